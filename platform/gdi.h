@@ -1,0 +1,205 @@
+// Device contexts: what the suite draws with (the GDI of the original).
+//
+// A DC keeps the selected pen, brush and font, the text settings, the ROP2 mode,
+// the current position and a clip rectangle. Coordinates are device pixels unless
+// a mapping is set (SetWindowOrg/SetViewportOrg). Backends: RecordingDC (below,
+// for tests) and the raster DC of the Qt backend (platform/qt/RasterDC.h), which
+// draws into an image and writes PNG, PDF and SVG.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/types.h"
+
+namespace platform {
+
+enum PenStyle : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
+enum BrushStyle : int { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+enum HatchStyle : int { HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4, HS_DIAGCROSS = 5 };
+
+// Raster operations of lines and fills (the values of the original's R2_ codes).
+enum Rop2 : int {
+    R2_BLACK = 1, R2_NOTMERGEPEN = 2, R2_MASKNOTPEN = 3, R2_NOTCOPYPEN = 4,
+    R2_MASKPENNOT = 5, R2_NOT = 6, R2_XORPEN = 7, R2_NOTMASKPEN = 8, R2_MASKPEN = 9,
+    R2_NOTXORPEN = 10, R2_NOP = 11, R2_MERGENOTPEN = 12, R2_COPYPEN = 13,
+    R2_MERGEPENNOT = 14, R2_MERGEPEN = 15, R2_WHITE = 16,
+};
+
+enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
+
+// Text alignment bits (TA_ codes).
+enum TextAlign : int {
+    TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6,
+    TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24,
+};
+
+// What GetDeviceCaps answers.
+enum DeviceCap : int { HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90, HORZSIZE = 4, VERTSIZE = 6 };
+
+struct Pen {
+    int style = PS_SOLID;
+    int width = 0;            // 0: one pixel, whatever the mapping
+    Color color = RGB(0, 0, 0);
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Brush {
+    int style = BS_SOLID;
+    Color color = RGB(255, 255, 255);
+    int hatch = HS_HORIZONTAL;
+    friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+struct Font {
+    int height = 16;          // character cell height in pixels (negative: em height, as the original)
+    int weight = 400;         // 400 normal, 700 bold
+    bool italic = false;
+    bool underline = false;
+    int escapement = 0;       // text angle in tenths of a degree, counter-clockwise
+    std::string face = "Sans";
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+struct TextMetrics {
+    int height = 0;           // ascent + descent
+    int ascent = 0;
+    int descent = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+};
+
+class DC {
+public:
+    virtual ~DC() = default;
+
+    // Selection returns what was selected before.
+    Pen SelectPen(const Pen& p) { Pen old = pen_; pen_ = p; return old; }
+    Brush SelectBrush(const Brush& b) { Brush old = brush_; brush_ = b; return old; }
+    Font SelectFont(const Font& f) { Font old = font_; font_ = f; return old; }
+    const Pen& GetPen() const { return pen_; }
+    const Brush& GetBrush() const { return brush_; }
+    const Font& GetFont() const { return font_; }
+
+    int SetROP2(int mode) { int old = rop2_; rop2_ = mode; return old; }
+    int GetROP2() const { return rop2_; }
+    Color SetTextColor(Color c) { Color old = textColor_; textColor_ = c; return old; }
+    Color GetTextColor() const { return textColor_; }
+    Color SetBkColor(Color c) { Color old = bkColor_; bkColor_ = c; return old; }
+    Color GetBkColor() const { return bkColor_; }
+    int SetBkMode(int m) { int old = bkMode_; bkMode_ = m; return old; }
+    int GetBkMode() const { return bkMode_; }
+    int SetTextAlign(int a) { int old = textAlign_; textAlign_ = a; return old; }
+    int GetTextAlign() const { return textAlign_; }
+
+    // Logical-to-device mapping: device = (logical - windowOrg) + viewportOrg.
+    Point SetWindowOrg(Point p) { Point old = windowOrg_; windowOrg_ = p; return old; }
+    Point SetViewportOrg(Point p) { Point old = viewportOrg_; viewportOrg_ = p; return old; }
+    Point GetWindowOrg() const { return windowOrg_; }
+    Point GetViewportOrg() const { return viewportOrg_; }
+    Point LPtoDP(Point p) const { return {p.x - windowOrg_.x + viewportOrg_.x, p.y - windowOrg_.y + viewportOrg_.y}; }
+
+    // Clipping, in logical coordinates. No clip rectangle means the whole surface.
+    void SelectClipRect(const Rect* r);   // null removes the clip
+    void IntersectClipRect(const Rect& r);
+    const Rect* GetClipRect() const { return hasClip_ ? &clip_ : nullptr; }
+
+    // Saves and restores every setting above (SaveDC / RestoreDC).
+    int SaveDC();
+    bool RestoreDC(int level = -1);   // -1: the last saved
+
+    Point MoveTo(Point p) { Point old = pos_; pos_ = p; return old; }
+    Point GetCurrentPosition() const { return pos_; }
+    void LineTo(Point p) { Line(pos_, p); pos_ = p; }
+
+    // Drawing. Pen outlines, brush fills; both go through the ROP2 mode.
+    virtual void Line(Point a, Point b) = 0;
+    virtual void Polyline(const std::vector<Point>& pts) = 0;
+    virtual void Polygon(const std::vector<Point>& pts) = 0;
+    // 3n+1 points: a start and n cubic segments (two handles and an end each).
+    virtual void PolyBezier(const std::vector<Point>& pts) = 0;
+    virtual void Rectangle(const Rect& r) = 0;
+    virtual void Ellipse(const Rect& r) = 0;
+    // Counter-clockwise from the direction of start to the direction of end, as the original's Arc.
+    virtual void Arc(const Rect& box, Point start, Point end) = 0;
+    virtual void FillRect(const Rect& r, Color c) = 0;
+    virtual void SetPixel(Point p, Color c) = 0;
+    // Text at p, aligned by the text-align setting, in the selected font and text colour.
+    virtual void TextOut(Point p, const std::string& text) = 0;
+    virtual Size GetTextExtent(const std::string& text) = 0;
+    virtual TextMetrics GetTextMetrics() = 0;
+    // A picture stretched into dst.
+    virtual void DrawBitmap(const Bitmap& bmp, const Rect& dst) = 0;
+    virtual int GetDeviceCaps(int cap) const = 0;
+
+protected:
+    struct State {
+        Pen pen; Brush brush; Font font;
+        int rop2; Color textColor, bkColor; int bkMode, textAlign;
+        Point windowOrg, viewportOrg, pos;
+        bool hasClip; Rect clip;
+    };
+    State Capture() const;
+    void Apply(const State& s);
+
+    Pen pen_;
+    Brush brush_;
+    Font font_;
+    int rop2_ = R2_COPYPEN;
+    Color textColor_ = RGB(0, 0, 0);
+    Color bkColor_ = RGB(255, 255, 255);
+    int bkMode_ = OPAQUE;
+    int textAlign_ = TA_LEFT | TA_TOP;
+    Point windowOrg_, viewportOrg_, pos_;
+    bool hasClip_ = false;
+    Rect clip_;
+    std::vector<State> saved_;
+};
+
+// A DC that records what is drawn, with the settings in force, for tests.
+class RecordingDC : public DC {
+public:
+    enum class Op { Line, Polyline, Polygon, PolyBezier, Rectangle, Ellipse, Arc, FillRect, SetPixel, TextOut, DrawBitmap };
+    struct Record {
+        Op op;
+        std::vector<Point> pts;   // device coordinates
+        Rect rect;                // device coordinates
+        std::string text;
+        Pen pen; Brush brush; Font font;
+        int rop2 = R2_COPYPEN;
+        Color color = 0;          // FillRect / SetPixel colour, or the text colour
+        bool clipped = false;     // a clip rectangle was in force
+        Rect clip;                // device coordinates
+    };
+
+    explicit RecordingDC(int width = 1024, int height = 768, int dpi = 96)
+        : width_(width), height_(height), dpi_(dpi) {}
+
+    void Line(Point a, Point b) override;
+    void Polyline(const std::vector<Point>& pts) override;
+    void Polygon(const std::vector<Point>& pts) override;
+    void PolyBezier(const std::vector<Point>& pts) override;
+    void Rectangle(const Rect& r) override;
+    void Ellipse(const Rect& r) override;
+    void Arc(const Rect& box, Point start, Point end) override;
+    void FillRect(const Rect& r, Color c) override;
+    void SetPixel(Point p, Color c) override;
+    void TextOut(Point p, const std::string& text) override;
+    // Text measures a fixed cell: 8 pixels wide per character, the font's height tall.
+    Size GetTextExtent(const std::string& text) override;
+    TextMetrics GetTextMetrics() override;
+    void DrawBitmap(const Bitmap& bmp, const Rect& dst) override;
+    int GetDeviceCaps(int cap) const override;
+
+    const std::vector<Record>& Records() const { return records_; }
+    void Clear() { records_.clear(); }
+
+private:
+    Record Make(Op op) const;
+    int width_, height_, dpi_;
+    std::vector<Record> records_;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The headless backend: no screen, nothing waits for a person. Tests say in
+// advance what each dialog and message box answers.
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace platform::headless {
+
+// Installs the headless backend (the default) and forgets queued answers and records.
+void Install();
+void Reset();
+
+// What the next modal dialog does. A handler runs after OnInitDialog; it sets
+// controls and ends the dialog (SendCommand(IDOK), EndDialog, or for a file dialog
+// UserSelect and UserConfirm). A dialog that is still running when its handler
+// returns, or that finds no handler queued, ends with IDCANCEL.
+using DialogHandler = std::function<void(Dialog&)>;
+void PushDialogHandler(DialogHandler h);
+int PendingDialogHandlers();
+
+// Message boxes are recorded and answered from a queue; with an empty queue the
+// answer is the default button (IDOK, IDYES, IDABORT or IDRETRY by type and MB_DEFBUTTON).
+struct MessageBoxRecord {
+    std::string text, caption;
+    unsigned type = 0;
+    Window* owner = nullptr;
+    int answer = 0;
+};
+void PushMessageBoxAnswer(int answer);
+const std::vector<MessageBoxRecord>& MessageBoxes();
+
+void SetScreenSize(Size s);
+
+// Timers: fire every running timer once (in the order they were started).
+void FireTimers();
+int RunningTimers();
+
+// Every DC a window gets headless records into the window's own recording.
+RecordingDC& WindowRecording(Window& w);
+
+}  // namespace platform::headless

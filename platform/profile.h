@@ -1,0 +1,45 @@
+// Private-profile settings files (velmora.ini and its kin).
+//
+// Sections and keys match without regard to case; reading keeps the file as it is,
+// writing keeps the order of sections, keys and comment lines and replaces the file
+// atomically. A missing or unreadable file reads as empty; broken lines are skipped.
+// A file name without a folder lies in WindowsDirectory() (see paths.h).
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The value of [section] key, or def when the file, section or key is missing.
+// Surrounding blanks and one pair of enclosing quotes are removed. At most
+// maxChars characters are returned (the size limit of the original calls, less
+// the terminating zero).
+std::string GetProfileString(const std::string& file, const std::string& section,
+                             const std::string& key, const std::string& def = "",
+                             std::size_t maxChars = 4095);
+
+// The leading decimal integer of the value (optional sign), or def when the key is
+// missing. A value without a leading number gives 0.
+int GetProfileInt(const std::string& file, const std::string& section,
+                  const std::string& key, int def);
+
+// Writes [section] key=value, adding the section or key at its end when missing.
+// Returns false when the file could not be written; the old file is then untouched.
+bool WriteProfileString(const std::string& file, const std::string& section,
+                        const std::string& key, const std::string& value);
+bool WriteProfileInt(const std::string& file, const std::string& section,
+                     const std::string& key, int value);
+
+bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key);
+bool DeleteProfileSection(const std::string& file, const std::string& section);
+
+// Names as written in the file, in file order.
+std::vector<std::string> GetProfileSections(const std::string& file);
+std::vector<std::string> GetProfileKeys(const std::string& file, const std::string& section);
+
+// The name all programs share.
+inline constexpr const char* kVelmoraIni = "velmora.ini";
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+// Resource modules: the string tables, dialog templates, menus and pictures that
+// the original kept in resource libraries (utility_res, patrona_res, ...).
+//
+// A module is a table compiled into the library that owns it and registered by
+// name. As in the original framework there is one process-wide "current" module,
+// and a chain of further modules searched when a resource is not in the current one.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+enum class ControlKind {
+    Static,       // text label
+    Edit,
+    Button,       // push button
+    DefButton,    // default push button
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    ComboBox,     // drop-down list with an edit field
+    DropList,     // drop-down list without edit field
+    ListBox,
+    Frame,        // an empty frame a dialog draws into (previews, pictures)
+    Grid,         // a table of cells
+    Canvas,       // a child window that paints itself through a DC
+};
+
+// Style bits of a control in a template.
+enum ControlStyle : uint32_t {
+    kStyleNone = 0,
+    kStyleHidden = 1u << 0,
+    kStyleDisabled = 1u << 1,
+    kStyleOwnerDraw = 1u << 2,
+    kStyleRightAlign = 1u << 3,
+    kStyleMultiline = 1u << 4,
+    kStylePassword = 1u << 5,
+    kStyleReadOnly = 1u << 6,
+    kStyleSort = 1u << 7,
+    kStyleNumber = 1u << 8,
+    kStyleGroup = 1u << 9,     // first control of a radio group
+    kStyleBitmap = 1u << 10,   // button shows a picture
+};
+
+struct ControlTemplate {
+    int id = 0;
+    ControlKind kind = ControlKind::Static;
+    std::string text;
+    Rect rect;          // pixels, in the dialog's client area
+    uint32_t style = kStyleNone;
+};
+
+struct DialogTemplate {
+    std::string caption;
+    Rect rect;          // pixels; left/top are the default position
+    std::vector<ControlTemplate> controls;
+    bool child = false; // a child template (appended to a common dialog)
+};
+
+struct MenuItem {
+    int id = 0;                      // 0 for a separator or a popup
+    std::string text;                // "&Open...\tCtrl+O"
+    std::vector<MenuItem> popup;     // items of a popup
+};
+
+// A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    int dpmX = 0, dpmY = 0;          // resolution in pixels per metre, 0 when unknown
+    bool IsNull() const { return width <= 0 || height <= 0; }
+};
+
+// The key of a resource: a number or a name, as the original addressed them.
+using ResourceKey = std::variant<int, std::string>;
+
+class ResourceModule {
+public:
+    explicit ResourceModule(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+
+    void AddString(int id, std::string text) { strings_[id] = std::move(text); }
+    void AddDialog(ResourceKey key, DialogTemplate t);
+    void AddMenu(ResourceKey key, std::vector<MenuItem> items);
+    void AddBitmap(ResourceKey key, Bitmap b);
+    void AddIcon(ResourceKey key, Bitmap b);
+
+    const std::string* FindString(int id) const;
+    const DialogTemplate* FindDialog(const ResourceKey& key) const;
+    const std::vector<MenuItem>* FindMenu(const ResourceKey& key) const;
+    const Bitmap* FindBitmap(const ResourceKey& key) const;
+    const Bitmap* FindIcon(const ResourceKey& key) const;
+
+private:
+    static std::string Norm(const ResourceKey& k);
+    std::string name_;
+    std::map<int, std::string> strings_;
+    std::map<std::string, DialogTemplate> dialogs_;
+    std::map<std::string, std::vector<MenuItem>> menus_;
+    std::map<std::string, Bitmap> bitmaps_;
+    std::map<std::string, Bitmap> icons_;
+};
+
+// The handle by which the suite passes modules around (HINSTANCE of the original).
+using ResModule = const ResourceModule*;
+
+// Registers a module under its name; the registry owns it. Registering a name
+// again returns the module already there. Names match without case and without a
+// ".dll" ending, so "utility_res.dll" and "utility_res" are one module.
+ResModule RegisterResourceModule(std::unique_ptr<ResourceModule> module);
+// The registered module of that name, or null (GetModuleHandle).
+ResModule GetModuleHandle(std::string_view name);
+
+// The program's own module: what a null module stands for.
+void SetAppResourceModule(ResModule m);
+ResModule AppResourceModule();
+
+// The current resource module (AfxGetResourceHandle / AfxSetResourceHandle). A
+// null module means the program's own module.
+ResModule CurrentResourceModule();
+void SetCurrentResourceModule(ResModule m);
+
+// Adds a module to the chain searched after the current one (a library joining
+// the application, as the framework's extension modules did). Adding twice is harmless.
+void AddToResourceChain(ResModule m);
+
+// Makes a module current for a scope and restores the previous one after.
+class ResourceScope {
+public:
+    explicit ResourceScope(ResModule m) : prev_(CurrentResourceModule()) { SetCurrentResourceModule(m); }
+    ~ResourceScope() { SetCurrentResourceModule(prev_); }
+    ResourceScope(const ResourceScope&) = delete;
+    ResourceScope& operator=(const ResourceScope&) = delete;
+private:
+    ResModule prev_;
+};
+
+// Look-ups that search the current module, then the program's module, then the chain.
+std::optional<std::string> LoadResString(int id);
+const DialogTemplate* FindDialogTemplate(const ResourceKey& key);
+const std::vector<MenuItem>* FindMenuResource(const ResourceKey& key);
+const Bitmap* FindBitmapResource(const ResourceKey& key);
+const Bitmap* FindIconResource(const ResourceKey& key);
+
+// Look-ups in one module only (null: the program's module).
+std::optional<std::string> LoadResString(ResModule m, int id);
+
+// Forgets every registration and resets the current module and chain (tests).
+void ResetResourcesForTests();
+
+}  // namespace platform

@@ -1,0 +1,412 @@
+// Windows, dialogs and controls (the windowing of the original framework).
+//
+// The model here is the truth: every window keeps its text, rectangle, enabled and
+// visible state, check state, list items and selection, whether or not a backend
+// shows it. A backend (headless for tests, Qt for the programs) mirrors the model
+// through a WindowPeer and feeds user input back through the same members a
+// program calls, so code and tests never depend on which backend runs.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/resources.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class Window;
+class Dialog;
+class FileDialog;
+
+// Control notifications, carried with a command to the parent.
+enum Notify : int {
+    BN_CLICKED = 0,
+    CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_EDITCHANGE = 5, CBN_DROPDOWN = 7,
+    LBN_SELCHANGE = 1, LBN_DBLCLK = 2,
+    EN_SETFOCUS = 0x100, EN_KILLFOCUS = 0x200, EN_CHANGE = 0x300,
+};
+
+// ShowWindow commands.
+enum : int { SW_HIDE = 0, SW_SHOW = 5 };
+
+// Check states.
+enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+
+// List and combo answers.
+enum : int { LB_ERR = -1, CB_ERR = -1 };
+
+// Message box types and icons (MB_ codes of the original).
+enum : unsigned {
+    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5, MB_TYPEMASK = 0xF,
+    MB_ICONHAND = 0x10, MB_ICONSTOP = 0x10, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40,
+    MB_ICONINFORMATION = 0x40, MB_ICONMASK = 0xF0,
+    MB_DEFBUTTON1 = 0x0, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200, MB_DEFMASK = 0xF00,
+    MB_APPLMODAL = 0x0, MB_SYSTEMMODAL = 0x1000, MB_TASKMODAL = 0x2000,
+};
+
+// System colours (COLOR_ indexes).
+enum SysColor : int {
+    COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18,
+};
+Color GetSysColor(int index);
+
+// Mouse and keyboard input of a window, in client coordinates.
+enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
+struct MouseEvent {
+    enum Kind { Move, LDown, LUp, LDblClk, RDown, RUp, MDown, MUp, Wheel } kind = Move;
+    Point pt;
+    unsigned flags = 0;      // MK_ bits held during the event
+    int wheelDelta = 0;      // multiples of 120
+};
+struct KeyEvent {
+    int vk = 0;              // virtual-key code of the original (VK_ values, 'A'..'Z', '0'..'9')
+    bool down = true;
+    unsigned flags = 0;      // MK_SHIFT / MK_CONTROL
+    std::string text;        // the characters typed, when any
+};
+
+// Owner drawing of a control item (DRAWITEMSTRUCT).
+enum : unsigned { ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10 };
+struct DrawItem {
+    int ctlId = 0;
+    int itemId = -1;         // list index, -1 for the control itself
+    unsigned itemState = 0;  // ODS_ bits
+    DC* dc = nullptr;
+    Rect rcItem;
+    intptr_t itemData = 0;
+};
+
+// What a backend keeps of a window: it is told about every change of the model.
+class WindowPeer {
+public:
+    enum class Change { Text, Rect, Enabled, Visible, Check, Items, Selection, Icon, Children, Caption };
+    virtual ~WindowPeer() = default;
+    virtual void Changed(Window& w, Change what) = 0;
+    virtual void Invalidate(const Rect* r) = 0;
+    virtual void Update() = 0;                 // paint pending invalid areas now
+};
+
+class Window {
+public:
+    Window();
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Identity and tree. A window "exists" (IsWindow) from its creation until it is destroyed.
+    int GetDlgCtrlID() const { return id_; }
+    ControlKind Kind() const { return kind_; }
+    uint32_t Style() const { return style_; }
+    Window* GetParent() const { return parent_; }
+    bool IsWindow() const { return created_; }
+    Window* GetDlgItem(int id) const;          // a child (searched depth-first), or null
+    const std::vector<std::unique_ptr<Window>>& Children() const { return children_; }
+    // Adds a child control from a template entry; the window owns it.
+    Window* AddControl(const ControlTemplate& t);
+
+    // Text and caption.
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const { return text_; }
+    void SetDlgItemText(int id, const std::string& text);
+    std::string GetDlgItemText(int id) const;
+
+    // Rectangles: a top-level window's rect is in screen pixels, a child's in its
+    // parent's client area. The client area starts at 0,0.
+    Rect GetWindowRect() const { return rect_; }
+    Rect GetClientRect() const { return {0, 0, rect_.Width(), rect_.Height()}; }
+    void MoveWindow(const Rect& r, bool repaint = true);
+    void MoveWindow(int x, int y, int w, int h, bool repaint = true) { MoveWindow(Rect{x, y, x + w, y + h}, repaint); }
+
+    void EnableWindow(bool enable);
+    bool IsWindowEnabled() const { return enabled_; }
+    void ShowWindow(int cmd);
+    bool IsWindowVisible() const { return visible_; }
+
+    // Buttons.
+    void SetCheck(int state);
+    int GetCheck() const { return check_; }
+    void CheckDlgButton(int id, int state);
+    int IsDlgButtonChecked(int id) const;
+
+    // List boxes and combo boxes.
+    int AddString(const std::string& s);               // appends, or inserts in order with kStyleSort
+    int InsertString(int index, const std::string& s); // -1 appends
+    int DeleteString(int index);                        // remaining count, or LB_ERR
+    void ResetContent();
+    int GetCount() const { return int(items_.size()); }
+    int GetCurSel() const { return sel_; }
+    int SetCurSel(int index);                           // -1 clears; out of range: LB_ERR, cleared
+    std::string GetItemText(int index) const;
+    int FindStringExact(int startAfter, const std::string& s) const;  // no case, LB_ERR when absent
+    void SetItemData(int index, intptr_t data);
+    intptr_t GetItemData(int index) const;
+
+    // Icons of a top-level window.
+    void SetIcon(const Bitmap* icon, bool big);
+    const Bitmap* GetIcon(bool big) const { return big ? bigIcon_ : smallIcon_; }
+
+    // Painting. Invalidate asks the backend for a paint; OnPaint receives a DC on the
+    // window's surface. GetDC gives a DC for drawing outside a paint (rubber bands).
+    void Invalidate(bool erase = true);
+    void InvalidateRect(const Rect* r, bool erase = true);
+    void UpdateWindow();
+    std::unique_ptr<DC> GetDC();
+    virtual void OnPaint(DC& dc);
+    virtual void OnDrawItem(DrawItem& item);        // owner-drawn children, sent to the parent
+
+    // Input.
+    virtual void OnMouse(const MouseEvent& e);
+    virtual void OnKey(const KeyEvent& e);
+    void SetCapture();
+    static void ReleaseCapture();
+    static Window* GetCapture();
+
+    // Commands: a control reports to its parent with its id and a notification code.
+    // The default handling looks up handlers bound with OnCommandId.
+    virtual bool OnCommand(int id, int code);
+    void SendCommand(int id, int code = BN_CLICKED);   // delivered to this window's OnCommand
+    void NotifyParent(int code);                        // parent->OnCommand(GetDlgCtrlID(), code)
+    void OnCommandId(int id, std::function<void()> handler);  // a message-map entry
+
+    // Timers: OnTimer is called every ms milliseconds until KillTimer.
+    int SetTimer(int id, int ms);
+    bool KillTimer(int id);
+    virtual void OnTimer(int id);
+
+    // Create and destroy the window (not the object).
+    bool CreateWindowFrom(const DialogTemplate& t, Window* parent);
+    virtual bool DestroyWindow();
+
+    WindowPeer* Peer() const { return peer_.get(); }
+    void SetPeer(std::unique_ptr<WindowPeer> p);
+
+protected:
+    void Changed(WindowPeer::Change what);
+    void SetKindAndStyle(ControlKind k, uint32_t style) { kind_ = k; style_ = style; }
+
+    int id_ = 0;
+    ControlKind kind_ = ControlKind::Canvas;
+    uint32_t style_ = kStyleNone;
+    Window* parent_ = nullptr;
+    bool created_ = false;
+    std::string text_;
+    Rect rect_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    int check_ = BST_UNCHECKED;
+    std::vector<std::string> items_;
+    std::vector<intptr_t> itemData_;
+    int sel_ = -1;
+    const Bitmap* bigIcon_ = nullptr;
+    const Bitmap* smallIcon_ = nullptr;
+    std::vector<std::unique_ptr<Window>> children_;
+    std::map<int, std::function<void()>> commandHandlers_;
+    std::unique_ptr<WindowPeer> peer_;
+};
+
+// Data exchange between a dialog's members and its controls (DoDataExchange).
+struct DataExchange {
+    Dialog* dlg = nullptr;
+    bool saveAndValidate = false;   // true: controls to members
+    bool failed = false;            // set by a validation that failed
+};
+void DDX_Text(DataExchange& dx, int id, std::string& value);
+void DDX_Text(DataExchange& dx, int id, int& value);
+void DDX_Text(DataExchange& dx, int id, double& value);
+void DDX_Check(DataExchange& dx, int id, int& value);
+void DDX_CBIndex(DataExchange& dx, int id, int& index);
+void DDX_LBIndex(DataExchange& dx, int id, int& index);
+void DDX_Radio(DataExchange& dx, int firstId, int& index);  // index in the group from firstId
+
+class Dialog : public Window {
+public:
+    Dialog() = default;
+    Dialog(ResourceKey templ, Window* parent) : templ_(std::move(templ)), owner_(parent) {}
+
+    void SetTemplate(ResourceKey templ) { templ_ = std::move(templ); hasTemplate_ = true; }
+    const ResourceKey& TemplateKey() const { return templ_; }
+    void SetOwner(Window* owner) { owner_ = owner; }
+    Window* Owner() const { return owner_; }
+
+    // Runs the dialog modally: the window is built from the template found through the
+    // current resource module, OnInitDialog runs, the backend runs until EndDialog,
+    // and DestroyWindow runs. Returns the EndDialog result, or -1 when the template
+    // is missing.
+    virtual int DoModal();
+    // Modeless creation from a template; the window stays until DestroyWindow.
+    bool Create(ResourceKey templ, Window* parent);
+    // Modeless creation from a template in memory.
+    bool CreateIndirect(const DialogTemplate& t, Window* parent);
+
+    virtual bool OnInitDialog();     // default: UpdateData(false), returns true
+    virtual void OnOK();             // default: UpdateData(true), then EndDialog(IDOK)
+    virtual void OnCancel();         // default: EndDialog(IDCANCEL)
+    virtual void DoDataExchange(DataExchange& dx);
+    bool UpdateData(bool saveAndValidate = true);
+
+    void EndDialog(int result);
+    bool IsModalRunning() const { return modalRunning_; }
+    bool ModalEnded() const { return modalEnded_; }
+    int ModalResult() const { return modalResult_; }
+
+    bool OnCommand(int id, int code) override;
+
+protected:
+    // Builds the window from the template key through the resource chain.
+    bool BuildFromTemplate(Window* parent);
+    ResourceKey templ_ = 0;
+    bool hasTemplate_ = true;
+    Window* owner_ = nullptr;
+    bool modalRunning_ = false;
+    bool modalEnded_ = false;
+    int modalResult_ = 0;
+
+    friend class UiBackend;
+};
+
+// Open-file-name flags of the original (OFN_ codes).
+enum : unsigned long {
+    OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4,
+    OFN_NOCHANGEDIR = 0x8, OFN_ENABLEHOOK = 0x20, OFN_ENABLETEMPLATE = 0x40,
+    OFN_NOVALIDATE = 0x100, OFN_ALLOWMULTISELECT = 0x200, OFN_PATHMUSTEXIST = 0x800,
+    OFN_FILEMUSTEXIST = 0x1000, OFN_CREATEPROMPT = 0x2000, OFN_EXPLORER = 0x80000,
+};
+// Notification code of the user's confirmation in a file dialog (CDN_FILEOK).
+constexpr int CDN_FILEOK = -606;
+// Control id of the file name field of a file dialog.
+constexpr int kFileNameField = 1152;
+
+// The platform's open and save dialog (CFileDialog). Filters use the '|' form
+// "Text (*.txt)|*.txt|All|*.*||". A child template adds controls below the file list.
+class FileDialog : public Dialog {
+public:
+    struct Options {
+        unsigned long flags = 0;
+        std::string filter;              // '|' form
+        int filterIndex = 1;             // 1-based
+        std::string initialDir;
+        std::string title;
+        std::string fileName;            // initial name; the chosen path after OK
+        std::string defExt;
+        ResModule templateModule = nullptr;
+        ResourceKey childTemplate = 0;   // used with OFN_ENABLETEMPLATE
+    };
+
+    FileDialog(bool open, const char* defExt, const char* fileName, unsigned long flags,
+               const char* filter, Window* parent);
+
+    Options m_ofn;
+    bool IsOpenDialog() const { return open_; }
+
+    int DoModal() override;
+
+    // Results and the state while the dialog runs.
+    std::string GetPathName() const { return path_; }
+    std::string GetFileName() const;   // name with extension
+    std::string GetFileExt() const;    // without the point
+    std::string GetFileTitle() const;  // name without extension
+    std::string GetFolderPath() const;
+    // The filter patterns of entry index (1-based), e.g. {"*.dsn"}.
+    std::vector<std::string> FilterPatterns(int index) const;
+    int FilterCount() const;
+
+    // Sets the text of a control of the common dialog (the file name field 1152).
+    void SetControlText(int id, const std::string& text) { SetDlgItemText(id, text); }
+
+    // Hooks while the dialog runs.
+    virtual void OnInitDone() {}
+    virtual void OnFileNameChange() {}
+    virtual void OnFolderChange() {}
+    virtual void OnTypeChange() {}
+    // Return true to refuse the chosen name and keep the dialog open.
+    virtual bool OnFileNameOK() { return false; }
+    virtual void OnNotify(int code) { (void)code; }
+
+    // What the user does, for backends and tests alike.
+    void UserSelect(const std::string& path);  // moves the selection; OnFileNameChange
+    void UserSelectFilter(int index);          // OnTypeChange
+    void UserSetFolder(const std::string& dir);// OnFolderChange
+    // Confirms the name in the file name field (or the selected path). Applies the
+    // must-exist and overwrite checks of the flags, OnNotify(CDN_FILEOK), OnFileNameOK;
+    // on acceptance ends the dialog with IDOK and returns true.
+    bool UserConfirm();
+    void UserCancel() { EndDialog(IDCANCEL); }
+
+private:
+    void BuildControls();
+    bool open_;
+    std::string path_;
+    std::string folder_;
+};
+
+class PropertyPage : public Dialog {
+public:
+    explicit PropertyPage(ResourceKey templ, std::string caption = "") : Dialog(std::move(templ), nullptr), caption_(std::move(caption)) {}
+    const std::string& Caption() const { return caption_; }
+    virtual bool OnSetActive() { return true; }
+    virtual bool OnKillActive() { return UpdateData(true); }
+    void OnOK() override {}
+    void OnCancel() override {}
+private:
+    std::string caption_;
+};
+
+// A modal sheet of pages. A page gets its window when it is first activated.
+class PropertySheet : public Dialog {
+public:
+    PropertySheet(std::string caption, Window* parent, int firstPage = 0);
+    void AddPage(PropertyPage* page);          // not owned
+    int GetPageCount() const { return int(pages_.size()); }
+    PropertyPage* GetPage(int i) const { return pages_.at(i); }
+    int GetActiveIndex() const { return active_; }
+    bool SetActivePage(int i);
+    int DoModal() override;
+    // OK: every page that has a window gets OnOK in page order, then the sheet ends with IDOK.
+    bool OnCommand(int id, int code) override;
+private:
+    std::vector<PropertyPage*> pages_;
+    int active_ = -1;
+    int firstPage_ = 0;
+};
+
+// Message boxes. The answer is a button id (IDOK, IDYES, ...).
+int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type);
+
+// Size of the screen in pixels.
+Size ScreenSize();
+
+// Lets the backend handle pending events during a long operation.
+void PumpMessages();
+
+// The backend behind all of the above.
+class UiBackend {
+public:
+    virtual ~UiBackend() = default;
+    // Gives a window that was created its peer (a top-level window makes peers for its children).
+    virtual void Attach(Window& w) = 0;
+    virtual void Detach(Window& w) = 0;
+    // Runs a modal dialog that is created and initialised; returns when it has ended.
+    virtual void RunModal(Dialog& d) = 0;
+    virtual void RunFileDialog(FileDialog& d) = 0;
+    virtual int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) = 0;
+    virtual Size ScreenSize() = 0;
+    virtual std::unique_ptr<DC> GetDC(Window& w) = 0;
+    virtual void StartTimer(Window& w, int id, int ms) = 0;
+    virtual void StopTimer(Window& w, int id) = 0;
+    virtual void PumpMessages() = 0;
+    virtual Color SysColor(int index);
+};
+
+UiBackend& Backend();
+// Installs a backend; the headless one is installed until another is.
+void SetBackend(std::unique_ptr<UiBackend> backend);
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+// utility_res: texts, dialog templates and pictures of the shared utility and
+// dialog libraries (units, file dialog child template, Misc's dialogs).
+#pragma once
+#include "platform/resources.h"
+
+// Registers utility_res (idempotent) and returns it. Registration alone does not
+// make it current: the libraries do that when they need it.
+platform::ResModule LoadUtilityRes();
+
+// The parts of the module, each kept in its own source file.
+void AddUtilityUnitStrings(platform::ResourceModule& m);        // unit names
+void AddUtilityFileDialogTemplates(platform::ResourceModule& m);// file dialog child template
