@@ -1,13 +1,386 @@
 #include "platform/profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+
+#include "platform/paths.h"
+
 namespace platform {
-std::string GetProfileString(const std::string&, const std::string&, const std::string&,
-                             const std::string& def, std::size_t) { return def; }
-int GetProfileInt(const std::string&, const std::string&, const std::string&, int def) { return def; }
-bool WriteProfileString(const std::string&, const std::string&, const std::string&, const std::string&) { return false; }
-bool WriteProfileInt(const std::string&, const std::string&, const std::string&, int) { return false; }
-bool DeleteProfileKey(const std::string&, const std::string&, const std::string&) { return false; }
-bool DeleteProfileSection(const std::string&, const std::string&) { return false; }
-std::vector<std::string> GetProfileSections(const std::string&) { return {}; }
-std::vector<std::string> GetProfileKeys(const std::string&, const std::string&) { return {}; }
+
+namespace {
+
+// One read-modify-write at a time, so that two writers in this process never
+// lose each other's change.
+std::mutex& ProfileMutex() {
+    static std::mutex m;
+    return m;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+struct Line {
+    enum Kind { Other, Section, Key } kind = Other;
+    std::string raw;    // as in the file, without its line ending
+    std::string name;   // section or key name, trimmed
+};
+
+// A settings file as lines, so that a rewrite keeps everything it does not touch.
+struct IniFile {
+    std::vector<Line> lines;
+    bool crlf = false;
+    bool bom = false;
+
+    // Index of the first [section] header of that name, or npos.
+    size_t FindSection(std::string_view section) const {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].kind == Line::Section && EqualNoCase(lines[i].name, section)) return i;
+        return npos;
+    }
+    // One past the last line that belongs to the section starting at header.
+    size_t SectionEnd(size_t header) const {
+        size_t i = header + 1;
+        while (i < lines.size() && lines[i].kind != Line::Section) ++i;
+        return i;
+    }
+    size_t FindKey(size_t header, std::string_view key) const {
+        for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
+            if (lines[i].kind == Line::Key && EqualNoCase(lines[i].name, key)) return i;
+        return npos;
+    }
+    static constexpr size_t npos = static_cast<size_t>(-1);
+};
+
+Line ParseLine(std::string raw, bool inSection) {
+    Line line;
+    std::string_view t = Trim(raw);
+    if (!t.empty() && t.front() == '[') {
+        size_t close = t.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = Line::Section;
+            line.name = std::string(Trim(t.substr(1, close - 1)));
+        }
+    } else if (inSection && !t.empty() && t.front() != ';') {
+        size_t eq = t.find('=');
+        if (eq != std::string_view::npos) {
+            std::string_view key = Trim(t.substr(0, eq));
+            if (!key.empty()) {
+                line.kind = Line::Key;
+                line.name = std::string(key);
+            }
+        }
+    }
+    line.raw = std::move(raw);
+    return line;
+}
+
+IniFile Parse(std::string_view text) {
+    IniFile ini;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        ini.bom = true;
+        text.remove_prefix(3);
+    }
+    bool inSection = false;
+    bool firstEnding = true;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view raw = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.remove_suffix(1);
+            if (firstEnding) ini.crlf = true;
+        }
+        if (nl != std::string_view::npos) firstEnding = false;
+        Line line = ParseLine(std::string(raw), inSection);
+        if (line.kind == Line::Section) inSection = true;
+        ini.lines.push_back(std::move(line));
+    }
+    return ini;
+}
+
+std::string Serialize(const IniFile& ini) {
+    std::string out;
+    if (ini.bom) out += "\xEF\xBB\xBF";
+    const char* eol = ini.crlf ? "\r\n" : "\n";
+    for (const Line& l : ini.lines) {
+        out += l.raw;
+        out += eol;
+    }
+    return out;
+}
+
+std::string ResolvePath(const std::string& file) { return SettingsFilePath(file); }
+
+// The whole file, or nothing when it is missing or unreadable; *missing tells
+// which of the two.
+std::optional<std::string> ReadFile(const std::string& path, bool* missing = nullptr) {
+    if (missing) *missing = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (missing) *missing = errno == ENOENT;
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+IniFile Load(const std::string& path) {
+    std::optional<std::string> data = ReadFile(path);
+    return data ? Parse(*data) : IniFile{};
+}
+
+// For a change: a file that exists but cannot be read must not be replaced by
+// one holding only the new key.
+std::optional<IniFile> LoadForChange(const std::string& path) {
+    bool missing = false;
+    std::optional<std::string> data = ReadFile(path, &missing);
+    if (data) return Parse(*data);
+    if (missing) return IniFile{};
+    return std::nullopt;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Writes a temporary file beside the target and renames it over the target only
+// when all of it is on disk.
+bool SaveAtomically(std::string path, const std::string& data) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        auto target = std::filesystem::weakly_canonical(path, ec);
+        if (!ec) path = target.string();
+    }
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        mode = st.st_mode & 07777;
+    }
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+// Saves the changed file; a file that did not change is left alone.
+bool Store(const std::string& path, const IniFile& before, const IniFile& after) {
+    std::string data = Serialize(after);
+    if (Serialize(before) == data) return true;
+    return SaveAtomically(path, data);
+}
+
+// A name must not break the line structure of the file.
+bool ValidName(std::string_view name, std::string_view forbidden) {
+    return !name.empty() && name.find_first_of(forbidden) == std::string_view::npos;
+}
+
+// A value is written so that reading gives it back: line breaks cannot be kept,
+// and blanks at the ends or enclosing quotes are protected by a pair of quotes.
+std::string EncodeValue(std::string_view value) {
+    std::string v(value);
+    std::replace(v.begin(), v.end(), '\r', ' ');
+    std::replace(v.begin(), v.end(), '\n', ' ');
+    bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+    if (!v.empty() && (IsBlank(v.front()) || IsBlank(v.back()) || quoted)) v = '"' + v + '"';
+    return v;
+}
+
+std::string DecodeValue(std::string_view raw) {
+    size_t eq = raw.find('=');
+    std::string_view v = Trim(raw.substr(eq + 1));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+std::optional<std::string> Lookup(const std::string& file, const std::string& section, const std::string& key) {
+    IniFile ini = Load(ResolvePath(file));
+    size_t s = ini.FindSection(Trim(section));
+    if (s == IniFile::npos) return std::nullopt;
+    size_t k = ini.FindKey(s, Trim(key));
+    if (k == IniFile::npos) return std::nullopt;
+    return DecodeValue(ini.lines[k].raw);
+}
+
+}  // namespace
+
+std::string GetProfileString(const std::string& file, const std::string& section,
+                             const std::string& key, const std::string& def, std::size_t maxChars) {
+    std::optional<std::string> v = Lookup(file, section, key);
+    std::string out = v ? std::move(*v) : def;
+    if (out.size() > maxChars) out.resize(maxChars);
+    return out;
+}
+
+int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def) {
+    std::optional<std::string> v = Lookup(file, section, key);
+    if (!v || v->empty()) return def;
+    std::string_view s = *v;
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    long long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') break;
+        n = std::min<long long>(n * 10 + (c - '0'), static_cast<long long>(INT_MAX) + 1);
+    }
+    if (negative) n = -n;
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+bool WriteProfileString(const std::string& file, const std::string& section,
+                        const std::string& key, const std::string& value) {
+    std::string_view sec = Trim(section), k = Trim(key);
+    if (!ValidName(sec, "]\r\n") || !ValidName(k, "=\r\n") || k.front() == ';' || k.front() == '[')
+        return false;
+    std::lock_guard lock(ProfileMutex());
+    std::string path = ResolvePath(file);
+    std::optional<IniFile> loaded = LoadForChange(path);
+    if (!loaded) return false;
+    const IniFile before = *loaded;
+    IniFile ini = std::move(*loaded);
+    std::string text = std::string(k) + "=" + EncodeValue(value);
+    size_t s = ini.FindSection(sec);
+    if (s == IniFile::npos) {
+        if (!ini.lines.empty() && !Trim(ini.lines.back().raw).empty()) ini.lines.push_back(ParseLine("", true));
+        ini.lines.push_back(ParseLine("[" + std::string(sec) + "]", true));
+        ini.lines.push_back(ParseLine(text, true));
+    } else if (size_t at = ini.FindKey(s, k); at != IniFile::npos) {
+        // Keep the key's spelling and the spacing around '=' as the file had them.
+        std::string& raw = ini.lines[at].raw;
+        size_t eq = raw.find('=') + 1;
+        while (eq < raw.size() && (raw[eq] == ' ' || raw[eq] == '\t')) ++eq;
+        raw = raw.substr(0, eq) + EncodeValue(value);
+    } else {
+        // After the section's last key, so that comments heading the next section stay with it.
+        size_t last = s;
+        for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
+            if (ini.lines[i].kind == Line::Key) last = i;
+        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(last + 1), ParseLine(text, true));
+    }
+    return Store(path, before, ini);
+}
+
+bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value) {
+    return WriteProfileString(file, section, key, std::to_string(value));
+}
+
+bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key) {
+    std::lock_guard lock(ProfileMutex());
+    std::string path = ResolvePath(file);
+    std::optional<IniFile> loaded = LoadForChange(path);
+    if (!loaded) return false;
+    const IniFile before = *loaded;
+    IniFile ini = std::move(*loaded);
+    size_t s = ini.FindSection(Trim(section));
+    if (s == IniFile::npos) return true;
+    std::string_view k = Trim(key);
+    size_t end = ini.SectionEnd(s);
+    for (size_t i = end; i-- > s + 1;)
+        if (ini.lines[i].kind == Line::Key && EqualNoCase(ini.lines[i].name, k))
+            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(i));
+    return Store(path, before, ini);
+}
+
+bool DeleteProfileSection(const std::string& file, const std::string& section) {
+    std::lock_guard lock(ProfileMutex());
+    std::string path = ResolvePath(file);
+    std::optional<IniFile> loaded = LoadForChange(path);
+    if (!loaded) return false;
+    const IniFile before = *loaded;
+    IniFile ini = std::move(*loaded);
+    std::string_view sec = Trim(section);
+    for (size_t s; (s = ini.FindSection(sec)) != IniFile::npos;) {
+        size_t end = ini.SectionEnd(s);
+        // Comments right before the next header describe that section: they stay.
+        if (end < ini.lines.size()) {
+            while (end > s + 1) {
+                std::string_view t = Trim(ini.lines[end - 1].raw);
+                if (!t.empty() && t.front() != ';') break;
+                --end;
+            }
+        }
+        ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(s),
+                        ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return Store(path, before, ini);
+}
+
+std::vector<std::string> GetProfileSections(const std::string& file) {
+    IniFile ini = Load(ResolvePath(file));
+    std::vector<std::string> names;
+    for (const Line& l : ini.lines) {
+        if (l.kind != Line::Section) continue;
+        bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, l.name); });
+        if (!seen) names.push_back(l.name);
+    }
+    return names;
+}
+
+std::vector<std::string> GetProfileKeys(const std::string& file, const std::string& section) {
+    IniFile ini = Load(ResolvePath(file));
+    std::vector<std::string> names;
+    size_t s = ini.FindSection(Trim(section));
+    if (s == IniFile::npos) return names;
+    for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i) {
+        const Line& l = ini.lines[i];
+        if (l.kind != Line::Key) continue;
+        bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, l.name); });
+        if (!seen) names.push_back(l.name);
+    }
+    return names;
+}
+
 }  // namespace platform

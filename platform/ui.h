@@ -228,7 +228,7 @@ void DDX_Radio(DataExchange& dx, int firstId, int& index);  // index in the grou
 
 class Dialog : public Window {
 public:
-    Dialog() = default;
+    Dialog() : hasTemplate_(false) {}  // no template: CreateIndirect, or a template set later
     Dialog(ResourceKey templ, Window* parent) : templ_(std::move(templ)), owner_(parent) {}
 
     void SetTemplate(ResourceKey templ) { templ_ = std::move(templ); hasTemplate_ = true; }
@@ -403,6 +403,9 @@ public:
     virtual void StopTimer(Window& w, int id) = 0;
     virtual void PumpMessages() = 0;
     virtual Color SysColor(int index);
+    // EndDialog was called on a dialog that runs modally: a backend running an event
+    // loop for it leaves the loop (the headless backend needs nothing).
+    virtual void EndModal(Dialog& d) { (void)d; }
 };
 
 UiBackend& Backend();

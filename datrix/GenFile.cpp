@@ -1,0 +1,371 @@
+#include "datrix/GenFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+const char* const kStreamEndText = "Unexpected end of file";
+
+void ThrowStreamError(const char* text) { throw CDatrixError(text); }
+
+namespace {
+
+// A record reader meets the zeros a dry stream yields at its next tag check and
+// raises its own text; a reader that goes on regardless is stopped after this many.
+constexpr int kReadsAfterFailure = 256;
+
+template <typename T>
+void PutLE(unsigned char* b, T v) {
+    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+template <typename T>
+T GetLE(const unsigned char* b) {
+    T v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(b[i]) << (8 * i);
+    return v;
+}
+
+uint64_t DoubleBits(double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+double BitsDouble(uint64_t u) {
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+}  // namespace
+
+CGenFile::CGenFile() = default;
+
+CGenFile::CGenFile(FILE* f, int writing) : m_writing(writing), m_external(1), m_file(f) {}
+
+CGenFile::~CGenFile() {
+    if (m_external) return;
+    // A write cut short by an exception must not replace the target.
+    if (!m_tempPath.empty() && std::uncaught_exceptions() > m_openExceptions) m_failed = 1;
+    Close();
+}
+
+unsigned long CGenFile::GetPos() {
+    if (!m_file) return 0;
+    long p = std::ftell(m_file);
+    return p < 0 ? 0 : static_cast<unsigned long>(p);
+}
+
+void CGenFile::SeekCur(long n) {
+    if (m_file) std::fseek(m_file, n, SEEK_CUR);
+}
+
+void CGenFile::SeekBeg(unsigned long n) {
+    if (m_file) std::fseek(m_file, static_cast<long>(n), SEEK_SET);
+}
+
+void CGenFile::Close() {
+    if (!m_file) return;
+    if (m_external) {
+        m_file = nullptr;
+        return;
+    }
+    if (m_tempPath.empty()) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        return;
+    }
+    Commit();
+}
+
+void CGenFile::Commit() {
+    bool ok = !m_failed && std::fflush(m_file) == 0 && ::fsync(fileno(m_file)) == 0;
+    if (std::fclose(m_file) != 0) ok = false;
+    m_file = nullptr;
+    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::remove(m_tempPath.c_str());
+        m_failed = 1;
+    }
+    m_tempPath.clear();
+    m_target.clear();
+}
+
+void CGenFile::Discard() {
+    if (m_tempPath.empty()) return;
+    m_failed = 1;
+    Close();
+}
+
+int CGenFile::Open(const char* path, unsigned char mode) {
+    Close();
+    m_failed = 0;
+    m_readsAfterFailure = 0;
+    m_external = 0;
+    if (!path) return 0;
+    if (mode == 1) {
+        m_file = std::fopen(path, "rb");
+        if (!m_file) return 0;
+        m_writing = 0;
+    } else {
+        std::string tmpl = std::string(path) + ".XXXXXX";
+        std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
+        std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
+        int fd = ::mkstemp(name.get());
+        if (fd < 0) return 0;
+        // The new file takes the target's permissions, or the usual ones for a new file.
+        struct stat st;
+        mode_t perm;
+        if (::stat(path, &st) == 0) {
+            perm = st.st_mode & 07777;
+        } else {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            perm = 0666 & ~mask;
+        }
+        ::fchmod(fd, perm);
+        m_file = ::fdopen(fd, "wb");
+        if (!m_file) {
+            ::close(fd);
+            std::remove(name.get());
+            return 0;
+        }
+        m_tempPath = name.get();
+        m_target = path;
+        m_openExceptions = std::uncaught_exceptions();
+        m_writing = 1;
+    }
+    return ReadHead();
+}
+
+int CGenFile::ReadHead() {
+    if (m_writing) {
+        int compact = m_compact;
+        m_compact = 0;
+        m_version = kVersion;
+        *this << static_cast<uint32_t>(m_magic);
+        *this << m_version;
+        m_compact = compact;
+        return m_failed ? 0 : 1;
+    }
+    m_compact = 0;
+    unsigned char b[12];
+    if (!ReadBytes(b, sizeof b)) return 0;
+    uint32_t magic = GetLE<uint32_t>(b);
+    double version = BitsDouble(GetLE<uint64_t>(b + 4));
+    if (magic != kMagicCompact && magic != kMagicFull) return 0;
+    SetFrmt(magic);
+    // NaN is refused too: record readers compare the version.
+    if (!(version <= kVersion)) return 0;
+    m_version = version;
+    return 1;
+}
+
+unsigned CGenFile::WriteD(const void* p, unsigned n) {
+    if (!m_file || n == 0) return 0;
+    return std::fwrite(p, n, 1, m_file) == 1 ? 1 : 0;
+}
+
+unsigned CGenFile::ReadD(void* p, unsigned n) {
+    if (!m_file || n == 0) return 0;
+    return std::fread(p, n, 1, m_file) == 1 ? 1 : 0;
+}
+
+unsigned long CGenFile::GetBytesLeft() {
+    if (!m_file) return 0;
+    struct stat st;
+    long pos = std::ftell(m_file);
+    if (pos < 0 || ::fstat(fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) return ULONG_MAX;
+    // Buffered writes may not have reached the file yet.
+    unsigned long size = static_cast<unsigned long>(st.st_size);
+    unsigned long p = static_cast<unsigned long>(pos);
+    return p >= size ? 0 : size - p;
+}
+
+bool CGenFile::CountFits(long long n, unsigned long itemBytes) {
+    if (n < 0) return false;
+    if (itemBytes == 0 || n == 0) return true;
+    unsigned long left = GetBytesLeft();
+    return static_cast<unsigned long long>(n) <= left / itemBytes;
+}
+
+void CGenFile::SetFrmt(unsigned long magic) {
+    m_magic = magic;
+    m_compact = magic == kMagicCompact ? 1 : 0;
+}
+
+bool CGenFile::ReadExact(void* p, unsigned n) { return ReadD(p, n) == 1; }
+
+bool CGenFile::ReadBytes(void* p, unsigned n) {
+    if (m_failed && ++m_readsAfterFailure > kReadsAfterFailure) ThrowStreamError(kStreamEndText);
+    if (ReadExact(p, n)) return true;
+    m_failed = 1;
+    return false;
+}
+
+void CGenFile::WriteBytes(const void* p, unsigned n) {
+    if (WriteD(p, n) != 1) m_failed = 1;
+}
+
+// Writers: explicit little-endian, fixed widths.
+
+CGenFile& CGenFile::operator<<(ObjectType v) { return *this << static_cast<int>(v); }
+
+CGenFile& CGenFile::operator<<(int v) { return *this << static_cast<unsigned int>(v); }
+
+CGenFile& CGenFile::operator<<(unsigned int v) {
+    unsigned char b[4];
+    PutLE<uint32_t>(b, v);
+    WriteBytes(b, 4);
+    return *this;
+}
+
+CGenFile& CGenFile::operator<<(long v) { return *this << static_cast<unsigned int>(v); }
+CGenFile& CGenFile::operator<<(unsigned long v) { return *this << static_cast<unsigned int>(v); }
+CGenFile& CGenFile::operator<<(short v) { return *this << static_cast<unsigned short>(v); }
+
+CGenFile& CGenFile::operator<<(unsigned short v) {
+    unsigned char b[2];
+    PutLE<uint16_t>(b, v);
+    WriteBytes(b, 2);
+    return *this;
+}
+
+CGenFile& CGenFile::operator<<(char v) { return *this << static_cast<unsigned char>(v); }
+CGenFile& CGenFile::operator<<(signed char v) { return *this << static_cast<unsigned char>(v); }
+
+CGenFile& CGenFile::operator<<(unsigned char v) {
+    WriteBytes(&v, 1);
+    return *this;
+}
+
+CGenFile& CGenFile::operator<<(double v) {
+    if (m_compact) {
+        float f = static_cast<float>(v);
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return *this << static_cast<unsigned int>(u);
+    }
+    unsigned char b[8];
+    PutLE<uint64_t>(b, DoubleBits(v));
+    WriteBytes(b, 8);
+    return *this;
+}
+
+CGenFile& CGenFile::operator<<(long double v) {
+    unsigned char b[8];
+    PutLE<uint64_t>(b, DoubleBits(static_cast<double>(v)));
+    WriteBytes(b, 8);
+    return *this;
+}
+
+CGenFile& CGenFile::operator<<(const CGenString& s) {
+    // Longer texts keep their first 255 bytes rather than a wrapped length.
+    unsigned char n = s.GetSize();
+    WriteBytes(&n, 1);
+    if (n) WriteBytes(static_cast<const char*>(s), n);
+    return *this;
+}
+
+// Readers: a short read leaves 0 (an empty text) and marks the stream failed.
+
+CGenFile& CGenFile::operator>>(ObjectType& v) {
+    int i;
+    *this >> i;
+    v = static_cast<ObjectType>(i);
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(int& v) {
+    unsigned int u;
+    *this >> u;
+    v = static_cast<int>(u);
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(unsigned int& v) {
+    unsigned char b[4];
+    v = ReadBytes(b, 4) ? GetLE<uint32_t>(b) : 0;
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(long& v) {
+    int i;
+    *this >> i;
+    v = i;
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(unsigned long& v) {
+    unsigned int u;
+    *this >> u;
+    v = u;
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(short& v) {
+    unsigned short u;
+    *this >> u;
+    v = static_cast<short>(u);
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(unsigned short& v) {
+    unsigned char b[2];
+    v = ReadBytes(b, 2) ? GetLE<uint16_t>(b) : 0;
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(char& v) {
+    unsigned char u;
+    *this >> u;
+    v = static_cast<char>(u);
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(signed char& v) {
+    unsigned char u;
+    *this >> u;
+    v = static_cast<signed char>(u);
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(unsigned char& v) {
+    if (!ReadBytes(&v, 1)) v = 0;
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(double& v) {
+    if (m_compact) {
+        unsigned int u;
+        *this >> u;
+        float f;
+        uint32_t u32 = u;
+        std::memcpy(&f, &u32, sizeof f);
+        v = f;
+        return *this;
+    }
+    unsigned char b[8];
+    v = ReadBytes(b, 8) ? BitsDouble(GetLE<uint64_t>(b)) : 0.0;
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(long double& v) {
+    unsigned char b[8];
+    v = ReadBytes(b, 8) ? BitsDouble(GetLE<uint64_t>(b)) : 0.0;
+    return *this;
+}
+
+CGenFile& CGenFile::operator>>(CGenString& s) {
+    unsigned char n;
+    *this >> n;
+    std::unique_ptr<char[]> text(new char[n + 1u]());
+    if (n && !ReadBytes(text.get(), n)) text[0] = '\0';
+    s.Adopt(std::move(text));
+    return *this;
+}

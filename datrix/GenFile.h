@@ -1,0 +1,157 @@
+#pragma once
+// The binary object stream of the data model: a header (magic, version) followed
+// by records built from fixed-width little-endian primitives. CGenFile streams over
+// a FILE, CGenFileMem over a growable memory buffer.
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "datrix/QRObject.h"
+
+// The one exception type of Datrix loaders: it carries the record reader's text
+// ("Illegal file type", "End object missing in object type", ...). The top-level
+// load catches it.
+class CDatrixError : public std::runtime_error {
+public:
+    explicit CDatrixError(const char* text) : std::runtime_error(text) {}
+};
+
+// Raises the stream error with a record reader's text.
+[[noreturn]] void ThrowStreamError(const char* text);
+
+// Text of the error raised when a stream keeps being read after it ran dry.
+extern const char* const kStreamEndText;
+
+class CGenString;
+
+class CGenFile {
+public:
+    static constexpr uint32_t kMagicFull = 92786928;     // 0x0587D0F0: 8-byte doubles
+    static constexpr uint32_t kMagicCompact = 92787000;  // 0x0587D138: 4-byte floats
+    static constexpr double kVersion = 1.3;
+
+    CGenFile();
+    // Wraps an open FILE that this stream never closes; no header is read or written.
+    CGenFile(FILE* f, int writing);
+    CGenFile(const CGenFile&) = delete;
+    CGenFile& operator=(const CGenFile&) = delete;
+    virtual ~CGenFile();
+
+    virtual unsigned long GetPos();
+    virtual void SeekCur(long n);
+    virtual void SeekBeg(unsigned long n);
+    virtual void Close();
+    // mode 1 reads, anything else writes. A written file goes to a temporary file
+    // beside the target, renamed over it by Close only when every write succeeded.
+    virtual int Open(const char* path, unsigned char mode);
+    virtual int ReadHead();
+    virtual unsigned WriteD(const void* p, unsigned n);
+    virtual unsigned ReadD(void* p, unsigned n);
+    virtual int CompactFrmt() { return m_compact; }
+    // Bytes between the position and the end (unknown: ULONG_MAX).
+    virtual unsigned long GetBytesLeft();
+
+    void SetFrmt(unsigned long magic);
+    unsigned long GetFrmt() const { return m_magic; }
+    double GetVersion() const { return m_version; }
+    int IsWriting() const { return m_writing; }
+    // 1 after a read or write did not transfer all its bytes.
+    int Failed() const { return m_failed; }
+    // Reads of n items of at least itemBytes each can fit in what is left.
+    bool CountFits(long long n, unsigned long itemBytes = 1);
+    // Drops the temporary file of a write that must not replace its target.
+    void Discard();
+
+    CGenFile& operator<<(ObjectType v);
+    CGenFile& operator<<(int v);
+    CGenFile& operator<<(unsigned int v);
+    CGenFile& operator<<(long v);
+    CGenFile& operator<<(unsigned long v);
+    CGenFile& operator<<(short v);
+    CGenFile& operator<<(unsigned short v);
+    CGenFile& operator<<(char v);
+    CGenFile& operator<<(signed char v);
+    CGenFile& operator<<(unsigned char v);
+    CGenFile& operator<<(double v);
+    CGenFile& operator<<(long double v);
+    CGenFile& operator<<(const CGenString& s);
+
+    CGenFile& operator>>(ObjectType& v);
+    CGenFile& operator>>(int& v);
+    CGenFile& operator>>(unsigned int& v);
+    CGenFile& operator>>(long& v);
+    CGenFile& operator>>(unsigned long& v);
+    CGenFile& operator>>(short& v);
+    CGenFile& operator>>(unsigned short& v);
+    CGenFile& operator>>(char& v);
+    CGenFile& operator>>(signed char& v);
+    CGenFile& operator>>(unsigned char& v);
+    CGenFile& operator>>(double& v);
+    CGenFile& operator>>(long double& v);
+    CGenFile& operator>>(CGenString& s);
+
+protected:
+    // All n bytes or nothing; a short read marks the stream failed.
+    virtual bool ReadExact(void* p, unsigned n);
+    bool ReadBytes(void* p, unsigned n);
+    void WriteBytes(const void* p, unsigned n);
+    void Commit();
+
+    int m_writing = 0;
+    int m_external = 0;
+    int m_compact = 0;
+    FILE* m_file = nullptr;
+    double m_version = kVersion;
+    unsigned long m_magic = kMagicFull;
+    int m_failed = 0;
+    int m_readsAfterFailure = 0;
+    std::string m_target;    // file a pending write replaces
+    std::string m_tempPath;  // temporary file of that write
+    int m_openExceptions = 0;
+};
+
+class CGenFileMem : public CGenFile {
+public:
+    explicit CGenFileMem(unsigned growStep = 1024);
+    ~CGenFileMem() override;
+
+    unsigned long GetPos() override { return m_pos; }
+    void SeekCur(long n) override;
+    void SeekBeg(unsigned long n) override;
+    void Close() override;
+    // The path is ignored; the header is read or written at the current position.
+    int Open(const char* path, unsigned char mode) override;
+    unsigned WriteD(const void* p, unsigned n) override;
+    // Copies what is left up to n bytes and returns that count.
+    unsigned ReadD(void* p, unsigned n) override;
+    unsigned long GetBytesLeft() override;
+
+    virtual unsigned char* Alloc(unsigned long n);
+    virtual unsigned char* Realloc(unsigned char* p, unsigned long n);
+    virtual void Free(unsigned char* p);
+
+    void GrowFile(unsigned long n);
+    void SetLength(unsigned long n);
+    // from: 0 start, 1 current, 2 end; other values return -1.
+    long Seek(long offset, unsigned from);
+    // The caller releases the buffer with free().
+    unsigned char* Detach();
+
+    unsigned long GetLength() const { return m_length; }
+    unsigned long GetCapacity() const { return m_capacity; }
+    const unsigned char* GetBuffer() const { return m_buffer; }
+
+protected:
+    bool ReadExact(void* p, unsigned n) override;
+
+    unsigned m_growStep;
+    unsigned long m_pos = 0;
+    unsigned long m_capacity = 0;
+    unsigned long m_length = 0;
+    unsigned char* m_buffer = nullptr;
+    int m_ownsBuffer = 1;
+};
+
+#include "datrix/GenString.h"

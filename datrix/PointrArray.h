@@ -1,0 +1,92 @@
+#pragma once
+// Growable array of persistent objects that normally owns its items, passes the
+// document and links on to them and reads/writes itself as one array record:
+//   int32 type, own data (StoreData/LoadData), int16 count, the items
+//   (StoreItem/LoadItem), int32 999.
+// An enclosing record writes the array's tag before the record and reads it
+// before handing the stream to operator>>.
+
+#include <memory>
+
+#include "datrix/QRObject.h"
+
+class CGenFile;
+
+class CPointrArray : public CQRObject {
+public:
+    static constexpr int kMaxStoredCount = 32767;  // the record's count is int16
+
+    CPointrArray();
+    // Sharing an item block (or items) between two arrays would free them twice:
+    // derived arrays that can be copied define their own deep copies.
+    CPointrArray(const CPointrArray&) = delete;
+    CPointrArray& operator=(const CPointrArray&) = delete;
+    // Frees the block only: a plain array is also used as a view of items that
+    // live elsewhere. Derived owning arrays delete their items in their destructors.
+    ~CPointrArray() override;
+
+    ObjectType GetType() override { return OBJ_BASE; }
+    void SetDataPtr(CAllData* data) override;
+    void SetBag0Ptr(CQRObject* p) override;
+    void SetBag1Ptr(CQRObject* p) override;
+    void SetBagPtrs(CQRObject* p0, CQRObject* p1) override;
+
+    virtual void SetFlag(unsigned long flags);
+    virtual void RemoveFlag(unsigned long flags);
+    virtual void AddFlag(unsigned long flags);
+    virtual void ResetItemIndex(int) {}
+    virtual void Reverse();
+    virtual void LoadItem(int, CGenFile&) {}
+    virtual void StoreItem(int, CGenFile&) {}
+    virtual void StoreData(CGenFile&) {}
+    virtual void LoadData(CGenFile&) {}
+    virtual void AllocateItems() {}
+    // Fewest stream bytes one stored item takes; a count read from a stream is
+    // checked against it. Arrays whose items write nothing return 0.
+    virtual int MinStoredItemSize() const { return 1; }
+
+    int SetAutoDelete(int autoDelete);
+    int GetAutoDelete() const { return m_autoDelete; }
+    // Deletes the items when the array owns them, then empties it.
+    void Clear();
+    void RemoveAll();
+
+    int GetSize() const { return m_count; }
+    int GetUpperBound() const { return m_count - 1; }
+    int GetAllocSize() const { return m_allocated; }
+    int GetGrowBy() const { return m_growBy; }
+    CQRObject*& operator[](int i) { return m_data[i]; }
+    CQRObject*& ElementAt(int i) { return m_data[i]; }
+    CQRObject* operator[](int i) const { return m_data[i]; }
+    CQRObject* GetAt(int i) const { return m_data[i]; }
+    CQRObject** GetData() { return m_data.get(); }
+    void SetAt(int i, CQRObject* p) { m_data[i] = p; }
+
+    void SetSize(int n, int grow = -1);
+    void SetAtGrow(int i, CQRObject* p);
+    int Add(CQRObject* p);
+    void InsertAt(int i, CQRObject* p, int n = 1);
+    void InsertAt(int i, CPointrArray* src);
+    void RemoveAt(int i, int n = 1);
+    int Append(const CPointrArray& src);
+    void Copy(const CPointrArray& src);
+    void FreeExtra();
+    void ResetIndexes();
+    // Skips a block of an embedding file: int32 type, int32 length, length bytes.
+    static void Skip(CGenFile& f);
+
+protected:
+    void MarkChanged() { m_flags = 1; }
+
+private:
+    void Reallocate(int allocated);
+
+    std::unique_ptr<CQRObject*[]> m_data;
+    int m_count = 0;
+    int m_allocated = 0;
+    int m_growBy = 0;        // 0: automatic
+    int m_autoDelete = 1;
+};
+
+CGenFile& operator>>(CGenFile& f, CPointrArray& a);
+CGenFile& operator<<(CGenFile& f, CPointrArray& a);

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "datrix/AllData.h"
+
+TEST(IdMap, DocumentIds) {
+    CAllData doc;
+    EXPECT_EQ(doc.GetType(), OBJ_ALLDATA);
+    CQRObject a, b, c(555);
+    EXPECT_EQ(doc.AddQRObjectToMap(&a), &a);
+    EXPECT_EQ(a.GetID(), 101);
+    EXPECT_EQ(doc.AddQRObjectToMap(&c), &c);
+    EXPECT_EQ(c.GetID(), 555);  // an object with an id keeps it
+    EXPECT_EQ(doc.GetLastId(), 101);
+
+    CQRObject x, y;
+    EXPECT_EQ(doc.AddIdToMap(5, &x), &x);
+    EXPECT_EQ(doc.AddIdToMap(5, &x), &x);
+    EXPECT_EQ(doc.AddIdToMap(5, &y), nullptr);
+    EXPECT_EQ(doc.GetQRObjectById(5), &x);
+    EXPECT_EQ(doc.GetQRObjectById(6), nullptr);
+
+    // Removing y must not unmap x, which holds the id.
+    y.SetID(5);
+    EXPECT_EQ(doc.RemoveQRObjectFromMap(&y), 0);
+    EXPECT_EQ(doc.GetQRObjectById(5), &x);
+    x.SetID(5);
+    EXPECT_EQ(doc.RemoveQRObjectFromMap(&x), 1);
+    EXPECT_EQ(doc.RemoveQRObjectFromMap(&x), 0);
+    EXPECT_EQ(doc.GetQRObjectById(5), nullptr);
+    EXPECT_EQ(&doc.GetMap(), &doc.GetMap());
+    EXPECT_EQ(doc.AddIdToMap(-1, &x), nullptr);
+}
+
+TEST(IdMap, IdsAboveSixteenBitsStayDistinct) {
+    CAllData doc;
+    CQRObject big(70000), low(4464);
+    EXPECT_EQ(doc.AddQRObjectToMap(&big), &big);
+    EXPECT_EQ(doc.AddQRObjectToMap(&low), &low);
+    EXPECT_EQ(doc.GetQRObjectById(70000), &big);
+    EXPECT_EQ(doc.GetQRObjectById(4464), &low);
+    EXPECT_EQ(doc.GetMap().GetCount(), 2);
+}
+
+namespace {
+struct Shape : CQRObject {};
+}  // namespace
+
+TEST(IdMap, GeometryLookupChecksTheKind) {
+    CAllData doc;
+    Shape shape;
+    CQRObject plain;
+    doc.AddQRObjectToMap(&shape);
+    doc.AddQRObjectToMap(&plain);
+    EXPECT_EQ(doc.GetGeometryById<Shape>(shape.GetID()), &shape);
+    EXPECT_EQ(doc.GetGeometryById<Shape>(plain.GetID()), nullptr);
+}
+
+TEST(IdMap, NeverHandsOut999) {
+    CAllData doc;
+    doc.SetLastId(997);
+    EXPECT_EQ(doc.GetNextId(), 998);
+    EXPECT_EQ(doc.GetNextId(), 1000);
+    EXPECT_EQ(doc.GetNextId(), 1001);
+}
+
+TEST(WordToPtrHtbl, IterationVisitsEveryEntry) {
+    CWordToPtrHtbl map;
+    EXPECT_EQ(map.GetStartPosition(), nullptr);
+    EXPECT_EQ(map.GetHashTableSize(), 17u);
+    std::vector<int> objects(200);
+    std::map<int, void*> expected;
+    // Keys that share chains (16 in a row) and keys beyond 16 bits.
+    for (int i = 0; i < 100; ++i) {
+        int key = i < 50 ? i : 65536 * (i - 49) + i;
+        map[key] = &objects[i];
+        expected[key] = &objects[i];
+    }
+    map.SetAt(3, &objects[150]);  // replaces, no new entry
+    expected[3] = &objects[150];
+    EXPECT_EQ(map.GetCount(), 100);
+
+    std::map<int, void*> seen;
+    for (POSITION pos = map.GetStartPosition(); pos;) {
+        int key;
+        void* value;
+        map.GetNextAssoc(pos, key, value);
+        EXPECT_TRUE(seen.emplace(key, value).second) << key;
+    }
+    EXPECT_EQ(seen, expected);
+
+    void* v = nullptr;
+    EXPECT_EQ(map.Lookup(65536 * 10 + 59, v), 1);
+    EXPECT_EQ(v, &objects[59]);
+    EXPECT_EQ(map.Lookup(59, v), 0);
+}
+
+TEST(WordToPtrHtbl, EmptiedMapStartsAfresh) {
+    CWordToPtrHtbl map(3);
+    int a = 0, b = 0;
+    map.InitHashTable(5, 0);
+    for (int k : {1, 2, 70000, 4464}) map[k] = &a;
+    EXPECT_EQ(map.RemoveKey(9), 0);
+    for (int k : {1, 2, 70000}) EXPECT_EQ(map.RemoveKey(k), 1);
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_EQ(map.RemoveKey(4464), 1);
+    EXPECT_EQ(map.IsEmpty(), 1);
+    EXPECT_EQ(map.GetStartPosition(), nullptr);
+    EXPECT_EQ(map.RemoveKey(4464), 0);
+
+    map.SetAt(4464, &b);  // a fresh table with the bucket count that was set
+    EXPECT_EQ(map.GetHashTableSize(), 5u);
+    void* v = nullptr;
+    EXPECT_EQ(map.Lookup(4464, v), 1);
+    EXPECT_EQ(v, &b);
+    EXPECT_EQ(map.Lookup(70000, v), 0);
+    POSITION pos = map.GetStartPosition();
+    int key = 0;
+    map.GetNextAssoc(pos, key, v);
+    EXPECT_EQ(key, 4464);
+    EXPECT_EQ(pos, nullptr);
+    EXPECT_EQ(CWordToPtrHtbl::HashKey(35), 2u);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Byte helpers shared by the stream tests.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "datrix/GenFile.h"
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+inline Bytes Contents(const CGenFileMem& m) {
+    return Bytes(m.GetBuffer(), m.GetBuffer() + m.GetLength());
+}
+
+// A memory stream holding bytes, positioned at 0.
+inline void Fill(CGenFileMem& m, const Bytes& b) {
+    if (!b.empty()) m.WriteD(b.data(), static_cast<unsigned>(b.size()));
+    m.SeekBeg(0);
+}
+
+inline const Bytes kHeadFull = {0xF0, 0xD0, 0x87, 0x05, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xF4, 0x3F};
+inline const Bytes kHeadCompact = {0x38, 0xD1, 0x87, 0x05, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xF4, 0x3F};
+
+inline Bytes I32(int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    return {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+}
+
+inline Bytes I16(int16_t v) {
+    auto u = static_cast<uint16_t>(v);
+    return {uint8_t(u), uint8_t(u >> 8)};
+}
+
+// A scratch folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "datrix-XXXXXX").string();
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        path_ = mkdtemp(name.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline Bytes ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const std::string& path, const Bytes& b) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}

@@ -1,0 +1,183 @@
+#include "lumdialogs/LumUnits.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "lumdialogs/LumNumbers.h"
+#include "platform/resources.h"
+
+namespace {
+
+// The suffix name of a unit has the id of its caption name plus this.
+constexpr int kSuffixOffset = 313;
+
+int LinearNameId(int unit) {
+    switch (unit) {
+    case 1: return 28688;
+    case 2: return 28689;
+    case 3: return 28691;
+    case 4: return 28692;
+    case 5: return 28693;
+    case 6: return 28690;
+    default: return 28689;
+    }
+}
+
+int AreaNameId(int unit) {
+    switch (unit) {
+    case 1: return 28697;
+    case 2: return 28698;
+    case 3: return 28700;
+    case 4: return 28701;
+    case 5: return 28702;
+    case 6: return 28699;
+    default: return 28698;
+    }
+}
+
+// Unit names live in utility_res; it is current only for the look-up.
+std::string UtilityString(int id) {
+    platform::ResourceScope scope(platform::GetModuleHandle("utility_res.dll"));
+    return platform::LoadResString(id).value_or(std::string());
+}
+
+std::string SuffixName(int unit) { return UtilityString(LinearNameId(unit) + kSuffixOffset); }
+
+void TrimZerosAndPoint(std::string& s) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+}
+
+char* CopyOut(const std::string& text, char* buffer, int maximumLength) {
+    if (!buffer || maximumLength <= 0) return buffer;
+    size_t n = std::min(text.size(), size_t(maximumLength - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return buffer;
+}
+
+}  // namespace
+
+double lumLinearFactor(int unit) {
+    switch (unit) {
+    case 1: return 0.1;
+    case 2: return 1.0;
+    case 3: return 2.54;
+    case 4: return 30.48;
+    case 5: return 91.44;
+    case 6: return 100.0;
+    default: return 1.0;
+    }
+}
+
+double lumAreaFactor(int unit) {
+    switch (unit) {
+    case 1: return 0.01;
+    case 2: return 1.0;
+    case 3: return 6.4516;
+    case 4: return 929.0304;
+    case 5: return 8361.2736;
+    case 6: return 10000.0;
+    default: return 1.0;
+    }
+}
+
+int roundReal(const double& value) {
+    if (std::isnan(value)) return 0;
+    double r = std::trunc(value > 0 ? value + 0.5 : value - 0.5);
+    if (r >= double(INT_MAX)) return INT_MAX;
+    if (r <= double(INT_MIN)) return INT_MIN;
+    return int(r);
+}
+
+std::string& getLinearUnitString(int unit, std::string& out, bool suffixName) {
+    out = UtilityString(LinearNameId(unit) + (suffixName ? kSuffixOffset : 0));
+    return out;
+}
+
+char* getLinearUnitString(int unit, char* buffer, int maximumLength, bool suffixName) {
+    std::string s;
+    return CopyOut(getLinearUnitString(unit, s, suffixName), buffer, maximumLength);
+}
+
+std::string& getSquareUnitString(int unit, std::string& out) {
+    out = UtilityString(AreaNameId(unit));
+    return out;
+}
+
+char* getSquareUnitString(int unit, char* buffer, int maximumLength) {
+    std::string s;
+    return CopyOut(getSquareUnitString(unit, s), buffer, maximumLength);
+}
+
+std::string& showLinearString(double centimetres, int unit, std::string& out) {
+    double x = centimetres / lumLinearFactor(unit);
+    out = lumnum::FormatFixed(x, unit == 1 ? 1 : unit == 2 ? 2 : 4);
+    TrimZerosAndPoint(out);
+    out += SuffixName(unit);
+    return out;
+}
+
+char* showLinearString(double centimetres, int unit, char* buffer, int maximumLength) {
+    std::string s;
+    return CopyOut(showLinearString(centimetres, unit, s), buffer, maximumLength);
+}
+
+std::string& showAreaString(double squareCentimetres, int unit, std::string& out) {
+    double x = squareCentimetres / lumAreaFactor(unit);
+    out = lumnum::FormatFixed(x, unit == 1 ? 0 : (unit == 2 || unit == 3) ? 2 : 4);
+    // A whole number keeps its zeros.
+    if (out.find('.') != std::string::npos) TrimZerosAndPoint(out);
+    out += UtilityString(AreaNameId(unit));
+    return out;
+}
+
+char* showAreaString(double squareCentimetres, int unit, char* buffer, int maximumLength) {
+    std::string s;
+    return CopyOut(showAreaString(squareCentimetres, unit, s), buffer, maximumLength);
+}
+
+std::string& showMultiUnitsString(double centimetres, int unit, std::string& out) {
+    if (std::fabs(centimetres) < 0.001) {
+        out = "0";
+        return out;
+    }
+    out.clear();
+    double magnitude = centimetres;
+    if (centimetres < 0) {
+        out = "-";
+        magnitude = -centimetres;
+    }
+    const bool metric = unit == 1 || unit == 2 || unit == 6;
+    const double step = metric ? 100.0 : 91.44;
+    // The count is kept as a whole double and written without decimals: the same
+    // text as an int count, without overflow for values beyond the int range.
+    double n = std::trunc(magnitude / step);
+    if (n > 0) {
+        out += lumnum::FormatFixed(n, 0);
+        out += SuffixName(metric ? 6 : 5);
+        magnitude -= n * step;
+    }
+    if (magnitude > 0.001) {
+        double small = metric ? magnitude : magnitude / 2.54;
+        std::string rest = (out.empty() ? "" : " ") + lumnum::FormatFixed(small, 2);
+        TrimZerosAndPoint(rest);
+        out += rest;
+        out += SuffixName(metric ? 2 : 3);
+    }
+    return out;
+}
+
+char* showMultiUnitsString(double centimetres, int unit, char* buffer, int maximumLength) {
+    std::string s;
+    return CopyOut(showMultiUnitsString(centimetres, unit, s), buffer, maximumLength);
+}
+
+// This platform is no Windows. The checks answer as an NT-family system of version
+// 5 or later would: no Win32s library, not the 95 family, and IsWinNT 0 because it
+// only answers 1 for NT 3.x and 4.x.
+int IsWin32sExist() { return 0; }
+int IsWin95() { return 0; }
+int IsWinNT() { return 0; }

@@ -1,0 +1,221 @@
+// The headless backend: dialogs answered by queued handlers, message boxes by
+// queued answers, drawing recorded per window, timers fired on request.
+#include "platform/headless.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace platform::headless {
+
+namespace {
+
+struct Timer {
+    Window* w;
+    int id;
+    int ms;
+};
+
+// Kept for the whole process: windows still created when statics are destroyed
+// detach through it.
+struct State {
+    std::deque<DialogHandler> handlers;
+    std::deque<int> answers;
+    std::vector<MessageBoxRecord> boxes;
+    Size screen{1280, 1024};
+    std::vector<Timer> timers;
+    std::map<const Window*, std::shared_ptr<RecordingDC>> recordings;
+};
+
+State& S() {
+    static auto* s = new State();
+    return *s;
+}
+
+std::shared_ptr<RecordingDC> RecordingOf(Window& w) {
+    auto& slot = S().recordings[&w];
+    if (!slot) {
+        Rect r = w.GetClientRect();
+        slot = r.IsEmpty() ? std::make_shared<RecordingDC>() : std::make_shared<RecordingDC>(r.Width(), r.Height());
+    }
+    return slot;
+}
+
+// A window's DC: its own settings, drawing into the window's recording.
+class WindowDC : public DC {
+public:
+    explicit WindowDC(std::shared_ptr<RecordingDC> target) : t_(std::move(target)) {}
+
+    void Line(Point a, Point b) override { Sync().Line(a, b); }
+    void Polyline(const std::vector<Point>& pts) override { Sync().Polyline(pts); }
+    void Polygon(const std::vector<Point>& pts) override { Sync().Polygon(pts); }
+    void PolyBezier(const std::vector<Point>& pts) override { Sync().PolyBezier(pts); }
+    void Rectangle(const Rect& r) override { Sync().Rectangle(r); }
+    void Ellipse(const Rect& r) override { Sync().Ellipse(r); }
+    void Arc(const Rect& box, Point start, Point end) override { Sync().Arc(box, start, end); }
+    void FillRect(const Rect& r, Color c) override { Sync().FillRect(r, c); }
+    void SetPixel(Point p, Color c) override { Sync().SetPixel(p, c); }
+    void TextOut(Point p, const std::string& text) override { Sync().TextOut(p, text); }
+    Size GetTextExtent(const std::string& text) override { return Sync().GetTextExtent(text); }
+    TextMetrics GetTextMetrics() override { return Sync().GetTextMetrics(); }
+    void DrawBitmap(const Bitmap& bmp, const Rect& dst) override { Sync().DrawBitmap(bmp, dst); }
+    int GetDeviceCaps(int cap) const override { return t_->GetDeviceCaps(cap); }
+
+private:
+    RecordingDC& Sync() {
+        RecordingDC& t = *t_;
+        t.SelectPen(pen_);
+        t.SelectBrush(brush_);
+        t.SelectFont(font_);
+        t.SetROP2(rop2_);
+        t.SetTextColor(textColor_);
+        t.SetBkColor(bkColor_);
+        t.SetBkMode(bkMode_);
+        t.SetTextAlign(textAlign_);
+        t.SetWindowOrg(windowOrg_);
+        t.SetViewportOrg(viewportOrg_);
+        t.MoveTo(pos_);
+        t.SelectClipRect(GetClipRect());
+        return t;
+    }
+    std::shared_ptr<RecordingDC> t_;
+};
+
+// A headless peer paints on UpdateWindow what was invalidated, into the recording.
+class Peer : public WindowPeer {
+public:
+    explicit Peer(Window& w) : w_(w) {}
+    void Changed(Window& w, Change what) override;
+    void Invalidate(const Rect*) override { invalid_ = true; }
+    void Update() override {
+        if (!invalid_) return;
+        invalid_ = false;
+        WindowDC dc(RecordingOf(w_));
+        w_.OnPaint(dc);
+    }
+
+private:
+    Window& w_;
+    bool invalid_ = false;
+};
+
+void GivePeers(Window& w) {
+    if (!w.Peer()) w.SetPeer(std::make_unique<Peer>(w));
+    for (const auto& c : w.Children()) GivePeers(*c);
+}
+
+void Peer::Changed(Window& w, Change what) {
+    if (what == Change::Children) GivePeers(w);
+}
+
+void Forget(Window& w) {
+    auto& s = S();
+    std::erase_if(s.timers, [&](const Timer& t) { return t.w == &w; });
+    s.recordings.erase(&w);
+    for (const auto& c : w.Children()) Forget(*c);
+}
+
+int DefaultAnswer(unsigned type) {
+    static const std::vector<std::vector<int>> buttons = {
+        {IDOK}, {IDOK, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO}, {IDRETRY, IDCANCEL},
+    };
+    unsigned kind = type & MB_TYPEMASK;
+    const auto& b = kind < buttons.size() ? buttons[kind] : buttons[0];
+    size_t def = (type & MB_DEFMASK) >> 8;
+    return def < b.size() ? b[def] : b[0];
+}
+
+class HeadlessBackend final : public UiBackend {
+public:
+    void Attach(Window& w) override { GivePeers(w); }
+    void Detach(Window& w) override { Forget(w); }
+
+    void RunModal(Dialog& d) override { Run(d); }
+    void RunFileDialog(FileDialog& d) override { Run(d); }
+
+    int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) override {
+        auto& s = S();
+        int answer;
+        if (!s.answers.empty()) {
+            answer = s.answers.front();
+            s.answers.pop_front();
+        } else {
+            answer = DefaultAnswer(type);
+        }
+        s.boxes.push_back({text, caption, type, owner, answer});
+        return answer;
+    }
+
+    Size ScreenSize() override { return S().screen; }
+
+    std::unique_ptr<DC> GetDC(Window& w) override { return std::make_unique<WindowDC>(RecordingOf(w)); }
+
+    void StartTimer(Window& w, int id, int ms) override {
+        auto& t = S().timers;
+        auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.w == &w && x.id == id; });
+        if (it != t.end())
+            it->ms = ms;
+        else
+            t.push_back({&w, id, ms});
+    }
+
+    void StopTimer(Window& w, int id) override {
+        std::erase_if(S().timers, [&](const Timer& x) { return x.w == &w && x.id == id; });
+    }
+
+    void PumpMessages() override {}
+
+private:
+    static void Run(Dialog& d) {
+        auto& s = S();
+        if (!s.handlers.empty()) {
+            DialogHandler h = std::move(s.handlers.front());
+            s.handlers.pop_front();
+            if (h) h(d);
+        }
+        if (!d.ModalEnded()) d.EndDialog(IDCANCEL);
+    }
+};
+
+}  // namespace
+
+void Install() {
+    SetBackend(std::make_unique<HeadlessBackend>());
+    Reset();
+}
+
+void Reset() {
+    auto& s = S();
+    s.handlers.clear();
+    s.answers.clear();
+    s.boxes.clear();
+    s.screen = {1280, 1024};
+    s.timers.clear();
+    s.recordings.clear();
+}
+
+void PushDialogHandler(DialogHandler h) { S().handlers.push_back(std::move(h)); }
+int PendingDialogHandlers() { return int(S().handlers.size()); }
+
+void PushMessageBoxAnswer(int answer) { S().answers.push_back(answer); }
+const std::vector<MessageBoxRecord>& MessageBoxes() { return S().boxes; }
+
+void SetScreenSize(Size s) { S().screen = s; }
+
+void FireTimers() {
+    // A timer handler may start, stop or destroy: fire what ran at the start and
+    // is still running when its turn comes.
+    const std::vector<Timer> now = S().timers;
+    for (const Timer& t : now) {
+        const auto& live = S().timers;
+        bool running = std::any_of(live.begin(), live.end(), [&](const Timer& x) { return x.w == t.w && x.id == t.id; });
+        if (running) t.w->OnTimer(t.id);
+    }
+}
+
+int RunningTimers() { return int(S().timers.size()); }
+
+RecordingDC& WindowRecording(Window& w) { return *RecordingOf(w); }
+
+}  // namespace platform::headless

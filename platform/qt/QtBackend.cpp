@@ -1,0 +1,286 @@
+// The UiBackend on Qt Widgets: peers for windows, modal loops, message boxes,
+// timers, device contexts on windows, and the screen.
+#include "platform/qt/QtBackend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <map>
+#include <vector>
+
+#include "platform/qt/QtPeers.h"
+
+namespace platform::qt {
+
+namespace {
+
+QWidget* OwnerWidget(Window* owner) {
+    if (!owner) return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : nullptr;
+    QtPeer* p = QtPeerOf(*owner);
+    return p ? p->TopWidget() : nullptr;
+}
+
+// The windows of a subtree, the window first.
+void Subtree(Window& w, std::vector<Window*>& out) {
+    out.push_back(&w);
+    for (const auto& c : w.Children()) Subtree(*c, out);
+}
+
+// A top-level window without a place of its own opens centred over its owner or the screen.
+void Place(QtPeer& peer) {
+    QWidget* top = peer.TopWidget();
+    if (!top || top->isVisible()) return;
+    const Rect r = peer.Win().GetWindowRect();
+    if (r.left != 0 || r.top != 0 || qobject_cast<QDialog*>(top) == nullptr) return;
+    QRect area;
+    if (QWidget* owner = top->parentWidget(); owner && owner->isVisible())
+        area = owner->window()->geometry();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (area.isEmpty()) return;
+    QRect g = top->geometry();
+    g.moveCenter(area.center());
+    top->move(g.topLeft());
+}
+
+class QtUiBackend final : public UiBackend {
+public:
+    QtUiBackend() : timerOwner_(std::make_unique<QObject>()) {}
+
+    void Attach(Window& w) override {
+        QtPeer* parentPeer = w.GetParent() ? QtPeerOf(*w.GetParent()) : nullptr;
+        std::unique_ptr<QtPeer> peer;
+        if (parentPeer)
+            peer = std::make_unique<SurfacePeer>(w, parentPeer, nullptr);
+        else if (auto* fd = dynamic_cast<FileDialog*>(&w))
+            peer = MakeFileDialogPeer(*fd, OwnerWidget(fd->Owner()));
+        else if (auto* sheet = dynamic_cast<PropertySheet*>(&w))
+            peer = MakeSheetPeer(*sheet, OwnerWidget(sheet->Owner()));
+        else if (auto* d = dynamic_cast<Dialog*>(&w))
+            peer = std::make_unique<SurfacePeer>(w, nullptr, OwnerWidget(d->Owner()));
+        else
+            peer = std::make_unique<SurfacePeer>(w, nullptr, nullptr);
+        QtPeer* raw = peer.get();
+        w.SetPeer(std::move(peer));
+        raw->BuildChildren();
+        if (parentPeer) return;
+        if (auto* d = dynamic_cast<Dialog*>(&w)) {
+            // A modeless dialog shows once it is initialised; a modal one shows in RunModal.
+            QTimer::singleShot(0, raw->Guard(), [raw, d] {
+                if (d->IsWindowVisible() && !d->IsModalRunning() && !d->ModalEnded() && raw->TopWidget()) {
+                    Place(*raw);
+                    raw->TopWidget()->show();
+                }
+            });
+        } else if (w.IsWindowVisible()) {
+            raw->TopWidget()->show();
+        }
+    }
+
+    void Detach(Window& w) override {
+        std::vector<Window*> all;
+        Subtree(w, all);
+        for (Window* x : all) StopTimers(*x);
+        if (QtPeer* p = QtPeerOf(w)) {
+            p->Unlink();
+            if (p->IsTopLevel() && p->TopWidget()) p->TopWidget()->hide();
+        }
+    }
+
+    void RunModal(Dialog& d) override {
+        QtPeer* peer = QtPeerOf(d);
+        QPointer<QWidget> top = peer ? peer->TopWidget() : nullptr;
+        if (!top) {
+            // Nothing to show the dialog with: it cannot be answered.
+            d.EndDialog(IDCANCEL);
+            return;
+        }
+        top->setWindowModality(Qt::ApplicationModal);
+        Place(*peer);
+        top->show();
+        top->raise();
+        top->activateWindow();
+        QEventLoop loop;
+        loops_.push_back({&d, &loop});
+        if (!d.ModalEnded()) loop.exec(QEventLoop::DialogExec);
+        loops_.pop_back();
+        if (top) top->hide();
+    }
+
+    void RunFileDialog(FileDialog& d) override { RunModal(d); }
+
+    void EndModal(Dialog& d) override {
+        for (auto& [dlg, loop] : loops_)
+            if (dlg == &d) loop->quit();
+    }
+
+    int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) override {
+        struct Kind { std::vector<std::pair<QMessageBox::StandardButton, int>> buttons; };
+        using B = QMessageBox;
+        static const std::vector<Kind> kinds = {
+            {{{B::Ok, IDOK}}},
+            {{{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}},
+            {{{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}}},
+            {{{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}}},
+            {{{B::Yes, IDYES}, {B::No, IDNO}}},
+            {{{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}}},
+        };
+        const unsigned k = type & MB_TYPEMASK;
+        const Kind& kind = k < kinds.size() ? kinds[k] : kinds[0];
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        switch (type & MB_ICONMASK) {
+        case MB_ICONHAND: icon = QMessageBox::Critical; break;
+        case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+        case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
+        case MB_ICONASTERISK: icon = QMessageBox::Information; break;
+        default: break;
+        }
+        QString title = ToQ(caption);
+        if (title.isEmpty()) title = QGuiApplication::applicationDisplayName();
+        QMessageBox box(icon, title, ToQ(text), QMessageBox::NoButton, OwnerWidget(owner));
+        std::vector<QPushButton*> made;
+        for (const auto& [sb, id] : kind.buttons) made.push_back(box.addButton(sb));
+        const size_t def = (type & MB_DEFMASK) >> 8;
+        box.setDefaultButton(made[def < made.size() ? def : 0]);
+        // Escape answers Cancel where there is one, and OK in a box with only OK.
+        for (size_t i = 0; i < made.size(); ++i)
+            if (kind.buttons[i].second == IDCANCEL || kind.buttons.size() == 1) box.setEscapeButton(made[i]);
+        if (type & (MB_SYSTEMMODAL | MB_TASKMODAL)) box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        for (size_t i = 0; i < made.size(); ++i)
+            if (made[i] == clicked) return kind.buttons[i].second;
+        // Closed without a button: what Escape would have answered.
+        for (const auto& b : kind.buttons)
+            if (b.second == IDCANCEL) return IDCANCEL;
+        return kind.buttons.size() == 1 ? kind.buttons[0].second : IDCANCEL;
+    }
+
+    Size ScreenSize() override {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) return {1280, 1024};
+        return {s->size().width(), s->size().height()};
+    }
+
+    std::unique_ptr<DC> GetDC(Window& w) override {
+        // The window's own surface, or the surface it lies on, clipped to the window.
+        QPoint offset;   // the window's client 0,0 in the coordinates of cur's client area
+        for (Window* cur = &w; cur; cur = cur->GetParent()) {
+            QtPeer* p = QtPeerOf(*cur);
+            if (!p) break;
+            if (SurfaceCore* s = p->Surface()) {
+                QPointer<QWidget> widget = p->Widget();
+                std::shared_ptr<QImage> image = s->Backing();
+                const QPoint device = offset - s->Origin();
+                std::optional<QRegion> clip;
+                if (cur != &w) {
+                    const Rect c = w.GetClientRect();
+                    clip = QRegion(QRect(device, QSize(c.Width(), c.Height())));
+                }
+                return MakeSurfaceDC(image, device, clip, [widget] {
+                    if (widget) widget->update();
+                });
+            }
+            const Rect r = cur->GetWindowRect();
+            offset += QPoint(r.left, r.top);
+            if (p->IsTopLevel()) break;
+        }
+        const Rect c = w.GetClientRect();
+        return std::make_unique<RasterDC>(std::max(1, c.Width()), std::max(1, c.Height()));
+    }
+
+    void StartTimer(Window& w, int id, int ms) override {
+        QTimer*& t = timers_[{&w, id}];
+        if (!t) {
+            t = new QTimer(timerOwner_.get());
+            Window* win = &w;
+            QObject::connect(t, &QTimer::timeout, t, [win, id] { Guarded("OnTimer", [&] { win->OnTimer(id); }); });
+        }
+        t->start(std::max(ms, 10));
+    }
+
+    void StopTimer(Window& w, int id) override {
+        auto it = timers_.find({&w, id});
+        if (it == timers_.end()) return;
+        // The timer may be firing right now: stop it and let Qt delete it later.
+        it->second->stop();
+        it->second->deleteLater();
+        timers_.erase(it);
+    }
+
+    void PumpMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+    Color SysColor(int index) override {
+        const QPalette pal = QApplication::palette();
+        switch (index) {
+        case COLOR_WINDOW: return FromQColor(pal.color(QPalette::Base));
+        case COLOR_WINDOWTEXT: return FromQColor(pal.color(QPalette::Text));
+        case COLOR_HIGHLIGHT: return FromQColor(pal.color(QPalette::Highlight));
+        case COLOR_HIGHLIGHTTEXT: return FromQColor(pal.color(QPalette::HighlightedText));
+        case COLOR_BTNFACE: return FromQColor(pal.color(QPalette::Window));
+        case COLOR_BTNSHADOW: return FromQColor(pal.color(QPalette::Dark));
+        case COLOR_GRAYTEXT: return FromQColor(pal.color(QPalette::Disabled, QPalette::Text));
+        case COLOR_BTNTEXT: return FromQColor(pal.color(QPalette::ButtonText));
+        default: return UiBackend::SysColor(index);
+        }
+    }
+
+private:
+    void StopTimers(Window& w) {
+        for (auto it = timers_.begin(); it != timers_.end();) {
+            if (it->first.first == &w) {
+                it->second->stop();
+                it->second->deleteLater();
+                it = timers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::unique_ptr<QObject> timerOwner_;
+    std::map<std::pair<Window*, int>, QTimer*> timers_;
+    std::vector<std::pair<Dialog*, QEventLoop*>> loops_;
+};
+
+bool g_installed = false;
+
+}  // namespace
+
+void Install(int& argc, char** argv) {
+    if (!QApplication::instance()) {
+        // Lives for the rest of the process: windows may outlast main's locals.
+        new QApplication(argc, argv);
+    }
+    SetBackend(std::make_unique<QtUiBackend>());
+    InstallImageCodec();
+    g_installed = true;
+}
+
+bool IsInstalled() { return g_installed; }
+
+int RunEventLoop() { return QApplication::instance() ? QApplication::exec() : 0; }
+
+std::optional<Bitmap> GrabWindow(Window& w) {
+    QtPeer* p = QtPeerOf(w);
+    QWidget* top = p ? p->TopWidget() : nullptr;
+    if (!top) return std::nullopt;
+    const QPixmap pix = top->grab();
+    if (pix.isNull()) return std::nullopt;
+    return FromQImage(pix.toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+bool SaveWindowPng(Window& w, const std::string& path) {
+    std::optional<Bitmap> b = GrabWindow(w);
+    if (!b) return false;
+    RasterDC dc(*b);
+    return dc.SavePng(path);
+}
+
+}  // namespace platform::qt

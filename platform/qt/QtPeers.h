@@ -1,0 +1,224 @@
+// Peers of the Qt backend: each model window gets one, holding the widget that
+// shows it. Only platform/qt/*.cpp include this.
+#pragma once
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "platform/qt/QtPrivate.h"
+#include "platform/ui.h"
+
+namespace platform::qt {
+
+// Runs a call into the model; an exception must not cross Qt's event loop.
+void Guarded(const char* what, const std::function<void()>& f);
+
+// Key and mouse translation (QtInput.cpp).
+int VirtualKeyOf(const QKeyEvent& e);
+unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+
+class QtPeer;
+// Widgets reach their peer through a link the peer clears when it goes, so a widget
+// that outlives its window (deleteLater) never calls into a dead model.
+using PeerLink = std::shared_ptr<QtPeer*>;
+
+class SurfaceCore;
+
+class QtPeer : public WindowPeer {
+public:
+    explicit QtPeer(Window& w);
+    ~QtPeer() override;
+
+    void Changed(Window& w, Change what) override;
+    void Invalidate(const Rect* r) override;
+    void Update() override;
+
+    Window& Win() const { return win_; }
+    QWidget* Widget() const { return widget_; }
+    QWidget* TopWidget() const { return widget_ ? widget_->window() : nullptr; }
+    const PeerLink& Link() const { return link_; }
+    QObject* Guard() { return guard_.get(); }
+    bool IsTopLevel() const { return topLevel_; }
+
+    // Where the widgets of child windows go, and the model position of its 0,0.
+    virtual QWidget* ChildContainer() { return widget_; }
+    virtual QPoint ChildOrigin() const { return {}; }
+    // The surface this window paints on through OnPaint, or null.
+    virtual SurfaceCore* Surface() { return nullptr; }
+    // Makes peers for model children that have none.
+    virtual void BuildChildren();
+    // The window is being destroyed: widgets stop calling into the model.
+    void Unlink();
+
+    // The top-level widget moved or was resized by the user or the window system.
+    void WidgetGeometryChanged();
+    // A child window was shown or hidden (a property sheet follows its pages).
+    virtual void ChildVisibilityChanged() {}
+
+protected:
+    virtual void Sync(Change what) { (void)what; }
+    // The widget's rectangle for the model's (a combo box's template includes its list).
+    virtual QRect WidgetRect(const QRect& modelRect) const { return modelRect; }
+    virtual std::unique_ptr<QtPeer> MakeChildPeer(Window& child);
+    void SetWidget(QWidget* w, bool owned, bool topLevel);
+    void ApplyGeometry();
+    QtPeer* ParentPeer() const;
+
+    Window& win_;
+    QPointer<QWidget> widget_;
+    bool owned_ = true;
+    bool topLevel_ = false;
+    bool fromWidget_ = false;
+    bool followGeometry_ = true;   // false: the widget keeps its own size and place
+    std::unique_ptr<QObject> guard_;   // context of every connection made for this window
+    PeerLink link_;
+};
+
+QtPeer* QtPeerOf(const Window& w);
+
+// A widget area painted through the model: a backing image the size of the widget
+// holds what OnPaint drew; invalid parts are repainted by OnPaint before they show,
+// and a DC from GetDC draws straight into the image.
+class SurfaceCore {
+public:
+    SurfaceCore(QWidget* self, PeerLink link);
+    void SetOrigin(QPoint modelOrigin) { origin_ = modelOrigin; }
+    QPoint Origin() const { return origin_; }
+    void SetBackground(const QColor& c) { background_ = c; }
+    void SetPaintThroughModel(bool on) { paints_ = on; }
+
+    void Invalidate(const QRect* widgetRect);
+    void Flush();
+    void Paint(QPaintEvent* e);
+    void Mouse(QMouseEvent* e, MouseEvent::Kind kind);
+    void Wheel(QWheelEvent* e);
+    bool Key(QKeyEvent* e, bool down);
+    std::shared_ptr<QImage> Backing();
+
+private:
+    void EnsureBacking();
+    QWidget* self_;
+    PeerLink link_;
+    QPoint origin_;
+    QColor background_ = Qt::white;
+    bool paints_ = true;
+    std::shared_ptr<QImage> backing_;
+    QRegion invalid_;
+};
+
+// A widget type with a surface: plain windows and canvases (QWidget) and dialogs (QDialog).
+template <class Base>
+class SurfaceWidget : public Base {
+public:
+    SurfaceWidget(QWidget* parent, PeerLink link) : Base(parent), core_(this, link), link_(std::move(link)) {
+        this->setMouseTracking(true);
+    }
+    SurfaceCore& Core() { return core_; }
+    bool keysToModel = true;
+
+protected:
+    void paintEvent(QPaintEvent* e) override { core_.Paint(e); }
+    void mousePressEvent(QMouseEvent* e) override {
+        core_.Mouse(e, e->button() == Qt::RightButton ? MouseEvent::RDown
+                       : e->button() == Qt::MiddleButton ? MouseEvent::MDown : MouseEvent::LDown);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        core_.Mouse(e, e->button() == Qt::RightButton ? MouseEvent::RUp
+                       : e->button() == Qt::MiddleButton ? MouseEvent::MUp : MouseEvent::LUp);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) core_.Mouse(e, MouseEvent::LDblClk);
+        else mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { core_.Mouse(e, MouseEvent::Move); }
+    void wheelEvent(QWheelEvent* e) override { core_.Wheel(e); }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!keysToModel || !core_.Key(e, true)) Base::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (!keysToModel || !core_.Key(e, false)) Base::keyReleaseEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        Base::resizeEvent(e);
+        if (this->isWindow())
+            if (QtPeer* p = *link_) p->WidgetGeometryChanged();
+    }
+    void moveEvent(QMoveEvent* e) override {
+        Base::moveEvent(e);
+        if (this->isWindow())
+            if (QtPeer* p = *link_) p->WidgetGeometryChanged();
+    }
+    void closeEvent(QCloseEvent* e) override;
+
+    SurfaceCore core_;
+    PeerLink link_;
+};
+
+// The user closes a top-level window: a dialog hears IDCANCEL, another window is destroyed.
+void CloseRequested(QtPeer& peer);
+
+template <class Base>
+void SurfaceWidget<Base>::closeEvent(QCloseEvent* e) {
+    QtPeer* p = *link_;
+    if (!p) {
+        e->accept();
+        return;
+    }
+    // The model decides; the widget goes when the window is destroyed or hidden.
+    e->ignore();
+    CloseRequested(*p);
+}
+
+// A dialog's window: Escape, Enter and closing go to the model as IDCANCEL / IDOK.
+class DialogWidget : public SurfaceWidget<QDialog> {
+public:
+    DialogWidget(QWidget* parent, PeerLink link);
+    void accept() override;
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// Peers of windows that paint themselves: top-level windows, dialogs, canvases and
+// dialogs inside another window (property pages).
+class SurfacePeer : public QtPeer {
+public:
+    // parent null: a top-level window (owner: the widget it stays above).
+    SurfacePeer(Window& w, QtPeer* parent, QWidget* owner);
+    SurfaceCore* Surface() override;
+
+protected:
+    void Sync(Change what) override;
+    SurfaceCore* core_ = nullptr;
+};
+
+// The peer of a child control (QtControls.cpp); existing: a widget Qt made that
+// the control stands for (not owned).
+std::unique_ptr<QtPeer> MakeControlPeer(Window& w, QtPeer& parent, QWidget* existing = nullptr);
+// Mnemonics of labels focus the control after them.
+void LinkLabels(QtPeer& parent);
+
+// The peer of an open/save dialog (QtFileDialog.cpp): a Qt file dialog with the
+// child template's controls in a panel beside the file list.
+std::unique_ptr<QtPeer> MakeFileDialogPeer(FileDialog& d, QWidget* owner);
+
+// The peer of a property sheet: a dialog with a tab bar over the pages (QtPeers.cpp).
+std::unique_ptr<QtPeer> MakeSheetPeer(PropertySheet& s, QWidget* owner);
+
+// Owner drawing of an item into a painter rectangle through the parent's OnDrawItem.
+// The item is first drawn plainly (background and fallbackText), so an owner that
+// draws nothing still shows something.
+void OwnerDraw(Window& control, int item, unsigned state, QPainter& painter, const QRect& rect,
+               const QColor& background, const QColor& textColour, const QString& fallbackText);
+
+}  // namespace platform::qt

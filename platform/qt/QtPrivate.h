@@ -1,0 +1,69 @@
+// Internals shared by the Qt backend's sources. Only platform/qt/*.cpp include this.
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/RasterDC.h"
+
+class QPdfWriter;
+class QSvgGenerator;
+class QSaveFile;
+
+namespace platform::qt {
+
+// Texts of the model are UTF-8; bytes that are not valid UTF-8 come from the
+// original's files and are read as Windows-1252.
+QString ToQ(std::string_view s);
+std::string FromQ(const QString& s);
+
+inline QColor ToQColor(Color c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline Color FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+inline Rect FromQRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+// A picture of the model as a Qt image (a deep copy); null for a damaged picture.
+QImage ToQImage(const Bitmap& bmp);
+Bitmap FromQImage(const QImage& img);
+
+struct PainterDC::Impl {
+    enum class Kind { Image, Pdf, Svg };
+    Kind kind = Kind::Image;
+    int width = 0, height = 0, dpi = 96;
+
+    // Raster surfaces: the image may be shared with a widget that shows it.
+    std::shared_ptr<QImage> image;
+    QPoint origin;                        // device origin under the DC's own mapping
+    std::optional<QRegion> systemClip;    // device clip imposed by the owner (a paint's region)
+    std::function<void()> onDraw;         // told after every drawing operation
+
+    // Vector surfaces keep one painter for the life of the DC.
+    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QSvgGenerator> svg;
+    std::unique_ptr<QPainter> painter;
+    bool failed = false;
+    bool finished = false;
+
+    Impl();
+    ~Impl();
+    bool IsRaster() const { return kind == Kind::Image; }
+    const QPaintDevice* Device() const;
+    bool Finish();
+};
+
+// A DC drawing on a shared image with a device origin and optional system clip.
+std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint origin,
+                                        std::optional<QRegion> clip, std::function<void()> onDraw);
+
+}  // namespace platform::qt

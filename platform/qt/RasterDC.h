@@ -1,0 +1,86 @@
+// Device contexts that really draw: into a picture in memory, a PDF page or an SVG
+// drawing. They share one painter-based implementation; no Qt type shows here so
+// that any module may include this header cheaply.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gdi.h"
+
+namespace platform::qt {
+
+// The drawing shared by the surfaces below. Drawing follows the original's GDI:
+// right and bottom edges of rectangles and ellipses and the last pixel of a line
+// are left out, polygons fill alternately, and ROP2 modes act on raster surfaces
+// (XOR twice restores the picture exactly).
+class PainterDC : public DC {
+public:
+    ~PainterDC() override;
+
+    void Line(Point a, Point b) override;
+    void Polyline(const std::vector<Point>& pts) override;
+    void Polygon(const std::vector<Point>& pts) override;
+    void PolyBezier(const std::vector<Point>& pts) override;
+    void Rectangle(const Rect& r) override;
+    void Ellipse(const Rect& r) override;
+    void Arc(const Rect& box, Point start, Point end) override;
+    void FillRect(const Rect& r, Color c) override;
+    void SetPixel(Point p, Color c) override;
+    void TextOut(Point p, const std::string& text) override;
+    Size GetTextExtent(const std::string& text) override;
+    TextMetrics GetTextMetrics() override;
+    void DrawBitmap(const Bitmap& bmp, const Rect& dst) override;
+    int GetDeviceCaps(int cap) const override;
+
+    struct Impl;
+    Impl& Internals() { return *impl_; }
+
+protected:
+    explicit PainterDC(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Draws into a picture of a given size (32-bit RGB).
+class RasterDC : public PainterDC {
+public:
+    RasterDC(int width, int height, Color background = RGB(255, 255, 255), int dpi = 96);
+    // Starts from a copy of a picture.
+    explicit RasterDC(const Bitmap& picture, int dpi = 96);
+    // For the backend: a DC on a surface the Qt side owns.
+    explicit RasterDC(std::unique_ptr<Impl> impl);
+
+    int Width() const;
+    int Height() const;
+    Bitmap ToBitmap() const;
+    // Writes the picture as PNG, atomically.
+    bool SavePng(const std::string& path) const;
+};
+
+// One or more pages of a PDF document. The file appears, complete, when Finish runs
+// (or the DC is destroyed); until then an existing file of that name is untouched.
+class PdfDC : public PainterDC {
+public:
+    // Pages of width x height pixels at dpi pixels per inch.
+    PdfDC(const std::string& path, int width, int height, int dpi = 96, const std::string& title = "");
+    ~PdfDC() override;
+    bool IsOk() const;
+    bool NewPage();
+    bool Finish();   // false when the file could not be written
+};
+
+// An SVG drawing, written atomically like PdfDC.
+class SvgDC : public PainterDC {
+public:
+    SvgDC(const std::string& path, int width, int height, int dpi = 96, const std::string& title = "");
+    ~SvgDC() override;
+    bool IsOk() const;
+    bool Finish();
+};
+
+// Convenience: runs draw on a fresh surface and writes it; false on failure.
+bool RenderToPdf(const std::string& path, Size page, const std::function<void(DC&)>& draw, int dpi = 96);
+bool RenderToSvg(const std::string& path, Size size, const std::function<void(DC&)>& draw, int dpi = 96);
+bool RenderToPng(const std::string& path, Size size, const std::function<void(DC&)>& draw);
+
+}  // namespace platform::qt

@@ -1,0 +1,190 @@
+// The surfaces of PainterDC: pictures in memory, PDF documents and SVG drawings.
+// Files are written through QSaveFile: the target appears only when complete.
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "platform/qt/QtPrivate.h"
+
+namespace platform::qt {
+
+PainterDC::Impl::Impl() = default;
+
+PainterDC::Impl::~Impl() {
+    // The painter ends before its device goes; an unfinished file is discarded.
+    if (painter && painter->isActive()) painter->end();
+    painter.reset();
+    pdf.reset();
+    svg.reset();
+    if (file) file->cancelWriting();
+}
+
+const QPaintDevice* PainterDC::Impl::Device() const {
+    if (image) return image.get();
+    if (pdf) return pdf.get();
+    if (svg) return svg.get();
+    return nullptr;
+}
+
+bool PainterDC::Impl::Finish() {
+    if (finished) return !failed;
+    finished = true;
+    if (painter && painter->isActive()) {
+        if (!painter->end()) failed = true;
+    }
+    painter.reset();
+    pdf.reset();   // flushes the document into the file
+    svg.reset();
+    if (!file) return false;
+    if (failed) {
+        file->cancelWriting();
+        return false;
+    }
+    if (!file->commit()) failed = true;
+    return !failed;
+}
+
+namespace {
+
+QString QPath(const std::string& path) { return QString::fromUtf8(path.data(), qsizetype(path.size())); }
+
+std::unique_ptr<PainterDC::Impl> RasterImpl(std::shared_ptr<QImage> image, int dpi) {
+    auto impl = std::make_unique<PainterDC::Impl>();
+    impl->kind = PainterDC::Impl::Kind::Image;
+    impl->dpi = dpi > 0 ? dpi : 96;
+    if (image && !image->isNull()) {
+        impl->width = image->width();
+        impl->height = image->height();
+    }
+    impl->image = std::move(image);
+    return impl;
+}
+
+std::shared_ptr<QImage> NewImage(int width, int height, Color background, int dpi) {
+    if (width <= 0 || height <= 0) return std::make_shared<QImage>();
+    auto img = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+    if (img->isNull()) return img;   // too large to allocate
+    img->fill(ToQColor(background));
+    const int dpm = int(std::lround((dpi > 0 ? dpi : 96) / 0.0254));
+    img->setDotsPerMeterX(dpm);
+    img->setDotsPerMeterY(dpm);
+    return img;
+}
+
+std::shared_ptr<QImage> ImageOf(const Bitmap& picture) {
+    QImage img = ToQImage(picture);
+    if (img.isNull()) return std::make_shared<QImage>();
+    return std::make_shared<QImage>(img.convertToFormat(QImage::Format_RGB32));
+}
+
+std::unique_ptr<PainterDC::Impl> VectorImpl(PainterDC::Impl::Kind kind, const std::string& path, int width,
+                                            int height, int dpi, const std::string& title) {
+    auto impl = std::make_unique<PainterDC::Impl>();
+    impl->kind = kind;
+    impl->width = std::max(1, width);
+    impl->height = std::max(1, height);
+    impl->dpi = dpi > 0 ? dpi : 96;
+    impl->file = std::make_unique<QSaveFile>(QPath(path));
+    if (width <= 0 || height <= 0 || !impl->file->open(QIODevice::WriteOnly)) {
+        impl->failed = true;
+        return impl;
+    }
+    impl->painter = std::make_unique<QPainter>();
+    bool begun = false;
+    if (kind == PainterDC::Impl::Kind::Pdf) {
+        impl->pdf = std::make_unique<QPdfWriter>(impl->file.get());
+        impl->pdf->setResolution(impl->dpi);
+        impl->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        impl->pdf->setPageSize(QPageSize(QSizeF(impl->width * 72.0 / impl->dpi, impl->height * 72.0 / impl->dpi),
+                                         QPageSize::Point, QString(), QPageSize::ExactMatch));
+        impl->pdf->setTitle(ToQ(title));
+        impl->pdf->setCreator(QStringLiteral("Velmora"));
+        begun = impl->painter->begin(impl->pdf.get());
+    } else {
+        impl->svg = std::make_unique<QSvgGenerator>();
+        impl->svg->setOutputDevice(impl->file.get());
+        impl->svg->setSize(QSize(impl->width, impl->height));
+        impl->svg->setViewBox(QRect(0, 0, impl->width, impl->height));
+        impl->svg->setResolution(impl->dpi);
+        impl->svg->setTitle(ToQ(title));
+        begun = impl->painter->begin(impl->svg.get());
+    }
+    if (!begun) impl->failed = true;
+    return impl;
+}
+
+}  // namespace
+
+RasterDC::RasterDC(int width, int height, Color background, int dpi)
+    : PainterDC(RasterImpl(NewImage(width, height, background, dpi), dpi)) {}
+
+RasterDC::RasterDC(const Bitmap& picture, int dpi) : PainterDC(RasterImpl(ImageOf(picture), dpi)) {}
+
+RasterDC::RasterDC(std::unique_ptr<Impl> impl) : PainterDC(std::move(impl)) {}
+
+int RasterDC::Width() const { return impl_->width; }
+int RasterDC::Height() const { return impl_->height; }
+
+Bitmap RasterDC::ToBitmap() const {
+    if (!impl_->image) return {};
+    return FromQImage(*impl_->image);
+}
+
+bool RasterDC::SavePng(const std::string& path) const {
+    if (!impl_->image || impl_->image->isNull()) return false;
+    QSaveFile file(QPath(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!impl_->image->save(&file, "PNG")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint origin, std::optional<QRegion> clip,
+                                        std::function<void()> onDraw) {
+    const int dpi = image && image->dotsPerMeterX() > 0 ? int(std::lround(image->dotsPerMeterX() * 0.0254)) : 96;
+    auto impl = RasterImpl(std::move(image), dpi);
+    impl->origin = origin;
+    impl->systemClip = std::move(clip);
+    impl->onDraw = std::move(onDraw);
+    return std::make_unique<RasterDC>(std::move(impl));
+}
+
+PdfDC::PdfDC(const std::string& path, int width, int height, int dpi, const std::string& title)
+    : PainterDC(VectorImpl(Impl::Kind::Pdf, path, width, height, dpi, title)) {}
+PdfDC::~PdfDC() { impl_->Finish(); }
+bool PdfDC::IsOk() const { return !impl_->failed && !impl_->finished; }
+bool PdfDC::NewPage() { return IsOk() && impl_->pdf->newPage(); }
+bool PdfDC::Finish() { return impl_->Finish(); }
+
+SvgDC::SvgDC(const std::string& path, int width, int height, int dpi, const std::string& title)
+    : PainterDC(VectorImpl(Impl::Kind::Svg, path, width, height, dpi, title)) {}
+SvgDC::~SvgDC() { impl_->Finish(); }
+bool SvgDC::IsOk() const { return !impl_->failed && !impl_->finished; }
+bool SvgDC::Finish() { return impl_->Finish(); }
+
+bool RenderToPdf(const std::string& path, Size page, const std::function<void(DC&)>& draw, int dpi) {
+    PdfDC dc(path, page.cx, page.cy, dpi);
+    if (!dc.IsOk()) return false;
+    if (draw) draw(dc);
+    return dc.Finish();
+}
+
+bool RenderToSvg(const std::string& path, Size size, const std::function<void(DC&)>& draw, int dpi) {
+    SvgDC dc(path, size.cx, size.cy, dpi);
+    if (!dc.IsOk()) return false;
+    if (draw) draw(dc);
+    return dc.Finish();
+}
+
+bool RenderToPng(const std::string& path, Size size, const std::function<void(DC&)>& draw) {
+    RasterDC dc(size.cx, size.cy);
+    if (dc.Width() <= 0) return false;
+    if (draw) draw(dc);
+    return dc.SavePng(path);
+}
+
+}  // namespace platform::qt

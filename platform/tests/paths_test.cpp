@@ -1,0 +1,155 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+// Saves the variables a test changes and puts them back afterwards.
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : kVars) {
+            const char* v = std::getenv(name);
+            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        char templ[] = "/tmp/velmora-paths-XXXXXX";
+        ASSERT_NE(::mkdtemp(templ), nullptr);
+        root_ = templ;
+    }
+    void TearDown() override {
+        for (size_t i = 0; i < std::size(kVars); ++i) {
+            if (saved_[i]) ::setenv(kVars[i], saved_[i]->c_str(), 1);
+            else ::unsetenv(kVars[i]);
+        }
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    static constexpr const char* kVars[] = {"VELMORA_HOME", "XDG_CONFIG_HOME", "HOME", "TMPDIR"};
+    std::vector<std::optional<std::string>> saved_;
+    std::string root_;
+};
+
+TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated) {
+    struct Case {
+        const char* velmoraHome;   // relative to root_, or null for unset
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"vh", "xdg", "home", "vh"},
+        {nullptr, "xdg", "home", "xdg/velmora"},
+        {"", "xdg", "home", "xdg/velmora"},
+        {nullptr, nullptr, "home", "home/.config/velmora"},
+        {nullptr, "", "home", "home/.config/velmora"},
+    };
+    auto set = [&](const char* name, const char* rel) {
+        if (!rel) ::unsetenv(name);
+        else if (!*rel) ::setenv(name, "", 1);
+        else ::setenv(name, (root_ + "/" + rel).c_str(), 1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        set("VELMORA_HOME", c.velmoraHome);
+        set("XDG_CONFIG_HOME", c.xdg);
+        set("HOME", c.home);
+        const std::string expected = root_ + "/" + c.expected;
+        EXPECT_FALSE(fs::exists(expected));
+        EXPECT_EQ(WindowsDirectory(), expected);
+        EXPECT_TRUE(fs::is_directory(expected));
+        EXPECT_EQ(SettingsFilePath("velmora.ini"), expected + "/velmora.ini");
+        fs::remove_all(expected);
+    }
+}
+
+TEST_F(PathsTest, SettingsFilePathMapsNamesWithAFolder) {
+    ::setenv("VELMORA_HOME", root_.c_str(), 1);
+    EXPECT_EQ(SettingsFilePath("gaugen.ini"), root_ + "/gaugen.ini");
+    EXPECT_EQ(SettingsFilePath("C:\\DATA\\style.ini"), "/DATA/style.ini");
+    EXPECT_EQ(SettingsFilePath("sub/x.ini"), "sub/x.ini");
+    EXPECT_EQ(SettingsFilePath(root_ + "/other.ini"), root_ + "/other.ini");
+}
+
+TEST_F(PathsTest, TempAndProgramDirectory) {
+    ::setenv("TMPDIR", (root_ + "/t/").c_str(), 1);
+    EXPECT_EQ(TempDirectory(), root_ + "/t");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(TempDirectory(), "/tmp");
+
+    const std::string exe = fs::read_symlink("/proc/self/exe").string();
+    EXPECT_EQ(ProgramDirectory(), fs::path(exe).parent_path().string());
+    EXPECT_TRUE(fs::is_directory(ProgramDirectory()));
+}
+
+TEST(PathsMap, MapPathTable) {
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"C:\\DATA\\STYLE.DSN", "/DATA/STYLE.DSN"},
+        {"c:/data/x.dsn", "/data/x.dsn"},
+        {"D:rel\\x.dsn", "rel/x.dsn"},
+        {"..\\x.dsn", "../x.dsn"},
+        {"/home/a/x.dsn", "/home/a/x.dsn"},
+        {"x.dsn", "x.dsn"},
+        {"1:\\x", "1:/x"},      // not a drive letter
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MapPath(c.in), c.out) << c.in;
+}
+
+TEST(PathsSplit, SplitPathTableAndRoundTrip) {
+    struct Case { const char* path; const char *drive, *dir, *fname, *ext; } cases[] = {
+        {"C:\\DATA\\STYLE.DSN", "C:", "\\DATA\\", "STYLE", ".DSN"},
+        {"/home/a/x.tar.gz", "", "/home/a/", "x.tar", ".gz"},
+        {"dir.d/file", "", "dir.d/", "file", ""},
+        {"a\\b/c.", "", "a\\b/", "c", "."},
+        {"C:file.txt", "C:", "", "file", ".txt"},
+        {".bashrc", "", "", "", ".bashrc"},
+        {"noext", "", "", "noext", ""},
+        {"C:\\", "C:", "\\", "", ""},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        PathParts p = SplitPath(c.path);
+        EXPECT_EQ(p.drive, c.drive);
+        EXPECT_EQ(p.dir, c.dir);
+        EXPECT_EQ(p.fname, c.fname);
+        EXPECT_EQ(p.ext, c.ext);
+        EXPECT_EQ(MakePath(p), c.path);
+    }
+}
+
+TEST(PathsSplit, MakePathAddsMissingSeparatorAndPoint) {
+    struct Case { PathParts parts; const char* out; } cases[] = {
+        {{"C:", "\\DATA", "STYLE", "DSN"}, "C:\\DATA\\STYLE.DSN"},
+        {{"C", "\\DATA\\", "STYLE", ".DSN"}, "C:\\DATA\\STYLE.DSN"},
+        {{"", "/tmp/a", "x", "png"}, "/tmp/a/x.png"},
+        {{"", "rel", "x", ""}, "rel\\x"},
+        {{"", "", "x", "txt"}, "x.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MakePath(c.parts), c.out);
+}
+
+TEST_F(PathsTest, FileExistsAndWritable) {
+    const std::string file = root_ + "/f.txt";
+    std::ofstream(file) << "x";
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_TRUE(FileExists(root_));
+    EXPECT_FALSE(FileExists(root_ + "/missing"));
+    EXPECT_TRUE(FileWritable(file));
+    EXPECT_FALSE(FileWritable(root_ + "/missing"));
+    ::chmod(file.c_str(), 0444);
+    if (::geteuid() != 0) {   // root may write anything
+        EXPECT_FALSE(FileWritable(file));
+    }
+}
+
+}  // namespace

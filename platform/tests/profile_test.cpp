@@ -1,0 +1,263 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* v = std::getenv("VELMORA_HOME");
+        saved_ = v ? std::optional<std::string>(v) : std::nullopt;
+        char templ[] = "/tmp/velmora-profile-XXXXXX";
+        ASSERT_NE(::mkdtemp(templ), nullptr);
+        home_ = templ;
+        ::setenv("VELMORA_HOME", home_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_) ::setenv("VELMORA_HOME", saved_->c_str(), 1);
+        else ::unsetenv("VELMORA_HOME");
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+    std::string PathOf(const std::string& name) const { return home_ + "/" + name; }
+    void Put(const std::string& name, const std::string& text) const {
+        std::ofstream(PathOf(name), std::ios::binary) << text;
+    }
+    std::string Get(const std::string& name) const {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Only the settings files themselves: a write leaves no temporary behind.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(home_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::optional<std::string> saved_;
+    std::string home_;
+};
+
+const char* const kSample =
+    "; leading comment\n"
+    "stray=1\n"
+    "[General]\n"
+    "  Name = Velmora  \n"
+    "Quoted=\"  padded  \"\n"
+    "Half=\"open\n"
+    "Empty=\n"
+    "Num=12abc\n"
+    "Neg= -7\n"
+    "Plus=+3\n"
+    "Alpha=abc\n"
+    "Big=99999999999\n"
+    "Small=-99999999999\n"
+    ";Commented=5\n"
+    "broken line without equals\n"
+    "=no key\n"
+    "Num=99\n"
+    "[general]\n"
+    "Name=second\n"
+    "Late=1\n"
+    "  [ Other Section ]  trailing\n"
+    "KEY=Value=with=equals\n";
+
+TEST_F(ProfileTest, ReadsValuesAsTheOriginalDid) {
+    Put("s.ini", kSample);
+    struct Case { const char *section, *key, *expected; } cases[] = {
+        {"General", "Name", "Velmora"},
+        {"GENERAL", "name", "Velmora"},
+        {" General ", " Name ", "Velmora"},
+        {"General", "Quoted", "  padded  "},
+        {"General", "Half", "\"open"},
+        {"General", "Empty", ""},
+        {"General", "Num", "12abc"},        // the first of two keys
+        {"General", "Late", "<def>"},        // a repeated section is not searched
+        {"General", "Commented", "<def>"},
+        {"General", "stray", "<def>"},
+        {"General", "", "<def>"},
+        {"Other Section", "key", "Value=with=equals"},
+        {"Missing", "Name", "<def>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(GetProfileString("s.ini", c.section, c.key, "<def>"), c.expected);
+    }
+    EXPECT_EQ(GetProfileString("s.ini", "General", "Name", "", 3), "Vel");
+    EXPECT_EQ(GetProfileString("s.ini", "General", "Name", "", 0), "");
+    EXPECT_EQ(GetProfileString("s.ini", "General", "Missing", "default", 3), "def");
+}
+
+TEST_F(ProfileTest, ReadsLeadingIntegers) {
+    Put("s.ini", kSample);
+    struct Case { const char* key; int expected; } cases[] = {
+        {"Num", 12}, {"Neg", -7}, {"Plus", 3}, {"Alpha", 0}, {"Empty", 42}, {"Missing", 42},
+        {"Big", INT_MAX}, {"Small", INT_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetProfileInt("s.ini", "general", c.key, 42), c.expected) << c.key;
+}
+
+TEST_F(ProfileTest, ListsSectionsAndKeysInFileOrder) {
+    Put("s.ini", kSample);
+    EXPECT_EQ(GetProfileSections("s.ini"), (std::vector<std::string>{"General", "Other Section"}));
+    EXPECT_EQ(GetProfileKeys("s.ini", "GENERAL"),
+              (std::vector<std::string>{"Name", "Quoted", "Half", "Empty", "Num", "Neg", "Plus", "Alpha", "Big", "Small"}));
+    EXPECT_TRUE(GetProfileKeys("s.ini", "Missing").empty());
+}
+
+TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated) {
+    fs::create_directory(PathOf("dir.ini"));
+    Put("empty.ini", "");
+    for (const char* name : {"missing.ini", "dir.ini", "empty.ini"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(GetProfileString(name, "A", "b", "d"), "d");
+        EXPECT_EQ(GetProfileInt(name, "A", "b", 7), 7);
+        EXPECT_TRUE(GetProfileSections(name).empty());
+        EXPECT_TRUE(GetProfileKeys(name, "A").empty());
+        // Nothing to delete is success, except where the file could not be read.
+        const bool readable = std::string(name) != "dir.ini";
+        EXPECT_EQ(DeleteProfileKey(name, "A", "b"), readable);
+        EXPECT_EQ(DeleteProfileSection(name, "A"), readable);
+    }
+    EXPECT_FALSE(fs::exists(PathOf("missing.ini")));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"dir.ini", "empty.ini"}));
+    EXPECT_FALSE(WriteProfileString("dir.ini", "A", "b", "c"));
+}
+
+// A change touches only its own line, whatever the file's line endings.
+TEST_F(ProfileTest, WritingKeepsLayoutCommentsAndLineEndings) {
+    for (const std::string eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : "CRLF");
+        auto text = [&](std::initializer_list<const char*> lines) {
+            std::string t;
+            for (const char* l : lines) t += std::string(l) + eol;
+            return t;
+        };
+        Put("w.ini", text({"; top", "junk before", "[Units]", "  Metric = 1 ; not a comment", "odd line",
+                           "", "; about Paths", "[Paths]", "Data=C:\\DATA"}));
+        EXPECT_TRUE(WriteProfileString("w.ini", "units", "METRIC", "0"));
+        EXPECT_TRUE(WriteProfileInt("w.ini", "Units", "Decimals", 3));
+        EXPECT_TRUE(WriteProfileString("w.ini", "Colours", "Back", "255"));
+        EXPECT_TRUE(WriteProfileString("w.ini", "Paths", "Data", "D:\\X"));
+        EXPECT_EQ(Get("w.ini"), text({"; top", "junk before", "[Units]", "  Metric = 0", "Decimals=3", "odd line",
+                                      "", "; about Paths", "[Paths]", "Data=D:\\X", "", "[Colours]", "Back=255"}));
+        EXPECT_EQ(GetProfileInt("w.ini", "Units", "Metric", 9), 0);
+        EXPECT_EQ(GetProfileInt("w.ini", "Units", "Decimals", 9), 3);
+        EXPECT_EQ(GetProfileString("w.ini", "Colours", "Back"), "255");
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"w.ini"}));
+}
+
+TEST_F(ProfileTest, WriteCreatesTheFileAndValuesReadBack) {
+    const char* values[] = {"plain", "  spaced  ", "\"quoted\"", "", "a=b; c", "\"", "tab\t"};
+    for (const char* v : values) {
+        EXPECT_TRUE(WriteProfileString(kVelmoraIni, "Values", "Key", v));
+        EXPECT_EQ(GetProfileString(kVelmoraIni, "Values", "Key", "<def>"), v) << v;
+    }
+    EXPECT_TRUE(WriteProfileString(kVelmoraIni, "Values", "Key", "line\r\nbreak"));
+    EXPECT_EQ(GetProfileString(kVelmoraIni, "Values", "Key"), "line  break");
+    EXPECT_EQ(GetProfileKeys(kVelmoraIni, "Values"), std::vector<std::string>{"Key"});
+    EXPECT_TRUE(fs::exists(PathOf(kVelmoraIni)));
+}
+
+TEST_F(ProfileTest, NamesThatWouldBreakTheFileAreRefused) {
+    Put("n.ini", "[A]\nb=1\n");
+    struct Case { const char *section, *key; } cases[] = {
+        {"", "k"}, {"A", ""}, {"A]", "k"}, {"A", "k=v"}, {"A\nB", "k"}, {"A", "k\rx"}, {"A", ";k"}, {"A", "[k"},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(WriteProfileString("n.ini", c.section, c.key, "v")) << c.section << "/" << c.key;
+    EXPECT_EQ(Get("n.ini"), "[A]\nb=1\n");
+}
+
+TEST_F(ProfileTest, DeletesKeysAndSections) {
+    Put("d.ini", "[A]\nx=1\ny=2\nX=3\n; about B\n[B]\nz=1\n[a]\nx=4\n[C]\nw=1\n");
+    EXPECT_TRUE(DeleteProfileKey("d.ini", "a", "X"));
+    EXPECT_EQ(Get("d.ini"), "[A]\ny=2\n; about B\n[B]\nz=1\n[a]\nx=4\n[C]\nw=1\n");
+    EXPECT_EQ(GetProfileString("d.ini", "A", "x", "gone"), "gone");
+    EXPECT_TRUE(DeleteProfileSection("d.ini", "A"));
+    EXPECT_EQ(Get("d.ini"), "; about B\n[B]\nz=1\n[C]\nw=1\n");
+    EXPECT_TRUE(DeleteProfileSection("d.ini", "C"));
+    EXPECT_EQ(Get("d.ini"), "; about B\n[B]\nz=1\n");
+    EXPECT_TRUE(DeleteProfileSection("d.ini", "Missing"));
+    EXPECT_EQ(GetProfileSections("d.ini"), std::vector<std::string>{"B"});
+}
+
+TEST_F(ProfileTest, ChangesByOthersAreSeenAtOnce) {
+    Put("c.ini", "[S]\nk=1\n");
+    EXPECT_EQ(GetProfileInt("c.ini", "S", "k", 0), 1);
+    Put("c.ini", "[S]\nk=2\n");   // same size, same second
+    EXPECT_EQ(GetProfileInt("c.ini", "S", "k", 0), 2);
+    EXPECT_TRUE(WriteProfileInt("c.ini", "S", "j", 5));
+    Put("c.ini", "[S]\nk=3\n");
+    EXPECT_TRUE(WriteProfileInt("c.ini", "S", "j", 6));
+    EXPECT_EQ(Get("c.ini"), "[S]\nk=3\nj=6\n");
+}
+
+TEST_F(ProfileTest, FilesAnywhereAndWithWindowsPaths) {
+    fs::create_directory(PathOf("sub"));
+    std::string windowsStyle = "C:" + PathOf("sub/x.ini");
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+    EXPECT_TRUE(WriteProfileString(windowsStyle, "S", "k", "v"));
+    EXPECT_EQ(GetProfileString(PathOf("sub/x.ini"), "S", "k"), "v");
+    EXPECT_FALSE(WriteProfileString(PathOf("nosuchdir/x.ini"), "S", "k", "v"));
+}
+
+TEST_F(ProfileTest, ByteOrderMarkAndMissingFinalLineEndAreHandled) {
+    Put("b.ini", "\xEF\xBB\xBF[S]\r\nk=1\r\nlast=2");
+    EXPECT_EQ(GetProfileInt("b.ini", "S", "k", 0), 1);
+    EXPECT_EQ(GetProfileInt("b.ini", "S", "last", 0), 2);
+    EXPECT_TRUE(WriteProfileInt("b.ini", "S", "k", 5));
+    EXPECT_EQ(Get("b.ini"), "\xEF\xBB\xBF[S]\r\nk=5\r\nlast=2\r\n");
+}
+
+// A write that cannot finish leaves the old file as it was and no temporary file.
+TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched) {
+    const std::string good = "[S]\nk=1\n";
+    Put("f.ini", good);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = WriteProfileString("f.ini", "S", "long", std::string(100, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Get("f.ini"), good);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"f.ini"});
+
+    if (::geteuid() != 0) {   // root reads every file
+        ::chmod(PathOf("f.ini").c_str(), 0200);
+        EXPECT_FALSE(WriteProfileString("f.ini", "S", "k", "2"));
+        ::chmod(PathOf("f.ini").c_str(), 0644);
+        EXPECT_EQ(Get("f.ini"), good);
+    }
+}
+
+TEST_F(ProfileTest, RewriteKeepsFilePermissions) {
+    Put("p.ini", "[S]\nk=1\n");
+    ::chmod(PathOf("p.ini").c_str(), 0600);
+    EXPECT_TRUE(WriteProfileInt("p.ini", "S", "k", 2));
+    EXPECT_EQ(fs::status(PathOf("p.ini")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace

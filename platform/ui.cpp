@@ -1,0 +1,559 @@
+// The window model, data exchange, dialogs and the backend switch.
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+#include "platform/headless.h"
+
+namespace platform {
+
+namespace {
+
+Window* g_capture = nullptr;
+
+// The backend lives until the process ends: windows that are still created when
+// static objects are destroyed may detach from it.
+std::unique_ptr<UiBackend>& BackendSlot() {
+    static auto* slot = new std::unique_ptr<UiBackend>();
+    return *slot;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+}
+
+bool ShowsSelectionAsText(ControlKind k) {
+    return k == ControlKind::ComboBox || k == ControlKind::DropList;
+}
+
+}  // namespace
+
+// --- Window ---
+
+Window::Window() = default;
+
+Window::~Window() {
+    if (created_) Backend().Detach(*this);
+    // The children are going with this window: nobody may detach them again.
+    std::function<void(Window&)> forget = [&](Window& w) {
+        if (g_capture == &w) g_capture = nullptr;
+        w.created_ = false;
+        for (auto& c : w.children_) forget(*c);
+    };
+    forget(*this);
+}
+
+Window* Window::GetDlgItem(int id) const {
+    for (const auto& c : children_) {
+        if (c->id_ == id) return c.get();
+        if (Window* w = c->GetDlgItem(id)) return w;
+    }
+    return nullptr;
+}
+
+Window* Window::AddControl(const ControlTemplate& t) {
+    auto w = std::make_unique<Window>();
+    w->id_ = t.id;
+    w->kind_ = t.kind;
+    w->style_ = t.style;
+    w->text_ = t.text;
+    w->rect_ = t.rect;
+    w->visible_ = (t.style & kStyleHidden) == 0;
+    w->enabled_ = (t.style & kStyleDisabled) == 0;
+    w->parent_ = this;
+    w->created_ = true;
+    children_.push_back(std::move(w));
+    Changed(WindowPeer::Change::Children);
+    return children_.back().get();
+}
+
+void Window::Changed(WindowPeer::Change what) {
+    if (peer_) peer_->Changed(*this, what);
+}
+
+void Window::SetPeer(std::unique_ptr<WindowPeer> p) { peer_ = std::move(p); }
+
+void Window::SetWindowText(const std::string& text) {
+    text_ = text;
+    Changed(parent_ ? WindowPeer::Change::Text : WindowPeer::Change::Caption);
+}
+
+void Window::SetDlgItemText(int id, const std::string& text) {
+    if (Window* w = GetDlgItem(id)) w->SetWindowText(text);
+}
+
+std::string Window::GetDlgItemText(int id) const {
+    const Window* w = GetDlgItem(id);
+    return w ? w->text_ : std::string();
+}
+
+void Window::MoveWindow(const Rect& r, bool repaint) {
+    rect_ = r;
+    Changed(WindowPeer::Change::Rect);
+    if (repaint) Invalidate();
+}
+
+void Window::EnableWindow(bool enable) {
+    enabled_ = enable;
+    Changed(WindowPeer::Change::Enabled);
+}
+
+void Window::ShowWindow(int cmd) {
+    visible_ = cmd != SW_HIDE;
+    Changed(WindowPeer::Change::Visible);
+}
+
+void Window::SetCheck(int state) {
+    check_ = state;
+    Changed(WindowPeer::Change::Check);
+}
+
+void Window::CheckDlgButton(int id, int state) {
+    if (Window* w = GetDlgItem(id)) w->SetCheck(state);
+}
+
+int Window::IsDlgButtonChecked(int id) const {
+    const Window* w = GetDlgItem(id);
+    return w ? w->check_ : BST_UNCHECKED;
+}
+
+int Window::AddString(const std::string& s) {
+    if (style_ & kStyleSort) {
+        auto it = std::upper_bound(items_.begin(), items_.end(), s, LessNoCase);
+        return InsertString(int(it - items_.begin()), s);
+    }
+    return InsertString(-1, s);
+}
+
+int Window::InsertString(int index, const std::string& s) {
+    if (index < -1 || index > int(items_.size())) return LB_ERR;
+    if (index == -1) index = int(items_.size());
+    items_.insert(items_.begin() + index, s);
+    itemData_.insert(itemData_.begin() + index, 0);
+    Changed(WindowPeer::Change::Items);
+    // The selected item stays selected when an item goes in before it.
+    if (sel_ >= index) {
+        ++sel_;
+        Changed(WindowPeer::Change::Selection);
+    }
+    return index;
+}
+
+int Window::DeleteString(int index) {
+    if (index < 0 || index >= int(items_.size())) return LB_ERR;
+    items_.erase(items_.begin() + index);
+    itemData_.erase(itemData_.begin() + index);
+    Changed(WindowPeer::Change::Items);
+    if (sel_ == index) {
+        sel_ = -1;
+        Changed(WindowPeer::Change::Selection);
+    } else if (sel_ > index) {
+        --sel_;
+        Changed(WindowPeer::Change::Selection);
+    }
+    return int(items_.size());
+}
+
+void Window::ResetContent() {
+    items_.clear();
+    itemData_.clear();
+    sel_ = -1;
+    Changed(WindowPeer::Change::Items);
+    Changed(WindowPeer::Change::Selection);
+    if (ShowsSelectionAsText(kind_)) {
+        text_.clear();
+        Changed(WindowPeer::Change::Text);
+    }
+}
+
+int Window::SetCurSel(int index) {
+    const bool valid = index >= 0 && index < int(items_.size());
+    sel_ = valid ? index : -1;
+    Changed(WindowPeer::Change::Selection);
+    if (ShowsSelectionAsText(kind_)) {
+        text_ = valid ? items_[size_t(index)] : std::string();
+        Changed(WindowPeer::Change::Text);
+    }
+    return valid ? index : LB_ERR;
+}
+
+std::string Window::GetItemText(int index) const {
+    if (index < 0 || index >= int(items_.size())) return {};
+    return items_[size_t(index)];
+}
+
+int Window::FindStringExact(int startAfter, const std::string& s) const {
+    const int n = int(items_.size());
+    if (n == 0) return LB_ERR;
+    // The search starts after startAfter and wraps round to it, as the original's.
+    int first = (startAfter < 0 || startAfter >= n) ? 0 : startAfter + 1;
+    for (int k = 0; k < n; ++k) {
+        int i = (first + k) % n;
+        if (strcasecmp(items_[size_t(i)].c_str(), s.c_str()) == 0) return i;
+    }
+    return LB_ERR;
+}
+
+void Window::SetItemData(int index, intptr_t data) {
+    if (index >= 0 && index < int(itemData_.size())) itemData_[size_t(index)] = data;
+}
+
+intptr_t Window::GetItemData(int index) const {
+    if (index < 0 || index >= int(itemData_.size())) return LB_ERR;
+    return itemData_[size_t(index)];
+}
+
+void Window::SetIcon(const Bitmap* icon, bool big) {
+    (big ? bigIcon_ : smallIcon_) = icon;
+    Changed(WindowPeer::Change::Icon);
+}
+
+void Window::Invalidate(bool erase) { InvalidateRect(nullptr, erase); }
+
+void Window::InvalidateRect(const Rect* r, bool erase) {
+    (void)erase;
+    if (peer_) peer_->Invalidate(r);
+}
+
+void Window::UpdateWindow() {
+    if (peer_) peer_->Update();
+}
+
+std::unique_ptr<DC> Window::GetDC() { return Backend().GetDC(*this); }
+
+void Window::OnPaint(DC& dc) { (void)dc; }
+void Window::OnDrawItem(DrawItem& item) { (void)item; }
+void Window::OnMouse(const MouseEvent& e) { (void)e; }
+void Window::OnKey(const KeyEvent& e) { (void)e; }
+
+void Window::SetCapture() { g_capture = this; }
+void Window::ReleaseCapture() { g_capture = nullptr; }
+Window* Window::GetCapture() { return g_capture; }
+
+bool Window::OnCommand(int id, int code) {
+    (void)code;
+    auto it = commandHandlers_.find(id);
+    if (it == commandHandlers_.end() || !it->second) return false;
+    // Copy: the handler may rebind or remove itself.
+    auto handler = it->second;
+    handler();
+    return true;
+}
+
+void Window::SendCommand(int id, int code) { OnCommand(id, code); }
+
+void Window::NotifyParent(int code) {
+    if (parent_) parent_->OnCommand(id_, code);
+}
+
+void Window::OnCommandId(int id, std::function<void()> handler) {
+    if (handler)
+        commandHandlers_[id] = std::move(handler);
+    else
+        commandHandlers_.erase(id);
+}
+
+int Window::SetTimer(int id, int ms) {
+    // Like the original, a timer needs a window that exists.
+    if (!created_) return 0;
+    Backend().StartTimer(*this, id, ms);
+    return id;
+}
+
+bool Window::KillTimer(int id) {
+    if (!created_) return false;
+    Backend().StopTimer(*this, id);
+    return true;
+}
+
+void Window::OnTimer(int id) { (void)id; }
+
+bool Window::CreateWindowFrom(const DialogTemplate& t, Window* parent) {
+    if (created_) return false;
+    parent_ = parent;
+    text_ = t.caption;
+    rect_ = t.rect;
+    visible_ = true;
+    enabled_ = true;
+    children_.clear();
+    for (const auto& c : t.controls) AddControl(c);
+    created_ = true;
+    Backend().Attach(*this);
+    return true;
+}
+
+bool Window::DestroyWindow() {
+    if (!created_) return false;
+    Backend().Detach(*this);
+    std::function<void(Window&)> forget = [&](Window& w) {
+        if (g_capture == &w) g_capture = nullptr;
+        w.created_ = false;
+        for (auto& c : w.children_) forget(*c);
+    };
+    forget(*this);
+    children_.clear();
+    peer_.reset();
+    return true;
+}
+
+// --- Data exchange ---
+
+namespace {
+
+Window* DxControl(DataExchange& dx, int id) {
+    if (dx.failed || !dx.dlg) return nullptr;
+    return dx.dlg->GetDlgItem(id);
+}
+
+void DxFail(DataExchange& dx, const char* message) {
+    dx.failed = true;
+    MessageBox(dx.dlg, message, "", MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+void DDX_Text(DataExchange& dx, int id, std::string& value) {
+    Window* w = DxControl(dx, id);
+    if (!w) return;
+    if (dx.saveAndValidate)
+        value = w->GetWindowText();
+    else
+        w->SetWindowText(value);
+}
+
+void DDX_Text(DataExchange& dx, int id, int& value) {
+    Window* w = DxControl(dx, id);
+    if (!w) return;
+    if (!dx.saveAndValidate) {
+        w->SetWindowText(std::to_string(value));
+        return;
+    }
+    std::string s = Trim(w->GetWindowText());
+    char* end = nullptr;
+    errno = 0;
+    long v = s.empty() ? 0 : std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
+        DxFail(dx, "Please enter an integer.");
+        return;
+    }
+    value = int(v);
+}
+
+void DDX_Text(DataExchange& dx, int id, double& value) {
+    Window* w = DxControl(dx, id);
+    if (!w) return;
+    if (!dx.saveAndValidate) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", value);
+        w->SetWindowText(buf);
+        return;
+    }
+    std::string s = Trim(w->GetWindowText());
+    char* end = nullptr;
+    double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0') {
+        DxFail(dx, "Please enter a number.");
+        return;
+    }
+    value = v;
+}
+
+void DDX_Check(DataExchange& dx, int id, int& value) {
+    Window* w = DxControl(dx, id);
+    if (!w) return;
+    if (dx.saveAndValidate)
+        value = w->GetCheck();
+    else
+        w->SetCheck(value);
+}
+
+void DDX_CBIndex(DataExchange& dx, int id, int& index) {
+    Window* w = DxControl(dx, id);
+    if (!w) return;
+    if (dx.saveAndValidate)
+        index = w->GetCurSel();
+    else
+        w->SetCurSel(index);
+}
+
+void DDX_LBIndex(DataExchange& dx, int id, int& index) { DDX_CBIndex(dx, id, index); }
+
+void DDX_Radio(DataExchange& dx, int firstId, int& index) {
+    Window* first = DxControl(dx, firstId);
+    if (!first || !first->GetParent()) return;
+    // The group runs from the first button up to the next control that starts a
+    // group; controls that are not radio buttons do not count.
+    std::vector<Window*> group;
+    const auto& siblings = first->GetParent()->Children();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == first; });
+    for (; it != siblings.end(); ++it) {
+        Window* w = it->get();
+        if (w != first && (w->Style() & kStyleGroup)) break;
+        if (w->Kind() == ControlKind::RadioButton) group.push_back(w);
+    }
+    if (dx.saveAndValidate) {
+        index = -1;
+        for (size_t i = 0; i < group.size(); ++i)
+            if (group[i]->GetCheck() == BST_CHECKED) { index = int(i); break; }
+    } else {
+        for (size_t i = 0; i < group.size(); ++i)
+            group[i]->SetCheck(int(i) == index ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+// --- Dialog ---
+
+bool Dialog::BuildFromTemplate(Window* parent) {
+    if (!hasTemplate_ || created_) return false;
+    const DialogTemplate* t = FindDialogTemplate(templ_);
+    if (!t) return false;
+    if (parent && !owner_) owner_ = parent;
+    // Only a child template makes a child window; any other dialog is top-level,
+    // owned by the window it was opened from.
+    return CreateWindowFrom(*t, t->child ? parent : nullptr);
+}
+
+int Dialog::DoModal() {
+    if (!BuildFromTemplate(owner_)) return -1;
+    modalRunning_ = true;
+    modalEnded_ = false;
+    modalResult_ = 0;
+    OnInitDialog();
+    // A dialog that ended while it initialised is never shown.
+    if (!modalEnded_) Backend().RunModal(*this);
+    modalRunning_ = false;
+    DestroyWindow();
+    return modalResult_;
+}
+
+bool Dialog::Create(ResourceKey templ, Window* parent) {
+    if (created_) return false;
+    SetTemplate(std::move(templ));
+    modalEnded_ = false;
+    if (!BuildFromTemplate(parent)) return false;
+    OnInitDialog();
+    return true;
+}
+
+bool Dialog::CreateIndirect(const DialogTemplate& t, Window* parent) {
+    if (created_) return false;
+    if (parent && !owner_) owner_ = parent;
+    modalEnded_ = false;
+    if (!CreateWindowFrom(t, t.child ? parent : nullptr)) return false;
+    OnInitDialog();
+    return true;
+}
+
+bool Dialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::OnOK() {
+    if (UpdateData(true)) EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void Dialog::DoDataExchange(DataExchange& dx) { (void)dx; }
+
+bool Dialog::UpdateData(bool saveAndValidate) {
+    DataExchange dx;
+    dx.dlg = this;
+    dx.saveAndValidate = saveAndValidate;
+    DoDataExchange(dx);
+    return !dx.failed;
+}
+
+void Dialog::EndDialog(int result) {
+    modalEnded_ = true;
+    modalResult_ = result;
+    if (modalRunning_)
+        Backend().EndModal(*this);
+    else if (created_)
+        ShowWindow(SW_HIDE);   // a modeless dialog only disappears
+}
+
+bool Dialog::OnCommand(int id, int code) {
+    // A bound handler comes first, as a derived message map does.
+    if (commandHandlers_.count(id)) return Window::OnCommand(id, code);
+    if (id == IDOK) {
+        OnOK();
+        return true;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return Window::OnCommand(id, code);
+}
+
+// --- Free functions and the backend ---
+
+int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) {
+    return Backend().MessageBox(owner, text, caption, type);
+}
+
+Size ScreenSize() { return Backend().ScreenSize(); }
+
+void PumpMessages() { Backend().PumpMessages(); }
+
+Color GetSysColor(int index) { return Backend().SysColor(index); }
+
+Color UiBackend::SysColor(int index) {
+    // The classic Windows scheme.
+    switch (index) {
+    case 0: return RGB(212, 208, 200);   // scroll bar
+    case 1: return RGB(58, 110, 165);    // desktop
+    case 2: return RGB(10, 36, 106);     // active caption
+    case 3: return RGB(128, 128, 128);   // inactive caption
+    case 4: return RGB(212, 208, 200);   // menu
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case 6: return RGB(0, 0, 0);         // window frame
+    case 7: return RGB(0, 0, 0);         // menu text
+    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+    case 9: return RGB(255, 255, 255);   // caption text
+    case 10: case 11: return RGB(212, 208, 200);  // borders
+    case 12: return RGB(128, 128, 128);  // application workspace
+    case COLOR_HIGHLIGHT: return RGB(10, 36, 106);
+    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE: return RGB(212, 208, 200);
+    case COLOR_BTNSHADOW: return RGB(128, 128, 128);
+    case COLOR_GRAYTEXT: return RGB(128, 128, 128);
+    case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case 19: return RGB(212, 208, 200);  // inactive caption text
+    case 20: return RGB(255, 255, 255);  // button highlight
+    case 21: return RGB(64, 64, 64);     // 3D dark shadow
+    case 22: return RGB(212, 208, 200);  // 3D light
+    case 23: return RGB(0, 0, 0);        // tooltip text
+    case 24: return RGB(255, 255, 225);  // tooltip background
+    default: return RGB(0, 0, 0);
+    }
+}
+
+UiBackend& Backend() {
+    auto& slot = BackendSlot();
+    if (!slot) headless::Install();
+    return *slot;
+}
+
+void SetBackend(std::unique_ptr<UiBackend> backend) {
+    if (!backend) {
+        headless::Install();
+        return;
+    }
+    BackendSlot() = std::move(backend);
+}
+
+}  // namespace platform
