@@ -244,6 +244,8 @@ ControlPeer::ControlPeer(Window& w, QtPeer& parent, QWidget* existing) : QtPeer(
         return;
     }
     QWidget* widget = Create(parent.ChildContainer());
+    // The control id names the widget (for tests, style sheets and accessibility).
+    widget->setObjectName(QString::number(w.GetDlgCtrlID()));
     SetWidget(widget, true, false);
     SyncItems();
     SyncSelection();

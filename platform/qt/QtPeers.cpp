@@ -330,6 +330,7 @@ SurfacePeer::SurfacePeer(Window& w, QtPeer* parent, QWidget* owner) : QtPeer(w) 
         return;
     }
     auto* s = new SurfaceWidget<QWidget>(parent->ChildContainer(), link_);
+    s->setObjectName(QString::number(w.GetDlgCtrlID()));
     if (dialog) {
         // A dialog inside another window (a property page): its controls take the keys.
         s->keysToModel = false;

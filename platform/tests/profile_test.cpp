@@ -217,6 +217,12 @@ TEST_F(ProfileTest, FilesAnywhereAndWithWindowsPaths) {
     EXPECT_TRUE(WriteProfileString(windowsStyle, "S", "k", "v"));
     EXPECT_EQ(GetProfileString(PathOf("sub/x.ini"), "S", "k"), "v");
     EXPECT_FALSE(WriteProfileString(PathOf("nosuchdir/x.ini"), "S", "k", "v"));
+
+    // Writing through a link changes the file it points at and keeps the link.
+    fs::create_symlink(PathOf("sub/x.ini"), PathOf("link.ini"));
+    EXPECT_TRUE(WriteProfileString("link.ini", "S", "k", "w"));
+    EXPECT_TRUE(fs::is_symlink(PathOf("link.ini")));
+    EXPECT_EQ(GetProfileString(PathOf("sub/x.ini"), "S", "k"), "w");
 }
 
 TEST_F(ProfileTest, ByteOrderMarkAndMissingFinalLineEndAreHandled) {

@@ -1,0 +1,382 @@
+// The painter-based DCs: raster pixels, ROP2 modes, clipping, text, PDF and SVG.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "platform/image.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/QtPrivate.h"
+#include "platform/qt/RasterDC.h"
+
+using namespace platform;
+using namespace platform::qt;
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureQtApp() {
+    static int argc = 1;
+    static char arg0[] = "platform_tests";
+    static char* argv[] = {arg0, nullptr};
+    if (QApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    new QApplication(argc, argv);
+}
+
+constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+
+uint32_t Px(const Bitmap& b, int x, int y) { return b.pixels[size_t(y) * size_t(b.width) + size_t(x)]; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class RasterDCTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApp();
+        dir_ = fs::temp_directory_path() / ("velmora_rasterdc_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        setenv("VELMORA_HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // A background with structure, so that inversions are told apart from copies.
+    static void Scenery(RasterDC& dc) {
+        for (int y = 0; y < dc.Height(); y += 8)
+            dc.FillRect({0, y, dc.Width(), y + 4}, RGB(40 + y % 200, 90, 200 - y % 150));
+        dc.SelectBrush(Brush{BS_SOLID, RGB(250, 200, 10)});
+        dc.Ellipse({30, 20, 90, 70});
+    }
+    fs::path dir_;
+};
+
+TEST_F(RasterDCTest, XorModesDrawnTwiceRestoreThePictureExactly) {
+    struct Shape {
+        const char* name;
+        std::function<void(DC&)> draw;
+    };
+    const std::vector<Shape> shapes = {
+        {"line", [](DC& dc) { dc.Line({5, 5}, {110, 73}); }},
+        {"lineto chain", [](DC& dc) { dc.MoveTo({10, 10}); dc.LineTo({100, 10}); dc.LineTo({100, 60}); dc.LineTo({10, 10}); }},
+        {"polyline", [](DC& dc) { dc.Polyline({{3, 70}, {40, 5}, {80, 70}, {119, 2}}); }},
+        {"rectangle", [](DC& dc) { dc.Rectangle({20, 15, 100, 65}); }},
+        {"ellipse", [](DC& dc) { dc.Ellipse({25, 10, 95, 70}); }},
+        {"polygon", [](DC& dc) { dc.Polygon({{10, 70}, {60, 5}, {110, 70}}); }},
+        {"arc", [](DC& dc) { dc.Arc({20, 10, 100, 70}, {100, 40}, {20, 40}); }},
+        {"bezier", [](DC& dc) { dc.PolyBezier({{5, 40}, {40, -20}, {80, 100}, {115, 40}}); }},
+    };
+    const std::vector<int> modes = {R2_XORPEN, R2_NOTXORPEN, R2_NOT};
+    // Not black: XOR with black changes nothing, so the first drawing would not show.
+    const std::vector<Pen> pens = {Pen{PS_SOLID, 0, RGB(90, 90, 90)}, Pen{PS_DOT, 1, RGB(200, 30, 90)},
+                                   Pen{PS_SOLID, 5, RGB(30, 160, 240)}};
+    const std::vector<Brush> brushes = {Brush{BS_NULL}, Brush{BS_SOLID, RGB(10, 220, 120)},
+                                        Brush{BS_HATCHED, RGB(255, 0, 0), HS_DIAGCROSS}};
+    for (const Shape& s : shapes)
+        for (int mode : modes)
+            for (const Pen& pen : pens)
+                for (const Brush& brush : brushes) {
+                    RasterDC dc(120, 80);
+                    Scenery(dc);
+                    const Bitmap before = dc.ToBitmap();
+                    dc.SetROP2(mode);
+                    dc.SelectPen(pen);
+                    dc.SelectBrush(brush);
+                    s.draw(dc);
+                    const Bitmap once = dc.ToBitmap();
+                    s.draw(dc);
+                    const Bitmap twice = dc.ToBitmap();
+                    const std::string what = std::string(s.name) + " mode " + std::to_string(mode) + " pen " +
+                                             std::to_string(pen.width) + " brush " + std::to_string(brush.style);
+                    EXPECT_NE(once.pixels, before.pixels) << what << ": the first drawing shows";
+                    EXPECT_EQ(twice.pixels, before.pixels) << what << ": the second drawing erases it";
+                }
+}
+
+TEST_F(RasterDCTest, RopModesCombinePenAndPicture) {
+    struct Case {
+        int rop;
+        Color pen;
+        uint32_t onWhite;
+    };
+    const std::vector<Case> cases = {
+        {R2_COPYPEN, RGB(255, 0, 0), 0xFFFF0000},
+        {R2_NOTXORPEN, RGB(0, 0, 0), kBlack},      // the rubber band's usual choice
+        {R2_XORPEN, RGB(0, 255, 0), 0xFFFF00FF},
+        {R2_NOT, RGB(0, 255, 0), kBlack},
+        {R2_BLACK, RGB(0, 255, 0), kBlack},
+        {R2_NOTCOPYPEN, RGB(255, 255, 0), 0xFF0000FF},
+        {R2_MASKPEN, RGB(0, 128, 255), 0xFF0080FF},
+        {R2_NOP, RGB(0, 0, 0), kWhite},
+    };
+    for (const Case& c : cases) {
+        RasterDC dc(20, 20);
+        dc.SetROP2(c.rop);
+        dc.SelectPen(Pen{PS_SOLID, 0, c.pen});
+        dc.Line({2, 5}, {15, 5});
+        EXPECT_EQ(Px(dc.ToBitmap(), 8, 5), c.onWhite) << "rop " << c.rop;
+    }
+}
+
+TEST_F(RasterDCTest, LinesAndRectanglesLeaveOutTheirLastPixels) {
+    RasterDC dc(40, 40);
+    dc.Line({2, 5}, {10, 5});
+    dc.SelectBrush(Brush{BS_SOLID, RGB(255, 0, 0)});
+    dc.Rectangle({10, 10, 20, 20});
+    const Bitmap b = dc.ToBitmap();
+    EXPECT_EQ(Px(b, 2, 5), kBlack);
+    EXPECT_EQ(Px(b, 9, 5), kBlack);
+    EXPECT_EQ(Px(b, 10, 5), kWhite);
+    EXPECT_EQ(Px(b, 10, 10), kBlack);
+    EXPECT_EQ(Px(b, 19, 19), kBlack);
+    EXPECT_EQ(Px(b, 20, 20), kWhite);
+    EXPECT_EQ(Px(b, 20, 15), kWhite);
+    EXPECT_EQ(Px(b, 15, 15), 0xFFFF0000u);
+
+    // Joined XOR lines meet without cancelling their common pixel.
+    RasterDC x(40, 40);
+    x.SetROP2(R2_NOTXORPEN);
+    x.MoveTo({5, 5});
+    x.LineTo({30, 5});
+    x.LineTo({30, 30});
+    EXPECT_EQ(Px(x.ToBitmap(), 30, 5), kBlack);
+}
+
+TEST_F(RasterDCTest, FilledPolygonCoversItsInsideOnly) {
+    RasterDC dc(100, 100);
+    dc.SelectPen(Pen{PS_SOLID, 0, RGB(0, 0, 255)});
+    dc.SelectBrush(Brush{BS_SOLID, RGB(0, 200, 0)});
+    dc.Polygon({{10, 90}, {50, 10}, {90, 90}});
+    const Bitmap b = dc.ToBitmap();
+    EXPECT_EQ(Px(b, 50, 60), 0xFF00C800u);   // inside
+    EXPECT_EQ(Px(b, 12, 20), kWhite);        // outside, left of the apex
+    EXPECT_EQ(Px(b, 50, 95), kWhite);        // below the base
+    EXPECT_EQ(Px(b, 50, 10), 0xFF0000FFu);   // the apex lies on the outline
+
+    // A self-crossing outline fills alternately: the middle of a pentagram stays empty.
+    RasterDC star(100, 100);
+    star.SelectPen(Pen{PS_NULL});
+    star.SelectBrush(Brush{BS_SOLID, RGB(0, 0, 0)});
+    star.Polygon({{50, 5}, {79, 95}, {2, 38}, {98, 38}, {21, 95}});
+    EXPECT_EQ(Px(star.ToBitmap(), 50, 55), kWhite);
+    EXPECT_EQ(Px(star.ToBitmap(), 50, 20), kBlack);
+
+    // Hatching shows the hatch colour and, opaque, the background colour between.
+    RasterDC h(40, 40, RGB(0, 0, 0));
+    h.SelectPen(Pen{PS_NULL});
+    h.SelectBrush(Brush{BS_HATCHED, RGB(255, 0, 0), HS_CROSS});
+    h.SetBkColor(RGB(0, 0, 255));
+    h.Rectangle({0, 0, 40, 40});
+    const Bitmap hb = h.ToBitmap();
+    const std::set<uint32_t> colours(hb.pixels.begin(), hb.pixels.end());
+    EXPECT_TRUE(colours.count(0xFFFF0000u));
+    EXPECT_TRUE(colours.count(0xFF0000FFu));
+}
+
+TEST_F(RasterDCTest, ClipAndMappingApplyInLogicalCoordinates) {
+    RasterDC dc(60, 60);
+    dc.SetWindowOrg({10, 10});
+    dc.SetViewportOrg({5, 0});
+    Rect clip{20, 20, 30, 30};   // device 15..25, 10..20
+    dc.SelectClipRect(&clip);
+    dc.FillRect({0, 0, 100, 100}, RGB(0, 0, 0));
+    const Bitmap b = dc.ToBitmap();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const bool inside = x >= 15 && x < 25 && y >= 10 && y < 20;
+            ASSERT_EQ(Px(b, x, y), inside ? kBlack : kWhite) << x << "," << y;
+        }
+    // Disjoint clips leave nothing to draw on.
+    dc.IntersectClipRect({40, 40, 50, 50});
+    dc.FillRect({0, 0, 100, 100}, RGB(255, 0, 0));
+    EXPECT_EQ(dc.ToBitmap().pixels, b.pixels);
+    dc.SelectClipRect(nullptr);
+    dc.SetPixel({10, 10}, RGB(255, 0, 0));
+    EXPECT_EQ(Px(dc.ToBitmap(), 5, 0), 0xFFFF0000u);
+}
+
+TEST_F(RasterDCTest, ArcRunsCounterClockwiseFromStartToEnd) {
+    auto inkIn = [](const Bitmap& b, int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (Px(b, x, y) != kWhite) return true;
+        return false;
+    };
+    // From the right (3 o'clock) counter-clockwise to the top: the upper right quarter.
+    RasterDC dc(101, 101);
+    dc.Arc({0, 0, 101, 101}, {100, 50}, {50, 0});
+    Bitmap b = dc.ToBitmap();
+    EXPECT_TRUE(inkIn(b, 52, 0, 101, 48));
+    EXPECT_FALSE(inkIn(b, 0, 0, 48, 48));
+    EXPECT_FALSE(inkIn(b, 0, 53, 101, 101));
+    // Swapped ends take the other three quarters.
+    RasterDC dc2(101, 101);
+    dc2.Arc({0, 0, 101, 101}, {50, 0}, {100, 50});
+    b = dc2.ToBitmap();
+    EXPECT_FALSE(inkIn(b, 60, 5, 101, 40));
+    EXPECT_TRUE(inkIn(b, 0, 0, 48, 48));
+    EXPECT_TRUE(inkIn(b, 0, 53, 101, 101));
+}
+
+TEST_F(RasterDCTest, TextIsMeasuredAndAligned) {
+    RasterDC dc(200, 100);
+    Font f;
+    f.height = 20;
+    dc.SelectFont(f);
+    const Size ext = dc.GetTextExtent("Velmora");
+    EXPECT_GT(ext.cx, 20);
+    EXPECT_GT(ext.cy, 10);
+    EXPECT_EQ(dc.GetTextExtent("").cx, 0);
+    const TextMetrics tm = dc.GetTextMetrics();
+    EXPECT_EQ(tm.height, tm.ascent + tm.descent);
+    EXPECT_NEAR(tm.height, 20, 2);   // a positive height is the cell height
+    EXPECT_GT(tm.aveCharWidth, 0);
+    f.height = 40;
+    dc.SelectFont(f);
+    EXPECT_GT(dc.GetTextExtent("Velmora").cx, ext.cx);
+    // Bytes that are not UTF-8 are Windows-1252 and still measure.
+    EXPECT_GT(dc.GetTextExtent("\xE9\x80").cx, 0);
+
+    // Right-aligned at the baseline: the ink lies left of x and above y.
+    dc.SelectFont(Font{});
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_RIGHT | TA_BASELINE);
+    dc.TextOut({150, 60}, "WWW");
+    const Bitmap b = dc.ToBitmap();
+    int minX = 1000, maxX = -1, maxY = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (Px(b, x, y) != kWhite) minX = std::min(minX, x), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+    ASSERT_GE(maxX, 0) << "no text drawn";
+    EXPECT_LE(maxX, 150);
+    EXPECT_GT(minX, 100);
+    EXPECT_LE(maxY, 61);
+}
+
+TEST_F(RasterDCTest, BitmapsStretchIntoTheRectangle) {
+    Bitmap src;
+    src.width = 2;
+    src.height = 2;
+    src.pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000};
+    RasterDC dc(40, 40);
+    dc.DrawBitmap(src, {10, 10, 30, 30});
+    const Bitmap b = dc.ToBitmap();
+    EXPECT_EQ(Px(b, 13, 13), 0xFFFF0000u);
+    EXPECT_EQ(Px(b, 26, 13), 0xFF00FF00u);
+    EXPECT_EQ(Px(b, 13, 26), 0xFF0000FFu);
+    EXPECT_EQ(Px(b, 26, 26), 0xFF000000u);
+    EXPECT_EQ(Px(b, 5, 5), kWhite);
+    // A damaged picture (too few pixels) draws nothing.
+    Bitmap bad = src;
+    bad.pixels.resize(3);
+    dc.DrawBitmap(bad, {0, 0, 40, 40});
+    EXPECT_EQ(dc.ToBitmap().pixels, b.pixels);
+}
+
+TEST_F(RasterDCTest, PngRoundTripsThroughTheImageLoader) {
+    RasterDC dc(30, 20);
+    dc.FillRect({0, 0, 15, 20}, RGB(10, 20, 30));
+    const std::string path = Path("a.png");
+    ASSERT_TRUE(dc.SavePng(path));
+    std::optional<Bitmap> back = LoadImageFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 30);
+    EXPECT_EQ(back->height, 20);
+    EXPECT_EQ(back->pixels, dc.ToBitmap().pixels);
+    EXPECT_FALSE(dc.SavePng(Path("missing/a.png")));
+    EXPECT_FALSE(RasterDC(0, 10).SavePng(Path("b.png")));
+}
+
+TEST_F(RasterDCTest, PdfAndSvgAreWrittenWhole) {
+    auto draw = [](DC& dc) {
+        dc.Rectangle({10, 10, 200, 100});
+        dc.TextOut({20, 20}, "Velmora");
+        dc.SetROP2(R2_XORPEN);   // no destination on paper: still drawn
+        dc.Ellipse({50, 50, 150, 90});
+    };
+    const std::string pdf = Path("out.pdf"), svg = Path("out.svg");
+    {
+        std::ofstream(pdf) << "old";
+        PdfDC dc(pdf, 300, 200, 96, "Test");
+        ASSERT_TRUE(dc.IsOk());
+        draw(dc);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 300);
+        EXPECT_EQ(ReadFile(pdf), "old") << "the old file stays until the new one is complete";
+        EXPECT_TRUE(dc.NewPage());
+        draw(dc);
+        EXPECT_TRUE(dc.Finish());
+    }
+    EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
+    ASSERT_TRUE(RenderToSvg(svg, {300, 200}, draw));
+    const std::string text = ReadFile(svg);
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("Velmora"), std::string::npos);
+    ASSERT_TRUE(RenderToPdf(Path("one.pdf"), {100, 100}, draw));
+    EXPECT_EQ(ReadFile(Path("one.pdf")).substr(0, 4), "%PDF");
+
+    EXPECT_FALSE(RenderToPdf(Path("missing/x.pdf"), {100, 100}, draw));
+    EXPECT_FALSE(RenderToSvg(Path("missing/x.svg"), {100, 100}, draw));
+    EXPECT_FALSE(RenderToPdf(Path("empty.pdf"), {0, 100}, draw));
+    EXPECT_FALSE(fs::exists(Path("empty.pdf")));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().string().find(".pdf."), std::string::npos) << "temporary file left: " << e.path();
+}
+
+TEST_F(RasterDCTest, QtCodecAddsFormatsButNotRepairsDamagedBuiltInOnes) {
+    InstallImageCodec();
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(QColor(0, 0, 255));
+    img.setPixel(0, 0, qRgb(255, 0, 0));
+    QByteArray tiff;
+    QBuffer tiffBuf(&tiff);
+    tiffBuf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&tiffBuf, "TIFF"));
+    std::optional<Bitmap> b = LoadImageMemory(std::span(reinterpret_cast<const uint8_t*>(tiff.constData()), size_t(tiff.size())));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->width, 3);
+    EXPECT_EQ(b->height, 2);
+    EXPECT_EQ(b->pixels[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(b->pixels[1] & 0xFFFFFF, 0x0000FFu);
+    // Cut short, a picture is refused or partial, never read past its end.
+    for (size_t n : {size_t(8), size_t(tiff.size()) / 2, size_t(tiff.size()) - 1})
+        (void)LoadImageMemory(std::span(reinterpret_cast<const uint8_t*>(tiff.constData()), n));
+
+    // A 1 x 1 GIF (Qt reads GIF but does not write it): one red pixel.
+    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+                           0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+    b = LoadImageMemory(gif);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->width, 1);
+    EXPECT_EQ(b->pixels[0] & 0xFFFFFF, 0xFF0000u);
+
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buf, "PNG"));
+    EXPECT_FALSE(LoadImageMemory(std::span(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()) - 12)));
+    const uint8_t junk[] = {'N', 'O', 'T', 'A', 'P', 'I', 'C'};
+    EXPECT_FALSE(LoadImageMemory(junk));
+}
+
+TEST_F(RasterDCTest, TextConversionReadsUtf8AndWindows1252) {
+    EXPECT_EQ(ToQ("Gr\xC3\xB6\xC3\x9F" "e"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e"));
+    EXPECT_EQ(ToQ("Gr\xF6\xDF" "e \x80"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC"));
+    EXPECT_EQ(ToQ("\xED\xA0\x80"), QString::fromUtf8("\xC3\xAD\xC2\xA0\xE2\x82\xAC"));   // a surrogate is not UTF-8
+    EXPECT_EQ(FromQ(ToQ("\xE9")), "\xC3\xA9");
+    EXPECT_EQ(ToQ(std::string("a\0b", 3)).size(), 3);
+}
+
+}  // namespace

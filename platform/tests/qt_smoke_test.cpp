@@ -1,0 +1,549 @@
+// The Qt backend driven headless (QT_QPA_PLATFORM=offscreen): dialogs built from
+// templates, the model mirrored both ways, screenshots, rubber bands on a canvas,
+// message boxes, the file dialog and property sheets. A robot on a timer plays the
+// user from inside the modal loops.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "platform/headless.h"
+#include "platform/image.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Plays the user: each step runs at a timer tick once the steps before it are
+// done; a step that returns false is tried again at the next tick. Steps that
+// open a nested modal loop (a click on OK, a message box) must do so through Later.
+class Robot {
+public:
+    using Step = std::function<bool()>;
+    explicit Robot(std::vector<Step> steps) : steps_(std::move(steps)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(5);
+    }
+    bool Finished() const { return next_ >= steps_.size(); }
+
+private:
+    void Tick() {
+        if (busy_) return;
+        busy_ = true;
+        while (next_ < steps_.size() && steps_[next_]()) ++next_;
+        busy_ = false;
+        if (Finished()) timer_.stop();
+    }
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    bool busy_ = false;
+    QTimer timer_;
+};
+
+void Later(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+// Ends whatever modal loop still runs if a test goes wrong, so that it fails instead of hanging.
+class Watchdog {
+public:
+    explicit Watchdog(std::function<void()> rescue) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [rescue] {
+            ADD_FAILURE() << "the GUI did not finish: ending it";
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+            rescue();
+        });
+        timer_.start(30000);
+    }
+
+private:
+    QTimer timer_;
+};
+
+template <class W = QWidget>
+W* Find(QWidget* top, int id) {
+    return top ? top->findChild<W*>(QString::number(id)) : nullptr;
+}
+
+QWidget* TopLevelTitled(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) return w;
+    return nullptr;
+}
+
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+size_t Colours(const Bitmap& b) { return std::set<uint32_t>(b.pixels.begin(), b.pixels.end()).size(); }
+
+uint32_t Px(const Bitmap& b, int x, int y) { return b.pixels[size_t(y) * size_t(b.width) + size_t(x)]; }
+
+enum Ids { kLabel = 1000, kName, kBold, kStyle, kRadioA, kRadioB, kList, kPreview };
+
+DialogTemplate SmokeTemplate() {
+    DialogTemplate t;
+    t.caption = "Smoke";
+    t.rect = {0, 0, 420, 240};
+    t.controls = {
+        {kLabel, ControlKind::Static, "&Name:", {10, 12, 70, 28}},
+        {kName, ControlKind::Edit, "", {80, 8, 300, 30}},
+        {kBold, ControlKind::CheckBox, "Bold", {10, 40, 150, 60}},
+        {kStyle, ControlKind::DropList, "", {10, 70, 150, 170}, kStyleOwnerDraw},
+        {kRadioA, ControlKind::RadioButton, "A", {10, 110, 80, 130}, kStyleGroup},
+        {kRadioB, ControlKind::RadioButton, "B", {80, 110, 150, 130}},
+        {kList, ControlKind::ListBox, "", {170, 40, 300, 130}},
+        {kPreview, ControlKind::Frame, "", {170, 140, 300, 200}},
+        {IDOK, ControlKind::DefButton, "OK", {320, 8, 410, 32}},
+        {IDCANCEL, ControlKind::Button, "Cancel", {320, 40, 410, 64}},
+    };
+    return t;
+}
+
+class SmokeDialog : public Dialog {
+public:
+    SmokeDialog() : Dialog(100, nullptr) {}
+    std::string name;
+    int bold = 0, style = 0, radio = 0;
+    std::vector<std::pair<int, int>> notes;   // (id, code) of every command
+    std::set<int> drawnItems;                 // control ids owner-drawn
+
+    bool OnInitDialog() override {
+        for (const char* s : {"Solid", "Dashed", "Dotted"}) GetDlgItem(kStyle)->AddString(s);
+        for (const char* s : {"Alpha", "Beta"}) GetDlgItem(kList)->AddString(s);
+        return Dialog::OnInitDialog();
+    }
+    void DoDataExchange(DataExchange& dx) override {
+        DDX_Text(dx, kName, name);
+        DDX_Check(dx, kBold, bold);
+        DDX_CBIndex(dx, kStyle, style);
+        DDX_Radio(dx, kRadioA, radio);
+    }
+    bool OnCommand(int id, int code) override {
+        notes.emplace_back(id, code);
+        return Dialog::OnCommand(id, code);
+    }
+    // The preview: the frame's rectangle painted by the dialog shows through the frame.
+    void OnPaint(DC& dc) override { dc.FillRect(GetDlgItem(kPreview)->GetWindowRect(), RGB(255, 0, 0)); }
+    void OnDrawItem(DrawItem& item) override {
+        drawnItems.insert(item.ctlId);
+        item.dc->FillRect(item.rcItem, RGB(0, 0, 255));
+    }
+    bool Noted(int id, int code) const {
+        return std::find(notes.begin(), notes.end(), std::make_pair(id, code)) != notes.end();
+    }
+};
+
+class QtSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "platform_tests";
+        static char* argv[] = {arg0, nullptr};
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        dir_ = fs::temp_directory_path() / ("velmora_qt_smoke_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        setenv("VELMORA_HOME", dir_.c_str(), 1);
+        qt::Install(argc, argv);
+        ResetResourcesForTests();
+        auto module = std::make_unique<ResourceModule>("qt_smoke_res");
+        module->AddDialog(100, SmokeTemplate());
+        DialogTemplate child;
+        child.child = true;
+        child.rect = {0, 0, 160, 190};
+        child.controls = {{1411, ControlKind::Frame, "", {0, 0, 150, 150}},
+                          {3000, ControlKind::CheckBox, "Older version", {0, 160, 150, 180}}};
+        module->AddDialog(487, child);
+        DialogTemplate page1{"General", {0, 0, 200, 100}, {{10, ControlKind::Edit, "", {10, 10, 150, 32}}}};
+        DialogTemplate page2{"Extra", {0, 0, 200, 100}, {{20, ControlKind::CheckBox, "More", {10, 10, 150, 30}}}};
+        module->AddDialog(201, page1);
+        module->AddDialog(202, page2);
+        SetAppResourceModule(RegisterResourceModule(std::move(module)));
+    }
+    void TearDown() override {
+        PumpMessages();
+        headless::Install();
+        ResetResourcesForTests();
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
+    SmokeDialog dlg;
+    QWidget* top = nullptr;
+    const std::string png = (dir_ / "smoke.png").string();
+    Robot robot({
+        [&] {
+            top = QApplication::activeModalWidget();
+            return top && Find(top, kName) && top->isVisible();
+        },
+        [&] {
+            // The model's changes show in the widgets.
+            dlg.SetDlgItemText(kName, "Velmora");
+            dlg.CheckDlgButton(kBold, BST_CHECKED);
+            dlg.GetDlgItem(kStyle)->SetCurSel(1);
+            dlg.GetDlgItem(kList)->AddString("Gamma");
+            dlg.CheckDlgButton(kRadioA, BST_CHECKED);
+            EXPECT_EQ(Find<QLineEdit>(top, kName)->text(), "Velmora");
+            EXPECT_TRUE(Find<QCheckBox>(top, kBold)->isChecked());
+            EXPECT_EQ(Find<QComboBox>(top, kStyle)->currentIndex(), 1);
+            EXPECT_EQ(Find<QListWidget>(top, kList)->count(), 3);
+            EXPECT_TRUE(Find<QRadioButton>(top, kRadioA)->isChecked());
+            EXPECT_EQ(top->windowTitle(), "Smoke");
+            return true;
+        },
+        [&] {
+            // The user's input reaches the model, and the parent hears of it.
+            Type(Find(top, kName), " CAD");
+            EXPECT_EQ(dlg.GetDlgItemText(kName), "Velmora CAD");
+            EXPECT_TRUE(dlg.Noted(kName, EN_CHANGE));
+            Find<QCheckBox>(top, kBold)->click();
+            EXPECT_EQ(dlg.IsDlgButtonChecked(kBold), BST_UNCHECKED);
+            Find<QCheckBox>(top, kBold)->click();
+            EXPECT_TRUE(dlg.Noted(kBold, BN_CLICKED));
+            Find<QRadioButton>(top, kRadioB)->click();
+            EXPECT_EQ(dlg.IsDlgButtonChecked(kRadioA), BST_UNCHECKED);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(kRadioB), BST_CHECKED);
+            EXPECT_FALSE(Find<QRadioButton>(top, kRadioA)->isChecked());
+            Key(Find(top, kStyle), Qt::Key_Down);
+            EXPECT_EQ(dlg.GetDlgItem(kStyle)->GetCurSel(), 2);
+            EXPECT_EQ(dlg.GetDlgItem(kStyle)->GetWindowText(), "Dotted");
+            EXPECT_TRUE(dlg.Noted(kStyle, CBN_SELCHANGE));
+            Find<QListWidget>(top, kList)->setCurrentRow(2);
+            EXPECT_EQ(dlg.GetDlgItem(kList)->GetCurSel(), 2);
+            EXPECT_TRUE(dlg.Noted(kList, LBN_SELCHANGE));
+            // Disabling and hiding follow the model too.
+            dlg.GetDlgItem(kList)->EnableWindow(false);
+            EXPECT_FALSE(Find(top, kList)->isEnabled());
+            dlg.GetDlgItem(kList)->EnableWindow(true);
+            return true;
+        },
+        [&] {
+            // A screenshot: the dialog's size, not blank, the preview painted through the frame.
+            std::optional<Bitmap> shot = qt::GrabWindow(dlg);
+            EXPECT_TRUE(shot);
+            if (!shot) return true;
+            EXPECT_EQ(shot->width, 420);
+            EXPECT_EQ(shot->height, 240);
+            EXPECT_GT(Colours(*shot), 10u);
+            EXPECT_EQ(Px(*shot, 235, 170) & 0xFFFFFF, 0xFF0000u) << "the preview shows inside the frame";
+            EXPECT_TRUE(dlg.drawnItems.count(kStyle)) << "the owner-drawn combo asked its parent";
+            EXPECT_TRUE(qt::SaveWindowPng(dlg, png));
+            return true;
+        },
+        [&] {
+            Later([&] { Find<QPushButton>(top, IDOK)->click(); });
+            return true;
+        },
+    });
+    Watchdog dog([&] { dlg.EndDialog(-2); });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(robot.Finished());
+    EXPECT_EQ(dlg.name, "Velmora CAD");
+    EXPECT_EQ(dlg.bold, BST_CHECKED);
+    EXPECT_EQ(dlg.style, 2);
+    EXPECT_EQ(dlg.radio, 1);
+    std::optional<Bitmap> file = LoadImageFile(png);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->width, 420);
+    EXPECT_EQ(file->height, 240);
+}
+
+TEST_F(QtSmokeTest, KeysAndClosingAnswerAsTheOriginalDialogs) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"closing the window", [](QWidget* w) { w->close(); }, IDCANCEL},
+        {"Escape", [](QWidget* w) { Key(w, Qt::Key_Escape); }, IDCANCEL},
+        {"Enter presses the default button", [](QWidget* w) { Key(Find(w, kName), Qt::Key_Return); }, IDOK},
+        {"Cancel", [](QWidget* w) { Find<QPushButton>(w, IDCANCEL)->click(); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SmokeDialog dlg;
+        Robot robot({
+            [&] {
+                QWidget* top = QApplication::activeModalWidget();
+                if (!top || !top->isVisible()) return false;
+                Later([top, act = c.act] { act(top); });
+                return true;
+            },
+        });
+        Watchdog dog([&] { dlg.EndDialog(-2); });
+        EXPECT_EQ(dlg.DoModal(), c.result) << c.name;
+        EXPECT_FALSE(dlg.IsWindow());
+    }
+}
+
+class Canvas : public Window {
+public:
+    int paints = 0;
+    std::vector<MouseEvent> mice;
+    std::vector<KeyEvent> keys;
+    std::vector<int> ticks;
+    std::function<void()> onTick;
+    void OnPaint(DC& dc) override {
+        ++paints;
+        dc.SelectPen(Pen{PS_SOLID, 3, RGB(0, 120, 200)});
+        dc.Line({0, 0}, {300, 200});
+        dc.SelectBrush(Brush{BS_HATCHED, RGB(200, 0, 0), HS_DIAGCROSS});
+        dc.Ellipse({100, 20, 220, 120});
+    }
+    void OnMouse(const MouseEvent& e) override { mice.push_back(e); }
+    void OnKey(const KeyEvent& e) override { keys.push_back(e); }
+    void OnTimer(int id) override {
+        ticks.push_back(id);
+        if (onTick) onTick();
+    }
+};
+
+TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace) {
+    Canvas canvas;
+    ASSERT_TRUE(canvas.CreateWindowFrom(DialogTemplate{"Canvas", {40, 40, 340, 240}, {}, false}, nullptr));
+    PumpMessages();
+    const std::optional<Bitmap> before = qt::GrabWindow(canvas);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->width, 300);
+    EXPECT_EQ(before->height, 200);
+    EXPECT_GE(canvas.paints, 1);
+    EXPECT_GT(Colours(*before), 2u);
+
+    auto band = [&] {
+        std::unique_ptr<DC> dc = canvas.GetDC();
+        dc->SetROP2(R2_NOTXORPEN);
+        dc->SelectBrush(Brush{BS_NULL});
+        dc->SelectPen(Pen{PS_DOT, 1, RGB(0, 0, 0)});
+        dc->Rectangle({20, 30, 180, 150});
+        dc->MoveTo({5, 190});
+        dc->LineTo({290, 10});
+        dc->LineTo({250, 190});
+    };
+    band();
+    PumpMessages();
+    const std::optional<Bitmap> shown = qt::GrabWindow(canvas);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->pixels, before->pixels) << "the band shows";
+    band();
+    PumpMessages();
+    const std::optional<Bitmap> after = qt::GrabWindow(canvas);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->pixels, before->pixels) << "the second band erases the first";
+
+    // Invalidating repaints through OnPaint.
+    const int paints = canvas.paints;
+    canvas.Invalidate();
+    canvas.UpdateWindow();
+    EXPECT_GT(canvas.paints, paints);
+
+    // Mouse and keys arrive in client coordinates with the MK_ flags.
+    QWidget* w = TopLevelTitled("Canvas");
+    ASSERT_NE(w, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40), w->mapToGlobal(QPointF(30, 40)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(w, &press);
+    ASSERT_EQ(canvas.mice.size(), 1u);
+    EXPECT_EQ(canvas.mice[0].kind, MouseEvent::LDown);
+    EXPECT_EQ(canvas.mice[0].pt, (Point{30, 40}));
+    EXPECT_EQ(canvas.mice[0].flags, MK_LBUTTON | MK_SHIFT);
+    Key(w, Qt::Key_A, Qt::NoModifier, "a");
+    ASSERT_EQ(canvas.keys.size(), 2u);
+    EXPECT_EQ(canvas.keys[0].vk, 'A');
+    EXPECT_TRUE(canvas.keys[0].down);
+    EXPECT_EQ(canvas.keys[0].text, "a");
+    EXPECT_FALSE(canvas.keys[1].down);
+
+    // Timers tick until killed.
+    QEventLoop loop;
+    canvas.onTick = [&] {
+        if (canvas.ticks.size() == 2) loop.quit();
+    };
+    canvas.SetTimer(7, 10);
+    Watchdog dog([&] { loop.quit(); });
+    loop.exec();
+    EXPECT_EQ(canvas.ticks, (std::vector<int>{7, 7}));
+    EXPECT_TRUE(canvas.KillTimer(7));
+
+    // The user's resize reaches the model.
+    w->resize(260, 180);
+    PumpMessages();
+    EXPECT_EQ(canvas.GetClientRect(), (Rect{0, 0, 260, 180}));
+    EXPECT_TRUE(canvas.DestroyWindow());
+    PumpMessages();
+    EXPECT_EQ(TopLevelTitled("Canvas"), nullptr);
+}
+
+TEST_F(QtSmokeTest, MessageBoxesAnswerWithTheButtonPressed) {
+    struct Case {
+        unsigned type;
+        std::function<void(QMessageBox*)> act;
+        int answer;
+    };
+    auto press = [](QMessageBox::StandardButton b) { return [b](QMessageBox* m) { m->button(b)->click(); }; };
+    const std::vector<Case> cases = {
+        {MB_YESNO | MB_ICONQUESTION, press(QMessageBox::No), IDNO},
+        {MB_YESNOCANCEL, press(QMessageBox::Yes), IDYES},
+        {MB_OKCANCEL | MB_DEFBUTTON2, [](QMessageBox* m) { Key(m, Qt::Key_Return); }, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_ICONSTOP, press(QMessageBox::Ignore), IDIGNORE},
+        {MB_YESNOCANCEL, [](QMessageBox* m) { Key(m, Qt::Key_Escape); }, IDCANCEL},
+        {MB_OK, [](QMessageBox* m) { m->close(); }, IDOK},
+    };
+    for (const Case& c : cases) {
+        std::string seen;
+        Robot robot({
+            [&] {
+                auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!m || !m->isVisible()) return false;
+                seen = m->text().toStdString();
+                Later([m, act = c.act] { act(m); });
+                return true;
+            },
+        });
+        Watchdog dog([] {});
+        EXPECT_EQ(MessageBox(nullptr, "Replace the file?", "Velmora", c.type), c.answer) << c.type;
+        EXPECT_EQ(seen, "Replace the file?");
+    }
+}
+
+class PreviewFileDialog : public FileDialog {
+public:
+    using FileDialog::FileDialog;
+    int changes = 0;
+    void OnFileNameChange() override { ++changes; }
+    bool OnInitDialog() override {
+        SetControlText(kFileNameField, "b.txt");
+        return FileDialog::OnInitDialog();
+    }
+    void OnPaint(DC& dc) override {
+        if (Window* frame = GetDlgItem(1411)) dc.FillRect(frame->GetWindowRect(), RGB(255, 0, 0));
+    }
+};
+
+TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
+    for (const char* name : {"a.txt", "b.txt", "c.dat"}) std::ofstream(dir_ / name) << "x";
+    PreviewFileDialog fd(true, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_ENABLETEMPLATE | OFN_EXPLORER,
+                         "Text files (*.txt)|*.txt|All files|*.*||", nullptr);
+    fd.m_ofn.initialDir = dir_.string();
+    fd.m_ofn.childTemplate = 487;
+    QFileDialog* qfd = nullptr;
+    QLineEdit* field = nullptr;
+    Robot robot({
+        [&] {
+            qfd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            fprintf(stderr, "step1 %p %p\n", (void*)QApplication::activeModalWidget(), (void*)qfd);
+            if (!qfd || !qfd->isVisible()) return false;
+            field = qfd->findChild<QLineEdit*>("fileNameEdit");
+            EXPECT_NE(field, nullptr);
+            if (!field) return false;
+            EXPECT_EQ(field->text(), "b.txt") << "the model's name shows in the field";
+            EXPECT_EQ(qfd->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
+            EXPECT_TRUE(fs::equivalent(qfd->directory().absolutePath().toStdString(), dir_));
+            // The child template's controls sit beside the list and work.
+            auto* older = Find<QCheckBox>(qfd, 3000);
+            EXPECT_NE(older, nullptr);
+            if (older) older->click();
+            EXPECT_EQ(fd.IsDlgButtonChecked(3000), BST_CHECKED);
+            std::optional<Bitmap> shot = qt::GrabWindow(fd);
+            EXPECT_TRUE(shot && std::count_if(shot->pixels.begin(), shot->pixels.end(),
+                                              [](uint32_t p) { return (p & 0xFFFFFF) == 0xFF0000; }) > 1000)
+                << "the dialog's painting shows in the preview frame";
+            // A name the model refuses (the file must exist).
+            field->setText("missing.txt");
+            QMetaObject::invokeMethod(qfd, "accept", Qt::QueuedConnection);
+            return true;
+        },
+        [&] {
+            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            fprintf(stderr, "step2 %p %s\n", (void*)QApplication::activeModalWidget(), QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "");
+            if (!m || !m->isVisible()) return false;
+            EXPECT_NE(m->text().indexOf("missing.txt"), -1);
+            Later([m] { m->button(QMessageBox::Ok)->click(); });
+            return true;
+        },
+        [&] {
+            if (QApplication::activeModalWidget() != qfd) return false;
+            EXPECT_TRUE(qfd->isVisible()) << "refused: the dialog stays";
+            EXPECT_FALSE(fd.ModalEnded());
+            field->setText("a.txt");
+            QMetaObject::invokeMethod(qfd, "accept", Qt::QueuedConnection);
+            return true;
+        },
+    });
+    Watchdog dog([&] { fd.EndDialog(-2); });
+    EXPECT_EQ(fd.DoModal(), IDOK);
+    EXPECT_TRUE(robot.Finished());
+    EXPECT_TRUE(fs::equivalent(fd.GetPathName(), dir_ / "a.txt"));
+}
+
+class CountingPage : public PropertyPage {
+public:
+    using PropertyPage::PropertyPage;
+    int oks = 0;
+    void OnOK() override { ++oks; }
+};
+
+TEST_F(QtSmokeTest, PropertySheetTabsActivatePages) {
+    CountingPage p1(201), p2(202);
+    PropertySheet sheet("Settings", nullptr);
+    sheet.AddPage(&p1);
+    sheet.AddPage(&p2);
+    Robot robot({
+        [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (!top || !top->isVisible()) return false;
+            auto* tabs = top->findChild<QTabBar*>();
+            EXPECT_NE(tabs, nullptr);
+            if (!tabs) return true;
+            EXPECT_EQ(tabs->count(), 2);
+            EXPECT_EQ(tabs->tabText(1), "Extra");
+            EXPECT_FALSE(p2.IsWindow());
+            tabs->setCurrentIndex(1);
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+            EXPECT_TRUE(p2.IsWindow());
+            EXPECT_TRUE(p2.IsWindowVisible());
+            EXPECT_FALSE(p1.IsWindowVisible());
+            auto* more = Find<QCheckBox>(top, 20);
+            EXPECT_TRUE(more && more->isVisible());
+            if (more) more->click();
+            EXPECT_EQ(p2.IsDlgButtonChecked(20), BST_CHECKED);
+            Later([top] { Find<QPushButton>(top, IDOK)->click(); });
+            return true;
+        },
+    });
+    Watchdog dog([&] { sheet.EndDialog(-2); });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(p1.oks, 1);
+    EXPECT_EQ(p2.oks, 1);
+}
+
+}  // namespace
