@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+
+using platform::AnsiToUtf8;
+using platform::Utf8ToAnsi;
+
+TEST(TextTest, AnsiAndUtf8RoundTrip) {
+    struct Case { std::string ansi, utf8; };
+    const Case cases[] = {
+        {"Denim", "Denim"},
+        {"Gr\xF6\xDF" "e", "Gr\xC3\xB6\xC3\x9F" "e"},            // Größe
+        {"\x80 10", "\xE2\x82\xAC 10"},                           // euro sign
+        {"\x93quoted\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8);
+        EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi);
+    }
+}
+
+TEST(TextTest, UnmappableAndBrokenUtf8BecomeQuestionMarks) {
+    EXPECT_EQ(Utf8ToAnsi("a\xE4\xB8\xAD" "b"), "a?b");      // a CJK character
+    EXPECT_EQ(Utf8ToAnsi("a\xC3"), "a?");                    // cut short
+    EXPECT_EQ(Utf8ToAnsi("\xFF\xFE"), "??");
+    // The code page's holes pass through as their own code points and back.
+    EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8("\x81")), "\x81");
+}
