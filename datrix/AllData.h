@@ -3,6 +3,7 @@
 // resolve the ids by which the model's objects refer to one another. The rest of
 // the document (arrays, copying, loading and storing) arrives with the pieces.
 
+#include "datrix/GradeVal.h"
 #include "datrix/QRObject.h"
 #include "datrix/WordToPtrHtbl.h"
 
@@ -37,8 +38,11 @@ public:
         return dynamic_cast<G*>(GetQRObjectById(id));
     }
     CWordToPtrHtbl& GetMap() { return m_map; }
+    // The document's size table.
+    CSizeList* GetSizeList() { return &m_sizes; }
 
 protected:
     int m_lastId = kFirstLastId;
     CWordToPtrHtbl m_map;  // owns none of its objects
+    CSizeList m_sizes;
 };

@@ -1,5 +1,6 @@
 #include "datrix/DblRect.h"
 
+#include <cmath>
 #include <utility>
 
 #include "datrix/Line.h"
@@ -176,5 +177,27 @@ int CDblRect::IntersectLineRect(CLine& line, CPointType& a, CPointType& b) const
         put(b, xmax, yRight);
         return 1;
     }
-    return 0;
+    // No crossing inside a side: the line may still run through two opposite corners
+    // (a diagonal); through one corner only it merely touches the rectangle.
+    double cx[4], cy[4];
+    int n = 0;
+    auto corner = [&](bool on, double x, double y) {
+        if (!on)
+            return;
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(cx[i] - x) < 1e-5 && std::fabs(cy[i] - y) < 1e-5)
+                return;
+        cx[n] = x;
+        cy[n] = y;
+        ++n;
+    };
+    corner(closedX(xBottom), xBottom, ymin);
+    corner(closedX(xTop), xTop, ymax);
+    corner(closedY(yLeft), xmin, yLeft);
+    corner(closedY(yRight), xmax, yRight);
+    if (n < 2)
+        return 0;
+    put(a, cx[0], cy[0]);
+    put(b, cx[1], cy[1]);
+    return 1;
 }

@@ -252,7 +252,7 @@ double CLine::GetConst(const double* slope) const
 
 double CLine::GetY(double x) const
 {
-    return GetConst(nullptr) + m_slope * x;
+    return GetConst(nullptr) + GetDerivative() * x;
 }
 
 double CLine::GetLength() const
@@ -329,7 +329,7 @@ int CLine::PointInLineLim(const CPointType& p) const
     case LINE_VERTICAL:
         return within(p.y, y1, y2);
     case LINE_OBLIQUE:
-        return std::fabs(m_slope) <= 1.0 ? within(p.x, x1, x2) : within(p.y, y1, y2);
+        return std::fabs(GetDerivative()) <= 1.0 ? within(p.x, x1, x2) : within(p.y, y1, y2);
     default:
         return 0;
     }
@@ -359,7 +359,9 @@ int CLine::IntersectLine(CLine& other, CPointType& out)
     const LINE_TYPE t2 = other.GetLineType();
     if (t1 != LINE_OBLIQUE && t1 == t2)
         return 0;
-    const double m1 = m_slope, m2 = other.m_slope;
+    // From the direction itself: GetDirection hands out a reference that callers may
+    // change behind the slope field.
+    const double m1 = GetDerivative(), m2 = other.GetDerivative();
     if (t1 == t2 && std::fabs(m1 - m2) < kTiny)
         return 0;
     const double c1 = GetConst(&m1), c2 = other.GetConst(&m2);
@@ -463,9 +465,11 @@ void CLine::RePosition(const CPointType* p)
     case LINE_VERTICAL:
         m_base.x = p->x;
         break;
-    default:
-        m_base.y += (p->y - m_slope * p->x) - GetConst(&m_slope);
+    default: {
+        const double m = GetDerivative();
+        m_base.y += (p->y - m * p->x) - GetConst(&m);
         break;
+    }
     }
 }
 

@@ -2,12 +2,35 @@
 
 #include <cmath>
 
+#include "datrix/GradeVal.h"
+
+const char* const kGeometryReadError = "Geometry read error";
+
 namespace {
 constexpr double kTiny = 1e-5;
 constexpr double kGradeGroupVersion = 1.2;
 }  // namespace
 
 // ---- CGeometry ----
+
+CGeometry::CGeometry(int fixed) : m_fixed(fixed) {}
+
+CGeometry::CGeometry(const CGeometry& s)
+    : CQRObject(s),
+      m_pGNode(s.m_pGNode),
+      m_solverStatus(s.m_solverStatus),
+      m_fixed(s.m_fixed),
+      m_selected(s.m_selected),
+      m_propertyMask(s.m_propertyMask),
+      m_name(s.m_name)
+{
+    if (s.m_pGrade) {
+        m_pGrade = std::make_unique<CGradeArray>(*s.m_pGrade);
+        m_pGrade->SetOwner(this);
+    }
+}
+
+CGeometry::~CGeometry() = default;
 
 CGeometry& CGeometry::operator=(const CGeometry& source)
 {
@@ -16,14 +39,77 @@ CGeometry& CGeometry::operator=(const CGeometry& source)
     CQRObject::operator=(source);
     m_fixed = source.m_fixed;
     m_pGNode = nullptr;
+    if (source.m_pGrade) {
+        if (m_pGrade)
+            *m_pGrade = *source.m_pGrade;
+        else
+            m_pGrade = std::make_unique<CGradeArray>(*source.m_pGrade);
+        m_pGrade->SetOwner(this);
+    }
     return *this;
+}
+
+void CGeometry::SetGradeArray(CGradeArray* g)
+{
+    if (g == m_pGrade.get())
+        return;
+    m_pGrade.reset(g);
+    if (g)
+        g->SetOwner(this);
+}
+
+void CGeometry::Transform(CTransformT& t)
+{
+    if (m_pGrade)
+        m_pGrade->Transform(t);
+}
+
+int CGeometry::SetSizeList(CSizeList* list)
+{
+    if (!m_pGrade)
+        return 0;
+    m_pGrade->SetSizeList(list);
+    return 1;
+}
+
+void CGeometry::SetGrading(CGradeArray& g)
+{
+    if (m_pGrade) {
+        if (m_pGrade.get() != &g)
+            *m_pGrade = g;
+    } else {
+        m_pGrade = std::make_unique<CGradeArray>(g);
+    }
+    m_pGrade->SetOwner(this);
+}
+
+void CGeometry::SetAbsVals()
+{
+    if (m_pGrade)
+        m_pGrade->SetAbsVals(nullptr);
+}
+
+CPointType* CGeometry::Abs(CSizeT* size)
+{
+    if (!m_pGrade || !size)
+        return nullptr;
+    const int i = size->GetIndex();
+    if (i < 0 || i >= m_pGrade->GetSize() || !m_pGrade->Val(i))
+        return nullptr;
+    return &m_pGrade->Val(i)->Abs();
 }
 
 void CGeometry::StoreGeometry(CGenFile& f)
 {
     f << m_fixed;
-    if (f.GetVersion() >= kGradeGroupVersion)
-        f << OBJ_END;  // no grade group: this object carries no grading
+    if (f.GetVersion() >= kGradeGroupVersion) {
+        // Compact streams carry no grading.
+        if (IsGrade() == 1 && m_pGrade && !f.CompactFrmt()) {
+            f << OBJ_GRADEARRAY;
+            f << *m_pGrade;
+        }
+        f << OBJ_END;
+    }
     Store(f);
 }
 
@@ -31,13 +117,22 @@ void CGeometry::LoadGeometry(CGenFile& f)
 {
     f >> m_fixed;
     if (f.GetVersion() >= kGradeGroupVersion) {
-        ObjectType tag;
-        f >> tag;
-        // A dry stream reads tag 0 and so ends here too.
-        if (tag != OBJ_END)
-            ThrowStreamError("Geometry read error");
+        for (;;) {
+            ObjectType tag;
+            f >> tag;
+            if (f.Failed())
+                ThrowStreamError(kGeometryReadError);
+            if (tag == OBJ_END)
+                break;
+            if (tag != OBJ_GRADEARRAY)
+                ThrowStreamError(kGeometryReadError);
+            SetGradeArray(new CGradeArray());
+            f >> *m_pGrade;
+        }
     }
     Load(f);
+    if (f.Failed())
+        ThrowStreamError(kGeometryReadError);
 }
 
 // ---- CPointType ----
@@ -271,9 +366,25 @@ int CPointType::GetContourPoint()
     return (t == OBJ_POINTINFO || t == OBJ_NOTCH) ? 1 : 0;
 }
 
-void CPointType::SetSize(CSizeT*, CPointType& out)
+CPointType* CPointType::Abs(CSizeT* size)
+{
+    if (!size || !m_pGrade)
+        return this;
+    CSizeList* list = m_pGrade->GetSizeList();
+    if (list && list->GetBaseSize() == size)
+        return this;
+    CPointType* p = CGeometry::Abs(size);
+    return p ? p : this;
+}
+
+void CPointType::SetSize(CSizeT* size, CPointType& out)
 {
     out.x = x;
     out.y = y;
     out.z = z;
+    if (size && m_pGrade) {
+        CPointType delta;
+        if (m_pGrade->GetDeltaBySize(size, delta))
+            out += delta;
+    }
 }

@@ -1,12 +1,10 @@
 #pragma once
-// Geometry base of the data model and its point, with the geometry record frame in
-// which every geometry object travels:
+// Geometry base of the data model, its point, the contour point and the notch.
+// Every geometry object travels in the geometry record frame:
 //   int32 fixed flag; from version 1.2: grade groups (int32 375 + grade array
-//   record) then int32 999; then the class body (Store / Load).
-//
-// Grading (the grade array a graded object owns) joins this base with the grade
-// classes; until then a geometry is never graded and a grade group in a stream is
-// refused.
+//   record), then int32 999; then the class body (Store / Load).
+
+#include <memory>
 
 #include "datrix/GenFile.h"
 #include "datrix/QRObject.h"
@@ -17,14 +15,30 @@ class CGradeArray;
 class CSizeList;
 class CSizeT;
 
+// Text of the stream error raised by a damaged geometry record.
+extern const char* const kGeometryReadError;
+
+// Bits of the property mask: what PropertieChange takes over from its source.
+enum : unsigned {
+    PROP_GRADEPOINT = 0x001,
+    PROP_CURVEPOINT = 0x002,
+    PROP_POSITION = 0x010,
+    PROP_DISPLACEMENT = 0x020,  // the source's pending dx, dy are added to x, y
+    PROP_FIXED = 0x080,         // only onto a grade point that is not switched off
+    PROP_NAME = 0x100,
+    PROP_SEAMVALUE = 0x200,
+};
+
 class CGeometry : public CQRObject {
 public:
-    explicit CGeometry(int fixed = 0) : m_fixed(fixed) {}
-    CGeometry(const CGeometry&) = default;
+    explicit CGeometry(int fixed = 0);
+    // Every field; the copy owns its own copy of the grade array.
+    CGeometry(const CGeometry& source);
     // The CQRObject part and the fixed flag; the solver node is cleared. Name, solver
-    // status, selected flag and property mask stay.
+    // status, selected flag and property mask stay. A graded source's grading is
+    // copied; an ungraded one leaves this object's grading as it is.
     CGeometry& operator=(const CGeometry& source);
-    ~CGeometry() override = default;
+    ~CGeometry() override;
 
     virtual int identify() = 0;
     virtual PointXYZ GetPosition() = 0;
@@ -34,11 +48,11 @@ public:
     virtual int PropertieChange(CGeometry*) { return 0; }
     virtual CGenString GetName() = 0;
     virtual void DCMTransform(double[3][3]) {}
-    virtual void Transform(CTransformT&) {}
-    virtual int SetSizeList(CSizeList*) { return 0; }
-    virtual void SetGrading(CGradeArray&) {}
-    virtual void SetAbsVals() {}
-    virtual CPointType* Abs(CSizeT*) { return nullptr; }
+    virtual void Transform(CTransformT& t);
+    virtual int SetSizeList(CSizeList* list);
+    virtual void SetGrading(CGradeArray& g);
+    virtual void SetAbsVals();
+    virtual CPointType* Abs(CSizeT* size);
     virtual int IsGrade() { return 1; }
 
     int GetFixed() const { return m_fixed; }
@@ -52,6 +66,12 @@ public:
     g_node* GetGNode() const { return m_pGNode; }
     void SetGNode(g_node* node) { m_pGNode = node; }
 
+    // Null when the object is not graded.
+    CGradeArray* GetGradeArray() const { return m_pGrade.get(); }
+    // Takes ownership (null ungrades); the previous grade array is deleted.
+    void SetGradeArray(CGradeArray* g);
+    void DeleteGradeArray() { SetGradeArray(nullptr); }
+
     // The geometry record around the class body.
     void StoreGeometry(CGenFile& f);
     void LoadGeometry(CGenFile& f);
@@ -63,6 +83,7 @@ protected:
     int m_selected = 0;
     unsigned m_propertyMask = 0;
     CGenString m_name;
+    std::unique_ptr<CGradeArray> m_pGrade;  // owner field points back here
 };
 
 class CPointType : public CGeometry {
@@ -88,7 +109,8 @@ public:
     CGenString GetName() override { return CGenString(); }
     void DCMTransform(double m[3][3]) override;
     void Transform(CTransformT& t) override;
-    CPointType* Abs(CSizeT*) override { return this; }
+    // This point itself for no size, the base size, or a size without a grade value.
+    CPointType* Abs(CSizeT* size) override;
 
     double GetX() const { return x; }
     double GetY() const { return y; }
@@ -112,6 +134,8 @@ public:
     void SetV(double value) { v = value; }
     double GetDx() const { return dx; }
     double GetDy() const { return dy; }
+    void SetDx(double value) { dx = value; }
+    void SetDy(double value) { dy = value; }
     int GetTransformed() const { return transformed; }
     void SetTransformed(int t) { transformed = t; }
     int GetContourIndex() const { return contourIndex; }
@@ -138,6 +162,7 @@ public:
     void RotateHalfPI(int clockwise);
     int GetContourPoint();
     void SetDCMTrans();
+    // out = this position plus the offset of size from the base size.
     void SetSize(CSizeT* size, CPointType& out);
 
     double x = 0.0, y = 0.0, z = 0.0;
@@ -154,3 +179,117 @@ private:
     virtual void LoadData(CGenFile&) {}
     virtual void StoreData(CGenFile&) {}
 };
+
+// The point a contour holds: grade-point flags and its notch and seam values.
+class CPointInfo : public CPointType {
+public:
+    static constexpr int kDefaultSeamCode = 100;
+
+    explicit CPointInfo(const CPointInfo* source = nullptr);
+    CPointInfo(const CPointInfo&) = default;
+    CPointInfo(double x_, double y_);
+    CPointInfo& operator=(const CPointInfo& source);
+    CPointInfo& operator=(const CPointType& source);
+    ~CPointInfo() override = default;
+
+    ObjectType GetType() override { return OBJ_POINTINFO; }
+    void SetName(const CGenString& name) override { m_name = name; }
+    CGenString GetName() override { return m_name; }
+    int PropertieChange(CGeometry* source) override;
+    int IsGrade() override { return (m_gradePoint && !m_gradeOff) ? 1 : 0; }
+    void Load(CGenFile& f) override;
+    void Store(CGenFile& f) override;
+
+    // Writes the grade off flag.
+    void SetGrade(int off) { m_gradeOff = off; }
+    int GetGradeOff() const { return m_gradeOff; }
+    int GetGradePoint() const { return m_gradePoint; }
+    void SetGradePoint(int v) { m_gradePoint = v; }
+    int GetCurvePoint() const { return m_curvePoint; }
+    void SetCurvePoint(int v) { m_curvePoint = v; }
+    double GetSortKey() const { return m_sortKey; }
+    void SetSortKey(double v) { m_sortKey = v; }
+    double GetSecondValue() const { return m_secondValue; }
+    void SetSecondValue(double v) { m_secondValue = v; }
+    double GetSeamValue() const { return m_seamValue; }
+    void SetSeamValue(double v) { m_seamValue = v; }
+    int GetSeamCode() const { return m_seamCode; }
+    void SetSeamCode(int v) { m_seamCode = v; }
+    double GetNotchReal1() const { return m_notchReal1; }
+    void SetNotchReal1(double v) { m_notchReal1 = v; }
+    int GetNotchInt1() const { return m_notchInt1; }
+    void SetNotchInt1(int v) { m_notchInt1 = v; }
+    int GetNotchInt2() const { return m_notchInt2; }
+    void SetNotchInt2(int v) { m_notchInt2 = v; }
+    double GetNotchReal2() const { return m_notchReal2; }
+    void SetNotchReal2(double v) { m_notchReal2 = v; }
+    // The seam value, the seam code and the four notch values of tag 21.
+    void CopyNotchSeamData(const CPointInfo& from);
+
+protected:
+    int m_curvePoint = 0;
+    int m_gradePoint = 0;
+    int m_gradeOff = 0;
+    double m_sortKey = 0.0;  // scratch of the contour's operations; never stored
+    double m_secondValue = 0.0;
+    double m_seamValue = 0.0;
+    int m_seamCode = kDefaultSeamCode;
+    double m_notchReal1 = 0.0;
+    int m_notchInt1 = 0;
+    int m_notchInt2 = 0;
+    double m_notchReal2 = 0.0;
+};
+
+// A contour point carrying a cut mark at the pattern edge.
+class CNotch : public CPointInfo, public CDrawObject {
+public:
+    static constexpr int kPlainNotch = 12;
+    static constexpr int kRoundNotch = 15;  // the slot closes with a half circle
+
+    explicit CNotch(const CNotch* source = nullptr);
+    CNotch(const CNotch& source);
+    // The CPointInfo part and the notch fields; the drawing points are not copied.
+    CNotch& operator=(const CNotch& source);
+    ~CNotch() override = default;
+
+    ObjectType GetType() override { return OBJ_NOTCH; }
+    void Load(CGenFile& f) override;
+    void Store(CGenFile& f) override;
+
+    // Unit direction of the cut.
+    CPointType GetDir();
+    // Position + GetDir() * depth; also kept in the end point.
+    CPointType GetEndPoint();
+    // Fills the four drawing points: the outline of a slot of the notch's width.
+    int GetNotchPoints();
+    const CPointType& GetNotchPoint(int i) const { return m_points[i]; }
+    const CPointType& GetEndPointField() const { return m_endPoint; }
+
+    double GetNotchValue() const { return m_notchValue; }
+    void SetNotchValue(double v) { m_notchValue = v; }
+    double GetWidth() const { return m_width; }
+    void SetWidth(double v) { m_width = v; }
+    double GetDepth() const { return m_depth; }
+    void SetDepth(double v) { m_depth = v; }
+    int GetKind() const { return m_kind; }
+    void SetKind(int v) { m_kind = v; }
+    int GetNotchAttr1() const { return m_attr1; }
+    void SetNotchAttr1(int v) { m_attr1 = v; }
+    int GetNotchAttr2() const { return m_attr2; }
+    void SetNotchAttr2(int v) { m_attr2 = v; }
+    int GetNotchAttr3() const { return m_attr3; }
+    void SetNotchAttr3(int v) { m_attr3 = v; }
+
+protected:
+    double m_notchValue = 0.0;
+    double m_width = 0.0;
+    double m_depth = 0.0;
+    int m_kind = kPlainNotch;
+    int m_attr1 = 0;
+    int m_attr2 = 0;
+    int m_attr3 = 0;
+    CPointType m_endPoint;
+    CPointType m_points[4];  // drawing points; neither stored nor copied
+};
+
+#include "datrix/GradeVal.h"

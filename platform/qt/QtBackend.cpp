@@ -144,6 +144,7 @@ public:
         QString title = ToQ(caption);
         if (title.isEmpty()) title = QGuiApplication::applicationDisplayName();
         QMessageBox box(icon, title, ToQ(text), QMessageBox::NoButton, OwnerWidget(owner));
+        box.setTextFormat(Qt::PlainText);   // the suite's texts are never markup
         std::vector<QPushButton*> made;
         for (const auto& [sb, id] : kind.buttons) made.push_back(box.addButton(sb));
         const size_t def = (type & MB_DEFMASK) >> 8;

@@ -2,6 +2,7 @@
 // user input fed back through the model's setters and the parent's notifications.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -420,7 +421,14 @@ void ControlPeer::SyncText() {
         label_->setText(hasBuddy_ ? ToQ(text) : WithoutMnemonic(ToQ(text)));
     } else if (edit_) {
         const QString q = ToQ(text);
-        if (edit_->text() != q) edit_->setText(q);
+        if (edit_->text() == q) return;
+        // Qt's file dialog adds what its name field names to the list's selection
+        // unless the field has the focus: a name set by the program replaces it.
+        if (!owned_)
+            if (auto* fd = qobject_cast<QFileDialog*>(edit_->window()))
+                for (QAbstractItemView* v : fd->findChildren<QAbstractItemView*>())
+                    if (v->selectionModel()) v->selectionModel()->clearSelection();
+        edit_->setText(q);
     } else if (multi_) {
         const QString q = MultiLineToQ(text);
         if (multi_->toPlainText() != q) {

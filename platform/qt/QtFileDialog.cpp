@@ -111,9 +111,9 @@ FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), fd_(d
         const int index = d.m_ofn.filterIndex;
         if (index >= 1 && index <= filters_.size()) dlg->selectNameFilter(filters_[index - 1]);
     }
-    const QString folder = ToQ(d.GetFolderPath());
+    const QString folder = PathToQ(d.GetFolderPath());
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg->setDirectory(folder);
-    const QString name = ToQ(d.GetDlgItemText(kFileNameField));
+    const QString name = PathToQ(d.GetDlgItemText(kFileNameField));
     if (!name.isEmpty()) dlg->selectFile(name);
     nameEdit_ = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     BuildPanel();
@@ -122,12 +122,12 @@ FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), fd_(d
     QObject::connect(dlg, &QFileDialog::currentChanged, Guard(), [this](const QString& path) {
         const QFileInfo fi(path);
         if (path.isEmpty() || fi.isDir()) return;
-        const std::string p = FromQ(fi.absoluteFilePath());
+        const std::string p = PathFromQ(fi.absoluteFilePath());
         FileDialog& d = fd_;
         Guarded("UserSelect", [&] { d.UserSelect(p); });
     });
     QObject::connect(dlg, &QFileDialog::directoryEntered, Guard(), [this](const QString& dir) {
-        const std::string p = FromQ(QDir(dir).absolutePath());
+        const std::string p = PathFromQ(QDir(dir).absolutePath());
         FileDialog& d = fd_;
         if (p != d.GetFolderPath()) Guarded("UserSetFolder", [&] { d.UserSetFolder(p); });
     });
@@ -173,14 +173,14 @@ void FileDialogPeer::Accept() {
     Guarded("UserConfirm", [&] {
         // The model judges what the user sees: the typed name in the shown folder.
         if (Window* field = d.GetDlgItem(kFileNameField))
-            if (field->GetWindowText() != FromQ(typed)) field->SetWindowText(FromQ(typed));
-        const std::string dir = FromQ(dlg_->directory().absolutePath());
+            if (field->GetWindowText() != PathFromQ(typed)) field->SetWindowText(PathFromQ(typed));
+        const std::string dir = PathFromQ(dlg_->directory().absolutePath());
         if (dir != d.GetFolderPath()) d.UserSetFolder(dir);
         accepted = d.UserConfirm();
     });
     if (accepted || !dlg_ || !*link_) return;
     // Refused: the dialog stays; a folder typed in the name field is entered.
-    const QString folder = ToQ(d.GetFolderPath());
+    const QString folder = PathToQ(d.GetFolderPath());
     if (!folder.isEmpty() && QFileInfo(folder).isDir() &&
         QDir(folder).absolutePath() != dlg_->directory().absolutePath())
         dlg_->setDirectory(folder);

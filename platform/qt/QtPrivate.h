@@ -22,10 +22,12 @@ class QSaveFile;
 
 namespace platform::qt {
 
-// Texts of the model are UTF-8; bytes that are not valid UTF-8 come from the
-// original's files and are read as Windows-1252.
+// Texts of the model are Windows-1252 bytes, as in the suite's files.
 QString ToQ(std::string_view s);
 std::string FromQ(const QString& s);
+// Paths are the file system's own bytes.
+QString PathToQ(std::string_view path);
+std::string PathFromQ(const QString& path);
 
 inline QColor ToQColor(Color c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline Color FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }

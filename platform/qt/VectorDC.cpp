@@ -48,7 +48,7 @@ bool PainterDC::Impl::Finish() {
 
 namespace {
 
-QString QPath(const std::string& path) { return QString::fromUtf8(path.data(), qsizetype(path.size())); }
+QString QPath(const std::string& path) { return PathToQ(path); }
 
 std::unique_ptr<PainterDC::Impl> RasterImpl(std::shared_ptr<QImage> image, int dpi) {
     auto impl = std::make_unique<PainterDC::Impl>();

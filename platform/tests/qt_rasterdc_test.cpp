@@ -21,6 +21,9 @@ using namespace platform;
 using namespace platform::qt;
 namespace fs = std::filesystem;
 
+// Under LeakSanitizer: fontconfig keeps a cache for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 void EnsureQtApp() {
@@ -264,6 +267,24 @@ TEST_F(RasterDCTest, TextIsMeasuredAndAligned) {
     EXPECT_LE(maxX, 150);
     EXPECT_GT(minX, 100);
     EXPECT_LE(maxY, 61);
+
+    // Escapement 90 degrees: the text runs upwards from its reference point.
+    RasterDC up(100, 200);
+    Font rotated;
+    rotated.height = 20;
+    rotated.escapement = 900;
+    up.SelectFont(rotated);
+    up.SetBkMode(TRANSPARENT);
+    up.TextOut({50, 150}, "Velmora");
+    const Bitmap ub = up.ToBitmap();
+    int top = 1000, bottom = -1, left = 1000, right = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (Px(ub, x, y) != kWhite) top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(bottom, 0);
+    EXPECT_LE(bottom, 151);
+    EXPECT_GT(bottom - top, 2 * (right - left));
+    EXPECT_GE(left, 50 - 1) << "the top of the cell runs through the reference point, the glyphs lie right of it";
 }
 
 TEST_F(RasterDCTest, BitmapsStretchIntoTheRectangle) {
@@ -371,12 +392,12 @@ TEST_F(RasterDCTest, QtCodecAddsFormatsButNotRepairsDamagedBuiltInOnes) {
     EXPECT_FALSE(LoadImageMemory(junk));
 }
 
-TEST_F(RasterDCTest, TextConversionReadsUtf8AndWindows1252) {
-    EXPECT_EQ(ToQ("Gr\xC3\xB6\xC3\x9F" "e"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e"));
+TEST_F(RasterDCTest, TextsAreWindows1252AndPathsAreFileSystemBytes) {
     EXPECT_EQ(ToQ("Gr\xF6\xDF" "e \x80"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC"));
-    EXPECT_EQ(ToQ("\xED\xA0\x80"), QString::fromUtf8("\xC3\xAD\xC2\xA0\xE2\x82\xAC"));   // a surrogate is not UTF-8
-    EXPECT_EQ(FromQ(ToQ("\xE9")), "\xC3\xA9");
+    EXPECT_EQ(FromQ(QString::fromUtf8("\xC3\xA9")), "\xE9");
     EXPECT_EQ(ToQ(std::string("a\0b", 3)).size(), 3);
+    EXPECT_EQ(PathToQ("/tmp/Gr\xC3\xB6\xC3\x9F" "e"), QString::fromUtf8("/tmp/Gr\xC3\xB6\xC3\x9F" "e"));
+    EXPECT_EQ(PathFromQ(PathToQ("/tmp/\xC3\xA9.dsn")), "/tmp/\xC3\xA9.dsn");
 }
 
 }  // namespace

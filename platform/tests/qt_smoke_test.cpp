@@ -258,6 +258,15 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
             EXPECT_EQ(Px(*shot, 235, 170) & 0xFFFFFF, 0xFF0000u) << "the preview shows inside the frame";
             EXPECT_TRUE(dlg.drawnItems.count(kStyle)) << "the owner-drawn combo asked its parent";
             EXPECT_TRUE(qt::SaveWindowPng(dlg, png));
+            // A DC on a control draws on the dialog's surface, clipped to the control.
+            {
+                std::unique_ptr<DC> dc = dlg.GetDlgItem(kPreview)->GetDC();
+                dc->FillRect({-500, -500, 500, 500}, RGB(0, 255, 0));
+            }
+            shot = qt::GrabWindow(dlg);
+            EXPECT_EQ(Px(*shot, 235, 170) & 0xFFFFFF, 0x00FF00u);
+            EXPECT_NE(Px(*shot, 235, 220) & 0xFFFFFF, 0x00FF00u);
+            EXPECT_NE(Px(*shot, 160, 170) & 0xFFFFFF, 0x00FF00u);
             return true;
         },
         [&] {
@@ -460,7 +469,6 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
     Robot robot({
         [&] {
             qfd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            fprintf(stderr, "step1 %p %p\n", (void*)QApplication::activeModalWidget(), (void*)qfd);
             if (!qfd || !qfd->isVisible()) return false;
             field = qfd->findChild<QLineEdit*>("fileNameEdit");
             EXPECT_NE(field, nullptr);
@@ -484,7 +492,6 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
         },
         [&] {
             auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            fprintf(stderr, "step2 %p %s\n", (void*)QApplication::activeModalWidget(), QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "");
             if (!m || !m->isVisible()) return false;
             EXPECT_NE(m->text().indexOf("missing.txt"), -1);
             Later([m] { m->button(QMessageBox::Ok)->click(); });
@@ -494,6 +501,14 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
             if (QApplication::activeModalWidget() != qfd) return false;
             EXPECT_TRUE(qfd->isVisible()) << "refused: the dialog stays";
             EXPECT_FALSE(fd.ModalEnded());
+            // As a user would: in the active window with the focus in the field
+            // (Qt's dialog keeps older list selections for a field without focus).
+            qfd->activateWindow();
+            field->setFocus();
+            return true;
+        },
+        [&] {
+            if (!field->hasFocus()) return false;
             field->setText("a.txt");
             QMetaObject::invokeMethod(qfd, "accept", Qt::QueuedConnection);
             return true;

@@ -7,5 +7,7 @@ platform::ResModule LoadUtilityRes()
     auto m = std::make_unique<platform::ResourceModule>("utility_res.dll");
     AddUtilityUnitStrings(*m);
     AddUtilityFileDialogTemplates(*m);
+    AddUtilityMiscStartStrings(*m);
+    AddUtilityMiscDataStrings(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

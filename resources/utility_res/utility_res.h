@@ -10,3 +10,5 @@ platform::ResModule LoadUtilityRes();
 // The parts of the module, each kept in its own source file.
 void AddUtilityUnitStrings(platform::ResourceModule& m);        // unit names
 void AddUtilityFileDialogTemplates(platform::ResourceModule& m);// file dialog child template
+void AddUtilityMiscStartStrings(platform::ResourceModule& m);   // about text, web addresses, locate dialog
+void AddUtilityMiscDataStrings(platform::ResourceModule& m);    // text report labels

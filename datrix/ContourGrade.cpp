@@ -1,0 +1,374 @@
+// Keeping a contour's curves consistent with its points: the handles are recomputed
+// from the corner points, the curve points between them and a natural spline through
+// them; the points between two grade points follow those grade points by one rule.
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "datrix/AllData.h"
+#include "datrix/Contour.h"
+#include "datrix/GradeVal.h"
+#include "datrix/SplineSolver.h"
+
+namespace {
+
+constexpr double kTiny = 1e-5;
+
+// How P moves when A moves by (dax, day) and B by (dbx, dby): P keeps its place
+// relative to the chord A B while the chord turns and stretches.
+void GradeXY(double ax, double ay, double bx, double by, double px, double py, double dax,
+             double day, double dbx, double dby, double& ox, double& oy)
+{
+    const double l0 = std::hypot(bx - ax, by - ay);
+    const double a0 = std::atan2(by - ay, bx - ax);
+    const double ax1 = ax + dax, ay1 = ay + day;
+    const double bx1 = bx + dbx, by1 = by + dby;
+    const double l1 = std::hypot(bx1 - ax1, by1 - ay1);
+    const double a1 = l1 > kTiny ? std::atan2(by1 - ay1, bx1 - ax1) : 0.0;
+    if (l0 > kTiny && l1 > kTiny) {
+        const double r = std::hypot(px - ax, py - ay) * l1 / l0;
+        const double t = std::atan2(py - ay, px - ax) + (a1 - a0);
+        ox = ax1 + r * std::cos(t) - px;
+        oy = ay1 + r * std::sin(t) - py;
+    } else {
+        ox = (dax + dbx) / 2.0;
+        oy = (day + dby) / 2.0;
+    }
+}
+
+// Tangents where the spline solver cannot take the stretch (more nodes than its
+// 16-bit count): central differences over the chord lengths.
+void ChordTangents(const double* nx, const double* ny, int m, double* tx, double* ty)
+{
+    for (int k = 0; k < m; ++k) {
+        const int lo = k > 0 ? k - 1 : k;
+        const int hi = k + 1 < m ? k + 1 : k;
+        const double d = std::hypot(nx[hi] - nx[k], ny[hi] - ny[k]) +
+                         std::hypot(nx[k] - nx[lo], ny[k] - ny[lo]);
+        tx[k] = d > 0.0 ? (nx[hi] - nx[lo]) / d : 0.0;
+        ty[k] = d > 0.0 ? (ny[hi] - ny[lo]) / d : 0.0;
+    }
+}
+
+}  // namespace
+
+void ContourChainHandles(const double* nx, const double* ny, int m, int first, int last,
+                         double* vpx, double* vpy, double* vmx, double* vmy)
+{
+    if (m <= 0 || first < 0 || last >= m || first > last)
+        return;
+    std::vector<double> tx(m), ty(m), param(m);
+    if (m <= SHRT_MAX)
+        CalcCurveSlopes(nx, ny, static_cast<short>(m), tx.data(), ty.data(), param.data(), 0);
+    else
+        ChordTangents(nx, ny, m, tx.data(), ty.data());
+    for (int k = first; k <= last; ++k) {
+        if (k < last) {
+            const double d = std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+            vpx[k] = tx[k] * d / 3.0;
+            vpy[k] = ty[k] * d / 3.0;
+        }
+        if (k > first) {
+            const double d = std::hypot(nx[k] - nx[k - 1], ny[k] - ny[k - 1]);
+            vmx[k] = -tx[k] * d / 3.0;
+            vmy[k] = -ty[k] * d / 3.0;
+        }
+    }
+}
+
+CSizeList* CContour::DocSizes() const
+{
+    CAllData* doc = GetDataPtr();
+    return doc ? doc->GetSizeList() : nullptr;
+}
+
+// ---- refresh ----
+
+void CContour::Refresh(int withGrading)
+{
+    const int n = Count();
+    if (!m_changed || n == 0)
+        return;
+    if (!m_closed || n < 3) {
+        // An open outline has no joint at its ends.
+        if (CPointInfo* p = InfoAt(0))
+            p->SetCurvePoint(0);
+        if (CPointInfo* p = InfoAt(n - 1))
+            p->SetCurvePoint(0);
+        if (CPointType* p = GetPoint(0)) {
+            p->SetVmx(0.0);
+            p->SetVmy(0.0);
+        }
+        if (CPointType* p = GetPoint(n - 1)) {
+            p->SetVpx(0.0);
+            p->SetVpy(0.0);
+        }
+    }
+    if (withGrading)
+        CalcGrade();
+
+    CSizeList* list = DocSizes();
+    if (list && list->GetSize() < 1)
+        list = nullptr;
+    const bool perSize = list && list->GetSize() > 1 && list->GetVisible();
+    const int passes = perSize ? list->GetSize() : 1;
+    for (int s = 0; s < passes; ++s) {
+        CSizeT* size = nullptr;
+        if (perSize) {
+            size = list->GetAt(s);
+            if (!size || !size->GetVisible())
+                continue;
+        }
+        int start = 0;
+        if (m_closed && CurveAt(0)) {
+            start = -1;
+            for (int i = 1; i < n; ++i)
+                if (!CurveAt(i)) {
+                    start = i;
+                    break;
+                }
+            if (start < 0) {
+                // Only curve points: one periodic stretch. The other sizes still get
+                // their own handles.
+                Refresh(0, 0, size);
+                continue;
+            }
+        }
+        int a = start;
+        for (int guard = 0; guard <= n; ++guard) {
+            int b = Next(a);
+            for (int steps = 0; CurveAt(b) && steps < n; ++steps)
+                b = Next(b);
+            if (b != Next(a))
+                Refresh(a, b, size);
+            else
+                StraightHandles(a, b, size);
+            if (m_closed ? b == start : b == n - 1)
+                break;
+            a = b;
+        }
+    }
+    m_changed = 0;
+}
+
+void CContour::StraightHandles(int a, int b, CSizeT* size)
+{
+    CPointType* pa = GetPoint(a);
+    CPointType* pb = GetPoint(b);
+    if (!pa || !pb)
+        return;
+    CPointType* A = pa->Abs(size);
+    CPointType* B = pb->Abs(size);
+    const double ex = B->x - A->x, ey = B->y - A->y;
+    const double l = std::hypot(ex, ey);
+    if (l < kShortSegment) {
+        B->SetVmx(-1.0);
+        B->SetVmy(0.0);
+        A->SetVpx(1.0);
+        A->SetVpy(0.0);
+        return;
+    }
+    // A handle a third of a unit long along the segment.
+    B->SetVmx(-ex / l / 3.0);
+    B->SetVmy(-ey / l / 3.0);
+    A->SetVpx(ex / l / 3.0);
+    A->SetVpy(ey / l / 3.0);
+}
+
+void CContour::Refresh(int a, int b, CSizeT* size)
+{
+    const int n = Count();
+    if (n == 0 || a < 0 || a >= n || b < 0 || b >= n)
+        return;
+    const bool periodic = a == b && CurveAt(a);
+    int m, first, last, shift;
+    if (periodic) {
+        // Two extra nodes at each end close the spline on itself.
+        m = n + 4;
+        first = 2;
+        last = n + 2;
+        shift = n - 2;  // node k is point (a + k - 2) mod n
+    } else {
+        m = a == b ? n + 1 : (n - a + b) % n + 1;
+        first = 0;
+        last = m - 1;
+        shift = 0;
+    }
+    std::vector<CPointType*> node(m);
+    std::vector<double> nx(m), ny(m), vpx(m), vpy(m), vmx(m), vmy(m);
+    for (int k = 0; k < m; ++k) {
+        CPointType* p = GetPoint((a + k + shift) % n);
+        if (!p)
+            return;
+        node[k] = p->Abs(size);
+        nx[k] = node[k]->x;
+        ny[k] = node[k]->y;
+    }
+    ContourChainHandles(nx.data(), ny.data(), m, first, last, vpx.data(), vpy.data(), vmx.data(),
+                        vmy.data());
+    for (int k = first; k <= last; ++k) {
+        if (k < last) {
+            node[k]->SetVpx(vpx[k]);
+            node[k]->SetVpy(vpy[k]);
+        }
+        if (k > first) {
+            node[k]->SetVmx(vmx[k]);
+            node[k]->SetVmy(vmy[k]);
+        }
+    }
+}
+
+// ---- grading ----
+
+void CContour::Grade(CPointType* A, CPointType* B, CPointType* P, const CPointType& dA,
+                     const CPointType& dB, CPointType& out)
+{
+    double ox, oy;
+    GradeXY(A->x, A->y, B->x, B->y, P->x, P->y, dA.x, dA.y, dB.x, dB.y, ox, oy);
+    out.x = ox;
+    out.y = oy;
+    out.z = 0.0;
+}
+
+void CContour::Grade(CPointType* A, CPointType* B, CPointType* P)
+{
+    if (!A || !B || !P || (!A->GetTransformed() && !B->GetTransformed()))
+        return;
+    CPointType& dA = m_work[0];
+    CPointType& dB = m_work[1];
+    CPointType& out = m_work[2];
+    dA.Set(A->GetTransformed() ? A->GetDx() : 0.0, A->GetTransformed() ? A->GetDy() : 0.0, 0.0);
+    dB.Set(B->GetTransformed() ? B->GetDx() : 0.0, B->GetTransformed() ? B->GetDy() : 0.0, 0.0);
+    Grade(A, B, P, dA, dB, out);
+    *P += out;
+    m_changed = 1;
+}
+
+void CContour::MoveIntermediatePoints()
+{
+    if (!HoldsContourPoints())
+        return;
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        CPointInfo* A = GetP(i);
+        if (!A || !A->IsGrade())
+            continue;
+        CPointInfo* B = GetNextGradePoint(A, 0);
+        for (int j = Next(i); j != i && GetP(j) != B; j = Next(j))
+            Grade(A, B, GetP(j));
+    }
+}
+
+void CContour::CalcGrade()
+{
+    CSizeList* list = DocSizes();
+    if (!list || list->GetSize() == 0 || !HoldsContourPoints())
+        return;
+    const int count = list->GetSize();
+    int base = list->GetBaseSize() ? list->GetBaseIndex() : 0;
+    if (base < 0 || base >= count)
+        base = 0;
+    CGradeArray work(list);
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        CPointInfo* P = GetP(i);
+        if (!P || !P->IsGrade())
+            continue;
+        CPointInfo* Q = GetNextGradePoint(P, 0);
+        P->SetAbsVals();
+        Q->SetAbsVals();
+        // A grade point without grading leaves the rest as it was.
+        if (!P->GetGradeArray())
+            return;
+        for (int j = Next(i); j != i && GetP(j) != Q; j = Next(j)) {
+            CPointInfo* R = GetP(j);
+            if (!R)
+                continue;
+            auto step = [&](int s, double& prevX, double& prevY) {
+                CSizeT* size = list->GetAt(s);
+                if (!size || !size->GetVisible())
+                    return;
+                const CPointType* ps = P->Abs(size);
+                const CPointType* qs = Q->Abs(size);
+                double ox, oy;
+                GradeXY(P->x, P->y, Q->x, Q->y, R->x, R->y, ps->x - P->x, ps->y - P->y,
+                        qs->x - Q->x, qs->y - Q->y, ox, oy);
+                work.Val(s)->Dx(ox - prevX);
+                work.Val(s)->Dy(oy - prevY);
+                prevX = ox;
+                prevY = oy;
+            };
+            double px = 0.0, py = 0.0;
+            for (int s = base + 1; s < count; ++s)
+                step(s, px, py);
+            work.Val(base)->Dx(0.0);
+            work.Val(base)->Dy(0.0);
+            px = py = 0.0;
+            for (int s = base - 1; s >= 0; --s)
+                step(s, px, py);
+            R->SetGrading(work);
+            R->SetAbsVals();
+        }
+    }
+}
+
+void CContour::MovePoint(CQRObject* point, CPointType& offset, int withNeighbours)
+{
+    auto moveAlone = [&] {
+        CGeometryArray::MovePoint(point, offset, 0);
+        m_changed = 1;
+    };
+    const int idx = IndexOf(point);
+    if (!withNeighbours || !HoldsContourPoints() || idx < 0) {
+        moveAlone();
+        return;
+    }
+    CPointInfo* P = GetP(idx);
+    CPointInfo* G1 = GetPrevGradePoint(P);
+    CPointInfo* G2 = GetNextGradePoint(P, 0);
+    // Without grade points around it the point has no neighbours to take along.
+    if (!G1 || !G2) {
+        moveAlone();
+        return;
+    }
+    P->SetDx(offset.x);
+    P->SetDy(offset.y);
+    G2->SetDx(0.0);
+    G2->SetDy(0.0);
+    P->SetTransformed(1);
+    G1->SetTransformed(1);
+    G2->SetTransformed(1);
+    for (int j = Next(idx); j != idx && GetP(j) != G2; j = Next(j))
+        Grade(P, G2, GetP(j));
+    G1->SetDx(0.0);
+    G1->SetDy(0.0);
+    for (int j = Prev(idx); j != idx && GetP(j) != G1; j = Prev(j))
+        Grade(G1, P, GetP(j));
+    P->x += offset.x;
+    P->y += offset.y;
+    P->z += offset.z;
+    P->SetTransformed(0);
+    G1->SetTransformed(0);
+    G2->SetTransformed(0);
+    m_changed = 1;
+}
+
+void CContour::MoveToDCM()
+{
+    if (m_objectType != OBJ_CONTOUR_POINTGROUP)
+        MoveIntermediatePoints();
+    for (int i = 0; i < Count(); ++i) {
+        CPointType* p = GetPoint(i);
+        if (p && p->GetTransformed())
+            p->SetDCMTrans();
+    }
+    m_changed = 1;
+}
+
+void CContour::ChangeBaseSize(CSizeT* newBase)
+{
+    CGeometryArray::ChangeBaseSize(newBase);
+    // The base positions moved: their handles must follow.
+    m_changed = 1;
+}

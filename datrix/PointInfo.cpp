@@ -1,0 +1,240 @@
+#include <cstdint>
+
+#include "datrix/PointType.h"
+
+namespace {
+constexpr double kTiny = 1e-5;
+constexpr int kNotchTag = 21;
+
+// Flag bits of a contour point in a compact stream.
+constexpr uint16_t kBitGradePoint = 0x001;
+constexpr uint16_t kBitGradeOff = 0x002;
+constexpr uint16_t kBitCurvePoint = 0x100;
+}  // namespace
+
+// ---- CPointInfo ----
+
+CPointInfo::CPointInfo(const CPointInfo* source)
+{
+    if (source)
+        *this = *source;
+}
+
+CPointInfo::CPointInfo(double x_, double y_) : CPointType(x_, y_, 0.0) {}
+
+CPointInfo& CPointInfo::operator=(const CPointInfo& s)
+{
+    if (this == &s)
+        return *this;
+    CPointType::operator=(s);
+    m_name = s.m_name;
+    m_curvePoint = s.m_curvePoint;
+    m_gradePoint = s.m_gradePoint;
+    m_gradeOff = s.m_gradeOff;
+    m_sortKey = s.m_sortKey;
+    m_selected = s.m_selected;
+    m_secondValue = s.m_secondValue;
+    m_seamValue = s.m_seamValue;
+    m_seamCode = s.m_seamCode;
+    CopyNotchSeamData(s);
+    return *this;
+}
+
+CPointInfo& CPointInfo::operator=(const CPointType& s)
+{
+    CPointType::operator=(s);
+    return *this;
+}
+
+void CPointInfo::CopyNotchSeamData(const CPointInfo& from)
+{
+    m_seamValue = from.m_seamValue;
+    m_seamCode = from.m_seamCode;
+    m_notchReal1 = from.m_notchReal1;
+    m_notchInt1 = from.m_notchInt1;
+    m_notchInt2 = from.m_notchInt2;
+    m_notchReal2 = from.m_notchReal2;
+}
+
+int CPointInfo::PropertieChange(CGeometry* source)
+{
+    if (!source)
+        return 0;
+    const ObjectType type = source->GetType();
+    if (type != OBJ_POINTINFO && type != OBJ_NOTCH)
+        return 0;
+    const auto* s = static_cast<const CPointInfo*>(source);
+    const unsigned mask = s->GetPropertyMask();
+    if (mask & PROP_GRADEPOINT)
+        m_gradePoint = s->m_gradePoint;
+    if (mask & PROP_CURVEPOINT)
+        m_curvePoint = s->m_curvePoint;
+    if (mask & PROP_POSITION) {
+        x = s->x;
+        y = s->y;
+    }
+    if (mask & PROP_DISPLACEMENT) {
+        x += s->dx;
+        y += s->dy;
+    }
+    if ((mask & PROP_FIXED) && IsGrade())
+        m_fixed = s->m_fixed;
+    if (mask & PROP_NAME)
+        m_name = s->m_name;
+    if (mask & PROP_SEAMVALUE)
+        m_seamValue = s->m_seamValue;
+    return 1;
+}
+
+void CPointInfo::Store(CGenFile& f)
+{
+    if (f.CompactFrmt()) {
+        uint16_t bits = 0;
+        if (m_gradePoint)
+            bits |= kBitGradePoint;
+        if (m_gradeOff)
+            bits |= kBitGradeOff;
+        if (m_curvePoint)
+            bits |= kBitCurvePoint;
+        f << x << y << m_id << bits << OBJ_END;
+        return;
+    }
+    f << x << y << z << m_name << m_id << m_curvePoint << m_gradePoint << m_gradeOff;
+    f << m_seamValue << m_secondValue << m_seamCode;
+    f << kNotchTag << m_notchReal1 << m_notchInt1 << m_notchInt2 << m_notchReal2;
+    f << OBJ_END;
+}
+
+void CPointInfo::Load(CGenFile& f)
+{
+    if (f.CompactFrmt()) {
+        uint16_t bits = 0;
+        int end = 0;
+        f >> x >> y >> m_id >> bits >> end;  // the end tag is not checked
+        // The flags keep the bit values; they count only as zero or non-zero.
+        m_gradePoint = bits & kBitGradePoint;
+        m_gradeOff = bits & kBitGradeOff;
+        m_curvePoint = bits & kBitCurvePoint;
+        if (f.Failed())
+            ThrowStreamError(kGeometryReadError);
+        return;
+    }
+    f >> x >> y >> z >> m_name >> m_id >> m_curvePoint >> m_gradePoint >> m_gradeOff;
+    f >> m_seamValue >> m_secondValue >> m_seamCode;
+    for (;;) {
+        int tag = 0;
+        f >> tag;
+        if (f.Failed())
+            ThrowStreamError(kGeometryReadError);
+        if (tag == OBJ_END)
+            break;
+        // Unknown tags carry nothing.
+        if (tag == kNotchTag)
+            f >> m_notchReal1 >> m_notchInt1 >> m_notchInt2 >> m_notchReal2;
+    }
+}
+
+// ---- CNotch ----
+
+CNotch::CNotch(const CNotch* source)
+{
+    if (source)
+        *this = *source;
+    else
+        m_gradeOff = 1;
+}
+
+CNotch::CNotch(const CNotch& s)
+    : CPointInfo(s),
+      CDrawObject(s),
+      m_notchValue(s.m_notchValue),
+      m_width(s.m_width),
+      m_depth(s.m_depth),
+      m_kind(s.m_kind),
+      m_attr1(s.m_attr1),
+      m_attr2(s.m_attr2),
+      m_attr3(s.m_attr3),
+      m_endPoint(s.m_endPoint)
+{
+}
+
+CNotch& CNotch::operator=(const CNotch& s)
+{
+    if (this == &s)
+        return *this;
+    CPointInfo::operator=(s);
+    m_notchValue = s.m_notchValue;
+    m_width = s.m_width;
+    m_depth = s.m_depth;
+    m_kind = s.m_kind;
+    m_attr1 = s.m_attr1;
+    m_attr2 = s.m_attr2;
+    m_attr3 = s.m_attr3;
+    m_endPoint = s.m_endPoint;
+    return *this;
+}
+
+void CNotch::Store(CGenFile& f)
+{
+    CPointInfo::Store(f);
+    // The stream keeps the third notch integer before the second.
+    f << m_notchValue << m_width << m_depth << m_kind << m_attr1 << m_attr3 << m_attr2;
+    m_endPoint.StoreGeometry(f);
+    f << OBJ_END;
+}
+
+void CNotch::Load(CGenFile& f)
+{
+    CPointInfo::Load(f);
+    f >> m_notchValue >> m_width >> m_depth >> m_kind >> m_attr1 >> m_attr3 >> m_attr2;
+    if (f.Failed())
+        ThrowStreamError(kGeometryReadError);
+    m_endPoint.LoadGeometry(f);
+    int end = 0;
+    f >> end;  // not checked
+    if (f.Failed())
+        ThrowStreamError(kGeometryReadError);
+}
+
+CPointType CNotch::GetDir()
+{
+    CPointType a(Vpx, Vpy, 0.0);
+    a.Normalize();
+    if (m_curvePoint) {
+        a.RotateHalfPI(1);
+        return a;
+    }
+    CPointType b(Vmx, Vmy, 0.0);
+    b.Normalize();
+    a += b;
+    if (a.Norm() < kTiny) {
+        // Opposite handles: a smooth point, the cut stands square to the incoming one.
+        b.RotateHalfPI(0);
+        return b;
+    }
+    a.Normalize();
+    if (Vmx * Vpy - Vpx * Vmy < 0.0)
+        a = -a;
+    return a;
+}
+
+CPointType CNotch::GetEndPoint()
+{
+    const CPointType d = GetDir();
+    m_endPoint.Set(x + d.x * m_depth, y + d.y * m_depth, z + d.z * m_depth);
+    return CPointType(m_endPoint.x, m_endPoint.y, m_endPoint.z);
+}
+
+int CNotch::GetNotchPoints()
+{
+    const CPointType d = GetDir();
+    CPointType n(d.x, d.y, 0.0);
+    n.RotateHalfPI(1);
+    const double half = m_width / 2.0;
+    const double length = m_kind == kRoundNotch ? m_depth - half : m_depth;
+    m_points[0].Set(x - n.x * half, y - n.y * half, z);
+    m_points[1].Set(x + n.x * half, y + n.y * half, z);
+    m_points[2].Set(m_points[1].x + d.x * length, m_points[1].y + d.y * length, z);
+    m_points[3].Set(m_points[0].x + d.x * length, m_points[0].y + d.y * length, z);
+    return 1;
+}

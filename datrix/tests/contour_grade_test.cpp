@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ContourTestUtil.h"
+#include "datrix/AllData.h"
+#include "datrix/Contour.h"
+#include "datrix/GradeVal.h"
+
+namespace {
+
+struct Handles {
+    double vpx, vpy, vmx, vmy;
+};
+
+void ExpectHandles(const CPointType* p, Handles h, const char* what) {
+    EXPECT_NEAR(p->GetVpx(), h.vpx, 1e-12) << what;
+    EXPECT_NEAR(p->GetVpy(), h.vpy, 1e-12) << what;
+    EXPECT_NEAR(p->GetVmx(), h.vmx, 1e-12) << what;
+    EXPECT_NEAR(p->GetVmy(), h.vmy, 1e-12) << what;
+}
+
+}  // namespace
+
+TEST(ContourGrade, StraightSegmentsGetUnitThirdHandles) {
+    auto c = MakeContour({{0, 0, 1}, {3, 4, 1}});
+    c->Refresh(1);
+    EXPECT_EQ(c->GetChanged(), 0);
+    EXPECT_EQ(c->GetP(0)->GetCurvePoint(), 0);  // the ends of an open contour are corners
+    EXPECT_EQ(c->GetP(1)->GetCurvePoint(), 0);
+    ExpectHandles(c->GetP(0), {0.6 / 3, 0.8 / 3, 0, 0}, "first");
+    ExpectHandles(c->GetP(1), {0, 0, -0.6 / 3, -0.8 / 3}, "second");
+
+    auto same = MakeContour({{1, 1}, {1, 1}, {2, 1}});
+    same->Refresh(0);
+    EXPECT_DOUBLE_EQ(same->GetP(0)->GetVpx(), 1.0);
+    EXPECT_DOUBLE_EQ(same->GetP(1)->GetVmx(), -1.0);
+    EXPECT_DOUBLE_EQ(same->GetP(1)->GetVmy(), 0.0);
+}
+
+TEST(ContourGrade, CurvedStretchesFollowTheSpline) {
+    // A diamond of curve points: one periodic stretch, the spline running on over two
+    // more points at each end.
+    auto d = MakeContour({{1, 0, 1}, {0, 1, 1}, {-1, 0, 1}, {0, -1, 1}}, 1);
+    d->Refresh(1);
+    const double dx[8] = {-1, 0, 1, 0, -1, 0, 1, 0}, dy[8] = {0, -1, 0, 1, 0, -1, 0, 1};
+    double spx[8] = {}, spy[8] = {}, smx[8] = {}, smy[8] = {};
+    ContourChainHandles(dx, dy, 8, 2, 6, spx, spy, smx, smy);
+    ExpectHandles(d->GetP(0), {spx[2], spy[2], smx[6], smy[6]}, "diamond start");
+    ExpectHandles(d->GetP(1), {spx[3], spy[3], smx[3], smy[3]}, "diamond inner");
+    EXPECT_GT(d->GetP(0)->GetVpy(), 0.3);  // turning counter-clockwise
+    EXPECT_LT(std::fabs(d->GetP(0)->GetVpx()), 0.05);
+
+    // A single corner: one stretch from it around to itself, as the spline through
+    // the points in order, the corner at both ends.
+    auto one = MakeContour({{0, 0}, {2, 1, 1}, {3, 3, 1}, {1, 4, 1}}, 1);
+    one->Refresh(0);
+    const double nx[5] = {0, 2, 3, 1, 0}, ny[5] = {0, 1, 3, 4, 0};
+    double vpx[5] = {}, vpy[5] = {}, vmx[5] = {}, vmy[5] = {};
+    ContourChainHandles(nx, ny, 5, 0, 4, vpx, vpy, vmx, vmy);
+    ExpectHandles(one->GetP(0), {vpx[0], vpy[0], vmx[4], vmy[4]}, "corner");
+    ExpectHandles(one->GetP(2), {vpx[2], vpy[2], vmx[2], vmy[2]}, "inner");
+
+    // Corners around a curved stretch and a straight one after it.
+    auto mixed = MakeContour({{0, 0}, {1, 1, 1}, {2, 0}, {4, 0}});
+    mixed->Refresh(0);
+    const double mx[3] = {0, 1, 2}, my[3] = {0, 1, 0};
+    double px[3] = {}, py[3] = {}, qx[3] = {}, qy[3] = {};
+    ContourChainHandles(mx, my, 3, 0, 2, px, py, qx, qy);
+    EXPECT_NEAR(mixed->GetP(0)->GetVpx(), px[0], 1e-12);
+    EXPECT_NEAR(mixed->GetP(1)->GetVmy(), qy[1], 1e-12);
+    EXPECT_NEAR(mixed->GetP(2)->GetVmx(), qx[2], 1e-12);
+    ExpectHandles(mixed->GetP(3), {0, 0, -1.0 / 3, 0}, "straight end");
+    EXPECT_NEAR(mixed->GetP(2)->GetVpx(), 1.0 / 3, 1e-12);
+}
+
+TEST(ContourGrade, RefreshIdlesWhileNothingChanged) {
+    auto c = MakeContour({{0, 0}, {1, 1, 1}, {2, 0}});
+    c->Refresh(1);
+    c->GetP(1)->SetVpx(42);
+    c->Refresh(1);
+    EXPECT_DOUBLE_EQ(c->GetP(1)->GetVpx(), 42);
+    c->SetChanged(1);
+    c->Refresh(1);
+    EXPECT_NE(c->GetP(1)->GetVpx(), 42);
+}
+
+TEST(ContourGrade, RefreshCoversTheShownSizes) {
+    for (int shown : {0, 1}) {
+        for (bool allCurves : {false, true}) {
+            auto doc = MakeDoc(3, 1, shown);
+            doc->GetSizeList()->GetAt(2)->SetVisible(0);
+            auto c = allCurves ? MakeContour({{0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}}, 1)
+                               : MakeContour({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 1);
+            c->SetDataPtr(doc.get());
+            for (int i = 0; i < 4; ++i) GradePoint(doc.get(), c->GetP(i), {{-1, 0}, {0, 0}, {1, 0}});
+            c->Refresh(0);
+            CSizeList* list = doc->GetSizeList();
+            const CPointType* small = c->GetP(0)->Abs(list->GetAt(0));
+            const CPointType* large = c->GetP(0)->Abs(list->GetAt(2));
+            ASSERT_NE(small, c->GetP(0));
+            EXPECT_NE(c->GetP(0)->GetVpx(), 0.0) << shown << allCurves;
+            EXPECT_EQ(small->GetVpx() != 0.0, shown == 1) << shown << allCurves;
+            EXPECT_DOUBLE_EQ(large->GetVpx(), 0.0) << shown << allCurves;  // a hidden size
+        }
+    }
+}
+
+TEST(ContourGrade, TheGradingRule) {
+    CContour c(OBJ_CONTOUR_INTERNAL);
+    struct Case {
+        const char* what;
+        CPointType a, b, p, da, db;
+        double ox, oy;
+    } cases[] = {
+        {"same offset", {0, 0, 0}, {4, 0, 0}, {1, 3, 0}, {2, -1, 0}, {2, -1, 0}, 2, -1},
+        {"B fixed, A along the chord", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, 0.5, 0},
+        {"B fixed, A across the chord", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, 0, 0.5},
+        {"chord turns a quarter", {0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {0, 0, 0}, {-2, 2, 0}, -2, 0},
+        {"no chord: the mean", {1, 1, 0}, {1, 1, 0}, {3, 3, 0}, {2, 0, 0}, {0, 4, 0}, 1, 2},
+        {"chord vanishes: the mean", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, 1, 0},
+    };
+    for (Case& k : cases) {
+        CPointType out(9, 9, 9);
+        c.Grade(&k.a, &k.b, &k.p, k.da, k.db, out);
+        EXPECT_NEAR(out.x, k.ox, 1e-12) << k.what;
+        EXPECT_NEAR(out.y, k.oy, 1e-12) << k.what;
+        EXPECT_DOUBLE_EQ(out.z, 0.0) << k.what;
+    }
+    // With pending displacements: nothing unless one end is marked moved.
+    CPointType a(0, 0, 0), b(2, 0, 0), p(1, 0, 0);
+    a.SetDx(1);
+    c.Grade(&a, &b, &p);
+    EXPECT_DOUBLE_EQ(p.x, 1.0);
+    a.SetTransformed(1);
+    c.Grade(&a, &b, &p);
+    EXPECT_DOUBLE_EQ(p.x, 1.5);
+    EXPECT_DOUBLE_EQ(c.GetWorkPoint(0).x, 1.0);
+    EXPECT_DOUBLE_EQ(c.GetWorkPoint(2).x, 0.5);
+}
+
+TEST(ContourGrade, MovingAPointTakesItsNeighboursAlong) {
+    // G1 q1 p q2 G2 r, closed; r lies beyond G2 and stays.
+    auto c = MakeContour({{0, 0, 0, 1}, {1, 0}, {2, 0}, {3, 0}, {4, 0, 0, 1}, {2, -2}}, 1);
+    c->Refresh(1);
+    CPointType offset(1, 0, 0);
+    c->MovePoint(c->GetP(2), offset, 1);
+    const double want[6][2] = {{0, 0}, {1.5, 0}, {3, 0}, {3.5, 0}, {4, 0}, {2, -2}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(c->GetP(i)->x, want[i][0], 1e-12) << i;
+        EXPECT_NEAR(c->GetP(i)->y, want[i][1], 1e-12) << i;
+        EXPECT_EQ(c->GetP(i)->GetTransformed(), 0) << i;
+    }
+    EXPECT_EQ(c->GetChanged(), 1);
+
+    c->MovePoint(c->GetP(2), offset, 0);  // alone
+    EXPECT_DOUBLE_EQ(c->GetP(2)->x, 4.0);
+    EXPECT_DOUBLE_EQ(c->GetP(1)->x, 1.5);
+
+    auto plain = MakeContour({{0, 0}, {1, 0}, {2, 0}});  // no grade points
+    plain->MovePoint(plain->GetP(1), offset, 1);
+    EXPECT_DOUBLE_EQ(plain->GetP(1)->x, 2.0);
+    EXPECT_DOUBLE_EQ(plain->GetP(2)->x, 2.0);
+    CPointInfo stranger(5, 5);
+    plain->MovePoint(&stranger, offset, 1);
+    EXPECT_DOUBLE_EQ(stranger.x, 6.0);
+
+    CContour buttons(OBJ_CONTOUR_POINTGROUP);
+    CPointType* b = buttons.AddPoint(nullptr);
+    buttons.MovePoint(b, offset, 1);
+    EXPECT_DOUBLE_EQ(b->x, 1.0);
+}
+
+TEST(ContourGrade, SolverMovesCarryTheIntermediatePoints) {
+    auto c = MakeContour({{0, 0, 0, 1}, {2, 1}, {4, 0, 0, 1}, {2, -3}}, 1);
+    c->Refresh(1);
+    double m[3][3] = {{1, 0, 2}, {0, 1, 0}, {0, 0, 1}};
+    c->GetP(2)->DCMTransform(m);
+    EXPECT_DOUBLE_EQ(c->GetP(2)->x, 4.0);
+    c->MoveToDCM();
+    const double want[4][2] = {{0, 0}, {3, 1.5}, {6, 0}, {3, -4.5}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(c->GetP(i)->x, want[i][0], 1e-12) << i;
+        EXPECT_NEAR(c->GetP(i)->y, want[i][1], 1e-12) << i;
+    }
+    EXPECT_EQ(c->GetP(2)->GetTransformed(), 0);
+    EXPECT_EQ(c->GetChanged(), 1);
+}
+
+TEST(ContourGrade, CalcGradeDerivesTheGradingBetweenGradePoints) {
+    auto doc = MakeDoc(3, 1);
+    auto c = MakeContour({{0, 0, 0, 1}, {5, 0}, {10, 0, 0, 1}, {5, -5}}, 1);
+    c->SetDataPtr(doc.get());
+    GradePoint(doc.get(), c->GetP(0), {{-1, 0}, {0, 0}, {1, 0}});
+    GradePoint(doc.get(), c->GetP(2), {{0, 0}, {0, 0}, {2, 0}});
+    c->CalcGrade();
+    CSizeList* list = doc->GetSizeList();
+    struct Case {
+        int point, size;
+        double x, y;
+    } cases[] = {{1, 2, 6.5, 0}, {1, 0, 4.5, 0}, {3, 2, 6.5, -5.5}, {1, 1, 5, 0}};
+    for (const Case& k : cases) {
+        const CPointType* a = c->GetP(k.point)->Abs(list->GetAt(k.size));
+        EXPECT_NEAR(a->x, k.x, 1e-12) << k.point << "/" << k.size;
+        EXPECT_NEAR(a->y, k.y, 1e-12) << k.point << "/" << k.size;
+    }
+    ASSERT_NE(c->GetP(1)->GetGradeArray(), nullptr);
+    EXPECT_NEAR(c->GetP(1)->GetGradeArray()->Val(0)->Dx(), -0.5, 1e-12);
+
+    // A hidden size keeps a zero step: its offset is that of the size nearer the base.
+    list->GetAt(0)->SetVisible(0);
+    c->GetP(1)->DeleteGradeArray();
+    c->CalcGrade();
+    EXPECT_DOUBLE_EQ(c->GetP(1)->GetGradeArray()->Val(0)->Dx(), 0.0);
+    EXPECT_NEAR(c->GetP(1)->GetGradeArray()->Val(2)->Dx(), 1.5, 1e-12);
+}
+
+TEST(ContourGrade, CalcGradeStopsAtAGradePointWithoutGrading) {
+    auto doc = MakeDoc(3, 1);
+    auto c = MakeContour({{0, 0, 0, 1}, {5, 0}, {10, 0, 0, 1}, {5, -5}}, 1);
+    c->SetDataPtr(doc.get());
+    GradePoint(doc.get(), c->GetP(2), {{0, 0}, {0, 0}, {2, 0}});
+    c->CalcGrade();
+    EXPECT_EQ(c->GetP(1)->GetGradeArray(), nullptr);
+    EXPECT_EQ(c->GetP(3)->GetGradeArray(), nullptr);
+
+    // Without a document, grading is skipped and only the base handles are made.
+    auto lone = MakeContour({{0, 0, 0, 1}, {5, 0}, {10, 0, 0, 1}}, 1);
+    lone->Refresh(1);
+    EXPECT_EQ(lone->GetP(1)->GetGradeArray(), nullptr);
+    EXPECT_EQ(lone->GetChanged(), 0);
+}
+
+TEST(ContourGrade, ChangingTheBaseSizeNeedsNewHandles) {
+    auto doc = MakeDoc(3, 1);
+    auto c = MakeContour({{0, 0}, {4, 0}, {4, 4}}, 1);
+    c->SetDataPtr(doc.get());
+    for (int i = 0; i < 3; ++i) GradePoint(doc.get(), c->GetP(i), {{-1, 0}, {0, 0}, {1, 0}});
+    c->Refresh(0);
+    c->ChangeBaseSize(doc->GetSizeList()->GetAt(2));
+    EXPECT_DOUBLE_EQ(c->GetP(1)->x, 5.0);
+    EXPECT_EQ(c->GetChanged(), 1);
+}

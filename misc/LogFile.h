@@ -1,0 +1,44 @@
+// A small diagnostic log for long computations. Every Add opens the file, appends
+// one line and closes it again, so a crash loses nothing added before it.
+#pragma once
+#include <ctime>
+#include <string>
+
+class CLogFile {
+public:
+    explicit CLogFile(int enabled = 1, int userName = 0, int timeStamp = 1, int newFile = 0);
+    // A bare name (or one without a drive letter) is placed in the log folder.
+    explicit CLogFile(const char* fileName, int enabled = 1, int userName = 0, int timeStamp = 1,
+                      int newFile = 0);
+    CLogFile(const CLogFile&) = default;
+    CLogFile& operator=(const CLogFile&) = default;
+    virtual ~CLogFile() = default;
+
+    // Appends one line made from a printf format; returns the length of the
+    // formatted message, or 0 when disabled or when the file cannot be written.
+    int Add(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Formats the message and returns its length; writes nothing.
+    static int Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    // The file name as it stands: empty until the first Add when none was given,
+    // then the full path used.
+    const std::string& GetFileName() const { return m_FileName; }
+
+    // The folder where log files without a folder of their own go: a per-user
+    // folder (VELMORA_HOME when set, else $XDG_STATE_HOME/velmora, else
+    // ~/.local/state/velmora), never the shared temporary folder.
+    static std::string LogDirectory();
+    // "dd:mm:yyyy hh:mm:ss:mmm " for that local time.
+    static std::string FormatTimeStamp(const std::tm& local, int milliseconds);
+    // The login name of the user running the process.
+    static std::string CurrentUserName();
+
+private:
+    void ResolveFileName();
+
+    std::string m_FileName;
+    int m_UserName = 0;
+    int m_TimeStamp = 1;
+    int m_Enabled = 1;
+    int m_NewFile = 0;
+};

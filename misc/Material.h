@@ -1,0 +1,127 @@
+// Fabric materials: a named fabric with a picture of its print, the size one
+// repeat of the picture covers, the offset of the tiling, a weight and a cost;
+// and the material file ("Fabric Pattern", .fpf) they are kept in.
+//
+// Material file, one block per material then a line "End":
+//   Block / Material <name> / File <picture> / Size <x> <y> / Offset <x> <y> /
+//   Weight <w> <text> / Cost <c> <text> / EndBlock
+// Keywords match without regard to case; numbers are centimetres, written "%f"
+// with a point whatever the user's locale.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"   // Bitmap
+
+// Pictures of materials are held by handle; -1 is no picture. A handle is
+// released exactly once.
+inline constexpr int kNoMaterialPicture = -1;
+// Opens a picture file (a path as stored in files: backslashes and drive letters
+// are mapped). errors receives 0 when it opened, else 1.
+int OpenMaterialPicture(const std::string& path, int* errors = nullptr);
+// A second handle on the same picture (each is released on its own); -1 for -1.
+int DuplicateMaterialPicture(int handle);
+void ReleaseMaterialPicture(int handle);
+// The picture of a handle, or null.
+const platform::Bitmap* GetMaterialPicture(int handle);
+// How many handles are open (tests check that every picture is released).
+int OpenMaterialPictureCount();
+
+class CMaterialBlock {
+public:
+    CMaterialBlock() = default;
+    // A copy gets a handle of its own on the same picture.
+    CMaterialBlock(const CMaterialBlock& other);
+    CMaterialBlock& operator=(const CMaterialBlock& other);
+    CMaterialBlock(CMaterialBlock&& other) noexcept;
+    CMaterialBlock& operator=(CMaterialBlock&& other) noexcept;
+    virtual ~CMaterialBlock();
+
+    // Releases the picture and empties name, picture file, size and offset;
+    // weight, cost and their texts stay.
+    void Clear();
+    // Takes a picture handle into the block (releasing the one held).
+    void SetPicture(int handle);
+    void ReleasePicture();
+
+    std::string m_Name;
+    int m_hPicture = kNoMaterialPicture;
+    double m_SizeX = 0, m_SizeY = 0;        // cm covered by one repeat of the picture
+    double m_OffsetX = 0, m_OffsetY = 0;    // cm, where the tiling starts
+    std::string m_PictureFile;              // at most 259 characters
+    std::string m_WeightText;
+    std::string m_CostText;
+    double m_Cost = 0;
+    double m_Weight = 0;
+};
+
+// LoadMaterial results.
+enum : int {
+    MATERIAL_LOAD_OK = 0,
+    MATERIAL_LOAD_NOFILE = 1,     // missing, empty or unreadable; the array is untouched
+    MATERIAL_LOAD_BADLINE = 2,    // a top-level line could not be read
+    MATERIAL_LOAD_BADBLOCK = 3,   // a block could not be read
+    MATERIAL_LOAD_BADKEYWORD = 4, // a top-level line is neither Block nor End
+};
+
+class CMaterialArray {
+public:
+    // Holds the default (nameless) material at index 0.
+    CMaterialArray();
+    CMaterialArray(const CMaterialArray& other) = default;
+    CMaterialArray& operator=(const CMaterialArray& other) = default;
+    virtual ~CMaterialArray() = default;
+
+    int GetSize() const { return static_cast<int>(m_Blocks.size()); }
+    void SetSize(int size);
+    CMaterialBlock& operator[](int index) { return m_Blocks.at(static_cast<size_t>(index)); }
+    const CMaterialBlock& operator[](int index) const { return m_Blocks.at(static_cast<size_t>(index)); }
+    CMaterialBlock& ElementAt(int index) { return (*this)[index]; }
+    const CMaterialBlock& GetAt(int index) const { return (*this)[index]; }
+    int Add(const CMaterialBlock& block);
+    void RemoveAt(int index);
+
+    // Keeps block 0 only, cleared; an empty array stays empty.
+    void Clear();
+    // Reads a material file (".fpf" is added to a name without extension);
+    // returns a MATERIAL_LOAD_ status. With strict, a material whose picture
+    // cannot be opened fails its block.
+    int LoadMaterial(const char* fileName, int strict);
+    // Writes every material and "End" to the file (".fpf" added when the name has
+    // none), replacing the file only once all of it was written. 1 on success.
+    int SaveMaterial(const char* fileName) const;
+    // This array as a copy of other, with the pictures opened anew from their files.
+    void Copy(const CMaterialArray& other);
+    // Index of the first material of that name (case ignored), -1 if none.
+    int find_material(const char* name) const;
+
+private:
+    std::vector<CMaterialBlock> m_Blocks;
+};
+
+// The line buffer size of the material file readers.
+inline constexpr int kMaterialLineSize = 280;
+
+// Reads one line into line (size bytes) and splits it in place: keyword, first
+// value (the rest of the line after the keyword) and second value (the rest after
+// the first value's first word). 1 when a whole line was read; 0 at the end of the
+// file, for a last line without a line end, or when the line does not fit.
+int ReadMaterialLine(FILE* file, char* line, int size, char*& keyword, char*& value1, char*& value2);
+// Reads one block after its "Block" line into the array; 1 when read up to
+// "EndBlock".
+int ReadMaterialBlock(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
+                      char*& value2, int size, int strict);
+// Writes the eight lines of one block; 1 when written.
+int WriteMaterialBlock(const CMaterialBlock& block, FILE* file);
+// forWriting 0: the file exists and is not empty. forWriting 1: an existing file
+// is writable and begins with the lines Block and Material; a missing one can be
+// created.
+int CheckMaterialFile(const char* fileName, int forWriting);
+// A material name folded for comparison without regard to case: ASCII and the
+// Windows-1252 letters the names are stored in.
+std::string FoldMaterialName(const std::string& name);
+
+// The name a material file is read and written under: ".fpf" added when the name
+// has no extension, the path mapped for this system.
+std::string MaterialFilePath(const char* fileName);

@@ -1,0 +1,273 @@
+#include "misc/Versions.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kStringBuffer = 260;     // saved-by and comment fields on reading
+constexpr size_t kMaxCommentWritten = 255;
+constexpr size_t kMaxSavedByWritten = kStringBuffer - 1;
+
+// A tag as the records carry it: the low byte of get_char, as a signed byte.
+int TagOf(int c) { return static_cast<signed char>(static_cast<unsigned char>(c & 0xFF)); }
+
+}  // namespace
+
+// --- CVersionDetail ---------------------------------------------------------
+
+CVersionDetail::CVersionDetail(CUniversalReadWrite* rw) : m_pRW(rw) {}
+
+CVersionDetail::CVersionDetail(CUniversalReadWrite* rw, const CVersionDetail& other) : m_pRW(rw)
+{
+    CopyFrom(other);
+}
+
+CVersionDetail& CVersionDetail::operator=(const CVersionDetail& other)
+{
+    CopyFrom(other);
+    return *this;
+}
+
+void CVersionDetail::CopyFrom(const CVersionDetail& other)
+{
+    if (this == &other) return;
+    m_DateAndTime = other.m_DateAndTime;
+    m_SavedBy = other.m_SavedBy;
+    m_Comments = other.m_Comments;
+    m_PosInFile = other.m_PosInFile;
+    m_PosInFileEnd = other.m_PosInFileEnd;
+    m_ContainedFile = other.m_ContainedFile;
+}
+
+void CVersionDetail::Init()
+{
+    m_SavedBy.clear();
+    m_ContainedFile = 0;
+    m_PosInFile = m_PosInFileEnd = -1;
+}
+
+void CVersionDetail::SetComments(const char* text)
+{
+    if (!text || !*text)
+        m_Comments.reset();
+    else
+        m_Comments = text;
+}
+
+void CVersionDetail::SetComments(const std::string& text)
+{
+    if (text.empty())
+        m_Comments.reset();
+    else
+        m_Comments = text;
+}
+
+char* CVersionDetail::GetComments(char* buffer, int size) const
+{
+    if (!buffer || size <= 0) return buffer;
+    size_t n = 0;
+    if (m_Comments) {
+        n = std::min(m_Comments->size(), static_cast<size_t>(size - 1));
+        std::memcpy(buffer, m_Comments->data(), n);
+    }
+    buffer[n] = '\0';
+    return buffer;
+}
+
+std::string CVersionDetail::GetComments() const
+{
+    return m_Comments ? m_Comments->substr(0, kMaxCommentWritten) : std::string();
+}
+
+void CVersionDetail::SetContaineFile(int contained)
+{
+    m_ContainedFile = contained ? 1 : 0;
+    if (!m_ContainedFile) m_PosInFile = m_PosInFileEnd = -1;
+}
+
+void CVersionDetail::PutTo(FILE* file) const
+{
+    if (!m_pRW) return;
+    CUniversalReadWrite& rw = *m_pRW;
+    // A version without a copy never points anywhere, whatever its fields say.
+    const bool contained = m_ContainedFile != 0;
+    rw.put_char(VERSION_TAG_RECORD, file);
+    rw.put_char(VERSION_TAG_POS, file);
+    rw.put_long(contained ? static_cast<int32_t>(m_PosInFile) : -1, file);
+    rw.put_char(VERSION_TAG_POSEND, file);
+    rw.put_long(contained ? static_cast<int32_t>(m_PosInFileEnd) : -1, file);
+    rw.put_char(VERSION_TAG_SAVEDBY, file);
+    rw.put_str(m_SavedBy.substr(0, kMaxSavedByWritten).c_str(), file);
+    rw.put_char(VERSION_TAG_COMMENTS, file);
+    rw.put_str(GetComments().c_str(), file);
+    rw.put_char(VERSION_TAG_DATE, file);
+    rw.put_long(static_cast<int32_t>(m_DateAndTime), file);
+    if (contained) rw.put_char(VERSION_TAG_CONTAINED, file);
+    rw.put_char(VERSION_TAG_END, file);
+}
+
+int CVersionDetail::GetForm(FILE* file)
+{
+    if (!m_pRW) return 0;
+    CUniversalReadWrite& rw = *m_pRW;
+    char buffer[kStringBuffer];
+    for (;;) {
+        switch (TagOf(rw.get_char(file))) {
+        case VERSION_TAG_END:
+            return 1;
+        case VERSION_TAG_SAVEDBY:
+            buffer[0] = '\0';
+            if (!rw.get_str(file, buffer, kStringBuffer)) return 0;
+            buffer[kStringBuffer - 1] = '\0';
+            m_SavedBy = buffer;
+            break;
+        case VERSION_TAG_DATE:
+            m_DateAndTime = static_cast<time_t>(rw.get_long(file));
+            break;
+        case VERSION_TAG_COMMENTS:
+            buffer[0] = '\0';
+            if (!rw.get_str(file, buffer, kStringBuffer)) return 0;
+            buffer[kStringBuffer - 1] = '\0';
+            SetComments(static_cast<const char*>(buffer));
+            break;
+        case VERSION_TAG_POS:
+            m_PosInFile = rw.get_long(file);
+            break;
+        case VERSION_TAG_POSEND:
+            m_PosInFileEnd = rw.get_long(file);
+            break;
+        case VERSION_TAG_CONTAINED:
+            m_ContainedFile = 1;
+            break;
+        default:
+            return 0;
+        }
+    }
+}
+
+// --- CVersionsData: the list ------------------------------------------------
+
+CVersionsData::CVersionsData(CUniversalReadWrite* rw) : m_pRW(rw)
+{
+    Init();
+}
+
+CVersionsData::CVersionsData(CUniversalReadWrite* rw, FILE* file) : m_pRW(rw)
+{
+    Init();
+    if (file) GetFrom(file);
+}
+
+CVersionsData::~CVersionsData()
+{
+    // The storage is an ordinary C stream; closing it here does not depend on the
+    // host's reader-writer still being alive.
+    if (m_TmpVersionsStorage) std::fclose(m_TmpVersionsStorage);
+}
+
+void CVersionsData::Init()
+{
+    m_AutomaticSave = 0;
+    m_ActiveVer = 0;
+    m_Versions.clear();
+    if (!m_TmpVersionsStorage && m_pRW) m_TmpVersionsStorage = m_pRW->GetTempfile();
+}
+
+CVersionDetail* CVersionsData::GetAt(int index) const
+{
+    if (index < 0 || index >= GetItemCount()) return nullptr;
+    return m_Versions[static_cast<size_t>(index)].get();
+}
+
+void CVersionsData::AddVersion(const CVersionDetail& version)
+{
+    auto copy = std::make_unique<CVersionDetail>(m_pRW, version);
+    auto at = std::find_if(m_Versions.begin(), m_Versions.end(), [&](const auto& v) {
+        return v->GetDateAndTime() <= copy->GetDateAndTime();
+    });
+    m_Versions.insert(at, std::move(copy));
+}
+
+void CVersionsData::Delete(int index)
+{
+    if (index < 0 || index >= GetItemCount()) return;
+    m_Versions.erase(m_Versions.begin() + index);
+}
+
+int CVersionsData::GetFilesCount() const
+{
+    return static_cast<int>(std::count_if(m_Versions.begin(), m_Versions.end(),
+                                          [](const auto& v) { return v->GetContaineFile() != 0; }));
+}
+
+int CVersionsData::DeleteLastFile()
+{
+    for (auto it = m_Versions.rbegin(); it != m_Versions.rend(); ++it) {
+        if ((*it)->GetContaineFile()) {
+            (*it)->SetContaineFile(0);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// --- CVersionsData: the history block ---------------------------------------
+
+void CVersionsData::PutTo(FILE* file) const
+{
+    if (!m_pRW) return;
+    m_pRW->put_char(VERSION_TAG_HISTORY, file);
+    if (m_AutomaticSave) m_pRW->put_char(VERSION_TAG_AUTOSAVE, file);
+    for (const auto& v : m_Versions) v->PutTo(file);
+    m_pRW->put_char(VERSION_TAG_END, file);
+}
+
+// Merges versions read from a file in one go: the result is what adding them one
+// by one with AddVersion gives (a version goes before those of the same time
+// already present), without the cost of one insertion per record.
+void CVersionsData::InsertSorted(std::vector<std::unique_ptr<CVersionDetail>>& incoming)
+{
+    if (incoming.empty()) return;
+    std::vector<std::unique_ptr<CVersionDetail>> all;
+    all.reserve(incoming.size() + m_Versions.size());
+    for (auto it = incoming.rbegin(); it != incoming.rend(); ++it) all.push_back(std::move(*it));
+    for (auto& v : m_Versions) all.push_back(std::move(v));
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a->GetDateAndTime() > b->GetDateAndTime();
+    });
+    m_Versions = std::move(all);
+    incoming.clear();
+}
+
+int CVersionsData::GetFrom(FILE* file)
+{
+    if (!m_pRW) return 0;
+    const long storageSize = StorageSize();
+    std::vector<std::unique_ptr<CVersionDetail>> read;
+    int result = 0;
+    for (;;) {
+        const int tag = TagOf(m_pRW->get_char(file));
+        if (tag == VERSION_TAG_END) {
+            result = 1;
+            break;
+        }
+        if (tag == VERSION_TAG_AUTOSAVE) {
+            m_AutomaticSave = 1;
+            continue;
+        }
+        if (tag != VERSION_TAG_RECORD) break;
+        if (GetItemCount() + static_cast<int>(read.size()) >= kMaxVersions) break;
+        auto v = std::make_unique<CVersionDetail>(m_pRW);
+        if (!v->GetForm(file)) break;
+        // A copy that does not lie inside the storage cannot be reached.
+        if (v->GetContaineFile() &&
+            (v->GetPosInFile() < 0 || v->GetPosInFileEnd() < v->GetPosInFile() ||
+             v->GetPosInFileEnd() > storageSize))
+            v->SetContaineFile(0);
+        if (!v->GetContaineFile()) v->SetContaineFile(0);
+        read.push_back(std::move(v));
+    }
+    InsertSorted(read);
+    return result;
+}

@@ -1,0 +1,143 @@
+// The reader-writer interface: the base accepts everything and yields nothing;
+// the stdio reader-writer keeps the byte forms the version history relies on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "misc/UniversalReadWrite.h"
+#include "misc/Versions.h"
+
+namespace {
+
+std::vector<unsigned char> AllBytes(FILE* f)
+{
+    std::vector<unsigned char> out;
+    std::rewind(f);
+    for (int c; (c = std::getc(f)) != EOF;) out.push_back(static_cast<unsigned char>(c));
+    return out;
+}
+
+class ReadWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override { file = std::tmpfile(); ASSERT_NE(file, nullptr); }
+    void TearDown() override { if (file) std::fclose(file); }
+    FILE* file = nullptr;
+    CStdioReadWrite rw;
+};
+
+}  // namespace
+
+TEST(UniversalReadWriteBase, AcceptsEveryCallAndWritesNothing)
+{
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    CUniversalReadWrite base;
+    base.put_str("abc", f);
+    base.put_string("abc", f);
+    base.put_char(7, f);
+    base.put_long(-2, f);
+    char buf[8] = "x";
+    EXPECT_EQ(base.get_str(f, buf, sizeof buf), nullptr);
+    EXPECT_EQ(base.get_char(f), 0);
+    EXPECT_EQ(base.get_long(f), 0);
+    EXPECT_EQ(base.ftellData(f), 0);
+    EXPECT_EQ(base.fseekData(f, 10, SEEK_SET), 0);
+    EXPECT_EQ(base.GetTempfile(), nullptr);
+    base.rewind(f);
+    EXPECT_EQ(base.fread(buf, 1, 4, f), 0u);
+    EXPECT_EQ(base.fwrite(buf, 1, 4, f), 0u);
+    EXPECT_EQ(base.fclose(f), 0);
+    EXPECT_TRUE(AllBytes(f).empty());
+
+    // A history read through the base meets 0 at once: an empty, valid block.
+    CVersionsData history(&base);
+    EXPECT_EQ(history.GetFrom(f), 1);
+    EXPECT_EQ(history.GetItemCount(), 0);
+    // Without a storage nothing is written.
+    EXPECT_EQ(history.writeVersionInfo(f), 0);
+    EXPECT_TRUE(AllBytes(f).empty());
+    std::fclose(f);
+}
+
+TEST_F(ReadWriteTest, PrimitivesWriteTheirByteForms)
+{
+    struct Case {
+        const char* what;
+        void (*write)(CStdioReadWrite&, FILE*);
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"put_long -2", [](CStdioReadWrite& w, FILE* f) { w.put_long(-2, f); }, {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"put_long 0x12345678", [](CStdioReadWrite& w, FILE* f) { w.put_long(0x12345678, f); }, {0x78, 0x56, 0x34, 0x12}},
+        {"put_string ab", [](CStdioReadWrite& w, FILE* f) { w.put_string("ab", f); }, {'a', 'b'}},
+        {"put_str ab", [](CStdioReadWrite& w, FILE* f) { w.put_str("ab", f); }, {'a', 'b', 0}},
+        {"put_str empty", [](CStdioReadWrite& w, FILE* f) { w.put_str("", f); }, {0}},
+        {"put_char low byte", [](CStdioReadWrite& w, FILE* f) { w.put_char(0x130, f); }, {0x30}},
+    };
+    for (const Case& c : cases) {
+        FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        c.write(rw, f);
+        EXPECT_EQ(AllBytes(f), c.bytes) << c.what;
+        std::fclose(f);
+    }
+}
+
+TEST_F(ReadWriteTest, GetStrKeepsSizeMinusOneAndSkipsTheRest)
+{
+    rw.put_str("abcdef", file);
+    rw.put_str("x\r\ny", file);  // line ends are ordinary characters
+    rw.put_char(42, file);
+    rw.rewind(file);
+    char buf[4];
+    EXPECT_STREQ(rw.get_str(file, buf, 4), "abc");
+    char big[16];
+    EXPECT_STREQ(rw.get_str(file, big, sizeof big), "x\r\ny");
+    EXPECT_EQ(rw.get_char(file), 42);
+    EXPECT_EQ(rw.get_char(file), EOF);
+    // At the end of the data an EOF's low byte is no valid tag.
+    EXPECT_EQ(static_cast<signed char>(EOF & 0xFF), -1);
+}
+
+TEST_F(ReadWriteTest, RoundTripAndPositionsDelimitWrittenBytes)
+{
+    rw.put_char(48, file);
+    const long before = rw.ftellData(file);
+    rw.put_long(-123456789, file);
+    rw.put_str("saved by", file);
+    rw.put_long(0x7FFFFFFF, file);
+    const long after = rw.ftellData(file);
+    EXPECT_EQ(after - before, 4 + 9 + 4);
+
+    rw.rewind(file);
+    EXPECT_EQ(rw.get_char(file), 48);
+    EXPECT_EQ(rw.get_long(file), -123456789);
+    char buf[260];
+    EXPECT_STREQ(rw.get_str(file, buf, sizeof buf), "saved by");
+    EXPECT_EQ(rw.get_long(file), 0x7FFFFFFF);
+
+    // fread addresses the same bytes as the primitives.
+    ASSERT_EQ(rw.fseekData(file, before, SEEK_SET), 0);
+    unsigned char raw[4];
+    ASSERT_EQ(rw.fread(raw, 1, 4, file), 4u);
+    EXPECT_EQ(raw[0], 0xEB);  // -123456789 = 0xF8A432EB
+    EXPECT_EQ(raw[3], 0xF8);
+}
+
+TEST_F(ReadWriteTest, TempfileIsReadWriteAndShortReadsShowAsMinusOne)
+{
+    FILE* t = rw.GetTempfile();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(rw.fwrite("abc", 1, 3, t), 3u);
+    rw.rewind(t);
+    char buf[3];
+    EXPECT_EQ(rw.fread(buf, 1, 3, t), 3u);
+    EXPECT_EQ(rw.fclose(t), 0);
+
+    rw.put_char(1, file);
+    rw.put_char(2, file);
+    rw.rewind(file);
+    EXPECT_EQ(rw.get_long(file), -1);  // only two bytes left
+}
