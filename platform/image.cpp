@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/fileio.h"
 #include "platform/image_codecs.h"
 
 namespace platform {
@@ -31,60 +32,6 @@ CodecList& Codecs() {
     return list;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxFileBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<uint8_t> data;
-    data.reserve(size_t(st.st_size));
-    uint8_t buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || data.size() + size_t(n) > kMaxFileBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        data.insert(data.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return data;
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-// The new file is complete on disk before it takes the old one's name.
-bool SaveAtomically(const std::string& path, const std::vector<uint8_t>& data) {
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
-        mode = st.st_mode & 07777;
-    }
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
-}
-
 std::string LowerExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -99,9 +46,9 @@ bool Sound(const std::optional<Bitmap>& b) {
 }  // namespace
 
 std::optional<Bitmap> LoadImageFile(const std::string& path) {
-    std::optional<std::vector<uint8_t>> data = ReadWholeFile(path);
+    std::optional<std::string> data = ReadWholeFile(path, kMaxFileBytes);
     if (!data) return std::nullopt;
-    return LoadImageMemory(*data);
+    return LoadImageMemory(std::span(reinterpret_cast<const uint8_t*>(data->data()), data->size()));
 }
 
 std::optional<Bitmap> LoadImageMemory(std::span<const uint8_t> bytes) {
@@ -144,7 +91,7 @@ bool SaveImageFile(const Bitmap& bmp, const std::string& path, int jpegQuality) 
             data = EncodePng(bmp);
         else if (ext == ".jpg" || ext == ".jpeg")
             data = EncodeJpeg(bmp, jpegQuality);
-        return data && SaveAtomically(path, *data);
+        return data && WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     } catch (...) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include "platform/fileio.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,34 +136,8 @@ std::string Serialize(const IniFile& ini) {
 
 std::string ResolvePath(const std::string& file) { return SettingsFilePath(file); }
 
-// The whole file, or nothing when it is missing or unreadable; *missing tells
-// which of the two.
 std::optional<std::string> ReadFile(const std::string& path, bool* missing = nullptr) {
-    if (missing) *missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (missing) *missing = errno == ENOENT;
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return data;
+    return ReadWholeFile(path, std::size_t(1) << 30, missing);
 }
 
 IniFile Load(const std::string& path) {
@@ -179,45 +155,11 @@ std::optional<IniFile> LoadForChange(const std::string& path) {
     return std::nullopt;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Writes a temporary file beside the target and renames it over the target only
-// when all of it is on disk.
-bool SaveAtomically(std::string path, const std::string& data) {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        auto target = std::filesystem::weakly_canonical(path, ec);
-        if (!ec) path = target.string();
-    }
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
-        mode = st.st_mode & 07777;
-    }
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
-}
-
 // Saves the changed file; a file that did not change is left alone.
 bool Store(const std::string& path, const IniFile& before, const IniFile& after) {
     std::string data = Serialize(after);
     if (Serialize(before) == data) return true;
-    return SaveAtomically(path, data);
+    return WriteFileAtomically(path, data);
 }
 
 // A name must not break the line structure of the file.
