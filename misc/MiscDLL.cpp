@@ -2,37 +2,16 @@
 // locate-a-file dialog.
 #include "misc/MiscDLL.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "platform/process.h"
 #include "resources/utility_res/utility_res.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr std::size_t kPathMax = 255;
-
-ShellOpenHandler& ShellOpen()
-{
-    static ShellOpenHandler handler;
-    return handler;
-}
-
-// Hands the address to the desktop without waiting for it: the shell in between
-// puts xdg-open in the background and exits at once, so no child is left behind.
-void XdgOpen(const std::string& address)
-{
-    const char* argv[] = {"/bin/sh", "-c", "xdg-open \"$1\" >/dev/null 2>&1 &", "sh",
-                          address.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0)
-        waitpid(pid, nullptr, 0);
-}
 
 void CopyLimited(char* dest, const std::string& text, std::size_t max)
 {
@@ -74,11 +53,6 @@ void GetAboutText(char* buffer, std::size_t size)
     CopyLimited(buffer, text, size - 1);
 }
 
-void SetMiscShellOpenHandler(ShellOpenHandler handler)
-{
-    ShellOpen() = std::move(handler);
-}
-
 class CInternetSupportImpl
 {
 public:
@@ -91,12 +65,8 @@ public:
         m_previous = platform::CurrentResourceModule();
         platform::SetCurrentResourceModule(res);
         m_address = platform::LoadResString(stringId).value_or(std::string());
-        if (!m_address.empty()) {
-            if (ShellOpen())
-                ShellOpen()(m_address);
-            else
-                XdgOpen(m_address);
-        }
+        if (!m_address.empty())
+            platform::ShellOpen(m_address);
         platform::SetCurrentResourceModule(m_previous);
     }
 

@@ -39,11 +39,6 @@ void GetAboutText(std::string& out);
 // Copies at most size - 1 characters and a terminating zero.
 void GetAboutText(char* buffer, std::size_t size);
 
-// How the web functions hand an address to the desktop; replaceable so that
-// tests and headless runs open nothing. The default runs xdg-open.
-using ShellOpenHandler = std::function<void(const std::string& address)>;
-void SetMiscShellOpenHandler(ShellOpenHandler handler);
-
 class CInternetSupportImpl;
 
 class CInternetSupportAPI

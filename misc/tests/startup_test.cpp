@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/process.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,11 +36,11 @@ protected:
         ::setenv("VELMORA_HOME", home_.c_str(), 1);
         platform::headless::Install();
         platform::ResetResourcesForTests();
-        SetMiscShellOpenHandler([this](const std::string& a) { opened_.push_back(a); });
+        platform::SetShellOpenHandler([this](const std::string& a) { opened_.push_back(a); return true; });
     }
     void TearDown() override
     {
-        SetMiscShellOpenHandler(nullptr);
+        platform::SetShellOpenHandler(nullptr);
         platform::ResetResourcesForTests();
         platform::headless::Reset();
         if (hadHome_)

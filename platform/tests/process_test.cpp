@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "platform/process.h"
+
+using namespace platform;
+
+TEST(ProcessTest, ArgumentsReachTheProgramUnchangedAndNoShellRuns) {
+    // A shell would expand the quote, the semicolon and the $ sign.
+    EXPECT_EQ(RunAndWait({"test", "a;b $HOME \"x", "=", "a;b $HOME \"x"}), 0);
+    EXPECT_EQ(RunAndWait({"test", "1", "=", "2"}), 1);
+    EXPECT_EQ(RunAndWait({"no-such-program-velmora"}), -1);
+    EXPECT_EQ(RunAndWait({}), -1);
+}
+
+TEST(ProcessTest, ShellOpenGoesThroughTheHandler) {
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const std::string& t) { opened.push_back(t); return true; });
+    EXPECT_TRUE(ShellOpen("https://example.invalid/a b"));
+    EXPECT_FALSE(ShellOpen(""));
+    SetShellOpenHandler(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://example.invalid/a b");
+}
