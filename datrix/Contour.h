@@ -95,6 +95,8 @@ public:
     CPointInfo* GetNextFlagPoint(CPointInfo* p, unsigned long flag);
     // Index of p in this contour, or -1.
     int IndexOf(const CQRObject* p) const;
+    // The same by address alone: p is never looked at, so it may be stale.
+    int FindSlot(const void* p) const;
 
     // ---- ids and the document's map ----
     void ResetIDs() override;
@@ -193,7 +195,6 @@ public:
 private:
     static constexpr int kTextureOffset = 5;
 
-    void InitFields();
     int Count() const { return GetSize(); }
     int Next(int i) const { return i + 1 < Count() ? i + 1 : 0; }
     int Prev(int i) const { return i > 0 ? i - 1 : Count() - 1; }
@@ -202,6 +203,9 @@ private:
     int CurveAt(int i) const;
     bool IsCurveSegment(int i) const { return CurveAt(i) || CurveAt(Next(i)); }
     void RefreshIfChanged() { if (m_changed) Refresh(1); }
+    // Forgets hit ends that are points of this contour (before they are destroyed).
+    void ForgetOwnHitPoints();
+    int IntersectRange(CLine* line, CPointType& out, int straightOnly, int from, int end);
     // The size list that Refresh and CalcGrade work with, or null.
     CSizeList* DocSizes() const;
     void StraightHandles(int a, int b, CSizeT* size);

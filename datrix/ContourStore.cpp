@@ -116,15 +116,26 @@ CPointType* CContour::AddPoint(CGeometry* source)
 
 void CContour::ResetItemIndex(int i)
 {
+    // Every add, insert, removal and reordering of the array passes here.
+    m_changed = 1;
     if (!HoldsContourPoints())
         return;
     if (CPointType* p = GetPoint(i))
         p->SetContourIndex(i);
 }
 
+void CContour::ForgetOwnHitPoints()
+{
+    if (FindSlot(m_pHitStart) >= 0)
+        m_pHitStart = nullptr;
+    if (FindSlot(m_pHitEnd) >= 0)
+        m_pHitEnd = nullptr;
+}
+
 void CContour::DeleteAll()
 {
     if (GetAutoDelete()) {
+        ForgetOwnHitPoints();
         m_segments.DeleteAll();
         CGeometryArray::DeleteAll();
     }
@@ -134,11 +145,22 @@ void CContour::DeleteAll()
 
 void CContour::Clear()
 {
+    ForgetOwnHitPoints();
     CGeometryArray::DeleteAll();
     m_changed = 1;
 }
 
 // ---- navigation ----
+
+int CContour::FindSlot(const void* p) const
+{
+    if (!p)
+        return -1;
+    for (int i = 0; i < Count(); ++i)
+        if (CPointrArray::GetAt(i) == p)
+            return i;
+    return -1;
+}
 
 int CContour::IndexOf(const CQRObject* p) const
 {
@@ -419,6 +441,8 @@ void CContour::StoreData(CGenFile& f)
 void CContour::LoadData(CGenFile& f)
 {
     m_changed = 1;  // the points are about to be replaced
+    if (GetAutoDelete())
+        ForgetOwnHitPoints();
     f >> m_id;
     f >> m_name;
     f >> m_number >> m_closed >> m_attribute >> m_layer;

@@ -25,7 +25,12 @@ CGradeVal::CGradeVal(double dx, double dy) : CGradeVal()
     m_delta->y = dy;
 }
 
-CGradeVal::CGradeVal(const CGradeVal& source) : CQRObject(source), m_delta(std::make_unique<CPointType>(*source.m_delta)), m_abs(std::make_unique<CPointType>(*source.m_abs)) {}
+CGradeVal::CGradeVal(const CGradeVal& source)
+    : CQRObject(source),
+      m_delta(std::make_unique<CPointType>(*source.m_delta)),
+      m_abs(std::make_unique<CPointType>(*source.m_abs))
+{
+}
 
 CGradeVal::~CGradeVal() = default;
 

@@ -11,18 +11,18 @@
 #include "datrix/GradeVal.h"
 #include "datrix/PointType.h"
 
-struct PtSpec {
+struct PtDef {
     double x, y;
     int curve = 0;
     int grade = 0;
 };
 
 // A contour of the kind holding points at the given places.
-inline std::unique_ptr<CContour> MakeContour(std::initializer_list<PtSpec> pts, int closed = 0,
+inline std::unique_ptr<CContour> MakeContour(std::initializer_list<PtDef> pts, int closed = 0,
                                              ObjectType kind = OBJ_CONTOUR_INTERNAL) {
     auto c = std::make_unique<CContour>(kind);
     c->SetClosed(closed);
-    for (const PtSpec& s : pts) {
+    for (const PtDef& s : pts) {
         CPointInfo p(s.x, s.y);
         p.SetCurvePoint(s.curve);
         p.SetGradePoint(s.grade);

@@ -385,3 +385,58 @@ TEST(ContourStore, NotchTakesSeamDataFromThePointBefore) {
     EXPECT_DOUBLE_EQ(c->GetP(3)->GetSeamValue(), 0.0);
     EXPECT_DOUBLE_EQ(c->GetP(1)->GetSeamValue(), 2.5);  // not a notch
 }
+
+TEST(ContourStore, DestroyedPointsLeaveNoHitEnds) {
+    CLine line(CPointType(0.5, -1, 0), CPointType(0.5, 1, 0), 1, 0);
+    CPointType out;
+    double tol = 0.1;
+    for (int way = 0; way < 3; ++way) {
+        auto c = MakeContour({{0, 0}, {1, 0}, {1, 1}});
+        ASSERT_EQ(c->HitTestContour(CPointType(0.5, 0, 0), tol, 0, 0, 0), 1);
+        ASSERT_EQ(c->IntersectLine(&line, out, 0), 1);  // the hit segment itself
+        if (way == 0) c->DeleteAll();
+        if (way == 1) c->Clear();
+        if (way == 2) {
+            ReadStream in(false, FullRecord());
+            ReadInto(in, *c);
+        }
+        EXPECT_EQ(c->GetHitStart(), nullptr) << way;
+        EXPECT_EQ(c->GetHitEnd(), nullptr) << way;
+        EXPECT_EQ(c->IntersectLine(&line, out, 0), 0) << way;
+    }
+}
+
+TEST(ContourStore, ReadsAVersionOneOneRecord) {
+    // Before 1.2 geometry records carry no grade groups and no 999 before their body.
+    Bytes record = Cat({I32(220), Head6(), I32(420), I32(0), F64(0.5), F64(0.25), F64(0), F64(2.0), I32(999),
+                        I16(1), I32(20), I32(0), F64(1), F64(2), F64(0), Str("p"), I32(11), I32(0), I32(1), I32(0),
+                        F64(0), F64(0), I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999), I32(999)});
+    ReadStream in(false, record, 1.1);
+    CContour c(OBJ_CONTOUR_INTERNAL);
+    ReadInto(in, c);
+    EXPECT_EQ(in.Left(), 0u);
+    EXPECT_DOUBLE_EQ(c.GetTextureOffset().y, 0.25);
+    ASSERT_EQ(c.GetSize(), 1);
+    EXPECT_EQ(c.GetP(0)->IsGrade(), 1);
+    EXPECT_STREQ(static_cast<char*>(c.GetP(0)->GetName()), "p");
+}
+
+TEST(ContourStore, ArrayEditsSetTheChangedFlag) {
+    auto c = MakeContour({{0, 0}, {1, 0}, {2, 1}, {3, 0}});
+    struct Case {
+        const char* what;
+        void (*op)(CContour&);
+    } cases[] = {
+        {"RemoveAt", [](CContour& k) { delete k.GetP(1); k.RemoveAt(1); }},
+        {"InsertAt", [](CContour& k) { k.InsertAt(1, new CPointInfo(5, 5)); }},
+        {"the array's Reverse", [](CContour& k) { k.CGeometryArray::Reverse(); }},
+        {"ResetIndexes", [](CContour& k) { k.ResetIndexes(); }},
+    };
+    for (const Case& k : cases) {
+        c->Refresh(1);
+        ASSERT_EQ(c->GetChanged(), 0);
+        k.op(*c);
+        EXPECT_EQ(c->GetChanged(), 1) << k.what;
+    }
+    EXPECT_EQ(c->GetP(1)->GetContourIndex(), 1);
+}

@@ -516,14 +516,16 @@ TEST(PointInfo, PropertieChangeTakesWhatTheSourceMaskNames) {
         void (*check)(CPointInfo&);
     } cases[] = {
         {PROP_GRADEPOINT, false, [](CPointInfo& t) { EXPECT_EQ(t.GetGradePoint(), 1); EXPECT_EQ(t.x, 0.0); }},
-        {PROP_CURVEPOINT, false, [](CPointInfo& t) { EXPECT_EQ(t.GetCurvePoint(), 1); EXPECT_EQ(t.GetGradePoint(), 0); }},
+        {PROP_CURVEPOINT, false,
+         [](CPointInfo& t) { EXPECT_EQ(t.GetCurvePoint(), 1); EXPECT_EQ(t.GetGradePoint(), 0); }},
         {PROP_POSITION, false, [](CPointInfo& t) { EXPECT_EQ(t.x, 1.5); EXPECT_EQ(t.y, -2.25); EXPECT_EQ(t.z, 0.0); }},
         {PROP_DISPLACEMENT, false, [](CPointInfo& t) { EXPECT_EQ(t.x, 0.5); EXPECT_EQ(t.y, -0.5); }},
         {PROP_POSITION | PROP_DISPLACEMENT, false, [](CPointInfo& t) { EXPECT_EQ(t.x, 2.0); EXPECT_EQ(t.y, -2.75); }},
         {PROP_FIXED, false, [](CPointInfo& t) { EXPECT_EQ(t.GetFixed(), 0); }},
         {PROP_FIXED, true, [](CPointInfo& t) { EXPECT_EQ(t.GetFixed(), 1); }},
         {PROP_NAME, false, [](CPointInfo& t) { EXPECT_STREQ(t.GetName(), "P1"); EXPECT_EQ(t.GetSeamValue(), 0.0); }},
-        {PROP_SEAMVALUE, false, [](CPointInfo& t) { EXPECT_EQ(t.GetSeamValue(), 0.75); EXPECT_EQ(t.GetSeamCode(), 100); }},
+        {PROP_SEAMVALUE, false,
+         [](CPointInfo& t) { EXPECT_EQ(t.GetSeamValue(), 0.75); EXPECT_EQ(t.GetSeamCode(), 100); }},
     };
     for (const Case& c : cases) {
         src.SetPropertyMask(c.mask);

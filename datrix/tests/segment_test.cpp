@@ -98,7 +98,8 @@ TEST(SegmentRecord, NineNineNineLooksAhead) {
         ASSERT_EQ(ErrorText([&] { r.f() >> a; }), "") << c.what;
         EXPECT_EQ(a.Atribs(), c.atribs) << c.what;
         ASSERT_EQ(a.GetSize(), int(c.stitches.size())) << c.what;
-        for (size_t i = 0; i < c.stitches.size(); ++i) EXPECT_EQ(a.GetAt(int(i))->GetIdStitch(), c.stitches[i]) << c.what;
+        for (size_t i = 0; i < c.stitches.size(); ++i)
+            EXPECT_EQ(a.GetAt(int(i))->GetIdStitch(), c.stitches[i]) << c.what;
         EXPECT_EQ(r.Left(), 4u) << c.what;  // the next block is untouched
     }
 
