@@ -9,7 +9,10 @@
 // point into them are read.
 //
 // Each history owns its own storage file: reading another file's history never
-// touches the storage of the document that is open.
+// touches the storage of the document that is open. A host reading its file
+// calls, on tag 48, copyVersionToTmp(file) of the document's history and, on
+// tag 47, GetFrom(file) of the same history; both report a damaged block with 0.
+// Saving, it calls writeVersionInfo(file) where the blocks belong.
 #pragma once
 #include <cstdio>
 #include <ctime>

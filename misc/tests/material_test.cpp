@@ -1,0 +1,347 @@
+// Fabric materials and the .fpf format: the written form, the reading rules line
+// by line, the load statuses, pictures, and the file checks.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "DataTestEnv.h"
+#include "misc/Material.h"
+#include "platform/image.h"
+
+namespace {
+
+class MaterialTest : public ::testing::Test {
+protected:
+    void SetUp() override { baseline = OpenMaterialPictureCount(); }
+    void TearDown() override { EXPECT_EQ(OpenMaterialPictureCount(), baseline); }
+
+    // A small picture file that opens.
+    std::string Picture(const std::string& name)
+    {
+        platform::Bitmap b;
+        b.width = 4;
+        b.height = 2;
+        b.pixels.assign(8, 0xFF336699u);
+        const std::string path = env.Path(name);
+        EXPECT_TRUE(platform::SaveImageFile(b, path));
+        return path;
+    }
+    int Load(CMaterialArray& a, const std::string& text, int strict = 0)
+    {
+        env.Write("m.fpf", text);
+        return a.LoadMaterial(env.Path("m.fpf").c_str(), strict);
+    }
+
+    DataTestEnv env;
+    int baseline = 0;
+};
+
+const char* const kBlockA = "Block\nMaterial A\nSize 1 2\nEndBlock\n";
+
+}  // namespace
+
+TEST_F(MaterialTest, WrittenBlockHasTheEightLines)
+{
+    CMaterialBlock b;
+    b.m_Name = "Denim blue";
+    b.m_PictureFile = "C:\\pictures\\denim.bmp";
+    b.m_SizeX = 30;
+    b.m_SizeY = 20;
+    b.m_Weight = 250;
+    b.m_WeightText = "g/m2";
+    b.m_Cost = 12.5;
+    FILE* f = std::fopen(env.Path("w.fpf").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(WriteMaterialBlock(b, f), 1);
+    std::fclose(f);
+    EXPECT_EQ(env.Read("w.fpf"),
+              "Block\n"
+              "Material Denim blue\n"
+              "File C:\\pictures\\denim.bmp\n"
+              "Size 30.000000 20.000000 \n"
+              "Offset 0.000000 0.000000 \n"
+              "Weight 250.000000 g/m2\n"
+              "Cost 12.500000 \n"
+              "EndBlock\n");
+}
+
+TEST_F(MaterialTest, RoundTripKeepsEveryField)
+{
+    CMaterialArray a;
+    a[0].m_Weight = 3;
+    a[0].m_CostText = "default";
+    CMaterialBlock denim;
+    denim.m_Name = "Denim blue";
+    denim.m_PictureFile = Picture("denim.png");
+    denim.m_SizeX = 30.25;
+    denim.m_SizeY = 20.5;
+    denim.m_OffsetX = -1.125;
+    denim.m_OffsetY = 2;
+    denim.m_Weight = 250;
+    denim.m_WeightText = "g/m2";
+    denim.m_Cost = 12.5;
+    denim.m_CostText = "EUR per m";
+    a.Add(denim);
+    CMaterialBlock plain;
+    plain.m_Name = "Plain";
+    a.Add(plain);
+    ASSERT_EQ(a.SaveMaterial(env.Path("round").c_str()), 1);  // ".fpf" added
+    ASSERT_TRUE(std::filesystem::exists(env.Path("round.fpf")));
+
+    CMaterialArray b;
+    ASSERT_EQ(b.LoadMaterial(env.Path("round").c_str(), 1), MATERIAL_LOAD_OK);
+    ASSERT_EQ(b.GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b[i].m_Name, a[i].m_Name);
+        EXPECT_EQ(b[i].m_PictureFile, a[i].m_PictureFile);
+        EXPECT_DOUBLE_EQ(b[i].m_SizeX, a[i].m_SizeX);
+        EXPECT_DOUBLE_EQ(b[i].m_SizeY, a[i].m_SizeY);
+        EXPECT_DOUBLE_EQ(b[i].m_OffsetX, a[i].m_OffsetX);
+        EXPECT_DOUBLE_EQ(b[i].m_OffsetY, a[i].m_OffsetY);
+        EXPECT_DOUBLE_EQ(b[i].m_Weight, a[i].m_Weight);
+        EXPECT_DOUBLE_EQ(b[i].m_Cost, a[i].m_Cost);
+        EXPECT_EQ(b[i].m_WeightText, a[i].m_WeightText);
+        EXPECT_EQ(b[i].m_CostText, a[i].m_CostText);
+    }
+    EXPECT_NE(b[1].m_hPicture, kNoMaterialPicture);
+    ASSERT_NE(GetMaterialPicture(b[1].m_hPicture), nullptr);
+    EXPECT_EQ(GetMaterialPicture(b[1].m_hPicture)->width, 4);
+    EXPECT_EQ(b[2].m_hPicture, kNoMaterialPicture);
+}
+
+TEST_F(MaterialTest, LineRules)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;
+        int count;         // materials afterwards
+        double sizeX, sizeY;  // of the last material
+        std::string weightText;
+    };
+    const std::string blockA = kBlockA;
+    const Case cases[] = {
+        {"keywords in any case", "bLoCk\nMATERIAL A\nsize 1 2\nENDBLOCK\nend\n", 0, 2, 1, 2, ""},
+        {"leading spaces, words after keywords ignored", "   Block extra\n  Material   A  \n Size   1   2\n EndBlock\nEnd\n", 0, 2, 1, 2, ""},
+        {"CR LF line ends", "Block\r\nMaterial A\r\nSize 1 2\r\nEndBlock\r\nEnd\r\n", 0, 2, 1, 2, ""},
+        {"missing lines keep 0", "Block\nMaterial A\nEndBlock\nEnd\n", 0, 2, 0, 0, ""},
+        {"repeated line, last wins", "Block\nMaterial A\nSize 1 2\nSize 5 6\nEndBlock\nEnd\n", 0, 2, 5, 6, ""},
+        {"single size value", "Block\nMaterial A\nSize 12\nEndBlock\nEnd\n", 0, 2, 12, 0, ""},
+        {"numbers with units", "Block\nMaterial A\nSize 10.5cm 3x\nEndBlock\nEnd\n", 0, 2, 10.5, 3, ""},
+        {"not a number, not finite", "Block\nMaterial A\nSize abc nan\nEndBlock\nEnd\n", 0, 2, 0, 0, ""},
+        {"weight text", "Block\nMaterial A\nWeight 250 g per m2  \nEndBlock\nEnd\n", 0, 2, 0, 0, "g per m2"},
+        {"End without line end", blockA + "End", 2, 2, 1, 2, ""},
+        {"end of file before End", blockA, 2, 2, 1, 2, ""},
+        {"blank line between blocks", blockA + "\n" + blockA + "End\n", 4, 2, 1, 2, ""},
+        {"blank line inside a block", "Block\nMaterial A\n\nEndBlock\nEnd\n", 3, 2, 0, 0, ""},
+        {"Material not first", "Block\nSize 1 2\nMaterial A\nEndBlock\nEnd\n", 3, 1, 0, 0, ""},
+        {"unknown keyword in a block", "Block\nMaterial A\nColour red\nEndBlock\nEnd\n", 3, 2, 0, 0, ""},
+        {"comment line at top level", "# materials\n" + blockA + "End\n", 4, 1, 0, 0, ""},
+        {"longest line that fits", "Block\nMaterial A\nFile " + std::string(273, 'p') + "\nEndBlock\nEnd\n", 0, 2, 0, 0, ""},
+        {"line one character too long", "Block\nMaterial A\nFile " + std::string(274, 'p') + "\nEndBlock\nEnd\n", 3, 2, 0, 0, ""},
+        {"top-level line too long", std::string(279, 'B') + "\n", 2, 1, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        CMaterialArray a;
+        EXPECT_EQ(Load(a, c.text), c.status) << c.what;
+        EXPECT_EQ(a.GetSize(), c.count) << c.what;
+        const CMaterialBlock& last = a[a.GetSize() - 1];
+        EXPECT_DOUBLE_EQ(last.m_SizeX, c.sizeX) << c.what;
+        EXPECT_DOUBLE_EQ(last.m_SizeY, c.sizeY) << c.what;
+        EXPECT_EQ(last.m_WeightText, c.weightText) << c.what;
+    }
+}
+
+TEST_F(MaterialTest, ReadMaterialLineSplitsInPlace)
+{
+    env.Write("l.fpf", "  Weight  250   g per m2 \nFile  C:\\a b.bmp  \nlast");
+    FILE* f = std::fopen(env.Path("l.fpf").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char line[kMaterialLineSize];
+    char *kw, *v1, *v2;
+    ASSERT_EQ(ReadMaterialLine(f, line, sizeof line, kw, v1, v2), 1);
+    EXPECT_STREQ(kw, "Weight");
+    EXPECT_STREQ(v1, "250   g per m2 ");
+    EXPECT_STREQ(v2, "g per m2 ");
+    ASSERT_EQ(ReadMaterialLine(f, line, sizeof line, kw, v1, v2), 1);
+    EXPECT_STREQ(kw, "File");
+    EXPECT_STREQ(v1, "C:\\a b.bmp  ");  // trailing spaces kept
+    EXPECT_EQ(ReadMaterialLine(f, line, sizeof line, kw, v1, v2), 0);  // no line end
+    EXPECT_EQ(ReadMaterialLine(f, line, sizeof line, kw, v1, v2), 0);
+    std::fclose(f);
+}
+
+TEST_F(MaterialTest, NamesMergeAndTheDefaultEntryStays)
+{
+    CMaterialArray a;
+    ASSERT_EQ(Load(a, "Block\nMaterial\nSize 7 7\nEndBlock\n"
+                      "Block\nMaterial Denim\nSize 1 1\nEndBlock\n"
+                      "Block\nMaterial DENIM\nSize 2 3\nEndBlock\n"
+                      "Block\nMaterial Caf\xE9\nEndBlock\nEnd\n"),
+              MATERIAL_LOAD_OK);
+    ASSERT_EQ(a.GetSize(), 3);
+    EXPECT_EQ(a[0].m_Name, "");
+    EXPECT_DOUBLE_EQ(a[0].m_SizeX, 7);
+    EXPECT_EQ(a[1].m_Name, "Denim");
+    EXPECT_DOUBLE_EQ(a[1].m_SizeY, 3);
+    EXPECT_EQ(a.find_material("denim"), 1);
+    EXPECT_EQ(a.find_material("CAF\xC9"), 2);  // Windows-1252 letters fold too
+    EXPECT_EQ(a.find_material("Den"), -1);
+    EXPECT_EQ(a.find_material(nullptr), -1);
+}
+
+TEST_F(MaterialTest, MissingOrEmptyFilesLeaveTheArray)
+{
+    CMaterialArray a;
+    a[0].m_Name = "kept";
+    EXPECT_EQ(a.LoadMaterial(env.Path("absent.fpf").c_str(), 0), MATERIAL_LOAD_NOFILE);
+    EXPECT_EQ(Load(a, ""), MATERIAL_LOAD_NOFILE);
+    EXPECT_EQ(a.LoadMaterial(env.Home().c_str(), 0), MATERIAL_LOAD_NOFILE);  // a folder
+    EXPECT_EQ(a[0].m_Name, "kept");
+    EXPECT_EQ(a.GetSize(), 1);
+}
+
+TEST_F(MaterialTest, PicturesThatCannotBeOpened)
+{
+    const std::string good = Picture("good.png");
+    env.Write("broken.bmp", "not a picture");
+    const std::string text = "Block\nMaterial A\nFile " + good + "\nEndBlock\n"
+                             "Block\nMaterial B\nFile " + env.Path("broken.bmp") + "\nSize 4 4\nEndBlock\n"
+                             "Block\nMaterial C\nEndBlock\nEnd\n";
+    CMaterialArray lenient;
+    EXPECT_EQ(Load(lenient, text, 0), MATERIAL_LOAD_OK);
+    ASSERT_EQ(lenient.GetSize(), 4);
+    EXPECT_NE(lenient[1].m_hPicture, kNoMaterialPicture);
+    EXPECT_EQ(lenient[2].m_PictureFile, "");
+    EXPECT_EQ(lenient[2].m_hPicture, kNoMaterialPicture);
+    EXPECT_DOUBLE_EQ(lenient[2].m_SizeX, 4);
+
+    CMaterialArray strict;
+    EXPECT_EQ(Load(strict, text, 1), MATERIAL_LOAD_BADBLOCK);
+    ASSERT_EQ(strict.GetSize(), 3);  // stops after B
+    EXPECT_EQ(strict[2].m_PictureFile, env.Path("broken.bmp"));
+
+    // Reading again releases the pictures held before.
+    EXPECT_EQ(Load(lenient, text, 0), MATERIAL_LOAD_OK);
+}
+
+TEST_F(MaterialTest, ClearCopyAndPictureOwnership)
+{
+    const std::string pic = Picture("p.png");
+    CMaterialArray a;
+    for (int i = 0; i < 4; ++i) {
+        CMaterialBlock b;
+        b.m_Name = "M" + std::to_string(i);
+        b.m_PictureFile = pic;
+        b.SetPicture(OpenMaterialPicture(pic));
+        a.Add(b);
+    }
+    a[0].m_PictureFile = pic;
+    a[0].SetPicture(OpenMaterialPicture(pic));
+    a[0].m_Name = "first";
+    a[0].m_SizeX = a[0].m_OffsetY = 5;
+    a[0].m_Weight = 100;
+    a[0].m_Cost = 7;
+    a[0].m_CostText = "EUR";
+    ASSERT_EQ(a.GetSize(), 5);
+
+    CMaterialArray copy;
+    copy.Copy(a);
+    ASSERT_EQ(copy.GetSize(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NE(copy[i].m_hPicture, kNoMaterialPicture);
+        EXPECT_NE(copy[i].m_hPicture, a[i].m_hPicture);  // never shared
+        EXPECT_EQ(copy[i].m_Name, a[i].m_Name);
+    }
+    CMaterialArray byValue = a;  // block copies take handles of their own
+    EXPECT_NE(byValue[2].m_hPicture, a[2].m_hPicture);
+
+    a.Clear();
+    ASSERT_EQ(a.GetSize(), 1);
+    EXPECT_EQ(a[0].m_Name, "");
+    EXPECT_EQ(a[0].m_PictureFile, "");
+    EXPECT_EQ(a[0].m_hPicture, kNoMaterialPicture);
+    EXPECT_DOUBLE_EQ(a[0].m_SizeX, 0);
+    EXPECT_DOUBLE_EQ(a[0].m_OffsetY, 0);
+    EXPECT_DOUBLE_EQ(a[0].m_Weight, 100);
+    EXPECT_DOUBLE_EQ(a[0].m_Cost, 7);
+    EXPECT_EQ(a[0].m_CostText, "EUR");
+
+    // A copy of an empty array is empty; clearing it keeps it empty; reading
+    // into it brings the default entry back.
+    CMaterialArray empty;
+    empty.SetSize(0);
+    copy.Copy(empty);
+    EXPECT_EQ(copy.GetSize(), 0);
+    copy.Clear();
+    EXPECT_EQ(copy.GetSize(), 0);
+    EXPECT_EQ(Load(copy, std::string(kBlockA) + "End\n"), MATERIAL_LOAD_OK);
+    ASSERT_EQ(copy.GetSize(), 2);
+    EXPECT_EQ(copy[1].m_Name, "A");
+
+    // A picture whose file went away is not copied.
+    CMaterialArray gone;
+    gone.Add(CMaterialBlock());
+    gone[1].m_PictureFile = env.Path("vanished.png");
+    copy.Copy(gone);
+    EXPECT_EQ(copy[1].m_PictureFile, "");
+}
+
+TEST_F(MaterialTest, CheckMaterialFile)
+{
+    env.Write("material.fpf", kBlockA);
+    env.Write("letter.txt", "Dear user,\nthis is no material file.\n");
+    env.Write("empty.fpf", "");
+    env.Write("readonly.fpf", kBlockA);
+    ::chmod(env.Path("readonly.fpf").c_str(), 0444);
+    struct Case {
+        const char* what;
+        std::string name;
+        int forWriting;
+        int result;
+    };
+    const Case cases[] = {
+        {"read: material", "material.fpf", 0, 1},
+        {"read: empty", "empty.fpf", 0, 0},
+        {"read: missing", "missing.fpf", 0, 0},
+        {"write: material", "material.fpf", 1, 1},
+        {"write: other text file", "letter.txt", 1, 0},
+        {"write: read-only material", "readonly.fpf", 1, 0},
+        {"write: new file", "new.fpf", 1, 1},
+        {"write: folder missing", "no/such/dir.fpf", 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckMaterialFile(env.Path(c.name).c_str(), c.forWriting), c.result) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(env.Path("new.fpf")));  // created and removed again
+
+    // Saving never leaves a half-written file: the old one stays until the new
+    // one is complete, and no temporary file is left behind.
+    CMaterialArray a;
+    EXPECT_EQ(a.SaveMaterial(env.Path("no/such/dir.fpf").c_str()), 0);
+    EXPECT_EQ(a.SaveMaterial(env.Path("material.fpf").c_str()), 1);
+    EXPECT_EQ(env.Read("material.fpf"),
+              "Block\nMaterial \nFile \nSize 0.000000 0.000000 \nOffset 0.000000 0.000000 \n"
+              "Weight 0.000000 \nCost 0.000000 \nEndBlock\nEnd\n");
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(env.Home())) files += e.path().filename().string().find("material.fpf") == 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(MaterialTest, NumbersInTheCLocale)
+{
+    CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+    CMaterialArray a;
+    ASSERT_EQ(Load(a, "Block\nMaterial A\nSize 10.5 2,5\nEndBlock\nEnd\n"), MATERIAL_LOAD_OK);
+    EXPECT_DOUBLE_EQ(a[1].m_SizeX, 10.5);
+    EXPECT_DOUBLE_EQ(a[1].m_SizeY, 2);  // a comma ends the number
+    a[1].m_Cost = 1.25;
+    ASSERT_EQ(a.SaveMaterial(env.Path("c.fpf").c_str()), 1);
+    const std::string text = env.Read("c.fpf");
+    EXPECT_NE(text.find("Size 10.500000 2.000000 \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cost 1.250000 \n"), std::string::npos) << text;
+}
