@@ -17,6 +17,7 @@
 
 class CAllData;
 class CButtn;
+class CLineArray;
 class CSizeT;
 
 class CContour : public CGeometryArray {
@@ -192,7 +193,36 @@ public:
     void MoveByBulge(int from, int to, double amount);
     void Extend(int from, int to, double amount, int);
 
+    // ---- point editing (ContourEdit.cpp): a changed point list marks the contour
+    // changed; InsertPoint refreshes it at once ----
+    static constexpr double kBackTrack = 0.01;   // twice a triangle area
+    static constexpr double kAlignment = 0.05;   // aligned grade points
+    static constexpr double kMinAlignedDistSq = 0.1;
+
+    // A new point made from source between the neighbours prev and next, graded like
+    // prev; null when this kind of contour takes no such point.
+    CQRObject* InsertPoint(CQRObject* source, CQRObject* prev, CQRObject* next);
+    // Destroys the points from index from forward to index to (one point when they
+    // are equal); nothing when the range would cover every point. Segments and the
+    // document's id map keep no pointer to a destroyed point.
+    void RemovePoints(int from, int to);
+    void SwapPoints(CPointInfo* a, CPointInfo* b);
+    int RemovePtOnPt();
+    int SwapNonCWPoints();
+    void RemoveEqualPoints(CAllData* doc);
+    int RearrangePoints(int count, CPointType* a, CPointType* b, double step);
+    int AddPoints(double step, int from, int to);
+    int AddPointsToNonStitchSegs(double step);
+    void AddLine(CAllData* doc, CLineArray* lines, CLine* line, CPointType* p1, CPointType* p2);
+    int AddLinesAuto(CAllData* doc, CLineArray* lines);
+
 private:
+    // Point editing helpers: a removed point's successor takes its place in the
+    // segments (and in the dimensions of the document); destroyed points leave the
+    // hit fields, the segments and the id map.
+    void RedirectPoint(CPointType* from, CPointType* to, CAllData* doc);
+    void DestroyPoints(const std::vector<CQRObject*>& gone, CAllData* doc);
+
     static constexpr int kTextureOffset = 5;
 
     int Count() const { return GetSize(); }

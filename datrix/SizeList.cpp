@@ -168,7 +168,8 @@ void CSizeList::LoadData(CGenFile& f)
 
 void CSizeList::StoreItem(int i, CGenFile& f)
 {
-    CSizeT* s = GetAt(i);
+    const CSizeT blank;
+    const CSizeT* s = GetAt(i) ? GetAt(i) : &blank;  // an empty slot only after a failed load
     f << OBJ_SIZET << s->GetID() << s->GetName() << s->GetUserValue() << s->GetColor()
       << s->GetLineStyle() << s->GetVisible() << OBJ_END;
 }

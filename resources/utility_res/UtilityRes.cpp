@@ -9,5 +9,8 @@ platform::ResModule LoadUtilityRes()
     AddUtilityFileDialogTemplates(*m);
     AddUtilityMiscStartStrings(*m);
     AddUtilityMiscDataStrings(*m);
+    AddUtilityMiscDialogs(*m);
+    AddUtilityMiscMailStrings(*m);
+    AddUtilityMiscListStrings(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

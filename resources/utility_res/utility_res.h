@@ -12,3 +12,6 @@ void AddUtilityUnitStrings(platform::ResourceModule& m);        // unit names
 void AddUtilityFileDialogTemplates(platform::ResourceModule& m);// file dialog child template
 void AddUtilityMiscStartStrings(platform::ResourceModule& m);   // about text, web addresses, locate dialog
 void AddUtilityMiscDataStrings(platform::ResourceModule& m);    // text report labels
+void AddUtilityMiscDialogs(platform::ResourceModule& m);        // versions, cut contour, materials
+void AddUtilityMiscMailStrings(platform::ResourceModule& m);    // e-mail compose dialog
+void AddUtilityMiscListStrings(platform::ResourceModule& m);   // name list editor

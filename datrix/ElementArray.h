@@ -1,0 +1,121 @@
+#pragma once
+// The document's pieces (CElementArray) and each piece's geometry arrays
+// (CElementObjectArray). Both own what they hold and create it through virtual
+// factories that the drawing programs override with their own subclasses; the piece
+// array walks its pieces for the document-wide operations.
+//
+// Records: the piece array's items are piece records (Element.h); the geometry-array
+// list's item is the array's kind (200, 210, 220, 230, 235 contours, 240 lines,
+// 260 darts) followed by that array's record. Another kind cannot be read.
+
+#include <vector>
+
+#include "datrix/DblRect.h"
+#include "datrix/Element.h"
+#include "datrix/GenString.h"
+#include "datrix/PointrArray.h"
+
+class CAllData;
+class CDimension;
+class CGeometry;
+class CGeometryArray;
+class CSizeList;
+class CSizeT;
+
+// Shows every size for the length of a scope (grading computes only shown sizes),
+// then restores the list's flag and each size's.
+class CShowAllSizes {
+public:
+    explicit CShowAllSizes(CSizeList* list);
+    CShowAllSizes(const CShowAllSizes&) = delete;
+    CShowAllSizes& operator=(const CShowAllSizes&) = delete;
+    ~CShowAllSizes();
+
+private:
+    CSizeList* m_list;
+    int m_visible = 0;
+    std::vector<int> m_sizes;
+};
+
+class CElementObjectArray : public CPointrArray {
+public:
+    CElementObjectArray();
+    // A copy needs the factories: copy through operator=.
+    CElementObjectArray(const CElementObjectArray&) = delete;
+    // Takes src's document, deletes its own arrays, then holds CreateNewGeometry of
+    // each of src's arrays.
+    CElementObjectArray& operator=(const CElementObjectArray& src);
+    ~CElementObjectArray() override;
+
+    ObjectType GetType() override { return OBJ_ELEMENTOBJECTARRAY; }
+    void LoadItem(int i, CGenFile& f) override;
+    void StoreItem(int i, CGenFile& f) override;
+    // Kind, then an array record of type, count and end tag.
+    int MinStoredItemSize() const override { return 14; }
+
+    // A deep copy by src's kind, given the list's document; null for another kind.
+    virtual CGeometryArray* CreateNewGeometry(CGeometryArray* src);
+    // A new empty array of the kind, or null.
+    virtual CGeometryArray* CreateNewGeomArray(ObjectType kind);
+    virtual int RemoveGeomArray(CGeometryArray* a);
+    virtual void DeleteGeomArray(CGeometryArray* a);
+    virtual void DeleteAll();
+
+    short GetSize() const { return static_cast<short>(CPointrArray::GetSize()); }
+    CGeometryArray* operator[](int i) const { return GetGeomArray(i); }
+    CGeometryArray* GetGeomArray(int i) const;
+    void AddRemoveFromMap(CAllData* doc, int remove);
+};
+
+class CElementArray : public CPointrArray {
+public:
+    explicit CElementArray(CElementArray* src = nullptr);
+    CElementArray(const CElementArray&) = delete;
+    // Deletes its pieces, then holds CreateNewElement of each of src's pieces.
+    CElementArray& operator=(CElementArray& src);
+    ~CElementArray() override;
+
+    ObjectType GetType() override { return OBJ_ELEMENTARRAY; }
+    void SetDataPtr(CAllData* data) override;
+    void ResetItemIndex(int i) override;
+    void LoadItem(int i, CGenFile& f) override;
+    void StoreItem(int i, CGenFile& f) override;
+    void AllocateItems() override;
+    // Id, index, five empty texts, five values, tag 280 and an empty list record.
+    int MinStoredItemSize() const override { return 47; }
+
+    virtual CElement* GetElement(int i) { return static_cast<CElement*>(CPointrArray::GetAt(i)); }
+    // Deletes every piece and empties the array (whatever empty says: a slot never
+    // keeps a deleted piece).
+    virtual void DeleteAll(int empty = 1);
+    // A copy of src, or a new piece with an empty geometry list.
+    virtual CElement* CreateNewElement(CElement* src);
+
+    CElement* GetAt(int i) const { return static_cast<CElement*>(CPointrArray::GetAt(i)); }
+    CElement& operator[](int i) { return *GetElement(i); }
+    // Null unless 0 <= i < count.
+    CElement* InsertElem(int i, CElement* src, int noMap = 0);
+    CElement* AddElem(CElement* src, int noMap = 0);
+    CElement* AddNewElem();
+    void GetMinMax(CDblRect& r);
+
+    void SetAllIDs();
+    void ResetIDs();
+    void ClearGnodePointers();
+    void SetModified();
+    void SetContoursP();
+    void RemoveUnAttachedSegs();
+    void MoveToDCM();
+    void SetGeomIDs();
+    void ChangeBaseSize(CSizeT* s);
+    void SetSizeList(CSizeList* list);
+    void RefreshAllContours(int mark);
+    void SetAbsVals();
+    void Connect();
+    CElement* GetElementByGeom(CGeometry* g);
+    CElement* GetElementByGeom(int id);
+    CElement* GetElementByDim(CDimension* d);
+    int GeomPropChanged(CGeometry* source);
+    CGeometry* GetGeomByName(CGenString& name);
+    void SetElP(CAllData* other);
+};

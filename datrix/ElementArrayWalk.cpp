@@ -1,0 +1,236 @@
+// The piece array's walks over all pieces for the document-wide operations.
+
+#include "datrix/AllData.h"
+#include "datrix/Contour.h"
+#include "datrix/Dimension.h"
+#include "datrix/ElementArray.h"
+#include "datrix/GradeVal.h"
+#include "datrix/ImageFile.h"
+
+CShowAllSizes::CShowAllSizes(CSizeList* list) : m_list(list)
+{
+    if (!m_list)
+        return;
+    m_visible = m_list->GetVisible();
+    for (int i = 0; i < m_list->GetSize(); ++i)
+        m_sizes.push_back(m_list->GetAt(i) ? m_list->GetAt(i)->GetVisible() : 0);
+    m_list->SetVisible(1);
+}
+
+CShowAllSizes::~CShowAllSizes()
+{
+    if (!m_list)
+        return;
+    m_list->SetVisible(m_visible);
+    for (int i = 0; i < m_list->GetSize() && i < static_cast<int>(m_sizes.size()); ++i)
+        if (CSizeT* s = m_list->GetAt(i))
+            s->SetVisible(m_sizes[i]);
+}
+
+void CElementArray::GetMinMax(CDblRect& r)
+{
+    if (GetSize() == 0 || !GetAt(0))
+        return;
+    r = GetAt(0)->GetMinMax();
+    for (int i = 1; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->InflateMinMaxRect(r);
+}
+
+void CElementArray::SetAllIDs()
+{
+    if (!m_pData)
+        return;
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            m_pData->AddElementToMap(piece);
+}
+
+void CElementArray::ResetIDs()
+{
+    m_id = -1;
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->ResetIDs();
+}
+
+void CElementArray::ClearGnodePointers()
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->ClearGnodePointers();
+}
+
+void CElementArray::SetModified()
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->SetModified();
+}
+
+void CElementArray::SetContoursP()
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->SetContourP();
+}
+
+void CElementArray::RemoveUnAttachedSegs()
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->RemoveUnAttachedSegs();
+}
+
+void CElementArray::MoveToDCM()
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        for (int j = 0; piece && j < piece->GetSize(); ++j)
+            if (CGeometryArray* a = piece->GetObj(j))
+                a->MoveToDCM();
+    }
+}
+
+void CElementArray::SetGeomIDs()
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        if (!piece)
+            continue;
+        for (int j = 0; j < piece->GetSize(); ++j)
+            if (CGeometryArray* a = piece->GetObj(j))
+                a->SetGeomIDs();
+        if (piece->GetImage())
+            piece->SetImageId(piece->GetImage()->GetID());
+    }
+}
+
+void CElementArray::ChangeBaseSize(CSizeT* s)
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        for (int j = 0; piece && j < piece->GetSize(); ++j) {
+            if (CGeometryArray* a = piece->GetObj(j)) {
+                a->SetDataPtr(m_pData);
+                a->ChangeBaseSize(s);
+            }
+        }
+    }
+}
+
+void CElementArray::SetSizeList(CSizeList* list)
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        for (int j = 0; piece && j < piece->GetSize(); ++j) {
+            CGeometryArray* a = piece->GetObj(j);
+            for (int k = 0; a && k < a->GetSize(); ++k)
+                if (CGeometry* g = a->GetGeometry(k))
+                    g->SetSizeList(list);
+        }
+    }
+}
+
+void CElementArray::RefreshAllContours(int mark)
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        for (int j = 0; piece && j < piece->GetSize(); ++j) {
+            CGeometryArray* a = piece->GetObj(j);
+            if (!a)
+                continue;
+            const ObjectType t = a->GetType();
+            if (t != OBJ_CONTOUR_OUTER && t != OBJ_CONTOUR_SEAM && t != OBJ_CONTOUR_INTERNAL)
+                continue;
+            auto* c = static_cast<CContour*>(a);
+            if (mark)
+                c->SetChanged(mark);
+            c->Refresh(1);
+        }
+    }
+}
+
+void CElementArray::SetAbsVals()
+{
+    CShowAllSizes shown(m_pData ? m_pData->GetSizeList() : nullptr);
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->SetAbsVals();
+}
+
+void CElementArray::Connect()
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        if (!piece)
+            continue;
+        piece->ConnectDarts();
+        if (piece->GetImageId() > 0 && m_pData) {
+            // The id may name something other than a picture in a damaged file.
+            auto* image = dynamic_cast<CImageFile*>(m_pData->GetQRObjectById(piece->GetImageId()));
+            piece->SetImage(image);
+            if (!image)
+                piece->SetImageId(-1);
+        }
+    }
+}
+
+CElement* CElementArray::GetElementByGeom(CGeometry* g)
+{
+    for (int i = 0; g && i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i); piece && piece->GeometryInElement(g))
+            return piece;
+    return nullptr;
+}
+
+CElement* CElementArray::GetElementByGeom(int id)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i); piece && piece->GeometryInElement(id))
+            return piece;
+    return nullptr;
+}
+
+CElement* CElementArray::GetElementByDim(CDimension* d)
+{
+    if (!d)
+        return nullptr;
+    CElement* a = GetElementByGeom(d->GetFirstGeom());
+    CElement* b = GetElementByGeom(d->GetSecondGeom());
+    if (a == b)
+        return a;
+    if (d->GetType() == OBJ_DIMPARALLEL)
+        return a ? a : b;
+    return nullptr;
+}
+
+int CElementArray::GeomPropChanged(CGeometry* source)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->GeomPropChanged(source);
+    RefreshAllContours(1);
+    return 1;
+}
+
+CGeometry* CElementArray::GetGeomByName(CGenString& name)
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        for (int j = 0; piece && j < piece->GetSize(); ++j) {
+            CGeometryArray* a = piece->GetObj(j);
+            for (int k = 0; a && k < a->GetSize(); ++k)
+                if (CGeometry* g = a->GetGeometry(k); g && g->GetName() == name)
+                    return g;
+        }
+    }
+    return nullptr;
+}
+
+void CElementArray::SetElP(CAllData* other)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
+            piece->SetBag0Ptr(other ? other->GetQRObjectById(piece->GetID()) : nullptr);
+}

@@ -1,0 +1,59 @@
+// Loads a whole document from arbitrary bytes (after the stream header): the load
+// either succeeds or fails with a record reader's text and a cleared document. A
+// document that loads is stored in both formats and loaded again.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "datrix/AllData.h"
+#include "datrix/ElementArray.h"
+#include "datrix/GenFile.h"
+#include "datrix/ImageFile.h"
+
+namespace {
+
+int LoadFrom(CAllData& doc, const uint8_t* data, size_t size)
+{
+    CGenFileMem m;
+    if (size)
+        m.WriteD(data, static_cast<unsigned>(size));
+    m.SeekBeg(0);
+    if (!m.Open(nullptr, 1))
+        return -1;
+    const int ok = doc.Load(m);
+    // A failed load leaves nothing behind.
+    if (!ok && (doc.GetElementArray() || doc.GetMap().GetCount() || doc.GetLoadError().empty()))
+        __builtin_trap();
+    return ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Pictures of a few megapixels are enough to find faults, and keep runs quick.
+    static const bool limited = [] {
+        SetJpegPixelLimit(1 << 20);
+        return true;
+    }();
+    (void)limited;
+    if (size > (1u << 20))
+        return 0;
+    CAllData doc;
+    if (LoadFrom(doc, data, size) != 1)
+        return 0;
+    for (unsigned long magic : {CGenFile::kMagicFull, CGenFile::kMagicCompact}) {
+        CGenFileMem out;
+        out.SetFrmt(magic);
+        out.Open(nullptr, 2);
+        try {
+            doc.Store(out);
+        } catch (const CDatrixError&) {
+            continue;  // more items than the record's count can hold
+        }
+        CAllData again;
+        if (LoadFrom(again, out.GetBuffer(), out.GetLength()) != 1)
+            __builtin_trap();  // what was written must read back
+    }
+    return 0;
+}

@@ -1,0 +1,362 @@
+// The material table: its rows and notifications, and the transfers between the
+// material file, the table and the caller's array.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "misc/CLocaleText.h"
+#include "misc/MaterialDlg.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr std::size_t kPathMax = 259;
+// A picture repeat smaller than this (centimetres) is no picture.
+constexpr double kMinPictureSize = 0.05;
+const platform::Color kHeaderGrey = platform::RGB(192, 192, 192);
+
+bool IsKeyword(const char* text, const char* keyword)
+{
+    for (; *text && *keyword; ++text, ++keyword) {
+        const unsigned char a = static_cast<unsigned char>(*text);
+        const unsigned char b = static_cast<unsigned char>(*keyword);
+        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
+    }
+    return *text == *keyword;
+}
+
+std::string Trim(const std::string& s)
+{
+    const char* ws = " \t\r\n\v\f";
+    const std::size_t a = s.find_first_not_of(ws);
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(ws) - a + 1);
+}
+
+std::string Limit(std::string s)
+{
+    if (s.size() > kPathMax) s.resize(kPathMax);
+    return s;
+}
+
+double Number(const char* text)
+{
+    const double v = CStrtod(text);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+std::string ResString(int id)
+{
+    return platform::LoadResString(id).value_or(std::string());
+}
+
+// A message text with its one "%s" filled in (the text is never a printf format).
+std::string WithArgument(const std::string& format, const std::string& arg)
+{
+    std::string out;
+    bool used = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 's' && !used) {
+                out += arg;
+                used = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+// The name with ".fpf" added when it has no extension.
+std::string WithFpf(std::string name)
+{
+    if (!name.empty() && platform::SplitPath(name).ext.empty()) name += ".fpf";
+    return name;
+}
+
+}  // namespace
+
+// --- CMaterialGrid ---------------------------------------------------------------
+
+void CMaterialGrid::SetRowStyles(int firstRow, int lastRow)
+{
+    SetStyleRange(firstRow, MATERIAL_COL_NAME, lastRow, MATERIAL_COL_NAME, {CellKind::Header, kHeaderGrey, true});
+    SetStyleRange(firstRow, MATERIAL_COL_FILE, lastRow, MATERIAL_COL_FILE, {CellKind::PushButton});
+    SetStyleRange(firstRow, MATERIAL_COL_SIZEX, lastRow, MATERIAL_COL_OFFSETY, {CellKind::Edit});
+    SetRowHeight(firstRow, lastRow, MATERIAL_ROW_HEIGHT);
+}
+
+void CMaterialGrid::SetTitles()
+{
+    SetStyleRange(0, 0, 0, MATERIAL_COL_OFFSETY, {CellKind::Header, kHeaderGrey, true});
+    static const int kTitles[] = {IDS_MAT_COL_NAME,  IDS_MAT_COL_FILE,    IDS_MAT_COL_SIZEX,
+                                  IDS_MAT_COL_SIZEY, IDS_MAT_COL_OFFSETX, IDS_MAT_COL_OFFSETY};
+    for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c) SetValueRange(0, c, ResString(kTitles[c]));
+    SetRowHeight(0, 0, MATERIAL_ROW_HEIGHT);
+}
+
+CMaterialGrid::RowExtra CMaterialGrid::GetExtra(int row) const
+{
+    RowExtra e;
+    e.weight = Number(GetValueRowCol(row, MATERIAL_COL_WEIGHT).c_str());
+    e.weightText = GetValueRowCol(row, MATERIAL_COL_WEIGHTTEXT);
+    e.cost = Number(GetValueRowCol(row, MATERIAL_COL_COST).c_str());
+    e.costText = GetValueRowCol(row, MATERIAL_COL_COSTTEXT);
+    return e;
+}
+
+void CMaterialGrid::SetExtra(int row, const RowExtra& extra)
+{
+    SetValueRange(row, MATERIAL_COL_WEIGHT, CFormat("%.17g", extra.weight));
+    SetValueRange(row, MATERIAL_COL_WEIGHTTEXT, extra.weightText);
+    SetValueRange(row, MATERIAL_COL_COST, CFormat("%.17g", extra.cost));
+    SetValueRange(row, MATERIAL_COL_COSTTEXT, extra.costText);
+}
+
+bool CMaterialGrid::OnLeftCell(int row, int col, int newRow, int newCol)
+{
+    if (m_Busy) return false;
+    m_Busy = 1;
+    if (m_pOwner && newRow >= 1 && newRow <= m_RowCount && newRow != m_LastRow)
+        m_pOwner->SetCurrentMaterial(newRow - 1);
+    TransferCurrentCell();
+    m_LastRow = newRow;
+    m_Busy = 0;
+    return CCellGrid::OnLeftCell(row, col, newRow, newCol);
+}
+
+bool CMaterialGrid::OnLButtonClickedRowCol(int row, int col)
+{
+    if (m_Busy) return false;
+    m_Busy = 1;
+    if (m_pOwner && row >= 1 && row <= m_RowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    const bool result = CCellGrid::OnLButtonClickedRowCol(row, col);
+    m_Busy = 0;
+    return result;
+}
+
+bool CMaterialGrid::OnLButtonDblClkRowCol(int row, int col)
+{
+    if (m_Busy) return false;
+    m_Busy = 1;
+    TransferCurrentCell();
+    if (m_pOwner && row >= 1 && row <= m_RowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    const bool result = CCellGrid::OnLButtonDblClkRowCol(row, col);
+    m_Busy = 0;
+    if (m_pOwner) m_pOwner->ChoosePicture(row, col);
+    return result;
+}
+
+void CMaterialGrid::OnClickedButtonRowCol(int row, int col)
+{
+    if (m_Busy) return;
+    m_Busy = 1;
+    TransferCurrentCell();
+    if (m_pOwner && row >= 1 && row <= m_RowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    CCellGrid::OnClickedButtonRowCol(row, col);
+    m_Busy = 0;
+    if (m_pOwner && row > 0 && col == MATERIAL_COL_FILE) m_pOwner->ChoosePicture(row, col);
+}
+
+void CMaterialGrid::OnChangedSelection()
+{
+    if (!m_pOwner) return;
+    if (platform::Window* del = m_pOwner->GetDlgItem(IDC_MAT_DELETE)) del->EnableWindow(GetSelectedRows().size() == 1);
+}
+
+int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
+{
+    TransferCurrentCell();
+    const int rows = GetRowCount();
+    std::vector<int> pictures(static_cast<std::size_t>(rows) + 1, kNoMaterialPicture);
+    auto releaseAll = [&pictures] {
+        for (int& h : pictures) {
+            if (h != kNoMaterialPicture) ReleaseMaterialPicture(h);
+            h = kNoMaterialPicture;
+        }
+    };
+    auto ask = [this](int textId, int row) {
+        const std::string text = WithArgument(ResString(textId), GetValueRowCol(row, MATERIAL_COL_NAME));
+        return platform::MessageBox(m_pOwner, text, ResString(IDS_MAT_CAPTION),
+                                    platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
+    };
+    auto clearPicture = [this](int row) {
+        SetValueRange(row, MATERIAL_COL_FILE, "");
+        SetValueRange(row, MATERIAL_COL_SIZEX, "0");
+        SetValueRange(row, MATERIAL_COL_SIZEY, "0");
+    };
+    auto length = [this](int row, int col) {
+        const std::string text = GetValueRowCol(row, col);
+        return m_pOwner ? m_pOwner->LengthValue(text) : Number(text.c_str());
+    };
+
+    for (int r = 1; r <= rows; ++r) {
+        int errors = 1;
+        const int handle = OpenMaterialPicture(Limit(GetValueRowCol(r, MATERIAL_COL_FILE)), &errors);
+        if (handle == kNoMaterialPicture) {
+            if (ask(IDS_MAT_PICTURE_MISSING, r) != platform::IDOK) {
+                releaseAll();
+                return 0;
+            }
+            clearPicture(r);
+            continue;
+        }
+        if (length(r, MATERIAL_COL_SIZEX) < kMinPictureSize || length(r, MATERIAL_COL_SIZEY) < kMinPictureSize) {
+            if (ask(IDS_MAT_PICTURE_SMALL, r) != platform::IDOK) {
+                ReleaseMaterialPicture(handle);
+                releaseAll();
+                return 0;
+            }
+            // A material without a picture file holds no picture either.
+            ReleaseMaterialPicture(handle);
+            clearPicture(r);
+            continue;
+        }
+        pictures[static_cast<std::size_t>(r)] = handle;
+    }
+
+    materials.Clear();
+    materials.SetSize(rows);
+    for (int r = 1; r <= rows; ++r) {
+        CMaterialBlock& m = materials[r - 1];
+        m.m_Name = r == 1 ? std::string() : GetValueRowCol(r, MATERIAL_COL_NAME);
+        m.m_PictureFile = Limit(GetValueRowCol(r, MATERIAL_COL_FILE));
+        m.m_SizeX = length(r, MATERIAL_COL_SIZEX);
+        m.m_SizeY = length(r, MATERIAL_COL_SIZEY);
+        m.m_OffsetX = length(r, MATERIAL_COL_OFFSETX);
+        m.m_OffsetY = length(r, MATERIAL_COL_OFFSETY);
+        const RowExtra extra = GetExtra(r);
+        m.m_Weight = extra.weight;
+        m.m_WeightText = extra.weightText;
+        m.m_Cost = extra.cost;
+        m.m_CostText = extra.costText;
+        m.SetPicture(pictures[static_cast<std::size_t>(r)]);
+        pictures[static_cast<std::size_t>(r)] = kNoMaterialPicture;
+    }
+    return 1;
+}
+
+// --- Transfers of the dialog -------------------------------------------------------
+
+void CMaterialBitmapDlg::LoadMaterialTable()
+{
+    const std::string name = WithFpf(Limit(GetDlgItemText(IDC_MAT_FILE)));
+    auto unusable = [this] {
+        platform::MessageBox(this, ResString(IDS_MAT_FILE_UNUSABLE), ResString(IDS_MAT_CAPTION),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+    };
+    if (!CheckMaterialFile(name.c_str(), 0)) {
+        unusable();
+        return;
+    }
+    m_FileName = name;
+    FILE* file = std::fopen(platform::MapPath(name).c_str(), "rb");
+    if (!file) {
+        unusable();
+        return;
+    }
+    auto invalid = [this, &name] {
+        platform::MessageBox(this, WithArgument(ResString(IDS_MAT_FILE_INVALID), name), ResString(IDS_MAT_CAPTION),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+    };
+
+    m_Grid.SetUndoRecording(false);
+    m_Grid.LockUpdate(true);
+    char line[kMaterialLineSize];
+    char *keyword, *value1, *value2;
+    int index = 0;
+    for (;;) {
+        if (!ReadMaterialLine(file, line, sizeof line, keyword, value1, value2)) {
+            invalid();
+            break;
+        }
+        if (IsKeyword(keyword, "Block")) {
+            if (index == 0) m_Grid.SetRowCount(1);
+            if (!ReadBlockToGrid(index, file, line, keyword, value1, value2, sizeof line)) {
+                invalid();
+                break;
+            }
+            ++index;
+        } else if (IsKeyword(keyword, "End")) {
+            break;
+        } else {
+            invalid();
+            break;
+        }
+    }
+    std::fclose(file);
+    m_Grid.LockUpdate(false);
+    m_Grid.m_RowCount = m_Grid.GetRowCount();
+    SetCurrentMaterial(0);
+    m_Grid.SetUndoRecording(true);
+}
+
+int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*& keyword, char*& value1,
+                                        char*& value2, int size)
+{
+    const int rows = m_Grid.GetRowCount();
+    if (index < 0 || index > rows) return 0;
+    if (!ReadMaterialLine(file, line, size, keyword, value1, value2) || !IsKeyword(keyword, "Material")) return 0;
+    if (index == rows) m_Grid.InsertRows(rows + 1, 1);
+    const int r = index + 1;
+    m_Grid.SetRowStyles(r, r);
+    m_Grid.SetValueRange(r, MATERIAL_COL_FILE, "");
+    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_Grid.SetValueRange(r, c, "0");
+    m_Grid.SetValueRange(r, MATERIAL_COL_NAME, Trim(value1));
+    CMaterialGrid::RowExtra extra;
+    for (;;) {
+        if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
+        if (IsKeyword(keyword, "File")) {
+            m_Grid.SetValueRange(r, MATERIAL_COL_FILE, Limit(value1));
+        } else if (IsKeyword(keyword, "Size")) {
+            m_Grid.SetValueRange(r, MATERIAL_COL_SIZEX, LengthText(Number(value1)));
+            m_Grid.SetValueRange(r, MATERIAL_COL_SIZEY, LengthText(Number(value2)));
+        } else if (IsKeyword(keyword, "Offset")) {
+            m_Grid.SetValueRange(r, MATERIAL_COL_OFFSETX, LengthText(Number(value1)));
+            m_Grid.SetValueRange(r, MATERIAL_COL_OFFSETY, LengthText(Number(value2)));
+        } else if (IsKeyword(keyword, "Weight")) {
+            extra.weight = Number(value1);
+            extra.weightText = Trim(value2);
+        } else if (IsKeyword(keyword, "Cost")) {
+            extra.cost = Number(value1);
+            extra.costText = Trim(value2);
+        } else if (IsKeyword(keyword, "EndBlock")) {
+            break;
+        } else {
+            return 0;
+        }
+    }
+    m_Grid.SetExtra(r, extra);
+    const int handle = OpenMaterialPicture(m_Grid.GetValueRowCol(r, MATERIAL_COL_FILE));
+    if (handle == kNoMaterialPicture) m_Grid.SetValueRange(r, MATERIAL_COL_FILE, "");
+    ReleaseMaterialPicture(handle);
+    return 1;
+}
+
+int CMaterialBitmapDlg::SaveMaterialFile()
+{
+    std::string full;
+    if (!m_FileName.empty()) {
+        std::error_code ec;
+        const std::filesystem::path p = std::filesystem::absolute(platform::MapPath(m_FileName), ec);
+        if (!ec) full = p.lexically_normal().string();
+    }
+    full = WithFpf(full);
+    auto unusable = [this] {
+        platform::MessageBox(this, ResString(IDS_MAT_FILE_UNUSABLE), ResString(IDS_MAT_CAPTION),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        return 0;
+    };
+    if (!CheckMaterialFile(full.c_str(), 1)) return unusable();
+    m_FileName = full;
+    // Written beside the file and renamed over it: a failed save keeps the old file.
+    if (!m_pMaterials || !m_pMaterials->SaveMaterial(full.c_str())) return unusable();
+    return 1;
+}

@@ -1,0 +1,867 @@
+// E-mail: addresses and header texts, the server settings, the mail log, the
+// compose dialog driven headless, and real sends to a local SMTP sink on
+// 127.0.0.1 (python3 with aiosmtpd, or a small sink of the standard library).
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "misc/EmailSupport.h"
+#include "misc/EmailSupportImpl.h"
+#include "misc/LogFile.h"
+#include "misc/tests/DataTestEnv.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TestEnv;
+
+// The sink: writes its port to <dir>/port, and each message it accepts to
+// <dir>/msg-N/ (raw bytes, envelope, login, and what Python's own mail parser
+// reads from it) before it answers 250. Stops by itself after two minutes.
+constexpr const char* kSinkScript = R"PY(
+import asyncio, base64, email, email.policy, os, sys, threading
+
+out, mode = sys.argv[1], sys.argv[2]
+auth = sys.argv[3] if len(sys.argv) > 3 and sys.argv[3] else None
+LIFETIME = 120
+lock = threading.Lock()
+count = [0]
+
+def put(path, data):
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+def atomic(path, data):
+    put(path + ".tmp", data)
+    os.rename(path + ".tmp", path)
+
+def store(mail_from, rcpts, data, login):
+    with lock:
+        count[0] += 1
+        n = count[0]
+    d = os.path.join(out, "msg-%d" % n)
+    tmp = d + ".tmp"
+    os.mkdir(tmp)
+    put(os.path.join(tmp, "raw.eml"), data)
+    put(os.path.join(tmp, "envelope.txt"), "\n".join([mail_from] + list(rcpts)) + "\n")
+    put(os.path.join(tmp, "login.txt"), login or "")
+    m = email.message_from_bytes(data, policy=email.policy.default)
+    for h in ("subject", "from", "to"):
+        put(os.path.join(tmp, h + ".txt"), str(m.get(h, "")))
+    body = m.get_body(preferencelist=("plain",))
+    put(os.path.join(tmp, "body.txt"), body.get_content() if body is not None else "")
+    names = []
+    for i, part in enumerate(m.iter_attachments()):
+        names.append(part.get_filename() or "")
+        put(os.path.join(tmp, "att-%d.bin" % i), part.get_payload(decode=True) or b"")
+    put(os.path.join(tmp, "attachments.txt"), "".join(x + "\n" for x in names))
+    os.rename(tmp, d)
+
+def ready(port, flavour):
+    atomic(os.path.join(out, "flavour"), flavour)
+    atomic(os.path.join(out, "port"), str(port))
+
+def run_aiosmtpd():
+    from aiosmtpd.smtp import SMTP, AuthResult
+
+    class Handler:
+        async def handle_DATA(self, server, session, envelope):
+            login = session.login_data.decode() if isinstance(session.login_data, bytes) else ""
+            store(envelope.mail_from, envelope.rcpt_tos, envelope.original_content or envelope.content, login)
+            return "250 OK"
+
+    def authenticator(server, session, envelope, mechanism, data):
+        user, password = auth.split(":", 1)
+        ok = data.login.decode() == user and data.password.decode() == password
+        return AuthResult(success=ok, handled=False, auth_data=data)
+
+    async def main():
+        args = dict(hostname="sink.test")
+        if auth:
+            args.update(authenticator=authenticator, auth_required=True, auth_require_tls=False)
+        loop = asyncio.get_running_loop()
+        server = await loop.create_server(lambda: SMTP(Handler(), **args), "127.0.0.1", 0)
+        ready(server.sockets[0].getsockname()[1], "aiosmtpd")
+        await asyncio.sleep(LIFETIME)
+
+    asyncio.run(main())
+
+def run_plain():
+    import socketserver
+
+    def address(arg):
+        v = arg.split(":", 1)[1].strip() if ":" in arg else arg
+        return v.split(" ")[0].strip("<>")
+
+    class Session(socketserver.StreamRequestHandler):
+        def reply(self, line):
+            self.wfile.write((line + "\r\n").encode())
+            self.wfile.flush()
+
+        def handle(self):
+            self.request.settimeout(30)
+            self.reply("220 sink.test ESMTP")
+            mail_from, rcpts, login = "", [], None
+            while True:
+                raw = self.rfile.readline(65536)
+                if not raw:
+                    return
+                line = raw.decode("latin-1").rstrip("\r\n")
+                verb = line.split(" ", 1)[0].upper()
+                arg = line[len(verb):].strip()
+                if verb == "EHLO":
+                    self.wfile.write(b"250-sink.test\r\n")
+                    if auth:
+                        self.wfile.write(b"250-AUTH PLAIN\r\n")
+                    self.reply("250 8BITMIME")
+                elif verb == "HELO":
+                    self.reply("250 sink.test")
+                elif verb == "AUTH" and auth:
+                    words = arg.split(" ", 1)
+                    if words[0].upper() != "PLAIN":
+                        self.reply("504 PLAIN only")
+                        continue
+                    data = words[1] if len(words) > 1 else None
+                    if data is None:
+                        self.reply("334 ")
+                        data = self.rfile.readline(65536).decode("latin-1").strip()
+                    try:
+                        _, user, password = base64.b64decode(data).decode().split("\0")
+                    except Exception:
+                        self.reply("501 broken")
+                        continue
+                    if auth == user + ":" + password:
+                        login = user
+                        self.reply("235 accepted")
+                    else:
+                        self.reply("535 denied")
+                elif verb == "MAIL":
+                    if auth and login is None:
+                        self.reply("530 login first")
+                        continue
+                    mail_from, rcpts = address(arg), []
+                    self.reply("250 OK")
+                elif verb == "RCPT":
+                    rcpts.append(address(arg))
+                    self.reply("250 OK")
+                elif verb == "DATA":
+                    self.reply("354 go on")
+                    lines = []
+                    while True:
+                        l = self.rfile.readline(1 << 20)
+                        if not l:
+                            return
+                        if l in (b".\r\n", b".\n"):
+                            break
+                        lines.append(l[1:] if l.startswith(b".") else l)
+                    store(mail_from, rcpts, b"".join(lines), login)
+                    self.reply("250 OK")
+                elif verb in ("RSET", "NOOP"):
+                    self.reply("250 OK")
+                elif verb == "QUIT":
+                    self.reply("221 bye")
+                    return
+                else:
+                    self.reply("500 unknown")
+
+    class Server(socketserver.ThreadingTCPServer):
+        daemon_threads = True
+
+    server = Server(("127.0.0.1", 0), Session)
+    ready(server.server_address[1], "plain")
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    threading.Event().wait(LIFETIME)
+
+if mode == "auto":
+    try:
+        import aiosmtpd.smtp
+        mode = "aiosmtpd"
+    except ImportError:
+        mode = "plain"
+run_aiosmtpd() if mode == "aiosmtpd" else run_plain()
+)PY";
+
+std::string FindPython()
+{
+    // Debian's own interpreter first: python3-aiosmtpd is installed for it.
+    std::vector<std::string> candidates = {"/usr/bin/python3"};
+    if (const char* path = std::getenv("PATH")) {
+        std::stringstream ss(path);
+        for (std::string dir; std::getline(ss, dir, ':');)
+            if (!dir.empty()) candidates.push_back(dir + "/python3");
+    }
+    for (const std::string& c : candidates)
+        if (::access(c.c_str(), X_OK) == 0) return c;
+    return {};
+}
+
+// A port on 127.0.0.1 that nobody listens on.
+int UnusedPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0) ::close(s);
+    return port;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);) lines.push_back(l);
+    return lines;
+}
+
+// A text part as read from the wire: CR LF line ends, perhaps a last one.
+std::string Unix(const std::string& text)
+{
+    std::string s;
+    for (char c : text)
+        if (c != '\r') s += c;
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+}
+
+struct ArrivedMail {
+    std::string raw, envelope, login, subject, from, to, body;
+    std::vector<std::string> names, files;
+    // The raw header block, up to the first empty line.
+    std::string RawHeaders() const { return raw.substr(0, raw.find("\r\n\r\n")); }
+};
+
+class SmtpSink {
+public:
+    SmtpSink() = default;
+    SmtpSink(const SmtpSink&) = delete;
+    SmtpSink& operator=(const SmtpSink&) = delete;
+    ~SmtpSink() { Stop(); }
+
+    // Empty when it runs; otherwise why not.
+    std::string Start(const std::string& dir, const std::string& mode, const std::string& auth)
+    {
+        dir_ = dir;
+        fs::create_directories(dir);
+        const std::string script = dir + "/sink.py";
+        std::ofstream(script) << kSinkScript;
+        const std::string python = FindPython();
+        const std::string log = dir + "/sink.log";
+        std::vector<std::string> args = {python, script, dir, mode, auth};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        const int rc = ::posix_spawn(&pid_, python.c_str(), &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        if (rc != 0) {
+            pid_ = -1;
+            return "cannot start " + python;
+        }
+        // Python starts within a second; fifteen are plenty.
+        for (int i = 0; i < 750; ++i) {
+            const std::string port = TestEnv::ReadFile(dir + "/port");
+            if (!port.empty()) {
+                port_ = std::atoi(port.c_str());
+                return {};
+            }
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return "the mail sink ended: " + TestEnv::ReadFile(log);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "the mail sink did not start: " + TestEnv::ReadFile(log);
+    }
+
+    void Stop()
+    {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 150 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (::waitpid(pid_, &status, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+    }
+
+    int Port() const { return port_; }
+    std::string Flavour() const { return TestEnv::ReadFile(dir_ + "/flavour"); }
+    int Count() const
+    {
+        int n = 0;
+        while (fs::is_directory(dir_ + "/msg-" + std::to_string(n + 1))) ++n;
+        return n;
+    }
+    std::optional<ArrivedMail> Arrived(int n) const
+    {
+        const std::string d = dir_ + "/msg-" + std::to_string(n) + "/";
+        if (!fs::is_directory(d)) return std::nullopt;
+        ArrivedMail m;
+        m.raw = TestEnv::ReadFile(d + "raw.eml");
+        m.envelope = TestEnv::ReadFile(d + "envelope.txt");
+        m.login = TestEnv::ReadFile(d + "login.txt");
+        m.subject = TestEnv::ReadFile(d + "subject.txt");
+        m.from = TestEnv::ReadFile(d + "from.txt");
+        m.to = TestEnv::ReadFile(d + "to.txt");
+        m.body = TestEnv::ReadFile(d + "body.txt");
+        m.names = Lines(TestEnv::ReadFile(d + "attachments.txt"));
+        for (std::size_t i = 0; i < m.names.size(); ++i)
+            m.files.push_back(TestEnv::ReadFile(d + "att-" + std::to_string(i) + ".bin"));
+        return m;
+    }
+
+private:
+    std::string dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// Bytes that trouble a careless transfer: every byte value, bare line ends and
+// the end-of-data line of SMTP.
+std::string AwkwardBytes()
+{
+    std::string b;
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 256; ++i) b += char(i);
+    return b + "\r\n.\r\n.leading dot\n\r";
+}
+
+class EmailTest : public ::testing::Test {
+protected:
+    void UseServer(int port)
+    {
+        const std::string ini = platform::kVelmoraIni;
+        platform::WriteProfileString(ini, "MailServer", "Server", "smtp://127.0.0.1:" + std::to_string(port));
+        platform::WriteProfileString(ini, "MailServer", "From", "designer@velmora.test");
+        platform::WriteProfileString(ini, "MailServer", "ConnectTimeout", "3");
+        platform::WriteProfileString(ini, "MailServer", "Timeout", "20");
+        // Never the user's own netrc.
+        platform::WriteProfileString(ini, "MailServer", "NetrcFile", env.Path("netrc"));
+        platform::WriteProfileString(ini, "MailLogFile", "LogFilePath", env.Path("mail.log"));
+    }
+    std::string MakeFile(const std::string& name, const std::string& bytes)
+    {
+        env.Write(name, bytes);
+        return env.Path(name);
+    }
+    std::vector<std::string> LogLines() const { return Lines(env.Read("mail.log")); }
+
+    DataTestEnv env;
+};
+
+class EmailSinkTest : public EmailTest {
+protected:
+    void SetUp() override
+    {
+        if (FindPython().empty()) GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+        const std::string why = sink.Start(env.Path("sink"), mode_, auth_);
+        ASSERT_EQ(why, "");
+        UseServer(sink.Port());
+    }
+    std::string mode_ = "auto";
+    std::string auth_;
+    SmtpSink sink;
+};
+
+// Checks an entry's lines from "Subject: " on, after the date line.
+void ExpectEntry(const std::vector<std::string>& log, const std::vector<std::string>& expected)
+{
+    ASSERT_GE(log.size(), expected.size() + 1);
+    EXPECT_EQ(log[0].rfind(kMailLogDate, 0), 0u) << log[0];
+    EXPECT_GT(log[0].size(), std::string(kMailLogDate).size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(log[i + 1], expected[i]) << "line " << i + 1;
+}
+
+// ---- Addresses, header texts, settings and the log path ----
+
+TEST(EmailAddressTest, RecipientsAreAddressesOrRefused)
+{
+    struct Case { const char* recipient; const char* address; const char* reasonHas; };
+    const Case cases[] = {
+        {"anna@velmora.test", "anna@velmora.test", ""},
+        {"  Anna Lind <anna@velmora.test>  ", "anna@velmora.test", ""},
+        {"<ben@[127.0.0.1]>", nullptr, "no mail address"},
+        {"anna@velmora.test\r\nBcc: eve@velmora.test", nullptr, "line break"},
+        {"Anna <anna@velmora.test\n>", nullptr, "line break"},
+        {"anna@velmora.test\rX", nullptr, "line break"},
+        {"nobody", nullptr, "no mail address"},
+        {"anna@@velmora.test", nullptr, "no mail address"},
+        {"an na@velmora.test", nullptr, "no mail address"},
+        {"<anna@velmora.test> tail", nullptr, "no mail address"},
+        {"a <b> <c@d.test>", nullptr, "no mail address"},
+        {"anna@velmora..test", nullptr, "no mail address"},
+        {"", nullptr, "no mail address"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        const auto address = MailAddressOf(c.recipient, &reason);
+        if (c.address) {
+            EXPECT_EQ(address.value_or("(none)"), c.address) << c.recipient;
+        } else {
+            EXPECT_FALSE(address) << c.recipient;
+            EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << c.recipient << ": " << reason;
+            EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << reason;
+        }
+    }
+}
+
+TEST(EmailAddressTest, HeaderTextsStayOnOneLineAndNonAsciiIsEncoded)
+{
+    EXPECT_EQ(MailHeaderText("Hello\r\nBcc: eve@x\t!"), "Hello  Bcc: eve@x !");
+    EXPECT_EQ(MailEncodeHeader("Order 42"), "Order 42");
+    EXPECT_EQ(MailEncodeHeader("J\xE4" "ckchen"), "=?UTF-8?B?SsOkY2tjaGVu?=");
+    // A long text becomes several words, none longer than a header word may be.
+    const std::string words = MailEncodeHeader(std::string(100, '\xE4'));
+    std::stringstream ss(words);
+    int count = 0;
+    for (std::string w; ss >> w; ++count) {
+        EXPECT_LE(w.size(), 75u);
+        EXPECT_EQ(w.rfind("=?UTF-8?B?", 0), 0u);
+    }
+    EXPECT_GE(count, 4);
+}
+
+TEST_F(EmailTest, ServerSettingsAreCheckedAndHoldNoLogin)
+{
+    MailServerSettings s = MailServerSettings::Read();
+    EXPECT_EQ(s.url, "smtp://127.0.0.1:25");
+    EXPECT_NE(s.from.find('@'), std::string::npos);
+    EXPECT_FALSE(s.Problem()) << *s.Problem();
+
+    struct Case { const char* url; const char* problemHas; };
+    const Case cases[] = {
+        {"smtp://127.0.0.1:2525", nullptr},
+        {"SMTPS://mail.velmora.test", nullptr},
+        {"smtp://mail.velmora.test/helo.velmora.test", nullptr},
+        {"http://127.0.0.1:25", "smtp://"},
+        {"smtp://designer:secret@127.0.0.1:25", "netrc"},
+        {"smtp://127.0.0.1:25/a b", "blanks"},
+    };
+    for (const Case& c : cases) {
+        s.url = c.url;
+        const auto problem = s.Problem();
+        if (c.problemHas)
+            EXPECT_NE(problem.value_or("").find(c.problemHas), std::string::npos) << c.url;
+        else
+            EXPECT_FALSE(problem) << c.url << ": " << *problem;
+    }
+
+    // A login in the server setting is refused outright, and nothing is written.
+    platform::WriteProfileString(platform::kVelmoraIni, "MailServer", "Server", "smtp://designer:secret@127.0.0.1:25");
+    const std::string before = env.Read("velmora.ini");
+    CEmailSupportApi api;
+    api.NewMessage("Subject", "anna@velmora.test", "Text", 0);
+    EXPECT_FALSE(api.Impl().Connected());
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::headless::MessageBoxes()[0].text.rfind(kMailConnectError, 0), 0u);
+    EXPECT_EQ(env.Read("velmora.ini"), before);
+    EXPECT_FALSE(fs::exists(MailLogPath()));
+}
+
+TEST_F(EmailTest, MailLogPathFromTheSettings)
+{
+    const std::string dir = CLogFile::LogDirectory();
+    struct Case { const char* stored; std::string path; };
+    const Case cases[] = {
+        {"", dir + "/lummail.log"},
+        {"mymail.log", dir + "/mymail.log"},
+        {"c:\\logs\\mail.log", "/logs/mail.log"},
+        {"/var/tmp/velmora-mail.log", "/var/tmp/velmora-mail.log"},
+    };
+    for (const Case& c : cases) {
+        platform::WriteProfileString(platform::kVelmoraIni, "MailLogFile", "LogFilePath", c.stored);
+        EXPECT_EQ(MailLogPath(), c.path) << c.stored;
+    }
+}
+
+// ---- Failures: logged as such, and the user is told ----
+
+TEST_F(EmailTest, RefusedConnectionIsLoggedAsNotSentAndTheUserIsTold)
+{
+    UseServer(UnusedPort());
+    const std::string path = MakeFile("style.dsn", "DSN0123");
+    CEmailSupportApi api;
+    api.NewMessage("Style 7", "anna@velmora.test", "See the file.", path, 0, 1);
+    EXPECT_EQ(api.IsMessageOpen(), 1);
+    EXPECT_EQ(api.IsRecipientGiven(), 1);
+
+    const auto& outcome = api.Impl().LastOutcome();
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->sent);
+    EXPECT_NE(outcome->reason.find("Cannot connect"), std::string::npos) << outcome->reason;
+
+    const auto& boxes = platform::headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kMailNotSent + outcome->reason);
+    EXPECT_NE(boxes[0].type & platform::MB_ICONERROR, 0u);
+
+    ExpectEntry(LogLines(), {"Subject: Style 7", "Message body: See the file.", "Recipients: ", "anna@velmora.test",
+                             "With these files: ", "File Name: style.dsn", "File path: " + path, "File size: 7 Bytes",
+                             "", "Status: Not sent: " + outcome->reason, "End log entry!",
+                             "**************************************"});
+}
+
+TEST_F(EmailTest, RecipientsWithLineBreaksAreRefusedBeforeAnyConnection)
+{
+    UseServer(UnusedPort());
+    for (const char* bad : {"anna@velmora.test\r\nBcc: eve@velmora.test", "anna@velmora.test\nRCPT TO:<eve@x>"}) {
+        platform::headless::Reset();
+        fs::remove(env.Path("mail.log"));
+        CEmailSupportApi api;
+        api.NewMessage("Hi", bad, "Text", 0);
+        const auto& outcome = api.Impl().LastOutcome();
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->sent);
+        // Refused for what it is, not for the server nobody listens on.
+        EXPECT_NE(outcome->reason.find("line break"), std::string::npos) << outcome->reason;
+        EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+        // The log keeps one entry, its recipient on one line.
+        const auto log = LogLines();
+        EXPECT_EQ(log.size(), 8u);
+        for (const std::string& line : log) EXPECT_NE(line.rfind("Bcc:", 0), 0u) << line;
+        EXPECT_EQ(log.back(), kMailLogRule);
+    }
+}
+
+// ---- The facade's rules ----
+
+TEST_F(EmailTest, CallsThatDoNothing)
+{
+    CEmailSupportApi api;
+    // Send before any recipient: nothing, flags as they were.
+    api.Send(0);
+    EXPECT_EQ(api.IsMessageOpen(), 0);
+    api.NewMessage(0);
+    EXPECT_TRUE(api.Impl().Connected());
+    EXPECT_EQ(api.IsMessageOpen(), 1);
+    api.SetSubject("Kept");
+    api.Send(0);
+    EXPECT_EQ(api.IsMessageOpen(), 1);
+    EXPECT_EQ(api.IsRecipientGiven(), 0);
+    EXPECT_FALSE(api.Impl().LastOutcome());
+
+    // A path that cannot be read: no connection, no dialog, no message box.
+    platform::headless::PushDialogHandler([](platform::Dialog&) { ADD_FAILURE() << "no dialog expected"; });
+    CEmailSupportApi other;
+    other.NewMessage(env.Path("missing.dsn"), 1);
+    EXPECT_FALSE(other.Impl().Connected());
+    other.AddAttachment(env.Path("missing.dsn"), 1);
+    EXPECT_TRUE(other.Impl().m_attachmentPaths.empty());
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1);
+    EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+    EXPECT_FALSE(fs::exists(MailLogPath()));
+}
+
+TEST_F(EmailTest, ComposeDialogRulesAndCancel)
+{
+    const std::string offered = MakeFile("Style 7.dsn", "DSN");
+    const std::string extra = MakeFile("notes.txt", "notes");
+    bool ran = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog& dlg) {
+        ran = true;
+        auto& d = static_cast<CEmailComposeDlg&>(dlg);
+        platform::Window* box = d.GetDlgItem(IDC_EMAIL_OFFERED_FILE);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->IsWindowEnabled());
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_EMAIL_OFFERED_FILE), platform::BST_CHECKED);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_FILES), "Style 7.dsn");
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_SUBJECT), "");
+
+        // OK without a recipient keeps the dialog open.
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::headless::MessageBoxes()[0].text, kMailNoRecipient);
+
+        // Add>>: an empty text adds nothing, the same address may come twice.
+        d.SendCommand(IDC_EMAIL_ADD_RECIPIENT);
+        EXPECT_TRUE(d.m_recipients.empty());
+        d.SetDlgItemText(IDC_EMAIL_ADDRESS, "anna@velmora.test");
+        d.SendCommand(IDC_EMAIL_ADD_RECIPIENT);
+        d.SendCommand(IDC_EMAIL_ADD_RECIPIENT);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_RECIPIENTS), "anna@velmora.test, anna@velmora.test, ");
+        d.SendCommand(IDC_EMAIL_REMOVE_RECIPIENTS);
+        EXPECT_TRUE(d.m_recipients.empty());
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_RECIPIENTS), "");
+        EXPECT_FALSE(d.GetDlgItem(platform::IDOK)->IsWindowEnabled());
+
+        // The offered file: hidden while unchecked, placed only once.
+        box->SetCheck(platform::BST_UNCHECKED);
+        d.SendCommand(IDC_EMAIL_OFFERED_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_FILES), "");
+        EXPECT_TRUE(d.ChosenFiles().empty());
+        box->SetCheck(platform::BST_CHECKED);
+        d.SendCommand(IDC_EMAIL_OFFERED_FILE);
+        d.SendCommand(IDC_EMAIL_OFFERED_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_FILES), "Style 7.dsn");
+
+        // Removing the files clears the box; checking it brings the offered file back first.
+        platform::headless::PushDialogHandler([&](platform::Dialog& f) {
+            auto& fd = static_cast<platform::FileDialog&>(f);
+            EXPECT_EQ(fd.GetWindowText(), "Add file");
+            fd.UserSelect(extra);
+            fd.UserConfirm();
+        });
+        d.SendCommand(IDC_EMAIL_ADD_FILES);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_FILES), "Style 7.dsn\nnotes.txt");
+        d.SendCommand(IDC_EMAIL_REMOVE_FILES);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_FILES), "");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_EMAIL_OFFERED_FILE), platform::BST_UNCHECKED);
+        box->SetCheck(platform::BST_CHECKED);
+        d.SendCommand(IDC_EMAIL_OFFERED_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_FILES), "Style 7.dsn");
+        d.EndDialog(platform::IDCANCEL);
+    });
+    CEmailSupportApi api;
+    api.NewMessage("Style 7.dsn", offered, 1);
+    EXPECT_TRUE(ran);
+    // Cancelled: nothing sent, nothing logged, nothing more said.
+    EXPECT_FALSE(api.Impl().LastOutcome());
+    EXPECT_FALSE(fs::exists(MailLogPath()));
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(api.IsMessageOpen(), 1);
+    EXPECT_EQ(api.IsRecipientGiven(), 0);
+}
+
+TEST_F(EmailTest, ListFormWithAnEmptyListOpensTheDialogWithoutFiles)
+{
+    bool ran = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog& dlg) {
+        ran = true;
+        auto& d = static_cast<CEmailComposeDlg&>(dlg);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_FILES), "");
+        // Nothing to offer: the box cannot be checked.
+        EXPECT_FALSE(d.GetDlgItem(IDC_EMAIL_OFFERED_FILE)->IsWindowEnabled());
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_EMAIL_OFFERED_FILE), platform::BST_UNCHECKED);
+    });
+    std::vector<std::string> none;
+    CEmailSupportApi api;
+    api.NewMessage(none);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(fs::exists(MailLogPath()));
+}
+
+// ---- Real sends to the sink ----
+
+class EmailSinkFlavourTest : public EmailSinkTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    EmailSinkFlavourTest() { mode_ = GetParam(); }
+};
+
+TEST_P(EmailSinkFlavourTest, SendsSubjectBodyRecipientsAndAttachment)
+{
+    SCOPED_TRACE(sink.Flavour());
+    const std::string bytes = AwkwardBytes();
+    const std::string path = MakeFile("design.dsn", bytes);
+    CEmailSupportApi api;
+    api.NewMessage(0);
+    api.AddRecipient("Anna Lind <anna@velmora.test>");
+    api.AddRecipient("ben@velmora.test");
+    api.AddAttachment(path, 3);
+    api.SetSubject("J\xE4" "ckchen order 42");
+    api.SetMessageText("Line one\n.\nLine three\r\nLast");
+    api.Send(0);
+    EXPECT_EQ(api.IsMessageOpen(), 0);
+    EXPECT_EQ(api.IsRecipientGiven(), 0);
+
+    ASSERT_TRUE(api.Impl().LastOutcome());
+    EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;
+    EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+
+    ASSERT_EQ(sink.Count(), 1);
+    const ArrivedMail m = *sink.Arrived(1);
+    EXPECT_EQ(m.envelope, "designer@velmora.test\nanna@velmora.test\nben@velmora.test\n");
+    EXPECT_EQ(m.subject, "J\xC3\xA4" "ckchen order 42");
+    EXPECT_EQ(m.from, "designer@velmora.test");
+    EXPECT_EQ(m.to, "anna@velmora.test, ben@velmora.test");
+    EXPECT_EQ(Unix(m.body), "Line one\n.\nLine three\nLast");
+    ASSERT_EQ(m.names, std::vector<std::string>{"design.dsn"});
+    EXPECT_EQ(m.files[0], bytes);
+    EXPECT_EQ(m.login, "");
+
+    ExpectEntry(LogLines(), {"Subject: J\xE4" "ckchen order 42", "Message body: Line one", ".", "Line three",
+                             "Last", "Recipients: ", "Anna Lind <anna@velmora.test>", "ben@velmora.test",
+                             "With these files: ", "File Name: design.dsn", "File path: " + path,
+                             "File size: " + std::to_string(bytes.size()) + " Bytes", "", "Status: Sent",
+                             "End log entry!", "**************************************"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinks, EmailSinkFlavourTest, ::testing::Values("auto", "plain"));
+
+TEST_F(EmailSinkTest, SubjectWithLineBreaksCannotAddHeaders)
+{
+    CEmailSupportApi api;
+    api.NewMessage("Hello\r\nBcc: eve@velmora.test", "anna@velmora.test", "Body", 0);
+    ASSERT_TRUE(api.Impl().LastOutcome());
+    EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;
+    ASSERT_EQ(sink.Count(), 1);
+    const ArrivedMail m = *sink.Arrived(1);
+    EXPECT_EQ(m.envelope, "designer@velmora.test\nanna@velmora.test\n");
+    EXPECT_EQ(m.subject, "Hello  Bcc: eve@velmora.test");
+    for (const std::string& line : Lines(m.RawHeaders())) EXPECT_NE(line.rfind("Bcc", 0), 0u) << line;
+    const auto log = LogLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1], "Subject: Hello  Bcc: eve@velmora.test");
+}
+
+TEST_F(EmailSinkTest, ASecondMessageCarriesNothingOfTheFirst)
+{
+    const std::string path = MakeFile("first.dsn", "first");
+    CEmailSupportApi api;
+    api.NewMessage("First", "anna@velmora.test", "One", path, 0, 1);
+    api.NewMessage("Second", "ben@velmora.test", "Two", 0);
+    ASSERT_EQ(sink.Count(), 2);
+    const ArrivedMail second = *sink.Arrived(2);
+    EXPECT_EQ(second.envelope, "designer@velmora.test\nben@velmora.test\n");
+    EXPECT_TRUE(second.names.empty());
+    const std::string log = env.Read("mail.log");
+    EXPECT_EQ(log.find("File Name: "), log.rfind("File Name: "));
+}
+
+TEST_F(EmailSinkTest, ComposeDialogSendsWhatTheUserConfirmed)
+{
+    const std::string offered = MakeFile("Style 7.dsn", AwkwardBytes());
+    const std::string extra = MakeFile("notes.txt", "cut notes\n");
+    platform::headless::PushDialogHandler([&](platform::Dialog& dlg) {
+        auto& d = static_cast<CEmailComposeDlg&>(dlg);
+        d.SetDlgItemText(IDC_EMAIL_ADDRESS, "anna@velmora.test");
+        d.SendCommand(IDC_EMAIL_ADD_RECIPIENT);
+        d.SetDlgItemText(IDC_EMAIL_ADDRESS, "typed.only@velmora.test");
+        d.SetDlgItemText(IDC_EMAIL_SUBJECT, "Style 7");
+        d.SetDlgItemText(IDC_EMAIL_TEXT, "Both files.");
+        d.SendCommand(IDC_EMAIL_ADD_FILES);
+        d.SendCommand(platform::IDOK);
+    });
+    platform::headless::PushDialogHandler([&](platform::Dialog& f) {
+        auto& fd = static_cast<platform::FileDialog&>(f);
+        fd.UserSelect(extra);
+        fd.UserConfirm();
+    });
+    CEmailSupportApi api;
+    api.NewMessage("Style 7.dsn", offered, 1);
+    ASSERT_TRUE(api.Impl().LastOutcome());
+    EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;
+
+    ASSERT_EQ(sink.Count(), 1);
+    const ArrivedMail m = *sink.Arrived(1);
+    // A typed address that was not added is no recipient.
+    EXPECT_EQ(m.envelope, "designer@velmora.test\nanna@velmora.test\n");
+    EXPECT_EQ(m.subject, "Style 7");
+    EXPECT_EQ(Unix(m.body), "Both files.");
+    EXPECT_EQ(m.names, (std::vector<std::string>{"Style 7.dsn", "notes.txt"}));
+    ASSERT_EQ(m.files.size(), 2u);
+    EXPECT_EQ(m.files[0], AwkwardBytes());
+    EXPECT_EQ(m.files[1], "cut notes\n");
+
+    const auto log = LogLines();
+    ASSERT_GE(log.size(), 16u);
+    EXPECT_EQ(log[5], "With these files: ");
+    EXPECT_EQ(log[6], "File Name: Style 7.dsn");
+    EXPECT_EQ(log[10], "File Name: notes.txt");
+    EXPECT_EQ(log[14], "Status: Sent");
+    // The typed address joins the address history.
+    EXPECT_NE(env.Read("EmailAddress.cbi").find("typed.only@velmora.test"), std::string::npos);
+}
+
+class EmailNetrcTest : public EmailSinkTest {
+protected:
+    EmailNetrcTest() { auth_ = "designer:s3cret"; }
+    void WriteNetrc(const std::string& password)
+    {
+        env.Write("netrc", "machine 127.0.0.1 login designer password " + password + "\n");
+        ::chmod(env.Path("netrc").c_str(), 0600);
+    }
+};
+
+TEST_F(EmailNetrcTest, TheLoginComesFromNetrcAndNeverFromTheSettings)
+{
+    WriteNetrc("s3cret");
+    CEmailSupportApi api;
+    api.NewMessage("Hi", "anna@velmora.test", "Text", 0);
+    ASSERT_TRUE(api.Impl().LastOutcome());
+    EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;
+    ASSERT_EQ(sink.Count(), 1);
+    EXPECT_EQ(sink.Arrived(1)->login, "designer");
+    EXPECT_EQ(env.Read("velmora.ini").find("s3cret"), std::string::npos);
+    EXPECT_EQ(env.Read("mail.log").find("s3cret"), std::string::npos);
+
+    WriteNetrc("wrong");
+    CEmailSupportApi again;
+    again.NewMessage("Hi", "anna@velmora.test", "Text", 0);
+    ASSERT_TRUE(again.Impl().LastOutcome());
+    EXPECT_FALSE(again.Impl().LastOutcome()->sent);
+    EXPECT_NE(again.Impl().LastOutcome()->reason.find("login"), std::string::npos) << again.Impl().LastOutcome()->reason;
+    EXPECT_EQ(sink.Count(), 1);
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    EXPECT_NE(env.Read("mail.log").find("Status: Not sent: "), std::string::npos);
+}
+
+// ---- The compose dialog on screen ----
+
+TEST_F(EmailTest, ComposeDialogShowsUnderQt)
+{
+    static int argc = 1;
+    static char name[] = "misc_tests";
+    static char* argv[] = {name, nullptr};
+    platform::qt::Install(argc, argv);
+    {
+        CEmailComposeDlg d;
+        d.m_recipients = {"anna@velmora.test", "ben@velmora.test"};
+        d.m_subject = "Style 7";
+        d.m_messageText = "See the attached file.";
+        d.m_offeredName = "Style 7.dsn";
+        d.m_offeredPath = env.Path("Style 7.dsn");
+        d.m_offerBox = 1;
+        ASSERT_EQ(d.Create(IDD_EMAIL_COMPOSE, nullptr), 1);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_RECIPIENTS), "anna@velmora.test ,ben@velmora.test");
+        platform::Window* add = d.GetDlgItem(IDC_EMAIL_ADD_RECIPIENT);
+        ASSERT_TRUE(add);
+        const platform::Bitmap* picture = platform::FindBitmapResource(int(IDB_EMAIL_ADD));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(add->GetWindowRect().Width(), picture->width);
+        EXPECT_EQ(add->GetWindowRect().Height(), picture->height);
+        const auto shot = platform::qt::GrabWindow(d);
+        ASSERT_TRUE(shot);
+        EXPECT_GE(shot->width, 400);
+        EXPECT_TRUE(platform::qt::SaveWindowPng(d, env.Path("compose.png")));
+        EXPECT_GT(fs::file_size(env.Path("compose.png")), 0u);
+        d.DestroyWindow();
+    }
+    platform::headless::Install();
+}
+
+}  // namespace
