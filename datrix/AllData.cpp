@@ -11,6 +11,8 @@
 
 CAllData::CAllData(CAllData* source) : m_map(10)
 {
+    // The map never rehashes: size it for documents of a hundred thousand objects.
+    m_map.InitHashTable(kMapBuckets, 0);
     m_sizes.SetDataPtr(this);
     m_images.SetDataPtr(this);
     if (source)

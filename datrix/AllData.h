@@ -44,6 +44,7 @@ class CUnitInputOutput;
 class CAllData : public CQRObject {
 public:
     static constexpr int kFirstLastId = 100;  // the first id handed out is 101
+    static constexpr unsigned kMapBuckets = 8191;
 
     // An empty document without arrays; with a source, a deep copy of it.
     explicit CAllData(CAllData* source = nullptr);

@@ -46,6 +46,14 @@ std::string ParseError(const std::string& text) {
     return error;
 }
 
+// A stream string: length byte, then the bytes.
+Bytes Text(const std::string& s) {
+    Bytes b;
+    b.push_back(uint8_t(s.size()));
+    for (char c : s) b.push_back(uint8_t(c));
+    return b;
+}
+
 std::string Repeat(const std::string& s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += s;
@@ -488,12 +496,12 @@ TEST(DimExpression, CompareCopyAndBrackets) {
 TEST(DimExpression, RecordInBothFormats) {
     CDimExpression e;
     e.SetText(CGenString("a+b"));
-    e.SetNote(CGenString("n"));
+    e.SetNote(CGenString("front"));
     e.SetNewVal(12.5);
     MmEnv env;
     e.AddVarsToArray(&env.arr);
     for (bool compact : {false, true}) {
-        Bytes record = Cat({Str("a+b"), Dbl(compact, 12.5), Str("n"), I32(999)});
+        Bytes record = Cat({Text("a+b"), Dbl(compact, 12.5), Text("front"), I32(999)});
         EXPECT_EQ(Written(compact, [&](CGenFile& f) { e.Store(f); }), record) << compact;
 
         ReadStream in(compact, record);
@@ -503,7 +511,7 @@ TEST(DimExpression, RecordInBothFormats) {
         back.Load(in.f());
         EXPECT_EQ(in.Left(), 0u);
         EXPECT_EQ(back.GetText(), CGenString("a+b"));
-        EXPECT_EQ(back.GetNote(), CGenString("n"));
+        EXPECT_EQ(back.GetNote(), CGenString("front"));
         EXPECT_EQ(back.GetValue(), 12.5);
         EXPECT_EQ(back.GetParser(), nullptr);
         EXPECT_EQ(back.GetAtomCount(), -1);
@@ -513,7 +521,7 @@ TEST(DimExpression, RecordInBothFormats) {
             CDimExpression t;
             EXPECT_EQ(ErrorText([&] { t.Load(cut.f()); }), "Dim Expression read error") << n;
         }
-        Bytes badTag = Cat({Str("a+b"), Dbl(compact, 12.5), Str("n"), I32(998)});
+        Bytes badTag = Cat({Text("a+b"), Dbl(compact, 12.5), Text("front"), I32(998)});
         ReadStream bad(compact, badTag);
         CDimExpression t;
         EXPECT_EQ(ErrorText([&] { t.Load(bad.f()); }), "Dim Expression read error");
@@ -522,5 +530,5 @@ TEST(DimExpression, RecordInBothFormats) {
     CDimExpression longText;
     longText.SetText(CGenString(std::string(300, 'q').c_str()));
     Bytes written = Written(false, [&](CGenFile& f) { longText.Store(f); });
-    EXPECT_EQ(written, Cat({Str(std::string(255, 'q')), F64(0), Str(""), I32(999)}));
+    EXPECT_EQ(written, Cat({Text(std::string(255, 'q')), F64(0), Text(""), I32(999)}));
 }
