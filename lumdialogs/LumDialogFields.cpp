@@ -1,6 +1,7 @@
 // The unit-aware fields of CLumDialog: lengths and areas shown and read in the
 // dialog's working units, as decimal numbers or as inch-style binary fractions.
 #include <algorithm>
+#include "platform/text.h"
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -23,31 +24,6 @@ bool IsBlankText(const char* s)
     for (; *s; ++s)
         if (*s != ' ' && *s != '\t') return false;
     return true;
-}
-
-// The format with the unit name put in for its first "%s" ("%%" stands for '%').
-// The format may come from a resource or a control, so it never reaches printf.
-std::string SubstituteName(const std::string& format, const std::string& name)
-{
-    std::string out;
-    bool done = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 's' && !done) {
-                out += name;
-                done = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
 }
 
 // A decimal number as the C library's strtod reads it in the "C" locale, decimal
@@ -100,7 +76,7 @@ void CLumDialog::units_to_item(int itemId, int linear, const char* format)
     if (name.size() > kUnitNameMax) name.resize(kUnitNameMax);
     std::string fmt = format ? std::string(format) : item->GetWindowText();
     if (fmt.size() > kFormatMax) fmt.resize(kFormatMax);
-    std::string text = SubstituteName(fmt, name);
+    std::string text = platform::FillPlaceholder(fmt, name);
     item->SetWindowText(text.empty() ? name : text);
 }
 

@@ -1,6 +1,7 @@
 // The material picture dialog, its name dialog, and the settings of the material
 // file it saves to.
 #include "misc/MaterialDlg.h"
+#include "platform/text.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,14 +25,6 @@ constexpr int kColumnWidths[] = {60, 180, 45, 45, 45, 45};
 // A picture without a resolution counts as 300 pixels per inch.
 constexpr double kDefaultPixelsPerInch = 300.0;
 constexpr double kInchesPerMetre = 39.37007874015748;
-
-std::string Trim(const std::string& s)
-{
-    const char* ws = " \t\r\n\v\f";
-    const std::size_t a = s.find_first_not_of(ws);
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(ws) - a + 1);
-}
 
 std::string Limit(std::string s)
 {
@@ -299,13 +292,13 @@ void CMaterialBitmapDlg::OnDrawItem(platform::DrawItem& item)
 
 void CMaterialBitmapDlg::OnOK()
 {
-    std::string name = Trim(GetDlgItemText(IDC_MAT_FILE));
+    std::string name = platform::Trim(GetDlgItemText(IDC_MAT_FILE));
     if (name.empty()) {
         std::string path, extension;
         const std::string title = ResString(IDS_MAT_SELECT_TITLE);
         if (SelectFileFpf(0, "*.fpf", title.c_str(), FpfFilter().c_str(), "fpf", this, path, extension, nullptr,
                           m_FileDialogFlag))
-            name = Trim(path);
+            name = platform::Trim(path);
     }
     m_FileName = name;
     if (name.empty()) {
@@ -337,7 +330,7 @@ bool CMaterialNameDlg::OnInitDialog()
 
 void CMaterialNameDlg::OnOK()
 {
-    const std::string name = Trim(GetDlgItemText(IDC_MAT_NAME));
+    const std::string name = platform::Trim(GetDlgItemText(IDC_MAT_NAME));
     if (m_pOwner) {
         const std::string folded = FoldMaterialName(name);
         const CMaterialGrid& grid = m_pOwner->m_Grid;

@@ -1,6 +1,7 @@
 // The material table: its rows and notifications, and the transfers between the
 // material file, the table and the caller's array.
 #include <cmath>
+#include "platform/text.h"
 #include <cstdio>
 #include <filesystem>
 
@@ -25,14 +26,6 @@ bool IsKeyword(const char* text, const char* keyword)
     return *text == *keyword;
 }
 
-std::string Trim(const std::string& s)
-{
-    const char* ws = " \t\r\n\v\f";
-    const std::size_t a = s.find_first_not_of(ws);
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(ws) - a + 1);
-}
-
 std::string Limit(std::string s)
 {
     if (s.size() > kPathMax) s.resize(kPathMax);
@@ -48,30 +41,6 @@ double Number(const char* text)
 std::string ResString(int id)
 {
     return platform::LoadResString(id).value_or(std::string());
-}
-
-// A message text with its one "%s" filled in (the text is never a printf format).
-std::string WithArgument(const std::string& format, const std::string& arg)
-{
-    std::string out;
-    bool used = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 's' && !used) {
-                out += arg;
-                used = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
 }
 
 // The name with ".fpf" added when it has no extension.
@@ -183,7 +152,7 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
         }
     };
     auto ask = [this](int textId, int row) {
-        const std::string text = WithArgument(ResString(textId), GetValueRowCol(row, MATERIAL_COL_NAME));
+        const std::string text = platform::FillPlaceholder(ResString(textId), GetValueRowCol(row, MATERIAL_COL_NAME));
         return platform::MessageBox(m_pOwner, text, ResString(IDS_MAT_CAPTION),
                                     platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
     };
@@ -263,7 +232,7 @@ void CMaterialBitmapDlg::LoadMaterialTable()
         return;
     }
     auto invalid = [this, &name] {
-        platform::MessageBox(this, WithArgument(ResString(IDS_MAT_FILE_INVALID), name), ResString(IDS_MAT_CAPTION),
+        platform::MessageBox(this, platform::FillPlaceholder(ResString(IDS_MAT_FILE_INVALID), name), ResString(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     };
 
@@ -309,7 +278,7 @@ int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*
     m_Grid.SetRowStyles(r, r);
     m_Grid.SetValueRange(r, MATERIAL_COL_FILE, "");
     for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_Grid.SetValueRange(r, c, "0");
-    m_Grid.SetValueRange(r, MATERIAL_COL_NAME, Trim(value1));
+    m_Grid.SetValueRange(r, MATERIAL_COL_NAME, platform::Trim(value1));
     CMaterialGrid::RowExtra extra;
     for (;;) {
         if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
@@ -323,10 +292,10 @@ int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*
             m_Grid.SetValueRange(r, MATERIAL_COL_OFFSETY, LengthText(Number(value2)));
         } else if (IsKeyword(keyword, "Weight")) {
             extra.weight = Number(value1);
-            extra.weightText = Trim(value2);
+            extra.weightText = platform::Trim(value2);
         } else if (IsKeyword(keyword, "Cost")) {
             extra.cost = Number(value1);
-            extra.costText = Trim(value2);
+            extra.costText = platform::Trim(value2);
         } else if (IsKeyword(keyword, "EndBlock")) {
             break;
         } else {

@@ -1,6 +1,7 @@
 // The open and save dialog: a model with the file name field, the hooks of the
 // original, and the checks its flags ask for when the user confirms.
 #include <filesystem>
+#include "platform/text.h"
 #include <system_error>
 
 #include "platform/ui.h"
@@ -14,13 +15,6 @@ namespace {
 // The standard part of the dialog; a child template goes below it.
 constexpr int kStdWidth = 560;
 constexpr int kStdHeight = 360;
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
 
 // The '|' separated fields of a filter, up to the empty field that ends it.
 std::vector<std::string> FilterFields(const std::string& filter) {

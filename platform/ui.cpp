@@ -1,5 +1,6 @@
 // The window model, data exchange, dialogs and the backend switch.
 #include "platform/ui.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -312,13 +313,6 @@ Window* DxControl(DataExchange& dx, int id) {
 void DxFail(DataExchange& dx, const char* message) {
     dx.failed = true;
     MessageBox(dx.dlg, message, "", MB_OK | MB_ICONEXCLAMATION);
-}
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
 }
 
 }  // namespace

@@ -27,3 +27,18 @@ TEST(TextTest, UnmappableAndBrokenUtf8BecomeQuestionMarks) {
     // The code page's holes pass through as their own code points and back.
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8("\x81")), "\x81");
 }
+
+TEST(TextTest, TrimAndPlaceholders) {
+    EXPECT_EQ(platform::Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(platform::Trim(" \t"), "");
+    struct Case { const char* format; const char* arg; const char* out; };
+    const Case cases[] = {
+        {"File %s is invalid", "x.fpf", "File x.fpf is invalid"},
+        {"%s and %s", "a", "a and %s"},        // only the first is filled
+        {"100%% of %s", "b", "100% of b"},
+        {"%d %n %s", "c", "%d %n c"},          // other conversions stay text
+        {"no placeholder", "d", "no placeholder"},
+        {"ends with %", "e", "ends with %"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::FillPlaceholder(c.format, c.arg), c.out) << c.format;
+}
