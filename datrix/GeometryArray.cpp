@@ -1,4 +1,5 @@
 #include "datrix/GeometryArray.h"
+#include "datrix/Stitch.h"
 
 #include <vector>
 
@@ -86,8 +87,10 @@ int CGeometryArray::DeleteSelection(CAllData* doc)
             ++i;
             continue;
         }
-        // Stitched segments that use a deleted point go with the stitch array,
-        // which the document root adds together with its stitches.
+        // Stitched segments must not keep a point that is about to go.
+        const int type = g->GetType();
+        if (doc && doc->GetStitchArr() && (type == OBJ_POINTINFO || type == OBJ_NOTCH))
+            doc->GetStitchArr()->RemovePoint(g->GetID());
         RemoveAt(i);
         if (doc)
             doc->RemoveQRObjectFromMap(g);

@@ -489,3 +489,21 @@ TEST(StitchSew, RespacesBothSegmentsToTheDrapeSpacing) {
     }
     EXPECT_EQ(a->GetEnd(), c->GetP(4));
 }
+
+TEST(StitchArr, DeletingSelectedPointsTakesTheirStitchedSegmentsAlong) {
+    Sewing w;
+    CContour* c = w.Row(4, 1.0, 0.0);
+    CSegment* s1 = w.Seg(c, 0, 1);
+    CSegment* s3 = w.Seg(c, 2, 3);
+    CStitchArr* arr = w.doc->GetStitchArr() ? w.doc->GetStitchArr() : w.doc->CreateStitchArray(nullptr);
+    ASSERT_NE(arr, nullptr);
+    CStitch* st = arr->AddStitch();
+    List(*st, {s1, s3});
+
+    c->GetP(3)->SetSelected(1);
+    EXPECT_EQ(c->DeleteSelection(w.doc.get()), 1);
+    EXPECT_EQ(c->GetSize(), 3);
+    ASSERT_EQ(st->GetSize(), 1) << "the segment ending on the deleted point leaves the stitch";
+    EXPECT_EQ(st->GetAt(0), s1);
+    EXPECT_EQ(c->GetSegArr().GetSize(), 1);
+}
