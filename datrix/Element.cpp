@@ -44,8 +44,10 @@ CElement& CElement::operator=(const CElement& src)
     if (this == &src)
         return *this;
     CreateObjectArray();
-    if (src.m_pObjects)
+    if (src.m_pObjects) {
         *m_pObjects = *src.m_pObjects;
+        RelinkDarts(src);
+    }
     m_index = src.m_index;
     m_rect = src.m_rect;
     m_modified = src.m_modified;
@@ -63,6 +65,47 @@ CElement& CElement::operator=(const CElement& src)
     m_selected = src.m_selected;
     m_id = src.m_id;
     return *this;
+}
+
+void CElement::RelinkDarts(const CElement& src)
+{
+    // The copied darts still point at src's geometry. A leg found in src takes the
+    // copy at the same place; any other leg is left to be connected by its id.
+    auto place = [&src](const CGeometry* g, int& arrayIndex, int& itemIndex) {
+        for (arrayIndex = 0; g && arrayIndex < src.GetSize(); ++arrayIndex) {
+            CGeometryArray* a = src.GetObj(arrayIndex);
+            for (itemIndex = 0; a && itemIndex < a->GetSize(); ++itemIndex)
+                if (a->GetGeometry(itemIndex) == g)
+                    return true;
+        }
+        return false;
+    };
+    auto relink = [&](CGeometry* leg) -> CGeometry* {
+        int i = 0, j = 0;
+        if (!place(leg, i, j))
+            return nullptr;
+        CGeometryArray* a = GetObj(i);
+        return a && j < a->GetSize() ? a->GetGeometry(j) : nullptr;
+    };
+    for (int i = 0; i < GetSize(); ++i) {
+        CGeometryArray* a = GetObj(i);
+        if (!a || a->GetType() != OBJ_DARTARRAY)
+            continue;
+        auto* darts = static_cast<CDartArray*>(a);
+        for (int j = 0; j < darts->GetSize(); ++j) {
+            CDart* dart = darts->GetDart(j);
+            if (!dart)
+                continue;
+            CGeometry* leg1 = relink(dart->GetLeg1());
+            CGeometry* leg2 = relink(dart->GetLeg2());
+            dart->SetLeg1(leg1);
+            dart->SetLeg2(leg2);
+            if (leg1)
+                dart->SetLegId1(leg1->GetID());
+            if (leg2)
+                dart->SetLegId2(leg2->GetID());
+        }
+    }
 }
 
 void CElement::SetDataPtr(CAllData* data)

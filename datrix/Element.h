@@ -169,6 +169,8 @@ public:
 private:
     virtual CGeometryArray* CreateNewGeomObject(ObjectType t);
 
+    // After a copy, the darts' legs point at the copies of src's points.
+    void RelinkDarts(const CElement& src);
     // The turn c -> rotation -> back about the bounding rectangle's centre.
     void TurnAboutCentre(const CVectorT& angles);
     void FillTrns(const double m[4][4]);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,12 @@ std::vector<unsigned char> Decode(const Source& src, int& width, int& height)
     cinfo.err = &err.pub;
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
-    const bool ok = DecodeInto(&cinfo, &err, &src, &rgb, &w, &h);
+    bool ok = false;
+    try {
+        ok = DecodeInto(&cinfo, &err, &src, &rgb, &w, &h);
+    } catch (const std::bad_alloc&) {
+        Fail("Not enough memory for the picture");
+    }
     jpeg_destroy_decompress(&cinfo);
     if (!ok)
         return {};

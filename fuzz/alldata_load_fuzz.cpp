@@ -1,9 +1,10 @@
 // Loads a whole document from arbitrary bytes (after the stream header): the load
 // either succeeds or fails with a record reader's text and a cleared document. A
-// document that loads is stored in both formats and loaded again.
+// document that loads is copied, and stored in both formats and loaded again.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "datrix/AllData.h"
 #include "datrix/ElementArray.h"
@@ -42,6 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CAllData doc;
     if (LoadFrom(doc, data, size) != 1)
         return 0;
+    {
+        // A deep copy stands on its own once its source is gone.
+        auto source = std::make_unique<CAllData>();
+        if (LoadFrom(*source, data, size) != 1)
+            __builtin_trap();
+        CAllData copy(source.get());
+        source.reset();
+        CGenFileMem out;
+        out.Open(nullptr, 2);
+        try {
+            copy.Store(out);
+        } catch (const CDatrixError&) {
+        }
+    }
     for (unsigned long magic : {CGenFile::kMagicFull, CGenFile::kMagicCompact}) {
         CGenFileMem out;
         out.SetFrmt(magic);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -710,4 +711,42 @@ TEST(Document, DocumentWideOperations)
     doc.DeleteSeams();
     EXPECT_EQ(a->GetFirstObject(OBJ_CONTOUR_SEAM), nullptr);
     EXPECT_EQ(doc.GetQRObjectById(seamId), nullptr);
+}
+
+// Inputs found by the load fuzzer (fuzz/), one for each way a load ends: the name
+// tells the reader's text, "ok" a stream that loads and "header" a refused header.
+TEST(Document, FuzzFindingsLoadOrFailCleanly)
+{
+    const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().stem().string();
+        if (name.rfind("fuzz-", 0) != 0)
+            continue;
+        ++seen;
+        SCOPED_TRACE(name);
+        const std::string expected = name.substr(5);
+        CAllData doc;
+        const int result = LoadFromMemory(doc, ReadAll(entry.path().string()));
+        if (expected == "header") {
+            EXPECT_EQ(result, -1);
+            continue;
+        }
+        if (expected == "ok") {
+            ASSERT_EQ(result, 1);
+            for (bool compact : {false, true}) {
+                CAllData again;
+                EXPECT_EQ(LoadFromMemory(again, StoreToMemory(doc, compact)), 1);
+            }
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        std::string text = doc.GetLoadError();
+        for (char& c : text)
+            c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(doc.GetElementArray(), nullptr);
+        EXPECT_EQ(doc.GetMap().GetCount(), 0);
+    }
+    EXPECT_GT(seen, 0);
 }

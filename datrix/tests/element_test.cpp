@@ -264,14 +264,23 @@ TEST(Element, CopiesAreDeepAndKeepTheCarriedFields)
     src->SetSelected(1);
     src->SetLocate(1);
     src->GetSparePoint().x = 99;
+    // A dart whose legs are known by pointer only.
+    auto* darts = static_cast<CDartArray*>(src->CreateGeomArray(OBJ_DARTARRAY));
+    CDart dart;
+    dart.SetLeg1(src->GetExtContour()->GetGeometry(1));
+    dart.SetLeg2(src->GetExtContour()->GetGeometry(2));
+    darts->AddDart(&dart);
     CElement copy(*src);
     CElement assigned;
     assigned = *src;
     src->GetExtContour()->GetPoint(0)->x = 50;
     src.reset();
     for (CElement* p : {&copy, &assigned}) {
-        ASSERT_EQ(p->GetSize(), 1);
+        ASSERT_EQ(p->GetSize(), 2);
         EXPECT_EQ(p->GetExtContour()->GetPoint(0)->x, 0);
+        CDart* d = static_cast<CDartArray*>(p->GetObj(1))->GetDart(0);
+        EXPECT_EQ(d->GetLeg1(), p->GetExtContour()->GetGeometry(1));
+        EXPECT_EQ(d->GetLeg2(), p->GetExtContour()->GetGeometry(2));
         EXPECT_EQ(std::string(p->GetText(1)), "Front");
         EXPECT_EQ(std::string(p->GetText(5)), "Five");
         EXPECT_EQ(p->GetValue(3), 33);
