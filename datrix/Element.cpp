@@ -22,6 +22,22 @@ bool IsContourKind(ObjectType t)
 
 const CGenString kNoText;
 
+// The first geometry of the piece's arrays that pred accepts, and the array that
+// holds it (null when none does).
+template <class Pred>
+CGeometryArray* FindGeometry(const CElement& e, Pred pred, CGeometry** found = nullptr)
+{
+    for (int i = 0; i < e.GetSize(); ++i) {
+        CGeometryArray* a = e.GetObj(i);
+        for (int j = 0; a && j < a->GetSize(); ++j)
+            if (CGeometry* g = a->GetGeometry(j); g && pred(*g)) {
+                if (found) *found = g;
+                return a;
+            }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CElement::CElement(int createList)
@@ -184,35 +200,21 @@ CGeometryArray* CElement::GeometryInElement(CGeometry* g) const
 
 CGeometryArray* CElement::GeometryInElement(int id) const
 {
-    for (int i = 0; i < GetSize(); ++i) {
-        CGeometryArray* a = GetObj(i);
-        for (int j = 0; a && j < a->GetSize(); ++j)
-            if (CGeometry* g = a->GetGeometry(j); g && g->GetID() == id)
-                return a;
-    }
-    return nullptr;
+    return FindGeometry(*this, [id](const CGeometry& g) { return g.GetID() == id; });
 }
 
 CGeometry* CElement::GetFirstSelected() const
 {
-    for (int i = 0; i < GetSize(); ++i) {
-        CGeometryArray* a = GetObj(i);
-        for (int j = 0; a && j < a->GetSize(); ++j)
-            if (CGeometry* g = a->GetGeometry(j); g && g->GetSelected())
-                return g;
-    }
-    return nullptr;
+    CGeometry* found = nullptr;
+    FindGeometry(*this, [](const CGeometry& g) { return g.GetSelected() != 0; }, &found);
+    return found;
 }
 
 CGeometry* CElement::FirstFixedObj() const
 {
-    for (int i = 0; i < GetSize(); ++i) {
-        CGeometryArray* a = GetObj(i);
-        for (int j = 0; a && j < a->GetSize(); ++j)
-            if (CGeometry* g = a->GetGeometry(j); g && g->GetFixed())
-                return g;
-    }
-    return nullptr;
+    CGeometry* found = nullptr;
+    FindGeometry(*this, [](const CGeometry& g) { return g.GetFixed() != 0; }, &found);
+    return found;
 }
 
 int CElement::GetNumberOfInternals(int& a, int& points, int& internals, int& darts) const
