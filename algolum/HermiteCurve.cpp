@@ -1,0 +1,292 @@
+// Chord-length parametrisation, node tangents and evaluation of cubic Hermite splines.
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "algolum/AlgoLum.h"
+#include "algolum/HermiteSpline.h"
+#include "geomcore/kernel/BandMatrix.h"
+
+namespace {
+
+constexpr double kSamePoint = 0.0001;    // points closer on both axes are one point
+constexpr double kShortInterval = 0.0001;  // evaluation treats such an interval as a point
+
+bool Distinct(double x0, double y0, double x1, double y1)
+{
+    return std::fabs(x1 - x0) > kSamePoint || std::fabs(y1 - y0) > kSamePoint;
+}
+
+void CheckMode(int mode)
+{
+    if (mode < HermiteNaturalEnds || mode > HermiteGivenEnds)
+        throw AlgoInvalidInput;
+}
+
+// Every parameter finite and none below its predecessor.
+void CheckParameters(const double* param, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(param[i]) || (i > 0 && param[i] < param[i - 1]))
+            throw AlgoInvalidInput;
+}
+
+// The interval k (1 <= k <= n-1) holding t, by bisection; t lies within the node range.
+int FindInterval(double t, const double* param, int n)
+{
+    int lo = 1, hi = n - 1;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (t > param[mid])
+            lo = mid + 1;
+        else if (t < param[mid - 1])
+            hi = mid - 1;
+        else
+            return mid;
+    }
+    throw AlgoInvalidInput;  // unreachable for sorted parameters
+}
+
+}  // namespace
+
+namespace hermite {
+
+std::vector<double> WorkArray(size_t n)
+{
+    try {
+        return std::vector<double>(n, 0.0);
+    } catch (const std::bad_alloc&) {
+        throw AlgoNoMemory;
+    } catch (const std::length_error&) {
+        throw AlgoNoMemory;
+    }
+}
+
+void SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode)
+{
+    CheckMode(mode);
+    if (h == nullptr || y == nullptr || m == nullptr || n < 2)
+        throw AlgoInvalidInput;
+    const bool closed = mode == HermiteClosed;
+    if ((closed || mode == HermiteParabolicEnds) && n < 3)
+        throw AlgoInvalidInput;
+    const int lastChord = closed ? n : n - 1;
+    for (int i = 1; i <= lastChord; ++i)
+        if (!(h[i] > 0) || !std::isfinite(h[i]))
+            throw AlgoInvalidInput;
+    if (mode == HermiteParabolicEnds) {
+        if (t == nullptr)
+            throw AlgoInvalidInput;
+        for (int i = 1; i < n; ++i)
+            if (!(t[i] > t[i - 1]))
+                throw AlgoInvalidInput;
+    }
+    if (mode == HermiteGivenEnds && n == 2)
+        return;  // both unknowns are given
+
+    const int last = n - 1;
+    BorderedBandMatrix a(n, closed ? 1 : 0, 2);
+    std::vector<double> rhs = WorkArray(static_cast<size_t>(n));
+    auto yAt = [&](int i) { return i == n ? y[0] : y[i]; };
+    auto interiorRhs = [&](int i) {
+        return 3 * (h[i] * h[i] * (yAt(i + 1) - y[i]) + h[i + 1] * h[i + 1] * (y[i] - y[i - 1])) / (h[i] * h[i + 1]);
+    };
+    for (int i = 1; i < last; ++i) {
+        a.At(i, i - 1) = h[i + 1];
+        a.At(i, i) = 2 * (h[i] + h[i + 1]);
+        a.At(i, i + 1) = h[i];
+        rhs[static_cast<size_t>(i)] = interiorRhs(i);
+    }
+    // First row.
+    switch (mode) {
+    case HermiteClosed: {
+        const double r = h[n] / h[1];
+        a.At(0, last) = 1;
+        a.At(0, 0) = 2 * (r + 1);
+        a.At(0, 1) = r;
+        rhs[0] = 3 * h[n] * (y[1] - y[0]) / (h[1] * h[1]) - 3 * (y[last] - y[0]) / h[n];
+        break;
+    }
+    case HermiteParabolicEnds:
+        a.At(0, 0) = 1;
+        rhs[0] = (y[1] - y[0]) / (t[1] - t[0]) -
+                 ((t[1] - t[0]) * (y[2] - y[1]) - (y[1] - y[0]) * (t[2] - t[1])) / ((t[2] - t[1]) * (t[2] - t[0]));
+        break;
+    case HermiteGivenStart:
+    case HermiteGivenEnds:
+        a.At(0, 0) = 1;
+        rhs[0] = m[0];
+        break;
+    default:
+        a.At(0, 0) = 1;
+        a.At(0, 1) = 0.5;
+        rhs[0] = 1.5 * (y[1] - y[0]) / h[1];
+        break;
+    }
+    // Last row.
+    switch (mode) {
+    case HermiteClosed:
+        a.At(last, last - 1) = h[n];
+        a.At(last, last) = 2 * (h[last] + h[n]);
+        a.At(last, 0) = h[last];
+        rhs[static_cast<size_t>(last)] = interiorRhs(last);
+        break;
+    case HermiteParabolicEnds: {
+        const int A = last, B = last - 1, C = last - 2;
+        a.At(last, last) = 1;
+        rhs[static_cast<size_t>(last)] =
+            (y[A] - y[B]) / (t[A] - t[B]) -
+            ((y[B] - y[C]) * (t[A] - t[B]) - (y[A] - y[B]) * (t[B] - t[C])) / ((t[B] - t[C]) * (t[A] - t[C]));
+        break;
+    }
+    case HermiteGivenEnd:
+    case HermiteGivenEnds:
+        a.At(last, last) = 1;
+        rhs[static_cast<size_t>(last)] = m[last];
+        break;
+    default:
+        a.At(last, last - 1) = 2;
+        a.At(last, last) = 4;
+        rhs[static_cast<size_t>(last)] = 6 * (y[last] - y[last - 1]) / h[last];
+        break;
+    }
+    // A failed solve leaves the caller's tangents as they were.
+    if (a.Solve(rhs.data()) != 0)
+        throw AlgoInvalidInput;
+    for (int i = 0; i < n; ++i)
+        m[i] = rhs[static_cast<size_t>(i)];
+}
+
+void ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY, double* param, int mode)
+{
+    CheckMode(mode);
+    if (x == nullptr || y == nullptr || tanX == nullptr || tanY == nullptr || param == nullptr || n < 1)
+        throw AlgoInvalidInput;
+    // Merge runs of points that stand within 0.0001 of their predecessor. A point must
+    // also stand apart from the last retained point, so that a drift followed by a jump
+    // back cannot make a chord of length zero.
+    std::vector<int> owner(static_cast<size_t>(n));
+    std::vector<int> retained;
+    try {
+        retained.reserve(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        throw AlgoNoMemory;
+    }
+    retained.push_back(0);
+    owner[0] = 0;
+    for (int i = 1; i < n; ++i) {
+        const int lastKept = retained.back();
+        if (Distinct(x[i - 1], y[i - 1], x[i], y[i]) && Distinct(x[lastKept], y[lastKept], x[i], y[i])) {
+            owner[static_cast<size_t>(i)] = static_cast<int>(retained.size());
+            retained.push_back(i);
+        } else {
+            owner[static_cast<size_t>(i)] = owner[static_cast<size_t>(i - 1)];
+        }
+    }
+    const bool closed = mode == HermiteClosed;
+    if (retained.size() == 1) {
+        for (int i = 0; i < n; ++i)
+            tanX[i] = tanY[i] = param[i] = 0.0;
+        return;
+    }
+    int k = static_cast<int>(retained.size());
+    if (closed) {
+        if (Distinct(x[0], y[0], x[n - 1], y[n - 1]))
+            throw AlgoInvalidInput;  // a closed run repeats its first point last
+        --k;
+    }
+    if ((closed || mode == HermiteParabolicEnds) && k < 3)
+        throw AlgoInvalidInput;
+
+    const size_t size = static_cast<size_t>(k) + 1;
+    std::vector<double> px = WorkArray(size), py = WorkArray(size), chord = WorkArray(size), t = WorkArray(size),
+                        mx = WorkArray(size), my = WorkArray(size);
+    for (int j = 0; j < k; ++j) {
+        px[static_cast<size_t>(j)] = x[retained[static_cast<size_t>(j)]];
+        py[static_cast<size_t>(j)] = y[retained[static_cast<size_t>(j)]];
+    }
+    for (int j = 1; j < k; ++j) {
+        chord[static_cast<size_t>(j)] = std::hypot(px[static_cast<size_t>(j)] - px[static_cast<size_t>(j - 1)],
+                                                   py[static_cast<size_t>(j)] - py[static_cast<size_t>(j - 1)]);
+        t[static_cast<size_t>(j)] = t[static_cast<size_t>(j - 1)] + chord[static_cast<size_t>(j)];
+    }
+    if (closed) {
+        chord[static_cast<size_t>(k)] = std::hypot(px[0] - px[static_cast<size_t>(k - 1)], py[0] - py[static_cast<size_t>(k - 1)]);
+        t[static_cast<size_t>(k)] = t[static_cast<size_t>(k - 1)] + chord[static_cast<size_t>(k)];
+        px[static_cast<size_t>(k)] = px[0];
+        py[static_cast<size_t>(k)] = py[0];
+    }
+    // Given end tangents come from the caller's entries of the first and last point.
+    mx[0] = tanX[0];
+    my[0] = tanY[0];
+    mx[static_cast<size_t>(k - 1)] = tanX[n - 1];
+    my[static_cast<size_t>(k - 1)] = tanY[n - 1];
+    SolveTangents(chord.data(), t.data(), px.data(), mx.data(), k, mode);
+    SolveTangents(chord.data(), t.data(), py.data(), my.data(), k, mode);
+    for (int i = 0; i < n; ++i) {
+        int j = owner[static_cast<size_t>(i)];
+        const double tj = t[static_cast<size_t>(j)];
+        if (j == k)  // the closing point: the total length and the first point's tangents
+            j = 0;
+        tanX[i] = mx[static_cast<size_t>(j)];
+        tanY[i] = my[static_cast<size_t>(j)];
+        param[i] = tj;
+    }
+}
+
+}  // namespace hermite
+
+void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX, double* tanY, double* param,
+                         int mode)
+{
+    hermite::ParamAndTangents(x, y, n, tanX, tanY, param, mode);
+}
+
+void GetTangentAtNode(const double* h, const double* t, const double* y, double* m, short n, int mode)
+{
+    hermite::SolveTangents(h, t, y, m, n, mode);
+}
+
+double HermEval(double t, const double* param, const double* value, const double* tangent, short n)
+{
+    if (param == nullptr || value == nullptr || tangent == nullptr || n < 1 || std::isnan(t))
+        throw AlgoInvalidInput;
+    CheckParameters(param, n);
+    if (t <= 0 || n == 1)
+        return value[0];
+    if (t > param[n - 1])
+        t = param[n - 1];
+    if (t < param[0])
+        t = param[0];
+    const int k = FindInterval(t, param, n);
+    const double H = param[k] - param[k - 1];
+    if (std::fabs(H) <= kShortInterval)
+        return value[k - 1];
+    const double s = (t - param[k - 1]) / H;
+    const double s2 = s * s, s3 = s2 * s;
+    return value[k - 1] * (2 * s3 - 3 * s2 + 1) + value[k] * (3 * s2 - 2 * s3) + tangent[k - 1] * H * (s3 - 2 * s2 + s) +
+           tangent[k] * H * (s3 - s2);
+}
+
+double HermDerv(double t, const double* param, const double* value, const double* tangent, short n)
+{
+    if (param == nullptr || value == nullptr || tangent == nullptr || n < 1 || std::isnan(t))
+        throw AlgoInvalidInput;
+    CheckParameters(param, n);
+    if (t <= 0 || n == 1)
+        return tangent[0];
+    if (t > param[n - 1])
+        t = param[n - 1];
+    if (t < param[0])
+        t = param[0];
+    const int k = FindInterval(t, param, n);
+    const double H = param[k] - param[k - 1];
+    // Points merged into one node share its tangent; their interval has no length.
+    if (std::fabs(H) <= kShortInterval)
+        return tangent[k - 1];
+    const double s = (t - param[k - 1]) / H;
+    const double s2 = s * s;
+    return value[k - 1] * (6 * s2 - 6 * s) / H + value[k] * (6 * s - 6 * s2) / H + tangent[k - 1] * (3 * s2 - 4 * s + 1) +
+           tangent[k] * (3 * s2 - 2 * s);
+}

@@ -1,0 +1,245 @@
+#pragma once
+// Bordered band matrices: dense in a few leading rows and columns (the variables shared
+// by a whole curve), banded elsewhere (each variable couples only with its neighbours),
+// solved by elimination that never leaves the stored pattern. No pivoting: a pivot below
+// 1e-12 in magnitude reports a singular system.
+//
+// Header-only so that the data model's spline code can share it without linking the
+// geometry library.
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "geomcore/kernel/AlgoException.h"
+
+// Gaussian elimination without pivoting on n row pointers, then back substitution; x
+// holds the right-hand side on entry and the solution on return. 0, or -1 for a pivot
+// below 1e-12 (the rows and x are then partly transformed).
+inline int SolveDenseRows(double** rows, int n, double* x)
+{
+    constexpr double kPivotMin = 1e-12;
+    if (n < 1)
+        return 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const double p = rows[i][i];
+        if (std::fabs(p) < kPivotMin)
+            return -1;
+        for (int j = i + 1; j < n; ++j) {
+            const double f = rows[j][i] / p;
+            rows[j][i] = 0.0;
+            for (int k = i + 1; k < n; ++k)
+                rows[j][k] -= f * rows[i][k];
+            x[j] -= f * x[i];
+        }
+    }
+    if (std::fabs(rows[n - 1][n - 1]) < kPivotMin)
+        return -1;
+    for (int i = n - 1; i >= 0; --i) {
+        double sum = x[i];
+        for (int k = i + 1; k < n; ++k)
+            sum -= x[k] * rows[i][k];
+        x[i] = sum / rows[i][i];
+    }
+    return 0;
+}
+
+inline int SolveDenseSystem(double** rows, short n, double* x)
+{
+    return SolveDenseRows(rows, n, x);
+}
+
+struct System2x2 {
+    double a11, a12, a21, a22;
+    double r1, r2;
+    double x1, x2;
+};
+
+// 0 with x1, x2 written, or -1 when the determinant vanishes against |a12 a21|.
+inline int Solve2x2(System2x2& s)
+{
+    const double det = s.a11 * s.a22 - s.a12 * s.a21;
+    if (std::fabs(s.a12 * s.a21) * 1e-12 >= std::fabs(det))
+        return -1;
+    s.x1 = (s.a22 * s.r1 - s.a12 * s.r2) / det;
+    s.x2 = (s.a11 * s.r2 - s.a21 * s.r1) / det;
+    return 0;
+}
+
+// An n x n matrix whose first b rows and columns are full and whose trailing block holds
+// entry (i, j) only when |i - j| <= w - 1. Stored compactly when the band (2w - 1 wide)
+// fits in the trailing block, else densely.
+class BorderedBandMatrix {
+public:
+    // AlgoException 4 unless n >= 1, b >= 0, w >= 1, n >= b and n >= w; 2 when the
+    // storage cannot be had. Every element starts at 0.
+    BorderedBandMatrix(int n_, int b_, int w_) : n(n_), b(b_), w(w_)
+    {
+        if (n < 1 || b < 0 || w < 1 || n < b || n < w)
+            throw AlgoInvalidDimensions;
+        bandWidth = 2 * w - 1;
+        compact = bandWidth <= n - b;
+        const int64_t count = CountFor(n, b, w, compact);
+        if (count > INT_MAX)
+            throw AlgoNoMemory;
+        try {
+            elements.assign(static_cast<size_t>(count), 0.0);
+            if (compact)
+                bandStart.resize(static_cast<size_t>(n - b));
+        } catch (const std::bad_alloc&) {
+            throw AlgoNoMemory;
+        } catch (const std::length_error&) {
+            throw AlgoNoMemory;
+        }
+        if (!compact)
+            return;
+        const int m = n - b;
+        std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(b) * n + static_cast<std::ptrdiff_t>(m) * b;
+        for (int k = 0; k < m; ++k) {
+            const int first = k - w + 1 > 0 ? k - w + 1 : 0;
+            const int last = k + w - 1 < m - 1 ? k + w - 1 : m - 1;
+            bandStart[static_cast<size_t>(k)] = offset - first;  // + (j - b) addresses (b + k, j)
+            offset += last - first + 1;
+        }
+    }
+
+    int Order() const { return n; }
+    int Border() const { return b; }
+    int HalfBand() const { return w; }
+    bool IsCompact() const { return compact; }
+    int ElementCount() const { return static_cast<int>(elements.size()); }
+
+    bool IsStored(int i, int j) const
+    {
+        if (i < 0 || j < 0 || i >= n || j >= n)
+            return false;
+        if (!compact || i < b || j < b)
+            return true;
+        return i - j < w && j - i < w;
+    }
+
+    // Entry (i, j). An entry outside the stored pattern reads as 0 and a write to it is
+    // dropped, so a caller's slip cannot reach outside the storage.
+    double& At(int i, int j)
+    {
+        if (!IsStored(i, j)) {
+            outside = 0.0;
+            return outside;
+        }
+        return Elem(i, j);
+    }
+    double At(int i, int j) const { return IsStored(i, j) ? const_cast<BorderedBandMatrix*>(this)->Elem(i, j) : 0.0; }
+
+    // AlgoException 6 unless the shapes agree.
+    void CopyValuesFrom(const BorderedBandMatrix& other)
+    {
+        if (other.n != n || other.b != b || other.w != w || other.elements.size() != elements.size() ||
+            elements.empty())
+            throw AlgoInvalidInput;
+        elements = other.elements;
+    }
+
+    void Clear()
+    {
+        for (double& e : elements)
+            e = 0.0;
+    }
+
+    // x holds the right-hand side on entry and the solution on return. 0, or -1 when a
+    // pivot is below 1e-12 (the matrix and x are then partly transformed). The matrix is
+    // consumed by the elimination.
+    int Solve(double* x)
+    {
+        if (!compact) {
+            std::vector<double*> rows(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                rows[static_cast<size_t>(i)] = elements.data() + static_cast<std::ptrdiff_t>(i) * n;
+            return SolveDenseRows(rows.data(), n, x);
+        }
+        return SolveCompact(x);
+    }
+
+private:
+    static int64_t CountFor(int64_t n, int64_t b, int64_t w, bool compact)
+    {
+        if (!compact)
+            return n * n;
+        const int64_t bw = 2 * w - 1;
+        return 2 * n * b - b * b + (n - b) * bw - (bw * bw - 1) / 4;
+    }
+
+    double& Elem(int i, int j)
+    {
+        if (!compact || i < b)
+            return elements[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)];
+        if (j < b)
+            return elements[static_cast<size_t>(b) * static_cast<size_t>(n) +
+                            static_cast<size_t>(i - b) * static_cast<size_t>(b) + static_cast<size_t>(j)];
+        return elements[static_cast<size_t>(bandStart[static_cast<size_t>(i - b)] + (j - b))];
+    }
+
+    // Clears the upper triangle column by column from the last one, then substitutes
+    // forwards; only stored entries are touched.
+    int SolveCompact(double* x)
+    {
+        constexpr double kPivotMin = 1e-12;
+        for (int c = n - 1; c >= 1; --c) {
+            const double p = Elem(c, c);
+            if (std::fabs(p) < kPivotMin)
+                return -1;
+            if (c < b + w) {
+                // Near the border every entry left of column c is stored.
+                for (int i = c - 1; i >= 0; --i) {
+                    const double f = Elem(i, c) / p;
+                    Elem(i, c) = 0.0;
+                    for (int k = c - 1; k >= 0; --k)
+                        Elem(i, k) -= f * Elem(c, k);
+                    x[i] -= f * x[c];
+                }
+                continue;
+            }
+            auto eliminate = [&](int i) {
+                const double f = Elem(i, c) / p;
+                Elem(i, c) = 0.0;
+                for (int k = c - 1; k >= c - w + 1; --k)
+                    Elem(i, k) -= f * Elem(c, k);
+                for (int k = b - 1; k >= 0; --k)
+                    Elem(i, k) -= f * Elem(c, k);
+                x[i] -= f * x[c];
+            };
+            for (int i = c - 1; i >= c - w + 1; --i)
+                eliminate(i);
+            for (int i = b - 1; i >= 0; --i)
+                eliminate(i);
+        }
+        if (std::fabs(Elem(0, 0)) < kPivotMin)
+            return -1;
+        const int nearBorder = b + w < n ? b + w : n;
+        for (int i = 0; i < nearBorder; ++i) {
+            double sum = x[i];
+            for (int k = 0; k < i; ++k)
+                sum -= Elem(i, k) * x[k];
+            x[i] = sum / Elem(i, i);
+        }
+        for (int i = nearBorder; i < n; ++i) {
+            double sum = x[i];
+            for (int k = 0; k < b; ++k)
+                sum -= Elem(i, k) * x[k];
+            for (int k = i - w + 1; k < i; ++k)
+                sum -= Elem(i, k) * x[k];
+            x[i] = sum / Elem(i, i);
+        }
+        return 0;
+    }
+
+    int n, b, w;
+    int bandWidth = 1;
+    bool compact = false;
+    std::vector<double> elements;
+    std::vector<std::ptrdiff_t> bandStart;  // per trailing row: offset of its column b
+    double outside = 0.0;
+};

@@ -1,0 +1,222 @@
+#include "geomcore/kernel/ContourLoading.h"
+
+#include <cmath>
+#include <memory>
+
+#include "geomcore/kernel/ArcPieces.h"
+#include "geomcore/kernel/SegmentReverse.h"
+#include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/kernel/TempSegments.h"
+
+GeomContour::~GeomContour()
+{
+    if (ownsSegments)
+        for (GeomSegment* segment : segments)
+            delete segment;
+}
+
+void GeomContour::CalculateBox()
+{
+    box.SetEmpty();
+    for (GeomSegment* segment : segments) {
+        GeomBoundBox piece;
+        segment->CalculateBoundBox(piece);
+        box.Unite(piece);
+    }
+    flag = 1;
+}
+
+GeomShapeRecord::~GeomShapeRecord()
+{
+    for (GeomContour* contour : contours)
+        delete contour;
+}
+
+bool IsDegenerateSegment(const InterfacePoint& s, const InterfacePoint& e, const InterfaceSegment& record, double tol)
+{
+    switch (record.kind) {
+    case InterfaceKindLine:
+        return PointsEqual(s, e, tol);
+    case InterfaceKindArc:
+        if (std::fabs(record.bulge) < 1.0)
+            return PointsEqual(s, e, tol);
+        return PointsEqual(s, e, tol) && 0.5 * VectorLength(s - e) * std::fabs(record.bulge) <= tol;
+    case InterfaceKindBezier3:
+        return VectorLength(s - record.control1) + VectorLength(record.control1 - record.control2) +
+                   VectorLength(record.control2 - e) <=
+               tol;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+class ContourBuilder {
+public:
+    ContourBuilder(const std::deque<InterfaceSegment*>& path, short closed, std::deque<GeomSegment*>& output,
+                   PointDeque* points, GeomSegmentStore* store, double tol, short atBack)
+        : path_(path), closed_(closed != 0), output_(output), points_(points), store_(store), tol_(tol),
+          atBack_(atBack >= 1)
+    {
+    }
+
+    void Run()
+    {
+        if (!points_ || path_.empty() || !output_.empty())
+            throw AlgoInvalidInput;
+        for (const InterfaceSegment* record : path_)
+            if (!record)
+                throw AlgoInvalidInput;
+        first_ = Append(path_.front()->start);
+        InterfacePoint* prev = first_;
+        if (closed_ && !PointsEqual(*first_, path_.back()->end, 1e-4))
+            throw AlgoInvalidInput;
+
+        for (std::size_t i = 0; i < path_.size(); ++i) {
+            InterfacePoint* s = prev;
+            prev = EndOf(i);
+            if (IsLast(i) && PointsEqual(*s, *prev, tol_) && !output_.empty()) {
+                Reattach(prev);
+                return;
+            }
+            if (tol_ > 0.0) {
+                if (IsLast(i) && IsDegenerateSegment(*s, *prev, *path_[i], tol_))
+                    return;
+                // A run of collapsed records is absorbed by the record that follows it.
+                while (IsDegenerateSegment(*s, *prev, *path_[i], tol_)) {
+                    ++i;
+                    prev = EndOf(i);
+                    if (IsLast(i)) {
+                        const bool degenerate = IsDegenerateSegment(*s, *prev, *path_[i], tol_);
+                        if (output_.empty()) {
+                            if (degenerate)
+                                return;
+                            if (path_[i]->kind == InterfaceKindLine)
+                                throw AlgoInvalidInput;
+                        } else if (degenerate) {
+                            Reattach(prev);
+                            return;
+                        }
+                        break;
+                    }
+                }
+            }
+            Build(*path_[i], s, prev);
+        }
+    }
+
+private:
+    bool IsLast(std::size_t i) const { return i + 1 == path_.size(); }
+
+    InterfacePoint* Append(const InterfacePoint& p)
+    {
+        points_->push_back(p);
+        return &points_->back();
+    }
+
+    InterfacePoint* EndOf(std::size_t i)
+    {
+        if (IsLast(i) && closed_)
+            return first_;
+        return Append(path_[i]->end);
+    }
+
+    // The collapsed last record is absorbed by its neighbour in the output: the back
+    // segment's end when appending, the front segment's start when loading reversed
+    // (that keeps a reversed closed path exactly closed as well).
+    void Reattach(InterfacePoint* p)
+    {
+        if (atBack_)
+            output_.back()->AttachEndPoint(p);
+        else
+            output_.front()->AttachStartPoint(p);
+    }
+
+    void Build(const InterfaceSegment& record, InterfacePoint* s, InterfacePoint* e)
+    {
+        GeomSegment* pieces[3] = {nullptr, nullptr, nullptr};
+        short count = 1;
+        switch (record.kind) {
+        case InterfaceKindLine:
+            pieces[0] = new GeomLine(s, e);
+            break;
+        case InterfaceKindArc:
+            if (record.bulge == 0.0) {
+                pieces[0] = new GeomLine(s, e);   // a zero bulge is its chord
+                break;
+            }
+            pieces[0] = new GeomArc(s, e, record.bulge);
+            if (tol_ >= 0.0) {
+                try {
+                    count = SplitArcMonotone(pieces, tol_, points_);
+                } catch (...) {
+                    delete pieces[0];
+                    throw;
+                }
+            }
+            break;
+        case InterfaceKindBezier3: {
+            if (tol_ >= 0.0)
+                throw AlgoInvalidInput;   // curves only where the sweep never sees them
+            InterfacePoint* c1 = Append(record.control1);
+            InterfacePoint* c2 = Append(record.control2);
+            pieces[0] = new GeomBezier3(s, c1, c2, e);
+            break;
+        }
+        default:
+            throw AlgoInvalidInput;
+        }
+        std::unique_ptr<GeomSegment> owned[3];
+        for (short k = 0; k < count; ++k)
+            owned[k].reset(pieces[k]);
+        for (short k = 0; k < count; ++k) {
+            GeomSegment* piece = owned[k].get();
+            if (store_) {
+                piece = store_->Adopt(piece);
+                owned[k].release();
+            }
+            if (atBack_) {
+                output_.push_back(piece);
+            } else {
+                ReverseSegment(piece);
+                output_.push_front(piece);
+            }
+            if (!store_)
+                owned[k].release();
+        }
+    }
+
+    const std::deque<InterfaceSegment*>& path_;
+    bool closed_;
+    std::deque<GeomSegment*>& output_;
+    PointDeque* points_;
+    GeomSegmentStore* store_;
+    double tol_;
+    bool atBack_;
+    InterfacePoint* first_ = nullptr;
+};
+
+} // namespace
+
+void BuildGeomContour(const std::deque<InterfaceSegment*>& path, short closed, std::deque<GeomSegment*>& output,
+                      PointDeque* points, GeomSegmentStore* store, double tol, short atBack)
+{
+    ContourBuilder(path, closed, output, points, store, tol, atBack).Run();
+}
+
+void LoadShapeContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
+                       GeomSegmentStore* store, double tol, short atBack)
+{
+    if (!shape || !record || !record->contours.empty())
+        throw AlgoInvalidInput;
+    for (const InterfaceContour* contour : shape->contours) {
+        if (!contour || contour->closed == 0)
+            throw AlgoInvalidInput;
+        auto loaded = std::make_unique<GeomContour>(store ? 0 : 1);
+        BuildGeomContour(contour->segments, static_cast<short>(contour->closed != 0), loaded->segments, points,
+                         store, tol, atBack);
+        if (!loaded->segments.empty())
+            record->contours.push_back(loaded.release());
+    }
+}

@@ -1,0 +1,16 @@
+#include "geomcore/kernel/GeomSegment.h"
+
+GeomSegment::GeomSegment(InterfacePoint* startPoint, InterfacePoint* endPoint, int segmentKind)
+    : start(startPoint), end(endPoint), kind(segmentKind)
+{
+}
+
+GeomSegment::~GeomSegment() = default;
+
+void GeomSegment::SetStartPoint(const InterfacePoint& p) { *start = p; }
+
+void GeomSegment::SetEndPoint(const InterfacePoint& p) { *end = p; }
+
+void GeomSegment::AttachStartPoint(InterfacePoint* p) { start = p; }
+
+void GeomSegment::AttachEndPoint(InterfacePoint* p) { end = p; }

@@ -1,0 +1,148 @@
+#include "geomcore/kernel/GeomVector.h"
+
+#include <algorithm>
+#include <cmath>
+
+InterfacePoint ScaleVector(double k, InterfacePoint v) { return {k * v.x, k * v.y}; }
+
+double SquaredLength(const InterfacePoint& v) { return v.x * v.x + v.y * v.y; }
+
+double VectorLength(const InterfacePoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+namespace {
+
+// Only an exact zero vector has no direction: squares that underflow or overflow
+// fall back to hypot.
+double SafeLength(const InterfacePoint& v)
+{
+    const double len = std::sqrt(v.x * v.x + v.y * v.y);
+    if ((len == 0.0 || std::isinf(len)) && std::isfinite(v.x) && std::isfinite(v.y)) return std::hypot(v.x, v.y);
+    return len;
+}
+
+} // namespace
+
+// Each component divided separately: a reciprocal would round differently.
+InterfacePoint UnitVector(const InterfacePoint& v)
+{
+    const double len = SafeLength(v);
+    if (len == 0.0) return {0.0, 0.0};
+    return {v.x / len, v.y / len};
+}
+
+InterfacePoint UnitNormal(const InterfacePoint& v)
+{
+    const double len = SafeLength(v);
+    if (len == 0.0) return {0.0, 0.0};
+    return {-v.y / len, v.x / len};
+}
+
+InterfacePoint PerpendicularLeft(const InterfacePoint& v) { return {-v.y, v.x}; }
+
+InterfacePoint PerpendicularRight(const InterfacePoint& v) { return {v.y, -v.x}; }
+
+InterfacePoint NegateVector(const InterfacePoint& v) { return {-v.x, -v.y}; }
+
+double VectorAngle(const InterfacePoint& v)
+{
+    if (v.x == 0.0 && v.y == 0.0) return 0.0;
+    return std::atan2(v.y, v.x);
+}
+
+double DirectionAngle(InterfacePoint& v)
+{
+    const double len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (len != 0.0) {
+        v.x /= len;
+        v.y /= len;
+    }
+    const double x = v.x;
+    const double y = v.y;
+    if (y == 1.0) return 1.570796326795;
+    if (y == -1.0) return 4.712388980385;
+    if (x == 1.0) return 0.0;
+    if (x == -1.0) return GeomPi;
+    if (y >= 0.0 && x > 0.0) return std::atan(y / x);
+    if (y >= 0.0 && x < 0.0) return std::atan(y / x) + GeomPi;
+    if (y <= 0.0 && x > 0.0) return std::atan(y / x) + GeomTwoPi;
+    if (y <= 0.0 && x < 0.0) return std::atan(y / x) + GeomPi;
+    ThrowAlgoException(AlgoInvalidInput);
+}
+
+bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, double tol)
+{
+    return VectorLength(a - b) <= tol;
+}
+
+bool PointsEqual(const InterfacePoint& a, const InterfacePoint& b, double tol)
+{
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
+void ThrowAlgoException(int code) { throw static_cast<AlgoException>(code); }
+
+void GeomBoundBox::SetFromCoordinates(double x1, double y1, double x2, double y2)
+{
+    if (x1 < x2) { xmin = x1; xmax = x2; } else { xmin = x2; xmax = x1; }
+    if (y1 < y2) { ymin = y1; ymax = y2; } else { ymin = y2; ymax = y1; }
+}
+
+void GeomBoundBox::SetFromPoints(const InterfacePoint& p1, const InterfacePoint& p2)
+{
+    SetFromCoordinates(p1.x, p1.y, p2.x, p2.y);
+}
+
+void GeomBoundBox::Unite(const GeomBoundBox& other)
+{
+    xmin = std::min(xmin, other.xmin);
+    ymin = std::min(ymin, other.ymin);
+    xmax = std::max(xmax, other.xmax);
+    ymax = std::max(ymax, other.ymax);
+}
+
+void GeomBoundBox::Extend(double x, double y)
+{
+    if (x < xmin) xmin = x;
+    else if (x > xmax) xmax = x;
+    if (y < ymin) ymin = y;
+    else if (y > ymax) ymax = y;
+}
+
+void GeomBoundBox::Inflate(double d)
+{
+    xmin -= d;
+    ymin -= d;
+    xmax += d;
+    ymax += d;
+}
+
+bool GeomBoundBox::Contains(const GeomBoundBox& other, double d) const
+{
+    return xmin >= other.xmin - d && xmax <= other.xmax + d && ymin >= other.ymin - d && ymax <= other.ymax + d;
+}
+
+bool GeomBoundBox::ContainsPoint(const InterfacePoint& p, double d) const
+{
+    return p.x >= xmin - d && p.x <= xmax + d && p.y >= ymin - d && p.y <= ymax + d;
+}
+
+bool GeomBoundBox::Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d)
+{
+    if (b1.xmin - d >= b2.xmax) return false;
+    if (b1.ymin - d >= b2.ymax) return false;
+    if (b2.xmin - d >= b1.xmax) return false;
+    if (b2.ymin - d >= b1.ymax) return false;
+    return true;
+}
+
+GeomBoundBox GeomBoundBox::FromInterface(const InterfaceBoundBox& b)
+{
+    GeomBoundBox box;
+    box.xmin = b.xmin;
+    box.xmax = b.xmax;
+    box.ymin = b.ymin;
+    box.ymax = b.ymax;
+    return box;
+}
+
+bool Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d) { return GeomBoundBox::Overlaps(b1, b2, d); }

@@ -1,0 +1,74 @@
+#pragma once
+// Plane vector helpers, the internal bounding box and the tolerance conventions
+// shared by the whole segment layer.
+//
+// Conventions: tolerances are absolute lengths passed by the caller; two points are
+// the same point when PointsEqual holds (a square box, not a circle); a length or a
+// denominator below GeomZeroLength counts as zero; +1 is the left of the direction
+// of travel (counter-clockwise side with y up).
+
+#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/kernel/InterfaceRecords.h"
+
+inline constexpr double GeomTwoPi = 6.283185307179586;
+inline constexpr double GeomPi = 3.141592653589793;
+inline constexpr double GeomZeroLength = 1e-12;
+
+// Component-wise arithmetic on points and vectors (the one set of operators).
+inline InterfacePoint operator+(const InterfacePoint& a, const InterfacePoint& b) { return {a.x + b.x, a.y + b.y}; }
+inline InterfacePoint operator-(const InterfacePoint& a, const InterfacePoint& b) { return {a.x - b.x, a.y - b.y}; }
+inline InterfacePoint operator-(const InterfacePoint& a) { return {-a.x, -a.y}; }
+inline InterfacePoint operator*(double k, const InterfacePoint& v) { return {k * v.x, k * v.y}; }
+inline InterfacePoint operator*(const InterfacePoint& v, double k) { return {k * v.x, k * v.y}; }
+inline bool operator==(const InterfacePoint& a, const InterfacePoint& b) { return a.x == b.x && a.y == b.y; }
+
+inline InterfacePoint AddVectors(const InterfacePoint& u, const InterfacePoint& v) { return u + v; }
+inline InterfacePoint AddPoints(const InterfacePoint& u, const InterfacePoint& v) { return u + v; }
+inline InterfacePoint SubtractVectors(const InterfacePoint& u, const InterfacePoint& v) { return u - v; }
+inline double DotProduct(const InterfacePoint& u, const InterfacePoint& v) { return u.x * v.x + u.y * v.y; }
+// u.x*v.y - u.y*v.x: positive when v turns counter-clockwise from u.
+inline double CrossProduct(const InterfacePoint& u, const InterfacePoint& v) { return u.x * v.y - u.y * v.x; }
+
+InterfacePoint ScaleVector(double k, InterfacePoint v);
+double SquaredLength(const InterfacePoint& v);
+double VectorLength(const InterfacePoint& v);
+InterfacePoint UnitVector(const InterfacePoint& v);        // (0, 0) for an exact zero vector
+InterfacePoint UnitNormal(const InterfacePoint& v);        // left normal, unit; (0, 0) for zero
+InterfacePoint PerpendicularLeft(const InterfacePoint& v); // (-y, x)
+InterfacePoint PerpendicularRight(const InterfacePoint& v);// (y, -x)
+InterfacePoint NegateVector(const InterfacePoint& v);
+double VectorAngle(const InterfacePoint& v);               // atan2, 0 for the zero vector
+double DirectionAngle(InterfacePoint& v);                  // [0, 2pi); leaves v unit; zero vector: AlgoException 6
+bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, double tol);
+bool PointsEqual(const InterfacePoint& a, const InterfacePoint& b, double tol);
+[[noreturn]] void ThrowAlgoException(int code);
+
+// Internal box; note the field order differs from InterfaceBoundBox.
+struct GeomBoundBox {
+    double xmin = 1e30;
+    double xmax = -1e30;
+    double ymin = 1e30;
+    double ymax = -1e30;
+
+    GeomBoundBox() = default;
+    GeomBoundBox(const GeomBoundBox&) = default;
+    GeomBoundBox& operator=(const GeomBoundBox&) = default;
+
+    bool IsEmpty() const { return xmin > xmax || ymin > ymax; }
+    void SetEmpty() { *this = GeomBoundBox(); }
+    void SetFromCoordinates(double x1, double y1, double x2, double y2);
+    void SetFromPoints(const InterfacePoint& p1, const InterfacePoint& p2);
+    void Unite(const GeomBoundBox& other);
+    // Only for a box that already spans a point: grows one side per axis.
+    void Extend(double x, double y);
+    void Extend(const InterfacePoint& p) { Extend(p.x, p.y); }
+    void Inflate(double d);
+    bool Contains(const GeomBoundBox& other, double d) const;   // this inside other widened by d
+    bool ContainsPoint(const InterfacePoint& p, double d) const;
+    static bool Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d);
+
+    InterfaceBoundBox ToInterface() const { return {xmin, ymin, xmax, ymax}; }
+    static GeomBoundBox FromInterface(const InterfaceBoundBox& b);
+};
+
+bool Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d);

@@ -1,0 +1,122 @@
+#include "geomcore/kernel/InterfaceRecords.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+std::deque<InterfaceSegment*> CopySegments(const std::deque<InterfaceSegment*>& from)
+{
+    std::deque<InterfaceSegment*> out;
+    try {
+        for (const InterfaceSegment* s : from)
+            out.push_back(s ? new InterfaceSegment(*s) : nullptr);
+    } catch (...) {
+        for (InterfaceSegment* s : out) delete s;
+        throw;
+    }
+    return out;
+}
+
+std::deque<InterfaceContour*> CopyContours(const std::deque<InterfaceContour*>& from)
+{
+    std::deque<InterfaceContour*> out;
+    try {
+        for (const InterfaceContour* c : from)
+            out.push_back(c ? new InterfaceContour(*c) : nullptr);
+    } catch (...) {
+        for (InterfaceContour* c : out) delete c;
+        throw;
+    }
+    return out;
+}
+
+} // namespace
+
+InterfaceContour::InterfaceContour(const InterfaceContour& other)
+    : segments(CopySegments(other.segments)), outer(other.outer), closed(other.closed),
+      reserved1(other.reserved1), reserved2(other.reserved2)
+{
+}
+
+InterfaceContour& InterfaceContour::operator=(const InterfaceContour& other)
+{
+    if (this != &other) {
+        InterfaceContour copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+InterfaceContour::InterfaceContour(InterfaceContour&& other) noexcept
+    : segments(std::move(other.segments)), outer(other.outer), closed(other.closed),
+      reserved1(other.reserved1), reserved2(other.reserved2)
+{
+    other.segments.clear();
+}
+
+InterfaceContour& InterfaceContour::operator=(InterfaceContour&& other) noexcept
+{
+    if (this != &other) {
+        DeleteSegments();
+        segments = std::move(other.segments);
+        other.segments.clear();
+        outer = other.outer;
+        closed = other.closed;
+        reserved1 = other.reserved1;
+        reserved2 = other.reserved2;
+    }
+    return *this;
+}
+
+InterfaceContour::~InterfaceContour() { DeleteSegments(); }
+
+void InterfaceContour::DeleteSegments()
+{
+    for (InterfaceSegment* s : segments) delete s;
+    segments.clear();
+}
+
+InterfaceShape::InterfaceShape(const InterfaceShape& other)
+    : contours(CopyContours(other.contours)), tag(other.tag), simple(other.simple),
+      bound(other.bound), boundValid(other.boundValid)
+{
+}
+
+InterfaceShape& InterfaceShape::operator=(const InterfaceShape& other)
+{
+    if (this != &other) {
+        InterfaceShape copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+InterfaceShape::InterfaceShape(InterfaceShape&& other) noexcept
+    : contours(std::move(other.contours)), tag(other.tag), simple(other.simple),
+      bound(other.bound), boundValid(other.boundValid)
+{
+    other.contours.clear();
+}
+
+InterfaceShape& InterfaceShape::operator=(InterfaceShape&& other) noexcept
+{
+    if (this != &other) {
+        DeleteContours();
+        contours = std::move(other.contours);
+        other.contours.clear();
+        tag = other.tag;
+        simple = other.simple;
+        bound = other.bound;
+        boundValid = other.boundValid;
+    }
+    return *this;
+}
+
+InterfaceShape::~InterfaceShape() { DeleteContours(); }
+
+void InterfaceShape::DeleteContours()
+{
+    for (InterfaceContour* c : contours) delete c;
+    contours.clear();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The plain records of Geomcore's function interface. Compact builds them for its
+// polygons and reads result shapes back; both sides allocate with the global
+// operator new, so either side may free what the other made.
+
+#include <cstdint>
+#include <deque>
+
+struct InterfacePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Kind codes of a record (segment objects number their kinds differently, see GeomSegment.h).
+enum InterfaceSegmentKind : int32_t {
+    InterfaceKindLine = 0,
+    InterfaceKindArc = 1,
+    InterfaceKindQuadBezier = 2,
+    InterfaceKindBezier3 = 3
+};
+
+struct InterfaceSegment {
+    int32_t kind = InterfaceKindLine;
+    InterfacePoint start;
+    InterfacePoint end;
+    InterfacePoint control1;   // cubic: next to start; quadratic: the one control point
+    InterfacePoint control2;   // cubic: next to end
+    double bulge = 0.0;        // arc: -tan(sweep / 4), positive turns clockwise
+};
+
+struct InterfaceBoundBox {
+    double xmin = 0.0;
+    double ymin = 0.0;
+    double xmax = 0.0;
+    double ymax = 0.0;
+};
+
+// Affine map: (x, y) -> (a*x + b*y + tx, c*x + d*y + ty).
+struct TransMatrix {
+    double a = 1.0;
+    double b = 0.0;
+    double c = 0.0;
+    double d = 1.0;
+    double tx = 0.0;
+    double ty = 0.0;
+};
+
+// A contour owns the segments its queue points to: destroying it deletes them.
+// Copies are deep so that two contours never own one segment.
+struct InterfaceContour {
+    std::deque<InterfaceSegment*> segments;
+    int32_t outer = -1;        // 1 outer boundary, 0 hole, -1 new
+    int32_t closed = 0;        // nonzero: last end meets first start
+    int32_t reserved1 = -1;
+    int32_t reserved2 = -1;
+
+    InterfaceContour() = default;
+    InterfaceContour(const InterfaceContour& other);
+    InterfaceContour& operator=(const InterfaceContour& other);
+    InterfaceContour(InterfaceContour&& other) noexcept;
+    InterfaceContour& operator=(InterfaceContour&& other) noexcept;
+    ~InterfaceContour();
+
+    void DeleteSegments();     // deletes every segment and empties the queue
+};
+
+// A shape owns its contours (outer first, then holes).
+struct InterfaceShape {
+    std::deque<InterfaceContour*> contours;
+    void* tag = nullptr;       // the caller's value, pointer-sized
+    int32_t simple = 0;        // nonzero: contours known to be clean
+    InterfaceBoundBox bound;
+    int32_t boundValid = 0;
+
+    InterfaceShape() = default;
+    InterfaceShape(const InterfaceShape& other);
+    InterfaceShape& operator=(const InterfaceShape& other);
+    InterfaceShape(InterfaceShape&& other) noexcept;
+    InterfaceShape& operator=(InterfaceShape&& other) noexcept;
+    ~InterfaceShape();
+
+    void DeleteContours();     // deletes every contour (with its segments) and empties the queue
+};
+
+// The caller's double-ended queue of points that plain segments point into. Only
+// appended at the back, so its elements keep their addresses.
+using PointDeque = std::deque<InterfacePoint>;
