@@ -1,0 +1,107 @@
+// Picking on the board: nearest point and inside test on a 1,000-point curved path, as
+// every mouse move asks them (caches warm, query points spread over the path's box).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/PathPolygon.h"
+
+namespace {
+
+// A wavy closed outline of 1,000 curve points, radius 50 cm.
+std::unique_ptr<CContourPath> WavyPath()
+{
+    std::vector<double> x, y;
+    const int n = 1000;
+    for (int i = 0; i < n; ++i) {
+        const double a = -2.0 * std::numbers::pi * i / n;
+        const double r = 50.0 + 3.0 * std::sin(12.0 * a);
+        x.push_back(r * std::cos(a));
+        y.push_back(r * std::sin(a));
+    }
+    std::vector<int> flags(static_cast<size_t>(n), 1);
+    return CContourPath::FromWorld(x, y, 1, flags.data());
+}
+
+struct Board {
+    Board()
+    {
+        ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
+        ViewTransform.SetWorldWindow(-60.0, -60.0, 60.0, 60.0, 1);
+    }
+};
+
+std::vector<std::pair<double, double>> Queries()
+{
+    std::vector<std::pair<double, double>> q;
+    for (int i = 0; i < 64; ++i) {
+        const double a = 0.37 * i;
+        const double r = 20.0 + (i % 8) * 5.0;
+        q.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return q;
+}
+
+void BM_NearestPoint(benchmark::State& state)
+{
+    Board board;
+    auto path = WavyPath();
+    const auto queries = Queries();
+    path->NearestPoint(0.0, 0.0);  // build the caches once
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto& q = queries[k++ % queries.size()];
+        int segment = 0;
+        benchmark::DoNotOptimize(path->NearestPoint(q.first, q.second, &segment));
+    }
+}
+BENCHMARK(BM_NearestPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_ContainsPoint(benchmark::State& state)
+{
+    Board board;
+    auto path = WavyPath();
+    const auto queries = Queries();
+    path->ContainsPoint(0.0, 0.0, 0.0, 0.0);
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto& q = queries[k++ % queries.size()];
+        benchmark::DoNotOptimize(path->ContainsPoint(q.first, q.second, 0.0, 0.0));
+    }
+}
+BENCHMARK(BM_ContainsPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_PolygonContainsPoint(benchmark::State& state)
+{
+    Board board;
+    auto path = WavyPath();
+    const CPathPolygon polygon(*path, 0.5);
+    const auto queries = Queries();
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto& q = queries[k++ % queries.size()];
+        benchmark::DoNotOptimize(polygon.ContainsPoint(q.first, q.second, 0.05));
+    }
+}
+BENCHMARK(BM_PolygonContainsPoint)->Unit(benchmark::kMicrosecond);
+
+// The first query on a fresh path: builds the curve piece and segments.
+void BM_NearestPointCold(benchmark::State& state)
+{
+    Board board;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto path = WavyPath();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(path->NearestPoint(30.0, 10.0));
+    }
+}
+BENCHMARK(BM_NearestPointCold)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

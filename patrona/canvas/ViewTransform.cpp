@@ -1,0 +1,532 @@
+#include "patrona/canvas/ViewTransform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/CurvePiece.h"
+#include "patrona/piece/Element.h"
+#include "platform/gdi.h"
+
+CViewTransform ViewTransform;
+platform::Window* BoardWindow = nullptr;
+double BoardWorldWindow[4] = {0.0, 0.0, 1.0, 1.0};
+
+namespace {
+
+// Halves round away from zero; far values stop at the int-safe limit.
+int RoundDevice(double v)
+{
+    constexpr double limit = 1073741824.0;  // 2^30: sums of two stay within int
+    if (!(v == v))
+        return 0;
+    v = std::clamp(v, -limit, limit);
+    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
+int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+CViewTransform::CViewTransform()
+{
+    valid = 1;
+}
+
+CViewTransform& CViewTransform::SetWorldWindow(double x0, double y0, double x1, double y1,
+                                               int oneScale)
+{
+    if (std::fabs(x1 - x0) < 0.001) {
+        const double m = (x0 + x1) / 2.0;
+        x0 = m - 0.1;
+        x1 = m + 0.1;
+    }
+    if (std::fabs(y1 - y0) < 0.001) {
+        const double m = (y0 + y1) / 2.0;
+        y0 = m - 0.1;
+        y1 = m + 0.1;
+    }
+    xScale = (right - left) / (x1 - x0);
+    yScale = (bottom - top) / (y1 - y0);
+    rx0 = wx0 = x0;
+    ry0 = wy0 = y0;
+    rx1 = wx1 = x1;
+    ry1 = wy1 = y1;
+    const double a = aspect;
+    // A device rectangle without height (or width) gives a zero scale; keep it usable.
+    if (xScale == 0.0 || yScale == 0.0) {
+        xScale = xScale == 0.0 ? 1.0 : xScale;
+        yScale = yScale == 0.0 ? 1.0 : yScale;
+    }
+    if (xScale * a > yScale) {
+        const double o = (x1 - x0) * (xScale * a / yScale - 1.0) * 0.5;
+        wx0 = x0 - o;
+        wx1 = x1 + o;
+        xScale = yScale / a;
+    } else if (oneScale) {
+        const double o = (y1 - y0) * (yScale / (xScale * a) - 1.0) * 0.5;
+        wy0 = y0 - o;
+        wy1 = y1 + o;
+        yScale = xScale * a;
+    } else {
+        const double b = (right - left) * a / yScale;
+        if (std::fabs(b) > 0.001) {
+            rx1 = x0 + b;
+            wx1 = rx1;  // the effective window follows the narrowed request
+            xScale = (right - left) / b;
+        }
+    }
+    penX = rx0;
+    penY = ry0;
+    penDevX = left;
+    penDevY = bottom;
+    threePixels = DeviceToWorldX(3) - DeviceToWorldX(0);
+    valid = 1;
+    return *this;
+}
+
+void CViewTransform::ReapplyWorldWindow()
+{
+    SetWorldWindow(rx0, ry0, rx1, ry1, 1);
+}
+
+void CViewTransform::GetWorldWindow(double& x0, double& y0, double& x1, double& y1) const
+{
+    x0 = wx0;
+    y0 = wy0;
+    x1 = wx1;
+    y1 = wy1;
+}
+
+void CViewTransform::GetRequestedWindow(double& x0, double& y0, double& x1, double& y1) const
+{
+    x0 = rx0;
+    y0 = ry0;
+    x1 = rx1;
+    y1 = ry1;
+}
+
+void CViewTransform::SetDeviceRect(int l, int t, int r, int b)
+{
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+}
+
+void CViewTransform::GetDeviceRect(int& l, int& t, int& r, int& b) const
+{
+    l = left;
+    t = top;
+    r = right;
+    b = bottom;
+}
+
+void CViewTransform::SetDC(platform::DC* target, int screenFlag)
+{
+    dc = target;
+    if (screenFlag) {
+        screen = 1;
+        ReadDeviceAspect();
+    }
+}
+
+void CViewTransform::ReadDeviceAspect()
+{
+    // Square pixels: the devices we draw on report the same resolution on both axes.
+    aspect = 1.0;
+    if (dc) {
+        const int ax = dc->GetDeviceCaps(platform::LOGPIXELSX);
+        const int ay = dc->GetDeviceCaps(platform::LOGPIXELSY);
+        if (std::abs(ay) > 0 && ax > 0)
+            aspect = static_cast<double>(ax) / ay;
+    }
+}
+
+int CViewTransform::WorldToDeviceX(double x) const
+{
+    return RoundDevice(WorldToDeviceXd(x));
+}
+
+int CViewTransform::WorldToDeviceY(double y) const
+{
+    return RoundDevice(WorldToDeviceYd(y));
+}
+
+double CViewTransform::DeviceToWorldX(int x) const
+{
+    return (x - left) / xScale + wx0;
+}
+
+double CViewTransform::DeviceToWorldY(int y) const
+{
+    return (bottom - y) / yScale + wy0;
+}
+
+void CViewTransform::ExtendDeviceBounds(int x, int y)
+{
+    if (x < boundsMinX)
+        boundsMinX = x;
+    else if (x > boundsMaxX)
+        boundsMaxX = x;
+    if (y < boundsMinY)
+        boundsMinY = y;
+    else if (y > boundsMaxY)
+        boundsMaxY = y;
+}
+
+void CViewTransform::ResetDeviceBounds(int x, int y)
+{
+    boundsMinX = boundsMaxX = x;
+    boundsMinY = boundsMaxY = y;
+}
+
+void CViewTransform::GetDeviceBounds(int& minX, int& maxX, int& minY, int& maxY) const
+{
+    minX = boundsMinX;
+    maxX = boundsMaxX;
+    minY = boundsMinY;
+    maxY = boundsMaxY;
+}
+
+void CViewTransform::MoveTo(double x, double y)
+{
+    penX = x;
+    penY = y;
+    penDevX = WorldToDeviceX(x);
+    penDevY = WorldToDeviceY(y);
+    ExtendDeviceBounds(penDevX, penDevY);
+    if (dc)
+        dc->MoveTo({std::clamp(penDevX, -DeviceCoordLimit, DeviceCoordLimit),
+                    std::clamp(penDevY, -DeviceCoordLimit, DeviceCoordLimit)});
+}
+
+void CViewTransform::GetPen(double& x, double& y) const
+{
+    x = penX;
+    y = penY;
+}
+
+void CViewTransform::GetPenDevice(int& x, int& y) const
+{
+    x = penDevX;
+    y = penDevY;
+}
+
+void CViewTransform::LineTo(double x, double y, int dash)
+{
+    // Per axis, a move under a third of a pixel keeps the pen's coordinate.
+    double endX = x, endY = y;
+    double devX, devY;
+    if (std::fabs(x - penX) < 1.0 / std::fabs(xScale) / 3.0) {
+        endX = penX;
+        devX = penDevX;
+    } else {
+        devX = WorldToDeviceXd(x);
+    }
+    if (std::fabs(y - penY) < 1.0 / std::fabs(yScale) / 3.0) {
+        endY = penY;
+        devY = penDevY;
+    } else {
+        devY = WorldToDeviceYd(y);
+    }
+    const int endDevX = RoundDevice(devX);
+    const int endDevY = RoundDevice(devY);
+    ExtendDeviceBounds(endDevX, endDevY);
+
+    // Clipping in floating point: no device coordinate can wrap, however far the point.
+    const double cl = left - 20.0, cr = right + 20.0, ct = top - 20.0, cb = bottom + 20.0;
+    const double sx = penDevX, sy = penDevY;
+    auto finish = [&] {
+        penX = endX;
+        penY = endY;
+        penDevX = endDevX;
+        penDevY = endDevY;
+    };
+    if ((sx <= cl && devX <= cl) || (sx >= cr && devX >= cr) || (sy <= ct && devY <= ct) ||
+        (sy >= cb && devY >= cb)) {
+        if (dc)
+            dc->MoveTo({std::clamp(endDevX, -DeviceCoordLimit, DeviceCoordLimit),
+                        std::clamp(endDevY, -DeviceCoordLimit, DeviceCoordLimit)});
+        finish();
+        return;
+    }
+    auto inside = [&](double px, double py) { return px >= cl && px <= cr && py >= ct && py <= cb; };
+    double ax = sx, ay = sy, bx = devX, by = devY;
+    if (!inside(sx, sy) || !inside(devX, devY)) {
+        double found[2][2];
+        int n = 0;
+        auto keep = [&](double px, double py) {
+            if (n >= 2)
+                return;
+            if (n == 1 && std::fabs(px - found[0][0]) <= 3.0 && std::fabs(py - found[0][1]) <= 3.0)
+                return;
+            found[n][0] = px;
+            found[n][1] = py;
+            ++n;
+        };
+        const double ddx = devX - sx, ddy = devY - sy;
+        for (double ex : {cl, cr}) {
+            if (ddx != 0.0 && (sx - ex) * (devX - ex) <= 0.0) {
+                const double cy = sy + (ex - sx) * ddy / ddx;
+                if (cy >= ct && cy <= cb)
+                    keep(ex, cy);
+            }
+        }
+        for (double ey : {ct, cb}) {
+            if (ddy != 0.0 && (sy - ey) * (devY - ey) <= 0.0) {
+                const double cx = sx + (ey - sy) * ddx / ddy;
+                if (cx >= cl && cx <= cr)
+                    keep(cx, ey);
+            }
+        }
+        if (inside(sx, sy))
+            keep(sx, sy);
+        if (inside(devX, devY))
+            keep(devX, devY);
+        if (n < 2) {
+            finish();
+            return;
+        }
+        // Keep the direction of travel: the point nearer the start comes first.
+        const double d0 = std::hypot(found[0][0] - sx, found[0][1] - sy);
+        const double d1 = std::hypot(found[1][0] - sx, found[1][1] - sy);
+        const int f = d0 <= d1 ? 0 : 1;
+        ax = found[f][0];
+        ay = found[f][1];
+        bx = found[1 - f][0];
+        by = found[1 - f][1];
+    }
+    const platform::Point p0{RoundDevice(ax), RoundDevice(ay)};
+    const platform::Point p1{RoundDevice(bx), RoundDevice(by)};
+    if (dc) {
+        if (dc->GetCurrentPosition() != p0 || p0.x != penDevX || p0.y != penDevY)
+            dc->MoveTo(p0);
+        if (dash < 1) {
+            dc->LineTo(p1);
+        } else {
+            double len = std::hypot(double(p1.x - p0.x), double(p1.y - p0.y));
+            if (len < 0.001)
+                len = 1.0;
+            const double ux = (p1.x - p0.x) / len, uy = (p1.y - p0.y) / len;
+            const int steps = static_cast<int>(std::floor(len / dash));
+            bool draw = true;
+            for (int i = 1; i <= steps; ++i) {
+                const platform::Point q{RoundDevice(p0.x + ux * dash * i),
+                                        RoundDevice(p0.y + uy * dash * i)};
+                if (draw)
+                    dc->LineTo(q);
+                else
+                    dc->MoveTo(q);
+                draw = !draw;
+            }
+            if (draw)
+                dc->LineTo(p1);
+            else
+                dc->MoveTo(p1);
+        }
+    }
+    finish();
+}
+
+void CViewTransform::MoveToDevice(int x, int y)
+{
+    if (dc)
+        dc->MoveTo({x, y});
+}
+
+void CViewTransform::LineToDevice(int x, int y)
+{
+    if (dc)
+        dc->LineTo({x, y});
+}
+
+void CViewTransform::DrawEllipse(double x0, double y0, double x1, double y1)
+{
+    const int l = WorldToDeviceX(x0), t = WorldToDeviceY(y0);
+    const int r = WorldToDeviceX(x1), b = WorldToDeviceY(y1);
+    const int64_t size = std::llabs(l) + std::llabs(int64_t(r) + 1) + std::llabs(t) +
+                         std::llabs(int64_t(b) + 1);
+    if (size >= 0x7FFF || !dc)
+        return;
+    dc->Ellipse({std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1});
+}
+
+void CViewTransform::DrawCircle(double cx, double cy, double radius)
+{
+    if (!dc)
+        return;
+    const platform::Brush old = dc->SelectBrush({platform::BS_NULL, 0, 0});
+    DrawEllipse(cx - radius, cy + radius, cx + radius, cy - radius);
+    dc->SelectBrush(old);
+}
+
+void CViewTransform::DrawArc(double startX, double startY, double endX, double endY)
+{
+    if (!dc)
+        return;
+    const double r = std::hypot(startX - penX, startY - penY);
+    const int l = WorldToDeviceX(penX - r), rr = WorldToDeviceX(penX + r);
+    const int t = WorldToDeviceY(penY + r), b = WorldToDeviceY(penY - r);
+    if (std::llabs(l) + std::llabs(rr) + std::llabs(t) + std::llabs(b) >= 0x7FFFFFF)
+        return;
+    dc->Arc({l, t, rr + 1, b + 1}, {WorldToDeviceX(startX), WorldToDeviceY(startY)},
+            {WorldToDeviceX(endX), WorldToDeviceY(endY)});
+}
+
+void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
+{
+    const int nodes = piece.NodeCount();
+    if (nodes == 2) {
+        LineTo(piece.GetNodeX(1), piece.GetNodeY(1));
+        return;
+    }
+    if (nodes < 3)
+        return;
+    const int first = piece.FirstNode();
+    const int intervals = std::max(0, piece.LastNode() - first);
+    if (a < 0)
+        a = 0;
+    if (b < 0 || b > intervals)
+        b = intervals;
+    if (a >= b)
+        return;
+    std::vector<platform::Point> pts;
+    pts.reserve(static_cast<size_t>(3 * (b - a) + 1));
+    auto dev = [&](double x, double y) {
+        return platform::Point{std::clamp(WorldToDeviceX(x), -DeviceCoordLimit, DeviceCoordLimit),
+                               std::clamp(WorldToDeviceY(y), -DeviceCoordLimit, DeviceCoordLimit)};
+    };
+    for (int i = first + a; i < first + b; ++i) {
+        const double dt = (piece.GetNodeParam(i + 1) - piece.GetNodeParam(i)) / 3.0;
+        if (pts.empty())
+            pts.push_back(dev(piece.GetNodeX(i), piece.GetNodeY(i)));
+        pts.push_back(dev(piece.GetNodeX(i) + piece.GetNodeTangentX(i) * dt,
+                          piece.GetNodeY(i) + piece.GetNodeTangentY(i) * dt));
+        pts.push_back(dev(piece.GetNodeX(i + 1) - piece.GetNodeTangentX(i + 1) * dt,
+                          piece.GetNodeY(i + 1) - piece.GetNodeTangentY(i + 1) * dt));
+        pts.push_back(dev(piece.GetNodeX(i + 1), piece.GetNodeY(i + 1)));
+    }
+    for (const platform::Point& p : pts)
+        ExtendDeviceBounds(p.x, p.y);
+    // Segments that start and end on one pixel carry nothing.
+    for (size_t k = pts.size() - 1; k >= 3; k -= 3) {
+        if (pts[k] == pts[k - 3] && pts.size() > 4)
+            pts.erase(pts.begin() + static_cast<long>(k - 2), pts.begin() + static_cast<long>(k + 1));
+    }
+    if (pts.size() > 1 && dc)
+        dc->PolyBezier(pts);
+    MoveTo(piece.GetNodeX(first + b), piece.GetNodeY(first + b));
+}
+
+void CViewTransform::BeginOffscreenPaint(std::function<void()> copyToScreen)
+{
+    paintCopy = std::move(copyToScreen);
+    paintTicks = NowMs();
+}
+
+void CViewTransform::EndOffscreenPaint()
+{
+    paintCopy = nullptr;
+}
+
+int CViewTransform::ProgressBlit()
+{
+    if (!paintCopy)
+        return 0;
+    const int64_t now = NowMs();
+    if (now - paintTicks <= 332)
+        return 0;
+    paintCopy();
+    paintTicks = now;
+    return 1;
+}
+
+int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY,
+                       double maxX, double maxY)
+{
+    auto in = [&](double x, double y) { return x >= minX && x <= maxX && y >= minY && y <= maxY; };
+    if (in(x0, y0) || in(x1, y1))
+        return 1;
+    if ((x0 < minX && x1 < minX) || (x0 > maxX && x1 > maxX) || (y0 < minY && y1 < minY) ||
+        (y0 > maxY && y1 > maxY))
+        return 0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    for (double ex : {minX, maxX}) {
+        if (dx != 0.0 && (x0 - ex) * (x1 - ex) <= 0.0) {
+            const double y = y0 + (ex - x0) * dy / dx;
+            if (y >= minY && y <= maxY)
+                return 1;
+        }
+    }
+    for (double ey : {minY, maxY}) {
+        if (dy != 0.0 && (y0 - ey) * (y1 - ey) <= 0.0) {
+            const double x = x0 + (ey - y0) * dx / dy;
+            if (x >= minX && x <= maxX)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+int CViewTransform::IsPathVisible(const CContourPath& path) const
+{
+    const double x0 = DeviceToWorldX(left - 20), x1 = DeviceToWorldX(right + 20);
+    const double y0 = DeviceToWorldY(bottom + 20), y1 = DeviceToWorldY(top - 20);
+    const int n = path.Count;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (SegmentTouchesRect(path.WorldX[size_t(i)], path.WorldY[size_t(i)], path.WorldX[size_t(i + 1)],
+                               path.WorldY[size_t(i + 1)], std::min(x0, x1), std::min(y0, y1),
+                               std::max(x0, x1), std::max(y0, y1)))
+            return 1;
+    }
+    if (n == 1)
+        return SegmentTouchesRect(path.WorldX[0], path.WorldY[0], path.WorldX[0], path.WorldY[0],
+                                  std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+                                  std::max(y0, y1));
+    if (path.Closed && n > 1)
+        return SegmentTouchesRect(path.WorldX[size_t(n - 1)], path.WorldY[size_t(n - 1)], path.WorldX[0],
+                                  path.WorldY[0], std::min(x0, x1), std::min(y0, y1),
+                                  std::max(x0, x1), std::max(y0, y1));
+    return 0;
+}
+
+void CViewTransform::UpdateBoundsFromDrawing(Celement& piece) const
+{
+    const int n = piece.GetPointCount();
+    if (n <= 0)
+        return;
+    double minX = DeviceToWorldX(boundsMinX), maxX = DeviceToWorldX(boundsMaxX);
+    double maxY = DeviceToWorldY(boundsMinY), minY = DeviceToWorldY(boundsMaxY);
+    for (int i = 0; i < n; ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        minX = std::min(minX, p->GetX());
+        maxX = std::max(maxX, p->GetX());
+        minY = std::min(minY, p->GetY());
+        maxY = std::max(maxY, p->GetY());
+    }
+    piece.SetWorldBounds(minX, minY, maxX, maxY);
+}
+
+CScreenPoint::CScreenPoint(const CContourPoint& point)
+    : x(ViewTransform.WorldToDeviceX(point.GetX())), y(ViewTransform.WorldToDeviceY(point.GetY()))
+{
+}
+
+int CScreenPoint::IsGreater(const CScreenPoint& other) const
+{
+    return x > other.x || (x == other.x && y > other.y);
+}
+
+int CScreenPoint::CompareNear(int px, int py, int snapPixels) const
+{
+    if (std::abs(px - x) < snapPixels && std::abs(py - y) < snapPixels)
+        return 0;
+    return (px > x || (px == x && py > y)) ? 1 : -1;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// World (centimetres, y up) to device pixels (y down) for the board, printing and
+// plotting, and the drawing primitives that go through that mapping. One scale serves
+// both axes: the requested world window is widened along one axis to keep it. Lines are
+// clipped to the device rectangle widened by 20 pixels, sub-pixel pen moves are dropped,
+// and the device area that drawing touched is accumulated for the callers.
+
+#include <cstdint>
+#include <functional>
+
+class CContourPath;
+class CCurvePiece;
+class Celement;
+class CContourPoint;
+namespace platform {
+class DC;
+class Window;
+}
+
+// Device coordinates handed to a DC stay within this range: far points are clipped in
+// floating point first, so nothing wraps or overflows on the way to the device.
+constexpr int DeviceCoordLimit = 4000000;
+
+class CViewTransform {
+public:
+    CViewTransform();
+    virtual ~CViewTransform() = default;
+
+    // Mapping.
+    CViewTransform& SetWorldWindow(double x0, double y0, double x1, double y1, int oneScale);
+    void ReapplyWorldWindow();
+    void GetWorldWindow(double& x0, double& y0, double& x1, double& y1) const;
+    void GetRequestedWindow(double& x0, double& y0, double& x1, double& y1) const;
+    void SetDeviceRect(int left, int top, int right, int bottom);
+    void GetDeviceRect(int& left, int& top, int& right, int& bottom) const;
+    void SetDC(platform::DC* dc, int screen);
+    platform::DC* GetDC() const { return dc; }
+    int IsPrinting() const { return printing; }
+    void SetPrinting(int flag) { printing = flag; }
+    int IsScreen() const { return screen; }
+    int IsValid() const { return valid; }
+    void ReadDeviceAspect();
+    double GetDeviceAspect() const { return aspect; }
+    void SetDeviceAspect(double value) { aspect = value; }
+    double GetXScale() const { return xScale; }
+    double GetYScale() const { return yScale; }
+    double GetThreePixelWidth() const { return threePixels; }
+
+    int WorldToDeviceX(double x) const;
+    int WorldToDeviceY(double y) const;
+    // Unrounded device coordinates (no range limit).
+    double WorldToDeviceXd(double x) const { return left + (x - wx0) * xScale; }
+    double WorldToDeviceYd(double y) const { return bottom - (y - wy0) * yScale; }
+    double DeviceToWorldX(int x) const;
+    double DeviceToWorldY(int y) const;
+
+    // Accumulated device bounds of what was drawn.
+    void ExtendDeviceBounds(int x, int y);
+    void ResetDeviceBounds(int x, int y);
+    void GetDeviceBounds(int& minX, int& maxX, int& minY, int& maxY) const;
+
+    // Drawing in world coordinates with the caller's pen and brush.
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y, int dash = 0);
+    void GetPen(double& x, double& y) const;
+    void GetPenDevice(int& x, int& y) const;
+    void MoveToDevice(int x, int y);
+    void LineToDevice(int x, int y);
+    void DrawEllipse(double x0, double y0, double x1, double y1);
+    void DrawCircle(double cx, double cy, double radius);
+    void DrawArc(double startX, double startY, double endX, double endY);
+    // A curve piece between two node offsets as cubic Beziers.
+    void DrawCurve(const CCurvePiece& piece, int firstNode, int lastNode);
+    // During an off-screen paint, copies it to the screen at most every 333 ms.
+    int ProgressBlit();
+    void BeginOffscreenPaint(std::function<void()> copyToScreen);
+    void EndOffscreenPaint();
+    int IsPathVisible(const CContourPath& path) const;
+    void UpdateBoundsFromDrawing(Celement& piece) const;
+
+    double PhysicalWidthCm = 0.0;
+    double PhysicalHeightCm = 0.0;
+
+private:
+    double aspect = 1.0;
+    double rx0 = 0.0, ry0 = 0.0, rx1 = 1.0, ry1 = 1.0;  // requested window
+    double wx0 = 0.0, wy0 = 0.0, wx1 = 1.0, wy1 = 1.0;  // effective window
+    int left = 0, top = 0, right = 1, bottom = 1;
+    int boundsMinX = 0, boundsMaxX = 0, boundsMinY = 0, boundsMaxY = 0;
+    double xScale = 1.0, yScale = 1.0;
+    double penX = 0.0, penY = 0.0;
+    int penDevX = 0, penDevY = 0;
+    int valid = 0;
+    int printing = 0;
+    platform::DC* dc = nullptr;
+    int screen = 0;
+    std::function<void()> paintCopy;
+    int64_t paintTicks = 0;
+    double threePixels = 3.0;
+};
+
+// The board's transform.
+extern CViewTransform ViewTransform;
+// The board window (invalidations, mouse capture); null while there is none.
+extern platform::Window* BoardWindow;
+// The board's visible world window x0, y0, x1, y1.
+extern double BoardWorldWindow[4];
+
+// Segment against a closed rectangle.
+int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY,
+                       double maxX, double maxY);
+
+// A contour point's base position on the board, ordered for the sorted screen-point array.
+class CScreenPoint {
+public:
+    CScreenPoint() = default;
+    explicit CScreenPoint(const CContourPoint& point);
+    virtual ~CScreenPoint() = default;
+    int IsGreater(const CScreenPoint& other) const;
+    // 0 within SnapPixels in x and y, else +1 when the given point sorts after this one.
+    int CompareNear(int px, int py, int snapPixels) const;
+    int x = 0;
+    int y = 0;
+};

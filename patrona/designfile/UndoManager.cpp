@@ -1,0 +1,357 @@
+#include "patrona/designfile/UndoManager.h"
+
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/resources.h"
+
+// ---- operations and stacks ----
+
+int CUndoOp::IsDuplicateOf(const CUndoOp*) const
+{
+    return 0;
+}
+
+int CUndoOp::IsStepStart() const
+{
+    return dynamic_cast<const CUndoBeginOp*>(this) ? 1 : 0;
+}
+
+int CUndoOp::IsStepEnd() const
+{
+    return dynamic_cast<const CUndoEndOp*>(this) ? 1 : 0;
+}
+
+int CUndoOp::BlocksUndo() const
+{
+    return 0;
+}
+
+void CUndoOpStack::Push(std::unique_ptr<CUndoOp> op)
+{
+    entries.push_back(std::move(op));
+}
+
+std::unique_ptr<CUndoOp> CUndoOpStack::Pop()
+{
+    if (entries.empty())
+        return nullptr;
+    std::unique_ptr<CUndoOp> op = std::move(entries.back());
+    entries.pop_back();
+    return op;
+}
+
+CUndoOp* CUndoOpStack::Top() const
+{
+    return entries.empty() ? nullptr : entries.back().get();
+}
+
+void CUndoOpStack::RemoveAll()
+{
+    entries.clear();
+}
+
+void CUndoOpStack::RemoveOldest(int count)
+{
+    if (count <= 0)
+        return;
+    if (count >= GetSize()) {
+        entries.clear();
+        return;
+    }
+    entries.erase(entries.begin(), entries.begin() + count);
+}
+
+// ---- hooks and the application's manager ----
+
+namespace {
+
+CUndoHooks& HookStore()
+{
+    static CUndoHooks hooks;
+    return hooks;
+}
+
+std::unique_ptr<CUndoManager>& ManagerStore()
+{
+    static std::unique_ptr<CUndoManager> manager;
+    return manager;
+}
+
+std::string StepNameFromResource(unsigned nameId)
+{
+    return platform::LoadResString(static_cast<int>(nameId)).value_or(std::string());
+}
+
+Celement* PieceAtIndex(int index)
+{
+    CPieceArray* pieces = Design().PieceArray.get();
+    if (!pieces || index < 0 || index >= pieces->GetSize())
+        return nullptr;
+    return pieces->ElementAt(index);
+}
+
+// Puts the current stack back however a replay ends.
+class CurrentStackRestorer {
+public:
+    CurrentStackRestorer(CUndoOpStack*& slot, CUndoOpStack* restore) : slot(slot), restore(restore) {}
+    ~CurrentStackRestorer() { slot = restore; }
+    CurrentStackRestorer(const CurrentStackRestorer&) = delete;
+    CurrentStackRestorer& operator=(const CurrentStackRestorer&) = delete;
+
+private:
+    CUndoOpStack*& slot;
+    CUndoOpStack* restore;
+};
+
+}  // namespace
+
+CUndoHooks& UndoHooks()
+{
+    return HookStore();
+}
+
+void ResetUndoHooks()
+{
+    HookStore() = CUndoHooks{};
+}
+
+CUndoManager* GetUndoManager()
+{
+    auto& manager = ManagerStore();
+    if (!manager)
+        manager = std::make_unique<CUndoManager>();
+    return manager.get();
+}
+
+void CreateUndoManager()
+{
+    auto& manager = ManagerStore();
+    manager.reset();
+    manager = std::make_unique<CUndoManager>();
+}
+
+// ---- steps ----
+
+void CUndoManager::BeginStep(unsigned nameId, int clearRedo)
+{
+    BeginStep(StepNameFromResource(nameId), clearRedo);
+}
+
+void CUndoManager::BeginStep(const std::string& name, int clearRedo)
+{
+    // Trimming while Undo builds its redo step would eat the rest of the step
+    // being replayed: its opening marker is already off the undo stack, so the
+    // walk would not stop inside it.
+    if (current == &undoStack)
+        Trim(MaxSteps, MaxEntries);
+    if (recording) {
+        if (stepOpen)
+            EndStep(nullptr);
+        current->Push(std::make_unique<CUndoEndOp>());
+        stepName = name;
+        stepOpen = 1;
+        if (current == &undoStack)
+            ++stepCount;
+    }
+    if (clearRedo) {
+        while (redoStack.Pop()) {
+        }
+    }
+    equalPointsSaved = 0;
+    equalSegmentsSaved = 0;
+}
+
+void CUndoManager::RecordStep(const std::string& name, std::unique_ptr<CUndoOp> op)
+{
+    BeginStep(name, 1);
+    AddOp(std::move(op));
+    EndStep(nullptr);
+}
+
+void CUndoManager::RecordStep(unsigned nameId, std::unique_ptr<CUndoOp> op)
+{
+    RecordStep(StepNameFromResource(nameId), std::move(op));
+}
+
+void CUndoManager::EndStep(const std::string* newName)
+{
+    if (const auto& resolve = UndoHooks().resolveEqualPoints)
+        resolve(true);
+    if (newName)
+        stepName = *newName;
+    if (recording)
+        current->Push(std::make_unique<CUndoBeginOp>(stepName));
+    stepOpen = 0;
+    equalPointsSaved = 1;
+    equalSegmentsSaved = 1;
+}
+
+int CUndoManager::EndStepIfOpen(const std::string* newName)
+{
+    if (!stepOpen)
+        return 0;
+    EndStep(newName);
+    return 1;
+}
+
+void CUndoManager::AddOp(std::unique_ptr<CUndoOp> op)
+{
+    if (!op || !recording || !stepOpen)
+        return;  // dropped: nothing takes it
+    const CUndoOp* newest = current->Top();
+    if (newest && newest->IsDuplicateOf(op.get()))
+        return;
+    current->Push(std::move(op));
+}
+
+void CUndoManager::CancelStep()
+{
+    if (const auto& resolve = UndoHooks().resolveEqualPoints)
+        resolve(false);
+    if (recording && stepOpen) {
+        // The open step lies on the current stack (the redo stack while Undo replays).
+        while (std::unique_ptr<CUndoOp> op = current->Pop()) {
+            if (op->IsStepEnd()) {
+                if (current == &undoStack)
+                    --stepCount;
+                break;
+            }
+        }
+    }
+    stepOpen = 0;
+    equalPointsSaved = 1;
+    equalSegmentsSaved = 1;
+}
+
+void CUndoManager::SaveEqualPoints()
+{
+    if (equalPointsSaved)
+        return;
+    equalPointsSaved = 1;
+    if (const auto& make = UndoHooks().makeEqualPointsOp)
+        AddOp(make());
+}
+
+void CUndoManager::SaveEqualSegments()
+{
+    if (equalSegmentsSaved)
+        return;
+    equalSegmentsSaved = 1;
+    if (const auto& make = UndoHooks().makeEqualSegmentsOp)
+        AddOp(make());
+}
+
+void CUndoManager::SavePiece(int index, int kind, Celement* piece)
+{
+    const CUndoHooks& hooks = UndoHooks();
+    if (kind == 0 || kind == 1) {
+        if (kind == 0 || !piece)
+            piece = PieceAtIndex(index);
+        if (piece) {
+            const CModelHooks& model = ModelHooks();
+            if (CallHook(model.PieceHasEqualSegments, false, *piece))
+                SaveEqualSegments();
+            if (CallHook(model.PieceHasEqualPoints, false, *piece))
+                SaveEqualPoints();
+        }
+    } else if (kind != 2) {
+        return;  // no operation of that kind
+    } else {
+        piece = nullptr;
+    }
+    if (hooks.makePieceOp)
+        AddOp(hooks.makePieceOp(index, kind, piece));
+}
+
+// ---- replay ----
+
+void CUndoManager::Replay(CUndoOpStack& from, CUndoOpStack& into)
+{
+    std::unique_ptr<CUndoOp> marker = from.Pop();
+    if (!marker)
+        return;
+    if (!marker->IsStepStart()) {
+        // Only an open step's entries lie on top; keep the count equal to the
+        // number of steps that remain.
+        if (marker->IsStepEnd() && &from == &undoStack && stepCount > 0)
+            --stepCount;
+        return;
+    }
+    const auto* begin = dynamic_cast<const CUndoBeginOp*>(marker.get());
+    const std::string name = begin ? begin->GetName() : std::string();
+    marker.reset();
+
+    CurrentStackRestorer restorer(current, &undoStack);
+    current = &into;
+    BeginStep(name, 0);
+    while (std::unique_ptr<CUndoOp> op = from.Pop()) {
+        if (op->IsStepEnd()) {
+            if (&from == &undoStack)
+                --stepCount;
+            break;
+        }
+        op->Undo();
+    }
+    EndStep(nullptr);
+}
+
+void CUndoManager::Undo()
+{
+    Replay(undoStack, redoStack);
+}
+
+void CUndoManager::Redo()
+{
+    Replay(redoStack, undoStack);
+}
+
+// ---- queries and the bound ----
+
+int CUndoManager::CanUndo() const
+{
+    const CUndoOp* top = undoStack.Top();
+    return recording && top && !top->BlocksUndo() ? 1 : 0;
+}
+
+int CUndoManager::CanRedo() const
+{
+    const CUndoOp* top = redoStack.Top();
+    return recording && top && !top->BlocksUndo() ? 1 : 0;
+}
+
+std::string CUndoManager::GetUndoName() const
+{
+    if (const auto* begin = dynamic_cast<const CUndoBeginOp*>(undoStack.Top()))
+        return begin->GetName();
+    return stepName;
+}
+
+std::string CUndoManager::GetRedoName() const
+{
+    if (const auto* begin = dynamic_cast<const CUndoBeginOp*>(redoStack.Top()))
+        return begin->GetName();
+    return {};
+}
+
+void CUndoManager::Trim(int maxSteps, int maxEntries)
+{
+    const int n = undoStack.GetSize();
+    if (stepCount <= maxSteps && n <= maxEntries)
+        return;
+    // Whole steps go from the oldest end until both counts are down to three
+    // quarters of their bounds.
+    const double stepLimit = 0.75 * maxSteps;
+    const double firstKept = n - 0.75 * maxEntries;
+    int removed = n;
+    for (int i = 0; i < n; ++i) {
+        const CUndoOp* entry = undoStack.GetAt(i);
+        if (entry->IsStepEnd())
+            --stepCount;
+        if (entry->IsStepStart() && stepCount <= stepLimit && i >= firstKept) {
+            removed = i + 1;
+            break;
+        }
+    }
+    undoStack.RemoveOldest(removed);
+}

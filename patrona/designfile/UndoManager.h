@@ -1,0 +1,149 @@
+#pragma once
+// Undo and redo of the pattern program. Editing code brackets each user action
+// as a named step: BeginStep, one operation per piece or state it is about to
+// change (AddOp, SavePiece, SaveEqualPoints, SaveEqualSegments), EndStep - or
+// CancelStep when it gives up before changing anything. Undo replays the newest
+// step backwards; every replayed operation records its inverse through the
+// manager, which collects them into a step on the redo stack (and vice versa).
+//
+// A step on a stack is, from older to newer: a CUndoEndOp, the operations in the
+// order they were recorded, a CUndoBeginOp with the step name. The marker names
+// follow the direction of replay, which meets the CUndoBeginOp first.
+//
+// The manager owns every operation handed to it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Celement;
+
+class CUndoOp {
+public:
+    CUndoOp() = default;
+    CUndoOp(const CUndoOp&) = delete;
+    CUndoOp& operator=(const CUndoOp&) = delete;
+    virtual ~CUndoOp() = default;
+
+    // Restores what the operation saved and records its own inverse through the manager.
+    virtual void Undo() = 0;
+    // Asked of the newest entry of the open step about a newly added operation;
+    // 1 drops the newer one.
+    virtual int IsDuplicateOf(const CUndoOp* newer) const;
+    virtual int IsStepStart() const;  // a CUndoBeginOp
+    virtual int IsStepEnd() const;    // a CUndoEndOp
+    virtual int BlocksUndo() const;
+};
+
+// First entry of a step (replay meets it last).
+class CUndoEndOp final : public CUndoOp {
+public:
+    void Undo() override {}
+};
+
+// Last entry of a step, holding its name (replay meets it first).
+class CUndoBeginOp final : public CUndoOp {
+public:
+    explicit CUndoBeginOp(std::string stepName = {}) : name(std::move(stepName)) {}
+    void Undo() override {}
+    const std::string& GetName() const { return name; }
+
+private:
+    std::string name;
+};
+
+// A stack of operations; entry 0 is the oldest.
+class CUndoOpStack {
+public:
+    void Push(std::unique_ptr<CUndoOp> op);
+    std::unique_ptr<CUndoOp> Pop();  // null when empty
+    CUndoOp* Top() const;            // null when empty
+    void RemoveAll();
+    int IsEmpty() const { return entries.empty() ? 1 : 0; }
+    int GetSize() const { return static_cast<int>(entries.size()); }
+    CUndoOp* GetAt(int index) const { return entries[static_cast<size_t>(index)].get(); }
+    // Deletes the count oldest entries and moves the rest down.
+    void RemoveOldest(int count);
+
+private:
+    std::vector<std::unique_ptr<CUndoOp>> entries;
+};
+
+// The operations the manager creates but that live with the snapshots and the
+// equal-point and equal-segment sets. A missing hook records nothing. (Whether a
+// piece takes part in such sets is asked through ModelHooks().)
+struct CUndoHooks {
+    // The operation SavePiece records: kind 0 piece changed, 1 piece about to be
+    // removed, 2 piece about to be added (piece null).
+    std::function<std::unique_ptr<CUndoOp>(int index, int kind, Celement* piece)> makePieceOp;
+    std::function<std::unique_ptr<CUndoOp>()> makeEqualPointsOp;
+    std::function<std::unique_ptr<CUndoOp>()> makeEqualSegmentsOp;
+    // Re-binds the equal-point sets to piece indices at the end of every step;
+    // refreshDialogs asks for the equal-list dialogs to be refreshed too.
+    std::function<void(bool refreshDialogs)> resolveEqualPoints;
+};
+CUndoHooks& UndoHooks();
+void ResetUndoHooks();
+
+class CUndoManager {
+public:
+    CUndoManager() = default;
+    CUndoManager(const CUndoManager&) = delete;
+    CUndoManager& operator=(const CUndoManager&) = delete;
+    virtual ~CUndoManager() = default;
+
+    virtual void Undo();
+    virtual void Redo();
+    // The name comes from the string resource of that id.
+    virtual void BeginStep(unsigned nameId, int clearRedo);
+    virtual void BeginStep(const std::string& name, int clearRedo);
+    virtual void RecordStep(const std::string& name, std::unique_ptr<CUndoOp> op);
+    virtual void RecordStep(unsigned nameId, std::unique_ptr<CUndoOp> op);
+    // A non-null newName renames the step first.
+    virtual void EndStep(const std::string* newName = nullptr);
+    virtual void AddOp(std::unique_ptr<CUndoOp> op);
+    virtual void CancelStep();
+    virtual void SaveEqualPoints();
+    virtual void SaveEqualSegments();
+    virtual int IsRecording() const { return recording; }
+    virtual void SetRecording(int flag) { recording = flag ? 1 : 0; }
+    virtual int CanUndo() const;
+    virtual int CanRedo() const;
+    virtual std::string GetUndoName() const;
+    virtual std::string GetRedoName() const;
+    // Drops whole steps from the oldest end when there are more than maxSteps
+    // steps or maxEntries entries.
+    virtual void Trim(int maxSteps, int maxEntries);
+    virtual int EndStepIfOpen(const std::string* newName = nullptr);
+
+    // Records a piece of the design's piece array for the open step.
+    void SavePiece(int index, int kind, Celement* piece = nullptr);
+
+    // State, for the menus and for tests.
+    const CUndoOpStack& GetUndoStack() const { return undoStack; }
+    const CUndoOpStack& GetRedoStack() const { return redoStack; }
+    int GetStepCount() const { return stepCount; }
+    int IsStepOpen() const { return stepOpen; }
+
+    static constexpr int MaxSteps = 30;
+    static constexpr int MaxEntries = 100;
+
+private:
+    void Replay(CUndoOpStack& from, CUndoOpStack& into);
+
+    CUndoOpStack undoStack;
+    CUndoOpStack redoStack;
+    CUndoOpStack* current = &undoStack;
+    int recording = 1;
+    int stepOpen = 0;
+    std::string stepName;
+    int stepCount = 0;
+    int equalPointsSaved = 1;
+    int equalSegmentsSaved = 1;
+};
+
+// The application's undo manager; never null.
+CUndoManager* GetUndoManager();
+// Replaces the undo manager (and its whole history) by a fresh one.
+void CreateUndoManager();

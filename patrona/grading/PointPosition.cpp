@@ -1,0 +1,468 @@
+#include "patrona/grading/PointPosition.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double TwoPi = 2.0 * M_PI;
+
+void SetAxisCount(CGradedValueArray& a, int n)
+{
+    if (a.GetCount() < n)
+        a.SetCount(n);
+}
+}  // namespace
+
+// ---- CPointPositionData ----
+
+CPointPositionData::CPointPositionData() { Reset(); }
+
+CPointPositionData::CPointPositionData(const CPointPositionData& other)
+    : gradeAngle(other.gradeAngle), dx(other.dx), dy(other.dy), ruleLink(other.ruleLink)
+{
+}
+
+CPointPositionData::CPointPositionData(double angle, const CGradedValueArray& xs,
+                                       const CGradedValueArray& ys, const CPointRuleNames& link)
+    : dx(xs), dy(ys), ruleLink(link)
+{
+    SetGradeAngle(angle);
+}
+
+CPointPositionData& CPointPositionData::operator=(const CPointPositionData& other)
+{
+    CopyFrom(other);
+    return *this;
+}
+
+void CPointPositionData::Reset()
+{
+    // The owner flag pointers stay: a position's blocks always report to it.
+    gradeAngle = 0.0;
+    ruleLink.Reset();
+    for (int i = 0; i < dx.GetCount(); ++i)
+        dx[i] = 0.0;
+    for (int i = 0; i < dy.GetCount(); ++i)
+        dy[i] = 0.0;
+}
+
+void CPointPositionData::CopyFrom(const CPointPositionData& other)
+{
+    if (this == &other)
+        return;
+    SetGradeAngle(other.gradeAngle);
+    ruleLink.CopyFrom(other.ruleLink);
+    dx = other.dx;
+    dy = other.dy;
+}
+
+double CPointPositionData::GetDX(int index) const { return index < 0 ? 0.0 : dx.ElementAt(index); }
+double CPointPositionData::GetDY(int index) const { return index < 0 ? 0.0 : dy.ElementAt(index); }
+
+void CPointPositionData::SetDX(int index, double value)
+{
+    if (index < 0)
+        return;
+    ruleLink.BreakLink(true);
+    dx[index] = value;
+    MarkChanged();
+}
+
+void CPointPositionData::SetDY(int index, double value)
+{
+    if (index < 0)
+        return;
+    ruleLink.BreakLink(false);
+    dy[index] = value;
+    MarkChanged();
+}
+
+void CPointPositionData::GetDelta(int index, double* px, double* py) const
+{
+    double a = GetDX(index);
+    double b = GetDY(index);
+    if (gradeAngle != 0.0)
+        RotateVectorBetweenFrames(0.0, gradeAngle, a, b);
+    if (px)
+        *px = a;
+    if (py)
+        *py = b;
+}
+
+void CPointPositionData::SetDelta(int index, double px, double py)
+{
+    if (index < 0)
+        return;
+    if (gradeAngle != 0.0)
+        RotateVectorBetweenFrames(gradeAngle, 0.0, px, py);
+    dx[index] = px;
+    dy[index] = py;
+    MarkChanged();
+}
+
+void CPointPositionData::MarkChanged()
+{
+    if (ownerMarked && ownerChanged && *ownerMarked)
+        *ownerChanged = 1;
+}
+
+void CPointPositionData::SetGradeAngle(double value)
+{
+    if (!std::isfinite(value)) {
+        gradeAngle = 0.0;
+        return;
+    }
+    // fmod first so that huge angles do not loop for ages.
+    if (std::fabs(value) > 8 * TwoPi)
+        value = std::fmod(value, TwoPi);
+    while (value >= TwoPi - 0.001)
+        value -= TwoPi;
+    while (value < -TwoPi)
+        value += TwoPi;
+    gradeAngle = value;
+}
+
+void CPointPositionData::ResizeBoth(int n)
+{
+    dx.SetCount(n);
+    dy.SetCount(n);
+}
+
+int CPointPositionData::GetBlockCount() const
+{
+    return std::max({dx.GetCount(), dy.GetCount(), 1});
+}
+
+void CPointPositionData::MirrorDeltas(int count, bool xAxis, bool inGradeFrame)
+{
+    const CPointRuleNames saved = ruleLink;
+    for (int i = 0; i < count; ++i) {
+        if (!inGradeFrame) {
+            if (xAxis)
+                SetDX(i, -GetDX(i));
+            else
+                SetDY(i, -GetDY(i));
+        } else {
+            double a = 0, b = 0;
+            GetDelta(i, &a, &b);
+            if (xAxis)
+                a = -a;
+            else
+                b = -b;
+            SetDelta(i, a, b);
+        }
+    }
+    ruleLink = saved;
+    ruleLink.ToggleMirror(xAxis);
+    MarkChanged();
+}
+
+void CPointPositionData::CopyDeltasIfDifferent(const CPointPositionData& source, bool doX, bool doY)
+{
+    if (this == &source)
+        return;
+    if (doX && !dx.SameAs(source.dx)) {
+        dx = source.dx;
+        ruleLink.BreakLink(true);
+        MarkChanged();
+    }
+    if (doY && !dy.SameAs(source.dy)) {
+        dy = source.dy;
+        ruleLink.BreakLink(false);
+        MarkChanged();
+    }
+}
+
+// ---- CPointPosition: construction and flags ----
+
+CPointPosition::CPointPosition() { AttachOwnerFlags(); }
+
+CPointPosition::CPointPosition(const CPointPosition& source, bool turnDeltas)
+    : CPointPositionData()
+{
+    AttachOwnerFlags();
+    CopyFrom(source);
+    const double angle = source.gradeAngle;
+    if (turnDeltas && angle != 0.0) {
+        for (int i = 0; i < Design().SizeCount; ++i) {
+            double a = GetDX(i), b = GetDY(i);
+            RotateVectorBetweenFrames(angle, 0.0, a, b);
+            dx[i] = a;
+            dy[i] = b;
+        }
+    }
+}
+
+CPointPosition& CPointPosition::operator=(const CPointPosition& source)
+{
+    CopyFrom(source);
+    return *this;
+}
+
+void CPointPosition::AttachOwnerFlags()
+{
+    ownerMarked = &marked;
+    ownerChanged = &gradeChanged;
+    secondSet.ownerMarked = &marked;
+    secondSet.ownerChanged = &gradeChanged;
+}
+
+void CPointPosition::CopyFrom(const CPointPosition& source)
+{
+    if (this == &source)
+        return;
+    SetX(source.x);
+    SetY(source.y);
+    SetGradeAngle(source.gradeAngle);
+    SetGradePoint(source.gradePoint);
+    curve = source.curve;
+    if (Design().KeepObjectIds)
+        id.SetId(source.id.GetId());
+    CopyDeltasIfDifferent(source, true, true);
+    if (Design().SecondSizeSetEnabled)
+        SetSecondSetData(source.secondSet);
+    ruleLink.CopyFrom(source.ruleLink);
+    if (Design().SecondSizeSetEnabled)
+        secondSet.ruleLink.CopyFrom(source.secondSet.ruleLink);
+    marked = source.marked;
+    gradeChanged = source.gradeChanged;
+}
+
+void CPointPosition::SetX(double value)
+{
+    x = value;
+    if (dx.GetCount() == 0)
+        dx.SetCount(1);
+    SetGradeChanged(1);
+}
+
+void CPointPosition::SetY(double value)
+{
+    y = value;
+    if (dy.GetCount() == 0)
+        dy.SetCount(1);
+    SetGradeChanged(1);
+}
+
+void CPointPosition::SetGradePoint(int flag)
+{
+    gradePoint = flag;
+    if (flag) {
+        marked = 0;
+        gradeChanged = 0;
+    }
+}
+
+CPointPosition* CPointPosition::SetMarked(int flag)
+{
+    marked = flag;
+    gradeChanged = 0;
+    return this;
+}
+
+void CPointPosition::SetGradeChanged(int flag) { gradeChanged = (flag && marked) ? 1 : 0; }
+
+// ---- absolute positions ----
+
+double CPointPosition::SumDeltasFromBase(const CGradedValueArray& table, int index, int baseIndex,
+                                         double baseValue, int count)
+{
+    if (index == baseIndex || index < 0 || index >= count || table.GetCount() < count)
+        return baseValue;
+    double v = baseValue;
+    if (index < baseIndex) {
+        for (int i = index; i < baseIndex; ++i)
+            v += table.GetAt(i);
+    } else {
+        for (int i = std::max(baseIndex + 1, 0); i <= index; ++i)
+            v += table.GetAt(i);
+    }
+    return v;
+}
+
+double CPointPosition::GetXAtSize(int index, const CGradedValueArray* table, bool second) const
+{
+    if (index < 0 && !second) {
+        second = true;
+        index = ~index;
+    }
+    const CDesignContext& d = Design();
+    if (second)
+        return SumDeltasFromBase(table ? *table : secondSet.dx, index, d.SecondSetBaseIndex, x,
+                                 d.SecondSetSizeCount);
+    return SumDeltasFromBase(table ? *table : dx, index, d.BaseSizeIndex, x, GetSizeCount());
+}
+
+double CPointPosition::GetYAtSize(int index, const CGradedValueArray* table, bool second) const
+{
+    if (index < 0 && !second) {
+        second = true;
+        index = ~index;
+    }
+    const CDesignContext& d = Design();
+    if (second)
+        return SumDeltasFromBase(table ? *table : secondSet.dy, index, d.SecondSetBaseIndex, y,
+                                 d.SecondSetSizeCount);
+    return SumDeltasFromBase(table ? *table : dy, index, d.BaseSizeIndex, y, GetSizeCount());
+}
+
+namespace {
+// Moves one size of one set on one axis by e, correcting the step beyond it.
+void MoveStep(CPointPositionData& block, bool xAxis, int index, int base, int count, double e)
+{
+    auto add = [&](int i, double v) {
+        if (xAxis)
+            block.SetDX(i, block.GetDX(i) + v);
+        else
+            block.SetDY(i, block.GetDY(i) + v);
+    };
+    if (index > base) {
+        add(index, e);
+        if (index + 1 < count)
+            add(index + 1, -e);
+    } else if (index < base) {
+        add(index, e);
+        if (index > 0)
+            add(index - 1, -e);
+    } else {
+        if (index > 0 && index - 1 < count)
+            add(index - 1, -e);
+        if (index + 1 < count)
+            add(index + 1, -e);
+    }
+}
+}  // namespace
+
+bool CPointPosition::SecondSetIsGraded() const
+{
+    // A second set whose tables do not cover it sits on the base point and follows it.
+    const CDesignContext& d = Design();
+    return d.SecondSizeSetEnabled && secondSet.dx.GetCount() >= d.SecondSetSizeCount &&
+           secondSet.dy.GetCount() >= d.SecondSetSizeCount;
+}
+
+void CPointPosition::SetXAtSize(int index, double value)
+{
+    const CDesignContext& d = Design();
+    const bool second = index < 0;
+    if (second)
+        index = ~index;
+    CPointPositionData& block = second ? secondSet : static_cast<CPointPositionData&>(*this);
+    const int setCount = second ? d.SecondSetSizeCount : std::max(GetSizeCount(), d.SizeCount);
+    const int need = std::max(index + 1, setCount);
+    SetAxisCount(block.dx, need);
+    SetAxisCount(block.dy, need);
+    const int count = second ? std::max(d.SecondSetSizeCount, index + 1) : GetSizeCount();
+    const int base = second ? d.SecondSetBaseIndex : d.BaseSizeIndex;
+    const double e = value - GetXAtSize(index, nullptr, second);
+    if (index == base) {
+        // The shared base point moves: both sets' neighbouring steps take it back.
+        x = value;
+        MoveStep(block, true, index, base, count, e);
+        if (second)
+            MoveStep(*this, true, d.BaseSizeIndex, d.BaseSizeIndex, GetSizeCount(), e);
+        else if (SecondSetIsGraded())
+            MoveStep(secondSet, true, d.SecondSetBaseIndex, d.SecondSetBaseIndex, d.SecondSetSizeCount, e);
+    } else {
+        MoveStep(block, true, index, base, count, e);
+    }
+    SetGradeChanged(1);
+}
+
+void CPointPosition::SetYAtSize(int index, double value)
+{
+    const CDesignContext& d = Design();
+    const bool second = index < 0;
+    if (second)
+        index = ~index;
+    CPointPositionData& block = second ? secondSet : static_cast<CPointPositionData&>(*this);
+    const int setCount = second ? d.SecondSetSizeCount : std::max(GetSizeCount(), d.SizeCount);
+    const int need = std::max(index + 1, setCount);
+    SetAxisCount(block.dx, need);
+    SetAxisCount(block.dy, need);
+    const int count = second ? std::max(d.SecondSetSizeCount, index + 1) : GetSizeCount();
+    const int base = second ? d.SecondSetBaseIndex : d.BaseSizeIndex;
+    const double e = value - GetYAtSize(index, nullptr, second);
+    if (index == base) {
+        y = value;
+        MoveStep(block, false, index, base, count, e);
+        if (second)
+            MoveStep(*this, false, d.BaseSizeIndex, d.BaseSizeIndex, GetSizeCount(), e);
+        else if (SecondSetIsGraded())
+            MoveStep(secondSet, false, d.SecondSetBaseIndex, d.SecondSetBaseIndex, d.SecondSetSizeCount, e);
+    } else {
+        MoveStep(block, false, index, base, count, e);
+    }
+    SetGradeChanged(1);
+}
+
+void CPointPosition::GetPositionAtSize(int index, double* px, double* py) const
+{
+    double a = 0, b = 0;
+    GetDelta(index, &a, &b);
+    if (px)
+        *px = x + a;
+    if (py)
+        *py = y + b;
+}
+
+void CPointPosition::SetPositionAtSize(int index, double px, double py)
+{
+    SetDelta(index, px - x, py - y);
+    SetGradeChanged(1);
+}
+
+void CPointPosition::GetXYAtSize(int size, double* px, double* py, const CGradedValueArray* table,
+                                 bool secondSet_) const
+{
+    if (size < 0 && !secondSet_) {
+        secondSet_ = true;
+        size = ~size;
+    }
+    if (px)
+        *px = GetXAtSize(size, table, secondSet_);
+    if (py)
+        *py = GetYAtSize(size, table, secondSet_);
+}
+
+void CPointPosition::SetXYAtSize(int size, double px, double py)
+{
+    SetXAtSize(size, px);
+    SetYAtSize(size, py);
+}
+
+void CPointPosition::GetPositionsPerSize(CGradedValueArray& xs, CGradedValueArray& ys) const
+{
+    const CDesignContext& d = Design();
+    xs.SetCount(0);
+    ys.SetCount(0);
+    const int n = std::max(d.SizeCount, 1);
+    for (int i = 0; i < n; ++i) {
+        xs[i] = GetXAtSize(i);
+        ys[i] = GetYAtSize(i);
+    }
+}
+
+void CPointPosition::SetPositionsPerSize(const CGradedValueArray& xs, const CGradedValueArray& ys)
+{
+    SetArray(xs, true, true, true);
+    SetArray(ys, false, true, true);
+}
+
+void CPointPosition::GetPositionsPerSizeSecondSet(CGradedValueArray& xs, CGradedValueArray& ys) const
+{
+    const CDesignContext& d = Design();
+    xs.SetCount(0);
+    ys.SetCount(0);
+    const int n = std::max(d.SecondSetSizeCount, 1);
+    for (int i = 0; i < n; ++i) {
+        xs[i] = GetXAtSize(i, nullptr, true);
+        ys[i] = GetYAtSize(i, nullptr, true);
+    }
+}
+
+void CPointPosition::SetPositionsPerSizeSecondSet(const CGradedValueArray& xs, const CGradedValueArray& ys)
+{
+    SetArraySecondSet(xs, true, true, true);
+    SetArraySecondSet(ys, false, true, true);
+}

@@ -1,0 +1,123 @@
+#include "patrona/grading/RuleNames.h"
+
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+#include "patrona/piece/DesignContext.h"
+
+namespace {
+bool SameNoCase(const std::string& a, const std::string& b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+}  // namespace
+
+void CPointRuleNames::Reset()
+{
+    xLink = 0;
+    yLink = 0;
+    rowNumber = -1;
+    ruleName.clear();
+    rowName.clear();
+}
+
+void CPointRuleNames::CopyFrom(const CPointRuleNames& other)
+{
+    if (this == &other)
+        return;
+    ruleName = other.ruleName;
+    rowNumber = other.rowNumber;
+    rowName = other.rowName;
+    xLink = other.xLink;
+    yLink = other.yLink;
+}
+
+void CPointRuleNames::Assign(const char* rule, int row, int xl, int yl, const char* row_name)
+{
+    ruleName = rule ? rule : "";
+    rowNumber = row;
+    xLink = xl;
+    yLink = yl;
+    rowName = row_name ? row_name : "";
+}
+
+void CPointRuleNames::BreakLink(bool xAxis)
+{
+    if (Design().ApplyingRules)
+        return;
+    (xAxis ? xLink : yLink) = 0;
+}
+
+void CPointRuleNames::ToggleMirror(bool xAxis)
+{
+    int& link = xAxis ? xLink : yLink;
+    link = -link;
+}
+
+int CPointRuleNames::Equals(const CPointRuleNames* a, const CPointRuleNames* b)
+{
+    if (!a || !b)
+        return a == b;
+    return SameNoCase(a->ruleName, b->ruleName) && a->xLink == b->xLink && a->yLink == b->yLink;
+}
+
+int CPointRuleNames::Describe(std::string& text) const
+{
+    if (!IsLinked())
+        return 0;
+    std::string out = ruleName + " ";
+    if ((rowNumber != -1 || !rowName.empty()) && !SameNoCase(ruleName, rowName)) {
+        if (rowName.empty()) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "#%d ", rowNumber + 1);
+            out += buf;
+        } else {
+            out += "#" + rowName + " ";
+        }
+    }
+    if (!(xLink > 0 && yLink > 0)) {
+        if (xLink != 0) {
+            out += xLink < 0 ? "(x)" : "x";
+            if (yLink != 0)
+                out += ", ";
+        }
+        if (yLink != 0)
+            out += yLink < 0 ? "(y)" : "y";
+    }
+    text = out;
+    return 1;
+}
+
+CRuleLinkHooks& RuleLinkHooks()
+{
+    static CRuleLinkHooks hooks;
+    return hooks;
+}
+
+void RotateVectorBetweenFrames(double from, double to, double& x, double& y)
+{
+    const double twoPi = 2.0 * M_PI;
+    if (from < 0)
+        from += twoPi;
+    if (to < 0)
+        to += twoPi;
+    const bool bigX = std::fabs(x) >= 0.001;
+    const bool bigY = std::fabs(y) >= 0.001;
+    double r = 0.0;
+    double t = 0.0;
+    if (!bigX && !bigY)
+        return;
+    if (bigX && bigY) {
+        t = std::atan2(y, x);
+        r = y / std::sin(t);
+    } else if (bigX) {
+        r = std::fabs(x);
+        t = x > 0 ? 0.0 : M_PI;
+    } else {
+        r = std::fabs(y);
+        t = y > 0 ? M_PI / 2 : 3 * M_PI / 2;
+    }
+    x = r * std::cos(t + from - to);
+    y = r * std::sin(t + from - to);
+}

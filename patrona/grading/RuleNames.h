@@ -1,0 +1,59 @@
+#pragma once
+// The grade-rule link of one size set of a graded point: which rule and row the
+// point's steps came from, and per axis whether it still follows the rule (and with
+// which sign, after mirroring). Also the narrow view of the rule library and the
+// grading dialog that the link tests need; the rule library installs it.
+
+#include <functional>
+#include <string>
+
+class CPointPosition;
+
+class CPointRuleNames {
+public:
+    std::string ruleName;  // empty when there is no link
+    int rowNumber = -1;    // -1 when the rule has a single row
+    std::string rowName;
+    int xLink = 0;         // 0 not linked, > 0 follows the rule, < 0 follows it mirrored
+    int yLink = 0;
+
+    CPointRuleNames() { Reset(); }
+
+    void Reset();
+    void CopyFrom(const CPointRuleNames& other);
+    void Assign(const char* rule, int row, int xl, int yl, const char* row_name);
+    // A manual edit of an axis; ignored while rules are being applied.
+    void BreakLink(bool xAxis);
+    void ToggleMirror(bool xAxis);
+    int IsLinked() const { return xLink != 0 || yLink != 0; }
+    // Rule names compare ignoring case, links exactly; rows are not compared.
+    static int Equals(const CPointRuleNames* a, const CPointRuleNames* b);
+    // The link as a label text; 0 (text untouched) when no axis is linked.
+    int Describe(std::string& text) const;
+};
+
+// One rule of the rule library as a point sees it.
+class CGradeRuleSource {
+public:
+    virtual ~CGradeRuleSource() = default;
+    virtual std::string GetName() const = 0;
+    virtual int GetRowCount() const = 0;
+    virtual std::string GetRowName(int row) const = 0;
+    // The rule's x and y step of a row in a rule column; false when it has none.
+    virtual bool GetValues(int row, int column, double& x, double& y) const = 0;
+    // Writes the row's steps into the point's first-set deltas.
+    virtual void WriteRow(int row, CPointPosition& point) const = 0;
+};
+
+// Services of the rule library and the grading dialog used by the link tests.
+// Unset hooks mean: no current rule table, grading dialog closed.
+struct CRuleLinkHooks {
+    // Rule column of a first-set size in the current rule table, -1 for none.
+    std::function<int(int size)> RuleColumnOfSize;
+    // -1 grading dialog closed, else its grade-frame switch (0 off, 1 on).
+    std::function<int()> GradingDialogFrameSwitch;
+};
+CRuleLinkHooks& RuleLinkHooks();
+
+// Turns (x, y) counter-clockwise by (from - to); components below 0.001 count as 0.
+void RotateVectorBetweenFrames(double from, double to, double& x, double& y);

@@ -1,0 +1,310 @@
+#include <cmath>
+
+#include "GradingTestEnv.h"
+
+using GradingPosition = GradingTestBase;
+
+TEST_F(GradingPosition, AbsoluteSizesSumStepsOutwardFromTheBase)
+{
+    struct Case {
+        int base;
+        std::vector<double> dx;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {0, {0, 1, 1, 2, 0.5}, {10, 11, 12, 14, 14.5}},
+        {2, {-1, -1, 0, 1, 1}, {8, 9, 10, 11, 12}},
+        {4, {-1, -2, -3, -4, 0}, {0, 1, 3, 6, 10}},
+    };
+    for (const Case& c : cases) {
+        ResetDesign();
+        Sizes(5, c.base);
+        CPointPosition p;
+        p.SetX(10);
+        for (int i = 0; i < 5; ++i)
+            p.SetDX(i, c.dx[static_cast<size_t>(i)]);
+        ExpectNear(AbsX(p, 5), c.want);
+        CGradedValueArray table;
+        p.GetArray(table, true, true);
+        ExpectNear(Steps(table), c.want);
+        EXPECT_EQ(p.GetXAtSize(7), 10.0) << "a size past the count answers the base";
+    }
+}
+
+TEST_F(GradingPosition, ShortStepTableIsDrawnUngraded)
+{
+    Sizes(4, 0);
+    CPointPosition p;
+    p.SetX(5);
+    p.SetDX(1, 1.0);  // x holds 2 steps
+    p.SetDY(3, 1.0);  // y holds 4: the position has 4 sizes
+    EXPECT_EQ(p.GetSizeCount(), 4);
+    ExpectNear(AbsX(p, 4), {5, 5, 5, 5});
+    ExpectNear(AbsY(p, 4), {0, 0, 0, 1});
+}
+
+TEST_F(GradingPosition, SetXAtSizeMovesOnlyThatSize)
+{
+    Sizes(5, 2);
+    CPointPosition p;
+    SetAbs(p, {8, 9, 10, 11, 12}, {0, 1, 2, 3, 4});
+    p.SetXAtSize(3, 11.5);
+    EXPECT_DOUBLE_EQ(p.GetDX(3), 1.5);
+    EXPECT_DOUBLE_EQ(p.GetDX(4), 0.5);
+    ExpectNear(AbsX(p, 5), {8, 9, 10, 11.5, 12});
+
+    // Every size of every base, both axes, both sets: the others stay put.
+    for (int base = 0; base < 5; ++base) {
+        for (int size = -3; size < 5; ++size) {
+            ResetDesign();
+            Sizes(5, base);
+            SecondSizes(3, 1);
+            CPointPosition q;
+            SetAbs(q, {1, 3, 6, 10, 15}, {2, 1, 0, -2, -5});
+            q.SetArraySecondSet(Table({0, 9, 4}), true, true, false);
+            q.SetArraySecondSet(Table({7, 9, 8}), false, true, false);
+            const auto x1 = AbsX(q, 5), y1 = AbsY(q, 5), x2 = AbsX(q, 3, true), y2 = AbsY(q, 3, true);
+            q.SetXYAtSize(size, 100.0, -100.0);
+            const bool second = size < 0;
+            const int k = second ? ~size : size;
+            auto fx = AbsX(q, 5), fy = AbsY(q, 5), sx = AbsX(q, 3, true), sy = AbsY(q, 3, true);
+            auto& gx = second ? sx : fx;
+            auto& gy = second ? sy : fy;
+            EXPECT_NEAR(gx[static_cast<size_t>(k)], 100.0, 1e-9) << base << "/" << size;
+            EXPECT_NEAR(gy[static_cast<size_t>(k)], -100.0, 1e-9) << base << "/" << size;
+            // The base size of either set is the shared base point: moving one moves the other.
+            for (int i = 0; i < 5; ++i)
+                if ((second || i != k) && !(second && k == 1 && i == base)) {
+                    EXPECT_NEAR(fx[static_cast<size_t>(i)], x1[static_cast<size_t>(i)], 1e-9) << base << "/" << size << " first " << i;
+                    EXPECT_NEAR(fy[static_cast<size_t>(i)], y1[static_cast<size_t>(i)], 1e-9) << base << "/" << size << " first " << i;
+                }
+            for (int i = 0; i < 3; ++i)
+                if ((!second || i != k) && !(!second && k == base && i == 1)) {
+                    EXPECT_NEAR(sx[static_cast<size_t>(i)], x2[static_cast<size_t>(i)], 1e-9) << base << "/" << size << " second " << i;
+                    EXPECT_NEAR(sy[static_cast<size_t>(i)], y2[static_cast<size_t>(i)], 1e-9) << base << "/" << size << " second " << i;
+                }
+        }
+    }
+}
+
+TEST_F(GradingPosition, SetXYAtSizeGrowsAPositionThatLacksTheSize)
+{
+    Sizes(4, 0);
+    CPointPosition p;
+    p.SetX(1);
+    p.SetXYAtSize(3, 4.0, 2.0);
+    EXPECT_EQ(p.GetSizeCount(), 4);
+    ExpectNear(AbsX(p, 4), {1, 1, 1, 4});
+    ExpectNear(AbsY(p, 4), {0, 0, 0, 2});
+    // Base size 0: only the base and the step above it change.
+    p.SetXYAtSize(0, 2.0, 0.0);
+    ExpectNear(AbsX(p, 4), {2, 1, 1, 4});
+    EXPECT_DOUBLE_EQ(p.GetDX(1), -1.0);
+    EXPECT_DOUBLE_EQ(p.GetDX(3), 3.0);
+}
+
+TEST_F(GradingPosition, SetXMovesEverySizeOfBothSets)
+{
+    Sizes(3, 1);
+    SecondSizes(2, 0);
+    CPointPosition p;
+    SetAbs(p, {1, 2, 4}, {0, 0, 0});
+    p.SetArraySecondSet(Table({2, 7}), true, true, false);
+    p.SetX(5);
+    ExpectNear(AbsX(p, 3), {4, 5, 7});
+    ExpectNear(AbsX(p, 2, true), {5, 10});
+}
+
+TEST_F(GradingPosition, GradeAngleIsNormalised)
+{
+    const double twoPi = 2 * M_PI;
+    const struct {
+        double in, want;
+    } cases[] = {
+        {6.2822, 6.2822 - twoPi}, {6.2821, 6.2821}, {-7.0, -7.0 + twoPi}, {-twoPi, -twoPi},
+        {3 * twoPi + 1.0, 1.0}, {1e12, std::fmod(1e12, twoPi)},
+    };
+    for (const auto& c : cases) {
+        CPointPositionData d;
+        d.SetGradeAngle(c.in);
+        EXPECT_NEAR(d.GetGradeAngle(), c.want, 1e-6) << c.in;
+        EXPECT_LT(d.GetGradeAngle(), twoPi - 0.001);
+        EXPECT_GE(d.GetGradeAngle(), -twoPi);
+    }
+    CPointPositionData d;
+    d.SetGradeAngle(std::nan(""));
+    EXPECT_EQ(d.GetGradeAngle(), 0.0);
+}
+
+TEST_F(GradingPosition, DeltasInTheGradeFrame)
+{
+    CPointPosition p;
+    p.SetGradeAngle(M_PI / 2);
+    p.SetDelta(1, 1.0, 0.0);
+    EXPECT_NEAR(p.GetDX(1), 0.0, 1e-12);
+    EXPECT_NEAR(p.GetDY(1), 1.0, 1e-12);
+    double a = 0, b = 0;
+    p.GetDelta(1, &a, &b);
+    EXPECT_NEAR(a, 1.0, 1e-12);
+    EXPECT_NEAR(b, 0.0, 1e-12);
+
+    // Vectors inside the dead zone come back unchanged whatever the angle.
+    p.SetDX(2, 0.0005);
+    p.SetDY(2, 0.0008);
+    p.GetDelta(2, &a, &b);
+    EXPECT_EQ(a, 0.0005);
+    EXPECT_EQ(b, 0.0008);
+    // A component inside the dead zone is dropped when the other is not.
+    double x = 2.0, y = 0.0005;
+    RotateVectorBetweenFrames(M_PI / 2, 0.0, x, y);
+    EXPECT_NEAR(x, 0.0, 1e-12);
+    EXPECT_NEAR(y, 2.0, 1e-12);
+    // Negative angles are raised by a full turn first: same result.
+    double u = 1.0, v = 1.0;
+    RotateVectorBetweenFrames(-M_PI / 2, 0.0, u, v);
+    EXPECT_NEAR(u, 1.0, 1e-12);
+    EXPECT_NEAR(v, -1.0, 1e-12);
+}
+
+TEST_F(GradingPosition, MarkedPointsReportGradeChanges)
+{
+    CPointPosition p;
+    p.SetDX(1, 1.0);
+    EXPECT_EQ(p.IsGradeChanged(), 0) << "an unmarked point never reports";
+    p.SetMarked(1);
+    EXPECT_EQ(p.IsGradeChanged(), 0);
+    p.SetDY(1, 2.0);
+    EXPECT_EQ(p.IsGradeChanged(), 1);
+    p.SetMarked(1);
+    EXPECT_EQ(p.IsGradeChanged(), 0) << "SetMarked clears the flag";
+    p.GetSecondSetData().SetDX(0, 1.0);
+    EXPECT_EQ(p.IsGradeChanged(), 1) << "the second block reports to its position";
+    p.SetGradePoint(1);
+    EXPECT_EQ(p.IsMarked(), 0);
+    EXPECT_EQ(p.IsGradeChanged(), 0);
+
+    // A copy's blocks report to the copy, never to the source.
+    CPointPosition src;
+    src.SetMarked(1);
+    CPointPosition copy(src);
+    copy.SetMarked(1);
+    copy.SetDX(0, 3.0);
+    EXPECT_EQ(copy.IsGradeChanged(), 1);
+    EXPECT_EQ(src.IsGradeChanged(), 0);
+    CPointPositionData loose(copy);
+    loose.SetDX(0, 4.0);  // a block on its own has no owner to tell
+    EXPECT_EQ(copy.GetDX(0), 3.0);
+}
+
+TEST_F(GradingPosition, CopyKeepsItsOwnIdUnlessIdsAreKept)
+{
+    Sizes(3, 1);
+    SecondSizes(2, 0);
+    CPointPosition src;
+    SetAbs(src, {1, 2, 4}, {5, 5, 6});
+    src.SetArraySecondSet(Table({2, 3}), true, true, false);
+    src.SetGradeAngle(0.5);
+    src.SetCurve(1);
+    src.SetGradePoint(0);
+    src.SetRuleLink("Front", 2, 1, -1, "row");
+
+    CPointPosition dst;
+    const int id = dst.GetId();
+    dst.CopyFrom(src);
+    EXPECT_EQ(dst.GetId(), id);
+    EXPECT_TRUE(dst.IsSameAs(src, 0, 0));
+    EXPECT_EQ(dst.RuleLink().yLink, -1);
+
+    CPointPosition fresh(src);
+    EXPECT_NE(fresh.GetId(), src.GetId());
+    Design().KeepObjectIds = 1;
+    CPointPosition kept(src);
+    EXPECT_EQ(kept.GetId(), src.GetId());
+}
+
+TEST_F(GradingPosition, CopyCanTurnStepsByTheGradeAngle)
+{
+    Sizes(2, 0);
+    CPointPosition src;
+    src.SetDX(1, 1.0);
+    src.SetGradeAngle(M_PI / 2);
+    CPointPosition turned(src, true);
+    EXPECT_NEAR(turned.GetDX(1), 0.0, 1e-12);
+    EXPECT_NEAR(turned.GetDY(1), 1.0, 1e-12);
+    EXPECT_NEAR(turned.GetGradeAngle(), M_PI / 2, 1e-12);
+}
+
+TEST_F(GradingPosition, SameAsUpToAMove)
+{
+    Sizes(3, 0);
+    CPointPosition a;
+    SetAbs(a, {1, 2, 3}, {1, 1, 2});
+    CPointPosition b(a);
+    b.SetX(a.GetX() + 5);
+    b.SetY(a.GetY() - 2);
+    EXPECT_TRUE(b.IsSameAs(a, 5, -2));
+    EXPECT_FALSE(b.IsSameAs(a, 0, 0));
+    b.SetDX(2, b.GetDX(2) + 2 * Design().Tolerance);
+    EXPECT_FALSE(b.IsSameAs(a, 5, -2));
+    CPointPosition c(a);
+    c.SetMarked(1);
+    EXPECT_FALSE(c.IsSameAs(a, 0, 0));
+}
+
+TEST_F(GradingPosition, AbsoluteTablesRoundTrip)
+{
+    const struct {
+        int n, base;
+        std::vector<double> xs, ys;
+    } cases[] = {
+        {1, 0, {3}, {4}},
+        {4, 0, {1, 2, 4, 8}, {0, -1, -1, 5}},
+        {4, 3, {1, 2, 4, 8}, {0, -1, -1, 5}},
+        {5, 2, {8, 9, 10, 11, 12}, {1, 1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        ResetDesign();
+        Sizes(c.n, c.base);
+        CPointPosition p;
+        p.SetPositionsPerSize(Table(c.xs), Table(c.ys));
+        EXPECT_DOUBLE_EQ(p.GetX(), c.xs[static_cast<size_t>(c.base)]);
+        EXPECT_DOUBLE_EQ(p.GetDX(c.base), 0.0);
+        CGradedValueArray xs, ys;
+        p.GetPositionsPerSize(xs, ys);
+        ExpectNear(Steps(xs), c.xs);
+        ExpectNear(Steps(ys), c.ys);
+        CPointPosition q(p);
+        q.SetPositionsPerSize(xs, ys);
+        EXPECT_TRUE(q.IsSameAs(p, 0, 0));
+    }
+}
+
+TEST_F(GradingPosition, SecondSetTablesKeepTheSharedBase)
+{
+    Sizes(2, 0);
+    SecondSizes(3, 1);
+    CPointPosition p;
+    p.SetX(10);
+    p.SetPositionsPerSizeSecondSet(Table({7, 99, 14}), Table({0, 0, 1}));
+    EXPECT_EQ(p.GetX(), 10.0) << "the second set's base entry is dropped";
+    ExpectNear(AbsX(p, 3, true), {-82, 10, -75});
+    double x = 0, y = 0;
+    p.GetXYAtSize(~2, &x, &y);  // a negative index addresses the second set
+    EXPECT_DOUBLE_EQ(x, -75.0);
+    EXPECT_DOUBLE_EQ(y, 1.0);
+    p.SetSecondSetFromAbsolute(Table({9, 10, 12}), Table({0, 0, 0}));
+    ExpectNear(AbsX(p, 3, true), {9, 10, 12});
+}
+
+TEST_F(GradingPosition, ConvertsStepsStoredAsAbsoluteValues)
+{
+    Sizes(3, 1);
+    CPointPosition p;
+    p.SetX(10);
+    p.DX()[0] = 9;  // read from an old file: absolute places in the step slots
+    p.DX()[2] = 12;
+    p.DY().SetCount(3);
+    p.ConvertAbsoluteDeltas();
+    ExpectNear(AbsX(p, 3), {9, 10, 12});
+    ExpectNear(AbsY(p, 3), {0, 0, 0});
+}

@@ -1,0 +1,266 @@
+// Operations on whole chains of specials and on the specials of the current piece.
+
+#include <cmath>
+#include <vector>
+
+#include "patrona/internals/SpecialList.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
+
+namespace {
+
+Cspecial_list* CurrentChain()
+{
+    Celement* piece = GetCurrentPiece();
+    return piece ? static_cast<Cspecial_list*>(piece->GetSpecialChain()) : nullptr;
+}
+
+bool ChainHasDimensions(Cspecial_list* chain)
+{
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() == SpecialKindFixedDim || s->GetSpecialKind() == SpecialKindBlockDim)
+            return true;
+    return false;
+}
+
+bool KindMatches(const Cspecial_list& s, int kind)
+{
+    const int k = s.GetSpecialKind();
+    return kind == 0 || k == kind || (kind == SpecialKindLine && k == SpecialKindBaseLine);
+}
+
+}  // namespace
+
+bool DeselectAllSpecials()
+{
+    bool any = false;
+    for (Cspecial_list* s = CurrentChain(); s; s = s->GetNextSpecial())
+        if (s->GetSelection()) {
+            s->Select(0, nullptr);
+            any = true;
+        }
+    return any;
+}
+
+bool IsBaseLineSelected()
+{
+    int count = 0;
+    for (Cspecial_list* s = CurrentChain(); s; s = s->GetNextSpecial())
+        if (s->GetSelection() && s->GetSpecialKind() == SpecialKindBaseLine)
+            ++count;
+    return count == 1;
+}
+
+Cspecial_list* DeleteSpecialFromPiece(Celement* piece, Cspecial_list* special)
+{
+    if (!special)
+        return nullptr;
+    Cspecial_list* next = special->GetNextSpecial();
+    if (piece && static_cast<Cspecial_list*>(piece->GetSpecialChain()) == special)
+        piece->SetSpecialChain(next);
+    delete special;  // unlinks itself
+    return next;
+}
+
+bool DeleteSelectedSpecials(Celement* piece, int points)
+{
+    if (!piece)
+        return false;
+    bool deleted = false;
+    const bool hadDimensions = ChainHasDimensions(static_cast<Cspecial_list*>(piece->GetSpecialChain()));
+    Cspecial_list* s = static_cast<Cspecial_list*>(piece->GetSpecialChain());
+    while (s) {
+        Cspecial_list* next = s->GetNextSpecial();
+        if (s->GetSelection() && s->GetSpecialKind() != SpecialKindBaseLine) {
+            s->Invalidate();
+            const auto& deletePoints = SpecialHooks().DeleteSelectedContourPoints;
+            int remaining = -1;
+            if (points && s->GetSpecialKind() == SpecialKindContour && deletePoints)
+                remaining = deletePoints(*s);  // -1: not a point selection
+            if (remaining > 1) {
+                s->SetSelection(0);
+            } else {
+                DeleteSpecialFromPiece(piece, s);
+            }
+            deleted = true;
+        }
+        s = next;
+    }
+    if (hadDimensions && SpecialHooks().RecalcPieceDimensions)
+        SpecialHooks().RecalcPieceDimensions(*piece);
+    return deleted;
+}
+
+Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point,
+                                  int* outSize, Cpoint_type* outPoint)
+{
+    const CSpecialHooks& hooks = SpecialHooks();
+    double pick = 0.0;
+    if (hooks.DeviceToWorld) {
+        const int pixels = hooks.SnapPixels ? hooks.SnapPixels() : 5;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (hooks.DeviceToWorld(0, 0, x0, y0) && hooks.DeviceToWorld(pixels, 0, x1, y1))
+            pick = std::fabs(x1 - x0);
+    }
+    int dx = 0, dy = 0;
+    const bool onDevice = hooks.WorldToDevice && hooks.WorldToDevice(point.x, point.y, dx, dy);
+
+    Cspecial_list* best = nullptr;
+    double bestDistance = 0.0;
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
+        if (!KindMatches(*s, kind))
+            continue;
+        for (int size = 0; size < Design().SizeCount; ++size) {
+            Cpoint_type near;
+            int number = 0;
+            s->HitTestPoint(near, size, point, number);
+            const double d = std::hypot(near.x - point.x, near.y - point.y);
+            platform::Rect rect;
+            const bool inRect = onDevice && s->HitTestRect(dx, dy, rect, size);
+            if (!inRect && !(d < pick))
+                continue;
+            if (!best || d < bestDistance) {
+                best = s;
+                bestDistance = d;
+                if (outSize)
+                    *outSize = size;
+                if (outPoint)
+                    *outPoint = near;
+            }
+        }
+    }
+    return best;
+}
+
+void MoveSelectedSpecials(double dx, double dy)
+{
+    Cspecial_list* chain = CurrentChain();
+    if (!chain)
+        return;
+    auto move = [dx, dy](Cspecial_list* s) {
+        s->Invalidate();
+        s->Move(dx, dy, -1, 0);
+        s->Invalidate();
+    };
+    bool any = false;
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial())
+        if (s->GetSelection()) {
+            move(s);
+            any = true;
+        }
+    if (!any)
+        if (Cspecial_list* base = Cspecial_list::FindKindOf(chain, SpecialKindBaseLine))
+            move(base);
+}
+
+void RotateAllSpecials(Cspecial_list* chain, double angle, double cx, double cy)
+{
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
+        s->Invalidate();
+        s->Rotate(angle, cx, cy, -1, 0, 0, 0);
+        s->Invalidate();
+    }
+}
+
+void RotateSelectedSpecials(Cspecial_list* chain, double angle, double cx, double cy)
+{
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
+        if (!s->GetSelection() || s->GetSpecialKind() == SpecialKindBaseLine)
+            continue;
+        s->Invalidate();
+        s->Rotate(angle, cx, cy, -1, 0, 0, 0);
+        s->Invalidate();
+    }
+}
+
+void FlipAllSpecials(Cspecial_list* chain, int vertical, int size, int keepRuleLinks)
+{
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
+        s->Invalidate();
+        s->Flip(vertical, 0, 0, size, keepRuleLinks);
+        s->Invalidate();
+    }
+}
+
+void FlipSelectedSpecials(Cspecial_list* chain, int vertical, int aboutOwnPosition)
+{
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
+        if (!s->GetSelection())
+            continue;
+        s->Invalidate();
+        s->Flip(vertical, aboutOwnPosition, 0, 0, 0);
+        s->Invalidate();
+    }
+}
+
+void ScaleAllSpecials(Cspecial_list* chain, double fx, double fy, int size)
+{
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
+        s->Invalidate();
+        s->Scale(fx, fy, size);
+        s->Invalidate();
+    }
+}
+
+int RotateSpecialsWithPiece(Celement* piece, double angle, const Cpoint_type& centre,
+                            const Cpoint_type& sectorStart, const Cpoint_type& sectorEnd, int size,
+                            int all, int keepBaseLine)
+{
+    if (!piece)
+        return 0;
+    const int base = Design().BaseSizeIndex;
+    if (size < 0)
+        size = base;
+    int baseLineRotated = 0;
+    for (Cspecial_list* s = static_cast<Cspecial_list*>(piece->GetSpecialChain()); s; s = s->GetNextSpecial()) {
+        const bool isBaseLine = s->GetSpecialKind() == SpecialKindBaseLine;
+        if (isBaseLine && (keepBaseLine || !(size == base || all)))
+            continue;
+        if (!all && !s->IsInSector(centre, sectorStart, sectorEnd, size))
+            continue;
+        s->Rotate(angle, centre.x, centre.y, size, 0, 0, 0);
+        if (isBaseLine)
+            baseLineRotated = 1;
+    }
+    if ((baseLineRotated || all) && size == base && !keepBaseLine) {
+        CDoubleLine g = piece->GetGrainLine();
+        const Cpoint_type a = RotatePointAbout(angle, centre.x, centre.y, g.x1, g.y1);
+        const Cpoint_type b = RotatePointAbout(angle, centre.x, centre.y, g.x2, g.y2);
+        piece->SetGrainLine(CDoubleLine{a.x, a.y, b.x, b.y});
+    }
+    return baseLineRotated;
+}
+
+Cspecial_list* DeleteAllOfKind(Cspecial_list* chain, int kind)
+{
+    Cspecial_list* first = nullptr;
+    for (Cspecial_list* s = chain; s;) {
+        Cspecial_list* next = s->GetNextSpecial();
+        if (KindMatches(*s, kind) && kind != 0)
+            delete s;
+        else if (!first)
+            first = s;
+        s = next;
+    }
+    return first;
+}
+
+void RemoveInvalidSpecials(Cspecial_list* chain, Celement* piece)
+{
+    std::vector<Cspecial_list*> invalid;
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial())
+        if (!s->CheckReferences(piece))
+            invalid.push_back(s);
+    for (Cspecial_list* s : invalid)
+        DeleteSpecialFromPiece(piece, s);
+}
+
+void SyncSpecialSizes(Cspecial_list* chain, const std::vector<int>& map)
+{
+    for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
+        if (s->GetSizeCount() < Design().SizeCount)
+            s->AddSizes(Design().SizeCount - s->GetSizeCount());
+        s->ReorderSizes(map);
+    }
+}

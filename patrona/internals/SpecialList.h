@@ -1,0 +1,221 @@
+#pragma once
+// The common base of every internal object of a piece (a "special": button, circle,
+// arc, text, line, base line, internal contour, dimension). The specials of one piece
+// form one doubly linked chain whose head the piece holds.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "misc/Point.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/GradedArray.h"
+#include "patrona/piece/ListNode.h"
+#include "platform/types.h"
+
+class Celement;
+class Cspecial_list;
+class CPointPosition;
+class CContourPath;
+class CViewTransform;
+class CExportBlock;
+namespace platform {
+class DC;
+}
+
+// What a special is; the tests that the original made on run-time classes.
+enum SpecialKind {
+    SpecialKindButton = 1,
+    SpecialKindLine = 2,
+    SpecialKindText = 3,
+    SpecialKindCircle = 4,
+    SpecialKindArc = 5,
+    SpecialKindBaseLine = 6,
+    SpecialKindFixedDim = 17,
+    SpecialKindBlockDim = 18,
+    SpecialKindContour = 20,
+};
+
+// Services of the board, the grading bar and the editing tools used by specials.
+// Unset hooks do nothing and find nothing.
+struct CSpecialHooks {
+    // The board's view transform; null while there is no board.
+    std::function<CViewTransform*()> BoardTransform;
+    std::function<void(const platform::Rect& rect)> InvalidateBoardRect;
+    // The grading bar exists, is visible and shows its grade-angle display.
+    std::function<bool()> GradeAngleDisplayShown;
+    // SnapPixels (1 to 100, default 5).
+    std::function<int()> SnapPixels;
+    std::function<bool(double x, double y, int& dx, int& dy)> WorldToDevice;
+    std::function<bool(int dx, int dy, double& x, double& y)> DeviceToWorld;
+    // Whether a world point lies inside a piece's contour.
+    std::function<bool(Celement& piece, double x, double y)> HitTestContour;
+    // An internal contour deletes its selected points; returns its remaining point count.
+    std::function<int(Cspecial_list& contour)> DeleteSelectedContourPoints;
+    std::function<void(Cspecial_list& contour)> AdjustContourAfterMirror;
+    std::function<void(Celement& piece)> RecalcPieceDimensions;
+    // The graded position picked on a special, handed to the editing tools.
+    std::function<void(Cspecial_list& special, int pointNumber)> PublishPickedPosition;
+};
+CSpecialHooks& SpecialHooks();
+void ResetSpecialHooks();
+
+class Cspecial_list : public CListNode {
+public:
+    Cspecial_list(CListNode* before, int code, const std::string& movieName, int layer,
+                  const std::string& name);
+    ~Cspecial_list() override = default;
+    Cspecial_list& operator=(const Cspecial_list&) = delete;
+
+    Cspecial_list* GetNextSpecial() const { return static_cast<Cspecial_list*>(GetNext()); }
+    Cspecial_list* GetPrevSpecial() const { return static_cast<Cspecial_list*>(GetPrev()); }
+
+    virtual int GetSpecialKind() const = 0;
+
+    // Drawing, output and export of one size.
+    virtual void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) = 0;
+    virtual void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) = 0;
+    virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer,
+                               int size, int flag) = 0;
+    virtual void SetPiece(Celement*) {}
+    virtual int CheckReferences(Celement*) { return 1; }
+    virtual void CopySizeGrading(int target, int source) = 0;
+    virtual void OnCopySize(int, int) {}
+    virtual void Flip(int vertical, int aboutOwnPosition, int unused, int size, int keepRuleLinks) = 0;
+    virtual void Scale(double fx, double fy, int size) = 0;
+    virtual void EqualizeGradeSteps(int axis, int pointNumber, int flag);
+    virtual int IsEqual(const Cspecial_list* other, double dx, double dy) const;
+    virtual void SetSizeCount(int count) = 0;
+    virtual void SetSelection(int selection) { Selection = selection; }
+    virtual Cspecial_list* Clone(int flag) const = 0;
+    virtual void AddSizes(int count) = 0;
+    virtual void ScaleBy(double, double, int) {}
+    virtual void Mirror(int axis, double x, double y) = 0;
+    virtual Cpoint_type GetPointPosition(Cpoint_type& out, int size, int pointNumber) const = 0;
+    virtual void CopyGradingFrom(const Cspecial_list& source, int a, int b) = 0;
+    virtual void CopyGradingFrom(const Cspecial_list& source) = 0;
+    virtual void InsertSizes(int at, int count) = 0;
+    virtual void Move(double dx, double dy, int size, int flag) = 0;
+    virtual CContourPath* CreateOutline(int size) = 0;
+    virtual void GetScreenRect(CViewTransform& transform, platform::Rect& rect, int size) = 0;
+    virtual void GetCanvasRect(platform::Rect& rect, int size) = 0;
+    virtual void GetExtents(int size, double& x0, double& y0, double& x1, double& y1) = 0;
+    virtual void Rotate(double angle, double cx, double cy, int size, int a, int b, int c) = 0;
+    // The element's point nearest a world point and its 1-based number.
+    virtual Cpoint_type HitTestPoint(Cpoint_type& out, int size, const Cpoint_type& point,
+                                     int& pointNumber) = 0;
+    virtual Cpoint_type GetAnchor(Cpoint_type& out, int size, int flag) const = 0;
+    virtual void ReorderSizes(const std::vector<int>& map) = 0;
+    virtual void PasteGrading(const CPointPosition& grading, int pasteX, int pasteY, int pointNumber) = 0;
+    virtual void ReverseDirection() = 0;
+    virtual int GetSizeCount() const = 0;
+    virtual void MirrorAcrossLinePerSize(const CGradedValueArray& x1, const CGradedValueArray& y1,
+                                         const CGradedValueArray& x2, const CGradedValueArray& y2);
+    virtual void MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2,
+                                       const double* y2, const double* sx1, const double* sy1,
+                                       const double* sx2, const double* sy2);
+    virtual void MirrorPerSize(const double* x1, const double* y1, const double* x2, const double* y2);
+    virtual int IsInSector(const Cpoint_type& centre, const Cpoint_type& start,
+                           const Cpoint_type& end, int size) const;
+    virtual int IsLeftOfLine(const Cpoint_type& p1, const Cpoint_type& p2, int size) const;
+    virtual Cspecial_list* CloneIfInside(Celement* piece, int& allInside) const;
+    virtual void DeleteSize(int size) = 0;
+    virtual void SnapToContour(Celement*, int, int) {}
+    virtual void ExtendBy(double, int, int) {}
+    virtual double DistanceTo(double x, double y, int size) const = 0;
+    virtual Cspecial_list* ConvertToContour() const { return nullptr; }
+    virtual int IsType1() const { return TypeDigit() == 1; }
+    virtual int IsType0() const { return TypeDigit() == 0; }
+    virtual int IsType2() const { return TypeDigit() == 2; }
+    virtual int IsType3() const { return TypeDigit() == 3; }
+    virtual int IsType8() const { return TypeDigit() == 8; }
+    virtual int IsType6() const { return TypeDigit() == 6; }
+    virtual int IsDisplayEnabled() const;
+    virtual int IsType9() const { return TypeDigit() == 9; }
+    virtual int IsVisible() const;
+    virtual int IsGradable() const = 0;
+    virtual int CollectPositions(std::vector<CPointPosition*>& positions, int flag) = 0;
+    virtual void ShiftPerSize(const double* dx, const double* dy, const double* dx2, const double* dy2) = 0;
+    virtual void RotatePerSize(const double* angles, const double* angles2, const double* cx,
+                               const double* cy, const double* cx2, const double* cy2) = 0;
+    virtual const std::string& GetMovieName() const { return MovieName; }
+    virtual const std::string& GetName() const { return Name; }
+
+    // Plain members.
+    int GetId() const { return ObjectId.GetId(); }
+    void SetId(int id) { ObjectId.SetId(id); }
+    int GetSelection() const { return Selection; }
+    int GetCode() const { return Code; }
+    Cspecial_list* SetAttributeCode(int code)
+    {
+        Code = code;
+        return this;
+    }
+    void SetName(const std::string& name) { Name = name; }
+    void SetMovieName(const std::string& name) { MovieName = name; }
+    int GetLayer() const { return Layer; }
+    void SetLayer(int layer) { Layer = layer; }
+    // The output pass (1 to 3, 0 none); dimensions always count as pass 1.
+    int GetOutputPass() const;
+
+    void Select(int on, const Cpoint_type* point);
+    void SetSelectionRedraw(int selection);
+    int HitTestRect(int dx, int dy, platform::Rect& rect, int size);
+    void Invalidate();
+    void InvalidateAtSize(int size);
+    void GetScreenRectAllSizes(CViewTransform& transform, platform::Rect& rect, int size);
+    void GetCanvasRectAllSizes(platform::Rect& rect, int size);
+
+    // Operations on a chain starting at `chain`.
+    static void DeselectAll(Cspecial_list* chain, int size);
+    // filter 1 skips base lines and dimensions, 2 accepts internal contours only.
+    static Cspecial_list* FindSelected(Cspecial_list* chain, int filter);
+    static Cspecial_list* FirstSelected(Cspecial_list* chain);
+    static Cspecial_list* FindKindOf(Cspecial_list* chain, int kind);
+    template <class T>
+    static T* FindKindOf(Cspecial_list* chain)
+    {
+        for (Cspecial_list* s = chain; s; s = s->GetNextSpecial())
+            if (auto* t = dynamic_cast<T*>(s))
+                return t;
+        return nullptr;
+    }
+    static void MoveAll(Cspecial_list* chain, double dx, double dy, int size);
+    static void AttachAll(Cspecial_list* chain, Celement* piece);
+
+protected:
+    Cspecial_list(const Cspecial_list& source);  // for clones: a fresh id, not linked
+    // The element type: the units digit (buttons: the tens digit).
+    virtual int TypeDigit() const { return ModeDigit(0); }
+    int ModeDigit(int digit) const;
+    int IsBaseKindVisible(uint32_t internalMode) const;
+
+    CUniqueId ObjectId;
+    int Code = 0;
+    std::string MovieName;
+    std::string Name;
+    int Selection = 0;
+    int Layer = -1;
+};
+
+// Chain operations on the current piece or a given piece.
+bool DeselectAllSpecials();
+bool IsBaseLineSelected();
+bool DeleteSelectedSpecials(Celement* piece, int points);
+// Deletes one special of a piece (the head moves on when it is the first); returns the next.
+Cspecial_list* DeleteSpecialFromPiece(Celement* piece, Cspecial_list* special);
+Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point,
+                                  int* outSize, Cpoint_type* outPoint);
+void MoveSelectedSpecials(double dx, double dy);
+void RotateAllSpecials(Cspecial_list* chain, double angle, double cx, double cy);
+void RotateSelectedSpecials(Cspecial_list* chain, double angle, double cx, double cy);
+void FlipAllSpecials(Cspecial_list* chain, int vertical, int size, int keepRuleLinks);
+void FlipSelectedSpecials(Cspecial_list* chain, int vertical, int aboutOwnPosition);
+void ScaleAllSpecials(Cspecial_list* chain, double fx, double fy, int size);
+// Rotates a piece's specials (size -1 = base); 1 when a base line was rotated.
+int RotateSpecialsWithPiece(Celement* piece, double angle, const Cpoint_type& centre,
+                            const Cpoint_type& sectorStart, const Cpoint_type& sectorEnd, int size,
+                            int all, int keepBaseLine);
+Cspecial_list* DeleteAllOfKind(Cspecial_list* chain, int kind);
+void RemoveInvalidSpecials(Cspecial_list* chain, Celement* piece);
+void SyncSpecialSizes(Cspecial_list* chain, const std::vector<int>& map);

@@ -1,0 +1,160 @@
+#pragma once
+// A notch: a small mark cut or drawn into a piece from its edge. It hangs on one
+// contour point, sits at a signed distance along the contour from it, and keeps its
+// geometry for every size of both size sets so that it follows the grading.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "misc/Point.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/GradedArray.h"
+
+class CContourPoint;
+class Cspecial_list;
+class Celement;
+
+// Digits of the packed mode code.
+constexpr int NotchModeDefault = 20000;  // cut, together with the outline
+inline int ModeCodeDigit(int code, int digit)
+{
+    int v = code < 0 ? -code : code;
+    for (int i = 0; i < digit; ++i)
+        v /= 10;
+    return v % 10;
+}
+inline int NotchOperation(int code) { return ModeCodeDigit(code, 1); }
+inline int NotchCutTime(int code) { return ModeCodeDigit(code, 4); }
+
+// The per-size block of one size set. The base int array holds the grading mode of
+// each size.
+class CNotchShape : public CGradedIntArray {
+public:
+    CGradedValueArray GradeParam;     // kept in memory only
+    CGradedValueArray BaseX, BaseY;   // where the notch leaves the contour
+    CGradedValueArray EndX, EndY;     // inner end
+    CGradedValueArray PointDistance;  // signed, from the notch's point to its base point
+
+    void CopyFrom(const CNotchShape& other);
+    int GetModeAt(int size) const { return GetAt(size); }
+    // Fills count sizes for a notch at (x, y) hung on point.
+    void InitFromPoint(const CContourPoint* point, int count, double x, double y);
+    // Modes (0 past the filled count) and distances (exactly) over the set's sizes.
+    bool IsEqual(const CNotchShape& other, bool secondSet) const;
+    // Both ends and the mode and distance of one size exchanged (GradeParam stays).
+    void SwapSizes(int a, int b);
+    void SetCountAll(int n);
+};
+
+// Arguments of the notch constructor from a description.
+struct NotchSpec {
+    int kind = NotchKindT;
+    int modeCode = NotchModeDefault;
+    double x = 0.0;
+    double y = 0.0;
+    int fillSizes = 0;
+    const CContourPoint* point = nullptr;
+    int layerIndex = -1;
+    std::string name;
+    int notchFlag = 0;
+};
+
+class Cnotch {
+public:
+    Cnotch();
+    Cnotch(const Cnotch& source, bool clearStripe);
+    explicit Cnotch(const NotchSpec& spec);
+    virtual ~Cnotch() = default;
+    Cnotch(const Cnotch& source) : Cnotch(source, false) {}
+    Cnotch& operator=(const Cnotch&) = delete;
+
+    void Reset();
+
+    CNotchShape* GetFirstSetShape() { return &FirstSetShape; }
+    CNotchShape& GetSecondSetShape() { return SecondSetShape; }
+    const CNotchShape& GetSecondSetShape() const { return SecondSetShape; }
+    CNotchShape& Shape(bool secondSet) { return secondSet ? SecondSetShape : FirstSetShape; }
+    const CNotchShape& Shape(bool secondSet) const { return secondSet ? SecondSetShape : FirstSetShape; }
+
+    bool IsEqual(const Cnotch& other) const;
+    bool IsCut() const { return NotchOperation(ModeCode) == 0; }
+    bool IsLineNotch() const { return Kind == NotchKindT || Kind == NotchKindI; }
+    // Display filter of ShowModeInternal by the operation digit.
+    bool IsShown() const;
+
+    void SwapSizes(int a, int b, bool secondSet);
+    // Old size i goes to newIndex[i]; entries outside the set are skipped.
+    void ReorderSizes(const std::vector<int>& newIndex, bool secondSet);
+    void ExtendSizes(int n);
+    void SwapSizeSets();
+    void Translate(const CGradedValueArray& dx, const CGradedValueArray& dy,
+                   const CGradedValueArray& dx2, const CGradedValueArray& dy2);
+    void Rotate(const CGradedValueArray& angle, const CGradedValueArray& angle2,
+                const CGradedValueArray& cx, const CGradedValueArray& cy,
+                const CGradedValueArray& cx2, const CGradedValueArray& cy2);
+
+    // The end point of a size from its base point and the contour direction there.
+    void SetShapeAtSize(int size, const Cpoint_type& direction, bool secondSet);
+    // The four corners of the symbol at a first-set size.
+    void GetSymbolCorners(int size, Cpoint_type corners[4]) const;
+
+    CUniqueId Id;
+    CNotchShape FirstSetShape;
+    CNotchShape SecondSetShape;
+    int SecondSetPending = 1;
+    int IndexInPoint = -1;
+    double Angle = 0.0;  // degrees against the contour normal, counter-clockwise
+    int Kind = NotchKindT;
+    int LayerIndex = -1;
+    int ModeCode = NotchModeDefault;
+    double Width = 0.0;
+    double Length = 0.0;
+    int Selected = 0;
+    int NotchFlag = 0;
+    std::string Name;
+};
+
+// Grading rules of a notch at one size: prev = contour length from the previous
+// grade point to the notch's point, seg = length of the point's segment, next =
+// length from the segment's end to the next grade point, s = contour distance of
+// the notch from its point.
+double NotchGradeParam(int mode, double prev, double seg, double next, double s);
+double NotchDistanceFromParam(int mode, double prev, double seg, double next, double param);
+
+// Services of the board, the grading bar and internal contours that notches call;
+// the subsystems that own them install these. Unset hooks do nothing.
+struct CNotchHooks {
+    // Clears the selection of every notch of the current piece.
+    std::function<void()> DeselectPieceNotches;
+    // An internal contour records (or, with a null notch, forgets) its selected notch.
+    std::function<void(Cspecial_list& contour, Cnotch* notch, int selectedPoint)> SetContourNotch;
+    // The notch an internal contour records as selected, with its point.
+    std::function<Cnotch*(Cspecial_list& contour, CContourPoint*& point)> GetContourNotch;
+    // Invalidates a device rectangle of the board without erasing.
+    std::function<void(int left, int top, int right, int bottom)> InvalidateBoardRect;
+    // Tells the delete tool that a notch is picked.
+    std::function<void()> NotchPicked;
+};
+CNotchHooks& NotchHooks();
+void ResetNotchHooks();
+
+// The symbol's four corners in device pixels (false without a board transform), their
+// bounding rectangle inflated by 3 pixels, and the redraw requests of a notch.
+bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int size,
+                            Cpoint_type corners[4]);
+void GetNotchScreenRect(const int devicePoints[4][2], int& left, int& top, int& right, int& bottom);
+void InvalidateNotch(const Cnotch& notch, int size);
+void InvalidateNotchAllSizes(const Cnotch& notch);
+
+// Creation and removal on a contour point.
+Cnotch* CreateNotch(CContourPoint* point, int kind, int modeCode, double x, double y, int fillSizes);
+Cnotch* CopyNotchToPoint(CContourPoint* point, const Cnotch* notch, bool clearStripe);
+void DeleteNotch(Cnotch* notch, CContourPoint* point);
+
+// Selection of a notch; an internal contour given records it as its selected notch.
+void SelectNotch(Cnotch* notch, bool on, Cspecial_list* internalContour, int pointIndex);
+// The first selected notch of the current piece; see the notch tools for the outputs.
+Cnotch* FindSelectedNotches(CContourPoint** point, int* count, std::vector<Cnotch*>* notches,
+                            std::vector<CContourPoint*>* points, Cspecial_list** internalContour);

@@ -1,0 +1,156 @@
+#pragma once
+// The contour: an ordered array of contour points, closed or open, with per-size caches
+// of the paths through the points, bounds over the sizes and layer sections. Every piece
+// is a contour and every internal contour element embeds one.
+
+#include <vector>
+
+#include "patrona/piece/ContourPoint.h"
+
+class CContourPath;
+
+// Points in contour order; each point stores its position here (-1 while in none).
+class CContourPointArray {
+public:
+    CContourPointArray() = default;
+    CContourPointArray(const CContourPointArray&) = delete;
+    CContourPointArray& operator=(const CContourPointArray&) = delete;
+    // The points belong to the array's owner, which removes them before it dies.
+    virtual ~CContourPointArray() = default;
+
+    int GetSize() const { return static_cast<int>(points.size()); }
+    CContourPoint*& ElementAt(int index) { return points.at(static_cast<size_t>(index)); }
+    int Add(CContourPoint* point);
+    void InsertAt(int position, CContourPoint* point, int n = 1);
+    // Takes the points out without deleting them.
+    void RemoveAt(int position, int n = 1);
+    void DeleteAll();
+
+protected:
+    void Renumber(int from);
+    std::vector<CContourPoint*> points;
+};
+
+// Cached paths by size; every path stores its slot (-1 while in none), empty slots are null.
+class CContourPathArray {
+public:
+    CContourPathArray() = default;
+    CContourPathArray(const CContourPathArray&) = delete;
+    CContourPathArray& operator=(const CContourPathArray&) = delete;
+    ~CContourPathArray() { DeleteAll(); }
+
+    int GetSize() const { return static_cast<int>(paths.size()); }
+    CContourPath* GetAt(int slot) const;
+    int Add(CContourPath* path);
+    void SetAt(int slot, CContourPath* path);
+    CContourPath* GetAtClamped(int slot) const;
+    void DeleteAll();
+
+private:
+    std::vector<CContourPath*> paths;
+};
+
+// A section of the contour drawn on its own layer. A negative start -k-1 runs backward
+// from point k.
+struct CLayerSection {
+    CLayerSection* next = nullptr;
+    int start = 0;
+    int span = 0;
+    int layer = 0;
+    int startId = 0;
+    int endId = 0;
+};
+
+class Ccont : public CContourPointArray {
+public:
+    Ccont();
+    ~Ccont() override;
+    Ccont(const Ccont&) = delete;
+    Ccont& operator=(const Ccont&) = delete;
+
+    // Navigation; next and previous wrap for open contours too.
+    int GetPointCount() const { return GetSize(); }
+    CContourPoint* GetPointAt(int index) const;
+    CContourPoint* GetFirstPoint() const;
+    CContourPoint* GetLastPoint() const;
+    CContourPoint* GetNextPoint(const CContourPoint* point) const;
+    CContourPoint* GetPrevPoint(const CContourPoint* point) const;
+    // The next (previous) grade point before coming back to the start; never the start.
+    CContourPoint* NextGradePoint(const CContourPoint* point) const;
+    CContourPoint* PrevGradePoint(const CContourPoint* point) const;
+
+    void SetClosed(int flag);
+    int IsClosed() const { return closed; }
+    int GetLayer() const { return layer; }
+    void SetLayer(int value) { layer = value; }
+    CContourPoint* GetMarkedPointA() const { return markedA; }
+    CContourPoint* GetMarkedPointB() const { return markedB; }
+    void SetMarkedPointA(CContourPoint* p) { markedA = p; }
+    void SetMarkedPointB(CContourPoint* p) { markedB = p; }
+
+    // Path caches: built on first request, dropped after every change of the points.
+    CContourPath* GetSizePath(int size);
+    void InvalidatePaths();
+    // Drops only the first set's cached paths.
+    void InvalidateFirstSetPaths();
+    void CopyPathCaches(const Ccont& source);
+    int GetCachedPathCount(int secondSet) const;
+
+    // Bounds.
+    void GetExtents(int allSizes, double& x0, double& y0, double& x1, double& y1, int shownOnly,
+                    int outputMode, int withSecondSet, int labelMode);
+    void UpdateExtentsIfDirty(int labelMode);
+    void GetBounds(double& x0, double& y0, double& x1, double& y1) const;
+    void ComputeExtents(double& x0, double& y0, double& x1, double& y1, int labelMode);
+    void SetBounds(double x0, double y0, double x1, double y1);
+    int AreBoundsDirty() const { return boundsDirty; }
+    void GetDeviceRect(int& left, int& top, int& right, int& bottom) const;
+    void UpdateDeviceRect();
+
+    // Points.
+    CContourPoint* InsertPointCopyAt(int afterIndex, const CContourPoint& source,
+                                     int withoutAttached);
+    CContourPoint* InsertPointCopyAfter(const CContourPoint& source, const CContourPoint* after,
+                                        int withoutAttached);
+    CContourPoint* AppendNewPoint(double x, double y, int tagA = 0, int tagB = 0);
+    CContourPoint* AppendPointCopy(const CContourPoint& point, int withoutAttached);
+    void RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, int attachedFlag);
+    int CollectPositions(std::vector<CPointPosition*>& positions, int gradedOnly);
+
+    void InterpolateNonGradePoints();
+
+    // Notches.
+    int ClampNotchDistances(int size, int secondSet);
+    int ClampAllNotchDistances();
+    void FlipNotchAngles(int onlyNonZero, int mirror);
+    void DedupNotchSlots();
+
+    // Layer sections.
+    CLayerSection* GetLayerSections() const { return layerSections; }
+    void AddLayerSection(int start, int span, int layer);
+    void CopyLayerSections(const Ccont& source);
+    void DeleteLayerSections();
+    int ResolveLayerSections();
+    void ReverseLayerSections();
+    void UpdateLayerSectionAnchors();
+
+    CContourPoint* FindLineCrossing(double x1, double y1, double x2, double y2, double& outX,
+                                    double& outY, int size);
+
+protected:
+    CContourPathArray sizePaths;
+    CContourPathArray secondPaths;
+    int closed = 1;
+    double bounds[4] = {0.0, 0.0, 0.0, 0.0};
+    int deviceRect[4] = {0, 0, 0, 0};
+    int boundsDirty = 1;
+    CLayerSection* layerSections = nullptr;
+    int layer = -1;
+    CContourPoint* markedA = nullptr;
+    CContourPoint* markedB = nullptr;
+};
+
+// Centre and radius of the circle through three points; 0 when they are collinear.
+// Every out may be null.
+int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3,
+                             double* cx, double* cy, double* radius);

@@ -1,0 +1,597 @@
+#include "patrona/piece/ContourPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/GradedArray.h"
+#include "patrona/piece/ModelHooks.h"
+
+namespace {
+
+const Cmatper* AsDart(const CAttachedObject* object)
+{
+    return dynamic_cast<const Cmatper*>(object);
+}
+
+// Position of a contour point at a size of either set.
+void PositionAt(const CContourPoint& p, int size, int secondSet, double& x, double& y)
+{
+    if (size < 0) {
+        size = -size - 1;
+        secondSet = 1;
+    }
+    p.GetXYAtSize(size, &x, &y, nullptr, secondSet != 0);
+}
+
+}  // namespace
+
+// ---- construction ----------------------------------------------------------------------
+
+CContourPath::CContourPath() = default;
+
+void CContourPath::ApplyOptions(const CPathOptions& options)
+{
+    LiveWindow = options.liveWindow;
+    DrawEnabled = options.drawEnabled;
+    CurveStep = options.curveStep;
+    WorldOutput = options.worldOutput;
+    SampledCurves = options.sampledCurves;
+}
+
+void CContourPath::Allocate(int n)
+{
+    Count = std::max(0, n);
+    const size_t s = static_cast<size_t>(Count);
+    WorldX.assign(s, 0.0);
+    WorldY.assign(s, 0.0);
+    DeviceX.assign(s, 0);
+    DeviceY.assign(s, 0);
+    CurveFlags.assign(s, 0);
+    GradeFlags.assign(s, 0);
+    SegmentLengths.assign(s, 0.0);
+    CurveSegments.clear();
+    CurveSegments.resize(s);
+}
+
+CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start,
+                           const CContourPoint* end, int size, const CPathOptions& options)
+{
+    ApplyOptions(options);
+    if (!contour || !start || contour->GetPointCount() == 0)
+        return;
+    int secondSet = options.secondSet;
+    if (size < 0) {
+        size = -size - 1;
+        secondSet = 1;
+    }
+    CPathOptions o = options;
+    o.secondSet = secondSet;
+    BuildFromContour(*contour, start, end, size, 0, 0, o);
+    if (LiveWindow && Count > 1)
+        DrawWholeLive();
+}
+
+std::unique_ptr<CContourPath> CContourPath::AtTwoSizes(const Ccont* contour, int firstSetSize,
+                                                       int secondSetSize,
+                                                       const CContourPoint* start,
+                                                       const CContourPoint* end,
+                                                       const CPathOptions& options)
+{
+    auto path = std::make_unique<CContourPath>();
+    path->ApplyOptions(options);
+    if (contour && start && contour->GetPointCount() > 0)
+        path->BuildFromContour(*contour, start, end, firstSetSize, secondSetSize, 1, options);
+    return path;
+}
+
+void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* start,
+                                    const CContourPoint* end, int size, int secondSize,
+                                    int twoSizes, const CPathOptions& options)
+{
+    const CContourPoint* S = start;
+    const CContourPoint* E = end ? end : start;
+    Closed = S == E ? 1 : 0;
+    const bool curves = Design().CurveMode == 1 || options.forceCurves;
+    const CContourPoint* R = S;
+    const CContourPoint* F = E;
+    const int n = contour.GetPointCount();
+    if (curves) {
+        const CContourPoint* Ep = E;
+        if (S->IsCurvePoint()) {
+            const CContourPoint* p = contour.GetPrevPoint(S);
+            int steps = 0;
+            while (p && p != S && steps++ < n) {
+                if (p == E) {
+                    Closed = 1;
+                    break;
+                }
+                if (!p->IsCurvePoint())
+                    break;
+                p = contour.GetPrevPoint(p);
+            }
+            if (!p || p == S || Closed) {
+                R = S;
+                Ep = S;
+            } else {
+                R = p;
+            }
+        }
+        F = Ep;
+        if (R != Ep && Ep->IsCurvePoint()) {
+            const CContourPoint* q = contour.GetNextPoint(Ep);
+            int steps = 0;
+            while (q && q != Ep && steps++ < n) {
+                if (q == R) {
+                    Closed = 1;
+                    break;
+                }
+                if (!q->IsCurvePoint())
+                    break;
+                q = contour.GetNextPoint(q);
+            }
+            F = q ? q : Ep;
+        }
+    }
+    if (R == F) {
+        R = contour.GetFirstPoint();
+        F = contour.GetPrevPoint(R);
+        Closed = 1;
+    }
+    // Points from R to F inclusive along the ring.
+    int count = 1;
+    for (const CContourPoint* p = R; p != F && count <= n; p = contour.GetNextPoint(p))
+        ++count;
+    count = std::min(count, n);
+    Allocate(count);
+    if (options.wantDartMarks)
+        DartMarks.assign(static_cast<size_t>(Count), 0);
+
+    std::vector<const CContourPoint*> points(static_cast<size_t>(Count));
+    const CContourPoint* p = R;
+    StartIndex = EndIndex = 0;
+    bool startSeen = false, endSeen = false;
+    for (int i = 0; i < Count; ++i, p = contour.GetNextPoint(p)) {
+        points[size_t(i)] = p;
+        double x = 0.0, y = 0.0;
+        if (twoSizes) {
+            double x2 = 0.0, y2 = 0.0;
+            PositionAt(*p, size, 0, x, y);
+            PositionAt(*p, secondSize, 1, x2, y2);
+            x += x2 - p->GetX();
+            y += y2 - p->GetY();
+        } else {
+            PositionAt(*p, size, options.secondSet, x, y);
+        }
+        WorldX[size_t(i)] = x;
+        WorldY[size_t(i)] = y;
+        DeviceX[size_t(i)] = ViewTransform.WorldToDeviceX(x);
+        DeviceY[size_t(i)] = ViewTransform.WorldToDeviceY(y);
+        CurveFlags[size_t(i)] = curves && p->IsCurvePoint() ? 1 : 0;
+        GradeFlags[size_t(i)] = p->IsGradePoint() ? 1 : 0;
+        if (p == S && !startSeen) {
+            StartIndex = i;
+            startSeen = true;
+        }
+        if (p == E && !endSeen) {
+            EndIndex = i;
+            endSeen = true;
+        }
+    }
+    if (!options.wantDartMarks)
+        return;
+    // The first point of a dart's span in path order is 1, the last 2, those between 3.
+    for (int i = 0; i < Count; ++i) {
+        for (const CAttachedObject* o = points[size_t(i)]->GetFirstAttached(); o;
+             o = o->GetNextAttached()) {
+            const Cmatper* dart = AsDart(o);
+            if (!dart)
+                continue;
+            const int v = dart->GetPointOffset();
+            if (v == 0)
+                continue;
+            const int k = ((i + v) % Count + Count) % Count;
+            DartMarks[size_t(i)] = v < 1 ? 2 : 1;
+            DartMarks[size_t(k)] = v < 0 ? 1 : 2;
+            const int base = v < 1 ? k : i;
+            const int span = std::min(std::abs(v), Count);
+            for (int j = 1; j < span; ++j)
+                DartMarks[size_t((j + base) % Count)] = 3;
+        }
+    }
+}
+
+std::unique_ptr<CContourPath> CContourPath::FoldedBaseOutline(const Ccont* contour,
+                                                              const CContourPoint* start,
+                                                              platform::Window* liveWindow)
+{
+    auto path = std::make_unique<CContourPath>();
+    path->LiveWindow = liveWindow;
+    if (!contour || !start || contour->GetPointCount() == 0)
+        return path;
+    const int n = contour->GetPointCount();
+    const int base = Design().BaseSizeIndex;
+    const int curveMode = Design().CurveMode == 1;
+    int count = n;
+    for (int i = 0; i < n; ++i)
+        for (const CAttachedObject* o = contour->GetPointAt(i)->GetFirstAttached(); o;
+             o = o->GetNextAttached())
+            if (const Cmatper* dart = AsDart(o))
+                count += 2 - dart->GetPointOffset();
+    // A dart offset larger than the contour must not shrink the count below one point per
+    // contour point nor grow it without bound.
+    count = std::clamp(count, 1, 3 * n);
+    path->Allocate(count);
+    path->Closed = 1;
+    int k = 0;
+    const CContourPoint* p = start;
+    int walked = 0;
+    while (k < count && walked < n) {
+        double x = 0.0, y = 0.0;
+        PositionAt(*p, base, 0, x, y);
+        path->WorldX[size_t(k)] = x;
+        path->WorldY[size_t(k)] = y;
+        path->CurveFlags[size_t(k)] = curveMode && p->IsCurvePoint() ? 1 : 0;
+        ++k;
+        const Cmatper* dart = nullptr;
+        for (const CAttachedObject* o = p->GetFirstAttached(); o && !dart; o = o->GetNextAttached())
+            dart = AsDart(o);
+        int skip = 1;
+        if (dart && k < count) {
+            double dx = 0.0, dy = 0.0;
+            dart->GetPosition(dx, dy, base, 0);
+            path->WorldX[size_t(k)] = dx;
+            path->WorldY[size_t(k)] = dy;
+            path->CurveFlags[size_t(k)] = 0;
+            ++k;
+            // Continue at the dart's end point, skipping its interior.
+            skip = std::max(1, dart->GetPointOffset());
+        }
+        for (int s = 0; s < skip && walked < n; ++s) {
+            p = contour->GetNextPoint(p);
+            ++walked;
+        }
+        if (p == start)
+            break;
+    }
+    path->Count = k;
+    for (auto* v : {&path->WorldX, &path->WorldY, &path->SegmentLengths})
+        v->resize(size_t(k));
+    for (auto* v : {&path->DeviceX, &path->DeviceY, &path->CurveFlags})
+        v->resize(size_t(k));
+    path->GradeFlags.resize(size_t(k));
+    path->CurveSegments.resize(size_t(k));
+    for (int i = 0; i < k; ++i) {
+        path->DeviceX[size_t(i)] = ViewTransform.WorldToDeviceX(path->WorldX[size_t(i)]);
+        path->DeviceY[size_t(i)] = ViewTransform.WorldToDeviceY(path->WorldY[size_t(i)]);
+    }
+    path->StartIndex = path->EndIndex = 0;
+    if (liveWindow && path->Count > 1)
+        path->DrawWholeLive();
+    return path;
+}
+
+namespace {
+
+template <class Fill>
+std::unique_ptr<CContourPath> FromArrays(int count, int closed, const int* curveFlags,
+                                         const uint8_t* gradeFlags, const CPathOptions& options,
+                                         Fill fill)
+{
+    auto path = std::make_unique<CContourPath>();
+    path->LiveWindow = options.liveWindow;
+    path->DrawEnabled = options.drawEnabled;
+    path->CurveStep = options.curveStep;
+    path->WorldOutput = options.worldOutput;
+    path->SampledCurves = options.sampledCurves;
+    if (count <= 0)
+        return path;
+    path->Count = count;
+    const size_t s = size_t(count);
+    path->WorldX.assign(s, 0.0);
+    path->WorldY.assign(s, 0.0);
+    path->DeviceX.assign(s, 0);
+    path->DeviceY.assign(s, 0);
+    path->CurveFlags.assign(s, 0);
+    path->GradeFlags.assign(s, 0);
+    path->SegmentLengths.assign(s, 0.0);
+    path->CurveSegments.resize(s);
+    path->Closed = closed ? 1 : 0;
+    path->StartIndex = 0;
+    path->EndIndex = count - 1;
+    for (int i = 0; i < count; ++i) {
+        fill(i, path->WorldX[size_t(i)], path->WorldY[size_t(i)]);
+        path->DeviceX[size_t(i)] = ViewTransform.WorldToDeviceX(path->WorldX[size_t(i)]);
+        path->DeviceY[size_t(i)] = ViewTransform.WorldToDeviceY(path->WorldY[size_t(i)]);
+        path->CurveFlags[size_t(i)] = curveFlags ? (curveFlags[i] ? 1 : 0) : 0;
+        path->GradeFlags[size_t(i)] = gradeFlags ? gradeFlags[i] : 0;
+    }
+    if (path->LiveWindow && count > 1)
+        path->DrawWholeLive();
+    return path;
+}
+
+}  // namespace
+
+std::unique_ptr<CContourPath> CContourPath::FromWorld(std::span<const double> x,
+                                                      std::span<const double> y, int closed,
+                                                      const int* curveFlags,
+                                                      const uint8_t* gradeFlags,
+                                                      const CPathOptions& options)
+{
+    const int count = static_cast<int>(std::min(x.size(), y.size()));
+    return FromArrays(count, closed, curveFlags, gradeFlags, options,
+                      [&](int i, double& wx, double& wy) {
+                          wx = x[size_t(i)];
+                          wy = y[size_t(i)];
+                      });
+}
+
+std::unique_ptr<CContourPath> CContourPath::FromDevice(std::span<const int> x,
+                                                       std::span<const int> y, int closed,
+                                                       const int* curveFlags,
+                                                       const uint8_t* gradeFlags,
+                                                       const CPathOptions& options)
+{
+    const int count = static_cast<int>(std::min(x.size(), y.size()));
+    return FromArrays(count, closed, curveFlags, gradeFlags, options,
+                      [&](int i, double& wx, double& wy) {
+                          wx = ViewTransform.DeviceToWorldX(x[size_t(i)]);
+                          wy = ViewTransform.DeviceToWorldY(y[size_t(i)]);
+                      });
+}
+
+std::unique_ptr<CContourPath> CContourPath::FromValues(const CGradedValueArray& x,
+                                                       const CGradedValueArray& y, int count,
+                                                       int closed, const int* curveFlags,
+                                                       const uint8_t* gradeFlags,
+                                                       const CPathOptions& options)
+{
+    return FromArrays(count, closed, curveFlags, gradeFlags, options,
+                      [&](int i, double& wx, double& wy) {
+                          wx = x.GetAt(i);
+                          wy = y.GetAt(i);
+                      });
+}
+
+std::unique_ptr<CContourPath> CContourPath::FromPositions(
+    std::span<CPointPosition* const> positions, int size, int closed)
+{
+    const int curveMode = Design().CurveMode;
+    auto path = FromArrays(static_cast<int>(positions.size()), closed, nullptr, nullptr, {},
+                           [&](int i, double& wx, double& wy) {
+                               const CPointPosition* p = positions[size_t(i)];
+                               if (p)
+                                   p->GetXYAtSize(size, &wx, &wy);
+                           });
+    for (int i = 0; i < path->Count; ++i) {
+        const CPointPosition* p = positions[size_t(i)];
+        path->CurveFlags[size_t(i)] = curveMode && p && p->IsCurve() ? 1 : 0;
+    }
+    return path;
+}
+
+void CContourPath::CopyFrom(const CContourPath& s)
+{
+    DrawEnabled = s.DrawEnabled;
+    BoundsValid = s.BoundsValid;
+    CacheOnly = 0;
+    WorldOutput = s.WorldOutput;
+    SampledCurves = s.SampledCurves;
+    SegmentLengths = s.SegmentLengths;
+    DeviceX = s.DeviceX;
+    DeviceY = s.DeviceY;
+    GradeFlags = s.GradeFlags;
+    Count = s.Count;
+    LiveWindow = s.LiveWindow;
+    Target = s.Target;
+    Closed = s.Closed;
+    StartIndex = s.StartIndex;
+    EndIndex = s.EndIndex;
+    CurveStep = s.CurveStep;
+    WorldX = s.WorldX;
+    WorldY = s.WorldY;
+    SavedX = s.SavedX;
+    SavedY = s.SavedY;
+    std::copy(std::begin(s.Bounds), std::end(s.Bounds), std::begin(Bounds));
+    CurveFlags = s.CurveFlags;
+    DartMarks = s.DartMarks;
+    CurvePieces.clear();
+    CurvePieces.reserve(s.CurvePieces.size());
+    for (const CCurvePieceNode& node : s.CurvePieces)
+        CurvePieces.push_back(
+            {node.piece ? std::make_unique<CCurvePiece>(*node.piece) : nullptr, node.from, node.to});
+    CurveSegments.clear();
+    CurveSegments.resize(s.CurveSegments.size());
+    for (size_t i = 0; i < s.CurveSegments.size(); ++i)
+        if (s.CurveSegments[i])
+            CurveSegments[i] = std::make_unique<CCurveSegment>(*s.CurveSegments[i]);
+}
+
+CContourPath::CContourPath(const CContourPath& source)
+{
+    CopyFrom(source);
+}
+
+CContourPath::CContourPath(const CContourPath& source, platform::Window* liveWindow)
+{
+    CopyFrom(source);
+    EndIndex = 0;
+    LiveWindow = liveWindow;
+    Target = nullptr;
+    if (LiveWindow && Count > 1)
+        DrawWholeLive();
+}
+
+CContourPath::~CContourPath()
+{
+    // Drawing once more erases the XOR preview.
+    if (LiveWindow && Count > 1) {
+        try {
+            DrawWholeLive();
+        } catch (...) {
+        }
+    }
+    Count = 0;
+}
+
+// ---- caches --------------------------------------------------------------------------
+
+void CContourPath::DropCurvePieces()
+{
+    CurvePieces.clear();
+    for (auto& segment : CurveSegments)
+        segment.reset();
+    BoundsValid = 0;
+}
+
+CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
+{
+    for (CCurvePieceNode& node : CurvePieces)
+        if (node.from == from && node.to == to)
+            return node.piece.get();
+    if (Count <= 0)
+        return nullptr;
+    auto piece = std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), Count,
+                                               CurveFlags.data());
+    CurvePieces.push_back({std::move(piece), from, to});
+    return CurvePieces.back().piece.get();
+}
+
+CCurveSegment* CContourPath::GetCurveSegment(int index)
+{
+    if (Count <= 0)
+        return nullptr;
+    index = ((index % Count) + Count) % Count;
+    if (CurveSegments.size() != size_t(Count))
+        CurveSegments.resize(size_t(Count));
+    auto& slot = CurveSegments[size_t(index)];
+    if (!slot)
+        slot = std::make_unique<CCurveSegment>(*this, index);
+    return slot.get();
+}
+
+void CContourPath::CollectSpanBoxes(std::vector<CBoundsBox>& boxes)
+{
+    if (Count <= 0)
+        return;
+    const int n = Count;
+    const bool whole = Closed && StartIndex == EndIndex;
+    int corners = 0;
+    for (int f : CurveFlags)
+        corners += f ? 0 : 1;
+    if (corners == 0) {
+        // One smooth loop.
+        if (CCurvePiece* piece = GetCurvePiece(0, 0))
+            piece->CollectIntervalBoxes(boxes);
+        return;
+    }
+    auto prevCorner = [&](int i) {
+        while (CurveFlags[size_t(i)])
+            i = (i - 1 + n) % n;
+        return i;
+    };
+    auto nextCorner = [&](int i) {
+        while (CurveFlags[size_t(i)])
+            i = (i + 1) % n;
+        return i;
+    };
+    auto pointBox = [&](int i) {
+        boxes.push_back({WorldX[size_t(i)], WorldX[size_t(i)], WorldY[size_t(i)], WorldY[size_t(i)]});
+    };
+    int h = StartIndex;
+    pointBox(h);
+    // Walk the span once round at most; every curve run goes in as whole Hermite intervals.
+    int steps = 0;
+    const int limit = whole ? n : ((EndIndex - StartIndex) % n + n) % n;
+    if (!Closed && StartIndex > EndIndex)
+        return;
+    while (steps < limit) {
+        const int next = (h + 1) % n;
+        if (CurveFlags[size_t(h)] || CurveFlags[size_t(next)]) {
+            const int f = prevCorner(h);
+            const int g = nextCorner(next);
+            if (CCurvePiece* piece = GetCurvePiece(f, g))
+                piece->CollectIntervalBoxes(boxes);
+            const int adv = ((g - h) % n + n) % n;
+            steps += adv == 0 ? n : adv;
+            h = g;
+        } else {
+            const double x0 = WorldX[size_t(h)], x1 = WorldX[size_t(next)];
+            const double y0 = WorldY[size_t(h)], y1 = WorldY[size_t(next)];
+            boxes.push_back({std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)});
+            ++steps;
+            h = next;
+        }
+    }
+}
+
+void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& maxY)
+{
+    if (Count <= 0) {
+        minX = minY = maxX = maxY = 0.0;
+        return;
+    }
+    if (BoundsValid) {
+        minX = Bounds[0];
+        maxX = Bounds[1];
+        minY = Bounds[2];
+        maxY = Bounds[3];
+        return;
+    }
+    const int s = std::clamp(StartIndex, 0, Count - 1);
+    minX = maxX = WorldX[size_t(s)];
+    minY = maxY = WorldY[size_t(s)];
+    std::vector<CBoundsBox> boxes;
+    CollectSpanBoxes(boxes);
+    for (const CBoundsBox& b : boxes) {
+        minX = std::min(minX, b.MinX);
+        maxX = std::max(maxX, b.MaxX);
+        minY = std::min(minY, b.MinY);
+        maxY = std::max(maxY, b.MaxY);
+    }
+    Bounds[0] = minX;
+    Bounds[1] = maxX;
+    Bounds[2] = minY;
+    Bounds[3] = maxY;
+    BoundsValid = 1;
+}
+
+int CContourPath::SavePositions()
+{
+    SavedX = WorldX;
+    SavedY = WorldY;
+    return Count;
+}
+
+CContourPath* ObArrayElementAtClamped(const CContourPathArray& array, int index)
+{
+    return array.GetAtClamped(index);
+}
+
+bool PathStandInsInstalled()
+{
+    const CModelHooks& h = ModelHooks();
+    return h.BuildPath || h.ClonePath || h.DestroyPath;
+}
+
+CContourPath* ClonePreviewPath(const CContourPath& path)
+{
+    const CModelHooks& h = ModelHooks();
+    if (PathStandInsInstalled())
+        return CallHook(h.ClonePath, static_cast<CContourPath*>(nullptr), path);
+    return new CContourPath(path);
+}
+
+void DestroyPreviewPath(CContourPath* path)
+{
+    const CModelHooks& h = ModelHooks();
+    if (h.BuildPath || h.ClonePath || h.DestroyPath)
+        CallHook(h.DestroyPath, path);
+    else
+        delete path;
+}

@@ -1,0 +1,331 @@
+#pragma once
+// One size of a contour (or of an internal contour) laid out as flat per-point arrays:
+// world coordinates, their board pixels and per-point flags, running from one contour
+// point to another. Paths are what the program draws, plots, measures, picks and
+// intersects. They are built lazily by the contour's per-size caches and dropped on
+// every change; curve runs become cached Hermite curve pieces.
+//
+// Indices: "absolute" indices address the arrays; "relative" ones count from StartIndex
+// (absolute = (relative + StartIndex) modulo Count).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "patrona/piece/CurvePiece.h"
+
+class Ccont;
+class CContourPoint;
+class CDrawTarget;
+class CGradedValueArray;
+class CPointPosition;
+class CViewTransform;
+class Cpoint_type;
+namespace platform {
+class Window;
+}
+
+// Settings a path is built with (all constructors take them; defaults draw nothing).
+struct CPathOptions {
+    platform::Window* liveWindow = nullptr;  // XOR previews go here; not owned
+    int drawEnabled = 0;
+    int forceCurves = 0;      // curve runs even while CurveMode is 0
+    double curveStep = 0.0;   // sampling step of SampledCurves (chord-length units)
+    int worldOutput = 0;
+    int sampledCurves = 0;
+    int wantDartMarks = 0;
+    int secondSet = 0;        // size index addresses the second size set
+};
+
+// One cached curve run, keyed by its two corner indices.
+struct CCurvePieceNode {
+    std::unique_ptr<CCurvePiece> piece;
+    int from = 0;
+    int to = 0;
+};
+
+class CContourPath {
+public:
+    // ---- construction (ContourPath.cpp) ----------------------------------------------
+    CContourPath();
+    // The path of a size from start to end along the contour (end null: start). An empty
+    // path when the contour or the start is null. Drawn on the live window when given.
+    CContourPath(const Ccont* contour, const CContourPoint* start, const CContourPoint* end,
+                 int size, const CPathOptions& options = {});
+    // Each point at its first-set size plus its second-set size minus its base position.
+    // The live window is stored; nothing is drawn.
+    static std::unique_ptr<CContourPath> AtTwoSizes(const Ccont* contour, int firstSetSize,
+                                                    int secondSetSize, const CContourPoint* start,
+                                                    const CContourPoint* end,
+                                                    const CPathOptions& options = {});
+    // Closed base-size outline round the contour from start, each dart's interior
+    // replaced by the dart's own point.
+    static std::unique_ptr<CContourPath> FoldedBaseOutline(const Ccont* contour,
+                                                           const CContourPoint* start,
+                                                           platform::Window* liveWindow = nullptr);
+    // From coordinate arrays (count = the shorter array; empty when 0). Null flags: all 0.
+    static std::unique_ptr<CContourPath> FromWorld(std::span<const double> x,
+                                                   std::span<const double> y, int closed,
+                                                   const int* curveFlags = nullptr,
+                                                   const uint8_t* gradeFlags = nullptr,
+                                                   const CPathOptions& options = {});
+    static std::unique_ptr<CContourPath> FromDevice(std::span<const int> x, std::span<const int> y,
+                                                    int closed, const int* curveFlags = nullptr,
+                                                    const uint8_t* gradeFlags = nullptr,
+                                                    const CPathOptions& options = {});
+    // Point i is (x value i, y value i); values beyond an array's count are 0.
+    static std::unique_ptr<CContourPath> FromValues(const CGradedValueArray& x,
+                                                    const CGradedValueArray& y, int count,
+                                                    int closed, const int* curveFlags = nullptr,
+                                                    const uint8_t* gradeFlags = nullptr,
+                                                    const CPathOptions& options = {});
+    // One point per position at the size; curve flags from CurveMode and the position.
+    static std::unique_ptr<CContourPath> FromPositions(std::span<CPointPosition* const> positions,
+                                                       int size, int closed);
+    // Deep copy, caches included; nothing drawn.
+    CContourPath(const CContourPath& source);
+    // Copy bound to another live window (EndIndex 0); drawn on it when not null.
+    CContourPath(const CContourPath& source, platform::Window* liveWindow);
+    CContourPath& operator=(const CContourPath&) = delete;
+    // Erases a live preview by drawing it once more.
+    ~CContourPath();
+
+    int GetCount() const { return Count; }
+    int IsClosed() const { return Closed; }
+    int GetArrayIndex() const { return ArrayIndex; }
+    void SetArrayIndex(int index) { ArrayIndex = index; }
+    int GetStartIndex() const { return StartIndex; }
+    int GetEndIndex() const { return EndIndex; }
+    double GetX(int index) const { return WorldX[static_cast<size_t>(index)]; }
+    double GetY(int index) const { return WorldY[static_cast<size_t>(index)]; }
+    int IsCurveAt(int index) const { return CurveFlags[static_cast<size_t>(index)]; }
+    void SetOutputMode(int worldOutput) { WorldOutput = worldOutput; }
+    void SetDrawEnabled(int flag) { DrawEnabled = flag; }
+    void SetCurveStep(double step) { CurveStep = step; }
+    void SetSampledCurves(int flag) { SampledCurves = flag; }
+    platform::Window* GetLiveWindow() const { return LiveWindow; }
+    const int* GetDartMarks() const { return DartMarks.empty() ? nullptr : DartMarks.data(); }
+
+    // Caches. Every change of a world coordinate drops both and the bounds.
+    void DropCurvePieces();
+    CCurvePiece* GetCurvePiece(int from, int to);
+    CCurveSegment* GetCurveSegment(int index);
+    // World bounds of the span StartIndex..EndIndex (cached).
+    void GetBounds(double& minX, double& minY, double& maxX, double& maxY);
+    // One box per straight segment and Hermite interval of
+    // the span StartIndex..EndIndex.
+    void CollectSpanBoxes(std::vector<CBoundsBox>& boxes);
+    int SavePositions();
+
+    // ---- drawing (ContourPathDraw.cpp) -----------------------------------------------
+    void DrawSpan(int from, int to, CDrawTarget* target = nullptr, int checkVisibility = 0,
+                  CContourPath* basePath = nullptr);
+    void DrawWholeLive();
+    void DrawWhole(CDrawTarget* target, int checkVisibility = 0, CContourPath* basePath = nullptr);
+    void BuildCurvePieces();
+    void DrawMarkers(int from, int to, const uint8_t* skip, CDrawTarget* target);
+    void DrawAllMarkers(CDrawTarget* target, const uint8_t* skip);
+    int IsInView(CViewTransform& view);
+    int DrawRange(CViewTransform& view, int from, int to, int checkVisibility = 0,
+                  CContourPath* basePath = nullptr);
+    int DrawWholeTo(CViewTransform& view, int checkVisibility = 0,
+                    CContourPath* basePath = nullptr);
+    // Markers of points the owner shows (null owner: every point; grade points from
+    // GradeFlags).
+    void DrawMarkersInView(int from, int to, CViewTransform& view, int size,
+                           const class Celement* owner);
+    void DrawAllMarkersInView(CViewTransform& view, int size, const class Celement* owner);
+    int Flatten(std::vector<Cpoint_type>& points);
+    int CurveMeetsRect(double x0, double y0, double x1, double y1, CCurvePiece* piece);
+    int CurveMeetsBoard(CCurvePiece* piece);
+    int CurveMeetsView(CViewTransform& view, CCurvePiece* piece);
+
+    // --- measuring (Q2: point access, segment lengths, walking, nearest points) --------
+
+    // Relative indices count from StartIndex (negative ones wrap where said); absolute
+    // ones address the arrays. Segment lengths are addressed by their end point.
+    Cpoint_type GetPoint(int relative) const;                      // negative wraps
+    void GetDevicePoint(int& x, int& y, int relative) const;       // negative wraps
+    int IsCurvePoint(int relative) const;
+    void SetCurvePoint(int relative, int flag);  // redraws the live preview round it
+    void GetXY(double& x, double& y, int index) const;
+    void SetXY(double x, double y, int index);
+    void SetDeviceXY(int x, int y, int index);
+    void UpdateDeviceCoords();
+    void SetGradePointFlag(uint8_t flag, int index);
+    uint8_t IsGradePointAt(int index) const;
+    int NextCornerIndex(int start) const;
+    int PrevCornerIndex(int index) const;
+    double SegmentLengthAt(int index);
+    double GetSegmentLength(int relative);
+    int StoreSegmentLengths();
+    void SetStoredSegmentLength(double length, int index);
+    double GetStoredSegmentLength(int index) const;
+    // Arc length from one point to another, dart interiors left out; from == to: once
+    // round.
+    double LengthBetween(int from, int to);
+    double LengthAlongSegment(int relative, double chordDistance);
+    double GetArea();  // never negative
+
+    // Walking (ContourPathWalk.cpp). Directions are unit vectors, (1, 0) when none.
+    Cpoint_type PointAtDistance(int relative, double distance, double* walked = nullptr,
+                                int* segment = nullptr, Cpoint_type* direction = nullptr,
+                                int bisector = 0);
+    double LocateDistance(int relative, double chordDistance, int* segment = nullptr);
+    Cpoint_type PointOnSegmentAtDistance(int relative, double distance, int fromStart,
+                                         double* fraction = nullptr,
+                                         Cpoint_type* direction = nullptr);
+    Cpoint_type PointAtPolylineDistance(int relative, double distance,
+                                        Cpoint_type* direction = nullptr, int bisector = 0);
+    void PointAndDirectionOnSegment(int from, int to, double along, double chord,
+                                    Cpoint_type* point, Cpoint_type* direction);
+    void PointAtLengthOnSegment(int relative, double length, double* fraction, Cpoint_type* point);
+    Cpoint_type PointAtChordDistance(int relative, double chordDistance,
+                                     CCurveSegment* curve = nullptr);
+    Cpoint_type ExtendedPointOnSegment(int relative, double chordDistance,
+                                       CCurveSegment* curve = nullptr);
+    // from: relative, negative for StartIndex; to: absolute, negative for EndIndex.
+    Cpoint_type MidPointBetween(int from, int to, int* segment = nullptr);
+
+    // Nearest points and containment (ContourPathNearest.cpp).
+    double NearestPoint(double x, double y, int* segment = nullptr, double* outX = nullptr,
+                        double* outY = nullptr, int vertexIndex = 0);
+    Cpoint_type ProjectOnSegment(int relative, double x, double y, Cpoint_type* out = nullptr);
+    Cpoint_type ProjectDeviceOnSegment(int relative, int x, int y, Cpoint_type* out = nullptr);
+    Cpoint_type NearestOnCurveRun(int from, int to, double x, double y, Cpoint_type* out,
+                                  int segment);
+    Cpoint_type NearestVertex(double x, double y, int* index = nullptr) const;
+    // 0 outside, 1 inside, 2 on the path (within radius, at least Tolerance).
+    int ContainsPoint(double x, double y, double step, double radius);
+    int ContainsPointChords(double x, double y) const;
+    int IsOutsideBounds(double x, double y, double margin) const;
+
+    // Curve runs flattened to device points (CurvePiece.cpp); results are the number of
+    // points written. Without a transform: the global ViewTransform.
+    int FlattenCurveRun(const CViewTransform& view, int from, int to, platform::Point* out,
+                        int capacity);
+    int FlattenCurveRun(int from, int to, platform::Point* out, int capacity);
+    int FlattenToDevice(const CViewTransform& view, platform::Point* out, int capacity);
+    int FlattenToDevice(platform::Point* out, int capacity);
+
+    // --- end of measuring ---------------------------------------------------------------
+
+    // --- intersection and editing (Q3: path pieces, intersections, edits, offsets) ------
+
+    // Path pieces and intersections (PathPieces.cpp, PathIntersection.cpp). Chains are
+    // the caller's (CListNode::DeleteChain).
+    CPathPieceNode* BuildPieceList(CPathPieceNode* list = nullptr);
+    class CPathIntersection* Intersect(CContourPath& other);
+    // The whole line through the two points; second indices relative to StartIndex.
+    class CPathIntersection* IntersectLine(double x1, double y1, double x2, double y2);
+    class CPathIntersection* IntersectLinePieces(double x1, double y1, double x2, double y2);
+    // The first crossing of the line with a segment in [from, to) (relative indices).
+    int FirstIntersectionInRange(int from, int to, double x1, double y1, double x2, double y2,
+                                 double* x, double* y, int* segment);
+
+    // Point-array edits (ContourPathEdit.cpp); absolute indices.
+    void AppendPoint(double x, double y, int curve = 0, uint8_t grade = 0, int noRedraw = 0);
+    void AppendDevicePoint(int x, int y, int curve = 0, uint8_t grade = 0, int noRedraw = 0);
+    // Before `index`; negative appends, above Count wraps.
+    void InsertPoint(double x, double y, int curve, int index, int redraw = 0, uint8_t grade = 0);
+    void RemovePoint(int index);
+    void RemoveLastPoint();
+    void RemoveFirstPoint();
+    void RotateToStart(int index);
+    void Reverse();
+    void SetLiveWindow(platform::Window* window);
+    // Transforms.
+    void Rotate(double angle, double cx, double cy);
+    void Mirror(int negateX);
+    // Leaves device coordinates and caches stale: the caller refreshes them.
+    void ScaleByPercent(double percentX, double percentY);
+    // Parallel offsets, d > 0 to the left of travel; `perPoint` (Count entries, or null)
+    // follows the points and gets 0 where a point was trimmed or merged.
+    void Offset(double d, std::vector<int>* perPoint = nullptr);
+    void OffsetClosed(double d, std::vector<int>* perPoint = nullptr);
+    // Interactive moves with XOR previews on the live window; relative indices, cursor in
+    // device coordinates unless said.
+    void MovePointDevice(int x, int y, int relative, int whole);
+    void MovePointWorld(double x, double y, int relative, int whole);
+    void RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot, int dragged, int from,
+                    int to, int whole, int movePreviews);
+    void MoveSpan(int cursorX, int cursorY, int dragged, int from, int to, int whole, int anchorA,
+                  int anchorB, int movePreviews);
+    void DragPointWithSpan(int cursorX, int cursorY, int dragged, int anchorA, int anchorB,
+                           int whole, int singleAnchor);
+    // Queries.
+    int IsShorterThan(double limit) const;
+    Cpoint_type PointNearVertex(int relative, double distance, int sign, double lengthBefore,
+                                double lengthAfter);
+    Cpoint_type NearestOnCurveRunDevice(int from, int to, int x, int y, Cpoint_type* out,
+                                        int segment);
+
+    // --- end of intersection and editing --------------------------------------------------
+
+    // ---- data: flat per-point arrays, all Count long -----------------------------------
+    int ArrayIndex = -1;
+    std::vector<CCurvePieceNode> CurvePieces;
+    // Indexed by the absolute index of the segment's start point; null until built.
+    std::vector<std::unique_ptr<CCurveSegment>> CurveSegments;
+    int DrawEnabled = 0;
+    int BoundsValid = 0;
+    int CacheOnly = 0;
+    int WorldOutput = 0;
+    int SampledCurves = 0;
+    std::vector<double> SegmentLengths;
+    std::vector<int> DeviceX;
+    std::vector<int> DeviceY;
+    std::vector<uint8_t> GradeFlags;
+    int Count = 0;
+    platform::Window* LiveWindow = nullptr;
+    CDrawTarget* Target = nullptr;
+    int Closed = 0;
+    int StartIndex = 0;
+    int EndIndex = 0;
+    double CurveStep = 0.0;
+    std::vector<double> WorldX;
+    std::vector<double> WorldY;
+    std::vector<double> SavedX;  // empty: no saved positions
+    std::vector<double> SavedY;
+    double Bounds[4] = {0.0, 0.0, 0.0, 0.0};  // min x, max x, min y, max y
+    std::vector<int> CurveFlags;
+    std::vector<int> DartMarks;  // empty unless asked for
+
+private:
+    // Allocates every per-point array for n points (zeroed).
+    void Allocate(int n);
+    void BuildFromContour(const Ccont& contour, const CContourPoint* start,
+                          const CContourPoint* end, int size, int secondSize, int twoSizes,
+                          const CPathOptions& options);
+    void ApplyOptions(const CPathOptions& options);
+    void CopyFrom(const CContourPath& source);
+    // Drawing helpers (ContourPathDraw.cpp).
+    struct SpanWalk;
+    void DrawCurveRun(int f, int g, int checkVisibility, CContourPath* basePath, int innerStart,
+                      int innerEnd);
+    int DrawCurveRunInView(CViewTransform* view, int f, int g, int checkVisibility,
+                           CContourPath* basePath, int innerStart, int innerEnd,
+                           std::vector<Cpoint_type>* sink);
+    void EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int firstNode, int lastNode,
+                     int f, CViewTransform* view, std::vector<Cpoint_type>* sink);
+    void MoveToPoint(int index);
+    void LineToPoint(int index);
+    int PrevDevX = 0;
+    int PrevDevY = 0;
+};
+
+// Preview paths of pieces: copied and deleted here (tests may stand in their own objects
+// through the model hooks).
+bool PathStandInsInstalled();
+CContourPath* ClonePreviewPath(const CContourPath& path);
+void DestroyPreviewPath(CContourPath* path);
+
+// Slot access of the per-size caches clamped to the last element.
+class CContourPathArray;
+CContourPath* ObArrayElementAtClamped(const CContourPathArray& array, int index);
+
+// Further preview paths of the current tool; span drags move them along (not owned).
+extern std::vector<CContourPath*> ToolPreviewPaths;
+double PointRecordDistance(const Cpoint_type& a, const Cpoint_type& b);
+Cpoint_type PointRecordSum(const Cpoint_type& a, const Cpoint_type& b);

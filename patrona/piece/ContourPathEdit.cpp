@@ -1,0 +1,371 @@
+// Contour path edits: adding, inserting and removing points, reordering, transforms and
+// the small queries of the editing tools. Live previews are exclusive-or drawings, so
+// every edit erases exactly the spans it redraws.
+
+#include <algorithm>
+#include <cmath>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/ContourPathEditing.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PlaneGeometry.h"
+
+std::vector<CContourPath*> ToolPreviewPaths;
+
+double PointRecordDistance(const Cpoint_type& a, const Cpoint_type& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+Cpoint_type PointRecordSum(const Cpoint_type& a, const Cpoint_type& b)
+{
+    return Cpoint_type(a.x + b.x, a.y + b.y);
+}
+
+namespace pathedit {
+
+int Wrap(int index, int count)
+{
+    if (count <= 0)
+        return 0;
+    index %= count;
+    return index < 0 ? index + count : index;
+}
+
+void StoreWorld(CContourPath& path, int index, double x, double y)
+{
+    const auto i = static_cast<size_t>(index);
+    path.WorldX[i] = x;
+    path.WorldY[i] = y;
+    path.DeviceX[i] = ViewTransform.WorldToDeviceX(x);
+    path.DeviceY[i] = ViewTransform.WorldToDeviceY(y);
+}
+
+bool IsCorner(const CContourPath& path, int i)
+{
+    const int n = path.Count;
+    return !path.CurveFlags[static_cast<size_t>(i)] || (!path.Closed && (i == 0 || i == n - 1));
+}
+
+void ExtendToCorners(const CContourPath& path, int& from, int& to)
+{
+    const int n = path.Count;
+    if (n < 2)
+        return;
+    // Whole runs, so that the erase and the redraw of a run are the same curve.
+    const bool wholeLoop = path.Closed && from == to;
+    for (int steps = 0; steps < n && !IsCorner(path, from); ++steps)
+        from = Wrap(from - 1, n);
+    for (int steps = 0; steps < n && !IsCorner(path, to); ++steps)
+        to = Wrap(to + 1, n);
+    if (!IsCorner(path, from))  // no corner at all: the whole loop
+        from = to = 0;
+    else if (wholeLoop)
+        to = from;
+}
+
+void DrawLive(CContourPath& path, int from, int to, int checkVisibility)
+{
+    if (!path.LiveWindow || path.Count < 2)
+        return;
+    if (path.Closed || from != to)
+        ExtendToCorners(path, from, to);
+    path.DrawSpan(from, to, nullptr, checkVisibility, nullptr);
+}
+
+void DrawWholeLive(CContourPath& path)
+{
+    if (path.Closed)
+        DrawLive(path, 0, 0, 0);
+    else
+        DrawLive(path, 0, path.Count - 1, 0);
+}
+
+void DrawAround(CContourPath& path, int index, int before, int after)
+{
+    const int n = path.Count;
+    if (!path.LiveWindow || n < 2)
+        return;
+    if (path.Closed) {
+        if (before + after >= n - 1)
+            DrawLive(path, 0, 0, 0);
+        else
+            DrawLive(path, Wrap(index - before, n), Wrap(index + after, n), 0);
+        return;
+    }
+    const int a = std::clamp(index - before, 0, n - 1);
+    const int b = std::clamp(index + after, 0, n - 1);
+    if (a < b)  // an open span from a point to itself would mean the whole path
+        DrawLive(path, a, b, 0);
+}
+
+}  // namespace pathedit
+
+using namespace pathedit;
+
+namespace {
+
+// Every per-point array that follows the point count (the optional ones only when they
+// are in use), plus an outside per-point array.
+template <class F>
+void ForEachPointArray(CContourPath& p, int oldCount, std::vector<int>* extra, F&& f)
+{
+    f(p.WorldX);
+    f(p.WorldY);
+    f(p.DeviceX);
+    f(p.DeviceY);
+    f(p.GradeFlags);
+    f(p.SegmentLengths);
+    f(p.CurveFlags);
+    if (static_cast<int>(p.DartMarks.size()) == oldCount && oldCount > 0)
+        f(p.DartMarks);
+    if (static_cast<int>(p.SavedX.size()) == oldCount && static_cast<int>(p.SavedY.size()) == oldCount &&
+        oldCount > 0) {
+        f(p.SavedX);
+        f(p.SavedY);
+    }
+    if (extra)
+        f(*extra);
+}
+
+void ClampEnds(CContourPath& p)
+{
+    const int last = std::max(p.Count - 1, 0);
+    p.StartIndex = std::clamp(p.StartIndex, 0, last);
+    p.EndIndex = std::clamp(p.EndIndex, 0, last);
+}
+
+}  // namespace
+
+void CContourPath::AppendPoint(double x, double y, int curve, uint8_t grade, int noRedraw)
+{
+    InsertPoint(x, y, curve, -1, noRedraw ? 0 : 1, grade);
+}
+
+void CContourPath::AppendDevicePoint(int x, int y, int curve, uint8_t grade, int noRedraw)
+{
+    AppendPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), curve, grade,
+                noRedraw);
+}
+
+void CContourPath::InsertPoint(double x, double y, int curve, int index, int redraw, uint8_t grade)
+{
+    const int oldCount = Count;
+    if (index < 0 || index >= oldCount)
+        index = (index > oldCount && oldCount > 0) ? index % oldCount : oldCount;
+    // Erase the old picture round the place: the segments that the new point replaces and
+    // the one before them (an end point of an open path becomes an inner point).
+    if (redraw && oldCount > 0)
+        DrawAround(*this, index, 2, (Closed || index < oldCount) ? 0 : -1);
+
+    const bool keepOptional = oldCount > 0;
+    if (!keepOptional) {
+        DartMarks.clear();
+        SavedX.clear();
+        SavedY.clear();
+    }
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    const bool hasMarks = keepOptional && static_cast<int>(DartMarks.size()) == oldCount;
+    const bool hasSaved = keepOptional && static_cast<int>(SavedX.size()) == oldCount &&
+                          static_cast<int>(SavedY.size()) == oldCount;
+    if (!hasMarks)
+        DartMarks.clear();
+    if (!hasSaved) {
+        SavedX.clear();
+        SavedY.clear();
+    }
+    WorldX.insert(WorldX.begin() + at, x);
+    WorldY.insert(WorldY.begin() + at, y);
+    DeviceX.insert(DeviceX.begin() + at, ViewTransform.WorldToDeviceX(x));
+    DeviceY.insert(DeviceY.begin() + at, ViewTransform.WorldToDeviceY(y));
+    CurveFlags.insert(CurveFlags.begin() + at, curve);
+    GradeFlags.insert(GradeFlags.begin() + at, grade);
+    SegmentLengths.insert(SegmentLengths.begin() + at, 0.0);
+    if (hasMarks)
+        DartMarks.insert(DartMarks.begin() + at, 0);
+    if (hasSaved) {
+        SavedX.insert(SavedX.begin() + at, x);
+        SavedY.insert(SavedY.begin() + at, y);
+    }
+    Count = oldCount + 1;
+    EndIndex = std::min(EndIndex + 1, Count - 1);
+    ClampEnds(*this);
+    DropCurvePieces();
+    if (redraw)
+        DrawAround(*this, index, 2, 1);
+}
+
+void CContourPath::RemovePoint(int index)
+{
+    if (index < 0 || index >= Count)
+        return;
+    DropCurvePieces();
+    // Old segments index-2 .. index+1 give way to index-2 .. index (renumbered).
+    DrawAround(*this, index, 2, 1);
+    const int oldCount = Count;
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    ForEachPointArray(*this, oldCount, nullptr, [at](auto& v) { v.erase(v.begin() + at); });
+    Count = oldCount - 1;
+    if (Count == 0 || static_cast<int>(DartMarks.size()) != Count)
+        DartMarks.clear();
+    if (Count == 0 || static_cast<int>(SavedX.size()) != Count || static_cast<int>(SavedY.size()) != Count) {
+        SavedX.clear();
+        SavedY.clear();
+    }
+    EndIndex = std::max(StartIndex, EndIndex - 1);
+    ClampEnds(*this);
+    DropCurvePieces();
+    DrawAround(*this, index, 2, 0);
+}
+
+void CContourPath::RemoveLastPoint() { RemovePoint(Count - 1); }
+
+void CContourPath::RemoveFirstPoint() { RemovePoint(0); }
+
+void CContourPath::RotateToStart(int index)
+{
+    if (index <= 0 || index >= Count)
+        return;
+    DropCurvePieces();
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    auto turn = [at](auto& v) { std::rotate(v.begin(), v.begin() + at, v.end()); };
+    turn(WorldX);
+    turn(WorldY);
+    turn(DeviceX);
+    turn(DeviceY);
+    turn(CurveFlags);
+    turn(GradeFlags);
+    turn(SegmentLengths);
+}
+
+void CContourPath::Reverse()
+{
+    DropCurvePieces();
+    auto flip = [](auto& v) { std::reverse(v.begin(), v.end()); };
+    flip(WorldX);
+    flip(WorldY);
+    flip(DeviceX);
+    flip(DeviceY);
+    flip(CurveFlags);
+    flip(GradeFlags);
+    flip(SegmentLengths);
+}
+
+void CContourPath::SetLiveWindow(platform::Window* window)
+{
+    LiveWindow = window;
+    for (int i = 0; i < Count; ++i)
+        StoreWorld(*this, i, WorldX[static_cast<size_t>(i)], WorldY[static_cast<size_t>(i)]);
+    DropCurvePieces();
+}
+
+void CContourPath::Rotate(double angle, double cx, double cy)
+{
+    const double s = std::sin(angle);
+    const double c = std::cos(angle);
+    for (int i = 0; i < Count; ++i) {
+        const Cpoint_type turned =
+            RotateVector(Cpoint_type(WorldX[static_cast<size_t>(i)] - cx,
+                                     WorldY[static_cast<size_t>(i)] - cy),
+                         angle, &s, &c);
+        StoreWorld(*this, i, turned.x + cx, turned.y + cy);
+    }
+    DropCurvePieces();
+}
+
+void CContourPath::Mirror(int negateX)
+{
+    for (int i = 0; i < Count; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (negateX)
+            StoreWorld(*this, i, -WorldX[k], WorldY[k]);
+        else
+            StoreWorld(*this, i, WorldX[k], -WorldY[k]);
+    }
+    DropCurvePieces();
+}
+
+void CContourPath::ScaleByPercent(double percentX, double percentY)
+{
+    const double fx = 1.0 + percentX / 100.0;
+    const double fy = 1.0 + percentY / 100.0;
+    for (int i = 0; i < Count; ++i) {
+        WorldX[static_cast<size_t>(i)] *= fx;
+        WorldY[static_cast<size_t>(i)] *= fy;
+    }
+    // Device coordinates stay for the caller to refresh; curves built on the old points
+    // must not outlive them.
+    DropCurvePieces();
+}
+
+int CContourPath::IsShorterThan(double limit) const
+{
+    const int n = Count;
+    const int segments = Closed ? n : n - 1;
+    double sum = 0.0;
+    for (int i = 0; i < segments && sum < limit; ++i) {
+        const int j = (i + 1) % n;
+        sum += std::hypot(WorldX[static_cast<size_t>(j)] - WorldX[static_cast<size_t>(i)],
+                          WorldY[static_cast<size_t>(j)] - WorldY[static_cast<size_t>(i)]);
+    }
+    return sum < limit ? 1 : 0;
+}
+
+Cpoint_type CContourPath::PointNearVertex(int relative, double distance, int sign,
+                                          double lengthBefore, double lengthAfter)
+{
+    const int n = Count;
+    if (n <= 0)
+        return Cpoint_type();
+    const int v = Wrap(relative + StartIndex, n);
+    const Cpoint_type vertex(WorldX[static_cast<size_t>(v)], WorldY[static_cast<size_t>(v)]);
+    if (n < 2)
+        return vertex;
+    const bool forward = sign > 0;
+    const int w = Wrap(forward ? v + 1 : v - 1, n);
+    const int u = Wrap(forward ? v - 1 : v + 1, n);
+    const double ownLength = forward ? lengthAfter : lengthBefore;
+    const double otherLength = forward ? lengthBefore : lengthAfter;
+    auto point = [this](int k) {
+        return Cpoint_type(WorldX[static_cast<size_t>(k)], WorldY[static_cast<size_t>(k)]);
+    };
+    const double tol = Design().Tolerance;
+    // The segment from `from` to `to` with its start index; true when measured as a curve.
+    auto isCurve = [&](int from, int to) {
+        return (CurveFlags[static_cast<size_t>(from)] || CurveFlags[static_cast<size_t>(to)]) &&
+               PointRecordDistance(point(from), point(to)) >= tol;
+    };
+    if (isCurve(v, w)) {
+        if (distance >= lengthBefore + lengthAfter)
+            return vertex;
+        if (distance <= ownLength) {
+            // Measured from the neighbour back towards the vertex.
+            CCurveSegment* curve = GetCurveSegment(forward ? v : w);
+            if (!curve)
+                return vertex;
+            return curve->PointAtLength(distance, forward ? 0 : 1, nullptr, nullptr);
+        }
+        const double rest = distance - ownLength;
+        if (isCurve(v, u)) {
+            CCurveSegment* curve = GetCurveSegment(forward ? u : v);
+            if (!curve)
+                return vertex;
+            return curve->PointAtLength(rest, forward ? 0 : 1, nullptr, nullptr);
+        }
+        if (otherLength <= 0.0)
+            return vertex;
+        return vertex + (point(u) - vertex) * (rest / otherLength);
+    }
+    if (ownLength <= 0.0)
+        return vertex;
+    const Cpoint_type neighbour = point(w);
+    return neighbour + (vertex - neighbour) * (distance / ownLength);
+}
+
+Cpoint_type CContourPath::NearestOnCurveRunDevice(int from, int to, int x, int y, Cpoint_type* out,
+                                                  int segment)
+{
+    return NearestOnCurveRun(from, to, ViewTransform.DeviceToWorldX(x),
+                             ViewTransform.DeviceToWorldY(y), out, segment);
+}

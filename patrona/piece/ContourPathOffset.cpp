@@ -1,0 +1,243 @@
+// Parallel offsets of contour paths: open paths trimmed against their own old segments,
+// closed outlines with their self-crossing loops cut away.
+
+#include <algorithm>
+#include <cmath>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/ContourPathEditing.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PlaneGeometry.h"
+
+namespace {
+
+struct Pt {
+    double x, y;
+};
+
+double Dist(const Pt& a, const Pt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// Offset vector of the segment a -> b (left of travel for d > 0); zero when degenerate.
+Pt OffsetVector(const Pt& a, const Pt& b, double d)
+{
+    const double length = Dist(a, b);
+    if (length < 0.001)
+        return {0.0, 0.0};
+    return {(a.y - b.y) * d / length, (b.x - a.x) * d / length};
+}
+
+// Pulls q back along b -> q to where it enters the circle of radius r round c.
+bool EnterCircle(Pt& q, const Pt& b, const Pt& c, double r)
+{
+    const Pt g{q.x - b.x, q.y - b.y};
+    const double l = g.x * (b.x - c.x) + g.y * (b.y - c.y);
+    const double gg = g.x * g.x + g.y * g.y;
+    if (gg <= 0.0)
+        return false;
+    const double bc = (b.x - c.x) * (b.x - c.x) + (b.y - c.y) * (b.y - c.y);
+    const double disc = l * l - gg * (bc - r * r);
+    double m;
+    if (disc > 1e-6) {
+        const double root = std::sqrt(disc);
+        const double small = (-l - root) / gg;
+        const double large = (-l + root) / gg;
+        m = (large > 1.0 || small > -0.001) ? small : large;
+    } else if (disc >= -1e-6) {
+        m = -l / gg;
+    } else {
+        return false;
+    }
+    if (!(m > -0.001 && m < 1.0))
+        return false;
+    m = std::max(m, 0.0);
+    q = {b.x + m * g.x, b.y + m * g.y};
+    return true;
+}
+
+// Keeps the candidate q, reached from b, at least r from the old segment a -> c.
+bool Trim(Pt& q, const Pt& b, const Pt& a, const Pt& c, double r, bool startCap, bool endCap)
+{
+    if (Dist(q, b) < 0.001)
+        return false;
+    if (Dist(a, c) >= 0.001) {
+        double la, lb, lc;
+        LineCoefficients(&a.x, &a.y, &c.x, &c.y, &la, &lb, &lc);
+        Pt f = q;
+        ProjectPointOnLine(&la, &lb, &lc, &f.x, &f.y);
+        const double qd = Dist(q, f);
+        if (!(r > qd))
+            return false;
+        const bool within = (f.x - a.x) * (f.x - c.x) + (f.y - a.y) * (f.y - c.y) < 1e-6;
+        const double bd = DistancePointLine(a.x, a.y, c.x, c.y, b.x, b.y);
+        if (within && bd > r - 0.001) {
+            if (std::fabs(qd - bd) <= 0.001)
+                return false;
+            const double m = std::max((r - bd) / (qd - bd), 0.0);
+            if (m >= 1.0)
+                return false;
+            q = {b.x + m * (q.x - b.x), b.y + m * (q.y - b.y)};
+            return true;
+        }
+        bool moved = startCap && EnterCircle(q, b, a, r);
+        if (!moved && endCap)
+            moved = EnterCircle(q, b, c, r);
+        return moved;
+    }
+    if (startCap && endCap)
+        return EnterCircle(q, b, Pt{(a.x + c.x) / 2.0, (a.y + c.y) / 2.0}, r);
+    return false;
+}
+
+}  // namespace
+
+void CContourPath::Offset(double d, std::vector<int>* perPoint)
+{
+    const int n = Count;
+    if (n < 2)
+        return;
+    if (perPoint)
+        perPoint->resize(static_cast<size_t>(n), 0);
+    std::vector<Pt> old(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        old[static_cast<size_t>(i)] = {WorldX[static_cast<size_t>(i)], WorldY[static_cast<size_t>(i)]};
+    auto P = [&](int i) -> const Pt& { return old[static_cast<size_t>(i)]; };
+    std::vector<Pt> shift(static_cast<size_t>(n - 1));
+    for (int i = 0; i + 1 < n; ++i)
+        shift[static_cast<size_t>(i)] = OffsetVector(P(i), P(i + 1), d);
+    auto V = [&](int i) -> const Pt& { return shift[static_cast<size_t>(i)]; };
+    const double r = std::fabs(d);
+
+    pathedit::StoreWorld(*this, 0, P(0).x + V(0).x, P(0).y + V(0).y);
+    for (int c = 2; c <= n - 1; ++c) {
+        const Pt prevStart{P(c - 2).x + V(c - 2).x, P(c - 2).y + V(c - 2).y};
+        const Pt prevEnd{P(c - 1).x + V(c - 2).x, P(c - 1).y + V(c - 2).y};
+        const Pt curStart{P(c - 1).x + V(c - 1).x, P(c - 1).y + V(c - 1).y};
+        const Pt curEnd{P(c).x + V(c - 1).x, P(c).y + V(c - 1).y};
+        Pt q = curStart;
+        if (Dist(prevEnd, curStart) > 0.001) {
+            double x = 0.0, y = 0.0;
+            if (IntersectLines(prevStart.x, prevStart.y, prevEnd.x, prevEnd.y, curStart.x,
+                               curStart.y, curEnd.x, curEnd.y, &x, &y) &&
+                std::isfinite(x) && std::isfinite(y))
+                q = {x, y};
+        }
+        const Pt b{WorldX[static_cast<size_t>(c - 2)], WorldY[static_cast<size_t>(c - 2)]};
+        bool trimmed = false;
+        for (int j = 0; j <= c - 3; ++j)
+            trimmed |= Trim(q, b, P(j), P(j + 1), r, true, j != c - 3);
+        for (int j = c; j <= n - 2; ++j)
+            trimmed |= Trim(q, b, P(j), P(j + 1), r, j != c, true);
+        if (trimmed) {
+            CurveFlags[static_cast<size_t>(c - 1)] = 0;
+            if (perPoint)
+                (*perPoint)[static_cast<size_t>(c - 1)] = 0;
+        }
+        pathedit::StoreWorld(*this, c - 1, q.x, q.y);
+    }
+    pathedit::StoreWorld(*this, n - 1, P(n - 1).x + V(n - 2).x, P(n - 1).y + V(n - 2).y);
+    DropCurvePieces();
+}
+
+void CContourPath::OffsetClosed(double d, std::vector<int>* perPoint)
+{
+    if (Count < 2)
+        return;
+    const double tol = Design().Tolerance;
+    const auto last = static_cast<size_t>(Count - 1);
+    const bool loop = std::hypot(WorldX[last] - WorldX[0], WorldY[last] - WorldY[0]) < tol;
+    Offset(d, perPoint);
+    if (Count < 4)
+        return;
+    const int oldCount = Count;
+    const bool hasMarks = static_cast<int>(DartMarks.size()) == oldCount;
+    const bool hasSaved = static_cast<int>(SavedX.size()) == oldCount &&
+                          static_cast<int>(SavedY.size()) == oldCount;
+    // Every per-point array moves together.
+    auto forEach = [&](auto&& f) {
+        f(WorldX);
+        f(WorldY);
+        f(DeviceX);
+        f(DeviceY);
+        f(CurveFlags);
+        f(GradeFlags);
+        f(SegmentLengths);
+        if (hasMarks)
+            f(DartMarks);
+        if (hasSaved) {
+            f(SavedX);
+            f(SavedY);
+        }
+        if (perPoint)
+            f(*perPoint);
+    };
+    auto X = [&](int i) { return WorldX[static_cast<size_t>(i)]; };
+    auto Y = [&](int i) { return WorldY[static_cast<size_t>(i)]; };
+    auto clearFlags = [&](int i) {
+        CurveFlags[static_cast<size_t>(i)] = 0;
+        if (perPoint)
+            (*perPoint)[static_cast<size_t>(i)] = 0;
+    };
+
+    int n = Count;
+    int q = 0;
+    // Every pass either moves q on or removes points, so the loop ends; the guard only
+    // backs that up.
+    for (long guard = 0; q < n - 1 && n >= 3 && guard < 4L * oldCount * oldCount + 16; ++guard) {
+        if (std::hypot(X(q + 1) - X(q), Y(q + 1) - Y(q)) < tol) {
+            auto& curve = CurveFlags;
+            curve[static_cast<size_t>(q)] =
+                (curve[static_cast<size_t>(q)] && curve[static_cast<size_t>(q + 1)]) ? 1 : 0;
+            if (perPoint) {
+                auto& v = *perPoint;
+                v[static_cast<size_t>(q)] =
+                    (v[static_cast<size_t>(q)] || v[static_cast<size_t>(q + 1)]) ? 1 : 0;
+            }
+            forEach([q](auto& v) { v.erase(v.begin() + q + 1); });
+            --n;
+            continue;
+        }
+        bool restart = false;
+        for (int p = n - 2; p >= q + 2 && n > 2; --p) {
+            double qx1 = X(q), qy1 = Y(q), qx2 = X(q + 1), qy2 = Y(q + 1);
+            double px1 = X(p), py1 = Y(p), px2 = X(p + 1), py2 = Y(p + 1);
+            double cx = 0.0, cy = 0.0;
+            if (!IntersectSegmentPair(&qx1, &qy1, &qx2, &qy2, &px1, &py1, &px2, &py2, &cx, &cy, tol))
+                continue;
+            if (loop && p - q - 1 >= n / 2) {
+                // Keep only the stretch between the crossings: X, q+1 .. p, X.
+                forEach([&](auto& v) {
+                    using T = typename std::decay_t<decltype(v)>::value_type;
+                    std::vector<T> kept;
+                    kept.reserve(static_cast<size_t>(p - q + 2));
+                    kept.push_back(v[static_cast<size_t>(q + 1)]);
+                    kept.insert(kept.end(), v.begin() + q + 1, v.begin() + p + 1);
+                    kept.push_back(v[static_cast<size_t>(p)]);
+                    v.swap(kept);
+                });
+                n = p - q + 2;
+                pathedit::StoreWorld(*this, 0, cx, cy);
+                pathedit::StoreWorld(*this, n - 1, cx, cy);
+                clearFlags(0);
+                clearFlags(n - 1);
+                q = 1;
+                restart = true;
+            } else {
+                // Cut the loop out: q+1 becomes the crossing, p+1 .. follow it.
+                pathedit::StoreWorld(*this, q + 1, cx, cy);
+                clearFlags(q + 1);
+                forEach([&](auto& v) { v.erase(v.begin() + q + 2, v.begin() + p + 1); });
+                n -= p - q - 1;
+                --q;
+            }
+            break;
+        }
+        if (!restart)
+            ++q;
+        q = std::max(q, 0);
+    }
+    Count = n;
+    EndIndex = std::max(n - 1, 0);
+    StartIndex = std::clamp(StartIndex, 0, std::max(n - 1, 0));
+    DropCurvePieces();
+}

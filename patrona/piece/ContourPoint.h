@@ -1,0 +1,222 @@
+#pragma once
+// A contour point: a graded position with seam-allowance values, a chain of objects
+// hung on it (axes and darts), the notches placed relative to it and two texts. Also
+// the abstract base of the attached objects and the notch array a point owns.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "misc/Point.h"
+#include "patrona/grading/PointPosition.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ListNode.h"
+
+class Ccont;
+class Celement;
+class CContourPoint;
+class Cnotch;
+class CViewTransform;
+class CExportBlock;
+namespace platform {
+class DC;
+}
+
+// Base of the objects hung on a contour point (piece axes, darts). The chain is owned
+// by whoever owns the point; see Ccont::RemovePoint.
+class CAttachedObject : public CListNode {
+public:
+    explicit CAttachedObject(CListNode* before = nullptr);
+    CAttachedObject(const CAttachedObject& source);
+    ~CAttachedObject() override;
+
+    int GetId() const { return id.GetId(); }
+    void SetId(int value) { id.SetId(value); }
+    int GetPlotPen() const { return plotPen; }
+    void SetPlotPen(int pen) { plotPen = pen; }
+    const std::string& GetName() const { return name; }
+    void SetName(const std::string& text) { name = text; }
+    int IsSelected() const { return selected; }
+    CAttachedObject* GetNextAttached() const { return static_cast<CAttachedObject*>(GetNext()); }
+
+    virtual CAttachedObject* Clone(CListNode* before) const = 0;
+    virtual void Rotate(double angle, double cx, double cy, int size, int flag) = 0;
+    virtual void Mirror(int axis, int secondSet) = 0;
+    virtual void Scale(double fx, double fy, int flag) = 0;
+    virtual void SetSelected(CContourPoint* anchor, Ccont* contour, int on, int noRedraw) = 0;
+    virtual void MirrorPerSize(std::span<const double> x1, std::span<const double> y1,
+                               std::span<const double> x2, std::span<const double> y2);
+    virtual void Reserved(int, int, int, int) {}
+    virtual void SyncSizeCount() = 0;
+    virtual void CopySizeFrom(const CAttachedObject& source, int size) = 0;
+    virtual Cpoint_type GetPosition(int size) const = 0;
+    // The position of GetPosition and its distance to (x, y).
+    virtual Cpoint_type GetPositionDistance(int size, double& distance, double x, double y) const;
+    // The object's point nearest (x, y); the base answers its position at the size.
+    virtual void NearestPointTo(const Ccont& contour, const CContourPoint& anchor, int size,
+                                double x, double y, double& outX, double& outY) const;
+    virtual double DistanceTo(const Ccont& contour, const CContourPoint& anchor, int size,
+                              double x, double y) const = 0;
+    // Screen, output and export forms belong to the output layer; kinds override them.
+    virtual void Draw(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
+                      int highlight);
+    virtual void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
+                            int highlight);
+    virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer,
+                               int size, CContourPoint& anchor, const Ccont& contour);
+    virtual void IncreaseSpan(int n) = 0;
+    virtual int DecreaseSpan(int n) = 0;
+    virtual int ContainsPoint(const CContourPoint* point, const CContourPoint& anchor,
+                              const Ccont& contour, int innerOnly,
+                              const CContourPoint* second) const = 0;
+    virtual void DrawOutputAllSizes(platform::DC& dc, CContourPoint& anchor, Celement* piece,
+                                    int highlight);
+    virtual void MoveBy(double dx, double dy, int size, int flag) = 0;
+    virtual void ReverseDirection() = 0;
+    virtual int GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2,
+                                const Ccont& contour, const CContourPoint& anchor) const = 0;
+    virtual void ScaleUniform(double factor);
+    virtual void ShiftPerSize(std::span<const double> dx, std::span<const double> dy,
+                              std::span<const double> dx2, std::span<const double> dy2) = 0;
+    virtual void RotatePerSize(std::span<const double> angles, std::span<const double> angles2,
+                               std::span<const double> cx, std::span<const double> cy,
+                               std::span<const double> cx2, std::span<const double> cy2) = 0;
+    virtual int IsEqual(const CAttachedObject* other) const = 0;
+    virtual void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece,
+                           int size, int pictureMode);
+    virtual void DrawShapeDC(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
+                             int pictureMode);
+
+protected:
+    CUniqueId id;
+    int plotPen = -1;
+    std::string name;
+    int selected = 0;
+};
+
+// The notches of a contour point. Owns its notches; every notch stores its position
+// in the array (-1 while in none) and every operation keeps that equal to the position.
+class CNotchArray {
+public:
+    CNotchArray() = default;
+    CNotchArray(const CNotchArray&) = delete;
+    CNotchArray& operator=(const CNotchArray&) = delete;
+    ~CNotchArray();
+
+    int GetSize() const { return static_cast<int>(items.size()); }
+    int GetCount() const { return GetSize(); }
+    Cnotch* GetAt(int index) const;
+    Cnotch*& ElementAt(int index) { return items.at(static_cast<size_t>(index)); }
+    Cnotch* operator[](int index) const { return GetAt(index); }
+
+    int Add(Cnotch* notch);
+    void InsertAt(int position, Cnotch* notch, int n = 1);
+    void InsertArrayAt(int position, CNotchArray& other);
+    // Takes the notches out without deleting them; returns the new size.
+    int RemoveAt(int position, int n = 1);
+    void MoveAllTo(CNotchArray& destination);
+    void DeleteAll();
+    // Appends n sizes to the first-set block of every notch.
+    void ExtendSizes(int n);
+
+    std::vector<Cnotch*>::const_iterator begin() const { return items.begin(); }
+    std::vector<Cnotch*>::const_iterator end() const { return items.end(); }
+
+private:
+    void Renumber(int from);
+    std::vector<Cnotch*> items;
+};
+
+class CContourPoint : public CPointPosition {
+public:
+    CContourPoint();
+    CContourPoint(double x, double y, int tagA, int tagB);
+    // Deep copy; the attached chain and the notches may be left out.
+    CContourPoint(const CContourPoint& source, int withoutAttached = 0, int withoutNotches = 0);
+    CContourPoint& operator=(const CContourPoint&) = delete;
+    ~CContourPoint() override;
+
+    // Every member to its default, the grading to SizeCount zero deltas (and the second
+    // set's when it is on).
+    void Reset();
+
+    int GetIndex() const { return index; }
+    void SetIndex(int value) { index = value; }
+    int IsSelected() const { return selected; }
+    CContourPoint* SetSelected(int flag)
+    {
+        selected = flag;
+        return this;
+    }
+    int GetWorkMark() const { return workMark; }
+    void SetWorkMark(int flag) { workMark = flag; }
+    int GetTagA() const { return tagA; }
+    int GetTagB() const { return tagB; }
+    double GetSeamWidth() const { return seamWidth; }
+    void SetSeamWidth(double w) { seamWidth = w; }
+    double GetCornerParam() const { return cornerParam; }
+    void SetCornerParam(double v) { cornerParam = v; }
+    int GetSeamFlag() const { return seamFlag; }
+    void SetSeamFlag(int v) { seamFlag = v; }
+    int HasSecondSeamWidth() const { return hasSecondWidth; }
+    void SetHasSecondSeamWidth(int v) { hasSecondWidth = v; }
+    double GetSecondSeamWidth() const { return secondSeamWidth; }
+    void SetSecondSeamWidth(double w) { secondSeamWidth = w; }
+    CAttachedObject* GetFirstAttached() const { return attached; }
+    CContourPoint* SetFirstAttached(CAttachedObject* object)
+    {
+        attached = object;
+        return this;
+    }
+    int GetRuleNo1() const { return ruleNo1; }
+    void SetRuleNo1(int v) { ruleNo1 = v; }
+    int GetRuleNo2() const { return ruleNo2; }
+    void SetRuleNo2(int v) { ruleNo2 = v; }
+    int GetCornerType() const { return cornerType; }
+    CContourPoint* SetCornerType(int type)
+    {
+        cornerType = type;
+        return this;
+    }
+    const std::string& GetName() const { return pointName; }
+    void SetName(const std::string& text) { pointName = text; }
+    const std::string& GetMovieName() const { return movieName; }
+    void SetMovieName(const std::string& text) { movieName = text; }
+    CNotchArray& GetNotches() { return notches; }
+    const CNotchArray& GetNotches() const { return notches; }
+    int IsCurvePoint() const { return IsCurve(); }
+
+    // Brings the position and every notch to the current size counts.
+    void SyncSizes() override;
+    // Grows the position and every notch by count sizes (while the table has room).
+    void AppendSizes(int count);
+    void DeleteNotches() { notches.DeleteAll(); }
+    // Deletes the chain of attached objects and clears the head.
+    void DeleteAttached();
+    // Equal up to the shift (dx, dy): position, seam values, attached objects, rule
+    // numbers, name (ignoring case) and notches.
+    int IsSameAs(const CContourPoint& other, double dx, double dy) const;
+    using CPointPosition::IsSameAs;
+
+private:
+    void CopyAttachedFrom(const CContourPoint& source);
+    void CopyNotchesFrom(const CContourPoint& source);
+
+    int index = -1;
+    int selected = 0;
+    int workMark = 0;
+    int tagA = 0;
+    int tagB = 0;
+    int cornerType = 0;
+    double seamWidth = 0.0;
+    double cornerParam = 0.0;
+    int seamFlag = 0;
+    int hasSecondWidth = 0;
+    double secondSeamWidth = 0.0;
+    CAttachedObject* attached = nullptr;
+    int ruleNo1 = 0;
+    int ruleNo2 = 0;
+    std::string movieName;
+    std::string pointName;
+    CNotchArray notches;
+};

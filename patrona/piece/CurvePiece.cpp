@@ -1,0 +1,622 @@
+// Curve pieces (the Hermite spline of one curve run) and curve segments (one span of
+// it on a unit parameter, with arc length by adaptive Simpson sums).
+
+#include "patrona/piece/CurvePiece.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "geomcore/kernel/AlgoException.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/PlaneGeometry.h"
+
+// AlgoLum's parametrisation (algolum/AlgoLum.h). Its header brings the geometry kernel's
+// InterfacePoint, which clashes with misc's, so the one function used is declared here.
+void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX, double* tanY,
+                         double* param, int mode);
+
+namespace {
+
+constexpr int kNaturalEnds = 0;  // HermiteNaturalEnds
+
+struct Node {
+    double x, y;
+    int count;
+};
+
+// Appends a point, merging it into the previous node when closer than the merge limit.
+void AppendNode(std::vector<Node>& nodes, double x, double y, double limit)
+{
+    if (!nodes.empty() && std::hypot(x - nodes.back().x, y - nodes.back().y) < limit) {
+        ++nodes.back().count;
+        return;
+    }
+    nodes.push_back({x, y, 1});
+}
+
+// Values of one coordinate of a Hermite interval as a cubic in s in [0, 1].
+struct IntervalCubic {
+    double a0, a1, a2, a3;
+    double At(double s) const { return ((a3 * s + a2) * s + a1) * s + a0; }
+};
+
+IntervalCubic MakeCubic(double v0, double v1, double m0, double m1, double h)
+{
+    return {v0, h * m0, 3.0 * (v1 - v0) - 2.0 * h * m0 - h * m1, 2.0 * (v0 - v1) + h * m0 + h * m1};
+}
+
+// Interior extremes of a cubic on (0, 1) widen [lo, hi].
+void WidenByExtremes(const IntervalCubic& c, double& lo, double& hi)
+{
+    const double qa = 3.0 * c.a3, qb = 2.0 * c.a2, qc = c.a1;
+    double roots[2];
+    int n = 0;
+    if (std::fabs(qa) < 1e-14) {
+        if (std::fabs(qb) > 1e-14)
+            roots[n++] = -qc / qb;
+    } else {
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (disc >= 0.0) {
+            const double r = std::sqrt(disc);
+            roots[n++] = (-qb + r) / (2.0 * qa);
+            roots[n++] = (-qb - r) / (2.0 * qa);
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (roots[i] > 0.0 && roots[i] < 1.0) {
+            const double v = c.At(roots[i]);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+}
+
+}  // namespace
+
+// ---- CCurvePiece ----------------------------------------------------------------------
+
+CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int count,
+                         const int* curveFlags)
+{
+    if (count <= 0 || x == nullptr || y == nullptr)
+        return;
+    const int n = count;
+    a = ((a % n) + n) % n;
+    b = ((b % n) + n) % n;
+    const double limit = CurrentTolerance() / 10.0;
+    std::vector<Node> nodes;
+    const bool wholeCurve = a == b && curveFlags != nullptr && curveFlags[a] != 0;
+    if (!wholeCurve) {
+        // From corner a to corner b (a == b: once round back to a).
+        const int steps = a == b ? n : (b - a + n) % n;
+        nodes.reserve(static_cast<size_t>(steps) + 1);
+        AppendNode(nodes, x[a], y[a], -1.0);
+        for (int k = 1; k <= steps; ++k) {
+            const int i = (a + k) % n;
+            AppendNode(nodes, x[i], y[i], limit);
+        }
+        m_first = 0;
+        m_last = static_cast<int>(nodes.size()) - 1;
+    } else {
+        // The whole path is one closed curve: point a round to a again, with two nodes
+        // before the seam and one after it so that the tangents match across it.
+        std::vector<Node> run;
+        run.reserve(static_cast<size_t>(n) + 1);
+        AppendNode(run, x[a], y[a], -1.0);
+        for (int k = 1; k <= n; ++k) {
+            const int i = (a + k) % n;
+            AppendNode(run, x[i], y[i], limit);
+        }
+        const int r = static_cast<int>(run.size());
+        run[static_cast<size_t>(r - 1)].x = run[0].x;
+        run[static_cast<size_t>(r - 1)].y = run[0].y;
+        nodes.reserve(static_cast<size_t>(r) + 3);
+        nodes.push_back(run[static_cast<size_t>(std::max(0, r - 3))]);
+        nodes.push_back(run[static_cast<size_t>(std::max(0, r - 2))]);
+        nodes.insert(nodes.end(), run.begin(), run.end());
+        nodes.push_back(run[static_cast<size_t>(std::min(1, r - 1))]);
+        m_closed = 1;
+        m_first = 2;
+        m_last = static_cast<int>(nodes.size()) - 2;
+    }
+    const size_t size = nodes.size();
+    m_x.resize(size);
+    m_y.resize(size);
+    m_counts.resize(size);
+    for (size_t i = 0; i < size; ++i) {
+        m_x[i] = nodes[i].x;
+        m_y[i] = nodes[i].y;
+        m_counts[i] = nodes[i].count;
+    }
+    m_prefix.assign(size, 0);
+    for (int i = m_first + 1; i < static_cast<int>(size); ++i)
+        m_prefix[static_cast<size_t>(i)] = m_prefix[static_cast<size_t>(i - 1)] + m_counts[static_cast<size_t>(i - 1)];
+    m_tx.assign(size, 0.0);
+    m_ty.assign(size, 0.0);
+    m_param.assign(size, 0.0);
+    ComputeNodeTangents();
+}
+
+void CCurvePiece::ComputeNodeTangents()
+{
+    const int n = NodeCount();
+    if (n <= 0)
+        return;
+    if (n == 1) {
+        m_param[0] = 0.0;
+        m_tx[0] = m_ty[0] = 1.0;
+        return;
+    }
+    if (n <= SHRT_MAX) {
+        try {
+            MakeParamGetTangent(m_x.data(), m_y.data(), static_cast<short>(n), m_tx.data(), m_ty.data(),
+                                m_param.data(), kNaturalEnds);
+            return;
+        } catch (const AlgoException&) {
+            // Fall through to the local tangents below.
+        }
+    }
+    // Chord-length parameters with finite-difference tangents: a run too long for the
+    // spline solver, or one it refused, still measures and draws.
+    m_param[0] = 0.0;
+    for (int i = 1; i < n; ++i)
+        m_param[static_cast<size_t>(i)] =
+            m_param[static_cast<size_t>(i - 1)] +
+            std::hypot(m_x[static_cast<size_t>(i)] - m_x[static_cast<size_t>(i - 1)],
+                       m_y[static_cast<size_t>(i)] - m_y[static_cast<size_t>(i - 1)]);
+    for (int i = 0; i < n; ++i) {
+        const size_t lo = static_cast<size_t>(std::max(0, i - 1));
+        const size_t hi = static_cast<size_t>(std::min(n - 1, i + 1));
+        const double dt = m_param[hi] - m_param[lo];
+        const size_t k = static_cast<size_t>(i);
+        m_tx[k] = dt > 0.0 ? (m_x[hi] - m_x[lo]) / dt : 0.0;
+        m_ty[k] = dt > 0.0 ? (m_y[hi] - m_y[lo]) / dt : 0.0;
+    }
+}
+
+int CCurvePiece::IntervalAt(double t) const
+{
+    const int n = NodeCount();
+    if (n < 2)
+        return -1;
+    // The first node whose parameter exceeds t, less one, kept within [0, n - 2].
+    const auto it = std::upper_bound(m_param.begin(), m_param.end(), t);
+    int k = static_cast<int>(it - m_param.begin()) - 1;
+    return std::clamp(k, 0, n - 2);
+}
+
+int CCurvePiece::NodeAtPointOffset(int offset) const
+{
+    if (NodeCount() == 0)
+        return 0;
+    const auto begin = m_prefix.begin() + m_first, end = m_prefix.begin() + m_last + 1;
+    const int j = static_cast<int>(std::upper_bound(begin, end, offset) - m_prefix.begin()) - 1;
+    return std::clamp(j, m_first, m_last);
+}
+
+void CCurvePiece::Evaluate(double t, double* x, double* y, double* dx, double* dy) const
+{
+    const int n = NodeCount();
+    if (n == 0) {
+        if (x) *x = 0.0;
+        if (y) *y = 0.0;
+        if (dx) *dx = 0.0;
+        if (dy) *dy = 0.0;
+        return;
+    }
+    if (n == 1) {
+        if (x) *x = m_x[0];
+        if (y) *y = m_y[0];
+        if (dx) *dx = m_tx[0];
+        if (dy) *dy = m_ty[0];
+        return;
+    }
+    t = std::clamp(t, m_param.front(), m_param.back());
+    const size_t k = static_cast<size_t>(IntervalAt(t));
+    const double h = m_param[k + 1] - m_param[k];
+    if (h <= 0.0001) {  // merged nodes: the interval is a point
+        if (x) *x = m_x[k];
+        if (y) *y = m_y[k];
+        if (dx) *dx = m_tx[k];
+        if (dy) *dy = m_ty[k];
+        return;
+    }
+    const double s = (t - m_param[k]) / h;
+    const double s2 = s * s, s3 = s2 * s;
+    const double h00 = 2 * s3 - 3 * s2 + 1, h01 = 3 * s2 - 2 * s3, h10 = (s3 - 2 * s2 + s) * h,
+                 h11 = (s3 - s2) * h;
+    if (x) *x = m_x[k] * h00 + m_x[k + 1] * h01 + m_tx[k] * h10 + m_tx[k + 1] * h11;
+    if (y) *y = m_y[k] * h00 + m_y[k + 1] * h01 + m_ty[k] * h10 + m_ty[k + 1] * h11;
+    if (dx || dy) {
+        const double d00 = (6 * s2 - 6 * s) / h, d01 = (6 * s - 6 * s2) / h, d10 = 3 * s2 - 4 * s + 1,
+                     d11 = 3 * s2 - 2 * s;
+        if (dx) *dx = m_x[k] * d00 + m_x[k + 1] * d01 + m_tx[k] * d10 + m_tx[k + 1] * d11;
+        if (dy) *dy = m_y[k] * d00 + m_y[k + 1] * d01 + m_ty[k] * d10 + m_ty[k + 1] * d11;
+    }
+}
+
+double CCurvePiece::X(double t) const
+{
+    double v;
+    Evaluate(t, &v, nullptr);
+    return v;
+}
+
+double CCurvePiece::Y(double t) const
+{
+    double v;
+    Evaluate(t, nullptr, &v);
+    return v;
+}
+
+double CCurvePiece::DX(double t) const
+{
+    double v;
+    Evaluate(t, nullptr, nullptr, &v, nullptr);
+    return v;
+}
+
+double CCurvePiece::DY(double t) const
+{
+    double v;
+    Evaluate(t, nullptr, nullptr, nullptr, &v);
+    return v;
+}
+
+void CCurvePiece::NodeOffsets(int& p, int& q) const
+{
+    int a = 0, b = 0;
+    int sumStart = 0, sumEnd = 0;
+    for (int i = m_first; i < m_last; ++i) {
+        if (q < sumEnd && p < sumStart)
+            break;
+        if (p >= sumStart)
+            a = i - m_first;
+        if (q >= sumEnd)
+            b = i - m_first;
+        sumStart += m_counts[static_cast<size_t>(i)];
+        sumEnd += m_counts[static_cast<size_t>(m_last - (i - m_first))];
+    }
+    p = a;
+    q = b;
+}
+
+void CCurvePiece::CollectIntervalBoxes(std::vector<CBoundsBox>& boxes, int firstOffset,
+                                       int lastOffset) const
+{
+    if (NodeCount() == 0)
+        return;
+    const int from = firstOffset < 0 ? m_first : std::min(m_first + firstOffset, m_last);
+    const int to = lastOffset < 0 ? m_last : std::clamp(m_first + lastOffset, from, m_last);
+    if (from == to) {
+        const size_t k = static_cast<size_t>(from);
+        boxes.push_back({m_x[k], m_x[k], m_y[k], m_y[k]});
+        return;
+    }
+    for (int i = from; i < to; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        CBoundsBox box{std::min(m_x[k], m_x[k + 1]), std::max(m_x[k], m_x[k + 1]),
+                       std::min(m_y[k], m_y[k + 1]), std::max(m_y[k], m_y[k + 1])};
+        const double h = m_param[k + 1] - m_param[k];
+        if (h > 0.0001) {
+            WidenByExtremes(MakeCubic(m_x[k], m_x[k + 1], m_tx[k], m_tx[k + 1], h), box.MinX, box.MaxX);
+            WidenByExtremes(MakeCubic(m_y[k], m_y[k + 1], m_ty[k], m_ty[k + 1], h), box.MinY, box.MaxY);
+        }
+        boxes.push_back(box);
+    }
+}
+
+// ---- CCurveSegment --------------------------------------------------------------------
+
+CCurveSegment::CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0,
+                             double dtx, double dty)
+{
+    SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty);
+}
+
+CCurveSegment::CCurveSegment(CContourPath& path, int a)
+{
+    const int n = path.Count;
+    if (n <= 0)
+        return;
+    a = ((a % n) + n) % n;
+    const int next = (a + 1) % n;
+    const int k = path.CurveFlags[static_cast<size_t>(next)] ? next : a;
+    const int from = path.PrevCornerIndex(k);
+    const int to = path.NextCornerIndex(k);
+    const CCurvePiece* piece = path.GetCurvePiece(from, to);
+    const int nodes = piece ? piece->NodeCount() : 0;
+    if (nodes < 2) {
+        // A run collapsed to one node: the straight chord of the two points.
+        const double x0 = path.WorldX[static_cast<size_t>(a)], y0 = path.WorldY[static_cast<size_t>(a)];
+        const double dx = path.WorldX[static_cast<size_t>(next)] - x0;
+        const double dy = path.WorldY[static_cast<size_t>(next)] - y0;
+        const double c = std::hypot(dx, dy);
+        const double tx = c > 0.0 ? dx / c : 1.0, ty = c > 0.0 ? dy / c : 0.0;
+        SetUp(x0, y0, dx, dy, tx, ty, 0.0, 0.0);
+        return;
+    }
+    // Offset of the segment within the run, in path points, turned into the node span.
+    const int offset = ((a - from) % n + n) % n;
+    const int j = std::clamp(piece->NodeAtPointOffset(offset) + 1, 1, nodes - 1);
+    const int s = j - 1;
+    SetUp(piece->GetNodeX(s), piece->GetNodeY(s), piece->GetNodeX(j) - piece->GetNodeX(s),
+          piece->GetNodeY(j) - piece->GetNodeY(s), piece->GetNodeTangentX(s), piece->GetNodeTangentY(s),
+          piece->GetNodeTangentX(j) - piece->GetNodeTangentX(s),
+          piece->GetNodeTangentY(j) - piece->GetNodeTangentY(s));
+}
+
+void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0,
+                          double dtx, double dty)
+{
+    m_x0 = x0;
+    m_y0 = y0;
+    m_dx = dx;
+    m_dy = dy;
+    m_tx0 = tx0;
+    m_ty0 = ty0;
+    m_dtx = dtx;
+    m_dty = dty;
+    const double len = std::hypot(dx, dy);
+    m_lx = len * tx0;
+    m_qx = 3.0 * dx - 3.0 * len * tx0 - len * dtx;
+    m_cx = -2.0 * dx + 2.0 * len * tx0 + len * dtx;
+    m_ly = len * ty0;
+    m_qy = 3.0 * dy - 3.0 * len * ty0 - len * dty;
+    m_cy = -2.0 * dy + 2.0 * len * ty0 + len * dty;
+    m_h = 1.0;
+    m_lengthKnown = 0;
+    m_length = 0.0;
+    m_guard = 1.0;
+}
+
+void CCurveSegment::PointAtFraction(double t, double* x, double* y, double* dx, double* dy) const
+{
+    if (x) *x = m_x0 + t * (m_lx + t * (m_qx + t * m_cx));
+    if (y) *y = m_y0 + t * (m_ly + t * (m_qy + t * m_cy));
+    if (dx) *dx = m_lx + t * (2.0 * m_qx + 3.0 * t * m_cx);
+    if (dy) *dy = m_ly + t * (2.0 * m_qy + 3.0 * t * m_cy);
+}
+
+double CCurveSegment::Speed(double t) const
+{
+    double dx, dy;
+    PointAtFraction(t, nullptr, nullptr, &dx, &dy);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void CCurveSegment::ExtrapolatedPoint(double t, double* x, double* y) const
+{
+    if (t < 0.0) {
+        if (x) *x = m_x0 + m_lx * t + m_qx * t * t;
+        if (y) *y = m_y0 + m_ly * t + m_qy * t * t;
+        return;
+    }
+    const double s = t - 1.0;
+    if (x) *x = m_x0 + m_lx + m_qx + m_cx + (m_lx + 2.0 * m_qx + 3.0 * m_cx) * s + (m_qx + 3.0 * m_cx) * s * s;
+    if (y) *y = m_y0 + m_ly + m_qy + m_cy + (m_ly + 2.0 * m_qy + 3.0 * m_cy) * s + (m_qy + 3.0 * m_cy) * s * s;
+}
+
+double CCurveSegment::GetLength() const
+{
+    if (m_lengthKnown)
+        return m_length;
+    double h = 1.0, estimate = 0.0, previous = 1000000.0, sumEven = 0.0, sumOdd = 0.0;
+    const double ends = Speed(0.0) + Speed(1.0);
+    while (std::fabs(previous - estimate) > 0.005 && h >= 0.00001) {
+        h /= 2.0;
+        sumEven += sumOdd;
+        sumOdd = 0.0;
+        // Odd multiples of h below 1, counted so that rounding cannot add a sample.
+        const long steps = std::lround(1.0 / h);
+        for (long k = 1; k < steps; k += 2)
+            sumOdd += 2.0 * Speed(static_cast<double>(k) * h);
+        previous = estimate;
+        estimate = h * (2.0 * sumOdd + ends + sumEven) / 3.0;
+    }
+    m_h = h;
+    m_length = estimate;
+    m_guard = std::max(estimate, 1.0);
+    m_lengthKnown = 1;
+    return m_length;
+}
+
+double CCurveSegment::LengthToFraction(double t) const
+{
+    t = std::clamp(t, 0.0, 1.0);
+    if (t <= 0.0)
+        return 0.0;
+    double h = t, estimate = 0.0, previous = 1000000.0, sumEven = 0.0, sumOdd = 0.0;
+    const double ends = Speed(0.0) + Speed(t);
+    long panels = 1;
+    while (std::fabs(previous - estimate) > 0.005 && h >= 0.00001) {
+        h /= 2.0;
+        panels *= 2;
+        sumEven += sumOdd;
+        sumOdd = 0.0;
+        for (long k = 1; k < panels; k += 2)
+            sumOdd += 2.0 * Speed(static_cast<double>(k) * h);
+        previous = estimate;
+        estimate = h * (2.0 * sumOdd + ends + sumEven) / 3.0;
+    }
+    return estimate;
+}
+
+double CCurveSegment::Panel(double t, double r) const
+{
+    return r / 3.0 * (Speed(t) + 4.0 * Speed(t + r) + Speed(t + 2.0 * r));
+}
+
+Cpoint_type CCurveSegment::PointAtLength(double d, int fromStart, double* fraction,
+                                         Cpoint_type* direction) const
+{
+    const double length = GetLength();
+    if (!fromStart)
+        d = length - d;
+    double t = 0.0;
+    if (d > 0.0) {
+        // March in Simpson panels of width h until the length passes d.
+        double r = m_h / 2.0;
+        const long panels = std::max(1L, std::lround(1.0 / m_h));
+        double lower = 0.0, lowerLength = 0.0, upperLength = 0.0;
+        bool bracketed = false;
+        for (long k = 0; k < panels; ++k) {
+            const double t0 = static_cast<double>(k) * m_h;
+            const double next = lowerLength + Panel(t0, r);
+            if (next > d) {
+                lower = t0;
+                upperLength = next;
+                bracketed = true;
+                break;
+            }
+            lowerLength = next;
+        }
+        if (!bracketed) {
+            t = 1.0;
+        } else {
+            // Halve the bracket until it is short in length units.
+            while (std::fabs(2.0 * r * m_guard) > 0.005) {
+                r /= 2.0;
+                const double mid = lowerLength + Panel(lower, r);
+                if (mid <= d) {
+                    lower += 2.0 * r;
+                    lowerLength = mid;
+                } else {
+                    upperLength = mid;
+                }
+            }
+            const double span = upperLength - lowerLength;
+            t = span > 1e-12 ? lower + 2.0 * r * (d - lowerLength) / span : lower + r;
+            t = std::clamp(t, 0.0, 1.0);
+        }
+    }
+    double x, y, dx, dy;
+    PointAtFraction(t, &x, &y, &dx, &dy);
+    if (fraction)
+        *fraction = t;
+    if (direction) {
+        const double s = std::hypot(dx, dy);
+        *direction = s > 0.001 ? Cpoint_type(dx / s, dy / s) : Cpoint_type(dx, dy);
+    }
+    return Cpoint_type(x, y);
+}
+
+double CCurveSegment::AreaTerm() const
+{
+    // Twice the integral of y dx over the cubic, exactly: the sampled trapezoid sum it
+    // stands for converges to this value.
+    // x'(t) = l + 2q t + 3c t^2, y(t) = y0 + ly t + qy t^2 + cy t^3.
+    const double yc[4] = {m_y0, m_ly, m_qy, m_cy};
+    const double xd[3] = {m_lx, 2.0 * m_qx, 3.0 * m_cx};
+    double integral = 0.0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            integral += yc[i] * xd[j] / static_cast<double>(i + j + 1);
+    return 2.0 * integral;
+}
+
+// ---- flattening curve runs to device points ---------------------------------------------
+
+namespace {
+
+platform::Point ToDevice(const CViewTransform& view, double x, double y)
+{
+    return {view.WorldToDeviceX(x), view.WorldToDeviceY(y)};
+}
+
+}  // namespace
+
+int CContourPath::FlattenCurveRun(const CViewTransform& view, int from, int to, platform::Point* out,
+                                  int capacity)
+{
+    if (Count <= 0 || out == nullptr || capacity <= 0)
+        return 0;
+    const CCurvePiece* piece = GetCurvePiece(from, to);
+    if (piece == nullptr || piece->NodeCount() == 0)
+        return 0;
+    const double t0 = piece->GetNodeParam(piece->FirstNode());
+    const double t1 = piece->GetNodeParam(piece->LastNode());
+    // Samples four pixels apart; a transform without a usable scale samples the run
+    // coarsely rather than endlessly.
+    double step = std::fabs(view.DeviceToWorldX(4) - view.DeviceToWorldX(0));
+    if (!std::isfinite(step) || step <= 0.0)
+        step = (t1 - t0) / 64.0;
+    int written = 0;
+    if (step > 0.0)
+        for (double t = t0 + step; t < t1 && written < capacity; t += step) {
+            double x, y;
+            piece->Evaluate(t, &x, &y);
+            out[written++] = ToDevice(view, x, y);
+        }
+    if (written < capacity) {
+        double x, y;
+        piece->Evaluate(t1, &x, &y);
+        out[written++] = ToDevice(view, x, y);
+    }
+    return written;
+}
+
+int CContourPath::FlattenCurveRun(int from, int to, platform::Point* out, int capacity)
+{
+    return FlattenCurveRun(ViewTransform, from, to, out, capacity);
+}
+
+namespace {
+
+// The outline of a path as device points; `stored` takes corner points from the path's
+// own device coordinates.
+int FlattenOutline(CContourPath& path, const CViewTransform& view, bool stored, platform::Point* out,
+                   int capacity)
+{
+    const int n = path.Count;
+    if (n <= 0 || out == nullptr || capacity <= 0)
+        return 0;
+    auto curve = [&](int i) { return path.CurveFlags[static_cast<size_t>(i % n)] != 0; };
+    auto corner = [&](int i) -> platform::Point {
+        const size_t k = static_cast<size_t>(i % n);
+        return stored ? platform::Point{path.DeviceX[k], path.DeviceY[k]}
+                      : ToDevice(view, path.WorldX[k], path.WorldY[k]);
+    };
+    int start = 0, stop = n;
+    if (curve(0)) {
+        int last = -1;
+        for (int i = n - 1; i >= 0 && last < 0; --i)
+            if (!curve(i))
+                last = i;
+        if (last < 0)
+            return path.FlattenCurveRun(view, 0, 0, out, capacity);
+        start = last;
+        stop = last + n;
+    }
+    int written = 0;
+    out[written++] = corner(start);
+    int lastCorner = start;
+    for (int i = start + 1; i < stop && written < capacity;) {
+        if (curve(i)) {
+            int j = i;
+            while (j < stop && curve(j))
+                ++j;
+            written += path.FlattenCurveRun(view, lastCorner % n, j % n, out + written, capacity - written);
+            lastCorner = j;
+            i = j + 1;
+        } else {
+            out[written++] = corner(i);
+            lastCorner = i;
+            ++i;
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+int CContourPath::FlattenToDevice(const CViewTransform& view, platform::Point* out, int capacity)
+{
+    return FlattenOutline(*this, view, false, out, capacity);
+}
+
+int CContourPath::FlattenToDevice(platform::Point* out, int capacity)
+{
+    return FlattenOutline(*this, ViewTransform, true, out, capacity);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The cached curve objects of a contour path. A run of curve points between two corners
+// is one cubic Hermite spline (chord-length node parameters, natural end tangents); a
+// CCurvePiece holds that spline for the whole run, a CCurveSegment one span of it from a
+// path point to the next, rescaled to the unit parameter, with its arc length.
+//
+// Both are built by the path's caches (CContourPath::GetCurvePiece, GetCurveSegment)
+// and live until the path drops them after any change of a point.
+
+#include <cstddef>
+#include <vector>
+
+#include "misc/Point.h"
+#include "platform/types.h"
+
+class CContourPath;
+class CPathPiece;
+struct CPathPieceNode;  // node of a path-piece list (PathPieces.h)
+
+// A world box: minimum x, maximum x, minimum y, maximum y.
+struct CBoundsBox {
+    double MinX = 0.0;
+    double MaxX = 0.0;
+    double MinY = 0.0;
+    double MaxY = 0.0;
+};
+
+class CCurvePiece {
+public:
+    // An empty piece (no nodes).
+    CCurvePiece() = default;
+    // The run of a path of `count` points from corner a to corner b (both taken modulo
+    // count). a == b: the whole path, closed when point a is a curve point.
+    CCurvePiece(int a, int b, const double* x, const double* y, int count, const int* curveFlags);
+    CCurvePiece(const CCurvePiece&) = default;
+    CCurvePiece& operator=(const CCurvePiece&) = default;
+
+    // The spline at parameter t (clamped to the node range) and its derivative.
+    double X(double t) const;
+    double Y(double t) const;
+    double DX(double t) const;
+    double DY(double t) const;
+    // Point and derivative at t in one interval search.
+    void Evaluate(double t, double* x, double* y, double* dx = nullptr, double* dy = nullptr) const;
+
+    // Path-point counts p (from the first node) and q (from the last node) in, node
+    // offsets out.
+    void NodeOffsets(int& p, int& q) const;
+
+    // Monotone cubic pieces of the spans from first node + s to first node + e, put in
+    // front of `list`; returns the new head (PathPieces.cpp).
+    CPathPieceNode* SplitIntoPieces(int a, int s, int e, int pointCount, CPathPieceNode* list) const;
+
+    // One box per Hermite interval between the given node offsets (-1: the whole
+    // piece), covering its end nodes and the interior extremes of x and y.
+    void CollectIntervalBoxes(std::vector<CBoundsBox>& boxes, int firstOffset = -1,
+                              int lastOffset = -1) const;
+
+    int IsClosed() const { return m_closed; }
+    int NodeCount() const { return static_cast<int>(m_x.size()); }
+    int FirstNode() const { return m_first; }
+    int LastNode() const { return m_last; }
+    double GetNodeParam(int i) const { return m_param[static_cast<std::size_t>(i)]; }
+    double GetNodeX(int i) const { return m_x[static_cast<std::size_t>(i)]; }
+    double GetNodeY(int i) const { return m_y[static_cast<std::size_t>(i)]; }
+    double GetNodeTangentX(int i) const { return m_tx[static_cast<std::size_t>(i)]; }
+    double GetNodeTangentY(int i) const { return m_ty[static_cast<std::size_t>(i)]; }
+    int GetNodePointCount(int i) const { return m_counts[static_cast<std::size_t>(i)]; }
+
+    // The interval k (node k to node k + 1) that holds t; -1 for fewer than two nodes.
+    int IntervalAt(double t) const;
+    // The node that stands for the path point `offset` points after the run's start:
+    // the last node whose preceding point counts (from the first node) add up to at most
+    // offset, never past the last node.
+    int NodeAtPointOffset(int offset) const;
+
+private:
+    void ComputeNodeTangents();
+
+    int m_closed = 0;
+    std::vector<double> m_x, m_y, m_tx, m_ty, m_param;
+    std::vector<int> m_counts;
+    std::vector<int> m_prefix;  // point counts of the nodes from the first one before each
+    int m_first = 0;
+    int m_last = -1;
+};
+
+class CCurveSegment {
+public:
+    // The segment of `path` that starts at absolute point index a.
+    CCurveSegment(CContourPath& path, int a);
+    // A segment from its start point, chord, start tangent and tangent change.
+    CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
+                  double dty);
+    CCurveSegment(const CCurveSegment&) = default;
+    CCurveSegment& operator=(const CCurveSegment&) = default;
+
+    // Arc length, computed once.
+    double GetLength() const;
+    // Arc length from the start to fraction t (clamped to [0, 1]).
+    double LengthToFraction(double t) const;
+    // The point at arc length d from the start (fromStart nonzero) or from the end;
+    // fraction and unit direction on request.
+    Cpoint_type PointAtLength(double d, int fromStart, double* fraction, Cpoint_type* direction) const;
+    // The point and, on request, the derivative at fraction t.
+    void PointAtFraction(double t, double* x, double* y, double* dx = nullptr, double* dy = nullptr) const;
+    // Second-order expansion at the start (t < 0) or at the end (t >= 0).
+    void ExtrapolatedPoint(double t, double* x, double* y) const;
+    double Speed(double t) const;
+    // Sum of (x(t) - x(t')) * (y(t) + y(t')) over samples; twice the signed area term.
+    double AreaTerm() const;
+
+    double StartX() const { return m_x0; }
+    double StartY() const { return m_y0; }
+    double ChordX() const { return m_dx; }
+    double ChordY() const { return m_dy; }
+    double GetStep() const { return m_h; }
+    int LengthKnown() const { return m_lengthKnown; }
+
+private:
+    void SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
+               double dty);
+    // Simpson panel from t to t + 2r.
+    double Panel(double t, double r) const;
+
+    mutable double m_h = 1.0;
+    double m_x0 = 0.0, m_y0 = 0.0;
+    double m_dx = 0.0, m_dy = 0.0;
+    double m_tx0 = 0.0, m_ty0 = 0.0;
+    double m_dtx = 0.0, m_dty = 0.0;
+    // Cubic coefficients x0 + l t + q t^2 + c t^3 (and y).
+    double m_lx = 0.0, m_qx = 0.0, m_cx = 0.0;
+    double m_ly = 0.0, m_qy = 0.0, m_cy = 0.0;
+    mutable double m_guard = 1.0;
+    mutable int m_lengthKnown = 0;
+    mutable double m_length = 0.0;
+};

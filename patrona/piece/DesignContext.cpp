@@ -1,0 +1,60 @@
+#include "patrona/piece/DesignContext.h"
+
+#include <cstring>
+
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/PieceArray.h"
+
+void CSizeRecord::CopyFrom(const CSizeRecord& source)
+{
+    enabled = source.enabled;
+    std::memcpy(name, source.name, sizeof name);
+    name[sizeof name - 1] = 0;
+    colour = source.colour;
+    lineStyle = source.lineStyle;
+}
+
+void CSizeRecord::SetName(const char* text)
+{
+    std::memset(name, 0, sizeof name);
+    if (text)
+        std::strncpy(name, text, sizeof name - 1);
+}
+
+CDesignContext::CDesignContext() : PieceArray(std::make_unique<CPieceArray>()) {}
+CDesignContext::~CDesignContext() = default;
+
+namespace {
+std::unique_ptr<CDesignContext>& TheContext()
+{
+    static std::unique_ptr<CDesignContext> context = std::make_unique<CDesignContext>();
+    return context;
+}
+}  // namespace
+
+CDesignContext& Design() { return *TheContext(); }
+
+void ResetDesign()
+{
+    // The old design goes first: its pieces may still read the context while they die.
+    TheContext()->PieceArray.reset();
+    TheContext() = std::make_unique<CDesignContext>();
+    // The rest of the program-wide state a design works with: undo history and the
+    // notch values read from the settings.
+    CreateUndoManager();
+    ResetNotchDefaults();
+}
+
+CUniqueId::CUniqueId() : id(Design().NextObjectId++) {}
+CUniqueId::CUniqueId(const CUniqueId&) : id(Design().NextObjectId++) {}
+
+void CSizeRecord::SetEnabled(int flag)
+{
+    if (enabled == flag)
+        return;
+    enabled = flag;
+    // The shown sizes decide every piece's bounds and drawing.
+    if (Design().PieceArray)
+        Design().PieceArray->RecalcAll(1);
+}

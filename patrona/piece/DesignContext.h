@@ -1,0 +1,82 @@
+#pragma once
+// The pattern program's document state: the size tables, the piece array with its
+// current piece, the geometric tolerance, the object id counter and the program-wide
+// switches that every part of the model reads. There is one context for the running
+// program; tests start each case from a fresh one with ResetDesign().
+
+#include <cstdint>
+#include <memory>
+
+class CPieceArray;
+
+// One size of a size set.
+class CSizeRecord {
+public:
+    int enabled = 1;          // shown on the board
+    char name[16] = {};       // zero-terminated, at most 15 significant characters
+    uint32_t colour = 0;      // RGB, red in the low byte
+    int lineStyle = 0;
+
+    void CopyFrom(const CSizeRecord& source);
+    int IsEnabled() const { return enabled; }
+    // Changes the shown flag; every piece is recalculated when the value changes.
+    void SetEnabled(int flag);
+    const char* GetName() const { return name; }
+    void SetName(const char* text);  // cut to 15 characters
+};
+
+constexpr int SizeTableSlots = 601;  // room for 600 sizes and one spare slot
+constexpr int MaxSizeCount = 600;
+
+struct CDesignContext {
+    CDesignContext();
+    ~CDesignContext();
+    CDesignContext(const CDesignContext&) = delete;
+    CDesignContext& operator=(const CDesignContext&) = delete;
+
+    // Size tables. Slots 0 .. SizeCount - 1 are the first set's sizes in grading order.
+    CSizeRecord SizeTable[SizeTableSlots];
+    int SizeCount = 1;
+    int BaseSizeIndex = 0;
+    CSizeRecord SecondSizeTable[SizeTableSlots];
+    int SecondSetSizeCount = 1;
+    int SecondSetBaseIndex = 0;
+    int SecondSizeSetEnabled = 0;
+
+    // Pieces of the design; the last entry may be the template piece.
+    std::unique_ptr<CPieceArray> PieceArray;
+    int CurrentPieceIndex = -1;
+
+    // Geometric tolerance in cm; a plot run replaces it for its duration.
+    double Tolerance = 1.0 / 30.0;
+
+    // Object ids: every piece, position, notch and attached object takes the next one.
+    int NextObjectId = 100;
+
+    int DocumentModified = 0;
+    int KeepObjectIds = 0;   // set by the design reader: copies keep their source ids
+    int ApplyingRules = 0;   // set while grade rules are applied: rule links stay intact
+    int CurveMode = 1;       // 0 treats every point as a corner when paths are built
+
+    // Display flag words of pieces and of internal objects (notches, darts, specials).
+    uint32_t ShowModePiece = 0x3187005F;
+    uint32_t ShowModeInternal = 0x100FF3FF;
+};
+
+// The context of the running program.
+CDesignContext& Design();
+// Replaces the context by a fresh one (a new, empty design with one size).
+void ResetDesign();
+
+// The object id member of pieces, positions, notches and attached objects: takes the
+// next value of the design's id counter when constructed.
+class CUniqueId {
+public:
+    CUniqueId();
+    CUniqueId(const CUniqueId&);              // a copy takes a new id
+    CUniqueId& operator=(const CUniqueId&) { return *this; }  // assignment keeps the id
+    int GetId() const { return id; }
+    void SetId(int value) { id = value; }
+private:
+    int id;
+};

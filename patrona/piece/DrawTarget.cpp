@@ -1,0 +1,214 @@
+#include "patrona/piece/DrawTarget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/CurvePiece.h"
+#include "platform/gdi.h"
+
+double OutputPenX = 0.0;
+double OutputPenY = 0.0;
+int PrintingInProgress = 0;
+int PlottingInProgress = 0;
+int MetafileDrawing = 0;
+double PlotCurveStep = 0.5;
+int AltPreviewColour = 0;
+
+namespace {
+
+constexpr uint32_t DefaultColours[16] = {
+    0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
+    0x808080, 0x000080, 0x008000, 0x800000, 0x800080, 0x008080, 0x808000, 0xC0C0C0,
+};
+uint32_t Colours[16] = {
+    0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
+    0x808080, 0x000080, 0x008000, 0x800000, 0x800080, 0x008080, 0x808000, 0xC0C0C0,
+};
+
+int Clamp(double v)
+{
+    const double l = DeviceCoordLimit;
+    if (!(v == v))
+        return 0;
+    v = std::clamp(v, -l, l);
+    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
+}  // namespace
+
+uint32_t CColorTable::GetColor(int index)
+{
+    return index >= 0 && index < 16 ? Colours[index] : 0;
+}
+
+void CColorTable::SetColor(int index, uint32_t colour)
+{
+    if (index >= 0 && index < 16)
+        Colours[index] = colour;
+}
+
+void CColorTable::Reset()
+{
+    std::copy(std::begin(DefaultColours), std::end(DefaultColours), std::begin(Colours));
+}
+
+void ResetPathDrawState()
+{
+    OutputPenX = OutputPenY = 0.0;
+    PrintingInProgress = 0;
+    PlottingInProgress = 0;
+    MetafileDrawing = 0;
+    PlotCurveStep = 0.5;
+    AltPreviewColour = 0;
+    CColorTable::Reset();
+}
+
+CDrawTarget::CDrawTarget(platform::DC* context) : dc(context) {}
+
+CDrawTarget::~CDrawTarget()
+{
+    dc = nullptr;
+}
+
+void CDrawTarget::LineToWorld(double x, double y, int)
+{
+    OutputPenX = x;
+    OutputPenY = y;
+    if (!dc)
+        return;
+    const platform::Point from = dc->GetCurrentPosition();
+    ClipDeviceLineTo(*this, ViewTransform.WorldToDeviceXd(x), ViewTransform.WorldToDeviceYd(y),
+                     from.x, from.y);
+}
+
+void CDrawTarget::LineTo(int x, int y)
+{
+    if (dc)
+        dc->LineTo({x, y});
+}
+
+void CDrawTarget::MoveToWorld(double x, double y)
+{
+    OutputPenX = x;
+    OutputPenY = y;
+    MoveTo(Clamp(ViewTransform.WorldToDeviceXd(x)), Clamp(ViewTransform.WorldToDeviceYd(y)));
+}
+
+void CDrawTarget::MoveTo(int x, int y)
+{
+    if (dc)
+        dc->MoveTo({x, y});
+}
+
+void CDrawTarget::EllipseWorld(double x1, double y1, double x2, double y2)
+{
+    Ellipse(Clamp(ViewTransform.WorldToDeviceXd(x1)), Clamp(ViewTransform.WorldToDeviceYd(y1)),
+            Clamp(ViewTransform.WorldToDeviceXd(x2)), Clamp(ViewTransform.WorldToDeviceYd(y2)));
+}
+
+void CDrawTarget::Ellipse(int left, int top, int right, int bottom)
+{
+    if (dc)
+        dc->Ellipse({left, top, right, bottom});
+}
+
+void CDrawTarget::DrawCurvePiece(const CCurvePiece* piece, int a, int b)
+{
+    if (!piece)
+        return;
+    const int nodes = piece->NodeCount();
+    if (nodes == 2) {
+        LineToWorld(piece->GetNodeX(1), piece->GetNodeY(1), 0);
+        return;
+    }
+    if (nodes < 3)
+        return;
+    const int intervals = piece->LastNode() - piece->FirstNode();
+    const int first = piece->FirstNode() + std::max(a, 0);
+    int last = piece->FirstNode() + intervals;
+    if (b >= 0 && b < intervals)
+        last = piece->FirstNode() + b;
+    last = std::min(last, nodes - 1);
+    if (first >= last)
+        return;
+    std::vector<platform::Point> pts;
+    pts.reserve(size_t(3 * (last - first) + 1));
+    auto dev = [](double x, double y) {
+        return platform::Point{Clamp(ViewTransform.WorldToDeviceXd(x)),
+                               Clamp(ViewTransform.WorldToDeviceYd(y))};
+    };
+    pts.push_back(dev(piece->GetNodeX(first), piece->GetNodeY(first)));
+    for (int l = first; l < last; ++l) {
+        const double d = (piece->GetNodeParam(l + 1) - piece->GetNodeParam(l)) / 3.0;
+        pts.push_back(dev(piece->GetNodeX(l) + d * piece->GetNodeTangentX(l),
+                          piece->GetNodeY(l) + d * piece->GetNodeTangentY(l)));
+        pts.push_back(dev(piece->GetNodeX(l + 1) - d * piece->GetNodeTangentX(l + 1),
+                          piece->GetNodeY(l + 1) - d * piece->GetNodeTangentY(l + 1)));
+        pts.push_back(dev(piece->GetNodeX(l + 1), piece->GetNodeY(l + 1)));
+    }
+    // Intervals that start and end on one pixel carry nothing worth a curve.
+    for (size_t k = pts.size() - 1; k >= 3; k -= 3)
+        if (pts[k] == pts[k - 3])
+            pts.erase(pts.begin() + long(k - 2), pts.begin() + long(k + 1));
+    if (pts.size() > 1 && dc)
+        dc->PolyBezier(pts);
+    // PolyBezier leaves the current position where it was.
+    MoveToWorld(piece->GetNodeX(last), piece->GetNodeY(last));
+}
+
+void ClipDeviceLineTo(CDrawTarget& target, double x, double y, double prevX, double prevY)
+{
+    const double L = DeviceCoordLimit;
+    auto inside = [&](double px, double py) {
+        return px >= -L && px <= L && py >= -L && py <= L;
+    };
+    if (inside(x, y) && inside(prevX, prevY)) {
+        target.LineTo(Clamp(x), Clamp(y));
+        return;
+    }
+    const bool sameSide = (x < -L && prevX < -L) || (x > L && prevX > L) ||
+                          (y < -L && prevY < -L) || (y > L && prevY > L);
+    if (!sameSide && (x == x) && (y == y) && (prevX == prevX) && (prevY == prevY)) {
+        double kept[2][2];
+        int n = 0;
+        auto keep = [&](double px, double py) {
+            if (n >= 2)
+                return;
+            if (n == 1 && std::fabs(px - kept[0][0]) <= 3.0 && std::fabs(py - kept[0][1]) <= 3.0)
+                return;
+            kept[n][0] = px;
+            kept[n][1] = py;
+            ++n;
+        };
+        if (inside(prevX, prevY))
+            keep(prevX, prevY);
+        const double dx = x - prevX, dy = y - prevY;
+        for (double ex : {-L, L}) {
+            if (dx != 0.0 && (prevX - ex) * (x - ex) < 0.0) {
+                const double cy = prevY + (ex - prevX) * dy / dx;
+                if (cy >= -L && cy <= L)
+                    keep(ex, cy);
+            }
+        }
+        for (double ey : {-L, L}) {
+            if (dy != 0.0 && (prevY - ey) * (y - ey) < 0.0) {
+                const double cx = prevX + (ey - prevY) * dx / dy;
+                if (cx >= -L && cx <= L)
+                    keep(cx, ey);
+            }
+        }
+        if (inside(x, y))
+            keep(x, y);
+        if (n == 2) {
+            // In the direction of travel.
+            const double d0 = std::hypot(kept[0][0] - prevX, kept[0][1] - prevY);
+            const double d1 = std::hypot(kept[1][0] - prevX, kept[1][1] - prevY);
+            const int f = d0 <= d1 ? 0 : 1;
+            target.MoveTo(Clamp(kept[f][0]), Clamp(kept[f][1]));
+            target.LineTo(Clamp(kept[1 - f][0]), Clamp(kept[1 - f][1]));
+        }
+    }
+    target.MoveTo(Clamp(x), Clamp(y));
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Where paths put their output: a device context seen through ViewTransform. Output
+// code derives plot, page and CAD-export targets from it. Also the program-wide
+// switches that path drawing reads.
+
+#include <cstdint>
+
+class CCurvePiece;
+namespace platform {
+class DC;
+}
+
+class CDrawTarget {
+public:
+    // The device context belongs to the creator.
+    explicit CDrawTarget(platform::DC* dc);
+    virtual ~CDrawTarget();
+    CDrawTarget(const CDrawTarget&) = delete;
+    CDrawTarget& operator=(const CDrawTarget&) = delete;
+
+    platform::DC* GetDC() const { return dc; }
+
+    // The spline-vertex flag matters to export targets only.
+    virtual void LineToWorld(double x, double y, int splineVertex);
+    virtual void LineTo(int x, int y);
+    virtual void MoveToWorld(double x, double y);
+    virtual void MoveTo(int x, int y);
+    virtual void BeginOpenFigure() {}
+    virtual void EllipseWorld(double x1, double y1, double x2, double y2);
+    virtual void Ellipse(int left, int top, int right, int bottom);
+    // Nodes of the piece from first offset a to last offset b (b < 0: to the end) as
+    // one PolyBezier.
+    virtual void DrawCurvePiece(const CCurvePiece* piece, int a, int b);
+    virtual int ShowProgress() { return 0; }
+
+private:
+    platform::DC* dc;
+};
+
+// A device line within the device range: far points are clipped in floating point, so
+// no coordinate wraps; the pen ends at (x, y) (clamped into the range).
+void ClipDeviceLineTo(CDrawTarget& target, double x, double y, double prevX, double prevY);
+
+// The current world pen of output drawing.
+extern double OutputPenX;
+extern double OutputPenY;
+
+// Program-wide switches of path drawing (set by printing, plotting, clipboard pictures
+// and the tools).
+extern int PrintingInProgress;
+extern int PlottingInProgress;
+extern int MetafileDrawing;
+extern double PlotCurveStep;
+extern int AltPreviewColour;
+
+// The program's colour table (16 entries, RGB with red in the low byte); entry 0 is the
+// board background.
+class CColorTable {
+public:
+    static uint32_t GetColor(int index);
+    static void SetColor(int index, uint32_t colour);
+    static void Reset();
+};
+
+// Every switch above and the colour table back to their start values.
+void ResetPathDrawState();

@@ -1,0 +1,601 @@
+#include "patrona/piece/Element.h"
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "datrix/LineArray.h"
+#include "datrix/PointType.h"
+#include "datrix/Segment.h"
+#include "datrix/SimParams.h"
+#include "datrix/VectorT.h"
+#include "misc/Point.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/profile.h"
+
+namespace {
+constexpr const char* kColorsSizes = "ColorsSizes";
+// Key of the default size colour when the resource library is not loaded.
+constexpr const char* kDefaultColourKey = "Default";
+
+std::string ResString(int id, const char* fallback)
+{
+    std::string text = CallHook(ModelHooks().LoadResString, std::string(), id);
+    return text.empty() ? std::string(fallback) : text;
+}
+
+bool ReadColourKey(const std::string& key, uint32_t& colour, int& penStyle)
+{
+    const std::string value =
+        platform::GetProfileString(platform::kVelmoraIni, kColorsSizes, key, "", 127);
+    unsigned r = 0, g = 0, b = 0;
+    int style = 0;
+    if (value.empty() || std::sscanf(value.c_str(), "%u %u %u %d", &r, &g, &b, &style) != 4)
+        return false;
+    colour = (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
+    penStyle = style;
+    return true;
+}
+}  // namespace
+
+void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name)
+{
+    const std::string defaultKey = ResString(DefaultColourKeyStringId, kDefaultColourKey);
+    const std::string key = name.empty() ? defaultKey : name;
+    if (ReadColourKey(key, colour, penStyle) || ReadColourKey(defaultKey, colour, penStyle))
+        return;
+    const CDesignContext& design = Design();
+    const CSizeRecord& base = design.SizeTable[design.BaseSizeIndex];
+    colour = base.colour;
+    penStyle = base.lineStyle;
+}
+
+// ---- construction, copy, destruction -------------------------------------------------
+
+void Celement::MakeSharedDataRecords()
+{
+    lines = std::make_unique<CLineArray>();
+    simParams = std::make_unique<CSimParams>();
+    transform = std::make_unique<CTransformT>();
+    pointType = std::make_unique<CPointType>();
+    segments = std::make_unique<CSegArr>();
+}
+
+Celement::Celement(Celement* linkWith)
+{
+    MakeSharedDataRecords();
+    layer = -1;
+    if (linkWith)
+        static_cast<CPieceLink*>(this)->InsertBefore(static_cast<CPieceLink*>(linkWith));
+    ReadSizeColor(colour, penStyle, std::string());
+    equalSegments = 0;
+}
+
+Celement::Celement(const Celement& source, int elementCopy, Celement* linkWith, int pointCopy)
+{
+    MakeSharedDataRecords();
+    layer = -1;
+    if (linkWith)
+        static_cast<CPieceLink*>(this)->InsertBefore(static_cast<CPieceLink*>(linkWith));
+    CopyAttributes(source);
+    CopySeamPartner(source.seamPartner, 0);
+    if (source.previewPath)
+        SetPreviewPath(ClonePreviewPath(*source.previewPath));
+    measureValue = source.measureValue;
+    CopyPointsFrom(source, pointCopy);
+    CopySpecialsFrom(source, elementCopy);
+    CopyLayerSections(source);
+    closed = 1;
+    seamSide = source.seamSide;
+}
+
+void Celement::CopyPointsFrom(const Celement& source, int pointCopy)
+{
+    // The copies are the same points, so the path caches copied with the attributes
+    // stay valid.
+    for (int i = 0; i < source.GetPointCount(); ++i)
+        Add(new CContourPoint(*source.GetPointAt(i), pointCopy, 0));
+    if (source.markedA)
+        markedA = GetPointAt(source.markedA->GetIndex());
+    if (source.markedB)
+        markedB = GetPointAt(source.markedB->GetIndex());
+}
+
+void Celement::CopyFrom(const Celement& source)
+{
+    if (&source == this)
+        return;
+    CopyAttributes(source);
+    CopySeamPartner(source.seamPartner, 0);
+    if (source.previewPath)
+        SetPreviewPath(ClonePreviewPath(*source.previewPath));
+    else
+        SetPreviewPath(nullptr);
+    CopyPointsFrom(source, 0);
+    CopySpecialsFrom(source, 0);
+    CopyLayerSections(source);
+    seamSide = source.seamSide;
+}
+
+void Celement::CopyAttributes(const Celement& s)
+{
+    if (&s == this)
+        return;
+    measureValue = s.measureValue;
+    for (int i = 0; i < 4; ++i) {
+        deviceRect[i] = s.deviceRect[i];
+        bounds[i] = s.bounds[i];
+        extraValues[i] = s.extraValues[i];
+    }
+    boundsDirty = s.boundsDirty;
+    annotation = s.annotation;
+    name = s.name;
+    colour = s.colour;
+    penStyle = s.penStyle;
+    code = s.code;
+    quality = s.quality;
+    needsRedraw = s.needsRedraw;
+    onBoard = s.onBoard;
+    quantity = s.quantity;
+    rotation = s.rotation;
+    material = s.material;
+    orientationFlags = s.orientationFlags;
+    bufferMode = s.bufferMode;
+    grainLine = s.grainLine;
+    bufferWidth = s.bufferWidth;
+    tilt = s.tilt;
+    layer = s.layer;
+    foldFlags = s.foldFlags;
+    flipMode = s.flipMode;
+    isTemplate = s.isTemplate;
+    seamSide = s.seamSide;
+    for (int i = 0; i < 3; ++i) {
+        linkInts[i] = s.linkInts[i];
+        drapeValues[i] = s.drapeValues[i];
+    }
+    linkValue = s.linkValue;
+    isSeamPiece = s.isSeamPiece;
+    stateFlag = s.stateFlag;
+    placement = s.placement;
+    nestData = s.nestData;
+    drapeCode = s.drapeCode;
+    drapeKind = s.drapeKind;
+    equalSegments = s.equalSegments;
+    *lines = *s.lines;
+    *simParams = *s.simParams;
+    *transform = *s.transform;
+    *pointType = *s.pointType;
+    *segments = *s.segments;
+
+    listSelected = 0;
+    keepLinks = 0;
+    markedA = nullptr;
+    markedB = nullptr;
+    DeleteLayerSections();
+    InvalidatePaths();
+    CopyPathCaches(s);
+}
+
+void Celement::CopyPieceAttributes(const Celement& s)
+{
+    isTemplate = s.isTemplate;
+    quantity = s.quantity;
+    SetName(s.name);
+    code = s.code;
+    annotation = s.annotation;
+    material = s.material;
+    rotation = s.rotation;
+    orientationFlags = s.orientationFlags;
+    bufferMode = s.bufferMode;
+    bufferWidth = s.bufferWidth;
+    tilt = s.tilt;
+    flipMode = s.flipMode;
+    foldFlags = s.foldFlags;
+    grainLine = s.grainLine;
+    for (int i = 0; i < 4; ++i)
+        extraValues[i] = s.extraValues[i];
+    seamSide = s.seamSide;
+}
+
+Celement::~Celement()
+{
+    const CModelHooks& hooks = ModelHooks();
+    if (!keepLinks && CallHook(hooks.PieceHasEqualPoints, false, *this)) {
+        CallHook(hooks.SaveEqualPointsForUndo);
+        CallHook(hooks.LeaveEqualPoints, *this);
+    }
+    if (specials)
+        static_cast<CListNode*>(specials)->DeleteChain();
+    specials = nullptr;
+    delete seamPartner;
+    seamPartner = nullptr;
+    SetPreviewPath(nullptr);
+
+    stateFlag = 1;
+    if (onBoard)
+        CallHook(hooks.ErasePiece, *this);
+    // The piece is going: its points leave without the edits' fix-ups.
+    for (int i = GetPointCount() - 1; i >= 0; --i) {
+        CContourPoint* point = GetPointAt(i);
+        point->DeleteNotches();
+        point->DeleteAttached();
+    }
+    markedA = markedB = nullptr;
+    DeleteAll();
+    delete GetLinkedPiece();
+}
+
+void Celement::InitDefaults()
+{
+    quantity = 1;
+    rotation = 1;
+    orientationFlags = 0;
+    bufferMode = PieceBufferNone;
+    grainLine = CDoubleLine{0.0, 0.0, 10.0, 0.0};
+    for (double& v : extraValues)
+        v = 0.0;
+    bufferWidth = 0.0;
+    tilt = 0.0;
+    layer = -1;
+    listSelected = 0;
+    foldFlags = 0;
+    flipMode = 0;
+    isTemplate = 0;
+    seamSide = 0;
+    for (int& v : linkInts)
+        v = -1;
+}
+
+CListNode* Celement::GetSpecialChain() const { return specials; }
+void Celement::SetSpecialChain(CListNode* first) { specials = static_cast<Cspecial_list*>(first); }
+
+void Celement::CopySpecialsFrom(const Celement& source, int flag)
+{
+    const CModelHooks& hooks = ModelHooks();
+    if (hooks.CopySpecials) {
+        hooks.CopySpecials(*this, source, flag);
+        return;
+    }
+    Cspecial_list* tail = specials;
+    while (tail && tail->GetNextSpecial())
+        tail = tail->GetNextSpecial();
+    for (const Cspecial_list* s = source.specials; s; s = s->GetNextSpecial()) {
+        Cspecial_list* clone = s->Clone(flag);
+        if (!clone)
+            continue;
+        if (tail)
+            clone->InsertAfter(tail);
+        else
+            specials = clone;
+        tail = clone;
+    }
+}
+
+// ---- companions ----------------------------------------------------------------------
+
+Celement* Celement::GetLinkedPiece() const
+{
+    CListNode* next = static_cast<const CPieceLink*>(this)->GetNext();
+    return next ? static_cast<Celement*>(static_cast<CPieceLink*>(next)) : nullptr;
+}
+
+Celement* Celement::GetLinkOwner() const
+{
+    CListNode* prev = static_cast<const CPieceLink*>(this)->GetPrev();
+    return prev ? static_cast<Celement*>(static_cast<CPieceLink*>(prev)) : nullptr;
+}
+
+void Celement::LinkPiece(Celement* piece)
+{
+    if (piece && piece != this)
+        static_cast<CPieceLink*>(piece)->InsertAfter(static_cast<CPieceLink*>(this));
+}
+
+// ---- bounds --------------------------------------------------------------------------
+
+void Celement::GetWorldBounds(double& x0, double& y0, double& x1, double& y1) const
+{
+    GetBounds(x0, y0, x1, y1);
+}
+
+void Celement::SetWorldBounds(double x0, double y0, double x1, double y1)
+{
+    SetBounds(x0, y0, x1, y1);
+    UpdateDeviceRect();
+}
+
+void Celement::RecalcBounds(int labels)
+{
+    double box[4];
+    GetExtents(1, box[0], box[1], box[2], box[3], 1, 0, 0, 1);
+    CallHook(ModelHooks().WidenBoundsByInternals, *this, labels, box);
+    SetWorldBounds(box[0], box[1], box[2], box[3]);
+}
+
+void Celement::SetDeviceRectWorld(int left, int top, int right, int bottom)
+{
+    SetWorldBounds(ViewTransform.DeviceToWorldX(left), ViewTransform.DeviceToWorldY(bottom),
+                   ViewTransform.DeviceToWorldX(right), ViewTransform.DeviceToWorldY(top));
+}
+
+void Celement::UpdateDeviceRectFor(
+    const std::function<bool(double, double, int&, int&)>& worldToDevice, int& left, int& top,
+    int& right, int& bottom) const
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!worldToDevice || !worldToDevice(bounds[0], bounds[3], l, t) ||
+        !worldToDevice(bounds[2], bounds[1], r, b))
+        return;
+    left = l - 1;
+    top = t - 1;
+    right = r + 1;
+    bottom = b + 1;
+}
+
+void Celement::UpdateDeviceRect()
+{
+    UpdateDeviceRectFor(
+        [](double x, double y, int& dx, int& dy) {
+            dx = ViewTransform.WorldToDeviceX(x);
+            dy = ViewTransform.WorldToDeviceY(y);
+            return true;
+        },
+        deviceRect[0], deviceRect[1], deviceRect[2], deviceRect[3]);
+    frameRect[0] = deviceRect[0] - 5;
+    frameRect[1] = deviceRect[1] - 5;
+    frameRect[2] = deviceRect[2] + 5;
+    frameRect[3] = deviceRect[3] + 5;
+}
+
+bool Celement::HitDeviceRect(int x, int y) const
+{
+    const int m = CallHook(ModelHooks().PickMarginPixels, 0);
+    return x > deviceRect[0] - m && x < deviceRect[2] + m && y > deviceRect[1] - m &&
+           y < deviceRect[3] + m;
+}
+
+void Celement::GetFrameRect(int& left, int& top, int& right, int& bottom) const
+{
+    left = frameRect[0];
+    top = frameRect[1];
+    right = frameRect[2];
+    bottom = frameRect[3];
+}
+
+// ---- seam ----------------------------------------------------------------------------
+
+void Celement::NormalizeSeamSide()
+{
+    seamSide = 0;
+    for (const CContourPoint* p : points) {
+        double w = p->GetSeamWidth();
+        if (std::fabs(w) < 0.001 && p->HasSecondSeamWidth())
+            w = p->GetSecondSeamWidth();
+        if (w > 0.001) {
+            seamSide = 1;
+            break;
+        }
+        if (w < -0.001) {
+            seamSide = -1;
+            break;
+        }
+    }
+    for (CContourPoint* p : points) {
+        if (p->GetSeamWidth() * seamSide < 0.0)
+            p->SetSeamWidth(-p->GetSeamWidth());
+        if (p->HasSecondSeamWidth() && p->GetSecondSeamWidth() * seamSide < 0.0)
+            p->SetSecondSeamWidth(-p->GetSecondSeamWidth());
+    }
+    if (Celement* linked = GetLinkedPiece())
+        linked->NormalizeSeamSide();
+}
+
+void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
+{
+    const CModelHooks& hooks = ModelHooks();
+    if (seamPartner) {
+        if (CallHook(hooks.PieceHasEqualPoints, false, *seamPartner)) {
+            CallHook(hooks.SaveEqualPointsForUndo);
+            CallHook(hooks.LeaveEqualPoints, *seamPartner);
+        }
+        delete seamPartner;
+        seamPartner = nullptr;
+    }
+    if (!source || source == this)
+        return;
+    auto* copy = new Celement(*source, 0, nullptr, 0);
+    delete copy->seamPartner;
+    copy->seamPartner = nullptr;
+    seamPartner = copy;
+    if (!noEqualPoints && CallHook(hooks.PieceHasEqualPoints, false, *source)) {
+        CallHook(hooks.SaveEqualPointsForUndo);
+        CallHook(hooks.JoinEqualPoints, *copy, *source, -1);
+    }
+}
+
+// ---- attached objects and notch codes ------------------------------------------------
+
+void Celement::WidenAttachedSpans(const CContourPoint* point, int count, int innerOnly,
+                                  const CContourPoint* alternativeAnchor)
+{
+    const CContourPoint* second = alternativeAnchor ? alternativeAnchor : point;
+    for (CContourPoint* anchor : points)
+        for (CAttachedObject* o = anchor->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o->ContainsPoint(point, *anchor, *this, innerOnly, second))
+                o->IncreaseSpan(count);
+}
+
+void Celement::ClearSlotDigits()
+{
+    for (CContourPoint* p : points)
+        for (Cnotch* notch : p->GetNotches())
+            notch->ModeCode = notch->ModeCode / 10 * 10;
+    CallHook(ModelHooks().ClearButtonSlotDigits, *this);
+}
+
+// ---- attributes ----------------------------------------------------------------------
+
+void Celement::SetName(const std::string& text)
+{
+    name = text;
+    ReadSizeColor(colour, penStyle, name);
+}
+
+int Celement::GetPairMirrorAxis() const
+{
+    const int pairs = (orientationFlags >> 2) & 3;
+    return pairs == 0 ? 0 : (pairs == 1 ? 1 : 2);
+}
+
+double Celement::GetGrainAngle() const
+{
+    return myArctan2(grainLine.y2 - grainLine.y1, grainLine.x2 - grainLine.x1);
+}
+
+void Celement::SetOnBoard(int on, int keepState)
+{
+    if (on && !onBoard && !keepState)
+        stateFlag = 0;
+    onBoard = on;
+}
+
+void Celement::SetExtraValues(const double values[4])
+{
+    for (int i = 0; i < 4; ++i)
+        extraValues[i] = values[i];
+}
+
+void Celement::SetPreviewPath(CContourPath* path)
+{
+    if (previewPath && previewPath != path)
+        DestroyPreviewPath(previewPath);
+    previewPath = path;
+}
+
+// ---- factories -----------------------------------------------------------------------
+
+Celement* CreateNewPiece(int addToDesign)
+{
+    Celement* piece = nullptr;
+    try {
+        piece = new Celement(nullptr);
+    } catch (const std::bad_alloc&) {
+        const CModelHooks& hooks = ModelHooks();
+        CallHook(hooks.AppMessageBox, 0, ResString(PieceFailedStringId, "The piece could not be created."),
+                 8240);
+        return nullptr;
+    }
+    piece->SetQuantity(1);
+    piece->SetRotation(1);
+    piece->SetOrientationFlags(0);
+    piece->SetBufferMode(PieceBufferNone);
+    piece->SetGrainLine(CDoubleLine{0.0, 0.0, 10.0, 0.0});
+    const double zeros[4] = {0.0, 0.0, 0.0, 0.0};
+    piece->SetExtraValues(zeros);
+    piece->SetBufferWidth(0.0);
+    piece->SetTiltAngle(0.0);
+    piece->SetLayer(-1);
+    piece->SetSelected(0);
+    piece->SetFoldFlags(0);
+    piece->SetFlipMode(0);
+    piece->SetTemplate(0);
+    piece->SetSeamSide(0);
+    if (addToDesign) {
+        CallHook(ModelHooks().WidenLargestPiece, *piece);
+        Design().PieceArray->AddPiece(piece);
+        Design().DocumentModified = 1;
+    }
+    return piece;
+}
+
+namespace {
+void FinishShapePiece(Celement& piece, int centreMark, double cx, double cy)
+{
+    const CModelHooks& hooks = ModelHooks();
+    CallHook(hooks.RebuildBaseLine, piece);
+    if (centreMark)
+        CallHook(hooks.AddCentreMark, piece, cx, cy);
+    piece.UpdatePreviewPath();
+    Design().DocumentModified = 1;
+    CallHook(hooks.UpdatePiecesBar);
+}
+}  // namespace
+
+Celement* CreateRegularPolygonPiece(int n, double radius, double startAngleDegrees, int curve,
+                                    int centreMark)
+{
+    Celement* piece = CreateNewPiece(1);
+    if (!piece)
+        return nullptr;
+    CContourPoint work;
+    work.SetGradePoint(1);
+    if (curve == 1)
+        work.SetCurve(1);
+    const double pi = std::acos(-1.0);
+    const double start = startAngleDegrees * pi / 180.0;
+    double qx = radius * std::cos(start);
+    double qy = radius * std::sin(start);
+    const double step = n > 0 ? -2.0 * pi / n : 0.0;
+    for (int i = 0; i < n && i < 100000; ++i) {
+        work.SetX(qx);
+        work.SetY(qy);
+        piece->AppendPointCopy(work, 0);
+        const double x = qx * std::cos(step) - qy * std::sin(step);
+        const double y = qx * std::sin(step) + qy * std::cos(step);
+        qx = x;
+        qy = y;
+    }
+    FinishShapePiece(*piece, centreMark, 0.0, 0.0);
+    return piece;
+}
+
+Celement* CreateRectanglePiece(double width, double height, int centreMark)
+{
+    Celement* piece = CreateNewPiece(1);
+    if (!piece)
+        return nullptr;
+    CContourPoint work;
+    work.SetGradePoint(1);
+    const double corners[4][2] = {{0.0, 0.0}, {0.0, height}, {width, height}, {width, 0.0}};
+    for (const auto& c : corners) {
+        work.SetX(c[0]);
+        work.SetY(c[1]);
+        piece->AppendPointCopy(work, 0);
+    }
+    FinishShapePiece(*piece, centreMark, width / 2.0, height / 2.0);
+    return piece;
+}
+
+// ---- over the piece array ------------------------------------------------------------
+
+void ClearPlotMarks()
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    for (int i = 0; i < pieces.GetSize(); ++i)
+        if (Celement* p = pieces.GetAt(i))
+            p->SetPlotMark(0);
+}
+
+void ClearListSelection()
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    for (int i = 0; i < pieces.GetSize(); ++i)
+        if (Celement* p = pieces.GetAt(i))
+            p->SetSelected(0);
+}
+
+int CountSelectedPieces()
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    int n = 0;
+    for (int i = 0; i < pieces.GetSize(); ++i)
+        if (Celement* p = pieces.GetAt(i); p && p->IsSelected())
+            ++n;
+    return n;
+}

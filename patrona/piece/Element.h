@@ -1,0 +1,279 @@
+#pragma once
+// The pattern piece: a contour with the piece's attributes, its chain of internal
+// elements, a seam-allowance partner and a linked companion piece (both optional), a
+// cached preview path and the records that placement and graded nesting keep.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ListNode.h"
+
+class Cspecial_list;
+class CViewTransform;
+namespace platform {
+class DC;
+}
+class CLineArray;
+class CPointType;
+class CSegArr;
+class CSimParams;
+class CTransformT;
+
+// The link node of a piece: the chain of a piece and its linked companion pieces.
+class CPieceLink : public CListNode {
+public:
+    CPieceLink() = default;
+    CPieceLink(const CPieceLink&) : CListNode() {}
+    ~CPieceLink() override = default;
+};
+
+struct CDoubleLine {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+// Where the piece sits on the snap grid and in its placement group.
+struct CPiecePlacement {
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    int groupId = 0;
+    int flags = 0;  // bits 0 and 1 hold the x and y offsets fixed
+};
+
+// Origin and offsets of the graded-nest display.
+struct CGradedNestData {
+    double originX = 0.0, originY = 0.0;
+    double offsetX = 0.0, offsetY = 0.0;
+};
+
+constexpr int PieceQuantityDefault = 1;
+constexpr int PieceBufferNone = 100;
+constexpr int PieceDrapeCodeDefault = 412;
+constexpr int PieceFailedStringId = 28714;
+constexpr int DefaultColourKeyStringId = 58407;
+
+class Celement : public Ccont, public CPieceLink, public CUniqueId {
+public:
+    explicit Celement(Celement* linkWith = nullptr);
+    // Copy of a piece: attributes, seam partner, preview path, points (without their
+    // attached objects when pointCopy is set), internal elements, layer sections.
+    Celement(const Celement& source, int elementCopy, Celement* linkWith, int pointCopy);
+    ~Celement() override;
+    Celement(const Celement&) = delete;
+    Celement& operator=(const Celement&) = delete;
+
+    using CUniqueId::GetId;
+
+    void CopyFrom(const Celement& source);
+    void CopyAttributes(const Celement& source);
+    void CopyPieceAttributes(const Celement& source);
+
+    // Companion pieces.
+    Celement* GetLinkedPiece() const;
+    Celement* GetLinkOwner() const;
+    // Links `piece` behind this piece's link node (the piece becomes its linked piece).
+    void LinkPiece(Celement* piece);
+
+    // Bounds and device rectangle.
+    void GetWorldBounds(double& x0, double& y0, double& x1, double& y1) const;
+    void SetWorldBounds(double x0, double y0, double x1, double y1);
+    void RecalcBounds(int labels);
+    void SetDeviceRectWorld(int left, int top, int right, int bottom);
+    void UpdateDeviceRect();
+    void UpdateDeviceRectFor(const std::function<bool(double, double, int&, int&)>& worldToDevice,
+                             int& left, int& top, int& right, int& bottom) const;
+    bool HitDeviceRect(int x, int y) const;
+    void GetFrameRect(int& left, int& top, int& right, int& bottom) const;
+
+    // Seam allowance.
+    int GetSeamSide() const { return seamSide; }
+    Celement* SetSeamSide(int side)
+    {
+        seamSide = side;
+        return this;
+    }
+    void NormalizeSeamSide();
+    int IsSeamPiece() const { return isSeamPiece; }
+    void SetSeamPiece(int flag) { isSeamPiece = flag; }
+    Celement* GetSeamPartner() const { return seamPartner; }
+    // Takes ownership; the old partner is not deleted.
+    void SetSeamPartner(Celement* partner) { seamPartner = partner; }
+    void CopySeamPartner(const Celement* source, int noEqualPoints);
+
+    // Attached objects and notch codes.
+    void WidenAttachedSpans(const CContourPoint* point, int count, int innerOnly,
+                            const CContourPoint* alternativeAnchor);
+    void ClearSlotDigits();
+
+    // Attributes.
+    const std::string& GetName() const { return name; }
+    void SetName(const std::string& text);
+    const std::string& GetCode() const { return code; }
+    void SetCode(const std::string& text) { code = text; }
+    const std::string& GetAnnotation() const { return annotation; }
+    void SetAnnotation(const std::string& text) { annotation = text; }
+    const std::string& GetMaterial() const { return material; }
+    void SetMaterial(const std::string& text) { material = text; }
+    const std::string& GetQuality() const { return quality; }
+    void SetQuality(const std::string& text) { quality = text; }
+    const std::string& GetMovieName() const { return movieName; }
+    void SetMovieName(const std::string& text) { movieName = text; }
+    int GetRotation() const { return rotation; }
+    void SetRotation(int value) { rotation = value; }
+    int GetOrientationFlags() const { return orientationFlags; }
+    void SetOrientationFlags(int value) { orientationFlags = value; }
+    // Copies at an odd distance in a quantity group are mirrored (0 none, 1 or 2 the axis).
+    int GetPairMirrorAxis() const;
+    int GetQuantity() const { return quantity; }
+    void SetQuantity(int value) { quantity = value; }
+    int GetBufferMode() const { return bufferMode; }
+    void SetBufferMode(int value) { bufferMode = value; }
+    double GetBufferWidth() const { return bufferWidth; }
+    void SetBufferWidth(double value) { bufferWidth = value; }
+    double GetTilt() const { return tilt; }
+    void SetTiltAngle(double value) { tilt = value; }
+    int GetFlipMode() const { return flipMode; }
+    void SetFlipMode(int value) { flipMode = value; }
+    int GetFoldFlags() const { return foldFlags; }
+    void SetFoldFlags(int value) { foldFlags = value; }
+    CDoubleLine GetGrainLine() const { return grainLine; }
+    void SetGrainLine(const CDoubleLine& line) { grainLine = line; }
+    double GetGrainAngle() const;
+    int IsTemplate() const { return isTemplate; }
+    void SetTemplate(int flag) { isTemplate = flag; }
+    int GetPlotMark() const { return plotMark; }
+    void SetPlotMark(int flag) { plotMark = flag; }
+    int IsSelected() const { return listSelected; }
+    void SetSelected(int flag) { listSelected = flag; }
+    double GetMeasureValue() const { return measureValue; }
+    void SetMeasureValue(double value) { measureValue = value; }
+    int IsOnBoard() const { return onBoard; }
+    void SetOnBoard(int on, int keepState = 0);
+    void SetDirty(int flag = 1) { needsRedraw = flag; }
+    int IsDirty() const { return needsRedraw; }
+    int GetStateFlag() const { return stateFlag; }
+    void SetStateFlag(int flag) { stateFlag = flag; }
+    int GetKeepLinks() const { return keepLinks; }
+    void SetKeepLinks(int flag) { keepLinks = flag; }
+    uint32_t GetColor() const { return colour; }
+    int GetPenStyle() const { return penStyle; }
+    int HasEqualSegments() const { return equalSegments; }
+    void SetEqualSegments(int flag) { equalSegments = flag; }
+    CPiecePlacement& GetPlacement() { return placement; }
+    CGradedNestData& GetNestData() { return nestData; }
+    const double* GetExtraValues() const { return extraValues; }
+    void SetExtraValues(const double values[4]);
+    CContourPath* GetPreviewPath() const { return previewPath; }
+    // Takes ownership of the path; the old one is deleted.
+    void SetPreviewPath(CContourPath* path);
+
+    // Recalculation and redraw (ElementRecalc.cpp). Called before a change without
+    // recompute (repaints the old area) and after it with recompute (drops the path
+    // caches, recomputes the all-size bounds, repaints the new area). The size is unused.
+    void Recalc(int size = -1, int recompute = 1, int force = 0);
+    // Widens a device rectangle (left, top, right, bottom) by the board's point labels.
+    void UnionLabelRects(const CViewTransform& view, int rect[4]);
+    // The pieces bar's thumbnail path from the source's base-size path (null: this piece).
+    void UpdatePreviewPath(Celement* source = nullptr);
+    void ShowSelectionTracker(const CViewTransform& view);
+    void DrawSelectionFrame(int mode, platform::DC* dc);
+
+    // Internal elements (owned chain).
+    Cspecial_list* GetFirstSpecial() const { return specials; }
+    CLineArray& GetLines() const { return *lines; }
+    CSimParams& GetSimParams() const { return *simParams; }
+    CTransformT& GetTransform() const { return *transform; }
+    CPointType& GetPointType() const { return *pointType; }
+    CSegArr& GetSegments() const { return *segments; }
+    void SetFirstSpecial(Cspecial_list* first) { specials = first; }
+    // The same chain as plain nodes.
+    CListNode* GetSpecialChain() const;
+    void SetSpecialChain(CListNode* first);
+    // Appends clones of the source's internal elements, in order.
+    void CopySpecialsFrom(const Celement& source, int flag);
+
+    // Every point position of the piece: contour points, darts and internal elements.
+    void CollectAllPositions(std::vector<CPointPosition*>& positions);
+    // The contours of the piece that carry notches: its own and the internal ones.
+    std::vector<Ccont*> NotchContours();
+
+    // Size-list edits carried into every graded object of the piece.
+    void InsertSizes(int index, const char* name, int count, int copyBase);
+    void DeleteSize(int index, int keep);
+    void MoveSize(int from, int to, int newBase);
+    void SwapSizes(int a, int b, int secondSet);
+    void PermuteSizes(const std::vector<int>& map, int secondSet);
+    void AverageSizes(int firstSet, const std::vector<int>& mask, int secondSet);
+    void SyncSizeSets(int regrade);
+    void AppendSizes(int count);
+
+private:
+    void InitDefaults();
+    void CopyPointsFrom(const Celement& source, int pointCopy);
+    void InvalidateAllCaches(int firstSetOnly);
+
+    double measureValue = 0.0;
+    int equalSegments = 0;
+    int needsRedraw = 1;
+    int onBoard = 0;
+    int isSeamPiece = 0;
+    int seamSide = 0;
+    std::string annotation;
+    std::string name;
+    std::string code;
+    std::string material;
+    std::string quality;
+    uint32_t colour = 0;
+    int penStyle = 0;
+    int quantity = PieceQuantityDefault;
+    int rotation = 0;
+    int orientationFlags = 0;
+    int bufferMode = PieceBufferNone;
+    Cspecial_list* specials = nullptr;
+    CDoubleLine grainLine;
+    Celement* seamPartner = nullptr;
+    CContourPath* previewPath = nullptr;
+    int isTemplate = 0;
+    int flipMode = 0;
+    int foldFlags = 0;
+    double bufferWidth = 0.0;
+    double tilt = 0.0;
+    CPiecePlacement placement;
+    CGradedNestData nestData;
+    std::string movieName;
+    int plotMark = 0;
+    int listSelected = 0;
+    int keepLinks = 0;
+    double extraValues[4] = {0.0, 0.0, 0.0, 0.0};
+    double drapeValues[3] = {0.0, 0.0, 1.0};
+    int drapeKind = -1;
+    int drapeCode = PieceDrapeCodeDefault;
+    int linkInts[3] = {-1, -1, -1};
+    double linkValue = 0.0;
+    int stateFlag = 0;
+    int frameRect[4] = {0, 0, 0, 0};
+    // Shared-data-model records every piece carries; copied with the piece's attributes.
+    std::unique_ptr<CLineArray> lines;
+    std::unique_ptr<CSimParams> simParams;
+    std::unique_ptr<CTransformT> transform;
+    std::unique_ptr<CPointType> pointType;
+    std::unique_ptr<CSegArr> segments;
+    void MakeSharedDataRecords();
+};
+
+// New pieces. CreateNewPiece reports a failure and returns null.
+Celement* CreateNewPiece(int addToDesign);
+Celement* CreateRegularPolygonPiece(int n, double radius, double startAngleDegrees, int curve,
+                                    int centreMark);
+Celement* CreateRectanglePiece(double width, double height, int centreMark);
+// Colour and pen style of a size or piece name from the settings, else the default key's,
+// else the base size's.
+void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name);
+
+// Over the whole piece array.
+void ClearPlotMarks();
+void ClearListSelection();
+int CountSelectedPieces();

@@ -1,0 +1,190 @@
+// Recalculation and redraw of a piece: the needs-redraw mark, the all-size bounds, the
+// board area to repaint, the pieces bar's preview path and the current-piece frame.
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "platform/gdi.h"
+#include "platform/ui.h"
+
+namespace {
+
+void DeviceRectOf(const CViewTransform& view, const double b[4], int r[4])
+{
+    r[0] = view.WorldToDeviceX(b[0]) - 1;
+    r[1] = view.WorldToDeviceY(b[3]) - 1;
+    r[2] = view.WorldToDeviceX(b[2]) + 1;
+    r[3] = view.WorldToDeviceY(b[1]) + 1;
+}
+
+void Unite(int a[4], const int b[4])
+{
+    a[0] = std::min(a[0], b[0]);
+    a[1] = std::min(a[1], b[1]);
+    a[2] = std::max(a[2], b[2]);
+    a[3] = std::max(a[3], b[3]);
+}
+
+// All-size bounds widened by what is drawn round the contour.
+void RecomputeBounds(Celement& piece, double b[4])
+{
+    piece.InvalidatePaths();
+    piece.GetExtents(1, b[0], b[1], b[2], b[3], 1, 0, 0, 1);
+    CallHook(ModelHooks().WidenBoundsByInternals, piece, 1, b);
+}
+
+}  // namespace
+
+void Celement::Recalc(int, int recompute, int force)
+{
+    SetDirty(1);
+    if (!IsOnBoard())
+        return;
+    // During a drag the dragging tool paints the piece itself.
+    if (!force && BoardWindow && platform::Window::GetCapture() == BoardWindow)
+        return;
+    // Text measuring needs a device context; a stand-in serves for this call.
+    std::unique_ptr<platform::DC> probe;
+    platform::DC* previous = ViewTransform.GetDC();
+    if (recompute && !previous) {
+        probe = std::make_unique<platform::RecordingDC>();
+        ViewTransform.SetDC(probe.get(), 1);
+    }
+    double b[4];
+    if (recompute) {
+        RecomputeBounds(*this, b);
+        SetBounds(b[0], b[1], b[2], b[3]);
+    }
+    GetWorldBounds(b[0], b[1], b[2], b[3]);
+    int area[4];
+    DeviceRectOf(ViewTransform, b, area);
+    std::copy(area, area + 4, deviceRect);
+    if (Celement* linked = GetLinkedPiece(); linked && linked != this) {
+        double lb[4];
+        if (recompute) {
+            RecomputeBounds(*linked, lb);
+            linked->SetWorldBounds(lb[0], lb[1], lb[2], lb[3]);
+        }
+        linked->GetWorldBounds(lb[0], lb[1], lb[2], lb[3]);
+        int lr[4];
+        DeviceRectOf(ViewTransform, lb, lr);
+        Unite(area, lr);
+    }
+    UnionLabelRects(ViewTransform, area);
+    const int margin = CallHook(ModelHooks().GradeAnglesShown, false) ? 60 : 10;
+    platform::Rect r{area[0] - margin, area[1] - margin, area[2] + margin, area[3] + margin};
+    if (BoardWindow)
+        BoardWindow->InvalidateRect(&r, false);
+    if (probe)
+        ViewTransform.SetDC(previous, 1);
+}
+
+void Celement::UnionLabelRects(const CViewTransform& view, int rect[4])
+{
+    if (!CallHook(ModelHooks().PointLabelsShown, false))
+        return;
+    const CDesignContext& design = Design();
+    const bool numbers = (design.ShowModePiece & 0x400000u) && (design.ShowModePiece & 0x1000000u);
+    const bool names = design.ShowModeInternal & 0x100000u;
+    int number = 0;
+    for (int i = 0; i < GetPointCount(); ++i) {
+        const CContourPoint* p = GetPointAt(i);
+        std::string label;
+        if (numbers && p->IsGradePoint()) {
+            ++number;
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", number);
+            label = text;
+            if (names && !p->GetName().empty())
+                label += " " + p->GetName();
+        } else if ((design.ShowModePiece & 0x800000u) && names && !p->GetName().empty()) {
+            label = p->GetName();
+        }
+        if (label.empty())
+            continue;
+        // Labels sit above and right of their point: 8 pixels a character, 16 high.
+        const int x = view.WorldToDeviceX(p->GetX()), y = view.WorldToDeviceY(p->GetY());
+        const int lr[4] = {x + 4, y - 20, x + 4 + 8 * static_cast<int>(label.size()), y - 4};
+        Unite(rect, lr);
+    }
+}
+
+void Celement::UpdatePreviewPath(Celement* source)
+{
+    // Stand-in paths of a test have nothing to copy.
+    if (PathStandInsInstalled())
+        return;
+    Celement* from = source ? source : this;
+    SetPreviewPath(nullptr);
+    CContourPath* path = nullptr;
+    if (from->GetPointCount() > 0) {
+        if (CContourPath* base = from->GetSizePath(Design().BaseSizeIndex))
+            path = ClonePreviewPath(*base);
+    }
+    if (!path) {
+        const double zero[1] = {0.0};
+        path = CContourPath::FromWorld(zero, zero, 0).release();
+    }
+    SetPreviewPath(path);
+}
+
+void Celement::ShowSelectionTracker(const CViewTransform& view)
+{
+    if (!view.IsScreen())
+        return;
+    double b[4];
+    GetWorldBounds(b[0], b[1], b[2], b[3]);
+    int r[4];
+    DeviceRectOf(view, b, r);
+    Celement* other = IsSeamPiece() ? GetLinkOwner()
+                                    : ((Design().ShowModePiece & 0x10000u) ? GetLinkedPiece() : nullptr);
+    if (other && other != this) {
+        double ob[4];
+        other->GetWorldBounds(ob[0], ob[1], ob[2], ob[3]);
+        int orr[4];
+        DeviceRectOf(view, ob, orr);
+        Unite(r, orr);
+    }
+    frameRect[0] = r[0] - 4;
+    frameRect[1] = r[1] - 4;
+    frameRect[2] = r[2] + 4;
+    frameRect[3] = r[3] + 4;
+}
+
+void Celement::DrawSelectionFrame(int mode, platform::DC* dc)
+{
+    std::unique_ptr<platform::DC> own;
+    if (!dc && BoardWindow) {
+        own = BoardWindow->GetDC();
+        dc = own.get();
+    }
+    UpdateDeviceRect();
+    ShowSelectionTracker(ViewTransform);
+    if (!dc || mode < 0 || mode > 2)
+        return;
+    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 0, 0xFFFFFF});
+    const int oldRop = dc->SetROP2(platform::R2_XORPEN);
+    const int l = frameRect[0], t = frameRect[1], r = frameRect[2], b = frameRect[3];
+    // 3-pixel dashes with 3-pixel gaps round the frame; drawing it again removes it.
+    auto dashes = [&](int x0, int y0, int x1, int y1) {
+        const int len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        const int sx = (x1 > x0) - (x1 < x0), sy = (y1 > y0) - (y1 < y0);
+        for (int d = 0; d < len; d += 6) {
+            const int e = std::min(d + 3, len);
+            dc->MoveTo({x0 + sx * d, y0 + sy * d});
+            dc->LineTo({x0 + sx * e, y0 + sy * e});
+        }
+    };
+    dashes(l, t, r, t);
+    dashes(r, t, r, b);
+    dashes(r, b, l, b);
+    dashes(l, b, l, t);
+    dc->SelectPen(oldPen);
+    dc->SetROP2(oldRop);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The services that the pattern-piece model calls in subsystems built later (contour
+// paths, drawing and the board, recalculation, the shell and its bars, undo, equal
+// points and segments, internal elements, notch placement). Each is one std::function
+// kept here; the subsystem that implements the service installs it at start-up. A hook
+// that is not installed does nothing (or answers "nothing found"), so the model works
+// on its own in memory.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CAttachedObject;
+class Ccont;
+class Celement;
+class CContourPath;
+class CContourPoint;
+class CPointPosition;
+
+// One crossing of a straight line with a contour path: the point and the index of the
+// contour point that starts the crossed segment.
+struct CLineCrossing {
+    double x = 0.0;
+    double y = 0.0;
+    int segment = -1;
+};
+
+struct CModelHooks {
+    // Contour paths. A path is built for a size (negative: second set) of a contour,
+    // from the first point back to the first (closed) or to the last point.
+    std::function<CContourPath*(const Ccont& contour, int size, int closed)> BuildPath;
+    std::function<CContourPath*(const CContourPath& path)> ClonePath;
+    std::function<void(CContourPath* path)> DestroyPath;
+    std::function<void(CContourPath& path, int slot)> SetPathSlot;
+    std::function<int(const CContourPath& path)> GetPathSlot;
+    // World bounds of a path with its output flags; false when it has none.
+    std::function<bool(CContourPath& path, int worldOutput, int drawEnabled, double& x0,
+                       double& y0, double& x1, double& y1)>
+        PathBounds;
+    std::function<std::vector<CLineCrossing>(Ccont& contour, int size, double x1, double y1,
+                                             double x2, double y2)>
+        LineCrossings;
+    // Notch distances of `prev` re-expressed before `point` leaves the contour (paths still
+    // valid), and the notches of `prev` placed again afterwards (new paths).
+    std::function<void(Ccont& contour, CContourPoint& prev, CContourPoint& point)>
+        NotchesBeforePointRemoval;
+    std::function<void(Ccont& contour, CContourPoint& prev)> NotchesAfterPointRemoval;
+    // Widens a box by the point labels of a contour (label mode 1 piece, -1 internal).
+    std::function<void(Ccont& contour, int labelMode, double box[4])> WidenByPointLabels;
+
+    // The board's view transform.
+    std::function<bool(double x, double y, int& dx, int& dy)> WorldToDevice;
+    // The pick margin in pixels (the SnapPixels setting).
+    std::function<int()> PickMarginPixels;
+
+    // Attached objects: the dart covering a point (with its anchor), and the axes of a
+    // contour shortened (deleted at span 0) around a removed point.
+    std::function<CAttachedObject*(const Ccont& contour, const CContourPoint& point,
+                                   int innerOnly, CContourPoint*& anchor)>
+        FindDartContaining;
+    std::function<void(CContourPoint& removed, Ccont& contour, int innerOnly)>
+        ShrinkAxesAtRemovedPoint;
+    std::function<void(Celement& piece)> UnselectAttachedObjects;
+
+    // Internal elements of a piece.
+    // Replaces the plain cloning of a piece's internal elements (equal-segment marks and
+    // references to the new piece come with it).
+    std::function<void(Celement& target, const Celement& source, int flag)> CopySpecials;
+    // The contours embedded in the piece's internal contour elements.
+    std::function<std::vector<Ccont*>(Celement& piece)> InternalContours;
+    std::function<void(Celement& piece)> RebuildBaseLine;
+    std::function<void(Celement& piece, double x, double y)> AddCentreMark;
+
+    // Piece recalculation, drawing and editing of later parts.
+    std::function<void(Celement& piece, double dx, double dy)> MovePiece;
+    std::function<void(Celement& piece, double angle, double cx, double cy)> RotatePiece;
+    std::function<void(Celement& piece, double fx, double fy, int flag1, int flag2)> ScalePiece;
+    std::function<void(Celement& piece, int axis)> FlipPieceInPlace;
+    std::function<void(Celement& piece)> ReplacePieceNotches;
+    std::function<void(Celement& piece, int flag)> GradeIntermediatePoints;
+    std::function<void(Celement& piece)> SnapToSkewGrid;
+    std::function<void(Celement& piece)> WidenLargestPiece;
+    // Erases a piece from the board before it dies.
+    std::function<void(Celement& piece)> ErasePiece;
+    // Widens a piece's bounds by its shown internal elements (labels: world extents,
+    // else the device rectangle they cover).
+    std::function<void(Celement& piece, int labels, double box[4])> WidenBoundsByInternals;
+    // Slot digits of the piece's button elements cleared.
+    std::function<void(Celement& piece)> ClearButtonSlotDigits;
+
+    // Undo of the open step: piece snapshots (kind 0 changed, 1 removed, 2 added).
+    std::function<void(int index, int kind, Celement* piece)> SavePieceForUndo;
+    std::function<void()> SaveEqualPointsForUndo;
+    std::function<void()> SaveEqualSegmentsForUndo;
+
+    // Equal points and equal segments.
+    std::function<bool(const Celement& piece)> PieceHasEqualPoints;
+    std::function<void(Celement& piece)> LeaveEqualPoints;
+    std::function<void(Celement& copy, const Celement& source, int index)> JoinEqualPoints;
+    std::function<void()> ValidateEqualPoints;
+    std::function<bool(const Celement& piece)> PieceHasEqualSegments;
+    std::function<void(Celement& copy, const Celement& source, int mirrored)> JoinEqualSegments;
+    std::function<void(int reEqualise)> UpdateEqualSegments;
+    std::function<void(int pieceIndex, int flag)> UpdateEqualSegmentLengths;
+    std::function<void(Celement& piece)> ConstrainToEqualSegments;
+
+    // The board shows point labels; the grade dialog is visible with its grade angles
+    // (recalculation then repaints 60 pixels round a piece instead of 10).
+    std::function<bool()> PointLabelsShown;
+    std::function<bool()> GradeAnglesShown;
+
+    // Shell, bars and board.
+    std::function<std::string(int id)> LoadResString;
+    std::function<int(const std::string& text, int flags)> AppMessageBox;
+    std::function<void(int index)> ActivatePiece;
+    std::function<void(int index)> PlacePieceOnBoard;
+    std::function<void(int index)> TakePieceOffBoard;
+    std::function<void()> RefreshPieceList;
+    std::function<void()> UpdateBoardExtent;
+    std::function<void(int index)> InvalidatePiecesBarCell;
+    std::function<void()> UpdatePiecesBar;
+    std::function<int()> FirstShownPiecesBarCell;
+};
+
+// The hooks of the running program.
+CModelHooks& ModelHooks();
+// Uninstalls every hook (tests start from here).
+void ResetModelHooks();
+
+// Calls a hook when it is installed; the default result otherwise.
+template <class R, class... A, class... Args>
+R CallHook(const std::function<R(A...)>& hook, R fallback, Args&&... args)
+{
+    return hook ? hook(std::forward<Args>(args)...) : fallback;
+}
+template <class... A, class... Args>
+void CallHook(const std::function<void(A...)>& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}

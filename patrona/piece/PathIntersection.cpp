@@ -1,0 +1,360 @@
+#include "patrona/piece/PathIntersection.h"
+
+#include <algorithm>
+#include <cmath>
+
+CPathIntersection::CPathIntersection(double px, double py, int first, int second, double a,
+                                     double b, CPathIntersection* before)
+    : CListNode(before), x(px), y(py), firstIndex(first), secondIndex(second), paramA(a), paramB(b)
+{
+}
+
+CPathIntersection* CPathIntersection::InsertSorted(CPathIntersection* record,
+                                                   CPathIntersection* head)
+{
+    if (!record)
+        return head;
+    if (!head) {
+        record->Unlink();
+        return record;
+    }
+    CPathIntersection* at = head;
+    CPathIntersection* last = head;
+    while (at && at->firstIndex < record->firstIndex) {
+        last = at;
+        at = at->Next();
+    }
+    while (at && at->firstIndex == record->firstIndex && at->paramA < record->paramA) {
+        last = at;
+        at = at->Next();
+    }
+    if (!at) {
+        record->InsertAfter(last);
+        return head;
+    }
+    record->InsertBefore(at);
+    return at == head ? record : head;
+}
+
+CPathSearchState& PathSearchState()
+{
+    static CPathSearchState state;
+    return state;
+}
+
+void ResetPathSearchState()
+{
+    CPathSearchState& state = PathSearchState();
+    state.lastSegment = -1;
+    state.lastParam = 0.0;
+    state.lastX = state.lastY = 0.0;
+    state.haveLast = 0;
+    state.duplicateTolerance = 0.02;
+}
+
+namespace {
+
+CPathIntersection* Record(CPathIntersection* chain, double x, double y, int first, int second,
+                          double a, double b)
+{
+    return CPathIntersection::InsertSorted(new CPathIntersection(x, y, first, second, a, b), chain);
+}
+
+void RememberLast(int segment, double param, double x, double y)
+{
+    CPathSearchState& state = PathSearchState();
+    state.lastSegment = segment;
+    state.lastParam = param;
+    state.lastX = x;
+    state.lastY = y;
+    state.haveLast = 1;
+}
+
+// A degenerate straight piece `p` (a point) against the straight piece `seg`.
+bool PointOnStraight(double px, double py, const CPathPiece& seg)
+{
+    const double cross = (seg.yStart - seg.yEnd) * (px - seg.xEnd) -
+                         (seg.xStart - seg.xEnd) * (py - seg.yEnd);
+    if (std::fabs(cross) < 0.001)
+        return true;
+    return (std::fabs(px - seg.xEnd) < 0.001 || std::fabs(seg.yStart - seg.yEnd) < 0.001) &&
+           (std::fabs(py - seg.yEnd) < 0.001 || std::fabs(seg.xStart - seg.xEnd) < 0.001);
+}
+
+// Whether (px, py) lies on the line of straight piece s and between its end points.
+bool OnStraightBetween(double px, double py, const CPathPiece& s)
+{
+    if (std::fabs((s.dx - px) * s.cy - (s.dy - py) * s.cx) >= 0.001)
+        return false;
+    const double fromStart = (px - s.xStart) * (s.xEnd - s.xStart) + (py - s.yStart) * (s.yEnd - s.yStart);
+    const double fromEnd = (px - s.xEnd) * (s.xStart - s.xEnd) + (py - s.yEnd) * (s.yStart - s.yEnd);
+    return fromStart > -0.001 && fromEnd > -0.001;
+}
+
+CPathIntersection* IntersectStraight(const CPathPiece& r, const CPathPiece& s, int& budget,
+                                     CPathIntersection* chain)
+{
+    const double rDir = std::hypot(r.cx, r.cy);
+    const double sDir = std::hypot(s.cx, s.cy);
+    if (rDir >= 0.001 && sDir >= 0.001) {
+        const double cross = r.cy * s.cx - r.cx * s.cy;
+        if (std::fabs(cross) > 0.001) {
+            const double ex = r.dx - s.dx;
+            const double ey = r.dy - s.dy;
+            const double uA = (ex * s.cy - ey * s.cx) / cross;
+            const double uB = (ex * r.cy - ey * r.cx) / cross;
+            if (r.u0 <= uA && uA <= r.u1 && s.u0 - 0.001 <= uB && uB <= s.u1 + 0.001) {
+                const double x = r.dx + uA * r.cx;
+                const double y = r.dy + uA * r.cy;
+                chain = Record(chain, x, y, r.segmentIndex, s.segmentIndex, uA, uB);
+                RememberLast(s.segmentIndex, r.t0 + uA, x, y);
+                --budget;
+            }
+            return chain;
+        }
+        // Parallel: each end point lying on the other piece is a record of its own.
+        if (OnStraightBetween(r.xStart, r.yStart, s)) {
+            chain = Record(chain, r.xStart, r.yStart, r.segmentIndex, s.segmentIndex, r.u0,
+                           std::hypot(r.xStart - s.xStart, r.yStart - s.yStart));
+            --budget;
+        }
+        if (OnStraightBetween(r.xEnd, r.yEnd, s)) {
+            chain = Record(chain, r.xEnd, r.yEnd, r.segmentIndex, s.segmentIndex, r.u1,
+                           std::hypot(r.xEnd - s.xStart, r.yEnd - s.yStart));
+            --budget;
+        }
+        if (OnStraightBetween(s.xStart, s.yStart, r)) {
+            chain = Record(chain, s.xStart, s.yStart, r.segmentIndex, s.segmentIndex,
+                           std::hypot(s.xStart - r.xStart, s.yStart - r.yStart), s.u0);
+            --budget;
+        }
+        if (OnStraightBetween(s.xEnd, s.yEnd, r)) {
+            chain = Record(chain, s.xEnd, s.yEnd, r.segmentIndex, s.segmentIndex,
+                           std::hypot(s.xEnd - r.xStart, s.yEnd - r.yStart), s.u1);
+            --budget;
+        }
+        return chain;
+    }
+    if (sDir < 0.001 && rDir >= 0.001) {
+        if (PointOnStraight(s.dx, s.dy, r)) {
+            chain = Record(chain, s.dx, s.dy, r.segmentIndex, s.segmentIndex, r.u0, s.u0);
+            --budget;
+        }
+        return chain;
+    }
+    // r is a point (and s a segment or a point too).
+    if (PointOnStraight(r.dx, r.dy, s)) {
+        chain = Record(chain, r.dx, r.dy, r.segmentIndex, s.segmentIndex, r.u0, s.u0);
+        --budget;
+    }
+    return chain;
+}
+
+bool IsDuplicate(const CPathPiece& r, const CPathPiece& s)
+{
+    const CPathSearchState& state = PathSearchState();
+    if (!state.haveLast || s.segmentIndex != state.lastSegment)
+        return false;
+    const double tol = state.duplicateTolerance;
+    return std::fabs(state.lastParam - (r.t0 + r.u0)) < tol &&
+           std::fabs(state.lastParam - (r.t0 + r.u1)) < tol &&
+           std::hypot(r.xStart - state.lastX, r.yStart - state.lastY) < tol;
+}
+
+}  // namespace
+
+CPathIntersection* IntersectPieces(const CPathPiece& first, const CPathPiece& second, int& budget,
+                                   CPathIntersection* chain)
+{
+    std::vector<CPathPiece>& stack = PathSearchState().stack;
+    stack.clear();
+    stack.reserve(PathWorkStackLimit + 2);
+    stack.push_back(first);
+    stack.push_back(second);
+    while (!stack.empty() && stack.size() < PathWorkStackLimit && budget > 0) {
+        const CPathPiece s = stack.back();
+        stack.pop_back();
+        const CPathPiece r = stack.back();
+        stack.pop_back();
+        if (r.BoxesDisjoint(s))
+            continue;
+        if (IsDuplicate(r, s))
+            continue;
+        if (r.Size() < 0.001 && s.Size() < 0.001) {
+            chain = Record(chain, r.xStart, r.yStart, r.segmentIndex, s.segmentIndex, r.u0, s.u0);
+            RememberLast(s.segmentIndex, r.t0 + r.u0, r.xStart, r.yStart);
+            --budget;
+            continue;
+        }
+        if (r.kind == CPathPiece::Straight && s.kind == CPathPiece::Straight) {
+            chain = IntersectStraight(r, s, budget, chain);
+            continue;
+        }
+        const double gap = PieceBoxGap(r, s);
+        const bool splitFirst = r.Size() >= s.Size();
+        const CPathPiece& big = splitFirst ? r : s;
+        const CPathPiece& other = splitFirst ? s : r;
+        const double m = (big.u0 + big.u1) / 2.0;
+        const double px = big.X(m);
+        const double py = big.Y(m);
+        for (int half = 0; half < 2; ++half) {
+            CPathPiece part(big, half, m, px, py);
+            if (PieceBoxGap(part, other) > gap + 0.001)
+                continue;
+            if (splitFirst) {
+                stack.push_back(part);
+                stack.push_back(other);
+            } else {
+                stack.push_back(other);
+                stack.push_back(part);
+            }
+        }
+    }
+    stack.clear();
+    return chain;
+}
+
+namespace {
+
+struct BoxEntry {
+    double minX, maxX, minY, maxY;
+    const CPathPiece* piece;
+    int order;
+};
+
+// Every pair of the two lists whose boxes meet, in the order of the plain double loop
+// (first list outer, second inner); pairs with disjoint boxes would be dropped at once.
+template <class Visit>
+void ForEachCandidatePair(CPathPieceNode* first, CPathPieceNode* second, Visit visit)
+{
+    std::vector<BoxEntry> boxes;
+    int order = 0;
+    for (CPathPieceNode* node = second; node; node = node->next) {
+        const CPathPiece* p = node->piece;
+        if (p)
+            boxes.push_back({p->minX, p->maxX, p->minY, p->maxY, p, order});
+        ++order;
+    }
+    std::sort(boxes.begin(), boxes.end(),
+              [](const BoxEntry& a, const BoxEntry& b) { return a.minX < b.minX; });
+    std::vector<const BoxEntry*> hits;
+    constexpr double slack = 0.0005;
+    for (CPathPieceNode* node = first; node; node = node->next) {
+        const CPathPiece* r = node->piece;
+        if (!r)
+            continue;
+        hits.clear();
+        const double limit = r->maxX + slack;
+        for (const BoxEntry& b : boxes) {
+            if (b.minX > limit)
+                break;
+            if (b.maxX + slack >= r->minX && b.maxY + slack >= r->minY && r->maxY + slack >= b.minY)
+                hits.push_back(&b);
+        }
+        std::sort(hits.begin(), hits.end(),
+                  [](const BoxEntry* a, const BoxEntry* b) { return a->order < b->order; });
+        for (const BoxEntry* b : hits)
+            visit(*r, *b->piece);
+    }
+}
+
+}  // namespace
+
+CPathIntersection* IntersectPieceLists(CPathPieceNode* first, CPathPieceNode* second)
+{
+    ResetPathSearchState();
+    CPathIntersection* chain = nullptr;
+    ForEachCandidatePair(first, second, [&](const CPathPiece& r, const CPathPiece& s) {
+        int budget = 5;
+        chain = IntersectPieces(r, s, budget, chain);
+    });
+    return chain;
+}
+
+CPathIntersection* IntersectPieceListsNear(CPathPieceNode* first, CPathPieceNode* second,
+                                           double x, double y, double r)
+{
+    ResetPathSearchState();
+    CPathIntersection* chain = nullptr;
+    ForEachCandidatePair(first, second, [&](const CPathPiece& a, const CPathPiece& b) {
+        if (a.IsOutsideWindow(x, y, r) || b.IsOutsideWindow(x, y, r))
+            return;
+        int budget = 5;
+        chain = IntersectPieces(a, b, budget, chain);
+    });
+    return chain;
+}
+
+// ---- the path's intersection operations ------------------------------------------------
+
+#include "patrona/piece/ContourPath.h"
+
+CPathIntersection* CContourPath::Intersect(CContourPath& other)
+{
+    CPathPieceNode* mine = BuildPieceList(nullptr);
+    CPathPieceNode* theirs = other.BuildPieceList(nullptr);
+    CPathIntersection* chain = IntersectPieceLists(mine, theirs);
+    FreePathPieceList(mine);
+    FreePathPieceList(theirs);
+    return chain;
+}
+
+CPathIntersection* CContourPath::IntersectLinePieces(double x1, double y1, double x2, double y2)
+{
+    int budget = 5;
+    CPathPieceNode* list = BuildPieceList(nullptr);
+    ResetPathSearchState();
+    CPathIntersection* chain = nullptr;
+    for (CPathPieceNode* node = list; node; node = node->next) {
+        const CPathPiece& piece = *node->piece;
+        double clipped[4];
+        piece.ClipLineToBox(x1, y1, x2, y2, clipped);
+        const CPathPiece line(0, clipped[0], clipped[1], clipped[2], clipped[3], 0.0);
+        if (budget < 1)
+            budget = 2;
+        chain = IntersectPieces(line, piece, budget, chain);
+    }
+    FreePathPieceList(list);
+    return chain;
+}
+
+CPathIntersection* CContourPath::IntersectLine(double x1, double y1, double x2, double y2)
+{
+    CPathIntersection* chain = IntersectLinePieces(x1, y1, x2, y2);
+    const int n = Count;
+    for (CPathIntersection* record = chain; record && n > 0; record = record->Next()) {
+        int index = record->GetSegmentIndex() - StartIndex;
+        if (index < 0)
+            index += n;
+        record->SetSegmentIndex(index);
+    }
+    return chain;
+}
+
+int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y1, double x2,
+                                           double y2, double* x, double* y, int* segment)
+{
+    const int n = Count;
+    if (n < 2 || from >= to)
+        return 0;
+    // Compared as relative indices, so that a range running over the array's end is
+    // still the range the caller meant.
+    CPathIntersection* chain = IntersectLinePieces(x1, y1, x2, y2);
+    int found = 0;
+    for (CPathIntersection* record = chain; record; record = record->Next()) {
+        const int relative = ((record->GetSegmentIndex() - StartIndex) % n + n) % n;
+        if (relative >= from && relative < to) {
+            if (x)
+                *x = record->GetX();
+            if (y)
+                *y = record->GetY();
+            if (segment)
+                *segment = relative;
+            found = 1;
+            break;
+        }
+    }
+    if (chain)
+        chain->DeleteChain();
+    return found;
+}

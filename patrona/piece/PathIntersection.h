@@ -1,0 +1,65 @@
+#pragma once
+// Intersections of contour paths with each other and with straight lines, found on the
+// path pieces: exact formulas for two straight pieces, a box subdivision search as soon
+// as a curve or arc takes part. Results are CPathIntersection records in a chain sorted
+// along the first operand; the caller owns the chain (CListNode::DeleteChain).
+
+#include <vector>
+
+#include "patrona/piece/ListNode.h"
+#include "patrona/piece/PathPieces.h"
+
+class CPathIntersection : public CListNode {
+public:
+    // Links itself in front of `before` (nowhere when null).
+    CPathIntersection(double x, double y, int firstIndex, int secondIndex, double paramA,
+                      double paramB, CPathIntersection* before = nullptr);
+
+    double GetX() const { return x; }
+    double GetY() const { return y; }
+    int GetOtherIndex() const { return firstIndex; }
+    int GetSegmentIndex() const { return secondIndex; }
+    void SetSegmentIndex(int index) { secondIndex = index; }
+    double GetParamA() const { return paramA; }
+    double GetParamB() const { return paramB; }
+    CPathIntersection* Next() const { return static_cast<CPathIntersection*>(GetNext()); }
+
+    // Links `record` in front of the first record whose first index is larger, or equal
+    // with a first parameter not below its own (at the end when none); returns the head.
+    static CPathIntersection* InsertSorted(CPathIntersection* record, CPathIntersection* head);
+
+private:
+    double x;
+    double y;
+    int firstIndex;
+    int secondIndex;
+    double paramA;
+    double paramB;
+};
+
+// The search state that every intersection operation resets: the last recorded crossing,
+// so that the subdivision does not record one crossing again from a neighbouring half.
+struct CPathSearchState {
+    int lastSegment = -1;
+    double lastParam = 0.0;
+    double lastX = 0.0;
+    double lastY = 0.0;
+    int haveLast = 0;
+    double duplicateTolerance = 0.02;
+    // Work stack of the subdivision, kept between pairs (at most PathWorkStackLimit pieces).
+    std::vector<CPathPiece> stack;
+};
+
+constexpr int PathWorkStackLimit = 200;
+
+CPathSearchState& PathSearchState();
+void ResetPathSearchState();
+
+// Every piece of the first list against every piece of the second.
+CPathIntersection* IntersectPieceLists(CPathPieceNode* first, CPathPieceNode* second);
+// The same for the pieces whose boxes reach the square of half side r round (x, y).
+CPathIntersection* IntersectPieceListsNear(CPathPieceNode* first, CPathPieceNode* second,
+                                           double x, double y, double r);
+// One pair; at most `budget` records, the budget lowered by each record.
+CPathIntersection* IntersectPieces(const CPathPiece& r, const CPathPiece& s, int& budget,
+                                   CPathIntersection* chain);

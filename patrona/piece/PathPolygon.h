@@ -1,0 +1,26 @@
+#pragma once
+// A polygon sampled from a contour path at a step, for repeated inside tests while
+// picking: no curve evaluation per test, and far points rejected by the bounds.
+
+#include <vector>
+
+class CContourPath;
+
+class CPathPolygon {
+public:
+    // Samples the path about `step` apart along its chords (a step below 0.001 means the
+    // program tolerance). Paths of fewer than three points give an empty polygon.
+    CPathPolygon(CContourPath& path, double step);
+
+    // 0 outside, 1 inside, 2 within `radius` of the outline.
+    int ContainsPoint(double x, double y, double radius) const;
+    void ComputeBounds();
+
+    int GetCount() const { return Count; }
+
+    int Count = 0;
+    std::vector<double> X;
+    std::vector<double> Y;
+    int BoundsValid = 0;
+    double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0;
+};

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "patrona/piece/tests/PathMeasureTestUtil.h"
+
+namespace {
+
+using CurvePieceTest = PathMeasureFixture;
+
+TEST_F(CurvePieceTest, StraightRunMeasuresItsChord)
+{
+    // Collinear curve points: every tangent runs along the chord.
+    auto path = Make({0, 2, 5, 9, 12}, {0, 0, 0, 0, 0}, 0, {0, 1, 1, 1, 0});
+    double total = 0.0;
+    for (int i = 1; i < 5; ++i)
+        total += path->SegmentLengthAt(i);
+    EXPECT_NEAR(total, 12.0, 0.005);
+    EXPECT_NEAR(path->SegmentLengthAt(2), 3.0, 0.005);
+}
+
+TEST_F(CurvePieceTest, ClosedCurveHasWrapNodes)
+{
+    auto path = Circle(12, 5.0);
+    CCurvePiece* piece = path->GetCurvePiece(0, 0);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->IsClosed(), 1);
+    ASSERT_EQ(piece->NodeCount(), 12 + 4);
+    const int f = piece->FirstNode(), l = piece->LastNode();
+    EXPECT_EQ(f, 2);
+    EXPECT_EQ(l, piece->NodeCount() - 2);
+    // The seam: both copies of point 0 have the same neighbours on both sides.
+    for (int d = -2; d <= 1; ++d) {
+        EXPECT_DOUBLE_EQ(piece->GetNodeX(f + d), piece->GetNodeX(l + d)) << d;
+        EXPECT_DOUBLE_EQ(piece->GetNodeY(f + d), piece->GetNodeY(l + d)) << d;
+    }
+}
+
+TEST_F(CurvePieceTest, CloseNodesMergeAndMeasureToTheNextNode)
+{
+    auto path = Make({0, 3, 3.001, 6, 9}, {0, 2, 2, 2.5, 0}, 0, {0, 1, 1, 1, 0});
+    CCurvePiece* piece = path->GetCurvePiece(0, 4);
+    ASSERT_EQ(piece->NodeCount(), 4);
+    EXPECT_EQ(piece->GetNodePointCount(1), 2);
+    // The tiny segment 1->2 is measured as nothing; 2->3 on the span of nodes 1->2.
+    EXPECT_EQ(path->SegmentLengthAt(2), 0.0);
+    const double span = path->SegmentLengthAt(3);
+    EXPECT_GT(span, std::hypot(3.0, 0.5) - 1e-9);
+    EXPECT_LT(span, std::hypot(3.0, 0.5) + 0.2);
+}
+
+TEST_F(CurvePieceTest, SegmentFractionsAndEnds)
+{
+    auto path = Circle(8, 10.0);
+    CCurveSegment* s = path->GetCurveSegment(3);
+    const double length = s->GetLength();
+    EXPECT_NEAR(s->LengthToFraction(1.0), length, 0.005);
+    EXPECT_EQ(s->LengthToFraction(0.0), 0.0);
+    EXPECT_NEAR(s->LengthToFraction(0.5), length / 2.0, 0.01);  // symmetric span
+
+    double fraction = -1.0;
+    Cpoint_type p = s->PointAtLength(0.0, 1, &fraction, nullptr);
+    EXPECT_NEAR(p.x, path->GetX(3), 1e-9);
+    EXPECT_NEAR(p.y, path->GetY(3), 1e-9);
+    EXPECT_EQ(fraction, 0.0);
+    p = s->PointAtLength(0.0, 0, &fraction, nullptr);
+    EXPECT_NEAR(p.x, path->GetX(4), 1e-3);
+    EXPECT_NEAR(p.y, path->GetY(4), 1e-3);
+
+    // The point at a length lies at that arc length along a dense polyline of the cubic.
+    for (double d : {0.7, 2.5, 5.0, length - 0.3}) {
+        Cpoint_type dir;
+        p = s->PointAtLength(d, 1, &fraction, &dir);
+        double walked = 0.0, px = path->GetX(3), py = path->GetY(3);
+        const int steps = 20000;
+        int k = 1;
+        for (; k <= steps; ++k) {
+            double x, y;
+            s->PointAtFraction(static_cast<double>(k) / steps, &x, &y);
+            walked += std::hypot(x - px, y - py);
+            px = x;
+            py = y;
+            if (walked >= d)
+                break;
+        }
+        EXPECT_NEAR(p.x, px, 0.01) << d;
+        EXPECT_NEAR(p.y, py, 0.01) << d;
+        EXPECT_NEAR(std::hypot(dir.x, dir.y), 1.0, 1e-9);
+    }
+}
+
+TEST_F(CurvePieceTest, ExtrapolationUsesTheEndExpansions)
+{
+    // x0 = 1, chord (4, 0), start tangent (0.6, 0.8), tangent change (0.2, -1.4).
+    CCurveSegment s(1.0, 2.0, 4.0, 0.0, 0.6, 0.8, 0.2, -1.4);
+    const double L = 4.0, l = L * 0.6, q = 3 * 4.0 - 3 * L * 0.6 - L * 0.2, c = -2 * 4.0 + 2 * L * 0.6 + L * 0.2;
+    double x, y, ex, ey;
+    s.ExtrapolatedPoint(1.0, &x, &y);
+    s.PointAtFraction(1.0, &ex, &ey);
+    EXPECT_NEAR(x, ex, 1e-12);
+    EXPECT_NEAR(y, ey, 1e-12);
+    EXPECT_NEAR(x, 5.0, 1e-12);
+    s.ExtrapolatedPoint(-0.5, &x, &y);
+    EXPECT_NEAR(x, 1.0 - l / 2 + q / 4, 1e-12);
+    s.ExtrapolatedPoint(0.0, &x, &y);
+    EXPECT_NEAR(x, 1.0 + c, 1e-12);
+}
+
+TEST_F(CurvePieceTest, FlatteningStopsAtCapacity)
+{
+    auto path = Make({0, 10, 15, 20, 20, 0}, {0, 0, 4, 0, 10, 10}, 1, {0, 0, 1, 0, 0, 0});
+    std::vector<platform::Point> out(400);
+    EXPECT_EQ(path->FlattenToDevice(out.data(), 1), 1);
+    EXPECT_EQ(out[0].x, ViewTransform.WorldToDeviceX(0.0));
+    EXPECT_EQ(out[0].y, ViewTransform.WorldToDeviceY(0.0));
+    const int n = path->FlattenToDevice(out.data(), 400);
+    // Corners appear as they are, the run between 10 and 20 as samples 4 pixels apart.
+    ASSERT_GT(n, 8);
+    EXPECT_LT(n, 60);
+    EXPECT_EQ(out[1].x, ViewTransform.WorldToDeviceX(10.0));
+    EXPECT_EQ(out[static_cast<size_t>(n - 1)].x, ViewTransform.WorldToDeviceX(0.0));
+    EXPECT_EQ(out[static_cast<size_t>(n - 1)].y, ViewTransform.WorldToDeviceY(10.0));
+    // An all-curve path is one run ending at point 0 again.
+    auto circle = Circle(16, 10.0);
+    const int m = circle->FlattenToDevice(out.data(), 400);
+    ASSERT_GT(m, 10);
+    EXPECT_NEAR(out[static_cast<size_t>(m - 1)].x, ViewTransform.WorldToDeviceX(10.0), 1);
+}
+
+TEST_F(CurvePieceTest, IntervalBoxesCoverTheCurve)
+{
+    auto path = Circle(6, 10.0);
+    CCurvePiece* piece = path->GetCurvePiece(0, 0);
+    std::vector<CBoundsBox> boxes;
+    piece->CollectIntervalBoxes(boxes);
+    ASSERT_EQ(boxes.size(), 6u);
+    double minX = 1e9, maxX = -1e9;
+    for (const CBoundsBox& b : boxes) {
+        minX = std::min(minX, b.MinX);
+        maxX = std::max(maxX, b.MaxX);
+    }
+    const auto dense = Dense(*path);
+    double dMin = 1e9, dMax = -1e9;
+    for (const Cpoint_type& p : dense) {
+        dMin = std::min(dMin, p.x);
+        dMax = std::max(dMax, p.x);
+    }
+    EXPECT_NEAR(minX, dMin, 1e-3);
+    EXPECT_NEAR(maxX, dMax, 1e-3);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+
+namespace {
+
+class PathConstructTest : public PieceModelFixture {
+protected:
+    // n points round a circle of radius 10; `curves` marks curve points.
+    static void Ring(Ccont& c, int n, const std::vector<int>& curves)
+    {
+        for (int i = 0; i < n; ++i) {
+            const double a = -2.0 * M_PI * i / n;  // clockwise
+            CContourPoint* p = c.AppendNewPoint(10 * std::cos(a), 10 * std::sin(a));
+            for (int k : curves)
+                if (k == i)
+                    p->SetCurve(1);
+        }
+    }
+};
+
+TEST_F(PathConstructTest, PointsRangeAndIndicesFollowTheCurveRuns)
+{
+    const struct {
+        const char* name;
+        std::vector<int> curves;
+        int start, end;  // end -1: none
+        int count, first, startIndex, endIndex, closed;
+    } rows[] = {
+        {"no end: whole loop from point 0", {}, 3, -1, 10, 0, 3, 3, 1},
+        {"corners only", {}, 2, 6, 5, 2, 0, 4, 0},
+        {"start inside a run moves back to its corner", {3, 4}, 4, 7, 6, 2, 2, 5, 0},
+        {"end inside a run moves on to its corner", {7, 8}, 2, 8, 8, 2, 0, 6, 0},
+        {"all curve points: the whole contour", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 2, 5, 10, 0, 2, 5, 1},
+        {"corner before the run is the end", {3, 4}, 4, 2, 10, 0, 4, 2, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Ccont c;
+        Ring(c, 10, r.curves);
+        CContourPath path(&c, c.GetPointAt(r.start), r.end < 0 ? nullptr : c.GetPointAt(r.end), 0);
+        ASSERT_EQ(path.Count, r.count);
+        EXPECT_DOUBLE_EQ(path.WorldX[0], c.GetPointAt(r.first)->GetX());
+        EXPECT_EQ(path.StartIndex, r.startIndex);
+        EXPECT_EQ(path.EndIndex, r.endIndex);
+        EXPECT_EQ(path.Closed, r.closed);
+        c.DeleteAll();
+    }
+}
+
+TEST_F(PathConstructTest, CurveModeOffMakesEveryPointACorner)
+{
+    Ccont c;
+    Ring(c, 6, {1, 2, 3});
+    Design().CurveMode = 0;
+    CContourPath plain(&c, c.GetPointAt(2), nullptr, 0);
+    for (int f : plain.CurveFlags)
+        EXPECT_EQ(f, 0);
+    CPathOptions forced;
+    forced.forceCurves = 1;
+    CContourPath curved(&c, c.GetPointAt(2), nullptr, 0, forced);
+    EXPECT_EQ(curved.CurveFlags[2], 1);
+    c.DeleteAll();
+}
+
+TEST_F(PathConstructTest, EmptyInputsGiveEmptyPaths)
+{
+    CContourPath none(nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(none.Count, 0);
+    EXPECT_EQ(CContourPath::FromWorld({}, {}, 1)->Count, 0);
+    double bx, by, cx, cy;
+    none.GetBounds(bx, by, cx, cy);  // no crash, nothing drawn
+    none.DrawWhole(nullptr);
+}
+
+TEST_F(PathConstructTest, BoundsCoverTheCurveAsADensePolylineDoes)
+{
+    // A square of 4 curve points: the curve bulges past the points.
+    const double x[] = {0, 10, 10, 0};
+    const double y[] = {0, 0, 10, 10};
+    const int curves[] = {1, 1, 1, 1};
+    auto path = CContourPath::FromWorld(x, y, 1, curves);
+    double x0, y0, x1, y1;
+    path->GetBounds(x0, y0, x1, y1);
+    std::vector<Cpoint_type> dense;
+    path->SetCurveStep(0.001);
+    path->Flatten(dense);
+    ASSERT_GT(dense.size(), 200u);
+    double dx0 = 1e9, dy0 = 1e9, dx1 = -1e9, dy1 = -1e9;
+    for (const Cpoint_type& p : dense) {
+        dx0 = std::min(dx0, p.x);
+        dx1 = std::max(dx1, p.x);
+        dy0 = std::min(dy0, p.y);
+        dy1 = std::max(dy1, p.y);
+    }
+    EXPECT_LT(x0, -0.1);  // wider than the points
+    EXPECT_NEAR(x0, dx0, 1e-3);
+    EXPECT_NEAR(x1, dx1, 1e-3);
+    EXPECT_NEAR(y0, dy0, 1e-3);
+    EXPECT_NEAR(y1, dy1, 1e-3);
+    EXPECT_EQ(path->BoundsValid, 1);
+}
+
+TEST_F(PathConstructTest, CopyCarriesCachesAndStaysIndependent)
+{
+    const double x[] = {0, 10, 12, 10, 0};
+    const double y[] = {0, 0, 5, 10, 10};
+    const int curves[] = {0, 1, 1, 1, 0};
+    auto path = CContourPath::FromWorld(x, y, 1, curves);
+    path->BuildCurvePieces();
+    ASSERT_EQ(path->CurvePieces.size(), 1u);
+    CContourPath copy(*path);
+    ASSERT_EQ(copy.CurvePieces.size(), 1u);
+    EXPECT_NE(copy.CurvePieces[0].piece.get(), path->CurvePieces[0].piece.get());
+    copy.DropCurvePieces();
+    copy.WorldX[2] = 20;
+    EXPECT_EQ(path->CurvePieces.size(), 1u);
+    EXPECT_DOUBLE_EQ(path->WorldX[2], 12.0);
+}
+
+TEST_F(PathConstructTest, DeviceCoordinatesFollowTheViewTransform)
+{
+    ViewTransform.SetDeviceRect(0, 0, 200, 100);
+    ViewTransform.SetWorldWindow(0, 0, 20, 10, 1);
+    const int dx[] = {0, 100, 200};
+    const int dy[] = {100, 50, 0};
+    auto path = CContourPath::FromDevice(dx, dy, 0);
+    EXPECT_DOUBLE_EQ(path->WorldX[1], 10.0);
+    EXPECT_DOUBLE_EQ(path->WorldY[2], 10.0);
+    EXPECT_EQ(path->DeviceX[2], 200);
+    ViewTransform = CViewTransform();
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+#include "platform/gdi.h"
+#include "platform/qt/RasterDC.h"
+
+namespace {
+
+using platform::RecordingDC;
+
+class PathDrawTest : public PieceModelFixture {
+protected:
+    void SetUp() override
+    {
+        PieceModelFixture::SetUp();
+        ResetPathDrawState();
+        ViewTransform = CViewTransform();
+        ViewTransform.SetDeviceRect(0, 0, 200, 200);
+        ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a centimetre
+    }
+    void TearDown() override
+    {
+        ViewTransform = CViewTransform();
+        PieceModelFixture::TearDown();
+    }
+    // A closed outline: corners 0 and 4, a curve run through 1..3.
+    static std::unique_ptr<CContourPath> Shape()
+    {
+        const double x[] = {2, 12, 17, 12, 2};
+        const double y[] = {2, 2, 10, 18, 18};
+        const int curves[] = {0, 1, 1, 1, 0};
+        CPathOptions o;
+        o.drawEnabled = 1;
+        return CContourPath::FromWorld(x, y, 1, curves, nullptr, o);
+    }
+};
+
+TEST_F(PathDrawTest, CurveRunsAreBeziersAndCornersLines)
+{
+    auto path = Shape();
+    RecordingDC dc(200, 200);
+    CDrawTarget target(&dc);
+    path->DrawWhole(&target);
+    int beziers = 0, lines = 0;
+    for (const auto& r : dc.Records()) {
+        if (r.op == RecordingDC::Op::PolyBezier) {
+            ++beziers;
+            EXPECT_EQ(r.pts.size() % 3, 1u);
+            EXPECT_EQ(r.pts.front(), (platform::Point{20, 180}));  // corner 0
+            EXPECT_EQ(r.pts.back(), (platform::Point{20, 20}));    // corner 4
+        } else if (r.op == RecordingDC::Op::Line) {
+            ++lines;
+        }
+    }
+    EXPECT_EQ(beziers, 1);
+    EXPECT_EQ(lines, 1);  // the closing corner line 4 -> 0
+    // Sampled output sends the run as world lines instead.
+    RecordingDC sampled(200, 200);
+    CDrawTarget t2(&sampled);
+    path->SetSampledCurves(1);
+    path->SetCurveStep(0.5);
+    path->DrawWhole(&t2);
+    for (const auto& r : sampled.Records())
+        EXPECT_EQ(r.op, RecordingDC::Op::Line);
+    EXPECT_GT(sampled.Records().size(), 20u);
+}
+
+TEST_F(PathDrawTest, XorPreviewDrawnTwiceLeavesTheImageAsItWas)
+{
+    platform::qt::RasterDC image(200, 200, platform::RGB(255, 255, 255));
+    image.SelectPen({platform::PS_SOLID, 0, platform::RGB(30, 60, 90)});
+    image.MoveTo({0, 100});
+    image.LineTo({199, 100});  // something already on the board
+    const platform::Bitmap before = image.ToBitmap();
+    image.SetROP2(platform::R2_XORPEN);
+    image.SelectPen({platform::PS_SOLID, 0, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
+    CDrawTarget target(&image);
+    auto path = Shape();
+    path->DrawWhole(&target);
+    EXPECT_NE(image.ToBitmap().pixels, before.pixels);
+    path->DrawWhole(&target);
+    EXPECT_EQ(image.ToBitmap().pixels, before.pixels);
+}
+
+TEST_F(PathDrawTest, FarDeviceCoordinatesAreClippedWithoutWrapping)
+{
+    const struct {
+        double x, y, px, py;
+        size_t lines;
+        platform::Point a, b;
+    } rows[] = {
+        {100, 50, 10, 50, 1, {10, 50}, {100, 50}},
+        {1e7, 0, 0, 0, 1, {0, 0}, {DeviceCoordLimit, 0}},
+        {5e12, 10, -5e12, 10, 1, {-DeviceCoordLimit, 10}, {DeviceCoordLimit, 10}},
+        {1e9, 5e9, 2e9, 7e9, 0, {}, {}},  // both beyond one edge: a move only
+    };
+    for (const auto& r : rows) {
+        RecordingDC dc(200, 200);
+        CDrawTarget target(&dc);
+        dc.MoveTo({10, 50});  // the pen stands at the previous point
+        ClipDeviceLineTo(target, r.x, r.y, r.px, r.py);
+        ASSERT_EQ(dc.Records().size(), r.lines) << r.x;
+        if (r.lines) {
+            EXPECT_EQ(dc.Records()[0].pts[0], r.a);
+            EXPECT_EQ(dc.Records()[0].pts[1], r.b);
+        }
+    }
+}
+
+TEST_F(PathDrawTest, OpenPathEndsAreCornersAndFlagsComeBack)
+{
+    const double x[] = {2, 8, 12, 18};
+    const double y[] = {2, 6, 6, 2};
+    const int curves[] = {1, 1, 1, 1};
+    CPathOptions o;
+    o.drawEnabled = 1;
+    auto path = CContourPath::FromWorld(x, y, 0, curves, nullptr, o);
+    RecordingDC dc(200, 200);
+    CDrawTarget target(&dc);
+    path->DrawSpan(3, 3, &target);  // an open path: the whole path
+    ASSERT_FALSE(dc.Records().empty());
+    EXPECT_EQ(dc.Records()[0].op, RecordingDC::Op::PolyBezier);
+    EXPECT_EQ(dc.Records()[0].pts.front(), (platform::Point{20, 180}));
+    EXPECT_EQ(dc.Records()[0].pts.back(), (platform::Point{180, 180}));
+    EXPECT_EQ(path->CurveFlags, (std::vector<int>{1, 1, 1, 1}));
+}
+
+TEST_F(PathDrawTest, RecalcMarksAndRecomputesOnlyPiecesOnTheBoard)
+{
+    Celement* piece = CreateRectanglePiece(4, 2, 0);
+    ASSERT_NE(piece, nullptr);
+    piece->SetDirty(0);
+    piece->Recalc(-1, 1, 0);
+    EXPECT_EQ(piece->IsDirty(), 1);
+    piece->SetOnBoard(1, 0);
+    piece->Recalc(-1, 1, 0);
+    double x0, y0, x1, y1;
+    piece->GetWorldBounds(x0, y0, x1, y1);
+    EXPECT_NEAR(x1 - x0, 4.0, 1e-9);
+    EXPECT_NEAR(y1 - y0, 2.0, 1e-9);
+    int l, t, r, b;
+    piece->GetDeviceRect(l, t, r, b);
+    EXPECT_EQ(r - l, 42);  // 40 pixels and one on each side
+    EXPECT_EQ(b - t, 22);
+    // The preview path is a copy of the base-size path.
+    piece->UpdatePreviewPath();
+    ASSERT_NE(piece->GetPreviewPath(), nullptr);
+    EXPECT_EQ(piece->GetPreviewPath()->Count, 4);
+}
+
+}  // namespace

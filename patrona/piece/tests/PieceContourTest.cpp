@@ -1,0 +1,378 @@
+#include <cmath>
+
+#include "PieceTestEnv.h"
+
+namespace {
+int liveObjects = 0;
+
+// A minimal attached object with a span, standing in for an axis.
+class TestAttached : public CAttachedObject {
+public:
+    explicit TestAttached(CListNode* before = nullptr, int s = 1) : CAttachedObject(before), span(s) { ++liveObjects; }
+    TestAttached(const TestAttached& o) : CAttachedObject(o), span(o.span) { ++liveObjects; }
+    ~TestAttached() override { --liveObjects; }
+    CAttachedObject* Clone(CListNode* before) const override
+    {
+        auto* copy = new TestAttached(*this);
+        copy->InsertBefore(before);
+        return copy;
+    }
+    void Rotate(double, double, double, int, int) override {}
+    void Mirror(int, int) override {}
+    void Scale(double, double, int) override {}
+    void SetSelected(CContourPoint*, Ccont*, int on, int) override { selected = on; }
+    void SyncSizeCount() override {}
+    void CopySizeFrom(const CAttachedObject&, int) override {}
+    Cpoint_type GetPosition(int) const override { return {}; }
+    double DistanceTo(const Ccont&, const CContourPoint&, int, double, double) const override { return 0; }
+    void IncreaseSpan(int n) override { span += n; }
+    int DecreaseSpan(int n) override { return (span -= n) != 0; }
+    int ContainsPoint(const CContourPoint*, const CContourPoint&, const Ccont&, int,
+                      const CContourPoint*) const override { return 0; }
+    void MoveBy(double, double, int, int) override {}
+    void ReverseDirection() override { span = -span; }
+    int GetEndPositions(int, double&, double&, double&, double&, const Ccont&,
+                        const CContourPoint&) const override { return 0; }
+    void ShiftPerSize(std::span<const double>, std::span<const double>, std::span<const double>,
+                      std::span<const double>) override {}
+    void RotatePerSize(std::span<const double>, std::span<const double>, std::span<const double>,
+                       std::span<const double>, std::span<const double>, std::span<const double>) override {}
+    int IsEqual(const CAttachedObject* other) const override
+    {
+        auto* o = dynamic_cast<const TestAttached*>(other);
+        return o && o->span == span;
+    }
+    int span;
+};
+
+class PieceContourTest : public PieceModelFixture {
+protected:
+    void SetUp() override
+    {
+        PieceModelFixture::SetUp();
+        liveObjects = 0;
+    }
+};
+
+Ccont* Square(Ccont& c)
+{
+    c.AppendNewPoint(0, 0);
+    c.AppendNewPoint(0, 10);
+    c.AppendNewPoint(10, 10);
+    c.AppendNewPoint(10, 0);
+    return &c;
+}
+}  // namespace
+
+TEST_F(PieceContourTest, ChainDeletesFromAnyNodeAndKeepsLinksSound)
+{
+    auto* c = new TestAttached();
+    auto* b = new TestAttached(c);  // b-c
+    auto* a = new TestAttached(b);  // a-b-c
+    EXPECT_EQ(a->GetNext(), b);
+    EXPECT_EQ(b->GetNext(), c);
+    EXPECT_EQ(c->GetPrev(), b);
+    EXPECT_EQ(b->GetPrev(), a);
+    b->Unlink();
+    EXPECT_EQ(a->GetNext(), c);
+    EXPECT_EQ(c->GetPrev(), a);
+    EXPECT_EQ(b->GetNext(), nullptr);
+    b->InsertAfter(c);  // a-c-b
+    EXPECT_EQ(c->GetNext(), b);
+    EXPECT_EQ(b->GetPrev(), c);
+    EXPECT_EQ(b->GetTail(), b);
+    EXPECT_EQ(b->GetHead(), a);
+    b->InsertBefore(c);  // a-b-c again
+    EXPECT_EQ(a->GetNext(), b);
+    EXPECT_EQ(liveObjects, 3);
+    EXPECT_EQ(b->DeleteChain(), nullptr);  // from the middle
+    EXPECT_EQ(liveObjects, 0);
+}
+
+TEST_F(PieceContourTest, NotchArrayKeepsStoredIndicesEqualToPositions)
+{
+    CNotchArray notches;
+    Cnotch* n[4];
+    for (auto*& p : n)
+        notches.Add(p = new Cnotch());
+    EXPECT_EQ(notches.RemoveAt(1, 2), 2);
+    EXPECT_EQ(n[3]->IndexInPoint, 1);
+    EXPECT_EQ(n[1]->IndexInPoint, -1);
+    EXPECT_EQ(n[2]->IndexInPoint, -1);
+    notches.InsertAt(0, n[1]);
+    EXPECT_EQ(n[1]->IndexInPoint, 0);
+    EXPECT_EQ(n[0]->IndexInPoint, 1);
+    EXPECT_EQ(n[3]->IndexInPoint, 2);
+    CNotchArray other;
+    notches.MoveAllTo(other);
+    EXPECT_EQ(notches.GetSize(), 0);
+    EXPECT_EQ(other.GetAt(2), n[3]);
+    EXPECT_EQ(n[3]->IndexInPoint, 2);
+    delete n[2];  // the detached one is ours; the others die with the array
+}
+
+TEST_F(PieceContourTest, NewPointHasZeroGradingInBothSetsAndNoIndex)
+{
+    Sizes(5, 2);
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 3;
+    CContourPoint p(4.0, 5.0, 0, 0);
+    EXPECT_EQ(p.GetIndex(), -1);
+    EXPECT_EQ(p.GetX(), 4.0);
+    EXPECT_EQ(p.GetSizeCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(p.GetDX(i), 0.0);
+        EXPECT_EQ(p.GetYAtSize(i), 5.0);
+    }
+    EXPECT_GE(p.GetSecondSetData().DX().GetCount(), 3);
+}
+
+TEST_F(PieceContourTest, PointCopyIsDeepAndOptional)
+{
+    Sizes(3, 0);
+    CContourPoint p(1, 2, 7, 8);
+    p.SetName("Hip");
+    p.SetSeamWidth(1.5);
+    p.SetDX(2, 0.5);
+    p.SetFirstAttached(new TestAttached(nullptr, 3));
+    new TestAttached(p.GetFirstAttached(), 4);  // chain: 4, 3
+    p.SetFirstAttached(static_cast<CAttachedObject*>(p.GetFirstAttached()->GetPrev()));
+    AddNotch(p, {1, 2, 3});
+    {
+        CContourPoint full(p);
+        EXPECT_EQ(full.GetIndex(), -1);
+        EXPECT_EQ(full.GetName(), "Hip");
+        EXPECT_EQ(full.GetTagA(), 7);
+        EXPECT_DOUBLE_EQ(full.GetXAtSize(2), 1.5);
+        ASSERT_NE(full.GetFirstAttached(), nullptr);
+        EXPECT_NE(full.GetFirstAttached(), p.GetFirstAttached());
+        EXPECT_EQ(static_cast<TestAttached*>(full.GetFirstAttached())->span, 4);
+        EXPECT_EQ(static_cast<TestAttached*>(full.GetFirstAttached()->GetNextAttached())->span, 3);
+        EXPECT_EQ(liveObjects, 4);
+        ASSERT_EQ(full.GetNotches().GetSize(), 1);
+        EXPECT_NE(full.GetNotches()[0], p.GetNotches()[0]);
+        EXPECT_NE(full.GetNotches()[0]->Id.GetId(), p.GetNotches()[0]->Id.GetId());
+        EXPECT_TRUE(full.IsSameAs(p, 0.0, 0.0));
+        full.DeleteAttached();
+        CContourPoint bare(p, 1, 1);
+        EXPECT_EQ(bare.GetFirstAttached(), nullptr);
+        EXPECT_EQ(bare.GetNotches().GetSize(), 0);
+        EXPECT_FALSE(bare.IsSameAs(p, 0.0, 0.0));
+    }
+    p.DeleteAttached();
+    EXPECT_EQ(liveObjects, 0);
+}
+
+TEST_F(PieceContourTest, NavigationWrapsAndGradeWalksSkipTheStart)
+{
+    Ccont c;
+    Square(c);
+    c.SetClosed(0);
+    EXPECT_EQ(c.GetNextPoint(c.GetLastPoint()), c.GetFirstPoint());
+    EXPECT_EQ(c.GetPrevPoint(c.GetFirstPoint()), c.GetLastPoint());
+    EXPECT_EQ(c.GetPointAt(4), nullptr);
+    for (int i = 0; i < 4; ++i)
+        c.GetPointAt(i)->SetGradePoint(i == 2);
+    EXPECT_EQ(c.NextGradePoint(c.GetPointAt(3)), c.GetPointAt(2));
+    EXPECT_EQ(c.PrevGradePoint(c.GetPointAt(0)), c.GetPointAt(2));
+    EXPECT_EQ(c.NextGradePoint(c.GetPointAt(2)), nullptr);
+    while (c.GetPointCount() > 0)
+        c.RemovePoint(c.GetFirstPoint(), 0, 0, 0);
+    EXPECT_EQ(c.GetFirstPoint(), nullptr);
+}
+
+TEST_F(PieceContourTest, RemovingPointsOpensSmallContoursAndMovesNotches)
+{
+    Sizes(2, 0);
+    Ccont c;
+    c.AppendNewPoint(0, 0);
+    c.AppendNewPoint(3, 4);
+    c.AppendNewPoint(6, 0);
+    CContourPoint* middle = c.GetPointAt(1);
+    middle->SetFirstAttached(new TestAttached());
+    Cnotch* notch = AddNotch(*middle, {1.0, 2.0});
+    c.RemovePoint(middle, 1, 0, 0);
+    EXPECT_EQ(c.GetPointCount(), 2);
+    EXPECT_FALSE(c.IsClosed());
+    EXPECT_EQ(liveObjects, 0);
+    ASSERT_EQ(c.GetPointAt(0)->GetNotches().GetSize(), 1);
+    EXPECT_EQ(c.GetPointAt(0)->GetNotches()[0], notch);
+    EXPECT_DOUBLE_EQ(notch->FirstSetShape.PointDistance.GetAt(0), 6.0);  // 1 + |(0,0)-(3,4)|
+    EXPECT_EQ(c.GetPointAt(1)->GetIndex(), 1);
+
+    // Two points: the neighbours coincide, so no notch moves.
+    AddNotch(*c.GetPointAt(1), {1.0, 1.0});
+    c.RemovePoint(c.GetPointAt(1), 1, 0, 0);
+    EXPECT_EQ(c.GetPointAt(0)->GetNotches().GetSize(), 1);
+    c.DeleteAll();
+}
+
+TEST_F(PieceContourTest, InterpolationFollowsTheGradePoints)
+{
+    Sizes(3, 1);
+    Ccont c;
+    Square(c);
+    for (int i = 0; i < 4; ++i)
+        c.GetPointAt(i)->SetGradePoint(0);
+
+    // No grade point: all sizes collapse onto the base.
+    c.GetPointAt(1)->SetDX(0, 3.0);
+    c.InterpolateNonGradePoints();
+    EXPECT_EQ(c.GetPointAt(1)->GetDX(0), 0.0);
+
+    // One grade point: everything moves in parallel with it.
+    CContourPoint* g = c.GetPointAt(0);
+    g->SetGradePoint(1);
+    g->SetDX(2, 1.0);
+    g->SetDY(0, -2.0);
+    c.InterpolateNonGradePoints();
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(c.GetPointAt(i)->GetDX(2), 1.0);
+        EXPECT_EQ(c.GetPointAt(i)->GetDY(0), -2.0);
+    }
+
+    // Two grade points: a point half way between them stays half way at every size;
+    // a point on its grade point's base position follows that grade point exactly.
+    Ccont line;
+    line.AppendNewPoint(0, 0)->SetGradePoint(1);
+    line.AppendNewPoint(0.001, 0)->SetGradePoint(0);
+    line.AppendNewPoint(5, 0)->SetGradePoint(0);
+    line.AppendNewPoint(10, 0)->SetGradePoint(1);
+    line.GetPointAt(3)->SetXAtSize(2, 14.0);
+    line.GetPointAt(3)->SetYAtSize(0, 2.0);
+    line.GetPointAt(0)->SetXAtSize(2, -2.0);
+    line.GetPointAt(0)->SetYAtSize(0, 3.0);
+    line.InterpolateNonGradePoints();
+    const CContourPoint* mid = line.GetPointAt(2);
+    const CContourPoint* near = line.GetPointAt(1);
+    EXPECT_NEAR(mid->GetXAtSize(2), 6.0, 1e-9);
+    EXPECT_NEAR(mid->GetYAtSize(2), 0.0, 1e-9);
+    EXPECT_NEAR(mid->GetXAtSize(0), 5.0, 1e-9);
+    EXPECT_NEAR(mid->GetYAtSize(0), 2.5, 1e-9);
+    EXPECT_NEAR(mid->GetXAtSize(1), 5.0, 1e-12);  // base untouched
+    EXPECT_DOUBLE_EQ(near->GetXAtSize(2), -2.0);
+    EXPECT_DOUBLE_EQ(near->GetYAtSize(0), 3.0);
+    EXPECT_DOUBLE_EQ(near->GetXAtSize(1), 0.001);
+    c.DeleteAll();
+    line.DeleteAll();
+}
+
+TEST_F(PieceContourTest, NotchAngleFlipsAndSlotDigits)
+{
+    Ccont c;
+    CContourPoint* p = c.AppendNewPoint(0, 0);
+    struct {
+        double angle;
+        int onlyNonZero, mirror;
+        double expected;
+    } rows[] = {{0, 0, 1, 180}, {300, 0, 0, 120}, {0, 1, 0, 0}, {-200, 0, 1, 20}, {180, 0, 0, 0}};
+    for (const auto& r : rows) {
+        Cnotch* n = AddNotch(*p, {0});
+        n->Angle = r.angle;
+        c.FlipNotchAngles(r.onlyNonZero, r.mirror);
+        EXPECT_DOUBLE_EQ(n->Angle, r.expected) << r.angle;
+        p->DeleteNotches();
+    }
+    const int codes[] = {20003, 20013, 20005, 20003, 20000};
+    const int expected[] = {20003, 20010, 20005, 20000, 20000};
+    for (int code : codes)
+        AddNotch(*p, {0})->ModeCode = code;
+    c.DedupNotchSlots();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(p->GetNotches()[i]->ModeCode, expected[i]);
+    c.DeleteAll();
+}
+
+TEST_F(PieceContourTest, OpenContourNotchDistancesAreClamped)
+{
+    Sizes(1, 0);
+    Ccont c;
+    c.AppendNewPoint(0, 0);
+    c.AppendNewPoint(10, 0);
+    c.AppendNewPoint(10, 5);
+    Cnotch* a = AddNotch(*c.GetPointAt(1), {-12.0});
+    Cnotch* b = AddNotch(*c.GetPointAt(1), {7.0});
+    Cnotch* ok = AddNotch(*c.GetPointAt(1), {3.0});
+    EXPECT_EQ(c.ClampAllNotchDistances(), 0);  // closed
+    c.SetClosed(0);
+    EXPECT_EQ(c.ClampAllNotchDistances(), 1);
+    EXPECT_DOUBLE_EQ(a->FirstSetShape.PointDistance.GetAt(0), -10.0);
+    EXPECT_DOUBLE_EQ(b->FirstSetShape.PointDistance.GetAt(0), 5.0);
+    EXPECT_DOUBLE_EQ(ok->FirstSetShape.PointDistance.GetAt(0), 3.0);
+    EXPECT_EQ(c.ClampAllNotchDistances(), 0);
+    c.DeleteAll();
+}
+
+TEST_F(PieceContourTest, LayerSectionsFollowTheirAnchorPoints)
+{
+    Ccont c;
+    Square(c);
+    c.SetLayer(4);
+    c.AddLayerSection(1, 2, 7);  // points 1 -> 3 forward
+    CContourPoint* extra = c.InsertPointCopyAt(1, *c.GetPointAt(1), 0);  // new point at 2
+    ASSERT_EQ(c.ResolveLayerSections(), 0);
+    EXPECT_EQ(c.GetLayerSections()->start, 1);
+    EXPECT_EQ(c.GetLayerSections()->span, 3);
+    EXPECT_EQ(c.GetLayerSections()->layer, 4);  // the only section takes the contour's layer
+    c.ReverseLayerSections();
+    EXPECT_EQ(c.GetLayerSections()->start, 1 - 5);
+    c.ReverseLayerSections();
+    EXPECT_EQ(c.GetLayerSections()->start, 1);
+
+    Ccont copy;
+    Square(copy);
+    copy.AppendNewPoint(1, 1);
+    copy.CopyLayerSections(c);
+    EXPECT_EQ(copy.GetLayerSections()->span, 3);
+    (void)extra;
+    c.RemovePoint(c.GetPointAt(4), 0, 0, 0);  // the end point goes
+    EXPECT_EQ(c.ResolveLayerSections(), 2);
+    EXPECT_EQ(c.GetLayerSections(), nullptr);
+    c.DeleteAll();
+    copy.DeleteAll();
+}
+
+TEST_F(PieceContourTest, CircleThroughThreePoints)
+{
+    double cx = 0, cy = 0, r = 0;
+    EXPECT_EQ(CircleThroughThreePoints(0, 0, 1, 1, 2, 0, &cx, &cy, &r), 1);
+    EXPECT_NEAR(cx, 1.0, 1e-12);
+    EXPECT_NEAR(cy, 0.0, 1e-12);
+    EXPECT_NEAR(r, 1.0, 1e-12);
+    EXPECT_EQ(CircleThroughThreePoints(0, 0, 1, 1, 2, 2, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(PieceContourTest, PathCachesAreBuiltLazilyAndDropped)
+{
+    Sizes(3, 0);
+    Design().SecondSetSizeCount = 2;
+    struct Built {
+        int size, closed;
+    };
+    std::vector<Built> built;
+    int destroyed = 0;
+    ModelHooks().BuildPath = [&](const Ccont&, int size, int closed) {
+        built.push_back({size, closed});
+        return reinterpret_cast<CContourPath*>(new int(size));
+    };
+    ModelHooks().DestroyPath = [&](CContourPath* p) {
+        ++destroyed;
+        delete reinterpret_cast<int*>(p);
+    };
+    Ccont c;
+    Square(c);
+    c.SetClosed(0);
+    CContourPath* p1 = c.GetSizePath(1);
+    EXPECT_EQ(c.GetSizePath(1), p1);
+    EXPECT_NE(c.GetSizePath(-2), nullptr);
+    EXPECT_EQ(c.GetSizePath(3), nullptr);
+    EXPECT_EQ(c.GetSizePath(-3), nullptr);
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[0].closed, 0);  // open: first to last point
+    EXPECT_EQ(built[1].closed, 1);  // second set: always back to the first point
+    c.InvalidatePaths();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(c.GetCachedPathCount(0), 0);
+    c.GetSizePath(0);
+    c.DeleteAll();
+}

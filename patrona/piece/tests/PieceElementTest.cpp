@@ -1,0 +1,148 @@
+#include <cmath>
+
+#include "PieceTestEnv.h"
+#include "datrix/Line.h"
+#include "datrix/LineArray.h"
+
+namespace {
+class PieceElementTest : public PieceModelFixture {};
+
+void ExpectPoints(const Ccont& c, std::initializer_list<std::pair<double, double>> expected)
+{
+    ASSERT_EQ(c.GetPointCount(), static_cast<int>(expected.size()));
+    int i = 0;
+    for (const auto& [x, y] : expected) {
+        EXPECT_NEAR(c.GetPointAt(i)->GetX(), x, 1e-12) << i;
+        EXPECT_NEAR(c.GetPointAt(i)->GetY(), y, 1e-12) << i;
+        EXPECT_TRUE(c.GetPointAt(i)->IsGradePoint());
+        ++i;
+    }
+}
+}  // namespace
+
+TEST_F(PieceElementTest, FactoriesBuildClockwiseShapesInTheDesign)
+{
+    Celement* loose = CreateNewPiece(0);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 0);
+    EXPECT_EQ(Design().DocumentModified, 0);
+    EXPECT_EQ(loose->GetRotation(), 1);
+    EXPECT_EQ(loose->GetGrainLine().x2, 10.0);
+    delete loose;
+
+    Celement* rect = CreateRectanglePiece(3, 2, 0);
+    ExpectPoints(*rect, {{0, 0}, {0, 2}, {3, 2}, {3, 0}});
+    Celement* poly = CreateRegularPolygonPiece(4, 1, 0, 1, 0);
+    ExpectPoints(*poly, {{1, 0}, {0, -1}, {-1, 0}, {0, 1}});
+    EXPECT_TRUE(poly->GetPointAt(0)->IsCurve());
+    EXPECT_EQ(Design().PieceArray->GetSize(), 2);
+    EXPECT_EQ(Design().PieceArray->IndexOf(poly), 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+    EXPECT_EQ(Design().PieceArray->FindById(rect->GetId()), rect);
+}
+
+TEST_F(PieceElementTest, SizeColoursFallBackFromNameToDefaultToBaseSize)
+{
+    Design().SizeTable[0].colour = 0x123456;
+    Design().SizeTable[0].lineStyle = 3;
+    env->Write("velmora.ini", "[ColorsSizes]\nFront=1 2 3\nDefault=4 5 6\nBack=255 1 2 4\n");
+    uint32_t colour = 0;
+    int style = 0;
+    ReadSizeColor(colour, style, "Front");
+    EXPECT_EQ(colour, 0x123456u);
+    EXPECT_EQ(style, 3);
+    ReadSizeColor(colour, style, "Back");
+    EXPECT_EQ(colour, 0x0201FFu);
+    EXPECT_EQ(style, 4);
+    env->Write("velmora.ini", "[ColorsSizes]\nFront=1 2 3\nDefault=16 32 48 1\n");
+    ReadSizeColor(colour, style, "Front");
+    EXPECT_EQ(colour, 0x302010u);
+    EXPECT_EQ(style, 1);
+    Celement piece;
+    piece.SetName("Front");
+    EXPECT_EQ(piece.GetColor(), 0x302010u);
+}
+
+TEST_F(PieceElementTest, SeamSideFollowsTheFirstWidthAndTheLinkedPiece)
+{
+    Celement piece;
+    const double widths[] = {0.0, -1.0, 2.0, 0.0005};
+    for (double w : widths)
+        piece.AppendNewPoint(w, 0)->SetSeamWidth(w);
+    piece.GetPointAt(0)->SetHasSecondSeamWidth(1);
+    piece.GetPointAt(0)->SetSecondSeamWidth(3.0);  // counts: the first width is zero
+    auto* linked = new Celement();
+    linked->AppendNewPoint(0, 0)->SetSeamWidth(-2.0);
+    piece.LinkPiece(linked);
+    piece.NormalizeSeamSide();
+    EXPECT_EQ(piece.GetSeamSide(), 1);
+    EXPECT_EQ(piece.GetPointAt(1)->GetSeamWidth(), 1.0);
+    EXPECT_EQ(piece.GetPointAt(2)->GetSeamWidth(), 2.0);
+    EXPECT_EQ(linked->GetSeamSide(), -1);
+    EXPECT_EQ(piece.GetLinkedPiece(), linked);
+    EXPECT_EQ(linked->GetLinkOwner(), &piece);
+}
+
+TEST_F(PieceElementTest, CopyIsDeepAndIndependent)
+{
+    Design().SizeCount = 2;
+    int paths = 0;
+    ModelHooks().BuildPath = [&](const Ccont&, int, int) {
+        ++paths;
+        return reinterpret_cast<CContourPath*>(new int(1));
+    };
+    ModelHooks().ClonePath = [&](const CContourPath&) {
+        ++paths;
+        return reinterpret_cast<CContourPath*>(new int(2));
+    };
+    ModelHooks().DestroyPath = [&](CContourPath* p) {
+        --paths;
+        delete reinterpret_cast<int*>(p);
+    };
+    Celement* piece = CreateRectanglePiece(4, 2, 0);
+    piece->SetName("Sleeve");
+    piece->SetMovieName("clip");
+    piece->SetQuantity(-2);
+    piece->AddLayerSection(0, 2, 3);
+    piece->SetMarkedPointA(piece->GetPointAt(2));
+    AddNotch(*piece->GetPointAt(1), {1.0, 2.0});
+    piece->GetPointAt(3)->SetDX(1, 0.5);
+    auto* partner = new Celement(*piece, 0, nullptr, 0);
+    piece->SetSeamPartner(partner);
+    piece->LinkPiece(new Celement(*piece, 0, nullptr, 0));
+    piece->GetSizePath(0);
+    piece->GetSizePath(1);
+
+    auto* copy = new Celement(*piece, 0, nullptr, 0);
+    EXPECT_NE(copy->GetId(), piece->GetId());
+    EXPECT_EQ(copy->GetName(), "Sleeve");
+    EXPECT_EQ(copy->GetMovieName(), "");
+    EXPECT_EQ(copy->GetQuantity(), -2);
+    EXPECT_EQ(copy->GetCachedPathCount(0), 2);
+    EXPECT_EQ(copy->GetMarkedPointA(), copy->GetPointAt(2));
+    ASSERT_NE(copy->GetLayerSections(), nullptr);
+    EXPECT_EQ(copy->GetLayerSections()->span, 2);
+    ASSERT_NE(copy->GetSeamPartner(), nullptr);
+    EXPECT_NE(copy->GetSeamPartner(), partner);
+    EXPECT_EQ(copy->GetLinkedPiece(), nullptr);  // linked pieces are linked by the caller
+    EXPECT_TRUE(copy->GetPointAt(3)->IsSameAs(*piece->GetPointAt(3), 0, 0));
+    EXPECT_NE(copy->GetPointAt(1)->GetNotches()[0], piece->GetPointAt(1)->GetNotches()[0]);
+    copy->GetPointAt(3)->SetDX(1, 9.0);
+    EXPECT_EQ(piece->GetPointAt(3)->GetDX(1), 0.5);
+    // The shared-data-model records are the copy's own.
+    piece->GetLines().Add(new CLine(CPointType(PointXYZ{0, 0, 0}), CPointType(PointXYZ{1, 1, 0}), 0, 0));
+    auto* second = new Celement(*piece, 0, nullptr, 0);
+    EXPECT_EQ(second->GetLines().GetSize(), 1);
+    EXPECT_NE(second->GetLines().GetAt(0), piece->GetLines().GetAt(0));
+    EXPECT_EQ(copy->GetLines().GetSize(), 0);
+    delete second;
+
+    Celement assigned;
+    assigned.CopyFrom(*piece);
+    EXPECT_EQ(assigned.GetPointCount(), 4);
+    EXPECT_EQ(assigned.IsSelected(), 0);
+
+    delete copy;
+    ResetDesign();  // the design goes with its piece, partner and linked piece
+    EXPECT_EQ(paths, 2);  // the caches of `assigned`, still alive
+}

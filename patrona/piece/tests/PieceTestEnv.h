@@ -1,0 +1,55 @@
+#pragma once
+// Fixture of the piece-model tests: a fresh design, no installed hooks, settings in a
+// temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/testing/TestEnv.h"
+
+class PieceModelFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env = std::make_unique<platform::testing::TestEnv>("velmora-piece");
+        ResetDesign();
+        ResetModelHooks();
+    }
+    void TearDown() override
+    {
+        ResetDesign();
+        ResetModelHooks();
+        env.reset();
+    }
+
+    // A first size set of n sizes with the base at `base`.
+    static void Sizes(int n, int base)
+    {
+        Design().SizeCount = n;
+        Design().BaseSizeIndex = base;
+    }
+
+    // A notch on a point with path positions `distances` (one per size).
+    static Cnotch* AddNotch(CContourPoint& point, std::initializer_list<double> distances)
+    {
+        auto* notch = new Cnotch();
+        int i = 0;
+        for (double d : distances) {
+            notch->FirstSetShape.PointDistance.ElementAt(i) = d;
+            notch->FirstSetShape.BaseX.ElementAt(i) = d;
+            notch->FirstSetShape.ElementAt(i) = 1;
+            ++i;
+        }
+        point.GetNotches().Add(notch);
+        return notch;
+    }
+
+    std::unique_ptr<platform::testing::TestEnv> env;
+};

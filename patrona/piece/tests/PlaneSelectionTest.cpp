@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometrySelection.h"
+
+namespace {
+
+class PlaneSelection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto home = std::filesystem::temp_directory_path() / "velmora-plane-selection-tests";
+        std::filesystem::create_directories(home);
+        setenv("VELMORA_HOME", home.c_str(), 1);
+        ResetDesign();
+        ResetModelHooks();
+        ResetPlaneShellHooks();
+    }
+    void TearDown() override
+    {
+        ResetDesign();
+        ResetModelHooks();
+        ResetPlaneShellHooks();
+    }
+
+    // A triangle as the current piece.
+    Celement* MakeCurrentPiece()
+    {
+        auto* piece = new Celement();
+        piece->AppendNewPoint(0, 0);
+        piece->AppendNewPoint(10, 0);
+        piece->AppendNewPoint(10, 5);
+        Design().CurrentPieceIndex = Design().PieceArray->AddPiece(piece);
+        return piece;
+    }
+};
+
+TEST_F(PlaneSelection, NothingWithoutCurrentPieceOrSelection)
+{
+    Cpoint_type p(7, 7);
+    EXPECT_EQ(SelectedElementPosition(&p), 0);
+    Design().CurrentPieceIndex = 3;  // beyond the piece count
+    EXPECT_EQ(SelectedElementPosition(&p), 0);
+    MakeCurrentPiece();
+    EXPECT_EQ(SelectedElementPosition(&p), 0);
+    EXPECT_EQ(p.x, 7);
+}
+
+TEST_F(PlaneSelection, MarkedPointComesBeforeSelectedNotch)
+{
+    Celement* piece = MakeCurrentPiece();
+    auto* notch = new Cnotch();
+    notch->FirstSetShape.BaseX.SetAt(0, 4.0);
+    notch->FirstSetShape.BaseY.SetAt(0, 0.5);
+    piece->GetPointAt(1)->GetNotches().Add(notch);
+    Cpoint_type p;
+    EXPECT_EQ(SelectedElementPosition(&p), 0);  // not selected yet
+    notch->Selected = 1;
+    ASSERT_EQ(SelectedElementPosition(&p), 1);
+    EXPECT_EQ(p.x, 4.0);
+    EXPECT_EQ(p.y, 0.5);
+
+    piece->SetMarkedPointA(piece->GetPointAt(2));
+    ASSERT_EQ(SelectedElementPosition(&p), 1);
+    EXPECT_EQ(p.x, 10.0);
+    EXPECT_EQ(p.y, 5.0);
+
+    // Device position through the view transform; none without one.
+    platform::Point d{-1, -1};
+    EXPECT_EQ(SelectedElementDevicePosition(&d), 0);
+    ModelHooks().WorldToDevice = [](double x, double y, int& dx, int& dy) {
+        dx = static_cast<int>(x * 10);
+        dy = static_cast<int>(100 - y * 10);
+        return true;
+    };
+    ASSERT_EQ(SelectedElementDevicePosition(&d), 1);
+    EXPECT_EQ(d.x, 100);
+    EXPECT_EQ(d.y, 50);
+}
+
+TEST_F(PlaneSelection, SmallHelpers)
+{
+    EXPECT_EQ(TracePointCount(3, 7), 5);
+    EXPECT_EQ(TracePointCount(4, 4), 1);
+    SetStatusPaneTextById(1, 60373);  // no status bar: nothing happens
+    std::string shown;
+    PlaneShellHooks().SetStatusPaneTextId = [&](int pane, int id) {
+        shown = std::to_string(pane) + ":" + std::to_string(id);
+    };
+    SetStatusPaneTextById(1, 60373);
+    EXPECT_EQ(shown, "1:60373");
+}
+
+}  // namespace
