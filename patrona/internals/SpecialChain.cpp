@@ -92,8 +92,9 @@ bool DeleteSelectedSpecials(Celement* piece, int points)
     return deleted;
 }
 
-Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point,
-                                  int* outSize, Cpoint_type* outPoint)
+namespace {
+// The SnapPixels setting in world units; 0 while there is no board.
+double PickDistance()
 {
     const CSpecialHooks& hooks = SpecialHooks();
     double pick = 0.0;
@@ -103,6 +104,54 @@ Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_t
         if (hooks.DeviceToWorld(0, 0, x0, y0) && hooks.DeviceToWorld(pixels, 0, x1, y1))
             pick = std::fabs(x1 - x0);
     }
+    return pick;
+}
+}  // namespace
+
+Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick)
+{
+    if (!pick.piece)
+        return nullptr;
+    const CDesignContext& design = Design();
+    const int sizeMode = pick.mode % 4;
+    const bool skipSelected = pick.mode / 4 == 1;
+    std::vector<int> sizes{design.BaseSizeIndex};
+    if (sizeMode != 2)
+        for (int size = 0; size < design.SizeCount; ++size)
+            if (size != design.BaseSizeIndex && (sizeMode != 0 || design.SizeTable[size].enabled))
+                sizes.push_back(size);
+
+    double best = PickDistance();
+    Cspecial_list* found = nullptr;
+    int foundNumber = 0;
+    for (Cspecial_list* s = static_cast<Cspecial_list*>(pick.piece->GetSpecialChain()); s;
+         s = s->GetNextSpecial()) {
+        if (skipSelected && s->GetSelection())
+            continue;
+        for (int size : sizes) {
+            Cpoint_type near;
+            int number = 0;
+            s->HitTestPoint(near, size, pick.point, number);
+            const double d = std::hypot(near.x - pick.point.x, near.y - pick.point.y);
+            if (d < best) {
+                best = d;
+                found = s;
+                foundNumber = number;
+                pick.outSize = size;
+                pick.outPoint = near;
+            }
+        }
+    }
+    if (found && SpecialHooks().PublishPickedPosition)
+        SpecialHooks().PublishPickedPosition(*found, foundNumber);
+    return found;
+}
+
+Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point,
+                                  int* outSize, Cpoint_type* outPoint)
+{
+    const CSpecialHooks& hooks = SpecialHooks();
+    const double pick = PickDistance();
     int dx = 0, dy = 0;
     const bool onDevice = hooks.WorldToDevice && hooks.WorldToDevice(point.x, point.y, dx, dy);
 

@@ -206,6 +206,18 @@ bool DeleteSelectedSpecials(Celement* piece, int points);
 Cspecial_list* DeleteSpecialFromPiece(Celement* piece, Cspecial_list* special);
 Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point,
                                   int* outSize, Cpoint_type* outPoint);
+// A pick on a piece's specials over several sizes. mode % 4 chooses the sizes (0 those
+// shown, 1 all, 2 the base size only); mode / 4 == 1 skips selected specials.
+struct CSpecialPick {
+    Cpoint_type point;
+    Celement* piece = nullptr;
+    int mode = 0;
+    int outSize = -1;
+    Cpoint_type outPoint;
+};
+// The special with the point nearest the pick (closer than the pick distance), visiting
+// the base size first; publishes the picked position to the editing tools.
+Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick);
 void MoveSelectedSpecials(double dx, double dy);
 void RotateAllSpecials(Cspecial_list* chain, double angle, double cx, double cy);
 void RotateSelectedSpecials(Cspecial_list* chain, double angle, double cx, double cy);

@@ -343,3 +343,63 @@ TEST_F(SpecialListTest, RecordResetKeepsIdsAndRuleLinks)
 }
 
 }  // namespace
+
+namespace {
+// A special whose point moves one unit in x per size.
+class SizedSpecial : public FakeSpecial {
+public:
+    using FakeSpecial::FakeSpecial;
+    Cpoint_type HitTestPoint(Cpoint_type& out, int size, const Cpoint_type&, int& number) override
+    {
+        number = 7;
+        return out = Cpoint_type(px + size, py);
+    }
+};
+}  // namespace
+
+TEST_F(SpecialListTest, PickOverSizesVisitsTheBaseFirstAndHonoursTheMode)
+{
+    SpecialHooks().DeviceToWorld = [](int dx, int dy, double& x, double& y) {
+        x = dx;
+        y = dy;
+        return true;
+    };
+    int published = 0;
+    SpecialHooks().PublishPickedPosition = [&](Cspecial_list&, int number) { published = number; };
+    Design().SizeCount = 4;
+    Design().BaseSizeIndex = 2;
+    Design().SizeTable[3].enabled = 0;
+    Celement piece;
+    auto* first = new SizedSpecial(nullptr, SpecialKindText, 0, 10, 0);
+    auto* second = new SizedSpecial(nullptr, SpecialKindText, 0, 15, 0);
+    second->InsertAfter(first);
+    piece.SetSpecialChain(first);
+
+    struct Case {
+        double x;
+        int mode;
+        int selectFirst;
+        Cspecial_list* special;
+        int size;
+    };
+    const Case cases[] = {
+        {12.0, 1, 0, first, 2},   // exact hit at the base size
+        {11.5, 1, 0, first, 2},   // sizes 1 and 2 tie: the base, visited first, keeps it
+        {13.2, 1, 0, first, 3},   // all sizes: the hidden size 3 counts
+        {13.2, 0, 0, first, 2},   // shown sizes only: size 3 is skipped
+        {10.2, 2, 0, first, 2},   // base size only
+        {30.0, 1, 0, nullptr, -1},  // nothing within the pick distance (5)
+        {12.0, 5, 1, second, 0},  // selected specials skipped: the second one at size 0
+    };
+    for (const Case& c : cases) {
+        first->SetSelection(c.selectFirst);
+        published = 0;
+        CSpecialPick pick;
+        pick.point = Cpoint_type(c.x, 0);
+        pick.piece = &piece;
+        pick.mode = c.mode;
+        EXPECT_EQ(PickSpecialPointAllSizes(pick), c.special) << c.x << " mode " << c.mode;
+        EXPECT_EQ(pick.outSize, c.size) << c.x << " mode " << c.mode;
+        EXPECT_EQ(published, c.special ? 7 : 0);
+    }
+}
