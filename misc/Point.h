@@ -3,12 +3,7 @@
 // function takes another. Nothing here keeps state or allocates.
 #pragma once
 
-// A point as the geometry library hands it over: two doubles, x then y.
-struct InterfacePoint
-{
-    double x;
-    double y;
-};
+#include "geomcore/kernel/InterfacePoint.h"
 
 class Cpoint_type
 {

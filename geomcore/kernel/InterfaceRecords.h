@@ -6,10 +6,7 @@
 #include <cstdint>
 #include <deque>
 
-struct InterfacePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
+#include "geomcore/kernel/InterfacePoint.h"
 
 // Kind codes of a record (segment objects number their kinds differently, see GeomSegment.h).
 enum InterfaceSegmentKind : int32_t {

@@ -14,6 +14,24 @@ CViewTransform ViewTransform;
 platform::Window* BoardWindow = nullptr;
 double BoardWorldWindow[4] = {0.0, 0.0, 1.0, 1.0};
 
+bool BoardWorldToDevice(double x, double y, int& dx, int& dy)
+{
+    if (!BoardWindow)
+        return false;
+    dx = ViewTransform.WorldToDeviceX(x);
+    dy = ViewTransform.WorldToDeviceY(y);
+    return true;
+}
+
+bool BoardDeviceToWorld(int dx, int dy, double& x, double& y)
+{
+    if (!BoardWindow)
+        return false;
+    x = ViewTransform.DeviceToWorldX(dx);
+    y = ViewTransform.DeviceToWorldY(dy);
+    return true;
+}
+
 namespace {
 
 // Halves round away from zero; far values stop at the int-safe limit.

@@ -80,6 +80,9 @@ public:
 
     double PhysicalWidthCm = 0.0;
     double PhysicalHeightCm = 0.0;
+    // World distance under which a point's move between the shown size and the graded
+    // display's comparison size hides its marker.
+    double MarkerDistance = 0.0;
 
 private:
     double aspect = 1.0;
@@ -105,6 +108,11 @@ extern CViewTransform ViewTransform;
 extern platform::Window* BoardWindow;
 // The board's visible world window x0, y0, x1, y1.
 extern double BoardWorldWindow[4];
+
+// A point of the board through ViewTransform; false, with nothing converted, while there
+// is no board window.
+bool BoardWorldToDevice(double x, double y, int& dx, int& dy);
+bool BoardDeviceToWorld(int dx, int dy, double& x, double& y);
 
 // Segment against a closed rectangle.
 int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY,

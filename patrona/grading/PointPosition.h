@@ -7,6 +7,7 @@
 // Size indices address one set; where an operation takes no second-set flag a
 // negative index -k-1 addresses size k of the second set.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     // The step pair in the frame turned by the grade angle.
     virtual void GetDelta(int index, double* x, double* y) const;
     virtual void SetDelta(int index, double x, double y);
+    // Design record of this set's grading for count sizes (below 0: SizeCount); the
+    // loader answers 0 on an unknown tag or when the data ends inside the record.
+    virtual void SaveGrades(FILE* file, int count) const;
+    virtual int LoadGrades(FILE* file, int count);
 
     void MarkChanged();
     void SetGradeAngle(double value);
@@ -93,6 +98,13 @@ public:
     ~CPointPosition() override = default;
 
     void CopyFrom(const CPointPosition& source);
+    // Design record: id, marked flag and both sets' grading. Load starts after the
+    // id, which the caller reads to find the position; 0 for a broken record.
+    virtual void Save(FILE* file) const;
+    virtual int Load(FILE* file);
+    // The first set's rule-link record alone.
+    void SaveRuleNames(FILE* file) const { ruleLink.Save(file); }
+    int LoadRuleNames(FILE* file) { return ruleLink.Load(file); }
     int GetId() const { return id.GetId(); }
     void SetId(int value) { id.SetId(value); }
 

@@ -4,6 +4,7 @@
 // which sign, after mirroring). Also the narrow view of the rule library and the
 // grading dialog that the link tests need; the rule library installs it.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     static int Equals(const CPointRuleNames* a, const CPointRuleNames* b);
     // The link as a label text; 0 (text untouched) when no axis is linked.
     int Describe(std::string& text) const;
+    // Design record of the link; a stored length of 0 leaves the link as it was.
+    void Save(FILE* file) const;
+    int Load(FILE* file);
 };
 
 // One rule of the rule library as a point sees it.

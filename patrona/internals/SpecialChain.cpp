@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -97,14 +98,11 @@ namespace {
 double PickDistance()
 {
     const CSpecialHooks& hooks = SpecialHooks();
-    double pick = 0.0;
-    if (hooks.DeviceToWorld) {
-        const int pixels = hooks.SnapPixels ? hooks.SnapPixels() : 5;
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (hooks.DeviceToWorld(0, 0, x0, y0) && hooks.DeviceToWorld(pixels, 0, x1, y1))
-            pick = std::fabs(x1 - x0);
-    }
-    return pick;
+    const int pixels = hooks.SnapPixels ? hooks.SnapPixels() : 5;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (BoardDeviceToWorld(0, 0, x0, y0) && BoardDeviceToWorld(pixels, 0, x1, y1))
+        return std::fabs(x1 - x0);
+    return 0.0;
 }
 }  // namespace
 
@@ -153,7 +151,7 @@ Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_t
     const CSpecialHooks& hooks = SpecialHooks();
     const double pick = PickDistance();
     int dx = 0, dy = 0;
-    const bool onDevice = hooks.WorldToDevice && hooks.WorldToDevice(point.x, point.y, dx, dy);
+    const bool onDevice = BoardWorldToDevice(point.x, point.y, dx, dy);
 
     Cspecial_list* best = nullptr;
     double bestDistance = 0.0;

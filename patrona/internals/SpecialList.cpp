@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -232,12 +233,11 @@ void Cspecial_list::Select(int on, const Cpoint_type* point)
     } else {
         Invalidate();
         Selection = 0;
-        const auto& toDevice = SpecialHooks().WorldToDevice;
-        if (GradeAngleShown() && toDevice) {
+        if (GradeAngleShown()) {
             Cpoint_type a;
             GetAnchor(a, Design().BaseSizeIndex, 0);
             int dx = 0, dy = 0;
-            if (toDevice(a.x, a.y, dx, dy))
+            if (BoardWorldToDevice(a.x, a.y, dx, dy))
                 InvalidateBoard(platform::Rect{dx - 60, dy - 60, dx + 60, dy + 60});
         }
     }

@@ -46,8 +46,6 @@ struct CSpecialHooks {
     std::function<bool()> GradeAngleDisplayShown;
     // SnapPixels (1 to 100, default 5).
     std::function<int()> SnapPixels;
-    std::function<bool(double x, double y, int& dx, int& dy)> WorldToDevice;
-    std::function<bool(int dx, int dy, double& x, double& y)> DeviceToWorld;
     // Whether a world point lies inside a piece's contour.
     std::function<bool(Celement& piece, double x, double y)> HitTestContour;
     // An internal contour deletes its selected points; returns its remaining point count.

@@ -69,6 +69,11 @@ public:
     void SetDrillRadius(double r) { DrillRadius = r; }
     int GetSizeIndex() const { return GetPlotPen(); }
 
+    // Design record of the dart at a size, inside its start point's record; a
+    // second-set size of 0 or more adds that size's offset from the set's base.
+    void Save(FILE* file, int size, int secondSetSize) const;
+    using CPointPosition::Save;
+
     // Geometry.
     CContourPoint* FindEndPoint(const Ccont& contour, const CContourPoint& start) const;
     int ClampSize(int size) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
@@ -32,12 +33,11 @@ void Cmatper::SetSelected(CContourPoint* /*anchor*/, Ccont* /*contour*/, int on,
 void Cmatper::InvalidateMark(int size) const
 {
     const auto& invalidate = NotchHooks().InvalidateBoardRect;
-    const auto& toDevice = ModelHooks().WorldToDevice;
-    if (!invalidate || !toDevice)
+    if (!invalidate)
         return;
     const Cpoint_type d = GetPosition(size);
     int dx = 0, dy = 0;
-    if (!toDevice(d.x, d.y, dx, dy))
+    if (!BoardWorldToDevice(d.x, d.y, dx, dy))
         return;
     const bool wide = size == Design().BaseSizeIndex && DartHooks().GradeBarShowsAxes &&
                       DartHooks().GradeBarShowsAxes();

@@ -3,6 +3,7 @@
 // contour point, sits at a signed distance along the contour from it, and keeps its
 // geometry for every size of both size sets so that it follows the grading.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     // Both ends and the mode and distance of one size exchanged (GradeParam stays).
     void SwapSizes(int a, int b);
     void SetCountAll(int n);
+    // Design record of count sizes; the loader refuses an unknown tag, sizes beyond
+    // count and data that ends inside the record.
+    void Save(FILE* file, int count) const;
+    int Load(FILE* file, int count);
 };
 
 // Arguments of the notch constructor from a description.
@@ -99,6 +104,11 @@ public:
     void SetShapeAtSize(int size, const Cpoint_type& direction, bool secondSet);
     // The four corners of the symbol at a first-set size.
     void GetSymbolCorners(int size, Cpoint_type corners[4]) const;
+
+    // Per-size design record (tag 9 and the id, then both sets' blocks). The loader
+    // starts after the id, which the point's reader uses to find the notch.
+    void SaveSizeRecord(FILE* file) const;
+    int LoadSizeRecord(FILE* file);
 
     CUniqueId Id;
     CNotchShape FirstSetShape;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
@@ -95,11 +96,8 @@ bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int siz
                             Cpoint_type corners[4])
 {
     notch.GetSymbolCorners(size, corners);
-    const auto& toDevice = ModelHooks().WorldToDevice;
-    if (!toDevice)
-        return false;
     for (int i = 0; i < 4; ++i)
-        if (!toDevice(corners[i].x, corners[i].y, devicePoints[i][0], devicePoints[i][1]))
+        if (!BoardWorldToDevice(corners[i].x, corners[i].y, devicePoints[i][0], devicePoints[i][1]))
             return false;
     return true;
 }

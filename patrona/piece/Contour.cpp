@@ -65,38 +65,20 @@ void CContourPointArray::DeleteAll()
 // ---- CContourPathArray ---------------------------------------------------------------
 
 namespace {
-// Tests may stand in for paths with their own objects; then every path operation goes
-// through their hooks.
-bool PathHooksInstalled()
-{
-    const CModelHooks& h = ModelHooks();
-    return h.BuildPath || h.ClonePath || h.DestroyPath;
-}
-
 void StoreSlot(CContourPath* path, int slot)
 {
-    if (!path)
-        return;
-    if (PathHooksInstalled())
-        CallHook(ModelHooks().SetPathSlot, *path, slot);
-    else
+    if (path)
         path->SetArrayIndex(slot);
 }
 
 void DestroyPath(CContourPath* path)
 {
-    if (PathHooksInstalled())
-        CallHook(ModelHooks().DestroyPath, path);
-    else
-        delete path;
+    delete path;
 }
 
 // The path of a size from the first point back to it (closed) or to the last point.
 CContourPath* BuildSizePath(const Ccont& contour, int size, int closed)
 {
-    if (PathHooksInstalled())
-        return CallHook(ModelHooks().BuildPath, static_cast<CContourPath*>(nullptr), contour, size,
-                        closed);
     if (contour.GetPointCount() == 0)
         return nullptr;
     CPathOptions options;
@@ -108,18 +90,12 @@ CContourPath* BuildSizePath(const Ccont& contour, int size, int closed)
 
 CContourPath* ClonePath(const CContourPath& path)
 {
-    if (PathHooksInstalled())
-        return CallHook(ModelHooks().ClonePath, static_cast<CContourPath*>(nullptr), path);
     return new CContourPath(path);
 }
 
 bool PathBounds(CContourPath& path, int worldOutput, int drawEnabled, double& x0, double& y0,
                 double& x1, double& y1)
 {
-    if (PathHooksInstalled()) {
-        const CModelHooks& h = ModelHooks();
-        return h.PathBounds && h.PathBounds(path, worldOutput, drawEnabled, x0, y0, x1, y1);
-    }
     if (worldOutput >= 0)
         path.SetOutputMode(worldOutput);
     if (drawEnabled >= 0)
@@ -164,14 +140,10 @@ CContourPath* CContourPathArray::GetAtClamped(int slot) const
 
 void CContourPathArray::DeleteAll()
 {
-    const CModelHooks& hooks = ModelHooks();
     for (CContourPath*& path : paths) {
         if (path) {
             // A path whose slot is gone was handed on and is not ours to delete.
-            const int slot = PathHooksInstalled()
-                                 ? (hooks.GetPathSlot ? hooks.GetPathSlot(*path) : 0)
-                                 : path->GetArrayIndex();
-            if (slot >= 0) {
+            if (path->GetArrayIndex() >= 0) {
                 StoreSlot(path, -1);
                 DestroyPath(path);
             }
@@ -317,22 +289,10 @@ void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double&
     double box[4] = {1.0e35, 1.0e35, -1.0e35, -1.0e35};
     const bool plotting = PlottingInProgress != 0;
 
-    // Without the path service the points themselves bound the contour.
-    auto widenByPoints = [&](int size) {
-        for (const CContourPoint* p : points) {
-            double x = 0.0, y = 0.0;
-            p->GetXYAtSize(size, &x, &y);
-            Widen(box, x, y, x, y);
-        }
-    };
-    auto widenByPath = [&](CContourPath* path, int worldOutput, int drawEnabled, int size) {
+    auto widenByPath = [&](CContourPath* path, int worldOutput, int drawEnabled) {
         double a = 0, b = 0, c = 0, d = 0;
-        if (path && (!PathHooksInstalled() || hooks.PathBounds)) {
-            if (PathBounds(*path, worldOutput, drawEnabled, a, b, c, d))
-                Widen(box, a, b, c, d);
-        } else {
-            widenByPoints(size);
-        }
+        if (path && PathBounds(*path, worldOutput, drawEnabled, a, b, c, d))
+            Widen(box, a, b, c, d);
     };
 
     if (!points.empty()) {
@@ -343,7 +303,7 @@ void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double&
             if (shownOnly && !enabled)
                 continue;
             const int worldOutput = (plotting || (outputMode && enabled)) ? 1 : 0;
-            widenByPath(GetSizePath(size), worldOutput, -1, size);
+            widenByPath(GetSizePath(size), worldOutput, -1);
             if (size == design.BaseSizeIndex && labelMode != 0)
                 CallHook(hooks.WidenByPointLabels, *this, labelMode, box);
         }
@@ -356,7 +316,7 @@ void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double&
                     continue;
                 const int drawEnabled = (outputMode && enabled) ? 1 : 0;
                 CContourPath* path = BuildSizePath(*this, -s - 1, 1);
-                widenByPath(path, -1, drawEnabled, -s - 1);
+                widenByPath(path, -1, drawEnabled);
                 if (path)
                     DestroyPath(path);
             }

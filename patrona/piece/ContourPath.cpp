@@ -9,7 +9,6 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/GradedArray.h"
-#include "patrona/piece/ModelHooks.h"
 
 namespace {
 
@@ -573,25 +572,12 @@ CContourPath* ObArrayElementAtClamped(const CContourPathArray& array, int index)
     return array.GetAtClamped(index);
 }
 
-bool PathStandInsInstalled()
-{
-    const CModelHooks& h = ModelHooks();
-    return h.BuildPath || h.ClonePath || h.DestroyPath;
-}
-
 CContourPath* ClonePreviewPath(const CContourPath& path)
 {
-    const CModelHooks& h = ModelHooks();
-    if (PathStandInsInstalled())
-        return CallHook(h.ClonePath, static_cast<CContourPath*>(nullptr), path);
     return new CContourPath(path);
 }
 
 void DestroyPreviewPath(CContourPath* path)
 {
-    const CModelHooks& h = ModelHooks();
-    if (h.BuildPath || h.ClonePath || h.DestroyPath)
-        CallHook(h.DestroyPath, path);
-    else
-        delete path;
+    delete path;
 }

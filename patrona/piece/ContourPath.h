@@ -134,8 +134,8 @@ public:
     // Markers of points the owner shows (null owner: every point; grade points from
     // GradeFlags).
     void DrawMarkersInView(int from, int to, CViewTransform& view, int size,
-                           const class Celement* owner);
-    void DrawAllMarkersInView(CViewTransform& view, int size, const class Celement* owner);
+                           const class CPathMarkerOwner* owner);
+    void DrawAllMarkersInView(CViewTransform& view, int size, const class CPathMarkerOwner* owner);
     int Flatten(std::vector<Cpoint_type>& points);
     int CurveMeetsRect(double x0, double y0, double x1, double y1, CCurvePiece* piece);
     int CurveMeetsBoard(CCurvePiece* piece);
@@ -315,9 +315,35 @@ private:
     int PrevDevY = 0;
 };
 
-// Preview paths of pieces: copied and deleted here (tests may stand in their own objects
-// through the model hooks).
-bool PathStandInsInstalled();
+// Decides which point markers a path shows in a view and which of them are grade points.
+// Path indices are the owner's point indices (its paths start at its first point).
+class CPathMarkerOwner {
+public:
+    virtual ~CPathMarkerOwner() = default;
+    // 1 when the marker of the point shows at the size; `distance` is the view's
+    // MarkerDistance.
+    virtual int ShowsMarker(int size, int index, double distance) const = 0;
+    virtual int IsGradePointAt(int index) const = 0;
+};
+
+// The marker owner of a contour: while a comparison size is chosen for the graded
+// display, only points that move more than the marker distance (in x or y) between the
+// shown size and the comparison size show.
+class CContourMarkerOwner : public CPathMarkerOwner {
+public:
+    explicit CContourMarkerOwner(const Ccont& contour, int comparisonSize = -1)
+        : contour(contour), comparisonSize(comparisonSize)
+    {
+    }
+    int ShowsMarker(int size, int index, double distance) const override;
+    int IsGradePointAt(int index) const override;
+
+private:
+    const Ccont& contour;
+    int comparisonSize;  // negative: none chosen
+};
+
+// Preview paths of pieces: copied and deleted here.
 CContourPath* ClonePreviewPath(const CContourPath& path);
 void DestroyPreviewPath(CContourPath* path);
 

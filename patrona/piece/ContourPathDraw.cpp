@@ -8,7 +8,9 @@
 
 #include "misc/Point.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
 #include "platform/gdi.h"
@@ -539,8 +541,27 @@ void CContourPath::DrawAllMarkers(CDrawTarget* target, const uint8_t* skip)
     DrawEnabled = saved;
 }
 
-void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int,
-                                     const Celement*)
+int CContourMarkerOwner::ShowsMarker(int size, int index, double distance) const
+{
+    const CContourPoint* p = contour.GetPointAt(index);
+    if (!p)
+        return 0;
+    if (comparisonSize < 0)
+        return 1;
+    double x = 0.0, y = 0.0, cx = 0.0, cy = 0.0;
+    p->GetXYAtSize(size, &x, &y);
+    p->GetXYAtSize(comparisonSize, &cx, &cy);
+    return std::fabs(x - cx) <= distance && std::fabs(y - cy) <= distance ? 0 : 1;
+}
+
+int CContourMarkerOwner::IsGradePointAt(int index) const
+{
+    const CContourPoint* p = contour.GetPointAt(index);
+    return p && p->IsGradePoint() ? 1 : 0;
+}
+
+void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int size,
+                                     const CPathMarkerOwner* owner)
 {
     if (Count <= 1 || CacheOnly || !DrawEnabled || !IsInView(view))
         return;
@@ -553,8 +574,10 @@ void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int
     for (int k = 0, i = from; k < Count; ++k, i = (i + 1) % Count) {
         const int x = view.WorldToDeviceX(WorldX[size_t(i)]);
         const int y = view.WorldToDeviceY(WorldY[size_t(i)]);
-        if (std::abs(x) < DeviceCoordLimit && std::abs(y) < DeviceCoordLimit) {
-            if (GradeFlags[size_t(i)] && (mode & 0x20000000u)) {
+        const bool shown = !owner || owner->ShowsMarker(size, i, view.MarkerDistance);
+        const bool grade = owner ? owner->IsGradePointAt(i) != 0 : GradeFlags[size_t(i)] != 0;
+        if (shown && std::abs(x) < DeviceCoordLimit && std::abs(y) < DeviceCoordLimit) {
+            if (grade && (mode & 0x20000000u)) {
                 dc->MoveTo({x - 2, y - 2});
                 dc->LineTo({x - 2, y + 2});
                 dc->LineTo({x + 2, y + 2});
@@ -573,7 +596,8 @@ void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int
     }
 }
 
-void CContourPath::DrawAllMarkersInView(CViewTransform& view, int size, const Celement* owner)
+void CContourPath::DrawAllMarkersInView(CViewTransform& view, int size,
+                                        const CPathMarkerOwner* owner)
 {
     const int saved = DrawEnabled;
     DrawEnabled = 1;

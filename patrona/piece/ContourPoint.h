@@ -198,6 +198,10 @@ public:
     int IsSameAs(const CContourPoint& other, double dx, double dy) const;
     using CPointPosition::IsSameAs;
 
+    // Design record of the position followed by the notches' per-size records.
+    void Save(FILE* file) const override;
+    int Load(FILE* file) override;
+
 private:
     void CopyAttachedFrom(const CContourPoint& source);
     void CopyNotchesFrom(const CContourPoint& source);

@@ -7,15 +7,12 @@
 #include <climits>
 #include <cmath>
 
+#include "algolum/AlgoLum.h"
 #include "geomcore/kernel/AlgoException.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PlaneGeometry.h"
 
-// AlgoLum's parametrisation (algolum/AlgoLum.h). Its header brings the geometry kernel's
-// InterfacePoint, which clashes with misc's, so the one function used is declared here.
-void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX, double* tanY,
-                         double* param, int mode);
 
 namespace {
 

@@ -117,9 +117,6 @@ void Celement::UnionLabelRects(const CViewTransform& view, int rect[4])
 
 void Celement::UpdatePreviewPath(Celement* source)
 {
-    // Stand-in paths of a test have nothing to copy.
-    if (PathStandInsInstalled())
-        return;
     Celement* from = source ? source : this;
     SetPreviewPath(nullptr);
     CContourPath* path = nullptr;

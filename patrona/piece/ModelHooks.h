@@ -26,17 +26,7 @@ struct CLineCrossing {
 };
 
 struct CModelHooks {
-    // Contour paths. A path is built for a size (negative: second set) of a contour,
-    // from the first point back to the first (closed) or to the last point.
-    std::function<CContourPath*(const Ccont& contour, int size, int closed)> BuildPath;
-    std::function<CContourPath*(const CContourPath& path)> ClonePath;
-    std::function<void(CContourPath* path)> DestroyPath;
-    std::function<void(CContourPath& path, int slot)> SetPathSlot;
-    std::function<int(const CContourPath& path)> GetPathSlot;
-    // World bounds of a path with its output flags; false when it has none.
-    std::function<bool(CContourPath& path, int worldOutput, int drawEnabled, double& x0,
-                       double& y0, double& x1, double& y1)>
-        PathBounds;
+    // Contour paths.
     std::function<std::vector<CLineCrossing>(Ccont& contour, int size, double x1, double y1,
                                              double x2, double y2)>
         LineCrossings;
@@ -48,8 +38,6 @@ struct CModelHooks {
     // Widens a box by the point labels of a contour (label mode 1 piece, -1 internal).
     std::function<void(Ccont& contour, int labelMode, double box[4])> WidenByPointLabels;
 
-    // The board's view transform.
-    std::function<bool(double x, double y, int& dx, int& dy)> WorldToDevice;
     // The pick margin in pixels (the SnapPixels setting).
     std::function<int()> PickMarginPixels;
 

@@ -1,5 +1,6 @@
 #include "patrona/piece/PlaneGeometrySelection.h"
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -102,7 +103,7 @@ int SelectedElementDevicePosition(platform::Point* point)
     if (!SelectedElementPosition(&world))
         return 0;
     int dx = 0, dy = 0;
-    if (!CallHook(ModelHooks().WorldToDevice, false, world.x, world.y, dx, dy))
+    if (!BoardWorldToDevice(world.x, world.y, dx, dy))
         return 0;
     point->x = dx;
     point->y = dy;

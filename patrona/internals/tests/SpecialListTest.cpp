@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/Element.h"
@@ -10,6 +11,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/headless.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -83,6 +85,23 @@ class FakeButton : public FakeSpecial {
 public:
     FakeButton(CListNode* before, int code) : FakeSpecial(before, SpecialKindButton, code, 0, 0) {}
     int TypeDigit() const override { return ModeDigit(1); }
+};
+
+// A board whose pixels are world units, world (0, 0) at device (0, 0); gone at the end.
+struct OnePixelBoard {
+    OnePixelBoard()
+    {
+        ViewTransform = CViewTransform();
+        ViewTransform.SetDeviceRect(-500, -500, 500, 500);
+        ViewTransform.SetWorldWindow(-500, -500, 500, 500, 1);
+        BoardWindow = &window;
+    }
+    ~OnePixelBoard()
+    {
+        BoardWindow = nullptr;
+        ViewTransform = CViewTransform();
+    }
+    platform::Window window;
 };
 
 class SpecialListTest : public ::testing::Test {
@@ -226,16 +245,7 @@ TEST_F(SpecialListTest, DeleteAllOfKindReturnsNewHead)
 TEST_F(SpecialListTest, NearestSpecialKeepsFirstRectCandidateUnlessStrictlyNearer)
 {
     // One pixel is one world unit; the pick distance is 5.
-    SpecialHooks().DeviceToWorld = [](int dx, int dy, double& x, double& y) {
-        x = dx;
-        y = dy;
-        return true;
-    };
-    SpecialHooks().WorldToDevice = [](double x, double y, int& dx, int& dy) {
-        dx = static_cast<int>(x);
-        dy = static_cast<int>(y);
-        return true;
-    };
+    OnePixelBoard board;
     FakeSpecial far(nullptr, SpecialKindText, 0, 50, 0);
     far.rect = {-10, -10, 10, 10};  // the click lies in its rectangle
     FakeSpecial same(&far, SpecialKindText, 0, -50, 0);
@@ -359,11 +369,7 @@ public:
 
 TEST_F(SpecialListTest, PickOverSizesVisitsTheBaseFirstAndHonoursTheMode)
 {
-    SpecialHooks().DeviceToWorld = [](int dx, int dy, double& x, double& y) {
-        x = dx;
-        y = dy;
-        return true;
-    };
+    OnePixelBoard board;
     int published = 0;
     SpecialHooks().PublishPickedPosition = [&](Cspecial_list&, int number) { published = number; };
     Design().SizeCount = 4;

@@ -56,14 +56,18 @@ protected:
     {
         env = std::make_unique<platform::testing::TestEnv>("velmora-pathedit");
         ResetDesign();
-        ViewTransform = CViewTransform();
+        ViewTransform.GetRequestedWindow(saved[0], saved[1], saved[2], saved[3]);
+        ViewTransform.GetDeviceRect(savedRect[0], savedRect[1], savedRect[2], savedRect[3]);
+        std::copy(BoardWorldWindow, BoardWorldWindow + 4, savedBoard);
         ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
         ViewTransform.SetWorldWindow(-50, -50, 50, 50, 1);
     }
     void TearDown() override
     {
         ToolPreviewPaths.clear();
-        ViewTransform = CViewTransform();
+        ViewTransform.SetDeviceRect(savedRect[0], savedRect[1], savedRect[2], savedRect[3]);
+        ViewTransform.SetWorldWindow(saved[0], saved[1], saved[2], saved[3], 1);
+        std::copy(savedBoard, savedBoard + 4, BoardWorldWindow);
         ResetDesign();
         env.reset();
     }
@@ -71,6 +75,9 @@ protected:
     static int DevY(double y) { return ViewTransform.WorldToDeviceY(y); }
 
     std::unique_ptr<platform::testing::TestEnv> env;
+    double saved[4] = {};
+    int savedRect[4] = {};
+    double savedBoard[4] = {};
 };
 
 TEST_F(PathEditTest, AppendInsertRemove)

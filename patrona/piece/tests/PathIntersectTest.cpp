@@ -395,6 +395,21 @@ TEST_F(PathIntersectTest, PathsAgainstIndependentSolver)
         ExpectSorted(records);
         if (chain)
             chain->DeleteChain();
+        // Round one crossing only the pieces near it take part, and it is found.
+        CPathPieceNode* listA = f.a->BuildPieceList(nullptr);
+        CPathPieceNode* listB = f.b->BuildPieceList(nullptr);
+        CPathIntersection* near = IntersectPieceListsNear(listA, listB, expected[0].x, expected[0].y, 0.01);
+        const auto nearRecords = Records(near);
+        EXPECT_FALSE(nearRecords.empty());
+        EXPECT_LE(nearRecords.size(), records.size());
+        bool hit = false;
+        for (const auto* r : nearRecords)
+            hit |= std::hypot(r->GetX() - expected[0].x, r->GetY() - expected[0].y) < 0.02;
+        EXPECT_TRUE(hit);
+        if (near)
+            near->DeleteChain();
+        FreePathPieceList(listA);
+        FreePathPieceList(listB);
         // The search state is reset by every run: the same answer again.
         chain = f.a->Intersect(*f.b);
         EXPECT_EQ(Records(chain).size(), records.size());

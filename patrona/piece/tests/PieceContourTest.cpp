@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PieceTestEnv.h"
+#include "patrona/piece/ContourPath.h"
 
 namespace {
 int liveObjects = 0;
@@ -346,33 +347,27 @@ TEST_F(PieceContourTest, PathCachesAreBuiltLazilyAndDropped)
 {
     Sizes(3, 0);
     Design().SecondSetSizeCount = 2;
-    struct Built {
-        int size, closed;
-    };
-    std::vector<Built> built;
-    int destroyed = 0;
-    ModelHooks().BuildPath = [&](const Ccont&, int size, int closed) {
-        built.push_back({size, closed});
-        return reinterpret_cast<CContourPath*>(new int(size));
-    };
-    ModelHooks().DestroyPath = [&](CContourPath* p) {
-        ++destroyed;
-        delete reinterpret_cast<int*>(p);
-    };
     Ccont c;
     Square(c);
     c.SetClosed(0);
     CContourPath* p1 = c.GetSizePath(1);
+    ASSERT_NE(p1, nullptr);
     EXPECT_EQ(c.GetSizePath(1), p1);
-    EXPECT_NE(c.GetSizePath(-2), nullptr);
+    EXPECT_EQ(p1->GetArrayIndex(), 1);
+    CContourPath* second = c.GetSizePath(-2);
+    ASSERT_NE(second, nullptr);
     EXPECT_EQ(c.GetSizePath(3), nullptr);
     EXPECT_EQ(c.GetSizePath(-3), nullptr);
-    ASSERT_EQ(built.size(), 2u);
-    EXPECT_EQ(built[0].closed, 0);  // open: first to last point
-    EXPECT_EQ(built[1].closed, 1);  // second set: always back to the first point
+    EXPECT_EQ(c.GetCachedPathCount(0), 1);
+    EXPECT_EQ(c.GetCachedPathCount(1), 1);
+    // Open: first to last point; second set: always back to the first point.
+    EXPECT_EQ(p1->IsClosed(), 0);
+    EXPECT_EQ(p1->GetEndIndex(), c.GetPointCount() - 1);
+    EXPECT_EQ(second->IsClosed(), 1);
+    EXPECT_EQ(second->GetCount(), c.GetPointCount());
     c.InvalidatePaths();
-    EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(c.GetCachedPathCount(0), 0);
-    c.GetSizePath(0);
+    EXPECT_EQ(c.GetCachedPathCount(1), 0);
+    EXPECT_NE(c.GetSizePath(0), nullptr);  // rebuilt on demand
     c.DeleteAll();
 }

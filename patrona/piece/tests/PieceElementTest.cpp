@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PieceTestEnv.h"
+#include "patrona/piece/ContourPath.h"
 #include "datrix/Line.h"
 #include "datrix/LineArray.h"
 
@@ -86,19 +87,6 @@ TEST_F(PieceElementTest, SeamSideFollowsTheFirstWidthAndTheLinkedPiece)
 TEST_F(PieceElementTest, CopyIsDeepAndIndependent)
 {
     Design().SizeCount = 2;
-    int paths = 0;
-    ModelHooks().BuildPath = [&](const Ccont&, int, int) {
-        ++paths;
-        return reinterpret_cast<CContourPath*>(new int(1));
-    };
-    ModelHooks().ClonePath = [&](const CContourPath&) {
-        ++paths;
-        return reinterpret_cast<CContourPath*>(new int(2));
-    };
-    ModelHooks().DestroyPath = [&](CContourPath* p) {
-        --paths;
-        delete reinterpret_cast<int*>(p);
-    };
     Celement* piece = CreateRectanglePiece(4, 2, 0);
     piece->SetName("Sleeve");
     piece->SetMovieName("clip");
@@ -119,6 +107,12 @@ TEST_F(PieceElementTest, CopyIsDeepAndIndependent)
     EXPECT_EQ(copy->GetMovieName(), "");
     EXPECT_EQ(copy->GetQuantity(), -2);
     EXPECT_EQ(copy->GetCachedPathCount(0), 2);
+    // The cached paths are copied, not shared.
+    CContourPath* copied = copy->GetSizePath(1);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, piece->GetSizePath(1));
+    EXPECT_EQ(copied->GetCount(), 4);
+    EXPECT_EQ(copied->GetX(2), piece->GetSizePath(1)->GetX(2));
     EXPECT_EQ(copy->GetMarkedPointA(), copy->GetPointAt(2));
     ASSERT_NE(copy->GetLayerSections(), nullptr);
     EXPECT_EQ(copy->GetLayerSections()->span, 2);
@@ -144,5 +138,6 @@ TEST_F(PieceElementTest, CopyIsDeepAndIndependent)
 
     delete copy;
     ResetDesign();  // the design goes with its piece, partner and linked piece
-    EXPECT_EQ(paths, 2);  // the caches of `assigned`, still alive
+    EXPECT_EQ(assigned.GetCachedPathCount(0), 2);  // its own copies, still alive
+    EXPECT_EQ(assigned.GetSizePath(0)->GetCount(), 4);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -11,6 +12,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -74,15 +76,18 @@ TEST_F(PlaneSelection, MarkedPointComesBeforeSelectedNotch)
     EXPECT_EQ(p.x, 10.0);
     EXPECT_EQ(p.y, 5.0);
 
-    // Device position through the view transform; none without one.
+    // Device position through the board's view transform; none without a board.
     platform::Point d{-1, -1};
     EXPECT_EQ(SelectedElementDevicePosition(&d), 0);
-    ModelHooks().WorldToDevice = [](double x, double y, int& dx, int& dy) {
-        dx = static_cast<int>(x * 10);
-        dy = static_cast<int>(100 - y * 10);
-        return true;
-    };
-    ASSERT_EQ(SelectedElementDevicePosition(&d), 1);
+    platform::Window board;
+    BoardWindow = &board;
+    ViewTransform = CViewTransform();
+    ViewTransform.SetDeviceRect(0, 0, 100, 100);
+    ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);  // 10 pixels a unit, y downwards
+    const int found = SelectedElementDevicePosition(&d);
+    BoardWindow = nullptr;
+    ViewTransform = CViewTransform();
+    ASSERT_EQ(found, 1);
     EXPECT_EQ(d.x, 100);
     EXPECT_EQ(d.y, 50);
 }

@@ -1,0 +1,139 @@
+// A full board repaint: 100 graded pieces of 50 points (curve runs between a few
+// corners), every one of 20 sizes drawn into a 2000x1500 board, once into a recording
+// context and once into a real picture. "Cached" repaints reuse the per-size paths;
+// "Rebuilt" drops them first, as after an edit of every piece.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "platform/gdi.h"
+#include "platform/qt/RasterDC.h"
+
+namespace {
+
+constexpr int PieceCount = 100;
+constexpr int SizeCount = 20;
+constexpr int PointsPerPiece = 50;
+
+struct Design100 {
+    Design100()
+    {
+        ResetDesign();
+        Design().SizeCount = SizeCount;
+        Design().BaseSizeIndex = SizeCount / 2;
+        for (int k = 0; k < PieceCount; ++k) {
+            auto piece = std::make_unique<Celement>();
+            // A 10 x 10 grid of 60 x 45 cm cells; wavy ovals of about 40 x 30 cm.
+            const double cx = 30.0 + 60.0 * (k % 10), cy = 22.5 + 45.0 * (k / 10);
+            for (int i = 0; i < PointsPerPiece; ++i) {
+                const double a = -2.0 * std::numbers::pi * i / PointsPerPiece;
+                const double r = 1.0 + 0.08 * std::sin(5.0 * a + k);
+                CContourPoint* p = piece->AppendNewPoint(cx + 20.0 * r * std::cos(a),
+                                                         cy + 15.0 * r * std::sin(a));
+                p->SetCurve(i % 10 != 0 ? 1 : 0);
+                p->SetGradePoint(i % 10 == 0 ? 1 : 0);
+                // Sizes grow outwards from the centre, half a centimetre a size.
+                for (int s = 0; s < SizeCount; ++s) {
+                    p->SetDX(s, 0.5 * (s - SizeCount / 2) * std::cos(a));
+                    p->SetDY(s, 0.5 * (s - SizeCount / 2) * std::sin(a));
+                }
+            }
+            pieces.push_back(std::move(piece));
+        }
+    }
+    ~Design100()
+    {
+        pieces.clear();
+        ResetDesign();
+    }
+
+    // Every size of every piece through the board transform.
+    int Redraw()
+    {
+        int drawn = 0;
+        for (auto& piece : pieces)
+            for (int s = 0; s < SizeCount; ++s)
+                if (CContourPath* path = piece->GetSizePath(s))
+                    drawn += path->DrawWholeTo(ViewTransform);
+        return drawn;
+    }
+    void DropPaths()
+    {
+        for (auto& piece : pieces)
+            piece->InvalidatePaths();
+    }
+
+    std::vector<std::unique_ptr<Celement>> pieces;
+};
+
+void SetBoard(platform::DC* dc)
+{
+    ViewTransform = CViewTransform();
+    ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
+    ViewTransform.SetWorldWindow(0.0, 0.0, 600.0, 450.0, 1);
+    ViewTransform.SetDC(dc, 1);
+}
+
+void Finish(benchmark::State& state, int drawn)
+{
+    state.counters["paths"] = drawn;
+    state.counters["paths/s"] =
+        benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsIterationInvariantRate);
+    SetBoard(nullptr);
+}
+
+void BM_RedrawRecordingCached(benchmark::State& state)
+{
+    Design100 design;
+    platform::RecordingDC dc(2000, 1500);
+    SetBoard(&dc);
+    int drawn = design.Redraw();
+    for (auto _ : state) {
+        dc.Clear();
+        drawn = design.Redraw();
+        benchmark::DoNotOptimize(dc.Records().data());
+    }
+    state.counters["records"] = static_cast<double>(dc.Records().size());
+    Finish(state, drawn);
+}
+BENCHMARK(BM_RedrawRecordingCached)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawRecordingRebuilt(benchmark::State& state)
+{
+    Design100 design;
+    platform::RecordingDC dc(2000, 1500);
+    SetBoard(&dc);
+    int drawn = 0;
+    for (auto _ : state) {
+        dc.Clear();
+        design.DropPaths();
+        drawn = design.Redraw();
+        benchmark::DoNotOptimize(dc.Records().data());
+    }
+    Finish(state, drawn);
+}
+BENCHMARK(BM_RedrawRecordingRebuilt)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawRasterCached(benchmark::State& state)
+{
+    Design100 design;
+    platform::qt::RasterDC dc(2000, 1500);
+    SetBoard(&dc);
+    int drawn = design.Redraw();
+    for (auto _ : state) {
+        dc.FillRect({0, 0, 2000, 1500}, platform::RGB(255, 255, 255));
+        drawn = design.Redraw();
+    }
+    Finish(state, drawn);
+}
+BENCHMARK(BM_RedrawRasterCached)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,448 @@
+#include "patrona/designfile/DesignStream.h"
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "datrix/GenFile.h"
+#include "patrona/designfile/DesignMemoryStream.h"
+
+namespace {
+
+CDesignStreamState& State()
+{
+    static CDesignStreamState state;
+    return state;
+}
+
+CDesignMemoryStream* Memory() { return State().CurrentDesignMemoryStream; }
+CDesignClipboardStream* Clipboard() { return State().ClipboardStream; }
+
+void CountReadError() { ++State().DesignReadErrors; }
+
+// File and clipboard targets: one byte, -1 at the end.
+int RawRead(FILE* file)
+{
+    if (auto* clip = Clipboard())
+        return clip->ReadByte();
+    if (!file)
+        return -1;
+    const int c = std::fgetc(file);
+    return c == EOF ? -1 : c;
+}
+
+// File and clipboard targets: n bytes; missing bytes read as 0 and count an error.
+bool RawReadBytes(uint8_t* out, int n, FILE* file)
+{
+    int got = 0;
+    if (!Clipboard() && file) {
+        got = static_cast<int>(std::fread(out, 1, static_cast<size_t>(n), file));
+    } else {
+        for (; got < n; ++got) {
+            const int c = RawRead(file);
+            if (c < 0)
+                break;
+            out[got] = static_cast<uint8_t>(c);
+        }
+    }
+    if (got == n)
+        return true;
+    std::memset(out + got, 0, static_cast<size_t>(n - got));
+    CountReadError();
+    return false;
+}
+
+void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
+{
+    if (auto* clip = Clipboard()) {
+        for (int i = 0; i < n; ++i)
+            if (!clip->WriteByte(bytes[i]))
+                MarkDesignWriteError();
+        return;
+    }
+    if (!file || std::fwrite(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
+        MarkDesignWriteError();
+}
+
+// A memory-stream read of n bytes that would pass the allocated end counts an error
+// (the stream itself answers zeros).
+void CheckMemoryRead(CDesignMemoryStream* ms, unsigned n)
+{
+    if (ms->Remaining() < n)
+        CountReadError();
+}
+
+void ScrambleReal(uint8_t* bytes, int n)
+{
+    const uint32_t key = State().DesignKey;
+    for (int i = 0; i < 4 && i < n; ++i)
+        bytes[i] ^= static_cast<uint8_t>((key >> (8 * i)) & 0xFF);
+}
+
+void PutLE(uint8_t* out, uint64_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
+}
+
+uint64_t GetLE(const uint8_t* in, int n)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v |= static_cast<uint64_t>(in[i]) << (8 * i);
+    return v;
+}
+
+}  // namespace
+
+CDesignStreamState& DesignStreamState() { return State(); }
+
+void ResetDesignStream() { State() = CDesignStreamState(); }
+
+bool IsPlausibleDesignFloat(uint32_t bits)
+{
+    if (bits == 0)
+        return true;
+    const uint32_t exponent = (bits >> 23) & 0xFF;
+    return exponent >= 8 && exponent <= 246;
+}
+
+// --- reading ---------------------------------------------------------------------
+
+int ReadDesignByte(FILE* file)
+{
+    if (auto* ms = Memory()) {
+        CheckMemoryRead(ms, 1);
+        return ms->ReadByte();
+    }
+    const int c = RawRead(file);
+    if (c < 0) {
+        CountReadError();
+        return 0xFF;
+    }
+    return c;
+}
+
+int ReadDesignShort(FILE* file)
+{
+    if (auto* ms = Memory()) {
+        CheckMemoryRead(ms, 2);
+        return ms->ReadShort();
+    }
+    uint8_t b[2];
+    RawReadBytes(b, 2, file);
+    return static_cast<int16_t>(static_cast<uint16_t>(GetLE(b, 2)));
+}
+
+int ReadDesignLong(FILE* file)
+{
+    if (auto* ms = Memory()) {
+        CheckMemoryRead(ms, 4);
+        return ms->ReadLong();
+    }
+    uint8_t b[4];
+    RawReadBytes(b, 4, file);
+    return static_cast<int32_t>(static_cast<uint32_t>(GetLE(b, 4)));
+}
+
+int ReadDesignInt(FILE* file)
+{
+    if (auto* ms = Memory()) {
+        CheckMemoryRead(ms, ms->GetIntMode() ? 4 : 2);
+        return ms->ReadInt();
+    }
+    return State().DesignIntsAreLong ? ReadDesignLong(file) : ReadDesignShort(file);
+}
+
+double ReadDesignReal(FILE* file)
+{
+    if (auto* ms = Memory()) {
+        CheckMemoryRead(ms, ms->GetRealMode() ? 8 : 4);
+        return ms->ReadReal();
+    }
+    if (State().DesignRealsAreDoubles) {
+        uint8_t b[8];
+        RawReadBytes(b, 8, file);
+        ScrambleReal(b, 8);
+        const uint64_t bits = GetLE(b, 8);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }
+    uint8_t b[4];
+    if (!RawReadBytes(b, 4, file))
+        return 0.0;
+    ScrambleReal(b, 4);
+    const uint32_t bits = static_cast<uint32_t>(GetLE(b, 4));
+    if (!IsPlausibleDesignFloat(bits))
+        return 0.0;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+void ReadDesignString(FILE* file, char* buffer, int n)
+{
+    if (auto* ms = Memory()) {
+        if (ms->IsEnd())
+            CountReadError();
+        ms->ReadString(buffer, n);
+        return;
+    }
+    int kept = 0;
+    for (;;) {
+        const int c = RawRead(file);
+        if (c < 0) {
+            CountReadError();
+            break;
+        }
+        if (c == 0)
+            break;
+        if (buffer && kept < n - 1)
+            buffer[kept++] = static_cast<char>(c);
+    }
+    if (buffer && n > 0)
+        buffer[kept] = 0;
+}
+
+std::string ReadDesignString(FILE* file, int maxChars)
+{
+    std::vector<char> buffer(static_cast<size_t>(maxChars > 0 ? maxChars : 0) + 1);
+    ReadDesignString(file, buffer.data(), static_cast<int>(buffer.size()));
+    return std::string(buffer.data());
+}
+
+void SkipDesignString(FILE* file) { ReadDesignString(file, nullptr, 0); }
+
+long DesignRemaining(FILE* file)
+{
+    if (auto* ms = Memory())
+        return static_cast<long>(ms->Remaining());
+    if (auto* clip = Clipboard())
+        return clip->Remaining();
+    if (!file)
+        return 0;
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return LONG_MAX;  // not seekable: the reads themselves find the end
+    const long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return end > here ? end - here : 0;
+}
+
+int SkipDesignBlock(FILE* file)
+{
+    const int count = ReadDesignLong(file);
+    const long remaining = DesignRemaining(file);
+    if (count < 0 || count > remaining) {
+        CountReadError();
+        if (remaining != LONG_MAX)
+            SeekDesign(file, remaining, 1);
+        return count;
+    }
+    if (remaining == LONG_MAX) {
+        for (int i = 0; i < count; ++i)
+            if (RawRead(file) < 0) {
+                CountReadError();
+                break;
+            }
+    } else {
+        SeekDesign(file, count, 1);
+    }
+    return count;
+}
+
+int ReadDesignMemoryBlock(FILE* file, CGenFileMem& objectStream)
+{
+    const int count = ReadDesignLong(file);
+    if (count < 1)
+        return 0;
+    const long remaining = DesignRemaining(file);
+    if (count > remaining) {
+        CountReadError();
+        return 0;
+    }
+    const unsigned mark = DesignReadMark();
+    std::vector<uint8_t> chunk;
+    int left = count;
+    while (left > 0) {
+        const int n = left < 65536 ? left : 65536;
+        chunk.resize(static_cast<size_t>(n));
+        if (auto* ms = Memory()) {
+            CheckMemoryRead(ms, static_cast<unsigned>(n));
+            ms->ReadBytes(chunk.data(), static_cast<unsigned>(n));
+        } else if (!RawReadBytes(chunk.data(), n, file)) {
+            break;
+        }
+        objectStream.WriteD(chunk.data(), static_cast<unsigned>(n));
+        left -= n;
+    }
+    objectStream.SeekBeg(0);
+    return DesignReadFailedSince(mark) ? 0 : 1;
+}
+
+// --- writing ---------------------------------------------------------------------
+
+void MarkDesignWriteError() { State().DesignWriteOk = 0; }
+
+void WriteDesignByte(int value, FILE* file)
+{
+    if (auto* ms = Memory()) {
+        if (!ms->WriteByte(value))
+            MarkDesignWriteError();
+        return;
+    }
+    const uint8_t b = static_cast<uint8_t>(value);
+    RawWriteBytes(&b, 1, file);
+}
+
+void WriteDesignShort(int value, FILE* file)
+{
+    if (auto* ms = Memory()) {
+        if (!ms->WriteShort(value))
+            MarkDesignWriteError();
+        return;
+    }
+    uint8_t b[2];
+    PutLE(b, static_cast<uint16_t>(value), 2);
+    RawWriteBytes(b, 2, file);
+}
+
+void WriteDesignLong(int value, FILE* file)
+{
+    if (auto* ms = Memory()) {
+        if (!ms->WriteInt32(value))
+            MarkDesignWriteError();
+        return;
+    }
+    uint8_t b[4];
+    PutLE(b, static_cast<uint32_t>(value), 4);
+    RawWriteBytes(b, 4, file);
+}
+
+void WriteDesignInt(int value, FILE* file)
+{
+    if (auto* ms = Memory()) {
+        if (!ms->WriteInt(value))
+            MarkDesignWriteError();
+        return;
+    }
+    if (State().DesignIntsAreLong)
+        WriteDesignLong(value, file);
+    else
+        WriteDesignShort(value, file);
+}
+
+void WriteDesignReal(double value, FILE* file)
+{
+    if (auto* ms = Memory()) {
+        if (!ms->WriteReal(value))
+            MarkDesignWriteError();
+        return;
+    }
+    if (State().DesignRealsAreDoubles) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        uint8_t b[8];
+        PutLE(b, bits, 8);
+        ScrambleReal(b, 8);
+        RawWriteBytes(b, 8, file);
+        return;
+    }
+    const float f = static_cast<float>(value);
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    uint8_t b[4];
+    PutLE(b, bits, 4);
+    ScrambleReal(b, 4);
+    RawWriteBytes(b, 4, file);
+}
+
+void WriteDesignText(const char* text, FILE* file)
+{
+    if (!text)
+        return;
+    for (; *text; ++text)
+        WriteDesignByte(static_cast<unsigned char>(*text), file);
+}
+
+void WriteDesignString(const char* text, FILE* file)
+{
+    WriteDesignText(text, file);
+    WriteDesignByte(0, file);
+}
+
+void WriteDesignString(const std::string& text, FILE* file) { WriteDesignString(text.c_str(), file); }
+
+void WriteDesignBlock(const unsigned char* bytes, FILE* file, int length)
+{
+    if (length < 0 || (length > 0 && !bytes))
+        length = 0;
+    WriteDesignLong(length, file);
+    for (int i = 0; i < length; ++i)
+        WriteDesignByte(bytes[i], file);
+}
+
+void WriteDesignModeMarkers(FILE* file)
+{
+    if (auto* ms = Memory()) {
+        if (!ms->WriteModeMarkers())
+            MarkDesignWriteError();
+        return;
+    }
+    WriteDesignByte(State().DesignRealsAreDoubles ? 'p' : 'r', file);
+    WriteDesignByte(State().DesignIntsAreLong ? 'q' : 's', file);
+}
+
+// --- modes and positioning -------------------------------------------------------
+
+void SetDesignRealMode(int flag)
+{
+    if (auto* ms = Memory())
+        ms->SetRealMode(flag);
+    else
+        State().DesignRealsAreDoubles = flag ? 1 : 0;
+}
+
+void SetDesignIntMode(int flag)
+{
+    if (auto* ms = Memory())
+        ms->SetIntMode(flag);
+    else
+        State().DesignIntsAreLong = flag ? 1 : 0;
+}
+
+void ResetDesignModes()
+{
+    State().DesignRealsAreDoubles = 0;
+    State().DesignIntsAreLong = 0;
+}
+
+int SeekDesign(FILE* file, long offset, int origin)
+{
+    if (auto* ms = Memory())
+        return ms->Seek(offset, origin);
+    if (auto* clip = Clipboard())
+        return clip->Seek(offset, origin);
+    if (!file || origin < 0 || origin > 2)
+        return 1;
+    return std::fseek(file, offset, origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END) == 0 ? 0 : 1;
+}
+
+long TellDesign(FILE* file)
+{
+    if (auto* ms = Memory())
+        return static_cast<long>(ms->Tell());
+    if (auto* clip = Clipboard())
+        return clip->Tell();
+    return file ? std::ftell(file) : -1;
+}
+
+int IsDesignEnd(FILE* file)
+{
+    if (auto* ms = Memory())
+        return ms->IsEnd();
+    if (auto* clip = Clipboard())
+        return clip->IsEnd();
+    return file ? (std::feof(file) ? 1 : 0) : 1;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The design stream: the byte-level layer under design files, templates, clipboard
+// piece streams and undo snapshots. Every record reader and writer goes through these
+// primitives. The target is the current memory stream when one is set, else the
+// clipboard stream when it is active, else the caller's file. Integer and real widths
+// of the file and clipboard targets are switched by mode tags, and reals on them pass
+// through the 4-byte key that the file carries. Only one design stream is open at a time.
+//
+// Reads past the end return 0 (or the byte 0xFF on a file or the clipboard) as the
+// format's readers expect, and also count a read error, so that a record reader can
+// refuse a record that ran out of data (DesignReadMark / DesignReadFailedSince).
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class CDesignMemoryStream;
+class CGenFileMem;
+class Celement;
+
+// The clipboard's byte stream as the design stream uses it; the clipboard owns it.
+class CDesignClipboardStream {
+public:
+    virtual ~CDesignClipboardStream() = default;
+    // The next byte, or -1 at the end (nothing is consumed then).
+    virtual int ReadByte() = 0;
+    // 1 when the byte was stored.
+    virtual int WriteByte(int value) = 0;
+    virtual long Tell() const = 0;
+    // Origins as in the C library; 0 on success.
+    virtual int Seek(long offset, int origin) = 0;
+    virtual int IsEnd() const = 0;
+    // Bytes left to read.
+    virtual long Remaining() const = 0;
+};
+
+// Process-wide state of the one open design stream.
+struct CDesignStreamState {
+    CDesignMemoryStream* CurrentDesignMemoryStream = nullptr;
+    CDesignClipboardStream* ClipboardStream = nullptr;  // active while set
+    int DesignRealsAreDoubles = 0;  // file and clipboard targets: 0 float, 1 double
+    int DesignIntsAreLong = 0;      // file and clipboard targets: 0 two bytes, 1 four
+    uint32_t DesignKey = 0;         // key byte i is (DesignKey >> 8i) & 0xFF
+    int DesignWriteOk = 1;          // cleared by a failed write
+    unsigned DesignReadErrors = 0;  // reads that ran past the end of the target
+    int OldPointFormat = 0;         // writers produce the older point layout
+    Celement* GradingBlockPiece = nullptr;  // piece whose grading block is handled
+};
+CDesignStreamState& DesignStreamState();
+// Back to the state of a fresh program (no memory or clipboard stream, plain modes).
+void ResetDesignStream();
+
+// Reading.
+int ReadDesignByte(FILE* file);
+int ReadDesignShort(FILE* file);
+int ReadDesignInt(FILE* file);
+int ReadDesignLong(FILE* file);
+double ReadDesignReal(FILE* file);
+void ReadDesignString(FILE* file, char* buffer, int n);
+// The string cut to at most maxChars characters.
+std::string ReadDesignString(FILE* file, int maxChars);
+void SkipDesignString(FILE* file);
+// Reads a Long count and drops that many bytes; a count beyond the remaining data
+// drops what is left and counts a read error.
+int SkipDesignBlock(FILE* file);
+// Reads a Long count and appends that many bytes to the object stream, rewound; 0 when
+// the count is below 1 or exceeds the remaining data (nothing is allocated then).
+int ReadDesignMemoryBlock(FILE* file, CGenFileMem& objectStream);
+
+// Writing.
+void WriteDesignByte(int value, FILE* file);
+void WriteDesignShort(int value, FILE* file);
+void WriteDesignInt(int value, FILE* file);
+void WriteDesignLong(int value, FILE* file);
+void WriteDesignReal(double value, FILE* file);
+void WriteDesignString(const char* text, FILE* file);
+void WriteDesignString(const std::string& text, FILE* file);
+void WriteDesignText(const char* text, FILE* file);
+void WriteDesignBlock(const unsigned char* bytes, FILE* file, int length);
+void WriteDesignModeMarkers(FILE* file);
+
+// Modes and positioning.
+void SetDesignRealMode(int flag);
+void SetDesignIntMode(int flag);
+void ResetDesignModes();
+int SeekDesign(FILE* file, long offset, int origin);
+long TellDesign(FILE* file);
+int IsDesignEnd(FILE* file);
+// Bytes left to read on the current target (what a count may claim at most).
+long DesignRemaining(FILE* file);
+void MarkDesignWriteError();
+
+// Read-error bookkeeping for record readers: take a mark before the record, and
+// refuse the record when a read past the end happened since.
+inline unsigned DesignReadMark() { return DesignStreamState().DesignReadErrors; }
+inline bool DesignReadFailedSince(unsigned mark) { return DesignStreamState().DesignReadErrors != mark; }
+
+// The bit pattern of a 4-byte float that the format accepts: zero, or a biased
+// exponent from 8 to 246.
+bool IsPlausibleDesignFloat(uint32_t bits);

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "datrix/GenFile.h"
+#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/DesignReadWrite.h"
+#include "patrona/designfile/tests/DesignStreamTestUtil.h"
+
+namespace {
+
+class DesignStreamPrimitives : public ::testing::Test {
+protected:
+    void SetUp() override { ResetDesignStreamTestState(); }
+    void TearDown() override { ResetDesignStream(); }
+};
+
+struct PrimitiveCase {
+    const char* name;
+    int doubles;
+    int longInts;
+    uint32_t key;
+    std::function<void(FILE*)> write;
+    DesignBytes expected;
+    std::function<void(FILE*)> readBack;  // asserts the values read
+};
+
+TEST_F(DesignStreamPrimitives, FileBytesInBothWidthsWithAndWithoutKey)
+{
+    const uint32_t key = 0x11223344;  // bytes 44 33 22 11 in file order
+    const std::vector<PrimitiveCase> cases = {
+        {"int 2-byte", 0, 0, 0, [](FILE* f) { WriteDesignInt(40000, f); }, {0x40, 0x9C},
+         [](FILE* f) { EXPECT_EQ(ReadDesignInt(f), -25536); }},
+        {"int 4-byte", 0, 1, 0, [](FILE* f) { WriteDesignInt(40000, f); }, {0x40, 0x9C, 0x00, 0x00},
+         [](FILE* f) { EXPECT_EQ(ReadDesignInt(f), 40000); }},
+        {"short", 0, 1, 0, [](FILE* f) { WriteDesignShort(-2, f); }, {0xFE, 0xFF},
+         [](FILE* f) { EXPECT_EQ(ReadDesignShort(f), -2); }},
+        {"long in 2-byte mode", 0, 0, 0, [](FILE* f) { WriteDesignLong(0x01020304, f); },
+         {0x04, 0x03, 0x02, 0x01}, [](FILE* f) { EXPECT_EQ(ReadDesignLong(f), 0x01020304); }},
+        {"float plain", 0, 0, 0, [](FILE* f) { WriteDesignReal(1.5, f); }, {0x00, 0x00, 0xC0, 0x3F},
+         [](FILE* f) { EXPECT_EQ(ReadDesignReal(f), 1.5); }},
+        {"float scrambled", 0, 0, key, [](FILE* f) { WriteDesignReal(1.5, f); }, {0x44, 0x33, 0xE2, 0x2E},
+         [](FILE* f) { EXPECT_EQ(ReadDesignReal(f), 1.5); }},
+        {"double plain", 1, 0, 0, [](FILE* f) { WriteDesignReal(1.5, f); },
+         {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, [](FILE* f) { EXPECT_EQ(ReadDesignReal(f), 1.5); }},
+        {"double scrambled: high half plain", 1, 0, key, [](FILE* f) { WriteDesignReal(1.5, f); },
+         {0x44, 0x33, 0x22, 0x11, 0, 0, 0xF8, 0x3F}, [](FILE* f) { EXPECT_EQ(ReadDesignReal(f), 1.5); }},
+        {"string", 0, 0, 0, [](FILE* f) { WriteDesignString("ab", f); }, {'a', 'b', 0},
+         [](FILE* f) { EXPECT_EQ(ReadDesignString(f, 127), "ab"); }},
+        {"text", 0, 0, 0, [](FILE* f) { WriteDesignText("ab", f); }, {'a', 'b'},
+         [](FILE* f) { EXPECT_EQ(ReadDesignByte(f), 'a'); }},
+        {"block", 0, 0, 0, [](FILE* f) { const unsigned char b[] = {7, 8}; WriteDesignBlock(b, f, 2); },
+         {2, 0, 0, 0, 7, 8}, [](FILE* f) { EXPECT_EQ(SkipDesignBlock(f), 2); EXPECT_EQ(ReadDesignByte(f), 0xFF); }},
+        {"mode markers float/short", 0, 0, 0, [](FILE* f) { WriteDesignModeMarkers(f); }, {'r', 's'},
+         [](FILE* f) { EXPECT_EQ(ReadDesignByte(f), 'r'); }},
+        {"mode markers double/long", 1, 1, 0, [](FILE* f) { WriteDesignModeMarkers(f); }, {'p', 'q'},
+         [](FILE* f) { EXPECT_EQ(ReadDesignByte(f), 'p'); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDesignStream();
+        SetDesignRealMode(c.doubles);
+        SetDesignIntMode(c.longInts);
+        DesignStreamState().DesignKey = c.key;
+        TempDesignFile file;
+        c.write(file.get());
+        EXPECT_EQ(file.Bytes(), c.expected);
+        EXPECT_EQ(DesignStreamState().DesignWriteOk, 1);
+        c.readBack(file.get());
+    }
+}
+
+TEST_F(DesignStreamPrimitives, FloatPlausibilityByExponent)
+{
+    struct Case {
+        uint32_t bits;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0x00000000u, true},           // zero
+        {7u << 23 | 0x1234u, false},   // exponent 7
+        {8u << 23 | 0x1234u, true},    // exponent 8
+        {246u << 23 | 0x1234u, true},  // exponent 246
+        {247u << 23, false},           // exponent 247
+        {0x7F800000u, false},          // infinity
+        {0x80000001u, false},          // negative denormal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        ResetDesignStream();
+        DesignBytes bytes = {uint8_t(c.bits), uint8_t(c.bits >> 8), uint8_t(c.bits >> 16), uint8_t(c.bits >> 24)};
+        TempDesignFile file(bytes);
+        float f;
+        std::memcpy(&f, &c.bits, sizeof f);
+        EXPECT_EQ(ReadDesignReal(file.get()), c.kept ? double(f) : 0.0);
+    }
+}
+
+TEST_F(DesignStreamPrimitives, LongStringIsCutAndSkippedToItsEnd)
+{
+    DesignBytes bytes(20, 'x');
+    bytes.push_back(0);
+    bytes.push_back('!');
+    TempDesignFile file(bytes);
+    char buffer[16];
+    std::memset(buffer, 'z', sizeof buffer);
+    ReadDesignString(file.get(), buffer, 16);
+    EXPECT_EQ(std::string(buffer), std::string(15, 'x'));
+    EXPECT_EQ(TellDesign(file.get()), 21);
+    EXPECT_EQ(ReadDesignByte(file.get()), '!');
+}
+
+TEST_F(DesignStreamPrimitives, ReadsPastTheEndOfAFileAreMarked)
+{
+    TempDesignFile file(DesignBytes{0x01});
+    const unsigned mark = DesignReadMark();
+    EXPECT_EQ(ReadDesignByte(file.get()), 1);
+    EXPECT_FALSE(DesignReadFailedSince(mark));
+    EXPECT_EQ(ReadDesignByte(file.get()), 0xFF);
+    EXPECT_TRUE(DesignReadFailedSince(mark));
+    EXPECT_TRUE(IsDesignEnd(file.get()));
+    TempDesignFile shortReal(DesignBytes{0x00, 0x00, 0xC0});
+    EXPECT_EQ(ReadDesignReal(shortReal.get()), 0.0);
+    // A string without its zero ends at the end of the file.
+    TempDesignFile open(DesignBytes{'a', 'b'});
+    EXPECT_EQ(ReadDesignString(open.get(), 10), "ab");
+}
+
+TEST_F(DesignStreamPrimitives, HostileBlockCountsAreRefusedBeforeAllocating)
+{
+    // Count 0x7FFFFFFF with two bytes behind it.
+    TempDesignFile file(DesignBytes{0xFF, 0xFF, 0xFF, 0x7F, 1, 2});
+    CGenFileMem objects;
+    const unsigned mark = DesignReadMark();
+    EXPECT_EQ(ReadDesignMemoryBlock(file.get(), objects), 0);
+    EXPECT_TRUE(DesignReadFailedSince(mark));
+
+    TempDesignFile negative(DesignBytes{0xFE, 0xFF, 0xFF, 0xFF, 1});
+    EXPECT_EQ(ReadDesignMemoryBlock(negative.get(), objects), 0);
+    TempDesignFile skip(DesignBytes{0x10, 0, 0, 0, 1, 2});
+    const unsigned skipMark = DesignReadMark();
+    SkipDesignBlock(skip.get());
+    EXPECT_TRUE(DesignReadFailedSince(skipMark));
+
+    TempDesignFile good(DesignBytes{3, 0, 0, 0, 'a', 'b', 'c', 9});
+    CGenFileMem block;
+    EXPECT_EQ(ReadDesignMemoryBlock(good.get(), block), 1);
+    EXPECT_EQ(ReadDesignByte(good.get()), 9);
+    char back[3] = {};
+    EXPECT_EQ(block.ReadD(back, 3), 3u);
+    EXPECT_EQ(std::string(back, 3), "abc");
+}
+
+TEST_F(DesignStreamPrimitives, FailedFileWritesClearTheWriteFlag)
+{
+    TempDesignFile file;
+    FILE* readOnly = std::fopen("/dev/null", "rb");
+    ASSERT_NE(readOnly, nullptr);
+    WriteDesignLong(5, readOnly);
+    std::fclose(readOnly);
+    EXPECT_EQ(DesignStreamState().DesignWriteOk, 0);
+    ResetDesignStream();
+    WriteDesignByte(1, nullptr);
+    EXPECT_EQ(DesignStreamState().DesignWriteOk, 0);
+}
+
+// A clipboard stream over a byte vector.
+class VectorClipboard : public CDesignClipboardStream {
+public:
+    DesignBytes bytes;
+    long pos = 0;
+    int ReadByte() override { return pos < long(bytes.size()) ? bytes[size_t(pos++)] : -1; }
+    int WriteByte(int v) override
+    {
+        if (pos < long(bytes.size()))
+            bytes[size_t(pos)] = uint8_t(v);
+        else
+            bytes.push_back(uint8_t(v));
+        ++pos;
+        return 1;
+    }
+    long Tell() const override { return pos; }
+    int Seek(long offset, int origin) override
+    {
+        const long base = origin == 0 ? 0 : origin == 1 ? pos : long(bytes.size());
+        pos = base + offset;
+        return 0;
+    }
+    int IsEnd() const override { return pos >= long(bytes.size()); }
+    long Remaining() const override { return pos < long(bytes.size()) ? long(bytes.size()) - pos : 0; }
+};
+
+TEST_F(DesignStreamPrimitives, ClipboardTargetUsesTheFileEncodingAndIgnoresTheHandle)
+{
+    VectorClipboard clip;
+    DesignStreamState().ClipboardStream = &clip;
+    DesignStreamState().DesignKey = 0x11223344;
+    WriteDesignReal(1.5, nullptr);
+    WriteDesignInt(-3, nullptr);
+    EXPECT_EQ(clip.bytes, (DesignBytes{0x44, 0x33, 0xE2, 0x2E, 0xFD, 0xFF}));
+    EXPECT_EQ(SeekDesign(nullptr, 0, 0), 0);
+    EXPECT_EQ(ReadDesignReal(nullptr), 1.5);
+    EXPECT_EQ(ReadDesignInt(nullptr), -3);
+    EXPECT_TRUE(IsDesignEnd(nullptr));
+    EXPECT_EQ(ReadDesignByte(nullptr), 0xFF);
+}
+
+TEST_F(DesignStreamPrimitives, MemoryTargetTakesPrecedenceWithItsOwnModesUnscrambled)
+{
+    CDesignMemoryStream ms;
+    VectorClipboard clip;
+    DesignStreamState().ClipboardStream = &clip;
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    DesignStreamState().DesignKey = 0x11223344;
+    SetDesignRealMode(1);  // goes to the memory stream
+    EXPECT_EQ(ms.GetRealMode(), 1);
+    EXPECT_EQ(DesignStreamState().DesignRealsAreDoubles, 0);
+    WriteDesignModeMarkers(nullptr);
+    WriteDesignReal(1.5, nullptr);
+    WriteDesignInt(40000, nullptr);  // int mode 1 by default
+    EXPECT_TRUE(clip.bytes.empty());
+    EXPECT_EQ(TellDesign(nullptr), 2 + 8 + 4);
+    EXPECT_EQ(SeekDesign(nullptr, 0, 0), 0);
+    EXPECT_EQ(ReadDesignByte(nullptr), 'p');
+    EXPECT_EQ(ReadDesignByte(nullptr), 'q');
+    EXPECT_EQ(ReadDesignReal(nullptr), 1.5);
+    EXPECT_EQ(ReadDesignInt(nullptr), 40000);
+    ResetDesignModes();  // leaves the memory stream's modes
+    EXPECT_EQ(ms.GetRealMode(), 1);
+}
+
+TEST_F(DesignStreamPrimitives, ReadWriteAdapterRoutesThroughTheStream)
+{
+    CDesignReadWrite& rw = DesignReadWrite();
+    CDesignMemoryStream ms;
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    rw.put_char(0xF0, nullptr);
+    rw.put_long(-7, nullptr);
+    rw.put_str("hi", nullptr);
+    EXPECT_EQ(rw.ftellData(nullptr), 1 + 4 + 3);
+    EXPECT_EQ(rw.fseekData(nullptr, 0, 0), 0);
+    EXPECT_EQ(rw.get_char(nullptr), -16);
+    EXPECT_EQ(rw.get_long(nullptr), -7);
+    char buffer[8];
+    EXPECT_EQ(rw.get_str(nullptr, buffer, 8), nullptr);
+    EXPECT_STREQ(buffer, "hi");
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
+    // The raw string goes to the file even while a memory stream is set.
+    TempDesignFile file;
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    rw.put_string("ab", file.get());
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
+    EXPECT_EQ(file.Bytes(), (DesignBytes{'a', 'b'}));
+}
+
+}  // namespace

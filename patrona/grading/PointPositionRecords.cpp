@@ -1,0 +1,158 @@
+// Design records of graded positions and their rule links.
+#include <string>
+
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/PointPosition.h"
+
+namespace {
+constexpr int NameBuffer = 128;  // names come back cut to 127 characters
+}
+
+// --- rule link -------------------------------------------------------------------
+
+void CPointRuleNames::Save(FILE* file) const
+{
+    if (!IsLinked()) {
+        WriteDesignInt(0, file);
+        return;
+    }
+    const bool old = DesignStreamState().OldPointFormat != 0;
+    int length = 8 + static_cast<int>(ruleName.size());
+    if (!old)
+        length += 2 + static_cast<int>(rowName.size());
+    WriteDesignInt(length, file);
+    WriteDesignByte(0, file);
+    WriteDesignByte(xLink, file);
+    WriteDesignByte(1, file);
+    WriteDesignByte(yLink, file);
+    WriteDesignByte(2, file);
+    WriteDesignByte(rowNumber, file);
+    if (!old) {
+        WriteDesignByte(4, file);
+        WriteDesignString(rowName, file);
+    }
+    WriteDesignByte(3, file);
+    WriteDesignString(ruleName, file);
+}
+
+int CPointRuleNames::Load(FILE* file)
+{
+    const unsigned mark = DesignReadMark();
+    const int length = ReadDesignInt(file);
+    if (length == 0)
+        return DesignReadFailedSince(mark) ? 0 : 1;
+    int bytes[6];
+    for (int& b : bytes)
+        b = static_cast<signed char>(static_cast<unsigned char>(ReadDesignByte(file)));
+    int tag = ReadDesignByte(file);
+    std::string text = ReadDesignString(file, NameBuffer - 1);
+    std::string row;
+    if (tag == 4) {
+        row = text;
+        tag = ReadDesignByte(file);
+        text = ReadDesignString(file, NameBuffer - 1);
+    }
+    if (DesignReadFailedSince(mark))
+        return 0;
+    xLink = bytes[1];
+    yLink = bytes[3];
+    rowNumber = bytes[5];
+    rowName = row;
+    ruleName = text;
+    return 1;
+}
+
+// --- grading blocks --------------------------------------------------------------
+
+void CPointPositionData::SaveGrades(FILE* file, int count) const
+{
+    if (count < 0)
+        count = Design().SizeCount;
+    WriteDesignByte(17, file);
+    WriteDesignReal(gradeAngle, file);
+    WriteDesignByte(18, file);
+    for (int i = 0; i < count; ++i) {
+        WriteDesignReal(GetDX(i), file);
+        WriteDesignReal(GetDY(i), file);
+    }
+    WriteDesignByte(75, file);
+    ruleLink.Save(file);
+    WriteDesignByte(0, file);
+}
+
+int CPointPositionData::LoadGrades(FILE* file, int count)
+{
+    if (count < 0)
+        count = Design().SizeCount;
+    if (count > MaxSizeCount)
+        return 0;
+    const unsigned mark = DesignReadMark();
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        switch (tag) {
+        case 17:
+            SetGradeAngle(ReadDesignReal(file));
+            break;
+        case 18:
+            // Straight into the arrays: loading is no manual edit, the link stays.
+            for (int i = 0; i < count; ++i) {
+                dx[i] = ReadDesignReal(file);
+                dy[i] = ReadDesignReal(file);
+            }
+            break;
+        case 75:
+            if (!ruleLink.Load(file))
+                return 0;
+            break;
+        case 0:
+            return DesignReadFailedSince(mark) ? 0 : 1;
+        default:
+            return 0;
+        }
+        if (DesignReadFailedSince(mark))
+            return 0;
+    }
+}
+
+// --- position record -------------------------------------------------------------
+
+void CPointPosition::Save(FILE* file) const
+{
+    const CDesignContext& design = Design();
+    WriteDesignByte(56, file);
+    WriteDesignLong(id.GetId(), file);
+    if (marked && !DesignStreamState().OldPointFormat)
+        WriteDesignByte(106, file);
+    WriteDesignByte(63, file);
+    SaveGrades(file, design.SizeCount);
+    if (design.SecondSizeSetEnabled) {
+        WriteDesignByte(62, file);
+        secondSet.SaveGrades(file, design.SecondSetSizeCount);
+    }
+    WriteDesignByte(0, file);
+}
+
+int CPointPosition::Load(FILE* file)
+{
+    const unsigned mark = DesignReadMark();
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        switch (tag) {
+        case 63:
+            if (!LoadGrades(file, Design().SizeCount))
+                return 0;
+            break;
+        case 62:
+            if (!secondSet.LoadGrades(file, Design().SecondSetSizeCount))
+                return 0;
+            break;
+        case 106:
+            SetMarked(1);
+            break;
+        case 0:
+            return DesignReadFailedSince(mark) ? 0 : 1;
+        default:
+            return 0;
+        }
+    }
+}

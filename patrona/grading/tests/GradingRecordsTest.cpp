@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/grading/PointPosition.h"
+
+namespace {
+
+class GradingRecords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDesignStreamTestState();
+        Design().SizeCount = 2;
+        Design().BaseSizeIndex = 0;
+    }
+    void TearDown() override { ResetDesignStream(); }
+};
+
+// Position record of two sizes in floats and 2-byte ints: id 7, marked, step of size 1
+// (1.5, -2), no rule link.
+const DesignBytes GradedFixture = {
+    56, 7, 0, 0, 0,        // id
+    106,                   // marked
+    63,                    // first set
+    17, 0, 0, 0, 0,        // grade angle 0
+    18,                    // steps
+    0, 0, 0, 0, 0, 0, 0, 0,             // size 0
+    0, 0, 0xC0, 0x3F, 0, 0, 0, 0xC0,    // size 1: 1.5, -2
+    75, 0, 0,              // no rule link
+    0,                     // end of grades
+    0,                     // end of record
+};
+
+TEST_F(GradingRecords, GradedPositionMatchesTheFixtureAndReadsBack)
+{
+    CPointPosition p;
+    p.SetId(7);
+    p.SetMarked(1);
+    p.DX()[1] = 1.5;
+    p.DY()[1] = -2.0;
+    TempDesignFile file;
+    p.Save(file.get());
+    ASSERT_EQ(file.Bytes(), GradedFixture);
+
+    EXPECT_EQ(ReadDesignByte(file.get()), 56);
+    EXPECT_EQ(ReadDesignLong(file.get()), 7);
+    CPointPosition q;
+    ASSERT_EQ(q.Load(file.get()), 1);
+    EXPECT_EQ(q.IsMarked(), 1);
+    EXPECT_EQ(q.GetDX(1), 1.5);
+    EXPECT_EQ(q.GetDY(1), -2.0);
+    EXPECT_TRUE(q.IsSameAs(p, 0, 0));
+}
+
+TEST_F(GradingRecords, TruncationAtEveryByteFails)
+{
+    const DesignBytes body(GradedFixture.begin() + 5, GradedFixture.end());
+    for (size_t n = 0; n < body.size(); ++n) {
+        SCOPED_TRACE(n);
+        TempDesignFile file(DesignBytes(body.begin(), body.begin() + long(n)));
+        CPointPosition q;
+        EXPECT_EQ(q.Load(file.get()), 0);
+    }
+    TempDesignFile whole(body);
+    CPointPosition q;
+    EXPECT_EQ(q.Load(whole.get()), 1);
+}
+
+TEST_F(GradingRecords, UnknownTagsAndTheIdTagAreRefused)
+{
+    const DesignBytes cases[] = {{56, 1, 0, 0, 0, 0}, {99, 0}, {63, 17, 0, 0, 0, 0, 42, 0, 0}};
+    for (const auto& bytes : cases) {
+        TempDesignFile file(bytes);
+        CPointPosition q;
+        EXPECT_EQ(q.Load(file.get()), 0);
+    }
+    CPointPositionData block;
+    TempDesignFile any(DesignBytes{0});
+    EXPECT_EQ(block.LoadGrades(any.get(), MaxSizeCount + 1), 0);
+}
+
+TEST_F(GradingRecords, RuleLinkRecordInBothLayouts)
+{
+    CPointRuleNames link;
+    link.Assign("Fr", 3, 1, -1, "");
+    struct Case {
+        int oldFormat;
+        DesignBytes bytes;
+    } cases[] = {
+        {0, {12, 0, 0, 1, 1, 0xFF, 2, 3, 4, 0, 3, 'F', 'r', 0}},
+        {1, {10, 0, 0, 1, 1, 0xFF, 2, 3, 3, 'F', 'r', 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oldFormat);
+        DesignStreamState().OldPointFormat = c.oldFormat;
+        TempDesignFile file;
+        link.Save(file.get());
+        EXPECT_EQ(file.Bytes(), c.bytes);
+        CPointRuleNames back;
+        ASSERT_EQ(back.Load(file.get()), 1);
+        EXPECT_EQ(back.ruleName, "Fr");
+        EXPECT_EQ(back.rowNumber, 3);
+        EXPECT_EQ(back.xLink, 1);
+        EXPECT_EQ(back.yLink, -1);
+        for (size_t n = 1; n < c.bytes.size(); ++n) {
+            TempDesignFile cut(DesignBytes(c.bytes.begin(), c.bytes.begin() + long(n)));
+            CPointRuleNames broken;
+            EXPECT_EQ(broken.Load(cut.get()), 0) << n;
+        }
+    }
+    DesignStreamState().OldPointFormat = 0;
+    // No link: one Int 0, and reading it leaves an existing link alone.
+    CPointRuleNames none;
+    TempDesignFile file;
+    none.Save(file.get());
+    EXPECT_EQ(file.Bytes(), (DesignBytes{0, 0}));
+    CPointRuleNames kept;
+    kept.Assign("Back", -1, 1, 1, "");
+    EXPECT_EQ(kept.Load(file.get()), 1);
+    EXPECT_EQ(kept.ruleName, "Back");
+}
+
+TEST_F(GradingRecords, LongNamesComeBackCut)
+{
+    CPointRuleNames link;
+    link.Assign(std::string(200, 'r').c_str(), 130, 1, 1, std::string(150, 'w').c_str());
+    TempDesignFile file;
+    link.Save(file.get());
+    std::rewind(file.get());
+    CPointRuleNames back;
+    ASSERT_EQ(back.Load(file.get()), 1);
+    EXPECT_EQ(back.ruleName, std::string(127, 'r'));
+    EXPECT_EQ(back.rowName, std::string(127, 'w'));
+    EXPECT_EQ(back.rowNumber, 130 - 256);  // one byte, sign-extended
+}
+
+TEST_F(GradingRecords, RoundTripThroughMemoryWithBothSetsInDoubles)
+{
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 3;
+    CPointPosition p;
+    p.SetX(4.0);
+    p.SetGradeAngle(0.25);
+    p.DX()[1] = 0.1;
+    p.DY()[1] = -0.3;
+    p.SetRuleLink("Side", 2, -1, 1, "row");
+    p.GetSecondSetData().DX()[2] = 0.7;
+    p.GetSecondSetData().RuleLink().Assign("Other", -1, 1, 0, "");
+
+    CDesignMemoryStream ms;
+    ms.SetRealMode(1);
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    p.Save(nullptr);
+    ms.Seek(0, 0);
+    EXPECT_EQ(ReadDesignByte(nullptr), 56);
+    EXPECT_EQ(ReadDesignLong(nullptr), p.GetId());
+    CPointPosition q;
+    q.SetX(4.0);
+    ASSERT_EQ(q.Load(nullptr), 1);
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
+    EXPECT_TRUE(q.IsSameAs(p, 0, 0));
+    EXPECT_EQ(q.GetGradeAngle(), 0.25);
+    EXPECT_EQ(q.GetDX(1), 0.1);
+    EXPECT_EQ(q.RuleLink().rowName, "row");
+    EXPECT_EQ(q.RuleLink().xLink, -1);
+    EXPECT_EQ(q.GetSecondSetData().GetDX(2), 0.7);
+    EXPECT_EQ(q.GetSecondSetData().RuleLink().ruleName, "Other");
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Design record of a dart inside its start point's record.
+#include <string>
+
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/notches/Dart.h"
+
+void Cmatper::Save(FILE* file, int size, int secondSetSize) const
+{
+    const CDesignContext& design = Design();
+    double x = 0.0;
+    double y = 0.0;
+    GetXYAtSize(ClampSize(size), &x, &y);
+    if (secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex) {
+        double sx = 0.0;
+        double sy = 0.0;
+        GetXYAtSize(secondSetSize, &sx, &sy, nullptr, true);
+        x += sx - GetX();
+        y += sy - GetY();
+    }
+    WriteDesignByte(72, file);
+    SaveRuleNames(file);
+    WriteDesignReal(x, file);
+    WriteDesignReal(y, file);
+    WriteDesignInt(PointOffset, file);
+    // Complemented, so always negative: tells the reader that a radius follows.
+    WriteDesignInt(~DrillMode, file);
+    WriteDesignReal(DrillRadius, file);
+    WriteDesignReal(DrillDistance, file);
+    WriteDesignLong(GetDartPointId(), file);
+    if (GetSizeIndex() != -1) {
+        WriteDesignByte(86, file);
+        WriteDesignInt(GetSizeIndex(), file);
+    }
+    if (!DesignStreamState().OldPointFormat && !GetName().empty()) {
+        WriteDesignByte(126, file);
+        WriteDesignString(GetName().substr(0, 127), file);
+    }
+}
