@@ -7,6 +7,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -728,29 +729,39 @@ void Ccont::ReverseLayerSections()
 CContourPoint* Ccont::FindLineCrossing(double x1, double y1, double x2, double y2, double& outX,
                                        double& outY, int size)
 {
-    const CModelHooks& hooks = ModelHooks();
-    if (points.empty() || !hooks.LineCrossings)
+    if (points.empty())
+        return nullptr;
+    CContourPath* path = GetSizePath(size);
+    if (!path)
         return nullptr;
     const double tolerance = Design().Tolerance;
-    const std::vector<CLineCrossing> crossings = hooks.LineCrossings(*this, size, x1, y1, x2, y2);
-    const CLineCrossing* best = nullptr;
+    CPathIntersection* chain = path->IntersectLine(x1, y1, x2, y2);
+    const CPathIntersection* best = nullptr;
     double bestDistance = 0.0;
-    for (const CLineCrossing& c : crossings) {
-        const bool between = IsPointOnSegment(c.x, c.y, x2, y2, x1, y1) ||
-                             IsPointOnSegment(x2, y2, c.x, c.y, x1, y1);
-        if (!between || std::hypot(c.x - x1, c.y - y1) < tolerance)
+    for (const CPathIntersection* c = chain; c; c = c->Next()) {
+        const double cx = c->GetX();
+        const double cy = c->GetY();
+        const bool between = IsPointOnSegment(cx, cy, x2, y2, x1, y1) ||
+                             IsPointOnSegment(x2, y2, cx, cy, x1, y1);
+        if (!between || std::hypot(cx - x1, cy - y1) < tolerance)
             continue;
-        const double d = std::hypot(c.x - x2, c.y - y2);
+        const double d = std::hypot(cx - x2, cy - y2);
         if (!best || d < bestDistance) {
-            best = &c;
+            best = c;
             bestDistance = d;
         }
     }
-    if (!best)
-        return nullptr;
-    outX = best->x;
-    outY = best->y;
-    return GetPointAt(best->segment);
+    CContourPoint* result = nullptr;
+    if (best) {
+        outX = best->GetX();
+        outY = best->GetY();
+        const int segment = best->GetSegmentIndex();
+        if (segment >= 0 && segment < GetPointCount())
+            result = GetPointAt(segment);
+    }
+    if (chain)
+        chain->DeleteChain();
+    return result;
 }
 
 // ---- circles -------------------------------------------------------------------------

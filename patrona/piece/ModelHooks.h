@@ -17,19 +17,9 @@ class CContourPath;
 class CContourPoint;
 class CPointPosition;
 
-// One crossing of a straight line with a contour path: the point and the index of the
-// contour point that starts the crossed segment.
-struct CLineCrossing {
-    double x = 0.0;
-    double y = 0.0;
-    int segment = -1;
-};
 
 struct CModelHooks {
     // Contour paths.
-    std::function<std::vector<CLineCrossing>(Ccont& contour, int size, double x1, double y1,
-                                             double x2, double y2)>
-        LineCrossings;
     // Notch distances of `prev` re-expressed before `point` leaves the contour (paths still
     // valid), and the notches of `prev` placed again afterwards (new paths).
     std::function<void(Ccont& contour, CContourPoint& prev, CContourPoint& point)>

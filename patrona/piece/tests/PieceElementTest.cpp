@@ -141,3 +141,32 @@ TEST_F(PieceElementTest, CopyIsDeepAndIndependent)
     EXPECT_EQ(assigned.GetCachedPathCount(0), 2);  // its own copies, still alive
     EXPECT_EQ(assigned.GetSizePath(0)->GetCount(), 4);
 }
+
+TEST_F(PieceElementTest, LineCrossingBehindTheStartWins)
+{
+    Celement* rect = CreateRectanglePiece(3, 2, 0);  // (0,0) (0,2) (3,2) (3,0)
+    struct Case {
+        double x1, y1, x2, y2;
+        int point;  // contour point starting the crossed segment, -1 none
+        double x, y;
+    };
+    const Case cases[] = {
+        {1, 1, 2, 1, 0, 0, 1},      // looking right: the left side behind the start
+        {1, 1, 1, 1.5, 3, 1, 0},    // looking up: the bottom
+        {2, 1, 1, 1, 2, 3, 1},      // looking left: the right side
+        {0, 1, 1, 1, -1, 0, 0},     // starting on the contour: that crossing is the start
+        {-1, 5, 4, 5, -1, 0, 0},    // the line misses the piece
+    };
+    for (const Case& c : cases) {
+        double x = -99, y = -99;
+        CContourPoint* p = rect->FindLineCrossing(c.x1, c.y1, c.x2, c.y2, x, y, 0);
+        if (c.point < 0) {
+            EXPECT_EQ(p, nullptr) << c.x1 << "," << c.y1;
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << c.x1 << "," << c.y1;
+        EXPECT_EQ(p->GetIndex(), c.point);
+        EXPECT_NEAR(x, c.x, 1e-9);
+        EXPECT_NEAR(y, c.y, 1e-9);
+    }
+}
