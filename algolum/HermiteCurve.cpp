@@ -52,17 +52,6 @@ int FindInterval(double t, const double* param, int n)
 
 namespace hermite {
 
-std::vector<double> WorkArray(size_t n)
-{
-    try {
-        return std::vector<double>(n, 0.0);
-    } catch (const std::bad_alloc&) {
-        throw AlgoNoMemory;
-    } catch (const std::length_error&) {
-        throw AlgoNoMemory;
-    }
-}
-
 void SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode)
 {
     CheckMode(mode);
@@ -87,7 +76,7 @@ void SolveTangents(const double* h, const double* t, const double* y, double* m,
 
     const int last = n - 1;
     BorderedBandMatrix a(n, closed ? 1 : 0, 2);
-    std::vector<double> rhs = WorkArray(static_cast<size_t>(n));
+    std::vector<double> rhs = AlgoWorkArray(static_cast<size_t>(n));
     auto yAt = [&](int i) { return i == n ? y[0] : y[i]; };
     auto interiorRhs = [&](int i) {
         return 3 * (h[i] * h[i] * (yAt(i + 1) - y[i]) + h[i + 1] * h[i + 1] * (y[i] - y[i - 1])) / (h[i] * h[i + 1]);
@@ -200,8 +189,8 @@ void ParamAndTangents(const double* x, const double* y, int n, double* tanX, dou
         throw AlgoInvalidInput;
 
     const size_t size = static_cast<size_t>(k) + 1;
-    std::vector<double> px = WorkArray(size), py = WorkArray(size), chord = WorkArray(size), t = WorkArray(size),
-                        mx = WorkArray(size), my = WorkArray(size);
+    std::vector<double> px = AlgoWorkArray(size), py = AlgoWorkArray(size), chord = AlgoWorkArray(size), t = AlgoWorkArray(size),
+                        mx = AlgoWorkArray(size), my = AlgoWorkArray(size);
     for (int j = 0; j < k; ++j) {
         px[static_cast<size_t>(j)] = x[retained[static_cast<size_t>(j)]];
         py[static_cast<size_t>(j)] = y[retained[static_cast<size_t>(j)]];

@@ -123,11 +123,11 @@ private:
     void FindCorners()
     {
         const size_t size = static_cast<size_t>(SegmentCount()) + 1;
-        nodeX = hermite::WorkArray(size);
-        nodeY = hermite::WorkArray(size);
-        nodeTanX = hermite::WorkArray(size);
-        nodeTanY = hermite::WorkArray(size);
-        nodeParam = hermite::WorkArray(size);
+        nodeX = AlgoWorkArray(size);
+        nodeY = AlgoWorkArray(size);
+        nodeTanX = AlgoWorkArray(size);
+        nodeTanY = AlgoWorkArray(size);
+        nodeParam = AlgoWorkArray(size);
         try {
             vertexFree.assign(size, 0);
             nodeSegment.assign(size, 0);

@@ -7,9 +7,6 @@
 
 namespace hermite {
 
-// A zeroed work array; AlgoException 2 when it cannot be had.
-std::vector<double> WorkArray(size_t n);
-
 // The tangent system of one coordinate (see GetTangentAtNode); throws AlgoException 6
 // for invalid input or a singular system, leaving m untouched.
 void SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode);

@@ -1,3 +1,4 @@
+#include "geomcore/kernel/tests/AlgoTestUtil.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,16 +8,7 @@
 
 namespace {
 
-template <typename F>
-int CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (AlgoException e) {
-        return e;
-    }
-    return -1;
-}
+using algotest::CodeOf;
 
 // An independent natural cubic spline: second derivatives M from the tridiagonal system
 // h[i] M[i-1] + 2 (h[i] + h[i+1]) M[i] + h[i+1] M[i+1] = 6 (d[i+1] - d[i]), M = 0 at

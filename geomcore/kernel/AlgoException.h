@@ -2,6 +2,11 @@
 // The one error type of the numeric and geometry code: a code thrown by value.
 // Geomcore, AlgoLum and the data model's spline code all throw it.
 
+#include <cstddef>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
 enum AlgoException {
     AlgoEmptyTree = 0,          // a search tree was to be built from an empty list
     AlgoNoMemory = 2,           // allocation failed, no segment made, wrong segment class, capacity exceeded
@@ -11,3 +16,15 @@ enum AlgoException {
     AlgoInvalidInput = 6,       // invalid input: wrong kind, order, open contour, empty or non-empty container
     AlgoGiveUp = 7              // never raised by the library; callbacks use it to stop an operation at once
 };
+
+// A zero-filled work array; running out of memory is reported as AlgoNoMemory.
+inline std::vector<double> AlgoWorkArray(std::size_t n)
+{
+    try {
+        return std::vector<double>(n, 0.0);
+    } catch (const std::bad_alloc&) {
+        throw AlgoNoMemory;
+    } catch (const std::length_error&) {
+        throw AlgoNoMemory;
+    }
+}

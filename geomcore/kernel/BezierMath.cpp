@@ -1,4 +1,5 @@
 #include "geomcore/kernel/BezierMath.h"
+#include "geomcore/kernel/BezierSelfIntersect.h"
 
 #include <cmath>
 #include <optional>
@@ -72,23 +73,8 @@ double PolygonStart(const BezierControlPoints& c, double scale, const InterfaceP
     return (s[k] * legLength[k] + before) * scale / sum;
 }
 
-// Whether the control polygon turns by at least pi, either way: only such a curve can
-// hold two basins for a projection. (The self-intersection pre-test asks the same of
-// left turns alone.)
-bool StronglyCurved(const InterfacePoint* p)
-{
-    if (PointsEqual(p[1], p[2], 0.0001))
-        return false;
-    const InterfacePoint d0 = p[1] - p[0], d1 = p[2] - p[1], d2 = p[3] - p[2];
-    const InterfacePoint u0 = UnitVector(d0), u1 = UnitVector(d1), u2 = UnitVector(d2);
-    double a0 = ClampedArcCos(DotProduct(u0, u1));
-    double a2 = ClampedArcCos(DotProduct(u2, u1));
-    if (CrossProduct(d0, d1) <= -1e-12)
-        a0 = -a0;
-    if (CrossProduct(d1, d2) <= -1e-12)
-        a2 = -a2;
-    return std::fabs(a0 + a2) >= GeomPi;
-}
+// A control polygon that turns by at least pi either way (TurnsHalfCircle) can hold two
+// basins for a projection, so such a curve is cut before it is searched.
 
 // The parameter where the tangent is parallel to the chord, for cutting a strongly
 // curved curve in two; none when there is no such single parameter.
@@ -129,7 +115,7 @@ std::optional<double> InnerCut(const BezierControlPoints& c)
 
 int PointOnBezier(const BezierControlPoints& c, double scale, const InterfacePoint& point, double tol, int depth)
 {
-    if (depth < kMaxSplitDepth && StronglyCurved(c.points)) {
+    if (depth < kMaxSplitDepth && TurnsHalfCircle(c.points)) {
         // Refinement from the control polygon can settle in the wrong basin of a
         // strongly curved curve, so such a curve is asked in two halves.
         if (const std::optional<double> r = InnerCut(c)) {
@@ -151,7 +137,7 @@ int PointOnBezier(const BezierControlPoints& c, double scale, const InterfacePoi
 double PointDistance(const BezierControlPoints& c, double scale, const InterfacePoint& point, double* ratio,
                      int depth)
 {
-    if (depth < kMaxSplitDepth && StronglyCurved(c.points) &&
+    if (depth < kMaxSplitDepth && TurnsHalfCircle(c.points) &&
         !PointsEqual(c.points[0], c.points[3], 0.0001)) {
         if (const std::optional<double> r = InnerCut(c)) {
             BezierControlPoints first, second;

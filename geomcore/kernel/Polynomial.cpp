@@ -41,18 +41,6 @@ double SafeSquareRoot(double x)
 
 // ---- Base_Polynomial ----------------------------------------------------------------
 
-namespace {
-std::vector<double> MakeBuffer(size_t n)
-{
-    try {
-        return std::vector<double>(n, 0.0);
-    } catch (const std::bad_alloc&) {
-        throw AlgoNoMemory;
-    } catch (const std::length_error&) {
-        throw AlgoNoMemory;
-    }
-}
-}  // namespace
 
 Base_Polynomial::Base_Polynomial(int deg, double* c)
 {
@@ -67,7 +55,7 @@ Base_Polynomial::Base_Polynomial(int deg, double* c)
     for (int k = 0; k <= top; ++k)
         if (IsZero(c[k]))
             c[k] = 0.0;
-    coefficients = MakeBuffer(static_cast<size_t>(top) + 1);
+    coefficients = AlgoWorkArray(static_cast<size_t>(top) + 1);
     std::copy(c, c + top + 1, coefficients.begin());
     degree = top;
 }
@@ -110,7 +98,7 @@ Base_Polynomial Base_Polynomial::Differentiate() const
         throw AlgoInvalidInput;
     if (degree == 0)
         return Normalised({0.0});
-    std::vector<double> c = MakeBuffer(static_cast<size_t>(degree));
+    std::vector<double> c = AlgoWorkArray(static_cast<size_t>(degree));
     for (int k = 1; k <= degree; ++k)
         c[static_cast<size_t>(k - 1)] = k * coefficients[static_cast<size_t>(k)];
     return Normalised(std::move(c));
@@ -177,7 +165,7 @@ Base_Polynomial operator*(const Base_Polynomial& p, const Base_Polynomial& q)
 {
     if (p.degree < 0 || q.degree < 0)
         throw AlgoInvalidInput;
-    std::vector<double> c = MakeBuffer(static_cast<size_t>(p.degree + q.degree) + 1);
+    std::vector<double> c = AlgoWorkArray(static_cast<size_t>(p.degree + q.degree) + 1);
     if (p.degree <= 10 || q.degree <= 10) {
         for (int i = 0; i <= p.degree; ++i)
             for (int j = 0; j <= q.degree; ++j)

@@ -2,6 +2,7 @@
 // Shared helpers of the segment-function, contour and arc-piece tests: record
 // builders, dense sampling of records, and GEOS as an independent check.
 
+#include "AlgoTestUtil.h"
 #include <geos_c.h>
 
 #include <cmath>
@@ -16,18 +17,9 @@
 
 namespace gfunctest {
 
-inline constexpr double kPi = 3.14159265358979323846;
+using algotest::kPi;
 
-template <typename F>
-int CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (AlgoException e) {
-        return static_cast<int>(e);
-    }
-    return -1;
-}
+using algotest::CodeOf;
 
 inline InterfaceSegment Line(InterfacePoint a, InterfacePoint b)
 {

@@ -1,6 +1,7 @@
 // Line, arc and Bezier contacts with known answers: crossings, ends on segments,
 // tangencies and shared stretches; the root isolation and the loop test beneath.
 
+#include "AlgoTestUtil.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,16 +39,7 @@ struct Case {
     int contact; // expected contact of every record
 };
 
-template <typename F>
-int CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (AlgoException e) {
-        return static_cast<int>(e);
-    }
-    return -1;
-}
+using algotest::CodeOf;
 
 TEST(IsectCases, KnownContactsOfLinesArcsAndCurves)
 {

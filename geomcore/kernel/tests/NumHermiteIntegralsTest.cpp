@@ -1,3 +1,4 @@
+#include "AlgoTestUtil.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,16 +26,7 @@ double BasisSecond(short type, double L, double s)
     return h2[type] * (type >= 2 ? L : 1.0) / (L * L);
 }
 
-template <typename F>
-int CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (AlgoException e) {
-        return e;
-    }
-    return -1;
-}
+using algotest::CodeOf;
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "AlgoTestUtil.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,16 +13,7 @@ Base_Polynomial Poly(std::vector<double> c)
     return Base_Polynomial(static_cast<int>(c.size()) - 1, c.data());
 }
 
-template <typename F>
-int CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (AlgoException e) {
-        return e;
-    }
-    return -1;
-}
+using algotest::CodeOf;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // Plane vector helpers, boxes, and the line and arc classes.
+#include "AlgoTestUtil.h"
 #include <gtest/gtest.h>
 #include <geos_c.h>
 
@@ -12,18 +13,9 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using algotest::kPi;
 
-template <typename F>
-int CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (AlgoException e) {
-        return static_cast<int>(e);
-    }
-    return -1;
-}
+using algotest::CodeOf;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Cubic Bezier class, temporary segments and factories, the segment store,
 // reversal, side test and contour area (areas checked against GEOS).
+#include "AlgoTestUtil.h"
 #include <gtest/gtest.h>
 #include <geos_c.h>
 
@@ -16,18 +17,9 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using algotest::kPi;
 
-template <typename F>
-int CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (AlgoException e) {
-        return static_cast<int>(e);
-    }
-    return -1;
-}
+using algotest::CodeOf;
 
 InterfaceSegment Line(InterfacePoint a, InterfacePoint b)
 {
