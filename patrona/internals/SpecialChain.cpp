@@ -148,7 +148,6 @@ Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick)
 Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point,
                                   int* outSize, Cpoint_type* outPoint)
 {
-    const CSpecialHooks& hooks = SpecialHooks();
     const double pick = PickDistance();
     int dx = 0, dy = 0;
     const bool onDevice = BoardWorldToDevice(point.x, point.y, dx, dy);

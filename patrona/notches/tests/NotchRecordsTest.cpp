@@ -110,8 +110,9 @@ TEST_F(NotchRecords, ContourPointCarriesItsNotchesThroughAFile)
         back.GetNotches().Add(target);
         TempDesignFile in(data);
         const int ok = back.Load(in.get());
-        if (ok)
+        if (ok) {
             EXPECT_TRUE(target->GetFirstSetShape()->IsEqual(*notch->GetFirstSetShape(), false));
+        }
         return ok;
     };
     EXPECT_EQ(reader(body, notch->Id.GetId()), 1);
