@@ -3,6 +3,7 @@
 // arc, text, line, base line, internal contour, dimension). The specials of one piece
 // form one doubly linked chain whose head the piece holds.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,6 +108,11 @@ public:
     virtual void PasteGrading(const CPointPosition& grading, int pasteX, int pasteY, int pointNumber) = 0;
     virtual void ReverseDirection() = 0;
     virtual int GetSizeCount() const = 0;
+    // Design-file records: the element's own record body at a size, and the graded
+    // position of single-point kinds.
+    virtual void Save(FILE* file, int size, int a, int b) = 0;
+    virtual void SavePosition(FILE* file) = 0;
+    virtual int LoadPosition(FILE* file) = 0;
     virtual void MirrorAcrossLinePerSize(const CGradedValueArray& x1, const CGradedValueArray& y1,
                                          const CGradedValueArray& x2, const CGradedValueArray& y2);
     virtual void MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2,
@@ -216,6 +222,9 @@ struct CSpecialPick {
 // The special with the point nearest the pick (closer than the pick distance), visiting
 // the base size first; publishes the picked position to the editing tools.
 Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick);
+// Writes one internal-element record per special of the chain, in chain order: the
+// element's body at the size (clamped to its last size), attribute code, layer, id.
+void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b);
 void MoveSelectedSpecials(double dx, double dy);
 void RotateAllSpecials(Cspecial_list* chain, double angle, double cx, double cy);
 void RotateSelectedSpecials(Cspecial_list* chain, double angle, double cx, double cy);

@@ -38,6 +38,9 @@ public:
     void PasteGrading(const CPointPosition&, int, int, int) override {}
     void ReverseDirection() override {}
     int GetSizeCount() const override { return 1; }
+    void Save(FILE*, int, int, int) override {}
+    void SavePosition(FILE*) override {}
+    int LoadPosition(FILE*) override { return 0; }
     void DeleteSize(int) override {}
     double DistanceTo(double, double, int) const override { return 0.0; }
     int IsGradable() const override { return 1; }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/Element.h"
@@ -64,7 +65,15 @@ public:
     void ReorderSizes(const std::vector<int>&) override {}
     void PasteGrading(const CPointPosition&, int, int, int) override {}
     void ReverseDirection() override {}
-    int GetSizeCount() const override { return 1; }
+    int GetSizeCount() const override { return sizeCount; }
+    void Save(FILE* file, int size, int, int) override
+    {
+        savedSize = size;
+        WriteDesignByte(1, file);
+        WriteDesignInt(kind, file);
+    }
+    void SavePosition(FILE*) override {}
+    int LoadPosition(FILE*) override { return 0; }
     void DeleteSize(int) override {}
     double DistanceTo(double x, double y, int) const override { return std::hypot(x - px, y - py); }
     int IsGradable() const override { return 1; }
@@ -78,6 +87,8 @@ public:
     platform::Rect rect{-1000, -1000, -999, -999};
     int moves = 0;
     int rotations = 0;
+    int sizeCount = 1;
+    int savedSize = -99;
 };
 
 // A button is judged by its tens digit.
@@ -408,4 +419,44 @@ TEST_F(SpecialListTest, PickOverSizesVisitsTheBaseFirstAndHonoursTheMode)
         EXPECT_EQ(pick.outSize, c.size) << c.x << " mode " << c.mode;
         EXPECT_EQ(published, c.special ? 7 : 0);
     }
+}
+
+TEST_F(SpecialListTest, ChainRecordsWrapEachBodyWithCodeLayerAndId)
+{
+    ResetDesignStreamTestState();
+    FakeSpecial first(nullptr, SpecialKindText, 7, 0, 0);
+    first.sizeCount = 3;
+    FakeSpecial second(nullptr, SpecialKindLine, 9, 0, 0);
+    second.InsertAfter(&first);
+    second.SetLayer(4);
+    TempDesignFile file;
+    SaveSpecialChain(&first, file.get(), 5, 0, 0);
+    EXPECT_EQ(first.savedSize, 2);   // clamped to the element's last size
+    EXPECT_EQ(second.savedSize, 0);
+
+    auto le32 = [](int v) {
+        return DesignBytes{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                           static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    };
+    auto int16 = [](int v) { return DesignBytes{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; };
+    DesignBytes expected;
+    auto add = [&](const DesignBytes& b) { expected.insert(expected.end(), b.begin(), b.end()); };
+    // The default stream writes 2-byte ints.
+    add({13, 1});
+    add(int16(SpecialKindText));
+    add({38});
+    add(le32(7));
+    add({84});
+    add(le32(first.GetId()));
+    add({0, 13, 1});
+    add(int16(SpecialKindLine));
+    add({38});
+    add(le32(9));
+    add({15});
+    add(int16(4));
+    add({84});
+    add(le32(second.GetId()));
+    add({0});
+    EXPECT_EQ(file.Bytes(), expected);
+    second.Unlink();
 }
