@@ -341,7 +341,7 @@ bool CPointPosition::SecondSetIsGraded() const
            secondSet.dy.GetCount() >= d.SecondSetSizeCount;
 }
 
-void CPointPosition::SetXAtSize(int index, double value)
+void CPointPosition::SetAxisAtSize(bool xAxis, int index, double value)
 {
     const CDesignContext& d = Design();
     const bool second = index < 0;
@@ -354,47 +354,25 @@ void CPointPosition::SetXAtSize(int index, double value)
     SetAxisCount(block.dy, need);
     const int count = second ? std::max(d.SecondSetSizeCount, index + 1) : GetSizeCount();
     const int base = second ? d.SecondSetBaseIndex : d.BaseSizeIndex;
-    const double e = value - GetXAtSize(index, nullptr, second);
+    const double now = xAxis ? GetXAtSize(index, nullptr, second) : GetYAtSize(index, nullptr, second);
+    const double e = value - now;
     if (index == base) {
         // The shared base point moves: both sets' neighbouring steps take it back.
-        x = value;
-        MoveStep(block, true, index, base, count, e);
+        (xAxis ? x : y) = value;
+        MoveStep(block, xAxis, index, base, count, e);
         if (second)
-            MoveStep(*this, true, d.BaseSizeIndex, d.BaseSizeIndex, GetSizeCount(), e);
+            MoveStep(*this, xAxis, d.BaseSizeIndex, d.BaseSizeIndex, GetSizeCount(), e);
         else if (SecondSetIsGraded())
-            MoveStep(secondSet, true, d.SecondSetBaseIndex, d.SecondSetBaseIndex, d.SecondSetSizeCount, e);
+            MoveStep(secondSet, xAxis, d.SecondSetBaseIndex, d.SecondSetBaseIndex, d.SecondSetSizeCount, e);
     } else {
-        MoveStep(block, true, index, base, count, e);
+        MoveStep(block, xAxis, index, base, count, e);
     }
     SetGradeChanged(1);
 }
 
-void CPointPosition::SetYAtSize(int index, double value)
-{
-    const CDesignContext& d = Design();
-    const bool second = index < 0;
-    if (second)
-        index = ~index;
-    CPointPositionData& block = second ? secondSet : static_cast<CPointPositionData&>(*this);
-    const int setCount = second ? d.SecondSetSizeCount : std::max(GetSizeCount(), d.SizeCount);
-    const int need = std::max(index + 1, setCount);
-    SetAxisCount(block.dx, need);
-    SetAxisCount(block.dy, need);
-    const int count = second ? std::max(d.SecondSetSizeCount, index + 1) : GetSizeCount();
-    const int base = second ? d.SecondSetBaseIndex : d.BaseSizeIndex;
-    const double e = value - GetYAtSize(index, nullptr, second);
-    if (index == base) {
-        y = value;
-        MoveStep(block, false, index, base, count, e);
-        if (second)
-            MoveStep(*this, false, d.BaseSizeIndex, d.BaseSizeIndex, GetSizeCount(), e);
-        else if (SecondSetIsGraded())
-            MoveStep(secondSet, false, d.SecondSetBaseIndex, d.SecondSetBaseIndex, d.SecondSetSizeCount, e);
-    } else {
-        MoveStep(block, false, index, base, count, e);
-    }
-    SetGradeChanged(1);
-}
+void CPointPosition::SetXAtSize(int index, double value) { SetAxisAtSize(true, index, value); }
+
+void CPointPosition::SetYAtSize(int index, double value) { SetAxisAtSize(false, index, value); }
 
 void CPointPosition::GetPositionAtSize(int index, double* px, double* py) const
 {

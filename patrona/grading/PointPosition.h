@@ -235,6 +235,7 @@ protected:
     int gradeChanged = 0;
 
 private:
+    void SetAxisAtSize(bool xAxis, int index, double value);
     void AttachOwnerFlags();
     bool SecondSetIsGraded() const;
 };
