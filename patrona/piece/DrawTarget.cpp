@@ -171,7 +171,7 @@ void ClipDeviceLineTo(CDrawTarget& target, double x, double y, double prevX, dou
     const bool sameSide = (x < -L && prevX < -L) || (x > L && prevX > L) ||
                           (y < -L && prevY < -L) || (y > L && prevY > L);
     if (!sameSide && (x == x) && (y == y) && (prevX == prevX) && (prevY == prevY)) {
-        double kept[2][2];
+        double kept[2][2] = {};
         int n = 0;
         auto keep = [&](double px, double py) {
             if (n >= 2)
