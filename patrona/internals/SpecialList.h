@@ -222,7 +222,7 @@ struct CSpecialPick {
 // The special with the point nearest the pick (closer than the pick distance), visiting
 // the base size first; publishes the picked position to the editing tools.
 Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick);
-// Writes one internal-element record per special of the chain, in chain order: the
+// Writes one internal-element record for each special of the chain, in chain order: the
 // element's body at the size (clamped to its last size), attribute code, layer, id.
 void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b);
 void MoveSelectedSpecials(double dx, double dy);
