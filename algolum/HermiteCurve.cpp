@@ -1,5 +1,6 @@
 // Chord-length parametrisation, node tangents and evaluation of cubic Hermite splines.
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -237,18 +238,26 @@ void GetTangentAtNode(const double* h, const double* t, const double* y, double*
     hermite::SolveTangents(h, t, y, m, n, mode);
 }
 
-double HermEval(double t, const double* param, const double* value, const double* tangent, short n)
+namespace {
+// The interval of the curve that holds t, after the checks both evaluations share;
+// 0 when t lies at or before the start (or there is one node).
+int LocateParameter(double& t, const double* param, const double* value, const double* tangent, short n)
 {
     if (param == nullptr || value == nullptr || tangent == nullptr || n < 1 || std::isnan(t))
         throw AlgoInvalidInput;
     CheckParameters(param, n);
     if (t <= 0 || n == 1)
+        return 0;
+    t = std::clamp(t, param[0], param[n - 1]);
+    return FindInterval(t, param, n);
+}
+}  // namespace
+
+double HermEval(double t, const double* param, const double* value, const double* tangent, short n)
+{
+    const int k = LocateParameter(t, param, value, tangent, n);
+    if (k == 0)
         return value[0];
-    if (t > param[n - 1])
-        t = param[n - 1];
-    if (t < param[0])
-        t = param[0];
-    const int k = FindInterval(t, param, n);
     const double H = param[k] - param[k - 1];
     if (std::fabs(H) <= kShortInterval)
         return value[k - 1];
@@ -260,16 +269,9 @@ double HermEval(double t, const double* param, const double* value, const double
 
 double HermDerv(double t, const double* param, const double* value, const double* tangent, short n)
 {
-    if (param == nullptr || value == nullptr || tangent == nullptr || n < 1 || std::isnan(t))
-        throw AlgoInvalidInput;
-    CheckParameters(param, n);
-    if (t <= 0 || n == 1)
+    const int k = LocateParameter(t, param, value, tangent, n);
+    if (k == 0)
         return tangent[0];
-    if (t > param[n - 1])
-        t = param[n - 1];
-    if (t < param[0])
-        t = param[0];
-    const int k = FindInterval(t, param, n);
     const double H = param[k] - param[k - 1];
     // Points merged into one node share its tangent; their interval has no length.
     if (std::fabs(H) <= kShortInterval)

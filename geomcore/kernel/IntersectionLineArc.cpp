@@ -36,6 +36,25 @@ double SegmentDistance(GeomSegment* s, const InterfacePoint& p, double tol)
     return s->PointDistance(p, tol, nullptr);
 }
 
+// Two candidate contacts of a circle crossing: two points, or one tangent point whose two
+// computed candidates coincide (then the one that lies on both segments is kept).
+short FinishCircleCandidates(IntersectionRecord* out, GeomSegment* a, GeomSegment* b, double tol,
+                             bool twoPoints, bool touching)
+{
+    if (twoPoints) {
+        if (touching)
+            MarkBoth(out);
+        return 2;
+    }
+    const double eps = tol <= 1e-4 ? 1e-10 : 1e-4;
+    auto onBoth = [&](const InterfacePoint& p) {
+        return a->ClassifyPoint(p, eps, nullptr) == 0 && b->ClassifyPoint(p, eps, nullptr) == 0;
+    };
+    if (!onBoth(out[0].point) && onBoth(out[1].point))
+        out[0] = out[1];
+    return 1;
+}
+
 } // namespace
 
 short IntersectLineLine(IntersectionRecord* out, GeomLine* first, GeomLine* second, double tol)
@@ -349,19 +368,7 @@ short IntersectArcArc(IntersectionRecord* out, GeomArc* first, GeomArc* second, 
         }
         return static_cast<short>(n);
     }
-    if (!near(P0, P1)) {
-        if (touching)
-            MarkBoth(out);
-        return 2;
-    }
-    // A double point: keep the candidate that lies on both arcs.
-    const double eps = tol <= 1e-4 ? 1e-10 : 1e-4;
-    auto onBoth = [&](const InterfacePoint& p) {
-        return first->ClassifyPoint(p, eps, nullptr) == 0 && second->ClassifyPoint(p, eps, nullptr) == 0;
-    };
-    if (!onBoth(P0) && onBoth(P1))
-        out[0] = out[1];
-    return 1;
+    return FinishCircleCandidates(out, first, second, tol, !near(P0, P1), touching);
 }
 
 short IntersectLineArc(IntersectionRecord* out, GeomSegment* a, GeomSegment* b, double tol)
@@ -489,16 +496,5 @@ short IntersectLineArc(IntersectionRecord* out, GeomSegment* a, GeomSegment* b, 
         }
         return static_cast<short>(n);
     }
-    if (!near(P0, P1)) {
-        if (touching)
-            MarkBoth(out);
-        return 2;
-    }
-    const double eps = tol <= 1e-4 ? 1e-10 : 1e-4;
-    auto onBoth = [&](const InterfacePoint& p) {
-        return a->ClassifyPoint(p, eps, nullptr) == 0 && b->ClassifyPoint(p, eps, nullptr) == 0;
-    };
-    if (!onBoth(P0) && onBoth(P1))
-        out[0] = out[1];
-    return 1;
+    return FinishCircleCandidates(out, a, b, tol, !near(P0, P1), touching);
 }
