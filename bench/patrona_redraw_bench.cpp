@@ -80,6 +80,7 @@ void SetBoard(platform::DC* dc)
     ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
     ViewTransform.SetWorldWindow(0.0, 0.0, 600.0, 450.0, 1);
     ViewTransform.SetDC(dc, 1);
+    InstallBoardHooks();  // the size paths lay out on the board, as in the program
 }
 
 void Finish(benchmark::State& state, int drawn)

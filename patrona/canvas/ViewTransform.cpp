@@ -8,41 +8,20 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "platform/gdi.h"
 
 CViewTransform ViewTransform;
 platform::Window* BoardWindow = nullptr;
 double BoardWorldWindow[4] = {0.0, 0.0, 1.0, 1.0};
 
-bool BoardWorldToDevice(double x, double y, int& dx, int& dy)
+void InstallBoardHooks()
 {
-    if (!BoardWindow)
-        return false;
-    dx = ViewTransform.WorldToDeviceX(x);
-    dy = ViewTransform.WorldToDeviceY(y);
-    return true;
-}
-
-bool BoardDeviceToWorld(int dx, int dy, double& x, double& y)
-{
-    if (!BoardWindow)
-        return false;
-    x = ViewTransform.DeviceToWorldX(dx);
-    y = ViewTransform.DeviceToWorldY(dy);
-    return true;
+    ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
+    ModelHooks().BoardWindow = [] { return BoardWindow; };
 }
 
 namespace {
-
-// Halves round away from zero; far values stop at the int-safe limit.
-int RoundDevice(double v)
-{
-    constexpr double limit = 1073741824.0;  // 2^30: sums of two stay within int
-    if (!(v == v))
-        return 0;
-    v = std::clamp(v, -limit, limit);
-    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
-}
 
 int64_t NowMs()
 {
@@ -114,14 +93,6 @@ void CViewTransform::ReapplyWorldWindow()
     SetWorldWindow(rx0, ry0, rx1, ry1, 1);
 }
 
-void CViewTransform::GetWorldWindow(double& x0, double& y0, double& x1, double& y1) const
-{
-    x0 = wx0;
-    y0 = wy0;
-    x1 = wx1;
-    y1 = wy1;
-}
-
 void CViewTransform::GetRequestedWindow(double& x0, double& y0, double& x1, double& y1) const
 {
     x0 = rx0;
@@ -136,14 +107,6 @@ void CViewTransform::SetDeviceRect(int l, int t, int r, int b)
     top = t;
     right = r;
     bottom = b;
-}
-
-void CViewTransform::GetDeviceRect(int& l, int& t, int& r, int& b) const
-{
-    l = left;
-    t = top;
-    r = right;
-    b = bottom;
 }
 
 void CViewTransform::SetDC(platform::DC* target, int screenFlag)
@@ -165,26 +128,6 @@ void CViewTransform::ReadDeviceAspect()
         if (std::abs(ay) > 0 && ax > 0)
             aspect = static_cast<double>(ax) / ay;
     }
-}
-
-int CViewTransform::WorldToDeviceX(double x) const
-{
-    return RoundDevice(WorldToDeviceXd(x));
-}
-
-int CViewTransform::WorldToDeviceY(double y) const
-{
-    return RoundDevice(WorldToDeviceYd(y));
-}
-
-double CViewTransform::DeviceToWorldX(int x) const
-{
-    return (x - left) / xScale + wx0;
-}
-
-double CViewTransform::DeviceToWorldY(int y) const
-{
-    return (bottom - y) / yScale + wy0;
 }
 
 void CViewTransform::ExtendDeviceBounds(int x, int y)
@@ -254,8 +197,8 @@ void CViewTransform::LineTo(double x, double y, int dash)
     } else {
         devY = WorldToDeviceYd(y);
     }
-    const int endDevX = RoundDevice(devX);
-    const int endDevY = RoundDevice(devY);
+    const int endDevX = RoundToDevice(devX);
+    const int endDevY = RoundToDevice(devY);
     ExtendDeviceBounds(endDevX, endDevY);
 
     // Clipping in floating point: no device coordinate can wrap, however far the point.
@@ -321,8 +264,8 @@ void CViewTransform::LineTo(double x, double y, int dash)
         bx = found[1 - f][0];
         by = found[1 - f][1];
     }
-    const platform::Point p0{RoundDevice(ax), RoundDevice(ay)};
-    const platform::Point p1{RoundDevice(bx), RoundDevice(by)};
+    const platform::Point p0{RoundToDevice(ax), RoundToDevice(ay)};
+    const platform::Point p1{RoundToDevice(bx), RoundToDevice(by)};
     if (dc) {
         if (dc->GetCurrentPosition() != p0 || p0.x != penDevX || p0.y != penDevY)
             dc->MoveTo(p0);
@@ -336,8 +279,8 @@ void CViewTransform::LineTo(double x, double y, int dash)
             const int steps = static_cast<int>(std::floor(len / dash));
             bool draw = true;
             for (int i = 1; i <= steps; ++i) {
-                const platform::Point q{RoundDevice(p0.x + ux * dash * i),
-                                        RoundDevice(p0.y + uy * dash * i)};
+                const platform::Point q{RoundToDevice(p0.x + ux * dash * i),
+                                        RoundToDevice(p0.y + uy * dash * i)};
                 if (draw)
                     dc->LineTo(q);
                 else

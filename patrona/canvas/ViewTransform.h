@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "patrona/piece/DeviceMapping.h"
+
 class CContourPath;
 class CCurvePiece;
 class Celement;
@@ -17,11 +19,7 @@ class DC;
 class Window;
 }
 
-// Device coordinates handed to a DC stay within this range: far points are clipped in
-// floating point first, so nothing wraps or overflows on the way to the device.
-constexpr int DeviceCoordLimit = 4000000;
-
-class CViewTransform {
+class CViewTransform : public CDeviceMapping {
 public:
     CViewTransform();
     virtual ~CViewTransform() = default;
@@ -29,10 +27,8 @@ public:
     // Mapping.
     CViewTransform& SetWorldWindow(double x0, double y0, double x1, double y1, int oneScale);
     void ReapplyWorldWindow();
-    void GetWorldWindow(double& x0, double& y0, double& x1, double& y1) const;
     void GetRequestedWindow(double& x0, double& y0, double& x1, double& y1) const;
     void SetDeviceRect(int left, int top, int right, int bottom);
-    void GetDeviceRect(int& left, int& top, int& right, int& bottom) const;
     void SetDC(platform::DC* dc, int screen);
     platform::DC* GetDC() const { return dc; }
     int IsPrinting() const { return printing; }
@@ -42,17 +38,7 @@ public:
     void ReadDeviceAspect();
     double GetDeviceAspect() const { return aspect; }
     void SetDeviceAspect(double value) { aspect = value; }
-    double GetXScale() const { return xScale; }
-    double GetYScale() const { return yScale; }
     double GetThreePixelWidth() const { return threePixels; }
-
-    int WorldToDeviceX(double x) const;
-    int WorldToDeviceY(double y) const;
-    // Unrounded device coordinates (no range limit).
-    double WorldToDeviceXd(double x) const { return left + (x - wx0) * xScale; }
-    double WorldToDeviceYd(double y) const { return bottom - (y - wy0) * yScale; }
-    double DeviceToWorldX(int x) const;
-    double DeviceToWorldY(int y) const;
 
     // Accumulated device bounds of what was drawn.
     void ExtendDeviceBounds(int x, int y);
@@ -87,10 +73,7 @@ public:
 private:
     double aspect = 1.0;
     double rx0 = 0.0, ry0 = 0.0, rx1 = 1.0, ry1 = 1.0;  // requested window
-    double wx0 = 0.0, wy0 = 0.0, wx1 = 1.0, wy1 = 1.0;  // effective window
-    int left = 0, top = 0, right = 1, bottom = 1;
     int boundsMinX = 0, boundsMaxX = 0, boundsMinY = 0, boundsMaxY = 0;
-    double xScale = 1.0, yScale = 1.0;
     double penX = 0.0, penY = 0.0;
     int penDevX = 0, penDevY = 0;
     int valid = 0;
@@ -109,10 +92,9 @@ extern platform::Window* BoardWindow;
 // The board's visible world window x0, y0, x1, y1.
 extern double BoardWorldWindow[4];
 
-// A point of the board through ViewTransform; false, with nothing converted, while there
-// is no board window.
-bool BoardWorldToDevice(double x, double y, int& dx, int& dy);
-bool BoardDeviceToWorld(int dx, int dy, double& x, double& y);
+// Answers the model's board hooks (ModelHooks().BoardView and BoardWindow) with
+// ViewTransform and BoardWindow.
+void InstallBoardHooks();
 
 // Segment against a closed rectangle.
 int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY,

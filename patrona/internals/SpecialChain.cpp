@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ModelHooks.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <new>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ModelHooks.h"

@@ -5,8 +5,8 @@
 
 #include "misc/Point.h"
 #include "patrona/notches/Notch.h"
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
@@ -369,8 +369,9 @@ void Ccont::GetDeviceRect(int& left, int& top, int& right, int& bottom) const
 
 void Ccont::UpdateDeviceRect()
 {
-    const int l = ViewTransform.WorldToDeviceX(bounds[0]), t = ViewTransform.WorldToDeviceY(bounds[3]);
-    const int r = ViewTransform.WorldToDeviceX(bounds[2]), b = ViewTransform.WorldToDeviceY(bounds[1]);
+    const CDeviceMapping& board = BoardMapping();
+    const int l = board.WorldToDeviceX(bounds[0]), t = board.WorldToDeviceY(bounds[3]);
+    const int r = board.WorldToDeviceX(bounds[2]), b = board.WorldToDeviceY(bounds[1]);
     deviceRect[0] = l - 1;
     deviceRect[1] = t - 1;
     deviceRect[2] = r + 1;

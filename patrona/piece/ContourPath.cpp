@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/GradedArray.h"
 
 namespace {
@@ -36,6 +36,7 @@ CContourPath::CContourPath() = default;
 void CContourPath::ApplyOptions(const CPathOptions& options)
 {
     LiveWindow = options.liveWindow;
+    View = options.view;
     DrawEnabled = options.drawEnabled;
     CurveStep = options.curveStep;
     WorldOutput = options.worldOutput;
@@ -151,6 +152,7 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
         DartMarks.assign(static_cast<size_t>(Count), 0);
 
     std::vector<const CContourPoint*> points(static_cast<size_t>(Count));
+    const CDeviceMapping& view = Mapping();
     const CContourPoint* p = R;
     StartIndex = EndIndex = 0;
     bool startSeen = false, endSeen = false;
@@ -168,8 +170,8 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
         }
         WorldX[size_t(i)] = x;
         WorldY[size_t(i)] = y;
-        DeviceX[size_t(i)] = ViewTransform.WorldToDeviceX(x);
-        DeviceY[size_t(i)] = ViewTransform.WorldToDeviceY(y);
+        DeviceX[size_t(i)] = view.WorldToDeviceX(x);
+        DeviceY[size_t(i)] = view.WorldToDeviceY(y);
         CurveFlags[size_t(i)] = curves && p->IsCurvePoint() ? 1 : 0;
         GradeFlags[size_t(i)] = p->IsGradePoint() ? 1 : 0;
         if (p == S && !startSeen) {
@@ -206,10 +208,12 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
 
 std::unique_ptr<CContourPath> CContourPath::FoldedBaseOutline(const Ccont* contour,
                                                               const CContourPoint* start,
-                                                              platform::Window* liveWindow)
+                                                              platform::Window* liveWindow,
+                                                              const CDeviceMapping* view)
 {
     auto path = std::make_unique<CContourPath>();
     path->LiveWindow = liveWindow;
+    path->View = view;
     if (!contour || !start || contour->GetPointCount() == 0)
         return path;
     const int n = contour->GetPointCount();
@@ -264,29 +268,20 @@ std::unique_ptr<CContourPath> CContourPath::FoldedBaseOutline(const Ccont* conto
         v->resize(size_t(k));
     path->GradeFlags.resize(size_t(k));
     path->CurveSegments.resize(size_t(k));
-    for (int i = 0; i < k; ++i) {
-        path->DeviceX[size_t(i)] = ViewTransform.WorldToDeviceX(path->WorldX[size_t(i)]);
-        path->DeviceY[size_t(i)] = ViewTransform.WorldToDeviceY(path->WorldY[size_t(i)]);
-    }
+    path->UpdateDeviceCoords();
     path->StartIndex = path->EndIndex = 0;
     if (liveWindow && path->Count > 1)
         path->DrawWholeLive();
     return path;
 }
 
-namespace {
-
 template <class Fill>
-std::unique_ptr<CContourPath> FromArrays(int count, int closed, const int* curveFlags,
-                                         const uint8_t* gradeFlags, const CPathOptions& options,
-                                         Fill fill)
+std::unique_ptr<CContourPath> CContourPath::FromArrays(int count, int closed, const int* curveFlags,
+                                                       const uint8_t* gradeFlags,
+                                                       const CPathOptions& options, Fill fill)
 {
     auto path = std::make_unique<CContourPath>();
-    path->LiveWindow = options.liveWindow;
-    path->DrawEnabled = options.drawEnabled;
-    path->CurveStep = options.curveStep;
-    path->WorldOutput = options.worldOutput;
-    path->SampledCurves = options.sampledCurves;
+    path->ApplyOptions(options);
     if (count <= 0)
         return path;
     path->Count = count;
@@ -302,10 +297,11 @@ std::unique_ptr<CContourPath> FromArrays(int count, int closed, const int* curve
     path->Closed = closed ? 1 : 0;
     path->StartIndex = 0;
     path->EndIndex = count - 1;
+    const CDeviceMapping& view = path->Mapping();
     for (int i = 0; i < count; ++i) {
-        fill(i, path->WorldX[size_t(i)], path->WorldY[size_t(i)]);
-        path->DeviceX[size_t(i)] = ViewTransform.WorldToDeviceX(path->WorldX[size_t(i)]);
-        path->DeviceY[size_t(i)] = ViewTransform.WorldToDeviceY(path->WorldY[size_t(i)]);
+        fill(view, i, path->WorldX[size_t(i)], path->WorldY[size_t(i)]);
+        path->DeviceX[size_t(i)] = view.WorldToDeviceX(path->WorldX[size_t(i)]);
+        path->DeviceY[size_t(i)] = view.WorldToDeviceY(path->WorldY[size_t(i)]);
         path->CurveFlags[size_t(i)] = curveFlags ? (curveFlags[i] ? 1 : 0) : 0;
         path->GradeFlags[size_t(i)] = gradeFlags ? gradeFlags[i] : 0;
     }
@@ -313,8 +309,6 @@ std::unique_ptr<CContourPath> FromArrays(int count, int closed, const int* curve
         path->DrawWholeLive();
     return path;
 }
-
-}  // namespace
 
 std::unique_ptr<CContourPath> CContourPath::FromWorld(std::span<const double> x,
                                                       std::span<const double> y, int closed,
@@ -324,7 +318,7 @@ std::unique_ptr<CContourPath> CContourPath::FromWorld(std::span<const double> x,
 {
     const int count = static_cast<int>(std::min(x.size(), y.size()));
     return FromArrays(count, closed, curveFlags, gradeFlags, options,
-                      [&](int i, double& wx, double& wy) {
+                      [&](const CDeviceMapping&, int i, double& wx, double& wy) {
                           wx = x[size_t(i)];
                           wy = y[size_t(i)];
                       });
@@ -338,9 +332,9 @@ std::unique_ptr<CContourPath> CContourPath::FromDevice(std::span<const int> x,
 {
     const int count = static_cast<int>(std::min(x.size(), y.size()));
     return FromArrays(count, closed, curveFlags, gradeFlags, options,
-                      [&](int i, double& wx, double& wy) {
-                          wx = ViewTransform.DeviceToWorldX(x[size_t(i)]);
-                          wy = ViewTransform.DeviceToWorldY(y[size_t(i)]);
+                      [&](const CDeviceMapping& view, int i, double& wx, double& wy) {
+                          wx = view.DeviceToWorldX(x[size_t(i)]);
+                          wy = view.DeviceToWorldY(y[size_t(i)]);
                       });
 }
 
@@ -351,7 +345,7 @@ std::unique_ptr<CContourPath> CContourPath::FromValues(const CGradedValueArray& 
                                                        const CPathOptions& options)
 {
     return FromArrays(count, closed, curveFlags, gradeFlags, options,
-                      [&](int i, double& wx, double& wy) {
+                      [&](const CDeviceMapping&, int i, double& wx, double& wy) {
                           wx = x.GetAt(i);
                           wy = y.GetAt(i);
                       });
@@ -362,7 +356,7 @@ std::unique_ptr<CContourPath> CContourPath::FromPositions(
 {
     const int curveMode = Design().CurveMode;
     auto path = FromArrays(static_cast<int>(positions.size()), closed, nullptr, nullptr, {},
-                           [&](int i, double& wx, double& wy) {
+                           [&](const CDeviceMapping&, int i, double& wx, double& wy) {
                                const CPointPosition* p = positions[size_t(i)];
                                if (p)
                                    p->GetXYAtSize(size, &wx, &wy);
@@ -387,6 +381,7 @@ void CContourPath::CopyFrom(const CContourPath& s)
     GradeFlags = s.GradeFlags;
     Count = s.Count;
     LiveWindow = s.LiveWindow;
+    View = s.View;
     Target = s.Target;
     Closed = s.Closed;
     StartIndex = s.StartIndex;
@@ -436,6 +431,17 @@ CContourPath::~CContourPath()
         }
     }
     Count = 0;
+}
+
+const CDeviceMapping& CContourPath::Mapping() const
+{
+    return View ? *View : BoardMapping();
+}
+
+void CContourPath::SetView(const CDeviceMapping* view)
+{
+    View = view;
+    UpdateDeviceCoords();
 }
 
 // ---- caches --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // (absolute = (relative + StartIndex) modulo Count).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -17,6 +18,7 @@
 
 class Ccont;
 class CContourPoint;
+class CDeviceMapping;
 class CDrawTarget;
 class CGradedValueArray;
 class CPointPosition;
@@ -29,6 +31,8 @@ class Window;
 // Settings a path is built with (all constructors take them; defaults draw nothing).
 struct CPathOptions {
     platform::Window* liveWindow = nullptr;  // XOR previews go here; not owned
+    // The view of the device coordinates and previews (not owned); null: the board's.
+    const CDeviceMapping* view = nullptr;
     int drawEnabled = 0;
     int forceCurves = 0;      // curve runs even while CurveMode is 0
     double curveStep = 0.0;   // sampling step of SampledCurves (chord-length units)
@@ -63,7 +67,8 @@ public:
     // replaced by the dart's own point.
     static std::unique_ptr<CContourPath> FoldedBaseOutline(const Ccont* contour,
                                                            const CContourPoint* start,
-                                                           platform::Window* liveWindow = nullptr);
+                                                           platform::Window* liveWindow = nullptr,
+                                                           const CDeviceMapping* view = nullptr);
     // From coordinate arrays (count = the shorter array; empty when 0). Null flags: all 0.
     static std::unique_ptr<CContourPath> FromWorld(std::span<const double> x,
                                                    std::span<const double> y, int closed,
@@ -91,6 +96,15 @@ public:
     // Erases a live preview by drawing it once more.
     ~CContourPath();
 
+    // index modulo count, never negative; 0 for an empty path.
+    static int Wrap(int index, int count)
+    {
+        if (count <= 0)
+            return 0;
+        index %= count;
+        return index < 0 ? index + count : index;
+    }
+
     int GetCount() const { return Count; }
     int IsClosed() const { return Closed; }
     int GetArrayIndex() const { return ArrayIndex; }
@@ -105,6 +119,10 @@ public:
     void SetCurveStep(double step) { CurveStep = step; }
     void SetSampledCurves(int flag) { SampledCurves = flag; }
     platform::Window* GetLiveWindow() const { return LiveWindow; }
+    // The view the device coordinates follow: the path's own, else the board's.
+    const CDeviceMapping& Mapping() const;
+    // Another view (null: the board's); the device coordinates follow it.
+    void SetView(const CDeviceMapping* view);
     const int* GetDartMarks() const { return DartMarks.empty() ? nullptr : DartMarks.data(); }
 
     // Caches. Every change of a world coordinate drops both and the bounds.
@@ -118,7 +136,8 @@ public:
     void CollectSpanBoxes(std::vector<CBoundsBox>& boxes);
     int SavePositions();
 
-    // ---- drawing (ContourPathDraw.cpp) -----------------------------------------------
+    // ---- drawing on the live window or a target, through the path's view
+    // (ContourPathDraw.cpp) -------------------------------------------------------------
     void DrawSpan(int from, int to, CDrawTarget* target = nullptr, int checkVisibility = 0,
                   CContourPath* basePath = nullptr);
     void DrawWholeLive();
@@ -126,6 +145,12 @@ public:
     void BuildCurvePieces();
     void DrawMarkers(int from, int to, const uint8_t* skip, CDrawTarget* target);
     void DrawAllMarkers(CDrawTarget* target, const uint8_t* skip);
+    int Flatten(std::vector<Cpoint_type>& points);
+    // Within 20 pixels of the rectangle, in the path's view; the board: its world window.
+    int CurveMeetsRect(double x0, double y0, double x1, double y1, CCurvePiece* piece);
+    int CurveMeetsBoard(CCurvePiece* piece);
+
+    // ---- drawing into a view (canvas/ContourPathView.cpp) -----------------------------
     int IsInView(CViewTransform& view);
     int DrawRange(CViewTransform& view, int from, int to, int checkVisibility = 0,
                   CContourPath* basePath = nullptr);
@@ -136,9 +161,6 @@ public:
     void DrawMarkersInView(int from, int to, CViewTransform& view, int size,
                            const class CPathMarkerOwner* owner);
     void DrawAllMarkersInView(CViewTransform& view, int size, const class CPathMarkerOwner* owner);
-    int Flatten(std::vector<Cpoint_type>& points);
-    int CurveMeetsRect(double x0, double y0, double x1, double y1, CCurvePiece* piece);
-    int CurveMeetsBoard(CCurvePiece* piece);
     int CurveMeetsView(CViewTransform& view, CCurvePiece* piece);
 
     // --- measuring (Q2: point access, segment lengths, walking, nearest points) --------
@@ -202,11 +224,11 @@ public:
     int IsOutsideBounds(double x, double y, double margin) const;
 
     // Curve runs flattened to device points (CurvePiece.cpp); results are the number of
-    // points written. Without a transform: the global ViewTransform.
-    int FlattenCurveRun(const CViewTransform& view, int from, int to, platform::Point* out,
+    // points written. Without a view: the path's own (Mapping).
+    int FlattenCurveRun(const CDeviceMapping& view, int from, int to, platform::Point* out,
                         int capacity);
     int FlattenCurveRun(int from, int to, platform::Point* out, int capacity);
-    int FlattenToDevice(const CViewTransform& view, platform::Point* out, int capacity);
+    int FlattenToDevice(const CDeviceMapping& view, platform::Point* out, int capacity);
     int FlattenToDevice(platform::Point* out, int capacity);
 
     // --- end of measuring ---------------------------------------------------------------
@@ -279,6 +301,7 @@ public:
     std::vector<uint8_t> GradeFlags;
     int Count = 0;
     platform::Window* LiveWindow = nullptr;
+    const CDeviceMapping* View = nullptr;  // null: the board's
     CDrawTarget* Target = nullptr;
     int Closed = 0;
     int StartIndex = 0;
@@ -299,18 +322,28 @@ private:
                           const CContourPoint* end, int size, int secondSize, int twoSizes,
                           const CPathOptions& options);
     void ApplyOptions(const CPathOptions& options);
+    // A path of count points; fill(view, i, x, y) gives point i's world position.
+    template <class Fill>
+    static std::unique_ptr<CContourPath> FromArrays(int count, int closed, const int* curveFlags,
+                                                    const uint8_t* gradeFlags,
+                                                    const CPathOptions& options, Fill fill);
     void CopyFrom(const CContourPath& source);
-    // Drawing helpers (ContourPathDraw.cpp).
-    struct SpanWalk;
+    // Drawing helpers (ContourPathDraw.cpp, canvas/ContourPathView.cpp).
     void DrawCurveRun(int f, int g, int checkVisibility, CContourPath* basePath, int innerStart,
                       int innerEnd);
-    int DrawCurveRunInView(CViewTransform* view, int f, int g, int checkVisibility,
-                           CContourPath* basePath, int innerStart, int innerEnd,
-                           std::vector<Cpoint_type>* sink);
+    int DrawCurveRunInView(CViewTransform& view, int f, int g, int checkVisibility,
+                           CContourPath* basePath, int innerStart, int innerEnd);
+    // The run from corner f to corner g as samples (world points).
+    void SampleCurveRun(int f, int g, std::vector<Cpoint_type>& points);
+    // Receives world samples with their spline-vertex flag.
+    using SampleOut = std::function<void(double x, double y, int splineVertex)>;
+    // The run's nodes from the inner start to the inner end: sampled (paced like the base
+    // path's run) or handed to `curve` as node offsets.
+    void EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, bool sampled,
+                 CContourPath* basePath, const SampleOut& out,
+                 const std::function<void(int first, int last)>& curve);
     void EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int firstNode, int lastNode,
-                     int f, CViewTransform* view, std::vector<Cpoint_type>* sink);
-    void MoveToPoint(int index);
-    void LineToPoint(int index);
+                     int f, const SampleOut& out);
     int PrevDevX = 0;
     int PrevDevY = 0;
 };

@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPathEditing.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"
-
-using pathedit::Wrap;
 
 namespace {
 
@@ -99,7 +97,7 @@ void ForEachBetween(const CContourPath& path, int a, int b, F&& f)
     for (int k = a + 1, steps = 0; steps < n; ++k, ++steps) {
         if (!path.Closed && k >= n)
             break;
-        const int i = Wrap(k, n);
+        const int i = CContourPath::Wrap(k, n);
         if (i == b)
             break;
         f(i);
@@ -117,7 +115,7 @@ void MovePointLive(CContourPath& path, int relative, int whole, Set&& set)
     const int n = path.Count;
     if (n <= 0)
         return;
-    const int i = Wrap(relative + path.StartIndex, n);
+    const int i = CContourPath::Wrap(relative + path.StartIndex, n);
     if (whole || !path.LiveWindow) {
         if (path.LiveWindow)
             pathedit::DrawWholeLive(path);
@@ -133,8 +131,8 @@ void MovePointLive(CContourPath& path, int relative, int whole, Set&& set)
     if (!path.Closed)
         path.CurveFlags[0] = path.CurveFlags[last] = 0;
     auto span = [&](bool extend, int& a, int& b) {
-        a = path.Closed ? Wrap(i - 1, n) : std::max(i - 1, 0);
-        b = path.Closed ? Wrap(i + 1, n) : std::min(i + 1, n - 1);
+        a = path.Closed ? CContourPath::Wrap(i - 1, n) : std::max(i - 1, 0);
+        b = path.Closed ? CContourPath::Wrap(i + 1, n) : std::min(i + 1, n - 1);
         if (extend) {
             if (path.CurveFlags[static_cast<size_t>(a)])
                 a = path.PrevCornerIndex(a);
@@ -181,8 +179,8 @@ void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot
     const int a = Wrap(from + StartIndex, n);
     const int b = Wrap(to + StartIndex, n);
     const int d = Wrap(dragged + StartIndex, n);
-    const double wx = ViewTransform.DeviceToWorldX(cursorX);
-    const double wy = ViewTransform.DeviceToWorldY(cursorY);
+    const double wx = Mapping().DeviceToWorldX(cursorX);
+    const double wy = Mapping().DeviceToWorldY(cursorY);
     const double angle = AngleBetweenRays(wx, wy, pivot.x, pivot.y, WorldX[static_cast<size_t>(d)],
                                           WorldY[static_cast<size_t>(d)]);
     const double s = std::sin(angle), c = std::cos(angle);
@@ -230,9 +228,10 @@ void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int
     const int secondAnchor = anchorB < 0 ? b : Wrap(anchorB + StartIndex, n);
     const int devDx = cursorX - DeviceX[static_cast<size_t>(d)];
     const int devDy = cursorY - DeviceY[static_cast<size_t>(d)];
+    const CDeviceMapping& view = Mapping();
     const Cpoint_type shift(
-        ViewTransform.DeviceToWorldX(cursorX) - ViewTransform.DeviceToWorldX(DeviceX[static_cast<size_t>(d)]),
-        ViewTransform.DeviceToWorldY(cursorY) - ViewTransform.DeviceToWorldY(DeviceY[static_cast<size_t>(d)]));
+        view.DeviceToWorldX(cursorX) - view.DeviceToWorldX(DeviceX[static_cast<size_t>(d)]),
+        view.DeviceToWorldY(cursorY) - view.DeviceToWorldY(DeviceY[static_cast<size_t>(d)]));
 
     // Bases of the stretched ends, taken before anything moves.
     const Cpoint_type anchorAPoint = WorldOf(*this, firstAnchor);
@@ -272,8 +271,9 @@ void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int
         const auto k = static_cast<size_t>(i);
         const int x = path.DeviceX[k] + devDx;
         const int y = path.DeviceY[k] + devDy;
-        path.WorldX[k] = ViewTransform.DeviceToWorldX(x);
-        path.WorldY[k] = ViewTransform.DeviceToWorldY(y);
+        const CDeviceMapping& pathView = path.Mapping();
+        path.WorldX[k] = pathView.DeviceToWorldX(x);
+        path.WorldY[k] = pathView.DeviceToWorldY(y);
         path.DeviceX[k] = x;
         path.DeviceY[k] = y;
     };
@@ -316,8 +316,7 @@ void CContourPath::DragPointWithSpan(int cursorX, int cursorY, int dragged, int 
         return useSaved ? Cpoint_type(SavedX[static_cast<size_t>(i)], SavedY[static_cast<size_t>(i)])
                         : WorldOf(*this, i);
     };
-    const Cpoint_type target(ViewTransform.DeviceToWorldX(cursorX),
-                             ViewTransform.DeviceToWorldY(cursorY));
+    const Cpoint_type target(Mapping().DeviceToWorldX(cursorX), Mapping().DeviceToWorldY(cursorY));
     const Cpoint_type oldC = original(c);
     const Cpoint_type pa = WorldOf(*this, a);
     const Cpoint_type pe = WorldOf(*this, e);

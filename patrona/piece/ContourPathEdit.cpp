@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPathEditing.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"
 
 std::vector<CContourPath*> ToolPreviewPaths;
@@ -25,21 +25,14 @@ Cpoint_type PointRecordSum(const Cpoint_type& a, const Cpoint_type& b)
 
 namespace pathedit {
 
-int Wrap(int index, int count)
-{
-    if (count <= 0)
-        return 0;
-    index %= count;
-    return index < 0 ? index + count : index;
-}
-
 void StoreWorld(CContourPath& path, int index, double x, double y)
 {
     const auto i = static_cast<size_t>(index);
     path.WorldX[i] = x;
     path.WorldY[i] = y;
-    path.DeviceX[i] = ViewTransform.WorldToDeviceX(x);
-    path.DeviceY[i] = ViewTransform.WorldToDeviceY(y);
+    const CDeviceMapping& view = path.Mapping();
+    path.DeviceX[i] = view.WorldToDeviceX(x);
+    path.DeviceY[i] = view.WorldToDeviceY(y);
 }
 
 bool IsCorner(const CContourPath& path, int i)
@@ -56,9 +49,9 @@ void ExtendToCorners(const CContourPath& path, int& from, int& to)
     // Whole runs, so that the erase and the redraw of a run are the same curve.
     const bool wholeLoop = path.Closed && from == to;
     for (int steps = 0; steps < n && !IsCorner(path, from); ++steps)
-        from = Wrap(from - 1, n);
+        from = CContourPath::Wrap(from - 1, n);
     for (int steps = 0; steps < n && !IsCorner(path, to); ++steps)
-        to = Wrap(to + 1, n);
+        to = CContourPath::Wrap(to + 1, n);
     if (!IsCorner(path, from))  // no corner at all: the whole loop
         from = to = 0;
     else if (wholeLoop)
@@ -91,7 +84,8 @@ void DrawAround(CContourPath& path, int index, int before, int after)
         if (before + after >= n - 1)
             DrawLive(path, 0, 0, 0);
         else
-            DrawLive(path, Wrap(index - before, n), Wrap(index + after, n), 0);
+            DrawLive(path, CContourPath::Wrap(index - before, n),
+                     CContourPath::Wrap(index + after, n), 0);
         return;
     }
     const int a = std::clamp(index - before, 0, n - 1);
@@ -145,8 +139,8 @@ void CContourPath::AppendPoint(double x, double y, int curve, uint8_t grade, int
 
 void CContourPath::AppendDevicePoint(int x, int y, int curve, uint8_t grade, int noRedraw)
 {
-    AppendPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), curve, grade,
-                noRedraw);
+    const CDeviceMapping& view = Mapping();
+    AppendPoint(view.DeviceToWorldX(x), view.DeviceToWorldY(y), curve, grade, noRedraw);
 }
 
 void CContourPath::InsertPoint(double x, double y, int curve, int index, int redraw, uint8_t grade)
@@ -177,8 +171,9 @@ void CContourPath::InsertPoint(double x, double y, int curve, int index, int red
     }
     WorldX.insert(WorldX.begin() + at, x);
     WorldY.insert(WorldY.begin() + at, y);
-    DeviceX.insert(DeviceX.begin() + at, ViewTransform.WorldToDeviceX(x));
-    DeviceY.insert(DeviceY.begin() + at, ViewTransform.WorldToDeviceY(y));
+    const CDeviceMapping& view = Mapping();
+    DeviceX.insert(DeviceX.begin() + at, view.WorldToDeviceX(x));
+    DeviceY.insert(DeviceY.begin() + at, view.WorldToDeviceY(y));
     CurveFlags.insert(CurveFlags.begin() + at, curve);
     GradeFlags.insert(GradeFlags.begin() + at, grade);
     SegmentLengths.insert(SegmentLengths.begin() + at, 0.0);
@@ -366,6 +361,7 @@ Cpoint_type CContourPath::PointNearVertex(int relative, double distance, int sig
 Cpoint_type CContourPath::NearestOnCurveRunDevice(int from, int to, int x, int y, Cpoint_type* out,
                                                   int segment)
 {
-    return NearestOnCurveRun(from, to, ViewTransform.DeviceToWorldX(x),
-                             ViewTransform.DeviceToWorldY(y), out, segment);
+    const CDeviceMapping& view = Mapping();
+    return NearestOnCurveRun(from, to, view.DeviceToWorldX(x), view.DeviceToWorldY(y), out,
+                             segment);
 }

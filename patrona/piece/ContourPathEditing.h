@@ -5,8 +5,6 @@ class CContourPath;
 
 namespace pathedit {
 
-// index modulo count, never negative (0 for an empty path).
-int Wrap(int index, int count);
 // World point with its device coordinates; the caller drops the curve caches once.
 void StoreWorld(CContourPath& path, int index, double x, double y);
 // Corners bound curve runs; the ends of an open path count as corners.

@@ -3,20 +3,9 @@
 
 #include <cmath>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"
-
-namespace {
-
-// (value) modulo n, never negative.
-int Wrap(int value, int n)
-{
-    const int r = value % n;
-    return r < 0 ? r + n : r;
-}
-
-}  // namespace
 
 Cpoint_type CContourPath::GetPoint(int relative) const
 {
@@ -87,8 +76,9 @@ void CContourPath::SetXY(double x, double y, int index)
     const size_t i = static_cast<size_t>(index);
     WorldX[i] = x;
     WorldY[i] = y;
-    DeviceX[i] = ViewTransform.WorldToDeviceX(x);
-    DeviceY[i] = ViewTransform.WorldToDeviceY(y);
+    const CDeviceMapping& view = Mapping();
+    DeviceX[i] = view.WorldToDeviceX(x);
+    DeviceY[i] = view.WorldToDeviceY(y);
     DropCurvePieces();
 }
 
@@ -99,16 +89,18 @@ void CContourPath::SetDeviceXY(int x, int y, int index)
     const size_t i = static_cast<size_t>(index);
     DeviceX[i] = x;
     DeviceY[i] = y;
-    WorldX[i] = ViewTransform.DeviceToWorldX(x);
-    WorldY[i] = ViewTransform.DeviceToWorldY(y);
+    const CDeviceMapping& view = Mapping();
+    WorldX[i] = view.DeviceToWorldX(x);
+    WorldY[i] = view.DeviceToWorldY(y);
     DropCurvePieces();
 }
 
 void CContourPath::UpdateDeviceCoords()
 {
+    const CDeviceMapping& view = Mapping();
     for (size_t i = 0; i < static_cast<size_t>(Count); ++i) {
-        DeviceX[i] = ViewTransform.WorldToDeviceX(WorldX[i]);
-        DeviceY[i] = ViewTransform.WorldToDeviceY(WorldY[i]);
+        DeviceX[i] = view.WorldToDeviceX(WorldX[i]);
+        DeviceY[i] = view.WorldToDeviceY(WorldY[i]);
     }
     BoundsValid = 0;
 }

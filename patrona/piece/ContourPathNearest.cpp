@@ -6,19 +6,13 @@
 #include <numbers>
 #include <vector>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"
 
 namespace {
 
 constexpr double kNoDistance = 3.4028234663852886e38;  // the largest single-precision value
-
-int Wrap(int value, int n)
-{
-    const int r = value % n;
-    return r < 0 ? r + n : r;
-}
 
 // Distance from a point to a box; 0 inside.
 double BoxDistance(double x, double y, double minX, double maxX, double minY, double maxY)
@@ -28,10 +22,10 @@ double BoxDistance(double x, double y, double minX, double maxX, double minY, do
     return std::hypot(dx, dy);
 }
 
-// The world width of three board pixels: the coarse step of the curve search.
-double ThreePixelStep()
+// The world width of three pixels of the view: the coarse step of the curve search.
+double ThreePixelStep(const CDeviceMapping& view)
 {
-    return std::fabs(ViewTransform.DeviceToWorldX(3) - ViewTransform.DeviceToWorldX(0));
+    return std::fabs(view.DeviceToWorldX(3) - view.DeviceToWorldX(0));
 }
 
 // An angle step brought into [-pi, pi].
@@ -75,9 +69,10 @@ double SpanLowerBound(const CCurvePiece& piece, int j0, int j1, double x, double
     return BoxDistance(x, y, minX, maxX, minY, maxY);
 }
 
-// Nearest point of the spline between nodes j0 and j1: a coarse scan three pixels apart,
-// then refinement by thirds down to 0.005.
-Cpoint_type SearchSpan(const CCurvePiece& piece, int j0, int j1, double x, double y, Cpoint_type* out)
+// Nearest point of the spline between nodes j0 and j1: a coarse scan three pixels of the
+// view apart, then refinement by thirds down to 0.005.
+Cpoint_type SearchSpan(const CDeviceMapping& view, const CCurvePiece& piece, int j0, int j1,
+                       double x, double y, Cpoint_type* out)
 {
     const double t0 = piece.GetNodeParam(j0), t1 = piece.GetNodeParam(j1);
     auto distanceAt = [&](double t) {
@@ -86,7 +81,7 @@ Cpoint_type SearchSpan(const CCurvePiece& piece, int j0, int j1, double x, doubl
         return std::hypot(cx - x, cy - y);
     };
     double best = t1, bestDistance = distanceAt(t1);
-    double step = ThreePixelStep();
+    double step = ThreePixelStep(view);
     const double span = t1 - t0;
     // A transform without a usable scale, or a view zoomed in far, still scans a span
     // in a bounded number of samples.
@@ -151,7 +146,7 @@ Cpoint_type CContourPath::NearestOnCurveRun(int from, int to, double x, double y
     }
     int j0, j1;
     SpanOfOffset(*piece, Wrap(segment - from, Count), j0, j1);
-    return SearchSpan(*piece, j0, j1, x, y, out);
+    return SearchSpan(Mapping(), *piece, j0, j1, x, y, out);
 }
 
 Cpoint_type CContourPath::ProjectOnSegment(int relative, double x, double y, Cpoint_type* out)
@@ -172,7 +167,8 @@ Cpoint_type CContourPath::ProjectOnSegment(int relative, double x, double y, Cpo
 
 Cpoint_type CContourPath::ProjectDeviceOnSegment(int relative, int x, int y, Cpoint_type* out)
 {
-    return ProjectOnSegment(relative, ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), out);
+    const CDeviceMapping& view = Mapping();
+    return ProjectOnSegment(relative, view.DeviceToWorldX(x), view.DeviceToWorldY(y), out);
 }
 
 double CContourPath::NearestPoint(double x, double y, int* segment, double* outX, double* outY,
@@ -251,6 +247,7 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
     });
+    const CDeviceMapping& view = Mapping();
     double best = kNoDistance;
     int bestIndex = -1;
     Cpoint_type bestPoint;
@@ -265,7 +262,7 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
                                   &WorldX[static_cast<size_t>(j)], &WorldY[static_cast<size_t>(j)], &px, &py);
             p = Cpoint_type(px, py);
         } else if (c.piece && c.piece->NodeCount() >= 3) {
-            p = SearchSpan(*c.piece, c.j0, c.j1, x, y, nullptr);
+            p = SearchSpan(view, *c.piece, c.j0, c.j1, x, y, nullptr);
         } else {
             p = NearestOnCurveRun(c.from, c.to, x, y, nullptr, Wrap(c.index + StartIndex, n));
         }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPathEditing.h"
 #include "patrona/piece/DesignContext.h"

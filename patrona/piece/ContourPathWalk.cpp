@@ -12,12 +12,6 @@
 
 namespace {
 
-int Wrap(int value, int n)
-{
-    const int r = value % n;
-    return r < 0 ? r + n : r;
-}
-
 Cpoint_type Unit(double x, double y, double minimum)
 {
     const double s = std::hypot(x, y);

@@ -9,8 +9,8 @@
 
 #include "algolum/AlgoLum.h"
 #include "geomcore/kernel/AlgoException.h"
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"
 
 
@@ -79,8 +79,8 @@ CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int cou
     if (count <= 0 || x == nullptr || y == nullptr)
         return;
     const int n = count;
-    a = ((a % n) + n) % n;
-    b = ((b % n) + n) % n;
+    a = CContourPath::Wrap(a, n);
+    b = CContourPath::Wrap(b, n);
     const double limit = CurrentTolerance() / 10.0;
     std::vector<Node> nodes;
     const bool wholeCurve = a == b && curveFlags != nullptr && curveFlags[a] != 0;
@@ -317,7 +317,7 @@ CCurveSegment::CCurveSegment(CContourPath& path, int a)
     const int n = path.Count;
     if (n <= 0)
         return;
-    a = ((a % n) + n) % n;
+    a = CContourPath::Wrap(a, n);
     const int next = (a + 1) % n;
     const int k = path.CurveFlags[static_cast<size_t>(next)] ? next : a;
     const int from = path.PrevCornerIndex(k);
@@ -517,14 +517,14 @@ double CCurveSegment::AreaTerm() const
 
 namespace {
 
-platform::Point ToDevice(const CViewTransform& view, double x, double y)
+platform::Point ToDevice(const CDeviceMapping& view, double x, double y)
 {
     return {view.WorldToDeviceX(x), view.WorldToDeviceY(y)};
 }
 
 }  // namespace
 
-int CContourPath::FlattenCurveRun(const CViewTransform& view, int from, int to, platform::Point* out,
+int CContourPath::FlattenCurveRun(const CDeviceMapping& view, int from, int to, platform::Point* out,
                                   int capacity)
 {
     if (Count <= 0 || out == nullptr || capacity <= 0)
@@ -556,14 +556,14 @@ int CContourPath::FlattenCurveRun(const CViewTransform& view, int from, int to, 
 
 int CContourPath::FlattenCurveRun(int from, int to, platform::Point* out, int capacity)
 {
-    return FlattenCurveRun(ViewTransform, from, to, out, capacity);
+    return FlattenCurveRun(Mapping(), from, to, out, capacity);
 }
 
 namespace {
 
 // The outline of a path as device points; `stored` takes corner points from the path's
 // own device coordinates.
-int FlattenOutline(CContourPath& path, const CViewTransform& view, bool stored, platform::Point* out,
+int FlattenOutline(CContourPath& path, const CDeviceMapping& view, bool stored, platform::Point* out,
                    int capacity)
 {
     const int n = path.Count;
@@ -608,12 +608,12 @@ int FlattenOutline(CContourPath& path, const CViewTransform& view, bool stored, 
 
 }  // namespace
 
-int CContourPath::FlattenToDevice(const CViewTransform& view, platform::Point* out, int capacity)
+int CContourPath::FlattenToDevice(const CDeviceMapping& view, platform::Point* out, int capacity)
 {
     return FlattenOutline(*this, view, false, out, capacity);
 }
 
 int CContourPath::FlattenToDevice(platform::Point* out, int capacity)
 {
-    return FlattenOutline(*this, ViewTransform, true, out, capacity);
+    return FlattenOutline(*this, Mapping(), true, out, capacity);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/CurvePiece.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "platform/gdi.h"
 
 double OutputPenX = 0.0;
@@ -65,7 +65,10 @@ void ResetPathDrawState()
     CColorTable::Reset();
 }
 
-CDrawTarget::CDrawTarget(platform::DC* context) : dc(context) {}
+CDrawTarget::CDrawTarget(platform::DC* context, const CDeviceMapping& mapping)
+    : dc(context), view(&mapping)
+{
+}
 
 CDrawTarget::~CDrawTarget()
 {
@@ -79,8 +82,7 @@ void CDrawTarget::LineToWorld(double x, double y, int)
     if (!dc)
         return;
     const platform::Point from = dc->GetCurrentPosition();
-    ClipDeviceLineTo(*this, ViewTransform.WorldToDeviceXd(x), ViewTransform.WorldToDeviceYd(y),
-                     from.x, from.y);
+    ClipDeviceLineTo(*this, view->WorldToDeviceXd(x), view->WorldToDeviceYd(y), from.x, from.y);
 }
 
 void CDrawTarget::LineTo(int x, int y)
@@ -93,7 +95,7 @@ void CDrawTarget::MoveToWorld(double x, double y)
 {
     OutputPenX = x;
     OutputPenY = y;
-    MoveTo(Clamp(ViewTransform.WorldToDeviceXd(x)), Clamp(ViewTransform.WorldToDeviceYd(y)));
+    MoveTo(Clamp(view->WorldToDeviceXd(x)), Clamp(view->WorldToDeviceYd(y)));
 }
 
 void CDrawTarget::MoveTo(int x, int y)
@@ -104,8 +106,8 @@ void CDrawTarget::MoveTo(int x, int y)
 
 void CDrawTarget::EllipseWorld(double x1, double y1, double x2, double y2)
 {
-    Ellipse(Clamp(ViewTransform.WorldToDeviceXd(x1)), Clamp(ViewTransform.WorldToDeviceYd(y1)),
-            Clamp(ViewTransform.WorldToDeviceXd(x2)), Clamp(ViewTransform.WorldToDeviceYd(y2)));
+    Ellipse(Clamp(view->WorldToDeviceXd(x1)), Clamp(view->WorldToDeviceYd(y1)),
+            Clamp(view->WorldToDeviceXd(x2)), Clamp(view->WorldToDeviceYd(y2)));
 }
 
 void CDrawTarget::Ellipse(int left, int top, int right, int bottom)
@@ -135,9 +137,8 @@ void CDrawTarget::DrawCurvePiece(const CCurvePiece* piece, int a, int b)
         return;
     std::vector<platform::Point> pts;
     pts.reserve(size_t(3 * (last - first) + 1));
-    auto dev = [](double x, double y) {
-        return platform::Point{Clamp(ViewTransform.WorldToDeviceXd(x)),
-                               Clamp(ViewTransform.WorldToDeviceYd(y))};
+    auto dev = [this](double x, double y) {
+        return platform::Point{Clamp(view->WorldToDeviceXd(x)), Clamp(view->WorldToDeviceYd(y))};
     };
     pts.push_back(dev(piece->GetNodeX(first), piece->GetNodeY(first)));
     for (int l = first; l < last; ++l) {

@@ -1,24 +1,27 @@
 #pragma once
-// Where paths put their output: a device context seen through ViewTransform. Output
-// code derives plot, page and CAD-export targets from it. Also the program-wide
-// switches that path drawing reads.
+// Where paths put their output: a device context seen through a view. Output code
+// derives plot, page and CAD-export targets from it. Also the program-wide switches
+// that path drawing reads.
 
 #include <cstdint>
 
 class CCurvePiece;
+class CDeviceMapping;
 namespace platform {
 class DC;
 }
 
 class CDrawTarget {
 public:
-    // The device context belongs to the creator.
-    explicit CDrawTarget(platform::DC* dc);
+    // The device context and the view (world coordinates go through it) belong to the
+    // creator.
+    CDrawTarget(platform::DC* dc, const CDeviceMapping& view);
     virtual ~CDrawTarget();
     CDrawTarget(const CDrawTarget&) = delete;
     CDrawTarget& operator=(const CDrawTarget&) = delete;
 
     platform::DC* GetDC() const { return dc; }
+    const CDeviceMapping& GetView() const { return *view; }
 
     // The spline-vertex flag matters to export targets only.
     virtual void LineToWorld(double x, double y, int splineVertex);
@@ -35,6 +38,7 @@ public:
 
 private:
     platform::DC* dc;
+    const CDeviceMapping* view;
 };
 
 // A device line within the device range: far points are clipped in floating point, so

@@ -1,7 +1,7 @@
 #include "patrona/piece/Element.h"
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
 
 #include <cmath>
 #include <cstdio>
@@ -320,8 +320,9 @@ void Celement::RecalcBounds(int labels)
 
 void Celement::SetDeviceRectWorld(int left, int top, int right, int bottom)
 {
-    SetWorldBounds(ViewTransform.DeviceToWorldX(left), ViewTransform.DeviceToWorldY(bottom),
-                   ViewTransform.DeviceToWorldX(right), ViewTransform.DeviceToWorldY(top));
+    const CDeviceMapping& board = BoardMapping();
+    SetWorldBounds(board.DeviceToWorldX(left), board.DeviceToWorldY(bottom),
+                   board.DeviceToWorldX(right), board.DeviceToWorldY(top));
 }
 
 void Celement::UpdateDeviceRectFor(
@@ -340,10 +341,11 @@ void Celement::UpdateDeviceRectFor(
 
 void Celement::UpdateDeviceRect()
 {
+    const CDeviceMapping& board = BoardMapping();
     UpdateDeviceRectFor(
-        [](double x, double y, int& dx, int& dy) {
-            dx = ViewTransform.WorldToDeviceX(x);
-            dy = ViewTransform.WorldToDeviceY(y);
+        [&board](double x, double y, int& dx, int& dy) {
+            dx = board.WorldToDeviceX(x);
+            dy = board.WorldToDeviceY(y);
             return true;
         },
         deviceRect[0], deviceRect[1], deviceRect[2], deviceRect[3]);

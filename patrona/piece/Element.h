@@ -13,6 +13,7 @@
 #include "patrona/piece/ListNode.h"
 
 class Cspecial_list;
+class CDeviceMapping;
 class CViewTransform;
 namespace platform {
 class DC;
@@ -174,10 +175,12 @@ public:
     // recompute (repaints the old area) and after it with recompute (drops the path
     // caches, recomputes the all-size bounds, repaints the new area). The size is unused.
     void Recalc(int size = -1, int recompute = 1, int force = 0);
-    // Widens a device rectangle (left, top, right, bottom) by the board's point labels.
-    void UnionLabelRects(const CViewTransform& view, int rect[4]);
+    // Widens a device rectangle (left, top, right, bottom) by the view's point labels.
+    void UnionLabelRects(const CDeviceMapping& view, int rect[4]);
     // The pieces bar's thumbnail path from the source's base-size path (null: this piece).
     void UpdatePreviewPath(Celement* source = nullptr);
+    // The current-piece frame on a screen view, and drawn on the board (null dc: the board
+    // window's) as dashes with an exclusive-or pen (canvas/PieceFrame.cpp).
     void ShowSelectionTracker(const CViewTransform& view);
     void DrawSelectionFrame(int mode, platform::DC* dc);
 
@@ -262,6 +265,8 @@ private:
     std::unique_ptr<CPointType> pointType;
     std::unique_ptr<CSegArr> segments;
     void MakeSharedDataRecords();
+    // The frame 4 pixels round the piece (with its seam or linked partner) in a view.
+    void UpdateFrameRect(const CDeviceMapping& view);
 };
 
 // New pieces. CreateNewPiece reports a failure and returns null.

@@ -1,21 +1,19 @@
 // Recalculation and redraw of a piece: the needs-redraw mark, the all-size bounds, the
-// board area to repaint, the pieces bar's preview path and the current-piece frame.
+// board area to repaint and the pieces bar's preview path.
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/gdi.h"
 #include "platform/ui.h"
 
 namespace {
 
-void DeviceRectOf(const CViewTransform& view, const double b[4], int r[4])
+void DeviceRectOf(const CDeviceMapping& view, const double b[4], int r[4])
 {
     r[0] = view.WorldToDeviceX(b[0]) - 1;
     r[1] = view.WorldToDeviceY(b[3]) - 1;
@@ -47,15 +45,10 @@ void Celement::Recalc(int, int recompute, int force)
     if (!IsOnBoard())
         return;
     // During a drag the dragging tool paints the piece itself.
-    if (!force && BoardWindow && platform::Window::GetCapture() == BoardWindow)
+    platform::Window* boardWindow = GetBoardWindow();
+    if (!force && boardWindow && platform::Window::GetCapture() == boardWindow)
         return;
-    // Text measuring needs a device context; a stand-in serves for this call.
-    std::unique_ptr<platform::DC> probe;
-    platform::DC* previous = ViewTransform.GetDC();
-    if (recompute && !previous) {
-        probe = std::make_unique<platform::RecordingDC>();
-        ViewTransform.SetDC(probe.get(), 1);
-    }
+    const CDeviceMapping& board = BoardMapping();
     double b[4];
     if (recompute) {
         RecomputeBounds(*this, b);
@@ -63,7 +56,7 @@ void Celement::Recalc(int, int recompute, int force)
     }
     GetWorldBounds(b[0], b[1], b[2], b[3]);
     int area[4];
-    DeviceRectOf(ViewTransform, b, area);
+    DeviceRectOf(board, b, area);
     std::copy(area, area + 4, deviceRect);
     if (Celement* linked = GetLinkedPiece(); linked && linked != this) {
         double lb[4];
@@ -73,19 +66,17 @@ void Celement::Recalc(int, int recompute, int force)
         }
         linked->GetWorldBounds(lb[0], lb[1], lb[2], lb[3]);
         int lr[4];
-        DeviceRectOf(ViewTransform, lb, lr);
+        DeviceRectOf(board, lb, lr);
         Unite(area, lr);
     }
-    UnionLabelRects(ViewTransform, area);
+    UnionLabelRects(board, area);
     const int margin = CallHook(ModelHooks().GradeAnglesShown, false) ? 60 : 10;
     platform::Rect r{area[0] - margin, area[1] - margin, area[2] + margin, area[3] + margin};
-    if (BoardWindow)
-        BoardWindow->InvalidateRect(&r, false);
-    if (probe)
-        ViewTransform.SetDC(previous, 1);
+    if (boardWindow)
+        boardWindow->InvalidateRect(&r, false);
 }
 
-void Celement::UnionLabelRects(const CViewTransform& view, int rect[4])
+void Celement::UnionLabelRects(const CDeviceMapping& view, int rect[4])
 {
     if (!CallHook(ModelHooks().PointLabelsShown, false))
         return;
@@ -131,10 +122,8 @@ void Celement::UpdatePreviewPath(Celement* source)
     SetPreviewPath(path);
 }
 
-void Celement::ShowSelectionTracker(const CViewTransform& view)
+void Celement::UpdateFrameRect(const CDeviceMapping& view)
 {
-    if (!view.IsScreen())
-        return;
     double b[4];
     GetWorldBounds(b[0], b[1], b[2], b[3]);
     int r[4];
@@ -152,36 +141,4 @@ void Celement::ShowSelectionTracker(const CViewTransform& view)
     frameRect[1] = r[1] - 4;
     frameRect[2] = r[2] + 4;
     frameRect[3] = r[3] + 4;
-}
-
-void Celement::DrawSelectionFrame(int mode, platform::DC* dc)
-{
-    std::unique_ptr<platform::DC> own;
-    if (!dc && BoardWindow) {
-        own = BoardWindow->GetDC();
-        dc = own.get();
-    }
-    UpdateDeviceRect();
-    ShowSelectionTracker(ViewTransform);
-    if (!dc || mode < 0 || mode > 2)
-        return;
-    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 0, 0xFFFFFF});
-    const int oldRop = dc->SetROP2(platform::R2_XORPEN);
-    const int l = frameRect[0], t = frameRect[1], r = frameRect[2], b = frameRect[3];
-    // 3-pixel dashes with 3-pixel gaps round the frame; drawing it again removes it.
-    auto dashes = [&](int x0, int y0, int x1, int y1) {
-        const int len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        const int sx = (x1 > x0) - (x1 < x0), sy = (y1 > y0) - (y1 < y0);
-        for (int d = 0; d < len; d += 6) {
-            const int e = std::min(d + 3, len);
-            dc->MoveTo({x0 + sx * d, y0 + sy * d});
-            dc->LineTo({x0 + sx * e, y0 + sy * e});
-        }
-    };
-    dashes(l, t, r, t);
-    dashes(r, t, r, b);
-    dashes(r, b, l, b);
-    dashes(l, b, l, t);
-    dc->SelectPen(oldPen);
-    dc->SetROP2(oldRop);
 }

@@ -15,7 +15,11 @@ class Ccont;
 class Celement;
 class CContourPath;
 class CContourPoint;
+class CDeviceMapping;
 class CPointPosition;
+namespace platform {
+class Window;
+}
 
 
 struct CModelHooks {
@@ -88,6 +92,9 @@ struct CModelHooks {
     std::function<bool()> GradeAnglesShown;
 
     // Shell, bars and board.
+    // The board's view (its world-to-device mapping) and window; null while there is none.
+    std::function<const CDeviceMapping*()> BoardView;
+    std::function<platform::Window*()> BoardWindow;
     std::function<std::string(int id)> LoadResString;
     std::function<int(const std::string& text, int flags)> AppMessageBox;
     std::function<void(int index)> ActivatePiece;

@@ -342,7 +342,7 @@ int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y
     CPathIntersection* chain = IntersectLinePieces(x1, y1, x2, y2);
     int found = 0;
     for (CPathIntersection* record = chain; record; record = record->Next()) {
-        const int relative = ((record->GetSegmentIndex() - StartIndex) % n + n) % n;
+        const int relative = Wrap(record->GetSegmentIndex() - StartIndex, n);
         if (relative >= from && relative < to) {
             if (x)
                 *x = record->GetX();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "patrona/piece/ContourPathSpan.h"
+
 CPathPiece::CPathPiece() : ax(1.0), bx(1.0), cx(1.0), dx(1.0), ay(1.0), by(1.0), cy(1.0), dy(1.0) {}
 
 CPathPiece::CPathPiece(int segment, double x1, double y1, double x2, double y2, double start)
@@ -265,14 +267,11 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list)
     if (n < 2 || static_cast<int>(WorldX.size()) < n || static_cast<int>(CurveFlags.size()) < n)
         return list;
     // The ends of an open path are corners, as they are drawn.
-    const int savedFirst = CurveFlags[0];
-    const int savedLast = CurveFlags[static_cast<size_t>(n - 1)];
-    if (!Closed)
-        CurveFlags[0] = CurveFlags[static_cast<size_t>(n - 1)] = 0;
+    pathspan::EndFlagGuard ends(*this);
 
-    const int end = Closed ? ((StartIndex % n) + n) % n : n - 1;
-    int i = ((StartIndex % n) + n) % n;
-    auto ahead = [n](int from, int to) { return ((to - from) % n + n) % n; };
+    const int end = Closed ? Wrap(StartIndex, n) : n - 1;
+    int i = Wrap(StartIndex, n);
+    auto ahead = [n](int from, int to) { return Wrap(to - from, n); };
     // Each step moves at least one segment on, so one round ends the walk.
     for (int steps = 0; steps <= n; ++steps) {
         const int next = (i + 1) % n;
@@ -307,10 +306,6 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list)
         if (c == end)
             break;
         i = c;
-    }
-    if (!Closed) {
-        CurveFlags[0] = savedFirst;
-        CurveFlags[static_cast<size_t>(n - 1)] = savedLast;
     }
     return list;
 }

@@ -106,6 +106,7 @@ struct OnePixelBoard {
         ViewTransform.SetDeviceRect(-500, -500, 500, 500);
         ViewTransform.SetWorldWindow(-500, -500, 500, 500, 1);
         BoardWindow = &window;
+        InstallBoardHooks();
     }
     ~OnePixelBoard()
     {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -129,11 +130,80 @@ TEST_F(PathConstructTest, DeviceCoordinatesFollowTheViewTransform)
     ViewTransform.SetWorldWindow(0, 0, 20, 10, 1);
     const int dx[] = {0, 100, 200};
     const int dy[] = {100, 50, 0};
-    auto path = CContourPath::FromDevice(dx, dy, 0);
+    CPathOptions options;
+    options.view = &ViewTransform;
+    auto path = CContourPath::FromDevice(dx, dy, 0, nullptr, nullptr, options);
     EXPECT_DOUBLE_EQ(path->WorldX[1], 10.0);
     EXPECT_DOUBLE_EQ(path->WorldY[2], 10.0);
     EXPECT_EQ(path->DeviceX[2], 200);
     ViewTransform = CViewTransform();
+}
+
+TEST(PathIndexWrap, WrapsIntoTheCountAndAnswersZeroForAnEmptyPath)
+{
+    const struct {
+        int index, count, expected;
+    } rows[] = {
+        {0, 0, 0},   {5, 0, 0},     {-3, 0, 0},     {-7, -2, 0}, {0, 1, 0},
+        {-1, 5, 4},  {7, 5, 2},     {-12, 5, 3},    {4, 5, 4},   {INT_MIN, 7, 5},
+        {INT_MAX, 7, 1},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(CContourPath::Wrap(r.index, r.count), r.expected) << r.index << " mod " << r.count;
+}
+
+// Every query that turns an index round the path answers for an empty path, open or
+// closed, with its neutral value instead of taking an index modulo zero.
+TEST_F(PathConstructTest, EmptyPathsAnswerIndexQueries)
+{
+    for (int closed : {0, 1}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        auto path = CContourPath::FromWorld({}, {}, closed);
+        CContourPath& p = *path;
+        auto at = [](const Cpoint_type& q, double x, double y) { return q.x == x && q.y == y; };
+        EXPECT_TRUE(at(p.GetPoint(-3), 0.0, 0.0));
+        int dx = 1, dy = 1;
+        p.GetDevicePoint(dx, dy, 2);
+        EXPECT_EQ(dx, 0);
+        EXPECT_EQ(p.IsCurvePoint(-1), 0);
+        EXPECT_EQ(p.NextCornerIndex(3), 0);
+        EXPECT_EQ(p.PrevCornerIndex(-4), 0);
+        EXPECT_EQ(p.SegmentLengthAt(1), 0.0);
+        EXPECT_EQ(p.GetSegmentLength(-1), 0.0);
+        EXPECT_EQ(p.LengthBetween(0, 0), 0.0);
+        EXPECT_EQ(p.LengthAlongSegment(2, 1.0), 0.0);
+        EXPECT_EQ(p.GetArea(), 0.0);
+        EXPECT_TRUE(at(p.PointAtDistance(1, 5.0), 0.0, 0.0));
+        EXPECT_EQ(p.LocateDistance(1, 5.0), 0.0);
+        EXPECT_TRUE(at(p.PointOnSegmentAtDistance(1, 5.0, 1), 0.0, 0.0));
+        EXPECT_TRUE(at(p.PointAtPolylineDistance(1, 5.0), 0.0, 0.0));
+        EXPECT_TRUE(at(p.PointAtChordDistance(1, 5.0), 0.0, 0.0));
+        EXPECT_TRUE(at(p.ExtendedPointOnSegment(1, 5.0), 0.0, 0.0));
+        EXPECT_TRUE(at(p.MidPointBetween(-1, -1), 0.0, 0.0));
+        EXPECT_TRUE(at(p.PointNearVertex(1, 1.0, 1, 1.0, 1.0), 0.0, 0.0));
+        EXPECT_TRUE(at(p.ProjectOnSegment(2, 3.0, 4.0), 3.0, 4.0));
+        EXPECT_TRUE(at(p.NearestVertex(3.0, 4.0), 3.0, 4.0));
+        EXPECT_TRUE(at(p.NearestOnCurveRun(0, 0, 3.0, 4.0, nullptr, 1), 3.0, 4.0));
+        EXPECT_EQ(p.ContainsPoint(0.0, 0.0, 1.0, 1.0), 0);
+        EXPECT_EQ(p.ContainsPointChords(0.0, 0.0), 0);
+        EXPECT_EQ(p.GetCurveSegment(3), nullptr);
+        EXPECT_EQ(p.GetCurvePiece(0, 0), nullptr);
+        std::vector<Cpoint_type> flat;
+        p.Flatten(flat);
+        EXPECT_TRUE(flat.empty());
+        platform::Point out[4];
+        EXPECT_EQ(p.FlattenToDevice(out, 4), 0);
+        EXPECT_EQ(p.BuildPieceList(), nullptr);
+        EXPECT_EQ(p.IsShorterThan(1.0), 1);
+        // Edits and drags of nothing leave nothing.
+        p.SetCurvePoint(2, 1);
+        p.MovePointWorld(1.0, 1.0, 2, 0);
+        p.RotateSpan(5, 5, Cpoint_type(0, 0), 1, 0, 2, 0, 0);
+        p.MoveSpan(5, 5, 1, 0, 2, 0, -1, -1, 0);
+        p.DragPointWithSpan(5, 5, 1, 0, 2, 0, 0);
+        p.BuildCurvePieces();
+        EXPECT_EQ(p.GetCount(), 0);
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ protected:
         const int curves[] = {0, 1, 1, 1, 0};
         CPathOptions o;
         o.drawEnabled = 1;
+        o.view = &ViewTransform;
         return CContourPath::FromWorld(x, y, 1, curves, nullptr, o);
     }
 };
@@ -42,7 +43,7 @@ TEST_F(PathDrawTest, CurveRunsAreBeziersAndCornersLines)
 {
     auto path = Shape();
     RecordingDC dc(200, 200);
-    CDrawTarget target(&dc);
+    CDrawTarget target(&dc, ViewTransform);
     path->DrawWhole(&target);
     int beziers = 0, lines = 0;
     for (const auto& r : dc.Records()) {
@@ -59,7 +60,7 @@ TEST_F(PathDrawTest, CurveRunsAreBeziersAndCornersLines)
     EXPECT_EQ(lines, 1);  // the closing corner line 4 -> 0
     // Sampled output sends the run as world lines instead.
     RecordingDC sampled(200, 200);
-    CDrawTarget t2(&sampled);
+    CDrawTarget t2(&sampled, ViewTransform);
     path->SetSampledCurves(1);
     path->SetCurveStep(0.5);
     path->DrawWhole(&t2);
@@ -77,7 +78,7 @@ TEST_F(PathDrawTest, XorPreviewDrawnTwiceLeavesTheImageAsItWas)
     const platform::Bitmap before = image.ToBitmap();
     image.SetROP2(platform::R2_XORPEN);
     image.SelectPen({platform::PS_SOLID, 0, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
-    CDrawTarget target(&image);
+    CDrawTarget target(&image, ViewTransform);
     auto path = Shape();
     path->DrawWhole(&target);
     EXPECT_NE(image.ToBitmap().pixels, before.pixels);
@@ -99,7 +100,7 @@ TEST_F(PathDrawTest, FarDeviceCoordinatesAreClippedWithoutWrapping)
     };
     for (const auto& r : rows) {
         RecordingDC dc(200, 200);
-        CDrawTarget target(&dc);
+        CDrawTarget target(&dc, ViewTransform);
         dc.MoveTo({10, 50});  // the pen stands at the previous point
         ClipDeviceLineTo(target, r.x, r.y, r.px, r.py);
         ASSERT_EQ(dc.Records().size(), r.lines) << r.x;
@@ -117,9 +118,10 @@ TEST_F(PathDrawTest, OpenPathEndsAreCornersAndFlagsComeBack)
     const int curves[] = {1, 1, 1, 1};
     CPathOptions o;
     o.drawEnabled = 1;
+    o.view = &ViewTransform;
     auto path = CContourPath::FromWorld(x, y, 0, curves, nullptr, o);
     RecordingDC dc(200, 200);
-    CDrawTarget target(&dc);
+    CDrawTarget target(&dc, ViewTransform);
     path->DrawSpan(3, 3, &target);  // an open path: the whole path
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records()[0].op, RecordingDC::Op::PolyBezier);
@@ -130,6 +132,7 @@ TEST_F(PathDrawTest, OpenPathEndsAreCornersAndFlagsComeBack)
 
 TEST_F(PathDrawTest, RecalcMarksAndRecomputesOnlyPiecesOnTheBoard)
 {
+    InstallBoardHooks();
     Celement* piece = CreateRectanglePiece(4, 2, 0);
     ASSERT_NE(piece, nullptr);
     piece->SetDirty(0);

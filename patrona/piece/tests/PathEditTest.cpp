@@ -23,8 +23,9 @@ namespace {
 
 std::unique_ptr<CContourPath> MakePath(const std::vector<double>& x, const std::vector<double>& y,
                                        int closed, const std::vector<int>& curves = {},
-                                       const CPathOptions& options = {})
+                                       CPathOptions options = {})
 {
+    options.view = &ViewTransform;
     return CContourPath::FromWorld(x, y, closed, curves.empty() ? nullptr : curves.data(), nullptr,
                                    options);
 }
@@ -83,6 +84,7 @@ protected:
 TEST_F(PathEditTest, AppendInsertRemove)
 {
     CContourPath path;
+    path.SetView(&ViewTransform);
     path.AppendPoint(1, 2);
     EXPECT_EQ(path.GetCount(), 1);
     EXPECT_EQ(path.GetEndIndex(), 0);

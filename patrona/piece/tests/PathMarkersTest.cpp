@@ -93,7 +93,8 @@ TEST_F(PathMarksFixture, FoldedOutlineReplacesTheDartInteriorByItsPoint)
     ASSERT_EQ(unfolded->Count, 10);
 
     HangDart(2, 3, 4.5, 9.0);
-    auto folded = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(0));
+    auto folded = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(0), nullptr,
+                                                  &ViewTransform);
     ASSERT_EQ(folded->Count, 9);  // two interior points out, the dart point in
     EXPECT_EQ(folded->IsClosed(), 1);
     const std::vector<double> xs = {1, 2, 3, 4.5, 6, 7, 8, 9, 10};
@@ -207,6 +208,7 @@ TEST_F(PathMarksFixture, RecalcDuringABoardDragInvalidatesNothingUnlessForced)
     platform::Window board;
     board.SetPeer(std::make_unique<RecordingPeer>(invalidated));
     BoardWindow = &board;
+    InstallBoardHooks();
     Celement* piece = CreateRectanglePiece(4, 2, 0);
     ASSERT_NE(piece, nullptr);
     piece->SetOnBoard(1, 0);

@@ -37,7 +37,10 @@ public:
     static std::unique_ptr<CContourPath> Make(const std::vector<double>& x, const std::vector<double>& y,
                                               int closed, const std::vector<int>& flags = {})
     {
-        return CContourPath::FromWorld(x, y, closed, flags.empty() ? nullptr : flags.data());
+        CPathOptions options;
+        options.view = &ViewTransform;
+        return CContourPath::FromWorld(x, y, closed, flags.empty() ? nullptr : flags.data(), nullptr,
+                                       options);
     }
 
     // n curve points on a circle of radius r round (cx, cy), clockwise from angle 0.

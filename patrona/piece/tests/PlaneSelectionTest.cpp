@@ -81,6 +81,7 @@ TEST_F(PlaneSelection, MarkedPointComesBeforeSelectedNotch)
     EXPECT_EQ(SelectedElementDevicePosition(&d), 0);
     platform::Window board;
     BoardWindow = &board;
+    InstallBoardHooks();
     ViewTransform = CViewTransform();
     ViewTransform.SetDeviceRect(0, 0, 100, 100);
     ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);  // 10 pixels a unit, y downwards

@@ -1,0 +1,49 @@
+// The current-piece frame on the board: its rectangle on a screen view and its dashed
+// exclusive-or drawing.
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/Element.h"
+#include "platform/gdi.h"
+#include "platform/ui.h"
+
+void Celement::ShowSelectionTracker(const CViewTransform& view)
+{
+    if (view.IsScreen())
+        UpdateFrameRect(view);
+}
+
+void Celement::DrawSelectionFrame(int mode, platform::DC* dc)
+{
+    std::unique_ptr<platform::DC> own;
+    if (!dc && BoardWindow) {
+        own = BoardWindow->GetDC();
+        dc = own.get();
+    }
+    UpdateDeviceRect();
+    ShowSelectionTracker(ViewTransform);
+    if (!dc || mode < 0 || mode > 2)
+        return;
+    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 0, 0xFFFFFF});
+    const int oldRop = dc->SetROP2(platform::R2_XORPEN);
+    const int l = frameRect[0], t = frameRect[1], r = frameRect[2], b = frameRect[3];
+    // 3-pixel dashes with 3-pixel gaps round the frame; drawing it again removes it.
+    auto dashes = [&](int x0, int y0, int x1, int y1) {
+        const int len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        const int sx = (x1 > x0) - (x1 < x0), sy = (y1 > y0) - (y1 < y0);
+        for (int d = 0; d < len; d += 6) {
+            const int e = std::min(d + 3, len);
+            dc->MoveTo({x0 + sx * d, y0 + sy * d});
+            dc->LineTo({x0 + sx * e, y0 + sy * e});
+        }
+    };
+    dashes(l, t, r, t);
+    dashes(r, t, r, b);
+    dashes(r, b, l, b);
+    dashes(l, b, l, t);
+    dc->SelectPen(oldPen);
+    dc->SetROP2(oldRop);
+}

@@ -1,0 +1,62 @@
+#include "patrona/piece/DeviceMapping.h"
+
+#include <algorithm>
+
+#include "patrona/piece/ModelHooks.h"
+
+int RoundToDevice(double v)
+{
+    constexpr double limit = 1073741824.0;  // 2^30
+    if (!(v == v))
+        return 0;
+    v = std::clamp(v, -limit, limit);
+    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
+void CDeviceMapping::GetWorldWindow(double& x0, double& y0, double& x1, double& y1) const
+{
+    x0 = wx0;
+    y0 = wy0;
+    x1 = wx1;
+    y1 = wy1;
+}
+
+void CDeviceMapping::GetDeviceRect(int& l, int& t, int& r, int& b) const
+{
+    l = left;
+    t = top;
+    r = right;
+    b = bottom;
+}
+
+const CDeviceMapping& BoardMapping()
+{
+    static const CDeviceMapping unset;
+    const CDeviceMapping* view = CallHook(ModelHooks().BoardView, static_cast<const CDeviceMapping*>(nullptr));
+    return view ? *view : unset;
+}
+
+platform::Window* GetBoardWindow()
+{
+    return CallHook(ModelHooks().BoardWindow, static_cast<platform::Window*>(nullptr));
+}
+
+bool BoardWorldToDevice(double x, double y, int& dx, int& dy)
+{
+    if (!GetBoardWindow())
+        return false;
+    const CDeviceMapping& board = BoardMapping();
+    dx = board.WorldToDeviceX(x);
+    dy = board.WorldToDeviceY(y);
+    return true;
+}
+
+bool BoardDeviceToWorld(int dx, int dy, double& x, double& y)
+{
+    if (!GetBoardWindow())
+        return false;
+    const CDeviceMapping& board = BoardMapping();
+    x = board.DeviceToWorldX(dx);
+    y = board.DeviceToWorldY(dy);
+    return true;
+}
