@@ -52,11 +52,11 @@ int CContourPath::DrawRange(CViewTransform& view, int a, int b, int checkVisibil
 {
     if (a == b && !Closed) {
         a = 0;
-        b = Count - 1;
+        b = GetCount() - 1;
     }
-    if (Count <= 1 || !IsInView(view))
+    if (GetCount() <= 1 || !IsInView(view))
         return 0;
-    if (Count == 2 && DeviceX[0] == DeviceX[1] && DeviceY[0] == DeviceY[1])
+    if (GetCount() == 2 && DeviceX[0] == DeviceX[1] && DeviceY[0] == DeviceY[1])
         return 0;
     if (!CacheOnly && !DrawEnabled)
         return 0;
@@ -90,7 +90,7 @@ int CContourPath::DrawWholeTo(CViewTransform& view, int checkVisibility, CContou
 {
     const int saved = DrawEnabled;
     DrawEnabled = 1;
-    const int r = DrawRange(view, 0, Closed ? 0 : Count - 1, checkVisibility, basePath);
+    const int r = DrawRange(view, 0, Closed ? 0 : GetCount() - 1, checkVisibility, basePath);
     DrawEnabled = saved;
     return r;
 }
@@ -101,7 +101,7 @@ int CContourPath::DrawCurveRunInView(CViewTransform& view, int f, int g, int che
     CCurvePiece* piece = GetCurvePiece(f, g);
     if (CacheOnly)
         return 0;
-    const int n = Count;
+    const int n = GetCount();
     const int span = f == g ? n : Wrap(g - f, n);
     // A run whose every step is under 5 pixels is a polyline.
     const double wx = 5.0 / std::fabs(view.GetXScale()), wy = 5.0 / std::fabs(view.GetYScale());
@@ -138,15 +138,15 @@ int CContourPath::DrawCurveRunInView(CViewTransform& view, int f, int g, int che
 void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int size,
                                      const CPathMarkerOwner* owner)
 {
-    if (Count <= 1 || CacheOnly || !DrawEnabled || !IsInView(view))
+    if (GetCount() <= 1 || CacheOnly || !DrawEnabled || !IsInView(view))
         return;
     platform::DC* dc = view.GetDC();
     if (!dc)
         return;
     const uint32_t mode = Design().ShowModePiece;
-    from = Wrap(from, Count);
-    to = Wrap(to, Count);
-    for (int k = 0, i = from; k < Count; ++k, i = (i + 1) % Count) {
+    from = Wrap(from, GetCount());
+    to = Wrap(to, GetCount());
+    for (int k = 0, i = from; k < GetCount(); ++k, i = (i + 1) % GetCount()) {
         const int x = view.WorldToDeviceX(WorldX[size_t(i)]);
         const int y = view.WorldToDeviceY(WorldY[size_t(i)]);
         const bool shown = !owner || owner->ShowsMarker(size, i, view.MarkerDistance);
@@ -176,6 +176,6 @@ void CContourPath::DrawAllMarkersInView(CViewTransform& view, int size,
 {
     const int saved = DrawEnabled;
     DrawEnabled = 1;
-    DrawMarkersInView(0, Count - 1, view, size, owner);
+    DrawMarkersInView(0, GetCount() - 1, view, size, owner);
     DrawEnabled = saved;
 }

@@ -440,7 +440,7 @@ int CViewTransform::IsPathVisible(const CContourPath& path) const
 {
     const double x0 = DeviceToWorldX(left - 20), x1 = DeviceToWorldX(right + 20);
     const double y0 = DeviceToWorldY(bottom + 20), y1 = DeviceToWorldY(top - 20);
-    const int n = path.Count;
+    const int n = path.GetCount();
     for (int i = 0; i + 1 < n; ++i) {
         if (SegmentTouchesRect(path.WorldX[size_t(i)], path.WorldY[size_t(i)], path.WorldX[size_t(i + 1)],
                                path.WorldY[size_t(i + 1)], std::min(x0, x1), std::min(y0, y1),

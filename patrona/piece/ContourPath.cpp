@@ -45,17 +45,9 @@ void CContourPath::ApplyOptions(const CPathOptions& options)
 
 void CContourPath::Allocate(int n)
 {
-    Count = std::max(0, n);
-    const size_t s = static_cast<size_t>(Count);
-    WorldX.assign(s, 0.0);
-    WorldY.assign(s, 0.0);
-    DeviceX.assign(s, 0);
-    DeviceY.assign(s, 0);
-    CurveFlags.assign(s, 0);
-    GradeFlags.assign(s, 0);
-    SegmentLengths.assign(s, 0.0);
+    AllocatePoints(n);
     CurveSegments.clear();
-    CurveSegments.resize(s);
+    CurveSegments.resize(static_cast<size_t>(GetCount()));
 }
 
 CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start,
@@ -72,7 +64,7 @@ CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start,
     CPathOptions o = options;
     o.secondSet = secondSet;
     BuildFromContour(*contour, start, end, size, 0, 0, o);
-    if (LiveWindow && Count > 1)
+    if (LiveWindow && GetCount() > 1)
         DrawWholeLive();
 }
 
@@ -149,14 +141,14 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
     count = std::min(count, n);
     Allocate(count);
     if (options.wantDartMarks)
-        DartMarks.assign(static_cast<size_t>(Count), 0);
+        SetDartMarks(std::vector<int>(static_cast<size_t>(GetCount()), 0));
 
-    std::vector<const CContourPoint*> points(static_cast<size_t>(Count));
+    std::vector<const CContourPoint*> points(static_cast<size_t>(GetCount()));
     const CDeviceMapping& view = Mapping();
     const CContourPoint* p = R;
     StartIndex = EndIndex = 0;
     bool startSeen = false, endSeen = false;
-    for (int i = 0; i < Count; ++i, p = contour.GetNextPoint(p)) {
+    for (int i = 0; i < GetCount(); ++i, p = contour.GetNextPoint(p)) {
         points[size_t(i)] = p;
         double x = 0.0, y = 0.0;
         if (twoSizes) {
@@ -186,7 +178,7 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
     if (!options.wantDartMarks)
         return;
     // The first point of a dart's span in path order is 1, the last 2, those between 3.
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < GetCount(); ++i) {
         for (const CAttachedObject* o = points[size_t(i)]->GetFirstAttached(); o;
              o = o->GetNextAttached()) {
             const Cmatper* dart = AsDart(o);
@@ -195,13 +187,13 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
             const int v = dart->GetPointOffset();
             if (v == 0)
                 continue;
-            const int k = ((i + v) % Count + Count) % Count;
+            const int k = ((i + v) % GetCount() + GetCount()) % GetCount();
             DartMarks[size_t(i)] = v < 1 ? 2 : 1;
             DartMarks[size_t(k)] = v < 0 ? 1 : 2;
             const int base = v < 1 ? k : i;
-            const int span = std::min(std::abs(v), Count);
+            const int span = std::min(std::abs(v), GetCount());
             for (int j = 1; j < span; ++j)
-                DartMarks[size_t((j + base) % Count)] = 3;
+                DartMarks[size_t((j + base) % GetCount())] = 3;
         }
     }
 }
@@ -261,16 +253,11 @@ std::unique_ptr<CContourPath> CContourPath::FoldedBaseOutline(const Ccont* conto
         if (p == start)
             break;
     }
-    path->Count = k;
-    for (auto* v : {&path->WorldX, &path->WorldY, &path->SegmentLengths})
-        v->resize(size_t(k));
-    for (auto* v : {&path->DeviceX, &path->DeviceY, &path->CurveFlags})
-        v->resize(size_t(k));
-    path->GradeFlags.resize(size_t(k));
+    path->TruncatePoints(k);
     path->CurveSegments.resize(size_t(k));
     path->UpdateDeviceCoords();
     path->StartIndex = path->EndIndex = 0;
-    if (liveWindow && path->Count > 1)
+    if (liveWindow && path->GetCount() > 1)
         path->DrawWholeLive();
     return path;
 }
@@ -284,16 +271,7 @@ std::unique_ptr<CContourPath> CContourPath::FromArrays(int count, int closed, co
     path->ApplyOptions(options);
     if (count <= 0)
         return path;
-    path->Count = count;
-    const size_t s = size_t(count);
-    path->WorldX.assign(s, 0.0);
-    path->WorldY.assign(s, 0.0);
-    path->DeviceX.assign(s, 0);
-    path->DeviceY.assign(s, 0);
-    path->CurveFlags.assign(s, 0);
-    path->GradeFlags.assign(s, 0);
-    path->SegmentLengths.assign(s, 0.0);
-    path->CurveSegments.resize(s);
+    path->Allocate(count);
     path->Closed = closed ? 1 : 0;
     path->StartIndex = 0;
     path->EndIndex = count - 1;
@@ -361,7 +339,7 @@ std::unique_ptr<CContourPath> CContourPath::FromPositions(
                                if (p)
                                    p->GetXYAtSize(size, &wx, &wy);
                            });
-    for (int i = 0; i < path->Count; ++i) {
+    for (int i = 0; i < path->GetCount(); ++i) {
         const CPointPosition* p = positions[size_t(i)];
         path->CurveFlags[size_t(i)] = curveMode && p && p->IsCurve() ? 1 : 0;
     }
@@ -370,16 +348,12 @@ std::unique_ptr<CContourPath> CContourPath::FromPositions(
 
 void CContourPath::CopyFrom(const CContourPath& s)
 {
+    CPathPoints::operator=(s);
     DrawEnabled = s.DrawEnabled;
     BoundsValid = s.BoundsValid;
     CacheOnly = 0;
     WorldOutput = s.WorldOutput;
     SampledCurves = s.SampledCurves;
-    SegmentLengths = s.SegmentLengths;
-    DeviceX = s.DeviceX;
-    DeviceY = s.DeviceY;
-    GradeFlags = s.GradeFlags;
-    Count = s.Count;
     LiveWindow = s.LiveWindow;
     View = s.View;
     Target = s.Target;
@@ -387,13 +361,7 @@ void CContourPath::CopyFrom(const CContourPath& s)
     StartIndex = s.StartIndex;
     EndIndex = s.EndIndex;
     CurveStep = s.CurveStep;
-    WorldX = s.WorldX;
-    WorldY = s.WorldY;
-    SavedX = s.SavedX;
-    SavedY = s.SavedY;
     std::copy(std::begin(s.Bounds), std::end(s.Bounds), std::begin(Bounds));
-    CurveFlags = s.CurveFlags;
-    DartMarks = s.DartMarks;
     CurvePieces.clear();
     CurvePieces.reserve(s.CurvePieces.size());
     for (const CCurvePieceNode& node : s.CurvePieces)
@@ -417,20 +385,19 @@ CContourPath::CContourPath(const CContourPath& source, platform::Window* liveWin
     EndIndex = 0;
     LiveWindow = liveWindow;
     Target = nullptr;
-    if (LiveWindow && Count > 1)
+    if (LiveWindow && GetCount() > 1)
         DrawWholeLive();
 }
 
 CContourPath::~CContourPath()
 {
     // Drawing once more erases the XOR preview.
-    if (LiveWindow && Count > 1) {
+    if (LiveWindow && GetCount() > 1) {
         try {
             DrawWholeLive();
         } catch (...) {
         }
     }
-    Count = 0;
 }
 
 const CDeviceMapping& CContourPath::Mapping() const
@@ -459,9 +426,9 @@ CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
     for (CCurvePieceNode& node : CurvePieces)
         if (node.from == from && node.to == to)
             return node.piece.get();
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return nullptr;
-    auto piece = std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), Count,
+    auto piece = std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), GetCount(),
                                                CurveFlags.data());
     CurvePieces.push_back({std::move(piece), from, to});
     return CurvePieces.back().piece.get();
@@ -469,11 +436,11 @@ CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
 
 CCurveSegment* CContourPath::GetCurveSegment(int index)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return nullptr;
-    index = ((index % Count) + Count) % Count;
-    if (CurveSegments.size() != size_t(Count))
-        CurveSegments.resize(size_t(Count));
+    index = ((index % GetCount()) + GetCount()) % GetCount();
+    if (CurveSegments.size() != size_t(GetCount()))
+        CurveSegments.resize(size_t(GetCount()));
     auto& slot = CurveSegments[size_t(index)];
     if (!slot)
         slot = std::make_unique<CCurveSegment>(*this, index);
@@ -482,9 +449,9 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
 
 void CContourPath::CollectSpanBoxes(std::vector<CBoundsBox>& boxes)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return;
-    const int n = Count;
+    const int n = GetCount();
     const bool whole = Closed && StartIndex == EndIndex;
     int corners = 0;
     for (int f : CurveFlags)
@@ -537,7 +504,7 @@ void CContourPath::CollectSpanBoxes(std::vector<CBoundsBox>& boxes)
 
 void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& maxY)
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         minX = minY = maxX = maxY = 0.0;
         return;
     }
@@ -548,7 +515,7 @@ void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& m
         maxY = Bounds[3];
         return;
     }
-    const int s = std::clamp(StartIndex, 0, Count - 1);
+    const int s = std::clamp(StartIndex, 0, GetCount() - 1);
     minX = maxX = WorldX[size_t(s)];
     minY = maxY = WorldY[size_t(s)];
     std::vector<CBoundsBox> boxes;
@@ -568,9 +535,8 @@ void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& m
 
 int CContourPath::SavePositions()
 {
-    SavedX = WorldX;
-    SavedY = WorldY;
-    return Count;
+    CopyWorldToSaved();
+    return GetCount();
 }
 
 CContourPath* ObArrayElementAtClamped(const CContourPathArray& array, int index)

@@ -1,12 +1,12 @@
 #pragma once
-// One size of a contour (or of an internal contour) laid out as flat per-point arrays:
-// world coordinates, their board pixels and per-point flags, running from one contour
-// point to another. Paths are what the program draws, plots, measures, picks and
-// intersects. They are built lazily by the contour's per-size caches and dropped on
-// every change; curve runs become cached Hermite curve pieces.
+// One size of a contour (or of an internal contour) laid out as flat per-point arrays
+// (CPathPoints): world coordinates, their pixels in the path's view and per-point flags,
+// running from one contour point to another. Paths are what the program draws, plots,
+// measures, picks and intersects. They are built lazily by the contour's per-size caches
+// and dropped on every change; curve runs become cached Hermite curve pieces.
 //
 // Indices: "absolute" indices address the arrays; "relative" ones count from StartIndex
-// (absolute = (relative + StartIndex) modulo Count).
+// (absolute = (relative + StartIndex) modulo the count).
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "patrona/piece/CurvePiece.h"
+#include "patrona/piece/PathPoints.h"
 
 class Ccont;
 class CContourPoint;
@@ -49,7 +50,7 @@ struct CCurvePieceNode {
     int to = 0;
 };
 
-class CContourPath {
+class CContourPath : public CPathPoints {
 public:
     // ---- construction (ContourPath.cpp) ----------------------------------------------
     CContourPath();
@@ -105,7 +106,6 @@ public:
         return index < 0 ? index + count : index;
     }
 
-    int GetCount() const { return Count; }
     int IsClosed() const { return Closed; }
     int GetArrayIndex() const { return ArrayIndex; }
     void SetArrayIndex(int index) { ArrayIndex = index; }
@@ -163,7 +163,7 @@ public:
     void DrawAllMarkersInView(CViewTransform& view, int size, const class CPathMarkerOwner* owner);
     int CurveMeetsView(CViewTransform& view, CCurvePiece* piece);
 
-    // --- measuring (Q2: point access, segment lengths, walking, nearest points) --------
+    // --- measuring: point access, segment lengths, walking, nearest points -------------
 
     // Relative indices count from StartIndex (negative ones wrap where said); absolute
     // ones address the arrays. Segment lengths are addressed by their end point.
@@ -233,7 +233,7 @@ public:
 
     // --- end of measuring ---------------------------------------------------------------
 
-    // --- intersection and editing (Q3: path pieces, intersections, edits, offsets) ------
+    // --- intersection and editing: path pieces, intersections, edits, offsets ----------
 
     // Path pieces and intersections (PathPieces.cpp, PathIntersection.cpp). Chains are
     // the caller's (CListNode::DeleteChain).
@@ -249,7 +249,7 @@ public:
     // Point-array edits (ContourPathEdit.cpp); absolute indices.
     void AppendPoint(double x, double y, int curve = 0, uint8_t grade = 0, int noRedraw = 0);
     void AppendDevicePoint(int x, int y, int curve = 0, uint8_t grade = 0, int noRedraw = 0);
-    // Before `index`; negative appends, above Count wraps.
+    // Before `index`; negative appends, above the count wraps.
     void InsertPoint(double x, double y, int curve, int index, int redraw = 0, uint8_t grade = 0);
     void RemovePoint(int index);
     void RemoveLastPoint();
@@ -262,7 +262,7 @@ public:
     void Mirror(int negateX);
     // Leaves device coordinates and caches stale: the caller refreshes them.
     void ScaleByPercent(double percentX, double percentY);
-    // Parallel offsets, d > 0 to the left of travel; `perPoint` (Count entries, or null)
+    // Parallel offsets, d > 0 to the left of travel; `perPoint` (one entry a point, or null)
     // follows the points and gets 0 where a point was trimmed or merged.
     void Offset(double d, std::vector<int>* perPoint = nullptr);
     void OffsetClosed(double d, std::vector<int>* perPoint = nullptr);
@@ -285,7 +285,7 @@ public:
 
     // --- end of intersection and editing --------------------------------------------------
 
-    // ---- data: flat per-point arrays, all Count long -----------------------------------
+    // ---- data (the per-point arrays: CPathPoints) -------------------------------------
     int ArrayIndex = -1;
     std::vector<CCurvePieceNode> CurvePieces;
     // Indexed by the absolute index of the segment's start point; null until built.
@@ -295,11 +295,6 @@ public:
     int CacheOnly = 0;
     int WorldOutput = 0;
     int SampledCurves = 0;
-    std::vector<double> SegmentLengths;
-    std::vector<int> DeviceX;
-    std::vector<int> DeviceY;
-    std::vector<uint8_t> GradeFlags;
-    int Count = 0;
     platform::Window* LiveWindow = nullptr;
     const CDeviceMapping* View = nullptr;  // null: the board's
     CDrawTarget* Target = nullptr;
@@ -307,16 +302,10 @@ public:
     int StartIndex = 0;
     int EndIndex = 0;
     double CurveStep = 0.0;
-    std::vector<double> WorldX;
-    std::vector<double> WorldY;
-    std::vector<double> SavedX;  // empty: no saved positions
-    std::vector<double> SavedY;
     double Bounds[4] = {0.0, 0.0, 0.0, 0.0};  // min x, max x, min y, max y
-    std::vector<int> CurveFlags;
-    std::vector<int> DartMarks;  // empty unless asked for
 
 private:
-    // Allocates every per-point array for n points (zeroed).
+    // n points, every per-point value 0, no curve segments cached.
     void Allocate(int n);
     void BuildFromContour(const Ccont& contour, const CContourPoint* start,
                           const CContourPoint* end, int size, int secondSize, int twoSizes,

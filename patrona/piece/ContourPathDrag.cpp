@@ -85,7 +85,7 @@ void DrawSpanOrWhole(CContourPath& path, int a, int b, bool whole, int checkVisi
     if (whole || (!path.Closed && a == b))
         return pathedit::DrawWholeLive(path);
     if (!path.Closed && b < a)
-        b = path.Count - 1;
+        b = path.GetCount() - 1;
     pathedit::DrawLive(path, a, b, checkVisibility);
 }
 
@@ -93,7 +93,7 @@ void DrawSpanOrWhole(CContourPath& path, int a, int b, bool whole, int checkVisi
 template <class F>
 void ForEachBetween(const CContourPath& path, int a, int b, F&& f)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     for (int k = a + 1, steps = 0; steps < n; ++k, ++steps) {
         if (!path.Closed && k >= n)
             break;
@@ -112,7 +112,7 @@ namespace {
 template <class Set>
 void MovePointLive(CContourPath& path, int relative, int whole, Set&& set)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     if (n <= 0)
         return;
     const int i = CContourPath::Wrap(relative + path.StartIndex, n);
@@ -168,7 +168,7 @@ void CContourPath::MovePointWorld(double x, double y, int relative, int whole)
 void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot, int dragged,
                               int from, int to, int whole, int movePreviews)
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n <= 0)
         return;
     const bool all = to < 0;
@@ -202,7 +202,7 @@ void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot
             if (!preview || preview == this)
                 continue;
             pathedit::DrawWholeLive(*preview);
-            for (int i = 0; i < preview->Count; ++i)
+            for (int i = 0; i < preview->GetCount(); ++i)
                 turn(*preview, i);
             preview->DropCurvePieces();
             pathedit::DrawWholeLive(*preview);
@@ -213,7 +213,7 @@ void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot
 void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int to, int whole,
                             int anchorA, int anchorB, int movePreviews)
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n <= 0)
         return;
     const bool all = to < 0;
@@ -293,7 +293,7 @@ void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int
             if (!preview || preview == this)
                 continue;
             pathedit::DrawWholeLive(*preview);
-            for (int i = 0; i < preview->Count; ++i)
+            for (int i = 0; i < preview->GetCount(); ++i)
                 moveDevice(*preview, i);
             preview->DropCurvePieces();
             pathedit::DrawWholeLive(*preview);
@@ -304,14 +304,13 @@ void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int
 void CContourPath::DragPointWithSpan(int cursorX, int cursorY, int dragged, int anchorA,
                                      int anchorB, int whole, int singleAnchor)
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n <= 0)
         return;
     const int c = Wrap(dragged + StartIndex, n);
     const int a = Wrap(anchorA + StartIndex, n);
     const int e = Wrap(anchorB + StartIndex, n);
-    const bool useSaved = static_cast<int>(SavedX.size()) == n &&
-                          static_cast<int>(SavedY.size()) == n && a != e;
+    const bool useSaved = !SavedX.empty() && a != e;
     auto original = [&](int i) {
         return useSaved ? Cpoint_type(SavedX[static_cast<size_t>(i)], SavedY[static_cast<size_t>(i)])
                         : WorldOf(*this, i);

@@ -67,11 +67,11 @@ void CContourPath::DrawSpan(int a, int b, CDrawTarget* target, int checkVisibili
 {
     if (a == b && !Closed) {
         a = 0;
-        b = Count - 1;
+        b = GetCount() - 1;
     }
-    if (Count <= 1)
+    if (GetCount() <= 1)
         return;
-    if (Count == 2 && DeviceX[0] == DeviceX[1] && DeviceY[0] == DeviceY[1])
+    if (GetCount() == 2 && DeviceX[0] == DeviceX[1] && DeviceY[0] == DeviceY[1])
         return;
     if (!CacheOnly && !(DrawEnabled && (LiveWindow || target)))
         return;
@@ -123,7 +123,7 @@ void CContourPath::DrawSpan(int a, int b, CDrawTarget* target, int checkVisibili
                     ClipDeviceLineTo(*p.Target, p.DeviceX[size_t(h)], p.DeviceY[size_t(h)], p.PrevDevX,
                                      p.PrevDevY);
                 } else {
-                    const int prev = Wrap(h - 1, p.Count);
+                    const int prev = Wrap(h - 1, p.GetCount());
                     ClipDeviceLineTo(*p.Target, view.WorldToDeviceXd(p.WorldX[size_t(h)]),
                                      view.WorldToDeviceYd(p.WorldY[size_t(h)]),
                                      view.WorldToDeviceXd(p.WorldX[size_t(prev)]),
@@ -151,19 +151,19 @@ void CContourPath::DrawWholeLive()
 {
     const int saved = DrawEnabled;
     DrawEnabled = 1;
-    DrawSpan(0, Closed ? 0 : Count - 1, nullptr, 0, nullptr);
+    DrawSpan(0, Closed ? 0 : GetCount() - 1, nullptr, 0, nullptr);
     DrawEnabled = saved;
 }
 
 void CContourPath::DrawWhole(CDrawTarget* target, int checkVisibility, CContourPath* basePath)
 {
-    DrawSpan(0, Closed ? 0 : Count - 1, target, checkVisibility, basePath);
+    DrawSpan(0, Closed ? 0 : GetCount() - 1, target, checkVisibility, basePath);
 }
 
 void CContourPath::BuildCurvePieces()
 {
     CacheOnly = 1;
-    DrawSpan(0, Closed ? 0 : Count - 1, nullptr, 0, nullptr);
+    DrawSpan(0, Closed ? 0 : GetCount() - 1, nullptr, 0, nullptr);
     CacheOnly = 0;
 }
 
@@ -202,8 +202,8 @@ void CContourPath::EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int
                            bool sampled, CContourPath* basePath, const SampleOut& out,
                            const std::function<void(int first, int last)>& curve)
 {
-    int p = Wrap(innerStart - f, Count);
-    int q = Wrap(g - innerEnd, Count);
+    int p = Wrap(innerStart - f, GetCount());
+    int q = Wrap(g - innerEnd, GetCount());
     piece.NodeOffsets(p, q);
     const int intervals = piece.LastNode() - piece.FirstNode();
     if (!sampled) {
@@ -283,7 +283,7 @@ int CContourPath::CurveMeetsBoard(CCurvePiece* piece)
 
 void CContourPath::DrawMarkers(int from, int to, const uint8_t* skip, CDrawTarget* target)
 {
-    if (Count <= 1 || CacheOnly || !DrawEnabled || !(LiveWindow || target))
+    if (GetCount() <= 1 || CacheOnly || !DrawEnabled || !(LiveWindow || target))
         return;
     std::unique_ptr<LiveTarget> live;
     CDrawTarget* t = target;
@@ -294,9 +294,9 @@ void CContourPath::DrawMarkers(int from, int to, const uint8_t* skip, CDrawTarge
             return;
     }
     const uint32_t mode = Design().ShowModePiece;
-    from = Wrap(from, Count);
-    to = Wrap(to, Count);
-    for (int k = 0, i = from; k < Count; ++k, i = (i + 1) % Count) {
+    from = Wrap(from, GetCount());
+    to = Wrap(to, GetCount());
+    for (int k = 0, i = from; k < GetCount(); ++k, i = (i + 1) % GetCount()) {
         int x = DeviceX[size_t(i)], y = DeviceY[size_t(i)];
         if (WorldOutput) {
             x = t->GetView().WorldToDeviceX(WorldX[size_t(i)]);
@@ -322,7 +322,7 @@ void CContourPath::DrawAllMarkers(CDrawTarget* target, const uint8_t* skip)
 {
     const int saved = DrawEnabled;
     DrawEnabled = 1;
-    DrawMarkers(0, Count - 1, skip, target);
+    DrawMarkers(0, GetCount() - 1, skip, target);
     DrawEnabled = saved;
 }
 
@@ -347,7 +347,7 @@ int CContourMarkerOwner::IsGradePointAt(int index) const
 
 int CContourPath::Flatten(std::vector<Cpoint_type>& points)
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n <= 0)
         return 1;
     if (!HasCorner(*this)) {

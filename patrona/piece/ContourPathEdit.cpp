@@ -37,13 +37,13 @@ void StoreWorld(CContourPath& path, int index, double x, double y)
 
 bool IsCorner(const CContourPath& path, int i)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     return !path.CurveFlags[static_cast<size_t>(i)] || (!path.Closed && (i == 0 || i == n - 1));
 }
 
 void ExtendToCorners(const CContourPath& path, int& from, int& to)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     if (n < 2)
         return;
     // Whole runs, so that the erase and the redraw of a run are the same curve.
@@ -60,7 +60,7 @@ void ExtendToCorners(const CContourPath& path, int& from, int& to)
 
 void DrawLive(CContourPath& path, int from, int to, int checkVisibility)
 {
-    if (!path.LiveWindow || path.Count < 2)
+    if (!path.LiveWindow || path.GetCount() < 2)
         return;
     if (path.Closed || from != to)
         ExtendToCorners(path, from, to);
@@ -72,12 +72,12 @@ void DrawWholeLive(CContourPath& path)
     if (path.Closed)
         DrawLive(path, 0, 0, 0);
     else
-        DrawLive(path, 0, path.Count - 1, 0);
+        DrawLive(path, 0, path.GetCount() - 1, 0);
 }
 
 void DrawAround(CContourPath& path, int index, int before, int after)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     if (!path.LiveWindow || n < 2)
         return;
     if (path.Closed) {
@@ -100,32 +100,9 @@ using namespace pathedit;
 
 namespace {
 
-// Every per-point array that follows the point count (the optional ones only when they
-// are in use), plus an outside per-point array.
-template <class F>
-void ForEachPointArray(CContourPath& p, int oldCount, std::vector<int>* extra, F&& f)
-{
-    f(p.WorldX);
-    f(p.WorldY);
-    f(p.DeviceX);
-    f(p.DeviceY);
-    f(p.GradeFlags);
-    f(p.SegmentLengths);
-    f(p.CurveFlags);
-    if (static_cast<int>(p.DartMarks.size()) == oldCount && oldCount > 0)
-        f(p.DartMarks);
-    if (static_cast<int>(p.SavedX.size()) == oldCount && static_cast<int>(p.SavedY.size()) == oldCount &&
-        oldCount > 0) {
-        f(p.SavedX);
-        f(p.SavedY);
-    }
-    if (extra)
-        f(*extra);
-}
-
 void ClampEnds(CContourPath& p)
 {
-    const int last = std::max(p.Count - 1, 0);
+    const int last = std::max(p.GetCount() - 1, 0);
     p.StartIndex = std::clamp(p.StartIndex, 0, last);
     p.EndIndex = std::clamp(p.EndIndex, 0, last);
 }
@@ -145,7 +122,7 @@ void CContourPath::AppendDevicePoint(int x, int y, int curve, uint8_t grade, int
 
 void CContourPath::InsertPoint(double x, double y, int curve, int index, int redraw, uint8_t grade)
 {
-    const int oldCount = Count;
+    const int oldCount = GetCount();
     if (index < 0 || index >= oldCount)
         index = (index > oldCount && oldCount > 0) ? index % oldCount : oldCount;
     // Erase the old picture round the place: the segments that the new point replaces and
@@ -153,38 +130,9 @@ void CContourPath::InsertPoint(double x, double y, int curve, int index, int red
     if (redraw && oldCount > 0)
         DrawAround(*this, index, 2, (Closed || index < oldCount) ? 0 : -1);
 
-    const bool keepOptional = oldCount > 0;
-    if (!keepOptional) {
-        DartMarks.clear();
-        SavedX.clear();
-        SavedY.clear();
-    }
-    const auto at = static_cast<std::ptrdiff_t>(index);
-    const bool hasMarks = keepOptional && static_cast<int>(DartMarks.size()) == oldCount;
-    const bool hasSaved = keepOptional && static_cast<int>(SavedX.size()) == oldCount &&
-                          static_cast<int>(SavedY.size()) == oldCount;
-    if (!hasMarks)
-        DartMarks.clear();
-    if (!hasSaved) {
-        SavedX.clear();
-        SavedY.clear();
-    }
-    WorldX.insert(WorldX.begin() + at, x);
-    WorldY.insert(WorldY.begin() + at, y);
     const CDeviceMapping& view = Mapping();
-    DeviceX.insert(DeviceX.begin() + at, view.WorldToDeviceX(x));
-    DeviceY.insert(DeviceY.begin() + at, view.WorldToDeviceY(y));
-    CurveFlags.insert(CurveFlags.begin() + at, curve);
-    GradeFlags.insert(GradeFlags.begin() + at, grade);
-    SegmentLengths.insert(SegmentLengths.begin() + at, 0.0);
-    if (hasMarks)
-        DartMarks.insert(DartMarks.begin() + at, 0);
-    if (hasSaved) {
-        SavedX.insert(SavedX.begin() + at, x);
-        SavedY.insert(SavedY.begin() + at, y);
-    }
-    Count = oldCount + 1;
-    EndIndex = std::min(EndIndex + 1, Count - 1);
+    InsertPointAt(index, x, y, view.WorldToDeviceX(x), view.WorldToDeviceY(y), curve, grade);
+    EndIndex = std::min(EndIndex + 1, GetCount() - 1);
     ClampEnds(*this);
     DropCurvePieces();
     if (redraw)
@@ -193,64 +141,40 @@ void CContourPath::InsertPoint(double x, double y, int curve, int index, int red
 
 void CContourPath::RemovePoint(int index)
 {
-    if (index < 0 || index >= Count)
+    if (index < 0 || index >= GetCount())
         return;
     DropCurvePieces();
     // Old segments index-2 .. index+1 give way to index-2 .. index (renumbered).
     DrawAround(*this, index, 2, 1);
-    const int oldCount = Count;
-    const auto at = static_cast<std::ptrdiff_t>(index);
-    ForEachPointArray(*this, oldCount, nullptr, [at](auto& v) { v.erase(v.begin() + at); });
-    Count = oldCount - 1;
-    if (Count == 0 || static_cast<int>(DartMarks.size()) != Count)
-        DartMarks.clear();
-    if (Count == 0 || static_cast<int>(SavedX.size()) != Count || static_cast<int>(SavedY.size()) != Count) {
-        SavedX.clear();
-        SavedY.clear();
-    }
+    ErasePoints(index, index + 1);
     EndIndex = std::max(StartIndex, EndIndex - 1);
     ClampEnds(*this);
     DropCurvePieces();
     DrawAround(*this, index, 2, 0);
 }
 
-void CContourPath::RemoveLastPoint() { RemovePoint(Count - 1); }
+void CContourPath::RemoveLastPoint() { RemovePoint(GetCount() - 1); }
 
 void CContourPath::RemoveFirstPoint() { RemovePoint(0); }
 
 void CContourPath::RotateToStart(int index)
 {
-    if (index <= 0 || index >= Count)
+    if (index <= 0 || index >= GetCount())
         return;
     DropCurvePieces();
-    const auto at = static_cast<std::ptrdiff_t>(index);
-    auto turn = [at](auto& v) { std::rotate(v.begin(), v.begin() + at, v.end()); };
-    turn(WorldX);
-    turn(WorldY);
-    turn(DeviceX);
-    turn(DeviceY);
-    turn(CurveFlags);
-    turn(GradeFlags);
-    turn(SegmentLengths);
+    RotatePoints(index);
 }
 
 void CContourPath::Reverse()
 {
     DropCurvePieces();
-    auto flip = [](auto& v) { std::reverse(v.begin(), v.end()); };
-    flip(WorldX);
-    flip(WorldY);
-    flip(DeviceX);
-    flip(DeviceY);
-    flip(CurveFlags);
-    flip(GradeFlags);
-    flip(SegmentLengths);
+    ReversePoints();
 }
 
 void CContourPath::SetLiveWindow(platform::Window* window)
 {
     LiveWindow = window;
-    for (int i = 0; i < Count; ++i)
+    for (int i = 0; i < GetCount(); ++i)
         StoreWorld(*this, i, WorldX[static_cast<size_t>(i)], WorldY[static_cast<size_t>(i)]);
     DropCurvePieces();
 }
@@ -259,7 +183,7 @@ void CContourPath::Rotate(double angle, double cx, double cy)
 {
     const double s = std::sin(angle);
     const double c = std::cos(angle);
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < GetCount(); ++i) {
         const Cpoint_type turned =
             RotateVector(Cpoint_type(WorldX[static_cast<size_t>(i)] - cx,
                                      WorldY[static_cast<size_t>(i)] - cy),
@@ -271,7 +195,7 @@ void CContourPath::Rotate(double angle, double cx, double cy)
 
 void CContourPath::Mirror(int negateX)
 {
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < GetCount(); ++i) {
         const auto k = static_cast<size_t>(i);
         if (negateX)
             StoreWorld(*this, i, -WorldX[k], WorldY[k]);
@@ -285,7 +209,7 @@ void CContourPath::ScaleByPercent(double percentX, double percentY)
 {
     const double fx = 1.0 + percentX / 100.0;
     const double fy = 1.0 + percentY / 100.0;
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < GetCount(); ++i) {
         WorldX[static_cast<size_t>(i)] *= fx;
         WorldY[static_cast<size_t>(i)] *= fy;
     }
@@ -296,7 +220,7 @@ void CContourPath::ScaleByPercent(double percentX, double percentY)
 
 int CContourPath::IsShorterThan(double limit) const
 {
-    const int n = Count;
+    const int n = GetCount();
     const int segments = Closed ? n : n - 1;
     double sum = 0.0;
     for (int i = 0; i < segments && sum < limit; ++i) {
@@ -310,7 +234,7 @@ int CContourPath::IsShorterThan(double limit) const
 Cpoint_type CContourPath::PointNearVertex(int relative, double distance, int sign,
                                           double lengthBefore, double lengthAfter)
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n <= 0)
         return Cpoint_type();
     const int v = Wrap(relative + StartIndex, n);

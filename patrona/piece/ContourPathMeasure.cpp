@@ -9,46 +9,46 @@
 
 Cpoint_type CContourPath::GetPoint(int relative) const
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return Cpoint_type();
-    const size_t i = static_cast<size_t>(Wrap(relative + StartIndex, Count));
+    const size_t i = static_cast<size_t>(Wrap(relative + StartIndex, GetCount()));
     return Cpoint_type(WorldX[i], WorldY[i]);
 }
 
 void CContourPath::GetDevicePoint(int& x, int& y, int relative) const
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         x = y = 0;
         return;
     }
-    const size_t i = static_cast<size_t>(Wrap(relative + StartIndex, Count));
+    const size_t i = static_cast<size_t>(Wrap(relative + StartIndex, GetCount()));
     x = DeviceX[i];
     y = DeviceY[i];
 }
 
 int CContourPath::IsCurvePoint(int relative) const
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return 0;
-    return CurveFlags[static_cast<size_t>(Wrap(relative + StartIndex, Count))];
+    return CurveFlags[static_cast<size_t>(Wrap(relative + StartIndex, GetCount()))];
 }
 
 void CContourPath::SetCurvePoint(int relative, int flag)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return;
-    const int index = Wrap(relative + StartIndex, Count);
+    const int index = Wrap(relative + StartIndex, GetCount());
     int before = index - 1, after = index + 1;
     if (!Closed) {
         if (index == 0)
             before = 0;
-        if (index == Count - 1)
+        if (index == GetCount() - 1)
             after = index;
     }
     if (before < 0)
-        before += Count;
-    if (after >= Count)
-        after -= Count;
+        before += GetCount();
+    if (after >= GetCount())
+        after -= GetCount();
     // The live preview is drawn with an exclusive-or pen: the first pass takes the old
     // curve off, the second draws the new one.
     if (LiveWindow)
@@ -61,7 +61,7 @@ void CContourPath::SetCurvePoint(int relative, int flag)
 
 void CContourPath::GetXY(double& x, double& y, int index) const
 {
-    if (index < 0 || index >= Count) {
+    if (index < 0 || index >= GetCount()) {
         x = y = 0.0;
         return;
     }
@@ -71,7 +71,7 @@ void CContourPath::GetXY(double& x, double& y, int index) const
 
 void CContourPath::SetXY(double x, double y, int index)
 {
-    if (index < 0 || index >= Count)
+    if (index < 0 || index >= GetCount())
         return;
     const size_t i = static_cast<size_t>(index);
     WorldX[i] = x;
@@ -84,7 +84,7 @@ void CContourPath::SetXY(double x, double y, int index)
 
 void CContourPath::SetDeviceXY(int x, int y, int index)
 {
-    if (index < 0 || index >= Count)
+    if (index < 0 || index >= GetCount())
         return;
     const size_t i = static_cast<size_t>(index);
     DeviceX[i] = x;
@@ -98,7 +98,7 @@ void CContourPath::SetDeviceXY(int x, int y, int index)
 void CContourPath::UpdateDeviceCoords()
 {
     const CDeviceMapping& view = Mapping();
-    for (size_t i = 0; i < static_cast<size_t>(Count); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(GetCount()); ++i) {
         DeviceX[i] = view.WorldToDeviceX(WorldX[i]);
         DeviceY[i] = view.WorldToDeviceY(WorldY[i]);
     }
@@ -107,25 +107,25 @@ void CContourPath::UpdateDeviceCoords()
 
 void CContourPath::SetGradePointFlag(uint8_t flag, int index)
 {
-    if (index >= 0 && index < Count)
+    if (index >= 0 && index < GetCount())
         GradeFlags[static_cast<size_t>(index)] = flag;
 }
 
 uint8_t CContourPath::IsGradePointAt(int index) const
 {
-    return index >= 0 && index < Count ? GradeFlags[static_cast<size_t>(index)] : 0;
+    return index >= 0 && index < GetCount() ? GradeFlags[static_cast<size_t>(index)] : 0;
 }
 
 int CContourPath::NextCornerIndex(int start) const
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return 0;
-    const int s = Wrap(start, Count);
-    for (int i = s; i < Count; ++i)
+    const int s = Wrap(start, GetCount());
+    for (int i = s; i < GetCount(); ++i)
         if (!CurveFlags[static_cast<size_t>(i)])
             return i;
     if (!Closed)
-        return Count - 1;
+        return GetCount() - 1;
     for (int i = 0; i < s; ++i)
         if (!CurveFlags[static_cast<size_t>(i)])
             return i;
@@ -134,13 +134,13 @@ int CContourPath::NextCornerIndex(int start) const
 
 int CContourPath::PrevCornerIndex(int index) const
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return 0;
-    const int a = Wrap(index, Count);
+    const int a = Wrap(index, GetCount());
     for (int i = a; i >= 0; --i)
         if (!CurveFlags[static_cast<size_t>(i)])
             return i;
-    for (int i = Count - 1; i > a; --i)
+    for (int i = GetCount() - 1; i > a; --i)
         if (!CurveFlags[static_cast<size_t>(i)])
             return i;
     return 0;
@@ -148,9 +148,9 @@ int CContourPath::PrevCornerIndex(int index) const
 
 double CContourPath::SegmentLengthAt(int index)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return 0.0;
-    const int p = Wrap(index - 1, Count), q = Wrap(index, Count);
+    const int p = Wrap(index - 1, GetCount()), q = Wrap(index, GetCount());
     const size_t ip = static_cast<size_t>(p), iq = static_cast<size_t>(q);
     const double chord = Distance(WorldX[ip], WorldY[ip], WorldX[iq], WorldY[iq]);
     const double tolerance = CurrentTolerance();
@@ -164,40 +164,40 @@ double CContourPath::SegmentLengthAt(int index)
 
 double CContourPath::GetSegmentLength(int relative)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return 0.0;
-    return SegmentLengthAt(Wrap(relative + StartIndex, Count));
+    return SegmentLengthAt(Wrap(relative + StartIndex, GetCount()));
 }
 
 int CContourPath::StoreSegmentLengths()
 {
-    for (int r = 0; r < Count; ++r)
+    for (int r = 0; r < GetCount(); ++r)
         SegmentLengths[static_cast<size_t>(r)] = GetSegmentLength(r);
-    return Count;
+    return GetCount();
 }
 
 void CContourPath::SetStoredSegmentLength(double length, int index)
 {
-    if (index >= 0 && index < Count)
+    if (index >= 0 && index < GetCount())
         SegmentLengths[static_cast<size_t>(index)] = length;
 }
 
 double CContourPath::GetStoredSegmentLength(int index) const
 {
-    return index >= 0 && index < Count ? SegmentLengths[static_cast<size_t>(index)] : 0.0;
+    return index >= 0 && index < GetCount() ? SegmentLengths[static_cast<size_t>(index)] : 0.0;
 }
 
 double CContourPath::LengthBetween(int from, int to)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return 0.0;
-    int d = Wrap(from + StartIndex, Count);
-    const int e = Wrap(to + StartIndex, Count);
+    int d = Wrap(from + StartIndex, GetCount());
+    const int e = Wrap(to + StartIndex, GetCount());
     const bool marks = !DartMarks.empty();
     double sum = 0.0;
     // At most one round: from == to walks the whole path once.
-    for (int steps = 0; steps < Count; ++steps) {
-        const int k = (d + 1) % Count;
+    for (int steps = 0; steps < GetCount(); ++steps) {
+        const int k = (d + 1) % GetCount();
         if (!marks || DartMarks[static_cast<size_t>(k)] < 2)
             sum += SegmentLengthAt(k);
         if (k == e)
@@ -209,9 +209,9 @@ double CContourPath::LengthBetween(int from, int to)
 
 double CContourPath::LengthAlongSegment(int relative, double chordDistance)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return 0.0;
-    const int i = Wrap(relative + StartIndex, Count), j = (i + 1) % Count;
+    const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
     const double a = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
     if (std::fabs(a) < 0.005)
@@ -229,8 +229,8 @@ double CContourPath::GetArea()
 {
     const double tolerance = CurrentTolerance();
     double sum = 0.0;
-    for (int i = 0; i < Count; ++i) {
-        const int j = (i + 1) % Count;
+    for (int i = 0; i < GetCount(); ++i) {
+        const int j = (i + 1) % GetCount();
         const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
         if ((CurveFlags[si] || CurveFlags[sj]) &&
             Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]) >= tolerance) {

@@ -127,7 +127,7 @@ Cpoint_type SearchSpan(const CDeviceMapping& view, const CCurvePiece& piece, int
 Cpoint_type CContourPath::NearestOnCurveRun(int from, int to, double x, double y, Cpoint_type* out,
                                             int segment)
 {
-    const CCurvePiece* piece = Count > 0 ? GetCurvePiece(from, to) : nullptr;
+    const CCurvePiece* piece = GetCount() > 0 ? GetCurvePiece(from, to) : nullptr;
     const int n = piece ? piece->NodeCount() : 0;
     if (n == 0)
         return Cpoint_type(x, y);
@@ -145,15 +145,15 @@ Cpoint_type CContourPath::NearestOnCurveRun(int from, int to, double x, double y
         return Cpoint_type(px, py);
     }
     int j0, j1;
-    SpanOfOffset(*piece, Wrap(segment - from, Count), j0, j1);
+    SpanOfOffset(*piece, Wrap(segment - from, GetCount()), j0, j1);
     return SearchSpan(Mapping(), *piece, j0, j1, x, y, out);
 }
 
 Cpoint_type CContourPath::ProjectOnSegment(int relative, double x, double y, Cpoint_type* out)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return Cpoint_type(x, y);
-    const int i = Wrap(relative + StartIndex, Count), j = (i + 1) % Count;
+    const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
     if (!CurveFlags[si] && !CurveFlags[sj]) {
         double px = x, py = y;
@@ -174,7 +174,7 @@ Cpoint_type CContourPath::ProjectDeviceOnSegment(int relative, int x, int y, Cpo
 double CContourPath::NearestPoint(double x, double y, int* segment, double* outX, double* outY,
                                   int vertexIndex)
 {
-    const int n = Count;
+    const int n = GetCount();
     for (int i = 0; i < n; ++i) {
         const size_t si = static_cast<size_t>(i);
         if (Distance(WorldX[si], WorldY[si], x, y) < 0.001) {
@@ -281,13 +281,13 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
 
 Cpoint_type CContourPath::NearestVertex(double x, double y, int* index) const
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         if (index) *index = 0;
         return Cpoint_type(x, y);
     }
     double best = kNoDistance;
     int bestIndex = 0;
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < GetCount(); ++i) {
         const double d = Distance(WorldX[static_cast<size_t>(i)], WorldY[static_cast<size_t>(i)], x, y);
         if (d < best) {
             best = d;
@@ -300,7 +300,7 @@ Cpoint_type CContourPath::NearestVertex(double x, double y, int* index) const
 
 int CContourPath::ContainsPoint(double x, double y, double step, double radius)
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n <= 0)
         return 0;
     const double tolerance = CurrentTolerance();
@@ -376,7 +376,7 @@ int CContourPath::ContainsPoint(double x, double y, double step, double radius)
 
 int CContourPath::ContainsPointChords(double x, double y) const
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n <= 0)
         return 0;
     const double tolerance = CurrentTolerance();

@@ -92,7 +92,7 @@ bool Trim(Pt& q, const Pt& b, const Pt& a, const Pt& c, double r, bool startCap,
 
 void CContourPath::Offset(double d, std::vector<int>* perPoint)
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n < 2)
         return;
     if (perPoint)
@@ -140,36 +140,15 @@ void CContourPath::Offset(double d, std::vector<int>* perPoint)
 
 void CContourPath::OffsetClosed(double d, std::vector<int>* perPoint)
 {
-    if (Count < 2)
+    if (GetCount() < 2)
         return;
     const double tol = Design().Tolerance;
-    const auto last = static_cast<size_t>(Count - 1);
+    const auto last = static_cast<size_t>(GetCount() - 1);
     const bool loop = std::hypot(WorldX[last] - WorldX[0], WorldY[last] - WorldY[0]) < tol;
     Offset(d, perPoint);
-    if (Count < 4)
+    if (GetCount() < 4)
         return;
-    const int oldCount = Count;
-    const bool hasMarks = static_cast<int>(DartMarks.size()) == oldCount;
-    const bool hasSaved = static_cast<int>(SavedX.size()) == oldCount &&
-                          static_cast<int>(SavedY.size()) == oldCount;
-    // Every per-point array moves together.
-    auto forEach = [&](auto&& f) {
-        f(WorldX);
-        f(WorldY);
-        f(DeviceX);
-        f(DeviceY);
-        f(CurveFlags);
-        f(GradeFlags);
-        f(SegmentLengths);
-        if (hasMarks)
-            f(DartMarks);
-        if (hasSaved) {
-            f(SavedX);
-            f(SavedY);
-        }
-        if (perPoint)
-            f(*perPoint);
-    };
+    const int oldCount = GetCount();
     auto X = [&](int i) { return WorldX[static_cast<size_t>(i)]; };
     auto Y = [&](int i) { return WorldY[static_cast<size_t>(i)]; };
     auto clearFlags = [&](int i) {
@@ -178,7 +157,7 @@ void CContourPath::OffsetClosed(double d, std::vector<int>* perPoint)
             (*perPoint)[static_cast<size_t>(i)] = 0;
     };
 
-    int n = Count;
+    int n = GetCount();
     int q = 0;
     // Every pass either moves q on or removes points, so the loop ends; the guard only
     // backs that up.
@@ -192,7 +171,7 @@ void CContourPath::OffsetClosed(double d, std::vector<int>* perPoint)
                 v[static_cast<size_t>(q)] =
                     (v[static_cast<size_t>(q)] || v[static_cast<size_t>(q + 1)]) ? 1 : 0;
             }
-            forEach([q](auto& v) { v.erase(v.begin() + q + 1); });
+            ErasePoints(q + 1, q + 2, perPoint);
             --n;
             continue;
         }
@@ -205,15 +184,11 @@ void CContourPath::OffsetClosed(double d, std::vector<int>* perPoint)
                 continue;
             if (loop && p - q - 1 >= n / 2) {
                 // Keep only the stretch between the crossings: X, q+1 .. p, X.
-                forEach([&](auto& v) {
-                    using T = typename std::decay_t<decltype(v)>::value_type;
-                    std::vector<T> kept;
-                    kept.reserve(static_cast<size_t>(p - q + 2));
-                    kept.push_back(v[static_cast<size_t>(q + 1)]);
-                    kept.insert(kept.end(), v.begin() + q + 1, v.begin() + p + 1);
-                    kept.push_back(v[static_cast<size_t>(p)]);
-                    v.swap(kept);
-                });
+                std::vector<int> kept{q + 1};
+                for (int k = q + 1; k <= p; ++k)
+                    kept.push_back(k);
+                kept.push_back(p);
+                SelectPoints(kept, perPoint);
                 n = p - q + 2;
                 pathedit::StoreWorld(*this, 0, cx, cy);
                 pathedit::StoreWorld(*this, n - 1, cx, cy);
@@ -225,7 +200,7 @@ void CContourPath::OffsetClosed(double d, std::vector<int>* perPoint)
                 // Cut the loop out: q+1 becomes the crossing, p+1 .. follow it.
                 pathedit::StoreWorld(*this, q + 1, cx, cy);
                 clearFlags(q + 1);
-                forEach([&](auto& v) { v.erase(v.begin() + q + 2, v.begin() + p + 1); });
+                ErasePoints(q + 2, p + 1, perPoint);
                 n -= p - q - 1;
                 --q;
             }
@@ -235,7 +210,6 @@ void CContourPath::OffsetClosed(double d, std::vector<int>* perPoint)
             ++q;
         q = std::max(q, 0);
     }
-    Count = n;
     EndIndex = std::max(n - 1, 0);
     StartIndex = std::clamp(StartIndex, 0, std::max(n - 1, 0));
     DropCurvePieces();

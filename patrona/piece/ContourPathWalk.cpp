@@ -25,13 +25,13 @@ Cpoint_type Unit(double x, double y, double minimum)
 Cpoint_type CContourPath::PointAtDistance(int relative, double distance, double* walked,
                                           int* segment, Cpoint_type* direction, int bisector)
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         if (walked) *walked = 0.0;
         if (segment) *segment = 0;
         if (direction) *direction = Cpoint_type(1.0, 0.0);
         return Cpoint_type();
     }
-    const int n = Count;
+    const int n = GetCount();
     const double tolerance = CurrentTolerance();
     const Cpoint_type first = GetPoint(relative);
     auto chord = [&](int i, int j) {
@@ -132,11 +132,11 @@ Cpoint_type CContourPath::PointAtDistance(int relative, double distance, double*
 
 double CContourPath::LocateDistance(int relative, double chordDistance, int* segment)
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         if (segment) *segment = relative;
         return 0.0;
     }
-    const int n = Count;
+    const int n = GetCount();
     auto chord = [&](int i, int j) {
         return Distance(WorldX[static_cast<size_t>(i)], WorldY[static_cast<size_t>(i)],
                         WorldX[static_cast<size_t>(j)], WorldY[static_cast<size_t>(j)]);
@@ -195,12 +195,12 @@ double CContourPath::LocateDistance(int relative, double chordDistance, int* seg
 Cpoint_type CContourPath::PointOnSegmentAtDistance(int relative, double distance, int fromStart,
                                                    double* fraction, Cpoint_type* direction)
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         if (fraction) *fraction = 0.0;
         if (direction) *direction = Cpoint_type(1.0, 0.0);
         return Cpoint_type();
     }
-    const int n = Count;
+    const int n = GetCount();
     const int e = Wrap(relative + StartIndex, n);
     const int s = fromStart ? e : Wrap(e - 1, n);
     const int t = fromStart ? (e + 1) % n : e;
@@ -253,9 +253,9 @@ Cpoint_type CContourPath::PointAtPolylineDistance(int relative, double distance,
 {
     const double tolerance = CurrentTolerance();
     if (direction) *direction = Cpoint_type(1.0, 0.0);
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return Cpoint_type();
-    const int n = Count;
+    const int n = GetCount();
     auto chord = [&](int i, int j) {
         return Distance(WorldX[static_cast<size_t>(i)], WorldY[static_cast<size_t>(i)],
                         WorldX[static_cast<size_t>(j)], WorldY[static_cast<size_t>(j)]);
@@ -338,12 +338,13 @@ Cpoint_type CContourPath::PointAtPolylineDistance(int relative, double distance,
 void CContourPath::PointAndDirectionOnSegment(int from, int to, double along, double chord,
                                               Cpoint_type* point, Cpoint_type* direction)
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         if (point) *point = Cpoint_type();
         if (direction) *direction = Cpoint_type(1.0, 0.0);
         return;
     }
-    const size_t i = static_cast<size_t>(Wrap(from, Count)), j = static_cast<size_t>(Wrap(to, Count));
+    const size_t i = static_cast<size_t>(Wrap(from, GetCount()));
+    const size_t j = static_cast<size_t>(Wrap(to, GetCount()));
     bool degenerate = false;
     if (chord < 0.001) {
         chord = 1.0;
@@ -373,12 +374,12 @@ void CContourPath::PointAndDirectionOnSegment(int from, int to, double along, do
 void CContourPath::PointAtLengthOnSegment(int relative, double length, double* fraction,
                                           Cpoint_type* point)
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         if (fraction) *fraction = 0.0;
         if (point) *point = Cpoint_type();
         return;
     }
-    const int i = Wrap(relative + StartIndex, Count), j = (i + 1) % Count;
+    const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
     const double c = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
     if ((CurveFlags[si] || CurveFlags[sj]) && c >= CurrentTolerance()) {
@@ -394,9 +395,9 @@ void CContourPath::PointAtLengthOnSegment(int relative, double length, double* f
 
 Cpoint_type CContourPath::PointAtChordDistance(int relative, double chordDistance, CCurveSegment* curve)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return Cpoint_type();
-    const int i = Wrap(relative + StartIndex, Count), j = (i + 1) % Count;
+    const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
     const double c = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
     if (c < CurrentTolerance())
@@ -412,9 +413,9 @@ Cpoint_type CContourPath::PointAtChordDistance(int relative, double chordDistanc
 
 Cpoint_type CContourPath::ExtendedPointOnSegment(int relative, double chordDistance, CCurveSegment* curve)
 {
-    if (Count <= 0)
+    if (GetCount() <= 0)
         return Cpoint_type();
-    const int i = Wrap(relative + StartIndex, Count), j = (i + 1) % Count;
+    const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
     const double c = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
     if (c < CurrentTolerance())
@@ -435,11 +436,11 @@ Cpoint_type CContourPath::ExtendedPointOnSegment(int relative, double chordDista
 
 Cpoint_type CContourPath::MidPointBetween(int from, int to, int* segment)
 {
-    if (Count <= 0) {
+    if (GetCount() <= 0) {
         if (segment) *segment = 0;
         return Cpoint_type();
     }
-    const int n = Count;
+    const int n = GetCount();
     const int a = from < 0 ? Wrap(StartIndex, n) : Wrap(from + StartIndex, n);
     int b = to < 0 ? Wrap(EndIndex, n) : Wrap(to, n);
     if (a == b)

@@ -314,7 +314,7 @@ CCurveSegment::CCurveSegment(double x0, double y0, double dx, double dy, double 
 
 CCurveSegment::CCurveSegment(CContourPath& path, int a)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     if (n <= 0)
         return;
     a = CContourPath::Wrap(a, n);
@@ -527,7 +527,7 @@ platform::Point ToDevice(const CDeviceMapping& view, double x, double y)
 int CContourPath::FlattenCurveRun(const CDeviceMapping& view, int from, int to, platform::Point* out,
                                   int capacity)
 {
-    if (Count <= 0 || out == nullptr || capacity <= 0)
+    if (GetCount() <= 0 || out == nullptr || capacity <= 0)
         return 0;
     const CCurvePiece* piece = GetCurvePiece(from, to);
     if (piece == nullptr || piece->NodeCount() == 0)
@@ -566,7 +566,7 @@ namespace {
 int FlattenOutline(CContourPath& path, const CDeviceMapping& view, bool stored, platform::Point* out,
                    int capacity)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     if (n <= 0 || out == nullptr || capacity <= 0)
         return 0;
     auto curve = [&](int i) { return path.CurveFlags[static_cast<size_t>(i % n)] != 0; };

@@ -321,7 +321,7 @@ CPathIntersection* CContourPath::IntersectLinePieces(double x1, double y1, doubl
 CPathIntersection* CContourPath::IntersectLine(double x1, double y1, double x2, double y2)
 {
     CPathIntersection* chain = IntersectLinePieces(x1, y1, x2, y2);
-    const int n = Count;
+    const int n = GetCount();
     for (CPathIntersection* record = chain; record && n > 0; record = record->Next()) {
         int index = record->GetSegmentIndex() - StartIndex;
         if (index < 0)
@@ -334,7 +334,7 @@ CPathIntersection* CContourPath::IntersectLine(double x1, double y1, double x2, 
 int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y1, double x2,
                                            double y2, double* x, double* y, int* segment)
 {
-    const int n = Count;
+    const int n = GetCount();
     if (n < 2 || from >= to)
         return 0;
     // Compared as relative indices, so that a range running over the array's end is

@@ -263,8 +263,8 @@ CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount
 
 CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list)
 {
-    const int n = Count;
-    if (n < 2 || static_cast<int>(WorldX.size()) < n || static_cast<int>(CurveFlags.size()) < n)
+    const int n = GetCount();
+    if (n < 2)
         return list;
     // The ends of an open path are corners, as they are drawn.
     pathspan::EndFlagGuard ends(*this);

@@ -16,7 +16,7 @@ namespace {
 void SampleSegment(CContourPath& path, int i, double t, double chord, std::vector<double>& xs,
                    std::vector<double>& ys)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>((i + 1) % n);
     if (t < 0.001 || chord < 0.001) {
         xs.push_back(path.WorldX[si]);
@@ -39,7 +39,7 @@ void SampleSegment(CContourPath& path, int i, double t, double chord, std::vecto
 void SampleAlong(CContourPath& path, int from, int segments, double spacing, int samples,
                  std::vector<double>& xs, std::vector<double>& ys)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     int seg = 0;
     int i = from;
     double chord = Distance(path.WorldX[static_cast<size_t>(i)], path.WorldY[static_cast<size_t>(i)],
@@ -72,7 +72,7 @@ double TurnStep(double angle)
 
 CPathPolygon::CPathPolygon(CContourPath& path, double step)
 {
-    const int n = path.Count;
+    const int n = path.GetCount();
     if (step < 0.001)
         step = CurrentTolerance();
     if (path.BoundsValid) {

@@ -45,7 +45,7 @@ TEST_F(PathConstructTest, PointsRangeAndIndicesFollowTheCurveRuns)
         Ccont c;
         Ring(c, 10, r.curves);
         CContourPath path(&c, c.GetPointAt(r.start), r.end < 0 ? nullptr : c.GetPointAt(r.end), 0);
-        ASSERT_EQ(path.Count, r.count);
+        ASSERT_EQ(path.GetCount(), r.count);
         EXPECT_DOUBLE_EQ(path.WorldX[0], c.GetPointAt(r.first)->GetX());
         EXPECT_EQ(path.StartIndex, r.startIndex);
         EXPECT_EQ(path.EndIndex, r.endIndex);
@@ -72,8 +72,8 @@ TEST_F(PathConstructTest, CurveModeOffMakesEveryPointACorner)
 TEST_F(PathConstructTest, EmptyInputsGiveEmptyPaths)
 {
     CContourPath none(nullptr, nullptr, nullptr, 0);
-    EXPECT_EQ(none.Count, 0);
-    EXPECT_EQ(CContourPath::FromWorld({}, {}, 1)->Count, 0);
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_EQ(CContourPath::FromWorld({}, {}, 1)->GetCount(), 0);
     double bx, by, cx, cy;
     none.GetBounds(bx, by, cx, cy);  // no crash, nothing drawn
     none.DrawWhole(nullptr);

@@ -151,7 +151,7 @@ TEST_F(PathDrawTest, RecalcMarksAndRecomputesOnlyPiecesOnTheBoard)
     // The preview path is a copy of the base-size path.
     piece->UpdatePreviewPath();
     ASSERT_NE(piece->GetPreviewPath(), nullptr);
-    EXPECT_EQ(piece->GetPreviewPath()->Count, 4);
+    EXPECT_EQ(piece->GetPreviewPath()->GetCount(), 4);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(PathEditTest, AppendInsertRemove)
 
     // Index -1 appends; Count + 2 on a 5-point path inserts before point 2.
     auto five = MakePath({0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, 0);
-    five->DartMarks.assign(5, 3);
+    five->SetDartMarks(std::vector<int>(5, 3));
     five->SavePositions();
     five->InsertPoint(9, 9, 0, -1);
     EXPECT_EQ(five->GetCount(), 6);
@@ -127,7 +127,7 @@ TEST_F(PathEditTest, AppendInsertRemove)
 
     // Removing the only point frees the marks and the saved positions.
     auto one = MakePath({5}, {6}, 0);
-    one->DartMarks.assign(1, 1);
+    one->SetDartMarks({1});
     one->SavePositions();
     one->RemovePoint(0);
     EXPECT_EQ(one->GetCount(), 0);
@@ -143,7 +143,7 @@ TEST_F(PathEditTest, ReorderAndTransforms)
     auto p = MakePath({0, 1, 2, 3, 4}, {10, 11, 12, 13, 14}, 0, {1, 0, 1, 0, 0});
     p->StartIndex = 1;
     p->EndIndex = 3;
-    p->DartMarks = {1, 3, 3, 2, 0};
+    p->SetDartMarks({1, 3, 3, 2, 0});
     p->Reverse();
     ExpectPoints(*p, {{4, 14}, {3, 13}, {2, 12}, {1, 11}, {0, 10}});
     EXPECT_EQ(p->IsCurveAt(4), 1);

@@ -75,7 +75,7 @@ TEST_F(PathMarksFixture, DartMarksFollowTheOffsetInBothDirections)
         CPathOptions o;
         o.wantDartMarks = 1;
         CContourPath path(&contour, contour.GetPointAt(0), nullptr, 0, o);
-        ASSERT_EQ(path.Count, 10);
+        ASSERT_EQ(path.GetCount(), 10);
         ASSERT_NE(path.GetDartMarks(), nullptr);
         EXPECT_EQ(path.DartMarks, r.marks);
         contour.GetPointAt(5)->DeleteAttached();
@@ -90,12 +90,12 @@ TEST_F(PathMarksFixture, FoldedOutlineReplacesTheDartInteriorByItsPoint)
 {
     Zigzag(10);
     auto unfolded = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(0));
-    ASSERT_EQ(unfolded->Count, 10);
+    ASSERT_EQ(unfolded->GetCount(), 10);
 
     HangDart(2, 3, 4.5, 9.0);
     auto folded = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(0), nullptr,
                                                   &ViewTransform);
-    ASSERT_EQ(folded->Count, 9);  // two interior points out, the dart point in
+    ASSERT_EQ(folded->GetCount(), 9);  // two interior points out, the dart point in
     EXPECT_EQ(folded->IsClosed(), 1);
     const std::vector<double> xs = {1, 2, 3, 4.5, 6, 7, 8, 9, 10};
     const std::vector<double> ys = {1, 3, 1, 9.0, 3, 1, 3, 1, 3};
@@ -105,7 +105,7 @@ TEST_F(PathMarksFixture, FoldedOutlineReplacesTheDartInteriorByItsPoint)
 
     // Started after the dart, the outline wraps round to it.
     auto later = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(6));
-    ASSERT_EQ(later->Count, 9);
+    ASSERT_EQ(later->GetCount(), 9);
     EXPECT_EQ(later->WorldX.front(), 7.0);
     EXPECT_EQ(later->WorldX[7], 4.5);
 }

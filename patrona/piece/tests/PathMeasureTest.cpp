@@ -96,7 +96,7 @@ TEST_F(PathMeasure, DartInteriorsAreLeftOut)
     auto path = Make({0, 10, 12, 14, 24, 24, 0}, {0, 0, 5, 0, 0, 10, 10}, 1);
     const double all = path->LengthBetween(3, 3);
     EXPECT_NEAR(all, 10 + 2 * std::hypot(2.0, 5.0) + 10 + 10 + 24 + 10, 1e-9);
-    path->DartMarks = {0, 1, 3, 2, 0, 0, 0};
+    path->SetDartMarks({0, 1, 3, 2, 0, 0, 0});
     EXPECT_NEAR(path->LengthBetween(3, 3), all - 2 * std::hypot(2.0, 5.0), 1e-9);
     EXPECT_NEAR(path->LengthBetween(0, 4), 20.0, 1e-9);
     EXPECT_NEAR(path->LengthBetween(1, 2), 0.0, 1e-9);
@@ -164,7 +164,7 @@ TEST_F(PathWalk, PointAtDistanceOnASquare)
 TEST_F(PathWalk, DartsCountNothingAndDegeneratePathsEnd)
 {
     auto path = Make({0, 10, 12, 14, 24}, {0, 0, 5, 0, 0}, 0);
-    path->DartMarks = {0, 1, 3, 2, 0};
+    path->SetDartMarks({0, 1, 3, 2, 0});
     double walked = 0.0;
     Cpoint_type p = path->PointAtDistance(0, 15.0, &walked);
     EXPECT_NEAR(p.x, 19.0, 1e-6);
@@ -175,7 +175,7 @@ TEST_F(PathWalk, DartsCountNothingAndDegeneratePathsEnd)
 
     // Every segment inside a dart, or of no length: the walks end.
     auto allDart = Make({0, 10, 10, 0}, {0, 0, 10, 10}, 1);
-    allDart->DartMarks = {2, 3, 3, 2};
+    allDart->SetDartMarks({2, 3, 3, 2});
     for (double d : {100.0, -100.0, 1e15}) {
         p = allDart->PointAtDistance(1, d, &walked);
         EXPECT_TRUE(std::isfinite(p.x)) << d;
