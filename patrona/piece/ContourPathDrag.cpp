@@ -153,6 +153,55 @@ void MovePointLive(CContourPath& path, int relative, int whole, Set&& set)
     }
 }
 
+// A span drag in absolute indices: the span a to b and the dragged point d. A negative
+// `to` drags every point, and the whole path is redrawn.
+struct SpanDrag {
+    int a = 0, b = 0, d = 0;
+    bool all = false;
+};
+
+SpanDrag SpanDragIndices(const CContourPath& path, int dragged, int from, int to, int& whole)
+{
+    const int n = path.GetCount();
+    SpanDrag span;
+    span.all = to < 0;
+    if (span.all) {
+        to = CContourPath::Wrap(to, n);
+        whole = 1;
+    }
+    span.a = CContourPath::Wrap(from + path.StartIndex, n);
+    span.b = CContourPath::Wrap(to + path.StartIndex, n);
+    span.d = CContourPath::Wrap(dragged + path.StartIndex, n);
+    return span;
+}
+
+// The points a span drag moves: those between its ends, or every point.
+template <class F>
+void ForEachSpanPoint(const CContourPath& path, int a, int b, bool all, F&& f)
+{
+    if (!all) {
+        ForEachBetween(path, a, b, f);
+        return;
+    }
+    for (int i = 0; i < path.GetCount(); ++i)
+        f(i);
+}
+
+// The tool's other preview paths move along with every point, each erased and drawn again.
+template <class Move>
+void MovePreviews(const CContourPath& dragged, Move&& move)
+{
+    for (CContourPath* preview : ToolPreviewPaths) {
+        if (!preview || preview == &dragged)
+            continue;
+        pathedit::DrawWholeLive(*preview);
+        for (int i = 0; i < preview->GetCount(); ++i)
+            move(*preview, i);
+        preview->DropCurvePieces();
+        pathedit::DrawWholeLive(*preview);
+    }
+}
+
 }  // namespace
 
 void CContourPath::MovePointDevice(int x, int y, int relative, int whole)
@@ -168,17 +217,9 @@ void CContourPath::MovePointWorld(double x, double y, int relative, int whole)
 void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot, int dragged,
                               int from, int to, int whole, int movePreviews)
 {
-    const int n = GetCount();
-    if (n <= 0)
+    if (GetCount() <= 0)
         return;
-    const bool all = to < 0;
-    if (all) {
-        to = Wrap(to, n);
-        whole = 1;
-    }
-    const int a = Wrap(from + StartIndex, n);
-    const int b = Wrap(to + StartIndex, n);
-    const int d = Wrap(dragged + StartIndex, n);
+    const auto [a, b, d, all] = SpanDragIndices(*this, dragged, from, to, whole);
     const double wx = Mapping().DeviceToWorldX(cursorX);
     const double wy = Mapping().DeviceToWorldY(cursorY);
     const double angle = AngleBetweenRays(wx, wy, pivot.x, pivot.y, WorldX[static_cast<size_t>(d)],
@@ -189,25 +230,11 @@ void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot
         pathedit::StoreWorld(path, i, pivot.x + v.x, pivot.y + v.y);
     };
     DrawSpanOrWhole(*this, a, b, whole != 0, 0);
-    if (all) {
-        for (int i = 0; i < n; ++i)
-            turn(*this, i);
-    } else {
-        ForEachBetween(*this, a, b, [&](int i) { turn(*this, i); });
-    }
+    ForEachSpanPoint(*this, a, b, all, [&](int i) { turn(*this, i); });
     DropCurvePieces();
     DrawSpanOrWhole(*this, a, b, whole != 0, 0);
-    if (movePreviews) {
-        for (CContourPath* preview : ToolPreviewPaths) {
-            if (!preview || preview == this)
-                continue;
-            pathedit::DrawWholeLive(*preview);
-            for (int i = 0; i < preview->GetCount(); ++i)
-                turn(*preview, i);
-            preview->DropCurvePieces();
-            pathedit::DrawWholeLive(*preview);
-        }
-    }
+    if (movePreviews)
+        MovePreviews(*this, turn);
 }
 
 void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int to, int whole,
@@ -216,14 +243,7 @@ void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int
     const int n = GetCount();
     if (n <= 0)
         return;
-    const bool all = to < 0;
-    if (all) {
-        to = Wrap(to, n);
-        whole = 1;
-    }
-    const int a = Wrap(from + StartIndex, n);
-    const int b = Wrap(to + StartIndex, n);
-    const int d = Wrap(dragged + StartIndex, n);
+    const auto [a, b, d, all] = SpanDragIndices(*this, dragged, from, to, whole);
     const int firstAnchor = anchorA < 0 ? a : Wrap(anchorA + StartIndex, n);
     const int secondAnchor = anchorB < 0 ? b : Wrap(anchorB + StartIndex, n);
     const int devDx = cursorX - DeviceX[static_cast<size_t>(d)];
@@ -277,28 +297,13 @@ void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int
         path.DeviceX[k] = x;
         path.DeviceY[k] = y;
     };
-    if (all) {
-        for (int i = 0; i < n; ++i)
-            moveDevice(*this, i);
-    } else {
-        ForEachBetween(*this, a, b, [&](int i) { moveDevice(*this, i); });
-    }
+    ForEachSpanPoint(*this, a, b, all, [&](int i) { moveDevice(*this, i); });
     for (const auto& [i, p] : placed)
         pathedit::StoreWorld(*this, i, p.x, p.y);
     DropCurvePieces();
     DrawSpanOrWhole(*this, firstAnchor, secondAnchor, whole != 0, 1);
-
-    if (movePreviews) {
-        for (CContourPath* preview : ToolPreviewPaths) {
-            if (!preview || preview == this)
-                continue;
-            pathedit::DrawWholeLive(*preview);
-            for (int i = 0; i < preview->GetCount(); ++i)
-                moveDevice(*preview, i);
-            preview->DropCurvePieces();
-            pathedit::DrawWholeLive(*preview);
-        }
-    }
+    if (movePreviews)
+        MovePreviews(*this, moveDevice);
 }
 
 void CContourPath::DragPointWithSpan(int cursorX, int cursorY, int dragged, int anchorA,
