@@ -27,6 +27,28 @@ void PositionAt(const CContourPoint& p, int size, int secondSet, double& x, doub
     p.GetXYAtSize(size, &x, &y, nullptr, secondSet != 0);
 }
 
+// Walks from `from` (forwards or backwards) over curve points to the first corner and
+// returns it; `met` is set when `stop` comes first (the walk ends there). A contour
+// without a corner answers null or `from` itself.
+const CContourPoint* PastCurveRun(const Ccont& contour, const CContourPoint* from,
+                                  const CContourPoint* stop, bool forward, bool& met)
+{
+    auto step = [&](const CContourPoint* p) {
+        return forward ? contour.GetNextPoint(p) : contour.GetPrevPoint(p);
+    };
+    const int n = contour.GetPointCount();
+    const CContourPoint* p = step(from);
+    for (int steps = 0; p && p != from && steps++ < n; p = step(p)) {
+        if (p == stop) {
+            met = true;
+            break;
+        }
+        if (!p->IsCurvePoint())
+            break;
+    }
+    return p;
+}
+
 }  // namespace
 
 // ---- construction ----------------------------------------------------------------------
@@ -95,17 +117,10 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
     if (curves) {
         const CContourPoint* Ep = E;
         if (S->IsCurvePoint()) {
-            const CContourPoint* p = contour.GetPrevPoint(S);
-            int steps = 0;
-            while (p && p != S && steps++ < n) {
-                if (p == E) {
-                    Closed = 1;
-                    break;
-                }
-                if (!p->IsCurvePoint())
-                    break;
-                p = contour.GetPrevPoint(p);
-            }
+            bool metEnd = false;
+            const CContourPoint* p = PastCurveRun(contour, S, E, false, metEnd);
+            if (metEnd)
+                Closed = 1;
             if (!p || p == S || Closed) {
                 R = S;
                 Ep = S;
@@ -115,17 +130,10 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
         }
         F = Ep;
         if (R != Ep && Ep->IsCurvePoint()) {
-            const CContourPoint* q = contour.GetNextPoint(Ep);
-            int steps = 0;
-            while (q && q != Ep && steps++ < n) {
-                if (q == R) {
-                    Closed = 1;
-                    break;
-                }
-                if (!q->IsCurvePoint())
-                    break;
-                q = contour.GetNextPoint(q);
-            }
+            bool metStart = false;
+            const CContourPoint* q = PastCurveRun(contour, Ep, R, true, metStart);
+            if (metStart)
+                Closed = 1;
             F = q ? q : Ep;
         }
     }
@@ -479,7 +487,7 @@ void CContourPath::CollectSpanBoxes(std::vector<CBoundsBox>& boxes)
     pointBox(h);
     // Walk the span once round at most; every curve run goes in as whole Hermite intervals.
     int steps = 0;
-    const int limit = whole ? n : ((EndIndex - StartIndex) % n + n) % n;
+    const int limit = whole ? n : Wrap(EndIndex - StartIndex, n);
     if (!Closed && StartIndex > EndIndex)
         return;
     while (steps < limit) {
@@ -489,7 +497,7 @@ void CContourPath::CollectSpanBoxes(std::vector<CBoundsBox>& boxes)
             const int g = nextCorner(next);
             if (CCurvePiece* piece = GetCurvePiece(f, g))
                 piece->CollectIntervalBoxes(boxes);
-            const int adv = ((g - h) % n + n) % n;
+            const int adv = Wrap(g - h, n);
             steps += adv == 0 ? n : adv;
             h = g;
         } else {

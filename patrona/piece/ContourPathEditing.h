@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the contour path's edit, offset and drag sources (not a public API).
+// Helpers shared by the contour path's sources that edit points (not a public API).
 
 class CContourPath;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/ContourPathEditing.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"
 
@@ -73,12 +74,7 @@ void CContourPath::SetXY(double x, double y, int index)
 {
     if (index < 0 || index >= GetCount())
         return;
-    const size_t i = static_cast<size_t>(index);
-    WorldX[i] = x;
-    WorldY[i] = y;
-    const CDeviceMapping& view = Mapping();
-    DeviceX[i] = view.WorldToDeviceX(x);
-    DeviceY[i] = view.WorldToDeviceY(y);
+    pathedit::StoreWorld(*this, index, x, y);
     DropCurvePieces();
 }
 

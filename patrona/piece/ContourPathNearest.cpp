@@ -28,16 +28,6 @@ double ThreePixelStep(const CDeviceMapping& view)
     return std::fabs(view.DeviceToWorldX(3) - view.DeviceToWorldX(0));
 }
 
-// An angle step brought into [-pi, pi].
-double TurnStep(double angle)
-{
-    if (angle > std::numbers::pi)
-        return angle - 2.0 * std::numbers::pi;
-    if (angle < -std::numbers::pi)
-        return angle + 2.0 * std::numbers::pi;
-    return angle;
-}
-
 // The node span [j0, j1] of a curve piece that holds the path point `offset` points after
 // the run's start.
 void SpanOfOffset(const CCurvePiece& piece, int offset, int& j0, int& j1)

@@ -400,15 +400,8 @@ Cpoint_type CContourPath::PointAtChordDistance(int relative, double chordDistanc
     const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
     const double c = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
-    if (c < CurrentTolerance())
-        return Cpoint_type(WorldX[si], WorldY[si]);
-    const double s = std::fmax(0.0, std::fmin(chordDistance, c));
-    if (CurveFlags[si] || CurveFlags[sj]) {
-        double x, y;
-        (curve ? curve : GetCurveSegment(i))->PointAtFraction(s / c, &x, &y);
-        return Cpoint_type(x, y);
-    }
-    return Cpoint_type(WorldX[si] + s / c * (WorldX[sj] - WorldX[si]), WorldY[si] + s / c * (WorldY[sj] - WorldY[si]));
+    // The extended point of a distance held within the segment.
+    return ExtendedPointOnSegment(relative, std::fmax(0.0, std::fmin(chordDistance, c)), curve);
 }
 
 Cpoint_type CContourPath::ExtendedPointOnSegment(int relative, double chordDistance, CCurveSegment* curve)

@@ -335,7 +335,7 @@ CCurveSegment::CCurveSegment(CContourPath& path, int a)
         return;
     }
     // Offset of the segment within the run, in path points, turned into the node span.
-    const int offset = ((a - from) % n + n) % n;
+    const int offset = CContourPath::Wrap(a - from, n);
     const int j = std::clamp(piece->NodeAtPointOffset(offset) + 1, 1, nodes - 1);
     const int s = j - 1;
     SetUp(piece->GetNodeX(s), piece->GetNodeY(s), piece->GetNodeX(j) - piece->GetNodeX(s),

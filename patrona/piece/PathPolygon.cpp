@@ -59,15 +59,6 @@ void SampleAlong(CContourPath& path, int from, int segments, double spacing, int
     }
 }
 
-double TurnStep(double angle)
-{
-    if (angle > std::numbers::pi)
-        return angle - 2.0 * std::numbers::pi;
-    if (angle < -std::numbers::pi)
-        return angle + 2.0 * std::numbers::pi;
-    return angle;
-}
-
 }  // namespace
 
 CPathPolygon::CPathPolygon(CContourPath& path, double step)

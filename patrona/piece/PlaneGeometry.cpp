@@ -351,6 +351,15 @@ int IsDirectionInSweep(double px, double py, double cx, double cy, double ax, do
     return s > q ? 1 : 0;
 }
 
+double TurnStep(double angle)
+{
+    if (angle > std::numbers::pi)
+        return angle - 2.0 * std::numbers::pi;
+    if (angle < -std::numbers::pi)
+        return angle + 2.0 * std::numbers::pi;
+    return angle;
+}
+
 double SafeAsin(double x)
 {
     if (x <= -0.999999)

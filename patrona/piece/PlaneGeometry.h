@@ -79,5 +79,7 @@ double AngleBetweenRays(double ax, double ay, double vx, double vy, double bx, d
 // to C->B (exclusive).
 int IsDirectionInSweep(double px, double py, double cx, double cy, double ax, double ay,
                        double bx, double by);
+// An angle step brought into [-pi, pi]: the turns that winding sums add up.
+double TurnStep(double angle);
 double SafeAsin(double x);
 double SafeAcos(double x);
