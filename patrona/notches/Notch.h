@@ -14,8 +14,12 @@
 #include "patrona/piece/GradedArray.h"
 
 class CContourPoint;
+class CDeviceMapping;
 class Cspecial_list;
 class Celement;
+namespace platform {
+class DC;
+}
 
 // Digits of the packed mode code.
 constexpr int NotchModeDefault = 20000;  // cut, together with the outline
@@ -150,11 +154,17 @@ struct CNotchHooks {
 CNotchHooks& NotchHooks();
 void ResetNotchHooks();
 
-// The symbol's four corners in device pixels (false without a board transform), their
-// bounding rectangle inflated by 3 pixels, and the redraw requests of a notch.
+// The symbol's four corners at a first-set size, in the world and through a view (always
+// 1), or through the board's view (false without a board window); their bounding
+// rectangle inflated by 3 pixels; the room round a notch for its number on a device (the
+// extent of "99" and 2 pixels; 2 where nothing can be measured); and the redraw requests
+// of a notch.
+int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int devicePoints[4][2],
+                           int size, Cpoint_type corners[4]);
 bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int size,
                             Cpoint_type corners[4]);
 void GetNotchScreenRect(const int devicePoints[4][2], int& left, int& top, int& right, int& bottom);
+void GetNotchLabelMargin(platform::DC* dc, int& dx, int& dy);
 void InvalidateNotch(const Cnotch& notch, int size);
 void InvalidateNotchAllSizes(const Cnotch& notch);
 

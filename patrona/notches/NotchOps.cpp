@@ -12,6 +12,8 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/gdi.h"
+#include "platform/ui.h"
 
 CNotchHooks& NotchHooks()
 {
@@ -92,14 +94,23 @@ void SelectNotch(Cnotch* notch, bool on, Cspecial_list* internalContour, int poi
     CallHook(NotchHooks().NotchPicked);
 }
 
+int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int devicePoints[4][2],
+                           int size, Cpoint_type corners[4])
+{
+    notch.GetSymbolCorners(size, corners);
+    for (int i = 0; i < 4; ++i) {
+        devicePoints[i][0] = view.WorldToDeviceX(corners[i].x);
+        devicePoints[i][1] = view.WorldToDeviceY(corners[i].y);
+    }
+    return 1;
+}
+
 bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int size,
                             Cpoint_type corners[4])
 {
-    notch.GetSymbolCorners(size, corners);
-    for (int i = 0; i < 4; ++i)
-        if (!BoardWorldToDevice(corners[i].x, corners[i].y, devicePoints[i][0], devicePoints[i][1]))
-            return false;
-    return true;
+    if (!GetBoardWindow())
+        return false;
+    return ComputeNotchScreenQuad(BoardMapping(), notch, devicePoints, size, corners) != 0;
 }
 
 void GetNotchScreenRect(const int devicePoints[4][2], int& left, int& top, int& right, int& bottom)
@@ -118,6 +129,13 @@ void GetNotchScreenRect(const int devicePoints[4][2], int& left, int& top, int& 
     bottom += 3;
 }
 
+void GetNotchLabelMargin(platform::DC* dc, int& dx, int& dy)
+{
+    const platform::Size text = dc ? dc->GetTextExtent("99") : platform::Size{};
+    dx = text.cx + 2;
+    dy = text.cy + 2;
+}
+
 void InvalidateNotch(const Cnotch& notch, int size)
 {
     if (!NotchHooks().InvalidateBoardRect)
@@ -129,12 +147,15 @@ void InvalidateNotch(const Cnotch& notch, int size)
     int l, t, r, b;
     GetNotchScreenRect(device, l, t, r, b);
     if (size == Design().BaseSizeIndex) {
-        // Room for the notch's number label ("99" and a margin).
-        constexpr int labelWidth = 2 * 8 + 2, labelHeight = 16 + 2;
-        l -= labelWidth;
-        r += labelWidth;
-        t -= labelHeight;
-        b += labelHeight;
+        // Room for the notch's number label, measured on the board.
+        platform::Window* board = GetBoardWindow();
+        const std::unique_ptr<platform::DC> dc = board ? board->GetDC() : nullptr;
+        int dx = 0, dy = 0;
+        GetNotchLabelMargin(dc.get(), dx, dy);
+        l -= dx;
+        r += dx;
+        t -= dy;
+        b += dy;
     }
     NotchHooks().InvalidateBoardRect(l, t, r, b);
 }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/gdi.h"
 #include "platform/profile.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -294,6 +298,116 @@ TEST_F(NotchObjectTest, DeleteWithStaleIndexFreesOnlyTheNotch)
     DeleteNotch(loose, &p);
     ASSERT_EQ(p.GetNotches().GetSize(), 1);
     EXPECT_EQ(p.GetNotches().GetAt(0), kept);
+}
+
+// `scale` pixels a unit, world (0, 0) at device (100, 100), y down.
+struct ScaledView : CDeviceMapping {
+    explicit ScaledView(double scale)
+    {
+        xScale = yScale = scale;
+        left = bottom = 100;
+    }
+};
+
+// The model's board, while it lives: a window and a view of 10 pixels a unit.
+struct TestBoard {
+    ScaledView view{10.0};
+    platform::Window window;
+    TestBoard()
+    {
+        ModelHooks().BoardView = [this]() -> const CDeviceMapping* { return &view; };
+        ModelHooks().BoardWindow = [this] { return &window; };
+    }
+    ~TestBoard()
+    {
+        ModelHooks().BoardView = nullptr;
+        ModelHooks().BoardWindow = nullptr;
+    }
+};
+
+// A T notch 1 wide and 2 deep from (0, 0) straight down, in sizes 0 and 1.
+void DownwardNotch(Cnotch& n)
+{
+    n.Width = 1.0;
+    n.Length = 2.0;
+    FillSize(n.FirstSetShape, 0, 1, 0, 0, 0, 0, -2);
+    FillSize(n.FirstSetShape, 1, 1, 0, 0, 0, 0, -2);
+}
+
+TEST_F(NotchObjectTest, ScreenQuadMapsTheSymbolThroughTheGivenView)
+{
+    Cnotch n;
+    DownwardNotch(n);
+    const struct {
+        double scale;
+        int expected[4][2];
+    } rows[] = {
+        {10.0, {{95, 100}, {105, 100}, {105, 120}, {95, 120}}},
+        {2.0, {{99, 100}, {101, 100}, {101, 104}, {99, 104}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.scale);
+        int device[4][2];
+        Cpoint_type corners[4];
+        EXPECT_EQ(ComputeNotchScreenQuad(ScaledView(r.scale), n, device, 0, corners), 1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(device[i][0], r.expected[i][0]) << "corner " << i;
+            EXPECT_EQ(device[i][1], r.expected[i][1]) << "corner " << i;
+        }
+        EXPECT_DOUBLE_EQ(corners[2].x, 0.5);
+        EXPECT_DOUBLE_EQ(corners[2].y, -2.0);
+    }
+    // The board's quad is the same through the board's view, and none without a board.
+    int device[4][2];
+    Cpoint_type corners[4];
+    EXPECT_FALSE(ComputeNotchCanvasQuad(n, device, 0, corners));
+    const TestBoard board;
+    ASSERT_TRUE(ComputeNotchCanvasQuad(n, device, 0, corners));
+    EXPECT_EQ(device[3][0], 95);
+    EXPECT_EQ(device[3][1], 120);
+    int l, t, r, b;
+    GetNotchScreenRect(device, l, t, r, b);
+    EXPECT_EQ((platform::Rect{l, t, r, b}), (platform::Rect{92, 97, 108, 123}));
+}
+
+TEST_F(NotchObjectTest, InvalidationAtTheBaseSizeMakesRoomForTheNumber)
+{
+    Design().SizeCount = 2;
+    Design().BaseSizeIndex = 0;
+    Cnotch n;
+    DownwardNotch(n);
+    std::vector<platform::Rect> invalidated;
+    NotchHooks().InvalidateBoardRect = [&](int l, int t, int r, int b) {
+        invalidated.push_back({l, t, r, b});
+    };
+    InvalidateNotch(n, 0);
+    EXPECT_TRUE(invalidated.empty());  // no board
+
+    TestBoard board;
+    InvalidateNotch(n, 1);
+    InvalidateNotch(n, 0);
+    ASSERT_EQ(invalidated.size(), 2u);
+    const platform::Rect symbol{92, 97, 108, 123};
+    EXPECT_EQ(invalidated[0], symbol);
+    const platform::Size text = board.window.GetDC()->GetTextExtent("99");
+    EXPECT_EQ(invalidated[1], (platform::Rect{symbol.left - text.cx - 2, symbol.top - text.cy - 2,
+                                              symbol.right + text.cx + 2,
+                                              symbol.bottom + text.cy + 2}));
+}
+
+TEST(NotchLabelMargin, IsTheExtentOfTwoDigitsOnTheDevice)
+{
+    int dx = 0, dy = 0;
+    platform::RecordingDC dc;
+    platform::Font font;
+    font.height = 24;
+    dc.SelectFont(font);
+    GetNotchLabelMargin(&dc, dx, dy);
+    EXPECT_EQ(dx, 2 * 8 + 2);  // the recording device measures 8 pixels a character
+    EXPECT_EQ(dy, 24 + 2);
+    GetNotchLabelMargin(nullptr, dx, dy);  // nothing to measure on
+    EXPECT_EQ(dx, 2);
+    EXPECT_EQ(dy, 2);
 }
 
 }  // namespace
