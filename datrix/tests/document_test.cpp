@@ -1,6 +1,7 @@
 // The document root: a whole document through files and memory in both formats, a
 // hand-built stream, copies, ids, and loads that fail.
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -717,7 +718,10 @@ TEST(Document, DocumentWideOperations)
 // tells the reader's text, "ok" a stream that loads and "header" a refused header.
 TEST(Document, FuzzFindingsLoadOrFailCleanly)
 {
-    const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    // CTest names the source tree; __FILE__ may be relative to the build folder.
+    const char* source = std::getenv("VELMORA_SOURCE_DIR");
+    const std::filesystem::path dir = source ? std::filesystem::path(source) / "datrix/tests/fixtures"
+                                             : std::filesystem::path(__FILE__).parent_path() / "fixtures";
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().stem().string();
