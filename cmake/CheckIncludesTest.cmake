@@ -10,7 +10,8 @@ function(put path)
   file(WRITE ${tree}/${path} "${text}\n")
 endfunction()
 
-# base <- lib; app links lib and has layers low (model) and high (view).
+# lib links base (nested is a library inside lib/); app links lib and has two layers,
+# model below view; gui is GUI glue; build/ holds no CMakeLists.txt and is not scanned.
 put(base/CMakeLists.txt "")
 put(base/Base.h "#pragma once")
 put(lib/CMakeLists.txt "")
@@ -25,29 +26,35 @@ put(app/model/Model.cpp "#include \"app/model/Model.h\"" "// a view include, rea
 put(app/view/View.h "#pragma once" "#include \"app/model/Model.h\"")
 put(app/view/View.cpp "  #  include \"app/view/View.h\"" "#include \"base/Base.h\"")
 put(app/tests/AppTest.cpp "#include \"app/view/View.h\"" "#include \"base/Base.h\"" "#include <QWidget>")
+put(app/Loose.cpp "#include \"app/model/Model.h\"")
 put(gui/CMakeLists.txt "")
 put(gui/Glue.cpp "#include <QtWidgets/QWidget>" "#include \"lib/Lib.h\"")
 put(build/Stray.cpp "#include <QWidget>")
 
-file(WRITE ${WORK}/rules.cmake [=[
-set(LIBRARIES "base;lib;nested;app;gui")
-set(QT_FOLDERS "gui")
-set(FOLDER_base "base")
-set(FOLDER_lib "lib")
-set(DEPS_lib "base")
-set(FOLDER_nested "lib/nested")
-set(FOLDER_app "app")
-set(DEPS_app "lib")
-set(LAYERS_app "model: model;view: view")
-set(FOLDER_gui "gui")
-set(DEPS_gui "lib")
-]=])
+# The rules of the small tree; lib links libDeps.
+function(write_rules libDeps)
+  file(WRITE ${WORK}/rules.cmake "
+set(LIBRARIES \"base;lib;nested;app;gui\")
+set(QT_FOLDERS \"gui\")
+set(FOLDER_base \"base\")
+set(FOLDER_lib \"lib\")
+set(DEPS_lib \"${libDeps}\")
+set(FOLDER_nested \"lib/nested\")
+set(FOLDER_app \"app\")
+set(DEPS_app \"lib\")
+set(LAYERS_app \"model: model;view: view\")
+set(FOLDER_gui \"gui\")
+set(DEPS_gui \"lib\")
+")
+endfunction()
+write_rules(base)
 
 function(run expectPass)
   set(expected "${ARGN}")
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -DRULES=${WORK}/rules.cmake -P ${CHECKER}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REGEX MATCHALL "[^\n]*:[0-9]+: [^\n]*" found "${err}")
+  string(REGEX MATCHALL "(^|\n)[^ \n]+: [^\n]*" found "${err}")
+  list(TRANSFORM found STRIP)
   if(NOT found STREQUAL expected)
     string(REPLACE ";" "\n" expected "${expected}")
     string(REPLACE ";" "\n" found "${found}")
@@ -61,25 +68,15 @@ function(run expectPass)
 endfunction()
 
 run(OFF
+  "app/Loose.cpp: app/Loose.cpp is in no layer of app"
   "app/model/Model.cpp:3: the model layer includes app/view/View.h of the view layer above it"
   "app/model/Model.h:3: Qt header <QString> outside the GUI glue (gui)"
   "app/view/View.cpp:2: includes base/Base.h of base, which app does not link"
   "lib/Uses.cpp:3: includes lib/nested/Nested.h of nested, which lib does not link")
 
+file(REMOVE ${tree}/app/Loose.cpp)
 put(app/model/Model.cpp "#include \"app/model/Model.h\"")
 put(app/model/Model.h "#pragma once" "#include \"lib/Lib.h\"")
 put(app/view/View.cpp "#include \"app/view/View.h\"")
-file(WRITE ${WORK}/rules.cmake [=[
-set(LIBRARIES "base;lib;nested;app;gui")
-set(QT_FOLDERS "gui")
-set(FOLDER_base "base")
-set(FOLDER_lib "lib")
-set(DEPS_lib "base;nested")
-set(FOLDER_nested "lib/nested")
-set(FOLDER_app "app")
-set(DEPS_app "lib")
-set(LAYERS_app "model: model;view: view")
-set(FOLDER_gui "gui")
-set(DEPS_gui "lib")
-]=])
+write_rules("base;nested")
 run(ON "")
