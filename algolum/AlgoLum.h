@@ -9,7 +9,7 @@
 //
 // Every array belongs to the caller; nothing returned needs freeing.
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/InterfaceRecords.h"
 
 // End conditions of the tangent system.

@@ -7,7 +7,7 @@
 
 #include "algolum/AlgoLum.h"
 #include "algolum/HermiteSpline.h"
-#include "geomcore/kernel/BandMatrix.h"
+#include "geomcore/shared/BandMatrix.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the kernel's tests.
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 
 namespace algotest {
 

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/GeneralPolygon.h"
 #include "geomcore/kernel/PolygonGeneraliser.h"
 
