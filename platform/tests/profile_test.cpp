@@ -122,6 +122,17 @@ TEST_F(ProfileTest, ListsSectionsAndKeysInFileOrder) {
     EXPECT_TRUE(GetProfileKeys("s.ini", "Missing").empty());
 }
 
+TEST_F(ProfileTest, ListsEachNameOnceInTheSpellingSeenFirst) {
+    Put("n.ini",
+        "[Beta]\nb=1\nKey=1\nkey=2\nOther=3\nKEY=4\n"
+        "[alpha]\n"
+        "[BETA]\nlate=1\n"
+        "[Alpha]\n[Gamma]\n");
+    EXPECT_EQ(GetProfileSections("n.ini"), (std::vector<std::string>{"Beta", "alpha", "Gamma"}));
+    // Keys of the first section of that name only, as lookups see them.
+    EXPECT_EQ(GetProfileKeys("n.ini", "beta"), (std::vector<std::string>{"b", "Key", "Other"}));
+}
+
 TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated) {
     fs::create_directory(PathOf("dir.ini"));
     Put("empty.ini", "");
