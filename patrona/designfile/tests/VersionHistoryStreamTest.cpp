@@ -140,19 +140,18 @@ TEST_F(VersionHistoryStream, RoundTripThroughTheDesignStream)
 TEST_F(VersionHistoryStream, ADamagedRecordStillFailsAndKeepsTheVersionsBeforeIt)
 {
     TempFile file;
+    // A record with one string field and a date, as the program writes them.
+    auto record = [&file](int stringTag, const char* text, int32_t when) {
+        WriteDesignByte(VERSION_TAG_RECORD, file.get());
+        WriteDesignByte(stringTag, file.get());
+        WriteDesignString(text, file.get());
+        WriteDesignByte(VERSION_TAG_DATE, file.get());
+        WriteDesignLong(when, file.get());
+        WriteDesignByte(VERSION_TAG_END, file.get());
+    };
     // Two good records, then one with a tag no record has.
-    WriteDesignByte(VERSION_TAG_RECORD, file.get());
-    WriteDesignByte(VERSION_TAG_SAVEDBY, file.get());
-    WriteDesignString("anna", file.get());
-    WriteDesignByte(VERSION_TAG_DATE, file.get());
-    WriteDesignLong(200, file.get());
-    WriteDesignByte(VERSION_TAG_END, file.get());
-    WriteDesignByte(VERSION_TAG_RECORD, file.get());
-    WriteDesignByte(VERSION_TAG_COMMENTS, file.get());
-    WriteDesignString("", file.get());
-    WriteDesignByte(VERSION_TAG_DATE, file.get());
-    WriteDesignLong(100, file.get());
-    WriteDesignByte(VERSION_TAG_END, file.get());
+    record(VERSION_TAG_SAVEDBY, "anna", 200);
+    record(VERSION_TAG_COMMENTS, "", 100);
     WriteDesignByte(VERSION_TAG_RECORD, file.get());
     WriteDesignByte(27, file.get());
     std::rewind(file.get());
