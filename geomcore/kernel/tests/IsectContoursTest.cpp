@@ -20,17 +20,7 @@ namespace {
 
 using algotest::CodeOf;
 using algotest::kPi;
-
-struct Lcg {
-    uint32_t state;
-    double Next() // in [0, 1)
-    {
-        state = state * 1103515245u + 12345u;
-        return static_cast<double>((state >> 8) & 0xFFFFFF) / 16777216.0;
-    }
-    double In(double lo, double hi) { return lo + (hi - lo) * Next(); }
-    int Below(int n) { return static_cast<int>(Next() * n); }
-};
+using algotest::Lcg;
 
 GeomBoundBox Box(double x0, double y0, double x1, double y1)
 {
