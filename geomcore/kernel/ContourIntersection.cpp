@@ -1,9 +1,9 @@
 // Box pruning in front of the segment-pair kernel.
 //
 // The sweep runs along one axis over the intervals [min - tol, max], the very values
-// the box test compares, so a pair the sweep drops always fails the test. A box with
-// NaN on the sweep axis cannot be ordered; it is tried against every box of the
-// other run instead.
+// the box test compares, so a pair the sweep drops always fails the test. A box whose
+// min - tol is NaN cannot be ordered; it is tried against every box of the other run
+// instead. A NaN max never compares at or below anything, so its box stays open.
 
 #include "geomcore/kernel/ContourIntersection.h"
 
@@ -47,7 +47,7 @@ std::vector<std::pair<int, int>> MeetingBoxPairs(std::span<const GeomBoundBox> f
             const GeomBoundBox& b = boxes[run][i];
             const double lo = (alongX ? b.xmin : b.ymin) - tol;
             const double hi = alongX ? b.xmax : b.ymax;
-            if (std::isnan(lo) || std::isnan(hi)) {
+            if (std::isnan(lo)) {
                 unordered[run].push_back(static_cast<int>(i));
                 isUnordered[run][i] = 1;
             } else {
