@@ -715,7 +715,8 @@ TEST(Document, DocumentWideOperations)
 }
 
 // Inputs found by the load fuzzer (fuzz/), one for each way a load ends: the name
-// tells the reader's text, "ok" a stream that loads and "header" a refused header.
+// tells the reader's text, "ok" a stream that loads and "header" a refused header;
+// anything after "--" tells inputs with the same ending apart.
 TEST(Document, FuzzFindingsLoadOrFailCleanly)
 {
     // CTest names the source tree; __FILE__ may be relative to the build folder.
@@ -729,7 +730,7 @@ TEST(Document, FuzzFindingsLoadOrFailCleanly)
             continue;
         ++seen;
         SCOPED_TRACE(name);
-        const std::string expected = name.substr(5);
+        const std::string expected = name.substr(5, name.find("--") - 5);
         CAllData doc;
         const int result = LoadFromMemory(doc, ReadAll(entry.path().string()));
         if (expected == "header") {
@@ -737,7 +738,7 @@ TEST(Document, FuzzFindingsLoadOrFailCleanly)
             continue;
         }
         if (expected == "ok") {
-            ASSERT_EQ(result, 1);
+            ASSERT_EQ(result, 1) << doc.GetLoadError();
             for (bool compact : {false, true}) {
                 CAllData again;
                 EXPECT_EQ(LoadFromMemory(again, StoreToMemory(doc, compact)), 1);
