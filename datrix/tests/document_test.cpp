@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -240,6 +239,15 @@ int LoadFromMemory(CAllData& doc, const Bytes& bytes)
     if (!m.Open(nullptr, 1))
         return -1;
     return doc.Load(m);
+}
+
+// A folder of the source tree: under VELMORA_SOURCE_DIR (CTest sets it), else found
+// from this file's path, which holds when the tests run from the build folder.
+std::filesystem::path SourceFolder(const char* relative)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    return (root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / ".." / "..") /
+           relative;
 }
 
 CContour* Contour(CElement* piece, int i) { return static_cast<CContour*>(piece->GetObj(i)); }
@@ -779,10 +787,7 @@ TEST(Document, DocumentWideOperations)
 // anything after "--" tells inputs with the same ending apart.
 TEST(Document, FuzzFindingsLoadOrFailCleanly)
 {
-    // CTest names the source tree; __FILE__ may be relative to the build folder.
-    const char* source = std::getenv("VELMORA_SOURCE_DIR");
-    const std::filesystem::path dir = source ? std::filesystem::path(source) / "datrix/tests/fixtures"
-                                             : std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    const std::filesystem::path dir = SourceFolder("datrix/tests/fixtures");
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().stem().string();
@@ -836,8 +841,7 @@ TEST(Document, FuzzSeedsLoadAndHoldEveryRecordKind)
         {"dimensions-full.dsn", BuildDimensionDocument, false, 7, false},
     };
     const char* out = std::getenv("VELMORA_WRITE_FUZZ_SEEDS");
-    const std::filesystem::path dir =
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "fuzz" / "corpus" / "alldata_load";
+    const std::filesystem::path dir = SourceFolder("fuzz/corpus/alldata_load");
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
         if (out) {
