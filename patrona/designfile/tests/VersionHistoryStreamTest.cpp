@@ -10,7 +10,7 @@
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
-#include "platform/testing/TestEnv.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
@@ -43,11 +43,8 @@ private:
     FILE* file_;
 };
 
-class VersionHistoryStream : public ::testing::Test {
+class VersionHistoryStream : public PatronaTest {
 protected:
-    void SetUp() override { ResetDesignStream(); }
-    void TearDown() override { ResetDesignStream(); }
-
     // What the comment dialog does for a new version, with or without a copy.
     static void Add(CVersionsData& h, const VersionSpec& spec)
     {
@@ -78,8 +75,6 @@ protected:
         const size_t got = std::fread(out.data(), 1, out.size(), storage);
         return got == out.size() ? out : "<short>";
     }
-
-    platform::testing::TestEnv env{"velmora-version-stream"};
 };
 
 const std::string kLongComment(300, 'c');

@@ -6,23 +6,12 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/testing/PatronaTest.h"
 #include "platform/profile.h"
-#include "platform/testing/TestEnv.h"
 
 namespace {
 
-class NotchObjectTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetDesign();
-        ResetModelHooks();
-        ResetNotchHooks();
-        ResetNotchDefaults();
-    }
-    void TearDown() override { ResetNotchHooks(); }
-    platform::testing::TestEnv env{"p4-notch"};
-};
+using NotchObjectTest = PatronaTest;
 
 void FillSize(CNotchShape& s, int i, int mode, double d, double bx, double by, double ex, double ey)
 {
