@@ -3,13 +3,15 @@
 // evaluation, and the fitting of polylines by such splines.
 //
 // Errors are thrown as AlgoException values and nothing here catches them: callers must
-// catch AlgoException around every call. Invalid input (too few nodes, parameters that
-// decrease, zero-length chords, an unknown end mode, null arrays, a negative tolerance) is
-// AlgoException 6; an allocation failure is 2; an inconsistent fitting state is 4.
+// catch AlgoException around every call. Invalid input (null arrays, too few nodes,
+// points that are not finite, a closed run that does not close, a negative tolerance)
+// is AlgoException 6; an allocation failure is 2; an inconsistent fitting state is 4.
+// A tangent system that cannot be solved (an unknown end mode, a singular system) is
+// no error: the tangents are left as they were.
 //
 // Every array belongs to the caller; nothing returned needs freeing.
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/InterfaceRecords.h"
 
 // End conditions of the tangent system.
@@ -25,15 +27,20 @@ enum HermiteEndMode {
 // Chord-length parameters and node tangents of n points. Points within 0.0001 of their
 // predecessor share its values. In closed mode the caller repeats the first point last.
 // In modes 3 to 5 the given end tangents are read from tanX/tanY of the first and last
-// point.
+// point. An unknown mode writes the parameters and leaves the tangents unchanged.
 void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX, double* tanY,
                          double* param, int mode);
 
 // Node tangents m of one coordinate y from chords h (h[i] = t[i] - t[i-1]; closed mode
-// has h[n], the closing chord, and y[n] = y[0]). t is read only in mode 2.
+// has h[n], the closing chord, and y[n] = y[0]). t is read only in mode 2. An unknown
+// mode or a system without a solution (a pivot below 1e-12, a chord that is not
+// positive) leaves m unchanged and unreported; hermite::SolveTangents tells which.
 void GetTangentAtNode(const double* h, const double* t, const double* y, double* m, short n, int mode);
 
-// The interpolant and its first derivative at parameter t (clamped to the node range).
+// The interpolant and its first derivative at parameter t (clamped to the node range),
+// in O(log n): the parameters are those MakeParamGetTangent made, which it checked.
+// Other arrays are read within their n entries, and NaN parameters are refused where
+// the search meets them.
 double HermEval(double t, const double* param, const double* value, const double* tangent, short n);
 double HermDerv(double t, const double* param, const double* value, const double* tangent, short n);
 

@@ -7,7 +7,7 @@
 
 #include "algolum/AlgoLum.h"
 #include "algolum/HermiteSpline.h"
-#include "geomcore/kernel/BandMatrix.h"
+#include "geomcore/shared/BandMatrix.h"
 
 namespace {
 
@@ -19,21 +19,14 @@ bool Distinct(double x0, double y0, double x1, double y1)
     return std::fabs(x1 - x0) > kSamePoint || std::fabs(y1 - y0) > kSamePoint;
 }
 
-void CheckMode(int mode)
+bool KnownMode(int mode)
 {
-    if (mode < HermiteNaturalEnds || mode > HermiteGivenEnds)
-        throw AlgoInvalidInput;
+    return mode >= HermiteNaturalEnds && mode <= HermiteGivenEnds;
 }
 
-// Every parameter finite and none below its predecessor.
-void CheckParameters(const double* param, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(param[i]) || (i > 0 && param[i] < param[i - 1]))
-            throw AlgoInvalidInput;
-}
-
-// The interval k (1 <= k <= n-1) holding t, by bisection; t lies within the node range.
+// The interval k (1 <= k <= n-1) with param[k-1] <= t <= param[k], by bisection. Only
+// entries 0 to n-1 are read. For param[0] <= t <= param[n-1] one is always found,
+// sorted or not, and it has no negative length; only NaN parameters can make it fail.
 int FindInterval(double t, const double* param, int n)
 {
     int lo = 1, hi = n - 1;
@@ -46,34 +39,34 @@ int FindInterval(double t, const double* param, int n)
         else
             return mid;
     }
-    throw AlgoInvalidInput;  // unreachable for sorted parameters
+    throw AlgoInvalidInput;
 }
 
 }  // namespace
 
 namespace hermite {
 
-void SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode)
+TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode)
 {
-    CheckMode(mode);
     if (h == nullptr || y == nullptr || m == nullptr || n < 2)
         throw AlgoInvalidInput;
+    if (!KnownMode(mode))
+        return TangentResult::UnknownMode;
     const bool closed = mode == HermiteClosed;
     if ((closed || mode == HermiteParabolicEnds) && n < 3)
+        throw AlgoInvalidInput;
+    if (mode == HermiteParabolicEnds && t == nullptr)
         throw AlgoInvalidInput;
     const int lastChord = closed ? n : n - 1;
     for (int i = 1; i <= lastChord; ++i)
         if (!(h[i] > 0) || !std::isfinite(h[i]))
-            throw AlgoInvalidInput;
-    if (mode == HermiteParabolicEnds) {
-        if (t == nullptr)
-            throw AlgoInvalidInput;
+            return TangentResult::Singular;
+    if (mode == HermiteParabolicEnds)
         for (int i = 1; i < n; ++i)
             if (!(t[i] > t[i - 1]))
-                throw AlgoInvalidInput;
-    }
+                return TangentResult::Singular;
     if (mode == HermiteGivenEnds && n == 2)
-        return;  // both unknowns are given
+        return TangentResult::Solved;  // both unknowns are given
 
     const int last = n - 1;
     BorderedBandMatrix a(n, closed ? 1 : 0, 2);
@@ -143,16 +136,20 @@ void SolveTangents(const double* h, const double* t, const double* y, double* m,
     }
     // A failed solve leaves the caller's tangents as they were.
     if (a.Solve(rhs.data()) != 0)
-        throw AlgoInvalidInput;
+        return TangentResult::Singular;
     for (int i = 0; i < n; ++i)
         m[i] = rhs[static_cast<size_t>(i)];
+    return TangentResult::Solved;
 }
 
-void ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY, double* param, int mode)
+TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY, double* param,
+                               int mode)
 {
-    CheckMode(mode);
     if (x == nullptr || y == nullptr || tanX == nullptr || tanY == nullptr || param == nullptr || n < 1)
         throw AlgoInvalidInput;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i]))
+            throw AlgoInvalidInput;
     // Merge runs of points that stand within 0.0001 of their predecessor. A point must
     // also stand apart from the last retained point, so that a drift followed by a jump
     // back cannot make a chord of length zero.
@@ -178,7 +175,7 @@ void ParamAndTangents(const double* x, const double* y, int n, double* tanX, dou
     if (retained.size() == 1) {
         for (int i = 0; i < n; ++i)
             tanX[i] = tanY[i] = param[i] = 0.0;
-        return;
+        return TangentResult::Solved;
     }
     int k = static_cast<int>(retained.size());
     if (closed) {
@@ -207,22 +204,39 @@ void ParamAndTangents(const double* x, const double* y, int n, double* tanX, dou
         px[static_cast<size_t>(k)] = px[0];
         py[static_cast<size_t>(k)] = py[0];
     }
+    // The parameters are checked here, once, so that evaluation need not: finite and
+    // increasing (every chord of distinct points is positive).
+    if (!std::isfinite(t[static_cast<size_t>(closed ? k : k - 1)]))
+        throw AlgoInvalidInput;
     // Given end tangents come from the caller's entries of the first and last point.
     mx[0] = tanX[0];
     my[0] = tanY[0];
     mx[static_cast<size_t>(k - 1)] = tanX[n - 1];
     my[static_cast<size_t>(k - 1)] = tanY[n - 1];
-    SolveTangents(chord.data(), t.data(), px.data(), mx.data(), k, mode);
-    SolveTangents(chord.data(), t.data(), py.data(), my.data(), k, mode);
+    TangentResult result = SolveTangents(chord.data(), t.data(), px.data(), mx.data(), k, mode);
+    if (result == TangentResult::Solved)
+        result = SolveTangents(chord.data(), t.data(), py.data(), my.data(), k, mode);
+    // Chords above 0.0001 make the system diagonally dominant: it fails only where
+    // double precision overflows.
+    if (result == TangentResult::Singular)
+        throw AlgoInvalidInput;
+    const bool solved = result == TangentResult::Solved;
+    if (solved)
+        for (int j = 0; j < k; ++j)
+            if (!std::isfinite(mx[static_cast<size_t>(j)]) || !std::isfinite(my[static_cast<size_t>(j)]))
+                throw AlgoInvalidInput;
     for (int i = 0; i < n; ++i) {
         int j = owner[static_cast<size_t>(i)];
         const double tj = t[static_cast<size_t>(j)];
         if (j == k)  // the closing point: the total length and the first point's tangents
             j = 0;
-        tanX[i] = mx[static_cast<size_t>(j)];
-        tanY[i] = my[static_cast<size_t>(j)];
+        if (solved) {
+            tanX[i] = mx[static_cast<size_t>(j)];
+            tanY[i] = my[static_cast<size_t>(j)];
+        }
         param[i] = tj;
     }
+    return result;
 }
 
 }  // namespace hermite
@@ -233,23 +247,31 @@ void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX
     hermite::ParamAndTangents(x, y, n, tanX, tanY, param, mode);
 }
 
+// An unknown mode or a singular system leaves m as the caller gave it, unreported.
 void GetTangentAtNode(const double* h, const double* t, const double* y, double* m, short n, int mode)
 {
-    hermite::SolveTangents(h, t, y, m, n, mode);
+    (void)hermite::SolveTangents(h, t, y, m, n, mode);
 }
 
 namespace {
-// The interval of the curve that holds t, after the checks both evaluations share;
-// 0 when t lies at or before the start (or there is one node).
+// The interval of the curve that holds t; 0 when t lies at or before the start (or
+// there is one node). The parameters were checked when the spline was made, so this
+// costs O(log n): the bisection reads nothing outside the arrays whatever they hold,
+// and only the interval it finds is checked.
 int LocateParameter(double& t, const double* param, const double* value, const double* tangent, short n)
 {
     if (param == nullptr || value == nullptr || tangent == nullptr || n < 1 || std::isnan(t))
         throw AlgoInvalidInput;
-    CheckParameters(param, n);
     if (t <= 0 || n == 1)
         return 0;
-    t = std::clamp(t, param[0], param[n - 1]);
-    return FindInterval(t, param, n);
+    if (t > param[n - 1])
+        t = param[n - 1];
+    if (t < param[0])
+        t = param[0];
+    const int k = FindInterval(t, param, n);
+    if (!std::isfinite(param[k - 1]) || !std::isfinite(param[k]))
+        throw AlgoInvalidInput;
+    return k;
 }
 }  // namespace
 

@@ -7,12 +7,25 @@
 
 namespace hermite {
 
-// The tangent system of one coordinate (see GetTangentAtNode); throws AlgoException 6
-// for invalid input or a singular system, leaving m untouched.
-void SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode);
+// How a tangent solve ended. Unless Solved, the tangents are left as they were.
+enum class TangentResult {
+    Solved,
+    UnknownMode,  // a mode outside 0 to 5: the system has no end rows
+    Singular,     // a pivot below 1e-12, or a system that is not defined: a chord
+                  // that is not positive and finite, or (mode 2) parameters that do
+                  // not increase
+};
 
-// See MakeParamGetTangent.
-void ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY, double* param,
-                      int mode);
+// The tangent system of one coordinate (see GetTangentAtNode). Throws AlgoException 6
+// only for null arrays or too few nodes; everything else is the result.
+TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode);
+
+// See MakeParamGetTangent. An unknown mode writes the parameters and leaves the
+// tangents as the caller gave them. Throws AlgoException 6 for null arrays, no points,
+// too few distinct points for the mode, a closed run that does not close, and points
+// that make no spline in double precision (chords or tangents that are not finite):
+// what this builds evaluates safely.
+TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
+                               double* param, int mode);
 
 }  // namespace hermite

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
-#include "geomcore/kernel/BandMatrix.h"
+#include "geomcore/shared/AlgoException.h"
+#include "geomcore/shared/BandMatrix.h"
 
 // The kernel's bordered band matrix under the data model's names: an n x n matrix whose
 // first `border` rows and columns are full and whose remaining block is banded with half

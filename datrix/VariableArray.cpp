@@ -245,7 +245,8 @@ void CVariableArray::LoadData(CGenFile& f) {
     m_units.SetDecimalInches(decimalInches);
 }
 
-// Item: name, value, kind, expression, derivative, 999.
+// Item: name, value, kind, expression, derivative, 999. The item's closing type is
+// read and not checked: the array's own end tag follows the items.
 
 void CVariableArray::StoreItem(int i, CGenFile& f) {
     const CVariable blank;
@@ -259,9 +260,9 @@ void CVariableArray::LoadItem(int i, CGenFile& f) {
     SetAt(i, v);
     CGenString name, expression;
     double value = 0.0, derivative = 0.0;
-    int kind = 0, end = 0;
-    f >> name >> value >> kind >> expression >> derivative >> end;
-    if (f.Failed() || end != OBJ_END) ThrowStreamError(kVariableArrayReadError);
+    int kind = 0, type = 0;
+    f >> name >> value >> kind >> expression >> derivative >> type;
+    if (f.Failed()) ThrowStreamError(kStreamEndText);
     v->SetName(name);
     v->SetValue(value);
     v->SetKind(kind);

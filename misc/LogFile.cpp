@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -32,11 +31,6 @@ std::string Env(const char* name)
 {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
-}
-
-bool HasDrive(const std::string& p)
-{
-    return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
 }
 
 // An absolute path of this system; "//server" is a network name, not one.
@@ -146,24 +140,34 @@ void CLogFile::ResolveFileName()
         m_FileName = platform::GetProfileString(platform::kVelmoraIni, kSection, kKey, kNoName, 255);
         if (m_FileName == kNoName) m_FileName = kDefaultName;
     }
-    // A drive letter names a place of its own, and so does an absolute path of
-    // this system; anything else (a bare name, a relative folder, a network name
-    // "\\server\share\x") goes into the log folder.
-    if (HasDrive(m_FileName)) {
-        m_FileName = platform::MapPath(m_FileName);
-        return;
+    // An absolute path of this system, and a name with a drive letter, are used
+    // where they point: "D:\logs\run.txt" is /logs/run.txt, and "D:run.txt", the
+    // current folder of drive D, is run.txt in the current folder. Anything else
+    // (a bare name, a relative folder, a network name "\\server\share\x") goes
+    // into the log folder.
+    std::string path;
+    if (IsFullPath(m_FileName)) {
+        path = m_FileName;
+    } else if (!platform::SplitPath(m_FileName).drive.empty()) {
+        path = platform::MapPath(m_FileName);
+    } else {
+        std::string rest = platform::MapPath(m_FileName);
+        while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
+        path = LogDirectory() + "/" + rest;
     }
-    if (IsFullPath(m_FileName)) return;
-    std::string rest = platform::MapPath(m_FileName);
-    while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
-    m_FileName = LogDirectory() + "/" + rest;
+    // Fixed once as a full path: every later line goes to this same file, even
+    // when the current folder changes in between.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    m_FileName = ec ? path : full.string();
+    m_Resolved = true;
 }
 
 int CLogFile::Add(const char* format, ...)
 {
     if (!m_Enabled) return 0;
     try {
-        if (!IsFullPath(m_FileName)) ResolveFileName();
+        if (!m_Resolved) ResolveFileName();
 
         std::string message;
         if (format) {

@@ -7,7 +7,9 @@
 class CLogFile {
 public:
     explicit CLogFile(int enabled = 1, int userName = 0, int timeStamp = 1, int newFile = 0);
-    // A bare name (or one without a drive letter) is placed in the log folder.
+    // A bare name (or a relative one without a drive letter) is placed in the log
+    // folder; a name with a drive letter is used where it points, relative to the
+    // current folder when it names no folder from the root ("D:run.txt").
     explicit CLogFile(const char* fileName, int enabled = 1, int userName = 0, int timeStamp = 1,
                       int newFile = 0);
     CLogFile(const CLogFile&) = default;
@@ -41,4 +43,5 @@ private:
     int m_TimeStamp = 1;
     int m_Enabled = 1;
     int m_NewFile = 0;
+    bool m_Resolved = false;  // m_FileName is the full path every line goes to
 };

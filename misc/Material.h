@@ -89,7 +89,8 @@ public:
     // cannot be opened fails its block.
     int LoadMaterial(const char* fileName, int strict);
     // Writes every material and "End" to the file (".fpf" added when the name has
-    // none), replacing the file only once all of it was written. 1 on success.
+    // none), replacing the file only once all of it was written. 1 on success; 0,
+    // with the file as it was, also when a material does not fit the file.
     int SaveMaterial(const char* fileName) const;
     // This array as a copy of other, with the pictures opened anew from their files.
     void Copy(const CMaterialArray& other);
@@ -102,6 +103,11 @@ private:
 
 // The line buffer size of the material file readers.
 inline constexpr int kMaterialLineSize = 280;
+// The longest line they read, without its line end. The writer writes no longer
+// line, so whatever it writes reads back.
+inline constexpr int kMaterialLineMax = kMaterialLineSize - 2;
+// The longest material name a file holds: the name follows "Material " on its line.
+inline constexpr int kMaterialNameMax = kMaterialLineMax - 9;
 
 // Reads one line into line (size bytes) and splits it in place: keyword, first
 // value (the rest of the line after the keyword) and second value (the rest after
@@ -112,7 +118,12 @@ int ReadMaterialLine(FILE* file, char* line, int size, char*& keyword, char*& va
 // "EndBlock".
 int ReadMaterialBlock(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
                       char*& value2, int size, int strict);
-// Writes the eight lines of one block; 1 when written.
+// 1 when every line of the block as written fits the readers' line: a name of at
+// most kMaterialNameMax characters, and numbers and texts short enough for their
+// lines (a number's "%f" text grows with its size: 1e120 still fits, 1e300 not).
+int MaterialBlockFits(const CMaterialBlock& block);
+// Writes the eight lines of one block; 1 when written. A block that does not fit
+// (MaterialBlockFits) is not written at all: 0.
 int WriteMaterialBlock(const CMaterialBlock& block, FILE* file);
 // forWriting 0: the file exists and is not empty. forWriting 1: an existing file
 // is writable and begins with the lines Block and Material; a missing one can be

@@ -331,6 +331,14 @@ bool CMaterialNameDlg::OnInitDialog()
 void CMaterialNameDlg::OnOK()
 {
     const std::string name = platform::Trim(GetDlgItemText(IDC_MAT_NAME));
+    // A longer name would not read back from the material file.
+    if (name.size() > std::size_t(kMaterialNameMax)) {
+        platform::MessageBox(this,
+                             platform::FillPlaceholder(ResString(IDS_MAT_NAME_TOO_LONG), std::to_string(kMaterialNameMax)),
+                             ResString(IDS_MAT_NAME_TAKEN_CAPTION),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        return;
+    }
     if (m_pOwner) {
         const std::string folded = FoldMaterialName(name);
         const CMaterialGrid& grid = m_pOwner->m_Grid;

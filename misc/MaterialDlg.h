@@ -43,6 +43,9 @@ enum : int {
     IDS_MAT_PICTURE_MISSING = 61400,
     IDS_MAT_NAME_TAKEN = 61401,
     IDS_MAT_NAME_TAKEN_CAPTION = 61402,
+    // A name, number or text the material file cannot hold.
+    IDS_MAT_NAME_TOO_LONG = 61441,
+    IDS_MAT_TOO_LONG = 61442,
 };
 
 class CLumCombo;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +57,19 @@ std::string OneLine(const std::string& text)
     for (char& c : out)
         if (c == '\n' || c == '\r') c = ' ';
     return out;
+}
+
+// The eight lines of a block as written, without their line ends.
+std::array<std::string, 8> BlockLines(const CMaterialBlock& block)
+{
+    return {"Block",
+            "Material " + OneLine(block.m_Name),
+            "File " + OneLine(block.m_PictureFile),
+            CFormat("Size %f %f ", block.m_SizeX, block.m_SizeY),
+            CFormat("Offset %f %f ", block.m_OffsetX, block.m_OffsetY),
+            CFormat("Weight %f ", block.m_Weight) + OneLine(block.m_WeightText),
+            CFormat("Cost %f ", block.m_Cost) + OneLine(block.m_CostText),
+            "EndBlock"};
 }
 
 int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
@@ -207,18 +222,18 @@ int ReadMaterialBlock(CMaterialArray& materials, FILE* file, char* line, char*& 
     return ReadBlockInto(materials, file, line, keyword, value1, value2, size, strict, nullptr);
 }
 
+int MaterialBlockFits(const CMaterialBlock& block)
+{
+    const auto lines = BlockLines(block);
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.size() <= std::size_t(kMaterialLineMax); });
+}
+
 int WriteMaterialBlock(const CMaterialBlock& block, FILE* file)
 {
-    if (!file) return 0;
-    const std::string text =
-        "Block\n"
-        "Material " + OneLine(block.m_Name) + "\n"
-        "File " + OneLine(block.m_PictureFile) + "\n" +
-        CFormat("Size %f %f \n", block.m_SizeX, block.m_SizeY) +
-        CFormat("Offset %f %f \n", block.m_OffsetX, block.m_OffsetY) +
-        CFormat("Weight %f ", block.m_Weight) + OneLine(block.m_WeightText) + "\n" +
-        CFormat("Cost %f ", block.m_Cost) + OneLine(block.m_CostText) + "\n"
-        "EndBlock\n";
+    if (!file || !MaterialBlockFits(block)) return 0;
+    std::string text;
+    for (const std::string& line : BlockLines(block)) text += line + "\n";
     return std::fwrite(text.data(), 1, text.size(), file) == text.size() && !std::ferror(file);
 }
 

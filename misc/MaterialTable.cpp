@@ -161,10 +161,16 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
         SetValueRange(row, MATERIAL_COL_SIZEX, "0");
         SetValueRange(row, MATERIAL_COL_SIZEY, "0");
     };
-    auto length = [this](int row, int col) {
-        const std::string text = GetValueRowCol(row, col);
-        return m_pOwner ? m_pOwner->LengthValue(text) : Number(text.c_str());
-    };
+
+    // A row the file cannot hold back is refused before anything is asked or changed.
+    for (int r = 1; r <= rows; ++r) {
+        if (MaterialBlockFits(RowMaterial(r))) continue;
+        platform::MessageBox(m_pOwner,
+                             platform::FillPlaceholder(ResString(IDS_MAT_TOO_LONG), GetValueRowCol(r, MATERIAL_COL_NAME)),
+                             ResString(IDS_MAT_CAPTION),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        return 0;
+    }
 
     for (int r = 1; r <= rows; ++r) {
         int errors = 1;
@@ -177,7 +183,7 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
             clearPicture(r);
             continue;
         }
-        if (length(r, MATERIAL_COL_SIZEX) < kMinPictureSize || length(r, MATERIAL_COL_SIZEY) < kMinPictureSize) {
+        if (Length(r, MATERIAL_COL_SIZEX) < kMinPictureSize || Length(r, MATERIAL_COL_SIZEY) < kMinPictureSize) {
             if (ask(IDS_MAT_PICTURE_SMALL, r) != platform::IDOK) {
                 ReleaseMaterialPicture(handle);
                 releaseAll();
@@ -195,21 +201,35 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
     materials.SetSize(rows);
     for (int r = 1; r <= rows; ++r) {
         CMaterialBlock& m = materials[r - 1];
-        m.m_Name = r == 1 ? std::string() : GetValueRowCol(r, MATERIAL_COL_NAME);
-        m.m_PictureFile = Limit(GetValueRowCol(r, MATERIAL_COL_FILE));
-        m.m_SizeX = length(r, MATERIAL_COL_SIZEX);
-        m.m_SizeY = length(r, MATERIAL_COL_SIZEY);
-        m.m_OffsetX = length(r, MATERIAL_COL_OFFSETX);
-        m.m_OffsetY = length(r, MATERIAL_COL_OFFSETY);
-        const RowExtra extra = GetExtra(r);
-        m.m_Weight = extra.weight;
-        m.m_WeightText = extra.weightText;
-        m.m_Cost = extra.cost;
-        m.m_CostText = extra.costText;
+        m = RowMaterial(r);
         m.SetPicture(pictures[static_cast<std::size_t>(r)]);
         pictures[static_cast<std::size_t>(r)] = kNoMaterialPicture;
     }
     return 1;
+}
+
+double CMaterialGrid::Length(int row, int col)
+{
+    const std::string text = GetValueRowCol(row, col);
+    return m_pOwner ? m_pOwner->LengthValue(text) : Number(text.c_str());
+}
+
+CMaterialBlock CMaterialGrid::RowMaterial(int row)
+{
+    CMaterialBlock m;
+    // The default entry's name is never saved.
+    m.m_Name = row == 1 ? std::string() : GetValueRowCol(row, MATERIAL_COL_NAME);
+    m.m_PictureFile = Limit(GetValueRowCol(row, MATERIAL_COL_FILE));
+    m.m_SizeX = Length(row, MATERIAL_COL_SIZEX);
+    m.m_SizeY = Length(row, MATERIAL_COL_SIZEY);
+    m.m_OffsetX = Length(row, MATERIAL_COL_OFFSETX);
+    m.m_OffsetY = Length(row, MATERIAL_COL_OFFSETY);
+    const RowExtra extra = GetExtra(row);
+    m.m_Weight = extra.weight;
+    m.m_WeightText = extra.weightText;
+    m.m_Cost = extra.cost;
+    m.m_CostText = extra.costText;
+    return m;
 }
 
 // --- Transfers of the dialog -------------------------------------------------------

@@ -132,6 +132,7 @@ private:
 
 class CMaterialBitmapDlg;
 class CMaterialArray;
+class CMaterialBlock;
 
 // Table layout.
 enum : int {
@@ -158,8 +159,11 @@ public:
 
     explicit CMaterialGrid(CMaterialBitmapDlg* owner = nullptr) : m_pOwner(owner) {}
 
-    // Reads the table back into the array; 0 when the user cancelled at a question.
+    // Reads the table back into the array; 0 when the user cancelled at a question
+    // or a row does not fit in a material file (the array is then untouched).
     int GridToMaterials(CMaterialArray& materials);
+    // The material of a row as the array gets it, without its picture.
+    CMaterialBlock RowMaterial(int row);
 
     // Cell kinds, titles, font and header style of material rows.
     void SetRowStyles(int firstRow, int lastRow);
@@ -179,4 +183,8 @@ protected:
     bool OnLButtonDblClkRowCol(int row, int col) override;
     void OnClickedButtonRowCol(int row, int col) override;
     void OnChangedSelection() override;
+
+private:
+    // A length cell in centimetres (a blank cell is 0).
+    double Length(int row, int col);
 };

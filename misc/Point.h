@@ -3,7 +3,7 @@
 // function takes another. Nothing here keeps state or allocates.
 #pragma once
 
-#include "geomcore/kernel/InterfacePoint.h"
+#include "geomcore/shared/InterfacePoint.h"
 
 class Cpoint_type
 {

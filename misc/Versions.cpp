@@ -12,6 +12,17 @@ constexpr size_t kMaxSavedByWritten = kStringBuffer - 1;
 // A tag as the records carry it: the low byte of get_char, as a signed byte.
 int TagOf(int c) { return static_cast<signed char>(static_cast<unsigned char>(c & 0xFF)); }
 
+// A string field of a record. What get_str answers says nothing: a design stream
+// answers null for every string, and the base reader-writer reads nothing and
+// leaves the buffer as it was, which reads as an empty text.
+const char* ReadString(CUniversalReadWrite& rw, FILE* file, char (&buffer)[kStringBuffer])
+{
+    buffer[0] = '\0';
+    rw.get_str(file, buffer, kStringBuffer);
+    buffer[kStringBuffer - 1] = '\0';
+    return buffer;
+}
+
 }  // namespace
 
 // --- CVersionDetail ---------------------------------------------------------
@@ -117,19 +128,13 @@ int CVersionDetail::GetForm(FILE* file)
         case VERSION_TAG_END:
             return 1;
         case VERSION_TAG_SAVEDBY:
-            buffer[0] = '\0';
-            if (!rw.get_str(file, buffer, kStringBuffer)) return 0;
-            buffer[kStringBuffer - 1] = '\0';
-            m_SavedBy = buffer;
+            m_SavedBy = ReadString(rw, file, buffer);
             break;
         case VERSION_TAG_DATE:
             m_DateAndTime = static_cast<time_t>(rw.get_long(file));
             break;
         case VERSION_TAG_COMMENTS:
-            buffer[0] = '\0';
-            if (!rw.get_str(file, buffer, kStringBuffer)) return 0;
-            buffer[kStringBuffer - 1] = '\0';
-            SetComments(static_cast<const char*>(buffer));
+            SetComments(ReadString(rw, file, buffer));
             break;
         case VERSION_TAG_POS:
             m_PosInFile = rw.get_long(file);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/paths.h"
 
@@ -39,6 +40,25 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
+
+// Folded the way EqualNoCase compares: two names are equal without regard to case
+// exactly when their folded forms are equal.
+std::string FoldCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Names in first-seen order, each once without regard to case; a set keeps long
+// lists linear.
+struct NameList {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+
+    void Add(const std::string& name) {
+        if (seen.insert(FoldCase(name)).second) names.push_back(name);
+    }
+};
 
 struct Line {
     enum Kind { Other, Section, Key } kind = Other;
@@ -298,27 +318,20 @@ bool DeleteProfileSection(const std::string& file, const std::string& section) {
 
 std::vector<std::string> GetProfileSections(const std::string& file) {
     IniFile ini = Load(ResolvePath(file));
-    std::vector<std::string> names;
-    for (const Line& l : ini.lines) {
-        if (l.kind != Line::Section) continue;
-        bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, l.name); });
-        if (!seen) names.push_back(l.name);
-    }
-    return names;
+    NameList names;
+    for (const Line& l : ini.lines)
+        if (l.kind == Line::Section) names.Add(l.name);
+    return std::move(names.names);
 }
 
 std::vector<std::string> GetProfileKeys(const std::string& file, const std::string& section) {
     IniFile ini = Load(ResolvePath(file));
-    std::vector<std::string> names;
+    NameList names;
     size_t s = ini.FindSection(Trim(section));
-    if (s == IniFile::npos) return names;
-    for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i) {
-        const Line& l = ini.lines[i];
-        if (l.kind != Line::Key) continue;
-        bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, l.name); });
-        if (!seen) names.push_back(l.name);
-    }
-    return names;
+    if (s == IniFile::npos) return {};
+    for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
+        if (ini.lines[i].kind == Line::Key) names.Add(ini.lines[i].name);
+    return std::move(names.names);
 }
 
 }  // namespace platform

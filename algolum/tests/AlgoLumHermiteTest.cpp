@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "algolum/AlgoLum.h"
+#include "algolum/HermiteSpline.h"
 
 namespace {
 
@@ -178,19 +179,95 @@ TEST(AlgoLumHermite, InvalidInputIsCodeSix)
 {
     const double x[3] = {0, 1, 2}, y[3] = {0, 1, 0};
     double tx[4], ty[4], t[4];
-    const double h[3] = {0, 1, 0}, tt[3] = {0, 1, 1};
+    const double h[3] = {0, 1, 1}, tt[3] = {0, 1, 2};
     double m[3] = {0, 0, 0};
-    const double decreasing[3] = {0, 2, 1}, v[3] = {0, 1, 2};
+    const double v[3] = {0, 1, 2};
     EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(x, y, 0, tx, ty, t, 0); }), 6);
-    EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(x, y, 3, tx, ty, t, 6); }), 6);
     EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(x, y, 3, tx, ty, t, 1); }), 6);  // not closed
     EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(x, y, 2, tx, ty, t, 2); }), 6);  // too few for parabolas
     EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(nullptr, y, 3, tx, ty, t, 0); }), 6);
-    EXPECT_EQ(CodeOf([&] { GetTangentAtNode(h, tt, y, m, 3, 0); }), 6);  // zero-length chord
+    // Points that make no spline are refused when it is made, so that evaluation
+    // need not check the parameters again.
+    const double inf = INFINITY, huge = 1e308;
+    for (const auto& bad : {std::vector<double>{0, std::nan(""), 2}, std::vector<double>{std::nan(""), 1, 2},
+                            std::vector<double>{0, inf, 2}, std::vector<double>{-huge, huge, -huge}}) {
+        EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(bad.data(), y, 3, tx, ty, t, 0); }), 6) << bad[0] << " " << bad[1];
+        EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(x, bad.data(), 3, tx, ty, t, 0); }), 6) << bad[0] << " " << bad[1];
+    }
     EXPECT_EQ(CodeOf([&] { GetTangentAtNode(h, tt, y, m, 1, 0); }), 6);
+    EXPECT_EQ(CodeOf([&] { GetTangentAtNode(h, tt, y, nullptr, 3, 0); }), 6);
+    EXPECT_EQ(CodeOf([&] { GetTangentAtNode(h, nullptr, y, m, 3, 2); }), 6);
     EXPECT_EQ(m[0], 0);
-    EXPECT_EQ(CodeOf([&] { HermEval(0.5, decreasing, v, v, 3); }), 6);
-    EXPECT_EQ(CodeOf([&] { HermDerv(0.5, decreasing, v, v, 3); }), 6);
     EXPECT_EQ(CodeOf([&] { HermEval(0.5, v, v, v, 0); }), 6);
     EXPECT_EQ(CodeOf([&] { HermEval(std::nan(""), v, v, v, 3); }), 6);
+    const double nanAt1[3] = {0, std::nan(""), 2};
+    EXPECT_EQ(CodeOf([&] { HermEval(0.5, nanAt1, v, v, 3); }), 6);
+    EXPECT_EQ(CodeOf([&] { HermDerv(1.5, nanAt1, v, v, 3); }), 6);
+}
+
+// The tangent system fails silently: GetTangentAtNode leaves m as it was, and the
+// solver tells a caller that wants to know why.
+TEST(AlgoLumHermite, UnsolvableTangentSystemsLeaveTheTangents)
+{
+    using hermite::TangentResult;
+    const double y[4] = {0, 1, 0, 2};
+    struct Case {
+        const char* what;
+        std::vector<double> h, t;
+        int mode;
+        TangentResult result;
+    };
+    const Case cases[] = {
+        {"mode -1", {0, 1, 1, 1}, {0, 1, 2, 3}, -1, TangentResult::UnknownMode},
+        {"mode 6", {0, 1, 1, 1}, {0, 1, 2, 3}, 6, TangentResult::UnknownMode},
+        {"mode 99, closed-sized arrays", {0, 1, 1, 1, 1}, {0, 1, 2, 3, 4}, 99, TangentResult::UnknownMode},
+        {"zero chord", {0, 1, 0, 1}, {0, 1, 1, 2}, 0, TangentResult::Singular},
+        {"negative chord", {0, 1, -1, 1}, {0, 1, 0, 1}, 0, TangentResult::Singular},
+        {"infinite chord", {0, 1, INFINITY, 1}, {0, 1, 2, 3}, 0, TangentResult::Singular},
+        {"pivots below 1e-12", {0, 1e-14, 1e-14, 1e-14}, {0, 1e-14, 2e-14, 3e-14}, 0, TangentResult::Singular},
+        {"parabolic, parameters not increasing", {0, 1, 1, 1}, {0, 1, 1, 3}, 2, TangentResult::Singular},
+    };
+    for (const Case& c : cases) {
+        double m[4] = {7, 8, 9, 10};
+        EXPECT_EQ(CodeOf([&] { GetTangentAtNode(c.h.data(), c.t.data(), y, m, 4, c.mode); }), -1) << c.what;
+        EXPECT_TRUE(m[0] == 7 && m[1] == 8 && m[2] == 9 && m[3] == 10) << c.what;
+        EXPECT_EQ(hermite::SolveTangents(c.h.data(), c.t.data(), y, m, 4, c.mode), c.result) << c.what;
+        EXPECT_TRUE(m[0] == 7 && m[1] == 8 && m[2] == 9 && m[3] == 10) << c.what;
+    }
+    double m[4] = {7, 8, 9, 10};
+    const double h[4] = {0, 1, 1, 1}, t[4] = {0, 1, 2, 3};
+    EXPECT_EQ(hermite::SolveTangents(h, t, y, m, 4, 0), TangentResult::Solved);
+    EXPECT_NE(m[1], 8);
+
+    // An unknown mode through the chord-length parametrisation: the parameters are
+    // written, the tangents left as the caller gave them.
+    const double x[3] = {0, 3, 3}, py[3] = {0, 0, 4};
+    double tx[3] = {1, 2, 3}, ty[3] = {4, 5, 6}, param[3] = {-1, -1, -1};
+    EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(x, py, 3, tx, ty, param, 6); }), -1);
+    EXPECT_TRUE(param[0] == 0 && param[1] == 3 && param[2] == 7);
+    EXPECT_TRUE(tx[0] == 1 && tx[1] == 2 && tx[2] == 3 && ty[0] == 4 && ty[1] == 5 && ty[2] == 6);
+    EXPECT_EQ(hermite::ParamAndTangents(x, py, 3, tx, ty, param, -2), TangentResult::UnknownMode);
+    EXPECT_EQ(hermite::ParamAndTangents(x, py, 3, tx, ty, param, 0), TangentResult::Solved);
+}
+
+// Evaluation looks at the interval it needs, not at every parameter: a damaged entry
+// far from t does not stop it, and unsorted parameters are still read within the
+// arrays, over an interval that holds t.
+TEST(AlgoLumHermite, EvaluationReadsTheIntervalItNeeds)
+{
+    std::vector<double> param = {0, 1, 2, 3, 4, 5, 6, 7, 8}, v = {0, 1, 4, 9, 16, 25, 36, 49, 64},
+                        m = {0, 2, 4, 6, 8, 10, 12, 14, 16};
+    const short n = static_cast<short>(param.size());
+    const double clean = HermEval(1.5, param.data(), v.data(), m.data(), n);
+    const double slope = HermDerv(1.5, param.data(), v.data(), m.data(), n);
+    EXPECT_NEAR(clean, 2.25, 1e-12);
+    EXPECT_NEAR(slope, 3.0, 1e-12);
+    param[7] = std::nan("");
+    EXPECT_EQ(HermEval(1.5, param.data(), v.data(), m.data(), n), clean);
+    EXPECT_EQ(HermDerv(1.5, param.data(), v.data(), m.data(), n), slope);
+    EXPECT_EQ(CodeOf([&] { HermEval(6.5, param.data(), v.data(), m.data(), n); }), 6);
+
+    const double unsorted[3] = {0, 2, 1}, u[3] = {0, 2, 1}, du[3] = {1, 1, 1};
+    EXPECT_NEAR(HermEval(0.5, unsorted, u, du, 3), 0.5, 1e-12);   // on [0, 2]
+    EXPECT_NEAR(HermEval(5.0, unsorted, u, du, 3), 1.0, 1e-12);   // clamped to the last
 }

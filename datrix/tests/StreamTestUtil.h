@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datrix/GenFile.h"
+#include "platform/testing/TempFolder.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -44,21 +45,7 @@ inline Bytes I16(int16_t v) {
 }
 
 // A scratch folder per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "datrix-XXXXXX").string();
-        std::vector<char> name(tmpl.begin(), tmpl.end());
-        name.push_back('\0');
-        path_ = mkdtemp(name.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = platform::testing::TempFolder;
 
 inline Bytes ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

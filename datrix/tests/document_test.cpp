@@ -1,6 +1,7 @@
 // The document root: a whole document through files and memory in both formats, a
 // hand-built stream, copies, ids, and loads that fail.
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +164,65 @@ void BuildDocument(CAllData& doc)
     pieces->SetAbsVals();
 }
 
+// Every dimension kind over one piece, expressions that use every operator, brackets,
+// a sign, decimals and a name with a blank, dependent variables, and two stitches.
+void BuildDimensionDocument(CAllData& doc)
+{
+    doc.CreateObjects();
+    CElement* piece = doc.GetElementArray()->AddNewElem();
+    piece->SetText(1, "Bodice");
+    CContour* outer =
+        AddContour(*piece, OBJ_CONTOUR_OUTER, {{0, 0}, {12, 0}, {24, 0}, {24, 18}, {12, 22}, {0, 18}});
+    static_cast<CPointInfo*>(outer->GetPoint(4))->SetCurvePoint(1);
+    CContour* inner = AddContour(*piece, OBJ_CONTOUR_INTERNAL, {{6, 6}, {18, 6}, {18, 12}}, 0);
+    CLine* line = piece->AddLine(nullptr);
+    line->SetType(LINE_HORIZONTAL);
+    doc.AddElementToMap(piece);
+    doc.SetAllIDs();
+
+    CDimensionArray* dims = doc.GetDimensionArray();
+    CVariableArray* vars = dims->GetVariableArray();
+    auto add = [&](ObjectType type, CGeometry* a, CGeometry* b, const char* text) {
+        CDimension* d = dims->AddNewDimension(type);
+        d->set_ends(a, b);
+        d->SetDimData(&doc);
+        d->SetGeomIds();
+        d->ChangeExpression(CGenString(text), vars);
+        return d;
+    };
+    CDimension* x = add(OBJ_DIMX, outer->GetPoint(0), outer->GetPoint(2), "(Waist Girth + 2.5)/2");
+    x->SetFactor(1.5);
+    x->SetTakeMeasure(1);
+    x->SetFromName(CGenString("CF"));
+    x->SetToName(CGenString("Side"));
+    add(OBJ_DIMY, outer->GetPoint(2), outer->GetPoint(3), "-seat*3 + 0.25");
+    add(OBJ_DIMXY, inner->GetPoint(0), inner->GetPoint(2), "2^3^2 - seat%7");
+    auto* curve = static_cast<CDimCurve*>(add(OBJ_DIMCURVE, outer->GetPoint(3), outer->GetPoint(5), "seat"));
+    curve->SetBulgeMode(1);
+    curve->SetEndPointDistance(24);
+    add(OBJ_DIMCOINCIDENT, inner->GetPoint(1), outer->GetPoint(1), "");
+    auto* equal = static_cast<CDimEqualDist*>(dims->AddNewDimension(OBJ_DIMEQUALDIST));
+    equal->set_ends(outer->GetPoint(0), outer->GetPoint(1));
+    equal->SetThirdGeom(outer->GetPoint(1));
+    equal->SetFourthGeom(outer->GetPoint(2));
+    equal->SetGeomIds();
+    dims->AddParallelDim(line);
+    vars->AddDependancyVar("hip", "seat*1.05");
+    vars->AddDependancyVar("ease", "(hip - seat)/4");
+    dims->InvalidateDimExpressions();
+    dims->ReadAllVariables();
+
+    for (const char* title : {"Side seam", "Shoulder"}) {
+        CStitch* stitch = doc.GetStitchArr()->AddStitch();
+        stitch->SetTitle(title);
+        stitch->SetDesc("lock stitch");
+    }
+    AddStitchedSegment(doc, doc.GetStitchArr()->GetStitch(0), outer, 2, 3);
+    AddStitchedSegment(doc, doc.GetStitchArr()->GetStitch(1), outer, 4, 5);
+    AddStitchedSegment(doc, doc.GetStitchArr()->GetStitch(1), inner, 0, 1);
+    doc.GetElementArray()->SetAbsVals();
+}
+
 Bytes StoreToMemory(CAllData& doc, bool compact)
 {
     CGenFileMem m;
@@ -179,6 +239,15 @@ int LoadFromMemory(CAllData& doc, const Bytes& bytes)
     if (!m.Open(nullptr, 1))
         return -1;
     return doc.Load(m);
+}
+
+// A folder of the source tree: under VELMORA_SOURCE_DIR (CTest sets it), else found
+// from this file's path, which holds when the tests run from the build folder.
+std::filesystem::path SourceFolder(const char* relative)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    return (root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / ".." / "..") /
+           relative;
 }
 
 CContour* Contour(CElement* piece, int i) { return static_cast<CContour*>(piece->GetObj(i)); }
@@ -714,10 +783,11 @@ TEST(Document, DocumentWideOperations)
 }
 
 // Inputs found by the load fuzzer (fuzz/), one for each way a load ends: the name
-// tells the reader's text, "ok" a stream that loads and "header" a refused header.
+// tells the reader's text, "ok" a stream that loads and "header" a refused header;
+// anything after "--" tells inputs with the same ending apart.
 TEST(Document, FuzzFindingsLoadOrFailCleanly)
 {
-    const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    const std::filesystem::path dir = SourceFolder("datrix/tests/fixtures");
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().stem().string();
@@ -725,7 +795,7 @@ TEST(Document, FuzzFindingsLoadOrFailCleanly)
             continue;
         ++seen;
         SCOPED_TRACE(name);
-        const std::string expected = name.substr(5);
+        const std::string expected = name.substr(5, name.find("--") - 5);
         CAllData doc;
         const int result = LoadFromMemory(doc, ReadAll(entry.path().string()));
         if (expected == "header") {
@@ -733,7 +803,7 @@ TEST(Document, FuzzFindingsLoadOrFailCleanly)
             continue;
         }
         if (expected == "ok") {
-            ASSERT_EQ(result, 1);
+            ASSERT_EQ(result, 1) << doc.GetLoadError();
             for (bool compact : {false, true}) {
                 CAllData again;
                 EXPECT_EQ(LoadFromMemory(again, StoreToMemory(doc, compact)), 1);
@@ -749,4 +819,47 @@ TEST(Document, FuzzFindingsLoadOrFailCleanly)
         EXPECT_EQ(doc.GetMap().GetCount(), 0);
     }
     EXPECT_GT(seen, 0);
+}
+
+// The seeds of the load fuzzer (fuzz/corpus/alldata_load/): real documents in both
+// formats that hold dimensions with their expressions and variables, stitches and a
+// JPEG picture, so that fuzzing starts from every record kind. To write them afresh:
+//   cd build && VELMORA_WRITE_FUZZ_SEEDS=../fuzz/corpus/alldata_load
+//       datrix/datrix_tests --gtest_filter=Document.FuzzSeedsLoadAndHoldEveryRecordKind
+TEST(Document, FuzzSeedsLoadAndHoldEveryRecordKind)
+{
+    struct Seed {
+        const char* name;
+        void (*build)(CAllData&);
+        bool compact;
+        size_t dimensionKinds;  // the compact format stores no dimensions
+        bool picture;
+    };
+    const Seed seeds[] = {
+        {"document-full.dsn", BuildDocument, false, 2, true},
+        {"document-compact.dsn", BuildDocument, true, 0, true},
+        {"dimensions-full.dsn", BuildDimensionDocument, false, 7, false},
+    };
+    const char* out = std::getenv("VELMORA_WRITE_FUZZ_SEEDS");
+    const std::filesystem::path dir = SourceFolder("fuzz/corpus/alldata_load");
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        if (out) {
+            CAllData doc;
+            seed.build(doc);
+            WriteAll((std::filesystem::path(out) / seed.name).string(), StoreToMemory(doc, seed.compact));
+        }
+        CAllData doc;
+        ASSERT_EQ(LoadFromMemory(doc, ReadAll((dir / seed.name).string())), 1) << doc.GetLoadError();
+        EXPECT_GT(doc.GetElementArray()->GetSize(), 0);
+        EXPECT_GT(doc.GetStitchArr()->GetSize(), 0);
+        EXPECT_EQ(doc.GetImageArray()->GetSize() > 0, seed.picture);
+        std::set<ObjectType> kinds;
+        if (CDimensionArray* dims = doc.GetDimensionArray()) {
+            for (int i = 0; i < dims->GetSize(); ++i)
+                kinds.insert(dims->GetDimension(i)->GetType());
+            EXPECT_EQ(dims->GetVariableArray()->GetSize() > 0, seed.dimensionKinds > 0);
+        }
+        EXPECT_EQ(kinds.size(), seed.dimensionKinds);
+    }
 }

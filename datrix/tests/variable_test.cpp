@@ -317,9 +317,10 @@ TEST(VariableArray, IdsEnterTheDocumentMap) {
 
 namespace {
 
-Bytes ArrayRecord(bool compact) {
+// firstItemType: the closing object type of the first item, which a reader ignores.
+Bytes ArrayRecord(bool compact, int firstItemType = 999) {
     return Cat({I32(140), I32(42), I32(2), I32(3), I32(4), I32(1), I32(999), I16(2),
-                Str("waist"), Dbl(compact, 27.5), I32(0), Str(""), Dbl(compact, 0.25), I32(999),
+                Str("waist"), Dbl(compact, 27.5), I32(0), Str(""), Dbl(compact, 0.25), I32(firstItemType),
                 Str("half"), Dbl(compact, 13.75), I32(2), Str("waist/2"), Dbl(compact, 0), I32(999),
                 I32(999)});
 }
@@ -385,11 +386,17 @@ TEST(VariableArray, RecordInBothFormats) {
             CVariableArray t;
             EXPECT_NE(ErrorText([&] { cut.f() >> t; }), "") << n;
         }
-        // Cut inside the data part or an item: this record's own text.
-        for (size_t n : {size_t(6), size_t(27), record.size() - 10}) {
-            ReadStream cut(compact, Prefix(record, n));
+        // Cut inside the data part: this record's own text; inside an item: the
+        // stream's end, since an item has no check of its own.
+        struct Cut {
+            size_t at;
+            const char* error;
+        };
+        for (const Cut& c : {Cut{6, "Variable Array read error"}, Cut{27, "Variable Array read error"},
+                             Cut{record.size() - 10, "Unexpected end of file"}}) {
+            ReadStream cut(compact, Prefix(record, c.at));
             CVariableArray t;
-            EXPECT_EQ(ErrorText([&] { cut.f() >> t; }), "Variable Array read error") << n;
+            EXPECT_EQ(ErrorText([&] { cut.f() >> t; }), c.error) << c.at;
         }
     }
 }
@@ -403,8 +410,6 @@ TEST(VariableArray, BadTagsAndCountsAreRefused) {
     const Case cases[] = {
         {Cat({I32(140), I32(1), I32(1), I32(2), I32(2), I32(0), I32(998), I16(0), I32(999)}),
          "Variable Array read error"},
-        {Cat({I32(140), I32(1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(1), item, I32(7), I32(999)}),
-         "Variable Array read error"},
         {Cat({I32(140), I32(1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(1), item, I32(999), I32(5)}),
          "End object missing in object type"},
         {Cat({I32(140), I32(1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(32767), item, I32(999), I32(999)}),
@@ -416,5 +421,20 @@ TEST(VariableArray, BadTagsAndCountsAreRefused) {
         ReadStream in(false, c.record);
         CVariableArray t;
         EXPECT_EQ(ErrorText([&] { in.f() >> t; }), c.error);
+    }
+}
+
+TEST(VariableArray, ItemClosingTypeIsNotChecked) {
+    for (bool compact : {false, true}) {
+        ReadStream in(compact, ArrayRecord(compact, 7));
+        CVariableArray back;
+        EXPECT_EQ(ErrorText([&] { in.f() >> back; }), "") << compact;
+        EXPECT_EQ(in.Left(), 0u);
+        ASSERT_EQ(back.GetSize(), 2);
+        EXPECT_EQ(back.GetVar(0)->GetName(), CGenString("waist"));
+        EXPECT_EQ(back.GetVar(0)->GetDerivative(), 0.25);
+        EXPECT_EQ(back.GetVar(1)->GetExpression(), CGenString("waist/2"));
+        // Stored again, the item closes with 999.
+        EXPECT_EQ(Written(compact, [&](CGenFile& f) { f << back; }), ArrayRecord(compact));
     }
 }

@@ -16,14 +16,16 @@ void CheckRange(double from, double to)
 // integrates from 0 again. The stopping test |length - l(u)| < tol/2 cannot be met
 // below double precision, so tol is floored relative to the total and the halvings
 // are capped: the answer then is the parameter to the last representable step.
+// A tolerance that is not positive is refused before integrating, which would not
+// end with it, and with the same error as a length outside [0, total].
 template <typename LengthTo>
 double RatioAtLength(LengthTo lengthTo, double length, double tol)
 {
     if (!(tol > 0.0))
-        throw AlgoInvalidInput;
+        throw AlgoDegenerate;
     const double total = lengthTo(1.0);
     const double floorTol = std::fmax(tol, 1e-13 * total);
-    if (!(length >= 0.0) || length > total + floorTol * 0.5)
+    if (!(length >= 0.0) || length > total)
         throw AlgoDegenerate;
     if (length < tol * 0.5)
         return 0.0;

@@ -3,9 +3,9 @@
 // under an affine map. Both integrate the curve's speed over its parameter
 // (Integrate); the parameter at a given length is found by bisection.
 //
-// Tolerances: a tolerance <= 0 is AlgoException 6; one below what double precision
-// can resolve for the length at hand is raised to that floor, and every bisection
-// stops after a bounded number of halvings.
+// Tolerances: a tolerance <= 0 is AlgoException 6 for a length and 4 for a ratio at
+// a length; one below what double precision can resolve for the length at hand is
+// raised to that floor, and every bisection stops after a bounded number of halvings.
 
 #include "geomcore/kernel/ContourIntegrals.h"
 #include "geomcore/kernel/GeomArc.h"
@@ -43,10 +43,11 @@ public:
 // Ratios must satisfy 0 <= from <= to <= 1 (else AlgoException 4).
 double EllArcLength(GeomArc& arc, const TransMatrix& matrix, double from, double to, double tol);
 // The ratio at which the image of the arc reaches the length from its start;
-// 0 <= length <= total else AlgoException 4.
+// 0 <= length <= total and tol > 0 else AlgoException 4.
 double EllArcRatioAtLength(GeomArc& arc, const TransMatrix& matrix, double length, double tol);
 
 double BezierLength(GeomBezier3& curve, double from, double to, double tol);
 double BezierLength(GeomBezier3& curve, double to, double tol);   // from 0
 double BezierLength(GeomBezier3& curve, double tol);              // whole curve
+// 0 <= length <= total and tol > 0 else AlgoException 4.
 double BezierRatioAtLength(GeomBezier3& curve, double length, double tol);

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 
 namespace {
 

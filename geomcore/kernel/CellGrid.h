@@ -22,7 +22,11 @@ enum CellGridFlag : std::uint8_t {
 };
 
 // A cell holds 0 (empty) or a mark: the label of the contour that drew it, or 1 from
-// a fill. Labels are 32-bit so that every contour of a shape keeps its own.
+// a fill. Labels are 32-bit so that every contour of a shape keeps its own: byte
+// cells (a buffer of n (n + 14) bytes for an n-cell side) hold 255 labels, and past
+// them a label either wraps to 0, erasing the contour's marks, or is shared, so that
+// a contour apart from the others counts as joined to them and is left outside the
+// outline. The buffer grows alike (RequiredBytes: 4 n^2 + 10 n bytes).
 using CellValue = std::uint32_t;
 
 // A grid corner packed as a signed 16-bit column (low half) and row (high half).

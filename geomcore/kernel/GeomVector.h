@@ -7,7 +7,7 @@
 // denominator below GeomZeroLength counts as zero; +1 is the left of the direction
 // of travel (counter-clockwise side with y up).
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/InterfaceRecords.h"
 
 inline constexpr double GeomTwoPi = 6.283185307179586;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "geomcore/kernel/InterfacePoint.h"
+#include "geomcore/shared/InterfacePoint.h"
 
 // Kind codes of a record (segment objects number their kinds differently, see GeomSegment.h).
 enum InterfaceSegmentKind : int32_t {

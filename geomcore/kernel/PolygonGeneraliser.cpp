@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 
 namespace {
 

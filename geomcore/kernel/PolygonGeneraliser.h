@@ -89,6 +89,6 @@ private:
     int gridSide = 0;                        // n = ceil(1 / tolerance) + 2
     double tolerance = 0.05;
     std::vector<GridVertex> vertexBuffer;    // 10 n corners
-    std::vector<std::byte> cellBuffer;       // room for an n x n grid
+    std::vector<std::byte> cellBuffer;       // room for an n x n grid of 32-bit cells (CellValue)
     std::uint8_t flags = 0;
 };

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 
 // The kernel's zero test: -1e-12 < x < 1e-12 (strict); a NaN is not zero.
 bool IsZero(double x);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/PolygonGeneraliser.h"
 
 namespace {

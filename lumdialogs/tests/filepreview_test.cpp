@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "lumdialogs/FilePreview.h"
 #include "lumdialogs/tests/preview_fixtures.h"
 #include "platform/image.h"
-#include "platform/paths.h"
+#include "platform/testing/TempFolder.h"
 
 using fixtures::Bytes;
 using platform::Rect;
@@ -15,23 +12,7 @@ namespace {
 
 std::vector<uint8_t> Picture4() { return {'A', 'B', 'C', 'D'}; }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = platform::TempDirectory() + "/lumpreview-XXXXXX";
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = platform::testing::TempFolder;
 
 // ---------------------------------------------------------------------------
 // Embedded picture block

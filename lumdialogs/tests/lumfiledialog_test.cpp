@@ -11,12 +11,13 @@
 #include "lumdialogs/FileSelect.h"
 #include "lumdialogs/LUMFileDialog.h"
 #include "lumdialogs/LumDialogsDLL.h"
+#include "lumdialogs/tests/LumTestEnv.h"
 #include "lumdialogs/tests/preview_fixtures.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "resources/utility_res/utility_res.h"
+#include "platform/testing/TempFolder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -25,29 +26,13 @@ namespace {
 
 constexpr const char* kDsnFilter = "(*.dsn)|*.dsn|(*.cus)|*.cus|All Files(*.*)|*.*||";
 
+// Settings in the environment's folder, the user's files in a folder of their own.
 class LumFileDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = TempDirectory() + "/lumfiledlg-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        root_ = pattern;
-        fs::create_directories(root_ + "/home");
-        fs::create_directories(root_ + "/data");
-        setenv("VELMORA_HOME", (root_ + "/home").c_str(), 1);
-        headless::Install();
-        ResetResourcesForTests();
-        LoadUtilityRes();
-        InitLUMDlgsDLL();
-    }
-    void TearDown() override
-    {
-        headless::Reset();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void SetUp() override { InitLUMDlgsDLL(); }
 
-    std::string Data(const std::string& name) const { return root_ + "/data/" + name; }
+    std::string DataDir() const { return data_.Path().string(); }
+    std::string Data(const std::string& name) const { return DataDir() + "/" + name; }
     std::string Touch(const std::string& name, const std::string& text = "x") const
     {
         fixtures::WriteFile(Data(name), text);
@@ -69,7 +54,8 @@ protected:
         headless::PushDialogHandler([f = std::move(f)](Dialog& d) { f(dynamic_cast<CLUMFileDialog&>(d)); });
     }
 
-    std::string root_;
+    LumTestEnv env_;
+    platform::testing::TempFolder data_{"lumfiledlg"};
 };
 
 // ---------------------------------------------------------------------------
@@ -124,12 +110,12 @@ TEST_F(LumFileDialogTest, ExtensionKeyAndRememberedFolder)
     for (const auto& [filter, index, key] : keys)
         EXPECT_EQ(CLUMFileDialog::FilterExtensionKey(filter, index), key) << (filter ? filter : "null") << index;
 
-    WriteProfileString(kVelmoraIni, "ExtPath", "cus", root_ + "/data");
+    WriteProfileString(kVelmoraIni, "ExtPath", "cus", DataDir());
     CLUMFileDialog byFilter(nullptr, 1, "dsn", nullptr, 0, kDsnFilter, nullptr, 2, 1, 0, nullptr, 2, 0);
     EXPECT_EQ(byFilter.ExtensionKey(), "cus");
     EXPECT_EQ(byFilter.m_ofn.filterIndex, 2);
-    EXPECT_EQ(byFilter.RememberedFolder(), root_ + "/data");
-    EXPECT_EQ(byFilter.m_ofn.initialDir, root_ + "/data");
+    EXPECT_EQ(byFilter.RememberedFolder(), DataDir());
+    EXPECT_EQ(byFilter.m_ofn.initialDir, DataDir());
 
     // Without a filter index the default extension is the key; nothing remembered, no folder.
     CLUMFileDialog byDefault(nullptr, 1, "dsn", nullptr, 0, kDsnFilter, nullptr, 0, 1, 0, nullptr, 2, 0);
@@ -139,7 +125,7 @@ TEST_F(LumFileDialogTest, ExtensionKeyAndRememberedFolder)
 
     // A given initial folder wins over the remembered one.
     CLUMFileDialog given(nullptr, 1, "dsn", nullptr, 0, kDsnFilter, nullptr, 2, 1, 0, "/elsewhere", 2, 0);
-    EXPECT_EQ(given.RememberedFolder(), root_ + "/data");
+    EXPECT_EQ(given.RememberedFolder(), DataDir());
     EXPECT_EQ(given.m_ofn.initialDir, "/elsewhere");
 }
 
@@ -160,10 +146,10 @@ TEST_F(LumFileDialogTest, InitialFileName)
     EXPECT_EQ(dlg.alignFileName(nullptr), nullptr);
 
     // A save under a new name starts in the remembered folder with the bare name.
-    WriteProfileString(kVelmoraIni, "ExtPath", "dsn", root_ + "/data");
+    WriteProfileString(kVelmoraIni, "ExtPath", "dsn", DataDir());
     CLUMFileDialog save(nullptr, 0, "dsn", "/nowhere/new.dsn", 0, kDsnFilter, nullptr, 0, 1, 0, nullptr, 2, 0);
     EXPECT_EQ(save.m_ofn.fileName, "new.dsn");
-    EXPECT_EQ(save.m_ofn.initialDir, root_ + "/data");
+    EXPECT_EQ(save.m_ofn.initialDir, DataDir());
 }
 
 TEST_F(LumFileDialogTest, ResourceModuleOnlyWhileRunning)
@@ -204,7 +190,7 @@ TEST_F(LumFileDialogTest, ConfirmedFileRemembersItsFolder)
     });
     CLUMFileDialog dlg(nullptr, 1, "dsn", nullptr, 0, kDsnFilter, nullptr, 0, 0, 0, nullptr, 2, 0);
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(ExtPath("dsn"), root_ + "/data");
+    EXPECT_EQ(ExtPath("dsn"), DataDir());
     EXPECT_EQ(dlg.FileTitleBuffer(), "style.dsn");
 
     // No extension, or a cancelled dialog: nothing is written.
@@ -275,7 +261,7 @@ TEST_F(LumFileDialogTest, SelectFileDsnSizeResult)
         {1, 1, -1, -1}, {1, 2, -1, 0}, {0, 1, 2, -1}, {0, 2, 2, 2}, {0, 2, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "open " << c.open << " filter " << c.filter);
+        SCOPED_TRACE(::testing::Message() << "open " << c.open << " filter " << c.filter);
         Next([&](CLUMFileDialog& d) {
             d.UserSelectFilter(c.filter);
             if (c.comboSel >= 0) d.GetDlgItem(IDC_LUMFILE_SIZES)->SetCurSel(c.comboSel);
@@ -300,7 +286,7 @@ TEST_F(LumFileDialogTest, OlderVersionAnswer)
     };
     const std::string file = Touch("old.dsn");
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "open " << c.open << " check " << c.check);
+        SCOPED_TRACE(::testing::Message() << "open " << c.open << " check " << c.check);
         Next([&](CLUMFileDialog& d) {
             Window* box = d.GetDlgItem(IDC_LUMFILE_SAVE7);
             ASSERT_TRUE(box);
@@ -323,8 +309,7 @@ TEST_F(LumFileDialogTest, ReadOnlySaveIsRefused)
 {
     const std::string file = Touch("locked.dsn");
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
-    ASSERT_EQ(chmod((root_ + "/data").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(DataDir().c_str(), 0755), 0);
 
     // Root may write anything: run the refusal as an ordinary user in a child.
     auto run = [&]() -> int {
@@ -413,7 +398,7 @@ TEST_F(LumFileDialogTest, SelectionFunctionsSetUpTheirDialogs)
 
 TEST_F(LumFileDialogTest, SelectFileCopiesAtMost259Characters)
 {
-    std::string dir = root_ + "/data/" + std::string(200, 'd');
+    std::string dir = DataDir() + "/" + std::string(200, 'd');
     fs::create_directories(dir);
     const std::string file = dir + "/" + std::string(100, 'f') + ".dsn";
     fixtures::WriteFile(file, std::string("x"));

@@ -69,6 +69,47 @@ TEST_F(LogFileTest, NamesAreResolvedIntoThePerUserFolder)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(LogFileTest, EveryLineOfARunGoesToTheFileOfTheFirst)
+{
+    // The current folder moves between the lines: the log must not follow it.
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path();
+    fs::create_directories(env.Path("here"));
+    fs::create_directories(env.Path("there"));
+    fs::create_directories(env.Path("logs"));
+    fs::current_path(env.Path("here"));
+    const std::string here = fs::current_path().string();
+    struct Case {
+        const char* what;
+        std::string given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"drive letter, no folder: the current folder", "D:run.txt", here + "/run.txt"},
+        {"drive letter, relative folder", "D:..\\logs\\rel.txt", here + "/../logs/rel.txt"},
+        {"drive letter and folder", "D:" + env.Path("logs/drive.txt"), env.Path("logs/drive.txt")},
+        {"bare name: the log folder", "bare.txt", env.Path("bare.txt")},
+        {"absolute path", env.Path("logs/abs.txt"), env.Path("logs/abs.txt")},
+    };
+    for (const Case& c : cases) {
+        fs::current_path(here);
+        CLogFile log(c.given.c_str(), 1, 0, 0, 1);
+        EXPECT_EQ(log.Add("one"), 3) << c.what;
+        const std::string first = log.GetFileName();
+        EXPECT_EQ(first, c.expected) << c.what;
+        fs::current_path(env.Path("there"));
+        log.Add("two");
+        CLogFile copy(log);
+        copy.Add("three");
+        EXPECT_EQ(log.GetFileName(), first) << c.what;
+        EXPECT_EQ(copy.GetFileName(), first) << c.what;
+        EXPECT_EQ(DataTestEnv::ReadFile(c.expected), "one\ntwo\nthree\n") << c.what;
+    }
+    fs::current_path(start);
+    EXPECT_TRUE(fs::is_empty(env.Path("there")));
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(LogFileTest, WithoutVelmoraHomeTheStateFolderServes)
 {
     const std::string state = env.Path("state");

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "DataTestEnv.h"
@@ -344,4 +345,107 @@ TEST_F(MaterialTest, NumbersInTheCLocale)
     const std::string text = env.Read("c.fpf");
     EXPECT_NE(text.find("Size 10.500000 2.000000 \n"), std::string::npos) << text;
     EXPECT_NE(text.find("Cost 1.250000 \n"), std::string::npos) << text;
+}
+
+// The writer writes only lines the readers take: a block at a limit reads back
+// whole, with the block after it; a block beyond one is refused and the file on
+// disk stays as it was.
+TEST_F(MaterialTest, WhatIsWrittenReadsBackAndNothingElseIsWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CMaterialBlock&)> set;
+        bool fits;
+    };
+    // "Weight 250.000000 " and "Cost 12.500000 " leave 260 and 263 characters of text.
+    const Case cases[] = {
+        {"longest name", [](CMaterialBlock& b) { b.m_Name = std::string(kMaterialNameMax, 'n'); }, true},
+        {"name one too long", [](CMaterialBlock& b) { b.m_Name = std::string(kMaterialNameMax + 1, 'n'); }, false},
+        {"longest weight text", [](CMaterialBlock& b) { b.m_WeightText = std::string(260, 'w'); }, true},
+        {"weight text one too long", [](CMaterialBlock& b) { b.m_WeightText = std::string(261, 'w'); }, false},
+        {"longest cost text", [](CMaterialBlock& b) { b.m_CostText = std::string(263, 'c'); }, true},
+        {"cost text one too long", [](CMaterialBlock& b) { b.m_CostText = std::string(264, 'c'); }, false},
+        {"weight text with a longer number", [](CMaterialBlock& b) {
+             b.m_Weight = 1e9;
+             b.m_WeightText = std::string(260, 'w');
+         }, false},
+        {"sizes near 1e120", [](CMaterialBlock& b) {
+             b.m_SizeX = 1e120;
+             b.m_SizeY = -1.5e120;
+             b.m_Cost = 9.75e119;
+         }, true},
+        {"size 1e300", [](CMaterialBlock& b) { b.m_SizeX = 1e300; }, false},
+        {"offsets 1e130", [](CMaterialBlock& b) { b.m_OffsetX = b.m_OffsetY = 1e130; }, false},
+    };
+    const std::string before = "Block\nMaterial Old\nEndBlock\nEnd\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMaterialArray a;
+        CMaterialBlock block;
+        block.m_Name = "Edge";
+        block.m_Weight = 250;
+        block.m_Cost = 12.5;
+        block.m_SizeX = 3;
+        c.set(block);
+        a.Add(block);
+        CMaterialBlock after;
+        after.m_Name = "After";
+        after.m_SizeX = 7;
+        after.m_WeightText = "kept";
+        a.Add(after);
+        env.Write("edge.fpf", before);
+        EXPECT_EQ(MaterialBlockFits(block), c.fits ? 1 : 0);
+
+        if (!c.fits) {
+            FILE* f = std::fopen(env.Path("block.fpf").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(WriteMaterialBlock(block, f), 0);
+            std::fclose(f);
+            EXPECT_EQ(env.Read("block.fpf"), "") << "no part of the block is written";
+            EXPECT_EQ(a.SaveMaterial(env.Path("edge.fpf").c_str()), 0);
+            EXPECT_EQ(env.Read("edge.fpf"), before);
+            continue;
+        }
+        ASSERT_EQ(a.SaveMaterial(env.Path("edge.fpf").c_str()), 1);
+        CMaterialArray b;
+        ASSERT_EQ(b.LoadMaterial(env.Path("edge.fpf").c_str(), 1), MATERIAL_LOAD_OK);
+        ASSERT_EQ(b.GetSize(), 3);
+        EXPECT_EQ(b[1].m_Name, block.m_Name);
+        EXPECT_EQ(b[1].m_WeightText, block.m_WeightText);
+        EXPECT_EQ(b[1].m_CostText, block.m_CostText);
+        EXPECT_EQ(b[1].m_SizeX, block.m_SizeX);
+        EXPECT_EQ(b[1].m_SizeY, block.m_SizeY);
+        EXPECT_EQ(b[1].m_Weight, block.m_Weight);
+        EXPECT_EQ(b[1].m_Cost, block.m_Cost);
+        EXPECT_EQ(b[2].m_Name, "After");
+        EXPECT_EQ(b[2].m_SizeX, 7);
+        EXPECT_EQ(b[2].m_WeightText, "kept");
+    }
+}
+
+TEST_F(MaterialTest, TheLongestPictureFileLineReadsBack)
+{
+    // "File " and 273 characters: the longest line there is.
+    const std::string picture = std::string(272, 'p') + "/";
+    CMaterialBlock b;
+    b.m_PictureFile = picture;
+    ASSERT_EQ(MaterialBlockFits(b), 1);
+    b.m_PictureFile += "x";
+    EXPECT_EQ(MaterialBlockFits(b), 0);
+    b.m_PictureFile = picture;
+    FILE* f = std::fopen(env.Path("p.fpf").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(WriteMaterialBlock(b, f), 1);
+    std::rewind(f);
+    char line[kMaterialLineSize];
+    char *kw, *v1, *v2;
+    int lines = 0;
+    std::string file;
+    while (ReadMaterialLine(f, line, sizeof line, kw, v1, v2)) {
+        ++lines;
+        if (std::string(kw) == "File") file = v1;
+    }
+    std::fclose(f);
+    EXPECT_EQ(lines, 8);
+    EXPECT_EQ(file, picture);
 }

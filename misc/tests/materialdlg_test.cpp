@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -451,6 +452,54 @@ TEST_F(MaterialDlgTest, SavingOverAFileThatIsNoMaterialFileIsRefused)
     EXPECT_EQ(env.Read("notes.txt"), "my notes\nsecond line\n");
     EXPECT_EQ(a[1].m_Name, "Renamed") << "the array already holds the table";
     EXPECT_EQ(Remembered(), "<none>");
+}
+
+TEST_F(MaterialDlgTest, WhatTheFileCannotHoldIsRefusedWhereItIsEntered)
+{
+    CMaterialArray a = Two("");
+    const std::string longest(kMaterialNameMax, 'n');
+    const std::string file = env.Path("edge.fpf");
+    bool nameRefused = false, okRefused = false;
+    EXPECT_EQ(Run(a,
+                  [&](CMaterialBitmapDlg& d) {
+                      PushDialogHandler([&](platform::Dialog& n) {
+                          n.SetDlgItemText(IDC_MAT_NAME, longest + "n");
+                          n.SendCommand(platform::IDOK);
+                          nameRefused = !n.ModalEnded();
+                          n.SetDlgItemText(IDC_MAT_NAME, longest);
+                          n.SendCommand(platform::IDOK);
+                      });
+                      d.SendCommand(IDC_MAT_ADD);
+                      ASSERT_EQ(d.m_Grid.GetRowCount(), 3);
+                      // An offset whose "%f" text overflows its line.
+                      d.m_Grid.SetValueRange(2, 4, "1e300");
+                      d.SetDlgItemText(IDC_MAT_FILE, file);
+                      d.SendCommand(platform::IDOK);
+                      okRefused = !d.ModalEnded();
+                      EXPECT_FALSE(std::filesystem::exists(file));
+                      EXPECT_DOUBLE_EQ(a[1].m_OffsetX, 1.5) << "the array is untouched";
+                      d.m_Grid.SetValueRange(2, 4, "1e120");
+                      for (int i = 0; i < 3; ++i) PushMessageBoxAnswer(platform::IDOK);  // no pictures
+                      d.SendCommand(platform::IDOK);
+                  }),
+              1);
+    EXPECT_TRUE(nameRefused);
+    EXPECT_TRUE(okRefused);
+    const auto& boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[0].text, "A material name may hold at most 269 characters.");
+    EXPECT_EQ(boxes[0].type, platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+    EXPECT_EQ(boxes[1].text, platform::FillPlaceholder(Res(IDS_MAT_TOO_LONG), "Denim"));
+    EXPECT_EQ(boxes[1].caption, Res(IDS_MAT_CAPTION));
+    EXPECT_EQ(boxes[1].type, platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+
+    CMaterialArray back;
+    ASSERT_EQ(back.LoadMaterial(file.c_str(), 0), MATERIAL_LOAD_OK);
+    ASSERT_EQ(back.GetSize(), 3);
+    EXPECT_EQ(back[1].m_Name, "Denim");
+    EXPECT_EQ(back[1].m_OffsetX, 1e120);
+    EXPECT_EQ(back[1].m_WeightText, "g/m2");
+    EXPECT_EQ(back[2].m_Name, longest);
 }
 
 TEST_F(MaterialDlgTest, DialogShowsOnQtWithItsPreview)

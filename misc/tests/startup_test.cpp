@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "platform/testing/TestEnv.h"
 #include "resources/utility_res/utility_res.h"
 
 namespace {
@@ -26,42 +27,18 @@ class MiscStartup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const char* old = std::getenv("VELMORA_HOME")) {
-            hadHome_ = true;
-            oldHome_ = old;
-        }
-        std::string templ = (fs::temp_directory_path() / "miscstart-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        home_ = templ;
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
-        platform::headless::Install();
-        platform::ResetResourcesForTests();
         platform::SetShellOpenHandler([this](const std::string& a) { opened_.push_back(a); return true; });
     }
-    void TearDown() override
-    {
-        platform::SetShellOpenHandler(nullptr);
-        platform::ResetResourcesForTests();
-        platform::headless::Reset();
-        if (hadHome_)
-            ::setenv("VELMORA_HOME", oldHome_.c_str(), 1);
-        else
-            ::unsetenv("VELMORA_HOME");
-        std::error_code ec;
-        fs::remove_all(home_, ec);
-    }
+    void TearDown() override { platform::SetShellOpenHandler(nullptr); }
 
     std::string Layer(const std::string& key)
     {
         return platform::GetProfileString(kVelmoraIni, "Layers", key, "<none>");
     }
 
-    std::string home_;
+    platform::testing::TestEnv env_{"miscstart"};
+    std::string home_ = env_.Home();
     std::vector<std::string> opened_;
-
-private:
-    std::string oldHome_;
-    bool hadHome_ = false;
 };
 
 // --- Start-up ---

@@ -268,6 +268,33 @@ TEST(VersionsRead, RecordTagsInAnyOrderLastOneWins)
     EXPECT_EQ(v.GetContaineFile(), 1);
 }
 
+// A host reader-writer may answer null from get_str (the pattern program's design
+// stream always does): the text is what it left in the buffer.
+TEST(VersionsRead, AReaderAnsweringNullForStringsStillReads)
+{
+    class NullAnswer : public CStdioReadWrite {
+    public:
+        char* get_str(FILE* file, char* buffer, int size) override
+        {
+            CStdioReadWrite::get_str(file, buffer, size);
+            return nullptr;
+        }
+    };
+    NullAnswer rw;
+    CVersionsData h(&rw);
+    h.AddVersion(Version(&rw, 100, "", ""));
+    h.AddVersion(Version(&rw, 200, "anna", "first cut"));
+    File f;
+    h.PutTo(f);
+    std::rewind(f);
+    CVersionsData back(&rw);
+    ASSERT_EQ(rw.get_char(f), VERSION_TAG_HISTORY);
+    ASSERT_EQ(back.GetFrom(f), 1);
+    EXPECT_EQ(SavedBy(back), (std::vector<std::string>{"anna", ""}));
+    EXPECT_EQ(back.GetAt(0)->GetComments(), "first cut");
+    EXPECT_FALSE(back.GetAt(1)->HasComments());
+}
+
 TEST(VersionsRead, BadTagsStopTheBlockAndKeepWhatWasRead)
 {
     const Bytes rec1 = Cat({B({20, 21}), S("one"), B({22}), L(10), B({0})});

@@ -95,6 +95,8 @@ CRuleLinkHooks& RuleLinkHooks()
     return hooks;
 }
 
+void ResetRuleLinkHooks() { RuleLinkHooks() = CRuleLinkHooks{}; }
+
 void RotateVectorBetweenFrames(double from, double to, double& x, double& y)
 {
     const double twoPi = 2.0 * M_PI;

@@ -58,6 +58,7 @@ struct CRuleLinkHooks {
     std::function<int()> GradingDialogFrameSwitch;
 };
 CRuleLinkHooks& RuleLinkHooks();
+void ResetRuleLinkHooks();
 
 // Turns (x, y) counter-clockwise by (from - to); components below 0.001 count as 0.
 void RotateVectorBetweenFrames(double from, double to, double& x, double& y);

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "algolum/AlgoLum.h"
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"

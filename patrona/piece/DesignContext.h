@@ -2,7 +2,7 @@
 // The pattern program's document state: the size tables, the piece array with its
 // current piece, the geometric tolerance, the object id counter and the program-wide
 // switches that every part of the model reads. There is one context for the running
-// program; tests start each case from a fresh one with ResetDesign().
+// program; ResetDesign() replaces it (ResetPatronaState() resets the rest of the program).
 
 #include <cstdint>
 #include <memory>

@@ -5,26 +5,24 @@
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/headless.h"
 #include "platform/resources.h"
+#include "platform/testing/TempFolder.h"
 
 namespace platform::testing {
 
 class TestEnv {
 public:
-    explicit TestEnv(const char* prefix = "velmora-test")
+    explicit TestEnv(const char* prefix = "velmora-test") : folder_(prefix), home_(folder_.Path().string())
     {
         if (const char* old = std::getenv("VELMORA_HOME")) {
             hadHome_ = true;
             oldHome_ = old;
         }
-        std::string templ = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (char* made = ::mkdtemp(templ.data())) home_ = made;
         ::setenv("VELMORA_HOME", home_.c_str(), 1);
         headless::Install();
         ResetResourcesForTests();
@@ -37,8 +35,6 @@ public:
             ::setenv("VELMORA_HOME", oldHome_.c_str(), 1);
         else
             ::unsetenv("VELMORA_HOME");
-        std::error_code ec;
-        if (!home_.empty()) std::filesystem::remove_all(home_, ec);
     }
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
@@ -57,6 +53,7 @@ public:
     }
 
 private:
+    TempFolder folder_;  // removed last, after VELMORA_HOME points back
     std::string home_;
     std::string oldHome_;
     bool hadHome_ = false;

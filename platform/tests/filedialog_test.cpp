@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/headless.h"
+#include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -18,13 +19,8 @@ enum { IDD_CHILD = 700, IDC_PREVIEW = 1300, IDC_UNITS = 1301 };
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("velmora_filedialog_test_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-        setenv("VELMORA_HOME", dir_.c_str(), 1);
         std::ofstream(dir_ / "present.dsn") << "x";
         std::ofstream(dir_ / "existing.dsn") << "x";
-        headless::Install();
-        ResetResourcesForTests();
         auto m = std::make_unique<ResourceModule>("filedialog_test_res");
         DialogTemplate child;
         child.child = true;
@@ -34,14 +30,9 @@ protected:
         m->AddDialog(IDD_CHILD, child);
         res_ = RegisterResourceModule(std::move(m));
     }
-    void TearDown() override {
-        headless::Reset();
-        ResetResourcesForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     std::string In(const char* name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    platform::testing::TestEnv env_{"velmora-filedialog"};
+    fs::path dir_ = env_.Home();
     ResModule res_ = nullptr;
 };
 

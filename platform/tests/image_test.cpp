@@ -13,6 +13,8 @@
 #include <fstream>
 #include <jpeglib.h>
 
+#include "platform/testing/TempFolder.h"
+
 namespace fs = std::filesystem;
 using namespace platform;
 
@@ -152,22 +154,14 @@ Bytes BuildGrayJpeg(int w, int h, uint8_t value) {
 
 class ImageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char templ[] = "/tmp/velmora-image-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     Bytes SaveAndRead(const Bitmap& b, const std::string& name, int quality = 90) {
         const std::string path = dir_ + "/" + name;
         EXPECT_TRUE(SaveImageFile(b, path, quality));
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    std::string dir_;
+    platform::testing::TempFolder folder_{"velmora-image"};
+    std::string dir_ = folder_.Path().string();
 };
 
 TEST_F(ImageTest, HandBuiltBitmap) {

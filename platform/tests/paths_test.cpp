@@ -9,6 +9,8 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/testing/TempFolder.h"
+
 namespace fs = std::filesystem;
 using namespace platform;
 
@@ -22,21 +24,17 @@ protected:
             const char* v = std::getenv(name);
             saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
         }
-        char templ[] = "/tmp/velmora-paths-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        root_ = templ;
     }
     void TearDown() override {
         for (size_t i = 0; i < std::size(kVars); ++i) {
             if (saved_[i]) ::setenv(kVars[i], saved_[i]->c_str(), 1);
             else ::unsetenv(kVars[i]);
         }
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     static constexpr const char* kVars[] = {"VELMORA_HOME", "XDG_CONFIG_HOME", "HOME", "TMPDIR"};
     std::vector<std::optional<std::string>> saved_;
-    std::string root_;
+    platform::testing::TempFolder folder_{"velmora-paths"};
+    std::string root_ = folder_.Path().string();
 };
 
 TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated) {

@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
+
+#include "platform/testing/TestEnv.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -20,20 +21,6 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* v = std::getenv("VELMORA_HOME");
-        saved_ = v ? std::optional<std::string>(v) : std::nullopt;
-        char templ[] = "/tmp/velmora-profile-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        home_ = templ;
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_) ::setenv("VELMORA_HOME", saved_->c_str(), 1);
-        else ::unsetenv("VELMORA_HOME");
-        std::error_code ec;
-        fs::remove_all(home_, ec);
-    }
     std::string PathOf(const std::string& name) const { return home_ + "/" + name; }
     void Put(const std::string& name, const std::string& text) const {
         std::ofstream(PathOf(name), std::ios::binary) << text;
@@ -51,8 +38,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::optional<std::string> saved_;
-    std::string home_;
+    platform::testing::TestEnv env_{"velmora-profile"};
+    std::string home_ = env_.Home();
 };
 
 const char* const kSample =
@@ -120,6 +107,17 @@ TEST_F(ProfileTest, ListsSectionsAndKeysInFileOrder) {
     EXPECT_EQ(GetProfileKeys("s.ini", "GENERAL"),
               (std::vector<std::string>{"Name", "Quoted", "Half", "Empty", "Num", "Neg", "Plus", "Alpha", "Big", "Small"}));
     EXPECT_TRUE(GetProfileKeys("s.ini", "Missing").empty());
+}
+
+TEST_F(ProfileTest, ListsEachNameOnceInTheSpellingSeenFirst) {
+    Put("n.ini",
+        "[Beta]\nb=1\nKey=1\nkey=2\nOther=3\nKEY=4\n"
+        "[alpha]\n"
+        "[BETA]\nlate=1\n"
+        "[Alpha]\n[Gamma]\n");
+    EXPECT_EQ(GetProfileSections("n.ini"), (std::vector<std::string>{"Beta", "alpha", "Gamma"}));
+    // Keys of the first section of that name only, as lookups see them.
+    EXPECT_EQ(GetProfileKeys("n.ini", "beta"), (std::vector<std::string>{"b", "Key", "Other"}));
 }
 
 TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated) {

@@ -1,10 +1,8 @@
 // Property sheets on the headless backend.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/headless.h"
+#include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -36,11 +34,6 @@ private:
 class PropSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("velmora_propsheet_test_" + std::to_string(getpid()));
-        std::filesystem::create_directories(home_);
-        setenv("VELMORA_HOME", home_.c_str(), 1);
-        headless::Install();
-        ResetResourcesForTests();
         auto m = std::make_unique<ResourceModule>("propsheet_test_res");
         int w = 200;
         for (int id : {IDD_PAGE_A, IDD_PAGE_B, IDD_PAGE_C}) {
@@ -53,13 +46,7 @@ protected:
         SetCurrentResourceModule(RegisterResourceModule(std::move(m)));
         g_log.clear();
     }
-    void TearDown() override {
-        headless::Reset();
-        ResetResourcesForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(home_, ec);
-    }
-    std::filesystem::path home_;
+    platform::testing::TestEnv env_{"velmora-propsheet"};
 };
 
 TEST_F(PropSheetTest, OnlyActivatedPagesTakePartInOK) {

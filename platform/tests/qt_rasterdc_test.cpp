@@ -16,6 +16,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPrivate.h"
 #include "platform/qt/RasterDC.h"
+#include "platform/testing/TestEnv.h"
 
 using namespace platform;
 using namespace platform::qt;
@@ -48,13 +49,7 @@ std::string ReadFile(const std::string& path) {
 
 class RasterDCTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        EnsureQtApp();
-        dir_ = fs::temp_directory_path() / ("velmora_rasterdc_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        setenv("VELMORA_HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { EnsureQtApp(); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     // A background with structure, so that inversions are told apart from copies.
@@ -64,7 +59,8 @@ protected:
         dc.SelectBrush(Brush{BS_SOLID, RGB(250, 200, 10)});
         dc.Ellipse({30, 20, 90, 70});
     }
-    fs::path dir_;
+    platform::testing::TestEnv env_{"velmora-rasterdc"};
+    fs::path dir_ = env_.Home();
 };
 
 TEST_F(RasterDCTest, XorModesDrawnTwiceRestoreThePictureExactly) {

@@ -26,6 +26,7 @@
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -169,11 +170,7 @@ protected:
         static char arg0[] = "platform_tests";
         static char* argv[] = {arg0, nullptr};
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        dir_ = fs::temp_directory_path() / ("velmora_qt_smoke_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        setenv("VELMORA_HOME", dir_.c_str(), 1);
         qt::Install(argc, argv);
-        ResetResourcesForTests();
         auto module = std::make_unique<ResourceModule>("qt_smoke_res");
         module->AddDialog(100, SmokeTemplate());
         DialogTemplate child;
@@ -191,10 +188,9 @@ protected:
     void TearDown() override {
         PumpMessages();
         headless::Install();
-        ResetResourcesForTests();
-        fs::remove_all(dir_);
     }
-    fs::path dir_;
+    platform::testing::TestEnv env_{"velmora-qt-smoke"};
+    fs::path dir_ = env_.Home();
 };
 
 TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {

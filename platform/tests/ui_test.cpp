@@ -1,10 +1,8 @@
 // The window model, modal dialogs on the headless backend, message boxes and timers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/headless.h"
+#include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -70,23 +68,12 @@ public:
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("velmora_ui_test_" + std::to_string(getpid()));
-        std::filesystem::create_directories(home_);
-        setenv("VELMORA_HOME", home_.c_str(), 1);
-        headless::Install();
-        ResetResourcesForTests();
         auto m = std::make_unique<ResourceModule>("ui_test_res");
         m->AddDialog(IDD_TEST, TestTemplate());
         res_ = RegisterResourceModule(std::move(m));
         SetCurrentResourceModule(res_);
     }
-    void TearDown() override {
-        headless::Reset();
-        ResetResourcesForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(home_, ec);
-    }
-    std::filesystem::path home_;
+    platform::testing::TestEnv env_{"velmora-ui"};
     ResModule res_ = nullptr;
 };
 

@@ -151,6 +151,10 @@ void AddMaterialDialogs(platform::ResourceModule& m)
                 "Press OK to keep the material without a picture, or Cancel to go back.");
     m.AddString(61401, "A material of this name is already in the table.");
     m.AddString(61402, "Add Material");
+    m.AddString(61441, "A material name may hold at most %s characters.");
+    m.AddString(61442,
+                "The material %s does not fit in a material file: a size or offset is too large, "
+                "or its name or a text is too long.");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/CellGrid.h"
 
 namespace {

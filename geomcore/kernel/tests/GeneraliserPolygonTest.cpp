@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/GeneralPolygon.h"
 #include "geomcore/kernel/PolygonGeneraliser.h"
 
@@ -461,6 +461,37 @@ TEST(GeneraliserPolygon, RepeatedCallsAgreeAndShapesOfOneContourMatchTheChain)
     }
 }
 
+// The shape of the contours generalised at tolerance 0.01: one valid ring that covers
+// every contour.
+void ExpectOneRingAroundAll(std::deque<Chain>& contours)
+{
+    InterfaceShape shape;
+    for (Chain& c : contours) {
+        auto* contour = new InterfaceContour;
+        contour->segments = c.segments;
+        shape.contours.push_back(contour);
+    }
+    GeneralPolygonInterface gp(0, 0.01);
+    PointList out;
+    ASSERT_EQ(gp.GeneralizeSegmentArray(shape, out.points), GeneralizeDone);
+    for (auto* contour : shape.contours)
+        contour->segments.clear();
+    auto ring = Values(out.points);
+    ASSERT_GE(ring.size(), 4u);
+    EXPECT_EQ(ring.front().x, ring.back().x);
+    Geos g;
+    GEOSGeometry* poly = g.Polygon(std::vector<InterfacePoint>(ring.begin(), ring.end() - 1), true);
+    EXPECT_EQ(GEOSisValid_r(g.h, poly), 1);
+    GEOSGeometry* grown = GEOSBuffer_r(g.h, poly, 0.01, 8);
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        GEOSGeometry* in = g.Polygon(contours[i].dense, true);
+        EXPECT_EQ(GEOSCovers_r(g.h, grown, in), 1) << "contour " << i << " of " << contours.size();
+        GEOSGeom_destroy_r(g.h, in);
+    }
+    GEOSGeom_destroy_r(g.h, grown);
+    GEOSGeom_destroy_r(g.h, poly);
+}
+
 TEST(GeneraliserPolygon, ShapesOfManyContoursGiveOneEnclosingRing)
 {
     struct Case {
@@ -468,37 +499,36 @@ TEST(GeneraliserPolygon, ShapesOfManyContoursGiveOneEnclosingRing)
         double side, gap;
     } cases[] = {{2, 1, 20, 30}, {1, 2, 20, 40}, {20, 15, 2, 3}};
     for (const Case& k : cases) {
-        InterfaceShape shape;
-        Chain all;
         std::deque<Chain> squares;
         for (int i = 0; i < k.across; ++i)
             for (int j = 0; j < k.down; ++j)
                 squares.push_back(Square(i * (k.side + k.gap), j * (k.side + k.gap) + (i % 3) * 0.7, k.side));
-        for (Chain& sq : squares) {
-            auto* contour = new InterfaceContour;
-            contour->segments = sq.segments;
-            shape.contours.push_back(contour);
-        }
-        GeneralPolygonInterface gp(0, 0.01);
-        PointList out;
-        ASSERT_EQ(gp.GeneralizeSegmentArray(shape, out.points), GeneralizeDone);
-        for (auto* contour : shape.contours)
-            contour->segments.clear();
-        auto ring = Values(out.points);
-        ASSERT_GE(ring.size(), 4u);
-        EXPECT_EQ(ring.front().x, ring.back().x);
-        Geos g;
-        GEOSGeometry* poly = g.Polygon(std::vector<InterfacePoint>(ring.begin(), ring.end() - 1), true);
-        EXPECT_EQ(GEOSisValid_r(g.h, poly), 1);
-        GEOSGeometry* grown = GEOSBuffer_r(g.h, poly, 0.01, 8);
-        for (Chain& sq : squares) {
-            GEOSGeometry* in = g.Polygon(sq.dense, true);
-            EXPECT_EQ(GEOSCovers_r(g.h, grown, in), 1) << squares.size() << " squares";
-            GEOSGeom_destroy_r(g.h, in);
-        }
-        GEOSGeom_destroy_r(g.h, grown);
-        GEOSGeom_destroy_r(g.h, poly);
+        ExpectOneRingAroundAll(squares);
     }
+}
+
+// Contour labels do not fit a byte. Here the first contour, a bar, shares rows with
+// every square of a band, so all labels of the band join along rows; the 256th
+// contour stands alone far above. A label shared with the bar would count it as
+// joined, and the outline would be traced around it alone.
+TEST(GeneraliserPolygon, AContourPastThe255thKeepsItsOwnLabel)
+{
+    std::deque<Chain> contours;
+    contours.push_back(Chain());
+    Chain& bar = contours.back();
+    bar.Line({0, 0}, {0.5, 0});
+    bar.Line({0.5, 0}, {0.5, 41});
+    bar.Line({0.5, 41}, {0, 41});
+    bar.Line({0, 41}, {0, 0});
+    std::vector<InterfacePoint> band;
+    for (int j = 0; j < 11; ++j)
+        for (int i = 0; i < 24; ++i)
+            band.push_back({4.0 + 4 * i, 0.5 + 4 * j});
+    for (int k = 0; k < 254; ++k)
+        contours.push_back(Square(band[k].x, band[k].y, 0.5));
+    contours.push_back(Square(0, 200, 0.5));   // the 256th
+    contours.push_back(Square(band[254].x, band[254].y, 0.5));
+    ExpectOneRingAroundAll(contours);
 }
 
 TEST(GeneraliserPolygon, FarAndLargeInputGivesTheSameRingShifted)

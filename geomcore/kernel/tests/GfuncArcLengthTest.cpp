@@ -2,6 +2,8 @@
 // and the parameter at a given length; checked against dense polylines in GEOS.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "geomcore/kernel/ArcLength.h"
 #include "geomcore/kernel/TempSegments.h"
 #include "geomcore/kernel/tests/GfuncTestUtil.h"
@@ -42,12 +44,26 @@ TEST(GfuncArcLength, ArgumentErrors)
     TempBezier3 b({0, 0}, {1, 2}, {3, 2}, {4, 0});
     EXPECT_EQ(CodeOf([&] { BezierLength(b, 0.6, 0.4, 1e-6); }), 4);
     EXPECT_EQ(CodeOf([&] { BezierLength(b, -0.1, 0.4, 1e-6); }), 4);
-    EXPECT_EQ(CodeOf([&] { BezierRatioAtLength(b, 1.0, 0.0); }), 6);     // would never end
-    EXPECT_EQ(CodeOf([&] { BezierRatioAtLength(b, 1.0, -1.0); }), 6);
-    EXPECT_EQ(CodeOf([&] { BezierRatioAtLength(b, 100.0, 1e-6); }), 4);
-    EXPECT_EQ(CodeOf([&] { BezierRatioAtLength(b, -1.0, 1e-6); }), 4);
-    EXPECT_EQ(CodeOf([&] { BezierLength(b, 0, 1, 0.0); }), 6);
-    TransMatrix identity;
+    EXPECT_EQ(CodeOf([&] { BezierLength(b, 0, 1, 0.0); }), 6);         // would never end
+    // The ratio at a length: a tolerance that is not positive (refused before it
+    // integrates) and a length outside [0, total], even by less than tol/2.
+    const double total = BezierLength(b, 0, 1, 1e-6);
+    TempArc arc({-1, 0}, {1, 0}, 1);
+    const TransMatrix identity;
+    const double arcTotal = EllArcLength(arc, identity, 0, 1, 1e-6);
+    const struct {
+        double length;
+        double tol;
+    } refused[] = {{0.0, 0.0}, {1.0, 0.0}, {1.0, -1.0}, {1.0, std::nan("")}, {-1.0, 1e-6}, {100.0, 1e-6}};
+    for (const auto& c : refused) {
+        EXPECT_EQ(CodeOf([&] { BezierRatioAtLength(b, c.length, c.tol); }), 4) << c.length << " " << c.tol;
+        EXPECT_EQ(CodeOf([&] { EllArcRatioAtLength(arc, identity, c.length, c.tol); }), 4)
+            << c.length << " " << c.tol;
+    }
+    EXPECT_EQ(CodeOf([&] { BezierRatioAtLength(b, total + 1e-7, 1e-6); }), 4);
+    EXPECT_EQ(CodeOf([&] { EllArcRatioAtLength(arc, identity, arcTotal + 1e-7, 1e-6); }), 4);
+    EXPECT_EQ(BezierRatioAtLength(b, total, 1e-6), 1.0);
+    EXPECT_EQ(EllArcRatioAtLength(arc, identity, arcTotal, 1e-6), 1.0);
     IntegrandArcLength speed(identity, 1.0, GeomPi, 0.0);
     EXPECT_EQ(CodeOf([&] { speed.Value(1.5); }), 4);
     IntegrandBezierLength bspeed({0, 0}, {1, 0}, {2, 0}, {3, 0});

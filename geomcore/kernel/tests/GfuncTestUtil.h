@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/kernel/InterfaceRecords.h"
 #include "geomcore/kernel/SegmentFunctions.h"

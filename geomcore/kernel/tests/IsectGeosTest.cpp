@@ -1,6 +1,7 @@
 // Intersections of every kind pair checked against GEOS on densely polygonised curves,
 // and the ratios of every contact checked against the point they name.
 
+#include "AlgoTestUtil.h"
 #include <geos_c.h>
 #include <gtest/gtest.h>
 
@@ -14,15 +15,7 @@
 
 namespace {
 
-struct Lcg {
-    uint32_t state;
-    double Next() // in [0, 1)
-    {
-        state = state * 1103515245u + 12345u;
-        return static_cast<double>((state >> 8) & 0xFFFFFF) / 16777216.0;
-    }
-    double In(double lo, double hi) { return lo + (hi - lo) * Next(); }
-};
+using algotest::Lcg;
 
 std::unique_ptr<GeomSegment> RandomSegment(Lcg& rng, int kind)
 {

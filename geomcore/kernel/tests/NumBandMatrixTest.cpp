@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "geomcore/kernel/BandMatrix.h"
+#include "geomcore/shared/BandMatrix.h"
 
 TEST(NumBandMatrix, ShapesAndLayouts)
 {

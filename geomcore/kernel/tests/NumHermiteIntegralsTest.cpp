@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/HermiteIntegrals.h"
 
 namespace {

@@ -2,12 +2,14 @@
 
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
 using MS = CDesignMemoryStream;
+using DesignStreamMemory = PatronaTest;
 
-TEST(DesignStreamMemory, GrowsInBlocksAndRefusesTheByteBeyondTheLastBlock)
+TEST_F(DesignStreamMemory, GrowsInBlocksAndRefusesTheByteBeyondTheLastBlock)
 {
     MS ms;
     EXPECT_EQ(ms.GetCapacity(), 0u);
@@ -27,7 +29,7 @@ TEST(DesignStreamMemory, GrowsInBlocksAndRefusesTheByteBeyondTheLastBlock)
     EXPECT_EQ(ms.Tell(), MS::MaxCapacity);
 }
 
-TEST(DesignStreamMemory, ReadsZeroFillThenStopsAtTheAllocatedEnd)
+TEST_F(DesignStreamMemory, ReadsZeroFillThenStopsAtTheAllocatedEnd)
 {
     MS ms;
     ms.WriteByte(9);
@@ -41,7 +43,7 @@ TEST(DesignStreamMemory, ReadsZeroFillThenStopsAtTheAllocatedEnd)
     EXPECT_EQ(ms.Tell(), MS::BlockSize);
 }
 
-TEST(DesignStreamMemory, SeekOrigins)
+TEST_F(DesignStreamMemory, SeekOrigins)
 {
     MS ms;
     ms.WriteByte(1);
@@ -59,7 +61,7 @@ TEST(DesignStreamMemory, SeekOrigins)
     }
 }
 
-TEST(DesignStreamMemory, StringsIntsRealsAndModes)
+TEST_F(DesignStreamMemory, StringsIntsRealsAndModes)
 {
     MS ms;
     EXPECT_EQ(ms.GetRealMode(), 0);
@@ -88,7 +90,7 @@ TEST(DesignStreamMemory, StringsIntsRealsAndModes)
     EXPECT_EQ(ms.ReadByte(), 's');
 }
 
-TEST(DesignStreamMemory, CopyTakesBytesModesAndPosition)
+TEST_F(DesignStreamMemory, CopyTakesBytesModesAndPosition)
 {
     MS ms;
     ms.SetRealMode(1);
@@ -103,16 +105,14 @@ TEST(DesignStreamMemory, CopyTakesBytesModesAndPosition)
     EXPECT_EQ(copy.GetNext(), nullptr);
 }
 
-TEST(DesignStreamMemory, ReadPastTheEndThroughThePrimitivesIsMarked)
+TEST_F(DesignStreamMemory, ReadPastTheEndThroughThePrimitivesIsMarked)
 {
-    ResetDesignStreamTestState();
     MS ms;
     DesignStreamState().CurrentDesignMemoryStream = &ms;
     const unsigned mark = DesignReadMark();
     EXPECT_EQ(ReadDesignLong(nullptr), 0);
     EXPECT_TRUE(DesignReadFailedSince(mark));
     EXPECT_TRUE(IsDesignEnd(nullptr));
-    ResetDesignStream();
 }
 
 }  // namespace

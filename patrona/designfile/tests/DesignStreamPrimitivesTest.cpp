@@ -7,14 +7,11 @@
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
-class DesignStreamPrimitives : public ::testing::Test {
-protected:
-    void SetUp() override { ResetDesignStreamTestState(); }
-    void TearDown() override { ResetDesignStream(); }
-};
+using DesignStreamPrimitives = PatronaTest;
 
 struct PrimitiveCase {
     const char* name;

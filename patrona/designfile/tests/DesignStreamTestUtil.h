@@ -3,13 +3,11 @@
 // the bytes a test wrote to one.
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
-#include "patrona/piece/DesignContext.h"
 
 using DesignBytes = std::vector<uint8_t>;
 
@@ -48,17 +46,3 @@ public:
 private:
     FILE* file;
 };
-
-// Fresh design and stream state, settings in a temporary home.
-inline void ResetDesignStreamTestState()
-{
-    static std::string home;
-    if (home.empty()) {
-        char pattern[] = "/tmp/velmora-records-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        home = made ? made : "/tmp";
-    }
-    setenv("VELMORA_HOME", home.c_str(), 1);
-    ResetDesign();
-    ResetDesignStream();
-}

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/testing/PatronaTest.h"
 #include "platform/resources.h"
 
 namespace {
@@ -42,16 +41,11 @@ private:
     int key;
 };
 
-class UndoManager : public ::testing::Test {
+class UndoManager : public PatronaTest {
 protected:
     void SetUp() override
     {
-        const auto home = std::filesystem::temp_directory_path() / "velmora-undo-tests";
-        std::filesystem::create_directories(home);
-        setenv("VELMORA_HOME", home.c_str(), 1);
-        ResetDesign();
-        ResetUndoHooks();
-        ResetModelHooks();
+        PatronaTest::SetUp();
         LiveOps = 0;
         manager = std::make_unique<CUndoManager>();
     }
@@ -59,8 +53,7 @@ protected:
     {
         manager.reset();
         EXPECT_EQ(LiveOps, 0) << "the manager must delete every operation it owns";
-        ResetUndoHooks();
-        ResetModelHooks();
+        PatronaTest::TearDown();
     }
 
     // One step that changes `value` to v.

@@ -3,18 +3,18 @@
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
-class GradingRecords : public ::testing::Test {
+class GradingRecords : public PatronaTest {
 protected:
     void SetUp() override
     {
-        ResetDesignStreamTestState();
+        PatronaTest::SetUp();
         Design().SizeCount = 2;
         Design().BaseSizeIndex = 0;
     }
-    void TearDown() override { ResetDesignStream(); }
 };
 
 // Position record of two sizes in floats and 2-byte ints: id 7, marked, step of size 1

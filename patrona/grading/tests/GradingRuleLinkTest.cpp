@@ -30,14 +30,7 @@ public:
     }
 };
 
-class GradingRuleLink : public GradingTestBase {
-protected:
-    void TearDown() override
-    {
-        RuleLinkHooks() = CRuleLinkHooks();
-        GradingTestBase::TearDown();
-    }
-};
+using GradingRuleLink = GradingTestBase;
 }  // namespace
 
 TEST_F(GradingRuleLink, DescribeTable)

@@ -1,26 +1,16 @@
 #pragma once
-// Shared fixture of the grading tests: a fresh design and a private settings folder.
+// Shared fixture of the grading tests: Patrona's fresh state and size-table helpers.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "patrona/grading/PointPosition.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/testing/PatronaTest.h"
 
-class GradingTestBase : public ::testing::Test {
+class GradingTestBase : public PatronaTest {
 protected:
-    void SetUp() override
-    {
-        home = std::filesystem::temp_directory_path() / "velmora-grading-tests";
-        std::filesystem::create_directories(home);
-        setenv("VELMORA_HOME", home.c_str(), 1);
-        ResetDesign();
-    }
-    void TearDown() override { ResetDesign(); }
-
     // First set of n sizes with the given base (second set off).
     static void Sizes(int n, int base)
     {
@@ -68,8 +58,6 @@ protected:
         p.SetArray(Table(xs), true, true, false);
         p.SetArray(Table(ys), false, true, false);
     }
-
-    std::filesystem::path home;
 };
 
 inline void ExpectNear(const std::vector<double>& got, const std::vector<double>& want, double eps = 1e-9)

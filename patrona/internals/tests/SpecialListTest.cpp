@@ -11,7 +11,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/headless.h"
-#include "platform/testing/TestEnv.h"
+#include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
 
 namespace {
@@ -116,20 +116,8 @@ struct OnePixelBoard {
     platform::Window window;
 };
 
-class SpecialListTest : public ::testing::Test {
+class SpecialListTest : public PatronaTest {
 protected:
-    void SetUp() override
-    {
-        ResetDesign();
-        ResetModelHooks();
-        ResetSpecialHooks();
-        ResetSpecialBuilders();
-    }
-    void TearDown() override
-    {
-        ResetSpecialHooks();
-        ResetSpecialBuilders();
-    }
     // A current piece whose chain holds the given specials, in order.
     Celement* MakeCurrentPiece()
     {
@@ -147,7 +135,6 @@ protected:
             s->InsertAfter(head->GetTail());
         return s;
     }
-    platform::testing::TestEnv env{"p4-specials"};
 };
 
 TEST_F(SpecialListTest, EmptyChainFindsNothing)
@@ -424,7 +411,6 @@ TEST_F(SpecialListTest, PickOverSizesVisitsTheBaseFirstAndHonoursTheMode)
 
 TEST_F(SpecialListTest, ChainRecordsWrapEachBodyWithCodeLayerAndId)
 {
-    ResetDesignStreamTestState();
     FakeSpecial first(nullptr, SpecialKindText, 7, 0, 0);
     first.sizeCount = 3;
     FakeSpecial second(nullptr, SpecialKindLine, 9, 0, 0);

@@ -6,23 +6,26 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
-class DartObjectTest : public ::testing::Test {
+class DartObjectTest : public PatronaTest {
 protected:
     void SetUp() override
     {
-        ResetDesign();
-        ResetModelHooks();
-        ResetDartHooks();
+        PatronaTest::SetUp();
         // A ring of six points; the dart hangs on point 1 and spans to point 3.
         const double xy[6][2] = {{0, 0}, {2, 0}, {3, 0}, {4, 0}, {4, -6}, {0, -6}};
         for (auto& p : xy)
             contour.AppendNewPoint(p[0], p[1]);
     }
     // The contour leaves its points to its owner.
-    void TearDown() override { contour.DeleteAll(); }
+    void TearDown() override
+    {
+        contour.DeleteAll();
+        PatronaTest::TearDown();
+    }
     std::unique_ptr<Cmatper> MakeDart(int offset, double x, double y, int mode = DartDrillDrill)
     {
         CDartRecord r;

@@ -2,18 +2,13 @@
 
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/testing/PatronaTest.h"
 #include "platform/profile.h"
-#include "platform/testing/TestEnv.h"
 
 namespace {
 
-class NotchKindsTest : public ::testing::Test {
+class NotchKindsTest : public PatronaTest {
 protected:
-    void SetUp() override
-    {
-        ResetDesign();
-        ResetNotchDefaults();
-    }
     void Set(const std::string& key, const std::string& value)
     {
         platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, value);
@@ -22,7 +17,6 @@ protected:
     {
         return platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, "<none>");
     }
-    platform::testing::TestEnv env{"p4-notchkinds"};
 };
 
 TEST_F(NotchKindsTest, BuiltInsWithoutSettings)

@@ -8,25 +8,14 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
-#include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 
 namespace {
 
-class NotchObjectTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetDesign();
-        ResetModelHooks();
-        ResetNotchHooks();
-        ResetNotchDefaults();
-    }
-    void TearDown() override { ResetNotchHooks(); }
-    platform::testing::TestEnv env{"p4-notch"};
-};
+using NotchObjectTest = PatronaTest;
 
 void FillSize(CNotchShape& s, int i, int mode, double d, double bx, double by, double ex, double ey)
 {

@@ -4,14 +4,11 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
-class NotchRecords : public ::testing::Test {
-protected:
-    void SetUp() override { ResetDesignStreamTestState(); }
-    void TearDown() override { ResetDesignStream(); }
-};
+using NotchRecords = PatronaTest;
 
 // One size in floats and 2-byte ints: mode 2, distance 0.5, base (1, 0), end (2, -1).
 const DesignBytes OneSizeBlock = {

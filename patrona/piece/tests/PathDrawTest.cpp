@@ -16,15 +16,8 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        ResetPathDrawState();
-        ViewTransform = CViewTransform();
         ViewTransform.SetDeviceRect(0, 0, 200, 200);
         ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a centimetre
-    }
-    void TearDown() override
-    {
-        ViewTransform = CViewTransform();
-        PieceModelFixture::TearDown();
     }
     // A closed outline: corners 0 and 4, a curve run through 1..3.
     static std::unique_ptr<CContourPath> Shape()

@@ -14,9 +14,9 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
-#include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 
 namespace {
@@ -51,34 +51,16 @@ bool SegmentsCross(double ax, double ay, double bx, double by, double cx, double
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
-class PathEditTest : public ::testing::Test {
+class PathEditTest : public PatronaTest {
 protected:
     void SetUp() override
     {
-        env = std::make_unique<platform::testing::TestEnv>("velmora-pathedit");
-        ResetDesign();
-        ViewTransform.GetRequestedWindow(saved[0], saved[1], saved[2], saved[3]);
-        ViewTransform.GetDeviceRect(savedRect[0], savedRect[1], savedRect[2], savedRect[3]);
-        std::copy(BoardWorldWindow, BoardWorldWindow + 4, savedBoard);
+        PatronaTest::SetUp();
         ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
         ViewTransform.SetWorldWindow(-50, -50, 50, 50, 1);
     }
-    void TearDown() override
-    {
-        ToolPreviewPaths.clear();
-        ViewTransform.SetDeviceRect(savedRect[0], savedRect[1], savedRect[2], savedRect[3]);
-        ViewTransform.SetWorldWindow(saved[0], saved[1], saved[2], saved[3], 1);
-        std::copy(savedBoard, savedBoard + 4, BoardWorldWindow);
-        ResetDesign();
-        env.reset();
-    }
     static int DevX(double x) { return ViewTransform.WorldToDeviceX(x); }
     static int DevY(double y) { return ViewTransform.WorldToDeviceY(y); }
-
-    std::unique_ptr<platform::testing::TestEnv> env;
-    double saved[4] = {};
-    int savedRect[4] = {};
-    double savedBoard[4] = {};
 };
 
 TEST_F(PathEditTest, AppendInsertRemove)

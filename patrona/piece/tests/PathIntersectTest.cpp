@@ -13,6 +13,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PathPieces.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
@@ -187,11 +188,7 @@ void ExpectMatches(const std::vector<Crossing>& expected,
     }
 }
 
-class PathIntersectTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetDesign(); }
-    void TearDown() override { ResetDesign(); }
-};
+using PathIntersectTest = PatronaTest;
 
 TEST_F(PathIntersectTest, PieceConstructors)
 {

@@ -22,8 +22,6 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        ResetDartHooks();
-        ViewTransform = CViewTransform();
         ViewTransform.SetDeviceRect(0, 0, 200, 200);
         ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a unit
     }
@@ -32,8 +30,6 @@ protected:
         for (int i = 0; i < contour.GetPointCount(); ++i)
             contour.GetPointAt(i)->DeleteAttached();
         contour.DeleteAll();
-        ViewTransform = CViewTransform();
-        BoardWindow = nullptr;
         platform::Window::ReleaseCapture();
         PieceModelFixture::TearDown();
     }

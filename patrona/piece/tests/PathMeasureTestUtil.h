@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixture of the curve-piece, measuring, walking and nearest-point tests: a fresh
-// design, a board transform of 10 pixels per centimetre, and path builders. The dense
+// Shared fixture of the curve-piece, measuring, walking and nearest-point tests: Patrona's
+// fresh state, a board transform of 10 pixels per centimetre, and path builders. The dense
 // polylines here come from evaluating the curve pieces at fine parameter steps, so they
 // check the segment cubics, the Simpson lengths and the area sums independently.
 
@@ -14,23 +14,15 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
-#include "platform/testing/TestEnv.h"
+#include "patrona/testing/PatronaTest.h"
 
-class PathMeasureFixture : public ::testing::Test {
+class PathMeasureFixture : public PatronaTest {
 protected:
     void SetUp() override
     {
-        env = std::make_unique<platform::testing::TestEnv>("velmora-pathmeasure");
-        ResetDesign();
-        saved = ViewTransform;
+        PatronaTest::SetUp();
         ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
         ViewTransform.SetWorldWindow(-50.0, -50.0, 50.0, 50.0, 1);
-    }
-    void TearDown() override
-    {
-        ViewTransform = saved;
-        ResetDesign();
-        env.reset();
     }
 
 public:
@@ -136,8 +128,4 @@ public:
         }
         return best;
     }
-
-protected:
-    std::unique_ptr<platform::testing::TestEnv> env;
-    CViewTransform saved;
 };

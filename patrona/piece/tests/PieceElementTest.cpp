@@ -46,7 +46,7 @@ TEST_F(PieceElementTest, SizeColoursFallBackFromNameToDefaultToBaseSize)
 {
     Design().SizeTable[0].colour = 0x123456;
     Design().SizeTable[0].lineStyle = 3;
-    env->Write("velmora.ini", "[ColorsSizes]\nFront=1 2 3\nDefault=4 5 6\nBack=255 1 2 4\n");
+    env.Write("velmora.ini", "[ColorsSizes]\nFront=1 2 3\nDefault=4 5 6\nBack=255 1 2 4\n");
     uint32_t colour = 0;
     int style = 0;
     ReadSizeColor(colour, style, "Front");
@@ -55,7 +55,7 @@ TEST_F(PieceElementTest, SizeColoursFallBackFromNameToDefaultToBaseSize)
     ReadSizeColor(colour, style, "Back");
     EXPECT_EQ(colour, 0x0201FFu);
     EXPECT_EQ(style, 4);
-    env->Write("velmora.ini", "[ColorsSizes]\nFront=1 2 3\nDefault=16 32 48 1\n");
+    env.Write("velmora.ini", "[ColorsSizes]\nFront=1 2 3\nDefault=16 32 48 1\n");
     ReadSizeColor(colour, style, "Front");
     EXPECT_EQ(colour, 0x302010u);
     EXPECT_EQ(style, 1);

@@ -1,10 +1,7 @@
 #pragma once
-// Fixture of the piece-model tests: a fresh design, no installed hooks, settings in a
-// temporary folder.
+// Fixture of the piece-model tests: Patrona's fresh state with size and notch helpers.
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
@@ -12,23 +9,10 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "platform/testing/TestEnv.h"
+#include "patrona/testing/PatronaTest.h"
 
-class PieceModelFixture : public ::testing::Test {
+class PieceModelFixture : public PatronaTest {
 protected:
-    void SetUp() override
-    {
-        env = std::make_unique<platform::testing::TestEnv>("velmora-piece");
-        ResetDesign();
-        ResetModelHooks();
-    }
-    void TearDown() override
-    {
-        ResetDesign();
-        ResetModelHooks();
-        env.reset();
-    }
-
     // A first size set of n sizes with the base at `base`.
     static void Sizes(int n, int base)
     {
@@ -50,6 +34,4 @@ protected:
         point.GetNotches().Add(notch);
         return notch;
     }
-
-    std::unique_ptr<platform::testing::TestEnv> env;
 };

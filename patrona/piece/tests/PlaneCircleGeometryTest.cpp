@@ -2,28 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <numbers>
 
 #include "patrona/piece/CircleGeometry.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-class PlaneCircle : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto home = std::filesystem::temp_directory_path() / "velmora-circle-tests";
-        std::filesystem::create_directories(home);
-        setenv("VELMORA_HOME", home.c_str(), 1);
-        ResetDesign();
-    }
-};
+using PlaneCircle = PatronaTest;
 
 double DistanceFrom(double cx, double cy, double x, double y)
 {

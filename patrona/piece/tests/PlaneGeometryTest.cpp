@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <numbers>
 
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-class PlaneGeometry : public ::testing::Test {
+class PlaneGeometry : public PatronaTest {
 protected:
-    void SetUp() override
-    {
-        const auto home = std::filesystem::temp_directory_path() / "velmora-plane-tests";
-        std::filesystem::create_directories(home);
-        setenv("VELMORA_HOME", home.c_str(), 1);
-        ResetDesign();
-    }
     // A tolerance that is exact in binary, for boundary cases.
     static void UseQuarterTolerance() { Design().Tolerance = 0.25; }
 };

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "patrona/canvas/ViewTransform.h"
@@ -12,28 +10,13 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
 
 namespace {
 
-class PlaneSelection : public ::testing::Test {
+class PlaneSelection : public PatronaTest {
 protected:
-    void SetUp() override
-    {
-        const auto home = std::filesystem::temp_directory_path() / "velmora-plane-selection-tests";
-        std::filesystem::create_directories(home);
-        setenv("VELMORA_HOME", home.c_str(), 1);
-        ResetDesign();
-        ResetModelHooks();
-        ResetPlaneShellHooks();
-    }
-    void TearDown() override
-    {
-        ResetDesign();
-        ResetModelHooks();
-        ResetPlaneShellHooks();
-    }
-
     // A triangle as the current piece.
     Celement* MakeCurrentPiece()
     {

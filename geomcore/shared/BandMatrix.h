@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "geomcore/kernel/AlgoException.h"
+#include "geomcore/shared/AlgoException.h"
 
 // Gaussian elimination without pivoting on n row pointers, then back substitution; x
 // holds the right-hand side on entry and the solution on return. 0, or -1 for a pivot

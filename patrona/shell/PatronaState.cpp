@@ -1,0 +1,53 @@
+#include "patrona/shell/PatronaState.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "misc/Versions.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignReadWrite.h"
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/RuleNames.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PathIntersection.h"
+#include "patrona/piece/PlaneGeometrySelection.h"
+
+void ResetPatronaState()
+{
+    // Every global and hook table of the program resets here; add new ones to the list.
+
+    // Hooks and the board go first: the old design's objects may still call up while
+    // they die, and must find nothing that belonged to the last run.
+    ResetModelHooks();
+    ResetPlaneShellHooks();
+    ResetDartHooks();
+    ResetNotchHooks();
+    ResetSpecialHooks();
+    ResetSpecialBuilders();
+    ResetUndoHooks();
+    ResetRuleLinkHooks();
+
+    ViewTransform = CViewTransform();
+    BoardWindow = nullptr;
+    constexpr double startWindow[] = {0.0, 0.0, 1.0, 1.0};
+    std::copy(std::begin(startWindow), std::end(startWindow), BoardWorldWindow);
+    ToolPreviewPaths.clear();  // not owned: they belong to the tool or the design
+
+    // The design with its undo history and notch defaults.
+    ResetDesign();
+    KeepStoredIds() = 0;
+
+    // Streams and drawing.
+    ResetDesignStream();
+    DesignReadWrite().GetVersions().Init();
+    ResetPathSearchState();
+    ResetPathDrawState();
+}

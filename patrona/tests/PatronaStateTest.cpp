@@ -1,0 +1,107 @@
+// The one reset of the program state leaves nothing of a previous run behind: every hook
+// table, the board, tool previews, the design, design stream modes and drawing switches.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "misc/Versions.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignReadWrite.h"
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/RuleNames.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PathIntersection.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/ui.h"
+
+namespace {
+
+using PatronaState = PatronaTest;
+
+TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
+{
+    const uint32_t startColour = CColorTable::GetColor(3);
+    int calls = 0;
+    ModelHooks().PickMarginPixels = [&] { return ++calls; };
+    PlaneShellHooks().CurrentSize = [&] { return ++calls; };
+    DartHooks().GradeBarExists = [&] { return ++calls > 0; };
+    NotchHooks().DeselectPieceNotches = [&] { ++calls; };
+    SpecialHooks().BoardTransform = [&] { ++calls; return &ViewTransform; };
+    UndoHooks().makeEqualPointsOp = [&] { ++calls; return std::unique_ptr<CUndoOp>(); };
+    RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
+    ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
+        ++calls;
+        return nullptr;
+    }));
+
+    platform::Window board;
+    BoardWindow = &board;
+    ViewTransform.SetDeviceRect(0, 0, 100, 100);
+    ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);
+    BoardWorldWindow[2] = 99.0;
+    const double xy[] = {0.0, 1.0};
+    auto preview = CContourPath::FromWorld(xy, xy, 0, nullptr);
+    ToolPreviewPaths.push_back(preview.get());
+
+    Design().SizeCount = 5;
+    Design().PieceArray->AddPiece(new Celement());
+    GetUndoManager()->BeginStep("Step", 1);
+    GetUndoManager()->EndStep();
+    NotchDefaults().CurrentNotchLength = 9.0;
+    KeepStoredIds() = 1;
+    SetDesignRealMode(1);
+    DesignStreamState().DesignKey = 0x1234;
+    DesignReadWrite().GetVersions().SetAutomaticSaveVersion(1);
+    PathSearchState().haveLast = 1;
+    PrintingInProgress = 1;
+    CColorTable::SetColor(3, startColour ^ 0xFFFFFF);
+
+    ResetPatronaState();
+
+    EXPECT_FALSE(ModelHooks().PickMarginPixels);
+    EXPECT_FALSE(PlaneShellHooks().CurrentSize);
+    EXPECT_FALSE(DartHooks().GradeBarExists);
+    EXPECT_FALSE(NotchHooks().DeselectPieceNotches);
+    EXPECT_FALSE(SpecialHooks().BoardTransform);
+    EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
+    EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
+
+    EXPECT_EQ(BoardWindow, nullptr);
+    const CViewTransform fresh;
+    EXPECT_EQ(ViewTransform.GetXScale(), fresh.GetXScale());
+    EXPECT_EQ(ViewTransform.WorldToDeviceX(10.0), fresh.WorldToDeviceX(10.0));
+    EXPECT_EQ(BoardWorldWindow[2], 1.0);
+    EXPECT_TRUE(ToolPreviewPaths.empty());
+
+    EXPECT_EQ(Design().SizeCount, 1);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 0);
+    EXPECT_FALSE(GetUndoManager()->CanUndo());
+    EXPECT_EQ(NotchDefaults().CurrentNotchLength, 1.0);
+    EXPECT_EQ(KeepStoredIds(), 0);
+    EXPECT_EQ(DesignStreamState().DesignRealsAreDoubles, 0);
+    EXPECT_EQ(DesignStreamState().DesignKey, 0u);
+    EXPECT_EQ(DesignReadWrite().GetVersions().GetAutomaticSaveVersion(), 0);
+    EXPECT_EQ(PathSearchState().haveLast, 0);
+    EXPECT_EQ(PrintingInProgress, 0);
+    EXPECT_EQ(CColorTable::GetColor(3), startColour);
+
+    CSpecialData record;
+    record.kind = SpecialDataText;
+    EXPECT_EQ(CreateSpecialFromData(record), nullptr);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
