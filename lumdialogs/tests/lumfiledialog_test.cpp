@@ -50,7 +50,7 @@ protected:
     std::string Data(const std::string& name) const { return root_ + "/data/" + name; }
     std::string Touch(const std::string& name, const std::string& text = "x") const
     {
-        fixtures::WriteFile(Data(name), text);
+        fixtures::WriteAll(Data(name), text);
         return Data(name);
     }
     static std::string ExtPath(const std::string& key)
@@ -275,7 +275,7 @@ TEST_F(LumFileDialogTest, SelectFileDsnSizeResult)
         {1, 1, -1, -1}, {1, 2, -1, 0}, {0, 1, 2, -1}, {0, 2, 2, 2}, {0, 2, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "open " << c.open << " filter " << c.filter);
+        SCOPED_TRACE(::testing::Message() << "open " << c.open << " filter " << c.filter);
         Next([&](CLUMFileDialog& d) {
             d.UserSelectFilter(c.filter);
             if (c.comboSel >= 0) d.GetDlgItem(IDC_LUMFILE_SIZES)->SetCurSel(c.comboSel);
@@ -300,7 +300,7 @@ TEST_F(LumFileDialogTest, OlderVersionAnswer)
     };
     const std::string file = Touch("old.dsn");
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "open " << c.open << " check " << c.check);
+        SCOPED_TRACE(::testing::Message() << "open " << c.open << " check " << c.check);
         Next([&](CLUMFileDialog& d) {
             Window* box = d.GetDlgItem(IDC_LUMFILE_SAVE7);
             ASSERT_TRUE(box);
@@ -416,7 +416,7 @@ TEST_F(LumFileDialogTest, SelectFileCopiesAtMost259Characters)
     std::string dir = root_ + "/data/" + std::string(200, 'd');
     fs::create_directories(dir);
     const std::string file = dir + "/" + std::string(100, 'f') + ".dsn";
-    fixtures::WriteFile(file, std::string("x"));
+    fixtures::WriteAll(file, std::string("x"));
     ASSERT_GT(file.size(), 259u);
 
     const std::string shortFile = Touch("short.dsn");
@@ -445,9 +445,9 @@ TEST_F(LumFileDialogTest, DesignPicturePreviewIsPaintedInTheFrame)
     bmp.pixels.assign(5000, 0xFF808080);
     ASSERT_TRUE(SaveImageFile(bmp, Data("pic.png")));
     const std::string design = Data("style.dsn");
-    fixtures::WriteFile(design, fixtures::PictureBlockFile(fixtures::ReadFile(Data("pic.png")), 1, "@ Begin\r\n@ End\r\n"));
+    fixtures::WriteAll(design, fixtures::PictureBlockFile(fixtures::ReadAll(Data("pic.png")), 1, "@ Begin\r\n@ End\r\n"));
     const std::string damaged = Data("damaged.dsn");
-    fixtures::WriteFile(damaged, fixtures::Bytes().U8(3).U8(124).I32(0x40000000).Text("junk").b);
+    fixtures::WriteAll(damaged, fixtures::Bytes().U8(3).U8(124).I32(0x40000000).Text("junk").b);
 
     Next([&](CLUMFileDialog& d) {
         d.UserSelect(design);
@@ -486,10 +486,10 @@ TEST_F(LumFileDialogTest, DesignPicturePreviewIsPaintedInTheFrame)
 TEST_F(LumFileDialogTest, RuleAndMaterialPreviewsWriteNames)
 {
     const std::string rul = Data("lib.rul");
-    fixtures::WriteFile(rul, fixtures::RuleLibrary(fixtures::Numbered("S", 25),
+    fixtures::WriteAll(rul, fixtures::RuleLibrary(fixtures::Numbered("S", 25),
                                                    {{4, "Waist", 3, {"a"}}, {5, "Hip", 3, {"b"}}, {4, "Hem", 2, {}}}).b);
     const std::string fpf = Data("mat.fpf");
-    fixtures::WriteFile(fpf, std::string("Material Denim\nMATERIAL  Silk  \nEndBlock\nEnd\nMaterial Late\n"));
+    fixtures::WriteAll(fpf, std::string("Material Denim\nMATERIAL  Silk  \nEndBlock\nEnd\nMaterial Late\n"));
 
     auto texts = [](CLUMFileDialog& d) {
         RecordingDC& rec = headless::WindowRecording(d);
