@@ -19,23 +19,8 @@
 
 namespace {
 
-// Keywords are ASCII; comparing them must not depend on the user's locale.
-bool IsKeyword(const char* text, const char* keyword)
-{
-    for (; *text && *keyword; ++text, ++keyword) {
-        const unsigned char a = static_cast<unsigned char>(*text);
-        const unsigned char b = static_cast<unsigned char>(*keyword);
-        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
-    }
-    return *text == *keyword;
-}
-
-// An unreadable number reads as 0, and so does one that is no finite number.
-double Number(const char* text)
-{
-    const double v = CStrtod(text);
-    return std::isfinite(v) ? v : 0.0;
-}
+using materialfile::IsKeyword;
+using materialfile::Number;
 
 // A text written into one line of the file must not break it.
 std::string OneLine(const std::string& text)
@@ -155,6 +140,22 @@ std::string MaterialFilePath(const char* fileName)
     std::string name = fileName ? fileName : "";
     if (!name.empty() && platform::SplitPath(name).ext.empty()) name += ".fpf";
     return platform::MapPath(name);
+}
+
+bool materialfile::IsKeyword(const char* text, const char* keyword)
+{
+    for (; *text && *keyword; ++text, ++keyword) {
+        const unsigned char a = static_cast<unsigned char>(*text);
+        const unsigned char b = static_cast<unsigned char>(*keyword);
+        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
+    }
+    return *text == *keyword;
+}
+
+double materialfile::Number(const char* text)
+{
+    const double v = CStrtod(text);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 int ReadMaterialLine(FILE* file, char* line, int size, char*& keyword, char*& value1, char*& value2)
