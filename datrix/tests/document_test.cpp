@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ContourTestUtil.h"
 #include "GeomTestUtil.h"
 #include "StreamTestUtil.h"
 #include "datrix/AllData.h"
@@ -33,19 +34,6 @@ std::vector<unsigned char> SmallJpeg()
     for (size_t i = 0; i < rgb.size(); ++i)
         rgb[i] = static_cast<unsigned char>(i * 7);
     return WriteJpegMemory(rgb.data(), 12, 10, 1, 80);
-}
-
-CContour* AddContour(CElement& piece, ObjectType kind, std::initializer_list<std::pair<double, double>> pts,
-                     int closed = 1)
-{
-    auto* c = static_cast<CContour*>(piece.CreateGeomArray(kind));
-    c->SetClosed(closed);
-    for (auto [x, y] : pts) {
-        CPointInfo p(x, y);
-        p.SetGradePoint(1);
-        c->AddPoint(&p);
-    }
-    return c;
 }
 
 CSegment* AddStitchedSegment(CAllData& doc, CStitch* stitch, CContour* c, int from, int to)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ContourTestUtil.h"
 #include "GeomTestUtil.h"
 #include "StreamTestUtil.h"
 #include "datrix/AllData.h"
@@ -23,19 +24,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-CContour* AddContour(CElement& piece, ObjectType kind, std::initializer_list<std::pair<double, double>> pts,
-                     int closed = 1)
-{
-    auto* c = static_cast<CContour*>(piece.CreateGeomArray(kind));
-    c->SetClosed(closed);
-    for (auto [x, y] : pts) {
-        CPointInfo p(x, y);
-        p.SetGradePoint(1);
-        c->AddPoint(&p);
-    }
-    return c;
-}
 
 // A document with arrays and one mapped piece whose outline is the rectangle
 // (0, 0)-(10, 6) with extra points on its bottom edge.
@@ -55,7 +43,6 @@ struct DocPiece {
 
 std::vector<double> Row(CTransformT& t, int r) { return {t(r, 0), t(r, 1), t(r, 2), t(r, 3)}; }
 
-// Text as the stream writes it (length byte first).
 }  // namespace
 
 TEST(Element, NewPieceStandsInFrontWithDefaults)

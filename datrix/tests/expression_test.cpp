@@ -46,7 +46,6 @@ std::string ParseError(const std::string& text) {
     return error;
 }
 
-// A stream string: length byte, then the bytes.
 std::string Repeat(const std::string& s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += s;

@@ -51,7 +51,6 @@ struct Sewing {
     }
 };
 
-// A stored string: its length byte, then its bytes.
 void List(CStitch& st, std::initializer_list<CSegment*> segs) {
     for (CSegment* s : segs) {
         s->SetStitch(&st);
