@@ -165,6 +165,19 @@ bool Store(const std::string& path, const IniFile& before, const IniFile& after)
     return WriteFileAtomically(path, data);
 }
 
+// One read-modify-write under the lock: edit changes the lines, and the file is
+// written only when they differ. False when it cannot be read or written.
+template <class Edit>
+bool ChangeProfile(const std::string& file, Edit edit) {
+    std::lock_guard lock(ProfileMutex());
+    const std::string path = ResolvePath(file);
+    std::optional<IniFile> loaded = LoadForChange(path);
+    if (!loaded) return false;
+    const IniFile before = *loaded;
+    edit(*loaded);
+    return Store(path, before, *loaded);
+}
+
 // A name must not break the line structure of the file.
 bool ValidName(std::string_view name, std::string_view forbidden) {
     return !name.empty() && name.find_first_of(forbidden) == std::string_view::npos;
@@ -230,32 +243,27 @@ bool WriteProfileString(const std::string& file, const std::string& section,
     std::string_view sec = TrimView(section), k = TrimView(key);
     if (!ValidName(sec, "]\r\n") || !ValidName(k, "=\r\n") || k.front() == ';' || k.front() == '[')
         return false;
-    std::lock_guard lock(ProfileMutex());
-    std::string path = ResolvePath(file);
-    std::optional<IniFile> loaded = LoadForChange(path);
-    if (!loaded) return false;
-    const IniFile before = *loaded;
-    IniFile ini = std::move(*loaded);
-    std::string text = std::string(k) + "=" + EncodeValue(value);
-    size_t s = ini.FindSection(sec);
-    if (s == IniFile::npos) {
-        if (!ini.lines.empty() && !TrimView(ini.lines.back().raw).empty()) ini.lines.push_back(ParseLine("", true));
-        ini.lines.push_back(ParseLine("[" + std::string(sec) + "]", true));
-        ini.lines.push_back(ParseLine(text, true));
-    } else if (size_t at = ini.FindKey(s, k); at != IniFile::npos) {
-        // Keep the key's spelling and the spacing around '=' as the file had them.
-        std::string& raw = ini.lines[at].raw;
-        size_t eq = raw.find('=') + 1;
-        while (eq < raw.size() && (raw[eq] == ' ' || raw[eq] == '\t')) ++eq;
-        raw = raw.substr(0, eq) + EncodeValue(value);
-    } else {
-        // After the section's last key, so that comments heading the next section stay with it.
-        size_t last = s;
-        for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
-            if (ini.lines[i].kind == Line::Key) last = i;
-        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(last + 1), ParseLine(text, true));
-    }
-    return Store(path, before, ini);
+    return ChangeProfile(file, [&](IniFile& ini) {
+        std::string text = std::string(k) + "=" + EncodeValue(value);
+        size_t s = ini.FindSection(sec);
+        if (s == IniFile::npos) {
+            if (!ini.lines.empty() && !TrimView(ini.lines.back().raw).empty()) ini.lines.push_back(ParseLine("", true));
+            ini.lines.push_back(ParseLine("[" + std::string(sec) + "]", true));
+            ini.lines.push_back(ParseLine(text, true));
+        } else if (size_t at = ini.FindKey(s, k); at != IniFile::npos) {
+            // Keep the key's spelling and the spacing around '=' as the file had them.
+            std::string& raw = ini.lines[at].raw;
+            size_t eq = raw.find('=') + 1;
+            while (eq < raw.size() && (raw[eq] == ' ' || raw[eq] == '\t')) ++eq;
+            raw = raw.substr(0, eq) + EncodeValue(value);
+        } else {
+            // After the section's last key, so that comments heading the next section stay with it.
+            size_t last = s;
+            for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
+                if (ini.lines[i].kind == Line::Key) last = i;
+            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(last + 1), ParseLine(text, true));
+        }
+    });
 }
 
 bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value) {
@@ -263,44 +271,34 @@ bool WriteProfileInt(const std::string& file, const std::string& section, const 
 }
 
 bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key) {
-    std::lock_guard lock(ProfileMutex());
-    std::string path = ResolvePath(file);
-    std::optional<IniFile> loaded = LoadForChange(path);
-    if (!loaded) return false;
-    const IniFile before = *loaded;
-    IniFile ini = std::move(*loaded);
-    size_t s = ini.FindSection(TrimView(section));
-    if (s == IniFile::npos) return true;
-    std::string_view k = TrimView(key);
-    size_t end = ini.SectionEnd(s);
-    for (size_t i = end; i-- > s + 1;)
-        if (ini.lines[i].kind == Line::Key && EqualNoCase(ini.lines[i].name, k))
-            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(i));
-    return Store(path, before, ini);
+    return ChangeProfile(file, [&](IniFile& ini) {
+        size_t s = ini.FindSection(TrimView(section));
+        if (s == IniFile::npos) return;
+        std::string_view k = TrimView(key);
+        size_t end = ini.SectionEnd(s);
+        for (size_t i = end; i-- > s + 1;)
+            if (ini.lines[i].kind == Line::Key && EqualNoCase(ini.lines[i].name, k))
+                ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(i));
+    });
 }
 
 bool DeleteProfileSection(const std::string& file, const std::string& section) {
-    std::lock_guard lock(ProfileMutex());
-    std::string path = ResolvePath(file);
-    std::optional<IniFile> loaded = LoadForChange(path);
-    if (!loaded) return false;
-    const IniFile before = *loaded;
-    IniFile ini = std::move(*loaded);
-    std::string_view sec = TrimView(section);
-    for (size_t s; (s = ini.FindSection(sec)) != IniFile::npos;) {
-        size_t end = ini.SectionEnd(s);
-        // Comments right before the next header describe that section: they stay.
-        if (end < ini.lines.size()) {
-            while (end > s + 1) {
-                std::string_view t = TrimView(ini.lines[end - 1].raw);
-                if (!t.empty() && t.front() != ';') break;
-                --end;
+    return ChangeProfile(file, [&](IniFile& ini) {
+        std::string_view sec = TrimView(section);
+        for (size_t s; (s = ini.FindSection(sec)) != IniFile::npos;) {
+            size_t end = ini.SectionEnd(s);
+            // Comments right before the next header describe that section: they stay.
+            if (end < ini.lines.size()) {
+                while (end > s + 1) {
+                    std::string_view t = TrimView(ini.lines[end - 1].raw);
+                    if (!t.empty() && t.front() != ';') break;
+                    --end;
+                }
             }
+            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(s),
+                            ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
         }
-        ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(s),
-                        ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
-    }
-    return Store(path, before, ini);
+    });
 }
 
 std::vector<std::string> GetProfileSections(const std::string& file) {
