@@ -214,13 +214,7 @@ void CDimension::Load(CGenFile& f)
     m_expression.Load(f);
     f >> m_displayA >> m_linkedId >> m_factor >> m_displayB;
     m_pLinked = nullptr;
-    for (;;) {
-        int tag = 0;
-        f >> tag;
-        if (f.Failed())
-            ThrowStreamError(kDimensionReadError);
-        if (tag == OBJ_END)
-            break;
+    for (int tag; ReadBlockTag(f, tag, kDimensionReadError);) {
         if (tag == kTakeMeasureTag) {
             f >> m_takeMeasure;
         } else if (tag == kNamesTag) {
