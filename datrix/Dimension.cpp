@@ -61,13 +61,30 @@ void CDimension::set_ends(CGeometry* first, CGeometry* second)
     m_pSecond = second;
 }
 
-double CDimension::StraightDistance() const
+double CDimension::DistanceAlong(Axis axis) const
 {
     if (!m_pFirst || !m_pSecond)
         return 0.0;
     const PointXYZ a = m_pFirst->GetPosition();
     const PointXYZ b = m_pSecond->GetPosition();
+    switch (axis) {
+    case Axis::X:
+        return std::fabs(b.x - a.x);
+    case Axis::Y:
+        return std::fabs(b.y - a.y);
+    case Axis::Straight:
+        break;
+    }
     return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+int CDimension::DirectionOf(Axis axis, double* d)
+{
+    if (axis == Axis::Straight)
+        return 0;
+    d[0] = axis == Axis::X ? 1.0 : 0.0;
+    d[1] = axis == Axis::Y ? 1.0 : 0.0;
+    return 1;
 }
 
 double CDimension::GetDimLength() { return 0.0; }
@@ -197,13 +214,7 @@ void CDimension::Load(CGenFile& f)
     m_expression.Load(f);
     f >> m_displayA >> m_linkedId >> m_factor >> m_displayB;
     m_pLinked = nullptr;
-    for (;;) {
-        int tag = 0;
-        f >> tag;
-        if (f.Failed())
-            ThrowStreamError(kDimensionReadError);
-        if (tag == OBJ_END)
-            break;
+    for (int tag; ReadBlockTag(f, tag, kDimensionReadError);) {
         if (tag == kTakeMeasureTag) {
             f >> m_takeMeasure;
         } else if (tag == kNamesTag) {

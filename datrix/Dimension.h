@@ -53,6 +53,9 @@ public:
         PROP_BULGE = 32,
     };
 
+    // What a distance kind measures along: x, y, or the straight line between.
+    enum class Axis { X, Y, Straight };
+
     explicit CDimension(CDimension* source = nullptr);
     CDimension(const CDimension& source) : CDimension(const_cast<CDimension*>(&source)) {}
     // The common part: index, offset, geometries and their ids, expression (unbuilt),
@@ -140,8 +143,10 @@ public:
     void SetChangedMask(int mask) { m_changedMask = mask; }
 
 protected:
-    // Straight distance between the two geometries' positions (0 without both).
-    double StraightDistance() const;
+    // Distance between the two geometries' positions along the axis (0 without both).
+    double DistanceAlong(Axis axis) const;
+    // The unit direction of an axis in d[0], d[1] and 1; 0 (d untouched) for Straight.
+    static int DirectionOf(Axis axis, double* d);
     // The names a geometry gives when the dimension stores none.
     static CGenString DefaultName(CGeometry* g);
 
@@ -168,42 +173,35 @@ private:
     bool m_settingValue = false;  // breaks cycles of linked dimensions
 };
 
-class CDimX : public CDimension {
+// The distance kinds differ only in their type code and the axis they measure along.
+template <ObjectType Type, CDimension::Axis A>
+class CDimDistance : public CDimension {
 public:
-    explicit CDimX(CDimension* source = nullptr) : CDimension(source) {}
-    ObjectType GetType() override { return OBJ_DIMX; }
+    explicit CDimDistance(CDimension* source = nullptr) : CDimension(source) {}
+    ObjectType GetType() override { return Type; }
     double GetValueFromGeoms(int) override { return GetDimLength(); }
-    int GetDirected(double* d) override;
+    int GetDirected(double* d) override { return DirectionOf(A, d); }
     DCM_d_type GetDimType() override { return DCM_DISTANCE; }
-    double GetDimLength() override;
+    double GetDimLength() override { return DistanceAlong(A); }
     int HitTest(const CPointType&, double&) override { return 0; }
     void MoveLocation(CPointType&) override {}
+};
+
+class CDimX : public CDimDistance<OBJ_DIMX, CDimension::Axis::X> {
+public:
+    explicit CDimX(CDimension* source = nullptr) : CDimDistance(source) {}
     CDimX* GetPtr() { return this; }
 };
 
-class CDimY : public CDimension {
+class CDimY : public CDimDistance<OBJ_DIMY, CDimension::Axis::Y> {
 public:
-    explicit CDimY(CDimension* source = nullptr) : CDimension(source) {}
-    ObjectType GetType() override { return OBJ_DIMY; }
-    double GetValueFromGeoms(int) override { return GetDimLength(); }
-    int GetDirected(double* d) override;
-    DCM_d_type GetDimType() override { return DCM_DISTANCE; }
-    double GetDimLength() override;
-    int HitTest(const CPointType&, double&) override { return 0; }
-    void MoveLocation(CPointType&) override {}
+    explicit CDimY(CDimension* source = nullptr) : CDimDistance(source) {}
     CDimY* GetPtr() { return this; }
 };
 
-class CDimXY : public CDimension {
+class CDimXY : public CDimDistance<OBJ_DIMXY, CDimension::Axis::Straight> {
 public:
-    explicit CDimXY(CDimension* source = nullptr) : CDimension(source) {}
-    ObjectType GetType() override { return OBJ_DIMXY; }
-    double GetValueFromGeoms(int) override { return GetDimLength(); }
-    int GetDirected(double*) override { return 0; }
-    DCM_d_type GetDimType() override { return DCM_DISTANCE; }
-    double GetDimLength() override { return StraightDistance(); }
-    int HitTest(const CPointType&, double&) override { return 0; }
-    void MoveLocation(CPointType&) override {}
+    explicit CDimXY(CDimension* source = nullptr) : CDimDistance(source) {}
     CDimXY* GetPtr() { return this; }
 };
 

@@ -103,7 +103,7 @@ double CDimCurve::GetValueFromGeoms(int measure)
 {
     if (measure) {
         m_curveLength = GetDimLength();
-        m_expression.SetNewVal(StraightDistance());
+        m_expression.SetNewVal(DistanceAlong(Axis::Straight));
     }
     return m_curveLength;
 }

@@ -1,4 +1,4 @@
-// The directed distance kinds and the equal-distance relation.
+// The equal-distance relation.
 
 #include <cmath>
 
@@ -10,36 +10,6 @@ namespace {
 const char* const kEqualDistReadError = "Equal Dist Dimension read error";
 constexpr double kTagVersion = 1.001;  // later streams end the kind's data with 999
 }  // namespace
-
-// ---- CDimX, CDimY ----
-
-int CDimX::GetDirected(double* d)
-{
-    d[0] = 1.0;
-    d[1] = 0.0;
-    return 1;
-}
-
-double CDimX::GetDimLength()
-{
-    if (!m_pFirst || !m_pSecond)
-        return 0.0;
-    return std::fabs(m_pSecond->GetPosition().x - m_pFirst->GetPosition().x);
-}
-
-int CDimY::GetDirected(double* d)
-{
-    d[0] = 0.0;
-    d[1] = 1.0;
-    return 1;
-}
-
-double CDimY::GetDimLength()
-{
-    if (!m_pFirst || !m_pSecond)
-        return 0.0;
-    return std::fabs(m_pSecond->GetPosition().y - m_pFirst->GetPosition().y);
-}
 
 // ---- CDimEqualDist ----
 

@@ -103,24 +103,15 @@ void CElement::RelinkDarts(const CElement& src)
         CGeometryArray* a = GetObj(i);
         return a && j < a->GetSize() ? a->GetGeometry(j) : nullptr;
     };
-    for (int i = 0; i < GetSize(); ++i) {
-        CGeometryArray* a = GetObj(i);
-        if (!a || a->GetType() != OBJ_DARTARRAY)
-            continue;
-        auto* darts = static_cast<CDartArray*>(a);
-        for (int j = 0; j < darts->GetSize(); ++j) {
-            CDart* dart = darts->GetDart(j);
-            if (!dart)
-                continue;
-            CGeometry* leg1 = relink(dart->GetLeg1());
-            CGeometry* leg2 = relink(dart->GetLeg2());
-            dart->SetLeg1(leg1);
-            dart->SetLeg2(leg2);
-            if (leg1)
-                dart->SetLegId1(leg1->GetID());
-            if (leg2)
-                dart->SetLegId2(leg2->GetID());
-        }
+    for (CDart* dart : DartsOfPiece()) {
+        CGeometry* leg1 = relink(dart->GetLeg1());
+        CGeometry* leg2 = relink(dart->GetLeg2());
+        dart->SetLeg1(leg1);
+        dart->SetLeg2(leg2);
+        if (leg1)
+            dart->SetLegId1(leg1->GetID());
+        if (leg2)
+            dart->SetLegId2(leg2->GetID());
     }
 }
 
@@ -335,6 +326,21 @@ CPointType* CElement::InsertPoint(CPointType* p, CContour* c)
     return b;
 }
 
+std::vector<CDart*> CElement::DartsOfPiece() const
+{
+    std::vector<CDart*> out;
+    for (int i = 0; i < GetSize(); ++i) {
+        CGeometryArray* a = GetObj(i);
+        if (!a || a->GetType() != OBJ_DARTARRAY)
+            continue;
+        auto* darts = static_cast<CDartArray*>(a);
+        for (int j = 0; j < darts->GetSize(); ++j)
+            if (CDart* dart = darts->GetDart(j))
+                out.push_back(dart);
+    }
+    return out;
+}
+
 int CElement::SewDarts()
 {
     CContour* outer = GetExtContour();
@@ -342,50 +348,41 @@ int CElement::SewDarts()
     if (!outer || !stitches)
         return 0;
     int sewn = 0;
-    for (int i = 0; i < GetSize(); ++i) {
-        CGeometryArray* a = GetObj(i);
-        if (!a || a->GetType() != OBJ_DARTARRAY)
+    for (CDart* dart : DartsOfPiece()) {
+        sewn = 1;
+        auto* p1 = dynamic_cast<CPointInfo*>(dart->GetLeg1());
+        auto* p2 = dynamic_cast<CPointInfo*>(dart->GetLeg2());
+        const int i1 = outer->IndexOf(p1);
+        const int i2 = outer->IndexOf(p2);
+        // A dart whose legs are not on the outline cannot be closed into it.
+        if (!p1 || !p2 || i1 < 0 || i2 < 0)
             continue;
-        auto* darts = static_cast<CDartArray*>(a);
-        for (int j = 0; j < darts->GetSize(); ++j) {
-            CDart* dart = darts->GetDart(j);
-            if (!dart)
-                continue;
-            sewn = 1;
-            auto* p1 = dynamic_cast<CPointInfo*>(dart->GetLeg1());
-            auto* p2 = dynamic_cast<CPointInfo*>(dart->GetLeg2());
-            const int i1 = outer->IndexOf(p1);
-            const int i2 = outer->IndexOf(p2);
-            // A dart whose legs are not on the outline cannot be closed into it.
-            if (!p1 || !p2 || i1 < 0 || i2 < 0)
-                continue;
-            CStitch* stitch = stitches->CreateStitch();
-            stitch->SetDataPtr(m_pData);
-            m_pData->AddQRObjectToMap(stitch);
-            CPointInfo* lo = i1 < i2 ? p1 : p2;
-            CPointInfo* hi = i1 < i2 ? p2 : p1;
-            if (hi->GetContourIndex() > lo->GetContourIndex() + 1)
-                outer->RemovePoints(lo->GetContourIndex() + 1, hi->GetContourIndex() - 1);
-            CPointInfo tipAt(dart->x, dart->y);
-            auto* tip = static_cast<CPointInfo*>(outer->InsertPoint(&tipAt, lo, hi));
-            if (!tip) {
-                stitches->Add(stitch);
-                continue;
-            }
-            m_pData->AddQRObjectToMap(tip);
-            CSegment first(outer->GetID(), lo->GetID(), tip->GetID(), stitch->GetID());
-            CSegment second(outer->GetID(), tip->GetID(), hi->GetID(), stitch->GetID());
-            for (CSegment* s : {outer->AddSegment(first), outer->AddSegment(second)}) {
-                // Mapped, so that the stitch's record can name it.
-                m_pData->AddQRObjectToMap(s);
-                s->SetPtrsByIds(m_pData);
-                s->SetStitch(stitch);
-                stitch->Add(s);
-            }
-            stitch->ResetIndexes();
+        CStitch* stitch = stitches->CreateStitch();
+        stitch->SetDataPtr(m_pData);
+        m_pData->AddQRObjectToMap(stitch);
+        CPointInfo* lo = i1 < i2 ? p1 : p2;
+        CPointInfo* hi = i1 < i2 ? p2 : p1;
+        if (hi->GetContourIndex() > lo->GetContourIndex() + 1)
+            outer->RemovePoints(lo->GetContourIndex() + 1, hi->GetContourIndex() - 1);
+        CPointInfo tipAt(dart->x, dart->y);
+        auto* tip = static_cast<CPointInfo*>(outer->InsertPoint(&tipAt, lo, hi));
+        if (!tip) {
             stitches->Add(stitch);
-            stitches->ResetIndexes();
+            continue;
         }
+        m_pData->AddQRObjectToMap(tip);
+        CSegment first(outer->GetID(), lo->GetID(), tip->GetID(), stitch->GetID());
+        CSegment second(outer->GetID(), tip->GetID(), hi->GetID(), stitch->GetID());
+        for (CSegment* s : {outer->AddSegment(first), outer->AddSegment(second)}) {
+            // Mapped, so that the stitch's record can name it.
+            m_pData->AddQRObjectToMap(s);
+            s->SetPtrsByIds(m_pData);
+            s->SetStitch(stitch);
+            stitch->Add(s);
+        }
+        stitch->ResetIndexes();
+        stitches->Add(stitch);
+        stitches->ResetIndexes();
     }
     return sewn;
 }

@@ -14,6 +14,7 @@
 //   then tag 280 and the geometry-array list's array record.
 
 #include <memory>
+#include <vector>
 
 #include "datrix/DblRect.h"
 #include "datrix/GenString.h"
@@ -24,6 +25,7 @@
 
 class CAllData;
 class CContour;
+class CDart;
 class CElementObjectArray;
 class CGenFile;
 class CGeometry;
@@ -171,6 +173,8 @@ private:
 
     // After a copy, the darts' legs point at the copies of src's points.
     void RelinkDarts(const CElement& src);
+    // The darts of every dart array of the piece, in order.
+    std::vector<CDart*> DartsOfPiece() const;
     // The turn c -> rotation -> back about the bounding rectangle's centre.
     void TurnAboutCentre(const CVectorT& angles);
     void FillTrns(const double m[4][4]);

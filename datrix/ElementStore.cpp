@@ -192,13 +192,7 @@ void CElement::Load(CGenFile& f)
     for (int& v : m_values)
         f >> v;
     if (f.GetVersion() >= kBlocksVersion) {
-        for (;;) {
-            int tag = 0;
-            f >> tag;
-            if (f.Failed())
-                ThrowStreamError(kGeometryReadError);
-            if (tag == OBJ_END)
-                break;
+        for (int tag; ReadBlockTag(f, tag, kGeometryReadError);) {
             if (tag == OBJ_IMAGEFILE) {
                 int end = 0;
                 f >> m_imageId >> end;

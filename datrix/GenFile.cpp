@@ -12,6 +12,15 @@ const char* const kStreamEndText = "Unexpected end of file";
 
 void ThrowStreamError(const char* text) { throw CDatrixError(text); }
 
+bool ReadBlockTag(CGenFile& f, int& tag, const char* error)
+{
+    tag = 0;
+    f >> tag;
+    if (f.Failed())
+        ThrowStreamError(error);
+    return tag != OBJ_END;
+}
+
 namespace {
 
 // A record reader meets the zeros a dry stream yields at its next tag check and

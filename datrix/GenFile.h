@@ -24,7 +24,12 @@ public:
 // Text of the error raised when a stream keeps being read after it ran dry.
 extern const char* const kStreamEndText;
 
+class CGenFile;
 class CGenString;
+
+// The next tag of a block of tagged values closed by OBJ_END: false at that end;
+// a read that fails raises error.
+bool ReadBlockTag(CGenFile& f, int& tag, const char* error);
 
 class CGenFile {
 public:

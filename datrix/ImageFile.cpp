@@ -322,13 +322,7 @@ int CImageFile::Load(CGenFile& f)
             ThrowStreamError(kImageFileReadError);
         m_compressed = std::move(bytes);
     }
-    for (;;) {
-        int tag = 0;
-        f >> tag;
-        if (f.Failed())
-            ThrowStreamError(kImageFileReadError);
-        if (tag == OBJ_END)
-            break;
+    for (int tag; ReadBlockTag(f, tag, kImageFileReadError);) {
         if (tag != 411)
             ThrowStreamError(kImageFileReadError);
         f >> m_status.accessTime >> m_status.createTime >> m_status.modifyTime;

@@ -109,12 +109,7 @@ void CLine::Transform(CTransformT& t)
 
 void CLine::Set(const CPointType& a, const CPointType& b, int infinite)
 {
-    m_direction.x = b.x - a.x;
-    m_direction.y = b.y - a.y;
-    m_base.x = a.x;
-    m_base.y = a.y;
-    m_infinite = infinite;
-    DetermineType();
+    Set(PointXYZ{a.x, a.y, a.z}, PointXYZ{b.x, b.y, b.z}, infinite);
 }
 
 void CLine::Set(const PointXYZ& a, const PointXYZ& b, int infinite)

@@ -121,13 +121,7 @@ void CPointInfo::Load(CGenFile& f)
     }
     f >> x >> y >> z >> m_name >> m_id >> m_curvePoint >> m_gradePoint >> m_gradeOff;
     f >> m_seamValue >> m_secondValue >> m_seamCode;
-    for (;;) {
-        int tag = 0;
-        f >> tag;
-        if (f.Failed())
-            ThrowStreamError(kGeometryReadError);
-        if (tag == OBJ_END)
-            break;
+    for (int tag; ReadBlockTag(f, tag, kGeometryReadError);) {
         // Unknown tags carry nothing.
         if (tag == kNotchTag)
             f >> m_notchReal1 >> m_notchInt1 >> m_notchInt2 >> m_notchReal2;

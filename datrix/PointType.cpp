@@ -117,13 +117,7 @@ void CGeometry::LoadGeometry(CGenFile& f)
 {
     f >> m_fixed;
     if (f.GetVersion() >= kGradeGroupVersion) {
-        for (;;) {
-            ObjectType tag;
-            f >> tag;
-            if (f.Failed())
-                ThrowStreamError(kGeometryReadError);
-            if (tag == OBJ_END)
-                break;
+        for (int tag; ReadBlockTag(f, tag, kGeometryReadError);) {
             if (tag != OBJ_GRADEARRAY)
                 ThrowStreamError(kGeometryReadError);
             SetGradeArray(new CGradeArray());

@@ -79,6 +79,9 @@ private:
     void AddId(int id);
     // The segment leaves the segment array of its contour and is destroyed.
     void DestroySegment(CSegment* s, CAllData* doc);
+    // The two segments a two-segment stitch is sewn along, each with its ends on
+    // its contour; false for any other stitch.
+    bool SewablePair(CSegment*& a, CSegment*& b) const;
 
     CGenString m_title;
     CGenString m_desc;

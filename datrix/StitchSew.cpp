@@ -70,13 +70,19 @@ bool Usable(CSegment* s)
 
 }  // namespace
 
-int CStitch::RearrangePoints()
+bool CStitch::SewablePair(CSegment*& a, CSegment*& b) const
 {
     if (GetSize() != 2 || m_listIsIds)
-        return 0;
-    CSegment* A = GetAt(0);
-    CSegment* B = GetAt(1);
-    if (!Usable(A) || !Usable(B))
+        return false;
+    a = GetAt(0);
+    b = GetAt(1);
+    return Usable(a) && Usable(b);
+}
+
+int CStitch::RearrangePoints()
+{
+    CSegment *A = nullptr, *B = nullptr;
+    if (!SewablePair(A, B))
         return 0;
     CContour* ca = A->GetContour();
     CContour* cb = B->GetContour();
@@ -95,11 +101,8 @@ int CStitch::RearrangePoints()
 
 int CStitch::SewStitch()
 {
-    if (GetSize() != 2 || m_listIsIds)
-        return 0;
-    CSegment* A = GetAt(0);
-    CSegment* B = GetAt(1);
-    if (!Usable(A) || !Usable(B))
+    CSegment *A = nullptr, *B = nullptr;
+    if (!SewablePair(A, B))
         return 0;
     CContour* ca = A->GetContour();
     CContour* cb = B->GetContour();

@@ -7,6 +7,8 @@
 #include <istream>
 #include <sstream>
 
+#include "platform/text.h"
+
 namespace {
 
 // Fixed-width little-endian reads that never pass the stated end of the stream.
@@ -82,17 +84,7 @@ std::optional<uint64_t> RegularFileSize(const std::string& path)
 
 bool EndsWithNoCase(std::string_view s, std::string_view end)
 {
-    if (s.size() < end.size()) return false;
-    s = s.substr(s.size() - end.size());
-    for (size_t i = 0; i < end.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(end[i])))
-            return false;
-    return true;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && EndsWithNoCase(a, b);
+    return s.size() >= end.size() && platform::EqualNoCase(s.substr(s.size() - end.size()), end);
 }
 
 constexpr uint8_t kSyncTag = 11;
@@ -136,14 +128,10 @@ bool ReadRuleRecord(ByteReader& r, int32_t kind, std::string& name)
     return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// What separates the words of a fabric file line.
+constexpr std::string_view kFabricBlanks = " \t\r";
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+bool IsBlank(char c) { return kFabricBlanks.find(c) != std::string_view::npos; }
 
 // Reads one line of at most maxChars characters (the line end not counted).
 // False at the end of the input or for a longer line: both end the reading.
@@ -290,9 +278,9 @@ MaterialPreview ReadFabricPatternPreview(std::istream& in)
         size_t wordEnd = 0;
         while (wordEnd < rest.size() && !IsBlank(rest[wordEnd])) ++wordEnd;
         std::string_view word = rest.substr(0, wordEnd);
-        if (EqualNoCase(word, "End")) break;
-        if (!EqualNoCase(word, "Material")) continue;
-        std::string_view name = Trim(rest.substr(wordEnd));
+        if (platform::EqualNoCase(word, "End")) break;
+        if (!platform::EqualNoCase(word, "Material")) continue;
+        std::string_view name = platform::TrimView(rest.substr(wordEnd), kFabricBlanks);
         if (name.empty()) continue;
         out.names[size_t(out.count++)] = std::string(name);
     }

@@ -131,23 +131,20 @@ void CLumDialog::SendBackToOrigPlace()
         bottom = top + r.Height();
         right = left + r.Width();
     }
+    // Each side moves the window back onto the screen: first past 0, then past the end.
+    auto shiftInto = [](long long& lo, long long& hi, long long end) {
+        if (lo < 0) {
+            hi -= lo;
+            lo = 0;
+        }
+        if (hi > end) {
+            lo -= hi - end;
+            hi = end;
+        }
+    };
     const platform::Size screen = platform::ScreenSize();
-    if (top < 0) {
-        bottom -= top;
-        top = 0;
-    }
-    if (bottom > screen.cy) {
-        top -= bottom - screen.cy;
-        bottom = screen.cy;
-    }
-    if (left < 0) {
-        right -= left;
-        left = 0;
-    }
-    if (right > screen.cx) {
-        left -= right - screen.cx;
-        right = screen.cx;
-    }
+    shiftInto(top, bottom, screen.cy);
+    shiftInto(left, right, screen.cx);
     // Only a rectangle that the window model can hold is applied.
     auto fits = [](long long x) { return x >= INT_MIN && x <= INT_MAX; };
     if (!fits(left) || !fits(top) || !fits(right - left) || !fits(bottom - top)) return;

@@ -37,12 +37,8 @@ bool StartsWithNoCase(const std::string& s, const char* prefix)
     return true;
 }
 
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
+// Mail's white space is blank and tab: a line break is refused, never trimmed away.
+std::string Trim(const std::string& s) { return platform::Trim(s, platform::kLineBlanks); }
 
 // local@domain, printable ASCII without the characters that end or quote an address.
 bool IsBareAddress(const std::string& a)

@@ -114,6 +114,14 @@ inline constexpr int kMaterialNameMax = kMaterialLineMax - 9;
 // the first value's first word). 1 when a whole line was read; 0 at the end of the
 // file, for a last line without a line end, or when the line does not fit.
 int ReadMaterialLine(FILE* file, char* line, int size, char*& keyword, char*& value1, char*& value2);
+// The two readers of the lines (into the array and into the material table) read
+// their fields alike.
+namespace materialfile {
+// A keyword compared without regard to ASCII case: never the user's locale.
+bool IsKeyword(const char* text, const char* keyword);
+// A number field; an unreadable number reads as 0, and so does one that is not finite.
+double Number(const char* text);
+}  // namespace materialfile
 // Reads one block after its "Block" line into the array; 1 when read up to
 // "EndBlock".
 int ReadMaterialBlock(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,

@@ -15,40 +15,12 @@
 #include "misc/CLocaleText.h"
 #include "misc/Material.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace {
 
-// Keywords are ASCII; comparing them must not depend on the user's locale.
-bool IsKeyword(const char* text, const char* keyword)
-{
-    for (; *text && *keyword; ++text, ++keyword) {
-        const unsigned char a = static_cast<unsigned char>(*text);
-        const unsigned char b = static_cast<unsigned char>(*keyword);
-        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
-    }
-    return *text == *keyword;
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string Trim(const char* text)
-{
-    const char* b = text;
-    while (*b && IsBlank(*b)) ++b;
-    const char* e = b + std::strlen(b);
-    while (e > b && IsBlank(e[-1])) --e;
-    return std::string(b, e);
-}
-
-// An unreadable number reads as 0, and so does one that is no finite number.
-double Number(const char* text)
-{
-    const double v = CStrtod(text);
-    return std::isfinite(v) ? v : 0.0;
-}
+using materialfile::IsKeyword;
+using materialfile::Number;
 
 // A text written into one line of the file must not break it.
 std::string OneLine(const std::string& text)
@@ -78,7 +50,7 @@ int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyw
     if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
     if (!IsKeyword(keyword, "Material")) return 0;
 
-    const std::string name = Trim(value1);
+    const std::string name = platform::Trim(value1);
     int at = -1;
     if (name.empty()) {
         if (materials.GetSize() == 0) materials.SetSize(1);
@@ -119,10 +91,10 @@ int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyw
             block.m_OffsetY = Number(value2);
         } else if (IsKeyword(keyword, "Weight")) {
             block.m_Weight = Number(value1);
-            block.m_WeightText = Trim(value2);
+            block.m_WeightText = platform::Trim(value2);
         } else if (IsKeyword(keyword, "Cost")) {
             block.m_Cost = Number(value1);
-            block.m_CostText = Trim(value2);
+            block.m_CostText = platform::Trim(value2);
         } else if (IsKeyword(keyword, "EndBlock")) {
             break;
         } else {
@@ -168,6 +140,22 @@ std::string MaterialFilePath(const char* fileName)
     std::string name = fileName ? fileName : "";
     if (!name.empty() && platform::SplitPath(name).ext.empty()) name += ".fpf";
     return platform::MapPath(name);
+}
+
+bool materialfile::IsKeyword(const char* text, const char* keyword)
+{
+    for (; *text && *keyword; ++text, ++keyword) {
+        const unsigned char a = static_cast<unsigned char>(*text);
+        const unsigned char b = static_cast<unsigned char>(*keyword);
+        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
+    }
+    return *text == *keyword;
+}
+
+double materialfile::Number(const char* text)
+{
+    const double v = CStrtod(text);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 int ReadMaterialLine(FILE* file, char* line, int size, char*& keyword, char*& value1, char*& value2)

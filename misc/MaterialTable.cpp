@@ -16,26 +16,13 @@ constexpr std::size_t kPathMax = 259;
 constexpr double kMinPictureSize = 0.05;
 const platform::Color kHeaderGrey = platform::RGB(192, 192, 192);
 
-bool IsKeyword(const char* text, const char* keyword)
-{
-    for (; *text && *keyword; ++text, ++keyword) {
-        const unsigned char a = static_cast<unsigned char>(*text);
-        const unsigned char b = static_cast<unsigned char>(*keyword);
-        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
-    }
-    return *text == *keyword;
-}
+using materialfile::IsKeyword;
+using materialfile::Number;
 
 std::string Limit(std::string s)
 {
     if (s.size() > kPathMax) s.resize(kPathMax);
     return s;
-}
-
-double Number(const char* text)
-{
-    const double v = CStrtod(text);
-    return std::isfinite(v) ? v : 0.0;
 }
 
 std::string ResString(int id)

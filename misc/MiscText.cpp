@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -39,25 +40,6 @@ std::optional<int> LeadingInteger(std::string_view s)
     if (negative)
         v = -v;
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
-std::string_view Trim(std::string_view s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // A key written as a plain decimal number, as the layers are stored.
@@ -150,7 +132,7 @@ int check_text_layer(const char* name)
     if (auto n = LeadingInteger(name))
         return *n;
 
-    const std::string_view wanted = Trim(name);
+    const std::string_view wanted = platform::TrimView(name, platform::kLineBlanks);
     const int last = std::min(
         platform::GetProfileInt(platform::kVelmoraIni, kLayers, kLastLayerNum, 0), kMaxLayerNum);
 
@@ -163,7 +145,7 @@ int check_text_layer(const char* name)
             continue;
         const std::string value =
             platform::GetProfileString(platform::kVelmoraIni, kLayers, key, "", kLayerTextMax);
-        if (EqualNoCase(Trim(value), wanted))
+        if (platform::EqualNoCase(platform::TrimView(value, platform::kLineBlanks), wanted))
             found = *n;
     }
     if (found)

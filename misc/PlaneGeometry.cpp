@@ -68,6 +68,11 @@ double tfArcDens(double radius, double tolerance)
     return 2.0 * std::acos(1.0 - std::fabs(tolerance) / std::fabs(radius));
 }
 
+double Distance(double x1, double y1, double x2, double y2)
+{
+    return std::hypot(x2 - x1, y2 - y1);
+}
+
 void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c,
                int normalise)
 {

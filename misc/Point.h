@@ -54,6 +54,8 @@ double tfDensArc(double radius, double angle);
 double tfArcDens(double radius, double tolerance);
 
 // Lines and points (a line is a*x + b*y + c = 0)
+// Euclidean distance of two points, computed as a hypotenuse.
+double Distance(double x1, double y1, double x2, double y2);
 void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c,
                int normalise);
 void tfSimPoint(double x, double y, double a, double b, double c, double* xs, double* ys);

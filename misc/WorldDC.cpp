@@ -10,11 +10,6 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 
-double Distance(double x1, double y1, double x2, double y2)
-{
-    return std::hypot(x2 - x1, y2 - y1);
-}
-
 // Restores the pen a drawing call selected for itself.
 class PenScope {
 public:

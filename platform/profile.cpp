@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -25,21 +26,7 @@ std::mutex& ProfileMutex() {
     return m;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool IsBlank(char c) { return kWhiteSpace.find(c) != std::string_view::npos; }
 
 // Folded the way EqualNoCase compares: two names are equal without regard to case
 // exactly when their folded forms are equal.
@@ -94,17 +81,17 @@ struct IniFile {
 
 Line ParseLine(std::string raw, bool inSection) {
     Line line;
-    std::string_view t = Trim(raw);
+    std::string_view t = TrimView(raw);
     if (!t.empty() && t.front() == '[') {
         size_t close = t.find(']');
         if (close != std::string_view::npos) {
             line.kind = Line::Section;
-            line.name = std::string(Trim(t.substr(1, close - 1)));
+            line.name = std::string(TrimView(t.substr(1, close - 1)));
         }
     } else if (inSection && !t.empty() && t.front() != ';') {
         size_t eq = t.find('=');
         if (eq != std::string_view::npos) {
-            std::string_view key = Trim(t.substr(0, eq));
+            std::string_view key = TrimView(t.substr(0, eq));
             if (!key.empty()) {
                 line.kind = Line::Key;
                 line.name = std::string(key);
@@ -178,6 +165,19 @@ bool Store(const std::string& path, const IniFile& before, const IniFile& after)
     return WriteFileAtomically(path, data);
 }
 
+// One read-modify-write under the lock: edit changes the lines, and the file is
+// written only when they differ. False when it cannot be read or written.
+template <class Edit>
+bool ChangeProfile(const std::string& file, Edit edit) {
+    std::lock_guard lock(ProfileMutex());
+    const std::string path = ResolvePath(file);
+    std::optional<IniFile> loaded = LoadForChange(path);
+    if (!loaded) return false;
+    const IniFile before = *loaded;
+    edit(*loaded);
+    return Store(path, before, *loaded);
+}
+
 // A name must not break the line structure of the file.
 bool ValidName(std::string_view name, std::string_view forbidden) {
     return !name.empty() && name.find_first_of(forbidden) == std::string_view::npos;
@@ -196,16 +196,16 @@ std::string EncodeValue(std::string_view value) {
 
 std::string DecodeValue(std::string_view raw) {
     size_t eq = raw.find('=');
-    std::string_view v = Trim(raw.substr(eq + 1));
+    std::string_view v = TrimView(raw.substr(eq + 1));
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     return std::string(v);
 }
 
 std::optional<std::string> Lookup(const std::string& file, const std::string& section, const std::string& key) {
     IniFile ini = Load(ResolvePath(file));
-    size_t s = ini.FindSection(Trim(section));
+    size_t s = ini.FindSection(TrimView(section));
     if (s == IniFile::npos) return std::nullopt;
-    size_t k = ini.FindKey(s, Trim(key));
+    size_t k = ini.FindKey(s, TrimView(key));
     if (k == IniFile::npos) return std::nullopt;
     return DecodeValue(ini.lines[k].raw);
 }
@@ -240,35 +240,30 @@ int GetProfileInt(const std::string& file, const std::string& section, const std
 
 bool WriteProfileString(const std::string& file, const std::string& section,
                         const std::string& key, const std::string& value) {
-    std::string_view sec = Trim(section), k = Trim(key);
+    std::string_view sec = TrimView(section), k = TrimView(key);
     if (!ValidName(sec, "]\r\n") || !ValidName(k, "=\r\n") || k.front() == ';' || k.front() == '[')
         return false;
-    std::lock_guard lock(ProfileMutex());
-    std::string path = ResolvePath(file);
-    std::optional<IniFile> loaded = LoadForChange(path);
-    if (!loaded) return false;
-    const IniFile before = *loaded;
-    IniFile ini = std::move(*loaded);
-    std::string text = std::string(k) + "=" + EncodeValue(value);
-    size_t s = ini.FindSection(sec);
-    if (s == IniFile::npos) {
-        if (!ini.lines.empty() && !Trim(ini.lines.back().raw).empty()) ini.lines.push_back(ParseLine("", true));
-        ini.lines.push_back(ParseLine("[" + std::string(sec) + "]", true));
-        ini.lines.push_back(ParseLine(text, true));
-    } else if (size_t at = ini.FindKey(s, k); at != IniFile::npos) {
-        // Keep the key's spelling and the spacing around '=' as the file had them.
-        std::string& raw = ini.lines[at].raw;
-        size_t eq = raw.find('=') + 1;
-        while (eq < raw.size() && (raw[eq] == ' ' || raw[eq] == '\t')) ++eq;
-        raw = raw.substr(0, eq) + EncodeValue(value);
-    } else {
-        // After the section's last key, so that comments heading the next section stay with it.
-        size_t last = s;
-        for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
-            if (ini.lines[i].kind == Line::Key) last = i;
-        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(last + 1), ParseLine(text, true));
-    }
-    return Store(path, before, ini);
+    return ChangeProfile(file, [&](IniFile& ini) {
+        std::string text = std::string(k) + "=" + EncodeValue(value);
+        size_t s = ini.FindSection(sec);
+        if (s == IniFile::npos) {
+            if (!ini.lines.empty() && !TrimView(ini.lines.back().raw).empty()) ini.lines.push_back(ParseLine("", true));
+            ini.lines.push_back(ParseLine("[" + std::string(sec) + "]", true));
+            ini.lines.push_back(ParseLine(text, true));
+        } else if (size_t at = ini.FindKey(s, k); at != IniFile::npos) {
+            // Keep the key's spelling and the spacing around '=' as the file had them.
+            std::string& raw = ini.lines[at].raw;
+            size_t eq = raw.find('=') + 1;
+            while (eq < raw.size() && (raw[eq] == ' ' || raw[eq] == '\t')) ++eq;
+            raw = raw.substr(0, eq) + EncodeValue(value);
+        } else {
+            // After the section's last key, so that comments heading the next section stay with it.
+            size_t last = s;
+            for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
+                if (ini.lines[i].kind == Line::Key) last = i;
+            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(last + 1), ParseLine(text, true));
+        }
+    });
 }
 
 bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value) {
@@ -276,44 +271,34 @@ bool WriteProfileInt(const std::string& file, const std::string& section, const 
 }
 
 bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key) {
-    std::lock_guard lock(ProfileMutex());
-    std::string path = ResolvePath(file);
-    std::optional<IniFile> loaded = LoadForChange(path);
-    if (!loaded) return false;
-    const IniFile before = *loaded;
-    IniFile ini = std::move(*loaded);
-    size_t s = ini.FindSection(Trim(section));
-    if (s == IniFile::npos) return true;
-    std::string_view k = Trim(key);
-    size_t end = ini.SectionEnd(s);
-    for (size_t i = end; i-- > s + 1;)
-        if (ini.lines[i].kind == Line::Key && EqualNoCase(ini.lines[i].name, k))
-            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(i));
-    return Store(path, before, ini);
+    return ChangeProfile(file, [&](IniFile& ini) {
+        size_t s = ini.FindSection(TrimView(section));
+        if (s == IniFile::npos) return;
+        std::string_view k = TrimView(key);
+        size_t end = ini.SectionEnd(s);
+        for (size_t i = end; i-- > s + 1;)
+            if (ini.lines[i].kind == Line::Key && EqualNoCase(ini.lines[i].name, k))
+                ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(i));
+    });
 }
 
 bool DeleteProfileSection(const std::string& file, const std::string& section) {
-    std::lock_guard lock(ProfileMutex());
-    std::string path = ResolvePath(file);
-    std::optional<IniFile> loaded = LoadForChange(path);
-    if (!loaded) return false;
-    const IniFile before = *loaded;
-    IniFile ini = std::move(*loaded);
-    std::string_view sec = Trim(section);
-    for (size_t s; (s = ini.FindSection(sec)) != IniFile::npos;) {
-        size_t end = ini.SectionEnd(s);
-        // Comments right before the next header describe that section: they stay.
-        if (end < ini.lines.size()) {
-            while (end > s + 1) {
-                std::string_view t = Trim(ini.lines[end - 1].raw);
-                if (!t.empty() && t.front() != ';') break;
-                --end;
+    return ChangeProfile(file, [&](IniFile& ini) {
+        std::string_view sec = TrimView(section);
+        for (size_t s; (s = ini.FindSection(sec)) != IniFile::npos;) {
+            size_t end = ini.SectionEnd(s);
+            // Comments right before the next header describe that section: they stay.
+            if (end < ini.lines.size()) {
+                while (end > s + 1) {
+                    std::string_view t = TrimView(ini.lines[end - 1].raw);
+                    if (!t.empty() && t.front() != ';') break;
+                    --end;
+                }
             }
+            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(s),
+                            ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
         }
-        ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(s),
-                        ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
-    }
-    return Store(path, before, ini);
+    });
 }
 
 std::vector<std::string> GetProfileSections(const std::string& file) {
@@ -327,7 +312,7 @@ std::vector<std::string> GetProfileSections(const std::string& file) {
 std::vector<std::string> GetProfileKeys(const std::string& file, const std::string& section) {
     IniFile ini = Load(ResolvePath(file));
     NameList names;
-    size_t s = ini.FindSection(Trim(section));
+    size_t s = ini.FindSection(TrimView(section));
     if (s == IniFile::npos) return {};
     for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
         if (ini.lines[i].kind == Line::Key) names.Add(ini.lines[i].name);

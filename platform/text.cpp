@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 namespace platform {
@@ -81,11 +83,18 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     return out;
 }
 
-std::string Trim(std::string_view s) {
-    constexpr std::string_view ws = " \t\r\n\v\f";
-    const size_t a = s.find_first_not_of(ws);
+std::string_view TrimView(std::string_view s, std::string_view blanks) {
+    const size_t a = s.find_first_not_of(blanks);
     if (a == std::string_view::npos) return {};
-    return std::string(s.substr(a, s.find_last_not_of(ws) - a + 1));
+    return s.substr(a, s.find_last_not_of(blanks) - a + 1);
+}
+
+std::string Trim(std::string_view s, std::string_view blanks) { return std::string(TrimView(s, blanks)); }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
 }
 
 std::string FillPlaceholder(std::string_view format, std::string_view arg) {

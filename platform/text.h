@@ -10,8 +10,17 @@ std::string AnsiToUtf8(std::string_view ansi);
 // Characters without a Windows-1252 form become '?'; broken UTF-8 bytes too.
 std::string Utf8ToAnsi(std::string_view utf8);
 
-// The text without white space (blank, tab, line ends, vertical tab, form feed) at its ends.
-std::string Trim(std::string_view s);
+// White space as the C locale knows it: blank, tab, line ends, vertical tab, form feed.
+inline constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+// The blanks inside one line of text: blank and tab.
+inline constexpr std::string_view kLineBlanks = " \t";
+
+// The text without the given characters (white space unless told) at its ends.
+std::string_view TrimView(std::string_view s, std::string_view blanks = kWhiteSpace);
+std::string Trim(std::string_view s, std::string_view blanks = kWhiteSpace);
+
+// Equal but for the case of letters (as std::tolower sees them).
+bool EqualNoCase(std::string_view a, std::string_view b);
 
 // A message or caption with its first "%s" filled in and "%%" as '%'. Such texts
 // come from resources or controls, so they never reach printf as a format.

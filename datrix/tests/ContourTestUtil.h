@@ -1,6 +1,6 @@
 #pragma once
-// Builders for the contour tests: contours from coordinate lists, documents with a
-// size table, graded points.
+// Builders for the contour tests: contours from coordinate lists (alone or in a
+// piece), documents with a size table, graded points.
 
 #include <initializer_list>
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "datrix/AllData.h"
 #include "datrix/Contour.h"
+#include "datrix/Element.h"
 #include "datrix/GradeVal.h"
 #include "datrix/PointType.h"
 
@@ -26,6 +27,19 @@ inline std::unique_ptr<CContour> MakeContour(std::initializer_list<PtDef> pts, i
         CPointInfo p(s.x, s.y);
         p.SetCurvePoint(s.curve);
         p.SetGradePoint(s.grade);
+        c->AddPoint(&p);
+    }
+    return c;
+}
+
+// A contour of the kind made in the piece, its points graded at the given places.
+inline CContour* AddContour(CElement& piece, ObjectType kind,
+                            std::initializer_list<std::pair<double, double>> pts, int closed = 1) {
+    auto* c = static_cast<CContour*>(piece.CreateGeomArray(kind));
+    c->SetClosed(closed);
+    for (auto [x, y] : pts) {
+        CPointInfo p(x, y);
+        p.SetGradePoint(1);
         c->AddPoint(&p);
     }
     return c;

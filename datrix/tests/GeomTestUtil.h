@@ -1,37 +1,15 @@
 #pragma once
-// Byte helpers for the geometry record tests: doubles in both formats, strings,
+// Byte helpers for the geometry record tests: doubles in either format, headers,
 // and streams that write records bare or read them behind a header.
 
-#include <cstring>
 #include <functional>
 #include <string>
 
 #include "StreamTestUtil.h"
 #include "datrix/GenFile.h"
 
-inline Bytes F64(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    Bytes b;
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(u >> (8 * i)));
-    return b;
-}
-
-inline Bytes F32(double d) {
-    float f = static_cast<float>(d);
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
-}
-
 // A double as the stream writes it in either format.
 inline Bytes Dbl(bool compact, double d) { return compact ? F32(d) : F64(d); }
-
-inline Bytes Str(const std::string& s) {
-    Bytes b{uint8_t(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
-    return b;
-}
 
 inline Bytes Head(bool compact, double version) {
     return Cat({I32(int32_t(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull)), F64(version)});

@@ -18,21 +18,15 @@ namespace {
 const char* const kArrayError = "Dimension Array read error";
 const char* const kEndMissing = "End object missing in object type";
 
-Bytes Txt(const std::string& s) {
-    Bytes b{uint8_t(s.size())};
-    for (char ch : s) b.push_back(uint8_t(ch));
-    return b;
-}
-
 // A dimension record with the given ids and expression and default fields.
 Bytes DimRecord(bool compact, int id, int g1, int g2, const std::string& text, double value, const std::string& from,
                 const std::string& to) {
-    return Cat({I32(id), I32(g1), I32(g2), Dbl(compact, 0), Txt(text), Dbl(compact, value), Txt(""), I32(999), I32(0),
-                I32(-1), Dbl(compact, 0), I32(-1), I32(307), I32(0), I32(370), Txt(from), Txt(to), I32(999)});
+    return Cat({I32(id), I32(g1), I32(g2), Dbl(compact, 0), Str(text), Dbl(compact, value), Str(""), I32(999), I32(0),
+                I32(-1), Dbl(compact, 0), I32(-1), I32(307), I32(0), I32(370), Str(from), Str(to), I32(999)});
 }
 
 Bytes VarRecord(bool compact, const std::string& name, double value) {
-    return Cat({Txt(name), Dbl(compact, value), I32(0), Txt(""), Dbl(compact, 0), I32(999)});
+    return Cat({Str(name), Dbl(compact, value), I32(0), Str(""), Dbl(compact, 0), I32(999)});
 }
 
 // Two points mapped in a document with a dimension array.

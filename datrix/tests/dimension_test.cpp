@@ -22,12 +22,6 @@ const char* const kCurveError = "Curve Dimension read error";
 const char* const kEqualDistError = "Equal Dist Dimension read error";
 const char* const kExpressionError = "Dim Expression read error";
 
-Bytes Txt(const std::string& s) {
-    Bytes b{uint8_t(s.size())};
-    for (char ch : s) b.push_back(uint8_t(ch));
-    return b;
-}
-
 std::unique_ptr<CDimension> Make(ObjectType type) {
     switch (type) {
     case OBJ_DIMX: return std::make_unique<CDimX>();
@@ -45,8 +39,8 @@ const ObjectType kKinds[] = {OBJ_DIMX, OBJ_DIMY, OBJ_DIMXY, OBJ_DIMCURVE, OBJ_DI
 
 // The common fields of the sample dimension, as stored.
 Bytes Common(bool compact) {
-    return Cat({I32(120), I32(121), I32(122), Dbl(compact, 1.5), Txt("w+2"), Dbl(compact, 7.25), Txt("n"), I32(999),
-                I32(3), I32(130), Dbl(compact, 0.5), I32(4), I32(307), I32(1), I32(370), Txt("from"), Txt("Point"),
+    return Cat({I32(120), I32(121), I32(122), Dbl(compact, 1.5), Str("w+2"), Dbl(compact, 7.25), Str("n"), I32(999),
+                I32(3), I32(130), Dbl(compact, 0.5), I32(4), I32(307), I32(1), I32(370), Str("from"), Str("Point"),
                 I32(999)});
 }
 
@@ -309,9 +303,9 @@ TEST(DimensionRecord, EveryKindInBothFormats) {
 }
 
 TEST(DimensionRecord, TagsComeInAnyOrderOrNotAtAll) {
-    const Bytes head = Cat({I32(1), I32(2), I32(3), F64(0), Txt(""), F64(0), Txt(""), I32(999), I32(0), I32(-1),
+    const Bytes head = Cat({I32(1), I32(2), I32(3), F64(0), Str(""), F64(0), Str(""), I32(999), I32(0), I32(-1),
                             F64(0), I32(-1)});
-    ReadStream r(false, Cat({head, I32(370), Txt("a"), Txt("b"), I32(307), I32(1), I32(999)}));
+    ReadStream r(false, Cat({head, I32(370), Str("a"), Str("b"), I32(307), I32(1), I32(999)}));
     CDimXY d;
     d.Load(r.f());
     EXPECT_STREQ(d.GetToName(), "b");
@@ -324,7 +318,7 @@ TEST(DimensionRecord, TagsComeInAnyOrderOrNotAtAll) {
 }
 
 TEST(DimensionRecord, OldStreamsCarryNoEndTagsInTheKindData) {
-    const Bytes common = Cat({I32(1), I32(2), I32(3), F64(0), Txt(""), F64(4.5), Txt(""), I32(999), I32(0), I32(-1),
+    const Bytes common = Cat({I32(1), I32(2), I32(3), F64(0), Str(""), F64(4.5), Str(""), I32(999), I32(0), I32(-1),
                               F64(0), I32(-1), I32(999)});
     ReadStream r(false, Cat({common, I32(7), I32(0), I32(3), F64(2.0)}), 1.001);
     CDimCurve c;

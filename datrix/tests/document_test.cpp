@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ContourTestUtil.h"
 #include "GeomTestUtil.h"
 #include "StreamTestUtil.h"
 #include "datrix/AllData.h"
@@ -27,35 +28,12 @@
 
 namespace {
 
-Bytes Txt(const std::string& s)
-{
-    Bytes b;
-    b.reserve(s.size() + 1);
-    b.push_back(static_cast<uint8_t>(s.size()));
-    for (char c : s)
-        b.push_back(static_cast<uint8_t>(c));
-    return b;
-}
-
 std::vector<unsigned char> SmallJpeg()
 {
     std::vector<unsigned char> rgb(12 * 10 * 3);
     for (size_t i = 0; i < rgb.size(); ++i)
         rgb[i] = static_cast<unsigned char>(i * 7);
     return WriteJpegMemory(rgb.data(), 12, 10, 1, 80);
-}
-
-CContour* AddContour(CElement& piece, ObjectType kind, std::initializer_list<std::pair<double, double>> pts,
-                     int closed = 1)
-{
-    auto* c = static_cast<CContour*>(piece.CreateGeomArray(kind));
-    c->SetClosed(closed);
-    for (auto [x, y] : pts) {
-        CPointInfo p(x, y);
-        p.SetGradePoint(1);
-        c->AddPoint(&p);
-    }
-    return c;
 }
 
 CSegment* AddStitchedSegment(CAllData& doc, CStitch* stitch, CContour* c, int from, int to)
@@ -499,7 +477,7 @@ TEST(Document, HandBuiltStreamReadsBackToItsObjects)
     // outline placed on the left, with a picture), two sizes, the header values,
     // a path, empty dimensions and stitches, drape parameters.
     auto point = [](double x, double y, int id, int grade) {
-        return Cat({I32(20), I32(0), I32(999), F64(x), F64(y), F64(0), Txt(""), I32(id), I32(0), I32(grade), I32(0),
+        return Cat({I32(20), I32(0), I32(999), F64(x), F64(y), F64(0), Str(""), I32(id), I32(0), I32(grade), I32(0),
                     F64(0), F64(0), I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999)});
     };
     Bytes matrix = I32(418);
@@ -512,22 +490,22 @@ TEST(Document, HandBuiltStreamReadsBackToItsObjects)
     for (int i = 0; i < 14; ++i)
         sim = Cat({sim, F64(i + 0.5)});
     sim = Cat({sim, I32(999)});
-    const Bytes contour = Cat({I32(200), I32(200), I32(110), Txt("Left"), I32(0), I32(1), I32(0), I32(0), I32(999),
+    const Bytes contour = Cat({I32(200), I32(200), I32(110), Str("Left"), I32(0), I32(1), I32(0), I32(0), I32(999),
                                I16(3), point(0, 0, 111, 1), point(8, 0, 112, 0), point(4, 6, 113, 1), I32(999)});
     const std::vector<unsigned char> jpeg = SmallJpeg();
-    const Bytes piece = Cat({I32(105), I32(0), Txt("Sleeve"), Txt(""), Txt(""), Txt(""), Txt("note"), I32(1), I32(0),
+    const Bytes piece = Cat({I32(105), I32(0), Str("Sleeve"), Str(""), Str(""), Str(""), Str("note"), I32(1), I32(0),
                              I32(0), I32(0), I32(9), I32(400), I32(130), I32(999), I32(419), matrix, I32(0),
                              I32(999), F64(1), F64(0), F64(0), I32(414), sim, I32(999), I32(280), I32(280), I16(1),
                              contour, I32(999)});
-    const Bytes sizes = Cat({I32(385), I32(385), I32(-1), I32(0), I32(999), I16(2), I32(390), I32(-1), Txt("36"),
-                             I32(0), I32(255), I32(0), I32(1), I32(999), I32(390), I32(-1), Txt("38"), I32(0),
+    const Bytes sizes = Cat({I32(385), I32(385), I32(-1), I32(0), I32(999), I16(2), I32(390), I32(-1), Str("36"),
+                             I32(0), I32(255), I32(0), I32(1), I32(999), I32(390), I32(-1), Str("38"), I32(0),
                              I32(65280), I32(0), I32(1), I32(999), I32(999)});
-    const Bytes images = Cat({I32(410), I32(410), I32(999), I16(1), I32(400), Txt("cloth.jpg"), I32(130),
+    const Bytes images = Cat({I32(410), I32(410), I32(999), I16(1), I32(400), Str("cloth.jpg"), I32(130),
                               I32(static_cast<int32_t>(jpeg.size())), Bytes(jpeg.begin(), jpeg.end()), I32(411),
                               I32(1), I32(2), I32(3), I32(999), I32(999)});
     const Bytes variables = Cat({I32(140), I32(140), I32(-1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(0), I32(999)});
     const Bytes body = Cat({I32(250), I32(160), I32(160), I16(1), piece, I32(999), I32(180), I32(180), I32(-1),
-                            variables, I32(999), I16(0), I32(999), I32(300), I32(140), I32(301), Txt("D:\\left.dsn"),
+                            variables, I32(999), I16(0), I32(999), I32(300), I32(140), I32(301), Str("D:\\left.dsn"),
                             I32(306), I32(60), I32(303), I32(30), sizes, images, I32(349), I32(349), I32(-1),
                             I32(999), I16(0), I32(999), sim, I32(999)});
     CAllData doc;
@@ -609,7 +587,7 @@ TEST(Document, FailedLoadsClearTheDocumentAndTellWhy)
         {Cat({Head(false, 1.4), body}), -1, ""},
         {Cat({kHeadFull, I32(250), I32(500), I32(999)}), 0, "Illegal file type"},
         {Cat({kHeadFull, I32(160), I32(160), I16(1), I32(7)}), 0, "End object missing in object type"},
-        {Cat({kHeadFull, I32(160), I32(160), I16(1), I32(7), I32(0), Txt(""), Txt(""), Txt(""), Txt(""), Txt(""),
+        {Cat({kHeadFull, I32(160), I32(160), I16(1), I32(7), I32(0), Str(""), Str(""), Str(""), Str(""), Str(""),
               I32(0), I32(0), I32(0), I32(0), I32(0), I32(500), Bytes(40, 0)}),
          0, "Geometry read error"},
         {Cat({kHeadFull, I32(160), I32(160), I16(-3), I32(999), I32(999)}), 0, "End object missing in object type"},

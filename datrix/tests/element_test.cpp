@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ContourTestUtil.h"
 #include "GeomTestUtil.h"
 #include "StreamTestUtil.h"
 #include "datrix/AllData.h"
@@ -23,19 +24,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-CContour* AddContour(CElement& piece, ObjectType kind, std::initializer_list<std::pair<double, double>> pts,
-                     int closed = 1)
-{
-    auto* c = static_cast<CContour*>(piece.CreateGeomArray(kind));
-    c->SetClosed(closed);
-    for (auto [x, y] : pts) {
-        CPointInfo p(x, y);
-        p.SetGradePoint(1);
-        c->AddPoint(&p);
-    }
-    return c;
-}
 
 // A document with arrays and one mapped piece whose outline is the rectangle
 // (0, 0)-(10, 6) with extra points on its bottom edge.
@@ -54,17 +42,6 @@ struct DocPiece {
 };
 
 std::vector<double> Row(CTransformT& t, int r) { return {t(r, 0), t(r, 1), t(r, 2), t(r, 3)}; }
-
-// Text as the stream writes it (length byte first).
-Bytes Txt(const std::string& s)
-{
-    Bytes b;
-    b.reserve(s.size() + 1);
-    b.push_back(static_cast<uint8_t>(s.size()));
-    for (char c : s)
-        b.push_back(static_cast<uint8_t>(c));
-    return b;
-}
 
 }  // namespace
 
@@ -510,7 +487,7 @@ TEST(Element, RecordRoundTripsInBothFormats)
 TEST(Element, RecordOfAnOlderStreamHasNoBlocks)
 {
     // Version 1.2: the list's tag follows the five values directly.
-    const Bytes texts = Cat({Txt("a"), Txt(""), Txt(""), Txt(""), Txt("e")});
+    const Bytes texts = Cat({Str("a"), Str(""), Str(""), Str(""), Str("e")});
     const Bytes values = Cat({I32(1), I32(2), I32(3), I32(4), I32(5)});
     const Bytes body = Cat({I32(120), I32(0), texts, values, I32(280), I32(280), I16(0), I32(999)});
     ReadStream in(false, body, 1.2);
@@ -526,7 +503,7 @@ TEST(Element, RecordOfAnOlderStreamHasNoBlocks)
 
 TEST(Element, DamagedRecordsRaiseTheirTexts)
 {
-    const Bytes head = Cat({I32(120), I32(0), Txt(""), Txt(""), Txt(""), Txt(""), Txt(""), I32(0), I32(0), I32(0),
+    const Bytes head = Cat({I32(120), I32(0), Str(""), Str(""), Str(""), Str(""), Str(""), I32(0), I32(0), I32(0),
                             I32(0), I32(0)});
     const Bytes emptyList = Cat({I32(280), I32(280), I16(0), I32(999)});
     struct Case {

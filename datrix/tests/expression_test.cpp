@@ -46,14 +46,6 @@ std::string ParseError(const std::string& text) {
     return error;
 }
 
-// A stream string: length byte, then the bytes.
-Bytes Text(const std::string& s) {
-    Bytes b;
-    b.push_back(uint8_t(s.size()));
-    for (char c : s) b.push_back(uint8_t(c));
-    return b;
-}
-
 std::string Repeat(const std::string& s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += s;
@@ -501,7 +493,7 @@ TEST(DimExpression, RecordInBothFormats) {
     MmEnv env;
     e.AddVarsToArray(&env.arr);
     for (bool compact : {false, true}) {
-        Bytes record = Cat({Text("a+b"), Dbl(compact, 12.5), Text("front"), I32(999)});
+        Bytes record = Cat({Str("a+b"), Dbl(compact, 12.5), Str("front"), I32(999)});
         EXPECT_EQ(Written(compact, [&](CGenFile& f) { e.Store(f); }), record) << compact;
 
         ReadStream in(compact, record);
@@ -521,7 +513,7 @@ TEST(DimExpression, RecordInBothFormats) {
             CDimExpression t;
             EXPECT_EQ(ErrorText([&] { t.Load(cut.f()); }), "Dim Expression read error") << n;
         }
-        Bytes badTag = Cat({Text("a+b"), Dbl(compact, 12.5), Text("front"), I32(998)});
+        Bytes badTag = Cat({Str("a+b"), Dbl(compact, 12.5), Str("front"), I32(998)});
         ReadStream bad(compact, badTag);
         CDimExpression t;
         EXPECT_EQ(ErrorText([&] { t.Load(bad.f()); }), "Dim Expression read error");
@@ -530,5 +522,5 @@ TEST(DimExpression, RecordInBothFormats) {
     CDimExpression longText;
     longText.SetText(CGenString(std::string(300, 'q').c_str()));
     Bytes written = Written(false, [&](CGenFile& f) { longText.Store(f); });
-    EXPECT_EQ(written, Cat({Text(std::string(255, 'q')), F64(0), Text(""), I32(999)}));
+    EXPECT_EQ(written, Cat({Str(std::string(255, 'q')), F64(0), Str(""), I32(999)}));
 }

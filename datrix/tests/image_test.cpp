@@ -53,17 +53,6 @@ CImageFile Numbered(int w, int h)
     return p;
 }
 
-// A stream text: length byte, then the bytes.
-Bytes Txt(const std::string& s)
-{
-    Bytes b;
-    b.reserve(s.size() + 1);
-    b.push_back(static_cast<uint8_t>(s.size()));
-    for (char c : s)
-        b.push_back(static_cast<uint8_t>(c));
-    return b;
-}
-
 int PixelNumber(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 }  // namespace
@@ -357,7 +346,7 @@ TEST(ImageFile, RecordRoundTripsAndRejectsDamage)
     p.Status().modifyTime = 33;
     const Bytes rec = Written(false, [&](CGenFile& f) { p.Store(f); });
     const Bytes expected =
-        Cat({I32(400), Txt("cloth.jpg"), I32(222), I32(static_cast<int32_t>(jpeg.size())), Bytes(jpeg.begin(), jpeg.end()),
+        Cat({I32(400), Str("cloth.jpg"), I32(222), I32(static_cast<int32_t>(jpeg.size())), Bytes(jpeg.begin(), jpeg.end()),
              I32(411), I32(11), I32(22), I32(33), I32(999)});
     EXPECT_EQ(rec, expected);
 
@@ -375,16 +364,16 @@ TEST(ImageFile, RecordRoundTripsAndRejectsDamage)
     EXPECT_EQ(in.Left(), 0u);
 
     // Another tag after the block, a size beyond the stream, and a cut-off record.
-    const Bytes badTag = Cat({Txt("x"), I32(1), I32(0), I32(412), I32(999)});
-    const Bytes tooLong = Cat({Txt("x"), I32(1), I32(1000), I32(999)});
-    const Bytes cut = Cat({Txt("x"), I32(1), I32(0), I32(411), I32(5)});
+    const Bytes badTag = Cat({Str("x"), I32(1), I32(0), I32(412), I32(999)});
+    const Bytes tooLong = Cat({Str("x"), I32(1), I32(1000), I32(999)});
+    const Bytes cut = Cat({Str("x"), I32(1), I32(0), I32(411), I32(5)});
     for (const Bytes& body : {badTag, tooLong, cut}) {
         ReadStream bad(false, body);
         CImageFile q;
         EXPECT_EQ(ErrorText([&] { q.Load(bad.f()); }), "Image File Read Error");
     }
     // Several 411 blocks: the last one holds.
-    ReadStream twice(false, Cat({Txt("x"), I32(1), I32(0), I32(411), I32(1), I32(2), I32(3), I32(411), I32(4),
+    ReadStream twice(false, Cat({Str("x"), I32(1), I32(0), I32(411), I32(1), I32(2), I32(3), I32(411), I32(4),
                                   I32(5), I32(6), I32(999)}));
     CImageFile q;
     q.Load(twice.f());
@@ -468,6 +457,6 @@ TEST(ImageArray, RecordRoundTripsAndScalesToPowersOfTwo)
 
     ReadStream bad(false, Cat({I32(410), I32(998), I16(0), I32(999)}));
     EXPECT_EQ(ErrorText([&] { bad.f() >> back; }), "Image Array read error");
-    ReadStream wrongType(false, Cat({I32(410), I32(999), I16(1), I32(401), Txt(""), I32(1), I32(0), I32(999), I32(999)}));
+    ReadStream wrongType(false, Cat({I32(410), I32(999), I16(1), I32(401), Str(""), I32(1), I32(0), I32(999), I32(999)}));
     EXPECT_EQ(ErrorText([&] { wrongType.f() >> back; }), "Image File Read Error");
 }

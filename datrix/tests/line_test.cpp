@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <string>
 
-#include "StreamTestUtil.h"
+#include "GeomTestUtil.h"
 #include "datrix/GenFile.h"
 #include "datrix/Line.h"
 
@@ -17,28 +16,6 @@ CPointType P(double x, double y, double z = 0) { return CPointType(x, y, z); }
 
 CLine L(double x1, double y1, double x2, double y2, int infinite = 1) {
     return CLine(P(x1, y1), P(x2, y2), infinite, 0);
-}
-
-Bytes F64(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    Bytes b(8);
-    for (int i = 0; i < 8; ++i) b[i] = uint8_t(u >> (8 * i));
-    return b;
-}
-
-Bytes F32(double d) {
-    float f = static_cast<float>(d);
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return I32(static_cast<int32_t>(u));
-}
-
-Bytes Str(const std::string& s) {
-    Bytes b(s.size() + 1);
-    b[0] = static_cast<uint8_t>(s.size());
-    for (size_t i = 0; i < s.size(); ++i) b[i + 1] = static_cast<uint8_t>(s[i]);
-    return b;
 }
 
 void ExpectPoint(const CPointType& p, double x, double y, double tol = 1e-12) {
@@ -57,7 +34,7 @@ CLine Sample() {
 }
 
 Bytes SampleRecord(bool compact) {
-    auto d = [&](double v) { return compact ? F32(v) : F64(v); };
+    auto d = [&](double v) { return Dbl(compact, v); };
     Bytes base = Cat({I32(0), I32(999), d(1.5), d(-2)});
     Bytes dir = Cat({I32(0), I32(999), d(3), d(4)});
     if (!compact) {
@@ -65,10 +42,6 @@ Bytes SampleRecord(bool compact) {
         dir = Cat({dir, d(0)});
     }
     return Cat({I32(1), I32(999), base, dir, I32(0), I32(30), Str("AB"), I32(123), I32(111), I32(7), I32(999)});
-}
-
-Bytes Head(double version) {
-    return Cat({I32(static_cast<int32_t>(CGenFile::kMagicFull)), F64(version)});
 }
 
 }  // namespace
@@ -424,7 +397,7 @@ TEST(Line, RecordBytesInBothFormats) {
 
 TEST(Line, ReadingVariants) {
     // A version 1.1 stream has no grade group end tags.
-    const Bytes old = Cat({Head(1.1), I32(0), I32(0), F64(1), F64(2), F64(0), I32(0), F64(0), F64(5), F64(0),
+    const Bytes old = Cat({Head(false, 1.1), I32(0), I32(0), F64(1), F64(2), F64(0), I32(0), F64(0), F64(5), F64(0),
                            I32(1), I32(20), Str(""), I32(55), I32(999)});
     CGenFileMem in;
     Fill(in, old);

@@ -51,13 +51,6 @@ struct Sewing {
     }
 };
 
-// A stored string: its length byte, then its bytes.
-Bytes Txt(const std::string& s) {
-    Bytes b{uint8_t(s.size())};
-    for (char ch : s) b.push_back(uint8_t(ch));
-    return b;
-}
-
 void List(CStitch& st, std::initializer_list<CSegment*> segs) {
     for (CSegment* s : segs) {
         s->SetStitch(&st);
@@ -67,7 +60,7 @@ void List(CStitch& st, std::initializer_list<CSegment*> segs) {
 
 Bytes StitchRecord(int id, int atribs, const std::string& title, const std::string& desc,
                    std::initializer_list<int> segIds) {
-    Bytes b = Cat({I32(352), I32(id), I32(atribs), Txt(title), Txt(desc), I32(999), I16(int16_t(segIds.size()))});
+    Bytes b = Cat({I32(352), I32(id), I32(atribs), Str(title), Str(desc), I32(999), I16(int16_t(segIds.size()))});
     for (int s : segIds) b = Cat({b, I32(353), I32(s)});
     return Cat({b, I32(999)});
 }
@@ -150,16 +143,16 @@ TEST(Stitch, DamagedRecordsFailWithTheirTexts) {
         {"item tag", Cat({I32(349), I32(60), I32(999), I16(1), I32(351), StitchRecord(61, 0, "t", "d", {}), I32(999)}),
          kArrayItemError},
         {"stitch data end",
-         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Txt("t"), Txt("d"), I32(0),
+         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"), I32(0),
               I16(0), I32(999), I32(999)}),
          kStitchError},
         {"segment id tag",
-         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Txt("t"), Txt("d"), I32(999),
+         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"), I32(999),
               I16(1), I32(350), I32(101), I32(999), I32(999)}),
          kSegmentIdError},
         {"absurd stitch count", Cat({I32(349), I32(60), I32(999), I16(32767), I32(999)}), kEndMissing},
         {"absurd segment count",
-         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Txt("t"), Txt("d"), I32(999),
+         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"), I32(999),
               I16(30000), I32(999), I32(999)}),
          kEndMissing},
     };

@@ -1,31 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
-#include "StreamTestUtil.h"
+#include "GeomTestUtil.h"
 #include "datrix/GenFile.h"
 #include "datrix/VectorT.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-Bytes F64(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    Bytes b(8);
-    for (int i = 0; i < 8; ++i) b[i] = uint8_t(u >> (8 * i));
-    return b;
-}
-
-Bytes F32(double d) {
-    float f = static_cast<float>(d);
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return I32(static_cast<int32_t>(u));
-}
 
 void ExpectVec(const CVectorT& v, double x, double y, double z, double w, double tol = 1e-12) {
     EXPECT_NEAR(v.x, x, tol);
@@ -252,7 +236,7 @@ TEST(MatrixT, RecordBytesInBothFormats) {
         Bytes expect = I32(418);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) {
-                Bytes e = compact ? F32(a(r, c)) : F64(a(r, c));
+                Bytes e = Dbl(compact, a(r, c));
                 expect.insert(expect.end(), e.begin(), e.end());
             }
         expect = Cat({compact ? kHeadCompact : kHeadFull, expect, I32(999)});

@@ -114,6 +114,30 @@ void ClampRange(double L, double* a, double* b)
         *b = L;
 }
 
+// An x within kSlack outside [0, L] taken at the nearer end; any other x outside
+// throws AlgoDomain.
+double ClampToSpan(double L, double x)
+{
+    if (!(x >= -kSlack && x <= L + kSlack))
+        throw AlgoDomain;
+    return x < 0 ? 0 : (x > L ? L : x);
+}
+
+// The antiderivatives' arguments checked, x brought into [0, L], and H_type on
+// [0, L] with its first three derivatives there.
+struct BasisAt {
+    double x, h0, h1, h2, h3;
+};
+
+BasisAt CheckedBasisAt(short type, double L, double x)
+{
+    CheckType(type);
+    CheckLength(L);
+    x = ClampToSpan(L, x);
+    const Poly p0 = ScaledBasis(type, L), p1 = Derivative(p0), p2 = Derivative(p1), p3 = Derivative(p2);
+    return {x, Eval(p0, x), Eval(p1, x), Eval(p2, x), Eval(p3, x)};
+}
+
 }  // namespace
 
 double HermiteBasis(short type, double u)
@@ -165,9 +189,7 @@ double HermiteProductPartial(short i, short j, double L, double x)
     CheckType(i);
     CheckType(j);
     CheckLength(L);
-    if (!(x >= -kSlack && x <= L + kSlack))
-        throw AlgoDomain;
-    x = x < 0 ? 0 : (x > L ? L : x);
+    x = ClampToSpan(L, x);
     // On the unit interval, then scaled: ds = L du.
     const Poly p = Multiply(kUnitBasis[i], kUnitBasis[j]);
     return ScaleOf(i, L) * ScaleOf(j, L) * L * IntegralTo(p, x / L);
@@ -193,30 +215,18 @@ double HermiteBendingIntegral(short i, short j, double L)
 // cos(theta)(-p/k + p''/k^3) + sin(theta)(p'/k^2 - p'''/k^4), exact for a cubic p.
 double HermiteCosineAntiderivative(short type, double L, double k, double c, double x)
 {
-    CheckType(type);
-    CheckLength(L);
-    if (!(x >= -kSlack && x <= L + kSlack))
-        throw AlgoDomain;
-    x = x < 0 ? 0 : (x > L ? L : x);
-    const Poly p0 = ScaledBasis(type, L), p1 = Derivative(p0), p2 = Derivative(p1), p3 = Derivative(p2);
-    const double theta = k * x + c;
+    const auto [s, h0, h1, h2, h3] = CheckedBasisAt(type, L, x);
+    const double theta = k * s + c;
     const double k2 = k * k;
-    return std::sin(theta) * (Eval(p0, x) / k - Eval(p2, x) / (k2 * k)) +
-           std::cos(theta) * (Eval(p1, x) / k2 - Eval(p3, x) / (k2 * k2));
+    return std::sin(theta) * (h0 / k - h2 / (k2 * k)) + std::cos(theta) * (h1 / k2 - h3 / (k2 * k2));
 }
 
 double HermiteSineAntiderivative(short type, double L, double k, double c, double x)
 {
-    CheckType(type);
-    CheckLength(L);
-    if (!(x >= -kSlack && x <= L + kSlack))
-        throw AlgoDomain;
-    x = x < 0 ? 0 : (x > L ? L : x);
-    const Poly p0 = ScaledBasis(type, L), p1 = Derivative(p0), p2 = Derivative(p1), p3 = Derivative(p2);
-    const double theta = k * x + c;
+    const auto [s, h0, h1, h2, h3] = CheckedBasisAt(type, L, x);
+    const double theta = k * s + c;
     const double k2 = k * k;
-    return std::cos(theta) * (-Eval(p0, x) / k + Eval(p2, x) / (k2 * k)) +
-           std::sin(theta) * (Eval(p1, x) / k2 - Eval(p3, x) / (k2 * k2));
+    return std::cos(theta) * (-h0 / k + h2 / (k2 * k)) + std::sin(theta) * (h1 / k2 - h3 / (k2 * k2));
 }
 
 double HermiteBernsteinIntegral(short type, short kind, double L, double a, double b)

@@ -123,13 +123,16 @@ void SturmRootFinder::FindRoots(double a, double b)
     }
     roots.clear();
     separators.clear();
-    if (a1 >= b1) {
-        // Nothing but the end roots is distinguishable.
+    auto onlyEndRoots = [&] {
         rootCount = endRoots;
         if (za)
             roots.push_back(a);
         if (zb)
             roots.push_back(b);
+    };
+    if (a1 >= b1) {
+        // Nothing but the end roots is distinguishable.
+        onlyEndRoots();
         return;
     }
     changesAtLower = SignChanges(a1);
@@ -138,11 +141,7 @@ void SturmRootFinder::FindRoots(double a, double b)
     if (rootCount < 0)
         throw AlgoDegenerate;
     if (rootCount == 0) {
-        rootCount = endRoots;
-        if (za)
-            roots.push_back(a);
-        if (zb)
-            roots.push_back(b);
+        onlyEndRoots();
         return;
     }
     lower = a1;
@@ -236,6 +235,19 @@ namespace {
 double RootInBracket(const Base_Polynomial& p, const Base_Polynomial& dp, double lo, double hi)
 {
     double flo = p.Evaluate(lo);
+    // Keeps the part of the bracket on which p still changes sign; true at a root.
+    auto splitAt = [&](double x) {
+        const double fx = p.Evaluate(x);
+        if (fx == 0.0)
+            return true;
+        if ((fx < 0) == (flo < 0)) {
+            lo = x;
+            flo = fx;
+        } else {
+            hi = x;
+        }
+        return false;
+    };
     for (int i = 0; i < 200 && hi - lo > 4e-16 * std::max(1.0, std::fabs(lo)); ++i) {
         double mid = 0.5 * (lo + hi);
         const double d = dp.Evaluate(mid);
@@ -244,27 +256,13 @@ double RootInBracket(const Base_Polynomial& p, const Base_Polynomial& dp, double
             if (newton > lo && newton < hi)
                 mid = newton;
         }
-        const double fm = p.Evaluate(mid);
-        if (fm == 0.0)
+        if (splitAt(mid))
             return mid;
-        if ((fm < 0) == (flo < 0)) {
-            lo = mid;
-            flo = fm;
-        } else {
-            hi = mid;
-        }
         if (mid != 0.5 * (lo + hi) && i % 2 == 1) {
             // Alternate with plain halving so that a one-sided Newton run still closes.
             const double half = 0.5 * (lo + hi);
-            const double fh = p.Evaluate(half);
-            if (fh == 0.0)
+            if (splitAt(half))
                 return half;
-            if ((fh < 0) == (flo < 0)) {
-                lo = half;
-                flo = fh;
-            } else {
-                hi = half;
-            }
         }
     }
     return 0.5 * (lo + hi);

@@ -81,8 +81,8 @@ TEST(PictureBlock, MarkerPaddingAndFileNames)
     for (const auto& [name, type] : names) EXPECT_EQ(PictureFileTypeOf(name), type) << name;
 
     TempDir dir;
-    fixtures::WriteFile(dir.File("a.DSN"), fixtures::PictureBlockFile(Picture4()));
-    fixtures::WriteFile(dir.File("a.txt"), fixtures::PictureBlockFile(Picture4()));
+    fixtures::WriteAll(dir.File("a.DSN"), fixtures::PictureBlockFile(Picture4()));
+    fixtures::WriteAll(dir.File("a.txt"), fixtures::PictureBlockFile(Picture4()));
     EXPECT_TRUE(ReadPictureBlockFile(dir.File("a.DSN")));
     EXPECT_FALSE(ReadPictureBlockFile(dir.File("a.txt")));
     EXPECT_FALSE(ReadPictureBlockFile(dir.File("missing.dsn")));
@@ -100,7 +100,7 @@ TEST(PictureBlock, RealPicturesDecodeFromTheBlock)
         SCOPED_TRACE(name);
         ASSERT_TRUE(platform::SaveImageFile(bmp, dir.File(name)));
         const std::string design = dir.File(std::string(name) + ".dsn");
-        fixtures::WriteFile(design, fixtures::PictureBlockFile(fixtures::ReadFile(dir.File(name)), 1, "@ Begin\r\n@ End"));
+        fixtures::WriteAll(design, fixtures::PictureBlockFile(fixtures::ReadAll(dir.File(name)), 1, "@ Begin\r\n@ End"));
         auto block = ReadPictureBlockFile(design);
         ASSERT_TRUE(block);
         auto picture = platform::LoadImageMemory(block->Picture());
@@ -229,8 +229,8 @@ TEST(FabricPatterns, LimitsEndTheReading)
     EXPECT_EQ(ReadFabricPatternPreview(std::string_view()).count, 0);
 
     TempDir dir;
-    fixtures::WriteFile(dir.File("empty.fpf"), std::string());
-    fixtures::WriteFile(dir.File("one.fpf"), std::string("Material Denim\n"));
+    fixtures::WriteAll(dir.File("empty.fpf"), std::string());
+    fixtures::WriteAll(dir.File("one.fpf"), std::string("Material Denim\n"));
     EXPECT_EQ(ReadFabricPatternPreviewFile(dir.File("empty.fpf")).count, 0);
     EXPECT_EQ(ReadFabricPatternPreviewFile(dir.File("missing.fpf")).count, 0);
     EXPECT_EQ(ReadFabricPatternPreviewFile(dir.File("one.fpf")).count, 1);

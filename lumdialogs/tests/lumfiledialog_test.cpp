@@ -35,7 +35,7 @@ protected:
     std::string Data(const std::string& name) const { return DataDir() + "/" + name; }
     std::string Touch(const std::string& name, const std::string& text = "x") const
     {
-        fixtures::WriteFile(Data(name), text);
+        fixtures::WriteAll(Data(name), text);
         return Data(name);
     }
     static std::string ExtPath(const std::string& key)
@@ -401,7 +401,7 @@ TEST_F(LumFileDialogTest, SelectFileCopiesAtMost259Characters)
     std::string dir = DataDir() + "/" + std::string(200, 'd');
     fs::create_directories(dir);
     const std::string file = dir + "/" + std::string(100, 'f') + ".dsn";
-    fixtures::WriteFile(file, std::string("x"));
+    fixtures::WriteAll(file, std::string("x"));
     ASSERT_GT(file.size(), 259u);
 
     const std::string shortFile = Touch("short.dsn");
@@ -430,9 +430,9 @@ TEST_F(LumFileDialogTest, DesignPicturePreviewIsPaintedInTheFrame)
     bmp.pixels.assign(5000, 0xFF808080);
     ASSERT_TRUE(SaveImageFile(bmp, Data("pic.png")));
     const std::string design = Data("style.dsn");
-    fixtures::WriteFile(design, fixtures::PictureBlockFile(fixtures::ReadFile(Data("pic.png")), 1, "@ Begin\r\n@ End\r\n"));
+    fixtures::WriteAll(design, fixtures::PictureBlockFile(fixtures::ReadAll(Data("pic.png")), 1, "@ Begin\r\n@ End\r\n"));
     const std::string damaged = Data("damaged.dsn");
-    fixtures::WriteFile(damaged, fixtures::Bytes().U8(3).U8(124).I32(0x40000000).Text("junk").b);
+    fixtures::WriteAll(damaged, fixtures::Bytes().U8(3).U8(124).I32(0x40000000).Text("junk").b);
 
     Next([&](CLUMFileDialog& d) {
         d.UserSelect(design);
@@ -471,10 +471,10 @@ TEST_F(LumFileDialogTest, DesignPicturePreviewIsPaintedInTheFrame)
 TEST_F(LumFileDialogTest, RuleAndMaterialPreviewsWriteNames)
 {
     const std::string rul = Data("lib.rul");
-    fixtures::WriteFile(rul, fixtures::RuleLibrary(fixtures::Numbered("S", 25),
+    fixtures::WriteAll(rul, fixtures::RuleLibrary(fixtures::Numbered("S", 25),
                                                    {{4, "Waist", 3, {"a"}}, {5, "Hip", 3, {"b"}}, {4, "Hem", 2, {}}}).b);
     const std::string fpf = Data("mat.fpf");
-    fixtures::WriteFile(fpf, std::string("Material Denim\nMATERIAL  Silk  \nEndBlock\nEnd\nMaterial Late\n"));
+    fixtures::WriteAll(fpf, std::string("Material Denim\nMATERIAL  Silk  \nEndBlock\nEnd\nMaterial Late\n"));
 
     auto texts = [](CLUMFileDialog& d) {
         RecordingDC& rec = headless::WindowRecording(d);

@@ -1,23 +1,25 @@
 // Byte fixtures of the files the file dialog previews, built field by field.
 #pragma once
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/testing/Bytes.h"
 
 namespace fixtures {
 
 struct Bytes {
     std::vector<uint8_t> b;
     Bytes& U8(int v) { b.push_back(uint8_t(v)); return *this; }
-    Bytes& I16(int v) { U8(v & 0xFF); return U8((v >> 8) & 0xFF); }
-    Bytes& I32(int64_t v)
+    // Only the low 16 or 32 bits of v are written.
+    Bytes& I16(int v) { return Raw(platform::testing::I16(int16_t(v))); }
+    Bytes& I32(int64_t v) { return Raw(platform::testing::I32(int32_t(v))); }
+    Bytes& Text(const std::string& s) { return Raw(platform::testing::Text(s)); }
+    Bytes& Raw(const std::vector<uint8_t>& r)
     {
-        for (int i = 0; i < 4; ++i) U8(int((uint64_t(v) >> (8 * i)) & 0xFF));
+        platform::testing::Put(b, r);
         return *this;
     }
-    Bytes& Text(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
-    Bytes& Raw(const std::vector<uint8_t>& r) { b.insert(b.end(), r.begin(), r.end()); return *this; }
     // A rule library name field: before, L, after, L characters and a zero.
     Bytes& Name(int before, int after, const std::string& s)
     {
@@ -74,22 +76,12 @@ inline std::vector<std::string> Numbered(const std::string& stem, int n)
     return out;
 }
 
-inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using platform::testing::ReadAll;
+using platform::testing::WriteAll;
 
-inline void WriteFile(const std::string& path, const std::string& text)
+inline void WriteAll(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    WriteAll(path, platform::testing::Text(text));
 }
 
 }  // namespace fixtures

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <string>
 
+#include "platform/resources.h"
 #include "platform/testing/TestEnv.h"
 #include "resources/utility_res/utility_res.h"
 
@@ -11,6 +12,12 @@ class DataTestEnv : public platform::testing::TestEnv {
 public:
     DataTestEnv() : TestEnv("miscdata") { LoadUtilityRes(); }
 };
+
+// A text of utility_res; "?" when it has none.
+inline std::string Res(int id)
+{
+    return platform::LoadResString(platform::GetModuleHandle("utility_res.dll"), id).value_or("?");
+}
 
 // Switches the whole process to a locale whose decimal separator is a comma for
 // the scope; Active() is false when the system has none.

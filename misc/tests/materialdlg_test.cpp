@@ -24,11 +24,6 @@ using platform::headless::MessageBoxes;
 using platform::headless::PushDialogHandler;
 using platform::headless::PushMessageBoxAnswer;
 
-std::string Res(int id)
-{
-    return platform::LoadResString(platform::GetModuleHandle("utility_res.dll"), id).value_or("?");
-}
-
 std::string Remembered()
 {
     return platform::GetProfileString(platform::kVelmoraIni, "MaterialPatterns", "MaterialPatternsFile", "<none>");

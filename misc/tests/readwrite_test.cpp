@@ -8,16 +8,9 @@
 
 #include "misc/UniversalReadWrite.h"
 #include "misc/Versions.h"
+#include "platform/testing/Bytes.h"
 
 namespace {
-
-std::vector<unsigned char> AllBytes(FILE* f)
-{
-    std::vector<unsigned char> out;
-    std::rewind(f);
-    for (int c; (c = std::getc(f)) != EOF;) out.push_back(static_cast<unsigned char>(c));
-    return out;
-}
 
 class ReadWriteTest : public ::testing::Test {
 protected:
@@ -49,7 +42,7 @@ TEST(UniversalReadWriteBase, AcceptsEveryCallAndWritesNothing)
     EXPECT_EQ(base.fread(buf, 1, 4, f), 0u);
     EXPECT_EQ(base.fwrite(buf, 1, 4, f), 0u);
     EXPECT_EQ(base.fclose(f), 0);
-    EXPECT_TRUE(AllBytes(f).empty());
+    EXPECT_TRUE(platform::testing::FileBytes(f).empty());
 
     // A history read through the base meets 0 at once: an empty, valid block.
     CVersionsData history(&base);
@@ -57,7 +50,7 @@ TEST(UniversalReadWriteBase, AcceptsEveryCallAndWritesNothing)
     EXPECT_EQ(history.GetItemCount(), 0);
     // Without a storage nothing is written.
     EXPECT_EQ(history.writeVersionInfo(f), 0);
-    EXPECT_TRUE(AllBytes(f).empty());
+    EXPECT_TRUE(platform::testing::FileBytes(f).empty());
     std::fclose(f);
 }
 
@@ -80,7 +73,7 @@ TEST_F(ReadWriteTest, PrimitivesWriteTheirByteForms)
         FILE* f = std::tmpfile();
         ASSERT_NE(f, nullptr);
         c.write(rw, f);
-        EXPECT_EQ(AllBytes(f), c.bytes) << c.what;
+        EXPECT_EQ(platform::testing::FileBytes(f), c.bytes) << c.what;
         std::fclose(f);
     }
 }

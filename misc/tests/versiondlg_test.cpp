@@ -21,11 +21,6 @@ using platform::headless::MessageBoxes;
 using platform::headless::PushDialogHandler;
 using platform::headless::PushMessageBoxAnswer;
 
-std::string Res(int id)
-{
-    return platform::LoadResString(platform::GetModuleHandle("utility_res.dll"), id).value_or("?");
-}
-
 class HostComment : public CCommentDlg {
 public:
     explicit HostComment(CVersionsData* h, CVersionDetail* v = nullptr) : CCommentDlg(h, v, nullptr) {}

@@ -10,47 +10,22 @@
 
 #include "misc/UniversalReadWrite.h"
 #include "misc/Versions.h"
+#include "platform/testing/Bytes.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using platform::testing::Bytes;
+using platform::testing::Cat;
+using platform::testing::FileBytes;
+using platform::testing::I32;
+using platform::testing::TempFileWith;
+using platform::testing::Text;
 
-Bytes AllBytes(FILE* f)
-{
-    Bytes out;
-    const long here = std::ftell(f);
-    std::rewind(f);
-    for (int c; (c = std::getc(f)) != EOF;) out.push_back(static_cast<unsigned char>(c));
-    std::fseek(f, here, SEEK_SET);
-    return out;
-}
-
-FILE* FromBytes(const Bytes& b)
-{
-    FILE* f = std::tmpfile();
-    if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
-    std::rewind(f);
-    return f;
-}
-
-Bytes L(int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    return {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-            static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
-}
 Bytes S(const std::string& s)
 {
     Bytes b(s.begin(), s.end());
     b.push_back(0);
     return b;
-}
-Bytes T(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
 }
 Bytes B(std::initializer_list<int> bytes)
 {
@@ -142,7 +117,7 @@ TEST(VersionsBlocks, EmptyHistoryWritesBothBlocksByteExact)
     std::fputs("abc", f);
     EXPECT_EQ(history.writeVersionInfo(f), 1);
     // 48, the end pointing just after itself (3 + 1 + 4), 47, 0.
-    EXPECT_EQ(AllBytes(f), Cat({T("abc"), B({48}), L(8), B({47, 0})}));
+    EXPECT_EQ(FileBytes(f), Cat({Text("abc"), B({48}), I32(8), B({47, 0})}));
 }
 
 TEST(VersionsBlocks, VersionRecordsAreByteExact)
@@ -165,16 +140,16 @@ TEST(VersionsBlocks, VersionRecordsAreByteExact)
     CVersionDetail longComment = Version(&rw, 2, "e", std::string(300, 'x'));
 
     const Case cases[] = {
-        {"plain", plain, Cat({B({20, 24}), L(-1), B({25}), L(-1), B({21}), S("ann"), B({23}), S("hi"), B({22}), L(1000), B({0})})},
-        {"no comment", noComment, Cat({B({20, 24}), L(-1), B({25}), L(-1), B({21}), S("bo"), B({23}), S(""), B({22}), L(70000), B({0})})},
-        {"contained", contained, Cat({B({20, 24}), L(16), B({25}), L(300), B({21}), S("cy"), B({23}), S("c"), B({22}), L(-5), B({26, 0})})},
-        {"flag unset", stray, Cat({B({20, 24}), L(-1), B({25}), L(-1), B({21}), S("d"), B({23}), S(""), B({22}), L(1), B({0})})},
-        {"comment cut", longComment, Cat({B({20, 24}), L(-1), B({25}), L(-1), B({21}), S("e"), B({23}), S(std::string(255, 'x')), B({22}), L(2), B({0})})},
+        {"plain", plain, Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("ann"), B({23}), S("hi"), B({22}), I32(1000), B({0})})},
+        {"no comment", noComment, Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("bo"), B({23}), S(""), B({22}), I32(70000), B({0})})},
+        {"contained", contained, Cat({B({20, 24}), I32(16), B({25}), I32(300), B({21}), S("cy"), B({23}), S("c"), B({22}), I32(-5), B({26, 0})})},
+        {"flag unset", stray, Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("d"), B({23}), S(""), B({22}), I32(1), B({0})})},
+        {"comment cut", longComment, Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("e"), B({23}), S(std::string(255, 'x')), B({22}), I32(2), B({0})})},
     };
     for (const Case& c : cases) {
         File f;
         c.version.PutTo(f);
-        EXPECT_EQ(AllBytes(f), c.bytes) << c.what;
+        EXPECT_EQ(FileBytes(f), c.bytes) << c.what;
     }
 }
 
@@ -187,9 +162,9 @@ TEST(VersionsBlocks, HistoryBlockCarriesAutomaticSaveAndRecordsInOrder)
     history.AddVersion(Version(&rw, 20, "b"));
     File f;
     history.PutTo(f);
-    const Bytes recB = Cat({B({20, 24}), L(-1), B({25}), L(-1), B({21}), S("b"), B({23}), S(""), B({22}), L(20), B({0})});
-    const Bytes recA = Cat({B({20, 24}), L(-1), B({25}), L(-1), B({21}), S("a"), B({23}), S(""), B({22}), L(10), B({0})});
-    EXPECT_EQ(AllBytes(f), Cat({B({47, 19}), recB, recA, B({0})}));
+    const Bytes recB = Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("b"), B({23}), S(""), B({22}), I32(20), B({0})});
+    const Bytes recA = Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("a"), B({23}), S(""), B({22}), I32(10), B({0})});
+    EXPECT_EQ(FileBytes(f), Cat({B({47, 19}), recB, recA, B({0})}));
 }
 
 TEST(VersionsList, NewestFirstAndEqualTimesGoBefore)
@@ -256,8 +231,8 @@ TEST(VersionsList, Comments)
 TEST(VersionsRead, RecordTagsInAnyOrderLastOneWins)
 {
     CStdioReadWrite rw;
-    File f(FromBytes(Cat({B({22}), L(5), B({21}), S("x"), B({23}), S("note"), B({21}), S(std::string(300, 'y')),
-                          B({23}), S(""), B({25}), L(9), B({24}), L(3), B({26, 0})})));
+    File f(TempFileWith(Cat({B({22}), I32(5), B({21}), S("x"), B({23}), S("note"), B({21}), S(std::string(300, 'y')),
+                          B({23}), S(""), B({25}), I32(9), B({24}), I32(3), B({26, 0})})));
     CVersionDetail v(&rw);
     EXPECT_EQ(v.GetForm(f), 1);
     EXPECT_EQ(v.GetDateAndTime(), 5);
@@ -297,8 +272,8 @@ TEST(VersionsRead, AReaderAnsweringNullForStringsStillReads)
 
 TEST(VersionsRead, BadTagsStopTheBlockAndKeepWhatWasRead)
 {
-    const Bytes rec1 = Cat({B({20, 21}), S("one"), B({22}), L(10), B({0})});
-    const Bytes rec2 = Cat({B({20, 21}), S("two"), B({22}), L(20), B({0})});
+    const Bytes rec1 = Cat({B({20, 21}), S("one"), B({22}), I32(10), B({0})});
+    const Bytes rec2 = Cat({B({20, 21}), S("two"), B({22}), I32(20), B({0})});
     struct Case {
         const char* what;
         Bytes body;
@@ -314,14 +289,14 @@ TEST(VersionsRead, BadTagsStopTheBlockAndKeepWhatWasRead)
         {"tag 20 in a record", Cat({B({20, 20, 0, 0})}), 0, {}, 0},
         {"tag 27 in a record", Cat({B({20, 27, 0, 0})}), 0, {}, 0},
         {"negative tag", Cat({B({20, 0x90, 0, 0})}), 0, {}, 0},
-        {"end of data in a record", Cat({rec1, B({20, 21}), T("abc")}), 0, {"one"}, 0},
+        {"end of data in a record", Cat({rec1, B({20, 21}), Text("abc")}), 0, {"one"}, 0},
         {"end of data before the end byte", rec1, 0, {"one"}, 0},
         {"empty data", Bytes{}, 0, {}, 0},
     };
     for (const Case& c : cases) {
         CStdioReadWrite rw;
         CVersionsData h(&rw);
-        File f(FromBytes(c.body));
+        File f(TempFileWith(c.body));
         EXPECT_EQ(h.GetFrom(f), c.result) << c.what;
         EXPECT_EQ(SavedBy(h), c.kept) << c.what;
         EXPECT_EQ(h.GetAutomaticSaveVersion(), c.autosave) << c.what;
@@ -338,7 +313,7 @@ TEST(VersionsRead, AnAbsurdNumberOfRecordsStops)
     body.push_back(0);
     CStdioReadWrite rw;
     CVersionsData h(&rw);
-    File f(FromBytes(body));
+    File f(TempFileWith(body));
     EXPECT_EQ(h.GetFrom(f), 0);
     EXPECT_EQ(h.GetItemCount(), CVersionsData::kMaxVersions);
 }
@@ -366,8 +341,8 @@ TEST_F(VersionsFileTest, RoundTripKeepsVersionsAndCopies)
     std::fputs("TAIL", f);
 
     // Copies newest first, back to back; positions renumbered from 0.
-    const Bytes bytes = AllBytes(f);
-    const Bytes storageBlock = Cat({B({48}), L(4 + 5 + 10), T("CCCCCC"), T("AAAA")});
+    const Bytes bytes = FileBytes(f);
+    const Bytes storageBlock = Cat({B({48}), I32(4 + 5 + 10), Text("CCCCCC"), Text("AAAA")});
     ASSERT_GE(bytes.size(), 4 + storageBlock.size());
     EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 4 + static_cast<long>(storageBlock.size())), storageBlock);
     EXPECT_EQ(h.GetAt(0)->GetPosInFile(), 0);
@@ -402,8 +377,8 @@ TEST_F(VersionsFileTest, ShrinkingDropsClearedCopiesAndRenumbers)
     h.GetAt(0)->SetContaineFile(0);  // "c" gives up its copy
     File second;
     ASSERT_EQ(h.writeVersionInfo(second), 1);
-    const Bytes bytes = AllBytes(second);
-    const Bytes storageBlock = Cat({B({48}), L(9), T("AAAA")});
+    const Bytes bytes = FileBytes(second);
+    const Bytes storageBlock = Cat({B({48}), I32(9), Text("AAAA")});
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(storageBlock.size())), storageBlock);
     EXPECT_EQ(h.GetAt(2)->GetPosInFile(), 0);
     EXPECT_EQ(h.GetAt(2)->GetPosInFileEnd(), 4);
@@ -423,7 +398,7 @@ TEST_F(VersionsFileTest, WritingTwiceWritesTheSameBytes)
     ASSERT_EQ(h.writeVersionInfo(a), 1);
     const long pos0 = h.GetAt(2)->GetPosInFile();
     ASSERT_EQ(h.writeVersionInfo(b), 1);
-    EXPECT_EQ(AllBytes(a), AllBytes(b));
+    EXPECT_EQ(FileBytes(a), FileBytes(b));
     EXPECT_EQ(h.GetAt(2)->GetPosInFile(), pos0);
 }
 
@@ -446,8 +421,8 @@ TEST_F(VersionsFileTest, EachHistoryKeepsItsOwnStorage)
     // The open document saves its own copies, not the foreign bytes.
     File save;
     ASSERT_EQ(open.writeVersionInfo(save), 1);
-    const Bytes bytes = AllBytes(save);
-    EXPECT_EQ(Bytes(bytes.begin() + 5, bytes.begin() + 16), T("MY DOCUMENT"));
+    const Bytes bytes = FileBytes(save);
+    EXPECT_EQ(Bytes(bytes.begin() + 5, bytes.begin() + 16), Text("MY DOCUMENT"));
     EXPECT_EQ(CopyOf(open, 0), "MY DOCUMENT");
 }
 
@@ -471,20 +446,20 @@ TEST_F(VersionsFileTest, StorageBlocksAcrossChunksAndDamagedOnes)
         int result;
     };
     const Case cases[] = {
-        {"empty block", L(5), 1},
-        {"end before the data", Cat({L(2), T("xx")}), 0},
-        {"end beyond the data", Cat({L(20000), T(std::string(6000, 'q'))}), 0},
-        {"no end at all", T("ab"), 0},
+        {"empty block", I32(5), 1},
+        {"end before the data", Cat({I32(2), Text("xx")}), 0},
+        {"end beyond the data", Cat({I32(20000), Text(std::string(6000, 'q'))}), 0},
+        {"no end at all", Text("ab"), 0},
     };
     for (const Case& c : cases) {
         CVersionsData h(&rw);
         Bytes file = Cat({B({48}), c.body});
-        File f(FromBytes(file));
+        File f(TempFileWith(file));
         std::fseek(f, 1, SEEK_SET);
         EXPECT_EQ(h.copyVersionToTmp(f), c.result) << c.what;
     }
     // A storage that cannot take the bytes fails the block too.
-    File f(FromBytes(Cat({B({48}), L(9), T("abcd")})));
+    File f(TempFileWith(Cat({B({48}), I32(9), Text("abcd")})));
     std::fseek(f, 1, SEEK_SET);
     FILE* readOnly = std::fopen("/proc/self/cmdline", "rb");
     ASSERT_NE(readOnly, nullptr);
@@ -498,13 +473,13 @@ TEST_F(VersionsFileTest, StorageBlocksAcrossChunksAndDamagedOnes)
 
 TEST_F(VersionsFileTest, CopiesOutsideTheStorageAreDropped)
 {
-    const Bytes file = Cat({B({48}), L(9), T("abcd"),
+    const Bytes file = Cat({B({48}), I32(9), Text("abcd"),
                             B({47}),
-                            B({20, 21}), S("inside"), B({22}), L(2), B({24}), L(1), B({25}), L(4), B({26, 0}),
-                            B({20, 21}), S("beyond"), B({22}), L(1), B({24}), L(2), B({25}), L(10), B({26, 0}),
-                            B({20, 21}), S("reversed"), B({22}), L(0), B({24}), L(3), B({25}), L(1), B({26, 0}),
+                            B({20, 21}), S("inside"), B({22}), I32(2), B({24}), I32(1), B({25}), I32(4), B({26, 0}),
+                            B({20, 21}), S("beyond"), B({22}), I32(1), B({24}), I32(2), B({25}), I32(10), B({26, 0}),
+                            B({20, 21}), S("reversed"), B({22}), I32(0), B({24}), I32(3), B({25}), I32(1), B({26, 0}),
                             B({0})});
-    File f(FromBytes(file));
+    File f(TempFileWith(file));
     CVersionsData h(&rw);
     ASSERT_EQ(ReadBlocks(h, f), 1);
     ASSERT_EQ(SavedBy(h), (std::vector<std::string>{"inside", "beyond", "reversed"}));

@@ -8,6 +8,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/text.h"
 
 CSpecialHooks& SpecialHooks()
 {
@@ -18,14 +19,6 @@ CSpecialHooks& SpecialHooks()
 void ResetSpecialHooks() { SpecialHooks() = CSpecialHooks{}; }
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 bool IsDimension(int kind) { return kind == SpecialKindFixedDim || kind == SpecialKindBlockDim; }
 
@@ -100,7 +93,7 @@ int Cspecial_list::IsEqual(const Cspecial_list* other, double, double) const
 {
     if (!other)
         return 0;
-    return Layer == other->Layer && Code == other->Code && EqualNoCase(MovieName, other->MovieName);
+    return Layer == other->Layer && Code == other->Code && platform::EqualNoCase(MovieName, other->MovieName);
 }
 
 int Cspecial_list::IsDisplayEnabled() const

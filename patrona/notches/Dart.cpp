@@ -20,8 +20,6 @@ void ResetDartHooks() { DartHooks() = CDartHooks{}; }
 
 namespace {
 
-double Dist(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
-
 // A span as a zero-padded table of at least n entries.
 std::vector<double> Padded(std::span<const double> values, int n)
 {
@@ -163,12 +161,12 @@ int Cmatper::GetDrillPosition(const CContourPoint& start, const Ccont& contour, 
     double sx, sy, ex, ey;
     start.GetXYAtSize(size, &sx, &sy);
     end->GetXYAtSize(size, &ex, &ey);
-    const double dS = Dist(d.x, d.y, sx, sy), dE = Dist(d.x, d.y, ex, ey);
-    if (Dist(sx, sy, ex, ey) < 0.001 || dE < 0.001 || dS < 0.001)
+    const double dS = Distance(d.x, d.y, sx, sy), dE = Distance(d.x, d.y, ex, ey);
+    if (Distance(sx, sy, ex, ey) < 0.001 || dE < 0.001 || dS < 0.001)
         return 0;
     const double mx = ((d.x + (sx - d.x) / dS) + (d.x + (ex - d.x) / dE)) / 2.0;
     const double my = ((d.y + (sy - d.y) / dS) + (d.y + (ey - d.y) / dE)) / 2.0;
-    const double md = Dist(d.x, d.y, mx, my);
+    const double md = Distance(d.x, d.y, mx, my);
     // Legs in opposite directions leave no bisector to put the hole on.
     if (md < 1e-9)
         return 0;
@@ -193,14 +191,14 @@ Cpoint_type Cmatper::PickDistance(int size, double px, double py, const Ccont& c
     const Cpoint_type d = GetPosition(size);
     double xa[2], ya[2], xb[2], yb[2];
     if (!GetLineSegments(ClampSize(size), xa, ya, xb, yb, contour, start)) {
-        distance = Dist(px, py, d.x, d.y);
+        distance = Distance(px, py, d.x, d.y);
         return d;
     }
     const double mx = (xa[0] + xb[1]) / 2.0, my = (ya[0] + yb[1]) / 2.0;
     double qx = px, qy = py;
     double dx = d.x, dy = d.y;
     ProjectPointOnSegment(&dx, &dy, &mx, &my, &qx, &qy);
-    distance = (Dist(px, py, d.x, d.y) + Dist(px, py, qx, qy)) / 2.0;
+    distance = (Distance(px, py, d.x, d.y) + Distance(px, py, qx, qy)) / 2.0;
     return d;
 }
 
@@ -211,7 +209,7 @@ Cpoint_type Cmatper::GetPositionDistance(int size, double& distance, double x, d
     if (start && contour)
         return PickDistance(size, x, y, *contour, *start, distance);
     const Cpoint_type d = GetPosition(size);
-    distance = Dist(x, y, d.x, d.y);
+    distance = Distance(x, y, d.x, d.y);
     return d;
 }
 
@@ -223,7 +221,7 @@ void Cmatper::NearestPointTo(const Ccont& contour, const CContourPoint& anchor, 
     outY = d.y;
     double hx, hy;
     if (GetDrillPosition(anchor, contour, hx, hy, ClampSize(size)) &&
-        Dist(x, y, hx, hy) < Dist(x, y, d.x, d.y)) {
+        Distance(x, y, hx, hy) < Distance(x, y, d.x, d.y)) {
         outX = hx;
         outY = hy;
     }
@@ -233,10 +231,10 @@ double Cmatper::DistanceTo(const Ccont& contour, const CContourPoint& anchor, in
                            double y) const
 {
     const Cpoint_type d = GetPosition(size);
-    double result = Dist(x, y, d.x, d.y);
+    double result = Distance(x, y, d.x, d.y);
     double hx, hy;
     if (GetDrillPosition(anchor, contour, hx, hy, ClampSize(size)))
-        result = std::min(result, std::max(0.0, Dist(x, y, hx, hy) - std::fabs(DrillRadius)));
+        result = std::min(result, std::max(0.0, Distance(x, y, hx, hy) - std::fabs(DrillRadius)));
     return result;
 }
 

@@ -15,12 +15,10 @@ struct Pt {
     double x, y;
 };
 
-double Dist(const Pt& a, const Pt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // Offset vector of the segment a -> b (left of travel for d > 0); zero when degenerate.
 Pt OffsetVector(const Pt& a, const Pt& b, double d)
 {
-    const double length = Dist(a, b);
+    const double length = Distance(a.x, a.y, b.x, b.y);
     if (length < 0.001)
         return {0.0, 0.0};
     return {(a.y - b.y) * d / length, (b.x - a.x) * d / length};
@@ -57,14 +55,14 @@ bool EnterCircle(Pt& q, const Pt& b, const Pt& c, double r)
 // Keeps the candidate q, reached from b, at least r from the old segment a -> c.
 bool Trim(Pt& q, const Pt& b, const Pt& a, const Pt& c, double r, bool startCap, bool endCap)
 {
-    if (Dist(q, b) < 0.001)
+    if (Distance(q.x, q.y, b.x, b.y) < 0.001)
         return false;
-    if (Dist(a, c) >= 0.001) {
+    if (Distance(a.x, a.y, c.x, c.y) >= 0.001) {
         double la, lb, lc;
         LineCoefficients(&a.x, &a.y, &c.x, &c.y, &la, &lb, &lc);
         Pt f = q;
         ProjectPointOnLine(&la, &lb, &lc, &f.x, &f.y);
-        const double qd = Dist(q, f);
+        const double qd = Distance(q.x, q.y, f.x, f.y);
         if (!(r > qd))
             return false;
         const bool within = (f.x - a.x) * (f.x - c.x) + (f.y - a.y) * (f.y - c.y) < 1e-6;
@@ -114,7 +112,7 @@ void CContourPath::Offset(double d, std::vector<int>* perPoint)
         const Pt curStart{P(c - 1).x + V(c - 1).x, P(c - 1).y + V(c - 1).y};
         const Pt curEnd{P(c).x + V(c - 1).x, P(c).y + V(c - 1).y};
         Pt q = curStart;
-        if (Dist(prevEnd, curStart) > 0.001) {
+        if (Distance(prevEnd.x, prevEnd.y, curStart.x, curStart.y) > 0.001) {
             double x = 0.0, y = 0.0;
             if (IntersectLines(prevStart.x, prevStart.y, prevEnd.x, prevEnd.y, curStart.x,
                                curStart.y, curEnd.x, curEnd.y, &x, &y) &&

@@ -287,11 +287,6 @@ int IsPointInBox(double px, double py, double x1, double y1, double x2, double y
     return 1;
 }
 
-double Distance(double x1, double y1, double x2, double y2)
-{
-    return std::hypot(x2 - x1, y2 - y1);
-}
-
 Cpoint_type RotatePointAbout(double angle, double cx, double cy, double px, double py)
 {
     const double s = std::sin(angle), c = std::cos(angle);

@@ -63,8 +63,7 @@ int IsNearlyCollinear(double x1, double y1, double x2, double y2, double x3, dou
                       double scale);
 int IsPointInBox(double px, double py, double x1, double y1, double x2, double y2);
 
-// Distances, rotations (radians, counter-clockwise) and angles.
-double Distance(double x1, double y1, double x2, double y2);
+// Rotations (radians, counter-clockwise) and angles; Distance comes with misc/Point.h.
 Cpoint_type RotatePointAbout(double angle, double cx, double cy, double px, double py);
 // Null sin/cos pointers mean they are computed from the angle.
 Cpoint_type RotateVector(const Cpoint_type& point, double angle, const double* sinValue = nullptr,

@@ -14,13 +14,19 @@
 #include <jpeglib.h>
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/Bytes.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using platform::testing::Bytes;
+using platform::testing::LittleEndian;
+using platform::testing::Patch;
+using platform::testing::Put;
+using platform::testing::U16;
+using platform::testing::U32;
 
 Bitmap MakeBitmap(int w, int h, std::vector<uint32_t> px, int dpmX = 0, int dpmY = 0) {
     Bitmap b;
@@ -54,26 +60,23 @@ struct BmpSpec {
     int ppm = 0;
 };
 
-void Put16(Bytes& b, uint32_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); }
-void Put32(Bytes& b, uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
-
 Bytes BuildBmp(const BmpSpec& s) {
     Bytes info;
     const bool core = s.headerSize == 12;
     const int absH = s.height < 0 ? -s.height : s.height;
-    Put32(info, uint32_t(s.headerSize));
+    Put(info, U32(uint32_t(s.headerSize)));
     if (core) {
-        Put16(info, uint32_t(s.width)); Put16(info, uint32_t(s.height)); Put16(info, 1); Put16(info, uint32_t(s.bpp));
+        Put(info, U16(uint16_t(s.width))); Put(info, U16(uint16_t(s.height))); Put(info, U16(1)); Put(info, U16(uint16_t(s.bpp)));
     } else {
-        Put32(info, uint32_t(s.width)); Put32(info, uint32_t(s.height)); Put16(info, 1); Put16(info, uint32_t(s.bpp));
-        Put32(info, s.compression); Put32(info, 0); Put32(info, uint32_t(s.ppm)); Put32(info, uint32_t(s.ppm));
-        Put32(info, uint32_t(s.palette.size())); Put32(info, 0);
-        if (s.headerSize > 40) for (uint32_t m : s.masks) Put32(info, m);
+        Put(info, U32(uint32_t(s.width))); Put(info, U32(uint32_t(s.height))); Put(info, U16(1)); Put(info, U16(uint16_t(s.bpp)));
+        Put(info, U32(s.compression)); Put(info, U32(0)); Put(info, U32(uint32_t(s.ppm))); Put(info, U32(uint32_t(s.ppm)));
+        Put(info, U32(uint32_t(s.palette.size()))); Put(info, U32(0));
+        if (s.headerSize > 40) for (uint32_t m : s.masks) Put(info, U32(m));
         info.resize(size_t(s.headerSize), 0);
-        if (s.headerSize == 40) for (uint32_t m : s.masks) Put32(info, m);
+        if (s.headerSize == 40) for (uint32_t m : s.masks) Put(info, U32(m));
     }
     for (uint32_t c : s.palette) {
-        info.push_back(uint8_t(c)); info.push_back(uint8_t(c >> 8)); info.push_back(uint8_t(c >> 16));
+        Put(info, LittleEndian(c, 3));
         if (!core) info.push_back(0);
     }
     Bytes pixels;
@@ -85,14 +88,14 @@ Bytes BuildBmp(const BmpSpec& s) {
             const uint32_t v = s.values[size_t(y) * size_t(s.width) + size_t(x)];
             const size_t bit = size_t(x) * size_t(s.bpp);
             if (s.bpp < 8) row[bit / 8] |= uint8_t(v << (8 - s.bpp - bit % 8));
-            else for (int i = 0; i < s.bpp / 8; ++i) row[bit / 8 + size_t(i)] = uint8_t(v >> (8 * i));
+            else Patch(row, bit / 8, LittleEndian(v, size_t(s.bpp / 8)));
         }
         pixels.insert(pixels.end(), row.begin(), row.end());
     }
     Bytes file = {'B', 'M'};
-    Put32(file, uint32_t(14 + info.size() + pixels.size()));
-    Put32(file, 0);
-    Put32(file, uint32_t(14 + info.size()));
+    Put(file, U32(uint32_t(14 + info.size() + pixels.size())));
+    Put(file, U32(0));
+    Put(file, U32(uint32_t(14 + info.size())));
     file.insert(file.end(), info.begin(), info.end());
     file.insert(file.end(), pixels.begin(), pixels.end());
     return file;
@@ -157,8 +160,7 @@ protected:
     Bytes SaveAndRead(const Bitmap& b, const std::string& name, int quality = 90) {
         const std::string path = dir_ + "/" + name;
         EXPECT_TRUE(SaveImageFile(b, path, quality));
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        return platform::testing::ReadAll(path);
     }
     platform::testing::TempFolder folder_{"velmora-image"};
     std::string dir_ = folder_.Path().string();
@@ -213,7 +215,7 @@ TEST_F(ImageTest, BitmapsThatCannotBeRead) {
     BmpSpec ok{40, 24, 2, 2, 0, {}, {}, {1, 2, 3, 4}};
     auto patched = [&](size_t at, uint32_t v) {
         Bytes b = BuildBmp(ok);
-        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        Patch(b, at, U32(v));
         return b;
     };
     struct Case { const char* name; Bytes bytes; } cases[] = {

@@ -42,3 +42,20 @@ TEST(TextTest, TrimAndPlaceholders) {
     };
     for (const auto& c : cases) EXPECT_EQ(platform::FillPlaceholder(c.format, c.arg), c.out) << c.format;
 }
+
+TEST(TextTest, TrimOwnBlanksAndEqualNoCase) {
+    // Only the given characters go, and the view stays inside the text.
+    const std::string text = "\r\n a\tb \t";
+    const std::string_view line = platform::TrimView(text, platform::kLineBlanks);
+    EXPECT_EQ(line, "\r\n a\tb");
+    EXPECT_EQ(line.data(), text.data());
+    EXPECT_EQ(platform::TrimView(text), "a\tb");
+    EXPECT_EQ(platform::TrimView("\v\f", platform::kLineBlanks), "\v\f");
+    EXPECT_EQ(platform::Trim("--x--", "-"), "x");
+
+    EXPECT_TRUE(platform::EqualNoCase("Material", "mATERIAL"));
+    EXPECT_TRUE(platform::EqualNoCase("", ""));
+    EXPECT_FALSE(platform::EqualNoCase("Material", "Materia"));
+    EXPECT_FALSE(platform::EqualNoCase("End", "Eod"));
+    EXPECT_TRUE(platform::EqualNoCase("Gr\xF6\xDF" "e", "GR\xF6\xDF" "E"));
+}

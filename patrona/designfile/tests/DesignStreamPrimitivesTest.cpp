@@ -86,8 +86,7 @@ TEST_F(DesignStreamPrimitives, FloatPlausibilityByExponent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
         ResetDesignStream();
-        DesignBytes bytes = {uint8_t(c.bits), uint8_t(c.bits >> 8), uint8_t(c.bits >> 16), uint8_t(c.bits >> 24)};
-        TempDesignFile file(bytes);
+        TempDesignFile file(platform::testing::U32(c.bits));
         float f;
         std::memcpy(&f, &c.bits, sizeof f);
         EXPECT_EQ(ReadDesignReal(file.get()), c.kept ? double(f) : 0.0);

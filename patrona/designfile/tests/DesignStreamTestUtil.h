@@ -8,19 +8,15 @@
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
+#include "platform/testing/Bytes.h"
 
-using DesignBytes = std::vector<uint8_t>;
+using DesignBytes = platform::testing::Bytes;
 
 // An anonymous temporary file, closed when the holder goes.
 class TempDesignFile {
 public:
     TempDesignFile() : file(std::tmpfile()) {}
-    explicit TempDesignFile(const DesignBytes& bytes) : file(std::tmpfile())
-    {
-        if (!bytes.empty())
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::rewind(file);
-    }
+    explicit TempDesignFile(const DesignBytes& bytes) : file(platform::testing::TempFileWith(bytes)) {}
     ~TempDesignFile()
     {
         if (file)
@@ -33,14 +29,8 @@ public:
     // Everything written so far; leaves the file rewound for reading.
     DesignBytes Bytes() const
     {
-        std::fflush(file);
         std::rewind(file);
-        DesignBytes out;
-        int c;
-        while ((c = std::fgetc(file)) != EOF)
-            out.push_back(static_cast<uint8_t>(c));
-        std::rewind(file);
-        return out;
+        return platform::testing::FileBytes(file);
     }
 
 private:

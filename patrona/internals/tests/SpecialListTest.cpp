@@ -421,28 +421,25 @@ TEST_F(SpecialListTest, ChainRecordsWrapEachBodyWithCodeLayerAndId)
     EXPECT_EQ(first.savedSize, 2);   // clamped to the element's last size
     EXPECT_EQ(second.savedSize, 0);
 
-    auto le32 = [](int v) {
-        return DesignBytes{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                           static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-    };
-    auto int16 = [](int v) { return DesignBytes{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; };
+    using platform::testing::I16;
+    using platform::testing::I32;
     DesignBytes expected;
-    auto add = [&](const DesignBytes& b) { expected.insert(expected.end(), b.begin(), b.end()); };
+    auto add = [&](const DesignBytes& b) { platform::testing::Put(expected, b); };
     // The default stream writes 2-byte ints.
     add({13, 1});
-    add(int16(SpecialKindText));
+    add(I16(SpecialKindText));
     add({38});
-    add(le32(7));
+    add(I32(7));
     add({84});
-    add(le32(first.GetId()));
+    add(I32(first.GetId()));
     add({0, 13, 1});
-    add(int16(SpecialKindLine));
+    add(I16(SpecialKindLine));
     add({38});
-    add(le32(9));
+    add(I32(9));
     add({15});
-    add(int16(4));
+    add(I16(4));
     add({84});
-    add(le32(second.GetId()));
+    add(I32(second.GetId()));
     add({0});
     EXPECT_EQ(file.Bytes(), expected);
     second.Unlink();
