@@ -1,11 +1,19 @@
 // Speed of storing and loading a whole document: 200 pieces of 500 graded points each
-// over a run of 20 sizes, through memory in both stream formats.
+// over a run of 20 sizes, through memory and from a file on disk, in both stream
+// formats. A full-format load also reports x_compact: its time over that of a
+// compact-format load of the same document timed in the same iterations.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -86,30 +94,145 @@ void BM_StoreDocument(benchmark::State& state)
 }
 BENCHMARK(BM_StoreDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+std::vector<unsigned char> StoredBytes(bool compact)
+{
+    CGenFileMem stored(1 << 20);
+    Store(Document(), stored, compact);
+    return {stored.GetBuffer(), stored.GetBuffer() + stored.GetLength()};
+}
+
+// A memory stream holding stored bytes, opened for reading.
+void Fill(CGenFileMem& m, const std::vector<unsigned char>& bytes)
+{
+    m.WriteD(bytes.data(), static_cast<unsigned>(bytes.size()));
+    m.SeekBeg(0);
+    m.Open(nullptr, 1);
+}
+
+// Loads a stored document from memory and returns the seconds Load took; the
+// stream is filled and the document destroyed outside that time.
+double LoadFromMemory(const std::vector<unsigned char>& bytes)
+{
+    CGenFileMem m(1 << 20);
+    Fill(m, bytes);
+    auto doc = std::make_unique<CAllData>();
+    const auto start = std::chrono::steady_clock::now();
+    const int ok = doc->Load(m);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(doc->GetElementArray());
+    return ok ? took.count() : -1.0;
+}
+
+// The compact-format load of the same document, timed beside a full-format one.
+class CompactReference {
+public:
+    void Run() { m_seconds += LoadFromMemory(m_bytes); }
+    void Report(benchmark::State& state, double seconds) const
+    {
+        if (m_seconds > 0)
+            state.counters["x_compact"] = seconds / m_seconds;
+    }
+
+private:
+    std::vector<unsigned char> m_bytes = StoredBytes(true);
+    double m_seconds = 0;
+};
+
 void BM_LoadDocument(benchmark::State& state)
 {
     const bool compact = state.range(0) != 0;
-    CGenFileMem stored(1 << 20);
-    Store(Document(), stored, compact);
-    const std::vector<unsigned char> bytes(stored.GetBuffer(), stored.GetBuffer() + stored.GetLength());
+    const std::vector<unsigned char> bytes = StoredBytes(compact);
+    std::unique_ptr<CompactReference> reference;
+    if (!compact)
+        reference = std::make_unique<CompactReference>();
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CGenFileMem m(1 << 20);
-        m.WriteD(bytes.data(), static_cast<unsigned>(bytes.size()));
-        m.SeekBeg(0);
-        m.Open(nullptr, 1);
+        Fill(m, bytes);
         auto doc = std::make_unique<CAllData>();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         if (!doc->Load(m))
             state.SkipWithError("load failed");
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(doc->GetElementArray());
         // The document is destroyed outside the timing.
         state.PauseTiming();
         doc.reset();
+        seconds += took.count();
+        if (reference)
+            reference->Run();
         state.ResumeTiming();
     }
+    if (reference)
+        reference->Report(state, seconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A document file written once into a scratch folder, removed afterwards.
+class StoredFile {
+public:
+    explicit StoredFile(bool compact)
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "datrix-bench-XXXXXX").string();
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()))
+            m_dir = name.data();
+        m_path = (m_dir / "document.dat").string();
+        CGenFile f;
+        f.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
+        if (m_dir.empty() || !f.Open(m_path.c_str(), 2))
+            return;
+        Document().Store(f);
+        f.Close();
+        m_ok = !f.Failed();
+        m_bytes = m_ok ? std::filesystem::file_size(m_path) : 0;
+    }
+    StoredFile(const StoredFile&) = delete;
+    StoredFile& operator=(const StoredFile&) = delete;
+    ~StoredFile()
+    {
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir);
+    }
+
+    bool Ok() const { return m_ok; }
+    const char* Path() const { return m_path.c_str(); }
+    uintmax_t Bytes() const { return m_bytes; }
+
+private:
+    std::filesystem::path m_dir;
+    std::string m_path;
+    uintmax_t m_bytes = 0;
+    bool m_ok = false;
+};
+
+// A whole document from a file on disk: opening, reading in blocks and connecting.
+void BM_LoadDocumentFile(benchmark::State& state)
+{
+    const bool compact = state.range(0) != 0;
+    const StoredFile file(compact);
+    if (!file.Ok()) {
+        state.SkipWithError("could not write the document file");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CAllData>();
+        state.ResumeTiming();
+        double version = 0;
+        if (!doc->Load(file.Path(), version))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc->GetElementArray());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.Bytes()));
+}
+BENCHMARK(BM_LoadDocumentFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
