@@ -71,9 +71,9 @@ public:
     // Drops the temporary file of a write that must not replace its target.
     void Discard();
 
-    // Checked transfers of n bytes (n > 0), the primitives' own: a read that cannot
-    // deliver all n marks the stream failed and leaves false, a write that cannot
-    // take them marks it failed.
+    // Checked transfers of n bytes (n > 0), the ones the primitives use: a read that
+    // cannot deliver all n returns false and marks the stream failed; a write that
+    // cannot take them marks it failed.
     bool ReadBytes(void* p, unsigned n)
     {
         if (!m_failed && n != 0 && m_pos <= m_length && n <= m_length - m_pos) {
@@ -161,8 +161,8 @@ private:
     void DropBlock();
 
     std::unique_ptr<unsigned char[]> m_block;
-    unsigned long m_blockStart = 0;           // file offset of m_buffer[0]
-    unsigned long m_fileSize = 0;             // size of the file being read
+    unsigned long m_blockStart = 0;  // file offset of m_buffer[0]
+    unsigned long m_fileSize = 0;    // size of the file being read, when m_sizeKnown
     bool m_sizeKnown = false;
 };
 
