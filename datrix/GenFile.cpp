@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -18,15 +19,25 @@ namespace {
 // raises its own text; a reader that goes on regardless is stopped after this many.
 constexpr int kReadsAfterFailure = 256;
 
+// On a little-endian machine the stream's byte order is the machine's own and a
+// value is one copy; the byte loops serve any other machine.
 template <typename T>
 void PutLE(unsigned char* b, T v) {
-    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(b, &v, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
 }
 
 template <typename T>
 T GetLE(const unsigned char* b) {
     T v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(b[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, b, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(b[i]) << (8 * i);
+    }
     return v;
 }
 

@@ -132,10 +132,12 @@ protected:
     // The window. Reads take bytes from m_pos up to m_length; writes append at
     // m_pos == m_length up to m_capacity. A file stream keeps m_capacity at
     // m_length while reading, so nothing is ever written into a read block.
+    // m_pos and m_length are kept apart: stored side by side, an append updates
+    // both with one wide store that the next primitive's two loads stall on.
     unsigned char* m_buffer = nullptr;
     unsigned long m_pos = 0;
-    unsigned long m_length = 0;
     unsigned long m_capacity = 0;
+    unsigned long m_length = 0;
 
     int m_writing = 0;
     int m_external = 0;
