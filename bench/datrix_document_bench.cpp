@@ -1,16 +1,16 @@
 // Speed of storing and loading a whole document: 200 pieces of 500 graded points each
 // over a run of 20 sizes, through memory and from a file on disk, in both stream
-// formats. A full-format load also reports x_compact: its time over that of a
-// compact-format load of the same document timed in the same iterations.
+// formats. A load's time is that of Load alone. A full-format load also reports
+// x_compact: its time over that of a compact-format load of the same document
+// timed in the same iterations.
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -109,67 +109,70 @@ void Fill(CGenFileMem& m, const std::vector<unsigned char>& bytes)
     m.Open(nullptr, 1);
 }
 
-// Loads a stored document from memory and returns the seconds Load took; the
-// stream is filled and the document destroyed outside that time.
-double LoadFromMemory(const std::vector<unsigned char>& bytes)
+// Seconds that load(doc) takes on a fresh document, which is made and destroyed
+// outside that time; -1 when the load fails.
+template <typename LoadInto>
+double TimedLoad(LoadInto load)
 {
-    CGenFileMem m(1 << 20);
-    Fill(m, bytes);
     auto doc = std::make_unique<CAllData>();
     const auto start = std::chrono::steady_clock::now();
-    const int ok = doc->Load(m);
+    const int ok = load(*doc);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     benchmark::DoNotOptimize(doc->GetElementArray());
     return ok ? took.count() : -1.0;
 }
 
-// The compact-format load of the same document, timed beside a full-format one.
-class CompactReference {
-public:
-    void Run() { m_seconds += LoadFromMemory(m_bytes); }
-    void Report(benchmark::State& state, double seconds) const
-    {
-        if (m_seconds > 0)
-            state.counters["x_compact"] = seconds / m_seconds;
-    }
+double LoadFromMemory(const std::vector<unsigned char>& bytes)
+{
+    CGenFileMem m(1 << 20);
+    Fill(m, bytes);
+    return TimedLoad([&](CAllData& doc) { return doc.Load(m); });
+}
 
-private:
-    std::vector<unsigned char> m_bytes = StoredBytes(true);
-    double m_seconds = 0;
-};
+double LoadFromFile(const char* path)
+{
+    return TimedLoad([&](CAllData& doc) {
+        double version = 0;
+        return doc.Load(path, version);
+    });
+}
+
+// The timed loads of one benchmark. A full-format run also loads the compact form
+// of the same document after each of its loads (outside its own time) and reports
+// x_compact, its time over the compact one's.
+void RunLoads(benchmark::State& state, uintmax_t bytes, const std::function<double()>& load,
+              const std::function<double()>& compactLoad)
+{
+    double seconds = 0, compactSeconds = 0;
+    for (auto _ : state) {
+        const double took = load();
+        const double reference = compactLoad ? compactLoad() : 0.0;
+        if (took < 0 || reference < 0) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.SetIterationTime(took);
+        seconds += took;
+        compactSeconds += reference;
+    }
+    if (compactSeconds > 0)
+        state.counters["x_compact"] = seconds / compactSeconds;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
 
 void BM_LoadDocument(benchmark::State& state)
 {
     const bool compact = state.range(0) != 0;
     const std::vector<unsigned char> bytes = StoredBytes(compact);
-    std::unique_ptr<CompactReference> reference;
-    if (!compact)
-        reference = std::make_unique<CompactReference>();
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        CGenFileMem m(1 << 20);
-        Fill(m, bytes);
-        auto doc = std::make_unique<CAllData>();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        if (!doc->Load(m))
-            state.SkipWithError("load failed");
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(doc->GetElementArray());
-        // The document is destroyed outside the timing.
-        state.PauseTiming();
-        doc.reset();
-        seconds += took.count();
-        if (reference)
-            reference->Run();
-        state.ResumeTiming();
+    std::vector<unsigned char> compactBytes;
+    std::function<double()> reference;
+    if (!compact) {
+        compactBytes = StoredBytes(true);
+        reference = [&] { return LoadFromMemory(compactBytes); };
     }
-    if (reference)
-        reference->Report(state, seconds);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    RunLoads(state, bytes.size(), [&] { return LoadFromMemory(bytes); }, reference);
 }
-BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A document file written once into a scratch folder, removed afterwards.
 class StoredFile {
@@ -179,12 +182,13 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "datrix-bench-XXXXXX").string();
         std::vector<char> name(tmpl.begin(), tmpl.end());
         name.push_back('\0');
-        if (::mkdtemp(name.data()))
-            m_dir = name.data();
+        if (!::mkdtemp(name.data()))
+            return;
+        m_dir = name.data();
         m_path = (m_dir / "document.dat").string();
         CGenFile f;
         f.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
-        if (m_dir.empty() || !f.Open(m_path.c_str(), 2))
+        if (!f.Open(m_path.c_str(), 2))
             return;
         Document().Store(f);
         f.Close();
@@ -215,24 +219,18 @@ void BM_LoadDocumentFile(benchmark::State& state)
 {
     const bool compact = state.range(0) != 0;
     const StoredFile file(compact);
-    if (!file.Ok()) {
+    std::unique_ptr<StoredFile> compactFile;
+    std::function<double()> reference;
+    if (!compact) {
+        compactFile = std::make_unique<StoredFile>(true);
+        reference = [&] { return LoadFromFile(compactFile->Path()); };
+    }
+    if (!file.Ok() || (compactFile && !compactFile->Ok())) {
         state.SkipWithError("could not write the document file");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<CAllData>();
-        state.ResumeTiming();
-        double version = 0;
-        if (!doc->Load(file.Path(), version))
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(doc->GetElementArray());
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.Bytes()));
+    RunLoads(state, file.Bytes(), [&] { return LoadFromFile(file.Path()); }, reference);
 }
-BENCHMARK(BM_LoadDocumentFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocumentFile)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
