@@ -1,11 +1,19 @@
 // Speed of storing and loading a whole document: 200 pieces of 500 graded points each
-// over a run of 20 sizes, through memory in both stream formats.
+// over a run of 20 sizes, through memory and from a file on disk, in both stream
+// formats. A load's time is that of Load alone. A full-format load also reports
+// x_compact: its time over that of a compact-format load of the same document
+// timed in the same iterations.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -86,30 +94,143 @@ void BM_StoreDocument(benchmark::State& state)
 }
 BENCHMARK(BM_StoreDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+std::vector<unsigned char> StoredBytes(bool compact)
+{
+    CGenFileMem stored(1 << 20);
+    Store(Document(), stored, compact);
+    return {stored.GetBuffer(), stored.GetBuffer() + stored.GetLength()};
+}
+
+// A memory stream holding stored bytes, opened for reading.
+void Fill(CGenFileMem& m, const std::vector<unsigned char>& bytes)
+{
+    m.WriteD(bytes.data(), static_cast<unsigned>(bytes.size()));
+    m.SeekBeg(0);
+    m.Open(nullptr, 1);
+}
+
+// Seconds that load(doc) takes on a fresh document, which is made and destroyed
+// outside that time; -1 when the load fails.
+template <typename LoadInto>
+double TimedLoad(LoadInto load)
+{
+    auto doc = std::make_unique<CAllData>();
+    const auto start = std::chrono::steady_clock::now();
+    const int ok = load(*doc);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(doc->GetElementArray());
+    return ok ? took.count() : -1.0;
+}
+
+double LoadFromMemory(const std::vector<unsigned char>& bytes)
+{
+    CGenFileMem m(1 << 20);
+    Fill(m, bytes);
+    return TimedLoad([&](CAllData& doc) { return doc.Load(m); });
+}
+
+double LoadFromFile(const char* path)
+{
+    return TimedLoad([&](CAllData& doc) {
+        double version = 0;
+        return doc.Load(path, version);
+    });
+}
+
+// The timed loads of one benchmark. A full-format run also loads the compact form
+// of the same document after each of its loads (outside its own time) and reports
+// x_compact, its time over the compact one's.
+void RunLoads(benchmark::State& state, uintmax_t bytes, const std::function<double()>& load,
+              const std::function<double()>& compactLoad)
+{
+    double seconds = 0, compactSeconds = 0;
+    for (auto _ : state) {
+        const double took = load();
+        const double reference = compactLoad ? compactLoad() : 0.0;
+        if (took < 0 || reference < 0) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.SetIterationTime(took);
+        seconds += took;
+        compactSeconds += reference;
+    }
+    if (compactSeconds > 0)
+        state.counters["x_compact"] = seconds / compactSeconds;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
 void BM_LoadDocument(benchmark::State& state)
 {
     const bool compact = state.range(0) != 0;
-    CGenFileMem stored(1 << 20);
-    Store(Document(), stored, compact);
-    const std::vector<unsigned char> bytes(stored.GetBuffer(), stored.GetBuffer() + stored.GetLength());
-    for (auto _ : state) {
-        state.PauseTiming();
-        CGenFileMem m(1 << 20);
-        m.WriteD(bytes.data(), static_cast<unsigned>(bytes.size()));
-        m.SeekBeg(0);
-        m.Open(nullptr, 1);
-        auto doc = std::make_unique<CAllData>();
-        state.ResumeTiming();
-        if (!doc->Load(m))
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(doc->GetElementArray());
-        // The document is destroyed outside the timing.
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
+    const std::vector<unsigned char> bytes = StoredBytes(compact);
+    std::vector<unsigned char> compactBytes;
+    std::function<double()> reference;
+    if (!compact) {
+        compactBytes = StoredBytes(true);
+        reference = [&] { return LoadFromMemory(compactBytes); };
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    RunLoads(state, bytes.size(), [&] { return LoadFromMemory(bytes); }, reference);
 }
-BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A document file written once into a scratch folder, removed afterwards.
+class StoredFile {
+public:
+    explicit StoredFile(bool compact)
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "datrix-bench-XXXXXX").string();
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        if (!::mkdtemp(name.data()))
+            return;
+        m_dir = name.data();
+        m_path = (m_dir / "document.dat").string();
+        CGenFile f;
+        f.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
+        if (!f.Open(m_path.c_str(), 2))
+            return;
+        Document().Store(f);
+        f.Close();
+        m_ok = !f.Failed();
+        m_bytes = m_ok ? std::filesystem::file_size(m_path) : 0;
+    }
+    StoredFile(const StoredFile&) = delete;
+    StoredFile& operator=(const StoredFile&) = delete;
+    ~StoredFile()
+    {
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir);
+    }
+
+    bool Ok() const { return m_ok; }
+    const char* Path() const { return m_path.c_str(); }
+    uintmax_t Bytes() const { return m_bytes; }
+
+private:
+    std::filesystem::path m_dir;
+    std::string m_path;
+    uintmax_t m_bytes = 0;
+    bool m_ok = false;
+};
+
+// A whole document from a file on disk: opening, reading in blocks and connecting.
+void BM_LoadDocumentFile(benchmark::State& state)
+{
+    const bool compact = state.range(0) != 0;
+    const StoredFile file(compact);
+    std::unique_ptr<StoredFile> compactFile;
+    std::function<double()> reference;
+    if (!compact) {
+        compactFile = std::make_unique<StoredFile>(true);
+        reference = [&] { return LoadFromFile(compactFile->Path()); };
+    }
+    if (!file.Ok() || (compactFile && !compactFile->Ok())) {
+        state.SkipWithError("could not write the document file");
+        return;
+    }
+    RunLoads(state, file.Bytes(), [&] { return LoadFromFile(file.Path()); }, reference);
+}
+BENCHMARK(BM_LoadDocumentFile)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,26 +15,55 @@ namespace {
 
 constexpr double kTiny = 1e-5;
 
-// How P moves when A moves by (dax, day) and B by (dbx, dby): P keeps its place
-// relative to the chord A B while the chord turns and stretches.
-void GradeXY(double ax, double ay, double bx, double by, double px, double py, double dax,
-             double day, double dbx, double dby, double& ox, double& oy)
+// The chord A B before its ends move: where it starts, its length and direction.
+struct Chord {
+    double ax, ay, l0, a0;
+};
+
+Chord ChordFrom(double ax, double ay, double bx, double by)
 {
-    const double l0 = std::hypot(bx - ax, by - ay);
-    const double a0 = std::atan2(by - ay, bx - ax);
-    const double ax1 = ax + dax, ay1 = ay + day;
+    return {ax, ay, std::hypot(bx - ax, by - ay), std::atan2(by - ay, bx - ax)};
+}
+
+// The same chord after A moved by (dax, day) and B by (dbx, dby).
+struct MovedChord {
+    double ax1, ay1, l1, a1;
+    double dax, day, dbx, dby;
+};
+
+MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double day, double dbx,
+                     double dby)
+{
+    const double ax1 = c.ax + dax, ay1 = c.ay + day;
     const double bx1 = bx + dbx, by1 = by + dby;
     const double l1 = std::hypot(bx1 - ax1, by1 - ay1);
     const double a1 = l1 > kTiny ? std::atan2(by1 - ay1, bx1 - ax1) : 0.0;
-    if (l0 > kTiny && l1 > kTiny) {
-        const double r = std::hypot(px - ax, py - ay) * l1 / l0;
-        const double t = std::atan2(py - ay, px - ax) + (a1 - a0);
-        ox = ax1 + r * std::cos(t) - px;
-        oy = ay1 + r * std::sin(t) - py;
+    return {ax1, ay1, l1, a1, dax, day, dbx, dby};
+}
+
+// How P, at distance pr and direction pa from A, moves with the chord: it keeps its
+// place relative to the chord while the chord turns and stretches.
+void FollowChord(const Chord& c, const MovedChord& m, double px, double py, double pr, double pa,
+                 double& ox, double& oy)
+{
+    if (c.l0 > kTiny && m.l1 > kTiny) {
+        const double r = pr * m.l1 / c.l0;
+        const double t = pa + (m.a1 - c.a0);
+        ox = m.ax1 + r * std::cos(t) - px;
+        oy = m.ay1 + r * std::sin(t) - py;
     } else {
-        ox = (dax + dbx) / 2.0;
-        oy = (day + dby) / 2.0;
+        ox = (m.dax + m.dbx) / 2.0;
+        oy = (m.day + m.dby) / 2.0;
     }
+}
+
+// How P moves when A moves by (dax, day) and B by (dbx, dby).
+void GradeXY(double ax, double ay, double bx, double by, double px, double py, double dax,
+             double day, double dbx, double dby, double& ox, double& oy)
+{
+    const Chord c = ChordFrom(ax, ay, bx, by);
+    const MovedChord m = MoveChord(c, bx, by, dax, day, dbx, dby);
+    FollowChord(c, m, px, py, std::hypot(px - ax, py - ay), std::atan2(py - ay, px - ax), ox, oy);
 }
 
 // Tangents where the spline solver cannot take the stretch (more nodes than its
@@ -269,7 +298,15 @@ void CContour::CalcGrade()
     int base = list->GetBaseSize() ? list->GetBaseIndex() : 0;
     if (base < 0 || base >= count)
         base = 0;
+    std::vector<CSizeT*> shown(count);
+    for (int s = 0; s < count; ++s) {
+        CSizeT* size = list->GetAt(s);
+        shown[s] = size && size->GetVisible() ? size : nullptr;
+    }
     CGradeArray work(list);
+    // The chord between two grade points moves the same way in a size for every
+    // point between them: it is worked out once per chord and size.
+    std::vector<MovedChord> moved(count);
     const int n = Count();
     for (int i = 0; i < n; ++i) {
         CPointInfo* P = GetP(i);
@@ -281,19 +318,29 @@ void CContour::CalcGrade()
         // A grade point without grading leaves the rest as it was.
         if (!P->GetGradeArray())
             return;
+        const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
+        for (int s = 0; s < count; ++s) {
+            if (!shown[s])
+                continue;
+            const CPointType* ps = P->Abs(shown[s]);
+            const CPointType* qs = Q->Abs(shown[s]);
+            moved[s] = MoveChord(chord, Q->x, Q->y, ps->x - P->x, ps->y - P->y, qs->x - Q->x,
+                                 qs->y - Q->y);
+        }
         for (int j = Next(i); j != i && GetP(j) != Q; j = Next(j)) {
             CPointInfo* R = GetP(j);
             if (!R)
                 continue;
+            double pr = 0.0, pa = 0.0;
+            if (chord.l0 > kTiny) {
+                pr = std::hypot(R->x - P->x, R->y - P->y);
+                pa = std::atan2(R->y - P->y, R->x - P->x);
+            }
             auto step = [&](int s, double& prevX, double& prevY) {
-                CSizeT* size = list->GetAt(s);
-                if (!size || !size->GetVisible())
+                if (!shown[s])
                     return;
-                const CPointType* ps = P->Abs(size);
-                const CPointType* qs = Q->Abs(size);
                 double ox, oy;
-                GradeXY(P->x, P->y, Q->x, Q->y, R->x, R->y, ps->x - P->x, ps->y - P->y,
-                        qs->x - Q->x, qs->y - Q->y, ox, oy);
+                FollowChord(chord, moved[s], R->x, R->y, pr, pa, ox, oy);
                 work.Val(s)->Dx(ox - prevX);
                 work.Val(s)->Dy(oy - prevY);
                 prevX = ox;

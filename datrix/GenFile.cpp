@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -27,15 +28,25 @@ namespace {
 // raises its own text; a reader that goes on regardless is stopped after this many.
 constexpr int kReadsAfterFailure = 256;
 
+// On a little-endian machine the stream's byte order is the machine's own and a
+// value is one copy; the byte loops serve any other machine.
 template <typename T>
 void PutLE(unsigned char* b, T v) {
-    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(b, &v, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
 }
 
 template <typename T>
 T GetLE(const unsigned char* b) {
     T v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(b[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, b, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(b[i]) << (8 * i);
+    }
     return v;
 }
 
@@ -66,16 +77,67 @@ CGenFile::~CGenFile() {
 
 unsigned long CGenFile::GetPos() {
     if (!m_file) return 0;
+    if (Buffered()) return m_blockStart + m_pos;
     long p = std::ftell(m_file);
     return p < 0 ? 0 : static_cast<unsigned long>(p);
 }
 
+void CGenFile::StartBlock(unsigned long filePos) {
+    m_blockStart = filePos;
+    m_buffer = m_block.get();
+    m_pos = m_length = 0;
+    m_capacity = m_writing ? kBlockSize : 0;
+}
+
+void CGenFile::DropBlock() {
+    m_block.reset();
+    m_buffer = nullptr;
+    m_pos = m_length = m_capacity = 0;
+    m_blockStart = 0;
+    m_sizeKnown = false;
+}
+
+bool CGenFile::Flush() {
+    if (!m_writing || m_length == 0) return true;
+    bool ok = std::fwrite(m_buffer, m_length, 1, m_file) == 1;
+    StartBlock(m_blockStart + m_length);
+    if (!ok) m_failed = 1;
+    return ok;
+}
+
+bool CGenFile::Refill() {
+    StartBlock(m_blockStart + m_length);
+    m_length = m_capacity = std::fread(m_buffer, 1, kBlockSize, m_file);
+    return m_length != 0;
+}
+
+void CGenFile::SeekTo(long long target) {
+    // Like fseek: a position before the start is refused and nothing moves.
+    if (target < 0) return;
+    const auto t = static_cast<unsigned long>(target);
+    if (!m_writing && t >= m_blockStart && t - m_blockStart <= m_length) {
+        m_pos = t - m_blockStart;
+        return;
+    }
+    // A refused seek leaves the file, and so the window, where they were.
+    if (!Flush() || std::fseek(m_file, static_cast<long>(t), SEEK_SET) != 0) return;
+    StartBlock(t);
+}
+
 void CGenFile::SeekCur(long n) {
-    if (m_file) std::fseek(m_file, n, SEEK_CUR);
+    if (!m_file) return;
+    if (Buffered())
+        SeekTo(static_cast<long long>(GetPos()) + n);
+    else
+        std::fseek(m_file, n, SEEK_CUR);
 }
 
 void CGenFile::SeekBeg(unsigned long n) {
-    if (m_file) std::fseek(m_file, static_cast<long>(n), SEEK_SET);
+    if (!m_file) return;
+    if (Buffered())
+        SeekTo(static_cast<long long>(n));
+    else
+        std::fseek(m_file, static_cast<long>(n), SEEK_SET);
 }
 
 void CGenFile::Close() {
@@ -87,15 +149,17 @@ void CGenFile::Close() {
     if (m_tempPath.empty()) {
         std::fclose(m_file);
         m_file = nullptr;
+        DropBlock();
         return;
     }
     Commit();
 }
 
 void CGenFile::Commit() {
-    bool ok = !m_failed && std::fflush(m_file) == 0 && ::fsync(fileno(m_file)) == 0;
+    bool ok = !m_failed && Flush() && std::fflush(m_file) == 0 && ::fsync(fileno(m_file)) == 0;
     if (std::fclose(m_file) != 0) ok = false;
     m_file = nullptr;
+    DropBlock();
     if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = false;
     if (!ok) {
         std::remove(m_tempPath.c_str());
@@ -121,6 +185,9 @@ int CGenFile::Open(const char* path, unsigned char mode) {
         m_file = std::fopen(path, "rb");
         if (!m_file) return 0;
         m_writing = 0;
+        struct stat st;
+        m_sizeKnown = ::fstat(fileno(m_file), &st) == 0 && S_ISREG(st.st_mode);
+        m_fileSize = m_sizeKnown ? static_cast<unsigned long>(st.st_size) : 0;
     } else {
         std::string tmpl = std::string(path) + ".XXXXXX";
         std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
@@ -149,6 +216,10 @@ int CGenFile::Open(const char* path, unsigned char mode) {
         m_openExceptions = std::uncaught_exceptions();
         m_writing = 1;
     }
+    // The stream moves whole blocks itself; a second buffer in the FILE only copies.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
+    m_block.reset(new unsigned char[kBlockSize]);
+    StartBlock(0);
     return ReadHead();
 }
 
@@ -177,22 +248,56 @@ int CGenFile::ReadHead() {
 
 unsigned CGenFile::WriteD(const void* p, unsigned n) {
     if (!m_file || n == 0) return 0;
-    return std::fwrite(p, n, 1, m_file) == 1 ? 1 : 0;
+    if (!Buffered() || !m_writing) return std::fwrite(p, n, 1, m_file) == 1 ? 1 : 0;
+    if (n > m_capacity - m_length) {
+        if (!Flush()) return 0;
+        if (n >= kBlockSize) {
+            // Large blocks go straight to the file.
+            bool ok = std::fwrite(p, n, 1, m_file) == 1;
+            StartBlock(m_blockStart + n);
+            return ok ? 1 : 0;
+        }
+    }
+    std::memcpy(m_buffer + m_length, p, n);
+    m_pos = m_length += n;
+    return 1;
 }
 
 unsigned CGenFile::ReadD(void* p, unsigned n) {
     if (!m_file || n == 0) return 0;
-    return std::fread(p, n, 1, m_file) == 1 ? 1 : 0;
+    if (!Buffered() || m_writing) return std::fread(p, n, 1, m_file) == 1 ? 1 : 0;
+    auto* out = static_cast<unsigned char*>(p);
+    for (;;) {
+        unsigned long have = m_pos <= m_length ? m_length - m_pos : 0;
+        unsigned long take = have < n ? have : n;
+        std::memcpy(out, m_buffer + m_pos, take);
+        m_pos += take;
+        out += take;
+        n -= static_cast<unsigned>(take);
+        if (n == 0) return 1;
+        if (n >= kBlockSize) {
+            // Large reads go straight from the file.
+            StartBlock(m_blockStart + m_pos);
+            size_t got = std::fread(out, 1, n, m_file);
+            m_blockStart += got;
+            return got == n ? 1 : 0;
+        }
+        if (!Refill()) return 0;
+    }
 }
 
 unsigned long CGenFile::GetBytesLeft() {
     if (!m_file) return 0;
-    struct stat st;
-    long pos = std::ftell(m_file);
-    if (pos < 0 || ::fstat(fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) return ULONG_MAX;
-    // Buffered writes may not have reached the file yet.
-    unsigned long size = static_cast<unsigned long>(st.st_size);
-    unsigned long p = static_cast<unsigned long>(pos);
+    unsigned long size = m_fileSize;
+    if (!Buffered() || m_writing) {
+        struct stat st;
+        if (::fstat(fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) return ULONG_MAX;
+        // Buffered writes may not have reached the file yet.
+        size = static_cast<unsigned long>(st.st_size);
+    } else if (!m_sizeKnown) {
+        return ULONG_MAX;
+    }
+    unsigned long p = GetPos();
     return p >= size ? 0 : size - p;
 }
 
@@ -210,14 +315,14 @@ void CGenFile::SetFrmt(unsigned long magic) {
 
 bool CGenFile::ReadExact(void* p, unsigned n) { return ReadD(p, n) == 1; }
 
-bool CGenFile::ReadBytes(void* p, unsigned n) {
+bool CGenFile::ReadBytesSlow(void* p, unsigned n) {
     if (m_failed && ++m_readsAfterFailure > kReadsAfterFailure) ThrowStreamError(kStreamEndText);
     if (ReadExact(p, n)) return true;
     m_failed = 1;
     return false;
 }
 
-void CGenFile::WriteBytes(const void* p, unsigned n) {
+void CGenFile::WriteBytesSlow(const void* p, unsigned n) {
     if (WriteD(p, n) != 1) m_failed = 1;
 }
 

@@ -2,9 +2,16 @@
 // The binary object stream of the data model: a header (magic, version) followed
 // by records built from fixed-width little-endian primitives. CGenFile streams over
 // a FILE, CGenFileMem over a growable memory buffer.
+//
+// Both keep their bytes in one window (m_buffer, m_pos, m_length, m_capacity): the
+// memory stream's own buffer, or a block of the file the stream opened. The
+// primitives copy from and to that window inline and call the virtual transfer only
+// when it runs out, so a record costs a few memcpys rather than a call per field.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -69,6 +76,29 @@ public:
     // Drops the temporary file of a write that must not replace its target.
     void Discard();
 
+    // Checked transfers of n bytes (n > 0), the ones the primitives use: a read that
+    // cannot deliver all n returns false and marks the stream failed; a write that
+    // cannot take them marks it failed.
+    bool ReadBytes(void* p, unsigned n)
+    {
+        if (!m_failed && n != 0 && m_pos <= m_length && n <= m_length - m_pos) {
+            std::memcpy(p, m_buffer + m_pos, n);
+            m_pos += n;
+            return true;
+        }
+        return ReadBytesSlow(p, n);
+    }
+    void WriteBytes(const void* p, unsigned n)
+    {
+        if (n != 0 && m_pos == m_length && n <= m_capacity - m_pos) {
+            std::memcpy(m_buffer + m_pos, p, n);
+            m_pos += n;
+            m_length = m_pos;
+            return;
+        }
+        WriteBytesSlow(p, n);
+    }
+
     CGenFile& operator<<(ObjectType v);
     CGenFile& operator<<(int v);
     CGenFile& operator<<(unsigned int v);
@@ -100,9 +130,19 @@ public:
 protected:
     // All n bytes or nothing; a short read marks the stream failed.
     virtual bool ReadExact(void* p, unsigned n);
-    bool ReadBytes(void* p, unsigned n);
-    void WriteBytes(const void* p, unsigned n);
+    bool ReadBytesSlow(void* p, unsigned n);
+    void WriteBytesSlow(const void* p, unsigned n);
     void Commit();
+
+    // The window. Reads take bytes from m_pos up to m_length; writes append at
+    // m_pos == m_length up to m_capacity. A file stream keeps m_capacity at
+    // m_length while reading, so nothing is ever written into a read block.
+    // m_pos and m_length are kept apart: stored side by side, an append updates
+    // both with one wide store that the next primitive's two loads stall on.
+    unsigned char* m_buffer = nullptr;
+    unsigned long m_pos = 0;
+    unsigned long m_capacity = 0;
+    unsigned long m_length = 0;
 
     int m_writing = 0;
     int m_external = 0;
@@ -115,6 +155,22 @@ protected:
     std::string m_target;    // file a pending write replaces
     std::string m_tempPath;  // temporary file of that write
     int m_openExceptions = 0;
+
+private:
+    // The block of a file this stream opened (a wrapped FILE is used as it is, so
+    // that its owner finds it where the stream left it).
+    static constexpr unsigned long kBlockSize = 1 << 16;
+    bool Buffered() const { return m_block != nullptr; }
+    void StartBlock(unsigned long filePos);
+    bool Flush();
+    bool Refill();
+    void SeekTo(long long target);
+    void DropBlock();
+
+    std::unique_ptr<unsigned char[]> m_block;
+    unsigned long m_blockStart = 0;  // file offset of m_buffer[0]
+    unsigned long m_fileSize = 0;    // size of the file being read, when m_sizeKnown
+    bool m_sizeKnown = false;
 };
 
 class CGenFileMem : public CGenFile {
@@ -152,10 +208,6 @@ protected:
     bool ReadExact(void* p, unsigned n) override;
 
     unsigned m_growStep;
-    unsigned long m_pos = 0;
-    unsigned long m_capacity = 0;
-    unsigned long m_length = 0;
-    unsigned char* m_buffer = nullptr;
     int m_ownsBuffer = 1;
 };
 

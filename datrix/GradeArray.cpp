@@ -11,24 +11,21 @@ const char* const kGradeArrayReadError = "Grade Array read error";
 // ---- CGradeVal ----
 
 CGradeVal::CGradeVal(const CGradeVal* source)
-    : m_delta(std::make_unique<CPointType>()), m_abs(std::make_unique<CPointType>())
 {
     if (source) {
-        *m_delta = *source->m_delta;
-        *m_abs = *source->m_abs;
+        m_delta = source->m_delta;
+        m_abs = source->m_abs;
     }
 }
 
-CGradeVal::CGradeVal(double dx, double dy) : CGradeVal()
+CGradeVal::CGradeVal(double dx, double dy)
 {
-    m_delta->x = dx;
-    m_delta->y = dy;
+    m_delta.x = dx;
+    m_delta.y = dy;
 }
 
 CGradeVal::CGradeVal(const CGradeVal& source)
-    : CQRObject(source),
-      m_delta(std::make_unique<CPointType>(*source.m_delta)),
-      m_abs(std::make_unique<CPointType>(*source.m_abs))
+    : CQRObject(source), m_delta(source.m_delta), m_abs(source.m_abs)
 {
 }
 
@@ -36,19 +33,19 @@ CGradeVal::~CGradeVal() = default;
 
 CGradeVal& CGradeVal::operator=(const CGradeVal& o)
 {
-    m_delta->x = o.m_delta->x;
-    m_delta->y = o.m_delta->y;
-    m_abs->x = o.m_abs->x;
-    m_abs->y = o.m_abs->y;
+    m_delta.x = o.m_delta.x;
+    m_delta.y = o.m_delta.y;
+    m_abs.x = o.m_abs.x;
+    m_abs.y = o.m_abs.y;
     return *this;
 }
 
-double CGradeVal::Dx() const { return m_delta->x; }
-double CGradeVal::Dy() const { return m_delta->y; }
-double CGradeVal::AbsX() const { return m_abs->x; }
-double CGradeVal::AbsY() const { return m_abs->y; }
-void CGradeVal::Dx(double v) { m_delta->x = v; }
-void CGradeVal::Dy(double v) { m_delta->y = v; }
+double CGradeVal::Dx() const { return m_delta.x; }
+double CGradeVal::Dy() const { return m_delta.y; }
+double CGradeVal::AbsX() const { return m_abs.x; }
+double CGradeVal::AbsY() const { return m_abs.y; }
+void CGradeVal::Dx(double v) { m_delta.x = v; }
+void CGradeVal::Dy(double v) { m_delta.y = v; }
 
 // ---- CGradeArray ----
 
@@ -70,15 +67,26 @@ CGradeArray::CGradeArray(const CGradeArray* other)
 
 CGradeArray::~CGradeArray() { DeleteAll(); }
 
+template <typename MakeValue>
+void CGradeArray::Refill(int n, MakeValue make)
+{
+    DeleteAll();
+    if (n <= 0)
+        return;
+    // One block of the final size rather than growing it value by value.
+    SetSize(n);
+    for (int i = 0; i < n; ++i)
+        SetAt(i, make(i));
+    MarkChanged();
+}
+
 CGradeArray& CGradeArray::operator=(const CGradeArray& other)
 {
     if (this == &other)
         return *this;
     m_pSizeList = other.m_pSizeList;
     if (GetSize() != other.GetSize()) {
-        DeleteAll();
-        for (int i = 0; i < other.GetSize(); ++i)
-            Add(new CGradeVal(other.Val(i)));
+        Refill(other.GetSize(), [&](int i) { return new CGradeVal(other.Val(i)); });
     } else {
         for (int i = 0; i < GetSize(); ++i) {
             if (!other.Val(i))
@@ -102,9 +110,7 @@ void CGradeArray::DeleteAll()
 
 void CGradeArray::SetNumSizes(int n)
 {
-    DeleteAll();
-    for (int i = 0; i < n; ++i)
-        Add(new CGradeVal());
+    Refill(n, [](int) { return new CGradeVal(); });
 }
 
 int CGradeArray::SetSizeList(CSizeList* list)

@@ -4,14 +4,11 @@
 // size, holding the step that leads to that size from its neighbour nearer the base
 // (the base's own step is ignored) and the absolute position that results.
 
-#include <memory>
-
 #include "datrix/GenString.h"
+#include "datrix/PointType.h"
 #include "datrix/PointrArray.h"
 #include "datrix/QRObject.h"
 
-class CGeometry;
-class CPointType;
 class CTransformT;
 
 class CSizeT : public CQRObject {
@@ -103,10 +100,10 @@ public:
 
     ObjectType GetType() override { return OBJ_GRADEVAL; }
 
-    CPointType& Delta() { return *m_delta; }
-    CPointType& Abs() { return *m_abs; }
-    const CPointType& Delta() const { return *m_delta; }
-    const CPointType& Abs() const { return *m_abs; }
+    CPointType& Delta() { return m_delta; }
+    CPointType& Abs() { return m_abs; }
+    const CPointType& Delta() const { return m_delta; }
+    const CPointType& Abs() const { return m_abs; }
     double Dx() const;
     double Dy() const;
     double AbsX() const;
@@ -115,8 +112,10 @@ public:
     void Dy(double v);
 
 private:
-    std::unique_ptr<CPointType> m_delta;
-    std::unique_ptr<CPointType> m_abs;
+    // Held in place: a graded document has one value per size for every point, and
+    // two more allocations for each of them would dominate loading and refreshing.
+    CPointType m_delta;
+    CPointType m_abs;
 };
 
 // Grading of one geometry: value i belongs to the size with index i.
@@ -158,11 +157,12 @@ public:
     void Transform(CTransformT& t);
 
 private:
+    // Empties the array, then holds n values make(i) made.
+    template <typename MakeValue>
+    void Refill(int n, MakeValue make);
     // Index of the list's base size when it lies inside this array, else -1.
     int BaseIndexInside() const;
 
     CSizeList* m_pSizeList = nullptr;  // not owned
     CGeometry* m_pOwner = nullptr;     // not owned
 };
-
-#include "datrix/PointType.h"

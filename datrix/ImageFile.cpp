@@ -292,9 +292,9 @@ int CImageFile::Store(CGenFile& f)
     f << m_name;
     f << m_id;
     f << GetCompressedSize();
-    // Byte by byte through the stream's own writer, which records a failed write.
-    for (unsigned char b : m_compressed)
-        f << b;
+    // One transfer through the stream's own writer, which records a failed write.
+    if (!m_compressed.empty())
+        f.WriteBytes(m_compressed.data(), GetCompressedSize());
     f << 411;
     f << m_status.accessTime;
     f << m_status.createTime;
@@ -316,9 +316,7 @@ int CImageFile::Load(CGenFile& f)
     m_scaled = 0;
     if (n) {
         std::vector<unsigned char> bytes(n);
-        for (unsigned char& b : bytes)
-            f >> b;
-        if (f.Failed())
+        if (!f.ReadBytes(bytes.data(), n))
             ThrowStreamError(kImageFileReadError);
         m_compressed = std::move(bytes);
     }

@@ -208,6 +208,89 @@ TEST(GenFile, RoundTripsThroughFileAndMemory) {
     }
 }
 
+// A file many times the stream's block: ints that straddle block edges, a transfer
+// larger than a block, seeks inside the block and back into earlier ones, the end.
+TEST(GenFile, FileLargerThanItsBlock) {
+    TempDir dir;
+    const std::string path = dir.File("big.dat");
+    constexpr int kInts = 50000;
+    const auto at = [](int i) { return 13L + 4L * i; };  // header, one char, then int i
+    Bytes blob(150000);
+    for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    auto write = [&](CGenFile& f) {
+        f << 'x';  // puts the ints off the 4-byte grid
+        for (int i = 0; i < kInts; ++i) f << 3 * i;
+        f.WriteBytes(blob.data(), static_cast<unsigned>(blob.size()));
+        f << 2.5;
+    };
+    CGenFileMem mem;
+    ASSERT_EQ(mem.Open(nullptr, 2), 1);
+    write(mem);
+    {
+        CGenFile out;
+        ASSERT_EQ(out.Open(path.c_str(), 2), 1);
+        write(out);
+        EXPECT_EQ(out.GetPos(), mem.GetLength());
+        out.Close();
+        EXPECT_FALSE(out.Failed());
+    }
+    const Bytes written = ReadAll(path);
+    ASSERT_EQ(written, Contents(mem));
+
+    CGenFile in;
+    ASSERT_EQ(in.Open(path.c_str(), 1), 1);
+    EXPECT_EQ(in.GetBytesLeft(), written.size() - 12);
+    char c;
+    in >> c;
+    int wrong = 0;
+    for (int i = 0; i < kInts; ++i) {
+        int v;
+        in >> v;
+        wrong += v != 3 * i;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(in.GetPos(), static_cast<unsigned long>(at(kInts)));
+    Bytes back(blob.size());
+    EXPECT_TRUE(in.ReadBytes(back.data(), static_cast<unsigned>(back.size())));
+    EXPECT_EQ(back, blob);
+    double d;
+    in >> d;
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(in.GetBytesLeft(), 0u);
+    EXPECT_FALSE(in.Failed());
+
+    struct Seek {
+        const char* name;
+        std::function<void(CGenFile&)> go;
+        int index;  // the int found there
+    } seeks[] = {
+        {"to the start", [&](CGenFile& f) { f.SeekBeg(at(0)); }, 0},
+        {"across a block edge", [&](CGenFile& f) { f.SeekCur(4L * 16379); }, 16380},
+        {"back inside the block", [&](CGenFile& f) { f.SeekCur(-4L * 3); }, 16378},
+        {"back into an earlier block", [&](CGenFile& f) { f.SeekCur(-4L * 16001); }, 378},
+        {"forward past the next block", [&](CGenFile& f) { f.SeekBeg(at(kInts - 1)); }, kInts - 1},
+        {"before the start is refused", [&](CGenFile& f) { f.SeekCur(-at(kInts) - 1); }, kInts},
+    };
+    for (const Seek& s : seeks) {
+        SCOPED_TRACE(s.name);
+        s.go(in);
+        EXPECT_EQ(in.GetPos(), static_cast<unsigned long>(at(s.index)));
+        EXPECT_EQ(in.GetBytesLeft(), written.size() - at(s.index));
+        int v = -1;
+        in >> v;
+        if (s.index < kInts) {
+            EXPECT_EQ(v, 3 * s.index);
+        }
+    }
+
+    // Reading on at the end yields zeros and marks the failure.
+    in.SeekBeg(written.size() - 2);
+    int v = 77;
+    in >> v;
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(in.Failed());
+}
+
 TEST(GenFile, SaveReplacesTargetOnlyWhenComplete) {
     TempDir dir;
     const std::string path = dir.File("doc.dat");
@@ -270,6 +353,8 @@ TEST(GenFile, WrappedFileIsNeverClosed) {
         EXPECT_EQ(v, 42);
         s.Close();
     }
+    // The owner goes on where the stream stopped, not where it read ahead to.
+    EXPECT_EQ(std::ftell(f), 4);
     EXPECT_EQ(std::fclose(f), 0);
 }
 
