@@ -220,8 +220,8 @@ namespace {
 constexpr double BoxSlack = 0.0005;
 
 struct SweepEntry {
-    double lo;  // the box's lower end on the sweep axis
-    double hi;  // its upper end plus the slack
+    double lo;  // the box's minimum on the sweep axis
+    double hi;  // its maximum plus the slack
     int index;
     int run;    // 0 first, 1 second
 };
@@ -238,10 +238,10 @@ bool HasNaNBox(const CPathPiece& p)
 
 }  // namespace
 
-// The sweep runs along one axis over [lo, hi + slack] with lo and hi the box's two ends
-// in either order, an interval that holds the one the box test compares: a pair it drops
-// always fails the test, whatever the box. A NaN in a box fails every comparison of the
-// test, so such a piece meets nothing and stays out.
+// The sweep runs along one axis over [min, max + slack], the very values the box test
+// compares, so a pair it drops always fails the test (even for a box set by hand with
+// its ends swapped). A NaN in a box fails every comparison of the test, so such a piece
+// meets nothing and stays out of the sweep.
 std::vector<std::pair<int, int>> MeetingPiecePairs(std::span<const CPathPiece* const> first,
                                                    std::span<const CPathPiece* const> second)
 {
@@ -251,10 +251,10 @@ std::vector<std::pair<int, int>> MeetingPiecePairs(std::span<const CPathPiece* c
     for (const auto& run : runs)
         for (const CPathPiece* p : run)
             if (p && !HasNaNBox(*p)) {
-                minX = std::min({minX, p->minX, p->maxX});
-                maxX = std::max({maxX, p->minX, p->maxX});
-                minY = std::min({minY, p->minY, p->maxY});
-                maxY = std::max({maxY, p->minY, p->maxY});
+                minX = std::min(minX, p->minX);
+                maxX = std::max(maxX, p->maxX);
+                minY = std::min(minY, p->minY);
+                maxY = std::max(maxY, p->maxY);
             }
     const bool alongX = !(maxY - minY > maxX - minX);
 
@@ -265,9 +265,8 @@ std::vector<std::pair<int, int>> MeetingPiecePairs(std::span<const CPathPiece* c
             const CPathPiece* p = runs[run][i];
             if (!p || HasNaNBox(*p))
                 continue;
-            const double a = alongX ? p->minX : p->minY;
-            const double b = alongX ? p->maxX : p->maxY;
-            entries.push_back({std::min(a, b), std::max(a, b) + BoxSlack, static_cast<int>(i), run});
+            entries.push_back({alongX ? p->minX : p->minY, (alongX ? p->maxX : p->maxY) + BoxSlack,
+                               static_cast<int>(i), run});
         }
     std::sort(entries.begin(), entries.end(),
               [](const SweepEntry& a, const SweepEntry& b) { return a.lo < b.lo; });
