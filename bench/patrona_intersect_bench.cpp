@@ -1,8 +1,8 @@
 // Intersection of two curved contour paths (every interactive cut and snap runs one),
 // and of a line with such a path. The paths have 500 points, as a typical piece, and
-// 5,000, to show how the time grows with the size. The previous box scan, which tried
-// each first piece against the sorted list from its start, runs beside the sweep for
-// comparison; both give the same records.
+// 5,000, to show how the time grows with the size. The previous pair search, which
+// scanned the sorted boxes from the start for each first piece, runs beside the sweep
+// for comparison (both give the records of trying every pair, in the same order).
 
 #include <benchmark/benchmark.h>
 

@@ -58,8 +58,8 @@ CPathSearchState& PathSearchState();
 void ResetPathSearchState();
 
 // The index pairs (i, j), ascending by i then j, whose pieces' boxes meet
-// (first[i]->BoxesDisjoint(*second[j]) is 0). A sort-and-sweep over the boxes finds
-// them, so that pairs far apart are never compared.
+// (first[i]->BoxesDisjoint(*second[j]) is 0; a null piece meets nothing). A
+// sort-and-sweep over the boxes finds them, so that pairs far apart are never compared.
 std::vector<std::pair<int, int>> MeetingPiecePairs(std::span<const CPathPiece* const> first,
                                                    std::span<const CPathPiece* const> second);
 
