@@ -216,46 +216,106 @@ CPathIntersection* IntersectPieces(const CPathPiece& first, const CPathPiece& se
 
 namespace {
 
-struct BoxEntry {
-    double minX, maxX, minY, maxY;
-    const CPathPiece* piece;
-    int order;
+// The slack of CPathPiece::BoxesDisjoint: the sweep compares the very values it does.
+constexpr double BoxSlack = 0.0005;
+
+struct SweepEntry {
+    double lo;  // the box's minimum on the sweep axis
+    double hi;  // its maximum plus the slack
+    int index;
+    int run;    // 0 first, 1 second
 };
 
-// Every pair of the two lists whose boxes meet, in the order of the plain double loop
-// (first list outer, second inner); pairs with disjoint boxes would be dropped at once.
-template <class Visit>
-void ForEachCandidatePair(CPathPieceNode* first, CPathPieceNode* second, Visit visit)
+struct OpenEntry {
+    double hi;
+    int index;
+};
+
+bool HasNaNBox(const CPathPiece& p)
 {
-    std::vector<BoxEntry> boxes;
-    int order = 0;
-    for (CPathPieceNode* node = second; node; node = node->next) {
-        const CPathPiece* p = node->piece;
-        if (p)
-            boxes.push_back({p->minX, p->maxX, p->minY, p->maxY, p, order});
-        ++order;
-    }
-    std::sort(boxes.begin(), boxes.end(),
-              [](const BoxEntry& a, const BoxEntry& b) { return a.minX < b.minX; });
-    std::vector<const BoxEntry*> hits;
-    constexpr double slack = 0.0005;
-    for (CPathPieceNode* node = first; node; node = node->next) {
-        const CPathPiece* r = node->piece;
-        if (!r)
-            continue;
-        hits.clear();
-        const double limit = r->maxX + slack;
-        for (const BoxEntry& b : boxes) {
-            if (b.minX > limit)
-                break;
-            if (b.maxX + slack >= r->minX && b.maxY + slack >= r->minY && r->maxY + slack >= b.minY)
-                hits.push_back(&b);
+    return std::isnan(p.minX) || std::isnan(p.maxX) || std::isnan(p.minY) || std::isnan(p.maxY);
+}
+
+}  // namespace
+
+// The sweep runs along one axis over [min, max + slack], the very values the box test
+// compares, so a pair it drops always fails the test (even for a box set by hand with
+// its ends swapped). A NaN in a box fails every comparison of the test, so such a piece
+// meets nothing and stays out of the sweep.
+std::vector<std::pair<int, int>> MeetingPiecePairs(std::span<const CPathPiece* const> first,
+                                                   std::span<const CPathPiece* const> second)
+{
+    const std::span<const CPathPiece* const> runs[2] = {first, second};
+    // Along the axis over which the boxes spread furthest, fewer of them lie open at once.
+    double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+    for (const auto& run : runs)
+        for (const CPathPiece* p : run)
+            if (p && !HasNaNBox(*p)) {
+                minX = std::min(minX, p->minX);
+                maxX = std::max(maxX, p->maxX);
+                minY = std::min(minY, p->minY);
+                maxY = std::max(maxY, p->maxY);
+            }
+    const bool alongX = !(maxY - minY > maxX - minX);
+
+    std::vector<SweepEntry> entries;
+    entries.reserve(first.size() + second.size());
+    for (int run = 0; run < 2; ++run)
+        for (size_t i = 0; i < runs[run].size(); ++i) {
+            const CPathPiece* p = runs[run][i];
+            if (!p || HasNaNBox(*p))
+                continue;
+            entries.push_back({alongX ? p->minX : p->minY, (alongX ? p->maxX : p->maxY) + BoxSlack,
+                               static_cast<int>(i), run});
         }
-        std::sort(hits.begin(), hits.end(),
-                  [](const BoxEntry* a, const BoxEntry* b) { return a->order < b->order; });
-        for (const BoxEntry* b : hits)
-            visit(*r, *b->piece);
+    std::sort(entries.begin(), entries.end(),
+              [](const SweepEntry& a, const SweepEntry& b) { return a.lo < b.lo; });
+
+    std::vector<std::pair<int, int>> pairs;
+    // The entries of each run that may still reach a later one: an entry whose upper end
+    // lies below the current lower end meets no later entry.
+    std::vector<OpenEntry> open[2];
+    for (const SweepEntry& e : entries) {
+        std::vector<OpenEntry>& other = open[1 - e.run];
+        size_t kept = 0;
+        for (const OpenEntry& o : other) {
+            if (o.hi < e.lo)
+                continue;
+            other[kept++] = o;
+            const int i = e.run == 0 ? e.index : o.index;
+            const int j = e.run == 0 ? o.index : e.index;
+            if (!first[static_cast<size_t>(i)]->BoxesDisjoint(*second[static_cast<size_t>(j)]))
+                pairs.emplace_back(i, j);
+        }
+        other.resize(kept);
+        open[e.run].push_back({e.hi, e.index});
     }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+namespace {
+
+// The pieces of a list that `keep` accepts, in list order.
+template <class Keep>
+std::vector<const CPathPiece*> ListedPieces(CPathPieceNode* list, Keep keep)
+{
+    std::vector<const CPathPiece*> pieces;
+    for (CPathPieceNode* node = list; node; node = node->next)
+        if (node->piece && keep(*node->piece))
+            pieces.push_back(node->piece);
+    return pieces;
+}
+
+// Every pair of kept pieces whose boxes meet, in the order of the plain double loop
+// (first list outer, second inner); the other pairs would be dropped at once.
+template <class Keep, class Visit>
+void ForEachMeetingPair(CPathPieceNode* first, CPathPieceNode* second, Keep keep, Visit visit)
+{
+    const std::vector<const CPathPiece*> a = ListedPieces(first, keep);
+    const std::vector<const CPathPiece*> b = ListedPieces(second, keep);
+    for (const auto& [i, j] : MeetingPiecePairs(a, b))
+        visit(*a[static_cast<size_t>(i)], *b[static_cast<size_t>(j)]);
 }
 
 }  // namespace
@@ -264,10 +324,12 @@ CPathIntersection* IntersectPieceLists(CPathPieceNode* first, CPathPieceNode* se
 {
     ResetPathSearchState();
     CPathIntersection* chain = nullptr;
-    ForEachCandidatePair(first, second, [&](const CPathPiece& r, const CPathPiece& s) {
-        int budget = 5;
-        chain = IntersectPieces(r, s, budget, chain);
-    });
+    ForEachMeetingPair(
+        first, second, [](const CPathPiece&) { return true; },
+        [&](const CPathPiece& r, const CPathPiece& s) {
+            int budget = 5;
+            chain = IntersectPieces(r, s, budget, chain);
+        });
     return chain;
 }
 
@@ -276,12 +338,12 @@ CPathIntersection* IntersectPieceListsNear(CPathPieceNode* first, CPathPieceNode
 {
     ResetPathSearchState();
     CPathIntersection* chain = nullptr;
-    ForEachCandidatePair(first, second, [&](const CPathPiece& a, const CPathPiece& b) {
-        if (a.IsOutsideWindow(x, y, r) || b.IsOutsideWindow(x, y, r))
-            return;
-        int budget = 5;
-        chain = IntersectPieces(a, b, budget, chain);
-    });
+    ForEachMeetingPair(
+        first, second, [&](const CPathPiece& p) { return !p.IsOutsideWindow(x, y, r); },
+        [&](const CPathPiece& a, const CPathPiece& b) {
+            int budget = 5;
+            chain = IntersectPieces(a, b, budget, chain);
+        });
     return chain;
 }
 

@@ -4,6 +4,8 @@
 // as a curve or arc takes part. Results are CPathIntersection records in a chain sorted
 // along the first operand; the caller owns the chain (CListNode::DeleteChain).
 
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "patrona/piece/ListNode.h"
@@ -55,7 +57,14 @@ constexpr int PathWorkStackLimit = 200;
 CPathSearchState& PathSearchState();
 void ResetPathSearchState();
 
-// Every piece of the first list against every piece of the second.
+// The index pairs (i, j), ascending by i then j, whose pieces' boxes meet
+// (first[i]->BoxesDisjoint(*second[j]) is 0; a null piece meets nothing). A
+// sort-and-sweep over the boxes finds them, so that pairs far apart are never compared.
+std::vector<std::pair<int, int>> MeetingPiecePairs(std::span<const CPathPiece* const> first,
+                                                   std::span<const CPathPiece* const> second);
+
+// Every piece of the first list against every piece of the second, in list order (the
+// first list outer); pairs whose boxes do not meet are skipped, as they yield nothing.
 CPathIntersection* IntersectPieceLists(CPathPieceNode* first, CPathPieceNode* second);
 // The same for the pieces whose boxes reach the square of half side r round (x, y).
 CPathIntersection* IntersectPieceListsNear(CPathPieceNode* first, CPathPieceNode* second,

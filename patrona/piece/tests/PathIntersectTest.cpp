@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "patrona/piece/ContourPath.h"
@@ -505,6 +508,245 @@ TEST_F(PathIntersectTest, DegenerateAndOverlappingPathsEnd)
     ExpectSorted(records);
     if (chain)
         chain->DeleteChain();
+}
+
+// ---- the pair search against every pair --------------------------------------------
+
+// Every pair whose boxes meet, tried one by one: what MeetingPiecePairs must give.
+std::vector<std::pair<int, int>> EveryMeetingPair(const std::vector<const CPathPiece*>& first,
+                                                  const std::vector<const CPathPiece*>& second)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (size_t i = 0; i < first.size(); ++i)
+        for (size_t j = 0; j < second.size(); ++j)
+            if (first[i] && second[j] && !first[i]->BoxesDisjoint(*second[j]))
+                pairs.emplace_back(static_cast<int>(i), static_cast<int>(j));
+    return pairs;
+}
+
+CPathPiece BoxPiece(double minX, double minY, double maxX, double maxY)
+{
+    CPathPiece p;
+    p.minX = minX;
+    p.minY = minY;
+    p.maxX = maxX;
+    p.maxY = maxY;
+    return p;
+}
+
+TEST_F(PathIntersectTest, MeetingPairsOfTwoBoxesTable)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double atSlack = 1.0 + 0.0005;  // rounded as the box test rounds it
+    struct Case {
+        const char* name;
+        CPathPiece a, b;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"overlapping", BoxPiece(0, 0, 2, 2), BoxPiece(1, 1, 3, 3), true},
+        {"one inside the other", BoxPiece(0, 0, 4, 4), BoxPiece(1, 1, 2, 2), true},
+        {"sharing an edge", BoxPiece(0, 0, 1, 1), BoxPiece(1, 0, 2, 1), true},
+        {"sharing a corner", BoxPiece(0, 0, 1, 1), BoxPiece(1, 1, 2, 2), true},
+        {"gap of the slack", BoxPiece(0, 0, 1, 1), BoxPiece(atSlack, 0, 2, 1), true},
+        {"gap just over the slack", BoxPiece(0, 0, 1, 1),
+         BoxPiece(std::nextafter(atSlack, 2.0), 0, 2, 1), false},
+        {"gap of the slack in y", BoxPiece(0, 0, 1, 1), BoxPiece(0, atSlack, 1, 2), true},
+        {"gap just over the slack in y", BoxPiece(0, 0, 1, 1),
+         BoxPiece(0, std::nextafter(atSlack, 2.0), 1, 2), false},
+        {"apart in x only", BoxPiece(0, 0, 1, 5), BoxPiece(2, 0, 3, 5), false},
+        {"apart in y only", BoxPiece(0, 0, 5, 1), BoxPiece(0, 2, 5, 3), false},
+        {"horizontal across vertical", BoxPiece(0, 1, 2, 1), BoxPiece(1, 0, 1, 2), true},
+        {"two points at one place", BoxPiece(1, 1, 1, 1), BoxPiece(1, 1, 1, 1), true},
+        {"point on an edge", BoxPiece(0, 0, 2, 2), BoxPiece(2, 1, 2, 1), true},
+        {"collinear horizontals apart", BoxPiece(0, 0, 1, 0), BoxPiece(1.01, 0, 2, 0), false},
+        // Boxes set by hand with the ends swapped: the box test still passes them.
+        {"inverted box", BoxPiece(5, 0, 3, 1), BoxPiece(0, 0, 10, 1), true},
+        {"inverted box in y", BoxPiece(0, 5, 1, 3), BoxPiece(0, 0, 1, 10), true},
+        {"NaN minimum", BoxPiece(nan, 0, 1, 1), BoxPiece(0, 0, 1, 1), false},
+        {"NaN maximum", BoxPiece(0, 0, 1, 1), BoxPiece(0, 0, 1, nan), false},
+        {"reaching to infinity", BoxPiece(0, 0, inf, 1), BoxPiece(1e300, 0, 1e301, 1), true},
+    };
+    // A box far off along one axis makes the sweep run along that axis; both are tried,
+    // and each case in both orders of the operands.
+    const CPathPiece farX = BoxPiece(1e6, 0, 1e6 + 1, 1), farY = BoxPiece(0, 1e6, 1, 1e6 + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a.BoxesDisjoint(c.b) == 0, c.meet);
+        for (const CPathPiece* far : {&farX, &farY}) {
+            const std::vector<const CPathPiece*> a = {far, &c.a};
+            const std::vector<const CPathPiece*> b = {&c.b, nullptr, far};
+            EXPECT_EQ(MeetingPiecePairs(a, b), EveryMeetingPair(a, b));
+            EXPECT_EQ(MeetingPiecePairs(b, a), EveryMeetingPair(b, a));
+        }
+    }
+}
+
+TEST_F(PathIntersectTest, MeetingPairsOfRandomBoxes)
+{
+    // Ends on a grid of half the slack, so that boxes touch, meet at the slack and miss
+    // it by one step often; spread wide, tall and square so the sweep takes either axis.
+    std::mt19937 random(7);
+    const double step = 0.00025;
+    const struct {
+        int width, height, size;
+    } spreads[] = {{400, 40, 30}, {40, 400, 30}, {100, 100, 8}, {12, 12, 4}};
+    for (const auto& spread : spreads) {
+        for (int round = 0; round < 20; ++round) {
+            std::uniform_int_distribution<int> x(0, spread.width), y(0, spread.height),
+                size(0, spread.size), count(0, 60);
+            std::vector<CPathPiece> pieces[2];
+            for (auto& run : pieces) {
+                const int n = count(random);
+                for (int k = 0; k < n; ++k) {
+                    const double x0 = x(random) * step, y0 = y(random) * step;
+                    const double x1 = x0 + size(random) * step, y1 = y0 + size(random) * step;
+                    // Either direction of the segment: the box is the same.
+                    run.push_back(k % 2 ? CPathPiece(k, x0, y0, x1, y1, 0.0) : CPathPiece(k, x1, y1, x0, y0, 0.0));
+                }
+            }
+            std::vector<const CPathPiece*> a, b;
+            for (const CPathPiece& p : pieces[0])
+                a.push_back(&p);
+            for (const CPathPiece& p : pieces[1])
+                b.push_back(&p);
+            // A piece of nothing and pieces with a NaN box (they can meet nothing, and
+            // must not upset the order of the others).
+            if (!b.empty())
+                b[b.size() / 2] = nullptr;
+            for (size_t k = 5; k < pieces[0].size(); k += 9)
+                (k % 2 ? pieces[0][k].minX : pieces[0][k].minY) = std::numeric_limits<double>::quiet_NaN();
+            SCOPED_TRACE(round);
+            ASSERT_EQ(MeetingPiecePairs(a, b), EveryMeetingPair(a, b));
+        }
+    }
+}
+
+// ---- path intersections against every pair, record for record -------------------------
+
+using RecordValues = std::tuple<double, double, int, int, double, double>;
+
+// The records in chain order; the chain is deleted.
+std::vector<RecordValues> TakeValues(CPathIntersection* chain)
+{
+    std::vector<RecordValues> out;
+    for (CPathIntersection* r = chain; r; r = r->Next())
+        out.emplace_back(r->GetX(), r->GetY(), r->GetOtherIndex(), r->GetSegmentIndex(),
+                         r->GetParamA(), r->GetParamB());
+    if (chain)
+        chain->DeleteChain();
+    return out;
+}
+
+struct Window {
+    double x, y, r;
+};
+
+// Every piece of the first list against every piece of the second, the first outer, with
+// nothing skipped: the answer the pair search must not change.
+CPathIntersection* IntersectEveryPiecePair(CPathPieceNode* first, CPathPieceNode* second,
+                                           const Window* window = nullptr)
+{
+    ResetPathSearchState();
+    CPathIntersection* chain = nullptr;
+    for (CPathPieceNode* a = first; a; a = a->next)
+        for (CPathPieceNode* b = second; b; b = b->next) {
+            if (window && (a->piece->IsOutsideWindow(window->x, window->y, window->r) ||
+                           b->piece->IsOutsideWindow(window->x, window->y, window->r)))
+                continue;
+            int budget = 5;
+            chain = IntersectPieces(*a->piece, *b->piece, budget, chain);
+        }
+    return chain;
+}
+
+// Intersect, and the search near some of the reference's records, give the reference's
+// records in its order.
+void ExpectSameAsEveryPair(CContourPath& a, CContourPath& b)
+{
+    CPathPieceNode* listA = a.BuildPieceList(nullptr);
+    CPathPieceNode* listB = b.BuildPieceList(nullptr);
+    const auto expected = TakeValues(IntersectEveryPiecePair(listA, listB));
+    EXPECT_EQ(TakeValues(a.Intersect(b)), expected);
+    std::vector<Window> windows;
+    for (size_t k = 0; k < expected.size(); k += 3)
+        windows.push_back({std::get<0>(expected[k]), std::get<1>(expected[k]), 0.5});
+    windows.push_back({0.0, 0.0, 1e9});
+    for (const Window& w : windows) {
+        SCOPED_TRACE(testing::Message() << "near " << w.x << "," << w.y);
+        EXPECT_EQ(TakeValues(IntersectPieceListsNear(listA, listB, w.x, w.y, w.r)),
+                  TakeValues(IntersectEveryPiecePair(listA, listB, &w)));
+    }
+    FreePathPieceList(listA);
+    FreePathPieceList(listB);
+}
+
+TEST_F(PathIntersectTest, SameRecordsAsEveryPairOnDegeneratePaths)
+{
+    struct Fixture {
+        const char* name;
+        std::unique_ptr<CContourPath> a, b;
+        int startA = 0, startB = 0;
+    };
+    std::vector<Fixture> fixtures;
+    // Steps of horizontal and vertical segments, the second on the first's corners.
+    fixtures.push_back({"staircases sharing corners", MakePath({0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 2, 2, 3}, 0),
+                        MakePath({0, 0, 1, 1, 2, 2, 3}, {0, 1, 1, 2, 2, 3, 3}, 0)});
+    fixtures.push_back({"square in a square sharing an edge", MakePath({0, 4, 4, 0}, {0, 0, 4, 4}, 1),
+                        MakePath({0, 2, 2, 0}, {0, 0, 2, 2}, 1), 2, 1});
+    fixtures.push_back({"collinear overlaps", MakePath({0, 3, 6, 9}, {0, 0, 0, 0}, 0),
+                        MakePath({-1, 2, 4, 5, 10}, {0, 0, 0, 0, 0}, 0)});
+    fixtures.push_back({"ends on ends", MakePath({0, 1, 2, 3}, {0, 1, 0, 1}, 0),
+                        MakePath({0, 1, 2, 3}, {1, 0, 1, 0}, 0)});
+    fixtures.push_back({"zigzags apart by the slack", MakePath({0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}, 0),
+                        MakePath({0, 1, 2, 3, 4}, {1.0005, 2, 1.0005, 2, 1.0005}, 0)});
+    fixtures.push_back({"zigzags apart by less than the slack", MakePath({0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}, 0),
+                        MakePath({0, 1, 2, 3, 4}, {1.0004, 2, 1.0004, 2, 1.0004}, 0)});
+    // A three-point curve bulges far beyond its chord; the chord of the other crosses only
+    // the bulge.
+    fixtures.push_back({"curve bulging past its chord", MakePath({0, 5, 10}, {0, 6, 0}, 0, {0, 1, 0}),
+                        MakePath({-2, 12}, {4, 4.5}, 0)});
+    fixtures.push_back({"S curves crossing", MakePath({0, 2, 0, 2, 0}, {0, 1, 2, 3, 4}, 0, {0, 1, 1, 1, 0}),
+                        MakePath({2, 0, 2, 0, 2}, {0, 1, 2, 3, 4}, 0, {0, 1, 1, 1, 0})});
+    fixtures.push_back({"an outline against itself", Ellipse(0, 0, 10, 5, 16), Ellipse(0, 0, 10, 5, 16), 5, 11});
+    fixtures.push_back({"mixed outline over the array end",
+                        MakePath({-8, 8, 8, 4, 0, -4, -8}, {-6, -6, 4, 6, 3, 6, 4}, 1, {0, 0, 0, 1, 1, 1, 0}),
+                        Ellipse(0, 0, 9, 5, 11, 0.3), 4, 9});
+    for (Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        f.a->StartIndex = f.startA;
+        f.b->StartIndex = f.startB;
+        ExpectSameAsEveryPair(*f.a, *f.b);
+        ExpectSameAsEveryPair(*f.b, *f.a);
+    }
+}
+
+TEST_F(PathIntersectTest, SameRecordsAsEveryPairOnRandomPaths)
+{
+    // Points on a coarse grid: shared vertices, horizontal, vertical and collinear
+    // segments come up often; curve flags, closing and the start index are random too.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> count(2, 30), coordinate(0, 12), flag(0, 2);
+    auto randomPath = [&] {
+        const int n = count(random);
+        std::vector<double> x, y;
+        std::vector<int> curves;
+        for (int k = 0; k < n; ++k) {
+            x.push_back(coordinate(random) * 0.5);
+            y.push_back(coordinate(random) * 0.5);
+            curves.push_back(flag(random) == 0 ? 1 : 0);
+        }
+        auto path = MakePath(x, y, flag(random) == 0 ? 0 : 1, curves);
+        path->StartIndex = std::uniform_int_distribution<int>(0, n - 1)(random);
+        return path;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        auto a = randomPath();
+        auto b = randomPath();
+        ExpectSameAsEveryPair(*a, *b);
+    }
 }
 
 }  // namespace
