@@ -216,8 +216,8 @@ CPathIntersection* IntersectPieces(const CPathPiece& first, const CPathPiece& se
 
 namespace {
 
-// The slack of CPathPiece::BoxesDisjoint: the sweep compares the very values it does.
-constexpr double BoxSlack = 0.0005;
+// The sweep compares the very values CPathPiece::BoxesDisjoint does.
+constexpr double BoxSlack = CPathPiece::BoxSlack;
 
 struct SweepEntry {
     double lo;  // the box's minimum on the sweep axis

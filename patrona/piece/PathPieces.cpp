@@ -98,7 +98,7 @@ void CPathPiece::SortBox()
 
 int CPathPiece::BoxesDisjoint(const CPathPiece& o) const
 {
-    constexpr double slack = 0.0005;
+    constexpr double slack = BoxSlack;
     const bool overlap = maxX + slack >= o.minX && o.maxX + slack >= minX &&
                          maxY + slack >= o.minY && o.maxY + slack >= minY;
     return overlap ? 0 : 1;

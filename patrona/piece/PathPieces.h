@@ -30,7 +30,9 @@ public:
     double X(double u) const;
     double Y(double u) const;
 
-    // 1 unless the boxes overlap (with a slack of 0.0005).
+    // How far apart two boxes may stand and still count as overlapping.
+    static constexpr double BoxSlack = 0.0005;
+    // 1 unless the boxes overlap (with a slack of BoxSlack).
     int BoxesDisjoint(const CPathPiece& other) const;
     // 0 when the box reaches the square of half side r round (x, y).
     int IsOutsideWindow(double x, double y, double r) const;
