@@ -15,20 +15,20 @@ std::vector<std::string> g_log;
 
 class Page : public PropertyPage {
 public:
-    Page(int templ, std::string name) : PropertyPage(templ, name), name_(std::move(name)) {}
+    Page(int templ, std::string name) : PropertyPage(templ, name), m_name(std::move(name)) {}
     std::string value;
     bool refuseLeave = false;
     void DoDataExchange(DataExchange& dx) override { DDX_Text(dx, IDC_VALUE, value); }
-    bool OnInitDialog() override { g_log.push_back("init " + name_); return PropertyPage::OnInitDialog(); }
-    bool OnSetActive() override { g_log.push_back("active " + name_); return true; }
+    bool OnInitDialog() override { g_log.push_back("init " + m_name); return PropertyPage::OnInitDialog(); }
+    bool OnSetActive() override { g_log.push_back("active " + m_name); return true; }
     bool OnKillActive() override {
-        g_log.push_back("leave " + name_);
+        g_log.push_back("leave " + m_name);
         return !refuseLeave && PropertyPage::OnKillActive();
     }
-    void OnOK() override { g_log.push_back("ok " + name_); }
-    void OnCancel() override { g_log.push_back("cancel " + name_); }
+    void OnOK() override { g_log.push_back("ok " + m_name); }
+    void OnCancel() override { g_log.push_back("cancel " + m_name); }
 private:
-    std::string name_;
+    std::string m_name;
 };
 
 class PropSheetTest : public ::testing::Test {
@@ -46,7 +46,7 @@ protected:
         SetCurrentResourceModule(RegisterResourceModule(std::move(m)));
         g_log.clear();
     }
-    platform::testing::TestEnv env_{"velmora-propsheet"};
+    platform::testing::TestEnv m_env{"velmora-propsheet"};
 };
 
 TEST_F(PropSheetTest, OnlyActivatedPagesTakePartInOK) {

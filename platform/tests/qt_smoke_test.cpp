@@ -40,24 +40,24 @@ namespace {
 class Robot {
 public:
     using Step = std::function<bool()>;
-    explicit Robot(std::vector<Step> steps) : steps_(std::move(steps)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-        timer_.start(5);
+    explicit Robot(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(5);
     }
-    bool Finished() const { return next_ >= steps_.size(); }
+    bool Finished() const { return m_next >= m_steps.size(); }
 
 private:
     void Tick() {
-        if (busy_) return;
-        busy_ = true;
-        while (next_ < steps_.size() && steps_[next_]()) ++next_;
-        busy_ = false;
-        if (Finished()) timer_.stop();
+        if (m_busy) return;
+        m_busy = true;
+        while (m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
+        m_busy = false;
+        if (Finished()) m_timer.stop();
     }
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    bool busy_ = false;
-    QTimer timer_;
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    bool m_busy = false;
+    QTimer m_timer;
 };
 
 void Later(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
@@ -66,17 +66,17 @@ void Later(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f));
 class Watchdog {
 public:
     explicit Watchdog(std::function<void()> rescue) {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [rescue] {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [rescue] {
             ADD_FAILURE() << "the GUI did not finish: ending it";
             if (QWidget* m = QApplication::activeModalWidget()) m->close();
             rescue();
         });
-        timer_.start(30000);
+        m_timer.start(30000);
     }
 
 private:
-    QTimer timer_;
+    QTimer m_timer;
 };
 
 template <class W = QWidget>
@@ -189,14 +189,14 @@ protected:
         PumpMessages();
         headless::Install();
     }
-    platform::testing::TestEnv env_{"velmora-qt-smoke"};
-    fs::path dir_ = env_.Home();
+    platform::testing::TestEnv m_env{"velmora-qt-smoke"};
+    fs::path m_dir = m_env.Home();
 };
 
 TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
     SmokeDialog dlg;
     QWidget* top = nullptr;
-    const std::string png = (dir_ / "smoke.png").string();
+    const std::string png = (m_dir / "smoke.png").string();
     Robot robot({
         [&] {
             top = QApplication::activeModalWidget();
@@ -455,10 +455,10 @@ public:
 };
 
 TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
-    for (const char* name : {"a.txt", "b.txt", "c.dat"}) std::ofstream(dir_ / name) << "x";
+    for (const char* name : {"a.txt", "b.txt", "c.dat"}) std::ofstream(m_dir / name) << "x";
     PreviewFileDialog fd(true, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_ENABLETEMPLATE | OFN_EXPLORER,
                          "Text files (*.txt)|*.txt|All files|*.*||", nullptr);
-    fd.m_ofn.initialDir = dir_.string();
+    fd.m_ofn.initialDir = m_dir.string();
     fd.m_ofn.childTemplate = 487;
     QFileDialog* qfd = nullptr;
     QLineEdit* field = nullptr;
@@ -471,7 +471,7 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
             if (!field) return false;
             EXPECT_EQ(field->text(), "b.txt") << "the model's name shows in the field";
             EXPECT_EQ(qfd->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
-            EXPECT_TRUE(fs::equivalent(qfd->directory().absolutePath().toStdString(), dir_));
+            EXPECT_TRUE(fs::equivalent(qfd->directory().absolutePath().toStdString(), m_dir));
             // The child template's controls sit beside the list and work.
             auto* older = Find<QCheckBox>(qfd, 3000);
             EXPECT_NE(older, nullptr);
@@ -513,7 +513,7 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
     Watchdog dog([&] { fd.EndDialog(-2); });
     EXPECT_EQ(fd.DoModal(), IDOK);
     EXPECT_TRUE(robot.Finished());
-    EXPECT_TRUE(fs::equivalent(fd.GetPathName(), dir_ / "a.txt"));
+    EXPECT_TRUE(fs::equivalent(fd.GetPathName(), m_dir / "a.txt"));
 }
 
 class CountingPage : public PropertyPage {

@@ -70,11 +70,11 @@ protected:
     void SetUp() override {
         auto m = std::make_unique<ResourceModule>("ui_test_res");
         m->AddDialog(IDD_TEST, TestTemplate());
-        res_ = RegisterResourceModule(std::move(m));
-        SetCurrentResourceModule(res_);
+        m_res = RegisterResourceModule(std::move(m));
+        SetCurrentResourceModule(m_res);
     }
-    platform::testing::TestEnv env_{"velmora-ui"};
-    ResModule res_ = nullptr;
+    platform::testing::TestEnv m_env{"velmora-ui"};
+    ResModule m_res = nullptr;
 };
 
 TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed) {
@@ -167,7 +167,7 @@ TEST_F(UiTest, MissingTemplateOrNoAnswer) {
     SetAppResourceModule(nullptr);
     TestDialog elsewhere;
     EXPECT_EQ(elsewhere.DoModal(), -1);
-    SetCurrentResourceModule(res_);
+    SetCurrentResourceModule(m_res);
 
     TestDialog dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);                    // the queued handler
