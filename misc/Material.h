@@ -45,15 +45,15 @@ public:
     void SetPicture(int handle);
     void ReleasePicture();
 
-    std::string m_Name;
+    std::string m_name;
     int m_hPicture = kNoMaterialPicture;
-    double m_SizeX = 0, m_SizeY = 0;        // cm covered by one repeat of the picture
-    double m_OffsetX = 0, m_OffsetY = 0;    // cm, where the tiling starts
-    std::string m_PictureFile;              // at most 259 characters
-    std::string m_WeightText;
-    std::string m_CostText;
-    double m_Cost = 0;
-    double m_Weight = 0;
+    double m_sizeX = 0, m_sizeY = 0;        // cm covered by one repeat of the picture
+    double m_offsetX = 0, m_offsetY = 0;    // cm, where the tiling starts
+    std::string m_pictureFile;              // at most 259 characters
+    std::string m_weightText;
+    std::string m_costText;
+    double m_cost = 0;
+    double m_weight = 0;
 };
 
 // LoadMaterial results.
@@ -73,10 +73,10 @@ public:
     CMaterialArray& operator=(const CMaterialArray& other) = default;
     virtual ~CMaterialArray() = default;
 
-    int GetSize() const { return static_cast<int>(m_Blocks.size()); }
+    int GetSize() const { return static_cast<int>(m_blocks.size()); }
     void SetSize(int size);
-    CMaterialBlock& operator[](int index) { return m_Blocks.at(static_cast<size_t>(index)); }
-    const CMaterialBlock& operator[](int index) const { return m_Blocks.at(static_cast<size_t>(index)); }
+    CMaterialBlock& operator[](int index) { return m_blocks.at(static_cast<size_t>(index)); }
+    const CMaterialBlock& operator[](int index) const { return m_blocks.at(static_cast<size_t>(index)); }
     CMaterialBlock& ElementAt(int index) { return (*this)[index]; }
     const CMaterialBlock& GetAt(int index) const { return (*this)[index]; }
     int Add(const CMaterialBlock& block);
@@ -98,7 +98,7 @@ public:
     int find_material(const char* name) const;
 
 private:
-    std::vector<CMaterialBlock> m_Blocks;
+    std::vector<CMaterialBlock> m_blocks;
 };
 
 // The line buffer size of the material file readers.

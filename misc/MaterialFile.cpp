@@ -35,12 +35,12 @@ std::string OneLine(const std::string& text)
 std::array<std::string, 8> BlockLines(const CMaterialBlock& block)
 {
     return {"Block",
-            "Material " + OneLine(block.m_Name),
-            "File " + OneLine(block.m_PictureFile),
-            CFormat("Size %f %f ", block.m_SizeX, block.m_SizeY),
-            CFormat("Offset %f %f ", block.m_OffsetX, block.m_OffsetY),
-            CFormat("Weight %f ", block.m_Weight) + OneLine(block.m_WeightText),
-            CFormat("Cost %f ", block.m_Cost) + OneLine(block.m_CostText),
+            "Material " + OneLine(block.m_name),
+            "File " + OneLine(block.m_pictureFile),
+            CFormat("Size %f %f ", block.m_sizeX, block.m_sizeY),
+            CFormat("Offset %f %f ", block.m_offsetX, block.m_offsetY),
+            CFormat("Weight %f ", block.m_weight) + OneLine(block.m_weightText),
+            CFormat("Cost %f ", block.m_cost) + OneLine(block.m_costText),
             "EndBlock"};
 }
 
@@ -65,7 +65,7 @@ int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyw
         }
         if (at < 0) {
             CMaterialBlock fresh;
-            fresh.m_Name = name;
+            fresh.m_name = name;
             at = materials.Add(fresh);
             if (index) index->emplace(key, at);
         }
@@ -73,28 +73,28 @@ int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyw
 
     CMaterialBlock& block = materials[at];
     block.ReleasePicture();
-    block.m_PictureFile.clear();
-    block.m_SizeX = block.m_SizeY = block.m_OffsetX = block.m_OffsetY = 0;
-    block.m_Weight = block.m_Cost = 0;
-    block.m_WeightText.clear();
-    block.m_CostText.clear();
+    block.m_pictureFile.clear();
+    block.m_sizeX = block.m_sizeY = block.m_offsetX = block.m_offsetY = 0;
+    block.m_weight = block.m_cost = 0;
+    block.m_weightText.clear();
+    block.m_costText.clear();
 
     for (;;) {
         if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
         if (IsKeyword(keyword, "File")) {
-            block.m_PictureFile = value1;
+            block.m_pictureFile = value1;
         } else if (IsKeyword(keyword, "Size")) {
-            block.m_SizeX = Number(value1);
-            block.m_SizeY = Number(value2);
+            block.m_sizeX = Number(value1);
+            block.m_sizeY = Number(value2);
         } else if (IsKeyword(keyword, "Offset")) {
-            block.m_OffsetX = Number(value1);
-            block.m_OffsetY = Number(value2);
+            block.m_offsetX = Number(value1);
+            block.m_offsetY = Number(value2);
         } else if (IsKeyword(keyword, "Weight")) {
-            block.m_Weight = Number(value1);
-            block.m_WeightText = platform::Trim(value2);
+            block.m_weight = Number(value1);
+            block.m_weightText = platform::Trim(value2);
         } else if (IsKeyword(keyword, "Cost")) {
-            block.m_Cost = Number(value1);
-            block.m_CostText = platform::Trim(value2);
+            block.m_cost = Number(value1);
+            block.m_costText = platform::Trim(value2);
         } else if (IsKeyword(keyword, "EndBlock")) {
             break;
         } else {
@@ -102,12 +102,12 @@ int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyw
         }
     }
 
-    if (!block.m_PictureFile.empty()) {
+    if (!block.m_pictureFile.empty()) {
         int errors = 0;
-        const int handle = OpenMaterialPicture(block.m_PictureFile, &errors);
+        const int handle = OpenMaterialPicture(block.m_pictureFile, &errors);
         if (handle == kNoMaterialPicture) {
             if (strict) return 0;
-            block.m_PictureFile.clear();
+            block.m_pictureFile.clear();
         } else {
             block.SetPicture(handle);
         }
@@ -308,7 +308,7 @@ int CMaterialArray::SaveMaterial(const char* fileName) const
         return 0;
     }
     bool ok = true;
-    for (const CMaterialBlock& block : m_Blocks) ok = ok && WriteMaterialBlock(block, file);
+    for (const CMaterialBlock& block : m_blocks) ok = ok && WriteMaterialBlock(block, file);
     ok = ok && std::fputs("End\n", file) >= 0;
     ok = std::fflush(file) == 0 && ok;
     ok = ::fsync(::fileno(file)) == 0 && ok;

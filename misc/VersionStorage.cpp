@@ -63,7 +63,7 @@ int CVersionsData::copyVersionToTmp(FILE* file)
 int CVersionsData::ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuilt)
 {
     rebuilt = false;
-    spans.assign(m_Versions.size(), Span{});
+    spans.assign(m_versions.size(), Span{});
     if (!m_pRW) return 0;
     CUniversalReadWrite& rw = *m_pRW;
     FILE* old = m_TmpVersionsStorage;
@@ -78,8 +78,8 @@ int CVersionsData::ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuil
 
     std::vector<unsigned char> buffer(kCopyChunk);
     long offset = 0;  // position in the block's data, and in the fresh storage
-    for (size_t i = 0; i < m_Versions.size(); ++i) {
-        CVersionDetail& v = *m_Versions[i];
+    for (size_t i = 0; i < m_versions.size(); ++i) {
+        CVersionDetail& v = *m_versions[i];
         if (!v.GetContaineFile()) continue;
         const long pos = v.GetPosInFile(), end = v.GetPosInFileEnd();
         if (!old || pos < 0 || end < pos || end > oldSize) {
@@ -116,10 +116,10 @@ int CVersionsData::ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuil
     if (fresh && freshOk) {
         if (old) rw.fclose(old);
         m_TmpVersionsStorage = fresh;
-        for (size_t i = 0; i < m_Versions.size(); ++i) {
-            if (!m_Versions[i]->GetContaineFile()) continue;
-            m_Versions[i]->SetPosInFile(spans[i].pos);
-            m_Versions[i]->SetPosInFileEnd(spans[i].end);
+        for (size_t i = 0; i < m_versions.size(); ++i) {
+            if (!m_versions[i]->GetContaineFile()) continue;
+            m_versions[i]->SetPosInFile(spans[i].pos);
+            m_versions[i]->SetPosInFileEnd(spans[i].end);
         }
         rebuilt = true;
     } else {
@@ -152,9 +152,9 @@ int CVersionsData::writeVersionInfo(FILE* file)
     }
     // The storage could not be rebuilt: the records must still point into the
     // block just written, not into the storage kept in memory.
-    std::vector<Span> kept(m_Versions.size());
-    for (size_t i = 0; i < m_Versions.size(); ++i) {
-        CVersionDetail& v = *m_Versions[i];
+    std::vector<Span> kept(m_versions.size());
+    for (size_t i = 0; i < m_versions.size(); ++i) {
+        CVersionDetail& v = *m_versions[i];
         kept[i] = Span{v.GetPosInFile(), v.GetPosInFileEnd()};
         if (v.GetContaineFile()) {
             v.SetPosInFile(spans[i].pos);
@@ -162,10 +162,10 @@ int CVersionsData::writeVersionInfo(FILE* file)
         }
     }
     PutTo(file);
-    for (size_t i = 0; i < m_Versions.size(); ++i) {
-        if (!m_Versions[i]->GetContaineFile()) continue;
-        m_Versions[i]->SetPosInFile(kept[i].pos);
-        m_Versions[i]->SetPosInFileEnd(kept[i].end);
+    for (size_t i = 0; i < m_versions.size(); ++i) {
+        if (!m_versions[i]->GetContaineFile()) continue;
+        m_versions[i]->SetPosInFile(kept[i].pos);
+        m_versions[i]->SetPosInFileEnd(kept[i].end);
     }
     return ok;
 }
