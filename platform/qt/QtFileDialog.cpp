@@ -144,7 +144,7 @@ void FileDialogPeer::BuildPanel() {
         if (c->IsWindow() && c->GetDlgCtrlID() != kFileNameField) box |= ToQRect(c->GetWindowRect()).normalized();
     if (box.isEmpty()) return;
     auto* panel = new SurfaceWidget<QWidget>(m_qtDialog, m_link);
-    panel->keysToModel = false;
+    panel->m_keysToModel = false;
     panel->Core().SetBackground(m_qtDialog->palette().color(QPalette::Window));
     panel->Core().SetOrigin(box.topLeft());
     panel->setFixedSize(box.size());

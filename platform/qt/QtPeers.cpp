@@ -262,7 +262,7 @@ bool SurfaceCore::Key(QKeyEvent* e, bool down) {
 // --- Dialog windows ---
 
 DialogWidget::DialogWidget(QWidget* parent, PeerLink link) : SurfaceWidget<QDialog>(parent, std::move(link)) {
-    keysToModel = false;
+    m_keysToModel = false;
     setSizeGripEnabled(false);
 }
 
@@ -333,7 +333,7 @@ SurfacePeer::SurfacePeer(Window& w, QtPeer* parent, QWidget* owner) : QtPeer(w) 
     s->setObjectName(QString::number(w.GetDlgCtrlID()));
     if (dialog) {
         // A dialog inside another window (a property page): its controls take the keys.
-        s->keysToModel = false;
+        s->m_keysToModel = false;
         s->Core().SetBackground(face);
     } else {
         s->setFocusPolicy(Qt::StrongFocus);

@@ -123,7 +123,7 @@ public:
         this->setMouseTracking(true);
     }
     SurfaceCore& Core() { return m_core; }
-    bool keysToModel = true;
+    bool m_keysToModel = true;
 
 protected:
     void paintEvent(QPaintEvent* e) override { m_core.Paint(e); }
@@ -142,10 +142,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override { m_core.Mouse(e, MouseEvent::Move); }
     void wheelEvent(QWheelEvent* e) override { m_core.Wheel(e); }
     void keyPressEvent(QKeyEvent* e) override {
-        if (!keysToModel || !m_core.Key(e, true)) Base::keyPressEvent(e);
+        if (!m_keysToModel || !m_core.Key(e, true)) Base::keyPressEvent(e);
     }
     void keyReleaseEvent(QKeyEvent* e) override {
-        if (!keysToModel || !m_core.Key(e, false)) Base::keyReleaseEvent(e);
+        if (!m_keysToModel || !m_core.Key(e, false)) Base::keyReleaseEvent(e);
     }
     void resizeEvent(QResizeEvent* e) override {
         Base::resizeEvent(e);
