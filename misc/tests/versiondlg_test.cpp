@@ -26,11 +26,11 @@ public:
     explicit HostComment(CVersionsData* h, CVersionDetail* v = nullptr) : CCommentDlg(h, v, nullptr) {}
     void SaveFileCopy(FILE* file) override
     {
-        ++saves;
-        std::fwrite(document.data(), 1, document.size(), file);
+        ++m_saves;
+        std::fwrite(m_document.data(), 1, m_document.size(), file);
     }
-    std::string document = "DOCUMENT";
-    int saves = 0;
+    std::string m_document = "DOCUMENT";
+    int m_saves = 0;
 };
 
 class HostVersions : public CVersionsDlg {
@@ -38,16 +38,16 @@ public:
     explicit HostVersions(CVersionsData* h) : CVersionsDlg(h, nullptr) {}
     int OpenFile(int index) override
     {
-        opened.push_back(index);
-        return openResult;
+        m_opened.push_back(index);
+        return m_openResult;
     }
     int ViewComments(int index) override
     {
-        viewed.push_back(index);
-        return viewResult;
+        m_viewed.push_back(index);
+        return m_viewResult;
     }
-    std::vector<int> opened, viewed;
-    int openResult = 1, viewResult = 0;
+    std::vector<int> m_opened, m_viewed;
+    int m_openResult = 1, m_viewResult = 0;
 };
 
 CVersionsDlgWnd& Versions(platform::Dialog& d)
@@ -123,7 +123,7 @@ TEST_F(VersionDlgTest, NewVersionWithCopyStoresTheDocumentAndTheComment)
     EXPECT_EQ(v.GetSavedBy(), "Maya");
     EXPECT_GE(v.GetDateAndTime(), before);
     EXPECT_EQ(v.GetContaineFile(), 1);
-    EXPECT_EQ(dlg.saves, 1);
+    EXPECT_EQ(dlg.m_saves, 1);
     EXPECT_EQ(Copy(v), "DOCUMENT");
     EXPECT_EQ(CCommentDlg::GetComments(), "first cut of the sleeve");
     EXPECT_TRUE(MessageBoxes().empty());
@@ -138,7 +138,7 @@ TEST_F(VersionDlgTest, NewVersionWithoutCopyHasNoPositionsAndCancelChangesNothin
             d.SendCommand(platform::IDOK);
         });
         EXPECT_EQ(dlg.DoModal(), platform::IDOK);
-        EXPECT_EQ(dlg.saves, 0);
+        EXPECT_EQ(dlg.m_saves, 0);
     }
     ASSERT_EQ(m_history.GetItemCount(), 1);
     EXPECT_EQ(m_history.GetAt(0)->GetContaineFile(), 0);
@@ -172,7 +172,7 @@ TEST_F(VersionDlgTest, ExistingVersionModeEditsOnlyTheComment)
     EXPECT_EQ(dlg.DoModal(), platform::IDOK);
     EXPECT_EQ(shown, "old words");
     EXPECT_FALSE(boxVisible);
-    EXPECT_EQ(dlg.saves, 0);
+    EXPECT_EQ(dlg.m_saves, 0);
     EXPECT_EQ(m_history.GetItemCount(), 1);
     EXPECT_EQ(m_history.GetAt(0)->GetComments(), "old words") << "the caller stores the comment";
     EXPECT_EQ(CCommentDlg::GetComments(), "new words");
@@ -368,8 +368,8 @@ TEST_F(VersionDlgTest, HooksOpenAndShowCommentsOfOneVersion)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostVersions dlg(&m_history);
-        dlg.openResult = c.openResult;
-        dlg.viewResult = c.viewResult;
+        dlg.m_openResult = c.openResult;
+        dlg.m_viewResult = c.viewResult;
         bool ended = false;
         PushDialogHandler([&](platform::Dialog& d) {
             Versions(d).SelectOnly(1);
@@ -385,8 +385,8 @@ TEST_F(VersionDlgTest, HooksOpenAndShowCommentsOfOneVersion)
         EXPECT_EQ(dlg.DoModal(), c.result);
         EXPECT_EQ(ended, c.ends);
         const bool opens = c.commands[0] != IDC_VER_COMMENTS;
-        EXPECT_EQ(dlg.opened, opens ? std::vector<int>{1} : std::vector<int>{});
-        EXPECT_EQ(dlg.viewed, opens ? std::vector<int>{} : std::vector<int>{1});
+        EXPECT_EQ(dlg.m_opened, opens ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(dlg.m_viewed, opens ? std::vector<int>{} : std::vector<int>{1});
     }
 }
 
