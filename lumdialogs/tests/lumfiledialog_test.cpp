@@ -12,7 +12,7 @@
 #include "lumdialogs/LUMFileDialog.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "lumdialogs/tests/LumTestEnv.h"
-#include "lumdialogs/tests/preview_fixtures.h"
+#include "lumdialogs/tests/PreviewFixtures.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/paths.h"
