@@ -83,14 +83,14 @@ bool CCommentDlgWnd::OnInitDialog()
     return result;
 }
 
-int CCommentDlgWnd::CheckStorageLimits()
+bool CCommentDlgWnd::CheckStorageLimits()
 {
-    if (!m_pVersions) return 1;
+    if (!m_pVersions) return true;
     const int n = m_pVersions->GetFilesCount();
     if (n >= m_maxStorage) {
         const int answer = platform::MessageBox(this, ResString(IDS_VER_STORAGE_FULL), GetWindowText(),
                                                 platform::MB_OKCANCEL | platform::MB_ICONSTOP);
-        if (answer != platform::IDOK) return 0;
+        if (answer != platform::IDOK) return false;
         // Give up the oldest copies until the new one fits under the limit.
         while (m_pVersions->GetFilesCount() >= m_maxStorage && m_pVersions->DeleteLastFile()) {
         }
@@ -98,7 +98,7 @@ int CCommentDlgWnd::CheckStorageLimits()
         platform::MessageBox(this, ResString(IDS_VER_STORAGE_WARNING), GetWindowText(),
                              platform::MB_OKCANCEL | platform::MB_ICONWARNING);
     }
-    return 1;
+    return true;
 }
 
 void CCommentDlgWnd::AddNewVersion()

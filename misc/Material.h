@@ -89,9 +89,9 @@ public:
     // cannot be opened fails its block.
     int LoadMaterial(const char* fileName, int strict);
     // Writes every material and "End" to the file (".fpf" added when the name has
-    // none), replacing the file only once all of it was written. 1 on success; 0,
-    // with the file as it was, also when a material does not fit the file.
-    int SaveMaterial(const char* fileName) const;
+    // none), replacing the file only once all of it was written. False, with the
+    // file as it was, also when a material does not fit the file.
+    bool SaveMaterial(const char* fileName) const;
     // This array as a copy of other, with the pictures opened anew from their files.
     void Copy(const CMaterialArray& other);
     // Index of the first material of that name (case ignored), -1 if none.
@@ -126,13 +126,13 @@ double Number(const char* text);
 // "EndBlock".
 int ReadMaterialBlock(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
                       char*& value2, int size, int strict);
-// 1 when every line of the block as written fits the readers' line: a name of at
+// True when every line of the block as written fits the readers' line: a name of at
 // most kMaterialNameMax characters, and numbers and texts short enough for their
 // lines (a number's "%f" text grows with its size: 1e120 still fits, 1e300 not).
-int MaterialBlockFits(const CMaterialBlock& block);
-// Writes the eight lines of one block; 1 when written. A block that does not fit
-// (MaterialBlockFits) is not written at all: 0.
-int WriteMaterialBlock(const CMaterialBlock& block, FILE* file);
+bool MaterialBlockFits(const CMaterialBlock& block);
+// Writes the eight lines of one block; true when written. A block that does not
+// fit (MaterialBlockFits) is not written at all.
+bool WriteMaterialBlock(const CMaterialBlock& block, FILE* file);
 // forWriting 0: the file exists and is not empty. forWriting 1: an existing file
 // is writable and begins with the lines Block and Material; a missing one can be
 // created.

@@ -70,8 +70,8 @@ public:
     int m_maxStorageWarning = 999;
 
 private:
-    // 1 when the copy may be stored (copies given up as needed), 0 to stay open.
-    int CheckStorageLimits();
+    // True when the copy may be stored (copies given up as needed); false to stay open.
+    bool CheckStorageLimits();
     void AddNewVersion();
 };
 

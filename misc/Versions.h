@@ -157,7 +157,7 @@ private:
     // Writes the storage block. spans receives each version's copy as it lies in
     // the block's data; rebuilt tells whether the storage was replaced by the
     // renumbered one (the versions then hold the new positions).
-    int ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuilt);
+    bool ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuilt);
     long StorageSize();
     void InsertSorted(std::vector<std::unique_ptr<CVersionDetail>>& incoming);
 

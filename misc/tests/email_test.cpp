@@ -516,8 +516,8 @@ TEST_F(EmailTest, RefusedConnectionIsLoggedAsNotSentAndTheUserIsTold)
     const std::string path = MakeFile("style.dsn", "DSN0123");
     CEmailSupportApi api;
     api.NewMessage("Style 7", "anna@velmora.test", "See the file.", path, 0, 1);
-    EXPECT_EQ(api.IsMessageOpen(), 1);
-    EXPECT_EQ(api.IsRecipientGiven(), 1);
+    EXPECT_TRUE(api.IsMessageOpen());
+    EXPECT_TRUE(api.IsRecipientGiven());
 
     const auto& outcome = api.Impl().LastOutcome();
     ASSERT_TRUE(outcome);
@@ -564,14 +564,14 @@ TEST_F(EmailTest, CallsThatDoNothing)
     CEmailSupportApi api;
     // Send before any recipient: nothing, flags as they were.
     api.Send(0);
-    EXPECT_EQ(api.IsMessageOpen(), 0);
+    EXPECT_FALSE(api.IsMessageOpen());
     api.NewMessage(0);
     EXPECT_TRUE(api.Impl().Connected());
-    EXPECT_EQ(api.IsMessageOpen(), 1);
+    EXPECT_TRUE(api.IsMessageOpen());
     api.SetSubject("Kept");
     api.Send(0);
-    EXPECT_EQ(api.IsMessageOpen(), 1);
-    EXPECT_EQ(api.IsRecipientGiven(), 0);
+    EXPECT_TRUE(api.IsMessageOpen());
+    EXPECT_FALSE(api.IsRecipientGiven());
     EXPECT_FALSE(api.Impl().LastOutcome());
 
     // A path that cannot be read: no connection, no dialog, no message box.
@@ -653,8 +653,8 @@ TEST_F(EmailTest, ComposeDialogRulesAndCancel)
     EXPECT_FALSE(api.Impl().LastOutcome());
     EXPECT_FALSE(fs::exists(MailLogPath()));
     EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
-    EXPECT_EQ(api.IsMessageOpen(), 1);
-    EXPECT_EQ(api.IsRecipientGiven(), 0);
+    EXPECT_TRUE(api.IsMessageOpen());
+    EXPECT_FALSE(api.IsRecipientGiven());
 }
 
 TEST_F(EmailTest, ListFormWithAnEmptyListOpensTheDialogWithoutFiles)
@@ -695,8 +695,8 @@ TEST_P(EmailSinkFlavourTest, SendsSubjectBodyRecipientsAndAttachment)
     api.SetSubject("J\xE4" "ckchen order 42");
     api.SetMessageText("Line one\n.\nLine three\r\nLast");
     api.Send(0);
-    EXPECT_EQ(api.IsMessageOpen(), 0);
-    EXPECT_EQ(api.IsRecipientGiven(), 0);
+    EXPECT_FALSE(api.IsMessageOpen());
+    EXPECT_FALSE(api.IsRecipientGiven());
 
     ASSERT_TRUE(api.Impl().LastOutcome());
     EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;

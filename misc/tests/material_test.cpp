@@ -57,7 +57,7 @@ TEST_F(MaterialTest, WrittenBlockHasTheEightLines)
     b.m_cost = 12.5;
     FILE* f = std::fopen(m_env.Path("w.fpf").c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(WriteMaterialBlock(b, f), 1);
+    EXPECT_TRUE(WriteMaterialBlock(b, f));
     std::fclose(f);
     EXPECT_EQ(m_env.Read("w.fpf"),
               "Block\n"
@@ -90,7 +90,7 @@ TEST_F(MaterialTest, RoundTripKeepsEveryField)
     CMaterialBlock plain;
     plain.m_name = "Plain";
     a.Add(plain);
-    ASSERT_EQ(a.SaveMaterial(m_env.Path("round").c_str()), 1);  // ".fpf" added
+    ASSERT_TRUE(a.SaveMaterial(m_env.Path("round").c_str()));  // ".fpf" added
     ASSERT_TRUE(std::filesystem::exists(m_env.Path("round.fpf")));
 
     CMaterialArray b;
@@ -322,8 +322,8 @@ TEST_F(MaterialTest, CheckMaterialFile)
     // Saving never leaves a half-written file: the old one stays until the new
     // one is complete, and no temporary file is left behind.
     CMaterialArray a;
-    EXPECT_EQ(a.SaveMaterial(m_env.Path("no/such/dir.fpf").c_str()), 0);
-    EXPECT_EQ(a.SaveMaterial(m_env.Path("material.fpf").c_str()), 1);
+    EXPECT_FALSE(a.SaveMaterial(m_env.Path("no/such/dir.fpf").c_str()));
+    EXPECT_TRUE(a.SaveMaterial(m_env.Path("material.fpf").c_str()));
     EXPECT_EQ(m_env.Read("material.fpf"),
               "Block\nMaterial \nFile \nSize 0.000000 0.000000 \nOffset 0.000000 0.000000 \n"
               "Weight 0.000000 \nCost 0.000000 \nEndBlock\nEnd\n");
@@ -341,7 +341,7 @@ TEST_F(MaterialTest, NumbersInTheCLocale)
     EXPECT_DOUBLE_EQ(a[1].m_sizeX, 10.5);
     EXPECT_DOUBLE_EQ(a[1].m_sizeY, 2);  // a comma ends the number
     a[1].m_cost = 1.25;
-    ASSERT_EQ(a.SaveMaterial(m_env.Path("c.fpf").c_str()), 1);
+    ASSERT_TRUE(a.SaveMaterial(m_env.Path("c.fpf").c_str()));
     const std::string text = m_env.Read("c.fpf");
     EXPECT_NE(text.find("Size 10.500000 2.000000 \n"), std::string::npos) << text;
     EXPECT_NE(text.find("Cost 1.250000 \n"), std::string::npos) << text;
@@ -394,19 +394,19 @@ TEST_F(MaterialTest, WhatIsWrittenReadsBackAndNothingElseIsWritten)
         after.m_weightText = "kept";
         a.Add(after);
         m_env.Write("edge.fpf", before);
-        EXPECT_EQ(MaterialBlockFits(block), c.fits ? 1 : 0);
+        EXPECT_EQ(MaterialBlockFits(block), c.fits);
 
         if (!c.fits) {
             FILE* f = std::fopen(m_env.Path("block.fpf").c_str(), "wb");
             ASSERT_NE(f, nullptr);
-            EXPECT_EQ(WriteMaterialBlock(block, f), 0);
+            EXPECT_FALSE(WriteMaterialBlock(block, f));
             std::fclose(f);
             EXPECT_EQ(m_env.Read("block.fpf"), "") << "no part of the block is written";
-            EXPECT_EQ(a.SaveMaterial(m_env.Path("edge.fpf").c_str()), 0);
+            EXPECT_FALSE(a.SaveMaterial(m_env.Path("edge.fpf").c_str()));
             EXPECT_EQ(m_env.Read("edge.fpf"), before);
             continue;
         }
-        ASSERT_EQ(a.SaveMaterial(m_env.Path("edge.fpf").c_str()), 1);
+        ASSERT_TRUE(a.SaveMaterial(m_env.Path("edge.fpf").c_str()));
         CMaterialArray b;
         ASSERT_EQ(b.LoadMaterial(m_env.Path("edge.fpf").c_str(), 1), MATERIAL_LOAD_OK);
         ASSERT_EQ(b.GetSize(), 3);
@@ -429,13 +429,13 @@ TEST_F(MaterialTest, TheLongestPictureFileLineReadsBack)
     const std::string picture = std::string(272, 'p') + "/";
     CMaterialBlock b;
     b.m_pictureFile = picture;
-    ASSERT_EQ(MaterialBlockFits(b), 1);
+    ASSERT_TRUE(MaterialBlockFits(b));
     b.m_pictureFile += "x";
-    EXPECT_EQ(MaterialBlockFits(b), 0);
+    EXPECT_FALSE(MaterialBlockFits(b));
     b.m_pictureFile = picture;
     FILE* f = std::fopen(m_env.Path("p.fpf").c_str(), "w+b");
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(WriteMaterialBlock(b, f), 1);
+    ASSERT_TRUE(WriteMaterialBlock(b, f));
     std::rewind(f);
     char line[kMaterialLineSize];
     char *kw, *v1, *v2;
