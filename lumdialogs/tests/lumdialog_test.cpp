@@ -95,7 +95,7 @@ TEST_F(LumDialogTest, NoSavedPositionLeavesTheTemplatePlace)
     ASSERT_EQ(dlg.Create(kTestDialog, nullptr, 0), 1);
     EXPECT_EQ(Str(dlg.GetWindowRect()), Str(kTemplateRect));
     EXPECT_EQ(dlg.PositionKey(), "9100");
-    EXPECT_EQ(dlg.KeepSize(), 0);
+    EXPECT_FALSE(dlg.KeepSize());
 }
 
 TEST_F(LumDialogTest, ModalDialogStoresItsPlaceAndReopensThere)
@@ -154,7 +154,7 @@ TEST_F(LumDialogTest, DialogWithoutKeyNeverReadsAPosition)
     CLumDialog dlg(m_module);
     EXPECT_EQ(dlg.PositionKey(), "");
     EXPECT_EQ(dlg.SavedPosition(), "");
-    EXPECT_EQ(dlg.KeepSize(), 1);
+    EXPECT_TRUE(dlg.KeepSize());
     platform::DialogTemplate t;
     t.rect = {11, 12, 111, 112};
     ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
