@@ -133,7 +133,7 @@ class SmokeDialog : public Dialog {
 public:
     SmokeDialog() : Dialog(100, nullptr) {}
     std::string m_name;
-    int m_bold = 0, m_style = 0, m_radio = 0;
+    int m_bold = 0, m_styleIndex = 0, m_radio = 0;
     std::vector<std::pair<int, int>> m_notes;   // (id, code) of every command
     std::set<int> m_drawnItems;                 // control ids owner-drawn
 
@@ -145,7 +145,7 @@ public:
     void DoDataExchange(DataExchange& dx) override {
         DDX_Text(dx, kName, m_name);
         DDX_Check(dx, kBold, m_bold);
-        DDX_CBIndex(dx, kStyle, m_style);
+        DDX_CBIndex(dx, kStyle, m_styleIndex);
         DDX_Radio(dx, kRadioA, m_radio);
     }
     bool OnCommand(int id, int code) override {
@@ -275,7 +275,7 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
     EXPECT_TRUE(robot.Finished());
     EXPECT_EQ(dlg.m_name, "Velmora CAD");
     EXPECT_EQ(dlg.m_bold, BST_CHECKED);
-    EXPECT_EQ(dlg.m_style, 2);
+    EXPECT_EQ(dlg.m_styleIndex, 2);
     EXPECT_EQ(dlg.m_radio, 1);
     std::optional<Bitmap> file = LoadImageFile(png);
     ASSERT_TRUE(file);

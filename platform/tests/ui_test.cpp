@@ -40,7 +40,7 @@ public:
     int m_count = 3;
     double m_ratio = 0.25;
     int m_flag = BST_CHECKED;
-    int m_kind = 1;
+    int m_kindIndex = 1;
     int m_radio = 0;
     int m_destroyed = 0;
     bool m_wasWindowWhenDestroyed = false;
@@ -55,7 +55,7 @@ public:
         DDX_Text(dx, IDC_COUNT, m_count);
         DDX_Text(dx, IDC_RATIO, m_ratio);
         DDX_Check(dx, IDC_FLAG, m_flag);
-        DDX_CBIndex(dx, IDC_KIND, m_kind);
+        DDX_CBIndex(dx, IDC_KIND, m_kindIndex);
         DDX_Radio(dx, IDC_R1, m_radio);
     }
     bool DestroyWindow() override {
@@ -112,7 +112,7 @@ TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed) {
     EXPECT_EQ(dlg.m_count, 42);
     EXPECT_DOUBLE_EQ(dlg.m_ratio, -1500.0);
     EXPECT_EQ(dlg.m_flag, BST_UNCHECKED);
-    EXPECT_EQ(dlg.m_kind, 2);
+    EXPECT_EQ(dlg.m_kindIndex, 2);
     EXPECT_EQ(dlg.m_radio, 2);
     EXPECT_EQ(dlg.m_destroyed, 1);
     EXPECT_TRUE(dlg.m_wasWindowWhenDestroyed);
