@@ -28,19 +28,19 @@ struct KeyPoint {
 class HermiteFitContext {
 public:
     HermiteFitContext(const InterfacePoint* pts, int n, double tolerance, const int* flags)
-        : fitTolerance(tolerance)
+        : m_fitTolerance(tolerance)
     {
         BuildSegments(pts, n, flags);
     }
 
-    int SegmentCount() const { return static_cast<int>(segments.size()); }
-    int FailedPieces() const { return failedPieces; }
+    int SegmentCount() const { return static_cast<int>(m_segments.size()); }
+    int FailedPieces() const { return m_failedPieces; }
 
     void FitAllPieces()
     {
         FindCorners();
         size_t first = 0;
-        while (first + 1 < keyPoints.size())
+        while (first + 1 < m_keyPoints.size())
             first = RefinePiece(first);
     }
 
@@ -57,24 +57,24 @@ public:
             flags[n - 1] = 2;
             return;
         }
-        if (keyPoints.size() > static_cast<size_t>(SegmentCount()) + 1)
+        if (m_keyPoints.size() > static_cast<size_t>(SegmentCount()) + 1)
             throw AlgoDegenerate;
-        for (const KeyPoint& k : keyPoints)
-            flags[segmentStart[static_cast<size_t>(k.segment)]] = k.kind == KeyCorner ? 2 : 1;
+        for (const KeyPoint& k : m_keyPoints)
+            flags[m_segmentStart[static_cast<size_t>(k.segment)]] = k.kind == KeyCorner ? 2 : 1;
     }
 
     void WriteKeyPoints(InterfacePoint* outPts, int* flags, int* outCount) const
     {
         if (SegmentCount() == 0) {
-            outPts[0] = points.front();
+            outPts[0] = m_points.front();
             flags[0] = 1;
             *outCount = 1;
             return;
         }
-        if (keyPoints.size() > static_cast<size_t>(SegmentCount()) + 1)
+        if (m_keyPoints.size() > static_cast<size_t>(SegmentCount()) + 1)
             throw AlgoDegenerate;
         int k = 0;
-        for (const KeyPoint& key : keyPoints) {
+        for (const KeyPoint& key : m_keyPoints) {
             outPts[k] = *key.point;
             flags[k] = key.kind == KeyCorner ? 1 : 0;
             ++k;
@@ -85,32 +85,32 @@ public:
 private:
     const InterfacePoint& Vertex(int segment) const
     {
-        return points[static_cast<size_t>(segmentStart[static_cast<size_t>(segment)])];
+        return m_points[static_cast<size_t>(m_segmentStart[static_cast<size_t>(segment)])];
     }
 
     void AddSegment(int from, int to)
     {
-        segments.push_back(std::make_unique<GeomLine>(&points[static_cast<size_t>(from)], &points[static_cast<size_t>(to)]));
-        segmentStart.push_back(to);
+        m_segments.push_back(std::make_unique<GeomLine>(&m_points[static_cast<size_t>(from)], &m_points[static_cast<size_t>(to)]));
+        m_segmentStart.push_back(to);
     }
 
     // One segment per step between distinct points; points after the first one equal
     // to the last point are dropped. When every point equals the first, no segment.
     void BuildSegments(const InterfacePoint* pts, int n, const int* flags)
     {
-        points.assign(pts, pts + n);
-        inputFlags.assign(flags, flags + n);
-        segmentStart.reserve(static_cast<size_t>(n));
-        segmentStart.push_back(0);
+        m_points.assign(pts, pts + n);
+        m_inputFlags.assign(flags, flags + n);
+        m_segmentStart.reserve(static_cast<size_t>(n));
+        m_segmentStart.push_back(0);
         int start = 0;
         int i = 0;
         for (;;) {
             ++i;
-            while (i < n && PointsEqual(points[static_cast<size_t>(i)], points[static_cast<size_t>(start)], kSamePoint))
+            while (i < n && PointsEqual(m_points[static_cast<size_t>(i)], m_points[static_cast<size_t>(start)], kSamePoint))
                 ++i;
             if (i >= n)
                 break;  // only when every point equals the first: there is no step at all
-            if (PointsEqual(points[static_cast<size_t>(i)], points[static_cast<size_t>(n - 1)], kSamePoint))
+            if (PointsEqual(m_points[static_cast<size_t>(i)], m_points[static_cast<size_t>(n - 1)], kSamePoint))
                 break;
             AddSegment(start, i);
             start = i;
@@ -123,24 +123,24 @@ private:
     void FindCorners()
     {
         const size_t size = static_cast<size_t>(SegmentCount()) + 1;
-        nodeX = AlgoWorkArray(size);
-        nodeY = AlgoWorkArray(size);
-        nodeTanX = AlgoWorkArray(size);
-        nodeTanY = AlgoWorkArray(size);
-        nodeParam = AlgoWorkArray(size);
+        m_nodeX = AlgoWorkArray(size);
+        m_nodeY = AlgoWorkArray(size);
+        m_nodeTanX = AlgoWorkArray(size);
+        m_nodeTanY = AlgoWorkArray(size);
+        m_nodeParam = AlgoWorkArray(size);
         try {
-            vertexFree.assign(size, 0);
-            nodeSegment.assign(size, 0);
+            m_vertexFree.assign(size, 0);
+            m_nodeSegment.assign(size, 0);
         } catch (const std::bad_alloc&) {
             throw AlgoNoMemory;
         }
-        keyPoints.push_back({KeyCorner, 0, segments.front()->start});
+        m_keyPoints.push_back({KeyCorner, 0, m_segments.front()->start});
         for (int i = 1; i < SegmentCount(); ++i)
             if (IsCornerVertex(i)) {
-                keyPoints.push_back({KeyCorner, i, segments[static_cast<size_t>(i)]->start});
-                ++pieceCount;
+                m_keyPoints.push_back({KeyCorner, i, m_segments[static_cast<size_t>(i)]->start});
+                ++m_pieceCount;
             }
-        keyPoints.push_back({KeyCorner, SegmentCount(), segments.back()->end});
+        m_keyPoints.push_back({KeyCorner, SegmentCount(), m_segments.back()->end});
     }
 
     // The Bezier form of the spline interval from node j to node j + 1.
@@ -167,14 +167,14 @@ private:
     // midpoint on either side.
     bool IsCornerVertex(int i) const
     {
-        if (inputFlags[static_cast<size_t>(segmentStart[static_cast<size_t>(i)])] == 1)
+        if (m_inputFlags[static_cast<size_t>(m_segmentStart[static_cast<size_t>(i)])] == 1)
             return false;
-        const InterfacePoint& P = *segments[static_cast<size_t>(i - 1)]->start;
-        const InterfacePoint& V = *segments[static_cast<size_t>(i)]->start;
-        const InterfacePoint& Q = *segments[static_cast<size_t>(i)]->end;
+        const InterfacePoint& P = *m_segments[static_cast<size_t>(i - 1)]->start;
+        const InterfacePoint& V = *m_segments[static_cast<size_t>(i)]->start;
+        const InterfacePoint& Q = *m_segments[static_cast<size_t>(i)]->end;
         const InterfacePoint a = V - P, b = V - Q;
         const double c = DotProduct(a, b) / (VectorLength(a) * VectorLength(b));
-        if (c >= cornerCosine)
+        if (c >= CornerCosine)
             return true;
         double x[3] = {P.x, V.x, Q.x}, y[3] = {P.y, V.y, Q.y};
         double tx[3] = {0, 0, 0}, ty[3] = {0, 0, 0}, param[3] = {0, 0, 0};
@@ -182,7 +182,7 @@ private:
         for (int j = 0; j < 2; ++j) {
             const BezierControlPoints curve = IntervalCurve(x, y, tx, ty, param, j);
             const InterfacePoint mid = 0.5 * (curve.points[0] + curve.points[3]);
-            if (DistanceToCurve(curve, mid) < fitTolerance)
+            if (DistanceToCurve(curve, mid) < m_fitTolerance)
                 return false;
         }
         return true;
@@ -193,50 +193,50 @@ private:
     size_t RefinePiece(size_t first)
     {
         const size_t lastKey = first + 1;
-        if (keyPoints[first].kind != KeyCorner || keyPoints[lastKey].kind != KeyCorner)
+        if (m_keyPoints[first].kind != KeyCorner || m_keyPoints[lastKey].kind != KeyCorner)
             throw AlgoDegenerate;
-        const int s0 = keyPoints[first].segment, s1 = keyPoints[lastKey].segment;
+        const int s0 = m_keyPoints[first].segment, s1 = m_keyPoints[lastKey].segment;
         for (int j = s0; j <= s1; ++j)
-            vertexFree[static_cast<size_t>(j)] = j;
+            m_vertexFree[static_cast<size_t>(j)] = j;
         const int interior = s1 - s0 - 1;
-        nodeX[0] = keyPoints[first].point->x;
-        nodeY[0] = keyPoints[first].point->y;
-        nodeX[1] = keyPoints[lastKey].point->x;
-        nodeY[1] = keyPoints[lastKey].point->y;
-        nodeSegment[0] = s0;
-        nodeSegment[1] = s1;
+        m_nodeX[0] = m_keyPoints[first].point->x;
+        m_nodeY[0] = m_keyPoints[first].point->y;
+        m_nodeX[1] = m_keyPoints[lastKey].point->x;
+        m_nodeY[1] = m_keyPoints[lastKey].point->y;
+        m_nodeSegment[0] = s0;
+        m_nodeSegment[1] = s1;
         int inserted = 0;
         for (;;) {
             int worst = 0;
             const double error = FitPieceAndMeasure(inserted, s0, s1, &worst);
-            if (error <= fitTolerance)
+            if (error <= m_fitTolerance)
                 break;
             if (inserted >= interior) {
                 // Every interior vertex is a node and the fit still misses.
-                ++failedPieces;
+                ++m_failedPieces;
                 break;
             }
             if (!IsFreeInterior(worst, s0, s1))
                 worst = IsFreeInterior(worst + 1, s0, s1) ? worst + 1 : WorstFreeVertex(s0, s1);
             if (worst < 0) {
-                ++failedPieces;
+                ++m_failedPieces;
                 break;
             }
-            vertexFree[static_cast<size_t>(worst)] = 0;
+            m_vertexFree[static_cast<size_t>(worst)] = 0;
             // The new node goes before the first node of the piece beyond it.
             int pos = 1;
-            while (nodeSegment[static_cast<size_t>(pos)] <= worst)
+            while (m_nodeSegment[static_cast<size_t>(pos)] <= worst)
                 ++pos;
             for (int k = inserted + 1; k >= pos; --k) {
-                nodeX[static_cast<size_t>(k + 1)] = nodeX[static_cast<size_t>(k)];
-                nodeY[static_cast<size_t>(k + 1)] = nodeY[static_cast<size_t>(k)];
-                nodeSegment[static_cast<size_t>(k + 1)] = nodeSegment[static_cast<size_t>(k)];
+                m_nodeX[static_cast<size_t>(k + 1)] = m_nodeX[static_cast<size_t>(k)];
+                m_nodeY[static_cast<size_t>(k + 1)] = m_nodeY[static_cast<size_t>(k)];
+                m_nodeSegment[static_cast<size_t>(k + 1)] = m_nodeSegment[static_cast<size_t>(k)];
             }
             const InterfacePoint& v = Vertex(worst);
-            nodeX[static_cast<size_t>(pos)] = v.x;
-            nodeY[static_cast<size_t>(pos)] = v.y;
-            nodeSegment[static_cast<size_t>(pos)] = worst;
-            keyPoints.insert(keyPoints.begin() + static_cast<std::ptrdiff_t>(first) + pos,
+            m_nodeX[static_cast<size_t>(pos)] = v.x;
+            m_nodeY[static_cast<size_t>(pos)] = v.y;
+            m_nodeSegment[static_cast<size_t>(pos)] = worst;
+            m_keyPoints.insert(m_keyPoints.begin() + static_cast<std::ptrdiff_t>(first) + pos,
                              KeyPoint{KeySmooth, worst, &Vertex(worst)});
             ++inserted;
         }
@@ -245,7 +245,7 @@ private:
 
     bool IsFreeInterior(int v, int s0, int s1) const
     {
-        return v > s0 && v < s1 && vertexFree[static_cast<size_t>(v)] != 0;
+        return v > s0 && v < s1 && m_vertexFree[static_cast<size_t>(v)] != 0;
     }
 
     // The free interior vertex farthest from the current fit, or -1.
@@ -253,8 +253,8 @@ private:
     {
         int best = -1;
         for (int v = s0 + 1; v < s1; ++v)
-            if (vertexFree[static_cast<size_t>(v)] != 0 &&
-                (best < 0 || vertexError[static_cast<size_t>(v - s0)] > vertexError[static_cast<size_t>(best - s0)]))
+            if (m_vertexFree[static_cast<size_t>(v)] != 0 &&
+                (best < 0 || m_vertexError[static_cast<size_t>(v - s0)] > m_vertexError[static_cast<size_t>(best - s0)]))
                 best = v;
         return best;
     }
@@ -264,45 +264,45 @@ private:
     double FitPieceAndMeasure(int inserted, int s0, int s1, int* worst)
     {
         const int nodes = inserted + 2;
-        vertexError.assign(static_cast<size_t>(s1 - s0), 0.0);
+        m_vertexError.assign(static_cast<size_t>(s1 - s0), 0.0);
         const InterfacePoint& firstPoint = Vertex(s0);
         if (inserted == 0 && PointsEqual(firstPoint, Vertex(s1), kSamePoint)) {
             // A closed piece has no chord: measure from its point.
             for (int v = s0; v < s1; ++v)
-                vertexError[static_cast<size_t>(v - s0)] = VectorLength(Vertex(v) - firstPoint);
+                m_vertexError[static_cast<size_t>(v - s0)] = VectorLength(Vertex(v) - firstPoint);
         } else {
-            hermite::ParamAndTangents(nodeX.data(), nodeY.data(), nodes, nodeTanX.data(), nodeTanY.data(),
-                                      nodeParam.data(), HermiteNaturalEnds);
+            hermite::ParamAndTangents(m_nodeX.data(), m_nodeY.data(), nodes, m_nodeTanX.data(), m_nodeTanY.data(),
+                                      m_nodeParam.data(), HermiteNaturalEnds);
             for (int j = 0; j + 1 < nodes; ++j) {
-                const BezierControlPoints curve = IntervalCurve(nodeX.data(), nodeY.data(), nodeTanX.data(),
-                                                                nodeTanY.data(), nodeParam.data(), j);
-                for (int v = nodeSegment[static_cast<size_t>(j)]; v < nodeSegment[static_cast<size_t>(j + 1)]; ++v)
-                    vertexError[static_cast<size_t>(v - s0)] = DistanceToCurve(curve, Vertex(v));
+                const BezierControlPoints curve = IntervalCurve(m_nodeX.data(), m_nodeY.data(), m_nodeTanX.data(),
+                                                                m_nodeTanY.data(), m_nodeParam.data(), j);
+                for (int v = m_nodeSegment[static_cast<size_t>(j)]; v < m_nodeSegment[static_cast<size_t>(j + 1)]; ++v)
+                    m_vertexError[static_cast<size_t>(v - s0)] = DistanceToCurve(curve, Vertex(v));
             }
         }
         double error = 0.0;
         *worst = 0;
         for (int v = s0; v < s1; ++v)
-            if (vertexError[static_cast<size_t>(v - s0)] > error) {
-                error = vertexError[static_cast<size_t>(v - s0)];
+            if (m_vertexError[static_cast<size_t>(v - s0)] > error) {
+                error = m_vertexError[static_cast<size_t>(v - s0)];
                 *worst = v;
             }
         return error;
     }
 
-    std::deque<InterfacePoint> points;  // copies of the input; addresses stay put
-    std::vector<std::unique_ptr<GeomLine>> segments;
-    std::vector<KeyPoint> keyPoints;
-    double fitTolerance;
-    std::vector<double> nodeX, nodeY, nodeTanX, nodeTanY, nodeParam;
-    std::vector<int> nodeSegment;  // the segment index of each node of the current piece
-    std::vector<int> vertexFree;
-    std::vector<int> segmentStart;
-    std::vector<int> inputFlags;
-    std::vector<double> vertexError;  // per vertex of the current piece
-    int failedPieces = 0;
-    int pieceCount = 1;
-    double cornerCosine = -0.9;
+    std::deque<InterfacePoint> m_points;  // copies of the input; addresses stay put
+    std::vector<std::unique_ptr<GeomLine>> m_segments;
+    std::vector<KeyPoint> m_keyPoints;
+    double m_fitTolerance;
+    std::vector<double> m_nodeX, m_nodeY, m_nodeTanX, m_nodeTanY, m_nodeParam;
+    std::vector<int> m_nodeSegment;  // the segment index of each node of the current piece
+    std::vector<int> m_vertexFree;
+    std::vector<int> m_segmentStart;
+    std::vector<int> m_inputFlags;
+    std::vector<double> m_vertexError;  // per vertex of the current piece
+    int m_failedPieces = 0;
+    int m_pieceCount = 1;
+    static constexpr double CornerCosine = -0.9;  // cosine limit of the corner test
 };
 
 void CheckFitInput(const InterfacePoint* pts, int n, double tolerance, const int* flags)

@@ -14,8 +14,8 @@ namespace {
 // Fixed-width little-endian reads that never pass the stated end of the stream.
 class ByteReader {
 public:
-    ByteReader(std::istream& in, uint64_t size) : in_(in), remaining_(size) {}
-    uint64_t Remaining() const { return remaining_; }
+    ByteReader(std::istream& in, uint64_t size) : m_in(in), m_remaining(size) {}
+    uint64_t Remaining() const { return m_remaining; }
 
     bool Byte(uint8_t& b) { return Raw(&b, 1); }
     bool I16(int16_t& v)
@@ -40,30 +40,30 @@ public:
     bool Bytes(uint8_t* out, size_t n) { return Raw(out, n); }
     bool Skip(uint64_t n)
     {
-        if (n > remaining_) return Fail();
-        in_.ignore(std::streamsize(n));
-        if (uint64_t(in_.gcount()) != n) return Fail();
-        remaining_ -= n;
+        if (n > m_remaining) return Fail();
+        m_in.ignore(std::streamsize(n));
+        if (uint64_t(m_in.gcount()) != n) return Fail();
+        m_remaining -= n;
         return true;
     }
 
 private:
     bool Fail()
     {
-        remaining_ = 0;
+        m_remaining = 0;
         return false;
     }
     bool Raw(void* p, size_t n)
     {
-        if (n > remaining_) return Fail();
-        in_.read(static_cast<char*>(p), std::streamsize(n));
-        if (size_t(in_.gcount()) != n) return Fail();
-        remaining_ -= n;
+        if (n > m_remaining) return Fail();
+        m_in.read(static_cast<char*>(p), std::streamsize(n));
+        if (size_t(m_in.gcount()) != n) return Fail();
+        m_remaining -= n;
         return true;
     }
 
-    std::istream& in_;
-    uint64_t remaining_;
+    std::istream& m_in;
+    uint64_t m_remaining;
 };
 
 // A string stream over a copy of the bytes: the readers need only one code path.

@@ -135,8 +135,8 @@ bool CLUMFileDialog::KindHasTemplate() const
 
 void CLUMFileDialog::SetSizeList(const CGenSizeList& sizes)
 {
-    m_sizeList = sizes.m_Sizes;
-    m_nCurrentSize = sizes.m_nCurrent;
+    m_sizeList = sizes.sizes;
+    m_nCurrentSize = sizes.current;
 }
 
 void CLUMFileDialog::FreePreview()
@@ -194,7 +194,7 @@ bool CLUMFileDialog::OnInitDialog()
         if (!m_pSizeCombo) m_pSizeCombo = GetDlgItem(IDC_LUMFILE_SIZES);
         if (m_pSizeCombo) {
             m_pSizeCombo->ResetContent();
-            for (const CGenSizeEntry& size : m_sizeList) m_pSizeCombo->AddString(size.m_Name);
+            for (const CGenSizeEntry& size : m_sizeList) m_pSizeCombo->AddString(size.name);
             if (!m_sizeList.empty()) m_pSizeCombo->SetCurSel(m_nCurrentSize);
         }
     }
@@ -374,7 +374,7 @@ void CLUMFileDialog::DrawSizeItem(DrawItem& item)
     if (item.itemId >= 0 && item.itemId < int(m_sizeList.size())) {
         const CGenSizeEntry& size = m_sizeList[size_t(item.itemId)];
         const SizeItemLayout layout = LayoutSizeItem(item.rcItem);
-        dc.SelectBrush(Brush{BS_SOLID, size.m_Colour});
+        dc.SelectBrush(Brush{BS_SOLID, size.colour});
         if (item.itemId == m_nCurrentSize)
             dc.Ellipse(layout.swatch);
         else
@@ -382,8 +382,8 @@ void CLUMFileDialog::DrawSizeItem(DrawItem& item)
         dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextAlign(TA_LEFT | TA_TOP);
-        const Size extent = dc.GetTextExtent(size.m_Name);
-        dc.TextOut({layout.textLeft, item.rcItem.top + (item.rcItem.Height() - extent.cy) / 2}, size.m_Name);
+        const Size extent = dc.GetTextExtent(size.name);
+        dc.TextOut({layout.textLeft, item.rcItem.top + (item.rcItem.Height() - extent.cy) / 2}, size.name);
     }
     if (item.itemState & ODS_FOCUS) {
         dc.SelectPen(Pen{PS_DOT, 0, GetSysColor(COLOR_WINDOWTEXT)});

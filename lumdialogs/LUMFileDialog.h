@@ -15,15 +15,15 @@
 
 // One size of a made-to-measure design as the size list shows it.
 struct CGenSizeEntry {
-    platform::Color m_Colour = 0;
-    std::string m_Name;
-    int m_Spare = -1;   // the dialog only copies it
+    platform::Color colour = 0;
+    std::string name;
+    int spare = -1;   // the dialog only copies it
 };
 
 // The callers' size list: the sizes and the index of the current one.
 struct CGenSizeList {
-    std::vector<CGenSizeEntry> m_Sizes;
-    int m_nCurrent = 0;
+    std::vector<CGenSizeEntry> sizes;
+    int current = 0;
 };
 
 // File kinds of the dialog.

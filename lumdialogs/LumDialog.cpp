@@ -25,7 +25,7 @@ const platform::Bitmap* LibraryBitmap(const char* name)
 CLumDialog::CLumDialog(platform::ResModule resources)
 {
     // No template yet: built in memory or given later by Create.
-    hasTemplate_ = false;
+    m_hasTemplate = false;
     m_keepSize = 1;
     LoadLibraryPictures();
     SetResource(resources);

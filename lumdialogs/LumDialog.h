@@ -61,7 +61,7 @@ public:
     int FractionExponent() const { return m_fractionExponent; }
     const std::string& PositionKey() const { return m_positionKey; }
     const std::string& SavedPosition() const { return m_savedPosition; }
-    int KeepSize() const { return m_keepSize; }
+    bool KeepSize() const { return m_keepSize != 0; }
     platform::ResModule PreviousResource() const { return m_previousResource; }
     const platform::Bitmap& Icon() const { return m_icon; }
     const ButtonPictures& OkButton() const { return m_okButton; }

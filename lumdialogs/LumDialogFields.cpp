@@ -49,8 +49,8 @@ void TrimZeros(std::string& s)
 
 double CLumDialog::Factor(int kind) const
 {
-    if (kind > 0) return lumLinearFactor(m_linearUnit);
-    if (kind == 0) return lumAreaFactor(m_areaUnit);
+    if (kind > 0) return LumLinearFactor(m_linearUnit);
+    if (kind == 0) return LumAreaFactor(m_areaUnit);
     return 1.0;
 }
 

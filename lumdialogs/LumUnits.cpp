@@ -60,7 +60,7 @@ char* CopyOut(const std::string& text, char* buffer, int maximumLength) {
 
 }  // namespace
 
-double lumLinearFactor(int unit) {
+double LumLinearFactor(int unit) {
     switch (unit) {
     case 1: return 0.1;
     case 2: return 1.0;
@@ -72,7 +72,7 @@ double lumLinearFactor(int unit) {
     }
 }
 
-double lumAreaFactor(int unit) {
+double LumAreaFactor(int unit) {
     switch (unit) {
     case 1: return 0.01;
     case 2: return 1.0;
@@ -113,7 +113,7 @@ char* getSquareUnitString(int unit, char* buffer, int maximumLength) {
 }
 
 std::string& showLinearString(double centimetres, int unit, std::string& out) {
-    double x = centimetres / lumLinearFactor(unit);
+    double x = centimetres / LumLinearFactor(unit);
     out = lumnum::FormatFixed(x, unit == 1 ? 1 : unit == 2 ? 2 : 4);
     TrimZerosAndPoint(out);
     out += SuffixName(unit);
@@ -126,7 +126,7 @@ char* showLinearString(double centimetres, int unit, char* buffer, int maximumLe
 }
 
 std::string& showAreaString(double squareCentimetres, int unit, std::string& out) {
-    double x = squareCentimetres / lumAreaFactor(unit);
+    double x = squareCentimetres / LumAreaFactor(unit);
     out = lumnum::FormatFixed(x, unit == 1 ? 0 : (unit == 2 || unit == 3) ? 2 : 4);
     // A whole number keeps its zeros.
     if (out.find('.') != std::string::npos) TrimZerosAndPoint(out);

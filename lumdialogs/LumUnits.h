@@ -35,5 +35,5 @@ int IsWinNT();
 
 // Centimetres per linear unit and square centimetres per area unit; 1.0 for a
 // code outside 1 to 6.
-double lumLinearFactor(int unit);
-double lumAreaFactor(int unit);
+double LumLinearFactor(int unit);
+double LumAreaFactor(int unit);

@@ -77,11 +77,11 @@ bool ReadLine(FILE* in, std::string& line)
 // once complete; appending starts the temporary file with the old report.
 class ReportFile {
 public:
-    explicit ReportFile(std::string path) : path_(std::move(path)) {}
+    explicit ReportFile(std::string path) : m_path(std::move(path)) {}
     ~ReportFile()
     {
-        if (file_) std::fclose(file_);
-        if (!temp_.empty()) ::unlink(temp_.c_str());
+        if (m_file) std::fclose(m_file);
+        if (!m_temp.empty()) ::unlink(m_temp.c_str());
     }
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
@@ -89,48 +89,48 @@ public:
     FILE* Open(bool append)
     {
         struct stat st {};
-        const bool exists = ::stat(path_.c_str(), &st) == 0;
-        if (exists && (!S_ISREG(st.st_mode) || ::access(path_.c_str(), W_OK) != 0)) return nullptr;
-        std::string temp = path_ + ".XXXXXX";
+        const bool exists = ::stat(m_path.c_str(), &st) == 0;
+        if (exists && (!S_ISREG(st.st_mode) || ::access(m_path.c_str(), W_OK) != 0)) return nullptr;
+        std::string temp = m_path + ".XXXXXX";
         const int fd = ::mkstemp(temp.data());
         if (fd < 0) return nullptr;
-        temp_ = temp;
+        m_temp = temp;
         ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
-        file_ = ::fdopen(fd, "wb");
-        if (!file_) {
+        m_file = ::fdopen(fd, "wb");
+        if (!m_file) {
             ::close(fd);
             return nullptr;
         }
         if (append && exists) {
-            FILE* old = std::fopen(path_.c_str(), "rb");
+            FILE* old = std::fopen(m_path.c_str(), "rb");
             if (!old) return nullptr;
             char buf[8192];
             size_t n;
             bool ok = true;
             while ((n = std::fread(buf, 1, sizeof buf, old)) > 0)
-                ok = ok && std::fwrite(buf, 1, n, file_) == n;
+                ok = ok && std::fwrite(buf, 1, n, m_file) == n;
             ok = ok && !std::ferror(old);
             std::fclose(old);
             if (!ok) return nullptr;
         }
-        return file_;
+        return m_file;
     }
 
     bool Commit()
     {
-        bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-        ok = ::fsync(::fileno(file_)) == 0 && ok;
-        ok = std::fclose(file_) == 0 && ok;
-        file_ = nullptr;
-        if (!ok || std::rename(temp_.c_str(), path_.c_str()) != 0) return false;
-        temp_.clear();
+        bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file);
+        ok = ::fsync(::fileno(m_file)) == 0 && ok;
+        ok = std::fclose(m_file) == 0 && ok;
+        m_file = nullptr;
+        if (!ok || std::rename(m_temp.c_str(), m_path.c_str()) != 0) return false;
+        m_temp.clear();
         return true;
     }
 
 private:
-    std::string path_;
-    std::string temp_;
-    FILE* file_ = nullptr;
+    std::string m_path;
+    std::string m_temp;
+    FILE* m_file = nullptr;
 };
 
 }  // namespace

@@ -63,64 +63,64 @@ std::string Unquoted(std::string s)
 // missing, it and every later one read as empty or 0.
 class Fields {
 public:
-    Fields(const std::string& line, size_t start) : text_(line), pos_(start < line.size() ? start : line.size()) {}
+    Fields(const std::string& line, size_t start) : m_text(line), m_pos(start < line.size() ? start : line.size()) {}
 
     std::string Word()
     {
-        if (failed_) return std::string();
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
-        const size_t b = pos_;
-        while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
-        if (b == pos_) failed_ = true;
-        return text_.substr(b, pos_ - b);
+        if (m_failed) return std::string();
+        while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
+        const size_t b = m_pos;
+        while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])) ++m_pos;
+        if (b == m_pos) m_failed = true;
+        return m_text.substr(b, m_pos - b);
     }
     // A word opening with a quote and not closing it takes the next word with it.
     std::string Quoted()
     {
         std::string w = Word();
         if (w.empty() || w.front() != '"' || (w.size() >= 2 && w.back() == '"')) return Unquoted(w);
-        const size_t keep = pos_;
+        const size_t keep = m_pos;
         std::string next = Word();
-        if (failed_) {
-            failed_ = false;
-            pos_ = keep;
+        if (m_failed) {
+            m_failed = false;
+            m_pos = keep;
             return Unquoted(w);
         }
         return Unquoted(w + " " + next);
     }
     int Int()
     {
-        if (failed_) return 0;
-        const char* b = text_.c_str() + pos_;
+        if (m_failed) return 0;
+        const char* b = m_text.c_str() + m_pos;
         char* e = nullptr;
         long v = CStrtol(b, &e, 10);
         if (e == b) {
-            failed_ = true;
+            m_failed = true;
             return 0;
         }
-        pos_ += static_cast<size_t>(e - b);
+        m_pos += static_cast<size_t>(e - b);
         if (v > 2147483647L) v = 2147483647L;
         if (v < -2147483647L - 1) v = -2147483647L - 1;
         return static_cast<int>(v);
     }
     float Float()
     {
-        if (failed_) return 0.0f;
-        const char* b = text_.c_str() + pos_;
+        if (m_failed) return 0.0f;
+        const char* b = m_text.c_str() + m_pos;
         char* e = nullptr;
         const double v = CStrtod(b, &e);
         if (e == b) {
-            failed_ = true;
+            m_failed = true;
             return 0.0f;
         }
-        pos_ += static_cast<size_t>(e - b);
+        m_pos += static_cast<size_t>(e - b);
         return static_cast<float>(v);
     }
 
 private:
-    const std::string& text_;
-    size_t pos_;
-    bool failed_ = false;
+    const std::string& m_text;
+    size_t m_pos;
+    bool m_failed = false;
 };
 
 std::string Fixed(float v, int decimals)
@@ -132,49 +132,49 @@ std::string Fixed(float v, int decimals)
 
 CAsciiReportWriter::CAsciiReportWriter(FILE* out, std::string inputPath, ReportUnitFactors units, std::string cr,
                                        std::string tab)
-    : out_(out), input_(std::move(inputPath)), units_(units), cr_(std::move(cr)), tab_(std::move(tab))
+    : m_out(out), m_input(std::move(inputPath)), m_units(units), m_cr(std::move(cr)), m_tab(std::move(tab))
 {
 }
 
 float CAsciiReportWriter::Length(float v) const
 {
-    return static_cast<float>(static_cast<double>(v) / units_.linear);
+    return static_cast<float>(static_cast<double>(v) / m_units.linear);
 }
 
 float CAsciiReportWriter::Area(float v) const
 {
-    return static_cast<float>(static_cast<double>(v) / units_.square * 10000.0);
+    return static_cast<float>(static_cast<double>(v) / m_units.square * 10000.0);
 }
 
 void CAsciiReportWriter::FlushPieces()
 {
-    for (const PieceRow& r : pieces_) {
-        Put(r.size + tab_ + " " + std::to_string(r.count) + tab_ + " " + Fixed(r.area, 3) + tab_ + " " +
-            Fixed(r.length, 3) + cr_);
+    for (const PieceRow& r : m_pieces) {
+        Put(r.size + m_tab + " " + std::to_string(r.count) + m_tab + " " + Fixed(r.area, 3) + m_tab + " " +
+            Fixed(r.length, 3) + m_cr);
     }
-    pieces_.clear();
+    m_pieces.clear();
 }
 
 void CAsciiReportWriter::RecordF(char kind, const std::string& line)
 {
     if (kind == '-') {
         const std::string text = line.size() > 3 ? line.substr(3, kMaxFText) : std::string();
-        if (!text.empty()) Put(Label(IDS_REPORT_F) + tab_ + text + cr_);
+        if (!text.empty()) Put(Label(IDS_REPORT_F) + m_tab + text + m_cr);
     } else if (kind == '/') {
         Fields f(line, 3);
         std::string words = f.Word();
         const std::string second = f.Word();
         if (!second.empty()) words += " " + second;
         words = Unquoted(words);
-        if (detailed_)
-            Put(cr_ + Label(IDS_REPORT_SECTION) + tab_ + words + cr_);
+        if (m_detailed)
+            Put(m_cr + Label(IDS_REPORT_SECTION) + m_tab + words + m_cr);
         else
-            Put(cr_ + Label(IDS_REPORT_F) + tab_ + input_ + cr_);
-        sizeRows_ = 0;
+            Put(m_cr + Label(IDS_REPORT_F) + m_tab + m_input + m_cr);
+        m_sizeRows = 0;
     }
-    lastInfoName_.clear();
-    lastPieceName_.clear();
-    statisticsDue_ = true;
+    m_lastInfoName.clear();
+    m_lastPieceName.clear();
+    m_statisticsDue = true;
 }
 
 void CAsciiReportWriter::RecordS(const std::string& line)
@@ -197,19 +197,19 @@ void CAsciiReportWriter::RecordS(const std::string& line)
     }
     length = Length(length);
     area = Area(area);
-    if (sizeRows_ == 0) {
-        Put(cr_);
-        if (detailed_)
-            Put(Label(IDS_REPORT_SIZE) + tab_ + Label(IDS_REPORT_COUNT) + tab_ + Label(IDS_REPORT_AREA) + tab_ +
-                Label(IDS_REPORT_LENGTH) + cr_);
+    if (m_sizeRows == 0) {
+        Put(m_cr);
+        if (m_detailed)
+            Put(Label(IDS_REPORT_SIZE) + m_tab + Label(IDS_REPORT_COUNT) + m_tab + Label(IDS_REPORT_AREA) + m_tab +
+                Label(IDS_REPORT_LENGTH) + m_cr);
         else
-            Put(Label(IDS_REPORT_SIZE) + tab_ + Label(IDS_REPORT_COUNT) + cr_);
+            Put(Label(IDS_REPORT_SIZE) + m_tab + Label(IDS_REPORT_COUNT) + m_cr);
     }
-    if (detailed_)
-        Put(size + tab_ + std::to_string(count) + tab_ + Fixed(area, 6) + tab_ + Fixed(length, 6) + cr_);
+    if (m_detailed)
+        Put(size + m_tab + std::to_string(count) + m_tab + Fixed(area, 6) + m_tab + Fixed(length, 6) + m_cr);
     else
-        Put(size + tab_ + std::to_string(count) + cr_);
-    ++sizeRows_;
+        Put(size + m_tab + std::to_string(count) + m_cr);
+    ++m_sizeRows;
 }
 
 void CAsciiReportWriter::RecordE(const std::string& line)
@@ -221,8 +221,8 @@ void CAsciiReportWriter::RecordE(const std::string& line)
     row.count = f.Int();
     row.area = f.Float();
     row.length = f.Float();
-    const bool newPiece = row.piece != lastPieceName_;
-    lastPieceName_ = row.piece;
+    const bool newPiece = row.piece != m_lastPieceName;
+    m_lastPieceName = row.piece;
     if (line.size() > 4 && line[4] == ' ') {
         row.piece = " ";
         Fields g(line, 16);
@@ -235,38 +235,38 @@ void CAsciiReportWriter::RecordE(const std::string& line)
     row.area = Area(row.area);
     if (newPiece) {
         FlushPieces();
-        if (detailed_) Put(Label(IDS_REPORT_PIECE) + tab_ + row.piece + cr_);
+        if (m_detailed) Put(Label(IDS_REPORT_PIECE) + m_tab + row.piece + m_cr);
     }
-    if (pieces_.empty() && infoChanged_)
-        Put(cr_ + Label(IDS_REPORT_SIZE) + tab_ + Label(IDS_REPORT_QUANTITY) + tab_ + Label(IDS_REPORT_AREA) +
-            tab_ + Label(IDS_REPORT_LENGTH) + cr_);
-    pieces_.push_back(std::move(row));
+    if (m_pieces.empty() && m_infoChanged)
+        Put(m_cr + Label(IDS_REPORT_SIZE) + m_tab + Label(IDS_REPORT_QUANTITY) + m_tab + Label(IDS_REPORT_AREA) +
+            m_tab + Label(IDS_REPORT_LENGTH) + m_cr);
+    m_pieces.push_back(std::move(row));
 }
 
 void CAsciiReportWriter::Statistics(char letter, const std::string& line)
 {
     Fields f(line, 3);
-    if (statisticsDue_) {
-        Put(cr_ + Label(IDS_REPORT_STAT1) + tab_ + Label(IDS_REPORT_STAT2) + tab_ + Label(IDS_REPORT_QUANTITY) +
-            tab_ + Label(IDS_REPORT_STAT4) + cr_);
-        statisticsDue_ = false;
+    if (m_statisticsDue) {
+        Put(m_cr + Label(IDS_REPORT_STAT1) + m_tab + Label(IDS_REPORT_STAT2) + m_tab + Label(IDS_REPORT_QUANTITY) +
+            m_tab + Label(IDS_REPORT_STAT4) + m_cr);
+        m_statisticsDue = false;
     }
     if (letter == 'V') {
         const std::string first = f.Word();
         const std::string second = f.Word();
         const int n = f.Int();
         const float v = f.Float();
-        Put(Label(IDS_REPORT_V) + first + tab_ + second + tab_ + std::to_string(n) + tab_ + Fixed(v, 2) + cr_);
+        Put(Label(IDS_REPORT_V) + first + m_tab + second + m_tab + std::to_string(n) + m_tab + Fixed(v, 2) + m_cr);
     } else {
         const std::string word = f.Word();
         const int n = f.Int();
         const float v = f.Float();
         if (letter == 'I')
-            Put(tab_ + word + tab_ + std::to_string(n) + tab_ + Fixed(v, 2) + cr_);
+            Put(m_tab + word + m_tab + std::to_string(n) + m_tab + Fixed(v, 2) + m_cr);
         else
-            Put(word + tab_ + tab_ + std::to_string(n) + tab_ + Fixed(v, 2) + cr_);
+            Put(word + m_tab + m_tab + std::to_string(n) + m_tab + Fixed(v, 2) + m_cr);
     }
-    sizeRows_ = 0;
+    m_sizeRows = 0;
 }
 
 bool CAsciiReportWriter::Line(const std::string& line)
@@ -278,17 +278,17 @@ bool CAsciiReportWriter::Line(const std::string& line)
     if (line.empty()) return true;
     const char kind = line[0];
     const char letter = line.size() >= 2 ? line[1] : '\0';
-    if (letter != 'E' && !pieces_.empty()) FlushPieces();
+    if (letter != 'E' && !m_pieces.empty()) FlushPieces();
     if (kind == '!') {
-        detailed_ = true;
-        Put(cr_ + Label(IDS_REPORT_ENTRY) + tab_ + input_ + cr_);
+        m_detailed = true;
+        Put(m_cr + Label(IDS_REPORT_ENTRY) + m_tab + m_input + m_cr);
     }
 
     switch (letter) {
     case 'T': {
         Fields f(line, 3);
-        Put(Label(IDS_REPORT_T) + tab_ + f.Word() + cr_);
-        sizeRows_ = 0;
+        Put(Label(IDS_REPORT_T) + m_tab + f.Word() + m_cr);
+        m_sizeRows = 0;
         break;
     }
     case 'D': {
@@ -299,14 +299,14 @@ bool CAsciiReportWriter::Line(const std::string& line)
         v[1] = Length(v[1]);
         v[3] = Length(v[3]);
         const int labels[4] = {IDS_REPORT_D1, IDS_REPORT_D2, IDS_REPORT_D3, IDS_REPORT_LENGTH};
-        for (int i = 0; i < 4; ++i) Put(Label(labels[i]) + tab_ + " " + Fixed(v[i], 2) + cr_);
-        sizeRows_ = 0;
+        for (int i = 0; i < 4; ++i) Put(Label(labels[i]) + m_tab + " " + Fixed(v[i], 2) + m_cr);
+        m_sizeRows = 0;
         break;
     }
     case 'N': {
         Fields f(line, 3);
-        Put(Label(IDS_REPORT_N) + tab_ + "  " + Fixed(f.Float(), 2) + cr_);
-        sizeRows_ = 0;
+        Put(Label(IDS_REPORT_N) + m_tab + "  " + Fixed(f.Float(), 2) + m_cr);
+        m_sizeRows = 0;
         break;
     }
     case 'L': {
@@ -322,10 +322,10 @@ bool CAsciiReportWriter::Line(const std::string& line)
         case '4': codeText = IDS_REPORT_CODE4; break;
         default: break;
         }
-        Put(Label(IDS_REPORT_L1) + tab_ + "  " + Fixed(n, 0) + cr_);
-        Put(Label(IDS_REPORT_L2) + tab_ + Label(codeText) + cr_);
-        Put(Label(IDS_REPORT_QUANTITY) + tab_ + name + cr_);
-        sizeRows_ = 0;
+        Put(Label(IDS_REPORT_L1) + m_tab + "  " + Fixed(n, 0) + m_cr);
+        Put(Label(IDS_REPORT_L2) + m_tab + Label(codeText) + m_cr);
+        Put(Label(IDS_REPORT_QUANTITY) + m_tab + name + m_cr);
+        m_sizeRows = 0;
         break;
     }
     case 'F':
@@ -333,12 +333,12 @@ bool CAsciiReportWriter::Line(const std::string& line)
         break;
     case 'O': {
         Fields f(line, 3);
-        Put(Label(IDS_REPORT_O) + tab_ + Unquoted(f.Word()) + tab_);
+        Put(Label(IDS_REPORT_O) + m_tab + Unquoted(f.Word()) + m_tab);
         break;
     }
     case 'M': {
         Fields f(line, 3);
-        Put(Label(IDS_REPORT_M) + tab_ + Unquoted(f.Word()) + cr_);
+        Put(Label(IDS_REPORT_M) + m_tab + Unquoted(f.Word()) + m_cr);
         break;
     }
     case 'A':
@@ -347,27 +347,27 @@ bool CAsciiReportWriter::Line(const std::string& line)
         f.Word();
         const std::string second = Unquoted(f.Word());
         if (letter == 'A')
-            Put(Label(IDS_REPORT_A) + tab_ + second + cr_);
+            Put(Label(IDS_REPORT_A) + m_tab + second + m_cr);
         else if (!second.empty())
-            Put(Label(IDS_REPORT_B) + tab_ + second + cr_);
+            Put(Label(IDS_REPORT_B) + m_tab + second + m_cr);
         break;
     }
     case 'Q': {
         Fields f(line, 3);
         f.Quoted();
-        Put(Label(IDS_REPORT_QUANTITY) + tab_ + std::to_string(f.Int()) + cr_);
+        Put(Label(IDS_REPORT_QUANTITY) + m_tab + std::to_string(f.Int()) + m_cr);
         break;
     }
     case 'P': {
         Fields f(line, 3);
         const std::string a = f.Quoted(), b = f.Quoted(), c = f.Quoted();
-        infoChanged_ = a != lastInfoName_;
-        if (infoChanged_) {
-            Put(cr_ + Label(IDS_REPORT_PIECE) + tab_ + Label(IDS_REPORT_PIECE2) + tab_ + Label(IDS_REPORT_PIECE3) +
-                cr_);
-            Put(a + tab_ + b + tab_ + c + cr_);
+        m_infoChanged = a != m_lastInfoName;
+        if (m_infoChanged) {
+            Put(m_cr + Label(IDS_REPORT_PIECE) + m_tab + Label(IDS_REPORT_PIECE2) + m_tab + Label(IDS_REPORT_PIECE3) +
+                m_cr);
+            Put(a + m_tab + b + m_tab + c + m_cr);
         }
-        lastInfoName_ = a;
+        m_lastInfoName = a;
         break;
     }
     case 'S':

@@ -15,7 +15,7 @@ public:
     bool Line(const std::string& line);
     // Writes what is still held (the rows of the last piece).
     void Finish() { FlushPieces(); }
-    bool Failed() const { return std::ferror(out_) != 0; }
+    bool Failed() const { return std::ferror(m_out) != 0; }
 
 private:
     struct PieceRow {
@@ -24,7 +24,7 @@ private:
         float area = 0, length = 0;
     };
 
-    void Put(const std::string& s) { std::fwrite(s.data(), 1, s.size(), out_); }
+    void Put(const std::string& s) { std::fwrite(s.data(), 1, s.size(), m_out); }
     float Length(float v) const;
     float Area(float v) const;
 
@@ -34,17 +34,17 @@ private:
     void RecordE(const std::string& line);
     void Statistics(char letter, const std::string& line);
 
-    FILE* out_;
-    std::string input_;
-    ReportUnitFactors units_;
-    std::string cr_, tab_;
+    FILE* m_out;
+    std::string m_input;
+    ReportUnitFactors m_units;
+    std::string m_cr, m_tab;
 
-    bool detailed_ = false;
-    std::string lastInfoName_;
-    bool infoChanged_ = false;
-    std::string lastPieceName_;
+    bool m_detailed = false;
+    std::string m_lastInfoName;
+    bool m_infoChanged = false;
+    std::string m_lastPieceName;
     // The rows of the current piece; the table grows with the piece.
-    std::vector<PieceRow> pieces_;
-    int sizeRows_ = 0;
-    bool statisticsDue_ = true;
+    std::vector<PieceRow> m_pieces;
+    int m_sizeRows = 0;
+    bool m_statisticsDue = true;
 };

@@ -68,7 +68,7 @@ bool CBubleRegion::Contains(platform::Point p) const
 // --- CBuble ---
 
 CBuble::CBuble(platform::Point point, const std::vector<std::string>& lines, platform::Window* parent)
-    : m_parent(parent), m_point(point), m_lines(lines)
+    : m_parentWindow(parent), m_point(point), m_lines(lines)
 {
     MyCreate();
 }
@@ -81,14 +81,14 @@ CBuble::~CBuble()
 
 int CBuble::MyCreate()
 {
-    if (!m_parent || !m_parent->IsWindow() || IsWindow()) return 0;
+    if (!m_parentWindow || !m_parentWindow->IsWindow() || IsWindow()) return 0;
     platform::DialogTemplate t;
     t.caption = "Buble Window";
     t.rect = {m_point.x, m_point.y, m_point.x + kBubleWidth, m_point.y + 1};
-    if (!CreateWindowFrom(t, m_parent)) return 0;
+    if (!CreateWindowFrom(t, m_parentWindow)) return 0;
     // Hidden until the timer shows it.
     ShowWindow(platform::SW_HIDE);
-    m_created = 1;
+    m_windowMade = true;
     MoveWindowInParent();
     SetBubleRegion(m_region);
     Invalidate();
@@ -176,9 +176,9 @@ void CBuble::CalcWindowRect(platform::Rect& rect, unsigned adjust)
 
 void CBuble::MoveWindowInParent()
 {
-    if (!m_parent) return;
+    if (!m_parentWindow) return;
     platform::Rect r = GetWindowRect();   // already in the parent's client area
-    const platform::Rect p = m_parent->GetClientRect();
+    const platform::Rect p = m_parentWindow->GetClientRect();
     CalcWindowRect(r);
     r.Inflate(5, m_pointerLength);
     // Centred over the point, its bottom 5 pixels above it.

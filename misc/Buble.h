@@ -56,7 +56,7 @@ public:
     void GetTriangleRgn(CBubleRegion& region, const platform::Rect& b);
 
     // State, for the owner and tests.
-    platform::Window* ParentWindow() const { return m_parent; }
+    platform::Window* ParentWindow() const { return m_parentWindow; }
     platform::Point PointAt() const { return m_point; }
     const std::vector<std::string>& Lines() const { return m_lines; }
     const CBubleRegion& Region() const { return m_region; }
@@ -64,12 +64,12 @@ public:
     int PointerLength() const { return m_pointerLength; }
     int PointerBase() const { return m_pointerBase[0]; }
     int PlacementCode() const { return m_placement; }
-    bool IsCreated() const { return m_created != 0; }
+    bool IsCreated() const { return m_windowMade; }
 
 private:
     std::vector<std::string> WrapText(platform::DC& dc, int width) const;
 
-    platform::Window* m_parent;
+    platform::Window* m_parentWindow;
     platform::Point m_point;
     std::vector<std::string> m_lines;
     CBubleRegion m_region;
@@ -77,5 +77,5 @@ private:
     int m_pointerLength = 20;
     int m_pointerBase[2] = {25, 0};
     int m_placement = BUBLE_ABOVE;
-    int m_created = 0;
+    bool m_windowMade = false;
 };

@@ -16,12 +16,12 @@ locale_t CLocale()
 // The calling thread formats in the C locale for the scope.
 class CLocaleScope {
 public:
-    CLocaleScope() : prev_(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
-    ~CLocaleScope() { if (prev_) uselocale(prev_); }
+    CLocaleScope() : m_prev(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
+    ~CLocaleScope() { if (m_prev) uselocale(m_prev); }
     CLocaleScope(const CLocaleScope&) = delete;
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 private:
-    locale_t prev_;
+    locale_t m_prev;
 };
 
 }  // namespace

@@ -55,17 +55,17 @@ std::string FormatVersionTime(time_t t)
 }
 
 CCommentDlgWnd::CCommentDlgWnd(CVersionsData* history, platform::Window* parent)
-    : CLumDialog(IDD_MISC_COMMENT, parent), m_DateAndTime(std::time(nullptr)), m_SavedBy(LogonName()),
+    : CLumDialog(IDD_MISC_COMMENT, parent), m_dateAndTime(std::time(nullptr)), m_savedBy(LogonName()),
       m_pVersions(history)
 {
-    m_MaxStorage = platform::GetProfileInt(platform::kVelmoraIni, kHistorySection, kMaxStorageKey, 9999);
-    m_MaxStorageWarning =
+    m_maxStorage = platform::GetProfileInt(platform::kVelmoraIni, kHistorySection, kMaxStorageKey, 9999);
+    m_maxStorageWarning =
         platform::GetProfileInt(platform::kVelmoraIni, kHistorySection, kMaxStorageWarningKey, 999);
 }
 
 CCommentDlgWnd::CCommentDlgWnd(CVersionsData* history, const CVersionDetail& version, platform::Window* parent)
-    : CLumDialog(IDD_MISC_COMMENT, parent), m_DateAndTime(version.GetDateAndTime()),
-      m_SavedBy(version.GetSavedBy()), m_Comments(version.GetComments()), m_ExistingVersion(1),
+    : CLumDialog(IDD_MISC_COMMENT, parent), m_dateAndTime(version.GetDateAndTime()),
+      m_savedBy(version.GetSavedBy()), m_comments(version.GetComments()), m_existingVersion(1),
       m_pVersions(history)
 {
 }
@@ -73,44 +73,44 @@ CCommentDlgWnd::CCommentDlgWnd(CVersionsData* history, const CVersionDetail& ver
 bool CCommentDlgWnd::OnInitDialog()
 {
     const bool result = CLumDialog::OnInitDialog();
-    SetDlgItemText(IDC_VER_COMMENT, m_Comments);
-    SetDlgItemText(IDC_VER_DATE, FormatVersionTime(m_DateAndTime));
-    SetDlgItemText(IDC_VER_SAVEDBY, m_SavedBy);
-    CheckDlgButton(IDC_VER_STORECOPY, m_StoreCopy ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    SetDlgItemText(IDC_VER_COMMENT, m_comments);
+    SetDlgItemText(IDC_VER_DATE, FormatVersionTime(m_dateAndTime));
+    SetDlgItemText(IDC_VER_SAVEDBY, m_savedBy);
+    CheckDlgButton(IDC_VER_STORECOPY, m_storeCopy ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     if (platform::Window* box = GetDlgItem(IDC_VER_STORECOPY))
-        box->ShowWindow(m_ExistingVersion ? platform::SW_HIDE : platform::SW_SHOW);
-    OnCommandId(IDC_VER_STORECOPY, [this] { m_StoreCopy = IsDlgButtonChecked(IDC_VER_STORECOPY) ? 1 : 0; });
+        box->ShowWindow(m_existingVersion ? platform::SW_HIDE : platform::SW_SHOW);
+    OnCommandId(IDC_VER_STORECOPY, [this] { m_storeCopy = IsDlgButtonChecked(IDC_VER_STORECOPY) ? 1 : 0; });
     return result;
 }
 
-int CCommentDlgWnd::CheckStorageLimits()
+bool CCommentDlgWnd::CheckStorageLimits()
 {
-    if (!m_pVersions) return 1;
+    if (!m_pVersions) return true;
     const int n = m_pVersions->GetFilesCount();
-    if (n >= m_MaxStorage) {
+    if (n >= m_maxStorage) {
         const int answer = platform::MessageBox(this, ResString(IDS_VER_STORAGE_FULL), GetWindowText(),
                                                 platform::MB_OKCANCEL | platform::MB_ICONSTOP);
-        if (answer != platform::IDOK) return 0;
+        if (answer != platform::IDOK) return false;
         // Give up the oldest copies until the new one fits under the limit.
-        while (m_pVersions->GetFilesCount() >= m_MaxStorage && m_pVersions->DeleteLastFile()) {
+        while (m_pVersions->GetFilesCount() >= m_maxStorage && m_pVersions->DeleteLastFile()) {
         }
-    } else if (n >= m_MaxStorageWarning) {
+    } else if (n >= m_maxStorageWarning) {
         platform::MessageBox(this, ResString(IDS_VER_STORAGE_WARNING), GetWindowText(),
                              platform::MB_OKCANCEL | platform::MB_ICONWARNING);
     }
-    return 1;
+    return true;
 }
 
 void CCommentDlgWnd::AddNewVersion()
 {
     if (!m_pVersions) return;
-    m_SavedBy = GetDlgItemText(IDC_VER_SAVEDBY);
+    m_savedBy = GetDlgItemText(IDC_VER_SAVEDBY);
     CVersionDetail version(m_pVersions->GetReadWrite());
-    version.SetComments(m_Comments);
-    version.SetDateAndTime(m_DateAndTime);
-    version.SetSavedBy(m_SavedBy);
+    version.SetComments(m_comments);
+    version.SetDateAndTime(m_dateAndTime);
+    version.SetSavedBy(m_savedBy);
     CUniversalReadWrite* rw = m_pVersions->GetReadWrite();
-    FILE* storage = m_StoreCopy ? m_pVersions->GetTmpVersionsStorage() : nullptr;
+    FILE* storage = m_storeCopy ? m_pVersions->GetTmpVersionsStorage() : nullptr;
     if (storage && rw && m_pOwner) {
         // Appended at the end: whatever last read the storage left its position elsewhere.
         rw->fseekData(storage, 0, SEEK_END);
@@ -133,11 +133,11 @@ void CCommentDlgWnd::AddNewVersion()
 
 void CCommentDlgWnd::OnOK()
 {
-    m_StoreCopy = IsDlgButtonChecked(IDC_VER_STORECOPY) ? 1 : 0;
-    if (m_ExistingVersion) m_StoreCopy = 0;
-    if (m_StoreCopy && !CheckStorageLimits()) return;
-    m_Comments = GetDlgItemText(IDC_VER_COMMENT);
-    if (!m_ExistingVersion) AddNewVersion();
+    m_storeCopy = IsDlgButtonChecked(IDC_VER_STORECOPY) ? 1 : 0;
+    if (m_existingVersion) m_storeCopy = 0;
+    if (m_storeCopy && !CheckStorageLimits()) return;
+    m_comments = GetDlgItemText(IDC_VER_COMMENT);
+    if (!m_existingVersion) AddNewVersion();
     EndDialog(platform::IDOK);
 }
 
@@ -176,6 +176,6 @@ int CCommentDlg::DoModal()
     m_pDlg->m_pOwner = this;
     const int result = m_pDlg->DoModal();
     m_pDlg->m_pOwner = nullptr;
-    if (result == platform::IDOK) LastComments() = m_pDlg->m_Comments;
+    if (result == platform::IDOK) LastComments() = m_pDlg->m_comments;
     return result;
 }

@@ -13,7 +13,7 @@ myContour::myContour(const InterfacePoint* points, int count, int closed, const 
                      int cutCount)
     : m_closed(closed ? 1 : 0)
 {
-    assign(points, count, cuts, cutCount);
+    Assign(points, count, cuts, cutCount);
     updateParameters();
 }
 
@@ -47,7 +47,7 @@ myContour& myContour::operator=(const myContour& other)
 
 myContour::~myContour() = default;
 
-void myContour::assign(const InterfacePoint* points, int count, const tagCutNode* cuts,
+void myContour::Assign(const InterfacePoint* points, int count, const tagCutNode* cuts,
                        int cutCount)
 {
     if (!points || count < 1)

@@ -36,7 +36,7 @@ public:
     const InterfacePoint& operator[](int i) const { return m_points[std::size_t(i)]; }
     const std::vector<InterfacePoint>& Points() const { return m_points; }
 
-    int isClosed() const { return m_closed; }
+    bool IsClosed() const { return m_closed != 0; }
     std::vector<tagCutNode>& CutNodes() { return m_cutNodes; }
     const std::vector<tagCutNode>& CutNodes() const { return m_cutNodes; }
 
@@ -59,7 +59,7 @@ public:
     int findNearestPoint(const InterfacePoint& p, int all) const;
 
 private:
-    void assign(const InterfacePoint* points, int count, const tagCutNode* cuts, int cutCount);
+    void Assign(const InterfacePoint* points, int count, const tagCutNode* cuts, int cutCount);
 
     std::vector<InterfacePoint> m_points;
     int m_closed = 1;

@@ -60,10 +60,10 @@ std::vector<tagCutNode> ReadCutNodeBlock(const CutNodeBlock& block, int count)
 CSelectCutDlg::CSelectCutDlg(platform::Window* parent, const InterfacePoint* points, int count, int closed,
                              const char* title, const std::vector<tagCutNode>& cuts, int flag,
                              const InterfacePoint* markers, int markerCount, int markerNumber)
-    : CLumDialog(IDD_MISC_CUTCONTOUR, parent), m_Edit(points, count, closed, cuts), m_MarkerNumber(markerNumber),
-      m_Title(title ? title : ""), m_Flag(flag), m_LayerBox(std::make_unique<CLumCombo>())
+    : CLumDialog(IDD_MISC_CUTCONTOUR, parent), m_edit(points, count, closed, cuts), m_markerNumber(markerNumber),
+      m_title(title ? title : ""), m_flag(flag), m_layerBox(std::make_unique<CLumCombo>())
 {
-    if (markers && markerCount >= 1) m_Markers.assign(markers, markers + markerCount);
+    if (markers && markerCount >= 1) m_markers.assign(markers, markers + markerCount);
 }
 
 CSelectCutDlg::~CSelectCutDlg() = default;
@@ -76,18 +76,18 @@ std::string CSelectCutDlg::NamedCaption() const
 bool CSelectCutDlg::OnInitDialog()
 {
     const bool result = CLumDialog::OnInitDialog();
-    SetDlgItemText(IDC_CUT_TITLE, m_Title);
+    SetDlgItemText(IDC_CUT_TITLE, m_title);
     if (platform::Window* box = GetDlgItem(IDC_CUT_FLAG)) {
-        box->ShowWindow(m_Flag < 0 ? platform::SW_HIDE : platform::SW_SHOW);
-        box->SetCheck(m_Flag > 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        box->ShowWindow(m_flag < 0 ? platform::SW_HIDE : platform::SW_SHOW);
+        box->SetCheck(m_flag > 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     }
     // The marker's number means something only when there are markers.
     for (int id : {IDC_CUT_MARKERLABEL, IDC_CUT_MARKERNUM})
-        if (platform::Window* w = GetDlgItem(id)) w->ShowWindow(m_Markers.empty() ? platform::SW_HIDE : platform::SW_SHOW);
-    SetDlgItemText(IDC_CUT_MARKERNUM, std::to_string(m_MarkerNumber));
-    CheckDlgButton(IDC_CUT_FREESTEP, m_Edit.m_FreeStepping ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    CheckDlgButton(IDC_CUT_KEEPOTHERS, m_Edit.m_KeepOthers ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    m_LayerBox->Initialize(IDC_CUT_LAYERBOX, this, kLayerNameList);
+        if (platform::Window* w = GetDlgItem(id)) w->ShowWindow(m_markers.empty() ? platform::SW_HIDE : platform::SW_SHOW);
+    SetDlgItemText(IDC_CUT_MARKERNUM, std::to_string(m_markerNumber));
+    CheckDlgButton(IDC_CUT_FREESTEP, m_edit.m_freeStepping ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IDC_CUT_KEEPOTHERS, m_edit.m_keepOthers ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    m_layerBox->Initialize(IDC_CUT_LAYERBOX, this, kLayerNameList);
     RefreshList();
     UpdateControls();
     return result;
@@ -99,48 +99,48 @@ void CSelectCutDlg::RefreshList()
     const std::string named = NamedCaption();
     // Building the lines normalises the cuts, shown or not.
     std::vector<std::string> lines;
-    for (int k = 0; k < m_Edit.CutCount(); ++k) lines.push_back(m_Edit.ListLine(k, named));
-    if (m_Edit.m_Current >= m_Edit.CutCount()) m_Edit.m_Current = 0;
-    m_CutNumber = m_Edit.m_Current + 1;
+    for (int k = 0; k < m_edit.CutCount(); ++k) lines.push_back(m_edit.ListLine(k, named));
+    if (m_edit.m_current >= m_edit.CutCount()) m_edit.m_current = 0;
+    m_cutNumber = m_edit.m_current + 1;
     if (!list) return;
     list->ResetContent();
     for (const std::string& line : lines) list->AddString(line);
-    list->SetCurSel(m_Edit.m_Current);
+    list->SetCurSel(m_edit.m_current);
 }
 
 void CSelectCutDlg::UpdateControls()
 {
     if (!IsWindow()) return;
-    m_Updating = true;
-    const int cuts = m_Edit.CutCount();
+    m_updating = true;
+    const int cuts = m_edit.CutCount();
     auto enable = [this](int id, bool on) {
         if (platform::Window* w = GetDlgItem(id)) w->EnableWindow(on);
     };
-    SetDlgItemText(IDC_CUT_NUMBER, std::to_string(m_CutNumber));
+    SetDlgItemText(IDC_CUT_NUMBER, std::to_string(m_cutNumber));
     enable(IDC_CUT_NUMBER, cuts >= 2);
     enable(IDC_CUT_DELETE, cuts >= 2);
     enable(IDC_CUT_WHOLE, cuts < 2);
-    enable(IDC_CUT_MARKER, cuts < 2 && !m_Markers.empty());
+    enable(IDC_CUT_MARKER, cuts < 2 && !m_markers.empty());
 
-    const tagCutNode* cur = m_Edit.Current();
+    const tagCutNode* cur = m_edit.Current();
     const int layer = cur ? cur->layer : 0;
     CheckDlgButton(IDC_CUT_LAYERNONE, layer == 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IDC_CUT_LAYERNAMED, layer < 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IDC_CUT_LAYERFROMBOX, layer > 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    m_LayerBox->EnableWindow(layer > 0);
+    m_layerBox->EnableWindow(layer > 0);
     std::string name;
     if (layer > 0) get_text_layer(name, layer, 0);
     SetDlgItemText(IDC_CUT_LAYERBOX, name);
     CheckDlgButton(IDC_CUT_DIRECTION,
-                   cur && m_Edit.RunsClockwise(*cur) ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+                   cur && m_edit.RunsClockwise(*cur) ? platform::BST_CHECKED : platform::BST_UNCHECKED);
 
-    const CCutContourEdit::StepFlags f = m_Edit.Flags();
+    const CCutContourEdit::StepFlags f = m_edit.Flags();
     enable(IDC_CUT_SHORTEN, f.shorten);
     enable(IDC_CUT_STARTFWD, f.shorten);
     enable(IDC_CUT_LENGTHEN, f.lengthen);
     enable(IDC_CUT_STARTBACK, f.extendStart);
     enable(IDC_CUT_ADD, cuts < 2 || f.shorten);
-    m_Updating = false;
+    m_updating = false;
 }
 
 void CSelectCutDlg::AfterChange()
@@ -152,8 +152,8 @@ void CSelectCutDlg::AfterChange()
 
 void CSelectCutDlg::ApplyBoxLayer()
 {
-    m_LayerPending = false;
-    tagCutNode* cur = m_Edit.Current();
+    m_layerPending = false;
+    tagCutNode* cur = m_edit.Current();
     if (!cur || !IsDlgButtonChecked(IDC_CUT_LAYERFROMBOX)) return;
     const std::string text = GetDlgItemText(IDC_CUT_LAYERBOX);
     int layer = check_text_layer(text.c_str());
@@ -163,7 +163,7 @@ void CSelectCutDlg::ApplyBoxLayer()
 
 bool CSelectCutDlg::OnCommand(int id, int code)
 {
-    if (m_Updating) return true;
+    if (m_updating) return true;
     // A name typed into the layer box becomes a layer once the typing is over, so
     // that its beginnings are not stored as layers of their own.
     if (id == IDC_CUT_LAYERBOX) {
@@ -171,63 +171,63 @@ bool CSelectCutDlg::OnCommand(int id, int code)
             ApplyBoxLayer();
             AfterChange();
         } else if (code == platform::CBN_EDITCHANGE && IsDlgButtonChecked(IDC_CUT_LAYERFROMBOX)) {
-            m_LayerPending = true;
+            m_layerPending = true;
         }
         return true;
     }
-    if (m_LayerPending) ApplyBoxLayer();
+    if (m_layerPending) ApplyBoxLayer();
 
     switch (id) {
     case IDC_CUT_LIST:
         if (code == platform::LBN_SELCHANGE) {
             const int sel = GetDlgItem(IDC_CUT_LIST)->GetCurSel();
-            if (sel >= 0 && sel < m_Edit.CutCount()) m_Edit.m_Current = sel;
-            m_CutNumber = m_Edit.m_Current + 1;
+            if (sel >= 0 && sel < m_edit.CutCount()) m_edit.m_current = sel;
+            m_cutNumber = m_edit.m_current + 1;
             UpdateControls();
             DrawContour();
         }
         return true;
     case IDC_CUT_NUMBER:
-        if (code == platform::EN_CHANGE && m_Edit.MoveCurrentTo(ParseNumber(GetDlgItemText(IDC_CUT_NUMBER))))
+        if (code == platform::EN_CHANGE && m_edit.MoveCurrentTo(ParseNumber(GetDlgItemText(IDC_CUT_NUMBER))))
             AfterChange();
         return true;
-    case IDC_CUT_DIRECTION: m_Edit.Reverse(); break;
-    case IDC_CUT_LENGTHEN: m_Edit.Lengthen(); break;
-    case IDC_CUT_SHORTEN: m_Edit.Shorten(); break;
-    case IDC_CUT_STARTFWD: m_Edit.StartForward(); break;
-    case IDC_CUT_STARTBACK: m_Edit.StartBackward(); break;
+    case IDC_CUT_DIRECTION: m_edit.Reverse(); break;
+    case IDC_CUT_LENGTHEN: m_edit.Lengthen(); break;
+    case IDC_CUT_SHORTEN: m_edit.Shorten(); break;
+    case IDC_CUT_STARTFWD: m_edit.StartForward(); break;
+    case IDC_CUT_STARTBACK: m_edit.StartBackward(); break;
     case IDC_CUT_WHOLE:
         ApplyBoxLayer();
-        m_Edit.WholeContour();
+        m_edit.WholeContour();
         break;
-    case IDC_CUT_ADD: m_Edit.AddCut(); break;
-    case IDC_CUT_DELETE: m_Edit.DeleteCut(); break;
+    case IDC_CUT_ADD: m_edit.AddCut(); break;
+    case IDC_CUT_DELETE: m_edit.DeleteCut(); break;
     case IDC_CUT_MARKER: {
         const int number = ParseNumber(GetDlgItemText(IDC_CUT_MARKERNUM));
-        if (!m_Markers.empty() && number >= 1 && number <= static_cast<int>(m_Markers.size()))
-            m_Edit.StartAtMarker(m_Markers[static_cast<std::size_t>(number - 1)]);
+        if (!m_markers.empty() && number >= 1 && number <= static_cast<int>(m_markers.size()))
+            m_edit.StartAtMarker(m_markers[static_cast<std::size_t>(number - 1)]);
         break;
     }
     case IDC_CUT_LAYERNONE:
-        if (tagCutNode* c = m_Edit.Current()) c->layer = 0;
+        if (tagCutNode* c = m_edit.Current()) c->layer = 0;
         break;
     case IDC_CUT_LAYERNAMED:
-        if (tagCutNode* c = m_Edit.Current()) c->layer = -1;
+        if (tagCutNode* c = m_edit.Current()) c->layer = -1;
         break;
     case IDC_CUT_LAYERFROMBOX:
         CheckDlgButton(IDC_CUT_LAYERFROMBOX, platform::BST_CHECKED);
-        m_LayerBox->EnableWindow(1);
+        m_layerBox->EnableWindow(1);
         ApplyBoxLayer();
         break;
     case IDC_CUT_FREESTEP:
-        m_Edit.m_FreeStepping = IsDlgButtonChecked(IDC_CUT_FREESTEP) ? 1 : 0;
+        m_edit.m_freeStepping = IsDlgButtonChecked(IDC_CUT_FREESTEP) ? 1 : 0;
         UpdateControls();
         return true;
     case IDC_CUT_KEEPOTHERS:
-        m_Edit.m_KeepOthers = IsDlgButtonChecked(IDC_CUT_KEEPOTHERS) ? 1 : 0;
+        m_edit.m_keepOthers = IsDlgButtonChecked(IDC_CUT_KEEPOTHERS) ? 1 : 0;
         return true;
     case IDC_CUT_FLAG:
-        if (m_Flag >= 0) m_Flag = IsDlgButtonChecked(IDC_CUT_FLAG) ? 1 : 0;
+        if (m_flag >= 0) m_flag = IsDlgButtonChecked(IDC_CUT_FLAG) ? 1 : 0;
         return true;
     default:
         return CLumDialog::OnCommand(id, code);
@@ -238,16 +238,16 @@ bool CSelectCutDlg::OnCommand(int id, int code)
 
 void CSelectCutDlg::OnOK()
 {
-    if (m_LayerPending) ApplyBoxLayer();
-    for (const tagCutNode& cut : m_Edit.Cuts()) {
+    if (m_layerPending) ApplyBoxLayer();
+    for (const tagCutNode& cut : m_edit.Cuts()) {
         if (cut.layer <= 0) continue;
         std::string name;
-        m_LayerBox->CloseAndAddString(get_text_layer(name, cut.layer, 0));
+        m_layerBox->CloseAndAddString(get_text_layer(name, cut.layer, 0));
     }
-    if (m_Flag >= 0) m_Flag = IsDlgButtonChecked(IDC_CUT_FLAG) ? 1 : 0;
-    m_MarkerNumber = ParseNumber(GetDlgItemText(IDC_CUT_MARKERNUM));
-    m_Edit.m_FreeStepping = IsDlgButtonChecked(IDC_CUT_FREESTEP) ? 1 : 0;
-    m_Edit.m_KeepOthers = IsDlgButtonChecked(IDC_CUT_KEEPOTHERS) ? 1 : 0;
+    if (m_flag >= 0) m_flag = IsDlgButtonChecked(IDC_CUT_FLAG) ? 1 : 0;
+    m_markerNumber = ParseNumber(GetDlgItemText(IDC_CUT_MARKERNUM));
+    m_edit.m_freeStepping = IsDlgButtonChecked(IDC_CUT_FREESTEP) ? 1 : 0;
+    m_edit.m_keepOthers = IsDlgButtonChecked(IDC_CUT_KEEPOTHERS) ? 1 : 0;
     EndDialog(platform::IDOK);
 }
 
@@ -259,8 +259,8 @@ void CSelectCutDlg::OnPaint(platform::DC&)
 void CSelectCutDlg::DrawContour()
 {
     platform::Window* frame = GetDlgItem(IDC_CUT_FRAME);
-    if (!frame || !IsWindow() || m_Edit.PointCount() < 1) return;
-    cWorldDC world(frame, m_Edit.m_Contour, 0.05, 3, 3, -3, -3);
+    if (!frame || !IsWindow() || m_edit.PointCount() < 1) return;
+    cWorldDC world(frame, m_edit.m_contour, 0.05, 3, 3, -3, -3);
     platform::DC* dc = world.getWorldDC();
     if (!dc) return;
     const platform::Rect rc = frame->GetClientRect();
@@ -278,10 +278,10 @@ void CSelectCutDlg::DrawContour()
     const platform::Pen navy{platform::PS_SOLID, 1, platform::RGB(0, 0, 128)};
     const platform::Pen green{platform::PS_SOLID, 2, platform::RGB(0, 128, 0)};
     const platform::Pen red{platform::PS_SOLID, 2, platform::RGB(255, 0, 0)};
-    world.drawContour(m_Edit.m_Contour, &navy);
-    for (int k = 0; k < m_Edit.CutCount(); ++k)
-        if (k != m_Edit.m_Current) world.drawNode(m_Edit.m_Contour, k, &green);
-    if (m_Edit.Current()) world.drawNode(m_Edit.m_Contour, m_Edit.m_Current, &red);
+    world.drawContour(m_edit.m_contour, &navy);
+    for (int k = 0; k < m_edit.CutCount(); ++k)
+        if (k != m_edit.m_current) world.drawNode(m_edit.m_contour, k, &green);
+    if (m_edit.Current()) world.drawNode(m_edit.m_contour, m_edit.m_current, &red);
 }
 
 int selectCutContour(platform::Window* parent, const InterfacePoint* points, int pointCount, int closed,
@@ -297,8 +297,8 @@ int selectCutContour(platform::Window* parent, const InterfacePoint* points, int
     CSelectCutDlg dlg(parent, points, pointCount, closed, title, cuts, flagIn, markers, markerCount, markerIn);
     if (dlg.DoModal() != platform::IDOK) return 0;
 
-    if (markerNumber) *markerNumber = dlg.m_MarkerNumber - 1;
-    const std::vector<tagCutNode>& result = dlg.m_Edit.Cuts();
+    if (markerNumber) *markerNumber = dlg.m_markerNumber - 1;
+    const std::vector<tagCutNode>& result = dlg.m_edit.Cuts();
     CutNodeBlock fresh;
     try {
         if (g_allocationFails) throw std::bad_alloc();
@@ -314,6 +314,6 @@ int selectCutContour(platform::Window* parent, const InterfacePoint* points, int
     }
     cutBlock.swap(fresh);
     cutCount = static_cast<int>(result.size());
-    if (flag) *flag = dlg.m_Flag;
+    if (flag) *flag = dlg.m_flag;
     return 1;
 }

@@ -44,18 +44,18 @@ public:
     CCutContourEdit() = default;
     CCutContourEdit(const InterfacePoint* points, int count, int closed, const std::vector<tagCutNode>& cuts);
 
-    myContour m_Contour;
-    int m_Current = 0;
-    int m_FreeStepping = 0;
-    int m_KeepOthers = 0;
+    myContour m_contour;
+    int m_current = 0;
+    int m_freeStepping = 0;
+    int m_keepOthers = 0;
 
-    std::vector<tagCutNode>& Cuts() { return m_Contour.CutNodes(); }
-    const std::vector<tagCutNode>& Cuts() const { return m_Contour.CutNodes(); }
-    int CutCount() const { return m_Contour.getNumNodes(); }
+    std::vector<tagCutNode>& Cuts() { return m_contour.CutNodes(); }
+    const std::vector<tagCutNode>& Cuts() const { return m_contour.CutNodes(); }
+    int CutCount() const { return m_contour.getNumNodes(); }
     tagCutNode* Current();
-    int PointCount() const { return m_Contour.GetSize(); }
-    bool Closed() const { return m_Contour.isClosed() != 0; }
-    bool Clockwise() const { return m_Contour.getCW() == 1; }
+    int PointCount() const { return m_contour.GetSize(); }
+    bool Closed() const { return m_contour.IsClosed(); }
+    bool Clockwise() const { return m_contour.getCW() == 1; }
 
     // Points and spans of a cut (start code s, length L).
     int StartPoint(int32_t s) const;
@@ -104,7 +104,7 @@ private:
         if (!c) return false;
         const tagCutNode old = *c;
         step(*c);
-        if (!m_KeepOthers) AdjustOthers(old);
+        if (!m_keepOthers) AdjustOthers(old);
         return true;
     }
     int Mod(long long a) const;
@@ -131,20 +131,20 @@ public:
     void RefreshList();
     void UpdateControls();
 
-    CCutContourEdit m_Edit;
-    int m_MarkerNumber = 0;
-    int m_CutNumber = 1;
-    std::string m_Title;
-    int m_Flag = -1;
-    std::vector<InterfacePoint> m_Markers;
-    std::unique_ptr<CLumCombo> m_LayerBox;
+    CCutContourEdit m_edit;
+    int m_markerNumber = 0;
+    int m_cutNumber = 1;
+    std::string m_title;
+    int m_flag = -1;
+    std::vector<InterfacePoint> m_markers;
+    std::unique_ptr<CLumCombo> m_layerBox;
 
 private:
     void ApplyBoxLayer();
     std::string NamedCaption() const;
     void AfterChange();
-    bool m_Updating = false;
-    bool m_LayerPending = false;
+    bool m_updating = false;
+    bool m_layerPending = false;
 };
 
 // The block in which the caller hands cut nodes in and gets them back: three

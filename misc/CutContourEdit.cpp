@@ -8,16 +8,16 @@
 
 CCutContourEdit::CCutContourEdit(const InterfacePoint* points, int count, int closed,
                                  const std::vector<tagCutNode>& cuts)
-    : m_Contour(points, count, closed, cuts)
+    : m_contour(points, count, closed, cuts)
 {
     // A contour without cuts is one cut: all of it, forwards.
-    if (m_Contour.getNumNodes() == 0 && m_Contour.GetSize() >= 2) m_Contour.CutNodes().push_back({0, 0, 0});
+    if (m_contour.getNumNodes() == 0 && m_contour.GetSize() >= 2) m_contour.CutNodes().push_back({0, 0, 0});
 }
 
 tagCutNode* CCutContourEdit::Current()
 {
-    if (m_Current < 0 || m_Current >= CutCount()) return nullptr;
-    return &Cuts()[static_cast<std::size_t>(m_Current)];
+    if (m_current < 0 || m_current >= CutCount()) return nullptr;
+    return &Cuts()[static_cast<std::size_t>(m_current)];
 }
 
 int CCutContourEdit::Mod(long long a) const
@@ -69,8 +69,8 @@ void CCutContourEdit::LengthStep(tagCutNode& cut, bool lengthen) const
     for (;;) {
         L += lengthen ? 1 : -1;
         if (L < 1 || L > m - 1) break;
-        if (m_FreeStepping) break;
-        if (m_Contour.isBreakPoint(EndPoint(cut.start, L))) break;
+        if (m_freeStepping) break;
+        if (m_contour.isBreakPoint(EndPoint(cut.start, L))) break;
     }
     if (Closed()) {
         if (L < 1 || L > m - 1) L = 0;
@@ -102,8 +102,8 @@ void CCutContourEdit::StartStep(tagCutNode& cut, bool forward) const
         start = Mod(static_cast<long long>(start) + (forward ? dir : -dir));
         L += forward ? -1 : 1;
         if (!Closed()) m = backwards ? start : n - 1 - start;
-        if (m_FreeStepping) break;
-        if (m_Contour.isBreakPoint(start)) break;
+        if (m_freeStepping) break;
+        if (m_contour.isBreakPoint(start)) break;
     }
     if (L < 1 || L >= m) L = Closed() ? 0 : m;
     cut.start = CodeAt(cut.start, start);
@@ -143,7 +143,7 @@ void CCutContourEdit::AdjustOthers(const tagCutNode& oldCut)
     if (c.length <= 0) {
         // The current cut took the whole contour: it is the only cut left.
         cuts.assign(1, c);
-        m_Current = 0;
+        m_current = 0;
         return;
     }
     tagCutNode o = oldCut;
@@ -154,7 +154,7 @@ void CCutContourEdit::AdjustOthers(const tagCutNode& oldCut)
     const int n = PointCount();
     for (int k = 0; k < static_cast<int>(cuts.size());) {
         tagCutNode& other = cuts[static_cast<std::size_t>(k)];
-        if (k == m_Current || other.length < 1) {
+        if (k == m_current || other.length < 1) {
             ++k;
             continue;
         }
@@ -177,7 +177,7 @@ void CCutContourEdit::AdjustOthers(const tagCutNode& oldCut)
         other.length = Span(other.start, newEnd);
         if (other.length < 1 || other.length > n - 1) {
             cuts.erase(cuts.begin() + k);
-            if (k < m_Current) --m_Current;
+            if (k < m_current) --m_current;
             continue;
         }
         ++k;
@@ -218,7 +218,7 @@ bool CCutContourEdit::AddCut()
         const int count = CutCount();
         int best = 0;
         for (int i = 1; i <= count; ++i) {
-            const tagCutNode& k = Cuts()[static_cast<std::size_t>((m_Current + i) % count)];
+            const tagCutNode& k = Cuts()[static_cast<std::size_t>((m_current + i) % count)];
             const bool same = (k.start < 0) == (added.start < 0);
             const int boundary = same ? StartPoint(k.start) : EndPoint(k.start, k.length);
             const int span = Span(added.start, boundary);
@@ -226,16 +226,16 @@ bool CCutContourEdit::AddCut()
         }
         added.length = best;
     }
-    Cuts().insert(Cuts().begin() + m_Current + 1, added);
-    ++m_Current;
+    Cuts().insert(Cuts().begin() + m_current + 1, added);
+    ++m_current;
     return true;
 }
 
 bool CCutContourEdit::DeleteCut()
 {
     if (CutCount() < 2 || !Current()) return false;
-    Cuts().erase(Cuts().begin() + m_Current);
-    if (m_Current >= CutCount()) m_Current = 0;
+    Cuts().erase(Cuts().begin() + m_current);
+    if (m_current >= CutCount()) m_current = 0;
     return true;
 }
 
@@ -254,26 +254,26 @@ bool CCutContourEdit::StartAtMarker(const InterfacePoint& marker)
     const int n = PointCount();
     if (!c || n < 2) return false;
     tagCutNode kept = *c;
-    const int start = m_Contour.findNearestPoint(marker, 0);
-    const InterfacePoint& next = m_Contour[Mod(start + 1)];
-    const InterfacePoint& prev = m_Contour[Mod(start - 1)];
+    const int start = m_contour.findNearestPoint(marker, 0);
+    const InterfacePoint& next = m_contour[Mod(start + 1)];
+    const InterfacePoint& prev = m_contour[Mod(start - 1)];
     const double toNext = std::hypot(marker.x - next.x, marker.y - next.y);
     const double toPrev = std::hypot(marker.x - prev.x, marker.y - prev.y);
     kept.start = toNext > toPrev ? ~start : start;
     kept.length = 0;
     Cuts().assign(1, kept);
-    m_Current = 0;
+    m_current = 0;
     return true;
 }
 
 bool CCutContourEdit::MoveCurrentTo(int position)
 {
     const int count = CutCount();
-    if (position < 1 || position > count || position - 1 == m_Current || !Current()) return false;
+    if (position < 1 || position > count || position - 1 == m_current || !Current()) return false;
     const tagCutNode moved = *Current();
-    Cuts().erase(Cuts().begin() + m_Current);
-    m_Current = position - 1;
-    Cuts().insert(Cuts().begin() + m_Current, moved);
+    Cuts().erase(Cuts().begin() + m_current);
+    m_current = position - 1;
+    Cuts().insert(Cuts().begin() + m_current, moved);
     return true;
 }
 
@@ -285,8 +285,8 @@ CCutContourEdit::StepFlags CCutContourEdit::Flags() const
         f.shorten = f.lengthen = f.extendStart = false;
         return f;
     }
-    if (m_Current < 0 || m_Current >= CutCount()) return f;
-    const tagCutNode& c = Cuts()[static_cast<std::size_t>(m_Current)];
+    if (m_current < 0 || m_current >= CutCount()) return f;
+    const tagCutNode& c = Cuts()[static_cast<std::size_t>(m_current)];
     if (c.length > 0) {
         tagCutNode t = c;
         LengthStep(t, false);

@@ -76,8 +76,8 @@ public:
     // Sends once a recipient was given.
     void Send(int showDialog);
 
-    int IsMessageOpen() const { return m_messageOpen; }
-    int IsRecipientGiven() const { return m_recipientGiven; }
+    bool IsMessageOpen() const { return m_messageOpen != 0; }
+    bool IsRecipientGiven() const { return m_recipientGiven != 0; }
     CEmailSupportImpl& Impl() { return *m_impl; }
 
 private:

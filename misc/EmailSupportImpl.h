@@ -19,7 +19,7 @@ struct MailServerSettings {
     std::string url = "smtp://127.0.0.1:25";
     std::string from;              // a bare address
     std::string netrcFile;         // empty: libcurl's default
-    int requireTls = 0;
+    bool requireTls = false;
     int connectTimeout = 10;       // seconds
     int timeout = 120;             // seconds
 

@@ -87,13 +87,13 @@ void ReportWriteError(const std::string& path)
 }  // namespace
 
 CLogFile::CLogFile(int enabled, int userName, int timeStamp, int newFile)
-    : m_UserName(userName), m_TimeStamp(timeStamp), m_Enabled(enabled), m_NewFile(newFile)
+    : m_userName(userName), m_timeStamp(timeStamp), m_enabled(enabled), m_newFile(newFile)
 {
 }
 
 CLogFile::CLogFile(const char* fileName, int enabled, int userName, int timeStamp, int newFile)
-    : m_FileName(fileName ? fileName : ""),
-      m_UserName(userName), m_TimeStamp(timeStamp), m_Enabled(enabled), m_NewFile(newFile)
+    : m_fileName(fileName ? fileName : ""),
+      m_userName(userName), m_timeStamp(timeStamp), m_enabled(enabled), m_newFile(newFile)
 {
 }
 
@@ -136,9 +136,9 @@ std::string CLogFile::CurrentUserName()
 
 void CLogFile::ResolveFileName()
 {
-    if (m_FileName.empty()) {
-        m_FileName = platform::GetProfileString(platform::kVelmoraIni, kSection, kKey, kNoName, 255);
-        if (m_FileName == kNoName) m_FileName = kDefaultName;
+    if (m_fileName.empty()) {
+        m_fileName = platform::GetProfileString(platform::kVelmoraIni, kSection, kKey, kNoName, 255);
+        if (m_fileName == kNoName) m_fileName = kDefaultName;
     }
     // An absolute path of this system, and a name with a drive letter, are used
     // where they point: "D:\logs\run.txt" is /logs/run.txt, and "D:run.txt", the
@@ -146,12 +146,12 @@ void CLogFile::ResolveFileName()
     // (a bare name, a relative folder, a network name "\\server\share\x") goes
     // into the log folder.
     std::string path;
-    if (IsFullPath(m_FileName)) {
-        path = m_FileName;
-    } else if (!platform::SplitPath(m_FileName).drive.empty()) {
-        path = platform::MapPath(m_FileName);
+    if (IsFullPath(m_fileName)) {
+        path = m_fileName;
+    } else if (!platform::SplitPath(m_fileName).drive.empty()) {
+        path = platform::MapPath(m_fileName);
     } else {
-        std::string rest = platform::MapPath(m_FileName);
+        std::string rest = platform::MapPath(m_fileName);
         while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
         path = LogDirectory() + "/" + rest;
     }
@@ -159,15 +159,15 @@ void CLogFile::ResolveFileName()
     // when the current folder changes in between.
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    m_FileName = ec ? path : full.string();
-    m_Resolved = true;
+    m_fileName = ec ? path : full.string();
+    m_resolved = true;
 }
 
 int CLogFile::Add(const char* format, ...)
 {
-    if (!m_Enabled) return 0;
+    if (!m_enabled) return 0;
     try {
-        if (!m_Resolved) ResolveFileName();
+        if (!m_resolved) ResolveFileName();
 
         std::string message;
         if (format) {
@@ -178,44 +178,44 @@ int CLogFile::Add(const char* format, ...)
         }
 
         std::string line;
-        if (m_TimeStamp) {
+        if (m_timeStamp) {
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
             std::tm local{};
             localtime_r(&now.tv_sec, &local);
             line += FormatTimeStamp(local, static_cast<int>(now.tv_nsec / 1000000));
         }
-        if (m_UserName) line += CurrentUserName() + " ";
+        if (m_userName) line += CurrentUserName() + " ";
         line += message;
         line += '\n';
 
         struct stat st {};
-        const bool exists = ::lstat(m_FileName.c_str(), &st) == 0;
+        const bool exists = ::lstat(m_fileName.c_str(), &st) == 0;
         int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-        if (!exists || m_NewFile) flags |= O_TRUNC;
+        if (!exists || m_newFile) flags |= O_TRUNC;
         const bool truncating = (flags & O_TRUNC) != 0;
         // O_NOFOLLOW: a link put in the log's place is refused, not written through.
         // O_NONBLOCK: a FIFO without a reader fails instead of hanging the caller.
-        const int fd = ::open(m_FileName.c_str(), flags, 0600);
-        if (truncating) m_NewFile = 0;
+        const int fd = ::open(m_fileName.c_str(), flags, 0600);
+        if (truncating) m_newFile = 0;
         if (fd < 0) {
-            ReportWriteError(m_FileName);
+            ReportWriteError(m_fileName);
             return 0;
         }
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
-            ReportWriteError(m_FileName);
+            ReportWriteError(m_fileName);
             return 0;
         }
         const bool written = WriteAll(fd, line);
         const bool closed = ::close(fd) == 0;
         if (!written) {
-            ReportWriteError(m_FileName);
+            ReportWriteError(m_fileName);
             return 0;
         }
         if (!closed) {
-            ReportWriteError(m_FileName);
+            ReportWriteError(m_fileName);
         }
         return static_cast<int>(message.size());
     } catch (const std::exception& e) {

@@ -24,7 +24,7 @@ public:
 
     // The file name as it stands: empty until the first Add when none was given,
     // then the full path used.
-    const std::string& GetFileName() const { return m_FileName; }
+    const std::string& GetFileName() const { return m_fileName; }
 
     // The folder where log files without a folder of their own go: a per-user
     // folder (VELMORA_HOME when set, else $XDG_STATE_HOME/velmora, else
@@ -38,10 +38,10 @@ public:
 private:
     void ResolveFileName();
 
-    std::string m_FileName;
-    int m_UserName = 0;
-    int m_TimeStamp = 1;
-    int m_Enabled = 1;
-    int m_NewFile = 0;
-    bool m_Resolved = false;  // m_FileName is the full path every line goes to
+    std::string m_fileName;
+    int m_userName = 0;
+    int m_timeStamp = 1;
+    int m_enabled = 1;
+    int m_newFile = 0;
+    bool m_resolved = false;  // m_fileName is the full path every line goes to
 };

@@ -25,7 +25,7 @@ bool CNameListCombo::Initialize(int controlId, platform::Window* parent, int lis
     m_parent = parent;
     m_listType = listType;
     m_listName = ComboListName(listType);
-    m_initialized = 1;
+    m_initialized = true;
     Reload();
     return true;
 }

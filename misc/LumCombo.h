@@ -32,7 +32,7 @@ public:
 
     // Only the first successful call counts; false when parent has no control id.
     bool Initialize(int controlId, platform::Window* parent, int listType);
-    bool IsInitialized() const { return m_initialized != 0; }
+    bool IsInitialized() const { return m_initialized; }
 
     // The combo control while its dialog window exists, else null.
     platform::Window* Control() const;
@@ -56,7 +56,7 @@ private:
     int m_listType = 0;
     platform::Window* m_parent = nullptr;
     std::string m_listName;
-    int m_initialized = 0;
+    bool m_initialized = false;
 };
 
 // The facade the programs' dialogs hold as a member.

@@ -70,13 +70,13 @@ int OpenMaterialPictureCount()
 // --- CMaterialBlock ------------------------------------------------------------
 
 CMaterialBlock::CMaterialBlock(const CMaterialBlock& other)
-    : m_Name(other.m_Name),
+    : m_name(other.m_name),
       m_hPicture(DuplicateMaterialPicture(other.m_hPicture)),
-      m_SizeX(other.m_SizeX), m_SizeY(other.m_SizeY),
-      m_OffsetX(other.m_OffsetX), m_OffsetY(other.m_OffsetY),
-      m_PictureFile(other.m_PictureFile),
-      m_WeightText(other.m_WeightText), m_CostText(other.m_CostText),
-      m_Cost(other.m_Cost), m_Weight(other.m_Weight)
+      m_sizeX(other.m_sizeX), m_sizeY(other.m_sizeY),
+      m_offsetX(other.m_offsetX), m_offsetY(other.m_offsetY),
+      m_pictureFile(other.m_pictureFile),
+      m_weightText(other.m_weightText), m_costText(other.m_costText),
+      m_cost(other.m_cost), m_weight(other.m_weight)
 {
 }
 
@@ -88,13 +88,13 @@ CMaterialBlock& CMaterialBlock::operator=(const CMaterialBlock& other)
 }
 
 CMaterialBlock::CMaterialBlock(CMaterialBlock&& other) noexcept
-    : m_Name(std::move(other.m_Name)),
+    : m_name(std::move(other.m_name)),
       m_hPicture(std::exchange(other.m_hPicture, kNoMaterialPicture)),
-      m_SizeX(other.m_SizeX), m_SizeY(other.m_SizeY),
-      m_OffsetX(other.m_OffsetX), m_OffsetY(other.m_OffsetY),
-      m_PictureFile(std::move(other.m_PictureFile)),
-      m_WeightText(std::move(other.m_WeightText)), m_CostText(std::move(other.m_CostText)),
-      m_Cost(other.m_Cost), m_Weight(other.m_Weight)
+      m_sizeX(other.m_sizeX), m_sizeY(other.m_sizeY),
+      m_offsetX(other.m_offsetX), m_offsetY(other.m_offsetY),
+      m_pictureFile(std::move(other.m_pictureFile)),
+      m_weightText(std::move(other.m_weightText)), m_costText(std::move(other.m_costText)),
+      m_cost(other.m_cost), m_weight(other.m_weight)
 {
 }
 
@@ -102,17 +102,17 @@ CMaterialBlock& CMaterialBlock::operator=(CMaterialBlock&& other) noexcept
 {
     if (this == &other) return *this;
     ReleasePicture();
-    m_Name = std::move(other.m_Name);
+    m_name = std::move(other.m_name);
     m_hPicture = std::exchange(other.m_hPicture, kNoMaterialPicture);
-    m_SizeX = other.m_SizeX;
-    m_SizeY = other.m_SizeY;
-    m_OffsetX = other.m_OffsetX;
-    m_OffsetY = other.m_OffsetY;
-    m_PictureFile = std::move(other.m_PictureFile);
-    m_WeightText = std::move(other.m_WeightText);
-    m_CostText = std::move(other.m_CostText);
-    m_Cost = other.m_Cost;
-    m_Weight = other.m_Weight;
+    m_sizeX = other.m_sizeX;
+    m_sizeY = other.m_sizeY;
+    m_offsetX = other.m_offsetX;
+    m_offsetY = other.m_offsetY;
+    m_pictureFile = std::move(other.m_pictureFile);
+    m_weightText = std::move(other.m_weightText);
+    m_costText = std::move(other.m_costText);
+    m_cost = other.m_cost;
+    m_weight = other.m_weight;
     return *this;
 }
 
@@ -137,38 +137,38 @@ void CMaterialBlock::SetPicture(int handle)
 void CMaterialBlock::Clear()
 {
     ReleasePicture();
-    m_PictureFile.clear();
-    m_Name.clear();
-    m_SizeX = m_SizeY = 0;
-    m_OffsetX = m_OffsetY = 0;
+    m_pictureFile.clear();
+    m_name.clear();
+    m_sizeX = m_sizeY = 0;
+    m_offsetX = m_offsetY = 0;
 }
 
 // --- CMaterialArray ----------------------------------------------------------
 
-CMaterialArray::CMaterialArray() : m_Blocks(1) {}
+CMaterialArray::CMaterialArray() : m_blocks(1) {}
 
 void CMaterialArray::SetSize(int size)
 {
-    m_Blocks.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    m_blocks.resize(size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 int CMaterialArray::Add(const CMaterialBlock& block)
 {
-    m_Blocks.push_back(block);
+    m_blocks.push_back(block);
     return GetSize() - 1;
 }
 
 void CMaterialArray::RemoveAt(int index)
 {
     if (index < 0 || index >= GetSize()) return;
-    m_Blocks.erase(m_Blocks.begin() + index);
+    m_blocks.erase(m_blocks.begin() + index);
 }
 
 void CMaterialArray::Clear()
 {
-    if (m_Blocks.empty()) return;
-    m_Blocks.resize(1);
-    m_Blocks[0].Clear();
+    if (m_blocks.empty()) return;
+    m_blocks.resize(1);
+    m_blocks[0].Clear();
 }
 
 void CMaterialArray::Copy(const CMaterialArray& other)
@@ -179,21 +179,21 @@ void CMaterialArray::Copy(const CMaterialArray& other)
     for (int i = 0; i < other.GetSize(); ++i) {
         const CMaterialBlock& from = other[i];
         CMaterialBlock& to = (*this)[i];
-        to.m_PictureFile = from.m_PictureFile;
-        to.m_Name = from.m_Name;
-        to.m_SizeX = from.m_SizeX;
-        to.m_SizeY = from.m_SizeY;
-        to.m_OffsetX = from.m_OffsetX;
-        to.m_OffsetY = from.m_OffsetY;
-        to.m_WeightText = from.m_WeightText;
-        to.m_Weight = from.m_Weight;
-        to.m_CostText = from.m_CostText;
-        to.m_Cost = from.m_Cost;
+        to.m_pictureFile = from.m_pictureFile;
+        to.m_name = from.m_name;
+        to.m_sizeX = from.m_sizeX;
+        to.m_sizeY = from.m_sizeY;
+        to.m_offsetX = from.m_offsetX;
+        to.m_offsetY = from.m_offsetY;
+        to.m_weightText = from.m_weightText;
+        to.m_weight = from.m_weight;
+        to.m_costText = from.m_costText;
+        to.m_cost = from.m_cost;
         to.ReleasePicture();
-        if (!to.m_PictureFile.empty()) {
+        if (!to.m_pictureFile.empty()) {
             // Never share the other array's handle: open the picture anew.
-            to.SetPicture(OpenMaterialPicture(to.m_PictureFile));
-            if (to.m_hPicture == kNoMaterialPicture) to.m_PictureFile.clear();
+            to.SetPicture(OpenMaterialPicture(to.m_pictureFile));
+            if (to.m_hPicture == kNoMaterialPicture) to.m_pictureFile.clear();
         }
     }
 }
@@ -203,6 +203,6 @@ int CMaterialArray::find_material(const char* name) const
     if (!name) return -1;
     const std::string key = FoldMaterialName(name);
     for (int i = 0; i < GetSize(); ++i)
-        if (FoldMaterialName(m_Blocks[static_cast<size_t>(i)].m_Name) == key) return i;
+        if (FoldMaterialName(m_blocks[static_cast<size_t>(i)].m_name) == key) return i;
     return -1;
 }

@@ -45,15 +45,15 @@ public:
     void SetPicture(int handle);
     void ReleasePicture();
 
-    std::string m_Name;
+    std::string m_name;
     int m_hPicture = kNoMaterialPicture;
-    double m_SizeX = 0, m_SizeY = 0;        // cm covered by one repeat of the picture
-    double m_OffsetX = 0, m_OffsetY = 0;    // cm, where the tiling starts
-    std::string m_PictureFile;              // at most 259 characters
-    std::string m_WeightText;
-    std::string m_CostText;
-    double m_Cost = 0;
-    double m_Weight = 0;
+    double m_sizeX = 0, m_sizeY = 0;        // cm covered by one repeat of the picture
+    double m_offsetX = 0, m_offsetY = 0;    // cm, where the tiling starts
+    std::string m_pictureFile;              // at most 259 characters
+    std::string m_weightText;
+    std::string m_costText;
+    double m_cost = 0;
+    double m_weight = 0;
 };
 
 // LoadMaterial results.
@@ -73,10 +73,10 @@ public:
     CMaterialArray& operator=(const CMaterialArray& other) = default;
     virtual ~CMaterialArray() = default;
 
-    int GetSize() const { return static_cast<int>(m_Blocks.size()); }
+    int GetSize() const { return static_cast<int>(m_blocks.size()); }
     void SetSize(int size);
-    CMaterialBlock& operator[](int index) { return m_Blocks.at(static_cast<size_t>(index)); }
-    const CMaterialBlock& operator[](int index) const { return m_Blocks.at(static_cast<size_t>(index)); }
+    CMaterialBlock& operator[](int index) { return m_blocks.at(static_cast<size_t>(index)); }
+    const CMaterialBlock& operator[](int index) const { return m_blocks.at(static_cast<size_t>(index)); }
     CMaterialBlock& ElementAt(int index) { return (*this)[index]; }
     const CMaterialBlock& GetAt(int index) const { return (*this)[index]; }
     int Add(const CMaterialBlock& block);
@@ -89,16 +89,16 @@ public:
     // cannot be opened fails its block.
     int LoadMaterial(const char* fileName, int strict);
     // Writes every material and "End" to the file (".fpf" added when the name has
-    // none), replacing the file only once all of it was written. 1 on success; 0,
-    // with the file as it was, also when a material does not fit the file.
-    int SaveMaterial(const char* fileName) const;
+    // none), replacing the file only once all of it was written. False, with the
+    // file as it was, also when a material does not fit the file.
+    bool SaveMaterial(const char* fileName) const;
     // This array as a copy of other, with the pictures opened anew from their files.
     void Copy(const CMaterialArray& other);
     // Index of the first material of that name (case ignored), -1 if none.
     int find_material(const char* name) const;
 
 private:
-    std::vector<CMaterialBlock> m_Blocks;
+    std::vector<CMaterialBlock> m_blocks;
 };
 
 // The line buffer size of the material file readers.
@@ -126,13 +126,13 @@ double Number(const char* text);
 // "EndBlock".
 int ReadMaterialBlock(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
                       char*& value2, int size, int strict);
-// 1 when every line of the block as written fits the readers' line: a name of at
+// True when every line of the block as written fits the readers' line: a name of at
 // most kMaterialNameMax characters, and numbers and texts short enough for their
 // lines (a number's "%f" text grows with its size: 1e120 still fits, 1e300 not).
-int MaterialBlockFits(const CMaterialBlock& block);
-// Writes the eight lines of one block; 1 when written. A block that does not fit
-// (MaterialBlockFits) is not written at all: 0.
-int WriteMaterialBlock(const CMaterialBlock& block, FILE* file);
+bool MaterialBlockFits(const CMaterialBlock& block);
+// Writes the eight lines of one block; true when written. A block that does not
+// fit (MaterialBlockFits) is not written at all.
+bool WriteMaterialBlock(const CMaterialBlock& block, FILE* file);
 // forWriting 0: the file exists and is not empty. forWriting 1: an existing file
 // is writable and begins with the lines Block and Material; a missing one can be
 // created.

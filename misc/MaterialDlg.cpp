@@ -44,12 +44,15 @@ std::string WithFpf(std::string name)
 }
 
 // Clears the table's busy guard on every way out.
-struct BusyScope {
-    explicit BusyScope(int& busy) : busy_(busy) { busy_ = 1; }
-    ~BusyScope() { busy_ = 0; }
+class BusyScope {
+public:
+    explicit BusyScope(int& busy) : m_busy(busy) { m_busy = 1; }
+    ~BusyScope() { m_busy = 0; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
-    int& busy_;
+
+private:
+    int& m_busy;
 };
 
 // Pixels of a picture dimension scaled, rounded up to a whole pixel.
@@ -61,7 +64,7 @@ int ScaledUp(int pixels, double scale)
 }  // namespace
 
 CMaterialBitmapDlg::CMaterialBitmapDlg(CMaterialArray& materials, platform::Window* parent)
-    : CLumDialog(IDD_MISC_MATERIALS, parent), m_pMaterials(&materials), m_Grid(this)
+    : CLumDialog(IDD_MISC_MATERIALS, parent), m_pMaterials(&materials), m_grid(this)
 {
 }
 
@@ -92,13 +95,13 @@ std::string CMaterialBitmapDlg::FpfFilter() const
 
 bool CMaterialBitmapDlg::OnInitDialog()
 {
-    m_Grid.Attach(GetDlgItem(IDC_MAT_GRID));
-    m_Grid.SetUndoRecording(false);
-    SetDlgItemText(IDC_MAT_FILE, m_FileName);
+    m_grid.Attach(GetDlgItem(IDC_MAT_GRID));
+    m_grid.SetUndoRecording(false);
+    SetDlgItemText(IDC_MAT_FILE, m_fileName);
     OnFileNameChanged();
     MaterialsToGrid(true);
     SetCurrentMaterial(0);
-    m_Grid.SetUndoRecording(true);
+    m_grid.SetUndoRecording(true);
     if (platform::Window* del = GetDlgItem(IDC_MAT_DELETE)) del->EnableWindow(false);
     return CLumDialog::OnInitDialog();
 }
@@ -106,63 +109,63 @@ bool CMaterialBitmapDlg::OnInitDialog()
 void CMaterialBitmapDlg::MaterialsToGrid(bool widths)
 {
     const int count = m_pMaterials ? m_pMaterials->GetSize() : 0;
-    m_Grid.LockUpdate(true);
-    m_Grid.m_RowCount = count;
-    m_Grid.SetRowCount(count);
-    m_Grid.SetColCount(MATERIAL_COL_OFFSETY);
-    m_Grid.SetHiddenColCount(MATERIAL_COL_COSTTEXT - MATERIAL_COL_OFFSETY);
-    m_Grid.SetRowStyles(1, count);
-    m_Grid.SetTitles();
+    m_grid.LockUpdate(true);
+    m_grid.m_rowCount = count;
+    m_grid.SetRowCount(count);
+    m_grid.SetColCount(MATERIAL_COL_OFFSETY);
+    m_grid.SetHiddenColCount(MATERIAL_COL_COSTTEXT - MATERIAL_COL_OFFSETY);
+    m_grid.SetRowStyles(1, count);
+    m_grid.SetTitles();
     if (widths)
-        for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c) m_Grid.SetColWidth(c, c, kColumnWidths[c]);
+        for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c) m_grid.SetColWidth(c, c, kColumnWidths[c]);
     for (int i = 0; i < count; ++i) {
         const CMaterialBlock& m = (*m_pMaterials)[i];
         const int r = i + 1;
-        m_Grid.SetValueRange(r, MATERIAL_COL_NAME, m.m_Name);
-        m_Grid.SetValueRange(r, MATERIAL_COL_FILE, m.m_PictureFile);
-        m_Grid.SetValueRange(r, MATERIAL_COL_SIZEX, LengthText(m.m_SizeX));
-        m_Grid.SetValueRange(r, MATERIAL_COL_SIZEY, LengthText(m.m_SizeY));
-        m_Grid.SetValueRange(r, MATERIAL_COL_OFFSETX, LengthText(m.m_OffsetX));
-        m_Grid.SetValueRange(r, MATERIAL_COL_OFFSETY, LengthText(m.m_OffsetY));
-        m_Grid.SetExtra(r, {m.m_Weight, m.m_Cost, m.m_WeightText, m.m_CostText});
+        m_grid.SetValueRange(r, MATERIAL_COL_NAME, m.m_name);
+        m_grid.SetValueRange(r, MATERIAL_COL_FILE, m.m_pictureFile);
+        m_grid.SetValueRange(r, MATERIAL_COL_SIZEX, LengthText(m.m_sizeX));
+        m_grid.SetValueRange(r, MATERIAL_COL_SIZEY, LengthText(m.m_sizeY));
+        m_grid.SetValueRange(r, MATERIAL_COL_OFFSETX, LengthText(m.m_offsetX));
+        m_grid.SetValueRange(r, MATERIAL_COL_OFFSETY, LengthText(m.m_offsetY));
+        m_grid.SetExtra(r, {m.m_weight, m.m_cost, m.m_weightText, m.m_costText});
     }
-    m_Grid.SetFrozenCols(MATERIAL_COL_OFFSETY);
-    m_Grid.LockUpdate(false);
+    m_grid.SetFrozenCols(MATERIAL_COL_OFFSETY);
+    m_grid.LockUpdate(false);
 }
 
 void CMaterialBitmapDlg::SetCurrentMaterial(int index)
 {
-    if (index < 0 || index >= m_Grid.m_RowCount) return;
-    m_CurrentIndex = index;
+    if (index < 0 || index >= m_grid.m_rowCount) return;
+    m_currentIndex = index;
     if (platform::Window* preview = GetDlgItem(IDC_MAT_PREVIEW)) {
         preview->Invalidate(true);
         preview->UpdateWindow();
     }
     if (platform::Window* button = GetDlgItem(IDC_MAT_SIZEFROMPICTURE))
-        button->EnableWindow(!m_Grid.GetValueRowCol(index + 1, MATERIAL_COL_FILE).empty());
+        button->EnableWindow(!m_grid.GetValueRowCol(index + 1, MATERIAL_COL_FILE).empty());
     ShowCurrentRow();
 }
 
 void CMaterialBitmapDlg::ShowCurrentRow()
 {
     if (!IsWindow()) return;
-    m_Updating = true;
-    const int row = m_CurrentIndex + 1;
+    m_updating = true;
+    const int row = m_currentIndex + 1;
     for (int id = IDC_MAT_SIZEX; id <= IDC_MAT_OFFSETY; ++id)
-        SetDlgItemText(id, m_Grid.GetValueRowCol(row, MATERIAL_COL_SIZEX + (id - IDC_MAT_SIZEX)));
-    m_Updating = false;
+        SetDlgItemText(id, m_grid.GetValueRowCol(row, MATERIAL_COL_SIZEX + (id - IDC_MAT_SIZEX)));
+    m_updating = false;
 }
 
 void CMaterialBitmapDlg::OnRowFieldChanged(int id)
 {
-    if (m_Updating || m_CurrentIndex < 0 || m_CurrentIndex >= m_Grid.m_RowCount) return;
-    m_Grid.SetValueRange(m_CurrentIndex + 1, MATERIAL_COL_SIZEX + (id - IDC_MAT_SIZEX), GetDlgItemText(id));
+    if (m_updating || m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
+    m_grid.SetValueRange(m_currentIndex + 1, MATERIAL_COL_SIZEX + (id - IDC_MAT_SIZEX), GetDlgItemText(id));
 }
 
 bool CMaterialBitmapDlg::OnCommand(int id, int code)
 {
     switch (id) {
-    case IDC_MAT_GRID: m_Grid.OnControlNotify(code); return true;
+    case IDC_MAT_GRID: m_grid.OnControlNotify(code); return true;
     case IDC_MAT_FILE:
         if (code == platform::EN_CHANGE) OnFileNameChanged();
         return true;
@@ -177,7 +180,7 @@ bool CMaterialBitmapDlg::OnCommand(int id, int code)
     case IDC_MAT_ADD: OnAdd(); return true;
     case IDC_MAT_DELETE: OnDelete(); return true;
     case IDC_MAT_SIZEFROMPICTURE: SizeFromPicture(); return true;
-    case IDC_MAT_PICTURE: ChoosePicture(m_CurrentIndex + 1, MATERIAL_COL_FILE); return true;
+    case IDC_MAT_PICTURE: ChoosePicture(m_currentIndex + 1, MATERIAL_COL_FILE); return true;
     default: return CLumDialog::OnCommand(id, code);
     }
 }
@@ -193,54 +196,54 @@ void CMaterialBitmapDlg::OnBrowse()
     std::string path, extension;
     const std::string title = ResString(IDS_MAT_SELECT_TITLE);
     if (!SelectFileFpf(1, "*.fpf", title.c_str(), FpfFilter().c_str(), "fpf", this, path, extension, nullptr,
-                       m_FileDialogFlag))
+                       m_fileDialogFlag))
         return;
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    m_FileName = ec ? path : full.lexically_normal().string();
-    SetDlgItemText(IDC_MAT_FILE, m_FileName);
+    m_fileName = ec ? path : full.lexically_normal().string();
+    SetDlgItemText(IDC_MAT_FILE, m_fileName);
     OnFileNameChanged();
 }
 
 void CMaterialBitmapDlg::OnAdd()
 {
     CMaterialNameDlg dlg(m_pMaterials, this);
-    if (dlg.DoModal() != platform::IDOK || dlg.m_Name.empty()) return;
-    const int row = m_Grid.GetRowCount() + 1;
-    m_Grid.BeginTrans("Add");
-    m_Grid.SetRowCount(row);
-    m_Grid.SetRowStyles(row, row);
-    m_Grid.SetValueRange(row, MATERIAL_COL_NAME, dlg.m_Name);
-    m_Grid.SetValueRange(row, MATERIAL_COL_FILE, "");
-    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_Grid.SetValueRange(row, c, "0");
-    m_Grid.CommitTrans();
-    m_Grid.m_RowCount = m_Grid.GetRowCount();
+    if (dlg.DoModal() != platform::IDOK || dlg.m_name.empty()) return;
+    const int row = m_grid.GetRowCount() + 1;
+    m_grid.BeginTrans("Add");
+    m_grid.SetRowCount(row);
+    m_grid.SetRowStyles(row, row);
+    m_grid.SetValueRange(row, MATERIAL_COL_NAME, dlg.m_name);
+    m_grid.SetValueRange(row, MATERIAL_COL_FILE, "");
+    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_grid.SetValueRange(row, c, "0");
+    m_grid.CommitTrans();
+    m_grid.m_rowCount = m_grid.GetRowCount();
     SetCurrentMaterial(row - 1);
 }
 
 void CMaterialBitmapDlg::OnDelete()
 {
-    if (m_CurrentIndex < 0 || m_CurrentIndex >= m_Grid.m_RowCount) return;
-    if (m_CurrentIndex == 0) {
+    if (m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
+    if (m_currentIndex == 0) {
         // The default entry stays; only its picture and lengths go.
-        m_Grid.SetValueRange(1, MATERIAL_COL_FILE, "");
-        for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_Grid.SetValueRange(1, c, "0");
+        m_grid.SetValueRange(1, MATERIAL_COL_FILE, "");
+        for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_grid.SetValueRange(1, c, "0");
         SetCurrentMaterial(0);
         return;
     }
-    if (m_Grid.GetSelectedRows().size() != 1) return;
-    m_Grid.RemoveRows(m_CurrentIndex + 1, m_CurrentIndex + 1);
-    m_Grid.m_RowCount = m_Grid.GetRowCount();
-    if (m_CurrentIndex >= m_Grid.GetRowCount()) m_CurrentIndex = 0;
-    SetCurrentMaterial(m_CurrentIndex);
-    if (platform::Window* del = GetDlgItem(IDC_MAT_DELETE)) del->EnableWindow(m_Grid.GetSelectedRows().size() == 1);
+    if (m_grid.GetSelectedRows().size() != 1) return;
+    m_grid.RemoveRows(m_currentIndex + 1, m_currentIndex + 1);
+    m_grid.m_rowCount = m_grid.GetRowCount();
+    if (m_currentIndex >= m_grid.GetRowCount()) m_currentIndex = 0;
+    SetCurrentMaterial(m_currentIndex);
+    if (platform::Window* del = GetDlgItem(IDC_MAT_DELETE)) del->EnableWindow(m_grid.GetSelectedRows().size() == 1);
 }
 
 void CMaterialBitmapDlg::SizeFromPicture()
 {
-    if (m_CurrentIndex < 0 || m_CurrentIndex >= m_Grid.m_RowCount) return;
-    const int row = m_CurrentIndex + 1;
-    const int handle = OpenMaterialPicture(Limit(m_Grid.GetValueRowCol(row, MATERIAL_COL_FILE)));
+    if (m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
+    const int row = m_currentIndex + 1;
+    const int handle = OpenMaterialPicture(Limit(m_grid.GetValueRowCol(row, MATERIAL_COL_FILE)));
     const platform::Bitmap* picture = GetMaterialPicture(handle);
     if (!picture) return;
     double inchesX, inchesY;
@@ -251,22 +254,22 @@ void CMaterialBitmapDlg::SizeFromPicture()
         inchesX = picture->width / kDefaultPixelsPerInch;
         inchesY = picture->height / kDefaultPixelsPerInch;
     }
-    m_Grid.SetValueRange(row, MATERIAL_COL_SIZEX, LengthText(inchesX * 2.54));
-    m_Grid.SetValueRange(row, MATERIAL_COL_SIZEY, LengthText(inchesY * 2.54));
+    m_grid.SetValueRange(row, MATERIAL_COL_SIZEX, LengthText(inchesX * 2.54));
+    m_grid.SetValueRange(row, MATERIAL_COL_SIZEY, LengthText(inchesY * 2.54));
     ReleaseMaterialPicture(handle);
     ShowCurrentRow();
 }
 
 void CMaterialBitmapDlg::ChoosePicture(int row, int col)
 {
-    if (m_Grid.m_Busy) return;
-    BusyScope busy(m_Grid.m_Busy);
-    m_Grid.TransferCurrentCell();
-    if (row >= 1 && row <= m_Grid.m_RowCount && col == MATERIAL_COL_FILE) {
+    if (m_grid.m_busy) return;
+    BusyScope busy(m_grid.m_busy);
+    m_grid.TransferCurrentCell();
+    if (row >= 1 && row <= m_grid.m_rowCount && col == MATERIAL_COL_FILE) {
         std::string path;
-        const std::string current = m_Grid.GetValueRowCol(row, MATERIAL_COL_FILE);
-        if (SelectBitmap(current.c_str(), nullptr, m_Grid.Control() ? m_Grid.Control() : this, path)) {
-            m_Grid.SetValueRange(row, MATERIAL_COL_FILE, Limit(path));
+        const std::string current = m_grid.GetValueRowCol(row, MATERIAL_COL_FILE);
+        if (SelectBitmap(current.c_str(), nullptr, m_grid.Control() ? m_grid.Control() : this, path)) {
+            m_grid.SetValueRange(row, MATERIAL_COL_FILE, Limit(path));
             SizeFromPicture();
         }
     }
@@ -277,9 +280,9 @@ void CMaterialBitmapDlg::ChoosePicture(int row, int col)
 
 void CMaterialBitmapDlg::OnDrawItem(platform::DrawItem& item)
 {
-    if (!item.dc || m_CurrentIndex < 0 || m_CurrentIndex >= m_Grid.m_RowCount) return;
+    if (!item.dc || m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
     const int handle =
-        OpenMaterialPicture(Limit(m_Grid.GetValueRowCol(m_CurrentIndex + 1, MATERIAL_COL_FILE)));
+        OpenMaterialPicture(Limit(m_grid.GetValueRowCol(m_currentIndex + 1, MATERIAL_COL_FILE)));
     const platform::Bitmap* picture = GetMaterialPicture(handle);
     if (!picture) return;
     const int W = item.rcItem.Width(), H = item.rcItem.Height();
@@ -297,15 +300,15 @@ void CMaterialBitmapDlg::OnOK()
         std::string path, extension;
         const std::string title = ResString(IDS_MAT_SELECT_TITLE);
         if (SelectFileFpf(0, "*.fpf", title.c_str(), FpfFilter().c_str(), "fpf", this, path, extension, nullptr,
-                          m_FileDialogFlag))
+                          m_fileDialogFlag))
             name = platform::Trim(path);
     }
-    m_FileName = name;
+    m_fileName = name;
     if (name.empty()) {
         EndDialog(platform::IDOK);
         return;
     }
-    if (!m_Grid.GridToMaterials(*m_pMaterials)) return;
+    if (!m_grid.GridToMaterials(*m_pMaterials)) return;
     if (!SaveMaterialFile()) return;
     EndDialog(platform::IDOK);
 }
@@ -313,7 +316,7 @@ void CMaterialBitmapDlg::OnOK()
 // --- CMaterialNameDlg ------------------------------------------------------------
 
 CMaterialNameDlg::CMaterialNameDlg(CMaterialArray* materials, CMaterialBitmapDlg* owner)
-    : CLumDialog(IDD_MISC_MATERIALNAME, owner), m_NameBox(std::make_unique<CLumCombo>()), m_pMaterials(materials),
+    : CLumDialog(IDD_MISC_MATERIALNAME, owner), m_nameBox(std::make_unique<CLumCombo>()), m_pMaterials(materials),
       m_pOwner(owner)
 {
 }
@@ -323,8 +326,8 @@ CMaterialNameDlg::~CMaterialNameDlg() = default;
 bool CMaterialNameDlg::OnInitDialog()
 {
     const bool result = CLumDialog::OnInitDialog();
-    m_NameBox->Initialize(IDC_MAT_NAME, this, kMaterialNameList);
-    m_NameBox->SetWindowText("");
+    m_nameBox->Initialize(IDC_MAT_NAME, this, kMaterialNameList);
+    m_nameBox->SetWindowText("");
     return result;
 }
 
@@ -341,7 +344,7 @@ void CMaterialNameDlg::OnOK()
     }
     if (m_pOwner) {
         const std::string folded = FoldMaterialName(name);
-        const CMaterialGrid& grid = m_pOwner->m_Grid;
+        const CMaterialGrid& grid = m_pOwner->m_grid;
         for (int r = 1; r <= grid.GetRowCount(); ++r) {
             if (FoldMaterialName(grid.GetValueRowCol(r, MATERIAL_COL_NAME)) != folded) continue;
             platform::MessageBox(this, ResString(IDS_MAT_NAME_TAKEN), ResString(IDS_MAT_NAME_TAKEN_CAPTION),
@@ -349,8 +352,8 @@ void CMaterialNameDlg::OnOK()
             return;
         }
     }
-    m_NameBox->CloseAndAddString();
-    m_Name = name;
+    m_nameBox->CloseAndAddString();
+    m_name = name;
     EndDialog(platform::IDOK);
 }
 
@@ -361,10 +364,10 @@ int MaterialBitmapDialog(CMaterialArray& materials, int linearUnit, int areaUnit
 {
     CMaterialBitmapDlg dlg(materials);
     dlg.setWorkingUnits(linearUnit, areaUnit, decimalMode, decimals, fractionExponent);
-    dlg.m_FileDialogFlag = fileDialogFlag;
-    dlg.m_FileName = platform::GetProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, "", kPathMax);
+    dlg.m_fileDialogFlag = fileDialogFlag;
+    dlg.m_fileName = platform::GetProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, "", kPathMax);
     if (dlg.DoModal() != platform::IDOK) return 0;
-    platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, Limit(dlg.m_FileName));
+    platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, Limit(dlg.m_fileName));
     return 1;
 }
 

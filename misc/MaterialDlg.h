@@ -81,10 +81,10 @@ public:
     double LengthValue(const std::string& text);
 
     CMaterialArray* m_pMaterials = nullptr;
-    int m_CurrentIndex = 0;
-    std::string m_FileName;
-    CMaterialGrid m_Grid;
-    int m_FileDialogFlag = 0;
+    int m_currentIndex = 0;
+    std::string m_fileName;
+    CMaterialGrid m_grid;
+    int m_fileDialogFlag = 0;
 
 private:
     void OnAdd();
@@ -93,7 +93,7 @@ private:
     void ShowCurrentRow();
     void OnRowFieldChanged(int id);
     std::string FpfFilter() const;
-    bool m_Updating = false;
+    bool m_updating = false;
 };
 
 // The name of a new material, checked against the table.
@@ -105,10 +105,10 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
-    std::unique_ptr<CLumCombo> m_NameBox;
+    std::unique_ptr<CLumCombo> m_nameBox;
     CMaterialArray* m_pMaterials = nullptr;
     CMaterialBitmapDlg* m_pOwner = nullptr;
-    std::string m_Name;
+    std::string m_name;
 };
 
 // Runs the dialog on the caller's materials with the given working units. 1 on OK.

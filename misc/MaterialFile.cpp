@@ -35,20 +35,20 @@ std::string OneLine(const std::string& text)
 std::array<std::string, 8> BlockLines(const CMaterialBlock& block)
 {
     return {"Block",
-            "Material " + OneLine(block.m_Name),
-            "File " + OneLine(block.m_PictureFile),
-            CFormat("Size %f %f ", block.m_SizeX, block.m_SizeY),
-            CFormat("Offset %f %f ", block.m_OffsetX, block.m_OffsetY),
-            CFormat("Weight %f ", block.m_Weight) + OneLine(block.m_WeightText),
-            CFormat("Cost %f ", block.m_Cost) + OneLine(block.m_CostText),
+            "Material " + OneLine(block.m_name),
+            "File " + OneLine(block.m_pictureFile),
+            CFormat("Size %f %f ", block.m_sizeX, block.m_sizeY),
+            CFormat("Offset %f %f ", block.m_offsetX, block.m_offsetY),
+            CFormat("Weight %f ", block.m_weight) + OneLine(block.m_weightText),
+            CFormat("Cost %f ", block.m_cost) + OneLine(block.m_costText),
             "EndBlock"};
 }
 
-int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
-                  char*& value2, int size, int strict, std::unordered_map<std::string, int>* index)
+bool ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
+                   char*& value2, int size, bool strict, std::unordered_map<std::string, int>* index)
 {
-    if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
-    if (!IsKeyword(keyword, "Material")) return 0;
+    if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return false;
+    if (!IsKeyword(keyword, "Material")) return false;
 
     const std::string name = platform::Trim(value1);
     int at = -1;
@@ -65,7 +65,7 @@ int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyw
         }
         if (at < 0) {
             CMaterialBlock fresh;
-            fresh.m_Name = name;
+            fresh.m_name = name;
             at = materials.Add(fresh);
             if (index) index->emplace(key, at);
         }
@@ -73,46 +73,46 @@ int ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyw
 
     CMaterialBlock& block = materials[at];
     block.ReleasePicture();
-    block.m_PictureFile.clear();
-    block.m_SizeX = block.m_SizeY = block.m_OffsetX = block.m_OffsetY = 0;
-    block.m_Weight = block.m_Cost = 0;
-    block.m_WeightText.clear();
-    block.m_CostText.clear();
+    block.m_pictureFile.clear();
+    block.m_sizeX = block.m_sizeY = block.m_offsetX = block.m_offsetY = 0;
+    block.m_weight = block.m_cost = 0;
+    block.m_weightText.clear();
+    block.m_costText.clear();
 
     for (;;) {
-        if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
+        if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return false;
         if (IsKeyword(keyword, "File")) {
-            block.m_PictureFile = value1;
+            block.m_pictureFile = value1;
         } else if (IsKeyword(keyword, "Size")) {
-            block.m_SizeX = Number(value1);
-            block.m_SizeY = Number(value2);
+            block.m_sizeX = Number(value1);
+            block.m_sizeY = Number(value2);
         } else if (IsKeyword(keyword, "Offset")) {
-            block.m_OffsetX = Number(value1);
-            block.m_OffsetY = Number(value2);
+            block.m_offsetX = Number(value1);
+            block.m_offsetY = Number(value2);
         } else if (IsKeyword(keyword, "Weight")) {
-            block.m_Weight = Number(value1);
-            block.m_WeightText = platform::Trim(value2);
+            block.m_weight = Number(value1);
+            block.m_weightText = platform::Trim(value2);
         } else if (IsKeyword(keyword, "Cost")) {
-            block.m_Cost = Number(value1);
-            block.m_CostText = platform::Trim(value2);
+            block.m_cost = Number(value1);
+            block.m_costText = platform::Trim(value2);
         } else if (IsKeyword(keyword, "EndBlock")) {
             break;
         } else {
-            return 0;
+            return false;
         }
     }
 
-    if (!block.m_PictureFile.empty()) {
+    if (!block.m_pictureFile.empty()) {
         int errors = 0;
-        const int handle = OpenMaterialPicture(block.m_PictureFile, &errors);
+        const int handle = OpenMaterialPicture(block.m_pictureFile, &errors);
         if (handle == kNoMaterialPicture) {
-            if (strict) return 0;
-            block.m_PictureFile.clear();
+            if (strict) return false;
+            block.m_pictureFile.clear();
         } else {
             block.SetPicture(handle);
         }
     }
-    return 1;
+    return true;
 }
 
 }  // namespace
@@ -207,19 +207,19 @@ int ReadMaterialLine(FILE* file, char* line, int size, char*& keyword, char*& va
 int ReadMaterialBlock(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
                       char*& value2, int size, int strict)
 {
-    return ReadBlockInto(materials, file, line, keyword, value1, value2, size, strict, nullptr);
+    return ReadBlockInto(materials, file, line, keyword, value1, value2, size, strict != 0, nullptr) ? 1 : 0;
 }
 
-int MaterialBlockFits(const CMaterialBlock& block)
+bool MaterialBlockFits(const CMaterialBlock& block)
 {
     const auto lines = BlockLines(block);
     return std::all_of(lines.begin(), lines.end(),
                        [](const std::string& line) { return line.size() <= std::size_t(kMaterialLineMax); });
 }
 
-int WriteMaterialBlock(const CMaterialBlock& block, FILE* file)
+bool WriteMaterialBlock(const CMaterialBlock& block, FILE* file)
 {
-    if (!file || !MaterialBlockFits(block)) return 0;
+    if (!file || !MaterialBlockFits(block)) return false;
     std::string text;
     for (const std::string& line : BlockLines(block)) text += line + "\n";
     return std::fwrite(text.data(), 1, text.size(), file) == text.size() && !std::ferror(file);
@@ -277,7 +277,7 @@ int CMaterialArray::LoadMaterial(const char* fileName, int strict)
             break;
         }
         if (IsKeyword(keyword, "Block")) {
-            if (!ReadBlockInto(*this, file, line, keyword, value1, value2, sizeof line, strict, &index)) {
+            if (!ReadBlockInto(*this, file, line, keyword, value1, value2, sizeof line, strict != 0, &index)) {
                 status = MATERIAL_LOAD_BADBLOCK;
                 break;
             }
@@ -292,28 +292,28 @@ int CMaterialArray::LoadMaterial(const char* fileName, int strict)
     return status;
 }
 
-int CMaterialArray::SaveMaterial(const char* fileName) const
+bool CMaterialArray::SaveMaterial(const char* fileName) const
 {
     const std::string path = MaterialFilePath(fileName);
-    if (path.empty()) return 0;
+    if (path.empty()) return false;
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return 0;
+    if (fd < 0) return false;
     struct stat st {};
     ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     FILE* file = ::fdopen(fd, "wb");
     if (!file) {
         ::close(fd);
         ::unlink(temp.c_str());
-        return 0;
+        return false;
     }
     bool ok = true;
-    for (const CMaterialBlock& block : m_Blocks) ok = ok && WriteMaterialBlock(block, file);
+    for (const CMaterialBlock& block : m_blocks) ok = ok && WriteMaterialBlock(block, file);
     ok = ok && std::fputs("End\n", file) >= 0;
     ok = std::fflush(file) == 0 && ok;
     ok = ::fsync(::fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return 1;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
     ::unlink(temp.c_str());
-    return 0;
+    return false;
 }

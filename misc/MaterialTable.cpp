@@ -78,46 +78,46 @@ void CMaterialGrid::SetExtra(int row, const RowExtra& extra)
 
 bool CMaterialGrid::OnLeftCell(int row, int col, int newRow, int newCol)
 {
-    if (m_Busy) return false;
-    m_Busy = 1;
-    if (m_pOwner && newRow >= 1 && newRow <= m_RowCount && newRow != m_LastRow)
+    if (m_busy) return false;
+    m_busy = 1;
+    if (m_pOwner && newRow >= 1 && newRow <= m_rowCount && newRow != m_lastRow)
         m_pOwner->SetCurrentMaterial(newRow - 1);
     TransferCurrentCell();
-    m_LastRow = newRow;
-    m_Busy = 0;
+    m_lastRow = newRow;
+    m_busy = 0;
     return CCellGrid::OnLeftCell(row, col, newRow, newCol);
 }
 
 bool CMaterialGrid::OnLButtonClickedRowCol(int row, int col)
 {
-    if (m_Busy) return false;
-    m_Busy = 1;
-    if (m_pOwner && row >= 1 && row <= m_RowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    if (m_busy) return false;
+    m_busy = 1;
+    if (m_pOwner && row >= 1 && row <= m_rowCount) m_pOwner->SetCurrentMaterial(row - 1);
     const bool result = CCellGrid::OnLButtonClickedRowCol(row, col);
-    m_Busy = 0;
+    m_busy = 0;
     return result;
 }
 
 bool CMaterialGrid::OnLButtonDblClkRowCol(int row, int col)
 {
-    if (m_Busy) return false;
-    m_Busy = 1;
+    if (m_busy) return false;
+    m_busy = 1;
     TransferCurrentCell();
-    if (m_pOwner && row >= 1 && row <= m_RowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    if (m_pOwner && row >= 1 && row <= m_rowCount) m_pOwner->SetCurrentMaterial(row - 1);
     const bool result = CCellGrid::OnLButtonDblClkRowCol(row, col);
-    m_Busy = 0;
+    m_busy = 0;
     if (m_pOwner) m_pOwner->ChoosePicture(row, col);
     return result;
 }
 
 void CMaterialGrid::OnClickedButtonRowCol(int row, int col)
 {
-    if (m_Busy) return;
-    m_Busy = 1;
+    if (m_busy) return;
+    m_busy = 1;
     TransferCurrentCell();
-    if (m_pOwner && row >= 1 && row <= m_RowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    if (m_pOwner && row >= 1 && row <= m_rowCount) m_pOwner->SetCurrentMaterial(row - 1);
     CCellGrid::OnClickedButtonRowCol(row, col);
-    m_Busy = 0;
+    m_busy = 0;
     if (m_pOwner && row > 0 && col == MATERIAL_COL_FILE) m_pOwner->ChoosePicture(row, col);
 }
 
@@ -205,17 +205,17 @@ CMaterialBlock CMaterialGrid::RowMaterial(int row)
 {
     CMaterialBlock m;
     // The default entry's name is never saved.
-    m.m_Name = row == 1 ? std::string() : GetValueRowCol(row, MATERIAL_COL_NAME);
-    m.m_PictureFile = Limit(GetValueRowCol(row, MATERIAL_COL_FILE));
-    m.m_SizeX = Length(row, MATERIAL_COL_SIZEX);
-    m.m_SizeY = Length(row, MATERIAL_COL_SIZEY);
-    m.m_OffsetX = Length(row, MATERIAL_COL_OFFSETX);
-    m.m_OffsetY = Length(row, MATERIAL_COL_OFFSETY);
+    m.m_name = row == 1 ? std::string() : GetValueRowCol(row, MATERIAL_COL_NAME);
+    m.m_pictureFile = Limit(GetValueRowCol(row, MATERIAL_COL_FILE));
+    m.m_sizeX = Length(row, MATERIAL_COL_SIZEX);
+    m.m_sizeY = Length(row, MATERIAL_COL_SIZEY);
+    m.m_offsetX = Length(row, MATERIAL_COL_OFFSETX);
+    m.m_offsetY = Length(row, MATERIAL_COL_OFFSETY);
     const RowExtra extra = GetExtra(row);
-    m.m_Weight = extra.weight;
-    m.m_WeightText = extra.weightText;
-    m.m_Cost = extra.cost;
-    m.m_CostText = extra.costText;
+    m.m_weight = extra.weight;
+    m.m_weightText = extra.weightText;
+    m.m_cost = extra.cost;
+    m.m_costText = extra.costText;
     return m;
 }
 
@@ -232,7 +232,7 @@ void CMaterialBitmapDlg::LoadMaterialTable()
         unusable();
         return;
     }
-    m_FileName = name;
+    m_fileName = name;
     FILE* file = std::fopen(platform::MapPath(name).c_str(), "rb");
     if (!file) {
         unusable();
@@ -243,8 +243,8 @@ void CMaterialBitmapDlg::LoadMaterialTable()
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     };
 
-    m_Grid.SetUndoRecording(false);
-    m_Grid.LockUpdate(true);
+    m_grid.SetUndoRecording(false);
+    m_grid.LockUpdate(true);
     char line[kMaterialLineSize];
     char *keyword, *value1, *value2;
     int index = 0;
@@ -254,7 +254,7 @@ void CMaterialBitmapDlg::LoadMaterialTable()
             break;
         }
         if (IsKeyword(keyword, "Block")) {
-            if (index == 0) m_Grid.SetRowCount(1);
+            if (index == 0) m_grid.SetRowCount(1);
             if (!ReadBlockToGrid(index, file, line, keyword, value1, value2, sizeof line)) {
                 invalid();
                 break;
@@ -268,35 +268,35 @@ void CMaterialBitmapDlg::LoadMaterialTable()
         }
     }
     std::fclose(file);
-    m_Grid.LockUpdate(false);
-    m_Grid.m_RowCount = m_Grid.GetRowCount();
+    m_grid.LockUpdate(false);
+    m_grid.m_rowCount = m_grid.GetRowCount();
     SetCurrentMaterial(0);
-    m_Grid.SetUndoRecording(true);
+    m_grid.SetUndoRecording(true);
 }
 
 int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*& keyword, char*& value1,
                                         char*& value2, int size)
 {
-    const int rows = m_Grid.GetRowCount();
+    const int rows = m_grid.GetRowCount();
     if (index < 0 || index > rows) return 0;
     if (!ReadMaterialLine(file, line, size, keyword, value1, value2) || !IsKeyword(keyword, "Material")) return 0;
-    if (index == rows) m_Grid.InsertRows(rows + 1, 1);
+    if (index == rows) m_grid.InsertRows(rows + 1, 1);
     const int r = index + 1;
-    m_Grid.SetRowStyles(r, r);
-    m_Grid.SetValueRange(r, MATERIAL_COL_FILE, "");
-    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_Grid.SetValueRange(r, c, "0");
-    m_Grid.SetValueRange(r, MATERIAL_COL_NAME, platform::Trim(value1));
+    m_grid.SetRowStyles(r, r);
+    m_grid.SetValueRange(r, MATERIAL_COL_FILE, "");
+    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_grid.SetValueRange(r, c, "0");
+    m_grid.SetValueRange(r, MATERIAL_COL_NAME, platform::Trim(value1));
     CMaterialGrid::RowExtra extra;
     for (;;) {
         if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
         if (IsKeyword(keyword, "File")) {
-            m_Grid.SetValueRange(r, MATERIAL_COL_FILE, Limit(value1));
+            m_grid.SetValueRange(r, MATERIAL_COL_FILE, Limit(value1));
         } else if (IsKeyword(keyword, "Size")) {
-            m_Grid.SetValueRange(r, MATERIAL_COL_SIZEX, LengthText(Number(value1)));
-            m_Grid.SetValueRange(r, MATERIAL_COL_SIZEY, LengthText(Number(value2)));
+            m_grid.SetValueRange(r, MATERIAL_COL_SIZEX, LengthText(Number(value1)));
+            m_grid.SetValueRange(r, MATERIAL_COL_SIZEY, LengthText(Number(value2)));
         } else if (IsKeyword(keyword, "Offset")) {
-            m_Grid.SetValueRange(r, MATERIAL_COL_OFFSETX, LengthText(Number(value1)));
-            m_Grid.SetValueRange(r, MATERIAL_COL_OFFSETY, LengthText(Number(value2)));
+            m_grid.SetValueRange(r, MATERIAL_COL_OFFSETX, LengthText(Number(value1)));
+            m_grid.SetValueRange(r, MATERIAL_COL_OFFSETY, LengthText(Number(value2)));
         } else if (IsKeyword(keyword, "Weight")) {
             extra.weight = Number(value1);
             extra.weightText = platform::Trim(value2);
@@ -309,9 +309,9 @@ int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*
             return 0;
         }
     }
-    m_Grid.SetExtra(r, extra);
-    const int handle = OpenMaterialPicture(m_Grid.GetValueRowCol(r, MATERIAL_COL_FILE));
-    if (handle == kNoMaterialPicture) m_Grid.SetValueRange(r, MATERIAL_COL_FILE, "");
+    m_grid.SetExtra(r, extra);
+    const int handle = OpenMaterialPicture(m_grid.GetValueRowCol(r, MATERIAL_COL_FILE));
+    if (handle == kNoMaterialPicture) m_grid.SetValueRange(r, MATERIAL_COL_FILE, "");
     ReleaseMaterialPicture(handle);
     return 1;
 }
@@ -319,9 +319,9 @@ int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*
 int CMaterialBitmapDlg::SaveMaterialFile()
 {
     std::string full;
-    if (!m_FileName.empty()) {
+    if (!m_fileName.empty()) {
         std::error_code ec;
-        const std::filesystem::path p = std::filesystem::absolute(platform::MapPath(m_FileName), ec);
+        const std::filesystem::path p = std::filesystem::absolute(platform::MapPath(m_fileName), ec);
         if (!ec) full = p.lexically_normal().string();
     }
     full = WithFpf(full);
@@ -331,7 +331,7 @@ int CMaterialBitmapDlg::SaveMaterialFile()
         return 0;
     };
     if (!CheckMaterialFile(full.c_str(), 1)) return unusable();
-    m_FileName = full;
+    m_fileName = full;
     // Written beside the file and renamed over it: a failed save keeps the old file.
     if (!m_pMaterials || !m_pMaterials->SaveMaterial(full.c_str())) return unusable();
     return 1;

@@ -36,8 +36,8 @@ public:
     void LockUpdate(bool lock);
 
     // Rows and columns, title row 0 and title column not counted.
-    int GetRowCount() const { return static_cast<int>(m_Cells.size()) - 1; }
-    int GetColCount() const { return m_ColCount; }
+    int GetRowCount() const { return static_cast<int>(m_cells.size()) - 1; }
+    int GetColCount() const { return m_colCount; }
     void SetRowCount(int rows);
     void SetColCount(int cols);
     // Columns after the last one that carry data but are never shown.
@@ -54,8 +54,8 @@ public:
     void SetRowHeight(int row1, int row2, int height);
     int GetColWidth(int col) const;
     void SetColWidth(int col1, int col2, int width);
-    void SetFrozenCols(int cols) { m_FrozenCols = cols; }
-    int GetFrozenCols() const { return m_FrozenCols; }
+    void SetFrozenCols(int cols) { m_frozenCols = cols; }
+    int GetFrozenCols() const { return m_frozenCols; }
 
     // The current cell. Moving it asks OnLeftCell first, and commits the edit in
     // progress of the cell left.
@@ -63,7 +63,7 @@ public:
     bool GetCurrentCell(int& row, int& col) const;
     // The text typed into the current cell, not yet in the table.
     void SetEditText(const std::string& text);
-    bool IsEditing() const { return m_Editing; }
+    bool IsEditing() const { return m_editing; }
     // Commits the edit in progress into the table.
     bool TransferCurrentCell();
 
@@ -74,11 +74,11 @@ public:
 
     // Undo: while recording, every change is a step of its own, or part of the
     // named step between BeginTrans and CommitTrans.
-    void SetUndoRecording(bool on) { m_Recording = on; }
-    bool IsUndoRecording() const { return m_Recording; }
+    void SetUndoRecording(bool on) { m_recording = on; }
+    bool IsUndoRecording() const { return m_recording; }
     void BeginTrans(const std::string& name);
     void CommitTrans();
-    int GetUndoCount() const { return static_cast<int>(m_Undo.size()); }
+    int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
     std::string GetUndoName(int index) const;
     bool Undo();
 
@@ -112,22 +112,22 @@ private:
     void Show();
     bool ValidCell(int row, int col) const;
 
-    std::vector<std::vector<Cell>> m_Cells;  // [row][col], row 0 and column 0 included
-    std::vector<int> m_RowHeights;
-    std::vector<int> m_ColWidths;
-    int m_ColCount = 0;
-    int m_HiddenCols = 0;
-    int m_FrozenCols = 0;
-    int m_CurRow = -1, m_CurCol = -1;
-    bool m_Editing = false;
-    std::string m_EditText;
-    std::vector<char> m_Selected;  // by row
-    bool m_Recording = true;
-    int m_TransDepth = 0;
-    std::vector<Snapshot> m_Undo;
+    std::vector<std::vector<Cell>> m_cells;  // [row][col], row 0 and column 0 included
+    std::vector<int> m_rowHeights;
+    std::vector<int> m_colWidths;
+    int m_colCount = 0;
+    int m_hiddenCols = 0;
+    int m_frozenCols = 0;
+    int m_curRow = -1, m_curCol = -1;
+    bool m_editing = false;
+    std::string m_editText;
+    std::vector<char> m_selected;  // by row
+    bool m_recording = true;
+    int m_transDepth = 0;
+    std::vector<Snapshot> m_undo;
     platform::Window* m_pControl = nullptr;
-    int m_Lock = 0;
-    bool m_ShowPending = false;
+    int m_lock = 0;
+    bool m_showPending = false;
 };
 
 class CMaterialBitmapDlg;
@@ -172,10 +172,10 @@ public:
     RowExtra GetExtra(int row) const;
     void SetExtra(int row, const RowExtra& extra);
 
-    int m_RowCount = 0;
+    int m_rowCount = 0;
     CMaterialBitmapDlg* m_pOwner = nullptr;
-    int m_LastRow = 1;
-    int m_Busy = 0;
+    int m_lastRow = 1;
+    int m_busy = 0;
 
 protected:
     bool OnLeftCell(int row, int col, int newRow, int newCol) override;

@@ -11,7 +11,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTol = 0.001;
 
-inline void put(double* p, double v)
+inline void Put(double* p, double v)
 {
     if (p)
         *p = v;
@@ -86,9 +86,9 @@ void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b,
         lb /= s;
         lc /= s;
     }
-    put(a, la);
-    put(b, lb);
-    put(c, lc);
+    Put(a, la);
+    Put(b, lb);
+    Put(c, lc);
 }
 
 void tfSimPoint(double x, double y, double a, double b, double c, double* xs, double* ys)
@@ -107,8 +107,8 @@ void tfSimPoint(double x, double y, double a, double b, double c, double* xs, do
         rx = 2.0 * t - x;
         ry = 2.0 * (k * t + y0) - y;
     }
-    put(xs, rx);
-    put(ys, ry);
+    Put(xs, rx);
+    Put(ys, ry);
 }
 
 int tfSameSide(double x1, double y1, double x2, double y2, double a, double b, double c)
@@ -122,12 +122,12 @@ int tfNearest2(double x, double y, double x1, double y1, double x2, double y2, d
     const double d1 = (x1 - x) * (x1 - x) + (y1 - y) * (y1 - y);
     const double d2 = (x2 - x) * (x2 - x) + (y2 - y) * (y2 - y);
     if (d1 < d2) {
-        put(xo, x1);
-        put(yo, y1);
+        Put(xo, x1);
+        Put(yo, y1);
         return 1;
     }
-    put(xo, x2);
-    put(yo, y2);
+    Put(xo, x2);
+    Put(yo, y2);
     return 2;
 }
 
@@ -155,8 +155,8 @@ double tfDistPointLine(double x1, double y1, double x2, double y2, double x, dou
     if (std::fabs(x1 - x2) + std::fabs(y1 - y2) <= e) {
         mx = (x1 + x2) / 2.0;
         my = (y1 + y2) / 2.0;
-        put(xf, mx);
-        put(yf, my);
+        Put(xf, mx);
+        Put(yf, my);
     } else {
         double a, b, c;
         tfLineABC(x1, y1, x2, y2, &a, &b, &c, 0);
@@ -164,8 +164,8 @@ double tfDistPointLine(double x1, double y1, double x2, double y2, double x, dou
         const double t = x * b - y * a;
         const double fx = (t * b - c * a) / n;
         const double fy = (-t * a - c * b) / n;
-        put(xf, fx);
-        put(yf, fy);
+        Put(xf, fx);
+        Put(yf, fy);
         mx = fx;
         my = fy;
         const double e2 = e * e;
@@ -192,8 +192,8 @@ double tfDistPointLine(double x1, double y1, double x2, double y2, double x, dou
 void tfLongLine(double x1, double y1, double x2, double y2, double d, double* xo, double* yo)
 {
     const double a = myArctan2(y2 - y1, x2 - x1);
-    put(xo, x2 + d * std::cos(a));
-    put(yo, y2 + d * std::sin(a));
+    Put(xo, x2 + d * std::cos(a));
+    Put(yo, y2 + d * std::sin(a));
 }
 
 void tfShiftLine(double x1, double y1, double x2, double y2, double d, int side, double* xa,
@@ -202,10 +202,10 @@ void tfShiftLine(double x1, double y1, double x2, double y2, double d, int side,
     const double a = myArctan2(y2 - y1, x2 - x1) + (side ? kPi / 2.0 : -kPi / 2.0);
     const double dx = d * std::cos(a);
     const double dy = d * std::sin(a);
-    put(xa, x1 + dx);
-    put(ya, y1 + dy);
-    put(xb, x2 + dx);
-    put(yb, y2 + dy);
+    Put(xa, x1 + dx);
+    Put(ya, y1 + dy);
+    Put(xb, x2 + dx);
+    Put(yb, y2 + dy);
 }
 
 int tfIintsectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -219,8 +219,8 @@ int tfIintsectLines(double x1, double y1, double x2, double y2, double x3, doubl
     const double det = a1 * b2 - a2 * b1;
 
     auto result = [&](int code, double x, double y) {
-        put(xi, x);
-        put(yi, y);
+        Put(xi, x);
+        Put(yi, y);
         return code;
     };
 
@@ -276,19 +276,19 @@ int tfIntsectLineArc(double x1, double y1, double x2, double y2, double xc, doub
     }
 
     if (std::fabs(a) <= kTol) {
-        put(ya, y1);
-        put(yb, y1);
+        Put(ya, y1);
+        Put(yb, y1);
         const double dy = std::fabs(y1 - yc);
         if (std::fabs(dy - r) < kTol) {
-            put(xa, xc);
-            put(xb, xc);
+            Put(xa, xc);
+            Put(xb, xc);
             return 1;
         }
         if (dy > r)
             return 0;
         const double h = std::sqrt(r * r - dy * dy);
-        put(xa, xc - h);
-        put(xb, xc + h);
+        Put(xa, xc - h);
+        Put(xb, xc + h);
         return 2;
     }
 
@@ -297,19 +297,19 @@ int tfIntsectLineArc(double x1, double y1, double x2, double y2, double xc, doub
     const double D = m * m - K;
     auto xOf = [&](double y) { return -(b * y + c) / a; };
     if (std::fabs(D) < kTol) {
-        put(xa, xOf(m));
-        put(ya, m);
-        put(xb, xOf(m));
-        put(yb, m);
+        Put(xa, xOf(m));
+        Put(ya, m);
+        Put(xb, xOf(m));
+        Put(yb, m);
         return 1;
     }
     if (D < 0.0)
         return 0;
     const double s = std::sqrt(D);
-    put(xa, xOf(m - s));
-    put(ya, m - s);
-    put(xb, xOf(m + s));
-    put(yb, m + s);
+    Put(xa, xOf(m - s));
+    Put(ya, m - s);
+    Put(xb, xOf(m + s));
+    Put(yb, m + s);
     return 2;
 }
 
@@ -324,12 +324,12 @@ int tfFindVertex(double x1, double y1, double x2, double y2, double x3, double y
         tfShiftLine(x2, y2, x3, y3, d, side, &cx, &cy, &dx, &dy);
     double ix = 0.0, iy = 0.0;
     if (tfIintsectLines(ax, ay, bx, by, cx, cy, dx, dy, &ix, &iy, kTol) >= 0) {
-        put(xo, ix);
-        put(yo, iy);
+        Put(xo, ix);
+        Put(yo, iy);
         return 1;
     }
-    put(xo, (bx + cx) / 2.0);
-    put(yo, (by + cy) / 2.0);
+    Put(xo, (bx + cx) / 2.0);
+    Put(yo, (by + cy) / 2.0);
     return 0;
 }
 
@@ -341,10 +341,10 @@ int tfFindBufferPoints(double x1, double y1, double x2, double y2, double x3, do
     tfShiftLine(x2, y2, x3, y3, d, side, &Cx, &Cy, &Dx, &Dy);
     if (std::fabs(Bx - Cx) + std::fabs(By - Cy) < kTol) {
         const double mx = (Bx + Cx) / 2.0, my = (By + Cy) / 2.0;
-        put(xa, mx);
-        put(ya, my);
-        put(xb, mx);
-        put(yb, my);
+        Put(xa, mx);
+        Put(ya, my);
+        Put(xb, mx);
+        Put(yb, my);
         return 0;
     }
     double ex1, ey1, ex2, ey2;
@@ -352,15 +352,15 @@ int tfFindBufferPoints(double x1, double y1, double x2, double y2, double x3, do
     tfLongLine(Dx, Dy, Cx, Cy, d + kTol, &ex2, &ey2);
     double ix = 0.0, iy = 0.0;
     if (tfIintsectLines(Ax, Ay, ex1, ey1, ex2, ey2, Dx, Dy, &ix, &iy, kTol) == 3) {
-        put(xa, ix);
-        put(ya, iy);
-        put(xb, ix);
-        put(yb, iy);
+        Put(xa, ix);
+        Put(ya, iy);
+        Put(xb, ix);
+        Put(yb, iy);
         return 0;
     }
-    put(xa, ex1);
-    put(ya, ey1);
-    put(xb, ex2);
-    put(yb, ey2);
+    Put(xa, ex1);
+    Put(ya, ey1);
+    Put(xb, ex2);
+    Put(yb, ey2);
     return 1;
 }

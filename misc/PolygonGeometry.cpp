@@ -13,7 +13,7 @@ constexpr double kPi = std::numbers::pi;
 struct Box
 {
     double xmin, xmax, ymin, ymax;
-    bool disjoint(const Box& o) const
+    bool Disjoint(const Box& o) const
     {
         return xmin > o.xmax || xmax < o.xmin || ymin > o.ymax || ymax < o.ymin;
     }
@@ -21,7 +21,7 @@ struct Box
 
 // Minus twice the signed area: positive for a clockwise polygon.
 template <class X, class Y>
-double orientationSum(int count, X x, Y y)
+double OrientationSum(int count, X x, Y y)
 {
     double s = 0.0;
     for (int i = 0; i < count; ++i) {
@@ -32,7 +32,7 @@ double orientationSum(int count, X x, Y y)
 }
 
 template <class X, class Y>
-int longestEdge(int count, X x, Y y)
+int LongestEdge(int count, X x, Y y)
 {
     int best = 0;
     double bestLen = -1.0;
@@ -98,21 +98,21 @@ int tfPolLongestEdge(int count, const double* x, const double* y)
 {
     if (count <= 0 || !x || !y)
         return 0;
-    return longestEdge(count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; });
+    return LongestEdge(count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; });
 }
 
 int tfPolLongestEdge(int count, const InterfacePoint* p)
 {
     if (count <= 0 || !p)
         return 0;
-    return longestEdge(count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; });
+    return LongestEdge(count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; });
 }
 
 double tfPolArea(int count, const double* x, const double* y)
 {
     if (count <= 0 || !x || !y)
         return 0.0;
-    return std::fabs(orientationSum(count, [x](int i) { return x[i]; },
+    return std::fabs(OrientationSum(count, [x](int i) { return x[i]; },
                                     [y](int i) { return y[i]; })) /
            2.0;
 }
@@ -121,7 +121,7 @@ double tfPolArea(int count, const InterfacePoint* p)
 {
     if (count <= 0 || !p)
         return 0.0;
-    return std::fabs(orientationSum(count, [p](int i) { return p[i].x; },
+    return std::fabs(OrientationSum(count, [p](int i) { return p[i].x; },
                                     [p](int i) { return p[i].y; })) /
            2.0;
 }
@@ -130,7 +130,7 @@ int tfPolClockwise(int count, const double* x, const double* y)
 {
     if (count <= 0 || !x || !y)
         return 0;
-    return orientationSum(count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; }) > 0.0
+    return OrientationSum(count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; }) > 0.0
                ? 1
                : 0;
 }
@@ -139,7 +139,7 @@ int tfPolClockwise(int count, const InterfacePoint* p)
 {
     if (count <= 0 || !p)
         return 0;
-    return orientationSum(count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; }) >
+    return OrientationSum(count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; }) >
                    0.0
                ? 1
                : 0;
@@ -187,7 +187,7 @@ int tfPolsIntersect(int count1, const double* x1, const double* y1, int count2, 
     if (!tfMinMax(count1, x1, &b1.xmin, &b1.xmax) || !tfMinMax(count1, y1, &b1.ymin, &b1.ymax) ||
         !tfMinMax(count2, x2, &b2.xmin, &b2.xmax) || !tfMinMax(count2, y2, &b2.ymin, &b2.ymax))
         return 0;
-    if (b1.disjoint(b2))
+    if (b1.Disjoint(b2))
         return 0;
     constexpr double same = 0.0005;
     if (std::fabs(b1.xmin - b2.xmin) < same && std::fabs(b1.ymin - b2.ymin) < same &&
@@ -198,7 +198,7 @@ int tfPolsIntersect(int count1, const double* x1, const double* y1, int count2, 
         const int i2 = (i + 1) % count1;
         const Box e{std::min(x1[i], x1[i2]), std::max(x1[i], x1[i2]), std::min(y1[i], y1[i2]),
                     std::max(y1[i], y1[i2])};
-        if (e.disjoint(b2))
+        if (e.Disjoint(b2))
             continue;
         for (int j = 0; j < count2; ++j) {
             const int j2 = (j + 1) % count2;

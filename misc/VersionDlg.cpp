@@ -45,19 +45,19 @@ bool CVersionsDlgWnd::OnInitDialog()
     OnCommandId(IDC_VER_REMOVECOPY, [this] { OnRemoveCopy(); });
     OnCommandId(IDC_VER_COMMENTS, [this] { OnViewComments(); });
     OnCommandId(IDC_VER_AUTOSAVE, [this] { OnAutoSave(); });
-    OnCommandId(IDC_VER_CLOSE, [this] { EndDialog(m_Changed); });
+    OnCommandId(IDC_VER_CLOSE, [this] { EndDialog(m_changed); });
     UpdateButtons();
     return m_pOwner ? m_pOwner->OnInitDialog() != 0 : true;
 }
 
 void CVersionsDlgWnd::OnOK()
 {
-    EndDialog(m_Changed);
+    EndDialog(m_changed);
 }
 
 void CVersionsDlgWnd::OnCancel()
 {
-    EndDialog(m_Changed);
+    EndDialog(m_changed);
 }
 
 bool CVersionsDlgWnd::OnCommand(int id, int code)
@@ -74,14 +74,14 @@ bool CVersionsDlgWnd::OnCommand(int id, int code)
 void CVersionsDlgWnd::CreateColumns()
 {
     static const int kTitles[] = {IDS_VER_COL_DATE, IDS_VER_COL_SAVEDBY, IDS_VER_COL_COPY, IDS_VER_COL_COMMENTS};
-    m_Columns.clear();
+    m_columns.clear();
     for (int i = 0; i < 4; ++i) {
         Column c;
         c.title = ResString(kTitles[i]);
         const int len = static_cast<int>(c.title.size());
         c.width = i == 0 ? len + 85 : i == 1 ? len + 73 : i == 2 ? 2 * len + 73 : 2 * len + 250;
         c.index = i;
-        m_Columns.push_back(std::move(c));
+        m_columns.push_back(std::move(c));
     }
 }
 
@@ -97,12 +97,12 @@ std::vector<std::string> CVersionsDlgWnd::RowTexts(int index) const
 void CVersionsDlgWnd::RefreshAsList()
 {
     const int count = m_pVersions ? m_pVersions->GetItemCount() : 0;
-    m_Selected.assign(static_cast<std::size_t>(count), 0);
+    m_selected.assign(static_cast<std::size_t>(count), 0);
     platform::Window* list = List();
     if (!list) return;
     list->ResetContent();
     std::vector<std::string> titles;
-    for (const Column& c : m_Columns) titles.push_back(c.title);
+    for (const Column& c : m_columns) titles.push_back(c.title);
     list->AddString(JoinRow(titles));
     for (int i = 0; i < count; ++i) list->AddString(JoinRow(RowTexts(i)));
     list->SetCurSel(-1);
@@ -111,8 +111,8 @@ void CVersionsDlgWnd::RefreshAsList()
 
 void CVersionsDlgWnd::SetItemSelected(int index, bool selected)
 {
-    if (index < 0 || index >= static_cast<int>(m_Selected.size())) return;
-    m_Selected[static_cast<std::size_t>(index)] = selected ? 1 : 0;
+    if (index < 0 || index >= static_cast<int>(m_selected.size())) return;
+    m_selected[static_cast<std::size_t>(index)] = selected ? 1 : 0;
     if (platform::Window* list = List()) {
         if (selected)
             list->SetCurSel(index + 1);
@@ -124,21 +124,21 @@ void CVersionsDlgWnd::SetItemSelected(int index, bool selected)
 
 void CVersionsDlgWnd::SelectOnly(int index)
 {
-    std::fill(m_Selected.begin(), m_Selected.end(), 0);
+    std::fill(m_selected.begin(), m_selected.end(), 0);
     SetItemSelected(index, true);
     UpdateButtons();
 }
 
 bool CVersionsDlgWnd::IsItemSelected(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_Selected.size()) && m_Selected[static_cast<std::size_t>(index)];
+    return index >= 0 && index < static_cast<int>(m_selected.size()) && m_selected[static_cast<std::size_t>(index)];
 }
 
 std::vector<int> CVersionsDlgWnd::GetSelectedItems() const
 {
     std::vector<int> out;
-    for (std::size_t i = 0; i < m_Selected.size(); ++i)
-        if (m_Selected[i]) out.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < m_selected.size(); ++i)
+        if (m_selected[i]) out.push_back(static_cast<int>(i));
     return out;
 }
 
@@ -170,11 +170,11 @@ void CVersionsDlgWnd::OnListChanged(int code)
 {
     // The list on screen selects one row at a time; the titles row selects none.
     if (code == platform::LBN_SELCHANGE) {
-        std::fill(m_Selected.begin(), m_Selected.end(), 0);
+        std::fill(m_selected.begin(), m_selected.end(), 0);
         if (platform::Window* list = List()) {
             const int row = list->GetCurSel();
-            if (row >= 1 && row - 1 < static_cast<int>(m_Selected.size()))
-                m_Selected[static_cast<std::size_t>(row - 1)] = 1;
+            if (row >= 1 && row - 1 < static_cast<int>(m_selected.size()))
+                m_selected[static_cast<std::size_t>(row - 1)] = 1;
         }
     } else if (code == platform::LBN_DBLCLK) {
         const int single = SingleSelection();
@@ -194,7 +194,7 @@ void CVersionsDlgWnd::OnOpen()
     } catch (const std::exception&) {
         result = 1;
     }
-    if (result == 0) EndDialog(m_Changed);
+    if (result == 0) EndDialog(m_changed);
     RefreshAsList();
 }
 
@@ -205,7 +205,7 @@ void CVersionsDlgWnd::OnDelete()
     if (sel.empty()) return;
     // From the last: the indexes still to delete stay valid.
     for (auto it = sel.rbegin(); it != sel.rend(); ++it) m_pVersions->Delete(*it);
-    m_Changed = 1;
+    m_changed = 1;
     RefreshAsList();
 }
 
@@ -216,7 +216,7 @@ void CVersionsDlgWnd::OnRemoveCopy()
     if (sel.empty()) return;
     for (int i : sel)
         if (CVersionDetail* v = m_pVersions->GetAt(i)) v->SetContaineFile(0);
-    m_Changed = 1;
+    m_changed = 1;
     RefreshAsList();
 }
 
@@ -230,7 +230,7 @@ void CVersionsDlgWnd::OnViewComments()
     } catch (const std::exception&) {
         result = 0;
     }
-    if (result) m_Changed = 1;
+    if (result) m_changed = 1;
 }
 
 void CVersionsDlgWnd::OnAutoSave()
@@ -239,7 +239,7 @@ void CVersionsDlgWnd::OnAutoSave()
     m_pVersions->SetAutomaticSaveVersion(m_pVersions->GetAutomaticSaveVersion() ? 0 : 1);
     CheckDlgButton(IDC_VER_AUTOSAVE,
                    m_pVersions->GetAutomaticSaveVersion() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    m_Changed = 1;
+    m_changed = 1;
 }
 
 // --- CVersionsDlg --------------------------------------------------------------
@@ -255,11 +255,11 @@ int CVersionsDlg::DoModal()
 {
     if (!m_pDlg) return 0;
     m_pDlg->m_pOwner = this;
-    m_pDlg->m_Changed = 0;
+    m_pDlg->m_changed = 0;
     const int result = m_pDlg->DoModal();
     m_pDlg->m_pOwner = nullptr;
     // However the dialog was closed, what the caller needs is whether the history changed.
-    return result < 0 ? 0 : m_pDlg->m_Changed;
+    return result < 0 ? 0 : m_pDlg->m_changed;
 }
 
 void CVersionsDlg::RefreshAsList()

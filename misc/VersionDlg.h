@@ -59,19 +59,19 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
-    time_t m_DateAndTime = 0;
-    std::string m_SavedBy;
-    std::string m_Comments;
-    int m_StoreCopy = 0;
-    int m_ExistingVersion = 0;
+    time_t m_dateAndTime = 0;
+    std::string m_savedBy;
+    std::string m_comments;
+    int m_storeCopy = 0;
+    int m_existingVersion = 0;
     CVersionsData* m_pVersions = nullptr;
     CCommentDlg* m_pOwner = nullptr;
-    int m_MaxStorage = 9999;
-    int m_MaxStorageWarning = 999;
+    int m_maxStorage = 9999;
+    int m_maxStorageWarning = 999;
 
 private:
-    // 1 when the copy may be stored (copies given up as needed), 0 to stay open.
-    int CheckStorageLimits();
+    // True when the copy may be stored (copies given up as needed); false to stay open.
+    bool CheckStorageLimits();
     void AddNewVersion();
 };
 
@@ -131,13 +131,13 @@ public:
     void SelectOnly(int index);
     bool IsItemSelected(int index) const;
     std::vector<int> GetSelectedItems() const;
-    const std::vector<Column>& Columns() const { return m_Columns; }
+    const std::vector<Column>& Columns() const { return m_columns; }
     // The texts of one row as the list shows them.
     std::vector<std::string> RowTexts(int index) const;
 
     CVersionsDlg* m_pOwner = nullptr;
     CVersionsData* m_pVersions = nullptr;
-    int m_Changed = 0;
+    int m_changed = 0;
 
 private:
     void OnOpen();
@@ -150,8 +150,8 @@ private:
     int SingleSelection() const;
     platform::Window* List() const { return GetDlgItem(IDC_VER_LIST); }
 
-    std::vector<Column> m_Columns;
-    std::vector<char> m_Selected;
+    std::vector<Column> m_columns;
+    std::vector<char> m_selected;
 };
 
 class CVersionsDlg {

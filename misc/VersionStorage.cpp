@@ -60,17 +60,17 @@ int CVersionsData::copyVersionToTmp(FILE* file)
     return copyVersionToTmp(m_pRW, file, GetTmpVersionsStorage());
 }
 
-int CVersionsData::ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuilt)
+bool CVersionsData::ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuilt)
 {
     rebuilt = false;
-    spans.assign(m_Versions.size(), Span{});
-    if (!m_pRW) return 0;
+    spans.assign(m_versions.size(), Span{});
+    if (!m_pRW) return false;
     CUniversalReadWrite& rw = *m_pRW;
     FILE* old = m_TmpVersionsStorage;
     const long oldSize = StorageSize();
     FILE* fresh = rw.GetTempfile();
     bool freshOk = fresh != nullptr;
-    int ok = 1;
+    bool ok = true;
 
     rw.put_char(VERSION_TAG_STORAGE, file);
     const long placeholder = rw.ftellData(file);
@@ -78,8 +78,8 @@ int CVersionsData::ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuil
 
     std::vector<unsigned char> buffer(kCopyChunk);
     long offset = 0;  // position in the block's data, and in the fresh storage
-    for (size_t i = 0; i < m_Versions.size(); ++i) {
-        CVersionDetail& v = *m_Versions[i];
+    for (size_t i = 0; i < m_versions.size(); ++i) {
+        CVersionDetail& v = *m_versions[i];
         if (!v.GetContaineFile()) continue;
         const long pos = v.GetPosInFile(), end = v.GetPosInFileEnd();
         if (!old || pos < 0 || end < pos || end > oldSize) {
@@ -89,26 +89,26 @@ int CVersionsData::ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuil
         const long length = end - pos;
         long copied = 0;
         if (rw.fseekData(old, pos, SEEK_SET) != 0) {
-            ok = 0;
+            ok = false;
         } else {
             while (copied < length) {
                 const size_t n = static_cast<size_t>(std::min<long>(kCopyChunk, length - copied));
                 if (rw.fread(buffer.data(), 1, n, old) != n) {
-                    ok = 0;
+                    ok = false;
                     break;
                 }
-                if (rw.fwrite(buffer.data(), 1, n, file) != n) ok = 0;
+                if (rw.fwrite(buffer.data(), 1, n, file) != n) ok = false;
                 if (fresh && freshOk && rw.fwrite(buffer.data(), 1, n, fresh) != n) freshOk = false;
                 copied += static_cast<long>(n);
             }
         }
         spans[i] = Span{offset, offset + copied};
         offset += copied;
-        if (offset > kMaxLong32) ok = 0;  // positions in the records are 32-bit
+        if (offset > kMaxLong32) ok = false;  // positions in the records are 32-bit
     }
 
     const long blockEnd = rw.ftellData(file);
-    if (blockEnd > kMaxLong32 || blockEnd < 0) ok = 0;
+    if (blockEnd > kMaxLong32 || blockEnd < 0) ok = false;
     rw.fseekData(file, placeholder, SEEK_SET);
     rw.put_long(static_cast<int32_t>(blockEnd), file);
     rw.fseekData(file, blockEnd, SEEK_SET);
@@ -116,10 +116,10 @@ int CVersionsData::ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuil
     if (fresh && freshOk) {
         if (old) rw.fclose(old);
         m_TmpVersionsStorage = fresh;
-        for (size_t i = 0; i < m_Versions.size(); ++i) {
-            if (!m_Versions[i]->GetContaineFile()) continue;
-            m_Versions[i]->SetPosInFile(spans[i].pos);
-            m_Versions[i]->SetPosInFileEnd(spans[i].end);
+        for (size_t i = 0; i < m_versions.size(); ++i) {
+            if (!m_versions[i]->GetContaineFile()) continue;
+            m_versions[i]->SetPosInFile(spans[i].pos);
+            m_versions[i]->SetPosInFileEnd(spans[i].end);
         }
         rebuilt = true;
     } else {
@@ -135,7 +135,7 @@ int CVersionsData::copyShrinkVersionsStorage(FILE* file)
 {
     std::vector<Span> spans;
     bool rebuilt = false;
-    return ShrinkInto(file, spans, rebuilt);
+    return ShrinkInto(file, spans, rebuilt) ? 1 : 0;
 }
 
 int CVersionsData::writeVersionInfo(FILE* file)
@@ -145,16 +145,16 @@ int CVersionsData::writeVersionInfo(FILE* file)
     m_pRW->rewind(storage);
     std::vector<Span> spans;
     bool rebuilt = false;
-    const int ok = ShrinkInto(file, spans, rebuilt);
+    const int ok = ShrinkInto(file, spans, rebuilt) ? 1 : 0;
     if (rebuilt) {
         PutTo(file);
         return ok;
     }
     // The storage could not be rebuilt: the records must still point into the
     // block just written, not into the storage kept in memory.
-    std::vector<Span> kept(m_Versions.size());
-    for (size_t i = 0; i < m_Versions.size(); ++i) {
-        CVersionDetail& v = *m_Versions[i];
+    std::vector<Span> kept(m_versions.size());
+    for (size_t i = 0; i < m_versions.size(); ++i) {
+        CVersionDetail& v = *m_versions[i];
         kept[i] = Span{v.GetPosInFile(), v.GetPosInFileEnd()};
         if (v.GetContaineFile()) {
             v.SetPosInFile(spans[i].pos);
@@ -162,10 +162,10 @@ int CVersionsData::writeVersionInfo(FILE* file)
         }
     }
     PutTo(file);
-    for (size_t i = 0; i < m_Versions.size(); ++i) {
-        if (!m_Versions[i]->GetContaineFile()) continue;
-        m_Versions[i]->SetPosInFile(kept[i].pos);
-        m_Versions[i]->SetPosInFileEnd(kept[i].end);
+    for (size_t i = 0; i < m_versions.size(); ++i) {
+        if (!m_versions[i]->GetContaineFile()) continue;
+        m_versions[i]->SetPosInFile(kept[i].pos);
+        m_versions[i]->SetPosInFileEnd(kept[i].end);
     }
     return ok;
 }

@@ -43,44 +43,44 @@ CVersionDetail& CVersionDetail::operator=(const CVersionDetail& other)
 void CVersionDetail::CopyFrom(const CVersionDetail& other)
 {
     if (this == &other) return;
-    m_DateAndTime = other.m_DateAndTime;
-    m_SavedBy = other.m_SavedBy;
-    m_Comments = other.m_Comments;
-    m_PosInFile = other.m_PosInFile;
-    m_PosInFileEnd = other.m_PosInFileEnd;
-    m_ContainedFile = other.m_ContainedFile;
+    m_dateAndTime = other.m_dateAndTime;
+    m_savedBy = other.m_savedBy;
+    m_comments = other.m_comments;
+    m_posInFile = other.m_posInFile;
+    m_posInFileEnd = other.m_posInFileEnd;
+    m_containedFile = other.m_containedFile;
 }
 
 void CVersionDetail::Init()
 {
-    m_SavedBy.clear();
-    m_ContainedFile = 0;
-    m_PosInFile = m_PosInFileEnd = -1;
+    m_savedBy.clear();
+    m_containedFile = 0;
+    m_posInFile = m_posInFileEnd = -1;
 }
 
 void CVersionDetail::SetComments(const char* text)
 {
     if (!text || !*text)
-        m_Comments.reset();
+        m_comments.reset();
     else
-        m_Comments = text;
+        m_comments = text;
 }
 
 void CVersionDetail::SetComments(const std::string& text)
 {
     if (text.empty())
-        m_Comments.reset();
+        m_comments.reset();
     else
-        m_Comments = text;
+        m_comments = text;
 }
 
 char* CVersionDetail::GetComments(char* buffer, int size) const
 {
     if (!buffer || size <= 0) return buffer;
     size_t n = 0;
-    if (m_Comments) {
-        n = std::min(m_Comments->size(), static_cast<size_t>(size - 1));
-        std::memcpy(buffer, m_Comments->data(), n);
+    if (m_comments) {
+        n = std::min(m_comments->size(), static_cast<size_t>(size - 1));
+        std::memcpy(buffer, m_comments->data(), n);
     }
     buffer[n] = '\0';
     return buffer;
@@ -88,13 +88,13 @@ char* CVersionDetail::GetComments(char* buffer, int size) const
 
 std::string CVersionDetail::GetComments() const
 {
-    return m_Comments ? m_Comments->substr(0, kMaxCommentWritten) : std::string();
+    return m_comments ? m_comments->substr(0, kMaxCommentWritten) : std::string();
 }
 
 void CVersionDetail::SetContaineFile(int contained)
 {
-    m_ContainedFile = contained ? 1 : 0;
-    if (!m_ContainedFile) m_PosInFile = m_PosInFileEnd = -1;
+    m_containedFile = contained ? 1 : 0;
+    if (!m_containedFile) m_posInFile = m_posInFileEnd = -1;
 }
 
 void CVersionDetail::PutTo(FILE* file) const
@@ -102,18 +102,18 @@ void CVersionDetail::PutTo(FILE* file) const
     if (!m_pRW) return;
     CUniversalReadWrite& rw = *m_pRW;
     // A version without a copy never points anywhere, whatever its fields say.
-    const bool contained = m_ContainedFile != 0;
+    const bool contained = m_containedFile != 0;
     rw.put_char(VERSION_TAG_RECORD, file);
     rw.put_char(VERSION_TAG_POS, file);
-    rw.put_long(contained ? static_cast<int32_t>(m_PosInFile) : -1, file);
+    rw.put_long(contained ? static_cast<int32_t>(m_posInFile) : -1, file);
     rw.put_char(VERSION_TAG_POSEND, file);
-    rw.put_long(contained ? static_cast<int32_t>(m_PosInFileEnd) : -1, file);
+    rw.put_long(contained ? static_cast<int32_t>(m_posInFileEnd) : -1, file);
     rw.put_char(VERSION_TAG_SAVEDBY, file);
-    rw.put_str(m_SavedBy.substr(0, kMaxSavedByWritten).c_str(), file);
+    rw.put_str(m_savedBy.substr(0, kMaxSavedByWritten).c_str(), file);
     rw.put_char(VERSION_TAG_COMMENTS, file);
     rw.put_str(GetComments().c_str(), file);
     rw.put_char(VERSION_TAG_DATE, file);
-    rw.put_long(static_cast<int32_t>(m_DateAndTime), file);
+    rw.put_long(static_cast<int32_t>(m_dateAndTime), file);
     if (contained) rw.put_char(VERSION_TAG_CONTAINED, file);
     rw.put_char(VERSION_TAG_END, file);
 }
@@ -128,22 +128,22 @@ int CVersionDetail::GetForm(FILE* file)
         case VERSION_TAG_END:
             return 1;
         case VERSION_TAG_SAVEDBY:
-            m_SavedBy = ReadString(rw, file, buffer);
+            m_savedBy = ReadString(rw, file, buffer);
             break;
         case VERSION_TAG_DATE:
-            m_DateAndTime = static_cast<time_t>(rw.get_long(file));
+            m_dateAndTime = static_cast<time_t>(rw.get_long(file));
             break;
         case VERSION_TAG_COMMENTS:
             SetComments(ReadString(rw, file, buffer));
             break;
         case VERSION_TAG_POS:
-            m_PosInFile = rw.get_long(file);
+            m_posInFile = rw.get_long(file);
             break;
         case VERSION_TAG_POSEND:
-            m_PosInFileEnd = rw.get_long(file);
+            m_posInFileEnd = rw.get_long(file);
             break;
         case VERSION_TAG_CONTAINED:
-            m_ContainedFile = 1;
+            m_containedFile = 1;
             break;
         default:
             return 0;
@@ -173,42 +173,42 @@ CVersionsData::~CVersionsData()
 
 void CVersionsData::Init()
 {
-    m_AutomaticSave = 0;
-    m_ActiveVer = 0;
-    m_Versions.clear();
+    m_automaticSave = 0;
+    m_activeVer = 0;
+    m_versions.clear();
     if (!m_TmpVersionsStorage && m_pRW) m_TmpVersionsStorage = m_pRW->GetTempfile();
 }
 
 CVersionDetail* CVersionsData::GetAt(int index) const
 {
     if (index < 0 || index >= GetItemCount()) return nullptr;
-    return m_Versions[static_cast<size_t>(index)].get();
+    return m_versions[static_cast<size_t>(index)].get();
 }
 
 void CVersionsData::AddVersion(const CVersionDetail& version)
 {
     auto copy = std::make_unique<CVersionDetail>(m_pRW, version);
-    auto at = std::find_if(m_Versions.begin(), m_Versions.end(), [&](const auto& v) {
+    auto at = std::find_if(m_versions.begin(), m_versions.end(), [&](const auto& v) {
         return v->GetDateAndTime() <= copy->GetDateAndTime();
     });
-    m_Versions.insert(at, std::move(copy));
+    m_versions.insert(at, std::move(copy));
 }
 
 void CVersionsData::Delete(int index)
 {
     if (index < 0 || index >= GetItemCount()) return;
-    m_Versions.erase(m_Versions.begin() + index);
+    m_versions.erase(m_versions.begin() + index);
 }
 
 int CVersionsData::GetFilesCount() const
 {
-    return static_cast<int>(std::count_if(m_Versions.begin(), m_Versions.end(),
+    return static_cast<int>(std::count_if(m_versions.begin(), m_versions.end(),
                                           [](const auto& v) { return v->GetContaineFile() != 0; }));
 }
 
 int CVersionsData::DeleteLastFile()
 {
-    for (auto it = m_Versions.rbegin(); it != m_Versions.rend(); ++it) {
+    for (auto it = m_versions.rbegin(); it != m_versions.rend(); ++it) {
         if ((*it)->GetContaineFile()) {
             (*it)->SetContaineFile(0);
             return 1;
@@ -223,8 +223,8 @@ void CVersionsData::PutTo(FILE* file) const
 {
     if (!m_pRW) return;
     m_pRW->put_char(VERSION_TAG_HISTORY, file);
-    if (m_AutomaticSave) m_pRW->put_char(VERSION_TAG_AUTOSAVE, file);
-    for (const auto& v : m_Versions) v->PutTo(file);
+    if (m_automaticSave) m_pRW->put_char(VERSION_TAG_AUTOSAVE, file);
+    for (const auto& v : m_versions) v->PutTo(file);
     m_pRW->put_char(VERSION_TAG_END, file);
 }
 
@@ -235,13 +235,13 @@ void CVersionsData::InsertSorted(std::vector<std::unique_ptr<CVersionDetail>>& i
 {
     if (incoming.empty()) return;
     std::vector<std::unique_ptr<CVersionDetail>> all;
-    all.reserve(incoming.size() + m_Versions.size());
+    all.reserve(incoming.size() + m_versions.size());
     for (auto it = incoming.rbegin(); it != incoming.rend(); ++it) all.push_back(std::move(*it));
-    for (auto& v : m_Versions) all.push_back(std::move(v));
+    for (auto& v : m_versions) all.push_back(std::move(v));
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
         return a->GetDateAndTime() > b->GetDateAndTime();
     });
-    m_Versions = std::move(all);
+    m_versions = std::move(all);
     incoming.clear();
 }
 
@@ -258,7 +258,7 @@ int CVersionsData::GetFrom(FILE* file)
             break;
         }
         if (tag == VERSION_TAG_AUTOSAVE) {
-            m_AutomaticSave = 1;
+            m_automaticSave = 1;
             continue;
         }
         if (tag != VERSION_TAG_RECORD) break;

@@ -58,19 +58,19 @@ public:
     char* GetComments(char* buffer, int size) const;
     // The comment cut to its first 255 characters.
     std::string GetComments() const;
-    bool HasComments() const { return m_Comments.has_value(); }
+    bool HasComments() const { return m_comments.has_value(); }
 
-    void SetDateAndTime(time_t t) { m_DateAndTime = t; }
-    time_t GetDateAndTime() const { return m_DateAndTime; }
-    void SetSavedBy(const std::string& name) { m_SavedBy = name; }
-    const std::string& GetSavedBy() const { return m_SavedBy; }
-    void SetPosInFile(long pos) { m_PosInFile = pos; }
-    long GetPosInFile() const { return m_PosInFile; }
-    void SetPosInFileEnd(long pos) { m_PosInFileEnd = pos; }
-    long GetPosInFileEnd() const { return m_PosInFileEnd; }
+    void SetDateAndTime(time_t t) { m_dateAndTime = t; }
+    time_t GetDateAndTime() const { return m_dateAndTime; }
+    void SetSavedBy(const std::string& name) { m_savedBy = name; }
+    const std::string& GetSavedBy() const { return m_savedBy; }
+    void SetPosInFile(long pos) { m_posInFile = pos; }
+    long GetPosInFile() const { return m_posInFile; }
+    void SetPosInFileEnd(long pos) { m_posInFileEnd = pos; }
+    long GetPosInFileEnd() const { return m_posInFileEnd; }
     // Clearing the flag also forgets where the copy was.
     void SetContaineFile(int contained);
-    int GetContaineFile() const { return m_ContainedFile; }
+    int GetContaineFile() const { return m_containedFile; }
 
     CUniversalReadWrite* GetReadWrite() const { return m_pRW; }
 
@@ -81,12 +81,12 @@ public:
 
 private:
     CUniversalReadWrite* m_pRW = nullptr;   // not owned
-    int m_ContainedFile = 0;
-    long m_PosInFile = -1;
-    long m_PosInFileEnd = -1;
-    std::string m_SavedBy;
-    time_t m_DateAndTime = 0;
-    std::optional<std::string> m_Comments;
+    int m_containedFile = 0;
+    long m_posInFile = -1;
+    long m_posInFileEnd = -1;
+    std::string m_savedBy;
+    time_t m_dateAndTime = 0;
+    std::optional<std::string> m_comments;
 };
 
 // The history of one file, newest version first.
@@ -108,11 +108,11 @@ public:
     void Init();
 
     CVersionDetail* GetAt(int index) const;
-    int GetItemCount() const { return static_cast<int>(m_Versions.size()); }
-    int GetActiveVer() const { return m_ActiveVer; }
-    void SetActiveVer(int index) { m_ActiveVer = index; }
-    int GetAutomaticSaveVersion() const { return m_AutomaticSave; }
-    void SetAutomaticSaveVersion(int on) { m_AutomaticSave = on ? 1 : 0; }
+    int GetItemCount() const { return static_cast<int>(m_versions.size()); }
+    int GetActiveVer() const { return m_activeVer; }
+    void SetActiveVer(int index) { m_activeVer = index; }
+    int GetAutomaticSaveVersion() const { return m_automaticSave; }
+    void SetAutomaticSaveVersion(int on) { m_automaticSave = on ? 1 : 0; }
     CUniversalReadWrite* GetReadWrite() const { return m_pRW; }
 
     // Inserts an owned copy before the first version not newer than it.
@@ -157,13 +157,13 @@ private:
     // Writes the storage block. spans receives each version's copy as it lies in
     // the block's data; rebuilt tells whether the storage was replaced by the
     // renumbered one (the versions then hold the new positions).
-    int ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuilt);
+    bool ShrinkInto(FILE* file, std::vector<Span>& spans, bool& rebuilt);
     long StorageSize();
     void InsertSorted(std::vector<std::unique_ptr<CVersionDetail>>& incoming);
 
-    std::vector<std::unique_ptr<CVersionDetail>> m_Versions;
+    std::vector<std::unique_ptr<CVersionDetail>> m_versions;
     CUniversalReadWrite* m_pRW = nullptr;   // not owned
-    int m_AutomaticSave = 0;
-    int m_ActiveVer = 0;
+    int m_automaticSave = 0;
+    int m_activeVer = 0;
     FILE* m_TmpVersionsStorage = nullptr;  // owned
 };

@@ -13,20 +13,20 @@ constexpr double kTolerance = 0.001;
 // Restores the pen a drawing call selected for itself.
 class PenScope {
 public:
-    PenScope(platform::DC* dc, const platform::Pen* pen) : dc_(pen ? dc : nullptr)
+    PenScope(platform::DC* dc, const platform::Pen* pen) : m_dc(pen ? dc : nullptr)
     {
-        if (dc_) old_ = dc_->SelectPen(*pen);
+        if (m_dc) m_old = m_dc->SelectPen(*pen);
     }
     ~PenScope()
     {
-        if (dc_) dc_->SelectPen(old_);
+        if (m_dc) m_dc->SelectPen(m_old);
     }
     PenScope(const PenScope&) = delete;
     PenScope& operator=(const PenScope&) = delete;
 
 private:
-    platform::DC* dc_;
-    platform::Pen old_;
+    platform::DC* m_dc;
+    platform::Pen m_old;
 };
 
 }  // namespace
@@ -294,7 +294,7 @@ void cWorldDC::drawContour(const myContour& contour, const platform::Pen* pen)
     if (n < 1) return;
     w_move(contour[0]);
     for (int i = 1; i < n; ++i) w_line(contour[i]);
-    if (contour.isClosed()) w_line(contour[0]);
+    if (contour.IsClosed()) w_line(contour[0]);
 }
 
 void cWorldDC::drawArrorFrom(const myContour& contour, int index, int backwards)
@@ -347,7 +347,7 @@ void cWorldDC::drawNode(const myContour& contour, int cutIndex, const platform::
     const int dir = node.start >= 0 ? 1 : -1;
     const int start = (node.start >= 0 ? node.start : ~node.start) % n;
 
-    int length = contour.isClosed() ? n : (dir < 0 ? start : n - 1 - start);
+    int length = contour.IsClosed() ? n : (dir < 0 ? start : n - 1 - start);
     if (node.length > 0 && node.length < length) length = node.length;
     auto at = [&](long long i) { return int(((start + i * dir) % n + n) % n); };
 
@@ -359,7 +359,7 @@ void cWorldDC::drawNode(const myContour& contour, int cutIndex, const platform::
     for (int i = 1; i <= length; ++i) w_line(contour[at(i)]);
 
     char label[32];
-    const bool loop = contour.isClosed() && node.length <= 0;
+    const bool loop = contour.IsClosed() && node.length <= 0;
     std::snprintf(label, sizeof label, loop ? "(%d)" : "%d", k + 1);
     const int m = at(length / 2);
     const int next = ((m + dir) % n + n) % n;

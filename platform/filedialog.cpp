@@ -49,26 +49,26 @@ bool Exists(const fs::path& p) {
 
 FileDialog::FileDialog(bool open, const char* defExt, const char* fileName, unsigned long flags,
                        const char* filter, Window* parent)
-    : open_(open) {
+    : m_open(open) {
     m_ofn.flags = flags;
     m_ofn.filter = filter ? filter : "";
     m_ofn.fileName = fileName ? fileName : "";
     m_ofn.defExt = defExt ? defExt : "";
-    owner_ = parent;
+    m_owner = parent;
 }
 
-std::string FileDialog::GetFileName() const { return fs::path(path_).filename().string(); }
+std::string FileDialog::GetFileName() const { return fs::path(m_path).filename().string(); }
 
 std::string FileDialog::GetFileExt() const {
-    std::string ext = fs::path(path_).extension().string();
+    std::string ext = fs::path(m_path).extension().string();
     return ext.empty() ? ext : ext.substr(1);
 }
 
-std::string FileDialog::GetFileTitle() const { return fs::path(path_).stem().string(); }
+std::string FileDialog::GetFileTitle() const { return fs::path(m_path).stem().string(); }
 
 std::string FileDialog::GetFolderPath() const {
-    if (!folder_.empty()) return folder_;
-    return fs::path(path_).parent_path().string();
+    if (!m_folder.empty()) return m_folder;
+    return fs::path(m_path).parent_path().string();
 }
 
 int FileDialog::FilterCount() const { return int(FilterFields(m_ofn.filter).size() / 2); }
@@ -91,7 +91,7 @@ std::vector<std::string> FileDialog::FilterPatterns(int index) const {
 
 void FileDialog::BuildControls() {
     DialogTemplate t;
-    t.caption = !m_ofn.title.empty() ? m_ofn.title : (open_ ? "Open" : "Save As");
+    t.caption = !m_ofn.title.empty() ? m_ofn.title : (m_open ? "Open" : "Save As");
     t.rect = {0, 0, kStdWidth, kStdHeight};
     ControlTemplate name;
     name.id = kFileNameField;
@@ -102,15 +102,15 @@ void FileDialog::BuildControls() {
     // The initial name may carry the folder to start in.
     fs::path initial(m_ofn.fileName);
     if (initial.has_parent_path()) {
-        folder_ = initial.parent_path().string();
+        m_folder = initial.parent_path().string();
         t.controls[0].text = initial.filename().string();
     } else {
         t.controls[0].text = m_ofn.fileName;
         if (!m_ofn.initialDir.empty()) {
-            folder_ = m_ofn.initialDir;
+            m_folder = m_ofn.initialDir;
         } else {
             std::error_code ec;
-            folder_ = fs::current_path(ec).string();
+            m_folder = fs::current_path(ec).string();
         }
     }
 
@@ -130,28 +130,28 @@ void FileDialog::BuildControls() {
 }
 
 int FileDialog::DoModal() {
-    if (created_) return -1;
-    path_.clear();
+    if (m_created) return -1;
+    m_path.clear();
     BuildControls();
-    modalRunning_ = true;
-    modalEnded_ = false;
-    modalResult_ = 0;
+    m_modalRunning = true;
+    m_modalEnded = false;
+    m_modalResult = 0;
     OnInitDialog();
     OnInitDone();
-    if (!modalEnded_) Backend().RunFileDialog(*this);
-    modalRunning_ = false;
+    if (!m_modalEnded) Backend().RunFileDialog(*this);
+    m_modalRunning = false;
     DestroyWindow();
-    folder_.clear();
-    if (modalResult_ != IDOK) path_.clear();
-    return modalResult_;
+    m_folder.clear();
+    if (m_modalResult != IDOK) m_path.clear();
+    return m_modalResult;
 }
 
 void FileDialog::UserSelect(const std::string& path) {
     fs::path p(path);
-    if (p.is_relative() && !folder_.empty()) p = fs::path(folder_) / p;
+    if (p.is_relative() && !m_folder.empty()) p = fs::path(m_folder) / p;
     // A file in another folder: the user went there first.
-    if (p.has_parent_path() && !SameFolder(p.parent_path(), folder_)) UserSetFolder(p.parent_path().string());
-    path_ = p.string();
+    if (p.has_parent_path() && !SameFolder(p.parent_path(), m_folder)) UserSetFolder(p.parent_path().string());
+    m_path = p.string();
     SetDlgItemText(kFileNameField, p.filename().string());
     OnFileNameChange();
 }
@@ -162,19 +162,19 @@ void FileDialog::UserSelectFilter(int index) {
 }
 
 void FileDialog::UserSetFolder(const std::string& dir) {
-    folder_ = dir;
+    m_folder = dir;
     OnFolderChange();
 }
 
 bool FileDialog::UserConfirm() {
     std::string name = Trim(GetDlgItemText(kFileNameField));
-    if (name.empty()) name = path_;
+    if (name.empty()) name = m_path;
     if (name.empty()) return false;
     // A pattern typed in the name field filters the list; it chooses nothing.
     if (name.find_first_of("*?") != std::string::npos) return false;
 
     fs::path p(name);
-    if (p.is_relative() && !folder_.empty()) p = fs::path(folder_) / p;
+    if (p.is_relative() && !m_folder.empty()) p = fs::path(m_folder) / p;
     std::error_code ec;
     if (fs::is_directory(p, ec)) {
         UserSetFolder(p.string());
@@ -190,18 +190,18 @@ bool FileDialog::UserConfirm() {
         MessageBox(this, full + "\nPath does not exist.\nCheck the path and try again.", caption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (open_ && (m_ofn.flags & OFN_FILEMUSTEXIST) && !exists) {
+    if (m_open && (m_ofn.flags & OFN_FILEMUSTEXIST) && !exists) {
         MessageBox(this, full + "\nFile not found.\nCheck the file name and try again.", caption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (open_ && (m_ofn.flags & OFN_CREATEPROMPT) && !exists &&
+    if (m_open && (m_ofn.flags & OFN_CREATEPROMPT) && !exists &&
         MessageBox(this, full + "\nThis file does not exist.\nDo you want to create it?", caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    if (!open_ && (m_ofn.flags & OFN_OVERWRITEPROMPT) && exists &&
+    if (!m_open && (m_ofn.flags & OFN_OVERWRITEPROMPT) && exists &&
         MessageBox(this, full + " already exists.\nDo you want to replace it?", caption, MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
 
-    path_ = full;
+    m_path = full;
     OnNotify(CDN_FILEOK);
     if (OnFileNameOK()) return false;
     m_ofn.fileName = full;

@@ -7,58 +7,58 @@
 namespace platform {
 
 void DC::SelectClipRect(const Rect* r) {
-    hasClip_ = r != nullptr;
-    clip_ = r ? *r : Rect{};
+    m_hasClip = r != nullptr;
+    m_clip = r ? *r : Rect{};
 }
 
 void DC::IntersectClipRect(const Rect& r) {
-    if (!hasClip_) {
-        hasClip_ = true;
-        clip_ = r;
+    if (!m_hasClip) {
+        m_hasClip = true;
+        m_clip = r;
         return;
     }
-    Rect c{std::max(clip_.left, r.left), std::max(clip_.top, r.top),
-           std::min(clip_.right, r.right), std::min(clip_.bottom, r.bottom)};
+    Rect c{std::max(m_clip.left, r.left), std::max(m_clip.top, r.top),
+           std::min(m_clip.right, r.right), std::min(m_clip.bottom, r.bottom)};
     // Disjoint rectangles leave an empty clip: nothing is drawn, which is not the
     // same as no clip at all.
     if (c.right < c.left) c.right = c.left;
     if (c.bottom < c.top) c.bottom = c.top;
-    clip_ = c;
+    m_clip = c;
 }
 
 DC::State DC::Capture() const {
-    return State{pen_, brush_, font_, rop2_, textColor_, bkColor_, bkMode_, textAlign_,
-                 windowOrg_, viewportOrg_, pos_, hasClip_, clip_};
+    return State{m_pen, m_brush, m_font, m_rop2, m_textColor, m_bkColor, m_bkMode, m_textAlign,
+                 m_windowOrg, m_viewportOrg, m_pos, m_hasClip, m_clip};
 }
 
 void DC::Apply(const State& s) {
-    pen_ = s.pen;
-    brush_ = s.brush;
-    font_ = s.font;
-    rop2_ = s.rop2;
-    textColor_ = s.textColor;
-    bkColor_ = s.bkColor;
-    bkMode_ = s.bkMode;
-    textAlign_ = s.textAlign;
-    windowOrg_ = s.windowOrg;
-    viewportOrg_ = s.viewportOrg;
-    pos_ = s.pos;
-    hasClip_ = s.hasClip;
-    clip_ = s.clip;
+    m_pen = s.pen;
+    m_brush = s.brush;
+    m_font = s.font;
+    m_rop2 = s.rop2;
+    m_textColor = s.textColor;
+    m_bkColor = s.bkColor;
+    m_bkMode = s.bkMode;
+    m_textAlign = s.textAlign;
+    m_windowOrg = s.windowOrg;
+    m_viewportOrg = s.viewportOrg;
+    m_pos = s.pos;
+    m_hasClip = s.hasClip;
+    m_clip = s.clip;
 }
 
 int DC::SaveDC() {
-    saved_.push_back(Capture());
-    return int(saved_.size());
+    m_saved.push_back(Capture());
+    return int(m_saved.size());
 }
 
 bool DC::RestoreDC(int level) {
-    const int depth = int(saved_.size());
+    const int depth = int(m_saved.size());
     // A negative level counts back from the last save, as the original's RestoreDC.
     const int target = level < 0 ? depth + level + 1 : level;
     if (target < 1 || target > depth) return false;
-    Apply(saved_[size_t(target - 1)]);
-    saved_.resize(size_t(target - 1));
+    Apply(m_saved[size_t(target - 1)]);
+    m_saved.resize(size_t(target - 1));
     return true;
 }
 
@@ -67,14 +67,14 @@ bool DC::RestoreDC(int level) {
 RecordingDC::Record RecordingDC::Make(Op op) const {
     Record r;
     r.op = op;
-    r.pen = pen_;
-    r.brush = brush_;
-    r.font = font_;
-    r.rop2 = rop2_;
-    r.color = textColor_;
-    r.clipped = hasClip_;
-    if (hasClip_) {
-        Point a = LPtoDP({clip_.left, clip_.top}), b = LPtoDP({clip_.right, clip_.bottom});
+    r.pen = m_pen;
+    r.brush = m_brush;
+    r.font = m_font;
+    r.rop2 = m_rop2;
+    r.color = m_textColor;
+    r.clipped = m_hasClip;
+    if (m_hasClip) {
+        Point a = LPtoDP({m_clip.left, m_clip.top}), b = LPtoDP({m_clip.right, m_clip.bottom});
         r.clip = {a.x, a.y, b.x, b.y};
     }
     return r;
@@ -90,74 +90,74 @@ Rect ToDevice(const DC& dc, const Rect& r) {
 void RecordingDC::Line(Point a, Point b) {
     Record r = Make(Op::Line);
     r.pts = {LPtoDP(a), LPtoDP(b)};
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::Polyline(const std::vector<Point>& pts) {
     Record r = Make(Op::Polyline);
     for (Point p : pts) r.pts.push_back(LPtoDP(p));
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::Polygon(const std::vector<Point>& pts) {
     Record r = Make(Op::Polygon);
     for (Point p : pts) r.pts.push_back(LPtoDP(p));
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::PolyBezier(const std::vector<Point>& pts) {
     Record r = Make(Op::PolyBezier);
     for (Point p : pts) r.pts.push_back(LPtoDP(p));
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::Rectangle(const Rect& rc) {
     Record r = Make(Op::Rectangle);
     r.rect = ToDevice(*this, rc);
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::Ellipse(const Rect& rc) {
     Record r = Make(Op::Ellipse);
     r.rect = ToDevice(*this, rc);
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::Arc(const Rect& box, Point start, Point end) {
     Record r = Make(Op::Arc);
     r.rect = ToDevice(*this, box);
     r.pts = {LPtoDP(start), LPtoDP(end)};
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::FillRect(const Rect& rc, Color c) {
     Record r = Make(Op::FillRect);
     r.rect = ToDevice(*this, rc);
     r.color = c;
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::SetPixel(Point p, Color c) {
     Record r = Make(Op::SetPixel);
     r.pts = {LPtoDP(p)};
     r.color = c;
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 void RecordingDC::TextOut(Point p, const std::string& text) {
     Record r = Make(Op::TextOut);
     r.pts = {LPtoDP(p)};
     r.text = text;
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 Size RecordingDC::GetTextExtent(const std::string& text) {
-    return {int(text.size()) * 8, std::abs(font_.height)};
+    return {int(text.size()) * 8, std::abs(m_font.height)};
 }
 
 TextMetrics RecordingDC::GetTextMetrics() {
     TextMetrics tm;
-    tm.height = std::abs(font_.height);
+    tm.height = std::abs(m_font.height);
     tm.descent = tm.height / 5;
     tm.ascent = tm.height - tm.descent;
     tm.aveCharWidth = 8;
@@ -169,18 +169,18 @@ void RecordingDC::DrawBitmap(const Bitmap& bmp, const Rect& dst) {
     Record r = Make(Op::DrawBitmap);
     r.rect = ToDevice(*this, dst);
     (void)bmp;
-    records_.push_back(std::move(r));
+    m_records.push_back(std::move(r));
 }
 
 int RecordingDC::GetDeviceCaps(int cap) const {
-    const int dpi = dpi_ > 0 ? dpi_ : 96;
+    const int dpi = m_dpi > 0 ? m_dpi : 96;
     switch (cap) {
-    case HORZRES: return width_;
-    case VERTRES: return height_;
+    case HORZRES: return m_width;
+    case VERTRES: return m_height;
     case LOGPIXELSX:
     case LOGPIXELSY: return dpi;
-    case HORZSIZE: return int(double(width_) * 25.4 / dpi + 0.5);
-    case VERTSIZE: return int(double(height_) * 25.4 / dpi + 0.5);
+    case HORZSIZE: return int(double(m_width) * 25.4 / dpi + 0.5);
+    case VERTSIZE: return int(double(m_height) * 25.4 / dpi + 0.5);
     default: return 0;
     }
 }

@@ -76,43 +76,43 @@ public:
     virtual ~DC() = default;
 
     // Selection returns what was selected before.
-    Pen SelectPen(const Pen& p) { Pen old = pen_; pen_ = p; return old; }
-    Brush SelectBrush(const Brush& b) { Brush old = brush_; brush_ = b; return old; }
-    Font SelectFont(const Font& f) { Font old = font_; font_ = f; return old; }
-    const Pen& GetPen() const { return pen_; }
-    const Brush& GetBrush() const { return brush_; }
-    const Font& GetFont() const { return font_; }
+    Pen SelectPen(const Pen& p) { Pen old = m_pen; m_pen = p; return old; }
+    Brush SelectBrush(const Brush& b) { Brush old = m_brush; m_brush = b; return old; }
+    Font SelectFont(const Font& f) { Font old = m_font; m_font = f; return old; }
+    const Pen& GetPen() const { return m_pen; }
+    const Brush& GetBrush() const { return m_brush; }
+    const Font& GetFont() const { return m_font; }
 
-    int SetROP2(int mode) { int old = rop2_; rop2_ = mode; return old; }
-    int GetROP2() const { return rop2_; }
-    Color SetTextColor(Color c) { Color old = textColor_; textColor_ = c; return old; }
-    Color GetTextColor() const { return textColor_; }
-    Color SetBkColor(Color c) { Color old = bkColor_; bkColor_ = c; return old; }
-    Color GetBkColor() const { return bkColor_; }
-    int SetBkMode(int m) { int old = bkMode_; bkMode_ = m; return old; }
-    int GetBkMode() const { return bkMode_; }
-    int SetTextAlign(int a) { int old = textAlign_; textAlign_ = a; return old; }
-    int GetTextAlign() const { return textAlign_; }
+    int SetROP2(int mode) { int old = m_rop2; m_rop2 = mode; return old; }
+    int GetROP2() const { return m_rop2; }
+    Color SetTextColor(Color c) { Color old = m_textColor; m_textColor = c; return old; }
+    Color GetTextColor() const { return m_textColor; }
+    Color SetBkColor(Color c) { Color old = m_bkColor; m_bkColor = c; return old; }
+    Color GetBkColor() const { return m_bkColor; }
+    int SetBkMode(int m) { int old = m_bkMode; m_bkMode = m; return old; }
+    int GetBkMode() const { return m_bkMode; }
+    int SetTextAlign(int a) { int old = m_textAlign; m_textAlign = a; return old; }
+    int GetTextAlign() const { return m_textAlign; }
 
     // Logical-to-device mapping: device = (logical - windowOrg) + viewportOrg.
-    Point SetWindowOrg(Point p) { Point old = windowOrg_; windowOrg_ = p; return old; }
-    Point SetViewportOrg(Point p) { Point old = viewportOrg_; viewportOrg_ = p; return old; }
-    Point GetWindowOrg() const { return windowOrg_; }
-    Point GetViewportOrg() const { return viewportOrg_; }
-    Point LPtoDP(Point p) const { return {p.x - windowOrg_.x + viewportOrg_.x, p.y - windowOrg_.y + viewportOrg_.y}; }
+    Point SetWindowOrg(Point p) { Point old = m_windowOrg; m_windowOrg = p; return old; }
+    Point SetViewportOrg(Point p) { Point old = m_viewportOrg; m_viewportOrg = p; return old; }
+    Point GetWindowOrg() const { return m_windowOrg; }
+    Point GetViewportOrg() const { return m_viewportOrg; }
+    Point LPtoDP(Point p) const { return {p.x - m_windowOrg.x + m_viewportOrg.x, p.y - m_windowOrg.y + m_viewportOrg.y}; }
 
     // Clipping, in logical coordinates. No clip rectangle means the whole surface.
     void SelectClipRect(const Rect* r);   // null removes the clip
     void IntersectClipRect(const Rect& r);
-    const Rect* GetClipRect() const { return hasClip_ ? &clip_ : nullptr; }
+    const Rect* GetClipRect() const { return m_hasClip ? &m_clip : nullptr; }
 
     // Saves and restores every setting above (SaveDC / RestoreDC).
     int SaveDC();
     bool RestoreDC(int level = -1);   // -1: the last saved
 
-    Point MoveTo(Point p) { Point old = pos_; pos_ = p; return old; }
-    Point GetCurrentPosition() const { return pos_; }
-    void LineTo(Point p) { Line(pos_, p); pos_ = p; }
+    Point MoveTo(Point p) { Point old = m_pos; m_pos = p; return old; }
+    Point GetCurrentPosition() const { return m_pos; }
+    void LineTo(Point p) { Line(m_pos, p); m_pos = p; }
 
     // Drawing. Pen outlines, brush fills; both go through the ROP2 mode.
     virtual void Line(Point a, Point b) = 0;
@@ -144,18 +144,18 @@ protected:
     State Capture() const;
     void Apply(const State& s);
 
-    Pen pen_;
-    Brush brush_;
-    Font font_;
-    int rop2_ = R2_COPYPEN;
-    Color textColor_ = RGB(0, 0, 0);
-    Color bkColor_ = RGB(255, 255, 255);
-    int bkMode_ = OPAQUE;
-    int textAlign_ = TA_LEFT | TA_TOP;
-    Point windowOrg_, viewportOrg_, pos_;
-    bool hasClip_ = false;
-    Rect clip_;
-    std::vector<State> saved_;
+    Pen m_pen;
+    Brush m_brush;
+    Font m_font;
+    int m_rop2 = R2_COPYPEN;
+    Color m_textColor = RGB(0, 0, 0);
+    Color m_bkColor = RGB(255, 255, 255);
+    int m_bkMode = OPAQUE;
+    int m_textAlign = TA_LEFT | TA_TOP;
+    Point m_windowOrg, m_viewportOrg, m_pos;
+    bool m_hasClip = false;
+    Rect m_clip;
+    std::vector<State> m_saved;
 };
 
 // A DC that records what is drawn, with the settings in force, for tests.
@@ -175,7 +175,7 @@ public:
     };
 
     explicit RecordingDC(int width = 1024, int height = 768, int dpi = 96)
-        : width_(width), height_(height), dpi_(dpi) {}
+        : m_width(width), m_height(height), m_dpi(dpi) {}
 
     void Line(Point a, Point b) override;
     void Polyline(const std::vector<Point>& pts) override;
@@ -193,13 +193,13 @@ public:
     void DrawBitmap(const Bitmap& bmp, const Rect& dst) override;
     int GetDeviceCaps(int cap) const override;
 
-    const std::vector<Record>& Records() const { return records_; }
-    void Clear() { records_.clear(); }
+    const std::vector<Record>& Records() const { return m_records; }
+    void Clear() { m_records.clear(); }
 
 private:
     Record Make(Op op) const;
-    int width_, height_, dpi_;
-    std::vector<Record> records_;
+    int m_width, m_height, m_dpi;
+    std::vector<Record> m_records;
 };
 
 }  // namespace platform

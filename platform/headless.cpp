@@ -44,7 +44,7 @@ std::shared_ptr<RecordingDC> RecordingOf(Window& w) {
 // A window's DC: its own settings, drawing into the window's recording.
 class WindowDC : public DC {
 public:
-    explicit WindowDC(std::shared_ptr<RecordingDC> target) : t_(std::move(target)) {}
+    explicit WindowDC(std::shared_ptr<RecordingDC> target) : m_target(std::move(target)) {}
 
     void Line(Point a, Point b) override { Sync().Line(a, b); }
     void Polyline(const std::vector<Point>& pts) override { Sync().Polyline(pts); }
@@ -59,44 +59,44 @@ public:
     Size GetTextExtent(const std::string& text) override { return Sync().GetTextExtent(text); }
     TextMetrics GetTextMetrics() override { return Sync().GetTextMetrics(); }
     void DrawBitmap(const Bitmap& bmp, const Rect& dst) override { Sync().DrawBitmap(bmp, dst); }
-    int GetDeviceCaps(int cap) const override { return t_->GetDeviceCaps(cap); }
+    int GetDeviceCaps(int cap) const override { return m_target->GetDeviceCaps(cap); }
 
 private:
     RecordingDC& Sync() {
-        RecordingDC& t = *t_;
-        t.SelectPen(pen_);
-        t.SelectBrush(brush_);
-        t.SelectFont(font_);
-        t.SetROP2(rop2_);
-        t.SetTextColor(textColor_);
-        t.SetBkColor(bkColor_);
-        t.SetBkMode(bkMode_);
-        t.SetTextAlign(textAlign_);
-        t.SetWindowOrg(windowOrg_);
-        t.SetViewportOrg(viewportOrg_);
-        t.MoveTo(pos_);
+        RecordingDC& t = *m_target;
+        t.SelectPen(m_pen);
+        t.SelectBrush(m_brush);
+        t.SelectFont(m_font);
+        t.SetROP2(m_rop2);
+        t.SetTextColor(m_textColor);
+        t.SetBkColor(m_bkColor);
+        t.SetBkMode(m_bkMode);
+        t.SetTextAlign(m_textAlign);
+        t.SetWindowOrg(m_windowOrg);
+        t.SetViewportOrg(m_viewportOrg);
+        t.MoveTo(m_pos);
         t.SelectClipRect(GetClipRect());
         return t;
     }
-    std::shared_ptr<RecordingDC> t_;
+    std::shared_ptr<RecordingDC> m_target;
 };
 
 // A headless peer paints on UpdateWindow what was invalidated, into the recording.
 class Peer : public WindowPeer {
 public:
-    explicit Peer(Window& w) : w_(w) {}
+    explicit Peer(Window& w) : m_window(w) {}
     void Changed(Window& w, Change what) override;
-    void Invalidate(const Rect*) override { invalid_ = true; }
+    void Invalidate(const Rect*) override { m_invalid = true; }
     void Update() override {
-        if (!invalid_) return;
-        invalid_ = false;
-        WindowDC dc(RecordingOf(w_));
-        w_.OnPaint(dc);
+        if (!m_invalid) return;
+        m_invalid = false;
+        WindowDC dc(RecordingOf(m_window));
+        m_window.OnPaint(dc);
     }
 
 private:
-    Window& w_;
-    bool invalid_ = false;
+    Window& m_window;
+    bool m_invalid = false;
 };
 
 void GivePeers(Window& w) {

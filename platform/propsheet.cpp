@@ -16,26 +16,26 @@ constexpr int kMinWidth = 240;
 constexpr int kMinHeight = 120;
 }  // namespace
 
-PropertySheet::PropertySheet(std::string caption, Window* parent, int firstPage) : firstPage_(firstPage) {
-    text_ = std::move(caption);
-    owner_ = parent;
+PropertySheet::PropertySheet(std::string caption, Window* parent, int firstPage) : m_firstPage(firstPage) {
+    m_text = std::move(caption);
+    m_owner = parent;
 }
 
 void PropertySheet::AddPage(PropertyPage* page) {
-    if (page) pages_.push_back(page);
+    if (page) m_pages.push_back(page);
 }
 
 bool PropertySheet::SetActivePage(int i) {
-    if (i < 0 || i >= int(pages_.size())) return false;
-    if (!created_) {
-        firstPage_ = i;   // the page to start with
+    if (i < 0 || i >= int(m_pages.size())) return false;
+    if (!m_created) {
+        m_firstPage = i;   // the page to start with
         return true;
     }
-    if (i == active_) return true;
-    PropertyPage* old = active_ >= 0 ? pages_[size_t(active_)] : nullptr;
+    if (i == m_active) return true;
+    PropertyPage* old = m_active >= 0 ? m_pages[size_t(m_active)] : nullptr;
     if (old && !old->OnKillActive()) return false;
 
-    PropertyPage* page = pages_[size_t(i)];
+    PropertyPage* page = m_pages[size_t(i)];
     if (!page->IsWindow()) {
         const DialogTemplate* t = FindDialogTemplate(page->TemplateKey());
         if (!t) return false;
@@ -50,22 +50,22 @@ bool PropertySheet::SetActivePage(int i) {
     }
     if (old) old->ShowWindow(SW_HIDE);
     page->ShowWindow(SW_SHOW);
-    active_ = i;
+    m_active = i;
     return true;
 }
 
 int PropertySheet::DoModal() {
-    if (created_ || pages_.empty()) return -1;
+    if (m_created || m_pages.empty()) return -1;
     // The sheet is as large as its largest page, with the tabs above and the buttons below.
     int w = kMinWidth, h = kMinHeight;
-    for (PropertyPage* p : pages_) {
+    for (PropertyPage* p : m_pages) {
         if (const DialogTemplate* t = FindDialogTemplate(p->TemplateKey())) {
             w = std::max(w, t->rect.Width());
             h = std::max(h, t->rect.Height());
         }
     }
     DialogTemplate t;
-    t.caption = text_;
+    t.caption = m_text;
     const int width = w + 2 * kMargin, height = kTabHeight + h + kButtonRow;
     t.rect = {0, 0, width, height};
     const int by = height - kMargin - kButtonHeight;
@@ -75,39 +75,39 @@ int PropertySheet::DoModal() {
                           {width - kButtonWidth - kMargin, by, width - kMargin, by + kButtonHeight}, kStyleNone});
     if (!CreateWindowFrom(t, nullptr)) return -1;
 
-    modalRunning_ = true;
-    modalEnded_ = false;
-    modalResult_ = 0;
-    active_ = -1;
-    const int first = std::clamp(firstPage_, 0, int(pages_.size()) - 1);
+    m_modalRunning = true;
+    m_modalEnded = false;
+    m_modalResult = 0;
+    m_active = -1;
+    const int first = std::clamp(m_firstPage, 0, int(m_pages.size()) - 1);
     if (!SetActivePage(first)) {
         // The first page cannot be shown (its template is missing).
-        modalRunning_ = false;
-        for (PropertyPage* p : pages_) p->DestroyWindow();
+        m_modalRunning = false;
+        for (PropertyPage* p : m_pages) p->DestroyWindow();
         DestroyWindow();
         return -1;
     }
     OnInitDialog();
-    if (!modalEnded_) Backend().RunModal(*this);
-    modalRunning_ = false;
-    for (PropertyPage* p : pages_) p->DestroyWindow();
-    active_ = -1;
+    if (!m_modalEnded) Backend().RunModal(*this);
+    m_modalRunning = false;
+    for (PropertyPage* p : m_pages) p->DestroyWindow();
+    m_active = -1;
     DestroyWindow();
-    return modalResult_;
+    return m_modalResult;
 }
 
 bool PropertySheet::OnCommand(int id, int code) {
-    if (commandHandlers_.count(id)) return Window::OnCommand(id, code);
+    if (m_commandHandlers.count(id)) return Window::OnCommand(id, code);
     if (id == IDOK) {
         // The page on show keeps the sheet open when its data does not validate.
-        if (active_ >= 0 && !pages_[size_t(active_)]->OnKillActive()) return true;
-        for (PropertyPage* p : pages_)
+        if (m_active >= 0 && !m_pages[size_t(m_active)]->OnKillActive()) return true;
+        for (PropertyPage* p : m_pages)
             if (p->IsWindow()) p->OnOK();
         EndDialog(IDOK);
         return true;
     }
     if (id == IDCANCEL) {
-        for (PropertyPage* p : pages_)
+        for (PropertyPage* p : m_pages)
             if (p->IsWindow()) p->OnCancel();
         EndDialog(IDCANCEL);
         return true;

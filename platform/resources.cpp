@@ -69,10 +69,10 @@ std::string ResourceModule::Norm(const ResourceKey& k) {
     return "\x01" + Upper(name);
 }
 
-void ResourceModule::AddDialog(ResourceKey key, DialogTemplate t) { dialogs_[Norm(key)] = std::move(t); }
-void ResourceModule::AddMenu(ResourceKey key, std::vector<MenuItem> items) { menus_[Norm(key)] = std::move(items); }
-void ResourceModule::AddBitmap(ResourceKey key, Bitmap b) { bitmaps_[Norm(key)] = std::move(b); }
-void ResourceModule::AddIcon(ResourceKey key, Bitmap b) { icons_[Norm(key)] = std::move(b); }
+void ResourceModule::AddDialog(ResourceKey key, DialogTemplate t) { m_dialogs[Norm(key)] = std::move(t); }
+void ResourceModule::AddMenu(ResourceKey key, std::vector<MenuItem> items) { m_menus[Norm(key)] = std::move(items); }
+void ResourceModule::AddBitmap(ResourceKey key, Bitmap b) { m_bitmaps[Norm(key)] = std::move(b); }
+void ResourceModule::AddIcon(ResourceKey key, Bitmap b) { m_icons[Norm(key)] = std::move(b); }
 
 namespace {
 template <class M>
@@ -82,11 +82,11 @@ const typename M::mapped_type* Lookup(const M& map, const typename M::key_type& 
 }
 }  // namespace
 
-const std::string* ResourceModule::FindString(int id) const { return Lookup(strings_, id); }
-const DialogTemplate* ResourceModule::FindDialog(const ResourceKey& key) const { return Lookup(dialogs_, Norm(key)); }
-const std::vector<MenuItem>* ResourceModule::FindMenu(const ResourceKey& key) const { return Lookup(menus_, Norm(key)); }
-const Bitmap* ResourceModule::FindBitmap(const ResourceKey& key) const { return Lookup(bitmaps_, Norm(key)); }
-const Bitmap* ResourceModule::FindIcon(const ResourceKey& key) const { return Lookup(icons_, Norm(key)); }
+const std::string* ResourceModule::FindString(int id) const { return Lookup(m_strings, id); }
+const DialogTemplate* ResourceModule::FindDialog(const ResourceKey& key) const { return Lookup(m_dialogs, Norm(key)); }
+const std::vector<MenuItem>* ResourceModule::FindMenu(const ResourceKey& key) const { return Lookup(m_menus, Norm(key)); }
+const Bitmap* ResourceModule::FindBitmap(const ResourceKey& key) const { return Lookup(m_bitmaps, Norm(key)); }
+const Bitmap* ResourceModule::FindIcon(const ResourceKey& key) const { return Lookup(m_icons, Norm(key)); }
 
 ResModule RegisterResourceModule(std::unique_ptr<ResourceModule> module) {
     if (!module) return nullptr;

@@ -84,10 +84,10 @@ using ResourceKey = std::variant<int, std::string>;
 
 class ResourceModule {
 public:
-    explicit ResourceModule(std::string name) : name_(std::move(name)) {}
-    const std::string& Name() const { return name_; }
+    explicit ResourceModule(std::string name) : m_name(std::move(name)) {}
+    const std::string& Name() const { return m_name; }
 
-    void AddString(int id, std::string text) { strings_[id] = std::move(text); }
+    void AddString(int id, std::string text) { m_strings[id] = std::move(text); }
     void AddDialog(ResourceKey key, DialogTemplate t);
     void AddMenu(ResourceKey key, std::vector<MenuItem> items);
     void AddBitmap(ResourceKey key, Bitmap b);
@@ -101,12 +101,12 @@ public:
 
 private:
     static std::string Norm(const ResourceKey& k);
-    std::string name_;
-    std::map<int, std::string> strings_;
-    std::map<std::string, DialogTemplate> dialogs_;
-    std::map<std::string, std::vector<MenuItem>> menus_;
-    std::map<std::string, Bitmap> bitmaps_;
-    std::map<std::string, Bitmap> icons_;
+    std::string m_name;
+    std::map<int, std::string> m_strings;
+    std::map<std::string, DialogTemplate> m_dialogs;
+    std::map<std::string, std::vector<MenuItem>> m_menus;
+    std::map<std::string, Bitmap> m_bitmaps;
+    std::map<std::string, Bitmap> m_icons;
 };
 
 // The handle by which the suite passes modules around (HINSTANCE of the original).
@@ -135,12 +135,12 @@ void AddToResourceChain(ResModule m);
 // Makes a module current for a scope and restores the previous one after.
 class ResourceScope {
 public:
-    explicit ResourceScope(ResModule m) : prev_(CurrentResourceModule()) { SetCurrentResourceModule(m); }
-    ~ResourceScope() { SetCurrentResourceModule(prev_); }
+    explicit ResourceScope(ResModule m) : m_prev(CurrentResourceModule()) { SetCurrentResourceModule(m); }
+    ~ResourceScope() { SetCurrentResourceModule(m_prev); }
     ResourceScope(const ResourceScope&) = delete;
     ResourceScope& operator=(const ResourceScope&) = delete;
 private:
-    ResModule prev_;
+    ResModule m_prev;
 };
 
 // Look-ups that search the current module, then the program's module, then the chain.

@@ -38,19 +38,19 @@ bool ShowsSelectionAsText(ControlKind k) {
 Window::Window() = default;
 
 Window::~Window() {
-    if (created_) Backend().Detach(*this);
+    if (m_created) Backend().Detach(*this);
     // The children are going with this window: nobody may detach them again.
     std::function<void(Window&)> forget = [&](Window& w) {
         if (g_capture == &w) g_capture = nullptr;
-        w.created_ = false;
-        for (auto& c : w.children_) forget(*c);
+        w.m_created = false;
+        for (auto& c : w.m_children) forget(*c);
     };
     forget(*this);
 }
 
 Window* Window::GetDlgItem(int id) const {
-    for (const auto& c : children_) {
-        if (c->id_ == id) return c.get();
+    for (const auto& c : m_children) {
+        if (c->m_id == id) return c.get();
         if (Window* w = c->GetDlgItem(id)) return w;
     }
     return nullptr;
@@ -58,29 +58,29 @@ Window* Window::GetDlgItem(int id) const {
 
 Window* Window::AddControl(const ControlTemplate& t) {
     auto w = std::make_unique<Window>();
-    w->id_ = t.id;
-    w->kind_ = t.kind;
-    w->style_ = t.style;
-    w->text_ = t.text;
-    w->rect_ = t.rect;
-    w->visible_ = (t.style & kStyleHidden) == 0;
-    w->enabled_ = (t.style & kStyleDisabled) == 0;
-    w->parent_ = this;
-    w->created_ = true;
-    children_.push_back(std::move(w));
+    w->m_id = t.id;
+    w->m_kind = t.kind;
+    w->m_style = t.style;
+    w->m_text = t.text;
+    w->m_rect = t.rect;
+    w->m_visible = (t.style & kStyleHidden) == 0;
+    w->m_enabled = (t.style & kStyleDisabled) == 0;
+    w->m_parent = this;
+    w->m_created = true;
+    m_children.push_back(std::move(w));
     Changed(WindowPeer::Change::Children);
-    return children_.back().get();
+    return m_children.back().get();
 }
 
 void Window::Changed(WindowPeer::Change what) {
-    if (peer_) peer_->Changed(*this, what);
+    if (m_peer) m_peer->Changed(*this, what);
 }
 
-void Window::SetPeer(std::unique_ptr<WindowPeer> p) { peer_ = std::move(p); }
+void Window::SetPeer(std::unique_ptr<WindowPeer> p) { m_peer = std::move(p); }
 
 void Window::SetWindowText(const std::string& text) {
-    text_ = text;
-    Changed(parent_ ? WindowPeer::Change::Text : WindowPeer::Change::Caption);
+    m_text = text;
+    Changed(m_parent ? WindowPeer::Change::Text : WindowPeer::Change::Caption);
 }
 
 void Window::SetDlgItemText(int id, const std::string& text) {
@@ -89,27 +89,27 @@ void Window::SetDlgItemText(int id, const std::string& text) {
 
 std::string Window::GetDlgItemText(int id) const {
     const Window* w = GetDlgItem(id);
-    return w ? w->text_ : std::string();
+    return w ? w->m_text : std::string();
 }
 
 void Window::MoveWindow(const Rect& r, bool repaint) {
-    rect_ = r;
+    m_rect = r;
     Changed(WindowPeer::Change::Rect);
     if (repaint) Invalidate();
 }
 
 void Window::EnableWindow(bool enable) {
-    enabled_ = enable;
+    m_enabled = enable;
     Changed(WindowPeer::Change::Enabled);
 }
 
 void Window::ShowWindow(int cmd) {
-    visible_ = cmd != SW_HIDE;
+    m_visible = cmd != SW_HIDE;
     Changed(WindowPeer::Change::Visible);
 }
 
 void Window::SetCheck(int state) {
-    check_ = state;
+    m_check = state;
     Changed(WindowPeer::Change::Check);
 }
 
@@ -119,97 +119,97 @@ void Window::CheckDlgButton(int id, int state) {
 
 int Window::IsDlgButtonChecked(int id) const {
     const Window* w = GetDlgItem(id);
-    return w ? w->check_ : BST_UNCHECKED;
+    return w ? w->m_check : BST_UNCHECKED;
 }
 
 int Window::AddString(const std::string& s) {
-    if (style_ & kStyleSort) {
-        auto it = std::upper_bound(items_.begin(), items_.end(), s, LessNoCase);
-        return InsertString(int(it - items_.begin()), s);
+    if (m_style & kStyleSort) {
+        auto it = std::upper_bound(m_items.begin(), m_items.end(), s, LessNoCase);
+        return InsertString(int(it - m_items.begin()), s);
     }
     return InsertString(-1, s);
 }
 
 int Window::InsertString(int index, const std::string& s) {
-    if (index < -1 || index > int(items_.size())) return LB_ERR;
-    if (index == -1) index = int(items_.size());
-    items_.insert(items_.begin() + index, s);
-    itemData_.insert(itemData_.begin() + index, 0);
+    if (index < -1 || index > int(m_items.size())) return LB_ERR;
+    if (index == -1) index = int(m_items.size());
+    m_items.insert(m_items.begin() + index, s);
+    m_itemData.insert(m_itemData.begin() + index, 0);
     Changed(WindowPeer::Change::Items);
     // The selected item stays selected when an item goes in before it.
-    if (sel_ >= index) {
-        ++sel_;
+    if (m_sel >= index) {
+        ++m_sel;
         Changed(WindowPeer::Change::Selection);
     }
     return index;
 }
 
 int Window::DeleteString(int index) {
-    if (index < 0 || index >= int(items_.size())) return LB_ERR;
-    items_.erase(items_.begin() + index);
-    itemData_.erase(itemData_.begin() + index);
+    if (index < 0 || index >= int(m_items.size())) return LB_ERR;
+    m_items.erase(m_items.begin() + index);
+    m_itemData.erase(m_itemData.begin() + index);
     Changed(WindowPeer::Change::Items);
-    if (sel_ == index) {
-        sel_ = -1;
+    if (m_sel == index) {
+        m_sel = -1;
         Changed(WindowPeer::Change::Selection);
-    } else if (sel_ > index) {
-        --sel_;
+    } else if (m_sel > index) {
+        --m_sel;
         Changed(WindowPeer::Change::Selection);
     }
-    return int(items_.size());
+    return int(m_items.size());
 }
 
 void Window::ResetContent() {
-    items_.clear();
-    itemData_.clear();
-    sel_ = -1;
+    m_items.clear();
+    m_itemData.clear();
+    m_sel = -1;
     Changed(WindowPeer::Change::Items);
     Changed(WindowPeer::Change::Selection);
-    if (ShowsSelectionAsText(kind_)) {
-        text_.clear();
+    if (ShowsSelectionAsText(m_kind)) {
+        m_text.clear();
         Changed(WindowPeer::Change::Text);
     }
 }
 
 int Window::SetCurSel(int index) {
-    const bool valid = index >= 0 && index < int(items_.size());
-    sel_ = valid ? index : -1;
+    const bool valid = index >= 0 && index < int(m_items.size());
+    m_sel = valid ? index : -1;
     Changed(WindowPeer::Change::Selection);
-    if (ShowsSelectionAsText(kind_)) {
-        text_ = valid ? items_[size_t(index)] : std::string();
+    if (ShowsSelectionAsText(m_kind)) {
+        m_text = valid ? m_items[size_t(index)] : std::string();
         Changed(WindowPeer::Change::Text);
     }
     return valid ? index : LB_ERR;
 }
 
 std::string Window::GetItemText(int index) const {
-    if (index < 0 || index >= int(items_.size())) return {};
-    return items_[size_t(index)];
+    if (index < 0 || index >= int(m_items.size())) return {};
+    return m_items[size_t(index)];
 }
 
 int Window::FindStringExact(int startAfter, const std::string& s) const {
-    const int n = int(items_.size());
+    const int n = int(m_items.size());
     if (n == 0) return LB_ERR;
     // The search starts after startAfter and wraps round to it, as the original's.
     int first = (startAfter < 0 || startAfter >= n) ? 0 : startAfter + 1;
     for (int k = 0; k < n; ++k) {
         int i = (first + k) % n;
-        if (strcasecmp(items_[size_t(i)].c_str(), s.c_str()) == 0) return i;
+        if (strcasecmp(m_items[size_t(i)].c_str(), s.c_str()) == 0) return i;
     }
     return LB_ERR;
 }
 
 void Window::SetItemData(int index, intptr_t data) {
-    if (index >= 0 && index < int(itemData_.size())) itemData_[size_t(index)] = data;
+    if (index >= 0 && index < int(m_itemData.size())) m_itemData[size_t(index)] = data;
 }
 
 intptr_t Window::GetItemData(int index) const {
-    if (index < 0 || index >= int(itemData_.size())) return LB_ERR;
-    return itemData_[size_t(index)];
+    if (index < 0 || index >= int(m_itemData.size())) return LB_ERR;
+    return m_itemData[size_t(index)];
 }
 
 void Window::SetIcon(const Bitmap* icon, bool big) {
-    (big ? bigIcon_ : smallIcon_) = icon;
+    (big ? m_bigIcon : m_smallIcon) = icon;
     Changed(WindowPeer::Change::Icon);
 }
 
@@ -217,11 +217,11 @@ void Window::Invalidate(bool erase) { InvalidateRect(nullptr, erase); }
 
 void Window::InvalidateRect(const Rect* r, bool erase) {
     (void)erase;
-    if (peer_) peer_->Invalidate(r);
+    if (m_peer) m_peer->Invalidate(r);
 }
 
 void Window::UpdateWindow() {
-    if (peer_) peer_->Update();
+    if (m_peer) m_peer->Update();
 }
 
 std::unique_ptr<DC> Window::GetDC() { return Backend().GetDC(*this); }
@@ -237,8 +237,8 @@ Window* Window::GetCapture() { return g_capture; }
 
 bool Window::OnCommand(int id, int code) {
     (void)code;
-    auto it = commandHandlers_.find(id);
-    if (it == commandHandlers_.end() || !it->second) return false;
+    auto it = m_commandHandlers.find(id);
+    if (it == m_commandHandlers.end() || !it->second) return false;
     // Copy: the handler may rebind or remove itself.
     auto handler = it->second;
     handler();
@@ -248,25 +248,25 @@ bool Window::OnCommand(int id, int code) {
 void Window::SendCommand(int id, int code) { OnCommand(id, code); }
 
 void Window::NotifyParent(int code) {
-    if (parent_) parent_->OnCommand(id_, code);
+    if (m_parent) m_parent->OnCommand(m_id, code);
 }
 
 void Window::OnCommandId(int id, std::function<void()> handler) {
     if (handler)
-        commandHandlers_[id] = std::move(handler);
+        m_commandHandlers[id] = std::move(handler);
     else
-        commandHandlers_.erase(id);
+        m_commandHandlers.erase(id);
 }
 
 int Window::SetTimer(int id, int ms) {
     // Like the original, a timer needs a window that exists.
-    if (!created_) return 0;
+    if (!m_created) return 0;
     Backend().StartTimer(*this, id, ms);
     return id;
 }
 
 bool Window::KillTimer(int id) {
-    if (!created_) return false;
+    if (!m_created) return false;
     Backend().StopTimer(*this, id);
     return true;
 }
@@ -274,30 +274,30 @@ bool Window::KillTimer(int id) {
 void Window::OnTimer(int id) { (void)id; }
 
 bool Window::CreateWindowFrom(const DialogTemplate& t, Window* parent) {
-    if (created_) return false;
-    parent_ = parent;
-    text_ = t.caption;
-    rect_ = t.rect;
-    visible_ = true;
-    enabled_ = true;
-    children_.clear();
+    if (m_created) return false;
+    m_parent = parent;
+    m_text = t.caption;
+    m_rect = t.rect;
+    m_visible = true;
+    m_enabled = true;
+    m_children.clear();
     for (const auto& c : t.controls) AddControl(c);
-    created_ = true;
+    m_created = true;
     Backend().Attach(*this);
     return true;
 }
 
 bool Window::DestroyWindow() {
-    if (!created_) return false;
+    if (!m_created) return false;
     Backend().Detach(*this);
     std::function<void(Window&)> forget = [&](Window& w) {
         if (g_capture == &w) g_capture = nullptr;
-        w.created_ = false;
-        for (auto& c : w.children_) forget(*c);
+        w.m_created = false;
+        for (auto& c : w.m_children) forget(*c);
     };
     forget(*this);
-    children_.clear();
-    peer_.reset();
+    m_children.clear();
+    m_peer.reset();
     return true;
 }
 
@@ -409,41 +409,41 @@ void DDX_Radio(DataExchange& dx, int firstId, int& index) {
 // --- Dialog ---
 
 bool Dialog::BuildFromTemplate(Window* parent) {
-    if (!hasTemplate_ || created_) return false;
-    const DialogTemplate* t = FindDialogTemplate(templ_);
+    if (!m_hasTemplate || m_created) return false;
+    const DialogTemplate* t = FindDialogTemplate(m_templ);
     if (!t) return false;
-    if (parent && !owner_) owner_ = parent;
+    if (parent && !m_owner) m_owner = parent;
     // Only a child template makes a child window; any other dialog is top-level,
     // owned by the window it was opened from.
     return CreateWindowFrom(*t, t->child ? parent : nullptr);
 }
 
 int Dialog::DoModal() {
-    if (!BuildFromTemplate(owner_)) return -1;
-    modalRunning_ = true;
-    modalEnded_ = false;
-    modalResult_ = 0;
+    if (!BuildFromTemplate(m_owner)) return -1;
+    m_modalRunning = true;
+    m_modalEnded = false;
+    m_modalResult = 0;
     OnInitDialog();
     // A dialog that ended while it initialised is never shown.
-    if (!modalEnded_) Backend().RunModal(*this);
-    modalRunning_ = false;
+    if (!m_modalEnded) Backend().RunModal(*this);
+    m_modalRunning = false;
     DestroyWindow();
-    return modalResult_;
+    return m_modalResult;
 }
 
 bool Dialog::Create(ResourceKey templ, Window* parent) {
-    if (created_) return false;
+    if (m_created) return false;
     SetTemplate(std::move(templ));
-    modalEnded_ = false;
+    m_modalEnded = false;
     if (!BuildFromTemplate(parent)) return false;
     OnInitDialog();
     return true;
 }
 
 bool Dialog::CreateIndirect(const DialogTemplate& t, Window* parent) {
-    if (created_) return false;
-    if (parent && !owner_) owner_ = parent;
-    modalEnded_ = false;
+    if (m_created) return false;
+    if (parent && !m_owner) m_owner = parent;
+    m_modalEnded = false;
     if (!CreateWindowFrom(t, t.child ? parent : nullptr)) return false;
     OnInitDialog();
     return true;
@@ -471,17 +471,17 @@ bool Dialog::UpdateData(bool saveAndValidate) {
 }
 
 void Dialog::EndDialog(int result) {
-    modalEnded_ = true;
-    modalResult_ = result;
-    if (modalRunning_)
+    m_modalEnded = true;
+    m_modalResult = result;
+    if (m_modalRunning)
         Backend().EndModal(*this);
-    else if (created_)
+    else if (m_created)
         ShowWindow(SW_HIDE);   // a modeless dialog only disappears
 }
 
 bool Dialog::OnCommand(int id, int code) {
     // A bound handler comes first, as a derived message map does.
-    if (commandHandlers_.count(id)) return Window::OnCommand(id, code);
+    if (m_commandHandlers.count(id)) return Window::OnCommand(id, code);
     if (id == IDOK) {
         OnOK();
         return true;

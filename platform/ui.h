@@ -102,37 +102,37 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Identity and tree. A window "exists" (IsWindow) from its creation until it is destroyed.
-    int GetDlgCtrlID() const { return id_; }
-    ControlKind Kind() const { return kind_; }
-    uint32_t Style() const { return style_; }
-    Window* GetParent() const { return parent_; }
-    bool IsWindow() const { return created_; }
+    int GetDlgCtrlID() const { return m_id; }
+    ControlKind Kind() const { return m_kind; }
+    uint32_t Style() const { return m_style; }
+    Window* GetParent() const { return m_parent; }
+    bool IsWindow() const { return m_created; }
     Window* GetDlgItem(int id) const;          // a child (searched depth-first), or null
-    const std::vector<std::unique_ptr<Window>>& Children() const { return children_; }
+    const std::vector<std::unique_ptr<Window>>& Children() const { return m_children; }
     // Adds a child control from a template entry; the window owns it.
     Window* AddControl(const ControlTemplate& t);
 
     // Text and caption.
     void SetWindowText(const std::string& text);
-    std::string GetWindowText() const { return text_; }
+    std::string GetWindowText() const { return m_text; }
     void SetDlgItemText(int id, const std::string& text);
     std::string GetDlgItemText(int id) const;
 
     // Rectangles: a top-level window's rect is in screen pixels, a child's in its
     // parent's client area. The client area starts at 0,0.
-    Rect GetWindowRect() const { return rect_; }
-    Rect GetClientRect() const { return {0, 0, rect_.Width(), rect_.Height()}; }
+    Rect GetWindowRect() const { return m_rect; }
+    Rect GetClientRect() const { return {0, 0, m_rect.Width(), m_rect.Height()}; }
     void MoveWindow(const Rect& r, bool repaint = true);
     void MoveWindow(int x, int y, int w, int h, bool repaint = true) { MoveWindow(Rect{x, y, x + w, y + h}, repaint); }
 
     void EnableWindow(bool enable);
-    bool IsWindowEnabled() const { return enabled_; }
+    bool IsWindowEnabled() const { return m_enabled; }
     void ShowWindow(int cmd);
-    bool IsWindowVisible() const { return visible_; }
+    bool IsWindowVisible() const { return m_visible; }
 
     // Buttons.
     void SetCheck(int state);
-    int GetCheck() const { return check_; }
+    int GetCheck() const { return m_check; }
     void CheckDlgButton(int id, int state);
     int IsDlgButtonChecked(int id) const;
 
@@ -141,8 +141,8 @@ public:
     int InsertString(int index, const std::string& s); // -1 appends
     int DeleteString(int index);                        // remaining count, or LB_ERR
     void ResetContent();
-    int GetCount() const { return int(items_.size()); }
-    int GetCurSel() const { return sel_; }
+    int GetCount() const { return int(m_items.size()); }
+    int GetCurSel() const { return m_sel; }
     int SetCurSel(int index);                           // -1 clears; out of range: LB_ERR, cleared
     std::string GetItemText(int index) const;
     int FindStringExact(int startAfter, const std::string& s) const;  // no case, LB_ERR when absent
@@ -151,7 +151,7 @@ public:
 
     // Icons of a top-level window.
     void SetIcon(const Bitmap* icon, bool big);
-    const Bitmap* GetIcon(bool big) const { return big ? bigIcon_ : smallIcon_; }
+    const Bitmap* GetIcon(bool big) const { return big ? m_bigIcon : m_smallIcon; }
 
     // Painting. Invalidate asks the backend for a paint; OnPaint receives a DC on the
     // window's surface. GetDC gives a DC for drawing outside a paint (rubber bands).
@@ -185,31 +185,31 @@ public:
     bool CreateWindowFrom(const DialogTemplate& t, Window* parent);
     virtual bool DestroyWindow();
 
-    WindowPeer* Peer() const { return peer_.get(); }
+    WindowPeer* Peer() const { return m_peer.get(); }
     void SetPeer(std::unique_ptr<WindowPeer> p);
 
 protected:
     void Changed(WindowPeer::Change what);
-    void SetKindAndStyle(ControlKind k, uint32_t style) { kind_ = k; style_ = style; }
+    void SetKindAndStyle(ControlKind k, uint32_t style) { m_kind = k; m_style = style; }
 
-    int id_ = 0;
-    ControlKind kind_ = ControlKind::Canvas;
-    uint32_t style_ = kStyleNone;
-    Window* parent_ = nullptr;
-    bool created_ = false;
-    std::string text_;
-    Rect rect_;
-    bool enabled_ = true;
-    bool visible_ = true;
-    int check_ = BST_UNCHECKED;
-    std::vector<std::string> items_;
-    std::vector<intptr_t> itemData_;
-    int sel_ = -1;
-    const Bitmap* bigIcon_ = nullptr;
-    const Bitmap* smallIcon_ = nullptr;
-    std::vector<std::unique_ptr<Window>> children_;
-    std::map<int, std::function<void()>> commandHandlers_;
-    std::unique_ptr<WindowPeer> peer_;
+    int m_id = 0;
+    ControlKind m_kind = ControlKind::Canvas;
+    uint32_t m_style = kStyleNone;
+    Window* m_parent = nullptr;
+    bool m_created = false;
+    std::string m_text;
+    Rect m_rect;
+    bool m_enabled = true;
+    bool m_visible = true;
+    int m_check = BST_UNCHECKED;
+    std::vector<std::string> m_items;
+    std::vector<intptr_t> m_itemData;
+    int m_sel = -1;
+    const Bitmap* m_bigIcon = nullptr;
+    const Bitmap* m_smallIcon = nullptr;
+    std::vector<std::unique_ptr<Window>> m_children;
+    std::map<int, std::function<void()>> m_commandHandlers;
+    std::unique_ptr<WindowPeer> m_peer;
 };
 
 // Data exchange between a dialog's members and its controls (DoDataExchange).
@@ -228,13 +228,13 @@ void DDX_Radio(DataExchange& dx, int firstId, int& index);  // index in the grou
 
 class Dialog : public Window {
 public:
-    Dialog() : hasTemplate_(false) {}  // no template: CreateIndirect, or a template set later
-    Dialog(ResourceKey templ, Window* parent) : templ_(std::move(templ)), owner_(parent) {}
+    Dialog() : m_hasTemplate(false) {}  // no template: CreateIndirect, or a template set later
+    Dialog(ResourceKey templ, Window* parent) : m_templ(std::move(templ)), m_owner(parent) {}
 
-    void SetTemplate(ResourceKey templ) { templ_ = std::move(templ); hasTemplate_ = true; }
-    const ResourceKey& TemplateKey() const { return templ_; }
-    void SetOwner(Window* owner) { owner_ = owner; }
-    Window* Owner() const { return owner_; }
+    void SetTemplate(ResourceKey templ) { m_templ = std::move(templ); m_hasTemplate = true; }
+    const ResourceKey& TemplateKey() const { return m_templ; }
+    void SetOwner(Window* owner) { m_owner = owner; }
+    Window* Owner() const { return m_owner; }
 
     // Runs the dialog modally: the window is built from the template found through the
     // current resource module, OnInitDialog runs, the backend runs until EndDialog,
@@ -253,21 +253,21 @@ public:
     bool UpdateData(bool saveAndValidate = true);
 
     void EndDialog(int result);
-    bool IsModalRunning() const { return modalRunning_; }
-    bool ModalEnded() const { return modalEnded_; }
-    int ModalResult() const { return modalResult_; }
+    bool IsModalRunning() const { return m_modalRunning; }
+    bool ModalEnded() const { return m_modalEnded; }
+    int ModalResult() const { return m_modalResult; }
 
     bool OnCommand(int id, int code) override;
 
 protected:
     // Builds the window from the template key through the resource chain.
     bool BuildFromTemplate(Window* parent);
-    ResourceKey templ_ = 0;
-    bool hasTemplate_ = true;
-    Window* owner_ = nullptr;
-    bool modalRunning_ = false;
-    bool modalEnded_ = false;
-    int modalResult_ = 0;
+    ResourceKey m_templ = 0;
+    bool m_hasTemplate = true;
+    Window* m_owner = nullptr;
+    bool m_modalRunning = false;
+    bool m_modalEnded = false;
+    int m_modalResult = 0;
 
     friend class UiBackend;
 };
@@ -304,12 +304,12 @@ public:
                const char* filter, Window* parent);
 
     Options m_ofn;
-    bool IsOpenDialog() const { return open_; }
+    bool IsOpenDialog() const { return m_open; }
 
     int DoModal() override;
 
     // Results and the state while the dialog runs.
-    std::string GetPathName() const { return path_; }
+    std::string GetPathName() const { return m_path; }
     std::string GetFileName() const;   // name with extension
     std::string GetFileExt() const;    // without the point
     std::string GetFileTitle() const;  // name without extension
@@ -342,21 +342,21 @@ public:
 
 private:
     void BuildControls();
-    bool open_;
-    std::string path_;
-    std::string folder_;
+    bool m_open;
+    std::string m_path;
+    std::string m_folder;
 };
 
 class PropertyPage : public Dialog {
 public:
-    explicit PropertyPage(ResourceKey templ, std::string caption = "") : Dialog(std::move(templ), nullptr), caption_(std::move(caption)) {}
-    const std::string& Caption() const { return caption_; }
+    explicit PropertyPage(ResourceKey templ, std::string caption = "") : Dialog(std::move(templ), nullptr), m_caption(std::move(caption)) {}
+    const std::string& Caption() const { return m_caption; }
     virtual bool OnSetActive() { return true; }
     virtual bool OnKillActive() { return UpdateData(true); }
     void OnOK() override {}
     void OnCancel() override {}
 private:
-    std::string caption_;
+    std::string m_caption;
 };
 
 // A modal sheet of pages. A page gets its window when it is first activated.
@@ -364,17 +364,17 @@ class PropertySheet : public Dialog {
 public:
     PropertySheet(std::string caption, Window* parent, int firstPage = 0);
     void AddPage(PropertyPage* page);          // not owned
-    int GetPageCount() const { return int(pages_.size()); }
-    PropertyPage* GetPage(int i) const { return pages_.at(i); }
-    int GetActiveIndex() const { return active_; }
+    int GetPageCount() const { return int(m_pages.size()); }
+    PropertyPage* GetPage(int i) const { return m_pages.at(i); }
+    int GetActiveIndex() const { return m_active; }
     bool SetActivePage(int i);
     int DoModal() override;
     // OK: every page that has a window gets OnOK in page order, then the sheet ends with IDOK.
     bool OnCommand(int id, int code) override;
 private:
-    std::vector<PropertyPage*> pages_;
-    int active_ = -1;
-    int firstPage_ = 0;
+    std::vector<PropertyPage*> m_pages;
+    int m_active = -1;
+    int m_firstPage = 0;
 };
 
 // Message boxes. The answer is a button id (IDOK, IDYES, ...).

@@ -72,43 +72,43 @@ ArcFacts ReadArc(GeomSegment* segment, double tol)
 // arc's own (plain pieces) and the inner ones appended copies.
 class PieceMaker {
 public:
-    PieceMaker(GeomArc* arc, PointDeque* points) : arc_(arc), points_(points) {}
+    PieceMaker(GeomArc* arc, PointDeque* points) : m_arc(arc), m_points(points) {}
 
     // A point of the chain: 0 the arc's start, 1 its end, otherwise an appended copy.
     InterfacePoint* Append(const InterfacePoint& p)
     {
-        if (!points_)
+        if (!m_points)
             return nullptr;
-        points_->push_back(p);
-        return &points_->back();
+        m_points->push_back(p);
+        return &m_points->back();
     }
 
     GeomSegment* Arc(const InterfacePoint& a, InterfacePoint* pa, const InterfacePoint& b, InterfacePoint* pb,
                      const InterfacePoint& centre, int clockwise)
     {
-        if (points_)
+        if (m_points)
             return new GeomArc(pa, pb, centre, clockwise);
         return new TempArc(a, b, centre, clockwise);
     }
     GeomSegment* Half(const InterfacePoint& a, InterfacePoint* pa, const InterfacePoint& b, InterfacePoint* pb,
                       double u)
     {
-        if (points_)
+        if (m_points)
             return new GeomArc(pa, pb, u);
         return new TempArc(a, b, u);
     }
     GeomSegment* Line(const InterfacePoint& a, InterfacePoint* pa, const InterfacePoint& b, InterfacePoint* pb)
     {
-        if (points_)
+        if (m_points)
             return new GeomLine(pa, pb);
         return new TempLine(a, b);
     }
-    InterfacePoint* Start() const { return arc_->start; }
-    InterfacePoint* End() const { return arc_->end; }
+    InterfacePoint* Start() const { return m_arc->start; }
+    InterfacePoint* End() const { return m_arc->end; }
 
 private:
-    GeomArc* arc_;
-    PointDeque* points_;
+    GeomArc* m_arc;
+    PointDeque* m_points;
 };
 
 // Installs the new pieces, deleting the input arc only once they all exist.

@@ -113,7 +113,7 @@ std::optional<double> InnerCut(const BezierControlPoints& c)
     return std::nullopt;
 }
 
-int PointOnBezier(const BezierControlPoints& c, double scale, const InterfacePoint& point, double tol, int depth)
+bool PointOnBezier(const BezierControlPoints& c, double scale, const InterfacePoint& point, double tol, int depth)
 {
     if (depth < kMaxSplitDepth && TurnsHalfCircle(c.points)) {
         // Refinement from the control polygon can settle in the wrong basin of a
@@ -121,17 +121,14 @@ int PointOnBezier(const BezierControlPoints& c, double scale, const InterfacePoi
         if (const std::optional<double> r = InnerCut(c)) {
             BezierControlPoints first, second;
             SplitBezier(c, *r, &first, &second);
-            return PointOnBezier(first, 1.0, point, tol, depth + 1) ||
-                           PointOnBezier(second, 1.0, point, tol, depth + 1)
-                       ? 1
-                       : 0;
+            return PointOnBezier(first, 1.0, point, tol, depth + 1) || PointOnBezier(second, 1.0, point, tol, depth + 1);
         }
     }
     double total = 0.0;
     const double start = PolygonStart(c, scale, point, &total);
     if (IsZero(total))
-        return Sq(point - c.points[0]) <= tol * tol ? 1 : 0;
-    return RefinePointOnBezier(c, scale, point, start, tol);
+        return Sq(point - c.points[0]) <= tol * tol;
+    return RefinePointOnBezier(c, scale, point, start, tol) != 0;
 }
 
 double PointDistance(const BezierControlPoints& c, double scale, const InterfacePoint& point, double* ratio,
@@ -249,13 +246,13 @@ void BezierDerivativesScaled(const InterfacePoint& p0, const InterfacePoint& p1,
 
 int IsPointOnBezier(const BezierControlPoints& controls, double scale, const InterfacePoint& point, double tol)
 {
-    return PointOnBezier(controls, scale, point, tol, 0);
+    return PointOnBezier(controls, scale, point, tol, 0) ? 1 : 0;
 }
 
 int IsPointOnBezier(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& p2,
                     const InterfacePoint& p3, double scale, const InterfacePoint& point, double tol)
 {
-    return PointOnBezier(BezierControlPoints{{p0, p1, p2, p3}}, scale, point, tol, 0);
+    return PointOnBezier(BezierControlPoints{{p0, p1, p2, p3}}, scale, point, tol, 0) ? 1 : 0;
 }
 
 double BezierPointDistance(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& p2,

@@ -147,7 +147,7 @@ void CellGrid::Layout(std::span<std::byte> buffer, int rows, int columns)
     std::size_t bytes = RequiredBytes(rows, columns);
     std::memset(buffer.data(), 0, bytes);
     std::byte* p = buffer.data();
-    cells = reinterpret_cast<CellValue*>(p);
+    m_cells = reinterpret_cast<CellValue*>(p);
     p += static_cast<std::size_t>(rows) * columns * sizeof(CellValue);
     rowFirst = reinterpret_cast<std::int16_t*>(p);
     rowLast = rowFirst + rows;
@@ -155,45 +155,45 @@ void CellGrid::Layout(std::span<std::byte> buffer, int rows, int columns)
     colLast = colFirst + columns;
     rowUsed = reinterpret_cast<std::uint8_t*>(colLast + columns);
     colUsed = rowUsed + rows;
-    rowCount = rows;
-    columnCount = columns;
+    m_rowCount = rows;
+    m_columnCount = columns;
     label = 1;
-    flags = GridFillRows;
+    m_flags = GridFillRows;
 }
 
 void CellGrid::Clear()
 {
-    if (!(flags & GridHasContent))
+    if (!(m_flags & GridHasContent))
         return;
-    std::fill(cells, cells + static_cast<std::size_t>(rowCount) * columnCount, 0u);
-    std::fill(rowUsed, rowUsed + rowCount, 0);
-    std::fill(colUsed, colUsed + columnCount, 0);
-    flags &= static_cast<std::uint8_t>(~GridHasContent);
+    std::fill(m_cells, m_cells + static_cast<std::size_t>(m_rowCount) * m_columnCount, 0u);
+    std::fill(rowUsed, rowUsed + m_rowCount, 0);
+    std::fill(colUsed, colUsed + m_columnCount, 0);
+    m_flags &= static_cast<std::uint8_t>(~GridHasContent);
 }
 
 CellValue CellGrid::Cell(int row, int column) const
 {
-    if (row < 0 || row >= rowCount || column < 0 || column >= columnCount)
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
         return 0;
-    return cells[static_cast<std::size_t>(row) * columnCount + column];
+    return m_cells[static_cast<std::size_t>(row) * m_columnCount + column];
 }
 
 GridCell CellGrid::ToCell(const InterfacePoint& p) const
 {
-    return {AxisCell(p.x - origin.x, cellWidth), AxisCell(p.y - origin.y, cellHeight)};
+    return {AxisCell(p.x - m_origin.x, m_cellWidth), AxisCell(p.y - m_origin.y, m_cellHeight)};
 }
 
 GridCell CellGrid::ToCellClamped(const InterfacePoint& p) const
 {
     GridCell c = ToCell(p);
-    c.column = std::clamp<std::int64_t>(c.column, 0, columnCount - 1);
-    c.row = std::clamp<std::int64_t>(c.row, 0, rowCount - 1);
+    c.column = std::clamp<std::int64_t>(c.column, 0, m_columnCount - 1);
+    c.row = std::clamp<std::int64_t>(c.row, 0, m_rowCount - 1);
     return c;
 }
 
 InterfacePoint CellGrid::VertexToPoint(GridVertex v) const
 {
-    return {VertexColumn(v) * cellWidth + origin.x, VertexRow(v) * cellHeight + origin.y};
+    return {VertexColumn(v) * m_cellWidth + m_origin.x, VertexRow(v) * m_cellHeight + m_origin.y};
 }
 
 void CellGrid::Widen(int row, int column)
@@ -214,7 +214,7 @@ void CellGrid::Widen(int row, int column)
         colFirst[column] = std::min(colFirst[column], r16);
         colLast[column] = std::max(colLast[column], r16);
     }
-    flags |= GridHasContent;
+    m_flags |= GridHasContent;
 }
 
 int CellGrid::MarkCell(int row, int column)
@@ -235,7 +235,7 @@ void CellGrid::MarkWith(int row, int column, CellValue value)
 
 bool CellGrid::FillCell(int row, int column)
 {
-    if (row < 0 || row >= rowCount || column < 0 || column >= columnCount)
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
         throw AlgoInvalidInput;
     CellValue& v = At(row, column);
     if (v == std::numeric_limits<CellValue>::max())
@@ -248,7 +248,7 @@ bool CellGrid::FillCell(int row, int column)
 bool CellGrid::MarkPoint(const InterfacePoint& p)
 {
     GridCell c = ToCell(p);
-    if (c.row < 0 || c.row >= rowCount || c.column < 0 || c.column >= columnCount)
+    if (c.row < 0 || c.row >= m_rowCount || c.column < 0 || c.column >= m_columnCount)
         return false;
     if (!Marked(static_cast<int>(c.row), static_cast<int>(c.column)))
         MarkCell(static_cast<int>(c.row), static_cast<int>(c.column));
@@ -260,7 +260,7 @@ bool CellGrid::RasterizeLine(const InterfacePoint& a, const InterfacePoint& b)
     const InterfacePoint& p = a.x > b.x ? b : a;
     const InterfacePoint& q = a.x > b.x ? a : b;
     GridCell pc = ToCell(p);
-    if (pc.row < 0 || pc.row >= rowCount || pc.column < 0 || pc.column >= columnCount)
+    if (pc.row < 0 || pc.row >= m_rowCount || pc.column < 0 || pc.column >= m_columnCount)
         return false;
     int c = static_cast<int>(pc.column);
     int r = static_cast<int>(pc.row);
@@ -275,11 +275,11 @@ bool CellGrid::RasterizeLine(const InterfacePoint& a, const InterfacePoint& b)
     double dx = q.x - p.x;
     double dy = p.y - q.y;
     int s = dy > 0 ? 1 : -1;   // 1: the line goes down
-    double stepX = dx * cellHeight;
-    double stepY = dy * cellWidth * s;
-    double xe = c * cellWidth;
-    double ye = dy > 0 ? r * cellHeight : (r + 1) * cellHeight;
-    double e = s * ((ye + origin.y - p.y) * dx + (xe + origin.x - p.x) * dy);
+    double stepX = dx * m_cellHeight;
+    double stepY = dy * m_cellWidth * s;
+    double xe = c * m_cellWidth;
+    double ye = dy > 0 ? r * m_cellHeight : (r + 1) * m_cellHeight;
+    double e = s * ((ye + m_origin.y - p.y) * dx + (xe + m_origin.x - p.x) * dy);
 
     // The error term picks the move; a move that would pass the target's row or
     // column is never taken, so the walk ends at the target whatever the rounding.
@@ -307,7 +307,7 @@ bool CellGrid::RasterizeLine(const InterfacePoint& a, const InterfacePoint& b)
 bool CellGrid::RasterizeBezier(const InterfacePoint& p0, const InterfacePoint& c1, const InterfacePoint& c2,
                                const InterfacePoint& p3, int depth)
 {
-    double f = std::min(cellWidth, cellHeight) / 5.0;
+    double f = std::min(m_cellWidth, m_cellHeight) / 5.0;
     InterfacePoint chord = p3 - p0;
     double len = std::hypot(chord.x, chord.y);
     bool flat;
@@ -360,16 +360,16 @@ bool CellGrid::RasterizeArc(const GeneralArc& arc)
     };
     const InterfacePoint& m = arc.centre;
     double r = arc.radius;
-    for (int k = 0; k <= columnCount; ++k) {
-        double u = (origin.x + k * cellWidth - m.x) / r;
+    for (int k = 0; k <= m_columnCount; ++k) {
+        double u = (m_origin.x + k * m_cellWidth - m.x) / r;
         if (std::fabs(u) < 1.0) {
             double a = std::acos(u);
             addAngle(a);
             addAngle(-a);
         }
     }
-    for (int k = 0; k <= rowCount; ++k) {
-        double u = (origin.y + k * cellHeight - m.y) / r;
+    for (int k = 0; k <= m_rowCount; ++k) {
+        double u = (m_origin.y + k * m_cellHeight - m.y) / r;
         if (std::fabs(u) < 1.0) {
             double a = std::asin(u);
             addAngle(a);

@@ -85,18 +85,18 @@ public:
     void Layout(std::span<std::byte> buffer, int rows, int columns);
     void Clear();
 
-    int Rows() const { return rowCount; }
-    int Columns() const { return columnCount; }
-    std::uint8_t Flags() const { return flags; }
-    void SetFlags(std::uint8_t f) { flags = f; }
+    int Rows() const { return m_rowCount; }
+    int Columns() const { return m_columnCount; }
+    std::uint8_t Flags() const { return m_flags; }
+    void SetFlags(std::uint8_t f) { m_flags = f; }
     CellValue Label() const { return label; }
     void SetLabel(CellValue l) { label = l; }
-    void SetOrigin(const InterfacePoint& o) { origin = o; }
-    void SetExtents(double height, double width) { extentY = height; extentX = width; }
-    void SetCellSize(double width, double height) { cellWidth = width; cellHeight = height; }
-    InterfacePoint Origin() const { return origin; }
-    double CellWidth() const { return cellWidth; }
-    double CellHeight() const { return cellHeight; }
+    void SetOrigin(const InterfacePoint& o) { m_origin = o; }
+    void SetExtents(double height, double width) { m_extentY = height; m_extentX = width; }
+    void SetCellSize(double width, double height) { m_cellWidth = width; m_cellHeight = height; }
+    InterfacePoint Origin() const { return m_origin; }
+    double CellWidth() const { return m_cellWidth; }
+    double CellHeight() const { return m_cellHeight; }
 
     // Cell values; a cell outside the grid reads as empty.
     CellValue Cell(int row, int column) const;
@@ -142,22 +142,22 @@ public:
 private:
     void MarkWith(int row, int column, CellValue value);   // empty cells only; keeps extents
     void Widen(int row, int column);
-    CellValue& At(int row, int column) { return cells[static_cast<std::size_t>(row) * columnCount + column]; }
+    CellValue& At(int row, int column) { return m_cells[static_cast<std::size_t>(row) * m_columnCount + column]; }
 
-    CellValue* cells = nullptr;
+    CellValue* m_cells = nullptr;
     std::int16_t* rowFirst = nullptr;
     std::int16_t* rowLast = nullptr;
     std::int16_t* colFirst = nullptr;
     std::int16_t* colLast = nullptr;
     std::uint8_t* rowUsed = nullptr;
     std::uint8_t* colUsed = nullptr;
-    int rowCount = 0;
-    int columnCount = 0;
+    int m_rowCount = 0;
+    int m_columnCount = 0;
     CellValue label = 1;
-    std::uint8_t flags = GridFillRows;
-    InterfacePoint origin;
-    double extentY = 0.0;
-    double extentX = 0.0;
-    double cellWidth = 0.0;
-    double cellHeight = 0.0;
+    std::uint8_t m_flags = GridFillRows;
+    InterfacePoint m_origin;
+    double m_extentY = 0.0;
+    double m_extentX = 0.0;
+    double m_cellWidth = 0.0;
+    double m_cellHeight = 0.0;
 };

@@ -83,41 +83,41 @@ double AdaptiveGaussLegendre(IntegrandClass& f, double a, double b, double tol)
 
 IntegrandBezierContour::IntegrandBezierContour(const BezierControlPoints& controls, const InterfacePoint& p,
                                                int k)
-    : kind(k), point(p)
+    : m_kind(k), m_point(p)
 {
     InterfacePoint a, b, c, d;
     BezierPowerCoefficients(controls, &a, &b, &c, &d);
-    ax = a.x, ay = a.y, bx = b.x, by = b.y, cx = c.x, cy = c.y, dx = d.x, dy = d.y;
-    dax = 3 * ax, day = 3 * ay, dbx = 2 * bx, dby = 2 * by, dcx = cx, dcy = cy;
+    m_ax = a.x, m_ay = a.y, m_bx = b.x, m_by = b.y, m_cx = c.x, m_cy = c.y, m_dx = d.x, m_dy = d.y;
+    m_dax = 3 * m_ax, m_day = 3 * m_ay, m_dbx = 2 * m_bx, m_dby = 2 * m_by, m_dcx = m_cx, m_dcy = m_cy;
 }
 
 double IntegrandBezierContour::XAt(double t)
 {
     const double t2 = t * t;
-    return ax * t2 * t + bx * t2 + cx * t + dx;
+    return m_ax * t2 * t + m_bx * t2 + m_cx * t + m_dx;
 }
 
 double IntegrandBezierContour::YAt(double t)
 {
     const double t2 = t * t;
-    return ay * t2 * t + by * t2 + cy * t + dy;
+    return m_ay * t2 * t + m_by * t2 + m_cy * t + m_dy;
 }
 
 double IntegrandBezierContour::DXAt(double t)
 {
-    return dax * t * t + dbx * t + dcx;
+    return m_dax * t * t + m_dbx * t + m_dcx;
 }
 
 double IntegrandBezierContour::DYAt(double t)
 {
-    return day * t * t + dby * t + dcy;
+    return m_day * t * t + m_dby * t + m_dcy;
 }
 
 double IntegrandBezierContour::Value(double t)
 {
-    if (kind != 0)
+    if (m_kind != 0)
         return 0.0;
-    const double c = XAt(t) - point.x, e = YAt(t) - point.y;
+    const double c = XAt(t) - m_point.x, e = YAt(t) - m_point.y;
     const double r2 = c * c + e * e;
     if (r2 < 1e-12)
         throw AlgoDegenerate;  // the curve passes through the point

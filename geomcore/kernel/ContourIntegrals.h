@@ -49,10 +49,10 @@ public:
     double DYAt(double t) override;
 
 private:
-    int kind;
-    InterfacePoint point;
-    double ax, ay, bx, by, cx, cy, dx, dy;
-    double dax, day, dbx, dby, dcx, dcy;  // 3a, 2b, c
+    int m_kind;
+    InterfacePoint m_point;
+    double m_ax, m_ay, m_bx, m_by, m_cx, m_cy, m_dx, m_dy;
+    double m_dax, m_day, m_dbx, m_dby, m_dcx, m_dcy;  // 3a, 2b, c
 };
 
 // The angle from u to v in [-pi, pi].

@@ -56,43 +56,43 @@ class ContourBuilder {
 public:
     ContourBuilder(const std::deque<InterfaceSegment*>& path, short closed, std::deque<GeomSegment*>& output,
                    PointDeque* points, GeomSegmentStore* store, double tol, short atBack)
-        : path_(path), closed_(closed != 0), output_(output), points_(points), store_(store), tol_(tol),
-          atBack_(atBack >= 1)
+        : m_path(path), m_closed(closed != 0), m_output(output), m_points(points), m_store(store), m_tol(tol),
+          m_atBack(atBack >= 1)
     {
     }
 
     void Run()
     {
-        if (!points_ || path_.empty() || !output_.empty())
+        if (!m_points || m_path.empty() || !m_output.empty())
             throw AlgoInvalidInput;
-        for (const InterfaceSegment* record : path_)
+        for (const InterfaceSegment* record : m_path)
             if (!record)
                 throw AlgoInvalidInput;
-        first_ = Append(path_.front()->start);
-        InterfacePoint* prev = first_;
-        if (closed_ && !PointsEqual(*first_, path_.back()->end, 1e-4))
+        m_first = Append(m_path.front()->start);
+        InterfacePoint* prev = m_first;
+        if (m_closed && !PointsEqual(*m_first, m_path.back()->end, 1e-4))
             throw AlgoInvalidInput;
 
-        for (std::size_t i = 0; i < path_.size(); ++i) {
+        for (std::size_t i = 0; i < m_path.size(); ++i) {
             InterfacePoint* s = prev;
             prev = EndOf(i);
-            if (IsLast(i) && PointsEqual(*s, *prev, tol_) && !output_.empty()) {
+            if (IsLast(i) && PointsEqual(*s, *prev, m_tol) && !m_output.empty()) {
                 Reattach(prev);
                 return;
             }
-            if (tol_ > 0.0) {
-                if (IsLast(i) && IsDegenerateSegment(*s, *prev, *path_[i], tol_))
+            if (m_tol > 0.0) {
+                if (IsLast(i) && IsDegenerateSegment(*s, *prev, *m_path[i], m_tol))
                     return;
                 // A run of collapsed records is absorbed by the record that follows it.
-                while (IsDegenerateSegment(*s, *prev, *path_[i], tol_)) {
+                while (IsDegenerateSegment(*s, *prev, *m_path[i], m_tol)) {
                     ++i;
                     prev = EndOf(i);
                     if (IsLast(i)) {
-                        const bool degenerate = IsDegenerateSegment(*s, *prev, *path_[i], tol_);
-                        if (output_.empty()) {
+                        const bool degenerate = IsDegenerateSegment(*s, *prev, *m_path[i], m_tol);
+                        if (m_output.empty()) {
                             if (degenerate)
                                 return;
-                            if (path_[i]->kind == InterfaceKindLine)
+                            if (m_path[i]->kind == InterfaceKindLine)
                                 throw AlgoInvalidInput;
                         } else if (degenerate) {
                             Reattach(prev);
@@ -102,24 +102,24 @@ public:
                     }
                 }
             }
-            Build(*path_[i], s, prev);
+            Build(*m_path[i], s, prev);
         }
     }
 
 private:
-    bool IsLast(std::size_t i) const { return i + 1 == path_.size(); }
+    bool IsLast(std::size_t i) const { return i + 1 == m_path.size(); }
 
     InterfacePoint* Append(const InterfacePoint& p)
     {
-        points_->push_back(p);
-        return &points_->back();
+        m_points->push_back(p);
+        return &m_points->back();
     }
 
     InterfacePoint* EndOf(std::size_t i)
     {
-        if (IsLast(i) && closed_)
-            return first_;
-        return Append(path_[i]->end);
+        if (IsLast(i) && m_closed)
+            return m_first;
+        return Append(m_path[i]->end);
     }
 
     // The collapsed last record is absorbed by its neighbour in the output: the back
@@ -127,10 +127,10 @@ private:
     // (that keeps a reversed closed path exactly closed as well).
     void Reattach(InterfacePoint* p)
     {
-        if (atBack_)
-            output_.back()->AttachEndPoint(p);
+        if (m_atBack)
+            m_output.back()->AttachEndPoint(p);
         else
-            output_.front()->AttachStartPoint(p);
+            m_output.front()->AttachStartPoint(p);
     }
 
     void Build(const InterfaceSegment& record, InterfacePoint* s, InterfacePoint* e)
@@ -147,9 +147,9 @@ private:
                 break;
             }
             pieces[0] = new GeomArc(s, e, record.bulge);
-            if (tol_ >= 0.0) {
+            if (m_tol >= 0.0) {
                 try {
-                    count = SplitArcMonotone(pieces, tol_, points_);
+                    count = SplitArcMonotone(pieces, m_tol, m_points);
                 } catch (...) {
                     delete pieces[0];
                     throw;
@@ -157,7 +157,7 @@ private:
             }
             break;
         case InterfaceKindBezier3: {
-            if (tol_ >= 0.0)
+            if (m_tol >= 0.0)
                 throw AlgoInvalidInput;   // curves only where the sweep never sees them
             InterfacePoint* c1 = Append(record.control1);
             InterfacePoint* c2 = Append(record.control2);
@@ -172,29 +172,29 @@ private:
             owned[k].reset(pieces[k]);
         for (short k = 0; k < count; ++k) {
             GeomSegment* piece = owned[k].get();
-            if (store_) {
-                piece = store_->Adopt(piece);
+            if (m_store) {
+                piece = m_store->Adopt(piece);
                 owned[k].release();
             }
-            if (atBack_) {
-                output_.push_back(piece);
+            if (m_atBack) {
+                m_output.push_back(piece);
             } else {
                 ReverseSegment(piece);
-                output_.push_front(piece);
+                m_output.push_front(piece);
             }
-            if (!store_)
+            if (!m_store)
                 owned[k].release();
         }
     }
 
-    const std::deque<InterfaceSegment*>& path_;
-    bool closed_;
-    std::deque<GeomSegment*>& output_;
-    PointDeque* points_;
-    GeomSegmentStore* store_;
-    double tol_;
-    bool atBack_;
-    InterfacePoint* first_ = nullptr;
+    const std::deque<InterfaceSegment*>& m_path;
+    bool m_closed;
+    std::deque<GeomSegment*>& m_output;
+    PointDeque* m_points;
+    GeomSegmentStore* m_store;
+    double m_tol;
+    bool m_atBack;
+    InterfacePoint* m_first = nullptr;
 };
 
 } // namespace

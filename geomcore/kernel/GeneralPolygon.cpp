@@ -3,12 +3,12 @@
 #include "geomcore/kernel/PolygonGeneraliser.h"
 
 GeneralPolygonInterface::GeneralPolygonInterface()
-    : impl(std::make_unique<GeneralPolygon>(StraightenSteps | KeepOutput | RefineOutline | LimitStepRuns, 0.05))
+    : m_impl(std::make_unique<GeneralPolygon>(StraightenSteps | KeepOutput | RefineOutline | LimitStepRuns, 0.05))
 {
 }
 
 GeneralPolygonInterface::GeneralPolygonInterface(std::uint16_t flags, double tolerance)
-    : impl(std::make_unique<GeneralPolygon>(flags, tolerance))
+    : m_impl(std::make_unique<GeneralPolygon>(flags, tolerance))
 {
 }
 
@@ -17,11 +17,11 @@ GeneralPolygonInterface::~GeneralPolygonInterface() = default;
 GeneralizeResult GeneralPolygonInterface::GeneralizeSegmentArray(const std::deque<InterfaceSegment*>& segments,
                                                                  std::deque<InterfacePoint*>& points)
 {
-    return impl->GeneralizeSegments(segments, points);
+    return m_impl->GeneralizeSegments(segments, points);
 }
 
 GeneralizeResult GeneralPolygonInterface::GeneralizeSegmentArray(const InterfaceShape& shape,
                                                                  std::deque<InterfacePoint*>& points)
 {
-    return impl->GeneralizeShape(shape, points);
+    return m_impl->GeneralizeShape(shape, points);
 }

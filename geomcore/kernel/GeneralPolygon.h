@@ -49,8 +49,8 @@ public:
                                             std::deque<InterfacePoint*>& points);
     GeneralizeResult GeneralizeSegmentArray(const InterfaceShape& shape, std::deque<InterfacePoint*>& points);
 
-    const GeneralPolygon& Implementation() const { return *impl; }
+    const GeneralPolygon& Implementation() const { return *m_impl; }
 
 private:
-    std::unique_ptr<GeneralPolygon> impl;
+    std::unique_ptr<GeneralPolygon> m_impl;
 };

@@ -53,10 +53,10 @@ GeneralPolygon::~GeneralPolygon() = default;
 
 void GeneralPolygon::AllocateBuffers()
 {
-    gridSide = static_cast<int>(std::ceil(1.0 / tolerance)) + 2;
+    m_gridSide = static_cast<int>(std::ceil(1.0 / tolerance)) + 2;
     try {
-        cellBuffer.assign(CellGrid::RequiredBytes(gridSide, gridSide), std::byte{0});
-        vertexBuffer.assign(static_cast<std::size_t>(10) * gridSide, 0);
+        cellBuffer.assign(CellGrid::RequiredBytes(m_gridSide, m_gridSide), std::byte{0});
+        vertexBuffer.assign(static_cast<std::size_t>(10) * m_gridSide, 0);
     } catch (const std::bad_alloc&) {
         throw AlgoNoMemory;
     }

@@ -40,7 +40,7 @@ public:
     std::uint8_t FlagBits() const { return flags; }
     std::size_t CellBufferSize() const { return cellBuffer.size(); }
     int VertexCapacity() const { return static_cast<int>(vertexBuffer.size()); }
-    int GridSide() const { return gridSide; }
+    int GridSide() const { return m_gridSide; }
 
     // Pipeline steps.
     void BoundSegments(const GeneralSegments& segments, std::vector<GeomBoundBox>& boxes, InterfacePoint& min,
@@ -86,7 +86,7 @@ private:
                                 const InterfacePoint& min, const InterfacePoint& max,
                                 const std::vector<std::size_t>* contourEnds, GeneralPoints& points);
 
-    int gridSide = 0;                        // n = ceil(1 / tolerance) + 2
+    int m_gridSide = 0;                        // n = ceil(1 / tolerance) + 2
     double tolerance = 0.05;
     std::vector<GridVertex> vertexBuffer;    // 10 n corners
     std::vector<std::byte> cellBuffer;       // room for an n x n grid of 32-bit cells (CellValue)

@@ -9,21 +9,21 @@
 
 int CellGrid::TraceOutline(std::span<GridVertex> vertices)
 {
-    if (!(flags & GridHasContent))
+    if (!(m_flags & GridHasContent))
         return 0;
     if (vertices.data() == nullptr || vertices.size() < 4)
         return -1;
     const int capacity = static_cast<int>(std::min<std::size_t>(vertices.size(), 32767));
 
     ConnectRows();
-    if (flags & GridFillRightColumns)
+    if (m_flags & GridFillRightColumns)
         FillRightColumns();
-    if (flags & GridFillLeftColumns)
+    if (m_flags & GridFillLeftColumns)
         FillLeftColumns();
-    if (flags & GridFillRows)
+    if (m_flags & GridFillRows)
         FillRowSpans();
 
-    int top = rowCount - 1;
+    int top = m_rowCount - 1;
     while (top >= 0 && !rowUsed[top])
         --top;
     if (top < 0)
@@ -36,7 +36,7 @@ int CellGrid::TraceOutline(std::span<GridVertex> vertices)
     int dx = 0, dy = -1;
     int x = sx, y = top;
     // Every edge of the grid is walked at most once in each direction.
-    const long guard = 4L * (rowCount + 1) * (columnCount + 1) + 8;
+    const long guard = 4L * (m_rowCount + 1) * (m_columnCount + 1) + 8;
     long steps = 0;
     while (x != sx || y != sy) {
         if (++steps > guard)
@@ -57,23 +57,23 @@ int CellGrid::TraceOutline(std::span<GridVertex> vertices)
     if (count + 1 > capacity)
         return -1;
     vertices[count++] = PackVertex(sx, sy);
-    if (flags & GridStraighten)
+    if (m_flags & GridStraighten)
         count = StraightenSteps(vertices, count);
     return count;
 }
 
 bool CellGrid::GoesStraight(int x, int y, int dx, int dy) const
 {
-    if (x + dx < 0 || x + dx > columnCount || y + dy < 0 || y + dy > rowCount)
+    if (x + dx < 0 || x + dx > m_columnCount || y + dy < 0 || y + dy > m_rowCount)
         return false;
     if (dx < 0)
-        return x > 0 && y < rowCount && Marked(y, x - 1) && (y == 0 || !Marked(y - 1, x - 1));
+        return x > 0 && y < m_rowCount && Marked(y, x - 1) && (y == 0 || !Marked(y - 1, x - 1));
     if (dx > 0)
-        return x < columnCount && y >= 1 && Marked(y - 1, x) && (y == rowCount || !Marked(y, x));
+        return x < m_columnCount && y >= 1 && Marked(y - 1, x) && (y == m_rowCount || !Marked(y, x));
     if (dy < 0)
-        return y >= 1 && x > 0 && Marked(y - 1, x - 1) && (x == columnCount || !Marked(y - 1, x));
+        return y >= 1 && x > 0 && Marked(y - 1, x - 1) && (x == m_columnCount || !Marked(y - 1, x));
     if (dy > 0)
-        return y < rowCount && x < columnCount && Marked(y, x) && (x == 0 || !Marked(y, x - 1));
+        return y < m_rowCount && x < m_columnCount && Marked(y, x) && (x == 0 || !Marked(y, x - 1));
     return false;
 }
 
@@ -102,12 +102,12 @@ bool CellGrid::TurnAt(int x, int y, int& dx, int& dy) const
 
 void CellGrid::ConnectRows()
 {
-    if (!(flags & GridHasContent))
+    if (!(m_flags & GridHasContent))
         return;
     if (label > 1 && ConnectLabels())
         return;
     int p = -1;
-    for (int i = 0; i < rowCount; ++i) {
+    for (int i = 0; i < m_rowCount; ++i) {
         if (!rowUsed[i])
             continue;
         if (p >= 0) {
@@ -144,7 +144,7 @@ bool CellGrid::ConnectLabels()
     // Sparse: only pairs of labels that meet in some row get an entry.
     std::map<std::pair<CellValue, CellValue>, Gap> table;
     std::vector<CellValue> present;
-    for (int r = 0; r < rowCount; ++r) {
+    for (int r = 0; r < m_rowCount; ++r) {
         if (!rowUsed[r])
             continue;
         CellValue p = 0;
@@ -157,7 +157,7 @@ bool CellGrid::ConnectLabels()
             }
             present.push_back(v);
             if (p != 0 && v != p) {
-                auto [it, fresh] = table.try_emplace({p, v}, Gap{0, 0, columnCount});
+                auto [it, fresh] = table.try_emplace({p, v}, Gap{0, 0, m_columnCount});
                 if (count < it->second.gap) {
                     it->second = {r, c, count};
                     table[{v, p}] = {r, c, count};
@@ -198,7 +198,7 @@ bool CellGrid::ConnectLabels()
     while (joinedCount < present.size()) {
         const std::pair<const std::pair<CellValue, CellValue>, Gap>* best = nullptr;
         for (const auto& entry : table) {
-            if (joined[entry.first.first] || !joined[entry.first.second] || entry.second.gap >= columnCount)
+            if (joined[entry.first.first] || !joined[entry.first.second] || entry.second.gap >= m_columnCount)
                 continue;
             if (best == nullptr || entry.second.gap < best->second.gap)
                 best = &entry;
@@ -221,7 +221,7 @@ bool CellGrid::ConnectLabels()
 
 void CellGrid::FillRowSpans()
 {
-    for (int r = 0; r < rowCount; ++r)
+    for (int r = 0; r < m_rowCount; ++r)
         if (rowUsed[r])
             FillRowSpan(r);
 }
@@ -244,7 +244,7 @@ int CellGrid::FillColumnSpan(int column)
 
 void CellGrid::FillRightColumns()
 {
-    for (int r = 0; r < rowCount; ++r) {
+    for (int r = 0; r < m_rowCount; ++r) {
         if (!rowUsed[r])
             continue;
         int c = rowLast[r];
@@ -256,7 +256,7 @@ void CellGrid::FillRightColumns()
 
 void CellGrid::FillLeftColumns()
 {
-    for (int r = 0; r < rowCount; ++r) {
+    for (int r = 0; r < m_rowCount; ++r) {
         if (!rowUsed[r])
             continue;
         int c = rowFirst[r];
@@ -335,7 +335,7 @@ int CellGrid::StraightenSteps(std::span<GridVertex> v, int n) const
         ClassifyStep(v[a], v[c], step);
         if (step.code != 0) {
             acc += step.run;
-            if (((flags & GridRunLimit) && acc > 5) || !MergeStep(step, previous)) {
+            if (((m_flags & GridRunLimit) && acc > 5) || !MergeStep(step, previous)) {
                 acc = step.run;
                 v[j++] = v[a];
             }

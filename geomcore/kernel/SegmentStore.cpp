@@ -8,34 +8,34 @@ GeomSegmentStore::~GeomSegmentStore() = default;
 
 GeomLine* GeomSegmentStore::NewLine()
 {
-    lines.push_back(lineScratch);
-    return &lines.back();
+    m_lines.push_back(m_lineScratch);
+    return &m_lines.back();
 }
 
 GeomArc* GeomSegmentStore::NewArc()
 {
-    arcs.push_back(arcScratch);
-    return &arcs.back();
+    m_arcs.push_back(m_arcScratch);
+    return &m_arcs.back();
 }
 
 GeomBezier3* GeomSegmentStore::NewBezier3()
 {
-    beziers.push_back(bezierScratch);
-    return &beziers.back();
+    m_beziers.push_back(m_bezierScratch);
+    return &m_beziers.back();
 }
 
 GeomSegment* GeomSegmentStore::Add(const GeomSegment& segment)
 {
     switch (segment.kind) {
     case GeomKindLine:
-        lines.push_back(dynamic_cast<const GeomLine&>(segment));
-        return &lines.back();
+        m_lines.push_back(dynamic_cast<const GeomLine&>(segment));
+        return &m_lines.back();
     case GeomKindArc:
-        arcs.push_back(dynamic_cast<const GeomArc&>(segment));
-        return &arcs.back();
+        m_arcs.push_back(dynamic_cast<const GeomArc&>(segment));
+        return &m_arcs.back();
     case GeomKindBezier3:
-        beziers.push_back(dynamic_cast<const GeomBezier3&>(segment));
-        return &beziers.back();
+        m_beziers.push_back(dynamic_cast<const GeomBezier3&>(segment));
+        return &m_beziers.back();
     default:
         ThrowAlgoException(AlgoDegenerate);
     }
@@ -50,22 +50,22 @@ GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
         case GeomKindLine: {
             auto* line = dynamic_cast<GeomLine*>(segment);
             if (!line) ThrowAlgoException(AlgoNoMemory);
-            lines.push_back(*line);
-            stored = &lines.back();
+            m_lines.push_back(*line);
+            stored = &m_lines.back();
             break;
         }
         case GeomKindArc: {
             auto* arc = dynamic_cast<GeomArc*>(segment);
             if (!arc) ThrowAlgoException(AlgoNoMemory);
-            arcs.push_back(*arc);
-            stored = &arcs.back();
+            m_arcs.push_back(*arc);
+            stored = &m_arcs.back();
             break;
         }
         case GeomKindBezier3: {
             auto* curve = dynamic_cast<GeomBezier3*>(segment);
             if (!curve) ThrowAlgoException(AlgoNoMemory);
-            beziers.push_back(*curve);
-            stored = &beziers.back();
+            m_beziers.push_back(*curve);
+            stored = &m_beziers.back();
             break;
         }
         default:
@@ -80,12 +80,12 @@ GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
 
 InterfacePoint* PointStore::NewPoint()
 {
-    points.push_back(scratch);
-    return &points.back();
+    m_points.push_back(m_scratch);
+    return &m_points.back();
 }
 
 InterfacePoint* PointStore::NewPoint(const InterfacePoint& p)
 {
-    points.push_back(p);
-    return &points.back();
+    m_points.push_back(p);
+    return &m_points.back();
 }

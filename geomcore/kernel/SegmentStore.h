@@ -33,18 +33,18 @@ public:
     // kind outside 1..3: 4. Never adopt a temporary segment (it frees its points).
     GeomSegment* Adopt(GeomSegment* segment);
 
-    std::size_t LineCount() const { return lines.size(); }
-    std::size_t ArcCount() const { return arcs.size(); }
-    std::size_t Bezier3Count() const { return beziers.size(); }
+    std::size_t LineCount() const { return m_lines.size(); }
+    std::size_t ArcCount() const { return m_arcs.size(); }
+    std::size_t Bezier3Count() const { return m_beziers.size(); }
 
 private:
     // Destroyed in reverse order: Beziers, arcs, lines.
-    std::deque<GeomLine> lines;
-    GeomLine lineScratch;
-    std::deque<GeomArc> arcs;
-    GeomArc arcScratch;
-    std::deque<GeomBezier3> beziers;
-    GeomBezier3 bezierScratch;
+    std::deque<GeomLine> m_lines;
+    GeomLine m_lineScratch;
+    std::deque<GeomArc> m_arcs;
+    GeomArc m_arcScratch;
+    std::deque<GeomBezier3> m_beziers;
+    GeomBezier3 m_bezierScratch;
 };
 
 // The same shape for points.
@@ -56,10 +56,10 @@ public:
 
     InterfacePoint* NewPoint();
     InterfacePoint* NewPoint(const InterfacePoint& p);
-    std::size_t Count() const { return points.size(); }
-    PointDeque& Points() { return points; }
+    std::size_t Count() const { return m_points.size(); }
+    PointDeque& Points() { return m_points; }
 
 private:
-    PointDeque points;
-    InterfacePoint scratch;
+    PointDeque m_points;
+    InterfacePoint m_scratch;
 };

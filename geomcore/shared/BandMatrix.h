@@ -77,49 +77,49 @@ class BorderedBandMatrix {
 public:
     // AlgoException 4 unless n >= 1, b >= 0, w >= 1, n >= b and n >= w; 2 when the
     // storage cannot be had. Every element starts at 0.
-    BorderedBandMatrix(int n_, int b_, int w_) : n(n_), b(b_), w(w_)
+    BorderedBandMatrix(int n, int b, int w) : m_order(n), m_border(b), m_halfBand(w)
     {
-        if (n < 1 || b < 0 || w < 1 || n < b || n < w)
+        if (m_order < 1 || m_border < 0 || m_halfBand < 1 || m_order < m_border || m_order < m_halfBand)
             throw AlgoInvalidDimensions;
-        bandWidth = 2 * w - 1;
-        compact = bandWidth <= n - b;
-        const int64_t count = CountFor(n, b, w, compact);
+        m_bandWidth = 2 * m_halfBand - 1;
+        m_compact = m_bandWidth <= m_order - m_border;
+        const int64_t count = CountFor(m_order, m_border, m_halfBand, m_compact);
         if (count > INT_MAX)
             throw AlgoNoMemory;
         try {
-            elements.assign(static_cast<size_t>(count), 0.0);
-            if (compact)
-                bandStart.resize(static_cast<size_t>(n - b));
+            m_elements.assign(static_cast<size_t>(count), 0.0);
+            if (m_compact)
+                m_bandStart.resize(static_cast<size_t>(m_order - m_border));
         } catch (const std::bad_alloc&) {
             throw AlgoNoMemory;
         } catch (const std::length_error&) {
             throw AlgoNoMemory;
         }
-        if (!compact)
+        if (!m_compact)
             return;
-        const int m = n - b;
-        std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(b) * n + static_cast<std::ptrdiff_t>(m) * b;
+        const int m = m_order - m_border;
+        std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(m_border) * m_order + static_cast<std::ptrdiff_t>(m) * m_border;
         for (int k = 0; k < m; ++k) {
-            const int first = k - w + 1 > 0 ? k - w + 1 : 0;
-            const int last = k + w - 1 < m - 1 ? k + w - 1 : m - 1;
-            bandStart[static_cast<size_t>(k)] = offset - first;  // + (j - b) addresses (b + k, j)
+            const int first = k - m_halfBand + 1 > 0 ? k - m_halfBand + 1 : 0;
+            const int last = k + m_halfBand - 1 < m - 1 ? k + m_halfBand - 1 : m - 1;
+            m_bandStart[static_cast<size_t>(k)] = offset - first;  // + (j - b) addresses (b + k, j)
             offset += last - first + 1;
         }
     }
 
-    int Order() const { return n; }
-    int Border() const { return b; }
-    int HalfBand() const { return w; }
-    bool IsCompact() const { return compact; }
-    int ElementCount() const { return static_cast<int>(elements.size()); }
+    int Order() const { return m_order; }
+    int Border() const { return m_border; }
+    int HalfBand() const { return m_halfBand; }
+    bool IsCompact() const { return m_compact; }
+    int ElementCount() const { return static_cast<int>(m_elements.size()); }
 
     bool IsStored(int i, int j) const
     {
-        if (i < 0 || j < 0 || i >= n || j >= n)
+        if (i < 0 || j < 0 || i >= m_order || j >= m_order)
             return false;
-        if (!compact || i < b || j < b)
+        if (!m_compact || i < m_border || j < m_border)
             return true;
-        return i - j < w && j - i < w;
+        return i - j < m_halfBand && j - i < m_halfBand;
     }
 
     // Entry (i, j). An entry outside the stored pattern reads as 0 and a write to it is
@@ -127,8 +127,8 @@ public:
     double& At(int i, int j)
     {
         if (!IsStored(i, j)) {
-            outside = 0.0;
-            return outside;
+            m_outside = 0.0;
+            return m_outside;
         }
         return Elem(i, j);
     }
@@ -137,15 +137,15 @@ public:
     // AlgoException 6 unless the shapes agree.
     void CopyValuesFrom(const BorderedBandMatrix& other)
     {
-        if (other.n != n || other.b != b || other.w != w || other.elements.size() != elements.size() ||
-            elements.empty())
+        if (other.m_order != m_order || other.m_border != m_border || other.m_halfBand != m_halfBand || other.m_elements.size() != m_elements.size() ||
+            m_elements.empty())
             throw AlgoInvalidInput;
-        elements = other.elements;
+        m_elements = other.m_elements;
     }
 
     void Clear()
     {
-        for (double& e : elements)
+        for (double& e : m_elements)
             e = 0.0;
     }
 
@@ -154,11 +154,11 @@ public:
     // consumed by the elimination.
     int Solve(double* x)
     {
-        if (!compact) {
-            std::vector<double*> rows(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i)
-                rows[static_cast<size_t>(i)] = elements.data() + static_cast<std::ptrdiff_t>(i) * n;
-            return SolveDenseRows(rows.data(), n, x);
+        if (!m_compact) {
+            std::vector<double*> rows(static_cast<size_t>(m_order));
+            for (int i = 0; i < m_order; ++i)
+                rows[static_cast<size_t>(i)] = m_elements.data() + static_cast<std::ptrdiff_t>(i) * m_order;
+            return SolveDenseRows(rows.data(), m_order, x);
         }
         return SolveCompact(x);
     }
@@ -174,12 +174,12 @@ private:
 
     double& Elem(int i, int j)
     {
-        if (!compact || i < b)
-            return elements[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)];
-        if (j < b)
-            return elements[static_cast<size_t>(b) * static_cast<size_t>(n) +
-                            static_cast<size_t>(i - b) * static_cast<size_t>(b) + static_cast<size_t>(j)];
-        return elements[static_cast<size_t>(bandStart[static_cast<size_t>(i - b)] + (j - b))];
+        if (!m_compact || i < m_border)
+            return m_elements[static_cast<size_t>(i) * static_cast<size_t>(m_order) + static_cast<size_t>(j)];
+        if (j < m_border)
+            return m_elements[static_cast<size_t>(m_border) * static_cast<size_t>(m_order) +
+                            static_cast<size_t>(i - m_border) * static_cast<size_t>(m_border) + static_cast<size_t>(j)];
+        return m_elements[static_cast<size_t>(m_bandStart[static_cast<size_t>(i - m_border)] + (j - m_border))];
     }
 
     // Clears the upper triangle column by column from the last one, then substitutes
@@ -187,11 +187,11 @@ private:
     int SolveCompact(double* x)
     {
         constexpr double kPivotMin = 1e-12;
-        for (int c = n - 1; c >= 1; --c) {
+        for (int c = m_order - 1; c >= 1; --c) {
             const double p = Elem(c, c);
             if (std::fabs(p) < kPivotMin)
                 return -1;
-            if (c < b + w) {
+            if (c < m_border + m_halfBand) {
                 // Near the border every entry left of column c is stored.
                 for (int i = c - 1; i >= 0; --i) {
                     const double f = Elem(i, c) / p;
@@ -205,41 +205,41 @@ private:
             auto eliminate = [&](int i) {
                 const double f = Elem(i, c) / p;
                 Elem(i, c) = 0.0;
-                for (int k = c - 1; k >= c - w + 1; --k)
+                for (int k = c - 1; k >= c - m_halfBand + 1; --k)
                     Elem(i, k) -= f * Elem(c, k);
-                for (int k = b - 1; k >= 0; --k)
+                for (int k = m_border - 1; k >= 0; --k)
                     Elem(i, k) -= f * Elem(c, k);
                 x[i] -= f * x[c];
             };
-            for (int i = c - 1; i >= c - w + 1; --i)
+            for (int i = c - 1; i >= c - m_halfBand + 1; --i)
                 eliminate(i);
-            for (int i = b - 1; i >= 0; --i)
+            for (int i = m_border - 1; i >= 0; --i)
                 eliminate(i);
         }
         if (std::fabs(Elem(0, 0)) < kPivotMin)
             return -1;
-        const int nearBorder = b + w < n ? b + w : n;
+        const int nearBorder = m_border + m_halfBand < m_order ? m_border + m_halfBand : m_order;
         for (int i = 0; i < nearBorder; ++i) {
             double sum = x[i];
             for (int k = 0; k < i; ++k)
                 sum -= Elem(i, k) * x[k];
             x[i] = sum / Elem(i, i);
         }
-        for (int i = nearBorder; i < n; ++i) {
+        for (int i = nearBorder; i < m_order; ++i) {
             double sum = x[i];
-            for (int k = 0; k < b; ++k)
+            for (int k = 0; k < m_border; ++k)
                 sum -= Elem(i, k) * x[k];
-            for (int k = i - w + 1; k < i; ++k)
+            for (int k = i - m_halfBand + 1; k < i; ++k)
                 sum -= Elem(i, k) * x[k];
             x[i] = sum / Elem(i, i);
         }
         return 0;
     }
 
-    int n, b, w;
-    int bandWidth = 1;
-    bool compact = false;
-    std::vector<double> elements;
-    std::vector<std::ptrdiff_t> bandStart;  // per trailing row: offset of its column b
-    double outside = 0.0;
+    int m_order, m_border, m_halfBand;
+    int m_bandWidth = 1;
+    bool m_compact = false;
+    std::vector<double> m_elements;
+    std::vector<std::ptrdiff_t> m_bandStart;  // per trailing row: offset of its column b
+    double m_outside = 0.0;
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lumdialogs/FilePreview.h"
-#include "lumdialogs/tests/preview_fixtures.h"
+#include "lumdialogs/tests/PreviewFixtures.h"
 #include "platform/image.h"
 #include "platform/testing/TempFolder.h"
 

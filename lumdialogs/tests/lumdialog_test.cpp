@@ -41,11 +41,11 @@ protected:
         m->AddDialog(kTestDialog, t);
         t.rect = {30, 40, 330, 240};
         m->AddDialog(std::string(kNamedDialog), t);
-        module = platform::RegisterResourceModule(std::move(m));
+        m_module = platform::RegisterResourceModule(std::move(m));
     }
 
-    LumTestEnv env;
-    platform::ResModule module = nullptr;
+    LumTestEnv m_env;
+    platform::ResModule m_module = nullptr;
 };
 
 // --- Remembered positions ---
@@ -80,7 +80,7 @@ TEST_F(LumDialogTest, SavedPositionIsPutBackInsideTheScreen)
     platform::headless::SetScreenSize({1280, 1024});
     for (const Case& c : cases) {
         ASSERT_TRUE(platform::WriteProfileString(platform::kVelmoraIni, "Dialog Position", "9100", c.saved));
-        CLumDialog dlg(module);
+        CLumDialog dlg(m_module);
         ASSERT_EQ(dlg.Create(kTestDialog, nullptr, c.keepSize), 1);
         EXPECT_EQ(dlg.SavedPosition(), c.saved);
         EXPECT_EQ(Str(dlg.GetWindowRect()), Str(c.expected)) << "saved '" << c.saved << "' keep " << c.keepSize;
@@ -91,17 +91,17 @@ TEST_F(LumDialogTest, SavedPositionIsPutBackInsideTheScreen)
 
 TEST_F(LumDialogTest, NoSavedPositionLeavesTheTemplatePlace)
 {
-    CLumDialog dlg(module);
+    CLumDialog dlg(m_module);
     ASSERT_EQ(dlg.Create(kTestDialog, nullptr, 0), 1);
     EXPECT_EQ(Str(dlg.GetWindowRect()), Str(kTemplateRect));
     EXPECT_EQ(dlg.PositionKey(), "9100");
-    EXPECT_EQ(dlg.KeepSize(), 0);
+    EXPECT_FALSE(dlg.KeepSize());
 }
 
 TEST_F(LumDialogTest, ModalDialogStoresItsPlaceAndReopensThere)
 {
     {
-        CLumDialog dlg(kTestDialog, nullptr, 0, module);
+        CLumDialog dlg(kTestDialog, nullptr, 0, m_module);
         EXPECT_EQ(dlg.PositionKey(), "9100");
         EXPECT_EQ(dlg.SavedPosition(), "");
         platform::headless::PushDialogHandler([](platform::Dialog& d) {
@@ -112,7 +112,7 @@ TEST_F(LumDialogTest, ModalDialogStoresItsPlaceAndReopensThere)
     }
     EXPECT_EQ(SavedPosition("9100"), "200 300 350 500");
 
-    CLumDialog again(kTestDialog, nullptr, 0, module);
+    CLumDialog again(kTestDialog, nullptr, 0, m_module);
     EXPECT_EQ(again.SavedPosition(), "200 300 350 500");
     Rect seen;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) { seen = d.GetWindowRect(); });
@@ -123,7 +123,7 @@ TEST_F(LumDialogTest, ModalDialogStoresItsPlaceAndReopensThere)
 TEST_F(LumDialogTest, ModelessDialogDeletedWithItsWindowOpenKeepsItsPlace)
 {
     {
-        CLumDialog dlg(module);
+        CLumDialog dlg(m_module);
         ASSERT_EQ(dlg.Create(kTestDialog, nullptr, 0), 1);
         dlg.MoveWindow(Rect{40, 30, 240, 180});
     }
@@ -133,7 +133,7 @@ TEST_F(LumDialogTest, ModelessDialogDeletedWithItsWindowOpenKeepsItsPlace)
 TEST_F(LumDialogTest, NamedTemplateUsesItsNameAsKey)
 {
     ASSERT_TRUE(platform::WriteProfileString(platform::kVelmoraIni, "Dialog Position", kNamedDialog, "5 6 900 900"));
-    CLumDialog dlg(kNamedDialog, nullptr, 1, module);
+    CLumDialog dlg(kNamedDialog, nullptr, 1, m_module);
     EXPECT_EQ(dlg.PositionKey(), kNamedDialog);
     EXPECT_EQ(dlg.SavedPosition(), "5 6 900 900");
     Rect seen;
@@ -141,7 +141,7 @@ TEST_F(LumDialogTest, NamedTemplateUsesItsNameAsKey)
     dlg.DoModal();
     EXPECT_EQ(Str(seen), Str({6, 5, 306, 205}));   // keep size: 300 x 200 of the template
 
-    CLumDialog modeless(module);
+    CLumDialog modeless(m_module);
     ASSERT_EQ(modeless.Create(kNamedDialog, nullptr, 0), 1);
     EXPECT_EQ(modeless.PositionKey(), kNamedDialog);
     EXPECT_EQ(Str(modeless.GetWindowRect()), Str({6, 5, 306, 205}));
@@ -151,10 +151,10 @@ TEST_F(LumDialogTest, NamedTemplateUsesItsNameAsKey)
 TEST_F(LumDialogTest, DialogWithoutKeyNeverReadsAPosition)
 {
     ASSERT_TRUE(platform::WriteProfileString(platform::kVelmoraIni, "Dialog Position", "9100", "1 2"));
-    CLumDialog dlg(module);
+    CLumDialog dlg(m_module);
     EXPECT_EQ(dlg.PositionKey(), "");
     EXPECT_EQ(dlg.SavedPosition(), "");
-    EXPECT_EQ(dlg.KeepSize(), 1);
+    EXPECT_TRUE(dlg.KeepSize());
     platform::DialogTemplate t;
     t.rect = {11, 12, 111, 112};
     ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
@@ -166,10 +166,10 @@ TEST_F(LumDialogTest, DialogWithoutKeyNeverReadsAPosition)
 
 TEST_F(LumDialogTest, MissingTemplatesFailToCreate)
 {
-    CLumDialog dlg(module);
+    CLumDialog dlg(m_module);
     EXPECT_EQ(dlg.Create(4242, nullptr, 0), 0);
     EXPECT_EQ(dlg.Create(nullptr, nullptr, 0), 0);
-    CLumDialog modal(4242, nullptr, 0, module);
+    CLumDialog modal(4242, nullptr, 0, m_module);
     EXPECT_EQ(modal.DoModal(), -1);
     EXPECT_EQ(SavedPosition("4242"), "<none>");
 }
@@ -215,9 +215,9 @@ TEST_F(LumDialogTest, NullModuleMeansUtilityRes)
     {
         CLumDialog dlg;
         EXPECT_EQ(platform::CurrentResourceModule(), utility);
-        dlg.SetResource(module);   // replaces the remembered module
+        dlg.SetResource(m_module);   // replaces the remembered module
         EXPECT_EQ(dlg.PreviousResource(), utility);
-        EXPECT_EQ(platform::CurrentResourceModule(), module);
+        EXPECT_EQ(platform::CurrentResourceModule(), m_module);
     }
     EXPECT_EQ(platform::CurrentResourceModule(), utility);
 }
@@ -225,10 +225,10 @@ TEST_F(LumDialogTest, NullModuleMeansUtilityRes)
 TEST_F(LumDialogTest, LibraryPicturesAreFoundWithoutInitialisation)
 {
     ASSERT_EQ(platform::GetModuleHandle("LumDialogs.dll"), nullptr);
-    platform::SetCurrentResourceModule(module);
-    CLumDialog dlg(module);
+    platform::SetCurrentResourceModule(m_module);
+    CLumDialog dlg(m_module);
     EXPECT_NE(platform::GetModuleHandle("LumDialogs.dll"), nullptr);
-    EXPECT_EQ(platform::CurrentResourceModule(), module);
+    EXPECT_EQ(platform::CurrentResourceModule(), m_module);
     for (const CLumDialog::ButtonPictures* b : {&dlg.OkButton(), &dlg.CancelButton()})
         for (const platform::Bitmap* p : {&b->up, &b->down, &b->focus}) {
             EXPECT_EQ(p->width, lumres::kButtonWidth);
@@ -256,7 +256,7 @@ TEST_F(LumDialogTest, InitialisationRegistersOnceAndJoinsTheChain)
     platform::ResModule m = InitLUMDlgsDLL();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(InitLUMDlgsDLL(), m);
-    platform::SetCurrentResourceModule(module);
+    platform::SetCurrentResourceModule(m_module);
     struct Case { int id; const char* text; };
     const Case cases[] = {
         {IDS_LUM_PICTURE_FILTER,

@@ -23,22 +23,22 @@ protected:
         t.rect = {0, 0, 300, 200};
         t.controls.push_back({kEdit, platform::ControlKind::Edit, "", {5, 5, 100, 25}, platform::kStyleNone});
         t.controls.push_back({kCaption, platform::ControlKind::Static, "", {5, 35, 200, 55}, platform::kStyleNone});
-        dlg = std::make_unique<CLumDialog>();
-        ASSERT_TRUE(dlg->CreateIndirect(t, nullptr));
+        m_dlg = std::make_unique<CLumDialog>();
+        ASSERT_TRUE(m_dlg->CreateIndirect(t, nullptr));
     }
-    void TearDown() override { dlg.reset(); }
+    void TearDown() override { m_dlg.reset(); }
 
     std::string Write(double value, int kind)
     {
         char buf[64];
         std::memset(buf, 'X', sizeof buf);
-        dlg->lumSetTextReal(buf, value, kind);
+        m_dlg->lumSetTextReal(buf, value, kind);
         EXPECT_LE(std::strlen(buf), 31u);
         return buf;
     }
 
-    LumTestEnv env;
-    std::unique_ptr<CLumDialog> dlg;
+    LumTestEnv m_env;
+    std::unique_ptr<CLumDialog> m_dlg;
 };
 
 TEST_F(LumFieldsTest, WorkingUnits)
@@ -46,20 +46,20 @@ TEST_F(LumFieldsTest, WorkingUnits)
     struct Case { int linear, area; int wantLinear, wantArea; };
     const Case cases[] = {{-1, -1, 2, 2}, {3, -5, 3, 3}, {1, 6, 1, 6}, {9, 0, 9, 0}};
     for (const Case& c : cases) {
-        dlg->setWorkingUnits(c.linear, c.area, 0, 3, 2);
-        EXPECT_EQ(dlg->LinearUnit(), c.wantLinear);
-        EXPECT_EQ(dlg->AreaUnit(), c.wantArea);
-        EXPECT_EQ(dlg->DecimalMode(), 0);
-        EXPECT_EQ(dlg->Decimals(), 3);
-        EXPECT_EQ(dlg->FractionExponent(), 2);
+        m_dlg->setWorkingUnits(c.linear, c.area, 0, 3, 2);
+        EXPECT_EQ(m_dlg->LinearUnit(), c.wantLinear);
+        EXPECT_EQ(m_dlg->AreaUnit(), c.wantArea);
+        EXPECT_EQ(m_dlg->DecimalMode(), 0);
+        EXPECT_EQ(m_dlg->Decimals(), 3);
+        EXPECT_EQ(m_dlg->FractionExponent(), 2);
     }
 }
 
 TEST_F(LumFieldsTest, DefaultDisplayIsDecimalWithPerUnitDecimals)
 {
-    EXPECT_EQ(dlg->DecimalMode(), 1);
-    EXPECT_EQ(dlg->Decimals(), -1);
-    EXPECT_EQ(dlg->FractionExponent(), 4);
+    EXPECT_EQ(m_dlg->DecimalMode(), 1);
+    EXPECT_EQ(m_dlg->Decimals(), -1);
+    EXPECT_EQ(m_dlg->FractionExponent(), 4);
     EXPECT_EQ(Write(12.5, 1), "12.5");
     EXPECT_EQ(Write(12345.0, 0), "1.2345");   // square metres, five decimals at most
 }
@@ -83,7 +83,7 @@ TEST_F(LumFieldsTest, WritingFractions)
         {3, 0.3175, "  1/8"},
     };
     for (const Case& c : cases) {
-        dlg->setWorkingUnits(3, 3, 0, 0, c.exponent);
+        m_dlg->setWorkingUnits(3, 3, 0, 0, c.exponent);
         EXPECT_EQ(Write(c.cm, 1), c.text) << c.cm << " exponent " << c.exponent;
     }
 }
@@ -110,7 +110,7 @@ TEST_F(LumFieldsTest, WritingDecimals)
         {2, 5, -1, 8361.2736 * 1.5, 0, "1.5"},
     };
     for (const Case& c : cases) {
-        dlg->setWorkingUnits(c.linear, c.area, 1, c.decimals, 4);
+        m_dlg->setWorkingUnits(c.linear, c.area, 1, c.decimals, 4);
         EXPECT_EQ(Write(c.value, c.kind), c.text) << c.value << " decimals " << c.decimals;
     }
 }
@@ -120,11 +120,11 @@ TEST_F(LumFieldsTest, ValuesBeyondTheCountRangeStayReadable)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (int decimalMode : {1, 0}) {
-        dlg->setWorkingUnits(2, 6, decimalMode, 6, 4);
+        m_dlg->setWorkingUnits(2, 6, decimalMode, 6, 4);
         for (double big : {1e12, -1e12, 3e9, 1e300, -1.7e308}) {
             std::string text = Write(big, 1);
             double back = 0;
-            ASSERT_EQ(dlg->lumGetStrReal(text, &back, 1), 1);
+            ASSERT_EQ(m_dlg->lumGetStrReal(text, &back, 1), 1);
             EXPECT_NEAR(back, big, std::abs(big) * 1e-9) << text;
         }
         EXPECT_EQ(Write(nan, 1), "");
@@ -171,20 +171,20 @@ TEST_F(LumFieldsTest, ReadingReals)
         {"2", 9, 1, 1, 2.0},               // unknown unit: factor 1
     };
     for (const Case& c : cases) {
-        dlg->setWorkingUnits(c.linear, 6, 1, 2, 4);
+        m_dlg->setWorkingUnits(c.linear, 6, 1, 2, 4);
         std::string text = c.text;
         double value = untouched;
-        EXPECT_EQ(dlg->lumGetTextReal(text.data(), &value, c.kind), c.result) << "'" << c.text << "'";
+        EXPECT_EQ(m_dlg->lumGetTextReal(text.data(), &value, c.kind), c.result) << "'" << c.text << "'";
         EXPECT_DOUBLE_EQ(value, c.value) << "'" << c.text << "'";
     }
 }
 
 TEST_F(LumFieldsTest, ReadingAnAreaUsesTheAreaUnit)
 {
-    dlg->setWorkingUnits(3, 6, 1, 2, 4);
+    m_dlg->setWorkingUnits(3, 6, 1, 2, 4);
     char text[] = "2";
     double value = 0;
-    EXPECT_EQ(dlg->lumGetTextReal(text, &value, 0), 1);
+    EXPECT_EQ(m_dlg->lumGetTextReal(text, &value, 0), 1);
     EXPECT_DOUBLE_EQ(value, 20000.0);
 }
 
@@ -192,13 +192,13 @@ TEST_F(LumFieldsTest, TextIsReadInPlaceButStringsAreCopied)
 {
     char text[] = "1,5";
     double value = 0;
-    dlg->lumGetTextReal(text, &value, 1);
+    m_dlg->lumGetTextReal(text, &value, 1);
     EXPECT_STREQ(text, "1.5");
     std::string s = "2,5";
-    EXPECT_EQ(dlg->lumGetStrReal(s, &value, 1), 1);
+    EXPECT_EQ(m_dlg->lumGetStrReal(s, &value, 1), 1);
     EXPECT_EQ(s, "2,5");
     EXPECT_DOUBLE_EQ(value, 2.5);
-    EXPECT_EQ(dlg->lumGetTextReal(nullptr, &value, 1), 0);
+    EXPECT_EQ(m_dlg->lumGetTextReal(nullptr, &value, 1), 0);
 }
 
 TEST_F(LumFieldsTest, FieldsRoundTrip)
@@ -206,29 +206,29 @@ TEST_F(LumFieldsTest, FieldsRoundTrip)
     struct Case { int decimalMode, decimals, exponent; double value; };
     const Case cases[] = {{1, 2, 4, 12.7}, {1, -1, 4, 7.62}, {1, 2, 4, -0.254}, {0, 0, 4, 5.87375}, {0, 0, 3, -0.9525}, {0, 0, 4, 2.54}};
     for (const Case& c : cases) {
-        dlg->setWorkingUnits(3, 6, c.decimalMode, c.decimals, c.exponent);
-        dlg->lumSetItemReal(kEdit, c.value, 1);
+        m_dlg->setWorkingUnits(3, 6, c.decimalMode, c.decimals, c.exponent);
+        m_dlg->lumSetItemReal(kEdit, c.value, 1);
         double back = 0;
-        EXPECT_EQ(dlg->lumGetItemReal(kEdit, &back, 1), 1) << dlg->GetDlgItemText(kEdit);
-        EXPECT_NEAR(back, c.value, 1e-9) << dlg->GetDlgItemText(kEdit);
+        EXPECT_EQ(m_dlg->lumGetItemReal(kEdit, &back, 1), 1) << m_dlg->GetDlgItemText(kEdit);
+        EXPECT_NEAR(back, c.value, 1e-9) << m_dlg->GetDlgItemText(kEdit);
     }
 }
 
 TEST_F(LumFieldsTest, ReadingItems)
 {
     double value = 5;
-    dlg->SetDlgItemText(kEdit, "");
-    EXPECT_EQ(dlg->lumGetItemReal(kEdit, &value, 1), 0);
+    m_dlg->SetDlgItemText(kEdit, "");
+    EXPECT_EQ(m_dlg->lumGetItemReal(kEdit, &value, 1), 0);
     EXPECT_EQ(value, 0.0);
     value = 5;
-    EXPECT_EQ(dlg->lumGetItemReal(kMissing, &value, 1), 0);
+    EXPECT_EQ(m_dlg->lumGetItemReal(kMissing, &value, 1), 0);
     EXPECT_EQ(value, 0.0);
     // Only the first 31 characters of a field are read.
-    dlg->SetDlgItemText(kEdit, "1" + std::string(40, '0'));
-    EXPECT_EQ(dlg->lumGetItemReal(kEdit, &value, -1), 1);
+    m_dlg->SetDlgItemText(kEdit, "1" + std::string(40, '0'));
+    EXPECT_EQ(m_dlg->lumGetItemReal(kEdit, &value, -1), 1);
     EXPECT_DOUBLE_EQ(value, 1e30);
-    dlg->SetDlgItemText(kEdit, "   ");
-    EXPECT_EQ(dlg->lumGetItemReal(kEdit, &value, 1), 0);
+    m_dlg->SetDlgItemText(kEdit, "   ");
+    EXPECT_EQ(m_dlg->lumGetItemReal(kEdit, &value, 1), 0);
     EXPECT_EQ(value, 0.0);
 }
 
@@ -242,16 +242,16 @@ TEST_F(LumFieldsTest, ReadingIntegers)
         {"12345678901234567890123456789012", 1, INT_MAX, 1},
     };
     for (const Case& c : cases) {
-        dlg->SetDlgItemText(kEdit, c.text);
+        m_dlg->SetDlgItemText(kEdit, c.text);
         int ok = -1;
-        EXPECT_EQ(dlg->lumGetDlgItemInt(kEdit, &ok, c.allowNegative), c.value) << "'" << c.text << "'";
+        EXPECT_EQ(m_dlg->lumGetDlgItemInt(kEdit, &ok, c.allowNegative), c.value) << "'" << c.text << "'";
         EXPECT_EQ(ok, c.ok) << "'" << c.text << "'";
-        EXPECT_EQ(dlg->lumGetDlgItemInt(kEdit, nullptr, c.allowNegative), c.value);
+        EXPECT_EQ(m_dlg->lumGetDlgItemInt(kEdit, nullptr, c.allowNegative), c.value);
     }
     // Only 29 characters are read: the thirtieth cannot spoil the answer.
-    dlg->SetDlgItemText(kEdit, "5" + std::string(28, ' ') + "x");
+    m_dlg->SetDlgItemText(kEdit, "5" + std::string(28, ' ') + "x");
     int ok = 0;
-    EXPECT_EQ(dlg->lumGetDlgItemInt(kEdit, &ok, 1), 5);
+    EXPECT_EQ(m_dlg->lumGetDlgItemInt(kEdit, &ok, 1), 5);
     EXPECT_EQ(ok, 1);
 }
 
@@ -267,14 +267,14 @@ TEST_F(LumFieldsTest, UnitNamesInCaptions)
         {0, "", "no placeholder", "no placeholder"},
         {1, "", "%", "%"},
     };
-    dlg->setWorkingUnits(3, 6, 1, 2, 4);
+    m_dlg->setWorkingUnits(3, 6, 1, 2, 4);
     for (const Case& c : cases) {
-        dlg->SetDlgItemText(kCaption, c.present);
-        dlg->units_to_item(kCaption, c.linear, c.format);
-        EXPECT_EQ(dlg->GetDlgItemText(kCaption), c.text);
+        m_dlg->SetDlgItemText(kCaption, c.present);
+        m_dlg->units_to_item(kCaption, c.linear, c.format);
+        EXPECT_EQ(m_dlg->GetDlgItemText(kCaption), c.text);
     }
-    dlg->units_to_item(kMissing, 1, "x %s");   // no such control: nothing happens
-    EXPECT_EQ(dlg->GetDlgItem(kMissing), nullptr);
+    m_dlg->units_to_item(kMissing, 1, "x %s");   // no such control: nothing happens
+    EXPECT_EQ(m_dlg->GetDlgItem(kMissing), nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "lumdialogs/LUMFileDialog.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "lumdialogs/tests/LumTestEnv.h"
-#include "lumdialogs/tests/preview_fixtures.h"
+#include "lumdialogs/tests/PreviewFixtures.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/paths.h"
@@ -31,7 +31,7 @@ class LumFileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { InitLUMDlgsDLL(); }
 
-    std::string DataDir() const { return data_.Path().string(); }
+    std::string DataDir() const { return m_data.Path().string(); }
     std::string Data(const std::string& name) const { return DataDir() + "/" + name; }
     std::string Touch(const std::string& name, const std::string& text = "x") const
     {
@@ -54,8 +54,8 @@ protected:
         headless::PushDialogHandler([f = std::move(f)](Dialog& d) { f(dynamic_cast<CLUMFileDialog&>(d)); });
     }
 
-    LumTestEnv env_;
-    platform::testing::TempFolder data_{"lumfiledlg"};
+    LumTestEnv m_env;
+    platform::testing::TempFolder m_data{"lumfiledlg"};
 };
 
 // ---------------------------------------------------------------------------
@@ -213,8 +213,8 @@ TEST_F(LumFileDialogTest, ConfirmedFileRemembersItsFolder)
 CGenSizeList ThreeSizes()
 {
     CGenSizeList sizes;
-    sizes.m_Sizes = {{RGB(255, 0, 0), "38", -1}, {RGB(0, 255, 0), "40", -1}, {RGB(0, 0, 255), "42", -1}};
-    sizes.m_nCurrent = 1;
+    sizes.sizes = {{RGB(255, 0, 0), "38", -1}, {RGB(0, 255, 0), "40", -1}, {RGB(0, 0, 255), "42", -1}};
+    sizes.current = 1;
     return sizes;
 }
 

@@ -17,19 +17,19 @@ constexpr int kCaptionId = 9290;
 // A page that notes when its OK handling runs.
 class RecordingPage : public platform::PropertyPage {
 public:
-    RecordingPage(int templ, int index, std::vector<int>& log) : platform::PropertyPage(templ), index_(index), log_(log) {}
-    void OnOK() override { log_.push_back(index_); }
+    RecordingPage(int templ, int index, std::vector<int>& log) : platform::PropertyPage(templ), m_index(index), m_log(log) {}
+    void OnOK() override { m_log.push_back(m_index); }
 private:
-    int index_;
-    std::vector<int>& log_;
+    int m_index;
+    std::vector<int>& m_log;
 };
 
 class SheetWithResult : public CLumPropSheet {
 public:
-    SheetWithResult(int result) : CLumPropSheet("Derived", nullptr), result_(result) {}
-    int OnOk() override { return result_; }
+    SheetWithResult(int result) : CLumPropSheet("Derived", nullptr), m_result(result) {}
+    int OnOk() override { return m_result; }
 private:
-    int result_;
+    int m_result;
 };
 
 class LumPropSheetTest : public ::testing::Test {
@@ -46,16 +46,16 @@ protected:
         }
         m->AddString(kCaptionId, "Sheet Caption");
         platform::SetCurrentResourceModule(platform::RegisterResourceModule(std::move(m)));
-        for (int i = 0; i < 3; ++i) pages.push_back(std::make_unique<RecordingPage>(kPageTemplates[i], i, log));
+        for (int i = 0; i < 3; ++i) m_pages.push_back(std::make_unique<RecordingPage>(kPageTemplates[i], i, m_log));
     }
     void AddPages(CLumPropSheet& sheet)
     {
-        for (auto& p : pages) sheet.AddPage(p.get());
+        for (auto& p : m_pages) sheet.AddPage(p.get());
     }
 
-    LumTestEnv env;
-    std::vector<int> log;
-    std::vector<std::unique_ptr<RecordingPage>> pages;
+    LumTestEnv m_env;
+    std::vector<int> m_log;
+    std::vector<std::unique_ptr<RecordingPage>> m_pages;
 };
 
 TEST_F(LumPropSheetTest, OkReachesOnlyPagesThatWereShownThenEndsWithOnOk)
@@ -69,7 +69,7 @@ TEST_F(LumPropSheetTest, OkReachesOnlyPagesThatWereShownThenEndsWithOnOk)
         {{}, 0, {0}},
     };
     for (const Case& c : cases) {
-        log.clear();
+        m_log.clear();
         std::unique_ptr<CLumPropSheet> sheet = c.result == 1 ? std::make_unique<CLumPropSheet>("Base", nullptr)
                                                              : std::make_unique<SheetWithResult>(c.result);
         AddPages(*sheet);
@@ -79,7 +79,7 @@ TEST_F(LumPropSheetTest, OkReachesOnlyPagesThatWereShownThenEndsWithOnOk)
             s.SendCommand(platform::IDOK);
         });
         EXPECT_EQ(sheet->DoModal(), c.result);
-        EXPECT_EQ(log, c.okOrder);
+        EXPECT_EQ(m_log, c.okOrder);
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(LumPropSheetTest, OtherCommandsGoToTheFramework)
         d.SendCommand(platform::IDCANCEL);
     });
     EXPECT_EQ(sheet.DoModal(), platform::IDCANCEL);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(m_log.empty());
     EXPECT_EQ(caption, "Sheet Caption");
     EXPECT_STREQ(CLumPropSheet::kClassName, "CLumPropSheet");
 }

@@ -13,7 +13,7 @@ namespace {
 
 class LumUnitsTest : public ::testing::Test {
 protected:
-    LumTestEnv env;
+    LumTestEnv m_env;
 };
 
 TEST(LumRoundReal, HalvesAwayFromZeroAndClampsOutsideInt)

@@ -27,7 +27,7 @@ public:
     {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
             if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") {
-                active_ = true;
+                m_active = true;
                 break;
             }
         }
@@ -35,8 +35,8 @@ public:
     ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
     CommaLocale(const CommaLocale&) = delete;
     CommaLocale& operator=(const CommaLocale&) = delete;
-    bool Active() const { return active_; }
+    bool Active() const { return m_active; }
 
 private:
-    bool active_ = false;
+    bool m_active = false;
 };

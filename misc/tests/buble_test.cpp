@@ -27,8 +27,8 @@ struct Parent : platform::Window {
 
 class BubleTest : public ::testing::Test {
 protected:
-    platform::testing::TestEnv env_{"buble"};
-    Parent parent_{400, 300};
+    platform::testing::TestEnv m_env{"buble"};
+    Parent m_parent{400, 300};
 };
 
 // Headless text is 8 pixels a character and, in the menu font, 12 high: "Hello"
@@ -52,9 +52,9 @@ TEST_F(BubleTest, PlacesItselfInsideTheParent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBuble b(c.at, Lines{"Hello"}, &parent_);
+        CBuble b(c.at, Lines{"Hello"}, &m_parent);
         ASSERT_TRUE(b.IsCreated());
-        EXPECT_EQ(b.GetParent(), &parent_);
+        EXPECT_EQ(b.GetParent(), &m_parent);
         EXPECT_EQ(b.GetWindowText(), "Buble Window");
         EXPECT_EQ(b.PlacementCode(), c.code);
         EXPECT_EQ(b.GetWindowRect(), c.window);
@@ -93,7 +93,7 @@ TEST_F(BubleTest, PointerCornersFollowThePlacement)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
-        CBuble b(c.at, Lines{"Hello"}, &parent_);
+        CBuble b(c.at, Lines{"Hello"}, &m_parent);
         EXPECT_EQ(b.Region().rounded, (platform::Rect{1, 18, 49, 34}));
         const auto& tri = b.Region().triangle;
         ASSERT_EQ(tri.size(), 3u);
@@ -111,7 +111,7 @@ TEST_F(BubleTest, PointerCornersFollowThePlacement)
 TEST_F(BubleTest, WideTextKeepsAFullPointerAndAPointInsideGetsNone)
 {
     const Lines wide{"A line that is long enough to be wrapped at the bubble's width"};
-    CBuble b({200, 200}, wide, &parent_);
+    CBuble b({200, 200}, wide, &m_parent);
     // Wrapped at 250 pixels between words.
     EXPECT_LE(b.Body().Width(), 250);
     EXPECT_EQ(b.Body().Height(), 3 * 12);
@@ -149,7 +149,7 @@ TEST_F(BubleTest, JoinsNonEmptyLines)
         {{"one"}, "one"},
     };
     for (const Case& c : cases) {
-        CBuble b({100, 100}, c.lines, &parent_);
+        CBuble b({100, 100}, c.lines, &m_parent);
         std::string out = "x";
         b.GetLongString(out);
         EXPECT_EQ(out, std::string("x") + c.joined);
@@ -161,7 +161,7 @@ TEST_F(BubleTest, JoinsNonEmptyLines)
 
 TEST_F(BubleTest, ShowsHalfASecondLaterAndGoesWhenDeleted)
 {
-    auto b = std::make_unique<CBuble>(platform::Point{100, 100}, Lines{"Hello"}, &parent_);
+    auto b = std::make_unique<CBuble>(platform::Point{100, 100}, Lines{"Hello"}, &m_parent);
     EXPECT_FALSE(b->IsWindowVisible());
     EXPECT_EQ(platform::headless::RunningTimers(), 1);
     b->OnTimer(7);
@@ -169,7 +169,7 @@ TEST_F(BubleTest, ShowsHalfASecondLaterAndGoesWhenDeleted)
     platform::headless::FireTimers();
     EXPECT_TRUE(b->IsWindowVisible());
     EXPECT_EQ(platform::headless::RunningTimers(), 0);
-    auto again = std::make_unique<CBuble>(platform::Point{100, 100}, Lines{"x"}, &parent_);
+    auto again = std::make_unique<CBuble>(platform::Point{100, 100}, Lines{"x"}, &m_parent);
     again.reset();   // before its timer: the timer goes with it
     EXPECT_EQ(platform::headless::RunningTimers(), 0);
     b.reset();
@@ -184,7 +184,7 @@ TEST_F(BubleTest, ShowsHalfASecondLaterAndGoesWhenDeleted)
 
 TEST_F(BubleTest, PaintsTheShapeInTooltipColoursWithCentredText)
 {
-    CBuble b({200, 150}, Lines{"Hi", "Hello"}, &parent_);
+    CBuble b({200, 150}, Lines{"Hi", "Hello"}, &m_parent);
     platform::RecordingDC rec(50, 64);
     b.OnPaint(rec);
     ASSERT_FALSE(rec.Records().empty());

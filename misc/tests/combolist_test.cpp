@@ -68,15 +68,15 @@ using Strings = std::vector<std::string>;
 
 class ComboListTest : public ::testing::Test {
 protected:
-    std::string File(int type) const { return env_.Read(ComboListName(type) + ".cbi"); }
-    void WriteList(int type, const std::string& bytes) const { env_.Write(ComboListName(type) + ".cbi", bytes); }
+    std::string File(int type) const { return m_env.Read(ComboListName(type) + ".cbi"); }
+    void WriteList(int type, const std::string& bytes) const { m_env.Write(ComboListName(type) + ".cbi", bytes); }
     Strings Stored(int type) const
     {
         CComboItemList l;
         l.Load(type);
         return Names(l);
     }
-    DataTestEnv env_;
+    DataTestEnv m_env;
 };
 
 TEST_F(ComboListTest, TypesNameTheirFilesAndTitles)
@@ -98,13 +98,13 @@ TEST_F(ComboListTest, TypesNameTheirFilesAndTitles)
     for (const Case& c : cases) {
         EXPECT_EQ(ComboListName(c.type), c.name);
         EXPECT_EQ(ComboListTitle(c.type), c.title);
-        EXPECT_EQ(ComboListPath(c.type), env_.Path(std::string(c.name) + ".cbi"));
+        EXPECT_EQ(ComboListPath(c.type), m_env.Path(std::string(c.name) + ".cbi"));
     }
     // An unknown type reads and writes ".cbi".
     CComboItemList l;
     l.AddComboItem(new CComboItem("x", ""));
     l.Store(105);
-    EXPECT_EQ(env_.Read(".cbi"), Archive({{"x", ""}}));
+    EXPECT_EQ(m_env.Read(".cbi"), Archive({{"x", ""}}));
     EXPECT_EQ(Stored(105), Strings{"x"});
 }
 
@@ -124,7 +124,7 @@ TEST_F(ComboListTest, StoresTheArchiveByteForByte)
     EXPECT_EQ(expected, Archive({{"Front", "SpecialPieceName"}, {"", "x"}, {"Back", ""}}));
     // The save leaves nothing else behind.
     size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(env_.Home())) files += e.path().extension() == ".cbi";
+    for (const auto& e : std::filesystem::directory_iterator(m_env.Home())) files += e.path().extension() == ".cbi";
     EXPECT_EQ(files, 1u);
 
     CComboItemList back;
@@ -235,23 +235,23 @@ TEST_F(ComboListTest, MissingOrUnwritableFilesAreQuiet)
     // A save that cannot happen leaves the good file as it was.
     l.Store(LIST_QUALITY);
     const std::string before = File(LIST_QUALITY);
-    ASSERT_EQ(::chmod(env_.Home().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(m_env.Home().c_str(), 0555), 0);
     CComboItemList other;
     other.AddComboItem(new CComboItem("lost", ""));
     other.Store(LIST_QUALITY);
-    ::chmod(env_.Home().c_str(), 0755);
+    ::chmod(m_env.Home().c_str(), 0755);
     if (::geteuid() != 0) {
         EXPECT_EQ(File(LIST_QUALITY), before);
     }
 
     // No settings folder to be had at all.
-    const std::string notAFolder = env_.Path("file");
-    env_.Write("file", "x");
+    const std::string notAFolder = m_env.Path("file");
+    m_env.Write("file", "x");
     ::setenv("VELMORA_HOME", notAFolder.c_str(), 1);
     other.Store(LIST_QUALITY);
     other.Load(LIST_QUALITY);
     EXPECT_EQ(Names(other), Strings{"lost"});
-    ::setenv("VELMORA_HOME", env_.Home().c_str(), 1);
+    ::setenv("VELMORA_HOME", m_env.Home().c_str(), 1);
 }
 
 TEST_F(ComboListTest, ItemsCompareExactlyAndListsOwnThem)
@@ -373,7 +373,7 @@ TEST_F(ComboListTest, ACombosWithoutWindowDoNothing)
     lonely.SetWindowText("x");
     EXPECT_EQ(lonely.DeleteString("x"), 0);
     EXPECT_EQ(lonely.ShowWindow(platform::SW_SHOW), 0);
-    EXPECT_FALSE(std::filesystem::exists(env_.Path(".cbi")));
+    EXPECT_FALSE(std::filesystem::exists(m_env.Path(".cbi")));
 
     // A dialog that has gone: the combo no longer reaches for its control.
     auto host = std::make_unique<Host>();
@@ -550,7 +550,7 @@ TEST_F(ComboListTest, TheEditorShowsOnQt)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Install(argc, argv);
     WriteList(LIST_PIECE_NAME, Archive({{"Front", ""}, {"Back", ""}, {"Sleeve", ""}, {"Collar", ""}}));
-    const std::string png = env_.Path("editor.png");
+    const std::string png = m_env.Path("editor.png");
     std::optional<platform::Bitmap> shot;
     {
         Host host;

@@ -32,7 +32,7 @@ TEST(MyContour, EmptyInputGivesOnePoint)
     EXPECT_EQ(zero.GetSize(), 1);
     const myContour def;
     EXPECT_EQ(def.GetSize(), 1);
-    EXPECT_EQ(def.isClosed(), 1);
+    EXPECT_TRUE(def.IsClosed());
     EXPECT_EQ(def.getCW(), 1);
 }
 

@@ -71,7 +71,7 @@ protected:
     }
     static void Ok(CSelectCutDlg& d) { d.SendCommand(platform::IDOK); }
 
-    DataTestEnv env;
+    DataTestEnv m_env;
 };
 
 }  // namespace
@@ -193,7 +193,7 @@ TEST_F(CutContourTest, AddReverseDeleteAndReorder)
     std::vector<tagCutNode> cuts;
     std::vector<std::string> seen;
     Run(kSquare, 1, cuts, [&](CSelectCutDlg& d) {
-        auto note = [&] { seen.push_back(Show(d.m_Edit.Cuts()) + " cur " + std::to_string(d.m_Edit.m_Current)); };
+        auto note = [&] { seen.push_back(Show(d.m_edit.Cuts()) + " cur " + std::to_string(d.m_edit.m_current)); };
         EXPECT_TRUE(d.GetDlgItem(IDC_CUT_WHOLE)->IsWindowEnabled());
         EXPECT_FALSE(d.GetDlgItem(IDC_CUT_DELETE)->IsWindowEnabled());
         d.SendCommand(IDC_CUT_ADD);  // whole loop: the first cut ends at the next corner
@@ -344,7 +344,7 @@ TEST_F(CutContourTest, DialogShowsOnQt)
 {
     const std::vector<tagCutNode> cuts = {{0, 4, 0}, {4, 6, 0}};
     CSelectCutDlg dlg(nullptr, kSquare.data(), 10, 1, "Front piece", cuts, 1, nullptr, 0, 0);
-    const QtDialogShot shot = ShowOnceUnderQt(dlg, [&] { dlg.DoModal(); }, env.Path("cuts.png"));
+    const QtDialogShot shot = ShowOnceUnderQt(dlg, [&] { dlg.DoModal(); }, m_env.Path("cuts.png"));
     EXPECT_TRUE(shot.saved);
     ASSERT_TRUE(shot.picture.has_value());
     EXPECT_GT(shot.Colours(), 8u) << "not blank";
@@ -358,5 +358,5 @@ TEST_F(CutContourTest, DialogShowsOnQt)
         }
     EXPECT_GT(navy + red, 50);
     EXPECT_GT(red, 20);
-    EXPECT_GT(std::filesystem::file_size(env.Path("cuts.png")), 100u);
+    EXPECT_GT(std::filesystem::file_size(m_env.Path("cuts.png")), 100u);
 }

@@ -266,7 +266,7 @@ public:
     // Empty when it runs; otherwise why not.
     std::string Start(const std::string& dir, const std::string& mode, const std::string& auth)
     {
-        dir_ = dir;
+        m_dir = dir;
         fs::create_directories(dir);
         const std::string script = dir + "/sink.py";
         std::ofstream(script) << kSinkScript;
@@ -281,22 +281,22 @@ public:
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        const int rc = ::posix_spawn(&pid_, python.c_str(), &fa, nullptr, argv.data(), environ);
+        const int rc = ::posix_spawn(&m_pid, python.c_str(), &fa, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&fa);
         if (rc != 0) {
-            pid_ = -1;
+            m_pid = -1;
             return "cannot start " + python;
         }
         // Python starts within a second; fifteen are plenty.
         for (int i = 0; i < 750; ++i) {
             const std::string port = TestEnv::ReadFile(dir + "/port");
             if (!port.empty()) {
-                port_ = std::atoi(port.c_str());
+                m_port = std::atoi(port.c_str());
                 return {};
             }
             int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
                 return "the mail sink ended: " + TestEnv::ReadFile(log);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -306,29 +306,29 @@ public:
 
     void Stop()
     {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGTERM);
         int status = 0;
-        for (int i = 0; i < 150 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+        for (int i = 0; i < 150 && ::waitpid(m_pid, &status, WNOHANG) == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (::waitpid(pid_, &status, WNOHANG) == 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
+        if (::waitpid(m_pid, &status, WNOHANG) == 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &status, 0);
         }
-        pid_ = -1;
+        m_pid = -1;
     }
 
-    int Port() const { return port_; }
-    std::string Flavour() const { return TestEnv::ReadFile(dir_ + "/flavour"); }
+    int Port() const { return m_port; }
+    std::string Flavour() const { return TestEnv::ReadFile(m_dir + "/flavour"); }
     int Count() const
     {
         int n = 0;
-        while (fs::is_directory(dir_ + "/msg-" + std::to_string(n + 1))) ++n;
+        while (fs::is_directory(m_dir + "/msg-" + std::to_string(n + 1))) ++n;
         return n;
     }
     std::optional<ArrivedMail> Arrived(int n) const
     {
-        const std::string d = dir_ + "/msg-" + std::to_string(n) + "/";
+        const std::string d = m_dir + "/msg-" + std::to_string(n) + "/";
         if (!fs::is_directory(d)) return std::nullopt;
         ArrivedMail m;
         m.raw = TestEnv::ReadFile(d + "raw.eml");
@@ -345,9 +345,9 @@ public:
     }
 
 private:
-    std::string dir_;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    std::string m_dir;
+    pid_t m_pid = -1;
+    int m_port = 0;
 };
 
 // Bytes that trouble a careless transfer: every byte value, bare line ends and
@@ -370,17 +370,17 @@ protected:
         platform::WriteProfileString(ini, "MailServer", "ConnectTimeout", "3");
         platform::WriteProfileString(ini, "MailServer", "Timeout", "20");
         // Never the user's own netrc.
-        platform::WriteProfileString(ini, "MailServer", "NetrcFile", env.Path("netrc"));
-        platform::WriteProfileString(ini, "MailLogFile", "LogFilePath", env.Path("mail.log"));
+        platform::WriteProfileString(ini, "MailServer", "NetrcFile", m_env.Path("netrc"));
+        platform::WriteProfileString(ini, "MailLogFile", "LogFilePath", m_env.Path("mail.log"));
     }
     std::string MakeFile(const std::string& name, const std::string& bytes)
     {
-        env.Write(name, bytes);
-        return env.Path(name);
+        m_env.Write(name, bytes);
+        return m_env.Path(name);
     }
-    std::vector<std::string> LogLines() const { return Lines(env.Read("mail.log")); }
+    std::vector<std::string> LogLines() const { return Lines(m_env.Read("mail.log")); }
 
-    DataTestEnv env;
+    DataTestEnv m_env;
 };
 
 class EmailSinkTest : public EmailTest {
@@ -388,13 +388,13 @@ protected:
     void SetUp() override
     {
         if (FindPython().empty()) GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
-        const std::string why = sink.Start(env.Path("sink"), mode_, auth_);
+        const std::string why = m_sink.Start(m_env.Path("sink"), m_mode, m_auth);
         ASSERT_EQ(why, "");
-        UseServer(sink.Port());
+        UseServer(m_sink.Port());
     }
-    std::string mode_ = "auto";
-    std::string auth_;
-    SmtpSink sink;
+    std::string m_mode = "auto";
+    std::string m_auth;
+    SmtpSink m_sink;
 };
 
 // Checks an entry's lines from "Subject: " on, after the date line.
@@ -482,13 +482,13 @@ TEST_F(EmailTest, ServerSettingsAreCheckedAndHoldNoLogin)
 
     // A login in the server setting is refused outright, and nothing is written.
     platform::WriteProfileString(platform::kVelmoraIni, "MailServer", "Server", "smtp://designer:secret@127.0.0.1:25");
-    const std::string before = env.Read("velmora.ini");
+    const std::string before = m_env.Read("velmora.ini");
     CEmailSupportApi api;
     api.NewMessage("Subject", "anna@velmora.test", "Text", 0);
     EXPECT_FALSE(api.Impl().Connected());
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text.rfind(kMailConnectError, 0), 0u);
-    EXPECT_EQ(env.Read("velmora.ini"), before);
+    EXPECT_EQ(m_env.Read("velmora.ini"), before);
     EXPECT_FALSE(fs::exists(MailLogPath()));
 }
 
@@ -516,8 +516,8 @@ TEST_F(EmailTest, RefusedConnectionIsLoggedAsNotSentAndTheUserIsTold)
     const std::string path = MakeFile("style.dsn", "DSN0123");
     CEmailSupportApi api;
     api.NewMessage("Style 7", "anna@velmora.test", "See the file.", path, 0, 1);
-    EXPECT_EQ(api.IsMessageOpen(), 1);
-    EXPECT_EQ(api.IsRecipientGiven(), 1);
+    EXPECT_TRUE(api.IsMessageOpen());
+    EXPECT_TRUE(api.IsRecipientGiven());
 
     const auto& outcome = api.Impl().LastOutcome();
     ASSERT_TRUE(outcome);
@@ -540,7 +540,7 @@ TEST_F(EmailTest, RecipientsWithLineBreaksAreRefusedBeforeAnyConnection)
     UseServer(UnusedPort());
     for (const char* bad : {"anna@velmora.test\r\nBcc: eve@velmora.test", "anna@velmora.test\nRCPT TO:<eve@x>"}) {
         platform::headless::Reset();
-        fs::remove(env.Path("mail.log"));
+        fs::remove(m_env.Path("mail.log"));
         CEmailSupportApi api;
         api.NewMessage("Hi", bad, "Text", 0);
         const auto& outcome = api.Impl().LastOutcome();
@@ -564,22 +564,22 @@ TEST_F(EmailTest, CallsThatDoNothing)
     CEmailSupportApi api;
     // Send before any recipient: nothing, flags as they were.
     api.Send(0);
-    EXPECT_EQ(api.IsMessageOpen(), 0);
+    EXPECT_FALSE(api.IsMessageOpen());
     api.NewMessage(0);
     EXPECT_TRUE(api.Impl().Connected());
-    EXPECT_EQ(api.IsMessageOpen(), 1);
+    EXPECT_TRUE(api.IsMessageOpen());
     api.SetSubject("Kept");
     api.Send(0);
-    EXPECT_EQ(api.IsMessageOpen(), 1);
-    EXPECT_EQ(api.IsRecipientGiven(), 0);
+    EXPECT_TRUE(api.IsMessageOpen());
+    EXPECT_FALSE(api.IsRecipientGiven());
     EXPECT_FALSE(api.Impl().LastOutcome());
 
     // A path that cannot be read: no connection, no dialog, no message box.
     platform::headless::PushDialogHandler([](platform::Dialog&) { ADD_FAILURE() << "no dialog expected"; });
     CEmailSupportApi other;
-    other.NewMessage(env.Path("missing.dsn"), 1);
+    other.NewMessage(m_env.Path("missing.dsn"), 1);
     EXPECT_FALSE(other.Impl().Connected());
-    other.AddAttachment(env.Path("missing.dsn"), 1);
+    other.AddAttachment(m_env.Path("missing.dsn"), 1);
     EXPECT_TRUE(other.Impl().m_attachmentPaths.empty());
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1);
     EXPECT_TRUE(platform::headless::MessageBoxes().empty());
@@ -653,8 +653,8 @@ TEST_F(EmailTest, ComposeDialogRulesAndCancel)
     EXPECT_FALSE(api.Impl().LastOutcome());
     EXPECT_FALSE(fs::exists(MailLogPath()));
     EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
-    EXPECT_EQ(api.IsMessageOpen(), 1);
-    EXPECT_EQ(api.IsRecipientGiven(), 0);
+    EXPECT_TRUE(api.IsMessageOpen());
+    EXPECT_FALSE(api.IsRecipientGiven());
 }
 
 TEST_F(EmailTest, ListFormWithAnEmptyListOpensTheDialogWithoutFiles)
@@ -679,12 +679,12 @@ TEST_F(EmailTest, ListFormWithAnEmptyListOpensTheDialogWithoutFiles)
 
 class EmailSinkFlavourTest : public EmailSinkTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    EmailSinkFlavourTest() { mode_ = GetParam(); }
+    EmailSinkFlavourTest() { m_mode = GetParam(); }
 };
 
 TEST_P(EmailSinkFlavourTest, SendsSubjectBodyRecipientsAndAttachment)
 {
-    SCOPED_TRACE(sink.Flavour());
+    SCOPED_TRACE(m_sink.Flavour());
     const std::string bytes = AwkwardBytes();
     const std::string path = MakeFile("design.dsn", bytes);
     CEmailSupportApi api;
@@ -695,15 +695,15 @@ TEST_P(EmailSinkFlavourTest, SendsSubjectBodyRecipientsAndAttachment)
     api.SetSubject("J\xE4" "ckchen order 42");
     api.SetMessageText("Line one\n.\nLine three\r\nLast");
     api.Send(0);
-    EXPECT_EQ(api.IsMessageOpen(), 0);
-    EXPECT_EQ(api.IsRecipientGiven(), 0);
+    EXPECT_FALSE(api.IsMessageOpen());
+    EXPECT_FALSE(api.IsRecipientGiven());
 
     ASSERT_TRUE(api.Impl().LastOutcome());
     EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;
     EXPECT_TRUE(platform::headless::MessageBoxes().empty());
 
-    ASSERT_EQ(sink.Count(), 1);
-    const ArrivedMail m = *sink.Arrived(1);
+    ASSERT_EQ(m_sink.Count(), 1);
+    const ArrivedMail m = *m_sink.Arrived(1);
     EXPECT_EQ(m.envelope, "designer@velmora.test\nanna@velmora.test\nben@velmora.test\n");
     EXPECT_EQ(m.subject, "J\xC3\xA4" "ckchen order 42");
     EXPECT_EQ(m.from, "designer@velmora.test");
@@ -728,8 +728,8 @@ TEST_F(EmailSinkTest, SubjectWithLineBreaksCannotAddHeaders)
     api.NewMessage("Hello\r\nBcc: eve@velmora.test", "anna@velmora.test", "Body", 0);
     ASSERT_TRUE(api.Impl().LastOutcome());
     EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;
-    ASSERT_EQ(sink.Count(), 1);
-    const ArrivedMail m = *sink.Arrived(1);
+    ASSERT_EQ(m_sink.Count(), 1);
+    const ArrivedMail m = *m_sink.Arrived(1);
     EXPECT_EQ(m.envelope, "designer@velmora.test\nanna@velmora.test\n");
     EXPECT_EQ(m.subject, "Hello  Bcc: eve@velmora.test");
     for (const std::string& line : Lines(m.RawHeaders())) EXPECT_NE(line.rfind("Bcc", 0), 0u) << line;
@@ -744,11 +744,11 @@ TEST_F(EmailSinkTest, ASecondMessageCarriesNothingOfTheFirst)
     CEmailSupportApi api;
     api.NewMessage("First", "anna@velmora.test", "One", path, 0, 1);
     api.NewMessage("Second", "ben@velmora.test", "Two", 0);
-    ASSERT_EQ(sink.Count(), 2);
-    const ArrivedMail second = *sink.Arrived(2);
+    ASSERT_EQ(m_sink.Count(), 2);
+    const ArrivedMail second = *m_sink.Arrived(2);
     EXPECT_EQ(second.envelope, "designer@velmora.test\nben@velmora.test\n");
     EXPECT_TRUE(second.names.empty());
-    const std::string log = env.Read("mail.log");
+    const std::string log = m_env.Read("mail.log");
     EXPECT_EQ(log.find("File Name: "), log.rfind("File Name: "));
 }
 
@@ -776,8 +776,8 @@ TEST_F(EmailSinkTest, ComposeDialogSendsWhatTheUserConfirmed)
     ASSERT_TRUE(api.Impl().LastOutcome());
     EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;
 
-    ASSERT_EQ(sink.Count(), 1);
-    const ArrivedMail m = *sink.Arrived(1);
+    ASSERT_EQ(m_sink.Count(), 1);
+    const ArrivedMail m = *m_sink.Arrived(1);
     // A typed address that was not added is no recipient.
     EXPECT_EQ(m.envelope, "designer@velmora.test\nanna@velmora.test\n");
     EXPECT_EQ(m.subject, "Style 7");
@@ -794,16 +794,16 @@ TEST_F(EmailSinkTest, ComposeDialogSendsWhatTheUserConfirmed)
     EXPECT_EQ(log[10], "File Name: notes.txt");
     EXPECT_EQ(log[14], "Status: Sent");
     // The typed address joins the address history.
-    EXPECT_NE(env.Read("EmailAddress.cbi").find("typed.only@velmora.test"), std::string::npos);
+    EXPECT_NE(m_env.Read("EmailAddress.cbi").find("typed.only@velmora.test"), std::string::npos);
 }
 
 class EmailNetrcTest : public EmailSinkTest {
 protected:
-    EmailNetrcTest() { auth_ = "designer:s3cret"; }
+    EmailNetrcTest() { m_auth = "designer:s3cret"; }
     void WriteNetrc(const std::string& password)
     {
-        env.Write("netrc", "machine 127.0.0.1 login designer password " + password + "\n");
-        ::chmod(env.Path("netrc").c_str(), 0600);
+        m_env.Write("netrc", "machine 127.0.0.1 login designer password " + password + "\n");
+        ::chmod(m_env.Path("netrc").c_str(), 0600);
     }
 };
 
@@ -814,10 +814,10 @@ TEST_F(EmailNetrcTest, TheLoginComesFromNetrcAndNeverFromTheSettings)
     api.NewMessage("Hi", "anna@velmora.test", "Text", 0);
     ASSERT_TRUE(api.Impl().LastOutcome());
     EXPECT_TRUE(api.Impl().LastOutcome()->sent) << api.Impl().LastOutcome()->reason;
-    ASSERT_EQ(sink.Count(), 1);
-    EXPECT_EQ(sink.Arrived(1)->login, "designer");
-    EXPECT_EQ(env.Read("velmora.ini").find("s3cret"), std::string::npos);
-    EXPECT_EQ(env.Read("mail.log").find("s3cret"), std::string::npos);
+    ASSERT_EQ(m_sink.Count(), 1);
+    EXPECT_EQ(m_sink.Arrived(1)->login, "designer");
+    EXPECT_EQ(m_env.Read("velmora.ini").find("s3cret"), std::string::npos);
+    EXPECT_EQ(m_env.Read("mail.log").find("s3cret"), std::string::npos);
 
     WriteNetrc("wrong");
     CEmailSupportApi again;
@@ -825,9 +825,9 @@ TEST_F(EmailNetrcTest, TheLoginComesFromNetrcAndNeverFromTheSettings)
     ASSERT_TRUE(again.Impl().LastOutcome());
     EXPECT_FALSE(again.Impl().LastOutcome()->sent);
     EXPECT_NE(again.Impl().LastOutcome()->reason.find("login"), std::string::npos) << again.Impl().LastOutcome()->reason;
-    EXPECT_EQ(sink.Count(), 1);
+    EXPECT_EQ(m_sink.Count(), 1);
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
-    EXPECT_NE(env.Read("mail.log").find("Status: Not sent: "), std::string::npos);
+    EXPECT_NE(m_env.Read("mail.log").find("Status: Not sent: "), std::string::npos);
 }
 
 // ---- The compose dialog on screen ----
@@ -844,7 +844,7 @@ TEST_F(EmailTest, ComposeDialogShowsUnderQt)
         d.m_subject = "Style 7";
         d.m_messageText = "See the attached file.";
         d.m_offeredName = "Style 7.dsn";
-        d.m_offeredPath = env.Path("Style 7.dsn");
+        d.m_offeredPath = m_env.Path("Style 7.dsn");
         d.m_offerBox = 1;
         ASSERT_EQ(d.Create(IDD_EMAIL_COMPOSE, nullptr), 1);
         EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_RECIPIENTS), "anna@velmora.test ,ben@velmora.test");
@@ -857,8 +857,8 @@ TEST_F(EmailTest, ComposeDialogShowsUnderQt)
         const auto shot = platform::qt::GrabWindow(d);
         ASSERT_TRUE(shot);
         EXPECT_GE(shot->width, 400);
-        EXPECT_TRUE(platform::qt::SaveWindowPng(d, env.Path("compose.png")));
-        EXPECT_GT(fs::file_size(env.Path("compose.png")), 0u);
+        EXPECT_TRUE(platform::qt::SaveWindowPng(d, m_env.Path("compose.png")));
+        EXPECT_GT(fs::file_size(m_env.Path("compose.png")), 0u);
         d.DestroyWindow();
     }
     platform::headless::Install();

@@ -384,14 +384,14 @@ TEST(Corners, BufferPoints)
 
 struct Poly {
     std::vector<double> x, y;
-    std::vector<InterfacePoint> pts() const
+    std::vector<InterfacePoint> Points() const
     {
         std::vector<InterfacePoint> p;
         for (std::size_t i = 0; i < x.size(); ++i)
             p.push_back({x[i], y[i]});
         return p;
     }
-    int n() const { return int(x.size()); }
+    int Count() const { return int(x.size()); }
 };
 
 const Poly kSquareCW{{0, 0, 1, 1}, {0, 1, 1, 0}};
@@ -411,7 +411,7 @@ TEST(Polygons, MinMax)
     EXPECT_EQ(hi, 42);
     EXPECT_EQ(tfMinMax(-3, nullptr, &lo, &hi), 0);
 
-    const auto p = kTriangle.pts();
+    const auto p = kTriangle.Points();
     double a, b, c, d;
     tfPolMinMax(3, p.data(), &a, &b, &c, &d);
     EXPECT_EQ(a, 0);
@@ -439,13 +439,13 @@ TEST(Polygons, AreaOrientationLongestEdge)
         {&degenerate, 0, 0.0, 2},   // zero area is not clockwise
     };
     for (const Case& c : cases) {
-        const auto pts = c.p->pts();
-        EXPECT_EQ(tfPolClockwise(c.p->n(), c.p->x.data(), c.p->y.data()), c.cw);
-        EXPECT_EQ(tfPolClockwise(c.p->n(), pts.data()), c.cw);
-        EXPECT_NEAR(tfPolArea(c.p->n(), c.p->x.data(), c.p->y.data()), c.area, eps);
-        EXPECT_NEAR(tfPolArea(c.p->n(), pts.data()), c.area, eps);
-        EXPECT_EQ(tfPolLongestEdge(c.p->n(), c.p->x.data(), c.p->y.data()), c.longest);
-        EXPECT_EQ(tfPolLongestEdge(c.p->n(), pts.data()), c.longest);
+        const auto pts = c.p->Points();
+        EXPECT_EQ(tfPolClockwise(c.p->Count(), c.p->x.data(), c.p->y.data()), c.cw);
+        EXPECT_EQ(tfPolClockwise(c.p->Count(), pts.data()), c.cw);
+        EXPECT_NEAR(tfPolArea(c.p->Count(), c.p->x.data(), c.p->y.data()), c.area, eps);
+        EXPECT_NEAR(tfPolArea(c.p->Count(), pts.data()), c.area, eps);
+        EXPECT_EQ(tfPolLongestEdge(c.p->Count(), c.p->x.data(), c.p->y.data()), c.longest);
+        EXPECT_EQ(tfPolLongestEdge(c.p->Count(), pts.data()), c.longest);
     }
     EXPECT_EQ(tfPolLongestEdge(0, kSquareCW.x.data(), kSquareCW.y.data()), 0);
     EXPECT_EQ(tfPolClockwise(0, kSquareCW.x.data(), kSquareCW.y.data()), 0);
@@ -468,14 +468,14 @@ TEST(Polygons, PointInPolygonBothForms)
         {&kTriangle, 1, 1, 1},            // on the slanted edge
     };
     for (const Case& c : cases) {
-        const auto pts = c.p->pts();
-        EXPECT_EQ(tfPolIntPoint(c.p->n(), c.p->x.data(), c.p->y.data(), c.x, c.y), c.expected)
+        const auto pts = c.p->Points();
+        EXPECT_EQ(tfPolIntPoint(c.p->Count(), c.p->x.data(), c.p->y.data(), c.x, c.y), c.expected)
             << c.x << "," << c.y;
-        EXPECT_EQ(tfPolIntPoint(c.p->n(), pts.data(), c.x, c.y), c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(tfPolIntPoint(c.p->Count(), pts.data(), c.x, c.y), c.expected) << c.x << "," << c.y;
     }
     // Just above the top edge: the array form stops at its box, the point form
     // finds the edge within the tolerance.
-    const auto sq = kSquareCW.pts();
+    const auto sq = kSquareCW.Points();
     EXPECT_EQ(tfPolIntPoint(4, kSquareCW.x.data(), kSquareCW.y.data(), 0.5, 1.0005), 0);
     EXPECT_EQ(tfPolIntPoint(4, sq.data(), 0.5, 1.0005), 1);
     EXPECT_EQ(tfPolIntPoint(0, kSquareCW.x.data(), kSquareCW.y.data(), 0.5, 0.5), 0);
@@ -496,7 +496,7 @@ TEST(Polygons, PolygonsIntersect)
         {&big, &crossing, 1}, {&crossing, &big, 1}, {&big, &apart, 0}, {&big, &sharesEdge, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tfPolsIntersect(c.a->n(), c.a->x.data(), c.a->y.data(), c.b->n(), c.b->x.data(),
+        EXPECT_EQ(tfPolsIntersect(c.a->Count(), c.a->x.data(), c.a->y.data(), c.b->Count(), c.b->x.data(),
                                   c.b->y.data()),
                   c.expected);
     EXPECT_EQ(tfPolsIntersect(0, big.x.data(), big.y.data(), 4, big.x.data(), big.y.data()), 0);

@@ -19,7 +19,7 @@ namespace {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    DataTestEnv env;
+    DataTestEnv m_env;
     const std::vector<platform::headless::MessageBoxRecord>& Messages() { return platform::headless::MessageBoxes(); }
 };
 
@@ -30,7 +30,7 @@ TEST_F(LogFileTest, DisabledTouchesNothing)
     CLogFile log("never.txt", 0);
     EXPECT_EQ(log.Add("%s", "text"), 0);
     EXPECT_EQ(log.GetFileName(), "never.txt");
-    EXPECT_FALSE(std::filesystem::exists(env.Path("never.txt")));
+    EXPECT_FALSE(std::filesystem::exists(m_env.Path("never.txt")));
     CLogFile unnamed(0);
     EXPECT_EQ(unnamed.Add("x"), 0);
     EXPECT_TRUE(unnamed.GetFileName().empty());  // the settings were not read
@@ -41,7 +41,7 @@ TEST_F(LogFileTest, NamesAreResolvedIntoThePerUserFolder)
 {
     // VELMORA_HOME stands for the user's own folder; the shared temporary folder
     // is never used.
-    EXPECT_EQ(CLogFile::LogDirectory(), env.Home());
+    EXPECT_EQ(CLogFile::LogDirectory(), m_env.Home());
     struct Case {
         const char* what;
         std::string given;     // empty: from the settings
@@ -49,12 +49,12 @@ TEST_F(LogFileTest, NamesAreResolvedIntoThePerUserFolder)
         std::string expected;
     };
     const Case cases[] = {
-        {"no setting", "", "", env.Path("lum.log")},
-        {"setting NULL", "", "NULL", env.Path("lum.log")},
-        {"setting", "", "run.log", env.Path("run.log")},
-        {"bare name", "compact.txt", "", env.Path("compact.txt")},
-        {"drive letter", "C:" + env.Path("drive.txt"), "", env.Path("drive.txt")},
-        {"absolute path", env.Path("abs.txt"), "", env.Path("abs.txt")},
+        {"no setting", "", "", m_env.Path("lum.log")},
+        {"setting NULL", "", "NULL", m_env.Path("lum.log")},
+        {"setting", "", "run.log", m_env.Path("run.log")},
+        {"bare name", "compact.txt", "", m_env.Path("compact.txt")},
+        {"drive letter", "C:" + m_env.Path("drive.txt"), "", m_env.Path("drive.txt")},
+        {"absolute path", m_env.Path("abs.txt"), "", m_env.Path("abs.txt")},
     };
     for (const Case& c : cases) {
         platform::DeleteProfileKey(platform::kVelmoraIni, "Corvena Mark", "log file");
@@ -74,10 +74,10 @@ TEST_F(LogFileTest, EveryLineOfARunGoesToTheFileOfTheFirst)
     // The current folder moves between the lines: the log must not follow it.
     namespace fs = std::filesystem;
     const fs::path start = fs::current_path();
-    fs::create_directories(env.Path("here"));
-    fs::create_directories(env.Path("there"));
-    fs::create_directories(env.Path("logs"));
-    fs::current_path(env.Path("here"));
+    fs::create_directories(m_env.Path("here"));
+    fs::create_directories(m_env.Path("there"));
+    fs::create_directories(m_env.Path("logs"));
+    fs::current_path(m_env.Path("here"));
     const std::string here = fs::current_path().string();
     struct Case {
         const char* what;
@@ -87,9 +87,9 @@ TEST_F(LogFileTest, EveryLineOfARunGoesToTheFileOfTheFirst)
     const Case cases[] = {
         {"drive letter, no folder: the current folder", "D:run.txt", here + "/run.txt"},
         {"drive letter, relative folder", "D:..\\logs\\rel.txt", here + "/../logs/rel.txt"},
-        {"drive letter and folder", "D:" + env.Path("logs/drive.txt"), env.Path("logs/drive.txt")},
-        {"bare name: the log folder", "bare.txt", env.Path("bare.txt")},
-        {"absolute path", env.Path("logs/abs.txt"), env.Path("logs/abs.txt")},
+        {"drive letter and folder", "D:" + m_env.Path("logs/drive.txt"), m_env.Path("logs/drive.txt")},
+        {"bare name: the log folder", "bare.txt", m_env.Path("bare.txt")},
+        {"absolute path", m_env.Path("logs/abs.txt"), m_env.Path("logs/abs.txt")},
     };
     for (const Case& c : cases) {
         fs::current_path(here);
@@ -97,7 +97,7 @@ TEST_F(LogFileTest, EveryLineOfARunGoesToTheFileOfTheFirst)
         EXPECT_EQ(log.Add("one"), 3) << c.what;
         const std::string first = log.GetFileName();
         EXPECT_EQ(first, c.expected) << c.what;
-        fs::current_path(env.Path("there"));
+        fs::current_path(m_env.Path("there"));
         log.Add("two");
         CLogFile copy(log);
         copy.Add("three");
@@ -106,19 +106,19 @@ TEST_F(LogFileTest, EveryLineOfARunGoesToTheFileOfTheFirst)
         EXPECT_EQ(DataTestEnv::ReadFile(c.expected), "one\ntwo\nthree\n") << c.what;
     }
     fs::current_path(start);
-    EXPECT_TRUE(fs::is_empty(env.Path("there")));
+    EXPECT_TRUE(fs::is_empty(m_env.Path("there")));
     EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(LogFileTest, WithoutVelmoraHomeTheStateFolderServes)
 {
-    const std::string state = env.Path("state");
+    const std::string state = m_env.Path("state");
     const char* oldState = std::getenv("XDG_STATE_HOME");
     const std::string keptState = oldState ? oldState : "";
     ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     ::unsetenv("VELMORA_HOME");
     const std::string dir = CLogFile::LogDirectory();
-    ::setenv("VELMORA_HOME", env.Home().c_str(), 1);
+    ::setenv("VELMORA_HOME", m_env.Home().c_str(), 1);
     if (oldState)
         ::setenv("XDG_STATE_HOME", keptState.c_str(), 1);
     else
@@ -132,21 +132,21 @@ TEST_F(LogFileTest, WithoutVelmoraHomeTheStateFolderServes)
 
 TEST_F(LogFileTest, LinesAppendAndTheNewFileFlagTruncatesOnce)
 {
-    env.Write("compact.txt", "old line\n");
+    m_env.Write("compact.txt", "old line\n");
     CLogFile append("compact.txt", 1, 0, 0, 0);
     append.Add("appended");
-    EXPECT_EQ(env.Read("compact.txt"), "old line\nappended\n");
+    EXPECT_EQ(m_env.Read("compact.txt"), "old line\nappended\n");
 
     CLogFile fresh("compact.txt", 1, 0, 0, 1);
     fresh.Add("first");
     fresh.Add("second %s", "line");
-    EXPECT_EQ(env.Read("compact.txt"), "first\nsecond line\n");
+    EXPECT_EQ(m_env.Read("compact.txt"), "first\nsecond line\n");
 
     // A copy carries the name and the flags as they stand.
     CLogFile copy(fresh);
     copy.Add("third");
-    EXPECT_EQ(copy.GetFileName(), env.Path("compact.txt"));
-    EXPECT_EQ(env.Read("compact.txt"), "first\nsecond line\nthird\n");
+    EXPECT_EQ(copy.GetFileName(), m_env.Path("compact.txt"));
+    EXPECT_EQ(m_env.Read("compact.txt"), "first\nsecond line\nthird\n");
 }
 
 TEST_F(LogFileTest, TimeStampAndUserName)
@@ -166,7 +166,7 @@ TEST_F(LogFileTest, TimeStampAndUserName)
     CLogFile stamped("stamped.txt", 1, 1, 1, 1);
     EXPECT_EQ(stamped.Add("%d items", 1000), 10);
     // "dd:mm:yyyy hh:mm:ss:mmm ", the user and a space, the message.
-    const std::string line = env.Read("stamped.txt");
+    const std::string line = m_env.Read("stamped.txt");
     const std::string shape = "nn:nn:nnnn nn:nn:nn:nnn ";
     ASSERT_GT(line.size(), shape.size()) << line;
     for (size_t i = 0; i < shape.size(); ++i) {
@@ -179,12 +179,12 @@ TEST_F(LogFileTest, TimeStampAndUserName)
 
     CLogFile named("named.txt", 1, 1, 0, 1);
     named.Add("message");
-    EXPECT_EQ(env.Read("named.txt"), user + " message\n");
+    EXPECT_EQ(m_env.Read("named.txt"), user + " message\n");
 }
 
 TEST_F(LogFileTest, FailuresAreReportedOncePerLine)
 {
-    const std::string expected = env.Path("server/share/run.txt");
+    const std::string expected = m_env.Path("server/share/run.txt");
     CLogFile network("\\\\server\\share\\run.txt", 1, 0, 0, 0);
     EXPECT_EQ(network.Add("lost"), 0);
     EXPECT_EQ(network.Add("lost again"), 0);
@@ -195,13 +195,13 @@ TEST_F(LogFileTest, FailuresAreReportedOncePerLine)
 
 TEST_F(LogFileTest, LinksAndFifosAreRefused)
 {
-    env.Write("target.txt", "precious\n");
-    ASSERT_EQ(::symlink(env.Path("target.txt").c_str(), env.Path("lum.log").c_str()), 0);
+    m_env.Write("target.txt", "precious\n");
+    ASSERT_EQ(::symlink(m_env.Path("target.txt").c_str(), m_env.Path("lum.log").c_str()), 0);
     CLogFile log(1, 0, 0, 1);
     EXPECT_EQ(log.Add("overwrite?"), 0);
-    EXPECT_EQ(env.Read("target.txt"), "precious\n");
+    EXPECT_EQ(m_env.Read("target.txt"), "precious\n");
 
-    ASSERT_EQ(::mkfifo(env.Path("pipe.log").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(m_env.Path("pipe.log").c_str(), 0600), 0);
     CLogFile pipe("pipe.log", 1, 0, 0, 0);
     EXPECT_EQ(pipe.Add("nobody reads"), 0);  // returns instead of waiting for a reader
     EXPECT_EQ(Messages().size(), 2u);
@@ -213,7 +213,7 @@ TEST_F(LogFileTest, NumbersInTheCLocaleAndTraceWritesNothing)
     if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma installed";
     CLogFile log("numbers.txt", 1, 0, 0, 1);
     EXPECT_EQ(log.Add("%.2f", 2.5), 4);
-    EXPECT_EQ(env.Read("numbers.txt"), "2.50\n");
+    EXPECT_EQ(m_env.Read("numbers.txt"), "2.50\n");
     EXPECT_EQ(CLogFile::Trace("%d items", 1000), 10);
 }
 
@@ -221,5 +221,5 @@ TEST_F(LogFileTest, TraceOnlyCounts)
 {
     EXPECT_EQ(CLogFile::Trace("%d items", 1000), 10);
     EXPECT_EQ(CLogFile::Trace("%s", ""), 0);
-    EXPECT_FALSE(std::filesystem::exists(env.Path("lum.log")));
+    EXPECT_FALSE(std::filesystem::exists(m_env.Path("lum.log")));
 }

@@ -17,8 +17,8 @@ namespace {
 
 class MaterialTest : public ::testing::Test {
 protected:
-    void SetUp() override { baseline = OpenMaterialPictureCount(); }
-    void TearDown() override { EXPECT_EQ(OpenMaterialPictureCount(), baseline); }
+    void SetUp() override { m_baseline = OpenMaterialPictureCount(); }
+    void TearDown() override { EXPECT_EQ(OpenMaterialPictureCount(), m_baseline); }
 
     // A small picture file that opens.
     std::string Picture(const std::string& name)
@@ -27,18 +27,18 @@ protected:
         b.width = 4;
         b.height = 2;
         b.pixels.assign(8, 0xFF336699u);
-        const std::string path = env.Path(name);
+        const std::string path = m_env.Path(name);
         EXPECT_TRUE(platform::SaveImageFile(b, path));
         return path;
     }
     int Load(CMaterialArray& a, const std::string& text, int strict = 0)
     {
-        env.Write("m.fpf", text);
-        return a.LoadMaterial(env.Path("m.fpf").c_str(), strict);
+        m_env.Write("m.fpf", text);
+        return a.LoadMaterial(m_env.Path("m.fpf").c_str(), strict);
     }
 
-    DataTestEnv env;
-    int baseline = 0;
+    DataTestEnv m_env;
+    int m_baseline = 0;
 };
 
 const char* const kBlockA = "Block\nMaterial A\nSize 1 2\nEndBlock\n";
@@ -48,18 +48,18 @@ const char* const kBlockA = "Block\nMaterial A\nSize 1 2\nEndBlock\n";
 TEST_F(MaterialTest, WrittenBlockHasTheEightLines)
 {
     CMaterialBlock b;
-    b.m_Name = "Denim blue";
-    b.m_PictureFile = "C:\\pictures\\denim.bmp";
-    b.m_SizeX = 30;
-    b.m_SizeY = 20;
-    b.m_Weight = 250;
-    b.m_WeightText = "g/m2";
-    b.m_Cost = 12.5;
-    FILE* f = std::fopen(env.Path("w.fpf").c_str(), "wb");
+    b.m_name = "Denim blue";
+    b.m_pictureFile = "C:\\pictures\\denim.bmp";
+    b.m_sizeX = 30;
+    b.m_sizeY = 20;
+    b.m_weight = 250;
+    b.m_weightText = "g/m2";
+    b.m_cost = 12.5;
+    FILE* f = std::fopen(m_env.Path("w.fpf").c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(WriteMaterialBlock(b, f), 1);
+    EXPECT_TRUE(WriteMaterialBlock(b, f));
     std::fclose(f);
-    EXPECT_EQ(env.Read("w.fpf"),
+    EXPECT_EQ(m_env.Read("w.fpf"),
               "Block\n"
               "Material Denim blue\n"
               "File C:\\pictures\\denim.bmp\n"
@@ -73,40 +73,40 @@ TEST_F(MaterialTest, WrittenBlockHasTheEightLines)
 TEST_F(MaterialTest, RoundTripKeepsEveryField)
 {
     CMaterialArray a;
-    a[0].m_Weight = 3;
-    a[0].m_CostText = "default";
+    a[0].m_weight = 3;
+    a[0].m_costText = "default";
     CMaterialBlock denim;
-    denim.m_Name = "Denim blue";
-    denim.m_PictureFile = Picture("denim.png");
-    denim.m_SizeX = 30.25;
-    denim.m_SizeY = 20.5;
-    denim.m_OffsetX = -1.125;
-    denim.m_OffsetY = 2;
-    denim.m_Weight = 250;
-    denim.m_WeightText = "g/m2";
-    denim.m_Cost = 12.5;
-    denim.m_CostText = "EUR per m";
+    denim.m_name = "Denim blue";
+    denim.m_pictureFile = Picture("denim.png");
+    denim.m_sizeX = 30.25;
+    denim.m_sizeY = 20.5;
+    denim.m_offsetX = -1.125;
+    denim.m_offsetY = 2;
+    denim.m_weight = 250;
+    denim.m_weightText = "g/m2";
+    denim.m_cost = 12.5;
+    denim.m_costText = "EUR per m";
     a.Add(denim);
     CMaterialBlock plain;
-    plain.m_Name = "Plain";
+    plain.m_name = "Plain";
     a.Add(plain);
-    ASSERT_EQ(a.SaveMaterial(env.Path("round").c_str()), 1);  // ".fpf" added
-    ASSERT_TRUE(std::filesystem::exists(env.Path("round.fpf")));
+    ASSERT_TRUE(a.SaveMaterial(m_env.Path("round").c_str()));  // ".fpf" added
+    ASSERT_TRUE(std::filesystem::exists(m_env.Path("round.fpf")));
 
     CMaterialArray b;
-    ASSERT_EQ(b.LoadMaterial(env.Path("round").c_str(), 1), MATERIAL_LOAD_OK);
+    ASSERT_EQ(b.LoadMaterial(m_env.Path("round").c_str(), 1), MATERIAL_LOAD_OK);
     ASSERT_EQ(b.GetSize(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(b[i].m_Name, a[i].m_Name);
-        EXPECT_EQ(b[i].m_PictureFile, a[i].m_PictureFile);
-        EXPECT_DOUBLE_EQ(b[i].m_SizeX, a[i].m_SizeX);
-        EXPECT_DOUBLE_EQ(b[i].m_SizeY, a[i].m_SizeY);
-        EXPECT_DOUBLE_EQ(b[i].m_OffsetX, a[i].m_OffsetX);
-        EXPECT_DOUBLE_EQ(b[i].m_OffsetY, a[i].m_OffsetY);
-        EXPECT_DOUBLE_EQ(b[i].m_Weight, a[i].m_Weight);
-        EXPECT_DOUBLE_EQ(b[i].m_Cost, a[i].m_Cost);
-        EXPECT_EQ(b[i].m_WeightText, a[i].m_WeightText);
-        EXPECT_EQ(b[i].m_CostText, a[i].m_CostText);
+        EXPECT_EQ(b[i].m_name, a[i].m_name);
+        EXPECT_EQ(b[i].m_pictureFile, a[i].m_pictureFile);
+        EXPECT_DOUBLE_EQ(b[i].m_sizeX, a[i].m_sizeX);
+        EXPECT_DOUBLE_EQ(b[i].m_sizeY, a[i].m_sizeY);
+        EXPECT_DOUBLE_EQ(b[i].m_offsetX, a[i].m_offsetX);
+        EXPECT_DOUBLE_EQ(b[i].m_offsetY, a[i].m_offsetY);
+        EXPECT_DOUBLE_EQ(b[i].m_weight, a[i].m_weight);
+        EXPECT_DOUBLE_EQ(b[i].m_cost, a[i].m_cost);
+        EXPECT_EQ(b[i].m_weightText, a[i].m_weightText);
+        EXPECT_EQ(b[i].m_costText, a[i].m_costText);
     }
     EXPECT_NE(b[1].m_hPicture, kNoMaterialPicture);
     ASSERT_NE(GetMaterialPicture(b[1].m_hPicture), nullptr);
@@ -151,16 +151,16 @@ TEST_F(MaterialTest, LineRules)
         EXPECT_EQ(Load(a, c.text), c.status) << c.what;
         EXPECT_EQ(a.GetSize(), c.count) << c.what;
         const CMaterialBlock& last = a[a.GetSize() - 1];
-        EXPECT_DOUBLE_EQ(last.m_SizeX, c.sizeX) << c.what;
-        EXPECT_DOUBLE_EQ(last.m_SizeY, c.sizeY) << c.what;
-        EXPECT_EQ(last.m_WeightText, c.weightText) << c.what;
+        EXPECT_DOUBLE_EQ(last.m_sizeX, c.sizeX) << c.what;
+        EXPECT_DOUBLE_EQ(last.m_sizeY, c.sizeY) << c.what;
+        EXPECT_EQ(last.m_weightText, c.weightText) << c.what;
     }
 }
 
 TEST_F(MaterialTest, ReadMaterialLineSplitsInPlace)
 {
-    env.Write("l.fpf", "  Weight  250   g per m2 \nFile  C:\\a b.bmp  \nlast");
-    FILE* f = std::fopen(env.Path("l.fpf").c_str(), "rb");
+    m_env.Write("l.fpf", "  Weight  250   g per m2 \nFile  C:\\a b.bmp  \nlast");
+    FILE* f = std::fopen(m_env.Path("l.fpf").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     char line[kMaterialLineSize];
     char *kw, *v1, *v2;
@@ -185,10 +185,10 @@ TEST_F(MaterialTest, NamesMergeAndTheDefaultEntryStays)
                       "Block\nMaterial Caf\xE9\nEndBlock\nEnd\n"),
               MATERIAL_LOAD_OK);
     ASSERT_EQ(a.GetSize(), 3);
-    EXPECT_EQ(a[0].m_Name, "");
-    EXPECT_DOUBLE_EQ(a[0].m_SizeX, 7);
-    EXPECT_EQ(a[1].m_Name, "Denim");
-    EXPECT_DOUBLE_EQ(a[1].m_SizeY, 3);
+    EXPECT_EQ(a[0].m_name, "");
+    EXPECT_DOUBLE_EQ(a[0].m_sizeX, 7);
+    EXPECT_EQ(a[1].m_name, "Denim");
+    EXPECT_DOUBLE_EQ(a[1].m_sizeY, 3);
     EXPECT_EQ(a.find_material("denim"), 1);
     EXPECT_EQ(a.find_material("CAF\xC9"), 2);  // Windows-1252 letters fold too
     EXPECT_EQ(a.find_material("Den"), -1);
@@ -198,33 +198,33 @@ TEST_F(MaterialTest, NamesMergeAndTheDefaultEntryStays)
 TEST_F(MaterialTest, MissingOrEmptyFilesLeaveTheArray)
 {
     CMaterialArray a;
-    a[0].m_Name = "kept";
-    EXPECT_EQ(a.LoadMaterial(env.Path("absent.fpf").c_str(), 0), MATERIAL_LOAD_NOFILE);
+    a[0].m_name = "kept";
+    EXPECT_EQ(a.LoadMaterial(m_env.Path("absent.fpf").c_str(), 0), MATERIAL_LOAD_NOFILE);
     EXPECT_EQ(Load(a, ""), MATERIAL_LOAD_NOFILE);
-    EXPECT_EQ(a.LoadMaterial(env.Home().c_str(), 0), MATERIAL_LOAD_NOFILE);  // a folder
-    EXPECT_EQ(a[0].m_Name, "kept");
+    EXPECT_EQ(a.LoadMaterial(m_env.Home().c_str(), 0), MATERIAL_LOAD_NOFILE);  // a folder
+    EXPECT_EQ(a[0].m_name, "kept");
     EXPECT_EQ(a.GetSize(), 1);
 }
 
 TEST_F(MaterialTest, PicturesThatCannotBeOpened)
 {
     const std::string good = Picture("good.png");
-    env.Write("broken.bmp", "not a picture");
+    m_env.Write("broken.bmp", "not a picture");
     const std::string text = "Block\nMaterial A\nFile " + good + "\nEndBlock\n"
-                             "Block\nMaterial B\nFile " + env.Path("broken.bmp") + "\nSize 4 4\nEndBlock\n"
+                             "Block\nMaterial B\nFile " + m_env.Path("broken.bmp") + "\nSize 4 4\nEndBlock\n"
                              "Block\nMaterial C\nEndBlock\nEnd\n";
     CMaterialArray lenient;
     EXPECT_EQ(Load(lenient, text, 0), MATERIAL_LOAD_OK);
     ASSERT_EQ(lenient.GetSize(), 4);
     EXPECT_NE(lenient[1].m_hPicture, kNoMaterialPicture);
-    EXPECT_EQ(lenient[2].m_PictureFile, "");
+    EXPECT_EQ(lenient[2].m_pictureFile, "");
     EXPECT_EQ(lenient[2].m_hPicture, kNoMaterialPicture);
-    EXPECT_DOUBLE_EQ(lenient[2].m_SizeX, 4);
+    EXPECT_DOUBLE_EQ(lenient[2].m_sizeX, 4);
 
     CMaterialArray strict;
     EXPECT_EQ(Load(strict, text, 1), MATERIAL_LOAD_BADBLOCK);
     ASSERT_EQ(strict.GetSize(), 3);  // stops after B
-    EXPECT_EQ(strict[2].m_PictureFile, env.Path("broken.bmp"));
+    EXPECT_EQ(strict[2].m_pictureFile, m_env.Path("broken.bmp"));
 
     // Reading again releases the pictures held before.
     EXPECT_EQ(Load(lenient, text, 0), MATERIAL_LOAD_OK);
@@ -236,18 +236,18 @@ TEST_F(MaterialTest, ClearCopyAndPictureOwnership)
     CMaterialArray a;
     for (int i = 0; i < 4; ++i) {
         CMaterialBlock b;
-        b.m_Name = "M" + std::to_string(i);
-        b.m_PictureFile = pic;
+        b.m_name = "M" + std::to_string(i);
+        b.m_pictureFile = pic;
         b.SetPicture(OpenMaterialPicture(pic));
         a.Add(b);
     }
-    a[0].m_PictureFile = pic;
+    a[0].m_pictureFile = pic;
     a[0].SetPicture(OpenMaterialPicture(pic));
-    a[0].m_Name = "first";
-    a[0].m_SizeX = a[0].m_OffsetY = 5;
-    a[0].m_Weight = 100;
-    a[0].m_Cost = 7;
-    a[0].m_CostText = "EUR";
+    a[0].m_name = "first";
+    a[0].m_sizeX = a[0].m_offsetY = 5;
+    a[0].m_weight = 100;
+    a[0].m_cost = 7;
+    a[0].m_costText = "EUR";
     ASSERT_EQ(a.GetSize(), 5);
 
     CMaterialArray copy;
@@ -256,21 +256,21 @@ TEST_F(MaterialTest, ClearCopyAndPictureOwnership)
     for (int i = 0; i < 5; ++i) {
         EXPECT_NE(copy[i].m_hPicture, kNoMaterialPicture);
         EXPECT_NE(copy[i].m_hPicture, a[i].m_hPicture);  // never shared
-        EXPECT_EQ(copy[i].m_Name, a[i].m_Name);
+        EXPECT_EQ(copy[i].m_name, a[i].m_name);
     }
     CMaterialArray byValue = a;  // block copies take handles of their own
     EXPECT_NE(byValue[2].m_hPicture, a[2].m_hPicture);
 
     a.Clear();
     ASSERT_EQ(a.GetSize(), 1);
-    EXPECT_EQ(a[0].m_Name, "");
-    EXPECT_EQ(a[0].m_PictureFile, "");
+    EXPECT_EQ(a[0].m_name, "");
+    EXPECT_EQ(a[0].m_pictureFile, "");
     EXPECT_EQ(a[0].m_hPicture, kNoMaterialPicture);
-    EXPECT_DOUBLE_EQ(a[0].m_SizeX, 0);
-    EXPECT_DOUBLE_EQ(a[0].m_OffsetY, 0);
-    EXPECT_DOUBLE_EQ(a[0].m_Weight, 100);
-    EXPECT_DOUBLE_EQ(a[0].m_Cost, 7);
-    EXPECT_EQ(a[0].m_CostText, "EUR");
+    EXPECT_DOUBLE_EQ(a[0].m_sizeX, 0);
+    EXPECT_DOUBLE_EQ(a[0].m_offsetY, 0);
+    EXPECT_DOUBLE_EQ(a[0].m_weight, 100);
+    EXPECT_DOUBLE_EQ(a[0].m_cost, 7);
+    EXPECT_EQ(a[0].m_costText, "EUR");
 
     // A copy of an empty array is empty; clearing it keeps it empty; reading
     // into it brings the default entry back.
@@ -282,23 +282,23 @@ TEST_F(MaterialTest, ClearCopyAndPictureOwnership)
     EXPECT_EQ(copy.GetSize(), 0);
     EXPECT_EQ(Load(copy, std::string(kBlockA) + "End\n"), MATERIAL_LOAD_OK);
     ASSERT_EQ(copy.GetSize(), 2);
-    EXPECT_EQ(copy[1].m_Name, "A");
+    EXPECT_EQ(copy[1].m_name, "A");
 
     // A picture whose file went away is not copied.
     CMaterialArray gone;
     gone.Add(CMaterialBlock());
-    gone[1].m_PictureFile = env.Path("vanished.png");
+    gone[1].m_pictureFile = m_env.Path("vanished.png");
     copy.Copy(gone);
-    EXPECT_EQ(copy[1].m_PictureFile, "");
+    EXPECT_EQ(copy[1].m_pictureFile, "");
 }
 
 TEST_F(MaterialTest, CheckMaterialFile)
 {
-    env.Write("material.fpf", kBlockA);
-    env.Write("letter.txt", "Dear user,\nthis is no material file.\n");
-    env.Write("empty.fpf", "");
-    env.Write("readonly.fpf", kBlockA);
-    ::chmod(env.Path("readonly.fpf").c_str(), 0444);
+    m_env.Write("material.fpf", kBlockA);
+    m_env.Write("letter.txt", "Dear user,\nthis is no material file.\n");
+    m_env.Write("empty.fpf", "");
+    m_env.Write("readonly.fpf", kBlockA);
+    ::chmod(m_env.Path("readonly.fpf").c_str(), 0444);
     struct Case {
         const char* what;
         std::string name;
@@ -316,19 +316,19 @@ TEST_F(MaterialTest, CheckMaterialFile)
         {"write: folder missing", "no/such/dir.fpf", 1, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CheckMaterialFile(env.Path(c.name).c_str(), c.forWriting), c.result) << c.what;
-    EXPECT_FALSE(std::filesystem::exists(env.Path("new.fpf")));  // created and removed again
+        EXPECT_EQ(CheckMaterialFile(m_env.Path(c.name).c_str(), c.forWriting), c.result) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(m_env.Path("new.fpf")));  // created and removed again
 
     // Saving never leaves a half-written file: the old one stays until the new
     // one is complete, and no temporary file is left behind.
     CMaterialArray a;
-    EXPECT_EQ(a.SaveMaterial(env.Path("no/such/dir.fpf").c_str()), 0);
-    EXPECT_EQ(a.SaveMaterial(env.Path("material.fpf").c_str()), 1);
-    EXPECT_EQ(env.Read("material.fpf"),
+    EXPECT_FALSE(a.SaveMaterial(m_env.Path("no/such/dir.fpf").c_str()));
+    EXPECT_TRUE(a.SaveMaterial(m_env.Path("material.fpf").c_str()));
+    EXPECT_EQ(m_env.Read("material.fpf"),
               "Block\nMaterial \nFile \nSize 0.000000 0.000000 \nOffset 0.000000 0.000000 \n"
               "Weight 0.000000 \nCost 0.000000 \nEndBlock\nEnd\n");
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(env.Home())) files += e.path().filename().string().find("material.fpf") == 0;
+    for (const auto& e : std::filesystem::directory_iterator(m_env.Home())) files += e.path().filename().string().find("material.fpf") == 0;
     EXPECT_EQ(files, 1);
 }
 
@@ -338,11 +338,11 @@ TEST_F(MaterialTest, NumbersInTheCLocale)
     if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma installed";
     CMaterialArray a;
     ASSERT_EQ(Load(a, "Block\nMaterial A\nSize 10.5 2,5\nEndBlock\nEnd\n"), MATERIAL_LOAD_OK);
-    EXPECT_DOUBLE_EQ(a[1].m_SizeX, 10.5);
-    EXPECT_DOUBLE_EQ(a[1].m_SizeY, 2);  // a comma ends the number
-    a[1].m_Cost = 1.25;
-    ASSERT_EQ(a.SaveMaterial(env.Path("c.fpf").c_str()), 1);
-    const std::string text = env.Read("c.fpf");
+    EXPECT_DOUBLE_EQ(a[1].m_sizeX, 10.5);
+    EXPECT_DOUBLE_EQ(a[1].m_sizeY, 2);  // a comma ends the number
+    a[1].m_cost = 1.25;
+    ASSERT_TRUE(a.SaveMaterial(m_env.Path("c.fpf").c_str()));
+    const std::string text = m_env.Read("c.fpf");
     EXPECT_NE(text.find("Size 10.500000 2.000000 \n"), std::string::npos) << text;
     EXPECT_NE(text.find("Cost 1.250000 \n"), std::string::npos) << text;
 }
@@ -359,67 +359,67 @@ TEST_F(MaterialTest, WhatIsWrittenReadsBackAndNothingElseIsWritten)
     };
     // "Weight 250.000000 " and "Cost 12.500000 " leave 260 and 263 characters of text.
     const Case cases[] = {
-        {"longest name", [](CMaterialBlock& b) { b.m_Name = std::string(kMaterialNameMax, 'n'); }, true},
-        {"name one too long", [](CMaterialBlock& b) { b.m_Name = std::string(kMaterialNameMax + 1, 'n'); }, false},
-        {"longest weight text", [](CMaterialBlock& b) { b.m_WeightText = std::string(260, 'w'); }, true},
-        {"weight text one too long", [](CMaterialBlock& b) { b.m_WeightText = std::string(261, 'w'); }, false},
-        {"longest cost text", [](CMaterialBlock& b) { b.m_CostText = std::string(263, 'c'); }, true},
-        {"cost text one too long", [](CMaterialBlock& b) { b.m_CostText = std::string(264, 'c'); }, false},
+        {"longest name", [](CMaterialBlock& b) { b.m_name = std::string(kMaterialNameMax, 'n'); }, true},
+        {"name one too long", [](CMaterialBlock& b) { b.m_name = std::string(kMaterialNameMax + 1, 'n'); }, false},
+        {"longest weight text", [](CMaterialBlock& b) { b.m_weightText = std::string(260, 'w'); }, true},
+        {"weight text one too long", [](CMaterialBlock& b) { b.m_weightText = std::string(261, 'w'); }, false},
+        {"longest cost text", [](CMaterialBlock& b) { b.m_costText = std::string(263, 'c'); }, true},
+        {"cost text one too long", [](CMaterialBlock& b) { b.m_costText = std::string(264, 'c'); }, false},
         {"weight text with a longer number", [](CMaterialBlock& b) {
-             b.m_Weight = 1e9;
-             b.m_WeightText = std::string(260, 'w');
+             b.m_weight = 1e9;
+             b.m_weightText = std::string(260, 'w');
          }, false},
         {"sizes near 1e120", [](CMaterialBlock& b) {
-             b.m_SizeX = 1e120;
-             b.m_SizeY = -1.5e120;
-             b.m_Cost = 9.75e119;
+             b.m_sizeX = 1e120;
+             b.m_sizeY = -1.5e120;
+             b.m_cost = 9.75e119;
          }, true},
-        {"size 1e300", [](CMaterialBlock& b) { b.m_SizeX = 1e300; }, false},
-        {"offsets 1e130", [](CMaterialBlock& b) { b.m_OffsetX = b.m_OffsetY = 1e130; }, false},
+        {"size 1e300", [](CMaterialBlock& b) { b.m_sizeX = 1e300; }, false},
+        {"offsets 1e130", [](CMaterialBlock& b) { b.m_offsetX = b.m_offsetY = 1e130; }, false},
     };
     const std::string before = "Block\nMaterial Old\nEndBlock\nEnd\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CMaterialArray a;
         CMaterialBlock block;
-        block.m_Name = "Edge";
-        block.m_Weight = 250;
-        block.m_Cost = 12.5;
-        block.m_SizeX = 3;
+        block.m_name = "Edge";
+        block.m_weight = 250;
+        block.m_cost = 12.5;
+        block.m_sizeX = 3;
         c.set(block);
         a.Add(block);
         CMaterialBlock after;
-        after.m_Name = "After";
-        after.m_SizeX = 7;
-        after.m_WeightText = "kept";
+        after.m_name = "After";
+        after.m_sizeX = 7;
+        after.m_weightText = "kept";
         a.Add(after);
-        env.Write("edge.fpf", before);
-        EXPECT_EQ(MaterialBlockFits(block), c.fits ? 1 : 0);
+        m_env.Write("edge.fpf", before);
+        EXPECT_EQ(MaterialBlockFits(block), c.fits);
 
         if (!c.fits) {
-            FILE* f = std::fopen(env.Path("block.fpf").c_str(), "wb");
+            FILE* f = std::fopen(m_env.Path("block.fpf").c_str(), "wb");
             ASSERT_NE(f, nullptr);
-            EXPECT_EQ(WriteMaterialBlock(block, f), 0);
+            EXPECT_FALSE(WriteMaterialBlock(block, f));
             std::fclose(f);
-            EXPECT_EQ(env.Read("block.fpf"), "") << "no part of the block is written";
-            EXPECT_EQ(a.SaveMaterial(env.Path("edge.fpf").c_str()), 0);
-            EXPECT_EQ(env.Read("edge.fpf"), before);
+            EXPECT_EQ(m_env.Read("block.fpf"), "") << "no part of the block is written";
+            EXPECT_FALSE(a.SaveMaterial(m_env.Path("edge.fpf").c_str()));
+            EXPECT_EQ(m_env.Read("edge.fpf"), before);
             continue;
         }
-        ASSERT_EQ(a.SaveMaterial(env.Path("edge.fpf").c_str()), 1);
+        ASSERT_TRUE(a.SaveMaterial(m_env.Path("edge.fpf").c_str()));
         CMaterialArray b;
-        ASSERT_EQ(b.LoadMaterial(env.Path("edge.fpf").c_str(), 1), MATERIAL_LOAD_OK);
+        ASSERT_EQ(b.LoadMaterial(m_env.Path("edge.fpf").c_str(), 1), MATERIAL_LOAD_OK);
         ASSERT_EQ(b.GetSize(), 3);
-        EXPECT_EQ(b[1].m_Name, block.m_Name);
-        EXPECT_EQ(b[1].m_WeightText, block.m_WeightText);
-        EXPECT_EQ(b[1].m_CostText, block.m_CostText);
-        EXPECT_EQ(b[1].m_SizeX, block.m_SizeX);
-        EXPECT_EQ(b[1].m_SizeY, block.m_SizeY);
-        EXPECT_EQ(b[1].m_Weight, block.m_Weight);
-        EXPECT_EQ(b[1].m_Cost, block.m_Cost);
-        EXPECT_EQ(b[2].m_Name, "After");
-        EXPECT_EQ(b[2].m_SizeX, 7);
-        EXPECT_EQ(b[2].m_WeightText, "kept");
+        EXPECT_EQ(b[1].m_name, block.m_name);
+        EXPECT_EQ(b[1].m_weightText, block.m_weightText);
+        EXPECT_EQ(b[1].m_costText, block.m_costText);
+        EXPECT_EQ(b[1].m_sizeX, block.m_sizeX);
+        EXPECT_EQ(b[1].m_sizeY, block.m_sizeY);
+        EXPECT_EQ(b[1].m_weight, block.m_weight);
+        EXPECT_EQ(b[1].m_cost, block.m_cost);
+        EXPECT_EQ(b[2].m_name, "After");
+        EXPECT_EQ(b[2].m_sizeX, 7);
+        EXPECT_EQ(b[2].m_weightText, "kept");
     }
 }
 
@@ -428,14 +428,14 @@ TEST_F(MaterialTest, TheLongestPictureFileLineReadsBack)
     // "File " and 273 characters: the longest line there is.
     const std::string picture = std::string(272, 'p') + "/";
     CMaterialBlock b;
-    b.m_PictureFile = picture;
-    ASSERT_EQ(MaterialBlockFits(b), 1);
-    b.m_PictureFile += "x";
-    EXPECT_EQ(MaterialBlockFits(b), 0);
-    b.m_PictureFile = picture;
-    FILE* f = std::fopen(env.Path("p.fpf").c_str(), "w+b");
+    b.m_pictureFile = picture;
+    ASSERT_TRUE(MaterialBlockFits(b));
+    b.m_pictureFile += "x";
+    EXPECT_FALSE(MaterialBlockFits(b));
+    b.m_pictureFile = picture;
+    FILE* f = std::fopen(m_env.Path("p.fpf").c_str(), "w+b");
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(WriteMaterialBlock(b, f), 1);
+    ASSERT_TRUE(WriteMaterialBlock(b, f));
     std::rewind(f);
     char line[kMaterialLineSize];
     char *kw, *v1, *v2;

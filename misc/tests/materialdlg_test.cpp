@@ -48,8 +48,8 @@ void AnswerFileDialog(const std::string& path)
 
 class MaterialDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override { baseline = OpenMaterialPictureCount(); }
-    void TearDown() override { EXPECT_EQ(OpenMaterialPictureCount(), baseline) << "every picture released"; }
+    void SetUp() override { m_baseline = OpenMaterialPictureCount(); }
+    void TearDown() override { EXPECT_EQ(OpenMaterialPictureCount(), m_baseline) << "every picture released"; }
 
     std::string Picture(const std::string& name, int w, int h, int dpm = 0)
     {
@@ -59,7 +59,7 @@ protected:
         b.dpmX = b.dpmY = dpm;
         b.pixels.assign(std::size_t(w) * std::size_t(h), 0xFF3366AAu);
         for (int x = 0; x < w; ++x) b.pixels[std::size_t(x)] = 0xFFFFCC00u;
-        const std::string path = env.Path(name);
+        const std::string path = m_env.Path(name);
         EXPECT_TRUE(platform::SaveImageFile(b, path));
         return path;
     }
@@ -73,20 +73,20 @@ protected:
     {
         CMaterialArray a;
         CMaterialBlock denim;
-        denim.m_Name = "Denim";
-        denim.m_PictureFile = picture;
-        denim.m_SizeX = 30;
-        denim.m_SizeY = 20;
-        denim.m_OffsetX = 1.5;
-        denim.m_Weight = 250;
-        denim.m_WeightText = "g/m2";
-        denim.m_Cost = 12.5;
+        denim.m_name = "Denim";
+        denim.m_pictureFile = picture;
+        denim.m_sizeX = 30;
+        denim.m_sizeY = 20;
+        denim.m_offsetX = 1.5;
+        denim.m_weight = 250;
+        denim.m_weightText = "g/m2";
+        denim.m_cost = 12.5;
         a.Add(denim);
         return a;
     }
 
-    DataTestEnv env;
-    int baseline = 0;
+    DataTestEnv m_env;
+    int m_baseline = 0;
 };
 
 }  // namespace
@@ -96,9 +96,9 @@ TEST_F(MaterialDlgTest, OpensWithTheArrayAsATable)
     const std::string pic = Picture("denim.png", 8, 4);
     CMaterialArray a = Two(pic);
     Run(a, [&](CMaterialBitmapDlg& d) {
-        const CMaterialGrid& g = d.m_Grid;
+        const CMaterialGrid& g = d.m_grid;
         ASSERT_EQ(g.GetRowCount(), 2);
-        EXPECT_EQ(g.m_RowCount, 2);
+        EXPECT_EQ(g.m_rowCount, 2);
         EXPECT_EQ(g.GetColCount(), 5);
         EXPECT_EQ(g.GetFrozenCols(), 5);
         const int titles[] = {61389, 61397, 61390, 61391, 61392, 61393};
@@ -118,14 +118,14 @@ TEST_F(MaterialDlgTest, OpensWithTheArrayAsATable)
         EXPECT_EQ(g.GetStyle(2, 1).kind, CCellGrid::CellKind::PushButton);
         EXPECT_EQ(g.GetStyle(2, 3).kind, CCellGrid::CellKind::Edit);
         EXPECT_EQ(g.GetUndoCount(), 0) << "filling cannot be undone";
-        EXPECT_EQ(d.m_CurrentIndex, 0);
+        EXPECT_EQ(d.m_currentIndex, 0);
         EXPECT_FALSE(d.GetDlgItem(IDC_MAT_DELETE)->IsWindowEnabled());
         EXPECT_FALSE(d.GetDlgItem(IDC_MAT_SIZEFROMPICTURE)->IsWindowEnabled()) << "row 1 has no picture";
         // The grid control shows the rows, titles first.
         EXPECT_EQ(d.GetDlgItem(IDC_MAT_GRID)->GetCount(), 3);
         EXPECT_EQ(d.GetDlgItem(IDC_MAT_GRID)->GetItemText(2), "Denim\t" + pic + "\t30\t20\t1.5\t0");
-        d.m_Grid.UserClickCell(2, 3);
-        EXPECT_EQ(d.m_CurrentIndex, 1);
+        d.m_grid.UserClickCell(2, 3);
+        EXPECT_EQ(d.m_currentIndex, 1);
         EXPECT_TRUE(d.GetDlgItem(IDC_MAT_SIZEFROMPICTURE)->IsWindowEnabled());
         EXPECT_EQ(d.GetDlgItemText(IDC_MAT_SIZEX), "30");
         d.SendCommand(platform::IDCANCEL);
@@ -143,13 +143,13 @@ TEST_F(MaterialDlgTest, SizeFromPictureUsesItsResolutionOr300PixelsPerInch)
         SCOPED_TRACE(c.dpm);
         CMaterialArray a = Two(Picture("p" + std::to_string(c.dpm) + ".png", 600, 300, c.dpm));
         Run(a, [&](CMaterialBitmapDlg& d) {
-            d.m_Grid.UserClickCell(2, 0);
+            d.m_grid.UserClickCell(2, 0);
             d.SendCommand(IDC_MAT_SIZEFROMPICTURE);
-            EXPECT_EQ(d.m_Grid.GetValueRowCol(2, 2), c.x);
-            EXPECT_EQ(d.m_Grid.GetValueRowCol(2, 3), c.y);
+            EXPECT_EQ(d.m_grid.GetValueRowCol(2, 2), c.x);
+            EXPECT_EQ(d.m_grid.GetValueRowCol(2, 3), c.y);
             d.SendCommand(platform::IDCANCEL);
         });
-        EXPECT_DOUBLE_EQ(a[1].m_SizeX, 30) << "Cancel leaves the array";
+        EXPECT_DOUBLE_EQ(a[1].m_sizeX, 30) << "Cancel leaves the array";
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(MaterialDlgTest, PreviewFitsThePictureCentredInTheItem)
             item.rcItem = {0, 0, 200, 200};
             d.OnDrawItem(item);
             EXPECT_TRUE(dc.Records().empty()) << "the default entry has no picture";
-            d.m_Grid.UserClickCell(2, 1 /* opens the picture choice: cancelled */);
+            d.m_grid.UserClickCell(2, 1 /* opens the picture choice: cancelled */);
             d.OnDrawItem(item);
             ASSERT_EQ(dc.Records().size(), 1u);
             EXPECT_EQ(dc.Records()[0].op, platform::RecordingDC::Op::DrawBitmap);
@@ -185,19 +185,19 @@ TEST_F(MaterialDlgTest, ChoosingAPictureFillsTheCellAndTheSize)
     CMaterialArray a = Two("");
     Run(a, [&](CMaterialBitmapDlg& d) {
         AnswerFileDialog(chosen);
-        d.m_Grid.UserClickCell(2, 1);  // the cell's button
-        EXPECT_EQ(d.m_Grid.GetValueRowCol(2, 1), chosen);
-        EXPECT_EQ(d.m_Grid.GetValueRowCol(2, 2), "2.54");
-        EXPECT_EQ(d.m_Grid.GetValueRowCol(2, 3), "5.08");
-        EXPECT_EQ(d.m_Grid.m_Busy, 0);
+        d.m_grid.UserClickCell(2, 1);  // the cell's button
+        EXPECT_EQ(d.m_grid.GetValueRowCol(2, 1), chosen);
+        EXPECT_EQ(d.m_grid.GetValueRowCol(2, 2), "2.54");
+        EXPECT_EQ(d.m_grid.GetValueRowCol(2, 3), "5.08");
+        EXPECT_EQ(d.m_grid.m_busy, 0);
         // A double click on a number cell chooses nothing, and the table still answers clicks.
         const int pending = platform::headless::PendingDialogHandlers();
-        d.m_Grid.UserDblClickCell(2, 3);
+        d.m_grid.UserDblClickCell(2, 3);
         EXPECT_EQ(platform::headless::PendingDialogHandlers(), pending);
-        d.m_Grid.UserClickCell(1, 2);
-        EXPECT_EQ(d.m_CurrentIndex, 0);
-        d.m_Grid.UserClickCell(2, 2);
-        EXPECT_EQ(d.m_CurrentIndex, 1);
+        d.m_grid.UserClickCell(1, 2);
+        EXPECT_EQ(d.m_currentIndex, 0);
+        d.m_grid.UserClickCell(2, 2);
+        EXPECT_EQ(d.m_currentIndex, 1);
         d.SendCommand(platform::IDCANCEL);
     });
 }
@@ -220,15 +220,15 @@ TEST_F(MaterialDlgTest, AddRefusesATakenNameAndAddsOneUndoableRow)
         EXPECT_EQ(MessageBoxes()[0].text, Res(IDS_MAT_NAME_TAKEN));
         EXPECT_EQ(MessageBoxes()[0].caption, Res(IDS_MAT_NAME_TAKEN_CAPTION));
         EXPECT_EQ(MessageBoxes()[0].type, platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
-        ASSERT_EQ(d.m_Grid.GetRowCount(), 3);
-        EXPECT_EQ(d.m_Grid.m_RowCount, 3);
-        EXPECT_EQ(d.m_Grid.GetValueRowCol(3, 0), "Linen");
-        for (int c = 2; c <= 5; ++c) EXPECT_EQ(d.m_Grid.GetValueRowCol(3, c), "0");
-        EXPECT_EQ(d.m_CurrentIndex, 2);
-        ASSERT_EQ(d.m_Grid.GetUndoCount(), 1);
-        EXPECT_EQ(d.m_Grid.GetUndoName(0), "Add");
-        EXPECT_TRUE(d.m_Grid.Undo());
-        EXPECT_EQ(d.m_Grid.GetRowCount(), 2);
+        ASSERT_EQ(d.m_grid.GetRowCount(), 3);
+        EXPECT_EQ(d.m_grid.m_rowCount, 3);
+        EXPECT_EQ(d.m_grid.GetValueRowCol(3, 0), "Linen");
+        for (int c = 2; c <= 5; ++c) EXPECT_EQ(d.m_grid.GetValueRowCol(3, c), "0");
+        EXPECT_EQ(d.m_currentIndex, 2);
+        ASSERT_EQ(d.m_grid.GetUndoCount(), 1);
+        EXPECT_EQ(d.m_grid.GetUndoName(0), "Add");
+        EXPECT_TRUE(d.m_grid.Undo());
+        EXPECT_EQ(d.m_grid.GetRowCount(), 2);
         d.SendCommand(platform::IDCANCEL);
     });
     CComboItemList names;
@@ -241,20 +241,20 @@ TEST_F(MaterialDlgTest, AddRefusesATakenNameAndAddsOneUndoableRow)
 TEST_F(MaterialDlgTest, DeleteKeepsTheDefaultRowAndRemovesASelectedOne)
 {
     CMaterialArray a = Two(Picture("d.png", 4, 4));
-    a[0].m_PictureFile = a[1].m_PictureFile;
-    a[0].m_SizeX = 3;
+    a[0].m_pictureFile = a[1].m_pictureFile;
+    a[0].m_sizeX = 3;
     Run(a, [&](CMaterialBitmapDlg& d) {
         d.SendCommand(IDC_MAT_DELETE);
-        EXPECT_EQ(d.m_Grid.GetRowCount(), 2);
-        EXPECT_EQ(d.m_Grid.GetValueRowCol(1, 1), "");
-        for (int c = 2; c <= 5; ++c) EXPECT_EQ(d.m_Grid.GetValueRowCol(1, c), "0");
+        EXPECT_EQ(d.m_grid.GetRowCount(), 2);
+        EXPECT_EQ(d.m_grid.GetValueRowCol(1, 1), "");
+        for (int c = 2; c <= 5; ++c) EXPECT_EQ(d.m_grid.GetValueRowCol(1, c), "0");
         // Clicking the row title selects the row and enables Delete.
-        d.m_Grid.UserClickCell(2, 0);
+        d.m_grid.UserClickCell(2, 0);
         EXPECT_TRUE(d.GetDlgItem(IDC_MAT_DELETE)->IsWindowEnabled());
         d.SendCommand(IDC_MAT_DELETE);
-        EXPECT_EQ(d.m_Grid.GetRowCount(), 1);
-        EXPECT_EQ(d.m_Grid.m_RowCount, 1);
-        EXPECT_EQ(d.m_CurrentIndex, 0);
+        EXPECT_EQ(d.m_grid.GetRowCount(), 1);
+        EXPECT_EQ(d.m_grid.m_rowCount, 1);
+        EXPECT_EQ(d.m_currentIndex, 0);
         EXPECT_FALSE(d.GetDlgItem(IDC_MAT_DELETE)->IsWindowEnabled());
         d.SendCommand(platform::IDCANCEL);
     });
@@ -282,37 +282,37 @@ TEST_F(MaterialDlgTest, LoadingAFileIntoTheTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::headless::Reset();
-        env.Write("load.fpf", c.text);
+        m_env.Write("load.fpf", c.text);
         CMaterialArray a = Two("");
         Run(a, [&](CMaterialBitmapDlg& d) {
-            d.SetDlgItemText(IDC_MAT_FILE, env.Path("load"));
+            d.SetDlgItemText(IDC_MAT_FILE, m_env.Path("load"));
             d.SendCommand(IDC_MAT_FILE, platform::EN_CHANGE);
             EXPECT_EQ(d.GetDlgItem(IDC_MAT_LOAD)->IsWindowEnabled(), !c.text.empty());
             d.SendCommand(IDC_MAT_LOAD);
-            EXPECT_EQ(d.m_Grid.GetRowCount(), c.rows);
-            EXPECT_EQ(d.m_Grid.m_RowCount, c.rows);
+            EXPECT_EQ(d.m_grid.GetRowCount(), c.rows);
+            EXPECT_EQ(d.m_grid.m_rowCount, c.rows);
             const int nameRow = std::string(c.firstName) == "Silk" ? 1 : 2;
-            EXPECT_EQ(d.m_Grid.GetValueRowCol(nameRow, 0), c.firstName);
+            EXPECT_EQ(d.m_grid.GetValueRowCol(nameRow, 0), c.firstName);
             if (std::string(c.firstName) == "Silk") {
-                EXPECT_EQ(d.m_Grid.GetValueRowCol(nameRow, 1), pic);
-                EXPECT_EQ(d.m_Grid.GetValueRowCol(nameRow, 3), "20");
-                EXPECT_EQ(d.m_Grid.GetValueRowCol(nameRow, 5), "2");
+                EXPECT_EQ(d.m_grid.GetValueRowCol(nameRow, 1), pic);
+                EXPECT_EQ(d.m_grid.GetValueRowCol(nameRow, 3), "20");
+                EXPECT_EQ(d.m_grid.GetValueRowCol(nameRow, 5), "2");
             }
             if (c.message) {
                 ASSERT_EQ(MessageBoxes().size(), 1u);
                 const std::string expected =
-                    c.message == IDS_MAT_FILE_INVALID ? "The file " + env.Path("load.fpf") + " is not a valid material file."
+                    c.message == IDS_MAT_FILE_INVALID ? "The file " + m_env.Path("load.fpf") + " is not a valid material file."
                                                       : Res(c.message);
                 EXPECT_EQ(MessageBoxes()[0].text, expected);
                 EXPECT_EQ(MessageBoxes()[0].caption, Res(IDS_MAT_CAPTION));
             } else {
                 EXPECT_TRUE(MessageBoxes().empty());
             }
-            EXPECT_EQ(d.m_Grid.GetUndoCount(), 0);
+            EXPECT_EQ(d.m_grid.GetUndoCount(), 0);
             d.SendCommand(platform::IDCANCEL);
         });
         EXPECT_EQ(a.GetSize(), 2);
-        EXPECT_EQ(a[1].m_Name, "Denim") << "Cancel after a load leaves the array";
+        EXPECT_EQ(a[1].m_name, "Denim") << "Cancel after a load leaves the array";
         EXPECT_EQ(Remembered(), "<none>");
     }
 }
@@ -321,9 +321,9 @@ TEST_F(MaterialDlgTest, OkAsksAboutMissingAndTooSmallPicturesAndWritesTheFile)
 {
     const std::string pic = Picture("ok.png", 4, 4);
     CMaterialArray a = Two(pic);
-    a[1].m_SizeX = 0.04;
+    a[1].m_sizeX = 0.04;
     CMaterialBlock third;
-    third.m_Name = "Lining";
+    third.m_name = "Lining";
     a.Add(third);
     // The first question is cancelled: the dialog stays and nothing is written.
     PushMessageBoxAnswer(platform::IDOK);      // row 1: no picture
@@ -331,15 +331,15 @@ TEST_F(MaterialDlgTest, OkAsksAboutMissingAndTooSmallPicturesAndWritesTheFile)
     PushMessageBoxAnswer(platform::IDOK);      // again row 1
     PushMessageBoxAnswer(platform::IDOK);      // row 2
     PushMessageBoxAnswer(platform::IDOK);      // row 3: no picture
-    const std::string file = env.Path("saved.fpf");
+    const std::string file = m_env.Path("saved.fpf");
     bool stayed = false;
     EXPECT_EQ(Run(a,
                   [&](CMaterialBitmapDlg& d) {
-                      d.SetDlgItemText(IDC_MAT_FILE, env.Path("saved"));
+                      d.SetDlgItemText(IDC_MAT_FILE, m_env.Path("saved"));
                       d.SendCommand(platform::IDOK);
                       stayed = !d.ModalEnded();
                       EXPECT_FALSE(std::filesystem::exists(file));
-                      d.m_Grid.SetValueRange(1, 0, "named default");
+                      d.m_grid.SetValueRange(1, 0, "named default");
                       d.SendCommand(platform::IDOK);
                   }),
               1);
@@ -354,15 +354,15 @@ TEST_F(MaterialDlgTest, OkAsksAboutMissingAndTooSmallPicturesAndWritesTheFile)
     EXPECT_EQ(boxes[4].text.find("Lining"), std::string("The picture of the material ").size());
     EXPECT_EQ(Remembered(), file);
     ASSERT_EQ(a.GetSize(), 3);
-    EXPECT_EQ(a[0].m_Name, "") << "the default entry's name is never saved";
-    EXPECT_EQ(a[1].m_PictureFile, "");
+    EXPECT_EQ(a[0].m_name, "") << "the default entry's name is never saved";
+    EXPECT_EQ(a[1].m_pictureFile, "");
     EXPECT_EQ(a[1].m_hPicture, kNoMaterialPicture);
-    EXPECT_DOUBLE_EQ(a[1].m_SizeX, 0);
-    EXPECT_DOUBLE_EQ(a[1].m_OffsetX, 1.5);
-    EXPECT_DOUBLE_EQ(a[1].m_Weight, 250) << "weights and costs go through the table";
-    EXPECT_EQ(a[1].m_WeightText, "g/m2");
-    EXPECT_DOUBLE_EQ(a[1].m_Cost, 12.5);
-    const std::string written = env.Read("saved.fpf");
+    EXPECT_DOUBLE_EQ(a[1].m_sizeX, 0);
+    EXPECT_DOUBLE_EQ(a[1].m_offsetX, 1.5);
+    EXPECT_DOUBLE_EQ(a[1].m_weight, 250) << "weights and costs go through the table";
+    EXPECT_EQ(a[1].m_weightText, "g/m2");
+    EXPECT_DOUBLE_EQ(a[1].m_cost, 12.5);
+    const std::string written = m_env.Read("saved.fpf");
     EXPECT_EQ(written, "Block\nMaterial \nFile \nSize 0.000000 0.000000 \nOffset 0.000000 0.000000 \n"
                        "Weight 0.000000 \nCost 0.000000 \nEndBlock\n"
                        "Block\nMaterial Denim\nFile \nSize 0.000000 0.000000 \nOffset 1.500000 0.000000 \n"
@@ -375,25 +375,25 @@ TEST_F(MaterialDlgTest, OkWithAPictureKeepsItAndTheArrayOwnsIt)
 {
     const std::string pic = Picture("keep.png", 4, 4);
     CMaterialArray a = Two(pic);
-    a[0].m_PictureFile = pic;
-    a[0].m_SizeX = a[0].m_SizeY = 1;
+    a[0].m_pictureFile = pic;
+    a[0].m_sizeX = a[0].m_sizeY = 1;
     EXPECT_EQ(Run(a, [&](CMaterialBitmapDlg& d) {
-                  d.SetDlgItemText(IDC_MAT_FILE, env.Path("keep.fpf"));
+                  d.SetDlgItemText(IDC_MAT_FILE, m_env.Path("keep.fpf"));
                   d.SendCommand(platform::IDOK);
               }),
               1);
     EXPECT_TRUE(MessageBoxes().empty());
     EXPECT_NE(a[1].m_hPicture, kNoMaterialPicture);
-    EXPECT_EQ(a[1].m_PictureFile, pic);
+    EXPECT_EQ(a[1].m_pictureFile, pic);
     CMaterialArray back;
-    EXPECT_EQ(back.LoadMaterial(env.Path("keep.fpf").c_str(), 1), MATERIAL_LOAD_OK);
-    EXPECT_EQ(back[1].m_Name, "Denim");
-    EXPECT_DOUBLE_EQ(back[1].m_SizeY, 20);
+    EXPECT_EQ(back.LoadMaterial(m_env.Path("keep.fpf").c_str(), 1), MATERIAL_LOAD_OK);
+    EXPECT_EQ(back[1].m_name, "Denim");
+    EXPECT_DOUBLE_EQ(back[1].m_sizeY, 20);
 }
 
 TEST_F(MaterialDlgTest, OkWithoutAFileNameAsksForOne)
 {
-    const std::string chosen = env.Path("chosen.fpf");
+    const std::string chosen = m_env.Path("chosen.fpf");
     struct Case {
         const char* name;
         std::string answer;
@@ -404,10 +404,10 @@ TEST_F(MaterialDlgTest, OkWithoutAFileNameAsksForOne)
         SCOPED_TRACE(c.name);
         platform::headless::Reset();
         CMaterialArray a = Two("");
-        a[1].m_SizeX = 5;
+        a[1].m_sizeX = 5;
         EXPECT_EQ(Run(a,
                       [&](CMaterialBitmapDlg& d) {
-                          d.m_Grid.SetValueRange(2, 2, "7");
+                          d.m_grid.SetValueRange(2, 2, "7");
                           AnswerFileDialog(c.answer);
                           PushMessageBoxAnswer(platform::IDOK);
                           PushMessageBoxAnswer(platform::IDOK);
@@ -416,7 +416,7 @@ TEST_F(MaterialDlgTest, OkWithoutAFileNameAsksForOne)
                   1);
         EXPECT_EQ(Remembered(), c.remembered);
         EXPECT_EQ(std::filesystem::exists(chosen), c.written);
-        EXPECT_DOUBLE_EQ(a[1].m_SizeX, c.written ? 0 : 5) << "without a name the array stays";
+        EXPECT_DOUBLE_EQ(a[1].m_sizeX, c.written ? 0 : 5) << "without a name the array stays";
         char buffer[260] = "x";
         EXPECT_EQ(ReadFabricPatternFileName(buffer), c.written ? 1 : 0);
         EXPECT_EQ(std::string(buffer), c.remembered);
@@ -426,15 +426,15 @@ TEST_F(MaterialDlgTest, OkWithoutAFileNameAsksForOne)
 
 TEST_F(MaterialDlgTest, SavingOverAFileThatIsNoMaterialFileIsRefused)
 {
-    env.Write("notes.txt", "my notes\nsecond line\n");
+    m_env.Write("notes.txt", "my notes\nsecond line\n");
     CMaterialArray a = Two("");
     bool stayed = false;
     PushMessageBoxAnswer(platform::IDOK);
     PushMessageBoxAnswer(platform::IDOK);
     EXPECT_EQ(Run(a,
                   [&](CMaterialBitmapDlg& d) {
-                      d.m_Grid.SetValueRange(2, 0, "Renamed");
-                      d.SetDlgItemText(IDC_MAT_FILE, env.Path("notes.txt"));
+                      d.m_grid.SetValueRange(2, 0, "Renamed");
+                      d.SetDlgItemText(IDC_MAT_FILE, m_env.Path("notes.txt"));
                       d.SendCommand(platform::IDOK);
                       stayed = !d.ModalEnded();
                       d.SendCommand(platform::IDCANCEL);
@@ -444,8 +444,8 @@ TEST_F(MaterialDlgTest, SavingOverAFileThatIsNoMaterialFileIsRefused)
     ASSERT_EQ(MessageBoxes().size(), 3u);
     EXPECT_EQ(MessageBoxes()[2].text, Res(IDS_MAT_FILE_UNUSABLE));
     EXPECT_EQ(MessageBoxes()[2].type, platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
-    EXPECT_EQ(env.Read("notes.txt"), "my notes\nsecond line\n");
-    EXPECT_EQ(a[1].m_Name, "Renamed") << "the array already holds the table";
+    EXPECT_EQ(m_env.Read("notes.txt"), "my notes\nsecond line\n");
+    EXPECT_EQ(a[1].m_name, "Renamed") << "the array already holds the table";
     EXPECT_EQ(Remembered(), "<none>");
 }
 
@@ -453,7 +453,7 @@ TEST_F(MaterialDlgTest, WhatTheFileCannotHoldIsRefusedWhereItIsEntered)
 {
     CMaterialArray a = Two("");
     const std::string longest(kMaterialNameMax, 'n');
-    const std::string file = env.Path("edge.fpf");
+    const std::string file = m_env.Path("edge.fpf");
     bool nameRefused = false, okRefused = false;
     EXPECT_EQ(Run(a,
                   [&](CMaterialBitmapDlg& d) {
@@ -465,15 +465,15 @@ TEST_F(MaterialDlgTest, WhatTheFileCannotHoldIsRefusedWhereItIsEntered)
                           n.SendCommand(platform::IDOK);
                       });
                       d.SendCommand(IDC_MAT_ADD);
-                      ASSERT_EQ(d.m_Grid.GetRowCount(), 3);
+                      ASSERT_EQ(d.m_grid.GetRowCount(), 3);
                       // An offset whose "%f" text overflows its line.
-                      d.m_Grid.SetValueRange(2, 4, "1e300");
+                      d.m_grid.SetValueRange(2, 4, "1e300");
                       d.SetDlgItemText(IDC_MAT_FILE, file);
                       d.SendCommand(platform::IDOK);
                       okRefused = !d.ModalEnded();
                       EXPECT_FALSE(std::filesystem::exists(file));
-                      EXPECT_DOUBLE_EQ(a[1].m_OffsetX, 1.5) << "the array is untouched";
-                      d.m_Grid.SetValueRange(2, 4, "1e120");
+                      EXPECT_DOUBLE_EQ(a[1].m_offsetX, 1.5) << "the array is untouched";
+                      d.m_grid.SetValueRange(2, 4, "1e120");
                       for (int i = 0; i < 3; ++i) PushMessageBoxAnswer(platform::IDOK);  // no pictures
                       d.SendCommand(platform::IDOK);
                   }),
@@ -491,10 +491,10 @@ TEST_F(MaterialDlgTest, WhatTheFileCannotHoldIsRefusedWhereItIsEntered)
     CMaterialArray back;
     ASSERT_EQ(back.LoadMaterial(file.c_str(), 0), MATERIAL_LOAD_OK);
     ASSERT_EQ(back.GetSize(), 3);
-    EXPECT_EQ(back[1].m_Name, "Denim");
-    EXPECT_EQ(back[1].m_OffsetX, 1e120);
-    EXPECT_EQ(back[1].m_WeightText, "g/m2");
-    EXPECT_EQ(back[2].m_Name, longest);
+    EXPECT_EQ(back[1].m_name, "Denim");
+    EXPECT_EQ(back[1].m_offsetX, 1e120);
+    EXPECT_EQ(back[1].m_weightText, "g/m2");
+    EXPECT_EQ(back[2].m_name, longest);
 }
 
 TEST_F(MaterialDlgTest, DialogShowsOnQtWithItsPreview)
@@ -503,7 +503,7 @@ TEST_F(MaterialDlgTest, DialogShowsOnQtWithItsPreview)
     CMaterialBitmapDlg dlg(a);
     dlg.setWorkingUnits(2, 6, 1, 2, 4);
     const QtDialogShot shot = ShowOnceUnderQt(
-        dlg, [&] { dlg.DoModal(); }, env.Path("materials.png"), [&] { dlg.m_Grid.UserClickCell(2, 0); });
+        dlg, [&] { dlg.DoModal(); }, m_env.Path("materials.png"), [&] { dlg.m_grid.UserClickCell(2, 0); });
     EXPECT_TRUE(shot.saved);
     ASSERT_TRUE(shot.picture.has_value());
     EXPECT_EQ(shot.picture->width, 640);

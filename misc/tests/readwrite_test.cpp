@@ -14,10 +14,10 @@ namespace {
 
 class ReadWriteTest : public ::testing::Test {
 protected:
-    void SetUp() override { file = std::tmpfile(); ASSERT_NE(file, nullptr); }
-    void TearDown() override { if (file) std::fclose(file); }
-    FILE* file = nullptr;
-    CStdioReadWrite rw;
+    void SetUp() override { m_file = std::tmpfile(); ASSERT_NE(m_file, nullptr); }
+    void TearDown() override { if (m_file) std::fclose(m_file); }
+    FILE* m_file = nullptr;
+    CStdioReadWrite m_rw;
 };
 
 }  // namespace
@@ -72,7 +72,7 @@ TEST_F(ReadWriteTest, PrimitivesWriteTheirByteForms)
     for (const Case& c : cases) {
         FILE* f = std::tmpfile();
         ASSERT_NE(f, nullptr);
-        c.write(rw, f);
+        c.write(m_rw, f);
         EXPECT_EQ(platform::testing::FileBytes(f), c.bytes) << c.what;
         std::fclose(f);
     }
@@ -80,57 +80,57 @@ TEST_F(ReadWriteTest, PrimitivesWriteTheirByteForms)
 
 TEST_F(ReadWriteTest, GetStrKeepsSizeMinusOneAndSkipsTheRest)
 {
-    rw.put_str("abcdef", file);
-    rw.put_str("x\r\ny", file);  // line ends are ordinary characters
-    rw.put_char(42, file);
-    rw.rewind(file);
+    m_rw.put_str("abcdef", m_file);
+    m_rw.put_str("x\r\ny", m_file);  // line ends are ordinary characters
+    m_rw.put_char(42, m_file);
+    m_rw.rewind(m_file);
     char buf[4];
-    EXPECT_STREQ(rw.get_str(file, buf, 4), "abc");
+    EXPECT_STREQ(m_rw.get_str(m_file, buf, 4), "abc");
     char big[16];
-    EXPECT_STREQ(rw.get_str(file, big, sizeof big), "x\r\ny");
-    EXPECT_EQ(rw.get_char(file), 42);
-    EXPECT_EQ(rw.get_char(file), EOF);
+    EXPECT_STREQ(m_rw.get_str(m_file, big, sizeof big), "x\r\ny");
+    EXPECT_EQ(m_rw.get_char(m_file), 42);
+    EXPECT_EQ(m_rw.get_char(m_file), EOF);
     // At the end of the data an EOF's low byte is no valid tag.
     EXPECT_EQ(static_cast<signed char>(EOF & 0xFF), -1);
 }
 
 TEST_F(ReadWriteTest, RoundTripAndPositionsDelimitWrittenBytes)
 {
-    rw.put_char(48, file);
-    const long before = rw.ftellData(file);
-    rw.put_long(-123456789, file);
-    rw.put_str("saved by", file);
-    rw.put_long(0x7FFFFFFF, file);
-    const long after = rw.ftellData(file);
+    m_rw.put_char(48, m_file);
+    const long before = m_rw.ftellData(m_file);
+    m_rw.put_long(-123456789, m_file);
+    m_rw.put_str("saved by", m_file);
+    m_rw.put_long(0x7FFFFFFF, m_file);
+    const long after = m_rw.ftellData(m_file);
     EXPECT_EQ(after - before, 4 + 9 + 4);
 
-    rw.rewind(file);
-    EXPECT_EQ(rw.get_char(file), 48);
-    EXPECT_EQ(rw.get_long(file), -123456789);
+    m_rw.rewind(m_file);
+    EXPECT_EQ(m_rw.get_char(m_file), 48);
+    EXPECT_EQ(m_rw.get_long(m_file), -123456789);
     char buf[260];
-    EXPECT_STREQ(rw.get_str(file, buf, sizeof buf), "saved by");
-    EXPECT_EQ(rw.get_long(file), 0x7FFFFFFF);
+    EXPECT_STREQ(m_rw.get_str(m_file, buf, sizeof buf), "saved by");
+    EXPECT_EQ(m_rw.get_long(m_file), 0x7FFFFFFF);
 
     // fread addresses the same bytes as the primitives.
-    ASSERT_EQ(rw.fseekData(file, before, SEEK_SET), 0);
+    ASSERT_EQ(m_rw.fseekData(m_file, before, SEEK_SET), 0);
     unsigned char raw[4];
-    ASSERT_EQ(rw.fread(raw, 1, 4, file), 4u);
+    ASSERT_EQ(m_rw.fread(raw, 1, 4, m_file), 4u);
     EXPECT_EQ(raw[0], 0xEB);  // -123456789 = 0xF8A432EB
     EXPECT_EQ(raw[3], 0xF8);
 }
 
 TEST_F(ReadWriteTest, TempfileIsReadWriteAndShortReadsShowAsMinusOne)
 {
-    FILE* t = rw.GetTempfile();
+    FILE* t = m_rw.GetTempfile();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(rw.fwrite("abc", 1, 3, t), 3u);
-    rw.rewind(t);
+    EXPECT_EQ(m_rw.fwrite("abc", 1, 3, t), 3u);
+    m_rw.rewind(t);
     char buf[3];
-    EXPECT_EQ(rw.fread(buf, 1, 3, t), 3u);
-    EXPECT_EQ(rw.fclose(t), 0);
+    EXPECT_EQ(m_rw.fread(buf, 1, 3, t), 3u);
+    EXPECT_EQ(m_rw.fclose(t), 0);
 
-    rw.put_char(1, file);
-    rw.put_char(2, file);
-    rw.rewind(file);
-    EXPECT_EQ(rw.get_long(file), -1);  // only two bytes left
+    m_rw.put_char(1, m_file);
+    m_rw.put_char(2, m_file);
+    m_rw.rewind(m_file);
+    EXPECT_EQ(m_rw.get_long(m_file), -1);  // only two bytes left
 }

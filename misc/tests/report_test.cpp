@@ -14,18 +14,20 @@
 
 namespace {
 
+const std::string kTab = "\t", kEol = "\n";
+
 class ReportTest : public ::testing::Test {
 protected:
     // Exports text as file "in.dsn" and returns the report.
     std::string Export(const std::string& text, int append = 0, int* result = nullptr)
     {
-        env.Write("in.dsn", text);
+        m_env.Write("in.dsn", text);
         const int r = ExportToAscii(In().data(), Out().data(), append);
         if (result) *result = r;
-        return env.Read("report.txt");
+        return m_env.Read("report.txt");
     }
-    std::string In() const { return env.Path("in.dsn"); }
-    std::string Out() const { return env.Path("report.txt"); }
+    std::string In() const { return m_env.Path("in.dsn"); }
+    std::string Out() const { return m_env.Path("report.txt"); }
     static std::string L(int id)
     {
         platform::ResourceScope scope(LoadUtilityRes());
@@ -37,8 +39,7 @@ protected:
         platform::WriteProfileString(platform::kVelmoraIni, "Units", "Square", square);
     }
 
-    DataTestEnv env;
-    const std::string T = "\t", N = "\n";
+    DataTestEnv m_env;
 };
 
 }  // namespace
@@ -76,15 +77,15 @@ TEST_F(ReportTest, EmptyInputAndFailures)
     EXPECT_EQ(r, 1);
 
     // An input that cannot be read: 0, no message, the report untouched.
-    env.Write("report.txt", "old");
-    std::string missing = env.Path("missing.dsn");
+    m_env.Write("report.txt", "old");
+    std::string missing = m_env.Path("missing.dsn");
     EXPECT_EQ(ExportToAscii(missing.data(), Out().data(), 0), 0);
-    EXPECT_EQ(env.Read("report.txt"), "old");
+    EXPECT_EQ(m_env.Read("report.txt"), "old");
     EXPECT_TRUE(platform::headless::MessageBoxes().empty());
 
     // A report that cannot be written: a message naming it.
-    env.Write("in.dsn", "-T x\n");
-    std::string bad = env.Path("no/such/report.txt");
+    m_env.Write("in.dsn", "-T x\n");
+    std::string bad = m_env.Path("no/such/report.txt");
     EXPECT_EQ(ExportToAscii(In().data(), bad.data(), 0), 0);
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     std::string expected = L(60348);
@@ -109,13 +110,13 @@ TEST_F(ReportTest, DesignFileDescriptionInPlainMode)
         "@ End\n"
         "-T after the end\n");
     EXPECT_EQ(report,
-              N + L(60364) + T + In() + N +
-              L(60364) + T + "Dress with   pleats" + N +
-              L(60350) + T + "Style42" + N +
-              L(60335) + T + "Cotton" + N +
-              L(60337) + T + "1234" + T + L(60335) + T + "wool" + N +   // O and M on one line
-              L(60363) + T + "\"Art" + N +                               // a plain word keeps its quote
-              L(60361) + T + "12" + N);
+              kEol + L(60364) + kTab + In() + kEol +
+              L(60364) + kTab + "Dress with   pleats" + kEol +
+              L(60350) + kTab + "Style42" + kEol +
+              L(60335) + kTab + "Cotton" + kEol +
+              L(60337) + kTab + "1234" + kTab + L(60335) + kTab + "wool" + kEol +   // O and M on one line
+              L(60363) + kTab + "\"Art" + kEol +                               // a plain word keeps its quote
+              L(60361) + kTab + "12" + kEol);
 }
 
 TEST_F(ReportTest, DetailedModeStartsAtTheFirstBangEntry)
@@ -127,10 +128,10 @@ TEST_F(ReportTest, DetailedModeStartsAtTheFirstBangEntry)
         "/F \"Job one\"\n"
         "?T later\n");
     EXPECT_EQ(report,
-              N + L(60364) + T + In() + N +                    // plain: the path
-              N + L(60349) + T + In() + N + L(60350) + T + "first" + N +
-              N + L(60358) + T + "Job one" + N +              // detailed: the words
-              L(60350) + T + "later" + N);
+              kEol + L(60364) + kTab + In() + kEol +                    // plain: the path
+              kEol + L(60349) + kTab + In() + kEol + L(60350) + kTab + "first" + kEol +
+              kEol + L(60358) + kTab + "Job one" + kEol +              // detailed: the words
+              L(60350) + kTab + "later" + kEol);
 }
 
 TEST_F(ReportTest, RecordsWithNumbersAndCodes)
@@ -148,18 +149,18 @@ TEST_F(ReportTest, RecordsWithNumbersAndCodes)
         "-F\n"
         "-I again 1 1\n");
     EXPECT_EQ(report,
-              L(60351) + T + " 150.00" + N + L(60352) + T + " 1000.50" + N + L(60353) + T + " 87.25" + N +
-              L(60362) + T + " 3.46" + N +
-              L(60355) + T + "  12.00" + N +
-              L(60356) + T + "  3" + N + L(60357) + T + L(60371) + N + L(60361) + T + "Lay" + N +
-              L(60356) + T + "  1" + N + L(60357) + T + L(60374) + N + L(60361) + T + "" + N +
-              N + L(60342) + T + L(60343) + T + L(60344) + N + "Front" + T + "Main part" + T + "Denim" + N +
-              N + L(58424) + T + L(60376) + T + L(60361) + T + L(58425) + N +
-              T + "total" + T + "3" + T + "4.57" + N +
-              "used" + T + T + "2" + T + "1.00" + N +
-              L(28727) + "a" + T + "b" + T + "7" + T + "0.50" + N +
-              N + L(58424) + T + L(60376) + T + L(60361) + T + L(58425) + N +   // due again after F
-              T + "again" + T + "1" + T + "1.00" + N);
+              L(60351) + kTab + " 150.00" + kEol + L(60352) + kTab + " 1000.50" + kEol + L(60353) + kTab + " 87.25" + kEol +
+              L(60362) + kTab + " 3.46" + kEol +
+              L(60355) + kTab + "  12.00" + kEol +
+              L(60356) + kTab + "  3" + kEol + L(60357) + kTab + L(60371) + kEol + L(60361) + kTab + "Lay" + kEol +
+              L(60356) + kTab + "  1" + kEol + L(60357) + kTab + L(60374) + kEol + L(60361) + kTab + "" + kEol +
+              kEol + L(60342) + kTab + L(60343) + kTab + L(60344) + kEol + "Front" + kTab + "Main part" + kTab + "Denim" + kEol +
+              kEol + L(58424) + kTab + L(60376) + kTab + L(60361) + kTab + L(58425) + kEol +
+              kTab + "total" + kTab + "3" + kTab + "4.57" + kEol +
+              "used" + kTab + kTab + "2" + kTab + "1.00" + kEol +
+              L(28727) + "a" + kTab + "b" + kTab + "7" + kTab + "0.50" + kEol +
+              kEol + L(58424) + kTab + L(60376) + kTab + L(60361) + kTab + L(58425) + kEol +   // due again after F
+              kTab + "again" + kTab + "1" + kTab + "1.00" + kEol);
 }
 
 TEST_F(ReportTest, SizeAndPieceTables)
@@ -176,22 +177,22 @@ TEST_F(ReportTest, SizeAndPieceTables)
         "-T flush\n"
         "-E  \"Cuff\" \"40\" 1 1 1\n"
         "-S  \"40\" 1 2 3\n");
-    const std::string pieceHead = N + L(60359) + T + L(60361) + T + L(60365) + T + L(60362) + N;
+    const std::string pieceHead = kEol + L(60359) + kTab + L(60361) + kTab + L(60365) + kTab + L(60362) + kEol;
     EXPECT_EQ(report,
-              N + L(60359) + T + L(60366) + N + "36" + T + "2" + N + "-" + T + "3" + N +
-              N + L(60349) + T + In() + N +
-              N + L(60342) + T + L(60343) + T + L(60344) + N + "Back" + T + "d" + T + "f" + N +
-              L(60342) + T + "Back" + N + pieceHead +
-              "36" + T + " 1" + T + " 0.500" + T + " 80.250" + N +
-              "38" + T + " 2" + T + " 0.750" + T + " 81.000" + N +
-              L(60342) + T + "Sleeve" + N + pieceHead +
-              "36" + T + " 4" + T + " 0.125" + T + " 30.000" + N +
-              L(60350) + T + "flush" + N +
-              L(60342) + T + "Cuff" + N + pieceHead +
-              "40" + T + " 1" + T + " 1.000" + T + " 1.000" + N +
+              kEol + L(60359) + kTab + L(60366) + kEol + "36" + kTab + "2" + kEol + "-" + kTab + "3" + kEol +
+              kEol + L(60349) + kTab + In() + kEol +
+              kEol + L(60342) + kTab + L(60343) + kTab + L(60344) + kEol + "Back" + kTab + "d" + kTab + "f" + kEol +
+              L(60342) + kTab + "Back" + kEol + pieceHead +
+              "36" + kTab + " 1" + kTab + " 0.500" + kTab + " 80.250" + kEol +
+              "38" + kTab + " 2" + kTab + " 0.750" + kTab + " 81.000" + kEol +
+              L(60342) + kTab + "Sleeve" + kEol + pieceHead +
+              "36" + kTab + " 4" + kTab + " 0.125" + kTab + " 30.000" + kEol +
+              L(60350) + kTab + "flush" + kEol +
+              L(60342) + kTab + "Cuff" + kEol + pieceHead +
+              "40" + kTab + " 1" + kTab + " 1.000" + kTab + " 1.000" + kEol +
               // the size rows counter went back to 0 with T: heading again, detailed now
-              N + L(60359) + T + L(60366) + T + L(60365) + T + L(60362) + N +
-              "40" + T + "1" + T + "2.000000" + T + "3.000000" + N);
+              kEol + L(60359) + kTab + L(60366) + kTab + L(60365) + kTab + L(60362) + kEol +
+              "40" + kTab + "1" + kTab + "2.000000" + kTab + "3.000000" + kEol);
 }
 
 TEST_F(ReportTest, PieceTableGrowsPastTwoHundredRows)
@@ -232,19 +233,19 @@ TEST_F(ReportTest, UnitSettings)
 
     Units("inches", "yard");
     const std::string report = Export("-D 2.54 0 50 254\n-E  \"P\" \"S\" 1 0.83612736 91.44\n");
-    EXPECT_EQ(report, L(60351) + T + " 1.00" + N + L(60352) + T + " 0.00" + N + L(60353) + T + " 50.00" + N +
-                          L(60362) + T + " 100.00" + N + "S" + T + " 1" + T + " 1.000" + T + " 36.000" + N);
+    EXPECT_EQ(report, L(60351) + kTab + " 1.00" + kEol + L(60352) + kTab + " 0.00" + kEol + L(60353) + kTab + " 50.00" + kEol +
+                          L(60362) + kTab + " 100.00" + kEol + "S" + kTab + " 1" + kTab + " 1.000" + kTab + " 36.000" + kEol);
 }
 
 TEST_F(ReportTest, AppendLongLinesAndLineEnds)
 {
     Export("-T one\n");
     const std::string twice = Export("-T two\r\n", 1);
-    EXPECT_EQ(twice, L(60350) + T + "one" + N + L(60350) + T + "two" + N);
+    EXPECT_EQ(twice, L(60350) + kTab + "one" + kEol + L(60350) + kTab + "two" + kEol);
 
     // A line longer than 100 characters goes on as the next line.
     const std::string report = Export("-F " + std::string(97, 'a') + "-T tail\n");
-    EXPECT_EQ(report, L(60364) + T + std::string(59, 'a') + N + L(60350) + T + "tail" + N);
+    EXPECT_EQ(report, L(60364) + kTab + std::string(59, 'a') + kEol + L(60350) + kTab + "tail" + kEol);
 
     // The report keeps the permissions of the one it replaces.
     ::chmod(Out().c_str(), 0640);
@@ -259,6 +260,6 @@ TEST_F(ReportTest, NumbersInTheCLocale)
     CommaLocale comma;
     if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma installed";
     EXPECT_EQ(Export("-N 12.5\n-I x 1 2.25\n"),
-              L(60355) + T + "  12.50" + N + N + L(58424) + T + L(60376) + T + L(60361) + T + L(58425) + N +
-                  T + "x" + T + "1" + T + "2.25" + N);
+              L(60355) + kTab + "  12.50" + kEol + kEol + L(58424) + kTab + L(60376) + kTab + L(60361) + kTab + L(58425) + kEol +
+                  kTab + "x" + kTab + "1" + kTab + "2.25" + kEol);
 }

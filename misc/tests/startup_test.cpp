@@ -27,7 +27,7 @@ class MiscStartup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::SetShellOpenHandler([this](const std::string& a) { opened_.push_back(a); return true; });
+        platform::SetShellOpenHandler([this](const std::string& a) { m_opened.push_back(a); return true; });
     }
     void TearDown() override { platform::SetShellOpenHandler(nullptr); }
 
@@ -36,9 +36,9 @@ protected:
         return platform::GetProfileString(kVelmoraIni, "Layers", key, "<none>");
     }
 
-    platform::testing::TestEnv env_{"miscstart"};
-    std::string home_ = env_.Home();
-    std::vector<std::string> opened_;
+    platform::testing::TestEnv m_env{"miscstart"};
+    std::string m_home = m_env.Home();
+    std::vector<std::string> m_opened;
 };
 
 // --- Start-up ---
@@ -88,10 +88,10 @@ TEST_F(MiscStartup, WebPagesOpenTheirAddresses)
     web.OnWebHome();
     web.OnWebSupport();
     const platform::ResModule res = platform::GetModuleHandle("utility_res.dll");
-    ASSERT_EQ(opened_.size(), 2u);
-    EXPECT_EQ(opened_[0], platform::LoadResString(res, IDS_MISC_WEB_HOME).value());
-    EXPECT_EQ(opened_[1], platform::LoadResString(res, IDS_MISC_WEB_SUPPORT).value());
-    EXPECT_NE(opened_[0], opened_[1]);
+    ASSERT_EQ(m_opened.size(), 2u);
+    EXPECT_EQ(m_opened[0], platform::LoadResString(res, IDS_MISC_WEB_HOME).value());
+    EXPECT_EQ(m_opened[1], platform::LoadResString(res, IDS_MISC_WEB_SUPPORT).value());
+    EXPECT_NE(m_opened[0], m_opened[1]);
     EXPECT_EQ(platform::CurrentResourceModule(), nullptr);
     EXPECT_TRUE(platform::headless::MessageBoxes().empty());
 }
@@ -102,7 +102,7 @@ TEST_F(MiscStartup, WebPagesWithoutUtilityResSayWhy)
     web.OnWebHome();
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "Misc resource handle not found.");
-    EXPECT_TRUE(opened_.empty());   // no address to open
+    EXPECT_TRUE(m_opened.empty());   // no address to open
 }
 
 // --- Text layers ---
@@ -115,7 +115,7 @@ TEST_F(MiscStartup, CheckTextLayer)
     EXPECT_EQ(check_text_layer("  12 Collar"), 12);
     EXPECT_EQ(check_text_layer("-3"), -3);
     EXPECT_EQ(check_text_layer("99999999999"), 2147483647);
-    EXPECT_FALSE(fs::exists(fs::path(home_) / kVelmoraIni));   // numbers touch no settings
+    EXPECT_FALSE(fs::exists(fs::path(m_home) / kVelmoraIni));   // numbers touch no settings
 
     // A new name with no LastLayerNum goes under 100.
     EXPECT_EQ(check_text_layer("Seam"), 100);
@@ -253,7 +253,7 @@ TEST_F(MiscStartup, LocateKeepsTo255Characters)
 TEST_F(MiscStartup, LocateBrowsesForTheFile)
 {
     InitMiscDLL();
-    const std::string file = (fs::path(home_) / "found.dsn").string();
+    const std::string file = (fs::path(m_home) / "found.dsn").string();
     std::ofstream(file) << "x";
     std::string afterBrowse;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {

@@ -26,11 +26,11 @@ public:
     explicit HostComment(CVersionsData* h, CVersionDetail* v = nullptr) : CCommentDlg(h, v, nullptr) {}
     void SaveFileCopy(FILE* file) override
     {
-        ++saves;
-        std::fwrite(document.data(), 1, document.size(), file);
+        ++m_saves;
+        std::fwrite(m_document.data(), 1, m_document.size(), file);
     }
-    std::string document = "DOCUMENT";
-    int saves = 0;
+    std::string m_document = "DOCUMENT";
+    int m_saves = 0;
 };
 
 class HostVersions : public CVersionsDlg {
@@ -38,16 +38,16 @@ public:
     explicit HostVersions(CVersionsData* h) : CVersionsDlg(h, nullptr) {}
     int OpenFile(int index) override
     {
-        opened.push_back(index);
-        return openResult;
+        m_opened.push_back(index);
+        return m_openResult;
     }
     int ViewComments(int index) override
     {
-        viewed.push_back(index);
-        return viewResult;
+        m_viewed.push_back(index);
+        return m_viewResult;
     }
-    std::vector<int> opened, viewed;
-    int openResult = 1, viewResult = 0;
+    std::vector<int> m_opened, m_viewed;
+    int m_openResult = 1, m_viewResult = 0;
 };
 
 CVersionsDlgWnd& Versions(platform::Dialog& d)
@@ -61,12 +61,12 @@ protected:
     void AddVersion(time_t t, const std::string& bytes = "", const std::string& comment = "",
                     const std::string& user = "ann")
     {
-        CVersionDetail v(&rw);
+        CVersionDetail v(&m_rw);
         v.SetDateAndTime(t);
         v.SetSavedBy(user);
         v.SetComments(comment);
         if (!bytes.empty()) {
-            FILE* st = history.GetTmpVersionsStorage();
+            FILE* st = m_history.GetTmpVersionsStorage();
             std::fseek(st, 0, SEEK_END);
             const long pos = std::ftell(st);
             std::fwrite(bytes.data(), 1, bytes.size(), st);
@@ -74,11 +74,11 @@ protected:
             v.SetPosInFile(pos);
             v.SetPosInFileEnd(std::ftell(st));
         }
-        history.AddVersion(v);
+        m_history.AddVersion(v);
     }
     std::string Copy(const CVersionDetail& v)
     {
-        FILE* st = history.GetTmpVersionsStorage();
+        FILE* st = m_history.GetTmpVersionsStorage();
         std::string out(static_cast<std::size_t>(v.GetPosInFileEnd() - v.GetPosInFile()), '\0');
         std::fseek(st, v.GetPosInFile(), SEEK_SET);
         out.resize(std::fread(out.data(), 1, out.size(), st));
@@ -90,9 +90,9 @@ protected:
         platform::WriteProfileInt(platform::kVelmoraIni, "History", "max storage warning", warning);
     }
 
-    DataTestEnv env;
-    CStdioReadWrite rw;
-    CVersionsData history{&rw};
+    DataTestEnv m_env;
+    CStdioReadWrite m_rw;
+    CVersionsData m_history{&m_rw};
 };
 
 }  // namespace
@@ -100,7 +100,7 @@ protected:
 TEST_F(VersionDlgTest, NewVersionWithCopyStoresTheDocumentAndTheComment)
 {
     const time_t before = std::time(nullptr);
-    HostComment dlg(&history);
+    HostComment dlg(&m_history);
     std::string shownDate, shownUser;
     bool boxVisible = false;
     PushDialogHandler([&](platform::Dialog& d) {
@@ -114,16 +114,16 @@ TEST_F(VersionDlgTest, NewVersionWithCopyStoresTheDocumentAndTheComment)
         d.SendCommand(platform::IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), platform::IDOK);
-    EXPECT_EQ(shownDate, FormatVersionTime(dlg.Dialog()->m_DateAndTime));
+    EXPECT_EQ(shownDate, FormatVersionTime(dlg.Dialog()->m_dateAndTime));
     EXPECT_FALSE(shownUser.empty()) << "the logon name is filled in";
     EXPECT_TRUE(boxVisible);
-    ASSERT_EQ(history.GetItemCount(), 1);
-    const CVersionDetail& v = *history.GetAt(0);
+    ASSERT_EQ(m_history.GetItemCount(), 1);
+    const CVersionDetail& v = *m_history.GetAt(0);
     EXPECT_EQ(v.GetComments(), "first cut of the sleeve");
     EXPECT_EQ(v.GetSavedBy(), "Maya");
     EXPECT_GE(v.GetDateAndTime(), before);
     EXPECT_EQ(v.GetContaineFile(), 1);
-    EXPECT_EQ(dlg.saves, 1);
+    EXPECT_EQ(dlg.m_saves, 1);
     EXPECT_EQ(Copy(v), "DOCUMENT");
     EXPECT_EQ(CCommentDlg::GetComments(), "first cut of the sleeve");
     EXPECT_TRUE(MessageBoxes().empty());
@@ -132,33 +132,33 @@ TEST_F(VersionDlgTest, NewVersionWithCopyStoresTheDocumentAndTheComment)
 TEST_F(VersionDlgTest, NewVersionWithoutCopyHasNoPositionsAndCancelChangesNothing)
 {
     {
-        HostComment dlg(&history);
+        HostComment dlg(&m_history);
         PushDialogHandler([](platform::Dialog& d) {
             d.SetDlgItemText(IDC_VER_COMMENT, "");
             d.SendCommand(platform::IDOK);
         });
         EXPECT_EQ(dlg.DoModal(), platform::IDOK);
-        EXPECT_EQ(dlg.saves, 0);
+        EXPECT_EQ(dlg.m_saves, 0);
     }
-    ASSERT_EQ(history.GetItemCount(), 1);
-    EXPECT_EQ(history.GetAt(0)->GetContaineFile(), 0);
-    EXPECT_EQ(history.GetAt(0)->GetPosInFile(), -1);
-    EXPECT_FALSE(history.GetAt(0)->HasComments()) << "an empty comment is no comment";
+    ASSERT_EQ(m_history.GetItemCount(), 1);
+    EXPECT_EQ(m_history.GetAt(0)->GetContaineFile(), 0);
+    EXPECT_EQ(m_history.GetAt(0)->GetPosInFile(), -1);
+    EXPECT_FALSE(m_history.GetAt(0)->HasComments()) << "an empty comment is no comment";
 
-    HostComment cancelled(&history);
+    HostComment cancelled(&m_history);
     PushDialogHandler([](platform::Dialog& d) {
         d.SetDlgItemText(IDC_VER_COMMENT, "never kept");
         d.SendCommand(platform::IDCANCEL);
     });
     EXPECT_EQ(cancelled.DoModal(), platform::IDCANCEL);
-    EXPECT_EQ(history.GetItemCount(), 1);
+    EXPECT_EQ(m_history.GetItemCount(), 1);
     EXPECT_EQ(CCommentDlg::GetComments(), "");
 }
 
 TEST_F(VersionDlgTest, ExistingVersionModeEditsOnlyTheComment)
 {
     AddVersion(1000, "OLD", "old words", "Lee");
-    HostComment dlg(&history, history.GetAt(0));
+    HostComment dlg(&m_history, m_history.GetAt(0));
     std::string shown;
     bool boxVisible = true;
     PushDialogHandler([&](platform::Dialog& d) {
@@ -172,9 +172,9 @@ TEST_F(VersionDlgTest, ExistingVersionModeEditsOnlyTheComment)
     EXPECT_EQ(dlg.DoModal(), platform::IDOK);
     EXPECT_EQ(shown, "old words");
     EXPECT_FALSE(boxVisible);
-    EXPECT_EQ(dlg.saves, 0);
-    EXPECT_EQ(history.GetItemCount(), 1);
-    EXPECT_EQ(history.GetAt(0)->GetComments(), "old words") << "the caller stores the comment";
+    EXPECT_EQ(dlg.m_saves, 0);
+    EXPECT_EQ(m_history.GetItemCount(), 1);
+    EXPECT_EQ(m_history.GetAt(0)->GetComments(), "old words") << "the caller stores the comment";
     EXPECT_EQ(CCommentDlg::GetComments(), "new words");
 }
 
@@ -202,12 +202,12 @@ TEST_F(VersionDlgTest, StorageLimitsWarnStopAndGiveUpTheOldestCopies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::headless::Reset();
-        while (history.GetItemCount()) history.Delete(0);
+        while (m_history.GetItemCount()) m_history.Delete(0);
         for (int i = 0; i < c.copies; ++i) AddVersion(100 + i, "C" + std::to_string(i));
         AddVersion(50);  // the oldest has no copy
         Limits(c.max, c.warning);
         PushMessageBoxAnswer(c.answer);
-        HostComment dlg(&history);
+        HostComment dlg(&m_history);
         bool stayed = false;
         PushDialogHandler([&](platform::Dialog& d) {
             d.CheckDlgButton(IDC_VER_STORECOPY, platform::BST_CHECKED);
@@ -225,13 +225,13 @@ TEST_F(VersionDlgTest, StorageLimitsWarnStopAndGiveUpTheOldestCopies)
         } else {
             EXPECT_TRUE(MessageBoxes().empty());
         }
-        EXPECT_EQ(history.GetFilesCount(), c.copiesAfter);
-        EXPECT_EQ(history.GetItemCount(), c.copies + 1 + (c.closes ? 1 : 0));
+        EXPECT_EQ(m_history.GetFilesCount(), c.copiesAfter);
+        EXPECT_EQ(m_history.GetItemCount(), c.copies + 1 + (c.closes ? 1 : 0));
         if (c.closes && c.message == IDS_VER_STORAGE_FULL) {
             // The copies given up are the oldest ones; the newest copies remain.
-            EXPECT_EQ(history.GetAt(1)->GetContaineFile(), 1);
-            EXPECT_EQ(history.GetAt(c.copies)->GetContaineFile(), 0);
-            EXPECT_EQ(Copy(*history.GetAt(0)), "DOCUMENT");
+            EXPECT_EQ(m_history.GetAt(1)->GetContaineFile(), 1);
+            EXPECT_EQ(m_history.GetAt(c.copies)->GetContaineFile(), 0);
+            EXPECT_EQ(Copy(*m_history.GetAt(0)), "DOCUMENT");
         }
     }
 }
@@ -239,25 +239,25 @@ TEST_F(VersionDlgTest, StorageLimitsWarnStopAndGiveUpTheOldestCopies)
 TEST_F(VersionDlgTest, NewCopyIsAppendedWhereverTheStorageWasLeft)
 {
     AddVersion(100, "FIRST-COPY");
-    std::rewind(history.GetTmpVersionsStorage());
-    HostComment dlg(&history);
+    std::rewind(m_history.GetTmpVersionsStorage());
+    HostComment dlg(&m_history);
     PushDialogHandler([](platform::Dialog& d) {
         d.CheckDlgButton(IDC_VER_STORECOPY, platform::BST_CHECKED);
         d.SendCommand(platform::IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), platform::IDOK);
-    ASSERT_EQ(history.GetItemCount(), 2);
-    EXPECT_EQ(Copy(*history.GetAt(1)), "FIRST-COPY") << "the older copy is intact";
-    EXPECT_EQ(Copy(*history.GetAt(0)), "DOCUMENT");
-    EXPECT_EQ(history.GetAt(0)->GetPosInFile(), 10);
+    ASSERT_EQ(m_history.GetItemCount(), 2);
+    EXPECT_EQ(Copy(*m_history.GetAt(1)), "FIRST-COPY") << "the older copy is intact";
+    EXPECT_EQ(Copy(*m_history.GetAt(0)), "DOCUMENT");
+    EXPECT_EQ(m_history.GetAt(0)->GetPosInFile(), 10);
 }
 
 TEST_F(VersionDlgTest, ListShowsTheHistoryWithTitledColumns)
 {
     AddVersion(3000, "COPY", "with copy", "ann");
     AddVersion(2000, "", std::string(300, 'c'), "bob");
-    history.SetAutomaticSaveVersion(1);
-    HostVersions dlg(&history);
+    m_history.SetAutomaticSaveVersion(1);
+    HostVersions dlg(&m_history);
     PushDialogHandler([&](platform::Dialog& d) {
         CVersionsDlgWnd& w = Versions(d);
         const platform::Window* list = d.GetDlgItem(IDC_VER_LIST);
@@ -295,7 +295,7 @@ TEST_F(VersionDlgTest, ButtonsFollowTheSelection)
         {{0, 1}, false, true, true, false},
         {{1, 2}, false, true, true, false},
     };
-    HostVersions dlg(&history);
+    HostVersions dlg(&m_history);
     PushDialogHandler([&](platform::Dialog& d) {
         CVersionsDlgWnd& w = Versions(d);
         for (const Case& c : cases) {
@@ -324,7 +324,7 @@ TEST_F(VersionDlgTest, DeleteRemoveCopyAndAutoSaveChangeTheHistory)
     AddVersion(300, "AAA", "newest");
     AddVersion(200, "BBB", "middle");
     AddVersion(100, "", "oldest");
-    HostVersions dlg(&history);
+    HostVersions dlg(&m_history);
     PushDialogHandler([&](platform::Dialog& d) {
         CVersionsDlgWnd& w = Versions(d);
         w.SetItemSelected(0, true);
@@ -341,10 +341,10 @@ TEST_F(VersionDlgTest, DeleteRemoveCopyAndAutoSaveChangeTheHistory)
         d.SendCommand(IDC_VER_CLOSE);
     });
     EXPECT_EQ(dlg.DoModal(), 1);
-    ASSERT_EQ(history.GetItemCount(), 1);
-    EXPECT_EQ(history.GetAt(0)->GetComments(), "middle");
-    EXPECT_EQ(history.GetAt(0)->GetContaineFile(), 0);
-    EXPECT_EQ(history.GetAutomaticSaveVersion(), 1);
+    ASSERT_EQ(m_history.GetItemCount(), 1);
+    EXPECT_EQ(m_history.GetAt(0)->GetComments(), "middle");
+    EXPECT_EQ(m_history.GetAt(0)->GetContaineFile(), 0);
+    EXPECT_EQ(m_history.GetAutomaticSaveVersion(), 1);
 }
 
 TEST_F(VersionDlgTest, HooksOpenAndShowCommentsOfOneVersion)
@@ -367,9 +367,9 @@ TEST_F(VersionDlgTest, HooksOpenAndShowCommentsOfOneVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HostVersions dlg(&history);
-        dlg.openResult = c.openResult;
-        dlg.viewResult = c.viewResult;
+        HostVersions dlg(&m_history);
+        dlg.m_openResult = c.openResult;
+        dlg.m_viewResult = c.viewResult;
         bool ended = false;
         PushDialogHandler([&](platform::Dialog& d) {
             Versions(d).SelectOnly(1);
@@ -385,8 +385,8 @@ TEST_F(VersionDlgTest, HooksOpenAndShowCommentsOfOneVersion)
         EXPECT_EQ(dlg.DoModal(), c.result);
         EXPECT_EQ(ended, c.ends);
         const bool opens = c.commands[0] != IDC_VER_COMMENTS;
-        EXPECT_EQ(dlg.opened, opens ? std::vector<int>{1} : std::vector<int>{});
-        EXPECT_EQ(dlg.viewed, opens ? std::vector<int>{} : std::vector<int>{1});
+        EXPECT_EQ(dlg.m_opened, opens ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(dlg.m_viewed, opens ? std::vector<int>{} : std::vector<int>{1});
     }
 }
 
@@ -394,11 +394,11 @@ TEST_F(VersionDlgTest, EnterAndEscapeAnswerWhetherTheHistoryChanged)
 {
     AddVersion(300);
     for (int key : {platform::IDOK, platform::IDCANCEL}) {
-        HostVersions dlg(&history);
+        HostVersions dlg(&m_history);
         PushDialogHandler([key](platform::Dialog& d) { d.SendCommand(key); });
         EXPECT_EQ(dlg.DoModal(), 0) << "nothing changed";
     }
-    HostVersions dlg(&history);
+    HostVersions dlg(&m_history);
     PushDialogHandler([](platform::Dialog& d) {
         Versions(d).SelectOnly(0);
         d.SendCommand(IDC_VER_DELETE);
@@ -412,18 +412,18 @@ TEST_F(VersionDlgTest, DialogsShowOnQt)
     AddVersion(300, "AAA", "shown on screen");
     AddVersion(200, "", "second");
     {
-        HostVersions dlg(&history);
-        const QtDialogShot shot = ShowOnceUnderQt(*dlg.Dialog(), [&] { dlg.DoModal(); }, env.Path("versions.png"));
+        HostVersions dlg(&m_history);
+        const QtDialogShot shot = ShowOnceUnderQt(*dlg.Dialog(), [&] { dlg.DoModal(); }, m_env.Path("versions.png"));
         EXPECT_TRUE(shot.saved);
         ASSERT_TRUE(shot.picture.has_value());
         EXPECT_EQ(shot.picture->width, 600);
         EXPECT_GT(shot.Colours(), 8u) << "not blank";
     }
     {
-        HostComment dlg(&history);
-        const QtDialogShot shot = ShowOnceUnderQt(*dlg.Dialog(), [&] { dlg.DoModal(); }, env.Path("comment.png"));
+        HostComment dlg(&m_history);
+        const QtDialogShot shot = ShowOnceUnderQt(*dlg.Dialog(), [&] { dlg.DoModal(); }, m_env.Path("comment.png"));
         EXPECT_TRUE(shot.saved);
         EXPECT_GT(shot.Colours(), 8u) << "not blank";
     }
-    EXPECT_GT(std::filesystem::file_size(env.Path("versions.png")), 100u);
+    EXPECT_GT(std::filesystem::file_size(m_env.Path("versions.png")), 100u);
 }

@@ -101,10 +101,10 @@ std::vector<std::string> SavedBy(const CVersionsData& h)
 // A reader-writer whose temporary files run out.
 class ScarceTempfiles : public CStdioReadWrite {
 public:
-    explicit ScarceTempfiles(int left) : left_(left) {}
-    FILE* GetTempfile() override { return left_-- > 0 ? CStdioReadWrite::GetTempfile() : nullptr; }
+    explicit ScarceTempfiles(int left) : m_left(left) {}
+    FILE* GetTempfile() override { return m_left-- > 0 ? CStdioReadWrite::GetTempfile() : nullptr; }
 private:
-    int left_;
+    int m_left;
 };
 
 }  // namespace
@@ -324,15 +324,15 @@ protected:
     void Fill(CVersionsData& h)
     {
         AddWithCopy(h, 100, "a", "AAAA");
-        h.AddVersion(Version(&rw, 200, "b", "no copy"));
+        h.AddVersion(Version(&m_rw, 200, "b", "no copy"));
         AddWithCopy(h, 300, "c", "CCCCCC");
     }
-    CStdioReadWrite rw;
+    CStdioReadWrite m_rw;
 };
 
 TEST_F(VersionsFileTest, RoundTripKeepsVersionsAndCopies)
 {
-    CVersionsData h(&rw);
+    CVersionsData h(&m_rw);
     Fill(h);
     h.SetAutomaticSaveVersion(1);
     File f;
@@ -369,7 +369,7 @@ TEST_F(VersionsFileTest, RoundTripKeepsVersionsAndCopies)
 
 TEST_F(VersionsFileTest, ShrinkingDropsClearedCopiesAndRenumbers)
 {
-    CVersionsData h(&rw);
+    CVersionsData h(&m_rw);
     Fill(h);
     File first;
     ASSERT_EQ(h.writeVersionInfo(first), 1);
@@ -392,7 +392,7 @@ TEST_F(VersionsFileTest, ShrinkingDropsClearedCopiesAndRenumbers)
 
 TEST_F(VersionsFileTest, WritingTwiceWritesTheSameBytes)
 {
-    CVersionsData h(&rw);
+    CVersionsData h(&m_rw);
     Fill(h);
     File a, b;
     ASSERT_EQ(h.writeVersionInfo(a), 1);
@@ -404,16 +404,16 @@ TEST_F(VersionsFileTest, WritingTwiceWritesTheSameBytes)
 
 TEST_F(VersionsFileTest, EachHistoryKeepsItsOwnStorage)
 {
-    CVersionsData open(&rw);
+    CVersionsData open(&m_rw);
     AddWithCopy(open, 100, "mine", "MY DOCUMENT");
 
     // Another file's history is read while the first document is open.
-    CVersionsData foreign(&rw);
+    CVersionsData foreign(&m_rw);
     AddWithCopy(foreign, 50, "theirs", "SOMEONE ELSE'S MUCH LONGER DOCUMENT");
     File foreignFile;
     ASSERT_EQ(foreign.writeVersionInfo(foreignFile), 1);
     std::rewind(foreignFile);
-    CVersionsData browsed(&rw);
+    CVersionsData browsed(&m_rw);
     ASSERT_EQ(ReadBlocks(browsed, foreignFile), 1);
     EXPECT_NE(browsed.GetTmpVersionsStorage(), open.GetTmpVersionsStorage());
     EXPECT_EQ(CopyOf(browsed, 0), "SOMEONE ELSE'S MUCH LONGER DOCUMENT");
@@ -431,12 +431,12 @@ TEST_F(VersionsFileTest, StorageBlocksAcrossChunksAndDamagedOnes)
     // Exactly two chunks and a remainder.
     const std::string big(2 * CVersionsData::kCopyChunk + 7, 'z');
     {
-        CVersionsData h(&rw);
+        CVersionsData h(&m_rw);
         AddWithCopy(h, 1, "big", big);
         File f;
         ASSERT_EQ(h.writeVersionInfo(f), 1);
         std::rewind(f);
-        CVersionsData back(&rw);
+        CVersionsData back(&m_rw);
         ASSERT_EQ(ReadBlocks(back, f), 1);
         EXPECT_EQ(CopyOf(back, 0), big);
     }
@@ -452,7 +452,7 @@ TEST_F(VersionsFileTest, StorageBlocksAcrossChunksAndDamagedOnes)
         {"no end at all", Text("ab"), 0},
     };
     for (const Case& c : cases) {
-        CVersionsData h(&rw);
+        CVersionsData h(&m_rw);
         Bytes file = Cat({B({48}), c.body});
         File f(TempFileWith(file));
         std::fseek(f, 1, SEEK_SET);
@@ -463,11 +463,11 @@ TEST_F(VersionsFileTest, StorageBlocksAcrossChunksAndDamagedOnes)
     std::fseek(f, 1, SEEK_SET);
     FILE* readOnly = std::fopen("/proc/self/cmdline", "rb");
     ASSERT_NE(readOnly, nullptr);
-    EXPECT_EQ(CVersionsData::copyVersionToTmp(&rw, f, readOnly), 0);
+    EXPECT_EQ(CVersionsData::copyVersionToTmp(&m_rw, f, readOnly), 0);
     std::fclose(readOnly);
     // Without a storage the block is read past and counts as read.
     std::fseek(f, 1, SEEK_SET);
-    EXPECT_EQ(CVersionsData::copyVersionToTmp(&rw, f, nullptr), 1);
+    EXPECT_EQ(CVersionsData::copyVersionToTmp(&m_rw, f, nullptr), 1);
     EXPECT_EQ(std::ftell(f), 9);
 }
 
@@ -480,7 +480,7 @@ TEST_F(VersionsFileTest, CopiesOutsideTheStorageAreDropped)
                             B({20, 21}), S("reversed"), B({22}), I32(0), B({24}), I32(3), B({25}), I32(1), B({26, 0}),
                             B({0})});
     File f(TempFileWith(file));
-    CVersionsData h(&rw);
+    CVersionsData h(&m_rw);
     ASSERT_EQ(ReadBlocks(h, f), 1);
     ASSERT_EQ(SavedBy(h), (std::vector<std::string>{"inside", "beyond", "reversed"}));
     EXPECT_EQ(CopyOf(h, 0), "bcd");

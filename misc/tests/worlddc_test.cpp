@@ -30,16 +30,16 @@ void EnsureQtApp()
 // A device whose pixels are not square.
 class AspectDC : public RecordingDC {
 public:
-    AspectDC(int dpiX, int dpiY) : dpiX_(dpiX), dpiY_(dpiY) {}
+    AspectDC(int dpiX, int dpiY) : m_dpiX(dpiX), m_dpiY(dpiY) {}
     int GetDeviceCaps(int cap) const override
     {
-        if (cap == platform::LOGPIXELSX) return dpiX_;
-        if (cap == platform::LOGPIXELSY) return dpiY_;
+        if (cap == platform::LOGPIXELSX) return m_dpiX;
+        if (cap == platform::LOGPIXELSY) return m_dpiY;
         return RecordingDC::GetDeviceCaps(cap);
     }
 
 private:
-    int dpiX_, dpiY_;
+    int m_dpiX, m_dpiY;
 };
 
 std::vector<RecordingDC::Record> OfKind(const RecordingDC& dc, Op op)
@@ -62,7 +62,7 @@ struct TestWindow : platform::Window {
 
 class WorldDCTest : public ::testing::Test {
 protected:
-    platform::testing::TestEnv env_{"worlddc"};
+    platform::testing::TestEnv m_env{"worlddc"};
 };
 
 TEST_F(WorldDCTest, WindowWithInsetsFitsTheWorldWithoutDistortion)

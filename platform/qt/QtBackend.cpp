@@ -51,7 +51,7 @@ void Place(QtPeer& peer) {
 
 class QtUiBackend final : public UiBackend {
 public:
-    QtUiBackend() : timerOwner_(std::make_unique<QObject>()) {}
+    QtUiBackend() : m_timerOwner(std::make_unique<QObject>()) {}
 
     void Attach(Window& w) override {
         QtPeer* parentPeer = w.GetParent() ? QtPeerOf(*w.GetParent()) : nullptr;
@@ -107,16 +107,16 @@ public:
         top->raise();
         top->activateWindow();
         QEventLoop loop;
-        loops_.push_back({&d, &loop});
+        m_loops.push_back({&d, &loop});
         if (!d.ModalEnded()) loop.exec(QEventLoop::DialogExec);
-        loops_.pop_back();
+        m_loops.pop_back();
         if (top) top->hide();
     }
 
     void RunFileDialog(FileDialog& d) override { RunModal(d); }
 
     void EndModal(Dialog& d) override {
-        for (auto& [dlg, loop] : loops_)
+        for (auto& [dlg, loop] : m_loops)
             if (dlg == &d) loop->quit();
     }
 
@@ -197,9 +197,9 @@ public:
     }
 
     void StartTimer(Window& w, int id, int ms) override {
-        QTimer*& t = timers_[{&w, id}];
+        QTimer*& t = m_timers[{&w, id}];
         if (!t) {
-            t = new QTimer(timerOwner_.get());
+            t = new QTimer(m_timerOwner.get());
             Window* win = &w;
             QObject::connect(t, &QTimer::timeout, t, [win, id] { Guarded("OnTimer", [&] { win->OnTimer(id); }); });
         }
@@ -207,12 +207,12 @@ public:
     }
 
     void StopTimer(Window& w, int id) override {
-        auto it = timers_.find({&w, id});
-        if (it == timers_.end()) return;
+        auto it = m_timers.find({&w, id});
+        if (it == m_timers.end()) return;
         // The timer may be firing right now: stop it and let Qt delete it later.
         it->second->stop();
         it->second->deleteLater();
-        timers_.erase(it);
+        m_timers.erase(it);
     }
 
     void PumpMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -234,20 +234,20 @@ public:
 
 private:
     void StopTimers(Window& w) {
-        for (auto it = timers_.begin(); it != timers_.end();) {
+        for (auto it = m_timers.begin(); it != m_timers.end();) {
             if (it->first.first == &w) {
                 it->second->stop();
                 it->second->deleteLater();
-                it = timers_.erase(it);
+                it = m_timers.erase(it);
             } else {
                 ++it;
             }
         }
     }
 
-    std::unique_ptr<QObject> timerOwner_;
-    std::map<std::pair<Window*, int>, QTimer*> timers_;
-    std::vector<std::pair<Dialog*, QEventLoop*>> loops_;
+    std::unique_ptr<QObject> m_timerOwner;
+    std::map<std::pair<Window*, int>, QTimer*> m_timers;
+    std::vector<std::pair<Dialog*, QEventLoop*>> m_loops;
 };
 
 bool g_installed = false;

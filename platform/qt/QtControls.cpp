@@ -91,10 +91,10 @@ std::vector<Window*> RadioGroup(Window& radio) {
 // Focus changes of an edit field reach its parent as EN_SETFOCUS / EN_KILLFOCUS.
 class FocusNotifier : public QObject {
 public:
-    FocusNotifier(QObject* parent, PeerLink link) : QObject(parent), link_(std::move(link)) {}
+    FocusNotifier(QObject* parent, PeerLink link) : QObject(parent), m_link(std::move(link)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
-            if (QtPeer* p = *link_) {
+            if (QtPeer* p = *m_link) {
                 const int code = e->type() == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS;
                 Guarded("focus notification", [&] { p->Win().NotifyParent(code); });
             }
@@ -102,15 +102,15 @@ public:
     }
 
 private:
-    PeerLink link_;
+    PeerLink m_link;
 };
 
 // Items of owner-drawn lists and combo boxes are drawn by the parent window.
 class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
-    OwnerDrawDelegate(QObject* parent, PeerLink link) : QStyledItemDelegate(parent), link_(std::move(link)) {}
+    OwnerDrawDelegate(QObject* parent, PeerLink link) : QStyledItemDelegate(parent), m_link(std::move(link)) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
-        QtPeer* p = *link_;
+        QtPeer* p = *m_link;
         if (!p) {
             QStyledItemDelegate::paint(painter, opt, index);
             return;
@@ -130,23 +130,23 @@ public:
     }
 
 private:
-    PeerLink link_;
+    PeerLink m_link;
 };
 
 class ControlCombo : public QComboBox {
 public:
     ControlCombo(QWidget* parent, PeerLink link, bool ownerDraw)
-        : QComboBox(parent), link_(std::move(link)), ownerDraw_(ownerDraw) {}
+        : QComboBox(parent), m_link(std::move(link)), m_ownerDraw(ownerDraw) {}
     void showPopup() override {
         // The parent may fill the list when it drops down.
-        if (QtPeer* p = *link_) Guarded("CBN_DROPDOWN", [&] { p->Win().NotifyParent(CBN_DROPDOWN); });
+        if (QtPeer* p = *m_link) Guarded("CBN_DROPDOWN", [&] { p->Win().NotifyParent(CBN_DROPDOWN); });
         QComboBox::showPopup();
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        QtPeer* p = *link_;
-        if (!ownerDraw_ || !p || isEditable()) {
+        QtPeer* p = *m_link;
+        if (!m_ownerDraw || !p || isEditable()) {
             QComboBox::paintEvent(e);
             return;
         }
@@ -164,15 +164,15 @@ protected:
     }
 
 private:
-    PeerLink link_;
-    bool ownerDraw_;
+    PeerLink m_link;
+    bool m_ownerDraw;
 };
 
 // A frame: an outline the parent's painting shows through, or, owner-drawn, a
 // face the parent draws through OnDrawItem.
 class FrameWidget : public QFrame {
 public:
-    FrameWidget(QWidget* parent, PeerLink link, bool ownerDraw) : QFrame(parent), link_(std::move(link)), ownerDraw_(ownerDraw) {
+    FrameWidget(QWidget* parent, PeerLink link, bool ownerDraw) : QFrame(parent), m_link(std::move(link)), m_ownerDraw(ownerDraw) {
         // Clicks fall through to the window below, as on a static control.
         setAttribute(Qt::WA_TransparentForMouseEvents);
         if (!ownerDraw) setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -180,8 +180,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        QtPeer* p = *link_;
-        if (!ownerDraw_ || !p) {
+        QtPeer* p = *m_link;
+        if (!m_ownerDraw || !p) {
             QFrame::paintEvent(e);
             return;
         }
@@ -191,20 +191,20 @@ protected:
     }
 
 private:
-    PeerLink link_;
-    bool ownerDraw_;
+    PeerLink m_link;
+    bool m_ownerDraw;
 };
 
 class ControlPeer : public QtPeer {
 public:
     ControlPeer(Window& w, QtPeer& parent, QWidget* existing);
     void SetBuddy(QWidget* buddy) {
-        if (!label_) return;
-        label_->setBuddy(buddy);
-        hasBuddy_ = buddy != nullptr;
+        if (!m_label) return;
+        m_label->setBuddy(buddy);
+        m_hasBuddy = buddy != nullptr;
         SyncText();
     }
-    QLabel* Label() const { return label_; }
+    QLabel* Label() const { return m_label; }
 
 protected:
     void Sync(Change what) override;
@@ -218,28 +218,28 @@ private:
     void SyncItems();
     void SyncSelection();
     void Notify(int code) {
-        Window& w = win_;
+        Window& w = m_win;
         Guarded("notification", [&] { w.NotifyParent(code); });
     }
 
-    QPointer<QLabel> label_;
-    QPointer<QLineEdit> edit_;
-    QPointer<QPlainTextEdit> multi_;
-    QPointer<QAbstractButton> button_;
-    QPointer<QGroupBox> group_;
-    QPointer<ControlCombo> combo_;
-    QPointer<QListWidget> list_;
-    QPointer<QTableWidget> grid_;
-    bool hasBuddy_ = false;
+    QPointer<QLabel> m_label;
+    QPointer<QLineEdit> m_edit;
+    QPointer<QPlainTextEdit> m_multi;
+    QPointer<QAbstractButton> m_button;
+    QPointer<QGroupBox> m_group;
+    QPointer<ControlCombo> m_combo;
+    QPointer<QListWidget> m_list;
+    QPointer<QTableWidget> m_grid;
+    bool m_hasBuddy = false;
 };
 
 ControlPeer::ControlPeer(Window& w, QtPeer& parent, QWidget* existing) : QtPeer(w) {
     if (auto* e = qobject_cast<QLineEdit*>(existing)) {
         // A field of a Qt dialog standing for the control: Qt places and owns it.
-        followGeometry_ = false;
-        widget_ = e;
-        owned_ = false;
-        edit_ = e;
+        m_followGeometry = false;
+        m_widget = e;
+        m_owned = false;
+        m_edit = e;
         ConnectLineEdit(e, EN_CHANGE);
         SyncText();
         return;
@@ -255,55 +255,55 @@ ControlPeer::ControlPeer(Window& w, QtPeer& parent, QWidget* existing) : QtPeer(
 }
 
 QWidget* ControlPeer::Create(QWidget* container) {
-    Window& w = win_;
+    Window& w = m_win;
     const uint32_t style = w.Style();
     const bool ownerDraw = style & kStyleOwnerDraw;
     switch (w.Kind()) {
     case ControlKind::Static: {
-        label_ = new QLabel(container);
-        label_->setTextFormat(Qt::PlainText);
-        label_->setWordWrap(true);
-        label_->setAlignment(((style & kStyleRightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-        return label_;
+        m_label = new QLabel(container);
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setWordWrap(true);
+        m_label->setAlignment(((style & kStyleRightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        return m_label;
     }
     case ControlKind::Edit: {
         if (style & kStyleMultiline) {
-            multi_ = new QPlainTextEdit(container);
-            multi_->setReadOnly(style & kStyleReadOnly);
-            QObject::connect(multi_, &QPlainTextEdit::textChanged, Guard(), [this] {
-                const std::string text = MultiLineFromQ(multi_->toPlainText());
-                Guarded("SetWindowText", [&] { win_.SetWindowText(text); });
+            m_multi = new QPlainTextEdit(container);
+            m_multi->setReadOnly(style & kStyleReadOnly);
+            QObject::connect(m_multi, &QPlainTextEdit::textChanged, Guard(), [this] {
+                const std::string text = MultiLineFromQ(m_multi->toPlainText());
+                Guarded("SetWindowText", [&] { m_win.SetWindowText(text); });
                 Notify(EN_CHANGE);
             });
-            multi_->installEventFilter(new FocusNotifier(multi_, link_));
-            return multi_;
+            m_multi->installEventFilter(new FocusNotifier(m_multi, m_link));
+            return m_multi;
         }
-        edit_ = new QLineEdit(container);
-        edit_->setReadOnly(style & kStyleReadOnly);
-        if (style & kStylePassword) edit_->setEchoMode(QLineEdit::Password);
-        if (style & kStyleRightAlign) edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_edit = new QLineEdit(container);
+        m_edit->setReadOnly(style & kStyleReadOnly);
+        if (style & kStylePassword) m_edit->setEchoMode(QLineEdit::Password);
+        if (style & kStyleRightAlign) m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (style & kStyleNumber)
-            edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
-        ConnectLineEdit(edit_, EN_CHANGE);
-        edit_->installEventFilter(new FocusNotifier(edit_, link_));
-        return edit_;
+            m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
+        ConnectLineEdit(m_edit, EN_CHANGE);
+        m_edit->installEventFilter(new FocusNotifier(m_edit, m_link));
+        return m_edit;
     }
     case ControlKind::Button:
     case ControlKind::DefButton: {
         auto* b = new QPushButton(container);
         if (w.Kind() == ControlKind::DefButton) b->setDefault(true);
-        button_ = b;
+        m_button = b;
         QObject::connect(b, &QPushButton::clicked, Guard(), [this] { Notify(BN_CLICKED); });
         return b;
     }
     case ControlKind::CheckBox: {
         auto* b = new QCheckBox(container);
-        button_ = b;
+        m_button = b;
         QObject::connect(b, &QCheckBox::clicked, Guard(), [this, b] {
             // A box the model shows as indeterminate steps on to checked.
             const int state = b->checkState() == Qt::Checked ? BST_CHECKED
                               : b->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
-            Guarded("SetCheck", [&] { win_.SetCheck(state); });
+            Guarded("SetCheck", [&] { m_win.SetCheck(state); });
             Notify(BN_CLICKED);
         });
         return b;
@@ -312,12 +312,12 @@ QWidget* ControlPeer::Create(QWidget* container) {
         auto* b = new QRadioButton(container);
         // Groups follow the template's group marks, not Qt's per-parent exclusivity.
         b->setAutoExclusive(false);
-        button_ = b;
+        m_button = b;
         QObject::connect(b, &QRadioButton::clicked, Guard(), [this] {
             Guarded("SetCheck", [&] {
-                for (Window* other : RadioGroup(win_))
-                    if (other != &win_ && other->GetCheck() != BST_UNCHECKED) other->SetCheck(BST_UNCHECKED);
-                win_.SetCheck(BST_CHECKED);
+                for (Window* other : RadioGroup(m_win))
+                    if (other != &m_win && other->GetCheck() != BST_UNCHECKED) other->SetCheck(BST_UNCHECKED);
+                m_win.SetCheck(BST_CHECKED);
             });
             SyncCheck();
             Notify(BN_CLICKED);
@@ -325,73 +325,73 @@ QWidget* ControlPeer::Create(QWidget* container) {
         return b;
     }
     case ControlKind::GroupBox: {
-        group_ = new QGroupBox(container);
-        return group_;
+        m_group = new QGroupBox(container);
+        return m_group;
     }
     case ControlKind::ComboBox:
     case ControlKind::DropList: {
-        combo_ = new ControlCombo(container, link_, ownerDraw);
+        m_combo = new ControlCombo(container, m_link, ownerDraw);
         const bool editable = w.Kind() == ControlKind::ComboBox;
-        combo_->setEditable(editable);
-        combo_->setInsertPolicy(QComboBox::NoInsert);
-        if (ownerDraw) combo_->setItemDelegate(new OwnerDrawDelegate(combo_, link_));
-        QObject::connect(combo_, &QComboBox::activated, Guard(), [this](int i) {
-            Guarded("SetCurSel", [&] { win_.SetCurSel(i); });
+        m_combo->setEditable(editable);
+        m_combo->setInsertPolicy(QComboBox::NoInsert);
+        if (ownerDraw) m_combo->setItemDelegate(new OwnerDrawDelegate(m_combo, m_link));
+        QObject::connect(m_combo, &QComboBox::activated, Guard(), [this](int i) {
+            Guarded("SetCurSel", [&] { m_win.SetCurSel(i); });
             Notify(CBN_SELCHANGE);
         });
-        if (editable && combo_->lineEdit()) ConnectLineEdit(combo_->lineEdit(), CBN_EDITCHANGE);
-        return combo_;
+        if (editable && m_combo->lineEdit()) ConnectLineEdit(m_combo->lineEdit(), CBN_EDITCHANGE);
+        return m_combo;
     }
     case ControlKind::ListBox: {
-        list_ = new QListWidget(container);
-        list_->setSelectionMode(QAbstractItemView::SingleSelection);
-        if (ownerDraw) list_->setItemDelegate(new OwnerDrawDelegate(list_, link_));
-        QObject::connect(list_, &QListWidget::currentRowChanged, Guard(), [this](int row) {
-            Guarded("SetCurSel", [&] { win_.SetCurSel(row); });
+        m_list = new QListWidget(container);
+        m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+        if (ownerDraw) m_list->setItemDelegate(new OwnerDrawDelegate(m_list, m_link));
+        QObject::connect(m_list, &QListWidget::currentRowChanged, Guard(), [this](int row) {
+            Guarded("SetCurSel", [&] { m_win.SetCurSel(row); });
             Notify(LBN_SELCHANGE);
         });
-        QObject::connect(list_, &QListWidget::itemDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
-        return list_;
+        QObject::connect(m_list, &QListWidget::itemDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
+        return m_list;
     }
     case ControlKind::Grid: {
-        grid_ = new QTableWidget(container);
-        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid_->horizontalHeader()->setVisible(false);
-        grid_->verticalHeader()->setVisible(false);
-        grid_->horizontalHeader()->setStretchLastSection(true);
-        QObject::connect(grid_, &QTableWidget::currentCellChanged, Guard(), [this](int row, int, int prevRow, int) {
+        m_grid = new QTableWidget(container);
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_grid->horizontalHeader()->setVisible(false);
+        m_grid->verticalHeader()->setVisible(false);
+        m_grid->horizontalHeader()->setStretchLastSection(true);
+        QObject::connect(m_grid, &QTableWidget::currentCellChanged, Guard(), [this](int row, int, int prevRow, int) {
             if (row == prevRow) return;
-            Guarded("SetCurSel", [&] { win_.SetCurSel(row); });
+            Guarded("SetCurSel", [&] { m_win.SetCurSel(row); });
             Notify(LBN_SELCHANGE);
         });
-        QObject::connect(grid_, &QTableWidget::cellDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
-        return grid_;
+        QObject::connect(m_grid, &QTableWidget::cellDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
+        return m_grid;
     }
     case ControlKind::Frame:
     case ControlKind::Canvas:
         break;
     }
-    return new FrameWidget(container, link_, ownerDraw);
+    return new FrameWidget(container, m_link, ownerDraw);
 }
 
 void ControlPeer::ConnectLineEdit(QLineEdit* e, int changeCode) {
     // textEdited comes from the user only: the model's own changes do not echo back.
     QObject::connect(e, &QLineEdit::textEdited, Guard(), [this, changeCode](const QString& s) {
         const std::string text = FromQ(s);
-        Guarded("SetWindowText", [&] { win_.SetWindowText(text); });
+        Guarded("SetWindowText", [&] { m_win.SetWindowText(text); });
         Notify(changeCode);
     });
 }
 
 QRect ControlPeer::WidgetRect(const QRect& r) const {
-    if (!combo_) return r;
+    if (!m_combo) return r;
     // The template's height includes the dropped-down list.
-    const int h = combo_->sizeHint().height();
+    const int h = m_combo->sizeHint().height();
     if (r.height() > h) {
-        const int rows = (r.height() - h) / std::max(1, combo_->fontMetrics().height() + 4);
-        combo_->setMaxVisibleItems(std::max(5, rows));
+        const int rows = (r.height() - h) / std::max(1, m_combo->fontMetrics().height() + 4);
+        m_combo->setMaxVisibleItems(std::max(5, rows));
         return QRect(r.left(), r.top(), r.width(), h);
     }
     return r;
@@ -411,112 +411,112 @@ void ControlPeer::Sync(Change what) {
 }
 
 void ControlPeer::SyncText() {
-    const std::string& text = win_.GetWindowText();
-    if (label_) {
-        if (win_.Style() & kStyleBitmap)
+    const std::string& text = m_win.GetWindowText();
+    if (m_label) {
+        if (m_win.Style() & kStyleBitmap)
             if (const Bitmap* b = PictureNamed(text)) {
-                label_->setPixmap(QPixmap::fromImage(ToQImage(*b)));
+                m_label->setPixmap(QPixmap::fromImage(ToQImage(*b)));
                 return;
             }
-        label_->setText(hasBuddy_ ? ToQ(text) : WithoutMnemonic(ToQ(text)));
-    } else if (edit_) {
+        m_label->setText(m_hasBuddy ? ToQ(text) : WithoutMnemonic(ToQ(text)));
+    } else if (m_edit) {
         const QString q = ToQ(text);
-        if (edit_->text() == q) return;
+        if (m_edit->text() == q) return;
         // Qt's file dialog adds what its name field names to the list's selection
         // unless the field has the focus: a name set by the program replaces it.
-        if (!owned_)
-            if (auto* fd = qobject_cast<QFileDialog*>(edit_->window()))
+        if (!m_owned)
+            if (auto* fd = qobject_cast<QFileDialog*>(m_edit->window()))
                 for (QAbstractItemView* v : fd->findChildren<QAbstractItemView*>())
                     if (v->selectionModel()) v->selectionModel()->clearSelection();
-        edit_->setText(q);
-    } else if (multi_) {
+        m_edit->setText(q);
+    } else if (m_multi) {
         const QString q = MultiLineToQ(text);
-        if (multi_->toPlainText() != q) {
-            QSignalBlocker block(multi_);
-            multi_->setPlainText(q);
+        if (m_multi->toPlainText() != q) {
+            QSignalBlocker block(m_multi);
+            m_multi->setPlainText(q);
         }
-    } else if (button_) {
-        if (win_.Style() & kStyleBitmap)
+    } else if (m_button) {
+        if (m_win.Style() & kStyleBitmap)
             if (const Bitmap* b = PictureNamed(text)) {
-                button_->setIcon(QIcon(QPixmap::fromImage(ToQImage(*b))));
-                button_->setIconSize(QSize(b->width, b->height));
-                button_->setText(QString());
+                m_button->setIcon(QIcon(QPixmap::fromImage(ToQImage(*b))));
+                m_button->setIconSize(QSize(b->width, b->height));
+                m_button->setText(QString());
                 return;
             }
-        button_->setText(ToQ(text));
-    } else if (group_) {
-        group_->setTitle(ToQ(text));
-    } else if (combo_ && combo_->isEditable()) {
+        m_button->setText(ToQ(text));
+    } else if (m_group) {
+        m_group->setTitle(ToQ(text));
+    } else if (m_combo && m_combo->isEditable()) {
         const QString q = ToQ(text);
-        if (combo_->currentText() != q) {
-            QSignalBlocker block(combo_);
-            combo_->setEditText(q);
+        if (m_combo->currentText() != q) {
+            QSignalBlocker block(m_combo);
+            m_combo->setEditText(q);
         }
     }
 }
 
 void ControlPeer::SyncCheck() {
-    const int check = win_.GetCheck();
-    if (auto* cb = qobject_cast<QCheckBox*>(button_.data())) {
+    const int check = m_win.GetCheck();
+    if (auto* cb = qobject_cast<QCheckBox*>(m_button.data())) {
         QSignalBlocker block(cb);
         if (check == BST_INDETERMINATE) cb->setTristate(true);
         cb->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
-    } else if (auto* rb = qobject_cast<QRadioButton*>(button_.data())) {
+    } else if (auto* rb = qobject_cast<QRadioButton*>(m_button.data())) {
         QSignalBlocker block(rb);
         rb->setChecked(check == BST_CHECKED);
     }
 }
 
 void ControlPeer::SyncItems() {
-    const int n = win_.GetCount();
-    if (combo_) {
-        QSignalBlocker block(combo_);
-        combo_->clear();
-        for (int i = 0; i < n; ++i) combo_->addItem(ToQ(win_.GetItemText(i)));
-        if (combo_->isEditable()) SyncText();
-    } else if (list_) {
-        QSignalBlocker block(list_);
-        list_->clear();
-        for (int i = 0; i < n; ++i) list_->addItem(ToQ(win_.GetItemText(i)));
-    } else if (grid_) {
-        QSignalBlocker block(grid_);
-        grid_->clear();
-        grid_->setRowCount(n);
+    const int n = m_win.GetCount();
+    if (m_combo) {
+        QSignalBlocker block(m_combo);
+        m_combo->clear();
+        for (int i = 0; i < n; ++i) m_combo->addItem(ToQ(m_win.GetItemText(i)));
+        if (m_combo->isEditable()) SyncText();
+    } else if (m_list) {
+        QSignalBlocker block(m_list);
+        m_list->clear();
+        for (int i = 0; i < n; ++i) m_list->addItem(ToQ(m_win.GetItemText(i)));
+    } else if (m_grid) {
+        QSignalBlocker block(m_grid);
+        m_grid->clear();
+        m_grid->setRowCount(n);
         int cols = 1;
         std::vector<QStringList> rows;
         for (int i = 0; i < n; ++i) {
-            rows.push_back(ToQ(win_.GetItemText(i)).split(u'\t'));
+            rows.push_back(ToQ(m_win.GetItemText(i)).split(u'\t'));
             cols = std::max(cols, int(rows.back().size()));
         }
-        grid_->setColumnCount(cols);
+        m_grid->setColumnCount(cols);
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
-                grid_->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][c]));
+                m_grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][c]));
     }
 }
 
 void ControlPeer::SyncSelection() {
-    const int sel = win_.GetCurSel();
-    if (combo_) {
-        if (combo_->currentIndex() != sel) {
-            QSignalBlocker block(combo_);
-            combo_->setCurrentIndex(sel);
+    const int sel = m_win.GetCurSel();
+    if (m_combo) {
+        if (m_combo->currentIndex() != sel) {
+            QSignalBlocker block(m_combo);
+            m_combo->setCurrentIndex(sel);
         }
-        if (combo_->isEditable()) SyncText();
-        combo_->update();
-    } else if (list_) {
-        if (list_->currentRow() != sel) {
-            QSignalBlocker block(list_);
-            if (sel < 0) list_->clearSelection();
-            list_->setCurrentRow(sel);
+        if (m_combo->isEditable()) SyncText();
+        m_combo->update();
+    } else if (m_list) {
+        if (m_list->currentRow() != sel) {
+            QSignalBlocker block(m_list);
+            if (sel < 0) m_list->clearSelection();
+            m_list->setCurrentRow(sel);
         }
-    } else if (grid_) {
-        QSignalBlocker block(grid_);
+    } else if (m_grid) {
+        QSignalBlocker block(m_grid);
         if (sel < 0) {
-            grid_->clearSelection();
-            grid_->setCurrentCell(-1, -1);
-        } else if (grid_->currentRow() != sel) {
-            grid_->selectRow(sel);
+            m_grid->clearSelection();
+            m_grid->setCurrentCell(-1, -1);
+        } else if (m_grid->currentRow() != sel) {
+            m_grid->selectRow(sel);
         }
     }
 }

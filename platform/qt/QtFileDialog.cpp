@@ -48,13 +48,13 @@ class FileDialogPeer;
 
 class ModelFileDialog : public QFileDialog {
 public:
-    ModelFileDialog(QWidget* parent, PeerLink link) : QFileDialog(parent), link_(std::move(link)) {}
+    ModelFileDialog(QWidget* parent, PeerLink link) : QFileDialog(parent), m_link(std::move(link)) {}
     void accept() override;
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override {
-        if (!*link_) {
+        if (!*m_link) {
             QFileDialog::closeEvent(e);
             return;
         }
@@ -63,59 +63,59 @@ protected:
     }
 
 private:
-    PeerLink link_;
+    PeerLink m_link;
 };
 
 class FileDialogPeer : public QtPeer {
 public:
     FileDialogPeer(FileDialog& d, QWidget* owner);
-    QWidget* ChildContainer() override { return panel_ ? static_cast<QWidget*>(panel_) : widget_.data(); }
-    QPoint ChildOrigin() const override { return panelOrigin_; }
-    SurfaceCore* Surface() override { return panel_ ? &panel_->Core() : nullptr; }
+    QWidget* ChildContainer() override { return m_panel ? static_cast<QWidget*>(m_panel) : m_widget.data(); }
+    QPoint ChildOrigin() const override { return m_panelOrigin; }
+    SurfaceCore* Surface() override { return m_panel ? &m_panel->Core() : nullptr; }
     void Accept();
     void Reject() {
-        FileDialog& d = fd_;
+        FileDialog& d = m_fileDialog;
         Guarded("UserCancel", [&] { d.UserCancel(); });
     }
 
 protected:
     std::unique_ptr<QtPeer> MakeChildPeer(Window& child) override {
         // The file name field is Qt's own; without it the field lives in the model only.
-        if (child.GetDlgCtrlID() == kFileNameField) return nameEdit_ ? MakeControlPeer(child, *this, nameEdit_) : nullptr;
+        if (child.GetDlgCtrlID() == kFileNameField) return m_nameEdit ? MakeControlPeer(child, *this, m_nameEdit) : nullptr;
         return QtPeer::MakeChildPeer(child);
     }
 
 private:
     void BuildPanel();
 
-    FileDialog& fd_;
-    QPointer<ModelFileDialog> dlg_;
-    QPointer<QLineEdit> nameEdit_;
-    QPointer<SurfaceWidget<QWidget>> panel_;
-    QPoint panelOrigin_;
-    QStringList filters_;
+    FileDialog& m_fileDialog;
+    QPointer<ModelFileDialog> m_qtDialog;
+    QPointer<QLineEdit> m_nameEdit;
+    QPointer<SurfaceWidget<QWidget>> m_panel;
+    QPoint m_panelOrigin;
+    QStringList m_filters;
 };
 
-FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), fd_(d) {
-    followGeometry_ = false;
-    auto* dlg = new ModelFileDialog(owner, link_);
-    dlg_ = dlg;
+FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), m_fileDialog(d) {
+    m_followGeometry = false;
+    auto* dlg = new ModelFileDialog(owner, m_link);
+    m_qtDialog = dlg;
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);   // the model asks
     dlg->setAcceptMode(d.IsOpenDialog() ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg->setFileMode(d.IsOpenDialog() && (d.m_ofn.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                               : QFileDialog::AnyFile);
-    filters_ = QtFilters(d.m_ofn.filter);
-    if (!filters_.isEmpty()) {
-        dlg->setNameFilters(filters_);
+    m_filters = QtFilters(d.m_ofn.filter);
+    if (!m_filters.isEmpty()) {
+        dlg->setNameFilters(m_filters);
         const int index = d.m_ofn.filterIndex;
-        if (index >= 1 && index <= filters_.size()) dlg->selectNameFilter(filters_[index - 1]);
+        if (index >= 1 && index <= m_filters.size()) dlg->selectNameFilter(m_filters[index - 1]);
     }
     const QString folder = PathToQ(d.GetFolderPath());
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg->setDirectory(folder);
     const QString name = PathToQ(d.GetDlgItemText(kFileNameField));
     if (!name.isEmpty()) dlg->selectFile(name);
-    nameEdit_ = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    m_nameEdit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     BuildPanel();
     SetWidget(dlg, true, true);
 
@@ -123,49 +123,49 @@ FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), fd_(d
         const QFileInfo fi(path);
         if (path.isEmpty() || fi.isDir()) return;
         const std::string p = PathFromQ(fi.absoluteFilePath());
-        FileDialog& d = fd_;
+        FileDialog& d = m_fileDialog;
         Guarded("UserSelect", [&] { d.UserSelect(p); });
     });
     QObject::connect(dlg, &QFileDialog::directoryEntered, Guard(), [this](const QString& dir) {
         const std::string p = PathFromQ(QDir(dir).absolutePath());
-        FileDialog& d = fd_;
+        FileDialog& d = m_fileDialog;
         if (p != d.GetFolderPath()) Guarded("UserSetFolder", [&] { d.UserSetFolder(p); });
     });
     QObject::connect(dlg, &QFileDialog::filterSelected, Guard(), [this](const QString& f) {
-        const int i = int(filters_.indexOf(f)) + 1;
-        FileDialog& d = fd_;
+        const int i = int(m_filters.indexOf(f)) + 1;
+        FileDialog& d = m_fileDialog;
         if (i >= 1 && i != d.m_ofn.filterIndex) Guarded("UserSelectFilter", [&] { d.UserSelectFilter(i); });
     });
 }
 
 void FileDialogPeer::BuildPanel() {
     QRect box;
-    for (const auto& c : fd_.Children())
+    for (const auto& c : m_fileDialog.Children())
         if (c->IsWindow() && c->GetDlgCtrlID() != kFileNameField) box |= ToQRect(c->GetWindowRect()).normalized();
     if (box.isEmpty()) return;
-    auto* panel = new SurfaceWidget<QWidget>(dlg_, link_);
-    panel->keysToModel = false;
-    panel->Core().SetBackground(dlg_->palette().color(QPalette::Window));
+    auto* panel = new SurfaceWidget<QWidget>(m_qtDialog, m_link);
+    panel->m_keysToModel = false;
+    panel->Core().SetBackground(m_qtDialog->palette().color(QPalette::Window));
     panel->Core().SetOrigin(box.topLeft());
     panel->setFixedSize(box.size());
-    panel_ = panel;
-    panelOrigin_ = box.topLeft();
-    if (auto* grid = qobject_cast<QGridLayout*>(dlg_->layout()))
+    m_panel = panel;
+    m_panelOrigin = box.topLeft();
+    if (auto* grid = qobject_cast<QGridLayout*>(m_qtDialog->layout()))
         grid->addWidget(panel, 0, grid->columnCount(), std::max(1, grid->rowCount()), 1, Qt::AlignTop);
-    else if (dlg_->layout())
-        dlg_->layout()->addWidget(panel);
+    else if (m_qtDialog->layout())
+        m_qtDialog->layout()->addWidget(panel);
     panel->show();
 }
 
 void FileDialogPeer::Accept() {
-    if (!dlg_) return;
-    FileDialog& d = fd_;
-    const QString typed = nameEdit_ ? nameEdit_->text() : QString();
+    if (!m_qtDialog) return;
+    FileDialog& d = m_fileDialog;
+    const QString typed = m_nameEdit ? m_nameEdit->text() : QString();
     if (typed.trimmed().isEmpty()) {
         // Nothing typed: a folder chosen in the list is opened, as Qt's dialog does.
-        const QStringList sel = dlg_->selectedFiles();
+        const QStringList sel = m_qtDialog->selectedFiles();
         if (!sel.isEmpty() && QFileInfo(sel.first()).isDir()) {
-            dlg_->setDirectory(sel.first());
+            m_qtDialog->setDirectory(sel.first());
             return;
         }
     }
@@ -174,24 +174,24 @@ void FileDialogPeer::Accept() {
         // The model judges what the user sees: the typed name in the shown folder.
         if (Window* field = d.GetDlgItem(kFileNameField))
             if (field->GetWindowText() != PathFromQ(typed)) field->SetWindowText(PathFromQ(typed));
-        const std::string dir = PathFromQ(dlg_->directory().absolutePath());
+        const std::string dir = PathFromQ(m_qtDialog->directory().absolutePath());
         if (dir != d.GetFolderPath()) d.UserSetFolder(dir);
         accepted = d.UserConfirm();
     });
-    if (accepted || !dlg_ || !*link_) return;
+    if (accepted || !m_qtDialog || !*m_link) return;
     // Refused: the dialog stays; a folder typed in the name field is entered.
     const QString folder = PathToQ(d.GetFolderPath());
     if (!folder.isEmpty() && QFileInfo(folder).isDir() &&
-        QDir(folder).absolutePath() != dlg_->directory().absolutePath())
-        dlg_->setDirectory(folder);
+        QDir(folder).absolutePath() != m_qtDialog->directory().absolutePath())
+        m_qtDialog->setDirectory(folder);
 }
 
 void ModelFileDialog::accept() {
-    if (auto* p = static_cast<FileDialogPeer*>(*link_)) p->Accept();
+    if (auto* p = static_cast<FileDialogPeer*>(*m_link)) p->Accept();
 }
 
 void ModelFileDialog::reject() {
-    if (auto* p = static_cast<FileDialogPeer*>(*link_)) p->Reject();
+    if (auto* p = static_cast<FileDialogPeer*>(*m_link)) p->Reject();
 }
 
 }  // namespace

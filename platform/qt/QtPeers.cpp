@@ -25,103 +25,103 @@ QtPeer* QtPeerOf(const Window& w) { return dynamic_cast<QtPeer*>(w.Peer()); }
 
 // --- QtPeer ---
 
-QtPeer::QtPeer(Window& w) : win_(w), guard_(std::make_unique<QObject>()), link_(std::make_shared<QtPeer*>(this)) {}
+QtPeer::QtPeer(Window& w) : m_win(w), m_guard(std::make_unique<QObject>()), m_link(std::make_shared<QtPeer*>(this)) {}
 
 QtPeer::~QtPeer() {
-    *link_ = nullptr;
-    guard_.reset();
-    if (owned_ && widget_) {
-        widget_->hide();
-        widget_->deleteLater();
+    *m_link = nullptr;
+    m_guard.reset();
+    if (m_owned && m_widget) {
+        m_widget->hide();
+        m_widget->deleteLater();
     }
 }
 
 void QtPeer::Unlink() {
-    *link_ = nullptr;
-    guard_.reset();   // drops every connection and pending call made for this window
-    for (const auto& c : win_.Children())
+    *m_link = nullptr;
+    m_guard.reset();   // drops every connection and pending call made for this window
+    for (const auto& c : m_win.Children())
         if (QtPeer* p = QtPeerOf(*c)) p->Unlink();
 }
 
-QtPeer* QtPeer::ParentPeer() const { return win_.GetParent() ? QtPeerOf(*win_.GetParent()) : nullptr; }
+QtPeer* QtPeer::ParentPeer() const { return m_win.GetParent() ? QtPeerOf(*m_win.GetParent()) : nullptr; }
 
 void QtPeer::SetWidget(QWidget* w, bool owned, bool topLevel) {
-    widget_ = w;
-    owned_ = owned;
-    topLevel_ = topLevel;
+    m_widget = w;
+    m_owned = owned;
+    m_topLevel = topLevel;
     if (!w) return;
     ApplyGeometry();
-    w->setEnabled(win_.IsWindowEnabled());
+    w->setEnabled(m_win.IsWindowEnabled());
     if (topLevel) {
-        w->setWindowTitle(ToQ(win_.GetWindowText()));
-        Changed(win_, Change::Icon);
+        w->setWindowTitle(ToQ(m_win.GetWindowText()));
+        Changed(m_win, Change::Icon);
     } else {
-        w->setVisible(win_.IsWindowVisible());
+        w->setVisible(m_win.IsWindowVisible());
     }
 }
 
 void QtPeer::ApplyGeometry() {
-    if (!widget_ || !followGeometry_) return;
-    const Rect r = win_.GetWindowRect();
+    if (!m_widget || !m_followGeometry) return;
+    const Rect r = m_win.GetWindowRect();
     const int w = std::max(1, r.Width()), h = std::max(1, r.Height());
-    if (topLevel_) {
-        if (qobject_cast<QDialog*>(widget_))
-            widget_->setFixedSize(w, h);
+    if (m_topLevel) {
+        if (qobject_cast<QDialog*>(m_widget))
+            m_widget->setFixedSize(w, h);
         else
-            widget_->resize(w, h);
+            m_widget->resize(w, h);
         // A template at 0,0 has no place of its own: the window system (or the
         // dialog, over its owner) chooses one.
-        if (r.left != 0 || r.top != 0) widget_->setGeometry(r.left, r.top, w, h);
+        if (r.left != 0 || r.top != 0) m_widget->setGeometry(r.left, r.top, w, h);
         return;
     }
     QtPeer* parent = ParentPeer();
     const QPoint o = parent ? parent->ChildOrigin() : QPoint();
-    widget_->setGeometry(WidgetRect(QRect(r.left - o.x(), r.top - o.y(), r.Width(), r.Height())));
+    m_widget->setGeometry(WidgetRect(QRect(r.left - o.x(), r.top - o.y(), r.Width(), r.Height())));
 }
 
 void QtPeer::WidgetGeometryChanged() {
-    if (!widget_ || !topLevel_ || !followGeometry_ || fromWidget_) return;
-    const Rect r = FromQRect(widget_->geometry());
-    if (r == win_.GetWindowRect()) return;
-    fromWidget_ = true;
-    Guarded("MoveWindow", [&] { win_.MoveWindow(r, false); });
-    fromWidget_ = false;
+    if (!m_widget || !m_topLevel || !m_followGeometry || m_fromWidget) return;
+    const Rect r = FromQRect(m_widget->geometry());
+    if (r == m_win.GetWindowRect()) return;
+    m_fromWidget = true;
+    Guarded("MoveWindow", [&] { m_win.MoveWindow(r, false); });
+    m_fromWidget = false;
 }
 
 void QtPeer::Changed(Window& w, Change what) {
     (void)w;
-    if (!widget_) return;
+    if (!m_widget) return;
     switch (what) {
     case Change::Rect:
-        if (!fromWidget_) ApplyGeometry();
+        if (!m_fromWidget) ApplyGeometry();
         if (SurfaceCore* s = Surface()) s->Invalidate(nullptr);
         break;
-    case Change::Enabled: widget_->setEnabled(win_.IsWindowEnabled()); break;
+    case Change::Enabled: m_widget->setEnabled(m_win.IsWindowEnabled()); break;
     case Change::Visible:
-        if (topLevel_) {
-            if (!win_.IsWindowVisible()) widget_->hide();
-            else if (!widget_->isVisible()) {
-                widget_->show();
-                widget_->raise();
+        if (m_topLevel) {
+            if (!m_win.IsWindowVisible()) m_widget->hide();
+            else if (!m_widget->isVisible()) {
+                m_widget->show();
+                m_widget->raise();
             }
         } else {
-            widget_->setVisible(win_.IsWindowVisible());
+            m_widget->setVisible(m_win.IsWindowVisible());
             if (QtPeer* parent = ParentPeer()) parent->ChildVisibilityChanged();
         }
         break;
     case Change::Children: BuildChildren(); break;
     case Change::Caption:
-        if (topLevel_) widget_->setWindowTitle(ToQ(win_.GetWindowText()));
+        if (m_topLevel) m_widget->setWindowTitle(ToQ(m_win.GetWindowText()));
         break;
     case Change::Icon:
-        if (topLevel_) {
+        if (m_topLevel) {
             QIcon icon;
             for (bool big : {true, false})
-                if (const Bitmap* b = win_.GetIcon(big)) {
+                if (const Bitmap* b = m_win.GetIcon(big)) {
                     QImage img = ToQImage(*b);
                     if (!img.isNull()) icon.addPixmap(QPixmap::fromImage(img));
                 }
-            widget_->setWindowIcon(icon);
+            m_widget->setWindowIcon(icon);
         }
         break;
     default: break;
@@ -130,7 +130,7 @@ void QtPeer::Changed(Window& w, Change what) {
 }
 
 void QtPeer::Invalidate(const Rect* r) {
-    if (!widget_) return;
+    if (!m_widget) return;
     if (SurfaceCore* s = Surface()) {
         if (r) {
             QRect q = ToQRect(*r).normalized().translated(-s->Origin());
@@ -140,12 +140,12 @@ void QtPeer::Invalidate(const Rect* r) {
         }
         return;
     }
-    widget_->update();
+    m_widget->update();
 }
 
 void QtPeer::Update() {
     if (SurfaceCore* s = Surface()) s->Flush();
-    if (widget_) widget_->update();
+    if (m_widget) m_widget->update();
 }
 
 std::unique_ptr<QtPeer> QtPeer::MakeChildPeer(Window& child) {
@@ -156,7 +156,7 @@ std::unique_ptr<QtPeer> QtPeer::MakeChildPeer(Window& child) {
 void QtPeer::BuildChildren() {
     if (!ChildContainer()) return;
     bool added = false;
-    for (const auto& c : win_.Children()) {
+    for (const auto& c : m_win.Children()) {
         if (!c->IsWindow() || QtPeerOf(*c)) continue;
         std::unique_ptr<QtPeer> peer = MakeChildPeer(*c);
         if (!peer) continue;
@@ -170,62 +170,62 @@ void QtPeer::BuildChildren() {
 
 // --- SurfaceCore ---
 
-SurfaceCore::SurfaceCore(QWidget* self, PeerLink link) : self_(self), link_(std::move(link)) {}
+SurfaceCore::SurfaceCore(QWidget* self, PeerLink link) : m_self(self), m_link(std::move(link)) {}
 
 void SurfaceCore::EnsureBacking() {
-    QSize size = self_->size().expandedTo(QSize(1, 1));
-    if (backing_ && backing_->size() == size) return;
-    backing_ = std::make_shared<QImage>(size, QImage::Format_RGB32);
-    if (backing_->isNull()) backing_ = std::make_shared<QImage>(QSize(1, 1), QImage::Format_RGB32);
-    backing_->fill(background_);
-    invalid_ = QRegion(backing_->rect());
+    QSize size = m_self->size().expandedTo(QSize(1, 1));
+    if (m_backing && m_backing->size() == size) return;
+    m_backing = std::make_shared<QImage>(size, QImage::Format_RGB32);
+    if (m_backing->isNull()) m_backing = std::make_shared<QImage>(QSize(1, 1), QImage::Format_RGB32);
+    m_backing->fill(m_background);
+    m_invalid = QRegion(m_backing->rect());
 }
 
 std::shared_ptr<QImage> SurfaceCore::Backing() {
     EnsureBacking();
-    return backing_;
+    return m_backing;
 }
 
 void SurfaceCore::Invalidate(const QRect* r) {
     if (r) {
-        invalid_ += *r;
-        self_->update(*r);
+        m_invalid += *r;
+        m_self->update(*r);
     } else {
-        invalid_ += QRect(QPoint(), self_->size().expandedTo(QSize(1, 1)));
-        self_->update();
+        m_invalid += QRect(QPoint(), m_self->size().expandedTo(QSize(1, 1)));
+        m_self->update();
     }
 }
 
 void SurfaceCore::Flush() {
     EnsureBacking();
-    QRegion region = invalid_ & backing_->rect();
-    invalid_ = QRegion();
+    QRegion region = m_invalid & m_backing->rect();
+    m_invalid = QRegion();
     if (region.isEmpty()) return;
     {
-        QPainter p(backing_.get());
-        for (const QRect& r : region) p.fillRect(r, background_);
+        QPainter p(m_backing.get());
+        for (const QRect& r : region) p.fillRect(r, m_background);
     }
-    QtPeer* peer = *link_;
-    if (!peer || !paints_) return;
+    QtPeer* peer = *m_link;
+    if (!peer || !m_paints) return;
     // The DC keeps the image alive: a paint may resize the window.
-    std::shared_ptr<QImage> image = backing_;
-    std::unique_ptr<RasterDC> dc = MakeSurfaceDC(image, -origin_, region, nullptr);
+    std::shared_ptr<QImage> image = m_backing;
+    std::unique_ptr<RasterDC> dc = MakeSurfaceDC(image, -m_origin, region, nullptr);
     Guarded("OnPaint", [&] { peer->Win().OnPaint(*dc); });
 }
 
 void SurfaceCore::Paint(QPaintEvent* e) {
     Flush();
-    QPainter p(self_);
+    QPainter p(m_self);
     p.setClipRegion(e->region());
-    p.drawImage(0, 0, *backing_);
+    p.drawImage(0, 0, *m_backing);
 }
 
 void SurfaceCore::Mouse(QMouseEvent* e, MouseEvent::Kind kind) {
-    QtPeer* peer = *link_;
+    QtPeer* peer = *m_link;
     if (!peer) return;
     MouseEvent me;
     me.kind = kind;
-    const QPoint pos = e->position().toPoint() + origin_;
+    const QPoint pos = e->position().toPoint() + m_origin;
     me.pt = {pos.x(), pos.y()};
     me.flags = MouseFlags(e->buttons(), e->modifiers());
     Window& w = peer->Win();
@@ -233,11 +233,11 @@ void SurfaceCore::Mouse(QMouseEvent* e, MouseEvent::Kind kind) {
 }
 
 void SurfaceCore::Wheel(QWheelEvent* e) {
-    QtPeer* peer = *link_;
+    QtPeer* peer = *m_link;
     if (!peer) return;
     MouseEvent me;
     me.kind = MouseEvent::Wheel;
-    const QPoint pos = e->position().toPoint() + origin_;
+    const QPoint pos = e->position().toPoint() + m_origin;
     me.pt = {pos.x(), pos.y()};
     me.flags = MouseFlags(e->buttons(), e->modifiers());
     me.wheelDelta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
@@ -246,7 +246,7 @@ void SurfaceCore::Wheel(QWheelEvent* e) {
 }
 
 bool SurfaceCore::Key(QKeyEvent* e, bool down) {
-    QtPeer* peer = *link_;
+    QtPeer* peer = *m_link;
     if (!peer) return false;
     KeyEvent ke;
     ke.vk = VirtualKeyOf(*e);
@@ -262,20 +262,20 @@ bool SurfaceCore::Key(QKeyEvent* e, bool down) {
 // --- Dialog windows ---
 
 DialogWidget::DialogWidget(QWidget* parent, PeerLink link) : SurfaceWidget<QDialog>(parent, std::move(link)) {
-    keysToModel = false;
+    m_keysToModel = false;
     setSizeGripEnabled(false);
 }
 
 void DialogWidget::accept() {
-    if (QtPeer* p = *link_) Guarded("IDOK", [&] { p->Win().SendCommand(IDOK); });
+    if (QtPeer* p = *m_link) Guarded("IDOK", [&] { p->Win().SendCommand(IDOK); });
 }
 
 void DialogWidget::reject() {
-    if (QtPeer* p = *link_) Guarded("IDCANCEL", [&] { p->Win().SendCommand(IDCANCEL); });
+    if (QtPeer* p = *m_link) Guarded("IDCANCEL", [&] { p->Win().SendCommand(IDCANCEL); });
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* e) {
-    QtPeer* p = *link_;
+    QtPeer* p = *m_link;
     if (p && e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_Escape) {
         e->accept();
         reject();
@@ -314,40 +314,40 @@ SurfacePeer::SurfacePeer(Window& w, QtPeer* parent, QWidget* owner) : QtPeer(w) 
     const QColor base = QApplication::palette().color(QPalette::Base);
     if (!parent) {
         if (dialog) {
-            auto* d = new DialogWidget(owner, link_);
+            auto* d = new DialogWidget(owner, m_link);
             d->Core().SetBackground(face);
-            core_ = &d->Core();
+            m_core = &d->Core();
             SetWidget(d, true, true);
         } else {
-            auto* s = new SurfaceWidget<QWidget>(owner, link_);
+            auto* s = new SurfaceWidget<QWidget>(owner, m_link);
             s->setWindowFlag(Qt::Window, true);
             s->setFocusPolicy(Qt::StrongFocus);
             s->setAttribute(Qt::WA_OpaquePaintEvent);
             s->Core().SetBackground(base);
-            core_ = &s->Core();
+            m_core = &s->Core();
             SetWidget(s, true, true);
         }
         return;
     }
-    auto* s = new SurfaceWidget<QWidget>(parent->ChildContainer(), link_);
+    auto* s = new SurfaceWidget<QWidget>(parent->ChildContainer(), m_link);
     s->setObjectName(QString::number(w.GetDlgCtrlID()));
     if (dialog) {
         // A dialog inside another window (a property page): its controls take the keys.
-        s->keysToModel = false;
+        s->m_keysToModel = false;
         s->Core().SetBackground(face);
     } else {
         s->setFocusPolicy(Qt::StrongFocus);
         s->setAttribute(Qt::WA_OpaquePaintEvent);
         s->Core().SetBackground(base);
     }
-    core_ = &s->Core();
+    m_core = &s->Core();
     SetWidget(s, true, false);
 }
 
-SurfaceCore* SurfacePeer::Surface() { return widget_ ? core_ : nullptr; }
+SurfaceCore* SurfacePeer::Surface() { return m_widget ? m_core : nullptr; }
 
 void SurfacePeer::Sync(Change what) {
-    if (what == Change::Rect && widget_) widget_->update();
+    if (what == Change::Rect && m_widget) m_widget->update();
 }
 
 // --- Property sheets ---
@@ -358,16 +358,16 @@ constexpr int kTabBarHeight = 26;
 
 class SheetPeer : public SurfacePeer {
 public:
-    SheetPeer(PropertySheet& s, QWidget* owner) : SurfacePeer(s, nullptr, owner), sheet_(s) {
-        tabs_ = new QTabBar(widget_);
-        tabs_->setDrawBase(true);
-        tabs_->setExpanding(false);
-        for (int i = 0; i < s.GetPageCount(); ++i) tabs_->addTab(PageCaption(*s.GetPage(i)));
-        tabs_->setGeometry(4, 2, std::max(1, s.GetWindowRect().Width() - 8), kTabBarHeight);
-        tabs_->show();
-        QObject::connect(tabs_, &QTabBar::currentChanged, Guard(), [this](int i) {
-            if (i == sheet_.GetActiveIndex()) return;
-            Guarded("SetActivePage", [&] { sheet_.SetActivePage(i); });
+    SheetPeer(PropertySheet& s, QWidget* owner) : SurfacePeer(s, nullptr, owner), m_sheet(s) {
+        m_tabs = new QTabBar(m_widget);
+        m_tabs->setDrawBase(true);
+        m_tabs->setExpanding(false);
+        for (int i = 0; i < s.GetPageCount(); ++i) m_tabs->addTab(PageCaption(*s.GetPage(i)));
+        m_tabs->setGeometry(4, 2, std::max(1, s.GetWindowRect().Width() - 8), kTabBarHeight);
+        m_tabs->show();
+        QObject::connect(m_tabs, &QTabBar::currentChanged, Guard(), [this](int i) {
+            if (i == m_sheet.GetActiveIndex()) return;
+            Guarded("SetActivePage", [&] { m_sheet.SetActivePage(i); });
             SyncTabs();
         });
     }
@@ -385,13 +385,13 @@ private:
         return QString();
     }
     void SyncTabs() {
-        if (!tabs_) return;
-        QSignalBlocker block(tabs_);
-        if (sheet_.GetActiveIndex() >= 0) tabs_->setCurrentIndex(sheet_.GetActiveIndex());
+        if (!m_tabs) return;
+        QSignalBlocker block(m_tabs);
+        if (m_sheet.GetActiveIndex() >= 0) m_tabs->setCurrentIndex(m_sheet.GetActiveIndex());
     }
 
-    PropertySheet& sheet_;
-    QPointer<QTabBar> tabs_;
+    PropertySheet& m_sheet;
+    QPointer<QTabBar> m_tabs;
 };
 
 }  // namespace

@@ -42,15 +42,15 @@ public:
     void Invalidate(const Rect* r) override;
     void Update() override;
 
-    Window& Win() const { return win_; }
-    QWidget* Widget() const { return widget_; }
-    QWidget* TopWidget() const { return widget_ ? widget_->window() : nullptr; }
-    const PeerLink& Link() const { return link_; }
-    QObject* Guard() { return guard_.get(); }
-    bool IsTopLevel() const { return topLevel_; }
+    Window& Win() const { return m_win; }
+    QWidget* Widget() const { return m_widget; }
+    QWidget* TopWidget() const { return m_widget ? m_widget->window() : nullptr; }
+    const PeerLink& Link() const { return m_link; }
+    QObject* Guard() { return m_guard.get(); }
+    bool IsTopLevel() const { return m_topLevel; }
 
     // Where the widgets of child windows go, and the model position of its 0,0.
-    virtual QWidget* ChildContainer() { return widget_; }
+    virtual QWidget* ChildContainer() { return m_widget; }
     virtual QPoint ChildOrigin() const { return {}; }
     // The surface this window paints on through OnPaint, or null.
     virtual SurfaceCore* Surface() { return nullptr; }
@@ -73,14 +73,14 @@ protected:
     void ApplyGeometry();
     QtPeer* ParentPeer() const;
 
-    Window& win_;
-    QPointer<QWidget> widget_;
-    bool owned_ = true;
-    bool topLevel_ = false;
-    bool fromWidget_ = false;
-    bool followGeometry_ = true;   // false: the widget keeps its own size and place
-    std::unique_ptr<QObject> guard_;   // context of every connection made for this window
-    PeerLink link_;
+    Window& m_win;
+    QPointer<QWidget> m_widget;
+    bool m_owned = true;
+    bool m_topLevel = false;
+    bool m_fromWidget = false;
+    bool m_followGeometry = true;   // false: the widget keeps its own size and place
+    std::unique_ptr<QObject> m_guard;   // context of every connection made for this window
+    PeerLink m_link;
 };
 
 QtPeer* QtPeerOf(const Window& w);
@@ -91,10 +91,10 @@ QtPeer* QtPeerOf(const Window& w);
 class SurfaceCore {
 public:
     SurfaceCore(QWidget* self, PeerLink link);
-    void SetOrigin(QPoint modelOrigin) { origin_ = modelOrigin; }
-    QPoint Origin() const { return origin_; }
-    void SetBackground(const QColor& c) { background_ = c; }
-    void SetPaintThroughModel(bool on) { paints_ = on; }
+    void SetOrigin(QPoint modelOrigin) { m_origin = modelOrigin; }
+    QPoint Origin() const { return m_origin; }
+    void SetBackground(const QColor& c) { m_background = c; }
+    void SetPaintThroughModel(bool on) { m_paints = on; }
 
     void Invalidate(const QRect* widgetRect);
     void Flush();
@@ -106,61 +106,61 @@ public:
 
 private:
     void EnsureBacking();
-    QWidget* self_;
-    PeerLink link_;
-    QPoint origin_;
-    QColor background_ = Qt::white;
-    bool paints_ = true;
-    std::shared_ptr<QImage> backing_;
-    QRegion invalid_;
+    QWidget* m_self;
+    PeerLink m_link;
+    QPoint m_origin;
+    QColor m_background = Qt::white;
+    bool m_paints = true;
+    std::shared_ptr<QImage> m_backing;
+    QRegion m_invalid;
 };
 
 // A widget type with a surface: plain windows and canvases (QWidget) and dialogs (QDialog).
 template <class Base>
 class SurfaceWidget : public Base {
 public:
-    SurfaceWidget(QWidget* parent, PeerLink link) : Base(parent), core_(this, link), link_(std::move(link)) {
+    SurfaceWidget(QWidget* parent, PeerLink link) : Base(parent), m_core(this, link), m_link(std::move(link)) {
         this->setMouseTracking(true);
     }
-    SurfaceCore& Core() { return core_; }
-    bool keysToModel = true;
+    SurfaceCore& Core() { return m_core; }
+    bool m_keysToModel = true;
 
 protected:
-    void paintEvent(QPaintEvent* e) override { core_.Paint(e); }
+    void paintEvent(QPaintEvent* e) override { m_core.Paint(e); }
     void mousePressEvent(QMouseEvent* e) override {
-        core_.Mouse(e, e->button() == Qt::RightButton ? MouseEvent::RDown
+        m_core.Mouse(e, e->button() == Qt::RightButton ? MouseEvent::RDown
                        : e->button() == Qt::MiddleButton ? MouseEvent::MDown : MouseEvent::LDown);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        core_.Mouse(e, e->button() == Qt::RightButton ? MouseEvent::RUp
+        m_core.Mouse(e, e->button() == Qt::RightButton ? MouseEvent::RUp
                        : e->button() == Qt::MiddleButton ? MouseEvent::MUp : MouseEvent::LUp);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) core_.Mouse(e, MouseEvent::LDblClk);
+        if (e->button() == Qt::LeftButton) m_core.Mouse(e, MouseEvent::LDblClk);
         else mousePressEvent(e);
     }
-    void mouseMoveEvent(QMouseEvent* e) override { core_.Mouse(e, MouseEvent::Move); }
-    void wheelEvent(QWheelEvent* e) override { core_.Wheel(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { m_core.Mouse(e, MouseEvent::Move); }
+    void wheelEvent(QWheelEvent* e) override { m_core.Wheel(e); }
     void keyPressEvent(QKeyEvent* e) override {
-        if (!keysToModel || !core_.Key(e, true)) Base::keyPressEvent(e);
+        if (!m_keysToModel || !m_core.Key(e, true)) Base::keyPressEvent(e);
     }
     void keyReleaseEvent(QKeyEvent* e) override {
-        if (!keysToModel || !core_.Key(e, false)) Base::keyReleaseEvent(e);
+        if (!m_keysToModel || !m_core.Key(e, false)) Base::keyReleaseEvent(e);
     }
     void resizeEvent(QResizeEvent* e) override {
         Base::resizeEvent(e);
         if (this->isWindow())
-            if (QtPeer* p = *link_) p->WidgetGeometryChanged();
+            if (QtPeer* p = *m_link) p->WidgetGeometryChanged();
     }
     void moveEvent(QMoveEvent* e) override {
         Base::moveEvent(e);
         if (this->isWindow())
-            if (QtPeer* p = *link_) p->WidgetGeometryChanged();
+            if (QtPeer* p = *m_link) p->WidgetGeometryChanged();
     }
     void closeEvent(QCloseEvent* e) override;
 
-    SurfaceCore core_;
-    PeerLink link_;
+    SurfaceCore m_core;
+    PeerLink m_link;
 };
 
 // The user closes a top-level window: a dialog hears IDCANCEL, another window is destroyed.
@@ -168,7 +168,7 @@ void CloseRequested(QtPeer& peer);
 
 template <class Base>
 void SurfaceWidget<Base>::closeEvent(QCloseEvent* e) {
-    QtPeer* p = *link_;
+    QtPeer* p = *m_link;
     if (!p) {
         e->accept();
         return;
@@ -199,7 +199,7 @@ public:
 
 protected:
     void Sync(Change what) override;
-    SurfaceCore* core_ = nullptr;
+    SurfaceCore* m_core = nullptr;
 };
 
 // The peer of a child control (QtControls.cpp); existing: a widget Qt made that

@@ -186,60 +186,60 @@ QFont MakeFont(const Font& f, const QPaintDevice* dev) {
 
 }  // namespace
 
-PainterDC::PainterDC(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PainterDC::PainterDC(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 PainterDC::~PainterDC() = default;
 
 // One drawing operation: a painter set up with the DC's mapping, clip and ROP.
 class PaintOp {
 public:
     PaintOp(PainterDC::Impl& impl, Point windowOrg, Point viewportOrg, const Rect* clip, int rop, bool useRop)
-        : impl_(impl) {
-        plan_ = useRop ? PlanRop(rop, impl.IsRaster()) : RopPlan{};
-        if (plan_.skip) return;
+        : m_impl(impl) {
+        m_plan = useRop ? PlanRop(rop, impl.IsRaster()) : RopPlan{};
+        if (m_plan.skip) return;
         if (impl.IsRaster()) {
-            if (!impl.image || impl.image->isNull() || !own_.begin(impl.image.get())) return;
-            p_ = &own_;
+            if (!impl.image || impl.image->isNull() || !m_ownPainter.begin(impl.image.get())) return;
+            m_painter = &m_ownPainter;
         } else {
             if (!impl.painter || !impl.painter->isActive()) return;
-            p_ = impl.painter.get();
-            p_->save();
+            m_painter = impl.painter.get();
+            m_painter->save();
         }
-        p_->setRenderHint(QPainter::Antialiasing, false);
-        p_->setRenderHint(QPainter::TextAntialiasing, true);
-        p_->setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p_->resetTransform();
-        if (impl.systemClip) p_->setClipRegion(*impl.systemClip);
-        p_->setTransform(QTransform::fromTranslate(impl.origin.x() + viewportOrg.x - windowOrg.x,
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        m_painter->resetTransform();
+        if (impl.systemClip) m_painter->setClipRegion(*impl.systemClip);
+        m_painter->setTransform(QTransform::fromTranslate(impl.origin.x() + viewportOrg.x - windowOrg.x,
                                                    impl.origin.y() + viewportOrg.y - windowOrg.y));
-        if (clip) p_->setClipRect(ToQRect(Normalized(*clip)), impl.systemClip ? Qt::IntersectClip : Qt::ReplaceClip);
-        if (impl.IsRaster()) p_->setCompositionMode(plan_.mode);
+        if (clip) m_painter->setClipRect(ToQRect(Normalized(*clip)), impl.systemClip ? Qt::IntersectClip : Qt::ReplaceClip);
+        if (impl.IsRaster()) m_painter->setCompositionMode(m_plan.mode);
     }
     ~PaintOp() {
-        if (!p_) return;
-        if (impl_.IsRaster()) {
-            own_.end();
-            if (impl_.onDraw) impl_.onDraw();
+        if (!m_painter) return;
+        if (m_impl.IsRaster()) {
+            m_ownPainter.end();
+            if (m_impl.onDraw) m_impl.onDraw();
         } else {
-            p_->restore();
+            m_painter->restore();
         }
     }
     PaintOp(const PaintOp&) = delete;
     PaintOp& operator=(const PaintOp&) = delete;
 
-    explicit operator bool() const { return p_ != nullptr; }
-    QPainter& operator*() { return *p_; }
-    QPainter* operator->() { return p_; }
-    const RopPlan& Plan() const { return plan_; }
+    explicit operator bool() const { return m_painter != nullptr; }
+    QPainter& operator*() { return *m_painter; }
+    QPainter* operator->() { return m_painter; }
+    const RopPlan& Plan() const { return m_plan; }
 
 private:
-    PainterDC::Impl& impl_;
-    QPainter own_;
-    QPainter* p_ = nullptr;
-    RopPlan plan_;
+    PainterDC::Impl& m_impl;
+    QPainter m_ownPainter;
+    QPainter* m_painter = nullptr;
+    RopPlan m_plan;
 };
 
 #define VELMORA_PAINT_OP(name, useRop) \
-    PaintOp name(*impl_, windowOrg_, viewportOrg_, hasClip_ ? &clip_ : nullptr, rop2_, useRop)
+    PaintOp name(*m_impl, m_windowOrg, m_viewportOrg, m_hasClip ? &m_clip : nullptr, m_rop2, useRop)
 
 namespace {
 
@@ -275,14 +275,14 @@ static void CosmeticLines(QPainter& p, const std::vector<Point>& pts, const Pen&
 void PainterDC::Line(Point a, Point b) { Polyline({a, b}); }
 
 void PainterDC::Polyline(const std::vector<Point>& pts) {
-    if (pts.size() < 2 || pen_.style == PS_NULL) return;
+    if (pts.size() < 2 || m_pen.style == PS_NULL) return;
     VELMORA_PAINT_OP(p, true);
     if (!p) return;
-    if (impl_->IsRaster() && IsCosmetic(pen_)) {
-        CosmeticLines(*p, pts, pen_, p.Plan(), bkMode_, bkColor_);
+    if (m_impl->IsRaster() && IsCosmetic(m_pen)) {
+        CosmeticLines(*p, pts, m_pen, p.Plan(), m_bkMode, m_bkColor);
         return;
     }
-    SetupOutline(*p, pen_, brush_, p.Plan(), bkMode_, bkColor_, false);
+    SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
     std::vector<QPoint> q;
     q.reserve(pts.size());
     for (Point pt : pts) q.emplace_back(pt.x, pt.y);
@@ -293,7 +293,7 @@ void PainterDC::Polygon(const std::vector<Point>& pts) {
     if (pts.size() < 2) return;
     VELMORA_PAINT_OP(p, true);
     if (!p) return;
-    SetupOutline(*p, pen_, brush_, p.Plan(), bkMode_, bkColor_, true);
+    SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, true);
     std::vector<QPoint> q;
     q.reserve(pts.size());
     for (Point pt : pts) q.emplace_back(pt.x, pt.y);
@@ -301,10 +301,10 @@ void PainterDC::Polygon(const std::vector<Point>& pts) {
 }
 
 void PainterDC::PolyBezier(const std::vector<Point>& pts) {
-    if (pts.size() < 4 || pen_.style == PS_NULL) return;
+    if (pts.size() < 4 || m_pen.style == PS_NULL) return;
     VELMORA_PAINT_OP(p, true);
     if (!p) return;
-    SetupOutline(*p, pen_, brush_, p.Plan(), bkMode_, bkColor_, false);
+    SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
     QPainterPath path(QPointF(pts[0].x, pts[0].y));
     // Points beyond the last whole segment are ignored.
     for (size_t i = 1; i + 2 < pts.size(); i += 3)
@@ -318,15 +318,15 @@ void PainterDC::Rectangle(const Rect& r0) {
     VELMORA_PAINT_OP(p, true);
     if (!p) return;
     // The interior and the frame are drawn apart so that no pixel is touched twice.
-    const bool framed = pen_.style != PS_NULL;
-    if (brush_.style != BS_NULL) {
-        SetupOutline(*p, Pen{PS_NULL}, brush_, p.Plan(), bkMode_, bkColor_, true);
-        QRect inner = framed && IsCosmetic(pen_) ? QRect(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2)
+    const bool framed = m_pen.style != PS_NULL;
+    if (m_brush.style != BS_NULL) {
+        SetupOutline(*p, Pen{PS_NULL}, m_brush, p.Plan(), m_bkMode, m_bkColor, true);
+        QRect inner = framed && IsCosmetic(m_pen) ? QRect(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2)
                                                  : QRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
         if (inner.width() > 0 && inner.height() > 0) p->drawRect(inner);
     }
     if (framed) {
-        SetupOutline(*p, pen_, brush_, p.Plan(), bkMode_, bkColor_, false);
+        SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
         p->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     }
 }
@@ -336,16 +336,16 @@ void PainterDC::Ellipse(const Rect& r0) {
     if (r.Width() < 1 || r.Height() < 1) return;
     VELMORA_PAINT_OP(p, true);
     if (!p) return;
-    SetupOutline(*p, pen_, brush_, p.Plan(), bkMode_, bkColor_, true);
+    SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, true);
     p->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
 }
 
 void PainterDC::Arc(const Rect& box0, Point start, Point end) {
     Rect box = Normalized(box0);
-    if (box.Width() < 2 || box.Height() < 2 || pen_.style == PS_NULL) return;
+    if (box.Width() < 2 || box.Height() < 2 || m_pen.style == PS_NULL) return;
     VELMORA_PAINT_OP(p, true);
     if (!p) return;
-    SetupOutline(*p, pen_, brush_, p.Plan(), bkMode_, bkColor_, false);
+    SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
     const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     const double rx = box.Width() / 2.0, ry = box.Height() / 2.0;
     // Qt measures the ellipse's parameter, the original the direction of the radial:
@@ -383,33 +383,33 @@ void PainterDC::TextOut(Point pt, const std::string& text) {
     VELMORA_PAINT_OP(p, false);
     if (!p) return;
     const QString s = ToQ(text);
-    QFont font = MakeFont(font_, p->device());
+    QFont font = MakeFont(m_font, p->device());
     p->setFont(font);
     QFontMetricsF fm(font, p->device());
     const double w = fm.horizontalAdvance(s);
     double x = 0;
-    if ((textAlign_ & TA_CENTER) == TA_CENTER) x = -w / 2;
-    else if (textAlign_ & TA_RIGHT) x = -w;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER) x = -w / 2;
+    else if (m_textAlign & TA_RIGHT) x = -w;
     double base = fm.ascent();
-    if ((textAlign_ & TA_BASELINE) == TA_BASELINE) base = 0;
-    else if (textAlign_ & TA_BOTTOM) base = -fm.descent();
+    if ((m_textAlign & TA_BASELINE) == TA_BASELINE) base = 0;
+    else if (m_textAlign & TA_BOTTOM) base = -fm.descent();
     p->translate(pt.x, pt.y);
-    if (font_.escapement != 0) p->rotate(-font_.escapement / 10.0);
-    if (bkMode_ == OPAQUE) p->fillRect(QRectF(x, base - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(bkColor_));
+    if (m_font.escapement != 0) p->rotate(-m_font.escapement / 10.0);
+    if (m_bkMode == OPAQUE) p->fillRect(QRectF(x, base - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(m_bkColor));
     p->setRenderHint(QPainter::Antialiasing, true);
-    p->setPen(ToQColor(textColor_));
+    p->setPen(ToQColor(m_textColor));
     p->drawText(QPointF(x, base), s);
 }
 
 Size PainterDC::GetTextExtent(const std::string& text) {
-    QFont font = MakeFont(font_, impl_->Device());
-    QFontMetricsF fm(font, impl_->Device());
+    QFont font = MakeFont(m_font, m_impl->Device());
+    QFontMetricsF fm(font, m_impl->Device());
     return Size{int(std::ceil(fm.horizontalAdvance(ToQ(text)) - 1e-6)), int(std::lround(fm.ascent() + fm.descent()))};
 }
 
 TextMetrics PainterDC::GetTextMetrics() {
-    QFont font = MakeFont(font_, impl_->Device());
-    QFontMetrics fm(font, impl_->Device());
+    QFont font = MakeFont(m_font, m_impl->Device());
+    QFontMetrics fm(font, m_impl->Device());
     TextMetrics tm;
     tm.ascent = fm.ascent();
     tm.descent = fm.descent();
@@ -432,12 +432,12 @@ void PainterDC::DrawBitmap(const Bitmap& bmp, const Rect& dst0) {
 
 int PainterDC::GetDeviceCaps(int cap) const {
     switch (cap) {
-    case HORZRES: return impl_->width;
-    case VERTRES: return impl_->height;
+    case HORZRES: return m_impl->width;
+    case VERTRES: return m_impl->height;
     case LOGPIXELSX:
-    case LOGPIXELSY: return impl_->dpi;
-    case HORZSIZE: return int(std::lround(impl_->width * 25.4 / std::max(1, impl_->dpi)));
-    case VERTSIZE: return int(std::lround(impl_->height * 25.4 / std::max(1, impl_->dpi)));
+    case LOGPIXELSY: return m_impl->dpi;
+    case HORZSIZE: return int(std::lround(m_impl->width * 25.4 / std::max(1, m_impl->dpi)));
+    case VERTSIZE: return int(std::lround(m_impl->height * 25.4 / std::max(1, m_impl->dpi)));
     default: return 0;
     }
 }

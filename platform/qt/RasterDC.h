@@ -34,11 +34,11 @@ public:
     int GetDeviceCaps(int cap) const override;
 
     struct Impl;
-    Impl& Internals() { return *impl_; }
+    Impl& Internals() { return *m_impl; }
 
 protected:
     explicit PainterDC(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // Draws into a picture of a given size (32-bit RGB).

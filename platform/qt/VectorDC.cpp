@@ -124,19 +124,19 @@ RasterDC::RasterDC(const Bitmap& picture, int dpi) : PainterDC(RasterImpl(ImageO
 
 RasterDC::RasterDC(std::unique_ptr<Impl> impl) : PainterDC(std::move(impl)) {}
 
-int RasterDC::Width() const { return impl_->width; }
-int RasterDC::Height() const { return impl_->height; }
+int RasterDC::Width() const { return m_impl->width; }
+int RasterDC::Height() const { return m_impl->height; }
 
 Bitmap RasterDC::ToBitmap() const {
-    if (!impl_->image) return {};
-    return FromQImage(*impl_->image);
+    if (!m_impl->image) return {};
+    return FromQImage(*m_impl->image);
 }
 
 bool RasterDC::SavePng(const std::string& path) const {
-    if (!impl_->image || impl_->image->isNull()) return false;
+    if (!m_impl->image || m_impl->image->isNull()) return false;
     QSaveFile file(QPath(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!impl_->image->save(&file, "PNG")) {
+    if (!m_impl->image->save(&file, "PNG")) {
         file.cancelWriting();
         return false;
     }
@@ -155,16 +155,16 @@ std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint or
 
 PdfDC::PdfDC(const std::string& path, int width, int height, int dpi, const std::string& title)
     : PainterDC(VectorImpl(Impl::Kind::Pdf, path, width, height, dpi, title)) {}
-PdfDC::~PdfDC() { impl_->Finish(); }
-bool PdfDC::IsOk() const { return !impl_->failed && !impl_->finished; }
-bool PdfDC::NewPage() { return IsOk() && impl_->pdf->newPage(); }
-bool PdfDC::Finish() { return impl_->Finish(); }
+PdfDC::~PdfDC() { m_impl->Finish(); }
+bool PdfDC::IsOk() const { return !m_impl->failed && !m_impl->finished; }
+bool PdfDC::NewPage() { return IsOk() && m_impl->pdf->newPage(); }
+bool PdfDC::Finish() { return m_impl->Finish(); }
 
 SvgDC::SvgDC(const std::string& path, int width, int height, int dpi, const std::string& title)
     : PainterDC(VectorImpl(Impl::Kind::Svg, path, width, height, dpi, title)) {}
-SvgDC::~SvgDC() { impl_->Finish(); }
-bool SvgDC::IsOk() const { return !impl_->failed && !impl_->finished; }
-bool SvgDC::Finish() { return impl_->Finish(); }
+SvgDC::~SvgDC() { m_impl->Finish(); }
+bool SvgDC::IsOk() const { return !m_impl->failed && !m_impl->finished; }
+bool SvgDC::Finish() { return m_impl->Finish(); }
 
 bool RenderToPdf(const std::string& path, Size page, const std::function<void(DC&)>& draw, int dpi) {
     PdfDC dc(path, page.cx, page.cy, dpi);

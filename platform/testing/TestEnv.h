@@ -17,13 +17,13 @@ namespace platform::testing {
 
 class TestEnv {
 public:
-    explicit TestEnv(const char* prefix = "velmora-test") : folder_(prefix), home_(folder_.Path().string())
+    explicit TestEnv(const char* prefix = "velmora-test") : m_folder(prefix), m_home(m_folder.Path().string())
     {
         if (const char* old = std::getenv("VELMORA_HOME")) {
-            hadHome_ = true;
-            oldHome_ = old;
+            m_hadHome = true;
+            m_oldHome = old;
         }
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
+        ::setenv("VELMORA_HOME", m_home.c_str(), 1);
         headless::Install();
         ResetResourcesForTests();
     }
@@ -31,16 +31,16 @@ public:
     {
         ResetResourcesForTests();
         headless::Reset();
-        if (hadHome_)
-            ::setenv("VELMORA_HOME", oldHome_.c_str(), 1);
+        if (m_hadHome)
+            ::setenv("VELMORA_HOME", m_oldHome.c_str(), 1);
         else
             ::unsetenv("VELMORA_HOME");
     }
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
 
-    const std::string& Home() const { return home_; }
-    std::string Path(const std::string& name) const { return home_ + "/" + name; }
+    const std::string& Home() const { return m_home; }
+    std::string Path(const std::string& name) const { return m_home + "/" + name; }
     void Write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -53,10 +53,10 @@ public:
     }
 
 private:
-    TempFolder folder_;  // removed last, after VELMORA_HOME points back
-    std::string home_;
-    std::string oldHome_;
-    bool hadHome_ = false;
+    TempFolder m_folder;  // removed last, after VELMORA_HOME points back
+    std::string m_home;
+    std::string m_oldHome;
+    bool m_hadHome = false;
 };
 
 }  // namespace platform::testing

@@ -19,8 +19,8 @@ enum { IDD_CHILD = 700, IDC_PREVIEW = 1300, IDC_UNITS = 1301 };
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(dir_ / "present.dsn") << "x";
-        std::ofstream(dir_ / "existing.dsn") << "x";
+        std::ofstream(m_dir / "present.dsn") << "x";
+        std::ofstream(m_dir / "existing.dsn") << "x";
         auto m = std::make_unique<ResourceModule>("filedialog_test_res");
         DialogTemplate child;
         child.child = true;
@@ -28,19 +28,19 @@ protected:
         child.controls = {{IDC_PREVIEW, ControlKind::Frame, "", {10, 5, 110, 75}, kStyleNone},
                           {IDC_UNITS, ControlKind::DropList, "", {120, 5, 220, 25}, kStyleNone}};
         m->AddDialog(IDD_CHILD, child);
-        res_ = RegisterResourceModule(std::move(m));
+        m_res = RegisterResourceModule(std::move(m));
     }
-    std::string In(const char* name) const { return (dir_ / name).string(); }
-    platform::testing::TestEnv env_{"velmora-filedialog"};
-    fs::path dir_ = env_.Home();
-    ResModule res_ = nullptr;
+    std::string In(const char* name) const { return (m_dir / name).string(); }
+    platform::testing::TestEnv m_env{"velmora-filedialog"};
+    fs::path m_dir = m_env.Home();
+    ResModule m_res = nullptr;
 };
 
 TEST_F(FileDialogTest, OpenRefusesAMissingFile) {
     FileDialog dlg(true, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, "Designs (*.dsn)|*.dsn||", nullptr);
     EXPECT_EQ(dlg.m_ofn.filter, "Designs (*.dsn)|*.dsn||");
     EXPECT_TRUE(dlg.m_ofn.title.empty());
-    const std::string dir = dir_.string();
+    const std::string dir = m_dir.string();
     headless::PushDialogHandler([&](Dialog& d) {
         auto& f = static_cast<FileDialog&>(d);
         EXPECT_EQ(f.GetWindowText(), "Open");
@@ -88,7 +88,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheExtension) {
     EXPECT_EQ(dlg.GetPathName(), In("existing.dsn"));
 
     // A new name is taken without a question, in the folder the user went to.
-    fs::create_directories(dir_ / "sub");
+    fs::create_directories(m_dir / "sub");
     const std::string sub = In("sub");
     headless::PushDialogHandler([&](Dialog& d) {
         auto& f = static_cast<FileDialog&>(d);
@@ -118,13 +118,13 @@ struct HookedDialog : FileDialog {
 };
 
 TEST_F(FileDialogTest, HooksAndChildTemplate) {
-    for (ResModule from : {res_, ResModule(nullptr)}) {
+    for (ResModule from : {m_res, ResModule(nullptr)}) {
         SCOPED_TRACE(from ? "named module" : "resource chain");
         HookedDialog dlg;
         dlg.m_ofn.templateModule = from;
         dlg.m_ofn.childTemplate = IDD_CHILD;
-        dlg.m_ofn.initialDir = dir_.string();
-        ResourceScope scope(from ? nullptr : res_);
+        dlg.m_ofn.initialDir = m_dir.string();
+        ResourceScope scope(from ? nullptr : m_res);
         headless::PushDialogHandler([](Dialog& d) {
             auto& f = static_cast<HookedDialog&>(d);
             Window* preview = f.GetDlgItem(IDC_PREVIEW);
@@ -140,7 +140,7 @@ TEST_F(FileDialogTest, HooksAndChildTemplate) {
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.calls, (std::vector<std::string>{"init", "type2", "name", "fileok", "check x.b", "fileok", "check x.b"}));
         EXPECT_EQ(dlg.m_ofn.filterIndex, 2);
-        EXPECT_EQ(dlg.GetPathName(), (dir_ / "x.b").string());
+        EXPECT_EQ(dlg.GetPathName(), (m_dir / "x.b").string());
     }
 }
 

@@ -158,12 +158,12 @@ Bytes BuildGrayJpeg(int w, int h, uint8_t value) {
 class ImageTest : public ::testing::Test {
 protected:
     Bytes SaveAndRead(const Bitmap& b, const std::string& name, int quality = 90) {
-        const std::string path = dir_ + "/" + name;
+        const std::string path = m_dir + "/" + name;
         EXPECT_TRUE(SaveImageFile(b, path, quality));
         return platform::testing::ReadAll(path);
     }
-    platform::testing::TempFolder folder_{"velmora-image"};
-    std::string dir_ = folder_.Path().string();
+    platform::testing::TempFolder m_folder{"velmora-image"};
+    std::string m_dir = m_folder.Path().string();
 };
 
 TEST_F(ImageTest, HandBuiltBitmap) {
@@ -247,8 +247,8 @@ TEST_F(ImageTest, PngRoundTripKeepsPixelsAndResolution) {
         EXPECT_EQ(b->dpmX, src->dpmX);
         EXPECT_EQ(b->dpmY, src->dpmY);
     }
-    ASSERT_TRUE(SaveImageFile(translucent, dir_ + "/B.PNG"));
-    auto fromFile = LoadImageFile(dir_ + "/B.PNG");
+    ASSERT_TRUE(SaveImageFile(translucent, m_dir + "/B.PNG"));
+    auto fromFile = LoadImageFile(m_dir + "/B.PNG");
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(fromFile->pixels, translucent.pixels);
 }
@@ -377,8 +377,8 @@ TEST_F(ImageTest, GarbageIsNotAPicture) {
             for (size_t i = 0; i < len; ++i) b.push_back(next());
             EXPECT_FALSE(LoadImageMemory(b)) << prefix.size() << "+" << len;
         }
-    EXPECT_FALSE(LoadImageFile(dir_ + "/missing.png"));
-    EXPECT_FALSE(LoadImageFile(dir_));
+    EXPECT_FALSE(LoadImageFile(m_dir + "/missing.png"));
+    EXPECT_FALSE(LoadImageFile(m_dir));
 }
 
 class FakeCodec : public ImageCodec {
@@ -413,17 +413,17 @@ TEST_F(ImageTest, AddedCodecsAreTriedAfterTheBuiltInOnes) {
 
 TEST_F(ImageTest, SavingRefusesWhatItCannotWrite) {
     const Bitmap good = MakeBitmap(1, 1, {0xFF000000});
-    EXPECT_FALSE(SaveImageFile(good, dir_ + "/x.bmp"));
-    EXPECT_FALSE(SaveImageFile(good, dir_ + "/x"));
-    EXPECT_FALSE(SaveImageFile(Bitmap{}, dir_ + "/x.png"));
-    EXPECT_FALSE(SaveImageFile(MakeBitmap(2, 2, {1}), dir_ + "/x.png"));
-    EXPECT_FALSE(SaveImageFile(MakeBitmap(2, 2, {1}), dir_ + "/x.jpg"));
-    EXPECT_FALSE(SaveImageFile(good, dir_ + "/nosuchdir/x.png"));
-    EXPECT_TRUE(fs::is_empty(dir_));
+    EXPECT_FALSE(SaveImageFile(good, m_dir + "/x.bmp"));
+    EXPECT_FALSE(SaveImageFile(good, m_dir + "/x"));
+    EXPECT_FALSE(SaveImageFile(Bitmap{}, m_dir + "/x.png"));
+    EXPECT_FALSE(SaveImageFile(MakeBitmap(2, 2, {1}), m_dir + "/x.png"));
+    EXPECT_FALSE(SaveImageFile(MakeBitmap(2, 2, {1}), m_dir + "/x.jpg"));
+    EXPECT_FALSE(SaveImageFile(good, m_dir + "/nosuchdir/x.png"));
+    EXPECT_TRUE(fs::is_empty(m_dir));
 }
 
 TEST_F(ImageTest, FailedSaveLeavesTheOldFile) {
-    const std::string path = dir_ + "/keep.png";
+    const std::string path = m_dir + "/keep.png";
     ASSERT_TRUE(SaveImageFile(MakeBitmap(1, 1, {0xFF000000}), path));
     const auto oldSize = fs::file_size(path);
     std::vector<uint32_t> noisy(64 * 64);
@@ -443,7 +443,7 @@ TEST_F(ImageTest, FailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(fs::file_size(path), oldSize);
     EXPECT_TRUE(LoadImageFile(path));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -22,24 +22,24 @@ protected:
     void SetUp() override {
         for (const char* name : kVars) {
             const char* v = std::getenv(name);
-            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+            m_saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
         }
     }
     void TearDown() override {
         for (size_t i = 0; i < std::size(kVars); ++i) {
-            if (saved_[i]) ::setenv(kVars[i], saved_[i]->c_str(), 1);
+            if (m_saved[i]) ::setenv(kVars[i], m_saved[i]->c_str(), 1);
             else ::unsetenv(kVars[i]);
         }
     }
     static constexpr const char* kVars[] = {"VELMORA_HOME", "XDG_CONFIG_HOME", "HOME", "TMPDIR"};
-    std::vector<std::optional<std::string>> saved_;
-    platform::testing::TempFolder folder_{"velmora-paths"};
-    std::string root_ = folder_.Path().string();
+    std::vector<std::optional<std::string>> m_saved;
+    platform::testing::TempFolder m_folder{"velmora-paths"};
+    std::string m_root = m_folder.Path().string();
 };
 
 TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated) {
     struct Case {
-        const char* velmoraHome;   // relative to root_, or null for unset
+        const char* velmoraHome;   // relative to m_root, or null for unset
         const char* xdg;
         const char* home;
         const char* expected;
@@ -53,14 +53,14 @@ TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated) {
     auto set = [&](const char* name, const char* rel) {
         if (!rel) ::unsetenv(name);
         else if (!*rel) ::setenv(name, "", 1);
-        else ::setenv(name, (root_ + "/" + rel).c_str(), 1);
+        else ::setenv(name, (m_root + "/" + rel).c_str(), 1);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         set("VELMORA_HOME", c.velmoraHome);
         set("XDG_CONFIG_HOME", c.xdg);
         set("HOME", c.home);
-        const std::string expected = root_ + "/" + c.expected;
+        const std::string expected = m_root + "/" + c.expected;
         EXPECT_FALSE(fs::exists(expected));
         EXPECT_EQ(WindowsDirectory(), expected);
         EXPECT_TRUE(fs::is_directory(expected));
@@ -70,16 +70,16 @@ TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated) {
 }
 
 TEST_F(PathsTest, SettingsFilePathMapsNamesWithAFolder) {
-    ::setenv("VELMORA_HOME", root_.c_str(), 1);
-    EXPECT_EQ(SettingsFilePath("gaugen.ini"), root_ + "/gaugen.ini");
+    ::setenv("VELMORA_HOME", m_root.c_str(), 1);
+    EXPECT_EQ(SettingsFilePath("gaugen.ini"), m_root + "/gaugen.ini");
     EXPECT_EQ(SettingsFilePath("C:\\DATA\\style.ini"), "/DATA/style.ini");
     EXPECT_EQ(SettingsFilePath("sub/x.ini"), "sub/x.ini");
-    EXPECT_EQ(SettingsFilePath(root_ + "/other.ini"), root_ + "/other.ini");
+    EXPECT_EQ(SettingsFilePath(m_root + "/other.ini"), m_root + "/other.ini");
 }
 
 TEST_F(PathsTest, TempAndProgramDirectory) {
-    ::setenv("TMPDIR", (root_ + "/t/").c_str(), 1);
-    EXPECT_EQ(TempDirectory(), root_ + "/t");
+    ::setenv("TMPDIR", (m_root + "/t/").c_str(), 1);
+    EXPECT_EQ(TempDirectory(), m_root + "/t");
     ::unsetenv("TMPDIR");
     EXPECT_EQ(TempDirectory(), "/tmp");
 
@@ -137,13 +137,13 @@ TEST(PathsSplit, MakePathAddsMissingSeparatorAndPoint) {
 }
 
 TEST_F(PathsTest, FileExistsAndWritable) {
-    const std::string file = root_ + "/f.txt";
+    const std::string file = m_root + "/f.txt";
     std::ofstream(file) << "x";
     EXPECT_TRUE(FileExists(file));
-    EXPECT_TRUE(FileExists(root_));
-    EXPECT_FALSE(FileExists(root_ + "/missing"));
+    EXPECT_TRUE(FileExists(m_root));
+    EXPECT_FALSE(FileExists(m_root + "/missing"));
     EXPECT_TRUE(FileWritable(file));
-    EXPECT_FALSE(FileWritable(root_ + "/missing"));
+    EXPECT_FALSE(FileWritable(m_root + "/missing"));
     ::chmod(file.c_str(), 0444);
     if (::geteuid() != 0) {   // root may write anything
         EXPECT_FALSE(FileWritable(file));

@@ -21,7 +21,7 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    std::string PathOf(const std::string& name) const { return home_ + "/" + name; }
+    std::string PathOf(const std::string& name) const { return m_home + "/" + name; }
     void Put(const std::string& name, const std::string& text) const {
         std::ofstream(PathOf(name), std::ios::binary) << text;
     }
@@ -34,12 +34,12 @@ protected:
     // Only the settings files themselves: a write leaves no temporary behind.
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(home_)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(m_home)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-    platform::testing::TestEnv env_{"velmora-profile"};
-    std::string home_ = env_.Home();
+    platform::testing::TestEnv m_env{"velmora-profile"};
+    std::string m_home = m_env.Home();
 };
 
 const char* const kSample =

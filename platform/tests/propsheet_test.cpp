@@ -15,20 +15,20 @@ std::vector<std::string> g_log;
 
 class Page : public PropertyPage {
 public:
-    Page(int templ, std::string name) : PropertyPage(templ, name), name_(std::move(name)) {}
-    std::string value;
-    bool refuseLeave = false;
-    void DoDataExchange(DataExchange& dx) override { DDX_Text(dx, IDC_VALUE, value); }
-    bool OnInitDialog() override { g_log.push_back("init " + name_); return PropertyPage::OnInitDialog(); }
-    bool OnSetActive() override { g_log.push_back("active " + name_); return true; }
+    Page(int templ, std::string name) : PropertyPage(templ, name), m_name(std::move(name)) {}
+    std::string m_value;
+    bool m_refuseLeave = false;
+    void DoDataExchange(DataExchange& dx) override { DDX_Text(dx, IDC_VALUE, m_value); }
+    bool OnInitDialog() override { g_log.push_back("init " + m_name); return PropertyPage::OnInitDialog(); }
+    bool OnSetActive() override { g_log.push_back("active " + m_name); return true; }
     bool OnKillActive() override {
-        g_log.push_back("leave " + name_);
-        return !refuseLeave && PropertyPage::OnKillActive();
+        g_log.push_back("leave " + m_name);
+        return !m_refuseLeave && PropertyPage::OnKillActive();
     }
-    void OnOK() override { g_log.push_back("ok " + name_); }
-    void OnCancel() override { g_log.push_back("cancel " + name_); }
+    void OnOK() override { g_log.push_back("ok " + m_name); }
+    void OnCancel() override { g_log.push_back("cancel " + m_name); }
 private:
-    std::string name_;
+    std::string m_name;
 };
 
 class PropSheetTest : public ::testing::Test {
@@ -46,13 +46,13 @@ protected:
         SetCurrentResourceModule(RegisterResourceModule(std::move(m)));
         g_log.clear();
     }
-    platform::testing::TestEnv env_{"velmora-propsheet"};
+    platform::testing::TestEnv m_env{"velmora-propsheet"};
 };
 
 TEST_F(PropSheetTest, OnlyActivatedPagesTakePartInOK) {
     Page a(IDD_PAGE_A, "A"), b(IDD_PAGE_B, "B"), c(IDD_PAGE_C, "C");
-    a.value = "a0";
-    c.value = "c0";
+    a.m_value = "a0";
+    c.m_value = "c0";
     PropertySheet sheet("Options", nullptr, 2);
     for (Page* p : {&a, &b, &c}) sheet.AddPage(p);
     headless::PushDialogHandler([&](Dialog& d) {
@@ -75,8 +75,8 @@ TEST_F(PropSheetTest, OnlyActivatedPagesTakePartInOK) {
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(g_log, (std::vector<std::string>{"init C", "active C", "leave C", "init A", "active A",
                                                "leave A", "ok A", "ok C"}));
-    EXPECT_EQ(a.value, "a1");
-    EXPECT_EQ(c.value, "c1");
+    EXPECT_EQ(a.m_value, "a1");
+    EXPECT_EQ(c.m_value, "c1");
     EXPECT_FALSE(a.IsWindow());
     EXPECT_FALSE(c.IsWindow());
     EXPECT_FALSE(sheet.IsWindow());
@@ -89,7 +89,7 @@ TEST_F(PropSheetTest, RefusedLeaveAndCancel) {
     sheet.AddPage(&b);
     headless::PushDialogHandler([&](Dialog& d) {
         auto& s = static_cast<PropertySheet&>(d);
-        a.refuseLeave = true;
+        a.m_refuseLeave = true;
         EXPECT_FALSE(s.SetActivePage(1));
         EXPECT_EQ(s.GetActiveIndex(), 0);
         EXPECT_FALSE(b.IsWindow());

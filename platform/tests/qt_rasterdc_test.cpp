@@ -50,7 +50,7 @@ std::string ReadFile(const std::string& path) {
 class RasterDCTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureQtApp(); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     // A background with structure, so that inversions are told apart from copies.
     static void Scenery(RasterDC& dc) {
@@ -59,8 +59,8 @@ protected:
         dc.SelectBrush(Brush{BS_SOLID, RGB(250, 200, 10)});
         dc.Ellipse({30, 20, 90, 70});
     }
-    platform::testing::TestEnv env_{"velmora-rasterdc"};
-    fs::path dir_ = env_.Home();
+    platform::testing::TestEnv m_env{"velmora-rasterdc"};
+    fs::path m_dir = m_env.Home();
 };
 
 TEST_F(RasterDCTest, XorModesDrawnTwiceRestoreThePictureExactly) {
@@ -348,7 +348,7 @@ TEST_F(RasterDCTest, PdfAndSvgAreWrittenWhole) {
     EXPECT_FALSE(RenderToSvg(Path("missing/x.svg"), {100, 100}, draw));
     EXPECT_FALSE(RenderToPdf(Path("empty.pdf"), {0, 100}, draw));
     EXPECT_FALSE(fs::exists(Path("empty.pdf")));
-    for (const auto& e : fs::directory_iterator(dir_))
+    for (const auto& e : fs::directory_iterator(m_dir))
         EXPECT_EQ(e.path().string().find(".pdf."), std::string::npos) << "temporary file left: " << e.path();
 }
 

@@ -40,24 +40,24 @@ namespace {
 class Robot {
 public:
     using Step = std::function<bool()>;
-    explicit Robot(std::vector<Step> steps) : steps_(std::move(steps)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-        timer_.start(5);
+    explicit Robot(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(5);
     }
-    bool Finished() const { return next_ >= steps_.size(); }
+    bool Finished() const { return m_next >= m_steps.size(); }
 
 private:
     void Tick() {
-        if (busy_) return;
-        busy_ = true;
-        while (next_ < steps_.size() && steps_[next_]()) ++next_;
-        busy_ = false;
-        if (Finished()) timer_.stop();
+        if (m_busy) return;
+        m_busy = true;
+        while (m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
+        m_busy = false;
+        if (Finished()) m_timer.stop();
     }
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    bool busy_ = false;
-    QTimer timer_;
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    bool m_busy = false;
+    QTimer m_timer;
 };
 
 void Later(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
@@ -66,17 +66,17 @@ void Later(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f));
 class Watchdog {
 public:
     explicit Watchdog(std::function<void()> rescue) {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [rescue] {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [rescue] {
             ADD_FAILURE() << "the GUI did not finish: ending it";
             if (QWidget* m = QApplication::activeModalWidget()) m->close();
             rescue();
         });
-        timer_.start(30000);
+        m_timer.start(30000);
     }
 
 private:
-    QTimer timer_;
+    QTimer m_timer;
 };
 
 template <class W = QWidget>
@@ -132,10 +132,10 @@ DialogTemplate SmokeTemplate() {
 class SmokeDialog : public Dialog {
 public:
     SmokeDialog() : Dialog(100, nullptr) {}
-    std::string name;
-    int bold = 0, style = 0, radio = 0;
-    std::vector<std::pair<int, int>> notes;   // (id, code) of every command
-    std::set<int> drawnItems;                 // control ids owner-drawn
+    std::string m_name;
+    int m_bold = 0, m_styleIndex = 0, m_radio = 0;
+    std::vector<std::pair<int, int>> m_notes;   // (id, code) of every command
+    std::set<int> m_drawnItems;                 // control ids owner-drawn
 
     bool OnInitDialog() override {
         for (const char* s : {"Solid", "Dashed", "Dotted"}) GetDlgItem(kStyle)->AddString(s);
@@ -143,23 +143,23 @@ public:
         return Dialog::OnInitDialog();
     }
     void DoDataExchange(DataExchange& dx) override {
-        DDX_Text(dx, kName, name);
-        DDX_Check(dx, kBold, bold);
-        DDX_CBIndex(dx, kStyle, style);
-        DDX_Radio(dx, kRadioA, radio);
+        DDX_Text(dx, kName, m_name);
+        DDX_Check(dx, kBold, m_bold);
+        DDX_CBIndex(dx, kStyle, m_styleIndex);
+        DDX_Radio(dx, kRadioA, m_radio);
     }
     bool OnCommand(int id, int code) override {
-        notes.emplace_back(id, code);
+        m_notes.emplace_back(id, code);
         return Dialog::OnCommand(id, code);
     }
     // The preview: the frame's rectangle painted by the dialog shows through the frame.
     void OnPaint(DC& dc) override { dc.FillRect(GetDlgItem(kPreview)->GetWindowRect(), RGB(255, 0, 0)); }
     void OnDrawItem(DrawItem& item) override {
-        drawnItems.insert(item.ctlId);
+        m_drawnItems.insert(item.ctlId);
         item.dc->FillRect(item.rcItem, RGB(0, 0, 255));
     }
     bool Noted(int id, int code) const {
-        return std::find(notes.begin(), notes.end(), std::make_pair(id, code)) != notes.end();
+        return std::find(m_notes.begin(), m_notes.end(), std::make_pair(id, code)) != m_notes.end();
     }
 };
 
@@ -189,14 +189,14 @@ protected:
         PumpMessages();
         headless::Install();
     }
-    platform::testing::TestEnv env_{"velmora-qt-smoke"};
-    fs::path dir_ = env_.Home();
+    platform::testing::TestEnv m_env{"velmora-qt-smoke"};
+    fs::path m_dir = m_env.Home();
 };
 
 TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
     SmokeDialog dlg;
     QWidget* top = nullptr;
-    const std::string png = (dir_ / "smoke.png").string();
+    const std::string png = (m_dir / "smoke.png").string();
     Robot robot({
         [&] {
             top = QApplication::activeModalWidget();
@@ -252,7 +252,7 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
             EXPECT_EQ(shot->height, 240);
             EXPECT_GT(Colours(*shot), 10u);
             EXPECT_EQ(Px(*shot, 235, 170) & 0xFFFFFF, 0xFF0000u) << "the preview shows inside the frame";
-            EXPECT_TRUE(dlg.drawnItems.count(kStyle)) << "the owner-drawn combo asked its parent";
+            EXPECT_TRUE(dlg.m_drawnItems.count(kStyle)) << "the owner-drawn combo asked its parent";
             EXPECT_TRUE(qt::SaveWindowPng(dlg, png));
             // A DC on a control draws on the dialog's surface, clipped to the control.
             {
@@ -273,10 +273,10 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
     Watchdog dog([&] { dlg.EndDialog(-2); });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(robot.Finished());
-    EXPECT_EQ(dlg.name, "Velmora CAD");
-    EXPECT_EQ(dlg.bold, BST_CHECKED);
-    EXPECT_EQ(dlg.style, 2);
-    EXPECT_EQ(dlg.radio, 1);
+    EXPECT_EQ(dlg.m_name, "Velmora CAD");
+    EXPECT_EQ(dlg.m_bold, BST_CHECKED);
+    EXPECT_EQ(dlg.m_styleIndex, 2);
+    EXPECT_EQ(dlg.m_radio, 1);
     std::optional<Bitmap> file = LoadImageFile(png);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->width, 420);
@@ -313,23 +313,23 @@ TEST_F(QtSmokeTest, KeysAndClosingAnswerAsTheOriginalDialogs) {
 
 class Canvas : public Window {
 public:
-    int paints = 0;
-    std::vector<MouseEvent> mice;
-    std::vector<KeyEvent> keys;
-    std::vector<int> ticks;
-    std::function<void()> onTick;
+    int m_paints = 0;
+    std::vector<MouseEvent> m_mice;
+    std::vector<KeyEvent> m_keys;
+    std::vector<int> m_ticks;
+    std::function<void()> m_onTick;
     void OnPaint(DC& dc) override {
-        ++paints;
+        ++m_paints;
         dc.SelectPen(Pen{PS_SOLID, 3, RGB(0, 120, 200)});
         dc.Line({0, 0}, {300, 200});
         dc.SelectBrush(Brush{BS_HATCHED, RGB(200, 0, 0), HS_DIAGCROSS});
         dc.Ellipse({100, 20, 220, 120});
     }
-    void OnMouse(const MouseEvent& e) override { mice.push_back(e); }
-    void OnKey(const KeyEvent& e) override { keys.push_back(e); }
+    void OnMouse(const MouseEvent& e) override { m_mice.push_back(e); }
+    void OnKey(const KeyEvent& e) override { m_keys.push_back(e); }
     void OnTimer(int id) override {
-        ticks.push_back(id);
-        if (onTick) onTick();
+        m_ticks.push_back(id);
+        if (m_onTick) m_onTick();
     }
 };
 
@@ -341,7 +341,7 @@ TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace) {
     ASSERT_TRUE(before);
     EXPECT_EQ(before->width, 300);
     EXPECT_EQ(before->height, 200);
-    EXPECT_GE(canvas.paints, 1);
+    EXPECT_GE(canvas.m_paints, 1);
     EXPECT_GT(Colours(*before), 2u);
 
     auto band = [&] {
@@ -366,10 +366,10 @@ TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace) {
     EXPECT_EQ(after->pixels, before->pixels) << "the second band erases the first";
 
     // Invalidating repaints through OnPaint.
-    const int paints = canvas.paints;
+    const int paints = canvas.m_paints;
     canvas.Invalidate();
     canvas.UpdateWindow();
-    EXPECT_GT(canvas.paints, paints);
+    EXPECT_GT(canvas.m_paints, paints);
 
     // Mouse and keys arrive in client coordinates with the MK_ flags.
     QWidget* w = TopLevelTitled("Canvas");
@@ -377,26 +377,26 @@ TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40), w->mapToGlobal(QPointF(30, 40)), Qt::LeftButton,
                       Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(w, &press);
-    ASSERT_EQ(canvas.mice.size(), 1u);
-    EXPECT_EQ(canvas.mice[0].kind, MouseEvent::LDown);
-    EXPECT_EQ(canvas.mice[0].pt, (Point{30, 40}));
-    EXPECT_EQ(canvas.mice[0].flags, MK_LBUTTON | MK_SHIFT);
+    ASSERT_EQ(canvas.m_mice.size(), 1u);
+    EXPECT_EQ(canvas.m_mice[0].kind, MouseEvent::LDown);
+    EXPECT_EQ(canvas.m_mice[0].pt, (Point{30, 40}));
+    EXPECT_EQ(canvas.m_mice[0].flags, MK_LBUTTON | MK_SHIFT);
     Key(w, Qt::Key_A, Qt::NoModifier, "a");
-    ASSERT_EQ(canvas.keys.size(), 2u);
-    EXPECT_EQ(canvas.keys[0].vk, 'A');
-    EXPECT_TRUE(canvas.keys[0].down);
-    EXPECT_EQ(canvas.keys[0].text, "a");
-    EXPECT_FALSE(canvas.keys[1].down);
+    ASSERT_EQ(canvas.m_keys.size(), 2u);
+    EXPECT_EQ(canvas.m_keys[0].vk, 'A');
+    EXPECT_TRUE(canvas.m_keys[0].down);
+    EXPECT_EQ(canvas.m_keys[0].text, "a");
+    EXPECT_FALSE(canvas.m_keys[1].down);
 
     // Timers tick until killed.
     QEventLoop loop;
-    canvas.onTick = [&] {
-        if (canvas.ticks.size() == 2) loop.quit();
+    canvas.m_onTick = [&] {
+        if (canvas.m_ticks.size() == 2) loop.quit();
     };
     canvas.SetTimer(7, 10);
     Watchdog dog([&] { loop.quit(); });
     loop.exec();
-    EXPECT_EQ(canvas.ticks, (std::vector<int>{7, 7}));
+    EXPECT_EQ(canvas.m_ticks, (std::vector<int>{7, 7}));
     EXPECT_TRUE(canvas.KillTimer(7));
 
     // The user's resize reaches the model.
@@ -443,8 +443,8 @@ TEST_F(QtSmokeTest, MessageBoxesAnswerWithTheButtonPressed) {
 class PreviewFileDialog : public FileDialog {
 public:
     using FileDialog::FileDialog;
-    int changes = 0;
-    void OnFileNameChange() override { ++changes; }
+    int m_changes = 0;
+    void OnFileNameChange() override { ++m_changes; }
     bool OnInitDialog() override {
         SetControlText(kFileNameField, "b.txt");
         return FileDialog::OnInitDialog();
@@ -455,10 +455,10 @@ public:
 };
 
 TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
-    for (const char* name : {"a.txt", "b.txt", "c.dat"}) std::ofstream(dir_ / name) << "x";
+    for (const char* name : {"a.txt", "b.txt", "c.dat"}) std::ofstream(m_dir / name) << "x";
     PreviewFileDialog fd(true, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_ENABLETEMPLATE | OFN_EXPLORER,
                          "Text files (*.txt)|*.txt|All files|*.*||", nullptr);
-    fd.m_ofn.initialDir = dir_.string();
+    fd.m_ofn.initialDir = m_dir.string();
     fd.m_ofn.childTemplate = 487;
     QFileDialog* qfd = nullptr;
     QLineEdit* field = nullptr;
@@ -471,7 +471,7 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
             if (!field) return false;
             EXPECT_EQ(field->text(), "b.txt") << "the model's name shows in the field";
             EXPECT_EQ(qfd->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
-            EXPECT_TRUE(fs::equivalent(qfd->directory().absolutePath().toStdString(), dir_));
+            EXPECT_TRUE(fs::equivalent(qfd->directory().absolutePath().toStdString(), m_dir));
             // The child template's controls sit beside the list and work.
             auto* older = Find<QCheckBox>(qfd, 3000);
             EXPECT_NE(older, nullptr);
@@ -513,14 +513,14 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
     Watchdog dog([&] { fd.EndDialog(-2); });
     EXPECT_EQ(fd.DoModal(), IDOK);
     EXPECT_TRUE(robot.Finished());
-    EXPECT_TRUE(fs::equivalent(fd.GetPathName(), dir_ / "a.txt"));
+    EXPECT_TRUE(fs::equivalent(fd.GetPathName(), m_dir / "a.txt"));
 }
 
 class CountingPage : public PropertyPage {
 public:
     using PropertyPage::PropertyPage;
-    int oks = 0;
-    void OnOK() override { ++oks; }
+    int m_oks = 0;
+    void OnOK() override { ++m_oks; }
 };
 
 TEST_F(QtSmokeTest, PropertySheetTabsActivatePages) {
@@ -553,8 +553,8 @@ TEST_F(QtSmokeTest, PropertySheetTabsActivatePages) {
     });
     Watchdog dog([&] { sheet.EndDialog(-2); });
     EXPECT_EQ(sheet.DoModal(), IDOK);
-    EXPECT_EQ(p1.oks, 1);
-    EXPECT_EQ(p2.oks, 1);
+    EXPECT_EQ(p1.m_oks, 1);
+    EXPECT_EQ(p2.m_oks, 1);
 }
 
 }  // namespace

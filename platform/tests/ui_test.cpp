@@ -36,14 +36,14 @@ DialogTemplate TestTemplate() {
 class TestDialog : public Dialog {
 public:
     explicit TestDialog(Window* parent = nullptr) : Dialog(IDD_TEST, parent) {}
-    std::string name = "start";
-    int count = 3;
-    double ratio = 0.25;
-    int flag = BST_CHECKED;
-    int kind = 1;
-    int radio = 0;
-    int destroyed = 0;
-    bool wasWindowWhenDestroyed = false;
+    std::string m_name = "start";
+    int m_count = 3;
+    double m_ratio = 0.25;
+    int m_flag = BST_CHECKED;
+    int m_kindIndex = 1;
+    int m_radio = 0;
+    int m_destroyed = 0;
+    bool m_wasWindowWhenDestroyed = false;
 
     bool OnInitDialog() override {
         Window* k = GetDlgItem(IDC_KIND);
@@ -51,16 +51,16 @@ public:
         return Dialog::OnInitDialog();
     }
     void DoDataExchange(DataExchange& dx) override {
-        DDX_Text(dx, IDC_NAME, name);
-        DDX_Text(dx, IDC_COUNT, count);
-        DDX_Text(dx, IDC_RATIO, ratio);
-        DDX_Check(dx, IDC_FLAG, flag);
-        DDX_CBIndex(dx, IDC_KIND, kind);
-        DDX_Radio(dx, IDC_R1, radio);
+        DDX_Text(dx, IDC_NAME, m_name);
+        DDX_Text(dx, IDC_COUNT, m_count);
+        DDX_Text(dx, IDC_RATIO, m_ratio);
+        DDX_Check(dx, IDC_FLAG, m_flag);
+        DDX_CBIndex(dx, IDC_KIND, m_kindIndex);
+        DDX_Radio(dx, IDC_R1, m_radio);
     }
     bool DestroyWindow() override {
-        ++destroyed;
-        wasWindowWhenDestroyed = IsWindow();
+        ++m_destroyed;
+        m_wasWindowWhenDestroyed = IsWindow();
         return Dialog::DestroyWindow();
     }
 };
@@ -70,11 +70,11 @@ protected:
     void SetUp() override {
         auto m = std::make_unique<ResourceModule>("ui_test_res");
         m->AddDialog(IDD_TEST, TestTemplate());
-        res_ = RegisterResourceModule(std::move(m));
-        SetCurrentResourceModule(res_);
+        m_res = RegisterResourceModule(std::move(m));
+        SetCurrentResourceModule(m_res);
     }
-    platform::testing::TestEnv env_{"velmora-ui"};
-    ResModule res_ = nullptr;
+    platform::testing::TestEnv m_env{"velmora-ui"};
+    ResModule m_res = nullptr;
 };
 
 TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed) {
@@ -108,14 +108,14 @@ TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed) {
         d.GetDlgItem(IDOK)->NotifyParent(BN_CLICKED);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.name, "Jacket");
-    EXPECT_EQ(dlg.count, 42);
-    EXPECT_DOUBLE_EQ(dlg.ratio, -1500.0);
-    EXPECT_EQ(dlg.flag, BST_UNCHECKED);
-    EXPECT_EQ(dlg.kind, 2);
-    EXPECT_EQ(dlg.radio, 2);
-    EXPECT_EQ(dlg.destroyed, 1);
-    EXPECT_TRUE(dlg.wasWindowWhenDestroyed);
+    EXPECT_EQ(dlg.m_name, "Jacket");
+    EXPECT_EQ(dlg.m_count, 42);
+    EXPECT_DOUBLE_EQ(dlg.m_ratio, -1500.0);
+    EXPECT_EQ(dlg.m_flag, BST_UNCHECKED);
+    EXPECT_EQ(dlg.m_kindIndex, 2);
+    EXPECT_EQ(dlg.m_radio, 2);
+    EXPECT_EQ(dlg.m_destroyed, 1);
+    EXPECT_TRUE(dlg.m_wasWindowWhenDestroyed);
     EXPECT_FALSE(dlg.IsWindow());
     EXPECT_FALSE(dlg.IsModalRunning());
     EXPECT_EQ(dlg.GetDlgItem(IDC_NAME), nullptr);
@@ -128,7 +128,7 @@ TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed) {
         d.SendCommand(IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(dlg.destroyed, 2);
+    EXPECT_EQ(dlg.m_destroyed, 2);
 }
 
 TEST_F(UiTest, FailedValidationKeepsTheDialogOpen) {
@@ -151,8 +151,8 @@ TEST_F(UiTest, FailedValidationKeepsTheDialogOpen) {
         d.SendCommand(IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.count, 12);
-    EXPECT_EQ(dlg.ratio, 2.0);
+    EXPECT_EQ(dlg.m_count, 12);
+    EXPECT_EQ(dlg.m_ratio, 2.0);
 }
 
 TEST_F(UiTest, MissingTemplateOrNoAnswer) {
@@ -167,15 +167,15 @@ TEST_F(UiTest, MissingTemplateOrNoAnswer) {
     SetAppResourceModule(nullptr);
     TestDialog elsewhere;
     EXPECT_EQ(elsewhere.DoModal(), -1);
-    SetCurrentResourceModule(res_);
+    SetCurrentResourceModule(m_res);
 
     TestDialog dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);                    // the queued handler
     headless::PushDialogHandler([](Dialog& d) { d.SetDlgItemText(IDC_NAME, "x"); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);                // the handler did not end it
-    EXPECT_EQ(dlg.name, "start");
+    EXPECT_EQ(dlg.m_name, "start");
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);                // nothing queued
-    EXPECT_EQ(dlg.destroyed, 3);
+    EXPECT_EQ(dlg.m_destroyed, 3);
 }
 
 TEST_F(UiTest, NestedModalDialogs) {
@@ -188,7 +188,7 @@ TEST_F(UiTest, NestedModalDialogs) {
         innerResult = inner.DoModal();
         EXPECT_EQ(inner.Owner(), &d);
         EXPECT_EQ(inner.GetParent(), nullptr);   // owned, not a child
-        EXPECT_EQ(inner.name, "inner");
+        EXPECT_EQ(inner.m_name, "inner");
         EXPECT_TRUE(d.IsModalRunning());
         d.SendCommand(IDCANCEL);
     });
@@ -200,7 +200,7 @@ TEST_F(UiTest, NestedModalDialogs) {
     EXPECT_EQ(outer.DoModal(), IDCANCEL);
     EXPECT_EQ(innerResult, IDOK);
     EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner"}));
-    EXPECT_EQ(outer.name, "start");
+    EXPECT_EQ(outer.m_name, "start");
 }
 
 TEST_F(UiTest, DialogEndedDuringInitialisationTakesNoHandler) {
@@ -210,7 +210,7 @@ TEST_F(UiTest, DialogEndedDuringInitialisationTakesNoHandler) {
     headless::PushDialogHandler([](Dialog& d) { d.EndDialog(IDOK); });
     EXPECT_EQ(dlg.DoModal(), 7);
     EXPECT_EQ(headless::PendingDialogHandlers(), 1);
-    EXPECT_EQ(dlg.destroyed, 1);
+    EXPECT_EQ(dlg.m_destroyed, 1);
 }
 
 TEST_F(UiTest, ModelessDialogs) {
@@ -221,7 +221,7 @@ TEST_F(UiTest, ModelessDialogs) {
     EXPECT_FALSE(dlg.Create(IDD_TEST, nullptr));   // already there
     dlg.SetDlgItemText(IDC_NAME, "later");
     ASSERT_TRUE(dlg.UpdateData(true));
-    EXPECT_EQ(dlg.name, "later");
+    EXPECT_EQ(dlg.m_name, "later");
     dlg.SendCommand(IDCANCEL);
     EXPECT_TRUE(dlg.IsWindow());                    // ending a modeless dialog hides it
     EXPECT_FALSE(dlg.IsWindowVisible());

@@ -101,8 +101,8 @@ inline std::vector<InterfacePoint> Polygonise(const Path& path, int perSegment)
 // GEOS through its re-entrant interface; every geometry is released by the helper.
 class Geos {
 public:
-    Geos() : ctx_(GEOS_init_r()) {}
-    ~Geos() { GEOS_finish_r(ctx_); }
+    Geos() : m_ctx(GEOS_init_r()) {}
+    ~Geos() { GEOS_finish_r(m_ctx); }
     Geos(const Geos&) = delete;
     Geos& operator=(const Geos&) = delete;
 
@@ -114,57 +114,57 @@ public:
 
     GEOSCoordSequence* Seq(const std::vector<InterfacePoint>& pts)
     {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx_, static_cast<unsigned>(pts.size()), 2);
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size()), 2);
         for (unsigned i = 0; i < pts.size(); ++i)
-            GEOSCoordSeq_setXY_r(ctx_, seq, i, pts[i].x, pts[i].y);
+            GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts[i].x, pts[i].y);
         return seq;
     }
     Geom Polygon(const std::vector<InterfacePoint>& ring)
     {
-        GEOSGeometry* shell = GEOSGeom_createLinearRing_r(ctx_, Seq(ring));
-        return Geom(GEOSGeom_createPolygon_r(ctx_, shell, nullptr, 0), Deleter{ctx_});
+        GEOSGeometry* shell = GEOSGeom_createLinearRing_r(m_ctx, Seq(ring));
+        return Geom(GEOSGeom_createPolygon_r(m_ctx, shell, nullptr, 0), Deleter{m_ctx});
     }
     Geom LineString(const std::vector<InterfacePoint>& pts)
     {
-        return Geom(GEOSGeom_createLineString_r(ctx_, Seq(pts)), Deleter{ctx_});
+        return Geom(GEOSGeom_createLineString_r(m_ctx, Seq(pts)), Deleter{m_ctx});
     }
-    Geom Point(const InterfacePoint& p) { return Geom(GEOSGeom_createPointFromXY_r(ctx_, p.x, p.y), Deleter{ctx_}); }
+    Geom Point(const InterfacePoint& p) { return Geom(GEOSGeom_createPointFromXY_r(m_ctx, p.x, p.y), Deleter{m_ctx}); }
 
     double Area(const Geom& g)
     {
         double a = 0.0;
-        GEOSArea_r(ctx_, g.get(), &a);
+        GEOSArea_r(m_ctx, g.get(), &a);
         return a;
     }
     double Length(const Geom& g)
     {
         double l = 0.0;
-        GEOSLength_r(ctx_, g.get(), &l);
+        GEOSLength_r(m_ctx, g.get(), &l);
         return l;
     }
     double Distance(const Geom& a, const Geom& b)
     {
         double d = 0.0;
-        GEOSDistance_r(ctx_, a.get(), b.get(), &d);
+        GEOSDistance_r(m_ctx, a.get(), b.get(), &d);
         return d;
     }
     bool Contains(const Geom& poly, const InterfacePoint& p)
     {
         Geom pt = Point(p);
-        return GEOSContains_r(ctx_, poly.get(), pt.get()) == 1;
+        return GEOSContains_r(m_ctx, poly.get(), pt.get()) == 1;
     }
     // Signed: positive for a counter-clockwise ring.
     bool IsCounterClockwise(const std::vector<InterfacePoint>& ring)
     {
         char ccw = 0;
         GEOSCoordSequence* seq = Seq(ring);
-        GEOSCoordSeq_isCCW_r(ctx_, seq, &ccw);
-        GEOSCoordSeq_destroy_r(ctx_, seq);
+        GEOSCoordSeq_isCCW_r(m_ctx, seq, &ccw);
+        GEOSCoordSeq_destroy_r(m_ctx, seq);
         return ccw != 0;
     }
 
 private:
-    GEOSContextHandle_t ctx_;
+    GEOSContextHandle_t m_ctx;
 };
 
 } // namespace gfunctest

@@ -43,15 +43,15 @@ std::vector<InterfacePoint> Polygonise(GeomSegment* s, int pieces)
 
 class IsectGeos : public ::testing::Test {
 protected:
-    void SetUp() override { ctx = GEOS_init_r(); }
-    void TearDown() override { GEOS_finish_r(ctx); }
+    void SetUp() override { m_ctx = GEOS_init_r(); }
+    void TearDown() override { GEOS_finish_r(m_ctx); }
 
     GEOSGeometry* LineString(const std::vector<InterfacePoint>& pts)
     {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(pts.size()), 2);
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size()), 2);
         for (unsigned i = 0; i < pts.size(); ++i)
-            GEOSCoordSeq_setXY_r(ctx, seq, i, pts[i].x, pts[i].y);
-        return GEOSGeom_createLineString_r(ctx, seq);
+            GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts[i].x, pts[i].y);
+        return GEOSGeom_createLineString_r(m_ctx, seq);
     }
 
     // The crossing points GEOS finds between the two polylines; false when the answer
@@ -60,27 +60,27 @@ protected:
     {
         GEOSGeometry* ga = LineString(Polygonise(a, 3000));
         GEOSGeometry* gb = LineString(Polygonise(b, 3000));
-        GEOSGeometry* gi = GEOSIntersection_r(ctx, ga, gb);
+        GEOSGeometry* gi = GEOSIntersection_r(m_ctx, ga, gb);
         bool onlyPoints = true;
-        const int parts = GEOSGetNumGeometries_r(ctx, gi);
+        const int parts = GEOSGetNumGeometries_r(m_ctx, gi);
         for (int i = 0; i < parts && onlyPoints; ++i) {
-            const GEOSGeometry* g = GEOSGetGeometryN_r(ctx, gi, i);
-            if (GEOSGeomTypeId_r(ctx, g) != GEOS_POINT) {
-                onlyPoints = GEOSisEmpty_r(ctx, g) == 1;
+            const GEOSGeometry* g = GEOSGetGeometryN_r(m_ctx, gi, i);
+            if (GEOSGeomTypeId_r(m_ctx, g) != GEOS_POINT) {
+                onlyPoints = GEOSisEmpty_r(m_ctx, g) == 1;
                 continue;
             }
             double x = 0, y = 0;
-            GEOSGeomGetX_r(ctx, g, &x);
-            GEOSGeomGetY_r(ctx, g, &y);
+            GEOSGeomGetX_r(m_ctx, g, &x);
+            GEOSGeomGetY_r(m_ctx, g, &y);
             out->push_back({x, y});
         }
-        GEOSGeom_destroy_r(ctx, gi);
-        GEOSGeom_destroy_r(ctx, ga);
-        GEOSGeom_destroy_r(ctx, gb);
+        GEOSGeom_destroy_r(m_ctx, gi);
+        GEOSGeom_destroy_r(m_ctx, ga);
+        GEOSGeom_destroy_r(m_ctx, gb);
         return onlyPoints;
     }
 
-    GEOSContextHandle_t ctx = nullptr;
+    GEOSContextHandle_t m_ctx = nullptr;
 };
 
 bool Near(const InterfacePoint& a, const InterfacePoint& b, double d) { return std::hypot(a.x - b.x, a.y - b.y) < d; }

@@ -75,41 +75,41 @@ class GeosPolygon {
 public:
     explicit GeosPolygon(const std::vector<InterfacePoint>& ring)
     {
-        ctx = GEOS_init_r();
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(ring.size() + 1), 2);
+        m_ctx = GEOS_init_r();
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(ring.size() + 1), 2);
         for (size_t i = 0; i <= ring.size(); ++i) {
             const InterfacePoint& p = ring[i % ring.size()];
-            GEOSCoordSeq_setXY_r(ctx, seq, static_cast<unsigned>(i), p.x, p.y);
+            GEOSCoordSeq_setXY_r(m_ctx, seq, static_cast<unsigned>(i), p.x, p.y);
         }
-        polygon = GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
-        boundary = GEOSBoundary_r(ctx, polygon);
+        m_polygon = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
+        m_boundary = GEOSBoundary_r(m_ctx, m_polygon);
     }
     ~GeosPolygon()
     {
-        GEOSGeom_destroy_r(ctx, boundary);
-        GEOSGeom_destroy_r(ctx, polygon);
-        GEOS_finish_r(ctx);
+        GEOSGeom_destroy_r(m_ctx, m_boundary);
+        GEOSGeom_destroy_r(m_ctx, m_polygon);
+        GEOS_finish_r(m_ctx);
     }
     bool Contains(InterfacePoint p) const
     {
-        GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(ctx, p.x, p.y);
-        const bool in = GEOSContains_r(ctx, polygon, pt) == 1;
-        GEOSGeom_destroy_r(ctx, pt);
+        GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(m_ctx, p.x, p.y);
+        const bool in = GEOSContains_r(m_ctx, m_polygon, pt) == 1;
+        GEOSGeom_destroy_r(m_ctx, pt);
         return in;
     }
     double DistanceToBoundary(InterfacePoint p) const
     {
-        GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(ctx, p.x, p.y);
+        GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(m_ctx, p.x, p.y);
         double d = 0;
-        GEOSDistance_r(ctx, boundary, pt, &d);
-        GEOSGeom_destroy_r(ctx, pt);
+        GEOSDistance_r(m_ctx, m_boundary, pt, &d);
+        GEOSGeom_destroy_r(m_ctx, pt);
         return d;
     }
 
 private:
-    GEOSContextHandle_t ctx;
-    GEOSGeometry* polygon;
-    GEOSGeometry* boundary;
+    GEOSContextHandle_t m_ctx;
+    GEOSGeometry* m_polygon;
+    GEOSGeometry* m_boundary;
 };
 
 class Sine : public IntegrandClass {
