@@ -3,13 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/profile.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -18,12 +16,9 @@ constexpr int kNames = 40000;
 // A settings file in a folder of its own, removed when the holder goes.
 class LargeIni {
 public:
-    explicit LargeIni(bool sections)
+    explicit LargeIni(bool sections) : m_path(m_folder.File("large.ini"))
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "velmora-profile-bench-XXXXXX").string();
-        if (::mkdtemp(templ.data())) folder_ = templ;
-        path_ = folder_ + "/large.ini";
-        std::ofstream out(path_, std::ios::binary);
+        std::ofstream out(m_path, std::ios::binary);
         if (!sections) out << "[Keys]\n";
         for (int i = 0; i < kNames; ++i) {
             if (sections)
@@ -32,19 +27,12 @@ public:
                 out << "Key" << i << "=" << i << "\n";
         }
     }
-    ~LargeIni()
-    {
-        std::error_code ec;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-    }
-    LargeIni(const LargeIni&) = delete;
-    LargeIni& operator=(const LargeIni&) = delete;
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return m_path; }
 
 private:
-    std::string folder_;
-    std::string path_;
+    platform::testing::TempFolder m_folder{"velmora-profile-bench"};
+    std::string m_path;
 };
 
 void BM_ListKeys(benchmark::State& state)

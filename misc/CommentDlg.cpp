@@ -37,10 +37,6 @@ std::string LogonName()
     return platform::Utf8ToAnsi(name);
 }
 
-std::string ResString(int id)
-{
-    return platform::LoadResString(id).value_or(std::string());
-}
 
 }  // namespace
 
@@ -88,14 +84,14 @@ bool CCommentDlgWnd::CheckStorageLimits()
     if (!m_pVersions) return true;
     const int n = m_pVersions->GetFilesCount();
     if (n >= m_maxStorage) {
-        const int answer = platform::MessageBox(this, ResString(IDS_VER_STORAGE_FULL), GetWindowText(),
+        const int answer = platform::MessageBox(this, platform::ResText(IDS_VER_STORAGE_FULL), GetWindowText(),
                                                 platform::MB_OKCANCEL | platform::MB_ICONSTOP);
         if (answer != platform::IDOK) return false;
         // Give up the oldest copies until the new one fits under the limit.
         while (m_pVersions->GetFilesCount() >= m_maxStorage && m_pVersions->DeleteLastFile()) {
         }
     } else if (n >= m_maxStorageWarning) {
-        platform::MessageBox(this, ResString(IDS_VER_STORAGE_WARNING), GetWindowText(),
+        platform::MessageBox(this, platform::ResText(IDS_VER_STORAGE_WARNING), GetWindowText(),
                              platform::MB_OKCANCEL | platform::MB_ICONWARNING);
     }
     return true;

@@ -121,6 +121,12 @@ namespace materialfile {
 bool IsKeyword(const char* text, const char* keyword);
 // A number field; an unreadable number reads as 0, and so does one that is not finite.
 double Number(const char* text);
+// The longest file name the settings and dialogs keep.
+inline constexpr std::size_t kPathMax = 259;
+// A file name cut to kPathMax.
+std::string LimitPath(std::string name);
+// The name with ".fpf" added when it has no extension.
+std::string WithFpf(std::string name);
 }  // namespace materialfile
 // Reads one block after its "Block" line into the array; 1 when read up to
 // "EndBlock".

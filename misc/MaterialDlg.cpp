@@ -15,9 +15,12 @@
 
 namespace {
 
+using materialfile::kPathMax;
+using materialfile::LimitPath;
+using materialfile::WithFpf;
+
 constexpr const char* kSettingsSection = "MaterialPatterns";
 constexpr const char* kSettingsKey = "MaterialPatternsFile";
-constexpr std::size_t kPathMax = 259;
 // The name list of material names.
 constexpr int kMaterialNameList = 110;
 // Column widths of the table.
@@ -26,22 +29,8 @@ constexpr int kColumnWidths[] = {60, 180, 45, 45, 45, 45};
 constexpr double kDefaultPixelsPerInch = 300.0;
 constexpr double kInchesPerMetre = 39.37007874015748;
 
-std::string Limit(std::string s)
-{
-    if (s.size() > kPathMax) s.resize(kPathMax);
-    return s;
-}
 
-std::string ResString(int id)
-{
-    return platform::LoadResString(id).value_or(std::string());
-}
 
-std::string WithFpf(std::string name)
-{
-    if (!name.empty() && platform::SplitPath(name).ext.empty()) name += ".fpf";
-    return name;
-}
 
 // Clears the table's busy guard on every way out.
 class BusyScope {
@@ -187,14 +176,14 @@ bool CMaterialBitmapDlg::OnCommand(int id, int code)
 
 void CMaterialBitmapDlg::OnFileNameChanged()
 {
-    const std::string name = WithFpf(Limit(GetDlgItemText(IDC_MAT_FILE)));
+    const std::string name = WithFpf(LimitPath(GetDlgItemText(IDC_MAT_FILE)));
     if (platform::Window* load = GetDlgItem(IDC_MAT_LOAD)) load->EnableWindow(CheckMaterialFile(name.c_str(), 0) != 0);
 }
 
 void CMaterialBitmapDlg::OnBrowse()
 {
     std::string path, extension;
-    const std::string title = ResString(IDS_MAT_SELECT_TITLE);
+    const std::string title = platform::ResText(IDS_MAT_SELECT_TITLE);
     if (!SelectFileFpf(1, "*.fpf", title.c_str(), FpfFilter().c_str(), "fpf", this, path, extension, nullptr,
                        m_fileDialogFlag))
         return;
@@ -243,7 +232,7 @@ void CMaterialBitmapDlg::SizeFromPicture()
 {
     if (m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
     const int row = m_currentIndex + 1;
-    const int handle = OpenMaterialPicture(Limit(m_grid.GetValueRowCol(row, MATERIAL_COL_FILE)));
+    const int handle = OpenMaterialPicture(LimitPath(m_grid.GetValueRowCol(row, MATERIAL_COL_FILE)));
     const platform::Bitmap* picture = GetMaterialPicture(handle);
     if (!picture) return;
     double inchesX, inchesY;
@@ -269,7 +258,7 @@ void CMaterialBitmapDlg::ChoosePicture(int row, int col)
         std::string path;
         const std::string current = m_grid.GetValueRowCol(row, MATERIAL_COL_FILE);
         if (SelectBitmap(current.c_str(), nullptr, m_grid.Control() ? m_grid.Control() : this, path)) {
-            m_grid.SetValueRange(row, MATERIAL_COL_FILE, Limit(path));
+            m_grid.SetValueRange(row, MATERIAL_COL_FILE, LimitPath(path));
             SizeFromPicture();
         }
     }
@@ -282,7 +271,7 @@ void CMaterialBitmapDlg::OnDrawItem(platform::DrawItem& item)
 {
     if (!item.dc || m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
     const int handle =
-        OpenMaterialPicture(Limit(m_grid.GetValueRowCol(m_currentIndex + 1, MATERIAL_COL_FILE)));
+        OpenMaterialPicture(LimitPath(m_grid.GetValueRowCol(m_currentIndex + 1, MATERIAL_COL_FILE)));
     const platform::Bitmap* picture = GetMaterialPicture(handle);
     if (!picture) return;
     const int W = item.rcItem.Width(), H = item.rcItem.Height();
@@ -298,7 +287,7 @@ void CMaterialBitmapDlg::OnOK()
     std::string name = platform::Trim(GetDlgItemText(IDC_MAT_FILE));
     if (name.empty()) {
         std::string path, extension;
-        const std::string title = ResString(IDS_MAT_SELECT_TITLE);
+        const std::string title = platform::ResText(IDS_MAT_SELECT_TITLE);
         if (SelectFileFpf(0, "*.fpf", title.c_str(), FpfFilter().c_str(), "fpf", this, path, extension, nullptr,
                           m_fileDialogFlag))
             name = platform::Trim(path);
@@ -337,8 +326,8 @@ void CMaterialNameDlg::OnOK()
     // A longer name would not read back from the material file.
     if (name.size() > std::size_t(kMaterialNameMax)) {
         platform::MessageBox(this,
-                             platform::FillPlaceholder(ResString(IDS_MAT_NAME_TOO_LONG), std::to_string(kMaterialNameMax)),
-                             ResString(IDS_MAT_NAME_TAKEN_CAPTION),
+                             platform::FillPlaceholder(platform::ResText(IDS_MAT_NAME_TOO_LONG), std::to_string(kMaterialNameMax)),
+                             platform::ResText(IDS_MAT_NAME_TAKEN_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return;
     }
@@ -347,7 +336,7 @@ void CMaterialNameDlg::OnOK()
         const CMaterialGrid& grid = m_pOwner->m_grid;
         for (int r = 1; r <= grid.GetRowCount(); ++r) {
             if (FoldMaterialName(grid.GetValueRowCol(r, MATERIAL_COL_NAME)) != folded) continue;
-            platform::MessageBox(this, ResString(IDS_MAT_NAME_TAKEN), ResString(IDS_MAT_NAME_TAKEN_CAPTION),
+            platform::MessageBox(this, platform::ResText(IDS_MAT_NAME_TAKEN), platform::ResText(IDS_MAT_NAME_TAKEN_CAPTION),
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
             return;
         }
@@ -367,7 +356,7 @@ int MaterialBitmapDialog(CMaterialArray& materials, int linearUnit, int areaUnit
     dlg.m_fileDialogFlag = fileDialogFlag;
     dlg.m_fileName = platform::GetProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, "", kPathMax);
     if (dlg.DoModal() != platform::IDOK) return 0;
-    platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, Limit(dlg.m_fileName));
+    platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, LimitPath(dlg.m_fileName));
     return 1;
 }
 

@@ -137,9 +137,19 @@ std::string FoldMaterialName(const std::string& name)
 
 std::string MaterialFilePath(const char* fileName)
 {
-    std::string name = fileName ? fileName : "";
+    return platform::MapPath(materialfile::WithFpf(fileName ? fileName : ""));
+}
+
+std::string materialfile::LimitPath(std::string name)
+{
+    if (name.size() > kPathMax) name.resize(kPathMax);
+    return name;
+}
+
+std::string materialfile::WithFpf(std::string name)
+{
     if (!name.empty() && platform::SplitPath(name).ext.empty()) name += ".fpf";
-    return platform::MapPath(name);
+    return name;
 }
 
 bool materialfile::IsKeyword(const char* text, const char* keyword)

@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr std::size_t kPathMax = 259;
+using materialfile::kPathMax;
+using materialfile::LimitPath;
+using materialfile::WithFpf;
+
 // A picture repeat smaller than this (centimetres) is no picture.
 constexpr double kMinPictureSize = 0.05;
 const platform::Color kHeaderGrey = platform::RGB(192, 192, 192);
@@ -19,23 +22,8 @@ const platform::Color kHeaderGrey = platform::RGB(192, 192, 192);
 using materialfile::IsKeyword;
 using materialfile::Number;
 
-std::string Limit(std::string s)
-{
-    if (s.size() > kPathMax) s.resize(kPathMax);
-    return s;
-}
 
-std::string ResString(int id)
-{
-    return platform::LoadResString(id).value_or(std::string());
-}
 
-// The name with ".fpf" added when it has no extension.
-std::string WithFpf(std::string name)
-{
-    if (!name.empty() && platform::SplitPath(name).ext.empty()) name += ".fpf";
-    return name;
-}
 
 }  // namespace
 
@@ -54,7 +42,7 @@ void CMaterialGrid::SetTitles()
     SetStyleRange(0, 0, 0, MATERIAL_COL_OFFSETY, {CellKind::Header, kHeaderGrey, true});
     static const int kTitles[] = {IDS_MAT_COL_NAME,  IDS_MAT_COL_FILE,    IDS_MAT_COL_SIZEX,
                                   IDS_MAT_COL_SIZEY, IDS_MAT_COL_OFFSETX, IDS_MAT_COL_OFFSETY};
-    for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c) SetValueRange(0, c, ResString(kTitles[c]));
+    for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c) SetValueRange(0, c, platform::ResText(kTitles[c]));
     SetRowHeight(0, 0, MATERIAL_ROW_HEIGHT);
 }
 
@@ -139,8 +127,8 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
         }
     };
     auto ask = [this](int textId, int row) {
-        const std::string text = platform::FillPlaceholder(ResString(textId), GetValueRowCol(row, MATERIAL_COL_NAME));
-        return platform::MessageBox(m_pOwner, text, ResString(IDS_MAT_CAPTION),
+        const std::string text = platform::FillPlaceholder(platform::ResText(textId), GetValueRowCol(row, MATERIAL_COL_NAME));
+        return platform::MessageBox(m_pOwner, text, platform::ResText(IDS_MAT_CAPTION),
                                     platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
     };
     auto clearPicture = [this](int row) {
@@ -153,15 +141,15 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
     for (int r = 1; r <= rows; ++r) {
         if (MaterialBlockFits(RowMaterial(r))) continue;
         platform::MessageBox(m_pOwner,
-                             platform::FillPlaceholder(ResString(IDS_MAT_TOO_LONG), GetValueRowCol(r, MATERIAL_COL_NAME)),
-                             ResString(IDS_MAT_CAPTION),
+                             platform::FillPlaceholder(platform::ResText(IDS_MAT_TOO_LONG), GetValueRowCol(r, MATERIAL_COL_NAME)),
+                             platform::ResText(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return 0;
     }
 
     for (int r = 1; r <= rows; ++r) {
         int errors = 1;
-        const int handle = OpenMaterialPicture(Limit(GetValueRowCol(r, MATERIAL_COL_FILE)), &errors);
+        const int handle = OpenMaterialPicture(LimitPath(GetValueRowCol(r, MATERIAL_COL_FILE)), &errors);
         if (handle == kNoMaterialPicture) {
             if (ask(IDS_MAT_PICTURE_MISSING, r) != platform::IDOK) {
                 releaseAll();
@@ -206,7 +194,7 @@ CMaterialBlock CMaterialGrid::RowMaterial(int row)
     CMaterialBlock m;
     // The default entry's name is never saved.
     m.m_name = row == 1 ? std::string() : GetValueRowCol(row, MATERIAL_COL_NAME);
-    m.m_pictureFile = Limit(GetValueRowCol(row, MATERIAL_COL_FILE));
+    m.m_pictureFile = LimitPath(GetValueRowCol(row, MATERIAL_COL_FILE));
     m.m_sizeX = Length(row, MATERIAL_COL_SIZEX);
     m.m_sizeY = Length(row, MATERIAL_COL_SIZEY);
     m.m_offsetX = Length(row, MATERIAL_COL_OFFSETX);
@@ -223,9 +211,9 @@ CMaterialBlock CMaterialGrid::RowMaterial(int row)
 
 void CMaterialBitmapDlg::LoadMaterialTable()
 {
-    const std::string name = WithFpf(Limit(GetDlgItemText(IDC_MAT_FILE)));
+    const std::string name = WithFpf(LimitPath(GetDlgItemText(IDC_MAT_FILE)));
     auto unusable = [this] {
-        platform::MessageBox(this, ResString(IDS_MAT_FILE_UNUSABLE), ResString(IDS_MAT_CAPTION),
+        platform::MessageBox(this, platform::ResText(IDS_MAT_FILE_UNUSABLE), platform::ResText(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     };
     if (!CheckMaterialFile(name.c_str(), 0)) {
@@ -239,7 +227,7 @@ void CMaterialBitmapDlg::LoadMaterialTable()
         return;
     }
     auto invalid = [this, &name] {
-        platform::MessageBox(this, platform::FillPlaceholder(ResString(IDS_MAT_FILE_INVALID), name), ResString(IDS_MAT_CAPTION),
+        platform::MessageBox(this, platform::FillPlaceholder(platform::ResText(IDS_MAT_FILE_INVALID), name), platform::ResText(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     };
 
@@ -290,7 +278,7 @@ int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*
     for (;;) {
         if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
         if (IsKeyword(keyword, "File")) {
-            m_grid.SetValueRange(r, MATERIAL_COL_FILE, Limit(value1));
+            m_grid.SetValueRange(r, MATERIAL_COL_FILE, LimitPath(value1));
         } else if (IsKeyword(keyword, "Size")) {
             m_grid.SetValueRange(r, MATERIAL_COL_SIZEX, LengthText(Number(value1)));
             m_grid.SetValueRange(r, MATERIAL_COL_SIZEY, LengthText(Number(value2)));
@@ -326,7 +314,7 @@ int CMaterialBitmapDlg::SaveMaterialFile()
     }
     full = WithFpf(full);
     auto unusable = [this] {
-        platform::MessageBox(this, ResString(IDS_MAT_FILE_UNUSABLE), ResString(IDS_MAT_CAPTION),
+        platform::MessageBox(this, platform::ResText(IDS_MAT_FILE_UNUSABLE), platform::ResText(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return 0;
     };

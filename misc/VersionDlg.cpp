@@ -7,10 +7,6 @@
 
 namespace {
 
-std::string ResString(int id)
-{
-    return platform::LoadResString(id).value_or(std::string());
-}
 
 std::string JoinRow(const std::vector<std::string>& cells)
 {
@@ -77,7 +73,7 @@ void CVersionsDlgWnd::CreateColumns()
     m_columns.clear();
     for (int i = 0; i < 4; ++i) {
         Column c;
-        c.title = ResString(kTitles[i]);
+        c.title = platform::ResText(kTitles[i]);
         const int len = static_cast<int>(c.title.size());
         c.width = i == 0 ? len + 85 : i == 1 ? len + 73 : i == 2 ? 2 * len + 73 : 2 * len + 250;
         c.index = i;
@@ -90,7 +86,7 @@ std::vector<std::string> CVersionsDlgWnd::RowTexts(int index) const
     const CVersionDetail* v = m_pVersions ? m_pVersions->GetAt(index) : nullptr;
     if (!v) return {};
     return {FormatVersionTime(v->GetDateAndTime()), v->GetSavedBy(),
-            ResString(v->GetContaineFile() ? IDS_VER_HASCOPY : IDS_VER_NOCOPY), v->GetComments()};
+            platform::ResText(v->GetContaineFile() ? IDS_VER_HASCOPY : IDS_VER_NOCOPY), v->GetComments()};
 }
 
 // The list's first row carries the column titles; version i is row i + 1.

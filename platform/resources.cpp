@@ -118,6 +118,8 @@ std::optional<std::string> LoadResString(int id) {
     return std::nullopt;
 }
 
+std::string ResText(int id) { return LoadResString(id).value_or(std::string()); }
+
 const DialogTemplate* FindDialogTemplate(const ResourceKey& key) {
     return FindFirst<DialogTemplate>([&](ResModule m) { return m->FindDialog(key); });
 }

@@ -145,6 +145,8 @@ private:
 
 // Look-ups that search the current module, then the program's module, then the chain.
 std::optional<std::string> LoadResString(int id);
+// The same text, or an empty one where no module holds it.
+std::string ResText(int id);
 const DialogTemplate* FindDialogTemplate(const ResourceKey& key);
 const std::vector<MenuItem>* FindMenuResource(const ResourceKey& key);
 const Bitmap* FindBitmapResource(const ResourceKey& key);
