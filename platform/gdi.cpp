@@ -62,6 +62,12 @@ bool DC::RestoreDC(int level) {
     return true;
 }
 
+void DC::PolylineTo(std::span<const Point> pts)
+{
+    for (Point p : pts)
+        LineTo(p);
+}
+
 // --- RecordingDC ---
 
 RecordingDC::Record RecordingDC::Make(Op op) const {

@@ -7,6 +7,7 @@
 // draws into an image and writes PNG, PDF and SVG.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,10 @@ public:
     Point MoveTo(Point p) { Point old = m_pos; m_pos = p; return old; }
     Point GetCurrentPosition() const { return m_pos; }
     void LineTo(Point p) { Line(m_pos, p); m_pos = p; }
+    // LineTo through each point in turn (each line leaving out its last pixel, a dash
+    // pattern starting afresh on each); the pen ends on the last point. A device that
+    // can draw the run in one go overrides it; the others see the single lines.
+    virtual void PolylineTo(std::span<const Point> pts);
 
     // Drawing. Pen outlines, brush fills; both go through the ROP2 mode.
     virtual void Line(Point a, Point b) = 0;

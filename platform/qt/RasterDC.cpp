@@ -66,12 +66,15 @@ QColor RopColour(const RopPlan& plan, Color c) {
 }
 
 // Dash lengths of the cosmetic pen styles, in pixels (on, off, ...).
-std::vector<int> DashOf(int style) {
+std::span<const int> DashOf(int style)
+{
+    static constexpr int dash[] = {18, 6}, dot[] = {3, 3}, dashDot[] = {9, 6, 3, 6},
+                         dashDotDot[] = {9, 3, 3, 3, 3, 3};
     switch (style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    case PS_DASH: return dash;
+    case PS_DOT: return dot;
+    case PS_DASHDOT: return dashDot;
+    case PS_DASHDOTDOT: return dashDotDot;
     default: return {};
     }
 }
@@ -85,7 +88,7 @@ QPen MakePen(const Pen& pen, const QColor& colour) {
         q.setWidth(0);
         q.setCapStyle(Qt::FlatCap);
         q.setJoinStyle(Qt::MiterJoin);
-        std::vector<int> dash = DashOf(pen.style);
+        std::span<const int> dash = DashOf(pen.style);
         if (!dash.empty()) q.setDashPattern(QList<qreal>(dash.begin(), dash.end()));
     } else {
         // Wide pens of the original draw solid with round ends and joins.
@@ -115,10 +118,10 @@ QBrush MakeBrush(const Brush& b, const QColor& colour) {
     }
 }
 
-// The pixels of a one-pixel line from a towards b, b itself left out (Bresenham),
-// split into the dashes' on and off pixels. The dash phase runs on across calls.
+// The pixels of a one-pixel line split into the dashes' on and off pixels. The dash
+// phase runs on across lines.
 struct DashWalker {
-    std::vector<int> pattern;
+    std::span<const int> pattern;
     size_t index = 0;
     int left = 0;
     bool On() {
@@ -130,7 +133,10 @@ struct DashWalker {
     }
 };
 
-void LinePixels(Point a, Point b, DashWalker& dash, std::vector<QPoint>& on, std::vector<QPoint>& off) {
+// The pixels of a one-pixel line from a towards b, b itself left out (Bresenham), in order.
+template <class Plot>
+void WalkLine(Point a, Point b, Plot&& plot)
+{
     // Long lines are cut to what any surface could show to bound the work.
     constexpr long long kMaxSteps = 1 << 16;
     long long dx = std::llabs(static_cast<long long>(b.x) - a.x), dy = std::llabs(static_cast<long long>(b.y) - a.y);
@@ -145,11 +151,16 @@ void LinePixels(Point a, Point b, DashWalker& dash, std::vector<QPoint>& on, std
     long long err = dx - dy;
     int x = a.x, y = a.y;
     while (x != b.x || y != b.y) {
-        (dash.On() ? on : off).emplace_back(x, y);
+        plot(x, y);
         long long e2 = 2 * err;
         if (e2 > -dy) { err -= dy; x += sx; }
         if (e2 < dx) { err += dx; y += sy; }
     }
+}
+
+void LinePixels(Point a, Point b, DashWalker& dash, std::vector<QPoint>& on, std::vector<QPoint>& off)
+{
+    WalkLine(a, b, [&](int x, int y) { (dash.On() ? on : off).emplace_back(x, y); });
 }
 
 Rect Normalized(const Rect& r) {
@@ -211,7 +222,14 @@ public:
         if (impl.systemClip) m_painter->setClipRegion(*impl.systemClip);
         m_painter->setTransform(QTransform::fromTranslate(impl.origin.x() + viewportOrg.x - windowOrg.x,
                                                    impl.origin.y() + viewportOrg.y - windowOrg.y));
-        if (clip) m_painter->setClipRect(ToQRect(Normalized(*clip)), impl.systemClip ? Qt::IntersectClip : Qt::ReplaceClip);
+        if (clip) {
+            m_painter->setClipRect(ToQRect(Normalized(*clip)),
+                                   impl.systemClip ? Qt::IntersectClip : Qt::ReplaceClip);
+        } else if (impl.IsRaster() && !impl.systemClip) {
+            // The whole picture as the clip: Qt then writes one-pixel outlines straight
+            // into the picture instead of a span at a time. Nothing drawn changes.
+            m_painter->setClipRect(impl.image->rect().translated(-m_painter->transform().map(QPoint(0, 0))));
+        }
         if (impl.IsRaster()) m_painter->setCompositionMode(m_plan.mode);
     }
     ~PaintOp() {
@@ -253,40 +271,252 @@ void SetupOutline(QPainter& p, const Pen& pen, const Brush& brush, const RopPlan
 
 }  // namespace
 
+// Buffers that live from one drawing call to the next: a board repaint makes
+// thousands of calls, and none of them should allocate.
+struct Scratch {
+    std::vector<QPoint> on, off;
+    std::vector<QPoint> poly;
+    std::vector<Point> run;
+    QPainterPath path;
+};
+
+static Scratch& Reused()
+{
+    thread_local Scratch s;
+    return s;
+}
+
+// One-pixel pens on a 32-bit RGB picture: pixels go straight into the picture,
+// combined with it as Qt's raster operations combine them (every channel bit by bit,
+// the alpha kept opaque), without a painter.
+class PixelSink {
+public:
+    PixelSink(PainterDC::Impl& impl, QPoint offset, const RopPlan& plan)
+        : m_impl(impl), m_offset(offset), m_mode(plan.mode), m_skip(plan.skip)
+    {}
+    PixelSink(const PixelSink&) = delete;
+    PixelSink& operator=(const PixelSink&) = delete;
+    ~PixelSink()
+    {
+        if (m_drawn && m_impl.onDraw)
+            m_impl.onDraw();
+    }
+
+    // False when Qt has to paint: another kind of picture, a clip region of many rectangles.
+    bool Open(const Rect* clip)
+    {
+        if (!m_impl.IsRaster() || !m_impl.image || m_impl.image->format() != QImage::Format_RGB32)
+            return false;
+        if (m_skip || m_impl.image->isNull())
+            return true;  // nothing to draw, as with a painter
+        QRect area = m_impl.image->rect();
+        if (clip)
+            area &= ToQRect(Normalized(*clip)).translated(m_offset);
+        if (!m_impl.systemClip) {
+            AddArea(area);
+        } else {
+            if (m_impl.systemClip->rectCount() > kMaxAreas)
+                return false;
+            for (const QRect& r : *m_impl.systemClip)
+                AddArea(r & area);
+        }
+        m_bits = m_impl.image->bits();
+        m_stride = m_impl.image->bytesPerLine();
+        m_drawn = true;
+        return true;
+    }
+
+    // Pixels at logical points in colour c.
+    void Put(const std::vector<QPoint>& pts, const QColor& c)
+    {
+        if (pts.empty() || m_areaCount == 0)
+            return;
+        Combining(c, [&](auto combine) {
+            for (QPoint q : pts)
+                Plot(q.x(), q.y(), combine);
+        });
+    }
+    // The one-pixel lines through logical points pts in colour c, without gaps.
+    void PutLines(std::span<const Point> pts, const QColor& c)
+    {
+        if (pts.size() < 2 || m_areaCount == 0)
+            return;
+        Combining(c, [&](auto combine) {
+            for (size_t i = 1; i < pts.size(); ++i) {
+                // Most lines lie wholly inside the one area: then no pixel needs a test.
+                const Point a = pts[i - 1], b = pts[i];
+                const Area& in = m_areas[0];
+                if (m_areaCount == 1 && std::min(a.x, b.x) + m_offset.x() >= in.left &&
+                    std::max(a.x, b.x) + m_offset.x() < in.right &&
+                    std::min(a.y, b.y) + m_offset.y() >= in.top &&
+                    std::max(a.y, b.y) + m_offset.y() < in.bottom) {
+                    WalkLine(a, b, [&](int x, int y) { Store(x + m_offset.x(), y + m_offset.y(), combine); });
+                    continue;
+                }
+                WalkLine(a, b, [&](int x, int y) { Plot(x, y, combine); });
+            }
+        });
+    }
+
+private:
+    static constexpr int kMaxAreas = 8;
+    struct Area {
+        int left, top, right, bottom;  // right and bottom excluded
+    };
+    void AddArea(const QRect& r)
+    {
+        if (!r.isEmpty())
+            m_areas[m_areaCount++] = Area{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    // Calls visit with the combination of the pen colour and a picture pixel.
+    template <class Visit>
+    void Combining(const QColor& c, Visit visit)
+    {
+        const uint32_t s = c.rgb();
+        using M = QPainter::CompositionMode;
+        switch (m_mode) {
+        case M::RasterOp_NotDestination: visit([](uint32_t d) { return ~d; }); break;
+        case M::RasterOp_SourceXorDestination: visit([s](uint32_t d) { return s ^ d; }); break;
+        case M::RasterOp_NotSourceXorDestination: visit([s](uint32_t d) { return ~(s ^ d); }); break;
+        case M::RasterOp_SourceAndDestination: visit([s](uint32_t d) { return s & d; }); break;
+        case M::RasterOp_SourceOrDestination: visit([s](uint32_t d) { return s | d; }); break;
+        case M::RasterOp_NotSourceOrNotDestination: visit([s](uint32_t d) { return ~s | ~d; }); break;
+        case M::RasterOp_NotSourceAndNotDestination: visit([s](uint32_t d) { return ~s & ~d; }); break;
+        case M::RasterOp_NotSourceAndDestination: visit([s](uint32_t d) { return ~s & d; }); break;
+        case M::RasterOp_SourceAndNotDestination: visit([s](uint32_t d) { return s & ~d; }); break;
+        case M::RasterOp_NotSourceOrDestination: visit([s](uint32_t d) { return ~s | d; }); break;
+        case M::RasterOp_SourceOrNotDestination: visit([s](uint32_t d) { return s | ~d; }); break;
+        default: visit([s](uint32_t) { return s; }); break;  // an opaque pen over the picture
+        }
+    }
+    template <class Combine>
+    void Plot(int x, int y, Combine combine)
+    {
+        x += m_offset.x();
+        y += m_offset.y();
+        for (int i = 0; i < m_areaCount; ++i) {
+            const Area& a = m_areas[i];
+            if (x >= a.left && x < a.right && y >= a.top && y < a.bottom) {
+                Store(x, y, combine);
+                return;
+            }
+        }
+    }
+    // Device pixel (x, y), inside the picture.
+    template <class Combine>
+    void Store(int x, int y, Combine combine)
+    {
+        auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x;
+        *px = combine(*px) | 0xFF000000u;
+    }
+
+    PainterDC::Impl& m_impl;
+    QPoint m_offset;
+    QPainter::CompositionMode m_mode;
+    bool m_skip;
+    bool m_drawn = false;
+    Area m_areas[kMaxAreas] = {};
+    int m_areaCount = 0;
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+};
+
 // One-pixel lines on raster surfaces are drawn pixel by pixel so that, as in the
 // original, a line leaves out its last pixel: joined lines then meet without a
-// doubly drawn pixel, which matters for XOR drawing.
-static void CosmeticLines(QPainter& p, const std::vector<Point>& pts, const Pen& pen, const RopPlan& plan,
-                          int bkMode, Color bk) {
-    DashWalker dash{DashOf(pen.style)};
-    std::vector<QPoint> on, off;
-    for (size_t i = 1; i < pts.size(); ++i) LinePixels(pts[i - 1], pts[i], dash, on, off);
-    p.setBrush(Qt::NoBrush);
-    if (!on.empty()) {
-        p.setPen(QPen(RopColour(plan, pen.color), 0));
-        p.drawPoints(on.data(), int(on.size()));
+// doubly drawn pixel, which matters for XOR drawing. A polyline runs one dash pattern
+// along all its lines; lines drawn one by one start it afresh each.
+void PainterDC::OnePixelLines(std::span<const Point> pts, bool dashPerLine)
+{
+    const RopPlan plan = PlanRop(m_rop2, true);
+    const QPoint offset =
+        m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y);
+    const std::span<const int> pattern = DashOf(m_pen.style);
+    Scratch& buf = Reused();
+    auto split = [&] {
+        buf.on.clear();
+        buf.off.clear();
+        DashWalker dash{pattern};
+        for (size_t i = 1; i < pts.size(); ++i) {
+            if (dashPerLine)
+                dash = DashWalker{pattern};
+            LinePixels(pts[i - 1], pts[i], dash, buf.on, buf.off);
+        }
+    };
+    {
+        PixelSink sink(*m_impl, offset, plan);
+        if (sink.Open(m_hasClip ? &m_clip : nullptr)) {
+            if (pattern.empty()) {
+                sink.PutLines(pts, RopColour(plan, m_pen.color));
+                return;
+            }
+            split();
+            sink.Put(buf.on, RopColour(plan, m_pen.color));
+            if (m_bkMode == OPAQUE)
+                sink.Put(buf.off, RopColour(plan, m_bkColor));
+            return;
+        }
     }
-    if (!off.empty() && bkMode == OPAQUE) {
-        p.setPen(QPen(RopColour(plan, bk), 0));
-        p.drawPoints(off.data(), int(off.size()));
+    VELMORA_PAINT_OP(p, true);
+    if (!p)
+        return;
+    split();
+    p->setBrush(Qt::NoBrush);
+    if (!buf.on.empty()) {
+        p->setPen(QPen(RopColour(plan, m_pen.color), 0));
+        p->drawPoints(buf.on.data(), int(buf.on.size()));
+    }
+    if (!buf.off.empty() && m_bkMode == OPAQUE) {
+        p->setPen(QPen(RopColour(plan, m_bkColor), 0));
+        p->drawPoints(buf.off.data(), int(buf.off.size()));
     }
 }
 
-void PainterDC::Line(Point a, Point b) { Polyline({a, b}); }
+void PainterDC::Line(Point a, Point b)
+{
+    const Point pts[] = {a, b};
+    StrokeLines(pts, false);
+}
 
-void PainterDC::Polyline(const std::vector<Point>& pts) {
-    if (pts.size() < 2 || m_pen.style == PS_NULL) return;
-    VELMORA_PAINT_OP(p, true);
-    if (!p) return;
-    if (m_impl->IsRaster() && IsCosmetic(m_pen)) {
-        CosmeticLines(*p, pts, m_pen, p.Plan(), m_bkMode, m_bkColor);
+void PainterDC::Polyline(const std::vector<Point>& pts) { StrokeLines(pts, false); }
+
+void PainterDC::PolylineTo(std::span<const Point> pts)
+{
+    if (pts.empty())
+        return;
+    if (!m_impl->IsRaster()) {
+        DC::PolylineTo(pts);  // paper keeps one drawing per line
         return;
     }
+    // The lines start at the current position.
+    std::vector<Point>& run = Reused().run;
+    run.assign(1, m_pos);
+    run.insert(run.end(), pts.begin(), pts.end());
+    m_pos = pts.back();
+    StrokeLines(run, true);
+}
+
+void PainterDC::StrokeLines(std::span<const Point> pts, bool onePerLine)
+{
+    if (pts.size() < 2 || m_pen.style == PS_NULL)
+        return;
+    if (m_impl->IsRaster() && IsCosmetic(m_pen)) {
+        OnePixelLines(pts, onePerLine);
+        return;
+    }
+    VELMORA_PAINT_OP(p, true);
+    if (!p)
+        return;
     SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
-    std::vector<QPoint> q;
-    q.reserve(pts.size());
+    std::vector<QPoint>& q = Reused().poly;
+    q.clear();
     for (Point pt : pts) q.emplace_back(pt.x, pt.y);
-    p->drawPolyline(q.data(), int(q.size()));
+    if (!onePerLine) {
+        p->drawPolyline(q.data(), int(q.size()));
+        return;
+    }
+    // Wide lines one by one: their round ends overlap as separate lines' do.
+    for (size_t i = 1; i < q.size(); ++i)
+        p->drawPolyline(&q[i - 1], 2);
 }
 
 void PainterDC::Polygon(const std::vector<Point>& pts) {
@@ -305,7 +535,9 @@ void PainterDC::PolyBezier(const std::vector<Point>& pts) {
     VELMORA_PAINT_OP(p, true);
     if (!p) return;
     SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
-    QPainterPath path(QPointF(pts[0].x, pts[0].y));
+    QPainterPath& path = Reused().path;
+    path.clear();
+    path.moveTo(pts[0].x, pts[0].y);
     // Points beyond the last whole segment are ignored.
     for (size_t i = 1; i + 2 < pts.size(); i += 3)
         path.cubicTo(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);

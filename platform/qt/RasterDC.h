@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/gdi.h"
@@ -20,6 +21,7 @@ public:
 
     void Line(Point a, Point b) override;
     void Polyline(const std::vector<Point>& pts) override;
+    void PolylineTo(std::span<const Point> pts) override;
     void Polygon(const std::vector<Point>& pts) override;
     void PolyBezier(const std::vector<Point>& pts) override;
     void Rectangle(const Rect& r) override;
@@ -39,6 +41,11 @@ public:
 protected:
     explicit PainterDC(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
+
+private:
+    // Lines through pts; onePerLine: as separate lines (dash pattern and wide ends).
+    void StrokeLines(std::span<const Point> pts, bool onePerLine);
+    void OnePixelLines(std::span<const Point> pts, bool dashPerLine);
 };
 
 // Draws into a picture of a given size (32-bit RGB).

@@ -104,6 +104,32 @@ TEST(GdiTest, ClipIntersectsAndIsRecordedInDeviceUnits) {
     EXPECT_EQ(dc.GetClipRect(), nullptr);
 }
 
+TEST(GdiTest, PolylineToRecordsTheLinesOfLineToOneByOne)
+{
+    const std::vector<Point> run = {{30, 10}, {30, 40}, {5, 40}, {5, 10}};
+    RecordingDC one, many;
+    for (RecordingDC* dc : {&one, &many}) {
+        dc->SetWindowOrg({2, 3});
+        dc->SelectPen(Pen{PS_DOT, 0, RGB(9, 8, 7)});
+        dc->SetROP2(R2_NOTXORPEN);
+        dc->MoveTo({5, 10});
+    }
+    for (Point p : run)
+        one.LineTo(p);
+    many.PolylineTo(run);
+    ASSERT_EQ(many.Records().size(), run.size());
+    for (size_t i = 0; i < run.size(); ++i) {
+        EXPECT_EQ(many.Records()[i].op, RecordingDC::Op::Line) << i;
+        EXPECT_EQ(many.Records()[i].pts, one.Records()[i].pts) << i;
+        EXPECT_EQ(many.Records()[i].pen, one.Records()[i].pen) << i;
+        EXPECT_EQ(many.Records()[i].rop2, R2_NOTXORPEN) << i;
+    }
+    EXPECT_EQ(many.GetCurrentPosition(), (Point{5, 10}));
+    many.PolylineTo({});  // nothing to draw, the pen stays
+    EXPECT_EQ(many.Records().size(), run.size());
+    EXPECT_EQ(many.GetCurrentPosition(), (Point{5, 10}));
+}
+
 TEST(GdiTest, DeviceCapsAndTextMeasures) {
     RecordingDC dc(1000, 500, 254);
     struct Cap { int cap, value; };

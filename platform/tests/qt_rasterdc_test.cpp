@@ -154,6 +154,140 @@ TEST_F(RasterDCTest, LinesAndRectanglesLeaveOutTheirLastPixels) {
     EXPECT_EQ(Px(x.ToBitmap(), 30, 5), kBlack);
 }
 
+TEST_F(RasterDCTest, PolylineToDrawsWhatLineToDrawsLineByLine)
+{
+    // Dash patterns start afresh on each line, wide lines keep their own round ends, a
+    // one-pixel step and a line back across the others included.
+    const std::vector<Point> run = {{100, 10}, {100, 70}, {10, 70}, {60, 30}, {60, 31}, {61, 31}, {5, 5}};
+    const std::vector<Pen> pens = {Pen{PS_SOLID, 0, RGB(90, 90, 90)}, Pen{PS_DASH, 1, RGB(200, 30, 90)},
+                                   Pen{PS_DOT, 0, RGB(0, 0, 255)}, Pen{PS_SOLID, 5, RGB(30, 160, 240)},
+                                   Pen{PS_NULL}};
+    const Rect clip{20, 8, 90, 60};
+    for (const Pen& pen : pens)
+        for (int mode : {R2_COPYPEN, R2_XORPEN, R2_NOTXORPEN})
+            for (bool clipped : {false, true}) {
+                auto draw = [&](bool oneCall) {
+                    RasterDC dc(120, 80);
+                    Scenery(dc);
+                    dc.SetWindowOrg({-3, 2});
+                    if (clipped)
+                        dc.SelectClipRect(&clip);
+                    dc.SelectPen(pen);
+                    dc.SetROP2(mode);
+                    dc.SetBkColor(RGB(250, 250, 0));
+                    dc.MoveTo({10, 10});
+                    if (oneCall)
+                        dc.PolylineTo(run);
+                    else
+                        for (Point p : run)
+                            dc.LineTo(p);
+                    EXPECT_EQ(dc.GetCurrentPosition(), run.back());
+                    return dc.ToBitmap();
+                };
+                EXPECT_EQ(draw(true).pixels, draw(false).pixels)
+                    << "pen " << pen.style << "/" << pen.width << " mode " << mode << " clipped " << clipped;
+            }
+}
+
+TEST_F(RasterDCTest, DirectPixelsMatchQtsRasterOperations)
+{
+    // One-pixel pens write straight into 32-bit pictures; a clip region of many
+    // rectangles sends them through Qt's painter instead. Both give the same pixels, and
+    // the picture's owner hears of every drawing either way.
+    RasterDC ground(120, 80);
+    Scenery(ground);
+    const Bitmap background = ground.ToBitmap();
+    auto figure = [](DC& dc) {
+        dc.Line({3, 70}, {117, 4});
+        dc.MoveTo({10, 10});
+        dc.LineTo({110, 10});
+        dc.LineTo({110, 75});
+        dc.Polyline({{5, 40}, {60, 75}, {60, 20}, {6, 41}});
+        dc.PolyBezier({{5, 40}, {40, -20}, {80, 100}, {115, 40}});
+    };
+    QRegion checker;  // 10-pixel squares, every other one: far more rectangles than the writer takes
+    for (int y = 0; y < 80; y += 10)
+        for (int x = (y / 10) % 2 * 10; x < 120; x += 20)
+            checker += QRect(x, y, 10, 10);
+    QRegion three = QRegion(0, 0, 50, 30) + QRegion(60, 10, 50, 60) + QRegion(10, 50, 30, 30);
+    ASSERT_GT(checker.rectCount(), 8);
+    ASSERT_LE(three.rectCount(), 8);
+    const std::vector<Pen> pens = {Pen{PS_SOLID, 0, RGB(90, 160, 30)}, Pen{PS_DOT, 0, RGB(200, 30, 90)},
+                                   Pen{PS_DASHDOT, 1, RGB(0, 0, 255)}};
+    for (int mode = R2_BLACK; mode <= R2_WHITE; ++mode)
+        for (const Pen& pen : pens)
+            for (int bkMode : {OPAQUE, TRANSPARENT}) {
+                auto setUp = [&](DC& dc) {
+                    dc.SetROP2(mode);
+                    dc.SelectPen(pen);
+                    dc.SetBkMode(bkMode);
+                    dc.SetBkColor(RGB(0, 220, 220));
+                };
+                RasterDC whole(background);
+                setUp(whole);
+                figure(whole);
+                const Bitmap all = whole.ToBitmap();
+                for (const QRegion* region : {&checker, &three}) {
+                    auto image =
+                        std::make_shared<QImage>(ToQImage(background).convertToFormat(QImage::Format_RGB32));
+                    ASSERT_EQ(image->format(), QImage::Format_RGB32);
+                    int told = 0;
+                    auto dc = MakeSurfaceDC(image, QPoint(0, 0), *region, [&told] { ++told; });
+                    setUp(*dc);
+                    figure(*dc);
+                    const Bitmap got = dc->ToBitmap();
+                    Bitmap want = background;
+                    for (const QRect& r : *region)
+                        for (int y = r.top(); y <= r.bottom(); ++y)
+                            for (int x = r.left(); x <= r.right(); ++x)
+                                want.pixels[size_t(y) * 120 + size_t(x)] = Px(all, x, y);
+                    const std::string what = "mode " + std::to_string(mode) + " pen " +
+                                             std::to_string(pen.style) + " bk " + std::to_string(bkMode) +
+                                             (region == &checker ? " through Qt" : " direct");
+                    EXPECT_EQ(got.pixels, want.pixels) << what;
+                    EXPECT_EQ(told, mode == R2_NOP ? 0 : 5) << what;
+                }
+            }
+}
+
+TEST_F(RasterDCTest, OnePixelLinesKeepToTheClipAndThePicture)
+{
+    // Lines ending just beyond the clip and beyond the picture's edges, in logical
+    // coordinates shifted by the mapping.
+    auto figure = [](DC& dc) {
+        dc.SetWindowOrg({-4, 3});
+        dc.MoveTo({30, 20});
+        dc.PolylineTo(std::vector<Point>{{63, 20}, {63, 50}, {118, 50}, {118, -6}, {-6, 76}});
+        dc.Line({-10, 60}, {40, 60});
+        dc.PolyBezier({{20, 30}, {60, 0}, {90, 80}, {119, 40}});
+    };
+    const Rect clip{10, 10, 60, 45};  // device 14..64, 7..42
+    for (int mode : {R2_COPYPEN, R2_XORPEN}) {
+        RasterDC open(120, 80), clipped(120, 80);
+        Scenery(open);
+        Scenery(clipped);
+        const Bitmap before = open.ToBitmap();
+        for (RasterDC* dc : {&open, &clipped}) {
+            dc->SetROP2(mode);
+            dc->SelectPen(Pen{PS_SOLID, 0, RGB(200, 40, 90)});
+        }
+        clipped.SelectClipRect(&clip);
+        figure(open);
+        figure(clipped);
+        const Bitmap all = open.ToBitmap(), some = clipped.ToBitmap();
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const bool inside = x >= 14 && x < 64 && y >= 7 && y < 42;
+                ASSERT_EQ(Px(some, x, y), inside ? Px(all, x, y) : Px(before, x, y))
+                    << x << "," << y << " mode " << mode;
+            }
+        // Ink at both ends of the picture's rows, and nothing wrapped onto the next row.
+        EXPECT_NE(Px(all, 119, 47), Px(before, 119, 47));
+        EXPECT_EQ(Px(all, 0, 48), Px(before, 0, 48));
+        EXPECT_EQ(Px(all, 1, 48), Px(before, 1, 48));
+    }
+}
+
 TEST_F(RasterDCTest, FilledPolygonCoversItsInsideOnly) {
     RasterDC dc(100, 100);
     dc.SelectPen(Pen{PS_SOLID, 0, RGB(0, 0, 255)});
