@@ -83,7 +83,11 @@ int CContourPath::DrawRange(CViewTransform& view, int a, int b, int checkVisibil
             return p.DrawCurveRunInView(v, f, g, check, base, is, ie);
         }
     } emit{*this, view, checkVisibility, basePath};
-    return WalkSpan(*this, a, b, ends.cleared, emit) ? 1 : 0;
+    // Lines between curves reach the device as one call per unbroken stretch.
+    view.BeginLineRun();
+    const int drew = WalkSpan(*this, a, b, ends.cleared, emit);
+    view.EndLineRun();
+    return drew ? 1 : 0;
 }
 
 int CContourPath::DrawWholeTo(CViewTransform& view, int checkVisibility, CContourPath* basePath)
@@ -153,17 +157,14 @@ void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int
         const bool grade = owner ? owner->IsGradePointAt(i) != 0 : GradeFlags[size_t(i)] != 0;
         if (shown && std::abs(x) < DeviceCoordLimit && std::abs(y) < DeviceCoordLimit) {
             if (grade && (mode & 0x20000000u)) {
+                const platform::Point square[] = {
+                    {x - 2, y + 2}, {x + 2, y + 2}, {x + 2, y - 2}, {x - 2, y - 2}};
                 dc->MoveTo({x - 2, y - 2});
-                dc->LineTo({x - 2, y + 2});
-                dc->LineTo({x + 2, y + 2});
-                dc->LineTo({x + 2, y - 2});
-                dc->LineTo({x - 2, y - 2});
+                dc->PolylineTo(square);
             } else if (mode & 0x10000000u) {
+                const platform::Point diamond[] = {{x, y + 2}, {x + 2, y}, {x, y - 2}, {x - 2, y}};
                 dc->MoveTo({x - 2, y});
-                dc->LineTo({x, y + 2});
-                dc->LineTo({x + 2, y});
-                dc->LineTo({x, y - 2});
-                dc->LineTo({x - 2, y});
+                dc->PolylineTo(diamond);
             }
         }
         if (i == to)

@@ -111,6 +111,7 @@ void CViewTransform::SetDeviceRect(int l, int t, int r, int b)
 
 void CViewTransform::SetDC(platform::DC* target, int screenFlag)
 {
+    FlushLineRun();
     dc = target;
     if (screenFlag) {
         screen = 1;
@@ -164,8 +165,58 @@ void CViewTransform::MoveTo(double x, double y)
     penDevY = WorldToDeviceY(y);
     ExtendDeviceBounds(penDevX, penDevY);
     if (dc)
-        dc->MoveTo({std::clamp(penDevX, -DeviceCoordLimit, DeviceCoordLimit),
-                    std::clamp(penDevY, -DeviceCoordLimit, DeviceCoordLimit)});
+        DeviceMoveTo({std::clamp(penDevX, -DeviceCoordLimit, DeviceCoordLimit),
+                      std::clamp(penDevY, -DeviceCoordLimit, DeviceCoordLimit)});
+}
+
+void CViewTransform::BeginLineRun() { lineRunOpen = true; }
+
+void CViewTransform::EndLineRun()
+{
+    FlushLineRun();
+    lineRunOpen = false;
+}
+
+void CViewTransform::FlushLineRun()
+{
+    if (lineRun.empty())
+        return;
+    if (dc)
+        dc->PolylineTo(lineRun);
+    lineRun.clear();
+}
+
+void CViewTransform::DeviceMoveTo(platform::Point p)
+{
+    FlushLineRun();
+    dc->MoveTo(p);
+}
+
+void CViewTransform::DeviceLineTo(platform::Point p)
+{
+    if (lineRunOpen)
+        lineRun.push_back(p);
+    else
+        dc->LineTo(p);
+}
+
+platform::Point CViewTransform::DevicePosition() const
+{
+    return lineRun.empty() ? dc->GetCurrentPosition() : lineRun.back();
+}
+
+platform::Rect CViewTransform::ClipBox() const
+{
+    platform::Rect box{left - 20, top - 20, right + 20, bottom + 20};
+    if (const platform::Rect* clip = dc ? dc->GetClipRect() : nullptr) {
+        // A wide pen reaches half its width beyond its line; rounding, a pixel more.
+        const int m = 2 + std::max(dc->GetPen().width, 0) / 2;
+        box.left = std::max(box.left, std::min(clip->left, clip->right) - m);
+        box.right = std::min(box.right, std::max(clip->left, clip->right) + m);
+        box.top = std::max(box.top, std::min(clip->top, clip->bottom) - m);
+        box.bottom = std::min(box.bottom, std::max(clip->top, clip->bottom) + m);
+    }
+    return box;
 }
 
 void CViewTransform::GetPen(double& x, double& y) const
@@ -210,11 +261,13 @@ void CViewTransform::LineTo(double x, double y, int dash)
         penDevX = endDevX;
         penDevY = endDevY;
     };
-    if ((sx <= cl && devX <= cl) || (sx >= cr && devX >= cr) || (sy <= ct && devY <= ct) ||
-        (sy >= cb && devY >= cb)) {
+    // A line beyond one side of the clip box only moves the pen.
+    const platform::Rect box = ClipBox();
+    if ((sx <= box.left && devX <= box.left) || (sx >= box.right && devX >= box.right) ||
+        (sy <= box.top && devY <= box.top) || (sy >= box.bottom && devY >= box.bottom)) {
         if (dc)
-            dc->MoveTo({std::clamp(endDevX, -DeviceCoordLimit, DeviceCoordLimit),
-                        std::clamp(endDevY, -DeviceCoordLimit, DeviceCoordLimit)});
+            DeviceMoveTo({std::clamp(endDevX, -DeviceCoordLimit, DeviceCoordLimit),
+                          std::clamp(endDevY, -DeviceCoordLimit, DeviceCoordLimit)});
         finish();
         return;
     }
@@ -267,10 +320,10 @@ void CViewTransform::LineTo(double x, double y, int dash)
     const platform::Point p0{RoundToDevice(ax), RoundToDevice(ay)};
     const platform::Point p1{RoundToDevice(bx), RoundToDevice(by)};
     if (dc) {
-        if (dc->GetCurrentPosition() != p0 || p0.x != penDevX || p0.y != penDevY)
-            dc->MoveTo(p0);
+        if (DevicePosition() != p0 || p0.x != penDevX || p0.y != penDevY)
+            DeviceMoveTo(p0);
         if (dash < 1) {
-            dc->LineTo(p1);
+            DeviceLineTo(p1);
         } else {
             double len = std::hypot(double(p1.x - p0.x), double(p1.y - p0.y));
             if (len < 0.001)
@@ -282,15 +335,15 @@ void CViewTransform::LineTo(double x, double y, int dash)
                 const platform::Point q{RoundToDevice(p0.x + ux * dash * i),
                                         RoundToDevice(p0.y + uy * dash * i)};
                 if (draw)
-                    dc->LineTo(q);
+                    DeviceLineTo(q);
                 else
-                    dc->MoveTo(q);
+                    DeviceMoveTo(q);
                 draw = !draw;
             }
             if (draw)
-                dc->LineTo(p1);
+                DeviceLineTo(p1);
             else
-                dc->MoveTo(p1);
+                DeviceMoveTo(p1);
         }
     }
     finish();
@@ -299,13 +352,13 @@ void CViewTransform::LineTo(double x, double y, int dash)
 void CViewTransform::MoveToDevice(int x, int y)
 {
     if (dc)
-        dc->MoveTo({x, y});
+        DeviceMoveTo({x, y});
 }
 
 void CViewTransform::LineToDevice(int x, int y)
 {
     if (dc)
-        dc->LineTo({x, y});
+        DeviceLineTo({x, y});
 }
 
 void CViewTransform::DrawEllipse(double x0, double y0, double x1, double y1)
@@ -316,6 +369,7 @@ void CViewTransform::DrawEllipse(double x0, double y0, double x1, double y1)
                          std::llabs(int64_t(b) + 1);
     if (size >= 0x7FFF || !dc)
         return;
+    FlushLineRun();
     dc->Ellipse({std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1});
 }
 
@@ -337,6 +391,7 @@ void CViewTransform::DrawArc(double startX, double startY, double endX, double e
     const int t = WorldToDeviceY(penY + r), b = WorldToDeviceY(penY - r);
     if (std::llabs(l) + std::llabs(rr) + std::llabs(t) + std::llabs(b) >= 0x7FFFFFF)
         return;
+    FlushLineRun();
     dc->Arc({l, t, rr + 1, b + 1}, {WorldToDeviceX(startX), WorldToDeviceY(startY)},
             {WorldToDeviceX(endX), WorldToDeviceY(endY)});
 }
@@ -358,8 +413,8 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
         b = intervals;
     if (a >= b)
         return;
-    std::vector<platform::Point> pts;
-    pts.reserve(static_cast<size_t>(3 * (b - a) + 1));
+    std::vector<platform::Point>& pts = curvePoints;
+    pts.clear();
     auto dev = [&](double x, double y) {
         return platform::Point{std::clamp(WorldToDeviceX(x), -DeviceCoordLimit, DeviceCoordLimit),
                                std::clamp(WorldToDeviceY(y), -DeviceCoordLimit, DeviceCoordLimit)};
@@ -374,15 +429,41 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
                           piece.GetNodeY(i + 1) - piece.GetNodeTangentY(i + 1) * dt));
         pts.push_back(dev(piece.GetNodeX(i + 1), piece.GetNodeY(i + 1)));
     }
-    for (const platform::Point& p : pts)
-        ExtendDeviceBounds(p.x, p.y);
-    // Segments that start and end on one pixel carry nothing.
-    for (size_t k = pts.size() - 1; k >= 3; k -= 3) {
-        if (pts[k] == pts[k - 3] && pts.size() > 4)
-            pts.erase(pts.begin() + static_cast<long>(k - 2), pts.begin() + static_cast<long>(k + 1));
+    platform::Rect reach{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (const platform::Point& p : pts) {
+        reach.left = std::min(reach.left, p.x);
+        reach.right = std::max(reach.right, p.x);
+        reach.top = std::min(reach.top, p.y);
+        reach.bottom = std::max(reach.bottom, p.y);
     }
-    if (pts.size() > 1 && dc)
+    ExtendDeviceBounds(reach.left, reach.top);
+    ExtendDeviceBounds(reach.right, reach.bottom);
+    // Segments that start and end on one pixel carry nothing; when every one is such, the
+    // first stays.
+    const size_t segments = (pts.size() - 1) / 3;
+    bool anyDrawn = false;
+    for (size_t k = 3; k < pts.size() && !anyDrawn; k += 3)
+        anyDrawn = pts[k] != pts[k - 3];
+    size_t kept = 1;
+    for (size_t seg = 1; seg <= segments; ++seg) {
+        const size_t k = 3 * seg;
+        if (pts[k] == pts[k - 3] && (anyDrawn || seg > 1))
+            continue;
+        pts[kept] = pts[k - 2];
+        pts[kept + 1] = pts[k - 1];
+        pts[kept + 2] = pts[k];
+        kept += 3;
+    }
+    pts.resize(kept);
+    // A curve lies within its control points: one wholly beyond a side of the clip box
+    // cannot show.
+    const platform::Rect box = ClipBox();
+    const bool shows =
+        reach.right > box.left && reach.left < box.right && reach.bottom > box.top && reach.top < box.bottom;
+    if (pts.size() > 1 && dc && shows) {
+        FlushLineRun();
         dc->PolyBezier(pts);
+    }
     MoveTo(piece.GetNodeX(first + b), piece.GetNodeY(first + b));
 }
 

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "patrona/piece/DeviceMapping.h"
+#include "platform/types.h"
 
 class CContourPath;
 class CCurvePiece;
@@ -55,8 +57,15 @@ public:
     void DrawEllipse(double x0, double y0, double x1, double y1);
     void DrawCircle(double cx, double cy, double radius);
     void DrawArc(double startX, double startY, double endX, double endY);
-    // A curve piece between two node offsets as cubic Beziers.
+    // A curve piece between two node offsets as cubic Beziers; nothing reaches the device
+    // when the Beziers' control points all lie beyond one side of the clip box.
     void DrawCurve(const CCurvePiece& piece, int firstNode, int lastNode);
+    // While a line run is open, LineTo gathers its device lines and hands each unbroken
+    // stretch to the device as one PolylineTo; every other drawing call through the view
+    // (and EndLineRun) hands over what was gathered first. Whoever opens a run draws
+    // only through the view until it is closed.
+    void BeginLineRun();
+    void EndLineRun();
     // During an off-screen paint, copies it to the screen at most every 333 ms.
     int ProgressBlit();
     void BeginOffscreenPaint(std::function<void()> copyToScreen);
@@ -71,6 +80,15 @@ public:
     double MarkerDistance = 0.0;
 
 private:
+    // The device calls behind the drawing above; see BeginLineRun.
+    void DeviceMoveTo(platform::Point p);
+    void DeviceLineTo(platform::Point p);
+    platform::Point DevicePosition() const;
+    void FlushLineRun();
+    // The device rectangle widened by 20 pixels, within the DC's clip rectangle widened
+    // by the pen; what lies beyond one of its sides cannot show.
+    platform::Rect ClipBox() const;
+
     double aspect = 1.0;
     double rx0 = 0.0, ry0 = 0.0, rx1 = 1.0, ry1 = 1.0;  // requested window
     int boundsMinX = 0, boundsMaxX = 0, boundsMinY = 0, boundsMaxY = 0;
@@ -83,6 +101,9 @@ private:
     std::function<void()> paintCopy;
     int64_t paintTicks = 0;
     double threePixels = 3.0;
+    bool lineRunOpen = false;
+    std::vector<platform::Point> lineRun;      // gathered PolylineTo points
+    std::vector<platform::Point> curvePoints;  // DrawCurve's Beziers, kept between calls
 };
 
 // The board's transform.

@@ -4,15 +4,6 @@
 
 #include "patrona/piece/ModelHooks.h"
 
-int RoundToDevice(double v)
-{
-    constexpr double limit = 1073741824.0;  // 2^30
-    if (!(v == v))
-        return 0;
-    v = std::clamp(v, -limit, limit);
-    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
-}
-
 void CDeviceMapping::GetWorldWindow(double& x0, double& y0, double& x1, double& y1) const
 {
     x0 = wx0;

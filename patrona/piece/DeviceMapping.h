@@ -12,7 +12,15 @@ class Window;
 constexpr int DeviceCoordLimit = 4000000;
 
 // Halves round away from zero; far values stop at 2^30, so sums of two stay within int.
-int RoundToDevice(double v);
+// (Inline: a repaint rounds every point it draws.)
+inline int RoundToDevice(double v)
+{
+    constexpr double limit = 1073741824.0;  // 2^30
+    if (!(v == v))
+        return 0;
+    v = v < -limit ? -limit : v > limit ? limit : v;
+    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
 
 class CDeviceMapping {
 public:
