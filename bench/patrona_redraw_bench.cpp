@@ -1,10 +1,14 @@
 // A full board repaint: 100 graded pieces of 50 points (curve runs between a few
 // corners), every one of 20 sizes drawn into a 2000x1500 board, once into a recording
 // context and once into a real picture. "Cached" repaints reuse the per-size paths;
-// "Rebuilt" drops them first, as after an edit of every piece.
+// "Rebuilt" drops them first, as after an edit of every piece; "Clipped" repaints the
+// picture through a clip rectangle of a quarter of the board, as after a small window
+// uncovered part of it. The counter vs_frame is the time of one repaint over one frame
+// (16 ms): at most 1 keeps the board smooth.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -83,11 +87,24 @@ void SetBoard(platform::DC* dc)
     InstallBoardHooks();  // the size paths lay out on the board, as in the program
 }
 
-void Finish(benchmark::State& state, int drawn)
+// The wall time of the timed loop, started where the loop starts.
+struct LoopClock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double Seconds() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+void Finish(benchmark::State& state, int drawn, const LoopClock& clock)
 {
+    const double seconds = clock.Seconds();
     state.counters["paths"] = drawn;
     state.counters["paths/s"] =
         benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsIterationInvariantRate);
+    constexpr double FrameSeconds = 0.016;
+    if (state.iterations() > 0)
+        state.counters["vs_frame"] = seconds / static_cast<double>(state.iterations()) / FrameSeconds;
     SetBoard(nullptr);
 }
 
@@ -97,13 +114,14 @@ void BM_RedrawRecordingCached(benchmark::State& state)
     platform::RecordingDC dc(2000, 1500);
     SetBoard(&dc);
     int drawn = design.Redraw();
+    const LoopClock clock;
     for (auto _ : state) {
         dc.Clear();
         drawn = design.Redraw();
         benchmark::DoNotOptimize(dc.Records().data());
     }
     state.counters["records"] = static_cast<double>(dc.Records().size());
-    Finish(state, drawn);
+    Finish(state, drawn, clock);
 }
 BENCHMARK(BM_RedrawRecordingCached)->Unit(benchmark::kMillisecond);
 
@@ -113,13 +131,14 @@ void BM_RedrawRecordingRebuilt(benchmark::State& state)
     platform::RecordingDC dc(2000, 1500);
     SetBoard(&dc);
     int drawn = 0;
+    const LoopClock clock;
     for (auto _ : state) {
         dc.Clear();
         design.DropPaths();
         drawn = design.Redraw();
         benchmark::DoNotOptimize(dc.Records().data());
     }
-    Finish(state, drawn);
+    Finish(state, drawn, clock);
 }
 BENCHMARK(BM_RedrawRecordingRebuilt)->Unit(benchmark::kMillisecond);
 
@@ -129,12 +148,31 @@ void BM_RedrawRasterCached(benchmark::State& state)
     platform::qt::RasterDC dc(2000, 1500);
     SetBoard(&dc);
     int drawn = design.Redraw();
+    const LoopClock clock;
     for (auto _ : state) {
         dc.FillRect({0, 0, 2000, 1500}, platform::RGB(255, 255, 255));
         drawn = design.Redraw();
     }
-    Finish(state, drawn);
+    Finish(state, drawn, clock);
 }
 BENCHMARK(BM_RedrawRasterCached)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawRasterClipped(benchmark::State& state)
+{
+    Design100 design;
+    platform::qt::RasterDC dc(2000, 1500);
+    SetBoard(&dc);
+    const platform::Rect quarter{500, 375, 1500, 1125};
+    int drawn = design.Redraw();
+    const LoopClock clock;
+    for (auto _ : state) {
+        dc.SelectClipRect(nullptr);
+        dc.FillRect({0, 0, 2000, 1500}, platform::RGB(255, 255, 255));
+        dc.SelectClipRect(&quarter);
+        drawn = design.Redraw();
+    }
+    Finish(state, drawn, clock);
+}
+BENCHMARK(BM_RedrawRasterClipped)->Unit(benchmark::kMillisecond);
 
 }  // namespace
