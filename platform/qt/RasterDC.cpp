@@ -277,6 +277,7 @@ struct Scratch {
     std::vector<QPoint> on, off;
     std::vector<QPoint> poly;
     std::vector<Point> run;
+    std::vector<Point> curve;
     QPainterPath path;
 };
 
@@ -530,8 +531,53 @@ void PainterDC::Polygon(const std::vector<Point>& pts) {
     p->drawPolygon(q.data(), int(q.size()), Qt::OddEvenFill);
 }
 
+// Cubic Beziers as the chords a one-pixel pen draws: each segment is cut evenly into
+// chords that stray at most a quarter pixel from it, their ends rounded to pixels.
+static void FlattenBeziers(const std::vector<Point>& pts, std::vector<Point>& out)
+{
+    constexpr int kMaxChords = 1024;
+    out.assign(1, pts[0]);
+    for (size_t i = 1; i + 2 < pts.size(); i += 3) {
+        const double x0 = pts[i - 1].x, y0 = pts[i - 1].y, x1 = pts[i].x, y1 = pts[i].y;
+        const double x2 = pts[i + 1].x, y2 = pts[i + 1].y, x3 = pts[i + 2].x, y3 = pts[i + 2].y;
+        // The second differences of the control points bound the bend: n even chords
+        // stray at most 3/4 of the larger one over n squared (measured generously, by
+        // the sum of its sides).
+        const double bend = std::max(std::fabs(x0 - 2 * x1 + x2) + std::fabs(y0 - 2 * y1 + y2),
+                                     std::fabs(x1 - 2 * x2 + x3) + std::fabs(y1 - 2 * y2 + y3));
+        // n = ceil(sqrt(3 bend)), counted up for the short curves a board is made of.
+        const double need = 3.0 * bend;
+        int n = 1;
+        while (n < 8 && n * n < need)
+            ++n;
+        if (n * n < need)
+            n = int(std::min(std::ceil(std::sqrt(need)), double(kMaxChords)));
+        static constexpr double kSteps[] = {0,       1,       1 / 2.0, 1 / 3.0, 1 / 4.0,
+                                            1 / 5.0, 1 / 6.0, 1 / 7.0, 1 / 8.0};
+        const double step = n <= 8 ? kSteps[n] : 1.0 / n;
+        for (int k = 1; k < n; ++k) {
+            const double t = k * step, u = 1.0 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            const double x = a * x0 + b * x1 + c * x2 + d * x3, y = a * y0 + b * y1 + c * y2 + d * y3;
+            const Point q{int(x >= 0 ? x + 0.5 : x - 0.5), int(y >= 0 ? y + 0.5 : y - 0.5)};
+            if (q != out.back())
+                out.push_back(q);
+        }
+        if (pts[i + 2] != out.back())
+            out.push_back(pts[i + 2]);
+    }
+}
+
 void PainterDC::PolyBezier(const std::vector<Point>& pts) {
     if (pts.size() < 4 || m_pen.style == PS_NULL) return;
+    if (m_impl->IsRaster() && IsCosmetic(m_pen)) {
+        // Drawn by the same rule as lines: each chord leaves out its last pixel, so the
+        // curve meets the lines before and after it without a doubly drawn pixel.
+        std::vector<Point>& chords = Reused().curve;
+        FlattenBeziers(pts, chords);
+        OnePixelLines(chords, false);
+        return;
+    }
     VELMORA_PAINT_OP(p, true);
     if (!p) return;
     SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);

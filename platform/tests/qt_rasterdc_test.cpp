@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +287,68 @@ TEST_F(RasterDCTest, OnePixelLinesKeepToTheClipAndThePicture)
         EXPECT_EQ(Px(all, 0, 48), Px(before, 0, 48));
         EXPECT_EQ(Px(all, 1, 48), Px(before, 1, 48));
     }
+}
+
+TEST_F(RasterDCTest, OnePixelCurvesFollowTheLineRule)
+{
+    // A curve is drawn as chords by the rule of lines: it starts on its first point and
+    // leaves out its last, so that curves and lines joined end to end draw each pixel
+    // once. NOTXOR with black on white shows a pixel drawn twice as white.
+    const std::vector<Point> curve = {{10, 70}, {20, -30}, {110, 10}, {100, 70}};
+    const std::vector<Point> back = {{100, 70}, {90, 95}, {30, 95}, {12, 75}};
+    auto draw = [&](int mode) {
+        RasterDC dc(120, 90);
+        dc.SetROP2(mode);
+        dc.PolyBezier(curve);
+        dc.PolyBezier(back);
+        dc.MoveTo(back.back());
+        dc.LineTo(curve.front());
+        return dc.ToBitmap();
+    };
+    const Bitmap copied = draw(R2_COPYPEN);
+    EXPECT_EQ(draw(R2_NOTXORPEN).pixels, copied.pixels);
+    EXPECT_EQ(Px(copied, 10, 70), kBlack);
+    EXPECT_EQ(Px(copied, 100, 70), kBlack);
+
+    // Alone, the last point stays empty; the ink keeps within a pixel of the curve and
+    // leaves no gap along it.
+    RasterDC alone(120, 80);
+    alone.PolyBezier(curve);
+    const Bitmap b = alone.ToBitmap();
+    EXPECT_EQ(Px(b, 10, 70), kBlack);
+    EXPECT_EQ(Px(b, 100, 70), kWhite);
+    std::vector<std::pair<double, double>> samples;
+    for (int i = 0; i <= 2000; ++i) {
+        const double t = i / 2000.0, u = 1 - t;
+        const double w[] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        double x = 0, y = 0;
+        for (int k = 0; k < 4; ++k)
+            x += w[k] * curve[size_t(k)].x, y += w[k] * curve[size_t(k)].y;
+        samples.emplace_back(x, y);
+    }
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) {
+            if (Px(b, x, y) == kWhite)
+                continue;
+            double nearest = 1e9;
+            for (auto [sx, sy] : samples)
+                nearest = std::min(nearest, std::hypot(sx - x, sy - y));
+            EXPECT_LE(nearest, 1.0) << "ink at " << x << "," << y;
+        }
+    for (size_t i = 0; i + 20 < samples.size(); i += 10) {
+        const int sx = int(std::lround(samples[i].first)), sy = int(std::lround(samples[i].second));
+        bool ink = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                ink = ink || (sx + dx >= 0 && sy + dy >= 0 && Px(b, sx + dx, sy + dy) == kBlack);
+        EXPECT_TRUE(ink) << "gap near " << sx << "," << sy;
+    }
+
+    // A straight curve draws the pixels of the line between its ends.
+    RasterDC straight(120, 80), line(120, 80);
+    straight.PolyBezier({{5, 20}, {40, 31}, {80, 44}, {115, 55}});
+    line.Line({5, 20}, {115, 55});
+    EXPECT_EQ(straight.ToBitmap().pixels, line.ToBitmap().pixels);
 }
 
 TEST_F(RasterDCTest, FilledPolygonCoversItsInsideOnly) {
