@@ -16,20 +16,20 @@
 
 // End conditions of the tangent system.
 enum HermiteEndMode {
-    HermiteNaturalEnds = 0,     // second derivative zero at both ends
-    HermiteClosed = 1,          // periodic: the last node links back to the first
-    HermiteParabolicEnds = 2,   // end tangents from the parabolas through three end nodes
-    HermiteGivenStart = 3,      // given start tangent, natural end
-    HermiteGivenEnd = 4,        // natural start, given end tangent
-    HermiteGivenEnds = 5        // given tangents at both ends
+    HermiteNaturalEnds = 0,    // second derivative zero at both ends
+    HermiteClosed = 1,         // periodic: the last node links back to the first
+    HermiteParabolicEnds = 2,  // end tangents from the parabolas through three end nodes
+    HermiteGivenStart = 3,     // given start tangent, natural end
+    HermiteGivenEnd = 4,       // natural start, given end tangent
+    HermiteGivenEnds = 5       // given tangents at both ends
 };
 
 // Chord-length parameters and node tangents of n points. Points within 0.0001 of their
 // predecessor share its values. In closed mode the caller repeats the first point last.
 // In modes 3 to 5 the given end tangents are read from tanX/tanY of the first and last
 // point. An unknown mode writes the parameters and leaves the tangents unchanged.
-void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX, double* tanY,
-                         double* param, int mode);
+void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX, double* tanY, double* param,
+                         int mode);
 
 // Node tangents m of one coordinate y from chords h (h[i] = t[i] - t[i-1]; closed mode
 // has h[n], the closing chord, and y[n] = y[0]). t is read only in mode 2. An unknown

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kSamePoint = 0.0001;    // points closer on both axes are one point
+constexpr double kSamePoint = 0.0001;      // points closer on both axes are one point
 constexpr double kShortInterval = 0.0001;  // evaluation treats such an interval as a point
 
 bool Distinct(double x0, double y0, double x1, double y1)
@@ -19,10 +19,7 @@ bool Distinct(double x0, double y0, double x1, double y1)
     return std::fabs(x1 - x0) > kSamePoint || std::fabs(y1 - y0) > kSamePoint;
 }
 
-bool KnownMode(int mode)
-{
-    return mode >= HermiteNaturalEnds && mode <= HermiteGivenEnds;
-}
+bool KnownMode(int mode) { return mode >= HermiteNaturalEnds && mode <= HermiteGivenEnds; }
 
 // The interval k (1 <= k <= n-1) with param[k-1] <= t <= param[k], by bisection. Only
 // entries 0 to n-1 are read. For param[0] <= t <= param[n-1] one is always found,
@@ -73,7 +70,8 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
     std::vector<double> rhs = AlgoWorkArray(static_cast<size_t>(n));
     auto yAt = [&](int i) { return i == n ? y[0] : y[i]; };
     auto interiorRhs = [&](int i) {
-        return 3 * (h[i] * h[i] * (yAt(i + 1) - y[i]) + h[i + 1] * h[i + 1] * (y[i] - y[i - 1])) / (h[i] * h[i + 1]);
+        return 3 * (h[i] * h[i] * (yAt(i + 1) - y[i]) + h[i + 1] * h[i + 1] * (y[i] - y[i - 1])) /
+               (h[i] * h[i + 1]);
     };
     for (int i = 1; i < last; ++i) {
         a.At(i, i - 1) = h[i + 1];
@@ -93,8 +91,9 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
     }
     case HermiteParabolicEnds:
         a.At(0, 0) = 1;
-        rhs[0] = (y[1] - y[0]) / (t[1] - t[0]) -
-                 ((t[1] - t[0]) * (y[2] - y[1]) - (y[1] - y[0]) * (t[2] - t[1])) / ((t[2] - t[1]) * (t[2] - t[0]));
+        rhs[0] =
+            (y[1] - y[0]) / (t[1] - t[0]) -
+            ((t[1] - t[0]) * (y[2] - y[1]) - (y[1] - y[0]) * (t[2] - t[1])) / ((t[2] - t[1]) * (t[2] - t[0]));
         break;
     case HermiteGivenStart:
     case HermiteGivenEnds:
@@ -142,8 +141,8 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
     return TangentResult::Solved;
 }
 
-TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY, double* param,
-                               int mode)
+TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
+                               double* param, int mode)
 {
     if (x == nullptr || y == nullptr || tanX == nullptr || tanY == nullptr || param == nullptr || n < 1)
         throw AlgoInvalidInput;
@@ -187,19 +186,21 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
         throw AlgoInvalidInput;
 
     const size_t size = static_cast<size_t>(k) + 1;
-    std::vector<double> px = AlgoWorkArray(size), py = AlgoWorkArray(size), chord = AlgoWorkArray(size), t = AlgoWorkArray(size),
-                        mx = AlgoWorkArray(size), my = AlgoWorkArray(size);
+    std::vector<double> px = AlgoWorkArray(size), py = AlgoWorkArray(size), chord = AlgoWorkArray(size),
+                        t = AlgoWorkArray(size), mx = AlgoWorkArray(size), my = AlgoWorkArray(size);
     for (int j = 0; j < k; ++j) {
         px[static_cast<size_t>(j)] = x[retained[static_cast<size_t>(j)]];
         py[static_cast<size_t>(j)] = y[retained[static_cast<size_t>(j)]];
     }
     for (int j = 1; j < k; ++j) {
-        chord[static_cast<size_t>(j)] = std::hypot(px[static_cast<size_t>(j)] - px[static_cast<size_t>(j - 1)],
-                                                   py[static_cast<size_t>(j)] - py[static_cast<size_t>(j - 1)]);
+        chord[static_cast<size_t>(j)] =
+            std::hypot(px[static_cast<size_t>(j)] - px[static_cast<size_t>(j - 1)],
+                       py[static_cast<size_t>(j)] - py[static_cast<size_t>(j - 1)]);
         t[static_cast<size_t>(j)] = t[static_cast<size_t>(j - 1)] + chord[static_cast<size_t>(j)];
     }
     if (closed) {
-        chord[static_cast<size_t>(k)] = std::hypot(px[0] - px[static_cast<size_t>(k - 1)], py[0] - py[static_cast<size_t>(k - 1)]);
+        chord[static_cast<size_t>(k)] =
+            std::hypot(px[0] - px[static_cast<size_t>(k - 1)], py[0] - py[static_cast<size_t>(k - 1)]);
         t[static_cast<size_t>(k)] = t[static_cast<size_t>(k - 1)] + chord[static_cast<size_t>(k)];
         px[static_cast<size_t>(k)] = px[0];
         py[static_cast<size_t>(k)] = py[0];
@@ -285,8 +286,8 @@ double HermEval(double t, const double* param, const double* value, const double
         return value[k - 1];
     const double s = (t - param[k - 1]) / H;
     const double s2 = s * s, s3 = s2 * s;
-    return value[k - 1] * (2 * s3 - 3 * s2 + 1) + value[k] * (3 * s2 - 2 * s3) + tangent[k - 1] * H * (s3 - 2 * s2 + s) +
-           tangent[k] * H * (s3 - s2);
+    return value[k - 1] * (2 * s3 - 3 * s2 + 1) + value[k] * (3 * s2 - 2 * s3) +
+           tangent[k - 1] * H * (s3 - 2 * s2 + s) + tangent[k] * H * (s3 - s2);
 }
 
 double HermDerv(double t, const double* param, const double* value, const double* tangent, short n)
@@ -300,6 +301,6 @@ double HermDerv(double t, const double* param, const double* value, const double
         return tangent[k - 1];
     const double s = (t - param[k - 1]) / H;
     const double s2 = s * s;
-    return value[k - 1] * (6 * s2 - 6 * s) / H + value[k] * (6 * s - 6 * s2) / H + tangent[k - 1] * (3 * s2 - 4 * s + 1) +
-           tangent[k] * (3 * s2 - 2 * s);
+    return value[k - 1] * (6 * s2 - 6 * s) / H + value[k] * (6 * s - 6 * s2) / H +
+           tangent[k - 1] * (3 * s2 - 4 * s + 1) + tangent[k] * (3 * s2 - 2 * s);
 }

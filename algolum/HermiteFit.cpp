@@ -90,7 +90,8 @@ private:
 
     void AddSegment(int from, int to)
     {
-        m_segments.push_back(std::make_unique<GeomLine>(&m_points[static_cast<size_t>(from)], &m_points[static_cast<size_t>(to)]));
+        m_segments.push_back(std::make_unique<GeomLine>(&m_points[static_cast<size_t>(from)],
+                                                        &m_points[static_cast<size_t>(to)]));
         m_segmentStart.push_back(to);
     }
 
@@ -106,11 +107,13 @@ private:
         int i = 0;
         for (;;) {
             ++i;
-            while (i < n && PointsEqual(m_points[static_cast<size_t>(i)], m_points[static_cast<size_t>(start)], kSamePoint))
+            while (i < n && PointsEqual(m_points[static_cast<size_t>(i)],
+                                        m_points[static_cast<size_t>(start)], kSamePoint))
                 ++i;
             if (i >= n)
                 break;  // only when every point equals the first: there is no step at all
-            if (PointsEqual(m_points[static_cast<size_t>(i)], m_points[static_cast<size_t>(n - 1)], kSamePoint))
+            if (PointsEqual(m_points[static_cast<size_t>(i)], m_points[static_cast<size_t>(n - 1)],
+                            kSamePoint))
                 break;
             AddSegment(start, i);
             start = i;
@@ -144,8 +147,8 @@ private:
     }
 
     // The Bezier form of the spline interval from node j to node j + 1.
-    static BezierControlPoints IntervalCurve(const double* x, const double* y, const double* tx, const double* ty,
-                                             const double* param, int j)
+    static BezierControlPoints IntervalCurve(const double* x, const double* y, const double* tx,
+                                             const double* ty, const double* param, int j)
     {
         const double H = param[j + 1] - param[j];
         BezierControlPoints c;
@@ -237,7 +240,7 @@ private:
             m_nodeY[static_cast<size_t>(pos)] = v.y;
             m_nodeSegment[static_cast<size_t>(pos)] = worst;
             m_keyPoints.insert(m_keyPoints.begin() + static_cast<std::ptrdiff_t>(first) + pos,
-                             KeyPoint{KeySmooth, worst, &Vertex(worst)});
+                               KeyPoint{KeySmooth, worst, &Vertex(worst)});
             ++inserted;
         }
         return first + 1 + static_cast<size_t>(inserted);
@@ -254,7 +257,8 @@ private:
         int best = -1;
         for (int v = s0 + 1; v < s1; ++v)
             if (m_vertexFree[static_cast<size_t>(v)] != 0 &&
-                (best < 0 || m_vertexError[static_cast<size_t>(v - s0)] > m_vertexError[static_cast<size_t>(best - s0)]))
+                (best < 0 ||
+                 m_vertexError[static_cast<size_t>(v - s0)] > m_vertexError[static_cast<size_t>(best - s0)]))
                 best = v;
         return best;
     }
@@ -271,12 +275,14 @@ private:
             for (int v = s0; v < s1; ++v)
                 m_vertexError[static_cast<size_t>(v - s0)] = VectorLength(Vertex(v) - firstPoint);
         } else {
-            hermite::ParamAndTangents(m_nodeX.data(), m_nodeY.data(), nodes, m_nodeTanX.data(), m_nodeTanY.data(),
-                                      m_nodeParam.data(), HermiteNaturalEnds);
+            hermite::ParamAndTangents(m_nodeX.data(), m_nodeY.data(), nodes, m_nodeTanX.data(),
+                                      m_nodeTanY.data(), m_nodeParam.data(), HermiteNaturalEnds);
             for (int j = 0; j + 1 < nodes; ++j) {
-                const BezierControlPoints curve = IntervalCurve(m_nodeX.data(), m_nodeY.data(), m_nodeTanX.data(),
-                                                                m_nodeTanY.data(), m_nodeParam.data(), j);
-                for (int v = m_nodeSegment[static_cast<size_t>(j)]; v < m_nodeSegment[static_cast<size_t>(j + 1)]; ++v)
+                const BezierControlPoints curve =
+                    IntervalCurve(m_nodeX.data(), m_nodeY.data(), m_nodeTanX.data(), m_nodeTanY.data(),
+                                  m_nodeParam.data(), j);
+                for (int v = m_nodeSegment[static_cast<size_t>(j)];
+                     v < m_nodeSegment[static_cast<size_t>(j + 1)]; ++v)
                     m_vertexError[static_cast<size_t>(v - s0)] = DistanceToCurve(curve, Vertex(v));
             }
         }

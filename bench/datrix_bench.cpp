@@ -24,9 +24,11 @@ struct GradedContour {
     CAllData doc;
     CContour contour{OBJ_CONTOUR_OUTER};
 
-    GradedContour() {
+    GradedContour()
+    {
         CSizeList* list = doc.GetSizeList();
-        for (int s = 0; s < kSizes; ++s) list->AddSize(CGenString("S"), 0, 0, 1);
+        for (int s = 0; s < kSizes; ++s)
+            list->AddSize(CGenString("S"), 0, 0, 1);
         list->SetBaseSize(list->GetAt(kSizes / 2));
         list->SetVisible(1);
         contour.SetClosed(1);
@@ -53,7 +55,8 @@ struct GradedContour {
     }
 };
 
-void BM_RefreshGradedContour(benchmark::State& state) {
+void BM_RefreshGradedContour(benchmark::State& state)
+{
     GradedContour g;
     const int withGrading = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -68,7 +71,8 @@ BENCHMARK(BM_RefreshGradedContour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 constexpr int kStreamPoints = 100000;
 constexpr int kPerContour = 25000;  // a record holds at most 32767 points
 
-void BM_StreamPoints(benchmark::State& state) {
+void BM_StreamPoints(benchmark::State& state)
+{
     const bool compact = state.range(0) != 0;
     std::vector<std::unique_ptr<CContour>> contours;
     for (int k = 0; k < kStreamPoints / kPerContour; ++k) {
@@ -83,9 +87,11 @@ void BM_StreamPoints(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         CGenFileMem out(1 << 20);
-        if (compact) out.SetFrmt(CGenFile::kMagicCompact);
+        if (compact)
+            out.SetFrmt(CGenFile::kMagicCompact);
         out.Open(nullptr, 2);
-        for (auto& c : contours) out << *c;
+        for (auto& c : contours)
+            out << *c;
         bytes = out.GetLength();
         out.SeekBeg(0);
         CGenFileMem& in = out;

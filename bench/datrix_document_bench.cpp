@@ -170,7 +170,8 @@ void BM_LoadDocument(benchmark::State& state)
         compactBytes = StoredBytes(true);
         reference = [&] { return LoadFromMemory(compactBytes); };
     }
-    RunLoads(state, bytes.size(), [&] { return LoadFromMemory(bytes); }, reference);
+    RunLoads(
+        state, bytes.size(), [&] { return LoadFromMemory(bytes); }, reference);
 }
 BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -229,7 +230,8 @@ void BM_LoadDocumentFile(benchmark::State& state)
         state.SkipWithError("could not write the document file");
         return;
     }
-    RunLoads(state, file.Bytes(), [&] { return LoadFromFile(file.Path()); }, reference);
+    RunLoads(
+        state, file.Bytes(), [&] { return LoadFromFile(file.Path()); }, reference);
 }
 BENCHMARK(BM_LoadDocumentFile)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

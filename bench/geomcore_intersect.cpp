@@ -32,15 +32,12 @@ std::vector<std::unique_ptr<GeomSegment>> MakeRing(double phase, double cx)
         const double a0 = i * step, a1 = (i + 1) * step;
         const InterfacePoint p = at(a0), q = at(a1);
         switch (i % 3) {
-        case 0:
-            ring.push_back(std::make_unique<TempLine>(p, q));
-            break;
-        case 1:
-            ring.push_back(std::make_unique<TempArc>(p, q, i % 2 ? 0.2 : -0.2));
-            break;
+        case 0: ring.push_back(std::make_unique<TempLine>(p, q)); break;
+        case 1: ring.push_back(std::make_unique<TempArc>(p, q, i % 2 ? 0.2 : -0.2)); break;
         default:
             ring.push_back(std::make_unique<TempBezier3>(p, at(a0 + step / 3) + InterfacePoint{0.3, 0.2},
-                                                        at(a0 + 2 * step / 3) - InterfacePoint{0.2, 0.3}, q));
+                                                         at(a0 + 2 * step / 3) - InterfacePoint{0.2, 0.3},
+                                                         q));
         }
     }
     return ring;
@@ -176,4 +173,4 @@ void BM_GeosIntersectDensified(benchmark::State& state)
 }
 BENCHMARK(BM_GeosIntersectDensified)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -75,4 +75,4 @@ void BM_GeosLengthDensified(benchmark::State& state)
 }
 BENCHMARK(BM_GeosLengthDensified)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -79,4 +79,4 @@ void BM_GeosPolygonFromOutline(benchmark::State& state)
 }
 BENCHMARK(BM_GeosPolygonFromOutline)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

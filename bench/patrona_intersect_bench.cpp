@@ -18,8 +18,7 @@
 namespace {
 
 // A closed wavy outline of n curve points round (cx, cy).
-std::unique_ptr<CContourPath> WavyOutline(int n, double cx, double cy, double radius, int waves,
-                                          double phase)
+std::unique_ptr<CContourPath> WavyOutline(int n, double cx, double cy, double radius, int waves, double phase)
 {
     std::vector<double> x, y;
     for (int i = 0; i < n; ++i) {
@@ -105,10 +104,7 @@ void BM_IntersectTwoCurvedPaths(benchmark::State& state)
 }
 BENCHMARK(BM_IntersectTwoCurvedPaths)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-void BM_IntersectTwoCurvedPathsByScan(benchmark::State& state)
-{
-    RunTwoCurvedPaths(state, IntersectByScan);
-}
+void BM_IntersectTwoCurvedPathsByScan(benchmark::State& state) { RunTwoCurvedPaths(state, IntersectByScan); }
 BENCHMARK(BM_IntersectTwoCurvedPathsByScan)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_IntersectLineWithCurvedPath(benchmark::State& state)

@@ -40,8 +40,8 @@ struct Design100 {
             for (int i = 0; i < PointsPerPiece; ++i) {
                 const double a = -2.0 * std::numbers::pi * i / PointsPerPiece;
                 const double r = 1.0 + 0.08 * std::sin(5.0 * a + k);
-                CContourPoint* p = piece->AppendNewPoint(cx + 20.0 * r * std::cos(a),
-                                                         cy + 15.0 * r * std::sin(a));
+                CContourPoint* p =
+                    piece->AppendNewPoint(cx + 20.0 * r * std::cos(a), cy + 15.0 * r * std::sin(a));
                 p->SetCurve(i % 10 != 0 ? 1 : 0);
                 p->SetGradePoint(i % 10 == 0 ? 1 : 0);
                 // Sizes grow outwards from the centre, half a centimetre a size.

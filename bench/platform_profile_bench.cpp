@@ -19,7 +19,8 @@ public:
     explicit LargeIni(bool sections) : m_path(m_folder.File("large.ini"))
     {
         std::ofstream out(m_path, std::ios::binary);
-        if (!sections) out << "[Keys]\n";
+        if (!sections)
+            out << "[Keys]\n";
         for (int i = 0; i < kNames; ++i) {
             if (sections)
                 out << "[Section" << i << "]\nkey=" << i << "\n";
@@ -40,7 +41,8 @@ void BM_ListKeys(benchmark::State& state)
     const LargeIni ini(false);
     for (auto _ : state) {
         const auto keys = platform::GetProfileKeys(ini.Path(), "keys");
-        if (keys.size() != kNames) state.SkipWithError("keys missing");
+        if (keys.size() != kNames)
+            state.SkipWithError("keys missing");
         benchmark::DoNotOptimize(keys.data());
     }
 }
@@ -51,7 +53,8 @@ void BM_ListSections(benchmark::State& state)
     const LargeIni ini(true);
     for (auto _ : state) {
         const auto sections = platform::GetProfileSections(ini.Path());
-        if (sections.size() != kNames) state.SkipWithError("sections missing");
+        if (sections.size() != kNames)
+            state.SkipWithError("sections missing");
         benchmark::DoNotOptimize(sections.data());
     }
 }

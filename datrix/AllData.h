@@ -106,7 +106,8 @@ public:
     CQRObject* GetQRObjectById(int id);
     // Null also when the object under the id is not a geometry.
     template <class G = CGeometry>
-    G* GetGeometryById(int id) {
+    G* GetGeometryById(int id)
+    {
         return dynamic_cast<G*>(GetQRObjectById(id));
     }
     CWordToPtrHtbl& GetMap() { return m_map; }

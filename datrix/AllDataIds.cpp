@@ -2,36 +2,49 @@
 
 #include "datrix/AllData.h"
 
-int CAllData::GetNextId() {
-    if (m_lastId == INT_MAX) return m_lastId;  // exhausted: the map refuses the duplicate
+int CAllData::GetNextId()
+{
+    if (m_lastId == INT_MAX)
+        return m_lastId;  // exhausted: the map refuses the duplicate
     ++m_lastId;
-    if (m_lastId == OBJ_END && m_lastId < INT_MAX) ++m_lastId;
+    if (m_lastId == OBJ_END && m_lastId < INT_MAX)
+        ++m_lastId;
     return m_lastId;
 }
 
-void* CAllData::AddIdToMap(int id, void* object) {
-    if (id < 0) return nullptr;
+void* CAllData::AddIdToMap(int id, void* object)
+{
+    if (id < 0)
+        return nullptr;
     void* mapped = nullptr;
-    if (m_map.Lookup(id, mapped)) return mapped == object ? object : nullptr;
+    if (m_map.Lookup(id, mapped))
+        return mapped == object ? object : nullptr;
     m_map.SetAt(id, object);
     return object;
 }
 
-void* CAllData::AddQRObjectToMap(CQRObject* object) {
-    if (!object) return nullptr;
-    if (object->GetID() < 0) object->SetID(GetNextId());
+void* CAllData::AddQRObjectToMap(CQRObject* object)
+{
+    if (!object)
+        return nullptr;
+    if (object->GetID() < 0)
+        object->SetID(GetNextId());
     return AddIdToMap(object->GetID(), object);
 }
 
-int CAllData::RemoveQRObjectFromMap(CQRObject* object) {
-    if (!object) return 0;
+int CAllData::RemoveQRObjectFromMap(CQRObject* object)
+{
+    if (!object)
+        return 0;
     void* mapped = nullptr;
     // Another object under the same id keeps its entry.
-    if (!m_map.Lookup(object->GetID(), mapped) || mapped != object) return 0;
+    if (!m_map.Lookup(object->GetID(), mapped) || mapped != object)
+        return 0;
     return m_map.RemoveKey(object->GetID());
 }
 
-CQRObject* CAllData::GetQRObjectById(int id) {
+CQRObject* CAllData::GetQRObjectById(int id)
+{
     void* p = nullptr;
     return m_map.Lookup(id, p) ? static_cast<CQRObject*>(p) : nullptr;
 }

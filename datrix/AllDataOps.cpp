@@ -29,7 +29,8 @@ int CAllData::AnyDimOnElement(CElement* piece)
         return 0;
     for (int i = 0; i < m_pDimensions->GetSize(); ++i) {
         CDimension* d = m_pDimensions->GetDimension(i);
-        if (d && (piece->GeometryInElement(d->GetFirstGeom()) || piece->GeometryInElement(d->GetSecondGeom())))
+        if (d &&
+            (piece->GeometryInElement(d->GetFirstGeom()) || piece->GeometryInElement(d->GetSecondGeom())))
             return 1;
     }
     return 0;

@@ -67,10 +67,8 @@ void CAllData::LoadCycle(CGenFile& f)
         f >> tag;
         // A stream that ran dry reads as tag 0 and ends here.
         switch (tag) {
-        case OBJ_END:
-            return;
-        case OBJ_ALLDATA:
-            break;
+        case OBJ_END: return;
+        case OBJ_ALLDATA: break;
         case OBJ_ELEMENTARRAY:
             if (!m_pElements)
                 ThrowStreamError(kIllegalFileType);
@@ -86,15 +84,9 @@ void CAllData::LoadCycle(CGenFile& f)
             f >> discarded;
             break;
         }
-        case OBJ_HDR_LASTID:
-            f >> m_lastId;
-            break;
-        case OBJ_HDR_PATH:
-            f >> m_path;
-            break;
-        case OBJ_HDR_TEXT2:
-            f >> m_text2;
-            break;
+        case OBJ_HDR_LASTID: f >> m_lastId; break;
+        case OBJ_HDR_PATH: f >> m_path; break;
+        case OBJ_HDR_TEXT2: f >> m_text2; break;
         case OBJ_HDR_303:
         case OBJ_HDR_304:
         case OBJ_HDR_305:
@@ -113,14 +105,9 @@ void CAllData::LoadCycle(CGenFile& f)
             f >> m_sizes;
             m_sizes.SetBaseFromIndex();
             break;
-        case OBJ_IMAGEARRAY:
-            f >> m_images;
-            break;
-        case OBJ_SIMPARAMS:
-            m_sim.Load(f);
-            break;
-        default:
-            ThrowStreamError(kIllegalFileType);
+        case OBJ_IMAGEARRAY: f >> m_images; break;
+        case OBJ_SIMPARAMS: m_sim.Load(f); break;
+        default: ThrowStreamError(kIllegalFileType);
         }
         if (f.Failed())
             ThrowStreamError(kIllegalFileType);

@@ -26,8 +26,8 @@ public:
     static constexpr double kCoincidence = 1e-5;      // chain stretching
     static constexpr double kLengthAccuracy = 0.001;  // curve lengths
     static constexpr double kLengthStepFloor = 0.0005;
-    static constexpr double kThird = 0.3333333333333; // the curve length's own third
-    static constexpr double kShortSegment = 0.0001;   // straight segment handles
+    static constexpr double kThird = 0.3333333333333;  // the curve length's own third
+    static constexpr double kShortSegment = 0.0001;    // straight segment handles
 
     explicit CContour(CContour* source = nullptr);
     explicit CContour(ObjectType kind);
@@ -66,13 +66,21 @@ public:
     int GetAttribute() const { return m_attribute; }
     void SetAttribute(int code) { m_attribute = code; }
     int IsClosed() const { return m_closed; }
-    void SetClosed(int closed) { m_closed = closed; m_changed = 1; }
+    void SetClosed(int closed)
+    {
+        m_closed = closed;
+        m_changed = 1;
+    }
     // Kinds 200, 210, 220 and 235 hold contour points; 230 holds buttons.
     int HoldsContourPoints() const;
 
     CPointInfo* GetHitStart() const { return m_pHitStart; }
     CPointInfo* GetHitEnd() const { return m_pHitEnd; }
-    void SetHitSegment(CPointInfo* start, CPointInfo* end) { m_pHitStart = start; m_pHitEnd = end; }
+    void SetHitSegment(CPointInfo* start, CPointInfo* end)
+    {
+        m_pHitStart = start;
+        m_pHitEnd = end;
+    }
     CPointInfo& GetHitPoint() { return m_hitPoint; }
     double GetHitParameter() const { return m_hitParameter; }
 
@@ -129,8 +137,8 @@ public:
     void Refresh(int a, int b, CSizeT* size);
     void CalcGrade();
     // How P moves when A moves by dA and B by dB (x and y only).
-    void Grade(CPointType* A, CPointType* B, CPointType* P, const CPointType& dA,
-               const CPointType& dB, CPointType& out);
+    void Grade(CPointType* A, CPointType* B, CPointType* P, const CPointType& dA, const CPointType& dB,
+               CPointType& out);
     void Grade(CPointType* A, CPointType* B, CPointType* P);
     void MoveIntermediatePoints();
     void MovePoint(CQRObject* point, CPointType& offset, int withNeighbours) override;
@@ -139,8 +147,7 @@ public:
 
     // ---- curves ----
     static void GetBezier(CPointType* a, CPointType* b, PointXYZ bez[4], CSizeT* size);
-    static void SubdivideBezierAtMiddlePoint(const PointXYZ bez[4], PointXYZ left[4],
-                                             PointXYZ right[4]);
+    static void SubdivideBezierAtMiddlePoint(const PointXYZ bez[4], PointXYZ left[4], PointXYZ right[4]);
     // Twice the signed area of the triangle p, a, b (positive counter-clockwise).
     static double AreaPtLine(const PointXYZ& p, const PointXYZ& a, const PointXYZ& b);
     static int IsFlat(const PointXYZ bez[4]);
@@ -154,8 +161,7 @@ public:
     CQRObject* FindGeometryByDist(const CPointType& p, double& distance, CGeometry* skip,
                                   unsigned int filter) override;
     CPointType* FindAnyPointByDist(const CPointType& p, double& distance, CGeometry* skip);
-    CPointType* FindGradePointByDist(const CPointType& p, double& distance, CGeometry* skip,
-                                     int notOff);
+    CPointType* FindGradePointByDist(const CPointType& p, double& distance, CGeometry* skip, int notOff);
     CPointType* FindPointByDistToLine(CLine* line, double& distance) override;
     int DistPtToCont(CPointInfo& p, double& d);
 
@@ -195,8 +201,8 @@ public:
 
     // ---- point editing (ContourEdit.cpp): a changed point list marks the contour
     // changed; InsertPoint refreshes it at once ----
-    static constexpr double kBackTrack = 0.01;   // twice a triangle area
-    static constexpr double kAlignment = 0.05;   // aligned grade points
+    static constexpr double kBackTrack = 0.01;  // twice a triangle area
+    static constexpr double kAlignment = 0.05;  // aligned grade points
     static constexpr double kMinAlignedDistSq = 0.1;
 
     // A new point made from source between the neighbours prev and next, graded like
@@ -232,7 +238,11 @@ private:
     CPointInfo* InfoAt(int i) const;
     int CurveAt(int i) const;
     bool IsCurveSegment(int i) const { return CurveAt(i) || CurveAt(Next(i)); }
-    void RefreshIfChanged() { if (m_changed) Refresh(1); }
+    void RefreshIfChanged()
+    {
+        if (m_changed)
+            Refresh(1);
+    }
     // Forgets hit ends that are points of this contour (before they are destroyed).
     void ForgetOwnHitPoints();
     int IntersectRange(CLine* line, CPointType& out, int straightOnly, int from, int end);
@@ -240,8 +250,8 @@ private:
     CSizeList* DocSizes() const;
     void StraightHandles(int a, int b, CSizeT* size);
     int HitTestBezierAt(const CPointType& p, const PointXYZ bez[4], double& tolerance, int depth);
-    static int IntersectBezierAt(const PointXYZ bez[4], CLine* line, CPointType& out,
-                                 CDblRect& limits, int depth);
+    static int IntersectBezierAt(const PointXYZ bez[4], CLine* line, CPointType& out, CDblRect& limits,
+                                 int depth);
     void RotateAbout(const CPointType& base, double angle);
 
     int m_changed = 1;
@@ -265,8 +275,8 @@ private:
 // consecutive contour points (periodic stretches carry two extra nodes at each end).
 // Writes, for every node k in [first, last], the outgoing handle (k < last) and the
 // incoming handle (k > first); the other entries are left alone.
-void ContourChainHandles(const double* nx, const double* ny, int m, int first, int last,
-                         double* vpx, double* vpy, double* vmx, double* vmy);
+void ContourChainHandles(const double* nx, const double* ny, int m, int first, int last, double* vpx,
+                         double* vpy, double* vmx, double* vmy);
 
 class CTransformT;
 

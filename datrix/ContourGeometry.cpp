@@ -42,8 +42,7 @@ void CContour::GetBezier(CPointType* a, CPointType* b, PointXYZ bez[4], CSizeT* 
     bez[3].y = B->y;
 }
 
-void CContour::SubdivideBezierAtMiddlePoint(const PointXYZ bez[4], PointXYZ left[4],
-                                            PointXYZ right[4])
+void CContour::SubdivideBezierAtMiddlePoint(const PointXYZ bez[4], PointXYZ left[4], PointXYZ right[4])
 {
     auto mid = [](const PointXYZ& p, const PointXYZ& q, PointXYZ& out) {
         out.x = (p.x + q.x) * 0.5;

@@ -31,8 +31,7 @@ struct MovedChord {
     double dax, day, dbx, dby;
 };
 
-MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double day, double dbx,
-                     double dby)
+MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double day, double dbx, double dby)
 {
     const double ax1 = c.ax + dax, ay1 = c.ay + day;
     const double bx1 = bx + dbx, by1 = by + dby;
@@ -43,8 +42,8 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
 
 // How P, at distance pr and direction pa from A, moves with the chord: it keeps its
 // place relative to the chord while the chord turns and stretches.
-void FollowChord(const Chord& c, const MovedChord& m, double px, double py, double pr, double pa,
-                 double& ox, double& oy)
+void FollowChord(const Chord& c, const MovedChord& m, double px, double py, double pr, double pa, double& ox,
+                 double& oy)
 {
     if (c.l0 > kTiny && m.l1 > kTiny) {
         const double r = pr * m.l1 / c.l0;
@@ -58,8 +57,8 @@ void FollowChord(const Chord& c, const MovedChord& m, double px, double py, doub
 }
 
 // How P moves when A moves by (dax, day) and B by (dbx, dby).
-void GradeXY(double ax, double ay, double bx, double by, double px, double py, double dax,
-             double day, double dbx, double dby, double& ox, double& oy)
+void GradeXY(double ax, double ay, double bx, double by, double px, double py, double dax, double day,
+             double dbx, double dby, double& ox, double& oy)
 {
     const Chord c = ChordFrom(ax, ay, bx, by);
     const MovedChord m = MoveChord(c, bx, by, dax, day, dbx, dby);
@@ -73,8 +72,8 @@ void ChordTangents(const double* nx, const double* ny, int m, double* tx, double
     for (int k = 0; k < m; ++k) {
         const int lo = k > 0 ? k - 1 : k;
         const int hi = k + 1 < m ? k + 1 : k;
-        const double d = std::hypot(nx[hi] - nx[k], ny[hi] - ny[k]) +
-                         std::hypot(nx[k] - nx[lo], ny[k] - ny[lo]);
+        const double d =
+            std::hypot(nx[hi] - nx[k], ny[hi] - ny[k]) + std::hypot(nx[k] - nx[lo], ny[k] - ny[lo]);
         tx[k] = d > 0.0 ? (nx[hi] - nx[lo]) / d : 0.0;
         ty[k] = d > 0.0 ? (ny[hi] - ny[lo]) / d : 0.0;
     }
@@ -82,8 +81,8 @@ void ChordTangents(const double* nx, const double* ny, int m, double* tx, double
 
 }  // namespace
 
-void ContourChainHandles(const double* nx, const double* ny, int m, int first, int last,
-                         double* vpx, double* vpy, double* vmx, double* vmy)
+void ContourChainHandles(const double* nx, const double* ny, int m, int first, int last, double* vpx,
+                         double* vpy, double* vmx, double* vmy)
 {
     if (m <= 0 || first < 0 || last >= m || first > last)
         return;
@@ -234,8 +233,7 @@ void CContour::Refresh(int a, int b, CSizeT* size)
         nx[k] = node[k]->x;
         ny[k] = node[k]->y;
     }
-    ContourChainHandles(nx.data(), ny.data(), m, first, last, vpx.data(), vpy.data(), vmx.data(),
-                        vmy.data());
+    ContourChainHandles(nx.data(), ny.data(), m, first, last, vpx.data(), vpy.data(), vmx.data(), vmy.data());
     for (int k = first; k <= last; ++k) {
         if (k < last) {
             node[k]->SetVpx(vpx[k]);
@@ -250,8 +248,8 @@ void CContour::Refresh(int a, int b, CSizeT* size)
 
 // ---- grading ----
 
-void CContour::Grade(CPointType* A, CPointType* B, CPointType* P, const CPointType& dA,
-                     const CPointType& dB, CPointType& out)
+void CContour::Grade(CPointType* A, CPointType* B, CPointType* P, const CPointType& dA, const CPointType& dB,
+                     CPointType& out)
 {
     double ox, oy;
     GradeXY(A->x, A->y, B->x, B->y, P->x, P->y, dA.x, dA.y, dB.x, dB.y, ox, oy);
@@ -324,8 +322,7 @@ void CContour::CalcGrade()
                 continue;
             const CPointType* ps = P->Abs(shown[s]);
             const CPointType* qs = Q->Abs(shown[s]);
-            moved[s] = MoveChord(chord, Q->x, Q->y, ps->x - P->x, ps->y - P->y, qs->x - Q->x,
-                                 qs->y - Q->y);
+            moved[s] = MoveChord(chord, Q->x, Q->y, ps->x - P->x, ps->y - P->y, qs->x - Q->x, qs->y - Q->y);
         }
         for (int j = Next(i); j != i && GetP(j) != Q; j = Next(j)) {
             CPointInfo* R = GetP(j);

@@ -45,16 +45,14 @@ int CContour::HitTestBezier(const CPointType& p, PointXYZ bez[4], double& tolera
     return HitTestBezierAt(p, bez, tolerance, 0);
 }
 
-int CContour::HitTestBezierAt(const CPointType& p, const PointXYZ bez[4], double& tolerance,
-                              int depth)
+int CContour::HitTestBezierAt(const CPointType& p, const PointXYZ bez[4], double& tolerance, int depth)
 {
     // A point farther than the tolerance from the control box cannot be near the
     // curve, which lies inside it: this only spares work (and stops at NaN).
     double minX, minY, maxX, maxY;
     ControlBox(bez, minX, minY, maxX, maxY);
     const double margin = 2.0 * std::fabs(tolerance) + 1e-9;
-    if (!(p.x >= minX - margin && p.x <= maxX + margin && p.y >= minY - margin &&
-          p.y <= maxY + margin))
+    if (!(p.x >= minX - margin && p.x <= maxX + margin && p.y >= minY - margin && p.y <= maxY + margin))
         return 0;
     if (IsFlat(bez) || depth >= kMaxSubdivisionDepth) {
         m_line.Set(bez[0], bez[3], 0);
@@ -63,14 +61,12 @@ int CContour::HitTestBezierAt(const CPointType& p, const PointXYZ bez[4], double
     }
     PointXYZ left[4], right[4];
     SubdivideBezierAtMiddlePoint(bez, left, right);
-    return (HitTestBezierAt(p, left, tolerance, depth + 1) ||
-            HitTestBezierAt(p, right, tolerance, depth + 1))
+    return (HitTestBezierAt(p, left, tolerance, depth + 1) || HitTestBezierAt(p, right, tolerance, depth + 1))
                ? 1
                : 0;
 }
 
-int CContour::HitTestContour(const CPointType& p, double& tolerance, int from, int to,
-                             int toGradePoints)
+int CContour::HitTestContour(const CPointType& p, double& tolerance, int from, int to, int toGradePoints)
 {
     const int n = Count();
     if (!HoldsContourPoints() || from < 0 || from >= n || to < 0 || to >= n)
@@ -133,8 +129,7 @@ CPointType* CContour::FindAnyPointByDist(const CPointType& p, double& distance, 
     return best;
 }
 
-CPointType* CContour::FindGradePointByDist(const CPointType& p, double& distance, CGeometry* skip,
-                                           int notOff)
+CPointType* CContour::FindGradePointByDist(const CPointType& p, double& distance, CGeometry* skip, int notOff)
 {
     if (!HoldsContourPoints())
         return nullptr;
@@ -255,8 +250,8 @@ int CContour::IntersectBezier(PointXYZ bez[4], CLine* line, CPointType& out, CDb
     return line ? IntersectBezierAt(bez, line, out, limits, 0) : 0;
 }
 
-int CContour::IntersectBezierAt(const PointXYZ bez[4], CLine* line, CPointType& out,
-                                CDblRect& limits, int depth)
+int CContour::IntersectBezierAt(const PointXYZ bez[4], CLine* line, CPointType& out, CDblRect& limits,
+                                int depth)
 {
     double minX, minY, maxX, maxY;
     ControlBox(bez, minX, minY, maxX, maxY);

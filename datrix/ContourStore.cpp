@@ -58,17 +58,12 @@ int CContour::HoldsContourPoints() const
     case OBJ_CONTOUR_OUTER:
     case OBJ_CONTOUR_SEAM:
     case OBJ_CONTOUR_INTERNAL:
-    case OBJ_CONTOUR_LINE:
-        return 1;
-    default:
-        return 0;
+    case OBJ_CONTOUR_LINE: return 1;
+    default: return 0;
     }
 }
 
-CPointInfo* CContour::InfoAt(int i) const
-{
-    return HoldsContourPoints() ? GetP(i) : nullptr;
-}
+CPointInfo* CContour::InfoAt(int i) const { return HoldsContourPoints() ? GetP(i) : nullptr; }
 
 int CContour::CurveAt(int i) const
 {

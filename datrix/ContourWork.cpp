@@ -85,8 +85,7 @@ void CContourCurveCopy::RefreshChain(int a, int b)
         nx[k] = x[idx[k]];
         ny[k] = y[idx[k]];
     }
-    ContourChainHandles(nx.data(), ny.data(), m, first, last, vpx.data(), vpy.data(), vmx.data(),
-                        vmy.data());
+    ContourChainHandles(nx.data(), ny.data(), m, first, last, vpx.data(), vpy.data(), vmx.data(), vmy.data());
     for (int k = first; k <= last; ++k) {
         if (k < last) {
             Vpx[idx[k]] = vpx[k];

@@ -54,11 +54,11 @@ private:
     CGeometry* m_pLeg2 = nullptr;
     int m_legId1 = -1;
     int m_legId2 = -1;
-    int m_index = -1;              // position in the dart array; not stored
+    int m_index = -1;  // position in the dart array; not stored
     int m_dartValue = 0;
     int m_dartCode = -1;
     double m_dartMeasure = 0.0;
-    double m_dartMeasure2 = 0.0;   // in memory only
+    double m_dartMeasure2 = 0.0;  // in memory only
     CGenString m_dartName;
 };
 

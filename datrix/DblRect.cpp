@@ -6,10 +6,7 @@
 #include "datrix/Line.h"
 #include "datrix/PointType.h"
 
-CDblRect::CDblRect(const CPointType& a, const CPointType& b)
-    : xmin(a.x), xmax(b.x), ymin(a.y), ymax(b.y)
-{
-}
+CDblRect::CDblRect(const CPointType& a, const CPointType& b) : xmin(a.x), xmax(b.x), ymin(a.y), ymax(b.y) {}
 
 CDblRect& CDblRect::operator=(const CDblRect& o)
 {
@@ -20,25 +17,13 @@ CDblRect& CDblRect::operator=(const CDblRect& o)
     return *this;
 }
 
-CPointType CDblRect::Center() const
-{
-    return CPointType(CenterX(), CenterY(), 0.0);
-}
+CPointType CDblRect::Center() const { return CPointType(CenterX(), CenterY(), 0.0); }
 
-CPointType CDblRect::MinPoint() const
-{
-    return CPointType(xmin, ymin, 0.0);
-}
+CPointType CDblRect::MinPoint() const { return CPointType(xmin, ymin, 0.0); }
 
-CPointType CDblRect::MaxPoint() const
-{
-    return CPointType(xmax, ymax, 0.0);
-}
+CPointType CDblRect::MaxPoint() const { return CPointType(xmax, ymax, 0.0); }
 
-int CDblRect::PointInRect(const CPointType* p) const
-{
-    return (InXRange(p->x) && InYRange(p->y)) ? 1 : 0;
-}
+int CDblRect::PointInRect(const CPointType* p) const { return (InXRange(p->x) && InYRange(p->y)) ? 1 : 0; }
 
 int CDblRect::IntersectRect(const CDblRect& o) const
 {
@@ -121,8 +106,7 @@ int CDblRect::IntersectLineRect(CLine& line, CPointType& a, CPointType& b) const
         a.y = ymin;
         b.y = ymax;
         return 1;
-    default:
-        break;
+    default: break;
     }
     const double m = line.GetDerivative();
     const double k = line.GetConst(nullptr);

@@ -10,8 +10,7 @@ class CLine;
 class CDblRect : public CQRObject {
 public:
     CDblRect() = default;
-    CDblRect(double x1, double y1, double x2, double y2)
-        : xmin(x1), xmax(x2), ymin(y1), ymax(y2) {}
+    CDblRect(double x1, double y1, double x2, double y2) : xmin(x1), xmax(x2), ymin(y1), ymax(y2) {}
     CDblRect(const CPointType& a, const CPointType& b);
     CDblRect(const CDblRect& o) : CQRObject(), xmin(o.xmin), xmax(o.xmax), ymin(o.ymin), ymax(o.ymax) {}
     CDblRect& operator=(const CDblRect& o);

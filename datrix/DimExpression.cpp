@@ -7,12 +7,16 @@ namespace {
 const char* const kDimExpressionReadError = "Dim Expression read error";
 }
 
-CDimExpression::CDimExpression(const CDimExpression* source) {
-    if (source) *this = *source;
+CDimExpression::CDimExpression(const CDimExpression* source)
+{
+    if (source)
+        *this = *source;
 }
 
-CDimExpression& CDimExpression::operator=(const CDimExpression& other) {
-    if (this == &other) return *this;
+CDimExpression& CDimExpression::operator=(const CDimExpression& other)
+{
+    if (this == &other)
+        return *this;
     m_text = other.m_text;
     m_note = other.m_note;
     m_value = other.m_value;
@@ -27,12 +31,14 @@ CDimExpression::~CDimExpression() { delete m_pParser; }
 
 void CDimExpression::Store(CGenFile& f) { f << m_text << m_value << m_note << OBJ_END; }
 
-void CDimExpression::Load(CGenFile& f) {
+void CDimExpression::Load(CGenFile& f)
+{
     CGenString text, note;
     double value = 0.0;
     int end = 0;
     f >> text >> value >> note >> end;
-    if (f.Failed() || end != OBJ_END) ThrowStreamError(kDimExpressionReadError);
+    if (f.Failed() || end != OBJ_END)
+        ThrowStreamError(kDimExpressionReadError);
     m_text = text;
     m_note = note;
     m_value = value;
@@ -42,23 +48,28 @@ void CDimExpression::Load(CGenFile& f) {
     m_atomCount = -1;
 }
 
-void CDimExpression::SetText(const CGenString& text) {
+void CDimExpression::SetText(const CGenString& text)
+{
     m_text = text;
     delete m_pParser;
     m_pParser = nullptr;
     m_atomCount = -1;
 }
 
-double CDimExpression::ToUnits(double centimetres) const {
+double CDimExpression::ToUnits(double centimetres) const
+{
     return m_pArray ? m_pArray->GetUnits().RealToUnits(centimetres) : centimetres;
 }
 
-double CDimExpression::ToCentimetres(double value) const {
+double CDimExpression::ToCentimetres(double value) const
+{
     return m_pArray ? m_pArray->GetUnits().UnitsToReal(value) : value;
 }
 
-void CDimExpression::AddVarsToArray(CVariableArray* array) {
-    if (m_text.IsEmpty() || !array) return;
+void CDimExpression::AddVarsToArray(CVariableArray* array)
+{
+    if (m_text.IsEmpty() || !array)
+        return;
     m_pArray = array;
     array->SetRefCounter(0);
     delete m_pParser;
@@ -70,54 +81,69 @@ void CDimExpression::AddVarsToArray(CVariableArray* array) {
     m_atomCount = array->GetRefCounter();
 }
 
-void CDimExpression::ClearParser() {
+void CDimExpression::ClearParser()
+{
     delete m_pParser;
     m_pParser = nullptr;
     m_atomCount = 0;
 }
 
-CVariable* CDimExpression::GetSingleVariable() const {
-    if (!m_pParser || m_atomCount != 1) return nullptr;
+CVariable* CDimExpression::GetSingleVariable() const
+{
+    if (!m_pParser || m_atomCount != 1)
+        return nullptr;
     CCalcNode* head = m_pParser->GetHead();
     return (head && head->IsLeaf()) ? head->GetVariable() : nullptr;
 }
 
-double CDimExpression::Evaluate() {
-    if (!m_pParser) return m_value;
+double CDimExpression::Evaluate()
+{
+    if (!m_pParser)
+        return m_value;
     CVariable* single = GetSingleVariable();
     double v = single ? single->GetValue() : m_pParser->Evaluate();
     return ToCentimetres(v);
 }
 
-int CDimExpression::ExpressionValChange(double centimetres) {
-    if (!m_pParser) return 0;
+int CDimExpression::ExpressionValChange(double centimetres)
+{
+    if (!m_pParser)
+        return 0;
     double v = ToUnits(centimetres);
     if (m_atomCount == 1) {
         CVariable* var = GetSingleVariable();
         // A constant is shared by every expression naming the number: it never moves.
-        if (!var || var->IsNumeric()) return 0;
-        if (var->IsDependent() && var->GetParser()) var->GetParser()->SetVariableDeltas(v);
+        if (!var || var->IsNumeric())
+            return 0;
+        if (var->IsDependent() && var->GetParser())
+            var->GetParser()->SetVariableDeltas(v);
         var->SetValue(v);
         return 1;
     }
-    if (m_atomCount <= 0) return 0;
+    if (m_atomCount <= 0)
+        return 0;
     return m_pParser->SetVariableDeltas(v) ? 1 : 0;
 }
 
-int CDimExpression::SetNewVariablesVal(double centimetres) {
-    if (!m_pParser) return 0;
+int CDimExpression::SetNewVariablesVal(double centimetres)
+{
+    if (!m_pParser)
+        return 0;
     double v = ToUnits(centimetres);
     if (m_atomCount == 1) {
         CVariable* var = GetSingleVariable();
-        if (!var || var->IsNumeric()) return 0;
+        if (!var || var->IsNumeric())
+            return 0;
         var->SetValue(v);
         return 1;
     }
-    if (m_atomCount <= 0) return 0;
+    if (m_atomCount <= 0)
+        return 0;
     return m_pParser->SetInitialVariableVals(v);
 }
 
-int CDimExpression::ChangeExpression(const CGenString& text, CVariableArray* array, double centimetres) {
+int CDimExpression::ChangeExpression(const CGenString& text, CVariableArray* array, double centimetres)
+{
     CVariable* existing = array ? array->Find(text) : nullptr;
     if (existing) {
         // The dimension now follows the existing variable.
@@ -133,13 +159,16 @@ int CDimExpression::ChangeExpression(const CGenString& text, CVariableArray* arr
     return 1;
 }
 
-int CDimExpression::CompareVar(const CDimExpression& other) const {
+int CDimExpression::CompareVar(const CDimExpression& other) const
+{
     CVariable* a = GetSingleVariable();
     return (a && a == other.GetSingleVariable()) ? 1 : 0;
 }
 
-int CDimExpression::GetNumVars() {
-    if (m_atomCount >= 0) return m_atomCount;
+int CDimExpression::GetNumVars()
+{
+    if (m_atomCount >= 0)
+        return m_atomCount;
     CVariableArray scratch;
     {
         CEquationParser parser(m_text, &scratch);
@@ -151,15 +180,18 @@ int CDimExpression::GetNumVars() {
 
 int CDimExpression::HasVariable(CVariable* var) { return m_pParser ? m_pParser->HasVariable(var) : 0; }
 
-int CDimExpression::CheckBrackets() const {
+int CDimExpression::CheckBrackets() const
+{
     const char* s = static_cast<char*>(m_text);
-    if (!s) return 1;
+    if (!s)
+        return 1;
     int open = 0;
     for (; *s; ++s) {
         if (*s == '(') {
             ++open;
         } else if (*s == ')') {
-            if (open == 0) return 0;
+            if (open == 0)
+                return 0;
             --open;
         }
     }

@@ -68,12 +68,9 @@ double CDimension::DistanceAlong(Axis axis) const
     const PointXYZ a = m_pFirst->GetPosition();
     const PointXYZ b = m_pSecond->GetPosition();
     switch (axis) {
-    case Axis::X:
-        return std::fabs(b.x - a.x);
-    case Axis::Y:
-        return std::fabs(b.y - a.y);
-    case Axis::Straight:
-        break;
+    case Axis::X: return std::fabs(b.x - a.x);
+    case Axis::Y: return std::fabs(b.y - a.y);
+    case Axis::Straight: break;
     }
     return std::hypot(b.x - a.x, b.y - a.y);
 }
@@ -101,10 +98,7 @@ CGenString CDimension::GetFromName() const
     return m_fromName.IsEmpty() ? DefaultName(m_pFirst) : m_fromName;
 }
 
-CGenString CDimension::GetToName() const
-{
-    return m_toName.IsEmpty() ? DefaultName(m_pSecond) : m_toName;
-}
+CGenString CDimension::GetToName() const { return m_toName.IsEmpty() ? DefaultName(m_pSecond) : m_toName; }
 
 int CDimension::SetSelected(int selected)
 {

@@ -151,9 +151,9 @@ protected:
     static CGenString DefaultName(CGeometry* g);
 
     CDimExpression m_expression;
-    CGeometry* m_pFirst = nullptr;   // not owned
-    CGeometry* m_pSecond = nullptr;  // not owned
-    d_node* m_pSolverNode = nullptr; // not owned
+    CGeometry* m_pFirst = nullptr;    // not owned
+    CGeometry* m_pSecond = nullptr;   // not owned
+    d_node* m_pSolverNode = nullptr;  // not owned
     int m_firstId = -1;
     int m_secondId = -1;
     double m_offset = 0.0;
@@ -256,7 +256,11 @@ public:
     void SetContourId(int id) { m_contourId = id; }
     int GetFirstIndex() const { return m_firstIndex; }
     int GetSecondIndex() const { return m_secondIndex; }
-    void SetIndexes(int first, int second) { m_firstIndex = first; m_secondIndex = second; }
+    void SetIndexes(int first, int second)
+    {
+        m_firstIndex = first;
+        m_secondIndex = second;
+    }
     int GetSpare() const { return m_spare; }
     void SetSpare(int v) { m_spare = v; }
     double GetEndPointDistance() const { return m_endDistance; }
@@ -271,11 +275,11 @@ private:
     int m_contourId = -1;
     int m_firstIndex = -1;
     int m_secondIndex = -1;
-    int m_spare = 0;                 // copied, never stored
+    int m_spare = 0;  // copied, never stored
     double m_endDistance = 0.0;
     double m_curveLength = 0.0;
-    v_node* m_pVarNode = nullptr;    // not owned
-    e_node* m_pEqNode = nullptr;     // not owned
+    v_node* m_pVarNode = nullptr;  // not owned
+    e_node* m_pEqNode = nullptr;   // not owned
     int m_bulge = 0;
 };
 

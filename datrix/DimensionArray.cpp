@@ -40,22 +40,14 @@ CDimensionArray::~CDimensionArray() { DeleteAll(); }
 CDimension* CDimensionArray::CreateNewDimension(ObjectType type, CDimension* source)
 {
     switch (type) {
-    case OBJ_DIMX:
-        return new CDimX(source);
-    case OBJ_DIMY:
-        return new CDimY(source);
-    case OBJ_DIMXY:
-        return new CDimXY(source);
-    case OBJ_DIMCURVE:
-        return new CDimCurve(source);
-    case OBJ_DIMCOINCIDENT:
-        return new CDimCoincident(source);
-    case OBJ_DIMEQUALDIST:
-        return new CDimEqualDist(source);
-    case OBJ_DIMPARALLEL:
-        return new CDimParallel(source);
-    default:
-        return nullptr;
+    case OBJ_DIMX: return new CDimX(source);
+    case OBJ_DIMY: return new CDimY(source);
+    case OBJ_DIMXY: return new CDimXY(source);
+    case OBJ_DIMCURVE: return new CDimCurve(source);
+    case OBJ_DIMCOINCIDENT: return new CDimCoincident(source);
+    case OBJ_DIMEQUALDIST: return new CDimEqualDist(source);
+    case OBJ_DIMPARALLEL: return new CDimParallel(source);
+    default: return nullptr;
     }
 }
 

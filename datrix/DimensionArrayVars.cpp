@@ -255,18 +255,13 @@ void CDimensionArray::RotateByElem(CElement* piece)
             mine.push_back(d);
     for (CDimension* d : mine) {
         switch (d->GetType()) {
-        case OBJ_DIMX:
-            ChangeDimension(d, OBJ_DIMY);
-            break;
-        case OBJ_DIMY:
-            ChangeDimension(d, OBJ_DIMX);
-            break;
+        case OBJ_DIMX: ChangeDimension(d, OBJ_DIMY); break;
+        case OBJ_DIMY: ChangeDimension(d, OBJ_DIMX); break;
         case OBJ_DIMPARALLEL:
             d->set_ends(otherAxis(d->GetFirstGeom()), otherAxis(d->GetSecondGeom()));
             d->SetGeomIds();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     ConnectDimsToGeoms();

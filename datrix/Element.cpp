@@ -31,7 +31,8 @@ CGeometryArray* FindGeometry(const CElement& e, Pred pred, CGeometry** found = n
         CGeometryArray* a = e.GetObj(i);
         for (int j = 0; a && j < a->GetSize(); ++j)
             if (CGeometry* g = a->GetGeometry(j); g && pred(*g)) {
-                if (found) *found = g;
+                if (found)
+                    *found = g;
                 return a;
             }
     }
@@ -197,14 +198,16 @@ CGeometryArray* CElement::GeometryInElement(int id) const
 CGeometry* CElement::GetFirstSelected() const
 {
     CGeometry* found = nullptr;
-    FindGeometry(*this, [](const CGeometry& g) { return g.GetSelected() != 0; }, &found);
+    FindGeometry(
+        *this, [](const CGeometry& g) { return g.GetSelected() != 0; }, &found);
     return found;
 }
 
 CGeometry* CElement::FirstFixedObj() const
 {
     CGeometry* found = nullptr;
-    FindGeometry(*this, [](const CGeometry& g) { return g.GetFixed() != 0; }, &found);
+    FindGeometry(
+        *this, [](const CGeometry& g) { return g.GetFixed() != 0; }, &found);
     return found;
 }
 

@@ -52,8 +52,8 @@ enum : int {
 
 // Bits of MoveTrns's mode.
 enum : unsigned {
-    TRNS_DEPTH = 0x8,       // the drag moves along the view's depth
-    TRNS_ROTATE = 0x1000,   // the drag turns the piece about its translation
+    TRNS_DEPTH = 0x8,      // the drag moves along the view's depth
+    TRNS_ROTATE = 0x1000,  // the drag turns the piece about its translation
 };
 
 class CElement : public CQRObject {
@@ -195,8 +195,8 @@ private:
     int m_index = 0;
     CGenString m_texts[kTexts];
     int m_values[kValues] = {};
-    CPointInfo m_points[4];            // carried for the programs; neither stored nor copied
-    CImageFile* m_pImage = nullptr;    // the document's image array owns it
+    CPointInfo m_points[4];          // carried for the programs; neither stored nor copied
+    CImageFile* m_pImage = nullptr;  // the document's image array owns it
     int m_imageId = -1;
     int m_placement = PLACE_FRONT;
     int m_locate = 0;

@@ -13,7 +13,8 @@ namespace {
 
 bool IsContourType(int t)
 {
-    return t == OBJ_CONTOUR_OUTER || t == OBJ_CONTOUR_SEAM || t == OBJ_CONTOUR_INTERNAL || t == OBJ_CONTOUR_LINE;
+    return t == OBJ_CONTOUR_OUTER || t == OBJ_CONTOUR_SEAM || t == OBJ_CONTOUR_INTERNAL ||
+           t == OBJ_CONTOUR_LINE;
 }
 
 // Placement matrices, row by row, translation in the last column.
@@ -115,10 +116,7 @@ CDblRect CElement::GetMinMax()
     return m_rect;
 }
 
-void CElement::InflateMinMaxRect(CDblRect& r)
-{
-    r.ResizeRect(GetMinMax());
-}
+void CElement::InflateMinMaxRect(CDblRect& r) { r.ResizeRect(GetMinMax()); }
 
 int CElement::PointInElRect(const CPointType& p) { return GetMinMax().PointInRect(&p); }
 
@@ -153,18 +151,51 @@ void CElement::SetInitialTrns()
     m_trns.Reset();
     auto normal = [this](double x, double y, double z) { m_normal.Set(x, y, z); };
     switch (m_placement) {
-    case PLACE_FRONT: FillFrontTrns(); normal(0, 0, 1); break;
+    case PLACE_FRONT:
+        FillFrontTrns();
+        normal(0, 0, 1);
+        break;
     case PLACE_BACK:
-    case PLACE_BACK_2: FillBackTrns(); normal(0, 0, -1); break;
-    case PLACE_BACK_NO_NORMAL: FillBackTrns(); normal(0, 0, 0); break;
-    case PLACE_LEFT: FillLeftTrns(); normal(1, 0, 0); break;
-    case PLACE_RIGHT: FillRightTrns(); normal(-1, 0, 0); break;
-    case PLACE_TOP: FillTopTrns(); normal(0, 1, 0); break;
-    case PLACE_BOTTOM: FillBottomTrns(); normal(0, -1, 0); break;
-    case PLACE_RIGHT_SLEEVE: FillRightSlvTrns(); normal(0, 1, 0); break;
-    case PLACE_RIGHT_LOW_SLEEVE: FillRightLowSlvTrns(); normal(0, -1, 0); break;
-    case PLACE_LEFT_LOW_SLEEVE: FillLeftLowSlvTrns(); normal(0, -1, 0); break;
-    case PLACE_LEFT_SLEEVE: FillLeftSlvTrns(); normal(0, 1, 0); break;
+    case PLACE_BACK_2:
+        FillBackTrns();
+        normal(0, 0, -1);
+        break;
+    case PLACE_BACK_NO_NORMAL:
+        FillBackTrns();
+        normal(0, 0, 0);
+        break;
+    case PLACE_LEFT:
+        FillLeftTrns();
+        normal(1, 0, 0);
+        break;
+    case PLACE_RIGHT:
+        FillRightTrns();
+        normal(-1, 0, 0);
+        break;
+    case PLACE_TOP:
+        FillTopTrns();
+        normal(0, 1, 0);
+        break;
+    case PLACE_BOTTOM:
+        FillBottomTrns();
+        normal(0, -1, 0);
+        break;
+    case PLACE_RIGHT_SLEEVE:
+        FillRightSlvTrns();
+        normal(0, 1, 0);
+        break;
+    case PLACE_RIGHT_LOW_SLEEVE:
+        FillRightLowSlvTrns();
+        normal(0, -1, 0);
+        break;
+    case PLACE_LEFT_LOW_SLEEVE:
+        FillLeftLowSlvTrns();
+        normal(0, -1, 0);
+        break;
+    case PLACE_LEFT_SLEEVE:
+        FillLeftSlvTrns();
+        normal(0, 1, 0);
+        break;
     default: break;
     }
     m_trns.Translate(CVectorT(0.0, 0.0, 0.0, 0.0));
@@ -217,8 +248,9 @@ void CElement::SetTextureCoords()
 
 // ---- search ----
 
-CQRObject* CElement::FindGeometryByDist(const CPointType& p, double& dist, CPointType& hit, int& onIntersection,
-                                        CGeometryArray** array, CGeometry* skip, unsigned mode)
+CQRObject* CElement::FindGeometryByDist(const CPointType& p, double& dist, CPointType& hit,
+                                        int& onIntersection, CGeometryArray** array, CGeometry* skip,
+                                        unsigned mode)
 {
     CQRObject* point = nullptr;
     CQRObject* contour = nullptr;

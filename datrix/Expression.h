@@ -68,7 +68,11 @@ public:
     CCalcNode* GetLeft() const { return m_pLeft; }
     CCalcNode* GetRight() const { return m_pRight; }
     // Takes ownership of the operands (the old ones are not deleted).
-    void SetOperands(CCalcNode* left, CCalcNode* right) { m_pLeft = left; m_pRight = right; }
+    void SetOperands(CCalcNode* left, CCalcNode* right)
+    {
+        m_pLeft = left;
+        m_pRight = right;
+    }
     // Lets go of the operands without deleting them.
     void Detach() { m_pLeft = m_pRight = nullptr; }
     int GetOp() const { return m_op; }
@@ -126,8 +130,8 @@ private:
     int m_depth = 0;
     CVariableArray* m_pArray;
     CCalcNode* m_pHead = nullptr;
-    CVariableArray m_newVars;            // a view: does not own its variables
-    std::vector<CCalcNode*> m_nodes;     // every node made, for the clean-up of a failure
+    CVariableArray m_newVars;         // a view: does not own its variables
+    std::vector<CCalcNode*> m_nodes;  // every node made, for the clean-up of a failure
 };
 
 class CEquationParser {
@@ -183,8 +187,8 @@ private:
 
     CVariableArray* m_pArray = nullptr;  // not owned
     CGenString m_text;
-    CCalcNode* m_pHead = nullptr;        // owned
-    CVariableArray m_newVars;            // a view
+    CCalcNode* m_pHead = nullptr;  // owned
+    CVariableArray m_newVars;      // a view
     CGenString m_error;
 };
 
@@ -245,8 +249,8 @@ private:
 
     CGenString m_text;
     CGenString m_note;
-    CVariableArray* m_pArray = nullptr;  // not owned
+    CVariableArray* m_pArray = nullptr;    // not owned
     CEquationParser* m_pParser = nullptr;  // owned
-    double m_value = 0.0;                // centimetres
-    int m_atomCount = -1;                // -1 unknown, 0 no parse
+    double m_value = 0.0;                  // centimetres
+    int m_atomCount = -1;                  // -1 unknown, 0 no parse
 };

@@ -31,32 +31,38 @@ constexpr int kReadsAfterFailure = 256;
 // On a little-endian machine the stream's byte order is the machine's own and a
 // value is one copy; the byte loops serve any other machine.
 template <typename T>
-void PutLE(unsigned char* b, T v) {
+void PutLE(unsigned char* b, T v)
+{
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(b, &v, sizeof v);
     } else {
-        for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+        for (size_t i = 0; i < sizeof(T); ++i)
+            b[i] = static_cast<unsigned char>(v >> (8 * i));
     }
 }
 
 template <typename T>
-T GetLE(const unsigned char* b) {
+T GetLE(const unsigned char* b)
+{
     T v = 0;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(&v, b, sizeof v);
     } else {
-        for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(b[i]) << (8 * i);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            v |= static_cast<T>(b[i]) << (8 * i);
     }
     return v;
 }
 
-uint64_t DoubleBits(double d) {
+uint64_t DoubleBits(double d)
+{
     uint64_t u;
     std::memcpy(&u, &d, sizeof u);
     return u;
 }
 
-double BitsDouble(uint64_t u) {
+double BitsDouble(uint64_t u)
+{
     double d;
     std::memcpy(&d, &u, sizeof d);
     return d;
@@ -68,28 +74,36 @@ CGenFile::CGenFile() = default;
 
 CGenFile::CGenFile(FILE* f, int writing) : m_writing(writing), m_external(1), m_file(f) {}
 
-CGenFile::~CGenFile() {
-    if (m_external) return;
+CGenFile::~CGenFile()
+{
+    if (m_external)
+        return;
     // A write cut short by an exception must not replace the target.
-    if (!m_tempPath.empty() && std::uncaught_exceptions() > m_openExceptions) m_failed = 1;
+    if (!m_tempPath.empty() && std::uncaught_exceptions() > m_openExceptions)
+        m_failed = 1;
     Close();
 }
 
-unsigned long CGenFile::GetPos() {
-    if (!m_file) return 0;
-    if (Buffered()) return m_blockStart + m_pos;
+unsigned long CGenFile::GetPos()
+{
+    if (!m_file)
+        return 0;
+    if (Buffered())
+        return m_blockStart + m_pos;
     long p = std::ftell(m_file);
     return p < 0 ? 0 : static_cast<unsigned long>(p);
 }
 
-void CGenFile::StartBlock(unsigned long filePos) {
+void CGenFile::StartBlock(unsigned long filePos)
+{
     m_blockStart = filePos;
     m_buffer = m_block.get();
     m_pos = m_length = 0;
     m_capacity = m_writing ? kBlockSize : 0;
 }
 
-void CGenFile::DropBlock() {
+void CGenFile::DropBlock()
+{
     m_block.reset();
     m_buffer = nullptr;
     m_pos = m_length = m_capacity = 0;
@@ -97,51 +111,64 @@ void CGenFile::DropBlock() {
     m_sizeKnown = false;
 }
 
-bool CGenFile::Flush() {
-    if (!m_writing || m_length == 0) return true;
+bool CGenFile::Flush()
+{
+    if (!m_writing || m_length == 0)
+        return true;
     bool ok = std::fwrite(m_buffer, m_length, 1, m_file) == 1;
     StartBlock(m_blockStart + m_length);
-    if (!ok) m_failed = 1;
+    if (!ok)
+        m_failed = 1;
     return ok;
 }
 
-bool CGenFile::Refill() {
+bool CGenFile::Refill()
+{
     StartBlock(m_blockStart + m_length);
     m_length = m_capacity = std::fread(m_buffer, 1, kBlockSize, m_file);
     return m_length != 0;
 }
 
-void CGenFile::SeekTo(long long target) {
+void CGenFile::SeekTo(long long target)
+{
     // Like fseek: a position before the start is refused and nothing moves.
-    if (target < 0) return;
+    if (target < 0)
+        return;
     const auto t = static_cast<unsigned long>(target);
     if (!m_writing && t >= m_blockStart && t - m_blockStart <= m_length) {
         m_pos = t - m_blockStart;
         return;
     }
     // A refused seek leaves the file, and so the window, where they were.
-    if (!Flush() || std::fseek(m_file, static_cast<long>(t), SEEK_SET) != 0) return;
+    if (!Flush() || std::fseek(m_file, static_cast<long>(t), SEEK_SET) != 0)
+        return;
     StartBlock(t);
 }
 
-void CGenFile::SeekCur(long n) {
-    if (!m_file) return;
+void CGenFile::SeekCur(long n)
+{
+    if (!m_file)
+        return;
     if (Buffered())
         SeekTo(static_cast<long long>(GetPos()) + n);
     else
         std::fseek(m_file, n, SEEK_CUR);
 }
 
-void CGenFile::SeekBeg(unsigned long n) {
-    if (!m_file) return;
+void CGenFile::SeekBeg(unsigned long n)
+{
+    if (!m_file)
+        return;
     if (Buffered())
         SeekTo(static_cast<long long>(n));
     else
         std::fseek(m_file, static_cast<long>(n), SEEK_SET);
 }
 
-void CGenFile::Close() {
-    if (!m_file) return;
+void CGenFile::Close()
+{
+    if (!m_file)
+        return;
     if (m_external) {
         m_file = nullptr;
         return;
@@ -155,12 +182,15 @@ void CGenFile::Close() {
     Commit();
 }
 
-void CGenFile::Commit() {
+void CGenFile::Commit()
+{
     bool ok = !m_failed && Flush() && std::fflush(m_file) == 0 && ::fsync(fileno(m_file)) == 0;
-    if (std::fclose(m_file) != 0) ok = false;
+    if (std::fclose(m_file) != 0)
+        ok = false;
     m_file = nullptr;
     DropBlock();
-    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = false;
+    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+        ok = false;
     if (!ok) {
         std::remove(m_tempPath.c_str());
         m_failed = 1;
@@ -169,21 +199,26 @@ void CGenFile::Commit() {
     m_target.clear();
 }
 
-void CGenFile::Discard() {
-    if (m_tempPath.empty()) return;
+void CGenFile::Discard()
+{
+    if (m_tempPath.empty())
+        return;
     m_failed = 1;
     Close();
 }
 
-int CGenFile::Open(const char* path, unsigned char mode) {
+int CGenFile::Open(const char* path, unsigned char mode)
+{
     Close();
     m_failed = 0;
     m_readsAfterFailure = 0;
     m_external = 0;
-    if (!path) return 0;
+    if (!path)
+        return 0;
     if (mode == 1) {
         m_file = std::fopen(path, "rb");
-        if (!m_file) return 0;
+        if (!m_file)
+            return 0;
         m_writing = 0;
         struct stat st;
         m_sizeKnown = ::fstat(fileno(m_file), &st) == 0 && S_ISREG(st.st_mode);
@@ -193,7 +228,8 @@ int CGenFile::Open(const char* path, unsigned char mode) {
         std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
         std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
         int fd = ::mkstemp(name.get());
-        if (fd < 0) return 0;
+        if (fd < 0)
+            return 0;
         // The new file takes the target's permissions, or the usual ones for a new file.
         struct stat st;
         mode_t perm;
@@ -223,7 +259,8 @@ int CGenFile::Open(const char* path, unsigned char mode) {
     return ReadHead();
 }
 
-int CGenFile::ReadHead() {
+int CGenFile::ReadHead()
+{
     if (m_writing) {
         int compact = m_compact;
         m_compact = 0;
@@ -235,22 +272,29 @@ int CGenFile::ReadHead() {
     }
     m_compact = 0;
     unsigned char b[12];
-    if (!ReadBytes(b, sizeof b)) return 0;
+    if (!ReadBytes(b, sizeof b))
+        return 0;
     uint32_t magic = GetLE<uint32_t>(b);
     double version = BitsDouble(GetLE<uint64_t>(b + 4));
-    if (magic != kMagicCompact && magic != kMagicFull) return 0;
+    if (magic != kMagicCompact && magic != kMagicFull)
+        return 0;
     SetFrmt(magic);
     // NaN is refused too: record readers compare the version.
-    if (!(version <= kVersion)) return 0;
+    if (!(version <= kVersion))
+        return 0;
     m_version = version;
     return 1;
 }
 
-unsigned CGenFile::WriteD(const void* p, unsigned n) {
-    if (!m_file || n == 0) return 0;
-    if (!Buffered() || !m_writing) return std::fwrite(p, n, 1, m_file) == 1 ? 1 : 0;
+unsigned CGenFile::WriteD(const void* p, unsigned n)
+{
+    if (!m_file || n == 0)
+        return 0;
+    if (!Buffered() || !m_writing)
+        return std::fwrite(p, n, 1, m_file) == 1 ? 1 : 0;
     if (n > m_capacity - m_length) {
-        if (!Flush()) return 0;
+        if (!Flush())
+            return 0;
         if (n >= kBlockSize) {
             // Large blocks go straight to the file.
             bool ok = std::fwrite(p, n, 1, m_file) == 1;
@@ -263,9 +307,12 @@ unsigned CGenFile::WriteD(const void* p, unsigned n) {
     return 1;
 }
 
-unsigned CGenFile::ReadD(void* p, unsigned n) {
-    if (!m_file || n == 0) return 0;
-    if (!Buffered() || m_writing) return std::fread(p, n, 1, m_file) == 1 ? 1 : 0;
+unsigned CGenFile::ReadD(void* p, unsigned n)
+{
+    if (!m_file || n == 0)
+        return 0;
+    if (!Buffered() || m_writing)
+        return std::fread(p, n, 1, m_file) == 1 ? 1 : 0;
     auto* out = static_cast<unsigned char*>(p);
     for (;;) {
         unsigned long have = m_pos <= m_length ? m_length - m_pos : 0;
@@ -274,7 +321,8 @@ unsigned CGenFile::ReadD(void* p, unsigned n) {
         m_pos += take;
         out += take;
         n -= static_cast<unsigned>(take);
-        if (n == 0) return 1;
+        if (n == 0)
+            return 1;
         if (n >= kBlockSize) {
             // Large reads go straight from the file.
             StartBlock(m_blockStart + m_pos);
@@ -282,16 +330,20 @@ unsigned CGenFile::ReadD(void* p, unsigned n) {
             m_blockStart += got;
             return got == n ? 1 : 0;
         }
-        if (!Refill()) return 0;
+        if (!Refill())
+            return 0;
     }
 }
 
-unsigned long CGenFile::GetBytesLeft() {
-    if (!m_file) return 0;
+unsigned long CGenFile::GetBytesLeft()
+{
+    if (!m_file)
+        return 0;
     unsigned long size = m_fileSize;
     if (!Buffered() || m_writing) {
         struct stat st;
-        if (::fstat(fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) return ULONG_MAX;
+        if (::fstat(fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode))
+            return ULONG_MAX;
         // Buffered writes may not have reached the file yet.
         size = static_cast<unsigned long>(st.st_size);
     } else if (!m_sizeKnown) {
@@ -301,29 +353,38 @@ unsigned long CGenFile::GetBytesLeft() {
     return p >= size ? 0 : size - p;
 }
 
-bool CGenFile::CountFits(long long n, unsigned long itemBytes) {
-    if (n < 0) return false;
-    if (itemBytes == 0 || n == 0) return true;
+bool CGenFile::CountFits(long long n, unsigned long itemBytes)
+{
+    if (n < 0)
+        return false;
+    if (itemBytes == 0 || n == 0)
+        return true;
     unsigned long left = GetBytesLeft();
     return static_cast<unsigned long long>(n) <= left / itemBytes;
 }
 
-void CGenFile::SetFrmt(unsigned long magic) {
+void CGenFile::SetFrmt(unsigned long magic)
+{
     m_magic = magic;
     m_compact = magic == kMagicCompact ? 1 : 0;
 }
 
 bool CGenFile::ReadExact(void* p, unsigned n) { return ReadD(p, n) == 1; }
 
-bool CGenFile::ReadBytesSlow(void* p, unsigned n) {
-    if (m_failed && ++m_readsAfterFailure > kReadsAfterFailure) ThrowStreamError(kStreamEndText);
-    if (ReadExact(p, n)) return true;
+bool CGenFile::ReadBytesSlow(void* p, unsigned n)
+{
+    if (m_failed && ++m_readsAfterFailure > kReadsAfterFailure)
+        ThrowStreamError(kStreamEndText);
+    if (ReadExact(p, n))
+        return true;
     m_failed = 1;
     return false;
 }
 
-void CGenFile::WriteBytesSlow(const void* p, unsigned n) {
-    if (WriteD(p, n) != 1) m_failed = 1;
+void CGenFile::WriteBytesSlow(const void* p, unsigned n)
+{
+    if (WriteD(p, n) != 1)
+        m_failed = 1;
 }
 
 // Writers: explicit little-endian, fixed widths.
@@ -332,7 +393,8 @@ CGenFile& CGenFile::operator<<(ObjectType v) { return *this << static_cast<int>(
 
 CGenFile& CGenFile::operator<<(int v) { return *this << static_cast<unsigned int>(v); }
 
-CGenFile& CGenFile::operator<<(unsigned int v) {
+CGenFile& CGenFile::operator<<(unsigned int v)
+{
     unsigned char b[4];
     PutLE<uint32_t>(b, v);
     WriteBytes(b, 4);
@@ -343,7 +405,8 @@ CGenFile& CGenFile::operator<<(long v) { return *this << static_cast<unsigned in
 CGenFile& CGenFile::operator<<(unsigned long v) { return *this << static_cast<unsigned int>(v); }
 CGenFile& CGenFile::operator<<(short v) { return *this << static_cast<unsigned short>(v); }
 
-CGenFile& CGenFile::operator<<(unsigned short v) {
+CGenFile& CGenFile::operator<<(unsigned short v)
+{
     unsigned char b[2];
     PutLE<uint16_t>(b, v);
     WriteBytes(b, 2);
@@ -353,12 +416,14 @@ CGenFile& CGenFile::operator<<(unsigned short v) {
 CGenFile& CGenFile::operator<<(char v) { return *this << static_cast<unsigned char>(v); }
 CGenFile& CGenFile::operator<<(signed char v) { return *this << static_cast<unsigned char>(v); }
 
-CGenFile& CGenFile::operator<<(unsigned char v) {
+CGenFile& CGenFile::operator<<(unsigned char v)
+{
     WriteBytes(&v, 1);
     return *this;
 }
 
-CGenFile& CGenFile::operator<<(double v) {
+CGenFile& CGenFile::operator<<(double v)
+{
     if (m_compact) {
         float f = static_cast<float>(v);
         uint32_t u;
@@ -371,90 +436,105 @@ CGenFile& CGenFile::operator<<(double v) {
     return *this;
 }
 
-CGenFile& CGenFile::operator<<(long double v) {
+CGenFile& CGenFile::operator<<(long double v)
+{
     unsigned char b[8];
     PutLE<uint64_t>(b, DoubleBits(static_cast<double>(v)));
     WriteBytes(b, 8);
     return *this;
 }
 
-CGenFile& CGenFile::operator<<(const CGenString& s) {
+CGenFile& CGenFile::operator<<(const CGenString& s)
+{
     // Longer texts keep their first 255 bytes rather than a wrapped length.
     unsigned char n = s.GetSize();
     WriteBytes(&n, 1);
-    if (n) WriteBytes(static_cast<const char*>(s), n);
+    if (n)
+        WriteBytes(static_cast<const char*>(s), n);
     return *this;
 }
 
 // Readers: a short read leaves 0 (an empty text) and marks the stream failed.
 
-CGenFile& CGenFile::operator>>(ObjectType& v) {
+CGenFile& CGenFile::operator>>(ObjectType& v)
+{
     int i;
     *this >> i;
     v = static_cast<ObjectType>(i);
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(int& v) {
+CGenFile& CGenFile::operator>>(int& v)
+{
     unsigned int u;
     *this >> u;
     v = static_cast<int>(u);
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(unsigned int& v) {
+CGenFile& CGenFile::operator>>(unsigned int& v)
+{
     unsigned char b[4];
     v = ReadBytes(b, 4) ? GetLE<uint32_t>(b) : 0;
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(long& v) {
+CGenFile& CGenFile::operator>>(long& v)
+{
     int i;
     *this >> i;
     v = i;
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(unsigned long& v) {
+CGenFile& CGenFile::operator>>(unsigned long& v)
+{
     unsigned int u;
     *this >> u;
     v = u;
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(short& v) {
+CGenFile& CGenFile::operator>>(short& v)
+{
     unsigned short u;
     *this >> u;
     v = static_cast<short>(u);
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(unsigned short& v) {
+CGenFile& CGenFile::operator>>(unsigned short& v)
+{
     unsigned char b[2];
     v = ReadBytes(b, 2) ? GetLE<uint16_t>(b) : 0;
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(char& v) {
+CGenFile& CGenFile::operator>>(char& v)
+{
     unsigned char u;
     *this >> u;
     v = static_cast<char>(u);
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(signed char& v) {
+CGenFile& CGenFile::operator>>(signed char& v)
+{
     unsigned char u;
     *this >> u;
     v = static_cast<signed char>(u);
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(unsigned char& v) {
-    if (!ReadBytes(&v, 1)) v = 0;
+CGenFile& CGenFile::operator>>(unsigned char& v)
+{
+    if (!ReadBytes(&v, 1))
+        v = 0;
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(double& v) {
+CGenFile& CGenFile::operator>>(double& v)
+{
     if (m_compact) {
         unsigned int u;
         *this >> u;
@@ -469,17 +549,20 @@ CGenFile& CGenFile::operator>>(double& v) {
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(long double& v) {
+CGenFile& CGenFile::operator>>(long double& v)
+{
     unsigned char b[8];
     v = ReadBytes(b, 8) ? BitsDouble(GetLE<uint64_t>(b)) : 0.0;
     return *this;
 }
 
-CGenFile& CGenFile::operator>>(CGenString& s) {
+CGenFile& CGenFile::operator>>(CGenString& s)
+{
     unsigned char n;
     *this >> n;
     std::unique_ptr<char[]> text(new char[n + 1u]());
-    if (n && !ReadBytes(text.get(), n)) text[0] = '\0';
+    if (n && !ReadBytes(text.get(), n))
+        text[0] = '\0';
     s.Adopt(std::move(text));
     return *this;
 }

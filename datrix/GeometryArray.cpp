@@ -150,15 +150,9 @@ CPointType* CGeometryArray::FindPointByDistToLine(CLine*, double&) { return null
 
 // Data part: the array's id. Item: object type, then the geometry record.
 
-void CGeometryArray::StoreData(CGenFile& f)
-{
-    f << m_id;
-}
+void CGeometryArray::StoreData(CGenFile& f) { f << m_id; }
 
-void CGeometryArray::LoadData(CGenFile& f)
-{
-    f >> m_id;
-}
+void CGeometryArray::LoadData(CGenFile& f) { f >> m_id; }
 
 void CGeometryArray::StoreItem(int i, CGenFile& f)
 {

@@ -52,8 +52,8 @@ public:
     virtual int DeleteGeometry(int id, CAllData* doc);
     virtual void ChangeBaseSize(CSizeT* newBase);
     virtual void SetAbsVals();
-    virtual CQRObject* FindGeometryByDist(const CPointType& point, double& distance,
-                                          CGeometry* skip, unsigned int filter);
+    virtual CQRObject* FindGeometryByDist(const CPointType& point, double& distance, CGeometry* skip,
+                                          unsigned int filter);
     virtual CPointType* FindPointByDistToLine(CLine* line, double& distance);
 
 protected:

@@ -26,8 +26,7 @@ CGradeVal::CGradeVal(double dx, double dy)
 
 CGradeVal::CGradeVal(const CGradeVal& source)
     : CQRObject(source), m_delta(source.m_delta), m_abs(source.m_abs)
-{
-}
+{}
 
 CGradeVal::~CGradeVal() = default;
 
@@ -213,10 +212,7 @@ void CGradeArray::Transform(CTransformT& t)
 
 // Data part: id, 999. Item: 380, delta x, delta y.
 
-void CGradeArray::StoreData(CGenFile& f)
-{
-    f << m_id << OBJ_END;
-}
+void CGradeArray::StoreData(CGenFile& f) { f << m_id << OBJ_END; }
 
 void CGradeArray::LoadData(CGenFile& f)
 {

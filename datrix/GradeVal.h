@@ -38,7 +38,7 @@ private:
     CGenString m_name;
     unsigned long m_colour = 0;  // 4 bytes in the stream
     int m_userValue = 0;
-    int m_index = -1;            // kept by the list; never stored
+    int m_index = -1;  // kept by the list; never stored
     int m_lineStyle = 0;
     int m_visible = 0;
 };

@@ -81,7 +81,10 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     uint32_t GetCompressedSize() const { return static_cast<uint32_t>(m_compressed.size()); }
-    const unsigned char* GetCompressedData() const { return m_compressed.empty() ? nullptr : m_compressed.data(); }
+    const unsigned char* GetCompressedData() const
+    {
+        return m_compressed.empty() ? nullptr : m_compressed.data();
+    }
     // Takes a JPEG stream as the picture's compressed block (pixels dropped).
     void SetCompressedData(const unsigned char* p, uint32_t n);
     // Takes w x h pixels (rows bottom first) as the picture's pixels; the compressed
@@ -153,8 +156,10 @@ std::vector<unsigned char> ReadJpegStream(FILE* file, int& width, int& height);
 std::vector<unsigned char> ReadJpegMemory(const unsigned char* data, size_t size, int& width, int& height);
 // colour 0 writes a grey file (0.299 R + 0.587 G + 0.114 B, truncated); the quality is
 // forced into 1..100. The file is written beside the target and renamed over it.
-int WriteJpegFile(const char* path, const unsigned char* data, int width, int height, int colour, int quality);
-std::vector<unsigned char> WriteJpegMemory(const unsigned char* data, int width, int height, int colour, int quality);
+int WriteJpegFile(const char* path, const unsigned char* data, int width, int height, int colour,
+                  int quality);
+std::vector<unsigned char> WriteJpegMemory(const unsigned char* data, int width, int height, int colour,
+                                           int quality);
 // Exchanges row i with row rows - 1 - i; 0 for null data.
 int FlipRows(unsigned char* data, int rowBytes, int rows);
 // The library's message for the last failed JPEG call of this thread.

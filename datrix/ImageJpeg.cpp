@@ -195,8 +195,8 @@ struct Destination {
     unsigned long* size = nullptr;
 };
 
-bool EncodeInto(jpeg_compress_struct* cinfo, ErrorMgr* err, const Destination* dst,
-                const unsigned char* data, int width, int height, int colour, int quality)
+bool EncodeInto(jpeg_compress_struct* cinfo, ErrorMgr* err, const Destination* dst, const unsigned char* data,
+                int width, int height, int colour, int quality)
 {
     if (setjmp(err->jump))
         return false;
@@ -222,8 +222,7 @@ bool EncodeInto(jpeg_compress_struct* cinfo, ErrorMgr* err, const Destination* d
     return true;
 }
 
-bool Encode(const Destination& dst, const unsigned char* data, int width, int height, int colour,
-            int quality)
+bool Encode(const Destination& dst, const unsigned char* data, int width, int height, int colour, int quality)
 {
     if (!data || width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
         Fail("Nothing to write");

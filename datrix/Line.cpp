@@ -26,13 +26,8 @@ CLine::CLine(const CPointType& a, const CPointType& b, int infinite, int fixed)
 }
 
 CLine::CLine(const CLine& s)
-    : CGeometry(s.m_fixed),
-      m_slope(s.m_slope),
-      m_type(s.m_type),
-      m_infinite(s.m_infinite),
-      m_aux(s.m_aux),
-      m_base(s.m_base),
-      m_direction(s.m_direction)
+    : CGeometry(s.m_fixed), m_slope(s.m_slope), m_type(s.m_type), m_infinite(s.m_infinite), m_aux(s.m_aux),
+      m_base(s.m_base), m_direction(s.m_direction)
 {
     m_name = s.m_name;
 }
@@ -74,10 +69,7 @@ void CLine::SetQRPosition(const PointXYZ& p)
     m_base.y = p.y;
 }
 
-void CLine::SetQRPosition(const CPointType& p)
-{
-    m_base = p;
-}
+void CLine::SetQRPosition(const CPointType& p) { m_base = p; }
 
 int CLine::PropertieChange(CGeometry* source)
 {
@@ -122,10 +114,7 @@ void CLine::Set(const PointXYZ& a, const PointXYZ& b, int infinite)
     DetermineType();
 }
 
-void CLine::SetBasePoint(const CPointType& p)
-{
-    m_base.Set(&p);
-}
+void CLine::SetBasePoint(const CPointType& p) { m_base.Set(&p); }
 
 void CLine::SetDirection(const CPointType& d)
 {
@@ -133,20 +122,11 @@ void CLine::SetDirection(const CPointType& d)
     UpdateSlope();
 }
 
-void CLine::Move(const CPointType& delta)
-{
-    m_base += delta;
-}
+void CLine::Move(const CPointType& delta) { m_base += delta; }
 
-CPointType CLine::GetEndPoint() const
-{
-    return m_base + m_direction;
-}
+CPointType CLine::GetEndPoint() const { return m_base + m_direction; }
 
-CPointType CLine::GetMidPoint() const
-{
-    return (m_base + GetEndPoint()) / 2.0;
-}
+CPointType CLine::GetMidPoint() const { return (m_base + GetEndPoint()) / 2.0; }
 
 // ---- line type ----
 
@@ -182,8 +162,7 @@ void CLine::SetType(LINE_TYPE t)
         m_direction.x = 0.0;
         m_direction.y = 1.0;
         break;
-    case LINE_OBLIQUE:
-        break;
+    case LINE_OBLIQUE: break;
     default:
         m_direction.x = 1.0;
         m_direction.y = 1.0;
@@ -210,8 +189,7 @@ void CLine::SetType(LINE_TYPE t, const CPointType& a, const CPointType& b)
         m_base = a;
         m_direction.Set(b.x - a.x, b.y - a.y, b.z - a.z);
         break;
-    default:
-        break;
+    default: break;
     }
     UpdateSlope();
 }
@@ -245,27 +223,17 @@ double CLine::GetConst(const double* slope) const
     return m_base.y - m * m_base.x;
 }
 
-double CLine::GetY(double x) const
-{
-    return GetConst(nullptr) + GetDerivative() * x;
-}
+double CLine::GetY(double x) const { return GetConst(nullptr) + GetDerivative() * x; }
 
-double CLine::GetLength() const
-{
-    return std::hypot(m_direction.x, m_direction.y);
-}
+double CLine::GetLength() const { return std::hypot(m_direction.x, m_direction.y); }
 
 double CLine::GetAngle() const
 {
     switch (m_type) {
-    case LINE_HORIZONTAL:
-        return m_direction.x > 0.0 ? 0.0 : std::numbers::pi;
-    case LINE_VERTICAL:
-        return m_direction.y > 0.0 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0;
-    case LINE_OBLIQUE:
-        return std::atan2(m_direction.y, m_direction.x);
-    default:
-        return 0.0;
+    case LINE_HORIZONTAL: return m_direction.x > 0.0 ? 0.0 : std::numbers::pi;
+    case LINE_VERTICAL: return m_direction.y > 0.0 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0;
+    case LINE_OBLIQUE: return std::atan2(m_direction.y, m_direction.x);
+    default: return 0.0;
     }
 }
 
@@ -301,9 +269,7 @@ double CLine::DistPointToLine(const CPointType& p, CPointType* foot, int absolut
         }
         break;
     }
-    default:
-        d = kUndeterminedDistance;
-        break;
+    default: d = kUndeterminedDistance; break;
     }
     return absolute ? std::fabs(d) : d;
 }
@@ -319,14 +285,10 @@ int CLine::PointInLineLim(const CPointType& p) const
         return (c - low > kTiny && c - high < kTiny) ? 1 : 0;
     };
     switch (m_type) {
-    case LINE_HORIZONTAL:
-        return within(p.x, x1, x2);
-    case LINE_VERTICAL:
-        return within(p.y, y1, y2);
-    case LINE_OBLIQUE:
-        return std::fabs(GetDerivative()) <= 1.0 ? within(p.x, x1, x2) : within(p.y, y1, y2);
-    default:
-        return 0;
+    case LINE_HORIZONTAL: return within(p.x, x1, x2);
+    case LINE_VERTICAL: return within(p.y, y1, y2);
+    case LINE_OBLIQUE: return std::fabs(GetDerivative()) <= 1.0 ? within(p.x, x1, x2) : within(p.y, y1, y2);
+    default: return 0;
     }
 }
 
@@ -454,12 +416,8 @@ void CLine::ExtendLineSymetric(double length)
 void CLine::RePosition(const CPointType* p)
 {
     switch (GetLineType()) {
-    case LINE_HORIZONTAL:
-        m_base.y = p->y;
-        break;
-    case LINE_VERTICAL:
-        m_base.x = p->x;
-        break;
+    case LINE_HORIZONTAL: m_base.y = p->y; break;
+    case LINE_VERTICAL: m_base.x = p->x; break;
     default: {
         const double m = GetDerivative();
         m_base.y += (p->y - m * p->x) - GetConst(&m);

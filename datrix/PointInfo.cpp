@@ -139,18 +139,9 @@ CNotch::CNotch(const CNotch* source)
 }
 
 CNotch::CNotch(const CNotch& s)
-    : CPointInfo(s),
-      CDrawObject(s),
-      m_notchValue(s.m_notchValue),
-      m_width(s.m_width),
-      m_depth(s.m_depth),
-      m_kind(s.m_kind),
-      m_attr1(s.m_attr1),
-      m_attr2(s.m_attr2),
-      m_attr3(s.m_attr3),
-      m_endPoint(s.m_endPoint)
-{
-}
+    : CPointInfo(s), CDrawObject(s), m_notchValue(s.m_notchValue), m_width(s.m_width), m_depth(s.m_depth),
+      m_kind(s.m_kind), m_attr1(s.m_attr1), m_attr2(s.m_attr2), m_attr3(s.m_attr3), m_endPoint(s.m_endPoint)
+{}
 
 CNotch& CNotch::operator=(const CNotch& s)
 {

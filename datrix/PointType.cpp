@@ -16,13 +16,8 @@ constexpr double kGradeGroupVersion = 1.2;
 CGeometry::CGeometry(int fixed) : m_fixed(fixed) {}
 
 CGeometry::CGeometry(const CGeometry& s)
-    : CQRObject(s),
-      m_pGNode(s.m_pGNode),
-      m_solverStatus(s.m_solverStatus),
-      m_fixed(s.m_fixed),
-      m_selected(s.m_selected),
-      m_propertyMask(s.m_propertyMask),
-      m_name(s.m_name)
+    : CQRObject(s), m_pGNode(s.m_pGNode), m_solverStatus(s.m_solverStatus), m_fixed(s.m_fixed),
+      m_selected(s.m_selected), m_propertyMask(s.m_propertyMask), m_name(s.m_name)
 {
     if (s.m_pGrade) {
         m_pGrade = std::make_unique<CGradeArray>(*s.m_pGrade);
@@ -239,10 +234,7 @@ void CPointType::Set(double x_, double y_, double z_)
     z = z_;
 }
 
-void CPointType::Set(const CPointType* p)
-{
-    Set(p->x, p->y, p->z);
-}
+void CPointType::Set(const CPointType* p) { Set(p->x, p->y, p->z); }
 
 CPointType& CPointType::operator+=(const CPointType& o)
 {
@@ -292,10 +284,7 @@ CPointType CPointType::operator*(double f) const
     return r *= f;
 }
 
-CPointType& CPointType::operator/=(double d)
-{
-    return *this *= 1.0 / d;
-}
+CPointType& CPointType::operator/=(double d) { return *this *= 1.0 / d; }
 
 CPointType CPointType::operator/(double d) const
 {
@@ -318,20 +307,14 @@ CPointType CPointType::operator-() const
     return r;
 }
 
-double CPointType::DistToPoint(const CPointType& p) const
-{
-    return std::hypot(p.x - x, p.y - y);
-}
+double CPointType::DistToPoint(const CPointType& p) const { return std::hypot(p.x - x, p.y - y); }
 
 double CPointType::DistToPointSq(const CPointType& p) const
 {
     return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
 }
 
-double CPointType::Norm() const
-{
-    return std::sqrt(x * x + y * y + z * z);
-}
+double CPointType::Norm() const { return std::sqrt(x * x + y * y + z * z); }
 
 void CPointType::Normalize()
 {

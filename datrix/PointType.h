@@ -77,7 +77,7 @@ public:
     void LoadGeometry(CGenFile& f);
 
 protected:
-    g_node* m_pGNode = nullptr;   // not owned
+    g_node* m_pGNode = nullptr;  // not owned
     int m_solverStatus = 0;
     int m_fixed = 0;
     int m_selected = 0;

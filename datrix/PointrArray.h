@@ -84,7 +84,7 @@ private:
     std::unique_ptr<CQRObject*[]> m_data;
     int m_count = 0;
     int m_allocated = 0;
-    int m_growBy = 0;        // 0: automatic
+    int m_growBy = 0;  // 0: automatic
     int m_autoDelete = 1;
 };
 

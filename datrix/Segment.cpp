@@ -46,8 +46,7 @@ bool ValueWas999(CGenFile& f, bool nextIsEnd)
 
 CSegment::CSegment(int contourId, int startId, int endId, int stitchId)
     : m_startId(startId), m_endId(endId), m_contourId(contourId), m_stitchId(stitchId)
-{
-}
+{}
 
 CSegment::CSegment(const CSegment* source)
 {
@@ -56,17 +55,10 @@ CSegment::CSegment(const CSegment* source)
 }
 
 CSegment::CSegment(const CSegment& s)
-    : CQRObject(s),
-      m_startId(s.m_startId),
-      m_endId(s.m_endId),
-      m_contourId(s.m_contourId),
-      m_stitchId(s.m_stitchId),
-      m_pStitch(s.m_pStitch),
-      m_pStart(s.m_pStart),
-      m_pEnd(s.m_pEnd),
+    : CQRObject(s), m_startId(s.m_startId), m_endId(s.m_endId), m_contourId(s.m_contourId),
+      m_stitchId(s.m_stitchId), m_pStitch(s.m_pStitch), m_pStart(s.m_pStart), m_pEnd(s.m_pEnd),
       m_pContour(s.m_pContour)
-{
-}
+{}
 
 CSegment& CSegment::operator=(const CSegment& s)
 {
@@ -108,10 +100,7 @@ int CSegment::operator==(const CSegment& o) const
     return (m_contourId == o.m_contourId && (m_endId == o.m_endId || m_startId == o.m_startId)) ? 1 : 0;
 }
 
-void CSegment::ResetIDs()
-{
-    m_startId = m_endId = m_contourId = m_stitchId = -1;
-}
+void CSegment::ResetIDs() { m_startId = m_endId = m_contourId = m_stitchId = -1; }
 
 void CSegment::SetIdsByPtrs()
 {
@@ -411,10 +400,7 @@ void CSegArr::SetPtPointers()
 
 // Data part: id, attributes, 999. Items: the segment records.
 
-void CSegArr::StoreData(CGenFile& f)
-{
-    f << m_id << m_atribs << OBJ_END;
-}
+void CSegArr::StoreData(CGenFile& f) { f << m_id << m_atribs << OBJ_END; }
 
 void CSegArr::LoadData(CGenFile& f)
 {
@@ -434,10 +420,7 @@ void CSegArr::LoadData(CGenFile& f)
         ThrowStreamError(kSegArrReadError);
 }
 
-void CSegArr::StoreItem(int i, CGenFile& f)
-{
-    GetAt(i)->StoreData(f);
-}
+void CSegArr::StoreItem(int i, CGenFile& f) { GetAt(i)->StoreData(f); }
 
 void CSegArr::LoadItem(int i, CGenFile& f)
 {

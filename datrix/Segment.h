@@ -72,10 +72,10 @@ private:
     int m_endId = -1;
     int m_contourId = -1;
     int m_stitchId = -1;
-    CSegArr* m_pStitch = nullptr;   // not owned
-    CPointType* m_pStart = nullptr; // not owned
-    CPointType* m_pEnd = nullptr;   // not owned
-    CContour* m_pContour = nullptr; // not owned
+    CSegArr* m_pStitch = nullptr;    // not owned
+    CPointType* m_pStart = nullptr;  // not owned
+    CPointType* m_pEnd = nullptr;    // not owned
+    CContour* m_pContour = nullptr;  // not owned
 };
 
 // A contour's segments (owned unless the owns-items flag is cleared, as a stitch

@@ -10,8 +10,8 @@ namespace {
 constexpr int kDefaultInts[CSimParams::kInts] = {1, 1, 1, 12};
 // Three defaults are the single-precision values the simulation was tuned with.
 constexpr double kDefaultReals[CSimParams::kReals] = {
-    0.30000001192092896, 0.5, -0.699999988079071, 0.15, 6.0, 1.15, 0.1,
-    4.0, 3.0, 0.03, 3.0, 3.0, 1.0, -0.05999999865889549};
+    0.30000001192092896, 0.5, -0.699999988079071, 0.15, 6.0, 1.15, 0.1, 4.0, 3.0, 0.03, 3.0, 3.0, 1.0,
+    -0.05999999865889549};
 
 // Reals in record order: real 1, real 14, then reals 2 to 13.
 constexpr int kRecordOrder[CSimParams::kReals] = {1, 14, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};

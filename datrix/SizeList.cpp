@@ -149,10 +149,7 @@ int CSizeList::Merge(CSizeList& other)
 
 // Data part: id, base index, 999.
 
-void CSizeList::StoreData(CGenFile& f)
-{
-    f << m_id << GetBaseIndex() << OBJ_END;
-}
+void CSizeList::StoreData(CGenFile& f) { f << m_id << GetBaseIndex() << OBJ_END; }
 
 void CSizeList::LoadData(CGenFile& f)
 {
@@ -170,8 +167,8 @@ void CSizeList::StoreItem(int i, CGenFile& f)
 {
     const CSizeT blank;
     const CSizeT* s = GetAt(i) ? GetAt(i) : &blank;  // an empty slot only after a failed load
-    f << OBJ_SIZET << s->GetID() << s->GetName() << s->GetUserValue() << s->GetColor()
-      << s->GetLineStyle() << s->GetVisible() << OBJ_END;
+    f << OBJ_SIZET << s->GetID() << s->GetName() << s->GetUserValue() << s->GetColor() << s->GetLineStyle()
+      << s->GetVisible() << OBJ_END;
 }
 
 void CSizeList::LoadItem(int i, CGenFile& f)

@@ -9,8 +9,8 @@ namespace {
 constexpr double kSamePoint = 0.0001;
 }  // namespace
 
-void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const double* value,
-                       double* slope, short count, int /*endCondition*/)
+void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const double* value, double* slope,
+                       short count, int /*endCondition*/)
 {
     // Only the open curve with natural ends is known; every caller passes 0.
     if (count < 2) {
@@ -29,8 +29,7 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
         a.At(i, i - 1) = hh[i + 1];
         a.At(i, i) = 2.0 * (hh[i] + hh[i + 1]);
         a.At(i, i + 1) = hh[i];
-        slope[i] = 3.0 * ((v[i] - v[i - 1]) * hh[i + 1] * hh[i + 1] +
-                          (v[i + 1] - v[i]) * hh[i] * hh[i]) /
+        slope[i] = 3.0 * ((v[i] - v[i - 1]) * hh[i + 1] * hh[i + 1] + (v[i + 1] - v[i]) * hh[i] * hh[i]) /
                    (hh[i] * hh[i + 1]);
     }
     a.At(m, m - 1) = 2.0;
@@ -40,8 +39,8 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
     a.Solve(slope);
 }
 
-void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY,
-                     double* param, int endCondition)
+void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
+                     int endCondition)
 {
     if (n <= 0)
         return;

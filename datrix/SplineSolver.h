@@ -24,10 +24,10 @@ public:
 // For one coordinate: the slope at each of `count` distinct points of a natural cubic
 // spline parameterised by chord length. chord[j] is the distance from point j-1 to j
 // (chord[0] unused), cumulative the running sum. Only endCondition 0 is known.
-void SolveSplineSlopes(const double* chord, const double* cumulative, const double* value,
-                       double* slope, short count, int endCondition);
+void SolveSplineSlopes(const double* chord, const double* cumulative, const double* value, double* slope,
+                       short count, int endCondition);
 
 // Fills slopeX, slopeY (dx/dt, dy/dt) and param (t) of every input point. Points within
 // 0.0001 of their predecessor in both coordinates collapse into it and share its values.
-void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY,
-                     double* param, int endCondition);
+void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
+                     int endCondition);

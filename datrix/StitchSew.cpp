@@ -49,7 +49,8 @@ bool RemoveOne(CContour* c, CPointType* p, std::initializer_list<CPointType*> ke
 void RemoveUpTo(CContour* c, CPointType* p, CPointType* end, std::initializer_list<CPointType*> keep)
 {
     std::vector<CPointType*> gone;
-    for (CPointType* q = p; q && q != end && static_cast<int>(gone.size()) < c->GetSize(); q = c->GetNextPoint(q))
+    for (CPointType* q = p; q && q != end && static_cast<int>(gone.size()) < c->GetSize();
+         q = c->GetNextPoint(q))
         gone.push_back(q);
     for (CPointType* q : gone)
         RemoveOne(c, q, keep);

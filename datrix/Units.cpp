@@ -19,40 +19,52 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 // The C library's string-to-double reading, independent of the process locale:
 // leading blanks skipped, anything after the number ignored, 0 when nothing is
 // read. Texts that give no finite number read as 0 too.
-double ReadNumber(const char* p) {
-    while (IsBlank(*p)) ++p;
+double ReadNumber(const char* p)
+{
+    while (IsBlank(*p))
+        ++p;
     if (*p == '+') {
         ++p;
-        if (*p == '-' || *p == '+') return 0.0;
+        if (*p == '-' || *p == '+')
+            return 0.0;
     }
     double v = 0.0;
     auto [end, ec] = std::from_chars(p, p + std::strlen(p), v, std::chars_format::general);
-    if (ec != std::errc() || end == p || !std::isfinite(v)) return 0.0;
+    if (ec != std::errc() || end == p || !std::isfinite(v))
+        return 0.0;
     return v;
 }
 
 // One "%d" of the C library's scanning: blanks, a sign, digits. False when no
 // integer is there or it does not fit an int.
-bool ScanInt(const char*& p, int& value, bool& negative) {
+bool ScanInt(const char*& p, int& value, bool& negative)
+{
     const char* q = p;
-    while (IsBlank(*q)) ++q;
+    while (IsBlank(*q))
+        ++q;
     negative = false;
-    if (*q == '+' || *q == '-') negative = *q++ == '-';
-    if (*q < '0' || *q > '9') return false;
+    if (*q == '+' || *q == '-')
+        negative = *q++ == '-';
+    if (*q < '0' || *q > '9')
+        return false;
     long long v = 0;
     for (; *q >= '0' && *q <= '9'; ++q) {
         v = v * 10 + (*q - '0');
-        if (v > 2147483648LL) return false;
+        if (v > 2147483648LL)
+            return false;
     }
-    if (negative) v = -v;
-    if (v > INT32_MAX || v < INT32_MIN) return false;
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX || v < INT32_MIN)
+        return false;
     value = static_cast<int>(v);
     p = q;
     return true;
 }
 
 // Appends printf-free text: the formats here never depend on the locale.
-std::string Fixed(double v, int decimals) {
+std::string Fixed(double v, int decimals)
+{
     char buf[400];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (ec != std::errc()) {
@@ -65,11 +77,14 @@ std::string Fixed(double v, int decimals) {
 
 }  // namespace
 
-CUnitInputOutput::CUnitInputOutput(const CUnitInputOutput* source) {
-    if (source) *this = *source;
+CUnitInputOutput::CUnitInputOutput(const CUnitInputOutput* source)
+{
+    if (source)
+        *this = *source;
 }
 
-CUnitBlock CUnitInputOutput::GetBlock() const {
+CUnitBlock CUnitInputOutput::GetBlock() const
+{
     CUnitBlock b;
     b.m_unit = m_unit;
     b.m_decimals = m_decimals;
@@ -78,14 +93,16 @@ CUnitBlock CUnitInputOutput::GetBlock() const {
     return b;
 }
 
-void CUnitInputOutput::SetBlock(const CUnitBlock& b) {
+void CUnitInputOutput::SetBlock(const CUnitBlock& b)
+{
     m_unit = b.m_unit;
     m_decimals = b.m_decimals;
     m_fractionExp = b.m_fractionExp;
     m_decimalInches = b.m_decimalInches;
 }
 
-CGenString CUnitInputOutput::GetUnitName() const {
+CGenString CUnitInputOutput::GetUnitName() const
+{
     switch (m_unit) {
     case kMillimetres: return CGenString("MM");
     case kCentimetres: return CGenString("CM");
@@ -94,19 +111,26 @@ CGenString CUnitInputOutput::GetUnitName() const {
     }
 }
 
-double CUnitInputOutput::RealToUnits(double centimetres) const {
-    if (m_unit == kMillimetres) return centimetres * kCmToMm;
-    if (m_unit == kInches) return centimetres * kCmToInch;
+double CUnitInputOutput::RealToUnits(double centimetres) const
+{
+    if (m_unit == kMillimetres)
+        return centimetres * kCmToMm;
+    if (m_unit == kInches)
+        return centimetres * kCmToInch;
     return centimetres;
 }
 
-double CUnitInputOutput::UnitsToReal(double value) const {
-    if (m_unit == kMillimetres) return value * kMmToCm;
-    if (m_unit == kInches) return value * kInchToCm;
+double CUnitInputOutput::UnitsToReal(double value) const
+{
+    if (m_unit == kMillimetres)
+        return value * kMmToCm;
+    if (m_unit == kInches)
+        return value * kInchToCm;
     return value;
 }
 
-CGenString CUnitInputOutput::DecimalString(double value) const {
+CGenString CUnitInputOutput::DecimalString(double value) const
+{
     int d = m_decimals < 0 ? 0 : (m_decimals > kMaxDecimals ? kMaxDecimals : m_decimals);
     double m = 1.0, r = 0.5;
     for (int i = 0; i < d; ++i) {
@@ -118,18 +142,22 @@ CGenString CUnitInputOutput::DecimalString(double value) const {
     if (std::isfinite(scaled) && scaled < 4294967296.0) {
         auto n = static_cast<uint32_t>(scaled);  // halves round away from zero
         double sign = value >= 0 ? 1.0 : -1.0;
-        shown = n * sign / m + 0.0;              // + 0.0: no "-0"
+        shown = n * sign / m + 0.0;  // + 0.0: no "-0"
     }
     std::string text = Fixed(shown, d);
-    if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
+    if (text.size() < 6)
+        text.insert(0, 6 - text.size(), ' ');
     if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
     }
     return CGenString(text.c_str());
 }
 
-void CUnitInputOutput::ReadInchString(double inches, char* buffer, unsigned size) const {
+void CUnitInputOutput::ReadInchString(double inches, char* buffer, unsigned size) const
+{
     int e = m_fractionExp > kMaxFractionExp ? kMaxFractionExp : m_fractionExp;
     long long whole = static_cast<long long>(inches);  // toward zero
     long long D = e <= 0 ? 1 : (1LL << e);
@@ -163,7 +191,8 @@ void CUnitInputOutput::ReadInchString(double inches, char* buffer, unsigned size
         std::snprintf(buffer, size, " -%lld/%lld", num, den);
 }
 
-CGenString CUnitInputOutput::DoubleToString(double centimetres) const {
+CGenString CUnitInputOutput::DoubleToString(double centimetres) const
+{
     double value = RealToUnits(centimetres);
     if (m_unit == kInches && m_decimalInches == 0 && std::isfinite(value) &&
         std::fabs(value) < kMaxFractionInches) {
@@ -174,20 +203,25 @@ CGenString CUnitInputOutput::DoubleToString(double centimetres) const {
     return DecimalString(value);
 }
 
-void CUnitInputOutput::SwitchChars(char* text, char from, char to, int length) {
+void CUnitInputOutput::SwitchChars(char* text, char from, char to, int length)
+{
     for (int i = 0; i < length && text[i]; ++i)
-        if (text[i] == from) text[i] = to;
+        if (text[i] == from)
+            text[i] = to;
 }
 
-int CUnitInputOutput::ReadFractionFormat(const char* text, double* value) {
+int CUnitInputOutput::ReadFractionFormat(const char* text, double* value)
+{
     const char* p = text;
     int whole = 0, num = 0, den = 0;
     bool neg = false, numNeg = false, denNeg = false;
     if (!std::strchr(text, '.')) {
         // "%d/%d"
-        if (!ScanInt(p, num, neg) || *p != '/') return 0;
+        if (!ScanInt(p, num, neg) || *p != '/')
+            return 0;
         ++p;
-        if (!ScanInt(p, den, denNeg) || den == 0) return 0;
+        if (!ScanInt(p, den, denNeg) || den == 0)
+            return 0;
         *value = static_cast<double>(num) / den;
         return 1;
     }
@@ -201,24 +235,29 @@ int CUnitInputOutput::ReadFractionFormat(const char* text, double* value) {
                 fields = 2;
                 if (*p == '/') {
                     ++p;
-                    if (ScanInt(p, den, denNeg)) fields = 3;
+                    if (ScanInt(p, den, denNeg))
+                        fields = 3;
                 }
             }
         }
     }
-    if (fields < 1 || fields == 2) return 0;
+    if (fields < 1 || fields == 2)
+        return 0;
     if (fields == 1) {
         *value = whole;
         return 1;
     }
-    if (num < 0 || den < 1) return 0;
+    if (num < 0 || den < 1)
+        return 0;
     // The sign is the text's: "-0.1/4" is a quarter below zero.
-    if (neg) num = -num;
+    if (neg)
+        num = -num;
     *value = whole + static_cast<double>(num) / den;
     return 1;
 }
 
-double CUnitInputOutput::StringToDouble(CGenString text) const {
+double CUnitInputOutput::StringToDouble(CGenString text) const
+{
     const char* s = static_cast<char*>(text);
     std::string work = s ? s : "";
     SwitchChars(work.data(), ',', '.', static_cast<int>(work.size()));

@@ -15,10 +15,10 @@ public:
     CUnitBlock(const CUnitBlock&) = default;
     CUnitBlock& operator=(const CUnitBlock&) = default;
 
-    int m_unit = 1;          // 0 millimetres, 1 centimetres, 2 inches
-    int m_decimals = 2;      // decimals of decimal output
-    int m_fractionExp = 2;   // inch fractions in steps of 1/2^e
-    int m_decimalInches = 0; // non-zero: inches shown as decimals
+    int m_unit = 1;           // 0 millimetres, 1 centimetres, 2 inches
+    int m_decimals = 2;       // decimals of decimal output
+    int m_fractionExp = 2;    // inch fractions in steps of 1/2^e
+    int m_decimalInches = 0;  // non-zero: inches shown as decimals
 };
 
 class CUnitInputOutput {

@@ -4,16 +4,20 @@
 
 #include "datrix/Expression.h"
 
-CVariable::CVariable(const CVariable* source) {
-    if (source) *this = *source;
+CVariable::CVariable(const CVariable* source)
+{
+    if (source)
+        *this = *source;
 }
 
 CVariable::CVariable(const CGenString& name) : m_name(name) {}
 
 CVariable::CVariable(const CGenString& name, double value) : m_name(name), m_value(value) {}
 
-CVariable& CVariable::operator=(const CVariable& other) {
-    if (this == &other) return *this;
+CVariable& CVariable::operator=(const CVariable& other)
+{
+    if (this == &other)
+        return *this;
     m_name = other.m_name;
     m_value = other.m_value;
     m_value2 = other.m_value2;
@@ -25,17 +29,20 @@ CVariable& CVariable::operator=(const CVariable& other) {
 
 CVariable::~CVariable() { delete m_pParser; }
 
-int CVariable::IsNumeric() const {
+int CVariable::IsNumeric() const
+{
     // CGenString's test does not change the text.
     return const_cast<CGenString&>(m_name).IsNumeric();
 }
 
-void CVariable::DeleteParser() {
+void CVariable::DeleteParser()
+{
     delete m_pParser;
     m_pParser = nullptr;
 }
 
-CEquationParser* CVariable::BuildParser(CVariableArray* array) {
+CEquationParser* CVariable::BuildParser(CVariableArray* array)
+{
     DeleteParser();
     auto* parser = new CEquationParser(m_expression, array);
     if (!parser->Build()) {

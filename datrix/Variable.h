@@ -54,10 +54,10 @@ public:
 
 private:
     CGenString m_name;
-    CGenString m_expression;           // defining expression of a dependent variable
-    double m_value = 0.0;              // in the array's unit
-    double m_value2 = 0.0;             // carried with copies, not stored
-    double m_derivative = 0.0;         // set by the solving steps
+    CGenString m_expression;    // defining expression of a dependent variable
+    double m_value = 0.0;       // in the array's unit
+    double m_value2 = 0.0;      // carried with copies, not stored
+    double m_derivative = 0.0;  // set by the solving steps
     int m_kind = kPlain;
     CEquationParser* m_pParser = nullptr;  // owned
 };
@@ -73,8 +73,7 @@ class CVariableArray : public CPointrArray {
 public:
     static constexpr double kChangeTolerance = 0.00001;
 
-    explicit CVariableArray(const CVariableArray* source = nullptr,
-                            const CUnitInputOutput* units = nullptr);
+    explicit CVariableArray(const CVariableArray* source = nullptr, const CUnitInputOutput* units = nullptr);
     CVariableArray(const CVariableArray& source) : CVariableArray(&source) {}
     // An owning array: its variables go, and a copy of each of the other's comes
     // (without parsers), with the reference counter and the units. A view: the

@@ -11,19 +11,26 @@ namespace {
 const char* const kVariableArrayReadError = "Variable Array read error";
 }
 
-CVariableArray::CVariableArray(const CVariableArray* source, const CUnitInputOutput* units) {
-    if (units) m_units = *units;
-    if (source) *this = *source;
+CVariableArray::CVariableArray(const CVariableArray* source, const CUnitInputOutput* units)
+{
+    if (units)
+        m_units = *units;
+    if (source)
+        *this = *source;
 }
 
-CVariableArray& CVariableArray::operator=(const CVariableArray& other) {
-    if (this == &other) return *this;
+CVariableArray& CVariableArray::operator=(const CVariableArray& other)
+{
+    if (this == &other)
+        return *this;
     // Copies first: other may be a view of this array's own variables.
     std::vector<CVariable*> items;
     for (int i = 0; i < other.GetSize(); ++i)
-        if (CVariable* v = other.GetVar(i)) items.push_back(GetAutoDelete() ? new CVariable(v) : v);
+        if (CVariable* v = other.GetVar(i))
+            items.push_back(GetAutoDelete() ? new CVariable(v) : v);
     DeleteAll();
-    for (CVariable* v : items) Add(v);
+    for (CVariable* v : items)
+        Add(v);
     m_refCounter = other.m_refCounter;
     m_units = other.m_units;
     return *this;
@@ -31,43 +38,56 @@ CVariableArray& CVariableArray::operator=(const CVariableArray& other) {
 
 CVariableArray::~CVariableArray() { DeleteAll(); }
 
-void CVariableArray::DeleteAll() {
+void CVariableArray::DeleteAll()
+{
     Clear();  // deletes the variables only when this array owns them
     m_refCounter = 0;
 }
 
-CVariable* CVariableArray::Find(const CGenString& name) const {
+CVariable* CVariableArray::Find(const CGenString& name) const
+{
     for (int i = 0; i < GetSize(); ++i) {
         CVariable* v = GetVar(i);
-        if (v && v->GetName() == name) return v;
+        if (v && v->GetName() == name)
+            return v;
     }
     return nullptr;
 }
 
 CVariable* CVariableArray::Find(const CVariable& v) const { return Find(v.GetName()); }
 
-CVariable* CVariableArray::Find(const CVariable* v) const { return IndexOf(v) >= 0 ? const_cast<CVariable*>(v) : nullptr; }
+CVariable* CVariableArray::Find(const CVariable* v) const
+{
+    return IndexOf(v) >= 0 ? const_cast<CVariable*>(v) : nullptr;
+}
 
-int CVariableArray::IndexOf(const CVariable* v) const {
-    if (!v) return -1;
+int CVariableArray::IndexOf(const CVariable* v) const
+{
+    if (!v)
+        return -1;
     for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) == v) return i;
+        if (GetAt(i) == v)
+            return i;
     return -1;
 }
 
-CVariable* CVariableArray::AddVariable(const CVariable& v, int* existed) {
+CVariable* CVariableArray::AddVariable(const CVariable& v, int* existed)
+{
     ++m_refCounter;
     if (CVariable* found = Find(v)) {
-        if (existed) *existed = 1;
+        if (existed)
+            *existed = 1;
         return found;
     }
     auto* copy = new CVariable(&v);
     Add(copy);
-    if (existed) *existed = 0;
+    if (existed)
+        *existed = 0;
     return copy;
 }
 
-CVariable* CVariableArray::AddDependancyVar(const CGenString& name, const CGenString& expression) {
+CVariable* CVariableArray::AddDependancyVar(const CGenString& name, const CGenString& expression)
+{
     if (CVariable* var = Find(name)) {
         var->SetKind(CVariable::kDependent);
         var->SetExpression(expression);
@@ -97,108 +117,139 @@ CVariable* CVariableArray::AddDependancyVar(const CGenString& name, const CGenSt
         RemoveVars(created);
         return nullptr;
     }
-    if (parser) var->SetValue(parser->Evaluate());
+    if (parser)
+        var->SetValue(parser->Evaluate());
     Add(var);
     return var;
 }
 
-void CVariableArray::UpdateDependancyVars() {
+void CVariableArray::UpdateDependancyVars()
+{
     for (int i = 0; i < GetSize(); ++i) {
         CVariable* v = GetVar(i);
-        if (!v || v->GetKind() != CVariable::kDependent) continue;
+        if (!v || v->GetKind() != CVariable::kDependent)
+            continue;
         CEquationParser* parser = v->GetParser();
-        if (!parser && !(parser = v->BuildParser(this))) continue;
+        if (!parser && !(parser = v->BuildParser(this)))
+            continue;
         v->SetValue(parser->Evaluate());
     }
 }
 
-int CVariableArray::ChangeVariableVal(const CVariable& v) {
+int CVariableArray::ChangeVariableVal(const CVariable& v)
+{
     CVariable* target = Find(v);
-    if (!target) return 0;
-    if (std::fabs(target->GetValue() - v.GetValue()) <= kChangeTolerance) return 0;
-    if (target->IsDependent() && target->GetParser()) target->GetParser()->SetVariableDeltas(v.GetValue());
+    if (!target)
+        return 0;
+    if (std::fabs(target->GetValue() - v.GetValue()) <= kChangeTolerance)
+        return 0;
+    if (target->IsDependent() && target->GetParser())
+        target->GetParser()->SetVariableDeltas(v.GetValue());
     target->SetValue(v.GetValue());
     return 1;
 }
 
-int CVariableArray::ChangeVariableVals(CVariableArray& other) {
+int CVariableArray::ChangeVariableVals(CVariableArray& other)
+{
     int any = 0;
     for (int i = 0; i < other.GetSize(); ++i) {
         CVariable* ov = other.GetVar(i);
-        if (!ov) continue;
+        if (!ov)
+            continue;
         CVariable* target = Find(*ov);
-        if (!ChangeVariableVal(*ov)) continue;
+        if (!ChangeVariableVal(*ov))
+            continue;
         any = 1;
         if (target->GetKind() == CVariable::kPlain) {
             UpdateDependancyVars();
-            if (&other != this) other.UpdateDependancyVars();
+            if (&other != this)
+                other.UpdateDependancyVars();
         }
     }
     return any;
 }
 
-int CVariableArray::LoadMeasures(const CVariableArray& measures) {
+int CVariableArray::LoadMeasures(const CVariableArray& measures)
+{
     int any = 0;
     for (int i = 0; i < measures.GetSize(); ++i)
         if (CVariable* m = measures.GetVar(i))
-            if (ChangeVariableVal(*m)) any = 1;
+            if (ChangeVariableVal(*m))
+                any = 1;
     return any;
 }
 
-void CVariableArray::SetValues(const CVariableArray& other) {
+void CVariableArray::SetValues(const CVariableArray& other)
+{
     for (int i = 0; i < other.GetSize(); ++i) {
         CVariable* ov = other.GetVar(i);
-        if (!ov) continue;
-        if (CVariable* v = Find(*ov)) v->SetValue(ov->GetValue());
+        if (!ov)
+            continue;
+        if (CVariable* v = Find(*ov))
+            v->SetValue(ov->GetValue());
     }
 }
 
-CVariableArray& CVariableArray::CopyVals(const CVariableArray& other) {
+CVariableArray& CVariableArray::CopyVals(const CVariableArray& other)
+{
     int n = GetSize() < other.GetSize() ? GetSize() : other.GetSize();
     for (int i = 0; i < n; ++i)
-        if (GetVar(i) && other.GetVar(i)) GetVar(i)->SetValue(other.GetVar(i)->GetValue());
+        if (GetVar(i) && other.GetVar(i))
+            GetVar(i)->SetValue(other.GetVar(i)->GetValue());
     return *this;
 }
 
-void CVariableArray::CopyDependants(CVariableArray& target) const {
+void CVariableArray::CopyDependants(CVariableArray& target) const
+{
     // Gathered first: defining into this very array may change it.
     std::vector<std::pair<CGenString, CGenString>> defs;
     for (int i = 0; i < GetSize(); ++i) {
         CVariable* v = GetVar(i);
-        if (v && v->IsDependent()) defs.emplace_back(v->GetName(), v->GetExpression());
+        if (v && v->IsDependent())
+            defs.emplace_back(v->GetName(), v->GetExpression());
     }
-    for (auto& [name, expression] : defs) target.AddDependancyVar(name, expression);
+    for (auto& [name, expression] : defs)
+        target.AddDependancyVar(name, expression);
 }
 
-void CVariableArray::Append(const CVariableArray& other) {
+void CVariableArray::Append(const CVariableArray& other)
+{
     int n = other.GetSize();  // appending to itself adds nothing
     for (int i = 0; i < n; ++i)
-        if (CVariable* v = other.GetVar(i)) AddVariable(CVariable(v));
+        if (CVariable* v = other.GetVar(i))
+            AddVariable(CVariable(v));
 }
 
-int CVariableArray::RemoveVar(const CVariable* v) {
+int CVariableArray::RemoveVar(const CVariable* v)
+{
     int i = IndexOf(v);
-    if (i < 0) return 0;
+    if (i < 0)
+        return 0;
     RemoveAt(i);
     return 1;
 }
 
-int CVariableArray::RemoveVars(const CVariableArray& list) {
+int CVariableArray::RemoveVars(const CVariableArray& list)
+{
     std::vector<CVariable*> wanted;
-    for (int i = 0; i < list.GetSize(); ++i) wanted.push_back(list.GetVar(i));
+    for (int i = 0; i < list.GetSize(); ++i)
+        wanted.push_back(list.GetVar(i));
     std::vector<CVariable*> removed;
     for (CVariable* v : wanted) {
         int i = IndexOf(v);
-        if (i < 0) continue;
+        if (i < 0)
+            continue;
         RemoveAt(i);
         removed.push_back(v);
     }
-    if (removed.empty()) return 0;
+    if (removed.empty())
+        return 0;
     // Trees that name a removed variable would keep a dangling pointer: they are
     // dropped and built again when next needed.
     for (int i = 0; i < GetSize(); ++i) {
         CVariable* v = GetVar(i);
-        if (!v || !v->GetParser()) continue;
+        if (!v || !v->GetParser())
+            continue;
         for (CVariable* r : removed)
             if (v->GetParser()->HasVariable(r)) {
                 v->DeleteParser();
@@ -206,38 +257,47 @@ int CVariableArray::RemoveVars(const CVariableArray& list) {
             }
     }
     if (GetAutoDelete())
-        for (CVariable* r : removed) delete r;
+        for (CVariable* r : removed)
+            delete r;
     return 1;
 }
 
-void CVariableArray::UnitsChanged(const CUnitInputOutput& units) {
+void CVariableArray::UnitsChanged(const CUnitInputOutput& units)
+{
     if (units.GetUnit() != m_units.GetUnit()) {
         for (int i = 0; i < GetSize(); ++i) {
             CVariable* v = GetVar(i);
-            if (!v || v->IsNumeric()) continue;
+            if (!v || v->IsNumeric())
+                continue;
             v->SetValue(units.RealToUnits(m_units.UnitsToReal(v->GetValue())));
         }
     }
     m_units = units;
 }
 
-void CVariableArray::SetAllIDs(CAllData* document) {
-    if (!document) return;
+void CVariableArray::SetAllIDs(CAllData* document)
+{
+    if (!document)
+        return;
     for (int i = 0; i < GetSize(); ++i)
-        if (CVariable* v = GetVar(i)) document->AddQRObjectToMap(v);
+        if (CVariable* v = GetVar(i))
+            document->AddQRObjectToMap(v);
 }
 
 // Data part: id, the four unit settings, 999.
 
-void CVariableArray::StoreData(CGenFile& f) {
+void CVariableArray::StoreData(CGenFile& f)
+{
     f << m_id << m_units.GetUnit() << m_units.GetDecimals() << m_units.GetFractionExp()
       << m_units.GetDecimalInches() << OBJ_END;
 }
 
-void CVariableArray::LoadData(CGenFile& f) {
+void CVariableArray::LoadData(CGenFile& f)
+{
     int id = 0, unit = 0, decimals = 0, fractionExp = 0, decimalInches = 0, end = 0;
     f >> id >> unit >> decimals >> fractionExp >> decimalInches >> end;
-    if (f.Failed() || end != OBJ_END) ThrowStreamError(kVariableArrayReadError);
+    if (f.Failed() || end != OBJ_END)
+        ThrowStreamError(kVariableArrayReadError);
     m_id = id;
     m_units.SetUnit(unit);
     m_units.SetDecimals(decimals);
@@ -248,21 +308,23 @@ void CVariableArray::LoadData(CGenFile& f) {
 // Item: name, value, kind, expression, derivative, 999. The item's closing type is
 // read and not checked: the array's own end tag follows the items.
 
-void CVariableArray::StoreItem(int i, CGenFile& f) {
+void CVariableArray::StoreItem(int i, CGenFile& f)
+{
     const CVariable blank;
     const CVariable* v = GetVar(i) ? GetVar(i) : &blank;  // an empty slot only after a failed load
-    f << v->GetName() << v->GetValue() << v->GetKind() << v->GetExpression() << v->GetDerivative()
-      << OBJ_END;
+    f << v->GetName() << v->GetValue() << v->GetKind() << v->GetExpression() << v->GetDerivative() << OBJ_END;
 }
 
-void CVariableArray::LoadItem(int i, CGenFile& f) {
+void CVariableArray::LoadItem(int i, CGenFile& f)
+{
     auto* v = new CVariable();
     SetAt(i, v);
     CGenString name, expression;
     double value = 0.0, derivative = 0.0;
     int kind = 0, type = 0;
     f >> name >> value >> kind >> expression >> derivative >> type;
-    if (f.Failed()) ThrowStreamError(kStreamEndText);
+    if (f.Failed())
+        ThrowStreamError(kStreamEndText);
     v->SetName(name);
     v->SetValue(value);
     v->SetKind(kind);

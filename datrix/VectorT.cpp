@@ -18,30 +18,15 @@ void CVectorT::Set(double x_, double y_, double z_, double w_)
     w = w_;
 }
 
-double CVectorT::operator*(const CVectorT& o) const
-{
-    return x * o.x + y * o.y + z * o.z + w * o.w;
-}
+double CVectorT::operator*(const CVectorT& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
 
-CVectorT CVectorT::operator+(const CVectorT& o) const
-{
-    return {x + o.x, y + o.y, z + o.z, w + o.w};
-}
+CVectorT CVectorT::operator+(const CVectorT& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
 
-CVectorT CVectorT::operator-(const CVectorT& o) const
-{
-    return {x - o.x, y - o.y, z - o.z, w - o.w};
-}
+CVectorT CVectorT::operator-(const CVectorT& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
 
-CVectorT& CVectorT::operator+=(const CVectorT& o)
-{
-    return *this = *this + o;
-}
+CVectorT& CVectorT::operator+=(const CVectorT& o) { return *this = *this + o; }
 
-CVectorT& CVectorT::operator-=(const CVectorT& o)
-{
-    return *this = *this - o;
-}
+CVectorT& CVectorT::operator-=(const CVectorT& o) { return *this = *this - o; }
 
 CVectorT& CVectorT::operator*=(double f)
 {
@@ -49,25 +34,16 @@ CVectorT& CVectorT::operator*=(double f)
     return *this;
 }
 
-CVectorT CVectorT::operator/(double d) const
-{
-    return {x / d, y / d, z / d, w / d};
-}
+CVectorT CVectorT::operator/(double d) const { return {x / d, y / d, z / d, w / d}; }
 
-CVectorT CVectorT::operator-() const
-{
-    return {-x, -y, -z, 0.0};
-}
+CVectorT CVectorT::operator-() const { return {-x, -y, -z, 0.0}; }
 
 int CVectorT::operator!=(const CVectorT& o) const
 {
     return (x != o.x || y != o.y || z != o.z || w != o.w) ? 1 : 0;
 }
 
-double CVectorT::GetSize() const
-{
-    return std::sqrt(*this * *this);
-}
+double CVectorT::GetSize() const { return std::sqrt(*this * *this); }
 
 CVectorT CVectorT::GetNormal() const
 {
@@ -148,10 +124,7 @@ CVectorT CMatrixT::GetVec(const CMatrixT* source, int r1, int c1, int r2, int c2
     return v;
 }
 
-void CMatrixT::Mult(CVectorT& v) const
-{
-    v = *this * v;
-}
+void CMatrixT::Mult(CVectorT& v) const { v = *this * v; }
 
 CVectorT CMatrixT::operator*(const CVectorT& v) const
 {
@@ -175,10 +148,7 @@ CMatrixT CMatrixT::operator*(const CMatrixT& b) const
     return r;
 }
 
-CMatrixT& CMatrixT::operator*=(const CMatrixT& b)
-{
-    return *this = *this * b;
-}
+CMatrixT& CMatrixT::operator*=(const CMatrixT& b) { return *this = *this * b; }
 
 CMatrixT CMatrixT::operator*(double f) const
 {
@@ -189,10 +159,7 @@ CMatrixT CMatrixT::operator*(double f) const
     return r;
 }
 
-CVectorT CMatrixT::GetTrnsV() const
-{
-    return {m[0][3], m[1][3], m[2][3], m[3][3]};
-}
+CVectorT CMatrixT::GetTrnsV() const { return {m[0][3], m[1][3], m[2][3], m[3][3]}; }
 
 CMatrixT CMatrixT::ScaleM(CVectorT s)
 {

@@ -2,33 +2,41 @@
 
 CWordToPtrHtbl::CWordToPtrHtbl(int blockSize) : m_blockSize(blockSize > 0 ? blockSize : 10) {}
 
-void CWordToPtrHtbl::InitHashTable(unsigned size, int allocate) {
-    if (size == 0) size = 1;  // a chain is key modulo size
+void CWordToPtrHtbl::InitHashTable(unsigned size, int allocate)
+{
+    if (size == 0)
+        size = 1;  // a chain is key modulo size
     m_table.reset();
     // Entries are reached only through the table: once it is gone they are free.
     m_freeList = nullptr;
     m_blocks.clear();
     m_count = 0;
     m_hashTableSize = size;
-    if (allocate) m_table.reset(new Entry*[size]());
+    if (allocate)
+        m_table.reset(new Entry*[size]());
 }
 
-void CWordToPtrHtbl::RemoveAll() {
+void CWordToPtrHtbl::RemoveAll()
+{
     m_table.reset();
     m_blocks.clear();
     m_freeList = nullptr;
     m_count = 0;
 }
 
-CWordToPtrHtbl::Entry* CWordToPtrHtbl::GetAssocAt(int key, unsigned& bucket) const {
+CWordToPtrHtbl::Entry* CWordToPtrHtbl::GetAssocAt(int key, unsigned& bucket) const
+{
     bucket = HashKey(key) % m_hashTableSize;
-    if (!m_table) return nullptr;
+    if (!m_table)
+        return nullptr;
     for (Entry* e = m_table[bucket]; e; e = e->next)
-        if (e->key == key) return e;
+        if (e->key == key)
+            return e;
     return nullptr;
 }
 
-CWordToPtrHtbl::Entry* CWordToPtrHtbl::NewAssoc() {
+CWordToPtrHtbl::Entry* CWordToPtrHtbl::NewAssoc()
+{
     if (!m_freeList) {
         std::unique_ptr<Entry[]> block(new Entry[m_blockSize]());
         for (int i = 0; i < m_blockSize; ++i) {
@@ -43,18 +51,23 @@ CWordToPtrHtbl::Entry* CWordToPtrHtbl::NewAssoc() {
     return e;
 }
 
-int CWordToPtrHtbl::Lookup(int key, void*& value) const {
+int CWordToPtrHtbl::Lookup(int key, void*& value) const
+{
     unsigned bucket;
     Entry* e = GetAssocAt(key, bucket);
-    if (!e) return 0;
+    if (!e)
+        return 0;
     value = e->value;
     return 1;
 }
 
-void*& CWordToPtrHtbl::operator[](int key) {
+void*& CWordToPtrHtbl::operator[](int key)
+{
     unsigned bucket;
-    if (Entry* e = GetAssocAt(key, bucket)) return e->value;
-    if (!m_table) m_table.reset(new Entry*[m_hashTableSize]());
+    if (Entry* e = GetAssocAt(key, bucket))
+        return e->value;
+    if (!m_table)
+        m_table.reset(new Entry*[m_hashTableSize]());
     Entry* e = NewAssoc();
     e->key = key;
     e->value = nullptr;
@@ -63,30 +76,39 @@ void*& CWordToPtrHtbl::operator[](int key) {
     return e->value;
 }
 
-int CWordToPtrHtbl::RemoveKey(int key) {
-    if (!m_table) return 0;
+int CWordToPtrHtbl::RemoveKey(int key)
+{
+    if (!m_table)
+        return 0;
     Entry** link = &m_table[HashKey(key) % m_hashTableSize];
     for (Entry* e = *link; e; link = &e->next, e = e->next) {
-        if (e->key != key) continue;
+        if (e->key != key)
+            continue;
         *link = e->next;
         e->next = m_freeList;
         m_freeList = e;
-        if (--m_count == 0) RemoveAll();
+        if (--m_count == 0)
+            RemoveAll();
         return 1;
     }
     return 0;
 }
 
-POSITION CWordToPtrHtbl::GetStartPosition() const {
-    if (m_count == 0 || !m_table) return nullptr;
+POSITION CWordToPtrHtbl::GetStartPosition() const
+{
+    if (m_count == 0 || !m_table)
+        return nullptr;
     for (unsigned b = 0; b < m_hashTableSize; ++b)
-        if (m_table[b]) return reinterpret_cast<POSITION>(m_table[b]);
+        if (m_table[b])
+            return reinterpret_cast<POSITION>(m_table[b]);
     return nullptr;
 }
 
-void CWordToPtrHtbl::GetNextAssoc(POSITION& pos, int& key, void*& value) const {
+void CWordToPtrHtbl::GetNextAssoc(POSITION& pos, int& key, void*& value) const
+{
     Entry* e = reinterpret_cast<Entry*>(pos);
-    if (!e) return;
+    if (!e)
+        return;
     key = e->key;
     value = e->value;
     Entry* next = e->next;

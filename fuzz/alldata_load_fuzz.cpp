@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.Open(nullptr, 2);
         try {
             copy.Store(out);
-        } catch (const CDatrixError&) {
-        }
+        } catch (const CDatrixError&) {}
     }
     for (unsigned long magic : {CGenFile::kMagicFull, CGenFile::kMagicCompact}) {
         CGenFileMem out;

@@ -21,14 +21,16 @@ public:
     bool I16(int16_t& v)
     {
         uint8_t b[2];
-        if (!Raw(b, 2)) return false;
+        if (!Raw(b, 2))
+            return false;
         v = int16_t(uint16_t(b[0] | (b[1] << 8)));
         return true;
     }
     bool I32(int32_t& v)
     {
         uint8_t b[4];
-        if (!Raw(b, 4)) return false;
+        if (!Raw(b, 4))
+            return false;
         v = int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
         return true;
     }
@@ -40,9 +42,11 @@ public:
     bool Bytes(uint8_t* out, size_t n) { return Raw(out, n); }
     bool Skip(uint64_t n)
     {
-        if (n > m_remaining) return Fail();
+        if (n > m_remaining)
+            return Fail();
         m_in.ignore(std::streamsize(n));
-        if (uint64_t(m_in.gcount()) != n) return Fail();
+        if (uint64_t(m_in.gcount()) != n)
+            return Fail();
         m_remaining -= n;
         return true;
     }
@@ -55,9 +59,11 @@ private:
     }
     bool Raw(void* p, size_t n)
     {
-        if (n > m_remaining) return Fail();
+        if (n > m_remaining)
+            return Fail();
         m_in.read(static_cast<char*>(p), std::streamsize(n));
-        if (size_t(m_in.gcount()) != n) return Fail();
+        if (size_t(m_in.gcount()) != n)
+            return Fail();
         m_remaining -= n;
         return true;
     }
@@ -76,9 +82,11 @@ std::istringstream MemoryStream(std::span<const uint8_t> bytes)
 std::optional<uint64_t> RegularFileSize(const std::string& path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || ec) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec) || ec)
+        return std::nullopt;
     uint64_t size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
+    if (ec)
+        return std::nullopt;
     return size;
 }
 
@@ -95,12 +103,16 @@ constexpr uint8_t kBlockTag = 124;
 bool ReadRuleName(ByteReader& r, int32_t tagBefore, int32_t tagAfter, std::string* name)
 {
     int32_t len;
-    if (!r.Expect(tagBefore) || !r.I32(len) || !r.Expect(tagAfter)) return false;
-    if (len < 0 || uint64_t(len) + 1 > r.Remaining()) return false;
+    if (!r.Expect(tagBefore) || !r.I32(len) || !r.Expect(tagAfter))
+        return false;
+    if (len < 0 || uint64_t(len) + 1 > r.Remaining())
+        return false;
     const size_t keep = std::min<size_t>(size_t(len), kMaxRuleNameChars);
     std::string text(keep, '\0');
-    if (!r.Bytes(reinterpret_cast<uint8_t*>(text.data()), keep)) return false;
-    if (!r.Skip(uint64_t(len) + 1 - keep)) return false;
+    if (!r.Bytes(reinterpret_cast<uint8_t*>(text.data()), keep))
+        return false;
+    if (!r.Skip(uint64_t(len) + 1 - keep))
+        return false;
     if (name) {
         text.resize(std::min(text.find('\0'), text.size()));
         *name = std::move(text);
@@ -111,19 +123,24 @@ bool ReadRuleName(ByteReader& r, int32_t tagBefore, int32_t tagAfter, std::strin
 // One rule record after its kind; false when the reading must end.
 bool ReadRuleRecord(ByteReader& r, int32_t kind, std::string& name)
 {
-    if (!ReadRuleName(r, 0, 1, &name)) return false;
+    if (!ReadRuleName(r, 0, 1, &name))
+        return false;
     int32_t sizes, rows;
-    if (!r.Expect(2) || !r.I32(sizes) || !r.Expect(3) || !r.I32(rows)) return false;
+    if (!r.Expect(2) || !r.I32(sizes) || !r.Expect(3) || !r.I32(rows))
+        return false;
     // (sizes - 1) x rows value pairs of 16 bytes each: refuse what the file cannot hold.
     const int64_t pairs = std::max<int64_t>(0, (int64_t(sizes) - 1) * int64_t(rows));
-    if (uint64_t(pairs) > r.Remaining() / 16) return false;
+    if (uint64_t(pairs) > r.Remaining() / 16)
+        return false;
     for (int64_t i = 0; i < pairs; ++i) {
         int32_t value;
-        if (!r.Expect(4) || !r.I32(value) || !r.Expect(5) || !r.I32(value)) return false;
+        if (!r.Expect(4) || !r.I32(value) || !r.Expect(5) || !r.I32(value))
+            return false;
     }
     if (kind == 5) {
         for (int32_t i = 0; i < rows; ++i)
-            if (!ReadRuleName(r, 6, 7, nullptr)) return false;
+            if (!ReadRuleName(r, 6, 7, nullptr))
+                return false;
     }
     return true;
 }
@@ -142,12 +159,16 @@ bool ReadLimitedLine(std::istream& in, std::string& line, size_t maxChars)
     bool any = false;
     while ((c = in.get()) != std::istream::traits_type::eof()) {
         any = true;
-        if (c == '\n') break;
+        if (c == '\n')
+            break;
         line.push_back(char(c));
-        if (line.size() > maxChars + 1) return false;   // room for a '\r' before '\n'
+        if (line.size() > maxChars + 1)
+            return false;  // room for a '\r' before '\n'
     }
-    if (!any) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!any)
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return line.size() <= maxChars;
 }
 
@@ -155,7 +176,8 @@ int TextWidth(const std::string& text, int charWidth, const PreviewTextWidth& me
 {
     if (measure) {
         int w = measure(text);
-        if (w >= 0) return w;
+        if (w >= 0)
+            return w;
     }
     return int(text.size()) * charWidth;
 }
@@ -166,42 +188,54 @@ int TextWidth(const std::string& text, int charWidth, const PreviewTextWidth& me
 
 PictureFileType PictureFileTypeOf(std::string_view path)
 {
-    if (EndsWithNoCase(path, "DSN")) return PictureFileType::Design;
-    if (EndsWithNoCase(path, "DSP")) return PictureFileType::Marker;
+    if (EndsWithNoCase(path, "DSN"))
+        return PictureFileType::Design;
+    if (EndsWithNoCase(path, "DSP"))
+        return PictureFileType::Marker;
     return PictureFileType::None;
 }
 
 std::optional<PictureBlock> ReadPictureBlock(std::istream& in, uint64_t streamSize, PictureFileType type)
 {
-    if (type == PictureFileType::None) return std::nullopt;
+    if (type == PictureFileType::None)
+        return std::nullopt;
     ByteReader r(in, streamSize);
     uint8_t tag;
-    if (!r.Byte(tag)) return std::nullopt;
+    if (!r.Byte(tag))
+        return std::nullopt;
     if (tag == kSyncTag) {
         // The sync record (text summary) runs up to the first pair 11, 11 after its tag.
         uint8_t prev = 0, b;
         for (;;) {
-            if (!r.Byte(b)) return std::nullopt;
-            if (b == kSyncTag && prev == kSyncTag) break;
+            if (!r.Byte(b))
+                return std::nullopt;
+            if (b == kSyncTag && prev == kSyncTag)
+                break;
             prev = b;
         }
-        if (!r.Byte(tag)) return std::nullopt;
+        if (!r.Byte(tag))
+            return std::nullopt;
     } else if (!r.Byte(tag)) {
         return std::nullopt;
     }
-    if (tag != kBlockTag) return std::nullopt;
+    if (tag != kBlockTag)
+        return std::nullopt;
 
     int32_t len;
-    if (!r.I32(len) || len <= 0 || len > kMaxPictureBlockBytes) return std::nullopt;
+    if (!r.I32(len) || len <= 0 || len > kMaxPictureBlockBytes)
+        return std::nullopt;
     // The picture and its closing kind must be in the file before anything is allocated.
-    if (uint64_t(len) + 2 > r.Remaining()) return std::nullopt;
+    if (uint64_t(len) + 2 > r.Remaining())
+        return std::nullopt;
 
     PictureBlock block;
     const long padding = type == PictureFileType::Design ? kDesignBlockPadding : kMarkerBlockPadding;
     block.buffer.assign(size_t(len) + size_t(padding), 0);
     block.pictureBytes = len;
-    if (!r.Bytes(block.buffer.data(), size_t(len))) return std::nullopt;
-    if (!r.I16(block.pictureKind) || block.pictureKind == 0) return std::nullopt;
+    if (!r.Bytes(block.buffer.data(), size_t(len)))
+        return std::nullopt;
+    if (!r.I16(block.pictureKind) || block.pictureKind == 0)
+        return std::nullopt;
     return block;
 }
 
@@ -214,11 +248,14 @@ std::optional<PictureBlock> ReadPictureBlock(std::span<const uint8_t> bytes, Pic
 std::optional<PictureBlock> ReadPictureBlockFile(const std::string& path)
 {
     const PictureFileType type = PictureFileTypeOf(path);
-    if (type == PictureFileType::None) return std::nullopt;
+    if (type == PictureFileType::None)
+        return std::nullopt;
     auto size = RegularFileSize(path);
-    if (!size) return std::nullopt;
+    if (!size)
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     return ReadPictureBlock(in, *size, type);
 }
 
@@ -228,25 +265,32 @@ RuleLibraryPreview ReadRuleLibraryPreview(std::istream& in, uint64_t streamSize)
 {
     RuleLibraryPreview out;
     ByteReader r(in, streamSize);
-    if (!r.Expect(kRuleLibraryMagic) || !r.Expect(0)) return out;
+    if (!r.Expect(kRuleLibraryMagic) || !r.Expect(0))
+        return out;
 
     int32_t sizes;
-    if (!r.I32(sizes)) return out;
+    if (!r.I32(sizes))
+        return out;
     out.sizeCount = std::max(sizes, 0);
     for (int32_t i = 0; i < sizes; ++i) {
         std::string name;
-        if (!ReadRuleName(r, 1, 2, &name)) return out;
-        if (i < kPreviewNameCount) out.sizeNames[size_t(i)] = std::move(name);
+        if (!ReadRuleName(r, 1, 2, &name))
+            return out;
+        if (i < kPreviewNameCount)
+            out.sizeNames[size_t(i)] = std::move(name);
     }
 
     int32_t rules;
-    if (!r.Expect(3) || !r.I32(rules)) return out;
+    if (!r.Expect(3) || !r.I32(rules))
+        return out;
     out.ruleCount = std::max(rules, 0);
     const int32_t toRead = std::min(rules, int32_t(kPreviewNameCount));
     for (int32_t i = 0; i < toRead; ++i) {
         int32_t kind;
-        if (!r.I32(kind) || (kind != 4 && kind != 5)) break;
-        if (!ReadRuleRecord(r, kind, out.ruleNames[size_t(i)])) break;
+        if (!r.I32(kind) || (kind != 4 && kind != 5))
+            break;
+        if (!ReadRuleRecord(r, kind, out.ruleNames[size_t(i)]))
+            break;
     }
     return out;
 }
@@ -260,9 +304,11 @@ RuleLibraryPreview ReadRuleLibraryPreview(std::span<const uint8_t> bytes)
 RuleLibraryPreview ReadRuleLibraryPreviewFile(const std::string& path)
 {
     auto size = RegularFileSize(path);
-    if (!size) return {};
+    if (!size)
+        return {};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     return ReadRuleLibraryPreview(in, *size);
 }
 
@@ -274,14 +320,19 @@ MaterialPreview ReadFabricPatternPreview(std::istream& in)
     std::string line;
     while (out.count < kPreviewNameCount && ReadLimitedLine(in, line, kMaxFabricLineChars)) {
         std::string_view rest(line);
-        while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && IsBlank(rest.front()))
+            rest.remove_prefix(1);
         size_t wordEnd = 0;
-        while (wordEnd < rest.size() && !IsBlank(rest[wordEnd])) ++wordEnd;
+        while (wordEnd < rest.size() && !IsBlank(rest[wordEnd]))
+            ++wordEnd;
         std::string_view word = rest.substr(0, wordEnd);
-        if (platform::EqualNoCase(word, "End")) break;
-        if (!platform::EqualNoCase(word, "Material")) continue;
+        if (platform::EqualNoCase(word, "End"))
+            break;
+        if (!platform::EqualNoCase(word, "Material"))
+            continue;
         std::string_view name = platform::TrimView(rest.substr(wordEnd), kFabricBlanks);
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         out.names[size_t(out.count++)] = std::string(name);
     }
     return out;
@@ -296,9 +347,11 @@ MaterialPreview ReadFabricPatternPreview(std::string_view text)
 MaterialPreview ReadFabricPatternPreviewFile(const std::string& path)
 {
     auto size = RegularFileSize(path);
-    if (!size || *size == 0) return {};
+    if (!size || *size == 0)
+        return {};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     return ReadFabricPatternPreview(in);
 }
 
@@ -306,7 +359,8 @@ MaterialPreview ReadFabricPatternPreviewFile(const std::string& path)
 
 platform::Rect FitPreviewPicture(const platform::Rect& frame, int width, int height, int inset)
 {
-    if (width <= 0 || height <= 0 || frame.IsEmpty()) return {};
+    if (width <= 0 || height <= 0 || frame.IsEmpty())
+        return {};
     const double scale = std::min(double(frame.Width()) / width, double(frame.Height()) / height);
     // A hair above the product so that exact fits (100 x 2.0) are not lost to rounding.
     const int w = std::max(1, int(std::floor(width * scale + 1e-9)));
@@ -322,7 +376,8 @@ platform::Rect FitPreviewPicture(const platform::Rect& frame, int width, int hei
 
 int PreviewLineCount(const platform::Rect& frame, int lineHeight)
 {
-    if (lineHeight <= 0 || frame.Height() <= 0) return 0;
+    if (lineHeight <= 0 || frame.Height() <= 0)
+        return 0;
     return std::clamp(frame.Height() / lineHeight - 1, 0, kPreviewNameCount);
 }
 
@@ -334,7 +389,8 @@ PreviewTextLayout LayoutMaterialPreview(const platform::Rect& frame, PreviewFont
     out.columns.push_back(frame);
     const int w = std::max(font.charWidth, 1);
     const int lines = std::min({PreviewLineCount(frame, font.lineHeight), names.count, kPreviewNameCount});
-    if (lines <= 0) return out;
+    if (lines <= 0)
+        return out;
     const int spacing = frame.Height() / (lines + 1);
     for (int i = 0; i < lines; ++i) {
         const std::string& text = names.names[size_t(i)];
@@ -351,10 +407,13 @@ PreviewTextLayout LayoutRulePreview(const platform::Rect& frame, PreviewFontMetr
                                     const PreviewTextWidth& measure)
 {
     PreviewTextLayout out;
-    if (names.sizeCount <= 0 && names.ruleCount <= 0) return out;
-    if (font.lineHeight <= 0) return out;
+    if (names.sizeCount <= 0 && names.ruleCount <= 0)
+        return out;
+    if (font.lineHeight <= 0)
+        return out;
     const int w = std::max(font.charWidth, 1);
-    const int lines = std::min(PreviewLineCount(frame, font.lineHeight), std::max(names.sizeCount, names.ruleCount));
+    const int lines =
+        std::min(PreviewLineCount(frame, font.lineHeight), std::max(names.sizeCount, names.ruleCount));
     const int spacing = frame.Height() / (lines + 1);
     const int middle = (frame.left + frame.right) / 2;
     const int split = rightAligned ? middle + 2 * w : middle - 2 * w;
@@ -382,7 +441,8 @@ PreviewTextLayout LayoutRulePreview(const platform::Rect& frame, PreviewFontMetr
             const std::string& t = names.ruleNames[size_t(i)];
             out.texts.push_back({{endingAt(split - w / 2, t), lineY(i)}, t, 0});
         }
-        out.texts.push_back({{endingAt(middle - 3 * w / 2 + w * (half + 1), sizesText), frame.top}, sizesText, 1});
+        out.texts.push_back(
+            {{endingAt(middle - 3 * w / 2 + w * (half + 1), sizesText), frame.top}, sizesText, 1});
         for (int i = 0; i < sizeLines; ++i) {
             const std::string& t = names.sizeNames[size_t(i)];
             out.texts.push_back({{endingAt(frame.right - w / 2, t), lineY(i)}, t, 1});
@@ -397,7 +457,8 @@ std::string FormatCount(const std::string& format, int n)
 {
     std::string out = format;
     size_t at = out.find("%d");
-    if (at != std::string::npos) out.replace(at, 2, std::to_string(n));
+    if (at != std::string::npos)
+        out.replace(at, 2, std::to_string(n));
     return out;
 }
 

@@ -39,8 +39,8 @@ constexpr long kMarkerBlockPadding = 10240;
 constexpr int32_t kMaxPictureBlockBytes = 64 * 1024 * 1024;
 
 struct PictureBlock {
-    std::vector<uint8_t> buffer;   // the picture bytes, then zeroed padding
-    int32_t pictureBytes = 0;      // L
+    std::vector<uint8_t> buffer;  // the picture bytes, then zeroed padding
+    int32_t pictureBytes = 0;     // L
     int16_t pictureKind = 0;
     std::span<const uint8_t> Picture() const { return {buffer.data(), size_t(pictureBytes)}; }
     long BufferSize() const { return long(buffer.size()); }
@@ -60,10 +60,10 @@ constexpr int32_t kRuleLibraryMagic = 0x12345678;
 constexpr size_t kMaxRuleNameChars = 127;
 
 struct RuleLibraryPreview {
-    int sizeCount = 0;             // as the file states it (0 when it states a negative count)
+    int sizeCount = 0;  // as the file states it (0 when it states a negative count)
     int ruleCount = 0;
-    PreviewNames sizeNames;        // the first ten
-    PreviewNames ruleNames;        // the first ten rules read; empty where the reading stopped
+    PreviewNames sizeNames;  // the first ten
+    PreviewNames ruleNames;  // the first ten rules read; empty where the reading stopped
 };
 
 RuleLibraryPreview ReadRuleLibraryPreview(std::istream& in, uint64_t streamSize);
@@ -100,7 +100,7 @@ struct PreviewText {
     int column = 0;
 };
 struct PreviewTextLayout {
-    std::vector<platform::Rect> columns;   // clip rectangles
+    std::vector<platform::Rect> columns;  // clip rectangles
     std::vector<PreviewText> texts;
 };
 

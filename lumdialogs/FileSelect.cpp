@@ -13,10 +13,7 @@ bool PreviewSwitchedOff()
     return platform::GetProfileInt(platform::kVelmoraIni, "Preview", "NoBitmap", 0) != 0;
 }
 
-int DialogKindOf(unsigned long kind)
-{
-    return kind <= 4 ? int(kind) + 1 : LUMFILE_ANY;
-}
+int DialogKindOf(unsigned long kind) { return kind <= 4 ? int(kind) + 1 : LUMFILE_ANY; }
 
 }  // namespace
 
@@ -26,7 +23,8 @@ int SelectAllFile(int open, const char* fileName, const char* title, const char*
 {
     CLUMFileDialog dlg(title, open, defaultExtension, fileName, 0, filter, parent, 0, 0, 0, initialFolder,
                        LUMFILE_ANY, 0);
-    if (dlg.DoModal() != platform::IDOK) return 0;
+    if (dlg.DoModal() != platform::IDOK)
+        return 0;
     path = dlg.GetPathName();
     extension = dlg.GetFileExt();
     return 1;
@@ -41,27 +39,32 @@ int SelectBitmap(const char* fileName, const char* title, platform::Window* pare
         "Amiga (IFF)|*.iff|PostScript (EPS)|*.eps|PhotoShop (PSD)|*.psd|JPEG-Image (JPG)|*.jpg|");
     CLUMFileDialog dlg(title, 1, "bmp", fileName, 0, filter.c_str(), parent, 0, !PreviewSwitchedOff(), 0,
                        initialFolder, LUMFILE_PICTURE, 0);
-    if (dlg.DoModal() != platform::IDOK) return 0;
+    if (dlg.DoModal() != platform::IDOK)
+        return 0;
     path = dlg.GetPathName();
     return 1;
 }
 
 int SelectFileDsn(int open, const char* fileName, const char* title, int* olderVersion,
-                  platform::Window* parent, std::string& path, const char* initialFolder,
-                  CGenSizeList* sizes, int* size)
+                  platform::Window* parent, std::string& path, const char* initialFolder, CGenSizeList* sizes,
+                  int* size)
 {
     const std::string filter =
         "(*.dsn)|*.dsn|(*.cus)|*.cus|" + LumDialogsString(IDS_LUM_ALL_FILES, "All Files(*.*)|*.*||");
     const int offerOlder = !open && olderVersion;
     CLUMFileDialog dlg(title, open, "dsn", fileName, 0, filter.c_str(), parent, 0, !PreviewSwitchedOff(),
                        offerOlder, initialFolder, LUMFILE_DESIGN, 0);
-    if (sizes) dlg.SetSizeList(*sizes);
-    if (dlg.DoModal() != platform::IDOK) return 0;
+    if (sizes)
+        dlg.SetSizeList(*sizes);
+    if (dlg.DoModal() != platform::IDOK)
+        return 0;
     path = dlg.GetPathName();
-    if (offerOlder) *olderVersion = dlg.GetSave7();
+    if (offerOlder)
+        *olderVersion = dlg.GetSave7();
     if (size) {
         *size = -1;
-        if (dlg.CustomDesignFilter()) *size = open ? 0 : dlg.ChosenSize();
+        if (dlg.CustomDesignFilter())
+            *size = open ? 0 : dlg.ChosenSize();
     }
     return 1;
 }
@@ -73,10 +76,12 @@ int SelectFileRul(int open, const char* fileName, const char* title, const char*
     const int offerOlder = !open && olderVersion;
     CLUMFileDialog dlg(title, open, defaultExtension, fileName, 0, filter, parent, 0, 1, offerOlder,
                        initialFolder, LUMFILE_RULES, rightAligned);
-    if (dlg.DoModal() != platform::IDOK) return 0;
+    if (dlg.DoModal() != platform::IDOK)
+        return 0;
     path = dlg.GetPathName();
     extension = dlg.GetFileExt();
-    if (offerOlder) *olderVersion = dlg.GetSave7();
+    if (offerOlder)
+        *olderVersion = dlg.GetSave7();
     return 1;
 }
 
@@ -86,7 +91,8 @@ int SelectFileFpf(int open, const char* fileName, const char* title, const char*
 {
     CLUMFileDialog dlg(title, open, defaultExtension, fileName, 0, filter, parent, 0, 1, 0, initialFolder,
                        LUMFILE_FABRIC, rightAligned);
-    if (dlg.DoModal() != platform::IDOK) return 0;
+    if (dlg.DoModal() != platform::IDOK)
+        return 0;
     path = dlg.GetPathName();
     extension = dlg.GetFileExt();
     return 1;
@@ -99,13 +105,15 @@ int SelectFile(char* path, platform::Window* owner, const char* filter, const ch
     const int offerOlder = !open && olderVersion && kind == 2;
     CLUMFileDialog dlg(title, open, defaultExtension, path, 0, filter, owner, 0, preview, offerOlder, nullptr,
                        DialogKindOf(kind), 0);
-    if (dlg.DoModal() != platform::IDOK) return 0;
+    if (dlg.DoModal() != platform::IDOK)
+        return 0;
     if (path) {
         const std::string chosen = dlg.GetPathName();
         const size_t n = std::min<size_t>(chosen.size(), 259);
         std::memcpy(path, chosen.data(), n);
         path[n] = '\0';
     }
-    if (offerOlder) *olderVersion = dlg.GetSave7();
+    if (offerOlder)
+        *olderVersion = dlg.GetSave7();
     return 1;
 }

@@ -15,10 +15,13 @@ constexpr size_t kMaxPathChars = 259;
 
 std::string AlignedFileName(const char* path)
 {
-    if (!path) return {};
-    if (FileExists(path)) return std::string(path).substr(0, kMaxPathChars);
+    if (!path)
+        return {};
+    if (FileExists(path))
+        return std::string(path).substr(0, kMaxPathChars);
     PathParts parts = SplitPath(path);
-    if (parts.fname.find(':') != std::string::npos || parts.ext.find(':') != std::string::npos) return {};
+    if (parts.fname.find(':') != std::string::npos || parts.ext.find(':') != std::string::npos)
+        return {};
     return (parts.fname + parts.ext).substr(0, kMaxPathChars);
 }
 
@@ -28,7 +31,8 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string LumDialogsString(int id, const char* fallback)
 {
-    if (auto text = LoadResString(GetModuleHandle(kLumDialogsModule), id)) return *text;
+    if (auto text = LoadResString(GetModuleHandle(kLumDialogsModule), id))
+        return *text;
     return fallback;
 }
 
@@ -50,26 +54,29 @@ unsigned long CLUMFileDialog::FlagsForKind(int kind, unsigned long flags)
 
 std::string CLUMFileDialog::FilterExtensionKey(const char* filter, int filterIndex)
 {
-    if (!filter || filterIndex <= 0) return {};
+    if (!filter || filterIndex <= 0)
+        return {};
     std::string_view f(filter);
     size_t pos = 0;
     // Entry n's pattern follows the (2n - 1)th bar; its first two characters are "*.".
     for (int i = 0; i < 2 * filterIndex - 1; ++i) {
         size_t bar = f.find('|', pos);
-        if (bar == std::string_view::npos) return {};
+        if (bar == std::string_view::npos)
+            return {};
         pos = bar + 1;
     }
-    if (pos + 2 > f.size()) return {};
+    if (pos + 2 > f.size())
+        return {};
     pos += 2;
     size_t end = f.find('|', pos);
     std::string_view ext = f.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     return std::string(ext.substr(0, 4));
 }
 
-CLUMFileDialog::CLUMFileDialog(const char* title, int open, const char* defaultExtension, const char* fileName,
-                               unsigned long flags, const char* filter, Window* parent, int filterIndex,
-                               int preview, int offerOlderVersion, const char* initialFolder, int kind,
-                               int rightAligned)
+CLUMFileDialog::CLUMFileDialog(const char* title, int open, const char* defaultExtension,
+                               const char* fileName, unsigned long flags, const char* filter, Window* parent,
+                               int filterIndex, int preview, int offerOlderVersion, const char* initialFolder,
+                               int kind, int rightAligned)
     : FileDialog(open != 0, defaultExtension, fileName ? AlignedFileName(fileName).c_str() : nullptr,
                  FlagsForKind(kind, flags), filter, parent),
       m_nKind(kind), m_bOpen(open != 0), m_bRightAligned(rightAligned)
@@ -93,13 +100,16 @@ CLUMFileDialog::CLUMFileDialog(const char* title, int open, const char* defaultE
         m_szExtKey = FilterExtensionKey(filter, filterIndex);
     }
     // A filter without that entry falls back to the default extension.
-    if (m_szExtKey.empty() && defaultExtension) m_szExtKey = defaultExtension;
+    if (m_szExtKey.empty() && defaultExtension)
+        m_szExtKey = defaultExtension;
     if (!m_szExtKey.empty())
         m_szExtPath = GetProfileString(kVelmoraIni, kExtPathSection, m_szExtKey, "", kMaxPathChars);
     const std::string start = initialFolder && *initialFolder ? std::string(initialFolder) : m_szExtPath;
-    if (!start.empty()) m_ofn.initialDir = MapPath(start);
+    if (!start.empty())
+        m_ofn.initialDir = MapPath(start);
 
-    if (open) m_ofn.flags |= OFN_FILEMUSTEXIST;
+    if (open)
+        m_ofn.flags |= OFN_FILEMUSTEXIST;
     if (m_ofn.flags & OFN_NOVALIDATE)
         m_bNoValidate = 1;
     else
@@ -116,7 +126,8 @@ CLUMFileDialog::~CLUMFileDialog()
 
 char* CLUMFileDialog::alignFileName(const char* path)
 {
-    if (!path) return nullptr;
+    if (!path)
+        return nullptr;
     m_szInitFileName = AlignedFileName(path);
     return m_szInitFileName.data();
 }
@@ -148,10 +159,12 @@ void CLUMFileDialog::FreePreview()
 std::string CLUMFileDialog::ExtPathFolder(const std::string& path)
 {
     PathParts parts = SplitPath(path);
-    if (parts.dir.empty()) return {};
+    if (parts.dir.empty())
+        return {};
     std::string dir = parts.dir;
     // A file in the root of this system's tree keeps "/": an empty folder means "none".
-    if (IsSeparator(dir.back()) && !(dir == "/" && parts.drive.empty())) dir.pop_back();
+    if (IsSeparator(dir.back()) && !(dir == "/" && parts.drive.empty()))
+        dir.pop_back();
     return parts.drive + dir;
 }
 
@@ -160,14 +173,16 @@ int CLUMFileDialog::DoModal()
     SetCurrentResourceModule(GetModuleHandle(kUtilityRes));
     m_pSizeCombo = nullptr;
     const int result = FileDialog::DoModal();
-    m_pSizeCombo = nullptr;   // the controls went with the window
+    m_pSizeCombo = nullptr;  // the controls went with the window
     SetCurrentResourceModule(m_hPrevResource);
-    if (result != IDOK) return result;
+    if (result != IDOK)
+        return result;
 
     const std::string path = GetPathName();
     m_szFileTitle = GetFileName().substr(0, kMaxPathChars);
     const std::string ext = GetFileExt();
-    if (ext.empty()) return result;
+    if (ext.empty())
+        return result;
 
     if (!m_bOpen && FileExists(path) && !FileWritable(path)) {
         MessageBox(nullptr, LumDialogsString(IDS_LUM_CANNOT_WRITE, "This file can not be written"), path,
@@ -176,7 +191,8 @@ int CLUMFileDialog::DoModal()
     }
 
     const std::string folder = ExtPathFolder(path);
-    if (!folder.empty()) WriteProfileString(kVelmoraIni, kExtPathSection, ext, folder);
+    if (!folder.empty())
+        WriteProfileString(kVelmoraIni, kExtPathSection, ext, folder);
     return result;
 }
 
@@ -189,13 +205,17 @@ bool CLUMFileDialog::OnInitDialog()
         }
     }
     const bool result = FileDialog::OnInitDialog();
-    if (!m_bNoValidate) m_ofn.flags &= ~OFN_NOVALIDATE;
+    if (!m_bNoValidate)
+        m_ofn.flags &= ~OFN_NOVALIDATE;
     if (m_nKind == LUMFILE_DESIGN) {
-        if (!m_pSizeCombo) m_pSizeCombo = GetDlgItem(IDC_LUMFILE_SIZES);
+        if (!m_pSizeCombo)
+            m_pSizeCombo = GetDlgItem(IDC_LUMFILE_SIZES);
         if (m_pSizeCombo) {
             m_pSizeCombo->ResetContent();
-            for (const CGenSizeEntry& size : m_sizeList) m_pSizeCombo->AddString(size.name);
-            if (!m_sizeList.empty()) m_pSizeCombo->SetCurSel(m_nCurrentSize);
+            for (const CGenSizeEntry& size : m_sizeList)
+                m_pSizeCombo->AddString(size.name);
+            if (!m_sizeList.empty())
+                m_pSizeCombo->SetCurSel(m_nCurrentSize);
         }
     }
     return result;
@@ -204,21 +224,26 @@ bool CLUMFileDialog::OnInitDialog()
 void CLUMFileDialog::DoDataExchange(DataExchange& dx)
 {
     FileDialog::DoDataExchange(dx);
-    if (m_nKind == LUMFILE_DESIGN) m_pSizeCombo = GetDlgItem(IDC_LUMFILE_SIZES);
+    if (m_nKind == LUMFILE_DESIGN)
+        m_pSizeCombo = GetDlgItem(IDC_LUMFILE_SIZES);
 }
 
 void CLUMFileDialog::OnTypeChange()
 {
     m_bCustomFilter = m_nKind == LUMFILE_DESIGN && m_ofn.filterIndex == 2;
     if (m_nKind == LUMFILE_DESIGN) {
-        if (!m_pSizeCombo) m_pSizeCombo = GetDlgItem(IDC_LUMFILE_SIZES);
-        if (m_pSizeCombo) m_pSizeCombo->ShowWindow(!m_bOpen && m_bCustomFilter ? SW_SHOW : SW_HIDE);
+        if (!m_pSizeCombo)
+            m_pSizeCombo = GetDlgItem(IDC_LUMFILE_SIZES);
+        if (m_pSizeCombo)
+            m_pSizeCombo->ShowWindow(!m_bOpen && m_bCustomFilter ? SW_SHOW : SW_HIDE);
         if (Window* box = GetDlgItem(IDC_LUMFILE_SAVE7))
             box->ShowWindow(m_bSave7Offered && !m_bCustomFilter ? SW_SHOW : SW_HIDE);
         // The typed name keeps its title and takes the extension of the chosen filter.
         std::string title = SplitPath(GetDlgItemText(kFileNameField)).fname;
-        if (title.empty()) title = GetFileTitle();
-        if (!title.empty()) SetControlText(kFileNameField, title + (m_bCustomFilter ? ".cus" : ".dsn"));
+        if (title.empty())
+            title = GetFileTitle();
+        if (!title.empty())
+            SetControlText(kFileNameField, title + (m_bCustomFilter ? ".cus" : ".dsn"));
         UpdateData(false);
     }
     FileDialog::OnTypeChange();
@@ -233,27 +258,34 @@ void CLUMFileDialog::OnNotify(int code)
 
 bool CLUMFileDialog::OnFileNameOK()
 {
-    if (!m_bOpen && m_bCustomFilter && m_pSizeCombo) m_nChosenSize = m_pSizeCombo->GetCurSel();
+    if (!m_bOpen && m_bCustomFilter && m_pSizeCombo)
+        m_nChosenSize = m_pSizeCombo->GetCurSel();
     return FileDialog::OnFileNameOK();
 }
 
 void* CLUMFileDialog::GetBitmapBlock(const std::string& path, long* size)
 {
-    if (size) *size = 0;
-    if (!m_bPreview) return nullptr;
+    if (size)
+        *size = 0;
+    if (!m_bPreview)
+        return nullptr;
     m_previewBlock = ReadPictureBlockFile(path);
-    if (!m_previewBlock) return nullptr;
-    if (size) *size = m_previewBlock->BufferSize();
+    if (!m_previewBlock)
+        return nullptr;
+    if (size)
+        *size = m_previewBlock->BufferSize();
     return m_previewBlock->buffer.data();
 }
 
 void CLUMFileDialog::OnFileNameChange()
 {
     FileDialog::OnFileNameChange();
-    if (!m_bPreview) return;
+    if (!m_bPreview)
+        return;
     const std::string path = GetPathName();
     m_nPreviewWidth = m_nPreviewHeight = 0;
-    if (path.empty() || (!FileExists(path) && !m_picture)) return;
+    if (path.empty() || (!FileExists(path) && !m_picture))
+        return;
 
     if (m_nKind == LUMFILE_FABRIC) {
         MaterialPreview names = ReadFabricPatternPreviewFile(path);
@@ -270,8 +302,10 @@ void CLUMFileDialog::OnFileNameChange()
         long size = 0;
         if (m_bUseEmbeddedBlock && GetBitmapBlock(path, &size))
             m_picture = LoadImageMemory(m_previewBlock->Picture());
-        if (!m_picture) m_picture = LoadImageFile(path);
-        if (m_picture && m_picture->IsNull()) m_picture.reset();
+        if (!m_picture)
+            m_picture = LoadImageFile(path);
+        if (m_picture && m_picture->IsNull())
+            m_picture.reset();
         if (m_picture) {
             m_nPreviewWidth = m_picture->width;
             m_nPreviewHeight = m_picture->height;
@@ -286,7 +320,8 @@ void CLUMFileDialog::OnFileNameChange()
 std::optional<Rect> CLUMFileDialog::PreviewFrameRect() const
 {
     const Window* frame = GetDlgItem(IDC_LUMFILE_PREVIEW);
-    if (!frame) return std::nullopt;
+    if (!frame)
+        return std::nullopt;
     // A child's rectangle is in its parent's client area: walk up to this dialog.
     Rect r = frame->GetWindowRect();
     for (const Window* p = frame->GetParent(); p && p != this; p = p->GetParent()) {
@@ -310,7 +345,8 @@ void CLUMFileDialog::OnPaint(DC& dc)
         return;
     }
     const Rect drawn = FitPreviewPicture(*frame, m_nPreviewWidth, m_nPreviewHeight, 4);
-    if (drawn.IsEmpty()) return;
+    if (drawn.IsEmpty())
+        return;
     dc.SaveDC();
     dc.IntersectClipRect(drawn);
     dc.DrawBitmap(*m_picture, drawn);
@@ -361,7 +397,8 @@ void CLUMFileDialog::OnDrawItem(DrawItem& item)
         DrawSizeItem(item);
     } else if (m_picture && m_nPreviewWidth > 0 && m_nPreviewHeight > 0) {
         const Rect drawn = FitPreviewPicture(item.rcItem, m_nPreviewWidth, m_nPreviewHeight, 0);
-        if (!drawn.IsEmpty()) item.dc->DrawBitmap(*m_picture, drawn);
+        if (!drawn.IsEmpty())
+            item.dc->DrawBitmap(*m_picture, drawn);
     }
 }
 

@@ -17,7 +17,7 @@
 struct CGenSizeEntry {
     platform::Color colour = 0;
     std::string name;
-    int spare = -1;   // the dialog only copies it
+    int spare = -1;  // the dialog only copies it
 };
 
 // The callers' size list: the sizes and the index of the current one.
@@ -28,9 +28,9 @@ struct CGenSizeList {
 
 // File kinds of the dialog.
 enum : int {
-    LUMFILE_CALLER = 0,      // the caller's flags
+    LUMFILE_CALLER = 0,  // the caller's flags
     LUMFILE_ANY = 1,
-    LUMFILE_DESIGN = 2,      // .dsn / .cus with sizes
+    LUMFILE_DESIGN = 2,  // .dsn / .cus with sizes
     LUMFILE_DESIGNLIKE = 3,
     LUMFILE_PICTURE = 4,
     LUMFILE_NOPREVIEW = 5,
@@ -127,7 +127,7 @@ private:
     int m_bSave7 = 0;
     int m_nPreviewWidth = 0;
     int m_nPreviewHeight = 0;
-    std::optional<platform::Bitmap> m_picture;        // the preview picture ("handle" -1: none)
+    std::optional<platform::Bitmap> m_picture;  // the preview picture ("handle" -1: none)
     std::optional<PictureBlock> m_previewBlock;
     int m_bUseEmbeddedBlock = 1;
     int m_nKind = 0;

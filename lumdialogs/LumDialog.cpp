@@ -31,8 +31,7 @@ CLumDialog::CLumDialog(platform::ResModule resources)
     SetResource(resources);
 }
 
-CLumDialog::CLumDialog(int templateId, platform::Window* parent, int keepSize,
-                       platform::ResModule resources)
+CLumDialog::CLumDialog(int templateId, platform::Window* parent, int keepSize, platform::ResModule resources)
     : platform::Dialog(templateId, parent), m_positionKey(std::to_string(templateId)), m_keepSize(keepSize)
 {
     LoadLibraryPictures();
@@ -53,7 +52,8 @@ CLumDialog::CLumDialog(const char* templateName, platform::Window* parent, int k
 CLumDialog::~CLumDialog()
 {
     // A modeless dialog deleted with its window open still keeps its place.
-    if (IsWindow()) CLumDialog::DestroyWindow();
+    if (IsWindow())
+        CLumDialog::DestroyWindow();
     platform::SetCurrentResourceModule(m_previousResource);
 }
 
@@ -63,13 +63,17 @@ void CLumDialog::LoadLibraryPictures()
 {
     platform::ResourceScope scope(InitLUMDlgsDLL());
     auto load = [](ButtonPictures& b, const char* up, const char* down, const char* focus) {
-        if (const platform::Bitmap* p = LibraryBitmap(up)) b.up = *p;
-        if (const platform::Bitmap* p = LibraryBitmap(down)) b.down = *p;
-        if (const platform::Bitmap* p = LibraryBitmap(focus)) b.focus = *p;
+        if (const platform::Bitmap* p = LibraryBitmap(up))
+            b.up = *p;
+        if (const platform::Bitmap* p = LibraryBitmap(down))
+            b.down = *p;
+        if (const platform::Bitmap* p = LibraryBitmap(focus))
+            b.focus = *p;
     };
     load(m_okButton, "OKU", "OKD", "OKF");
     load(m_cancelButton, "CANCELU", "CANCELD", "CANCELF");
-    if (const platform::Bitmap* icon = platform::FindIconResource(IDI_LUMDIALOG)) m_icon = *icon;
+    if (const platform::Bitmap* icon = platform::FindIconResource(IDI_LUMDIALOG))
+        m_icon = *icon;
 }
 
 void CLumDialog::SetResource(platform::ResModule resources)
@@ -89,7 +93,8 @@ int CLumDialog::Create(int templateId, platform::Window* parent, int keepSize)
 
 int CLumDialog::Create(const char* templateName, platform::Window* parent, int keepSize)
 {
-    if (!templateName) return 0;
+    if (!templateName)
+        return 0;
     m_keepSize = keepSize;
     m_positionKey = templateName;
     InitPos();
@@ -114,16 +119,18 @@ void CLumDialog::DoDataExchange(platform::DataExchange&) {}
 
 void CLumDialog::InitPos()
 {
-    m_savedPosition = platform::GetProfileString(platform::kVelmoraIni, kPositionSection,
-                                                 m_positionKey, "", kPositionMax);
+    m_savedPosition =
+        platform::GetProfileString(platform::kVelmoraIni, kPositionSection, m_positionKey, "", kPositionMax);
 }
 
 void CLumDialog::SendBackToOrigPlace()
 {
-    if (m_savedPosition.empty() || !IsWindow()) return;
+    if (m_savedPosition.empty() || !IsWindow())
+        return;
     int v[4] = {0, 0, 0, 0};
     const int count = lumnum::ScanInts(m_savedPosition.c_str(), v, 4);
-    if (count < 2) return;
+    if (count < 2)
+        return;
     // Wide arithmetic: a hostile settings file must not overflow the clamping.
     long long top = v[0], left = v[1], bottom = v[2], right = v[3];
     if (m_keepSize || count < 4 || bottom - top < kMinSavedSize || right - left < kMinSavedSize) {
@@ -147,13 +154,15 @@ void CLumDialog::SendBackToOrigPlace()
     shiftInto(left, right, screen.cx);
     // Only a rectangle that the window model can hold is applied.
     auto fits = [](long long x) { return x >= INT_MIN && x <= INT_MAX; };
-    if (!fits(left) || !fits(top) || !fits(right - left) || !fits(bottom - top)) return;
+    if (!fits(left) || !fits(top) || !fits(right - left) || !fits(bottom - top))
+        return;
     MoveWindow(int(left), int(top), int(right - left), int(bottom - top), true);
 }
 
 void CLumDialog::SaveLastPos()
 {
-    if (!IsWindow()) return;
+    if (!IsWindow())
+        return;
     const platform::Rect r = GetWindowRect();
     char text[64];
     std::snprintf(text, sizeof text, "%d %d %d %d", r.top, r.left, r.bottom, r.right);

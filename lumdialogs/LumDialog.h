@@ -43,8 +43,7 @@ public:
     // Unit-aware fields. kind > 0: a length in the linear unit; 0: an area in the
     // area unit; < 0: no conversion. Values are held in centimetres and square
     // centimetres.
-    void setWorkingUnits(int linearUnit, int areaUnit, int decimalMode, int decimals,
-                         int fractionExponent);
+    void setWorkingUnits(int linearUnit, int areaUnit, int decimalMode, int decimals, int fractionExponent);
     void units_to_item(int itemId, int linear, const char* format);
     int lumGetDlgItemInt(int itemId, int* ok, int allowNegative);
     int lumGetTextReal(char* text, double* value, int kind);

@@ -14,15 +14,16 @@
 
 namespace {
 
-constexpr std::size_t kRealTextMax = 31;   // characters of a real's field text
-constexpr std::size_t kIntTextMax = 29;    // characters of an integer field read
+constexpr std::size_t kRealTextMax = 31;  // characters of a real's field text
+constexpr std::size_t kIntTextMax = 29;   // characters of an integer field read
 constexpr std::size_t kUnitNameMax = 31;
 constexpr std::size_t kFormatMax = 255;
 
 bool IsBlankText(const char* s)
 {
     for (; *s; ++s)
-        if (*s != ' ' && *s != '\t') return false;
+        if (*s != ' ' && *s != '\t')
+            return false;
     return true;
 }
 
@@ -31,26 +32,32 @@ bool IsBlankText(const char* s)
 bool ParseDecimal(const char* text, double& value, const char*& end)
 {
     const char* s = text;
-    while (*s && std::isspace(static_cast<unsigned char>(*s))) ++s;
-    if (*s == '+' && s[1] != '-' && s[1] != '+') ++s;
+    while (*s && std::isspace(static_cast<unsigned char>(*s)))
+        ++s;
+    if (*s == '+' && s[1] != '-' && s[1] != '+')
+        ++s;
     const char* last = s + std::strlen(s);
     auto [p, ec] = std::from_chars(s, last, value, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(value)) return false;
+    if (ec != std::errc() || !std::isfinite(value))
+        return false;
     end = p;
     return true;
 }
 
 void TrimZeros(std::string& s)
 {
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
 }
 
 }  // namespace
 
 double CLumDialog::Factor(int kind) const
 {
-    if (kind > 0) return LumLinearFactor(m_linearUnit);
-    if (kind == 0) return LumAreaFactor(m_areaUnit);
+    if (kind > 0)
+        return LumLinearFactor(m_linearUnit);
+    if (kind == 0)
+        return LumAreaFactor(m_areaUnit);
     return 1.0;
 }
 
@@ -67,32 +74,40 @@ void CLumDialog::setWorkingUnits(int linearUnit, int areaUnit, int decimalMode, 
 void CLumDialog::units_to_item(int itemId, int linear, const char* format)
 {
     platform::Window* item = GetDlgItem(itemId);
-    if (!item) return;
+    if (!item)
+        return;
     std::string name;
     if (linear)
         getLinearUnitString(m_linearUnit, name, false);
     else
         getSquareUnitString(m_areaUnit, name);
-    if (name.size() > kUnitNameMax) name.resize(kUnitNameMax);
+    if (name.size() > kUnitNameMax)
+        name.resize(kUnitNameMax);
     std::string fmt = format ? std::string(format) : item->GetWindowText();
-    if (fmt.size() > kFormatMax) fmt.resize(kFormatMax);
+    if (fmt.size() > kFormatMax)
+        fmt.resize(kFormatMax);
     std::string text = platform::FillPlaceholder(fmt, name);
     item->SetWindowText(text.empty() ? name : text);
 }
 
 int CLumDialog::lumGetDlgItemInt(int itemId, int* ok, int allowNegative)
 {
-    if (ok) *ok = 0;
+    if (ok)
+        *ok = 0;
     std::string text = GetDlgItemText(itemId);
-    if (text.size() > kIntTextMax) text.resize(kIntTextMax);
-    if (text.empty()) return 0;
+    if (text.size() > kIntTextMax)
+        text.resize(kIntTextMax);
+    if (text.empty())
+        return 0;
 
     // The leading integer as strtol reads it, held to the int range (a 32-bit long).
     const char* s = text.c_str();
     const char* p = s;
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
     const char* end = s;  // no digits: nothing was converted
     long long v = 0;
     if (std::isdigit(static_cast<unsigned char>(*p))) {
@@ -104,9 +119,11 @@ int CLumDialog::lumGetDlgItemInt(int itemId, int* ok, int allowNegative)
     int value = static_cast<int>(v);
 
     // -INT_MIN does not exist: it answers INT_MAX.
-    if (value < 0 && !allowNegative) return value == INT_MIN ? INT_MAX : -value;
+    if (value < 0 && !allowNegative)
+        return value == INT_MIN ? INT_MAX : -value;
     if (ok) {
-        while (*end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+        while (*end && std::isspace(static_cast<unsigned char>(*end)))
+            ++end;
         *ok = *end == '\0' ? 1 : 0;
     }
     return value;
@@ -114,9 +131,11 @@ int CLumDialog::lumGetDlgItemInt(int itemId, int* ok, int allowNegative)
 
 int CLumDialog::lumGetTextReal(char* text, double* value, int kind)
 {
-    if (!text || IsBlankText(text)) return 0;
+    if (!text || IsBlankText(text))
+        return 0;
     double dummy = 0;
-    if (!value) value = &dummy;
+    if (!value)
+        value = &dummy;
     std::replace(text, text + std::strlen(text), ',', '.');
 
     bool readable = false;
@@ -130,14 +149,16 @@ int CLumDialog::lumGetTextReal(char* text, double* value, int kind)
                 count = 1;
                 if (*p == '.' && lumnum::ScanInt(++p, numerator)) {
                     count = 2;
-                    if (*p == '/' && lumnum::ScanInt(++p, denominator)) count = 3;
+                    if (*p == '/' && lumnum::ScanInt(++p, denominator))
+                        count = 3;
                 }
             }
             if (count == 1) {
                 v = whole;
                 readable = true;
             } else if (count == 3 && numerator >= 0 && denominator >= 1) {
-                if (whole < 0) numerator = -numerator;
+                if (whole < 0)
+                    numerator = -numerator;
                 v = whole + double(numerator) / denominator;
                 readable = true;
             }
@@ -152,7 +173,8 @@ int CLumDialog::lumGetTextReal(char* text, double* value, int kind)
     } else {
         const char* end = nullptr;
         if (ParseDecimal(text, v, end)) {
-            while (*end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+            while (*end && std::isspace(static_cast<unsigned char>(*end)))
+                ++end;
             readable = *end == '\0';
         }
     }
@@ -174,17 +196,21 @@ int CLumDialog::lumGetStrReal(std::string& text, double* value, int kind)
 int CLumDialog::lumGetItemReal(int itemId, double* value, int kind)
 {
     double dummy = 0;
-    if (!value) value = &dummy;
+    if (!value)
+        value = &dummy;
     *value = 0;
     std::string text = GetDlgItemText(itemId);
-    if (text.size() > kRealTextMax) text.resize(kRealTextMax);
-    if (text.empty()) return 0;
+    if (text.size() > kRealTextMax)
+        text.resize(kRealTextMax);
+    if (text.empty())
+        return 0;
     return lumGetTextReal(text.data(), value, kind);
 }
 
 void CLumDialog::lumSetTextReal(char* buffer, double value, int kind)
 {
-    if (!buffer) return;
+    if (!buffer)
+        return;
     const double factor = Factor(kind);
     const double v = value / factor;
     std::string text;
@@ -205,13 +231,19 @@ void CLumDialog::lumSetTextReal(char* buffer, double value, int kind)
             scale = kScales[m_decimals];
             precision = m_decimals;
         } else if (kind > 0) {
-            if (m_linearUnit == 1) scale = 10, precision = 1;
-            else if (m_linearUnit == 2) scale = 100, precision = 2;
-            else scale = 10000, precision = 4;
+            if (m_linearUnit == 1)
+                scale = 10, precision = 1;
+            else if (m_linearUnit == 2)
+                scale = 100, precision = 2;
+            else
+                scale = 10000, precision = 4;
         } else {
-            if (m_areaUnit == 1) scale = 1, precision = 0;
-            else if (m_areaUnit == 2) scale = 100, precision = 2;
-            else scale = 100000, precision = 5;
+            if (m_areaUnit == 1)
+                scale = 1, precision = 0;
+            else if (m_areaUnit == 2)
+                scale = 100, precision = 2;
+            else
+                scale = 100000, precision = 5;
         }
         const double scaled = v * scale;
         if (tooLarge(scaled)) {

@@ -18,10 +18,9 @@ std::unique_ptr<platform::ResourceModule> BuildModule()
     m->AddBitmap(std::string("CANCELF"), lumres::DrawCancelButton(ButtonFace::Focus));
     m->AddIcon(IDI_LUMDIALOG, lumres::DrawDialogIcon());
 
-    m->AddString(IDS_LUM_PICTURE_FILTER,
-                 "Windows Bitmap (BMP)|*.bmp|TIFF|*.tif|PaintBrush (PCX)|*.pcx|"
-                 "TrueVision (TGA)|*.tga|Amiga (IFF)|*.iff|PostScript (EPS)|*.eps|"
-                 "PhotoShop (PSD)|*.psd|JPEG-Image (JPG)|*.jpg|");
+    m->AddString(IDS_LUM_PICTURE_FILTER, "Windows Bitmap (BMP)|*.bmp|TIFF|*.tif|PaintBrush (PCX)|*.pcx|"
+                                         "TrueVision (TGA)|*.tga|Amiga (IFF)|*.iff|PostScript (EPS)|*.eps|"
+                                         "PhotoShop (PSD)|*.psd|JPEG-Image (JPG)|*.jpg|");
     m->AddString(IDS_LUM_PREVIEW_SIZES, "Sizes - %d");
     m->AddString(IDS_LUM_PREVIEW_RULES, "Rules - %d");
     m->AddString(IDS_LUM_PREVIEW_MATERIALS, "Material Patterns - %d");
@@ -37,7 +36,8 @@ platform::ResModule InitLUMDlgsDLL()
     // Looked up by name every time: the registry may have been reset (tests), and
     // registering twice must hand back the same module.
     platform::ResModule m = platform::GetModuleHandle(kModuleName);
-    if (!m) m = platform::RegisterResourceModule(BuildModule());
+    if (!m)
+        m = platform::RegisterResourceModule(BuildModule());
     platform::AddToResourceChain(m);
     return m;
 }

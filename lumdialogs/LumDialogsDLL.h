@@ -11,7 +11,7 @@ platform::ResModule InitLUMDlgsDLL();
 
 // Resource ids of LumDialogs' own module.
 enum : int {
-    IDI_LUMDIALOG = 376,                 // dialog icon, 32 x 32
+    IDI_LUMDIALOG = 376,  // dialog icon, 32 x 32
     IDS_LUM_PICTURE_FILTER = 28826,
     IDS_LUM_PREVIEW_SIZES = 58413,
     IDS_LUM_PREVIEW_RULES = 58414,

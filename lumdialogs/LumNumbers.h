@@ -17,15 +17,19 @@ namespace lumnum {
 inline bool ScanInt(const char*& p, int& value)
 {
     const char* s = p;
-    while (*s && std::isspace(static_cast<unsigned char>(*s))) ++s;
+    while (*s && std::isspace(static_cast<unsigned char>(*s)))
+        ++s;
     bool negative = false;
-    if (*s == '+' || *s == '-') negative = *s++ == '-';
-    if (!std::isdigit(static_cast<unsigned char>(*s))) return false;
+    if (*s == '+' || *s == '-')
+        negative = *s++ == '-';
+    if (!std::isdigit(static_cast<unsigned char>(*s)))
+        return false;
     long long v = 0;
     const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
     for (; std::isdigit(static_cast<unsigned char>(*s)); ++s) {
         v = v * 10 + (*s - '0');
-        if (v > limit) return false;
+        if (v > limit)
+            return false;
     }
     value = static_cast<int>(negative ? -v : v);
     p = s;
@@ -37,7 +41,8 @@ inline bool ScanInt(const char*& p, int& value)
 inline int ScanInts(const char* text, int* values, int n)
 {
     int count = 0;
-    while (count < n && ScanInt(text, values[count])) ++count;
+    while (count < n && ScanInt(text, values[count]))
+        ++count;
     return count;
 }
 

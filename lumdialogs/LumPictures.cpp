@@ -24,22 +24,28 @@ enum : uint32_t {
 
 struct Canvas {
     Bitmap b;
-    Canvas(int w, int h, uint32_t fill) {
+    Canvas(int w, int h, uint32_t fill)
+    {
         b.width = w;
         b.height = h;
         b.pixels.assign(size_t(w) * size_t(h), fill);
     }
-    void Set(int x, int y, uint32_t c) {
-        if (x >= 0 && y >= 0 && x < b.width && y < b.height) b.pixels[size_t(y) * size_t(b.width) + size_t(x)] = c;
+    void Set(int x, int y, uint32_t c)
+    {
+        if (x >= 0 && y >= 0 && x < b.width && y < b.height)
+            b.pixels[size_t(y) * size_t(b.width) + size_t(x)] = c;
     }
-    void Fill(int l, int t, int r, int bt, uint32_t c) {
+    void Fill(int l, int t, int r, int bt, uint32_t c)
+    {
         for (int y = t; y < bt; ++y)
-            for (int x = l; x < r; ++x) Set(x, y, c);
+            for (int x = l; x < r; ++x)
+                Set(x, y, c);
     }
     void HLine(int l, int r, int y, uint32_t c) { Fill(l, y, r, y + 1, c); }
     void VLine(int x, int t, int bt, uint32_t c) { Fill(x, t, x + 1, bt, c); }
     // A stroke of the given half width along a segment, by pixel centres.
-    void Stroke(double x0, double y0, double x1, double y1, double halfWidth, uint32_t c) {
+    void Stroke(double x0, double y0, double x1, double y1, double halfWidth, uint32_t c)
+    {
         double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) {
@@ -47,7 +53,8 @@ struct Canvas {
                 double t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
                 t = t < 0 ? 0 : t > 1 ? 1 : t;
                 double ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
-                if (ex * ex + ey * ey <= halfWidth * halfWidth) Set(x, y, c);
+                if (ex * ex + ey * ey <= halfWidth * halfWidth)
+                    Set(x, y, c);
             }
     }
 };
@@ -118,7 +125,8 @@ Bitmap DrawDialogIcon()
     c.HLine(5, 27, 21, kBlack);
     c.VLine(5, 15, 22, kBlack);
     c.VLine(26, 15, 22, kBlack);
-    for (int x = 8; x < 26; x += 3) c.VLine(x, 16, x % 2 ? 18 : 19, kBlack);
+    for (int x = 8; x < 26; x += 3)
+        c.VLine(x, 16, x % 2 ? 18 : 19, kBlack);
     return std::move(c.b);
 }
 

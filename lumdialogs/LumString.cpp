@@ -22,13 +22,15 @@ std::string Checked(const char* text, const char* what)
 
 std::string Lower(std::string s)
 {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 std::string Limit(std::string s, std::size_t n)
 {
-    if (s.size() > n) s.resize(n);
+    if (s.size() > n)
+        s.resize(n);
     return s;
 }
 
@@ -42,12 +44,16 @@ bool CLumString::CheckWild(const char* text, const char* pattern)
     const char* p = pattern;
     while (*t && *p) {
         if (*p == '*') {
-            while (*p == '*') ++p;
-            if (!*p) return true;
+            while (*p == '*')
+                ++p;
+            if (!*p)
+                return true;
             ++t;  // a star takes at least one character
-            while (*t && *t != *p) ++t;
+            while (*t && *t != *p)
+                ++t;
         }
-        if (*t != *p) return false;  // also a text that ran out after a star
+        if (*t != *p)
+            return false;  // also a text that ran out after a star
         ++t;
         ++p;
     }
@@ -60,7 +66,8 @@ bool CLumString::StrStrWild(const char* text)
     for (std::size_t s = 0; text[s]; ++s) {
         m_suffixBuf.assign(text + s);
         m_suffixBuf += '*';
-        if (CheckWild(m_suffixBuf.c_str(), m_patternBuf.c_str())) return true;
+        if (CheckWild(m_suffixBuf.c_str(), m_patternBuf.c_str()))
+            return true;
     }
     return false;
 }
@@ -102,10 +109,7 @@ void CLumString::SplitPath()
     m_ext = Limit(parts.ext, kMaxPart);
 }
 
-void CLumString::MakePath()
-{
-    m_text = platform::MakePath({m_drive, m_dir, m_fname, m_ext});
-}
+void CLumString::MakePath() { m_text = platform::MakePath({m_drive, m_dir, m_fname, m_ext}); }
 
 void CLumString::Test()
 {

@@ -29,11 +29,11 @@ public:
     // Runs the matchers over sample patterns; changes nothing a caller sees.
     void Test();
 
-    std::string m_text;     // the pattern, or the path for SplitPath / MakePath
-    std::string m_drive;    // "C:"
-    std::string m_dir;      // with its trailing separator
+    std::string m_text;   // the pattern, or the path for SplitPath / MakePath
+    std::string m_drive;  // "C:"
+    std::string m_dir;    // with its trailing separator
     std::string m_fname;
-    std::string m_ext;      // with its leading point
+    std::string m_ext;  // with its leading point
 
 private:
     bool CheckWild(const char* text, const char* pattern);

@@ -13,7 +13,8 @@ namespace {
 // The suffix name of a unit has the id of its caption name plus this.
 constexpr int kSuffixOffset = 313;
 
-int LinearNameId(int unit) {
+int LinearNameId(int unit)
+{
     switch (unit) {
     case 1: return 28688;
     case 2: return 28689;
@@ -25,7 +26,8 @@ int LinearNameId(int unit) {
     }
 }
 
-int AreaNameId(int unit) {
+int AreaNameId(int unit)
+{
     switch (unit) {
     case 1: return 28697;
     case 2: return 28698;
@@ -38,20 +40,26 @@ int AreaNameId(int unit) {
 }
 
 // Unit names live in utility_res; it is current only for the look-up.
-std::string UtilityString(int id) {
+std::string UtilityString(int id)
+{
     platform::ResourceScope scope(platform::GetModuleHandle("utility_res.dll"));
     return platform::LoadResString(id).value_or(std::string());
 }
 
 std::string SuffixName(int unit) { return UtilityString(LinearNameId(unit) + kSuffixOffset); }
 
-void TrimZerosAndPoint(std::string& s) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
+void TrimZerosAndPoint(std::string& s)
+{
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
 }
 
-char* CopyOut(const std::string& text, char* buffer, int maximumLength) {
-    if (!buffer || maximumLength <= 0) return buffer;
+char* CopyOut(const std::string& text, char* buffer, int maximumLength)
+{
+    if (!buffer || maximumLength <= 0)
+        return buffer;
     size_t n = std::min(text.size(), size_t(maximumLength - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
@@ -60,7 +68,8 @@ char* CopyOut(const std::string& text, char* buffer, int maximumLength) {
 
 }  // namespace
 
-double LumLinearFactor(int unit) {
+double LumLinearFactor(int unit)
+{
     switch (unit) {
     case 1: return 0.1;
     case 2: return 1.0;
@@ -72,7 +81,8 @@ double LumLinearFactor(int unit) {
     }
 }
 
-double LumAreaFactor(int unit) {
+double LumAreaFactor(int unit)
+{
     switch (unit) {
     case 1: return 0.01;
     case 2: return 1.0;
@@ -84,35 +94,44 @@ double LumAreaFactor(int unit) {
     }
 }
 
-int roundReal(const double& value) {
-    if (std::isnan(value)) return 0;
+int roundReal(const double& value)
+{
+    if (std::isnan(value))
+        return 0;
     double r = std::trunc(value > 0 ? value + 0.5 : value - 0.5);
-    if (r >= double(INT_MAX)) return INT_MAX;
-    if (r <= double(INT_MIN)) return INT_MIN;
+    if (r >= double(INT_MAX))
+        return INT_MAX;
+    if (r <= double(INT_MIN))
+        return INT_MIN;
     return int(r);
 }
 
-std::string& getLinearUnitString(int unit, std::string& out, bool suffixName) {
+std::string& getLinearUnitString(int unit, std::string& out, bool suffixName)
+{
     out = UtilityString(LinearNameId(unit) + (suffixName ? kSuffixOffset : 0));
     return out;
 }
 
-char* getLinearUnitString(int unit, char* buffer, int maximumLength, bool suffixName) {
+char* getLinearUnitString(int unit, char* buffer, int maximumLength, bool suffixName)
+{
     std::string s;
     return CopyOut(getLinearUnitString(unit, s, suffixName), buffer, maximumLength);
 }
 
-std::string& getSquareUnitString(int unit, std::string& out) {
+std::string& getSquareUnitString(int unit, std::string& out)
+{
     out = UtilityString(AreaNameId(unit));
     return out;
 }
 
-char* getSquareUnitString(int unit, char* buffer, int maximumLength) {
+char* getSquareUnitString(int unit, char* buffer, int maximumLength)
+{
     std::string s;
     return CopyOut(getSquareUnitString(unit, s), buffer, maximumLength);
 }
 
-std::string& showLinearString(double centimetres, int unit, std::string& out) {
+std::string& showLinearString(double centimetres, int unit, std::string& out)
+{
     double x = centimetres / LumLinearFactor(unit);
     out = lumnum::FormatFixed(x, unit == 1 ? 1 : unit == 2 ? 2 : 4);
     TrimZerosAndPoint(out);
@@ -120,26 +139,31 @@ std::string& showLinearString(double centimetres, int unit, std::string& out) {
     return out;
 }
 
-char* showLinearString(double centimetres, int unit, char* buffer, int maximumLength) {
+char* showLinearString(double centimetres, int unit, char* buffer, int maximumLength)
+{
     std::string s;
     return CopyOut(showLinearString(centimetres, unit, s), buffer, maximumLength);
 }
 
-std::string& showAreaString(double squareCentimetres, int unit, std::string& out) {
+std::string& showAreaString(double squareCentimetres, int unit, std::string& out)
+{
     double x = squareCentimetres / LumAreaFactor(unit);
     out = lumnum::FormatFixed(x, unit == 1 ? 0 : (unit == 2 || unit == 3) ? 2 : 4);
     // A whole number keeps its zeros.
-    if (out.find('.') != std::string::npos) TrimZerosAndPoint(out);
+    if (out.find('.') != std::string::npos)
+        TrimZerosAndPoint(out);
     out += UtilityString(AreaNameId(unit));
     return out;
 }
 
-char* showAreaString(double squareCentimetres, int unit, char* buffer, int maximumLength) {
+char* showAreaString(double squareCentimetres, int unit, char* buffer, int maximumLength)
+{
     std::string s;
     return CopyOut(showAreaString(squareCentimetres, unit, s), buffer, maximumLength);
 }
 
-std::string& showMultiUnitsString(double centimetres, int unit, std::string& out) {
+std::string& showMultiUnitsString(double centimetres, int unit, std::string& out)
+{
     if (std::fabs(centimetres) < 0.001) {
         out = "0";
         return out;
@@ -170,7 +194,8 @@ std::string& showMultiUnitsString(double centimetres, int unit, std::string& out
     return out;
 }
 
-char* showMultiUnitsString(double centimetres, int unit, char* buffer, int maximumLength) {
+char* showMultiUnitsString(double centimetres, int unit, char* buffer, int maximumLength)
+{
     std::string s;
     return CopyOut(showMultiUnitsString(centimetres, unit, s), buffer, maximumLength);
 }

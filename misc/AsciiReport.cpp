@@ -22,7 +22,7 @@ enum : int {
     IDS_REPORT_TAB = 60368,
 };
 
-constexpr size_t kMaxLine = 100;       // characters of one input line
+constexpr size_t kMaxLine = 100;  // characters of one input line
 constexpr size_t kMaxSeparator = 9;
 constexpr size_t kMaxUnitText = 19;
 
@@ -31,23 +31,29 @@ bool SameNoCase(const std::string& a, const char* b)
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y + 32);
+        if (x != y)
+            return false;
     }
     return i == a.size() && !b[i];
 }
 
 char* CopyResource(char* buffer, int id, const char* fallback)
 {
-    if (!buffer) return buffer;
+    if (!buffer)
+        return buffer;
     std::string text;
     {
         platform::ResourceScope scope(LoadUtilityRes());
         text = platform::LoadResString(id).value_or(std::string());
     }
-    if (text.empty()) text = fallback;
-    if (text.size() > kMaxSeparator) text.resize(kMaxSeparator);
+    if (text.empty())
+        text = fallback;
+    if (text.size() > kMaxSeparator)
+        text.resize(kMaxSeparator);
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return buffer;
 }
@@ -60,13 +66,17 @@ bool ReadLine(FILE* in, std::string& line)
     bool any = false;
     while (line.size() < kMaxLine) {
         const int c = std::getc(in);
-        if (c == EOF) return any;
+        if (c == EOF)
+            return any;
         any = true;
-        if (c == '\n') break;
+        if (c == '\n')
+            break;
         if (c == '\r') {
             const int next = std::getc(in);
-            if (next == '\n') break;
-            if (next != EOF) std::ungetc(next, in);
+            if (next == '\n')
+                break;
+            if (next != EOF)
+                std::ungetc(next, in);
         }
         line += static_cast<char>(c);
     }
@@ -80,8 +90,10 @@ public:
     explicit ReportFile(std::string path) : m_path(std::move(path)) {}
     ~ReportFile()
     {
-        if (m_file) std::fclose(m_file);
-        if (!m_temp.empty()) ::unlink(m_temp.c_str());
+        if (m_file)
+            std::fclose(m_file);
+        if (!m_temp.empty())
+            ::unlink(m_temp.c_str());
     }
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
@@ -90,10 +102,12 @@ public:
     {
         struct stat st {};
         const bool exists = ::stat(m_path.c_str(), &st) == 0;
-        if (exists && (!S_ISREG(st.st_mode) || ::access(m_path.c_str(), W_OK) != 0)) return nullptr;
+        if (exists && (!S_ISREG(st.st_mode) || ::access(m_path.c_str(), W_OK) != 0))
+            return nullptr;
         std::string temp = m_path + ".XXXXXX";
         const int fd = ::mkstemp(temp.data());
-        if (fd < 0) return nullptr;
+        if (fd < 0)
+            return nullptr;
         m_temp = temp;
         ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
         m_file = ::fdopen(fd, "wb");
@@ -103,7 +117,8 @@ public:
         }
         if (append && exists) {
             FILE* old = std::fopen(m_path.c_str(), "rb");
-            if (!old) return nullptr;
+            if (!old)
+                return nullptr;
             char buf[8192];
             size_t n;
             bool ok = true;
@@ -111,7 +126,8 @@ public:
                 ok = ok && std::fwrite(buf, 1, n, m_file) == n;
             ok = ok && !std::ferror(old);
             std::fclose(old);
-            if (!ok) return nullptr;
+            if (!ok)
+                return nullptr;
         }
         return m_file;
     }
@@ -122,7 +138,8 @@ public:
         ok = ::fsync(::fileno(m_file)) == 0 && ok;
         ok = std::fclose(m_file) == 0 && ok;
         m_file = nullptr;
-        if (!ok || std::rename(m_temp.c_str(), m_path.c_str()) != 0) return false;
+        if (!ok || std::rename(m_temp.c_str(), m_path.c_str()) != 0)
+            return false;
         m_temp.clear();
         return true;
     }
@@ -141,7 +158,11 @@ ReportUnitFactors ReadReportUnitFactors()
         platform::GetProfileString(platform::kVelmoraIni, "Units", "Linear", "cm", kMaxUnitText);
     const std::string square =
         platform::GetProfileString(platform::kVelmoraIni, "Units", "Square", "meters", kMaxUnitText);
-    struct Unit { const char* a; const char* b; double linear, square; };
+    struct Unit {
+        const char* a;
+        const char* b;
+        double linear, square;
+    };
     static constexpr Unit kUnits[] = {
         {"yard", "yards", 91.44, 8361.2736},
         {"foot", "feet", 30.48, 929.0304},
@@ -151,36 +172,36 @@ ReportUnitFactors ReadReportUnitFactors()
     };
     ReportUnitFactors f;
     for (const Unit& u : kUnits) {
-        if (SameNoCase(linear, u.a) || SameNoCase(linear, u.b)) f.linear = u.linear;
-        if (SameNoCase(square, u.a) || SameNoCase(square, u.b)) f.square = u.square;
+        if (SameNoCase(linear, u.a) || SameNoCase(linear, u.b))
+            f.linear = u.linear;
+        if (SameNoCase(square, u.a) || SameNoCase(square, u.b))
+            f.square = u.square;
     }
     return f;
 }
 
-char* GetTab(char* buffer)
-{
-    return CopyResource(buffer, IDS_REPORT_TAB, "\t");
-}
+char* GetTab(char* buffer) { return CopyResource(buffer, IDS_REPORT_TAB, "\t"); }
 
-char* GetCr(char* buffer)
-{
-    return CopyResource(buffer, IDS_REPORT_CR, "\n");
-}
+char* GetCr(char* buffer) { return CopyResource(buffer, IDS_REPORT_CR, "\n"); }
 
 void CheckString(char* text)
 {
-    if (!text) return;
+    if (!text)
+        return;
     const size_t n = std::strlen(text);
-    if (n < 2 || text[0] != '"' || text[n - 1] != '"') return;
+    if (n < 2 || text[0] != '"' || text[n - 1] != '"')
+        return;
     std::memmove(text, text + 1, n - 2);
     text[n - 2] = '\0';
 }
 
 int ExportToAscii(char* inputPath, char* outputPath, int append)
 {
-    if (!inputPath || !outputPath) return 0;
+    if (!inputPath || !outputPath)
+        return 0;
     FILE* in = std::fopen(inputPath, "rb");
-    if (!in) return 0;
+    if (!in)
+        return 0;
     ReportFile report(outputPath);
     FILE* out = report.Open(append != 0);
     if (!out) {
@@ -191,7 +212,8 @@ int ExportToAscii(char* inputPath, char* outputPath, int append)
             text = platform::LoadResString(IDS_REPORT_CANT_OPEN).value_or(std::string());
         }
         const size_t at = text.find("%s");
-        if (at != std::string::npos) text.replace(at, 2, outputPath);
+        if (at != std::string::npos)
+            text.replace(at, 2, outputPath);
         platform::MessageBox(nullptr, text, "Velmora", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
@@ -205,10 +227,12 @@ int ExportToAscii(char* inputPath, char* outputPath, int append)
     CAsciiReportWriter r(out, inputPath, units, cr, tab);
     std::string line;
     while (ReadLine(in, line))
-        if (!r.Line(line)) break;
+        if (!r.Line(line))
+            break;
     r.Finish();
     const bool readOk = !std::ferror(in);
     std::fclose(in);
-    if (!readOk || r.Failed()) return 0;
+    if (!readOk || r.Failed())
+        return 0;
     return report.Commit() ? 1 : 0;
 }

@@ -43,19 +43,14 @@ enum : int {
 
 constexpr size_t kMaxFText = 59;  // characters of an F record's text
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string Label(int id)
-{
-    return platform::LoadResString(id).value_or(std::string());
-}
+std::string Label(int id) { return platform::LoadResString(id).value_or(std::string()); }
 
 std::string Unquoted(std::string s)
 {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        s = s.substr(1, s.size() - 2);
     return s;
 }
 
@@ -63,22 +58,29 @@ std::string Unquoted(std::string s)
 // missing, it and every later one read as empty or 0.
 class Fields {
 public:
-    Fields(const std::string& line, size_t start) : m_text(line), m_pos(start < line.size() ? start : line.size()) {}
+    Fields(const std::string& line, size_t start)
+        : m_text(line), m_pos(start < line.size() ? start : line.size())
+    {}
 
     std::string Word()
     {
-        if (m_failed) return std::string();
-        while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
+        if (m_failed)
+            return std::string();
+        while (m_pos < m_text.size() && IsSpace(m_text[m_pos]))
+            ++m_pos;
         const size_t b = m_pos;
-        while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])) ++m_pos;
-        if (b == m_pos) m_failed = true;
+        while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]))
+            ++m_pos;
+        if (b == m_pos)
+            m_failed = true;
         return m_text.substr(b, m_pos - b);
     }
     // A word opening with a quote and not closing it takes the next word with it.
     std::string Quoted()
     {
         std::string w = Word();
-        if (w.empty() || w.front() != '"' || (w.size() >= 2 && w.back() == '"')) return Unquoted(w);
+        if (w.empty() || w.front() != '"' || (w.size() >= 2 && w.back() == '"'))
+            return Unquoted(w);
         const size_t keep = m_pos;
         std::string next = Word();
         if (m_failed) {
@@ -90,7 +92,8 @@ public:
     }
     int Int()
     {
-        if (m_failed) return 0;
+        if (m_failed)
+            return 0;
         const char* b = m_text.c_str() + m_pos;
         char* e = nullptr;
         long v = CStrtol(b, &e, 10);
@@ -99,13 +102,16 @@ public:
             return 0;
         }
         m_pos += static_cast<size_t>(e - b);
-        if (v > 2147483647L) v = 2147483647L;
-        if (v < -2147483647L - 1) v = -2147483647L - 1;
+        if (v > 2147483647L)
+            v = 2147483647L;
+        if (v < -2147483647L - 1)
+            v = -2147483647L - 1;
         return static_cast<int>(v);
     }
     float Float()
     {
-        if (m_failed) return 0.0f;
+        if (m_failed)
+            return 0.0f;
         const char* b = m_text.c_str() + m_pos;
         char* e = nullptr;
         const double v = CStrtod(b, &e);
@@ -123,18 +129,14 @@ private:
     bool m_failed = false;
 };
 
-std::string Fixed(float v, int decimals)
-{
-    return CFormat("%.*f", decimals, static_cast<double>(v));
-}
+std::string Fixed(float v, int decimals) { return CFormat("%.*f", decimals, static_cast<double>(v)); }
 
 }  // namespace
 
-CAsciiReportWriter::CAsciiReportWriter(FILE* out, std::string inputPath, ReportUnitFactors units, std::string cr,
-                                       std::string tab)
+CAsciiReportWriter::CAsciiReportWriter(FILE* out, std::string inputPath, ReportUnitFactors units,
+                                       std::string cr, std::string tab)
     : m_out(out), m_input(std::move(inputPath)), m_units(units), m_cr(std::move(cr)), m_tab(std::move(tab))
-{
-}
+{}
 
 float CAsciiReportWriter::Length(float v) const
 {
@@ -159,12 +161,14 @@ void CAsciiReportWriter::RecordF(char kind, const std::string& line)
 {
     if (kind == '-') {
         const std::string text = line.size() > 3 ? line.substr(3, kMaxFText) : std::string();
-        if (!text.empty()) Put(Label(IDS_REPORT_F) + m_tab + text + m_cr);
+        if (!text.empty())
+            Put(Label(IDS_REPORT_F) + m_tab + text + m_cr);
     } else if (kind == '/') {
         Fields f(line, 3);
         std::string words = f.Word();
         const std::string second = f.Word();
-        if (!second.empty()) words += " " + second;
+        if (!second.empty())
+            words += " " + second;
         words = Unquoted(words);
         if (m_detailed)
             Put(m_cr + Label(IDS_REPORT_SECTION) + m_tab + words + m_cr);
@@ -200,8 +204,8 @@ void CAsciiReportWriter::RecordS(const std::string& line)
     if (m_sizeRows == 0) {
         Put(m_cr);
         if (m_detailed)
-            Put(Label(IDS_REPORT_SIZE) + m_tab + Label(IDS_REPORT_COUNT) + m_tab + Label(IDS_REPORT_AREA) + m_tab +
-                Label(IDS_REPORT_LENGTH) + m_cr);
+            Put(Label(IDS_REPORT_SIZE) + m_tab + Label(IDS_REPORT_COUNT) + m_tab + Label(IDS_REPORT_AREA) +
+                m_tab + Label(IDS_REPORT_LENGTH) + m_cr);
         else
             Put(Label(IDS_REPORT_SIZE) + m_tab + Label(IDS_REPORT_COUNT) + m_cr);
     }
@@ -235,11 +239,12 @@ void CAsciiReportWriter::RecordE(const std::string& line)
     row.area = Area(row.area);
     if (newPiece) {
         FlushPieces();
-        if (m_detailed) Put(Label(IDS_REPORT_PIECE) + m_tab + row.piece + m_cr);
+        if (m_detailed)
+            Put(Label(IDS_REPORT_PIECE) + m_tab + row.piece + m_cr);
     }
     if (m_pieces.empty() && m_infoChanged)
-        Put(m_cr + Label(IDS_REPORT_SIZE) + m_tab + Label(IDS_REPORT_QUANTITY) + m_tab + Label(IDS_REPORT_AREA) +
-            m_tab + Label(IDS_REPORT_LENGTH) + m_cr);
+        Put(m_cr + Label(IDS_REPORT_SIZE) + m_tab + Label(IDS_REPORT_QUANTITY) + m_tab +
+            Label(IDS_REPORT_AREA) + m_tab + Label(IDS_REPORT_LENGTH) + m_cr);
     m_pieces.push_back(std::move(row));
 }
 
@@ -247,8 +252,8 @@ void CAsciiReportWriter::Statistics(char letter, const std::string& line)
 {
     Fields f(line, 3);
     if (m_statisticsDue) {
-        Put(m_cr + Label(IDS_REPORT_STAT1) + m_tab + Label(IDS_REPORT_STAT2) + m_tab + Label(IDS_REPORT_QUANTITY) +
-            m_tab + Label(IDS_REPORT_STAT4) + m_cr);
+        Put(m_cr + Label(IDS_REPORT_STAT1) + m_tab + Label(IDS_REPORT_STAT2) + m_tab +
+            Label(IDS_REPORT_QUANTITY) + m_tab + Label(IDS_REPORT_STAT4) + m_cr);
         m_statisticsDue = false;
     }
     if (letter == 'V') {
@@ -256,7 +261,8 @@ void CAsciiReportWriter::Statistics(char letter, const std::string& line)
         const std::string second = f.Word();
         const int n = f.Int();
         const float v = f.Float();
-        Put(Label(IDS_REPORT_V) + first + m_tab + second + m_tab + std::to_string(n) + m_tab + Fixed(v, 2) + m_cr);
+        Put(Label(IDS_REPORT_V) + first + m_tab + second + m_tab + std::to_string(n) + m_tab + Fixed(v, 2) +
+            m_cr);
     } else {
         const std::string word = f.Word();
         const int n = f.Int();
@@ -273,12 +279,15 @@ bool CAsciiReportWriter::Line(const std::string& line)
 {
     if (line.size() >= 3) {
         Fields f(line, 2);
-        if (f.Word() == "End") return false;
+        if (f.Word() == "End")
+            return false;
     }
-    if (line.empty()) return true;
+    if (line.empty())
+        return true;
     const char kind = line[0];
     const char letter = line.size() >= 2 ? line[1] : '\0';
-    if (letter != 'E' && !m_pieces.empty()) FlushPieces();
+    if (letter != 'E' && !m_pieces.empty())
+        FlushPieces();
     if (kind == '!') {
         m_detailed = true;
         Put(m_cr + Label(IDS_REPORT_ENTRY) + m_tab + m_input + m_cr);
@@ -294,12 +303,14 @@ bool CAsciiReportWriter::Line(const std::string& line)
     case 'D': {
         Fields f(line, 3);
         float v[4];
-        for (float& x : v) x = f.Float();
+        for (float& x : v)
+            x = f.Float();
         v[0] = Length(v[0]);
         v[1] = Length(v[1]);
         v[3] = Length(v[3]);
         const int labels[4] = {IDS_REPORT_D1, IDS_REPORT_D2, IDS_REPORT_D3, IDS_REPORT_LENGTH};
-        for (int i = 0; i < 4; ++i) Put(Label(labels[i]) + m_tab + " " + Fixed(v[i], 2) + m_cr);
+        for (int i = 0; i < 4; ++i)
+            Put(Label(labels[i]) + m_tab + " " + Fixed(v[i], 2) + m_cr);
         m_sizeRows = 0;
         break;
     }
@@ -328,9 +339,7 @@ bool CAsciiReportWriter::Line(const std::string& line)
         m_sizeRows = 0;
         break;
     }
-    case 'F':
-        RecordF(kind, line);
-        break;
+    case 'F': RecordF(kind, line); break;
     case 'O': {
         Fields f(line, 3);
         Put(Label(IDS_REPORT_O) + m_tab + Unquoted(f.Word()) + m_tab);
@@ -363,26 +372,19 @@ bool CAsciiReportWriter::Line(const std::string& line)
         const std::string a = f.Quoted(), b = f.Quoted(), c = f.Quoted();
         m_infoChanged = a != m_lastInfoName;
         if (m_infoChanged) {
-            Put(m_cr + Label(IDS_REPORT_PIECE) + m_tab + Label(IDS_REPORT_PIECE2) + m_tab + Label(IDS_REPORT_PIECE3) +
-                m_cr);
+            Put(m_cr + Label(IDS_REPORT_PIECE) + m_tab + Label(IDS_REPORT_PIECE2) + m_tab +
+                Label(IDS_REPORT_PIECE3) + m_cr);
             Put(a + m_tab + b + m_tab + c + m_cr);
         }
         m_lastInfoName = a;
         break;
     }
-    case 'S':
-        RecordS(line);
-        break;
-    case 'E':
-        RecordE(line);
-        break;
+    case 'S': RecordS(line); break;
+    case 'E': RecordE(line); break;
     case 'I':
     case 'J':
-    case 'V':
-        Statistics(letter, line);
-        break;
-    default:
-        break;
+    case 'V': Statistics(letter, line); break;
+    default: break;
     }
     return true;
 }

@@ -9,7 +9,8 @@
 
 class CAsciiReportWriter {
 public:
-    CAsciiReportWriter(FILE* out, std::string inputPath, ReportUnitFactors units, std::string cr, std::string tab);
+    CAsciiReportWriter(FILE* out, std::string inputPath, ReportUnitFactors units, std::string cr,
+                       std::string tab);
 
     // Handles one line; false at the line that ends the description.
     bool Line(const std::string& line);

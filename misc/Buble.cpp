@@ -20,7 +20,8 @@ bool InPolygon(const std::vector<platform::Point>& poly, platform::Point p)
         const platform::Point a = poly[i], b = poly[j];
         if ((a.y > p.y) != (b.y > p.y)) {
             const double x = a.x + double(p.y - a.y) * (b.x - a.x) / double(b.y - a.y);
-            if (p.x < x) in = !in;
+            if (p.x < x)
+                in = !in;
         }
     }
     return in;
@@ -33,14 +34,16 @@ bool InPolygon(const std::vector<platform::Point>& poly, platform::Point p)
 std::vector<platform::Point> CBubleRegion::Outline() const
 {
     std::vector<platform::Point> out;
-    if (IsEmpty()) return out;
+    if (IsEmpty())
+        return out;
     const int l = rounded.left, t = rounded.top, r = rounded.right - 1, b = rounded.bottom - 1;
     const int rad = std::max(0, std::min({corner / 2, (r - l) / 2, (b - t) / 2}));
     // A quarter circle about (cx, cy) from angle a0 to a1 (degrees, y up), clockwise on screen.
     auto arc = [&](int cx, int cy, int a0, int a1) {
         for (int k = 0; k <= kCornerSteps; ++k) {
             const double a = (a0 + double(a1 - a0) * k / kCornerSteps) * std::numbers::pi / 180.0;
-            out.push_back({cx + int(std::lround(rad * std::cos(a))), cy - int(std::lround(rad * std::sin(a)))});
+            out.push_back(
+                {cx + int(std::lround(rad * std::cos(a))), cy - int(std::lround(rad * std::sin(a)))});
         }
     };
     const bool pointer = triangle.size() == 3;
@@ -51,10 +54,12 @@ std::vector<platform::Point> CBubleRegion::Outline() const
         hi = triangle[0].x <= triangle[2].x ? triangle[2] : triangle[0];
     }
     arc(l + rad, t + rad, 180, 90);
-    if (pointer && up) out.insert(out.end(), {lo, triangle[1], hi});
+    if (pointer && up)
+        out.insert(out.end(), {lo, triangle[1], hi});
     arc(r - rad, t + rad, 90, 0);
     arc(r - rad, b - rad, 0, -90);
-    if (pointer && !up) out.insert(out.end(), {hi, triangle[1], lo});
+    if (pointer && !up)
+        out.insert(out.end(), {hi, triangle[1], lo});
     arc(l + rad, b - rad, -90, -180);
     return out;
 }
@@ -81,11 +86,13 @@ CBuble::~CBuble()
 
 int CBuble::MyCreate()
 {
-    if (!m_parentWindow || !m_parentWindow->IsWindow() || IsWindow()) return 0;
+    if (!m_parentWindow || !m_parentWindow->IsWindow() || IsWindow())
+        return 0;
     platform::DialogTemplate t;
     t.caption = "Buble Window";
     t.rect = {m_point.x, m_point.y, m_point.x + kBubleWidth, m_point.y + 1};
-    if (!CreateWindowFrom(t, m_parentWindow)) return 0;
+    if (!CreateWindowFrom(t, m_parentWindow))
+        return 0;
     // Hidden until the timer shows it.
     ShowWindow(platform::SW_HIDE);
     m_windowMade = true;
@@ -98,7 +105,8 @@ int CBuble::MyCreate()
 
 void CBuble::OnTimer(int id)
 {
-    if (id != kBubleTimer) return;
+    if (id != kBubleTimer)
+        return;
     ShowWindow(platform::SW_SHOW);
     KillTimer(kBubleTimer);
 }
@@ -107,9 +115,11 @@ void CBuble::GetLongString(std::string& out) const
 {
     const std::size_t n = m_lines.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (m_lines[i].empty()) continue;
+        if (m_lines[i].empty())
+            continue;
         out += m_lines[i];
-        if (i + 1 != n) out += "\n";
+        if (i + 1 != n)
+            out += "\n";
     }
 }
 
@@ -129,7 +139,8 @@ std::vector<std::string> CBuble::WrapText(platform::DC& dc, int width) const
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         const std::string para = text.substr(pos, end - pos);
         pos = end + 1;
         // Breaks between words; a word wider than the line keeps a line of its own.
@@ -138,7 +149,8 @@ std::vector<std::string> CBuble::WrapText(platform::DC& dc, int width) const
         bool any = false;
         while (w <= para.size()) {
             std::size_t e = para.find(' ', w);
-            if (e == std::string::npos) e = para.size();
+            if (e == std::string::npos)
+                e = para.size();
             const std::string word = para.substr(w, e - w);
             w = e + 1;
             if (!any) {
@@ -150,7 +162,8 @@ std::vector<std::string> CBuble::WrapText(platform::DC& dc, int width) const
                 lines.push_back(line);
                 line = word;
             }
-            if (e == para.size()) break;
+            if (e == para.size())
+                break;
         }
         lines.push_back(line);
     }
@@ -161,13 +174,15 @@ void CBuble::CalcWindowRect(platform::Rect& rect, unsigned adjust)
 {
     (void)adjust;
     std::unique_ptr<platform::DC> dc = GetDC();
-    if (!dc) return;
+    if (!dc)
+        return;
     platform::Font font;
     GetFontMenu(font);
     dc->SelectFont(font);
     const std::vector<std::string> lines = WrapText(*dc, rect.Width());
     int width = 0;
-    for (const std::string& l : lines) width = std::max(width, dc->GetTextExtent(l).cx);
+    for (const std::string& l : lines)
+        width = std::max(width, dc->GetTextExtent(l).cx);
     const int height = int(lines.size()) * dc->GetTextMetrics().height;
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
@@ -176,8 +191,9 @@ void CBuble::CalcWindowRect(platform::Rect& rect, unsigned adjust)
 
 void CBuble::MoveWindowInParent()
 {
-    if (!m_parentWindow) return;
-    platform::Rect r = GetWindowRect();   // already in the parent's client area
+    if (!m_parentWindow)
+        return;
+    platform::Rect r = GetWindowRect();  // already in the parent's client area
     const platform::Rect p = m_parentWindow->GetClientRect();
     CalcWindowRect(r);
     r.Inflate(5, m_pointerLength);
@@ -201,7 +217,8 @@ void CBuble::MoveWindowInParent()
         r.Offset(0, -(r.bottom - p.bottom));
         flags |= BUBLE_ABOVE;
     }
-    if (flags) m_placement = flags;
+    if (flags)
+        m_placement = flags;
     if (m_placement & BUBLE_BELOW) {
         if (m_placement & BUBLE_PUSHED_LEFT)
             m_placement = BUBLE_BELOW_PUSHED_LEFT;
@@ -224,7 +241,8 @@ int CBuble::SetBubleRegion(CBubleRegion& region)
     region.rounded = b;
     region.corner = 15;
     region.triangle.clear();
-    if (!b.Contains(m_point)) GetTriangleRgn(region, b);
+    if (!b.Contains(m_point))
+        GetTriangleRgn(region, b);
     return 1;
 }
 
@@ -236,15 +254,39 @@ void CBuble::GetTriangleRgn(CBubleRegion& region, const platform::Rect& b)
     const int len = m_pointerLength;
 
     platform::Point first;
-    int side = 0;   // -1: the second corner lies left of the first, +1: right
+    int side = 0;  // -1: the second corner lies left of the first, +1: right
     int tipY = 0;
     switch (m_placement) {
-    case BUBLE_ABOVE: first = {c.x + w / 4, b.bottom - 1}; side = -1; tipY = b.bottom + len - 1; break;
-    case BUBLE_BELOW: first = {c.x - w / 4, b.top + 1}; side = 1; tipY = b.top - len + 1; break;
-    case BUBLE_PUSHED_RIGHT: first = {c.x - w / 3, b.bottom - 1}; side = 1; tipY = b.bottom + len - 1; break;
-    case BUBLE_PUSHED_LEFT: first = {c.x + w / 3, b.bottom - 1}; side = -1; tipY = b.bottom + len - 1; break;
-    case BUBLE_BELOW_PUSHED_LEFT: first = {c.x + w / 3, b.top + 1}; side = -1; tipY = b.top - len + 1; break;
-    case BUBLE_BELOW_PUSHED_RIGHT: first = {c.x - w / 3, b.top + 1}; side = 1; tipY = b.top - len + 2; break;
+    case BUBLE_ABOVE:
+        first = {c.x + w / 4, b.bottom - 1};
+        side = -1;
+        tipY = b.bottom + len - 1;
+        break;
+    case BUBLE_BELOW:
+        first = {c.x - w / 4, b.top + 1};
+        side = 1;
+        tipY = b.top - len + 1;
+        break;
+    case BUBLE_PUSHED_RIGHT:
+        first = {c.x - w / 3, b.bottom - 1};
+        side = 1;
+        tipY = b.bottom + len - 1;
+        break;
+    case BUBLE_PUSHED_LEFT:
+        first = {c.x + w / 3, b.bottom - 1};
+        side = -1;
+        tipY = b.bottom + len - 1;
+        break;
+    case BUBLE_BELOW_PUSHED_LEFT:
+        first = {c.x + w / 3, b.top + 1};
+        side = -1;
+        tipY = b.top - len + 1;
+        break;
+    case BUBLE_BELOW_PUSHED_RIGHT:
+        first = {c.x - w / 3, b.top + 1};
+        side = 1;
+        tipY = b.top - len + 2;
+        break;
     default:
         // Pushed from two sides: no pointer has a place to go.
         return;
@@ -267,7 +309,8 @@ void CBuble::OnPaint(platform::DC& dc)
     CBubleRegion shape;
     SetBubleRegion(shape);
     const std::vector<platform::Point> outline = shape.Outline();
-    if (outline.size() >= 3) dc.Polygon(outline);
+    if (outline.size() >= 3)
+        dc.Polygon(outline);
 
     const std::vector<std::string> lines = WrapText(dc, m_body.Width());
     const int lineHeight = dc.GetTextMetrics().height;

@@ -24,17 +24,16 @@ constexpr int kBubleTimer = 1025;
 // The window's shape: a rounded rectangle and, when the spot lies outside it, a
 // pointer triangle.
 struct CBubleRegion {
-    platform::Rect rounded;                  // bubble client coordinates
-    int corner = 15;                         // width and height of the corner ellipse
-    std::vector<platform::Point> triangle;   // first base corner, tip, second base corner
+    platform::Rect rounded;                 // bubble client coordinates
+    int corner = 15;                        // width and height of the corner ellipse
+    std::vector<platform::Point> triangle;  // first base corner, tip, second base corner
     bool IsEmpty() const { return rounded.IsEmpty(); }
     // The outline of both as one polygon, corners rounded.
     std::vector<platform::Point> Outline() const;
     bool Contains(platform::Point p) const;
 };
 
-class CBuble : public platform::Window
-{
+class CBuble : public platform::Window {
 public:
     // parent: the window the point lies in (client coordinates). There is no main
     // window to fall back on here: without a parent the bubble is not created.

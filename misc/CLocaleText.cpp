@@ -17,9 +17,14 @@ locale_t CLocale()
 class CLocaleScope {
 public:
     CLocaleScope() : m_prev(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
-    ~CLocaleScope() { if (m_prev) uselocale(m_prev); }
+    ~CLocaleScope()
+    {
+        if (m_prev)
+            uselocale(m_prev);
+    }
     CLocaleScope(const CLocaleScope&) = delete;
     CLocaleScope& operator=(const CLocaleScope&) = delete;
+
 private:
     locale_t m_prev;
 };
@@ -28,13 +33,15 @@ private:
 
 double CStrtod(const char* text, char** end)
 {
-    if (locale_t c = CLocale()) return strtod_l(text, end, c);
+    if (locale_t c = CLocale())
+        return strtod_l(text, end, c);
     return strtod(text, end);
 }
 
 long CStrtol(const char* text, char** end, int base)
 {
-    if (locale_t c = CLocale()) return strtol_l(text, end, base, c);
+    if (locale_t c = CLocale())
+        return strtol_l(text, end, base, c);
     return strtol(text, end, base);
 }
 
@@ -45,7 +52,8 @@ std::string CFormatV(const char* format, va_list args)
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (n <= 0) return std::string();
+    if (n <= 0)
+        return std::string();
     std::string out(static_cast<size_t>(n) + 1, '\0');
     std::vsnprintf(out.data(), out.size(), format, args);
     out.resize(static_cast<size_t>(n));

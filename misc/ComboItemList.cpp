@@ -32,7 +32,8 @@ constexpr ListKind kLists[] = {
 const ListKind* FindList(int type)
 {
     for (const ListKind& k : kLists)
-        if (k.type == type) return &k;
+        if (k.type == type)
+            return &k;
     return nullptr;
 }
 
@@ -86,8 +87,10 @@ void CComboArchive::Put32(uint32_t v)
 
 void CComboArchive::Need(std::size_t n) const
 {
-    if (!m_loading) throw CComboArchiveError("archive is not loading");
-    if (n > Remaining()) throw CComboArchiveError("unexpected end of the archive");
+    if (!m_loading)
+        throw CComboArchiveError("archive is not loading");
+    if (n > Remaining())
+        throw CComboArchiveError("unexpected end of the archive");
 }
 
 uint8_t CComboArchive::Get8()
@@ -131,7 +134,8 @@ uint32_t CComboArchive::ReadCount()
 void CComboArchive::WriteString(const std::string& s)
 {
     const std::size_t n = s.size();
-    if (n > 0xFFFFFFFEu) throw CComboArchiveError("text too long for the archive");
+    if (n > 0xFFFFFFFEu)
+        throw CComboArchiveError("text too long for the archive");
     if (n < 0xFF) {
         const unsigned char b = uint8_t(n);
         Put(&b, 1);
@@ -154,10 +158,12 @@ std::string CComboArchive::ReadString()
     if (n == 0xFF) {
         n = Get16();
         // 0xFFFE announces wide characters, which no list of ours holds.
-        if (n == 0xFFFE) throw CComboArchiveError("wide text in the archive");
+        if (n == 0xFFFE)
+            throw CComboArchiveError("wide text in the archive");
         if (n == 0xFFFF) {
             n = Get32();
-            if (n == 0xFFFFFFFFu) throw CComboArchiveError("text length out of range");
+            if (n == 0xFFFFFFFFu)
+                throw CComboArchiveError("text length out of range");
         }
     }
     Need(n);
@@ -183,15 +189,18 @@ void CComboArchive::WriteClassTag(std::size_t index, const char* className, uint
 bool CComboArchive::ReadClassTag(const char* className, uint16_t schema)
 {
     const uint16_t tag = Get16();
-    if (tag == kNullTag) return false;
+    if (tag == kNullTag)
+        return false;
     if (tag == kNewClassTag) {
         const uint16_t fileSchema = Get16();
         const uint16_t len = Get16();
         Need(len);
         const std::string_view name = m_in.substr(m_pos, len);
         m_pos += len;
-        if (name != className) throw CComboArchiveError("unknown class in the archive");
-        if (fileSchema != schema) throw CComboArchiveError("unknown schema in the archive");
+        if (name != className)
+            throw CComboArchiveError("unknown class in the archive");
+        if (fileSchema != schema)
+            throw CComboArchiveError("unknown schema in the archive");
         m_classKnown = true;
         return true;
     }
@@ -201,7 +210,8 @@ bool CComboArchive::ReadClassTag(const char* className, uint16_t schema)
     else
         obTag = (uint32_t(tag & kClassTag) << 16) | (tag & 0x7FFF);
     // A reference to an object already read would make two entries share it.
-    if (!(obTag & kBigClassTag)) throw CComboArchiveError("shared object in the archive");
+    if (!(obTag & kBigClassTag))
+        throw CComboArchiveError("shared object in the archive");
     if ((obTag & ~kBigClassTag) != 1 || !m_classKnown)
         throw CComboArchiveError("bad class reference in the archive");
     return true;
@@ -239,7 +249,8 @@ void CComboItemList::Serialize(CComboArchive& ar)
     try {
         const uint32_t n = ar.ReadCount();
         for (uint32_t i = 0; i < n; ++i) {
-            if (!ar.ReadClassTag(kItemClass, kItemSchema)) continue;   // a null entry holds nothing
+            if (!ar.ReadClassTag(kItemClass, kItemSchema))
+                continue;  // a null entry holds nothing
             auto item = std::make_unique<CComboItem>();
             item->Serialize(ar);
             read.push_back(std::move(item));
@@ -252,24 +263,28 @@ void CComboItemList::Serialize(CComboArchive& ar)
 
 CComboItem* CComboItemList::GetComboItem(int index) const
 {
-    if (index < 0 || index >= int(m_items.size())) return nullptr;
+    if (index < 0 || index >= int(m_items.size()))
+        return nullptr;
     return m_items[std::size_t(index)].get();
 }
 
 void CComboItemList::AddComboItem(CComboItem* item)
 {
-    if (item) m_items.emplace_back(item);
+    if (item)
+        m_items.emplace_back(item);
 }
 
 void CComboItemList::AddNewComboItem(const CComboItem& item)
 {
-    if (!Find(item)) m_items.push_back(std::make_unique<CComboItem>(item));
+    if (!Find(item))
+        m_items.push_back(std::make_unique<CComboItem>(item));
 }
 
 CComboItem* CComboItemList::Find(const CComboItem& item) const
 {
     for (const auto& p : m_items)
-        if (*p == item) return p.get();
+        if (*p == item)
+            return p.get();
     return nullptr;
 }
 
@@ -291,7 +306,8 @@ void CComboItemList::Load(int listType)
 {
     std::optional<std::string> data =
         platform::ReadWholeFile(platform::SettingsFilePath(GetNameFromType(listType) + ".cbi"), kMaxListFile);
-    if (!data) return;
+    if (!data)
+        return;
     CComboArchive ar(*data);
     Serialize(ar);
 }

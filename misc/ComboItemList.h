@@ -73,7 +73,7 @@ private:
     std::string_view m_in;
     std::size_t m_pos = 0;
     bool m_loading = false;
-    bool m_classKnown = false;   // the class has been read once
+    bool m_classKnown = false;  // the class has been read once
 };
 
 class CComboItem {
@@ -81,8 +81,7 @@ public:
     CComboItem() = default;
     CComboItem(std::string name, std::string description)
         : m_name(std::move(name)), m_description(std::move(description))
-    {
-    }
+    {}
     CComboItem(const CComboItem& other) = default;
     CComboItem& operator=(const CComboItem& other) = default;
     virtual ~CComboItem() = default;

@@ -33,10 +33,10 @@ std::string LogonName()
                 name = v;
                 break;
             }
-    if (name.size() > kUserNameSize - 1) name.resize(kUserNameSize - 1);
+    if (name.size() > kUserNameSize - 1)
+        name.resize(kUserNameSize - 1);
     return platform::Utf8ToAnsi(name);
 }
-
 
 }  // namespace
 
@@ -44,7 +44,8 @@ std::string LogonName()
 std::string FormatVersionTime(time_t t)
 {
     std::tm tm{};
-    if (!::localtime_r(&t, &tm)) return std::string();
+    if (!::localtime_r(&t, &tm))
+        return std::string();
     char buffer[128];
     const std::size_t n = std::strftime(buffer, sizeof buffer, "%c", &tm);
     return platform::Utf8ToAnsi(std::string(buffer, n));
@@ -59,12 +60,12 @@ CCommentDlgWnd::CCommentDlgWnd(CVersionsData* history, platform::Window* parent)
         platform::GetProfileInt(platform::kVelmoraIni, kHistorySection, kMaxStorageWarningKey, 999);
 }
 
-CCommentDlgWnd::CCommentDlgWnd(CVersionsData* history, const CVersionDetail& version, platform::Window* parent)
+CCommentDlgWnd::CCommentDlgWnd(CVersionsData* history, const CVersionDetail& version,
+                               platform::Window* parent)
     : CLumDialog(IDD_MISC_COMMENT, parent), m_dateAndTime(version.GetDateAndTime()),
       m_savedBy(version.GetSavedBy()), m_comments(version.GetComments()), m_existingVersion(1),
       m_pVersions(history)
-{
-}
+{}
 
 bool CCommentDlgWnd::OnInitDialog()
 {
@@ -81,15 +82,17 @@ bool CCommentDlgWnd::OnInitDialog()
 
 bool CCommentDlgWnd::CheckStorageLimits()
 {
-    if (!m_pVersions) return true;
+    if (!m_pVersions)
+        return true;
     const int n = m_pVersions->GetFilesCount();
     if (n >= m_maxStorage) {
-        const int answer = platform::MessageBox(this, platform::ResText(IDS_VER_STORAGE_FULL), GetWindowText(),
-                                                platform::MB_OKCANCEL | platform::MB_ICONSTOP);
-        if (answer != platform::IDOK) return false;
+        const int answer =
+            platform::MessageBox(this, platform::ResText(IDS_VER_STORAGE_FULL), GetWindowText(),
+                                 platform::MB_OKCANCEL | platform::MB_ICONSTOP);
+        if (answer != platform::IDOK)
+            return false;
         // Give up the oldest copies until the new one fits under the limit.
-        while (m_pVersions->GetFilesCount() >= m_maxStorage && m_pVersions->DeleteLastFile()) {
-        }
+        while (m_pVersions->GetFilesCount() >= m_maxStorage && m_pVersions->DeleteLastFile()) {}
     } else if (n >= m_maxStorageWarning) {
         platform::MessageBox(this, platform::ResText(IDS_VER_STORAGE_WARNING), GetWindowText(),
                              platform::MB_OKCANCEL | platform::MB_ICONWARNING);
@@ -99,7 +102,8 @@ bool CCommentDlgWnd::CheckStorageLimits()
 
 void CCommentDlgWnd::AddNewVersion()
 {
-    if (!m_pVersions) return;
+    if (!m_pVersions)
+        return;
     m_savedBy = GetDlgItemText(IDC_VER_SAVEDBY);
     CVersionDetail version(m_pVersions->GetReadWrite());
     version.SetComments(m_comments);
@@ -130,10 +134,13 @@ void CCommentDlgWnd::AddNewVersion()
 void CCommentDlgWnd::OnOK()
 {
     m_storeCopy = IsDlgButtonChecked(IDC_VER_STORECOPY) ? 1 : 0;
-    if (m_existingVersion) m_storeCopy = 0;
-    if (m_storeCopy && !CheckStorageLimits()) return;
+    if (m_existingVersion)
+        m_storeCopy = 0;
+    if (m_storeCopy && !CheckStorageLimits())
+        return;
     m_comments = GetDlgItemText(IDC_VER_COMMENT);
-    if (!m_existingVersion) AddNewVersion();
+    if (!m_existingVersion)
+        AddNewVersion();
     EndDialog(platform::IDOK);
 }
 
@@ -148,8 +155,7 @@ CCommentDlg::CCommentDlg(CVersionsData* history, CVersionDetail* version, platfo
 
 CCommentDlg::CCommentDlg(CVersionsData* history, platform::Window* parent)
     : m_pVersions(history), m_pDlg(std::make_shared<CCommentDlgWnd>(history, parent))
-{
-}
+{}
 
 CCommentDlg::~CCommentDlg() = default;
 
@@ -161,17 +167,16 @@ std::string& CCommentDlg::LastComments()
     return comments;
 }
 
-std::string CCommentDlg::GetComments()
-{
-    return LastComments();
-}
+std::string CCommentDlg::GetComments() { return LastComments(); }
 
 int CCommentDlg::DoModal()
 {
-    if (!m_pDlg) return platform::IDCANCEL;
+    if (!m_pDlg)
+        return platform::IDCANCEL;
     m_pDlg->m_pOwner = this;
     const int result = m_pDlg->DoModal();
     m_pDlg->m_pOwner = nullptr;
-    if (result == platform::IDOK) LastComments() = m_pDlg->m_comments;
+    if (result == platform::IDOK)
+        LastComments() = m_pDlg->m_comments;
     return result;
 }

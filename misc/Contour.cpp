@@ -17,16 +17,11 @@ myContour::myContour(const InterfacePoint* points, int count, int closed, const 
     updateParameters();
 }
 
-myContour::myContour(const InterfacePoint* points, int count, int closed,
-                     const std::vector<tagCutNode>& cuts)
+myContour::myContour(const InterfacePoint* points, int count, int closed, const std::vector<tagCutNode>& cuts)
     : myContour(points, count, closed, cuts.data(), int(cuts.size()))
-{
-}
+{}
 
-myContour::myContour() : m_points(1, InterfacePoint{0.0, 0.0}), m_closed(1)
-{
-    updateParameters();
-}
+myContour::myContour() : m_points(1, InterfacePoint{0.0, 0.0}), m_closed(1) { updateParameters(); }
 
 myContour::myContour(const myContour& other)
     : m_points(other.m_points), m_closed(other.m_closed), m_cutNodes(other.m_cutNodes)
@@ -47,8 +42,7 @@ myContour& myContour::operator=(const myContour& other)
 
 myContour::~myContour() = default;
 
-void myContour::Assign(const InterfacePoint* points, int count, const tagCutNode* cuts,
-                       int cutCount)
+void myContour::Assign(const InterfacePoint* points, int count, const tagCutNode* cuts, int cutCount)
 {
     if (!points || count < 1)
         m_points.assign(1, InterfacePoint{0.0, 0.0});
@@ -157,8 +151,8 @@ int myContour::findNearestPoint(const InterfacePoint& p, int all) const
     return best;
 }
 
-myContour* miscGetContour(const InterfacePoint* points, int count, int closed,
-                          const tagCutNode* cuts, int cutCount)
+myContour* miscGetContour(const InterfacePoint* points, int count, int closed, const tagCutNode* cuts,
+                          int cutCount)
 {
     try {
         return new myContour(points, count, closed, cuts, cutCount);

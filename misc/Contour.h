@@ -9,22 +9,18 @@
 // A cut of a display contour. start < 0 is ~index and means the cut runs
 // backwards; length <= 0 runs as far as possible; layer > 0 a text layer, < 0 a
 // layer named in the selection dialog, 0 none.
-struct tagCutNode
-{
+struct tagCutNode {
     int32_t start = 0;
     int32_t length = 0;
     int32_t layer = 0;
 };
 
-class myContour
-{
+class myContour {
 public:
     // A null array or a count below 1 gives one point at (0, 0). Cut nodes are kept
     // only when there are at least two points.
-    myContour(const InterfacePoint* points, int count, int closed, const tagCutNode* cuts,
-              int cutCount);
-    myContour(const InterfacePoint* points, int count, int closed,
-              const std::vector<tagCutNode>& cuts);
+    myContour(const InterfacePoint* points, int count, int closed, const tagCutNode* cuts, int cutCount);
+    myContour(const InterfacePoint* points, int count, int closed, const std::vector<tagCutNode>& cuts);
     myContour();
     myContour(const myContour& other);
     myContour& operator=(const myContour& other);
@@ -73,7 +69,7 @@ private:
 // A new contour made by the first constructor, or null when memory runs out.
 myContour* miscGetContour(const InterfacePoint* points, int count, int closed,
                           const std::vector<tagCutNode>& cuts);
-myContour* miscGetContour(const InterfacePoint* points, int count, int closed,
-                          const tagCutNode* cuts, int cutCount);
+myContour* miscGetContour(const InterfacePoint* points, int count, int closed, const tagCutNode* cuts,
+                          int cutCount);
 // Deletes the contour (when any) and nulls the pointer.
 void miscFreeContour(myContour*& contour);

@@ -20,7 +20,8 @@ int ParseNumber(const std::string& text)
 {
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str()) return 0;
+    if (end == text.c_str())
+        return 0;
     return static_cast<int>(std::clamp<long>(v, -1000000000L, 1000000000L));
 }
 
@@ -33,15 +34,13 @@ int32_t GetLE32(const unsigned char* p)
 void PutLE32(unsigned char* p, int32_t value)
 {
     const uint32_t u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(u >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(u >> (8 * i));
 }
 
 }  // namespace
 
-void SetCutBlockAllocationFailsForTests(bool fails)
-{
-    g_allocationFails = fails;
-}
+void SetCutBlockAllocationFailsForTests(bool fails) { g_allocationFails = fails; }
 
 std::vector<tagCutNode> ReadCutNodeBlock(const CutNodeBlock& block, int count)
 {
@@ -60,18 +59,17 @@ std::vector<tagCutNode> ReadCutNodeBlock(const CutNodeBlock& block, int count)
 CSelectCutDlg::CSelectCutDlg(platform::Window* parent, const InterfacePoint* points, int count, int closed,
                              const char* title, const std::vector<tagCutNode>& cuts, int flag,
                              const InterfacePoint* markers, int markerCount, int markerNumber)
-    : CLumDialog(IDD_MISC_CUTCONTOUR, parent), m_edit(points, count, closed, cuts), m_markerNumber(markerNumber),
-      m_title(title ? title : ""), m_flag(flag), m_layerBox(std::make_unique<CLumCombo>())
+    : CLumDialog(IDD_MISC_CUTCONTOUR, parent), m_edit(points, count, closed, cuts),
+      m_markerNumber(markerNumber), m_title(title ? title : ""), m_flag(flag),
+      m_layerBox(std::make_unique<CLumCombo>())
 {
-    if (markers && markerCount >= 1) m_markers.assign(markers, markers + markerCount);
+    if (markers && markerCount >= 1)
+        m_markers.assign(markers, markers + markerCount);
 }
 
 CSelectCutDlg::~CSelectCutDlg() = default;
 
-std::string CSelectCutDlg::NamedCaption() const
-{
-    return GetDlgItemText(IDC_CUT_LAYERNAMED);
-}
+std::string CSelectCutDlg::NamedCaption() const { return GetDlgItemText(IDC_CUT_LAYERNAMED); }
 
 bool CSelectCutDlg::OnInitDialog()
 {
@@ -83,7 +81,8 @@ bool CSelectCutDlg::OnInitDialog()
     }
     // The marker's number means something only when there are markers.
     for (int id : {IDC_CUT_MARKERLABEL, IDC_CUT_MARKERNUM})
-        if (platform::Window* w = GetDlgItem(id)) w->ShowWindow(m_markers.empty() ? platform::SW_HIDE : platform::SW_SHOW);
+        if (platform::Window* w = GetDlgItem(id))
+            w->ShowWindow(m_markers.empty() ? platform::SW_HIDE : platform::SW_SHOW);
     SetDlgItemText(IDC_CUT_MARKERNUM, std::to_string(m_markerNumber));
     CheckDlgButton(IDC_CUT_FREESTEP, m_edit.m_freeStepping ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IDC_CUT_KEEPOTHERS, m_edit.m_keepOthers ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -99,22 +98,28 @@ void CSelectCutDlg::RefreshList()
     const std::string named = NamedCaption();
     // Building the lines normalises the cuts, shown or not.
     std::vector<std::string> lines;
-    for (int k = 0; k < m_edit.CutCount(); ++k) lines.push_back(m_edit.ListLine(k, named));
-    if (m_edit.m_current >= m_edit.CutCount()) m_edit.m_current = 0;
+    for (int k = 0; k < m_edit.CutCount(); ++k)
+        lines.push_back(m_edit.ListLine(k, named));
+    if (m_edit.m_current >= m_edit.CutCount())
+        m_edit.m_current = 0;
     m_cutNumber = m_edit.m_current + 1;
-    if (!list) return;
+    if (!list)
+        return;
     list->ResetContent();
-    for (const std::string& line : lines) list->AddString(line);
+    for (const std::string& line : lines)
+        list->AddString(line);
     list->SetCurSel(m_edit.m_current);
 }
 
 void CSelectCutDlg::UpdateControls()
 {
-    if (!IsWindow()) return;
+    if (!IsWindow())
+        return;
     m_updating = true;
     const int cuts = m_edit.CutCount();
     auto enable = [this](int id, bool on) {
-        if (platform::Window* w = GetDlgItem(id)) w->EnableWindow(on);
+        if (platform::Window* w = GetDlgItem(id))
+            w->EnableWindow(on);
     };
     SetDlgItemText(IDC_CUT_NUMBER, std::to_string(m_cutNumber));
     enable(IDC_CUT_NUMBER, cuts >= 2);
@@ -129,7 +134,8 @@ void CSelectCutDlg::UpdateControls()
     CheckDlgButton(IDC_CUT_LAYERFROMBOX, layer > 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     m_layerBox->EnableWindow(layer > 0);
     std::string name;
-    if (layer > 0) get_text_layer(name, layer, 0);
+    if (layer > 0)
+        get_text_layer(name, layer, 0);
     SetDlgItemText(IDC_CUT_LAYERBOX, name);
     CheckDlgButton(IDC_CUT_DIRECTION,
                    cur && m_edit.RunsClockwise(*cur) ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -154,16 +160,19 @@ void CSelectCutDlg::ApplyBoxLayer()
 {
     m_layerPending = false;
     tagCutNode* cur = m_edit.Current();
-    if (!cur || !IsDlgButtonChecked(IDC_CUT_LAYERFROMBOX)) return;
+    if (!cur || !IsDlgButtonChecked(IDC_CUT_LAYERFROMBOX))
+        return;
     const std::string text = GetDlgItemText(IDC_CUT_LAYERBOX);
     int layer = check_text_layer(text.c_str());
-    if (layer < 2) layer = 1;
+    if (layer < 2)
+        layer = 1;
     cur->layer = layer;
 }
 
 bool CSelectCutDlg::OnCommand(int id, int code)
 {
-    if (m_updating) return true;
+    if (m_updating)
+        return true;
     // A name typed into the layer box becomes a layer once the typing is over, so
     // that its beginnings are not stored as layers of their own.
     if (id == IDC_CUT_LAYERBOX) {
@@ -175,13 +184,15 @@ bool CSelectCutDlg::OnCommand(int id, int code)
         }
         return true;
     }
-    if (m_layerPending) ApplyBoxLayer();
+    if (m_layerPending)
+        ApplyBoxLayer();
 
     switch (id) {
     case IDC_CUT_LIST:
         if (code == platform::LBN_SELCHANGE) {
             const int sel = GetDlgItem(IDC_CUT_LIST)->GetCurSel();
-            if (sel >= 0 && sel < m_edit.CutCount()) m_edit.m_current = sel;
+            if (sel >= 0 && sel < m_edit.CutCount())
+                m_edit.m_current = sel;
             m_cutNumber = m_edit.m_current + 1;
             UpdateControls();
             DrawContour();
@@ -209,10 +220,12 @@ bool CSelectCutDlg::OnCommand(int id, int code)
         break;
     }
     case IDC_CUT_LAYERNONE:
-        if (tagCutNode* c = m_edit.Current()) c->layer = 0;
+        if (tagCutNode* c = m_edit.Current())
+            c->layer = 0;
         break;
     case IDC_CUT_LAYERNAMED:
-        if (tagCutNode* c = m_edit.Current()) c->layer = -1;
+        if (tagCutNode* c = m_edit.Current())
+            c->layer = -1;
         break;
     case IDC_CUT_LAYERFROMBOX:
         CheckDlgButton(IDC_CUT_LAYERFROMBOX, platform::BST_CHECKED);
@@ -227,10 +240,10 @@ bool CSelectCutDlg::OnCommand(int id, int code)
         m_edit.m_keepOthers = IsDlgButtonChecked(IDC_CUT_KEEPOTHERS) ? 1 : 0;
         return true;
     case IDC_CUT_FLAG:
-        if (m_flag >= 0) m_flag = IsDlgButtonChecked(IDC_CUT_FLAG) ? 1 : 0;
+        if (m_flag >= 0)
+            m_flag = IsDlgButtonChecked(IDC_CUT_FLAG) ? 1 : 0;
         return true;
-    default:
-        return CLumDialog::OnCommand(id, code);
+    default: return CLumDialog::OnCommand(id, code);
     }
     AfterChange();
     return true;
@@ -238,37 +251,42 @@ bool CSelectCutDlg::OnCommand(int id, int code)
 
 void CSelectCutDlg::OnOK()
 {
-    if (m_layerPending) ApplyBoxLayer();
+    if (m_layerPending)
+        ApplyBoxLayer();
     for (const tagCutNode& cut : m_edit.Cuts()) {
-        if (cut.layer <= 0) continue;
+        if (cut.layer <= 0)
+            continue;
         std::string name;
         m_layerBox->CloseAndAddString(get_text_layer(name, cut.layer, 0));
     }
-    if (m_flag >= 0) m_flag = IsDlgButtonChecked(IDC_CUT_FLAG) ? 1 : 0;
+    if (m_flag >= 0)
+        m_flag = IsDlgButtonChecked(IDC_CUT_FLAG) ? 1 : 0;
     m_markerNumber = ParseNumber(GetDlgItemText(IDC_CUT_MARKERNUM));
     m_edit.m_freeStepping = IsDlgButtonChecked(IDC_CUT_FREESTEP) ? 1 : 0;
     m_edit.m_keepOthers = IsDlgButtonChecked(IDC_CUT_KEEPOTHERS) ? 1 : 0;
     EndDialog(platform::IDOK);
 }
 
-void CSelectCutDlg::OnPaint(platform::DC&)
-{
-    DrawContour();
-}
+void CSelectCutDlg::OnPaint(platform::DC&) { DrawContour(); }
 
 void CSelectCutDlg::DrawContour()
 {
     platform::Window* frame = GetDlgItem(IDC_CUT_FRAME);
-    if (!frame || !IsWindow() || m_edit.PointCount() < 1) return;
+    if (!frame || !IsWindow() || m_edit.PointCount() < 1)
+        return;
     cWorldDC world(frame, m_edit.m_contour, 0.05, 3, 3, -3, -3);
     platform::DC* dc = world.getWorldDC();
-    if (!dc) return;
+    if (!dc)
+        return;
     const platform::Rect rc = frame->GetClientRect();
     world.clipRect(rc);
     dc->FillRect(rc, platform::RGB(192, 192, 192));
     // An etched edge: a dark line with a light one inside it.
     const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 1, platform::RGB(128, 128, 128)});
-    dc->Polyline({{rc.left, rc.bottom - 2}, {rc.left, rc.top}, {rc.right - 2, rc.top}, {rc.right - 2, rc.bottom - 2},
+    dc->Polyline({{rc.left, rc.bottom - 2},
+                  {rc.left, rc.top},
+                  {rc.right - 2, rc.top},
+                  {rc.right - 2, rc.bottom - 2},
                   {rc.left, rc.bottom - 2}});
     dc->SelectPen({platform::PS_SOLID, 1, platform::RGB(255, 255, 255)});
     dc->Polyline({{rc.left + 1, rc.bottom - 3}, {rc.left + 1, rc.top + 1}, {rc.right - 3, rc.top + 1}});
@@ -280,28 +298,36 @@ void CSelectCutDlg::DrawContour()
     const platform::Pen red{platform::PS_SOLID, 2, platform::RGB(255, 0, 0)};
     world.drawContour(m_edit.m_contour, &navy);
     for (int k = 0; k < m_edit.CutCount(); ++k)
-        if (k != m_edit.m_current) world.drawNode(m_edit.m_contour, k, &green);
-    if (m_edit.Current()) world.drawNode(m_edit.m_contour, m_edit.m_current, &red);
+        if (k != m_edit.m_current)
+            world.drawNode(m_edit.m_contour, k, &green);
+    if (m_edit.Current())
+        world.drawNode(m_edit.m_contour, m_edit.m_current, &red);
 }
 
 int selectCutContour(platform::Window* parent, const InterfacePoint* points, int pointCount, int closed,
                      const char* title, CutNodeBlock& cutBlock, int& cutCount, int* flag,
                      const InterfacePoint* markers, int markerCount, int* markerNumber)
 {
-    if (!points || pointCount < 1) return 0;
+    if (!points || pointCount < 1)
+        return 0;
     std::vector<tagCutNode> cuts;
-    if (cutCount >= 1 && !cutBlock.empty()) cuts = ReadCutNodeBlock(cutBlock, cutCount);
+    if (cutCount >= 1 && !cutBlock.empty())
+        cuts = ReadCutNodeBlock(cutBlock, cutCount);
     const int flagIn = flag ? (*flag != 0 ? 1 : 0) : -1;
     const int markerIn = markerNumber ? *markerNumber + 1 : 0;
 
-    CSelectCutDlg dlg(parent, points, pointCount, closed, title, cuts, flagIn, markers, markerCount, markerIn);
-    if (dlg.DoModal() != platform::IDOK) return 0;
+    CSelectCutDlg dlg(parent, points, pointCount, closed, title, cuts, flagIn, markers, markerCount,
+                      markerIn);
+    if (dlg.DoModal() != platform::IDOK)
+        return 0;
 
-    if (markerNumber) *markerNumber = dlg.m_markerNumber - 1;
+    if (markerNumber)
+        *markerNumber = dlg.m_markerNumber - 1;
     const std::vector<tagCutNode>& result = dlg.m_edit.Cuts();
     CutNodeBlock fresh;
     try {
-        if (g_allocationFails) throw std::bad_alloc();
+        if (g_allocationFails)
+            throw std::bad_alloc();
         fresh.assign(result.size() * kCutNodeRecordSize, 0);
     } catch (const std::bad_alloc&) {
         return 0;
@@ -314,6 +340,7 @@ int selectCutContour(platform::Window* parent, const InterfacePoint* points, int
     }
     cutBlock.swap(fresh);
     cutCount = static_cast<int>(result.size());
-    if (flag) *flag = dlg.m_flag;
+    if (flag)
+        *flag = dlg.m_flag;
     return 1;
 }

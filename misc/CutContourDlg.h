@@ -71,10 +71,22 @@ public:
     void Normalise(tagCutNode& cut) const;
 
     // The commands. Each returns true when the cut list changed.
-    bool Lengthen() { return StepCommand([this](tagCutNode& c) { LengthStep(c, true); }); }
-    bool Shorten() { return StepCommand([this](tagCutNode& c) { LengthStep(c, false); }); }
-    bool StartForward() { return StepCommand([this](tagCutNode& c) { StartStep(c, true); }); }
-    bool StartBackward() { return StepCommand([this](tagCutNode& c) { StartStep(c, false); }); }
+    bool Lengthen()
+    {
+        return StepCommand([this](tagCutNode& c) { LengthStep(c, true); });
+    }
+    bool Shorten()
+    {
+        return StepCommand([this](tagCutNode& c) { LengthStep(c, false); });
+    }
+    bool StartForward()
+    {
+        return StepCommand([this](tagCutNode& c) { StartStep(c, true); });
+    }
+    bool StartBackward()
+    {
+        return StepCommand([this](tagCutNode& c) { StartStep(c, false); });
+    }
     bool Reverse();
     bool AddCut();
     bool DeleteCut();
@@ -101,10 +113,12 @@ private:
     bool StepCommand(F step)
     {
         tagCutNode* c = Current();
-        if (!c) return false;
+        if (!c)
+            return false;
         const tagCutNode old = *c;
         step(*c);
-        if (!m_keepOthers) AdjustOthers(old);
+        if (!m_keepOthers)
+            AdjustOthers(old);
         return true;
     }
     int Mod(long long a) const;
@@ -116,9 +130,9 @@ class CLumCombo;
 // The dialog (template 465 of utility_res).
 class CSelectCutDlg : public CLumDialog {
 public:
-    CSelectCutDlg(platform::Window* parent, const InterfacePoint* points, int count, int closed, const char* title,
-                  const std::vector<tagCutNode>& cuts, int flag, const InterfacePoint* markers, int markerCount,
-                  int markerNumber);
+    CSelectCutDlg(platform::Window* parent, const InterfacePoint* points, int count, int closed,
+                  const char* title, const std::vector<tagCutNode>& cuts, int flag,
+                  const InterfacePoint* markers, int markerCount, int markerNumber);
     ~CSelectCutDlg() override;
 
     bool OnInitDialog() override;

@@ -11,28 +11,29 @@ CCutContourEdit::CCutContourEdit(const InterfacePoint* points, int count, int cl
     : m_contour(points, count, closed, cuts)
 {
     // A contour without cuts is one cut: all of it, forwards.
-    if (m_contour.getNumNodes() == 0 && m_contour.GetSize() >= 2) m_contour.CutNodes().push_back({0, 0, 0});
+    if (m_contour.getNumNodes() == 0 && m_contour.GetSize() >= 2)
+        m_contour.CutNodes().push_back({0, 0, 0});
 }
 
 tagCutNode* CCutContourEdit::Current()
 {
-    if (m_current < 0 || m_current >= CutCount()) return nullptr;
+    if (m_current < 0 || m_current >= CutCount())
+        return nullptr;
     return &Cuts()[static_cast<std::size_t>(m_current)];
 }
 
 int CCutContourEdit::Mod(long long a) const
 {
     const long long n = PointCount();
-    if (n <= 0) return 0;
+    if (n <= 0)
+        return 0;
     long long r = a % n;
-    if (r < 0) r += n;
+    if (r < 0)
+        r += n;
     return static_cast<int>(r);
 }
 
-int CCutContourEdit::StartPoint(int32_t s) const
-{
-    return s >= 0 ? Mod(s) : Mod(~static_cast<long long>(s));
-}
+int CCutContourEdit::StartPoint(int32_t s) const { return s >= 0 ? Mod(s) : Mod(~static_cast<long long>(s)); }
 
 int CCutContourEdit::EndPoint(int32_t s, int32_t length) const
 {
@@ -49,34 +50,40 @@ int CCutContourEdit::Span(int32_t s, int point) const
 int CCutContourEdit::MaxLength(int32_t s) const
 {
     const int n = PointCount();
-    if (Closed()) return n;
+    if (Closed())
+        return n;
     const int start = StartPoint(s);
     return s >= 0 ? n - 1 - start : start;
 }
 
 // A start code for point p in the direction of code s.
-static int32_t CodeAt(int32_t s, int p)
-{
-    return s >= 0 ? p : ~p;
-}
+static int32_t CodeAt(int32_t s, int p) { return s >= 0 ? p : ~p; }
 
 void CCutContourEdit::LengthStep(tagCutNode& cut, bool lengthen) const
 {
     const int m = MaxLength(cut.start);
     int L = cut.length;
-    if (!Closed() && lengthen && (L < 1 || L >= m)) return;
-    if (L < 1 || L > m - 1) L = lengthen ? 0 : m;
+    if (!Closed() && lengthen && (L < 1 || L >= m))
+        return;
+    if (L < 1 || L > m - 1)
+        L = lengthen ? 0 : m;
     for (;;) {
         L += lengthen ? 1 : -1;
-        if (L < 1 || L > m - 1) break;
-        if (m_freeStepping) break;
-        if (m_contour.isBreakPoint(EndPoint(cut.start, L))) break;
+        if (L < 1 || L > m - 1)
+            break;
+        if (m_freeStepping)
+            break;
+        if (m_contour.isBreakPoint(EndPoint(cut.start, L)))
+            break;
     }
     if (Closed()) {
-        if (L < 1 || L > m - 1) L = 0;
+        if (L < 1 || L > m - 1)
+            L = 0;
     } else {
-        if (L < 1) L = 0;
-        if (L > m) L = m;
+        if (L < 1)
+            L = 0;
+        if (L > m)
+            L = m;
     }
     cut.length = L;
 }
@@ -84,10 +91,12 @@ void CCutContourEdit::LengthStep(tagCutNode& cut, bool lengthen) const
 void CCutContourEdit::StartStep(tagCutNode& cut, bool forward) const
 {
     const int n = PointCount();
-    if (n < 1) return;
+    if (n < 1)
+        return;
     int start = StartPoint(cut.start);
     const bool backwards = cut.start < 0;
-    if (!Closed() && !forward && ((!backwards && start == 0) || (backwards && start == n - 1))) return;
+    if (!Closed() && !forward && ((!backwards && start == 0) || (backwards && start == n - 1)))
+        return;
     int m = MaxLength(cut.start);
     int L = cut.length;
     if (L < 1 || L > m - 1) {
@@ -96,48 +105,57 @@ void CCutContourEdit::StartStep(tagCutNode& cut, bool forward) const
     }
     const int dir = backwards ? -1 : 1;
     for (;;) {
-        if (forward && L < 1) break;
-        if (!forward && Closed() && L >= n) break;
-        if (!forward && !Closed() && m >= n - 1) break;
+        if (forward && L < 1)
+            break;
+        if (!forward && Closed() && L >= n)
+            break;
+        if (!forward && !Closed() && m >= n - 1)
+            break;
         start = Mod(static_cast<long long>(start) + (forward ? dir : -dir));
         L += forward ? -1 : 1;
-        if (!Closed()) m = backwards ? start : n - 1 - start;
-        if (m_freeStepping) break;
-        if (m_contour.isBreakPoint(start)) break;
+        if (!Closed())
+            m = backwards ? start : n - 1 - start;
+        if (m_freeStepping)
+            break;
+        if (m_contour.isBreakPoint(start))
+            break;
     }
-    if (L < 1 || L >= m) L = Closed() ? 0 : m;
+    if (L < 1 || L >= m)
+        L = Closed() ? 0 : m;
     cut.start = CodeAt(cut.start, start);
     cut.length = L;
 }
 
 void CCutContourEdit::Normalise(tagCutNode& cut) const
 {
-    if (PointCount() < 1) return;
+    if (PointCount() < 1)
+        return;
     cut.start = CodeAt(cut.start, StartPoint(cut.start));
     if (Closed()) {
-        if (cut.length < 1 || cut.length > PointCount() - 1) cut.length = 0;
+        if (cut.length < 1 || cut.length > PointCount() - 1)
+            cut.length = 0;
     } else {
         const int m = MaxLength(cut.start);
-        if (cut.length < 1 || cut.length > m) cut.length = m;
+        if (cut.length < 1 || cut.length > m)
+            cut.length = m;
     }
 }
 
 tagCutNode CCutContourEdit::Reversed(const tagCutNode& cut) const
 {
-    if (cut.length <= 0) return {~cut.start, cut.length, cut.layer};
+    if (cut.length <= 0)
+        return {~cut.start, cut.length, cut.layer};
     const int end = EndPoint(cut.start, cut.length);
     return {cut.start >= 0 ? ~end : end, cut.length, cut.layer};
 }
 
-bool CCutContourEdit::RunsClockwise(const tagCutNode& cut) const
-{
-    return (cut.start < 0) != Clockwise();
-}
+bool CCutContourEdit::RunsClockwise(const tagCutNode& cut) const { return (cut.start < 0) != Clockwise(); }
 
 void CCutContourEdit::AdjustOthers(const tagCutNode& oldCut)
 {
     const tagCutNode* cur = Current();
-    if (oldCut.length < 1 || !cur || CutCount() < 2) return;
+    if (oldCut.length < 1 || !cur || CutCount() < 2)
+        return;
     const tagCutNode c = *cur;
     auto& cuts = Cuts();
     if (c.length <= 0) {
@@ -147,8 +165,10 @@ void CCutContourEdit::AdjustOthers(const tagCutNode& oldCut)
         return;
     }
     tagCutNode o = oldCut;
-    if ((o.start < 0) != (c.start < 0)) o = Reversed(o);
-    if (o.start == c.start && o.length == c.length) return;
+    if ((o.start < 0) != (c.start < 0))
+        o = Reversed(o);
+    if (o.start == c.start && o.length == c.length)
+        return;
     const int A = StartPoint(o.start), B = EndPoint(o.start, o.length);
     const int C = StartPoint(c.start), D = EndPoint(c.start, c.length);
     const int n = PointCount();
@@ -177,7 +197,8 @@ void CCutContourEdit::AdjustOthers(const tagCutNode& oldCut)
         other.length = Span(other.start, newEnd);
         if (other.length < 1 || other.length > n - 1) {
             cuts.erase(cuts.begin() + k);
-            if (k < m_current) --m_current;
+            if (k < m_current)
+                --m_current;
             continue;
         }
         ++k;
@@ -187,7 +208,8 @@ void CCutContourEdit::AdjustOthers(const tagCutNode& oldCut)
 bool CCutContourEdit::Reverse()
 {
     tagCutNode* c = Current();
-    if (!c) return false;
+    if (!c)
+        return false;
     *c = Reversed(*c);
     return true;
 }
@@ -195,7 +217,8 @@ bool CCutContourEdit::Reverse()
 bool CCutContourEdit::AddCut()
 {
     tagCutNode* c = Current();
-    if (!c) return false;
+    if (!c)
+        return false;
     const int m = MaxLength(c->start);
     bool shortened = false;
     if (c->length >= 1 && c->length < m) {
@@ -206,7 +229,8 @@ bool CCutContourEdit::AddCut()
             shortened = true;
         }
     }
-    if (!shortened) LengthStep(*c, true);
+    if (!shortened)
+        LengthStep(*c, true);
 
     tagCutNode added{0, 0, 0};
     added.start = c->length <= 0 ? ~c->start : CodeAt(c->start, EndPoint(c->start, c->length));
@@ -222,7 +246,8 @@ bool CCutContourEdit::AddCut()
             const bool same = (k.start < 0) == (added.start < 0);
             const int boundary = same ? StartPoint(k.start) : EndPoint(k.start, k.length);
             const int span = Span(added.start, boundary);
-            if (span > 0 && (best == 0 || span < best)) best = span;
+            if (span > 0 && (best == 0 || span < best))
+                best = span;
         }
         added.length = best;
     }
@@ -233,16 +258,19 @@ bool CCutContourEdit::AddCut()
 
 bool CCutContourEdit::DeleteCut()
 {
-    if (CutCount() < 2 || !Current()) return false;
+    if (CutCount() < 2 || !Current())
+        return false;
     Cuts().erase(Cuts().begin() + m_current);
-    if (m_current >= CutCount()) m_current = 0;
+    if (m_current >= CutCount())
+        m_current = 0;
     return true;
 }
 
 bool CCutContourEdit::WholeContour()
 {
     tagCutNode* c = Current();
-    if (!c) return false;
+    if (!c)
+        return false;
     c->start = CodeAt(c->start, 0);
     c->length = 0;
     return true;
@@ -252,7 +280,8 @@ bool CCutContourEdit::StartAtMarker(const InterfacePoint& marker)
 {
     tagCutNode* c = Current();
     const int n = PointCount();
-    if (!c || n < 2) return false;
+    if (!c || n < 2)
+        return false;
     tagCutNode kept = *c;
     const int start = m_contour.findNearestPoint(marker, 0);
     const InterfacePoint& next = m_contour[Mod(start + 1)];
@@ -269,7 +298,8 @@ bool CCutContourEdit::StartAtMarker(const InterfacePoint& marker)
 bool CCutContourEdit::MoveCurrentTo(int position)
 {
     const int count = CutCount();
-    if (position < 1 || position > count || position - 1 == m_current || !Current()) return false;
+    if (position < 1 || position > count || position - 1 == m_current || !Current())
+        return false;
     const tagCutNode moved = *Current();
     Cuts().erase(Cuts().begin() + m_current);
     m_current = position - 1;
@@ -285,7 +315,8 @@ CCutContourEdit::StepFlags CCutContourEdit::Flags() const
         f.shorten = f.lengthen = f.extendStart = false;
         return f;
     }
-    if (m_current < 0 || m_current >= CutCount()) return f;
+    if (m_current < 0 || m_current >= CutCount())
+        return f;
     const tagCutNode& c = Cuts()[static_cast<std::size_t>(m_current)];
     if (c.length > 0) {
         tagCutNode t = c;
@@ -305,7 +336,8 @@ CCutContourEdit::StepFlags CCutContourEdit::Flags() const
 
 std::string CCutContourEdit::ListLine(int k, const std::string& namedCaption)
 {
-    if (k < 0 || k >= CutCount()) return std::string();
+    if (k < 0 || k >= CutCount())
+        return std::string();
     tagCutNode& cut = Cuts()[static_cast<std::size_t>(k)];
     Normalise(cut);
     const char* direction = !Closed() ? "" : RunsClockwise(cut) ? "cw" : "ccw";

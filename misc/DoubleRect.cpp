@@ -5,10 +5,8 @@
 
 int CDoubleRect::IntersectRect(const CDoubleRect& o) const
 {
-    return o.m_dXMax >= m_dXMin && o.m_dXMin <= m_dXMax && o.m_dYMax >= m_dYMin &&
-                   o.m_dYMin <= m_dYMax
-               ? 1
-               : 0;
+    return o.m_dXMax >= m_dXMin && o.m_dXMin <= m_dXMax && o.m_dYMax >= m_dYMin && o.m_dYMin <= m_dYMax ? 1
+                                                                                                        : 0;
 }
 
 void CDoubleRect::ResizeRect(const CDoubleRect& o)
@@ -31,8 +29,7 @@ void CDoubleRect::InflateRect(double margin)
     m_dYMax += margin;
 }
 
-int CDoubleRect::IntersectLineRect(const Cpoint_type& p, double angle, Cpoint_type& a,
-                                   Cpoint_type& b) const
+int CDoubleRect::IntersectLineRect(const Cpoint_type& p, double angle, Cpoint_type& a, Cpoint_type& b) const
 {
     constexpr double pi = std::numbers::pi;
     constexpr double tol = 0.001;

@@ -3,8 +3,7 @@
 #pragma once
 #include "misc/Point.h"
 
-class CDoubleRect
-{
+class CDoubleRect {
 public:
     double m_dXMin = 0.0;
     double m_dXMax = 0.0;
@@ -14,8 +13,7 @@ public:
     CDoubleRect() = default;
     CDoubleRect(double xmin, double ymin, double xmax, double ymax)
         : m_dXMin(xmin), m_dXMax(xmax), m_dYMin(ymin), m_dYMax(ymax)
-    {
-    }
+    {}
     CDoubleRect(const CDoubleRect&) = default;
     CDoubleRect& operator=(const CDoubleRect&) = default;
 

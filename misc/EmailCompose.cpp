@@ -8,19 +8,21 @@ namespace {
 
 constexpr int kAddressListType = 200;  // the "EmailAddress" name list
 constexpr const char* kAddFileTitle = "Add file";
-constexpr const char* kAddFileFilter =
-    "Marker files (*.dsp)|*.dsp|Design files (*.dsn)|*.dsn|Corvena files (*.dsp, *.dsn)|*.dsp;*.dsn|All files|*.*||";
+constexpr const char* kAddFileFilter = "Marker files (*.dsp)|*.dsp|Design files (*.dsn)|*.dsn|Corvena files "
+                                       "(*.dsp, *.dsn)|*.dsp;*.dsn|All files|*.*||";
 
 std::string Trimmed(const std::string& s)
 {
     const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos)
+        return {};
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
 }  // namespace
 
-CEmailComposeDlg::CEmailComposeDlg() : CLumDialog(IDD_EMAIL_COMPOSE, nullptr), m_addressCombo(std::make_unique<CLumCombo>())
+CEmailComposeDlg::CEmailComposeDlg()
+    : CLumDialog(IDD_EMAIL_COMPOSE, nullptr), m_addressCombo(std::make_unique<CLumCombo>())
 {
     OnCommandId(IDC_EMAIL_ADD_RECIPIENT, [this] { OnAddRecipient(); });
     OnCommandId(IDC_EMAIL_REMOVE_RECIPIENTS, [this] { OnRemoveRecipients(); });
@@ -50,9 +52,11 @@ bool CEmailComposeDlg::OnInitDialog()
     SetDlgItemText(IDC_EMAIL_SUBJECT, m_subject);
     SetDlgItemText(IDC_EMAIL_TEXT, m_messageText);
     // Without an offered file its box has nothing to offer.
-    if (m_offeredPath.empty()) m_offerBox = 0;
+    if (m_offeredPath.empty())
+        m_offerBox = 0;
     CheckDlgButton(IDC_EMAIL_OFFERED_FILE, m_offerBox ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    if (platform::Window* box = GetDlgItem(IDC_EMAIL_OFFERED_FILE)) box->EnableWindow(!m_offeredPath.empty());
+    if (platform::Window* box = GetDlgItem(IDC_EMAIL_OFFERED_FILE))
+        box->EnableWindow(!m_offeredPath.empty());
     UpdateFileList();
     return true;
 }
@@ -61,9 +65,11 @@ void CEmailComposeDlg::ShowRecipients(const char* separator, bool afterEach)
 {
     std::string text;
     for (std::size_t i = 0; i < m_recipients.size(); ++i) {
-        if (!afterEach && i > 0) text += separator;
+        if (!afterEach && i > 0)
+            text += separator;
         text += m_recipients[i];
-        if (afterEach) text += separator;
+        if (afterEach)
+            text += separator;
     }
     SetDlgItemText(IDC_EMAIL_RECIPIENTS, text);
 }
@@ -82,31 +88,37 @@ void CEmailComposeDlg::UpdateFileList()
         m_filePaths.insert(m_filePaths.begin(), m_offeredPath);
     }
     std::string text;
-    for (std::size_t i = FirstFile(); i < m_fileNames.size(); ++i) text += m_fileNames[i] + "\n";
-    if (!text.empty()) text.pop_back();
+    for (std::size_t i = FirstFile(); i < m_fileNames.size(); ++i)
+        text += m_fileNames[i] + "\n";
+    if (!text.empty())
+        text.pop_back();
     SetDlgItemText(IDC_EMAIL_FILES, text);
 }
 
 void CEmailComposeDlg::OnAddRecipient()
 {
     const std::string address = Trimmed(GetDlgItemText(IDC_EMAIL_ADDRESS));
-    if (address.empty()) return;
+    if (address.empty())
+        return;
     m_recipients.push_back(address);
     ShowRecipients(", ", true);
-    if (platform::Window* ok = GetDlgItem(platform::IDOK)) ok->EnableWindow(true);
+    if (platform::Window* ok = GetDlgItem(platform::IDOK))
+        ok->EnableWindow(true);
 }
 
 void CEmailComposeDlg::OnRemoveRecipients()
 {
     m_recipients.clear();
     SetDlgItemText(IDC_EMAIL_RECIPIENTS, "");
-    if (platform::Window* ok = GetDlgItem(platform::IDOK)) ok->EnableWindow(false);
+    if (platform::Window* ok = GetDlgItem(platform::IDOK))
+        ok->EnableWindow(false);
 }
 
 void CEmailComposeDlg::OnAddFiles()
 {
-    CLUMFileDialog dlg(kAddFileTitle, 1, nullptr, nullptr, platform::OFN_ALLOWMULTISELECT | platform::OFN_HIDEREADONLY,
-                       kAddFileFilter, nullptr, 1, 0, 0, nullptr, 0, 0);
+    CLUMFileDialog dlg(kAddFileTitle, 1, nullptr, nullptr,
+                       platform::OFN_ALLOWMULTISELECT | platform::OFN_HIDEREADONLY, kAddFileFilter, nullptr,
+                       1, 0, 0, nullptr, 0, 0);
     if (dlg.DoModal() == platform::IDOK) {
         const std::string path = dlg.GetPathName();
         if (!path.empty()) {
@@ -132,7 +144,8 @@ void CEmailComposeDlg::OnRemoveFiles()
 void CEmailComposeDlg::OnOK()
 {
     if (m_recipients.empty()) {
-        platform::MessageBox(this, kMailNoRecipient, GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::MessageBox(this, kMailNoRecipient, GetWindowText(),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
     m_subject = GetDlgItemText(IDC_EMAIL_SUBJECT);

@@ -30,7 +30,8 @@ std::string LogLines(const std::string& text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         } else {
             out += text[i];
         }
@@ -43,7 +44,8 @@ std::string LocalDateTime(const std::tm& t)
 {
     char buf[128] = {};
     locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
-    if (!user) user = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
+    if (!user)
+        user = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
     if (user) {
         strftime_l(buf, sizeof buf, "%x %X", &t, user);
         freelocale(user);
@@ -55,14 +57,16 @@ bool AppendToFile(const std::string& path, const std::string& text)
 {
     // The log holds addresses and message texts: readable by its owner only.
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const char* p = text.data();
     std::size_t left = text.size();
     bool ok = true;
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ok = false;
             break;
         }
@@ -87,10 +91,13 @@ void TellUser(const std::string& text)
 
 std::string MailLogPath()
 {
-    const std::string stored = platform::GetProfileString(platform::kVelmoraIni, kLogSection, kLogKey, "", 255);
+    const std::string stored =
+        platform::GetProfileString(platform::kVelmoraIni, kLogSection, kLogKey, "", 255);
     const platform::PathParts parts = platform::SplitPath(stored);
-    if (stored.empty()) return CLogFile::LogDirectory() + "/" + kLogDefaultName;
-    if (parts.dir.empty()) return CLogFile::LogDirectory() + "/" + parts.fname + parts.ext;
+    if (stored.empty())
+        return CLogFile::LogDirectory() + "/" + kLogDefaultName;
+    if (parts.dir.empty())
+        return CLogFile::LogDirectory() + "/" + parts.fname + parts.ext;
     return platform::MapPath(stored);
 }
 
@@ -103,7 +110,8 @@ std::string FormatMailLogEntry(const std::tm& localTime, const MailMessage& mess
     e += kMailLogSubject + OneLine(message.subject) + "\n";
     e += kMailLogBody + LogLines(message.text) + "\n";
     e += std::string(kMailLogRecipients) + "\n";
-    for (const std::string& r : recipients) e += OneLine(r) + "\n";
+    for (const std::string& r : recipients)
+        e += OneLine(r) + "\n";
     if (!files.empty()) {
         e += std::string(kMailLogFiles) + "\n";
         for (const MailAttachment& f : files) {
@@ -111,11 +119,13 @@ std::string FormatMailLogEntry(const std::tm& localTime, const MailMessage& mess
             e += kMailLogFilePath + OneLine(f.path) + "\n";
             std::error_code ec;
             const auto size = std::filesystem::file_size(platform::MapPath(f.path), ec);
-            e += kMailLogFileSize + (ec ? std::string("unknown") : std::to_string(size) + kMailLogBytes) + "\n";
+            e += kMailLogFileSize + (ec ? std::string("unknown") : std::to_string(size) + kMailLogBytes) +
+                 "\n";
             e += "\n";
         }
     }
-    e += kMailLogStatus + (outcome.sent ? std::string(kMailLogSent) : kMailLogNotSent + OneLine(outcome.reason)) + "\n";
+    e += kMailLogStatus +
+         (outcome.sent ? std::string(kMailLogSent) : kMailLogNotSent + OneLine(outcome.reason)) + "\n";
     e += std::string(kMailLogEnd) + "\n";
     e += std::string(kMailLogRule) + "\n";
     return e;
@@ -150,7 +160,8 @@ void CEmailSupportImpl::AddAttachment(const std::string& fileName, const std::st
     (void)fileKind;  // the kind does not change the message
     m_attachmentNames.push_back(fileName);
     m_attachmentPaths.push_back(filePath);
-    if (m_attachAtOnce && m_message) m_message->attachments.push_back({fileName, filePath});
+    if (m_attachAtOnce && m_message)
+        m_message->attachments.push_back({fileName, filePath});
 }
 
 int CEmailSupportImpl::CheckAttachmentPath(const std::string& path)
@@ -159,23 +170,27 @@ int CEmailSupportImpl::CheckAttachmentPath(const std::string& path)
     m_offeredName = parts.fname + parts.ext;
     const std::string mapped = platform::MapPath(path);
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(mapped, ec)) return 0;
+    if (path.empty() || !std::filesystem::is_regular_file(mapped, ec))
+        return 0;
     return ::access(mapped.c_str(), R_OK) == 0 ? 1 : 0;
 }
 
 void CEmailSupportImpl::SetSubject(const std::string& subject)
 {
-    if (m_message) m_message->subject = subject;
+    if (m_message)
+        m_message->subject = subject;
 }
 
 void CEmailSupportImpl::SetMessageText(const std::string& text)
 {
-    if (m_message) m_message->text = text;
+    if (m_message)
+        m_message->text = text;
 }
 
 void CEmailSupportImpl::Send(int showDialog)
 {
-    if (!m_message) return;
+    if (!m_message)
+        return;
     if (!showDialog) {
         // Every recorded file goes, each once, whatever was attached already.
         m_message->attachments.clear();
@@ -190,7 +205,8 @@ void CEmailSupportImpl::Send(int showDialog)
         dlg.m_messageText = m_message->text;
         // The dialog lists every recorded file; the offered one comes with its box.
         for (std::size_t i = 0; i < m_attachmentNames.size() && i < m_attachmentPaths.size(); ++i) {
-            if (m_offeredFile && m_attachmentPaths[i] == m_offeredPath) continue;
+            if (m_offeredFile && m_attachmentPaths[i] == m_offeredPath)
+                continue;
             dlg.m_fileNames.push_back(m_attachmentNames[i]);
             dlg.m_filePaths.push_back(m_attachmentPaths[i]);
         }
@@ -199,7 +215,8 @@ void CEmailSupportImpl::Send(int showDialog)
             dlg.m_offeredName = m_offeredName;
             dlg.m_offeredPath = m_offeredPath;
         }
-        if (dlg.DoModal() != platform::IDOK) return;
+        if (dlg.DoModal() != platform::IDOK)
+            return;
         m_recipients = dlg.m_recipients;
         m_message->subject = dlg.m_subject;
         m_message->text = dlg.m_messageText;
@@ -221,7 +238,8 @@ std::optional<std::vector<std::string>> CEmailSupportImpl::ResolveRecipients(std
     std::vector<std::string> addresses;
     for (const std::string& r : m_recipients) {
         auto a = MailAddressOf(r, &reason);
-        if (!a) return std::nullopt;
+        if (!a)
+            return std::nullopt;
         addresses.push_back(*a);
     }
     return addresses;
@@ -248,7 +266,8 @@ void CEmailSupportImpl::SubmitMessage()
     } catch (...) {
         // A log that cannot be written does not change what happened to the message.
     }
-    if (!outcome.sent) TellUser(kMailNotSent + outcome.reason);
+    if (!outcome.sent)
+        TellUser(kMailNotSent + outcome.reason);
 }
 
 void CEmailSupportImpl::WriteMailLog(const MailOutcome& outcome) const
@@ -274,14 +293,14 @@ void CEmailSupportImpl::LogOff()
 
 CEmailSupportApi::CEmailSupportApi(platform::Window* application)
     : m_impl(std::make_unique<CEmailSupportImpl>()), m_application(application)
-{
-}
+{}
 
 CEmailSupportApi::~CEmailSupportApi() = default;
 
 void CEmailSupportApi::NewMessage(int showDialog)
 {
-    if (m_impl->Connect() && showDialog) m_impl->Send(1);
+    if (m_impl->Connect() && showDialog)
+        m_impl->Send(1);
     m_messageOpen = 1;
     m_recipientGiven = 0;
 }
@@ -325,9 +344,9 @@ void CEmailSupportApi::NewMessage(const std::string& filePath, int fileKind)
     m_recipientGiven = 0;
 }
 
-void CEmailSupportApi::NewMessage(const std::string& subject, const std::string& recipient, const std::string& text,
-                                  const std::string& fileName, const std::string& filePath, int showDialog,
-                                  int fileKind)
+void CEmailSupportApi::NewMessage(const std::string& subject, const std::string& recipient,
+                                  const std::string& text, const std::string& fileName,
+                                  const std::string& filePath, int showDialog, int fileKind)
 {
     if (m_impl->Connect()) {
         m_impl->AddRecipient(recipient);
@@ -340,8 +359,9 @@ void CEmailSupportApi::NewMessage(const std::string& subject, const std::string&
     m_recipientGiven = 1;
 }
 
-void CEmailSupportApi::NewMessage(const std::string& subject, const std::string& recipient, const std::string& text,
-                                  const std::string& filePath, int showDialog, int fileKind)
+void CEmailSupportApi::NewMessage(const std::string& subject, const std::string& recipient,
+                                  const std::string& text, const std::string& filePath, int showDialog,
+                                  int fileKind)
 {
     if (m_impl->CheckAttachmentPath(filePath)) {
         const std::string name = m_impl->m_offeredName;
@@ -351,8 +371,8 @@ void CEmailSupportApi::NewMessage(const std::string& subject, const std::string&
     m_recipientGiven = 1;
 }
 
-void CEmailSupportApi::NewMessage(const std::string& subject, const std::string& recipient, const std::string& text,
-                                  int showDialog)
+void CEmailSupportApi::NewMessage(const std::string& subject, const std::string& recipient,
+                                  const std::string& text, int showDialog)
 {
     if (m_impl->Connect()) {
         m_impl->AddRecipient(recipient);
@@ -366,14 +386,16 @@ void CEmailSupportApi::NewMessage(const std::string& subject, const std::string&
 
 void CEmailSupportApi::AddRecipient(const std::string& recipient)
 {
-    if (!m_messageOpen) return;
+    if (!m_messageOpen)
+        return;
     m_impl->AddRecipient(recipient);
     m_recipientGiven = 1;
 }
 
 void CEmailSupportApi::AddAttachment(const std::string& fileName, const std::string& filePath, int fileKind)
 {
-    if (m_messageOpen) m_impl->AddAttachment(fileName, filePath, fileKind);
+    if (m_messageOpen)
+        m_impl->AddAttachment(fileName, filePath, fileKind);
 }
 
 void CEmailSupportApi::AddAttachment(const std::string& filePath, int fileKind)
@@ -384,17 +406,20 @@ void CEmailSupportApi::AddAttachment(const std::string& filePath, int fileKind)
 
 void CEmailSupportApi::SetSubject(const std::string& subject)
 {
-    if (m_messageOpen) m_impl->SetSubject(subject);
+    if (m_messageOpen)
+        m_impl->SetSubject(subject);
 }
 
 void CEmailSupportApi::SetMessageText(const std::string& text)
 {
-    if (m_messageOpen) m_impl->SetMessageText(text);
+    if (m_messageOpen)
+        m_impl->SetMessageText(text);
 }
 
 void CEmailSupportApi::Send(int showDialog)
 {
-    if (!m_messageOpen || !m_recipientGiven) return;
+    if (!m_messageOpen || !m_recipientGiven)
+        return;
     m_impl->Send(showDialog);
     m_messageOpen = 0;
     m_recipientGiven = 0;

@@ -17,11 +17,11 @@ class CLumCombo;
 
 struct MailServerSettings {
     std::string url = "smtp://127.0.0.1:25";
-    std::string from;              // a bare address
-    std::string netrcFile;         // empty: libcurl's default
+    std::string from;       // a bare address
+    std::string netrcFile;  // empty: libcurl's default
     bool requireTls = false;
-    int connectTimeout = 10;       // seconds
-    int timeout = 120;             // seconds
+    int connectTimeout = 10;  // seconds
+    int timeout = 120;        // seconds
 
     // Reads the settings; a missing From becomes user@host.
     static MailServerSettings Read();
@@ -30,20 +30,20 @@ struct MailServerSettings {
 };
 
 struct MailAttachment {
-    std::string name;              // the name the file is attached under
-    std::string path;              // where its bytes are
+    std::string name;  // the name the file is attached under
+    std::string path;  // where its bytes are
 };
 
 // The message in preparation (what the mail system's message object held).
 struct MailMessage {
-    std::string subject;           // texts are Windows-1252 bytes
+    std::string subject;  // texts are Windows-1252 bytes
     std::string text;
     std::vector<MailAttachment> attachments;
 };
 
 struct MailOutcome {
     bool sent = false;
-    std::string reason;            // why not, when not sent
+    std::string reason;  // why not, when not sent
 };
 
 // The address of a recipient given as "addr" or "Name <addr>"; nothing, and the

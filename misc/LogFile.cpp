@@ -34,15 +34,13 @@ std::string Env(const char* name)
 }
 
 // An absolute path of this system; "//server" is a network name, not one.
-bool IsFullPath(const std::string& p)
-{
-    return !p.empty() && p[0] == '/' && !(p.size() >= 2 && p[1] == '/');
-}
+bool IsFullPath(const std::string& p) { return !p.empty() && p[0] == '/' && !(p.size() >= 2 && p[1] == '/'); }
 
 std::string HomeDirectory()
 {
     std::string home = Env("HOME");
-    if (!home.empty()) return home;
+    if (!home.empty())
+        return home;
     std::vector<char> buf(16384);
     passwd pw{};
     passwd* found = nullptr;
@@ -56,9 +54,11 @@ void MakePrivateFolder(const std::string& dir)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::exists(dir, ec)) return;
+    if (fs::exists(dir, ec))
+        return;
     fs::create_directories(dir, ec);
-    if (!ec) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!ec)
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
 }
 
 bool WriteAll(int fd, const std::string& text)
@@ -68,7 +68,8 @@ bool WriteAll(int fd, const std::string& text)
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         p += n;
@@ -88,20 +89,19 @@ void ReportWriteError(const std::string& path)
 
 CLogFile::CLogFile(int enabled, int userName, int timeStamp, int newFile)
     : m_userName(userName), m_timeStamp(timeStamp), m_enabled(enabled), m_newFile(newFile)
-{
-}
+{}
 
 CLogFile::CLogFile(const char* fileName, int enabled, int userName, int timeStamp, int newFile)
-    : m_fileName(fileName ? fileName : ""),
-      m_userName(userName), m_timeStamp(timeStamp), m_enabled(enabled), m_newFile(newFile)
-{
-}
+    : m_fileName(fileName ? fileName : ""), m_userName(userName), m_timeStamp(timeStamp), m_enabled(enabled),
+      m_newFile(newFile)
+{}
 
 std::string CLogFile::LogDirectory()
 {
     // A shared folder such as /tmp would let another user plant a link under the
     // log's fixed name; the log goes where only this user writes.
-    if (!Env("VELMORA_HOME").empty()) return platform::WindowsDirectory();
+    if (!Env("VELMORA_HOME").empty())
+        return platform::WindowsDirectory();
     std::string dir;
     const std::string state = Env("XDG_STATE_HOME");
     if (!state.empty() && state.front() == '/')
@@ -116,8 +116,8 @@ std::string CLogFile::LogDirectory()
 
 std::string CLogFile::FormatTimeStamp(const std::tm& t, int milliseconds)
 {
-    return CFormat("%02d:%02d:%d %02d:%02d:%02d:%03d ", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
-                   t.tm_hour, t.tm_min, t.tm_sec, milliseconds);
+    return CFormat("%02d:%02d:%d %02d:%02d:%02d:%03d ", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
+                   t.tm_min, t.tm_sec, milliseconds);
 }
 
 std::string CLogFile::CurrentUserName()
@@ -128,9 +128,12 @@ std::string CLogFile::CurrentUserName()
     passwd* found = nullptr;
     if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
         name = found->pw_name;
-    if (name.empty()) name = Env("USER");
-    if (name.empty()) name = Env("LOGNAME");
-    if (name.size() > kMaxUserName) name.resize(kMaxUserName);
+    if (name.empty())
+        name = Env("USER");
+    if (name.empty())
+        name = Env("LOGNAME");
+    if (name.size() > kMaxUserName)
+        name.resize(kMaxUserName);
     return name;
 }
 
@@ -138,7 +141,8 @@ void CLogFile::ResolveFileName()
 {
     if (m_fileName.empty()) {
         m_fileName = platform::GetProfileString(platform::kVelmoraIni, kSection, kKey, kNoName, 255);
-        if (m_fileName == kNoName) m_fileName = kDefaultName;
+        if (m_fileName == kNoName)
+            m_fileName = kDefaultName;
     }
     // An absolute path of this system, and a name with a drive letter, are used
     // where they point: "D:\logs\run.txt" is /logs/run.txt, and "D:run.txt", the
@@ -152,7 +156,8 @@ void CLogFile::ResolveFileName()
         path = platform::MapPath(m_fileName);
     } else {
         std::string rest = platform::MapPath(m_fileName);
-        while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
+        while (!rest.empty() && rest.front() == '/')
+            rest.erase(rest.begin());
         path = LogDirectory() + "/" + rest;
     }
     // Fixed once as a full path: every later line goes to this same file, even
@@ -165,9 +170,11 @@ void CLogFile::ResolveFileName()
 
 int CLogFile::Add(const char* format, ...)
 {
-    if (!m_enabled) return 0;
+    if (!m_enabled)
+        return 0;
     try {
-        if (!m_resolved) ResolveFileName();
+        if (!m_resolved)
+            ResolveFileName();
 
         std::string message;
         if (format) {
@@ -185,19 +192,22 @@ int CLogFile::Add(const char* format, ...)
             localtime_r(&now.tv_sec, &local);
             line += FormatTimeStamp(local, static_cast<int>(now.tv_nsec / 1000000));
         }
-        if (m_userName) line += CurrentUserName() + " ";
+        if (m_userName)
+            line += CurrentUserName() + " ";
         line += message;
         line += '\n';
 
         struct stat st {};
         const bool exists = ::lstat(m_fileName.c_str(), &st) == 0;
         int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-        if (!exists || m_newFile) flags |= O_TRUNC;
+        if (!exists || m_newFile)
+            flags |= O_TRUNC;
         const bool truncating = (flags & O_TRUNC) != 0;
         // O_NOFOLLOW: a link put in the log's place is refused, not written through.
         // O_NONBLOCK: a FIFO without a reader fails instead of hanging the caller.
         const int fd = ::open(m_fileName.c_str(), flags, 0600);
-        if (truncating) m_newFile = 0;
+        if (truncating)
+            m_newFile = 0;
         if (fd < 0) {
             ReportWriteError(m_fileName);
             return 0;
@@ -226,7 +236,8 @@ int CLogFile::Add(const char* format, ...)
 
 int CLogFile::Trace(const char* format, ...)
 {
-    if (!format) return 0;
+    if (!format)
+        return 0;
     va_list args;
     va_start(args, format);
     const std::string message = CFormatV(format, args);

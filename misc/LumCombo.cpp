@@ -9,7 +9,8 @@ std::string Trimmed(const std::string& s)
 {
     const char* ws = " \t\r\n";
     const std::size_t a = s.find_first_not_of(ws);
-    if (a == std::string::npos) return {};
+    if (a == std::string::npos)
+        return {};
     return s.substr(a, s.find_last_not_of(ws) - a + 1);
 }
 
@@ -19,8 +20,10 @@ std::string Trimmed(const std::string& s)
 
 bool CNameListCombo::Initialize(int controlId, platform::Window* parent, int listType)
 {
-    if (m_initialized) return false;
-    if (!parent || !parent->GetDlgItem(controlId)) return false;
+    if (m_initialized)
+        return false;
+    if (!parent || !parent->GetDlgItem(controlId))
+        return false;
     m_controlId = controlId;
     m_parent = parent;
     m_listType = listType;
@@ -32,15 +35,18 @@ bool CNameListCombo::Initialize(int controlId, platform::Window* parent, int lis
 
 platform::Window* CNameListCombo::Control() const
 {
-    if (!m_initialized || !m_parent || !m_parent->IsWindow()) return nullptr;
+    if (!m_initialized || !m_parent || !m_parent->IsWindow())
+        return nullptr;
     return m_parent->GetDlgItem(m_controlId);
 }
 
 void CNameListCombo::AddAtTop(const std::string& text)
 {
     platform::Window* c = Control();
-    if (!c || text.empty()) return;
-    if (c->FindStringExact(-1, text) != platform::CB_ERR) return;
+    if (!c || text.empty())
+        return;
+    if (c->FindStringExact(-1, text) != platform::CB_ERR)
+        return;
     c->InsertString(0, text);
 }
 
@@ -48,19 +54,23 @@ void CNameListCombo::Reload()
 {
     CComboItemList list;
     list.Load(m_listType);
-    for (int i = 0; i < list.GetSize(); ++i) AddAtTop(list.GetComboItem(i)->m_name);
+    for (int i = 0; i < list.GetSize(); ++i)
+        AddAtTop(list.GetComboItem(i)->m_name);
 }
 
 void CNameListCombo::StoreEntries(int limit)
 {
     platform::Window* c = Control();
-    if (!c) return;
+    if (!c)
+        return;
     int count = c->GetCount();
-    if (limit >= 0) count = std::min(count, limit);
+    if (limit >= 0)
+        count = std::min(count, limit);
     CComboItemList list;
     for (int i = 0; i < count; ++i) {
         std::string text = c->GetItemText(i);
-        if (!text.empty()) list.AddComboItem(new CComboItem(std::move(text), m_listName));
+        if (!text.empty())
+            list.AddComboItem(new CComboItem(std::move(text), m_listName));
     }
     list.Store(m_listType);
 }
@@ -68,9 +78,11 @@ void CNameListCombo::StoreEntries(int limit)
 void CNameListCombo::OnRButtonDown(const platform::Point& pt)
 {
     (void)pt;
-    if (!Control()) return;
+    if (!Control())
+        return;
     CNameListDlg dlg(this, m_listType);
-    if (dlg.DoModal() == platform::IDOK) Reload();
+    if (dlg.DoModal() == platform::IDOK)
+        Reload();
 }
 
 // --- CLumCombo ---
@@ -87,14 +99,16 @@ void CLumCombo::Initialize(int controlId, platform::Window* parent, int listType
 void CLumCombo::CloseAndAddString()
 {
     platform::Window* c = m_combo->Control();
-    if (!c) return;
+    if (!c)
+        return;
     m_combo->AddAtTop(Trimmed(c->GetWindowText()));
     m_combo->StoreEntries(-1);
 }
 
 void CLumCombo::CloseAndAddString(const std::string& text)
 {
-    if (!m_combo->Control()) return;
+    if (!m_combo->Control())
+        return;
     m_combo->AddAtTop(text);
     m_combo->StoreEntries(kMaxStoredNames);
 }
@@ -102,9 +116,11 @@ void CLumCombo::CloseAndAddString(const std::string& text)
 int CLumCombo::DeleteString(const std::string& text)
 {
     platform::Window* c = m_combo->Control();
-    if (!c) return 0;
+    if (!c)
+        return 0;
     const int i = c->FindStringExact(-1, text);
-    if (i == platform::CB_ERR) return 0;
+    if (i == platform::CB_ERR)
+        return 0;
     c->DeleteString(i);
     return 1;
 }
@@ -112,8 +128,10 @@ int CLumCombo::DeleteString(const std::string& text)
 void CLumCombo::DeleteAll()
 {
     platform::Window* c = m_combo->Control();
-    if (!c) return;
-    for (int i = c->GetCount() - 1; i >= 0; --i) c->DeleteString(i);
+    if (!c)
+        return;
+    for (int i = c->GetCount() - 1; i >= 0; --i)
+        c->DeleteString(i);
     CComboItemList empty;
     empty.Store(m_combo->ListType());
 }
@@ -121,7 +139,8 @@ void CLumCombo::DeleteAll()
 void CLumCombo::Enable(int enable, int ignored)
 {
     (void)ignored;
-    if (platform::Window* c = m_combo->Control()) c->EnableWindow(enable != 0);
+    if (platform::Window* c = m_combo->Control())
+        c->EnableWindow(enable != 0);
 }
 
 void CLumCombo::AddString(int ignored, const std::string& text)
@@ -133,7 +152,8 @@ void CLumCombo::AddString(int ignored, const std::string& text)
 int CLumCombo::ShowWindow(int showCommand)
 {
     platform::Window* c = m_combo->Control();
-    if (!c) return 0;
+    if (!c)
+        return 0;
     const bool was = c->IsWindowVisible();
     c->ShowWindow(showCommand);
     return was ? 1 : 0;
@@ -141,15 +161,18 @@ int CLumCombo::ShowWindow(int showCommand)
 
 void CLumCombo::SetWindowText(const char* text)
 {
-    if (platform::Window* c = m_combo->Control()) c->SetWindowText(text ? text : "");
+    if (platform::Window* c = m_combo->Control())
+        c->SetWindowText(text ? text : "");
 }
 
 int CLumCombo::GetWindowText(char* buffer, int size) const
 {
-    if (!buffer || size <= 0) return 0;
+    if (!buffer || size <= 0)
+        return 0;
     buffer[0] = '\0';
     platform::Window* c = m_combo->Control();
-    if (!c) return 0;
+    if (!c)
+        return 0;
     const std::string text = c->GetWindowText();
     const std::size_t n = std::min(text.size(), std::size_t(size - 1));
     std::memcpy(buffer, text.data(), n);
@@ -166,7 +189,8 @@ void CLumCombo::GetWindowText(std::string& text) const
 int CLumCombo::EnableWindow(int enable)
 {
     platform::Window* c = m_combo->Control();
-    if (!c) return 0;
+    if (!c)
+        return 0;
     const bool wasDisabled = !c->IsWindowEnabled();
     c->EnableWindow(enable != 0);
     return wasDisabled ? 1 : 0;

@@ -22,8 +22,7 @@ constexpr int kMaxStoredNames = 50;
 
 // The combo behind CLumCombo. It drives the dialog's combo control by id through
 // the parent, so it never holds a control that the dialog may already have gone with.
-class CNameListCombo
-{
+class CNameListCombo {
 public:
     CNameListCombo() = default;
     CNameListCombo(const CNameListCombo&) = delete;
@@ -60,8 +59,7 @@ private:
 };
 
 // The facade the programs' dialogs hold as a member.
-class CLumCombo
-{
+class CLumCombo {
 public:
     CLumCombo();
     ~CLumCombo();
@@ -99,8 +97,7 @@ private:
 // The list editor's engine: an editable list on a list box, with add, edit in
 // place, delete, move and the two sorts. Its own controls are made beside the
 // list box when it is attached.
-class CNameListEditor
-{
+class CNameListEditor {
 public:
     // Ids of the editor's own controls.
     enum : int {
@@ -154,8 +151,7 @@ private:
 };
 
 // The list editor of a name list, opened from a combo.
-class CNameListDlg : public platform::Dialog
-{
+class CNameListDlg : public platform::Dialog {
 public:
     CNameListDlg(CNameListCombo* combo, int listType, int spare = 0);
     ~CNameListDlg() override;

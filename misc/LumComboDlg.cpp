@@ -24,11 +24,8 @@ platform::Rect ScreenRect(const platform::Window& w)
 }  // namespace
 
 CNameListDlg::CNameListDlg(CNameListCombo* combo, int listType, int spare)
-    : platform::Dialog(IDD_NAME_LIST, combo ? combo->Parent() : nullptr),
-      m_combo(combo),
-      m_listType(listType),
-      m_spare(spare),
-      m_listName(ComboListName(listType)),
+    : platform::Dialog(IDD_NAME_LIST, combo ? combo->Parent() : nullptr), m_combo(combo),
+      m_listType(listType), m_spare(spare), m_listName(ComboListName(listType)),
       m_title(ComboListTitle(listType))
 {
     m_previousResource = platform::CurrentResourceModule();
@@ -50,11 +47,13 @@ bool CNameListDlg::OnInitDialog()
     SetIcon(m_hIcon, false);
 
     platform::Window* list = GetDlgItem(IDC_NAME_LIST);
-    if (!list) return false;
+    if (!list)
+        return false;
 
     CComboItemList names;
     names.Load(m_listType);
-    for (int i = 0; i < names.GetSize(); ++i) list->InsertString(-1, names.GetComboItem(i)->m_name);
+    for (int i = 0; i < names.GetSize(); ++i)
+        list->InsertString(-1, names.GetComboItem(i)->m_name);
 
     // The editor opens under the combo, as wide as it.
     if (platform::Window* combo = m_combo ? m_combo->Control() : nullptr) {
@@ -72,7 +71,8 @@ bool CNameListDlg::OnInitDialog()
         if (ok && cancel) {
             int w = ok->GetWindowRect().Width();
             const int h = ok->GetWindowRect().Height();
-            if (width / 2.5 < w) w = int(width / 2.7);
+            if (width / 2.5 < w)
+                w = int(width / 2.7);
             ok->MoveWindow(r.left + 10, height + 105, w, h);
             cancel->MoveWindow(r.right - 10 - w, height + 105, w, h);
         }
@@ -89,12 +89,14 @@ void CNameListDlg::OnOK()
     m_editor.FinishEdit();
 
     platform::Window* list = GetDlgItem(IDC_NAME_LIST);
-    if (!list) return;
+    if (!list)
+        return;
 
     // Later entries equal to an earlier one (no case) go.
     for (int i = 0; i < list->GetCount(); ++i) {
         const std::string text = list->GetItemText(i);
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         for (int j = list->FindStringExact(i, text); j > i; j = list->FindStringExact(i, text))
             list->DeleteString(j);
     }
@@ -102,23 +104,29 @@ void CNameListDlg::OnOK()
     CComboItemList names;
     for (int i = 0; i < list->GetCount(); ++i) {
         std::string text = list->GetItemText(i);
-        if (!text.empty()) names.AddComboItem(new CComboItem(std::move(text), m_title));
+        if (!text.empty())
+            names.AddComboItem(new CComboItem(std::move(text), m_title));
     }
     names.Store(m_listType);
 
     platform::Window* combo = m_combo ? m_combo->Control() : nullptr;
-    if (!combo) return;
-    for (int i = combo->GetCount() - 1; i >= 0; --i) combo->DeleteString(i);
+    if (!combo)
+        return;
+    for (int i = combo->GetCount() - 1; i >= 0; --i)
+        combo->DeleteString(i);
     int sel = list->GetCurSel();
-    if (sel < 0) sel = 0;
+    if (sel < 0)
+        sel = 0;
     if (list->GetCount() > 0) {
         const std::string text = list->GetItemText(sel);
-        if (!text.empty()) combo->SetWindowText(text);
+        if (!text.empty())
+            combo->SetWindowText(text);
     }
 }
 
 bool CNameListDlg::OnCommand(int id, int code)
 {
-    if (m_editor.OnCommand(id, code)) return true;
+    if (m_editor.OnCommand(id, code))
+        return true;
     return platform::Dialog::OnCommand(id, code);
 }

@@ -17,8 +17,8 @@ struct EditorButton {
 };
 
 constexpr EditorButton kButtons[] = {
-    {CNameListEditor::ID_EDITOR_NEW, "New"},   {CNameListEditor::ID_EDITOR_DELETE, "Del"},
-    {CNameListEditor::ID_EDITOR_UP, "Up"},     {CNameListEditor::ID_EDITOR_DOWN, "Dn"},
+    {CNameListEditor::ID_EDITOR_NEW, "New"},     {CNameListEditor::ID_EDITOR_DELETE, "Del"},
+    {CNameListEditor::ID_EDITOR_UP, "Up"},       {CNameListEditor::ID_EDITOR_DOWN, "Dn"},
     {CNameListEditor::ID_EDITOR_SORT_UP, "A-Z"}, {CNameListEditor::ID_EDITOR_SORT_DOWN, "Z-A"},
 };
 
@@ -72,7 +72,8 @@ platform::Window* CNameListEditor::Edit() const
 void CNameListEditor::SetWindowText(const std::string& title)
 {
     m_title = title;
-    if (m_dialog) m_dialog->SetDlgItemText(ID_EDITOR_TITLE, title);
+    if (m_dialog)
+        m_dialog->SetDlgItemText(ID_EDITOR_TITLE, title);
 }
 
 bool CNameListEditor::StartEdit(int index)
@@ -80,12 +81,14 @@ bool CNameListEditor::StartEdit(int index)
     FinishEdit();
     platform::Window* list = ListBox();
     platform::Window* edit = Edit();
-    if (!list || !edit || index < 0 || index >= list->GetCount()) return false;
+    if (!list || !edit || index < 0 || index >= list->GetCount())
+        return false;
     list->SetCurSel(index);
     // Over the entry's row while it can be seen, else over the first row.
     const platform::Rect lr = list->GetWindowRect();
     int top = lr.top + 2 + index * kRowHeight;
-    if (top + kRowHeight > lr.bottom) top = lr.top + 2;
+    if (top + kRowHeight > lr.bottom)
+        top = lr.top + 2;
     edit->MoveWindow(lr.left + 2, top, std::max(1, lr.Width() - 4), kRowHeight);
     edit->SetWindowText(list->GetItemText(index));
     edit->ShowWindow(platform::SW_SHOW);
@@ -95,13 +98,16 @@ bool CNameListEditor::StartEdit(int index)
 
 void CNameListEditor::FinishEdit()
 {
-    if (m_editIndex < 0) return;
+    if (m_editIndex < 0)
+        return;
     const int index = m_editIndex;
     m_editIndex = -1;
     platform::Window* list = ListBox();
     platform::Window* edit = Edit();
-    if (edit) edit->ShowWindow(platform::SW_HIDE);
-    if (!list || !edit || index >= list->GetCount()) return;
+    if (edit)
+        edit->ShowWindow(platform::SW_HIDE);
+    if (!list || !edit || index >= list->GetCount())
+        return;
     const std::string text = edit->GetWindowText();
     if (text != list->GetItemText(index)) {
         list->DeleteString(index);
@@ -113,39 +119,47 @@ void CNameListEditor::FinishEdit()
 void CNameListEditor::CancelEdit()
 {
     m_editIndex = -1;
-    if (platform::Window* edit = Edit()) edit->ShowWindow(platform::SW_HIDE);
+    if (platform::Window* edit = Edit())
+        edit->ShowWindow(platform::SW_HIDE);
 }
 
 void CNameListEditor::OnNew()
 {
     FinishEdit();
     platform::Window* list = ListBox();
-    if (!list) return;
+    if (!list)
+        return;
     const int sel = list->GetCurSel();
     const int at = list->InsertString(sel >= 0 ? sel + 1 : -1, "");
-    if (at >= 0) StartEdit(at);
+    if (at >= 0)
+        StartEdit(at);
 }
 
 void CNameListEditor::OnDelete()
 {
     CancelEdit();
     platform::Window* list = ListBox();
-    if (!list) return;
+    if (!list)
+        return;
     const int sel = list->GetCurSel();
-    if (sel < 0) return;
+    if (sel < 0)
+        return;
     list->DeleteString(sel);
     const int count = list->GetCount();
-    if (count > 0) list->SetCurSel(std::min(sel, count - 1));
+    if (count > 0)
+        list->SetCurSel(std::min(sel, count - 1));
 }
 
 void CNameListEditor::Move(int delta)
 {
     FinishEdit();
     platform::Window* list = ListBox();
-    if (!list) return;
+    if (!list)
+        return;
     const int from = list->GetCurSel();
     const int to = from + delta;
-    if (from < 0 || to < 0 || to >= list->GetCount()) return;
+    if (from < 0 || to < 0 || to >= list->GetCount())
+        return;
     const std::string text = list->GetItemText(from);
     list->DeleteString(from);
     list->InsertString(to, text);
@@ -160,20 +174,24 @@ void CNameListEditor::Sort(bool ascending)
 {
     FinishEdit();
     platform::Window* list = ListBox();
-    if (!list || list->GetCount() < 2) return;
+    if (!list || list->GetCount() < 2)
+        return;
     std::vector<std::string> entries;
-    for (int i = 0; i < list->GetCount(); ++i) entries.push_back(list->GetItemText(i));
+    for (int i = 0; i < list->GetCount(); ++i)
+        entries.push_back(list->GetItemText(i));
     std::stable_sort(entries.begin(), entries.end(), [ascending](const std::string& a, const std::string& b) {
         const int c = strcasecmp(a.c_str(), b.c_str());
         return ascending ? c < 0 : c > 0;
     });
     list->ResetContent();
-    for (const std::string& e : entries) list->InsertString(-1, e);
+    for (const std::string& e : entries)
+        list->InsertString(-1, e);
 }
 
 bool CNameListEditor::OnCommand(int id, int code)
 {
-    if (!m_dialog) return false;
+    if (!m_dialog)
+        return false;
     switch (id) {
     case ID_EDITOR_NEW: OnNew(); return true;
     case ID_EDITOR_DELETE: OnDelete(); return true;
@@ -182,13 +200,15 @@ bool CNameListEditor::OnCommand(int id, int code)
     case ID_EDITOR_SORT_UP: SortAscending(); return true;
     case ID_EDITOR_SORT_DOWN: SortDescending(); return true;
     case ID_EDITOR_EDIT:
-        if (code == platform::EN_KILLFOCUS) FinishEdit();
+        if (code == platform::EN_KILLFOCUS)
+            FinishEdit();
         return true;
     default: break;
     }
     if (id == m_listBoxId) {
         if (code == platform::LBN_DBLCLK) {
-            if (platform::Window* list = ListBox()) StartEdit(list->GetCurSel());
+            if (platform::Window* list = ListBox())
+                StartEdit(list->GetCurSel());
         } else if (code == platform::LBN_SELCHANGE && IsEditing()) {
             // Another entry chosen: the edit ends where it was.
             const int sel = ListBox()->GetCurSel();

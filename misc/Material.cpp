@@ -17,7 +17,8 @@ struct PictureTable {
 
     int Insert(std::shared_ptr<const platform::Bitmap> bmp)
     {
-        while (next <= 0 || open.count(next)) next = next <= 0 ? 1 : next + 1;
+        while (next <= 0 || open.count(next))
+            next = next <= 0 ? 1 : next + 1;
         const int handle = next++;
         open.emplace(handle, std::move(bmp));
         return handle;
@@ -34,11 +35,15 @@ PictureTable& Pictures()
 
 int OpenMaterialPicture(const std::string& path, int* errors)
 {
-    if (errors) *errors = 1;
-    if (path.empty()) return kNoMaterialPicture;
+    if (errors)
+        *errors = 1;
+    if (path.empty())
+        return kNoMaterialPicture;
     auto bmp = platform::LoadImageFile(platform::MapPath(path));
-    if (!bmp || bmp->IsNull()) return kNoMaterialPicture;
-    if (errors) *errors = 0;
+    if (!bmp || bmp->IsNull())
+        return kNoMaterialPicture;
+    if (errors)
+        *errors = 0;
     return Pictures().Insert(std::make_shared<const platform::Bitmap>(std::move(*bmp)));
 }
 
@@ -46,14 +51,12 @@ int DuplicateMaterialPicture(int handle)
 {
     auto& table = Pictures();
     auto it = table.open.find(handle);
-    if (it == table.open.end()) return kNoMaterialPicture;
+    if (it == table.open.end())
+        return kNoMaterialPicture;
     return table.Insert(it->second);
 }
 
-void ReleaseMaterialPicture(int handle)
-{
-    Pictures().open.erase(handle);
-}
+void ReleaseMaterialPicture(int handle) { Pictures().open.erase(handle); }
 
 const platform::Bitmap* GetMaterialPicture(int handle)
 {
@@ -62,45 +65,36 @@ const platform::Bitmap* GetMaterialPicture(int handle)
     return it == table.open.end() ? nullptr : it->second.get();
 }
 
-int OpenMaterialPictureCount()
-{
-    return static_cast<int>(Pictures().open.size());
-}
+int OpenMaterialPictureCount() { return static_cast<int>(Pictures().open.size()); }
 
 // --- CMaterialBlock ------------------------------------------------------------
 
 CMaterialBlock::CMaterialBlock(const CMaterialBlock& other)
-    : m_name(other.m_name),
-      m_hPicture(DuplicateMaterialPicture(other.m_hPicture)),
-      m_sizeX(other.m_sizeX), m_sizeY(other.m_sizeY),
-      m_offsetX(other.m_offsetX), m_offsetY(other.m_offsetY),
-      m_pictureFile(other.m_pictureFile),
-      m_weightText(other.m_weightText), m_costText(other.m_costText),
+    : m_name(other.m_name), m_hPicture(DuplicateMaterialPicture(other.m_hPicture)), m_sizeX(other.m_sizeX),
+      m_sizeY(other.m_sizeY), m_offsetX(other.m_offsetX), m_offsetY(other.m_offsetY),
+      m_pictureFile(other.m_pictureFile), m_weightText(other.m_weightText), m_costText(other.m_costText),
       m_cost(other.m_cost), m_weight(other.m_weight)
-{
-}
+{}
 
 CMaterialBlock& CMaterialBlock::operator=(const CMaterialBlock& other)
 {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     CMaterialBlock copy(other);
     return *this = std::move(copy);
 }
 
 CMaterialBlock::CMaterialBlock(CMaterialBlock&& other) noexcept
-    : m_name(std::move(other.m_name)),
-      m_hPicture(std::exchange(other.m_hPicture, kNoMaterialPicture)),
-      m_sizeX(other.m_sizeX), m_sizeY(other.m_sizeY),
-      m_offsetX(other.m_offsetX), m_offsetY(other.m_offsetY),
-      m_pictureFile(std::move(other.m_pictureFile)),
-      m_weightText(std::move(other.m_weightText)), m_costText(std::move(other.m_costText)),
-      m_cost(other.m_cost), m_weight(other.m_weight)
-{
-}
+    : m_name(std::move(other.m_name)), m_hPicture(std::exchange(other.m_hPicture, kNoMaterialPicture)),
+      m_sizeX(other.m_sizeX), m_sizeY(other.m_sizeY), m_offsetX(other.m_offsetX), m_offsetY(other.m_offsetY),
+      m_pictureFile(std::move(other.m_pictureFile)), m_weightText(std::move(other.m_weightText)),
+      m_costText(std::move(other.m_costText)), m_cost(other.m_cost), m_weight(other.m_weight)
+{}
 
 CMaterialBlock& CMaterialBlock::operator=(CMaterialBlock&& other) noexcept
 {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     ReleasePicture();
     m_name = std::move(other.m_name);
     m_hPicture = std::exchange(other.m_hPicture, kNoMaterialPicture);
@@ -116,20 +110,19 @@ CMaterialBlock& CMaterialBlock::operator=(CMaterialBlock&& other) noexcept
     return *this;
 }
 
-CMaterialBlock::~CMaterialBlock()
-{
-    ReleasePicture();
-}
+CMaterialBlock::~CMaterialBlock() { ReleasePicture(); }
 
 void CMaterialBlock::ReleasePicture()
 {
-    if (m_hPicture != kNoMaterialPicture) ReleaseMaterialPicture(m_hPicture);
+    if (m_hPicture != kNoMaterialPicture)
+        ReleaseMaterialPicture(m_hPicture);
     m_hPicture = kNoMaterialPicture;
 }
 
 void CMaterialBlock::SetPicture(int handle)
 {
-    if (handle == m_hPicture) return;
+    if (handle == m_hPicture)
+        return;
     ReleasePicture();
     m_hPicture = handle;
 }
@@ -147,10 +140,7 @@ void CMaterialBlock::Clear()
 
 CMaterialArray::CMaterialArray() : m_blocks(1) {}
 
-void CMaterialArray::SetSize(int size)
-{
-    m_blocks.resize(size > 0 ? static_cast<size_t>(size) : 0);
-}
+void CMaterialArray::SetSize(int size) { m_blocks.resize(size > 0 ? static_cast<size_t>(size) : 0); }
 
 int CMaterialArray::Add(const CMaterialBlock& block)
 {
@@ -160,20 +150,23 @@ int CMaterialArray::Add(const CMaterialBlock& block)
 
 void CMaterialArray::RemoveAt(int index)
 {
-    if (index < 0 || index >= GetSize()) return;
+    if (index < 0 || index >= GetSize())
+        return;
     m_blocks.erase(m_blocks.begin() + index);
 }
 
 void CMaterialArray::Clear()
 {
-    if (m_blocks.empty()) return;
+    if (m_blocks.empty())
+        return;
     m_blocks.resize(1);
     m_blocks[0].Clear();
 }
 
 void CMaterialArray::Copy(const CMaterialArray& other)
 {
-    if (this == &other) return;
+    if (this == &other)
+        return;
     Clear();
     SetSize(other.GetSize());
     for (int i = 0; i < other.GetSize(); ++i) {
@@ -193,16 +186,19 @@ void CMaterialArray::Copy(const CMaterialArray& other)
         if (!to.m_pictureFile.empty()) {
             // Never share the other array's handle: open the picture anew.
             to.SetPicture(OpenMaterialPicture(to.m_pictureFile));
-            if (to.m_hPicture == kNoMaterialPicture) to.m_pictureFile.clear();
+            if (to.m_hPicture == kNoMaterialPicture)
+                to.m_pictureFile.clear();
         }
     }
 }
 
 int CMaterialArray::find_material(const char* name) const
 {
-    if (!name) return -1;
+    if (!name)
+        return -1;
     const std::string key = FoldMaterialName(name);
     for (int i = 0; i < GetSize(); ++i)
-        if (FoldMaterialName(m_blocks[static_cast<size_t>(i)].m_name) == key) return i;
+        if (FoldMaterialName(m_blocks[static_cast<size_t>(i)].m_name) == key)
+            return i;
     return -1;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"   // Bitmap
+#include "platform/resources.h"  // Bitmap
 
 // Pictures of materials are held by handle; -1 is no picture. A handle is
 // released exactly once.
@@ -47,9 +47,9 @@ public:
 
     std::string m_name;
     int m_hPicture = kNoMaterialPicture;
-    double m_sizeX = 0, m_sizeY = 0;        // cm covered by one repeat of the picture
-    double m_offsetX = 0, m_offsetY = 0;    // cm, where the tiling starts
-    std::string m_pictureFile;              // at most 259 characters
+    double m_sizeX = 0, m_sizeY = 0;      // cm covered by one repeat of the picture
+    double m_offsetX = 0, m_offsetY = 0;  // cm, where the tiling starts
+    std::string m_pictureFile;            // at most 259 characters
     std::string m_weightText;
     std::string m_costText;
     double m_cost = 0;
@@ -59,10 +59,10 @@ public:
 // LoadMaterial results.
 enum : int {
     MATERIAL_LOAD_OK = 0,
-    MATERIAL_LOAD_NOFILE = 1,     // missing, empty or unreadable; the array is untouched
-    MATERIAL_LOAD_BADLINE = 2,    // a top-level line could not be read
-    MATERIAL_LOAD_BADBLOCK = 3,   // a block could not be read
-    MATERIAL_LOAD_BADKEYWORD = 4, // a top-level line is neither Block nor End
+    MATERIAL_LOAD_NOFILE = 1,      // missing, empty or unreadable; the array is untouched
+    MATERIAL_LOAD_BADLINE = 2,     // a top-level line could not be read
+    MATERIAL_LOAD_BADBLOCK = 3,    // a block could not be read
+    MATERIAL_LOAD_BADKEYWORD = 4,  // a top-level line is neither Block nor End
 };
 
 class CMaterialArray {

@@ -29,9 +29,6 @@ constexpr int kColumnWidths[] = {60, 180, 45, 45, 45, 45};
 constexpr double kDefaultPixelsPerInch = 300.0;
 constexpr double kInchesPerMetre = 39.37007874015748;
 
-
-
-
 // Clears the table's busy guard on every way out.
 class BusyScope {
 public:
@@ -45,17 +42,13 @@ private:
 };
 
 // Pixels of a picture dimension scaled, rounded up to a whole pixel.
-int ScaledUp(int pixels, double scale)
-{
-    return static_cast<int>(std::ceil(pixels * scale - 1e-9));
-}
+int ScaledUp(int pixels, double scale) { return static_cast<int>(std::ceil(pixels * scale - 1e-9)); }
 
 }  // namespace
 
 CMaterialBitmapDlg::CMaterialBitmapDlg(CMaterialArray& materials, platform::Window* parent)
     : CLumDialog(IDD_MISC_MATERIALS, parent), m_pMaterials(&materials), m_grid(this)
-{
-}
+{}
 
 CMaterialBitmapDlg::~CMaterialBitmapDlg() = default;
 
@@ -70,15 +63,18 @@ double CMaterialBitmapDlg::LengthValue(const std::string& text)
 {
     double value = 0;
     std::string copy = text;
-    if (!lumGetStrReal(copy, &value, 1)) return 0;
+    if (!lumGetStrReal(copy, &value, 1))
+        return 0;
     return std::isfinite(value) ? value : 0;
 }
 
 std::string CMaterialBitmapDlg::FpfFilter() const
 {
     std::string all;
-    if (platform::ResModule lum = InitLUMDlgsDLL()) all = platform::LoadResString(lum, IDS_LUM_ALL_FILES).value_or("");
-    if (all.empty()) all = "All Files(*.*)|*.*||";
+    if (platform::ResModule lum = InitLUMDlgsDLL())
+        all = platform::LoadResString(lum, IDS_LUM_ALL_FILES).value_or("");
+    if (all.empty())
+        all = "All Files(*.*)|*.*||";
     return "Fabric Pattern(*.fpf)|*.fpf|" + all;
 }
 
@@ -91,7 +87,8 @@ bool CMaterialBitmapDlg::OnInitDialog()
     MaterialsToGrid(true);
     SetCurrentMaterial(0);
     m_grid.SetUndoRecording(true);
-    if (platform::Window* del = GetDlgItem(IDC_MAT_DELETE)) del->EnableWindow(false);
+    if (platform::Window* del = GetDlgItem(IDC_MAT_DELETE))
+        del->EnableWindow(false);
     return CLumDialog::OnInitDialog();
 }
 
@@ -106,7 +103,8 @@ void CMaterialBitmapDlg::MaterialsToGrid(bool widths)
     m_grid.SetRowStyles(1, count);
     m_grid.SetTitles();
     if (widths)
-        for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c) m_grid.SetColWidth(c, c, kColumnWidths[c]);
+        for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c)
+            m_grid.SetColWidth(c, c, kColumnWidths[c]);
     for (int i = 0; i < count; ++i) {
         const CMaterialBlock& m = (*m_pMaterials)[i];
         const int r = i + 1;
@@ -124,7 +122,8 @@ void CMaterialBitmapDlg::MaterialsToGrid(bool widths)
 
 void CMaterialBitmapDlg::SetCurrentMaterial(int index)
 {
-    if (index < 0 || index >= m_grid.m_rowCount) return;
+    if (index < 0 || index >= m_grid.m_rowCount)
+        return;
     m_currentIndex = index;
     if (platform::Window* preview = GetDlgItem(IDC_MAT_PREVIEW)) {
         preview->Invalidate(true);
@@ -137,7 +136,8 @@ void CMaterialBitmapDlg::SetCurrentMaterial(int index)
 
 void CMaterialBitmapDlg::ShowCurrentRow()
 {
-    if (!IsWindow()) return;
+    if (!IsWindow())
+        return;
     m_updating = true;
     const int row = m_currentIndex + 1;
     for (int id = IDC_MAT_SIZEX; id <= IDC_MAT_OFFSETY; ++id)
@@ -147,7 +147,8 @@ void CMaterialBitmapDlg::ShowCurrentRow()
 
 void CMaterialBitmapDlg::OnRowFieldChanged(int id)
 {
-    if (m_updating || m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
+    if (m_updating || m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount)
+        return;
     m_grid.SetValueRange(m_currentIndex + 1, MATERIAL_COL_SIZEX + (id - IDC_MAT_SIZEX), GetDlgItemText(id));
 }
 
@@ -156,13 +157,15 @@ bool CMaterialBitmapDlg::OnCommand(int id, int code)
     switch (id) {
     case IDC_MAT_GRID: m_grid.OnControlNotify(code); return true;
     case IDC_MAT_FILE:
-        if (code == platform::EN_CHANGE) OnFileNameChanged();
+        if (code == platform::EN_CHANGE)
+            OnFileNameChanged();
         return true;
     case IDC_MAT_SIZEX:
     case IDC_MAT_SIZEY:
     case IDC_MAT_OFFSETX:
     case IDC_MAT_OFFSETY:
-        if (code == platform::EN_CHANGE) OnRowFieldChanged(id);
+        if (code == platform::EN_CHANGE)
+            OnRowFieldChanged(id);
         return true;
     case IDC_MAT_BROWSE: OnBrowse(); return true;
     case IDC_MAT_LOAD: LoadMaterialTable(); return true;
@@ -177,7 +180,8 @@ bool CMaterialBitmapDlg::OnCommand(int id, int code)
 void CMaterialBitmapDlg::OnFileNameChanged()
 {
     const std::string name = WithFpf(LimitPath(GetDlgItemText(IDC_MAT_FILE)));
-    if (platform::Window* load = GetDlgItem(IDC_MAT_LOAD)) load->EnableWindow(CheckMaterialFile(name.c_str(), 0) != 0);
+    if (platform::Window* load = GetDlgItem(IDC_MAT_LOAD))
+        load->EnableWindow(CheckMaterialFile(name.c_str(), 0) != 0);
 }
 
 void CMaterialBitmapDlg::OnBrowse()
@@ -197,14 +201,16 @@ void CMaterialBitmapDlg::OnBrowse()
 void CMaterialBitmapDlg::OnAdd()
 {
     CMaterialNameDlg dlg(m_pMaterials, this);
-    if (dlg.DoModal() != platform::IDOK || dlg.m_name.empty()) return;
+    if (dlg.DoModal() != platform::IDOK || dlg.m_name.empty())
+        return;
     const int row = m_grid.GetRowCount() + 1;
     m_grid.BeginTrans("Add");
     m_grid.SetRowCount(row);
     m_grid.SetRowStyles(row, row);
     m_grid.SetValueRange(row, MATERIAL_COL_NAME, dlg.m_name);
     m_grid.SetValueRange(row, MATERIAL_COL_FILE, "");
-    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_grid.SetValueRange(row, c, "0");
+    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c)
+        m_grid.SetValueRange(row, c, "0");
     m_grid.CommitTrans();
     m_grid.m_rowCount = m_grid.GetRowCount();
     SetCurrentMaterial(row - 1);
@@ -212,29 +218,36 @@ void CMaterialBitmapDlg::OnAdd()
 
 void CMaterialBitmapDlg::OnDelete()
 {
-    if (m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
+    if (m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount)
+        return;
     if (m_currentIndex == 0) {
         // The default entry stays; only its picture and lengths go.
         m_grid.SetValueRange(1, MATERIAL_COL_FILE, "");
-        for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_grid.SetValueRange(1, c, "0");
+        for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c)
+            m_grid.SetValueRange(1, c, "0");
         SetCurrentMaterial(0);
         return;
     }
-    if (m_grid.GetSelectedRows().size() != 1) return;
+    if (m_grid.GetSelectedRows().size() != 1)
+        return;
     m_grid.RemoveRows(m_currentIndex + 1, m_currentIndex + 1);
     m_grid.m_rowCount = m_grid.GetRowCount();
-    if (m_currentIndex >= m_grid.GetRowCount()) m_currentIndex = 0;
+    if (m_currentIndex >= m_grid.GetRowCount())
+        m_currentIndex = 0;
     SetCurrentMaterial(m_currentIndex);
-    if (platform::Window* del = GetDlgItem(IDC_MAT_DELETE)) del->EnableWindow(m_grid.GetSelectedRows().size() == 1);
+    if (platform::Window* del = GetDlgItem(IDC_MAT_DELETE))
+        del->EnableWindow(m_grid.GetSelectedRows().size() == 1);
 }
 
 void CMaterialBitmapDlg::SizeFromPicture()
 {
-    if (m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
+    if (m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount)
+        return;
     const int row = m_currentIndex + 1;
     const int handle = OpenMaterialPicture(LimitPath(m_grid.GetValueRowCol(row, MATERIAL_COL_FILE)));
     const platform::Bitmap* picture = GetMaterialPicture(handle);
-    if (!picture) return;
+    if (!picture)
+        return;
     double inchesX, inchesY;
     if (picture->dpmX != 0 && picture->dpmY != 0) {
         inchesX = double(picture->width) / picture->dpmX * kInchesPerMetre;
@@ -251,7 +264,8 @@ void CMaterialBitmapDlg::SizeFromPicture()
 
 void CMaterialBitmapDlg::ChoosePicture(int row, int col)
 {
-    if (m_grid.m_busy) return;
+    if (m_grid.m_busy)
+        return;
     BusyScope busy(m_grid.m_busy);
     m_grid.TransferCurrentCell();
     if (row >= 1 && row <= m_grid.m_rowCount && col == MATERIAL_COL_FILE) {
@@ -262,18 +276,21 @@ void CMaterialBitmapDlg::ChoosePicture(int row, int col)
             SizeFromPicture();
         }
     }
-    if (platform::Window* preview = GetDlgItem(IDC_MAT_PREVIEW)) preview->Invalidate(true);
+    if (platform::Window* preview = GetDlgItem(IDC_MAT_PREVIEW))
+        preview->Invalidate(true);
     SetCurrentMaterial(row - 1);
     UpdateWindow();
 }
 
 void CMaterialBitmapDlg::OnDrawItem(platform::DrawItem& item)
 {
-    if (!item.dc || m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount) return;
+    if (!item.dc || m_currentIndex < 0 || m_currentIndex >= m_grid.m_rowCount)
+        return;
     const int handle =
         OpenMaterialPicture(LimitPath(m_grid.GetValueRowCol(m_currentIndex + 1, MATERIAL_COL_FILE)));
     const platform::Bitmap* picture = GetMaterialPicture(handle);
-    if (!picture) return;
+    if (!picture)
+        return;
     const int W = item.rcItem.Width(), H = item.rcItem.Height();
     const double scale = std::min(double(W) / picture->width, double(H) / picture->height);
     const int w = ScaledUp(picture->width, scale), h = ScaledUp(picture->height, scale);
@@ -288,8 +305,8 @@ void CMaterialBitmapDlg::OnOK()
     if (name.empty()) {
         std::string path, extension;
         const std::string title = platform::ResText(IDS_MAT_SELECT_TITLE);
-        if (SelectFileFpf(0, "*.fpf", title.c_str(), FpfFilter().c_str(), "fpf", this, path, extension, nullptr,
-                          m_fileDialogFlag))
+        if (SelectFileFpf(0, "*.fpf", title.c_str(), FpfFilter().c_str(), "fpf", this, path, extension,
+                          nullptr, m_fileDialogFlag))
             name = platform::Trim(path);
     }
     m_fileName = name;
@@ -297,18 +314,19 @@ void CMaterialBitmapDlg::OnOK()
         EndDialog(platform::IDOK);
         return;
     }
-    if (!m_grid.GridToMaterials(*m_pMaterials)) return;
-    if (!SaveMaterialFile()) return;
+    if (!m_grid.GridToMaterials(*m_pMaterials))
+        return;
+    if (!SaveMaterialFile())
+        return;
     EndDialog(platform::IDOK);
 }
 
 // --- CMaterialNameDlg ------------------------------------------------------------
 
 CMaterialNameDlg::CMaterialNameDlg(CMaterialArray* materials, CMaterialBitmapDlg* owner)
-    : CLumDialog(IDD_MISC_MATERIALNAME, owner), m_nameBox(std::make_unique<CLumCombo>()), m_pMaterials(materials),
-      m_pOwner(owner)
-{
-}
+    : CLumDialog(IDD_MISC_MATERIALNAME, owner), m_nameBox(std::make_unique<CLumCombo>()),
+      m_pMaterials(materials), m_pOwner(owner)
+{}
 
 CMaterialNameDlg::~CMaterialNameDlg() = default;
 
@@ -326,7 +344,8 @@ void CMaterialNameDlg::OnOK()
     // A longer name would not read back from the material file.
     if (name.size() > std::size_t(kMaterialNameMax)) {
         platform::MessageBox(this,
-                             platform::FillPlaceholder(platform::ResText(IDS_MAT_NAME_TOO_LONG), std::to_string(kMaterialNameMax)),
+                             platform::FillPlaceholder(platform::ResText(IDS_MAT_NAME_TOO_LONG),
+                                                       std::to_string(kMaterialNameMax)),
                              platform::ResText(IDS_MAT_NAME_TAKEN_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return;
@@ -335,8 +354,10 @@ void CMaterialNameDlg::OnOK()
         const std::string folded = FoldMaterialName(name);
         const CMaterialGrid& grid = m_pOwner->m_grid;
         for (int r = 1; r <= grid.GetRowCount(); ++r) {
-            if (FoldMaterialName(grid.GetValueRowCol(r, MATERIAL_COL_NAME)) != folded) continue;
-            platform::MessageBox(this, platform::ResText(IDS_MAT_NAME_TAKEN), platform::ResText(IDS_MAT_NAME_TAKEN_CAPTION),
+            if (FoldMaterialName(grid.GetValueRowCol(r, MATERIAL_COL_NAME)) != folded)
+                continue;
+            platform::MessageBox(this, platform::ResText(IDS_MAT_NAME_TAKEN),
+                                 platform::ResText(IDS_MAT_NAME_TAKEN_CAPTION),
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
             return;
         }
@@ -348,15 +369,18 @@ void CMaterialNameDlg::OnOK()
 
 // --- Exported functions -------------------------------------------------------------
 
-int MaterialBitmapDialog(CMaterialArray& materials, int linearUnit, int areaUnit, int decimalMode, int decimals,
-                         int fractionExponent, int fileDialogFlag)
+int MaterialBitmapDialog(CMaterialArray& materials, int linearUnit, int areaUnit, int decimalMode,
+                         int decimals, int fractionExponent, int fileDialogFlag)
 {
     CMaterialBitmapDlg dlg(materials);
     dlg.setWorkingUnits(linearUnit, areaUnit, decimalMode, decimals, fractionExponent);
     dlg.m_fileDialogFlag = fileDialogFlag;
-    dlg.m_fileName = platform::GetProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, "", kPathMax);
-    if (dlg.DoModal() != platform::IDOK) return 0;
-    platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, LimitPath(dlg.m_fileName));
+    dlg.m_fileName =
+        platform::GetProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey, "", kPathMax);
+    if (dlg.DoModal() != platform::IDOK)
+        return 0;
+    platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, kSettingsKey,
+                                 LimitPath(dlg.m_fileName));
     return 1;
 }
 

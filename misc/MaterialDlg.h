@@ -112,8 +112,8 @@ public:
 };
 
 // Runs the dialog on the caller's materials with the given working units. 1 on OK.
-int MaterialBitmapDialog(CMaterialArray& materials, int linearUnit, int areaUnit, int decimalMode, int decimals,
-                         int fractionExponent, int fileDialogFlag);
+int MaterialBitmapDialog(CMaterialArray& materials, int linearUnit, int areaUnit, int decimalMode,
+                         int decimals, int fractionExponent, int fileDialogFlag);
 // The material file remembered in the settings, at most 259 characters into
 // buffer (260); a null buffer only asks whether one is set. 1 when one is set.
 int ReadFabricPatternFileName(char* buffer);

@@ -27,7 +27,8 @@ std::string OneLine(const std::string& text)
 {
     std::string out = text;
     for (char& c : out)
-        if (c == '\n' || c == '\r') c = ' ';
+        if (c == '\n' || c == '\r')
+            c = ' ';
     return out;
 }
 
@@ -47,13 +48,16 @@ std::array<std::string, 8> BlockLines(const CMaterialBlock& block)
 bool ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& keyword, char*& value1,
                    char*& value2, int size, bool strict, std::unordered_map<std::string, int>* index)
 {
-    if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return false;
-    if (!IsKeyword(keyword, "Material")) return false;
+    if (!ReadMaterialLine(file, line, size, keyword, value1, value2))
+        return false;
+    if (!IsKeyword(keyword, "Material"))
+        return false;
 
     const std::string name = platform::Trim(value1);
     int at = -1;
     if (name.empty()) {
-        if (materials.GetSize() == 0) materials.SetSize(1);
+        if (materials.GetSize() == 0)
+            materials.SetSize(1);
         at = 0;
     } else {
         const std::string key = FoldMaterialName(name);
@@ -67,7 +71,8 @@ bool ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& key
             CMaterialBlock fresh;
             fresh.m_name = name;
             at = materials.Add(fresh);
-            if (index) index->emplace(key, at);
+            if (index)
+                index->emplace(key, at);
         }
     }
 
@@ -80,7 +85,8 @@ bool ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& key
     block.m_costText.clear();
 
     for (;;) {
-        if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return false;
+        if (!ReadMaterialLine(file, line, size, keyword, value1, value2))
+            return false;
         if (IsKeyword(keyword, "File")) {
             block.m_pictureFile = value1;
         } else if (IsKeyword(keyword, "Size")) {
@@ -106,7 +112,8 @@ bool ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& key
         int errors = 0;
         const int handle = OpenMaterialPicture(block.m_pictureFile, &errors);
         if (handle == kNoMaterialPicture) {
-            if (strict) return false;
+            if (strict)
+                return false;
             block.m_pictureFile.clear();
         } else {
             block.SetPicture(handle);
@@ -124,11 +131,11 @@ std::string FoldMaterialName(const std::string& name)
         unsigned char c = static_cast<unsigned char>(ch);
         if (c >= 'A' && c <= 'Z')
             c = static_cast<unsigned char>(c + 32);
-        else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)   // À..Þ except ×
+        else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)  // À..Þ except ×
             c = static_cast<unsigned char>(c + 32);
-        else if (c == 0x8A || c == 0x8C || c == 0x8E)   // Š Œ Ž
+        else if (c == 0x8A || c == 0x8C || c == 0x8E)  // Š Œ Ž
             c = static_cast<unsigned char>(c + 16);
-        else if (c == 0x9F)                             // Ÿ
+        else if (c == 0x9F)  // Ÿ
             c = 0xFF;
         ch = static_cast<char>(c);
     }
@@ -142,13 +149,15 @@ std::string MaterialFilePath(const char* fileName)
 
 std::string materialfile::LimitPath(std::string name)
 {
-    if (name.size() > kPathMax) name.resize(kPathMax);
+    if (name.size() > kPathMax)
+        name.resize(kPathMax);
     return name;
 }
 
 std::string materialfile::WithFpf(std::string name)
 {
-    if (!name.empty() && platform::SplitPath(name).ext.empty()) name += ".fpf";
+    if (!name.empty() && platform::SplitPath(name).ext.empty())
+        name += ".fpf";
     return name;
 }
 
@@ -157,7 +166,8 @@ bool materialfile::IsKeyword(const char* text, const char* keyword)
     for (; *text && *keyword; ++text, ++keyword) {
         const unsigned char a = static_cast<unsigned char>(*text);
         const unsigned char b = static_cast<unsigned char>(*keyword);
-        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
+        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b))
+            return false;
     }
     return *text == *keyword;
 }
@@ -170,16 +180,19 @@ double materialfile::Number(const char* text)
 
 int ReadMaterialLine(FILE* file, char* line, int size, char*& keyword, char*& value1, char*& value2)
 {
-    if (!line || size < 1) return 0;
+    if (!line || size < 1)
+        return 0;
     line[0] = '\0';
     keyword = value1 = value2 = line;
-    if (!file || size < 2) return 0;
+    if (!file || size < 2)
+        return 0;
 
     int n = 0;
     bool ended = false;
     while (n < size - 1) {
         int c = std::getc(file);
-        if (c == EOF) break;
+        if (c == EOF)
+            break;
         if (c == '\n') {
             ended = true;
             break;
@@ -190,25 +203,32 @@ int ReadMaterialLine(FILE* file, char* line, int size, char*& keyword, char*& va
                 ended = true;
                 break;
             }
-            if (next != EOF) std::ungetc(next, file);
+            if (next != EOF)
+                std::ungetc(next, file);
         }
         line[n++] = static_cast<char>(c);
     }
     line[n] = '\0';
     // A line that does not fit, or a last line without its line end, is not read.
-    if (!ended) return 0;
+    if (!ended)
+        return 0;
 
     char* p = line;
-    while (*p == ' ') ++p;
+    while (*p == ' ')
+        ++p;
     keyword = p;
     char* keyEnd = p;
-    while (*keyEnd && *keyEnd != ' ') ++keyEnd;
+    while (*keyEnd && *keyEnd != ' ')
+        ++keyEnd;
     char* v = keyEnd;
-    while (*v == ' ') ++v;
+    while (*v == ' ')
+        ++v;
     value1 = v;
     char* w = v;
-    while (*w && *w != ' ') ++w;
-    while (*w == ' ') ++w;
+    while (*w && *w != ' ')
+        ++w;
+    while (*w == ' ')
+        ++w;
     value2 = w;
     *keyEnd = '\0';
     return 1;
@@ -229,39 +249,45 @@ bool MaterialBlockFits(const CMaterialBlock& block)
 
 bool WriteMaterialBlock(const CMaterialBlock& block, FILE* file)
 {
-    if (!file || !MaterialBlockFits(block)) return false;
+    if (!file || !MaterialBlockFits(block))
+        return false;
     std::string text;
-    for (const std::string& line : BlockLines(block)) text += line + "\n";
+    for (const std::string& line : BlockLines(block))
+        text += line + "\n";
     return std::fwrite(text.data(), 1, text.size(), file) == text.size() && !std::ferror(file);
 }
 
 int CheckMaterialFile(const char* fileName, int forWriting)
 {
-    if (!fileName || !*fileName) return 0;
+    if (!fileName || !*fileName)
+        return 0;
     const std::string path = platform::MapPath(fileName);
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (!forWriting) return exists && S_ISREG(st.st_mode) && st.st_size > 0;
+    if (!forWriting)
+        return exists && S_ISREG(st.st_mode) && st.st_size > 0;
 
     if (exists) {
-        if (!S_ISREG(st.st_mode)) return 0;
+        if (!S_ISREG(st.st_mode))
+            return 0;
         // Read-only in its own right, whatever this process may do.
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
             return 0;
         FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return 0;
+        if (!f)
+            return 0;
         char line[kMaterialLineSize];
         char *keyword, *value1, *value2;
         // An existing file is only overwritten when it looks like a material file.
-        const bool looks = ReadMaterialLine(f, line, sizeof line, keyword, value1, value2) &&
-                           IsKeyword(keyword, "Block") &&
-                           ReadMaterialLine(f, line, sizeof line, keyword, value1, value2) &&
-                           IsKeyword(keyword, "Material");
+        const bool looks =
+            ReadMaterialLine(f, line, sizeof line, keyword, value1, value2) && IsKeyword(keyword, "Block") &&
+            ReadMaterialLine(f, line, sizeof line, keyword, value1, value2) && IsKeyword(keyword, "Material");
         std::fclose(f);
         return looks;
     }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return 0;
+    if (fd < 0)
+        return 0;
     ::close(fd);
     ::unlink(path.c_str());
     return 1;
@@ -270,12 +296,15 @@ int CheckMaterialFile(const char* fileName, int forWriting)
 int CMaterialArray::LoadMaterial(const char* fileName, int strict)
 {
     const std::string path = MaterialFilePath(fileName);
-    if (!CheckMaterialFile(path.c_str(), 0)) return MATERIAL_LOAD_NOFILE;
+    if (!CheckMaterialFile(path.c_str(), 0))
+        return MATERIAL_LOAD_NOFILE;
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return MATERIAL_LOAD_NOFILE;
+    if (!file)
+        return MATERIAL_LOAD_NOFILE;
 
     Clear();
-    if (GetSize() == 0) SetSize(1);  // reading always keeps the default entry
+    if (GetSize() == 0)
+        SetSize(1);  // reading always keeps the default entry
     // Blocks are found by name through an index: a long file stays linear.
     std::unordered_map<std::string, int> index;
     char line[kMaterialLineSize];
@@ -287,7 +316,8 @@ int CMaterialArray::LoadMaterial(const char* fileName, int strict)
             break;
         }
         if (IsKeyword(keyword, "Block")) {
-            if (!ReadBlockInto(*this, file, line, keyword, value1, value2, sizeof line, strict != 0, &index)) {
+            if (!ReadBlockInto(*this, file, line, keyword, value1, value2, sizeof line, strict != 0,
+                               &index)) {
                 status = MATERIAL_LOAD_BADBLOCK;
                 break;
             }
@@ -305,10 +335,12 @@ int CMaterialArray::LoadMaterial(const char* fileName, int strict)
 bool CMaterialArray::SaveMaterial(const char* fileName) const
 {
     const std::string path = MaterialFilePath(fileName);
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st {};
     ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     FILE* file = ::fdopen(fd, "wb");
@@ -318,12 +350,14 @@ bool CMaterialArray::SaveMaterial(const char* fileName) const
         return false;
     }
     bool ok = true;
-    for (const CMaterialBlock& block : m_blocks) ok = ok && WriteMaterialBlock(block, file);
+    for (const CMaterialBlock& block : m_blocks)
+        ok = ok && WriteMaterialBlock(block, file);
     ok = ok && std::fputs("End\n", file) >= 0;
     ok = std::fflush(file) == 0 && ok;
     ok = ::fsync(::fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
     ::unlink(temp.c_str());
     return false;
 }

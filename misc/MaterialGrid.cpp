@@ -13,10 +13,10 @@ constexpr std::size_t kUndoLimit = 100;
 
 }  // namespace
 
-CCellGrid::CCellGrid() : m_cells(1, std::vector<Cell>(1)), m_rowHeights(1, kDefaultRowHeight),
-                         m_colWidths(1, kDefaultColWidth), m_selected(1, 0)
-{
-}
+CCellGrid::CCellGrid()
+    : m_cells(1, std::vector<Cell>(1)), m_rowHeights(1, kDefaultRowHeight), m_colWidths(1, kDefaultColWidth),
+      m_selected(1, 0)
+{}
 
 CCellGrid::~CCellGrid() = default;
 
@@ -29,8 +29,10 @@ void CCellGrid::Attach(platform::Window* control)
 void CCellGrid::LockUpdate(bool lock)
 {
     m_lock += lock ? 1 : -1;
-    if (m_lock < 0) m_lock = 0;
-    if (m_lock == 0 && m_showPending) Show();
+    if (m_lock < 0)
+        m_lock = 0;
+    if (m_lock == 0 && m_showPending)
+        Show();
 }
 
 bool CCellGrid::ValidCell(int row, int col) const
@@ -40,21 +42,25 @@ bool CCellGrid::ValidCell(int row, int col) const
 
 void CCellGrid::Record()
 {
-    if (!m_recording || m_transDepth > 0) return;
-    if (m_undo.size() >= kUndoLimit) m_undo.erase(m_undo.begin());
+    if (!m_recording || m_transDepth > 0)
+        return;
+    if (m_undo.size() >= kUndoLimit)
+        m_undo.erase(m_undo.begin());
     m_undo.push_back({std::string(), m_cells, m_rowHeights});
 }
 
 void CCellGrid::SetRowCount(int rows)
 {
     rows = std::max(rows, 0);
-    if (rows == GetRowCount()) return;
+    if (rows == GetRowCount())
+        return;
     Record();
     const std::size_t width = static_cast<std::size_t>(1 + m_colCount + m_hiddenCols);
     m_cells.resize(static_cast<std::size_t>(rows) + 1, std::vector<Cell>(width));
     m_rowHeights.resize(m_cells.size(), kDefaultRowHeight);
     m_selected.resize(m_cells.size(), 0);
-    if (m_curRow > rows) m_curRow = m_curCol = -1, m_editing = false;
+    if (m_curRow > rows)
+        m_curRow = m_curCol = -1, m_editing = false;
     Show();
 }
 
@@ -62,9 +68,11 @@ void CCellGrid::SetColCount(int cols)
 {
     m_colCount = std::max(cols, 0);
     const std::size_t width = static_cast<std::size_t>(1 + m_colCount + m_hiddenCols);
-    for (auto& row : m_cells) row.resize(width);
+    for (auto& row : m_cells)
+        row.resize(width);
     m_colWidths.resize(static_cast<std::size_t>(1 + m_colCount), kDefaultColWidth);
-    if (m_curCol > m_colCount) m_curRow = m_curCol = -1, m_editing = false;
+    if (m_curCol > m_colCount)
+        m_curRow = m_curCol = -1, m_editing = false;
     Show();
 }
 
@@ -76,13 +84,15 @@ void CCellGrid::SetHiddenColCount(int cols)
 
 void CCellGrid::InsertRows(int row, int count)
 {
-    if (count < 1 || row < 1 || row > GetRowCount() + 1) return;
+    if (count < 1 || row < 1 || row > GetRowCount() + 1)
+        return;
     Record();
     const std::size_t width = static_cast<std::size_t>(1 + m_colCount + m_hiddenCols);
     m_cells.insert(m_cells.begin() + row, static_cast<std::size_t>(count), std::vector<Cell>(width));
     m_rowHeights.insert(m_rowHeights.begin() + row, static_cast<std::size_t>(count), kDefaultRowHeight);
     m_selected.insert(m_selected.begin() + row, static_cast<std::size_t>(count), 0);
-    if (m_curRow >= row) m_curRow += count;
+    if (m_curRow >= row)
+        m_curRow += count;
     Show();
 }
 
@@ -90,7 +100,8 @@ void CCellGrid::RemoveRows(int from, int to)
 {
     from = std::max(from, 1);
     to = std::min(to, GetRowCount());
-    if (from > to) return;
+    if (from > to)
+        return;
     Record();
     m_cells.erase(m_cells.begin() + from, m_cells.begin() + to + 1);
     m_rowHeights.erase(m_rowHeights.begin() + from, m_rowHeights.begin() + to + 1);
@@ -98,7 +109,8 @@ void CCellGrid::RemoveRows(int from, int to)
     if (m_curRow >= from && m_curRow <= to) {
         m_editing = false;
         m_curRow = std::min(from, GetRowCount());
-        if (m_curRow < 1) m_curRow = m_curCol = -1;
+        if (m_curRow < 1)
+            m_curRow = m_curCol = -1;
     } else if (m_curRow > to) {
         m_curRow -= to - from + 1;
     }
@@ -107,23 +119,27 @@ void CCellGrid::RemoveRows(int from, int to)
 
 std::string CCellGrid::GetValueRowCol(int row, int col) const
 {
-    if (!ValidCell(row, col)) return std::string();
+    if (!ValidCell(row, col))
+        return std::string();
     return m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].value;
 }
 
 void CCellGrid::SetValueRange(int row, int col, const std::string& value)
 {
-    if (!ValidCell(row, col)) return;
+    if (!ValidCell(row, col))
+        return;
     Record();
     m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].value = value;
     // The cell's editor shows the new value: an older edit must not come back over it.
-    if (row == m_curRow && col == m_curCol) m_editing = false;
+    if (row == m_curRow && col == m_curCol)
+        m_editing = false;
     Show();
 }
 
 CCellGrid::CellStyle CCellGrid::GetStyle(int row, int col) const
 {
-    if (!ValidCell(row, col)) return CellStyle{};
+    if (!ValidCell(row, col))
+        return CellStyle{};
     return m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].style;
 }
 
@@ -158,9 +174,12 @@ void CCellGrid::SetColWidth(int col1, int col2, int width)
 
 bool CCellGrid::SetCurrentCell(int row, int col)
 {
-    if (row < 1 || row > GetRowCount() || col < 0 || col > m_colCount) return false;
-    if (row == m_curRow && col == m_curCol) return true;
-    if (m_curRow >= 0 && !OnLeftCell(m_curRow, m_curCol, row, col)) return false;
+    if (row < 1 || row > GetRowCount() || col < 0 || col > m_colCount)
+        return false;
+    if (row == m_curRow && col == m_curCol)
+        return true;
+    if (m_curRow >= 0 && !OnLeftCell(m_curRow, m_curCol, row, col))
+        return false;
     TransferCurrentCell();
     m_curRow = row;
     m_curCol = col;
@@ -177,7 +196,8 @@ bool CCellGrid::GetCurrentCell(int& row, int& col) const
 
 void CCellGrid::SetEditText(const std::string& text)
 {
-    if (m_curRow < 1 || GetStyle(m_curRow, m_curCol).kind != CellKind::Edit) return;
+    if (m_curRow < 1 || GetStyle(m_curRow, m_curCol).kind != CellKind::Edit)
+        return;
     m_editing = true;
     m_editText = text;
     Show();
@@ -185,7 +205,8 @@ void CCellGrid::SetEditText(const std::string& text)
 
 bool CCellGrid::TransferCurrentCell()
 {
-    if (!m_editing) return true;
+    if (!m_editing)
+        return true;
     m_editing = false;
     SetValueRange(m_curRow, m_curCol, m_editText);
     return true;
@@ -194,19 +215,18 @@ bool CCellGrid::TransferCurrentCell()
 void CCellGrid::SelectRows(int first, int last)
 {
     std::fill(m_selected.begin(), m_selected.end(), 0);
-    for (int r = std::max(first, 1); r <= std::min(last, GetRowCount()); ++r) m_selected[static_cast<std::size_t>(r)] = 1;
+    for (int r = std::max(first, 1); r <= std::min(last, GetRowCount()); ++r)
+        m_selected[static_cast<std::size_t>(r)] = 1;
 }
 
-void CCellGrid::ClearSelection()
-{
-    std::fill(m_selected.begin(), m_selected.end(), 0);
-}
+void CCellGrid::ClearSelection() { std::fill(m_selected.begin(), m_selected.end(), 0); }
 
 std::vector<int> CCellGrid::GetSelectedRows() const
 {
     std::vector<int> rows;
     for (std::size_t r = 1; r < m_selected.size(); ++r)
-        if (m_selected[r]) rows.push_back(static_cast<int>(r));
+        if (m_selected[r])
+            rows.push_back(static_cast<int>(r));
     return rows;
 }
 
@@ -221,33 +241,39 @@ void CCellGrid::BeginTrans(const std::string& name)
 
 void CCellGrid::CommitTrans()
 {
-    if (m_transDepth > 0) --m_transDepth;
+    if (m_transDepth > 0)
+        --m_transDepth;
 }
 
 std::string CCellGrid::GetUndoName(int index) const
 {
-    if (index < 0 || index >= GetUndoCount()) return std::string();
+    if (index < 0 || index >= GetUndoCount())
+        return std::string();
     return m_undo[static_cast<std::size_t>(index)].name;
 }
 
 bool CCellGrid::Undo()
 {
-    if (m_undo.empty()) return false;
+    if (m_undo.empty())
+        return false;
     Snapshot last = std::move(m_undo.back());
     m_undo.pop_back();
     m_cells = std::move(last.cells);
     m_rowHeights = std::move(last.heights);
     m_selected.assign(m_cells.size(), 0);
     m_editing = false;
-    if (m_curRow > GetRowCount()) m_curRow = GetRowCount() >= 1 ? GetRowCount() : -1;
-    if (m_curRow < 0) m_curCol = -1;
+    if (m_curRow > GetRowCount())
+        m_curRow = GetRowCount() >= 1 ? GetRowCount() : -1;
+    if (m_curRow < 0)
+        m_curCol = -1;
     Show();
     return true;
 }
 
 void CCellGrid::UserClickCell(int row, int col)
 {
-    if (row < 1 || row > GetRowCount() || col < 0 || col > m_colCount) return;
+    if (row < 1 || row > GetRowCount() || col < 0 || col > m_colCount)
+        return;
     SetCurrentCell(row, col);
     // A click on a row's title cell selects the whole row.
     const bool wasSelected = !GetSelectedRows().empty();
@@ -255,21 +281,25 @@ void CCellGrid::UserClickCell(int row, int col)
         SelectRows(row, row);
     else
         ClearSelection();
-    if (col == 0 || wasSelected) OnChangedSelection();
+    if (col == 0 || wasSelected)
+        OnChangedSelection();
     OnLButtonClickedRowCol(row, col);
-    if (GetStyle(row, col).kind == CellKind::PushButton) OnClickedButtonRowCol(row, col);
+    if (GetStyle(row, col).kind == CellKind::PushButton)
+        OnClickedButtonRowCol(row, col);
 }
 
 void CCellGrid::UserDblClickCell(int row, int col)
 {
-    if (row < 1 || row > GetRowCount() || col < 0 || col > m_colCount) return;
+    if (row < 1 || row > GetRowCount() || col < 0 || col > m_colCount)
+        return;
     OnLButtonDblClkRowCol(row, col);
 }
 
 void CCellGrid::UserTypeInCell(int row, int col, const std::string& text)
 {
     SetCurrentCell(row, col);
-    if (m_curRow == row && m_curCol == col) SetEditText(text);
+    if (m_curRow == row && m_curCol == col)
+        SetEditText(text);
 }
 
 void CCellGrid::UserSelectRows(int first, int last)
@@ -280,29 +310,22 @@ void CCellGrid::UserSelectRows(int first, int last)
 
 void CCellGrid::OnControlNotify(int code)
 {
-    if (!m_pControl) return;
+    if (!m_pControl)
+        return;
     const int row = m_pControl->GetCurSel();
-    if (row < 1) return;
+    if (row < 1)
+        return;
     if (code == platform::LBN_SELCHANGE)
         UserClickCell(row, 0);
     else if (code == platform::LBN_DBLCLK)
         UserDblClickCell(row, 1);
 }
 
-bool CCellGrid::OnLeftCell(int, int, int, int)
-{
-    return true;
-}
+bool CCellGrid::OnLeftCell(int, int, int, int) { return true; }
 
-bool CCellGrid::OnLButtonClickedRowCol(int, int)
-{
-    return true;
-}
+bool CCellGrid::OnLButtonClickedRowCol(int, int) { return true; }
 
-bool CCellGrid::OnLButtonDblClkRowCol(int, int)
-{
-    return true;
-}
+bool CCellGrid::OnLButtonDblClkRowCol(int, int) { return true; }
 
 void CCellGrid::OnClickedButtonRowCol(int, int) {}
 
@@ -311,7 +334,8 @@ void CCellGrid::OnChangedSelection() {}
 // One line per row, cells separated by tabs; the cell being edited shows its edit.
 void CCellGrid::Show()
 {
-    if (!m_pControl) return;
+    if (!m_pControl)
+        return;
     if (m_lock > 0) {
         m_showPending = true;
         return;
@@ -321,7 +345,8 @@ void CCellGrid::Show()
     for (int r = 0; r <= GetRowCount(); ++r) {
         std::string line;
         for (int c = 0; c <= m_colCount; ++c) {
-            if (c) line += '\t';
+            if (c)
+                line += '\t';
             std::string cell = m_editing && r == m_curRow && c == m_curCol
                                    ? m_editText
                                    : m_cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].value;

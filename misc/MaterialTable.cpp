@@ -22,16 +22,14 @@ const platform::Color kHeaderGrey = platform::RGB(192, 192, 192);
 using materialfile::IsKeyword;
 using materialfile::Number;
 
-
-
-
 }  // namespace
 
 // --- CMaterialGrid ---------------------------------------------------------------
 
 void CMaterialGrid::SetRowStyles(int firstRow, int lastRow)
 {
-    SetStyleRange(firstRow, MATERIAL_COL_NAME, lastRow, MATERIAL_COL_NAME, {CellKind::Header, kHeaderGrey, true});
+    SetStyleRange(firstRow, MATERIAL_COL_NAME, lastRow, MATERIAL_COL_NAME,
+                  {CellKind::Header, kHeaderGrey, true});
     SetStyleRange(firstRow, MATERIAL_COL_FILE, lastRow, MATERIAL_COL_FILE, {CellKind::PushButton});
     SetStyleRange(firstRow, MATERIAL_COL_SIZEX, lastRow, MATERIAL_COL_OFFSETY, {CellKind::Edit});
     SetRowHeight(firstRow, lastRow, MATERIAL_ROW_HEIGHT);
@@ -42,7 +40,8 @@ void CMaterialGrid::SetTitles()
     SetStyleRange(0, 0, 0, MATERIAL_COL_OFFSETY, {CellKind::Header, kHeaderGrey, true});
     static const int kTitles[] = {IDS_MAT_COL_NAME,  IDS_MAT_COL_FILE,    IDS_MAT_COL_SIZEX,
                                   IDS_MAT_COL_SIZEY, IDS_MAT_COL_OFFSETX, IDS_MAT_COL_OFFSETY};
-    for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c) SetValueRange(0, c, platform::ResText(kTitles[c]));
+    for (int c = 0; c <= MATERIAL_COL_OFFSETY; ++c)
+        SetValueRange(0, c, platform::ResText(kTitles[c]));
     SetRowHeight(0, 0, MATERIAL_ROW_HEIGHT);
 }
 
@@ -66,7 +65,8 @@ void CMaterialGrid::SetExtra(int row, const RowExtra& extra)
 
 bool CMaterialGrid::OnLeftCell(int row, int col, int newRow, int newCol)
 {
-    if (m_busy) return false;
+    if (m_busy)
+        return false;
     m_busy = 1;
     if (m_pOwner && newRow >= 1 && newRow <= m_rowCount && newRow != m_lastRow)
         m_pOwner->SetCurrentMaterial(newRow - 1);
@@ -78,9 +78,11 @@ bool CMaterialGrid::OnLeftCell(int row, int col, int newRow, int newCol)
 
 bool CMaterialGrid::OnLButtonClickedRowCol(int row, int col)
 {
-    if (m_busy) return false;
+    if (m_busy)
+        return false;
     m_busy = 1;
-    if (m_pOwner && row >= 1 && row <= m_rowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    if (m_pOwner && row >= 1 && row <= m_rowCount)
+        m_pOwner->SetCurrentMaterial(row - 1);
     const bool result = CCellGrid::OnLButtonClickedRowCol(row, col);
     m_busy = 0;
     return result;
@@ -88,31 +90,39 @@ bool CMaterialGrid::OnLButtonClickedRowCol(int row, int col)
 
 bool CMaterialGrid::OnLButtonDblClkRowCol(int row, int col)
 {
-    if (m_busy) return false;
+    if (m_busy)
+        return false;
     m_busy = 1;
     TransferCurrentCell();
-    if (m_pOwner && row >= 1 && row <= m_rowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    if (m_pOwner && row >= 1 && row <= m_rowCount)
+        m_pOwner->SetCurrentMaterial(row - 1);
     const bool result = CCellGrid::OnLButtonDblClkRowCol(row, col);
     m_busy = 0;
-    if (m_pOwner) m_pOwner->ChoosePicture(row, col);
+    if (m_pOwner)
+        m_pOwner->ChoosePicture(row, col);
     return result;
 }
 
 void CMaterialGrid::OnClickedButtonRowCol(int row, int col)
 {
-    if (m_busy) return;
+    if (m_busy)
+        return;
     m_busy = 1;
     TransferCurrentCell();
-    if (m_pOwner && row >= 1 && row <= m_rowCount) m_pOwner->SetCurrentMaterial(row - 1);
+    if (m_pOwner && row >= 1 && row <= m_rowCount)
+        m_pOwner->SetCurrentMaterial(row - 1);
     CCellGrid::OnClickedButtonRowCol(row, col);
     m_busy = 0;
-    if (m_pOwner && row > 0 && col == MATERIAL_COL_FILE) m_pOwner->ChoosePicture(row, col);
+    if (m_pOwner && row > 0 && col == MATERIAL_COL_FILE)
+        m_pOwner->ChoosePicture(row, col);
 }
 
 void CMaterialGrid::OnChangedSelection()
 {
-    if (!m_pOwner) return;
-    if (platform::Window* del = m_pOwner->GetDlgItem(IDC_MAT_DELETE)) del->EnableWindow(GetSelectedRows().size() == 1);
+    if (!m_pOwner)
+        return;
+    if (platform::Window* del = m_pOwner->GetDlgItem(IDC_MAT_DELETE))
+        del->EnableWindow(GetSelectedRows().size() == 1);
 }
 
 int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
@@ -122,12 +132,14 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
     std::vector<int> pictures(static_cast<std::size_t>(rows) + 1, kNoMaterialPicture);
     auto releaseAll = [&pictures] {
         for (int& h : pictures) {
-            if (h != kNoMaterialPicture) ReleaseMaterialPicture(h);
+            if (h != kNoMaterialPicture)
+                ReleaseMaterialPicture(h);
             h = kNoMaterialPicture;
         }
     };
     auto ask = [this](int textId, int row) {
-        const std::string text = platform::FillPlaceholder(platform::ResText(textId), GetValueRowCol(row, MATERIAL_COL_NAME));
+        const std::string text =
+            platform::FillPlaceholder(platform::ResText(textId), GetValueRowCol(row, MATERIAL_COL_NAME));
         return platform::MessageBox(m_pOwner, text, platform::ResText(IDS_MAT_CAPTION),
                                     platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
     };
@@ -139,9 +151,11 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
 
     // A row the file cannot hold back is refused before anything is asked or changed.
     for (int r = 1; r <= rows; ++r) {
-        if (MaterialBlockFits(RowMaterial(r))) continue;
+        if (MaterialBlockFits(RowMaterial(r)))
+            continue;
         platform::MessageBox(m_pOwner,
-                             platform::FillPlaceholder(platform::ResText(IDS_MAT_TOO_LONG), GetValueRowCol(r, MATERIAL_COL_NAME)),
+                             platform::FillPlaceholder(platform::ResText(IDS_MAT_TOO_LONG),
+                                                       GetValueRowCol(r, MATERIAL_COL_NAME)),
                              platform::ResText(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return 0;
@@ -158,7 +172,8 @@ int CMaterialGrid::GridToMaterials(CMaterialArray& materials)
             clearPicture(r);
             continue;
         }
-        if (Length(r, MATERIAL_COL_SIZEX) < kMinPictureSize || Length(r, MATERIAL_COL_SIZEY) < kMinPictureSize) {
+        if (Length(r, MATERIAL_COL_SIZEX) < kMinPictureSize ||
+            Length(r, MATERIAL_COL_SIZEY) < kMinPictureSize) {
             if (ask(IDS_MAT_PICTURE_SMALL, r) != platform::IDOK) {
                 ReleaseMaterialPicture(handle);
                 releaseAll();
@@ -213,7 +228,8 @@ void CMaterialBitmapDlg::LoadMaterialTable()
 {
     const std::string name = WithFpf(LimitPath(GetDlgItemText(IDC_MAT_FILE)));
     auto unusable = [this] {
-        platform::MessageBox(this, platform::ResText(IDS_MAT_FILE_UNUSABLE), platform::ResText(IDS_MAT_CAPTION),
+        platform::MessageBox(this, platform::ResText(IDS_MAT_FILE_UNUSABLE),
+                             platform::ResText(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     };
     if (!CheckMaterialFile(name.c_str(), 0)) {
@@ -227,7 +243,8 @@ void CMaterialBitmapDlg::LoadMaterialTable()
         return;
     }
     auto invalid = [this, &name] {
-        platform::MessageBox(this, platform::FillPlaceholder(platform::ResText(IDS_MAT_FILE_INVALID), name), platform::ResText(IDS_MAT_CAPTION),
+        platform::MessageBox(this, platform::FillPlaceholder(platform::ResText(IDS_MAT_FILE_INVALID), name),
+                             platform::ResText(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     };
 
@@ -242,7 +259,8 @@ void CMaterialBitmapDlg::LoadMaterialTable()
             break;
         }
         if (IsKeyword(keyword, "Block")) {
-            if (index == 0) m_grid.SetRowCount(1);
+            if (index == 0)
+                m_grid.SetRowCount(1);
             if (!ReadBlockToGrid(index, file, line, keyword, value1, value2, sizeof line)) {
                 invalid();
                 break;
@@ -266,17 +284,22 @@ int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*
                                         char*& value2, int size)
 {
     const int rows = m_grid.GetRowCount();
-    if (index < 0 || index > rows) return 0;
-    if (!ReadMaterialLine(file, line, size, keyword, value1, value2) || !IsKeyword(keyword, "Material")) return 0;
-    if (index == rows) m_grid.InsertRows(rows + 1, 1);
+    if (index < 0 || index > rows)
+        return 0;
+    if (!ReadMaterialLine(file, line, size, keyword, value1, value2) || !IsKeyword(keyword, "Material"))
+        return 0;
+    if (index == rows)
+        m_grid.InsertRows(rows + 1, 1);
     const int r = index + 1;
     m_grid.SetRowStyles(r, r);
     m_grid.SetValueRange(r, MATERIAL_COL_FILE, "");
-    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c) m_grid.SetValueRange(r, c, "0");
+    for (int c = MATERIAL_COL_SIZEX; c <= MATERIAL_COL_OFFSETY; ++c)
+        m_grid.SetValueRange(r, c, "0");
     m_grid.SetValueRange(r, MATERIAL_COL_NAME, platform::Trim(value1));
     CMaterialGrid::RowExtra extra;
     for (;;) {
-        if (!ReadMaterialLine(file, line, size, keyword, value1, value2)) return 0;
+        if (!ReadMaterialLine(file, line, size, keyword, value1, value2))
+            return 0;
         if (IsKeyword(keyword, "File")) {
             m_grid.SetValueRange(r, MATERIAL_COL_FILE, LimitPath(value1));
         } else if (IsKeyword(keyword, "Size")) {
@@ -299,7 +322,8 @@ int CMaterialBitmapDlg::ReadBlockToGrid(int index, FILE* file, char* line, char*
     }
     m_grid.SetExtra(r, extra);
     const int handle = OpenMaterialPicture(m_grid.GetValueRowCol(r, MATERIAL_COL_FILE));
-    if (handle == kNoMaterialPicture) m_grid.SetValueRange(r, MATERIAL_COL_FILE, "");
+    if (handle == kNoMaterialPicture)
+        m_grid.SetValueRange(r, MATERIAL_COL_FILE, "");
     ReleaseMaterialPicture(handle);
     return 1;
 }
@@ -310,17 +334,21 @@ int CMaterialBitmapDlg::SaveMaterialFile()
     if (!m_fileName.empty()) {
         std::error_code ec;
         const std::filesystem::path p = std::filesystem::absolute(platform::MapPath(m_fileName), ec);
-        if (!ec) full = p.lexically_normal().string();
+        if (!ec)
+            full = p.lexically_normal().string();
     }
     full = WithFpf(full);
     auto unusable = [this] {
-        platform::MessageBox(this, platform::ResText(IDS_MAT_FILE_UNUSABLE), platform::ResText(IDS_MAT_CAPTION),
+        platform::MessageBox(this, platform::ResText(IDS_MAT_FILE_UNUSABLE),
+                             platform::ResText(IDS_MAT_CAPTION),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return 0;
     };
-    if (!CheckMaterialFile(full.c_str(), 1)) return unusable();
+    if (!CheckMaterialFile(full.c_str(), 1))
+        return unusable();
     m_fileName = full;
     // Written beside the file and renamed over it: a failed save keeps the old file.
-    if (!m_pMaterials || !m_pMaterials->SaveMaterial(full.c_str())) return unusable();
+    if (!m_pMaterials || !m_pMaterials->SaveMaterial(full.c_str()))
+        return unusable();
     return 1;
 }

@@ -27,7 +27,7 @@ platform::ResModule MiscModule()
     return platform::RegisterResourceModule(std::make_unique<platform::ResourceModule>("misc.dll"));
 }
 
-} // namespace
+}  // namespace
 
 void InitMiscDLL()
 {
@@ -53,8 +53,7 @@ void GetAboutText(char* buffer, std::size_t size)
     CopyLimited(buffer, text, size - 1);
 }
 
-class CInternetSupportImpl
-{
+class CInternetSupportImpl {
 public:
     void Open(int stringId)
     {
@@ -76,20 +75,13 @@ public:
 
 CInternetSupportAPI::CInternetSupportAPI(platform::Window* application)
     : m_impl(std::make_unique<CInternetSupportImpl>()), m_application(application)
-{
-}
+{}
 
 CInternetSupportAPI::~CInternetSupportAPI() = default;
 
-void CInternetSupportAPI::OnWebHome()
-{
-    m_impl->Open(IDS_MISC_WEB_HOME);
-}
+void CInternetSupportAPI::OnWebHome() { m_impl->Open(IDS_MISC_WEB_HOME); }
 
-void CInternetSupportAPI::OnWebSupport()
-{
-    m_impl->Open(IDS_MISC_WEB_SUPPORT);
-}
+void CInternetSupportAPI::OnWebSupport() { m_impl->Open(IDS_MISC_WEB_SUPPORT); }
 
 CLocateFileDlg::CLocateFileDlg(platform::Window* parent, const char* path)
     : CLumDialog(IDD_MISC_LOCATE, parent, 1)

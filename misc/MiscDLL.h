@@ -41,8 +41,7 @@ void GetAboutText(char* buffer, std::size_t size);
 
 class CInternetSupportImpl;
 
-class CInternetSupportAPI
-{
+class CInternetSupportAPI {
 public:
     // application: the program's main window, or null.
     explicit CInternetSupportAPI(platform::Window* application);
@@ -62,8 +61,7 @@ private:
 // 1 and the new path on OK; 0 and path unchanged otherwise.
 int miscLocate(platform::Window* parent, char* path);
 
-class CLocateFileDlg : public CLumDialog
-{
+class CLocateFileDlg : public CLumDialog {
 public:
     CLocateFileDlg(platform::Window* parent, const char* path);
 

@@ -63,22 +63,15 @@ std::string LayerText(int layer, int mode)
         text = platform::GetProfileString(platform::kVelmoraIni, kLayers, std::to_string(n),
                                           std::to_string(n), kLayerTextMax);
         break;
-    case 2:
-        text = std::to_string(n % 256 + 1);
-        break;
-    default:
-        text = std::to_string(n);
-        break;
+    case 2: text = std::to_string(n % 256 + 1); break;
+    default: text = std::to_string(n); break;
     }
     if (text.size() > kLayerTextMax)
         text.resize(kLayerTextMax);
     return text;
 }
 
-bool RightToLeft(unsigned char c)
-{
-    return c >= 128;
-}
+bool RightToLeft(unsigned char c) { return c >= 128; }
 
 char MirrorBracket(char c)
 {
@@ -123,7 +116,7 @@ void FilterBytes(char* text, std::size_t len, int force)
     }
 }
 
-} // namespace
+}  // namespace
 
 int check_text_layer(const char* name)
 {
@@ -133,8 +126,8 @@ int check_text_layer(const char* name)
         return *n;
 
     const std::string_view wanted = platform::TrimView(name, platform::kLineBlanks);
-    const int last = std::min(
-        platform::GetProfileInt(platform::kVelmoraIni, kLayers, kLastLayerNum, 0), kMaxLayerNum);
+    const int last =
+        std::min(platform::GetProfileInt(platform::kVelmoraIni, kLayers, kLastLayerNum, 0), kMaxLayerNum);
 
     // Only the stored numbered keys can match: look at those rather than at every
     // number up to the last one.

@@ -17,7 +17,7 @@ inline void Put(double* p, double v)
         *p = v;
 }
 
-} // namespace
+}  // namespace
 
 double myArctan2(double y, double x)
 {
@@ -56,10 +56,7 @@ double tfSimplexAngle(double /*x0*/, double /*y0*/, double ax, double ay, double
     return myArctan2(ax * by - bx * ay, ax * bx + ay * by);
 }
 
-double tfDensArc(double radius, double angle)
-{
-    return std::fabs(radius) * (1.0 - std::cos(angle / 2.0));
-}
+double tfDensArc(double radius, double angle) { return std::fabs(radius) * (1.0 - std::cos(angle / 2.0)); }
 
 double tfArcDens(double radius, double tolerance)
 {
@@ -68,13 +65,9 @@ double tfArcDens(double radius, double tolerance)
     return 2.0 * std::acos(1.0 - std::fabs(tolerance) / std::fabs(radius));
 }
 
-double Distance(double x1, double y1, double x2, double y2)
-{
-    return std::hypot(x2 - x1, y2 - y1);
-}
+double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
-void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c,
-               int normalise)
+void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c, int normalise)
 {
     double la = y2 - y1;
     double lb = x1 - x2;
@@ -116,8 +109,7 @@ int tfSameSide(double x1, double y1, double x2, double y2, double a, double b, d
     return (a * x1 + b * y1 + c) * (a * x2 + b * y2 + c) > 0.0 ? 1 : 0;
 }
 
-int tfNearest2(double x, double y, double x1, double y1, double x2, double y2, double* xo,
-               double* yo)
+int tfNearest2(double x, double y, double x1, double y1, double x2, double y2, double* xo, double* yo)
 {
     const double d1 = (x1 - x) * (x1 - x) + (y1 - y) * (y1 - y);
     const double d2 = (x2 - x) * (x2 - x) + (y2 - y) * (y2 - y);
@@ -145,13 +137,13 @@ int tfPointOnLine(double x, double y, double x1, double y1, double x2, double y2
     return std::fabs((a * x + b * y + c) / n) < kTol ? 1 : 0;
 }
 
-double tfDistPointLine(double x1, double y1, double x2, double y2, double x, double y, double* xf,
-                       double* yf, int* where, double tolerance)
+double tfDistPointLine(double x1, double y1, double x2, double y2, double x, double y, double* xf, double* yf,
+                       int* where, double tolerance)
 {
     const double e = tolerance > kTol ? tolerance : kTol;
     if (where)
         *where = 0;
-    double mx, my; // the point the distance is measured to
+    double mx, my;  // the point the distance is measured to
     if (std::fabs(x1 - x2) + std::fabs(y1 - y2) <= e) {
         mx = (x1 + x2) / 2.0;
         my = (y1 + y2) / 2.0;
@@ -196,8 +188,8 @@ void tfLongLine(double x1, double y1, double x2, double y2, double d, double* xo
     Put(yo, y2 + d * std::sin(a));
 }
 
-void tfShiftLine(double x1, double y1, double x2, double y2, double d, int side, double* xa,
-                 double* ya, double* xb, double* yb)
+void tfShiftLine(double x1, double y1, double x2, double y2, double d, int side, double* xa, double* ya,
+                 double* xb, double* yb)
 {
     const double a = myArctan2(y2 - y1, x2 - x1) + (side ? kPi / 2.0 : -kPi / 2.0);
     const double dx = d * std::cos(a);
@@ -208,8 +200,8 @@ void tfShiftLine(double x1, double y1, double x2, double y2, double d, int side,
     Put(yb, y2 + dy);
 }
 
-int tfIintsectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                    double y4, double* xi, double* yi, double tolerance)
+int tfIintsectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                    double* xi, double* yi, double tolerance)
 {
     const double t = tolerance;
     const double t2 = t * t;
@@ -225,8 +217,7 @@ int tfIintsectLines(double x1, double y1, double x2, double y2, double x3, doubl
     };
 
     if (std::fabs(det) < kTol) {
-        const bool sameLine =
-            std::fabs(c1 * b2 - c2 * b1) < kTol && std::fabs(c1 * a2 - c2 * a1) < kTol;
+        const bool sameLine = std::fabs(c1 * b2 - c2 * b1) < kTol && std::fabs(c1 * a2 - c2 * a1) < kTol;
         if (!sameLine)
             return result(-1, (x1 + x2 + x3 + x4) / 4.0, (y1 + y2 + y3 + y4) / 4.0);
         if ((x4 - x1) * (x2 - x4) > t2 || (y4 - y1) * (y2 - y4) > t2)
@@ -262,8 +253,8 @@ int tfIintsectLines(double x1, double y1, double x2, double y2, double x3, doubl
     return result(code, px, py);
 }
 
-int tfIntsectLineArc(double x1, double y1, double x2, double y2, double xc, double yc, double r,
-                     double* xa, double* ya, double* xb, double* yb)
+int tfIntsectLineArc(double x1, double y1, double x2, double y2, double xc, double yc, double r, double* xa,
+                     double* ya, double* xb, double* yb)
 {
     double a, b, c;
     tfLineABC(x1, y1, x2, y2, &a, &b, &c, 0);
@@ -313,11 +304,11 @@ int tfIntsectLineArc(double x1, double y1, double x2, double y2, double xc, doub
     return 2;
 }
 
-int tfFindVertex(double x1, double y1, double x2, double y2, double x3, double y3, double d,
-                 int side, int shiftFirst, int shiftSecond, double* xo, double* yo)
+int tfFindVertex(double x1, double y1, double x2, double y2, double x3, double y3, double d, int side,
+                 int shiftFirst, int shiftSecond, double* xo, double* yo)
 {
-    double ax = x1, ay = y1, bx = x2, by = y2; // edge 1
-    double cx = x2, cy = y2, dx = x3, dy = y3; // edge 2
+    double ax = x1, ay = y1, bx = x2, by = y2;  // edge 1
+    double cx = x2, cy = y2, dx = x3, dy = y3;  // edge 2
     if (shiftFirst)
         tfShiftLine(x1, y1, x2, y2, d, side, &ax, &ay, &bx, &by);
     if (shiftSecond)
@@ -333,8 +324,8 @@ int tfFindVertex(double x1, double y1, double x2, double y2, double x3, double y
     return 0;
 }
 
-int tfFindBufferPoints(double x1, double y1, double x2, double y2, double x3, double y3, double d,
-                       int side, double* xa, double* ya, double* xb, double* yb)
+int tfFindBufferPoints(double x1, double y1, double x2, double y2, double x3, double y3, double d, int side,
+                       double* xa, double* ya, double* xb, double* yb)
 {
     double Ax, Ay, Bx, By, Cx, Cy, Dx, Dy;
     tfShiftLine(x1, y1, x2, y2, d, side, &Ax, &Ay, &Bx, &By);

@@ -5,8 +5,7 @@
 
 #include "geomcore/shared/InterfacePoint.h"
 
-class Cpoint_type
-{
+class Cpoint_type {
 public:
     double x = 0.0;
     double y = 0.0;
@@ -56,29 +55,27 @@ double tfArcDens(double radius, double tolerance);
 // Lines and points (a line is a*x + b*y + c = 0)
 // Euclidean distance of two points, computed as a hypotenuse.
 double Distance(double x1, double y1, double x2, double y2);
-void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c,
-               int normalise);
+void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c, int normalise);
 void tfSimPoint(double x, double y, double a, double b, double c, double* xs, double* ys);
 int tfSameSide(double x1, double y1, double x2, double y2, double a, double b, double c);
-int tfNearest2(double x, double y, double x1, double y1, double x2, double y2, double* xo,
-               double* yo);
+int tfNearest2(double x, double y, double x1, double y1, double x2, double y2, double* xo, double* yo);
 int tfPointOnLine(double x, double y, double x1, double y1, double x2, double y2);
 // xf, yf and where may be null; a negative tolerance asks for the squared distance.
-double tfDistPointLine(double x1, double y1, double x2, double y2, double x, double y, double* xf,
-                       double* yf, int* where, double tolerance);
+double tfDistPointLine(double x1, double y1, double x2, double y2, double x, double y, double* xf, double* yf,
+                       int* where, double tolerance);
 void tfLongLine(double x1, double y1, double x2, double y2, double d, double* xo, double* yo);
-void tfShiftLine(double x1, double y1, double x2, double y2, double d, int side, double* xa,
-                 double* ya, double* xb, double* yb);
+void tfShiftLine(double x1, double y1, double x2, double y2, double d, int side, double* xa, double* ya,
+                 double* xb, double* yb);
 
 // Segments, arcs and corners
-int tfIintsectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                    double y4, double* xi, double* yi, double tolerance);
-int tfIntsectLineArc(double x1, double y1, double x2, double y2, double xc, double yc, double r,
-                     double* xa, double* ya, double* xb, double* yb);
-int tfFindVertex(double x1, double y1, double x2, double y2, double x3, double y3, double d,
-                 int side, int shiftFirst, int shiftSecond, double* xo, double* yo);
-int tfFindBufferPoints(double x1, double y1, double x2, double y2, double x3, double y3, double d,
-                       int side, double* xa, double* ya, double* xb, double* yb);
+int tfIintsectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                    double* xi, double* yi, double tolerance);
+int tfIntsectLineArc(double x1, double y1, double x2, double y2, double xc, double yc, double r, double* xa,
+                     double* ya, double* xb, double* yb);
+int tfFindVertex(double x1, double y1, double x2, double y2, double x3, double y3, double d, int side,
+                 int shiftFirst, int shiftSecond, double* xo, double* yo);
+int tfFindBufferPoints(double x1, double y1, double x2, double y2, double x3, double y3, double d, int side,
+                       double* xa, double* ya, double* xb, double* yb);
 
 // Polygons: closed, edge i runs from vertex i to vertex (i + 1) modulo n.
 int tfMinMax(int count, const double* values, double* minimum, double* maximum);

@@ -10,8 +10,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Box
-{
+struct Box {
     double xmin, xmax, ymin, ymax;
     bool Disjoint(const Box& o) const
     {
@@ -48,7 +47,7 @@ int LongestEdge(int count, X x, Y y)
     return best;
 }
 
-} // namespace
+}  // namespace
 
 int tfMinMax(int count, const double* values, double* minimum, double* maximum)
 {
@@ -98,22 +97,24 @@ int tfPolLongestEdge(int count, const double* x, const double* y)
 {
     if (count <= 0 || !x || !y)
         return 0;
-    return LongestEdge(count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; });
+    return LongestEdge(
+        count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; });
 }
 
 int tfPolLongestEdge(int count, const InterfacePoint* p)
 {
     if (count <= 0 || !p)
         return 0;
-    return LongestEdge(count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; });
+    return LongestEdge(
+        count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; });
 }
 
 double tfPolArea(int count, const double* x, const double* y)
 {
     if (count <= 0 || !x || !y)
         return 0.0;
-    return std::fabs(OrientationSum(count, [x](int i) { return x[i]; },
-                                    [y](int i) { return y[i]; })) /
+    return std::fabs(OrientationSum(
+               count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; })) /
            2.0;
 }
 
@@ -121,8 +122,8 @@ double tfPolArea(int count, const InterfacePoint* p)
 {
     if (count <= 0 || !p)
         return 0.0;
-    return std::fabs(OrientationSum(count, [p](int i) { return p[i].x; },
-                                    [p](int i) { return p[i].y; })) /
+    return std::fabs(OrientationSum(
+               count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; })) /
            2.0;
 }
 
@@ -130,7 +131,8 @@ int tfPolClockwise(int count, const double* x, const double* y)
 {
     if (count <= 0 || !x || !y)
         return 0;
-    return OrientationSum(count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; }) > 0.0
+    return OrientationSum(
+               count, [x](int i) { return x[i]; }, [y](int i) { return y[i]; }) > 0.0
                ? 1
                : 0;
 }
@@ -139,8 +141,8 @@ int tfPolClockwise(int count, const InterfacePoint* p)
 {
     if (count <= 0 || !p)
         return 0;
-    return OrientationSum(count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; }) >
-                   0.0
+    return OrientationSum(
+               count, [p](int i) { return p[i].x; }, [p](int i) { return p[i].y; }) > 0.0
                ? 1
                : 0;
 }
@@ -206,8 +208,8 @@ int tfPolsIntersect(int count1, const double* x1, const double* y1, int count2, 
                 (y2[j] < e.ymin && y2[j2] < e.ymin) || (y2[j] > e.ymax && y2[j2] > e.ymax))
                 continue;
             double xi, yi;
-            const int code = tfIintsectLines(x1[i], y1[i], x1[i2], y1[i2], x2[j], y2[j], x2[j2],
-                                             y2[j2], &xi, &yi, 0.001);
+            const int code =
+                tfIintsectLines(x1[i], y1[i], x1[i2], y1[i2], x2[j], y2[j], x2[j2], y2[j2], &xi, &yi, 0.001);
             if (code == 3 || code == -3)
                 return 1;
         }

@@ -27,7 +27,8 @@ void CStdioReadWrite::put_str(const char* text, FILE* file)
 
 void CStdioReadWrite::put_string(const char* text, FILE* file)
 {
-    if (text) std::fputs(text, file);
+    if (text)
+        std::fputs(text, file);
 }
 
 void CStdioReadWrite::put_char(int byte, FILE* file)
@@ -43,19 +44,19 @@ void CStdioReadWrite::put_long(int32_t value, FILE* file)
     std::fwrite(bytes, 1, 4, file);
 }
 
-int CStdioReadWrite::get_char(FILE* file)
-{
-    return std::getc(file);
-}
+int CStdioReadWrite::get_char(FILE* file) { return std::getc(file); }
 
 char* CStdioReadWrite::get_str(FILE* file, char* buffer, int size)
 {
-    if (!buffer || size <= 0) return buffer;
+    if (!buffer || size <= 0)
+        return buffer;
     int n = 0;
     for (;;) {
         const int c = std::getc(file);
-        if (c == EOF || c == 0) break;
-        if (n < size - 1) buffer[n++] = static_cast<char>(c);
+        if (c == EOF || c == 0)
+            break;
+        if (n < size - 1)
+            buffer[n++] = static_cast<char>(c);
     }
     buffer[n] = '\0';
     return buffer;
@@ -64,30 +65,22 @@ char* CStdioReadWrite::get_str(FILE* file, char* buffer, int size)
 int32_t CStdioReadWrite::get_long(FILE* file)
 {
     unsigned char bytes[4] = {0, 0, 0, 0};
-    if (std::fread(bytes, 1, 4, file) != 4) return -1;
+    if (std::fread(bytes, 1, 4, file) != 4)
+        return -1;
     return static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
                                 uint32_t(bytes[3]) << 24);
 }
 
-long CStdioReadWrite::ftellData(FILE* file)
-{
-    return std::ftell(file);
-}
+long CStdioReadWrite::ftellData(FILE* file) { return std::ftell(file); }
 
 int CStdioReadWrite::fseekData(FILE* file, long offset, int origin)
 {
     return std::fseek(file, offset, origin);
 }
 
-FILE* CStdioReadWrite::GetTempfile()
-{
-    return std::tmpfile();
-}
+FILE* CStdioReadWrite::GetTempfile() { return std::tmpfile(); }
 
-void CStdioReadWrite::rewind(FILE* file)
-{
-    std::rewind(file);
-}
+void CStdioReadWrite::rewind(FILE* file) { std::rewind(file); }
 
 size_t CStdioReadWrite::fread(void* buffer, size_t size, size_t count, FILE* file)
 {
@@ -99,7 +92,4 @@ size_t CStdioReadWrite::fwrite(const void* buffer, size_t size, size_t count, FI
     return std::fwrite(buffer, size, count, file);
 }
 
-int CStdioReadWrite::fclose(FILE* file)
-{
-    return std::fclose(file);
-}
+int CStdioReadWrite::fclose(FILE* file) { return std::fclose(file); }

@@ -22,15 +22,9 @@ double CVector::operator[](int i) const
     }
 }
 
-double CVector::GetSize() const
-{
-    return std::sqrt(*this * *this);
-}
+double CVector::GetSize() const { return std::sqrt(*this * *this); }
 
-CVector CVector::GetNormal() const
-{
-    return *this / GetSize();
-}
+CVector CVector::GetNormal() const { return *this / GetSize(); }
 
 void CMatrix::FillZeros()
 {

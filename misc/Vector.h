@@ -2,8 +2,7 @@
 // column. Distinct from Datrix's CVectorT/CMatrixT/CTransformT.
 #pragma once
 
-class CVector
-{
+class CVector {
 public:
     double x = 0.0;
     double y = 0.0;
@@ -40,8 +39,7 @@ public:
     double operator[](int i) const;
 };
 
-class CMatrix
-{
+class CMatrix {
 public:
     double m[4][4] = {};
 
@@ -75,8 +73,7 @@ public:
     CMatrix Reverse() const;
 };
 
-class CTransform : public CMatrix
-{
+class CTransform : public CMatrix {
 public:
     CTransform() { Reset(); }
     CTransform(const CTransform&) = default;

@@ -7,15 +7,16 @@
 
 namespace {
 
-
 std::string JoinRow(const std::vector<std::string>& cells)
 {
     std::string row;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) row += '\t';
+        if (i)
+            row += '\t';
         std::string cell = cells[i];
         // A tab or line end in a comment must not split the row.
-        std::replace_if(cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+        std::replace_if(
+            cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
         row += cell;
     }
     return row;
@@ -25,17 +26,16 @@ std::string JoinRow(const std::vector<std::string>& cells)
 
 CVersionsDlgWnd::CVersionsDlgWnd(CVersionsData* history, platform::Window* parent)
     : CLumDialog(IDD_MISC_VERSIONS, parent), m_pVersions(history)
-{
-}
+{}
 
 bool CVersionsDlgWnd::OnInitDialog()
 {
     CLumDialog::OnInitDialog();
     CreateColumns();
     RefreshAsList();
-    CheckDlgButton(IDC_VER_AUTOSAVE,
-                   m_pVersions && m_pVersions->GetAutomaticSaveVersion() ? platform::BST_CHECKED
-                                                                        : platform::BST_UNCHECKED);
+    CheckDlgButton(IDC_VER_AUTOSAVE, m_pVersions && m_pVersions->GetAutomaticSaveVersion()
+                                         ? platform::BST_CHECKED
+                                         : platform::BST_UNCHECKED);
     OnCommandId(IDC_VER_OPEN, [this] { OnOpen(); });
     OnCommandId(IDC_VER_DELETE, [this] { OnDelete(); });
     OnCommandId(IDC_VER_REMOVECOPY, [this] { OnRemoveCopy(); });
@@ -46,15 +46,9 @@ bool CVersionsDlgWnd::OnInitDialog()
     return m_pOwner ? m_pOwner->OnInitDialog() != 0 : true;
 }
 
-void CVersionsDlgWnd::OnOK()
-{
-    EndDialog(m_changed);
-}
+void CVersionsDlgWnd::OnOK() { EndDialog(m_changed); }
 
-void CVersionsDlgWnd::OnCancel()
-{
-    EndDialog(m_changed);
-}
+void CVersionsDlgWnd::OnCancel() { EndDialog(m_changed); }
 
 bool CVersionsDlgWnd::OnCommand(int id, int code)
 {
@@ -63,13 +57,15 @@ bool CVersionsDlgWnd::OnCommand(int id, int code)
         return true;
     }
     const bool handled = CLumDialog::OnCommand(id, code);
-    if (IsWindow()) UpdateButtons();
+    if (IsWindow())
+        UpdateButtons();
     return handled;
 }
 
 void CVersionsDlgWnd::CreateColumns()
 {
-    static const int kTitles[] = {IDS_VER_COL_DATE, IDS_VER_COL_SAVEDBY, IDS_VER_COL_COPY, IDS_VER_COL_COMMENTS};
+    static const int kTitles[] = {IDS_VER_COL_DATE, IDS_VER_COL_SAVEDBY, IDS_VER_COL_COPY,
+                                  IDS_VER_COL_COMMENTS};
     m_columns.clear();
     for (int i = 0; i < 4; ++i) {
         Column c;
@@ -84,7 +80,8 @@ void CVersionsDlgWnd::CreateColumns()
 std::vector<std::string> CVersionsDlgWnd::RowTexts(int index) const
 {
     const CVersionDetail* v = m_pVersions ? m_pVersions->GetAt(index) : nullptr;
-    if (!v) return {};
+    if (!v)
+        return {};
     return {FormatVersionTime(v->GetDateAndTime()), v->GetSavedBy(),
             platform::ResText(v->GetContaineFile() ? IDS_VER_HASCOPY : IDS_VER_NOCOPY), v->GetComments()};
 }
@@ -95,19 +92,23 @@ void CVersionsDlgWnd::RefreshAsList()
     const int count = m_pVersions ? m_pVersions->GetItemCount() : 0;
     m_selected.assign(static_cast<std::size_t>(count), 0);
     platform::Window* list = List();
-    if (!list) return;
+    if (!list)
+        return;
     list->ResetContent();
     std::vector<std::string> titles;
-    for (const Column& c : m_columns) titles.push_back(c.title);
+    for (const Column& c : m_columns)
+        titles.push_back(c.title);
     list->AddString(JoinRow(titles));
-    for (int i = 0; i < count; ++i) list->AddString(JoinRow(RowTexts(i)));
+    for (int i = 0; i < count; ++i)
+        list->AddString(JoinRow(RowTexts(i)));
     list->SetCurSel(-1);
     UpdateButtons();
 }
 
 void CVersionsDlgWnd::SetItemSelected(int index, bool selected)
 {
-    if (index < 0 || index >= static_cast<int>(m_selected.size())) return;
+    if (index < 0 || index >= static_cast<int>(m_selected.size()))
+        return;
     m_selected[static_cast<std::size_t>(index)] = selected ? 1 : 0;
     if (platform::Window* list = List()) {
         if (selected)
@@ -127,14 +128,16 @@ void CVersionsDlgWnd::SelectOnly(int index)
 
 bool CVersionsDlgWnd::IsItemSelected(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_selected.size()) && m_selected[static_cast<std::size_t>(index)];
+    return index >= 0 && index < static_cast<int>(m_selected.size()) &&
+           m_selected[static_cast<std::size_t>(index)];
 }
 
 std::vector<int> CVersionsDlgWnd::GetSelectedItems() const
 {
     std::vector<int> out;
     for (std::size_t i = 0; i < m_selected.size(); ++i)
-        if (m_selected[i]) out.push_back(static_cast<int>(i));
+        if (m_selected[i])
+            out.push_back(static_cast<int>(i));
     return out;
 }
 
@@ -146,15 +149,18 @@ int CVersionsDlgWnd::SingleSelection() const
 
 void CVersionsDlgWnd::UpdateButtons()
 {
-    if (!IsWindow() || !m_pVersions) return;
+    if (!IsWindow() || !m_pVersions)
+        return;
     const std::vector<int> sel = GetSelectedItems();
     const int single = SingleSelection();
     bool anyCopy = false;
     for (int i : sel)
-        if (const CVersionDetail* v = m_pVersions->GetAt(i); v && v->GetContaineFile()) anyCopy = true;
+        if (const CVersionDetail* v = m_pVersions->GetAt(i); v && v->GetContaineFile())
+            anyCopy = true;
     const CVersionDetail* one = single >= 0 ? m_pVersions->GetAt(single) : nullptr;
     auto enable = [this](int id, bool on) {
-        if (platform::Window* w = GetDlgItem(id)) w->EnableWindow(on);
+        if (platform::Window* w = GetDlgItem(id))
+            w->EnableWindow(on);
     };
     enable(IDC_VER_OPEN, one && one->GetContaineFile());
     enable(IDC_VER_DELETE, !sel.empty());
@@ -175,43 +181,53 @@ void CVersionsDlgWnd::OnListChanged(int code)
     } else if (code == platform::LBN_DBLCLK) {
         const int single = SingleSelection();
         const CVersionDetail* v = single >= 0 && m_pVersions ? m_pVersions->GetAt(single) : nullptr;
-        if (v && v->GetContaineFile()) OnOpen();
+        if (v && v->GetContaineFile())
+            OnOpen();
     }
-    if (IsWindow()) UpdateButtons();
+    if (IsWindow())
+        UpdateButtons();
 }
 
 void CVersionsDlgWnd::OnOpen()
 {
     const int single = SingleSelection();
-    if (single < 0 || !m_pOwner) return;
+    if (single < 0 || !m_pOwner)
+        return;
     int result = 1;
     try {
         result = m_pOwner->OpenFile(single);
     } catch (const std::exception&) {
         result = 1;
     }
-    if (result == 0) EndDialog(m_changed);
+    if (result == 0)
+        EndDialog(m_changed);
     RefreshAsList();
 }
 
 void CVersionsDlgWnd::OnDelete()
 {
-    if (!m_pVersions) return;
+    if (!m_pVersions)
+        return;
     const std::vector<int> sel = GetSelectedItems();
-    if (sel.empty()) return;
+    if (sel.empty())
+        return;
     // From the last: the indexes still to delete stay valid.
-    for (auto it = sel.rbegin(); it != sel.rend(); ++it) m_pVersions->Delete(*it);
+    for (auto it = sel.rbegin(); it != sel.rend(); ++it)
+        m_pVersions->Delete(*it);
     m_changed = 1;
     RefreshAsList();
 }
 
 void CVersionsDlgWnd::OnRemoveCopy()
 {
-    if (!m_pVersions) return;
+    if (!m_pVersions)
+        return;
     const std::vector<int> sel = GetSelectedItems();
-    if (sel.empty()) return;
+    if (sel.empty())
+        return;
     for (int i : sel)
-        if (CVersionDetail* v = m_pVersions->GetAt(i)) v->SetContaineFile(0);
+        if (CVersionDetail* v = m_pVersions->GetAt(i))
+            v->SetContaineFile(0);
     m_changed = 1;
     RefreshAsList();
 }
@@ -219,19 +235,22 @@ void CVersionsDlgWnd::OnRemoveCopy()
 void CVersionsDlgWnd::OnViewComments()
 {
     const int single = SingleSelection();
-    if (single < 0 || !m_pOwner) return;
+    if (single < 0 || !m_pOwner)
+        return;
     int result = 0;
     try {
         result = m_pOwner->ViewComments(single);
     } catch (const std::exception&) {
         result = 0;
     }
-    if (result) m_changed = 1;
+    if (result)
+        m_changed = 1;
 }
 
 void CVersionsDlgWnd::OnAutoSave()
 {
-    if (!m_pVersions) return;
+    if (!m_pVersions)
+        return;
     m_pVersions->SetAutomaticSaveVersion(m_pVersions->GetAutomaticSaveVersion() ? 0 : 1);
     CheckDlgButton(IDC_VER_AUTOSAVE,
                    m_pVersions->GetAutomaticSaveVersion() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -242,14 +261,14 @@ void CVersionsDlgWnd::OnAutoSave()
 
 CVersionsDlg::CVersionsDlg(CVersionsData* history, platform::Window* parent)
     : m_pDlg(std::make_shared<CVersionsDlgWnd>(history, parent)), m_pVersions(history)
-{
-}
+{}
 
 CVersionsDlg::~CVersionsDlg() = default;
 
 int CVersionsDlg::DoModal()
 {
-    if (!m_pDlg) return 0;
+    if (!m_pDlg)
+        return 0;
     m_pDlg->m_pOwner = this;
     m_pDlg->m_changed = 0;
     const int result = m_pDlg->DoModal();
@@ -260,23 +279,15 @@ int CVersionsDlg::DoModal()
 
 void CVersionsDlg::RefreshAsList()
 {
-    if (m_pDlg && m_pDlg->IsWindow()) m_pDlg->RefreshAsList();
+    if (m_pDlg && m_pDlg->IsWindow())
+        m_pDlg->RefreshAsList();
 }
 
-int CVersionsDlg::OnInitDialog()
-{
-    return 1;
-}
+int CVersionsDlg::OnInitDialog() { return 1; }
 
-int CVersionsDlg::OpenFile(int)
-{
-    return 1;
-}
+int CVersionsDlg::OpenFile(int) { return 1; }
 
-int CVersionsDlg::ViewComments(int)
-{
-    return 0;
-}
+int CVersionsDlg::ViewComments(int) { return 0; }
 
 void CVersionsDlg::put_str(const char*, FILE*) {}
 void CVersionsDlg::put_char(int, FILE*) {}

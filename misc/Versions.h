@@ -80,7 +80,7 @@ public:
     int GetForm(FILE* file);
 
 private:
-    CUniversalReadWrite* m_pRW = nullptr;   // not owned
+    CUniversalReadWrite* m_pRW = nullptr;  // not owned
     int m_containedFile = 0;
     long m_posInFile = -1;
     long m_posInFileEnd = -1;
@@ -153,7 +153,9 @@ public:
     int copyVersionToTmp(FILE* file);
 
 private:
-    struct Span { long pos = -1, end = -1; };
+    struct Span {
+        long pos = -1, end = -1;
+    };
     // Writes the storage block. spans receives each version's copy as it lies in
     // the block's data; rebuilt tells whether the storage was replaced by the
     // renumbered one (the versions then hold the new positions).
@@ -162,7 +164,7 @@ private:
     void InsertSorted(std::vector<std::unique_ptr<CVersionDetail>>& incoming);
 
     std::vector<std::unique_ptr<CVersionDetail>> m_versions;
-    CUniversalReadWrite* m_pRW = nullptr;   // not owned
+    CUniversalReadWrite* m_pRW = nullptr;  // not owned
     int m_automaticSave = 0;
     int m_activeVer = 0;
     FILE* m_TmpVersionsStorage = nullptr;  // owned

@@ -15,11 +15,13 @@ class PenScope {
 public:
     PenScope(platform::DC* dc, const platform::Pen* pen) : m_dc(pen ? dc : nullptr)
     {
-        if (m_dc) m_old = m_dc->SelectPen(*pen);
+        if (m_dc)
+            m_old = m_dc->SelectPen(*pen);
     }
     ~PenScope()
     {
-        if (m_dc) m_dc->SelectPen(m_old);
+        if (m_dc)
+            m_dc->SelectPen(m_old);
     }
     PenScope(const PenScope&) = delete;
     PenScope& operator=(const PenScope&) = delete;
@@ -31,8 +33,8 @@ private:
 
 }  // namespace
 
-cWorldDC::cWorldDC(platform::Window* window, double x1, double y1, double x2, double y2,
-                   int left, int top, int right, int bottom)
+cWorldDC::cWorldDC(platform::Window* window, double x1, double y1, double x2, double y2, int left, int top,
+                   int right, int bottom)
 {
     TakeWindowDC(window);
     set_aspect();
@@ -42,8 +44,8 @@ cWorldDC::cWorldDC(platform::Window* window, double x1, double y1, double x2, do
     m_curY = m_yMin;
 }
 
-cWorldDC::cWorldDC(platform::Window* window, const myContour& contour, double margin, int left,
-                   int top, int right, int bottom)
+cWorldDC::cWorldDC(platform::Window* window, const myContour& contour, double margin, int left, int top,
+                   int right, int bottom)
 {
     TakeWindowDC(window);
     set_aspect();
@@ -53,8 +55,8 @@ cWorldDC::cWorldDC(platform::Window* window, const myContour& contour, double ma
     m_curY = m_yMin;
 }
 
-cWorldDC::cWorldDC(platform::DC& dc, double x1, double y1, double x2, double y2, int left,
-                   int top, int right, int bottom)
+cWorldDC::cWorldDC(platform::DC& dc, double x1, double y1, double x2, double y2, int left, int top, int right,
+                   int bottom)
 {
     SetPDC(dc);
     set_aspect();
@@ -71,7 +73,8 @@ cWorldDC::~cWorldDC() = default;
 void cWorldDC::TakeWindowDC(platform::Window* window)
 {
     m_dc.reset();
-    if (window) m_dc = std::shared_ptr<platform::DC>(window->GetDC());
+    if (window)
+        m_dc = std::shared_ptr<platform::DC>(window->GetDC());
 }
 
 void cWorldDC::SetPDC(platform::Window* window) { TakeWindowDC(window); }
@@ -85,13 +88,15 @@ void cWorldDC::SetPDC(platform::DC& dc)
 void cWorldDC::set_aspect()
 {
     m_aspect = 1.0;
-    if (!m_dc) return;
+    if (!m_dc)
+        return;
     // The relative width of a pixel over its height: the inverse of the densities.
     const int dpiX = m_dc->GetDeviceCaps(platform::LOGPIXELSX);
     const int dpiY = m_dc->GetDeviceCaps(platform::LOGPIXELSY);
     if (dpiX > 0 && dpiY > 0) {
         const double a = double(dpiY) / double(dpiX);
-        if (a > 1.0) m_aspect = a;
+        if (a > 1.0)
+            m_aspect = a;
     }
 }
 
@@ -114,14 +119,18 @@ void cWorldDC::set_viewport(int left, int top, int right, int bottom)
     m_right = right;
     m_bottom = bottom;
     // An empty or inverted viewport would flip or divide by zero: one pixel at least.
-    if (m_right <= m_left) m_right = m_left + 1;
-    if (m_bottom <= m_top) m_bottom = m_top + 1;
+    if (m_right <= m_left)
+        m_right = m_left + 1;
+    if (m_bottom <= m_top)
+        m_bottom = m_top + 1;
 }
 
 void cWorldDC::set_world(double x1, double y1, double x2, double y2)
 {
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
     m_xMin = x1;
     m_yMin = y1;
     m_xMax = x2;
@@ -162,8 +171,7 @@ void cWorldDC::set_world(const myContour& contour, double margin)
         dx = margin * contour.getXsize();
         dy = margin * contour.getYsize();
     }
-    set_world(contour.getXmin() - dx, contour.getYmin() - dy, contour.getXmax() + dx,
-              contour.getYmax() + dy);
+    set_world(contour.getXmin() - dx, contour.getYmin() - dy, contour.getXmax() + dx, contour.getYmax() + dy);
 }
 
 int cWorldDC::conv_x(double x) const { return roundReal(m_left + (x - m_xMin) * m_xScale); }
@@ -176,7 +184,8 @@ double cWorldDC::wconv_y(int py) const { return double(m_bottom - py) / m_yScale
 
 void cWorldDC::clipRect(const platform::Rect& deviceRect)
 {
-    if (m_dc) m_dc->SelectClipRect(&deviceRect);
+    if (m_dc)
+        m_dc->SelectClipRect(&deviceRect);
 }
 
 void cWorldDC::clipRect(double x1, double y1, double x2, double y2)
@@ -191,12 +200,14 @@ void cWorldDC::clipRect(const myContour& contour)
 
 void cWorldDC::DeviceMove(double x, double y)
 {
-    if (m_dc) m_dc->MoveTo({conv_x(x), conv_y(y)});
+    if (m_dc)
+        m_dc->MoveTo({conv_x(x), conv_y(y)});
 }
 
 void cWorldDC::DeviceLine(double x, double y)
 {
-    if (m_dc) m_dc->LineTo({conv_x(x), conv_y(y)});
+    if (m_dc)
+        m_dc->LineTo({conv_x(x), conv_y(y)});
 }
 
 void cWorldDC::w_move(double x, double y)
@@ -217,8 +228,7 @@ void cWorldDC::w_arc(double x1, double y1, double x2, double y2)
 {
     const double cx = m_curX, cy = m_curY;
     const double r = Distance(cx, cy, x1, y1);
-    const platform::Rect box{conv_x(cx - r), conv_y(cy + r), conv_x(cx + r) + 1,
-                             conv_y(cy - r) + 1};
+    const platform::Rect box{conv_x(cx - r), conv_y(cy + r), conv_x(cx + r) + 1, conv_y(cy - r) + 1};
     if (m_dc && box.Width() >= 2 && box.Height() >= 2) {
         m_dc->Arc(box, {conv_x(x1), conv_y(y1)}, {conv_x(x2), conv_y(y2)});
         // The pen goes on from the arc's end, like the current point.
@@ -243,7 +253,8 @@ void cWorldDC::w_pol_arc(double x, double y, double r)
         return;
     }
     double h = std::sqrt(r * r - d * d);
-    if (r < 0) h = -h;
+    if (r < 0)
+        h = -h;
     const double cx = (px + x) / 2.0 + (y - py) * h / (2.0 * d);
     const double cy = (py + y) / 2.0 - (x - px) * h / (2.0 * d);
     w_move(cx, cy);
@@ -268,14 +279,16 @@ void cWorldDC::w_circle(double xc, double yc, double r)
 
 void cWorldDC::w_ellipse(double x1, double y1, double x2, double y2)
 {
-    if (m_dc) m_dc->Ellipse({conv_x(x1), conv_y(y1), conv_x(x2) + 1, conv_y(y2) + 1});
+    if (m_dc)
+        m_dc->Ellipse({conv_x(x1), conv_y(y1), conv_x(x2) + 1, conv_y(y2) + 1});
     w_move((x1 + x2) / 2.0, (y1 + y2) / 2.0);
 }
 
 int cWorldDC::w_arrow(const InterfacePoint& tip, const InterfacePoint& tail)
 {
     const double len = Distance(tail.x, tail.y, tip.x, tip.y);
-    if (!(len >= kTolerance)) return 0;
+    if (!(len >= kTolerance))
+        return 0;
     // About 12 device pixels, whatever the zoom.
     const double l = 6.0 * (m_pixelWidth + m_pixelHeight);
     const double ux = (tip.x - tail.x) * l / len;
@@ -291,42 +304,52 @@ void cWorldDC::drawContour(const myContour& contour, const platform::Pen* pen)
 {
     PenScope scope(m_dc.get(), pen);
     const int n = contour.GetSize();
-    if (n < 1) return;
+    if (n < 1)
+        return;
     w_move(contour[0]);
-    for (int i = 1; i < n; ++i) w_line(contour[i]);
-    if (contour.IsClosed()) w_line(contour[0]);
+    for (int i = 1; i < n; ++i)
+        w_line(contour[i]);
+    if (contour.IsClosed())
+        w_line(contour[0]);
 }
 
 void cWorldDC::drawArrorFrom(const myContour& contour, int index, int backwards)
 {
     const int n = contour.GetSize();
-    if (index < 0 || index >= n) return;
+    if (index < 0 || index >= n)
+        return;
     const int step = backwards ? -1 : 1;
     for (int k = 1; k < n; ++k) {
         const int j = ((index + step * k) % n + n) % n;
-        if (w_arrow(contour[j], contour[index])) return;
+        if (w_arrow(contour[j], contour[index]))
+            return;
     }
 }
 
 void cWorldDC::drawArrorTo(const myContour& contour, int index, int backwards)
 {
     const int n = contour.GetSize();
-    if (index < 0 || index >= n) return;
+    if (index < 0 || index >= n)
+        return;
     const int step = backwards ? -1 : 1;
     for (int k = 1; k < n; ++k) {
         const int j = ((index - step * k) % n + n) % n;
-        if (w_arrow(contour[index], contour[j])) return;
+        if (w_arrow(contour[index], contour[j]))
+            return;
     }
 }
 
 void cWorldDC::DrawLabel(const char* text, double x, double y)
 {
-    if (!m_dc) return;
+    if (!m_dc)
+        return;
     const platform::Size ext = m_dc->GetTextExtent(text);
     int px = conv_x(x), py = conv_y(y);
     // Kept inside the viewport's right and bottom edges.
-    if (px + ext.cx > m_right) px = m_right - ext.cx;
-    if (py + ext.cy > m_bottom) py = m_bottom - ext.cy;
+    if (px + ext.cx > m_right)
+        px = m_right - ext.cx;
+    if (py + ext.cy > m_bottom)
+        py = m_bottom - ext.cy;
     const int oldMode = m_dc->SetBkMode(platform::TRANSPARENT);
     const int oldAlign = m_dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
     m_dc->TextOut({px, py}, text);
@@ -339,7 +362,8 @@ void cWorldDC::drawNode(const myContour& contour, int cutIndex, const platform::
     const int n = contour.GetSize();
     const int nodes = contour.getNumNodes();
     // A contour without cuts has nothing to show (and nothing to take a modulo of).
-    if (n < 1 || cutIndex < 0 || nodes < 1) return;
+    if (n < 1 || cutIndex < 0 || nodes < 1)
+        return;
     PenScope scope(m_dc.get(), pen);
 
     const int k = cutIndex % nodes;
@@ -348,7 +372,8 @@ void cWorldDC::drawNode(const myContour& contour, int cutIndex, const platform::
     const int start = (node.start >= 0 ? node.start : ~node.start) % n;
 
     int length = contour.IsClosed() ? n : (dir < 0 ? start : n - 1 - start);
-    if (node.length > 0 && node.length < length) length = node.length;
+    if (node.length > 0 && node.length < length)
+        length = node.length;
     auto at = [&](long long i) { return int(((start + i * dir) % n + n) % n); };
 
     if (m_dc) {
@@ -356,7 +381,8 @@ void cWorldDC::drawNode(const myContour& contour, int cutIndex, const platform::
         m_dc->Rectangle({px - 3, py - 3, px + 3, py + 3});
     }
     w_move(contour[start]);
-    for (int i = 1; i <= length; ++i) w_line(contour[at(i)]);
+    for (int i = 1; i <= length; ++i)
+        w_line(contour[at(i)]);
 
     char label[32];
     const bool loop = contour.IsClosed() && node.length <= 0;

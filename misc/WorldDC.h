@@ -9,20 +9,19 @@
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
-class cWorldDC
-{
+class cWorldDC {
 public:
     // With a window: its client DC, the viewport its client rectangle plus the
     // insets (3, 3, -3, -3 shrinks it by 3 on every side). Without: no DC, and the
     // insets are the viewport itself.
-    cWorldDC(platform::Window* window, double x1, double y1, double x2, double y2, int left,
-             int top, int right, int bottom);
-    cWorldDC(platform::Window* window, const myContour& contour, double margin, int left,
-             int top, int right, int bottom);
+    cWorldDC(platform::Window* window, double x1, double y1, double x2, double y2, int left, int top,
+             int right, int bottom);
+    cWorldDC(platform::Window* window, const myContour& contour, double margin, int left, int top, int right,
+             int bottom);
     // Draws on a DC the caller has (a paint DC, a picture): the viewport is given
     // in the DC's pixels. The DC must outlive every copy of this object.
-    cWorldDC(platform::DC& dc, double x1, double y1, double x2, double y2, int left, int top,
-             int right, int bottom);
+    cWorldDC(platform::DC& dc, double x1, double y1, double x2, double y2, int left, int top, int right,
+             int bottom);
     // Copies share the device context; the last one to go releases it.
     cWorldDC(const cWorldDC& other);
     cWorldDC& operator=(const cWorldDC& other);

@@ -6,32 +6,38 @@
 
 namespace platform {
 
-void DC::SelectClipRect(const Rect* r) {
+void DC::SelectClipRect(const Rect* r)
+{
     m_hasClip = r != nullptr;
     m_clip = r ? *r : Rect{};
 }
 
-void DC::IntersectClipRect(const Rect& r) {
+void DC::IntersectClipRect(const Rect& r)
+{
     if (!m_hasClip) {
         m_hasClip = true;
         m_clip = r;
         return;
     }
-    Rect c{std::max(m_clip.left, r.left), std::max(m_clip.top, r.top),
-           std::min(m_clip.right, r.right), std::min(m_clip.bottom, r.bottom)};
+    Rect c{std::max(m_clip.left, r.left), std::max(m_clip.top, r.top), std::min(m_clip.right, r.right),
+           std::min(m_clip.bottom, r.bottom)};
     // Disjoint rectangles leave an empty clip: nothing is drawn, which is not the
     // same as no clip at all.
-    if (c.right < c.left) c.right = c.left;
-    if (c.bottom < c.top) c.bottom = c.top;
+    if (c.right < c.left)
+        c.right = c.left;
+    if (c.bottom < c.top)
+        c.bottom = c.top;
     m_clip = c;
 }
 
-DC::State DC::Capture() const {
-    return State{m_pen, m_brush, m_font, m_rop2, m_textColor, m_bkColor, m_bkMode, m_textAlign,
-                 m_windowOrg, m_viewportOrg, m_pos, m_hasClip, m_clip};
+DC::State DC::Capture() const
+{
+    return State{m_pen,       m_brush,     m_font,        m_rop2, m_textColor, m_bkColor, m_bkMode,
+                 m_textAlign, m_windowOrg, m_viewportOrg, m_pos,  m_hasClip,   m_clip};
 }
 
-void DC::Apply(const State& s) {
+void DC::Apply(const State& s)
+{
     m_pen = s.pen;
     m_brush = s.brush;
     m_font = s.font;
@@ -47,16 +53,19 @@ void DC::Apply(const State& s) {
     m_clip = s.clip;
 }
 
-int DC::SaveDC() {
+int DC::SaveDC()
+{
     m_saved.push_back(Capture());
     return int(m_saved.size());
 }
 
-bool DC::RestoreDC(int level) {
+bool DC::RestoreDC(int level)
+{
     const int depth = int(m_saved.size());
     // A negative level counts back from the last save, as the original's RestoreDC.
     const int target = level < 0 ? depth + level + 1 : level;
-    if (target < 1 || target > depth) return false;
+    if (target < 1 || target > depth)
+        return false;
     Apply(m_saved[size_t(target - 1)]);
     m_saved.resize(size_t(target - 1));
     return true;
@@ -70,7 +79,8 @@ void DC::PolylineTo(std::span<const Point> pts)
 
 // --- RecordingDC ---
 
-RecordingDC::Record RecordingDC::Make(Op op) const {
+RecordingDC::Record RecordingDC::Make(Op op) const
+{
     Record r;
     r.op = op;
     r.pen = m_pen;
@@ -87,81 +97,97 @@ RecordingDC::Record RecordingDC::Make(Op op) const {
 }
 
 namespace {
-Rect ToDevice(const DC& dc, const Rect& r) {
+Rect ToDevice(const DC& dc, const Rect& r)
+{
     Point a = dc.LPtoDP({r.left, r.top}), b = dc.LPtoDP({r.right, r.bottom});
     return {a.x, a.y, b.x, b.y};
 }
 }  // namespace
 
-void RecordingDC::Line(Point a, Point b) {
+void RecordingDC::Line(Point a, Point b)
+{
     Record r = Make(Op::Line);
     r.pts = {LPtoDP(a), LPtoDP(b)};
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::Polyline(const std::vector<Point>& pts) {
+void RecordingDC::Polyline(const std::vector<Point>& pts)
+{
     Record r = Make(Op::Polyline);
-    for (Point p : pts) r.pts.push_back(LPtoDP(p));
+    for (Point p : pts)
+        r.pts.push_back(LPtoDP(p));
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::Polygon(const std::vector<Point>& pts) {
+void RecordingDC::Polygon(const std::vector<Point>& pts)
+{
     Record r = Make(Op::Polygon);
-    for (Point p : pts) r.pts.push_back(LPtoDP(p));
+    for (Point p : pts)
+        r.pts.push_back(LPtoDP(p));
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::PolyBezier(const std::vector<Point>& pts) {
+void RecordingDC::PolyBezier(const std::vector<Point>& pts)
+{
     Record r = Make(Op::PolyBezier);
-    for (Point p : pts) r.pts.push_back(LPtoDP(p));
+    for (Point p : pts)
+        r.pts.push_back(LPtoDP(p));
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::Rectangle(const Rect& rc) {
+void RecordingDC::Rectangle(const Rect& rc)
+{
     Record r = Make(Op::Rectangle);
     r.rect = ToDevice(*this, rc);
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::Ellipse(const Rect& rc) {
+void RecordingDC::Ellipse(const Rect& rc)
+{
     Record r = Make(Op::Ellipse);
     r.rect = ToDevice(*this, rc);
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::Arc(const Rect& box, Point start, Point end) {
+void RecordingDC::Arc(const Rect& box, Point start, Point end)
+{
     Record r = Make(Op::Arc);
     r.rect = ToDevice(*this, box);
     r.pts = {LPtoDP(start), LPtoDP(end)};
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::FillRect(const Rect& rc, Color c) {
+void RecordingDC::FillRect(const Rect& rc, Color c)
+{
     Record r = Make(Op::FillRect);
     r.rect = ToDevice(*this, rc);
     r.color = c;
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::SetPixel(Point p, Color c) {
+void RecordingDC::SetPixel(Point p, Color c)
+{
     Record r = Make(Op::SetPixel);
     r.pts = {LPtoDP(p)};
     r.color = c;
     m_records.push_back(std::move(r));
 }
 
-void RecordingDC::TextOut(Point p, const std::string& text) {
+void RecordingDC::TextOut(Point p, const std::string& text)
+{
     Record r = Make(Op::TextOut);
     r.pts = {LPtoDP(p)};
     r.text = text;
     m_records.push_back(std::move(r));
 }
 
-Size RecordingDC::GetTextExtent(const std::string& text) {
+Size RecordingDC::GetTextExtent(const std::string& text)
+{
     return {int(text.size()) * 8, std::abs(m_font.height)};
 }
 
-TextMetrics RecordingDC::GetTextMetrics() {
+TextMetrics RecordingDC::GetTextMetrics()
+{
     TextMetrics tm;
     tm.height = std::abs(m_font.height);
     tm.descent = tm.height / 5;
@@ -171,14 +197,16 @@ TextMetrics RecordingDC::GetTextMetrics() {
     return tm;
 }
 
-void RecordingDC::DrawBitmap(const Bitmap& bmp, const Rect& dst) {
+void RecordingDC::DrawBitmap(const Bitmap& bmp, const Rect& dst)
+{
     Record r = Make(Op::DrawBitmap);
     r.rect = ToDevice(*this, dst);
     (void)bmp;
     m_records.push_back(std::move(r));
 }
 
-int RecordingDC::GetDeviceCaps(int cap) const {
+int RecordingDC::GetDeviceCaps(int cap) const
+{
     const int dpi = m_dpi > 0 ? m_dpi : 96;
     switch (cap) {
     case HORZRES: return m_width;

@@ -18,30 +18,60 @@ namespace platform {
 
 enum PenStyle : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
 enum BrushStyle : int { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
-enum HatchStyle : int { HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4, HS_DIAGCROSS = 5 };
+enum HatchStyle : int {
+    HS_HORIZONTAL = 0,
+    HS_VERTICAL = 1,
+    HS_FDIAGONAL = 2,
+    HS_BDIAGONAL = 3,
+    HS_CROSS = 4,
+    HS_DIAGCROSS = 5
+};
 
 // Raster operations of lines and fills (the values of the original's R2_ codes).
 enum Rop2 : int {
-    R2_BLACK = 1, R2_NOTMERGEPEN = 2, R2_MASKNOTPEN = 3, R2_NOTCOPYPEN = 4,
-    R2_MASKPENNOT = 5, R2_NOT = 6, R2_XORPEN = 7, R2_NOTMASKPEN = 8, R2_MASKPEN = 9,
-    R2_NOTXORPEN = 10, R2_NOP = 11, R2_MERGENOTPEN = 12, R2_COPYPEN = 13,
-    R2_MERGEPENNOT = 14, R2_MERGEPEN = 15, R2_WHITE = 16,
+    R2_BLACK = 1,
+    R2_NOTMERGEPEN = 2,
+    R2_MASKNOTPEN = 3,
+    R2_NOTCOPYPEN = 4,
+    R2_MASKPENNOT = 5,
+    R2_NOT = 6,
+    R2_XORPEN = 7,
+    R2_NOTMASKPEN = 8,
+    R2_MASKPEN = 9,
+    R2_NOTXORPEN = 10,
+    R2_NOP = 11,
+    R2_MERGENOTPEN = 12,
+    R2_COPYPEN = 13,
+    R2_MERGEPENNOT = 14,
+    R2_MERGEPEN = 15,
+    R2_WHITE = 16,
 };
 
 enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
 
 // Text alignment bits (TA_ codes).
 enum TextAlign : int {
-    TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6,
-    TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24,
+    TA_LEFT = 0,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_TOP = 0,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24,
 };
 
 // What GetDeviceCaps answers.
-enum DeviceCap : int { HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90, HORZSIZE = 4, VERTSIZE = 6 };
+enum DeviceCap : int {
+    HORZRES = 8,
+    VERTRES = 10,
+    LOGPIXELSX = 88,
+    LOGPIXELSY = 90,
+    HORZSIZE = 4,
+    VERTSIZE = 6
+};
 
 struct Pen {
     int style = PS_SOLID;
-    int width = 0;            // 0: one pixel, whatever the mapping
+    int width = 0;  // 0: one pixel, whatever the mapping
     Color color = RGB(0, 0, 0);
     friend bool operator==(const Pen&, const Pen&) = default;
 };
@@ -54,17 +84,17 @@ struct Brush {
 };
 
 struct Font {
-    int height = 16;          // character cell height in pixels (negative: em height, as the original)
-    int weight = 400;         // 400 normal, 700 bold
+    int height = 16;   // character cell height in pixels (negative: em height, as the original)
+    int weight = 400;  // 400 normal, 700 bold
     bool italic = false;
     bool underline = false;
-    int escapement = 0;       // text angle in tenths of a degree, counter-clockwise
+    int escapement = 0;  // text angle in tenths of a degree, counter-clockwise
     std::string face = "Sans";
     friend bool operator==(const Font&, const Font&) = default;
 };
 
 struct TextMetrics {
-    int height = 0;           // ascent + descent
+    int height = 0;  // ascent + descent
     int ascent = 0;
     int descent = 0;
     int externalLeading = 0;
@@ -77,43 +107,105 @@ public:
     virtual ~DC() = default;
 
     // Selection returns what was selected before.
-    Pen SelectPen(const Pen& p) { Pen old = m_pen; m_pen = p; return old; }
-    Brush SelectBrush(const Brush& b) { Brush old = m_brush; m_brush = b; return old; }
-    Font SelectFont(const Font& f) { Font old = m_font; m_font = f; return old; }
+    Pen SelectPen(const Pen& p)
+    {
+        Pen old = m_pen;
+        m_pen = p;
+        return old;
+    }
+    Brush SelectBrush(const Brush& b)
+    {
+        Brush old = m_brush;
+        m_brush = b;
+        return old;
+    }
+    Font SelectFont(const Font& f)
+    {
+        Font old = m_font;
+        m_font = f;
+        return old;
+    }
     const Pen& GetPen() const { return m_pen; }
     const Brush& GetBrush() const { return m_brush; }
     const Font& GetFont() const { return m_font; }
 
-    int SetROP2(int mode) { int old = m_rop2; m_rop2 = mode; return old; }
+    int SetROP2(int mode)
+    {
+        int old = m_rop2;
+        m_rop2 = mode;
+        return old;
+    }
     int GetROP2() const { return m_rop2; }
-    Color SetTextColor(Color c) { Color old = m_textColor; m_textColor = c; return old; }
+    Color SetTextColor(Color c)
+    {
+        Color old = m_textColor;
+        m_textColor = c;
+        return old;
+    }
     Color GetTextColor() const { return m_textColor; }
-    Color SetBkColor(Color c) { Color old = m_bkColor; m_bkColor = c; return old; }
+    Color SetBkColor(Color c)
+    {
+        Color old = m_bkColor;
+        m_bkColor = c;
+        return old;
+    }
     Color GetBkColor() const { return m_bkColor; }
-    int SetBkMode(int m) { int old = m_bkMode; m_bkMode = m; return old; }
+    int SetBkMode(int m)
+    {
+        int old = m_bkMode;
+        m_bkMode = m;
+        return old;
+    }
     int GetBkMode() const { return m_bkMode; }
-    int SetTextAlign(int a) { int old = m_textAlign; m_textAlign = a; return old; }
+    int SetTextAlign(int a)
+    {
+        int old = m_textAlign;
+        m_textAlign = a;
+        return old;
+    }
     int GetTextAlign() const { return m_textAlign; }
 
     // Logical-to-device mapping: device = (logical - windowOrg) + viewportOrg.
-    Point SetWindowOrg(Point p) { Point old = m_windowOrg; m_windowOrg = p; return old; }
-    Point SetViewportOrg(Point p) { Point old = m_viewportOrg; m_viewportOrg = p; return old; }
+    Point SetWindowOrg(Point p)
+    {
+        Point old = m_windowOrg;
+        m_windowOrg = p;
+        return old;
+    }
+    Point SetViewportOrg(Point p)
+    {
+        Point old = m_viewportOrg;
+        m_viewportOrg = p;
+        return old;
+    }
     Point GetWindowOrg() const { return m_windowOrg; }
     Point GetViewportOrg() const { return m_viewportOrg; }
-    Point LPtoDP(Point p) const { return {p.x - m_windowOrg.x + m_viewportOrg.x, p.y - m_windowOrg.y + m_viewportOrg.y}; }
+    Point LPtoDP(Point p) const
+    {
+        return {p.x - m_windowOrg.x + m_viewportOrg.x, p.y - m_windowOrg.y + m_viewportOrg.y};
+    }
 
     // Clipping, in logical coordinates. No clip rectangle means the whole surface.
-    void SelectClipRect(const Rect* r);   // null removes the clip
+    void SelectClipRect(const Rect* r);  // null removes the clip
     void IntersectClipRect(const Rect& r);
     const Rect* GetClipRect() const { return m_hasClip ? &m_clip : nullptr; }
 
     // Saves and restores every setting above (SaveDC / RestoreDC).
     int SaveDC();
-    bool RestoreDC(int level = -1);   // -1: the last saved
+    bool RestoreDC(int level = -1);  // -1: the last saved
 
-    Point MoveTo(Point p) { Point old = m_pos; m_pos = p; return old; }
+    Point MoveTo(Point p)
+    {
+        Point old = m_pos;
+        m_pos = p;
+        return old;
+    }
     Point GetCurrentPosition() const { return m_pos; }
-    void LineTo(Point p) { Line(m_pos, p); m_pos = p; }
+    void LineTo(Point p)
+    {
+        Line(m_pos, p);
+        m_pos = p;
+    }
     // LineTo through each point in turn (each line leaving out its last pixel, a dash
     // pattern starting afresh on each); the pen ends on the last point. A device that
     // can draw the run in one go overrides it; the others see the single lines.
@@ -141,10 +233,15 @@ public:
 
 protected:
     struct State {
-        Pen pen; Brush brush; Font font;
-        int rop2; Color textColor, bkColor; int bkMode, textAlign;
+        Pen pen;
+        Brush brush;
+        Font font;
+        int rop2;
+        Color textColor, bkColor;
+        int bkMode, textAlign;
         Point windowOrg, viewportOrg, pos;
-        bool hasClip; Rect clip;
+        bool hasClip;
+        Rect clip;
     };
     State Capture() const;
     void Apply(const State& s);
@@ -166,21 +263,36 @@ protected:
 // A DC that records what is drawn, with the settings in force, for tests.
 class RecordingDC : public DC {
 public:
-    enum class Op { Line, Polyline, Polygon, PolyBezier, Rectangle, Ellipse, Arc, FillRect, SetPixel, TextOut, DrawBitmap };
+    enum class Op {
+        Line,
+        Polyline,
+        Polygon,
+        PolyBezier,
+        Rectangle,
+        Ellipse,
+        Arc,
+        FillRect,
+        SetPixel,
+        TextOut,
+        DrawBitmap
+    };
     struct Record {
         Op op;
-        std::vector<Point> pts;   // device coordinates
-        Rect rect;                // device coordinates
+        std::vector<Point> pts;  // device coordinates
+        Rect rect;               // device coordinates
         std::string text;
-        Pen pen; Brush brush; Font font;
+        Pen pen;
+        Brush brush;
+        Font font;
         int rop2 = R2_COPYPEN;
-        Color color = 0;          // FillRect / SetPixel colour, or the text colour
-        bool clipped = false;     // a clip rectangle was in force
-        Rect clip;                // device coordinates
+        Color color = 0;       // FillRect / SetPixel colour, or the text colour
+        bool clipped = false;  // a clip rectangle was in force
+        Rect clip;             // device coordinates
     };
 
     explicit RecordingDC(int width = 1024, int height = 768, int dpi = 96)
-        : m_width(width), m_height(height), m_dpi(dpi) {}
+        : m_width(width), m_height(height), m_dpi(dpi)
+    {}
 
     void Line(Point a, Point b) override;
     void Polyline(const std::vector<Point>& pts) override;

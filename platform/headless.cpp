@@ -27,16 +27,19 @@ struct State {
     std::map<const Window*, std::shared_ptr<RecordingDC>> recordings;
 };
 
-State& S() {
+State& S()
+{
     static auto* s = new State();
     return *s;
 }
 
-std::shared_ptr<RecordingDC> RecordingOf(Window& w) {
+std::shared_ptr<RecordingDC> RecordingOf(Window& w)
+{
     auto& slot = S().recordings[&w];
     if (!slot) {
         Rect r = w.GetClientRect();
-        slot = r.IsEmpty() ? std::make_shared<RecordingDC>() : std::make_shared<RecordingDC>(r.Width(), r.Height());
+        slot = r.IsEmpty() ? std::make_shared<RecordingDC>()
+                           : std::make_shared<RecordingDC>(r.Width(), r.Height());
     }
     return slot;
 }
@@ -62,7 +65,8 @@ public:
     int GetDeviceCaps(int cap) const override { return m_target->GetDeviceCaps(cap); }
 
 private:
-    RecordingDC& Sync() {
+    RecordingDC& Sync()
+    {
         RecordingDC& t = *m_target;
         t.SelectPen(m_pen);
         t.SelectBrush(m_brush);
@@ -87,8 +91,10 @@ public:
     explicit Peer(Window& w) : m_window(w) {}
     void Changed(Window& w, Change what) override;
     void Invalidate(const Rect*) override { m_invalid = true; }
-    void Update() override {
-        if (!m_invalid) return;
+    void Update() override
+    {
+        if (!m_invalid)
+            return;
         m_invalid = false;
         WindowDC dc(RecordingOf(m_window));
         m_window.OnPaint(dc);
@@ -99,26 +105,34 @@ private:
     bool m_invalid = false;
 };
 
-void GivePeers(Window& w) {
-    if (!w.Peer()) w.SetPeer(std::make_unique<Peer>(w));
-    for (const auto& c : w.Children()) GivePeers(*c);
+void GivePeers(Window& w)
+{
+    if (!w.Peer())
+        w.SetPeer(std::make_unique<Peer>(w));
+    for (const auto& c : w.Children())
+        GivePeers(*c);
 }
 
-void Peer::Changed(Window& w, Change what) {
-    if (what == Change::Children) GivePeers(w);
+void Peer::Changed(Window& w, Change what)
+{
+    if (what == Change::Children)
+        GivePeers(w);
 }
 
-void Forget(Window& w) {
+void Forget(Window& w)
+{
     auto& s = S();
     std::erase_if(s.timers, [&](const Timer& t) { return t.w == &w; });
     s.recordings.erase(&w);
-    for (const auto& c : w.Children()) Forget(*c);
+    for (const auto& c : w.Children())
+        Forget(*c);
 }
 
-int DefaultAnswer(unsigned type) {
+int DefaultAnswer(unsigned type)
+{
     static const std::vector<std::vector<int>> buttons = {
-        {IDOK}, {IDOK, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
-        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO}, {IDRETRY, IDCANCEL},
+        {IDOK},        {IDOK, IDCANCEL},    {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
+        {IDYES, IDNO}, {IDRETRY, IDCANCEL},
     };
     unsigned kind = type & MB_TYPEMASK;
     const auto& b = kind < buttons.size() ? buttons[kind] : buttons[0];
@@ -134,7 +148,8 @@ public:
     void RunModal(Dialog& d) override { Run(d); }
     void RunFileDialog(FileDialog& d) override { Run(d); }
 
-    int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) override {
+    int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) override
+    {
         auto& s = S();
         int answer;
         if (!s.answers.empty()) {
@@ -151,7 +166,8 @@ public:
 
     std::unique_ptr<DC> GetDC(Window& w) override { return std::make_unique<WindowDC>(RecordingOf(w)); }
 
-    void StartTimer(Window& w, int id, int ms) override {
+    void StartTimer(Window& w, int id, int ms) override
+    {
         auto& t = S().timers;
         auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.w == &w && x.id == id; });
         if (it != t.end())
@@ -160,32 +176,38 @@ public:
             t.push_back({&w, id, ms});
     }
 
-    void StopTimer(Window& w, int id) override {
+    void StopTimer(Window& w, int id) override
+    {
         std::erase_if(S().timers, [&](const Timer& x) { return x.w == &w && x.id == id; });
     }
 
     void PumpMessages() override {}
 
 private:
-    static void Run(Dialog& d) {
+    static void Run(Dialog& d)
+    {
         auto& s = S();
         if (!s.handlers.empty()) {
             DialogHandler h = std::move(s.handlers.front());
             s.handlers.pop_front();
-            if (h) h(d);
+            if (h)
+                h(d);
         }
-        if (!d.ModalEnded()) d.EndDialog(IDCANCEL);
+        if (!d.ModalEnded())
+            d.EndDialog(IDCANCEL);
     }
 };
 
 }  // namespace
 
-void Install() {
+void Install()
+{
     SetBackend(std::make_unique<HeadlessBackend>());
     Reset();
 }
 
-void Reset() {
+void Reset()
+{
     auto& s = S();
     s.handlers.clear();
     s.answers.clear();
@@ -203,14 +225,17 @@ const std::vector<MessageBoxRecord>& MessageBoxes() { return S().boxes; }
 
 void SetScreenSize(Size s) { S().screen = s; }
 
-void FireTimers() {
+void FireTimers()
+{
     // A timer handler may start, stop or destroy: fire what ran at the start and
     // is still running when its turn comes.
     const std::vector<Timer> now = S().timers;
     for (const Timer& t : now) {
         const auto& live = S().timers;
-        bool running = std::any_of(live.begin(), live.end(), [&](const Timer& x) { return x.w == t.w && x.id == t.id; });
-        if (running) t.w->OnTimer(t.id);
+        bool running =
+            std::any_of(live.begin(), live.end(), [&](const Timer& x) { return x.w == t.w && x.id == t.id; });
+        if (running)
+            t.w->OnTimer(t.id);
     }
 }
 

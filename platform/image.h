@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "platform/resources.h"   // Bitmap
+#include "platform/resources.h"  // Bitmap
 
 namespace platform {
 

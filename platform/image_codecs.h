@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/resources.h"   // Bitmap
+#include "platform/resources.h"  // Bitmap
 
 namespace platform::imagecodec {
 
@@ -25,7 +25,8 @@ std::optional<std::vector<uint8_t>> EncodePng(const Bitmap& bmp);
 std::optional<std::vector<uint8_t>> EncodeJpeg(const Bitmap& bmp, int quality);
 
 // A picture whose size and pixel count the decoders accept.
-inline bool AcceptableSize(uint64_t width, uint64_t height) {
+inline bool AcceptableSize(uint64_t width, uint64_t height)
+{
     return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels &&
            width * height <= kMaxPixels;
 }

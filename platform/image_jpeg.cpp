@@ -18,24 +18,28 @@ namespace platform::imagecodec {
 namespace {
 
 struct ErrorManager {
-    jpeg_error_mgr pub;   // first, so that a j_common_ptr's err points at the whole
+    jpeg_error_mgr pub;  // first, so that a j_common_ptr's err points at the whole
     std::jmp_buf jump;
     bool truncated = false;
 };
 
-[[noreturn]] void OnError(j_common_ptr cinfo) {
+[[noreturn]] void OnError(j_common_ptr cinfo)
+{
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     std::longjmp(err->jump, 1);
 }
 
 // Warnings are not printed; a file that ends early is remembered, since libjpeg
 // would otherwise hand back a picture with its missing part painted grey.
-void OnMessage(j_common_ptr cinfo, int level) {
+void OnMessage(j_common_ptr cinfo, int level)
+{
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0 && err->pub.msg_code == JWRN_JPEG_EOF) err->truncated = true;
+    if (level < 0 && err->pub.msg_code == JWRN_JPEG_EOF)
+        err->truncated = true;
 }
 
-void SetUpErrors(ErrorManager& err) {
+void SetUpErrors(ErrorManager& err)
+{
     jpeg_std_error(&err.pub);
     err.pub.error_exit = OnError;
     err.pub.emit_message = OnMessage;
@@ -50,36 +54,47 @@ struct DecodeState {
     bool created = false;
     Bitmap bmp;
     std::vector<uint8_t> row;
-    ~DecodeState() {
-        if (created) jpeg_destroy_decompress(&cinfo);
+    ~DecodeState()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
     }
 };
 
-int ToDotsPerMetre(int unit, unsigned density) {
-    if (unit == 1) return int(std::lround(density / 0.0254));
-    if (unit == 2) return int(density) * 100;
+int ToDotsPerMetre(int unit, unsigned density)
+{
+    if (unit == 1)
+        return int(std::lround(density / 0.0254));
+    if (unit == 2)
+        return int(density) * 100;
     return 0;
 }
 
 }  // namespace
 
-bool LooksLikeJpeg(std::span<const uint8_t> b) {
+bool LooksLikeJpeg(std::span<const uint8_t> b)
+{
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
-std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes) {
-    if (!LooksLikeJpeg(bytes)) return std::nullopt;
+std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes)
+{
+    if (!LooksLikeJpeg(bytes))
+        return std::nullopt;
     auto st = std::make_unique<DecodeState>();
     DecodeState* s = st.get();
     SetUpErrors(s->err);
     s->cinfo.err = &s->err.pub;
-    if (setjmp(s->err.jump)) return std::nullopt;
+    if (setjmp(s->err.jump))
+        return std::nullopt;
 
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
     jpeg_mem_src(&s->cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return std::nullopt;
-    if (!AcceptableSize(s->cinfo.image_width, s->cinfo.image_height)) return std::nullopt;
+    if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK)
+        return std::nullopt;
+    if (!AcceptableSize(s->cinfo.image_width, s->cinfo.image_height))
+        return std::nullopt;
 
     const bool cmyk = s->cinfo.jpeg_color_space == JCS_CMYK || s->cinfo.jpeg_color_space == JCS_YCCK;
     const bool gray = s->cinfo.jpeg_color_space == JCS_GRAYSCALE;
@@ -91,7 +106,8 @@ std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes) {
     jpeg_start_decompress(&s->cinfo);
     const unsigned w = s->cinfo.output_width, h = s->cinfo.output_height;
     const int comps = s->cinfo.output_components;
-    if (!AcceptableSize(w, h) || (comps != 1 && comps != 3 && comps != 4)) return std::nullopt;
+    if (!AcceptableSize(w, h) || (comps != 1 && comps != 3 && comps != 4))
+        return std::nullopt;
     s->bmp.width = int(w);
     s->bmp.height = int(h);
     s->bmp.pixels.resize(size_t(w) * h);
@@ -102,7 +118,8 @@ std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes) {
     while (s->cinfo.output_scanline < h) {
         const unsigned y = s->cinfo.output_scanline;
         JSAMPROW rows[1] = {s->row.data()};
-        if (jpeg_read_scanlines(&s->cinfo, rows, 1) != 1) return std::nullopt;
+        if (jpeg_read_scanlines(&s->cinfo, rows, 1) != 1)
+            return std::nullopt;
         uint32_t* out = s->bmp.pixels.data() + size_t(y) * w;
         const uint8_t* in = s->row.data();
         for (unsigned x = 0; x < w; ++x) {
@@ -127,10 +144,12 @@ std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes) {
             }
             out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
         }
-        if (s->err.truncated) return std::nullopt;
+        if (s->err.truncated)
+            return std::nullopt;
     }
     jpeg_finish_decompress(&s->cinfo);
-    if (s->err.truncated) return std::nullopt;
+    if (s->err.truncated)
+        return std::nullopt;
     return std::move(s->bmp);
 }
 
@@ -143,23 +162,29 @@ struct EncodeState {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     std::vector<uint8_t> row;
-    ~EncodeState() {
-        if (created) jpeg_destroy_compress(&cinfo);
+    ~EncodeState()
+    {
+        if (created)
+            jpeg_destroy_compress(&cinfo);
         std::free(buffer);
     }
 };
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> EncodeJpeg(const Bitmap& bmp, int quality) {
-    if (bmp.IsNull() || bmp.pixels.size() != size_t(bmp.width) * size_t(bmp.height)) return std::nullopt;
-    if (bmp.width > JPEG_MAX_DIMENSION || bmp.height > JPEG_MAX_DIMENSION) return std::nullopt;
+std::optional<std::vector<uint8_t>> EncodeJpeg(const Bitmap& bmp, int quality)
+{
+    if (bmp.IsNull() || bmp.pixels.size() != size_t(bmp.width) * size_t(bmp.height))
+        return std::nullopt;
+    if (bmp.width > JPEG_MAX_DIMENSION || bmp.height > JPEG_MAX_DIMENSION)
+        return std::nullopt;
     auto st = std::make_unique<EncodeState>();
     EncodeState* s = st.get();
     SetUpErrors(s->err);
     s->cinfo.err = &s->err.pub;
     s->row.resize(size_t(bmp.width) * 3);
-    if (setjmp(s->err.jump)) return std::nullopt;
+    if (setjmp(s->err.jump))
+        return std::nullopt;
 
     jpeg_create_compress(&s->cinfo);
     s->created = true;
@@ -172,8 +197,8 @@ std::optional<std::vector<uint8_t>> EncodeJpeg(const Bitmap& bmp, int quality) {
     jpeg_set_quality(&s->cinfo, std::clamp(quality, 1, 100), TRUE);
     if (bmp.dpmX > 0 && bmp.dpmY > 0) {
         // Whole dots per centimetre when the resolution is one, else dots per inch.
-        const bool perCm = bmp.dpmX % 100 == 0 && bmp.dpmY % 100 == 0 && bmp.dpmX / 100 <= 65535 &&
-                           bmp.dpmY / 100 <= 65535;
+        const bool perCm =
+            bmp.dpmX % 100 == 0 && bmp.dpmY % 100 == 0 && bmp.dpmX / 100 <= 65535 && bmp.dpmY / 100 <= 65535;
         auto dpi = [](int dpm) { return UINT16(std::clamp<long>(std::lround(dpm * 0.0254), 1, 65535)); };
         s->cinfo.write_JFIF_header = TRUE;
         s->cinfo.density_unit = perCm ? 2 : 1;

@@ -22,9 +22,11 @@ struct Reader {
     size_t pos = 0;
 };
 
-void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+void ReadBytes(png_structp png, png_bytep out, png_size_t count)
+{
     auto* r = static_cast<Reader*>(png_get_io_ptr(png));
-    if (count > r->bytes.size() - r->pos) png_error(png, "unexpected end of data");
+    if (count > r->bytes.size() - r->pos)
+        png_error(png, "unexpected end of data");
     std::memcpy(out, r->bytes.data() + r->pos, count);
     r->pos += count;
 }
@@ -46,16 +48,21 @@ int ClampDpm(png_uint_32 v) { return v > png_uint_32(INT_MAX) ? 0 : int(v); }
 
 bool LooksLikePng(std::span<const uint8_t> b) { return b.size() >= 8 && png_sig_cmp(b.data(), 0, 8) == 0; }
 
-std::optional<Bitmap> DecodePng(std::span<const uint8_t> bytes) {
-    if (!LooksLikePng(bytes)) return std::nullopt;
+std::optional<Bitmap> DecodePng(std::span<const uint8_t> bytes)
+{
+    if (!LooksLikePng(bytes))
+        return std::nullopt;
     auto st = std::make_unique<DecodeState>();
     DecodeState* s = st.get();
     s->reader.bytes = bytes;
     s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (!s->png) return std::nullopt;
+    if (!s->png)
+        return std::nullopt;
     s->info = png_create_info_struct(s->png);
-    if (!s->info) return std::nullopt;
-    if (setjmp(png_jmpbuf(s->png))) return std::nullopt;
+    if (!s->info)
+        return std::nullopt;
+    if (setjmp(png_jmpbuf(s->png)))
+        return std::nullopt;
 
     png_set_read_fn(s->png, &s->reader, ReadBytes);
     png_set_user_limits(s->png, kMaxPixels, kMaxPixels);
@@ -63,12 +70,14 @@ std::optional<Bitmap> DecodePng(std::span<const uint8_t> bytes) {
     png_uint_32 w = 0, h = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(s->png, s->info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (!AcceptableSize(w, h)) return std::nullopt;
+    if (!AcceptableSize(w, h))
+        return std::nullopt;
     // Deflate packs at most about 1032 bytes into one: a picture whose rows could
     // not come from this many bytes is refused before its pixels are allocated.
     const int channels = png_get_channels(s->png, s->info);
     const uint64_t rawBits = uint64_t(w) * h * uint64_t(depth) * uint64_t(channels);
-    if (rawBits / 8 > uint64_t(bytes.size()) * 1032 + 65536) return std::nullopt;
+    if (rawBits / 8 > uint64_t(bytes.size()) * 1032 + 65536)
+        return std::nullopt;
 
     png_uint_32 resX = 0, resY = 0;
     int unit = 0;
@@ -85,7 +94,8 @@ std::optional<Bitmap> DecodePng(std::span<const uint8_t> bytes) {
         png_set_add_alpha(s->png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(s->png);
     png_read_update_info(s->png, s->info);
-    if (png_get_rowbytes(s->png, s->info) != size_t(w) * 4) return std::nullopt;
+    if (png_get_rowbytes(s->png, s->info) != size_t(w) * 4)
+        return std::nullopt;
 
     s->bmp.width = int(w);
     s->bmp.height = int(h);
@@ -94,7 +104,8 @@ std::optional<Bitmap> DecodePng(std::span<const uint8_t> bytes) {
     // libpng writes R, G, B, A bytes straight into each pixel's storage; they are
     // turned into 0xAARRGGBB values below.
     auto* base = reinterpret_cast<png_bytep>(s->bmp.pixels.data());
-    for (png_uint_32 y = 0; y < h; ++y) s->rows[y] = base + size_t(y) * w * 4;
+    for (png_uint_32 y = 0; y < h; ++y)
+        s->rows[y] = base + size_t(y) * w * 4;
     png_read_image(s->png, s->rows.data());
     png_read_end(s->png, nullptr);
 
@@ -108,7 +119,8 @@ std::optional<Bitmap> DecodePng(std::span<const uint8_t> bytes) {
 
 namespace {
 
-void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
+void WriteBytes(png_structp png, png_bytep data, png_size_t count)
+{
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     try {
         out->insert(out->end(), data, data + count);
@@ -129,17 +141,23 @@ struct EncodeState {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> EncodePng(const Bitmap& bmp) {
-    if (bmp.IsNull() || bmp.pixels.size() != size_t(bmp.width) * size_t(bmp.height)) return std::nullopt;
+std::optional<std::vector<uint8_t>> EncodePng(const Bitmap& bmp)
+{
+    if (bmp.IsNull() || bmp.pixels.size() != size_t(bmp.width) * size_t(bmp.height))
+        return std::nullopt;
     auto st = std::make_unique<EncodeState>();
     EncodeState* s = st.get();
-    s->alpha = std::any_of(bmp.pixels.begin(), bmp.pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
+    s->alpha =
+        std::any_of(bmp.pixels.begin(), bmp.pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
     s->row.resize(size_t(bmp.width) * (s->alpha ? 4 : 3));
     s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (!s->png) return std::nullopt;
+    if (!s->png)
+        return std::nullopt;
     s->info = png_create_info_struct(s->png);
-    if (!s->info) return std::nullopt;
-    if (setjmp(png_jmpbuf(s->png))) return std::nullopt;
+    if (!s->info)
+        return std::nullopt;
+    if (setjmp(png_jmpbuf(s->png)))
+        return std::nullopt;
 
     png_set_write_fn(s->png, &s->out, WriteBytes, Flush);
     png_set_IHDR(s->png, s->info, png_uint_32(bmp.width), png_uint_32(bmp.height), 8,
@@ -155,7 +173,8 @@ std::optional<std::vector<uint8_t>> EncodePng(const Bitmap& bmp) {
             *o++ = uint8_t(in[x] >> 16);
             *o++ = uint8_t(in[x] >> 8);
             *o++ = uint8_t(in[x]);
-            if (s->alpha) *o++ = uint8_t(in[x] >> 24);
+            if (s->alpha)
+                *o++ = uint8_t(in[x] >> 24);
         }
         png_write_row(s->png, s->row.data());
     }

@@ -13,20 +13,23 @@ namespace platform {
 
 namespace {
 
-std::string EnvOr(const char* name) {
+std::string EnvOr(const char* name)
+{
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-bool HasDrive(std::string_view p) {
+bool HasDrive(std::string_view p)
+{
     return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
 }
 
 }  // namespace
 
-std::string WindowsDirectory() {
+std::string WindowsDirectory()
+{
     // Read the environment every time: tests point VELMORA_HOME elsewhere.
     std::string dir = EnvOr("VELMORA_HOME");
     if (dir.empty()) {
@@ -38,13 +41,15 @@ std::string WindowsDirectory() {
             dir = (home.empty() ? TempDirectory() : home) + "/.config/velmora";
         }
     }
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir;
 }
 
-std::string ProgramDirectory() {
+std::string ProgramDirectory()
+{
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) {
@@ -54,28 +59,37 @@ std::string ProgramDirectory() {
     return exe.parent_path().string();
 }
 
-std::string TempDirectory() {
+std::string TempDirectory()
+{
     std::string dir = EnvOr("TMPDIR");
-    if (dir.empty()) return "/tmp";
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir.empty())
+        return "/tmp";
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
     return dir;
 }
 
-std::string SettingsFilePath(std::string_view name) {
+std::string SettingsFilePath(std::string_view name)
+{
     bool bare = !HasDrive(name) && name.find_first_of("\\/") == std::string_view::npos;
-    if (bare) return WindowsDirectory() + "/" + std::string(name);
+    if (bare)
+        return WindowsDirectory() + "/" + std::string(name);
     return MapPath(name);
 }
 
-std::string MapPath(std::string_view stored) {
-    if (HasDrive(stored)) stored.remove_prefix(2);
+std::string MapPath(std::string_view stored)
+{
+    if (HasDrive(stored))
+        stored.remove_prefix(2);
     std::string out(stored);
     for (char& c : out)
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     return out;
 }
 
-PathParts SplitPath(std::string_view path) {
+PathParts SplitPath(std::string_view path)
+{
     PathParts parts;
     if (HasDrive(path)) {
         parts.drive = std::string(path.substr(0, 2));
@@ -83,7 +97,8 @@ PathParts SplitPath(std::string_view path) {
     }
     size_t lastSep = std::string_view::npos;
     for (size_t i = 0; i < path.size(); ++i)
-        if (IsSep(path[i])) lastSep = i;
+        if (IsSep(path[i]))
+            lastSep = i;
     if (lastSep != std::string_view::npos) {
         parts.dir = std::string(path.substr(0, lastSep + 1));
         path.remove_prefix(lastSep + 1);
@@ -97,37 +112,39 @@ PathParts SplitPath(std::string_view path) {
     return parts;
 }
 
-std::string MakePath(const PathParts& parts) {
+std::string MakePath(const PathParts& parts)
+{
     std::string out;
     if (!parts.drive.empty()) {
         out += parts.drive;
-        if (parts.drive.size() == 1) out += ':';
+        if (parts.drive.size() == 1)
+            out += ':';
     }
     if (!parts.dir.empty()) {
         out += parts.dir;
         if (!IsSep(parts.dir.back())) {
             // Keep the directory's own style: slashes stay slashes.
-            bool slashes = parts.dir.find('/') != std::string::npos &&
-                           parts.dir.find('\\') == std::string::npos;
+            bool slashes =
+                parts.dir.find('/') != std::string::npos && parts.dir.find('\\') == std::string::npos;
             out += slashes ? '/' : '\\';
         }
     }
     out += parts.fname;
     if (!parts.ext.empty()) {
-        if (parts.ext.front() != '.') out += '.';
+        if (parts.ext.front() != '.')
+            out += '.';
         out += parts.ext;
     }
     return out;
 }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& path)
+{
     std::error_code ec;
     auto st = fs::status(path, ec);
     return !ec && (fs::is_regular_file(st) || fs::is_directory(st));
 }
 
-bool FileWritable(const std::string& path) {
-    return FileExists(path) && ::access(path.c_str(), W_OK) == 0;
-}
+bool FileWritable(const std::string& path) { return FileExists(path) && ::access(path.c_str(), W_OK) == 0; }
 
 }  // namespace platform

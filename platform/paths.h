@@ -38,7 +38,7 @@ PathParts SplitPath(std::string_view path);
 // point before an extension that lacks one.
 std::string MakePath(const PathParts& parts);
 
-bool FileExists(const std::string& path);      // a regular file or folder exists
-bool FileWritable(const std::string& path);    // exists and this process may write it
+bool FileExists(const std::string& path);    // a regular file or folder exists
+bool FileWritable(const std::string& path);  // exists and this process may write it
 
 }  // namespace platform

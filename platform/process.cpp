@@ -11,50 +11,65 @@ extern char** environ;
 namespace platform {
 namespace {
 
-std::function<bool(const std::string&)>& OpenHandler() {
+std::function<bool(const std::string&)>& OpenHandler()
+{
     static std::function<bool(const std::string&)> handler;
     return handler;
 }
 
-pid_t Spawn(const std::vector<std::string>& argv) {
-    if (argv.empty() || argv[0].empty()) return -1;
+pid_t Spawn(const std::vector<std::string>& argv)
+{
+    if (argv.empty() || argv[0].empty())
+        return -1;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return -1;
     return pid;
 }
 
-int Wait(pid_t pid) {
+int Wait(pid_t pid)
+{
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
+        if (errno != EINTR)
+            return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
     return -1;
 }
 
 }  // namespace
 
-int SpawnDetached(const std::vector<std::string>& argv) {
+int SpawnDetached(const std::vector<std::string>& argv)
+{
     pid_t pid = Spawn(argv);
-    if (pid > 0) std::thread([pid] { Wait(pid); }).detach();
+    if (pid > 0)
+        std::thread([pid] { Wait(pid); }).detach();
     return pid;
 }
 
-int RunAndWait(const std::vector<std::string>& argv) {
+int RunAndWait(const std::vector<std::string>& argv)
+{
     pid_t pid = Spawn(argv);
     return pid > 0 ? Wait(pid) : -1;
 }
 
-bool ShellOpen(const std::string& target) {
-    if (target.empty()) return false;
-    if (OpenHandler()) return OpenHandler()(target);
+bool ShellOpen(const std::string& target)
+{
+    if (target.empty())
+        return false;
+    if (OpenHandler())
+        return OpenHandler()(target);
     return SpawnDetached({"xdg-open", target}) > 0;
 }
 
-void SetShellOpenHandler(std::function<bool(const std::string&)> handler) {
+void SetShellOpenHandler(std::function<bool(const std::string&)> handler)
+{
     OpenHandler() = std::move(handler);
 }
 

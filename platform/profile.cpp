@@ -2,7 +2,6 @@
 
 #include "platform/fileio.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -21,7 +20,8 @@ namespace {
 
 // One read-modify-write at a time, so that two writers in this process never
 // lose each other's change.
-std::mutex& ProfileMutex() {
+std::mutex& ProfileMutex()
+{
     static std::mutex m;
     return m;
 }
@@ -30,9 +30,11 @@ bool IsBlank(char c) { return kWhiteSpace.find(c) != std::string_view::npos; }
 
 // Folded the way EqualNoCase compares: two names are equal without regard to case
 // exactly when their folded forms are equal.
-std::string FoldCase(std::string_view s) {
+std::string FoldCase(std::string_view s)
+{
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -42,15 +44,17 @@ struct NameList {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
 
-    void Add(const std::string& name) {
-        if (seen.insert(FoldCase(name)).second) names.push_back(name);
+    void Add(const std::string& name)
+    {
+        if (seen.insert(FoldCase(name)).second)
+            names.push_back(name);
     }
 };
 
 struct Line {
     enum Kind { Other, Section, Key } kind = Other;
-    std::string raw;    // as in the file, without its line ending
-    std::string name;   // section or key name, trimmed
+    std::string raw;   // as in the file, without its line ending
+    std::string name;  // section or key name, trimmed
 };
 
 // A settings file as lines, so that a rewrite keeps everything it does not touch.
@@ -60,26 +64,33 @@ struct IniFile {
     bool bom = false;
 
     // Index of the first [section] header of that name, or npos.
-    size_t FindSection(std::string_view section) const {
+    size_t FindSection(std::string_view section) const
+    {
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == Line::Section && EqualNoCase(lines[i].name, section)) return i;
+            if (lines[i].kind == Line::Section && EqualNoCase(lines[i].name, section))
+                return i;
         return npos;
     }
     // One past the last line that belongs to the section starting at header.
-    size_t SectionEnd(size_t header) const {
+    size_t SectionEnd(size_t header) const
+    {
         size_t i = header + 1;
-        while (i < lines.size() && lines[i].kind != Line::Section) ++i;
+        while (i < lines.size() && lines[i].kind != Line::Section)
+            ++i;
         return i;
     }
-    size_t FindKey(size_t header, std::string_view key) const {
+    size_t FindKey(size_t header, std::string_view key) const
+    {
         for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-            if (lines[i].kind == Line::Key && EqualNoCase(lines[i].name, key)) return i;
+            if (lines[i].kind == Line::Key && EqualNoCase(lines[i].name, key))
+                return i;
         return npos;
     }
     static constexpr size_t npos = static_cast<size_t>(-1);
 };
 
-Line ParseLine(std::string raw, bool inSection) {
+Line ParseLine(std::string raw, bool inSection)
+{
     Line line;
     std::string_view t = TrimView(raw);
     if (!t.empty() && t.front() == '[') {
@@ -102,7 +113,8 @@ Line ParseLine(std::string raw, bool inSection) {
     return line;
 }
 
-IniFile Parse(std::string_view text) {
+IniFile Parse(std::string_view text)
+{
     IniFile ini;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         ini.bom = true;
@@ -116,19 +128,24 @@ IniFile Parse(std::string_view text) {
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         if (!raw.empty() && raw.back() == '\r') {
             raw.remove_suffix(1);
-            if (firstEnding) ini.crlf = true;
+            if (firstEnding)
+                ini.crlf = true;
         }
-        if (nl != std::string_view::npos) firstEnding = false;
+        if (nl != std::string_view::npos)
+            firstEnding = false;
         Line line = ParseLine(std::string(raw), inSection);
-        if (line.kind == Line::Section) inSection = true;
+        if (line.kind == Line::Section)
+            inSection = true;
         ini.lines.push_back(std::move(line));
     }
     return ini;
 }
 
-std::string Serialize(const IniFile& ini) {
+std::string Serialize(const IniFile& ini)
+{
     std::string out;
-    if (ini.bom) out += "\xEF\xBB\xBF";
+    if (ini.bom)
+        out += "\xEF\xBB\xBF";
     const char* eol = ini.crlf ? "\r\n" : "\n";
     for (const Line& l : ini.lines) {
         out += l.raw;
@@ -139,90 +156,111 @@ std::string Serialize(const IniFile& ini) {
 
 std::string ResolvePath(const std::string& file) { return SettingsFilePath(file); }
 
-std::optional<std::string> ReadFile(const std::string& path, bool* missing = nullptr) {
+std::optional<std::string> ReadFile(const std::string& path, bool* missing = nullptr)
+{
     return ReadWholeFile(path, std::size_t(1) << 30, missing);
 }
 
-IniFile Load(const std::string& path) {
+IniFile Load(const std::string& path)
+{
     std::optional<std::string> data = ReadFile(path);
     return data ? Parse(*data) : IniFile{};
 }
 
 // For a change: a file that exists but cannot be read must not be replaced by
 // one holding only the new key.
-std::optional<IniFile> LoadForChange(const std::string& path) {
+std::optional<IniFile> LoadForChange(const std::string& path)
+{
     bool missing = false;
     std::optional<std::string> data = ReadFile(path, &missing);
-    if (data) return Parse(*data);
-    if (missing) return IniFile{};
+    if (data)
+        return Parse(*data);
+    if (missing)
+        return IniFile{};
     return std::nullopt;
 }
 
 // Saves the changed file; a file that did not change is left alone.
-bool Store(const std::string& path, const IniFile& before, const IniFile& after) {
+bool Store(const std::string& path, const IniFile& before, const IniFile& after)
+{
     std::string data = Serialize(after);
-    if (Serialize(before) == data) return true;
+    if (Serialize(before) == data)
+        return true;
     return WriteFileAtomically(path, data);
 }
 
 // One read-modify-write under the lock: edit changes the lines, and the file is
 // written only when they differ. False when it cannot be read or written.
 template <class Edit>
-bool ChangeProfile(const std::string& file, Edit edit) {
+bool ChangeProfile(const std::string& file, Edit edit)
+{
     std::lock_guard lock(ProfileMutex());
     const std::string path = ResolvePath(file);
     std::optional<IniFile> loaded = LoadForChange(path);
-    if (!loaded) return false;
+    if (!loaded)
+        return false;
     const IniFile before = *loaded;
     edit(*loaded);
     return Store(path, before, *loaded);
 }
 
 // A name must not break the line structure of the file.
-bool ValidName(std::string_view name, std::string_view forbidden) {
+bool ValidName(std::string_view name, std::string_view forbidden)
+{
     return !name.empty() && name.find_first_of(forbidden) == std::string_view::npos;
 }
 
 // A value is written so that reading gives it back: line breaks cannot be kept,
 // and blanks at the ends or enclosing quotes are protected by a pair of quotes.
-std::string EncodeValue(std::string_view value) {
+std::string EncodeValue(std::string_view value)
+{
     std::string v(value);
     std::replace(v.begin(), v.end(), '\r', ' ');
     std::replace(v.begin(), v.end(), '\n', ' ');
     bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
-    if (!v.empty() && (IsBlank(v.front()) || IsBlank(v.back()) || quoted)) v = '"' + v + '"';
+    if (!v.empty() && (IsBlank(v.front()) || IsBlank(v.back()) || quoted))
+        v = '"' + v + '"';
     return v;
 }
 
-std::string DecodeValue(std::string_view raw) {
+std::string DecodeValue(std::string_view raw)
+{
     size_t eq = raw.find('=');
     std::string_view v = TrimView(raw.substr(eq + 1));
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
     return std::string(v);
 }
 
-std::optional<std::string> Lookup(const std::string& file, const std::string& section, const std::string& key) {
+std::optional<std::string> Lookup(const std::string& file, const std::string& section, const std::string& key)
+{
     IniFile ini = Load(ResolvePath(file));
     size_t s = ini.FindSection(TrimView(section));
-    if (s == IniFile::npos) return std::nullopt;
+    if (s == IniFile::npos)
+        return std::nullopt;
     size_t k = ini.FindKey(s, TrimView(key));
-    if (k == IniFile::npos) return std::nullopt;
+    if (k == IniFile::npos)
+        return std::nullopt;
     return DecodeValue(ini.lines[k].raw);
 }
 
 }  // namespace
 
-std::string GetProfileString(const std::string& file, const std::string& section,
-                             const std::string& key, const std::string& def, std::size_t maxChars) {
+std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
+                             const std::string& def, std::size_t maxChars)
+{
     std::optional<std::string> v = Lookup(file, section, key);
     std::string out = v ? std::move(*v) : def;
-    if (out.size() > maxChars) out.resize(maxChars);
+    if (out.size() > maxChars)
+        out.resize(maxChars);
     return out;
 }
 
-int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def) {
+int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def)
+{
     std::optional<std::string> v = Lookup(file, section, key);
-    if (!v || v->empty()) return def;
+    if (!v || v->empty())
+        return def;
     std::string_view s = *v;
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
@@ -231,15 +269,18 @@ int GetProfileInt(const std::string& file, const std::string& section, const std
     }
     long long n = 0;
     for (char c : s) {
-        if (c < '0' || c > '9') break;
+        if (c < '0' || c > '9')
+            break;
         n = std::min<long long>(n * 10 + (c - '0'), static_cast<long long>(INT_MAX) + 1);
     }
-    if (negative) n = -n;
+    if (negative)
+        n = -n;
     return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
-bool WriteProfileString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value) {
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value)
+{
     std::string_view sec = TrimView(section), k = TrimView(key);
     if (!ValidName(sec, "]\r\n") || !ValidName(k, "=\r\n") || k.front() == ';' || k.front() == '[')
         return false;
@@ -247,33 +288,40 @@ bool WriteProfileString(const std::string& file, const std::string& section,
         std::string text = std::string(k) + "=" + EncodeValue(value);
         size_t s = ini.FindSection(sec);
         if (s == IniFile::npos) {
-            if (!ini.lines.empty() && !TrimView(ini.lines.back().raw).empty()) ini.lines.push_back(ParseLine("", true));
+            if (!ini.lines.empty() && !TrimView(ini.lines.back().raw).empty())
+                ini.lines.push_back(ParseLine("", true));
             ini.lines.push_back(ParseLine("[" + std::string(sec) + "]", true));
             ini.lines.push_back(ParseLine(text, true));
         } else if (size_t at = ini.FindKey(s, k); at != IniFile::npos) {
             // Keep the key's spelling and the spacing around '=' as the file had them.
             std::string& raw = ini.lines[at].raw;
             size_t eq = raw.find('=') + 1;
-            while (eq < raw.size() && (raw[eq] == ' ' || raw[eq] == '\t')) ++eq;
+            while (eq < raw.size() && (raw[eq] == ' ' || raw[eq] == '\t'))
+                ++eq;
             raw = raw.substr(0, eq) + EncodeValue(value);
         } else {
             // After the section's last key, so that comments heading the next section stay with it.
             size_t last = s;
             for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
-                if (ini.lines[i].kind == Line::Key) last = i;
-            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(last + 1), ParseLine(text, true));
+                if (ini.lines[i].kind == Line::Key)
+                    last = i;
+            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(last + 1),
+                             ParseLine(text, true));
         }
     });
 }
 
-bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value) {
+bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value)
+{
     return WriteProfileString(file, section, key, std::to_string(value));
 }
 
-bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key) {
+bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key)
+{
     return ChangeProfile(file, [&](IniFile& ini) {
         size_t s = ini.FindSection(TrimView(section));
-        if (s == IniFile::npos) return;
+        if (s == IniFile::npos)
+            return;
         std::string_view k = TrimView(key);
         size_t end = ini.SectionEnd(s);
         for (size_t i = end; i-- > s + 1;)
@@ -282,7 +330,8 @@ bool DeleteProfileKey(const std::string& file, const std::string& section, const
     });
 }
 
-bool DeleteProfileSection(const std::string& file, const std::string& section) {
+bool DeleteProfileSection(const std::string& file, const std::string& section)
+{
     return ChangeProfile(file, [&](IniFile& ini) {
         std::string_view sec = TrimView(section);
         for (size_t s; (s = ini.FindSection(sec)) != IniFile::npos;) {
@@ -291,7 +340,8 @@ bool DeleteProfileSection(const std::string& file, const std::string& section) {
             if (end < ini.lines.size()) {
                 while (end > s + 1) {
                     std::string_view t = TrimView(ini.lines[end - 1].raw);
-                    if (!t.empty() && t.front() != ';') break;
+                    if (!t.empty() && t.front() != ';')
+                        break;
                     --end;
                 }
             }
@@ -301,21 +351,26 @@ bool DeleteProfileSection(const std::string& file, const std::string& section) {
     });
 }
 
-std::vector<std::string> GetProfileSections(const std::string& file) {
+std::vector<std::string> GetProfileSections(const std::string& file)
+{
     IniFile ini = Load(ResolvePath(file));
     NameList names;
     for (const Line& l : ini.lines)
-        if (l.kind == Line::Section) names.Add(l.name);
+        if (l.kind == Line::Section)
+            names.Add(l.name);
     return std::move(names.names);
 }
 
-std::vector<std::string> GetProfileKeys(const std::string& file, const std::string& section) {
+std::vector<std::string> GetProfileKeys(const std::string& file, const std::string& section)
+{
     IniFile ini = Load(ResolvePath(file));
     NameList names;
     size_t s = ini.FindSection(TrimView(section));
-    if (s == IniFile::npos) return {};
+    if (s == IniFile::npos)
+        return {};
     for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
-        if (ini.lines[i].kind == Line::Key) names.Add(ini.lines[i].name);
+        if (ini.lines[i].kind == Line::Key)
+            names.Add(ini.lines[i].name);
     return std::move(names.names);
 }
 

@@ -16,21 +16,18 @@ namespace platform {
 // Surrounding blanks and one pair of enclosing quotes are removed. At most
 // maxChars characters are returned (the size limit of the original calls, less
 // the terminating zero).
-std::string GetProfileString(const std::string& file, const std::string& section,
-                             const std::string& key, const std::string& def = "",
-                             std::size_t maxChars = 4095);
+std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
+                             const std::string& def = "", std::size_t maxChars = 4095);
 
 // The leading decimal integer of the value (optional sign), or def when the key is
 // missing. A value without a leading number gives 0.
-int GetProfileInt(const std::string& file, const std::string& section,
-                  const std::string& key, int def);
+int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def);
 
 // Writes [section] key=value, adding the section or key at its end when missing.
 // Returns false when the file could not be written; the old file is then untouched.
-bool WriteProfileString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value);
-bool WriteProfileInt(const std::string& file, const std::string& section,
-                     const std::string& key, int value);
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value);
+bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value);
 
 bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key);
 bool DeleteProfileSection(const std::string& file, const std::string& section);

@@ -7,16 +7,20 @@ namespace platform {
 
 namespace {
 
-std::string Upper(std::string_view s) {
+std::string Upper(std::string_view s)
+{
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
 // Module names match without case and without a ".dll" ending.
-std::string ModuleKey(std::string_view name) {
+std::string ModuleKey(std::string_view name)
+{
     std::string key = Upper(name);
-    if (key.size() >= 4 && key.compare(key.size() - 4, 4, ".DLL") == 0) key.resize(key.size() - 4);
+    if (key.size() >= 4 && key.compare(key.size() - 4, 4, ".DLL") == 0)
+        key.resize(key.size() - 4);
     return key;
 }
 
@@ -27,28 +31,34 @@ struct Registry {
     std::vector<ResModule> chain;
 };
 
-Registry& Reg() {
+Registry& Reg()
+{
     static Registry r;
     return r;
 }
 
 // The modules a look-up searches, in order, each once.
-std::vector<ResModule> SearchOrder() {
+std::vector<ResModule> SearchOrder()
+{
     Registry& r = Reg();
     std::vector<ResModule> order;
     auto add = [&](ResModule m) {
-        if (m && std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
+        if (m && std::find(order.begin(), order.end(), m) == order.end())
+            order.push_back(m);
     };
     add(r.current ? r.current : r.app);
     add(r.app);
-    for (ResModule m : r.chain) add(m);
+    for (ResModule m : r.chain)
+        add(m);
     return order;
 }
 
 template <class T, class F>
-const T* FindFirst(F find) {
+const T* FindFirst(F find)
+{
     for (ResModule m : SearchOrder())
-        if (const T* found = find(m)) return found;
+        if (const T* found = find(m))
+            return found;
     return nullptr;
 }
 
@@ -57,48 +67,68 @@ const T* FindFirst(F find) {
 // Numbers and names live apart, as in a resource file: a number becomes "#n",
 // a name is kept upper-cased. A name written "#n" means the number n, which is
 // how the framework itself reads such names.
-std::string ResourceModule::Norm(const ResourceKey& k) {
-    if (const int* id = std::get_if<int>(&k)) return "#" + std::to_string(*id);
+std::string ResourceModule::Norm(const ResourceKey& k)
+{
+    if (const int* id = std::get_if<int>(&k))
+        return "#" + std::to_string(*id);
     const std::string& name = std::get<std::string>(k);
     if (name.size() > 1 && name[0] == '#') {
-        bool digits = std::all_of(name.begin() + 1, name.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
-        if (digits && name.size() <= 10) return "#" + std::to_string(std::stoll(name.substr(1)));
+        bool digits = std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits && name.size() <= 10)
+            return "#" + std::to_string(std::stoll(name.substr(1)));
     }
     // A leading '\x01' keeps a name such as "#abc" apart from every number.
     return "\x01" + Upper(name);
 }
 
 void ResourceModule::AddDialog(ResourceKey key, DialogTemplate t) { m_dialogs[Norm(key)] = std::move(t); }
-void ResourceModule::AddMenu(ResourceKey key, std::vector<MenuItem> items) { m_menus[Norm(key)] = std::move(items); }
+void ResourceModule::AddMenu(ResourceKey key, std::vector<MenuItem> items)
+{
+    m_menus[Norm(key)] = std::move(items);
+}
 void ResourceModule::AddBitmap(ResourceKey key, Bitmap b) { m_bitmaps[Norm(key)] = std::move(b); }
 void ResourceModule::AddIcon(ResourceKey key, Bitmap b) { m_icons[Norm(key)] = std::move(b); }
 
 namespace {
 template <class M>
-const typename M::mapped_type* Lookup(const M& map, const typename M::key_type& key) {
+const typename M::mapped_type* Lookup(const M& map, const typename M::key_type& key)
+{
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
 }  // namespace
 
 const std::string* ResourceModule::FindString(int id) const { return Lookup(m_strings, id); }
-const DialogTemplate* ResourceModule::FindDialog(const ResourceKey& key) const { return Lookup(m_dialogs, Norm(key)); }
-const std::vector<MenuItem>* ResourceModule::FindMenu(const ResourceKey& key) const { return Lookup(m_menus, Norm(key)); }
-const Bitmap* ResourceModule::FindBitmap(const ResourceKey& key) const { return Lookup(m_bitmaps, Norm(key)); }
+const DialogTemplate* ResourceModule::FindDialog(const ResourceKey& key) const
+{
+    return Lookup(m_dialogs, Norm(key));
+}
+const std::vector<MenuItem>* ResourceModule::FindMenu(const ResourceKey& key) const
+{
+    return Lookup(m_menus, Norm(key));
+}
+const Bitmap* ResourceModule::FindBitmap(const ResourceKey& key) const
+{
+    return Lookup(m_bitmaps, Norm(key));
+}
 const Bitmap* ResourceModule::FindIcon(const ResourceKey& key) const { return Lookup(m_icons, Norm(key)); }
 
-ResModule RegisterResourceModule(std::unique_ptr<ResourceModule> module) {
-    if (!module) return nullptr;
-    if (ResModule existing = GetModuleHandle(module->Name())) return existing;
+ResModule RegisterResourceModule(std::unique_ptr<ResourceModule> module)
+{
+    if (!module)
+        return nullptr;
+    if (ResModule existing = GetModuleHandle(module->Name()))
+        return existing;
     Reg().modules.push_back(std::move(module));
     return Reg().modules.back().get();
 }
 
-ResModule GetModuleHandle(std::string_view name) {
+ResModule GetModuleHandle(std::string_view name)
+{
     std::string key = ModuleKey(name);
     for (const auto& m : Reg().modules)
-        if (ModuleKey(m->Name()) == key) return m.get();
+        if (ModuleKey(m->Name()) == key)
+            return m.get();
     return nullptr;
 }
 
@@ -107,12 +137,15 @@ ResModule AppResourceModule() { return Reg().app; }
 ResModule CurrentResourceModule() { return Reg().current; }
 void SetCurrentResourceModule(ResModule m) { Reg().current = m; }
 
-void AddToResourceChain(ResModule m) {
+void AddToResourceChain(ResModule m)
+{
     auto& chain = Reg().chain;
-    if (m && std::find(chain.begin(), chain.end(), m) == chain.end()) chain.push_back(m);
+    if (m && std::find(chain.begin(), chain.end(), m) == chain.end())
+        chain.push_back(m);
 }
 
-std::optional<std::string> LoadResString(int id) {
+std::optional<std::string> LoadResString(int id)
+{
     if (const std::string* s = FindFirst<std::string>([&](ResModule m) { return m->FindString(id); }))
         return *s;
     return std::nullopt;
@@ -120,27 +153,36 @@ std::optional<std::string> LoadResString(int id) {
 
 std::string ResText(int id) { return LoadResString(id).value_or(std::string()); }
 
-const DialogTemplate* FindDialogTemplate(const ResourceKey& key) {
+const DialogTemplate* FindDialogTemplate(const ResourceKey& key)
+{
     return FindFirst<DialogTemplate>([&](ResModule m) { return m->FindDialog(key); });
 }
-const std::vector<MenuItem>* FindMenuResource(const ResourceKey& key) {
+const std::vector<MenuItem>* FindMenuResource(const ResourceKey& key)
+{
     return FindFirst<std::vector<MenuItem>>([&](ResModule m) { return m->FindMenu(key); });
 }
-const Bitmap* FindBitmapResource(const ResourceKey& key) {
+const Bitmap* FindBitmapResource(const ResourceKey& key)
+{
     return FindFirst<Bitmap>([&](ResModule m) { return m->FindBitmap(key); });
 }
-const Bitmap* FindIconResource(const ResourceKey& key) {
+const Bitmap* FindIconResource(const ResourceKey& key)
+{
     return FindFirst<Bitmap>([&](ResModule m) { return m->FindIcon(key); });
 }
 
-std::optional<std::string> LoadResString(ResModule m, int id) {
-    if (!m) m = Reg().app;
-    if (!m) return std::nullopt;
-    if (const std::string* s = m->FindString(id)) return *s;
+std::optional<std::string> LoadResString(ResModule m, int id)
+{
+    if (!m)
+        m = Reg().app;
+    if (!m)
+        return std::nullopt;
+    if (const std::string* s = m->FindString(id))
+        return *s;
     return std::nullopt;
 }
 
-void ResetResourcesForTests() {
+void ResetResourcesForTests()
+{
     Registry& r = Reg();
     r.current = nullptr;
     r.app = nullptr;

@@ -19,19 +19,19 @@
 namespace platform {
 
 enum class ControlKind {
-    Static,       // text label
+    Static,  // text label
     Edit,
-    Button,       // push button
-    DefButton,    // default push button
+    Button,     // push button
+    DefButton,  // default push button
     CheckBox,
     RadioButton,
     GroupBox,
-    ComboBox,     // drop-down list with an edit field
-    DropList,     // drop-down list without edit field
+    ComboBox,  // drop-down list with an edit field
+    DropList,  // drop-down list without edit field
     ListBox,
-    Frame,        // an empty frame a dialog draws into (previews, pictures)
-    Grid,         // a table of cells
-    Canvas,       // a child window that paints itself through a DC
+    Frame,   // an empty frame a dialog draws into (previews, pictures)
+    Grid,    // a table of cells
+    Canvas,  // a child window that paints itself through a DC
 };
 
 // Style bits of a control in a template.
@@ -46,36 +46,36 @@ enum ControlStyle : uint32_t {
     kStyleReadOnly = 1u << 6,
     kStyleSort = 1u << 7,
     kStyleNumber = 1u << 8,
-    kStyleGroup = 1u << 9,     // first control of a radio group
-    kStyleBitmap = 1u << 10,   // button shows a picture
+    kStyleGroup = 1u << 9,    // first control of a radio group
+    kStyleBitmap = 1u << 10,  // button shows a picture
 };
 
 struct ControlTemplate {
     int id = 0;
     ControlKind kind = ControlKind::Static;
     std::string text;
-    Rect rect;          // pixels, in the dialog's client area
+    Rect rect;  // pixels, in the dialog's client area
     uint32_t style = kStyleNone;
 };
 
 struct DialogTemplate {
     std::string caption;
-    Rect rect;          // pixels; left/top are the default position
+    Rect rect;  // pixels; left/top are the default position
     std::vector<ControlTemplate> controls;
-    bool child = false; // a child template (appended to a common dialog)
+    bool child = false;  // a child template (appended to a common dialog)
 };
 
 struct MenuItem {
-    int id = 0;                      // 0 for a separator or a popup
-    std::string text;                // "&Open...\tCtrl+O"
-    std::vector<MenuItem> popup;     // items of a popup
+    int id = 0;                   // 0 for a separator or a popup
+    std::string text;             // "&Open...\tCtrl+O"
+    std::vector<MenuItem> popup;  // items of a popup
 };
 
 // A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom.
 struct Bitmap {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
-    int dpmX = 0, dpmY = 0;          // resolution in pixels per metre, 0 when unknown
+    int dpmX = 0, dpmY = 0;  // resolution in pixels per metre, 0 when unknown
     bool IsNull() const { return width <= 0 || height <= 0; }
 };
 
@@ -139,6 +139,7 @@ public:
     ~ResourceScope() { SetCurrentResourceModule(m_prev); }
     ResourceScope(const ResourceScope&) = delete;
     ResourceScope& operator=(const ResourceScope&) = delete;
+
 private:
     ResModule m_prev;
 };

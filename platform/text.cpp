@@ -9,13 +9,13 @@ namespace {
 
 // Code points of 0x80..0x9F in Windows-1252; 0 where the code page has a hole.
 constexpr char32_t kHigh[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-void PutUtf8(std::string& out, char32_t c) {
+void PutUtf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += char(c);
     } else if (c < 0x800) {
@@ -33,28 +33,35 @@ void PutUtf8(std::string& out, char32_t c) {
     }
 }
 
-char ToAnsi(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
-    if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] == 0) return char(c);
+char ToAnsi(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] == 0)
+        return char(c);
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == c) return char(0x80 + i);
+        if (kHigh[i] == c)
+            return char(0x80 + i);
     return '?';
 }
 
 }  // namespace
 
-std::string AnsiToUtf8(std::string_view ansi) {
+std::string AnsiToUtf8(std::string_view ansi)
+{
     std::string out;
     out.reserve(ansi.size());
     for (unsigned char b : ansi) {
         char32_t c = b;
-        if (b >= 0x80 && b < 0xA0) c = kHigh[b - 0x80] ? kHigh[b - 0x80] : b;
+        if (b >= 0x80 && b < 0xA0)
+            c = kHigh[b - 0x80] ? kHigh[b - 0x80] : b;
         PutUtf8(out, c);
     }
     return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
+std::string Utf8ToAnsi(std::string_view utf8)
+{
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -69,7 +76,10 @@ std::string Utf8ToAnsi(std::string_view utf8) {
         bool ok = true;
         for (int k = 1; k < len; ++k) {
             unsigned char t = utf8[i + k];
-            if ((t & 0xC0) != 0x80) { ok = false; break; }
+            if ((t & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             c = (c << 6) | (t & 0x3F);
         }
         if (!ok) {
@@ -83,21 +93,25 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     return out;
 }
 
-std::string_view TrimView(std::string_view s, std::string_view blanks) {
+std::string_view TrimView(std::string_view s, std::string_view blanks)
+{
     const size_t a = s.find_first_not_of(blanks);
-    if (a == std::string_view::npos) return {};
+    if (a == std::string_view::npos)
+        return {};
     return s.substr(a, s.find_last_not_of(blanks) - a + 1);
 }
 
 std::string Trim(std::string_view s, std::string_view blanks) { return std::string(TrimView(s, blanks)); }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-std::string FillPlaceholder(std::string_view format, std::string_view arg) {
+std::string FillPlaceholder(std::string_view format, std::string_view arg)
+{
     std::string out;
     bool used = false;
     for (size_t i = 0; i < format.size(); ++i) {

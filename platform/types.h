@@ -20,14 +20,27 @@ struct Rect {
     int Height() const { return bottom - top; }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    void Offset(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
-    void Inflate(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    void Offset(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
+    void Inflate(int dx, int dy)
+    {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // A colour as the suite stores it: 0x00BBGGRR.
 using Color = uint32_t;
-constexpr Color RGB(int r, int g, int b) {
+constexpr Color RGB(int r, int g, int b)
+{
     return Color(uint32_t(r & 0xFF) | (uint32_t(g & 0xFF) << 8) | (uint32_t(b & 0xFF) << 16));
 }
 constexpr int GetRValue(Color c) { return int(c & 0xFF); }
@@ -36,7 +49,13 @@ constexpr int GetBValue(Color c) { return int((c >> 16) & 0xFF); }
 
 // Dialog and message box answers.
 enum : int {
-    IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7,
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDABORT = 3,
+    IDRETRY = 4,
+    IDIGNORE = 5,
+    IDYES = 6,
+    IDNO = 7,
 };
 
 }  // namespace platform

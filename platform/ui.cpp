@@ -18,18 +18,15 @@ Window* g_capture = nullptr;
 
 // The backend lives until the process ends: windows that are still created when
 // static objects are destroyed may detach from it.
-std::unique_ptr<UiBackend>& BackendSlot() {
+std::unique_ptr<UiBackend>& BackendSlot()
+{
     static auto* slot = new std::unique_ptr<UiBackend>();
     return *slot;
 }
 
-bool LessNoCase(const std::string& a, const std::string& b) {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
-}
+bool LessNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }
 
-bool ShowsSelectionAsText(ControlKind k) {
-    return k == ControlKind::ComboBox || k == ControlKind::DropList;
-}
+bool ShowsSelectionAsText(ControlKind k) { return k == ControlKind::ComboBox || k == ControlKind::DropList; }
 
 }  // namespace
 
@@ -37,26 +34,34 @@ bool ShowsSelectionAsText(ControlKind k) {
 
 Window::Window() = default;
 
-Window::~Window() {
-    if (m_created) Backend().Detach(*this);
+Window::~Window()
+{
+    if (m_created)
+        Backend().Detach(*this);
     // The children are going with this window: nobody may detach them again.
     std::function<void(Window&)> forget = [&](Window& w) {
-        if (g_capture == &w) g_capture = nullptr;
+        if (g_capture == &w)
+            g_capture = nullptr;
         w.m_created = false;
-        for (auto& c : w.m_children) forget(*c);
+        for (auto& c : w.m_children)
+            forget(*c);
     };
     forget(*this);
 }
 
-Window* Window::GetDlgItem(int id) const {
+Window* Window::GetDlgItem(int id) const
+{
     for (const auto& c : m_children) {
-        if (c->m_id == id) return c.get();
-        if (Window* w = c->GetDlgItem(id)) return w;
+        if (c->m_id == id)
+            return c.get();
+        if (Window* w = c->GetDlgItem(id))
+            return w;
     }
     return nullptr;
 }
 
-Window* Window::AddControl(const ControlTemplate& t) {
+Window* Window::AddControl(const ControlTemplate& t)
+{
     auto w = std::make_unique<Window>();
     w->m_id = t.id;
     w->m_kind = t.kind;
@@ -72,57 +77,72 @@ Window* Window::AddControl(const ControlTemplate& t) {
     return m_children.back().get();
 }
 
-void Window::Changed(WindowPeer::Change what) {
-    if (m_peer) m_peer->Changed(*this, what);
+void Window::Changed(WindowPeer::Change what)
+{
+    if (m_peer)
+        m_peer->Changed(*this, what);
 }
 
 void Window::SetPeer(std::unique_ptr<WindowPeer> p) { m_peer = std::move(p); }
 
-void Window::SetWindowText(const std::string& text) {
+void Window::SetWindowText(const std::string& text)
+{
     m_text = text;
     Changed(m_parent ? WindowPeer::Change::Text : WindowPeer::Change::Caption);
 }
 
-void Window::SetDlgItemText(int id, const std::string& text) {
-    if (Window* w = GetDlgItem(id)) w->SetWindowText(text);
+void Window::SetDlgItemText(int id, const std::string& text)
+{
+    if (Window* w = GetDlgItem(id))
+        w->SetWindowText(text);
 }
 
-std::string Window::GetDlgItemText(int id) const {
+std::string Window::GetDlgItemText(int id) const
+{
     const Window* w = GetDlgItem(id);
     return w ? w->m_text : std::string();
 }
 
-void Window::MoveWindow(const Rect& r, bool repaint) {
+void Window::MoveWindow(const Rect& r, bool repaint)
+{
     m_rect = r;
     Changed(WindowPeer::Change::Rect);
-    if (repaint) Invalidate();
+    if (repaint)
+        Invalidate();
 }
 
-void Window::EnableWindow(bool enable) {
+void Window::EnableWindow(bool enable)
+{
     m_enabled = enable;
     Changed(WindowPeer::Change::Enabled);
 }
 
-void Window::ShowWindow(int cmd) {
+void Window::ShowWindow(int cmd)
+{
     m_visible = cmd != SW_HIDE;
     Changed(WindowPeer::Change::Visible);
 }
 
-void Window::SetCheck(int state) {
+void Window::SetCheck(int state)
+{
     m_check = state;
     Changed(WindowPeer::Change::Check);
 }
 
-void Window::CheckDlgButton(int id, int state) {
-    if (Window* w = GetDlgItem(id)) w->SetCheck(state);
+void Window::CheckDlgButton(int id, int state)
+{
+    if (Window* w = GetDlgItem(id))
+        w->SetCheck(state);
 }
 
-int Window::IsDlgButtonChecked(int id) const {
+int Window::IsDlgButtonChecked(int id) const
+{
     const Window* w = GetDlgItem(id);
     return w ? w->m_check : BST_UNCHECKED;
 }
 
-int Window::AddString(const std::string& s) {
+int Window::AddString(const std::string& s)
+{
     if (m_style & kStyleSort) {
         auto it = std::upper_bound(m_items.begin(), m_items.end(), s, LessNoCase);
         return InsertString(int(it - m_items.begin()), s);
@@ -130,9 +150,12 @@ int Window::AddString(const std::string& s) {
     return InsertString(-1, s);
 }
 
-int Window::InsertString(int index, const std::string& s) {
-    if (index < -1 || index > int(m_items.size())) return LB_ERR;
-    if (index == -1) index = int(m_items.size());
+int Window::InsertString(int index, const std::string& s)
+{
+    if (index < -1 || index > int(m_items.size()))
+        return LB_ERR;
+    if (index == -1)
+        index = int(m_items.size());
     m_items.insert(m_items.begin() + index, s);
     m_itemData.insert(m_itemData.begin() + index, 0);
     Changed(WindowPeer::Change::Items);
@@ -144,8 +167,10 @@ int Window::InsertString(int index, const std::string& s) {
     return index;
 }
 
-int Window::DeleteString(int index) {
-    if (index < 0 || index >= int(m_items.size())) return LB_ERR;
+int Window::DeleteString(int index)
+{
+    if (index < 0 || index >= int(m_items.size()))
+        return LB_ERR;
     m_items.erase(m_items.begin() + index);
     m_itemData.erase(m_itemData.begin() + index);
     Changed(WindowPeer::Change::Items);
@@ -159,7 +184,8 @@ int Window::DeleteString(int index) {
     return int(m_items.size());
 }
 
-void Window::ResetContent() {
+void Window::ResetContent()
+{
     m_items.clear();
     m_itemData.clear();
     m_sel = -1;
@@ -171,7 +197,8 @@ void Window::ResetContent() {
     }
 }
 
-int Window::SetCurSel(int index) {
+int Window::SetCurSel(int index)
+{
     const bool valid = index >= 0 && index < int(m_items.size());
     m_sel = valid ? index : -1;
     Changed(WindowPeer::Change::Selection);
@@ -182,46 +209,60 @@ int Window::SetCurSel(int index) {
     return valid ? index : LB_ERR;
 }
 
-std::string Window::GetItemText(int index) const {
-    if (index < 0 || index >= int(m_items.size())) return {};
+std::string Window::GetItemText(int index) const
+{
+    if (index < 0 || index >= int(m_items.size()))
+        return {};
     return m_items[size_t(index)];
 }
 
-int Window::FindStringExact(int startAfter, const std::string& s) const {
+int Window::FindStringExact(int startAfter, const std::string& s) const
+{
     const int n = int(m_items.size());
-    if (n == 0) return LB_ERR;
+    if (n == 0)
+        return LB_ERR;
     // The search starts after startAfter and wraps round to it, as the original's.
     int first = (startAfter < 0 || startAfter >= n) ? 0 : startAfter + 1;
     for (int k = 0; k < n; ++k) {
         int i = (first + k) % n;
-        if (strcasecmp(m_items[size_t(i)].c_str(), s.c_str()) == 0) return i;
+        if (strcasecmp(m_items[size_t(i)].c_str(), s.c_str()) == 0)
+            return i;
     }
     return LB_ERR;
 }
 
-void Window::SetItemData(int index, intptr_t data) {
-    if (index >= 0 && index < int(m_itemData.size())) m_itemData[size_t(index)] = data;
+void Window::SetItemData(int index, intptr_t data)
+{
+    if (index >= 0 && index < int(m_itemData.size()))
+        m_itemData[size_t(index)] = data;
 }
 
-intptr_t Window::GetItemData(int index) const {
-    if (index < 0 || index >= int(m_itemData.size())) return LB_ERR;
+intptr_t Window::GetItemData(int index) const
+{
+    if (index < 0 || index >= int(m_itemData.size()))
+        return LB_ERR;
     return m_itemData[size_t(index)];
 }
 
-void Window::SetIcon(const Bitmap* icon, bool big) {
+void Window::SetIcon(const Bitmap* icon, bool big)
+{
     (big ? m_bigIcon : m_smallIcon) = icon;
     Changed(WindowPeer::Change::Icon);
 }
 
 void Window::Invalidate(bool erase) { InvalidateRect(nullptr, erase); }
 
-void Window::InvalidateRect(const Rect* r, bool erase) {
+void Window::InvalidateRect(const Rect* r, bool erase)
+{
     (void)erase;
-    if (m_peer) m_peer->Invalidate(r);
+    if (m_peer)
+        m_peer->Invalidate(r);
 }
 
-void Window::UpdateWindow() {
-    if (m_peer) m_peer->Update();
+void Window::UpdateWindow()
+{
+    if (m_peer)
+        m_peer->Update();
 }
 
 std::unique_ptr<DC> Window::GetDC() { return Backend().GetDC(*this); }
@@ -235,10 +276,12 @@ void Window::SetCapture() { g_capture = this; }
 void Window::ReleaseCapture() { g_capture = nullptr; }
 Window* Window::GetCapture() { return g_capture; }
 
-bool Window::OnCommand(int id, int code) {
+bool Window::OnCommand(int id, int code)
+{
     (void)code;
     auto it = m_commandHandlers.find(id);
-    if (it == m_commandHandlers.end() || !it->second) return false;
+    if (it == m_commandHandlers.end() || !it->second)
+        return false;
     // Copy: the handler may rebind or remove itself.
     auto handler = it->second;
     handler();
@@ -247,53 +290,67 @@ bool Window::OnCommand(int id, int code) {
 
 void Window::SendCommand(int id, int code) { OnCommand(id, code); }
 
-void Window::NotifyParent(int code) {
-    if (m_parent) m_parent->OnCommand(m_id, code);
+void Window::NotifyParent(int code)
+{
+    if (m_parent)
+        m_parent->OnCommand(m_id, code);
 }
 
-void Window::OnCommandId(int id, std::function<void()> handler) {
+void Window::OnCommandId(int id, std::function<void()> handler)
+{
     if (handler)
         m_commandHandlers[id] = std::move(handler);
     else
         m_commandHandlers.erase(id);
 }
 
-int Window::SetTimer(int id, int ms) {
+int Window::SetTimer(int id, int ms)
+{
     // Like the original, a timer needs a window that exists.
-    if (!m_created) return 0;
+    if (!m_created)
+        return 0;
     Backend().StartTimer(*this, id, ms);
     return id;
 }
 
-bool Window::KillTimer(int id) {
-    if (!m_created) return false;
+bool Window::KillTimer(int id)
+{
+    if (!m_created)
+        return false;
     Backend().StopTimer(*this, id);
     return true;
 }
 
 void Window::OnTimer(int id) { (void)id; }
 
-bool Window::CreateWindowFrom(const DialogTemplate& t, Window* parent) {
-    if (m_created) return false;
+bool Window::CreateWindowFrom(const DialogTemplate& t, Window* parent)
+{
+    if (m_created)
+        return false;
     m_parent = parent;
     m_text = t.caption;
     m_rect = t.rect;
     m_visible = true;
     m_enabled = true;
     m_children.clear();
-    for (const auto& c : t.controls) AddControl(c);
+    for (const auto& c : t.controls)
+        AddControl(c);
     m_created = true;
     Backend().Attach(*this);
     return true;
 }
 
-bool Window::DestroyWindow() {
-    if (!m_created) return false;
+bool Window::DestroyWindow()
+{
+    if (!m_created)
+        return false;
     Backend().Detach(*this);
     std::function<void(Window&)> forget = [&](Window& w) {
-        if (g_capture == &w) g_capture = nullptr;
+        if (g_capture == &w)
+            g_capture = nullptr;
         w.m_created = false;
-        for (auto& c : w.m_children) forget(*c);
+        for (auto& c : w.m_children)
+            forget(*c);
     };
     forget(*this);
     m_children.clear();
@@ -305,30 +362,37 @@ bool Window::DestroyWindow() {
 
 namespace {
 
-Window* DxControl(DataExchange& dx, int id) {
-    if (dx.failed || !dx.dlg) return nullptr;
+Window* DxControl(DataExchange& dx, int id)
+{
+    if (dx.failed || !dx.dlg)
+        return nullptr;
     return dx.dlg->GetDlgItem(id);
 }
 
-void DxFail(DataExchange& dx, const char* message) {
+void DxFail(DataExchange& dx, const char* message)
+{
     dx.failed = true;
     MessageBox(dx.dlg, message, "", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
 
-void DDX_Text(DataExchange& dx, int id, std::string& value) {
+void DDX_Text(DataExchange& dx, int id, std::string& value)
+{
     Window* w = DxControl(dx, id);
-    if (!w) return;
+    if (!w)
+        return;
     if (dx.saveAndValidate)
         value = w->GetWindowText();
     else
         w->SetWindowText(value);
 }
 
-void DDX_Text(DataExchange& dx, int id, int& value) {
+void DDX_Text(DataExchange& dx, int id, int& value)
+{
     Window* w = DxControl(dx, id);
-    if (!w) return;
+    if (!w)
+        return;
     if (!dx.saveAndValidate) {
         w->SetWindowText(std::to_string(value));
         return;
@@ -344,9 +408,11 @@ void DDX_Text(DataExchange& dx, int id, int& value) {
     value = int(v);
 }
 
-void DDX_Text(DataExchange& dx, int id, double& value) {
+void DDX_Text(DataExchange& dx, int id, double& value)
+{
     Window* w = DxControl(dx, id);
-    if (!w) return;
+    if (!w)
+        return;
     if (!dx.saveAndValidate) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.15g", value);
@@ -363,18 +429,22 @@ void DDX_Text(DataExchange& dx, int id, double& value) {
     value = v;
 }
 
-void DDX_Check(DataExchange& dx, int id, int& value) {
+void DDX_Check(DataExchange& dx, int id, int& value)
+{
     Window* w = DxControl(dx, id);
-    if (!w) return;
+    if (!w)
+        return;
     if (dx.saveAndValidate)
         value = w->GetCheck();
     else
         w->SetCheck(value);
 }
 
-void DDX_CBIndex(DataExchange& dx, int id, int& index) {
+void DDX_CBIndex(DataExchange& dx, int id, int& index)
+{
     Window* w = DxControl(dx, id);
-    if (!w) return;
+    if (!w)
+        return;
     if (dx.saveAndValidate)
         index = w->GetCurSel();
     else
@@ -383,9 +453,11 @@ void DDX_CBIndex(DataExchange& dx, int id, int& index) {
 
 void DDX_LBIndex(DataExchange& dx, int id, int& index) { DDX_CBIndex(dx, id, index); }
 
-void DDX_Radio(DataExchange& dx, int firstId, int& index) {
+void DDX_Radio(DataExchange& dx, int firstId, int& index)
+{
     Window* first = DxControl(dx, firstId);
-    if (!first || !first->GetParent()) return;
+    if (!first || !first->GetParent())
+        return;
     // The group runs from the first button up to the next control that starts a
     // group; controls that are not radio buttons do not count.
     std::vector<Window*> group;
@@ -393,13 +465,18 @@ void DDX_Radio(DataExchange& dx, int firstId, int& index) {
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == first; });
     for (; it != siblings.end(); ++it) {
         Window* w = it->get();
-        if (w != first && (w->Style() & kStyleGroup)) break;
-        if (w->Kind() == ControlKind::RadioButton) group.push_back(w);
+        if (w != first && (w->Style() & kStyleGroup))
+            break;
+        if (w->Kind() == ControlKind::RadioButton)
+            group.push_back(w);
     }
     if (dx.saveAndValidate) {
         index = -1;
         for (size_t i = 0; i < group.size(); ++i)
-            if (group[i]->GetCheck() == BST_CHECKED) { index = int(i); break; }
+            if (group[i]->GetCheck() == BST_CHECKED) {
+                index = int(i);
+                break;
+            }
     } else {
         for (size_t i = 0; i < group.size(); ++i)
             group[i]->SetCheck(int(i) == index ? BST_CHECKED : BST_UNCHECKED);
@@ -408,61 +485,79 @@ void DDX_Radio(DataExchange& dx, int firstId, int& index) {
 
 // --- Dialog ---
 
-bool Dialog::BuildFromTemplate(Window* parent) {
-    if (!m_hasTemplate || m_created) return false;
+bool Dialog::BuildFromTemplate(Window* parent)
+{
+    if (!m_hasTemplate || m_created)
+        return false;
     const DialogTemplate* t = FindDialogTemplate(m_templ);
-    if (!t) return false;
-    if (parent && !m_owner) m_owner = parent;
+    if (!t)
+        return false;
+    if (parent && !m_owner)
+        m_owner = parent;
     // Only a child template makes a child window; any other dialog is top-level,
     // owned by the window it was opened from.
     return CreateWindowFrom(*t, t->child ? parent : nullptr);
 }
 
-int Dialog::DoModal() {
-    if (!BuildFromTemplate(m_owner)) return -1;
+int Dialog::DoModal()
+{
+    if (!BuildFromTemplate(m_owner))
+        return -1;
     m_modalRunning = true;
     m_modalEnded = false;
     m_modalResult = 0;
     OnInitDialog();
     // A dialog that ended while it initialised is never shown.
-    if (!m_modalEnded) Backend().RunModal(*this);
+    if (!m_modalEnded)
+        Backend().RunModal(*this);
     m_modalRunning = false;
     DestroyWindow();
     return m_modalResult;
 }
 
-bool Dialog::Create(ResourceKey templ, Window* parent) {
-    if (m_created) return false;
+bool Dialog::Create(ResourceKey templ, Window* parent)
+{
+    if (m_created)
+        return false;
     SetTemplate(std::move(templ));
     m_modalEnded = false;
-    if (!BuildFromTemplate(parent)) return false;
+    if (!BuildFromTemplate(parent))
+        return false;
     OnInitDialog();
     return true;
 }
 
-bool Dialog::CreateIndirect(const DialogTemplate& t, Window* parent) {
-    if (m_created) return false;
-    if (parent && !m_owner) m_owner = parent;
+bool Dialog::CreateIndirect(const DialogTemplate& t, Window* parent)
+{
+    if (m_created)
+        return false;
+    if (parent && !m_owner)
+        m_owner = parent;
     m_modalEnded = false;
-    if (!CreateWindowFrom(t, t.child ? parent : nullptr)) return false;
+    if (!CreateWindowFrom(t, t.child ? parent : nullptr))
+        return false;
     OnInitDialog();
     return true;
 }
 
-bool Dialog::OnInitDialog() {
+bool Dialog::OnInitDialog()
+{
     UpdateData(false);
     return true;
 }
 
-void Dialog::OnOK() {
-    if (UpdateData(true)) EndDialog(IDOK);
+void Dialog::OnOK()
+{
+    if (UpdateData(true))
+        EndDialog(IDOK);
 }
 
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void Dialog::DoDataExchange(DataExchange& dx) { (void)dx; }
 
-bool Dialog::UpdateData(bool saveAndValidate) {
+bool Dialog::UpdateData(bool saveAndValidate)
+{
     DataExchange dx;
     dx.dlg = this;
     dx.saveAndValidate = saveAndValidate;
@@ -470,18 +565,21 @@ bool Dialog::UpdateData(bool saveAndValidate) {
     return !dx.failed;
 }
 
-void Dialog::EndDialog(int result) {
+void Dialog::EndDialog(int result)
+{
     m_modalEnded = true;
     m_modalResult = result;
     if (m_modalRunning)
         Backend().EndModal(*this);
     else if (m_created)
-        ShowWindow(SW_HIDE);   // a modeless dialog only disappears
+        ShowWindow(SW_HIDE);  // a modeless dialog only disappears
 }
 
-bool Dialog::OnCommand(int id, int code) {
+bool Dialog::OnCommand(int id, int code)
+{
     // A bound handler comes first, as a derived message map does.
-    if (m_commandHandlers.count(id)) return Window::OnCommand(id, code);
+    if (m_commandHandlers.count(id))
+        return Window::OnCommand(id, code);
     if (id == IDOK) {
         OnOK();
         return true;
@@ -495,7 +593,8 @@ bool Dialog::OnCommand(int id, int code) {
 
 // --- Free functions and the backend ---
 
-int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) {
+int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type)
+{
     return Backend().MessageBox(owner, text, caption, type);
 }
 
@@ -505,20 +604,22 @@ void PumpMessages() { Backend().PumpMessages(); }
 
 Color GetSysColor(int index) { return Backend().SysColor(index); }
 
-Color UiBackend::SysColor(int index) {
+Color UiBackend::SysColor(int index)
+{
     // The classic Windows scheme.
     switch (index) {
-    case 0: return RGB(212, 208, 200);   // scroll bar
-    case 1: return RGB(58, 110, 165);    // desktop
-    case 2: return RGB(10, 36, 106);     // active caption
-    case 3: return RGB(128, 128, 128);   // inactive caption
-    case 4: return RGB(212, 208, 200);   // menu
+    case 0: return RGB(212, 208, 200);  // scroll bar
+    case 1: return RGB(58, 110, 165);   // desktop
+    case 2: return RGB(10, 36, 106);    // active caption
+    case 3: return RGB(128, 128, 128);  // inactive caption
+    case 4: return RGB(212, 208, 200);  // menu
     case COLOR_WINDOW: return RGB(255, 255, 255);
-    case 6: return RGB(0, 0, 0);         // window frame
-    case 7: return RGB(0, 0, 0);         // menu text
+    case 6: return RGB(0, 0, 0);  // window frame
+    case 7: return RGB(0, 0, 0);  // menu text
     case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case 9: return RGB(255, 255, 255);   // caption text
-    case 10: case 11: return RGB(212, 208, 200);  // borders
+    case 9: return RGB(255, 255, 255);  // caption text
+    case 10:
+    case 11: return RGB(212, 208, 200);  // borders
     case 12: return RGB(128, 128, 128);  // application workspace
     case COLOR_HIGHLIGHT: return RGB(10, 36, 106);
     case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
@@ -536,13 +637,16 @@ Color UiBackend::SysColor(int index) {
     }
 }
 
-UiBackend& Backend() {
+UiBackend& Backend()
+{
     auto& slot = BackendSlot();
-    if (!slot) headless::Install();
+    if (!slot)
+        headless::Install();
     return *slot;
 }
 
-void SetBackend(std::unique_ptr<UiBackend> backend) {
+void SetBackend(std::unique_ptr<UiBackend> backend)
+{
     if (!backend) {
         headless::Install();
         return;

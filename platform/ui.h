@@ -26,9 +26,15 @@ class FileDialog;
 // Control notifications, carried with a command to the parent.
 enum Notify : int {
     BN_CLICKED = 0,
-    CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_EDITCHANGE = 5, CBN_DROPDOWN = 7,
-    LBN_SELCHANGE = 1, LBN_DBLCLK = 2,
-    EN_SETFOCUS = 0x100, EN_KILLFOCUS = 0x200, EN_CHANGE = 0x300,
+    CBN_SELCHANGE = 1,
+    CBN_DBLCLK = 2,
+    CBN_EDITCHANGE = 5,
+    CBN_DROPDOWN = 7,
+    LBN_SELCHANGE = 1,
+    LBN_DBLCLK = 2,
+    EN_SETFOCUS = 0x100,
+    EN_KILLFOCUS = 0x200,
+    EN_CHANGE = 0x300,
 };
 
 // ShowWindow commands.
@@ -42,19 +48,41 @@ enum : int { LB_ERR = -1, CB_ERR = -1 };
 
 // Message box types and icons (MB_ codes of the original).
 enum : unsigned {
-    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3,
-    MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5, MB_TYPEMASK = 0xF,
-    MB_ICONHAND = 0x10, MB_ICONSTOP = 0x10, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20,
-    MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40,
-    MB_ICONINFORMATION = 0x40, MB_ICONMASK = 0xF0,
-    MB_DEFBUTTON1 = 0x0, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200, MB_DEFMASK = 0xF00,
-    MB_APPLMODAL = 0x0, MB_SYSTEMMODAL = 0x1000, MB_TASKMODAL = 0x2000,
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_ABORTRETRYIGNORE = 0x2,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_TYPEMASK = 0xF,
+    MB_ICONHAND = 0x10,
+    MB_ICONSTOP = 0x10,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONWARNING = 0x30,
+    MB_ICONASTERISK = 0x40,
+    MB_ICONINFORMATION = 0x40,
+    MB_ICONMASK = 0xF0,
+    MB_DEFBUTTON1 = 0x0,
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFBUTTON3 = 0x200,
+    MB_DEFMASK = 0xF00,
+    MB_APPLMODAL = 0x0,
+    MB_SYSTEMMODAL = 0x1000,
+    MB_TASKMODAL = 0x2000,
 };
 
 // System colours (COLOR_ indexes).
 enum SysColor : int {
-    COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14,
-    COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18,
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
 };
 Color GetSysColor(int index);
 
@@ -63,14 +91,14 @@ enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL
 struct MouseEvent {
     enum Kind { Move, LDown, LUp, LDblClk, RDown, RUp, MDown, MUp, Wheel } kind = Move;
     Point pt;
-    unsigned flags = 0;      // MK_ bits held during the event
-    int wheelDelta = 0;      // multiples of 120
+    unsigned flags = 0;  // MK_ bits held during the event
+    int wheelDelta = 0;  // multiples of 120
 };
 struct KeyEvent {
-    int vk = 0;              // virtual-key code of the original (VK_ values, 'A'..'Z', '0'..'9')
+    int vk = 0;  // virtual-key code of the original (VK_ values, 'A'..'Z', '0'..'9')
     bool down = true;
-    unsigned flags = 0;      // MK_SHIFT / MK_CONTROL
-    std::string text;        // the characters typed, when any
+    unsigned flags = 0;  // MK_SHIFT / MK_CONTROL
+    std::string text;    // the characters typed, when any
 };
 
 // Owner drawing of a control item (DRAWITEMSTRUCT).
@@ -91,7 +119,7 @@ public:
     virtual ~WindowPeer() = default;
     virtual void Changed(Window& w, Change what) = 0;
     virtual void Invalidate(const Rect* r) = 0;
-    virtual void Update() = 0;                 // paint pending invalid areas now
+    virtual void Update() = 0;  // paint pending invalid areas now
 };
 
 class Window {
@@ -107,7 +135,7 @@ public:
     uint32_t Style() const { return m_style; }
     Window* GetParent() const { return m_parent; }
     bool IsWindow() const { return m_created; }
-    Window* GetDlgItem(int id) const;          // a child (searched depth-first), or null
+    Window* GetDlgItem(int id) const;  // a child (searched depth-first), or null
     const std::vector<std::unique_ptr<Window>>& Children() const { return m_children; }
     // Adds a child control from a template entry; the window owns it.
     Window* AddControl(const ControlTemplate& t);
@@ -123,7 +151,10 @@ public:
     Rect GetWindowRect() const { return m_rect; }
     Rect GetClientRect() const { return {0, 0, m_rect.Width(), m_rect.Height()}; }
     void MoveWindow(const Rect& r, bool repaint = true);
-    void MoveWindow(int x, int y, int w, int h, bool repaint = true) { MoveWindow(Rect{x, y, x + w, y + h}, repaint); }
+    void MoveWindow(int x, int y, int w, int h, bool repaint = true)
+    {
+        MoveWindow(Rect{x, y, x + w, y + h}, repaint);
+    }
 
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const { return m_enabled; }
@@ -137,13 +168,13 @@ public:
     int IsDlgButtonChecked(int id) const;
 
     // List boxes and combo boxes.
-    int AddString(const std::string& s);               // appends, or inserts in order with kStyleSort
-    int InsertString(int index, const std::string& s); // -1 appends
+    int AddString(const std::string& s);                // appends, or inserts in order with kStyleSort
+    int InsertString(int index, const std::string& s);  // -1 appends
     int DeleteString(int index);                        // remaining count, or LB_ERR
     void ResetContent();
     int GetCount() const { return int(m_items.size()); }
     int GetCurSel() const { return m_sel; }
-    int SetCurSel(int index);                           // -1 clears; out of range: LB_ERR, cleared
+    int SetCurSel(int index);  // -1 clears; out of range: LB_ERR, cleared
     std::string GetItemText(int index) const;
     int FindStringExact(int startAfter, const std::string& s) const;  // no case, LB_ERR when absent
     void SetItemData(int index, intptr_t data);
@@ -160,7 +191,7 @@ public:
     void UpdateWindow();
     std::unique_ptr<DC> GetDC();
     virtual void OnPaint(DC& dc);
-    virtual void OnDrawItem(DrawItem& item);        // owner-drawn children, sent to the parent
+    virtual void OnDrawItem(DrawItem& item);  // owner-drawn children, sent to the parent
 
     // Input.
     virtual void OnMouse(const MouseEvent& e);
@@ -172,8 +203,8 @@ public:
     // Commands: a control reports to its parent with its id and a notification code.
     // The default handling looks up handlers bound with OnCommandId.
     virtual bool OnCommand(int id, int code);
-    void SendCommand(int id, int code = BN_CLICKED);   // delivered to this window's OnCommand
-    void NotifyParent(int code);                        // parent->OnCommand(GetDlgCtrlID(), code)
+    void SendCommand(int id, int code = BN_CLICKED);          // delivered to this window's OnCommand
+    void NotifyParent(int code);                              // parent->OnCommand(GetDlgCtrlID(), code)
     void OnCommandId(int id, std::function<void()> handler);  // a message-map entry
 
     // Timers: OnTimer is called every ms milliseconds until KillTimer.
@@ -190,7 +221,11 @@ public:
 
 protected:
     void Changed(WindowPeer::Change what);
-    void SetKindAndStyle(ControlKind k, uint32_t style) { m_kind = k; m_style = style; }
+    void SetKindAndStyle(ControlKind k, uint32_t style)
+    {
+        m_kind = k;
+        m_style = style;
+    }
 
     int m_id = 0;
     ControlKind m_kind = ControlKind::Canvas;
@@ -215,8 +250,8 @@ protected:
 // Data exchange between a dialog's members and its controls (DoDataExchange).
 struct DataExchange {
     Dialog* dlg = nullptr;
-    bool saveAndValidate = false;   // true: controls to members
-    bool failed = false;            // set by a validation that failed
+    bool saveAndValidate = false;  // true: controls to members
+    bool failed = false;           // set by a validation that failed
 };
 void DDX_Text(DataExchange& dx, int id, std::string& value);
 void DDX_Text(DataExchange& dx, int id, int& value);
@@ -231,7 +266,11 @@ public:
     Dialog() : m_hasTemplate(false) {}  // no template: CreateIndirect, or a template set later
     Dialog(ResourceKey templ, Window* parent) : m_templ(std::move(templ)), m_owner(parent) {}
 
-    void SetTemplate(ResourceKey templ) { m_templ = std::move(templ); m_hasTemplate = true; }
+    void SetTemplate(ResourceKey templ)
+    {
+        m_templ = std::move(templ);
+        m_hasTemplate = true;
+    }
     const ResourceKey& TemplateKey() const { return m_templ; }
     void SetOwner(Window* owner) { m_owner = owner; }
     Window* Owner() const { return m_owner; }
@@ -246,9 +285,9 @@ public:
     // Modeless creation from a template in memory.
     bool CreateIndirect(const DialogTemplate& t, Window* parent);
 
-    virtual bool OnInitDialog();     // default: UpdateData(false), returns true
-    virtual void OnOK();             // default: UpdateData(true), then EndDialog(IDOK)
-    virtual void OnCancel();         // default: EndDialog(IDCANCEL)
+    virtual bool OnInitDialog();  // default: UpdateData(false), returns true
+    virtual void OnOK();          // default: UpdateData(true), then EndDialog(IDOK)
+    virtual void OnCancel();      // default: EndDialog(IDCANCEL)
     virtual void DoDataExchange(DataExchange& dx);
     bool UpdateData(bool saveAndValidate = true);
 
@@ -274,10 +313,18 @@ protected:
 
 // Open-file-name flags of the original (OFN_ codes).
 enum : unsigned long {
-    OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4,
-    OFN_NOCHANGEDIR = 0x8, OFN_ENABLEHOOK = 0x20, OFN_ENABLETEMPLATE = 0x40,
-    OFN_NOVALIDATE = 0x100, OFN_ALLOWMULTISELECT = 0x200, OFN_PATHMUSTEXIST = 0x800,
-    OFN_FILEMUSTEXIST = 0x1000, OFN_CREATEPROMPT = 0x2000, OFN_EXPLORER = 0x80000,
+    OFN_READONLY = 0x1,
+    OFN_OVERWRITEPROMPT = 0x2,
+    OFN_HIDEREADONLY = 0x4,
+    OFN_NOCHANGEDIR = 0x8,
+    OFN_ENABLEHOOK = 0x20,
+    OFN_ENABLETEMPLATE = 0x40,
+    OFN_NOVALIDATE = 0x100,
+    OFN_ALLOWMULTISELECT = 0x200,
+    OFN_PATHMUSTEXIST = 0x800,
+    OFN_FILEMUSTEXIST = 0x1000,
+    OFN_CREATEPROMPT = 0x2000,
+    OFN_EXPLORER = 0x80000,
 };
 // Notification code of the user's confirmation in a file dialog (CDN_FILEOK).
 constexpr int CDN_FILEOK = -606;
@@ -290,18 +337,18 @@ class FileDialog : public Dialog {
 public:
     struct Options {
         unsigned long flags = 0;
-        std::string filter;              // '|' form
-        int filterIndex = 1;             // 1-based
+        std::string filter;   // '|' form
+        int filterIndex = 1;  // 1-based
         std::string initialDir;
         std::string title;
-        std::string fileName;            // initial name; the chosen path after OK
+        std::string fileName;  // initial name; the chosen path after OK
         std::string defExt;
         ResModule templateModule = nullptr;
-        ResourceKey childTemplate = 0;   // used with OFN_ENABLETEMPLATE
+        ResourceKey childTemplate = 0;  // used with OFN_ENABLETEMPLATE
     };
 
-    FileDialog(bool open, const char* defExt, const char* fileName, unsigned long flags,
-               const char* filter, Window* parent);
+    FileDialog(bool open, const char* defExt, const char* fileName, unsigned long flags, const char* filter,
+               Window* parent);
 
     Options m_ofn;
     bool IsOpenDialog() const { return m_open; }
@@ -331,9 +378,9 @@ public:
     virtual void OnNotify(int code) { (void)code; }
 
     // What the user does, for backends and tests alike.
-    void UserSelect(const std::string& path);  // moves the selection; OnFileNameChange
-    void UserSelectFilter(int index);          // OnTypeChange
-    void UserSetFolder(const std::string& dir);// OnFolderChange
+    void UserSelect(const std::string& path);    // moves the selection; OnFileNameChange
+    void UserSelectFilter(int index);            // OnTypeChange
+    void UserSetFolder(const std::string& dir);  // OnFolderChange
     // Confirms the name in the file name field (or the selected path). Applies the
     // must-exist and overwrite checks of the flags, OnNotify(CDN_FILEOK), OnFileNameOK;
     // on acceptance ends the dialog with IDOK and returns true.
@@ -349,12 +396,15 @@ private:
 
 class PropertyPage : public Dialog {
 public:
-    explicit PropertyPage(ResourceKey templ, std::string caption = "") : Dialog(std::move(templ), nullptr), m_caption(std::move(caption)) {}
+    explicit PropertyPage(ResourceKey templ, std::string caption = "")
+        : Dialog(std::move(templ), nullptr), m_caption(std::move(caption))
+    {}
     const std::string& Caption() const { return m_caption; }
     virtual bool OnSetActive() { return true; }
     virtual bool OnKillActive() { return UpdateData(true); }
     void OnOK() override {}
     void OnCancel() override {}
+
 private:
     std::string m_caption;
 };
@@ -363,7 +413,7 @@ private:
 class PropertySheet : public Dialog {
 public:
     PropertySheet(std::string caption, Window* parent, int firstPage = 0);
-    void AddPage(PropertyPage* page);          // not owned
+    void AddPage(PropertyPage* page);  // not owned
     int GetPageCount() const { return int(m_pages.size()); }
     PropertyPage* GetPage(int i) const { return m_pages.at(i); }
     int GetActiveIndex() const { return m_active; }
@@ -371,6 +421,7 @@ public:
     int DoModal() override;
     // OK: every page that has a window gets OnOK in page order, then the sheet ends with IDOK.
     bool OnCommand(int id, int code) override;
+
 private:
     std::vector<PropertyPage*> m_pages;
     int m_active = -1;
@@ -396,7 +447,8 @@ public:
     // Runs a modal dialog that is created and initialised; returns when it has ended.
     virtual void RunModal(Dialog& d) = 0;
     virtual void RunFileDialog(FileDialog& d) = 0;
-    virtual int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) = 0;
+    virtual int MessageBox(Window* owner, const std::string& text, const std::string& caption,
+                           unsigned type) = 0;
     virtual Size ScreenSize() = 0;
     virtual std::unique_ptr<DC> GetDC(Window& w) = 0;
     virtual void StartTimer(Window& w, int id, int ms) = 0;

@@ -25,26 +25,32 @@ double FitError(const std::vector<InterfacePoint>& pts, const std::vector<int>& 
 {
     std::vector<std::vector<InterfacePoint>> runs(1);
     for (size_t i = 0; i < pts.size(); ++i) {
-        if (flags[i] == 0) continue;
+        if (flags[i] == 0)
+            continue;
         runs.back().push_back(pts[i]);
-        if (flags[i] == 2 && runs.back().size() > 1) runs.push_back({pts[i]});
+        if (flags[i] == 2 && runs.back().size() > 1)
+            runs.push_back({pts[i]});
     }
     std::vector<InterfacePoint> curve;
     for (const auto& run : runs) {
-        if (run.size() < 2) continue;
+        if (run.size() < 2)
+            continue;
         const short n = static_cast<short>(run.size());
         std::vector<double> x, y, tx(run.size()), ty(run.size()), t(run.size());
-        for (const auto& p : run) x.push_back(p.x), y.push_back(p.y);
+        for (const auto& p : run)
+            x.push_back(p.x), y.push_back(p.y);
         MakeParamGetTangent(x.data(), y.data(), n, tx.data(), ty.data(), t.data(), 0);
         for (int k = 0; k <= 4000; ++k) {
             const double s = t.back() * k / 4000;
-            curve.push_back({HermEval(s, t.data(), x.data(), tx.data(), n), HermEval(s, t.data(), y.data(), ty.data(), n)});
+            curve.push_back({HermEval(s, t.data(), x.data(), tx.data(), n),
+                             HermEval(s, t.data(), y.data(), ty.data(), n)});
         }
     }
     double worst = 0;
     for (const auto& p : pts) {
         double best = 1e300;
-        for (const auto& q : curve) best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
+        for (const auto& q : curve)
+            best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
         worst = std::max(worst, best);
     }
     return worst;
@@ -63,7 +69,8 @@ std::vector<InterfacePoint> Arc(double r, double from, double to, int steps, Int
 int Count(const std::vector<int>& flags, int value)
 {
     int n = 0;
-    for (int f : flags) n += f == value;
+    for (int f : flags)
+        n += f == value;
     return n;
 }
 
@@ -72,7 +79,8 @@ int Count(const std::vector<int>& flags, int value)
 TEST(AlgoLumFit, StraightRunsAndCorners)
 {
     std::vector<InterfacePoint> line;
-    for (int i = 0; i <= 20; ++i) line.push_back({i * 0.5, i * 0.25});
+    for (int i = 0; i <= 20; ++i)
+        line.push_back({i * 0.5, i * 0.25});
     Result r = Fit(line, 0.01);
     EXPECT_EQ(r.returned, 0);
     EXPECT_EQ(r.flags.front(), 2);
@@ -81,8 +89,10 @@ TEST(AlgoLumFit, StraightRunsAndCorners)
 
     // An L: the right-angle vertex stays a corner with flag 2, not with flag 1.
     std::vector<InterfacePoint> ell;
-    for (int i = 0; i <= 5; ++i) ell.push_back({double(i), 0});
-    for (int i = 1; i <= 5; ++i) ell.push_back({5, double(i)});
+    for (int i = 0; i <= 5; ++i)
+        ell.push_back({double(i), 0});
+    for (int i = 1; i <= 5; ++i)
+        ell.push_back({5, double(i)});
     r = Fit(ell, 0.01);
     EXPECT_EQ(r.flags[5], 2);
     EXPECT_EQ(Count(r.flags, 2), 3);
@@ -100,9 +110,11 @@ TEST(AlgoLumFit, SmoothCurvesStayWithinTolerance)
         double tol;
     };
     std::vector<InterfacePoint> wave;
-    for (int i = 0; i <= 120; ++i) wave.push_back({i * 0.1, std::sin(i * 0.1) * 2});
+    for (int i = 0; i <= 120; ++i)
+        wave.push_back({i * 0.1, std::sin(i * 0.1) * 2});
     std::vector<InterfacePoint> twoArcs = Arc(5, 0, 1.5, 40);
-    for (const auto& p : Arc(3, 3.14159, 1.2, 30, {5 * std::cos(1.5) + 3 * std::cos(1.5), 5 * std::sin(1.5) + 3 * std::sin(1.5)}))
+    for (const auto& p : Arc(3, 3.14159, 1.2, 30,
+                             {5 * std::cos(1.5) + 3 * std::cos(1.5), 5 * std::sin(1.5) + 3 * std::sin(1.5)}))
         twoArcs.push_back(p);
     const Case cases[] = {
         {"quarter circle", Arc(10, 0, 1.57, 60), 0.01},
@@ -120,12 +132,14 @@ TEST(AlgoLumFit, SmoothCurvesStayWithinTolerance)
         std::vector<InterfacePoint> out(c.pts.size());
         std::vector<int> flags(c.pts.size(), 2);
         int count = -1;
-        EXPECT_EQ(OutPtsToHermite(c.pts.data(), static_cast<int>(c.pts.size()), c.tol, out.data(), flags.data(), &count),
+        EXPECT_EQ(OutPtsToHermite(c.pts.data(), static_cast<int>(c.pts.size()), c.tol, out.data(),
+                                  flags.data(), &count),
                   0);
         ASSERT_EQ(count, static_cast<int>(c.pts.size()) - Count(r.flags, 0)) << c.name;
         int k = 0;
         for (size_t i = 0; i < c.pts.size(); ++i) {
-            if (r.flags[i] == 0) continue;
+            if (r.flags[i] == 0)
+                continue;
             EXPECT_TRUE(out[k].x == c.pts[i].x && out[k].y == c.pts[i].y) << c.name << " " << i;
             EXPECT_EQ(flags[k], r.flags[i] == 2 ? 1 : 0) << c.name << " " << i;
             ++k;

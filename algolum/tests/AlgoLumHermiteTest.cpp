@@ -21,7 +21,8 @@ struct NaturalSpline {
     {
         const size_t n = t.size();
         M.assign(n, 0.0);
-        if (n < 3) return;
+        if (n < 3)
+            return;
         std::vector<double> a(n), b(n), c(n), r(n);
         for (size_t i = 1; i + 1 < n; ++i) {
             const double h0 = t[i] - t[i - 1], h1 = t[i + 1] - t[i];
@@ -35,12 +36,14 @@ struct NaturalSpline {
             b[i] -= f * c[i - 1];
             r[i] -= f * r[i - 1];
         }
-        for (size_t i = n - 2; i >= 1; --i) M[i] = (r[i] - (i + 2 < n ? c[i] * M[i + 1] : 0.0)) / b[i];
+        for (size_t i = n - 2; i >= 1; --i)
+            M[i] = (r[i] - (i + 2 < n ? c[i] * M[i + 1] : 0.0)) / b[i];
     }
     size_t Interval(double s) const
     {
         size_t k = 1;
-        while (k + 1 < t.size() && s > t[k]) ++k;
+        while (k + 1 < t.size() && s > t[k])
+            ++k;
         return k;
     }
     double Value(double s) const
@@ -61,18 +64,20 @@ struct Fit {
     std::vector<double> tx, ty, t;
 };
 
-Fit Make(const std::vector<double>& x, const std::vector<double>& y, int mode = 0, double t0x = 0, double t0y = 0,
-         double t1x = 0, double t1y = 0)
+Fit Make(const std::vector<double>& x, const std::vector<double>& y, int mode = 0, double t0x = 0,
+         double t0y = 0, double t1x = 0, double t1y = 0)
 {
-    Fit f{std::vector<double>(x.size(), 0.0), std::vector<double>(x.size(), 0.0), std::vector<double>(x.size(), -1.0)};
+    Fit f{std::vector<double>(x.size(), 0.0), std::vector<double>(x.size(), 0.0),
+          std::vector<double>(x.size(), -1.0)};
     f.tx.front() = t0x, f.ty.front() = t0y, f.tx.back() = t1x, f.ty.back() = t1y;
-    MakeParamGetTangent(x.data(), y.data(), static_cast<short>(x.size()), f.tx.data(), f.ty.data(), f.t.data(), mode);
+    MakeParamGetTangent(x.data(), y.data(), static_cast<short>(x.size()), f.tx.data(), f.ty.data(),
+                        f.t.data(), mode);
     return f;
 }
 
 // The second derivative of the interpolant on interval k at its start (side 0) or end (1).
-double Second(const std::vector<double>& t, const std::vector<double>& v, const std::vector<double>& m, size_t k,
-              int side)
+double Second(const std::vector<double>& t, const std::vector<double>& v, const std::vector<double>& m,
+              size_t k, int side)
 {
     const double H = t[k] - t[k - 1], d = (v[k] - v[k - 1]) / H;
     return side == 0 ? (6 * d - 4 * m[k - 1] - 2 * m[k]) / H : (-6 * d + 2 * m[k - 1] + 4 * m[k]) / H;
@@ -86,7 +91,8 @@ TEST(AlgoLumHermite, NaturalSplineAgreesWithIndependentSolve)
     const std::vector<double> y = {0, 1.1, -0.4, 2.2, 2.0, 0.3, 1.5, -1.0};
     const Fit f = Make(x, y);
     std::vector<double> chord(x.size(), 0.0);
-    for (size_t i = 1; i < x.size(); ++i) chord[i] = chord[i - 1] + std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+    for (size_t i = 1; i < x.size(); ++i)
+        chord[i] = chord[i - 1] + std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
     const NaturalSpline sx(chord, x), sy(chord, y);
     const short n = static_cast<short>(x.size());
     for (size_t i = 0; i < x.size(); ++i) {
@@ -114,7 +120,8 @@ TEST(AlgoLumHermite, PointSets)
     EXPECT_NEAR(f.ty[1], 0.8, 1e-15);
     EXPECT_EQ(f.t[1], 5);
     f = Make({0, 1, 2}, {0, 1, 2});
-    for (double v : f.tx) EXPECT_NEAR(v, std::sqrt(0.5), 1e-15);
+    for (double v : f.tx)
+        EXPECT_NEAR(v, std::sqrt(0.5), 1e-15);
     // Repeats within 0.0001 share the parameter and tangents of the first of the run; a
     // drift followed by a jump back onto the kept point adds no zero-length chord.
     f = Make({0, 3, 3.00005, 3, 6, 6.00008, 6.00016, 6}, {0, 0, 0.00009, 0, 0, 0, 0, 0});
@@ -126,7 +133,8 @@ TEST(AlgoLumHermite, PointSets)
     // All points equal, and a single point: every entry 0.
     for (const auto& pts : {std::vector<double>{2, 2, 2}, std::vector<double>{2}}) {
         f = Make(pts, pts);
-        for (size_t i = 0; i < pts.size(); ++i) EXPECT_TRUE(f.tx[i] == 0 && f.ty[i] == 0 && f.t[i] == 0);
+        for (size_t i = 0; i < pts.size(); ++i)
+            EXPECT_TRUE(f.tx[i] == 0 && f.ty[i] == 0 && f.t[i] == 0);
     }
     // A short interval evaluates to its start value.
     const double t[3] = {0, 0.00005, 1}, v[3] = {1, 2, 3}, m[3] = {0, 0, 0};
@@ -141,16 +149,19 @@ TEST(AlgoLumHermite, EndModes)
         int mode;
         double t0x, t0y, t1x, t1y;
     };
-    for (const Case& c : {Case{1, 0, 0, 0, 0}, Case{2, 0, 0, 0, 0}, Case{3, 1, -1, 0, 0}, Case{4, 0, 0, 0.5, 2},
-                          Case{5, 1, -1, 0.5, 2}}) {
+    for (const Case& c : {Case{1, 0, 0, 0, 0}, Case{2, 0, 0, 0, 0}, Case{3, 1, -1, 0, 0},
+                          Case{4, 0, 0, 0.5, 2}, Case{5, 1, -1, 0.5, 2}}) {
         std::vector<double> xs = x, ys = y;
-        if (c.mode == 1) xs.push_back(x[0]), ys.push_back(y[0]);
+        if (c.mode == 1)
+            xs.push_back(x[0]), ys.push_back(y[0]);
         const Fit f = Make(xs, ys, c.mode, c.t0x, c.t0y, c.t1x, c.t1y);
         // The second derivative is continuous at every interior node, and in closed mode
         // also where the curve closes.
         for (size_t k = 1; k + 1 < xs.size(); ++k) {
-            EXPECT_NEAR(Second(f.t, xs, f.tx, k, 1), Second(f.t, xs, f.tx, k + 1, 0), 1e-9) << c.mode << " " << k;
-            EXPECT_NEAR(Second(f.t, ys, f.ty, k, 1), Second(f.t, ys, f.ty, k + 1, 0), 1e-9) << c.mode << " " << k;
+            EXPECT_NEAR(Second(f.t, xs, f.tx, k, 1), Second(f.t, xs, f.tx, k + 1, 0), 1e-9)
+                << c.mode << " " << k;
+            EXPECT_NEAR(Second(f.t, ys, f.ty, k, 1), Second(f.t, ys, f.ty, k + 1, 0), 1e-9)
+                << c.mode << " " << k;
         }
         const size_t last = xs.size() - 1;
         if (c.mode == 1) {
@@ -191,8 +202,10 @@ TEST(AlgoLumHermite, InvalidInputIsCodeSix)
     const double inf = INFINITY, huge = 1e308;
     for (const auto& bad : {std::vector<double>{0, std::nan(""), 2}, std::vector<double>{std::nan(""), 1, 2},
                             std::vector<double>{0, inf, 2}, std::vector<double>{-huge, huge, -huge}}) {
-        EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(bad.data(), y, 3, tx, ty, t, 0); }), 6) << bad[0] << " " << bad[1];
-        EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(x, bad.data(), 3, tx, ty, t, 0); }), 6) << bad[0] << " " << bad[1];
+        EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(bad.data(), y, 3, tx, ty, t, 0); }), 6)
+            << bad[0] << " " << bad[1];
+        EXPECT_EQ(CodeOf([&] { MakeParamGetTangent(x, bad.data(), 3, tx, ty, t, 0); }), 6)
+            << bad[0] << " " << bad[1];
     }
     EXPECT_EQ(CodeOf([&] { GetTangentAtNode(h, tt, y, m, 1, 0); }), 6);
     EXPECT_EQ(CodeOf([&] { GetTangentAtNode(h, tt, y, nullptr, 3, 0); }), 6);
@@ -224,7 +237,11 @@ TEST(AlgoLumHermite, UnsolvableTangentSystemsLeaveTheTangents)
         {"zero chord", {0, 1, 0, 1}, {0, 1, 1, 2}, 0, TangentResult::Singular},
         {"negative chord", {0, 1, -1, 1}, {0, 1, 0, 1}, 0, TangentResult::Singular},
         {"infinite chord", {0, 1, INFINITY, 1}, {0, 1, 2, 3}, 0, TangentResult::Singular},
-        {"pivots below 1e-12", {0, 1e-14, 1e-14, 1e-14}, {0, 1e-14, 2e-14, 3e-14}, 0, TangentResult::Singular},
+        {"pivots below 1e-12",
+         {0, 1e-14, 1e-14, 1e-14},
+         {0, 1e-14, 2e-14, 3e-14},
+         0,
+         TangentResult::Singular},
         {"parabolic, parameters not increasing", {0, 1, 1, 1}, {0, 1, 1, 3}, 2, TangentResult::Singular},
     };
     for (const Case& c : cases) {
@@ -268,6 +285,6 @@ TEST(AlgoLumHermite, EvaluationReadsTheIntervalItNeeds)
     EXPECT_EQ(CodeOf([&] { HermEval(6.5, param.data(), v.data(), m.data(), n); }), 6);
 
     const double unsorted[3] = {0, 2, 1}, u[3] = {0, 2, 1}, du[3] = {1, 1, 1};
-    EXPECT_NEAR(HermEval(0.5, unsorted, u, du, 3), 0.5, 1e-12);   // on [0, 2]
-    EXPECT_NEAR(HermEval(5.0, unsorted, u, du, 3), 1.0, 1e-12);   // clamped to the last
+    EXPECT_NEAR(HermEval(0.5, unsorted, u, du, 3), 0.5, 1e-12);  // on [0, 2]
+    EXPECT_NEAR(HermEval(5.0, unsorted, u, du, 3), 1.0, 1e-12);  // clamped to the last
 }

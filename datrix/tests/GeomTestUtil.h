@@ -11,14 +11,17 @@
 // A double as the stream writes it in either format.
 inline Bytes Dbl(bool compact, double d) { return compact ? F32(d) : F64(d); }
 
-inline Bytes Head(bool compact, double version) {
+inline Bytes Head(bool compact, double version)
+{
     return Cat({I32(int32_t(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull)), F64(version)});
 }
 
 // What write() puts into a bare stream (no header, version 1.3) of the format.
-inline Bytes Written(bool compact, const std::function<void(CGenFile&)>& write) {
+inline Bytes Written(bool compact, const std::function<void(CGenFile&)>& write)
+{
     CGenFileMem m;
-    if (compact) m.SetFrmt(CGenFile::kMagicCompact);
+    if (compact)
+        m.SetFrmt(CGenFile::kMagicCompact);
     write(m);
     return Contents(m);
 }
@@ -26,7 +29,8 @@ inline Bytes Written(bool compact, const std::function<void(CGenFile&)>& write) 
 // A stream holding a header of the format and version, then body, ready to read.
 class ReadStream {
 public:
-    ReadStream(bool compact, const Bytes& body, double version = 1.3) {
+    ReadStream(bool compact, const Bytes& body, double version = 1.3)
+    {
         Fill(m_, Cat({Head(compact, version), body}));
         m_.Open(nullptr, 1);
     }
@@ -39,7 +43,8 @@ private:
 };
 
 // The text of the stream error that read() raises, or "" when it raises none.
-inline std::string ErrorText(const std::function<void()>& read) {
+inline std::string ErrorText(const std::function<void()>& read)
+{
     try {
         read();
     } catch (const CDatrixError& e) {

@@ -13,21 +13,25 @@
 
 namespace {
 
-std::vector<double> Xs(const CContour& c) {
+std::vector<double> Xs(const CContour& c)
+{
     std::vector<double> xs;
-    for (int i = 0; i < c.GetSize(); ++i) xs.push_back(c.GetP(i)->x);
+    for (int i = 0; i < c.GetSize(); ++i)
+        xs.push_back(c.GetP(i)->x);
     return xs;
 }
 
 // A contour mapped in doc, with its document pointer set.
-std::unique_ptr<CContour> Mapped(CAllData* doc, std::initializer_list<PtDef> pts, int closed = 0) {
+std::unique_ptr<CContour> Mapped(CAllData* doc, std::initializer_list<PtDef> pts, int closed = 0)
+{
     auto c = MakeContour(pts, closed, OBJ_CONTOUR_OUTER);
     c->SetDataPtr(doc);
     c->SetAllIds(doc);
     return c;
 }
 
-CSegment* AddSeg(CAllData* doc, CContour* c, int from, int to) {
+CSegment* AddSeg(CAllData* doc, CContour* c, int from, int to)
+{
     CSegment s(c->GetID(), c->GetP(from)->GetID(), c->GetP(to)->GetID(), -1);
     CSegment* t = c->AddSegment(s);
     doc->AddQRObjectToMap(t);
@@ -37,7 +41,8 @@ CSegment* AddSeg(CAllData* doc, CContour* c, int from, int to) {
 
 }  // namespace
 
-TEST(ContourEdit, InsertPointTakesGradingAndSeamFromItsNeighbours) {
+TEST(ContourEdit, InsertPointTakesGradingAndSeamFromItsNeighbours)
+{
     auto doc = MakeDoc(3, 1);
     auto c = Mapped(doc.get(), {{0, 0, 0, 1}, {4, 0}, {4, 4, 0, 1}}, 1);
     CPointInfo* a = c->GetP(0);
@@ -88,17 +93,15 @@ TEST(ContourEdit, InsertPointTakesGradingAndSeamFromItsNeighbours) {
     EXPECT_DOUBLE_EQ(r->x, 9.0);
 }
 
-TEST(ContourEdit, RemovePointsRanges) {
+TEST(ContourEdit, RemovePointsRanges)
+{
     struct Case {
         int from, to;
         std::vector<double> left;
     } cases[] = {
-        {2, 2, {0, 1, 3, 4, 5}},
-        {1, 3, {0, 4, 5}},
-        {4, 1, {2, 3}},          // forward round the end
-        {3, 2, {0, 1, 2, 3, 4, 5}},  // would take every point
-        {-1, 2, {0, 1, 2, 3, 4, 5}},
-        {0, 6, {0, 1, 2, 3, 4, 5}},
+        {2, 2, {0, 1, 3, 4, 5}},     {1, 3, {0, 4, 5}},          {4, 1, {2, 3}},  // forward round the end
+        {3, 2, {0, 1, 2, 3, 4, 5}},                                               // would take every point
+        {-1, 2, {0, 1, 2, 3, 4, 5}}, {0, 6, {0, 1, 2, 3, 4, 5}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.from * 10 + k.to);
@@ -106,12 +109,14 @@ TEST(ContourEdit, RemovePointsRanges) {
         c->Refresh(1);
         c->RemovePoints(k.from, k.to);
         EXPECT_EQ(Xs(*c), k.left);
-        for (int i = 0; i < c->GetSize(); ++i) EXPECT_EQ(c->GetP(i)->GetContourIndex(), i);
+        for (int i = 0; i < c->GetSize(); ++i)
+            EXPECT_EQ(c->GetP(i)->GetContourIndex(), i);
         EXPECT_EQ(c->GetChanged(), k.left.size() == 6 ? 0 : 1);
     }
 }
 
-TEST(ContourEdit, RemovedPointsLeaveSegmentsHitsAndMap) {
+TEST(ContourEdit, RemovedPointsLeaveSegmentsHitsAndMap)
+{
     CAllData doc;
     auto c = Mapped(&doc, {{0, 0}, {1, 0}, {2, 0}, {3, 0}});
     CSegment* s = AddSeg(&doc, c.get(), 1, 3);
@@ -125,7 +130,8 @@ TEST(ContourEdit, RemovedPointsLeaveSegmentsHitsAndMap) {
     EXPECT_EQ(doc.GetQRObjectById(id), nullptr);
 }
 
-TEST(ContourEdit, SwapPoints) {
+TEST(ContourEdit, SwapPoints)
+{
     auto c = MakeContour({{0, 0}, {1, 0}, {2, 0}});
     CPointInfo* a = c->GetP(0);
     CPointInfo* b = c->GetP(2);
@@ -140,7 +146,8 @@ TEST(ContourEdit, SwapPoints) {
     EXPECT_EQ(c->GetP(2), a);
 }
 
-TEST(ContourEdit, RemovePtOnPtKeepsTheGradePointAndRedirectsSegments) {
+TEST(ContourEdit, RemovePtOnPtKeepsTheGradePointAndRedirectsSegments)
+{
     CAllData doc;
     auto c = Mapped(&doc, {{0, 0}, {1, 0}, {2, 0}, {2, 0, 0, 1}, {3, 3}}, 1);
     CPointInfo* p2 = c->GetP(2);
@@ -170,7 +177,8 @@ TEST(ContourEdit, RemovePtOnPtKeepsTheGradePointAndRedirectsSegments) {
     EXPECT_EQ(e->GetSize(), 1);
 }
 
-TEST(ContourEdit, SwapNonCWPointsUndoesSpikes) {
+TEST(ContourEdit, SwapNonCWPointsUndoesSpikes)
+{
     auto c = MakeContour({{0, 0}, {2, 0}, {1, 0}, {3, 0}, {3, 3}, {0, 3}}, 1);
     CPointInfo* two = c->GetP(1);
     CPointInfo* one = c->GetP(2);
@@ -193,7 +201,8 @@ TEST(ContourEdit, SwapNonCWPointsUndoesSpikes) {
     EXPECT_EQ(corner->GetP(2), tip);
 }
 
-TEST(ContourEdit, RemoveEqualPointsKeepsNotchesAndRedirectsIds) {
+TEST(ContourEdit, RemoveEqualPointsKeepsNotchesAndRedirectsIds)
+{
     CAllData doc;
     auto c = std::make_unique<CContour>(OBJ_CONTOUR_OUTER);
     CPointInfo p0(0, 0), p1(1, 0), p3(3, 0);
@@ -236,7 +245,8 @@ TEST(ContourEdit, RemoveEqualPointsKeepsNotchesAndRedirectsIds) {
     EXPECT_EQ(doc.GetQRObjectById(qId), dn);
 }
 
-TEST(ContourEdit, RemoveEqualPointsPassesGradingOn) {
+TEST(ContourEdit, RemoveEqualPointsPassesGradingOn)
+{
     auto doc = MakeDoc(3, 1);
     auto c = Mapped(doc.get(), {{0, 0}, {1, 0, 1, 1}, {1, 0, 1}, {3, 0}});
     CPointInfo* graded = c->GetP(1);
@@ -254,7 +264,8 @@ TEST(ContourEdit, RemoveEqualPointsPassesGradingOn) {
     EXPECT_EQ(doc->GetQRObjectById(gradedId), kept);
 }
 
-TEST(ContourEdit, RearrangePointsSpacesAStretchEvenly) {
+TEST(ContourEdit, RearrangePointsSpacesAStretchEvenly)
+{
     struct Case {
         int count;
         double step;
@@ -263,7 +274,7 @@ TEST(ContourEdit, RearrangePointsSpacesAStretchEvenly) {
     } cases[] = {
         {3, 0.0, 2, {0, 2, 4, 6, 8}},
         {0, 2.5, 1, {0, 3, 6, 8}},
-        {0, 7.0, 0, {0, 6, 8}},  // shorter than a step: the inner points stay removed
+        {0, 7.0, 0, {0, 6, 8}},        // shorter than a step: the inner points stay removed
         {0, 0.0, 0, {0, 1, 5, 6, 8}},  // no count and no step: nothing changes
     };
     for (const Case& k : cases) {
@@ -274,7 +285,8 @@ TEST(ContourEdit, RearrangePointsSpacesAStretchEvenly) {
         EXPECT_EQ(Xs(*c), k.xs);
         // Measuring refreshes; a changed point list is marked for the next refresh.
         EXPECT_EQ(c->GetChanged(), (k.count > 0 || k.step > 0) ? 1 : 0);
-        for (int i = 0; i < c->GetSize(); ++i) EXPECT_EQ(c->GetP(i)->GetContourIndex(), i);
+        for (int i = 0; i < c->GetSize(); ++i)
+            EXPECT_EQ(c->GetP(i)->GetContourIndex(), i);
     }
     // The whole outline when a and b are one point.
     auto r = MakeContour({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 1);
@@ -285,7 +297,8 @@ TEST(ContourEdit, RearrangePointsSpacesAStretchEvenly) {
     EXPECT_DOUBLE_EQ(r->GetP(7)->y, 2.0);
 }
 
-TEST(ContourEdit, AddPointsSubdividesLongSegments) {
+TEST(ContourEdit, AddPointsSubdividesLongSegments)
+{
     struct Case {
         double length;
         std::vector<double> xs;
@@ -299,7 +312,8 @@ TEST(ContourEdit, AddPointsSubdividesLongSegments) {
         auto c = MakeContour({{0, 0}, {k.length, 0}});
         EXPECT_EQ(c->AddPoints(1.0, 0, 1), static_cast<int>(k.xs.size()) - 2);
         ASSERT_EQ(c->GetSize(), static_cast<int>(k.xs.size()));
-        for (size_t i = 0; i < k.xs.size(); ++i) EXPECT_NEAR(c->GetP(int(i))->x, k.xs[i], 1e-12);
+        for (size_t i = 0; i < k.xs.size(); ++i)
+            EXPECT_NEAR(c->GetP(int(i))->x, k.xs[i], 1e-12);
     }
     auto c = MakeContour({{0, 0}, {3, 0}, {3, 2}}, 1);
     EXPECT_EQ(c->AddPoints(0.0, 0, 2), 0);
@@ -307,7 +321,8 @@ TEST(ContourEdit, AddPointsSubdividesLongSegments) {
     EXPECT_EQ(c->GetSize(), 8);
 }
 
-TEST(ContourEdit, AddPointsToNonStitchSegsSkipsStitchedStretches) {
+TEST(ContourEdit, AddPointsToNonStitchSegsSkipsStitchedStretches)
+{
     CAllData doc;
     auto c = Mapped(&doc, {{0, 0}, {6, 0}, {12, 0}, {12, 6}, {0, 6}}, 1);
     // Without segments the whole outline is respaced.
@@ -333,7 +348,8 @@ TEST(ContourEdit, AddPointsToNonStitchSegsSkipsStitchedStretches) {
     EXPECT_EQ(loose->GetStart(), c->GetP(2));
 }
 
-TEST(ContourEdit, AddLinesAutoOnARectangle) {
+TEST(ContourEdit, AddLinesAutoOnARectangle)
+{
     CAllData doc;
     ASSERT_EQ(doc.CreateObjects(), 1);
     CLineArray* lines = doc.GetLineArray();

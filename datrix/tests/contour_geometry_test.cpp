@@ -15,7 +15,8 @@ namespace {
 using std::numbers::pi;
 
 // A reference length by the trapezoid rule on a very fine grid.
-double ReferenceLength(const PointXYZ b[4]) {
+double ReferenceLength(const PointXYZ b[4])
+{
     auto at = [&](double t, double& x, double& y) {
         const double u = 1 - t;
         x = u * u * u * b[0].x + 3 * u * u * t * b[1].x + 3 * u * t * t * b[2].x + t * t * t * b[3].x;
@@ -35,7 +36,8 @@ double ReferenceLength(const PointXYZ b[4]) {
 }
 
 // Handles set by hand; the cleared flag keeps Refresh from replacing them.
-void SetHandles(CContour& c, int i, double vpx, double vpy, double vmx, double vmy) {
+void SetHandles(CContour& c, int i, double vpx, double vpy, double vmx, double vmy)
+{
     CPointInfo* p = c.GetP(i);
     p->SetVpx(vpx);
     p->SetVpy(vpy);
@@ -48,7 +50,8 @@ std::unique_ptr<CContour> Square() { return MakeContour({{0, 0}, {0, 1}, {1, 1},
 
 }  // namespace
 
-TEST(ContourGeometry, AreaAndOrientation) {
+TEST(ContourGeometry, AreaAndOrientation)
+{
     auto sq = Square();
     EXPECT_DOUBLE_EQ(sq->Area(), 2.0);
     auto rev = MakeContour({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
@@ -78,7 +81,8 @@ TEST(ContourGeometry, AreaAndOrientation) {
     EXPECT_DOUBLE_EQ(flat->GetP(1)->x, 1.0);
 }
 
-TEST(ContourGeometry, PointInContour) {
+TEST(ContourGeometry, PointInContour)
+{
     auto sq = Square();
     auto rev = MakeContour({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
     auto ell = MakeContour({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 1);
@@ -87,8 +91,9 @@ TEST(ContourGeometry, PointInContour) {
         double x, y;
         int in;
     } cases[] = {
-        {sq.get(), 0.5, 0.5, 1}, {sq.get(), 2, 2, 0},    {rev.get(), 0.5, 0.5, 1}, {rev.get(), -0.1, 0.5, 0},
-        {ell.get(), 0.5, 1.5, 1}, {ell.get(), 1.5, 1.5, 0}, {ell.get(), 1.5, 0.5, 1},
+        {sq.get(), 0.5, 0.5, 1},   {sq.get(), 2, 2, 0},      {rev.get(), 0.5, 0.5, 1},
+        {rev.get(), -0.1, 0.5, 0}, {ell.get(), 0.5, 1.5, 1}, {ell.get(), 1.5, 1.5, 0},
+        {ell.get(), 1.5, 0.5, 1},
     };
     for (const Case& k : cases)
         EXPECT_EQ(k.c->PointInContour(CPointType(k.x, k.y, 0)), k.in) << k.x << "," << k.y;
@@ -96,7 +101,8 @@ TEST(ContourGeometry, PointInContour) {
     EXPECT_EQ(empty.PointInContour(CPointType(0, 0, 0)), 0);
 }
 
-TEST(ContourGeometry, AreaPtLineAndFlatness) {
+TEST(ContourGeometry, AreaPtLineAndFlatness)
+{
     struct AreaCase {
         PointXYZ p, a, b;
         double twice;
@@ -106,7 +112,8 @@ TEST(ContourGeometry, AreaPtLineAndFlatness) {
         {{2, 2, 0}, {4, 2, 0}, {2, 5, 0}, 6.0},
         {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, 0.0},
     };
-    for (const AreaCase& k : areas) EXPECT_NEAR(CContour::AreaPtLine(k.p, k.a, k.b), k.twice, 1e-12);
+    for (const AreaCase& k : areas)
+        EXPECT_NEAR(CContour::AreaPtLine(k.p, k.a, k.b), k.twice, 1e-12);
 
     struct FlatCase {
         PointXYZ bez[4];
@@ -117,10 +124,12 @@ TEST(ContourGeometry, AreaPtLineAndFlatness) {
         {{{0, 0, 0}, {1, 0.001, 0}, {2, 0.01, 0}, {3, 0, 0}}, 0},
         {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 1},
     };
-    for (const FlatCase& k : flats) EXPECT_EQ(CContour::IsFlat(k.bez), k.flat);
+    for (const FlatCase& k : flats)
+        EXPECT_EQ(CContour::IsFlat(k.bez), k.flat);
 }
 
-TEST(ContourGeometry, SubdivisionAtTheMiddle) {
+TEST(ContourGeometry, SubdivisionAtTheMiddle)
+{
     const PointXYZ bez[4] = {{0, 0, 7}, {0, 3, 0}, {3, 3, 0}, {3, 0, 9}};
     PointXYZ left[4], right[4];
     CContour::SubdivideBezierAtMiddlePoint(bez, left, right);
@@ -136,7 +145,8 @@ TEST(ContourGeometry, SubdivisionAtTheMiddle) {
     EXPECT_DOUBLE_EQ(right[3].z, 9.0);
 }
 
-TEST(ContourGeometry, BezierLengths) {
+TEST(ContourGeometry, BezierLengths)
+{
     const double k = 0.5522847498;  // quarter circle of radius 1
     struct Case {
         const char* what;
@@ -155,7 +165,8 @@ TEST(ContourGeometry, BezierLengths) {
     EXPECT_NEAR(CContour::BezierLength(cases[0].bez), 5.0 * 3 * 0.3333333333333, 1e-12);
 }
 
-TEST(ContourGeometry, SegmentLengths) {
+TEST(ContourGeometry, SegmentLengths)
+{
     auto c = MakeContour({{0, 0}, {3, 4}});
     EXPECT_DOUBLE_EQ(c->Length(0), 5.0);
     EXPECT_EQ(c->GetChanged(), 0);  // measuring refreshed first
@@ -171,24 +182,29 @@ TEST(ContourGeometry, SegmentLengths) {
         int from, to;
         double len;
     } cases[] = {{0, 0, 4}, {0, 2, 2}, {1, 0, 3}, {3, 1, 2}, {2, 3, 1}};
-    for (const Case& k : cases) EXPECT_DOUBLE_EQ(sq->Length(k.from, k.to), k.len) << k.from << "->" << k.to;
+    for (const Case& k : cases)
+        EXPECT_DOUBLE_EQ(sq->Length(k.from, k.to), k.len) << k.from << "->" << k.to;
     EXPECT_EQ(sq->IndexesReversed(0, 3), 1);
     EXPECT_EQ(sq->IndexesReversed(0, 1), 0);
     EXPECT_DOUBLE_EQ(sq->Length(-1, 2), 0.0);
 }
 
-TEST(ContourGeometry, GradePointsAdjacent) {
+TEST(ContourGeometry, GradePointsAdjacent)
+{
     // Six unit edges with exact lengths, so that equal stretches compare equal.
-    auto hex = MakeContour({{0, 0, 0, 1}, {1, 0}, {2, 0, 0, 1}, {2, 1}, {1, 1}, {0, 1}}, 1, OBJ_CONTOUR_OUTER);
+    auto hex =
+        MakeContour({{0, 0, 0, 1}, {1, 0}, {2, 0, 0, 1}, {2, 1}, {1, 1}, {0, 1}}, 1, OBJ_CONTOUR_OUTER);
     struct Case {
         int a, b, adjacent;
     } cases[] = {{0, 1, 1}, {0, 2, 1}, {0, 3, 0}, {0, 4, 1}, {2, 2, 0}, {1, 1, 0}, {-1, 2, 0}, {0, 6, 0}};
-    for (const Case& k : cases) EXPECT_EQ(hex->GradePointsAdjacent(k.a, k.b), k.adjacent) << k.a << "," << k.b;
+    for (const Case& k : cases)
+        EXPECT_EQ(hex->GradePointsAdjacent(k.a, k.b), k.adjacent) << k.a << "," << k.b;
     hex->GetP(0)->SetGradePoint(0);
     EXPECT_EQ(hex->GradePointsAdjacent(2, 2), 1);
 }
 
-TEST(ContourGeometry, HitTests) {
+TEST(ContourGeometry, HitTests)
+{
     auto open = MakeContour({{0, 0}, {4, 0}, {4, 4}});
     double tol = 0.1;
     EXPECT_EQ(open->HitTestContour(CPointType(2, 2, 0), tol, 0, 0, 0), 1);
@@ -230,7 +246,8 @@ TEST(ContourGeometry, HitTests) {
     EXPECT_EQ(buttons.HitTestContour(CPointType(0, 0, 0), tol, 0, 0, 0), 0);
 }
 
-TEST(ContourGeometry, CurvesThatNeverFlattenStillEnd) {
+TEST(ContourGeometry, CurvesThatNeverFlattenStillEnd)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto c = MakeContour({{0, 0}, {1, 0}});
     PointXYZ bad[4] = {{0, 0, 0}, {nan, 1, 0}, {2, nan, 0}, {3, 0, 0}};
@@ -248,7 +265,8 @@ TEST(ContourGeometry, CurvesThatNeverFlattenStillEnd) {
     EXPECT_NEAR(out.y / 7.5e11, 1.0, 1e-6);
 }
 
-TEST(ContourGeometry, Searches) {
+TEST(ContourGeometry, Searches)
+{
     auto c = MakeContour({{0, 0}, {1.3, 1, 0, 1}, {1.2, 1, 0, 1}, {1, 1.1}});
     const CPointType p(1, 1, 0);
     double d = 0.5;
@@ -281,7 +299,8 @@ TEST(ContourGeometry, Searches) {
     EXPECT_EQ(c->DistPtToCont(q, dd), 0);
 }
 
-TEST(ContourGeometry, IntersectionsWithLines) {
+TEST(ContourGeometry, IntersectionsWithLines)
+{
     auto sq = Square();
     CLine horizontal(CPointType(-1, 0.5, 0), CPointType(2, 0.5, 0), 1, 0);
     CContour result(OBJ_CONTOUR_LINE);
@@ -313,7 +332,8 @@ TEST(ContourGeometry, IntersectionsWithLines) {
     EXPECT_EQ(arch->IntersectLine(&vertical, out, 0), 0);
 }
 
-TEST(ContourGeometry, ExtentAndGrading) {
+TEST(ContourGeometry, ExtentAndGrading)
+{
     CContour empty(OBJ_CONTOUR_OUTER);
     CDblRect e = empty.GetMinMax();
     EXPECT_DOUBLE_EQ(e.xmin + e.xmax + e.ymin + e.ymax, 0.0);
@@ -338,13 +358,18 @@ TEST(ContourGeometry, ExtentAndGrading) {
     EXPECT_DOUBLE_EQ(grown.ymin, 0);
 }
 
-TEST(ContourGeometry, EveryChangeOfPointsSetsTheChangedFlag) {
+TEST(ContourGeometry, EveryChangeOfPointsSetsTheChangedFlag)
+{
     struct Case {
         const char* what;
         std::function<void(CContour&)> op;
     } cases[] = {
         {"Move", [](CContour& c) { c.Move(CPointType(1, 0, 0)); }},
-        {"Transform", [](CContour& c) { CTransformT t; c.Transform(t); }},
+        {"Transform",
+         [](CContour& c) {
+             CTransformT t;
+             c.Transform(t);
+         }},
         {"FastCopy into points",
          [](CContour& c) {
              double xs[3] = {0, 1, 2}, ys[3] = {0, 0, 1};
@@ -355,8 +380,16 @@ TEST(ContourGeometry, EveryChangeOfPointsSetsTheChangedFlag) {
         {"Bulge", [](CContour& c) { c.Bulge(0, 2, 1); }},
         {"AllignChain", [](CContour& c) { c.AllignChain(0, 2); }},
         {"SortByCoord", [](CContour& c) { c.SortByCoord(0); }},
-        {"AddPoint", [](CContour& c) { CPointInfo p(5, 5); c.AddPoint(&p); }},
-        {"MovePoint", [](CContour& c) { CPointType d(1, 0, 0); c.MovePoint(c.GetP(1), d, 0); }},
+        {"AddPoint",
+         [](CContour& c) {
+             CPointInfo p(5, 5);
+             c.AddPoint(&p);
+         }},
+        {"MovePoint",
+         [](CContour& c) {
+             CPointType d(1, 0, 0);
+             c.MovePoint(c.GetP(1), d, 0);
+         }},
         {"SetClosed", [](CContour& c) { c.SetClosed(1); }},
     };
     for (const Case& k : cases) {
@@ -374,7 +407,8 @@ TEST(ContourGeometry, EveryChangeOfPointsSetsTheChangedFlag) {
     EXPECT_EQ(c->GetChanged(), 0);  // reading the points changes nothing
 }
 
-TEST(ContourGeometry, RigidMovesAndChains) {
+TEST(ContourGeometry, RigidMovesAndChains)
+{
     auto c = MakeContour({{0, 0}, {1, 1}, {2, 0}, {3, 3}});
     c->OffsetChain(3, 1, CPointType(10, 0, 0));
     EXPECT_DOUBLE_EQ(c->GetP(3)->x, 13);
@@ -419,7 +453,8 @@ TEST(ContourGeometry, RigidMovesAndChains) {
     EXPECT_DOUBLE_EQ(two->GetP(2)->y, -1.5);
 }
 
-TEST(ContourGeometry, SortingByKeys) {
+TEST(ContourGeometry, SortingByKeys)
+{
     auto c = MakeContour({{3, 0}, {1, 2}, {2, 1}, {0, 3}});
     c->SortByCoord(1);
     for (int i = 0; i < 4; ++i) {

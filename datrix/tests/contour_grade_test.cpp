@@ -14,7 +14,8 @@ struct Handles {
     double vpx, vpy, vmx, vmy;
 };
 
-void ExpectHandles(const CPointType* p, Handles h, const char* what) {
+void ExpectHandles(const CPointType* p, Handles h, const char* what)
+{
     EXPECT_NEAR(p->GetVpx(), h.vpx, 1e-12) << what;
     EXPECT_NEAR(p->GetVpy(), h.vpy, 1e-12) << what;
     EXPECT_NEAR(p->GetVmx(), h.vmx, 1e-12) << what;
@@ -23,7 +24,8 @@ void ExpectHandles(const CPointType* p, Handles h, const char* what) {
 
 }  // namespace
 
-TEST(ContourGrade, StraightSegmentsGetUnitThirdHandles) {
+TEST(ContourGrade, StraightSegmentsGetUnitThirdHandles)
+{
     auto c = MakeContour({{0, 0, 1}, {3, 4, 1}});
     c->Refresh(1);
     EXPECT_EQ(c->GetChanged(), 0);
@@ -39,7 +41,8 @@ TEST(ContourGrade, StraightSegmentsGetUnitThirdHandles) {
     EXPECT_DOUBLE_EQ(same->GetP(1)->GetVmy(), 0.0);
 }
 
-TEST(ContourGrade, CurvedStretchesFollowTheSpline) {
+TEST(ContourGrade, CurvedStretchesFollowTheSpline)
+{
     // A diamond of curve points: one periodic stretch, the spline running on over two
     // more points at each end.
     auto d = MakeContour({{1, 0, 1}, {0, 1, 1}, {-1, 0, 1}, {0, -1, 1}}, 1);
@@ -75,7 +78,8 @@ TEST(ContourGrade, CurvedStretchesFollowTheSpline) {
     EXPECT_NEAR(mixed->GetP(2)->GetVpx(), 1.0 / 3, 1e-12);
 }
 
-TEST(ContourGrade, RefreshIdlesWhileNothingChanged) {
+TEST(ContourGrade, RefreshIdlesWhileNothingChanged)
+{
     auto c = MakeContour({{0, 0}, {1, 1, 1}, {2, 0}});
     c->Refresh(1);
     c->GetP(1)->SetVpx(42);
@@ -86,7 +90,8 @@ TEST(ContourGrade, RefreshIdlesWhileNothingChanged) {
     EXPECT_NE(c->GetP(1)->GetVpx(), 42);
 }
 
-TEST(ContourGrade, RefreshCoversTheShownSizes) {
+TEST(ContourGrade, RefreshCoversTheShownSizes)
+{
     for (int shown : {0, 1}) {
         for (bool allCurves : {false, true}) {
             auto doc = MakeDoc(3, 1, shown);
@@ -94,7 +99,8 @@ TEST(ContourGrade, RefreshCoversTheShownSizes) {
             auto c = allCurves ? MakeContour({{0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}}, 1)
                                : MakeContour({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 1);
             c->SetDataPtr(doc.get());
-            for (int i = 0; i < 4; ++i) GradePoint(doc.get(), c->GetP(i), {{-1, 0}, {0, 0}, {1, 0}});
+            for (int i = 0; i < 4; ++i)
+                GradePoint(doc.get(), c->GetP(i), {{-1, 0}, {0, 0}, {1, 0}});
             c->Refresh(0);
             CSizeList* list = doc->GetSizeList();
             const CPointType* small = c->GetP(0)->Abs(list->GetAt(0));
@@ -107,7 +113,8 @@ TEST(ContourGrade, RefreshCoversTheShownSizes) {
     }
 }
 
-TEST(ContourGrade, TheGradingRule) {
+TEST(ContourGrade, TheGradingRule)
+{
     CContour c(OBJ_CONTOUR_INTERNAL);
     struct Case {
         const char* what;
@@ -140,7 +147,8 @@ TEST(ContourGrade, TheGradingRule) {
     EXPECT_DOUBLE_EQ(c.GetWorkPoint(2).x, 0.5);
 }
 
-TEST(ContourGrade, MovingAPointTakesItsNeighboursAlong) {
+TEST(ContourGrade, MovingAPointTakesItsNeighboursAlong)
+{
     // G1 q1 p q2 G2 r, closed; r lies beyond G2 and stays.
     auto c = MakeContour({{0, 0, 0, 1}, {1, 0}, {2, 0}, {3, 0}, {4, 0, 0, 1}, {2, -2}}, 1);
     c->Refresh(1);
@@ -172,7 +180,8 @@ TEST(ContourGrade, MovingAPointTakesItsNeighboursAlong) {
     EXPECT_DOUBLE_EQ(b->x, 1.0);
 }
 
-TEST(ContourGrade, SolverMovesCarryTheIntermediatePoints) {
+TEST(ContourGrade, SolverMovesCarryTheIntermediatePoints)
+{
     auto c = MakeContour({{0, 0, 0, 1}, {2, 1}, {4, 0, 0, 1}, {2, -3}}, 1);
     c->Refresh(1);
     double m[3][3] = {{1, 0, 2}, {0, 1, 0}, {0, 0, 1}};
@@ -188,7 +197,8 @@ TEST(ContourGrade, SolverMovesCarryTheIntermediatePoints) {
     EXPECT_EQ(c->GetChanged(), 1);
 }
 
-TEST(ContourGrade, CalcGradeDerivesTheGradingBetweenGradePoints) {
+TEST(ContourGrade, CalcGradeDerivesTheGradingBetweenGradePoints)
+{
     auto doc = MakeDoc(3, 1);
     auto c = MakeContour({{0, 0, 0, 1}, {5, 0}, {10, 0, 0, 1}, {5, -5}}, 1);
     c->SetDataPtr(doc.get());
@@ -216,7 +226,8 @@ TEST(ContourGrade, CalcGradeDerivesTheGradingBetweenGradePoints) {
     EXPECT_NEAR(c->GetP(1)->GetGradeArray()->Val(2)->Dx(), 1.5, 1e-12);
 }
 
-TEST(ContourGrade, CalcGradeStopsAtAGradePointWithoutGrading) {
+TEST(ContourGrade, CalcGradeStopsAtAGradePointWithoutGrading)
+{
     auto doc = MakeDoc(3, 1);
     auto c = MakeContour({{0, 0, 0, 1}, {5, 0}, {10, 0, 0, 1}, {5, -5}}, 1);
     c->SetDataPtr(doc.get());
@@ -232,11 +243,13 @@ TEST(ContourGrade, CalcGradeStopsAtAGradePointWithoutGrading) {
     EXPECT_EQ(lone->GetChanged(), 0);
 }
 
-TEST(ContourGrade, ChangingTheBaseSizeNeedsNewHandles) {
+TEST(ContourGrade, ChangingTheBaseSizeNeedsNewHandles)
+{
     auto doc = MakeDoc(3, 1);
     auto c = MakeContour({{0, 0}, {4, 0}, {4, 4}}, 1);
     c->SetDataPtr(doc.get());
-    for (int i = 0; i < 3; ++i) GradePoint(doc.get(), c->GetP(i), {{-1, 0}, {0, 0}, {1, 0}});
+    for (int i = 0; i < 3; ++i)
+        GradePoint(doc.get(), c->GetP(i), {{-1, 0}, {0, 0}, {1, 0}});
     c->Refresh(0);
     c->ChangeBaseSize(doc->GetSizeList()->GetAt(2));
     EXPECT_DOUBLE_EQ(c->GetP(1)->x, 5.0);

@@ -15,7 +15,8 @@ const char* const kContourReadError = "Contour read error";
 
 // Kind 220 with a segment, a texture and two points (the second a graded-looking
 // curve point), as the fixtures below spell it out.
-std::unique_ptr<CContour> SampleContour() {
+std::unique_ptr<CContour> SampleContour()
+{
     auto c = MakeContour({{1, 2}, {3, 4, 1, 1}}, 1);
     c->SetID(7);
     c->SetName(CGenString("ab"));
@@ -33,24 +34,28 @@ std::unique_ptr<CContour> SampleContour() {
     return c;
 }
 
-Bytes SegBlock() {
-    return Cat({I32(350), I32(350), I32(14), I32(0), I32(999), I16(1), I32(351), I32(7), I32(11), I32(12), I32(15),
-                I32(999), I32(999)});
+Bytes SegBlock()
+{
+    return Cat({I32(350), I32(350), I32(14), I32(0), I32(999), I16(1), I32(351), I32(7), I32(11), I32(12),
+                I32(15), I32(999), I32(999)});
 }
 
 Bytes Head6() { return Cat({I32(7), Str("ab"), I32(3), I32(1), I32(5), I32(2)}); }
 
-Bytes FullRecord() {
+Bytes FullRecord()
+{
     Bytes texture = Cat({I32(420), I32(0), I32(999), F64(0.5), F64(0.25), F64(0), F64(2.0)});
     auto point = [](double x, double y, int id, int curve, int grade) {
-        return Cat({I32(20), I32(0), I32(999), F64(x), F64(y), F64(0), Str(""), I32(id), I32(curve), I32(grade),
-                    I32(0), F64(0), F64(0), I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999)});
+        return Cat({I32(20), I32(0),     I32(999),   F64(x), F64(y), F64(0),  Str(""),
+                    I32(id), I32(curve), I32(grade), I32(0), F64(0), F64(0),  I32(100),
+                    I32(21), F64(0),     I32(0),     I32(0), F64(0), I32(999)});
     };
     return Cat({I32(220), Head6(), SegBlock(), texture, I32(999), I16(2), point(1, 2, 11, 0, 0),
                 point(3, 4, 12, 1, 1), I32(999)});
 }
 
-Bytes CompactRecord() {
+Bytes CompactRecord()
+{
     Bytes texture = Cat({I32(420), I32(0), I32(999), F32(0.5), F32(0.25), F32(2.0)});
     auto point = [](double x, double y, int id, int16_t flags) {
         return Cat({I32(20), I32(0), I32(999), F32(x), F32(y), I32(id), I16(flags), I32(999)});
@@ -63,13 +68,15 @@ void ReadInto(ReadStream& in, CContour& c) { in.f() >> c; }
 
 }  // namespace
 
-TEST(ContourStore, WritesTheRecordInBothFormats) {
+TEST(ContourStore, WritesTheRecordInBothFormats)
+{
     auto c = SampleContour();
     EXPECT_EQ(Written(false, [&](CGenFile& f) { f << *c; }), FullRecord());
     EXPECT_EQ(Written(true, [&](CGenFile& f) { f << *c; }), CompactRecord());
 }
 
-TEST(ContourStore, ReadsTheRecordInBothFormats) {
+TEST(ContourStore, ReadsTheRecordInBothFormats)
+{
     for (bool compact : {false, true}) {
         ReadStream in(compact, compact ? CompactRecord() : FullRecord());
         CContour c(OBJ_CONTOUR_INTERNAL);
@@ -97,7 +104,8 @@ TEST(ContourStore, ReadsTheRecordInBothFormats) {
     }
 }
 
-TEST(ContourStore, RoundTripsAnInternalContour) {
+TEST(ContourStore, RoundTripsAnInternalContour)
+{
     for (bool compact : {false, true}) {
         auto c = MakeContour({{0.125, 1.5}, {2.25, -3.0}, {4.0, 0.5, 1}}, 1);
         c->SetName(CGenString("inner"));
@@ -126,7 +134,8 @@ TEST(ContourStore, RoundTripsAnInternalContour) {
     }
 }
 
-TEST(ContourStore, ButtonGroupRoundTrip) {
+TEST(ContourStore, ButtonGroupRoundTrip)
+{
     CContour c(OBJ_CONTOUR_POINTGROUP);
     CButtn b(2.0, 3.0);
     b.SetRadius(0.75);
@@ -142,7 +151,8 @@ TEST(ContourStore, ButtonGroupRoundTrip) {
     EXPECT_EQ(back.GetButton(0)->GetContourIndex(), -1);
 }
 
-TEST(ContourStore, DamagedRecordsFailCleanly) {
+TEST(ContourStore, DamagedRecordsFailCleanly)
+{
     // Every cut through the record fails with a stream error; a cut within the
     // leading fields meets the contour's own text at its tag check.
     const Bytes full = FullRecord();
@@ -161,10 +171,11 @@ TEST(ContourStore, DamagedRecordsFailCleanly) {
         Bytes record;
         std::string text;
     } cases[] = {
-        {"tag 421 after the layer", Cat({I32(220), Head6(), I32(421), I32(999), I16(0), I32(999)}), kContourReadError},
+        {"tag 421 after the layer", Cat({I32(220), Head6(), I32(421), I32(999), I16(0), I32(999)}),
+         kContourReadError},
         {"a button in an internal contour",
-         Cat({I32(220), Head6(), I32(999), I16(1), I32(40), I32(0), I32(999), F64(0), F64(0), F64(0), Str(""), I32(1),
-              F64(0.5), I32(0), I32(0), I32(999), I32(999)}),
+         Cat({I32(220), Head6(), I32(999), I16(1), I32(40), I32(0), I32(999), F64(0), F64(0), F64(0), Str(""),
+              I32(1), F64(0.5), I32(0), I32(0), I32(999), I32(999)}),
          "Geometry read error"},
         {"a count far beyond the bytes", Cat({I32(220), Head6(), I32(999), I16(30000), I32(999)}),
          "End object missing in object type"},
@@ -178,7 +189,8 @@ TEST(ContourStore, DamagedRecordsFailCleanly) {
     }
 }
 
-TEST(ContourStore, PointFactoryByKind) {
+TEST(ContourStore, PointFactoryByKind)
+{
     CContour pointGroup(OBJ_CONTOUR_POINTGROUP);
     CPointType* b = pointGroup.AddPoint(nullptr);
     ASSERT_NE(b, nullptr);
@@ -207,7 +219,8 @@ TEST(ContourStore, PointFactoryByKind) {
     EXPECT_EQ(c->GetSize(), 3);
 }
 
-TEST(ContourStore, CyclicNavigation) {
+TEST(ContourStore, CyclicNavigation)
+{
     auto c = MakeContour({{0, 0}, {1, 0}, {2, 0}});  // open
     EXPECT_EQ(c->GetNextPoint(c->GetP(2)), c->GetP(0));
     EXPECT_EQ(c->GetPrevPoint(c->GetP(0)), c->GetP(2));
@@ -216,7 +229,8 @@ TEST(ContourStore, CyclicNavigation) {
     EXPECT_EQ(c->GetNextPoint(&stranger), nullptr);
 }
 
-TEST(ContourStore, GradePointWalks) {
+TEST(ContourStore, GradePointWalks)
+{
     auto c = MakeContour({{0, 0}, {1, 0, 0, 1}, {2, 0}, {3, 0}});
     CPointInfo* only = c->GetP(1);
     EXPECT_EQ(c->GetNextGradePoint(only, 0), only);
@@ -239,7 +253,8 @@ TEST(ContourStore, GradePointWalks) {
     EXPECT_EQ(empty.GetNextGradePoint(nullptr, 0), nullptr);
 }
 
-TEST(ContourStore, FlagPointWalk) {
+TEST(ContourStore, FlagPointWalk)
+{
     auto c = MakeContour({{0, 0}, {1, 0}, {2, 0}});
     c->GetP(2)->SetFlags(4);
     EXPECT_EQ(c->GetNextFlagPoint(c->GetP(0), 4), c->GetP(2));
@@ -248,7 +263,8 @@ TEST(ContourStore, FlagPointWalk) {
     EXPECT_EQ(c->GetNextFlagPoint(nullptr, 4), nullptr);
 }
 
-TEST(ContourStore, SegmentSpans) {
+TEST(ContourStore, SegmentSpans)
+{
     auto c = MakeContour({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}, 1);
     CSegment s(-1, -1, -1, -1);
     CSegment* seg = c->AddSegment(s);
@@ -270,7 +286,8 @@ TEST(ContourStore, SegmentSpans) {
         EXPECT_EQ(c->GetP(i)->GetFlags(), (i >= 8 || i <= 2) ? 1u : 0u) << i;
 }
 
-TEST(ContourStore, EdgesRecordSegments) {
+TEST(ContourStore, EdgesRecordSegments)
+{
     auto c = MakeContour({{0, 0}, {1, 0}});
     c->SetID(40);
     c->GetP(0)->SetID(41);
@@ -289,7 +306,8 @@ TEST(ContourStore, EdgesRecordSegments) {
     EXPECT_EQ(c->GetSegArr().GetSize(), 0);
 }
 
-TEST(ContourStore, TextureCoordinates) {
+TEST(ContourStore, TextureCoordinates)
+{
     auto c = MakeContour({{1, 2}, {3, 6}});
     c->SetTextureCoords(nullptr, -1);
     EXPECT_DOUBLE_EQ(c->GetTextureScale(), 1.0);
@@ -302,7 +320,8 @@ TEST(ContourStore, TextureCoordinates) {
     EXPECT_DOUBLE_EQ(c->GetP(1)->GetV(), 9.0);  // (6 + 0.5 - 2) * 2
 }
 
-TEST(ContourStore, ClearDestroysWhatDeleteAllOnlyEmpties) {
+TEST(ContourStore, ClearDestroysWhatDeleteAllOnlyEmpties)
+{
     auto c = MakeContour({{0, 0}, {1, 0}});
     c->SetAutoDelete(0);
     CQRObject* kept = c->GetP(0);
@@ -321,7 +340,8 @@ TEST(ContourStore, ClearDestroysWhatDeleteAllOnlyEmpties) {
     EXPECT_EQ(d->GetSegArr().GetSize(), 1);
 }
 
-TEST(ContourStore, AssignmentMakesNewPointsWithTheSourceIds) {
+TEST(ContourStore, AssignmentMakesNewPointsWithTheSourceIds)
+{
     auto src = SampleContour();
     CContour target(OBJ_CONTOUR_OUTER);
     CPointInfo hitStart;
@@ -347,7 +367,8 @@ TEST(ContourStore, AssignmentMakesNewPointsWithTheSourceIds) {
     EXPECT_EQ(chain.GetSize(), 2);
 }
 
-TEST(ContourStore, IdsAndTheDocumentMap) {
+TEST(ContourStore, IdsAndTheDocumentMap)
+{
     CAllData doc;
     auto c = SampleContour();
     c->ResetIDs();
@@ -370,7 +391,8 @@ TEST(ContourStore, IdsAndTheDocumentMap) {
     EXPECT_EQ(doc.GetQRObjectById(104), c.get());
 }
 
-TEST(ContourStore, NotchTakesSeamDataFromThePointBefore) {
+TEST(ContourStore, NotchTakesSeamDataFromThePointBefore)
+{
     auto c = MakeContour({{0, 0}, {1, 0}});
     c->GetP(0)->SetSeamValue(1.5);
     c->GetP(0)->SetNotchInt1(7);
@@ -386,7 +408,8 @@ TEST(ContourStore, NotchTakesSeamDataFromThePointBefore) {
     EXPECT_DOUBLE_EQ(c->GetP(1)->GetSeamValue(), 2.5);  // not a notch
 }
 
-TEST(ContourStore, DestroyedPointsLeaveNoHitEnds) {
+TEST(ContourStore, DestroyedPointsLeaveNoHitEnds)
+{
     CLine line(CPointType(0.5, -1, 0), CPointType(0.5, 1, 0), 1, 0);
     CPointType out;
     double tol = 0.1;
@@ -394,8 +417,10 @@ TEST(ContourStore, DestroyedPointsLeaveNoHitEnds) {
         auto c = MakeContour({{0, 0}, {1, 0}, {1, 1}});
         ASSERT_EQ(c->HitTestContour(CPointType(0.5, 0, 0), tol, 0, 0, 0), 1);
         ASSERT_EQ(c->IntersectLine(&line, out, 0), 1);  // the hit segment itself
-        if (way == 0) c->DeleteAll();
-        if (way == 1) c->Clear();
+        if (way == 0)
+            c->DeleteAll();
+        if (way == 1)
+            c->Clear();
         if (way == 2) {
             ReadStream in(false, FullRecord());
             ReadInto(in, *c);
@@ -406,11 +431,13 @@ TEST(ContourStore, DestroyedPointsLeaveNoHitEnds) {
     }
 }
 
-TEST(ContourStore, ReadsAVersionOneOneRecord) {
+TEST(ContourStore, ReadsAVersionOneOneRecord)
+{
     // Before 1.2 geometry records carry no grade groups and no 999 before their body.
-    Bytes record = Cat({I32(220), Head6(), I32(420), I32(0), F64(0.5), F64(0.25), F64(0), F64(2.0), I32(999),
-                        I16(1), I32(20), I32(0), F64(1), F64(2), F64(0), Str("p"), I32(11), I32(0), I32(1), I32(0),
-                        F64(0), F64(0), I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999), I32(999)});
+    Bytes record = Cat({I32(220), Head6(), I32(420), I32(0), F64(0.5), F64(0.25), F64(0),   F64(2.0),
+                        I32(999), I16(1),  I32(20),  I32(0), F64(1),   F64(2),    F64(0),   Str("p"),
+                        I32(11),  I32(0),  I32(1),   I32(0), F64(0),   F64(0),    I32(100), I32(21),
+                        F64(0),   I32(0),  I32(0),   F64(0), I32(999), I32(999)});
     ReadStream in(false, record, 1.1);
     CContour c(OBJ_CONTOUR_INTERNAL);
     ReadInto(in, c);
@@ -421,13 +448,18 @@ TEST(ContourStore, ReadsAVersionOneOneRecord) {
     EXPECT_STREQ(static_cast<char*>(c.GetP(0)->GetName()), "p");
 }
 
-TEST(ContourStore, ArrayEditsSetTheChangedFlag) {
+TEST(ContourStore, ArrayEditsSetTheChangedFlag)
+{
     auto c = MakeContour({{0, 0}, {1, 0}, {2, 1}, {3, 0}});
     struct Case {
         const char* what;
         void (*op)(CContour&);
     } cases[] = {
-        {"RemoveAt", [](CContour& k) { delete k.GetP(1); k.RemoveAt(1); }},
+        {"RemoveAt",
+         [](CContour& k) {
+             delete k.GetP(1);
+             k.RemoveAt(1);
+         }},
         {"InsertAt", [](CContour& k) { k.InsertAt(1, new CPointInfo(5, 5)); }},
         {"the array's Reverse", [](CContour& k) { k.CGeometryArray::Reverse(); }},
         {"ResetIndexes", [](CContour& k) { k.ResetIndexes(); }},

@@ -7,7 +7,8 @@
 #include "datrix/Contour.h"
 #include "datrix/VectorT.h"
 
-TEST(ContourWork, MeasuresAsTheContourDoes) {
+TEST(ContourWork, MeasuresAsTheContourDoes)
+{
     auto c = MakeContour({{0, 0}, {3, 4}, {7, 1}});
     CContourCurveCopy copy(c.get());
     EXPECT_EQ(copy.GetCount(), 3);
@@ -40,7 +41,8 @@ TEST(ContourWork, MeasuresAsTheContourDoes) {
     EXPECT_NEAR(ring.Vmx[2], round->GetP(2)->GetVmx(), 1e-12);
 }
 
-TEST(ContourWork, OpenCopyKeepsItsEndFlags) {
+TEST(ContourWork, OpenCopyKeepsItsEndFlags)
+{
     auto c = MakeContour({{0, 0, 1}, {2, 2, 1}, {4, 0, 1}});
     CContourCurveCopy copy(c.get());
     copy.Refresh();  // ends without a corner after them still end the walk
@@ -57,7 +59,8 @@ TEST(ContourWork, OpenCopyKeepsItsEndFlags) {
     EXPECT_DOUBLE_EQ(pair.SegmentLength(0), 5.0);
 }
 
-TEST(ContourWork, SavedPositionsComeBack) {
+TEST(ContourWork, SavedPositionsComeBack)
+{
     auto c = MakeContour({{0, 0}, {1, 2}, {4, 0}});
     CContourCurveCopy copy(c.get());
     copy.RestorePositions();  // nothing saved yet: nothing happens
@@ -79,7 +82,8 @@ TEST(ContourWork, SavedPositionsComeBack) {
     EXPECT_DOUBLE_EQ(u.x[2], 0.0);
 }
 
-TEST(ContourWork, TransformsByTheLinearPartOnly) {
+TEST(ContourWork, TransformsByTheLinearPartOnly)
+{
     auto c = MakeContour({{1, 0}, {0, 2}});
     CContourCurveCopy copy(c.get());
     CTransformT shift;
@@ -94,7 +98,8 @@ TEST(ContourWork, TransformsByTheLinearPartOnly) {
     EXPECT_NEAR(copy.x[1], -2.0, 1e-12);
 }
 
-TEST(ContourWork, AnEmptyContourGivesAnEmptyCopy) {
+TEST(ContourWork, AnEmptyContourGivesAnEmptyCopy)
+{
     CContour empty(OBJ_CONTOUR_INTERNAL);
     CContourCurveCopy copy(&empty);
     EXPECT_EQ(copy.GetCount(), 0);

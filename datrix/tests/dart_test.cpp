@@ -10,7 +10,8 @@
 
 namespace {
 
-void FillDart(CDart& d) {
+void FillDart(CDart& d)
+{
     d.Set(1.5, 2.5, 0.25);
     d.SetID(31);
     d.SetLegId1(11);
@@ -22,18 +23,21 @@ void FillDart(CDart& d) {
     d.SetDartMeasure2(9.0);
 }
 
-Bytes DartArrayRecord(bool compact) {
+Bytes DartArrayRecord(bool compact)
+{
     Bytes apex = compact ? Cat({F32(1.5), F32(2.5)}) : Cat({F64(1.5), F64(2.5), F64(0.25)});
     return Cat({I32(260), I32(30), I16(1), I32(43), I32(0), I32(999), apex, I32(31), I32(11), I32(12), I32(3),
                 Dbl(compact, 0.75), I32(4), Str("D1"), I32(999), I32(999)});
 }
 
-Bytes ButtonRecord(bool compact) {
+Bytes ButtonRecord(bool compact)
+{
     Bytes place = compact ? Cat({F32(2), F32(3)}) : Cat({F64(2), F64(3), F64(0.5)});
     return Cat({I32(0), I32(999), place, Str("B"), I32(21), Dbl(compact, 0.3), I32(6), I32(-2), I32(999)});
 }
 
-CButtn SampleButton() {
+CButtn SampleButton()
+{
     CButtn b(2, 3);
     b.SetZ(0.5);
     CGenString name("B");
@@ -47,7 +51,8 @@ CButtn SampleButton() {
 
 }  // namespace
 
-TEST(Dart, ArrayRecordInBothFormats) {
+TEST(Dart, ArrayRecordInBothFormats)
+{
     CDartArray a;
     a.SetID(30);
     CDart d;
@@ -78,7 +83,8 @@ TEST(Dart, ArrayRecordInBothFormats) {
     }
 }
 
-TEST(Dart, ReadAloneItKeepsNoIndex) {
+TEST(Dart, ReadAloneItKeepsNoIndex)
+{
     CDart d;
     FillDart(d);
     d.SetIndex(5);
@@ -91,7 +97,8 @@ TEST(Dart, ReadAloneItKeepsNoIndex) {
     EXPECT_DOUBLE_EQ(back.GetDartMeasure2(), 0.0);
 }
 
-TEST(Dart, DamagedArrayRecordsFailCleanly) {
+TEST(Dart, DamagedArrayRecordsFailCleanly)
+{
     const Bytes full = DartArrayRecord(false);
     for (size_t n = 0; n < full.size(); ++n) {
         ReadStream in(false, Prefix(full, n));
@@ -109,7 +116,8 @@ TEST(Dart, DamagedArrayRecordsFailCleanly) {
     EXPECT_EQ(a.GetDart(0)->GetDartCode(), 4);
 }
 
-TEST(Dart, CopiesAndIds) {
+TEST(Dart, CopiesAndIds)
+{
     CDart d;
     FillDart(d);
     CPointInfo leg1(0, 0), leg2(3, 0);
@@ -151,7 +159,8 @@ TEST(Dart, CopiesAndIds) {
     EXPECT_EQ(d.PropertieChange(&leg1), 0);
 }
 
-TEST(Dart, ArraySearchesAndMoves) {
+TEST(Dart, ArraySearchesAndMoves)
+{
     CDartArray a;
     const double places[3][2] = {{10, 10}, {1, 0.5}, {1, 0.1}};
     for (auto& p : places) {
@@ -190,10 +199,12 @@ TEST(Dart, ArraySearchesAndMoves) {
     EXPECT_EQ(a.GetDart(2)->GetTransformed(), 0);
 }
 
-TEST(Button, RecordInBothFormats) {
+TEST(Button, RecordInBothFormats)
+{
     CButtn b = SampleButton();
     for (bool compact : {false, true}) {
-        EXPECT_EQ(Written(compact, [&](CGenFile& f) { b.StoreGeometry(f); }), ButtonRecord(compact)) << compact;
+        EXPECT_EQ(Written(compact, [&](CGenFile& f) { b.StoreGeometry(f); }), ButtonRecord(compact))
+            << compact;
         ReadStream in(compact, ButtonRecord(compact));
         CButtn back;
         back.LoadGeometry(in.f());
@@ -207,7 +218,8 @@ TEST(Button, RecordInBothFormats) {
     }
 }
 
-TEST(Button, ConstructionAndPropertyChange) {
+TEST(Button, ConstructionAndPropertyChange)
+{
     CButtn b(2, 3);
     EXPECT_DOUBLE_EQ(b.GetRadius(), 0.5);
     EXPECT_EQ(b.GetAttr1(), 0);

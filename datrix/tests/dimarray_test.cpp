@@ -19,13 +19,16 @@ const char* const kArrayError = "Dimension Array read error";
 const char* const kEndMissing = "End object missing in object type";
 
 // A dimension record with the given ids and expression and default fields.
-Bytes DimRecord(bool compact, int id, int g1, int g2, const std::string& text, double value, const std::string& from,
-                const std::string& to) {
-    return Cat({I32(id), I32(g1), I32(g2), Dbl(compact, 0), Str(text), Dbl(compact, value), Str(""), I32(999), I32(0),
-                I32(-1), Dbl(compact, 0), I32(-1), I32(307), I32(0), I32(370), Str(from), Str(to), I32(999)});
+Bytes DimRecord(bool compact, int id, int g1, int g2, const std::string& text, double value,
+                const std::string& from, const std::string& to)
+{
+    return Cat({I32(id), I32(g1), I32(g2), Dbl(compact, 0), Str(text), Dbl(compact, value), Str(""), I32(999),
+                I32(0), I32(-1), Dbl(compact, 0), I32(-1), I32(307), I32(0), I32(370), Str(from), Str(to),
+                I32(999)});
 }
 
-Bytes VarRecord(bool compact, const std::string& name, double value) {
+Bytes VarRecord(bool compact, const std::string& name, double value)
+{
     return Cat({Str(name), Dbl(compact, value), I32(0), Str(""), Dbl(compact, 0), I32(999)});
 }
 
@@ -34,12 +37,15 @@ struct DimDoc {
     CAllData doc;
     CPointInfo p{0, 0}, q{3, 4}, r{6, 0};
     CDimensionArray* dims = nullptr;
-    DimDoc() {
+    DimDoc()
+    {
         doc.CreateObjects();
         dims = doc.GetDimensionArray();
-        for (CPointInfo* x : {&p, &q, &r}) doc.AddQRObjectToMap(x);
+        for (CPointInfo* x : {&p, &q, &r})
+            doc.AddQRObjectToMap(x);
     }
-    CDimension* Add(ObjectType type, CGeometry* a, CGeometry* b, const char* text = "") {
+    CDimension* Add(ObjectType type, CGeometry* a, CGeometry* b, const char* text = "")
+    {
         CDimension* d = dims->AddNewDimension(type);
         d->set_ends(a, b);
         d->SetGeomIds();
@@ -59,15 +65,18 @@ public:
 
 class RecordingArray : public CDimensionArray {
 public:
-    CDimension* CreateNewDimension(ObjectType type, CDimension* source) override {
-        if (type == OBJ_DIMCURVE) return new RecordingCurve(source);
+    CDimension* CreateNewDimension(ObjectType type, CDimension* source) override
+    {
+        if (type == OBJ_DIMCURVE)
+            return new RecordingCurve(source);
         return CDimensionArray::CreateNewDimension(type, source);
     }
 };
 
 }  // namespace
 
-TEST(DimensionArray, FactoryMakesEveryKind) {
+TEST(DimensionArray, FactoryMakesEveryKind)
+{
     CDimensionArray arr;
     EXPECT_EQ(arr.GetType(), OBJ_DIMENSIONARRAY);
     for (ObjectType type : {OBJ_DIMX, OBJ_DIMY, OBJ_DIMXY, OBJ_DIMCURVE, OBJ_DIMCOINCIDENT, OBJ_DIMEQUALDIST,
@@ -84,7 +93,8 @@ TEST(DimensionArray, FactoryMakesEveryKind) {
     EXPECT_EQ(d->GetID(), -1);
 }
 
-TEST(DimensionArray, RecordBytesInBothFormats) {
+TEST(DimensionArray, RecordBytesInBothFormats)
+{
     for (bool compact : {false, true}) {
         SCOPED_TRACE(compact);
         CDimensionArray arr;
@@ -100,10 +110,28 @@ TEST(DimensionArray, RecordBytesInBothFormats) {
         arr.ReadAllVariables();
         arr.GetVariableArray()->Find(CGenString("a"))->SetValue(2.5);
 
-        const Bytes record = Cat({I32(180), I32(50), I32(140), I32(140), I32(-1), I32(1), I32(2), I32(2), I32(0),
-                                  I32(999), I16(1), VarRecord(compact, "a", 2.5), I32(999), I32(999), I16(2), I32(60),
-                                  DimRecord(compact, 51, 60, 61, "a", 2.5, "Undef", "Undef"), I32(102),
-                                  DimRecord(compact, 52, -1, -1, "", 0, "Undef", "Undef"), I32(-1), I32(-1), I32(999),
+        const Bytes record = Cat({I32(180),
+                                  I32(50),
+                                  I32(140),
+                                  I32(140),
+                                  I32(-1),
+                                  I32(1),
+                                  I32(2),
+                                  I32(2),
+                                  I32(0),
+                                  I32(999),
+                                  I16(1),
+                                  VarRecord(compact, "a", 2.5),
+                                  I32(999),
+                                  I32(999),
+                                  I16(2),
+                                  I32(60),
+                                  DimRecord(compact, 51, 60, 61, "a", 2.5, "Undef", "Undef"),
+                                  I32(102),
+                                  DimRecord(compact, 52, -1, -1, "", 0, "Undef", "Undef"),
+                                  I32(-1),
+                                  I32(-1),
+                                  I32(999),
                                   I32(999)});
         EXPECT_EQ(Written(compact, [&](CGenFile& f) { f << arr; }), record);
 
@@ -126,7 +154,8 @@ TEST(DimensionArray, RecordBytesInBothFormats) {
     }
 }
 
-TEST(DimensionArray, DamagedRecordsFailCleanly) {
+TEST(DimensionArray, DamagedRecordsFailCleanly)
+{
     const Bytes vars = Cat({I32(140), I32(-1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(0), I32(999)});
     const Bytes good = Cat({I32(180), I32(50), I32(140), vars, I32(999), I16(1), I32(70),
                             DimRecord(false, 51, 60, 61, "a", 1, "x", "y"), I32(999)});
@@ -137,8 +166,9 @@ TEST(DimensionArray, DamagedRecordsFailCleanly) {
     } cases[] = {
         {"variable tag", Cat({I32(180), I32(50), I32(141), vars, I32(999), I16(0), I32(999)}), kArrayError},
         {"data end", Cat({I32(180), I32(50), I32(140), vars, I32(998), I16(0), I32(999)}), kArrayError},
-        {"unknown kind", Cat({I32(180), I32(50), I32(140), vars, I32(999), I16(1), I32(65),
-                              DimRecord(false, 51, 60, 61, "a", 1, "x", "y"), I32(999)}),
+        {"unknown kind",
+         Cat({I32(180), I32(50), I32(140), vars, I32(999), I16(1), I32(65),
+              DimRecord(false, 51, 60, 61, "a", 1, "x", "y"), I32(999)}),
          kArrayError},
         {"absurd count", Cat({I32(180), I32(50), I32(140), vars, I32(999), I16(32000), I32(60), I32(999)}),
          kEndMissing},
@@ -160,7 +190,8 @@ TEST(DimensionArray, DamagedRecordsFailCleanly) {
     }
 }
 
-TEST(DimensionArray, DeletingAChainOfLinks) {
+TEST(DimensionArray, DeletingAChainOfLinks)
+{
     DimDoc t;
     CDimension* a = t.Add(OBJ_DIMX, &t.p, &t.q);
     CDimension* b = t.Add(OBJ_DIMY, &t.p, &t.q);
@@ -176,7 +207,8 @@ TEST(DimensionArray, DeletingAChainOfLinks) {
     EXPECT_EQ(other->GetIndex(), 0);
     EXPECT_EQ(other->GetLinked(), nullptr);
     EXPECT_EQ(other->GetLinkedId(), -1);
-    for (int id : ids) EXPECT_EQ(t.doc.GetQRObjectById(id), nullptr);
+    for (int id : ids)
+        EXPECT_EQ(t.doc.GetQRObjectById(id), nullptr);
 
     CDimension* d = t.Add(OBJ_DIMX, &t.p, &t.q);
     CDimension* e = t.Add(OBJ_DIMY, &t.p, &t.q);
@@ -195,7 +227,8 @@ TEST(DimensionArray, DeletingAChainOfLinks) {
     EXPECT_EQ(t.dims->GetSize(), 1);
 }
 
-TEST(DimensionArray, RemoveDimensionById) {
+TEST(DimensionArray, RemoveDimensionById)
+{
     DimDoc t;
     CDimension* a = t.Add(OBJ_DIMX, &t.p, &t.q, "w");
     t.Add(OBJ_DIMY, &t.p, &t.q, "h");
@@ -210,7 +243,8 @@ TEST(DimensionArray, RemoveDimensionById) {
     EXPECT_NE(t.Var("h"), nullptr);
 }
 
-TEST(DimensionArray, ReadAllVariablesKeepsWhatIsStillUsed) {
+TEST(DimensionArray, ReadAllVariablesKeepsWhatIsStillUsed)
+{
     DimDoc t;
     CDimension* a = t.Add(OBJ_DIMX, &t.p, &t.q, "a+b");
     CDimension* c = t.Add(OBJ_DIMY, &t.p, &t.q, "c");
@@ -237,7 +271,8 @@ TEST(DimensionArray, ReadAllVariablesKeepsWhatIsStillUsed) {
     EXPECT_DOUBLE_EQ(a->Evaluate(), 3.0);
 }
 
-TEST(DimensionArray, VariableValChangedPushesValuesIntoTheDimensions) {
+TEST(DimensionArray, VariableValChangedPushesValuesIntoTheDimensions)
+{
     RecordingArray arr;
     CDimension* x = arr.AddNewDimension(OBJ_DIMX);
     x->GetExpression().SetText(CGenString("w*2"));
@@ -252,7 +287,8 @@ TEST(DimensionArray, VariableValChangedPushesValuesIntoTheDimensions) {
     EXPECT_DOUBLE_EQ(curve->given[0], 0.00002);
 }
 
-TEST(DimensionArray, DimPropChangedAppliesToTheSelection) {
+TEST(DimensionArray, DimPropChangedAppliesToTheSelection)
+{
     DimDoc t;
     CDimension* a = t.Add(OBJ_DIMX, &t.p, &t.q, "u");
     CDimension* b = t.Add(OBJ_DIMY, &t.p, &t.q, "v");
@@ -269,7 +305,8 @@ TEST(DimensionArray, DimPropChangedAppliesToTheSelection) {
 
     props.SetVarName(CGenString("w"));
     props.SetTakeMeasure(1);
-    props.SetChangedMask(CDimension::PROP_FACTOR | CDimension::PROP_EXPRESSION | CDimension::PROP_TAKEMEASURE);
+    props.SetChangedMask(CDimension::PROP_FACTOR | CDimension::PROP_EXPRESSION |
+                         CDimension::PROP_TAKEMEASURE);
     t.dims->DimPropChanged(props, 0);
     EXPECT_STREQ(a->GetVarName(), "w");
     EXPECT_DOUBLE_EQ(a->GetFactor(), 3.0);
@@ -287,7 +324,8 @@ TEST(DimensionArray, DimPropChangedAppliesToTheSelection) {
     EXPECT_EQ(curve->GetBulgeMode(), 1);
 }
 
-TEST(DimensionArray, SelectByVariable) {
+TEST(DimensionArray, SelectByVariable)
+{
     DimDoc t;
     CDimension* a = t.Add(OBJ_DIMX, &t.p, &t.q, "hip");
     CDimension* b = t.Add(OBJ_DIMY, &t.p, &t.q, "waist");
@@ -307,7 +345,8 @@ TEST(DimensionArray, SelectByVariable) {
     // A dependent variable selects through the variables it is made of.
     CVariable* half = vars->AddDependancyVar(CGenString("half"), CGenString("hip/2"));
     ASSERT_NE(half, nullptr);
-    for (CDimension* d : {a, b, c}) d->SetSelected(0);
+    for (CDimension* d : {a, b, c})
+        d->SetSelected(0);
     t.dims->SelectByVar(half, 1);
     EXPECT_EQ(a->GetSelected(), 1);
     EXPECT_EQ(b->GetSelected(), 0);
@@ -322,7 +361,8 @@ TEST(DimensionArray, SelectByVariable) {
     EXPECT_EQ(t.dims->SelectByVar(half, 1), 1);
 }
 
-TEST(DimensionArray, SearchesByGeometry) {
+TEST(DimensionArray, SearchesByGeometry)
+{
     DimDoc t;
     CDimension* x = t.Add(OBJ_DIMX, &t.p, &t.q);
     CDimension* y = t.Add(OBJ_DIMY, &t.q, &t.r);
@@ -343,7 +383,8 @@ TEST(DimensionArray, SearchesByGeometry) {
     EXPECT_EQ(pos, 2);
 }
 
-TEST(DimensionArray, IdsConnectionsAndRemovals) {
+TEST(DimensionArray, IdsConnectionsAndRemovals)
+{
     DimDoc t;
     CDimension* a = t.Add(OBJ_DIMX, &t.p, &t.q);
     CDimension* b = t.Add(OBJ_DIMY, &t.q, &t.r);
@@ -371,7 +412,8 @@ TEST(DimensionArray, IdsConnectionsAndRemovals) {
     EXPECT_EQ(t.dims->GetSize(), 0);
 }
 
-TEST(DimensionArray, ChangeDimensionKeepsPlaceIdAndLinks) {
+TEST(DimensionArray, ChangeDimensionKeepsPlaceIdAndLinks)
+{
     DimDoc t;
     CDimension* first = t.Add(OBJ_DIMXY, &t.p, &t.r);
     CDimension* x = t.Add(OBJ_DIMX, &t.p, &t.q, "w");
@@ -393,7 +435,8 @@ TEST(DimensionArray, ChangeDimensionKeepsPlaceIdAndLinks) {
     EXPECT_EQ(t.dims->ChangeDimension(&stranger, OBJ_DIMY), nullptr);
 }
 
-TEST(DimensionArray, TakeMeasuresCopyValsAndAppend) {
+TEST(DimensionArray, TakeMeasuresCopyValsAndAppend)
+{
     DimDoc t;
     CDimension* a = t.Add(OBJ_DIMX, &t.p, &t.q, "w");
     CDimension* b = t.Add(OBJ_DIMY, &t.p, &t.q, "h");
@@ -433,7 +476,8 @@ TEST(DimensionArray, TakeMeasuresCopyValsAndAppend) {
     EXPECT_STREQ(added->GetFromName(), "Point");
 }
 
-TEST(DimensionArray, ParallelDimensionsFollowTheAxes) {
+TEST(DimensionArray, ParallelDimensionsFollowTheAxes)
+{
     DimDoc t;
     CLineArray* lines = t.doc.GetLineArray();
     CLine h(CPointType(0, 1, 0), CPointType(5, 1, 0), 0, 0);
@@ -452,7 +496,8 @@ TEST(DimensionArray, ParallelDimensionsFollowTheAxes) {
     EXPECT_EQ(loose.GetSize(), 0);
 }
 
-TEST(DimensionArray, PiecesTurnedOrFlippedTakeTheirDimensionsAlong) {
+TEST(DimensionArray, PiecesTurnedOrFlippedTakeTheirDimensionsAlong)
+{
     DimDoc t;
     CElement* piece = t.doc.GetElementArray()->AddNewElem();
     auto* c = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));

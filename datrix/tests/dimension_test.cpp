@@ -22,7 +22,8 @@ const char* const kCurveError = "Curve Dimension read error";
 const char* const kEqualDistError = "Equal Dist Dimension read error";
 const char* const kExpressionError = "Dim Expression read error";
 
-std::unique_ptr<CDimension> Make(ObjectType type) {
+std::unique_ptr<CDimension> Make(ObjectType type)
+{
     switch (type) {
     case OBJ_DIMX: return std::make_unique<CDimX>();
     case OBJ_DIMY: return std::make_unique<CDimY>();
@@ -34,24 +35,29 @@ std::unique_ptr<CDimension> Make(ObjectType type) {
     }
 }
 
-const ObjectType kKinds[] = {OBJ_DIMX, OBJ_DIMY, OBJ_DIMXY, OBJ_DIMCURVE, OBJ_DIMCOINCIDENT, OBJ_DIMEQUALDIST,
-                             OBJ_DIMPARALLEL};
+const ObjectType kKinds[] = {OBJ_DIMX,          OBJ_DIMY,         OBJ_DIMXY,      OBJ_DIMCURVE,
+                             OBJ_DIMCOINCIDENT, OBJ_DIMEQUALDIST, OBJ_DIMPARALLEL};
 
 // The common fields of the sample dimension, as stored.
-Bytes Common(bool compact) {
-    return Cat({I32(120), I32(121), I32(122), Dbl(compact, 1.5), Str("w+2"), Dbl(compact, 7.25), Str("n"), I32(999),
-                I32(3), I32(130), Dbl(compact, 0.5), I32(4), I32(307), I32(1), I32(370), Str("from"), Str("Point"),
-                I32(999)});
+Bytes Common(bool compact)
+{
+    return Cat({I32(120), I32(121), I32(122), Dbl(compact, 1.5), Str("w+2"), Dbl(compact, 7.25), Str("n"),
+                I32(999), I32(3), I32(130), Dbl(compact, 0.5), I32(4), I32(307), I32(1), I32(370),
+                Str("from"), Str("Point"), I32(999)});
 }
 
-Bytes KindData(ObjectType type, bool compact) {
-    if (type == OBJ_DIMCURVE) return Cat({I32(140), I32(2), I32(5), Dbl(compact, 9.5), I32(1), I32(999)});
-    if (type == OBJ_DIMEQUALDIST) return Cat({I32(141), I32(142), I32(999)});
+Bytes KindData(ObjectType type, bool compact)
+{
+    if (type == OBJ_DIMCURVE)
+        return Cat({I32(140), I32(2), I32(5), Dbl(compact, 9.5), I32(1), I32(999)});
+    if (type == OBJ_DIMEQUALDIST)
+        return Cat({I32(141), I32(142), I32(999)});
     return {};
 }
 
 // The sample: every common field set, the to-name left to its default.
-void Fill(CDimension& d, CPointType* second) {
+void Fill(CDimension& d, CPointType* second)
+{
     d.SetID(120);
     d.SetFirstGeomId(121);
     d.SetSecondGeomId(122);
@@ -80,7 +86,8 @@ void Fill(CDimension& d, CPointType* second) {
 
 }  // namespace
 
-TEST(Dimension, KindsMeasureAndReport) {
+TEST(Dimension, KindsMeasureAndReport)
+{
     CPointType a(1, 5, 0), b(4, -2, 0);
     struct Case {
         ObjectType type;
@@ -118,7 +125,8 @@ TEST(Dimension, KindsMeasureAndReport) {
     EXPECT_DOUBLE_EQ(curve.GetDimLength(), 0.0);
 }
 
-TEST(Dimension, EvaluateAndSetValueByKind) {
+TEST(Dimension, EvaluateAndSetValueByKind)
+{
     CVariableArray vars;
     for (ObjectType type : {OBJ_DIMX, OBJ_DIMPARALLEL, OBJ_DIMCOINCIDENT, OBJ_DIMEQUALDIST}) {
         SCOPED_TRACE(type);
@@ -133,7 +141,8 @@ TEST(Dimension, EvaluateAndSetValueByKind) {
     }
 }
 
-TEST(Dimension, LinkedDimensionsFollowWithTheirFactor) {
+TEST(Dimension, LinkedDimensionsFollowWithTheirFactor)
+{
     CDimX a;
     CDimY b;
     CDimXY c;
@@ -154,7 +163,8 @@ TEST(Dimension, LinkedDimensionsFollowWithTheirFactor) {
     EXPECT_DOUBLE_EQ(a.GetValueDCM(), 4.0);
 }
 
-TEST(Dimension, NamesFallBackToTheGeometryKind) {
+TEST(Dimension, NamesFallBackToTheGeometryKind)
+{
     CPointInfo p(0, 0);
     CLine l;
     CDimX d;
@@ -169,7 +179,8 @@ TEST(Dimension, NamesFallBackToTheGeometryKind) {
     EXPECT_EQ(d.SetSelected(0), 1);
 }
 
-TEST(Dimension, CopiesTakeTheCommonPartAndTheirKindsFields) {
+TEST(Dimension, CopiesTakeTheCommonPartAndTheirKindsFields)
+{
     CPointType a(0, 0, 0), b(3, 4, 0);
     CDimCurve src;
     Fill(src, &b);
@@ -204,7 +215,8 @@ TEST(Dimension, CopiesTakeTheCommonPartAndTheirKindsFields) {
     EXPECT_EQ(x.GetFirstGeomId(), 122);
 }
 
-TEST(Dimension, ChangeExpression) {
+TEST(Dimension, ChangeExpression)
+{
     CVariableArray vars;
     CPointType a(0, 0, 0), b(0, 6, 0);
     CDimY d;
@@ -224,11 +236,13 @@ TEST(Dimension, ChangeExpression) {
     EXPECT_EQ(d.GetVariable(), nullptr);
 }
 
-TEST(Dimension, ConnectsByIdsAndStoresThemBack) {
+TEST(Dimension, ConnectsByIdsAndStoresThemBack)
+{
     CAllData doc;
     CPointInfo p(0, 0), q(2, 0), r(4, 0), s(6, 0);
     p.SetName(CGenString("A"));
-    for (CPointInfo* x : {&p, &q, &r, &s}) doc.AddQRObjectToMap(x);
+    for (CPointInfo* x : {&p, &q, &r, &s})
+        doc.AddQRObjectToMap(x);
     CDimX link;
     doc.AddQRObjectToMap(&link);
     CDimEqualDist d;
@@ -257,7 +271,8 @@ TEST(Dimension, ConnectsByIdsAndStoresThemBack) {
     EXPECT_EQ(none.ConnectIDsToPtrs(nullptr), 0);
 }
 
-TEST(DimensionRecord, EveryKindInBothFormats) {
+TEST(DimensionRecord, EveryKindInBothFormats)
+{
     CPointInfo second(0, 0);
     for (bool compact : {false, true}) {
         for (ObjectType type : kKinds) {
@@ -302,9 +317,10 @@ TEST(DimensionRecord, EveryKindInBothFormats) {
     }
 }
 
-TEST(DimensionRecord, TagsComeInAnyOrderOrNotAtAll) {
-    const Bytes head = Cat({I32(1), I32(2), I32(3), F64(0), Str(""), F64(0), Str(""), I32(999), I32(0), I32(-1),
-                            F64(0), I32(-1)});
+TEST(DimensionRecord, TagsComeInAnyOrderOrNotAtAll)
+{
+    const Bytes head = Cat({I32(1), I32(2), I32(3), F64(0), Str(""), F64(0), Str(""), I32(999), I32(0),
+                            I32(-1), F64(0), I32(-1)});
     ReadStream r(false, Cat({head, I32(370), Str("a"), Str("b"), I32(307), I32(1), I32(999)}));
     CDimXY d;
     d.Load(r.f());
@@ -317,9 +333,10 @@ TEST(DimensionRecord, TagsComeInAnyOrderOrNotAtAll) {
     EXPECT_EQ(e.GetTakeMeasure(), 0);
 }
 
-TEST(DimensionRecord, OldStreamsCarryNoEndTagsInTheKindData) {
-    const Bytes common = Cat({I32(1), I32(2), I32(3), F64(0), Str(""), F64(4.5), Str(""), I32(999), I32(0), I32(-1),
-                              F64(0), I32(-1), I32(999)});
+TEST(DimensionRecord, OldStreamsCarryNoEndTagsInTheKindData)
+{
+    const Bytes common = Cat({I32(1), I32(2), I32(3), F64(0), Str(""), F64(4.5), Str(""), I32(999), I32(0),
+                              I32(-1), F64(0), I32(-1), I32(999)});
     ReadStream r(false, Cat({common, I32(7), I32(0), I32(3), F64(2.0)}), 1.001);
     CDimCurve c;
     c.Load(r.f());
@@ -333,7 +350,8 @@ TEST(DimensionRecord, OldStreamsCarryNoEndTagsInTheKindData) {
     EXPECT_EQ(q.GetFourthGeomId(), 8);
 }
 
-TEST(DimensionRecord, DamagedRecordsFailWithTheirTexts) {
+TEST(DimensionRecord, DamagedRecordsFailWithTheirTexts)
+{
     CPointInfo second(0, 0);
     struct Case {
         const char* what;
@@ -397,7 +415,8 @@ TEST(DimensionRecord, DamagedRecordsFailWithTheirTexts) {
 namespace {
 
 // A curve dimension over points a and b of contour c, measured.
-void Attach(CDimCurve& d, CContour* c, int a, int b) {
+void Attach(CDimCurve& d, CContour* c, int a, int b)
+{
     d.set_ends(c->GetP(a), c->GetP(b));
     d.SetContour(c);
     d.SetIndexs();
@@ -406,7 +425,8 @@ void Attach(CDimCurve& d, CContour* c, int a, int b) {
 
 }  // namespace
 
-TEST(DimCurve, MeasuresAlongTheContour) {
+TEST(DimCurve, MeasuresAlongTheContour)
+{
     auto c = MakeContour({{0, 0}, {3, 4}, {6, 0}, {6, -5}}, 1, OBJ_CONTOUR_OUTER);
     CDimCurve d;
     Attach(d, c.get(), 0, 2);
@@ -419,7 +439,8 @@ TEST(DimCurve, MeasuresAlongTheContour) {
     EXPECT_DOUBLE_EQ(d.GetValueFromGeoms(0), 10.0);
 }
 
-TEST(DimCurve, SmallChangesAreIgnored) {
+TEST(DimCurve, SmallChangesAreIgnored)
+{
     auto c = MakeContour({{0, 0}, {5, 0}, {10, 0}}, 0, OBJ_CONTOUR_OUTER);
     CDimCurve d;
     Attach(d, c.get(), 0, 2);
@@ -434,7 +455,8 @@ TEST(DimCurve, SmallChangesAreIgnored) {
     EXPECT_DOUBLE_EQ(d.GetCurveLength(), 10.0);
 }
 
-TEST(DimCurve, SolvesTheChordForAStretchedLength) {
+TEST(DimCurve, SolvesTheChordForAStretchedLength)
+{
     auto straight = MakeContour({{0, 0}, {5, 0}, {10, 0}}, 0, OBJ_CONTOUR_OUTER);
     CDimCurve d;
     Attach(d, straight.get(), 0, 2);
@@ -456,7 +478,8 @@ TEST(DimCurve, SolvesTheChordForAStretchedLength) {
     EXPECT_DOUBLE_EQ(e.SolveNumeric(0.0005), 0.00001);
 }
 
-TEST(DimCurve, BulgeModeReshapesTheContour) {
+TEST(DimCurve, BulgeModeReshapesTheContour)
+{
     auto c = MakeContour({{0, 0}, {5, 1}, {10, 0}}, 0, OBJ_CONTOUR_OUTER);
     CDimCurve d;
     Attach(d, c.get(), 0, 2);
@@ -469,7 +492,8 @@ TEST(DimCurve, BulgeModeReshapesTheContour) {
     EXPECT_NEAR(c->GetP(2)->y, 0.0, 1e-12);
 }
 
-TEST(DimCurve, TooShortForItsEndPointsChangesNothing) {
+TEST(DimCurve, TooShortForItsEndPointsChangesNothing)
+{
     auto c = MakeContour({{0, 0}, {5, 1}, {10, 0}}, 0, OBJ_CONTOUR_OUTER);
     CDimCurve d;
     Attach(d, c.get(), 0, 2);
@@ -495,7 +519,8 @@ TEST(DimCurve, TooShortForItsEndPointsChangesNothing) {
     EXPECT_DOUBLE_EQ(f.SolveByEndPoints(12.0), 0.0);
 }
 
-TEST(DimCurve, FindsItsContourInTheDocument) {
+TEST(DimCurve, FindsItsContourInTheDocument)
+{
     CAllData doc;
     ASSERT_EQ(doc.CreateObjects(), 1);
     CElement* piece = doc.GetElementArray()->AddNewElem();

@@ -224,7 +224,8 @@ int LoadFromMemory(CAllData& doc, const Bytes& bytes)
 std::filesystem::path SourceFolder(const char* relative)
 {
     const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    return (root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / ".." / "..") /
+    return (root ? std::filesystem::path(root)
+                 : std::filesystem::path(__FILE__).parent_path() / ".." / "..") /
            relative;
 }
 
@@ -250,8 +251,8 @@ void CheckDocument(CAllData& doc, bool compact, int lastId, bool loaded = true)
     EXPECT_EQ(a->GetSimParams().GetReal(11), 2.0);
     EXPECT_EQ(b->GetIndex(), 1);
     ASSERT_EQ(a->GetSize(), 5);
-    const ObjectType kinds[] = {OBJ_CONTOUR_OUTER, OBJ_CONTOUR_INTERNAL, OBJ_CONTOUR_POINTGROUP, OBJ_DARTARRAY,
-                                OBJ_LINEARRAY};
+    const ObjectType kinds[] = {OBJ_CONTOUR_OUTER, OBJ_CONTOUR_INTERNAL, OBJ_CONTOUR_POINTGROUP,
+                                OBJ_DARTARRAY, OBJ_LINEARRAY};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(a->GetObj(i)->GetType(), kinds[i]) << i;
 
@@ -388,17 +389,28 @@ bool Contains(const Bytes& hay, const Bytes& needle)
 const std::set<std::string>& LoadErrorTexts()
 {
     static const std::set<std::string> texts = {
-        "Illegal file type",          "End object missing in object type",
-        "Geometry read error",        "Image File Read Error",
-        "Image Array read error",     "Dimension Array read error",
-        "Dimension read error",       "Curve Dimension read error",
-        "Equal Dist Dimension read error", "Dim Expression read error",
-        "Variable Array read error",  "Stitch read error",
-        "Stitch Array read error",    "Stitch array read error",
-        "Segment id read error",      "Segment read error",
-        "Segment Array read error",   "Size List read error",
-        "Grade Array read error",     "Matrix Read Error",
-        "Line Read Error",            "Contour read error",
+        "Illegal file type",
+        "End object missing in object type",
+        "Geometry read error",
+        "Image File Read Error",
+        "Image Array read error",
+        "Dimension Array read error",
+        "Dimension read error",
+        "Curve Dimension read error",
+        "Equal Dist Dimension read error",
+        "Dim Expression read error",
+        "Variable Array read error",
+        "Stitch read error",
+        "Stitch Array read error",
+        "Stitch array read error",
+        "Segment id read error",
+        "Segment read error",
+        "Segment Array read error",
+        "Size List read error",
+        "Grade Array read error",
+        "Matrix Read Error",
+        "Line Read Error",
+        "Contour read error",
         "Unexpected end of file",
     };
     return texts;
@@ -477,8 +489,9 @@ TEST(Document, HandBuiltStreamReadsBackToItsObjects)
     // outline placed on the left, with a picture), two sizes, the header values,
     // a path, empty dimensions and stitches, drape parameters.
     auto point = [](double x, double y, int id, int grade) {
-        return Cat({I32(20), I32(0), I32(999), F64(x), F64(y), F64(0), Str(""), I32(id), I32(0), I32(grade), I32(0),
-                    F64(0), F64(0), I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999)});
+        return Cat({I32(20), I32(0), I32(999),   F64(x), F64(y), F64(0),  Str(""),
+                    I32(id), I32(0), I32(grade), I32(0), F64(0), F64(0),  I32(100),
+                    I32(21), F64(0), I32(0),     I32(0), F64(0), I32(999)});
     };
     Bytes matrix = I32(418);
     const double left[4][4] = {{0, 0, 1, 18}, {0, 1, 0, 25.5}, {-1, 0, 0, 0}, {0, 0, 0, 1}};
@@ -490,24 +503,54 @@ TEST(Document, HandBuiltStreamReadsBackToItsObjects)
     for (int i = 0; i < 14; ++i)
         sim = Cat({sim, F64(i + 0.5)});
     sim = Cat({sim, I32(999)});
-    const Bytes contour = Cat({I32(200), I32(200), I32(110), Str("Left"), I32(0), I32(1), I32(0), I32(0), I32(999),
-                               I16(3), point(0, 0, 111, 1), point(8, 0, 112, 0), point(4, 6, 113, 1), I32(999)});
+    const Bytes contour =
+        Cat({I32(200), I32(200), I32(110), Str("Left"), I32(0), I32(1), I32(0), I32(0), I32(999), I16(3),
+             point(0, 0, 111, 1), point(8, 0, 112, 0), point(4, 6, 113, 1), I32(999)});
     const std::vector<unsigned char> jpeg = SmallJpeg();
-    const Bytes piece = Cat({I32(105), I32(0), Str("Sleeve"), Str(""), Str(""), Str(""), Str("note"), I32(1), I32(0),
-                             I32(0), I32(0), I32(9), I32(400), I32(130), I32(999), I32(419), matrix, I32(0),
-                             I32(999), F64(1), F64(0), F64(0), I32(414), sim, I32(999), I32(280), I32(280), I16(1),
-                             contour, I32(999)});
-    const Bytes sizes = Cat({I32(385), I32(385), I32(-1), I32(0), I32(999), I16(2), I32(390), I32(-1), Str("36"),
-                             I32(0), I32(255), I32(0), I32(1), I32(999), I32(390), I32(-1), Str("38"), I32(0),
-                             I32(65280), I32(0), I32(1), I32(999), I32(999)});
+    const Bytes piece =
+        Cat({I32(105), I32(0),   Str("Sleeve"), Str(""), Str(""),  Str(""),  Str("note"), I32(1),
+             I32(0),   I32(0),   I32(0),        I32(9),  I32(400), I32(130), I32(999),    I32(419),
+             matrix,   I32(0),   I32(999),      F64(1),  F64(0),   F64(0),   I32(414),    sim,
+             I32(999), I32(280), I32(280),      I16(1),  contour,  I32(999)});
+    const Bytes sizes = Cat({I32(385),  I32(385), I32(-1),    I32(0), I32(999), I16(2),   I32(390), I32(-1),
+                             Str("36"), I32(0),   I32(255),   I32(0), I32(1),   I32(999), I32(390), I32(-1),
+                             Str("38"), I32(0),   I32(65280), I32(0), I32(1),   I32(999), I32(999)});
     const Bytes images = Cat({I32(410), I32(410), I32(999), I16(1), I32(400), Str("cloth.jpg"), I32(130),
-                              I32(static_cast<int32_t>(jpeg.size())), Bytes(jpeg.begin(), jpeg.end()), I32(411),
-                              I32(1), I32(2), I32(3), I32(999), I32(999)});
-    const Bytes variables = Cat({I32(140), I32(140), I32(-1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(0), I32(999)});
-    const Bytes body = Cat({I32(250), I32(160), I32(160), I16(1), piece, I32(999), I32(180), I32(180), I32(-1),
-                            variables, I32(999), I16(0), I32(999), I32(300), I32(140), I32(301), Str("D:\\left.dsn"),
-                            I32(306), I32(60), I32(303), I32(30), sizes, images, I32(349), I32(349), I32(-1),
-                            I32(999), I16(0), I32(999), sim, I32(999)});
+                              I32(static_cast<int32_t>(jpeg.size())), Bytes(jpeg.begin(), jpeg.end()),
+                              I32(411), I32(1), I32(2), I32(3), I32(999), I32(999)});
+    const Bytes variables =
+        Cat({I32(140), I32(140), I32(-1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(0), I32(999)});
+    const Bytes body = Cat({I32(250),
+                            I32(160),
+                            I32(160),
+                            I16(1),
+                            piece,
+                            I32(999),
+                            I32(180),
+                            I32(180),
+                            I32(-1),
+                            variables,
+                            I32(999),
+                            I16(0),
+                            I32(999),
+                            I32(300),
+                            I32(140),
+                            I32(301),
+                            Str("D:\\left.dsn"),
+                            I32(306),
+                            I32(60),
+                            I32(303),
+                            I32(30),
+                            sizes,
+                            images,
+                            I32(349),
+                            I32(349),
+                            I32(-1),
+                            I32(999),
+                            I16(0),
+                            I32(999),
+                            sim,
+                            I32(999)});
     CAllData doc;
     ASSERT_EQ(LoadFromMemory(doc, Cat({Head(false, 1.3), body})), 1) << doc.GetLoadError();
     ASSERT_EQ(doc.GetElementArray()->GetSize(), 1);
@@ -561,13 +604,14 @@ TEST(Document, MinimalStreamsAndRepeatedTags)
     EXPECT_NE(doc.GetStitchArr(), nullptr);
     EXPECT_NE(doc.GetUnits(), nullptr);
     // Tags may repeat and come in any order; the last of each holds.
-    ASSERT_EQ(LoadFromMemory(doc, Cat({kHeadFull, I32(304), I32(1), I32(300), I32(500), I32(304), I32(2), I32(250),
-                                       I32(300), I32(400), I32(999)})),
+    ASSERT_EQ(LoadFromMemory(doc, Cat({kHeadFull, I32(304), I32(1), I32(300), I32(500), I32(304), I32(2),
+                                       I32(250), I32(300), I32(400), I32(999)})),
               1);
     EXPECT_EQ(doc.GetHeaderValue(304), 2);
     EXPECT_EQ(doc.GetLastId(), 402);  // the size and picture lists took ids
     // A line array is read and thrown away.
-    ASSERT_EQ(LoadFromMemory(doc, Cat({kHeadFull, I32(240), I32(240), I32(7), I16(0), I32(999), I32(999)})), 1);
+    ASSERT_EQ(LoadFromMemory(doc, Cat({kHeadFull, I32(240), I32(240), I32(7), I16(0), I32(999), I32(999)})),
+              1);
     EXPECT_EQ(doc.GetLineArray()->GetSize(), 2);
 }
 
@@ -587,11 +631,13 @@ TEST(Document, FailedLoadsClearTheDocumentAndTellWhy)
         {Cat({Head(false, 1.4), body}), -1, ""},
         {Cat({kHeadFull, I32(250), I32(500), I32(999)}), 0, "Illegal file type"},
         {Cat({kHeadFull, I32(160), I32(160), I16(1), I32(7)}), 0, "End object missing in object type"},
-        {Cat({kHeadFull, I32(160), I32(160), I16(1), I32(7), I32(0), Str(""), Str(""), Str(""), Str(""), Str(""),
-              I32(0), I32(0), I32(0), I32(0), I32(0), I32(500), Bytes(40, 0)}),
+        {Cat({kHeadFull, I32(160), I32(160), I16(1), I32(7), I32(0), Str(""), Str(""), Str(""), Str(""),
+              Str(""), I32(0), I32(0), I32(0), I32(0), I32(0), I32(500), Bytes(40, 0)}),
          0, "Geometry read error"},
-        {Cat({kHeadFull, I32(160), I32(160), I16(-3), I32(999), I32(999)}), 0, "End object missing in object type"},
-        {Cat({kHeadFull, I32(410), I32(410), I32(998), I16(0), I32(999), I32(999)}), 0, "Image Array read error"},
+        {Cat({kHeadFull, I32(160), I32(160), I16(-3), I32(999), I32(999)}), 0,
+         "End object missing in object type"},
+        {Cat({kHeadFull, I32(410), I32(410), I32(998), I16(0), I32(999), I32(999)}), 0,
+         "Image Array read error"},
         {Cat({kHeadFull, I32(250)}), 0, "Illegal file type"},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,8 @@ struct DocPiece {
     {
         doc.CreateObjects();
         piece = doc.GetElementArray()->AddNewElem();
-        outer = AddContour(*piece, OBJ_CONTOUR_OUTER, {{0, 0}, {3, 0}, {5, 0}, {7, 0}, {10, 0}, {10, 6}, {0, 6}});
+        outer =
+            AddContour(*piece, OBJ_CONTOUR_OUTER, {{0, 0}, {3, 0}, {5, 0}, {7, 0}, {10, 0}, {10, 6}, {0, 6}});
         doc.AddElementToMap(piece);
     }
 };
@@ -108,9 +109,9 @@ TEST(Element, MoveTrnsDragsInTheViewOfThePlacement)
         double tx, ty, tz;  // the translation added by the drag (2, 3)
     };
     const Case cases[] = {
-        {412, 0, 2, 3, 0},     {412, 0x8, 0, 0, 3},   {413, 0, -2, 3, 0},    {413, 0x8, 0, 0, -3},
-        {414, 0, 0, 3, -2},    {414, 0x8, -3, 0, 0},  {415, 0, 0, 3, 2},     {415, 0x8, 3, 0, 0},
-        {416, 0, 2, 0, -3},    {433, 0x8, 0, 3, 0},   {417, 0, -2, 0, -3},   {423, 0, 0, 0, 0},
+        {412, 0, 2, 3, 0},   {412, 0x8, 0, 0, 3},  {413, 0, -2, 3, 0},  {413, 0x8, 0, 0, -3},
+        {414, 0, 0, 3, -2},  {414, 0x8, -3, 0, 0}, {415, 0, 0, 3, 2},   {415, 0x8, 3, 0, 0},
+        {416, 0, 2, 0, -3},  {433, 0x8, 0, 3, 0},  {417, 0, -2, 0, -3}, {423, 0, 0, 0, 0},
         {423, 0x8, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -419,8 +420,9 @@ TEST(Element, FindGeometryByDistPrefersPointsAndReportsTheirArray)
     EXPECT_EQ(found->GetBag0Ptr(), dp.outer);
     dist = 0.1;
     array = nullptr;
-    EXPECT_EQ(dp.piece->FindGeometryByDist(CPointType(50, 50, 0), dist, hit, onIntersection, &array, nullptr, 0),
-              nullptr);
+    EXPECT_EQ(
+        dp.piece->FindGeometryByDist(CPointType(50, 50, 0), dist, hit, onIntersection, &array, nullptr, 0),
+        nullptr);
     EXPECT_EQ(array, nullptr);
 }
 
@@ -503,19 +505,21 @@ TEST(Element, RecordOfAnOlderStreamHasNoBlocks)
 
 TEST(Element, DamagedRecordsRaiseTheirTexts)
 {
-    const Bytes head = Cat({I32(120), I32(0), Str(""), Str(""), Str(""), Str(""), Str(""), I32(0), I32(0), I32(0),
-                            I32(0), I32(0)});
+    const Bytes head = Cat({I32(120), I32(0), Str(""), Str(""), Str(""), Str(""), Str(""), I32(0), I32(0),
+                            I32(0), I32(0), I32(0)});
     const Bytes emptyList = Cat({I32(280), I32(280), I16(0), I32(999)});
     struct Case {
         Bytes body;
         const char* text;
     };
     const Case cases[] = {
-        {Cat({head, I32(500), I32(999), emptyList}), "Geometry read error"},            // unknown block
-        {Cat({head, I32(400), I32(7), I32(5), I32(999), emptyList}), "Geometry read error"},  // image block end
-        {Cat({head, I32(419), I32(417), emptyList}), "Geometry read error"},            // not a matrix
+        {Cat({head, I32(500), I32(999), emptyList}), "Geometry read error"},  // unknown block
+        {Cat({head, I32(400), I32(7), I32(5), I32(999), emptyList}),
+         "Geometry read error"},                                              // image block end
+        {Cat({head, I32(419), I32(417), emptyList}), "Geometry read error"},  // not a matrix
         {Cat({head, I32(999), I32(281), I32(280), I16(0), I32(999)}), "Geometry read error"},  // list tag
-        {Cat({head, I32(999), I32(280), I32(280), I16(1), I32(250), I32(250), I32(-1), I16(0), I32(999), I32(999)}),
+        {Cat({head, I32(999), I32(280), I32(280), I16(1), I32(250), I32(250), I32(-1), I16(0), I32(999),
+              I32(999)}),
          "Illegal file type"},  // a kind the list cannot hold
         {Cat({head, I32(999), I32(280), I32(280), I16(5000), I32(999)}), "End object missing in object type"},
         {head, "Geometry read error"},  // cut off before the blocks end

@@ -10,7 +10,8 @@
 
 namespace {
 
-CVariable* SetVar(CVariableArray& arr, const char* name, double value) {
+CVariable* SetVar(CVariableArray& arr, const char* name, double value)
+{
     CVariable* v = arr.AddVariable(CVariable(CGenString(name)));
     v->SetValue(value);
     return v;
@@ -20,12 +21,14 @@ double Val(CVariableArray& arr, const char* name) { return arr.Find(CGenString(n
 
 // An array with a = 3, b = 4, c = 5.
 struct Abc {
-    Abc() {
+    Abc()
+    {
         SetVar(arr, "a", 3);
         SetVar(arr, "b", 4);
         SetVar(arr, "c", 5);
     }
-    double Eval(const char* text) {
+    double Eval(const char* text)
+    {
         CEquationParser p(CGenString(text), &arr);
         EXPECT_NE(p.Build(), nullptr) << text << ": " << static_cast<const char*>(p.GetError());
         return p.Evaluate();
@@ -34,7 +37,8 @@ struct Abc {
 };
 
 // "" when the text builds, else the parse error's text.
-std::string ParseError(const std::string& text) {
+std::string ParseError(const std::string& text)
+{
     CVariableArray arr;
     CEquationParser p(CGenString(text.c_str()), &arr);
     CCalcNode* head = p.Build();
@@ -46,26 +50,28 @@ std::string ParseError(const std::string& text) {
     return error;
 }
 
-std::string Repeat(const std::string& s, int n) {
+std::string Repeat(const std::string& s, int n)
+{
     std::string r;
-    for (int i = 0; i < n; ++i) r += s;
+    for (int i = 0; i < n; ++i)
+        r += s;
     return r;
 }
 
 }  // namespace
 
-TEST(Expression, EvaluationFollowsPrecedenceAndAssociativity) {
+TEST(Expression, EvaluationFollowsPrecedenceAndAssociativity)
+{
     struct Case {
         const char* text;
         double value;
     };
     const Case cases[] = {
-        {"2+12/4", 5},  {"(2+6)/4", 2},   {"8/2/2", 2},     {"8-2-1", 5},      {"2*3+4*5", 26},
-        {"-2^2", -4},   {"2^-1", 0.5},    {"2^3^2", 512},   {"(2^3)^2", 64},   {"(-2)^2", 4},
-        {"-a*b", -12},  {"a*-b", -12},    {"a - -b", 7},    {"+a", 3},         {"-(a+b)", -7},
-        {"7%3*2", 2},   {"-7%3", -1},     {"7%-3", 1},      {"7.5%2", 1.5},    {"a^2-b", 5},
-        {"((a))", 3},   {" a +  b ", 7},  {"1.5*2", 3},     {".5+5.", 5.5},    {"c/2/a*6", 5},
-        {"a\t+b", 7},   {"2*a^2", 18},    {"-a^2", -9},     {"a-b-c", -6},     {"a/b", 0.75},
+        {"2+12/4", 5},  {"(2+6)/4", 2}, {"8/2/2", 2},    {"8-2-1", 5},    {"2*3+4*5", 26}, {"-2^2", -4},
+        {"2^-1", 0.5},  {"2^3^2", 512}, {"(2^3)^2", 64}, {"(-2)^2", 4},   {"-a*b", -12},   {"a*-b", -12},
+        {"a - -b", 7},  {"+a", 3},      {"-(a+b)", -7},  {"7%3*2", 2},    {"-7%3", -1},    {"7%-3", 1},
+        {"7.5%2", 1.5}, {"a^2-b", 5},   {"((a))", 3},    {" a +  b ", 7}, {"1.5*2", 3},    {".5+5.", 5.5},
+        {"c/2/a*6", 5}, {"a\t+b", 7},   {"2*a^2", 18},   {"-a^2", -9},    {"a-b-c", -6},   {"a/b", 0.75},
     };
     for (const Case& c : cases) {
         Abc env;
@@ -73,7 +79,8 @@ TEST(Expression, EvaluationFollowsPrecedenceAndAssociativity) {
     }
 }
 
-TEST(Expression, NamesRunToTheNextOperatorAndLoseTrailingBlanks) {
+TEST(Expression, NamesRunToTheNextOperatorAndLoseTrailingBlanks)
+{
     CVariableArray arr;
     SetVar(arr, "Waist Girth", 80);
     SetVar(arr, "hip", 96);
@@ -89,7 +96,8 @@ TEST(Expression, NamesRunToTheNextOperatorAndLoseTrailingBlanks) {
     EXPECT_EQ(q.GetHead()->GetVariable(), arr.Find(CGenString("hip")));
 }
 
-TEST(Expression, MalformedTextsAreRejectedCleanly) {
+TEST(Expression, MalformedTextsAreRejectedCleanly)
+{
     const std::pair<std::string, const char*> cases[] = {
         {"((a)", "Unbalanced Parantheses"},
         {"a*(b", "Unbalanced Parantheses"},
@@ -113,11 +121,12 @@ TEST(Expression, MalformedTextsAreRejectedCleanly) {
         {Repeat("(", 200) + "a" + Repeat(")", 200), "Syntax Error"},  // nested too deep
         {Repeat("2^", 200) + "2", "Syntax Error"},
         {Repeat("-(", 150) + "a" + Repeat(")", 150), "Syntax Error"},
-        {"a+" + std::string(300, 'x'), "Syntax Error"},            // a name longer than 255
-        {Repeat("a+", 3000) + "a", "Syntax Error"},                // too many nodes
+        {"a+" + std::string(300, 'x'), "Syntax Error"},  // a name longer than 255
+        {Repeat("a+", 3000) + "a", "Syntax Error"},      // too many nodes
         {Repeat("(", 1000000), "Syntax Error"},
     };
-    for (const auto& [text, error] : cases) EXPECT_EQ(ParseError(text), error) << text.substr(0, 40);
+    for (const auto& [text, error] : cases)
+        EXPECT_EQ(ParseError(text), error) << text.substr(0, 40);
 
     // Within the limits the same shapes parse.
     EXPECT_EQ(ParseError(Repeat("(", 60) + "a" + Repeat(")", 60)), "");
@@ -128,7 +137,8 @@ TEST(Expression, MalformedTextsAreRejectedCleanly) {
     EXPECT_EQ(ParseError(Repeat("a+", 1000) + "a"), "");
 }
 
-TEST(Expression, EmptyTextGivesNoTreeAndNoError) {
+TEST(Expression, EmptyTextGivesNoTreeAndNoError)
+{
     CVariableArray arr;
     CEquationParser p(CGenString(""), &arr);
     EXPECT_EQ(p.Build(), nullptr);
@@ -138,7 +148,8 @@ TEST(Expression, EmptyTextGivesNoTreeAndNoError) {
     EXPECT_EQ(none.Evaluate(), 0.0);
 }
 
-TEST(Expression, ParserThrowsItsErrorAndCleansUp) {
+TEST(Expression, ParserThrowsItsErrorAndCleansUp)
+{
     CVariableArray arr;
     {
         CParser parser(&arr);
@@ -161,7 +172,8 @@ TEST(Expression, ParserThrowsItsErrorAndCleansUp) {
     EXPECT_EQ(arr.GetSize(), 3);
 }
 
-TEST(Expression, BuildingEntersNewNamesOnce) {
+TEST(Expression, BuildingEntersNewNamesOnce)
+{
     CVariableArray arr;
     CEquationParser p(CGenString("a+b"), &arr);
     ASSERT_NE(p.Build(), nullptr);
@@ -182,7 +194,8 @@ TEST(Expression, BuildingEntersNewNamesOnce) {
     EXPECT_EQ(m.GetHead()->GetOp(), CCalcNode::OP_SUB);
 }
 
-TEST(Expression, Derivatives) {
+TEST(Expression, Derivatives)
+{
     struct Case {
         const char* text;
         const char* var;
@@ -218,7 +231,8 @@ TEST(Expression, Derivatives) {
     }
 }
 
-TEST(Expression, TermsVariablesAndScan) {
+TEST(Expression, TermsVariablesAndScan)
+{
     Abc env;
     CEquationParser p(CGenString("a-b+c*2-a"), &env.arr);
     ASSERT_NE(p.Build(), nullptr);
@@ -230,7 +244,8 @@ TEST(Expression, TermsVariablesAndScan) {
     p.GetAllVariables(p.GetHead(), vars);
     ASSERT_EQ(vars.GetSize(), 4);
     const char* order[] = {"a", "b", "c", "a"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(vars.GetVar(i), env.arr.Find(CGenString(order[i])));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(vars.GetVar(i), env.arr.Find(CGenString(order[i])));
     // An owning list is never handed the array's variables.
     CVariableArray owning;
     p.GetAllVariables(p.GetHead(), owning);
@@ -243,7 +258,8 @@ TEST(Expression, TermsVariablesAndScan) {
     EXPECT_EQ(empty.HasVariable(env.arr.Find(CGenString("a"))), 0);
 }
 
-TEST(Expression, SolvingForATarget) {
+TEST(Expression, SolvingForATarget)
+{
     struct Case {
         const char* text;
         std::vector<std::pair<const char*, double>> before;
@@ -272,12 +288,15 @@ TEST(Expression, SolvingForATarget) {
     };
     for (const Case& c : cases) {
         CVariableArray arr;
-        for (auto& [n, v] : c.before) SetVar(arr, n, v);
+        for (auto& [n, v] : c.before)
+            SetVar(arr, n, v);
         CEquationParser p(CGenString(c.text), &arr);
         ASSERT_NE(p.Build(), nullptr) << c.text;
         EXPECT_EQ(p.SetVariableDeltas(c.target), c.result) << c.text;
-        for (auto& [n, v] : c.after) EXPECT_NEAR(Val(arr, n), v, 1e-12) << c.text << " " << n;
-        for (int i = 0; i < arr.GetSize(); ++i) EXPECT_TRUE(std::isfinite(arr.GetVar(i)->GetValue())) << c.text;
+        for (auto& [n, v] : c.after)
+            EXPECT_NEAR(Val(arr, n), v, 1e-12) << c.text << " " << n;
+        for (int i = 0; i < arr.GetSize(); ++i)
+            EXPECT_TRUE(std::isfinite(arr.GetVar(i)->GetValue())) << c.text;
     }
     // The derivative of each solved variable is kept with it.
     CVariableArray arr;
@@ -291,7 +310,8 @@ TEST(Expression, SolvingForATarget) {
     EXPECT_NEAR(p.Evaluate(), 8, 1e-12);
 }
 
-TEST(Expression, InitialValuesForNewVariables) {
+TEST(Expression, InitialValuesForNewVariables)
+{
     CVariableArray arr;
     SetVar(arr, "c", 4);
     CEquationParser p(CGenString("a+b+c"), &arr);
@@ -311,7 +331,8 @@ TEST(Expression, InitialValuesForNewVariables) {
     EXPECT_EQ(Val(arr, "x"), 0.0);
 }
 
-TEST(Expression, CopiesOwnTheirTrees) {
+TEST(Expression, CopiesOwnTheirTrees)
+{
     Abc env;
     auto p = std::make_unique<CEquationParser>(CGenString("a*b+c"), &env.arr);
     ASSERT_NE(p->Build(), nullptr);
@@ -338,7 +359,8 @@ namespace {
 
 // A variable array in millimetres holding a = 100 and b = 50 (mm).
 struct MmEnv {
-    MmEnv() {
+    MmEnv()
+    {
         CUnitInputOutput mm;
         mm.SetUnit(0);
         arr.SetUnits(mm);
@@ -350,7 +372,8 @@ struct MmEnv {
 
 }  // namespace
 
-TEST(DimExpression, AtomCounts) {
+TEST(DimExpression, AtomCounts)
+{
     const std::pair<const char*, int> cases[] = {
         {"x", 1}, {"(x)", 1}, {"x*x", 2}, {"-x", 2}, {"2", 1}, {"a+b*2", 3}, {"", 0}, {"((x", 0}, {"#", 0},
     };
@@ -368,7 +391,8 @@ TEST(DimExpression, AtomCounts) {
     }
 }
 
-TEST(DimExpression, EvaluatesInCentimetres) {
+TEST(DimExpression, EvaluatesInCentimetres)
+{
     MmEnv env;
     CDimExpression e;
     e.SetNewVal(7.5);
@@ -389,7 +413,8 @@ TEST(DimExpression, EvaluatesInCentimetres) {
     EXPECT_EQ(single.HasVariable(env.arr.Find(CGenString("a"))), 0);
 }
 
-TEST(DimExpression, MeasuredValuesMoveTheVariables) {
+TEST(DimExpression, MeasuredValuesMoveTheVariables)
+{
     MmEnv env;
     CDimExpression single;
     single.SetText(CGenString("a"));
@@ -427,7 +452,8 @@ TEST(DimExpression, MeasuredValuesMoveTheVariables) {
     EXPECT_EQ(unbuilt.SetNewVariablesVal(1.0), 0);
 }
 
-TEST(DimExpression, ChangeExpression) {
+TEST(DimExpression, ChangeExpression)
+{
     MmEnv env;
     CDimExpression e;
     // The name of an existing variable: the dimension follows it.
@@ -448,13 +474,15 @@ TEST(DimExpression, ChangeExpression) {
     EXPECT_EQ(e.GetNumVars(), 0);
 }
 
-TEST(DimExpression, CompareCopyAndBrackets) {
+TEST(DimExpression, CompareCopyAndBrackets)
+{
     MmEnv env;
     CDimExpression x, y, z;
     x.SetText(CGenString("a"));
     y.SetText(CGenString("(A)"));
     z.SetText(CGenString("a*1"));
-    for (CDimExpression* e : {&x, &y, &z}) e->AddVarsToArray(&env.arr);
+    for (CDimExpression* e : {&x, &y, &z})
+        e->AddVarsToArray(&env.arr);
     EXPECT_EQ(x.CompareVar(y), 1);
     EXPECT_EQ(x.CompareVar(z), 0);
     CDimExpression unbuilt;
@@ -485,7 +513,8 @@ TEST(DimExpression, CompareCopyAndBrackets) {
     EXPECT_EQ(CDimExpression().GetType(), OBJ_DIMEXPRESSION);
 }
 
-TEST(DimExpression, RecordInBothFormats) {
+TEST(DimExpression, RecordInBothFormats)
+{
     CDimExpression e;
     e.SetText(CGenString("a+b"));
     e.SetNote(CGenString("front"));

@@ -20,57 +20,156 @@ struct PrimitiveCase {
 
 std::string Long300() { return std::string(300, 'x'); }
 
-std::vector<PrimitiveCase> PrimitiveCases() {
+std::vector<PrimitiveCase> PrimitiveCases()
+{
     const Bytes d01 = {0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F};
     const Bytes f01 = {0xCD, 0xCC, 0xCC, 0x3D};
     Bytes s300 = {0xFF};
     s300.insert(s300.end(), 255, 'x');
     return {
-        {"ObjectType", [](CGenFile& f) { f << OBJ_END; }, {0xE7, 0x03, 0, 0}, {0xE7, 0x03, 0, 0},
-         [](CGenFile& f) { ObjectType t; f >> t; EXPECT_EQ(t, OBJ_END); }},
-        {"int", [](CGenFile& f) { f << -2; }, {0xFE, 0xFF, 0xFF, 0xFF}, {0xFE, 0xFF, 0xFF, 0xFF},
-         [](CGenFile& f) { int v; f >> v; EXPECT_EQ(v, -2); }},
-        {"unsigned", [](CGenFile& f) { f << 0xDEADBEEFu; }, {0xEF, 0xBE, 0xAD, 0xDE}, {0xEF, 0xBE, 0xAD, 0xDE},
-         [](CGenFile& f) { unsigned v; f >> v; EXPECT_EQ(v, 0xDEADBEEFu); }},
-        {"long", [](CGenFile& f) { f << -5L; }, {0xFB, 0xFF, 0xFF, 0xFF}, {0xFB, 0xFF, 0xFF, 0xFF},
-         [](CGenFile& f) { long v; f >> v; EXPECT_EQ(v, -5L); }},
-        {"unsigned long", [](CGenFile& f) { f << 0xFFFFFFFFUL; }, {0xFF, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF},
-         [](CGenFile& f) { unsigned long v; f >> v; EXPECT_EQ(v, 0xFFFFFFFFUL); }},
-        {"short", [](CGenFile& f) { f << short(-2); }, {0xFE, 0xFF}, {0xFE, 0xFF},
-         [](CGenFile& f) { short v; f >> v; EXPECT_EQ(v, -2); }},
-        {"unsigned short", [](CGenFile& f) { f << static_cast<unsigned short>(0xABCD); }, {0xCD, 0xAB}, {0xCD, 0xAB},
-         [](CGenFile& f) { unsigned short v; f >> v; EXPECT_EQ(v, 0xABCD); }},
-        {"char", [](CGenFile& f) { f << 'A'; }, {0x41}, {0x41},
-         [](CGenFile& f) { char v; f >> v; EXPECT_EQ(v, 'A'); }},
-        {"signed char", [](CGenFile& f) { f << static_cast<signed char>(-1); }, {0xFF}, {0xFF},
-         [](CGenFile& f) { signed char v; f >> v; EXPECT_EQ(v, -1); }},
-        {"unsigned char", [](CGenFile& f) { f << static_cast<unsigned char>(0xFE); }, {0xFE}, {0xFE},
-         [](CGenFile& f) { unsigned char v; f >> v; EXPECT_EQ(v, 0xFE); }},
+        {"ObjectType",
+         [](CGenFile& f) { f << OBJ_END; },
+         {0xE7, 0x03, 0, 0},
+         {0xE7, 0x03, 0, 0},
+         [](CGenFile& f) {
+             ObjectType t;
+             f >> t;
+             EXPECT_EQ(t, OBJ_END);
+         }},
+        {"int",
+         [](CGenFile& f) { f << -2; },
+         {0xFE, 0xFF, 0xFF, 0xFF},
+         {0xFE, 0xFF, 0xFF, 0xFF},
+         [](CGenFile& f) {
+             int v;
+             f >> v;
+             EXPECT_EQ(v, -2);
+         }},
+        {"unsigned",
+         [](CGenFile& f) { f << 0xDEADBEEFu; },
+         {0xEF, 0xBE, 0xAD, 0xDE},
+         {0xEF, 0xBE, 0xAD, 0xDE},
+         [](CGenFile& f) {
+             unsigned v;
+             f >> v;
+             EXPECT_EQ(v, 0xDEADBEEFu);
+         }},
+        {"long",
+         [](CGenFile& f) { f << -5L; },
+         {0xFB, 0xFF, 0xFF, 0xFF},
+         {0xFB, 0xFF, 0xFF, 0xFF},
+         [](CGenFile& f) {
+             long v;
+             f >> v;
+             EXPECT_EQ(v, -5L);
+         }},
+        {"unsigned long",
+         [](CGenFile& f) { f << 0xFFFFFFFFUL; },
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         [](CGenFile& f) {
+             unsigned long v;
+             f >> v;
+             EXPECT_EQ(v, 0xFFFFFFFFUL);
+         }},
+        {"short",
+         [](CGenFile& f) { f << short(-2); },
+         {0xFE, 0xFF},
+         {0xFE, 0xFF},
+         [](CGenFile& f) {
+             short v;
+             f >> v;
+             EXPECT_EQ(v, -2);
+         }},
+        {"unsigned short",
+         [](CGenFile& f) { f << static_cast<unsigned short>(0xABCD); },
+         {0xCD, 0xAB},
+         {0xCD, 0xAB},
+         [](CGenFile& f) {
+             unsigned short v;
+             f >> v;
+             EXPECT_EQ(v, 0xABCD);
+         }},
+        {"char",
+         [](CGenFile& f) { f << 'A'; },
+         {0x41},
+         {0x41},
+         [](CGenFile& f) {
+             char v;
+             f >> v;
+             EXPECT_EQ(v, 'A');
+         }},
+        {"signed char",
+         [](CGenFile& f) { f << static_cast<signed char>(-1); },
+         {0xFF},
+         {0xFF},
+         [](CGenFile& f) {
+             signed char v;
+             f >> v;
+             EXPECT_EQ(v, -1);
+         }},
+        {"unsigned char",
+         [](CGenFile& f) { f << static_cast<unsigned char>(0xFE); },
+         {0xFE},
+         {0xFE},
+         [](CGenFile& f) {
+             unsigned char v;
+             f >> v;
+             EXPECT_EQ(v, 0xFE);
+         }},
         {"double", [](CGenFile& f) { f << 0.1; }, d01, f01,
          [](CGenFile& f) {
-             double v; f >> v;
+             double v;
+             f >> v;
              EXPECT_EQ(v, f.CompactFrmt() ? 0.10000000149011612 : 0.1);
          }},
         {"long double", [](CGenFile& f) { f << 0.1L; }, d01, d01,
-         [](CGenFile& f) { long double v; f >> v; EXPECT_EQ(v, static_cast<long double>(0.1)); }},
-        {"string abc", [](CGenFile& f) { f << CGenString("abc"); }, {0x03, 'a', 'b', 'c'}, {0x03, 'a', 'b', 'c'},
-         [](CGenFile& f) { CGenString s; f >> s; EXPECT_STREQ(s, "abc"); }},
-        {"string empty", [](CGenFile& f) { f << CGenString(""); }, {0x00}, {0x00},
          [](CGenFile& f) {
-             CGenString s; f >> s;
+             long double v;
+             f >> v;
+             EXPECT_EQ(v, static_cast<long double>(0.1));
+         }},
+        {"string abc",
+         [](CGenFile& f) { f << CGenString("abc"); },
+         {0x03, 'a', 'b', 'c'},
+         {0x03, 'a', 'b', 'c'},
+         [](CGenFile& f) {
+             CGenString s;
+             f >> s;
+             EXPECT_STREQ(s, "abc");
+         }},
+        {"string empty",
+         [](CGenFile& f) { f << CGenString(""); },
+         {0x00},
+         {0x00},
+         [](CGenFile& f) {
+             CGenString s;
+             f >> s;
              ASSERT_NE(static_cast<char*>(s), nullptr);  // empty, not null
              EXPECT_STREQ(s, "");
          }},
-        {"string null", [](CGenFile& f) { f << CGenString(); }, {0x00}, {0x00},
-         [](CGenFile& f) { CGenString s; f >> s; EXPECT_STREQ(s, ""); }},
+        {"string null",
+         [](CGenFile& f) { f << CGenString(); },
+         {0x00},
+         {0x00},
+         [](CGenFile& f) {
+             CGenString s;
+             f >> s;
+             EXPECT_STREQ(s, "");
+         }},
         {"string 300", [](CGenFile& f) { f << CGenString(Long300().c_str()); }, s300, s300,
-         [](CGenFile& f) { CGenString s; f >> s; EXPECT_EQ(std::string(s), std::string(255, 'x')); }},
+         [](CGenFile& f) {
+             CGenString s;
+             f >> s;
+             EXPECT_EQ(std::string(s), std::string(255, 'x'));
+         }},
     };
 }
 
 }  // namespace
 
-TEST(GenFile, PrimitivesInBothFormats) {
+TEST(GenFile, PrimitivesInBothFormats)
+{
     for (const PrimitiveCase& c : PrimitiveCases()) {
         for (bool compact : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (compact ? " compact" : " full"));
@@ -86,7 +185,8 @@ TEST(GenFile, PrimitivesInBothFormats) {
     }
 }
 
-TEST(GenFile, HeaderBytesInBothFormats) {
+TEST(GenFile, HeaderBytesInBothFormats)
+{
     CGenFileMem full;
     ASSERT_EQ(full.Open(nullptr, 2), 1);
     full << 0.5;
@@ -111,7 +211,8 @@ TEST(GenFile, HeaderBytesInBothFormats) {
     EXPECT_EQ(i, 7);
 }
 
-TEST(GenFile, HeaderChecks) {
+TEST(GenFile, HeaderChecks)
+{
     auto withVersion = [](const Bytes& magic, double v) {
         CGenFileMem m;
         m.SetFrmt(CGenFile::kMagicFull);
@@ -148,11 +249,13 @@ TEST(GenFile, HeaderChecks) {
 
 namespace {
 
-void WriteSample(CGenFile& f) {
+void WriteSample(CGenFile& f)
+{
     f << OBJ_ALLDATA << 123456 << short(-7) << 'z' << 3.25 << 0.1 << 2.5L << CGenString("pattern") << OBJ_END;
 }
 
-void CheckSample(CGenFile& f) {
+void CheckSample(CGenFile& f)
+{
     ObjectType t, end;
     int i;
     short s;
@@ -175,7 +278,8 @@ void CheckSample(CGenFile& f) {
 
 }  // namespace
 
-TEST(GenFile, RoundTripsThroughFileAndMemory) {
+TEST(GenFile, RoundTripsThroughFileAndMemory)
+{
     TempDir dir;
     for (bool compact : {false, true}) {
         SCOPED_TRACE(compact ? "compact" : "full");
@@ -210,16 +314,19 @@ TEST(GenFile, RoundTripsThroughFileAndMemory) {
 
 // A file many times the stream's block: ints that straddle block edges, a transfer
 // larger than a block, seeks inside the block and back into earlier ones, the end.
-TEST(GenFile, FileLargerThanItsBlock) {
+TEST(GenFile, FileLargerThanItsBlock)
+{
     TempDir dir;
     const std::string path = dir.File("big.dat");
     constexpr int kInts = 50000;
     const auto at = [](int i) { return 13L + 4L * i; };  // header, one char, then int i
     Bytes blob(150000);
-    for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    for (size_t i = 0; i < blob.size(); ++i)
+        blob[i] = static_cast<uint8_t>(i * 7 + i / 251);
     auto write = [&](CGenFile& f) {
         f << 'x';  // puts the ints off the 4-byte grid
-        for (int i = 0; i < kInts; ++i) f << 3 * i;
+        for (int i = 0; i < kInts; ++i)
+            f << 3 * i;
         f.WriteBytes(blob.data(), static_cast<unsigned>(blob.size()));
         f << 2.5;
     };
@@ -291,14 +398,16 @@ TEST(GenFile, FileLargerThanItsBlock) {
     EXPECT_TRUE(in.Failed());
 }
 
-TEST(GenFile, SaveReplacesTargetOnlyWhenComplete) {
+TEST(GenFile, SaveReplacesTargetOnlyWhenComplete)
+{
     TempDir dir;
     const std::string path = dir.File("doc.dat");
     const Bytes good = {1, 2, 3};
     WriteAll(path, good);
     auto onlyTarget = [&] {
         int n = 0;
-        for (auto& e : std::filesystem::directory_iterator(dir.Path())) n += e.is_regular_file();
+        for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+            n += e.is_regular_file();
         return n == 1;
     };
 
@@ -308,8 +417,7 @@ TEST(GenFile, SaveReplacesTargetOnlyWhenComplete) {
         ASSERT_EQ(out.Open(path.c_str(), 2), 1);
         out << 1 << 2;
         ThrowStreamError("Illegal file type");
-    } catch (const CDatrixError&) {
-    }
+    } catch (const CDatrixError&) {}
     EXPECT_EQ(ReadAll(path), good);
     EXPECT_TRUE(onlyTarget());
 
@@ -337,7 +445,8 @@ TEST(GenFile, SaveReplacesTargetOnlyWhenComplete) {
     EXPECT_EQ(none.Open(dir.File("absent.dat").c_str(), 1), 0);
 }
 
-TEST(GenFile, WrappedFileIsNeverClosed) {
+TEST(GenFile, WrappedFileIsNeverClosed)
+{
     FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     {
@@ -358,7 +467,8 @@ TEST(GenFile, WrappedFileIsNeverClosed) {
     EXPECT_EQ(std::fclose(f), 0);
 }
 
-TEST(GenFile, ShortReadsYieldZeroAndMarkFailure) {
+TEST(GenFile, ShortReadsYieldZeroAndMarkFailure)
+{
     CGenFileMem m;
     Fill(m, {0x01, 0x02, 0x03});
     int v = 77;
@@ -388,7 +498,8 @@ TEST(GenFile, ShortReadsYieldZeroAndMarkFailure) {
     EXPECT_LT(reads, 1000);
 }
 
-TEST(GenFileMem, GrowthAndPartialReads) {
+TEST(GenFileMem, GrowthAndPartialReads)
+{
     CGenFileMem m(1024);
     unsigned char b[1025] = {};
     m.WriteD(b, 1);
@@ -407,7 +518,8 @@ TEST(GenFileMem, GrowthAndPartialReads) {
     EXPECT_EQ(r.ReadD(out, 10), 0u);
 }
 
-TEST(GenFileMem, SeekRules) {
+TEST(GenFileMem, SeekRules)
+{
     CGenFileMem m;
     Fill(m, Bytes(6, 1));
     m.SeekBeg(2);
@@ -431,7 +543,8 @@ TEST(GenFileMem, SeekRules) {
     EXPECT_EQ(Contents(m), Bytes({1, 1, 1, 0, 0}));
 }
 
-TEST(GenFileMem, NoGrowStepAndDetach) {
+TEST(GenFileMem, NoGrowStepAndDetach)
+{
     CGenFileMem fixed(0);
     unsigned char b = 1;
     EXPECT_THROW(fixed.WriteD(&b, 1), CDatrixError);

@@ -4,7 +4,8 @@
 
 #include "datrix/GenString.h"
 
-TEST(GenString, Spaces) {
+TEST(GenString, Spaces)
+{
     CGenString t(" \tab \t");
     t.TrimSpaces();
     EXPECT_STREQ(t, "ab");
@@ -13,11 +14,13 @@ TEST(GenString, Spaces) {
     EXPECT_STREQ(c, "ab\tc");
 }
 
-TEST(GenString, IsNumericAndValidExpression) {
+TEST(GenString, IsNumericAndValidExpression)
+{
     struct Case {
         const char* text;
         int numeric;
-    } cases[] = {{"12.5", 1}, {"3/4", 1}, {".", 1}, {"1.2.3", 0}, {"-5", 0}, {"1 2", 0}, {"", 0}, {"1//2", 0}};
+    } cases[] = {{"12.5", 1}, {"3/4", 1}, {".", 1}, {"1.2.3", 0},
+                 {"-5", 0},   {"1 2", 0}, {"", 0},  {"1//2", 0}};
     for (const Case& c : cases) {
         CGenString s(c.text);
         EXPECT_EQ(s.IsNumeric(), c.numeric) << c.text;
@@ -25,12 +28,15 @@ TEST(GenString, IsNumericAndValidExpression) {
     CGenString none;
     EXPECT_EQ(none.IsNumeric(), 0);
 
-    for (const char* bad : {"-", "+", "/", "*"}) EXPECT_EQ(CGenString(bad).IsValidExpression(), 0) << bad;
-    for (const char* ok : {"", "a", "--", "1"}) EXPECT_EQ(CGenString(ok).IsValidExpression(), 1) << ok;
+    for (const char* bad : {"-", "+", "/", "*"})
+        EXPECT_EQ(CGenString(bad).IsValidExpression(), 0) << bad;
+    for (const char* ok : {"", "a", "--", "1"})
+        EXPECT_EQ(CGenString(ok).IsValidExpression(), 1) << ok;
     EXPECT_EQ(none.IsValidExpression(), 1);
 }
 
-TEST(GenString, CompareAssignAndEdit) {
+TEST(GenString, CompareAssignAndEdit)
+{
     EXPECT_TRUE(CGenString("Waist") == CGenString("WAIST"));
     EXPECT_TRUE(CGenString() == CGenString(""));
     EXPECT_TRUE(CGenString() != CGenString("a"));
@@ -57,13 +63,15 @@ TEST(GenString, CompareAssignAndEdit) {
     EXPECT_STREQ(a, "fro");
 }
 
-TEST(GenString, LengthBeyondStreamLimit) {
+TEST(GenString, LengthBeyondStreamLimit)
+{
     CGenString s(std::string(300, 'q').c_str());
     EXPECT_EQ(s.GetSize(), 255);  // capped, never wrapped to 44
     EXPECT_EQ(s.GetLength(), 300u);
 }
 
-TEST(GenStrArray, DeepCopiesAndFind) {
+TEST(GenStrArray, DeepCopiesAndFind)
+{
     CGenStrArray a;
     EXPECT_EQ(a.GetType(), OBJ_GENSTRARRAY);
     a.AddString("one");

@@ -17,20 +17,20 @@ class PointArray : public CGeometryArray {
 public:
     explicit PointArray(ObjectType kind = OBJ_CONTOUR_INTERNAL) { SetObjectType(kind); }
     ~PointArray() override { DeleteAll(); }
-    PointArray& operator=(const PointArray& s) {
+    PointArray& operator=(const PointArray& s)
+    {
         CGeometryArray::operator=(s);
         return *this;
     }
 
-    CGeometry* CreateNewGeometry(CGeometry* source, ObjectType type) override {
-        if (source) type = source->GetType();
+    CGeometry* CreateNewGeometry(CGeometry* source, ObjectType type) override
+    {
+        if (source)
+            type = source->GetType();
         switch (type) {
-        case OBJ_POINTINFO:
-            return new CPointInfo(static_cast<CPointInfo*>(source));
-        case OBJ_NOTCH:
-            return new CNotch(static_cast<CNotch*>(source));
-        default:
-            return nullptr;
+        case OBJ_POINTINFO: return new CPointInfo(static_cast<CPointInfo*>(source));
+        case OBJ_NOTCH: return new CNotch(static_cast<CNotch*>(source));
+        default: return nullptr;
         }
     }
     void InflateMinMaxRect(CDblRect&) override {}
@@ -42,7 +42,8 @@ public:
     CPointInfo* Point(int i) const { return static_cast<CPointInfo*>(GetGeometry(i)); }
 };
 
-void Fill(PointArray& a) {
+void Fill(PointArray& a)
+{
     a.SetID(300);
     auto* p = new CPointInfo(1.0, 2.0);
     p->SetID(11);
@@ -53,28 +54,35 @@ void Fill(PointArray& a) {
     a.Add(n);
 }
 
-Bytes PointRecord(bool compact) {
-    if (compact) return Cat({I32(0), I32(999), F32(1), F32(2), I32(11), I16(0), I32(999)});
-    return Cat({I32(0), I32(999), F64(1), F64(2), F64(0), Str(""), I32(11), I32(0), I32(0), I32(0), F64(0), F64(0),
-                I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999)});
+Bytes PointRecord(bool compact)
+{
+    if (compact)
+        return Cat({I32(0), I32(999), F32(1), F32(2), I32(11), I16(0), I32(999)});
+    return Cat({I32(0), I32(999), F64(1), F64(2), F64(0), Str(""), I32(11), I32(0), I32(0), I32(0), F64(0),
+                F64(0), I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999)});
 }
 
-Bytes NotchRecord(bool compact) {
+Bytes NotchRecord(bool compact)
+{
     Bytes info = compact ? Cat({F32(3), F32(4), I32(12), I16(2), I32(999)})
-                         : Cat({F64(3), F64(4), F64(0), Str(""), I32(12), I32(0), I32(0), I32(1), F64(0), F64(0),
-                                I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999)});
-    Bytes end = compact ? Cat({I32(0), I32(999), F32(0), F32(0)}) : Cat({I32(0), I32(999), F64(0), F64(0), F64(0)});
-    return Cat({I32(0), I32(999), info, Dbl(compact, 0), Dbl(compact, 0), Dbl(compact, 0), I32(12), I32(0), I32(0),
-                I32(0), end, I32(999)});
+                         : Cat({F64(3), F64(4), F64(0), Str(""), I32(12), I32(0), I32(0), I32(1), F64(0),
+                                F64(0), I32(100), I32(21), F64(0), I32(0), I32(0), F64(0), I32(999)});
+    Bytes end =
+        compact ? Cat({I32(0), I32(999), F32(0), F32(0)}) : Cat({I32(0), I32(999), F64(0), F64(0), F64(0)});
+    return Cat({I32(0), I32(999), info, Dbl(compact, 0), Dbl(compact, 0), Dbl(compact, 0), I32(12), I32(0),
+                I32(0), I32(0), end, I32(999)});
 }
 
-Bytes ArrayRecord(bool compact) {
-    return Cat({I32(220), I32(300), I16(2), I32(20), PointRecord(compact), I32(41), NotchRecord(compact), I32(999)});
+Bytes ArrayRecord(bool compact)
+{
+    return Cat(
+        {I32(220), I32(300), I16(2), I32(20), PointRecord(compact), I32(41), NotchRecord(compact), I32(999)});
 }
 
 }  // namespace
 
-TEST(GeometryArray, RecordInBothFormats) {
+TEST(GeometryArray, RecordInBothFormats)
+{
     PointArray a;
     Fill(a);
     for (bool compact : {false, true}) {
@@ -94,7 +102,8 @@ TEST(GeometryArray, RecordInBothFormats) {
     }
 }
 
-TEST(GeometryArray, EmptyRecordTakesItsId) {
+TEST(GeometryArray, EmptyRecordTakesItsId)
+{
     ReadStream r(false, Cat({I32(220), I32(77), I16(0), I32(999)}));
     PointArray a;
     Fill(a);
@@ -103,10 +112,11 @@ TEST(GeometryArray, EmptyRecordTakesItsId) {
     EXPECT_EQ(a.GetID(), 77);
 }
 
-TEST(GeometryArray, DamagedRecordsFail) {
+TEST(GeometryArray, DamagedRecordsFail)
+{
     // A type the factory does not make: the items read so far stay.
-    ReadStream unknown(false, Cat({I32(220), I32(1), I16(2), I32(20), PointRecord(false), I32(30), I32(0), I32(999),
-                                   F64(0), F64(0), F64(0), I32(999)}));
+    ReadStream unknown(false, Cat({I32(220), I32(1), I16(2), I32(20), PointRecord(false), I32(30), I32(0),
+                                   I32(999), F64(0), F64(0), F64(0), I32(999)}));
     PointArray a;
     EXPECT_EQ(ErrorText([&] { unknown.f() >> a; }), "Geometry read error");
     ASSERT_EQ(a.GetSize(), 2);
@@ -119,12 +129,14 @@ TEST(GeometryArray, DamagedRecordsFail) {
             ReadStream r(compact, Prefix(good, len));
             PointArray b;
             const std::string text = ErrorText([&] { r.f() >> b; });
-            EXPECT_TRUE(text == "Geometry read error" || text == kEndMissing) << compact << " " << len << " " << text;
+            EXPECT_TRUE(text == "Geometry read error" || text == kEndMissing)
+                << compact << " " << len << " " << text;
         }
     }
 }
 
-TEST(GeometryArray, AssignmentMakesNewObjectsWithTheSameIds) {
+TEST(GeometryArray, AssignmentMakesNewObjectsWithTheSameIds)
+{
     CSizeList sizes;
     sizes.AddSize("S", 0, 0, 1);
     PointArray src(OBJ_CONTOUR_SEAM);
@@ -148,10 +160,12 @@ TEST(GeometryArray, AssignmentMakesNewObjectsWithTheSameIds) {
     EXPECT_EQ(src.Point(1)->x, 3.0);
 }
 
-TEST(GeometryArray, DeleteSelection) {
+TEST(GeometryArray, DeleteSelection)
+{
     CAllData doc;
     PointArray a;
-    for (int i = 0; i < 5; ++i) a.Add(new CPointInfo(i, 0));
+    for (int i = 0; i < 5; ++i)
+        a.Add(new CPointInfo(i, 0));
     a.AddRemoveFromMap(&doc, 0);
     const int mapped = doc.GetMap().GetCount();
     EXPECT_EQ(mapped, 6);
@@ -159,7 +173,8 @@ TEST(GeometryArray, DeleteSelection) {
     EXPECT_EQ(doc.GetMap().GetCount(), mapped);
 
     const int id2 = a[2]->GetID();
-    for (int i = 1; i <= 3; ++i) a.Point(i)->SetSelected(1);
+    for (int i = 1; i <= 3; ++i)
+        a.Point(i)->SetSelected(1);
     EXPECT_EQ(a.DeleteSelection(&doc), 1);
     ASSERT_EQ(a.GetSize(), 2);
     EXPECT_EQ(a.Point(0)->x, 0.0);
@@ -168,7 +183,8 @@ TEST(GeometryArray, DeleteSelection) {
     EXPECT_EQ(doc.GetQRObjectById(id2), nullptr);
 }
 
-TEST(GeometryArray, MapIdsAndDeleteGeometry) {
+TEST(GeometryArray, MapIdsAndDeleteGeometry)
+{
     CAllData doc;
     PointArray a;
     Fill(a);
@@ -190,7 +206,8 @@ TEST(GeometryArray, MapIdsAndDeleteGeometry) {
     EXPECT_EQ(a.DeleteGeometry(101, nullptr), 0);
 }
 
-TEST(GeometryArray, MovePointAndAbsVals) {
+TEST(GeometryArray, MovePointAndAbsVals)
+{
     CSizeList sizes;
     sizes.AddSize("S", 0, 0, 1);
     sizes.AddSize("M", 0, 0, 1);
@@ -209,7 +226,8 @@ TEST(GeometryArray, MovePointAndAbsVals) {
     EXPECT_EQ(a.Point(1)->GetGradeArray()->Val(1)->AbsX(), 5.0);
 }
 
-TEST(GeometryArray, ChangeBaseSize) {
+TEST(GeometryArray, ChangeBaseSize)
+{
     CAllData doc;
     CSizeList& sizes = *doc.GetSizeList();
     sizes.AddSize("S", 0, 0, 1);

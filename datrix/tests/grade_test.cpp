@@ -13,14 +13,17 @@ namespace {
 const char* const kEndMissing = "End object missing in object type";
 
 // n visible sizes named 0, 1, ... with the base at index base (-1: none).
-void MakeSizes(CSizeList& list, int n, int base) {
-    for (int i = 0; i < n; ++i) list.AddSize(std::to_string(i).c_str(), 0, 0, 1);
+void MakeSizes(CSizeList& list, int n, int base)
+{
+    for (int i = 0; i < n; ++i)
+        list.AddSize(std::to_string(i).c_str(), 0, 0, 1);
     list.SetBaseSize(base >= 0 ? list.GetAt(base) : nullptr);
     list.SetVisible(1);
 }
 
 // A grade array on list with the given steps, owned by owner.
-void Grade(CPointType& owner, CSizeList& list, const std::vector<std::pair<double, double>>& steps) {
+void Grade(CPointType& owner, CSizeList& list, const std::vector<std::pair<double, double>>& steps)
+{
     owner.SetGradeArray(new CGradeArray(&list));
     for (size_t i = 0; i < steps.size(); ++i) {
         owner.GetGradeArray()->Val(int(i))->Dx(steps[i].first);
@@ -28,15 +31,18 @@ void Grade(CPointType& owner, CSizeList& list, const std::vector<std::pair<doubl
     }
 }
 
-std::vector<std::string> Names(CSizeList& list) {
+std::vector<std::string> Names(CSizeList& list)
+{
     std::vector<std::string> out;
-    for (int i = 0; i < list.GetSize(); ++i) out.push_back(static_cast<char*>(list.GetAt(i)->GetName()));
+    for (int i = 0; i < list.GetSize(); ++i)
+        out.push_back(static_cast<char*>(list.GetAt(i)->GetName()));
     return out;
 }
 
 }  // namespace
 
-TEST(Grading, StepsAddUpFromTheBaseOutwards) {
+TEST(Grading, StepsAddUpFromTheBaseOutwards)
+{
     // Five sizes, base 2; the base's own step (9, 9) is ignored everywhere.
     CSizeList list;
     MakeSizes(list, 5, 2);
@@ -60,7 +66,8 @@ TEST(Grading, StepsAddUpFromTheBaseOutwards) {
     }
 }
 
-TEST(Grading, ThreeSizeCases) {
+TEST(Grading, ThreeSizeCases)
+{
     struct Case {
         int base;
         std::vector<std::pair<double, double>> steps;
@@ -81,7 +88,8 @@ TEST(Grading, ThreeSizeCases) {
     }
 }
 
-TEST(Grading, PreconditionsReportZeroAndChangeNothing) {
+TEST(Grading, PreconditionsReportZeroAndChangeNothing)
+{
     CSizeList list;
     MakeSizes(list, 3, 1);
     CPointType p(5, 5, 0);
@@ -118,14 +126,16 @@ TEST(Grading, PreconditionsReportZeroAndChangeNothing) {
     noList.BaseSizeChanged();
 }
 
-TEST(Grading, DeltasFromAbsReproducesTheSteps) {
+TEST(Grading, DeltasFromAbsReproducesTheSteps)
+{
     CSizeList list;
     MakeSizes(list, 5, 2);
     CPointType p(3, 4, 0);
     Grade(p, list, {{-1, -0.5}, {-2, 0}, {9, 9}, {1.5, 0.5}, {0.5, 1}});
     p.SetAbsVals();
     CGradeArray& g = *p.GetGradeArray();
-    for (int i = 0; i < 5; ++i) g.Val(i)->Dx(-100), g.Val(i)->Dy(-100);
+    for (int i = 0; i < 5; ++i)
+        g.Val(i)->Dx(-100), g.Val(i)->Dy(-100);
     g.DeltasFromAbs();
     const double expect[5][2] = {{-1, -0.5}, {-2, 0}, {-100, -100}, {1.5, 0.5}, {0.5, 1}};
     for (int i = 0; i < 5; ++i) {
@@ -134,7 +144,8 @@ TEST(Grading, DeltasFromAbsReproducesTheSteps) {
     }
 }
 
-TEST(Grading, BaseSizeChangedRebasesTheSteps) {
+TEST(Grading, BaseSizeChangedRebasesTheSteps)
+{
     CSizeList list;
     MakeSizes(list, 3, 0);
     CPointType p(0, 0, 0);
@@ -153,7 +164,8 @@ TEST(Grading, BaseSizeChangedRebasesTheSteps) {
     EXPECT_EQ(g.Val(2)->AbsY(), 0.5);
 }
 
-TEST(Grading, TransformMovesAbsolutePointsAndRederivesSteps) {
+TEST(Grading, TransformMovesAbsolutePointsAndRederivesSteps)
+{
     CSizeList list;
     MakeSizes(list, 2, 0);
     CPointType p(1, 1, 0);
@@ -167,7 +179,8 @@ TEST(Grading, TransformMovesAbsolutePointsAndRederivesSteps) {
     EXPECT_EQ(p.GetGradeArray()->Val(1)->Dy(), 4.0);
 }
 
-TEST(GradeArray, CopyingAndSizing) {
+TEST(GradeArray, CopyingAndSizing)
+{
     CSizeList list;
     MakeSizes(list, 3, 1);
     CPointType owner;
@@ -226,14 +239,16 @@ TEST(GradeArray, CopyingAndSizing) {
     EXPECT_EQ(x.Delta().z, 0.0);
 }
 
-TEST(GradeArray, RecordInBothFormats) {
+TEST(GradeArray, RecordInBothFormats)
+{
     CGradeArray g;
     g.SetID(42);
     g.Add(new CGradeVal(0.1, -2.0));
     g.Add(new CGradeVal(1.5, 0.25));
     for (bool compact : {false, true}) {
-        const Bytes record = Cat({I32(375), I32(42), I32(999), I16(2), I32(380), Dbl(compact, 0.1),
-                                  Dbl(compact, -2.0), I32(380), Dbl(compact, 1.5), Dbl(compact, 0.25), I32(999)});
+        const Bytes record =
+            Cat({I32(375), I32(42), I32(999), I16(2), I32(380), Dbl(compact, 0.1), Dbl(compact, -2.0),
+                 I32(380), Dbl(compact, 1.5), Dbl(compact, 0.25), I32(999)});
         EXPECT_EQ(Written(compact, [&](CGenFile& f) { f << g; }), record) << compact;
         ReadStream r(compact, record);
         CGradeArray back;
@@ -247,7 +262,8 @@ TEST(GradeArray, RecordInBothFormats) {
     }
 }
 
-TEST(GradeArray, DamagedRecordsFail) {
+TEST(GradeArray, DamagedRecordsFail)
+{
     struct Case {
         const char* what;
         Bytes record;
@@ -272,7 +288,8 @@ TEST(GradeArray, DamagedRecordsFail) {
     }
 }
 
-TEST(SizeList, RecordAndBaseIndex) {
+TEST(SizeList, RecordAndBaseIndex)
+{
     CSizeList list;
     list.SetID(50);
     EXPECT_EQ(list.AddSize("36", 0xFF0000, 1, 1), 0);
@@ -282,10 +299,12 @@ TEST(SizeList, RecordAndBaseIndex) {
     list.GetAt(1)->SetID(102);
     list.GetAt(1)->SetUserValue(5);
     list.SetBaseSize(list.GetAt(1));
-    const Bytes items = Cat({I16(2), I32(390), I32(101), Str("36"), I32(0), I32(0xFF0000), I32(1), I32(1), I32(999),
-                             I32(390), I32(102), Str("M"), I32(5), I32(0x00FF00), I32(2), I32(0), I32(999), I32(999)});
+    const Bytes items =
+        Cat({I16(2), I32(390), I32(101), Str("36"), I32(0), I32(0xFF0000), I32(1), I32(1), I32(999), I32(390),
+             I32(102), Str("M"), I32(5), I32(0x00FF00), I32(2), I32(0), I32(999), I32(999)});
     const Bytes record = Cat({I32(385), I32(50), I32(1), I32(999), items});
-    for (bool compact : {false, true}) EXPECT_EQ(Written(compact, [&](CGenFile& f) { f << list; }), record);
+    for (bool compact : {false, true})
+        EXPECT_EQ(Written(compact, [&](CGenFile& f) { f << list; }), record);
 
     ReadStream r(false, record);
     CSizeList back;
@@ -314,7 +333,8 @@ TEST(SizeList, RecordAndBaseIndex) {
               Cat({I32(385), I32(3), I32(-1), I32(999), I16(0), I32(999)}));
 }
 
-TEST(SizeList, DamagedRecordsFail) {
+TEST(SizeList, DamagedRecordsFail)
+{
     ReadStream bad(false, Cat({I32(385), I32(3), I32(-1), I32(0), I16(0), I32(999)}));
     CSizeList list;
     EXPECT_EQ(ErrorText([&] { bad.f() >> list; }), "Size List read error");
@@ -331,7 +351,8 @@ TEST(SizeList, DamagedRecordsFail) {
     EXPECT_EQ(ErrorText([&] { huge.f() >> list; }), kEndMissing);
 }
 
-TEST(SizeList, VisibilityCopyAndIds) {
+TEST(SizeList, VisibilityCopyAndIds)
+{
     CSizeList list;
     MakeSizes(list, 4, 2);
     list.SetVisible(0);
@@ -370,7 +391,8 @@ TEST(SizeList, VisibilityCopyAndIds) {
     EXPECT_EQ(list.GetBaseIndex(), -1);
 }
 
-TEST(SizeList, Merge) {
+TEST(SizeList, Merge)
+{
     CSizeList other;
     MakeSizes(other, 3, 1);  // sizes "0", "1", "2"
     CSizeList one;

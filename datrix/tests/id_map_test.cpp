@@ -5,7 +5,8 @@
 
 #include "datrix/AllData.h"
 
-TEST(IdMap, DocumentIds) {
+TEST(IdMap, DocumentIds)
+{
     CAllData doc;
     EXPECT_EQ(doc.GetType(), OBJ_ALLDATA);
     CQRObject a, b, c(555);
@@ -34,7 +35,8 @@ TEST(IdMap, DocumentIds) {
     EXPECT_EQ(doc.AddIdToMap(-1, &x), nullptr);
 }
 
-TEST(IdMap, IdsAboveSixteenBitsStayDistinct) {
+TEST(IdMap, IdsAboveSixteenBitsStayDistinct)
+{
     CAllData doc;
     CQRObject big(70000), low(4464);
     EXPECT_EQ(doc.AddQRObjectToMap(&big), &big);
@@ -48,7 +50,8 @@ namespace {
 struct Shape : CQRObject {};
 }  // namespace
 
-TEST(IdMap, GeometryLookupChecksTheKind) {
+TEST(IdMap, GeometryLookupChecksTheKind)
+{
     CAllData doc;
     Shape shape;
     CQRObject plain;
@@ -58,7 +61,8 @@ TEST(IdMap, GeometryLookupChecksTheKind) {
     EXPECT_EQ(doc.GetGeometryById<Shape>(plain.GetID()), nullptr);
 }
 
-TEST(IdMap, NeverHandsOut999) {
+TEST(IdMap, NeverHandsOut999)
+{
     CAllData doc;
     doc.SetLastId(997);
     EXPECT_EQ(doc.GetNextId(), 998);
@@ -66,7 +70,8 @@ TEST(IdMap, NeverHandsOut999) {
     EXPECT_EQ(doc.GetNextId(), 1001);
 }
 
-TEST(WordToPtrHtbl, IterationVisitsEveryEntry) {
+TEST(WordToPtrHtbl, IterationVisitsEveryEntry)
+{
     CWordToPtrHtbl map;
     EXPECT_EQ(map.GetStartPosition(), nullptr);
     EXPECT_EQ(map.GetHashTableSize(), 17u);
@@ -97,13 +102,16 @@ TEST(WordToPtrHtbl, IterationVisitsEveryEntry) {
     EXPECT_EQ(map.Lookup(59, v), 0);
 }
 
-TEST(WordToPtrHtbl, EmptiedMapStartsAfresh) {
+TEST(WordToPtrHtbl, EmptiedMapStartsAfresh)
+{
     CWordToPtrHtbl map(3);
     int a = 0, b = 0;
     map.InitHashTable(5, 0);
-    for (int k : {1, 2, 70000, 4464}) map[k] = &a;
+    for (int k : {1, 2, 70000, 4464})
+        map[k] = &a;
     EXPECT_EQ(map.RemoveKey(9), 0);
-    for (int k : {1, 2, 70000}) EXPECT_EQ(map.RemoveKey(k), 1);
+    for (int k : {1, 2, 70000})
+        EXPECT_EQ(map.RemoveKey(k), 1);
     EXPECT_EQ(map.GetCount(), 1);
     EXPECT_EQ(map.RemoveKey(4464), 1);
     EXPECT_EQ(map.IsEmpty(), 1);

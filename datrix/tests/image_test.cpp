@@ -346,8 +346,8 @@ TEST(ImageFile, RecordRoundTripsAndRejectsDamage)
     p.Status().modifyTime = 33;
     const Bytes rec = Written(false, [&](CGenFile& f) { p.Store(f); });
     const Bytes expected =
-        Cat({I32(400), Str("cloth.jpg"), I32(222), I32(static_cast<int32_t>(jpeg.size())), Bytes(jpeg.begin(), jpeg.end()),
-             I32(411), I32(11), I32(22), I32(33), I32(999)});
+        Cat({I32(400), Str("cloth.jpg"), I32(222), I32(static_cast<int32_t>(jpeg.size())),
+             Bytes(jpeg.begin(), jpeg.end()), I32(411), I32(11), I32(22), I32(33), I32(999)});
     EXPECT_EQ(rec, expected);
 
     ReadStream in(false, Bytes(rec.begin() + 4, rec.end()));
@@ -374,7 +374,7 @@ TEST(ImageFile, RecordRoundTripsAndRejectsDamage)
     }
     // Several 411 blocks: the last one holds.
     ReadStream twice(false, Cat({Str("x"), I32(1), I32(0), I32(411), I32(1), I32(2), I32(3), I32(411), I32(4),
-                                  I32(5), I32(6), I32(999)}));
+                                 I32(5), I32(6), I32(999)}));
     CImageFile q;
     q.Load(twice.f());
     EXPECT_EQ(q.GetStatus().modifyTime, 6);
@@ -457,6 +457,7 @@ TEST(ImageArray, RecordRoundTripsAndScalesToPowersOfTwo)
 
     ReadStream bad(false, Cat({I32(410), I32(998), I16(0), I32(999)}));
     EXPECT_EQ(ErrorText([&] { bad.f() >> back; }), "Image Array read error");
-    ReadStream wrongType(false, Cat({I32(410), I32(999), I16(1), I32(401), Str(""), I32(1), I32(0), I32(999), I32(999)}));
+    ReadStream wrongType(
+        false, Cat({I32(410), I32(999), I16(1), I32(401), Str(""), I32(1), I32(0), I32(999), I32(999)}));
     EXPECT_EQ(ErrorText([&] { wrongType.f() >> back; }), "Image File Read Error");
 }

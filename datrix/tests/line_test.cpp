@@ -14,18 +14,21 @@ constexpr double kPi = std::numbers::pi;
 
 CPointType P(double x, double y, double z = 0) { return CPointType(x, y, z); }
 
-CLine L(double x1, double y1, double x2, double y2, int infinite = 1) {
+CLine L(double x1, double y1, double x2, double y2, int infinite = 1)
+{
     return CLine(P(x1, y1), P(x2, y2), infinite, 0);
 }
 
-void ExpectPoint(const CPointType& p, double x, double y, double tol = 1e-12) {
+void ExpectPoint(const CPointType& p, double x, double y, double tol = 1e-12)
+{
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
 }
 
 // Base (1.5, -2, 0.25), direction (3, 4, 0), limited, fixed, named "AB", id 123,
 // auxiliary value 7. Every value is exact in a float.
-CLine Sample() {
+CLine Sample()
+{
     CLine line(P(1.5, -2, 0.25), P(4.5, 2, 0.25), 0, 1);
     line.SetName(CGenString("AB"));
     line.SetID(123);
@@ -33,7 +36,8 @@ CLine Sample() {
     return line;
 }
 
-Bytes SampleRecord(bool compact) {
+Bytes SampleRecord(bool compact)
+{
     auto d = [&](double v) { return Dbl(compact, v); };
     Bytes base = Cat({I32(0), I32(999), d(1.5), d(-2)});
     Bytes dir = Cat({I32(0), I32(999), d(3), d(4)});
@@ -41,12 +45,14 @@ Bytes SampleRecord(bool compact) {
         base = Cat({base, d(0.25)});
         dir = Cat({dir, d(0)});
     }
-    return Cat({I32(1), I32(999), base, dir, I32(0), I32(30), Str("AB"), I32(123), I32(111), I32(7), I32(999)});
+    return Cat(
+        {I32(1), I32(999), base, dir, I32(0), I32(30), Str("AB"), I32(123), I32(111), I32(7), I32(999)});
 }
 
 }  // namespace
 
-TEST(Line, ConstructionDefaults) {
+TEST(Line, ConstructionDefaults)
+{
     CLine empty;
     EXPECT_EQ(empty.GetType(), OBJ_LINE);
     EXPECT_EQ(empty.identify(), 1);
@@ -81,7 +87,8 @@ TEST(Line, ConstructionDefaults) {
     EXPECT_STREQ(fromPointer.GetName(), "AB");
 }
 
-TEST(Line, Classification) {
+TEST(Line, Classification)
+{
     struct Case {
         const char* name;
         CLine line;
@@ -106,7 +113,8 @@ TEST(Line, Classification) {
     EXPECT_EQ(vertical.GetDerivative(), 100000000000.0);
 }
 
-TEST(Line, SettingTypeAndDirection) {
+TEST(Line, SettingTypeAndDirection)
+{
     CLine line = L(1, 1, 4, 5);
     line.SetType(LINE_HORIZONTAL);
     ExpectPoint(line.GetDirection(), 1, 0);
@@ -144,7 +152,8 @@ TEST(Line, SettingTypeAndDirection) {
     EXPECT_DOUBLE_EQ(line.GetDerivative(), 0.5);
 }
 
-TEST(Line, Measures) {
+TEST(Line, Measures)
+{
     CLine line = L(1, 3, 2, 5);  // slope 2 through (1, 3)
     EXPECT_DOUBLE_EQ(line.GetConst(nullptr), 1.0);
     const double half = 0.5;
@@ -158,13 +167,15 @@ TEST(Line, Measures) {
         double angle;
     };
     const AngleCase angles[] = {
-        {L(0, 0, 3, 0), 0}, {L(0, 0, -3, 0), kPi}, {L(0, 0, 0, 2), kPi / 2},
+        {L(0, 0, 3, 0), 0},         {L(0, 0, -3, 0), kPi},           {L(0, 0, 0, 2), kPi / 2},
         {L(0, 0, 0, -2), -kPi / 2}, {L(0, 0, -1, -1), -3 * kPi / 4}, {CLine(), 0},
     };
-    for (const AngleCase& c : angles) EXPECT_DOUBLE_EQ(c.line.GetAngle(), c.angle);
+    for (const AngleCase& c : angles)
+        EXPECT_DOUBLE_EQ(c.line.GetAngle(), c.angle);
 }
 
-TEST(Line, DistanceAndFoot) {
+TEST(Line, DistanceAndFoot)
+{
     struct Case {
         const char* name;
         CLine line;
@@ -198,7 +209,8 @@ TEST(Line, DistanceAndFoot) {
     ExpectPoint(foot, 1, 2);
 }
 
-TEST(Line, LimitsAndHits) {
+TEST(Line, LimitsAndHits)
+{
     struct Case {
         const char* name;
         CLine line;
@@ -218,7 +230,8 @@ TEST(Line, LimitsAndHits) {
         {"shallow tests x", L(0, 0, 10, 1, 0), P(5, 30), 1},
         {"infinite", L(0, 0, 10, 0, 1), P(-50, 0), 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.line.PointInLineLim(c.p), c.in) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.line.PointInLineLim(c.p), c.in) << c.name;
     CLine undetermined;
     undetermined.SetInfinite(0);
     EXPECT_EQ(undetermined.PointInLineLim(P(0, 0)), 0);
@@ -235,7 +248,8 @@ TEST(Line, LimitsAndHits) {
     EXPECT_DOUBLE_EQ(distance, 1);
 }
 
-TEST(Line, Intersections) {
+TEST(Line, Intersections)
+{
     struct Case {
         const char* name;
         CLine a, b;
@@ -279,7 +293,8 @@ TEST(Line, Intersections) {
     }
 }
 
-TEST(Line, ExtendAndReposition) {
+TEST(Line, ExtendAndReposition)
+{
     struct Case {
         const char* name;
         CLine line;
@@ -291,19 +306,40 @@ TEST(Line, ExtendAndReposition) {
         {"extend the end by 2", L(0, 0, 4, 0), [](CLine& l) { l.ExtendLine(0, 2.0); }, 0, 0, 6, 0},
         {"extend oblique end by 5", L(0, 0, 3, 4), [](CLine& l) { l.ExtendLine(0, 5.0); }, 0, 0, 6, 8},
         {"extend both ends by 1", L(0, 0, 4, 0), [](CLine& l) { l.ExtendLineSymetric(2); }, -1, 0, 5, 0},
-        {"too short to extend", L(1, 1, 1.000001, 1), [](CLine& l) { l.ExtendLine(0, 5.0); l.ExtendLineSymetric(5); },
+        {"too short to extend", L(1, 1, 1.000001, 1),
+         [](CLine& l) {
+             l.ExtendLine(0, 5.0);
+             l.ExtendLineSymetric(5);
+         },
          1, 1, 1.000001, 1},
-        {"horizontal start by a delta", L(0, 0, 4, 0), [](CLine& l) { l.ExtendLine(1, P(-1, 5)); }, -1, 0, 4, 0},
+        {"horizontal start by a delta", L(0, 0, 4, 0), [](CLine& l) { l.ExtendLine(1, P(-1, 5)); }, -1, 0, 4,
+         0},
         {"horizontal end by a delta", L(0, 0, 4, 0), [](CLine& l) { l.ExtendLine(0, P(2, 7)); }, 0, 0, 6, 0},
-        {"vertical start by a delta", L(0, 0, 0, 4), [](CLine& l) { l.ExtendLine(1, P(9, -2)); }, 0, -2, 0, 4},
-        {"oblique end by a delta along it", L(0, 0, 3, 4), [](CLine& l) { l.ExtendLine(0, P(3, 4)); }, 0, 0, 6, 8},
-        {"oblique start by a delta", L(0, 0, 3, 4), [](CLine& l) { l.ExtendLine(1, P(-3, -4)); }, -3, -4, 3, 4},
-        {"oblique by a delta across it", L(0, 0, 3, 4), [](CLine& l) { l.ExtendLine(0, P(4, -3)); }, 0, 0, 3, 4},
-        {"reposition y = x to (0, 2)", L(0, 0, 1, 1), [](CLine& l) { const CPointType p(0, 2, 0); l.RePosition(&p); },
+        {"vertical start by a delta", L(0, 0, 0, 4), [](CLine& l) { l.ExtendLine(1, P(9, -2)); }, 0, -2, 0,
+         4},
+        {"oblique end by a delta along it", L(0, 0, 3, 4), [](CLine& l) { l.ExtendLine(0, P(3, 4)); }, 0, 0,
+         6, 8},
+        {"oblique start by a delta", L(0, 0, 3, 4), [](CLine& l) { l.ExtendLine(1, P(-3, -4)); }, -3, -4, 3,
+         4},
+        {"oblique by a delta across it", L(0, 0, 3, 4), [](CLine& l) { l.ExtendLine(0, P(4, -3)); }, 0, 0, 3,
+         4},
+        {"reposition y = x to (0, 2)", L(0, 0, 1, 1),
+         [](CLine& l) {
+             const CPointType p(0, 2, 0);
+             l.RePosition(&p);
+         },
          0, 2, 1, 3},
-        {"reposition a horizontal", L(0, 0, 1, 0), [](CLine& l) { const CPointType p(7, 2, 0); l.RePosition(&p); },
+        {"reposition a horizontal", L(0, 0, 1, 0),
+         [](CLine& l) {
+             const CPointType p(7, 2, 0);
+             l.RePosition(&p);
+         },
          0, 2, 1, 2},
-        {"reposition a vertical", L(0, 0, 0, 1), [](CLine& l) { const CPointType p(7, 2, 0); l.RePosition(&p); },
+        {"reposition a vertical", L(0, 0, 0, 1),
+         [](CLine& l) {
+             const CPointType p(7, 2, 0);
+             l.RePosition(&p);
+         },
          7, 0, 7, 1},
         {"move", L(0, 0, 1, 1), [](CLine& l) { l.Move(P(2, 3)); }, 2, 3, 3, 4},
     };
@@ -319,7 +355,8 @@ TEST(Line, ExtendAndReposition) {
     }
 }
 
-TEST(Line, Transforms) {
+TEST(Line, Transforms)
+{
     // A quarter turn after a move: the horizontal line becomes vertical.
     CLine line = L(1, 0, 3, 0);
     CTransformT t;
@@ -340,7 +377,8 @@ TEST(Line, Transforms) {
     EXPECT_DOUBLE_EQ(oblique.GetDerivative(), -0.5);
 }
 
-TEST(Line, PositionsAndProperties) {
+TEST(Line, PositionsAndProperties)
+{
     CLine line = L(2, 3, 4, 3);
     PointXYZ p{9, 9, 9};
     EXPECT_EQ(line.GetQRPosition(p), 1);
@@ -364,12 +402,14 @@ TEST(Line, PositionsAndProperties) {
     EXPECT_EQ(line.PropertieChange(nullptr), 0);
 }
 
-TEST(Line, RecordBytesInBothFormats) {
+TEST(Line, RecordBytesInBothFormats)
+{
     for (int compact = 0; compact < 2; ++compact) {
         SCOPED_TRACE(compact ? "compact" : "full");
         const Bytes expect = Cat({compact ? kHeadCompact : kHeadFull, SampleRecord(compact)});
         CGenFileMem out;
-        if (compact) out.SetFrmt(CGenFile::kMagicCompact);
+        if (compact)
+            out.SetFrmt(CGenFile::kMagicCompact);
         ASSERT_EQ(out.Open(nullptr, 2), 1);
         CLine line = Sample();
         line.StoreGeometry(out);
@@ -395,10 +435,11 @@ TEST(Line, RecordBytesInBothFormats) {
     }
 }
 
-TEST(Line, ReadingVariants) {
+TEST(Line, ReadingVariants)
+{
     // A version 1.1 stream has no grade group end tags.
-    const Bytes old = Cat({Head(false, 1.1), I32(0), I32(0), F64(1), F64(2), F64(0), I32(0), F64(0), F64(5), F64(0),
-                           I32(1), I32(20), Str(""), I32(55), I32(999)});
+    const Bytes old = Cat({Head(false, 1.1), I32(0), I32(0), F64(1), F64(2), F64(0), I32(0), F64(0), F64(5),
+                           F64(0), I32(1), I32(20), Str(""), I32(55), I32(999)});
     CGenFileMem in;
     Fill(in, old);
     ASSERT_EQ(in.Open(nullptr, 1), 1);
@@ -422,7 +463,8 @@ TEST(Line, ReadingVariants) {
     EXPECT_EQ(line2.GetAuxValue(), -5);
 }
 
-TEST(Line, DamagedRecordsFailCleanly) {
+TEST(Line, DamagedRecordsFailCleanly)
+{
     const Bytes good = SampleRecord(false);
     // An unknown tag after the id.
     Bytes unknown = good;

@@ -12,17 +12,20 @@ namespace {
 
 CPointType P(double x, double y, double z = 0) { return CPointType(x, y, z); }
 
-CLine* NewLine(double x1, double y1, double x2, double y2, int infinite = 0) {
+CLine* NewLine(double x1, double y1, double x2, double y2, int infinite = 0)
+{
     return new CLine(P(x1, y1), P(x2, y2), infinite, 0);
 }
 
-void ExpectPoint(const CPointType& p, double x, double y, double tol = 1e-12) {
+void ExpectPoint(const CPointType& p, double x, double y, double tol = 1e-12)
+{
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
 }
 
 // A point's geometry record: not fixed, no grade groups, end tag, body (compact drops z).
-Bytes PointRec(bool compact, double x, double y, double z) {
+Bytes PointRec(bool compact, double x, double y, double z)
+{
     Bytes b = Cat({I32(0), I32(999), Dbl(compact, x), Dbl(compact, y)});
     return compact ? b : Cat({b, F64(z)});
 }
@@ -36,9 +39,11 @@ struct LineFields {
 };
 
 // A line's geometry record: fixed flag, end of grade groups, then the line body.
-Bytes LineRec(bool compact, const LineFields& l) {
-    return Cat({I32(l.fixed), I32(999), PointRec(compact, l.bx, l.by, l.bz), PointRec(compact, l.dx, l.dy, l.dz),
-                I32(l.infinite), I32(l.type), Str(l.name), I32(l.id), I32(111), I32(l.aux), I32(999)});
+Bytes LineRec(bool compact, const LineFields& l)
+{
+    return Cat({I32(l.fixed), I32(999), PointRec(compact, l.bx, l.by, l.bz),
+                PointRec(compact, l.dx, l.dy, l.dz), I32(l.infinite), I32(l.type), Str(l.name), I32(l.id),
+                I32(111), I32(l.aux), I32(999)});
 }
 
 const LineFields kHorizontalAxis = {1, 0, 0, 0, 1, 0, 0, 1, 10, "", 10, -1};
@@ -48,13 +53,15 @@ const LineFields kUserLine = {0, 2.5, -1, 0.5, 4, 3, 0, 0, 30, "L1", 105, 7};
 
 // The array record: type, id, int16 count, each line's geometry record with no
 // object type before it, end tag.
-Bytes ArrayRec(bool compact) {
-    return Cat({I32(240), I32(104), I16(3), LineRec(compact, kHorizontalAxis), LineRec(compact, kVerticalAxis),
-                LineRec(compact, kUserLine), I32(999)});
+Bytes ArrayRec(bool compact)
+{
+    return Cat({I32(240), I32(104), I16(3), LineRec(compact, kHorizontalAxis),
+                LineRec(compact, kVerticalAxis), LineRec(compact, kUserLine), I32(999)});
 }
 
 // The axes and the user line, as the fixture holds them.
-void FillSample(CLineArray& lines) {
+void FillSample(CLineArray& lines)
+{
     lines.CreateMainAxisLines();
     CLine* user = new CLine(P(2.5, -1, 0.5), P(6.5, 2, 0.5), 0, 0);
     user->SetName(CGenString("L1"));
@@ -64,7 +71,8 @@ void FillSample(CLineArray& lines) {
     lines.SetID(104);
 }
 
-void ExpectSample(CLineArray& lines, bool compact) {
+void ExpectSample(CLineArray& lines, bool compact)
+{
     ASSERT_EQ(lines.GetSize(), 3);
     EXPECT_EQ(lines.GetID(), 104);
     EXPECT_EQ(lines.GetHorizontal(), lines.GetLine(0));
@@ -90,14 +98,16 @@ void ExpectSample(CLineArray& lines, bool compact) {
     EXPECT_EQ(lines.GetVertical()->GetDerivative(), 1e11);
 }
 
-std::string LoadError(const Bytes& record, CLineArray& lines, bool compact = false) {
+std::string LoadError(const Bytes& record, CLineArray& lines, bool compact = false)
+{
     ReadStream in(compact, record);
     return ErrorText([&] { *in >> lines; });
 }
 
 }  // namespace
 
-TEST(LineArray, RecordBytesAndRoundTripInBothFormats) {
+TEST(LineArray, RecordBytesAndRoundTripInBothFormats)
+{
     for (bool compact : {false, true}) {
         SCOPED_TRACE(compact ? "compact" : "full");
         CLineArray lines;
@@ -117,7 +127,8 @@ TEST(LineArray, RecordBytesAndRoundTripInBothFormats) {
     }
 }
 
-TEST(LineArray, EmptyRecordTakesItsId) {
+TEST(LineArray, EmptyRecordTakesItsId)
+{
     CLineArray lines;
     lines.CreateMainAxisLines();
     ReadStream in(false, Cat({I32(240), I32(77), I16(0), I32(999)}));
@@ -129,7 +140,8 @@ TEST(LineArray, EmptyRecordTakesItsId) {
     EXPECT_EQ(Written(false, [&](CGenFile& f) { f << lines; }), Cat({I32(240), I32(77), I16(0), I32(999)}));
 }
 
-TEST(LineArray, DamagedRecordsFailWithTheirTexts) {
+TEST(LineArray, DamagedRecordsFailWithTheirTexts)
+{
     const Bytes good = ArrayRec(false);
     const size_t itemsAt = 10;  // type, id, count
     const size_t axisSize = LineRec(false, kHorizontalAxis).size();
@@ -182,7 +194,8 @@ TEST(LineArray, DamagedRecordsFailWithTheirTexts) {
     }
 }
 
-TEST(LineArray, MainAxes) {
+TEST(LineArray, MainAxes)
+{
     CAllData doc;
     CLineArray lines;
     lines.SetDataPtr(&doc);
@@ -237,7 +250,8 @@ TEST(LineArray, MainAxes) {
     EXPECT_EQ(loose.GetVertical()->GetID(), 11);
 }
 
-TEST(LineArray, LoadReplacesTheAxesInTheMap) {
+TEST(LineArray, LoadReplacesTheAxesInTheMap)
+{
     CAllData doc;
     CLineArray lines;
     lines.SetDataPtr(&doc);
@@ -255,12 +269,13 @@ TEST(LineArray, LoadReplacesTheAxesInTheMap) {
     EXPECT_EQ(doc.GetQRObjectById(104), &lines);
 }
 
-TEST(LineArray, HitSearch) {
+TEST(LineArray, HitSearch)
+{
     CLineArray lines;
-    lines.CreateMainAxisLines();              // 0: y = 0, 1: x = 0
-    lines.Add(NewLine(0, 2, 10, 2));          // 2: limited, y = 2 for x in (0, 10]
-    lines.Add(NewLine(5, 0, 5, 4));           // 3: limited, x = 5 for y in (0, 4]
-    lines.Add(NewLine(20, 0, 24, 4, 1));      // 4: unbounded, y = x - 20
+    lines.CreateMainAxisLines();          // 0: y = 0, 1: x = 0
+    lines.Add(NewLine(0, 2, 10, 2));      // 2: limited, y = 2 for x in (0, 10]
+    lines.Add(NewLine(5, 0, 5, 4));       // 3: limited, x = 5 for y in (0, 4]
+    lines.Add(NewLine(20, 0, 24, 4, 1));  // 4: unbounded, y = x - 20
     struct Case {
         const char* name;
         CPointType p;
@@ -294,12 +309,13 @@ TEST(LineArray, HitSearch) {
     }
 }
 
-TEST(LineArray, IntersectionSearch) {
+TEST(LineArray, IntersectionSearch)
+{
     CLineArray lines;
-    lines.CreateMainAxisLines();           // 0: y = 0, 1: x = 0
-    lines.Add(NewLine(0, 3, 10, 3, 1));    // 2: y = 3
-    lines.Add(NewLine(4, 1, 4, 2));        // 3: limited, x = 4 for y in (1, 2]
-    lines.Add(NewLine(-1, -1, 1, 1, 1));   // 4: y = x
+    lines.CreateMainAxisLines();          // 0: y = 0, 1: x = 0
+    lines.Add(NewLine(0, 3, 10, 3, 1));   // 2: y = 3
+    lines.Add(NewLine(4, 1, 4, 2));       // 3: limited, x = 4 for y in (1, 2]
+    lines.Add(NewLine(-1, -1, 1, 1, 1));  // 4: y = x
     CLine horizontal(P(-5, 1.5), P(5, 1.5), 1, 0);
     CLine vertical(P(4, -9), P(4, 9), 0, 0);
     struct Case {
@@ -309,12 +325,9 @@ TEST(LineArray, IntersectionSearch) {
         int found;  // index, or -1
     };
     const Case cases[] = {
-        {"from the start", &horizontal, 0, 1},
-        {"from past a hit", &horizontal, 2, 3},
-        {"parallel lines skipped", &vertical, 1, 2},
-        {"a negative start counts from 0", &vertical, -3, 0},
-        {"past the end", &horizontal, 5, -1},
-        {"no line given", nullptr, 0, -1},
+        {"from the start", &horizontal, 0, 1},          {"from past a hit", &horizontal, 2, 3},
+        {"parallel lines skipped", &vertical, 1, 2},    {"a negative start counts from 0", &vertical, -3, 0},
+        {"past the end", &horizontal, 5, -1},           {"no line given", nullptr, 0, -1},
         {"the limited line is missed", lines[2], 3, 4},
     };
     for (const Case& c : cases) {
@@ -323,7 +336,8 @@ TEST(LineArray, IntersectionSearch) {
     }
 }
 
-TEST(LineArray, CopiesAreDeepAndKeepTheAxes) {
+TEST(LineArray, CopiesAreDeepAndKeepTheAxes)
+{
     CAllData doc;
     auto source = std::make_unique<CLineArray>();
     source->SetDataPtr(&doc);
@@ -355,7 +369,8 @@ TEST(LineArray, CopiesAreDeepAndKeepTheAxes) {
     ExpectSample(copy, false);
 }
 
-TEST(LineArray, DeletingLines) {
+TEST(LineArray, DeletingLines)
+{
     CAllData doc;
     CLineArray lines;
     lines.SetDataPtr(&doc);
@@ -400,10 +415,11 @@ TEST(LineArray, DeletingLines) {
     EXPECT_EQ(doc.GetQRObjectById(id3), nullptr);
 }
 
-TEST(LineArray, ExtentAndMovement) {
+TEST(LineArray, ExtentAndMovement)
+{
     CLineArray lines;
     EXPECT_EQ(lines.GetMinMax().Width(), 0);
-    lines.Add(NewLine(4, 3, 1, 1));   // drawn towards smaller x and y
+    lines.Add(NewLine(4, 3, 1, 1));  // drawn towards smaller x and y
     lines.Add(NewLine(2, 5, 3, 2));
     CDblRect r = lines.GetMinMax();
     EXPECT_EQ(r.xmin, 1);
@@ -430,7 +446,8 @@ TEST(LineArray, ExtentAndMovement) {
     ExpectPoint(lines[1]->GetBasePoint(), 2, 5);
 }
 
-TEST(LineArray, FactoryIdsAndSolverNodes) {
+TEST(LineArray, FactoryIdsAndSolverNodes)
+{
     CAllData doc;  // outlives the array, whose lines leave its map
     CLineArray lines;
     // The factory makes lines whatever type it is asked for; a line source is copied.

@@ -13,7 +13,8 @@ namespace {
 const char* const kGeomError = "Geometry read error";
 
 // A contour point with every stored field set to a distinct value.
-CPointInfo SamplePoint() {
+CPointInfo SamplePoint()
+{
     CPointInfo p(1.5, -2.25);
     p.SetZ(0.5);
     p.SetName("P1");
@@ -32,18 +33,23 @@ CPointInfo SamplePoint() {
     return p;
 }
 
-Bytes SampleBodyFull() {
+Bytes SampleBodyFull()
+{
     return Cat({F64(1.5), F64(-2.25), F64(0.5), Str("P1"), I32(123), I32(1), I32(1), I32(0), F64(0.75),
                 F64(2.5), I32(7), I32(21), F64(3.5), I32(4), I32(5), F64(6.5), I32(999)});
 }
 
 // Curve point, grade point and grade off as bits 8, 0 and 1.
-Bytes SampleBodyCompact(int16_t bits = 0x0101) { return Cat({F32(1.5), F32(-2.25), I32(123), I16(bits), I32(999)}); }
+Bytes SampleBodyCompact(int16_t bits = 0x0101)
+{
+    return Cat({F32(1.5), F32(-2.25), I32(123), I16(bits), I32(999)});
+}
 
 Bytes Frame(int fixed, const Bytes& body) { return Cat({I32(fixed), I32(999), body}); }
 
 // A grade array of two values on no size list.
-CGradeArray* TwoValues(int id) {
+CGradeArray* TwoValues(int id)
+{
     auto* g = new CGradeArray();
     g->SetID(id);
     g->Add(new CGradeVal(1.0, 2.0));
@@ -51,12 +57,14 @@ CGradeArray* TwoValues(int id) {
     return g;
 }
 
-Bytes TwoValuesGroup(int id) {
-    return Cat({I32(375), I32(375), I32(id), I32(999), I16(2), I32(380), F64(1.0), F64(2.0), I32(380), F64(3.0),
-                F64(4.0), I32(999)});
+Bytes TwoValuesGroup(int id)
+{
+    return Cat({I32(375), I32(375), I32(id), I32(999), I16(2), I32(380), F64(1.0), F64(2.0), I32(380),
+                F64(3.0), F64(4.0), I32(999)});
 }
 
-void ExpectSameStored(CPointInfo& a, CPointInfo& b) {
+void ExpectSameStored(CPointInfo& a, CPointInfo& b)
+{
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(a.z, b.z);
@@ -77,13 +85,15 @@ void ExpectSameStored(CPointInfo& a, CPointInfo& b) {
 
 }  // namespace
 
-TEST(PointRecord, PointTypeBodyInBothFormats) {
+TEST(PointRecord, PointTypeBodyInBothFormats)
+{
     CPointType p(1.5, -2.25, 0.5);
     p.SetFixed(3);
     EXPECT_EQ(Written(false, [&](CGenFile& f) { p.StoreGeometry(f); }),
               Cat({I32(3), I32(999), F64(1.5), F64(-2.25), F64(0.5)}));
     // Compact: floats and no z.
-    EXPECT_EQ(Written(true, [&](CGenFile& f) { p.StoreGeometry(f); }), Cat({I32(3), I32(999), F32(1.5), F32(-2.25)}));
+    EXPECT_EQ(Written(true, [&](CGenFile& f) { p.StoreGeometry(f); }),
+              Cat({I32(3), I32(999), F32(1.5), F32(-2.25)}));
 
     ReadStream r(true, Cat({I32(0), I32(999), F32(0.1), F32(4.0)}));
     CPointType q(0.0, 0.0, 9.0);
@@ -94,7 +104,8 @@ TEST(PointRecord, PointTypeBodyInBothFormats) {
     EXPECT_EQ(r.Left(), 0u);
 }
 
-TEST(PointRecord, PointInfoFullBody) {
+TEST(PointRecord, PointInfoFullBody)
+{
     CPointInfo p = SamplePoint();
     const Bytes record = Frame(1, SampleBodyFull());
     EXPECT_EQ(Written(false, [&](CGenFile& f) { p.StoreGeometry(f); }), record);
@@ -106,10 +117,12 @@ TEST(PointRecord, PointInfoFullBody) {
     EXPECT_EQ(r.Left(), 0u);
 }
 
-TEST(PointRecord, PointInfoReaderSkipsUnknownTags) {
+TEST(PointRecord, PointInfoReaderSkipsUnknownTags)
+{
     // Tags other than 21 carry nothing; the notch values may come after them.
-    const Bytes body = Cat({F64(1.5), F64(-2.25), F64(0.5), Str("P1"), I32(123), I32(1), I32(1), I32(0), F64(0.75),
-                            F64(2.5), I32(7), I32(55), I32(21), F64(3.5), I32(4), I32(5), F64(6.5), I32(0), I32(999)});
+    const Bytes body =
+        Cat({F64(1.5), F64(-2.25), F64(0.5), Str("P1"), I32(123), I32(1), I32(1), I32(0), F64(0.75), F64(2.5),
+             I32(7), I32(55), I32(21), F64(3.5), I32(4), I32(5), F64(6.5), I32(0), I32(999)});
     ReadStream r(false, Frame(1, body));
     CPointInfo q;
     q.LoadGeometry(r.f());
@@ -118,7 +131,8 @@ TEST(PointRecord, PointInfoReaderSkipsUnknownTags) {
     EXPECT_EQ(r.Left(), 0u);
 }
 
-TEST(PointRecord, PointInfoCompactKeepsFlagsOnly) {
+TEST(PointRecord, PointInfoCompactKeepsFlagsOnly)
+{
     CPointInfo p = SamplePoint();
     p.SetGrade(1);
     EXPECT_EQ(Written(true, [&](CGenFile& f) { p.StoreGeometry(f); }), Frame(1, SampleBodyCompact(0x0103)));
@@ -142,7 +156,8 @@ TEST(PointRecord, PointInfoCompactKeepsFlagsOnly) {
     EXPECT_EQ(r.Left(), 0u);
 }
 
-TEST(PointRecord, NotchBodyInBothFormats) {
+TEST(PointRecord, NotchBodyInBothFormats)
+{
     CNotch n;
     static_cast<CPointInfo&>(n) = SamplePoint();
     n.SetNotchValue(1.25);
@@ -157,13 +172,13 @@ TEST(PointRecord, NotchBodyInBothFormats) {
     n.SetCurvePoint(1);
     n.GetEndPoint();  // (1.5 + 0.75, -2.25, 0.5)
 
-    const Bytes tailFull = Cat({F64(1.25), F64(0.5), F64(0.75), I32(15), I32(1), I32(3), I32(2), I32(0), I32(999),
-                                F64(2.25), F64(-2.25), F64(0.5), I32(999)});
+    const Bytes tailFull = Cat({F64(1.25), F64(0.5), F64(0.75), I32(15), I32(1), I32(3), I32(2), I32(0),
+                                I32(999), F64(2.25), F64(-2.25), F64(0.5), I32(999)});
     const Bytes full = Frame(1, Cat({SampleBodyFull(), tailFull}));
     EXPECT_EQ(Written(false, [&](CGenFile& f) { n.StoreGeometry(f); }), full);
 
-    const Bytes tailCompact = Cat({F32(1.25), F32(0.5), F32(0.75), I32(15), I32(1), I32(3), I32(2), I32(0), I32(999),
-                                   F32(2.25), F32(-2.25), I32(999)});
+    const Bytes tailCompact = Cat({F32(1.25), F32(0.5), F32(0.75), I32(15), I32(1), I32(3), I32(2), I32(0),
+                                   I32(999), F32(2.25), F32(-2.25), I32(999)});
     const Bytes compact = Frame(1, Cat({SampleBodyCompact(), tailCompact}));
     EXPECT_EQ(Written(true, [&](CGenFile& f) { n.StoreGeometry(f); }), compact);
 
@@ -183,7 +198,8 @@ TEST(PointRecord, NotchBodyInBothFormats) {
     EXPECT_EQ(r.Left(), 0u);
 }
 
-TEST(PointRecord, Version11HasNoGradeGroups) {
+TEST(PointRecord, Version11HasNoGradeGroups)
+{
     ReadStream r(false, Cat({I32(1), F64(2.0), F64(3.0), F64(4.0)}), 1.1);
     CPointType p;
     p.LoadGeometry(r.f());
@@ -194,7 +210,8 @@ TEST(PointRecord, Version11HasNoGradeGroups) {
     EXPECT_EQ(r.Left(), 0u);
 }
 
-TEST(PointRecord, GradeGroupTravelsInFullStreamsOnly) {
+TEST(PointRecord, GradeGroupTravelsInFullStreamsOnly)
+{
     CPointType p(1.0, 2.0, 0.0);
     p.SetGradeArray(TwoValues(77));
     const Bytes full = Cat({I32(0), TwoValuesGroup(77), I32(999), F64(1.0), F64(2.0), F64(0.0)});
@@ -227,8 +244,10 @@ TEST(PointRecord, GradeGroupTravelsInFullStreamsOnly) {
     EXPECT_EQ(Prefix(off, 8), Cat({I32(0), I32(999)}));
 }
 
-TEST(PointRecord, SecondGradeGroupReplacesTheFirst) {
-    const Bytes record = Cat({I32(0), TwoValuesGroup(1), TwoValuesGroup(2), I32(999), F64(1.0), F64(2.0), F64(0.0)});
+TEST(PointRecord, SecondGradeGroupReplacesTheFirst)
+{
+    const Bytes record =
+        Cat({I32(0), TwoValuesGroup(1), TwoValuesGroup(2), I32(999), F64(1.0), F64(2.0), F64(0.0)});
     ReadStream r(false, record);
     CPointType q;
     q.SetGradeArray(TwoValues(9));  // replaced, not leaked
@@ -237,7 +256,8 @@ TEST(PointRecord, SecondGradeGroupReplacesTheFirst) {
     EXPECT_EQ(q.GetGradeArray()->GetID(), 2);
 }
 
-TEST(PointRecord, DamagedRecordsFail) {
+TEST(PointRecord, DamagedRecordsFail)
+{
     struct Case {
         const char* what;
         Bytes record;
@@ -246,7 +266,8 @@ TEST(PointRecord, DamagedRecordsFail) {
         {"unknown group tag", Cat({I32(0), I32(376), I32(999), F64(1), F64(2), F64(3)}), kGeomError},
         {"empty stream", Bytes{}, kGeomError},
         {"grade array data part without 999",
-         Cat({I32(0), I32(375), I32(375), I32(5), I32(998), I16(0), I32(999), I32(999)}), "Grade Array read error"},
+         Cat({I32(0), I32(375), I32(375), I32(5), I32(998), I16(0), I32(999), I32(999)}),
+         "Grade Array read error"},
         {"grade array count beyond the stream",
          Cat({I32(0), I32(375), I32(375), I32(5), I32(999), I16(30000), I32(999), I32(999)}),
          "End object missing in object type"},
@@ -258,7 +279,8 @@ TEST(PointRecord, DamagedRecordsFail) {
     }
 }
 
-TEST(PointRecord, EveryTruncationFailsWithARecordText) {
+TEST(PointRecord, EveryTruncationFailsWithARecordText)
+{
     CNotch n;
     static_cast<CPointInfo&>(n) = SamplePoint();
     n.SetGradeArray(TwoValues(4));
@@ -278,7 +300,8 @@ TEST(PointRecord, EveryTruncationFailsWithARecordText) {
     }
 }
 
-TEST(PointRecord, RoundTripsKeepGradingAndValues) {
+TEST(PointRecord, RoundTripsKeepGradingAndValues)
+{
     CPointInfo p = SamplePoint();
     p.SetGradeArray(TwoValues(8));
     for (bool compact : {false, true}) {
@@ -293,7 +316,8 @@ TEST(PointRecord, RoundTripsKeepGradingAndValues) {
     }
 }
 
-TEST(PointType, HandlesNormAndRotation) {
+TEST(PointType, HandlesNormAndRotation)
+{
     CPointType p(5.0, 1.0, 0.0);
     p.SetVmx(-1.0);
     p.SetVpx(2.0);
@@ -322,7 +346,8 @@ TEST(PointType, HandlesNormAndRotation) {
     EXPECT_EQ(CPointType(1, 1, 0).DistToPointSq(CPointType(4, 5, 9)), 25.0);
 }
 
-TEST(PointType, ArithmeticAndNegation) {
+TEST(PointType, ArithmeticAndNegation)
+{
     CPointType a(1, 2, 3);
     a.SetU(4);
     a.SetV(5);
@@ -348,7 +373,8 @@ TEST(PointType, ArithmeticAndNegation) {
     EXPECT_EQ(n.GetVmy(), -7);
 }
 
-TEST(PointType, SolverDisplacement) {
+TEST(PointType, SolverDisplacement)
+{
     CPointType p(1.0, 2.0, 0.0);
     double m[3][3] = {{1, 0, 3}, {0, 1, -1}, {0, 0, 1}};
     p.DCMTransform(m);
@@ -362,7 +388,8 @@ TEST(PointType, SolverDisplacement) {
     EXPECT_EQ(p.GetTransformed(), 0);
 }
 
-TEST(PointType, TransformMovesPositionGradingAndTexture) {
+TEST(PointType, TransformMovesPositionGradingAndTexture)
+{
     CSizeList sizes;
     sizes.AddSize("S", 0, 0, 1);
     sizes.AddSize("M", 0, 0, 1);
@@ -390,9 +417,11 @@ TEST(PointType, TransformMovesPositionGradingAndTexture) {
     EXPECT_NEAR(p.GetGradeArray()->Val(1)->Dy(), 2.0, 1e-12);
 }
 
-TEST(PointType, AbsAndSetSizeFollowTheGrading) {
+TEST(PointType, AbsAndSetSizeFollowTheGrading)
+{
     CSizeList sizes;
-    for (const char* n : {"36", "38", "40"}) sizes.AddSize(n, 0, 0, 1);
+    for (const char* n : {"36", "38", "40"})
+        sizes.AddSize(n, 0, 0, 1);
     sizes.SetBaseSize(sizes.GetAt(1));
     sizes.SetVisible(1);
     CPointType p(10.0, 20.0, 5.0);
@@ -422,7 +451,8 @@ TEST(PointType, AbsAndSetSizeFollowTheGrading) {
     EXPECT_EQ(out.y, 20.0);
 }
 
-TEST(PointType, CopiesOwnTheirGrading) {
+TEST(PointType, CopiesOwnTheirGrading)
+{
     CPointType graded(1, 2, 0);
     graded.SetGradeArray(TwoValues(3));
     CPointType copy(graded);
@@ -468,7 +498,8 @@ TEST(PointType, CopiesOwnTheirGrading) {
     EXPECT_EQ(none.SetSizeList(&list), 0);
 }
 
-TEST(PointInfo, AssignmentAndConstruction) {
+TEST(PointInfo, AssignmentAndConstruction)
+{
     CPointInfo fresh;
     EXPECT_EQ(fresh.GetSeamCode(), 100);
     EXPECT_EQ(fresh.GetContourIndex(), -1);
@@ -505,7 +536,8 @@ TEST(PointInfo, AssignmentAndConstruction) {
     EXPECT_EQ(notch.GetContourPoint(), 1);
 }
 
-TEST(PointInfo, PropertieChangeTakesWhatTheSourceMaskNames) {
+TEST(PointInfo, PropertieChangeTakesWhatTheSourceMaskNames)
+{
     CPointInfo src = SamplePoint();
     src.SetDx(0.5);
     src.SetDy(-0.5);
@@ -515,17 +547,44 @@ TEST(PointInfo, PropertieChangeTakesWhatTheSourceMaskNames) {
         bool targetIsGrade;
         void (*check)(CPointInfo&);
     } cases[] = {
-        {PROP_GRADEPOINT, false, [](CPointInfo& t) { EXPECT_EQ(t.GetGradePoint(), 1); EXPECT_EQ(t.x, 0.0); }},
+        {PROP_GRADEPOINT, false,
+         [](CPointInfo& t) {
+             EXPECT_EQ(t.GetGradePoint(), 1);
+             EXPECT_EQ(t.x, 0.0);
+         }},
         {PROP_CURVEPOINT, false,
-         [](CPointInfo& t) { EXPECT_EQ(t.GetCurvePoint(), 1); EXPECT_EQ(t.GetGradePoint(), 0); }},
-        {PROP_POSITION, false, [](CPointInfo& t) { EXPECT_EQ(t.x, 1.5); EXPECT_EQ(t.y, -2.25); EXPECT_EQ(t.z, 0.0); }},
-        {PROP_DISPLACEMENT, false, [](CPointInfo& t) { EXPECT_EQ(t.x, 0.5); EXPECT_EQ(t.y, -0.5); }},
-        {PROP_POSITION | PROP_DISPLACEMENT, false, [](CPointInfo& t) { EXPECT_EQ(t.x, 2.0); EXPECT_EQ(t.y, -2.75); }},
+         [](CPointInfo& t) {
+             EXPECT_EQ(t.GetCurvePoint(), 1);
+             EXPECT_EQ(t.GetGradePoint(), 0);
+         }},
+        {PROP_POSITION, false,
+         [](CPointInfo& t) {
+             EXPECT_EQ(t.x, 1.5);
+             EXPECT_EQ(t.y, -2.25);
+             EXPECT_EQ(t.z, 0.0);
+         }},
+        {PROP_DISPLACEMENT, false,
+         [](CPointInfo& t) {
+             EXPECT_EQ(t.x, 0.5);
+             EXPECT_EQ(t.y, -0.5);
+         }},
+        {PROP_POSITION | PROP_DISPLACEMENT, false,
+         [](CPointInfo& t) {
+             EXPECT_EQ(t.x, 2.0);
+             EXPECT_EQ(t.y, -2.75);
+         }},
         {PROP_FIXED, false, [](CPointInfo& t) { EXPECT_EQ(t.GetFixed(), 0); }},
         {PROP_FIXED, true, [](CPointInfo& t) { EXPECT_EQ(t.GetFixed(), 1); }},
-        {PROP_NAME, false, [](CPointInfo& t) { EXPECT_STREQ(t.GetName(), "P1"); EXPECT_EQ(t.GetSeamValue(), 0.0); }},
+        {PROP_NAME, false,
+         [](CPointInfo& t) {
+             EXPECT_STREQ(t.GetName(), "P1");
+             EXPECT_EQ(t.GetSeamValue(), 0.0);
+         }},
         {PROP_SEAMVALUE, false,
-         [](CPointInfo& t) { EXPECT_EQ(t.GetSeamValue(), 0.75); EXPECT_EQ(t.GetSeamCode(), 100); }},
+         [](CPointInfo& t) {
+             EXPECT_EQ(t.GetSeamValue(), 0.75);
+             EXPECT_EQ(t.GetSeamCode(), 100);
+         }},
     };
     for (const Case& c : cases) {
         src.SetPropertyMask(c.mask);
@@ -550,7 +609,8 @@ TEST(PointInfo, PropertieChangeTakesWhatTheSourceMaskNames) {
     EXPECT_EQ(u.PropertieChange(nullptr), 0);
 }
 
-TEST(Notch, DirectionAndDrawingPoints) {
+TEST(Notch, DirectionAndDrawingPoints)
+{
     struct Case {
         double vmx, vmy, vpx, vpy;
         int curve;
@@ -559,8 +619,8 @@ TEST(Notch, DirectionAndDrawingPoints) {
         {-1, 0, 1, 0, 0, 0, -1},  // smooth point: square to the incoming handle
         {-1, 0, 1, 0, 1, 0, -1},  // curve point: the outgoing handle turned clockwise
         {0, 0, 0, 2, 1, 1, 0},
-        {0, -1, 1, 0, 0, std::sqrt(0.5), -std::sqrt(0.5)},    // corner: the handles' bisector
-        {-1, 0, 0, 1, 0, std::sqrt(0.5), -std::sqrt(0.5)},    // other turn: the bisector negated
+        {0, -1, 1, 0, 0, std::sqrt(0.5), -std::sqrt(0.5)},  // corner: the handles' bisector
+        {-1, 0, 0, 1, 0, std::sqrt(0.5), -std::sqrt(0.5)},  // other turn: the bisector negated
         {0, 1, 1, 0, 0, -std::sqrt(0.5), -std::sqrt(0.5)},
     };
     for (const Case& c : cases) {

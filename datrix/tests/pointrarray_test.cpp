@@ -26,21 +26,26 @@ class ItemArray : public CPointrArray {
 public:
     ~ItemArray() override { Clear(); }
     ObjectType GetType() override { return OBJ_GRADEARRAY; }
-    void ResetItemIndex(int i) override {
+    void ResetItemIndex(int i) override
+    {
         reindexed.push_back(i);
-        if (GetAt(i)) static_cast<Item*>(GetAt(i))->index = i;
+        if (GetAt(i))
+            static_cast<Item*>(GetAt(i))->index = i;
     }
     void StoreData(CGenFile& f) override { f << GetID(); }
-    void LoadData(CGenFile& f) override {
+    void LoadData(CGenFile& f) override
+    {
         int id;
         f >> id;
         SetID(id);
     }
-    void StoreItem(int i, CGenFile& f) override {
+    void StoreItem(int i, CGenFile& f) override
+    {
         auto* it = static_cast<Item*>(GetAt(i));
         f << it->GetType() << it->value << it->name;
     }
-    void LoadItem(int i, CGenFile& f) override {
+    void LoadItem(int i, CGenFile& f) override
+    {
         ObjectType t;
         f >> t;
         auto* it = new Item;
@@ -61,7 +66,8 @@ protected:
 
 }  // namespace
 
-TEST_F(PointrArrayTest, AutomaticGrowth) {
+TEST_F(PointrArrayTest, AutomaticGrowth)
+{
     struct Case {
         int count;
         int allocated;
@@ -83,18 +89,22 @@ TEST_F(PointrArrayTest, AutomaticGrowth) {
     EXPECT_EQ(a.GetAllocSize(), 5);
 }
 
-TEST_F(PointrArrayTest, InsertRemoveReverse) {
+TEST_F(PointrArrayTest, InsertRemoveReverse)
+{
     ItemArray a;
     std::vector<Item*> items;
-    for (int i = 0; i < 5; ++i) items.push_back(new Item(i));
-    for (Item* it : items) a.Add(it);
+    for (int i = 0; i < 5; ++i)
+        items.push_back(new Item(i));
+    for (Item* it : items)
+        a.Add(it);
     Item* p = new Item(9);
     a.reindexed.clear();
     a.SetFlags(0);
     a.InsertAt(2, p, 3);
     ASSERT_EQ(a.GetSize(), 8);
     EXPECT_EQ(a.GetFlags(), 1u);
-    for (int i : {2, 3, 4}) EXPECT_EQ(a[i], p);
+    for (int i : {2, 3, 4})
+        EXPECT_EQ(a[i], p);
     EXPECT_EQ(a[5], items[2]);
     EXPECT_EQ(a.reindexed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     a.RemoveAt(3, 2);
@@ -111,7 +121,8 @@ TEST_F(PointrArrayTest, InsertRemoveReverse) {
 
     ItemArray four;
     four.SetAutoDelete(0);
-    for (int i = 0; i < 4; ++i) four.Add(items[i]);
+    for (int i = 0; i < 4; ++i)
+        four.Add(items[i]);
     four.Reverse();
     EXPECT_EQ(four[0], items[0]);
     EXPECT_EQ(four[1], items[3]);
@@ -125,7 +136,8 @@ TEST_F(PointrArrayTest, InsertRemoveReverse) {
     // a owns items[0..4] and p (now once): its destructor deletes each exactly once.
 }
 
-TEST_F(PointrArrayTest, ShareAndOwnership) {
+TEST_F(PointrArrayTest, ShareAndOwnership)
+{
     ItemArray owner;
     owner.Add(new Item(1));
     owner.Add(new Item(2));
@@ -153,7 +165,8 @@ TEST_F(PointrArrayTest, ShareAndOwnership) {
     EXPECT_EQ(owner.SetAutoDelete(0), 1);
 }
 
-TEST_F(PointrArrayTest, PassesDocumentLinksAndFlags) {
+TEST_F(PointrArrayTest, PassesDocumentLinksAndFlags)
+{
     ItemArray a;
     a.Add(new Item);
     a.Add(nullptr);
@@ -175,13 +188,15 @@ TEST_F(PointrArrayTest, PassesDocumentLinksAndFlags) {
 
 namespace {
 
-Bytes ItemRecord(bool compact) {
+Bytes ItemRecord(bool compact)
+{
     Bytes v1 = compact ? Bytes{0, 0, 0xC0, 0x3F} : Bytes{0, 0, 0, 0, 0, 0, 0xF8, 0x3F};  // 1.5
     Bytes v2 = compact ? Bytes{0, 0, 0x20, 0xC0} : Bytes{0, 0, 0, 0, 0, 0, 0x04, 0xC0};  // -2.5
     return Cat({I32(375), I32(42), I16(2), I32(380), v1, {2, 'X', 'S'}, I32(380), v2, {0}, I32(999)});
 }
 
-void FillItems(ItemArray& a) {
+void FillItems(ItemArray& a)
+{
     a.SetID(42);
     a.Add(new Item(1.5, "XS"));
     a.Add(new Item(-2.5, ""));
@@ -189,7 +204,8 @@ void FillItems(ItemArray& a) {
 
 }  // namespace
 
-TEST_F(PointrArrayTest, RecordBytesAndReadBack) {
+TEST_F(PointrArrayTest, RecordBytesAndReadBack)
+{
     for (bool compact : {false, true}) {
         SCOPED_TRACE(compact ? "compact" : "full");
         ItemArray a;
@@ -212,7 +228,8 @@ TEST_F(PointrArrayTest, RecordBytesAndReadBack) {
     }
 }
 
-TEST_F(PointrArrayTest, RecordsWithoutItems) {
+TEST_F(PointrArrayTest, RecordsWithoutItems)
+{
     CPointrArray plain;
     CGenFileMem m;
     m << plain;
@@ -245,7 +262,8 @@ TEST_F(PointrArrayTest, RecordsWithoutItems) {
     EXPECT_STREQ(t.GetStr(1), "");
 }
 
-TEST_F(PointrArrayTest, AbsurdCountsAreRefused) {
+TEST_F(PointrArrayTest, AbsurdCountsAreRefused)
+{
     for (int16_t count : {int16_t(30000), int16_t(-1), int16_t(3)}) {
         SCOPED_TRACE(count);
         CGenFileMem in;
@@ -264,11 +282,13 @@ TEST_F(PointrArrayTest, AbsurdCountsAreRefused) {
 namespace {
 
 // A document-like reader: tags until 999, the item array under its tag.
-void LoadTagged(CGenFile& f, ItemArray& a) {
+void LoadTagged(CGenFile& f, ItemArray& a)
+{
     for (;;) {
         ObjectType tag;
         f >> tag;
-        if (tag == OBJ_END) return;
+        if (tag == OBJ_END)
+            return;
         if (tag == OBJ_GRADEARRAY)
             f >> a;
         else
@@ -278,7 +298,8 @@ void LoadTagged(CGenFile& f, ItemArray& a) {
 
 }  // namespace
 
-TEST_F(PointrArrayTest, TruncatedStreamFailsAtEveryByte) {
+TEST_F(PointrArrayTest, TruncatedStreamFailsAtEveryByte)
+{
     TempDir dir;
     for (bool compact : {false, true}) {
         const Bytes record = ItemRecord(compact);
@@ -323,7 +344,8 @@ TEST_F(PointrArrayTest, TruncatedStreamFailsAtEveryByte) {
     }
 }
 
-TEST_F(PointrArrayTest, SkipsEmbeddedBlocks) {
+TEST_F(PointrArrayTest, SkipsEmbeddedBlocks)
+{
     CGenFileMem m;
     Fill(m, Cat({I32(7), I32(3), {1, 2, 3}, I32(55)}));
     CPointrArray::Skip(m);

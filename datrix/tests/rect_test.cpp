@@ -6,7 +6,8 @@
 
 namespace {
 
-void ExpectRect(const CDblRect& r, double x1, double y1, double x2, double y2) {
+void ExpectRect(const CDblRect& r, double x1, double y1, double x2, double y2)
+{
     EXPECT_DOUBLE_EQ(r.xmin, x1);
     EXPECT_DOUBLE_EQ(r.ymin, y1);
     EXPECT_DOUBLE_EQ(r.xmax, x2);
@@ -17,7 +18,8 @@ CPointType P(double x, double y) { return CPointType(x, y, 0); }
 
 }  // namespace
 
-TEST(DblRect, ConstructionKeepsBoundsAsGiven) {
+TEST(DblRect, ConstructionKeepsBoundsAsGiven)
+{
     CDblRect r;
     ExpectRect(r, 0, 0, 0, 0);
     EXPECT_EQ(r.GetType(), OBJ_DBLRECT);
@@ -39,7 +41,8 @@ TEST(DblRect, ConstructionKeepsBoundsAsGiven) {
     ExpectRect(copy, 7, 8, 9, 10);
 }
 
-TEST(DblRect, Measures) {
+TEST(DblRect, Measures)
+{
     const CDblRect r(1, 2, 5, 8);
     EXPECT_DOUBLE_EQ(r.Width(), 4);
     EXPECT_DOUBLE_EQ(r.Height(), 6);
@@ -56,13 +59,15 @@ TEST(DblRect, Measures) {
     EXPECT_DOUBLE_EQ(hi.y, 8);
 }
 
-TEST(DblRect, PointAndRectangleTests) {
+TEST(DblRect, PointAndRectangleTests)
+{
     const CDblRect r(0, 0, 10, 10);
     struct PointCase {
         double x, y;
         int inside;
     };
-    const PointCase points[] = {{5, 5, 1}, {0, 5, 0}, {10, 5, 0}, {5, 10, 0}, {0, 0, 0}, {-1, 5, 0}, {9.999, 0.001, 1}};
+    const PointCase points[] = {{5, 5, 1}, {0, 5, 0},  {10, 5, 0},       {5, 10, 0},
+                                {0, 0, 0}, {-1, 5, 0}, {9.999, 0.001, 1}};
     for (const PointCase& c : points) {
         const CPointType p = P(c.x, c.y);
         EXPECT_EQ(r.PointInRect(&p), c.inside) << c.x << "," << c.y;
@@ -73,12 +78,9 @@ TEST(DblRect, PointAndRectangleTests) {
         int meets;
     };
     const RectCase rects[] = {
-        {"shares an edge", {10, 2, 12, 4}, 1},
-        {"touches a corner", {10, 10, 11, 11}, 1},
-        {"overlaps", {5, 5, 15, 15}, 1},
-        {"inside", {2, 2, 3, 3}, 1},
-        {"around", {-1, -1, 11, 11}, 1},
-        {"right of it", {10.5, 0, 12, 10}, 0},
+        {"shares an edge", {10, 2, 12, 4}, 1}, {"touches a corner", {10, 10, 11, 11}, 1},
+        {"overlaps", {5, 5, 15, 15}, 1},       {"inside", {2, 2, 3, 3}, 1},
+        {"around", {-1, -1, 11, 11}, 1},       {"right of it", {10.5, 0, 12, 10}, 0},
         {"below it", {0, -3, 10, -0.1}, 0},
     };
     for (const RectCase& c : rects) {
@@ -87,7 +89,8 @@ TEST(DblRect, PointAndRectangleTests) {
     }
 }
 
-TEST(DblRect, ChangesOfExtent) {
+TEST(DblRect, ChangesOfExtent)
+{
     CDblRect r(0, 0, 2, 2);
     r.ResizeRect(CDblRect(-1, 1, 1, 5));
     ExpectRect(r, -1, 0, 2, 5);
@@ -95,7 +98,8 @@ TEST(DblRect, ChangesOfExtent) {
     // Bounding a set of points starts from the first point.
     const CPointType pts[] = {P(3, 4), P(1, 6), P(5, -2), P(2, 2)};
     CDblRect box(pts[0], pts[0]);
-    for (const CPointType& p : pts) box.ReSizeByPoint(&p);
+    for (const CPointType& p : pts)
+        box.ReSizeByPoint(&p);
     ExpectRect(box, 1, -2, 5, 6);
 
     CDblRect g(1, 1, 2, 2);
@@ -109,7 +113,8 @@ TEST(DblRect, ChangesOfExtent) {
     ExpectRect(s, 2, 2, 4, 4);
 }
 
-TEST(DblRect, IntersectLineRect) {
+TEST(DblRect, IntersectLineRect)
+{
     const CDblRect r(0, 0, 10, 10);
     struct Case {
         const char* name;
@@ -140,7 +145,8 @@ TEST(DblRect, IntersectLineRect) {
         CLine line(c.a, c.b, 1, 0);
         CPointType a = P(-99, -99), b = P(-99, -99);
         ASSERT_EQ(r.IntersectLineRect(line, a, b), c.result);
-        if (!c.result) continue;
+        if (!c.result)
+            continue;
         // Either order of the two ends is a clip; the table gives the order made.
         EXPECT_NEAR(a.x, c.ax, 1e-9);
         EXPECT_NEAR(a.y, c.ay, 1e-9);

@@ -15,15 +15,18 @@ const char* const kSegError = "Segment read error";
 const char* const kSegArrError = "Segment Array read error";
 const char* const kEndMissing = "End object missing in object type";
 
-Bytes Seg(int contour, int start, int end, int id) {
+Bytes Seg(int contour, int start, int end, int id)
+{
     return Cat({I32(351), I32(contour), I32(start), I32(end), I32(id), I32(999)});
 }
 
-Bytes Seg(int contour, int start, int end, int id, int stitch) {
+Bytes Seg(int contour, int start, int end, int id, int stitch)
+{
     return Cat({I32(351), I32(contour), I32(start), I32(end), I32(id), I32(stitch), I32(999)});
 }
 
-CSegment* NewSeg(int contour, int start, int end, int stitch, int id) {
+CSegment* NewSeg(int contour, int start, int end, int stitch, int id)
+{
     auto* s = new CSegment(contour, start, end, stitch);
     s->SetID(id);
     return s;
@@ -37,7 +40,8 @@ public:
 
 }  // namespace
 
-TEST(SegmentRecord, StitchIdOnlyWhenSet) {
+TEST(SegmentRecord, StitchIdOnlyWhenSet)
+{
     CSegArr a;
     a.Add(NewSeg(5, 11, 12, -1, 20));
     a.Add(NewSeg(5, 12, 11, 7, 21));
@@ -46,8 +50,8 @@ TEST(SegmentRecord, StitchIdOnlyWhenSet) {
 
     a.SetID(40);
     a.AtribOn(3);
-    const Bytes record = Cat({I32(350), I32(40), I32(3), I32(999), I16(2), Seg(5, 11, 12, 20), Seg(5, 12, 11, 21, 7),
-                              I32(999)});
+    const Bytes record = Cat(
+        {I32(350), I32(40), I32(3), I32(999), I16(2), Seg(5, 11, 12, 20), Seg(5, 12, 11, 21, 7), I32(999)});
     for (bool compact : {false, true}) {
         EXPECT_EQ(Written(compact, [&](CGenFile& f) { f << a; }), record);
         ReadStream r(compact, record);
@@ -68,7 +72,8 @@ TEST(SegmentRecord, StitchIdOnlyWhenSet) {
 
 // A value of 999 where attributes or a stitch id may stand is told from the end tag
 // by what follows it.
-TEST(SegmentRecord, NineNineNineLooksAhead) {
+TEST(SegmentRecord, NineNineNineLooksAhead)
+{
     const Bytes after = I32(420);  // the contour's next block follows its segments
     struct Case {
         const char* what;
@@ -76,20 +81,32 @@ TEST(SegmentRecord, NineNineNineLooksAhead) {
         unsigned long atribs;
         std::vector<int> stitches;
     } cases[] = {
-        {"attributes 999, no segments", Cat({I32(350), I32(40), I32(999), I32(999), I16(0), I32(999)}), 999, {}},
+        {"attributes 999, no segments",
+         Cat({I32(350), I32(40), I32(999), I32(999), I16(0), I32(999)}),
+         999,
+         {}},
         {"attributes 999, a segment",
-         Cat({I32(350), I32(40), I32(999), I32(999), I16(1), Seg(5, 1, 2, 3), I32(999)}), 999, {-1}},
+         Cat({I32(350), I32(40), I32(999), I32(999), I16(1), Seg(5, 1, 2, 3), I32(999)}),
+         999,
+         {-1}},
         {"no attributes, no segments", Cat({I32(350), I32(40), I32(999), I16(0), I32(999)}), 5, {}},
-        {"no attributes, a segment", Cat({I32(350), I32(40), I32(999), I16(1), Seg(5, 1, 2, 3), I32(999)}), 5, {-1}},
+        {"no attributes, a segment",
+         Cat({I32(350), I32(40), I32(999), I16(1), Seg(5, 1, 2, 3), I32(999)}),
+         5,
+         {-1}},
         {"stitch 999 before another segment",
-         Cat({I32(350), I32(40), I32(0), I32(999), I16(2), Seg(5, 1, 2, 3, 999), Seg(5, 2, 1, 4), I32(999)}), 0,
+         Cat({I32(350), I32(40), I32(0), I32(999), I16(2), Seg(5, 1, 2, 3, 999), Seg(5, 2, 1, 4), I32(999)}),
+         0,
          {999, -1}},
         {"stitch 999 on the last segment",
-         Cat({I32(350), I32(40), I32(0), I32(999), I16(2), Seg(5, 1, 2, 3), Seg(5, 2, 1, 4, 999), I32(999)}), 0,
+         Cat({I32(350), I32(40), I32(0), I32(999), I16(2), Seg(5, 1, 2, 3), Seg(5, 2, 1, 4, 999), I32(999)}),
+         0,
          {-1, 999}},
         {"both stitches 999",
-         Cat({I32(350), I32(40), I32(0), I32(999), I16(2), Seg(5, 1, 2, 3, 999), Seg(5, 2, 1, 4, 999), I32(999)}),
-         0, {999, 999}},
+         Cat({I32(350), I32(40), I32(0), I32(999), I16(2), Seg(5, 1, 2, 3, 999), Seg(5, 2, 1, 4, 999),
+              I32(999)}),
+         0,
+         {999, 999}},
     };
     for (const Case& c : cases) {
         ReadStream r(false, Cat({c.record, after}));
@@ -118,7 +135,8 @@ TEST(SegmentRecord, NineNineNineLooksAhead) {
     EXPECT_EQ(r.Left(), 4u);
 }
 
-TEST(SegmentRecord, LookAheadInAFile) {
+TEST(SegmentRecord, LookAheadInAFile)
+{
     TempDir dir;
     const std::string path = dir.File("segs.bin");
     WriteAll(path, Cat({Head(false, 1.3), I32(350), I32(40), I32(999), I32(999), I16(1), Seg(5, 1, 2, 3, 999),
@@ -136,28 +154,32 @@ TEST(SegmentRecord, LookAheadInAFile) {
     EXPECT_EQ(f.Failed(), 0);
 }
 
-TEST(SegmentRecord, DamagedRecordsFail) {
+TEST(SegmentRecord, DamagedRecordsFail)
+{
     struct Case {
         const char* what;
         Bytes record;
         const char* text;
     } cases[] = {
-        {"segment type", Cat({I32(350), I32(1), I32(0), I32(999), I16(1), I32(352), I32(5), I32(1), I32(2), I32(3),
-                              I32(999), I32(999)}),
+        {"segment type",
+         Cat({I32(350), I32(1), I32(0), I32(999), I16(1), I32(352), I32(5), I32(1), I32(2), I32(3), I32(999),
+              I32(999)}),
          kSegError},
-        {"stitch id without end", Cat({I32(350), I32(1), I32(0), I32(999), I16(1), I32(351), I32(5), I32(1), I32(2),
-                                       I32(3), I32(7), I32(8), I32(999)}),
+        {"stitch id without end",
+         Cat({I32(350), I32(1), I32(0), I32(999), I16(1), I32(351), I32(5), I32(1), I32(2), I32(3), I32(7),
+              I32(8), I32(999)}),
          kSegError},
         {"attributes without end", Cat({I32(350), I32(1), I32(3), I32(4), I16(0), I32(999)}), kSegArrError},
-        {"count beyond the stream", Cat({I32(350), I32(1), I32(3), I32(999), I16(100), Seg(5, 1, 2, 3), I32(999)}),
-         kEndMissing},
+        {"count beyond the stream",
+         Cat({I32(350), I32(1), I32(3), I32(999), I16(100), Seg(5, 1, 2, 3), I32(999)}), kEndMissing},
     };
     for (const Case& c : cases) {
         ReadStream r(false, c.record);
         CSegArr a;
         EXPECT_EQ(ErrorText([&] { r.f() >> a; }), c.text) << c.what;
     }
-    const Bytes good = Cat({I32(350), I32(1), I32(3), I32(999), I16(2), Seg(5, 1, 2, 3, 9), Seg(5, 2, 1, 4), I32(999)});
+    const Bytes good =
+        Cat({I32(350), I32(1), I32(3), I32(999), I16(2), Seg(5, 1, 2, 3, 9), Seg(5, 2, 1, 4), I32(999)});
     for (size_t len = 0; len < good.size(); ++len) {
         ReadStream r(false, Prefix(good, len));
         CSegArr a;
@@ -166,15 +188,18 @@ TEST(SegmentRecord, DamagedRecordsFail) {
     }
 }
 
-TEST(Segment, IsPtOnSegAcrossTheWrap) {
+TEST(Segment, IsPtOnSegAcrossTheWrap)
+{
     CPointType pts[10];
-    for (int i = 0; i < 10; ++i) pts[i].SetContourIndex(i);
+    for (int i = 0; i < 10; ++i)
+        pts[i].SetContourIndex(i);
     CSegArr a;
     CSegment* s = NewSeg(1, 0, 0, -1, 5);
     s->SetStart(&pts[8]);
     s->SetEnd(&pts[2]);
     a.Add(s);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.IsPtOnSeg(&pts[i]), (i >= 2 && i <= 8) ? s : nullptr) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(a.IsPtOnSeg(&pts[i]), (i >= 2 && i <= 8) ? s : nullptr) << i;
     EXPECT_EQ(a.IsSegEdge(&pts[8], 1), s);
     EXPECT_EQ(a.IsSegEdge(&pts[8], 0), nullptr);
     EXPECT_EQ(a.IsSegEdge(&pts[2], 0), s);
@@ -183,7 +208,8 @@ TEST(Segment, IsPtOnSegAcrossTheWrap) {
     EXPECT_EQ(a.IsPtOnSeg(&pts[5]), s);
 }
 
-TEST(Segment, FindingAndComparing) {
+TEST(Segment, FindingAndComparing)
+{
     CSegArr a;
     CSegment* s1 = NewSeg(1, 10, 11, -1, 100);
     CSegment* s2 = NewSeg(1, 12, 13, -1, 101);
@@ -207,7 +233,8 @@ TEST(Segment, FindingAndComparing) {
     EXPECT_EQ(s1->GetIdEnd(), 10);
 }
 
-TEST(Segment, StitchListsFollowTheSegments) {
+TEST(Segment, StitchListsFollowTheSegments)
+{
     auto stitch = std::make_unique<Stitch>();
     stitch->SetID(60);
     CSegArr owner;
@@ -245,7 +272,8 @@ TEST(Segment, StitchListsFollowTheSegments) {
     EXPECT_EQ(other.GetSize(), 0);
 }
 
-TEST(Segment, CopiesKeepOrDropPointers) {
+TEST(Segment, CopiesKeepOrDropPointers)
+{
     CPointType a, b;
     Stitch stitch;
     stitch.SetID(70);
@@ -284,7 +312,8 @@ TEST(Segment, CopiesKeepOrDropPointers) {
     EXPECT_EQ(empty.GetIdStitch(), -1);
 }
 
-TEST(Segment, IdsPointersAndTheDocument) {
+TEST(Segment, IdsPointersAndTheDocument)
+{
     CAllData doc;
     CContour contour(OBJ_CONTOUR_INTERNAL);
     CPointInfo p1(1, 0), p2(2, 0);

@@ -11,7 +11,8 @@ namespace {
 // Natural cubic spline by second derivatives (M0 = Mm = 0), solved densely: the slope
 // at knot i is d[i+1] - h[i+1](2 M[i] + M[i+1]) / 6, and at the last knot
 // d[m] + h[m](M[m-1] + 2 M[m]) / 6.
-std::vector<double> ReferenceSlopes(const std::vector<double>& t, const std::vector<double>& v) {
+std::vector<double> ReferenceSlopes(const std::vector<double>& t, const std::vector<double>& v)
+{
     const size_t n = t.size(), m = n - 1;
     std::vector<double> h(n), d(n);
     for (size_t i = 1; i < n; ++i) {
@@ -29,16 +30,19 @@ std::vector<double> ReferenceSlopes(const std::vector<double>& t, const std::vec
     for (size_t k = 0; k < n; ++k)
         for (size_t i = k + 1; i < n; ++i) {
             const double f = a[i][k] / a[k][k];
-            for (size_t j = k; j <= n; ++j) a[i][j] -= f * a[k][j];
+            for (size_t j = k; j <= n; ++j)
+                a[i][j] -= f * a[k][j];
         }
     std::vector<double> M(n);
     for (size_t i = n; i-- > 0;) {
         double s = a[i][n];
-        for (size_t j = i + 1; j < n; ++j) s -= a[i][j] * M[j];
+        for (size_t j = i + 1; j < n; ++j)
+            s -= a[i][j] * M[j];
         M[i] = s / a[i][i];
     }
     std::vector<double> s(n);
-    for (size_t i = 0; i < m; ++i) s[i] = d[i + 1] - h[i + 1] * (2 * M[i] + M[i + 1]) / 6;
+    for (size_t i = 0; i < m; ++i)
+        s[i] = d[i + 1] - h[i + 1] * (2 * M[i] + M[i + 1]) / 6;
     s[m] = d[m] + h[m] * (M[m - 1] + 2 * M[m]) / 6;
     return s;
 }
@@ -47,16 +51,19 @@ struct Slopes {
     std::vector<double> sx, sy, t;
 };
 
-Slopes Calc(const std::vector<double>& x, const std::vector<double>& y) {
+Slopes Calc(const std::vector<double>& x, const std::vector<double>& y)
+{
     Slopes r{std::vector<double>(x.size(), -7), std::vector<double>(x.size(), -7),
              std::vector<double>(x.size(), -7)};
-    CalcCurveSlopes(x.data(), y.data(), static_cast<short>(x.size()), r.sx.data(), r.sy.data(), r.t.data(), 0);
+    CalcCurveSlopes(x.data(), y.data(), static_cast<short>(x.size()), r.sx.data(), r.sy.data(), r.t.data(),
+                    0);
     return r;
 }
 
 }  // namespace
 
-TEST(BandMatrix, DimensionsAndStorage) {
+TEST(BandMatrix, DimensionsAndStorage)
+{
     struct Case {
         int n, border, h;
         bool banded;
@@ -66,7 +73,7 @@ TEST(BandMatrix, DimensionsAndStorage) {
         {5, 0, 2, true, 13},  // tridiagonal: 5·3 - 2
         {2, 0, 2, false, 4},  // band wider than the matrix: dense
         {3, 0, 2, true, 7},
-        {5, 2, 2, true, 23},  // 2 border rows of 5, 3 rows × 2 border columns, 7 band
+        {5, 2, 2, true, 23},          // 2 border rows of 5, 3 rows × 2 border columns, 7 band
         {6, 1, 3, true, 6 + 5 + 19},  // band 5×5 with half band 3: 25 - 2·(1+2)
         {4, 1, 3, false, 16},
         {1, 1, 1, false, 1},
@@ -77,7 +84,8 @@ TEST(BandMatrix, DimensionsAndStorage) {
         EXPECT_EQ(a.IsBanded(), c.banded);
         EXPECT_EQ(a.StorageSize(), c.storage);
         for (int r = 0; r < c.n; ++r)
-            for (int col = 0; col < c.n; ++col) EXPECT_EQ(a.At(r, col), 0.0);
+            for (int col = 0; col < c.n; ++col)
+                EXPECT_EQ(a.At(r, col), 0.0);
     }
     const int invalid[][3] = {{1, 0, 2}, {0, 0, 1}, {-3, 0, 1}, {4, -1, 2}, {4, 0, 0}, {4, 5, 1}, {4, 0, 5}};
     for (const auto& d : invalid) {
@@ -97,7 +105,8 @@ TEST(BandMatrix, DimensionsAndStorage) {
     }
 }
 
-TEST(BandMatrix, ElementsOutsideTheBand) {
+TEST(BandMatrix, ElementsOutsideTheBand)
+{
     CBandMatrix a(6, 0, 2);
     a.At(0, 5) = 3.0;  // not stored: dropped
     EXPECT_EQ(a.At(0, 5), 0.0);
@@ -111,19 +120,24 @@ TEST(BandMatrix, ElementsOutsideTheBand) {
     EXPECT_EQ(a.At(2, 3), 0.0);
 }
 
-TEST(BandMatrix, TridiagonalSolve) {
+TEST(BandMatrix, TridiagonalSolve)
+{
     CBandMatrix a(5, 0, 2);
     for (int i = 0; i < 5; ++i) {
         a.At(i, i) = 4;
-        if (i > 0) a.At(i, i - 1) = 1;
-        if (i < 4) a.At(i, i + 1) = 1;
+        if (i > 0)
+            a.At(i, i - 1) = 1;
+        if (i < 4)
+            a.At(i, i + 1) = 1;
     }
     double rhs[5] = {5, 6, 6, 6, 5};
     ASSERT_EQ(a.Solve(rhs), 0);
-    for (double v : rhs) EXPECT_NEAR(v, 1.0, 1e-14);
+    for (double v : rhs)
+        EXPECT_NEAR(v, 1.0, 1e-14);
 }
 
-TEST(BandMatrix, BandedAgreesWithDense) {
+TEST(BandMatrix, BandedAgreesWithDense)
+{
     // Bordered band matrices of several shapes, solved banded and as a dense matrix
     // (half band n stores densely) for a known solution.
     struct Shape {
@@ -137,11 +151,13 @@ TEST(BandMatrix, BandedAgreesWithDense) {
         ASSERT_TRUE(banded.IsBanded());
         ASSERT_FALSE(dense.IsBanded());
         std::vector<double> x(s.n), rhs(s.n, 0.0);
-        for (int i = 0; i < s.n; ++i) x[i] = 1.0 + 0.5 * i - 0.1 * i * i;
+        for (int i = 0; i < s.n; ++i)
+            x[i] = 1.0 + 0.5 * i - 0.1 * i * i;
         for (int r = 0; r < s.n; ++r)
             for (int c = 0; c < s.n; ++c) {
                 const bool stored = r < s.border || c < s.border || std::abs(r - c) <= s.h - 1;
-                if (!stored) continue;
+                if (!stored)
+                    continue;
                 const double v = r == c ? 10.0 + r : 1.0 / (1 + r + 2 * c) - 0.3 * ((r + c) % 3);
                 banded.At(r, c) = v;
                 dense.At(r, c) = v;
@@ -157,7 +173,8 @@ TEST(BandMatrix, BandedAgreesWithDense) {
     }
 }
 
-TEST(BandMatrix, ZeroPivotFails) {
+TEST(BandMatrix, ZeroPivotFails)
+{
     CBandMatrix dense(2, 0, 2);
     dense.At(0, 1) = 1;
     dense.At(1, 0) = 1;
@@ -166,13 +183,15 @@ TEST(BandMatrix, ZeroPivotFails) {
     EXPECT_EQ(dense.Solve(rhs), -1);
 
     CBandMatrix banded(4, 0, 2);
-    for (int i = 0; i < 4; ++i) banded.At(i, i) = 1;
+    for (int i = 0; i < 4; ++i)
+        banded.At(i, i) = 1;
     banded.At(2, 2) = 0;
     double rhs4[4] = {1, 1, 1, 1};
     EXPECT_EQ(banded.Solve(rhs4), -1);
 }
 
-TEST(SplineSlopes, SolvedByHand) {
+TEST(SplineSlopes, SolvedByHand)
+{
     // Unit chords, values 0 1 0: s0 + s1/2 = 1.5, s0 + 4 s1 + s2 = 0, 2 s1 + 4 s2 = -6.
     const double chord[3] = {0, 1, 1}, cum[3] = {0, 1, 2}, v[3] = {0, 1, 0};
     double s[3];
@@ -188,11 +207,13 @@ TEST(SplineSlopes, SolvedByHand) {
     EXPECT_NEAR(s2[1], 0.5, 1e-15);
 }
 
-TEST(SplineSlopes, AgreeWithReferenceSpline) {
+TEST(SplineSlopes, AgreeWithReferenceSpline)
+{
     // Irregular points along a parabola, and around a circle.
     std::vector<double> px = {-3, -2.2, -1, -0.4, 0.3, 1.1, 2.5, 3};
     std::vector<double> py;
-    for (double x : px) py.push_back(x * x);
+    for (double x : px)
+        py.push_back(x * x);
     std::vector<double> cx, cy;
     for (int i = 0; i <= 18; ++i) {
         const double a = i * std::numbers::pi / 12;  // three quarters of a circle
@@ -202,7 +223,8 @@ TEST(SplineSlopes, AgreeWithReferenceSpline) {
     for (const auto& [xs, ys] : {std::pair{px, py}, std::pair{cx, cy}}) {
         const Slopes r = Calc(xs, ys);
         std::vector<double> t(xs.size(), 0.0);
-        for (size_t i = 1; i < xs.size(); ++i) t[i] = t[i - 1] + std::hypot(xs[i] - xs[i - 1], ys[i] - ys[i - 1]);
+        for (size_t i = 1; i < xs.size(); ++i)
+            t[i] = t[i - 1] + std::hypot(xs[i] - xs[i - 1], ys[i] - ys[i - 1]);
         const auto rx = ReferenceSlopes(t, xs), ry = ReferenceSlopes(t, ys);
         for (size_t i = 0; i < xs.size(); ++i) {
             EXPECT_NEAR(r.sx[i], rx[i], 1e-12) << i;
@@ -220,7 +242,8 @@ TEST(SplineSlopes, AgreeWithReferenceSpline) {
     }
 }
 
-TEST(SplineSlopes, PointSets) {
+TEST(SplineSlopes, PointSets)
+{
     struct Case {
         const char* name;
         std::vector<double> x, y;
@@ -229,15 +252,28 @@ TEST(SplineSlopes, PointSets) {
     const double r = 1 / std::sqrt(2.0);
     const Case cases[] = {
         {"two points", {1, 4}, {1, 5}, {0.6, 0.6}, {0.8, 0.8}, {0, 5}},
-        {"three on a line", {0, 1, 2}, {0, 1, 2}, {r, r, r}, {r, r, r}, {0, std::sqrt(2.0), 2 * std::sqrt(2.0)}},
-        {"repeats take the first of the run", {0, 3, 3.00005, 3, 6}, {0, 0, 0.00009, 0, 0},
-         {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {0, 3, 3, 3, 6}},
+        {"three on a line",
+         {0, 1, 2},
+         {0, 1, 2},
+         {r, r, r},
+         {r, r, r},
+         {0, std::sqrt(2.0), 2 * std::sqrt(2.0)}},
+        {"repeats take the first of the run",
+         {0, 3, 3.00005, 3, 6},
+         {0, 0, 0.00009, 0, 0},
+         {1, 1, 1, 1, 1},
+         {0, 0, 0, 0, 0},
+         {0, 3, 3, 3, 6}},
         {"all equal", {2, 2, 2}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
         {"single point", {2}, {1}, {0}, {0}, {0}},
         // Each step is within 0.0001 except the jump back to the start, which would
         // otherwise become a distinct point at zero distance.
-        {"drift and jump back", {0, 0.00006, 0.00012, 0, 5}, {0, 0, 0, 0, 0},
-         {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 5}},
+        {"drift and jump back",
+         {0, 0.00006, 0.00012, 0, 5},
+         {0, 0, 0, 0, 0},
+         {1, 1, 1, 1, 1},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

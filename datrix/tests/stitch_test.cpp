@@ -23,7 +23,8 @@ struct Sewing {
     std::unique_ptr<CAllData> doc = std::make_unique<CAllData>();
     std::vector<std::unique_ptr<CContour>> contours;
 
-    CContour* Contour(std::initializer_list<PtDef> pts) {
+    CContour* Contour(std::initializer_list<PtDef> pts)
+    {
         contours.push_back(MakeContour(pts, 0, OBJ_CONTOUR_OUTER));
         CContour* c = contours.back().get();
         c->SetDataPtr(doc.get());
@@ -31,7 +32,8 @@ struct Sewing {
         return c;
     }
     // Points every `step` along x at height y, from 0 to length.
-    CContour* Row(int points, double step, double y) {
+    CContour* Row(int points, double step, double y)
+    {
         contours.push_back(std::make_unique<CContour>(OBJ_CONTOUR_OUTER));
         CContour* c = contours.back().get();
         for (int i = 0; i < points; ++i) {
@@ -42,7 +44,8 @@ struct Sewing {
         c->SetAllIds(doc.get());
         return c;
     }
-    CSegment* Seg(CContour* c, int from, int to) {
+    CSegment* Seg(CContour* c, int from, int to)
+    {
         CSegment s(c->GetID(), c->GetP(from)->GetID(), c->GetP(to)->GetID(), -1);
         CSegment* t = c->AddSegment(s);
         doc->AddQRObjectToMap(t);
@@ -51,7 +54,8 @@ struct Sewing {
     }
 };
 
-void List(CStitch& st, std::initializer_list<CSegment*> segs) {
+void List(CStitch& st, std::initializer_list<CSegment*> segs)
+{
     for (CSegment* s : segs) {
         s->SetStitch(&st);
         st.Add(s);
@@ -59,15 +63,19 @@ void List(CStitch& st, std::initializer_list<CSegment*> segs) {
 }
 
 Bytes StitchRecord(int id, int atribs, const std::string& title, const std::string& desc,
-                   std::initializer_list<int> segIds) {
-    Bytes b = Cat({I32(352), I32(id), I32(atribs), Str(title), Str(desc), I32(999), I16(int16_t(segIds.size()))});
-    for (int s : segIds) b = Cat({b, I32(353), I32(s)});
+                   std::initializer_list<int> segIds)
+{
+    Bytes b =
+        Cat({I32(352), I32(id), I32(atribs), Str(title), Str(desc), I32(999), I16(int16_t(segIds.size()))});
+    for (int s : segIds)
+        b = Cat({b, I32(353), I32(s)});
     return Cat({b, I32(999)});
 }
 
 }  // namespace
 
-TEST(Stitch, NewStitchDefaults) {
+TEST(Stitch, NewStitchDefaults)
+{
     CStitch st;
     EXPECT_STREQ(st.GetTitle(), "New Stitch");
     EXPECT_STREQ(st.GetDesc(), "Description");
@@ -80,7 +88,8 @@ TEST(Stitch, NewStitchDefaults) {
     delete made;
 }
 
-TEST(Stitch, ArrayRecordBytesAndRoundTrip) {
+TEST(Stitch, ArrayRecordBytesAndRoundTrip)
+{
     Sewing w;
     CContour* c = w.Row(3, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);
@@ -131,29 +140,31 @@ TEST(Stitch, ArrayRecordBytesAndRoundTrip) {
     EXPECT_EQ(a->GetSize(), 0);
 }
 
-TEST(Stitch, DamagedRecordsFailWithTheirTexts) {
-    const Bytes good = Cat({I32(349), I32(60), I32(999), I16(1), I32(352),
-                            StitchRecord(61, 0, "t", "d", {101, 102}), I32(999)});
+TEST(Stitch, DamagedRecordsFailWithTheirTexts)
+{
+    const Bytes good = Cat(
+        {I32(349), I32(60), I32(999), I16(1), I32(352), StitchRecord(61, 0, "t", "d", {101, 102}), I32(999)});
     struct Case {
         const char* what;
         Bytes bytes;
         const char* error;
     } cases[] = {
         {"array data end", Cat({I32(349), I32(60), I32(998), I16(0), I32(999)}), kArrayDataError},
-        {"item tag", Cat({I32(349), I32(60), I32(999), I16(1), I32(351), StitchRecord(61, 0, "t", "d", {}), I32(999)}),
+        {"item tag",
+         Cat({I32(349), I32(60), I32(999), I16(1), I32(351), StitchRecord(61, 0, "t", "d", {}), I32(999)}),
          kArrayItemError},
         {"stitch data end",
-         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"), I32(0),
-              I16(0), I32(999), I32(999)}),
+         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"),
+              I32(0), I16(0), I32(999), I32(999)}),
          kStitchError},
         {"segment id tag",
-         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"), I32(999),
-              I16(1), I32(350), I32(101), I32(999), I32(999)}),
+         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"),
+              I32(999), I16(1), I32(350), I32(101), I32(999), I32(999)}),
          kSegmentIdError},
         {"absurd stitch count", Cat({I32(349), I32(60), I32(999), I16(32767), I32(999)}), kEndMissing},
         {"absurd segment count",
-         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"), I32(999),
-              I16(30000), I32(999), I32(999)}),
+         Cat({I32(349), I32(60), I32(999), I16(1), I32(352), I32(352), I32(61), I32(0), Str("t"), Str("d"),
+              I32(999), I16(30000), I32(999), I32(999)}),
          kEndMissing},
     };
     for (const Case& c : cases) {
@@ -173,7 +184,8 @@ TEST(Stitch, DamagedRecordsFailWithTheirTexts) {
 
 // A stitch id of 999 stands where the segment record may end: the contour's
 // segment reader looks ahead, and the stitch connects through it.
-TEST(Stitch, StitchIdNineNineNineRoundTrips) {
+TEST(Stitch, StitchIdNineNineNineRoundTrips)
+{
     Sewing w;
     CContour* c = w.Row(3, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);
@@ -216,7 +228,8 @@ TEST(Stitch, StitchIdNineNineNineRoundTrips) {
     EXPECT_EQ(rc->GetSegArr().GetAt(1)->GetStitch(), rarr.GetStitch(0));
 }
 
-TEST(Stitch, UnknownIdsAreDroppedAndReported) {
+TEST(Stitch, UnknownIdsAreDroppedAndReported)
+{
     Sewing w;
     CContour* c = w.Row(3, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);
@@ -235,7 +248,8 @@ TEST(Stitch, UnknownIdsAreDroppedAndReported) {
     EXPECT_EQ(st.ConvIdToPtr(w.doc.get()), 1);
 }
 
-TEST(Stitch, SelfStitchAndNeighbours) {
+TEST(Stitch, SelfStitchAndNeighbours)
+{
     Sewing w;
     CContour* c = w.Row(4, 1.0, 0.0);
     CContour* d = w.Row(4, 1.0, 5.0);
@@ -261,7 +275,8 @@ TEST(Stitch, SelfStitchAndNeighbours) {
     EXPECT_EQ(own.IsSelfStitch(), 1);
 }
 
-TEST(Stitch, CopiesHoldIdsAndOwnNothing) {
+TEST(Stitch, CopiesHoldIdsAndOwnNothing)
+{
     Sewing w;
     CContour* c = w.Row(3, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);
@@ -286,7 +301,8 @@ TEST(Stitch, CopiesHoldIdsAndOwnNothing) {
     EXPECT_EQ(copy.GetAt(0), s2);
 }
 
-TEST(Stitch, IdHoldersStandInForSegmentsUntilPasted) {
+TEST(Stitch, IdHoldersStandInForSegmentsUntilPasted)
+{
     Sewing w;
     CContour* c = w.Row(3, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);
@@ -316,7 +332,8 @@ TEST(Stitch, IdHoldersStandInForSegmentsUntilPasted) {
     EXPECT_EQ(dst.GetSize(), 2);
 }
 
-TEST(StitchArr, PasteMergesByTitleAndMapsNewStitches) {
+TEST(StitchArr, PasteMergesByTitleAndMapsNewStitches)
+{
     Sewing w;
     CContour* c = w.Row(4, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);
@@ -353,7 +370,8 @@ TEST(StitchArr, PasteMergesByTitleAndMapsNewStitches) {
     EXPECT_EQ(arr.IsPtOnSeg(c->GetP(3)), s3);
 }
 
-TEST(StitchArr, RemovingStitchesSegmentsAndPoints) {
+TEST(StitchArr, RemovingStitchesSegmentsAndPoints)
+{
     Sewing w;
     CContour* c = w.Row(4, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);
@@ -390,7 +408,8 @@ TEST(StitchArr, RemovingStitchesSegmentsAndPoints) {
     EXPECT_EQ(arr.GetSize(), 1);
 }
 
-TEST(StitchArr, AssignmentCopiesAndSetAllIdsMaps) {
+TEST(StitchArr, AssignmentCopiesAndSetAllIdsMaps)
+{
     Sewing w;
     CContour* c = w.Row(3, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);
@@ -414,7 +433,8 @@ TEST(StitchArr, AssignmentCopiesAndSetAllIdsMaps) {
     EXPECT_EQ(copy.GetStitch(0)->GetID(), -1);
 }
 
-TEST(StitchSew, OnlyTwoSegmentStitchesAreSewn) {
+TEST(StitchSew, OnlyTwoSegmentStitchesAreSewn)
+{
     Sewing w;
     CContour* c = w.Row(11, 1.0, 0.0);
     CContour* d = w.Row(6, 2.0, 5.0);
@@ -433,7 +453,8 @@ TEST(StitchSew, OnlyTwoSegmentStitchesAreSewn) {
     EXPECT_EQ(d->GetSize(), 6);
 }
 
-TEST(StitchSew, EqualCountsChangeNothing) {
+TEST(StitchSew, EqualCountsChangeNothing)
+{
     Sewing w;
     CContour* c = w.Row(11, 1.0, 0.0);
     CContour* d = w.Row(11, 2.0, 5.0);
@@ -444,7 +465,8 @@ TEST(StitchSew, EqualCountsChangeNothing) {
     EXPECT_EQ(d->GetSize(), 11);
 }
 
-TEST(StitchSew, ThinsTheDenserSegment) {
+TEST(StitchSew, ThinsTheDenserSegment)
+{
     Sewing w;
     CContour* c = w.Row(11, 1.0, 0.0);  // nA = 10
     CContour* d = w.Row(6, 2.0, 5.0);   // nB = 5
@@ -464,7 +486,8 @@ TEST(StitchSew, ThinsTheDenserSegment) {
     EXPECT_EQ(w.doc->GetQRObjectById(droppedId), nullptr);
 }
 
-TEST(StitchSew, RespacesBothSegmentsToTheDrapeSpacing) {
+TEST(StitchSew, RespacesBothSegmentsToTheDrapeSpacing)
+{
     Sewing w;
     CContour* c = w.Row(3, 6.0, 0.0);  // a stretch of 12
     CContour* d = w.Row(2, 9.0, 5.0);  // a stretch of 9
@@ -483,7 +506,8 @@ TEST(StitchSew, RespacesBothSegmentsToTheDrapeSpacing) {
     EXPECT_EQ(a->GetEnd(), c->GetP(4));
 }
 
-TEST(StitchArr, DeletingSelectedPointsTakesTheirStitchedSegmentsAlong) {
+TEST(StitchArr, DeletingSelectedPointsTakesTheirStitchedSegmentsAlong)
+{
     Sewing w;
     CContour* c = w.Row(4, 1.0, 0.0);
     CSegment* s1 = w.Seg(c, 0, 1);

@@ -14,7 +14,8 @@ struct Settings {
     int unit, decimals, fractionExp, decimalInches;
 };
 
-CUnitInputOutput Make(const Settings& s) {
+CUnitInputOutput Make(const Settings& s)
+{
     CUnitInputOutput u;
     u.SetUnit(s.unit);
     u.SetDecimals(s.decimals);
@@ -58,7 +59,7 @@ const FormatCase kFormat[] = {
     {kInch, 2.5 * 2.54, "2,1/2"},  // halves reduce
     {kInch, 0.25 * 2.54, "  1/4"},
     {kInch, -0.25 * 2.54, " -1/4"},
-    {kInch, 0.99 * 2.54, "  1 "},   // rounds up into the whole inch
+    {kInch, 0.99 * 2.54, "  1 "},  // rounds up into the whole inch
     {kInch, -0.99 * 2.54, "  -1 "},
     {kInch, 0.1 * 2.54, "  0 "},
     {kInch8, 0.375 * 2.54, "  3/8"},
@@ -93,9 +94,9 @@ const ParseCase kParse[] = {
     {kCm, "1/", 0.0},
     {kCm, "/4", 0.0},
     {kCm, "99999999999/2", 0.0},
-    {kCm, "3./4", 3.0},      // only the whole number is read
-    {kCm, "3.5/", 0.0},      // two fields
-    {kCm, "3.-1/4", 0.0},    // negative numerator
+    {kCm, "3./4", 3.0},    // only the whole number is read
+    {kCm, "3.5/", 0.0},    // two fields
+    {kCm, "3.-1/4", 0.0},  // negative numerator
     {kCm, "3.1/0", 0.0},
     {kMm, "25", 2.5},
     {kMm, "2,5", 0.25},
@@ -106,7 +107,8 @@ const ParseCase kParse[] = {
     {kInch, "  1 ", 2.54},
 };
 
-void CheckTables() {
+void CheckTables()
+{
     for (const FormatCase& c : kFormat) {
         CUnitInputOutput u = Make(c.s);
         EXPECT_STREQ(static_cast<char*>(u.DoubleToString(c.cm)), c.text) << c.cm << " unit " << c.s.unit;
@@ -118,16 +120,19 @@ void CheckTables() {
 }
 
 // The value the text of DoubleToString stands for, in centimetres.
-double Rounded(const Settings& s, double cm) {
+double Rounded(const Settings& s, double cm)
+{
     CUnitInputOutput u = Make(s);
     double v = u.RealToUnits(cm);
-    double step = (s.unit == 2 && !s.decimalInches) ? 1.0 / (1 << s.fractionExp) : std::pow(10.0, -s.decimals);
+    double step =
+        (s.unit == 2 && !s.decimalInches) ? 1.0 / (1 << s.fractionExp) : std::pow(10.0, -s.decimals);
     return u.UnitsToReal(std::round(v / step) * step);
 }
 
 }  // namespace
 
-TEST(Units, DefaultsNamesAndFactors) {
+TEST(Units, DefaultsNamesAndFactors)
+{
     CUnitBlock b;
     EXPECT_EQ(b.m_unit, 1);
     EXPECT_EQ(b.m_decimals, 2);
@@ -137,7 +142,8 @@ TEST(Units, DefaultsNamesAndFactors) {
     CUnitInputOutput u(nullptr);
     EXPECT_EQ(u.GetUnit(), 1);
     EXPECT_STREQ(static_cast<char*>(u.GetUnitName()), "CM");
-    const std::pair<int, const char*> names[] = {{0, "MM"}, {1, "CM"}, {2, "Inch"}, {3, "Unknown"}, {-1, "Unknown"}};
+    const std::pair<int, const char*> names[] = {
+        {0, "MM"}, {1, "CM"}, {2, "Inch"}, {3, "Unknown"}, {-1, "Unknown"}};
     for (auto [unit, name] : names) {
         u.SetUnit(unit);
         EXPECT_STREQ(static_cast<char*>(u.GetUnitName()), name);
@@ -167,8 +173,10 @@ TEST(Units, DefaultsNamesAndFactors) {
 TEST(Units, FormatAndParseTables) { CheckTables(); }
 
 // Number texts stay in the C format when the process runs under a decimal-comma locale.
-TEST(Units, FormatAndParseTablesUnderCommaLocale) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not available";
+TEST(Units, FormatAndParseTablesUnderCommaLocale)
+{
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 locale not available";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");  // the locale really has a decimal comma
@@ -176,9 +184,11 @@ TEST(Units, FormatAndParseTablesUnderCommaLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
-TEST(Units, TextReadsBackToTheRoundedValue) {
+TEST(Units, TextReadsBackToTheRoundedValue)
+{
     const Settings settings[] = {kCm, kMm, kMm0, kCm0, kInch, kInch8, kInchDec, {1, 4, 2, 0}, {2, 2, 5, 0}};
-    const double values[] = {0.0, 0.3, -0.3, 1.0, 2.54, 7.777, -7.777, 12.5, -12.5, 99.99, 150.123, -0.62, 1000.0};
+    const double values[] = {0.0,  0.3,   -0.3,  1.0,     2.54,  7.777, -7.777,
+                             12.5, -12.5, 99.99, 150.123, -0.62, 1000.0};
     for (const Settings& s : settings) {
         CUnitInputOutput u = Make(s);
         for (double cm : values) {
@@ -189,7 +199,8 @@ TEST(Units, TextReadsBackToTheRoundedValue) {
     }
 }
 
-TEST(Units, AbsurdSettingsAndValuesGiveText) {
+TEST(Units, AbsurdSettingsAndValuesGiveText)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Settings odd[] = {{1, -3, 2, 0}, {1, 400, 2, 0}, {2, 2, 63, 0}, {2, 2, -4, 0}, {2, 2, 1000, 0}};

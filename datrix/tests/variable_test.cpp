@@ -10,7 +10,8 @@
 
 namespace {
 
-CVariable* SetVar(CVariableArray& arr, const char* name, double value) {
+CVariable* SetVar(CVariableArray& arr, const char* name, double value)
+{
     CVariable* v = arr.AddVariable(CVariable(CGenString(name)));
     v->SetValue(value);
     return v;
@@ -21,7 +22,8 @@ double Val(const CVariableArray& arr, const char* name) { return Var(arr, name)-
 
 }  // namespace
 
-TEST(Variable, ConstructionCopyAndConstants) {
+TEST(Variable, ConstructionCopyAndConstants)
+{
     CVariable blank;
     EXPECT_EQ(blank.GetID(), -1);
     EXPECT_TRUE(blank.GetName().IsEmpty());
@@ -56,10 +58,12 @@ TEST(Variable, ConstructionCopyAndConstants) {
     const std::pair<const char*, int> numeric[] = {
         {"2", 1}, {"2.5", 1}, {"1/2", 1}, {".5", 1}, {"a", 0}, {"2a", 0}, {"", 0}, {"1.2.3", 0}, {"-1", 0},
     };
-    for (auto [name, n] : numeric) EXPECT_EQ(CVariable(CGenString(name)).IsNumeric(), n) << name;
+    for (auto [name, n] : numeric)
+        EXPECT_EQ(CVariable(CGenString(name)).IsNumeric(), n) << name;
 }
 
-TEST(VariableArray, AddAndFindIgnoreCase) {
+TEST(VariableArray, AddAndFindIgnoreCase)
+{
     CVariableArray arr;
     EXPECT_EQ(arr.GetType(), OBJ_VARIABLEARRAY);
     int existed = -1;
@@ -84,7 +88,8 @@ TEST(VariableArray, AddAndFindIgnoreCase) {
     EXPECT_EQ(arr.GetRefCounter(), 0);
 }
 
-TEST(VariableArray, DependentVariables) {
+TEST(VariableArray, DependentVariables)
+{
     CVariableArray arr;
     SetVar(arr, "waist", 70);
     CVariable* half = arr.AddDependancyVar(CGenString("half"), CGenString("waist/2"));
@@ -124,7 +129,8 @@ TEST(VariableArray, DependentVariables) {
     EXPECT_EQ(broken->GetValue(), 3.0);
 }
 
-TEST(VariableArray, UpdateIsOnePassInArrayOrder) {
+TEST(VariableArray, UpdateIsOnePassInArrayOrder)
+{
     CVariableArray arr;
     SetVar(arr, "x", 1);
     SetVar(arr, "d2", 0);
@@ -144,7 +150,8 @@ TEST(VariableArray, UpdateIsOnePassInArrayOrder) {
     EXPECT_NE(d1->GetParser(), nullptr);
 }
 
-TEST(VariableArray, ChangingValues) {
+TEST(VariableArray, ChangingValues)
+{
     CVariableArray arr;
     SetVar(arr, "a", 10);
     EXPECT_EQ(arr.ChangeVariableVal(CVariable(CGenString("A"), 10.000005)), 0);
@@ -162,7 +169,8 @@ TEST(VariableArray, ChangingValues) {
     EXPECT_EQ(Val(arr, "2"), 2.0);
 }
 
-TEST(VariableArray, ChangeValsMeasuresAndCopies) {
+TEST(VariableArray, ChangeValsMeasuresAndCopies)
+{
     CVariableArray arr;
     SetVar(arr, "waist", 70);
     CVariable* half = arr.AddDependancyVar(CGenString("half"), CGenString("waist/2"));
@@ -217,7 +225,8 @@ TEST(VariableArray, ChangeValsMeasuresAndCopies) {
     EXPECT_EQ(target.GetSize(), before + 1);
 }
 
-TEST(VariableArray, RemovingVariables) {
+TEST(VariableArray, RemovingVariables)
+{
     CVariableArray arr;
     CVariable* a = SetVar(arr, "a", 1);
     SetVar(arr, "b", 2);
@@ -246,7 +255,8 @@ TEST(VariableArray, RemovingVariables) {
     EXPECT_EQ(arr.RemoveVars(none), 0);
 }
 
-TEST(VariableArray, UnitsChangeConvertsNamedValues) {
+TEST(VariableArray, UnitsChangeConvertsNamedValues)
+{
     CVariableArray arr;
     SetVar(arr, "waist", 70);
     arr.AddVariable(CVariable(CGenString("2"), 2));
@@ -267,7 +277,8 @@ TEST(VariableArray, UnitsChangeConvertsNamedValues) {
     EXPECT_NEAR(Val(arr, "waist"), 70 / 2.54, 1e-12);
 }
 
-TEST(VariableArray, CopiesAndViews) {
+TEST(VariableArray, CopiesAndViews)
+{
     CUnitInputOutput mm;
     mm.SetUnit(0);
     CVariableArray arr(nullptr, &mm);
@@ -302,7 +313,8 @@ TEST(VariableArray, CopiesAndViews) {
     EXPECT_EQ(Val(arr, "a"), 1.0);
 }
 
-TEST(VariableArray, IdsEnterTheDocumentMap) {
+TEST(VariableArray, IdsEnterTheDocumentMap)
+{
     CAllData doc;
     CVariableArray arr;
     CVariable* a = SetVar(arr, "a", 1);
@@ -318,14 +330,33 @@ TEST(VariableArray, IdsEnterTheDocumentMap) {
 namespace {
 
 // firstItemType: the closing object type of the first item, which a reader ignores.
-Bytes ArrayRecord(bool compact, int firstItemType = 999) {
-    return Cat({I32(140), I32(42), I32(2), I32(3), I32(4), I32(1), I32(999), I16(2),
-                Str("waist"), Dbl(compact, 27.5), I32(0), Str(""), Dbl(compact, 0.25), I32(firstItemType),
-                Str("half"), Dbl(compact, 13.75), I32(2), Str("waist/2"), Dbl(compact, 0), I32(999),
+Bytes ArrayRecord(bool compact, int firstItemType = 999)
+{
+    return Cat({I32(140),
+                I32(42),
+                I32(2),
+                I32(3),
+                I32(4),
+                I32(1),
+                I32(999),
+                I16(2),
+                Str("waist"),
+                Dbl(compact, 27.5),
+                I32(0),
+                Str(""),
+                Dbl(compact, 0.25),
+                I32(firstItemType),
+                Str("half"),
+                Dbl(compact, 13.75),
+                I32(2),
+                Str("waist/2"),
+                Dbl(compact, 0),
+                I32(999),
                 I32(999)});
 }
 
-void FillArray(CVariableArray& arr) {
+void FillArray(CVariableArray& arr)
+{
     CUnitInputOutput u;
     u.SetUnit(2);
     u.SetDecimals(3);
@@ -346,7 +377,8 @@ void FillArray(CVariableArray& arr) {
 
 }  // namespace
 
-TEST(VariableArray, RecordInBothFormats) {
+TEST(VariableArray, RecordInBothFormats)
+{
     CVariableArray arr;
     FillArray(arr);
     for (bool compact : {false, true}) {
@@ -401,7 +433,8 @@ TEST(VariableArray, RecordInBothFormats) {
     }
 }
 
-TEST(VariableArray, BadTagsAndCountsAreRefused) {
+TEST(VariableArray, BadTagsAndCountsAreRefused)
+{
     const Bytes item = Cat({Str("a"), F64(1), I32(0), Str(""), F64(0)});
     struct Case {
         Bytes record;
@@ -412,7 +445,8 @@ TEST(VariableArray, BadTagsAndCountsAreRefused) {
          "Variable Array read error"},
         {Cat({I32(140), I32(1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(1), item, I32(999), I32(5)}),
          "End object missing in object type"},
-        {Cat({I32(140), I32(1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(32767), item, I32(999), I32(999)}),
+        {Cat({I32(140), I32(1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(32767), item, I32(999),
+              I32(999)}),
          "End object missing in object type"},
         {Cat({I32(140), I32(1), I32(1), I32(2), I32(2), I32(0), I32(999), I16(-1), I32(999)}),
          "End object missing in object type"},
@@ -424,7 +458,8 @@ TEST(VariableArray, BadTagsAndCountsAreRefused) {
     }
 }
 
-TEST(VariableArray, ItemClosingTypeIsNotChecked) {
+TEST(VariableArray, ItemClosingTypeIsNotChecked)
+{
     for (bool compact : {false, true}) {
         ReadStream in(compact, ArrayRecord(compact, 7));
         CVariableArray back;

@@ -11,19 +11,23 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void ExpectVec(const CVectorT& v, double x, double y, double z, double w, double tol = 1e-12) {
+void ExpectVec(const CVectorT& v, double x, double y, double z, double w, double tol = 1e-12)
+{
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
     EXPECT_NEAR(v.z, z, tol);
     EXPECT_NEAR(v.w, w, tol);
 }
 
-void ExpectMatrix(const CMatrixT& a, const CMatrixT& b, double tol = 1e-12) {
+void ExpectMatrix(const CMatrixT& a, const CMatrixT& b, double tol = 1e-12)
+{
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a(r, c), b(r, c), tol) << "element " << r << "," << c;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(a(r, c), b(r, c), tol) << "element " << r << "," << c;
 }
 
-CMatrixT Identity() {
+CMatrixT Identity()
+{
     CMatrixT m;
     m.Reset();
     return m;
@@ -31,17 +35,20 @@ CMatrixT Identity() {
 
 // A general matrix: last row not (0, 0, 0, 1); expanding along column 2,
 // det = -4·(-5.5) + 2·2 = 26.
-CMatrixT General() {
+CMatrixT General()
+{
     const double v[4][4] = {{2, 1, 0, 3}, {0, 1, 4, -1}, {1, 0, 2, 5}, {0.5, 1, 0, 1}};
     CMatrixT m;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m(r, c) = v[r][c];
+        for (int c = 0; c < 4; ++c)
+            m(r, c) = v[r][c];
     return m;
 }
 
 }  // namespace
 
-TEST(VectorT, ComponentOperations) {
+TEST(VectorT, ComponentOperations)
+{
     const CVectorT a(1, 2, 3, 1), b(4, -5, 6, 2);
     ExpectVec(-a, -1, -2, -3, 0);  // a negated position is a direction
     ExpectVec(a + b, 5, -3, 9, 3);
@@ -69,10 +76,12 @@ TEST(VectorT, ComponentOperations) {
     ExpectVec(p, 0, 0, 0, 0);
 }
 
-TEST(MatrixT, DefaultsAndBuilders) {
+TEST(MatrixT, DefaultsAndBuilders)
+{
     ExpectMatrix(CMatrixT(), CMatrixT() * 0.0);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(CMatrixT()(r, c), 0.0);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(CMatrixT()(r, c), 0.0);
     ExpectMatrix(CTransformT(), Identity());
 
     CMatrixT s;
@@ -99,7 +108,8 @@ TEST(MatrixT, DefaultsAndBuilders) {
     EXPECT_EQ(p(0, 0), 1.0);
 }
 
-TEST(MatrixT, RotationsAreRightHanded) {
+TEST(MatrixT, RotationsAreRightHanded)
+{
     struct Case {
         const char* name;
         CMatrixT m;
@@ -132,7 +142,8 @@ TEST(MatrixT, RotationsAreRightHanded) {
     ExpectMatrix(about, z);
 }
 
-TEST(TransformT, StepsApplyInOrder) {
+TEST(TransformT, StepsApplyInOrder)
+{
     struct Case {
         const char* name;
         CTransformT t;
@@ -183,7 +194,8 @@ TEST(TransformT, StepsApplyInOrder) {
     ExpectMatrix(none, moved);
 }
 
-TEST(MatrixT, InverseAndDeterminant) {
+TEST(MatrixT, InverseAndDeterminant)
+{
     const CMatrixT a = General();
     EXPECT_NEAR(a.Determinant(), 26.0, 1e-12);
     ExpectMatrix(a * a.Reverse(), Identity(), 1e-12);
@@ -195,13 +207,15 @@ TEST(MatrixT, InverseAndDeterminant) {
     ExpectMatrix(t * t.Reverse(), Identity(), 1e-12);
 
     CMatrixT singular = General();
-    for (int c = 0; c < 4; ++c) singular(2, c) = 2 * singular(0, c);
+    for (int c = 0; c < 4; ++c)
+        singular(2, c) = 2 * singular(0, c);
     EXPECT_EQ(singular.Determinant(), 0.0);
     ExpectMatrix(singular.Reverse(), CMatrixT(), 0.0);
     EXPECT_NEAR(General().GetMinor(3, 3), 2 * (2 - 0) - 1 * (0 - 4) + 0, 1e-12);
 }
 
-TEST(MatrixT, ColumnsVectorsAndTranslation) {
+TEST(MatrixT, ColumnsVectorsAndTranslation)
+{
     const CMatrixT a = General();
     double cols[16];
     a.ColumnData(cols);
@@ -229,7 +243,8 @@ TEST(MatrixT, ColumnsVectorsAndTranslation) {
     ExpectMatrix(a * 2.0 * 0.5, a, 0.0);
 }
 
-TEST(MatrixT, RecordBytesInBothFormats) {
+TEST(MatrixT, RecordBytesInBothFormats)
+{
     const CMatrixT a = General();
     for (int compact = 0; compact < 2; ++compact) {
         SCOPED_TRACE(compact ? "compact" : "full");
@@ -242,7 +257,8 @@ TEST(MatrixT, RecordBytesInBothFormats) {
         expect = Cat({compact ? kHeadCompact : kHeadFull, expect, I32(999)});
 
         CGenFileMem out;
-        if (compact) out.SetFrmt(CGenFile::kMagicCompact);
+        if (compact)
+            out.SetFrmt(CGenFile::kMagicCompact);
         ASSERT_EQ(out.Open(nullptr, 2), 1);
         a.Store(out);
         EXPECT_EQ(Contents(out), expect);
@@ -260,7 +276,8 @@ TEST(MatrixT, RecordBytesInBothFormats) {
     }
 }
 
-TEST(MatrixT, DamagedRecordsFail) {
+TEST(MatrixT, DamagedRecordsFail)
+{
     Bytes body;
     for (int i = 0; i < 16; ++i) {
         Bytes e = F64(i);

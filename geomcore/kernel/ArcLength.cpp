@@ -45,14 +45,14 @@ double RatioAtLength(LengthTo lengthTo, double length, double tol)
     return mid;
 }
 
-} // namespace
+}  // namespace
 
-IntegrandArcLength::IntegrandArcLength(const TransMatrix& m, double arcRadius, double arcSweep, double arcStartAngle)
+IntegrandArcLength::IntegrandArcLength(const TransMatrix& m, double arcRadius, double arcSweep,
+                                       double arcStartAngle)
     : colA(m.a * m.a + m.c * m.c), colB(m.b * m.b + m.d * m.d), colC(2.0 * (m.a * m.b + m.c * m.d)),
       sweep(arcSweep), sweep2(arcSweep * arcSweep), radius(arcRadius), radius2(arcRadius * arcRadius),
       startAngle(arcStartAngle)
-{
-}
+{}
 
 // Speed of the image of C + r (cos psi, sin psi), psi = startAngle + t sweep: measured
 // from the arc's own start, so it is the true speed for every matrix.
@@ -70,8 +70,7 @@ double IntegrandArcLength::Value(double t)
 IntegrandBezierLength::IntegrandBezierLength(const InterfacePoint& s, const InterfacePoint& p1,
                                              const InterfacePoint& p2, const InterfacePoint& e)
     : q2(3.0 * (-1.0 * s + 3.0 * p1 - 3.0 * p2 + e)), q1(6.0 * (s - 2.0 * p1 + p2)), q0(3.0 * (p1 - s))
-{
-}
+{}
 
 double IntegrandBezierLength::Value(double t)
 {
@@ -107,15 +106,9 @@ double BezierLength(GeomBezier3& curve, double from, double to, double tol)
     return Integrate(speed, from, to, tol);
 }
 
-double BezierLength(GeomBezier3& curve, double to, double tol)
-{
-    return BezierLength(curve, 0.0, to, tol);
-}
+double BezierLength(GeomBezier3& curve, double to, double tol) { return BezierLength(curve, 0.0, to, tol); }
 
-double BezierLength(GeomBezier3& curve, double tol)
-{
-    return BezierLength(curve, 0.0, 1.0, tol);
-}
+double BezierLength(GeomBezier3& curve, double tol) { return BezierLength(curve, 0.0, 1.0, tol); }
 
 double BezierRatioAtLength(GeomBezier3& curve, double length, double tol)
 {

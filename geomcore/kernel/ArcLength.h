@@ -16,11 +16,11 @@
 class IntegrandArcLength : public IntegrandClass {
 public:
     IntegrandArcLength(const TransMatrix& matrix, double arcRadius, double arcSweep, double arcStartAngle);
-    double Value(double t) override;   // t outside [0, 1]: AlgoException 4
+    double Value(double t) override;  // t outside [0, 1]: AlgoException 4
 
-    double colA;       // a^2 + c^2
-    double colB;       // b^2 + d^2
-    double colC;       // 2 (a b + c d)
+    double colA;  // a^2 + c^2
+    double colB;  // b^2 + d^2
+    double colC;  // 2 (a b + c d)
     double sweep;
     double sweep2;
     double radius;
@@ -33,7 +33,7 @@ class IntegrandBezierLength : public IntegrandClass {
 public:
     IntegrandBezierLength(const InterfacePoint& s, const InterfacePoint& p1, const InterfacePoint& p2,
                           const InterfacePoint& e);
-    double Value(double t) override;   // t outside [0, 1]: AlgoException 4
+    double Value(double t) override;  // t outside [0, 1]: AlgoException 4
 
     InterfacePoint q2;
     InterfacePoint q1;
@@ -47,7 +47,7 @@ double EllArcLength(GeomArc& arc, const TransMatrix& matrix, double from, double
 double EllArcRatioAtLength(GeomArc& arc, const TransMatrix& matrix, double length, double tol);
 
 double BezierLength(GeomBezier3& curve, double from, double to, double tol);
-double BezierLength(GeomBezier3& curve, double to, double tol);   // from 0
-double BezierLength(GeomBezier3& curve, double tol);              // whole curve
+double BezierLength(GeomBezier3& curve, double to, double tol);  // from 0
+double BezierLength(GeomBezier3& curve, double tol);             // whole curve
 // 0 <= length <= total and tol > 0 else AlgoException 4.
 double BezierRatioAtLength(GeomBezier3& curve, double length, double tol);

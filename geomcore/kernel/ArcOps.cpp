@@ -33,14 +33,14 @@ int Quadrant(const InterfacePoint& p, const InterfacePoint& c)
     return p.x < c.x ? 2 : 3;
 }
 
-} // namespace
+}  // namespace
 
 double GeomArc::CalculateLength(double)
 {
     const double b = GetBulge();
     const double c = VectorLength(*end - *start);
     if (b == 0.0)
-        return c;   // a zero bulge is its chord
+        return c;  // a zero bulge is its chord
     return c * (b + 1.0 / b) * std::atan(b);
 }
 

@@ -21,7 +21,8 @@ void SetHalfCircle(GeomArc* arc, double u)
     arc->bulge = u;
     arc->clockwise = u > 0.0 ? 1 : 0;
     arc->flags |= GeomArc::bulgeValid | GeomArc::clockwiseValid;
-    arc->flags &= static_cast<unsigned char>(~(GeomArc::centreValid | GeomArc::anglesValid | GeomArc::radiusValid));
+    arc->flags &=
+        static_cast<unsigned char>(~(GeomArc::centreValid | GeomArc::anglesValid | GeomArc::radiusValid));
 }
 
 void ClampPiece(GeomSegment* piece, double u)
@@ -39,7 +40,7 @@ struct ArcFacts {
     InterfacePoint s, e, c;
     double b, dS, dE, u;
     bool big;
-    int n;          // crossings of the horizontal through the centre
+    int n;  // crossings of the horizontal through the centre
     int clockwise;
 };
 
@@ -90,14 +91,15 @@ public:
             return new GeomArc(pa, pb, centre, clockwise);
         return new TempArc(a, b, centre, clockwise);
     }
-    GeomSegment* Half(const InterfacePoint& a, InterfacePoint* pa, const InterfacePoint& b, InterfacePoint* pb,
-                      double u)
+    GeomSegment* Half(const InterfacePoint& a, InterfacePoint* pa, const InterfacePoint& b,
+                      InterfacePoint* pb, double u)
     {
         if (m_points)
             return new GeomArc(pa, pb, u);
         return new TempArc(a, b, u);
     }
-    GeomSegment* Line(const InterfacePoint& a, InterfacePoint* pa, const InterfacePoint& b, InterfacePoint* pb)
+    GeomSegment* Line(const InterfacePoint& a, InterfacePoint* pa, const InterfacePoint& b,
+                      InterfacePoint* pb)
     {
         if (m_points)
             return new GeomLine(pa, pb);
@@ -194,7 +196,7 @@ short Split(GeomSegment* pieces[3], double tol, PointDeque* points, bool forOffs
     return Install(pieces, made, count);
 }
 
-} // namespace
+}  // namespace
 
 short SplitArcMonotone(GeomSegment* pieces[3], double tol, PointDeque* points)
 {

@@ -21,10 +21,7 @@ void CheckWindow(double t)
         throw AlgoInvalidInput;
 }
 
-double Sq(const InterfacePoint& v)
-{
-    return v.x * v.x + v.y * v.y;
-}
+double Sq(const InterfacePoint& v) { return v.x * v.x + v.y * v.y; }
 
 InterfacePoint Weighted(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& p2,
                         const InterfacePoint& p3, double w0, double w1, double w2, double w3)
@@ -32,10 +29,7 @@ InterfacePoint Weighted(const InterfacePoint& p0, const InterfacePoint& p1, cons
     return {w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x, w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y};
 }
 
-double ParamOf(double s, double scale)
-{
-    return IsZero(scale) ? 0.0 : s / scale;
-}
+double ParamOf(double s, double scale) { return IsZero(scale) ? 0.0 : s / scale; }
 
 InterfacePoint PointAt(const BezierControlPoints& c, double t)
 {
@@ -113,7 +107,8 @@ std::optional<double> InnerCut(const BezierControlPoints& c)
     return std::nullopt;
 }
 
-bool PointOnBezier(const BezierControlPoints& c, double scale, const InterfacePoint& point, double tol, int depth)
+bool PointOnBezier(const BezierControlPoints& c, double scale, const InterfacePoint& point, double tol,
+                   int depth)
 {
     if (depth < kMaxSplitDepth && TurnsHalfCircle(c.points)) {
         // Refinement from the control polygon can settle in the wrong basin of a
@@ -121,7 +116,8 @@ bool PointOnBezier(const BezierControlPoints& c, double scale, const InterfacePo
         if (const std::optional<double> r = InnerCut(c)) {
             BezierControlPoints first, second;
             SplitBezier(c, *r, &first, &second);
-            return PointOnBezier(first, 1.0, point, tol, depth + 1) || PointOnBezier(second, 1.0, point, tol, depth + 1);
+            return PointOnBezier(first, 1.0, point, tol, depth + 1) ||
+                   PointOnBezier(second, 1.0, point, tol, depth + 1);
         }
     }
     double total = 0.0;
@@ -157,7 +153,8 @@ double PointDistance(const BezierControlPoints& c, double scale, const Interface
     }
     double total = 0.0;
     *ratio = PolygonStart(c, scale, point, &total);
-    const double d = RefineBezierProjection(c.points[0], c.points[1], c.points[2], c.points[3], scale, point, ratio);
+    const double d =
+        RefineBezierProjection(c.points[0], c.points[1], c.points[2], c.points[3], scale, point, ratio);
     if (*ratio < 0)
         *ratio = 0;
     if (*ratio > scale)
@@ -167,10 +164,7 @@ double PointDistance(const BezierControlPoints& c, double scale, const Interface
 
 }  // namespace
 
-bool IsRatioInUnitRange(double t)
-{
-    return t > -1e-12 && t < 1.000000000001;
-}
+bool IsRatioInUnitRange(double t) { return t > -1e-12 && t < 1.000000000001; }
 
 void BernsteinCubic(double t, double* b0, double* b1, double* b2, double* b3)
 {
@@ -219,8 +213,8 @@ void BezierPointScaled(const BezierControlPoints& c, double scale, double s, Int
     BezierPoint(c, ParamOf(s, scale), out);
 }
 
-void BezierPointAndDerivativeScaled(const BezierControlPoints& c, double scale, double s, InterfacePoint* point,
-                                    InterfacePoint* derivative)
+void BezierPointAndDerivativeScaled(const BezierControlPoints& c, double scale, double s,
+                                    InterfacePoint* point, InterfacePoint* derivative)
 {
     if (scale < kWindowLow)
         throw AlgoInvalidInput;
@@ -244,7 +238,8 @@ void BezierDerivativesScaled(const InterfacePoint& p0, const InterfacePoint& p1,
     *second = (scale * scale) * d2;
 }
 
-int IsPointOnBezier(const BezierControlPoints& controls, double scale, const InterfacePoint& point, double tol)
+int IsPointOnBezier(const BezierControlPoints& controls, double scale, const InterfacePoint& point,
+                    double tol)
 {
     return PointOnBezier(controls, scale, point, tol, 0) ? 1 : 0;
 }
@@ -322,7 +317,8 @@ int RefinePointOnBezier(const BezierControlPoints& c, double scale, const Interf
 
 // Newton steps on the cubic model of the squared distance's derivative.
 double RefineBezierProjection(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& p2,
-                              const InterfacePoint& p3, double scale, const InterfacePoint& point, double* ratio)
+                              const InterfacePoint& p3, double scale, const InterfacePoint& point,
+                              double* ratio)
 {
     const BezierControlPoints c{{p0, p1, p2, p3}};
     double t = ParamOf(*ratio, scale);

@@ -35,14 +35,16 @@ void BezierDerivativesScaled(const InterfacePoint& p0, const InterfacePoint& p1,
                              InterfacePoint* first, InterfacePoint* second);
 
 // 1 when the curve passes within tol of the point.
-int IsPointOnBezier(const BezierControlPoints& controls, double scale, const InterfacePoint& point, double tol);
+int IsPointOnBezier(const BezierControlPoints& controls, double scale, const InterfacePoint& point,
+                    double tol);
 int IsPointOnBezier(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& p2,
                     const InterfacePoint& p3, double scale, const InterfacePoint& point, double tol);
 
 // Distance from the point to the nearest curve point found; *ratio receives its
 // parameter in [0, scale] (its value on entry is ignored).
 double BezierPointDistance(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& p2,
-                           const InterfacePoint& p3, double scale, const InterfacePoint& point, double* ratio);
+                           const InterfacePoint& p3, double scale, const InterfacePoint& point,
+                           double* ratio);
 // The same question under the name the segment layer uses.
 double NearestPointOnBezier(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& p2,
                             const InterfacePoint& p3, double scale, const InterfacePoint& point, double* t);
@@ -51,5 +53,6 @@ double NearestPointOnBezier(const InterfacePoint& p0, const InterfacePoint& p1, 
 int RefinePointOnBezier(const BezierControlPoints& controls, double scale, const InterfacePoint& point,
                         double start, double tol);
 double RefineBezierProjection(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& p2,
-                              const InterfacePoint& p3, double scale, const InterfacePoint& point, double* ratio);
+                              const InterfacePoint& p3, double scale, const InterfacePoint& point,
+                              double* ratio);
 double NearestAdmissibleStep(double t, const double* steps, int count);

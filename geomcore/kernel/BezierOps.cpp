@@ -66,10 +66,10 @@ short CountExtrema(double a, double b, double c, double* first, double* second)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-BezierControlPoints MakeControlPoints(const InterfacePoint& s, const InterfacePoint& p1, const InterfacePoint& p2,
-                                      const InterfacePoint& e)
+BezierControlPoints MakeControlPoints(const InterfacePoint& s, const InterfacePoint& p1,
+                                      const InterfacePoint& p2, const InterfacePoint& e)
 {
     BezierControlPoints c;
     c.points[0] = s;
@@ -134,7 +134,8 @@ InterfacePoint BezierDerivative(const BezierControlPoints& polygon, double t)
     return {(q2.x * t + q1.x) * t + q0.x, (q2.y * t + q1.y) * t + q0.y};
 }
 
-void SplitBezier(const BezierControlPoints& polygon, double t, BezierControlPoints* left, BezierControlPoints* right)
+void SplitBezier(const BezierControlPoints& polygon, double t, BezierControlPoints* left,
+                 BezierControlPoints* right)
 {
     if (t < 0.0) {
         if (!IsZero(t))
@@ -148,7 +149,7 @@ void SplitBezier(const BezierControlPoints& polygon, double t, BezierControlPoin
     }
     const InterfacePoint* p = polygon.points;
     if (t == 0.0) {
-        const BezierControlPoints whole = polygon;   // polygon may alias an output
+        const BezierControlPoints whole = polygon;  // polygon may alias an output
         *left = MakeControlPoints(whole.points[0], whole.points[0], whole.points[0], whole.points[0]);
         *right = whole;
         return;
@@ -172,7 +173,8 @@ void SplitBezier(const BezierControlPoints& polygon, double t, BezierControlPoin
     *right = MakeControlPoints(m, r1, r2, e);
 }
 
-void SplitBezierHalf(const BezierControlPoints& polygon, BezierControlPoints* left, BezierControlPoints* right)
+void SplitBezierHalf(const BezierControlPoints& polygon, BezierControlPoints* left,
+                     BezierControlPoints* right)
 {
     const InterfacePoint* p = polygon.points;
     const InterfacePoint l1 = Half(p[0], p[1]);
@@ -405,12 +407,6 @@ bool GeomBezier3::IsPointLike(double tol)
            VectorLength(*end - *start) <= tol;
 }
 
-bool GeomBezier3::IsFlatWithin(double tol)
-{
-    return BezierFlatWithin(ControlPointsOf(*this), tol, true);
-}
+bool GeomBezier3::IsFlatWithin(double tol) { return BezierFlatWithin(ControlPointsOf(*this), tol, true); }
 
-InterfacePoint GeomBezier3::DerivativeAt(double t)
-{
-    return BezierDerivative(ControlPointsOf(*this), t);
-}
+InterfacePoint GeomBezier3::DerivativeAt(double t) { return BezierDerivative(ControlPointsOf(*this), t); }

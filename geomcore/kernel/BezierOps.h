@@ -24,8 +24,10 @@ InterfacePoint BezierDerivative(const BezierControlPoints& polygon, double t);
 
 // De Casteljau at t. A t beyond [0, 1] by less than 1e-12 is clamped, further is
 // AlgoException 4. At t = 0 the left half is S four times, at t = 1 the right is E four times.
-void SplitBezier(const BezierControlPoints& polygon, double t, BezierControlPoints* left, BezierControlPoints* right);
-void SplitBezierHalf(const BezierControlPoints& polygon, BezierControlPoints* left, BezierControlPoints* right);
+void SplitBezier(const BezierControlPoints& polygon, double t, BezierControlPoints* left,
+                 BezierControlPoints* right);
+void SplitBezierHalf(const BezierControlPoints& polygon, BezierControlPoints* left,
+                     BezierControlPoints* right);
 // The piece between two parameters, 0 <= from < to <= 1 (else AlgoException 4).
 void BezierPart(const BezierControlPoints& polygon, double from, double to, BezierControlPoints* out);
 

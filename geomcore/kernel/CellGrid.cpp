@@ -48,7 +48,8 @@ double SweepFraction(double startAngle, double sweep, double a)
 
 // ---- GeneralArc ----
 
-GeneralArc::GeneralArc(const InterfacePoint& s, const InterfacePoint& e, double b) : start(s), end(e), bulge(b)
+GeneralArc::GeneralArc(const InterfacePoint& s, const InterfacePoint& e, double b)
+    : start(s), end(e), bulge(b)
 {
     double x = (1.0 / b - b) / 2.0;
     centre = {(s.x + e.x + (e.y - s.y) * x) / 2.0, (s.y + e.y - x * (e.x - s.x)) / 2.0};
@@ -274,7 +275,7 @@ bool CellGrid::RasterizeLine(const InterfacePoint& a, const InterfacePoint& b)
 
     double dx = q.x - p.x;
     double dy = p.y - q.y;
-    int s = dy > 0 ? 1 : -1;   // 1: the line goes down
+    int s = dy > 0 ? 1 : -1;  // 1: the line goes down
     double stepX = dx * m_cellHeight;
     double stepY = dy * m_cellWidth * s;
     double xe = c * m_cellWidth;
@@ -314,7 +315,8 @@ bool CellGrid::RasterizeBezier(const InterfacePoint& p0, const InterfacePoint& c
     if (depth >= 40) {
         flat = true;
     } else if (std::fabs(chord.x) >= f || std::fabs(chord.y) >= f) {
-        flat = std::fabs(CrossProduct(c1 - p0, chord)) < f * len && std::fabs(CrossProduct(c2 - p3, chord)) < f * len;
+        flat = std::fabs(CrossProduct(c1 - p0, chord)) < f * len &&
+               std::fabs(CrossProduct(c2 - p3, chord)) < f * len;
         if (flat) {
             double u1, u2;
             if (std::fabs(chord.x) >= f) {

@@ -59,14 +59,14 @@ struct GeneralArc {
     InterfacePoint centre;
     double bulge = 0.0;
     double radius = 0.0;
-    double startAngle = 0.0;   // [0, 2pi)
-    double sweep = 0.0;        // signed, negative clockwise
+    double startAngle = 0.0;  // [0, 2pi)
+    double sweep = 0.0;       // signed, negative clockwise
 
     GeneralArc(const InterfacePoint& s, const InterfacePoint& e, double b);
     // A bulge this small is no arc: its formulas divide by it, so it is drawn as its chord.
     static bool IsChord(double b);
-    InterfacePoint PointAt(double t) const;   // t in [0, 1] along the sweep
-    GeomBoundBox Bound() const;               // exact
+    InterfacePoint PointAt(double t) const;  // t in [0, 1] along the sweep
+    GeomBoundBox Bound() const;              // exact
 };
 
 class CellGrid {
@@ -92,8 +92,16 @@ public:
     CellValue Label() const { return label; }
     void SetLabel(CellValue l) { label = l; }
     void SetOrigin(const InterfacePoint& o) { m_origin = o; }
-    void SetExtents(double height, double width) { m_extentY = height; m_extentX = width; }
-    void SetCellSize(double width, double height) { m_cellWidth = width; m_cellHeight = height; }
+    void SetExtents(double height, double width)
+    {
+        m_extentY = height;
+        m_extentX = width;
+    }
+    void SetCellSize(double width, double height)
+    {
+        m_cellWidth = width;
+        m_cellHeight = height;
+    }
     InterfacePoint Origin() const { return m_origin; }
     double CellWidth() const { return m_cellWidth; }
     double CellHeight() const { return m_cellHeight; }
@@ -115,8 +123,8 @@ public:
     GridCell ToCellClamped(const InterfacePoint& p) const;
     InterfacePoint VertexToPoint(GridVertex v) const;
 
-    int MarkCell(int row, int column);            // writes the label; no bounds test
-    bool FillCell(int row, int column);           // AlgoException 6 outside the grid
+    int MarkCell(int row, int column);   // writes the label; no bounds test
+    bool FillCell(int row, int column);  // AlgoException 6 outside the grid
     bool MarkPoint(const InterfacePoint& p);
 
     bool RasterizeLine(const InterfacePoint& a, const InterfacePoint& b);
@@ -140,9 +148,12 @@ public:
     static bool MergeStep(GridStep& step, const GridStep& previous);
 
 private:
-    void MarkWith(int row, int column, CellValue value);   // empty cells only; keeps extents
+    void MarkWith(int row, int column, CellValue value);  // empty cells only; keeps extents
     void Widen(int row, int column);
-    CellValue& At(int row, int column) { return m_cells[static_cast<std::size_t>(row) * m_columnCount + column]; }
+    CellValue& At(int row, int column)
+    {
+        return m_cells[static_cast<std::size_t>(row) * m_columnCount + column];
+    }
 
     CellValue* m_cells = nullptr;
     std::int16_t* rowFirst = nullptr;

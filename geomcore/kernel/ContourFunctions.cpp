@@ -23,13 +23,14 @@ struct LoadedPath {
     }
 };
 
-} // namespace
+}  // namespace
 
-short IsPointInContour(const std::deque<InterfaceSegment*>& path, const InterfacePoint& point, short onBoundary,
-                       double tol)
+short IsPointInContour(const std::deque<InterfaceSegment*>& path, const InterfacePoint& point,
+                       short onBoundary, double tol)
 {
     LoadedPath loaded(path);
-    return PointInSegmentContour(loaded.contour.segments, point, static_cast<short>(onBoundary == 0 ? 1 : 0), tol);
+    return PointInSegmentContour(loaded.contour.segments, point, static_cast<short>(onBoundary == 0 ? 1 : 0),
+                                 tol);
 }
 
 double Area(const std::deque<InterfaceSegment*>& path, const InterfacePoint& reference)

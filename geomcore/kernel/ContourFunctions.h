@@ -9,8 +9,8 @@
 
 // 1 inside, 0 outside (even-odd winding). A point within tol of the path counts as
 // inside when onBoundary is nonzero, outside when it is 0.
-short IsPointInContour(const std::deque<InterfaceSegment*>& path, const InterfacePoint& point, short onBoundary,
-                       double tol);
+short IsPointInContour(const std::deque<InterfaceSegment*>& path, const InterfacePoint& point,
+                       short onBoundary, double tol);
 // Signed area, positive counter-clockwise (y up); the reference point only affects rounding.
 double Area(const std::deque<InterfaceSegment*>& path, const InterfacePoint& reference);
 // 1 when the cubic crosses itself (t1 <= t2 the parameters of the crossing; 0 and 1

@@ -14,8 +14,8 @@ namespace {
 
 constexpr double kNodes[5] = {0.1488743389816312, 0.4333953941292472, 0.6794095682990244, 0.8650633666889845,
                               0.9739065285171717};
-constexpr double kWeights[5] = {0.2955242247147529, 0.2692667193099963, 0.2190863625159820, 0.1494513491505806,
-                                0.0666713443086881};
+constexpr double kWeights[5] = {0.2955242247147529, 0.2692667193099963, 0.2190863625159820,
+                                0.1494513491505806, 0.0666713443086881};
 
 // Sums stop shrinking their differences below this fraction of the integral of |f|.
 constexpr double kRelativeFloor = 1e-14;
@@ -44,10 +44,7 @@ RuleSum Rule(IntegrandClass& f, double a, double b)
 
 }  // namespace
 
-double GaussLegendre10(IntegrandClass& f, double a, double b)
-{
-    return Rule(f, a, b).value;
-}
+double GaussLegendre10(IntegrandClass& f, double a, double b) { return Rule(f, a, b).value; }
 
 double Integrate(IntegrandClass& f, double from, double to, double tol)
 {
@@ -103,15 +100,9 @@ double IntegrandBezierContour::YAt(double t)
     return m_ay * t2 * t + m_by * t2 + m_cy * t + m_dy;
 }
 
-double IntegrandBezierContour::DXAt(double t)
-{
-    return m_dax * t * t + m_dbx * t + m_dcx;
-}
+double IntegrandBezierContour::DXAt(double t) { return m_dax * t * t + m_dbx * t + m_dcx; }
 
-double IntegrandBezierContour::DYAt(double t)
-{
-    return m_day * t * t + m_dby * t + m_dcy;
-}
+double IntegrandBezierContour::DYAt(double t) { return m_day * t * t + m_dby * t + m_dcy; }
 
 double IntegrandBezierContour::Value(double t)
 {
@@ -171,8 +162,7 @@ double SegmentWindingAngle(GeomSegment* segment, const InterfacePoint& point, in
         IntegrandBezierContour rate(controls, point, 0);
         return Integrate(rate, 0.0, 1.0, tol);
     }
-    default:
-        throw AlgoInvalidInput;
+    default: throw AlgoInvalidInput;
     }
 }
 

@@ -13,10 +13,10 @@
 namespace {
 
 struct SweepEntry {
-    double lo;    // min - tol on the sweep axis
-    double hi;    // max on the sweep axis
+    double lo;  // min - tol on the sweep axis
+    double hi;  // max on the sweep axis
     int index;
-    int run;      // 0 first, 1 second
+    int run;  // 0 first, 1 second
 };
 
 // The axis along which the boxes spread furthest: fewer boxes lie open at once there.
@@ -30,7 +30,7 @@ bool SweepAlongX(std::span<const GeomBoundBox> first, std::span<const GeomBoundB
     return !(all.ymax - all.ymin > all.xmax - all.xmin);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::pair<int, int>> MeetingBoxPairs(std::span<const GeomBoundBox> first,
                                                  std::span<const GeomBoundBox> second, double tol)
@@ -55,7 +55,8 @@ std::vector<std::pair<int, int>> MeetingBoxPairs(std::span<const GeomBoundBox> f
             }
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const SweepEntry& a, const SweepEntry& b) { return a.lo < b.lo; });
+    std::sort(entries.begin(), entries.end(),
+              [](const SweepEntry& a, const SweepEntry& b) { return a.lo < b.lo; });
 
     std::vector<std::pair<int, int>> pairs;
     auto test = [&](int i, int j) {
@@ -95,7 +96,7 @@ int IntersectContours(std::vector<ContourContact>* out, std::span<GeomSegment* c
                       std::span<GeomSegment* const> second, double tol)
 {
     auto boxesOf = [](std::span<GeomSegment* const> run) {
-        std::vector<GeomBoundBox> boxes(run.size());   // a null segment keeps the empty box
+        std::vector<GeomBoundBox> boxes(run.size());  // a null segment keeps the empty box
         for (size_t i = 0; i < run.size(); ++i)
             if (run[i])
                 boxes[i] = run[i]->GetBoundBox();
@@ -105,7 +106,8 @@ int IntersectContours(std::vector<ContourContact>* out, std::span<GeomSegment* c
     int count = 0;
     IntersectionRecord records[IntersectionCapacity];
     for (const auto& [i, j] : MeetingBoxPairs(firstBoxes, secondBoxes, tol)) {
-        const short n = IntersectSegments(records, first[static_cast<size_t>(i)], second[static_cast<size_t>(j)], tol);
+        const short n =
+            IntersectSegments(records, first[static_cast<size_t>(i)], second[static_cast<size_t>(j)], tol);
         for (int k = 0; k < n; ++k)
             out->push_back({i, j, records[k]});
         count += n;

@@ -12,8 +12,8 @@
 #include "geomcore/kernel/Intersection.h"
 
 struct ContourContact {
-    int first = 0;    // index of the segment in the first run
-    int second = 0;   // index of the segment in the second run
+    int first = 0;   // index of the segment in the first run
+    int second = 0;  // index of the segment in the second run
     IntersectionRecord record;
 };
 

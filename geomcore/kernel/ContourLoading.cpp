@@ -32,11 +32,11 @@ GeomShapeRecord::~GeomShapeRecord()
         delete contour;
 }
 
-bool IsDegenerateSegment(const InterfacePoint& s, const InterfacePoint& e, const InterfaceSegment& record, double tol)
+bool IsDegenerateSegment(const InterfacePoint& s, const InterfacePoint& e, const InterfaceSegment& record,
+                         double tol)
 {
     switch (record.kind) {
-    case InterfaceKindLine:
-        return PointsEqual(s, e, tol);
+    case InterfaceKindLine: return PointsEqual(s, e, tol);
     case InterfaceKindArc:
         if (std::fabs(record.bulge) < 1.0)
             return PointsEqual(s, e, tol);
@@ -45,8 +45,7 @@ bool IsDegenerateSegment(const InterfacePoint& s, const InterfacePoint& e, const
         return VectorLength(s - record.control1) + VectorLength(record.control1 - record.control2) +
                    VectorLength(record.control2 - e) <=
                tol;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -58,8 +57,7 @@ public:
                    PointDeque* points, GeomSegmentStore* store, double tol, short atBack)
         : m_path(path), m_closed(closed != 0), m_output(output), m_points(points), m_store(store), m_tol(tol),
           m_atBack(atBack >= 1)
-    {
-    }
+    {}
 
     void Run()
     {
@@ -138,12 +136,10 @@ private:
         GeomSegment* pieces[3] = {nullptr, nullptr, nullptr};
         short count = 1;
         switch (record.kind) {
-        case InterfaceKindLine:
-            pieces[0] = new GeomLine(s, e);
-            break;
+        case InterfaceKindLine: pieces[0] = new GeomLine(s, e); break;
         case InterfaceKindArc:
             if (record.bulge == 0.0) {
-                pieces[0] = new GeomLine(s, e);   // a zero bulge is its chord
+                pieces[0] = new GeomLine(s, e);  // a zero bulge is its chord
                 break;
             }
             pieces[0] = new GeomArc(s, e, record.bulge);
@@ -158,14 +154,13 @@ private:
             break;
         case InterfaceKindBezier3: {
             if (m_tol >= 0.0)
-                throw AlgoInvalidInput;   // curves only where the sweep never sees them
+                throw AlgoInvalidInput;  // curves only where the sweep never sees them
             InterfacePoint* c1 = Append(record.control1);
             InterfacePoint* c2 = Append(record.control2);
             pieces[0] = new GeomBezier3(s, c1, c2, e);
             break;
         }
-        default:
-            throw AlgoInvalidInput;
+        default: throw AlgoInvalidInput;
         }
         std::unique_ptr<GeomSegment> owned[3];
         for (short k = 0; k < count; ++k)
@@ -197,10 +192,11 @@ private:
     InterfacePoint* m_first = nullptr;
 };
 
-} // namespace
+}  // namespace
 
-void BuildGeomContour(const std::deque<InterfaceSegment*>& path, short closed, std::deque<GeomSegment*>& output,
-                      PointDeque* points, GeomSegmentStore* store, double tol, short atBack)
+void BuildGeomContour(const std::deque<InterfaceSegment*>& path, short closed,
+                      std::deque<GeomSegment*>& output, PointDeque* points, GeomSegmentStore* store,
+                      double tol, short atBack)
 {
     ContourBuilder(path, closed, output, points, store, tol, atBack).Run();
 }
@@ -214,8 +210,8 @@ void LoadShapeContours(const InterfaceShape* shape, GeomShapeRecord* record, Poi
         if (!contour || contour->closed == 0)
             throw AlgoInvalidInput;
         auto loaded = std::make_unique<GeomContour>(store ? 0 : 1);
-        BuildGeomContour(contour->segments, static_cast<short>(contour->closed != 0), loaded->segments, points,
-                         store, tol, atBack);
+        BuildGeomContour(contour->segments, static_cast<short>(contour->closed != 0), loaded->segments,
+                         points, store, tol, atBack);
         if (!loaded->segments.empty())
             record->contours.push_back(loaded.release());
     }

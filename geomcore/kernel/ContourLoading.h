@@ -18,8 +18,8 @@ class GeomContour {
 public:
     std::deque<GeomSegment*> segments;
     int ownsSegments = 1;
-    GeomBoundBox box;              // empty until CalculateBox
-    unsigned char flag = 0;        // 1 once the box is computed; the shape operations also use it
+    GeomBoundBox box;        // empty until CalculateBox
+    unsigned char flag = 0;  // 1 once the box is computed; the shape operations also use it
 
     explicit GeomContour(int owns = 1) : ownsSegments(owns) {}
     GeomContour(const GeomContour&) = delete;
@@ -34,22 +34,24 @@ public:
 class GeomShapeRecord {
 public:
     std::deque<GeomContour*> contours;
-    int orientation = 1;           // +1 as loaded, -1 reversed
+    int orientation = 1;  // +1 as loaded, -1 reversed
 
     GeomShapeRecord() = default;
     GeomShapeRecord(const GeomShapeRecord&) = delete;
     GeomShapeRecord& operator=(const GeomShapeRecord&) = delete;
-    ~GeomShapeRecord();            // deletes the contours
+    ~GeomShapeRecord();  // deletes the contours
 };
 
 // Whether the record from s to e (its own ends replaced) is too small to keep.
-bool IsDegenerateSegment(const InterfacePoint& s, const InterfacePoint& e, const InterfaceSegment& record, double tol);
+bool IsDegenerateSegment(const InterfacePoint& s, const InterfacePoint& e, const InterfaceSegment& record,
+                         double tol);
 
 // Loads one path into output (which must be empty) in path order (atBack >= 1) or
 // reversed segment by segment at the front (atBack < 1). With a store the segments
 // are adopted by it. On an exception the output and the deque keep what was added.
-void BuildGeomContour(const std::deque<InterfaceSegment*>& path, short closed, std::deque<GeomSegment*>& output,
-                      PointDeque* points, GeomSegmentStore* store, double tol, short atBack);
+void BuildGeomContour(const std::deque<InterfaceSegment*>& path, short closed,
+                      std::deque<GeomSegment*>& output, PointDeque* points, GeomSegmentStore* store,
+                      double tol, short atBack);
 
 // One GeomContour per closed contour of the shape, appended to an empty record;
 // contours whose every record collapsed are dropped.

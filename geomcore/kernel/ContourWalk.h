@@ -7,9 +7,9 @@
 #include "geomcore/kernel/GeomSegment.h"
 
 struct ContourPosition {
-    int32_t index = 0;        // segment in the contour, 0 for the first
-    double ratio = 0.0;       // ratio on that segment
-    InterfacePoint point;     // the contour's point there
+    int32_t index = 0;     // segment in the contour, 0 for the first
+    double ratio = 0.0;    // ratio on that segment
+    InterfacePoint point;  // the contour's point there
 };
 
 using ContourIterator = std::deque<GeomSegment*>::iterator;

@@ -28,17 +28,20 @@ public:
 
     double bulge = 0.0;
     double radius = 0.0;
-    double startAngle = 0.0;     // polar angle of start about the centre, [0, 2pi)
-    double sweep = 0.0;          // signed turned angle, negative when clockwise
+    double startAngle = 0.0;  // polar angle of start about the centre, [0, 2pi)
+    double sweep = 0.0;       // signed turned angle, negative when clockwise
     InterfacePoint centre;
-    int clockwise = 0;           // 1 clockwise (sweep negative), 0 counter-clockwise
+    int clockwise = 0;  // 1 clockwise (sweep negative), 0 counter-clockwise
     unsigned char flags = 0;
 
-    GeomArc();                                                                   // store scratch: no flags
-    GeomArc(InterfacePoint* startPoint, InterfacePoint* endPoint, double bulgeValue);               // bulge form
-    GeomArc(InterfacePoint* startPoint, InterfacePoint* endPoint, const InterfacePoint& centrePoint, int turnsClockwise); // centre and direction
-    GeomArc(InterfacePoint* startPoint, InterfacePoint* endPoint, double radiusValue, int turnsClockwise); // radius and direction
-    GeomArc(InterfacePoint* startPoint, InterfacePoint* endPoint, const InterfacePoint& centrePoint); // centre only: direction derived later
+    GeomArc();  // store scratch: no flags
+    GeomArc(InterfacePoint* startPoint, InterfacePoint* endPoint, double bulgeValue);  // bulge form
+    GeomArc(InterfacePoint* startPoint, InterfacePoint* endPoint, const InterfacePoint& centrePoint,
+            int turnsClockwise);  // centre and direction
+    GeomArc(InterfacePoint* startPoint, InterfacePoint* endPoint, double radiusValue,
+            int turnsClockwise);  // radius and direction
+    GeomArc(InterfacePoint* startPoint, InterfacePoint* endPoint,
+            const InterfacePoint& centrePoint);  // centre only: direction derived later
     GeomArc(const GeomArc& other);
     GeomArc& operator=(const GeomArc& other);
     ~GeomArc() override;
@@ -50,32 +53,34 @@ public:
     void SetEndPoint(const InterfacePoint& p) override;
     void AttachStartPoint(InterfacePoint* p) override;
     void AttachEndPoint(InterfacePoint* p) override;
-    double CalculateLength(double tol) override;                                   // ArcOps.cpp
-    int ClassifyPoint(const InterfacePoint& p, double tol, short* where) override; // ArcOps.cpp
-    double PointDistance(const InterfacePoint& p, double tol, SegmentProjection* proj) override; // ArcOps.cpp
-    double YAtX(double x, double tol) override;                                    // ArcOps.cpp
-    double YAtXOrEnd(double x, double tol) override;                               // ArcOps.cpp
-    void PointAtX(double x, InterfacePoint* point, double* ratio, double tol) override; // ArcOps.cpp
-    double RatioAtPoint(const InterfacePoint& p, double tol) override;             // ArcOps.cpp
+    double CalculateLength(double tol) override;                                    // ArcOps.cpp
+    int ClassifyPoint(const InterfacePoint& p, double tol, short* where) override;  // ArcOps.cpp
+    double PointDistance(const InterfacePoint& p, double tol,
+                         SegmentProjection* proj) override;                              // ArcOps.cpp
+    double YAtX(double x, double tol) override;                                          // ArcOps.cpp
+    double YAtXOrEnd(double x, double tol) override;                                     // ArcOps.cpp
+    void PointAtX(double x, InterfacePoint* point, double* ratio, double tol) override;  // ArcOps.cpp
+    double RatioAtPoint(const InterfacePoint& p, double tol) override;                   // ArcOps.cpp
     InterfacePoint TangentAtRatio(double ratio) override;
     InterfacePoint TangentAtPoint(const InterfacePoint& p) override;
     InterfacePoint StartTangent() override;
     InterfacePoint EndTangent() override;
     double StartCurvature() override;
     double EndCurvature() override;
-    GeomSegment* HeadToPoint(InterfacePoint* p, double minLength, int share) override;           // ArcOps.cpp
-    GeomSegment* HeadToRatio(double ratio, double minLength, PointDeque* points) override;       // ArcOps.cpp
-    GeomSegment* TailFromPoint(InterfacePoint* p, double minLength, int share) override;         // ArcOps.cpp
-    GeomSegment* TailFromRatio(double ratio, double minLength, PointDeque* points) override;     // ArcOps.cpp
-    GeomSegment* SubSegment(double from, double to, double minLength, PointDeque* points) override; // ArcOps.cpp
-    GeomSegment* Reversed(int share) override;                                     // ArcOps.cpp
+    GeomSegment* HeadToPoint(InterfacePoint* p, double minLength, int share) override;        // ArcOps.cpp
+    GeomSegment* HeadToRatio(double ratio, double minLength, PointDeque* points) override;    // ArcOps.cpp
+    GeomSegment* TailFromPoint(InterfacePoint* p, double minLength, int share) override;      // ArcOps.cpp
+    GeomSegment* TailFromRatio(double ratio, double minLength, PointDeque* points) override;  // ArcOps.cpp
+    GeomSegment* SubSegment(double from, double to, double minLength,
+                            PointDeque* points) override;  // ArcOps.cpp
+    GeomSegment* Reversed(int share) override;             // ArcOps.cpp
     InterfacePoint Midpoint() override;
     InterfacePoint EvaluateAtRatio(double ratio) override;
-    GeomSegment* Offset(double distance, double tol, PointDeque* points) override; // ArcOps.cpp
+    GeomSegment* Offset(double distance, double tol, PointDeque* points) override;  // ArcOps.cpp
     double GetBulge() override;
     double GetRadius() override;
-    GeomBoundBox GetBoundBox() override;                                           // ArcOps.cpp
-    void CalculateBoundBox(GeomBoundBox& box) override;                            // ArcOps.cpp
+    GeomBoundBox GetBoundBox() override;                 // ArcOps.cpp
+    void CalculateBoundBox(GeomBoundBox& box) override;  // ArcOps.cpp
     InterfacePoint GetCentre() override;
 
     // Derivations: each computes one quantity, caches it and sets its flag; a missing
@@ -91,10 +96,13 @@ public:
     // Cached accessors (derive first when needed).
     double GetSweep();
     double GetStartAngle();
-    int IsClockwise();         // 1 clockwise, 0 counter-clockwise
+    int IsClockwise();  // 1 clockwise, 0 counter-clockwise
 };
 
 // Flatness tests: true keeps a piece from A to B an arc, false makes it a line.
-bool IsArcByBulge(const InterfacePoint& a, const InterfacePoint& b, double bulgeValue, double tol); // sagitta |AB|*|b|/2 > tol
-bool IsArcByChord(const InterfacePoint& a, const InterfacePoint& b, double radiusValue, double tol); // |AB|^2 > 8*R*tol
-bool IsArcBySagitta(const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& centrePoint, double tol);
+bool IsArcByBulge(const InterfacePoint& a, const InterfacePoint& b, double bulgeValue,
+                  double tol);  // sagitta |AB|*|b|/2 > tol
+bool IsArcByChord(const InterfacePoint& a, const InterfacePoint& b, double radiusValue,
+                  double tol);  // |AB|^2 > 8*R*tol
+bool IsArcBySagitta(const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& centrePoint,
+                    double tol);

@@ -18,8 +18,7 @@ GeomBezier3::GeomBezier3(InterfacePoint* startPoint, InterfacePoint* firstContro
 GeomBezier3::GeomBezier3(const GeomBezier3& other)
     : GeomSegment(other), control1(other.control1), control2(other.control2), length(other.length),
       flags(other.flags)
-{
-}
+{}
 
 GeomBezier3& GeomBezier3::operator=(const GeomBezier3& other)
 {
@@ -93,7 +92,8 @@ InterfacePoint GeomBezier3::Midpoint()
 
 InterfacePoint GeomBezier3::EvaluateAtRatio(double t)
 {
-    if (!(t >= 0.0 && t <= 1.0)) ThrowAlgoException(AlgoDegenerate);
+    if (!(t >= 0.0 && t <= 1.0))
+        ThrowAlgoException(AlgoDegenerate);
     const double u = 1.0 - t;
     const double a = u * u * u;
     const double b = 3.0 * t * u * u;
@@ -106,7 +106,8 @@ InterfacePoint GeomBezier3::EvaluateAtRatio(double t)
 // Ends and controls exchanged: the same curve run the other way.
 GeomSegment* GeomBezier3::Reversed(int share)
 {
-    if (share) return new GeomBezier3(end, control2, control1, start);
+    if (share)
+        return new GeomBezier3(end, control2, control1, start);
     return new TempBezier3(*end, *control2, *control1, *start);
 }
 
@@ -124,11 +125,15 @@ void GeomBezier3::CalculateBoundBox(GeomBoundBox& box)
     double first = 0.0;
     double second = 0.0;
     short n = ExtremaX(&first, &second);
-    if (n == 2) box.Extend(EvaluateAtRatio(second));
-    if (n == 1 || n == 2) box.Extend(EvaluateAtRatio(first));
+    if (n == 2)
+        box.Extend(EvaluateAtRatio(second));
+    if (n == 1 || n == 2)
+        box.Extend(EvaluateAtRatio(first));
     n = ExtremaY(&first, &second);
-    if (n == 2) box.Extend(EvaluateAtRatio(second));
-    if (n == 1 || n == 2) box.Extend(EvaluateAtRatio(first));
+    if (n == 2)
+        box.Extend(EvaluateAtRatio(second));
+    if (n == 1 || n == 2)
+        box.Extend(EvaluateAtRatio(first));
 }
 
 void GeomBezier3::GetControlPolygon(InterfacePoint polygon[4]) const

@@ -18,14 +18,14 @@ class GeomBezier3 : public virtual GeomSegment {
 public:
     static constexpr unsigned char lengthValid = 0x01;
 
-    InterfacePoint* control1 = nullptr;    // next to start
-    InterfacePoint* control2 = nullptr;    // next to end
-    double length = 0.0;                   // cached with the tolerance of the first request
+    InterfacePoint* control1 = nullptr;  // next to start
+    InterfacePoint* control2 = nullptr;  // next to end
+    double length = 0.0;                 // cached with the tolerance of the first request
     unsigned char flags = 0;
 
-    GeomBezier3();                                                  // store scratch: no points
-    GeomBezier3(InterfacePoint* startPoint, InterfacePoint* firstControl,
-                InterfacePoint* secondControl, InterfacePoint* endPoint);
+    GeomBezier3();  // store scratch: no points
+    GeomBezier3(InterfacePoint* startPoint, InterfacePoint* firstControl, InterfacePoint* secondControl,
+                InterfacePoint* endPoint);
     GeomBezier3(const GeomBezier3& other);
     GeomBezier3& operator=(const GeomBezier3& other);
     ~GeomBezier3() override;
@@ -35,32 +35,34 @@ public:
     void AttachStartPoint(InterfacePoint* p) override;
     void AttachEndPoint(InterfacePoint* p) override;
     double CalculateLength(double tol) override;
-    int ClassifyPoint(const InterfacePoint& p, double tol, short* where) override;        // AE 4
-    double PointDistance(const InterfacePoint& p, double tol, SegmentProjection* proj) override; // BezierOps.cpp
-    double YAtX(double x, double tol) override;                                           // AE 4
-    double YAtXOrEnd(double x, double tol) override;                                      // AE 4
-    void PointAtX(double x, InterfacePoint* point, double* ratio, double tol) override;   // AE 4
-    double RatioAtPoint(const InterfacePoint& p, double tol) override;                    // AE 4
-    InterfacePoint TangentAtRatio(double ratio) override;                                 // BezierOps.cpp
-    InterfacePoint TangentAtPoint(const InterfacePoint& p) override;                      // AE 4
+    int ClassifyPoint(const InterfacePoint& p, double tol, short* where) override;  // AE 4
+    double PointDistance(const InterfacePoint& p, double tol,
+                         SegmentProjection* proj) override;                              // BezierOps.cpp
+    double YAtX(double x, double tol) override;                                          // AE 4
+    double YAtXOrEnd(double x, double tol) override;                                     // AE 4
+    void PointAtX(double x, InterfacePoint* point, double* ratio, double tol) override;  // AE 4
+    double RatioAtPoint(const InterfacePoint& p, double tol) override;                   // AE 4
+    InterfacePoint TangentAtRatio(double ratio) override;                                // BezierOps.cpp
+    InterfacePoint TangentAtPoint(const InterfacePoint& p) override;                     // AE 4
     InterfacePoint StartTangent() override;
     InterfacePoint EndTangent() override;
-    double StartCurvature() override;                                                     // BezierOps.cpp
-    double EndCurvature() override;                                                       // BezierOps.cpp
-    GeomSegment* HeadToPoint(InterfacePoint* p, double minLength, int share) override;    // AE 4
-    GeomSegment* HeadToRatio(double ratio, double minLength, PointDeque* points) override;   // BezierOps.cpp
-    GeomSegment* TailFromPoint(InterfacePoint* p, double minLength, int share) override;  // AE 4
-    GeomSegment* TailFromRatio(double ratio, double minLength, PointDeque* points) override; // BezierOps.cpp
-    GeomSegment* SubSegment(double from, double to, double minLength, PointDeque* points) override; // BezierOps.cpp
+    double StartCurvature() override;                                                         // BezierOps.cpp
+    double EndCurvature() override;                                                           // BezierOps.cpp
+    GeomSegment* HeadToPoint(InterfacePoint* p, double minLength, int share) override;        // AE 4
+    GeomSegment* HeadToRatio(double ratio, double minLength, PointDeque* points) override;    // BezierOps.cpp
+    GeomSegment* TailFromPoint(InterfacePoint* p, double minLength, int share) override;      // AE 4
+    GeomSegment* TailFromRatio(double ratio, double minLength, PointDeque* points) override;  // BezierOps.cpp
+    GeomSegment* SubSegment(double from, double to, double minLength,
+                            PointDeque* points) override;  // BezierOps.cpp
     GeomSegment* Reversed(int share) override;
     InterfacePoint Midpoint() override;
     InterfacePoint EvaluateAtRatio(double ratio) override;
-    GeomSegment* Offset(double distance, double tol, PointDeque* points) override;        // AE 4
-    double GetBulge() override;                                                           // 0
-    double GetRadius() override;                                                          // 0
+    GeomSegment* Offset(double distance, double tol, PointDeque* points) override;  // AE 4
+    double GetBulge() override;                                                     // 0
+    double GetRadius() override;                                                    // 0
     GeomBoundBox GetBoundBox() override;
-    void CalculateBoundBox(GeomBoundBox& box) override;                                   // exact, uses ExtremaX/Y
-    InterfacePoint GetCentre() override;                                                  // AE 4
+    void CalculateBoundBox(GeomBoundBox& box) override;  // exact, uses ExtremaX/Y
+    InterfacePoint GetCentre() override;                 // AE 4
 
     // The curve's own operations (BezierOps.cpp).
     virtual double ChordArea();

@@ -13,8 +13,7 @@ GeomLine::GeomLine(InterfacePoint* startPoint, InterfacePoint* endPoint)
 
 GeomLine::GeomLine(const GeomLine& other)
     : GeomSegment(other), length(other.length), direction(other.direction), flags(other.flags)
-{
-}
+{}
 
 GeomLine& GeomLine::operator=(const GeomLine& other)
 {
@@ -66,7 +65,8 @@ void GeomLine::CalculateDirection()
 
 InterfacePoint GeomLine::GetDirection()
 {
-    if (!(flags & directionValid)) CalculateDirection();
+    if (!(flags & directionValid))
+        CalculateDirection();
     return direction;
 }
 

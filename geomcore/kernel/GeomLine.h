@@ -14,7 +14,7 @@ public:
     InterfacePoint direction;
     unsigned char flags = 0;
 
-    GeomLine();                                            // kind 1, no points (store scratch)
+    GeomLine();  // kind 1, no points (store scratch)
     GeomLine(InterfacePoint* startPoint, InterfacePoint* endPoint);
     GeomLine(const GeomLine& other);
     GeomLine& operator=(const GeomLine& other);

@@ -2,8 +2,7 @@
 
 GeomSegment::GeomSegment(InterfacePoint* startPoint, InterfacePoint* endPoint, int segmentKind)
     : start(startPoint), end(endPoint), kind(segmentKind)
-{
-}
+{}
 
 GeomSegment::~GeomSegment() = default;
 

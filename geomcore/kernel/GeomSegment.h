@@ -16,11 +16,7 @@
 
 #include "geomcore/kernel/GeomVector.h"
 
-enum GeomKind {
-    GeomKindLine = 1,
-    GeomKindArc = 2,
-    GeomKindBezier3 = 3
-};
+enum GeomKind { GeomKindLine = 1, GeomKindArc = 2, GeomKindBezier3 = 3 };
 
 // Filled by PointDistance. extend (input) accepts a nearest point on the segment's
 // infinite line or full circle; then ratio may leave [0, 1].
@@ -42,38 +38,38 @@ public:
     GeomSegment& operator=(const GeomSegment&) = default;
 
     // Slot order of the original interface is kept.
-    virtual ~GeomSegment();                                                              // 0
-    virtual void SetStartPoint(const InterfacePoint& p);                                 // 1 moves the point object
-    virtual void SetEndPoint(const InterfacePoint& p);                                   // 2
-    virtual void AttachStartPoint(InterfacePoint* p);                                    // 3 re-points
-    virtual void AttachEndPoint(InterfacePoint* p);                                      // 4
-    virtual double CalculateLength(double tol) = 0;                                      // 5
-    virtual int ClassifyPoint(const InterfacePoint& p, double tol, short* where) = 0;    // 6
-    virtual double PointDistance(const InterfacePoint& p, double tol, SegmentProjection* proj) = 0; // 7
-    virtual double YAtX(double x, double tol) = 0;                                       // 8
-    virtual double YAtXOrEnd(double x, double tol) = 0;                                  // 9
-    virtual void PointAtX(double x, InterfacePoint* point, double* ratio, double tol) = 0; // 10
-    virtual double RatioAtPoint(const InterfacePoint& p, double tol) = 0;                // 11
-    virtual InterfacePoint TangentAtRatio(double ratio) = 0;                             // 12
-    virtual InterfacePoint TangentAtPoint(const InterfacePoint& p) = 0;                  // 13
-    virtual InterfacePoint StartTangent() = 0;                                           // 14
-    virtual InterfacePoint EndTangent() = 0;                                             // 15
-    virtual double StartCurvature() = 0;                                                 // 16
-    virtual double EndCurvature() = 0;                                                   // 17
-    virtual GeomSegment* HeadToPoint(InterfacePoint* p, double minLength, int share) = 0;           // 18
-    virtual GeomSegment* HeadToRatio(double ratio, double minLength, PointDeque* points) = 0;       // 19
-    virtual GeomSegment* TailFromPoint(InterfacePoint* p, double minLength, int share) = 0;         // 20
-    virtual GeomSegment* TailFromRatio(double ratio, double minLength, PointDeque* points) = 0;     // 21
-    virtual GeomSegment* SubSegment(double from, double to, double minLength, PointDeque* points) = 0; // 22
-    virtual GeomSegment* Reversed(int share) = 0;                                        // 23
-    virtual InterfacePoint Midpoint() = 0;                                               // 24
-    virtual InterfacePoint EvaluateAtRatio(double ratio) = 0;                            // 25
-    virtual GeomSegment* Offset(double distance, double tol, PointDeque* points) = 0;    // 26
-    virtual double GetBulge() = 0;                                                       // 27
-    virtual double GetRadius() = 0;                                                      // 28
-    virtual GeomBoundBox GetBoundBox() = 0;                                              // 29
-    virtual void CalculateBoundBox(GeomBoundBox& box) = 0;                               // 30
-    virtual InterfacePoint GetCentre() = 0;                                              // 31
+    virtual ~GeomSegment();                               // 0
+    virtual void SetStartPoint(const InterfacePoint& p);  // 1 moves the point object
+    virtual void SetEndPoint(const InterfacePoint& p);    // 2
+    virtual void AttachStartPoint(InterfacePoint* p);     // 3 re-points
+    virtual void AttachEndPoint(InterfacePoint* p);       // 4
+    virtual double CalculateLength(double tol) = 0;       // 5
+    virtual int ClassifyPoint(const InterfacePoint& p, double tol, short* where) = 0;                   // 6
+    virtual double PointDistance(const InterfacePoint& p, double tol, SegmentProjection* proj) = 0;     // 7
+    virtual double YAtX(double x, double tol) = 0;                                                      // 8
+    virtual double YAtXOrEnd(double x, double tol) = 0;                                                 // 9
+    virtual void PointAtX(double x, InterfacePoint* point, double* ratio, double tol) = 0;              // 10
+    virtual double RatioAtPoint(const InterfacePoint& p, double tol) = 0;                               // 11
+    virtual InterfacePoint TangentAtRatio(double ratio) = 0;                                            // 12
+    virtual InterfacePoint TangentAtPoint(const InterfacePoint& p) = 0;                                 // 13
+    virtual InterfacePoint StartTangent() = 0;                                                          // 14
+    virtual InterfacePoint EndTangent() = 0;                                                            // 15
+    virtual double StartCurvature() = 0;                                                                // 16
+    virtual double EndCurvature() = 0;                                                                  // 17
+    virtual GeomSegment* HeadToPoint(InterfacePoint* p, double minLength, int share) = 0;               // 18
+    virtual GeomSegment* HeadToRatio(double ratio, double minLength, PointDeque* points) = 0;           // 19
+    virtual GeomSegment* TailFromPoint(InterfacePoint* p, double minLength, int share) = 0;             // 20
+    virtual GeomSegment* TailFromRatio(double ratio, double minLength, PointDeque* points) = 0;         // 21
+    virtual GeomSegment* SubSegment(double from, double to, double minLength, PointDeque* points) = 0;  // 22
+    virtual GeomSegment* Reversed(int share) = 0;                                                       // 23
+    virtual InterfacePoint Midpoint() = 0;                                                              // 24
+    virtual InterfacePoint EvaluateAtRatio(double ratio) = 0;                                           // 25
+    virtual GeomSegment* Offset(double distance, double tol, PointDeque* points) = 0;                   // 26
+    virtual double GetBulge() = 0;                                                                      // 27
+    virtual double GetRadius() = 0;                                                                     // 28
+    virtual GeomBoundBox GetBoundBox() = 0;                                                             // 29
+    virtual void CalculateBoundBox(GeomBoundBox& box) = 0;                                              // 30
+    virtual InterfacePoint GetCentre() = 0;                                                             // 31
 
     InterfacePoint* GetStartPoint() const { return start; }
     InterfacePoint* GetEndPoint() const { return end; }

@@ -16,24 +16,27 @@ namespace {
 double SafeLength(const InterfacePoint& v)
 {
     const double len = std::sqrt(v.x * v.x + v.y * v.y);
-    if ((len == 0.0 || std::isinf(len)) && std::isfinite(v.x) && std::isfinite(v.y)) return std::hypot(v.x, v.y);
+    if ((len == 0.0 || std::isinf(len)) && std::isfinite(v.x) && std::isfinite(v.y))
+        return std::hypot(v.x, v.y);
     return len;
 }
 
-} // namespace
+}  // namespace
 
 // Each component divided separately: a reciprocal would round differently.
 InterfacePoint UnitVector(const InterfacePoint& v)
 {
     const double len = SafeLength(v);
-    if (len == 0.0) return {0.0, 0.0};
+    if (len == 0.0)
+        return {0.0, 0.0};
     return {v.x / len, v.y / len};
 }
 
 InterfacePoint UnitNormal(const InterfacePoint& v)
 {
     const double len = SafeLength(v);
-    if (len == 0.0) return {0.0, 0.0};
+    if (len == 0.0)
+        return {0.0, 0.0};
     return {-v.y / len, v.x / len};
 }
 
@@ -45,7 +48,8 @@ InterfacePoint NegateVector(const InterfacePoint& v) { return {-v.x, -v.y}; }
 
 double VectorAngle(const InterfacePoint& v)
 {
-    if (v.x == 0.0 && v.y == 0.0) return 0.0;
+    if (v.x == 0.0 && v.y == 0.0)
+        return 0.0;
     return std::atan2(v.y, v.x);
 }
 
@@ -58,14 +62,22 @@ double DirectionAngle(InterfacePoint& v)
     }
     const double x = v.x;
     const double y = v.y;
-    if (y == 1.0) return 1.570796326795;
-    if (y == -1.0) return 4.712388980385;
-    if (x == 1.0) return 0.0;
-    if (x == -1.0) return GeomPi;
-    if (y >= 0.0 && x > 0.0) return std::atan(y / x);
-    if (y >= 0.0 && x < 0.0) return std::atan(y / x) + GeomPi;
-    if (y <= 0.0 && x > 0.0) return std::atan(y / x) + GeomTwoPi;
-    if (y <= 0.0 && x < 0.0) return std::atan(y / x) + GeomPi;
+    if (y == 1.0)
+        return 1.570796326795;
+    if (y == -1.0)
+        return 4.712388980385;
+    if (x == 1.0)
+        return 0.0;
+    if (x == -1.0)
+        return GeomPi;
+    if (y >= 0.0 && x > 0.0)
+        return std::atan(y / x);
+    if (y >= 0.0 && x < 0.0)
+        return std::atan(y / x) + GeomPi;
+    if (y <= 0.0 && x > 0.0)
+        return std::atan(y / x) + GeomTwoPi;
+    if (y <= 0.0 && x < 0.0)
+        return std::atan(y / x) + GeomPi;
     ThrowAlgoException(AlgoInvalidInput);
 }
 
@@ -83,8 +95,20 @@ void ThrowAlgoException(int code) { throw static_cast<AlgoException>(code); }
 
 void GeomBoundBox::SetFromCoordinates(double x1, double y1, double x2, double y2)
 {
-    if (x1 < x2) { xmin = x1; xmax = x2; } else { xmin = x2; xmax = x1; }
-    if (y1 < y2) { ymin = y1; ymax = y2; } else { ymin = y2; ymax = y1; }
+    if (x1 < x2) {
+        xmin = x1;
+        xmax = x2;
+    } else {
+        xmin = x2;
+        xmax = x1;
+    }
+    if (y1 < y2) {
+        ymin = y1;
+        ymax = y2;
+    } else {
+        ymin = y2;
+        ymax = y1;
+    }
 }
 
 void GeomBoundBox::SetFromPoints(const InterfacePoint& p1, const InterfacePoint& p2)
@@ -102,10 +126,14 @@ void GeomBoundBox::Unite(const GeomBoundBox& other)
 
 void GeomBoundBox::Extend(double x, double y)
 {
-    if (x < xmin) xmin = x;
-    else if (x > xmax) xmax = x;
-    if (y < ymin) ymin = y;
-    else if (y > ymax) ymax = y;
+    if (x < xmin)
+        xmin = x;
+    else if (x > xmax)
+        xmax = x;
+    if (y < ymin)
+        ymin = y;
+    else if (y > ymax)
+        ymax = y;
 }
 
 void GeomBoundBox::Inflate(double d)
@@ -118,7 +146,8 @@ void GeomBoundBox::Inflate(double d)
 
 bool GeomBoundBox::Contains(const GeomBoundBox& other, double d) const
 {
-    return xmin >= other.xmin - d && xmax <= other.xmax + d && ymin >= other.ymin - d && ymax <= other.ymax + d;
+    return xmin >= other.xmin - d && xmax <= other.xmax + d && ymin >= other.ymin - d &&
+           ymax <= other.ymax + d;
 }
 
 bool GeomBoundBox::ContainsPoint(const InterfacePoint& p, double d) const
@@ -128,10 +157,14 @@ bool GeomBoundBox::ContainsPoint(const InterfacePoint& p, double d) const
 
 bool GeomBoundBox::Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d)
 {
-    if (b1.xmin - d >= b2.xmax) return false;
-    if (b1.ymin - d >= b2.ymax) return false;
-    if (b2.xmin - d >= b1.xmax) return false;
-    if (b2.ymin - d >= b1.ymax) return false;
+    if (b1.xmin - d >= b2.xmax)
+        return false;
+    if (b1.ymin - d >= b2.ymax)
+        return false;
+    if (b2.xmin - d >= b1.xmax)
+        return false;
+    if (b2.ymin - d >= b1.ymax)
+        return false;
     return true;
 }
 
@@ -145,4 +178,7 @@ GeomBoundBox GeomBoundBox::FromInterface(const InterfaceBoundBox& b)
     return box;
 }
 
-bool Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d) { return GeomBoundBox::Overlaps(b1, b2, d); }
+bool Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d)
+{
+    return GeomBoundBox::Overlaps(b1, b2, d);
+}

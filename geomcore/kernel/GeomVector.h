@@ -15,8 +15,14 @@ inline constexpr double GeomPi = 3.141592653589793;
 inline constexpr double GeomZeroLength = 1e-12;
 
 // Component-wise arithmetic on points and vectors (the one set of operators).
-inline InterfacePoint operator+(const InterfacePoint& a, const InterfacePoint& b) { return {a.x + b.x, a.y + b.y}; }
-inline InterfacePoint operator-(const InterfacePoint& a, const InterfacePoint& b) { return {a.x - b.x, a.y - b.y}; }
+inline InterfacePoint operator+(const InterfacePoint& a, const InterfacePoint& b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+inline InterfacePoint operator-(const InterfacePoint& a, const InterfacePoint& b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
 inline InterfacePoint operator-(const InterfacePoint& a) { return {-a.x, -a.y}; }
 inline InterfacePoint operator*(double k, const InterfacePoint& v) { return {k * v.x, k * v.y}; }
 inline InterfacePoint operator*(const InterfacePoint& v, double k) { return {k * v.x, k * v.y}; }
@@ -32,13 +38,13 @@ inline double CrossProduct(const InterfacePoint& u, const InterfacePoint& v) { r
 InterfacePoint ScaleVector(double k, InterfacePoint v);
 double SquaredLength(const InterfacePoint& v);
 double VectorLength(const InterfacePoint& v);
-InterfacePoint UnitVector(const InterfacePoint& v);        // (0, 0) for an exact zero vector
-InterfacePoint UnitNormal(const InterfacePoint& v);        // left normal, unit; (0, 0) for zero
-InterfacePoint PerpendicularLeft(const InterfacePoint& v); // (-y, x)
-InterfacePoint PerpendicularRight(const InterfacePoint& v);// (y, -x)
+InterfacePoint UnitVector(const InterfacePoint& v);          // (0, 0) for an exact zero vector
+InterfacePoint UnitNormal(const InterfacePoint& v);          // left normal, unit; (0, 0) for zero
+InterfacePoint PerpendicularLeft(const InterfacePoint& v);   // (-y, x)
+InterfacePoint PerpendicularRight(const InterfacePoint& v);  // (y, -x)
 InterfacePoint NegateVector(const InterfacePoint& v);
-double VectorAngle(const InterfacePoint& v);               // atan2, 0 for the zero vector
-double DirectionAngle(InterfacePoint& v);                  // [0, 2pi); leaves v unit; zero vector: AlgoException 6
+double VectorAngle(const InterfacePoint& v);  // atan2, 0 for the zero vector
+double DirectionAngle(InterfacePoint& v);     // [0, 2pi); leaves v unit; zero vector: AlgoException 6
 bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, double tol);
 bool PointsEqual(const InterfacePoint& a, const InterfacePoint& b, double tol);
 [[noreturn]] void ThrowAlgoException(int code);
@@ -63,7 +69,7 @@ struct GeomBoundBox {
     void Extend(double x, double y);
     void Extend(const InterfacePoint& p) { Extend(p.x, p.y); }
     void Inflate(double d);
-    bool Contains(const GeomBoundBox& other, double d) const;   // this inside other widened by d
+    bool Contains(const GeomBoundBox& other, double d) const;  // this inside other widened by d
     bool ContainsPoint(const InterfacePoint& p, double d) const;
     static bool Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d);
 

@@ -42,10 +42,7 @@ void CheckLength(double L)
 }
 
 // Tangent functions carry a factor L on [0, L].
-double ScaleOf(short type, double L)
-{
-    return type >= 2 ? L : 1.0;
-}
+double ScaleOf(short type, double L) { return type >= 2 ? L : 1.0; }
 
 double Eval(const Poly& p, double x)
 {
@@ -195,10 +192,7 @@ double HermiteProductPartial(short i, short j, double L, double x)
     return ScaleOf(i, L) * ScaleOf(j, L) * L * IntegralTo(p, x / L);
 }
 
-double HermiteProductIntegral(short i, short j, double L)
-{
-    return HermiteProductPartial(i, j, L, L);
-}
+double HermiteProductIntegral(short i, short j, double L) { return HermiteProductPartial(i, j, L, L); }
 
 double HermiteBendingIntegral(short i, short j, double L)
 {

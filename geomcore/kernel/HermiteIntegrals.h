@@ -10,11 +10,11 @@
 
 double HermiteBasis(short type, double u);  // u within 1e-9 of [0, 1], else 4
 double HermiteBasisScaled(short type, double L, double s);
-double HermiteIntegral(short type, double L, double a, double b);  // of H over [a, b]
-double HermiteMoment(short type, double L, double a, double b);    // of s H(s) over [a, b]
-double HermiteProductIntegral(short i, short j, double L);         // of Hi Hj over [0, L]
+double HermiteIntegral(short type, double L, double a, double b);    // of H over [a, b]
+double HermiteMoment(short type, double L, double a, double b);      // of s H(s) over [a, b]
+double HermiteProductIntegral(short i, short j, double L);           // of Hi Hj over [0, L]
 double HermiteProductPartial(short i, short j, double L, double x);  // of Hi Hj over [0, x]
-double HermiteBendingIntegral(short i, short j, double L);         // of Hi'' Hj'' over [0, L]
+double HermiteBendingIntegral(short i, short j, double L);           // of Hi'' Hj'' over [0, L]
 // Antiderivatives of H(s) cos(k s + c) and H(s) sin(k s + c) at x; callers take
 // differences. k must not be 0.
 double HermiteCosineAntiderivative(short type, double L, double k, double c, double x);

@@ -12,7 +12,8 @@ std::deque<InterfaceSegment*> CopySegments(const std::deque<InterfaceSegment*>& 
         for (const InterfaceSegment* s : from)
             out.push_back(s ? new InterfaceSegment(*s) : nullptr);
     } catch (...) {
-        for (InterfaceSegment* s : out) delete s;
+        for (InterfaceSegment* s : out)
+            delete s;
         throw;
     }
     return out;
@@ -25,19 +26,19 @@ std::deque<InterfaceContour*> CopyContours(const std::deque<InterfaceContour*>& 
         for (const InterfaceContour* c : from)
             out.push_back(c ? new InterfaceContour(*c) : nullptr);
     } catch (...) {
-        for (InterfaceContour* c : out) delete c;
+        for (InterfaceContour* c : out)
+            delete c;
         throw;
     }
     return out;
 }
 
-} // namespace
+}  // namespace
 
 InterfaceContour::InterfaceContour(const InterfaceContour& other)
     : segments(CopySegments(other.segments)), outer(other.outer), closed(other.closed),
       reserved1(other.reserved1), reserved2(other.reserved2)
-{
-}
+{}
 
 InterfaceContour& InterfaceContour::operator=(const InterfaceContour& other)
 {
@@ -73,15 +74,15 @@ InterfaceContour::~InterfaceContour() { DeleteSegments(); }
 
 void InterfaceContour::DeleteSegments()
 {
-    for (InterfaceSegment* s : segments) delete s;
+    for (InterfaceSegment* s : segments)
+        delete s;
     segments.clear();
 }
 
 InterfaceShape::InterfaceShape(const InterfaceShape& other)
-    : contours(CopyContours(other.contours)), tag(other.tag), simple(other.simple),
-      bound(other.bound), boundValid(other.boundValid)
-{
-}
+    : contours(CopyContours(other.contours)), tag(other.tag), simple(other.simple), bound(other.bound),
+      boundValid(other.boundValid)
+{}
 
 InterfaceShape& InterfaceShape::operator=(const InterfaceShape& other)
 {
@@ -93,8 +94,8 @@ InterfaceShape& InterfaceShape::operator=(const InterfaceShape& other)
 }
 
 InterfaceShape::InterfaceShape(InterfaceShape&& other) noexcept
-    : contours(std::move(other.contours)), tag(other.tag), simple(other.simple),
-      bound(other.bound), boundValid(other.boundValid)
+    : contours(std::move(other.contours)), tag(other.tag), simple(other.simple), bound(other.bound),
+      boundValid(other.boundValid)
 {
     other.contours.clear();
 }
@@ -117,6 +118,7 @@ InterfaceShape::~InterfaceShape() { DeleteContours(); }
 
 void InterfaceShape::DeleteContours()
 {
-    for (InterfaceContour* c : contours) delete c;
+    for (InterfaceContour* c : contours)
+        delete c;
     contours.clear();
 }

@@ -20,9 +20,9 @@ struct InterfaceSegment {
     int32_t kind = InterfaceKindLine;
     InterfacePoint start;
     InterfacePoint end;
-    InterfacePoint control1;   // cubic: next to start; quadratic: the one control point
-    InterfacePoint control2;   // cubic: next to end
-    double bulge = 0.0;        // arc: -tan(sweep / 4), positive turns clockwise
+    InterfacePoint control1;  // cubic: next to start; quadratic: the one control point
+    InterfacePoint control2;  // cubic: next to end
+    double bulge = 0.0;       // arc: -tan(sweep / 4), positive turns clockwise
 };
 
 struct InterfaceBoundBox {
@@ -46,8 +46,8 @@ struct TransMatrix {
 // Copies are deep so that two contours never own one segment.
 struct InterfaceContour {
     std::deque<InterfaceSegment*> segments;
-    int32_t outer = -1;        // 1 outer boundary, 0 hole, -1 new
-    int32_t closed = 0;        // nonzero: last end meets first start
+    int32_t outer = -1;  // 1 outer boundary, 0 hole, -1 new
+    int32_t closed = 0;  // nonzero: last end meets first start
     int32_t reserved1 = -1;
     int32_t reserved2 = -1;
 
@@ -58,14 +58,14 @@ struct InterfaceContour {
     InterfaceContour& operator=(InterfaceContour&& other) noexcept;
     ~InterfaceContour();
 
-    void DeleteSegments();     // deletes every segment and empties the queue
+    void DeleteSegments();  // deletes every segment and empties the queue
 };
 
 // A shape owns its contours (outer first, then holes).
 struct InterfaceShape {
     std::deque<InterfaceContour*> contours;
-    void* tag = nullptr;       // the caller's value, pointer-sized
-    int32_t simple = 0;        // nonzero: contours known to be clean
+    void* tag = nullptr;  // the caller's value, pointer-sized
+    int32_t simple = 0;   // nonzero: contours known to be clean
     InterfaceBoundBox bound;
     int32_t boundValid = 0;
 
@@ -76,7 +76,7 @@ struct InterfaceShape {
     InterfaceShape& operator=(InterfaceShape&& other) noexcept;
     ~InterfaceShape();
 
-    void DeleteContours();     // deletes every contour (with its segments) and empties the queue
+    void DeleteContours();  // deletes every contour (with its segments) and empties the queue
 };
 
 // The caller's double-ended queue of points that plain segments point into. Only

@@ -14,8 +14,8 @@
 #include "geomcore/kernel/Polynomial.h"
 #include "geomcore/kernel/RootIsolation.h"
 
-void ArcBezierPolynomial(const InterfacePoint control[4], InterfacePoint C, double r, double c[7], double ax[4],
-                         double ay[4])
+void ArcBezierPolynomial(const InterfacePoint control[4], InterfacePoint C, double r, double c[7],
+                         double ax[4], double ay[4])
 {
     const double x0 = control[0].x, x1 = control[1].x, x2 = control[2].x, x3 = control[3].x;
     const double y0 = control[0].y, y1 = control[1].y, y2 = control[2].y, y3 = control[3].y;
@@ -43,8 +43,8 @@ int IsOnArcSide(const InterfacePoint& S, const InterfacePoint& E, const Interfac
     return (IsZero(D) || D > 0.0) ? 1 : 0;
 }
 
-double ArcRatioOfPoint(const InterfacePoint& P, const InterfacePoint& S, const InterfacePoint& E, double b, double r,
-                       const InterfacePoint& C, double tol)
+double ArcRatioOfPoint(const InterfacePoint& P, const InterfacePoint& S, const InterfacePoint& E, double b,
+                       double r, const InterfacePoint& C, double tol)
 {
     if (PointsEqual(P, C, tol) || b == 0.0)
         ThrowAlgoException(AlgoDegenerate);
@@ -67,13 +67,15 @@ double ArcRatioOfPoint(const InterfacePoint& P, const InterfacePoint& S, const I
     return (theta / 4.0) / std::atan(b);
 }
 
-short SolveArcBezier(const InterfacePoint control[4], const InterfacePoint arcEnds[2], double b, InterfacePoint C,
-                     double r, double tol, double* bezierRatios, double* arcRatios, InterfacePoint* points)
+short SolveArcBezier(const InterfacePoint control[4], const InterfacePoint arcEnds[2], double b,
+                     InterfacePoint C, double r, double tol, double* bezierRatios, double* arcRatios,
+                     InterfacePoint* points)
 {
     double c[7], ax[4], ay[4];
     ArcBezierPolynomial(control, C, r, c, ax, ay);
     bool constantZero = false;
-    const std::vector<double> found = RootsInInterval(Base_Polynomial(6, c), 0.0, 1.0, tol, 512, &constantZero);
+    const std::vector<double> found =
+        RootsInInterval(Base_Polynomial(6, c), 0.0, 1.0, tol, 512, &constantZero);
     const int n = constantZero ? 99 : static_cast<int>(found.size());
     const InterfacePoint& S = arcEnds[0];
     const InterfacePoint& E = arcEnds[1];

@@ -82,7 +82,7 @@ bool RefinePair(const InterfacePoint a[4], const InterfacePoint b[4], double* t,
 // one implicit curve.
 constexpr double kZeroResultant = 1e-9;
 
-} // namespace
+}  // namespace
 
 BezierPowerForms BezierPowerBasis(const InterfacePoint a[4], const InterfacePoint b[4])
 {
@@ -124,14 +124,9 @@ void BezoutResultant(const Base_Polynomial m[6], A_Polynomial* R, const int* deg
         *R = m[5] * (m[2] * m[0] - m[1] * m[1]) + m[4] * (m[1] * m[3] - m[4] * m[0]) +
              m[3] * (m[4] * m[1] - m[2] * m[3]);
         break;
-    case 2:
-        *R = m[2] * m[0] - m[1] * m[1];
-        break;
-    case 1:
-        *R = m[0];
-        break;
-    default:
-        ThrowAlgoException(AlgoDegenerate);
+    case 2: *R = m[2] * m[0] - m[1] * m[1]; break;
+    case 1: *R = m[0]; break;
+    default: ThrowAlgoException(AlgoDegenerate);
     }
 }
 
@@ -142,13 +137,11 @@ double BezierInversion(const double xBk[4], const double yBk[4], double X, doubl
     auto br = [&](int i, int j) { return g[i] * h[j] - g[j] * h[i]; };
     switch (*degB) {
     case 3:
-        return -(br(2, 0) * br(3, 2) - br(3, 0) * br(3, 1)) / (br(3, 2) * (br(2, 1) + br(3, 0)) - br(3, 1) * br(3, 1));
-    case 2:
-        return -br(2, 0) / br(2, 1);
-    case 1:
-        return ((Y - yBk[0]) / yBk[1] + (X - xBk[0]) / xBk[1]) / 2.0;
-    default:
-        return 0.0;
+        return -(br(2, 0) * br(3, 2) - br(3, 0) * br(3, 1)) /
+               (br(3, 2) * (br(2, 1) + br(3, 0)) - br(3, 1) * br(3, 1));
+    case 2: return -br(2, 0) / br(2, 1);
+    case 1: return ((Y - yBk[0]) / yBk[1] + (X - xBk[0]) / xBk[1]) / 2.0;
+    default: return 0.0;
     }
 }
 

@@ -43,7 +43,10 @@ struct LineCubicOutput {
         lineRatios[i] = lineRatio;
         curveRatios[i] = curveRatio;
     }
-    void Append(const InterfacePoint& p, double lineRatio, double curveRatio) { Set(n++, p, lineRatio, curveRatio); }
+    void Append(const InterfacePoint& p, double lineRatio, double curveRatio)
+    {
+        Set(n++, p, lineRatio, curveRatio);
+    }
     void InsertFront(const InterfacePoint& p, double lineRatio, double curveRatio)
     {
         for (int i = n; i > 0; --i)
@@ -53,10 +56,11 @@ struct LineCubicOutput {
     }
 };
 
-} // namespace
+}  // namespace
 
-short IntersectLineCubic(const InterfacePoint control[4], const InterfacePoint& S, const InterfacePoint& u, double L,
-                         double tol, InterfacePoint* points, double* lineRatios, double* curveRatios, int* contacts)
+short IntersectLineCubic(const InterfacePoint control[4], const InterfacePoint& S, const InterfacePoint& u,
+                         double L, double tol, InterfacePoint* points, double* lineRatios,
+                         double* curveRatios, int* contacts)
 {
     const InterfacePoint& P0 = control[0];
     const InterfacePoint& P1 = control[1];

@@ -11,8 +11,9 @@ short IntersectLineBezier(IntersectionRecord* out, GeomSegment* a, GeomSegment* 
 
 // The line runs from S along the unit direction u for L. Fills up to 3 entries of each
 // array; contacts are 1 only for the ends of a stretch where the curve lies on the line.
-short IntersectLineCubic(const InterfacePoint control[4], const InterfacePoint& S, const InterfacePoint& u, double L,
-                         double tol, InterfacePoint* points, double* lineRatios, double* curveRatios, int* contacts);
+short IntersectLineCubic(const InterfacePoint control[4], const InterfacePoint& S, const InterfacePoint& u,
+                         double L, double tol, InterfacePoint* points, double* lineRatios,
+                         double* curveRatios, int* contacts);
 
 // One of a, b an arc, the other a cubic Bezier: 0 to 6 records (IntersectArcBezier.cpp).
 short IntersectArcBezier(IntersectionRecord* out, GeomSegment* a, GeomSegment* b, double tol);

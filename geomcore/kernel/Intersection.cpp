@@ -22,7 +22,7 @@ T* CastOrThrow(GeomSegment* s)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 short IntersectSegments(IntersectionRecord* out, GeomSegment* a, GeomSegment* b, double tol)
 {

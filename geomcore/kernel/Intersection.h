@@ -17,9 +17,9 @@ inline constexpr int IntersectionCapacity = 9;
 
 struct IntersectionRecord {
     InterfacePoint point;
-    double ratio1 = 0.0;   // on the first segment passed
-    double ratio2 = 0.0;   // on the second segment passed
-    int32_t contact = 0;   // 1 tangential (touching, or an end of a shared stretch), else 0
+    double ratio1 = 0.0;  // on the first segment passed
+    double ratio2 = 0.0;  // on the second segment passed
+    int32_t contact = 0;  // 1 tangential (touching, or an end of a shared stretch), else 0
 };
 
 // Number of records written from out[0]. Boxes apart by more than tol: 0. A kind

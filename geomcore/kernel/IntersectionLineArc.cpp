@@ -55,7 +55,7 @@ short FinishCircleCandidates(IntersectionRecord* out, GeomSegment* a, GeomSegmen
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 short IntersectLineLine(IntersectionRecord* out, GeomLine* first, GeomLine* second, double tol)
 {
@@ -92,7 +92,7 @@ short IntersectLineLine(IntersectionRecord* out, GeomLine* first, GeomLine* seco
         Put(out[0], {x, y}, t1, t2);
         return 1;
     }
-    if (p1 < 0) { // p2 == 0: an end of the second line lies on the first
+    if (p1 < 0) {  // p2 == 0: an end of the second line lies on the first
         if (sG == 0 && sH == 0) {
             Put(out[0], G, pos1(G), 0.0);
             Put(out[1], H, pos1(H), 1.0);
@@ -105,7 +105,7 @@ short IntersectLineLine(IntersectionRecord* out, GeomLine* first, GeomLine* seco
             Put(out[0], H, pos1(H), 1.0);
         return 1;
     }
-    if (p2 < 0) { // p1 == 0
+    if (p2 < 0) {  // p1 == 0
         if (sA == 0 && sB == 0) {
             Put(out[0], A, 0.0, pos2(A));
             Put(out[1], B, 1.0, pos2(B));
@@ -122,7 +122,8 @@ short IntersectLineLine(IntersectionRecord* out, GeomLine* first, GeomLine* seco
     // Ends of both lines lie on the other line: collinear, or meeting at ends.
     auto near = [tol](const InterfacePoint& p, const InterfacePoint& q) { return PointsEqual(p, q, tol); };
     const bool oA = sA == 0, oB = sB == 0, oG = sG == 0, oH = sH == 0;
-    auto two = [&](const InterfacePoint& pa, double a1, double a2, const InterfacePoint& pb, double b1, double b2) {
+    auto two = [&](const InterfacePoint& pa, double a1, double a2, const InterfacePoint& pb, double b1,
+                   double b2) {
         Put(out[0], pa, a1, a2);
         Put(out[1], pb, b1, b2);
         MarkBoth(out);
@@ -190,7 +191,7 @@ int IntersectCircles(InterfacePoint* p0, InterfacePoint* p1, InterfacePoint c1, 
     // Solve along the axis in which the centres differ less, on the radical line
     // (other - c1.other) = m * axis + c.
     const bool alongY = std::fabs(dy) <= std::fabs(dx);
-    const double du = alongY ? dx : dy;   // the dividing difference
+    const double du = alongY ? dx : dy;  // the dividing difference
     const double dv = alongY ? dy : dx;
     const double c1u = alongY ? c1.x : c1.y, c1v = alongY ? c1.y : c1.x;
     const double c2v = alongY ? c2.y : c2.x;

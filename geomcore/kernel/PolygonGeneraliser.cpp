@@ -8,10 +8,7 @@
 
 namespace {
 
-bool Finite(const InterfacePoint& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
+bool Finite(const InterfacePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Only the fields a kind uses are looked at; the others carry no meaning.
 void CheckRecord(const InterfaceSegment* s)
@@ -90,7 +87,7 @@ void GeneralPolygon::BoundSegments(const GeneralSegments& segments, std::vector<
             box.Extend(s->control1);
             box.Extend(s->control2);
             break;
-        default: break;   // an empty box keeps box k beside segment k
+        default: break;  // an empty box keeps box k beside segment k
         }
         if (!box.IsEmpty()) {
             min.x = std::min(min.x, box.xmin);
@@ -112,8 +109,8 @@ void GeneralPolygon::BoundSegments(const GeneralSegments& segments, std::vector<
     max.y += margin / 2;
 }
 
-void GeneralPolygon::MergeContourBoxes(std::vector<GeomBoundBox>& boxes, ContourBounds& contour, InterfacePoint& min,
-                                       InterfacePoint& max)
+void GeneralPolygon::MergeContourBoxes(std::vector<GeomBoundBox>& boxes, ContourBounds& contour,
+                                       InterfacePoint& min, InterfacePoint& max)
 {
     if (boxes.empty()) {
         boxes = contour.boxes;
@@ -133,8 +130,8 @@ void GeneralPolygon::AppendSegments(GeneralSegments& all, const GeneralSegments&
     all.insert(all.end(), contour.begin(), contour.end());
 }
 
-int GeneralPolygon::CompareBoxes(const InterfacePoint& min1, const InterfacePoint& max1, const InterfacePoint& min2,
-                                 const InterfacePoint& max2)
+int GeneralPolygon::CompareBoxes(const InterfacePoint& min1, const InterfacePoint& max1,
+                                 const InterfacePoint& min2, const InterfacePoint& max2)
 {
     if (min1.x >= min2.x && min1.y >= min2.y && max1.x <= max2.x && max1.y <= max2.y)
         return 0;
@@ -190,7 +187,8 @@ GeneralizeResult GeneralPolygon::GeneralizeShape(const InterfaceShape& shape, Ge
 
 GeneralizeResult GeneralPolygon::Generalize(const GeneralSegments& segments, std::vector<GeomBoundBox>& boxes,
                                             const InterfacePoint& min, const InterfacePoint& max,
-                                            const std::vector<std::size_t>* contourEnds, GeneralPoints& points)
+                                            const std::vector<std::size_t>* contourEnds,
+                                            GeneralPoints& points)
 {
     double w = max.x - min.x;
     double h = max.y - min.y;
@@ -237,8 +235,9 @@ GeneralizeResult GeneralPolygon::DrawSegments(const GeneralSegments& segments, C
 {
     grid.SetLabel(1);
     std::size_t boundaryIndex = 0;
-    std::size_t boundary = (contourEnds != nullptr && !contourEnds->empty()) ? contourEnds->front()
-                                                                             : std::numeric_limits<std::size_t>::max();
+    std::size_t boundary = (contourEnds != nullptr && !contourEnds->empty())
+                               ? contourEnds->front()
+                               : std::numeric_limits<std::size_t>::max();
     for (std::size_t k = 0; k < segments.size(); ++k) {
         while (contourEnds != nullptr && k >= boundary && boundaryIndex + 1 < contourEnds->size()) {
             ++boundaryIndex;
@@ -279,7 +278,7 @@ std::size_t GeneralPolygon::EmitPoints(GeneralPoints& points, const CellGrid& gr
     for (GridVertex v : vertices)
         made.push_back(std::make_unique<InterfacePoint>(grid.VertexToPoint(v)));
     if (!(flags & KeepOutput))
-        points.clear();   // the caller's point objects stay the caller's
+        points.clear();  // the caller's point objects stay the caller's
     std::size_t first = points.size();
     for (auto& p : made) {
         points.push_back(p.get());

@@ -5,15 +5,9 @@
 #include <new>
 #include <stdexcept>
 
-bool IsZero(double x)
-{
-    return x > -kGeomZeroTolerance && x < kGeomZeroTolerance;
-}
+bool IsZero(double x) { return x > -kGeomZeroTolerance && x < kGeomZeroTolerance; }
 
-void GetZeroTolerance(double* tol)
-{
-    *tol = kGeomZeroTolerance;
-}
+void GetZeroTolerance(double* tol) { *tol = kGeomZeroTolerance; }
 
 double ClampedArcCos(double x)
 {
@@ -40,7 +34,6 @@ double SafeSquareRoot(double x)
 }
 
 // ---- Base_Polynomial ----------------------------------------------------------------
-
 
 Base_Polynomial::Base_Polynomial(int deg, double* c)
 {
@@ -124,15 +117,9 @@ Base_Polynomial operator+(const Base_Polynomial& p, const Base_Polynomial& q)
     return Base_Polynomial::Normalised(std::move(c));
 }
 
-Base_Polynomial operator-(const Base_Polynomial& p)
-{
-    return -1.0 * p;
-}
+Base_Polynomial operator-(const Base_Polynomial& p) { return -1.0 * p; }
 
-Base_Polynomial operator-(const Base_Polynomial& p, const Base_Polynomial& q)
-{
-    return p + (-q);
-}
+Base_Polynomial operator-(const Base_Polynomial& p, const Base_Polynomial& q) { return p + (-q); }
 
 Base_Polynomial operator*(double s, const Base_Polynomial& p)
 {
@@ -144,10 +131,7 @@ Base_Polynomial operator*(double s, const Base_Polynomial& p)
     return Base_Polynomial::Normalised(std::move(c));
 }
 
-Base_Polynomial operator*(const Base_Polynomial& p, double s)
-{
-    return s * p;
-}
+Base_Polynomial operator*(const Base_Polynomial& p, double s) { return s * p; }
 
 Base_Polynomial operator/(const Base_Polynomial& p, double s)
 {
@@ -169,8 +153,8 @@ Base_Polynomial operator*(const Base_Polynomial& p, const Base_Polynomial& q)
     if (p.degree <= 10 || q.degree <= 10) {
         for (int i = 0; i <= p.degree; ++i)
             for (int j = 0; j <= q.degree; ++j)
-                c[static_cast<size_t>(i + j)] += p.coefficients[static_cast<size_t>(i)] *
-                                                 q.coefficients[static_cast<size_t>(j)];
+                c[static_cast<size_t>(i + j)] +=
+                    p.coefficients[static_cast<size_t>(i)] * q.coefficients[static_cast<size_t>(j)];
     } else {
         KaratsubaMultiply(p.coefficients.data(), q.coefficients.data(), p.degree, q.degree, c.data());
     }
@@ -260,14 +244,10 @@ int Base_Polynomial::FindRootInInterval(double a, double b, double tol, double* 
 
 // ---- A_Polynomial --------------------------------------------------------------------
 
-A_Polynomial::A_Polynomial(int deg, double* c) : Base_Polynomial(deg, c)
-{
-    ResetCache();
-}
+A_Polynomial::A_Polynomial(int deg, double* c) : Base_Polynomial(deg, c) { ResetCache(); }
 
 A_Polynomial::A_Polynomial(const A_Polynomial& other) : Base_Polynomial(other), derivatives(other.derivatives)
-{
-}
+{}
 
 A_Polynomial& A_Polynomial::operator=(const A_Polynomial& other)
 {

@@ -70,8 +70,8 @@ class A_Polynomial : public Base_Polynomial {
 public:
     A_Polynomial() = default;
     A_Polynomial(int degree, double* coefficients);
-    A_Polynomial(const A_Polynomial& other);  // copies the cache too
-    A_Polynomial& operator=(const A_Polynomial& other);  // fresh empty cache
+    A_Polynomial(const A_Polynomial& other);                // copies the cache too
+    A_Polynomial& operator=(const A_Polynomial& other);     // fresh empty cache
     A_Polynomial& operator=(const Base_Polynomial& other);  // fresh empty cache
     ~A_Polynomial() override = default;
 

@@ -113,7 +113,7 @@ void CellGrid::ConnectRows()
         if (p >= 0) {
             int lo = std::max(rowFirst[p], rowFirst[i]);
             int hi = std::min(rowLast[p], rowLast[i]);
-            bool apart = hi + 1 < lo;   // no shared column, not even a corner
+            bool apart = hi + 1 < lo;  // no shared column, not even a corner
             if (hi < lo)
                 std::swap(lo, hi);
             if (i - p > 1) {
@@ -311,7 +311,10 @@ bool CellGrid::MergeStep(GridStep& step, const GridStep& previous)
     if (step.code != previous.code || step.code == 0 || step.code < -4 || step.code > 4)
         return false;
     switch (step.code) {
-    case 2: case 3: case -1: case -4:
+    case 2:
+    case 3:
+    case -1:
+    case -4:
         if (previous.run < step.run)
             return false;
         break;

@@ -13,10 +13,7 @@
 
 namespace {
 
-double Cross(const InterfacePoint& p, const InterfacePoint& q)
-{
-    return p.x * q.y - q.x * p.y;
-}
+double Cross(const InterfacePoint& p, const InterfacePoint& q) { return p.x * q.y - q.x * p.y; }
 
 // Twice the signed area of the triangle p q r.
 double Area2(const InterfacePoint& p, const InterfacePoint& q, const InterfacePoint& r)
@@ -109,12 +106,12 @@ bool GeneralPolygon::EdgeCrossesSegment(const InterfacePoint& a, const Interface
     }
 }
 
-bool GeneralPolygon::EdgeCrossesLine(const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& c,
-                                     const InterfacePoint& d, double tol)
+bool GeneralPolygon::EdgeCrossesLine(const InterfacePoint& a, const InterfacePoint& b,
+                                     const InterfacePoint& c, const InterfacePoint& d, double tol)
 {
     double cross = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
     if (std::fabs(cross) < tol * tol)
-        return false;   // parallel segments never cross
+        return false;  // parallel segments never cross
     double t = -((a.x * b.y - b.x * a.y) + (b.x - a.x) * c.y - (b.y - a.y) * c.x) / cross;
     if (t < 0 || t > 1)
         return false;
@@ -122,8 +119,8 @@ bool GeneralPolygon::EdgeCrossesLine(const InterfacePoint& a, const InterfacePoi
     return PointOnSegment(a, x, b, tol);
 }
 
-bool GeneralPolygon::EdgeCrossesArc(const InterfacePoint& a, const InterfacePoint& b, const InterfaceSegment& rec,
-                                    double tol)
+bool GeneralPolygon::EdgeCrossesArc(const InterfacePoint& a, const InterfacePoint& b,
+                                    const InterfaceSegment& rec, double tol)
 {
     if (GeneralArc::IsChord(rec.bulge))
         return EdgeCrossesLine(a, b, rec.start, rec.end, tol);
@@ -190,7 +187,8 @@ bool EdgeCrossesCubic(const InterfacePoint& a, const InterfacePoint& b, const Ge
     double len = std::hypot(chord.x, chord.y);
     bool flat;
     if (len < tol)
-        flat = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) < tol && std::hypot(p[2].x - p[3].x, p[2].y - p[3].y) < tol;
+        flat = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) < tol &&
+               std::hypot(p[2].x - p[3].x, p[2].y - p[3].y) < tol;
     else
         flat = std::fabs(CrossProduct(p[1] - p[0], chord)) < tol * len / 2 &&
                std::fabs(CrossProduct(p[2] - p[0], chord)) < tol * len / 2;
@@ -230,8 +228,8 @@ bool GeneralPolygon::EdgeCrossesBezier(const InterfacePoint& a, const InterfaceP
     return EdgeCrossesCubic(a, b, edge, {rec.start, s1, s2, rec.end}, tol, 0);
 }
 
-int GeneralPolygon::ControlHull(InterfacePoint& s0, InterfacePoint& s1, InterfacePoint& s2, InterfacePoint& s3,
-                                double tol)
+int GeneralPolygon::ControlHull(InterfacePoint& s0, InterfacePoint& s1, InterfacePoint& s2,
+                                InterfacePoint& s3, double tol)
 {
     const double tol2 = tol * tol;
     double a = Area2(s0, s1, s2);
@@ -277,7 +275,8 @@ int GeneralPolygon::ControlHull(InterfacePoint& s0, InterfacePoint& s1, Interfac
 }
 
 void GeneralPolygon::SlideVertex(const InterfacePoint& a, InterfacePoint& b, const InterfacePoint& c,
-                                 const GeneralSegments& segments, const std::vector<GeomBoundBox>& boxes, double tol)
+                                 const GeneralSegments& segments, const std::vector<GeomBoundBox>& boxes,
+                                 double tol)
 {
     for (double t = 0.5; t > 10.0 * tol; t /= 2.0) {
         InterfacePoint p{b.x + t * (c.x - b.x), b.y + t * (c.y - b.y)};

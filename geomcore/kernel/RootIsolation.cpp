@@ -14,7 +14,7 @@ constexpr int kMaxBisectionDepth = 200;
 // A working step that never vanishes: tolerance 0 would step past an end root forever.
 double StepOf(double tolerance) { return std::max(tolerance, 1e-12); }
 
-} // namespace
+}  // namespace
 
 int SturmRootFinder::IsRootAt(double x) const
 {
@@ -177,10 +177,7 @@ void SturmRootFinder::FindRoots(double a, double b)
         roots.push_back(b);
 }
 
-void SturmRootFinder::CopyRoots(double* out) const
-{
-    std::copy(roots.begin(), roots.end(), out);
-}
+void SturmRootFinder::CopyRoots(double* out) const { std::copy(roots.begin(), roots.end(), out); }
 
 void SturmRootFinder::IsolateRoots()
 {
@@ -268,10 +265,10 @@ double RootInBracket(const Base_Polynomial& p, const Base_Polynomial& dp, double
     return 0.5 * (lo + hi);
 }
 
-} // namespace
+}  // namespace
 
-std::vector<double> RootsInInterval(const Base_Polynomial& p, double a, double b, double tolerance, int samples,
-                                    bool* constantZero)
+std::vector<double> RootsInInterval(const Base_Polynomial& p, double a, double b, double tolerance,
+                                    int samples, bool* constantZero)
 {
     *constantZero = false;
     std::vector<double> found;

@@ -50,5 +50,5 @@ public:
 // cannot be lost, and the Sturm count still finds the double roots that a scan
 // misses. A failed isolation leaves the scan alone. *constantZero is set when p is
 // a constant within tolerance of zero (then nothing is returned).
-std::vector<double> RootsInInterval(const Base_Polynomial& p, double a, double b, double tolerance, int samples,
-                                    bool* constantZero);
+std::vector<double> RootsInInterval(const Base_Polynomial& p, double a, double b, double tolerance,
+                                    int samples, bool* constantZero);

@@ -37,7 +37,10 @@ InterfacePoint Apply(const TransMatrix& m, const InterfacePoint& v)
     return {m.a * v.x + m.b * v.y, m.c * v.x + m.d * v.y};
 }
 
-bool IsChordArc(const InterfaceSegment& record) { return record.kind == InterfaceKindArc && record.bulge == 0.0; }
+bool IsChordArc(const InterfaceSegment& record)
+{
+    return record.kind == InterfaceKindArc && record.bulge == 0.0;
+}
 
 double ImageChordLength(const InterfaceSegment& record, const TransMatrix& m)
 {
@@ -50,7 +53,7 @@ void CheckOrderedRatios(double from, double to)
         throw AlgoInvalidInput;
 }
 
-} // namespace
+}  // namespace
 
 InterfacePoint EvaluateAtRatio(const InterfaceSegment& segment, double t)
 {
@@ -90,9 +93,9 @@ bool IsPointOnSegment(InterfaceSegment& segment, const InterfacePoint& point, do
         [[fallthrough]];
     }
     case InterfaceKindBezier3:
-        return IsPointOnBezier(segment.start, segment.control1, segment.control2, segment.end, 1.0, point, tol) != 0;
-    default:
-        return false;
+        return IsPointOnBezier(segment.start, segment.control1, segment.control2, segment.end, 1.0, point,
+                               tol) != 0;
+    default: return false;
     }
 }
 
@@ -190,8 +193,8 @@ double CalculateEllArcLength(const InterfaceSegment& segment, const TransMatrix&
     return CalculateEllArcLength(segment, matrix, 0.0, 1.0, tol);
 }
 
-double CalculateEllArcLength(const InterfaceSegment& segment, const TransMatrix& matrix, double from, double to,
-                             double tol)
+double CalculateEllArcLength(const InterfaceSegment& segment, const TransMatrix& matrix, double from,
+                             double to, double tol)
 {
     if (std::fabs(from - to) <= 1e-12)
         return 0.0;
@@ -283,7 +286,8 @@ double AdvanceEllArcByLength(const InterfaceSegment& segment, const TransMatrix&
         const bool backwards = distance < 0.0;
         if ((backwards && from == 0.0) || (!backwards && from == 1.0))
             throw AlgoInvalidInput;
-        SegmentPtr part(backwards ? temp->HeadToRatio(from, 0.0, nullptr) : temp->TailFromRatio(from, 0.0, nullptr));
+        SegmentPtr part(backwards ? temp->HeadToRatio(from, 0.0, nullptr)
+                                  : temp->TailFromRatio(from, 0.0, nullptr));
         GeomArc& piece = View<GeomArc>(part.get());
         const double pieceLength = EllArcLength(piece, matrix, 0.0, 1.0, tol);
         double target = backwards ? pieceLength + distance : distance;

@@ -17,14 +17,15 @@ bool IsPointOnSegment(InterfaceSegment& segment, const InterfacePoint& point, do
 // Distance from the point to the image of the arc. nearest is the point of the
 // circular arc (apply the matrix for the point on the ellipse); the ratio fits both.
 double PointEllArcSegmentDistance(const InterfaceSegment& segment, const InterfacePoint& point,
-                                  const TransMatrix& matrix, double tol, InterfacePoint& nearest, double& ratio);
+                                  const TransMatrix& matrix, double tol, InterfacePoint& nearest,
+                                  double& ratio);
 InterfacePoint CalculateTangent(const InterfaceSegment& segment, double t);
 double CalculateLength(const InterfaceSegment& segment, double tol);
 double CalculateLength(const InterfaceSegment& segment, double from, double to, double tol);
 // True length of the image under the matrix (any non-singular or singular 2x2 part).
 double CalculateEllArcLength(const InterfaceSegment& segment, const TransMatrix& matrix, double tol);
-double CalculateEllArcLength(const InterfaceSegment& segment, const TransMatrix& matrix, double from, double to,
-                             double tol);
+double CalculateEllArcLength(const InterfaceSegment& segment, const TransMatrix& matrix, double from,
+                             double to, double tol);
 // out receives the piece between the two ratios (written only on success).
 void CalculateSubSegment(const InterfaceSegment& segment, double from, double to, double minLength,
                          InterfaceSegment& out);

@@ -8,28 +8,32 @@
 
 GeomSegment* ReversedSegment(GeomSegment* s, int share)
 {
-    if (!s) ThrowAlgoException(AlgoInvalidInput);
+    if (!s)
+        ThrowAlgoException(AlgoInvalidInput);
     switch (s->kind) {
     case GeomKindLine:
-        if (share) return new GeomLine(s->end, s->start);
+        if (share)
+            return new GeomLine(s->end, s->start);
         return new TempLine(*s->end, *s->start);
     case GeomKindArc: {
         const double b = -s->GetBulge();
-        if (share) return new GeomArc(s->end, s->start, b);
+        if (share)
+            return new GeomArc(s->end, s->start, b);
         return new TempArc(*s->end, *s->start, b);
     }
-    default:
-        ThrowAlgoException(AlgoDegenerate);
+    default: ThrowAlgoException(AlgoDegenerate);
     }
 }
 
 void ReverseSegment(GeomSegment* s)
 {
-    if (!s) ThrowAlgoException(AlgoInvalidInput);
+    if (!s)
+        ThrowAlgoException(AlgoInvalidInput);
     switch (s->kind) {
     case GeomKindLine: {
         auto* line = dynamic_cast<GeomLine*>(s);
-        if (!line) ThrowAlgoException(AlgoNoMemory);
+        if (!line)
+            ThrowAlgoException(AlgoNoMemory);
         InterfacePoint* oldStart = line->start;
         InterfacePoint* oldEnd = line->end;
         line->AttachStartPoint(oldEnd);
@@ -38,8 +42,9 @@ void ReverseSegment(GeomSegment* s)
     }
     case GeomKindArc: {
         auto* arc = dynamic_cast<GeomArc*>(s);
-        if (!arc) ThrowAlgoException(AlgoNoMemory);
-        const double b = -arc->GetBulge();   // may throw; nothing moved yet
+        if (!arc)
+            ThrowAlgoException(AlgoNoMemory);
+        const double b = -arc->GetBulge();  // may throw; nothing moved yet
         InterfacePoint* oldStart = arc->start;
         InterfacePoint* oldEnd = arc->end;
         arc->AttachStartPoint(oldEnd);
@@ -47,29 +52,32 @@ void ReverseSegment(GeomSegment* s)
         arc->bulge = b;
         arc->clockwise = b > 0.0 ? 1 : 0;
         arc->flags |= GeomArc::bulgeValid | GeomArc::clockwiseValid;
-        arc->flags &= static_cast<unsigned char>(~(GeomArc::centreValid | GeomArc::anglesValid | GeomArc::radiusValid));
+        arc->flags &=
+            static_cast<unsigned char>(~(GeomArc::centreValid | GeomArc::anglesValid | GeomArc::radiusValid));
         return;
     }
     case GeomKindBezier3: {
         auto* curve = dynamic_cast<GeomBezier3*>(s);
-        if (!curve) ThrowAlgoException(AlgoNoMemory);
+        if (!curve)
+            ThrowAlgoException(AlgoNoMemory);
         std::swap(curve->start, curve->end);
         std::swap(curve->control1, curve->control2);
         curve->flags &= static_cast<unsigned char>(~GeomBezier3::lengthValid);
         return;
     }
-    default:
-        ThrowAlgoException(AlgoDegenerate);
+    default: ThrowAlgoException(AlgoDegenerate);
     }
 }
 
 int PointSideOfSegment(const InterfacePoint* p, GeomSegment* s)
 {
-    if (!p || !s) ThrowAlgoException(AlgoInvalidInput);
+    if (!p || !s)
+        ThrowAlgoException(AlgoInvalidInput);
     SegmentProjection proj;
     proj.extend = 1;
     const double d = s->PointDistance(*p, GeomZeroLength, &proj);
-    if (d < GeomZeroLength) return 0;
+    if (d < GeomZeroLength)
+        return 0;
     const InterfacePoint u = UnitVector(*p - proj.nearest);
     const InterfacePoint t = s->TangentAtPoint(proj.nearest);
     return (u.x * t.y - u.y * t.x > 0.0) ? -1 : 1;
@@ -77,21 +85,23 @@ int PointSideOfSegment(const InterfacePoint* p, GeomSegment* s)
 
 double ContourArea(const std::deque<GeomSegment*>& chain, const InterfacePoint* reference)
 {
-    if (chain.empty()) return 0.0;
-    if (!reference) ThrowAlgoException(AlgoInvalidInput);
+    if (chain.empty())
+        return 0.0;
+    if (!reference)
+        ThrowAlgoException(AlgoInvalidInput);
     const InterfacePoint R = *reference;
     double sum = 0.0;
     for (GeomSegment* s : chain) {
-        if (!s) ThrowAlgoException(AlgoInvalidInput);
+        if (!s)
+            ThrowAlgoException(AlgoInvalidInput);
         const InterfacePoint S = *s->start;
         const InterfacePoint E = *s->end;
         switch (s->kind) {
-        case GeomKindLine:
-            sum += CrossProduct(S - R, E - S);
-            break;
+        case GeomKindLine: sum += CrossProduct(S - R, E - S); break;
         case GeomKindArc: {
             auto* arc = dynamic_cast<GeomArc*>(s);
-            if (!arc) ThrowAlgoException(AlgoNoMemory);
+            if (!arc)
+                ThrowAlgoException(AlgoNoMemory);
             sum += CrossProduct(S - R, E - S);
             if (arc->GetBulge() != 0.0) {
                 const double theta = arc->GetSweep();
@@ -102,12 +112,12 @@ double ContourArea(const std::deque<GeomSegment*>& chain, const InterfacePoint* 
         }
         case GeomKindBezier3: {
             auto* curve = dynamic_cast<GeomBezier3*>(s);
-            if (!curve) ThrowAlgoException(AlgoNoMemory);
+            if (!curve)
+                ThrowAlgoException(AlgoNoMemory);
             sum += curve->SweptArea(R);
             break;
         }
-        default:
-            ThrowAlgoException(AlgoDegenerate);
+        default: ThrowAlgoException(AlgoDegenerate);
         }
     }
     return 0.5 * sum;

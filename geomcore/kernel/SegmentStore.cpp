@@ -27,49 +27,47 @@ GeomBezier3* GeomSegmentStore::NewBezier3()
 GeomSegment* GeomSegmentStore::Add(const GeomSegment& segment)
 {
     switch (segment.kind) {
-    case GeomKindLine:
-        m_lines.push_back(dynamic_cast<const GeomLine&>(segment));
-        return &m_lines.back();
-    case GeomKindArc:
-        m_arcs.push_back(dynamic_cast<const GeomArc&>(segment));
-        return &m_arcs.back();
+    case GeomKindLine: m_lines.push_back(dynamic_cast<const GeomLine&>(segment)); return &m_lines.back();
+    case GeomKindArc: m_arcs.push_back(dynamic_cast<const GeomArc&>(segment)); return &m_arcs.back();
     case GeomKindBezier3:
         m_beziers.push_back(dynamic_cast<const GeomBezier3&>(segment));
         return &m_beziers.back();
-    default:
-        ThrowAlgoException(AlgoDegenerate);
+    default: ThrowAlgoException(AlgoDegenerate);
     }
 }
 
 GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
 {
-    if (!segment) ThrowAlgoException(AlgoInvalidInput);
+    if (!segment)
+        ThrowAlgoException(AlgoInvalidInput);
     GeomSegment* stored = nullptr;
     try {
         switch (segment->kind) {
         case GeomKindLine: {
             auto* line = dynamic_cast<GeomLine*>(segment);
-            if (!line) ThrowAlgoException(AlgoNoMemory);
+            if (!line)
+                ThrowAlgoException(AlgoNoMemory);
             m_lines.push_back(*line);
             stored = &m_lines.back();
             break;
         }
         case GeomKindArc: {
             auto* arc = dynamic_cast<GeomArc*>(segment);
-            if (!arc) ThrowAlgoException(AlgoNoMemory);
+            if (!arc)
+                ThrowAlgoException(AlgoNoMemory);
             m_arcs.push_back(*arc);
             stored = &m_arcs.back();
             break;
         }
         case GeomKindBezier3: {
             auto* curve = dynamic_cast<GeomBezier3*>(segment);
-            if (!curve) ThrowAlgoException(AlgoNoMemory);
+            if (!curve)
+                ThrowAlgoException(AlgoNoMemory);
             m_beziers.push_back(*curve);
             stored = &m_beziers.back();
             break;
         }
-        default:
-            ThrowAlgoException(AlgoDegenerate);
+        default: ThrowAlgoException(AlgoDegenerate);
         }
     } catch (const std::bad_alloc&) {
         ThrowAlgoException(AlgoNoMemory);

@@ -25,36 +25,32 @@ TempSegment::~TempSegment()
 
 TempLine::TempLine(const InterfacePoint& startPoint, const InterfacePoint& endPoint)
     : GeomSegment(nullptr, nullptr, GeomKindLine), GeomLine(), TempSegment(startPoint, endPoint, GeomKindLine)
-{
-}
+{}
 
 TempLine::~TempLine() = default;
 
 TempArc::TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, double bulgeValue)
     : GeomSegment(nullptr, nullptr, GeomKindArc), GeomArc(nullptr, nullptr, bulgeValue),
       TempSegment(startPoint, endPoint, GeomKindArc)
-{
-}
+{}
 
-TempArc::TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, const InterfacePoint& centrePoint,
-                 int turnsClockwise)
+TempArc::TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint,
+                 const InterfacePoint& centrePoint, int turnsClockwise)
     : GeomSegment(nullptr, nullptr, GeomKindArc), GeomArc(nullptr, nullptr, centrePoint, turnsClockwise),
       TempSegment(startPoint, endPoint, GeomKindArc)
-{
-}
+{}
 
 TempArc::TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, double radiusValue,
                  int turnsClockwise)
     : GeomSegment(nullptr, nullptr, GeomKindArc), GeomArc(nullptr, nullptr, radiusValue, turnsClockwise),
       TempSegment(startPoint, endPoint, GeomKindArc)
-{
-}
+{}
 
-TempArc::TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, const InterfacePoint& centrePoint)
+TempArc::TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint,
+                 const InterfacePoint& centrePoint)
     : GeomSegment(nullptr, nullptr, GeomKindArc), GeomArc(nullptr, nullptr, centrePoint),
       TempSegment(startPoint, endPoint, GeomKindArc)
-{
-}
+{}
 
 TempArc::~TempArc() = default;
 
@@ -92,15 +88,14 @@ GeomSegment* CreateTempSegment(const InterfaceSegment& record)
 {
     try {
         switch (record.kind) {
-        case InterfaceKindLine:
-            return new TempLine(record.start, record.end);
+        case InterfaceKindLine: return new TempLine(record.start, record.end);
         case InterfaceKindArc:
-            if (record.bulge == 0.0) return new TempLine(record.start, record.end);
+            if (record.bulge == 0.0)
+                return new TempLine(record.start, record.end);
             return new TempArc(record.start, record.end, record.bulge);
         case InterfaceKindBezier3:
             return new TempBezier3(record.start, record.control1, record.control2, record.end);
-        default:
-            break;
+        default: break;
         }
     } catch (const std::bad_alloc&) {
         ThrowAlgoException(AlgoNoMemory);
@@ -110,17 +105,18 @@ GeomSegment* CreateTempSegment(const InterfaceSegment& record)
 
 GeomSegment* CreateStoredSegment(const InterfaceSegment& record, PointDeque* points)
 {
-    if (!points) ThrowAlgoException(AlgoInvalidInput);
+    if (!points)
+        ThrowAlgoException(AlgoInvalidInput);
     try {
         points->push_back(record.start);
         InterfacePoint* s = &points->back();
         points->push_back(record.end);
         InterfacePoint* e = &points->back();
         switch (record.kind) {
-        case InterfaceKindLine:
-            return new GeomLine(s, e);
+        case InterfaceKindLine: return new GeomLine(s, e);
         case InterfaceKindArc:
-            if (record.bulge == 0.0) return new GeomLine(s, e);
+            if (record.bulge == 0.0)
+                return new GeomLine(s, e);
             return new GeomArc(s, e, record.bulge);
         case InterfaceKindBezier3: {
             points->push_back(record.control1);
@@ -129,8 +125,7 @@ GeomSegment* CreateStoredSegment(const InterfaceSegment& record, PointDeque* poi
             InterfacePoint* c2 = &points->back();
             return new GeomBezier3(s, c1, c2, e);
         }
-        default:
-            break;
+        default: break;
         }
     } catch (const std::bad_alloc&) {
         ThrowAlgoException(AlgoNoMemory);
@@ -140,7 +135,8 @@ GeomSegment* CreateStoredSegment(const InterfaceSegment& record, PointDeque* poi
 
 InterfaceSegment* CreateInterfaceSegment(GeomSegment* segment)
 {
-    if (!segment) ThrowAlgoException(AlgoInvalidInput);
+    if (!segment)
+        ThrowAlgoException(AlgoInvalidInput);
     std::unique_ptr<InterfaceSegment> record;
     try {
         record = std::make_unique<InterfaceSegment>();
@@ -150,23 +146,21 @@ InterfaceSegment* CreateInterfaceSegment(GeomSegment* segment)
     record->start = *segment->start;
     record->end = *segment->end;
     switch (segment->kind) {
-    case GeomKindLine:
-        record->kind = InterfaceKindLine;
-        break;
+    case GeomKindLine: record->kind = InterfaceKindLine; break;
     case GeomKindArc:
         record->kind = InterfaceKindArc;
         record->bulge = segment->GetBulge();
         break;
     case GeomKindBezier3: {
         auto* curve = dynamic_cast<GeomBezier3*>(segment);
-        if (!curve) ThrowAlgoException(AlgoNoMemory);
+        if (!curve)
+            ThrowAlgoException(AlgoNoMemory);
         record->kind = InterfaceKindBezier3;
         record->control1 = *curve->control1;
         record->control2 = *curve->control2;
         break;
     }
-    default:
-        ThrowAlgoException(AlgoInvalidInput);
+    default: ThrowAlgoException(AlgoInvalidInput);
     }
     return record.release();
 }
@@ -175,17 +169,20 @@ InterfaceSegment* CreateInterfaceSegment(GeomSegment* segment)
 // output queue as it was.
 int CreateInterfaceSegments(std::deque<GeomSegment*>& segments, std::deque<InterfaceSegment*>& records)
 {
-    if (segments.empty() || !records.empty()) ThrowAlgoException(AlgoInvalidInput);
+    if (segments.empty() || !records.empty())
+        ThrowAlgoException(AlgoInvalidInput);
     std::vector<std::unique_ptr<InterfaceSegment>> made;
     try {
         made.reserve(segments.size());
-        for (GeomSegment* s : segments) made.emplace_back(CreateInterfaceSegment(s));
+        for (GeomSegment* s : segments)
+            made.emplace_back(CreateInterfaceSegment(s));
         for (auto& r : made) {
             records.push_back(r.get());
             r.release();
         }
     } catch (const std::bad_alloc&) {
-        for (InterfaceSegment* r : records) delete r;
+        for (InterfaceSegment* r : records)
+            delete r;
         records.clear();
         ThrowAlgoException(AlgoNoMemory);
     }

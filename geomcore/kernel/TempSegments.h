@@ -27,9 +27,12 @@ public:
 class TempArc : public GeomArc, public TempSegment {
 public:
     TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, double bulgeValue);
-    TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, const InterfacePoint& centrePoint, int turnsClockwise);
-    TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, double radiusValue, int turnsClockwise);
-    TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, const InterfacePoint& centrePoint);
+    TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint,
+            const InterfacePoint& centrePoint, int turnsClockwise);
+    TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint, double radiusValue,
+            int turnsClockwise);
+    TempArc(const InterfacePoint& startPoint, const InterfacePoint& endPoint,
+            const InterfacePoint& centrePoint);
     ~TempArc() override;
 };
 

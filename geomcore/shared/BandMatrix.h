@@ -48,10 +48,7 @@ inline int SolveDenseRows(double** rows, int n, double* x)
     return 0;
 }
 
-inline int SolveDenseSystem(double** rows, short n, double* x)
-{
-    return SolveDenseRows(rows, n, x);
-}
+inline int SolveDenseSystem(double** rows, short n, double* x) { return SolveDenseRows(rows, n, x); }
 
 struct System2x2 {
     double a11, a12, a21, a22;
@@ -98,7 +95,8 @@ public:
         if (!m_compact)
             return;
         const int m = m_order - m_border;
-        std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(m_border) * m_order + static_cast<std::ptrdiff_t>(m) * m_border;
+        std::ptrdiff_t offset =
+            static_cast<std::ptrdiff_t>(m_border) * m_order + static_cast<std::ptrdiff_t>(m) * m_border;
         for (int k = 0; k < m; ++k) {
             const int first = k - m_halfBand + 1 > 0 ? k - m_halfBand + 1 : 0;
             const int last = k + m_halfBand - 1 < m - 1 ? k + m_halfBand - 1 : m - 1;
@@ -132,13 +130,16 @@ public:
         }
         return Elem(i, j);
     }
-    double At(int i, int j) const { return IsStored(i, j) ? const_cast<BorderedBandMatrix*>(this)->Elem(i, j) : 0.0; }
+    double At(int i, int j) const
+    {
+        return IsStored(i, j) ? const_cast<BorderedBandMatrix*>(this)->Elem(i, j) : 0.0;
+    }
 
     // AlgoException 6 unless the shapes agree.
     void CopyValuesFrom(const BorderedBandMatrix& other)
     {
-        if (other.m_order != m_order || other.m_border != m_border || other.m_halfBand != m_halfBand || other.m_elements.size() != m_elements.size() ||
-            m_elements.empty())
+        if (other.m_order != m_order || other.m_border != m_border || other.m_halfBand != m_halfBand ||
+            other.m_elements.size() != m_elements.size() || m_elements.empty())
             throw AlgoInvalidInput;
         m_elements = other.m_elements;
     }
@@ -178,8 +179,10 @@ private:
             return m_elements[static_cast<size_t>(i) * static_cast<size_t>(m_order) + static_cast<size_t>(j)];
         if (j < m_border)
             return m_elements[static_cast<size_t>(m_border) * static_cast<size_t>(m_order) +
-                            static_cast<size_t>(i - m_border) * static_cast<size_t>(m_border) + static_cast<size_t>(j)];
-        return m_elements[static_cast<size_t>(m_bandStart[static_cast<size_t>(i - m_border)] + (j - m_border))];
+                              static_cast<size_t>(i - m_border) * static_cast<size_t>(m_border) +
+                              static_cast<size_t>(j)];
+        return m_elements[static_cast<size_t>(m_bandStart[static_cast<size_t>(i - m_border)] +
+                                              (j - m_border))];
     }
 
     // Clears the upper triangle column by column from the last one, then substitutes

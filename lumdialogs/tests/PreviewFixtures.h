@@ -10,7 +10,11 @@ namespace fixtures {
 
 struct Bytes {
     std::vector<uint8_t> b;
-    Bytes& U8(int v) { b.push_back(uint8_t(v)); return *this; }
+    Bytes& U8(int v)
+    {
+        b.push_back(uint8_t(v));
+        return *this;
+    }
     // Only the low 16 or 32 bits of v are written.
     Bytes& I16(int v) { return Raw(platform::testing::I16(int16_t(v))); }
     Bytes& I32(int64_t v) { return Raw(platform::testing::I32(int32_t(v))); }
@@ -42,9 +46,9 @@ inline std::vector<uint8_t> PictureBlockFile(const std::vector<uint8_t>& picture
 }
 
 struct RuleFixture {
-    int kind = 4;              // 4 or 5
+    int kind = 4;  // 4 or 5
     std::string name;
-    int sizes = 3;             // S
+    int sizes = 3;  // S
     std::vector<std::string> rows;
 };
 
@@ -53,9 +57,11 @@ inline Bytes RuleRecord(const RuleFixture& r)
     Bytes f;
     const int rows = int(r.rows.size());
     f.I32(r.kind).Name(0, 1, r.name).I32(2).I32(r.sizes).I32(3).I32(rows);
-    for (int i = 0; i < (r.sizes - 1) * rows; ++i) f.I32(4).I32(10 * i).I32(5).I32(-i);
+    for (int i = 0; i < (r.sizes - 1) * rows; ++i)
+        f.I32(4).I32(10 * i).I32(5).I32(-i);
     if (r.kind == 5)
-        for (const auto& row : r.rows) f.Name(6, 7, row);
+        for (const auto& row : r.rows)
+            f.Name(6, 7, row);
     return f;
 }
 
@@ -63,16 +69,19 @@ inline Bytes RuleLibrary(const std::vector<std::string>& sizes, const std::vecto
 {
     Bytes f;
     f.I32(0x12345678).I32(0).I32(int64_t(sizes.size()));
-    for (const auto& s : sizes) f.Name(1, 2, s);
+    for (const auto& s : sizes)
+        f.Name(1, 2, s);
     f.I32(3).I32(int64_t(rules.size()));
-    for (const auto& r : rules) f.Raw(RuleRecord(r).b);
+    for (const auto& r : rules)
+        f.Raw(RuleRecord(r).b);
     return f;
 }
 
 inline std::vector<std::string> Numbered(const std::string& stem, int n)
 {
     std::vector<std::string> out;
-    for (int i = 1; i <= n; ++i) out.push_back(stem + std::to_string(i));
+    for (int i = 1; i <= n; ++i)
+        out.push_back(stem + std::to_string(i));
     return out;
 }
 

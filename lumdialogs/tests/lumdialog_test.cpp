@@ -15,7 +15,7 @@ using platform::Rect;
 
 constexpr int kTestDialog = 9100;
 constexpr const char* kNamedDialog = "LUMTESTDLG";
-const Rect kTemplateRect{10, 20, 210, 170};   // 200 x 150 at left 10, top 20
+const Rect kTemplateRect{10, 20, 210, 170};  // 200 x 150 at left 10, top 20
 
 std::string Str(const Rect& r)
 {
@@ -36,8 +36,16 @@ protected:
         platform::DialogTemplate t;
         t.caption = "Test";
         t.rect = kTemplateRect;
-        t.controls.push_back({platform::IDOK, platform::ControlKind::DefButton, "OK", {5, 100, 60, 120}, platform::kStyleNone});
-        t.controls.push_back({platform::IDCANCEL, platform::ControlKind::Button, "Cancel", {70, 100, 130, 120}, platform::kStyleNone});
+        t.controls.push_back({platform::IDOK,
+                              platform::ControlKind::DefButton,
+                              "OK",
+                              {5, 100, 60, 120},
+                              platform::kStyleNone});
+        t.controls.push_back({platform::IDCANCEL,
+                              platform::ControlKind::Button,
+                              "Cancel",
+                              {70, 100, 130, 120},
+                              platform::kStyleNone});
         m->AddDialog(kTestDialog, t);
         t.rect = {30, 40, 330, 240};
         m->AddDialog(std::string(kNamedDialog), t);
@@ -58,22 +66,22 @@ TEST_F(LumDialogTest, SavedPositionIsPutBackInsideTheScreen)
         Rect expected;
     };
     const Case cases[] = {
-        {"100 200", 0, {200, 100, 400, 250}},                 // two numbers: corner only
-        {"100 200 120 500", 0, {200, 100, 400, 250}},         // 20 high: not a size
-        {"100 200 400 220", 0, {200, 100, 400, 250}},         // 20 wide: not a size
-        {"100 200 300", 0, {200, 100, 400, 250}},             // three numbers: corner only
-        {"50 60 350 460", 0, {60, 50, 460, 350}},             // full rectangle
-        {"50 60 350 460", 1, {60, 50, 260, 200}},             // keep size: corner only
-        {"100 1130 250 1330", 0, {1080, 100, 1280, 250}},     // 50 beyond the right edge
-        {"-40 300 110 500", 0, {300, 0, 500, 150}},           // above the top
+        {"100 200", 0, {200, 100, 400, 250}},              // two numbers: corner only
+        {"100 200 120 500", 0, {200, 100, 400, 250}},      // 20 high: not a size
+        {"100 200 400 220", 0, {200, 100, 400, 250}},      // 20 wide: not a size
+        {"100 200 300", 0, {200, 100, 400, 250}},          // three numbers: corner only
+        {"50 60 350 460", 0, {60, 50, 460, 350}},          // full rectangle
+        {"50 60 350 460", 1, {60, 50, 260, 200}},          // keep size: corner only
+        {"100 1130 250 1330", 0, {1080, 100, 1280, 250}},  // 50 beyond the right edge
+        {"-40 300 110 500", 0, {300, 0, 500, 150}},        // above the top
         {"-10 -20", 0, {0, 0, 200, 150}},
-        {"900 1200", 0, {1080, 874, 1280, 1024}},             // beyond bottom and right
-        {"0 0 2000 300", 0, {0, -976, 300, 1024}},            // taller than the screen
+        {"900 1200", 0, {1080, 874, 1280, 1024}},   // beyond bottom and right
+        {"0 0 2000 300", 0, {0, -976, 300, 1024}},  // taller than the screen
         {"  7\t8 ", 0, {8, 7, 208, 157}},
-        {"100", 0, kTemplateRect},                            // one number: unused
+        {"100", 0, kTemplateRect},  // one number: unused
         {"abc", 0, kTemplateRect},
         {"100,200", 0, kTemplateRect},
-        {"99999999999 5", 0, kTemplateRect},                  // beyond int: unreadable
+        {"99999999999 5", 0, kTemplateRect},  // beyond int: unreadable
         {"2147483647 2147483647", 0, {1080, 874, 1280, 1024}},
         {"-2147483648 -2147483648 2147483647 2147483647", 0, kTemplateRect},
     };
@@ -83,7 +91,8 @@ TEST_F(LumDialogTest, SavedPositionIsPutBackInsideTheScreen)
         CLumDialog dlg(m_module);
         ASSERT_EQ(dlg.Create(kTestDialog, nullptr, c.keepSize), 1);
         EXPECT_EQ(dlg.SavedPosition(), c.saved);
-        EXPECT_EQ(Str(dlg.GetWindowRect()), Str(c.expected)) << "saved '" << c.saved << "' keep " << c.keepSize;
+        EXPECT_EQ(Str(dlg.GetWindowRect()), Str(c.expected))
+            << "saved '" << c.saved << "' keep " << c.keepSize;
         dlg.DestroyWindow();
         EXPECT_EQ(SavedPosition("9100"), Str(c.expected));
     }
@@ -132,20 +141,21 @@ TEST_F(LumDialogTest, ModelessDialogDeletedWithItsWindowOpenKeepsItsPlace)
 
 TEST_F(LumDialogTest, NamedTemplateUsesItsNameAsKey)
 {
-    ASSERT_TRUE(platform::WriteProfileString(platform::kVelmoraIni, "Dialog Position", kNamedDialog, "5 6 900 900"));
+    ASSERT_TRUE(
+        platform::WriteProfileString(platform::kVelmoraIni, "Dialog Position", kNamedDialog, "5 6 900 900"));
     CLumDialog dlg(kNamedDialog, nullptr, 1, m_module);
     EXPECT_EQ(dlg.PositionKey(), kNamedDialog);
     EXPECT_EQ(dlg.SavedPosition(), "5 6 900 900");
     Rect seen;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) { seen = d.GetWindowRect(); });
     dlg.DoModal();
-    EXPECT_EQ(Str(seen), Str({6, 5, 306, 205}));   // keep size: 300 x 200 of the template
+    EXPECT_EQ(Str(seen), Str({6, 5, 306, 205}));  // keep size: 300 x 200 of the template
 
     CLumDialog modeless(m_module);
     ASSERT_EQ(modeless.Create(kNamedDialog, nullptr, 0), 1);
     EXPECT_EQ(modeless.PositionKey(), kNamedDialog);
     EXPECT_EQ(Str(modeless.GetWindowRect()), Str({6, 5, 306, 205}));
-    EXPECT_EQ(modeless.Create(kNamedDialog, nullptr, 0), 0);   // already created
+    EXPECT_EQ(modeless.Create(kNamedDialog, nullptr, 0), 0);  // already created
 }
 
 TEST_F(LumDialogTest, DialogWithoutKeyNeverReadsAPosition)
@@ -161,7 +171,8 @@ TEST_F(LumDialogTest, DialogWithoutKeyNeverReadsAPosition)
     EXPECT_EQ(Str(dlg.GetWindowRect()), Str(t.rect));
     dlg.DestroyWindow();
     // The settings file takes no empty key: the position is simply not kept.
-    EXPECT_EQ(platform::GetProfileKeys(platform::kVelmoraIni, "Dialog Position"), std::vector<std::string>{"9100"});
+    EXPECT_EQ(platform::GetProfileKeys(platform::kVelmoraIni, "Dialog Position"),
+              std::vector<std::string>{"9100"});
 }
 
 TEST_F(LumDialogTest, MissingTemplatesFailToCreate)
@@ -215,7 +226,7 @@ TEST_F(LumDialogTest, NullModuleMeansUtilityRes)
     {
         CLumDialog dlg;
         EXPECT_EQ(platform::CurrentResourceModule(), utility);
-        dlg.SetResource(m_module);   // replaces the remembered module
+        dlg.SetResource(m_module);  // replaces the remembered module
         EXPECT_EQ(dlg.PreviousResource(), utility);
         EXPECT_EQ(platform::CurrentResourceModule(), m_module);
     }
@@ -257,15 +268,22 @@ TEST_F(LumDialogTest, InitialisationRegistersOnceAndJoinsTheChain)
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(InitLUMDlgsDLL(), m);
     platform::SetCurrentResourceModule(m_module);
-    struct Case { int id; const char* text; };
+    struct Case {
+        int id;
+        const char* text;
+    };
     const Case cases[] = {
         {IDS_LUM_PICTURE_FILTER,
          "Windows Bitmap (BMP)|*.bmp|TIFF|*.tif|PaintBrush (PCX)|*.pcx|TrueVision (TGA)|*.tga|"
          "Amiga (IFF)|*.iff|PostScript (EPS)|*.eps|PhotoShop (PSD)|*.psd|JPEG-Image (JPG)|*.jpg|"},
-        {58413, "Sizes - %d"}, {58414, "Rules - %d"}, {58415, "Material Patterns - %d"},
-        {60451, "All Files(*.*)|*.*||"}, {60452, "This file can not be written"},
+        {58413, "Sizes - %d"},
+        {58414, "Rules - %d"},
+        {58415, "Material Patterns - %d"},
+        {60451, "All Files(*.*)|*.*||"},
+        {60452, "This file can not be written"},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::LoadResString(c.id).value_or("<missing>"), c.text) << c.id;
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::LoadResString(c.id).value_or("<missing>"), c.text) << c.id;
     EXPECT_NE(platform::FindIconResource(IDI_LUMDIALOG), nullptr);
     EXPECT_NE(platform::FindBitmapResource(std::string("CANCELF")), nullptr);
 }

@@ -22,7 +22,8 @@ protected:
         platform::DialogTemplate t;
         t.rect = {0, 0, 300, 200};
         t.controls.push_back({kEdit, platform::ControlKind::Edit, "", {5, 5, 100, 25}, platform::kStyleNone});
-        t.controls.push_back({kCaption, platform::ControlKind::Static, "", {5, 35, 200, 55}, platform::kStyleNone});
+        t.controls.push_back(
+            {kCaption, platform::ControlKind::Static, "", {5, 35, 200, 55}, platform::kStyleNone});
         m_dlg = std::make_unique<CLumDialog>();
         ASSERT_TRUE(m_dlg->CreateIndirect(t, nullptr));
     }
@@ -43,7 +44,10 @@ protected:
 
 TEST_F(LumFieldsTest, WorkingUnits)
 {
-    struct Case { int linear, area; int wantLinear, wantArea; };
+    struct Case {
+        int linear, area;
+        int wantLinear, wantArea;
+    };
     const Case cases[] = {{-1, -1, 2, 2}, {3, -5, 3, 3}, {1, 6, 1, 6}, {9, 0, 9, 0}};
     for (const Case& c : cases) {
         m_dlg->setWorkingUnits(c.linear, c.area, 0, 3, 2);
@@ -61,26 +65,23 @@ TEST_F(LumFieldsTest, DefaultDisplayIsDecimalWithPerUnitDecimals)
     EXPECT_EQ(m_dlg->Decimals(), -1);
     EXPECT_EQ(m_dlg->FractionExponent(), 4);
     EXPECT_EQ(Write(12.5, 1), "12.5");
-    EXPECT_EQ(Write(12345.0, 0), "1.2345");   // square metres, five decimals at most
+    EXPECT_EQ(Write(12345.0, 0), "1.2345");  // square metres, five decimals at most
 }
 
 TEST_F(LumFieldsTest, WritingFractions)
 {
-    struct Case { int exponent; double cm; const char* text; };
+    struct Case {
+        int exponent;
+        double cm;
+        const char* text;
+    };
     const Case cases[] = {
-        {4, 5.87375, "2.5/16"},      // 2.3125 inches
-        {4, -5.87375, "-2.5/16"},
-        {4, 2.54, "  1 "},
-        {4, 0.9525, "  3/8"},        // six sixteenths reduced
-        {4, -0.9525, " -3/8"},
-        {2, 2.5146, "  1 "},         // 0.99 inch: the quarters carry into the inch
-        {2, -2.5146, "  -1 "},
-        {7, 5.87375, "2.5/16"},      // outside 0..4: sixteenths
-        {-1, 5.87375, "2.5/16"},
-        {0, 5.87375, "  2 "},
-        {1, 3.81, "1.1/2"},
-        {4, 0.0, "  0 "},
-        {3, 0.3175, "  1/8"},
+        {4, 5.87375, "2.5/16"},                                                  // 2.3125 inches
+        {4, -5.87375, "-2.5/16"}, {4, 2.54, "  1 "},      {4, 0.9525, "  3/8"},  // six sixteenths reduced
+        {4, -0.9525, " -3/8"},    {2, 2.5146, "  1 "},     // 0.99 inch: the quarters carry into the inch
+        {2, -2.5146, "  -1 "},    {7, 5.87375, "2.5/16"},  // outside 0..4: sixteenths
+        {-1, 5.87375, "2.5/16"},  {0, 5.87375, "  2 "},   {1, 3.81, "1.1/2"},
+        {4, 0.0, "  0 "},         {3, 0.3175, "  1/8"},
     };
     for (const Case& c : cases) {
         m_dlg->setWorkingUnits(3, 3, 0, 0, c.exponent);
@@ -90,7 +91,12 @@ TEST_F(LumFieldsTest, WritingFractions)
 
 TEST_F(LumFieldsTest, WritingDecimals)
 {
-    struct Case { int linear, area, decimals; double value; int kind; const char* text; };
+    struct Case {
+        int linear, area, decimals;
+        double value;
+        int kind;
+        const char* text;
+    };
     const Case cases[] = {
         {2, 6, 2, 12.5, 1, "12.5"},
         {2, 6, 2, 12.0, 1, "12"},
@@ -99,12 +105,12 @@ TEST_F(LumFieldsTest, WritingDecimals)
         {2, 6, 0, 12.4, 1, "12"},
         {2, 6, 0, 12.6, 1, "13"},
         {2, 6, 0, -12.6, 1, "-13"},
-        {1, 6, 9, 1.234, 1, "12.3"},        // millimetres, one decimal
+        {1, 6, 9, 1.234, 1, "12.3"},  // millimetres, one decimal
         {3, 6, -1, 2.54 * 1.23456, 1, "1.2346"},
-        {2, 6, -1, 1.234, -1, "1.23"},      // no conversion: two decimals
+        {2, 6, -1, 1.234, -1, "1.23"},  // no conversion: two decimals
         {3, 6, 5, 1.234, -1, "1.23"},
         {2, 6, 6, 1.0 / 3.0, 1, "0.333333"},
-        {2, 1, -1, 0.123, 0, "12"},         // square millimetres: whole numbers
+        {2, 1, -1, 0.123, 0, "12"},  // square millimetres: whole numbers
         {2, 2, -1, 1.25, 0, "1.25"},
         {2, 6, 3, 12345.0, 0, "1.235"},
         {2, 5, -1, 8361.2736 * 1.5, 0, "1.5"},
@@ -135,7 +141,13 @@ TEST_F(LumFieldsTest, ValuesBeyondTheCountRangeStayReadable)
 
 TEST_F(LumFieldsTest, ReadingReals)
 {
-    struct Case { const char* text; int linear; int kind; int result; double value; };
+    struct Case {
+        const char* text;
+        int linear;
+        int kind;
+        int result;
+        double value;
+    };
     const double untouched = 99.0;
     const Case cases[] = {
         {"1,5", 2, 1, 1, 1.5},
@@ -152,12 +164,12 @@ TEST_F(LumFieldsTest, ReadingReals)
         {"+5", 2, 1, 1, 5.0},
         {"1e3", 2, 1, 1, 1000.0},
         {"-2.5/16", 2, -1, 1, -2.3125},
-        {"-0.5/16", 2, -1, 1, 0.3125},     // minus zero is not negative
+        {"-0.5/16", 2, -1, 1, 0.3125},  // minus zero is not negative
         {"2.5/0", 2, -1, 1, 0.0},
         {"2.-5/16", 2, -1, 1, 0.0},
-        {"2./16", 2, -1, 1, 2.0},          // only the whole number was read
-        {"2.5", 1, 1, 1, 0.25},            // millimetres to centimetres
-        {"7/2x", 2, -1, 1, 3.5},           // a fraction ignores what follows
+        {"2./16", 2, -1, 1, 2.0},  // only the whole number was read
+        {"2.5", 1, 1, 1, 0.25},    // millimetres to centimetres
+        {"7/2x", 2, -1, 1, 3.5},   // a fraction ignores what follows
         {"3/-4", 2, -1, 1, -0.75},
         {"x/2", 2, -1, 1, 0.0},
         {"99999999999/2", 2, -1, 1, 0.0},
@@ -168,7 +180,7 @@ TEST_F(LumFieldsTest, ReadingReals)
         {"0x10", 2, 1, 1, 0.0},
         {"-", 2, 1, 1, 0.0},
         {".", 2, 1, 1, 0.0},
-        {"2", 9, 1, 1, 2.0},               // unknown unit: factor 1
+        {"2", 9, 1, 1, 2.0},  // unknown unit: factor 1
     };
     for (const Case& c : cases) {
         m_dlg->setWorkingUnits(c.linear, 6, 1, 2, 4);
@@ -203,8 +215,12 @@ TEST_F(LumFieldsTest, TextIsReadInPlaceButStringsAreCopied)
 
 TEST_F(LumFieldsTest, FieldsRoundTrip)
 {
-    struct Case { int decimalMode, decimals, exponent; double value; };
-    const Case cases[] = {{1, 2, 4, 12.7}, {1, -1, 4, 7.62}, {1, 2, 4, -0.254}, {0, 0, 4, 5.87375}, {0, 0, 3, -0.9525}, {0, 0, 4, 2.54}};
+    struct Case {
+        int decimalMode, decimals, exponent;
+        double value;
+    };
+    const Case cases[] = {{1, 2, 4, 12.7},    {1, -1, 4, 7.62},   {1, 2, 4, -0.254},
+                          {0, 0, 4, 5.87375}, {0, 0, 3, -0.9525}, {0, 0, 4, 2.54}};
     for (const Case& c : cases) {
         m_dlg->setWorkingUnits(3, 6, c.decimalMode, c.decimals, c.exponent);
         m_dlg->lumSetItemReal(kEdit, c.value, 1);
@@ -234,11 +250,26 @@ TEST_F(LumFieldsTest, ReadingItems)
 
 TEST_F(LumFieldsTest, ReadingIntegers)
 {
-    struct Case { const char* text; int allowNegative; int value; int ok; };
+    struct Case {
+        const char* text;
+        int allowNegative;
+        int value;
+        int ok;
+    };
     const Case cases[] = {
-        {"-5", 0, 5, 0}, {"-5", 1, -5, 1}, {"7 ", 0, 7, 1}, {"7x", 0, 7, 0}, {"", 1, 0, 0},
-        {"  42", 0, 42, 1}, {"abc", 1, 0, 0}, {"+3", 0, 3, 1}, {"99999999999", 1, INT_MAX, 1},
-        {"-99999999999", 1, INT_MIN, 1}, {"-2147483648", 0, INT_MAX, 0}, {"1 2", 1, 1, 0}, {"7\t", 1, 7, 1},
+        {"-5", 0, 5, 0},
+        {"-5", 1, -5, 1},
+        {"7 ", 0, 7, 1},
+        {"7x", 0, 7, 0},
+        {"", 1, 0, 0},
+        {"  42", 0, 42, 1},
+        {"abc", 1, 0, 0},
+        {"+3", 0, 3, 1},
+        {"99999999999", 1, INT_MAX, 1},
+        {"-99999999999", 1, INT_MIN, 1},
+        {"-2147483648", 0, INT_MAX, 0},
+        {"1 2", 1, 1, 0},
+        {"7\t", 1, 7, 1},
         {"12345678901234567890123456789012", 1, INT_MAX, 1},
     };
     for (const Case& c : cases) {
@@ -257,13 +288,18 @@ TEST_F(LumFieldsTest, ReadingIntegers)
 
 TEST_F(LumFieldsTest, UnitNamesInCaptions)
 {
-    struct Case { int linear; const char* present; const char* format; const char* text; };
+    struct Case {
+        int linear;
+        const char* present;
+        const char* format;
+        const char* text;
+    };
     const Case cases[] = {
         {1, "Length (%s)", nullptr, "Length (Inches)"},
         {0, "", "Area in %s", "Area in sq.m"},
         {1, "ignored", "", "Inches"},
         {1, "", nullptr, "Inches"},
-        {1, "", "%d %n %s %s %%", "%d %n Inches %s %"},   // never handed to printf
+        {1, "", "%d %n %s %s %%", "%d %n Inches %s %"},  // never handed to printf
         {0, "", "no placeholder", "no placeholder"},
         {1, "", "%", "%"},
     };
@@ -273,7 +309,7 @@ TEST_F(LumFieldsTest, UnitNamesInCaptions)
         m_dlg->units_to_item(kCaption, c.linear, c.format);
         EXPECT_EQ(m_dlg->GetDlgItemText(kCaption), c.text);
     }
-    m_dlg->units_to_item(kMissing, 1, "x %s");   // no such control: nothing happens
+    m_dlg->units_to_item(kMissing, 1, "x %s");  // no such control: nothing happens
     EXPECT_EQ(m_dlg->GetDlgItem(kMissing), nullptr);
 }
 

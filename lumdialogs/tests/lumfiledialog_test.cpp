@@ -64,10 +64,11 @@ protected:
 TEST_F(LumFileDialogTest, FlagsByKind)
 {
     const std::pair<int, unsigned long> kinds[] = {
-        {0, 0x6}, {1, 0x80806}, {2, 0x80846}, {3, 0x80846}, {4, 0x8084E},
+        {0, 0x6},     {1, 0x80806}, {2, 0x80846}, {3, 0x80846}, {4, 0x8084E},
         {5, 0x80804}, {6, 0x80846}, {7, 0x8084E}, {8, 0x80806}, {-1, 0x80806},
     };
-    for (const auto& [kind, flags] : kinds) EXPECT_EQ(CLUMFileDialog::FlagsForKind(kind, 0), flags) << kind;
+    for (const auto& [kind, flags] : kinds)
+        EXPECT_EQ(CLUMFileDialog::FlagsForKind(kind, 0), flags) << kind;
     EXPECT_EQ(CLUMFileDialog::FlagsForKind(0, 0x1234), 0x1234ul);
     EXPECT_EQ(CLUMFileDialog::FlagsForKind(2, 0x1234), 0x80846ul);
 
@@ -75,7 +76,8 @@ TEST_F(LumFileDialogTest, FlagsByKind)
     // unless the caller asked for it.
     CLUMFileDialog open(nullptr, 1, "dsn", nullptr, 0, nullptr, nullptr, 0, 1, 0, nullptr, 2, 0);
     EXPECT_EQ(open.m_ofn.flags, 0x80846ul | OFN_FILEMUSTEXIST | OFN_NOVALIDATE);
-    CLUMFileDialog caller(nullptr, 0, nullptr, nullptr, OFN_NOVALIDATE, nullptr, nullptr, 0, 0, 0, nullptr, 0, 0);
+    CLUMFileDialog caller(nullptr, 0, nullptr, nullptr, OFN_NOVALIDATE, nullptr, nullptr, 0, 0, 0, nullptr, 0,
+                          0);
     EXPECT_EQ(caller.m_ofn.flags, static_cast<unsigned long>(OFN_NOVALIDATE));
     EXPECT_EQ(open.m_ofn.templateModule, GetModuleHandle("utility_res.dll"));
     EXPECT_EQ(open.m_ofn.childTemplate, ResourceKey(487));
@@ -83,15 +85,18 @@ TEST_F(LumFileDialogTest, FlagsByKind)
 
 TEST_F(LumFileDialogTest, PreviewAndOlderVersionByKind)
 {
-    struct Case { int kind, open, preview, offer; bool previewOn, offered; };
+    struct Case {
+        int kind, open, preview, offer;
+        bool previewOn, offered;
+    };
     const Case cases[] = {
         {2, 0, 1, 1, true, true},   {2, 1, 1, 1, true, false},  {3, 0, 1, 1, true, true},
         {6, 0, 0, 1, false, true},  {4, 0, 1, 1, true, false},  {7, 1, 1, 1, true, false},
         {1, 0, 1, 1, false, false}, {5, 1, 1, 0, false, false}, {0, 0, 1, 1, false, false},
     };
     for (const auto& c : cases) {
-        CLUMFileDialog dlg(nullptr, c.open, nullptr, nullptr, 0, nullptr, nullptr, 0, c.preview, c.offer, nullptr,
-                           c.kind, 0);
+        CLUMFileDialog dlg(nullptr, c.open, nullptr, nullptr, 0, nullptr, nullptr, 0, c.preview, c.offer,
+                           nullptr, c.kind, 0);
         EXPECT_EQ(dlg.PreviewEnabled(), c.previewOn) << c.kind;
         EXPECT_EQ(dlg.OlderVersionOffered(), c.offered) << c.kind;
         EXPECT_EQ(dlg.GetSave7(), 0);
@@ -102,13 +107,18 @@ TEST_F(LumFileDialogTest, PreviewAndOlderVersionByKind)
 TEST_F(LumFileDialogTest, ExtensionKeyAndRememberedFolder)
 {
     const std::tuple<const char*, int, std::string> keys[] = {
-        {"(*.dsn)|*.dsn|(*.cus)|*.cus|", 2, "cus"}, {"(*.dsn)|*.dsn|(*.cus)|*.cus|", 1, "dsn"},
-        {"Pictures|*.jpeg|", 1, "jpeg"},            {"Long|*.abcdef|", 1, "abcd"},
-        {"Both|*.dsp;*.dsn|", 1, "dsp;"},           {"(*.dsn)|*.dsn|", 3, ""},
-        {"(*.dsn)|*.dsn|", 0, ""},                  {nullptr, 1, ""},
+        {"(*.dsn)|*.dsn|(*.cus)|*.cus|", 2, "cus"},
+        {"(*.dsn)|*.dsn|(*.cus)|*.cus|", 1, "dsn"},
+        {"Pictures|*.jpeg|", 1, "jpeg"},
+        {"Long|*.abcdef|", 1, "abcd"},
+        {"Both|*.dsp;*.dsn|", 1, "dsp;"},
+        {"(*.dsn)|*.dsn|", 3, ""},
+        {"(*.dsn)|*.dsn|", 0, ""},
+        {nullptr, 1, ""},
     };
     for (const auto& [filter, index, key] : keys)
-        EXPECT_EQ(CLUMFileDialog::FilterExtensionKey(filter, index), key) << (filter ? filter : "null") << index;
+        EXPECT_EQ(CLUMFileDialog::FilterExtensionKey(filter, index), key)
+            << (filter ? filter : "null") << index;
 
     WriteProfileString(kVelmoraIni, "ExtPath", "cus", DataDir());
     CLUMFileDialog byFilter(nullptr, 1, "dsn", nullptr, 0, kDsnFilter, nullptr, 2, 1, 0, nullptr, 2, 0);
@@ -137,8 +147,11 @@ TEST_F(LumFileDialogTest, InitialFileName)
     EXPECT_EQ(dlg.m_ofn.fileName, existing);
 
     const std::pair<const char*, std::string> names[] = {
-        {"/nowhere/style.dsn", "style.dsn"}, {"C:\\DATA\\STYLE.DSN", "STYLE.DSN"},
-        {"a:b:c.dsn", ""}, {"name.x:y", ""}, {"plain", "plain"},
+        {"/nowhere/style.dsn", "style.dsn"},
+        {"C:\\DATA\\STYLE.DSN", "STYLE.DSN"},
+        {"a:b:c.dsn", ""},
+        {"name.x:y", ""},
+        {"plain", "plain"},
     };
     for (const auto& [path, expected] : names) {
         EXPECT_STREQ(dlg.alignFileName(path), expected.c_str()) << path;
@@ -147,7 +160,8 @@ TEST_F(LumFileDialogTest, InitialFileName)
 
     // A save under a new name starts in the remembered folder with the bare name.
     WriteProfileString(kVelmoraIni, "ExtPath", "dsn", DataDir());
-    CLUMFileDialog save(nullptr, 0, "dsn", "/nowhere/new.dsn", 0, kDsnFilter, nullptr, 0, 1, 0, nullptr, 2, 0);
+    CLUMFileDialog save(nullptr, 0, "dsn", "/nowhere/new.dsn", 0, kDsnFilter, nullptr, 0, 1, 0, nullptr, 2,
+                        0);
     EXPECT_EQ(save.m_ofn.fileName, "new.dsn");
     EXPECT_EQ(save.m_ofn.initialDir, DataDir());
 }
@@ -174,10 +188,15 @@ TEST_F(LumFileDialogTest, ResourceModuleOnlyWhileRunning)
 TEST_F(LumFileDialogTest, ExtPathFolderOfAChosenPath)
 {
     const std::pair<const char*, std::string> cases[] = {
-        {"C:\\DATA\\X.DSN", "C:\\DATA"}, {"C:\\X.DSN", "C:"}, {"/home/a/x.dsn", "/home/a"},
-        {"/x.dsn", "/"}, {"x.dsn", ""}, {"D:rel\\x.dsn", "D:rel"},
+        {"C:\\DATA\\X.DSN", "C:\\DATA"},
+        {"C:\\X.DSN", "C:"},
+        {"/home/a/x.dsn", "/home/a"},
+        {"/x.dsn", "/"},
+        {"x.dsn", ""},
+        {"D:rel\\x.dsn", "D:rel"},
     };
-    for (const auto& [path, folder] : cases) EXPECT_EQ(CLUMFileDialog::ExtPathFolder(path), folder) << path;
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(CLUMFileDialog::ExtPathFolder(path), folder) << path;
 }
 
 TEST_F(LumFileDialogTest, ConfirmedFileRemembersItsFolder)
@@ -256,7 +275,11 @@ TEST_F(LumFileDialogTest, CustomFilterSwitchWhileSaving)
 TEST_F(LumFileDialogTest, SelectFileDsnSizeResult)
 {
     const std::string file = Touch("a.cus");
-    struct Case { int open, filter; int comboSel; int expected; };
+    struct Case {
+        int open, filter;
+        int comboSel;
+        int expected;
+    };
     const Case cases[] = {
         {1, 1, -1, -1}, {1, 2, -1, 0}, {0, 1, 2, -1}, {0, 2, 2, 2}, {0, 2, 0, 0},
     };
@@ -264,25 +287,35 @@ TEST_F(LumFileDialogTest, SelectFileDsnSizeResult)
         SCOPED_TRACE(::testing::Message() << "open " << c.open << " filter " << c.filter);
         Next([&](CLUMFileDialog& d) {
             d.UserSelectFilter(c.filter);
-            if (c.comboSel >= 0) d.GetDlgItem(IDC_LUMFILE_SIZES)->SetCurSel(c.comboSel);
+            if (c.comboSel >= 0)
+                d.GetDlgItem(IDC_LUMFILE_SIZES)->SetCurSel(c.comboSel);
             Pick(d, c.open ? file : Data("new.cus"));
             EXPECT_TRUE(d.UserConfirm());
         });
         CGenSizeList sizes = ThreeSizes();
         int size = 99;
         std::string path;
-        EXPECT_EQ(SelectFileDsn(c.open, nullptr, nullptr, nullptr, nullptr, path, Data("").c_str(), &sizes, &size), 1);
+        EXPECT_EQ(
+            SelectFileDsn(c.open, nullptr, nullptr, nullptr, nullptr, path, Data("").c_str(), &sizes, &size),
+            1);
         EXPECT_EQ(size, c.expected);
     }
 }
 
 TEST_F(LumFileDialogTest, OlderVersionAnswer)
 {
-    struct Case { int open; bool giveOlder; bool check; int expected; int kind; };
+    struct Case {
+        int open;
+        bool giveOlder;
+        bool check;
+        int expected;
+        int kind;
+    };
     const Case cases[] = {
-        {0, true, true, 1, 2}, {0, true, false, 0, 2},
-        {1, true, true, -7, 2},    // not offered when opening: left as it was
-        {0, false, true, -7, 2},   // not asked for
+        {0, true, true, 1, 2},
+        {0, true, false, 0, 2},
+        {1, true, true, -7, 2},   // not offered when opening: left as it was
+        {0, false, true, -7, 2},  // not asked for
     };
     const std::string file = Touch("old.dsn");
     for (const auto& c : cases) {
@@ -292,7 +325,8 @@ TEST_F(LumFileDialogTest, OlderVersionAnswer)
             ASSERT_TRUE(box);
             EXPECT_EQ(box->IsWindowVisible(), d.OlderVersionOffered());
             EXPECT_EQ(box->GetCheck(), BST_UNCHECKED);
-            if (c.check) box->SetCheck(BST_CHECKED);
+            if (c.check)
+                box->SetCheck(BST_CHECKED);
             Pick(d, c.open ? file : Data("saved.dsn"));
             EXPECT_TRUE(d.UserConfirm());
             EXPECT_EQ(d.GetSave7(), std::max(c.expected, 0));
@@ -300,7 +334,8 @@ TEST_F(LumFileDialogTest, OlderVersionAnswer)
         int older = -7;
         std::string path;
         EXPECT_EQ(SelectFileDsn(c.open, nullptr, "Design", c.giveOlder ? &older : nullptr, nullptr, path,
-                                Data("").c_str()), 1);
+                                Data("").c_str()),
+                  1);
         EXPECT_EQ(older, c.expected);
     }
 }
@@ -313,7 +348,8 @@ TEST_F(LumFileDialogTest, ReadOnlySaveIsRefused)
 
     // Root may write anything: run the refusal as an ordinary user in a child.
     auto run = [&]() -> int {
-        if (FileWritable(file)) return 77;
+        if (FileWritable(file))
+            return 77;
         Next([&](CLUMFileDialog& d) {
             Pick(d, file);
             d.UserConfirm();
@@ -321,23 +357,29 @@ TEST_F(LumFileDialogTest, ReadOnlySaveIsRefused)
         CLUMFileDialog dlg("Save", 0, "dsn", nullptr, 0, kDsnFilter, nullptr, 0, 1, 0, nullptr, 2, 0);
         const int result = dlg.DoModal();
         const auto& boxes = headless::MessageBoxes();
-        if (result != IDCANCEL || boxes.empty()) return 1;
+        if (result != IDCANCEL || boxes.empty())
+            return 1;
         const auto& box = boxes.back();
-        if (box.text != "This file can not be written" || box.caption != file) return 2;
-        if (box.type != (MB_ICONEXCLAMATION | MB_TASKMODAL)) return 3;
-        if (!GetProfileKeys(kVelmoraIni, "ExtPath").empty()) return 4;
+        if (box.text != "This file can not be written" || box.caption != file)
+            return 2;
+        if (box.type != (MB_ICONEXCLAMATION | MB_TASKMODAL))
+            return 3;
+        if (!GetProfileKeys(kVelmoraIni, "ExtPath").empty())
+            return 4;
         return 0;
     };
     if (geteuid() != 0) {
         int code = run();
-        if (code == 77) GTEST_SKIP() << "a 0444 file is still writable here";
+        if (code == 77)
+            GTEST_SKIP() << "a 0444 file is still writable here";
         EXPECT_EQ(code, 0);
         return;
     }
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(77);
         _exit(run());
     }
     int status = 0;
@@ -354,7 +396,12 @@ TEST_F(LumFileDialogTest, ReadOnlySaveIsRefused)
 TEST_F(LumFileDialogTest, SelectionFunctionsSetUpTheirDialogs)
 {
     WriteProfileString(kVelmoraIni, "Preview", "NoBitmap", "1");
-    struct Seen { int kind = -1; bool preview = false; std::string filter, defExt; int filterIndex = 0; };
+    struct Seen {
+        int kind = -1;
+        bool preview = false;
+        std::string filter, defExt;
+        int filterIndex = 0;
+    };
     Seen seen;
     auto look = [&]() {
         Next([&](CLUMFileDialog& d) {
@@ -378,7 +425,7 @@ TEST_F(LumFileDialogTest, SelectionFunctionsSetUpTheirDialogs)
     look();
     SelectFileRul(1, nullptr, nullptr, "(*.rul)|*.rul||", "rul", nullptr, nullptr, path, ext);
     EXPECT_EQ(seen.kind, 6);
-    EXPECT_TRUE(seen.preview);   // always on
+    EXPECT_TRUE(seen.preview);  // always on
 
     look();
     SelectFileFpf(1, nullptr, nullptr, "(*.fpf)|*.fpf||", "fpf", nullptr, path, ext);
@@ -392,7 +439,7 @@ TEST_F(LumFileDialogTest, SelectionFunctionsSetUpTheirDialogs)
         look();
         SelectFile(buffer, nullptr, nullptr, "dsn", nullptr, 1, kind, nullptr);
         EXPECT_EQ(seen.kind, dialogKind);
-        EXPECT_EQ(seen.preview, kind >= 1 && kind <= 3);   // kinds 1 and 5 have no preview
+        EXPECT_EQ(seen.preview, kind >= 1 && kind <= 3);  // kinds 1 and 5 have no preview
     }
 }
 
@@ -408,7 +455,7 @@ TEST_F(LumFileDialogTest, SelectFileCopiesAtMost259Characters)
     std::vector<char> buffer(300, 'Z');
     std::strcpy(buffer.data(), shortFile.c_str());
     Next([&](CLUMFileDialog& d) {
-        EXPECT_EQ(d.m_ofn.fileName, shortFile);   // the initial name is the text in path
+        EXPECT_EQ(d.m_ofn.fileName, shortFile);  // the initial name is the text in path
         Pick(d, file);
         EXPECT_TRUE(d.UserConfirm());
     });
@@ -430,7 +477,8 @@ TEST_F(LumFileDialogTest, DesignPicturePreviewIsPaintedInTheFrame)
     bmp.pixels.assign(5000, 0xFF808080);
     ASSERT_TRUE(SaveImageFile(bmp, Data("pic.png")));
     const std::string design = Data("style.dsn");
-    fixtures::WriteAll(design, fixtures::PictureBlockFile(fixtures::ReadAll(Data("pic.png")), 1, "@ Begin\r\n@ End\r\n"));
+    fixtures::WriteAll(
+        design, fixtures::PictureBlockFile(fixtures::ReadAll(Data("pic.png")), 1, "@ Begin\r\n@ End\r\n"));
     const std::string damaged = Data("damaged.dsn");
     fixtures::WriteAll(damaged, fixtures::Bytes().U8(3).U8(124).I32(0x40000000).Text("junk").b);
 
@@ -460,7 +508,8 @@ TEST_F(LumFileDialogTest, DesignPicturePreviewIsPaintedInTheFrame)
         rec.Clear();
         d.Invalidate();
         d.UpdateWindow();
-        for (const auto& r : rec.Records()) EXPECT_NE(r.op, RecordingDC::Op::DrawBitmap);
+        for (const auto& r : rec.Records())
+            EXPECT_NE(r.op, RecordingDC::Op::DrawBitmap);
         d.UserCancel();
     });
     CLUMFileDialog dlg(nullptr, 1, "dsn", nullptr, 0, kDsnFilter, nullptr, 0, 1, 0, nullptr, 2, 0);
@@ -471,8 +520,10 @@ TEST_F(LumFileDialogTest, DesignPicturePreviewIsPaintedInTheFrame)
 TEST_F(LumFileDialogTest, RuleAndMaterialPreviewsWriteNames)
 {
     const std::string rul = Data("lib.rul");
-    fixtures::WriteAll(rul, fixtures::RuleLibrary(fixtures::Numbered("S", 25),
-                                                   {{4, "Waist", 3, {"a"}}, {5, "Hip", 3, {"b"}}, {4, "Hem", 2, {}}}).b);
+    fixtures::WriteAll(
+        rul, fixtures::RuleLibrary(fixtures::Numbered("S", 25),
+                                   {{4, "Waist", 3, {"a"}}, {5, "Hip", 3, {"b"}}, {4, "Hem", 2, {}}})
+                 .b);
     const std::string fpf = Data("mat.fpf");
     fixtures::WriteAll(fpf, std::string("Material Denim\nMATERIAL  Silk  \nEndBlock\nEnd\nMaterial Late\n"));
 
@@ -482,7 +533,8 @@ TEST_F(LumFileDialogTest, RuleAndMaterialPreviewsWriteNames)
         d.UpdateWindow();
         std::vector<std::string> out;
         for (const auto& r : rec.Records())
-            if (r.op == RecordingDC::Op::TextOut) out.push_back(r.text);
+            if (r.op == RecordingDC::Op::TextOut)
+                out.push_back(r.text);
         return out;
     };
     Next([&](CLUMFileDialog& d) {
@@ -518,7 +570,7 @@ TEST_F(LumFileDialogTest, SizeListEntriesAreOwnerDrawn)
     item.dc = &dc;
     item.rcItem = {0, 0, 120, 16};
 
-    item.itemId = 1;   // the current size: a circle, selected colours
+    item.itemId = 1;  // the current size: a circle, selected colours
     item.itemState = ODS_SELECTED | ODS_FOCUS;
     save.OnDrawItem(item);
     ASSERT_GE(dc.Records().size(), 4u);
@@ -531,7 +583,7 @@ TEST_F(LumFileDialogTest, SizeListEntriesAreOwnerDrawn)
     EXPECT_EQ(dc.Records()[2].text, "40");
     EXPECT_EQ(dc.Records()[2].color, GetSysColor(COLOR_HIGHLIGHTTEXT));
     EXPECT_EQ(dc.Records()[2].pts.at(0).x, 16);
-    EXPECT_EQ(dc.Records()[3].op, RecordingDC::Op::Rectangle);   // the focus
+    EXPECT_EQ(dc.Records()[3].op, RecordingDC::Op::Rectangle);  // the focus
     EXPECT_EQ(dc.Records()[3].pen.style, PS_DOT);
 
     dc.Clear();

@@ -19,7 +19,7 @@ struct WildCase {
 // A star takes one or more characters and resumes at the first occurrence of the
 // next pattern character: there is no backtracking.
 const WildCase kWildCases[] = {
-    {"ab*", "ab", false, false, true, true},      // the search's own star is taken
+    {"ab*", "ab", false, false, true, true},  // the search's own star is taken
     {"ab*", "abc", true, true, true, true},
     {"a*c", "ac", false, false, false, false},
     {"a*c", "abc", true, true, true, true},
@@ -50,7 +50,8 @@ TEST(LumString, WildcardMatchers)
     for (const WildCase& c : kWildCases) {
         CLumString s(c.pattern);
         EXPECT_EQ(s.CompareWild(c.text), c.compare) << "'" << c.pattern << "' vs '" << c.text << "'";
-        EXPECT_EQ(s.CompareWildNoCase(c.text), c.compareNoCase) << "'" << c.pattern << "' vs '" << c.text << "'";
+        EXPECT_EQ(s.CompareWildNoCase(c.text), c.compareNoCase)
+            << "'" << c.pattern << "' vs '" << c.text << "'";
         EXPECT_EQ(s.FindWild(c.text), c.find) << "'" << c.pattern << "' in '" << c.text << "'";
         EXPECT_EQ(s.FindWildNoCase(c.text), c.findNoCase) << "'" << c.pattern << "' in '" << c.text << "'";
         EXPECT_EQ(s.m_text, c.pattern) << "the pattern itself never changes";
@@ -87,7 +88,13 @@ TEST(LumString, NullArgumentsReadAsEmpty)
 
 TEST(LumString, SplitAndMakePath)
 {
-    struct Case { const char* path; const char* drive; const char* dir; const char* name; const char* ext; };
+    struct Case {
+        const char* path;
+        const char* drive;
+        const char* dir;
+        const char* name;
+        const char* ext;
+    };
     const Case cases[] = {
         {"C:\\DATA\\STYLE.DSN", "C:", "\\DATA\\", "STYLE", ".DSN"},
         {"STYLE", "", "", "STYLE", ""},

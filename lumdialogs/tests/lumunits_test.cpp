@@ -18,24 +18,43 @@ protected:
 
 TEST(LumRoundReal, HalvesAwayFromZeroAndClampsOutsideInt)
 {
-    struct Case { double in; int out; };
+    struct Case {
+        double in;
+        int out;
+    };
     const Case cases[] = {
-        {2.5, 3}, {-2.5, -3}, {0.49, 0}, {-0.49, 0}, {0.5, 1}, {-0.5, -1}, {0.0, 0},
-        {1.4999, 1}, {-7.6, -8}, {2147483646.6, INT_MAX}, {1e12, INT_MAX}, {-1e12, INT_MIN},
+        {2.5, 3},
+        {-2.5, -3},
+        {0.49, 0},
+        {-0.49, 0},
+        {0.5, 1},
+        {-0.5, -1},
+        {0.0, 0},
+        {1.4999, 1},
+        {-7.6, -8},
+        {2147483646.6, INT_MAX},
+        {1e12, INT_MAX},
+        {-1e12, INT_MIN},
         {std::numeric_limits<double>::infinity(), INT_MAX},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(roundReal(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(roundReal(c.in), c.out) << c.in;
 }
 
 TEST_F(LumUnitsTest, UnitNamesFollowTheCodeTable)
 {
-    struct Case { int unit; const char* caption; const char* suffix; const char* area; };
+    struct Case {
+        int unit;
+        const char* caption;
+        const char* suffix;
+        const char* area;
+    };
     const Case cases[] = {
-        {1, "Millimeters", "mm", "sq.mm"}, {2, "Centimeters", "cm", "sq.cm"},
-        {3, "Inches", "in", "sq.in"},      {4, "Feet", "ft", "sq.ft"},
-        {5, "Yards", "yd", "sq.yd"},       {6, "Meters", "m", "sq.m"},
-        {0, "Centimeters", "cm", "sq.cm"}, {9, "Centimeters", "cm", "sq.cm"},
+        {1, "Millimeters", "mm", "sq.mm"},  {2, "Centimeters", "cm", "sq.cm"},
+        {3, "Inches", "in", "sq.in"},       {4, "Feet", "ft", "sq.ft"},
+        {5, "Yards", "yd", "sq.yd"},        {6, "Meters", "m", "sq.m"},
+        {0, "Centimeters", "cm", "sq.cm"},  {9, "Centimeters", "cm", "sq.cm"},
         {-3, "Centimeters", "cm", "sq.cm"},
     };
     for (const Case& c : cases) {
@@ -48,28 +67,40 @@ TEST_F(LumUnitsTest, UnitNamesFollowTheCodeTable)
 
 TEST_F(LumUnitsTest, LinearTexts)
 {
-    struct Case { double cm; int unit; const char* text; };
+    struct Case {
+        double cm;
+        int unit;
+        const char* text;
+    };
     const Case cases[] = {
-        {100.0, 6, "1m"}, {0.0, 2, "0cm"}, {-2.5, 2, "-2.5cm"}, {2.54, 3, "1in"},
-        {1.0, 3, "0.3937in"}, {1.23456, 9, "1.2346cm"}, {12.34, 1, "123.4mm"},
-        {30.48, 4, "1ft"}, {91.44, 5, "1yd"}, {150.0, 2, "150cm"}, {0.004, 2, "0cm"},
-        {1e300, 2, nullptr},  // must not fail, whatever its length
+        {100.0, 6, "1m"},      {0.0, 2, "0cm"},
+        {-2.5, 2, "-2.5cm"},   {2.54, 3, "1in"},
+        {1.0, 3, "0.3937in"},  {1.23456, 9, "1.2346cm"},
+        {12.34, 1, "123.4mm"}, {30.48, 4, "1ft"},
+        {91.44, 5, "1yd"},     {150.0, 2, "150cm"},
+        {0.004, 2, "0cm"},     {1e300, 2, nullptr},  // must not fail, whatever its length
     };
     for (const Case& c : cases) {
         std::string s;
         showLinearString(c.cm, c.unit, s);
-        if (c.text) EXPECT_EQ(s, c.text) << c.cm << " unit " << c.unit;
-        else EXPECT_GT(s.size(), 300u);
+        if (c.text)
+            EXPECT_EQ(s, c.text) << c.cm << " unit " << c.unit;
+        else
+            EXPECT_GT(s.size(), 300u);
     }
 }
 
 TEST_F(LumUnitsTest, AreaTextsKeepTheZerosOfWholeNumbers)
 {
-    struct Case { double sqcm; int unit; const char* text; };
+    struct Case {
+        double sqcm;
+        int unit;
+        const char* text;
+    };
     const Case cases[] = {
-        {10.0, 1, "1000sq.mm"}, {1.0, 2, "1sq.cm"}, {6.4516, 3, "1sq.in"},
-        {12345.0, 6, "1.2345sq.m"}, {0.5, 9, "0.5sq.cm"}, {929.0304 * 2.5, 4, "2.5sq.ft"},
-        {8361.2736, 5, "1sq.yd"}, {100.0, 2, "100sq.cm"},
+        {10.0, 1, "1000sq.mm"},     {1.0, 2, "1sq.cm"},     {6.4516, 3, "1sq.in"},
+        {12345.0, 6, "1.2345sq.m"}, {0.5, 9, "0.5sq.cm"},   {929.0304 * 2.5, 4, "2.5sq.ft"},
+        {8361.2736, 5, "1sq.yd"},   {100.0, 2, "100sq.cm"},
     };
     for (const Case& c : cases) {
         std::string s;
@@ -79,11 +110,15 @@ TEST_F(LumUnitsTest, AreaTextsKeepTheZerosOfWholeNumbers)
 
 TEST_F(LumUnitsTest, MultiUnitTexts)
 {
-    struct Case { double cm; int unit; const char* text; };
+    struct Case {
+        double cm;
+        int unit;
+        const char* text;
+    };
     const Case cases[] = {
-        {250.0, 2, "2m 50cm"}, {100.0, 2, "1m"}, {0.0005, 2, "0"}, {-0.0005, 3, "0"},
-        {-50.0, 2, "- 50cm"}, {93.98, 3, "1yd 1in"}, {50.0, 6, "50cm"}, {-250.0, 1, "-2m 50cm"},
-        {2.54, 3, "1in"}, {182.88, 5, "2yd"}, {12.25, 2, "12.25cm"}, {1e15, 2, "10000000000000m"},
+        {250.0, 2, "2m 50cm"}, {100.0, 2, "1m"},      {0.0005, 2, "0"},      {-0.0005, 3, "0"},
+        {-50.0, 2, "- 50cm"},  {93.98, 3, "1yd 1in"}, {50.0, 6, "50cm"},     {-250.0, 1, "-2m 50cm"},
+        {2.54, 3, "1in"},      {182.88, 5, "2yd"},    {12.25, 2, "12.25cm"}, {1e15, 2, "10000000000000m"},
     };
     for (const Case& c : cases) {
         std::string s;
@@ -93,7 +128,10 @@ TEST_F(LumUnitsTest, MultiUnitTexts)
 
 TEST_F(LumUnitsTest, BufferFormsTruncateAndNeverWriteWithoutRoom)
 {
-    struct Case { int max; const char* text; };
+    struct Case {
+        int max;
+        const char* text;
+    };
     const Case cases[] = {{1, ""}, {3, "2m"}, {8, "2m 50cm"}, {64, "2m 50cm"}};
     for (const Case& c : cases) {
         char buf[64];
@@ -123,7 +161,8 @@ TEST_F(LumUnitsTest, BufferFormsTruncateAndNeverWriteWithoutRoom)
 
 TEST_F(LumUnitsTest, NameLookupRestoresTheCurrentModule)
 {
-    platform::ResModule mine = platform::RegisterResourceModule(std::make_unique<platform::ResourceModule>("lumunits_probe.dll"));
+    platform::ResModule mine =
+        platform::RegisterResourceModule(std::make_unique<platform::ResourceModule>("lumunits_probe.dll"));
     platform::SetCurrentResourceModule(mine);
     std::string s;
     EXPECT_EQ(getLinearUnitString(1, s, true), "mm");

@@ -28,7 +28,8 @@ struct QtDialogShot {
     // The pixel at (x, y) as 0xRRGGBB, or 0xFFFFFFFF outside the picture.
     uint32_t At(int x, int y) const
     {
-        if (!picture || x < 0 || y < 0 || x >= picture->width || y >= picture->height) return 0xFFFFFFFFu;
+        if (!picture || x < 0 || y < 0 || x >= picture->width || y >= picture->height)
+            return 0xFFFFFFFFu;
         return picture->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->width) +
                                static_cast<std::size_t>(x)] &
                0xFFFFFFu;
@@ -48,14 +49,16 @@ inline QtDialogShot ShowOnceUnderQt(platform::Window& window, const std::functio
     int tries = 0;
     QTimer poll;
     auto end = [&window] {
-        if (auto* d = dynamic_cast<platform::Dialog*>(&window)) d->EndDialog(platform::IDCANCEL);
+        if (auto* d = dynamic_cast<platform::Dialog*>(&window))
+            d->EndDialog(platform::IDCANCEL);
     };
     QObject::connect(&poll, &QTimer::timeout, [&] {
         ++tries;
         QWidget* top = QApplication::activeModalWidget();
         if (top && top->isVisible() && tries > 3) {
             poll.stop();
-            if (onScreen) onScreen();
+            if (onScreen)
+                onScreen();
             platform::PumpMessages();
             shot.picture = platform::qt::GrabWindow(window);
             shot.saved = platform::qt::SaveWindowPng(window, png);

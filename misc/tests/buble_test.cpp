@@ -39,7 +39,7 @@ TEST_F(BubleTest, PlacesItselfInsideTheParent)
         const char* what;
         platform::Point at;
         int code;
-        platform::Rect window;   // in the parent's client area
+        platform::Rect window;  // in the parent's client area
     };
     const Case cases[] = {
         {"room above", {200, 150}, BUBLE_ABOVE, {170, 93, 220, 145}},
@@ -70,7 +70,7 @@ TEST_F(BubleTest, PlacesItselfInsideTheParent)
             EXPECT_LT(tri[1].y, b.Body().top);
         else
             EXPECT_GT(tri[1].y, b.Body().bottom);
-        EXPECT_EQ(std::abs(tri[2].x - tri[0].x), 16);   // a third of the 48-pixel rounded rectangle
+        EXPECT_EQ(std::abs(tri[2].x - tri[0].x), 16);  // a third of the 48-pixel rounded rectangle
         EXPECT_EQ(b.PointerBase(), 16);
     }
 }
@@ -84,12 +84,12 @@ TEST_F(BubleTest, PointerCornersFollowThePlacement)
         int tipY;
     };
     const Case cases[] = {
-        {{200, 150}, {37, 33}, {21, 33}, 53},   // above
-        {{200, 10}, {13, 19}, {29, 19}, -1},    // below
-        {{3, 150}, {9, 33}, {25, 33}, 53},      // pushed right
-        {{395, 150}, {41, 33}, {25, 33}, 53},   // pushed left
-        {{395, 10}, {41, 19}, {25, 19}, -1},    // below, pushed left
-        {{3, 10}, {9, 19}, {25, 19}, 0},        // below, pushed right
+        {{200, 150}, {37, 33}, {21, 33}, 53},  // above
+        {{200, 10}, {13, 19}, {29, 19}, -1},   // below
+        {{3, 150}, {9, 33}, {25, 33}, 53},     // pushed right
+        {{395, 150}, {41, 33}, {25, 33}, 53},  // pushed left
+        {{395, 10}, {41, 19}, {25, 19}, -1},   // below, pushed left
+        {{3, 10}, {9, 19}, {25, 19}, 0},       // below, pushed right
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
@@ -102,7 +102,8 @@ TEST_F(BubleTest, PointerCornersFollowThePlacement)
         EXPECT_EQ(tri[1].y, c.tipY);
         // The shape holds the body and the pointer's tip, not the far corners.
         EXPECT_TRUE(b.Region().Contains({25, 26}));
-        EXPECT_TRUE(b.Region().Contains({(tri[0].x + tri[1].x + tri[2].x) / 3, (tri[0].y + tri[1].y + tri[2].y) / 3}));
+        EXPECT_TRUE(b.Region().Contains(
+            {(tri[0].x + tri[1].x + tri[2].x) / 3, (tri[0].y + tri[1].y + tri[2].y) / 3}));
         EXPECT_FALSE(b.Region().Contains({1, 18}));
         EXPECT_FALSE(b.Region().Contains({0, 0}));
     }
@@ -142,11 +143,7 @@ TEST_F(BubleTest, JoinsNonEmptyLines)
         const char* joined;
     };
     const Case cases[] = {
-        {{"a", "", "b"}, "a\nb"},
-        {{"a", "b", ""}, "a\nb\n"},
-        {{"", "a"}, "a"},
-        {{}, ""},
-        {{"one"}, "one"},
+        {{"a", "", "b"}, "a\nb"}, {{"a", "b", ""}, "a\nb\n"}, {{"", "a"}, "a"}, {{}, ""}, {{"one"}, "one"},
     };
     for (const Case& c : cases) {
         CBuble b({100, 100}, c.lines, &m_parent);
@@ -170,7 +167,7 @@ TEST_F(BubleTest, ShowsHalfASecondLaterAndGoesWhenDeleted)
     EXPECT_TRUE(b->IsWindowVisible());
     EXPECT_EQ(platform::headless::RunningTimers(), 0);
     auto again = std::make_unique<CBuble>(platform::Point{100, 100}, Lines{"x"}, &m_parent);
-    again.reset();   // before its timer: the timer goes with it
+    again.reset();  // before its timer: the timer goes with it
     EXPECT_EQ(platform::headless::RunningTimers(), 0);
     b.reset();
     platform::headless::FireTimers();
@@ -194,10 +191,11 @@ TEST_F(BubleTest, PaintsTheShapeInTooltipColoursWithCentredText)
     EXPECT_EQ(shape.pen.color, platform::GetSysColor(23));
     std::vector<platform::RecordingDC::Record> texts;
     for (const auto& r : rec.Records())
-        if (r.op == platform::RecordingDC::Op::TextOut) texts.push_back(r);
+        if (r.op == platform::RecordingDC::Op::TextOut)
+            texts.push_back(r);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Hi");
-    EXPECT_EQ(texts[0].pts[0], (platform::Point{5 + 12, 20}));   // centred in the 40-pixel body
+    EXPECT_EQ(texts[0].pts[0], (platform::Point{5 + 12, 20}));  // centred in the 40-pixel body
     EXPECT_EQ(texts[1].pts[0], (platform::Point{5, 32}));
     EXPECT_EQ(rec.GetPen(), platform::Pen{}) << "the previous objects are back";
     EXPECT_EQ(rec.GetFont(), platform::Font{});

@@ -44,7 +44,9 @@ std::string Archive(const std::vector<std::pair<std::string, std::string>>& item
     out += char(items.size() & 0xFF);
     out += char(items.size() >> 8);
     for (size_t i = 0; i < items.size(); ++i) {
-        out += i == 0 ? "\xFF\xFF\x01\x00\x0A\x00"s "CComboItem" : "\x01\x80"s;
+        out += i == 0 ? "\xFF\xFF\x01\x00\x0A\x00"s
+                        "CComboItem"
+                      : "\x01\x80"s;
         out += str(items[i].first) + str(items[i].second);
     }
     return out;
@@ -53,14 +55,16 @@ std::string Archive(const std::vector<std::pair<std::string, std::string>>& item
 std::vector<std::string> Names(const CComboItemList& list)
 {
     std::vector<std::string> out;
-    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list.GetComboItem(i)->m_name);
+    for (int i = 0; i < list.GetSize(); ++i)
+        out.push_back(list.GetComboItem(i)->m_name);
     return out;
 }
 
 std::vector<std::string> Entries(const platform::Window& w)
 {
     std::vector<std::string> out;
-    for (int i = 0; i < w.GetCount(); ++i) out.push_back(w.GetItemText(i));
+    for (int i = 0; i < w.GetCount(); ++i)
+        out.push_back(w.GetItemText(i));
     return out;
 }
 
@@ -69,7 +73,10 @@ using Strings = std::vector<std::string>;
 class ComboListTest : public ::testing::Test {
 protected:
     std::string File(int type) const { return m_env.Read(ComboListName(type) + ".cbi"); }
-    void WriteList(int type, const std::string& bytes) const { m_env.Write(ComboListName(type) + ".cbi", bytes); }
+    void WriteList(int type, const std::string& bytes) const
+    {
+        m_env.Write(ComboListName(type) + ".cbi", bytes);
+    }
     Strings Stored(int type) const
     {
         CComboItemList l;
@@ -87,13 +94,20 @@ TEST_F(ComboListTest, TypesNameTheirFilesAndTitles)
         const char* title;
     };
     const Case cases[] = {
-        {100, "SpecialPieceName", "Piece Names"}, {110, "SpecialMaterialName", "Materials"},
-        {120, "SpecialToolName", "Tool Names"},   {130, "SpecialStyleName", "Styles"},
-        {140, "SpecialMaxTilt", "Tilts"},         {150, "SpecialBuffering", "Buffering"},
-        {160, "SpecialQuntitiesPerSet", "Quantities"}, {170, "SpecialPieceDesc", "Descriptions"},
-        {180, "SpecialPieceCode", "Codes"},       {190, "SpecialQulity", "Qulities"},
-        {200, "EmailAddress", "Email Addresses"}, {210, "SpecialPointName", "Point Names"},
-        {105, "", ""},                            {0, "", ""},
+        {100, "SpecialPieceName", "Piece Names"},
+        {110, "SpecialMaterialName", "Materials"},
+        {120, "SpecialToolName", "Tool Names"},
+        {130, "SpecialStyleName", "Styles"},
+        {140, "SpecialMaxTilt", "Tilts"},
+        {150, "SpecialBuffering", "Buffering"},
+        {160, "SpecialQuntitiesPerSet", "Quantities"},
+        {170, "SpecialPieceDesc", "Descriptions"},
+        {180, "SpecialPieceCode", "Codes"},
+        {190, "SpecialQulity", "Qulities"},
+        {200, "EmailAddress", "Email Addresses"},
+        {210, "SpecialPointName", "Point Names"},
+        {105, "", ""},
+        {0, "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ComboListName(c.type), c.name);
@@ -115,16 +129,26 @@ TEST_F(ComboListTest, StoresTheArchiveByteForByte)
     l.AddComboItem(new CComboItem("", "x"));
     l.AddComboItem(new CComboItem("Back", ""));
     l.Store(LIST_PIECE_NAME);
-    const std::string expected =
-        "\x03\x00"s
-        "\xFF\xFF\x01\x00\x0A\x00"s "CComboItem" "\x05" "Front" "\x10" "SpecialPieceName"
-        "\x01\x80"s "\x00"s "\x01" "x"
-        "\x01\x80\x04"s "Back" "\x00"s;
+    const std::string expected = "\x03\x00"s
+                                 "\xFF\xFF\x01\x00\x0A\x00"s
+                                 "CComboItem"
+                                 "\x05"
+                                 "Front"
+                                 "\x10"
+                                 "SpecialPieceName"
+                                 "\x01\x80"s
+                                 "\x00"s
+                                 "\x01"
+                                 "x"
+                                 "\x01\x80\x04"s
+                                 "Back"
+                                 "\x00"s;
     EXPECT_EQ(File(LIST_PIECE_NAME), expected);
     EXPECT_EQ(expected, Archive({{"Front", "SpecialPieceName"}, {"", "x"}, {"Back", ""}}));
     // The save leaves nothing else behind.
     size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(m_env.Home())) files += e.path().extension() == ".cbi";
+    for (const auto& e : std::filesystem::directory_iterator(m_env.Home()))
+        files += e.path().extension() == ".cbi";
     EXPECT_EQ(files, 1u);
 
     CComboItemList back;
@@ -169,7 +193,8 @@ TEST_F(ComboListTest, LongTextsAndLargeCountsUseTheWideForms)
     }
 
     CComboItemList many;
-    for (int i = 0; i < 0x10000; ++i) many.AddComboItem(new CComboItem("", ""));
+    for (int i = 0; i < 0x10000; ++i)
+        many.AddComboItem(new CComboItem("", ""));
     many.Store(LIST_BUFFERING);
     const std::string f = File(LIST_BUFFERING);
     EXPECT_EQ(f.substr(0, 6), "\xFF\xFF\x00\x00\x01\x00"s);
@@ -180,7 +205,8 @@ TEST_F(ComboListTest, LongTextsAndLargeCountsUseTheWideForms)
 TEST_F(ComboListTest, DamagedFilesKeepWhatWasReadBeforeTheDamage)
 {
     const std::string good = Archive({{"one", "a"}, {"two", "b"}, {"three", "c"}});
-    const std::string head = "\xFF\xFF\x01\x00\x0A\x00"s "CComboItem";
+    const std::string head = "\xFF\xFF\x01\x00\x0A\x00"s
+                             "CComboItem";
     struct Case {
         const char* what;
         std::string bytes;
@@ -191,18 +217,75 @@ TEST_F(ComboListTest, DamagedFilesKeepWhatWasReadBeforeTheDamage)
         {"count cut short", "\x01"s, {}},
         {"absurd 32-bit count", "\xFF\xFF\xFF\xFF\xFF\xFF"s + good.substr(2), {"one", "two", "three"}},
         {"absurd 16-bit count", "\xFE\xFF"s + good.substr(2), {"one", "two", "three"}},
-        {"text longer than the file", "\x01\x00"s + head + "\xFF\xFF\xFF\xF0\xFF\xFF\xFF" "abc", {}},
-        {"16-bit length past the end", "\x01\x00"s + head + "\xFF\x00\x10" "abc", {}},
-        {"64-bit text length", "\x01\x00"s + head + "\xFF\xFF\xFF\xFF\xFF\xFF\xFF" "abc", {}},
-        {"wide text marker", "\x01\x00"s + head + "\xFF\xFE\xFF\x01" "a" "\x00"s, {}},
-        {"another class", "\x01\x00\xFF\xFF\x01\x00\x0A\x00"s "CComboXtem" "\x01" "a" "\x00"s, {}},
-        {"another schema", "\x01\x00\xFF\xFF\x02\x00\x0A\x00"s "CComboItem" "\x01" "a" "\x00"s, {}},
-        {"class name past the end", "\x01\x00\xFF\xFF\x01\x00\xFF\x7F"s "CComboItem", {}},
-        {"class reference first", "\x01\x00\x01\x80\x01" "a" "\x00"s, {}},
-        {"unknown class reference", good.substr(0, good.size() - 10) + "\x02\x80" "\x05" "three" "\x01" "c", {"one", "two"}},
+        {"text longer than the file",
+         "\x01\x00"s + head +
+             "\xFF\xFF\xFF\xF0\xFF\xFF\xFF"
+             "abc",
+         {}},
+        {"16-bit length past the end",
+         "\x01\x00"s + head +
+             "\xFF\x00\x10"
+             "abc",
+         {}},
+        {"64-bit text length",
+         "\x01\x00"s + head +
+             "\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+             "abc",
+         {}},
+        {"wide text marker",
+         "\x01\x00"s + head +
+             "\xFF\xFE\xFF\x01"
+             "a"
+             "\x00"s,
+         {}},
+        {"another class",
+         "\x01\x00\xFF\xFF\x01\x00\x0A\x00"s
+         "CComboXtem"
+         "\x01"
+         "a"
+         "\x00"s,
+         {}},
+        {"another schema",
+         "\x01\x00\xFF\xFF\x02\x00\x0A\x00"s
+         "CComboItem"
+         "\x01"
+         "a"
+         "\x00"s,
+         {}},
+        {"class name past the end",
+         "\x01\x00\xFF\xFF\x01\x00\xFF\x7F"s
+         "CComboItem",
+         {}},
+        {"class reference first",
+         "\x01\x00\x01\x80\x01"
+         "a"
+         "\x00"s,
+         {}},
+        {"unknown class reference",
+         good.substr(0, good.size() - 10) + "\x02\x80"
+                                            "\x05"
+                                            "three"
+                                            "\x01"
+                                            "c",
+         {"one", "two"}},
         {"shared object", good.substr(0, good.size() - 10) + "\x02\x00"s, {"one", "two"}},
-        {"big object tag", "\x02\x00"s + head + "\x01" "a" "\x00" "\xFF\x7F\x01\x00\x00\x80" "\x01" "b" "\x00"s, {"a", "b"}},
-        {"null entry", "\x02\x00"s + head + "\x01" "a" "\x00" "\x00\x00"s, {"a"}},
+        {"big object tag",
+         "\x02\x00"s + head +
+             "\x01"
+             "a"
+             "\x00"
+             "\xFF\x7F\x01\x00\x00\x80"
+             "\x01"
+             "b"
+             "\x00"s,
+         {"a", "b"}},
+        {"null entry",
+         "\x02\x00"s + head +
+             "\x01"
+             "a"
+             "\x00"
+             "\x00\x00"s,
+         {"a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,8 +342,8 @@ TEST_F(ComboListTest, ItemsCompareExactlyAndListsOwnThem)
     CComboItemList l;
     l.AddNewComboItem(CComboItem("front", "a"));
     l.AddNewComboItem(CComboItem("front", "a"));
-    l.AddNewComboItem(CComboItem("front", "b"));   // same name, other description
-    l.AddNewComboItem(CComboItem("Front", "a"));   // case counts
+    l.AddNewComboItem(CComboItem("front", "b"));  // same name, other description
+    l.AddNewComboItem(CComboItem("Front", "a"));  // case counts
     l.AddComboItem(nullptr);
     EXPECT_EQ(l.GetSize(), 3);
     ASSERT_NE(l.Find(CComboItem("front", "b")), nullptr);
@@ -306,8 +389,8 @@ TEST_F(ComboListTest, TheComboShowsTheFileNewestFirstAndStoresWhatIsTyped)
     combo.SetWindowText("  Front ");
     combo.CloseAndAddString();
     EXPECT_EQ(Entries(host.Combo()), (Strings{"front", "B", "A"}));
-    EXPECT_EQ(File(LIST_PIECE_NAME), Archive({{"front", "SpecialPieceName"}, {"B", "SpecialPieceName"},
-                                              {"A", "SpecialPieceName"}}));
+    EXPECT_EQ(File(LIST_PIECE_NAME),
+              Archive({{"front", "SpecialPieceName"}, {"B", "SpecialPieceName"}, {"A", "SpecialPieceName"}}));
 
     combo.SetWindowText(" N ");
     combo.CloseAndAddString();
@@ -352,7 +435,8 @@ TEST_F(ComboListTest, OnlyTheFirstFiftyEntriesAreKept)
     Host host;
     CLumCombo combo;
     combo.Initialize(kCombo, &host, LIST_EMAIL_ADDRESS);
-    for (int i = 0; i < 60; ++i) combo.AddString(0, "name" + std::to_string(i));
+    for (int i = 0; i < 60; ++i)
+        combo.AddString(0, "name" + std::to_string(i));
     combo.CloseAndAddString("new");
     const Strings stored = Stored(LIST_EMAIL_ADDRESS);
     ASSERT_EQ(stored.size(), 50u);
@@ -422,7 +506,7 @@ TEST_F(ComboListTest, TheEditorOpensUnderTheComboAndKeepsFirstSpellings)
         const platform::Rect cancel = dlg.GetDlgItem(platform::IDCANCEL)->GetWindowRect();
         EXPECT_EQ(ok.left, 10);
         EXPECT_EQ(ok.top, 26 + 105);
-        EXPECT_EQ(ok.Width(), 59);   // 160 / 2.7: the template's 80 does not fit twice
+        EXPECT_EQ(ok.Width(), 59);  // 160 / 2.7: the template's 80 does not fit twice
         EXPECT_EQ(cancel.right, 150);
         EXPECT_LE(list->GetWindowRect().bottom, ok.top);
         list->SetCurSel(1);
@@ -479,17 +563,17 @@ TEST_F(ComboListTest, TheEditorAddsEditsMovesDeletesAndSorts)
         d.OnCommand(IDC_NAME_LIST, platform::LBN_DBLCLK);
         EXPECT_EQ(edit->GetWindowText(), "a");
         edit->SetWindowText("A2");
-        d.SendCommand(CNameListEditor::ID_EDITOR_UP);   // the edit ends first
+        d.SendCommand(CNameListEditor::ID_EDITOR_UP);  // the edit ends first
         EXPECT_EQ(Entries(*list), (Strings{"C", "New one", "A2", "b"}));
         EXPECT_EQ(list->GetCurSel(), 2);
         d.SendCommand(CNameListEditor::ID_EDITOR_DOWN);
-        d.SendCommand(CNameListEditor::ID_EDITOR_DOWN);   // already last
+        d.SendCommand(CNameListEditor::ID_EDITOR_DOWN);  // already last
         EXPECT_EQ(Entries(*list), (Strings{"C", "New one", "b", "A2"}));
 
         list->SetCurSel(0);
         d.SendCommand(CNameListEditor::ID_EDITOR_DELETE);
         EXPECT_EQ(list->GetCurSel(), 0);
-        d.SendCommand(CNameListEditor::ID_EDITOR_UP);   // already first
+        d.SendCommand(CNameListEditor::ID_EDITOR_UP);  // already first
         // An entry left empty is dropped; one being edited when OK comes is kept.
         d.SendCommand(CNameListEditor::ID_EDITOR_NEW);
         list->SetCurSel(2);
@@ -508,7 +592,7 @@ TEST_F(ComboListTest, TheEditorAddsEditsMovesDeletesAndSorts)
     WriteList(LIST_POINT_NAME, Archive({{"z", ""}}));
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {
         d.SendCommand(CNameListEditor::ID_EDITOR_SORT_UP);
-        d.SendCommand(CNameListEditor::ID_EDITOR_DELETE);   // nothing selected
+        d.SendCommand(CNameListEditor::ID_EDITOR_DELETE);  // nothing selected
         seen = Entries(*d.GetDlgItem(IDC_NAME_LIST));
         d.SendCommand(platform::IDOK);
     });
@@ -540,7 +624,10 @@ TEST_F(ComboListTest, TheEditorWithoutItsListBoxRefusesToStart)
     EXPECT_FALSE(std::filesystem::exists(ComboListPath(LIST_PIECE_DESC)));
 }
 
-size_t Colours(const platform::Bitmap& b) { return std::set<uint32_t>(b.pixels.begin(), b.pixels.end()).size(); }
+size_t Colours(const platform::Bitmap& b)
+{
+    return std::set<uint32_t>(b.pixels.begin(), b.pixels.end()).size();
+}
 
 TEST_F(ComboListTest, TheEditorShowsOnQt)
 {

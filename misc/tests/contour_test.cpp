@@ -20,7 +20,7 @@ TEST(MyContour, EmptyInputGivesOnePoint)
         ASSERT_EQ(c.GetSize(), 1);
         EXPECT_EQ(c[0].x, 0);
         EXPECT_EQ(c[0].y, 0);
-        EXPECT_EQ(c.getNumNodes(), 0);   // cuts need two points
+        EXPECT_EQ(c.getNumNodes(), 0);  // cuts need two points
         EXPECT_EQ(c.getCW(), closed ? 1 : 0);
         EXPECT_EQ(c.getArea(), 0);
         EXPECT_EQ(c.getPerimeter(), 0);
@@ -38,7 +38,12 @@ TEST(MyContour, EmptyInputGivesOnePoint)
 
 TEST(MyContour, MeasuresOfTheUnitSquare)
 {
-    struct Case { const std::vector<InterfacePoint>* pts; int closed; int cw; double area, perimeter; };
+    struct Case {
+        const std::vector<InterfacePoint>* pts;
+        int closed;
+        int cw;
+        double area, perimeter;
+    };
     const Case cases[] = {
         {&kSquareCW, 1, 1, 1.0, 4.0},
         {&kSquareCCW, 1, -1, 1.0, 4.0},
@@ -84,9 +89,9 @@ TEST(MyContour, CutsAreCopiedAndKeptWithTheContour)
     EXPECT_EQ(assigned.getNumNodes(), 2);
     miscFreeContour(c);
     EXPECT_EQ(c, nullptr);
-    miscFreeContour(c);   // a null pointer: nothing happens
+    miscFreeContour(c);  // a null pointer: nothing happens
     EXPECT_EQ(c, nullptr);
-    EXPECT_EQ(copy.CutNodes()[0].length, 2);   // the copy owns its cuts
+    EXPECT_EQ(copy.CutNodes()[0].length, 2);  // the copy owns its cuts
 
     // No cut nodes with a null array or a count below 1.
     const myContour none(kSquareCW.data(), 4, 1, cuts.data(), 0);
@@ -100,8 +105,8 @@ TEST(MyContour, EdgeLengthsWrap)
     const std::vector<InterfacePoint> pts{{0, 0}, {3, 0}, {3, 4}};
     const myContour c(pts.data(), 3, 1, nullptr, 0);
     EXPECT_EQ(c.getEdgeLength(0, 0), 3);
-    EXPECT_EQ(c.getEdgeLength(2, 0), 5);   // back to the first point
-    EXPECT_EQ(c.getEdgeLength(0, 1), 5);   // backwards from the first point
+    EXPECT_EQ(c.getEdgeLength(2, 0), 5);  // back to the first point
+    EXPECT_EQ(c.getEdgeLength(0, 1), 5);  // backwards from the first point
     EXPECT_EQ(c.getEdgeLength(1, 1), 3);
     // Outside the points: no length rather than a read past the array.
     EXPECT_EQ(c.getEdgeLength(3, 0), 0);
@@ -112,11 +117,11 @@ TEST(MyContour, AngleAtPoints)
 {
     const std::vector<InterfacePoint> pts{{0, 0}, {1, 0}, {2, 0}, {2, 1}};
     const myContour c(pts.data(), 4, 0, nullptr, 0);
-    EXPECT_NEAR(c.anglePoint(1), pi, 1e-12);            // straight
-    EXPECT_NEAR(c.anglePoint(2), 3 * pi / 2, 1e-12);    // left turn by pi/2
-    EXPECT_NEAR(c.anglePoint(6), 3 * pi / 2, 1e-12);    // taken modulo the count
+    EXPECT_NEAR(c.anglePoint(1), pi, 1e-12);          // straight
+    EXPECT_NEAR(c.anglePoint(2), 3 * pi / 2, 1e-12);  // left turn by pi/2
+    EXPECT_NEAR(c.anglePoint(6), 3 * pi / 2, 1e-12);  // taken modulo the count
     EXPECT_EQ(c.anglePoint(-1), pi);
-    const myContour sq(kSquareCW.data(), 4, 1, nullptr, 0);   // clockwise: right turns
+    const myContour sq(kSquareCW.data(), 4, 1, nullptr, 0);  // clockwise: right turns
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(sq.anglePoint(i), pi / 2, 1e-12) << i;
     const myContour ccw(kSquareCCW.data(), 4, 1, nullptr, 0);
@@ -130,14 +135,16 @@ TEST(MyContour, BreakPoints)
     // point (which wraps to the last) stays below pi.
     const std::vector<InterfacePoint> open{{0, 0}, {1, 0}, {2, 0}, {2, -1}, {2.05, -2}, {2.1, -3}};
     const myContour o(open.data(), 6, 0, nullptr, 0);
-    struct Case { int index, expected; };
+    struct Case {
+        int index, expected;
+    };
     const Case openCases[] = {
-        {0, 1},          // always
-        {1, 0},          // straight
-        {2, 1},          // turn right by pi/2: below 0.9 pi
-        {3, 0},          // a slight bend
-        {5, 1},          // last point of an open contour
-        {6, 0},          // index equal to the count
+        {0, 1},  // always
+        {1, 0},  // straight
+        {2, 1},  // turn right by pi/2: below 0.9 pi
+        {3, 0},  // a slight bend
+        {5, 1},  // last point of an open contour
+        {6, 0},  // index equal to the count
         {-1, 0},
     };
     for (const Case& c : openCases)
@@ -186,10 +193,10 @@ TEST(MyContour, NearestPoint)
     const myContour c(open.data(), 4, 0, nullptr, 0);
     ASSERT_EQ(c.isBreakPoint(1), 0);
     EXPECT_EQ(c.findNearestPoint({1.1, 0.2}, 1), 1);
-    EXPECT_EQ(c.findNearestPoint({1.1, 0.2}, 0), 2);   // point 1 is no break point
-    EXPECT_EQ(c.findNearestPoint({0.5, 0}, 1), 0);     // tie: the earlier point
+    EXPECT_EQ(c.findNearestPoint({1.1, 0.2}, 0), 2);  // point 1 is no break point
+    EXPECT_EQ(c.findNearestPoint({0.5, 0}, 1), 0);    // tie: the earlier point
     EXPECT_EQ(c.findNearestPoint({1.5, 0}, 1), 1);
     EXPECT_EQ(c.findNearestPoint({9, -9}, 1), 3);
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ using platform::headless::PushDialogHandler;
 
 // A 2 x 2 square run clockwise (y up) with corners at points 0, 2, 4 and 6 and
 // straight points between them.
-const std::vector<InterfacePoint> kSquare = {{0, 0}, {0, 1}, {0, 2}, {1, 2},   {2, 2},
+const std::vector<InterfacePoint> kSquare = {{0, 0}, {0, 1}, {0, 2},   {1, 2}, {2, 2},
                                              {2, 1}, {2, 0}, {1.5, 0}, {1, 0}, {0.5, 0}};
 // An open line of 6 points turning right at point 3: its corners are 0, 3 and 5.
 const std::vector<InterfacePoint> kOpenLine = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, -1}, {3, -2}};
@@ -43,14 +43,12 @@ std::string Show(const std::vector<tagCutNode>& cuts)
 {
     std::string s;
     for (const tagCutNode& c : cuts)
-        s += "{" + std::to_string(c.start) + "," + std::to_string(c.length) + "," + std::to_string(c.layer) + "}";
+        s += "{" + std::to_string(c.start) + "," + std::to_string(c.length) + "," + std::to_string(c.layer) +
+             "}";
     return s;
 }
 
-CSelectCutDlg& Dlg(platform::Dialog& d)
-{
-    return dynamic_cast<CSelectCutDlg&>(d);
-}
+CSelectCutDlg& Dlg(platform::Dialog& d) { return dynamic_cast<CSelectCutDlg&>(d); }
 
 class CutContourTest : public ::testing::Test {
 protected:
@@ -62,9 +60,9 @@ protected:
         CutNodeBlock block = Block(cuts);
         int count = static_cast<int>(cuts.size());
         PushDialogHandler([&](platform::Dialog& d) { act(Dlg(d)); });
-        const int result = selectCutContour(nullptr, points.data(), int(points.size()), closed, "Front piece",
-                                            block, count, flag, markers.empty() ? nullptr : markers.data(),
-                                            int(markers.size()), marker);
+        const int result =
+            selectCutContour(nullptr, points.data(), int(points.size()), closed, "Front piece", block, count,
+                             flag, markers.empty() ? nullptr : markers.data(), int(markers.size()), marker);
         cuts = ReadCutNodeBlock(block, count);
         EXPECT_EQ(block.size(), std::size_t(count) * 12);
         return result;
@@ -82,7 +80,8 @@ TEST_F(CutContourTest, NoPointsReturnsZeroWithoutTheDialog)
     int count = 1;
     PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
     EXPECT_EQ(selectCutContour(nullptr, nullptr, 5, 1, "", block, count, nullptr, nullptr, 0, nullptr), 0);
-    EXPECT_EQ(selectCutContour(nullptr, kSquare.data(), 0, 1, "", block, count, nullptr, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(selectCutContour(nullptr, kSquare.data(), 0, 1, "", block, count, nullptr, nullptr, 0, nullptr),
+              0);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1) << "no dialog was shown";
     EXPECT_EQ(count, 1);
     EXPECT_EQ(block, Block({{1, 2, 3}}));
@@ -193,7 +192,9 @@ TEST_F(CutContourTest, AddReverseDeleteAndReorder)
     std::vector<tagCutNode> cuts;
     std::vector<std::string> seen;
     Run(kSquare, 1, cuts, [&](CSelectCutDlg& d) {
-        auto note = [&] { seen.push_back(Show(d.m_edit.Cuts()) + " cur " + std::to_string(d.m_edit.m_current)); };
+        auto note = [&] {
+            seen.push_back(Show(d.m_edit.Cuts()) + " cur " + std::to_string(d.m_edit.m_current));
+        };
         EXPECT_TRUE(d.GetDlgItem(IDC_CUT_WHOLE)->IsWindowEnabled());
         EXPECT_FALSE(d.GetDlgItem(IDC_CUT_DELETE)->IsWindowEnabled());
         d.SendCommand(IDC_CUT_ADD);  // whole loop: the first cut ends at the next corner
@@ -228,7 +229,8 @@ TEST_F(CutContourTest, MarkerStartsOneWholeCutAndFlagAndMarkerComeBack)
     int marker = 0;  // 0-based: the first marker
     bool labelShown = false, flagShown = false, markerEnabled = true;
     const std::vector<InterfacePoint> markers = {{1.6, 2.1}};
-    EXPECT_EQ(Run(kSquare, 1, cuts,
+    EXPECT_EQ(Run(
+                  kSquare, 1, cuts,
                   [&](CSelectCutDlg& d) {
                       labelShown = d.GetDlgItem(IDC_CUT_MARKERLABEL)->IsWindowVisible();
                       flagShown = d.GetDlgItem(IDC_CUT_FLAG)->IsWindowVisible();
@@ -263,7 +265,9 @@ TEST_F(CutContourTest, CancelAndAFailedBlockLeaveEverythingAsItWas)
             d.CheckDlgButton(IDC_CUT_FLAG, platform::BST_UNCHECKED);
             d.SendCommand(failAllocation ? platform::IDOK : platform::IDCANCEL);
         });
-        EXPECT_EQ(selectCutContour(nullptr, kSquare.data(), 10, 1, "t", block, count, &flag, nullptr, 0, &marker), 0);
+        EXPECT_EQ(
+            selectCutContour(nullptr, kSquare.data(), 10, 1, "t", block, count, &flag, nullptr, 0, &marker),
+            0);
         SetCutBlockAllocationFailsForTests(false);
         EXPECT_EQ(block, before);
         EXPECT_EQ(count, 2);
@@ -324,7 +328,8 @@ TEST_F(CutContourTest, DrawingShowsTheContourAndTheCurrentCutInRed)
         bool grey = false, navy = false, green = false, red = false;
         for (const auto& r : rec.Records()) {
             grey |= r.op == platform::RecordingDC::Op::FillRect && r.color == platform::RGB(192, 192, 192);
-            const bool line = r.op == platform::RecordingDC::Op::Line || r.op == platform::RecordingDC::Op::Polyline;
+            const bool line =
+                r.op == platform::RecordingDC::Op::Line || r.op == platform::RecordingDC::Op::Polyline;
             navy |= line && r.pen.color == platform::RGB(0, 0, 128);
             green |= line && r.pen.color == platform::RGB(0, 128, 0) && r.pen.width == 2;
             red |= line && r.pen.color == platform::RGB(255, 0, 0) && r.pen.width == 2;
@@ -344,7 +349,8 @@ TEST_F(CutContourTest, DialogShowsOnQt)
 {
     const std::vector<tagCutNode> cuts = {{0, 4, 0}, {4, 6, 0}};
     CSelectCutDlg dlg(nullptr, kSquare.data(), 10, 1, "Front piece", cuts, 1, nullptr, 0, 0);
-    const QtDialogShot shot = ShowOnceUnderQt(dlg, [&] { dlg.DoModal(); }, m_env.Path("cuts.png"));
+    const QtDialogShot shot = ShowOnceUnderQt(
+        dlg, [&] { dlg.DoModal(); }, m_env.Path("cuts.png"));
     EXPECT_TRUE(shot.saved);
     ASSERT_TRUE(shot.picture.has_value());
     EXPECT_GT(shot.Colours(), 8u) << "not blank";

@@ -208,10 +208,12 @@ std::string FindPython()
     if (const char* path = std::getenv("PATH")) {
         std::stringstream ss(path);
         for (std::string dir; std::getline(ss, dir, ':');)
-            if (!dir.empty()) candidates.push_back(dir + "/python3");
+            if (!dir.empty())
+                candidates.push_back(dir + "/python3");
     }
     for (const std::string& c : candidates)
-        if (::access(c.c_str(), X_OK) == 0) return c;
+        if (::access(c.c_str(), X_OK) == 0)
+            return c;
     return {};
 }
 
@@ -227,7 +229,8 @@ int UnusedPort()
     if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
         ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
         port = ntohs(a.sin_port);
-    if (s >= 0) ::close(s);
+    if (s >= 0)
+        ::close(s);
     return port;
 }
 
@@ -235,7 +238,8 @@ std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::stringstream ss(text);
-    for (std::string l; std::getline(ss, l);) lines.push_back(l);
+    for (std::string l; std::getline(ss, l);)
+        lines.push_back(l);
     return lines;
 }
 
@@ -244,8 +248,10 @@ std::string Unix(const std::string& text)
 {
     std::string s;
     for (char c : text)
-        if (c != '\r') s += c;
-    while (!s.empty() && s.back() == '\n') s.pop_back();
+        if (c != '\r')
+            s += c;
+    while (!s.empty() && s.back() == '\n')
+        s.pop_back();
     return s;
 }
 
@@ -274,7 +280,8 @@ public:
         const std::string log = dir + "/sink.log";
         std::vector<std::string> args = {python, script, dir, mode, auth};
         std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
@@ -306,7 +313,8 @@ public:
 
     void Stop()
     {
-        if (m_pid <= 0) return;
+        if (m_pid <= 0)
+            return;
         ::kill(m_pid, SIGTERM);
         int status = 0;
         for (int i = 0; i < 150 && ::waitpid(m_pid, &status, WNOHANG) == 0; ++i)
@@ -323,13 +331,15 @@ public:
     int Count() const
     {
         int n = 0;
-        while (fs::is_directory(m_dir + "/msg-" + std::to_string(n + 1))) ++n;
+        while (fs::is_directory(m_dir + "/msg-" + std::to_string(n + 1)))
+            ++n;
         return n;
     }
     std::optional<ArrivedMail> Arrived(int n) const
     {
         const std::string d = m_dir + "/msg-" + std::to_string(n) + "/";
-        if (!fs::is_directory(d)) return std::nullopt;
+        if (!fs::is_directory(d))
+            return std::nullopt;
         ArrivedMail m;
         m.raw = TestEnv::ReadFile(d + "raw.eml");
         m.envelope = TestEnv::ReadFile(d + "envelope.txt");
@@ -356,7 +366,8 @@ std::string AwkwardBytes()
 {
     std::string b;
     for (int r = 0; r < 4; ++r)
-        for (int i = 0; i < 256; ++i) b += char(i);
+        for (int i = 0; i < 256; ++i)
+            b += char(i);
     return b + "\r\n.\r\n.leading dot\n\r";
 }
 
@@ -387,7 +398,8 @@ class EmailSinkTest : public EmailTest {
 protected:
     void SetUp() override
     {
-        if (FindPython().empty()) GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+        if (FindPython().empty())
+            GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
         const std::string why = m_sink.Start(m_env.Path("sink"), m_mode, m_auth);
         ASSERT_EQ(why, "");
         UseServer(m_sink.Port());
@@ -403,14 +415,19 @@ void ExpectEntry(const std::vector<std::string>& log, const std::vector<std::str
     ASSERT_GE(log.size(), expected.size() + 1);
     EXPECT_EQ(log[0].rfind(kMailLogDate, 0), 0u) << log[0];
     EXPECT_GT(log[0].size(), std::string(kMailLogDate).size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(log[i + 1], expected[i]) << "line " << i + 1;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(log[i + 1], expected[i]) << "line " << i + 1;
 }
 
 // ---- Addresses, header texts, settings and the log path ----
 
 TEST(EmailAddressTest, RecipientsAreAddressesOrRefused)
 {
-    struct Case { const char* recipient; const char* address; const char* reasonHas; };
+    struct Case {
+        const char* recipient;
+        const char* address;
+        const char* reasonHas;
+    };
     const Case cases[] = {
         {"anna@velmora.test", "anna@velmora.test", ""},
         {"  Anna Lind <anna@velmora.test>  ", "anna@velmora.test", ""},
@@ -443,7 +460,9 @@ TEST(EmailAddressTest, HeaderTextsStayOnOneLineAndNonAsciiIsEncoded)
 {
     EXPECT_EQ(MailHeaderText("Hello\r\nBcc: eve@x\t!"), "Hello  Bcc: eve@x !");
     EXPECT_EQ(MailEncodeHeader("Order 42"), "Order 42");
-    EXPECT_EQ(MailEncodeHeader("J\xE4" "ckchen"), "=?UTF-8?B?SsOkY2tjaGVu?=");
+    EXPECT_EQ(MailEncodeHeader("J\xE4"
+                               "ckchen"),
+              "=?UTF-8?B?SsOkY2tjaGVu?=");
     // A long text becomes several words, none longer than a header word may be.
     const std::string words = MailEncodeHeader(std::string(100, '\xE4'));
     std::stringstream ss(words);
@@ -462,7 +481,10 @@ TEST_F(EmailTest, ServerSettingsAreCheckedAndHoldNoLogin)
     EXPECT_NE(s.from.find('@'), std::string::npos);
     EXPECT_FALSE(s.Problem()) << *s.Problem();
 
-    struct Case { const char* url; const char* problemHas; };
+    struct Case {
+        const char* url;
+        const char* problemHas;
+    };
     const Case cases[] = {
         {"smtp://127.0.0.1:2525", nullptr},
         {"SMTPS://mail.velmora.test", nullptr},
@@ -481,7 +503,8 @@ TEST_F(EmailTest, ServerSettingsAreCheckedAndHoldNoLogin)
     }
 
     // A login in the server setting is refused outright, and nothing is written.
-    platform::WriteProfileString(platform::kVelmoraIni, "MailServer", "Server", "smtp://designer:secret@127.0.0.1:25");
+    platform::WriteProfileString(platform::kVelmoraIni, "MailServer", "Server",
+                                 "smtp://designer:secret@127.0.0.1:25");
     const std::string before = m_env.Read("velmora.ini");
     CEmailSupportApi api;
     api.NewMessage("Subject", "anna@velmora.test", "Text", 0);
@@ -495,7 +518,10 @@ TEST_F(EmailTest, ServerSettingsAreCheckedAndHoldNoLogin)
 TEST_F(EmailTest, MailLogPathFromTheSettings)
 {
     const std::string dir = CLogFile::LogDirectory();
-    struct Case { const char* stored; std::string path; };
+    struct Case {
+        const char* stored;
+        std::string path;
+    };
     const Case cases[] = {
         {"", dir + "/lummail.log"},
         {"mymail.log", dir + "/mymail.log"},
@@ -529,16 +555,18 @@ TEST_F(EmailTest, RefusedConnectionIsLoggedAsNotSentAndTheUserIsTold)
     EXPECT_EQ(boxes[0].text, kMailNotSent + outcome->reason);
     EXPECT_NE(boxes[0].type & platform::MB_ICONERROR, 0u);
 
-    ExpectEntry(LogLines(), {"Subject: Style 7", "Message body: See the file.", "Recipients: ", "anna@velmora.test",
-                             "With these files: ", "File Name: style.dsn", "File path: " + path, "File size: 7 Bytes",
-                             "", "Status: Not sent: " + outcome->reason, "End log entry!",
-                             "**************************************"});
+    ExpectEntry(LogLines(),
+                {"Subject: Style 7", "Message body: See the file.", "Recipients: ", "anna@velmora.test",
+                 "With these files: ", "File Name: style.dsn", "File path: " + path, "File size: 7 Bytes", "",
+                 "Status: Not sent: " + outcome->reason, "End log entry!",
+                 "**************************************"});
 }
 
 TEST_F(EmailTest, RecipientsWithLineBreaksAreRefusedBeforeAnyConnection)
 {
     UseServer(UnusedPort());
-    for (const char* bad : {"anna@velmora.test\r\nBcc: eve@velmora.test", "anna@velmora.test\nRCPT TO:<eve@x>"}) {
+    for (const char* bad :
+         {"anna@velmora.test\r\nBcc: eve@velmora.test", "anna@velmora.test\nRCPT TO:<eve@x>"}) {
         platform::headless::Reset();
         fs::remove(m_env.Path("mail.log"));
         CEmailSupportApi api;
@@ -552,7 +580,8 @@ TEST_F(EmailTest, RecipientsWithLineBreaksAreRefusedBeforeAnyConnection)
         // The log keeps one entry, its recipient on one line.
         const auto log = LogLines();
         EXPECT_EQ(log.size(), 8u);
-        for (const std::string& line : log) EXPECT_NE(line.rfind("Bcc:", 0), 0u) << line;
+        for (const std::string& line : log)
+            EXPECT_NE(line.rfind("Bcc:", 0), 0u) << line;
         EXPECT_EQ(log.back(), kMailLogRule);
     }
 }
@@ -692,7 +721,8 @@ TEST_P(EmailSinkFlavourTest, SendsSubjectBodyRecipientsAndAttachment)
     api.AddRecipient("Anna Lind <anna@velmora.test>");
     api.AddRecipient("ben@velmora.test");
     api.AddAttachment(path, 3);
-    api.SetSubject("J\xE4" "ckchen order 42");
+    api.SetSubject("J\xE4"
+                   "ckchen order 42");
     api.SetMessageText("Line one\n.\nLine three\r\nLast");
     api.Send(0);
     EXPECT_FALSE(api.IsMessageOpen());
@@ -705,7 +735,8 @@ TEST_P(EmailSinkFlavourTest, SendsSubjectBodyRecipientsAndAttachment)
     ASSERT_EQ(m_sink.Count(), 1);
     const ArrivedMail m = *m_sink.Arrived(1);
     EXPECT_EQ(m.envelope, "designer@velmora.test\nanna@velmora.test\nben@velmora.test\n");
-    EXPECT_EQ(m.subject, "J\xC3\xA4" "ckchen order 42");
+    EXPECT_EQ(m.subject, "J\xC3\xA4"
+                         "ckchen order 42");
     EXPECT_EQ(m.from, "designer@velmora.test");
     EXPECT_EQ(m.to, "anna@velmora.test, ben@velmora.test");
     EXPECT_EQ(Unix(m.body), "Line one\n.\nLine three\nLast");
@@ -713,8 +744,10 @@ TEST_P(EmailSinkFlavourTest, SendsSubjectBodyRecipientsAndAttachment)
     EXPECT_EQ(m.files[0], bytes);
     EXPECT_EQ(m.login, "");
 
-    ExpectEntry(LogLines(), {"Subject: J\xE4" "ckchen order 42", "Message body: Line one", ".", "Line three",
-                             "Last", "Recipients: ", "Anna Lind <anna@velmora.test>", "ben@velmora.test",
+    ExpectEntry(LogLines(), {"Subject: J\xE4"
+                             "ckchen order 42",
+                             "Message body: Line one", ".", "Line three", "Last",
+                             "Recipients: ", "Anna Lind <anna@velmora.test>", "ben@velmora.test",
                              "With these files: ", "File Name: design.dsn", "File path: " + path,
                              "File size: " + std::to_string(bytes.size()) + " Bytes", "", "Status: Sent",
                              "End log entry!", "**************************************"});
@@ -732,7 +765,8 @@ TEST_F(EmailSinkTest, SubjectWithLineBreaksCannotAddHeaders)
     const ArrivedMail m = *m_sink.Arrived(1);
     EXPECT_EQ(m.envelope, "designer@velmora.test\nanna@velmora.test\n");
     EXPECT_EQ(m.subject, "Hello  Bcc: eve@velmora.test");
-    for (const std::string& line : Lines(m.RawHeaders())) EXPECT_NE(line.rfind("Bcc", 0), 0u) << line;
+    for (const std::string& line : Lines(m.RawHeaders()))
+        EXPECT_NE(line.rfind("Bcc", 0), 0u) << line;
     const auto log = LogLines();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[1], "Subject: Hello  Bcc: eve@velmora.test");
@@ -824,7 +858,8 @@ TEST_F(EmailNetrcTest, TheLoginComesFromNetrcAndNeverFromTheSettings)
     again.NewMessage("Hi", "anna@velmora.test", "Text", 0);
     ASSERT_TRUE(again.Impl().LastOutcome());
     EXPECT_FALSE(again.Impl().LastOutcome()->sent);
-    EXPECT_NE(again.Impl().LastOutcome()->reason.find("login"), std::string::npos) << again.Impl().LastOutcome()->reason;
+    EXPECT_NE(again.Impl().LastOutcome()->reason.find("login"), std::string::npos)
+        << again.Impl().LastOutcome()->reason;
     EXPECT_EQ(m_sink.Count(), 1);
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_NE(m_env.Read("mail.log").find("Status: Not sent: "), std::string::npos);

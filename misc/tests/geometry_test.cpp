@@ -38,14 +38,16 @@ TEST(CpointType, OperatorsLeaveOperandsAlone)
 
 TEST(AnglePrimitives, MyArctan2DeadZoneAndRange)
 {
-    struct Case { double y, x, expected; };
+    struct Case {
+        double y, x, expected;
+    };
     const Case cases[] = {
-        {0.0005, -0.0005, 0.0},       // both inside the dead zone
+        {0.0005, -0.0005, 0.0},  // both inside the dead zone
         {0.0009, 0.0009, 0.0},
         {0.0, 0.0, 0.0},
         {0.0, -1.0, pi},
-        {-0.0, -1.0, pi},             // negative zero still gives pi, never -pi
-        {0.002, 0.0, pi / 2},         // one coordinate outside is enough
+        {-0.0, -1.0, pi},      // negative zero still gives pi, never -pi
+        {0.002, 0.0, pi / 2},  // one coordinate outside is enough
         {0.0005, 0.002, std::atan2(0.0005, 0.002)},
         {-1.0, 0.0, -pi / 2},
         {1.0, 1.0, pi / 4},
@@ -57,13 +59,15 @@ TEST(AnglePrimitives, MyArctan2DeadZoneAndRange)
 
 TEST(AnglePrimitives, NormAngleAtTheEdges)
 {
-    struct Case { double in, expected; };
+    struct Case {
+        double in, expected;
+    };
     const Case cases[] = {
         {3 * pi, pi},
         {-pi, pi},
         {pi, pi},
-        {-pi + 0.0005, pi},            // within the tolerance of -pi
-        {-pi + 0.002, -pi + 0.002},    // outside it: stays
+        {-pi + 0.0005, pi},          // within the tolerance of -pi
+        {-pi + 0.002, -pi + 0.002},  // outside it: stays
         {2 * pi + 0.0005, 0.0},
         {0.0009, 0.0},
         {-0.0009, 0.0},
@@ -86,14 +90,14 @@ TEST(AnglePrimitives, NormAngleOfHugeOrInfiniteAnglesEnds)
 
 TEST(AnglePrimitives, VectorAngles)
 {
-    struct Case { double x1, y1, x2, y2, expected; };
+    struct Case {
+        double x1, y1, x2, y2, expected;
+    };
     const Case cases[] = {
-        {1, 0, 0, 1, pi / 2},
-        {0, 1, 1, 0, -pi / 2},
-        {1, 0, -1, 0, pi},
-        {-1, 0.0001, -1, -0.0001, 0.0},   // nearly the same direction across the cut
-        {-1, -1, -1, 1, -pi / 2},         // crossing the +-pi cut
-        {0.0005, 0.0005, 1, 0, 0.0},      // a vector in the dead zone counts as angle 0
+        {1, 0, 0, 1, pi / 2},           {0, 1, 1, 0, -pi / 2}, {1, 0, -1, 0, pi},
+        {-1, 0.0001, -1, -0.0001, 0.0},  // nearly the same direction across the cut
+        {-1, -1, -1, 1, -pi / 2},        // crossing the +-pi cut
+        {0.0005, 0.0005, 1, 0, 0.0},     // a vector in the dead zone counts as angle 0
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(tfVecAngle(c.x1, c.y1, c.x2, c.y2), c.expected, 1e-6);
@@ -110,7 +114,7 @@ TEST(AnglePrimitives, ArcDensityRoundTrip)
     EXPECT_NEAR(tfDensArc(-2.0, 0.0), 0.0, eps);
     EXPECT_NEAR(tfArcDens(1.0, 0.5), 2 * pi / 3, eps);
     EXPECT_NEAR(tfArcDens(-1.0, -0.5), 2 * pi / 3, eps);
-    EXPECT_EQ(tfArcDens(1.0, 1.0), pi);       // radius not above the tolerance
+    EXPECT_EQ(tfArcDens(1.0, 1.0), pi);  // radius not above the tolerance
     EXPECT_EQ(tfArcDens(0.5, -1.0), pi);
     EXPECT_EQ(tfArcDens(0.0, 0.0), pi);
     for (double r : {0.5, 3.0, 250.0})
@@ -120,7 +124,7 @@ TEST(AnglePrimitives, ArcDensityRoundTrip)
 TEST(Lines, LineABCNormalisesOnlyLongEnoughSegments)
 {
     double a, b, c;
-    tfLineABC(0, 0, 0.03, 0, &a, &b, &c, 1);   // a*a + b*b = 0.0009: left as it is
+    tfLineABC(0, 0, 0.03, 0, &a, &b, &c, 1);  // a*a + b*b = 0.0009: left as it is
     EXPECT_NEAR(a, 0.0, eps);
     EXPECT_NEAR(b, -0.03, eps);
     tfLineABC(0, 0, 0.04, 0, &a, &b, &c, 1);
@@ -140,14 +144,16 @@ TEST(Lines, LineABCNormalisesOnlyLongEnoughSegments)
 
 TEST(Lines, MirrorPoint)
 {
-    struct Case { double x, y, a, b, c, xs, ys; };
+    struct Case {
+        double x, y, a, b, c, xs, ys;
+    };
     const Case cases[] = {
-        {1, 1, 0, 1, 0, 1, -1},        // y = 0
+        {1, 1, 0, 1, 0, 1, -1},           // y = 0
         {3, 0.0005, 0, 1, 0, 3, 0.0005},  // on the line: itself
-        {2, 5, 1, 0, -1, 0, 5},        // x = 1
-        {2, 0, 1, -1, 0, 0, 2},        // y = x
-        {0, 0, 1, 1, -2, 2, 2},        // x + y = 2
-        {4, 7, 0, 0, 5, 4, 7},         // no line at all: itself, no division by zero
+        {2, 5, 1, 0, -1, 0, 5},           // x = 1
+        {2, 0, 1, -1, 0, 0, 2},           // y = x
+        {0, 0, 1, 1, -2, 2, 2},           // x + y = 2
+        {4, 7, 0, 0, 5, 4, 7},            // no line at all: itself, no division by zero
     };
     for (const Case& c : cases) {
         double xs = -99, ys = -99;
@@ -161,7 +167,7 @@ TEST(Lines, SameSideAndNearest)
 {
     EXPECT_EQ(tfSameSide(0, 1, 5, 2, 0, 1, 0), 1);
     EXPECT_EQ(tfSameSide(0, 1, 5, -2, 0, 1, 0), 0);
-    EXPECT_EQ(tfSameSide(0, 0, 5, 2, 0, 1, 0), 0);   // on the line
+    EXPECT_EQ(tfSameSide(0, 0, 5, 2, 0, 1, 0), 0);  // on the line
     EXPECT_EQ(tfSameSide(0, -1, 5, -2, 0, 1, 0), 1);
 
     double xo, yo;
@@ -169,28 +175,26 @@ TEST(Lines, SameSideAndNearest)
     EXPECT_EQ(xo, 1);
     EXPECT_EQ(tfNearest2(0, 0, 3, 0, 0, 2, &xo, &yo), 2);
     EXPECT_EQ(yo, 2);
-    EXPECT_EQ(tfNearest2(0, 0, 1, 0, 0, -1, &xo, &yo), 2);   // a tie goes to the second
+    EXPECT_EQ(tfNearest2(0, 0, 1, 0, 0, -1, &xo, &yo), 2);  // a tie goes to the second
     EXPECT_EQ(xo, 0);
     EXPECT_EQ(yo, -1);
 }
 
 TEST(Lines, PointOnSegment)
 {
-    struct Case { double x, y, x1, y1, x2, y2; int expected; };
+    struct Case {
+        double x, y, x1, y1, x2, y2;
+        int expected;
+    };
     const Case cases[] = {
-        {0.5, 0, 0, 0, 1, 0, 1},
-        {1.0009, 0, 0, 0, 1, 0, 1},     // just beyond the end along the line
-        {1.0011, 0, 0, 0, 1, 0, 0},
-        {-0.0009, 0, 0, 0, 1, 0, 1},
-        {0.5, 0.0005, 0, 0, 1, 0, 1},   // 0.0005 off a unit segment
-        {0.5, 0.002, 0, 0, 1, 0, 0},
-        {5, 0.004, 0, 0, 10, 0, 0},     // outside the widened box
+        {0.5, 0, 0, 0, 1, 0, 1},         {1.0009, 0, 0, 0, 1, 0, 1},  // just beyond the end along the line
+        {1.0011, 0, 0, 0, 1, 0, 0},      {-0.0009, 0, 0, 0, 1, 0, 1},
+        {0.5, 0.0005, 0, 0, 1, 0, 1},                                 // 0.0005 off a unit segment
+        {0.5, 0.002, 0, 0, 1, 0, 0},     {5, 0.004, 0, 0, 10, 0, 0},  // outside the widened box
         {5.003, 4.997, 0, 0, 10, 10, 1},  // 0.0042 off, but only 0.0003 of the length
-        {5.02, 4.98, 0, 0, 10, 10, 0},
-        {0.01, 0, 0, 0, 0.02, 0, 0},    // a segment of 0.02 is never hit
-        {0, 0, 0, 0, 0, 0, 0},          // nor a point
-        {1, 1, 0, 0, 2, 2, 1},
-        {3, 3, 0, 0, 2, 2, 0},
+        {5.02, 4.98, 0, 0, 10, 10, 0},   {0.01, 0, 0, 0, 0.02, 0, 0},  // a segment of 0.02 is never hit
+        {0, 0, 0, 0, 0, 0, 0},                                         // nor a point
+        {1, 1, 0, 0, 2, 2, 1},           {3, 3, 0, 0, 2, 2, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tfPointOnLine(c.x, c.y, c.x1, c.y1, c.x2, c.y2), c.expected)
@@ -207,17 +211,17 @@ TEST(Lines, DistancePointToSegment)
     const double r2 = std::sqrt(2.0);
     const Case cases[] = {
         {0, 0, 1, 0, 0.5, 1, 0.001, 1.0, 0.5, 0, 0},
-        {0, 0, 1, 0, 2, 1, 0.001, r2, 2, 0, 2},        // beyond the second end
-        {0, 0, 1, 0, -1, 1, 0.001, r2, -1, 0, 1},      // before the first
-        {0, 0, 1, 0, 2, 1, -1.0, 2.0, 2, 0, 2},        // negative tolerance: squared
+        {0, 0, 1, 0, 2, 1, 0.001, r2, 2, 0, 2},    // beyond the second end
+        {0, 0, 1, 0, -1, 1, 0.001, r2, -1, 0, 1},  // before the first
+        {0, 0, 1, 0, 2, 1, -1.0, 2.0, 2, 0, 2},    // negative tolerance: squared
         {0, 0, 1, 0, 0.5, 3, -0.5, 9.0, 0.5, 0, 0},
-        {1, 0, 0, 0, 2, 1, 0.001, r2, 2, 0, 1},        // the same, reversed segment
+        {1, 0, 0, 0, 2, 1, 0.001, r2, 2, 0, 1},  // the same, reversed segment
         // The end test compares a product with the squared tolerance.
         {0, 0, 1, 0, 1.0000005, 1, 0.001, 1.0, 1.0000005, 0, 0},
         {0, 0, 1, 0, 1.0005, 1, 0.001, std::sqrt(1 + 0.0005 * 0.0005), 1.0005, 0, 2},
         {0, 0, 1, 0, 1.005, 1, 0.1, 1.0, 1.005, 0, 0},  // a larger tolerance widens the segment
         {0, 0, 1, 0, 1.005, 1, 0.0001, std::sqrt(1 + 0.005 * 0.005), 1.005, 0, 2},  // never below 0.001
-        {1, 1, 1, 1.0005, 1, 3, 0.001, 1.99975, 1, 1.00025, 0},  // degenerate: midpoint
+        {1, 1, 1, 1.0005, 1, 3, 0.001, 1.99975, 1, 1.00025, 0},                     // degenerate: midpoint
     };
     for (const Case& c : cases) {
         double xf = -99, yf = -99;
@@ -238,19 +242,19 @@ TEST(Lines, LongAndShiftedLines)
     tfLongLine(0, 0, 1, 0, 2, &x, &y);
     EXPECT_NEAR(x, 3, eps);
     EXPECT_NEAR(y, 0, eps);
-    tfLongLine(1, 1, 1, 3, -1, &x, &y);   // a negative distance comes back
+    tfLongLine(1, 1, 1, 3, -1, &x, &y);  // a negative distance comes back
     EXPECT_NEAR(x, 1, eps);
     EXPECT_NEAR(y, 2, eps);
 
-    tfShiftLine(0, 0, 1, 0, 1, 1, &x, &y, &x2, &y2);   // left of 1 -> 2
+    tfShiftLine(0, 0, 1, 0, 1, 1, &x, &y, &x2, &y2);  // left of 1 -> 2
     EXPECT_NEAR(x, 0, eps);
     EXPECT_NEAR(y, 1, eps);
     EXPECT_NEAR(x2, 1, eps);
     EXPECT_NEAR(y2, 1, eps);
-    tfShiftLine(0, 0, 1, 0, 1, 0, &x, &y, &x2, &y2);   // right
+    tfShiftLine(0, 0, 1, 0, 1, 0, &x, &y, &x2, &y2);  // right
     EXPECT_NEAR(y, -1, eps);
     EXPECT_NEAR(y2, -1, eps);
-    tfShiftLine(0, 0, 0, 2, 0.5, 1, &x, &y, &x2, &y2); // left of an upward segment is -x
+    tfShiftLine(0, 0, 0, 2, 0.5, 1, &x, &y, &x2, &y2);  // left of an upward segment is -x
     EXPECT_NEAR(x, -0.5, eps);
     EXPECT_NEAR(x2, -0.5, eps);
     EXPECT_NEAR(y2, 2, eps);
@@ -277,7 +281,7 @@ TEST(Segments, IntersectLinesCodes)
         {"near end within tolerance", 0, 0, 1, 0, 1.0004, 0.0004, 1, 1, 3, 1, 0},
         {"overlap: P4 inside 1", 0, 0, 4, 0, 1, 0, 2, 0, -3, 2, 0},
         {"overlap: P3 inside 1", 0, 0, 2, 0, 1, 0, 3, 0, -3, 1, 0},
-        {"overlap: P2 inside 2", 0, 0, 2, 0, 3, 0, 1, 0, -3, 1, 0},   // P4 tested first
+        {"overlap: P2 inside 2", 0, 0, 2, 0, 3, 0, 1, 0, -3, 1, 0},  // P4 tested first
         {"overlap: P2 inside 2 only", 1, 0, 2, 0, 0, 0, 4, 0, -3, 2, 0},
         {"overlap: P1 inside 2 only", 2, 0, 1, 0, 0, 0, 4, 0, -3, 1, 0},
         {"collinear with gap", 0, 0, 1, 0, 2, 0, 3, 0, -2, 1.5, 0},
@@ -289,8 +293,7 @@ TEST(Segments, IntersectLinesCodes)
     };
     for (const Case& c : cases) {
         double xi = -99, yi = -99;
-        const int code =
-            tfIintsectLines(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, &xi, &yi, 0.001);
+        const int code = tfIintsectLines(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, &xi, &yi, 0.001);
         EXPECT_EQ(code, c.code) << c.what;
         EXPECT_NEAR(xi, c.xi, 1e-9) << c.what;
         EXPECT_NEAR(yi, c.yi, 1e-9) << c.what;
@@ -307,11 +310,11 @@ TEST(Segments, LineMeetsCircle)
     const double h = std::sqrt(0.75);
     const Case cases[] = {
         {-5, 0, 5, 0, 0, 0, 1, 2, -1, 0, 1, 0},
-        {-5, 1, 5, 1, 0, 0, 1, 1, 0, 1, 0, 1},          // touches
+        {-5, 1, 5, 1, 0, 0, 1, 1, 0, 1, 0, 1},  // touches
         {-5, 2, 5, 2, 0, 0, 1, 0, 0, 0, 0, 0},
         {0.5, -5, 0.5, 5, 0, 0, 1, 2, 0.5, -h, 0.5, h},
         {0.5, 5, 0.5, -5, 0, 0, 1, 2, 0.5, -h, 0.5, h},  // lower point first either way
-        {1, -5, 1, 5, 0, 0, 1, 1, 1, 0, 1, 0},          // vertical tangent
+        {1, -5, 1, 5, 0, 0, 1, 1, 1, 0, 1, 0},           // vertical tangent
         {3, -5, 3, 5, 0, 0, 1, 0, 0, 0, 0, 0},
         {10, 10, 12, 12, 11, 11, std::sqrt(2.0), 2, 10, 10, 12, 12},
         // A short segment still stands for its whole line.
@@ -407,7 +410,7 @@ TEST(Polygons, MinMax)
     EXPECT_EQ(hi, 5);
     lo = hi = 42;
     EXPECT_EQ(tfMinMax(0, v, &lo, &hi), 0);
-    EXPECT_EQ(lo, 42);   // untouched
+    EXPECT_EQ(lo, 42);  // untouched
     EXPECT_EQ(hi, 42);
     EXPECT_EQ(tfMinMax(-3, nullptr, &lo, &hi), 0);
 
@@ -428,15 +431,17 @@ TEST(Polygons, MinMax)
 
 TEST(Polygons, AreaOrientationLongestEdge)
 {
-    struct Case { const Poly* p; int cw; double area; int longest; };
+    struct Case {
+        const Poly* p;
+        int cw;
+        double area;
+        int longest;
+    };
     const Poly rect{{0, 0, 3, 3}, {0, 1, 1, 0}};
     const Poly degenerate{{0, 1, 2}, {0, 0, 0}};
     const Case cases[] = {
-        {&kSquareCW, 1, 1.0, 0},
-        {&kSquareCCW, 0, 1.0, 0},
-        {&kTriangle, 0, 2.0, 1},
-        {&rect, 1, 3.0, 1},
-        {&degenerate, 0, 0.0, 2},   // zero area is not clockwise
+        {&kSquareCW, 1, 1.0, 0}, {&kSquareCCW, 0, 1.0, 0}, {&kTriangle, 0, 2.0, 1},
+        {&rect, 1, 3.0, 1},      {&degenerate, 0, 0.0, 2},  // zero area is not clockwise
     };
     for (const Case& c : cases) {
         const auto pts = c.p->Points();
@@ -454,18 +459,18 @@ TEST(Polygons, AreaOrientationLongestEdge)
 
 TEST(Polygons, PointInPolygonBothForms)
 {
-    struct Case { const Poly* p; double x, y; int expected; };
+    struct Case {
+        const Poly* p;
+        double x, y;
+        int expected;
+    };
     const Case cases[] = {
-        {&kSquareCW, 0.5, 0.5, 2},
-        {&kSquareCCW, 0.5, 0.5, 2},
-        {&kSquareCW, 0, 0, 1},            // a vertex
-        {&kSquareCW, 1, 0.5, 1},          // on an edge
-        {&kSquareCW, 0.5, 0.9995, 1},     // within the tolerance of an edge
-        {&kSquareCW, 1.5, 0.5, 0},
-        {&kSquareCW, 0.5, -0.01, 0},
-        {&kTriangle, 0.5, 0.5, 2},
-        {&kTriangle, 1.5, 1.5, 0},        // inside the box, outside the polygon
-        {&kTriangle, 1, 1, 1},            // on the slanted edge
+        {&kSquareCW, 0.5, 0.5, 2},    {&kSquareCCW, 0.5, 0.5, 2},  {&kSquareCW, 0, 0, 1},  // a vertex
+        {&kSquareCW, 1, 0.5, 1},                                                           // on an edge
+        {&kSquareCW, 0.5, 0.9995, 1},  // within the tolerance of an edge
+        {&kSquareCW, 1.5, 0.5, 0},    {&kSquareCW, 0.5, -0.01, 0}, {&kTriangle, 0.5, 0.5, 2},
+        {&kTriangle, 1.5, 1.5, 0},  // inside the box, outside the polygon
+        {&kTriangle, 1, 1, 1},      // on the slanted edge
     };
     for (const Case& c : cases) {
         const auto pts = c.p->Points();
@@ -488,12 +493,15 @@ TEST(Polygons, PolygonsIntersect)
     const Poly small{{4, 4, 6, 6}, {4, 6, 6, 4}};
     const Poly crossing{{5, 5, 15, 15}, {5, 15, 15, 5}};
     const Poly apart{{20, 20, 30, 30}, {0, 10, 10, 0}};
-    const Poly sharesEdge{{10, 10, 20, 20}, {2, 8, 8, 2}};   // lies along x = 10
+    const Poly sharesEdge{{10, 10, 20, 20}, {2, 8, 8, 2}};  // lies along x = 10
     const Poly nearlySame{{0.0004, 0, 10, 10}, {0, 10, 10.0004, 0}};
-    struct Case { const Poly *a, *b; int expected; };
+    struct Case {
+        const Poly *a, *b;
+        int expected;
+    };
     const Case cases[] = {
-        {&big, &big, 1}, {&big, &nearlySame, 1}, {&big, &small, 0}, {&small, &big, 0},
-        {&big, &crossing, 1}, {&crossing, &big, 1}, {&big, &apart, 0}, {&big, &sharesEdge, 1},
+        {&big, &big, 1},      {&big, &nearlySame, 1}, {&big, &small, 0}, {&small, &big, 0},
+        {&big, &crossing, 1}, {&crossing, &big, 1},   {&big, &apart, 0}, {&big, &sharesEdge, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tfPolsIntersect(c.a->Count(), c.a->x.data(), c.a->y.data(), c.b->Count(), c.b->x.data(),
@@ -503,4 +511,4 @@ TEST(Polygons, PolygonsIntersect)
     EXPECT_EQ(tfPolsIntersect(4, big.x.data(), big.y.data(), 0, big.x.data(), big.y.data()), 0);
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,10 @@ namespace {
 class LogFileTest : public ::testing::Test {
 protected:
     DataTestEnv m_env;
-    const std::vector<platform::headless::MessageBoxRecord>& Messages() { return platform::headless::MessageBoxes(); }
+    const std::vector<platform::headless::MessageBoxRecord>& Messages()
+    {
+        return platform::headless::MessageBoxes();
+    }
 };
 
 }  // namespace
@@ -44,8 +47,8 @@ TEST_F(LogFileTest, NamesAreResolvedIntoThePerUserFolder)
     EXPECT_EQ(CLogFile::LogDirectory(), m_env.Home());
     struct Case {
         const char* what;
-        std::string given;     // empty: from the settings
-        std::string setting;   // value of [Corvena Mark] log file, empty: none
+        std::string given;    // empty: from the settings
+        std::string setting;  // value of [Corvena Mark] log file, empty: none
         std::string expected;
     };
     const Case cases[] = {
@@ -210,7 +213,8 @@ TEST_F(LogFileTest, LinksAndFifosAreRefused)
 TEST_F(LogFileTest, NumbersInTheCLocaleAndTraceWritesNothing)
 {
     CommaLocale comma;
-    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
     CLogFile log("numbers.txt", 1, 0, 0, 1);
     EXPECT_EQ(log.Add("%.2f", 2.5), 4);
     EXPECT_EQ(m_env.Read("numbers.txt"), "2.50\n");

@@ -59,15 +59,14 @@ TEST_F(MaterialTest, WrittenBlockHasTheEightLines)
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(WriteMaterialBlock(b, f));
     std::fclose(f);
-    EXPECT_EQ(m_env.Read("w.fpf"),
-              "Block\n"
-              "Material Denim blue\n"
-              "File C:\\pictures\\denim.bmp\n"
-              "Size 30.000000 20.000000 \n"
-              "Offset 0.000000 0.000000 \n"
-              "Weight 250.000000 g/m2\n"
-              "Cost 12.500000 \n"
-              "EndBlock\n");
+    EXPECT_EQ(m_env.Read("w.fpf"), "Block\n"
+                                   "Material Denim blue\n"
+                                   "File C:\\pictures\\denim.bmp\n"
+                                   "Size 30.000000 20.000000 \n"
+                                   "Offset 0.000000 0.000000 \n"
+                                   "Weight 250.000000 g/m2\n"
+                                   "Cost 12.500000 \n"
+                                   "EndBlock\n");
 }
 
 TEST_F(MaterialTest, RoundTripKeepsEveryField)
@@ -120,17 +119,19 @@ TEST_F(MaterialTest, LineRules)
         const char* what;
         std::string text;
         int status;
-        int count;         // materials afterwards
+        int count;            // materials afterwards
         double sizeX, sizeY;  // of the last material
         std::string weightText;
     };
     const std::string blockA = kBlockA;
     const Case cases[] = {
         {"keywords in any case", "bLoCk\nMATERIAL A\nsize 1 2\nENDBLOCK\nend\n", 0, 2, 1, 2, ""},
-        {"leading spaces, words after keywords ignored", "   Block extra\n  Material   A  \n Size   1   2\n EndBlock\nEnd\n", 0, 2, 1, 2, ""},
+        {"leading spaces, words after keywords ignored",
+         "   Block extra\n  Material   A  \n Size   1   2\n EndBlock\nEnd\n", 0, 2, 1, 2, ""},
         {"CR LF line ends", "Block\r\nMaterial A\r\nSize 1 2\r\nEndBlock\r\nEnd\r\n", 0, 2, 1, 2, ""},
         {"missing lines keep 0", "Block\nMaterial A\nEndBlock\nEnd\n", 0, 2, 0, 0, ""},
-        {"repeated line, last wins", "Block\nMaterial A\nSize 1 2\nSize 5 6\nEndBlock\nEnd\n", 0, 2, 5, 6, ""},
+        {"repeated line, last wins", "Block\nMaterial A\nSize 1 2\nSize 5 6\nEndBlock\nEnd\n", 0, 2, 5, 6,
+         ""},
         {"single size value", "Block\nMaterial A\nSize 12\nEndBlock\nEnd\n", 0, 2, 12, 0, ""},
         {"numbers with units", "Block\nMaterial A\nSize 10.5cm 3x\nEndBlock\nEnd\n", 0, 2, 10.5, 3, ""},
         {"not a number, not finite", "Block\nMaterial A\nSize abc nan\nEndBlock\nEnd\n", 0, 2, 0, 0, ""},
@@ -142,8 +143,10 @@ TEST_F(MaterialTest, LineRules)
         {"Material not first", "Block\nSize 1 2\nMaterial A\nEndBlock\nEnd\n", 3, 1, 0, 0, ""},
         {"unknown keyword in a block", "Block\nMaterial A\nColour red\nEndBlock\nEnd\n", 3, 2, 0, 0, ""},
         {"comment line at top level", "# materials\n" + blockA + "End\n", 4, 1, 0, 0, ""},
-        {"longest line that fits", "Block\nMaterial A\nFile " + std::string(273, 'p') + "\nEndBlock\nEnd\n", 0, 2, 0, 0, ""},
-        {"line one character too long", "Block\nMaterial A\nFile " + std::string(274, 'p') + "\nEndBlock\nEnd\n", 3, 2, 0, 0, ""},
+        {"longest line that fits", "Block\nMaterial A\nFile " + std::string(273, 'p') + "\nEndBlock\nEnd\n",
+         0, 2, 0, 0, ""},
+        {"line one character too long",
+         "Block\nMaterial A\nFile " + std::string(274, 'p') + "\nEndBlock\nEnd\n", 3, 2, 0, 0, ""},
         {"top-level line too long", std::string(279, 'B') + "\n", 2, 1, 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -170,7 +173,7 @@ TEST_F(MaterialTest, ReadMaterialLineSplitsInPlace)
     EXPECT_STREQ(v2, "g per m2 ");
     ASSERT_EQ(ReadMaterialLine(f, line, sizeof line, kw, v1, v2), 1);
     EXPECT_STREQ(kw, "File");
-    EXPECT_STREQ(v1, "C:\\a b.bmp  ");  // trailing spaces kept
+    EXPECT_STREQ(v1, "C:\\a b.bmp  ");                                 // trailing spaces kept
     EXPECT_EQ(ReadMaterialLine(f, line, sizeof line, kw, v1, v2), 0);  // no line end
     EXPECT_EQ(ReadMaterialLine(f, line, sizeof line, kw, v1, v2), 0);
     std::fclose(f);
@@ -210,8 +213,11 @@ TEST_F(MaterialTest, PicturesThatCannotBeOpened)
 {
     const std::string good = Picture("good.png");
     m_env.Write("broken.bmp", "not a picture");
-    const std::string text = "Block\nMaterial A\nFile " + good + "\nEndBlock\n"
-                             "Block\nMaterial B\nFile " + m_env.Path("broken.bmp") + "\nSize 4 4\nEndBlock\n"
+    const std::string text = "Block\nMaterial A\nFile " + good +
+                             "\nEndBlock\n"
+                             "Block\nMaterial B\nFile " +
+                             m_env.Path("broken.bmp") +
+                             "\nSize 4 4\nEndBlock\n"
                              "Block\nMaterial C\nEndBlock\nEnd\n";
     CMaterialArray lenient;
     EXPECT_EQ(Load(lenient, text, 0), MATERIAL_LOAD_OK);
@@ -306,14 +312,10 @@ TEST_F(MaterialTest, CheckMaterialFile)
         int result;
     };
     const Case cases[] = {
-        {"read: material", "material.fpf", 0, 1},
-        {"read: empty", "empty.fpf", 0, 0},
-        {"read: missing", "missing.fpf", 0, 0},
-        {"write: material", "material.fpf", 1, 1},
-        {"write: other text file", "letter.txt", 1, 0},
-        {"write: read-only material", "readonly.fpf", 1, 0},
-        {"write: new file", "new.fpf", 1, 1},
-        {"write: folder missing", "no/such/dir.fpf", 1, 0},
+        {"read: material", "material.fpf", 0, 1},       {"read: empty", "empty.fpf", 0, 0},
+        {"read: missing", "missing.fpf", 0, 0},         {"write: material", "material.fpf", 1, 1},
+        {"write: other text file", "letter.txt", 1, 0}, {"write: read-only material", "readonly.fpf", 1, 0},
+        {"write: new file", "new.fpf", 1, 1},           {"write: folder missing", "no/such/dir.fpf", 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckMaterialFile(m_env.Path(c.name).c_str(), c.forWriting), c.result) << c.what;
@@ -328,14 +330,16 @@ TEST_F(MaterialTest, CheckMaterialFile)
               "Block\nMaterial \nFile \nSize 0.000000 0.000000 \nOffset 0.000000 0.000000 \n"
               "Weight 0.000000 \nCost 0.000000 \nEndBlock\nEnd\n");
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(m_env.Home())) files += e.path().filename().string().find("material.fpf") == 0;
+    for (const auto& e : std::filesystem::directory_iterator(m_env.Home()))
+        files += e.path().filename().string().find("material.fpf") == 0;
     EXPECT_EQ(files, 1);
 }
 
 TEST_F(MaterialTest, NumbersInTheCLocale)
 {
     CommaLocale comma;
-    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
     CMaterialArray a;
     ASSERT_EQ(Load(a, "Block\nMaterial A\nSize 10.5 2,5\nEndBlock\nEnd\n"), MATERIAL_LOAD_OK);
     EXPECT_DOUBLE_EQ(a[1].m_sizeX, 10.5);
@@ -360,20 +364,26 @@ TEST_F(MaterialTest, WhatIsWrittenReadsBackAndNothingElseIsWritten)
     // "Weight 250.000000 " and "Cost 12.500000 " leave 260 and 263 characters of text.
     const Case cases[] = {
         {"longest name", [](CMaterialBlock& b) { b.m_name = std::string(kMaterialNameMax, 'n'); }, true},
-        {"name one too long", [](CMaterialBlock& b) { b.m_name = std::string(kMaterialNameMax + 1, 'n'); }, false},
+        {"name one too long", [](CMaterialBlock& b) { b.m_name = std::string(kMaterialNameMax + 1, 'n'); },
+         false},
         {"longest weight text", [](CMaterialBlock& b) { b.m_weightText = std::string(260, 'w'); }, true},
-        {"weight text one too long", [](CMaterialBlock& b) { b.m_weightText = std::string(261, 'w'); }, false},
+        {"weight text one too long", [](CMaterialBlock& b) { b.m_weightText = std::string(261, 'w'); },
+         false},
         {"longest cost text", [](CMaterialBlock& b) { b.m_costText = std::string(263, 'c'); }, true},
         {"cost text one too long", [](CMaterialBlock& b) { b.m_costText = std::string(264, 'c'); }, false},
-        {"weight text with a longer number", [](CMaterialBlock& b) {
+        {"weight text with a longer number",
+         [](CMaterialBlock& b) {
              b.m_weight = 1e9;
              b.m_weightText = std::string(260, 'w');
-         }, false},
-        {"sizes near 1e120", [](CMaterialBlock& b) {
+         },
+         false},
+        {"sizes near 1e120",
+         [](CMaterialBlock& b) {
              b.m_sizeX = 1e120;
              b.m_sizeY = -1.5e120;
              b.m_cost = 9.75e119;
-         }, true},
+         },
+         true},
         {"size 1e300", [](CMaterialBlock& b) { b.m_sizeX = 1e300; }, false},
         {"offsets 1e130", [](CMaterialBlock& b) { b.m_offsetX = b.m_offsetY = 1e130; }, false},
     };
@@ -443,7 +453,8 @@ TEST_F(MaterialTest, TheLongestPictureFileLineReadsBack)
     std::string file;
     while (ReadMaterialLine(f, line, sizeof line, kw, v1, v2)) {
         ++lines;
-        if (std::string(kw) == "File") file = v1;
+        if (std::string(kw) == "File")
+            file = v1;
     }
     std::fclose(f);
     EXPECT_EQ(lines, 8);

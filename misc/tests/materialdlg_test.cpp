@@ -26,20 +26,19 @@ using platform::headless::PushMessageBoxAnswer;
 
 std::string Remembered()
 {
-    return platform::GetProfileString(platform::kVelmoraIni, "MaterialPatterns", "MaterialPatternsFile", "<none>");
+    return platform::GetProfileString(platform::kVelmoraIni, "MaterialPatterns", "MaterialPatternsFile",
+                                      "<none>");
 }
 
-CMaterialBitmapDlg& Dlg(platform::Dialog& d)
-{
-    return dynamic_cast<CMaterialBitmapDlg&>(d);
-}
+CMaterialBitmapDlg& Dlg(platform::Dialog& d) { return dynamic_cast<CMaterialBitmapDlg&>(d); }
 
 // Answers the next file dialog with path (or cancels it when path is empty).
 void AnswerFileDialog(const std::string& path)
 {
     PushDialogHandler([path](platform::Dialog& d) {
         auto& f = dynamic_cast<platform::FileDialog&>(d);
-        if (path.empty()) return f.UserCancel();
+        if (path.empty())
+            return f.UserCancel();
         f.UserSelect(path);
         f.SetControlText(platform::kFileNameField, path);
         EXPECT_TRUE(f.UserConfirm());
@@ -49,7 +48,10 @@ void AnswerFileDialog(const std::string& path)
 class MaterialDlgTest : public ::testing::Test {
 protected:
     void SetUp() override { m_baseline = OpenMaterialPictureCount(); }
-    void TearDown() override { EXPECT_EQ(OpenMaterialPictureCount(), m_baseline) << "every picture released"; }
+    void TearDown() override
+    {
+        EXPECT_EQ(OpenMaterialPictureCount(), m_baseline) << "every picture released";
+    }
 
     std::string Picture(const std::string& name, int w, int h, int dpm = 0)
     {
@@ -58,7 +60,8 @@ protected:
         b.height = h;
         b.dpmX = b.dpmY = dpm;
         b.pixels.assign(std::size_t(w) * std::size_t(h), 0xFF3366AAu);
-        for (int x = 0; x < w; ++x) b.pixels[std::size_t(x)] = 0xFFFFCC00u;
+        for (int x = 0; x < w; ++x)
+            b.pixels[std::size_t(x)] = 0xFFFFCC00u;
         const std::string path = m_env.Path(name);
         EXPECT_TRUE(platform::SaveImageFile(b, path));
         return path;
@@ -107,7 +110,8 @@ TEST_F(MaterialDlgTest, OpensWithTheArrayAsATable)
             EXPECT_EQ(g.GetValueRowCol(0, c), Res(titles[c]));
             EXPECT_EQ(g.GetColWidth(c), widths[c]);
         }
-        for (int r = 0; r <= 2; ++r) EXPECT_EQ(g.GetRowHeight(r), 20);
+        for (int r = 0; r <= 2; ++r)
+            EXPECT_EQ(g.GetRowHeight(r), 20);
         EXPECT_EQ(g.GetValueRowCol(1, 0), "") << "the default entry is nameless";
         EXPECT_EQ(g.GetValueRowCol(2, 0), "Denim");
         EXPECT_EQ(g.GetValueRowCol(2, 1), pic);
@@ -158,7 +162,8 @@ TEST_F(MaterialDlgTest, PreviewFitsThePictureCentredInTheItem)
     struct Case {
         int w, h;
         platform::Rect drawn;
-    } const cases[] = {{100, 400, {75, 0, 125, 200}}, {400, 100, {0, 75, 200, 125}}, {3, 7, {57, 0, 143, 200}}};
+    } const cases[] = {
+        {100, 400, {75, 0, 125, 200}}, {400, 100, {0, 75, 200, 125}}, {3, 7, {57, 0, 143, 200}}};
     for (const Case& c : cases) {
         CMaterialArray a = Two(Picture("prev.png", c.w, c.h));
         Run(a, [&](CMaterialBitmapDlg& d) {
@@ -219,11 +224,13 @@ TEST_F(MaterialDlgTest, AddRefusesATakenNameAndAddsOneUndoableRow)
         ASSERT_EQ(MessageBoxes().size(), 1u);
         EXPECT_EQ(MessageBoxes()[0].text, Res(IDS_MAT_NAME_TAKEN));
         EXPECT_EQ(MessageBoxes()[0].caption, Res(IDS_MAT_NAME_TAKEN_CAPTION));
-        EXPECT_EQ(MessageBoxes()[0].type, platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        EXPECT_EQ(MessageBoxes()[0].type,
+                  platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         ASSERT_EQ(d.m_grid.GetRowCount(), 3);
         EXPECT_EQ(d.m_grid.m_rowCount, 3);
         EXPECT_EQ(d.m_grid.GetValueRowCol(3, 0), "Linen");
-        for (int c = 2; c <= 5; ++c) EXPECT_EQ(d.m_grid.GetValueRowCol(3, c), "0");
+        for (int c = 2; c <= 5; ++c)
+            EXPECT_EQ(d.m_grid.GetValueRowCol(3, c), "0");
         EXPECT_EQ(d.m_currentIndex, 2);
         ASSERT_EQ(d.m_grid.GetUndoCount(), 1);
         EXPECT_EQ(d.m_grid.GetUndoName(0), "Add");
@@ -247,7 +254,8 @@ TEST_F(MaterialDlgTest, DeleteKeepsTheDefaultRowAndRemovesASelectedOne)
         d.SendCommand(IDC_MAT_DELETE);
         EXPECT_EQ(d.m_grid.GetRowCount(), 2);
         EXPECT_EQ(d.m_grid.GetValueRowCol(1, 1), "");
-        for (int c = 2; c <= 5; ++c) EXPECT_EQ(d.m_grid.GetValueRowCol(1, c), "0");
+        for (int c = 2; c <= 5; ++c)
+            EXPECT_EQ(d.m_grid.GetValueRowCol(1, c), "0");
         // Clicking the row title selects the row and enables Delete.
         d.m_grid.UserClickCell(2, 0);
         EXPECT_TRUE(d.GetDlgItem(IDC_MAT_DELETE)->IsWindowEnabled());
@@ -301,8 +309,9 @@ TEST_F(MaterialDlgTest, LoadingAFileIntoTheTable)
             if (c.message) {
                 ASSERT_EQ(MessageBoxes().size(), 1u);
                 const std::string expected =
-                    c.message == IDS_MAT_FILE_INVALID ? "The file " + m_env.Path("load.fpf") + " is not a valid material file."
-                                                      : Res(c.message);
+                    c.message == IDS_MAT_FILE_INVALID
+                        ? "The file " + m_env.Path("load.fpf") + " is not a valid material file."
+                        : Res(c.message);
                 EXPECT_EQ(MessageBoxes()[0].text, expected);
                 EXPECT_EQ(MessageBoxes()[0].caption, Res(IDS_MAT_CAPTION));
             } else {
@@ -377,10 +386,11 @@ TEST_F(MaterialDlgTest, OkWithAPictureKeepsItAndTheArrayOwnsIt)
     CMaterialArray a = Two(pic);
     a[0].m_pictureFile = pic;
     a[0].m_sizeX = a[0].m_sizeY = 1;
-    EXPECT_EQ(Run(a, [&](CMaterialBitmapDlg& d) {
-                  d.SetDlgItemText(IDC_MAT_FILE, m_env.Path("keep.fpf"));
-                  d.SendCommand(platform::IDOK);
-              }),
+    EXPECT_EQ(Run(a,
+                  [&](CMaterialBitmapDlg& d) {
+                      d.SetDlgItemText(IDC_MAT_FILE, m_env.Path("keep.fpf"));
+                      d.SendCommand(platform::IDOK);
+                  }),
               1);
     EXPECT_TRUE(MessageBoxes().empty());
     EXPECT_NE(a[1].m_hPicture, kNoMaterialPicture);
@@ -443,7 +453,8 @@ TEST_F(MaterialDlgTest, SavingOverAFileThatIsNoMaterialFileIsRefused)
     EXPECT_TRUE(stayed);
     ASSERT_EQ(MessageBoxes().size(), 3u);
     EXPECT_EQ(MessageBoxes()[2].text, Res(IDS_MAT_FILE_UNUSABLE));
-    EXPECT_EQ(MessageBoxes()[2].type, platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+    EXPECT_EQ(MessageBoxes()[2].type,
+              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     EXPECT_EQ(m_env.Read("notes.txt"), "my notes\nsecond line\n");
     EXPECT_EQ(a[1].m_name, "Renamed") << "the array already holds the table";
     EXPECT_EQ(Remembered(), "<none>");
@@ -474,7 +485,8 @@ TEST_F(MaterialDlgTest, WhatTheFileCannotHoldIsRefusedWhereItIsEntered)
                       EXPECT_FALSE(std::filesystem::exists(file));
                       EXPECT_DOUBLE_EQ(a[1].m_offsetX, 1.5) << "the array is untouched";
                       d.m_grid.SetValueRange(2, 4, "1e120");
-                      for (int i = 0; i < 3; ++i) PushMessageBoxAnswer(platform::IDOK);  // no pictures
+                      for (int i = 0; i < 3; ++i)
+                          PushMessageBoxAnswer(platform::IDOK);  // no pictures
                       d.SendCommand(platform::IDOK);
                   }),
               1);

@@ -14,8 +14,16 @@ namespace {
 
 class ReadWriteTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_file = std::tmpfile(); ASSERT_NE(m_file, nullptr); }
-    void TearDown() override { if (m_file) std::fclose(m_file); }
+    void SetUp() override
+    {
+        m_file = std::tmpfile();
+        ASSERT_NE(m_file, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
     FILE* m_file = nullptr;
     CStdioReadWrite m_rw;
 };
@@ -63,7 +71,9 @@ TEST_F(ReadWriteTest, PrimitivesWriteTheirByteForms)
     };
     const Case cases[] = {
         {"put_long -2", [](CStdioReadWrite& w, FILE* f) { w.put_long(-2, f); }, {0xFE, 0xFF, 0xFF, 0xFF}},
-        {"put_long 0x12345678", [](CStdioReadWrite& w, FILE* f) { w.put_long(0x12345678, f); }, {0x78, 0x56, 0x34, 0x12}},
+        {"put_long 0x12345678",
+         [](CStdioReadWrite& w, FILE* f) { w.put_long(0x12345678, f); },
+         {0x78, 0x56, 0x34, 0x12}},
         {"put_string ab", [](CStdioReadWrite& w, FILE* f) { w.put_string("ab", f); }, {'a', 'b'}},
         {"put_str ab", [](CStdioReadWrite& w, FILE* f) { w.put_str("ab", f); }, {'a', 'b', 0}},
         {"put_str empty", [](CStdioReadWrite& w, FILE* f) { w.put_str("", f); }, {0}},

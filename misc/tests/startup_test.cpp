@@ -27,7 +27,10 @@ class MiscStartup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::SetShellOpenHandler([this](const std::string& a) { m_opened.push_back(a); return true; });
+        platform::SetShellOpenHandler([this](const std::string& a) {
+            m_opened.push_back(a);
+            return true;
+        });
     }
     void TearDown() override { platform::SetShellOpenHandler(nullptr); }
 
@@ -68,7 +71,7 @@ TEST_F(MiscStartup, AboutText)
     GetAboutText(about);
     EXPECT_FALSE(about.empty());
     EXPECT_EQ(about, platform::LoadResString(LoadUtilityRes(), IDS_MISC_ABOUT).value());
-    EXPECT_EQ(platform::CurrentResourceModule(), nullptr);   // put back
+    EXPECT_EQ(platform::CurrentResourceModule(), nullptr);  // put back
 
     char small[10];
     std::memset(small, 'x', sizeof small);
@@ -77,7 +80,7 @@ TEST_F(MiscStartup, AboutText)
     char one[1] = {'x'};
     GetAboutText(one, 1);
     EXPECT_EQ(one[0], '\0');
-    GetAboutText(nullptr, 10);   // nothing to write into
+    GetAboutText(nullptr, 10);  // nothing to write into
 }
 
 TEST_F(MiscStartup, WebPagesOpenTheirAddresses)
@@ -102,7 +105,7 @@ TEST_F(MiscStartup, WebPagesWithoutUtilityResSayWhy)
     web.OnWebHome();
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "Misc resource handle not found.");
-    EXPECT_TRUE(m_opened.empty());   // no address to open
+    EXPECT_TRUE(m_opened.empty());  // no address to open
 }
 
 // --- Text layers ---
@@ -115,13 +118,13 @@ TEST_F(MiscStartup, CheckTextLayer)
     EXPECT_EQ(check_text_layer("  12 Collar"), 12);
     EXPECT_EQ(check_text_layer("-3"), -3);
     EXPECT_EQ(check_text_layer("99999999999"), 2147483647);
-    EXPECT_FALSE(fs::exists(fs::path(m_home) / kVelmoraIni));   // numbers touch no settings
+    EXPECT_FALSE(fs::exists(fs::path(m_home) / kVelmoraIni));  // numbers touch no settings
 
     // A new name with no LastLayerNum goes under 100.
     EXPECT_EQ(check_text_layer("Seam"), 100);
     EXPECT_EQ(Layer("100"), "Seam");
     EXPECT_EQ(Layer("LastLayerNum"), "100");
-    EXPECT_EQ(check_text_layer("Seam"), 100);   // found again
+    EXPECT_EQ(check_text_layer("Seam"), 100);  // found again
 
     platform::WriteProfileString(kVelmoraIni, "Layers", "104", "  Collar ");
     platform::WriteProfileInt(kVelmoraIni, "Layers", "LastLayerNum", 120);
@@ -142,7 +145,10 @@ TEST_F(MiscStartup, GetTextLayer)
 {
     platform::WriteProfileString(kVelmoraIni, "Layers", "104", "Collar");
     platform::WriteProfileString(kVelmoraIni, "Layers", "105", std::string(40, 'L'));
-    struct Case { int layer, mode; std::string expected; };
+    struct Case {
+        int layer, mode;
+        std::string expected;
+    };
     const Case cases[] = {
         {-300, 2, "45"},
         {300, 0, "300"},
@@ -152,7 +158,7 @@ TEST_F(MiscStartup, GetTextLayer)
         {104, -1, "104"},
         {255, 2, "256"},
         {256, 2, "1"},
-        {105, 0, std::string(31, 'L')},   // 31 characters at most
+        {105, 0, std::string(31, 'L')},  // 31 characters at most
         {-2147483647 - 1, 2, "1"},
         {-2147483647 - 1, 5, "2147483648"},
     };
@@ -171,7 +177,10 @@ TEST_F(MiscStartup, GetTextLayer)
 
 TEST_F(MiscStartup, FilterTextReordersRightToLeft)
 {
-    struct Case { const char* what; std::string in, out; };
+    struct Case {
+        const char* what;
+        std::string in, out;
+    };
     const Case cases[] = {
         {"Latin only", "Front piece (12)", "Front piece (12)"},
         {"word and digits", "\xE0\xE1\xE2 12", "12 \xE2\xE1\xE0"},
@@ -197,7 +206,7 @@ TEST_F(MiscStartup, FilterTextReordersRightToLeft)
 TEST_F(MiscStartup, FilterTextFollowsTheSetting)
 {
     std::string text = "\xE0\xE1 12";
-    EXPECT_EQ(filter_text(text, 0), "\xE0\xE1 12");   // BDPlot missing
+    EXPECT_EQ(filter_text(text, 0), "\xE0\xE1 12");  // BDPlot missing
     platform::WriteProfileInt(kVelmoraIni, "Hebrew", "BDPlot", 0);
     EXPECT_EQ(filter_text(text, 0), "\xE0\xE1 12");
     platform::WriteProfileInt(kVelmoraIni, "Hebrew", "BDPlot", 1);
@@ -247,7 +256,7 @@ TEST_F(MiscStartup, LocateKeepsTo255Characters)
     path[0] = '\0';
     EXPECT_EQ(miscLocate(nullptr, path), 1);
     EXPECT_EQ(std::strlen(path), 255u);
-    EXPECT_EQ(path[256], 'z');   // nothing written past the 256 bytes
+    EXPECT_EQ(path[256], 'z');  // nothing written past the 256 bytes
 }
 
 TEST_F(MiscStartup, LocateBrowsesForTheFile)
@@ -272,4 +281,4 @@ TEST_F(MiscStartup, LocateBrowsesForTheFile)
     EXPECT_EQ(std::string(path), file);
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,7 @@ CMatrix Filled(double start)
     return m;
 }
 
-CMatrix Product(const CMatrix& a, const CMatrix& b)   // the ordinary a . b
+CMatrix Product(const CMatrix& a, const CMatrix& b)  // the ordinary a . b
 {
     CMatrix r;
     for (int i = 0; i < 4; ++i)
@@ -49,9 +49,9 @@ TEST(CVector, DefaultsAndArithmetic)
     CVector v;
     ExpectVec(v, 0, 0, 0, 1);
     EXPECT_EQ(v.GetSize(), 1.0);
-    ExpectVec(-CVector(1, 2, 3, 5), -1, -2, -3, 1);   // w reset, not negated
+    ExpectVec(-CVector(1, 2, 3, 5), -1, -2, -3, 1);  // w reset, not negated
     const CVector a(1, 2, 3, 4), b(5, 6, 7, 8);
-    EXPECT_EQ(a * b, 5 + 12 + 21 + 32);               // w takes part
+    EXPECT_EQ(a * b, 5 + 12 + 21 + 32);  // w takes part
     ExpectVec(a + b, 6, 8, 10, 12);
     ExpectVec(b - a, 4, 4, 4, 4);
     ExpectVec(a * 2.0, 2, 4, 6, 8);
@@ -82,7 +82,7 @@ TEST(CMatrix, ProductPutsTheArgumentOnTheLeft)
     CMatrix t;
     t.TranslateM(CVector(1, 2, 3));
     ExpectVec(t * CVector(10, 20, 30, 1), 11, 22, 33, 1);
-    ExpectVec(t * CVector(10, 20, 30, 0), 10, 20, 30, 0);   // a direction does not move
+    ExpectVec(t * CVector(10, 20, 30, 0), 10, 20, 30, 0);  // a direction does not move
     ExpectMatrix(A * 2.0, Filled(1) * 2.0);
     EXPECT_EQ((A * 2.0).m[3][3], 32);
 }
@@ -92,7 +92,7 @@ TEST(CMatrix, BuildersAndUnitDiagonal)
     CMatrix m;
     m.ScaleM(CVector(2, 0, 3, 1));
     EXPECT_EQ(m.m[0][0], 2);
-    EXPECT_EQ(m.m[1][1], 1);   // 0 stands for "no scaling"
+    EXPECT_EQ(m.m[1][1], 1);  // 0 stands for "no scaling"
     EXPECT_EQ(m.m[2][2], 3);
     EXPECT_EQ(m.m[3][3], 1);
     EXPECT_EQ(m.m[0][1], 0);
@@ -101,7 +101,7 @@ TEST(CMatrix, BuildersAndUnitDiagonal)
     f.FillUnitMatrix();
     EXPECT_EQ(f.m[0][0], 1);
     EXPECT_EQ(f.m[3][3], 1);
-    EXPECT_EQ(f.m[0][1], 2);   // off-diagonal kept
+    EXPECT_EQ(f.m[0][1], 2);  // off-diagonal kept
     EXPECT_EQ(f.m[3][2], 15);
 
     CMatrix p;
@@ -115,7 +115,7 @@ TEST(CMatrix, BuildersAndUnitDiagonal)
     EXPECT_EQ(p.Determinant(), 0.0);
 
     CMatrix q = Filled(1);
-    q.PerspectiveM(4);             // writes five elements only
+    q.PerspectiveM(4);  // writes five elements only
     EXPECT_EQ(q.m[0][1], 2);
     EXPECT_EQ(q.m[3][2], 0.25);
 
@@ -132,8 +132,8 @@ TEST(CMatrix, GetVecTakesAColumnOrARow)
 {
     const CMatrix m = Filled(1);
     CMatrix any;
-    ExpectVec(any.GetVec(m, 0, 2, 2, 2), 3, 7, 11, 1);   // column 2, rows 0..2
-    ExpectVec(any.GetVec(m, 1, 1, 1, 3), 0, 6, 7, 8);    // row 1, columns 1..3
+    ExpectVec(any.GetVec(m, 0, 2, 2, 2), 3, 7, 11, 1);  // column 2, rows 0..2
+    ExpectVec(any.GetVec(m, 1, 1, 1, 3), 0, 6, 7, 8);   // row 1, columns 1..3
     ExpectVec(any.GetVec(m, 1, 2, 3, 0), 0, 7, 11, 15);
     // Indices outside the matrix are not read.
     ExpectVec(any.GetVec(m, 2, -1, 2, 6), 9, 10, 11, 12);
@@ -149,7 +149,7 @@ TEST(CMatrix, DeterminantAndInverse)
     CMatrix id;
     id.FillUnitMatrix();
     ExpectMatrix(id.Reverse(), id);
-    ExpectMatrix(Filled(1).Reverse(), CMatrix());   // singular: the zero matrix
+    ExpectMatrix(Filled(1).Reverse(), CMatrix());  // singular: the zero matrix
 
     CTransform t;
     t.Translate(CVector(1, -2, 5)).Rotate(CVector(0.3, -0.7, 1.1)).Scale(CVector(2, 3, 0.5));
@@ -163,15 +163,14 @@ TEST(CMatrix, DeterminantAndInverse)
     // A minor keeps the order of the rows and columns left.
     const CMatrix f = Filled(0);
     CMatrix m = f;
-    m.m[0][0] = 5;   // make it regular enough to have a non-zero minor
+    m.m[0][0] = 5;  // make it regular enough to have a non-zero minor
     m.m[1][1] = -3;
     m.m[2][2] = 7;
     // Minor (3, 3) is the upper-left 3 x 3 block.
     const double a = m.m[0][0], b = m.m[0][1], c = m.m[0][2];
     const double d = m.m[1][0], e = m.m[1][1], ff = m.m[1][2];
     const double g = m.m[2][0], h = m.m[2][1], i = m.m[2][2];
-    EXPECT_NEAR(m.GetMinor(3, 3), a * (e * i - ff * h) - b * (d * i - ff * g) + c * (d * h - e * g),
-                1e-9);
+    EXPECT_NEAR(m.GetMinor(3, 3), a * (e * i - ff * h) - b * (d * i - ff * g) + c * (d * h - e * g), 1e-9);
 }
 
 TEST(CTransform, OperationsActInTheOrderCalled)
@@ -191,7 +190,7 @@ TEST(CTransform, OperationsActInTheOrderCalled)
     CTransform r;
     r.Rotate(CVector(pi / 2, 0, pi / 2));
     CVector u(0, 1, 0);
-    r.TransformVec(u);   // x turns y onto z; z leaves z alone
+    r.TransformVec(u);  // x turns y onto z; z leaves z alone
     ExpectVec(u, 0, 0, 1, 1);
 
     CTransform s;
@@ -204,7 +203,7 @@ TEST(CTransform, OperationsActInTheOrderCalled)
     p.Perspective(2);
     CVector q(4, 6, 2, 1);
     p.TransformVec(q);
-    ExpectVec(q, 4, 6, 0, 2);   // w = 1 + z / d
+    ExpectVec(q, 4, 6, 0, 2);  // w = 1 + z / d
 
     s.Reset();
     ExpectMatrix(s, unit);
@@ -240,15 +239,16 @@ TEST(CDoubleRect, ConstructionAndUnion)
 TEST(CDoubleRect, IntersectTouchingCounts)
 {
     const CDoubleRect r(0, 0, 10, 5);
-    struct Case { CDoubleRect o; int expected; };
+    struct Case {
+        CDoubleRect o;
+        int expected;
+    };
     const Case cases[] = {
-        {CDoubleRect(10, 5, 20, 20), 1},     // touching corners
-        {CDoubleRect(2, 1, 3, 2), 1},        // inside
-        {CDoubleRect(-5, -5, 20, 20), 1},    // around
-        {CDoubleRect(10.001, 0, 20, 5), 0},
-        {CDoubleRect(0, -3, 10, -0.001), 0},
-        {CDoubleRect(-5, 0, -1, 5), 0},
-        {CDoubleRect(0, 6, 10, 8), 0},
+        {CDoubleRect(10, 5, 20, 20), 1},   // touching corners
+        {CDoubleRect(2, 1, 3, 2), 1},      // inside
+        {CDoubleRect(-5, -5, 20, 20), 1},  // around
+        {CDoubleRect(10.001, 0, 20, 5), 0}, {CDoubleRect(0, -3, 10, -0.001), 0},
+        {CDoubleRect(-5, 0, -1, 5), 0},     {CDoubleRect(0, 6, 10, 8), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(r.IntersectRect(c.o), c.expected);
@@ -283,17 +283,17 @@ TEST(CDoubleRect, ClipLine)
         {5, 2, 0, 1, 0, 2, 10, 2},
         {5, 2, pi, 1, 0, 2, 10, 2},
         {5, 2, pi / 2, 1, 5, 0, 5, 5},
-        {5, 2, -pi / 2, 1, 5, 0, 5, 5},          // the other end of the range is vertical too
+        {5, 2, -pi / 2, 1, 5, 0, 5, 5},  // the other end of the range is vertical too
         {5, 2, 3 * pi / 2, 1, 5, 0, 5, 5},
-        {5, 2.5, pi / 4, 1, 2.5, 0, 7.5, 5},     // bottom to top
-        {5, 2.5, 3 * pi / 4, 1, 7.5, 0, 2.5, 5}, // brought to -pi/4 first
-        {9, 1, std::atan(0.5), 1, 7, 0, 10, 1.5},   // bottom to right side
-        {1, 1, std::atan(0.5), 1, 9, 5, 0, 0.5},    // top to left side
+        {5, 2.5, pi / 4, 1, 2.5, 0, 7.5, 5},       // bottom to top
+        {5, 2.5, 3 * pi / 4, 1, 7.5, 0, 2.5, 5},   // brought to -pi/4 first
+        {9, 1, std::atan(0.5), 1, 7, 0, 10, 1.5},  // bottom to right side
+        {1, 1, std::atan(0.5), 1, 9, 5, 0, 0.5},   // top to left side
         {5, 2, 0.1, 1, 0, 2 - 0.5 * std::tan(0.1) * 10, 10, 2 + 0.5 * std::tan(0.1) * 10},
-        {12, 2, pi / 2, 0, 0, 0, 0, 0},          // vertical, x outside
-        {0, 2, pi / 2, 0, 0, 0, 0, 0},           // on the border: the range is strict
-        {5, 7, 0, 0, 0, 0, 0, 0},                // horizontal, above
-        {5, -20, pi / 4, 0, 0, 0, 0, 0},         // misses the rectangle
+        {12, 2, pi / 2, 0, 0, 0, 0, 0},   // vertical, x outside
+        {0, 2, pi / 2, 0, 0, 0, 0, 0},    // on the border: the range is strict
+        {5, 7, 0, 0, 0, 0, 0, 0},         // horizontal, above
+        {5, -20, pi / 4, 0, 0, 0, 0, 0},  // misses the rectangle
     };
     for (const Case& c : cases) {
         Cpoint_type a(-1, -1), b(-1, -1);
@@ -319,4 +319,4 @@ TEST(CDoubleRect, ClipLine)
               r.IntersectLineRect(Cpoint_type(5, 2), std::fmod(1e300, 2 * pi), c, d));
 }
 
-} // namespace
+}  // namespace

@@ -50,10 +50,7 @@ public:
     int m_openResult = 1, m_viewResult = 0;
 };
 
-CVersionsDlgWnd& Versions(platform::Dialog& d)
-{
-    return dynamic_cast<CVersionsDlgWnd&>(d);
-}
+CVersionsDlgWnd& Versions(platform::Dialog& d) { return dynamic_cast<CVersionsDlgWnd&>(d); }
 
 class VersionDlgTest : public ::testing::Test {
 protected:
@@ -184,26 +181,31 @@ TEST_F(VersionDlgTest, StorageLimitsWarnStopAndGiveUpTheOldestCopies)
         const char* name;
         int copies, max, warning;
         int answer;
-        int message;          // 0: none
+        int message;  // 0: none
         unsigned icon;
         bool closes;
         int copiesAfter;
     };
     const Case cases[] = {
         {"below the warning", 1, 5, 3, platform::IDOK, 0, 0, true, 2},
-        {"warning answered OK", 3, 5, 3, platform::IDOK, IDS_VER_STORAGE_WARNING, platform::MB_ICONWARNING, true, 4},
-        {"warning answered Cancel", 3, 5, 3, platform::IDCANCEL, IDS_VER_STORAGE_WARNING, platform::MB_ICONWARNING,
+        {"warning answered OK", 3, 5, 3, platform::IDOK, IDS_VER_STORAGE_WARNING, platform::MB_ICONWARNING,
          true, 4},
-        {"full, OK gives up the oldest", 3, 3, 1, platform::IDOK, IDS_VER_STORAGE_FULL, platform::MB_ICONSTOP, true, 3},
-        {"full, Cancel stays", 3, 3, 1, platform::IDCANCEL, IDS_VER_STORAGE_FULL, platform::MB_ICONSTOP, false, 3},
-        {"limit lowered below the copies", 5, 3, 1, platform::IDOK, IDS_VER_STORAGE_FULL, platform::MB_ICONSTOP, true,
-         3},
+        {"warning answered Cancel", 3, 5, 3, platform::IDCANCEL, IDS_VER_STORAGE_WARNING,
+         platform::MB_ICONWARNING, true, 4},
+        {"full, OK gives up the oldest", 3, 3, 1, platform::IDOK, IDS_VER_STORAGE_FULL, platform::MB_ICONSTOP,
+         true, 3},
+        {"full, Cancel stays", 3, 3, 1, platform::IDCANCEL, IDS_VER_STORAGE_FULL, platform::MB_ICONSTOP,
+         false, 3},
+        {"limit lowered below the copies", 5, 3, 1, platform::IDOK, IDS_VER_STORAGE_FULL,
+         platform::MB_ICONSTOP, true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::headless::Reset();
-        while (m_history.GetItemCount()) m_history.Delete(0);
-        for (int i = 0; i < c.copies; ++i) AddVersion(100 + i, "C" + std::to_string(i));
+        while (m_history.GetItemCount())
+            m_history.Delete(0);
+        for (int i = 0; i < c.copies; ++i)
+            AddVersion(100 + i, "C" + std::to_string(i));
         AddVersion(50);  // the oldest has no copy
         Limits(c.max, c.warning);
         PushMessageBoxAnswer(c.answer);
@@ -213,7 +215,8 @@ TEST_F(VersionDlgTest, StorageLimitsWarnStopAndGiveUpTheOldestCopies)
             d.CheckDlgButton(IDC_VER_STORECOPY, platform::BST_CHECKED);
             d.SendCommand(platform::IDOK);
             stayed = !d.ModalEnded();
-            if (stayed) d.SendCommand(platform::IDCANCEL);
+            if (stayed)
+                d.SendCommand(platform::IDCANCEL);
         });
         dlg.DoModal();
         EXPECT_EQ(stayed, !c.closes);
@@ -262,8 +265,10 @@ TEST_F(VersionDlgTest, ListShowsTheHistoryWithTitledColumns)
         CVersionsDlgWnd& w = Versions(d);
         const platform::Window* list = d.GetDlgItem(IDC_VER_LIST);
         ASSERT_EQ(list->GetCount(), 3);
-        EXPECT_EQ(list->GetItemText(0), Res(28703) + "\t" + Res(28704) + "\t" + Res(28705) + "\t" + Res(28706));
-        EXPECT_EQ(list->GetItemText(1), FormatVersionTime(3000) + "\tann\t" + Res(IDS_VER_HASCOPY) + "\twith copy");
+        EXPECT_EQ(list->GetItemText(0),
+                  Res(28703) + "\t" + Res(28704) + "\t" + Res(28705) + "\t" + Res(28706));
+        EXPECT_EQ(list->GetItemText(1),
+                  FormatVersionTime(3000) + "\tann\t" + Res(IDS_VER_HASCOPY) + "\twith copy");
         EXPECT_EQ(list->GetItemText(2),
                   FormatVersionTime(2000) + "\tbob\t" + Res(IDS_VER_NOCOPY) + "\t" + std::string(255, 'c'));
         ASSERT_EQ(w.Columns().size(), 4u);
@@ -289,18 +294,18 @@ TEST_F(VersionDlgTest, ButtonsFollowTheSelection)
         bool open, del, removeCopy, comments;
     };
     const Case cases[] = {
-        {{}, false, false, false, false},
-        {{0}, true, true, true, true},
-        {{1}, false, true, false, true},
-        {{0, 1}, false, true, true, false},
+        {{}, false, false, false, false},   {{0}, true, true, true, true},
+        {{1}, false, true, false, true},    {{0, 1}, false, true, true, false},
         {{1, 2}, false, true, true, false},
     };
     HostVersions dlg(&m_history);
     PushDialogHandler([&](platform::Dialog& d) {
         CVersionsDlgWnd& w = Versions(d);
         for (const Case& c : cases) {
-            for (int i = 0; i < 3; ++i) w.SetItemSelected(i, false);
-            for (int i : c.selected) w.SetItemSelected(i, true);
+            for (int i = 0; i < 3; ++i)
+                w.SetItemSelected(i, false);
+            for (int i : c.selected)
+                w.SetItemSelected(i, true);
             EXPECT_EQ(d.GetDlgItem(IDC_VER_OPEN)->IsWindowEnabled(), c.open);
             EXPECT_EQ(d.GetDlgItem(IDC_VER_DELETE)->IsWindowEnabled(), c.del);
             EXPECT_EQ(d.GetDlgItem(IDC_VER_REMOVECOPY)->IsWindowEnabled(), c.removeCopy);
@@ -380,7 +385,8 @@ TEST_F(VersionDlgTest, HooksOpenAndShowCommentsOfOneVersion)
                     d.SendCommand(id);
             }
             ended = d.ModalEnded();
-            if (!ended) d.SendCommand(platform::IDCANCEL);
+            if (!ended)
+                d.SendCommand(platform::IDCANCEL);
         });
         EXPECT_EQ(dlg.DoModal(), c.result);
         EXPECT_EQ(ended, c.ends);
@@ -413,7 +419,8 @@ TEST_F(VersionDlgTest, DialogsShowOnQt)
     AddVersion(200, "", "second");
     {
         HostVersions dlg(&m_history);
-        const QtDialogShot shot = ShowOnceUnderQt(*dlg.Dialog(), [&] { dlg.DoModal(); }, m_env.Path("versions.png"));
+        const QtDialogShot shot = ShowOnceUnderQt(
+            *dlg.Dialog(), [&] { dlg.DoModal(); }, m_env.Path("versions.png"));
         EXPECT_TRUE(shot.saved);
         ASSERT_TRUE(shot.picture.has_value());
         EXPECT_EQ(shot.picture->width, 600);
@@ -421,7 +428,8 @@ TEST_F(VersionDlgTest, DialogsShowOnQt)
     }
     {
         HostComment dlg(&m_history);
-        const QtDialogShot shot = ShowOnceUnderQt(*dlg.Dialog(), [&] { dlg.DoModal(); }, m_env.Path("comment.png"));
+        const QtDialogShot shot = ShowOnceUnderQt(
+            *dlg.Dialog(), [&] { dlg.DoModal(); }, m_env.Path("comment.png"));
         EXPECT_TRUE(shot.saved);
         EXPECT_GT(shot.Colours(), 8u) << "not blank";
     }

@@ -30,21 +30,27 @@ Bytes S(const std::string& s)
 Bytes B(std::initializer_list<int> bytes)
 {
     Bytes out;
-    for (int b : bytes) out.push_back(static_cast<unsigned char>(b));
+    for (int b : bytes)
+        out.push_back(static_cast<unsigned char>(b));
     return out;
 }
 
 // A file that closes itself.
 struct File {
     explicit File(FILE* f = std::tmpfile()) : f(f) {}
-    ~File() { if (f) std::fclose(f); }
+    ~File()
+    {
+        if (f)
+            std::fclose(f);
+    }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     operator FILE*() const { return f; }
     FILE* f;
 };
 
-CVersionDetail Version(CUniversalReadWrite* rw, time_t when, const std::string& by, const std::string& comment = "")
+CVersionDetail Version(CUniversalReadWrite* rw, time_t when, const std::string& by,
+                       const std::string& comment = "")
 {
     CVersionDetail v(rw);
     v.SetDateAndTime(when);
@@ -70,7 +76,8 @@ void AddWithCopy(CVersionsData& h, time_t when, const std::string& by, const std
 std::string CopyOf(CVersionsData& h, int index)
 {
     const CVersionDetail* v = h.GetAt(index);
-    if (!v || !v->GetContaineFile()) return "<none>";
+    if (!v || !v->GetContaineFile())
+        return "<none>";
     FILE* st = h.GetTmpVersionsStorage();
     const long here = std::ftell(st);
     std::string out(static_cast<size_t>(v->GetPosInFileEnd() - v->GetPosInFile()), '\0');
@@ -84,17 +91,21 @@ std::string CopyOf(CVersionsData& h, int index)
 int ReadBlocks(CVersionsData& h, FILE* f)
 {
     CUniversalReadWrite& rw = *h.GetReadWrite();
-    if (rw.get_char(f) != VERSION_TAG_STORAGE) return -1;
+    if (rw.get_char(f) != VERSION_TAG_STORAGE)
+        return -1;
     const int storageOk = h.copyVersionToTmp(f);
-    if (!storageOk) return 0;
-    if (rw.get_char(f) != VERSION_TAG_HISTORY) return -1;
+    if (!storageOk)
+        return 0;
+    if (rw.get_char(f) != VERSION_TAG_HISTORY)
+        return -1;
     return h.GetFrom(f);
 }
 
 std::vector<std::string> SavedBy(const CVersionsData& h)
 {
     std::vector<std::string> out;
-    for (int i = 0; i < h.GetItemCount(); ++i) out.push_back(h.GetAt(i)->GetSavedBy());
+    for (int i = 0; i < h.GetItemCount(); ++i)
+        out.push_back(h.GetAt(i)->GetSavedBy());
     return out;
 }
 
@@ -103,6 +114,7 @@ class ScarceTempfiles : public CStdioReadWrite {
 public:
     explicit ScarceTempfiles(int left) : m_left(left) {}
     FILE* GetTempfile() override { return m_left-- > 0 ? CStdioReadWrite::GetTempfile() : nullptr; }
+
 private:
     int m_left;
 };
@@ -140,11 +152,21 @@ TEST(VersionsBlocks, VersionRecordsAreByteExact)
     CVersionDetail longComment = Version(&rw, 2, "e", std::string(300, 'x'));
 
     const Case cases[] = {
-        {"plain", plain, Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("ann"), B({23}), S("hi"), B({22}), I32(1000), B({0})})},
-        {"no comment", noComment, Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("bo"), B({23}), S(""), B({22}), I32(70000), B({0})})},
-        {"contained", contained, Cat({B({20, 24}), I32(16), B({25}), I32(300), B({21}), S("cy"), B({23}), S("c"), B({22}), I32(-5), B({26, 0})})},
-        {"flag unset", stray, Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("d"), B({23}), S(""), B({22}), I32(1), B({0})})},
-        {"comment cut", longComment, Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("e"), B({23}), S(std::string(255, 'x')), B({22}), I32(2), B({0})})},
+        {"plain", plain,
+         Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("ann"), B({23}), S("hi"), B({22}), I32(1000),
+              B({0})})},
+        {"no comment", noComment,
+         Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("bo"), B({23}), S(""), B({22}), I32(70000),
+              B({0})})},
+        {"contained", contained,
+         Cat({B({20, 24}), I32(16), B({25}), I32(300), B({21}), S("cy"), B({23}), S("c"), B({22}), I32(-5),
+              B({26, 0})})},
+        {"flag unset", stray,
+         Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("d"), B({23}), S(""), B({22}), I32(1),
+              B({0})})},
+        {"comment cut", longComment,
+         Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("e"), B({23}), S(std::string(255, 'x')),
+              B({22}), I32(2), B({0})})},
     };
     for (const Case& c : cases) {
         File f;
@@ -162,8 +184,10 @@ TEST(VersionsBlocks, HistoryBlockCarriesAutomaticSaveAndRecordsInOrder)
     history.AddVersion(Version(&rw, 20, "b"));
     File f;
     history.PutTo(f);
-    const Bytes recB = Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("b"), B({23}), S(""), B({22}), I32(20), B({0})});
-    const Bytes recA = Cat({B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("a"), B({23}), S(""), B({22}), I32(10), B({0})});
+    const Bytes recB = Cat(
+        {B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("b"), B({23}), S(""), B({22}), I32(20), B({0})});
+    const Bytes recA = Cat(
+        {B({20, 24}), I32(-1), B({25}), I32(-1), B({21}), S("a"), B({23}), S(""), B({22}), I32(10), B({0})});
     EXPECT_EQ(FileBytes(f), Cat({B({47, 19}), recB, recA, B({0})}));
 }
 
@@ -231,8 +255,9 @@ TEST(VersionsList, Comments)
 TEST(VersionsRead, RecordTagsInAnyOrderLastOneWins)
 {
     CStdioReadWrite rw;
-    File f(TempFileWith(Cat({B({22}), I32(5), B({21}), S("x"), B({23}), S("note"), B({21}), S(std::string(300, 'y')),
-                          B({23}), S(""), B({25}), I32(9), B({24}), I32(3), B({26, 0})})));
+    File f(TempFileWith(
+        Cat({B({22}), I32(5), B({21}), S("x"), B({23}), S("note"), B({21}), S(std::string(300, 'y')), B({23}),
+             S(""), B({25}), I32(9), B({24}), I32(3), B({26, 0})})));
     CVersionDetail v(&rw);
     EXPECT_EQ(v.GetForm(f), 1);
     EXPECT_EQ(v.GetDateAndTime(), 5);
@@ -344,7 +369,8 @@ TEST_F(VersionsFileTest, RoundTripKeepsVersionsAndCopies)
     const Bytes bytes = FileBytes(f);
     const Bytes storageBlock = Cat({B({48}), I32(4 + 5 + 10), Text("CCCCCC"), Text("AAAA")});
     ASSERT_GE(bytes.size(), 4 + storageBlock.size());
-    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 4 + static_cast<long>(storageBlock.size())), storageBlock);
+    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 4 + static_cast<long>(storageBlock.size())),
+              storageBlock);
     EXPECT_EQ(h.GetAt(0)->GetPosInFile(), 0);
     EXPECT_EQ(h.GetAt(0)->GetPosInFileEnd(), 6);
     EXPECT_EQ(h.GetAt(2)->GetPosInFile(), 6);
@@ -473,12 +499,11 @@ TEST_F(VersionsFileTest, StorageBlocksAcrossChunksAndDamagedOnes)
 
 TEST_F(VersionsFileTest, CopiesOutsideTheStorageAreDropped)
 {
-    const Bytes file = Cat({B({48}), I32(9), Text("abcd"),
-                            B({47}),
-                            B({20, 21}), S("inside"), B({22}), I32(2), B({24}), I32(1), B({25}), I32(4), B({26, 0}),
-                            B({20, 21}), S("beyond"), B({22}), I32(1), B({24}), I32(2), B({25}), I32(10), B({26, 0}),
-                            B({20, 21}), S("reversed"), B({22}), I32(0), B({24}), I32(3), B({25}), I32(1), B({26, 0}),
-                            B({0})});
+    const Bytes file =
+        Cat({B({48}), I32(9),  Text("abcd"), B({47}), B({20, 21}), S("inside"), B({22}),     I32(2),
+             B({24}), I32(1),  B({25}),      I32(4),  B({26, 0}),  B({20, 21}), S("beyond"), B({22}),
+             I32(1),  B({24}), I32(2),       B({25}), I32(10),     B({26, 0}),  B({20, 21}), S("reversed"),
+             B({22}), I32(0),  B({24}),      I32(3),  B({25}),     I32(1),      B({26, 0}),  B({0})});
     File f(TempFileWith(file));
     CVersionsData h(&m_rw);
     ASSERT_EQ(ReadBlocks(h, f), 1);

@@ -22,7 +22,8 @@ void EnsureQtApp()
     static int argc = 1;
     static char arg0[] = "misc_tests";
     static char* argv[] = {arg0, nullptr};
-    if (QApplication::instance()) return;
+    if (QApplication::instance())
+        return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     new QApplication(argc, argv);
 }
@@ -33,8 +34,10 @@ public:
     AspectDC(int dpiX, int dpiY) : m_dpiX(dpiX), m_dpiY(dpiY) {}
     int GetDeviceCaps(int cap) const override
     {
-        if (cap == platform::LOGPIXELSX) return m_dpiX;
-        if (cap == platform::LOGPIXELSY) return m_dpiY;
+        if (cap == platform::LOGPIXELSX)
+            return m_dpiX;
+        if (cap == platform::LOGPIXELSY)
+            return m_dpiY;
         return RecordingDC::GetDeviceCaps(cap);
     }
 
@@ -46,7 +49,8 @@ std::vector<RecordingDC::Record> OfKind(const RecordingDC& dc, Op op)
 {
     std::vector<RecordingDC::Record> out;
     for (const auto& r : dc.Records())
-        if (r.op == op) out.push_back(r);
+        if (r.op == op)
+            out.push_back(r);
     return out;
 }
 
@@ -87,7 +91,7 @@ TEST_F(WorldDCTest, WindowWithInsetsFitsTheWorldWithoutDistortion)
     EXPECT_EQ(w.conv_y(0.0), 97);
     EXPECT_EQ(w.conv_y(10.0), 3);
     EXPECT_DOUBLE_EQ(w.wconv_y(97), 0.0);
-    EXPECT_EQ(w.conv_x(5.0), 100);   // the world's centre is the viewport's
+    EXPECT_EQ(w.conv_x(5.0), 100);  // the world's centre is the viewport's
 }
 
 TEST_F(WorldDCTest, EveryViewportKeepsUnitsEqualAndTheWorldCentred)
@@ -99,19 +103,19 @@ TEST_F(WorldDCTest, EveryViewportKeepsUnitsEqualAndTheWorldCentred)
         double aspect;
     };
     const Case cases[] = {
-        {0, 0, 400, 100, 0, 0, 10, 10, 96, 96, 1.0},      // wide: x widened
-        {0, 0, 100, 400, 0, 0, 10, 10, 96, 96, 1.0},      // tall: y widened
+        {0, 0, 400, 100, 0, 0, 10, 10, 96, 96, 1.0},  // wide: x widened
+        {0, 0, 100, 400, 0, 0, 10, 10, 96, 96, 1.0},  // tall: y widened
         {10, 20, 310, 220, -4, 2, 8, 3, 96, 96, 1.0},
-        {0, 0, 300, 300, 0, 0, 10, 10, 96, 192, 2.0},     // pixels twice as wide as high
-        {0, 0, 300, 300, 0, 0, 10, 10, 192, 96, 1.0},     // below 1 counts as 1
-        {0, 0, 100, 100, 5, 5, 5, 5, 96, 96, 1.0},        // a point still gets a world
-        {0, 0, 0, 0, 0, 0, 1, 1, 96, 96, 1.0},            // empty viewport: one pixel
-        {50, 50, 10, 10, 0, 0, 1, 1, 96, 96, 1.0},        // inverted viewport
-        {0, 0, 200, 100, 10, 10, 0, 0, 96, 96, 1.0},      // maxima first
+        {0, 0, 300, 300, 0, 0, 10, 10, 96, 192, 2.0},  // pixels twice as wide as high
+        {0, 0, 300, 300, 0, 0, 10, 10, 192, 96, 1.0},  // below 1 counts as 1
+        {0, 0, 100, 100, 5, 5, 5, 5, 96, 96, 1.0},     // a point still gets a world
+        {0, 0, 0, 0, 0, 0, 1, 1, 96, 96, 1.0},         // empty viewport: one pixel
+        {50, 50, 10, 10, 0, 0, 1, 1, 96, 96, 1.0},     // inverted viewport
+        {0, 0, 200, 100, 10, 10, 0, 0, 96, 96, 1.0},   // maxima first
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "," << c.r << "," << c.b << " world "
-                                        << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2);
+        SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "," << c.r << "," << c.b << " world " << c.x1
+                                        << "," << c.y1 << "," << c.x2 << "," << c.y2);
         AspectDC dc(c.dpiX, c.dpiY);
         cWorldDC w(dc, c.x1, c.y1, c.x2, c.y2, c.l, c.t, c.r, c.b);
         const platform::Rect v = w.Viewport();
@@ -160,7 +164,7 @@ TEST_F(WorldDCTest, ANarrowWorldIsWidenedBeforeTheAspectCorrection)
 TEST_F(WorldDCTest, ArcsCirclesAndArrowsAsRecorded)
 {
     RecordingDC dc(200, 200);
-    cWorldDC w(dc, 0, 0, 100, 100, 0, 0, 200, 200);   // 2 pixels per unit
+    cWorldDC w(dc, 0, 0, 100, 100, 0, 0, 200, 200);  // 2 pixels per unit
     dc.Clear();
 
     // Shorter radius than half the chord: a straight line.
@@ -238,15 +242,14 @@ TEST_F(WorldDCTest, CutsAreDrawnWithTheirNumbersAndArrows)
         int closed;
         tagCutNode cut;
         const char* label;
-        size_t edges;             // lines of the cut itself
-        InterfacePoint end;       // where the arrow points
+        size_t edges;        // lines of the cut itself
+        InterfacePoint end;  // where the arrow points
     };
     const Case cases[] = {
-        {1, {0, 0, 0}, "(1)", 4, {10, 10}},    // a full loop
-        {1, {1, 2, 0}, "1", 2, {10, 90}},
-        {0, {0, 0, 0}, "1", 3, {10, 90}},      // open: to the last point
-        {0, {~2, 0, 0}, "1", 2, {10, 10}},     // backwards from point 2 to the first
-        {1, {~0, 1, 0}, "1", 1, {10, 90}},     // backwards round the closing edge
+        {1, {0, 0, 0}, "(1)", 4, {10, 10}},                                    // a full loop
+        {1, {1, 2, 0}, "1", 2, {10, 90}},   {0, {0, 0, 0}, "1", 3, {10, 90}},  // open: to the last point
+        {0, {~2, 0, 0}, "1", 2, {10, 10}},  // backwards from point 2 to the first
+        {1, {~0, 1, 0}, "1", 1, {10, 90}},  // backwards round the closing edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -265,7 +268,7 @@ TEST_F(WorldDCTest, CutsAreDrawnWithTheirNumbersAndArrows)
         EXPECT_EQ(texts[0].text, c.label);
         EXPECT_EQ(texts[0].pen, red);
         auto lines = OfKind(dc, Op::Line);
-        ASSERT_EQ(lines.size(), c.edges + 2);   // the cut, then the arrow's two barbs
+        ASSERT_EQ(lines.size(), c.edges + 2);  // the cut, then the arrow's two barbs
         EXPECT_EQ(lines[c.edges].pts[1], (platform::Point{w.conv_x(c.end.x), w.conv_y(c.end.y)}));
         EXPECT_DOUBLE_EQ(w.CurrentPoint().x, c.end.x);
         EXPECT_DOUBLE_EQ(w.CurrentPoint().y, c.end.y);
@@ -281,7 +284,7 @@ TEST_F(WorldDCTest, LabelsStayInsideAndBadCutsDrawNothing)
     myContour contour(pts.data(), 4, 1, &cut, 1);
     RecordingDC dc(200, 200);
     cWorldDC w(dc, 0, 0, 100, 100, 0, 0, 200, 200);
-    w.drawNode(contour, 4, nullptr);   // the index wraps round the cuts
+    w.drawNode(contour, 4, nullptr);  // the index wraps round the cuts
     auto texts = OfKind(dc, Op::TextOut);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "1");
@@ -313,7 +316,7 @@ TEST_F(WorldDCTest, CopiesShareTheDeviceContextAndClipToTheWorld)
     cWorldDC b(*a);
     cWorldDC c(nullptr, 0, 0, 1, 1, 0, 0, 10, 10);
     EXPECT_EQ(c.getWorldDC(), nullptr);
-    c.w_line(1, 1);   // nothing to draw on: no crash
+    c.w_line(1, 1);  // nothing to draw on: no crash
     c = b;
     a.reset();
     EXPECT_EQ(b.getWorldDC(), dc);
@@ -355,13 +358,14 @@ TEST_F(WorldDCTest, AKnownDrawingLandsOnTheRightPixels)
     auto near = [&](double x, double y, platform::Color c) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (rgb(x + dx / w.XScale(), y + dy / w.YScale()) == c) return true;
+                if (rgb(x + dx / w.XScale(), y + dy / w.YScale()) == c)
+                    return true;
         return false;
     };
     // Where the world says the lines are, and nowhere else.
-    EXPECT_EQ(rgb(25, 10), red);    // bottom edge of the square
-    EXPECT_EQ(rgb(10, 25), red);    // left edge
-    EXPECT_EQ(rgb(25, 40), red);    // top edge
+    EXPECT_EQ(rgb(25, 10), red);  // bottom edge of the square
+    EXPECT_EQ(rgb(10, 25), red);  // left edge
+    EXPECT_EQ(rgb(25, 40), red);  // top edge
     EXPECT_EQ(rgb(25, 25), platform::RGB(255, 255, 255));
     EXPECT_TRUE(near(70, 90, blue)) << "top of the circle";
     EXPECT_TRUE(near(50, 70, blue)) << "its left";

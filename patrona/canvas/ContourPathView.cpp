@@ -47,8 +47,7 @@ int CContourPath::CurveMeetsView(CViewTransform& view, CCurvePiece* piece)
 
 // ---- drawing into a view ------------------------------------------------------------------
 
-int CContourPath::DrawRange(CViewTransform& view, int a, int b, int checkVisibility,
-                            CContourPath* basePath)
+int CContourPath::DrawRange(CViewTransform& view, int a, int b, int checkVisibility, CContourPath* basePath)
 {
     if (a == b && !Closed) {
         a = 0;
@@ -78,10 +77,7 @@ int CContourPath::DrawRange(CViewTransform& view, int a, int b, int checkVisibil
             v.LineTo(p.WorldX[size_t(h)], p.WorldY[size_t(h)]);
             return 1;
         }
-        int Run(int f, int g, int is, int ie)
-        {
-            return p.DrawCurveRunInView(v, f, g, check, base, is, ie);
-        }
+        int Run(int f, int g, int is, int ie) { return p.DrawCurveRunInView(v, f, g, check, base, is, ie); }
     } emit{*this, view, checkVisibility, basePath};
     // Lines between curves reach the device as one call per unbroken stretch.
     view.BeginLineRun();
@@ -131,9 +127,10 @@ int CContourPath::DrawCurveRunInView(CViewTransform& view, int f, int g, int che
         view.LineTo(WorldX[size_t(innerEnd)], WorldY[size_t(innerEnd)]);
         return 1;
     }
-    EmitRun(*piece, f, g, innerStart, innerEnd, SampledCurves || MetafileDrawing, basePath,
-            [&view](double x, double y, int) { view.LineTo(x, y); },
-            [&view, piece](int first, int last) { view.DrawCurve(*piece, first, last); });
+    EmitRun(
+        *piece, f, g, innerStart, innerEnd, SampledCurves || MetafileDrawing, basePath,
+        [&view](double x, double y, int) { view.LineTo(x, y); },
+        [&view, piece](int first, int last) { view.DrawCurve(*piece, first, last); });
     return 1;
 }
 
@@ -172,8 +169,7 @@ void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int
     }
 }
 
-void CContourPath::DrawAllMarkersInView(CViewTransform& view, int size,
-                                        const CPathMarkerOwner* owner)
+void CContourPath::DrawAllMarkersInView(CViewTransform& view, int size, const CPathMarkerOwner* owner)
 {
     const int saved = DrawEnabled;
     DrawEnabled = 1;

@@ -31,13 +31,9 @@ int64_t NowMs()
 
 }  // namespace
 
-CViewTransform::CViewTransform()
-{
-    valid = 1;
-}
+CViewTransform::CViewTransform() { valid = 1; }
 
-CViewTransform& CViewTransform::SetWorldWindow(double x0, double y0, double x1, double y1,
-                                               int oneScale)
+CViewTransform& CViewTransform::SetWorldWindow(double x0, double y0, double x1, double y1, int oneScale)
 {
     if (std::fabs(x1 - x0) < 0.001) {
         const double m = (x0 + x1) / 2.0;
@@ -88,10 +84,7 @@ CViewTransform& CViewTransform::SetWorldWindow(double x0, double y0, double x1, 
     return *this;
 }
 
-void CViewTransform::ReapplyWorldWindow()
-{
-    SetWorldWindow(rx0, ry0, rx1, ry1, 1);
-}
+void CViewTransform::ReapplyWorldWindow() { SetWorldWindow(rx0, ry0, rx1, ry1, 1); }
 
 void CViewTransform::GetRequestedWindow(double& x0, double& y0, double& x1, double& y1) const
 {
@@ -365,8 +358,8 @@ void CViewTransform::DrawEllipse(double x0, double y0, double x1, double y1)
 {
     const int l = WorldToDeviceX(x0), t = WorldToDeviceY(y0);
     const int r = WorldToDeviceX(x1), b = WorldToDeviceY(y1);
-    const int64_t size = std::llabs(l) + std::llabs(int64_t(r) + 1) + std::llabs(t) +
-                         std::llabs(int64_t(b) + 1);
+    const int64_t size =
+        std::llabs(l) + std::llabs(int64_t(r) + 1) + std::llabs(t) + std::llabs(int64_t(b) + 1);
     if (size >= 0x7FFF || !dc)
         return;
     FlushLineRun();
@@ -473,10 +466,7 @@ void CViewTransform::BeginOffscreenPaint(std::function<void()> copyToScreen)
     paintTicks = NowMs();
 }
 
-void CViewTransform::EndOffscreenPaint()
-{
-    paintCopy = nullptr;
-}
+void CViewTransform::EndOffscreenPaint() { paintCopy = nullptr; }
 
 int CViewTransform::ProgressBlit()
 {
@@ -490,8 +480,8 @@ int CViewTransform::ProgressBlit()
     return 1;
 }
 
-int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY,
-                       double maxX, double maxY)
+int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY, double maxX,
+                       double maxY)
 {
     auto in = [&](double x, double y) { return x >= minX && x <= maxX && y >= minY && y <= maxY; };
     if (in(x0, y0) || in(x1, y1))
@@ -530,12 +520,11 @@ int CViewTransform::IsPathVisible(const CContourPath& path) const
     }
     if (n == 1)
         return SegmentTouchesRect(path.WorldX[0], path.WorldY[0], path.WorldX[0], path.WorldY[0],
-                                  std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
-                                  std::max(y0, y1));
+                                  std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     if (path.Closed && n > 1)
         return SegmentTouchesRect(path.WorldX[size_t(n - 1)], path.WorldY[size_t(n - 1)], path.WorldX[0],
-                                  path.WorldY[0], std::min(x0, x1), std::min(y0, y1),
-                                  std::max(x0, x1), std::max(y0, y1));
+                                  path.WorldY[0], std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+                                  std::max(y0, y1));
     return 0;
 }
 
@@ -558,8 +547,7 @@ void CViewTransform::UpdateBoundsFromDrawing(Celement& piece) const
 
 CScreenPoint::CScreenPoint(const CContourPoint& point)
     : x(ViewTransform.WorldToDeviceX(point.GetX())), y(ViewTransform.WorldToDeviceY(point.GetY()))
-{
-}
+{}
 
 int CScreenPoint::IsGreater(const CScreenPoint& other) const
 {

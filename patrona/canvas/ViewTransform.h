@@ -19,7 +19,7 @@ class CContourPoint;
 namespace platform {
 class DC;
 class Window;
-}
+}  // namespace platform
 
 class CViewTransform : public CDeviceMapping {
 public:
@@ -118,8 +118,8 @@ extern double BoardWorldWindow[4];
 void InstallBoardHooks();
 
 // Segment against a closed rectangle.
-int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY,
-                       double maxX, double maxY);
+int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY, double maxX,
+                       double maxY);
 
 // A contour point's base position on the board, ordered for the sorted screen-point array.
 class CScreenPoint {

@@ -60,10 +60,7 @@ int CDesignMemoryStream::ReadLong()
     return static_cast<int32_t>(v);
 }
 
-int CDesignMemoryStream::ReadInt()
-{
-    return intMode ? ReadLong() : ReadShort();
-}
+int CDesignMemoryStream::ReadInt() { return intMode ? ReadLong() : ReadShort(); }
 
 double CDesignMemoryStream::ReadReal()
 {
@@ -100,8 +97,7 @@ void CDesignMemoryStream::ReadString(char* buffer, int size)
 
 void CDesignMemoryStream::SkipString()
 {
-    while (!IsEnd() && ReadByte() != 0) {
-    }
+    while (!IsEnd() && ReadByte() != 0) {}
 }
 
 int CDesignMemoryStream::WriteByte(int value)
@@ -140,10 +136,7 @@ int CDesignMemoryStream::WriteInt32(int value)
     return 1;
 }
 
-int CDesignMemoryStream::WriteInt(int value)
-{
-    return intMode ? WriteInt32(value) : WriteShort(value);
-}
+int CDesignMemoryStream::WriteInt(int value) { return intMode ? WriteInt32(value) : WriteShort(value); }
 
 int CDesignMemoryStream::WriteReal(double value)
 {

@@ -37,7 +37,10 @@ int32_t CDesignReadWrite::get_long(FILE* file) { return ReadDesignLong(file); }
 
 long CDesignReadWrite::ftellData(FILE* file) { return TellDesign(file); }
 
-int CDesignReadWrite::fseekData(FILE* file, long offset, int origin) { return SeekDesign(file, offset, origin); }
+int CDesignReadWrite::fseekData(FILE* file, long offset, int origin)
+{
+    return SeekDesign(file, offset, origin);
+}
 
 FILE* CDesignReadWrite::GetTempfile() { return std::tmpfile(); }
 

@@ -38,13 +38,13 @@ public:
 struct CDesignStreamState {
     CDesignMemoryStream* CurrentDesignMemoryStream = nullptr;
     CDesignClipboardStream* ClipboardStream = nullptr;  // active while set
-    int DesignRealsAreDoubles = 0;  // file and clipboard targets: 0 float, 1 double
-    int DesignIntsAreLong = 0;      // file and clipboard targets: 0 two bytes, 1 four
-    uint32_t DesignKey = 0;         // key byte i is (DesignKey >> 8i) & 0xFF
-    int DesignWriteOk = 1;          // cleared by a failed write
-    unsigned DesignReadErrors = 0;  // reads that ran past the end of the target
-    int OldPointFormat = 0;         // writers produce the older point layout
-    Celement* GradingBlockPiece = nullptr;  // piece whose grading block is handled
+    int DesignRealsAreDoubles = 0;                      // file and clipboard targets: 0 float, 1 double
+    int DesignIntsAreLong = 0;                          // file and clipboard targets: 0 two bytes, 1 four
+    uint32_t DesignKey = 0;                             // key byte i is (DesignKey >> 8i) & 0xFF
+    int DesignWriteOk = 1;                              // cleared by a failed write
+    unsigned DesignReadErrors = 0;                      // reads that ran past the end of the target
+    int OldPointFormat = 0;                             // writers produce the older point layout
+    Celement* GradingBlockPiece = nullptr;              // piece whose grading block is handled
 };
 CDesignStreamState& DesignStreamState();
 // Back to the state of a fresh program (no memory or clipboard stream, plain modes).

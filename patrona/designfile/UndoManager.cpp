@@ -7,30 +7,15 @@
 
 // ---- operations and stacks ----
 
-int CUndoOp::IsDuplicateOf(const CUndoOp*) const
-{
-    return 0;
-}
+int CUndoOp::IsDuplicateOf(const CUndoOp*) const { return 0; }
 
-int CUndoOp::IsStepStart() const
-{
-    return dynamic_cast<const CUndoBeginOp*>(this) ? 1 : 0;
-}
+int CUndoOp::IsStepStart() const { return dynamic_cast<const CUndoBeginOp*>(this) ? 1 : 0; }
 
-int CUndoOp::IsStepEnd() const
-{
-    return dynamic_cast<const CUndoEndOp*>(this) ? 1 : 0;
-}
+int CUndoOp::IsStepEnd() const { return dynamic_cast<const CUndoEndOp*>(this) ? 1 : 0; }
 
-int CUndoOp::BlocksUndo() const
-{
-    return 0;
-}
+int CUndoOp::BlocksUndo() const { return 0; }
 
-void CUndoOpStack::Push(std::unique_ptr<CUndoOp> op)
-{
-    entries.push_back(std::move(op));
-}
+void CUndoOpStack::Push(std::unique_ptr<CUndoOp> op) { entries.push_back(std::move(op)); }
 
 std::unique_ptr<CUndoOp> CUndoOpStack::Pop()
 {
@@ -41,15 +26,9 @@ std::unique_ptr<CUndoOp> CUndoOpStack::Pop()
     return op;
 }
 
-CUndoOp* CUndoOpStack::Top() const
-{
-    return entries.empty() ? nullptr : entries.back().get();
-}
+CUndoOp* CUndoOpStack::Top() const { return entries.empty() ? nullptr : entries.back().get(); }
 
-void CUndoOpStack::RemoveAll()
-{
-    entries.clear();
-}
+void CUndoOpStack::RemoveAll() { entries.clear(); }
 
 void CUndoOpStack::RemoveOldest(int count)
 {
@@ -106,15 +85,9 @@ private:
 
 }  // namespace
 
-CUndoHooks& UndoHooks()
-{
-    return HookStore();
-}
+CUndoHooks& UndoHooks() { return HookStore(); }
 
-void ResetUndoHooks()
-{
-    HookStore() = CUndoHooks{};
-}
+void ResetUndoHooks() { HookStore() = CUndoHooks{}; }
 
 CUndoManager* GetUndoManager()
 {
@@ -155,8 +128,7 @@ void CUndoManager::BeginStep(const std::string& name, int clearRedo)
             ++stepCount;
     }
     if (clearRedo) {
-        while (redoStack.Pop()) {
-        }
+        while (redoStack.Pop()) {}
     }
     equalPointsSaved = 0;
     equalSegmentsSaved = 0;
@@ -296,15 +268,9 @@ void CUndoManager::Replay(CUndoOpStack& from, CUndoOpStack& into)
     EndStep(nullptr);
 }
 
-void CUndoManager::Undo()
-{
-    Replay(undoStack, redoStack);
-}
+void CUndoManager::Undo() { Replay(undoStack, redoStack); }
 
-void CUndoManager::Redo()
-{
-    Replay(redoStack, undoStack);
-}
+void CUndoManager::Redo() { Replay(redoStack, undoStack); }
 
 // ---- queries and the bound ----
 

@@ -46,9 +46,8 @@ void ContourPointReorderSizes(CContourPoint& point, const int* map, bool secondS
             notch->ReorderSizes(newIndex, secondSet);
 }
 
-void ContourPointMirrorPerSize(CContourPoint& point, const CGradedValueArray& x1,
-                               const CGradedValueArray& y1, const CGradedValueArray& x2,
-                               const CGradedValueArray& y2)
+void ContourPointMirrorPerSize(CContourPoint& point, const CGradedValueArray& x1, const CGradedValueArray& y1,
+                               const CGradedValueArray& x2, const CGradedValueArray& y2)
 {
     // The tables are read for every size of the first set: short ones are padded.
     const int n = Design().SizeCount > 0 ? Design().SizeCount : 1;
@@ -108,8 +107,8 @@ int HasSeam(const CContourPoint& point)
 
 double GetSeamWidth(const CContourPoint* point) { return point ? point->GetSeamWidth() : 0.0; }
 
-void SetSeamValues(CContourPoint& point, double width, double cornerParam, int seamFlag,
-                   int hasSecondWidth, double secondWidth)
+void SetSeamValues(CContourPoint& point, double width, double cornerParam, int seamFlag, int hasSecondWidth,
+                   double secondWidth)
 {
     point.SetSeamWidth(width);
     point.SetCornerParam(cornerParam);

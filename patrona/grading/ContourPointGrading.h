@@ -19,9 +19,8 @@ void ContourPointSwapSizes(CContourPoint& point, int a, int b, bool secondSet);
 void ContourPointReorderSizes(CContourPoint& point, const int* map, bool secondSet);
 // Mirrors every first-set size across that size's line through (x1, y1), (x2, y2);
 // notch angles turn to the other side and attached objects follow.
-void ContourPointMirrorPerSize(CContourPoint& point, const CGradedValueArray& x1,
-                               const CGradedValueArray& y1, const CGradedValueArray& x2,
-                               const CGradedValueArray& y2);
+void ContourPointMirrorPerSize(CContourPoint& point, const CGradedValueArray& x1, const CGradedValueArray& y1,
+                               const CGradedValueArray& x2, const CGradedValueArray& y2);
 
 // Toggles the x (xAxis) or y mirror mark at the end of a name: "/f" followed by X, Y
 // or XY; the mark goes when neither letter is left.
@@ -35,7 +34,7 @@ class Cnotch;
 // Seam values of a point: a seam is there when its width exceeds the tolerance.
 int HasSeam(const CContourPoint& point);
 double GetSeamWidth(const CContourPoint* point);  // 0 for no point
-void SetSeamValues(CContourPoint& point, double width, double cornerParam, int seamFlag,
-                   int hasSecondWidth, double secondWidth);
+void SetSeamValues(CContourPoint& point, double width, double cornerParam, int seamFlag, int hasSecondWidth,
+                   double secondWidth);
 // The point's notch with that object id, or null.
 Cnotch* FindNotchById(const CContourPoint& point, int id);

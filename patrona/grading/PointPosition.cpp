@@ -19,11 +19,10 @@ CPointPositionData::CPointPositionData() { Reset(); }
 
 CPointPositionData::CPointPositionData(const CPointPositionData& other)
     : gradeAngle(other.gradeAngle), dx(other.dx), dy(other.dy), ruleLink(other.ruleLink)
-{
-}
+{}
 
-CPointPositionData::CPointPositionData(double angle, const CGradedValueArray& xs,
-                                       const CGradedValueArray& ys, const CPointRuleNames& link)
+CPointPositionData::CPointPositionData(double angle, const CGradedValueArray& xs, const CGradedValueArray& ys,
+                                       const CPointRuleNames& link)
     : dx(xs), dy(ys), ruleLink(link)
 {
     SetGradeAngle(angle);
@@ -128,10 +127,7 @@ void CPointPositionData::ResizeBoth(int n)
     dy.SetCount(n);
 }
 
-int CPointPositionData::GetBlockCount() const
-{
-    return std::max({dx.GetCount(), dy.GetCount(), 1});
-}
+int CPointPositionData::GetBlockCount() const { return std::max({dx.GetCount(), dy.GetCount(), 1}); }
 
 void CPointPositionData::MirrorDeltas(int count, bool xAxis, bool inGradeFrame)
 {
@@ -177,8 +173,7 @@ void CPointPositionData::CopyDeltasIfDifferent(const CPointPositionData& source,
 
 CPointPosition::CPointPosition() { AttachOwnerFlags(); }
 
-CPointPosition::CPointPosition(const CPointPosition& source, bool turnDeltas)
-    : CPointPositionData()
+CPointPosition::CPointPosition(const CPointPosition& source, bool turnDeltas) : CPointPositionData()
 {
     AttachOwnerFlags();
     CopyFrom(source);

@@ -174,9 +174,9 @@ public:
     void MirrorAxis(bool xAxis, bool inGradeFrame, bool alsoSecondSet, bool keepBase);
     void MirrorAbout(double sum, bool xAxis, bool alsoSecondSet, bool unused = false);
     virtual void MirrorPerSize(const double* x1, const double* y1, const double* x2, const double* y2);
-    virtual void MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2,
-                                       const double* y2, const double* sx1, const double* sy1,
-                                       const double* sx2, const double* sy2);
+    virtual void MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2, const double* y2,
+                                       const double* sx1, const double* sy1, const double* sx2,
+                                       const double* sy2);
 
     // Turning, scaling, moving (tables hold one entry per size).
     bool Rotate(double angle, double cx, double cy, int sizeIndex = -1, bool second = false,

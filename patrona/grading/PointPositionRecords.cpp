@@ -90,9 +90,7 @@ int CPointPositionData::LoadGrades(FILE* file, int count)
     for (;;) {
         const int tag = ReadDesignByte(file);
         switch (tag) {
-        case 17:
-            SetGradeAngle(ReadDesignReal(file));
-            break;
+        case 17: SetGradeAngle(ReadDesignReal(file)); break;
         case 18:
             // Straight into the arrays: loading is no manual edit, the link stays.
             for (int i = 0; i < count; ++i) {
@@ -104,10 +102,8 @@ int CPointPositionData::LoadGrades(FILE* file, int count)
             if (!ruleLink.Load(file))
                 return 0;
             break;
-        case 0:
-            return DesignReadFailedSince(mark) ? 0 : 1;
-        default:
-            return 0;
+        case 0: return DesignReadFailedSince(mark) ? 0 : 1;
+        default: return 0;
         }
         if (DesignReadFailedSince(mark))
             return 0;
@@ -146,13 +142,9 @@ int CPointPosition::Load(FILE* file)
             if (!secondSet.LoadGrades(file, Design().SecondSetSizeCount))
                 return 0;
             break;
-        case 106:
-            SetMarked(1);
-            break;
-        case 0:
-            return DesignReadFailedSince(mark) ? 0 : 1;
-        default:
-            return 0;
+        case 106: SetMarked(1); break;
+        case 0: return DesignReadFailedSince(mark) ? 0 : 1;
+        default: return 0;
         }
     }
 }

@@ -53,6 +53,6 @@ void CPointPosition::ApplyRule(int row, const CGradeRuleSource& rule, bool keepL
         RotateDeltas(a, 0.0, true, true);
     const std::string name = rule.GetName();
     const std::string rowName = rule.GetRowName(row);
-    ruleLink.Assign(name.c_str(), rule.GetRowCount() == 1 ? -1 : row, keepLinks ? xl : 1,
-                    keepLinks ? yl : 1, rowName.c_str());
+    ruleLink.Assign(name.c_str(), rule.GetRowCount() == 1 ? -1 : row, keepLinks ? xl : 1, keepLinks ? yl : 1,
+                    rowName.c_str());
 }

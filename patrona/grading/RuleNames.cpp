@@ -7,10 +7,7 @@
 #include "patrona/piece/DesignContext.h"
 
 namespace {
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
+bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 }  // namespace
 
 void CPointRuleNames::Reset()

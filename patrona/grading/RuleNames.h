@@ -15,7 +15,7 @@ public:
     std::string ruleName;  // empty when there is no link
     int rowNumber = -1;    // -1 when the rule has a single row
     std::string rowName;
-    int xLink = 0;         // 0 not linked, > 0 follows the rule, < 0 follows it mirrored
+    int xLink = 0;  // 0 not linked, > 0 follows the rule, < 0 follows it mirrored
     int yLink = 0;
 
     CPointRuleNames() { Reset(); }

@@ -145,8 +145,8 @@ Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick)
     return found;
 }
 
-Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point,
-                                  int* outSize, Cpoint_type* outPoint)
+Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point, int* outSize,
+                                  Cpoint_type* outPoint)
 {
     const double pick = PickDistance();
     int dx = 0, dy = 0;
@@ -250,8 +250,8 @@ void ScaleAllSpecials(Cspecial_list* chain, double fx, double fy, int size)
 }
 
 int RotateSpecialsWithPiece(Celement* piece, double angle, const Cpoint_type& centre,
-                            const Cpoint_type& sectorStart, const Cpoint_type& sectorEnd, int size,
-                            int all, int keepBaseLine)
+                            const Cpoint_type& sectorStart, const Cpoint_type& sectorEnd, int size, int all,
+                            int keepBaseLine)
 {
     if (!piece)
         return 0;
@@ -259,7 +259,8 @@ int RotateSpecialsWithPiece(Celement* piece, double angle, const Cpoint_type& ce
     if (size < 0)
         size = base;
     int baseLineRotated = 0;
-    for (Cspecial_list* s = static_cast<Cspecial_list*>(piece->GetSpecialChain()); s; s = s->GetNextSpecial()) {
+    for (Cspecial_list* s = static_cast<Cspecial_list*>(piece->GetSpecialChain()); s;
+         s = s->GetNextSpecial()) {
         const bool isBaseLine = s->GetSpecialKind() == SpecialKindBaseLine;
         if (isBaseLine && (keepBaseLine || !(size == base || all)))
             continue;

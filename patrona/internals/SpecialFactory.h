@@ -41,7 +41,7 @@ public:
     std::string text;
     std::string firstObjectName;
     std::string secondObjectName;
-    int32_t firstId = 0;   // stored object id of the position or first end, 0 none
+    int32_t firstId = 0;  // stored object id of the position or first end, 0 none
     int32_t secondId = 0;
     std::vector<std::string> objectNames;
     std::string movieName;

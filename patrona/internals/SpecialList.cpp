@@ -49,14 +49,12 @@ void Unite(platform::Rect& into, const platform::Rect& r)
 Cspecial_list::Cspecial_list(CListNode* before, int code, const std::string& movieName, int layer,
                              const std::string& name)
     : CListNode(before), Code(code), MovieName(movieName), Name(name), Layer(layer)
-{
-}
+{}
 
 Cspecial_list::Cspecial_list(const Cspecial_list& source)
     : CListNode(), ObjectId(source.ObjectId), Code(source.Code), MovieName(source.MovieName),
       Name(source.Name), Selection(source.Selection), Layer(source.Layer)
-{
-}
+{}
 
 int Cspecial_list::ModeDigit(int digit) const
 {
@@ -168,8 +166,8 @@ void Cspecial_list::MirrorPerSizeBothSets(const double* x1, const double* y1, co
         SpecialHooks().AdjustContourAfterMirror(*this);
 }
 
-int Cspecial_list::IsInSector(const Cpoint_type& centre, const Cpoint_type& start,
-                              const Cpoint_type& end, int size) const
+int Cspecial_list::IsInSector(const Cpoint_type& centre, const Cpoint_type& start, const Cpoint_type& end,
+                              int size) const
 {
     Cpoint_type anchor;
     GetAnchor(anchor, size, 0);

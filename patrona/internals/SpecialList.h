@@ -74,8 +74,8 @@ public:
     // Drawing, output and export of one size.
     virtual void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) = 0;
     virtual void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) = 0;
-    virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer,
-                               int size, int flag) = 0;
+    virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                               int flag) = 0;
     virtual void SetPiece(Celement*) {}
     virtual int CheckReferences(Celement*) { return 1; }
     virtual void CopySizeGrading(int target, int source) = 0;
@@ -115,12 +115,12 @@ public:
     virtual int LoadPosition(FILE* file) = 0;
     virtual void MirrorAcrossLinePerSize(const CGradedValueArray& x1, const CGradedValueArray& y1,
                                          const CGradedValueArray& x2, const CGradedValueArray& y2);
-    virtual void MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2,
-                                       const double* y2, const double* sx1, const double* sy1,
-                                       const double* sx2, const double* sy2);
+    virtual void MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2, const double* y2,
+                                       const double* sx1, const double* sy1, const double* sx2,
+                                       const double* sy2);
     virtual void MirrorPerSize(const double* x1, const double* y1, const double* x2, const double* y2);
-    virtual int IsInSector(const Cpoint_type& centre, const Cpoint_type& start,
-                           const Cpoint_type& end, int size) const;
+    virtual int IsInSector(const Cpoint_type& centre, const Cpoint_type& start, const Cpoint_type& end,
+                           int size) const;
     virtual int IsLeftOfLine(const Cpoint_type& p1, const Cpoint_type& p2, int size) const;
     virtual Cspecial_list* CloneIfInside(Celement* piece, int& allInside) const;
     virtual void DeleteSize(int size) = 0;
@@ -208,8 +208,8 @@ bool IsBaseLineSelected();
 bool DeleteSelectedSpecials(Celement* piece, int points);
 // Deletes one special of a piece (the head moves on when it is the first); returns the next.
 Cspecial_list* DeleteSpecialFromPiece(Celement* piece, Cspecial_list* special);
-Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point,
-                                  int* outSize, Cpoint_type* outPoint);
+Cspecial_list* FindNearestSpecial(Cspecial_list* chain, int kind, const Cpoint_type& point, int* outSize,
+                                  Cpoint_type* outPoint);
 // A pick on a piece's specials over several sizes. mode % 4 chooses the sizes (0 those
 // shown, 1 all, 2 the base size only); mode / 4 == 1 skips selected specials.
 struct CSpecialPick {
@@ -233,8 +233,8 @@ void FlipSelectedSpecials(Cspecial_list* chain, int vertical, int aboutOwnPositi
 void ScaleAllSpecials(Cspecial_list* chain, double fx, double fy, int size);
 // Rotates a piece's specials (size -1 = base); 1 when a base line was rotated.
 int RotateSpecialsWithPiece(Celement* piece, double angle, const Cpoint_type& centre,
-                            const Cpoint_type& sectorStart, const Cpoint_type& sectorEnd, int size,
-                            int all, int keepBaseLine);
+                            const Cpoint_type& sectorStart, const Cpoint_type& sectorEnd, int size, int all,
+                            int keepBaseLine);
 Cspecial_list* DeleteAllOfKind(Cspecial_list* chain, int kind);
 void RemoveInvalidSpecials(Cspecial_list* chain, Celement* piece);
 void SyncSpecialSizes(Cspecial_list* chain, const std::vector<int>& map);

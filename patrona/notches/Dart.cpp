@@ -29,10 +29,7 @@ std::vector<double> Padded(std::span<const double> values, int n)
     return out;
 }
 
-int TableLength()
-{
-    return std::max({Design().SizeCount, Design().SecondSetSizeCount, 1});
-}
+int TableLength() { return std::max({Design().SizeCount, Design().SecondSetSizeCount, 1}); }
 
 }  // namespace
 
@@ -134,8 +131,8 @@ int Cmatper::GetLineSegments(int size, double xa[2], double ya[2], double xb[2],
     return 2;
 }
 
-int Cmatper::GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2,
-                             const Ccont& contour, const CContourPoint& anchor) const
+int Cmatper::GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2, const Ccont& contour,
+                             const CContourPoint& anchor) const
 {
     double xa[2], ya[2], xb[2], yb[2];
     if (!GetLineSegments(size, xa, ya, xb, yb, contour, anchor))
@@ -147,8 +144,8 @@ int Cmatper::GetEndPositions(int size, double& x1, double& y1, double& x2, doubl
     return 1;
 }
 
-int Cmatper::GetDrillPosition(const CContourPoint& start, const Ccont& contour, double& x,
-                              double& y, int size) const
+int Cmatper::GetDrillPosition(const CContourPoint& start, const Ccont& contour, double& x, double& y,
+                              int size) const
 {
     if (DrillMode == DartDrillNone)
         return 0;
@@ -213,8 +210,8 @@ Cpoint_type Cmatper::GetPositionDistance(int size, double& distance, double x, d
     return d;
 }
 
-void Cmatper::NearestPointTo(const Ccont& contour, const CContourPoint& anchor, int size, double x,
-                             double y, double& outX, double& outY) const
+void Cmatper::NearestPointTo(const Ccont& contour, const CContourPoint& anchor, int size, double x, double y,
+                             double& outX, double& outY) const
 {
     const Cpoint_type d = GetPosition(size);
     outX = d.x;
@@ -248,8 +245,8 @@ int Cmatper::DecreaseSpan(int n)
     return PointOffset != 0;
 }
 
-int Cmatper::ContainsPoint(const CContourPoint* point, const CContourPoint& anchor,
-                           const Ccont& contour, int innerOnly, const CContourPoint* second) const
+int Cmatper::ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour,
+                           int innerOnly, const CContourPoint* second) const
 {
     const CContourPoint* tested = (second && PointOffset < 0) ? second : point;
     if (!tested)
@@ -334,8 +331,8 @@ void Cmatper::MoveBy(double dx, double dy, int size, int secondSet)
         return;
     }
     const bool both = Design().SecondSizeSetEnabled != 0;
-    const bool applies = secondSet ? (both && size < Design().SecondSetSizeCount)
-                                   : size < CPointPosition::GetSizeCount();
+    const bool applies =
+        secondSet ? (both && size < Design().SecondSetSizeCount) : size < CPointPosition::GetSizeCount();
     if (!applies)
         return;
     CGradedValueArray fx, fy, sx, sy;

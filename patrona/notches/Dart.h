@@ -13,7 +13,13 @@
 
 class Ccont;
 
-enum DartDrillMode { DartDrillCut = 0, DartDrillDraw = 1, DartDrillDrill = 2, DartDrillAux = 3, DartDrillNone = 9 };
+enum DartDrillMode {
+    DartDrillCut = 0,
+    DartDrillDraw = 1,
+    DartDrillDrill = 2,
+    DartDrillAux = 3,
+    DartDrillNone = 9
+};
 
 // Arguments of the dart constructor from values.
 struct CDartRecord {
@@ -39,8 +45,8 @@ struct CDartHooks {
     std::function<void()> DeselectPieceNotches;
     std::function<void()> RefreshGradeBar;
     // Device rectangle of the dart's drawing at a size (drawing installs it).
-    std::function<bool(const class Cmatper& dart, const Ccont& contour, const CContourPoint& start,
-                       int size, int& l, int& t, int& r, int& b)>
+    std::function<bool(const class Cmatper& dart, const Ccont& contour, const CContourPoint& start, int size,
+                       int& l, int& t, int& r, int& b)>
         GetScreenRect;
 };
 CDartHooks& DartHooks();
@@ -87,8 +93,8 @@ public:
     void SetPositionsAndOffset(const CGradedValueArray& x, const CGradedValueArray& y, int offset);
 
     // Picking.
-    Cpoint_type PickDistance(int size, double px, double py, const Ccont& contour,
-                             const CContourPoint& start, double& distance) const;
+    Cpoint_type PickDistance(int size, double px, double py, const Ccont& contour, const CContourPoint& start,
+                             double& distance) const;
 
     void ScaleAxes(double sx, double sy, int baseOnly);
     int IsEqual(const Cmatper* other, double dx, double dy) const;
@@ -102,15 +108,15 @@ public:
     void Mirror(int axis, int secondSet) override;
     void Scale(double fx, double fy, int baseOnly) override;
     void SetSelected(CContourPoint* anchor, Ccont* contour, int on, int noRedraw) override;
-    void MirrorPerSize(std::span<const double> x1, std::span<const double> y1,
-                       std::span<const double> x2, std::span<const double> y2) override;
+    void MirrorPerSize(std::span<const double> x1, std::span<const double> y1, std::span<const double> x2,
+                       std::span<const double> y2) override;
     void MirrorPerSize(const double* x1, const double* y1, const double* x2, const double* y2) override;
     void SyncSizeCount() override;
     void CopySizeFrom(const CAttachedObject& source, int size) override;
     Cpoint_type GetPosition(int size) const override;
     Cpoint_type GetPositionDistance(int size, double& distance, double x, double y) const override;
-    void NearestPointTo(const Ccont& contour, const CContourPoint& anchor, int size, double x,
-                        double y, double& outX, double& outY) const override;
+    void NearestPointTo(const Ccont& contour, const CContourPoint& anchor, int size, double x, double y,
+                        double& outX, double& outY) const override;
     double DistanceTo(const Ccont& contour, const CContourPoint& anchor, int size, double x,
                       double y) const override;
     void IncreaseSpan(int n) override;
@@ -119,18 +125,18 @@ public:
                       int innerOnly, const CContourPoint* second) const override;
     void MoveBy(double dx, double dy, int size, int secondSet) override;
     void ReverseDirection() override { PointOffset = -PointOffset; }
-    int GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2,
-                        const Ccont& contour, const CContourPoint& anchor) const override;
+    int GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2, const Ccont& contour,
+                        const CContourPoint& anchor) const override;
     void ScaleUniform(double factor) override;
-    void ShiftPerSize(std::span<const double> dx, std::span<const double> dy,
-                      std::span<const double> dx2, std::span<const double> dy2) override;
+    void ShiftPerSize(std::span<const double> dx, std::span<const double> dy, std::span<const double> dx2,
+                      std::span<const double> dy2) override;
     void ShiftPerSize(const double* dxs, const double* dys, const double* secondDxs,
                       const double* secondDys) override;
     void RotatePerSize(std::span<const double> angles, std::span<const double> angles2,
-                       std::span<const double> cx, std::span<const double> cy,
-                       std::span<const double> cx2, std::span<const double> cy2) override;
-    void RotatePerSize(const double* angles, const double* secondAngles, const double* cxs,
-                       const double* cys, const double* secondCxs, const double* secondCys) override;
+                       std::span<const double> cx, std::span<const double> cy, std::span<const double> cx2,
+                       std::span<const double> cy2) override;
+    void RotatePerSize(const double* angles, const double* secondAngles, const double* cxs, const double* cys,
+                       const double* secondCxs, const double* secondCys) override;
     int IsEqual(const CAttachedObject* other) const override;
 
 private:

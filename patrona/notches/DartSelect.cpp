@@ -39,8 +39,8 @@ void Cmatper::InvalidateMark(int size) const
     int dx = 0, dy = 0;
     if (!BoardWorldToDevice(d.x, d.y, dx, dy))
         return;
-    const bool wide = size == Design().BaseSizeIndex && DartHooks().GradeBarShowsAxes &&
-                      DartHooks().GradeBarShowsAxes();
+    const bool wide =
+        size == Design().BaseSizeIndex && DartHooks().GradeBarShowsAxes && DartHooks().GradeBarShowsAxes();
     const int half = wide ? 60 : 21;
     invalidate(dx - half, dy - half, dx + half, dy + half);
 }

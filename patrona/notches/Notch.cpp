@@ -247,8 +247,8 @@ void Cnotch::SwapSizeSets()
     CallHook(NotchHooks().DeselectPieceNotches);
 }
 
-void Cnotch::Translate(const CGradedValueArray& dx, const CGradedValueArray& dy,
-                       const CGradedValueArray& dx2, const CGradedValueArray& dy2)
+void Cnotch::Translate(const CGradedValueArray& dx, const CGradedValueArray& dy, const CGradedValueArray& dx2,
+                       const CGradedValueArray& dy2)
 {
     auto shift = [](CNotchShape& s, int count, const CGradedValueArray& ax, const CGradedValueArray& ay) {
         for (int i = 0; i < count; ++i) {
@@ -264,8 +264,8 @@ void Cnotch::Translate(const CGradedValueArray& dx, const CGradedValueArray& dy,
 }
 
 void Cnotch::Rotate(const CGradedValueArray& angle, const CGradedValueArray& angle2,
-                    const CGradedValueArray& cx, const CGradedValueArray& cy,
-                    const CGradedValueArray& cx2, const CGradedValueArray& cy2)
+                    const CGradedValueArray& cx, const CGradedValueArray& cy, const CGradedValueArray& cx2,
+                    const CGradedValueArray& cy2)
 {
     auto turn = [](CNotchShape& s, int count, const CGradedValueArray& a, const CGradedValueArray& ax,
                    const CGradedValueArray& ay) {

@@ -98,11 +98,10 @@ public:
     void ReorderSizes(const std::vector<int>& newIndex, bool secondSet);
     void ExtendSizes(int n);
     void SwapSizeSets();
-    void Translate(const CGradedValueArray& dx, const CGradedValueArray& dy,
-                   const CGradedValueArray& dx2, const CGradedValueArray& dy2);
-    void Rotate(const CGradedValueArray& angle, const CGradedValueArray& angle2,
-                const CGradedValueArray& cx, const CGradedValueArray& cy,
-                const CGradedValueArray& cx2, const CGradedValueArray& cy2);
+    void Translate(const CGradedValueArray& dx, const CGradedValueArray& dy, const CGradedValueArray& dx2,
+                   const CGradedValueArray& dy2);
+    void Rotate(const CGradedValueArray& angle, const CGradedValueArray& angle2, const CGradedValueArray& cx,
+                const CGradedValueArray& cy, const CGradedValueArray& cx2, const CGradedValueArray& cy2);
 
     // The end point of a size from its base point and the contour direction there.
     void SetShapeAtSize(int size, const Cpoint_type& direction, bool secondSet);
@@ -159,10 +158,9 @@ void ResetNotchHooks();
 // rectangle inflated by 3 pixels; the room round a notch for its number on a device (the
 // extent of "99" and 2 pixels; 2 where nothing can be measured); and the redraw requests
 // of a notch.
-int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int devicePoints[4][2],
-                           int size, Cpoint_type corners[4]);
-bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int size,
-                            Cpoint_type corners[4]);
+int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int devicePoints[4][2], int size,
+                           Cpoint_type corners[4]);
+bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int size, Cpoint_type corners[4]);
 void GetNotchScreenRect(const int devicePoints[4][2], int& left, int& top, int& right, int& bottom);
 void GetNotchLabelMargin(platform::DC* dc, int& dx, int& dy);
 void InvalidateNotch(const Cnotch& notch, int size);

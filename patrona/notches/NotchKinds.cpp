@@ -189,7 +189,7 @@ int NewNotchModeCode(int kind)
 
 int GetNotchDefaultGrading()
 {
-    const int mode = platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(),
-                                             "NotchDefaultGrading", 1);
+    const int mode =
+        platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "NotchDefaultGrading", 1);
     return mode >= 1 && mode <= 3 ? mode : 1;
 }

@@ -9,10 +9,10 @@
 enum NotchKind {
     NotchKindT = 10,
     NotchKindV = 11,
-    NotchKindI = 12,   // a slit: no width
-    NotchKindL = 13,   // symbol on one side of the axis
+    NotchKindI = 12,  // a slit: no width
+    NotchKindL = 13,  // symbol on one side of the axis
     NotchKindU = 15,
-    NotchKindBox = 16, // letter P in settings keys
+    NotchKindBox = 16,  // letter P in settings keys
 };
 constexpr int NotchKindCount = 6;
 

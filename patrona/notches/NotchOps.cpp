@@ -94,8 +94,8 @@ void SelectNotch(Cnotch* notch, bool on, Cspecial_list* internalContour, int poi
     CallHook(NotchHooks().NotchPicked);
 }
 
-int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int devicePoints[4][2],
-                           int size, Cpoint_type corners[4])
+int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int devicePoints[4][2], int size,
+                           Cpoint_type corners[4])
 {
     notch.GetSymbolCorners(size, corners);
     for (int i = 0; i < 4; ++i) {
@@ -105,8 +105,7 @@ int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int 
     return 1;
 }
 
-bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int size,
-                            Cpoint_type corners[4])
+bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int size, Cpoint_type corners[4])
 {
     if (!GetBoardWindow())
         return false;
@@ -216,7 +215,8 @@ Cnotch* FindSelectedNotches(CContourPoint** point, int* count, std::vector<Cnotc
     const auto& contourNotch = NotchHooks().GetContourNotch;
     if (!contourNotch)
         return nullptr;
-    for (Cspecial_list* s = static_cast<Cspecial_list*>(piece->GetSpecialChain()); s; s = s->GetNextSpecial()) {
+    for (Cspecial_list* s = static_cast<Cspecial_list*>(piece->GetSpecialChain()); s;
+         s = s->GetNextSpecial()) {
         if (s->GetSelection() == 0)
             continue;
         CContourPoint* p = nullptr;

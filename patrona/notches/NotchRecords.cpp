@@ -65,8 +65,7 @@ int Cnotch::LoadSizeRecord(FILE* file)
     for (;;) {
         const int tag = ReadDesignByte(file);
         switch (tag) {
-        case 0:
-            return 1;
+        case 0: return 1;
         case 7:
             if (!SecondSetShape.Load(file, Design().SecondSetSizeCount))
                 return 0;
@@ -76,8 +75,7 @@ int Cnotch::LoadSizeRecord(FILE* file)
             if (!FirstSetShape.Load(file, Design().SizeCount))
                 return 0;
             break;
-        default:
-            return 0;
+        default: return 0;
         }
     }
 }

@@ -21,8 +21,7 @@ bool SamePoint(double ax, double ay, double bx, double by)
 
 }  // namespace
 
-int SolveQuadratic(const double* a, const double* b, const double* c, double* root1,
-                   double* root2)
+int SolveQuadratic(const double* a, const double* b, const double* c, double* root1, double* root2)
 {
     if (NearZero(*a))
         return 0;
@@ -39,8 +38,7 @@ int SolveQuadratic(const double* a, const double* b, const double* c, double* ro
     return 2;
 }
 
-int MovePointToDistance(const double* ox, const double* oy, const double* d, double* px,
-                        double* py)
+int MovePointToDistance(const double* ox, const double* oy, const double* d, double* px, double* py)
 {
     if (*px == *ox && *py == *oy)
         return 0;
@@ -53,8 +51,7 @@ int MovePointToDistance(const double* ox, const double* oy, const double* d, dou
     return 1;
 }
 
-int SnapSecantToTangent(double cx, double cy, double r, double* x1, double* y1, double* x2,
-                        double* y2)
+int SnapSecantToTangent(double cx, double cy, double r, double* x1, double* y1, double* x2, double* y2)
 {
     const double mx = (*x1 + *x2) / 2.0, my = (*y1 + *y2) / 2.0;
     if (NearZero(Distance(mx, my, cx, cy)))
@@ -68,8 +65,8 @@ int SnapSecantToTangent(double cx, double cy, double r, double* x1, double* y1, 
     return 1;
 }
 
-int SnapMissToTangent(double a, double b, double c, double cx, double cy, double r, double* x1,
-                      double* y1, double* x2, double* y2)
+int SnapMissToTangent(double a, double b, double c, double cx, double cy, double r, double* x1, double* y1,
+                      double* x2, double* y2)
 {
     double fx = cx, fy = cy;
     ProjectPointOnLine(&a, &b, &c, &fx, &fy);
@@ -84,9 +81,8 @@ int SnapMissToTangent(double a, double b, double c, double cx, double cy, double
     return 1;
 }
 
-int IntersectLineCircle(const double* a, const double* b, const double* c, const double* cx,
-                        const double* cy, const double* r, double* x1, double* y1, double* x2,
-                        double* y2)
+int IntersectLineCircle(const double* a, const double* b, const double* c, const double* cx, const double* cy,
+                        const double* r, double* x1, double* y1, double* x2, double* y2)
 {
     const double A = *a, B = *b, C = *c, X = *cx, Y = *cy, R = *r;
     if (NearZero(A) && NearZero(B))
@@ -140,8 +136,8 @@ int IntersectLineCircle(const double* a, const double* b, const double* c, const
 }
 
 int IntersectSegmentCircle(const double* x1, const double* y1, const double* x2, const double* y2,
-                           const double* cx, const double* cy, const double* r, double* ox1,
-                           double* oy1, double* ox2, double* oy2)
+                           const double* cx, const double* cy, const double* r, double* ox1, double* oy1,
+                           double* ox2, double* oy2)
 {
     double a, b, c;
     LineCoefficients(x1, y1, x2, y2, &a, &b, &c);
@@ -171,9 +167,9 @@ int IntersectSegmentCircle(const double* x1, const double* y1, const double* x2,
     return 0;
 }
 
-int IsPointOnArc(const double* cx, const double* cy, const double* r, const double* sx,
-                 const double* sy, const double* ex, const double* ey, const double* startDeg,
-                 const double* endDeg, const double* px, const double* py)
+int IsPointOnArc(const double* cx, const double* cy, const double* r, const double* sx, const double* sy,
+                 const double* ex, const double* ey, const double* startDeg, const double* endDeg,
+                 const double* px, const double* py)
 {
     if (SamePoint(*px, *py, *sx, *sy) || SamePoint(*px, *py, *ex, *ey))
         return 1;
@@ -194,9 +190,8 @@ int IsPointOnArc(const double* cx, const double* cy, const double* r, const doub
 
 int IntersectSegmentArc(const double* x1, const double* y1, const double* x2, const double* y2,
                         const double* cx, const double* cy, const double* r, const double* sx,
-                        const double* sy, const double* ex, const double* ey,
-                        const double* startDeg, const double* endDeg, double* ox1, double* oy1,
-                        double* ox2, double* oy2)
+                        const double* sy, const double* ex, const double* ey, const double* startDeg,
+                        const double* endDeg, double* ox1, double* oy1, double* ox2, double* oy2)
 {
     const int n = IntersectSegmentCircle(x1, y1, x2, y2, cx, cy, r, ox1, oy1, ox2, oy2);
     auto onArc = [&](const double* px, const double* py) {
@@ -214,12 +209,12 @@ int IntersectSegmentArc(const double* x1, const double* y1, const double* x2, co
     return 0;
 }
 
-int IntersectSegmentArc(double x1, double y1, double x2, double y2, double cx, double cy, double r,
-                        double sx, double sy, double ex, double ey, double startDeg,
-                        double endDeg, double* ox1, double* oy1, double* ox2, double* oy2)
+int IntersectSegmentArc(double x1, double y1, double x2, double y2, double cx, double cy, double r, double sx,
+                        double sy, double ex, double ey, double startDeg, double endDeg, double* ox1,
+                        double* oy1, double* ox2, double* oy2)
 {
-    return IntersectSegmentArc(&x1, &y1, &x2, &y2, &cx, &cy, &r, &sx, &sy, &ex, &ey, &startDeg,
-                               &endDeg, ox1, oy1, ox2, oy2);
+    return IntersectSegmentArc(&x1, &y1, &x2, &y2, &cx, &cy, &r, &sx, &sy, &ex, &ey, &startDeg, &endDeg, ox1,
+                               oy1, ox2, oy2);
 }
 
 Cpoint_type ArcCentreFromChord(double x1, double y1, double x2, double y2, double r)
@@ -264,9 +259,8 @@ Cpoint_type ArcExtentY(double x1, double y1, double x2, double y2, double r, dou
     return ArcExtentX(y1, x1, y2, x2, -r, swapped);
 }
 
-int FilletCorner(double ax, double ay, double vx, double vy, double bx, double by, double r,
-                 double* midX, double* midY, double* t1X, double* t1Y, double* t2X, double* t2Y,
-                 double* cX, double* cY)
+int FilletCorner(double ax, double ay, double vx, double vy, double bx, double by, double r, double* midX,
+                 double* midY, double* t1X, double* t1Y, double* t2X, double* t2Y, double* cX, double* cY)
 {
     const double ux = ax - vx, uy = ay - vy;
     const double wx = bx - vx, wy = by - vy;

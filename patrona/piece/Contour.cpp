@@ -72,10 +72,7 @@ void StoreSlot(CContourPath* path, int slot)
         path->SetArrayIndex(slot);
 }
 
-void DestroyPath(CContourPath* path)
-{
-    delete path;
-}
+void DestroyPath(CContourPath* path) { delete path; }
 
 // The path of a size from the first point back to it (closed) or to the last point.
 CContourPath* BuildSizePath(const Ccont& contour, int size, int closed)
@@ -85,17 +82,13 @@ CContourPath* BuildSizePath(const Ccont& contour, int size, int closed)
     CPathOptions options;
     options.drawEnabled = 1;
     return new CContourPath(&contour, contour.GetFirstPoint(),
-                            closed ? contour.GetFirstPoint() : contour.GetLastPoint(), size,
-                            options);
+                            closed ? contour.GetFirstPoint() : contour.GetLastPoint(), size, options);
 }
 
-CContourPath* ClonePath(const CContourPath& path)
-{
-    return new CContourPath(path);
-}
+CContourPath* ClonePath(const CContourPath& path) { return new CContourPath(path); }
 
-bool PathBounds(CContourPath& path, int worldOutput, int drawEnabled, double& x0, double& y0,
-                double& x1, double& y1)
+bool PathBounds(CContourPath& path, int worldOutput, int drawEnabled, double& x0, double& y0, double& x1,
+                double& y1)
 {
     if (worldOutput >= 0)
         path.SetOutputMode(worldOutput);
@@ -282,8 +275,8 @@ void Widen(double box[4], double x0, double y0, double x1, double y1)
 }
 }  // namespace
 
-void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double& y1,
-                       int shownOnly, int outputMode, int withSecondSet, int labelMode)
+void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double& y1, int shownOnly,
+                       int outputMode, int withSecondSet, int labelMode)
 {
     const CDesignContext& design = Design();
     const CModelHooks& hooks = ModelHooks();
@@ -380,8 +373,7 @@ void Ccont::UpdateDeviceRect()
 
 // ---- Ccont: points -------------------------------------------------------------------
 
-CContourPoint* Ccont::InsertPointCopyAt(int afterIndex, const CContourPoint& source,
-                                        int withoutAttached)
+CContourPoint* Ccont::InsertPointCopyAt(int afterIndex, const CContourPoint& source, int withoutAttached)
 {
     auto* point = new CContourPoint(source, withoutAttached, 0);
     InsertAt(std::clamp(afterIndex + 1, 0, GetSize()), point);
@@ -560,7 +552,7 @@ int Ccont::ClampNotchDistances(int size, int secondSet)
     std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         points[static_cast<size_t>(i)]->GetXYAtSize(index, &xs[static_cast<size_t>(i)],
-                                                   &ys[static_cast<size_t>(i)]);
+                                                    &ys[static_cast<size_t>(i)]);
     double total = 0.0;
     for (int i = 1; i < n; ++i)
         total += std::hypot(xs[static_cast<size_t>(i)] - xs[static_cast<size_t>(i - 1)],
@@ -727,8 +719,8 @@ void Ccont::ReverseLayerSections()
 
 // ---- Ccont: crossing with a line -----------------------------------------------------
 
-CContourPoint* Ccont::FindLineCrossing(double x1, double y1, double x2, double y2, double& outX,
-                                       double& outY, int size)
+CContourPoint* Ccont::FindLineCrossing(double x1, double y1, double x2, double y2, double& outX, double& outY,
+                                       int size)
 {
     if (points.empty())
         return nullptr;
@@ -742,8 +734,8 @@ CContourPoint* Ccont::FindLineCrossing(double x1, double y1, double x2, double y
     for (const CPathIntersection* c = chain; c; c = c->Next()) {
         const double cx = c->GetX();
         const double cy = c->GetY();
-        const bool between = IsPointOnSegment(cx, cy, x2, y2, x1, y1) ||
-                             IsPointOnSegment(x2, y2, cx, cy, x1, y1);
+        const bool between =
+            IsPointOnSegment(cx, cy, x2, y2, x1, y1) || IsPointOnSegment(x2, y2, cx, cy, x1, y1);
         if (!between || std::hypot(cx - x1, cy - y1) < tolerance)
             continue;
         const double d = std::hypot(cx - x2, cy - y2);
@@ -767,8 +759,8 @@ CContourPoint* Ccont::FindLineCrossing(double x1, double y1, double x2, double y
 
 // ---- circles -------------------------------------------------------------------------
 
-int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3,
-                             double* cx, double* cy, double* radius)
+int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx,
+                             double* cy, double* radius)
 {
     const double a = 2.0 * (x2 - x1);
     const double b = 2.0 * (y2 - y3);

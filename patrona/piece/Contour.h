@@ -108,8 +108,7 @@ public:
     void UpdateDeviceRect();
 
     // Points.
-    CContourPoint* InsertPointCopyAt(int afterIndex, const CContourPoint& source,
-                                     int withoutAttached);
+    CContourPoint* InsertPointCopyAt(int afterIndex, const CContourPoint& source, int withoutAttached);
     CContourPoint* InsertPointCopyAfter(const CContourPoint& source, const CContourPoint* after,
                                         int withoutAttached);
     CContourPoint* AppendNewPoint(double x, double y, int tagA = 0, int tagB = 0);
@@ -134,8 +133,8 @@ public:
     void ReverseLayerSections();
     void UpdateLayerSectionAnchors();
 
-    CContourPoint* FindLineCrossing(double x1, double y1, double x2, double y2, double& outX,
-                                    double& outY, int size);
+    CContourPoint* FindLineCrossing(double x1, double y1, double x2, double y2, double& outX, double& outY,
+                                    int size);
 
 protected:
     CContourPathArray sizePaths;
@@ -152,5 +151,5 @@ protected:
 
 // Centre and radius of the circle through three points; 0 when they are collinear.
 // Every out may be null.
-int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3,
-                             double* cx, double* cy, double* radius);
+int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx,
+                             double* cy, double* radius);

@@ -12,10 +12,7 @@
 
 namespace {
 
-const Cmatper* AsDart(const CAttachedObject* object)
-{
-    return dynamic_cast<const Cmatper*>(object);
-}
+const Cmatper* AsDart(const CAttachedObject* object) { return dynamic_cast<const Cmatper*>(object); }
 
 // Position of a contour point at a size of either set.
 void PositionAt(const CContourPoint& p, int size, int secondSet, double& x, double& y)
@@ -30,8 +27,8 @@ void PositionAt(const CContourPoint& p, int size, int secondSet, double& x, doub
 // Walks from `from` (forwards or backwards) over curve points to the first corner and
 // returns it; `met` is set when `stop` comes first (the walk ends there). A contour
 // without a corner answers null or `from` itself.
-const CContourPoint* PastCurveRun(const Ccont& contour, const CContourPoint* from,
-                                  const CContourPoint* stop, bool forward, bool& met)
+const CContourPoint* PastCurveRun(const Ccont& contour, const CContourPoint* from, const CContourPoint* stop,
+                                  bool forward, bool& met)
 {
     auto step = [&](const CContourPoint* p) {
         return forward ? contour.GetNextPoint(p) : contour.GetPrevPoint(p);
@@ -72,8 +69,8 @@ void CContourPath::Allocate(int n)
     CurveSegments.resize(static_cast<size_t>(GetCount()));
 }
 
-CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start,
-                           const CContourPoint* end, int size, const CPathOptions& options)
+CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start, const CContourPoint* end,
+                           int size, const CPathOptions& options)
 {
     ApplyOptions(options);
     if (!contour || !start || contour->GetPointCount() == 0)
@@ -91,10 +88,8 @@ CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start,
 }
 
 std::unique_ptr<CContourPath> CContourPath::AtTwoSizes(const Ccont* contour, int firstSetSize,
-                                                       int secondSetSize,
-                                                       const CContourPoint* start,
-                                                       const CContourPoint* end,
-                                                       const CPathOptions& options)
+                                                       int secondSetSize, const CContourPoint* start,
+                                                       const CContourPoint* end, const CPathOptions& options)
 {
     auto path = std::make_unique<CContourPath>();
     path->ApplyOptions(options);
@@ -104,8 +99,8 @@ std::unique_ptr<CContourPath> CContourPath::AtTwoSizes(const Ccont* contour, int
 }
 
 void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* start,
-                                    const CContourPoint* end, int size, int secondSize,
-                                    int twoSizes, const CPathOptions& options)
+                                    const CContourPoint* end, int size, int secondSize, int twoSizes,
+                                    const CPathOptions& options)
 {
     const CContourPoint* S = start;
     const CContourPoint* E = end ? end : start;
@@ -187,8 +182,7 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
         return;
     // The first point of a dart's span in path order is 1, the last 2, those between 3.
     for (int i = 0; i < GetCount(); ++i) {
-        for (const CAttachedObject* o = points[size_t(i)]->GetFirstAttached(); o;
-             o = o->GetNextAttached()) {
+        for (const CAttachedObject* o = points[size_t(i)]->GetFirstAttached(); o; o = o->GetNextAttached()) {
             const Cmatper* dart = AsDart(o);
             if (!dart)
                 continue;
@@ -272,8 +266,8 @@ std::unique_ptr<CContourPath> CContourPath::FoldedBaseOutline(const Ccont* conto
 
 template <class Fill>
 std::unique_ptr<CContourPath> CContourPath::FromArrays(int count, int closed, const int* curveFlags,
-                                                       const uint8_t* gradeFlags,
-                                                       const CPathOptions& options, Fill fill)
+                                                       const uint8_t* gradeFlags, const CPathOptions& options,
+                                                       Fill fill)
 {
     auto path = std::make_unique<CContourPath>();
     path->ApplyOptions(options);
@@ -296,11 +290,9 @@ std::unique_ptr<CContourPath> CContourPath::FromArrays(int count, int closed, co
     return path;
 }
 
-std::unique_ptr<CContourPath> CContourPath::FromWorld(std::span<const double> x,
-                                                      std::span<const double> y, int closed,
-                                                      const int* curveFlags,
-                                                      const uint8_t* gradeFlags,
-                                                      const CPathOptions& options)
+std::unique_ptr<CContourPath> CContourPath::FromWorld(std::span<const double> x, std::span<const double> y,
+                                                      int closed, const int* curveFlags,
+                                                      const uint8_t* gradeFlags, const CPathOptions& options)
 {
     const int count = static_cast<int>(std::min(x.size(), y.size()));
     return FromArrays(count, closed, curveFlags, gradeFlags, options,
@@ -310,11 +302,9 @@ std::unique_ptr<CContourPath> CContourPath::FromWorld(std::span<const double> x,
                       });
 }
 
-std::unique_ptr<CContourPath> CContourPath::FromDevice(std::span<const int> x,
-                                                       std::span<const int> y, int closed,
-                                                       const int* curveFlags,
-                                                       const uint8_t* gradeFlags,
-                                                       const CPathOptions& options)
+std::unique_ptr<CContourPath> CContourPath::FromDevice(std::span<const int> x, std::span<const int> y,
+                                                       int closed, const int* curveFlags,
+                                                       const uint8_t* gradeFlags, const CPathOptions& options)
 {
     const int count = static_cast<int>(std::min(x.size(), y.size()));
     return FromArrays(count, closed, curveFlags, gradeFlags, options,
@@ -324,11 +314,9 @@ std::unique_ptr<CContourPath> CContourPath::FromDevice(std::span<const int> x,
                       });
 }
 
-std::unique_ptr<CContourPath> CContourPath::FromValues(const CGradedValueArray& x,
-                                                       const CGradedValueArray& y, int count,
-                                                       int closed, const int* curveFlags,
-                                                       const uint8_t* gradeFlags,
-                                                       const CPathOptions& options)
+std::unique_ptr<CContourPath> CContourPath::FromValues(const CGradedValueArray& x, const CGradedValueArray& y,
+                                                       int count, int closed, const int* curveFlags,
+                                                       const uint8_t* gradeFlags, const CPathOptions& options)
 {
     return FromArrays(count, closed, curveFlags, gradeFlags, options,
                       [&](const CDeviceMapping&, int i, double& wx, double& wy) {
@@ -337,8 +325,8 @@ std::unique_ptr<CContourPath> CContourPath::FromValues(const CGradedValueArray& 
                       });
 }
 
-std::unique_ptr<CContourPath> CContourPath::FromPositions(
-    std::span<CPointPosition* const> positions, int size, int closed)
+std::unique_ptr<CContourPath> CContourPath::FromPositions(std::span<CPointPosition* const> positions,
+                                                          int size, int closed)
 {
     const int curveMode = Design().CurveMode;
     auto path = FromArrays(static_cast<int>(positions.size()), closed, nullptr, nullptr, {},
@@ -382,10 +370,7 @@ void CContourPath::CopyFrom(const CContourPath& s)
             CurveSegments[i] = std::make_unique<CCurveSegment>(*s.CurveSegments[i]);
 }
 
-CContourPath::CContourPath(const CContourPath& source)
-{
-    CopyFrom(source);
-}
+CContourPath::CContourPath(const CContourPath& source) { CopyFrom(source); }
 
 CContourPath::CContourPath(const CContourPath& source, platform::Window* liveWindow)
 {
@@ -403,15 +388,11 @@ CContourPath::~CContourPath()
     if (LiveWindow && GetCount() > 1) {
         try {
             DrawWholeLive();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
-const CDeviceMapping& CContourPath::Mapping() const
-{
-    return View ? *View : BoardMapping();
-}
+const CDeviceMapping& CContourPath::Mapping() const { return View ? *View : BoardMapping(); }
 
 void CContourPath::SetView(const CDeviceMapping* view)
 {
@@ -436,8 +417,8 @@ CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
             return node.piece.get();
     if (GetCount() <= 0)
         return nullptr;
-    auto piece = std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), GetCount(),
-                                               CurveFlags.data());
+    auto piece =
+        std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
     CurvePieces.push_back({std::move(piece), from, to});
     return CurvePieces.back().piece.get();
 }
@@ -552,12 +533,6 @@ CContourPath* ObArrayElementAtClamped(const CContourPathArray& array, int index)
     return array.GetAtClamped(index);
 }
 
-CContourPath* ClonePreviewPath(const CContourPath& path)
-{
-    return new CContourPath(path);
-}
+CContourPath* ClonePreviewPath(const CContourPath& path) { return new CContourPath(path); }
 
-void DestroyPreviewPath(CContourPath* path)
-{
-    delete path;
-}
+void DestroyPreviewPath(CContourPath* path) { delete path; }

@@ -35,12 +35,12 @@ struct CPathOptions {
     // The view of the device coordinates and previews (not owned); null: the board's.
     const CDeviceMapping* view = nullptr;
     int drawEnabled = 0;
-    int forceCurves = 0;      // curve runs even while CurveMode is 0
-    double curveStep = 0.0;   // sampling step of SampledCurves (chord-length units)
+    int forceCurves = 0;     // curve runs even while CurveMode is 0
+    double curveStep = 0.0;  // sampling step of SampledCurves (chord-length units)
     int worldOutput = 0;
     int sampledCurves = 0;
     int wantDartMarks = 0;
-    int secondSet = 0;        // size index addresses the second size set
+    int secondSet = 0;  // size index addresses the second size set
 };
 
 // One cached curve run, keyed by its two corner indices.
@@ -56,24 +56,21 @@ public:
     CContourPath();
     // The path of a size from start to end along the contour (end null: start). An empty
     // path when the contour or the start is null. Drawn on the live window when given.
-    CContourPath(const Ccont* contour, const CContourPoint* start, const CContourPoint* end,
-                 int size, const CPathOptions& options = {});
+    CContourPath(const Ccont* contour, const CContourPoint* start, const CContourPoint* end, int size,
+                 const CPathOptions& options = {});
     // Each point at its first-set size plus its second-set size minus its base position.
     // The live window is stored; nothing is drawn.
-    static std::unique_ptr<CContourPath> AtTwoSizes(const Ccont* contour, int firstSetSize,
-                                                    int secondSetSize, const CContourPoint* start,
-                                                    const CContourPoint* end,
+    static std::unique_ptr<CContourPath> AtTwoSizes(const Ccont* contour, int firstSetSize, int secondSetSize,
+                                                    const CContourPoint* start, const CContourPoint* end,
                                                     const CPathOptions& options = {});
     // Closed base-size outline round the contour from start, each dart's interior
     // replaced by the dart's own point.
-    static std::unique_ptr<CContourPath> FoldedBaseOutline(const Ccont* contour,
-                                                           const CContourPoint* start,
+    static std::unique_ptr<CContourPath> FoldedBaseOutline(const Ccont* contour, const CContourPoint* start,
                                                            platform::Window* liveWindow = nullptr,
                                                            const CDeviceMapping* view = nullptr);
     // From coordinate arrays (count = the shorter array; empty when 0). Null flags: all 0.
-    static std::unique_ptr<CContourPath> FromWorld(std::span<const double> x,
-                                                   std::span<const double> y, int closed,
-                                                   const int* curveFlags = nullptr,
+    static std::unique_ptr<CContourPath> FromWorld(std::span<const double> x, std::span<const double> y,
+                                                   int closed, const int* curveFlags = nullptr,
                                                    const uint8_t* gradeFlags = nullptr,
                                                    const CPathOptions& options = {});
     static std::unique_ptr<CContourPath> FromDevice(std::span<const int> x, std::span<const int> y,
@@ -81,14 +78,13 @@ public:
                                                     const uint8_t* gradeFlags = nullptr,
                                                     const CPathOptions& options = {});
     // Point i is (x value i, y value i); values beyond an array's count are 0.
-    static std::unique_ptr<CContourPath> FromValues(const CGradedValueArray& x,
-                                                    const CGradedValueArray& y, int count,
-                                                    int closed, const int* curveFlags = nullptr,
+    static std::unique_ptr<CContourPath> FromValues(const CGradedValueArray& x, const CGradedValueArray& y,
+                                                    int count, int closed, const int* curveFlags = nullptr,
                                                     const uint8_t* gradeFlags = nullptr,
                                                     const CPathOptions& options = {});
     // One point per position at the size; curve flags from CurveMode and the position.
-    static std::unique_ptr<CContourPath> FromPositions(std::span<CPointPosition* const> positions,
-                                                       int size, int closed);
+    static std::unique_ptr<CContourPath> FromPositions(std::span<CPointPosition* const> positions, int size,
+                                                       int closed);
     // Deep copy, caches included; nothing drawn.
     CContourPath(const CContourPath& source);
     // Copy bound to another live window (EndIndex 0); drawn on it when not null.
@@ -154,8 +150,7 @@ public:
     int IsInView(CViewTransform& view);
     int DrawRange(CViewTransform& view, int from, int to, int checkVisibility = 0,
                   CContourPath* basePath = nullptr);
-    int DrawWholeTo(CViewTransform& view, int checkVisibility = 0,
-                    CContourPath* basePath = nullptr);
+    int DrawWholeTo(CViewTransform& view, int checkVisibility = 0, CContourPath* basePath = nullptr);
     // Markers of points the owner shows (null owner: every point; grade points from
     // GradeFlags).
     void DrawMarkersInView(int from, int to, CViewTransform& view, int size,
@@ -167,8 +162,8 @@ public:
 
     // Relative indices count from StartIndex (negative ones wrap where said); absolute
     // ones address the arrays. Segment lengths are addressed by their end point.
-    Cpoint_type GetPoint(int relative) const;                      // negative wraps
-    void GetDevicePoint(int& x, int& y, int relative) const;       // negative wraps
+    Cpoint_type GetPoint(int relative) const;                 // negative wraps
+    void GetDevicePoint(int& x, int& y, int relative) const;  // negative wraps
     int IsCurvePoint(int relative) const;
     void SetCurvePoint(int relative, int flag);  // redraws the live preview round it
     void GetXY(double& x, double& y, int index) const;
@@ -192,21 +187,17 @@ public:
 
     // Walking (ContourPathWalk.cpp). Directions are unit vectors, (1, 0) when none.
     Cpoint_type PointAtDistance(int relative, double distance, double* walked = nullptr,
-                                int* segment = nullptr, Cpoint_type* direction = nullptr,
-                                int bisector = 0);
+                                int* segment = nullptr, Cpoint_type* direction = nullptr, int bisector = 0);
     double LocateDistance(int relative, double chordDistance, int* segment = nullptr);
     Cpoint_type PointOnSegmentAtDistance(int relative, double distance, int fromStart,
-                                         double* fraction = nullptr,
-                                         Cpoint_type* direction = nullptr);
-    Cpoint_type PointAtPolylineDistance(int relative, double distance,
-                                        Cpoint_type* direction = nullptr, int bisector = 0);
-    void PointAndDirectionOnSegment(int from, int to, double along, double chord,
-                                    Cpoint_type* point, Cpoint_type* direction);
+                                         double* fraction = nullptr, Cpoint_type* direction = nullptr);
+    Cpoint_type PointAtPolylineDistance(int relative, double distance, Cpoint_type* direction = nullptr,
+                                        int bisector = 0);
+    void PointAndDirectionOnSegment(int from, int to, double along, double chord, Cpoint_type* point,
+                                    Cpoint_type* direction);
     void PointAtLengthOnSegment(int relative, double length, double* fraction, Cpoint_type* point);
-    Cpoint_type PointAtChordDistance(int relative, double chordDistance,
-                                     CCurveSegment* curve = nullptr);
-    Cpoint_type ExtendedPointOnSegment(int relative, double chordDistance,
-                                       CCurveSegment* curve = nullptr);
+    Cpoint_type PointAtChordDistance(int relative, double chordDistance, CCurveSegment* curve = nullptr);
+    Cpoint_type ExtendedPointOnSegment(int relative, double chordDistance, CCurveSegment* curve = nullptr);
     // from: relative, negative for StartIndex; to: absolute, negative for EndIndex.
     Cpoint_type MidPointBetween(int from, int to, int* segment = nullptr);
 
@@ -215,8 +206,7 @@ public:
                         double* outY = nullptr, int vertexIndex = 0);
     Cpoint_type ProjectOnSegment(int relative, double x, double y, Cpoint_type* out = nullptr);
     Cpoint_type ProjectDeviceOnSegment(int relative, int x, int y, Cpoint_type* out = nullptr);
-    Cpoint_type NearestOnCurveRun(int from, int to, double x, double y, Cpoint_type* out,
-                                  int segment);
+    Cpoint_type NearestOnCurveRun(int from, int to, double x, double y, Cpoint_type* out, int segment);
     Cpoint_type NearestVertex(double x, double y, int* index = nullptr) const;
     // 0 outside, 1 inside, 2 on the path (within radius, at least Tolerance).
     int ContainsPoint(double x, double y, double step, double radius);
@@ -225,8 +215,7 @@ public:
 
     // Curve runs flattened to device points (CurvePiece.cpp); results are the number of
     // points written. Without a view: the path's own (Mapping).
-    int FlattenCurveRun(const CDeviceMapping& view, int from, int to, platform::Point* out,
-                        int capacity);
+    int FlattenCurveRun(const CDeviceMapping& view, int from, int to, platform::Point* out, int capacity);
     int FlattenCurveRun(int from, int to, platform::Point* out, int capacity);
     int FlattenToDevice(const CDeviceMapping& view, platform::Point* out, int capacity);
     int FlattenToDevice(platform::Point* out, int capacity);
@@ -243,8 +232,8 @@ public:
     class CPathIntersection* IntersectLine(double x1, double y1, double x2, double y2);
     class CPathIntersection* IntersectLinePieces(double x1, double y1, double x2, double y2);
     // The first crossing of the line with a segment in [from, to) (relative indices).
-    int FirstIntersectionInRange(int from, int to, double x1, double y1, double x2, double y2,
-                                 double* x, double* y, int* segment);
+    int FirstIntersectionInRange(int from, int to, double x1, double y1, double x2, double y2, double* x,
+                                 double* y, int* segment);
 
     // Point-array edits (ContourPathEdit.cpp); absolute indices.
     void AppendPoint(double x, double y, int curve = 0, uint8_t grade = 0, int noRedraw = 0);
@@ -270,18 +259,17 @@ public:
     // device coordinates unless said.
     void MovePointDevice(int x, int y, int relative, int whole);
     void MovePointWorld(double x, double y, int relative, int whole);
-    void RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot, int dragged, int from,
-                    int to, int whole, int movePreviews);
+    void RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot, int dragged, int from, int to,
+                    int whole, int movePreviews);
     void MoveSpan(int cursorX, int cursorY, int dragged, int from, int to, int whole, int anchorA,
                   int anchorB, int movePreviews);
-    void DragPointWithSpan(int cursorX, int cursorY, int dragged, int anchorA, int anchorB,
-                           int whole, int singleAnchor);
+    void DragPointWithSpan(int cursorX, int cursorY, int dragged, int anchorA, int anchorB, int whole,
+                           int singleAnchor);
     // Queries.
     int IsShorterThan(double limit) const;
     Cpoint_type PointNearVertex(int relative, double distance, int sign, double lengthBefore,
                                 double lengthAfter);
-    Cpoint_type NearestOnCurveRunDevice(int from, int to, int x, int y, Cpoint_type* out,
-                                        int segment);
+    Cpoint_type NearestOnCurveRunDevice(int from, int to, int x, int y, Cpoint_type* out, int segment);
 
     // --- end of intersection and editing --------------------------------------------------
 
@@ -307,21 +295,20 @@ public:
 private:
     // n points, every per-point value 0, no curve segments cached.
     void Allocate(int n);
-    void BuildFromContour(const Ccont& contour, const CContourPoint* start,
-                          const CContourPoint* end, int size, int secondSize, int twoSizes,
-                          const CPathOptions& options);
+    void BuildFromContour(const Ccont& contour, const CContourPoint* start, const CContourPoint* end,
+                          int size, int secondSize, int twoSizes, const CPathOptions& options);
     void ApplyOptions(const CPathOptions& options);
     // A path of count points; fill(view, i, x, y) gives point i's world position.
     template <class Fill>
     static std::unique_ptr<CContourPath> FromArrays(int count, int closed, const int* curveFlags,
-                                                    const uint8_t* gradeFlags,
-                                                    const CPathOptions& options, Fill fill);
+                                                    const uint8_t* gradeFlags, const CPathOptions& options,
+                                                    Fill fill);
     void CopyFrom(const CContourPath& source);
     // Drawing helpers (ContourPathDraw.cpp, canvas/ContourPathView.cpp).
     void DrawCurveRun(int f, int g, int checkVisibility, CContourPath* basePath, int innerStart,
                       int innerEnd);
-    int DrawCurveRunInView(CViewTransform& view, int f, int g, int checkVisibility,
-                           CContourPath* basePath, int innerStart, int innerEnd);
+    int DrawCurveRunInView(CViewTransform& view, int f, int g, int checkVisibility, CContourPath* basePath,
+                           int innerStart, int innerEnd);
     // The run from corner f to corner g as samples (world points).
     void SampleCurveRun(int f, int g, std::vector<Cpoint_type>& points);
     // Receives world samples with their spline-vertex flag.
@@ -331,8 +318,8 @@ private:
     void EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, bool sampled,
                  CContourPath* basePath, const SampleOut& out,
                  const std::function<void(int first, int last)>& curve);
-    void EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int firstNode, int lastNode,
-                     int f, const SampleOut& out);
+    void EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int firstNode, int lastNode, int f,
+                     const SampleOut& out);
     int PrevDevX = 0;
     int PrevDevY = 0;
 };
@@ -355,8 +342,7 @@ class CContourMarkerOwner : public CPathMarkerOwner {
 public:
     explicit CContourMarkerOwner(const Ccont& contour, int comparisonSize = -1)
         : contour(contour), comparisonSize(comparisonSize)
-    {
-    }
+    {}
     int ShowsMarker(int size, int index, double distance) const override;
     int IsGradePointAt(int index) const override;
 

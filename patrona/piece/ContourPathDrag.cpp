@@ -14,8 +14,8 @@ namespace {
 
 // A point given relative to the base start -> old end re-placed on start -> new end: the
 // same fraction along the base and the same perpendicular distance from it.
-Cpoint_type MapPointToNewBase(const Cpoint_type& point, const Cpoint_type& start,
-                              const Cpoint_type& oldEnd, const Cpoint_type& newEnd)
+Cpoint_type MapPointToNewBase(const Cpoint_type& point, const Cpoint_type& start, const Cpoint_type& oldEnd,
+                              const Cpoint_type& newEnd)
 {
     const Cpoint_type u = oldEnd - start;
     const Cpoint_type w = newEnd - start;
@@ -26,8 +26,7 @@ Cpoint_type MapPointToNewBase(const Cpoint_type& point, const Cpoint_type& start
     const Cpoint_type p = point - start;
     const double along = (p.x * u.x + p.y * u.y) / (lu * lu);
     const double side = (u.x * p.y - u.y * p.x) / lu;
-    return Cpoint_type(start.x + along * w.x - side * w.y / lw,
-                       start.y + along * w.y + side * w.x / lw);
+    return Cpoint_type(start.x + along * w.x - side * w.y / lw, start.y + along * w.y + side * w.x / lw);
 }
 
 Cpoint_type FootOnLine(const Cpoint_type& a, const Cpoint_type& b, const Cpoint_type& p)
@@ -42,9 +41,8 @@ Cpoint_type FootOnLine(const Cpoint_type& a, const Cpoint_type& b, const Cpoint_
 
 // Re-places x while the dragged point moves from m to m2 between the fixed anchors near
 // and far: x moves by k (m2 - m), k falling off with x's distance from the anchors' line.
-Cpoint_type MapPointBetweenAnchors(const Cpoint_type& nearAnchor, const Cpoint_type& m,
-                                   const Cpoint_type& m2, const Cpoint_type& x,
-                                   const Cpoint_type& farAnchor)
+Cpoint_type MapPointBetweenAnchors(const Cpoint_type& nearAnchor, const Cpoint_type& m, const Cpoint_type& m2,
+                                   const Cpoint_type& x, const Cpoint_type& farAnchor)
 {
     const double tol = Design().Tolerance;
     double k = 0.0;
@@ -214,8 +212,8 @@ void CContourPath::MovePointWorld(double x, double y, int relative, int whole)
     MovePointLive(*this, relative, whole, [&](int i) { SetXY(x, y, i); });
 }
 
-void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot, int dragged,
-                              int from, int to, int whole, int movePreviews)
+void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot, int dragged, int from,
+                              int to, int whole, int movePreviews)
 {
     if (GetCount() <= 0)
         return;
@@ -237,8 +235,8 @@ void CContourPath::RotateSpan(int cursorX, int cursorY, const Cpoint_type& pivot
         MovePreviews(*this, turn);
 }
 
-void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int to, int whole,
-                            int anchorA, int anchorB, int movePreviews)
+void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int to, int whole, int anchorA,
+                            int anchorB, int movePreviews)
 {
     const int n = GetCount();
     if (n <= 0)
@@ -264,10 +262,10 @@ void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int
         if (firstAnchor != a) {
             auto place = [&](int i) {
                 const Cpoint_type p = WorldOf(*this, i);
-                placed.emplace_back(i, anchorA == anchorB
-                                           ? MapPointToNewBase(p, anchorAPoint, afterStart, afterStart + shift)
-                                           : MapPointBetweenAnchors(anchorAPoint, afterStart,
-                                                                    afterStart + shift, p, anchorBPoint));
+                placed.emplace_back(
+                    i, anchorA == anchorB ? MapPointToNewBase(p, anchorAPoint, afterStart, afterStart + shift)
+                                          : MapPointBetweenAnchors(anchorAPoint, afterStart,
+                                                                   afterStart + shift, p, anchorBPoint));
             };
             ForEachBetween(*this, firstAnchor, a, place);
             place(a);
@@ -306,8 +304,8 @@ void CContourPath::MoveSpan(int cursorX, int cursorY, int dragged, int from, int
         MovePreviews(*this, moveDevice);
 }
 
-void CContourPath::DragPointWithSpan(int cursorX, int cursorY, int dragged, int anchorA,
-                                     int anchorB, int whole, int singleAnchor)
+void CContourPath::DragPointWithSpan(int cursorX, int cursorY, int dragged, int anchorA, int anchorB,
+                                     int whole, int singleAnchor)
 {
     const int n = GetCount();
     if (n <= 0)
@@ -339,7 +337,8 @@ void CContourPath::DragPointWithSpan(int cursorX, int cursorY, int dragged, int 
         for (int i : between) {
             const Cpoint_type p = original(i);
             const double outer = line.x * (p.y - pa.y) - line.y * (p.x - pa.x);
-            if ((inner >= 0.0) != (outer >= 0.0) || (inner >= 0.0 ? outer > 2.0 * inner : outer < 2.0 * inner)) {
+            if ((inner >= 0.0) != (outer >= 0.0) ||
+                (inner >= 0.0 ? outer > 2.0 * inner : outer < 2.0 * inner)) {
                 single = true;
                 break;
             }
@@ -348,8 +347,8 @@ void CContourPath::DragPointWithSpan(int cursorX, int cursorY, int dragged, int 
     DrawSpanOrWhole(*this, a, e, whole != 0, 0);
     for (int i : between) {
         const Cpoint_type p = original(i);
-        const Cpoint_type moved = single ? MapPointToNewBase(p, pa, oldC, target)
-                                         : MapPointBetweenAnchors(pa, oldC, target, p, pe);
+        const Cpoint_type moved =
+            single ? MapPointToNewBase(p, pa, oldC, target) : MapPointBetweenAnchors(pa, oldC, target, p, pe);
         pathedit::StoreWorld(*this, i, moved.x, moved.y);
     }
     pathedit::StoreWorld(*this, c, target.x, target.y);

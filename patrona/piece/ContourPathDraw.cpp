@@ -62,8 +62,7 @@ double SampleCount(double dt, double step)
 
 // ---- drawing on a target -----------------------------------------------------------------
 
-void CContourPath::DrawSpan(int a, int b, CDrawTarget* target, int checkVisibility,
-                            CContourPath* basePath)
+void CContourPath::DrawSpan(int a, int b, CDrawTarget* target, int checkVisibility, CContourPath* basePath)
 {
     if (a == b && !Closed) {
         a = 0;
@@ -167,8 +166,8 @@ void CContourPath::BuildCurvePieces()
     CacheOnly = 0;
 }
 
-void CContourPath::DrawCurveRun(int f, int g, int checkVisibility, CContourPath* basePath,
-                                int innerStart, int innerEnd)
+void CContourPath::DrawCurveRun(int f, int g, int checkVisibility, CContourPath* basePath, int innerStart,
+                                int innerEnd)
 {
     CCurvePiece* piece = GetCurvePiece(f, g);
     const bool world = WorldOutput || SampledCurves;
@@ -186,9 +185,10 @@ void CContourPath::DrawCurveRun(int f, int g, int checkVisibility, CContourPath*
     }
     if (piece && piece->NodeCount() > 0) {
         const bool sampled = SampledCurves || MetafileDrawing || PlottingInProgress;
-        EmitRun(*piece, f, g, innerStart, innerEnd, sampled, basePath,
-                [this](double x, double y, int flag) { Target->LineToWorld(x, y, flag); },
-                [this, piece](int first, int last) { Target->DrawCurvePiece(piece, first, last); });
+        EmitRun(
+            *piece, f, g, innerStart, innerEnd, sampled, basePath,
+            [this](double x, double y, int flag) { Target->LineToWorld(x, y, flag); },
+            [this, piece](int first, int last) { Target->DrawCurvePiece(piece, first, last); });
         return;
     }
     moveTo(innerStart);
@@ -198,8 +198,8 @@ void CContourPath::DrawCurveRun(int f, int g, int checkVisibility, CContourPath*
         Target->LineTo(DeviceX[size_t(innerEnd)], DeviceY[size_t(innerEnd)]);
 }
 
-void CContourPath::EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd,
-                           bool sampled, CContourPath* basePath, const SampleOut& out,
+void CContourPath::EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, bool sampled,
+                           CContourPath* basePath, const SampleOut& out,
                            const std::function<void(int first, int last)>& curve)
 {
     int p = Wrap(innerStart - f, GetCount());
@@ -216,8 +216,8 @@ void CContourPath::EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int
     EmitSamples(piece, source, p, intervals - q, f, out);
 }
 
-void CContourPath::EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int firstNode,
-                               int lastNode, int f, const SampleOut& out)
+void CContourPath::EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int firstNode, int lastNode,
+                               int f, const SampleOut& out)
 {
     const int first = piece.FirstNode() + std::max(firstNode, 0);
     const int last = std::min(piece.FirstNode() + lastNode, piece.LastNode());

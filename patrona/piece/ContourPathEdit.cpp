@@ -84,8 +84,7 @@ void DrawAround(CContourPath& path, int index, int before, int after)
         if (before + after >= n - 1)
             DrawLive(path, 0, 0, 0);
         else
-            DrawLive(path, CContourPath::Wrap(index - before, n),
-                     CContourPath::Wrap(index + after, n), 0);
+            DrawLive(path, CContourPath::Wrap(index - before, n), CContourPath::Wrap(index + after, n), 0);
         return;
     }
     const int a = std::clamp(index - before, 0, n - 1);
@@ -184,10 +183,9 @@ void CContourPath::Rotate(double angle, double cx, double cy)
     const double s = std::sin(angle);
     const double c = std::cos(angle);
     for (int i = 0; i < GetCount(); ++i) {
-        const Cpoint_type turned =
-            RotateVector(Cpoint_type(WorldX[static_cast<size_t>(i)] - cx,
-                                     WorldY[static_cast<size_t>(i)] - cy),
-                         angle, &s, &c);
+        const Cpoint_type turned = RotateVector(
+            Cpoint_type(WorldX[static_cast<size_t>(i)] - cx, WorldY[static_cast<size_t>(i)] - cy), angle, &s,
+            &c);
         StoreWorld(*this, i, turned.x + cx, turned.y + cy);
     }
     DropCurvePieces();
@@ -231,8 +229,8 @@ int CContourPath::IsShorterThan(double limit) const
     return sum < limit ? 1 : 0;
 }
 
-Cpoint_type CContourPath::PointNearVertex(int relative, double distance, int sign,
-                                          double lengthBefore, double lengthAfter)
+Cpoint_type CContourPath::PointNearVertex(int relative, double distance, int sign, double lengthBefore,
+                                          double lengthAfter)
 {
     const int n = GetCount();
     if (n <= 0)
@@ -286,6 +284,5 @@ Cpoint_type CContourPath::NearestOnCurveRunDevice(int from, int to, int x, int y
                                                   int segment)
 {
     const CDeviceMapping& view = Mapping();
-    return NearestOnCurveRun(from, to, view.DeviceToWorldX(x), view.DeviceToWorldY(y), out,
-                             segment);
+    return NearestOnCurveRun(from, to, view.DeviceToWorldX(x), view.DeviceToWorldY(y), out, segment);
 }

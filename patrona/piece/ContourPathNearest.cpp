@@ -46,9 +46,11 @@ double SpanLowerBound(const CCurvePiece& piece, int j0, int j1, double x, double
     for (int k = j0; k < j1; ++k) {
         const double h = (piece.GetNodeParam(k + 1) - piece.GetNodeParam(k)) / 3.0;
         const double px[3] = {piece.GetNodeX(k) + h * piece.GetNodeTangentX(k),
-                              piece.GetNodeX(k + 1) - h * piece.GetNodeTangentX(k + 1), piece.GetNodeX(k + 1)};
+                              piece.GetNodeX(k + 1) - h * piece.GetNodeTangentX(k + 1),
+                              piece.GetNodeX(k + 1)};
         const double py[3] = {piece.GetNodeY(k) + h * piece.GetNodeTangentY(k),
-                              piece.GetNodeY(k + 1) - h * piece.GetNodeTangentY(k + 1), piece.GetNodeY(k + 1)};
+                              piece.GetNodeY(k + 1) - h * piece.GetNodeTangentY(k + 1),
+                              piece.GetNodeY(k + 1)};
         for (int i = 0; i < 3; ++i) {
             minX = std::min(minX, px[i]);
             maxX = std::max(maxX, px[i]);
@@ -61,8 +63,8 @@ double SpanLowerBound(const CCurvePiece& piece, int j0, int j1, double x, double
 
 // Nearest point of the spline between nodes j0 and j1: a coarse scan three pixels of the
 // view apart, then refinement by thirds down to 0.005.
-Cpoint_type SearchSpan(const CDeviceMapping& view, const CCurvePiece& piece, int j0, int j1,
-                       double x, double y, Cpoint_type* out)
+Cpoint_type SearchSpan(const CDeviceMapping& view, const CCurvePiece& piece, int j0, int j1, double x,
+                       double y, Cpoint_type* out)
 {
     const double t0 = piece.GetNodeParam(j0), t1 = piece.GetNodeParam(j1);
     auto distanceAt = [&](double t) {
@@ -123,7 +125,8 @@ Cpoint_type CContourPath::NearestOnCurveRun(int from, int to, double x, double y
         return Cpoint_type(x, y);
     if (n == 1) {
         const Cpoint_type p(piece->GetNodeX(0), piece->GetNodeY(0));
-        if (out) *out = p;
+        if (out)
+            *out = p;
         return p;
     }
     if (n == 2) {
@@ -131,7 +134,8 @@ Cpoint_type CContourPath::NearestOnCurveRun(int from, int to, double x, double y
         const double x1 = piece->GetNodeX(0), y1 = piece->GetNodeY(0), x2 = piece->GetNodeX(1),
                      y2 = piece->GetNodeY(1);
         ProjectPointOnSegment(&x1, &y1, &x2, &y2, &px, &py);
-        if (out) *out = Cpoint_type(px, py);
+        if (out)
+            *out = Cpoint_type(px, py);
         return Cpoint_type(px, py);
     }
     int j0, j1;
@@ -148,7 +152,8 @@ Cpoint_type CContourPath::ProjectOnSegment(int relative, double x, double y, Cpo
     if (!CurveFlags[si] && !CurveFlags[sj]) {
         double px = x, py = y;
         ProjectPointOnSegment(&WorldX[si], &WorldY[si], &WorldX[sj], &WorldY[sj], &px, &py);
-        if (out) *out = Cpoint_type(px, py);
+        if (out)
+            *out = Cpoint_type(px, py);
         return Cpoint_type(px, py);
     }
     const int k = CurveFlags[si] ? i : j;
@@ -168,9 +173,12 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
     for (int i = 0; i < n; ++i) {
         const size_t si = static_cast<size_t>(i);
         if (Distance(WorldX[si], WorldY[si], x, y) < 0.001) {
-            if (outX) *outX = WorldX[si];
-            if (outY) *outY = WorldY[si];
-            if (segment) *segment = vertexIndex ? i : (i > 0 ? i - 1 : (Closed ? n - 1 : 0));
+            if (outX)
+                *outX = WorldX[si];
+            if (outY)
+                *outY = WorldY[si];
+            if (segment)
+                *segment = vertexIndex ? i : (i > 0 ? i - 1 : (Closed ? n - 1 : 0));
             return 0.0;
         }
     }
@@ -263,16 +271,20 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
             bestPoint = p;
         }
     }
-    if (segment) *segment = bestIndex;
-    if (outX) *outX = bestPoint.x;
-    if (outY) *outY = bestPoint.y;
+    if (segment)
+        *segment = bestIndex;
+    if (outX)
+        *outX = bestPoint.x;
+    if (outY)
+        *outY = bestPoint.y;
     return best;
 }
 
 Cpoint_type CContourPath::NearestVertex(double x, double y, int* index) const
 {
     if (GetCount() <= 0) {
-        if (index) *index = 0;
+        if (index)
+            *index = 0;
         return Cpoint_type(x, y);
     }
     double best = kNoDistance;
@@ -284,7 +296,8 @@ Cpoint_type CContourPath::NearestVertex(double x, double y, int* index) const
             bestIndex = i;
         }
     }
-    if (index) *index = bestIndex;
+    if (index)
+        *index = bestIndex;
     return Cpoint_type(WorldX[static_cast<size_t>(bestIndex)], WorldY[static_cast<size_t>(bestIndex)]);
 }
 
@@ -308,8 +321,7 @@ int CContourPath::ContainsPoint(double x, double y, double step, double radius)
         const size_t sa = static_cast<size_t>(a - 1), sb = static_cast<size_t>(b);
         const double bx = WorldX[sb], by = WorldY[sb];
         const double g = Distance(prevX, prevY, bx, by);
-        const bool straight = g <= c ||
-                              (Distance(prevX, prevY, x, y) > g && Distance(bx, by, x, y) > g) ||
+        const bool straight = g <= c || (Distance(prevX, prevY, x, y) > g && Distance(bx, by, x, y) > g) ||
                               (!CurveFlags[sa] && !CurveFlags[sb]) ||
                               !(Distance(WorldX[sa], WorldY[sa], bx, by) > tolerance);
         if (straight) {
@@ -385,5 +397,6 @@ int CContourPath::IsOutsideBounds(double x, double y, double margin) const
 {
     if (!BoundsValid)
         return 0;
-    return x < Bounds[0] - margin || x > Bounds[1] + margin || y < Bounds[2] - margin || y > Bounds[3] + margin;
+    return x < Bounds[0] - margin || x > Bounds[1] + margin || y < Bounds[2] - margin ||
+           y > Bounds[3] + margin;
 }

@@ -114,8 +114,8 @@ void CContourPath::Offset(double d, std::vector<int>* perPoint)
         Pt q = curStart;
         if (Distance(prevEnd.x, prevEnd.y, curStart.x, curStart.y) > 0.001) {
             double x = 0.0, y = 0.0;
-            if (IntersectLines(prevStart.x, prevStart.y, prevEnd.x, prevEnd.y, curStart.x,
-                               curStart.y, curEnd.x, curEnd.y, &x, &y) &&
+            if (IntersectLines(prevStart.x, prevStart.y, prevEnd.x, prevEnd.y, curStart.x, curStart.y,
+                               curEnd.x, curEnd.y, &x, &y) &&
                 std::isfinite(x) && std::isfinite(y))
                 q = {x, y};
         }

@@ -22,13 +22,16 @@ Cpoint_type Unit(double x, double y, double minimum)
 
 // ---- arc-length walk --------------------------------------------------------------------
 
-Cpoint_type CContourPath::PointAtDistance(int relative, double distance, double* walked,
-                                          int* segment, Cpoint_type* direction, int bisector)
+Cpoint_type CContourPath::PointAtDistance(int relative, double distance, double* walked, int* segment,
+                                          Cpoint_type* direction, int bisector)
 {
     if (GetCount() <= 0) {
-        if (walked) *walked = 0.0;
-        if (segment) *segment = 0;
-        if (direction) *direction = Cpoint_type(1.0, 0.0);
+        if (walked)
+            *walked = 0.0;
+        if (segment)
+            *segment = 0;
+        if (direction)
+            *direction = Cpoint_type(1.0, 0.0);
         return Cpoint_type();
     }
     const int n = GetCount();
@@ -42,9 +45,12 @@ Cpoint_type CContourPath::PointAtDistance(int relative, double distance, double*
     for (int i = 0; i + 1 < n && degenerate; ++i)
         degenerate = chord(i, i + 1) <= tolerance;
     if (degenerate || !std::isfinite(distance)) {
-        if (walked) *walked = 0.0;
-        if (segment) *segment = Wrap(relative, n);
-        if (direction) *direction = Cpoint_type(1.0, 0.0);
+        if (walked)
+            *walked = 0.0;
+        if (segment)
+            *segment = Wrap(relative, n);
+        if (direction)
+            *direction = Cpoint_type(1.0, 0.0);
         return first;
     }
     const bool marks = !DartMarks.empty();
@@ -101,9 +107,11 @@ Cpoint_type CContourPath::PointAtDistance(int relative, double distance, double*
     if ((CurveFlags[sf] || CurveFlags[sg]) && c >= tolerance) {
         double t = 0.0;
         point = GetCurveSegment(f)->PointAtLength(h, 1, &t, &dir);
-        if (walked) *walked = t * c + w;
+        if (walked)
+            *walked = t * c + w;
     } else {
-        if (walked) *walked = w + h;
+        if (walked)
+            *walked = w + h;
         if (std::fabs(m) >= 0.005) {
             point = Cpoint_type(WorldX[sf] + h / m * (WorldX[sg] - WorldX[sf]),
                                 WorldY[sf] + h / m * (WorldY[sg] - WorldY[sf]));
@@ -125,15 +133,18 @@ Cpoint_type CContourPath::PointAtDistance(int relative, double distance, double*
         }
         dir = Unit(dir.x + other.x, dir.y + other.y, 0.005);
     }
-    if (direction) *direction = dir;
-    if (segment) *segment = Wrap(f - StartIndex, n);
+    if (direction)
+        *direction = dir;
+    if (segment)
+        *segment = Wrap(f - StartIndex, n);
     return point;
 }
 
 double CContourPath::LocateDistance(int relative, double chordDistance, int* segment)
 {
     if (GetCount() <= 0) {
-        if (segment) *segment = relative;
+        if (segment)
+            *segment = relative;
         return 0.0;
     }
     const int n = GetCount();
@@ -151,7 +162,8 @@ double CContourPath::LocateDistance(int relative, double chordDistance, int* seg
     }
     if (n < 2 || (degenerate && chord(n - 1, 0) < 0.001) || !std::isfinite(chordDistance) ||
         roundChord <= 0.0) {
-        if (segment) *segment = relative;
+        if (segment)
+            *segment = relative;
         return 0.0;
     }
     for (int i = 0; i < n; ++i)
@@ -184,10 +196,10 @@ double CContourPath::LocateDistance(int relative, double chordDistance, int* seg
         } while (d < 0.0);
         q = (p + 1) % n;
     }
-    if (segment) *segment = Wrap(p - StartIndex, n);
+    if (segment)
+        *segment = Wrap(p - StartIndex, n);
     const double c = chord(p, q);
-    if ((CurveFlags[static_cast<size_t>(p)] || CurveFlags[static_cast<size_t>(q)]) &&
-        c >= CurrentTolerance())
+    if ((CurveFlags[static_cast<size_t>(p)] || CurveFlags[static_cast<size_t>(q)]) && c >= CurrentTolerance())
         return sum + GetCurveSegment(p)->LengthToFraction(d / c);
     return sum + d;
 }
@@ -196,8 +208,10 @@ Cpoint_type CContourPath::PointOnSegmentAtDistance(int relative, double distance
                                                    double* fraction, Cpoint_type* direction)
 {
     if (GetCount() <= 0) {
-        if (fraction) *fraction = 0.0;
-        if (direction) *direction = Cpoint_type(1.0, 0.0);
+        if (fraction)
+            *fraction = 0.0;
+        if (direction)
+            *direction = Cpoint_type(1.0, 0.0);
         return Cpoint_type();
     }
     const int n = GetCount();
@@ -215,7 +229,8 @@ Cpoint_type CContourPath::PointOnSegmentAtDistance(int relative, double distance
         return GetCurveSegment(s)->PointAtLength(d, 1, fraction, direction);
 
     const bool usable = std::fabs(length) >= 0.005;
-    if (fraction) *fraction = usable ? d / length : 0.5;
+    if (fraction)
+        *fraction = usable ? d / length : 0.5;
     const Cpoint_type point = usable ? Cpoint_type(WorldX[ss] + d / length * (WorldX[st] - WorldX[ss]),
                                                    WorldY[ss] + d / length * (WorldY[st] - WorldY[ss]))
                                      : Cpoint_type(WorldX[ss], WorldY[ss]);
@@ -248,11 +263,12 @@ Cpoint_type CContourPath::PointOnSegmentAtDistance(int relative, double distance
 
 // ---- chord-length walk ------------------------------------------------------------------
 
-Cpoint_type CContourPath::PointAtPolylineDistance(int relative, double distance,
-                                                  Cpoint_type* direction, int bisector)
+Cpoint_type CContourPath::PointAtPolylineDistance(int relative, double distance, Cpoint_type* direction,
+                                                  int bisector)
 {
     const double tolerance = CurrentTolerance();
-    if (direction) *direction = Cpoint_type(1.0, 0.0);
+    if (direction)
+        *direction = Cpoint_type(1.0, 0.0);
     if (GetCount() <= 0)
         return Cpoint_type();
     const int n = GetCount();
@@ -331,7 +347,8 @@ Cpoint_type CContourPath::PointAtPolylineDistance(int relative, double distance,
         if (s > 0.001)
             dir = Cpoint_type(dir.x / s, dir.y / s);
     }
-    if (direction) *direction = dir;
+    if (direction)
+        *direction = dir;
     return point;
 }
 
@@ -339,8 +356,10 @@ void CContourPath::PointAndDirectionOnSegment(int from, int to, double along, do
                                               Cpoint_type* point, Cpoint_type* direction)
 {
     if (GetCount() <= 0) {
-        if (point) *point = Cpoint_type();
-        if (direction) *direction = Cpoint_type(1.0, 0.0);
+        if (point)
+            *point = Cpoint_type();
+        if (direction)
+            *direction = Cpoint_type(1.0, 0.0);
         return;
     }
     const size_t i = static_cast<size_t>(Wrap(from, GetCount()));
@@ -355,7 +374,8 @@ void CContourPath::PointAndDirectionOnSegment(int from, int to, double along, do
         Distance(WorldX[i], WorldY[i], WorldX[j], WorldY[j]) >= CurrentTolerance()) {
         double x, y, dx, dy;
         GetCurveSegment(static_cast<int>(i))->PointAtFraction(s, &x, &y, &dx, &dy);
-        if (point) *point = Cpoint_type(x, y);
+        if (point)
+            *point = Cpoint_type(x, y);
         if (direction) {
             const double l = std::hypot(dx, dy);
             *direction = l > 0.001 ? Cpoint_type(dx / l, dy / l) : Cpoint_type(dx, dy);
@@ -363,20 +383,23 @@ void CContourPath::PointAndDirectionOnSegment(int from, int to, double along, do
         return;
     }
     if (point)
-        *point = Cpoint_type(WorldX[i] + s * (WorldX[j] - WorldX[i]), WorldY[i] + s * (WorldY[j] - WorldY[i]));
+        *point =
+            Cpoint_type(WorldX[i] + s * (WorldX[j] - WorldX[i]), WorldY[i] + s * (WorldY[j] - WorldY[i]));
     if (direction)
-        *direction = degenerate ? Cpoint_type(1.0, 0.0)
-                                : Cpoint_type((WorldX[j] - WorldX[i]) / chord, (WorldY[j] - WorldY[i]) / chord);
+        *direction = degenerate
+                         ? Cpoint_type(1.0, 0.0)
+                         : Cpoint_type((WorldX[j] - WorldX[i]) / chord, (WorldY[j] - WorldY[i]) / chord);
 }
 
 // ---- single segments --------------------------------------------------------------------
 
-void CContourPath::PointAtLengthOnSegment(int relative, double length, double* fraction,
-                                          Cpoint_type* point)
+void CContourPath::PointAtLengthOnSegment(int relative, double length, double* fraction, Cpoint_type* point)
 {
     if (GetCount() <= 0) {
-        if (fraction) *fraction = 0.0;
-        if (point) *point = Cpoint_type();
+        if (fraction)
+            *fraction = 0.0;
+        if (point)
+            *point = Cpoint_type();
         return;
     }
     const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
@@ -384,13 +407,16 @@ void CContourPath::PointAtLengthOnSegment(int relative, double length, double* f
     const double c = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
     if ((CurveFlags[si] || CurveFlags[sj]) && c >= CurrentTolerance()) {
         const Cpoint_type p = GetCurveSegment(i)->PointAtLength(length, 1, fraction, nullptr);
-        if (point) *point = p;
+        if (point)
+            *point = p;
         return;
     }
     const double t = c > 0.0 ? length / c : 0.0;
-    if (fraction) *fraction = t;
+    if (fraction)
+        *fraction = t;
     if (point)
-        *point = Cpoint_type(WorldX[si] + t * (WorldX[sj] - WorldX[si]), WorldY[si] + t * (WorldY[sj] - WorldY[si]));
+        *point = Cpoint_type(WorldX[si] + t * (WorldX[sj] - WorldX[si]),
+                             WorldY[si] + t * (WorldY[sj] - WorldY[si]));
 }
 
 Cpoint_type CContourPath::PointAtChordDistance(int relative, double chordDistance, CCurveSegment* curve)
@@ -424,13 +450,15 @@ Cpoint_type CContourPath::ExtendedPointOnSegment(int relative, double chordDista
             s->ExtrapolatedPoint(t, &x, &y);
         return Cpoint_type(x, y);
     }
-    return Cpoint_type(WorldX[si] + t * (WorldX[sj] - WorldX[si]), WorldY[si] + t * (WorldY[sj] - WorldY[si]));
+    return Cpoint_type(WorldX[si] + t * (WorldX[sj] - WorldX[si]),
+                       WorldY[si] + t * (WorldY[sj] - WorldY[si]));
 }
 
 Cpoint_type CContourPath::MidPointBetween(int from, int to, int* segment)
 {
     if (GetCount() <= 0) {
-        if (segment) *segment = 0;
+        if (segment)
+            *segment = 0;
         return Cpoint_type();
     }
     const int n = GetCount();
@@ -452,12 +480,16 @@ Cpoint_type CContourPath::MidPointBetween(int from, int to, int* segment)
         if (c > half) {
             const int j = (i + 1) % n;
             const double t = half / c;
-            if (segment) *segment = Wrap(i - StartIndex, n);
-            return Cpoint_type(WorldX[static_cast<size_t>(i)] + t * (WorldX[static_cast<size_t>(j)] - WorldX[static_cast<size_t>(i)]),
-                               WorldY[static_cast<size_t>(i)] + t * (WorldY[static_cast<size_t>(j)] - WorldY[static_cast<size_t>(i)]));
+            if (segment)
+                *segment = Wrap(i - StartIndex, n);
+            return Cpoint_type(WorldX[static_cast<size_t>(i)] +
+                                   t * (WorldX[static_cast<size_t>(j)] - WorldX[static_cast<size_t>(i)]),
+                               WorldY[static_cast<size_t>(i)] +
+                                   t * (WorldY[static_cast<size_t>(j)] - WorldY[static_cast<size_t>(i)]));
         }
         half -= c;
     }
-    if (segment) *segment = Wrap(a - StartIndex, n);
+    if (segment)
+        *segment = Wrap(a - StartIndex, n);
     return Cpoint_type(WorldX[static_cast<size_t>(a)], WorldY[static_cast<size_t>(a)]);
 }

@@ -11,26 +11,23 @@ CAttachedObject::CAttachedObject(CListNode* before) : CListNode(before) {}
 
 CAttachedObject::CAttachedObject(const CAttachedObject& source)
     : CListNode(), plotPen(source.plotPen), name(source.name), selected(source.selected)
-{
-}
+{}
 
 CAttachedObject::~CAttachedObject() = default;
 
-void CAttachedObject::MirrorPerSize(std::span<const double>, std::span<const double>,
-                                    std::span<const double>, std::span<const double>)
-{
-}
+void CAttachedObject::MirrorPerSize(std::span<const double>, std::span<const double>, std::span<const double>,
+                                    std::span<const double>)
+{}
 
-Cpoint_type CAttachedObject::GetPositionDistance(int size, double& distance, double x,
-                                                 double y) const
+Cpoint_type CAttachedObject::GetPositionDistance(int size, double& distance, double x, double y) const
 {
     const Cpoint_type p = GetPosition(size);
     distance = std::hypot(p.x - x, p.y - y);
     return p;
 }
 
-void CAttachedObject::NearestPointTo(const Ccont&, const CContourPoint&, int size, double,
-                                     double, double& outX, double& outY) const
+void CAttachedObject::NearestPointTo(const Ccont&, const CContourPoint&, int size, double, double,
+                                     double& outX, double& outY) const
 {
     const Cpoint_type p = GetPosition(size);
     outX = p.x;
@@ -39,10 +36,9 @@ void CAttachedObject::NearestPointTo(const Ccont&, const CContourPoint&, int siz
 
 void CAttachedObject::Draw(CViewTransform&, CContourPoint&, Celement*, int, int) {}
 void CAttachedObject::DrawOutput(platform::DC&, CContourPoint&, Celement*, int, int) {}
-void CAttachedObject::ExportToBlock(CExportBlock&, double, double, const char*, int,
-                                    CContourPoint&, const Ccont&)
-{
-}
+void CAttachedObject::ExportToBlock(CExportBlock&, double, double, const char*, int, CContourPoint&,
+                                    const Ccont&)
+{}
 void CAttachedObject::DrawOutputAllSizes(platform::DC&, CContourPoint&, Celement*, int) {}
 void CAttachedObject::ScaleUniform(double factor) { Scale(factor, factor, 0); }
 void CAttachedObject::DrawShape(CViewTransform&, CContourPoint&, Celement*, int, int) {}
@@ -160,8 +156,7 @@ CContourPoint::CContourPoint(double px, double py, int a, int b)
     tagB = b;
 }
 
-CContourPoint::CContourPoint(const CContourPoint& source, int withoutAttached,
-                             int withoutNotches)
+CContourPoint::CContourPoint(const CContourPoint& source, int withoutAttached, int withoutNotches)
     : CPointPosition()
 {
     Reset();

@@ -53,24 +53,22 @@ public:
     // The position of GetPosition and its distance to (x, y).
     virtual Cpoint_type GetPositionDistance(int size, double& distance, double x, double y) const;
     // The object's point nearest (x, y); the base answers its position at the size.
-    virtual void NearestPointTo(const Ccont& contour, const CContourPoint& anchor, int size,
-                                double x, double y, double& outX, double& outY) const;
-    virtual double DistanceTo(const Ccont& contour, const CContourPoint& anchor, int size,
-                              double x, double y) const = 0;
+    virtual void NearestPointTo(const Ccont& contour, const CContourPoint& anchor, int size, double x,
+                                double y, double& outX, double& outY) const;
+    virtual double DistanceTo(const Ccont& contour, const CContourPoint& anchor, int size, double x,
+                              double y) const = 0;
     // Screen, output and export forms belong to the output layer; kinds override them.
     virtual void Draw(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
                       int highlight);
     virtual void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
                             int highlight);
-    virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer,
-                               int size, CContourPoint& anchor, const Ccont& contour);
+    virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                               CContourPoint& anchor, const Ccont& contour);
     virtual void IncreaseSpan(int n) = 0;
     virtual int DecreaseSpan(int n) = 0;
-    virtual int ContainsPoint(const CContourPoint* point, const CContourPoint& anchor,
-                              const Ccont& contour, int innerOnly,
-                              const CContourPoint* second) const = 0;
-    virtual void DrawOutputAllSizes(platform::DC& dc, CContourPoint& anchor, Celement* piece,
-                                    int highlight);
+    virtual int ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour,
+                              int innerOnly, const CContourPoint* second) const = 0;
+    virtual void DrawOutputAllSizes(platform::DC& dc, CContourPoint& anchor, Celement* piece, int highlight);
     virtual void MoveBy(double dx, double dy, int size, int flag) = 0;
     virtual void ReverseDirection() = 0;
     virtual int GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2,
@@ -82,8 +80,8 @@ public:
                                std::span<const double> cx, std::span<const double> cy,
                                std::span<const double> cx2, std::span<const double> cy2) = 0;
     virtual int IsEqual(const CAttachedObject* other) const = 0;
-    virtual void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece,
-                           int size, int pictureMode);
+    virtual void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
+                           int pictureMode);
     virtual void DrawShapeDC(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
                              int pictureMode);
 

@@ -13,7 +13,6 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"
 
-
 namespace {
 
 constexpr int kNaturalEnds = 0;  // HermiteNaturalEnds
@@ -73,8 +72,7 @@ void WidenByExtremes(const IntervalCubic& c, double& lo, double& hi)
 
 // ---- CCurvePiece ----------------------------------------------------------------------
 
-CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int count,
-                         const int* curveFlags)
+CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
 {
     if (count <= 0 || x == nullptr || y == nullptr)
         return;
@@ -128,7 +126,8 @@ CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int cou
     }
     m_prefix.assign(size, 0);
     for (int i = m_first + 1; i < static_cast<int>(size); ++i)
-        m_prefix[static_cast<size_t>(i)] = m_prefix[static_cast<size_t>(i - 1)] + m_counts[static_cast<size_t>(i - 1)];
+        m_prefix[static_cast<size_t>(i)] =
+            m_prefix[static_cast<size_t>(i - 1)] + m_counts[static_cast<size_t>(i - 1)];
     m_tx.assign(size, 0.0);
     m_ty.assign(size, 0.0);
     m_param.assign(size, 0.0);
@@ -196,40 +195,56 @@ void CCurvePiece::Evaluate(double t, double* x, double* y, double* dx, double* d
 {
     const int n = NodeCount();
     if (n == 0) {
-        if (x) *x = 0.0;
-        if (y) *y = 0.0;
-        if (dx) *dx = 0.0;
-        if (dy) *dy = 0.0;
+        if (x)
+            *x = 0.0;
+        if (y)
+            *y = 0.0;
+        if (dx)
+            *dx = 0.0;
+        if (dy)
+            *dy = 0.0;
         return;
     }
     if (n == 1) {
-        if (x) *x = m_x[0];
-        if (y) *y = m_y[0];
-        if (dx) *dx = m_tx[0];
-        if (dy) *dy = m_ty[0];
+        if (x)
+            *x = m_x[0];
+        if (y)
+            *y = m_y[0];
+        if (dx)
+            *dx = m_tx[0];
+        if (dy)
+            *dy = m_ty[0];
         return;
     }
     t = std::clamp(t, m_param.front(), m_param.back());
     const size_t k = static_cast<size_t>(IntervalAt(t));
     const double h = m_param[k + 1] - m_param[k];
     if (h <= 0.0001) {  // merged nodes: the interval is a point
-        if (x) *x = m_x[k];
-        if (y) *y = m_y[k];
-        if (dx) *dx = m_tx[k];
-        if (dy) *dy = m_ty[k];
+        if (x)
+            *x = m_x[k];
+        if (y)
+            *y = m_y[k];
+        if (dx)
+            *dx = m_tx[k];
+        if (dy)
+            *dy = m_ty[k];
         return;
     }
     const double s = (t - m_param[k]) / h;
     const double s2 = s * s, s3 = s2 * s;
     const double h00 = 2 * s3 - 3 * s2 + 1, h01 = 3 * s2 - 2 * s3, h10 = (s3 - 2 * s2 + s) * h,
                  h11 = (s3 - s2) * h;
-    if (x) *x = m_x[k] * h00 + m_x[k + 1] * h01 + m_tx[k] * h10 + m_tx[k + 1] * h11;
-    if (y) *y = m_y[k] * h00 + m_y[k + 1] * h01 + m_ty[k] * h10 + m_ty[k + 1] * h11;
+    if (x)
+        *x = m_x[k] * h00 + m_x[k + 1] * h01 + m_tx[k] * h10 + m_tx[k + 1] * h11;
+    if (y)
+        *y = m_y[k] * h00 + m_y[k + 1] * h01 + m_ty[k] * h10 + m_ty[k + 1] * h11;
     if (dx || dy) {
         const double d00 = (6 * s2 - 6 * s) / h, d01 = (6 * s - 6 * s2) / h, d10 = 3 * s2 - 4 * s + 1,
                      d11 = 3 * s2 - 2 * s;
-        if (dx) *dx = m_x[k] * d00 + m_x[k + 1] * d01 + m_tx[k] * d10 + m_tx[k + 1] * d11;
-        if (dy) *dy = m_y[k] * d00 + m_y[k + 1] * d01 + m_ty[k] * d10 + m_ty[k + 1] * d11;
+        if (dx)
+            *dx = m_x[k] * d00 + m_x[k + 1] * d01 + m_tx[k] * d10 + m_tx[k + 1] * d11;
+        if (dy)
+            *dy = m_y[k] * d00 + m_y[k + 1] * d01 + m_ty[k] * d10 + m_ty[k + 1] * d11;
     }
 }
 
@@ -279,8 +294,7 @@ void CCurvePiece::NodeOffsets(int& p, int& q) const
     q = b;
 }
 
-void CCurvePiece::CollectIntervalBoxes(std::vector<CBoundsBox>& boxes, int firstOffset,
-                                       int lastOffset) const
+void CCurvePiece::CollectIntervalBoxes(std::vector<CBoundsBox>& boxes, int firstOffset, int lastOffset) const
 {
     if (NodeCount() == 0)
         return;
@@ -306,8 +320,8 @@ void CCurvePiece::CollectIntervalBoxes(std::vector<CBoundsBox>& boxes, int first
 
 // ---- CCurveSegment --------------------------------------------------------------------
 
-CCurveSegment::CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0,
-                             double dtx, double dty)
+CCurveSegment::CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
+                             double dty)
 {
     SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty);
 }
@@ -344,8 +358,8 @@ CCurveSegment::CCurveSegment(CContourPath& path, int a)
           piece->GetNodeTangentY(j) - piece->GetNodeTangentY(s));
 }
 
-void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0,
-                          double dtx, double dty)
+void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
+                          double dty)
 {
     m_x0 = x0;
     m_y0 = y0;
@@ -370,10 +384,14 @@ void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0
 
 void CCurveSegment::PointAtFraction(double t, double* x, double* y, double* dx, double* dy) const
 {
-    if (x) *x = m_x0 + t * (m_lx + t * (m_qx + t * m_cx));
-    if (y) *y = m_y0 + t * (m_ly + t * (m_qy + t * m_cy));
-    if (dx) *dx = m_lx + t * (2.0 * m_qx + 3.0 * t * m_cx);
-    if (dy) *dy = m_ly + t * (2.0 * m_qy + 3.0 * t * m_cy);
+    if (x)
+        *x = m_x0 + t * (m_lx + t * (m_qx + t * m_cx));
+    if (y)
+        *y = m_y0 + t * (m_ly + t * (m_qy + t * m_cy));
+    if (dx)
+        *dx = m_lx + t * (2.0 * m_qx + 3.0 * t * m_cx);
+    if (dy)
+        *dy = m_ly + t * (2.0 * m_qy + 3.0 * t * m_cy);
 }
 
 double CCurveSegment::Speed(double t) const
@@ -386,13 +404,17 @@ double CCurveSegment::Speed(double t) const
 void CCurveSegment::ExtrapolatedPoint(double t, double* x, double* y) const
 {
     if (t < 0.0) {
-        if (x) *x = m_x0 + m_lx * t + m_qx * t * t;
-        if (y) *y = m_y0 + m_ly * t + m_qy * t * t;
+        if (x)
+            *x = m_x0 + m_lx * t + m_qx * t * t;
+        if (y)
+            *y = m_y0 + m_ly * t + m_qy * t * t;
         return;
     }
     const double s = t - 1.0;
-    if (x) *x = m_x0 + m_lx + m_qx + m_cx + (m_lx + 2.0 * m_qx + 3.0 * m_cx) * s + (m_qx + 3.0 * m_cx) * s * s;
-    if (y) *y = m_y0 + m_ly + m_qy + m_cy + (m_ly + 2.0 * m_qy + 3.0 * m_cy) * s + (m_qy + 3.0 * m_cy) * s * s;
+    if (x)
+        *x = m_x0 + m_lx + m_qx + m_cx + (m_lx + 2.0 * m_qx + 3.0 * m_cx) * s + (m_qx + 3.0 * m_cx) * s * s;
+    if (y)
+        *y = m_y0 + m_ly + m_qy + m_cy + (m_ly + 2.0 * m_qy + 3.0 * m_cy) * s + (m_qy + 3.0 * m_cy) * s * s;
 }
 
 double CCurveSegment::GetLength() const

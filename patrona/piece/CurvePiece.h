@@ -90,8 +90,7 @@ public:
     // The segment of `path` that starts at absolute point index a.
     CCurveSegment(CContourPath& path, int a);
     // A segment from its start point, chord, start tangent and tangent change.
-    CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
-                  double dty);
+    CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx, double dty);
     CCurveSegment(const CCurveSegment&) = default;
     CCurveSegment& operator=(const CCurveSegment&) = default;
 
@@ -118,8 +117,7 @@ public:
     int LengthKnown() const { return m_lengthKnown; }
 
 private:
-    void SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
-               double dty);
+    void SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx, double dty);
     // Simpson panel from t to t + 2r.
     double Panel(double t, double r) const;
 

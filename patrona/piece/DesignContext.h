@@ -12,9 +12,9 @@ class CPieceArray;
 // One size of a size set.
 class CSizeRecord {
 public:
-    int enabled = 1;          // shown on the board
-    char name[16] = {};       // zero-terminated, at most 15 significant characters
-    uint32_t colour = 0;      // RGB, red in the low byte
+    int enabled = 1;      // shown on the board
+    char name[16] = {};   // zero-terminated, at most 15 significant characters
+    uint32_t colour = 0;  // RGB, red in the low byte
     int lineStyle = 0;
 
     void CopyFrom(const CSizeRecord& source);
@@ -54,9 +54,9 @@ struct CDesignContext {
     int NextObjectId = 100;
 
     int DocumentModified = 0;
-    int KeepObjectIds = 0;   // set by the design reader: copies keep their source ids
-    int ApplyingRules = 0;   // set while grade rules are applied: rule links stay intact
-    int CurveMode = 1;       // 0 treats every point as a corner when paths are built
+    int KeepObjectIds = 0;  // set by the design reader: copies keep their source ids
+    int ApplyingRules = 0;  // set while grade rules are applied: rule links stay intact
+    int CurveMode = 1;      // 0 treats every point as a corner when paths are built
 
     // Display flag words of pieces and of internal objects (notches, darts, specials).
     uint32_t ShowModePiece = 0x3187005F;
@@ -73,10 +73,11 @@ void ResetDesign();
 class CUniqueId {
 public:
     CUniqueId();
-    CUniqueId(const CUniqueId&);              // a copy takes a new id
+    CUniqueId(const CUniqueId&);                              // a copy takes a new id
     CUniqueId& operator=(const CUniqueId&) { return *this; }  // assignment keeps the id
     int GetId() const { return id; }
     void SetId(int value) { id = value; }
+
 private:
     int id;
 };

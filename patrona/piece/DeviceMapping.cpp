@@ -23,7 +23,8 @@ void CDeviceMapping::GetDeviceRect(int& l, int& t, int& r, int& b) const
 const CDeviceMapping& BoardMapping()
 {
     static const CDeviceMapping unset;
-    const CDeviceMapping* view = CallHook(ModelHooks().BoardView, static_cast<const CDeviceMapping*>(nullptr));
+    const CDeviceMapping* view =
+        CallHook(ModelHooks().BoardView, static_cast<const CDeviceMapping*>(nullptr));
     return view ? *view : unset;
 }
 

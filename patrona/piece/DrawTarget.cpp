@@ -38,10 +38,7 @@ int Clamp(double v)
 
 }  // namespace
 
-uint32_t CColorTable::GetColor(int index)
-{
-    return index >= 0 && index < 16 ? Colours[index] : 0;
-}
+uint32_t CColorTable::GetColor(int index) { return index >= 0 && index < 16 ? Colours[index] : 0; }
 
 void CColorTable::SetColor(int index, uint32_t colour)
 {
@@ -65,15 +62,10 @@ void ResetPathDrawState()
     CColorTable::Reset();
 }
 
-CDrawTarget::CDrawTarget(platform::DC* context, const CDeviceMapping& mapping)
-    : dc(context), view(&mapping)
-{
-}
+CDrawTarget::CDrawTarget(platform::DC* context, const CDeviceMapping& mapping) : dc(context), view(&mapping)
+{}
 
-CDrawTarget::~CDrawTarget()
-{
-    dc = nullptr;
-}
+CDrawTarget::~CDrawTarget() { dc = nullptr; }
 
 void CDrawTarget::LineToWorld(double x, double y, int)
 {
@@ -162,15 +154,13 @@ void CDrawTarget::DrawCurvePiece(const CCurvePiece* piece, int a, int b)
 void ClipDeviceLineTo(CDrawTarget& target, double x, double y, double prevX, double prevY)
 {
     const double L = DeviceCoordLimit;
-    auto inside = [&](double px, double py) {
-        return px >= -L && px <= L && py >= -L && py <= L;
-    };
+    auto inside = [&](double px, double py) { return px >= -L && px <= L && py >= -L && py <= L; };
     if (inside(x, y) && inside(prevX, prevY)) {
         target.LineTo(Clamp(x), Clamp(y));
         return;
     }
-    const bool sameSide = (x < -L && prevX < -L) || (x > L && prevX > L) ||
-                          (y < -L && prevY < -L) || (y > L && prevY > L);
+    const bool sameSide =
+        (x < -L && prevX < -L) || (x > L && prevX > L) || (y < -L && prevY < -L) || (y > L && prevY > L);
     if (!sameSide && (x == x) && (y == y) && (prevX == prevX) && (prevY == prevY)) {
         double kept[2][2] = {};
         int n = 0;

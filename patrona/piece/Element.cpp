@@ -32,8 +32,7 @@ std::string ResString(int id, const char* fallback)
 
 bool ReadColourKey(const std::string& key, uint32_t& colour, int& penStyle)
 {
-    const std::string value =
-        platform::GetProfileString(platform::kVelmoraIni, kColorsSizes, key, "", 127);
+    const std::string value = platform::GetProfileString(platform::kVelmoraIni, kColorsSizes, key, "", 127);
     unsigned r = 0, g = 0, b = 0;
     int style = 0;
     if (value.empty() || std::sscanf(value.c_str(), "%u %u %u %d", &r, &g, &b, &style) != 4)
@@ -321,13 +320,12 @@ void Celement::RecalcBounds(int labels)
 void Celement::SetDeviceRectWorld(int left, int top, int right, int bottom)
 {
     const CDeviceMapping& board = BoardMapping();
-    SetWorldBounds(board.DeviceToWorldX(left), board.DeviceToWorldY(bottom),
-                   board.DeviceToWorldX(right), board.DeviceToWorldY(top));
+    SetWorldBounds(board.DeviceToWorldX(left), board.DeviceToWorldY(bottom), board.DeviceToWorldX(right),
+                   board.DeviceToWorldY(top));
 }
 
-void Celement::UpdateDeviceRectFor(
-    const std::function<bool(double, double, int&, int&)>& worldToDevice, int& left, int& top,
-    int& right, int& bottom) const
+void Celement::UpdateDeviceRectFor(const std::function<bool(double, double, int&, int&)>& worldToDevice,
+                                   int& left, int& top, int& right, int& bottom) const
 {
     int l = 0, t = 0, r = 0, b = 0;
     if (!worldToDevice || !worldToDevice(bounds[0], bounds[3], l, t) ||
@@ -358,8 +356,7 @@ void Celement::UpdateDeviceRect()
 bool Celement::HitDeviceRect(int x, int y) const
 {
     const int m = CallHook(ModelHooks().PickMarginPixels, 0);
-    return x > deviceRect[0] - m && x < deviceRect[2] + m && y > deviceRect[1] - m &&
-           y < deviceRect[3] + m;
+    return x > deviceRect[0] - m && x < deviceRect[2] + m && y > deviceRect[1] - m && y < deviceRect[3] + m;
 }
 
 void Celement::GetFrameRect(int& left, int& top, int& right, int& bottom) const
@@ -529,8 +526,7 @@ void FinishShapePiece(Celement& piece, int centreMark, double cx, double cy)
 }
 }  // namespace
 
-Celement* CreateRegularPolygonPiece(int n, double radius, double startAngleDegrees, int curve,
-                                    int centreMark)
+Celement* CreateRegularPolygonPiece(int n, double radius, double startAngleDegrees, int curve, int centreMark)
 {
     Celement* piece = CreateNewPiece(1);
     if (!piece)

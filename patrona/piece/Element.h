@@ -84,8 +84,8 @@ public:
     void RecalcBounds(int labels);
     void SetDeviceRectWorld(int left, int top, int right, int bottom);
     void UpdateDeviceRect();
-    void UpdateDeviceRectFor(const std::function<bool(double, double, int&, int&)>& worldToDevice,
-                             int& left, int& top, int& right, int& bottom) const;
+    void UpdateDeviceRectFor(const std::function<bool(double, double, int&, int&)>& worldToDevice, int& left,
+                             int& top, int& right, int& bottom) const;
     bool HitDeviceRect(int x, int y) const;
     void GetFrameRect(int& left, int& top, int& right, int& bottom) const;
 

@@ -128,8 +128,8 @@ void Celement::UpdateFrameRect(const CDeviceMapping& view)
     GetWorldBounds(b[0], b[1], b[2], b[3]);
     int r[4];
     DeviceRectOf(view, b, r);
-    Celement* other = IsSeamPiece() ? GetLinkOwner()
-                                    : ((Design().ShowModePiece & 0x10000u) ? GetLinkedPiece() : nullptr);
+    Celement* other =
+        IsSeamPiece() ? GetLinkOwner() : ((Design().ShowModePiece & 0x10000u) ? GetLinkedPiece() : nullptr);
     if (other && other != this) {
         double ob[4];
         other->GetWorldBounds(ob[0], ob[1], ob[2], ob[3]);

@@ -21,13 +21,11 @@ namespace platform {
 class Window;
 }
 
-
 struct CModelHooks {
     // Contour paths.
     // Notch distances of `prev` re-expressed before `point` leaves the contour (paths still
     // valid), and the notches of `prev` placed again afterwards (new paths).
-    std::function<void(Ccont& contour, CContourPoint& prev, CContourPoint& point)>
-        NotchesBeforePointRemoval;
+    std::function<void(Ccont& contour, CContourPoint& prev, CContourPoint& point)> NotchesBeforePointRemoval;
     std::function<void(Ccont& contour, CContourPoint& prev)> NotchesAfterPointRemoval;
     // Widens a box by the point labels of a contour (label mode 1 piece, -1 internal).
     std::function<void(Ccont& contour, int labelMode, double box[4])> WidenByPointLabels;
@@ -37,11 +35,10 @@ struct CModelHooks {
 
     // Attached objects: the dart covering a point (with its anchor), and the axes of a
     // contour shortened (deleted at span 0) around a removed point.
-    std::function<CAttachedObject*(const Ccont& contour, const CContourPoint& point,
-                                   int innerOnly, CContourPoint*& anchor)>
+    std::function<CAttachedObject*(const Ccont& contour, const CContourPoint& point, int innerOnly,
+                                   CContourPoint*& anchor)>
         FindDartContaining;
-    std::function<void(CContourPoint& removed, Ccont& contour, int innerOnly)>
-        ShrinkAxesAtRemovedPoint;
+    std::function<void(CContourPoint& removed, Ccont& contour, int innerOnly)> ShrinkAxesAtRemovedPoint;
     std::function<void(Celement& piece)> UnselectAttachedObjects;
 
     // Internal elements of a piece.

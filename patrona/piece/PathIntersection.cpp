@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-CPathIntersection::CPathIntersection(double px, double py, int first, int second, double a,
-                                     double b, CPathIntersection* before)
+CPathIntersection::CPathIntersection(double px, double py, int first, int second, double a, double b,
+                                     CPathIntersection* before)
     : CListNode(before), x(px), y(py), firstIndex(first), secondIndex(second), paramA(a), paramB(b)
-{
-}
+{}
 
-CPathIntersection* CPathIntersection::InsertSorted(CPathIntersection* record,
-                                                   CPathIntersection* head)
+CPathIntersection* CPathIntersection::InsertSorted(CPathIntersection* record, CPathIntersection* head)
 {
     if (!record)
         return head;
@@ -54,8 +52,8 @@ void ResetPathSearchState()
 
 namespace {
 
-CPathIntersection* Record(CPathIntersection* chain, double x, double y, int first, int second,
-                          double a, double b)
+CPathIntersection* Record(CPathIntersection* chain, double x, double y, int first, int second, double a,
+                          double b)
 {
     return CPathIntersection::InsertSorted(new CPathIntersection(x, y, first, second, a, b), chain);
 }
@@ -73,8 +71,8 @@ void RememberLast(int segment, double param, double x, double y)
 // A degenerate straight piece `p` (a point) against the straight piece `seg`.
 bool PointOnStraight(double px, double py, const CPathPiece& seg)
 {
-    const double cross = (seg.yStart - seg.yEnd) * (px - seg.xEnd) -
-                         (seg.xStart - seg.xEnd) * (py - seg.yEnd);
+    const double cross =
+        (seg.yStart - seg.yEnd) * (px - seg.xEnd) - (seg.xStart - seg.xEnd) * (py - seg.yEnd);
     if (std::fabs(cross) < 0.001)
         return true;
     return (std::fabs(px - seg.xEnd) < 0.001 || std::fabs(seg.yStart - seg.yEnd) < 0.001) &&
@@ -223,7 +221,7 @@ struct SweepEntry {
     double lo;  // the box's minimum on the sweep axis
     double hi;  // its maximum plus the slack
     int index;
-    int run;    // 0 first, 1 second
+    int run;  // 0 first, 1 second
 };
 
 struct OpenEntry {
@@ -333,8 +331,8 @@ CPathIntersection* IntersectPieceLists(CPathPieceNode* first, CPathPieceNode* se
     return chain;
 }
 
-CPathIntersection* IntersectPieceListsNear(CPathPieceNode* first, CPathPieceNode* second,
-                                           double x, double y, double r)
+CPathIntersection* IntersectPieceListsNear(CPathPieceNode* first, CPathPieceNode* second, double x, double y,
+                                           double r)
 {
     ResetPathSearchState();
     CPathIntersection* chain = nullptr;
@@ -393,8 +391,8 @@ CPathIntersection* CContourPath::IntersectLine(double x1, double y1, double x2, 
     return chain;
 }
 
-int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y1, double x2,
-                                           double y2, double* x, double* y, int* segment)
+int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y1, double x2, double y2,
+                                           double* x, double* y, int* segment)
 {
     const int n = GetCount();
     if (n < 2 || from >= to)

@@ -14,8 +14,8 @@
 class CPathIntersection : public CListNode {
 public:
     // Links itself in front of `before` (nowhere when null).
-    CPathIntersection(double x, double y, int firstIndex, int secondIndex, double paramA,
-                      double paramB, CPathIntersection* before = nullptr);
+    CPathIntersection(double x, double y, int firstIndex, int secondIndex, double paramA, double paramB,
+                      CPathIntersection* before = nullptr);
 
     double GetX() const { return x; }
     double GetY() const { return y; }
@@ -67,8 +67,8 @@ std::vector<std::pair<int, int>> MeetingPiecePairs(std::span<const CPathPiece* c
 // first list outer); pairs whose boxes do not meet are skipped, as they yield nothing.
 CPathIntersection* IntersectPieceLists(CPathPieceNode* first, CPathPieceNode* second);
 // The same for the pieces whose boxes reach the square of half side r round (x, y).
-CPathIntersection* IntersectPieceListsNear(CPathPieceNode* first, CPathPieceNode* second,
-                                           double x, double y, double r);
+CPathIntersection* IntersectPieceListsNear(CPathPieceNode* first, CPathPieceNode* second, double x, double y,
+                                           double r);
 // One pair; at most `budget` records, the budget lowered by each record.
 CPathIntersection* IntersectPieces(const CPathPiece& r, const CPathPiece& s, int& budget,
                                    CPathIntersection* chain);

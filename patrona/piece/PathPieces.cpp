@@ -9,8 +9,8 @@
 CPathPiece::CPathPiece() : ax(1.0), bx(1.0), cx(1.0), dx(1.0), ay(1.0), by(1.0), cy(1.0), dy(1.0) {}
 
 CPathPiece::CPathPiece(int segment, double x1, double y1, double x2, double y2, double start)
-    : segmentIndex(segment), t0(start), ax(0.0), bx(0.0), dx(x1), ay(0.0), by(0.0), dy(y1),
-      xStart(x1), yStart(y1), xEnd(x2), yEnd(y2), kind(Straight)
+    : segmentIndex(segment), t0(start), ax(0.0), bx(0.0), dx(x1), ay(0.0), by(0.0), dy(y1), xStart(x1),
+      yStart(y1), xEnd(x2), yEnd(y2), kind(Straight)
 {
     const double length = std::hypot(x2 - x1, y2 - y1);
     u0 = 0.0;
@@ -25,11 +25,10 @@ CPathPiece::CPathPiece(int segment, double x1, double y1, double x2, double y2, 
     SortBox();
 }
 
-CPathPiece::CPathPiece(int segment, double start, double from, double to, double ax_,
-                       double bx_, double cx_, double dx_, double ay_, double by_, double cy_,
-                       double dy_)
-    : segmentIndex(segment), t0(start), u0(from), u1(to), ax(ax_), bx(bx_), cx(cx_), dx(dx_),
-      ay(ay_), by(by_), cy(cy_), dy(dy_), kind(Cubic)
+CPathPiece::CPathPiece(int segment, double start, double from, double to, double ax_, double bx_, double cx_,
+                       double dx_, double ay_, double by_, double cy_, double dy_)
+    : segmentIndex(segment), t0(start), u0(from), u1(to), ax(ax_), bx(bx_), cx(cx_), dx(dx_), ay(ay_),
+      by(by_), cy(cy_), dy(dy_), kind(Cubic)
 {
     xStart = X(u0);
     yStart = Y(u0);
@@ -99,8 +98,8 @@ void CPathPiece::SortBox()
 int CPathPiece::BoxesDisjoint(const CPathPiece& o) const
 {
     constexpr double slack = BoxSlack;
-    const bool overlap = maxX + slack >= o.minX && o.maxX + slack >= minX &&
-                         maxY + slack >= o.minY && o.maxY + slack >= minY;
+    const bool overlap =
+        maxX + slack >= o.minX && o.maxX + slack >= minX && maxY + slack >= o.minY && o.maxY + slack >= minY;
     return overlap ? 0 : 1;
 }
 
@@ -141,8 +140,8 @@ void CPathPiece::ClipLineToBox(double x1, double y1, double x2, double y2, doubl
 
 double PieceBoxGap(const CPathPiece& a, const CPathPiece& b)
 {
-    const double gap = std::max(std::max(a.minX - b.maxX, b.minX - a.maxX),
-                                std::max(b.minY - a.maxY, a.minY - b.maxY));
+    const double gap =
+        std::max(std::max(a.minX - b.maxX, b.minX - a.maxX), std::max(b.minY - a.maxY, a.minY - b.maxY));
     return gap > 0.0 ? gap : 0.0;
 }
 
@@ -154,8 +153,8 @@ CPathPieceNode* PushPathPiece(CPathPieceNode* list, CPathPiece* piece)
     return node;
 }
 
-CPathPieceNode* PushArcPieces(CPathPieceNode* list, int segment, double cx, double cy, double r,
-                              double a0, double a1)
+CPathPieceNode* PushArcPieces(CPathPieceNode* list, int segment, double cx, double cy, double r, double a0,
+                              double a1)
 {
     if (!(r > 0.0) || !(a1 > a0) || !std::isfinite(a0) || !std::isfinite(a1))
         return list;
@@ -216,8 +215,7 @@ int DerivativeRoots(double a, double b, double c, double span, double roots[2])
 
 }  // namespace
 
-CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount,
-                                             CPathPieceNode* list) const
+CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount, CPathPieceNode* list) const
 {
     const int n = NodeCount();
     if (n < 2 || pointCount <= 0)
@@ -254,8 +252,8 @@ CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount
         for (int k = 0; k + 1 < cutCount; ++k) {
             if (cuts[k + 1] - cuts[k] < 0.001)
                 continue;
-            list = PushPathPiece(list, new CPathPiece(segment, m_param[h], cuts[k], cuts[k + 1], ax,
-                                                      bx, tx0, x0, ay, by, ty0, y0));
+            list = PushPathPiece(list, new CPathPiece(segment, m_param[h], cuts[k], cuts[k + 1], ax, bx, tx0,
+                                                      x0, ay, by, ty0, y0));
         }
     }
     return list;
@@ -298,10 +296,9 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list)
                 list = piece->SplitIntoPieces(b, from, to, n, list);
         } else {
             c = next;
-            list = PushPathPiece(list, new CPathPiece(i, WorldX[static_cast<size_t>(i)],
-                                                      WorldY[static_cast<size_t>(i)],
-                                                      WorldX[static_cast<size_t>(c)],
-                                                      WorldY[static_cast<size_t>(c)], 0.0));
+            list = PushPathPiece(
+                list, new CPathPiece(i, WorldX[static_cast<size_t>(i)], WorldY[static_cast<size_t>(i)],
+                                     WorldX[static_cast<size_t>(c)], WorldY[static_cast<size_t>(c)], 0.0));
         }
         if (c == end)
             break;

@@ -15,8 +15,8 @@ public:
     // Straight piece from (x1, y1) to (x2, y2); u runs over the length.
     CPathPiece(int segment, double x1, double y1, double x2, double y2, double t0);
     // Cubic span x(u) = ((ax u + bx) u + cx) u + dx (y likewise) over [u0, u1].
-    CPathPiece(int segment, double t0, double u0, double u1, double ax, double bx, double cx,
-               double dx, double ay, double by, double cy, double dy);
+    CPathPiece(int segment, double t0, double u0, double u1, double ax, double bx, double cx, double dx,
+               double ay, double by, double cy, double dy);
     // One half of a piece split at parameter m, (px, py) being the point there.
     CPathPiece(const CPathPiece& source, int secondHalf, double m, double px, double py);
     CPathPiece(const CPathPiece&) = default;
@@ -64,8 +64,8 @@ struct CPathPieceNode {
 // Puts a piece at the front of the list (taking ownership) and returns the new head.
 CPathPieceNode* PushPathPiece(CPathPieceNode* list, CPathPiece* piece);
 // Splits an arc sweep into quadrant pieces at the front of the list.
-CPathPieceNode* PushArcPieces(CPathPieceNode* list, int segment, double cx, double cy, double r,
-                              double a0, double a1);
+CPathPieceNode* PushArcPieces(CPathPieceNode* list, int segment, double cx, double cy, double r, double a0,
+                              double a1);
 void FreePathPieceList(CPathPieceNode* list);
 
 // The largest gap between the boxes along an axis; 0 when they overlap.

@@ -65,9 +65,7 @@ void CPathPoints::ErasePoints(int first, int last, std::vector<int>* follower)
 {
     first = std::clamp(first, 0, count);
     last = std::clamp(last, first, count);
-    auto erase = [first, last](auto& v) {
-        v.erase(v.begin() + first, v.begin() + last);
-    };
+    auto erase = [first, last](auto& v) { v.erase(v.begin() + first, v.begin() + last); };
     ForEachColumn(erase);
     if (follower)
         erase(*follower);

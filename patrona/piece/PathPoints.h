@@ -61,8 +61,7 @@ public:
     void TruncatePoints(int n);
     // A new point before `at` (0 to the count); its dart mark is 0 and its saved position
     // its own where those exist; its segment length is 0.
-    void InsertPointAt(int at, double x, double y, int deviceX, int deviceY, int curve,
-                       uint8_t grade);
+    void InsertPointAt(int at, double x, double y, int deviceX, int deviceY, int curve, uint8_t grade);
     // Points first .. last - 1 go. `follower` (the caller's per-point array, or null)
     // loses the same entries.
     void ErasePoints(int first, int last, std::vector<int>* follower = nullptr);

@@ -43,7 +43,8 @@ void SampleAlong(CContourPath& path, int from, int segments, double spacing, int
     int seg = 0;
     int i = from;
     double chord = Distance(path.WorldX[static_cast<size_t>(i)], path.WorldY[static_cast<size_t>(i)],
-                            path.WorldX[static_cast<size_t>((i + 1) % n)], path.WorldY[static_cast<size_t>((i + 1) % n)]);
+                            path.WorldX[static_cast<size_t>((i + 1) % n)],
+                            path.WorldY[static_cast<size_t>((i + 1) % n)]);
     double passed = 0.0;  // chord length before segment i
     for (int k = 1; k <= samples; ++k) {
         const double at = spacing * k;
@@ -52,7 +53,8 @@ void SampleAlong(CContourPath& path, int from, int segments, double spacing, int
             ++seg;
             i = (i + 1) % n;
             chord = Distance(path.WorldX[static_cast<size_t>(i)], path.WorldY[static_cast<size_t>(i)],
-                             path.WorldX[static_cast<size_t>((i + 1) % n)], path.WorldY[static_cast<size_t>((i + 1) % n)]);
+                             path.WorldX[static_cast<size_t>((i + 1) % n)],
+                             path.WorldY[static_cast<size_t>((i + 1) % n)]);
         }
         const double t = chord > 0.0 ? std::clamp((at - passed) / chord, 0.0, 1.0) : 0.0;
         SampleSegment(path, i, t, chord, xs, ys);

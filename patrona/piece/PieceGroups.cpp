@@ -162,10 +162,7 @@ int FindNextPieceGroup(int index)
     return i;
 }
 
-Celement* GetCurrentGroupHead()
-{
-    return Pieces().GetAt(FindPieceGroupHead(Design().CurrentPieceIndex));
-}
+Celement* GetCurrentGroupHead() { return Pieces().GetAt(FindPieceGroupHead(Design().CurrentPieceIndex)); }
 
 void RebuildPieceGroup(int index, int flag)
 {
@@ -232,8 +229,7 @@ void RebuildPieceGroup(int index, int flag)
             if (mirrored)
                 FlipWithPartner(*copy, pairAxis);
             if (withSegments)
-                CallHook(hooks.JoinEqualSegments, EqualSegmentPiece(*copy), segmentPiece,
-                         mirrored ? 1 : 0);
+                CallHook(hooks.JoinEqualSegments, EqualSegmentPiece(*copy), segmentPiece, mirrored ? 1 : 0);
 
             pieces.ElementAt(i) = copy;
             delete old;

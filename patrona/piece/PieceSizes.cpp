@@ -144,7 +144,9 @@ void AverageOneSet(CGradedValueArray& p, const std::vector<int>& mask, int b, in
 {
     if (n < 1 || b < 0 || b >= n)
         return;
-    auto filled = [&](int i) { return i < static_cast<int>(mask.size()) && mask[static_cast<size_t>(i)] == 1; };
+    auto filled = [&](int i) {
+        return i < static_cast<int>(mask.size()) && mask[static_cast<size_t>(i)] == 1;
+    };
     p.SetCount(std::max(p.GetCount(), n));
     int e = b;
     for (int i = b - 1; i >= 0; --i) {
@@ -179,8 +181,7 @@ void NotchAverageSizes(Cnotch& notch, int firstSet, const std::vector<int>& mask
 {
     const CDesignContext& design = Design();
     if (firstSet)
-        AverageOneSet(notch.FirstSetShape.PointDistance, mask, design.BaseSizeIndex,
-                      design.SizeCount);
+        AverageOneSet(notch.FirstSetShape.PointDistance, mask, design.BaseSizeIndex, design.SizeCount);
     if (secondSet)
         AverageOneSet(notch.SecondSetShape.PointDistance, mask, design.SecondSetBaseIndex,
                       design.SecondSetSizeCount);
@@ -329,9 +330,8 @@ void Celement::AverageSizes(int firstSet, const std::vector<int>& mask, int seco
     const size_t needed = static_cast<size_t>(std::max(design.SizeCount, design.SecondSetSizeCount));
     if (padded.size() < needed)
         padded.resize(needed, 0);
-    ForEachPosition(*this, [&](CPointPosition& p) {
-        p.AverageGradeSteps(firstSet != 0, padded.data(), secondSet != 0);
-    });
+    ForEachPosition(
+        *this, [&](CPointPosition& p) { p.AverageGradeSteps(firstSet != 0, padded.data(), secondSet != 0); });
     ForEachNotch(*this, [&](Cnotch& n) { NotchAverageSizes(n, firstSet, padded, secondSet); });
     InvalidateAllCaches(0);
     ReplaceNotches(*this);

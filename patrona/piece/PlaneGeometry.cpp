@@ -11,10 +11,7 @@ namespace {
 constexpr double kAxisLimit = 0.001;   // axis-parallel lines and determinants
 constexpr double kOnLineLimit = 1e-6;  // a point already on a line
 
-bool NearZero(double v)
-{
-    return CompareWithTolerance(v, 0.0) == 0;
-}
+bool NearZero(double v) { return CompareWithTolerance(v, 0.0) == 0; }
 
 bool SamePoint(double ax, double ay, double bx, double by)
 {
@@ -23,8 +20,8 @@ bool SamePoint(double ax, double ay, double bx, double by)
 
 // The end-point rules shared by the segment intersections: an end of the first
 // segment that meets an end of the second is the answer.
-bool SharedEnd(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-               double y4, double* x, double* y)
+bool SharedEnd(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+               double* x, double* y)
 {
     if (SamePoint(x1, y1, x3, y3) || SamePoint(x1, y1, x4, y4)) {
         *x = x1;
@@ -41,10 +38,7 @@ bool SharedEnd(double x1, double y1, double x2, double y2, double x3, double y3,
 
 }  // namespace
 
-double CurrentTolerance()
-{
-    return Design().Tolerance;
-}
+double CurrentTolerance() { return Design().Tolerance; }
 
 int CompareWithTolerance(double a, double b)
 {
@@ -57,10 +51,7 @@ int CompareWithTolerance(double a, double b)
     return 0;
 }
 
-int CompareWithTolerance(const double* a, const double* b)
-{
-    return CompareWithTolerance(*a, *b);
-}
+int CompareWithTolerance(const double* a, const double* b) { return CompareWithTolerance(*a, *b); }
 
 int CompareRelative(const double* a, const double* b)
 {
@@ -74,8 +65,8 @@ int CompareRelative(const double* a, const double* b)
     return 0;
 }
 
-void LineCoefficients(const double* x1, const double* y1, const double* x2, const double* y2,
-                      double* a, double* b, double* c)
+void LineCoefficients(const double* x1, const double* y1, const double* x2, const double* y2, double* a,
+                      double* b, double* c)
 {
     if (std::fabs(*x1 - *x2) < kAxisLimit) {
         *a = 1.0;
@@ -92,9 +83,8 @@ void LineCoefficients(const double* x1, const double* y1, const double* x2, cons
     }
 }
 
-int IntersectLineCoefficients(const double* a1, const double* b1, const double* c1,
-                              const double* a2, const double* b2, const double* c2, double* x,
-                              double* y)
+int IntersectLineCoefficients(const double* a1, const double* b1, const double* c1, const double* a2,
+                              const double* b2, const double* c2, double* x, double* y)
 {
     const double det = *a1 * *b2 - *a2 * *b1;
     if (std::fabs(det) < kAxisLimit)
@@ -148,8 +138,8 @@ double DistancePointLine(double x1, double y1, double x2, double y2, double px, 
     return Distance(fx, fy, px, py);
 }
 
-void MirrorPointOverLine(double x1, double y1, double x2, double y2, double px, double py,
-                         double* outX, double* outY)
+void MirrorPointOverLine(double x1, double y1, double x2, double y2, double px, double py, double* outX,
+                         double* outY)
 {
     double fx = px, fy = py;
     ProjectPointOnLineThrough(x1, y1, x2, y2, &fx, &fy);
@@ -157,8 +147,8 @@ void MirrorPointOverLine(double x1, double y1, double x2, double y2, double px, 
     *outY = 2.0 * fy - py;
 }
 
-int IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                   double y4, double* x, double* y)
+int IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                   double* x, double* y)
 {
     double ix = 0.0, iy = 0.0;
     if (tfIintsectLines(x1, y1, x2, y2, x3, y3, x4, y4, &ix, &iy, CurrentTolerance()) == -1)
@@ -178,14 +168,14 @@ int IsPointOnSegment(double x1, double y1, double x2, double y2, double px, doub
     return 1;
 }
 
-int IsPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2,
-                     const double* px, const double* py, double tol)
+int IsPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
+                     const double* py, double tol)
 {
     return IsPointOnSegment(*x1, *y1, *x2, *y2, *px, *py, tol);
 }
 
-int ProjectPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2,
-                          double* px, double* py)
+int ProjectPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2, double* px,
+                          double* py)
 {
     const double ox = *px, oy = *py;
     if (*y1 == *y2) {
@@ -225,8 +215,8 @@ double DistancePointSegment(double x1, double y1, double x2, double y2, double p
 }
 
 int IntersectSegmentPair(const double* x1, const double* y1, const double* x2, const double* y2,
-                         const double* x3, const double* y3, const double* x4, const double* y4,
-                         double* x, double* y, double tol)
+                         const double* x3, const double* y3, const double* x4, const double* y4, double* x,
+                         double* y, double tol)
 {
     if (SharedEnd(*x1, *y1, *x2, *y2, *x3, *y3, *x4, *y4, x, y))
         return 1;
@@ -241,15 +231,15 @@ int IntersectSegmentPair(const double* x1, const double* y1, const double* x2, c
                : 0;
 }
 
-int IntersectSegmentPair(double x1, double y1, double x2, double y2, double x3, double y3,
-                         double x4, double y4, double* x, double* y)
+int IntersectSegmentPair(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                         double y4, double* x, double* y)
 {
     return IntersectSegmentPair(&x1, &y1, &x2, &y2, &x3, &y3, &x4, &y4, x, y, CurrentTolerance());
 }
 
-int IntersectSegmentWithLine(const double* x1, const double* y1, const double* x2,
-                             const double* y2, const double* x3, const double* y3,
-                             const double* x4, const double* y4, double* x, double* y)
+int IntersectSegmentWithLine(const double* x1, const double* y1, const double* x2, const double* y2,
+                             const double* x3, const double* y3, const double* x4, const double* y4,
+                             double* x, double* y)
 {
     if (SharedEnd(*x1, *y1, *x2, *y2, *x3, *y3, *x4, *y4, x, y))
         return 1;
@@ -261,14 +251,13 @@ int IntersectSegmentWithLine(const double* x1, const double* y1, const double* x
     return IsPointOnSegment(*x1, *y1, *x2, *y2, *x, *y, CurrentTolerance());
 }
 
-int IntersectSegmentWithLine(double x1, double y1, double x2, double y2, double x3, double y3,
-                             double x4, double y4, double* x, double* y)
+int IntersectSegmentWithLine(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                             double y4, double* x, double* y)
 {
     return IntersectSegmentWithLine(&x1, &y1, &x2, &y2, &x3, &y3, &x4, &y4, x, y);
 }
 
-int IsNearlyCollinear(double x1, double y1, double x2, double y2, double x3, double y3,
-                      double scale)
+int IsNearlyCollinear(double x1, double y1, double x2, double y2, double x3, double y3, double scale)
 {
     const double cross = (x1 - x3) * (y2 - y3) - (y1 - y3) * (x2 - x3);
     if (NearZero(cross / scale))
@@ -278,11 +267,9 @@ int IsNearlyCollinear(double x1, double y1, double x2, double y2, double x3, dou
 
 int IsPointInBox(double px, double py, double x1, double y1, double x2, double y2)
 {
-    if (CompareWithTolerance(px, std::min(x1, x2)) < 0 ||
-        CompareWithTolerance(px, std::max(x1, x2)) > 0)
+    if (CompareWithTolerance(px, std::min(x1, x2)) < 0 || CompareWithTolerance(px, std::max(x1, x2)) > 0)
         return 0;
-    if (CompareWithTolerance(py, std::min(y1, y2)) < 0 ||
-        CompareWithTolerance(py, std::max(y1, y2)) > 0)
+    if (CompareWithTolerance(py, std::min(y1, y2)) < 0 || CompareWithTolerance(py, std::max(y1, y2)) > 0)
         return 0;
     return 1;
 }
@@ -312,8 +299,8 @@ double DirectionAngleDegrees(double x1, double y1, double x2, double y2)
     return dy < 0.0 ? 360.0 - degrees : degrees;
 }
 
-double AngleBetweenRays(double ax, double ay, double vx, double vy, double bx, double by,
-                        double* sinOut, double* cosOut)
+double AngleBetweenRays(double ax, double ay, double vx, double vy, double bx, double by, double* sinOut,
+                        double* cosOut)
 {
     const double ux = ax - vx, uy = ay - vy;
     const double wx = bx - vx, wy = by - vy;
@@ -331,8 +318,7 @@ double AngleBetweenRays(double ax, double ay, double vx, double vy, double bx, d
     return angle;
 }
 
-int IsDirectionInSweep(double px, double py, double cx, double cy, double ax, double ay,
-                       double bx, double by)
+int IsDirectionInSweep(double px, double py, double cx, double cy, double ax, double ay, double bx, double by)
 {
     const double dA = DirectionAngleDegrees(cx, cy, ax, ay);
     const double dB = DirectionAngleDegrees(cx, cy, bx, by);

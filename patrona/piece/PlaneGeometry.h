@@ -19,48 +19,45 @@ int CompareWithTolerance(const double* a, const double* b);
 int CompareRelative(const double* a, const double* b);
 
 // Lines.
-void LineCoefficients(const double* x1, const double* y1, const double* x2, const double* y2,
-                      double* a, double* b, double* c);
+void LineCoefficients(const double* x1, const double* y1, const double* x2, const double* y2, double* a,
+                      double* b, double* c);
 // 1 with the intersection in (x, y); 0 for (nearly) parallel lines, output untouched.
-int IntersectLineCoefficients(const double* a1, const double* b1, const double* c1,
-                              const double* a2, const double* b2, const double* c2, double* x,
-                              double* y);
+int IntersectLineCoefficients(const double* a1, const double* b1, const double* c1, const double* a2,
+                              const double* b2, const double* c2, double* x, double* y);
 // Moves (x, y) to its foot on the line; 0 (point untouched) for a degenerate line.
 int ProjectPointOnLine(const double* a, const double* b, const double* c, double* x, double* y);
 int ProjectPointOnLineThrough(double x1, double y1, double x2, double y2, double* x, double* y);
 double DistancePointLine(double x1, double y1, double x2, double y2, double px, double py);
-void MirrorPointOverLine(double x1, double y1, double x2, double y2, double px, double py,
-                         double* outX, double* outY);
+void MirrorPointOverLine(double x1, double y1, double x2, double y2, double px, double py, double* outX,
+                         double* outY);
 // 0 only for parallel lines without a common point.
-int IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                   double y4, double* x, double* y);
+int IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                   double* x, double* y);
 
 // Segments. A negative tol means Tolerance.
-int IsPointOnSegment(double x1, double y1, double x2, double y2, double px, double py,
-                     double tol = -1.0);
-int IsPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2,
-                     const double* px, const double* py, double tol = -1.0);
+int IsPointOnSegment(double x1, double y1, double x2, double y2, double px, double py, double tol = -1.0);
+int IsPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
+                     const double* py, double tol = -1.0);
 // Moves the point to its nearest point of the segment: 1 when the foot lies on
 // it, 0 when the point was clamped to an end.
-int ProjectPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2,
-                          double* px, double* py);
+int ProjectPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2, double* px,
+                          double* py);
 double DistancePointSegment(double x1, double y1, double x2, double y2, double px, double py);
 // Two points coincide when both coordinates compare equal; an end of the first
 // segment meeting an end of the second is the answer as it is. Otherwise (x, y)
 // receives the lines' crossing even when 0 is returned because it lies off a segment.
 int IntersectSegmentPair(const double* x1, const double* y1, const double* x2, const double* y2,
-                         const double* x3, const double* y3, const double* x4, const double* y4,
-                         double* x, double* y, double tol);
-int IntersectSegmentPair(double x1, double y1, double x2, double y2, double x3, double y3,
-                         double x4, double y4, double* x, double* y);
+                         const double* x3, const double* y3, const double* x4, const double* y4, double* x,
+                         double* y, double tol);
+int IntersectSegmentPair(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                         double y4, double* x, double* y);
 // The intersection has to lie on the first segment only (the second is a line).
-int IntersectSegmentWithLine(const double* x1, const double* y1, const double* x2,
-                             const double* y2, const double* x3, const double* y3,
-                             const double* x4, const double* y4, double* x, double* y);
-int IntersectSegmentWithLine(double x1, double y1, double x2, double y2, double x3, double y3,
-                             double x4, double y4, double* x, double* y);
-int IsNearlyCollinear(double x1, double y1, double x2, double y2, double x3, double y3,
-                      double scale);
+int IntersectSegmentWithLine(const double* x1, const double* y1, const double* x2, const double* y2,
+                             const double* x3, const double* y3, const double* x4, const double* y4,
+                             double* x, double* y);
+int IntersectSegmentWithLine(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                             double y4, double* x, double* y);
+int IsNearlyCollinear(double x1, double y1, double x2, double y2, double x3, double y3, double scale);
 int IsPointInBox(double px, double py, double x1, double y1, double x2, double y2);
 
 // Rotations (radians, counter-clockwise) and angles; Distance comes with misc/Point.h.
@@ -76,8 +73,8 @@ double AngleBetweenRays(double ax, double ay, double vx, double vy, double bx, d
                         double* sinOut = nullptr, double* cosOut = nullptr);
 // 1 when direction C->P lies in the counter-clockwise sweep from C->A (inclusive)
 // to C->B (exclusive).
-int IsDirectionInSweep(double px, double py, double cx, double cy, double ax, double ay,
-                       double bx, double by);
+int IsDirectionInSweep(double px, double py, double cx, double cy, double ax, double ay, double bx,
+                       double by);
 // An angle step brought into [-pi, pi]: the turns that winding sums add up.
 double TurnStep(double angle);
 double SafeAsin(double x);

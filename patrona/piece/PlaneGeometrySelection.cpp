@@ -16,15 +16,9 @@ CPlaneShellHooks& PlaneShellHooks()
     return hooks;
 }
 
-void ResetPlaneShellHooks()
-{
-    PlaneShellHooks() = CPlaneShellHooks{};
-}
+void ResetPlaneShellHooks() { PlaneShellHooks() = CPlaneShellHooks{}; }
 
-int TracePointCount(int firstIndex, int lastIndex)
-{
-    return lastIndex - firstIndex + 1;
-}
+int TracePointCount(int firstIndex, int lastIndex) { return lastIndex - firstIndex + 1; }
 
 void SetStatusPaneTextById(int pane, int stringId)
 {
@@ -33,10 +27,7 @@ void SetStatusPaneTextById(int pane, int stringId)
 
 namespace {
 
-int CurrentSize()
-{
-    return CallHook(PlaneShellHooks().CurrentSize, Design().BaseSizeIndex);
-}
+int CurrentSize() { return CallHook(PlaneShellHooks().CurrentSize, Design().BaseSizeIndex); }
 
 bool NotchPosition(const Cnotch& notch, int size, Cpoint_type* point)
 {

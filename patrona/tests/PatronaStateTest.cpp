@@ -39,8 +39,14 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PlaneShellHooks().CurrentSize = [&] { return ++calls; };
     DartHooks().GradeBarExists = [&] { return ++calls > 0; };
     NotchHooks().DeselectPieceNotches = [&] { ++calls; };
-    SpecialHooks().BoardTransform = [&] { ++calls; return &ViewTransform; };
-    UndoHooks().makeEqualPointsOp = [&] { ++calls; return std::unique_ptr<CUndoOp>(); };
+    SpecialHooks().BoardTransform = [&] {
+        ++calls;
+        return &ViewTransform;
+    };
+    UndoHooks().makeEqualPointsOp = [&] {
+        ++calls;
+        return std::unique_ptr<CUndoOp>();
+    };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
         ++calls;

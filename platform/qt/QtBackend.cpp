@@ -20,30 +20,38 @@ namespace platform::qt {
 
 namespace {
 
-QWidget* OwnerWidget(Window* owner) {
-    if (!owner) return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : nullptr;
+QWidget* OwnerWidget(Window* owner)
+{
+    if (!owner)
+        return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : nullptr;
     QtPeer* p = QtPeerOf(*owner);
     return p ? p->TopWidget() : nullptr;
 }
 
 // The windows of a subtree, the window first.
-void Subtree(Window& w, std::vector<Window*>& out) {
+void Subtree(Window& w, std::vector<Window*>& out)
+{
     out.push_back(&w);
-    for (const auto& c : w.Children()) Subtree(*c, out);
+    for (const auto& c : w.Children())
+        Subtree(*c, out);
 }
 
 // A top-level window without a place of its own opens centred over its owner or the screen.
-void Place(QtPeer& peer) {
+void Place(QtPeer& peer)
+{
     QWidget* top = peer.TopWidget();
-    if (!top || top->isVisible()) return;
+    if (!top || top->isVisible())
+        return;
     const Rect r = peer.Win().GetWindowRect();
-    if (r.left != 0 || r.top != 0 || qobject_cast<QDialog*>(top) == nullptr) return;
+    if (r.left != 0 || r.top != 0 || qobject_cast<QDialog*>(top) == nullptr)
+        return;
     QRect area;
     if (QWidget* owner = top->parentWidget(); owner && owner->isVisible())
         area = owner->window()->geometry();
     else if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();
-    if (area.isEmpty()) return;
+    if (area.isEmpty())
+        return;
     QRect g = top->geometry();
     g.moveCenter(area.center());
     top->move(g.topLeft());
@@ -53,7 +61,8 @@ class QtUiBackend final : public UiBackend {
 public:
     QtUiBackend() : m_timerOwner(std::make_unique<QObject>()) {}
 
-    void Attach(Window& w) override {
+    void Attach(Window& w) override
+    {
         QtPeer* parentPeer = w.GetParent() ? QtPeerOf(*w.GetParent()) : nullptr;
         std::unique_ptr<QtPeer> peer;
         if (parentPeer)
@@ -69,7 +78,8 @@ public:
         QtPeer* raw = peer.get();
         w.SetPeer(std::move(peer));
         raw->BuildChildren();
-        if (parentPeer) return;
+        if (parentPeer)
+            return;
         if (auto* d = dynamic_cast<Dialog*>(&w)) {
             // A modeless dialog shows once it is initialised; a modal one shows in RunModal.
             QTimer::singleShot(0, raw->Guard(), [raw, d] {
@@ -83,17 +93,21 @@ public:
         }
     }
 
-    void Detach(Window& w) override {
+    void Detach(Window& w) override
+    {
         std::vector<Window*> all;
         Subtree(w, all);
-        for (Window* x : all) StopTimers(*x);
+        for (Window* x : all)
+            StopTimers(*x);
         if (QtPeer* p = QtPeerOf(w)) {
             p->Unlink();
-            if (p->IsTopLevel() && p->TopWidget()) p->TopWidget()->hide();
+            if (p->IsTopLevel() && p->TopWidget())
+                p->TopWidget()->hide();
         }
     }
 
-    void RunModal(Dialog& d) override {
+    void RunModal(Dialog& d) override
+    {
         QtPeer* peer = QtPeerOf(d);
         QPointer<QWidget> top = peer ? peer->TopWidget() : nullptr;
         if (!top) {
@@ -108,20 +122,27 @@ public:
         top->activateWindow();
         QEventLoop loop;
         m_loops.push_back({&d, &loop});
-        if (!d.ModalEnded()) loop.exec(QEventLoop::DialogExec);
+        if (!d.ModalEnded())
+            loop.exec(QEventLoop::DialogExec);
         m_loops.pop_back();
-        if (top) top->hide();
+        if (top)
+            top->hide();
     }
 
     void RunFileDialog(FileDialog& d) override { RunModal(d); }
 
-    void EndModal(Dialog& d) override {
+    void EndModal(Dialog& d) override
+    {
         for (auto& [dlg, loop] : m_loops)
-            if (dlg == &d) loop->quit();
+            if (dlg == &d)
+                loop->quit();
     }
 
-    int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) override {
-        struct Kind { std::vector<std::pair<QMessageBox::StandardButton, int>> buttons; };
+    int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) override
+    {
+        struct Kind {
+            std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
+        };
         using B = QMessageBox;
         static const std::vector<Kind> kinds = {
             {{{B::Ok, IDOK}}},
@@ -142,39 +163,49 @@ public:
         default: break;
         }
         QString title = ToQ(caption);
-        if (title.isEmpty()) title = QGuiApplication::applicationDisplayName();
+        if (title.isEmpty())
+            title = QGuiApplication::applicationDisplayName();
         QMessageBox box(icon, title, ToQ(text), QMessageBox::NoButton, OwnerWidget(owner));
-        box.setTextFormat(Qt::PlainText);   // the suite's texts are never markup
+        box.setTextFormat(Qt::PlainText);  // the suite's texts are never markup
         std::vector<QPushButton*> made;
-        for (const auto& [sb, id] : kind.buttons) made.push_back(box.addButton(sb));
+        for (const auto& [sb, id] : kind.buttons)
+            made.push_back(box.addButton(sb));
         const size_t def = (type & MB_DEFMASK) >> 8;
         box.setDefaultButton(made[def < made.size() ? def : 0]);
         // Escape answers Cancel where there is one, and OK in a box with only OK.
         for (size_t i = 0; i < made.size(); ++i)
-            if (kind.buttons[i].second == IDCANCEL || kind.buttons.size() == 1) box.setEscapeButton(made[i]);
-        if (type & (MB_SYSTEMMODAL | MB_TASKMODAL)) box.setWindowModality(Qt::ApplicationModal);
+            if (kind.buttons[i].second == IDCANCEL || kind.buttons.size() == 1)
+                box.setEscapeButton(made[i]);
+        if (type & (MB_SYSTEMMODAL | MB_TASKMODAL))
+            box.setWindowModality(Qt::ApplicationModal);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         for (size_t i = 0; i < made.size(); ++i)
-            if (made[i] == clicked) return kind.buttons[i].second;
+            if (made[i] == clicked)
+                return kind.buttons[i].second;
         // Closed without a button: what Escape would have answered.
         for (const auto& b : kind.buttons)
-            if (b.second == IDCANCEL) return IDCANCEL;
+            if (b.second == IDCANCEL)
+                return IDCANCEL;
         return kind.buttons.size() == 1 ? kind.buttons[0].second : IDCANCEL;
     }
 
-    Size ScreenSize() override {
+    Size ScreenSize() override
+    {
         QScreen* s = QGuiApplication::primaryScreen();
-        if (!s) return {1280, 1024};
+        if (!s)
+            return {1280, 1024};
         return {s->size().width(), s->size().height()};
     }
 
-    std::unique_ptr<DC> GetDC(Window& w) override {
+    std::unique_ptr<DC> GetDC(Window& w) override
+    {
         // The window's own surface, or the surface it lies on, clipped to the window.
-        QPoint offset;   // the window's client 0,0 in the coordinates of cur's client area
+        QPoint offset;  // the window's client 0,0 in the coordinates of cur's client area
         for (Window* cur = &w; cur; cur = cur->GetParent()) {
             QtPeer* p = QtPeerOf(*cur);
-            if (!p) break;
+            if (!p)
+                break;
             if (SurfaceCore* s = p->Surface()) {
                 QPointer<QWidget> widget = p->Widget();
                 std::shared_ptr<QImage> image = s->Backing();
@@ -185,30 +216,36 @@ public:
                     clip = QRegion(QRect(device, QSize(c.Width(), c.Height())));
                 }
                 return MakeSurfaceDC(image, device, clip, [widget] {
-                    if (widget) widget->update();
+                    if (widget)
+                        widget->update();
                 });
             }
             const Rect r = cur->GetWindowRect();
             offset += QPoint(r.left, r.top);
-            if (p->IsTopLevel()) break;
+            if (p->IsTopLevel())
+                break;
         }
         const Rect c = w.GetClientRect();
         return std::make_unique<RasterDC>(std::max(1, c.Width()), std::max(1, c.Height()));
     }
 
-    void StartTimer(Window& w, int id, int ms) override {
+    void StartTimer(Window& w, int id, int ms) override
+    {
         QTimer*& t = m_timers[{&w, id}];
         if (!t) {
             t = new QTimer(m_timerOwner.get());
             Window* win = &w;
-            QObject::connect(t, &QTimer::timeout, t, [win, id] { Guarded("OnTimer", [&] { win->OnTimer(id); }); });
+            QObject::connect(t, &QTimer::timeout, t,
+                             [win, id] { Guarded("OnTimer", [&] { win->OnTimer(id); }); });
         }
         t->start(std::max(ms, 10));
     }
 
-    void StopTimer(Window& w, int id) override {
+    void StopTimer(Window& w, int id) override
+    {
         auto it = m_timers.find({&w, id});
-        if (it == m_timers.end()) return;
+        if (it == m_timers.end())
+            return;
         // The timer may be firing right now: stop it and let Qt delete it later.
         it->second->stop();
         it->second->deleteLater();
@@ -217,7 +254,8 @@ public:
 
     void PumpMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-    Color SysColor(int index) override {
+    Color SysColor(int index) override
+    {
         const QPalette pal = QApplication::palette();
         switch (index) {
         case COLOR_WINDOW: return FromQColor(pal.color(QPalette::Base));
@@ -233,7 +271,8 @@ public:
     }
 
 private:
-    void StopTimers(Window& w) {
+    void StopTimers(Window& w)
+    {
         for (auto it = m_timers.begin(); it != m_timers.end();) {
             if (it->first.first == &w) {
                 it->second->stop();
@@ -254,7 +293,8 @@ bool g_installed = false;
 
 }  // namespace
 
-void Install(int& argc, char** argv) {
+void Install(int& argc, char** argv)
+{
     if (!QApplication::instance()) {
         // Lives for the rest of the process: windows may outlast main's locals.
         new QApplication(argc, argv);
@@ -268,18 +308,23 @@ bool IsInstalled() { return g_installed; }
 
 int RunEventLoop() { return QApplication::instance() ? QApplication::exec() : 0; }
 
-std::optional<Bitmap> GrabWindow(Window& w) {
+std::optional<Bitmap> GrabWindow(Window& w)
+{
     QtPeer* p = QtPeerOf(w);
     QWidget* top = p ? p->TopWidget() : nullptr;
-    if (!top) return std::nullopt;
+    if (!top)
+        return std::nullopt;
     const QPixmap pix = top->grab();
-    if (pix.isNull()) return std::nullopt;
+    if (pix.isNull())
+        return std::nullopt;
     return FromQImage(pix.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
-bool SaveWindowPng(Window& w, const std::string& path) {
+bool SaveWindowPng(Window& w, const std::string& path)
+{
     std::optional<Bitmap> b = GrabWindow(w);
-    if (!b) return false;
+    if (!b)
+        return false;
     RasterDC dc(*b);
     return dc.SavePng(path);
 }

@@ -26,12 +26,14 @@ namespace platform::qt {
 namespace {
 
 // "&Name" shows as "Name" where no control takes the mnemonic; "&&" is one '&'.
-QString WithoutMnemonic(const QString& s) {
+QString WithoutMnemonic(const QString& s)
+{
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == u'&') {
-            if (i + 1 < s.size() && s[i + 1] == u'&') out.append(u'&'), ++i;
+            if (i + 1 < s.size() && s[i + 1] == u'&')
+                out.append(u'&'), ++i;
             continue;
         }
         out.append(s[i]);
@@ -39,51 +41,69 @@ QString WithoutMnemonic(const QString& s) {
     return out;
 }
 
-bool HasMnemonic(const std::string& s) {
+bool HasMnemonic(const std::string& s)
+{
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') continue;
-        if (i + 1 < s.size() && s[i + 1] == '&') { ++i; continue; }
+        if (s[i] != '&')
+            continue;
+        if (i + 1 < s.size() && s[i + 1] == '&') {
+            ++i;
+            continue;
+        }
         return i + 1 < s.size();
     }
     return false;
 }
 
 // Multi-line edits hold "\r\n" in the model, as the original's did.
-QString MultiLineToQ(const std::string& s) {
+QString MultiLineToQ(const std::string& s)
+{
     QString q = ToQ(s);
     q.remove(u'\r');
     return q;
 }
-std::string MultiLineFromQ(const QString& q) {
+std::string MultiLineFromQ(const QString& q)
+{
     QString s = q;
     s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return FromQ(s);
 }
 
 // A picture named by a control's text: "#12" or "12" for a number, else a name.
-const Bitmap* PictureNamed(const std::string& text) {
-    if (text.empty()) return nullptr;
+const Bitmap* PictureNamed(const std::string& text)
+{
+    if (text.empty())
+        return nullptr;
     std::string digits = text[0] == '#' ? text.substr(1) : text;
-    if (!digits.empty() && digits.size() < 10 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        if (const Bitmap* b = FindBitmapResource(std::stoi(digits))) return b;
+    if (!digits.empty() && digits.size() < 10 &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (const Bitmap* b = FindBitmapResource(std::stoi(digits)))
+            return b;
     return FindBitmapResource(text);
 }
 
 // The radio buttons of w's group: from the control that starts the group up to
 // the next one that starts another.
-std::vector<Window*> RadioGroup(Window& radio) {
+std::vector<Window*> RadioGroup(Window& radio)
+{
     std::vector<Window*> group;
     Window* parent = radio.GetParent();
-    if (!parent) return {&radio};
+    if (!parent)
+        return {&radio};
     const auto& kids = parent->Children();
     size_t me = 0;
-    while (me < kids.size() && kids[me].get() != &radio) ++me;
-    if (me == kids.size()) return {&radio};
+    while (me < kids.size() && kids[me].get() != &radio)
+        ++me;
+    if (me == kids.size())
+        return {&radio};
     size_t first = me;
-    while (first > 0 && !(kids[first]->Style() & kStyleGroup)) --first;
+    while (first > 0 && !(kids[first]->Style() & kStyleGroup))
+        --first;
     for (size_t i = first; i < kids.size(); ++i) {
-        if (i != first && (kids[i]->Style() & kStyleGroup)) break;
-        if (kids[i]->Kind() == ControlKind::RadioButton) group.push_back(kids[i].get());
+        if (i != first && (kids[i]->Style() & kStyleGroup))
+            break;
+        if (kids[i]->Kind() == ControlKind::RadioButton)
+            group.push_back(kids[i].get());
     }
     return group;
 }
@@ -92,7 +112,8 @@ std::vector<Window*> RadioGroup(Window& radio) {
 class FocusNotifier : public QObject {
 public:
     FocusNotifier(QObject* parent, PeerLink link) : QObject(parent), m_link(std::move(link)) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
             if (QtPeer* p = *m_link) {
                 const int code = e->type() == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS;
@@ -108,23 +129,30 @@ private:
 // Items of owner-drawn lists and combo boxes are drawn by the parent window.
 class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
-    OwnerDrawDelegate(QObject* parent, PeerLink link) : QStyledItemDelegate(parent), m_link(std::move(link)) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    OwnerDrawDelegate(QObject* parent, PeerLink link) : QStyledItemDelegate(parent), m_link(std::move(link))
+    {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& opt, const QModelIndex& index) const override
+    {
         QtPeer* p = *m_link;
         if (!p) {
             QStyledItemDelegate::paint(painter, opt, index);
             return;
         }
         unsigned state = 0;
-        if (opt.state & QStyle::State_Selected) state |= ODS_SELECTED;
-        if (opt.state & QStyle::State_HasFocus) state |= ODS_FOCUS;
-        if (!(opt.state & QStyle::State_Enabled)) state |= ODS_DISABLED;
+        if (opt.state & QStyle::State_Selected)
+            state |= ODS_SELECTED;
+        if (opt.state & QStyle::State_HasFocus)
+            state |= ODS_FOCUS;
+        if (!(opt.state & QStyle::State_Enabled))
+            state |= ODS_DISABLED;
         const bool sel = state & ODS_SELECTED;
         OwnerDraw(p->Win(), index.row(), state, *painter, opt.rect,
                   opt.palette.color(sel ? QPalette::Highlight : QPalette::Base),
-                  opt.palette.color(sel ? QPalette::HighlightedText : QPalette::Text), index.data().toString());
+                  opt.palette.color(sel ? QPalette::HighlightedText : QPalette::Text),
+                  index.data().toString());
     }
-    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override
+    {
         QSize s = QStyledItemDelegate::sizeHint(opt, index);
         return s.expandedTo(QSize(20, 20));
     }
@@ -136,15 +164,19 @@ private:
 class ControlCombo : public QComboBox {
 public:
     ControlCombo(QWidget* parent, PeerLink link, bool ownerDraw)
-        : QComboBox(parent), m_link(std::move(link)), m_ownerDraw(ownerDraw) {}
-    void showPopup() override {
+        : QComboBox(parent), m_link(std::move(link)), m_ownerDraw(ownerDraw)
+    {}
+    void showPopup() override
+    {
         // The parent may fill the list when it drops down.
-        if (QtPeer* p = *m_link) Guarded("CBN_DROPDOWN", [&] { p->Win().NotifyParent(CBN_DROPDOWN); });
+        if (QtPeer* p = *m_link)
+            Guarded("CBN_DROPDOWN", [&] { p->Win().NotifyParent(CBN_DROPDOWN); });
         QComboBox::showPopup();
     }
 
 protected:
-    void paintEvent(QPaintEvent* e) override {
+    void paintEvent(QPaintEvent* e) override
+    {
         QtPeer* p = *m_link;
         if (!m_ownerDraw || !p || isEditable()) {
             QComboBox::paintEvent(e);
@@ -156,10 +188,13 @@ protected:
         opt.currentText.clear();
         opt.currentIcon = QIcon();
         painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-        const QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        const unsigned state = (hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0u) | (isEnabled() ? 0u : ODS_DISABLED);
+        const QRect r =
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        const unsigned state =
+            (hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0u) | (isEnabled() ? 0u : ODS_DISABLED);
         const bool sel = state & ODS_SELECTED;
-        OwnerDraw(p->Win(), currentIndex(), state, painter, r, palette().color(sel ? QPalette::Highlight : QPalette::Base),
+        OwnerDraw(p->Win(), currentIndex(), state, painter, r,
+                  palette().color(sel ? QPalette::Highlight : QPalette::Base),
                   palette().color(sel ? QPalette::HighlightedText : QPalette::Text), currentText());
     }
 
@@ -172,22 +207,26 @@ private:
 // face the parent draws through OnDrawItem.
 class FrameWidget : public QFrame {
 public:
-    FrameWidget(QWidget* parent, PeerLink link, bool ownerDraw) : QFrame(parent), m_link(std::move(link)), m_ownerDraw(ownerDraw) {
+    FrameWidget(QWidget* parent, PeerLink link, bool ownerDraw)
+        : QFrame(parent), m_link(std::move(link)), m_ownerDraw(ownerDraw)
+    {
         // Clicks fall through to the window below, as on a static control.
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (!ownerDraw) setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        if (!ownerDraw)
+            setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     }
 
 protected:
-    void paintEvent(QPaintEvent* e) override {
+    void paintEvent(QPaintEvent* e) override
+    {
         QtPeer* p = *m_link;
         if (!m_ownerDraw || !p) {
             QFrame::paintEvent(e);
             return;
         }
         QPainter painter(this);
-        OwnerDraw(p->Win(), -1, isEnabled() ? 0u : ODS_DISABLED, painter, rect(), palette().color(QPalette::Window),
-                  palette().color(QPalette::WindowText), QString());
+        OwnerDraw(p->Win(), -1, isEnabled() ? 0u : ODS_DISABLED, painter, rect(),
+                  palette().color(QPalette::Window), palette().color(QPalette::WindowText), QString());
     }
 
 private:
@@ -198,8 +237,10 @@ private:
 class ControlPeer : public QtPeer {
 public:
     ControlPeer(Window& w, QtPeer& parent, QWidget* existing);
-    void SetBuddy(QWidget* buddy) {
-        if (!m_label) return;
+    void SetBuddy(QWidget* buddy)
+    {
+        if (!m_label)
+            return;
         m_label->setBuddy(buddy);
         m_hasBuddy = buddy != nullptr;
         SyncText();
@@ -217,7 +258,8 @@ private:
     void SyncCheck();
     void SyncItems();
     void SyncSelection();
-    void Notify(int code) {
+    void Notify(int code)
+    {
         Window& w = m_win;
         Guarded("notification", [&] { w.NotifyParent(code); });
     }
@@ -233,7 +275,8 @@ private:
     bool m_hasBuddy = false;
 };
 
-ControlPeer::ControlPeer(Window& w, QtPeer& parent, QWidget* existing) : QtPeer(w) {
+ControlPeer::ControlPeer(Window& w, QtPeer& parent, QWidget* existing) : QtPeer(w)
+{
     if (auto* e = qobject_cast<QLineEdit*>(existing)) {
         // A field of a Qt dialog standing for the control: Qt places and owns it.
         m_followGeometry = false;
@@ -254,7 +297,8 @@ ControlPeer::ControlPeer(Window& w, QtPeer& parent, QWidget* existing) : QtPeer(
     SyncCheck();
 }
 
-QWidget* ControlPeer::Create(QWidget* container) {
+QWidget* ControlPeer::Create(QWidget* container)
+{
     Window& w = m_win;
     const uint32_t style = w.Style();
     const bool ownerDraw = style & kStyleOwnerDraw;
@@ -280,10 +324,13 @@ QWidget* ControlPeer::Create(QWidget* container) {
         }
         m_edit = new QLineEdit(container);
         m_edit->setReadOnly(style & kStyleReadOnly);
-        if (style & kStylePassword) m_edit->setEchoMode(QLineEdit::Password);
-        if (style & kStyleRightAlign) m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (style & kStylePassword)
+            m_edit->setEchoMode(QLineEdit::Password);
+        if (style & kStyleRightAlign)
+            m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (style & kStyleNumber)
-            m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
+            m_edit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
         ConnectLineEdit(m_edit, EN_CHANGE);
         m_edit->installEventFilter(new FocusNotifier(m_edit, m_link));
         return m_edit;
@@ -291,7 +338,8 @@ QWidget* ControlPeer::Create(QWidget* container) {
     case ControlKind::Button:
     case ControlKind::DefButton: {
         auto* b = new QPushButton(container);
-        if (w.Kind() == ControlKind::DefButton) b->setDefault(true);
+        if (w.Kind() == ControlKind::DefButton)
+            b->setDefault(true);
         m_button = b;
         QObject::connect(b, &QPushButton::clicked, Guard(), [this] { Notify(BN_CLICKED); });
         return b;
@@ -301,8 +349,9 @@ QWidget* ControlPeer::Create(QWidget* container) {
         m_button = b;
         QObject::connect(b, &QCheckBox::clicked, Guard(), [this, b] {
             // A box the model shows as indeterminate steps on to checked.
-            const int state = b->checkState() == Qt::Checked ? BST_CHECKED
-                              : b->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
+            const int state = b->checkState() == Qt::Checked            ? BST_CHECKED
+                              : b->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
+                                                                        : BST_UNCHECKED;
             Guarded("SetCheck", [&] { m_win.SetCheck(state); });
             Notify(BN_CLICKED);
         });
@@ -316,7 +365,8 @@ QWidget* ControlPeer::Create(QWidget* container) {
         QObject::connect(b, &QRadioButton::clicked, Guard(), [this] {
             Guarded("SetCheck", [&] {
                 for (Window* other : RadioGroup(m_win))
-                    if (other != &m_win && other->GetCheck() != BST_UNCHECKED) other->SetCheck(BST_UNCHECKED);
+                    if (other != &m_win && other->GetCheck() != BST_UNCHECKED)
+                        other->SetCheck(BST_UNCHECKED);
                 m_win.SetCheck(BST_CHECKED);
             });
             SyncCheck();
@@ -334,18 +384,21 @@ QWidget* ControlPeer::Create(QWidget* container) {
         const bool editable = w.Kind() == ControlKind::ComboBox;
         m_combo->setEditable(editable);
         m_combo->setInsertPolicy(QComboBox::NoInsert);
-        if (ownerDraw) m_combo->setItemDelegate(new OwnerDrawDelegate(m_combo, m_link));
+        if (ownerDraw)
+            m_combo->setItemDelegate(new OwnerDrawDelegate(m_combo, m_link));
         QObject::connect(m_combo, &QComboBox::activated, Guard(), [this](int i) {
             Guarded("SetCurSel", [&] { m_win.SetCurSel(i); });
             Notify(CBN_SELCHANGE);
         });
-        if (editable && m_combo->lineEdit()) ConnectLineEdit(m_combo->lineEdit(), CBN_EDITCHANGE);
+        if (editable && m_combo->lineEdit())
+            ConnectLineEdit(m_combo->lineEdit(), CBN_EDITCHANGE);
         return m_combo;
     }
     case ControlKind::ListBox: {
         m_list = new QListWidget(container);
         m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-        if (ownerDraw) m_list->setItemDelegate(new OwnerDrawDelegate(m_list, m_link));
+        if (ownerDraw)
+            m_list->setItemDelegate(new OwnerDrawDelegate(m_list, m_link));
         QObject::connect(m_list, &QListWidget::currentRowChanged, Guard(), [this](int row) {
             Guarded("SetCurSel", [&] { m_win.SetCurSel(row); });
             Notify(LBN_SELCHANGE);
@@ -361,22 +414,24 @@ QWidget* ControlPeer::Create(QWidget* container) {
         m_grid->horizontalHeader()->setVisible(false);
         m_grid->verticalHeader()->setVisible(false);
         m_grid->horizontalHeader()->setStretchLastSection(true);
-        QObject::connect(m_grid, &QTableWidget::currentCellChanged, Guard(), [this](int row, int, int prevRow, int) {
-            if (row == prevRow) return;
-            Guarded("SetCurSel", [&] { m_win.SetCurSel(row); });
-            Notify(LBN_SELCHANGE);
-        });
+        QObject::connect(m_grid, &QTableWidget::currentCellChanged, Guard(),
+                         [this](int row, int, int prevRow, int) {
+                             if (row == prevRow)
+                                 return;
+                             Guarded("SetCurSel", [&] { m_win.SetCurSel(row); });
+                             Notify(LBN_SELCHANGE);
+                         });
         QObject::connect(m_grid, &QTableWidget::cellDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
         return m_grid;
     }
     case ControlKind::Frame:
-    case ControlKind::Canvas:
-        break;
+    case ControlKind::Canvas: break;
     }
     return new FrameWidget(container, m_link, ownerDraw);
 }
 
-void ControlPeer::ConnectLineEdit(QLineEdit* e, int changeCode) {
+void ControlPeer::ConnectLineEdit(QLineEdit* e, int changeCode)
+{
     // textEdited comes from the user only: the model's own changes do not echo back.
     QObject::connect(e, &QLineEdit::textEdited, Guard(), [this, changeCode](const QString& s) {
         const std::string text = FromQ(s);
@@ -385,8 +440,10 @@ void ControlPeer::ConnectLineEdit(QLineEdit* e, int changeCode) {
     });
 }
 
-QRect ControlPeer::WidgetRect(const QRect& r) const {
-    if (!m_combo) return r;
+QRect ControlPeer::WidgetRect(const QRect& r) const
+{
+    if (!m_combo)
+        return r;
     // The template's height includes the dropped-down list.
     const int h = m_combo->sizeHint().height();
     if (r.height() > h) {
@@ -397,7 +454,8 @@ QRect ControlPeer::WidgetRect(const QRect& r) const {
     return r;
 }
 
-void ControlPeer::Sync(Change what) {
+void ControlPeer::Sync(Change what)
+{
     switch (what) {
     case Change::Text: SyncText(); break;
     case Change::Check: SyncCheck(); break;
@@ -410,7 +468,8 @@ void ControlPeer::Sync(Change what) {
     }
 }
 
-void ControlPeer::SyncText() {
+void ControlPeer::SyncText()
+{
     const std::string& text = m_win.GetWindowText();
     if (m_label) {
         if (m_win.Style() & kStyleBitmap)
@@ -421,13 +480,15 @@ void ControlPeer::SyncText() {
         m_label->setText(m_hasBuddy ? ToQ(text) : WithoutMnemonic(ToQ(text)));
     } else if (m_edit) {
         const QString q = ToQ(text);
-        if (m_edit->text() == q) return;
+        if (m_edit->text() == q)
+            return;
         // Qt's file dialog adds what its name field names to the list's selection
         // unless the field has the focus: a name set by the program replaces it.
         if (!m_owned)
             if (auto* fd = qobject_cast<QFileDialog*>(m_edit->window()))
                 for (QAbstractItemView* v : fd->findChildren<QAbstractItemView*>())
-                    if (v->selectionModel()) v->selectionModel()->clearSelection();
+                    if (v->selectionModel())
+                        v->selectionModel()->clearSelection();
         m_edit->setText(q);
     } else if (m_multi) {
         const QString q = MultiLineToQ(text);
@@ -455,29 +516,37 @@ void ControlPeer::SyncText() {
     }
 }
 
-void ControlPeer::SyncCheck() {
+void ControlPeer::SyncCheck()
+{
     const int check = m_win.GetCheck();
     if (auto* cb = qobject_cast<QCheckBox*>(m_button.data())) {
         QSignalBlocker block(cb);
-        if (check == BST_INDETERMINATE) cb->setTristate(true);
-        cb->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+        if (check == BST_INDETERMINATE)
+            cb->setTristate(true);
+        cb->setCheckState(check == BST_CHECKED         ? Qt::Checked
+                          : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                       : Qt::Unchecked);
     } else if (auto* rb = qobject_cast<QRadioButton*>(m_button.data())) {
         QSignalBlocker block(rb);
         rb->setChecked(check == BST_CHECKED);
     }
 }
 
-void ControlPeer::SyncItems() {
+void ControlPeer::SyncItems()
+{
     const int n = m_win.GetCount();
     if (m_combo) {
         QSignalBlocker block(m_combo);
         m_combo->clear();
-        for (int i = 0; i < n; ++i) m_combo->addItem(ToQ(m_win.GetItemText(i)));
-        if (m_combo->isEditable()) SyncText();
+        for (int i = 0; i < n; ++i)
+            m_combo->addItem(ToQ(m_win.GetItemText(i)));
+        if (m_combo->isEditable())
+            SyncText();
     } else if (m_list) {
         QSignalBlocker block(m_list);
         m_list->clear();
-        for (int i = 0; i < n; ++i) m_list->addItem(ToQ(m_win.GetItemText(i)));
+        for (int i = 0; i < n; ++i)
+            m_list->addItem(ToQ(m_win.GetItemText(i)));
     } else if (m_grid) {
         QSignalBlocker block(m_grid);
         m_grid->clear();
@@ -495,19 +564,22 @@ void ControlPeer::SyncItems() {
     }
 }
 
-void ControlPeer::SyncSelection() {
+void ControlPeer::SyncSelection()
+{
     const int sel = m_win.GetCurSel();
     if (m_combo) {
         if (m_combo->currentIndex() != sel) {
             QSignalBlocker block(m_combo);
             m_combo->setCurrentIndex(sel);
         }
-        if (m_combo->isEditable()) SyncText();
+        if (m_combo->isEditable())
+            SyncText();
         m_combo->update();
     } else if (m_list) {
         if (m_list->currentRow() != sel) {
             QSignalBlocker block(m_list);
-            if (sel < 0) m_list->clearSelection();
+            if (sel < 0)
+                m_list->clearSelection();
             m_list->setCurrentRow(sel);
         }
     } else if (m_grid) {
@@ -521,30 +593,36 @@ void ControlPeer::SyncSelection() {
     }
 }
 
-bool TakesFocus(ControlKind k) {
+bool TakesFocus(ControlKind k)
+{
     return k == ControlKind::Edit || k == ControlKind::ComboBox || k == ControlKind::DropList ||
            k == ControlKind::ListBox || k == ControlKind::Grid;
 }
 
 }  // namespace
 
-std::unique_ptr<QtPeer> MakeControlPeer(Window& w, QtPeer& parent, QWidget* existing) {
+std::unique_ptr<QtPeer> MakeControlPeer(Window& w, QtPeer& parent, QWidget* existing)
+{
     return std::make_unique<ControlPeer>(w, parent, existing);
 }
 
-void LinkLabels(QtPeer& parent) {
+void LinkLabels(QtPeer& parent)
+{
     const auto& kids = parent.Win().Children();
     for (size_t i = 0; i < kids.size(); ++i) {
         Window& w = *kids[i];
         auto* label = dynamic_cast<ControlPeer*>(w.Peer());
-        if (!label || !label->Label() || !HasMnemonic(w.GetWindowText())) continue;
+        if (!label || !label->Label() || !HasMnemonic(w.GetWindowText()))
+            continue;
         // The mnemonic of a label moves the focus to the control after it.
         QWidget* buddy = nullptr;
         for (size_t j = i + 1; j < kids.size(); ++j) {
             const ControlKind k = kids[j]->Kind();
-            if (k == ControlKind::Static || k == ControlKind::GroupBox || k == ControlKind::Frame) continue;
+            if (k == ControlKind::Static || k == ControlKind::GroupBox || k == ControlKind::Frame)
+                continue;
             if (TakesFocus(k))
-                if (QtPeer* p = QtPeerOf(*kids[j])) buddy = p->Widget();
+                if (QtPeer* p = QtPeerOf(*kids[j]))
+                    buddy = p->Widget();
             break;
         }
         label->SetBuddy(buddy);
@@ -552,10 +630,13 @@ void LinkLabels(QtPeer& parent) {
 }
 
 void OwnerDraw(Window& control, int item, unsigned state, QPainter& painter, const QRect& rect,
-               const QColor& background, const QColor& textColour, const QString& fallbackText) {
-    if (rect.width() <= 0 || rect.height() <= 0) return;
+               const QColor& background, const QColor& textColour, const QString& fallbackText)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
     auto image = std::make_shared<QImage>(rect.size(), QImage::Format_RGB32);
-    if (image->isNull()) return;
+    if (image->isNull())
+        return;
     image->fill(background);
     if (!fallbackText.isEmpty()) {
         QPainter p(image.get());

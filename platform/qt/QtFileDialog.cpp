@@ -15,15 +15,18 @@ namespace platform::qt {
 namespace {
 
 // The '|' form "Text (*.txt)|*.txt|All|*.*||" as Qt name filters ("Text (*.txt)", "All (*)").
-QStringList QtFilters(const std::string& filter) {
+QStringList QtFilters(const std::string& filter)
+{
     std::vector<std::string> fields;
     size_t pos = 0;
     while (pos <= filter.size()) {
         size_t bar = filter.find('|', pos);
         std::string field = filter.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
-        if (field.empty()) break;
+        if (field.empty())
+            break;
         fields.push_back(field);
-        if (bar == std::string::npos) break;
+        if (bar == std::string::npos)
+            break;
         pos = bar + 1;
     }
     QStringList out;
@@ -31,14 +34,18 @@ QStringList QtFilters(const std::string& filter) {
         QStringList patterns;
         for (QString p : ToQ(fields[i + 1]).split(u';', Qt::SkipEmptyParts)) {
             p = p.trimmed();
-            if (p == u"*.*") p = QStringLiteral("*");   // every name, with or without an extension
-            if (!p.isEmpty()) patterns << p;
+            if (p == u"*.*")
+                p = QStringLiteral("*");  // every name, with or without an extension
+            if (!p.isEmpty())
+                patterns << p;
         }
-        if (patterns.isEmpty()) patterns << QStringLiteral("*");
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
         const QString list = patterns.join(u' ');
         QString desc = ToQ(fields[i]).trimmed();
         // Qt reads the patterns from the last parentheses: make sure they are the real ones.
-        if (!desc.endsWith(u'(' + list + u')')) desc = (desc.isEmpty() ? QString() : desc + u' ') + u'(' + list + u')';
+        if (!desc.endsWith(u'(' + list + u')'))
+            desc = (desc.isEmpty() ? QString() : desc + u' ') + u'(' + list + u')';
         out << desc;
     }
     return out;
@@ -53,7 +60,8 @@ public:
     void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* e) override {
+    void closeEvent(QCloseEvent* e) override
+    {
         if (!*m_link) {
             QFileDialog::closeEvent(e);
             return;
@@ -73,15 +81,18 @@ public:
     QPoint ChildOrigin() const override { return m_panelOrigin; }
     SurfaceCore* Surface() override { return m_panel ? &m_panel->Core() : nullptr; }
     void Accept();
-    void Reject() {
+    void Reject()
+    {
         FileDialog& d = m_fileDialog;
         Guarded("UserCancel", [&] { d.UserCancel(); });
     }
 
 protected:
-    std::unique_ptr<QtPeer> MakeChildPeer(Window& child) override {
+    std::unique_ptr<QtPeer> MakeChildPeer(Window& child) override
+    {
         // The file name field is Qt's own; without it the field lives in the model only.
-        if (child.GetDlgCtrlID() == kFileNameField) return m_nameEdit ? MakeControlPeer(child, *this, m_nameEdit) : nullptr;
+        if (child.GetDlgCtrlID() == kFileNameField)
+            return m_nameEdit ? MakeControlPeer(child, *this, m_nameEdit) : nullptr;
         return QtPeer::MakeChildPeer(child);
     }
 
@@ -96,32 +107,37 @@ private:
     QStringList m_filters;
 };
 
-FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), m_fileDialog(d) {
+FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), m_fileDialog(d)
+{
     m_followGeometry = false;
     auto* dlg = new ModelFileDialog(owner, m_link);
     m_qtDialog = dlg;
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);   // the model asks
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);  // the model asks
     dlg->setAcceptMode(d.IsOpenDialog() ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg->setFileMode(d.IsOpenDialog() && (d.m_ofn.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                              : QFileDialog::AnyFile);
+                                                                             : QFileDialog::AnyFile);
     m_filters = QtFilters(d.m_ofn.filter);
     if (!m_filters.isEmpty()) {
         dlg->setNameFilters(m_filters);
         const int index = d.m_ofn.filterIndex;
-        if (index >= 1 && index <= m_filters.size()) dlg->selectNameFilter(m_filters[index - 1]);
+        if (index >= 1 && index <= m_filters.size())
+            dlg->selectNameFilter(m_filters[index - 1]);
     }
     const QString folder = PathToQ(d.GetFolderPath());
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg->setDirectory(folder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dlg->setDirectory(folder);
     const QString name = PathToQ(d.GetDlgItemText(kFileNameField));
-    if (!name.isEmpty()) dlg->selectFile(name);
+    if (!name.isEmpty())
+        dlg->selectFile(name);
     m_nameEdit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     BuildPanel();
     SetWidget(dlg, true, true);
 
     QObject::connect(dlg, &QFileDialog::currentChanged, Guard(), [this](const QString& path) {
         const QFileInfo fi(path);
-        if (path.isEmpty() || fi.isDir()) return;
+        if (path.isEmpty() || fi.isDir())
+            return;
         const std::string p = PathFromQ(fi.absoluteFilePath());
         FileDialog& d = m_fileDialog;
         Guarded("UserSelect", [&] { d.UserSelect(p); });
@@ -129,20 +145,25 @@ FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), m_fil
     QObject::connect(dlg, &QFileDialog::directoryEntered, Guard(), [this](const QString& dir) {
         const std::string p = PathFromQ(QDir(dir).absolutePath());
         FileDialog& d = m_fileDialog;
-        if (p != d.GetFolderPath()) Guarded("UserSetFolder", [&] { d.UserSetFolder(p); });
+        if (p != d.GetFolderPath())
+            Guarded("UserSetFolder", [&] { d.UserSetFolder(p); });
     });
     QObject::connect(dlg, &QFileDialog::filterSelected, Guard(), [this](const QString& f) {
         const int i = int(m_filters.indexOf(f)) + 1;
         FileDialog& d = m_fileDialog;
-        if (i >= 1 && i != d.m_ofn.filterIndex) Guarded("UserSelectFilter", [&] { d.UserSelectFilter(i); });
+        if (i >= 1 && i != d.m_ofn.filterIndex)
+            Guarded("UserSelectFilter", [&] { d.UserSelectFilter(i); });
     });
 }
 
-void FileDialogPeer::BuildPanel() {
+void FileDialogPeer::BuildPanel()
+{
     QRect box;
     for (const auto& c : m_fileDialog.Children())
-        if (c->IsWindow() && c->GetDlgCtrlID() != kFileNameField) box |= ToQRect(c->GetWindowRect()).normalized();
-    if (box.isEmpty()) return;
+        if (c->IsWindow() && c->GetDlgCtrlID() != kFileNameField)
+            box |= ToQRect(c->GetWindowRect()).normalized();
+    if (box.isEmpty())
+        return;
     auto* panel = new SurfaceWidget<QWidget>(m_qtDialog, m_link);
     panel->m_keysToModel = false;
     panel->Core().SetBackground(m_qtDialog->palette().color(QPalette::Window));
@@ -157,8 +178,10 @@ void FileDialogPeer::BuildPanel() {
     panel->show();
 }
 
-void FileDialogPeer::Accept() {
-    if (!m_qtDialog) return;
+void FileDialogPeer::Accept()
+{
+    if (!m_qtDialog)
+        return;
     FileDialog& d = m_fileDialog;
     const QString typed = m_nameEdit ? m_nameEdit->text() : QString();
     if (typed.trimmed().isEmpty()) {
@@ -173,12 +196,15 @@ void FileDialogPeer::Accept() {
     Guarded("UserConfirm", [&] {
         // The model judges what the user sees: the typed name in the shown folder.
         if (Window* field = d.GetDlgItem(kFileNameField))
-            if (field->GetWindowText() != PathFromQ(typed)) field->SetWindowText(PathFromQ(typed));
+            if (field->GetWindowText() != PathFromQ(typed))
+                field->SetWindowText(PathFromQ(typed));
         const std::string dir = PathFromQ(m_qtDialog->directory().absolutePath());
-        if (dir != d.GetFolderPath()) d.UserSetFolder(dir);
+        if (dir != d.GetFolderPath())
+            d.UserSetFolder(dir);
         accepted = d.UserConfirm();
     });
-    if (accepted || !m_qtDialog || !*m_link) return;
+    if (accepted || !m_qtDialog || !*m_link)
+        return;
     // Refused: the dialog stays; a folder typed in the name field is entered.
     const QString folder = PathToQ(d.GetFolderPath());
     if (!folder.isEmpty() && QFileInfo(folder).isDir() &&
@@ -186,17 +212,22 @@ void FileDialogPeer::Accept() {
         m_qtDialog->setDirectory(folder);
 }
 
-void ModelFileDialog::accept() {
-    if (auto* p = static_cast<FileDialogPeer*>(*m_link)) p->Accept();
+void ModelFileDialog::accept()
+{
+    if (auto* p = static_cast<FileDialogPeer*>(*m_link))
+        p->Accept();
 }
 
-void ModelFileDialog::reject() {
-    if (auto* p = static_cast<FileDialogPeer*>(*m_link)) p->Reject();
+void ModelFileDialog::reject()
+{
+    if (auto* p = static_cast<FileDialogPeer*>(*m_link))
+        p->Reject();
 }
 
 }  // namespace
 
-std::unique_ptr<QtPeer> MakeFileDialogPeer(FileDialog& d, QWidget* owner) {
+std::unique_ptr<QtPeer> MakeFileDialogPeer(FileDialog& d, QWidget* owner)
+{
     return std::make_unique<FileDialogPeer>(d, owner);
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 // BMP, PNG and JPEG belong to the built-in decoders: when they refused such a
 // picture it is damaged, and a second decoder must not make something of it.
-bool BuiltInFormat(std::span<const uint8_t> b) {
+bool BuiltInFormat(std::span<const uint8_t> b)
+{
     auto starts = [&](std::initializer_list<uint8_t> magic) {
         return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin());
     };
@@ -27,31 +28,40 @@ bool BuiltInFormat(std::span<const uint8_t> b) {
 }
 
 // Formats Qt recognises reliably from their content.
-bool Offered(const QByteArray& format) {
-    static const char* const kFormats[] = {"tif", "tiff", "gif", "webp", "tga", "pbm", "pgm", "ppm", "xpm", "ico", "cur", "icns"};
+bool Offered(const QByteArray& format)
+{
+    static const char* const kFormats[] = {"tif", "tiff", "gif", "webp", "tga", "pbm",
+                                           "pgm", "ppm",  "xpm", "ico",  "cur", "icns"};
     for (const char* f : kFormats)
-        if (format == f) return true;
+        if (format == f)
+            return true;
     return false;
 }
 
 class QtImageCodec : public ImageCodec {
 public:
-    std::optional<Bitmap> Decode(std::span<const uint8_t> bytes) override {
+    std::optional<Bitmap> Decode(std::span<const uint8_t> bytes) override
+    {
         if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max()) || BuiltInFormat(bytes))
             return std::nullopt;
         try {
             // The reader works on the caller's bytes without copying them.
-            QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+            QByteArray data =
+                QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
             QBuffer buffer(&data);
-            if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+            if (!buffer.open(QIODevice::ReadOnly))
+                return std::nullopt;
             QImageReader reader(&buffer);
             reader.setDecideFormatFromContent(true);
-            if (!reader.canRead() || !Offered(reader.format().toLower())) return std::nullopt;
+            if (!reader.canRead() || !Offered(reader.format().toLower()))
+                return std::nullopt;
             const QSize size = reader.size();
             // Refuse pictures whose pixels would not fit in memory sensibly (256 megapixels).
-            if (size.isValid() && qint64(size.width()) * size.height() > (qint64(1) << 28)) return std::nullopt;
+            if (size.isValid() && qint64(size.width()) * size.height() > (qint64(1) << 28))
+                return std::nullopt;
             QImage img;
-            if (!reader.read(&img) || img.isNull()) return std::nullopt;
+            if (!reader.read(&img) || img.isNull())
+                return std::nullopt;
             return FromQImage(img);
         } catch (const std::bad_alloc&) {
             return std::nullopt;
@@ -61,9 +71,11 @@ public:
 
 }  // namespace
 
-void InstallImageCodec() {
+void InstallImageCodec()
+{
     static bool installed = false;
-    if (installed) return;
+    if (installed)
+        return;
     installed = true;
     AddImageCodec(std::make_unique<QtImageCodec>());
 }

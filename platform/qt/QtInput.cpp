@@ -3,33 +3,44 @@
 
 namespace platform::qt {
 
-unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
     unsigned f = 0;
-    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
-    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        f |= MK_CONTROL;
     return f;
 }
 
-int VirtualKeyOf(const QKeyEvent& e) {
+int VirtualKeyOf(const QKeyEvent& e)
+{
     const int k = e.key();
     const bool keypad = e.modifiers() & Qt::KeypadModifier;
     if (keypad) {
-        if (k >= Qt::Key_0 && k <= Qt::Key_9) return 0x60 + (k - Qt::Key_0);   // VK_NUMPAD0..9
+        if (k >= Qt::Key_0 && k <= Qt::Key_9)
+            return 0x60 + (k - Qt::Key_0);  // VK_NUMPAD0..9
         switch (k) {
-        case Qt::Key_Asterisk: return 0x6A;   // VK_MULTIPLY
-        case Qt::Key_Plus: return 0x6B;       // VK_ADD
-        case Qt::Key_Minus: return 0x6D;      // VK_SUBTRACT
-        case Qt::Key_Period: return 0x6E;     // VK_DECIMAL
-        case Qt::Key_Slash: return 0x6F;      // VK_DIVIDE
+        case Qt::Key_Asterisk: return 0x6A;  // VK_MULTIPLY
+        case Qt::Key_Plus: return 0x6B;      // VK_ADD
+        case Qt::Key_Minus: return 0x6D;     // VK_SUBTRACT
+        case Qt::Key_Period: return 0x6E;    // VK_DECIMAL
+        case Qt::Key_Slash: return 0x6F;     // VK_DIVIDE
         default: break;
         }
     }
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 0x70 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Backspace: return 0x08;
     case Qt::Key_Tab:

@@ -11,7 +11,8 @@
 
 namespace platform::qt {
 
-void Guarded(const char* what, const std::function<void()>& f) {
+void Guarded(const char* what, const std::function<void()>& f)
+{
     try {
         f();
     } catch (const std::exception& e) {
@@ -25,9 +26,12 @@ QtPeer* QtPeerOf(const Window& w) { return dynamic_cast<QtPeer*>(w.Peer()); }
 
 // --- QtPeer ---
 
-QtPeer::QtPeer(Window& w) : m_win(w), m_guard(std::make_unique<QObject>()), m_link(std::make_shared<QtPeer*>(this)) {}
+QtPeer::QtPeer(Window& w)
+    : m_win(w), m_guard(std::make_unique<QObject>()), m_link(std::make_shared<QtPeer*>(this))
+{}
 
-QtPeer::~QtPeer() {
+QtPeer::~QtPeer()
+{
     *m_link = nullptr;
     m_guard.reset();
     if (m_owned && m_widget) {
@@ -36,20 +40,24 @@ QtPeer::~QtPeer() {
     }
 }
 
-void QtPeer::Unlink() {
+void QtPeer::Unlink()
+{
     *m_link = nullptr;
-    m_guard.reset();   // drops every connection and pending call made for this window
+    m_guard.reset();  // drops every connection and pending call made for this window
     for (const auto& c : m_win.Children())
-        if (QtPeer* p = QtPeerOf(*c)) p->Unlink();
+        if (QtPeer* p = QtPeerOf(*c))
+            p->Unlink();
 }
 
 QtPeer* QtPeer::ParentPeer() const { return m_win.GetParent() ? QtPeerOf(*m_win.GetParent()) : nullptr; }
 
-void QtPeer::SetWidget(QWidget* w, bool owned, bool topLevel) {
+void QtPeer::SetWidget(QWidget* w, bool owned, bool topLevel)
+{
     m_widget = w;
     m_owned = owned;
     m_topLevel = topLevel;
-    if (!w) return;
+    if (!w)
+        return;
     ApplyGeometry();
     w->setEnabled(m_win.IsWindowEnabled());
     if (topLevel) {
@@ -60,8 +68,10 @@ void QtPeer::SetWidget(QWidget* w, bool owned, bool topLevel) {
     }
 }
 
-void QtPeer::ApplyGeometry() {
-    if (!m_widget || !m_followGeometry) return;
+void QtPeer::ApplyGeometry()
+{
+    if (!m_widget || !m_followGeometry)
+        return;
     const Rect r = m_win.GetWindowRect();
     const int w = std::max(1, r.Width()), h = std::max(1, r.Height());
     if (m_topLevel) {
@@ -71,7 +81,8 @@ void QtPeer::ApplyGeometry() {
             m_widget->resize(w, h);
         // A template at 0,0 has no place of its own: the window system (or the
         // dialog, over its owner) chooses one.
-        if (r.left != 0 || r.top != 0) m_widget->setGeometry(r.left, r.top, w, h);
+        if (r.left != 0 || r.top != 0)
+            m_widget->setGeometry(r.left, r.top, w, h);
         return;
     }
     QtPeer* parent = ParentPeer();
@@ -79,39 +90,49 @@ void QtPeer::ApplyGeometry() {
     m_widget->setGeometry(WidgetRect(QRect(r.left - o.x(), r.top - o.y(), r.Width(), r.Height())));
 }
 
-void QtPeer::WidgetGeometryChanged() {
-    if (!m_widget || !m_topLevel || !m_followGeometry || m_fromWidget) return;
+void QtPeer::WidgetGeometryChanged()
+{
+    if (!m_widget || !m_topLevel || !m_followGeometry || m_fromWidget)
+        return;
     const Rect r = FromQRect(m_widget->geometry());
-    if (r == m_win.GetWindowRect()) return;
+    if (r == m_win.GetWindowRect())
+        return;
     m_fromWidget = true;
     Guarded("MoveWindow", [&] { m_win.MoveWindow(r, false); });
     m_fromWidget = false;
 }
 
-void QtPeer::Changed(Window& w, Change what) {
+void QtPeer::Changed(Window& w, Change what)
+{
     (void)w;
-    if (!m_widget) return;
+    if (!m_widget)
+        return;
     switch (what) {
     case Change::Rect:
-        if (!m_fromWidget) ApplyGeometry();
-        if (SurfaceCore* s = Surface()) s->Invalidate(nullptr);
+        if (!m_fromWidget)
+            ApplyGeometry();
+        if (SurfaceCore* s = Surface())
+            s->Invalidate(nullptr);
         break;
     case Change::Enabled: m_widget->setEnabled(m_win.IsWindowEnabled()); break;
     case Change::Visible:
         if (m_topLevel) {
-            if (!m_win.IsWindowVisible()) m_widget->hide();
+            if (!m_win.IsWindowVisible())
+                m_widget->hide();
             else if (!m_widget->isVisible()) {
                 m_widget->show();
                 m_widget->raise();
             }
         } else {
             m_widget->setVisible(m_win.IsWindowVisible());
-            if (QtPeer* parent = ParentPeer()) parent->ChildVisibilityChanged();
+            if (QtPeer* parent = ParentPeer())
+                parent->ChildVisibilityChanged();
         }
         break;
     case Change::Children: BuildChildren(); break;
     case Change::Caption:
-        if (m_topLevel) m_widget->setWindowTitle(ToQ(m_win.GetWindowText()));
+        if (m_topLevel)
+            m_widget->setWindowTitle(ToQ(m_win.GetWindowText()));
         break;
     case Change::Icon:
         if (m_topLevel) {
@@ -119,7 +140,8 @@ void QtPeer::Changed(Window& w, Change what) {
             for (bool big : {true, false})
                 if (const Bitmap* b = m_win.GetIcon(big)) {
                     QImage img = ToQImage(*b);
-                    if (!img.isNull()) icon.addPixmap(QPixmap::fromImage(img));
+                    if (!img.isNull())
+                        icon.addPixmap(QPixmap::fromImage(img));
                 }
             m_widget->setWindowIcon(icon);
         }
@@ -129,8 +151,10 @@ void QtPeer::Changed(Window& w, Change what) {
     Sync(what);
 }
 
-void QtPeer::Invalidate(const Rect* r) {
-    if (!m_widget) return;
+void QtPeer::Invalidate(const Rect* r)
+{
+    if (!m_widget)
+        return;
     if (SurfaceCore* s = Surface()) {
         if (r) {
             QRect q = ToQRect(*r).normalized().translated(-s->Origin());
@@ -143,50 +167,65 @@ void QtPeer::Invalidate(const Rect* r) {
     m_widget->update();
 }
 
-void QtPeer::Update() {
-    if (SurfaceCore* s = Surface()) s->Flush();
-    if (m_widget) m_widget->update();
+void QtPeer::Update()
+{
+    if (SurfaceCore* s = Surface())
+        s->Flush();
+    if (m_widget)
+        m_widget->update();
 }
 
-std::unique_ptr<QtPeer> QtPeer::MakeChildPeer(Window& child) {
-    if (child.Kind() == ControlKind::Canvas) return std::make_unique<SurfacePeer>(child, this, nullptr);
+std::unique_ptr<QtPeer> QtPeer::MakeChildPeer(Window& child)
+{
+    if (child.Kind() == ControlKind::Canvas)
+        return std::make_unique<SurfacePeer>(child, this, nullptr);
     return MakeControlPeer(child, *this);
 }
 
-void QtPeer::BuildChildren() {
-    if (!ChildContainer()) return;
+void QtPeer::BuildChildren()
+{
+    if (!ChildContainer())
+        return;
     bool added = false;
     for (const auto& c : m_win.Children()) {
-        if (!c->IsWindow() || QtPeerOf(*c)) continue;
+        if (!c->IsWindow() || QtPeerOf(*c))
+            continue;
         std::unique_ptr<QtPeer> peer = MakeChildPeer(*c);
-        if (!peer) continue;
+        if (!peer)
+            continue;
         QtPeer* raw = peer.get();
         c->SetPeer(std::move(peer));
         raw->BuildChildren();
         added = true;
     }
-    if (added) LinkLabels(*this);
+    if (added)
+        LinkLabels(*this);
 }
 
 // --- SurfaceCore ---
 
 SurfaceCore::SurfaceCore(QWidget* self, PeerLink link) : m_self(self), m_link(std::move(link)) {}
 
-void SurfaceCore::EnsureBacking() {
+void SurfaceCore::EnsureBacking()
+{
     QSize size = m_self->size().expandedTo(QSize(1, 1));
-    if (m_backing && m_backing->size() == size) return;
+    if (m_backing && m_backing->size() == size)
+        return;
     m_backing = std::make_shared<QImage>(size, QImage::Format_RGB32);
-    if (m_backing->isNull()) m_backing = std::make_shared<QImage>(QSize(1, 1), QImage::Format_RGB32);
+    if (m_backing->isNull())
+        m_backing = std::make_shared<QImage>(QSize(1, 1), QImage::Format_RGB32);
     m_backing->fill(m_background);
     m_invalid = QRegion(m_backing->rect());
 }
 
-std::shared_ptr<QImage> SurfaceCore::Backing() {
+std::shared_ptr<QImage> SurfaceCore::Backing()
+{
     EnsureBacking();
     return m_backing;
 }
 
-void SurfaceCore::Invalidate(const QRect* r) {
+void SurfaceCore::Invalidate(const QRect* r)
+{
     if (r) {
         m_invalid += *r;
         m_self->update(*r);
@@ -196,33 +235,40 @@ void SurfaceCore::Invalidate(const QRect* r) {
     }
 }
 
-void SurfaceCore::Flush() {
+void SurfaceCore::Flush()
+{
     EnsureBacking();
     QRegion region = m_invalid & m_backing->rect();
     m_invalid = QRegion();
-    if (region.isEmpty()) return;
+    if (region.isEmpty())
+        return;
     {
         QPainter p(m_backing.get());
-        for (const QRect& r : region) p.fillRect(r, m_background);
+        for (const QRect& r : region)
+            p.fillRect(r, m_background);
     }
     QtPeer* peer = *m_link;
-    if (!peer || !m_paints) return;
+    if (!peer || !m_paints)
+        return;
     // The DC keeps the image alive: a paint may resize the window.
     std::shared_ptr<QImage> image = m_backing;
     std::unique_ptr<RasterDC> dc = MakeSurfaceDC(image, -m_origin, region, nullptr);
     Guarded("OnPaint", [&] { peer->Win().OnPaint(*dc); });
 }
 
-void SurfaceCore::Paint(QPaintEvent* e) {
+void SurfaceCore::Paint(QPaintEvent* e)
+{
     Flush();
     QPainter p(m_self);
     p.setClipRegion(e->region());
     p.drawImage(0, 0, *m_backing);
 }
 
-void SurfaceCore::Mouse(QMouseEvent* e, MouseEvent::Kind kind) {
+void SurfaceCore::Mouse(QMouseEvent* e, MouseEvent::Kind kind)
+{
     QtPeer* peer = *m_link;
-    if (!peer) return;
+    if (!peer)
+        return;
     MouseEvent me;
     me.kind = kind;
     const QPoint pos = e->position().toPoint() + m_origin;
@@ -232,9 +278,11 @@ void SurfaceCore::Mouse(QMouseEvent* e, MouseEvent::Kind kind) {
     Guarded("OnMouse", [&] { w.OnMouse(me); });
 }
 
-void SurfaceCore::Wheel(QWheelEvent* e) {
+void SurfaceCore::Wheel(QWheelEvent* e)
+{
     QtPeer* peer = *m_link;
-    if (!peer) return;
+    if (!peer)
+        return;
     MouseEvent me;
     me.kind = MouseEvent::Wheel;
     const QPoint pos = e->position().toPoint() + m_origin;
@@ -245,15 +293,19 @@ void SurfaceCore::Wheel(QWheelEvent* e) {
     Guarded("OnMouse", [&] { w.OnMouse(me); });
 }
 
-bool SurfaceCore::Key(QKeyEvent* e, bool down) {
+bool SurfaceCore::Key(QKeyEvent* e, bool down)
+{
     QtPeer* peer = *m_link;
-    if (!peer) return false;
+    if (!peer)
+        return false;
     KeyEvent ke;
     ke.vk = VirtualKeyOf(*e);
     ke.down = down;
     ke.flags = MouseFlags(Qt::NoButton, e->modifiers());
-    if (down) ke.text = FromQ(e->text());
-    if (ke.vk == 0 && ke.text.empty()) return false;
+    if (down)
+        ke.text = FromQ(e->text());
+    if (ke.vk == 0 && ke.text.empty())
+        return false;
     Window& w = peer->Win();
     Guarded("OnKey", [&] { w.OnKey(ke); });
     return true;
@@ -261,20 +313,26 @@ bool SurfaceCore::Key(QKeyEvent* e, bool down) {
 
 // --- Dialog windows ---
 
-DialogWidget::DialogWidget(QWidget* parent, PeerLink link) : SurfaceWidget<QDialog>(parent, std::move(link)) {
+DialogWidget::DialogWidget(QWidget* parent, PeerLink link) : SurfaceWidget<QDialog>(parent, std::move(link))
+{
     m_keysToModel = false;
     setSizeGripEnabled(false);
 }
 
-void DialogWidget::accept() {
-    if (QtPeer* p = *m_link) Guarded("IDOK", [&] { p->Win().SendCommand(IDOK); });
+void DialogWidget::accept()
+{
+    if (QtPeer* p = *m_link)
+        Guarded("IDOK", [&] { p->Win().SendCommand(IDOK); });
 }
 
-void DialogWidget::reject() {
-    if (QtPeer* p = *m_link) Guarded("IDCANCEL", [&] { p->Win().SendCommand(IDCANCEL); });
+void DialogWidget::reject()
+{
+    if (QtPeer* p = *m_link)
+        Guarded("IDCANCEL", [&] { p->Win().SendCommand(IDCANCEL); });
 }
 
-void DialogWidget::keyPressEvent(QKeyEvent* e) {
+void DialogWidget::keyPressEvent(QKeyEvent* e)
+{
     QtPeer* p = *m_link;
     if (p && e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_Escape) {
         e->accept();
@@ -297,7 +355,8 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void CloseRequested(QtPeer& peer) {
+void CloseRequested(QtPeer& peer)
+{
     Window& w = peer.Win();
     if (auto* d = dynamic_cast<Dialog*>(&w)) {
         Guarded("IDCANCEL", [&] { d->SendCommand(IDCANCEL); });
@@ -308,7 +367,8 @@ void CloseRequested(QtPeer& peer) {
 
 // --- SurfacePeer ---
 
-SurfacePeer::SurfacePeer(Window& w, QtPeer* parent, QWidget* owner) : QtPeer(w) {
+SurfacePeer::SurfacePeer(Window& w, QtPeer* parent, QWidget* owner) : QtPeer(w)
+{
     const bool dialog = dynamic_cast<Dialog*>(&w) != nullptr;
     const QColor face = QApplication::palette().color(QPalette::Window);
     const QColor base = QApplication::palette().color(QPalette::Base);
@@ -346,8 +406,10 @@ SurfacePeer::SurfacePeer(Window& w, QtPeer* parent, QWidget* owner) : QtPeer(w) 
 
 SurfaceCore* SurfacePeer::Surface() { return m_widget ? m_core : nullptr; }
 
-void SurfacePeer::Sync(Change what) {
-    if (what == Change::Rect && m_widget) m_widget->update();
+void SurfacePeer::Sync(Change what)
+{
+    if (what == Change::Rect && m_widget)
+        m_widget->update();
 }
 
 // --- Property sheets ---
@@ -358,36 +420,48 @@ constexpr int kTabBarHeight = 26;
 
 class SheetPeer : public SurfacePeer {
 public:
-    SheetPeer(PropertySheet& s, QWidget* owner) : SurfacePeer(s, nullptr, owner), m_sheet(s) {
+    SheetPeer(PropertySheet& s, QWidget* owner) : SurfacePeer(s, nullptr, owner), m_sheet(s)
+    {
         m_tabs = new QTabBar(m_widget);
         m_tabs->setDrawBase(true);
         m_tabs->setExpanding(false);
-        for (int i = 0; i < s.GetPageCount(); ++i) m_tabs->addTab(PageCaption(*s.GetPage(i)));
+        for (int i = 0; i < s.GetPageCount(); ++i)
+            m_tabs->addTab(PageCaption(*s.GetPage(i)));
         m_tabs->setGeometry(4, 2, std::max(1, s.GetWindowRect().Width() - 8), kTabBarHeight);
         m_tabs->show();
         QObject::connect(m_tabs, &QTabBar::currentChanged, Guard(), [this](int i) {
-            if (i == m_sheet.GetActiveIndex()) return;
+            if (i == m_sheet.GetActiveIndex())
+                return;
             Guarded("SetActivePage", [&] { m_sheet.SetActivePage(i); });
             SyncTabs();
         });
     }
 
-    void ChildVisibilityChanged() override {
+    void ChildVisibilityChanged() override
+    {
         // The sheet records its active page only after showing it.
-        if (Guard()) QTimer::singleShot(0, Guard(), [this] { SyncTabs(); });
+        if (Guard())
+            QTimer::singleShot(0, Guard(), [this] { SyncTabs(); });
     }
 
 private:
-    static QString PageCaption(PropertyPage& page) {
-        if (!page.Caption().empty()) return ToQ(page.Caption());
-        if (page.IsWindow() && !page.GetWindowText().empty()) return ToQ(page.GetWindowText());
-        if (const DialogTemplate* t = FindDialogTemplate(page.TemplateKey())) return ToQ(t->caption);
+    static QString PageCaption(PropertyPage& page)
+    {
+        if (!page.Caption().empty())
+            return ToQ(page.Caption());
+        if (page.IsWindow() && !page.GetWindowText().empty())
+            return ToQ(page.GetWindowText());
+        if (const DialogTemplate* t = FindDialogTemplate(page.TemplateKey()))
+            return ToQ(t->caption);
         return QString();
     }
-    void SyncTabs() {
-        if (!m_tabs) return;
+    void SyncTabs()
+    {
+        if (!m_tabs)
+            return;
         QSignalBlocker block(m_tabs);
-        if (m_sheet.GetActiveIndex() >= 0) m_tabs->setCurrentIndex(m_sheet.GetActiveIndex());
+        if (m_sheet.GetActiveIndex() >= 0)
+            m_tabs->setCurrentIndex(m_sheet.GetActiveIndex());
     }
 
     PropertySheet& m_sheet;
@@ -396,6 +470,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<QtPeer> MakeSheetPeer(PropertySheet& s, QWidget* owner) { return std::make_unique<SheetPeer>(s, owner); }
+std::unique_ptr<QtPeer> MakeSheetPeer(PropertySheet& s, QWidget* owner)
+{
+    return std::make_unique<SheetPeer>(s, owner);
+}
 
 }  // namespace platform::qt

@@ -78,8 +78,8 @@ protected:
     bool m_owned = true;
     bool m_topLevel = false;
     bool m_fromWidget = false;
-    bool m_followGeometry = true;   // false: the widget keeps its own size and place
-    std::unique_ptr<QObject> m_guard;   // context of every connection made for this window
+    bool m_followGeometry = true;      // false: the widget keeps its own size and place
+    std::unique_ptr<QObject> m_guard;  // context of every connection made for this window
     PeerLink m_link;
 };
 
@@ -119,7 +119,8 @@ private:
 template <class Base>
 class SurfaceWidget : public Base {
 public:
-    SurfaceWidget(QWidget* parent, PeerLink link) : Base(parent), m_core(this, link), m_link(std::move(link)) {
+    SurfaceWidget(QWidget* parent, PeerLink link) : Base(parent), m_core(this, link), m_link(std::move(link))
+    {
         this->setMouseTracking(true);
     }
     SurfaceCore& Core() { return m_core; }
@@ -127,35 +128,50 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override { m_core.Paint(e); }
-    void mousePressEvent(QMouseEvent* e) override {
-        m_core.Mouse(e, e->button() == Qt::RightButton ? MouseEvent::RDown
-                       : e->button() == Qt::MiddleButton ? MouseEvent::MDown : MouseEvent::LDown);
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_core.Mouse(e, e->button() == Qt::RightButton    ? MouseEvent::RDown
+                        : e->button() == Qt::MiddleButton ? MouseEvent::MDown
+                                                          : MouseEvent::LDown);
     }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        m_core.Mouse(e, e->button() == Qt::RightButton ? MouseEvent::RUp
-                       : e->button() == Qt::MiddleButton ? MouseEvent::MUp : MouseEvent::LUp);
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        m_core.Mouse(e, e->button() == Qt::RightButton    ? MouseEvent::RUp
+                        : e->button() == Qt::MiddleButton ? MouseEvent::MUp
+                                                          : MouseEvent::LUp);
     }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) m_core.Mouse(e, MouseEvent::LDblClk);
-        else mousePressEvent(e);
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            m_core.Mouse(e, MouseEvent::LDblClk);
+        else
+            mousePressEvent(e);
     }
     void mouseMoveEvent(QMouseEvent* e) override { m_core.Mouse(e, MouseEvent::Move); }
     void wheelEvent(QWheelEvent* e) override { m_core.Wheel(e); }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!m_keysToModel || !m_core.Key(e, true)) Base::keyPressEvent(e);
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!m_keysToModel || !m_core.Key(e, true))
+            Base::keyPressEvent(e);
     }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        if (!m_keysToModel || !m_core.Key(e, false)) Base::keyReleaseEvent(e);
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (!m_keysToModel || !m_core.Key(e, false))
+            Base::keyReleaseEvent(e);
     }
-    void resizeEvent(QResizeEvent* e) override {
+    void resizeEvent(QResizeEvent* e) override
+    {
         Base::resizeEvent(e);
         if (this->isWindow())
-            if (QtPeer* p = *m_link) p->WidgetGeometryChanged();
+            if (QtPeer* p = *m_link)
+                p->WidgetGeometryChanged();
     }
-    void moveEvent(QMoveEvent* e) override {
+    void moveEvent(QMoveEvent* e) override
+    {
         Base::moveEvent(e);
         if (this->isWindow())
-            if (QtPeer* p = *m_link) p->WidgetGeometryChanged();
+            if (QtPeer* p = *m_link)
+                p->WidgetGeometryChanged();
     }
     void closeEvent(QCloseEvent* e) override;
 
@@ -167,7 +183,8 @@ protected:
 void CloseRequested(QtPeer& peer);
 
 template <class Base>
-void SurfaceWidget<Base>::closeEvent(QCloseEvent* e) {
+void SurfaceWidget<Base>::closeEvent(QCloseEvent* e)
+{
     QtPeer* p = *m_link;
     if (!p) {
         e->accept();

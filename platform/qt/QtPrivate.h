@@ -32,7 +32,10 @@ std::string PathFromQ(const QString& path);
 inline QColor ToQColor(Color c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline Color FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-inline Rect FromQRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+inline Rect FromQRect(const QRect& r)
+{
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 // A picture of the model as a Qt image (a deep copy); null for a damaged picture.
 QImage ToQImage(const Bitmap& bmp);
@@ -45,9 +48,9 @@ struct PainterDC::Impl {
 
     // Raster surfaces: the image may be shared with a widget that shows it.
     std::shared_ptr<QImage> image;
-    QPoint origin;                        // device origin under the DC's own mapping
-    std::optional<QRegion> systemClip;    // device clip imposed by the owner (a paint's region)
-    std::function<void()> onDraw;         // told after every drawing operation
+    QPoint origin;                      // device origin under the DC's own mapping
+    std::optional<QRegion> systemClip;  // device clip imposed by the owner (a paint's region)
+    std::function<void()> onDraw;       // told after every drawing operation
 
     // Vector surfaces keep one painter for the life of the DC.
     std::unique_ptr<QSaveFile> file;

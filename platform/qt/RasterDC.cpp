@@ -21,7 +21,8 @@ struct RopPlan {
     enum class Colour { Own, Black, White, Inverted } colour = Colour::Own;
 };
 
-RopPlan PlanRop(int rop, bool raster) {
+RopPlan PlanRop(int rop, bool raster)
+{
     RopPlan p;
     using M = QPainter::CompositionMode;
     switch (rop) {
@@ -49,13 +50,14 @@ RopPlan PlanRop(int rop, bool raster) {
         case R2_MASKPENNOT: p.mode = M::RasterOp_SourceAndNotDestination; break;
         case R2_MERGENOTPEN: p.mode = M::RasterOp_NotSourceOrDestination; break;
         case R2_MERGEPENNOT: p.mode = M::RasterOp_SourceOrNotDestination; break;
-        default: break;   // unknown codes draw as R2_COPYPEN
+        default: break;  // unknown codes draw as R2_COPYPEN
         }
     }
     return p;
 }
 
-QColor RopColour(const RopPlan& plan, Color c) {
+QColor RopColour(const RopPlan& plan, Color c)
+{
     switch (plan.colour) {
     case RopPlan::Colour::Black: return Qt::black;
     case RopPlan::Colour::White: return Qt::white;
@@ -81,15 +83,18 @@ std::span<const int> DashOf(int style)
 
 bool IsCosmetic(const Pen& pen) { return pen.width <= 1; }
 
-QPen MakePen(const Pen& pen, const QColor& colour) {
-    if (pen.style == PS_NULL) return QPen(Qt::NoPen);
+QPen MakePen(const Pen& pen, const QColor& colour)
+{
+    if (pen.style == PS_NULL)
+        return QPen(Qt::NoPen);
     QPen q(colour);
     if (IsCosmetic(pen)) {
         q.setWidth(0);
         q.setCapStyle(Qt::FlatCap);
         q.setJoinStyle(Qt::MiterJoin);
         std::span<const int> dash = DashOf(pen.style);
-        if (!dash.empty()) q.setDashPattern(QList<qreal>(dash.begin(), dash.end()));
+        if (!dash.empty())
+            q.setDashPattern(QList<qreal>(dash.begin(), dash.end()));
     } else {
         // Wide pens of the original draw solid with round ends and joins.
         q.setWidth(pen.width);
@@ -99,7 +104,8 @@ QPen MakePen(const Pen& pen, const QColor& colour) {
     return q;
 }
 
-QBrush MakeBrush(const Brush& b, const QColor& colour) {
+QBrush MakeBrush(const Brush& b, const QColor& colour)
+{
     switch (b.style) {
     case BS_NULL: return QBrush(Qt::NoBrush);
     case BS_HATCHED: {
@@ -124,11 +130,15 @@ struct DashWalker {
     std::span<const int> pattern;
     size_t index = 0;
     int left = 0;
-    bool On() {
-        if (pattern.empty()) return true;
-        if (left == 0) left = pattern[index];
+    bool On()
+    {
+        if (pattern.empty())
+            return true;
+        if (left == 0)
+            left = pattern[index];
         bool on = index % 2 == 0;
-        if (--left == 0) index = (index + 1) % pattern.size();
+        if (--left == 0)
+            index = (index + 1) % pattern.size();
         return on;
     }
 };
@@ -139,7 +149,8 @@ void WalkLine(Point a, Point b, Plot&& plot)
 {
     // Long lines are cut to what any surface could show to bound the work.
     constexpr long long kMaxSteps = 1 << 16;
-    long long dx = std::llabs(static_cast<long long>(b.x) - a.x), dy = std::llabs(static_cast<long long>(b.y) - a.y);
+    long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
+              dy = std::llabs(static_cast<long long>(b.y) - a.y);
     if (std::max(dx, dy) > kMaxSteps) {
         double f = double(kMaxSteps) / double(std::max(dx, dy));
         b.x = a.x + int(std::lround((b.x - a.x) * f));
@@ -153,8 +164,14 @@ void WalkLine(Point a, Point b, Plot&& plot)
     while (x != b.x || y != b.y) {
         plot(x, y);
         long long e2 = 2 * err;
-        if (e2 > -dy) { err -= dy; x += sx; }
-        if (e2 < dx) { err += dx; y += sy; }
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
     }
 }
 
@@ -163,13 +180,16 @@ void LinePixels(Point a, Point b, DashWalker& dash, std::vector<QPoint>& on, std
     WalkLine(a, b, [&](int x, int y) { (dash.On() ? on : off).emplace_back(x, y); });
 }
 
-Rect Normalized(const Rect& r) {
-    return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+Rect Normalized(const Rect& r)
+{
+    return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
 }
 
 // The font the original would pick: a positive height is the cell height, a
 // negative one the em height.
-QFont MakeFont(const Font& f, const QPaintDevice* dev) {
+QFont MakeFont(const Font& f, const QPaintDevice* dev)
+{
     QFont q(ToQ(f.face));
     q.setWeight(QFont::Weight(std::clamp(f.weight <= 0 ? 400 : f.weight, 100, 900)));
     q.setItalic(f.italic);
@@ -179,7 +199,7 @@ QFont MakeFont(const Font& f, const QPaintDevice* dev) {
         px = -f.height;
     } else {
         const int cell = f.height == 0 ? 16 : f.height;
-        static std::map<std::tuple<std::string, int, bool>, double> ratio;   // cell height per em
+        static std::map<std::tuple<std::string, int, bool>, double> ratio;  // cell height per em
         auto key = std::make_tuple(f.face, int(q.weight()), f.italic);
         auto it = ratio.find(key);
         if (it == ratio.end()) {
@@ -204,14 +224,18 @@ PainterDC::~PainterDC() = default;
 class PaintOp {
 public:
     PaintOp(PainterDC::Impl& impl, Point windowOrg, Point viewportOrg, const Rect* clip, int rop, bool useRop)
-        : m_impl(impl) {
+        : m_impl(impl)
+    {
         m_plan = useRop ? PlanRop(rop, impl.IsRaster()) : RopPlan{};
-        if (m_plan.skip) return;
+        if (m_plan.skip)
+            return;
         if (impl.IsRaster()) {
-            if (!impl.image || impl.image->isNull() || !m_ownPainter.begin(impl.image.get())) return;
+            if (!impl.image || impl.image->isNull() || !m_ownPainter.begin(impl.image.get()))
+                return;
             m_painter = &m_ownPainter;
         } else {
-            if (!impl.painter || !impl.painter->isActive()) return;
+            if (!impl.painter || !impl.painter->isActive())
+                return;
             m_painter = impl.painter.get();
             m_painter->save();
         }
@@ -219,9 +243,10 @@ public:
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
         m_painter->resetTransform();
-        if (impl.systemClip) m_painter->setClipRegion(*impl.systemClip);
+        if (impl.systemClip)
+            m_painter->setClipRegion(*impl.systemClip);
         m_painter->setTransform(QTransform::fromTranslate(impl.origin.x() + viewportOrg.x - windowOrg.x,
-                                                   impl.origin.y() + viewportOrg.y - windowOrg.y));
+                                                          impl.origin.y() + viewportOrg.y - windowOrg.y));
         if (clip) {
             m_painter->setClipRect(ToQRect(Normalized(*clip)),
                                    impl.systemClip ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -230,13 +255,17 @@ public:
             // into the picture instead of a span at a time. Nothing drawn changes.
             m_painter->setClipRect(impl.image->rect().translated(-m_painter->transform().map(QPoint(0, 0))));
         }
-        if (impl.IsRaster()) m_painter->setCompositionMode(m_plan.mode);
+        if (impl.IsRaster())
+            m_painter->setCompositionMode(m_plan.mode);
     }
-    ~PaintOp() {
-        if (!m_painter) return;
+    ~PaintOp()
+    {
+        if (!m_painter)
+            return;
         if (m_impl.IsRaster()) {
             m_ownPainter.end();
-            if (m_impl.onDraw) m_impl.onDraw();
+            if (m_impl.onDraw)
+                m_impl.onDraw();
         } else {
             m_painter->restore();
         }
@@ -262,7 +291,8 @@ private:
 namespace {
 
 void SetupOutline(QPainter& p, const Pen& pen, const Brush& brush, const RopPlan& plan, int bkMode, Color bk,
-                  bool fill) {
+                  bool fill)
+{
     p.setPen(MakePen(pen, RopColour(plan, pen.color)));
     p.setBrush(fill ? MakeBrush(brush, RopColour(plan, brush.color)) : QBrush(Qt::NoBrush));
     p.setBackgroundMode(bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -510,7 +540,8 @@ void PainterDC::StrokeLines(std::span<const Point> pts, bool onePerLine)
     SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
     std::vector<QPoint>& q = Reused().poly;
     q.clear();
-    for (Point pt : pts) q.emplace_back(pt.x, pt.y);
+    for (Point pt : pts)
+        q.emplace_back(pt.x, pt.y);
     if (!onePerLine) {
         p->drawPolyline(q.data(), int(q.size()));
         return;
@@ -520,14 +551,18 @@ void PainterDC::StrokeLines(std::span<const Point> pts, bool onePerLine)
         p->drawPolyline(&q[i - 1], 2);
 }
 
-void PainterDC::Polygon(const std::vector<Point>& pts) {
-    if (pts.size() < 2) return;
+void PainterDC::Polygon(const std::vector<Point>& pts)
+{
+    if (pts.size() < 2)
+        return;
     VELMORA_PAINT_OP(p, true);
-    if (!p) return;
+    if (!p)
+        return;
     SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, true);
     std::vector<QPoint> q;
     q.reserve(pts.size());
-    for (Point pt : pts) q.emplace_back(pt.x, pt.y);
+    for (Point pt : pts)
+        q.emplace_back(pt.x, pt.y);
     p->drawPolygon(q.data(), int(q.size()), Qt::OddEvenFill);
 }
 
@@ -568,8 +603,10 @@ static void FlattenBeziers(const std::vector<Point>& pts, std::vector<Point>& ou
     }
 }
 
-void PainterDC::PolyBezier(const std::vector<Point>& pts) {
-    if (pts.size() < 4 || m_pen.style == PS_NULL) return;
+void PainterDC::PolyBezier(const std::vector<Point>& pts)
+{
+    if (pts.size() < 4 || m_pen.style == PS_NULL)
+        return;
     if (m_impl->IsRaster() && IsCosmetic(m_pen)) {
         // Drawn by the same rule as lines: each chord leaves out its last pixel, so the
         // curve meets the lines before and after it without a doubly drawn pixel.
@@ -579,7 +616,8 @@ void PainterDC::PolyBezier(const std::vector<Point>& pts) {
         return;
     }
     VELMORA_PAINT_OP(p, true);
-    if (!p) return;
+    if (!p)
+        return;
     SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
     QPainterPath& path = Reused().path;
     path.clear();
@@ -590,18 +628,23 @@ void PainterDC::PolyBezier(const std::vector<Point>& pts) {
     p->drawPath(path);
 }
 
-void PainterDC::Rectangle(const Rect& r0) {
+void PainterDC::Rectangle(const Rect& r0)
+{
     Rect r = Normalized(r0);
-    if (r.Width() < 1 || r.Height() < 1) return;
+    if (r.Width() < 1 || r.Height() < 1)
+        return;
     VELMORA_PAINT_OP(p, true);
-    if (!p) return;
+    if (!p)
+        return;
     // The interior and the frame are drawn apart so that no pixel is touched twice.
     const bool framed = m_pen.style != PS_NULL;
     if (m_brush.style != BS_NULL) {
         SetupOutline(*p, Pen{PS_NULL}, m_brush, p.Plan(), m_bkMode, m_bkColor, true);
-        QRect inner = framed && IsCosmetic(m_pen) ? QRect(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2)
-                                                 : QRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
-        if (inner.width() > 0 && inner.height() > 0) p->drawRect(inner);
+        QRect inner = framed && IsCosmetic(m_pen)
+                          ? QRect(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2)
+                          : QRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+        if (inner.width() > 0 && inner.height() > 0)
+            p->drawRect(inner);
     }
     if (framed) {
         SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
@@ -609,20 +652,26 @@ void PainterDC::Rectangle(const Rect& r0) {
     }
 }
 
-void PainterDC::Ellipse(const Rect& r0) {
+void PainterDC::Ellipse(const Rect& r0)
+{
     Rect r = Normalized(r0);
-    if (r.Width() < 1 || r.Height() < 1) return;
+    if (r.Width() < 1 || r.Height() < 1)
+        return;
     VELMORA_PAINT_OP(p, true);
-    if (!p) return;
+    if (!p)
+        return;
     SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, true);
     p->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
 }
 
-void PainterDC::Arc(const Rect& box0, Point start, Point end) {
+void PainterDC::Arc(const Rect& box0, Point start, Point end)
+{
     Rect box = Normalized(box0);
-    if (box.Width() < 2 || box.Height() < 2 || m_pen.style == PS_NULL) return;
+    if (box.Width() < 2 || box.Height() < 2 || m_pen.style == PS_NULL)
+        return;
     VELMORA_PAINT_OP(p, true);
-    if (!p) return;
+    if (!p)
+        return;
     SetupOutline(*p, m_pen, m_brush, p.Plan(), m_bkMode, m_bkColor, false);
     const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     const double rx = box.Width() / 2.0, ry = box.Height() / 2.0;
@@ -634,7 +683,8 @@ void PainterDC::Arc(const Rect& box0, Point start, Point end) {
     };
     const double a1 = param(start), a2 = param(end);
     double sweep = a2 - a1;
-    if (sweep <= 1e-9) sweep += 360.0;
+    if (sweep <= 1e-9)
+        sweep += 360.0;
     QRectF qbox(box.left, box.top, box.Width() - 1, box.Height() - 1);
     QPainterPath path;
     path.arcMoveTo(qbox, a1);
@@ -642,50 +692,67 @@ void PainterDC::Arc(const Rect& box0, Point start, Point end) {
     p->drawPath(path);
 }
 
-void PainterDC::FillRect(const Rect& r0, Color c) {
+void PainterDC::FillRect(const Rect& r0, Color c)
+{
     Rect r = Normalized(r0);
-    if (r.IsEmpty()) return;
+    if (r.IsEmpty())
+        return;
     VELMORA_PAINT_OP(p, false);
-    if (!p) return;
+    if (!p)
+        return;
     p->fillRect(ToQRect(r), ToQColor(c));
 }
 
-void PainterDC::SetPixel(Point pt, Color c) {
+void PainterDC::SetPixel(Point pt, Color c)
+{
     VELMORA_PAINT_OP(p, false);
-    if (!p) return;
+    if (!p)
+        return;
     p->fillRect(QRect(pt.x, pt.y, 1, 1), ToQColor(c));
 }
 
-void PainterDC::TextOut(Point pt, const std::string& text) {
-    if (text.empty()) return;
+void PainterDC::TextOut(Point pt, const std::string& text)
+{
+    if (text.empty())
+        return;
     VELMORA_PAINT_OP(p, false);
-    if (!p) return;
+    if (!p)
+        return;
     const QString s = ToQ(text);
     QFont font = MakeFont(m_font, p->device());
     p->setFont(font);
     QFontMetricsF fm(font, p->device());
     const double w = fm.horizontalAdvance(s);
     double x = 0;
-    if ((m_textAlign & TA_CENTER) == TA_CENTER) x = -w / 2;
-    else if (m_textAlign & TA_RIGHT) x = -w;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER)
+        x = -w / 2;
+    else if (m_textAlign & TA_RIGHT)
+        x = -w;
     double base = fm.ascent();
-    if ((m_textAlign & TA_BASELINE) == TA_BASELINE) base = 0;
-    else if (m_textAlign & TA_BOTTOM) base = -fm.descent();
+    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
+        base = 0;
+    else if (m_textAlign & TA_BOTTOM)
+        base = -fm.descent();
     p->translate(pt.x, pt.y);
-    if (m_font.escapement != 0) p->rotate(-m_font.escapement / 10.0);
-    if (m_bkMode == OPAQUE) p->fillRect(QRectF(x, base - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(m_bkColor));
+    if (m_font.escapement != 0)
+        p->rotate(-m_font.escapement / 10.0);
+    if (m_bkMode == OPAQUE)
+        p->fillRect(QRectF(x, base - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(m_bkColor));
     p->setRenderHint(QPainter::Antialiasing, true);
     p->setPen(ToQColor(m_textColor));
     p->drawText(QPointF(x, base), s);
 }
 
-Size PainterDC::GetTextExtent(const std::string& text) {
+Size PainterDC::GetTextExtent(const std::string& text)
+{
     QFont font = MakeFont(m_font, m_impl->Device());
     QFontMetricsF fm(font, m_impl->Device());
-    return Size{int(std::ceil(fm.horizontalAdvance(ToQ(text)) - 1e-6)), int(std::lround(fm.ascent() + fm.descent()))};
+    return Size{int(std::ceil(fm.horizontalAdvance(ToQ(text)) - 1e-6)),
+                int(std::lround(fm.ascent() + fm.descent()))};
 }
 
-TextMetrics PainterDC::GetTextMetrics() {
+TextMetrics PainterDC::GetTextMetrics()
+{
     QFont font = MakeFont(m_font, m_impl->Device());
     QFontMetrics fm(font, m_impl->Device());
     TextMetrics tm;
@@ -698,17 +765,22 @@ TextMetrics PainterDC::GetTextMetrics() {
     return tm;
 }
 
-void PainterDC::DrawBitmap(const Bitmap& bmp, const Rect& dst0) {
+void PainterDC::DrawBitmap(const Bitmap& bmp, const Rect& dst0)
+{
     Rect dst = Normalized(dst0);
-    if (dst.IsEmpty()) return;
+    if (dst.IsEmpty())
+        return;
     QImage img = ToQImage(bmp);
-    if (img.isNull()) return;
+    if (img.isNull())
+        return;
     VELMORA_PAINT_OP(p, false);
-    if (!p) return;
+    if (!p)
+        return;
     p->drawImage(ToQRect(dst), img);
 }
 
-int PainterDC::GetDeviceCaps(int cap) const {
+int PainterDC::GetDeviceCaps(int cap) const
+{
     switch (cap) {
     case HORZRES: return m_impl->width;
     case VERTRES: return m_impl->height;

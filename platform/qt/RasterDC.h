@@ -73,7 +73,7 @@ public:
     ~PdfDC() override;
     bool IsOk() const;
     bool NewPage();
-    bool Finish();   // false when the file could not be written
+    bool Finish();  // false when the file could not be written
 };
 
 // An SVG drawing, written atomically like PdfDC.

@@ -12,37 +12,49 @@ namespace platform::qt {
 
 PainterDC::Impl::Impl() = default;
 
-PainterDC::Impl::~Impl() {
+PainterDC::Impl::~Impl()
+{
     // The painter ends before its device goes; an unfinished file is discarded.
-    if (painter && painter->isActive()) painter->end();
+    if (painter && painter->isActive())
+        painter->end();
     painter.reset();
     pdf.reset();
     svg.reset();
-    if (file) file->cancelWriting();
+    if (file)
+        file->cancelWriting();
 }
 
-const QPaintDevice* PainterDC::Impl::Device() const {
-    if (image) return image.get();
-    if (pdf) return pdf.get();
-    if (svg) return svg.get();
+const QPaintDevice* PainterDC::Impl::Device() const
+{
+    if (image)
+        return image.get();
+    if (pdf)
+        return pdf.get();
+    if (svg)
+        return svg.get();
     return nullptr;
 }
 
-bool PainterDC::Impl::Finish() {
-    if (finished) return !failed;
+bool PainterDC::Impl::Finish()
+{
+    if (finished)
+        return !failed;
     finished = true;
     if (painter && painter->isActive()) {
-        if (!painter->end()) failed = true;
+        if (!painter->end())
+            failed = true;
     }
     painter.reset();
-    pdf.reset();   // flushes the document into the file
+    pdf.reset();  // flushes the document into the file
     svg.reset();
-    if (!file) return false;
+    if (!file)
+        return false;
     if (failed) {
         file->cancelWriting();
         return false;
     }
-    if (!file->commit()) failed = true;
+    if (!file->commit())
+        failed = true;
     return !failed;
 }
 
@@ -50,7 +62,8 @@ namespace {
 
 QString QPath(const std::string& path) { return PathToQ(path); }
 
-std::unique_ptr<PainterDC::Impl> RasterImpl(std::shared_ptr<QImage> image, int dpi) {
+std::unique_ptr<PainterDC::Impl> RasterImpl(std::shared_ptr<QImage> image, int dpi)
+{
     auto impl = std::make_unique<PainterDC::Impl>();
     impl->kind = PainterDC::Impl::Kind::Image;
     impl->dpi = dpi > 0 ? dpi : 96;
@@ -62,10 +75,13 @@ std::unique_ptr<PainterDC::Impl> RasterImpl(std::shared_ptr<QImage> image, int d
     return impl;
 }
 
-std::shared_ptr<QImage> NewImage(int width, int height, Color background, int dpi) {
-    if (width <= 0 || height <= 0) return std::make_shared<QImage>();
+std::shared_ptr<QImage> NewImage(int width, int height, Color background, int dpi)
+{
+    if (width <= 0 || height <= 0)
+        return std::make_shared<QImage>();
     auto img = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
-    if (img->isNull()) return img;   // too large to allocate
+    if (img->isNull())
+        return img;  // too large to allocate
     img->fill(ToQColor(background));
     const int dpm = int(std::lround((dpi > 0 ? dpi : 96) / 0.0254));
     img->setDotsPerMeterX(dpm);
@@ -73,14 +89,17 @@ std::shared_ptr<QImage> NewImage(int width, int height, Color background, int dp
     return img;
 }
 
-std::shared_ptr<QImage> ImageOf(const Bitmap& picture) {
+std::shared_ptr<QImage> ImageOf(const Bitmap& picture)
+{
     QImage img = ToQImage(picture);
-    if (img.isNull()) return std::make_shared<QImage>();
+    if (img.isNull())
+        return std::make_shared<QImage>();
     return std::make_shared<QImage>(img.convertToFormat(QImage::Format_RGB32));
 }
 
 std::unique_ptr<PainterDC::Impl> VectorImpl(PainterDC::Impl::Kind kind, const std::string& path, int width,
-                                            int height, int dpi, const std::string& title) {
+                                            int height, int dpi, const std::string& title)
+{
     auto impl = std::make_unique<PainterDC::Impl>();
     impl->kind = kind;
     impl->width = std::max(1, width);
@@ -97,8 +116,9 @@ std::unique_ptr<PainterDC::Impl> VectorImpl(PainterDC::Impl::Kind kind, const st
         impl->pdf = std::make_unique<QPdfWriter>(impl->file.get());
         impl->pdf->setResolution(impl->dpi);
         impl->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
-        impl->pdf->setPageSize(QPageSize(QSizeF(impl->width * 72.0 / impl->dpi, impl->height * 72.0 / impl->dpi),
-                                         QPageSize::Point, QString(), QPageSize::ExactMatch));
+        impl->pdf->setPageSize(
+            QPageSize(QSizeF(impl->width * 72.0 / impl->dpi, impl->height * 72.0 / impl->dpi),
+                      QPageSize::Point, QString(), QPageSize::ExactMatch));
         impl->pdf->setTitle(ToQ(title));
         impl->pdf->setCreator(QStringLiteral("Velmora"));
         begun = impl->painter->begin(impl->pdf.get());
@@ -111,14 +131,16 @@ std::unique_ptr<PainterDC::Impl> VectorImpl(PainterDC::Impl::Kind kind, const st
         impl->svg->setTitle(ToQ(title));
         begun = impl->painter->begin(impl->svg.get());
     }
-    if (!begun) impl->failed = true;
+    if (!begun)
+        impl->failed = true;
     return impl;
 }
 
 }  // namespace
 
 RasterDC::RasterDC(int width, int height, Color background, int dpi)
-    : PainterDC(RasterImpl(NewImage(width, height, background, dpi), dpi)) {}
+    : PainterDC(RasterImpl(NewImage(width, height, background, dpi), dpi))
+{}
 
 RasterDC::RasterDC(const Bitmap& picture, int dpi) : PainterDC(RasterImpl(ImageOf(picture), dpi)) {}
 
@@ -127,15 +149,20 @@ RasterDC::RasterDC(std::unique_ptr<Impl> impl) : PainterDC(std::move(impl)) {}
 int RasterDC::Width() const { return m_impl->width; }
 int RasterDC::Height() const { return m_impl->height; }
 
-Bitmap RasterDC::ToBitmap() const {
-    if (!m_impl->image) return {};
+Bitmap RasterDC::ToBitmap() const
+{
+    if (!m_impl->image)
+        return {};
     return FromQImage(*m_impl->image);
 }
 
-bool RasterDC::SavePng(const std::string& path) const {
-    if (!m_impl->image || m_impl->image->isNull()) return false;
+bool RasterDC::SavePng(const std::string& path) const
+{
+    if (!m_impl->image || m_impl->image->isNull())
+        return false;
     QSaveFile file(QPath(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     if (!m_impl->image->save(&file, "PNG")) {
         file.cancelWriting();
         return false;
@@ -143,9 +170,11 @@ bool RasterDC::SavePng(const std::string& path) const {
     return file.commit();
 }
 
-std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint origin, std::optional<QRegion> clip,
-                                        std::function<void()> onDraw) {
-    const int dpi = image && image->dotsPerMeterX() > 0 ? int(std::lround(image->dotsPerMeterX() * 0.0254)) : 96;
+std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint origin,
+                                        std::optional<QRegion> clip, std::function<void()> onDraw)
+{
+    const int dpi =
+        image && image->dotsPerMeterX() > 0 ? int(std::lround(image->dotsPerMeterX() * 0.0254)) : 96;
     auto impl = RasterImpl(std::move(image), dpi);
     impl->origin = origin;
     impl->systemClip = std::move(clip);
@@ -154,36 +183,47 @@ std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint or
 }
 
 PdfDC::PdfDC(const std::string& path, int width, int height, int dpi, const std::string& title)
-    : PainterDC(VectorImpl(Impl::Kind::Pdf, path, width, height, dpi, title)) {}
+    : PainterDC(VectorImpl(Impl::Kind::Pdf, path, width, height, dpi, title))
+{}
 PdfDC::~PdfDC() { m_impl->Finish(); }
 bool PdfDC::IsOk() const { return !m_impl->failed && !m_impl->finished; }
 bool PdfDC::NewPage() { return IsOk() && m_impl->pdf->newPage(); }
 bool PdfDC::Finish() { return m_impl->Finish(); }
 
 SvgDC::SvgDC(const std::string& path, int width, int height, int dpi, const std::string& title)
-    : PainterDC(VectorImpl(Impl::Kind::Svg, path, width, height, dpi, title)) {}
+    : PainterDC(VectorImpl(Impl::Kind::Svg, path, width, height, dpi, title))
+{}
 SvgDC::~SvgDC() { m_impl->Finish(); }
 bool SvgDC::IsOk() const { return !m_impl->failed && !m_impl->finished; }
 bool SvgDC::Finish() { return m_impl->Finish(); }
 
-bool RenderToPdf(const std::string& path, Size page, const std::function<void(DC&)>& draw, int dpi) {
+bool RenderToPdf(const std::string& path, Size page, const std::function<void(DC&)>& draw, int dpi)
+{
     PdfDC dc(path, page.cx, page.cy, dpi);
-    if (!dc.IsOk()) return false;
-    if (draw) draw(dc);
+    if (!dc.IsOk())
+        return false;
+    if (draw)
+        draw(dc);
     return dc.Finish();
 }
 
-bool RenderToSvg(const std::string& path, Size size, const std::function<void(DC&)>& draw, int dpi) {
+bool RenderToSvg(const std::string& path, Size size, const std::function<void(DC&)>& draw, int dpi)
+{
     SvgDC dc(path, size.cx, size.cy, dpi);
-    if (!dc.IsOk()) return false;
-    if (draw) draw(dc);
+    if (!dc.IsOk())
+        return false;
+    if (draw)
+        draw(dc);
     return dc.Finish();
 }
 
-bool RenderToPng(const std::string& path, Size size, const std::function<void(DC&)>& draw) {
+bool RenderToPng(const std::string& path, Size size, const std::function<void(DC&)>& draw)
+{
     RasterDC dc(size.cx, size.cy);
-    if (dc.Width() <= 0) return false;
-    if (draw) draw(dc);
+    if (dc.Width() <= 0)
+        return false;
+    if (draw)
+        draw(dc);
     return dc.SavePng(path);
 }
 

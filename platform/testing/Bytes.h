@@ -23,7 +23,8 @@ using Bytes = std::vector<uint8_t>;
 inline Bytes LittleEndian(uint64_t v, size_t width)
 {
     Bytes b(width);
-    for (size_t i = 0; i < width; ++i) b[i] = uint8_t(v >> (8 * i));
+    for (size_t i = 0; i < width; ++i)
+        b[i] = uint8_t(v >> (8 * i));
     return b;
 }
 
@@ -54,7 +55,8 @@ inline Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 inline Bytes Cat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -73,7 +75,8 @@ inline Bytes FileBytes(FILE* f)
     Bytes out;
     const long here = std::ftell(f);
     std::rewind(f);
-    for (int c; (c = std::getc(f)) != EOF;) out.push_back(uint8_t(c));
+    for (int c; (c = std::getc(f)) != EOF;)
+        out.push_back(uint8_t(c));
     std::fseek(f, here, SEEK_SET);
     return out;
 }
@@ -83,8 +86,10 @@ inline Bytes FileBytes(FILE* f)
 inline FILE* TempFileWith(const Bytes& b)
 {
     FILE* f = std::tmpfile();
-    if (!f) return nullptr;
-    if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
+    if (!f)
+        return nullptr;
+    if (!b.empty())
+        std::fwrite(b.data(), 1, b.size(), f);
     std::rewind(f);
     return f;
 }

@@ -13,13 +13,16 @@ class TempFolder {
 public:
     explicit TempFolder(const char* prefix = "velmora-test")
     {
-        std::string templ = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (::mkdtemp(templ.data())) m_path = templ;
+        std::string templ =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        if (::mkdtemp(templ.data()))
+            m_path = templ;
     }
     ~TempFolder()
     {
         std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -18,7 +18,8 @@ enum { IDD_CHILD = 700, IDC_PREVIEW = 1300, IDC_UNITS = 1301 };
 
 class FileDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::ofstream(m_dir / "present.dsn") << "x";
         std::ofstream(m_dir / "existing.dsn") << "x";
         auto m = std::make_unique<ResourceModule>("filedialog_test_res");
@@ -36,8 +37,10 @@ protected:
     ResModule m_res = nullptr;
 };
 
-TEST_F(FileDialogTest, OpenRefusesAMissingFile) {
-    FileDialog dlg(true, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, "Designs (*.dsn)|*.dsn||", nullptr);
+TEST_F(FileDialogTest, OpenRefusesAMissingFile)
+{
+    FileDialog dlg(true, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, "Designs (*.dsn)|*.dsn||",
+                   nullptr);
     EXPECT_EQ(dlg.m_ofn.filter, "Designs (*.dsn)|*.dsn||");
     EXPECT_TRUE(dlg.m_ofn.title.empty());
     const std::string dir = m_dir.string();
@@ -50,7 +53,7 @@ TEST_F(FileDialogTest, OpenRefusesAMissingFile) {
         EXPECT_FALSE(f.ModalEnded());
         ASSERT_EQ(headless::MessageBoxes().size(), 1u);
         EXPECT_NE(headless::MessageBoxes()[0].text.find("missing.dsn"), std::string::npos);
-        f.SetControlText(kFileNameField, "*.dsn");      // a pattern chooses nothing
+        f.SetControlText(kFileNameField, "*.dsn");  // a pattern chooses nothing
         EXPECT_FALSE(f.UserConfirm());
         f.UserSelect("present.dsn");
         EXPECT_EQ(f.GetDlgItemText(kFileNameField), "present.dsn");
@@ -65,16 +68,17 @@ TEST_F(FileDialogTest, OpenRefusesAMissingFile) {
     EXPECT_EQ(dlg.GetFolderPath(), dir);
     EXPECT_FALSE(dlg.IsWindow());
 
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);     // nobody answers
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);  // nobody answers
     EXPECT_EQ(dlg.GetPathName(), "");
 }
 
-TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheExtension) {
+TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheExtension)
+{
     FileDialog dlg(false, "dsn", In("existing").c_str(), OFN_OVERWRITEPROMPT, "Designs|*.dsn||", nullptr);
     headless::PushDialogHandler([](Dialog& d) {
         auto& f = static_cast<FileDialog&>(d);
         EXPECT_EQ(f.GetWindowText(), "Save As");
-        EXPECT_EQ(f.GetDlgItemText(kFileNameField), "existing");   // the folder went to the folder
+        EXPECT_EQ(f.GetDlgItemText(kFileNameField), "existing");  // the folder went to the folder
         headless::PushMessageBoxAnswer(IDNO);
         EXPECT_FALSE(f.UserConfirm());
         EXPECT_FALSE(f.ModalEnded());
@@ -103,21 +107,29 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheExtension) {
 }
 
 struct HookedDialog : FileDialog {
-    HookedDialog() : FileDialog(true, nullptr, nullptr, OFN_ENABLETEMPLATE, "A|*.a|B files|*.b; *.bb|All|*.*||", nullptr) {}
+    HookedDialog()
+        : FileDialog(true, nullptr, nullptr, OFN_ENABLETEMPLATE, "A|*.a|B files|*.b; *.bb|All|*.*||", nullptr)
+    {}
     std::vector<std::string> calls;
     int refusals = 1;
     void OnInitDone() override { calls.push_back("init"); }
     void OnFileNameChange() override { calls.push_back("name"); }
     void OnFolderChange() override { calls.push_back("folder"); }
     void OnTypeChange() override { calls.push_back("type" + std::to_string(m_ofn.filterIndex)); }
-    void OnNotify(int code) override { if (code == CDN_FILEOK) calls.push_back("fileok"); }
-    bool OnFileNameOK() override {
+    void OnNotify(int code) override
+    {
+        if (code == CDN_FILEOK)
+            calls.push_back("fileok");
+    }
+    bool OnFileNameOK() override
+    {
         calls.push_back("check " + GetFileName());
         return refusals-- > 0;
     }
 };
 
-TEST_F(FileDialogTest, HooksAndChildTemplate) {
+TEST_F(FileDialogTest, HooksAndChildTemplate)
+{
     for (ResModule from : {m_res, ResModule(nullptr)}) {
         SCOPED_TRACE(from ? "named module" : "resource chain");
         HookedDialog dlg;
@@ -134,24 +146,30 @@ TEST_F(FileDialogTest, HooksAndChildTemplate) {
             EXPECT_GE(f.GetWindowRect().bottom, preview->GetWindowRect().bottom);
             f.UserSelectFilter(2);
             f.UserSelect("x.b");
-            EXPECT_FALSE(f.UserConfirm());   // the hook refuses once
+            EXPECT_FALSE(f.UserConfirm());  // the hook refuses once
             EXPECT_TRUE(f.UserConfirm());
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(dlg.calls, (std::vector<std::string>{"init", "type2", "name", "fileok", "check x.b", "fileok", "check x.b"}));
+        EXPECT_EQ(dlg.calls, (std::vector<std::string>{"init", "type2", "name", "fileok", "check x.b",
+                                                       "fileok", "check x.b"}));
         EXPECT_EQ(dlg.m_ofn.filterIndex, 2);
         EXPECT_EQ(dlg.GetPathName(), (m_dir / "x.b").string());
     }
 }
 
-TEST_F(FileDialogTest, FilterPatterns) {
+TEST_F(FileDialogTest, FilterPatterns)
+{
     HookedDialog dlg;
     EXPECT_EQ(dlg.FilterCount(), 3);
-    struct Case { int index; std::vector<std::string> patterns; };
+    struct Case {
+        int index;
+        std::vector<std::string> patterns;
+    };
     const Case cases[] = {
         {1, {"*.a"}}, {2, {"*.b", "*.bb"}}, {3, {"*.*"}}, {0, {}}, {4, {}}, {-1, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(dlg.FilterPatterns(c.index), c.patterns) << c.index;
+    for (const Case& c : cases)
+        EXPECT_EQ(dlg.FilterPatterns(c.index), c.patterns) << c.index;
 
     FileDialog odd(true, nullptr, nullptr, 0, "Only a description", nullptr);
     EXPECT_EQ(odd.FilterCount(), 0);

@@ -7,7 +7,8 @@ using namespace platform;
 
 namespace {
 
-TEST(GdiTest, RecordsDeviceCoordinatesWithTheSettingsInForce) {
+TEST(GdiTest, RecordsDeviceCoordinatesWithTheSettingsInForce)
+{
     RecordingDC dc(200, 100, 96);
     dc.SetWindowOrg({100, 50});
     dc.SetViewportOrg({10, 20});
@@ -43,34 +44,36 @@ TEST(GdiTest, RecordsDeviceCoordinatesWithTheSettingsInForce) {
     EXPECT_TRUE(dc.Records().empty());
 }
 
-TEST(GdiTest, SaveAndRestoreNest) {
+TEST(GdiTest, SaveAndRestoreNest)
+{
     RecordingDC dc;
     Pen blue{PS_SOLID, 1, RGB(0, 0, 255)};
-    EXPECT_EQ(dc.SaveDC(), 1);                 // defaults
+    EXPECT_EQ(dc.SaveDC(), 1);  // defaults
     dc.SelectPen(blue);
     dc.SetWindowOrg({5, 5});
     const Rect clip{0, 0, 10, 10};
     dc.SelectClipRect(&clip);
-    EXPECT_EQ(dc.SaveDC(), 2);                 // blue, origin, clip
+    EXPECT_EQ(dc.SaveDC(), 2);  // blue, origin, clip
     dc.SelectPen(Pen{});
     dc.SelectClipRect(nullptr);
     dc.SetROP2(R2_NOT);
     EXPECT_EQ(dc.SaveDC(), 3);
 
-    EXPECT_TRUE(dc.RestoreDC(-1));             // back to level 3's state
+    EXPECT_TRUE(dc.RestoreDC(-1));  // back to level 3's state
     EXPECT_EQ(dc.GetROP2(), R2_NOT);
-    EXPECT_TRUE(dc.RestoreDC(2));              // back to level 2, dropping it
+    EXPECT_TRUE(dc.RestoreDC(2));  // back to level 2, dropping it
     EXPECT_EQ(dc.GetPen(), blue);
     EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
     ASSERT_NE(dc.GetClipRect(), nullptr);
     EXPECT_EQ(*dc.GetClipRect(), clip);
     EXPECT_EQ(dc.GetWindowOrg(), (Point{5, 5}));
-    EXPECT_FALSE(dc.RestoreDC(2));             // no longer saved
+    EXPECT_FALSE(dc.RestoreDC(2));  // no longer saved
     EXPECT_TRUE(dc.RestoreDC(-1));
     EXPECT_EQ(dc.GetPen(), Pen{});
     EXPECT_EQ(dc.GetClipRect(), nullptr);
     EXPECT_EQ(dc.GetWindowOrg(), (Point{0, 0}));
-    for (int level : {-1, 0, 1, -2}) EXPECT_FALSE(dc.RestoreDC(level)) << level;
+    for (int level : {-1, 0, 1, -2})
+        EXPECT_FALSE(dc.RestoreDC(level)) << level;
 
     // A relative level counts back from the last save.
     dc.SaveDC();
@@ -84,7 +87,8 @@ TEST(GdiTest, SaveAndRestoreNest) {
     EXPECT_EQ(dc.SaveDC(), 2);
 }
 
-TEST(GdiTest, ClipIntersectsAndIsRecordedInDeviceUnits) {
+TEST(GdiTest, ClipIntersectsAndIsRecordedInDeviceUnits)
+{
     RecordingDC dc;
     dc.IntersectClipRect(Rect{0, 0, 100, 100});
     dc.IntersectClipRect(Rect{50, -10, 150, 60});
@@ -97,7 +101,7 @@ TEST(GdiTest, ClipIntersectsAndIsRecordedInDeviceUnits) {
     EXPECT_EQ(dc.Records()[0].clip, (Rect{55, 7, 105, 67}));
     EXPECT_EQ(dc.Records()[0].pts[0], (Point{6, 8}));
 
-    dc.IntersectClipRect(Rect{200, 200, 300, 300});   // disjoint: nothing left, still clipped
+    dc.IntersectClipRect(Rect{200, 200, 300, 300});  // disjoint: nothing left, still clipped
     ASSERT_NE(dc.GetClipRect(), nullptr);
     EXPECT_TRUE(dc.GetClipRect()->IsEmpty());
     dc.SelectClipRect(nullptr);
@@ -130,9 +134,12 @@ TEST(GdiTest, PolylineToRecordsTheLinesOfLineToOneByOne)
     EXPECT_EQ(many.GetCurrentPosition(), (Point{5, 10}));
 }
 
-TEST(GdiTest, DeviceCapsAndTextMeasures) {
+TEST(GdiTest, DeviceCapsAndTextMeasures)
+{
     RecordingDC dc(1000, 500, 254);
-    struct Cap { int cap, value; };
+    struct Cap {
+        int cap, value;
+    };
     for (Cap c : {Cap{HORZRES, 1000}, Cap{VERTRES, 500}, Cap{LOGPIXELSX, 254}, Cap{LOGPIXELSY, 254},
                   Cap{HORZSIZE, 100}, Cap{VERTSIZE, 50}, Cap{12345, 0}})
         EXPECT_EQ(dc.GetDeviceCaps(c.cap), c.value) << c.cap;

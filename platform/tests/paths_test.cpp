@@ -19,16 +19,20 @@ namespace {
 // Saves the variables a test changes and puts them back afterwards.
 class PathsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (const char* name : kVars) {
             const char* v = std::getenv(name);
             m_saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (size_t i = 0; i < std::size(kVars); ++i) {
-            if (m_saved[i]) ::setenv(kVars[i], m_saved[i]->c_str(), 1);
-            else ::unsetenv(kVars[i]);
+            if (m_saved[i])
+                ::setenv(kVars[i], m_saved[i]->c_str(), 1);
+            else
+                ::unsetenv(kVars[i]);
         }
     }
     static constexpr const char* kVars[] = {"VELMORA_HOME", "XDG_CONFIG_HOME", "HOME", "TMPDIR"};
@@ -37,9 +41,10 @@ protected:
     std::string m_root = m_folder.Path().string();
 };
 
-TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated) {
+TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated)
+{
     struct Case {
-        const char* velmoraHome;   // relative to m_root, or null for unset
+        const char* velmoraHome;  // relative to m_root, or null for unset
         const char* xdg;
         const char* home;
         const char* expected;
@@ -51,9 +56,12 @@ TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated) {
         {nullptr, "", "home", "home/.config/velmora"},
     };
     auto set = [&](const char* name, const char* rel) {
-        if (!rel) ::unsetenv(name);
-        else if (!*rel) ::setenv(name, "", 1);
-        else ::setenv(name, (m_root + "/" + rel).c_str(), 1);
+        if (!rel)
+            ::unsetenv(name);
+        else if (!*rel)
+            ::setenv(name, "", 1);
+        else
+            ::setenv(name, (m_root + "/" + rel).c_str(), 1);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -69,7 +77,8 @@ TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated) {
     }
 }
 
-TEST_F(PathsTest, SettingsFilePathMapsNamesWithAFolder) {
+TEST_F(PathsTest, SettingsFilePathMapsNamesWithAFolder)
+{
     ::setenv("VELMORA_HOME", m_root.c_str(), 1);
     EXPECT_EQ(SettingsFilePath("gaugen.ini"), m_root + "/gaugen.ini");
     EXPECT_EQ(SettingsFilePath("C:\\DATA\\style.ini"), "/DATA/style.ini");
@@ -77,7 +86,8 @@ TEST_F(PathsTest, SettingsFilePathMapsNamesWithAFolder) {
     EXPECT_EQ(SettingsFilePath(m_root + "/other.ini"), m_root + "/other.ini");
 }
 
-TEST_F(PathsTest, TempAndProgramDirectory) {
+TEST_F(PathsTest, TempAndProgramDirectory)
+{
     ::setenv("TMPDIR", (m_root + "/t/").c_str(), 1);
     EXPECT_EQ(TempDirectory(), m_root + "/t");
     ::unsetenv("TMPDIR");
@@ -88,22 +98,31 @@ TEST_F(PathsTest, TempAndProgramDirectory) {
     EXPECT_TRUE(fs::is_directory(ProgramDirectory()));
 }
 
-TEST(PathsMap, MapPathTable) {
-    struct Case { const char* in; const char* out; } cases[] = {
+TEST(PathsMap, MapPathTable)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"C:\\DATA\\STYLE.DSN", "/DATA/STYLE.DSN"},
         {"c:/data/x.dsn", "/data/x.dsn"},
         {"D:rel\\x.dsn", "rel/x.dsn"},
         {"..\\x.dsn", "../x.dsn"},
         {"/home/a/x.dsn", "/home/a/x.dsn"},
         {"x.dsn", "x.dsn"},
-        {"1:\\x", "1:/x"},      // not a drive letter
+        {"1:\\x", "1:/x"},  // not a drive letter
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(MapPath(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(MapPath(c.in), c.out) << c.in;
 }
 
-TEST(PathsSplit, SplitPathTableAndRoundTrip) {
-    struct Case { const char* path; const char *drive, *dir, *fname, *ext; } cases[] = {
+TEST(PathsSplit, SplitPathTableAndRoundTrip)
+{
+    struct Case {
+        const char* path;
+        const char *drive, *dir, *fname, *ext;
+    } cases[] = {
         {"C:\\DATA\\STYLE.DSN", "C:", "\\DATA\\", "STYLE", ".DSN"},
         {"/home/a/x.tar.gz", "", "/home/a/", "x.tar", ".gz"},
         {"dir.d/file", "", "dir.d/", "file", ""},
@@ -125,18 +144,24 @@ TEST(PathsSplit, SplitPathTableAndRoundTrip) {
     }
 }
 
-TEST(PathsSplit, MakePathAddsMissingSeparatorAndPoint) {
-    struct Case { PathParts parts; const char* out; } cases[] = {
+TEST(PathsSplit, MakePathAddsMissingSeparatorAndPoint)
+{
+    struct Case {
+        PathParts parts;
+        const char* out;
+    } cases[] = {
         {{"C:", "\\DATA", "STYLE", "DSN"}, "C:\\DATA\\STYLE.DSN"},
         {{"C", "\\DATA\\", "STYLE", ".DSN"}, "C:\\DATA\\STYLE.DSN"},
         {{"", "/tmp/a", "x", "png"}, "/tmp/a/x.png"},
         {{"", "rel", "x", ""}, "rel\\x"},
         {{"", "", "x", "txt"}, "x.txt"},
     };
-    for (const Case& c : cases) EXPECT_EQ(MakePath(c.parts), c.out);
+    for (const Case& c : cases)
+        EXPECT_EQ(MakePath(c.parts), c.out);
 }
 
-TEST_F(PathsTest, FileExistsAndWritable) {
+TEST_F(PathsTest, FileExistsAndWritable)
+{
     const std::string file = m_root + "/f.txt";
     std::ofstream(file) << "x";
     EXPECT_TRUE(FileExists(file));
@@ -145,7 +170,7 @@ TEST_F(PathsTest, FileExistsAndWritable) {
     EXPECT_TRUE(FileWritable(file));
     EXPECT_FALSE(FileWritable(m_root + "/missing"));
     ::chmod(file.c_str(), 0444);
-    if (::geteuid() != 0) {   // root may write anything
+    if (::geteuid() != 0) {  // root may write anything
         EXPECT_FALSE(FileWritable(file));
     }
 }

@@ -4,7 +4,8 @@
 
 using namespace platform;
 
-TEST(ProcessTest, ArgumentsReachTheProgramUnchangedAndNoShellRuns) {
+TEST(ProcessTest, ArgumentsReachTheProgramUnchangedAndNoShellRuns)
+{
     // A shell would expand the quote, the semicolon and the $ sign.
     EXPECT_EQ(RunAndWait({"test", "a;b $HOME \"x", "=", "a;b $HOME \"x"}), 0);
     EXPECT_EQ(RunAndWait({"test", "1", "=", "2"}), 1);
@@ -12,9 +13,13 @@ TEST(ProcessTest, ArgumentsReachTheProgramUnchangedAndNoShellRuns) {
     EXPECT_EQ(RunAndWait({}), -1);
 }
 
-TEST(ProcessTest, ShellOpenGoesThroughTheHandler) {
+TEST(ProcessTest, ShellOpenGoesThroughTheHandler)
+{
     std::vector<std::string> opened;
-    SetShellOpenHandler([&](const std::string& t) { opened.push_back(t); return true; });
+    SetShellOpenHandler([&](const std::string& t) {
+        opened.push_back(t);
+        return true;
+    });
     EXPECT_TRUE(ShellOpen("https://example.invalid/a b"));
     EXPECT_FALSE(ShellOpen(""));
     SetShellOpenHandler(nullptr);

@@ -22,19 +22,23 @@ namespace {
 class ProfileTest : public ::testing::Test {
 protected:
     std::string PathOf(const std::string& name) const { return m_home + "/" + name; }
-    void Put(const std::string& name, const std::string& text) const {
+    void Put(const std::string& name, const std::string& text) const
+    {
         std::ofstream(PathOf(name), std::ios::binary) << text;
     }
-    std::string Get(const std::string& name) const {
+    std::string Get(const std::string& name) const
+    {
         std::ifstream in(PathOf(name), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
     // Only the settings files themselves: a write leaves no temporary behind.
-    std::vector<std::string> Entries() const {
+    std::vector<std::string> Entries() const
+    {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_home)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(m_home))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -42,45 +46,42 @@ protected:
     std::string m_home = m_env.Home();
 };
 
-const char* const kSample =
-    "; leading comment\n"
-    "stray=1\n"
-    "[General]\n"
-    "  Name = Velmora  \n"
-    "Quoted=\"  padded  \"\n"
-    "Half=\"open\n"
-    "Empty=\n"
-    "Num=12abc\n"
-    "Neg= -7\n"
-    "Plus=+3\n"
-    "Alpha=abc\n"
-    "Big=99999999999\n"
-    "Small=-99999999999\n"
-    ";Commented=5\n"
-    "broken line without equals\n"
-    "=no key\n"
-    "Num=99\n"
-    "[general]\n"
-    "Name=second\n"
-    "Late=1\n"
-    "  [ Other Section ]  trailing\n"
-    "KEY=Value=with=equals\n";
+const char* const kSample = "; leading comment\n"
+                            "stray=1\n"
+                            "[General]\n"
+                            "  Name = Velmora  \n"
+                            "Quoted=\"  padded  \"\n"
+                            "Half=\"open\n"
+                            "Empty=\n"
+                            "Num=12abc\n"
+                            "Neg= -7\n"
+                            "Plus=+3\n"
+                            "Alpha=abc\n"
+                            "Big=99999999999\n"
+                            "Small=-99999999999\n"
+                            ";Commented=5\n"
+                            "broken line without equals\n"
+                            "=no key\n"
+                            "Num=99\n"
+                            "[general]\n"
+                            "Name=second\n"
+                            "Late=1\n"
+                            "  [ Other Section ]  trailing\n"
+                            "KEY=Value=with=equals\n";
 
-TEST_F(ProfileTest, ReadsValuesAsTheOriginalDid) {
+TEST_F(ProfileTest, ReadsValuesAsTheOriginalDid)
+{
     Put("s.ini", kSample);
-    struct Case { const char *section, *key, *expected; } cases[] = {
-        {"General", "Name", "Velmora"},
-        {"GENERAL", "name", "Velmora"},
-        {" General ", " Name ", "Velmora"},
-        {"General", "Quoted", "  padded  "},
-        {"General", "Half", "\"open"},
-        {"General", "Empty", ""},
-        {"General", "Num", "12abc"},        // the first of two keys
-        {"General", "Late", "<def>"},        // a repeated section is not searched
-        {"General", "Commented", "<def>"},
-        {"General", "stray", "<def>"},
-        {"General", "", "<def>"},
-        {"Other Section", "key", "Value=with=equals"},
+    struct Case {
+        const char *section, *key, *expected;
+    } cases[] = {
+        {"General", "Name", "Velmora"},     {"GENERAL", "name", "Velmora"},
+        {" General ", " Name ", "Velmora"}, {"General", "Quoted", "  padded  "},
+        {"General", "Half", "\"open"},      {"General", "Empty", ""},
+        {"General", "Num", "12abc"},   // the first of two keys
+        {"General", "Late", "<def>"},  // a repeated section is not searched
+        {"General", "Commented", "<def>"},  {"General", "stray", "<def>"},
+        {"General", "", "<def>"},           {"Other Section", "key", "Value=with=equals"},
         {"Missing", "Name", "<def>"},
     };
     for (const Case& c : cases) {
@@ -92,35 +93,43 @@ TEST_F(ProfileTest, ReadsValuesAsTheOriginalDid) {
     EXPECT_EQ(GetProfileString("s.ini", "General", "Missing", "default", 3), "def");
 }
 
-TEST_F(ProfileTest, ReadsLeadingIntegers) {
+TEST_F(ProfileTest, ReadsLeadingIntegers)
+{
     Put("s.ini", kSample);
-    struct Case { const char* key; int expected; } cases[] = {
-        {"Num", 12}, {"Neg", -7}, {"Plus", 3}, {"Alpha", 0}, {"Empty", 42}, {"Missing", 42},
-        {"Big", INT_MAX}, {"Small", INT_MIN},
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {
+        {"Num", 12},   {"Neg", -7},     {"Plus", 3},      {"Alpha", 0},
+        {"Empty", 42}, {"Missing", 42}, {"Big", INT_MAX}, {"Small", INT_MIN},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetProfileInt("s.ini", "general", c.key, 42), c.expected) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetProfileInt("s.ini", "general", c.key, 42), c.expected) << c.key;
 }
 
-TEST_F(ProfileTest, ListsSectionsAndKeysInFileOrder) {
+TEST_F(ProfileTest, ListsSectionsAndKeysInFileOrder)
+{
     Put("s.ini", kSample);
     EXPECT_EQ(GetProfileSections("s.ini"), (std::vector<std::string>{"General", "Other Section"}));
     EXPECT_EQ(GetProfileKeys("s.ini", "GENERAL"),
-              (std::vector<std::string>{"Name", "Quoted", "Half", "Empty", "Num", "Neg", "Plus", "Alpha", "Big", "Small"}));
+              (std::vector<std::string>{"Name", "Quoted", "Half", "Empty", "Num", "Neg", "Plus", "Alpha",
+                                        "Big", "Small"}));
     EXPECT_TRUE(GetProfileKeys("s.ini", "Missing").empty());
 }
 
-TEST_F(ProfileTest, ListsEachNameOnceInTheSpellingSeenFirst) {
-    Put("n.ini",
-        "[Beta]\nb=1\nKey=1\nkey=2\nOther=3\nKEY=4\n"
-        "[alpha]\n"
-        "[BETA]\nlate=1\n"
-        "[Alpha]\n[Gamma]\n");
+TEST_F(ProfileTest, ListsEachNameOnceInTheSpellingSeenFirst)
+{
+    Put("n.ini", "[Beta]\nb=1\nKey=1\nkey=2\nOther=3\nKEY=4\n"
+                 "[alpha]\n"
+                 "[BETA]\nlate=1\n"
+                 "[Alpha]\n[Gamma]\n");
     EXPECT_EQ(GetProfileSections("n.ini"), (std::vector<std::string>{"Beta", "alpha", "Gamma"}));
     // Keys of the first section of that name only, as lookups see them.
     EXPECT_EQ(GetProfileKeys("n.ini", "beta"), (std::vector<std::string>{"b", "Key", "Other"}));
 }
 
-TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated) {
+TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated)
+{
     fs::create_directory(PathOf("dir.ini"));
     Put("empty.ini", "");
     for (const char* name : {"missing.ini", "dir.ini", "empty.ini"}) {
@@ -140,22 +149,25 @@ TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated) {
 }
 
 // A change touches only its own line, whatever the file's line endings.
-TEST_F(ProfileTest, WritingKeepsLayoutCommentsAndLineEndings) {
+TEST_F(ProfileTest, WritingKeepsLayoutCommentsAndLineEndings)
+{
     for (const std::string eol : {"\n", "\r\n"}) {
         SCOPED_TRACE(eol == "\n" ? "LF" : "CRLF");
         auto text = [&](std::initializer_list<const char*> lines) {
             std::string t;
-            for (const char* l : lines) t += std::string(l) + eol;
+            for (const char* l : lines)
+                t += std::string(l) + eol;
             return t;
         };
-        Put("w.ini", text({"; top", "junk before", "[Units]", "  Metric = 1 ; not a comment", "odd line",
-                           "", "; about Paths", "[Paths]", "Data=C:\\DATA"}));
+        Put("w.ini", text({"; top", "junk before", "[Units]", "  Metric = 1 ; not a comment", "odd line", "",
+                           "; about Paths", "[Paths]", "Data=C:\\DATA"}));
         EXPECT_TRUE(WriteProfileString("w.ini", "units", "METRIC", "0"));
         EXPECT_TRUE(WriteProfileInt("w.ini", "Units", "Decimals", 3));
         EXPECT_TRUE(WriteProfileString("w.ini", "Colours", "Back", "255"));
         EXPECT_TRUE(WriteProfileString("w.ini", "Paths", "Data", "D:\\X"));
-        EXPECT_EQ(Get("w.ini"), text({"; top", "junk before", "[Units]", "  Metric = 0", "Decimals=3", "odd line",
-                                      "", "; about Paths", "[Paths]", "Data=D:\\X", "", "[Colours]", "Back=255"}));
+        EXPECT_EQ(Get("w.ini"),
+                  text({"; top", "junk before", "[Units]", "  Metric = 0", "Decimals=3", "odd line", "",
+                        "; about Paths", "[Paths]", "Data=D:\\X", "", "[Colours]", "Back=255"}));
         EXPECT_EQ(GetProfileInt("w.ini", "Units", "Metric", 9), 0);
         EXPECT_EQ(GetProfileInt("w.ini", "Units", "Decimals", 9), 3);
         EXPECT_EQ(GetProfileString("w.ini", "Colours", "Back"), "255");
@@ -163,7 +175,8 @@ TEST_F(ProfileTest, WritingKeepsLayoutCommentsAndLineEndings) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"w.ini"}));
 }
 
-TEST_F(ProfileTest, WriteCreatesTheFileAndValuesReadBack) {
+TEST_F(ProfileTest, WriteCreatesTheFileAndValuesReadBack)
+{
     const char* values[] = {"plain", "  spaced  ", "\"quoted\"", "", "a=b; c", "\"", "tab\t"};
     for (const char* v : values) {
         EXPECT_TRUE(WriteProfileString(kVelmoraIni, "Values", "Key", v));
@@ -175,16 +188,22 @@ TEST_F(ProfileTest, WriteCreatesTheFileAndValuesReadBack) {
     EXPECT_TRUE(fs::exists(PathOf(kVelmoraIni)));
 }
 
-TEST_F(ProfileTest, NamesThatWouldBreakTheFileAreRefused) {
+TEST_F(ProfileTest, NamesThatWouldBreakTheFileAreRefused)
+{
     Put("n.ini", "[A]\nb=1\n");
-    struct Case { const char *section, *key; } cases[] = {
-        {"", "k"}, {"A", ""}, {"A]", "k"}, {"A", "k=v"}, {"A\nB", "k"}, {"A", "k\rx"}, {"A", ";k"}, {"A", "[k"},
+    struct Case {
+        const char *section, *key;
+    } cases[] = {
+        {"", "k"},     {"A", ""},     {"A]", "k"}, {"A", "k=v"},
+        {"A\nB", "k"}, {"A", "k\rx"}, {"A", ";k"}, {"A", "[k"},
     };
-    for (const Case& c : cases) EXPECT_FALSE(WriteProfileString("n.ini", c.section, c.key, "v")) << c.section << "/" << c.key;
+    for (const Case& c : cases)
+        EXPECT_FALSE(WriteProfileString("n.ini", c.section, c.key, "v")) << c.section << "/" << c.key;
     EXPECT_EQ(Get("n.ini"), "[A]\nb=1\n");
 }
 
-TEST_F(ProfileTest, DeletesKeysAndSections) {
+TEST_F(ProfileTest, DeletesKeysAndSections)
+{
     Put("d.ini", "[A]\nx=1\ny=2\nX=3\n; about B\n[B]\nz=1\n[a]\nx=4\n[C]\nw=1\n");
     EXPECT_TRUE(DeleteProfileKey("d.ini", "a", "X"));
     EXPECT_EQ(Get("d.ini"), "[A]\ny=2\n; about B\n[B]\nz=1\n[a]\nx=4\n[C]\nw=1\n");
@@ -197,10 +216,11 @@ TEST_F(ProfileTest, DeletesKeysAndSections) {
     EXPECT_EQ(GetProfileSections("d.ini"), std::vector<std::string>{"B"});
 }
 
-TEST_F(ProfileTest, ChangesByOthersAreSeenAtOnce) {
+TEST_F(ProfileTest, ChangesByOthersAreSeenAtOnce)
+{
     Put("c.ini", "[S]\nk=1\n");
     EXPECT_EQ(GetProfileInt("c.ini", "S", "k", 0), 1);
-    Put("c.ini", "[S]\nk=2\n");   // same size, same second
+    Put("c.ini", "[S]\nk=2\n");  // same size, same second
     EXPECT_EQ(GetProfileInt("c.ini", "S", "k", 0), 2);
     EXPECT_TRUE(WriteProfileInt("c.ini", "S", "j", 5));
     Put("c.ini", "[S]\nk=3\n");
@@ -208,7 +228,8 @@ TEST_F(ProfileTest, ChangesByOthersAreSeenAtOnce) {
     EXPECT_EQ(Get("c.ini"), "[S]\nk=3\nj=6\n");
 }
 
-TEST_F(ProfileTest, FilesAnywhereAndWithWindowsPaths) {
+TEST_F(ProfileTest, FilesAnywhereAndWithWindowsPaths)
+{
     fs::create_directory(PathOf("sub"));
     std::string windowsStyle = "C:" + PathOf("sub/x.ini");
     std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
@@ -223,7 +244,8 @@ TEST_F(ProfileTest, FilesAnywhereAndWithWindowsPaths) {
     EXPECT_EQ(GetProfileString(PathOf("sub/x.ini"), "S", "k"), "w");
 }
 
-TEST_F(ProfileTest, ByteOrderMarkAndMissingFinalLineEndAreHandled) {
+TEST_F(ProfileTest, ByteOrderMarkAndMissingFinalLineEndAreHandled)
+{
     Put("b.ini", "\xEF\xBB\xBF[S]\r\nk=1\r\nlast=2");
     EXPECT_EQ(GetProfileInt("b.ini", "S", "k", 0), 1);
     EXPECT_EQ(GetProfileInt("b.ini", "S", "last", 0), 2);
@@ -232,7 +254,8 @@ TEST_F(ProfileTest, ByteOrderMarkAndMissingFinalLineEndAreHandled) {
 }
 
 // A write that cannot finish leaves the old file as it was and no temporary file.
-TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched) {
+TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched)
+{
     const std::string good = "[S]\nk=1\n";
     Put("f.ini", good);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -248,7 +271,7 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched) {
     EXPECT_EQ(Get("f.ini"), good);
     EXPECT_EQ(Entries(), std::vector<std::string>{"f.ini"});
 
-    if (::geteuid() != 0) {   // root reads every file
+    if (::geteuid() != 0) {  // root reads every file
         ::chmod(PathOf("f.ini").c_str(), 0200);
         EXPECT_FALSE(WriteProfileString("f.ini", "S", "k", "2"));
         ::chmod(PathOf("f.ini").c_str(), 0644);
@@ -256,7 +279,8 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched) {
     }
 }
 
-TEST_F(ProfileTest, RewriteKeepsFilePermissions) {
+TEST_F(ProfileTest, RewriteKeepsFilePermissions)
+{
     Put("p.ini", "[S]\nk=1\n");
     ::chmod(PathOf("p.ini").c_str(), 0600);
     EXPECT_TRUE(WriteProfileInt("p.ini", "S", "k", 2));

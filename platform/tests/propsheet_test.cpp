@@ -19,21 +19,32 @@ public:
     std::string m_value;
     bool m_refuseLeave = false;
     void DoDataExchange(DataExchange& dx) override { DDX_Text(dx, IDC_VALUE, m_value); }
-    bool OnInitDialog() override { g_log.push_back("init " + m_name); return PropertyPage::OnInitDialog(); }
-    bool OnSetActive() override { g_log.push_back("active " + m_name); return true; }
-    bool OnKillActive() override {
+    bool OnInitDialog() override
+    {
+        g_log.push_back("init " + m_name);
+        return PropertyPage::OnInitDialog();
+    }
+    bool OnSetActive() override
+    {
+        g_log.push_back("active " + m_name);
+        return true;
+    }
+    bool OnKillActive() override
+    {
         g_log.push_back("leave " + m_name);
         return !m_refuseLeave && PropertyPage::OnKillActive();
     }
     void OnOK() override { g_log.push_back("ok " + m_name); }
     void OnCancel() override { g_log.push_back("cancel " + m_name); }
+
 private:
     std::string m_name;
 };
 
 class PropSheetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto m = std::make_unique<ResourceModule>("propsheet_test_res");
         int w = 200;
         for (int id : {IDD_PAGE_A, IDD_PAGE_B, IDD_PAGE_C}) {
@@ -49,17 +60,19 @@ protected:
     platform::testing::TestEnv m_env{"velmora-propsheet"};
 };
 
-TEST_F(PropSheetTest, OnlyActivatedPagesTakePartInOK) {
+TEST_F(PropSheetTest, OnlyActivatedPagesTakePartInOK)
+{
     Page a(IDD_PAGE_A, "A"), b(IDD_PAGE_B, "B"), c(IDD_PAGE_C, "C");
     a.m_value = "a0";
     c.m_value = "c0";
     PropertySheet sheet("Options", nullptr, 2);
-    for (Page* p : {&a, &b, &c}) sheet.AddPage(p);
+    for (Page* p : {&a, &b, &c})
+        sheet.AddPage(p);
     headless::PushDialogHandler([&](Dialog& d) {
         auto& s = static_cast<PropertySheet&>(d);
         EXPECT_EQ(s.GetWindowText(), "Options");
         EXPECT_EQ(s.GetActiveIndex(), 2);
-        EXPECT_GE(s.GetClientRect().Width(), 300);    // fits the widest page
+        EXPECT_GE(s.GetClientRect().Width(), 300);  // fits the widest page
         ASSERT_TRUE(c.IsWindow());
         EXPECT_EQ(c.GetParent(), &s);
         EXPECT_EQ(c.GetDlgItemText(IDC_VALUE), "c0");
@@ -82,7 +95,8 @@ TEST_F(PropSheetTest, OnlyActivatedPagesTakePartInOK) {
     EXPECT_FALSE(sheet.IsWindow());
 }
 
-TEST_F(PropSheetTest, RefusedLeaveAndCancel) {
+TEST_F(PropSheetTest, RefusedLeaveAndCancel)
+{
     Page a(IDD_PAGE_A, "A"), b(IDD_PAGE_B, "B");
     PropertySheet sheet("Sheet", nullptr);
     sheet.AddPage(&a);
@@ -93,7 +107,7 @@ TEST_F(PropSheetTest, RefusedLeaveAndCancel) {
         EXPECT_FALSE(s.SetActivePage(1));
         EXPECT_EQ(s.GetActiveIndex(), 0);
         EXPECT_FALSE(b.IsWindow());
-        s.SendCommand(IDOK);                        // the page on show does not let go
+        s.SendCommand(IDOK);  // the page on show does not let go
         EXPECT_FALSE(s.ModalEnded());
         EXPECT_FALSE(s.SetActivePage(5));
         s.SendCommand(IDCANCEL);

@@ -28,11 +28,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-void EnsureQtApp() {
+void EnsureQtApp()
+{
     static int argc = 1;
     static char arg0[] = "platform_tests";
     static char* argv[] = {arg0, nullptr};
-    if (QApplication::instance()) return;
+    if (QApplication::instance())
+        return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     new QApplication(argc, argv);
 }
@@ -41,7 +43,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 
 uint32_t Px(const Bitmap& b, int x, int y) { return b.pixels[size_t(y) * size_t(b.width) + size_t(x)]; }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path)
+{
     std::ifstream f(path, std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
@@ -54,7 +57,8 @@ protected:
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     // A background with structure, so that inversions are told apart from copies.
-    static void Scenery(RasterDC& dc) {
+    static void Scenery(RasterDC& dc)
+    {
         for (int y = 0; y < dc.Height(); y += 8)
             dc.FillRect({0, y, dc.Width(), y + 4}, RGB(40 + y % 200, 90, 200 - y % 150));
         dc.SelectBrush(Brush{BS_SOLID, RGB(250, 200, 10)});
@@ -64,20 +68,48 @@ protected:
     fs::path m_dir = m_env.Home();
 };
 
-TEST_F(RasterDCTest, XorModesDrawnTwiceRestoreThePictureExactly) {
+TEST_F(RasterDCTest, XorModesDrawnTwiceRestoreThePictureExactly)
+{
     struct Shape {
         const char* name;
         std::function<void(DC&)> draw;
     };
     const std::vector<Shape> shapes = {
-        {"line", [](DC& dc) { dc.Line({5, 5}, {110, 73}); }},
-        {"lineto chain", [](DC& dc) { dc.MoveTo({10, 10}); dc.LineTo({100, 10}); dc.LineTo({100, 60}); dc.LineTo({10, 10}); }},
-        {"polyline", [](DC& dc) { dc.Polyline({{3, 70}, {40, 5}, {80, 70}, {119, 2}}); }},
-        {"rectangle", [](DC& dc) { dc.Rectangle({20, 15, 100, 65}); }},
-        {"ellipse", [](DC& dc) { dc.Ellipse({25, 10, 95, 70}); }},
-        {"polygon", [](DC& dc) { dc.Polygon({{10, 70}, {60, 5}, {110, 70}}); }},
-        {"arc", [](DC& dc) { dc.Arc({20, 10, 100, 70}, {100, 40}, {20, 40}); }},
-        {"bezier", [](DC& dc) { dc.PolyBezier({{5, 40}, {40, -20}, {80, 100}, {115, 40}}); }},
+        {"line",
+         [](DC& dc) {
+             dc.Line({5, 5}, {110, 73});
+         }},
+        {"lineto chain",
+         [](DC& dc) {
+             dc.MoveTo({10, 10});
+             dc.LineTo({100, 10});
+             dc.LineTo({100, 60});
+             dc.LineTo({10, 10});
+         }},
+        {"polyline",
+         [](DC& dc) {
+             dc.Polyline({{3, 70}, {40, 5}, {80, 70}, {119, 2}});
+         }},
+        {"rectangle",
+         [](DC& dc) {
+             dc.Rectangle({20, 15, 100, 65});
+         }},
+        {"ellipse",
+         [](DC& dc) {
+             dc.Ellipse({25, 10, 95, 70});
+         }},
+        {"polygon",
+         [](DC& dc) {
+             dc.Polygon({{10, 70}, {60, 5}, {110, 70}});
+         }},
+        {"arc",
+         [](DC& dc) {
+             dc.Arc({20, 10, 100, 70}, {100, 40}, {20, 40});
+         }},
+        {"bezier",
+         [](DC& dc) {
+             dc.PolyBezier({{5, 40}, {40, -20}, {80, 100}, {115, 40}});
+         }},
     };
     const std::vector<int> modes = {R2_XORPEN, R2_NOTXORPEN, R2_NOT};
     // Not black: XOR with black changes nothing, so the first drawing would not show.
@@ -100,13 +132,15 @@ TEST_F(RasterDCTest, XorModesDrawnTwiceRestoreThePictureExactly) {
                     s.draw(dc);
                     const Bitmap twice = dc.ToBitmap();
                     const std::string what = std::string(s.name) + " mode " + std::to_string(mode) + " pen " +
-                                             std::to_string(pen.width) + " brush " + std::to_string(brush.style);
+                                             std::to_string(pen.width) + " brush " +
+                                             std::to_string(brush.style);
                     EXPECT_NE(once.pixels, before.pixels) << what << ": the first drawing shows";
                     EXPECT_EQ(twice.pixels, before.pixels) << what << ": the second drawing erases it";
                 }
 }
 
-TEST_F(RasterDCTest, RopModesCombinePenAndPicture) {
+TEST_F(RasterDCTest, RopModesCombinePenAndPicture)
+{
     struct Case {
         int rop;
         Color pen;
@@ -114,7 +148,7 @@ TEST_F(RasterDCTest, RopModesCombinePenAndPicture) {
     };
     const std::vector<Case> cases = {
         {R2_COPYPEN, RGB(255, 0, 0), 0xFFFF0000},
-        {R2_NOTXORPEN, RGB(0, 0, 0), kBlack},      // the rubber band's usual choice
+        {R2_NOTXORPEN, RGB(0, 0, 0), kBlack},  // the rubber band's usual choice
         {R2_XORPEN, RGB(0, 255, 0), 0xFFFF00FF},
         {R2_NOT, RGB(0, 255, 0), kBlack},
         {R2_BLACK, RGB(0, 255, 0), kBlack},
@@ -131,7 +165,8 @@ TEST_F(RasterDCTest, RopModesCombinePenAndPicture) {
     }
 }
 
-TEST_F(RasterDCTest, LinesAndRectanglesLeaveOutTheirLastPixels) {
+TEST_F(RasterDCTest, LinesAndRectanglesLeaveOutTheirLastPixels)
+{
     RasterDC dc(40, 40);
     dc.Line({2, 5}, {10, 5});
     dc.SelectBrush(Brush{BS_SOLID, RGB(255, 0, 0)});
@@ -351,16 +386,17 @@ TEST_F(RasterDCTest, OnePixelCurvesFollowTheLineRule)
     EXPECT_EQ(straight.ToBitmap().pixels, line.ToBitmap().pixels);
 }
 
-TEST_F(RasterDCTest, FilledPolygonCoversItsInsideOnly) {
+TEST_F(RasterDCTest, FilledPolygonCoversItsInsideOnly)
+{
     RasterDC dc(100, 100);
     dc.SelectPen(Pen{PS_SOLID, 0, RGB(0, 0, 255)});
     dc.SelectBrush(Brush{BS_SOLID, RGB(0, 200, 0)});
     dc.Polygon({{10, 90}, {50, 10}, {90, 90}});
     const Bitmap b = dc.ToBitmap();
-    EXPECT_EQ(Px(b, 50, 60), 0xFF00C800u);   // inside
-    EXPECT_EQ(Px(b, 12, 20), kWhite);        // outside, left of the apex
-    EXPECT_EQ(Px(b, 50, 95), kWhite);        // below the base
-    EXPECT_EQ(Px(b, 50, 10), 0xFF0000FFu);   // the apex lies on the outline
+    EXPECT_EQ(Px(b, 50, 60), 0xFF00C800u);  // inside
+    EXPECT_EQ(Px(b, 12, 20), kWhite);       // outside, left of the apex
+    EXPECT_EQ(Px(b, 50, 95), kWhite);       // below the base
+    EXPECT_EQ(Px(b, 50, 10), 0xFF0000FFu);  // the apex lies on the outline
 
     // A self-crossing outline fills alternately: the middle of a pentagram stays empty.
     RasterDC star(100, 100);
@@ -382,11 +418,12 @@ TEST_F(RasterDCTest, FilledPolygonCoversItsInsideOnly) {
     EXPECT_TRUE(colours.count(0xFF0000FFu));
 }
 
-TEST_F(RasterDCTest, ClipAndMappingApplyInLogicalCoordinates) {
+TEST_F(RasterDCTest, ClipAndMappingApplyInLogicalCoordinates)
+{
     RasterDC dc(60, 60);
     dc.SetWindowOrg({10, 10});
     dc.SetViewportOrg({5, 0});
-    Rect clip{20, 20, 30, 30};   // device 15..25, 10..20
+    Rect clip{20, 20, 30, 30};  // device 15..25, 10..20
     dc.SelectClipRect(&clip);
     dc.FillRect({0, 0, 100, 100}, RGB(0, 0, 0));
     const Bitmap b = dc.ToBitmap();
@@ -404,11 +441,13 @@ TEST_F(RasterDCTest, ClipAndMappingApplyInLogicalCoordinates) {
     EXPECT_EQ(Px(dc.ToBitmap(), 5, 0), 0xFFFF0000u);
 }
 
-TEST_F(RasterDCTest, ArcRunsCounterClockwiseFromStartToEnd) {
+TEST_F(RasterDCTest, ArcRunsCounterClockwiseFromStartToEnd)
+{
     auto inkIn = [](const Bitmap& b, int x0, int y0, int x1, int y1) {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (Px(b, x, y) != kWhite) return true;
+                if (Px(b, x, y) != kWhite)
+                    return true;
         return false;
     };
     // From the right (3 o'clock) counter-clockwise to the top: the upper right quarter.
@@ -427,7 +466,8 @@ TEST_F(RasterDCTest, ArcRunsCounterClockwiseFromStartToEnd) {
     EXPECT_TRUE(inkIn(b, 0, 53, 101, 101));
 }
 
-TEST_F(RasterDCTest, TextIsMeasuredAndAligned) {
+TEST_F(RasterDCTest, TextIsMeasuredAndAligned)
+{
     RasterDC dc(200, 100);
     Font f;
     f.height = 20;
@@ -438,7 +478,7 @@ TEST_F(RasterDCTest, TextIsMeasuredAndAligned) {
     EXPECT_EQ(dc.GetTextExtent("").cx, 0);
     const TextMetrics tm = dc.GetTextMetrics();
     EXPECT_EQ(tm.height, tm.ascent + tm.descent);
-    EXPECT_NEAR(tm.height, 20, 2);   // a positive height is the cell height
+    EXPECT_NEAR(tm.height, 20, 2);  // a positive height is the cell height
     EXPECT_GT(tm.aveCharWidth, 0);
     f.height = 40;
     dc.SelectFont(f);
@@ -455,7 +495,8 @@ TEST_F(RasterDCTest, TextIsMeasuredAndAligned) {
     int minX = 1000, maxX = -1, maxY = -1;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)
-            if (Px(b, x, y) != kWhite) minX = std::min(minX, x), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+            if (Px(b, x, y) != kWhite)
+                minX = std::min(minX, x), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
     ASSERT_GE(maxX, 0) << "no text drawn";
     EXPECT_LE(maxX, 150);
     EXPECT_GT(minX, 100);
@@ -473,14 +514,18 @@ TEST_F(RasterDCTest, TextIsMeasuredAndAligned) {
     int top = 1000, bottom = -1, left = 1000, right = -1;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 100; ++x)
-            if (Px(ub, x, y) != kWhite) top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+            if (Px(ub, x, y) != kWhite)
+                top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
+                right = std::max(right, x);
     ASSERT_GE(bottom, 0);
     EXPECT_LE(bottom, 151);
     EXPECT_GT(bottom - top, 2 * (right - left));
-    EXPECT_GE(left, 50 - 1) << "the top of the cell runs through the reference point, the glyphs lie right of it";
+    EXPECT_GE(left, 50 - 1)
+        << "the top of the cell runs through the reference point, the glyphs lie right of it";
 }
 
-TEST_F(RasterDCTest, BitmapsStretchIntoTheRectangle) {
+TEST_F(RasterDCTest, BitmapsStretchIntoTheRectangle)
+{
     Bitmap src;
     src.width = 2;
     src.height = 2;
@@ -500,7 +545,8 @@ TEST_F(RasterDCTest, BitmapsStretchIntoTheRectangle) {
     EXPECT_EQ(dc.ToBitmap().pixels, b.pixels);
 }
 
-TEST_F(RasterDCTest, PngRoundTripsThroughTheImageLoader) {
+TEST_F(RasterDCTest, PngRoundTripsThroughTheImageLoader)
+{
     RasterDC dc(30, 20);
     dc.FillRect({0, 0, 15, 20}, RGB(10, 20, 30));
     const std::string path = Path("a.png");
@@ -514,11 +560,12 @@ TEST_F(RasterDCTest, PngRoundTripsThroughTheImageLoader) {
     EXPECT_FALSE(RasterDC(0, 10).SavePng(Path("b.png")));
 }
 
-TEST_F(RasterDCTest, PdfAndSvgAreWrittenWhole) {
+TEST_F(RasterDCTest, PdfAndSvgAreWrittenWhole)
+{
     auto draw = [](DC& dc) {
         dc.Rectangle({10, 10, 200, 100});
         dc.TextOut({20, 20}, "Velmora");
-        dc.SetROP2(R2_XORPEN);   // no destination on paper: still drawn
+        dc.SetROP2(R2_XORPEN);  // no destination on paper: still drawn
         dc.Ellipse({50, 50, 150, 90});
     };
     const std::string pdf = Path("out.pdf"), svg = Path("out.svg");
@@ -549,7 +596,8 @@ TEST_F(RasterDCTest, PdfAndSvgAreWrittenWhole) {
         EXPECT_EQ(e.path().string().find(".pdf."), std::string::npos) << "temporary file left: " << e.path();
 }
 
-TEST_F(RasterDCTest, QtCodecAddsFormatsButNotRepairsDamagedBuiltInOnes) {
+TEST_F(RasterDCTest, QtCodecAddsFormatsButNotRepairsDamagedBuiltInOnes)
+{
     InstallImageCodec();
     QImage img(3, 2, QImage::Format_RGB32);
     img.fill(QColor(0, 0, 255));
@@ -558,7 +606,8 @@ TEST_F(RasterDCTest, QtCodecAddsFormatsButNotRepairsDamagedBuiltInOnes) {
     QBuffer tiffBuf(&tiff);
     tiffBuf.open(QIODevice::WriteOnly);
     ASSERT_TRUE(img.save(&tiffBuf, "TIFF"));
-    std::optional<Bitmap> b = LoadImageMemory(std::span(reinterpret_cast<const uint8_t*>(tiff.constData()), size_t(tiff.size())));
+    std::optional<Bitmap> b =
+        LoadImageMemory(std::span(reinterpret_cast<const uint8_t*>(tiff.constData()), size_t(tiff.size())));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->width, 3);
     EXPECT_EQ(b->height, 2);
@@ -569,8 +618,8 @@ TEST_F(RasterDCTest, QtCodecAddsFormatsButNotRepairsDamagedBuiltInOnes) {
         (void)LoadImageMemory(std::span(reinterpret_cast<const uint8_t*>(tiff.constData()), n));
 
     // A 1 x 1 GIF (Qt reads GIF but does not write it): one red pixel.
-    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
-                           0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+    const uint8_t gif[] = {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0,    0, 0,   0,
+                           0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, 0x3B};
     b = LoadImageMemory(gif);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->width, 1);
@@ -580,16 +629,24 @@ TEST_F(RasterDCTest, QtCodecAddsFormatsButNotRepairsDamagedBuiltInOnes) {
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     ASSERT_TRUE(img.save(&buf, "PNG"));
-    EXPECT_FALSE(LoadImageMemory(std::span(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()) - 12)));
+    EXPECT_FALSE(LoadImageMemory(
+        std::span(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()) - 12)));
     const uint8_t junk[] = {'N', 'O', 'T', 'A', 'P', 'I', 'C'};
     EXPECT_FALSE(LoadImageMemory(junk));
 }
 
-TEST_F(RasterDCTest, TextsAreWindows1252AndPathsAreFileSystemBytes) {
-    EXPECT_EQ(ToQ("Gr\xF6\xDF" "e \x80"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC"));
+TEST_F(RasterDCTest, TextsAreWindows1252AndPathsAreFileSystemBytes)
+{
+    EXPECT_EQ(ToQ("Gr\xF6\xDF"
+                  "e \x80"),
+              QString::fromUtf8("Gr\xC3\xB6\xC3\x9F"
+                                "e \xE2\x82\xAC"));
     EXPECT_EQ(FromQ(QString::fromUtf8("\xC3\xA9")), "\xE9");
     EXPECT_EQ(ToQ(std::string("a\0b", 3)).size(), 3);
-    EXPECT_EQ(PathToQ("/tmp/Gr\xC3\xB6\xC3\x9F" "e"), QString::fromUtf8("/tmp/Gr\xC3\xB6\xC3\x9F" "e"));
+    EXPECT_EQ(PathToQ("/tmp/Gr\xC3\xB6\xC3\x9F"
+                      "e"),
+              QString::fromUtf8("/tmp/Gr\xC3\xB6\xC3\x9F"
+                                "e"));
     EXPECT_EQ(PathFromQ(PathToQ("/tmp/\xC3\xA9.dsn")), "/tmp/\xC3\xA9.dsn");
 }
 

@@ -40,19 +40,24 @@ namespace {
 class Robot {
 public:
     using Step = std::function<bool()>;
-    explicit Robot(std::vector<Step> steps) : m_steps(std::move(steps)) {
+    explicit Robot(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
         m_timer.start(5);
     }
     bool Finished() const { return m_next >= m_steps.size(); }
 
 private:
-    void Tick() {
-        if (m_busy) return;
+    void Tick()
+    {
+        if (m_busy)
+            return;
         m_busy = true;
-        while (m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
+        while (m_next < m_steps.size() && m_steps[m_next]())
+            ++m_next;
         m_busy = false;
-        if (Finished()) m_timer.stop();
+        if (Finished())
+            m_timer.stop();
     }
     std::vector<Step> m_steps;
     size_t m_next = 0;
@@ -65,11 +70,13 @@ void Later(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f));
 // Ends whatever modal loop still runs if a test goes wrong, so that it fails instead of hanging.
 class Watchdog {
 public:
-    explicit Watchdog(std::function<void()> rescue) {
+    explicit Watchdog(std::function<void()> rescue)
+    {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [rescue] {
             ADD_FAILURE() << "the GUI did not finish: ending it";
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+            if (QWidget* m = QApplication::activeModalWidget())
+                m->close();
             rescue();
         });
         m_timer.start(30000);
@@ -80,24 +87,29 @@ private:
 };
 
 template <class W = QWidget>
-W* Find(QWidget* top, int id) {
+W* Find(QWidget* top, int id)
+{
     return top ? top->findChild<W*>(QString::number(id)) : nullptr;
 }
 
-QWidget* TopLevelTitled(const QString& title) {
+QWidget* TopLevelTitled(const QString& title)
+{
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) return w;
+        if (w->isVisible() && w->windowTitle() == title)
+            return w;
     return nullptr;
 }
 
-void Type(QWidget* w, const QString& text) {
+void Type(QWidget* w, const QString& text)
+{
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
     }
 }
 
-void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+{
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
@@ -110,7 +122,8 @@ uint32_t Px(const Bitmap& b, int x, int y) { return b.pixels[size_t(y) * size_t(
 
 enum Ids { kLabel = 1000, kName, kBold, kStyle, kRadioA, kRadioB, kList, kPreview };
 
-DialogTemplate SmokeTemplate() {
+DialogTemplate SmokeTemplate()
+{
     DialogTemplate t;
     t.caption = "Smoke";
     t.rect = {0, 0, 420, 240};
@@ -134,38 +147,46 @@ public:
     SmokeDialog() : Dialog(100, nullptr) {}
     std::string m_name;
     int m_bold = 0, m_styleIndex = 0, m_radio = 0;
-    std::vector<std::pair<int, int>> m_notes;   // (id, code) of every command
-    std::set<int> m_drawnItems;                 // control ids owner-drawn
+    std::vector<std::pair<int, int>> m_notes;  // (id, code) of every command
+    std::set<int> m_drawnItems;                // control ids owner-drawn
 
-    bool OnInitDialog() override {
-        for (const char* s : {"Solid", "Dashed", "Dotted"}) GetDlgItem(kStyle)->AddString(s);
-        for (const char* s : {"Alpha", "Beta"}) GetDlgItem(kList)->AddString(s);
+    bool OnInitDialog() override
+    {
+        for (const char* s : {"Solid", "Dashed", "Dotted"})
+            GetDlgItem(kStyle)->AddString(s);
+        for (const char* s : {"Alpha", "Beta"})
+            GetDlgItem(kList)->AddString(s);
         return Dialog::OnInitDialog();
     }
-    void DoDataExchange(DataExchange& dx) override {
+    void DoDataExchange(DataExchange& dx) override
+    {
         DDX_Text(dx, kName, m_name);
         DDX_Check(dx, kBold, m_bold);
         DDX_CBIndex(dx, kStyle, m_styleIndex);
         DDX_Radio(dx, kRadioA, m_radio);
     }
-    bool OnCommand(int id, int code) override {
+    bool OnCommand(int id, int code) override
+    {
         m_notes.emplace_back(id, code);
         return Dialog::OnCommand(id, code);
     }
     // The preview: the frame's rectangle painted by the dialog shows through the frame.
     void OnPaint(DC& dc) override { dc.FillRect(GetDlgItem(kPreview)->GetWindowRect(), RGB(255, 0, 0)); }
-    void OnDrawItem(DrawItem& item) override {
+    void OnDrawItem(DrawItem& item) override
+    {
         m_drawnItems.insert(item.ctlId);
         item.dc->FillRect(item.rcItem, RGB(0, 0, 255));
     }
-    bool Noted(int id, int code) const {
+    bool Noted(int id, int code) const
+    {
         return std::find(m_notes.begin(), m_notes.end(), std::make_pair(id, code)) != m_notes.end();
     }
 };
 
 class QtSmokeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         static int argc = 1;
         static char arg0[] = "platform_tests";
         static char* argv[] = {arg0, nullptr};
@@ -180,12 +201,14 @@ protected:
                           {3000, ControlKind::CheckBox, "Older version", {0, 160, 150, 180}}};
         module->AddDialog(487, child);
         DialogTemplate page1{"General", {0, 0, 200, 100}, {{10, ControlKind::Edit, "", {10, 10, 150, 32}}}};
-        DialogTemplate page2{"Extra", {0, 0, 200, 100}, {{20, ControlKind::CheckBox, "More", {10, 10, 150, 30}}}};
+        DialogTemplate page2{
+            "Extra", {0, 0, 200, 100}, {{20, ControlKind::CheckBox, "More", {10, 10, 150, 30}}}};
         module->AddDialog(201, page1);
         module->AddDialog(202, page2);
         SetAppResourceModule(RegisterResourceModule(std::move(module)));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         PumpMessages();
         headless::Install();
     }
@@ -193,7 +216,8 @@ protected:
     fs::path m_dir = m_env.Home();
 };
 
-TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
+TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk)
+{
     SmokeDialog dlg;
     QWidget* top = nullptr;
     const std::string png = (m_dir / "smoke.png").string();
@@ -247,7 +271,8 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
             // A screenshot: the dialog's size, not blank, the preview painted through the frame.
             std::optional<Bitmap> shot = qt::GrabWindow(dlg);
             EXPECT_TRUE(shot);
-            if (!shot) return true;
+            if (!shot)
+                return true;
             EXPECT_EQ(shot->width, 420);
             EXPECT_EQ(shot->height, 240);
             EXPECT_GT(Colours(*shot), 10u);
@@ -283,7 +308,8 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk) {
     EXPECT_EQ(file->height, 240);
 }
 
-TEST_F(QtSmokeTest, KeysAndClosingAnswerAsTheOriginalDialogs) {
+TEST_F(QtSmokeTest, KeysAndClosingAnswerAsTheOriginalDialogs)
+{
     struct Case {
         const char* name;
         std::function<void(QWidget*)> act;
@@ -300,7 +326,8 @@ TEST_F(QtSmokeTest, KeysAndClosingAnswerAsTheOriginalDialogs) {
         Robot robot({
             [&] {
                 QWidget* top = QApplication::activeModalWidget();
-                if (!top || !top->isVisible()) return false;
+                if (!top || !top->isVisible())
+                    return false;
                 Later([top, act = c.act] { act(top); });
                 return true;
             },
@@ -318,7 +345,8 @@ public:
     std::vector<KeyEvent> m_keys;
     std::vector<int> m_ticks;
     std::function<void()> m_onTick;
-    void OnPaint(DC& dc) override {
+    void OnPaint(DC& dc) override
+    {
         ++m_paints;
         dc.SelectPen(Pen{PS_SOLID, 3, RGB(0, 120, 200)});
         dc.Line({0, 0}, {300, 200});
@@ -327,13 +355,16 @@ public:
     }
     void OnMouse(const MouseEvent& e) override { m_mice.push_back(e); }
     void OnKey(const KeyEvent& e) override { m_keys.push_back(e); }
-    void OnTimer(int id) override {
+    void OnTimer(int id) override
+    {
         m_ticks.push_back(id);
-        if (m_onTick) m_onTick();
+        if (m_onTick)
+            m_onTick();
     }
 };
 
-TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace) {
+TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace)
+{
     Canvas canvas;
     ASSERT_TRUE(canvas.CreateWindowFrom(DialogTemplate{"Canvas", {40, 40, 340, 240}, {}, false}, nullptr));
     PumpMessages();
@@ -374,8 +405,8 @@ TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace) {
     // Mouse and keys arrive in client coordinates with the MK_ flags.
     QWidget* w = TopLevelTitled("Canvas");
     ASSERT_NE(w, nullptr);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40), w->mapToGlobal(QPointF(30, 40)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::ShiftModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40), w->mapToGlobal(QPointF(30, 40)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(w, &press);
     ASSERT_EQ(canvas.m_mice.size(), 1u);
     EXPECT_EQ(canvas.m_mice[0].kind, MouseEvent::LDown);
@@ -391,7 +422,8 @@ TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace) {
     // Timers tick until killed.
     QEventLoop loop;
     canvas.m_onTick = [&] {
-        if (canvas.m_ticks.size() == 2) loop.quit();
+        if (canvas.m_ticks.size() == 2)
+            loop.quit();
     };
     canvas.SetTimer(7, 10);
     Watchdog dog([&] { loop.quit(); });
@@ -408,7 +440,8 @@ TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace) {
     EXPECT_EQ(TopLevelTitled("Canvas"), nullptr);
 }
 
-TEST_F(QtSmokeTest, MessageBoxesAnswerWithTheButtonPressed) {
+TEST_F(QtSmokeTest, MessageBoxesAnswerWithTheButtonPressed)
+{
     struct Case {
         unsigned type;
         std::function<void(QMessageBox*)> act;
@@ -428,7 +461,8 @@ TEST_F(QtSmokeTest, MessageBoxesAnswerWithTheButtonPressed) {
         Robot robot({
             [&] {
                 auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!m || !m->isVisible()) return false;
+                if (!m || !m->isVisible())
+                    return false;
                 seen = m->text().toStdString();
                 Later([m, act = c.act] { act(m); });
                 return true;
@@ -445,17 +479,22 @@ public:
     using FileDialog::FileDialog;
     int m_changes = 0;
     void OnFileNameChange() override { ++m_changes; }
-    bool OnInitDialog() override {
+    bool OnInitDialog() override
+    {
         SetControlText(kFileNameField, "b.txt");
         return FileDialog::OnInitDialog();
     }
-    void OnPaint(DC& dc) override {
-        if (Window* frame = GetDlgItem(1411)) dc.FillRect(frame->GetWindowRect(), RGB(255, 0, 0));
+    void OnPaint(DC& dc) override
+    {
+        if (Window* frame = GetDlgItem(1411))
+            dc.FillRect(frame->GetWindowRect(), RGB(255, 0, 0));
     }
 };
 
-TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
-    for (const char* name : {"a.txt", "b.txt", "c.dat"}) std::ofstream(m_dir / name) << "x";
+TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.dat"})
+        std::ofstream(m_dir / name) << "x";
     PreviewFileDialog fd(true, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_ENABLETEMPLATE | OFN_EXPLORER,
                          "Text files (*.txt)|*.txt|All files|*.*||", nullptr);
     fd.m_ofn.initialDir = m_dir.string();
@@ -465,17 +504,20 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
     Robot robot({
         [&] {
             qfd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!qfd || !qfd->isVisible()) return false;
+            if (!qfd || !qfd->isVisible())
+                return false;
             field = qfd->findChild<QLineEdit*>("fileNameEdit");
             EXPECT_NE(field, nullptr);
-            if (!field) return false;
+            if (!field)
+                return false;
             EXPECT_EQ(field->text(), "b.txt") << "the model's name shows in the field";
             EXPECT_EQ(qfd->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
             EXPECT_TRUE(fs::equivalent(qfd->directory().absolutePath().toStdString(), m_dir));
             // The child template's controls sit beside the list and work.
             auto* older = Find<QCheckBox>(qfd, 3000);
             EXPECT_NE(older, nullptr);
-            if (older) older->click();
+            if (older)
+                older->click();
             EXPECT_EQ(fd.IsDlgButtonChecked(3000), BST_CHECKED);
             std::optional<Bitmap> shot = qt::GrabWindow(fd);
             EXPECT_TRUE(shot && std::count_if(shot->pixels.begin(), shot->pixels.end(),
@@ -488,13 +530,15 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
         },
         [&] {
             auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!m || !m->isVisible()) return false;
+            if (!m || !m->isVisible())
+                return false;
             EXPECT_NE(m->text().indexOf("missing.txt"), -1);
             Later([m] { m->button(QMessageBox::Ok)->click(); });
             return true;
         },
         [&] {
-            if (QApplication::activeModalWidget() != qfd) return false;
+            if (QApplication::activeModalWidget() != qfd)
+                return false;
             EXPECT_TRUE(qfd->isVisible()) << "refused: the dialog stays";
             EXPECT_FALSE(fd.ModalEnded());
             // As a user would: in the active window with the focus in the field
@@ -504,7 +548,8 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused) {
             return true;
         },
         [&] {
-            if (!field->hasFocus()) return false;
+            if (!field->hasFocus())
+                return false;
             field->setText("a.txt");
             QMetaObject::invokeMethod(qfd, "accept", Qt::QueuedConnection);
             return true;
@@ -523,7 +568,8 @@ public:
     void OnOK() override { ++m_oks; }
 };
 
-TEST_F(QtSmokeTest, PropertySheetTabsActivatePages) {
+TEST_F(QtSmokeTest, PropertySheetTabsActivatePages)
+{
     CountingPage p1(201), p2(202);
     PropertySheet sheet("Settings", nullptr);
     sheet.AddPage(&p1);
@@ -531,10 +577,12 @@ TEST_F(QtSmokeTest, PropertySheetTabsActivatePages) {
     Robot robot({
         [&] {
             QWidget* top = QApplication::activeModalWidget();
-            if (!top || !top->isVisible()) return false;
+            if (!top || !top->isVisible())
+                return false;
             auto* tabs = top->findChild<QTabBar*>();
             EXPECT_NE(tabs, nullptr);
-            if (!tabs) return true;
+            if (!tabs)
+                return true;
             EXPECT_EQ(tabs->count(), 2);
             EXPECT_EQ(tabs->tabText(1), "Extra");
             EXPECT_FALSE(p2.IsWindow());
@@ -545,7 +593,8 @@ TEST_F(QtSmokeTest, PropertySheetTabsActivatePages) {
             EXPECT_FALSE(p1.IsWindowVisible());
             auto* more = Find<QCheckBox>(top, 20);
             EXPECT_TRUE(more && more->isVisible());
-            if (more) more->click();
+            if (more)
+                more->click();
             EXPECT_EQ(p2.IsDlgButtonChecked(20), BST_CHECKED);
             Later([top] { Find<QPushButton>(top, IDOK)->click(); });
             return true;

@@ -13,7 +13,8 @@ protected:
 
     // A module whose string 1 and dialog "DLG" name the module, and which holds
     // a string of its own at `own`.
-    static ResModule Make(const std::string& name, int own) {
+    static ResModule Make(const std::string& name, int own)
+    {
         auto m = std::make_unique<ResourceModule>(name);
         m->AddString(1, name);
         m->AddString(own, name + "-own");
@@ -30,7 +31,8 @@ protected:
     }
 };
 
-TEST_F(ResourcesTest, NumberAndNameKeysAreSeparateSpaces) {
+TEST_F(ResourcesTest, NumberAndNameKeysAreSeparateSpaces)
+{
     ResourceModule m("keys");
     DialogTemplate byNumber, byName, byDigits;
     byNumber.caption = "number";
@@ -40,9 +42,12 @@ TEST_F(ResourcesTest, NumberAndNameKeysAreSeparateSpaces) {
     m.AddDialog(std::string("IDD_Open"), byName);
     m.AddDialog(std::string("7"), byDigits);
 
-    struct Case { ResourceKey key; const char* caption; } cases[] = {
+    struct Case {
+        ResourceKey key;
+        const char* caption;
+    } cases[] = {
         {5, "number"},
-        {std::string("#5"), "number"},      // "#5" names number 5, as resource files write it
+        {std::string("#5"), "number"},  // "#5" names number 5, as resource files write it
         {std::string("#05"), "number"},
         {std::string("5"), nullptr},
         {std::string("idd_open"), "name"},
@@ -55,9 +60,11 @@ TEST_F(ResourcesTest, NumberAndNameKeysAreSeparateSpaces) {
         {6, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key.index() == 0 ? std::to_string(std::get<int>(c.key)) : "'" + std::get<std::string>(c.key) + "'");
+        SCOPED_TRACE(c.key.index() == 0 ? std::to_string(std::get<int>(c.key))
+                                        : "'" + std::get<std::string>(c.key) + "'");
         const DialogTemplate* d = m.FindDialog(c.key);
-        if (!c.caption) EXPECT_EQ(d, nullptr);
+        if (!c.caption)
+            EXPECT_EQ(d, nullptr);
         else {
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->caption, c.caption);
@@ -65,10 +72,11 @@ TEST_F(ResourcesTest, NumberAndNameKeysAreSeparateSpaces) {
     }
 }
 
-TEST_F(ResourcesTest, ModuleHoldsEachKindApart) {
+TEST_F(ResourcesTest, ModuleHoldsEachKindApart)
+{
     ResourceModule m("kinds");
     m.AddString(10, "ten");
-    m.AddString(10, "TEN");   // a later entry replaces
+    m.AddString(10, "TEN");  // a later entry replaces
     Bitmap b;
     b.width = 2;
     b.height = 1;
@@ -84,11 +92,13 @@ TEST_F(ResourcesTest, ModuleHoldsEachKindApart) {
     EXPECT_EQ(m.FindMenu(10), nullptr);
 }
 
-TEST_F(ResourcesTest, RegistryMatchesNamesWithoutCaseOrDllEnding) {
+TEST_F(ResourcesTest, RegistryMatchesNamesWithoutCaseOrDllEnding)
+{
     ResModule utility = Make("utility_res", 2);
     ASSERT_NE(utility, nullptr);
     EXPECT_EQ(RegisterResourceModule(std::make_unique<ResourceModule>("UTILITY_RES.DLL")), utility);
-    for (const char* name : {"utility_res", "Utility_Res.dll", "UTILITY_RES.DLL"}) EXPECT_EQ(GetModuleHandle(name), utility) << name;
+    for (const char* name : {"utility_res", "Utility_Res.dll", "UTILITY_RES.DLL"})
+        EXPECT_EQ(GetModuleHandle(name), utility) << name;
     EXPECT_EQ(GetModuleHandle("utility"), nullptr);
     EXPECT_EQ(GetModuleHandle("utility_res.dl"), nullptr);
     EXPECT_EQ(RegisterResourceModule(nullptr), nullptr);
@@ -96,15 +106,16 @@ TEST_F(ResourcesTest, RegistryMatchesNamesWithoutCaseOrDllEnding) {
     EXPECT_EQ(GetModuleHandle("utility_res"), nullptr);
 }
 
-TEST_F(ResourcesTest, LookupsSearchCurrentThenProgramThenChain) {
+TEST_F(ResourcesTest, LookupsSearchCurrentThenProgramThenChain)
+{
     ResModule app = Make("app", 10), lib = Make("lib", 11), x = Make("x", 12), y = Make("y", 13);
     auto str = [](int id) { return LoadResString(id).value_or("<none>"); };
-    EXPECT_EQ(str(1), "<none>");   // nothing to search yet
+    EXPECT_EQ(str(1), "<none>");  // nothing to search yet
 
     SetAppResourceModule(app);
     AddToResourceChain(x);
     AddToResourceChain(y);
-    AddToResourceChain(x);        // harmless
+    AddToResourceChain(x);  // harmless
     AddToResourceChain(nullptr);
     EXPECT_EQ(CurrentResourceModule(), nullptr);
     EXPECT_EQ(str(1), "app");
@@ -136,9 +147,10 @@ TEST_F(ResourcesTest, LookupsSearchCurrentThenProgramThenChain) {
     EXPECT_EQ(str(1), "y");
 }
 
-TEST_F(ResourcesTest, LoadFromOneModuleOnly) {
+TEST_F(ResourcesTest, LoadFromOneModuleOnly)
+{
     ResModule app = Make("app", 10), lib = Make("lib", 11);
-    EXPECT_EQ(LoadResString(nullptr, 1), std::nullopt);   // no program module yet
+    EXPECT_EQ(LoadResString(nullptr, 1), std::nullopt);  // no program module yet
     SetAppResourceModule(app);
     AddToResourceChain(lib);
     EXPECT_EQ(LoadResString(nullptr, 1), "app");

@@ -5,12 +5,18 @@
 using platform::AnsiToUtf8;
 using platform::Utf8ToAnsi;
 
-TEST(TextTest, AnsiAndUtf8RoundTrip) {
-    struct Case { std::string ansi, utf8; };
+TEST(TextTest, AnsiAndUtf8RoundTrip)
+{
+    struct Case {
+        std::string ansi, utf8;
+    };
     const Case cases[] = {
         {"Denim", "Denim"},
-        {"Gr\xF6\xDF" "e", "Gr\xC3\xB6\xC3\x9F" "e"},            // Größe
-        {"\x80 10", "\xE2\x82\xAC 10"},                           // euro sign
+        {"Gr\xF6\xDF"
+         "e",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e"},                           // Größe
+        {"\x80 10", "\xE2\x82\xAC 10"},  // euro sign
         {"\x93quoted\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
         {"", ""},
     };
@@ -20,30 +26,40 @@ TEST(TextTest, AnsiAndUtf8RoundTrip) {
     }
 }
 
-TEST(TextTest, UnmappableAndBrokenUtf8BecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToAnsi("a\xE4\xB8\xAD" "b"), "a?b");      // a CJK character
-    EXPECT_EQ(Utf8ToAnsi("a\xC3"), "a?");                    // cut short
+TEST(TextTest, UnmappableAndBrokenUtf8BecomeQuestionMarks)
+{
+    EXPECT_EQ(Utf8ToAnsi("a\xE4\xB8\xAD"
+                         "b"),
+              "a?b");                      // a CJK character
+    EXPECT_EQ(Utf8ToAnsi("a\xC3"), "a?");  // cut short
     EXPECT_EQ(Utf8ToAnsi("\xFF\xFE"), "??");
     // The code page's holes pass through as their own code points and back.
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8("\x81")), "\x81");
 }
 
-TEST(TextTest, TrimAndPlaceholders) {
+TEST(TextTest, TrimAndPlaceholders)
+{
     EXPECT_EQ(platform::Trim(" \t a b \r\n"), "a b");
     EXPECT_EQ(platform::Trim(" \t"), "");
-    struct Case { const char* format; const char* arg; const char* out; };
+    struct Case {
+        const char* format;
+        const char* arg;
+        const char* out;
+    };
     const Case cases[] = {
         {"File %s is invalid", "x.fpf", "File x.fpf is invalid"},
-        {"%s and %s", "a", "a and %s"},        // only the first is filled
+        {"%s and %s", "a", "a and %s"},  // only the first is filled
         {"100%% of %s", "b", "100% of b"},
-        {"%d %n %s", "c", "%d %n c"},          // other conversions stay text
+        {"%d %n %s", "c", "%d %n c"},  // other conversions stay text
         {"no placeholder", "d", "no placeholder"},
         {"ends with %", "e", "ends with %"},
     };
-    for (const auto& c : cases) EXPECT_EQ(platform::FillPlaceholder(c.format, c.arg), c.out) << c.format;
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::FillPlaceholder(c.format, c.arg), c.out) << c.format;
 }
 
-TEST(TextTest, TrimOwnBlanksAndEqualNoCase) {
+TEST(TextTest, TrimOwnBlanksAndEqualNoCase)
+{
     // Only the given characters go, and the view stays inside the text.
     const std::string text = "\r\n a\tb \t";
     const std::string_view line = platform::TrimView(text, platform::kLineBlanks);
@@ -57,5 +73,8 @@ TEST(TextTest, TrimOwnBlanksAndEqualNoCase) {
     EXPECT_TRUE(platform::EqualNoCase("", ""));
     EXPECT_FALSE(platform::EqualNoCase("Material", "Materia"));
     EXPECT_FALSE(platform::EqualNoCase("End", "Eod"));
-    EXPECT_TRUE(platform::EqualNoCase("Gr\xF6\xDF" "e", "GR\xF6\xDF" "E"));
+    EXPECT_TRUE(platform::EqualNoCase("Gr\xF6\xDF"
+                                      "e",
+                                      "GR\xF6\xDF"
+                                      "E"));
 }

@@ -9,10 +9,22 @@ using namespace platform;
 
 namespace {
 
-enum { IDD_TEST = 500, IDC_NAME = 101, IDC_COUNT = 102, IDC_RATIO = 103, IDC_FLAG = 104,
-       IDC_KIND = 105, IDC_R1 = 110, IDC_R2 = 111, IDC_R3 = 112, IDC_LABEL = 113, IDC_R4 = 114 };
+enum {
+    IDD_TEST = 500,
+    IDC_NAME = 101,
+    IDC_COUNT = 102,
+    IDC_RATIO = 103,
+    IDC_FLAG = 104,
+    IDC_KIND = 105,
+    IDC_R1 = 110,
+    IDC_R2 = 111,
+    IDC_R3 = 112,
+    IDC_LABEL = 113,
+    IDC_R4 = 114
+};
 
-DialogTemplate TestTemplate() {
+DialogTemplate TestTemplate()
+{
     DialogTemplate t;
     t.caption = "Test";
     t.rect = {40, 30, 340, 230};
@@ -45,12 +57,15 @@ public:
     int m_destroyed = 0;
     bool m_wasWindowWhenDestroyed = false;
 
-    bool OnInitDialog() override {
+    bool OnInitDialog() override
+    {
         Window* k = GetDlgItem(IDC_KIND);
-        for (const char* s : {"beta", "Alpha", "gamma"}) k->AddString(s);
+        for (const char* s : {"beta", "Alpha", "gamma"})
+            k->AddString(s);
         return Dialog::OnInitDialog();
     }
-    void DoDataExchange(DataExchange& dx) override {
+    void DoDataExchange(DataExchange& dx) override
+    {
         DDX_Text(dx, IDC_NAME, m_name);
         DDX_Text(dx, IDC_COUNT, m_count);
         DDX_Text(dx, IDC_RATIO, m_ratio);
@@ -58,7 +73,8 @@ public:
         DDX_CBIndex(dx, IDC_KIND, m_kindIndex);
         DDX_Radio(dx, IDC_R1, m_radio);
     }
-    bool DestroyWindow() override {
+    bool DestroyWindow() override
+    {
         ++m_destroyed;
         m_wasWindowWhenDestroyed = IsWindow();
         return Dialog::DestroyWindow();
@@ -67,7 +83,8 @@ public:
 
 class UiTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto m = std::make_unique<ResourceModule>("ui_test_res");
         m->AddDialog(IDD_TEST, TestTemplate());
         m_res = RegisterResourceModule(std::move(m));
@@ -77,7 +94,8 @@ protected:
     ResModule m_res = nullptr;
 };
 
-TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed) {
+TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed)
+{
     TestDialog dlg;
     headless::PushDialogHandler([](Dialog& d) {
         // The members reached the controls before the handler runs.
@@ -103,8 +121,8 @@ TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed) {
         kind->SetCurSel(2);
         kind->NotifyParent(CBN_SELCHANGE);
         d.CheckDlgButton(IDC_R1, BST_UNCHECKED);
-        d.CheckDlgButton(IDC_R3, BST_CHECKED);   // third of the group: the static does not count
-        d.CheckDlgButton(IDC_R4, BST_CHECKED);   // another group
+        d.CheckDlgButton(IDC_R3, BST_CHECKED);  // third of the group: the static does not count
+        d.CheckDlgButton(IDC_R4, BST_CHECKED);  // another group
         d.GetDlgItem(IDOK)->NotifyParent(BN_CLICKED);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -131,7 +149,8 @@ TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed) {
     EXPECT_EQ(dlg.m_destroyed, 2);
 }
 
-TEST_F(UiTest, FailedValidationKeepsTheDialogOpen) {
+TEST_F(UiTest, FailedValidationKeepsTheDialogOpen)
+{
     TestDialog dlg;
     headless::PushDialogHandler([](Dialog& d) {
         d.SetDlgItemText(IDC_NAME, "kept");
@@ -155,11 +174,12 @@ TEST_F(UiTest, FailedValidationKeepsTheDialogOpen) {
     EXPECT_EQ(dlg.m_ratio, 2.0);
 }
 
-TEST_F(UiTest, MissingTemplateOrNoAnswer) {
+TEST_F(UiTest, MissingTemplateOrNoAnswer)
+{
     Dialog missing(9999, nullptr);
     headless::PushDialogHandler([](Dialog& d) { d.EndDialog(IDOK); });
     EXPECT_EQ(missing.DoModal(), -1);
-    EXPECT_EQ(headless::PendingDialogHandlers(), 1);   // the handler is left for the next dialog
+    EXPECT_EQ(headless::PendingDialogHandlers(), 1);  // the handler is left for the next dialog
     EXPECT_FALSE(missing.IsWindow());
 
     // Outside the current module's reach the template is missing as well.
@@ -170,15 +190,16 @@ TEST_F(UiTest, MissingTemplateOrNoAnswer) {
     SetCurrentResourceModule(m_res);
 
     TestDialog dlg;
-    EXPECT_EQ(dlg.DoModal(), IDOK);                    // the queued handler
+    EXPECT_EQ(dlg.DoModal(), IDOK);  // the queued handler
     headless::PushDialogHandler([](Dialog& d) { d.SetDlgItemText(IDC_NAME, "x"); });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);                // the handler did not end it
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);  // the handler did not end it
     EXPECT_EQ(dlg.m_name, "start");
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);                // nothing queued
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);  // nothing queued
     EXPECT_EQ(dlg.m_destroyed, 3);
 }
 
-TEST_F(UiTest, NestedModalDialogs) {
+TEST_F(UiTest, NestedModalDialogs)
+{
     TestDialog outer;
     std::vector<std::string> order;
     int innerResult = 0;
@@ -187,7 +208,7 @@ TEST_F(UiTest, NestedModalDialogs) {
         TestDialog inner(&d);
         innerResult = inner.DoModal();
         EXPECT_EQ(inner.Owner(), &d);
-        EXPECT_EQ(inner.GetParent(), nullptr);   // owned, not a child
+        EXPECT_EQ(inner.GetParent(), nullptr);  // owned, not a child
         EXPECT_EQ(inner.m_name, "inner");
         EXPECT_TRUE(d.IsModalRunning());
         d.SendCommand(IDCANCEL);
@@ -203,9 +224,15 @@ TEST_F(UiTest, NestedModalDialogs) {
     EXPECT_EQ(outer.m_name, "start");
 }
 
-TEST_F(UiTest, DialogEndedDuringInitialisationTakesNoHandler) {
+TEST_F(UiTest, DialogEndedDuringInitialisationTakesNoHandler)
+{
     struct Quick : TestDialog {
-        bool OnInitDialog() override { TestDialog::OnInitDialog(); EndDialog(7); return true; }
+        bool OnInitDialog() override
+        {
+            TestDialog::OnInitDialog();
+            EndDialog(7);
+            return true;
+        }
     } dlg;
     headless::PushDialogHandler([](Dialog& d) { d.EndDialog(IDOK); });
     EXPECT_EQ(dlg.DoModal(), 7);
@@ -213,17 +240,18 @@ TEST_F(UiTest, DialogEndedDuringInitialisationTakesNoHandler) {
     EXPECT_EQ(dlg.m_destroyed, 1);
 }
 
-TEST_F(UiTest, ModelessDialogs) {
+TEST_F(UiTest, ModelessDialogs)
+{
     TestDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_TEST, nullptr));
     EXPECT_TRUE(dlg.IsWindow());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_NAME), "start");
-    EXPECT_FALSE(dlg.Create(IDD_TEST, nullptr));   // already there
+    EXPECT_FALSE(dlg.Create(IDD_TEST, nullptr));  // already there
     dlg.SetDlgItemText(IDC_NAME, "later");
     ASSERT_TRUE(dlg.UpdateData(true));
     EXPECT_EQ(dlg.m_name, "later");
     dlg.SendCommand(IDCANCEL);
-    EXPECT_TRUE(dlg.IsWindow());                    // ending a modeless dialog hides it
+    EXPECT_TRUE(dlg.IsWindow());  // ending a modeless dialog hides it
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_TRUE(dlg.DestroyWindow());
     EXPECT_FALSE(dlg.DestroyWindow());
@@ -232,21 +260,33 @@ TEST_F(UiTest, ModelessDialogs) {
     DialogTemplate t;
     t.caption = "Plain";
     t.controls.push_back({7, ControlKind::Edit, "x", {}, kStyleNone});
-    EXPECT_EQ(plain.DoModal(), -1);                 // no template to build from
+    EXPECT_EQ(plain.DoModal(), -1);  // no template to build from
     ASSERT_TRUE(plain.CreateIndirect(t, nullptr));
     EXPECT_EQ(plain.GetDlgItemText(7), "x");
     EXPECT_EQ(plain.GetWindowText(), "Plain");
 }
 
-TEST_F(UiTest, MessageBoxAnswers) {
-    struct Case { unsigned type; int answer; };
-    const Case cases[] = {
-        {MB_OK, IDOK}, {MB_OKCANCEL | MB_ICONQUESTION, IDOK}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-        {MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
-        {MB_YESNOCANCEL, IDYES}, {MB_ABORTRETRYIGNORE, IDABORT}, {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
-        {MB_RETRYCANCEL, IDRETRY}, {MB_OK | MB_DEFBUTTON3, IDOK},   // no third button: the first
+TEST_F(UiTest, MessageBoxAnswers)
+{
+    struct Case {
+        unsigned type;
+        int answer;
     };
-    for (const Case& c : cases) EXPECT_EQ(MessageBox(nullptr, "t", "c", c.type), c.answer) << std::hex << c.type;
+    const Case cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_YESNOCANCEL, IDYES},
+        {MB_ABORTRETRYIGNORE, IDABORT},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
+        {MB_RETRYCANCEL, IDRETRY},
+        {MB_OK | MB_DEFBUTTON3, IDOK},  // no third button: the first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageBox(nullptr, "t", "c", c.type), c.answer) << std::hex << c.type;
 
     headless::Reset();
     Window owner;
@@ -264,7 +304,8 @@ TEST_F(UiTest, MessageBoxAnswers) {
     EXPECT_EQ(boxes[2].answer, IDOK);
 }
 
-TEST_F(UiTest, ListAndComboModel) {
+TEST_F(UiTest, ListAndComboModel)
+{
     Window dlg;
     Window* list = dlg.AddControl({1, ControlKind::ListBox, "", {}, kStyleSort});
     Window* combo = dlg.AddControl({2, ControlKind::ComboBox, "", {}, kStyleNone});
@@ -272,11 +313,11 @@ TEST_F(UiTest, ListAndComboModel) {
     EXPECT_EQ(list->AddString("b"), 0);
     EXPECT_EQ(list->AddString("C"), 1);
     EXPECT_EQ(list->AddString("a"), 0);
-    EXPECT_EQ(list->AddString("B"), 2);             // after its equal, ignoring case
+    EXPECT_EQ(list->AddString("B"), 2);  // after its equal, ignoring case
     EXPECT_EQ(list->SetCurSel(2), 2);
     EXPECT_EQ(list->GetItemText(list->GetCurSel()), "B");
     list->SetItemData(2, 77);
-    list->InsertString(0, "first");                 // the selection follows its item
+    list->InsertString(0, "first");  // the selection follows its item
     EXPECT_EQ(list->GetCurSel(), 3);
     EXPECT_EQ(list->GetItemData(3), 77);
     EXPECT_EQ(list->DeleteString(0), 4);
@@ -287,12 +328,19 @@ TEST_F(UiTest, ListAndComboModel) {
     EXPECT_EQ(list->InsertString(9, "x"), LB_ERR);
     EXPECT_EQ(list->GetItemData(9), LB_ERR);
     EXPECT_EQ(list->FindStringExact(-1, "c"), 2);
-    EXPECT_EQ(list->FindStringExact(2, "A"), 0);    // wraps round
+    EXPECT_EQ(list->FindStringExact(2, "A"), 0);  // wraps round
     EXPECT_EQ(list->FindStringExact(-1, "zz"), LB_ERR);
 
-    for (const char* s : {"one", "two"}) combo->AddString(s);
-    struct Sel { int index; int answer; int sel; const char* text; };
-    for (const Sel& s : {Sel{1, 1, 1, "two"}, Sel{5, CB_ERR, -1, ""}, Sel{0, 0, 0, "one"}, Sel{-1, CB_ERR, -1, ""}}) {
+    for (const char* s : {"one", "two"})
+        combo->AddString(s);
+    struct Sel {
+        int index;
+        int answer;
+        int sel;
+        const char* text;
+    };
+    for (const Sel& s :
+         {Sel{1, 1, 1, "two"}, Sel{5, CB_ERR, -1, ""}, Sel{0, 0, 0, "one"}, Sel{-1, CB_ERR, -1, ""}}) {
         EXPECT_EQ(combo->SetCurSel(s.index), s.answer) << s.index;
         EXPECT_EQ(combo->GetCurSel(), s.sel);
         EXPECT_EQ(combo->GetWindowText(), s.text);
@@ -313,7 +361,8 @@ struct LogPeer : WindowPeer {
     void Update() override {}
 };
 
-TEST_F(UiTest, SettersNotifyThePeerAndCommandsReachHandlers) {
+TEST_F(UiTest, SettersNotifyThePeerAndCommandsReachHandlers)
+{
     Window top;
     Window* edit = top.AddControl({5, ControlKind::Edit, "", {}, kStyleNone});
     Window* group = top.AddControl({6, ControlKind::GroupBox, "", {}, kStyleNone});
@@ -340,7 +389,7 @@ TEST_F(UiTest, SettersNotifyThePeerAndCommandsReachHandlers) {
     top.OnCommandId(5, [&] { ++changes; });
     group->OnCommandId(7, [&] { ++clicks; });
     edit->NotifyParent(EN_CHANGE);
-    nested->NotifyParent(BN_CLICKED);    // reaches the group box, its parent
+    nested->NotifyParent(BN_CLICKED);  // reaches the group box, its parent
     EXPECT_FALSE(top.OnCommand(7, BN_CLICKED));
     top.SendCommand(5);
     EXPECT_EQ(changes, 2);
@@ -352,21 +401,23 @@ struct Ticker : Window {
     void OnTimer(int id) override { ticks.push_back(id); }
 };
 
-DialogTemplate SmallTemplate() {
+DialogTemplate SmallTemplate()
+{
     DialogTemplate t;
     t.rect = {0, 0, 100, 50};
     t.controls.push_back({3, ControlKind::Canvas, "", {0, 0, 50, 50}, kStyleNone});
     return t;
 }
 
-TEST_F(UiTest, TimersFireStopAndDieWithTheirWindow) {
+TEST_F(UiTest, TimersFireStopAndDieWithTheirWindow)
+{
     Ticker idle;
-    EXPECT_EQ(idle.SetTimer(1, 100), 0);   // no window yet
+    EXPECT_EQ(idle.SetTimer(1, 100), 0);  // no window yet
     Ticker t;
     ASSERT_TRUE(t.CreateWindowFrom(SmallTemplate(), nullptr));
     EXPECT_EQ(t.SetTimer(1, 100), 1);
     EXPECT_EQ(t.SetTimer(2, 50), 2);
-    EXPECT_EQ(t.SetTimer(1, 10), 1);       // restarts, stays one timer
+    EXPECT_EQ(t.SetTimer(1, 10), 1);  // restarts, stays one timer
     t.GetDlgItem(3)->SetTimer(9, 10);
     EXPECT_EQ(headless::RunningTimers(), 3);
     headless::FireTimers();
@@ -374,7 +425,7 @@ TEST_F(UiTest, TimersFireStopAndDieWithTheirWindow) {
     EXPECT_TRUE(t.KillTimer(2));
     headless::FireTimers();
     EXPECT_EQ(t.ticks, (std::vector<int>{1, 2, 1}));
-    EXPECT_TRUE(t.DestroyWindow());        // takes the child's timer too
+    EXPECT_TRUE(t.DestroyWindow());  // takes the child's timer too
     EXPECT_EQ(headless::RunningTimers(), 0);
     headless::FireTimers();
     EXPECT_EQ(t.ticks.size(), 3u);
@@ -405,16 +456,18 @@ TEST_F(UiTest, TimersFireStopAndDieWithTheirWindow) {
 }
 
 struct Painter : Window {
-    void OnPaint(DC& dc) override {
+    void OnPaint(DC& dc) override
+    {
         dc.SetViewportOrg({10, 0});
         dc.Rectangle(Rect{0, 0, 5, 5});
     }
 };
 
-TEST_F(UiTest, PaintAndWindowDCsRecordPerWindow) {
+TEST_F(UiTest, PaintAndWindowDCsRecordPerWindow)
+{
     Painter p;
     ASSERT_TRUE(p.CreateWindowFrom(SmallTemplate(), nullptr));
-    p.UpdateWindow();                          // nothing invalid yet
+    p.UpdateWindow();  // nothing invalid yet
     EXPECT_TRUE(headless::WindowRecording(p).Records().empty());
     p.Invalidate();
     p.UpdateWindow();
@@ -435,7 +488,8 @@ TEST_F(UiTest, PaintAndWindowDCsRecordPerWindow) {
     EXPECT_TRUE(headless::WindowRecording(*p.GetDlgItem(3)).Records().empty());
 }
 
-TEST_F(UiTest, ScreenAndSystemColours) {
+TEST_F(UiTest, ScreenAndSystemColours)
+{
     EXPECT_EQ(ScreenSize(), (Size{1280, 1024}));
     headless::SetScreenSize({800, 600});
     EXPECT_EQ(ScreenSize(), (Size{800, 600}));

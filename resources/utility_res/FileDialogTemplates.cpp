@@ -23,14 +23,12 @@ void AddUtilityFileDialogTemplates(platform::ResourceModule& m)
     t.rect = Rect{0, 0, 480, 196};
     // The frame is square enough for a portrait or landscape picture and high
     // enough for ten name lines of the rule and material previews.
-    t.controls.push_back(ControlTemplate{kPreviewFrame, ControlKind::Frame, "",
-                                         Rect{8, 8, 288, 188}, platform::kStyleNone});
-    t.controls.push_back(ControlTemplate{kOlderVersionBox, ControlKind::CheckBox,
-                                         "Save in older version", Rect{300, 8, 472, 30},
-                                         platform::kStyleNone});
+    t.controls.push_back(
+        ControlTemplate{kPreviewFrame, ControlKind::Frame, "", Rect{8, 8, 288, 188}, platform::kStyleNone});
+    t.controls.push_back(ControlTemplate{kOlderVersionBox, ControlKind::CheckBox, "Save in older version",
+                                         Rect{300, 8, 472, 30}, platform::kStyleNone});
     // Hidden until a made-to-measure save asks for a size.
-    t.controls.push_back(ControlTemplate{kSizeCombo, ControlKind::DropList, "",
-                                         Rect{300, 40, 472, 64},
+    t.controls.push_back(ControlTemplate{kSizeCombo, ControlKind::DropList, "", Rect{300, 40, 472, 64},
                                          platform::kStyleOwnerDraw | platform::kStyleHidden});
     m.AddDialog(kFileDialogPreview, std::move(t));
 }

@@ -4,7 +4,10 @@
 
 void AddUtilityMiscDataStrings(platform::ResourceModule& m)
 {
-    struct Entry { int id; const char* text; };
+    struct Entry {
+        int id;
+        const char* text;
+    };
     static constexpr Entry kTexts[] = {
         {60348, "Cannot open the report file %s."},
         {60349, "Marker file"},
@@ -38,8 +41,9 @@ void AddUtilityMiscDataStrings(platform::ResourceModule& m)
         {60376, "Item"},
         {58425, "Value"},
         {28727, "Variant "},
-        {60367, "\n"},     // line end of the reports
-        {60368, "\t"},     // field separator of the reports
+        {60367, "\n"},  // line end of the reports
+        {60368, "\t"},  // field separator of the reports
     };
-    for (const Entry& e : kTexts) m.AddString(e.id, e.text);
+    for (const Entry& e : kTexts)
+        m.AddString(e.id, e.text);
 }

@@ -11,7 +11,8 @@ using platform::Rect;
 
 constexpr int kStatic = -1;
 
-void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, Rect r, uint32_t style = platform::kStyleNone)
+void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, Rect r,
+         uint32_t style = platform::kStyleNone)
 {
     t.controls.push_back(ControlTemplate{id, kind, text, r, style});
 }
@@ -50,12 +51,10 @@ void AddVersionDialogs(platform::ResourceModule& m)
     m.AddString(28706, "Comments");
     m.AddString(28707, "Yes");
     m.AddString(28708, "No");
-    m.AddString(60378,
-                "The number of file copies kept with the versions is close to its limit.\n"
-                "Consider removing the copies of old versions.");
-    m.AddString(60379,
-                "The number of file copies kept with the versions has reached its limit.\n"
-                "Press OK to give up the copy of the oldest version, or Cancel to go back.");
+    m.AddString(60378, "The number of file copies kept with the versions is close to its limit.\n"
+                       "Consider removing the copies of old versions.");
+    m.AddString(60379, "The number of file copies kept with the versions has reached its limit.\n"
+                       "Press OK to give up the copy of the oldest version, or Cancel to go back.");
 }
 
 void AddCutContourDialog(platform::ResourceModule& m)
@@ -143,18 +142,15 @@ void AddMaterialDialogs(platform::ResourceModule& m)
     m.AddString(61392, "Offset X");
     m.AddString(61393, "Offset Y");
     m.AddString(61397, "Picture File");
-    m.AddString(61399,
-                "The picture of the material %s is too small.\n"
-                "Press OK to keep the material without a picture, or Cancel to go back.");
-    m.AddString(61400,
-                "The picture of the material %s cannot be opened.\n"
-                "Press OK to keep the material without a picture, or Cancel to go back.");
+    m.AddString(61399, "The picture of the material %s is too small.\n"
+                       "Press OK to keep the material without a picture, or Cancel to go back.");
+    m.AddString(61400, "The picture of the material %s cannot be opened.\n"
+                       "Press OK to keep the material without a picture, or Cancel to go back.");
     m.AddString(61401, "A material of this name is already in the table.");
     m.AddString(61402, "Add Material");
     m.AddString(61441, "A material name may hold at most %s characters.");
-    m.AddString(61442,
-                "The material %s does not fit in a material file: a size or offset is too large, "
-                "or its name or a text is too long.");
+    m.AddString(61442, "The material %s does not fit in a material file: a size or offset is too large, "
+                       "or its name or a text is too long.");
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ platform::Bitmap ListIcon()
     b.pixels.assign(std::size_t(kSize * kSize), 0xFF2F5F9Fu);
     auto fill = [&](int x0, int y0, int x1, int y1, uint32_t c) {
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) b.pixels[std::size_t(y * kSize + x)] = c;
+            for (int x = x0; x < x1; ++x)
+                b.pixels[std::size_t(y * kSize + x)] = c;
     };
     fill(5, 4, 27, 28, 0xFFFFFFFFu);
     for (int row = 0; row < 5; ++row) {
@@ -40,10 +41,10 @@ void AddUtilityMiscListStrings(platform::ResourceModule& m)
     DialogTemplate t;
     t.caption = "Edit List";
     t.rect = Rect{0, 0, 200, 240};
-    t.controls.push_back(ControlTemplate{kNameList, ControlKind::ListBox, "", Rect{0, 0, 200, 196},
+    t.controls.push_back(
+        ControlTemplate{kNameList, ControlKind::ListBox, "", Rect{0, 0, 200, 196}, platform::kStyleNone});
+    t.controls.push_back(ControlTemplate{platform::IDOK, ControlKind::DefButton, "OK", Rect{10, 204, 90, 232},
                                          platform::kStyleNone});
-    t.controls.push_back(ControlTemplate{platform::IDOK, ControlKind::DefButton, "OK",
-                                         Rect{10, 204, 90, 232}, platform::kStyleNone});
     t.controls.push_back(ControlTemplate{platform::IDCANCEL, ControlKind::Button, "Cancel",
                                          Rect{110, 204, 190, 232}, platform::kStyleNone});
     m.AddDialog(kNameListDialog, std::move(t));

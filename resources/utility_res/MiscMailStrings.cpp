@@ -49,7 +49,8 @@ Bitmap ButtonFace(Face face)
 
 void Dot(Bitmap& b, int x, int y, uint32_t colour)
 {
-    if (x >= 0 && y >= 0 && x < b.width && y < b.height) b.pixels[std::size_t(y) * b.width + x] = colour;
+    if (x >= 0 && y >= 0 && x < b.width && y < b.height)
+        b.pixels[std::size_t(y) * b.width + x] = colour;
 }
 
 // Two chevrons pointing right: an address goes over to the recipients.
@@ -79,7 +80,8 @@ Bitmap RemovePicture(Face face)
     return b;
 }
 
-ControlTemplate Control(int id, ControlKind kind, const char* text, Rect r, uint32_t style = platform::kStyleNone)
+ControlTemplate Control(int id, ControlKind kind, const char* text, Rect r,
+                        uint32_t style = platform::kStyleNone)
 {
     return ControlTemplate{id, kind, text, r, style};
 }
@@ -97,7 +99,8 @@ void AddUtilityMiscMailStrings(platform::ResourceModule& m)
     c.push_back(Control(kAddRecipient, ControlKind::Button, "810",
                         Rect{350, 13, 350 + kButtonWidth, 13 + kButtonHeight}, platform::kStyleBitmap));
     c.push_back(Control(kLabel, ControlKind::Static, "Recipients:", Rect{10, 46, 80, 64}));
-    c.push_back(Control(kRecipients, ControlKind::Static, "", Rect{84, 46, 340, 84}, platform::kStyleMultiline));
+    c.push_back(
+        Control(kRecipients, ControlKind::Static, "", Rect{84, 46, 340, 84}, platform::kStyleMultiline));
     c.push_back(Control(kRemoveRecipients, ControlKind::Button, "820",
                         Rect{350, 44, 350 + kButtonWidth, 44 + kButtonHeight}, platform::kStyleBitmap));
     c.push_back(Control(kLabel, ControlKind::Static, "Subject:", Rect{10, 98, 80, 116}));

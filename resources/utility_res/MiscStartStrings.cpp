@@ -21,22 +21,20 @@ constexpr int kLocatePrompt = 1458;
 
 void AddUtilityMiscStartStrings(platform::ResourceModule& m)
 {
-    m.AddString(kAboutText,
-                "Velmora garment design suite.\n"
-                "Pattern making, grading and marker making.");
+    m.AddString(kAboutText, "Velmora garment design suite.\n"
+                            "Pattern making, grading and marker making.");
     m.AddString(kWebHome, "https://velmora.example/");
     m.AddString(kWebSupport, "https://velmora.example/support/");
 
     DialogTemplate t;
     t.caption = "Locate File";
     t.rect = Rect{0, 0, 420, 120};
-    t.controls.push_back(ControlTemplate{kLocatePrompt, ControlKind::Static,
-                                         "Where is the file?", Rect{10, 10, 410, 28},
+    t.controls.push_back(ControlTemplate{kLocatePrompt, ControlKind::Static, "Where is the file?",
+                                         Rect{10, 10, 410, 28}, platform::kStyleNone});
+    t.controls.push_back(
+        ControlTemplate{kLocatePath, ControlKind::Edit, "", Rect{10, 34, 370, 58}, platform::kStyleNone});
+    t.controls.push_back(ControlTemplate{kLocateBrowse, ControlKind::Button, "...", Rect{376, 34, 410, 58},
                                          platform::kStyleNone});
-    t.controls.push_back(ControlTemplate{kLocatePath, ControlKind::Edit, "", Rect{10, 34, 370, 58},
-                                         platform::kStyleNone});
-    t.controls.push_back(ControlTemplate{kLocateBrowse, ControlKind::Button, "...",
-                                         Rect{376, 34, 410, 58}, platform::kStyleNone});
     t.controls.push_back(ControlTemplate{platform::IDOK, ControlKind::DefButton, "OK",
                                          Rect{230, 78, 310, 106}, platform::kStyleNone});
     t.controls.push_back(ControlTemplate{platform::IDCANCEL, ControlKind::Button, "Cancel",

@@ -8,10 +8,10 @@
 platform::ResModule LoadUtilityRes();
 
 // The parts of the module, each kept in its own source file.
-void AddUtilityUnitStrings(platform::ResourceModule& m);        // unit names
-void AddUtilityFileDialogTemplates(platform::ResourceModule& m);// file dialog child template
-void AddUtilityMiscStartStrings(platform::ResourceModule& m);   // about text, web addresses, locate dialog
-void AddUtilityMiscDataStrings(platform::ResourceModule& m);    // text report labels
-void AddUtilityMiscDialogs(platform::ResourceModule& m);        // versions, cut contour, materials
-void AddUtilityMiscMailStrings(platform::ResourceModule& m);    // e-mail compose dialog
-void AddUtilityMiscListStrings(platform::ResourceModule& m);   // name list editor
+void AddUtilityUnitStrings(platform::ResourceModule& m);          // unit names
+void AddUtilityFileDialogTemplates(platform::ResourceModule& m);  // file dialog child template
+void AddUtilityMiscStartStrings(platform::ResourceModule& m);     // about text, web addresses, locate dialog
+void AddUtilityMiscDataStrings(platform::ResourceModule& m);      // text report labels
+void AddUtilityMiscDialogs(platform::ResourceModule& m);          // versions, cut contour, materials
+void AddUtilityMiscMailStrings(platform::ResourceModule& m);      // e-mail compose dialog
+void AddUtilityMiscListStrings(platform::ResourceModule& m);      // name list editor

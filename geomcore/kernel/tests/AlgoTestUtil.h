@@ -12,7 +12,7 @@ inline constexpr double kPi = 3.14159265358979323846;
 // A small fixed random sequence, the same on every platform.
 struct Lcg {
     uint32_t state;
-    double Next() // in [0, 1)
+    double Next()  // in [0, 1)
     {
         state = state * 1103515245u + 12345u;
         return static_cast<double>((state >> 8) & 0xFFFFFF) / 16777216.0;

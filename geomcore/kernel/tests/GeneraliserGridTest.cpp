@@ -62,7 +62,8 @@ TEST(GeneraliserGrid, ToCellTruncatesOnTheFineLattice)
     struct Case {
         double x;
         std::int64_t column;
-    } cases[] = {{3.0, 3}, {2.9999999, 2}, {-0.5, 0}, {0.0, 0}, {0.99999999, 0}, {1000.25, 1000}, {5e5 + 0.5, 500000}};
+    } cases[] = {{3.0, 3},        {2.9999999, 2},  {-0.5, 0},          {0.0, 0},
+                 {0.99999999, 0}, {1000.25, 1000}, {5e5 + 0.5, 500000}};
     Grid g(4, 4);
     for (const Case& c : cases)
         EXPECT_EQ(g.grid.ToCell({c.x, 0.0}).column, c.column) << c.x;
@@ -102,13 +103,13 @@ TEST(GeneraliserGrid, LinesMarkEveryCrossedCellAsAChain)
     struct Case {
         InterfacePoint a, b;
     } cases[] = {
-        {{2.2, 3.3}, {2.7, 3.9}},     // inside one cell
-        {{0.5, 2.5}, {7.5, 2.5}},     // horizontal
-        {{3.5, 7.5}, {3.5, 0.5}},     // vertical, drawn downwards
-        {{0.3, 0.2}, {7.7, 5.9}},     // rising
-        {{7.6, 0.4}, {0.2, 7.3}},     // falling, right to left
-        {{1.5, 6.5}, {6.5, 1.5}},     // through cell corners
-        {{0.1, 0.1}, {7.9, 0.4}},     // shallow
+        {{2.2, 3.3}, {2.7, 3.9}},  // inside one cell
+        {{0.5, 2.5}, {7.5, 2.5}},  // horizontal
+        {{3.5, 7.5}, {3.5, 0.5}},  // vertical, drawn downwards
+        {{0.3, 0.2}, {7.7, 5.9}},  // rising
+        {{7.6, 0.4}, {0.2, 7.3}},  // falling, right to left
+        {{1.5, 6.5}, {6.5, 1.5}},  // through cell corners
+        {{0.1, 0.1}, {7.9, 0.4}},  // shallow
     };
     for (const Case& c : cases) {
         Grid g(8, 8);
@@ -126,8 +127,8 @@ TEST(GeneraliserGrid, LinesMarkEveryCrossedCellAsAChain)
         // 4-connected: every cell but one has an edge neighbour.
         if (marked.size() > 1) {
             for (auto [r, col] : marked) {
-                EXPECT_TRUE(marked.count({r + 1, col}) || marked.count({r - 1, col}) || marked.count({r, col + 1}) ||
-                            marked.count({r, col - 1}));
+                EXPECT_TRUE(marked.count({r + 1, col}) || marked.count({r - 1, col}) ||
+                            marked.count({r, col + 1}) || marked.count({r, col - 1}));
             }
         }
     }
@@ -181,7 +182,7 @@ TEST(GeneraliserTrace, SingleCellAndCornerTouchingCells)
     EXPECT_EQ(Corners(v, n), expected);
 
     Grid two(3, 3);
-    two.grid.SetFlags(0);   // no fills
+    two.grid.SetFlags(0);  // no fills
     two.grid.MarkCell(1, 1);
     two.grid.MarkCell(0, 2);
     n = two.grid.TraceOutline(v);
@@ -204,7 +205,8 @@ TEST(GeneraliserTrace, StaircaseStraightensWithinTheRunLimit)
         Grid g(12, 12);
         for (int i = 0; i < 12; ++i)
             g.grid.MarkCell(i, i);
-        g.grid.SetFlags(static_cast<std::uint8_t>(g.grid.Flags() | GridFillRows | GridStraighten | (limit ? GridRunLimit : 0)));
+        g.grid.SetFlags(static_cast<std::uint8_t>(g.grid.Flags() | GridFillRows | GridStraighten |
+                                                  (limit ? GridRunLimit : 0)));
         std::vector<GridVertex> v(200);
         int n = g.grid.TraceOutline(v);
         ASSERT_GT(n, 4);
@@ -214,7 +216,7 @@ TEST(GeneraliserTrace, StaircaseStraightensWithinTheRunLimit)
             plain.grid.MarkCell(i, i);
         std::vector<GridVertex> w(200);
         int m = plain.grid.TraceOutline(w);
-        EXPECT_EQ(m, 49);   // twelve cells meeting at corners
+        EXPECT_EQ(m, 49);  // twelve cells meeting at corners
         EXPECT_LT(n, m / 2);
         // Straightening only cuts empty cells: every corner kept is a corner of the trace.
         std::set<GridVertex> traced(w.begin(), w.begin() + m);
@@ -233,9 +235,9 @@ TEST(GeneraliserTrace, MergeStepFollowsRunOrder)
         bool merged;
         int run;
     } cases[] = {
-        {{1, 3}, {1, 2}, true, 2},   {{1, 1}, {1, 2}, false, 1}, {{2, 1}, {2, 2}, true, 1},
-        {{2, 3}, {2, 2}, false, 3},  {{-2, 4}, {-2, 4}, true, 4}, {{-1, 5}, {-1, 4}, false, 5},
-        {{0, 0}, {0, 0}, false, 0},  {{3, 1}, {4, 1}, false, 1},
+        {{1, 3}, {1, 2}, true, 2},  {{1, 1}, {1, 2}, false, 1},  {{2, 1}, {2, 2}, true, 1},
+        {{2, 3}, {2, 2}, false, 3}, {{-2, 4}, {-2, 4}, true, 4}, {{-1, 5}, {-1, 4}, false, 5},
+        {{0, 0}, {0, 0}, false, 0}, {{3, 1}, {4, 1}, false, 1},
     };
     for (const Case& c : cases) {
         GridStep s = c.step;

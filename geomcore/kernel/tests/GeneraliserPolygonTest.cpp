@@ -23,7 +23,7 @@ constexpr double Pi = 3.141592653589793;
 struct Chain {
     std::vector<std::unique_ptr<InterfaceSegment>> owned;
     std::deque<InterfaceSegment*> segments;
-    std::vector<InterfacePoint> dense;   // the input sampled finely, independently of the library
+    std::vector<InterfacePoint> dense;  // the input sampled finely, independently of the library
 
     InterfaceSegment& Add(int kind, InterfacePoint s, InterfacePoint e)
     {
@@ -59,18 +59,20 @@ struct Chain {
         seg.control2 = p2;
         for (int i = 0; i < 400; ++i) {
             double t = i / 400.0, u = 1 - t;
-            dense.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
-                             u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
+            dense.push_back(
+                {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                 u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
         }
     }
     void Quad(InterfacePoint p0, InterfacePoint q, InterfacePoint p2)
     {
         InterfaceSegment& seg = Add(InterfaceKindQuadBezier, p0, p2);
         seg.control1 = q;
-        seg.control2 = {1e300, -1e300};   // unused by a quadratic: must not be read
+        seg.control2 = {1e300, -1e300};  // unused by a quadratic: must not be read
         for (int i = 0; i < 400; ++i) {
             double t = i / 400.0, u = 1 - t;
-            dense.push_back({u * u * p0.x + 2 * u * t * q.x + t * t * p2.x, u * u * p0.y + 2 * u * t * q.y + t * t * p2.y});
+            dense.push_back({u * u * p0.x + 2 * u * t * q.x + t * t * p2.x,
+                             u * u * p0.y + 2 * u * t * q.y + t * t * p2.y});
         }
     }
 };
@@ -221,7 +223,7 @@ std::vector<std::pair<std::string, std::function<Chain()>>> Inputs()
         {"D with a long arc and quadratics",
          [] {
              Chain c;
-             c.Arc({0, 0}, 10, -Pi / 3, 4 * Pi / 3);   // more than a half circle
+             c.Arc({0, 0}, 10, -Pi / 3, 4 * Pi / 3);  // more than a half circle
              c.Quad({10 * std::cos(Pi), 10 * std::sin(Pi)}, {0, -20}, {5, -8.660254037844386});
              c.dense.pop_back();
              c.Line({5, -8.660254037844386}, {5, -8.660254037844386});
@@ -290,14 +292,14 @@ TEST(GeneraliserPolygon, RandomStarShapesKeepTheInvariants)
         bool valid = GEOSisValid_r(g.h, in) == 1;
         GEOSGeom_destroy_r(g.h, in);
         if (!valid)
-            continue;   // only simple inputs have an area to compare
+            continue;  // only simple inputs have an area to compare
         ++checked;
         for (double tol : {0.05, 0.02}) {
             GeneralPolygonInterface gp(0, tol);
             PointList out;
             ASSERT_EQ(gp.GeneralizeSegmentArray(c.segments, out.points), GeneralizeDone);
-            CheckRing(Values(out.points), c.dense, CellOf(c.dense, tol), "random shape " + std::to_string(shape),
-                      false);
+            CheckRing(Values(out.points), c.dense, CellOf(c.dense, tol),
+                      "random shape " + std::to_string(shape), false);
         }
     }
     EXPECT_GT(checked, 20);
@@ -311,7 +313,9 @@ TEST(GeneraliserPolygon, FlagsToleranceAndBuffers)
         int bits;
         double tolerance;
         int vertices;
-    } cases[] = {{0, 0.0, 0x62, 0.01, 1020}, {0xFFFF, 0.05, 0x7F, 0.05, 220}, {0x04, 0.009, 0x66, 0.01, 1020},
+    } cases[] = {{0, 0.0, 0x62, 0.01, 1020},
+                 {0xFFFF, 0.05, 0x7F, 0.05, 220},
+                 {0x04, 0.009, 0x66, 0.01, 1020},
                  {0x01, 0.5, 0x63, 0.5, 40}};
     for (const Case& c : cases) {
         GeneralPolygon gp(c.flags, c.tol);
@@ -351,7 +355,7 @@ TEST(GeneraliserPolygon, LineBoundsAndGridSize)
     // A vertical line gets no margin and one column.
     Chain v;
     v.Line({3, 0}, {3, 50});
-    out.Release(0);   // the output is emptied, not freed: the points are ours
+    out.Release(0);  // the output is emptied, not freed: the points are ours
     ASSERT_EQ(gp.GeneralizeSegments(v.segments, out.points), GeneralizeDone);
     for (auto* p : out.points)
         EXPECT_GE(p->x, 3.0 - 1e-9);
@@ -448,10 +452,10 @@ TEST(GeneraliserPolygon, RepeatedCallsAgreeAndShapesOfOneContourMatchTheChain)
     InterfaceShape shape;
     auto* contour = new InterfaceContour;
     contour->segments = c.segments;
-    shape.contours.push_back(new InterfaceContour);   // an empty contour is skipped
+    shape.contours.push_back(new InterfaceContour);  // an empty contour is skipped
     shape.contours.push_back(contour);
     ASSERT_EQ(gp.GeneralizeSegmentArray(shape, shaped.points), GeneralizeDone);
-    contour->segments.clear();   // the records stay the chain's
+    contour->segments.clear();  // the records stay the chain's
     auto a = Values(first.points), b = Values(second.points), s = Values(shaped.points);
     ASSERT_EQ(a.size(), b.size());
     ASSERT_EQ(a.size(), s.size());
@@ -526,7 +530,7 @@ TEST(GeneraliserPolygon, AContourPastThe255thKeepsItsOwnLabel)
             band.push_back({4.0 + 4 * i, 0.5 + 4 * j});
     for (int k = 0; k < 254; ++k)
         contours.push_back(Square(band[k].x, band[k].y, 0.5));
-    contours.push_back(Square(0, 200, 0.5));   // the 256th
+    contours.push_back(Square(0, 200, 0.5));  // the 256th
     contours.push_back(Square(band[254].x, band[254].y, 0.5));
     ExpectOneRingAroundAll(contours);
 }
@@ -555,14 +559,15 @@ TEST(GeneraliserRefine, PointOnSegmentAndEdgeTests)
     struct OnCase {
         InterfacePoint a, p, b;
         bool on;
-    } on[] = {{{0, 0}, {5, 0.05}, {10, 0}, true},  {{0, 0}, {5, 0.2}, {10, 0}, false},
-              {{0, 0}, {11, 0}, {10, 0}, false},   {{0, 0}, {0.05, 5}, {0, 10}, true},
+    } on[] = {{{0, 0}, {5, 0.05}, {10, 0}, true},   {{0, 0}, {5, 0.2}, {10, 0}, false},
+              {{0, 0}, {11, 0}, {10, 0}, false},    {{0, 0}, {0.05, 5}, {0, 10}, true},
               {{0, 0}, {7, 7}, {0.01, 0.01}, true}, {{0, 0}, {0, -1}, {0, 10}, false}};
     for (const OnCase& c : on)
         EXPECT_EQ(GeneralPolygon::PointOnSegment(c.a, c.p, c.b, tol), c.on) << c.p.x << "," << c.p.y;
 
     EXPECT_TRUE(GeneralPolygon::EdgeCrossesLine({0, 0}, {10, 10}, {0, 10}, {10, 0}, tol));
-    EXPECT_FALSE(GeneralPolygon::EdgeCrossesLine({0, 0}, {10, 0}, {2, 0}, {8, 0}, tol));   // overlapping, parallel
+    EXPECT_FALSE(
+        GeneralPolygon::EdgeCrossesLine({0, 0}, {10, 0}, {2, 0}, {8, 0}, tol));  // overlapping, parallel
     EXPECT_FALSE(GeneralPolygon::EdgeCrossesLine({0, 0}, {4, 4}, {0, 10}, {10, 0}, tol));
 
     InterfaceSegment other{};
@@ -579,10 +584,10 @@ TEST(GeneraliserRefine, PointOnSegmentAndEdgeTests)
     half.bulge = -1;
     EXPECT_TRUE(GeneralPolygon::EdgeCrossesArc({0, 0.5}, {0, 2}, half, 0.01));
     EXPECT_TRUE(GeneralPolygon::EdgeCrossesArc({-2, 0.5}, {2, 0.5}, half, 0.01));
-    EXPECT_FALSE(GeneralPolygon::EdgeCrossesArc({0, -0.5}, {0, -2}, half, 0.01));   // the missing lower half
-    EXPECT_FALSE(GeneralPolygon::EdgeCrossesArc({0, 1.5}, {0, 3}, half, 0.01));     // short of the arc
+    EXPECT_FALSE(GeneralPolygon::EdgeCrossesArc({0, -0.5}, {0, -2}, half, 0.01));  // the missing lower half
+    EXPECT_FALSE(GeneralPolygon::EdgeCrossesArc({0, 1.5}, {0, 3}, half, 0.01));    // short of the arc
     InterfaceSegment minor = half;
-    minor.bulge = -std::tan(Pi / 8);   // quarter from (1, 0) to (0, 1)
+    minor.bulge = -std::tan(Pi / 8);  // quarter from (1, 0) to (0, 1)
     minor.end = {0, 1};
     EXPECT_TRUE(GeneralPolygon::EdgeCrossesArc({0, 0}, {1, 1}, minor, 0.01));
     EXPECT_FALSE(GeneralPolygon::EdgeCrossesArc({0, 0}, {-1, 1}, minor, 0.01));
@@ -596,9 +601,9 @@ TEST(GeneraliserRefine, ControlHullCases)
         InterfacePoint hull[4];
     } cases[] = {
         {{{0, 0}, {10, 0}, {0, 10}, {2, 2}}, 3, {{0, 0}, {10, 0}, {0, 10}}},
-        {{{0, 0}, {10, 0}, {10, 10}, {5, -5}}, 4, {{0, 0}, {5, -5}, {10, 0}, {10, 10}}},   // beyond s0-s1
-        {{{0, 0}, {10, 0}, {10, 10}, {20, 5}}, 4, {{0, 0}, {10, 0}, {20, 5}, {10, 10}}},   // beyond s1-s2
-        {{{0, 0}, {10, 0}, {10, 10}, {30, 40}}, 3, {{0, 0}, {10, 0}, {30, 40}}},           // beyond s2
+        {{{0, 0}, {10, 0}, {10, 10}, {5, -5}}, 4, {{0, 0}, {5, -5}, {10, 0}, {10, 10}}},  // beyond s0-s1
+        {{{0, 0}, {10, 0}, {10, 10}, {20, 5}}, 4, {{0, 0}, {10, 0}, {20, 5}, {10, 10}}},  // beyond s1-s2
+        {{{0, 0}, {10, 0}, {10, 10}, {30, 40}}, 3, {{0, 0}, {10, 0}, {30, 40}}},          // beyond s2
     };
     for (const Case& c : cases) {
         InterfacePoint s0 = c.s[0], s1 = c.s[1], s2 = c.s[2], s3 = c.s[3];

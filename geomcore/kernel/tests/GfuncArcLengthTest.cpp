@@ -18,14 +18,12 @@ double DenseLength(Geos& geos, const InterfaceSegment& r, const TransMatrix* m =
 }
 
 const InterfaceSegment kCubics[] = {
-    Cubic({0, 0}, {1, 2}, {3, 2}, {4, 0}),
-    Cubic({0, 0}, {0, 1}, {1, 1}, {1, 0}),
-    Cubic({-2, 1}, {5, 7}, {-4, 3}, {3, -2}),
-    Cubic({0, 0}, {30, 30}, {-30, 30}, {1, 0}),   // tight loop
-    Cubic({0, 0}, {0, 0}, {5, 5}, {5, 5}),         // straight, cusps at the ends
+    Cubic({0, 0}, {1, 2}, {3, 2}, {4, 0}),    Cubic({0, 0}, {0, 1}, {1, 1}, {1, 0}),
+    Cubic({-2, 1}, {5, 7}, {-4, 3}, {3, -2}), Cubic({0, 0}, {30, 30}, {-30, 30}, {1, 0}),  // tight loop
+    Cubic({0, 0}, {0, 0}, {5, 5}, {5, 5}),  // straight, cusps at the ends
 };
 
-} // namespace
+}  // namespace
 
 TEST(GfuncArcLength, StraightCubicLengthAndRatio)
 {
@@ -44,7 +42,7 @@ TEST(GfuncArcLength, ArgumentErrors)
     TempBezier3 b({0, 0}, {1, 2}, {3, 2}, {4, 0});
     EXPECT_EQ(CodeOf([&] { BezierLength(b, 0.6, 0.4, 1e-6); }), 4);
     EXPECT_EQ(CodeOf([&] { BezierLength(b, -0.1, 0.4, 1e-6); }), 4);
-    EXPECT_EQ(CodeOf([&] { BezierLength(b, 0, 1, 0.0); }), 6);         // would never end
+    EXPECT_EQ(CodeOf([&] { BezierLength(b, 0, 1, 0.0); }), 6);  // would never end
     // The ratio at a length: a tolerance that is not positive (refused before it
     // integrates) and a length outside [0, total], even by less than tol/2.
     const double total = BezierLength(b, 0, 1, 1e-6);
@@ -79,8 +77,8 @@ TEST(GfuncArcLength, CubicLengthsMatchDensePolyline)
         const double expected = DenseLength(geos, r);
         EXPECT_NEAR(BezierLength(b, 0, 1, 1e-9), expected, 1e-5 * expected);
         // Additivity over a cut.
-        EXPECT_NEAR(BezierLength(b, 0, 0.37, 1e-10) + BezierLength(b, 0.37, 1, 1e-10), BezierLength(b, 0, 1, 1e-10),
-                    1e-8);
+        EXPECT_NEAR(BezierLength(b, 0, 0.37, 1e-10) + BezierLength(b, 0.37, 1, 1e-10),
+                    BezierLength(b, 0, 1, 1e-10), 1e-8);
     }
 }
 
@@ -109,16 +107,16 @@ TEST(GfuncArcLength, EllipticLengthsOfMappedArcs)
 {
     Geos geos;
     const TransMatrix matrices[] = {
-        {1, 0, 0, 1, 0, 0},                 // identity
-        {0, -1, 1, 0, 5, 5},                // rotation
-        {2, 0, 0, 1, 0, 0},                 // stretch along x
-        {1, 0.7, 0, 1, 0, 0},               // shear: columns not orthogonal
-        {0.5, -1.2, 0.8, 1.5, -3, 2},       // general
+        {1, 0, 0, 1, 0, 0},            // identity
+        {0, -1, 1, 0, 5, 5},           // rotation
+        {2, 0, 0, 1, 0, 0},            // stretch along x
+        {1, 0.7, 0, 1, 0, 0},          // shear: columns not orthogonal
+        {0.5, -1.2, 0.8, 1.5, -3, 2},  // general
     };
     const InterfaceSegment arcs[] = {
-        Arc({-1, 0}, {1, 0}, 1),            // upper half circle, clockwise
-        Arc({1, 0}, {0, 1}, -0.41421356237309503),   // quarter, counter-clockwise
-        Arc({2, 1}, {3, 3}, 2.5),           // more than a half circle
+        Arc({-1, 0}, {1, 0}, 1),                    // upper half circle, clockwise
+        Arc({1, 0}, {0, 1}, -0.41421356237309503),  // quarter, counter-clockwise
+        Arc({2, 1}, {3, 3}, 2.5),                   // more than a half circle
         Arc({0, 0}, {4, 1}, -0.2),
     };
     for (const InterfaceSegment& r : arcs) {

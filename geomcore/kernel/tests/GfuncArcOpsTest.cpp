@@ -20,7 +20,7 @@ void ExpectNear(const InterfacePoint& a, const InterfacePoint& b, double tol)
 // Half circle from (-1, 0) to (1, 0) over the top, clockwise.
 TempArc Half() { return TempArc({-1, 0}, {1, 0}, 1.0); }
 
-} // namespace
+}  // namespace
 
 TEST(GfuncArcOps, HalfCircleQueries)
 {
@@ -65,7 +65,8 @@ TEST(GfuncArcOps, DistanceAndClassification)
         int side;
         short where;
     } cases[] = {
-        {{0, 2}, 1, 0}, {{0, 0.5}, -1, 0}, {{0, -1}, 1, -2}, {{-1, 0}, 0, 1}, {{1, 0}, 0, 2}, {{0, 1.0005}, 0, 0},
+        {{0, 2}, 1, 0},  {{0, 0.5}, -1, 0}, {{0, -1}, 1, -2},
+        {{-1, 0}, 0, 1}, {{1, 0}, 0, 2},    {{0, 1.0005}, 0, 0},
     };
     for (const Case& k : cases) {
         short where = 99;
@@ -99,9 +100,9 @@ TEST(GfuncArcOps, ExactBoxes)
         InterfacePoint s, e;
         double bulge;
     } cases[] = {
-        {{-1, 0}, {1, 0}, 1.0}, {{-1, 0}, {1, 0}, -1.0}, {{1, 0}, {0, -1}, -2.414213562373095},
-        {{0.3, 2}, {-1.7, 0.4}, 0.6}, {{2, 1}, {3, 3}, 2.5}, {{2, 1}, {3, 3}, -2.5}, {{0, 0}, {4, 1}, -0.2},
-        {{5, 5}, {5.5, 4}, 7.0},
+        {{-1, 0}, {1, 0}, 1.0},       {{-1, 0}, {1, 0}, -1.0}, {{1, 0}, {0, -1}, -2.414213562373095},
+        {{0.3, 2}, {-1.7, 0.4}, 0.6}, {{2, 1}, {3, 3}, 2.5},   {{2, 1}, {3, 3}, -2.5},
+        {{0, 0}, {4, 1}, -0.2},       {{5, 5}, {5.5, 4}, 7.0},
     };
     for (const Case& k : cases) {
         TempArc arc(k.s, k.e, k.bulge);
@@ -127,11 +128,11 @@ TEST(GfuncArcOps, PiecesKeepCentreAndDirection)
     EXPECT_EQ(head->start, arc.start);
     ExpectNear(head->GetCentre(), {0, 0}, 1e-15);
     EXPECT_NEAR(head->GetBulge(), std::tan(GeomPi / 8), 1e-12);
-    std::unique_ptr<GeomSegment> flat(arc.HeadToRatio(0.5, 0.3, nullptr));   // sagitta about 0.293
+    std::unique_ptr<GeomSegment> flat(arc.HeadToRatio(0.5, 0.3, nullptr));  // sagitta about 0.293
     EXPECT_EQ(flat->kind, GeomKindLine);
     EXPECT_EQ(arc.HeadToRatio(0, 0, nullptr), nullptr);
     EXPECT_EQ(arc.TailFromRatio(1, 0, nullptr), nullptr);
-    EXPECT_EQ(arc.HeadToRatio(0.5, 5.0, nullptr), nullptr);   // shorter than minLength
+    EXPECT_EQ(arc.HeadToRatio(0.5, 5.0, nullptr), nullptr);  // shorter than minLength
 
     std::unique_ptr<GeomSegment> reversed(arc.SubSegment(1, 0, 0, &points));
     EXPECT_EQ(reversed->start, arc.end);
@@ -142,7 +143,7 @@ TEST(GfuncArcOps, PiecesKeepCentreAndDirection)
     std::unique_ptr<GeomSegment> back(arc.SubSegment(0.75, 0.25, 0, nullptr));
     ExpectNear(*back->start, arc.EvaluateAtRatio(0.75), 1e-15);
     ExpectNear(back->Midpoint(), {0, 1}, 1e-12);
-    EXPECT_LT(back->GetBulge(), 0.0);   // runs backwards, counter-clockwise
+    EXPECT_LT(back->GetBulge(), 0.0);  // runs backwards, counter-clockwise
 
     std::unique_ptr<GeomSegment> tail(arc.TailFromRatio(0.25, 0, nullptr));
     ExpectNear(tail->Midpoint(), arc.EvaluateAtRatio(0.625), 1e-12);
@@ -167,7 +168,7 @@ TEST(GfuncArcOps, Offsets)
     ExpectNear(*out->end, {1.5, 0}, 1e-15);
     EXPECT_NEAR(out->GetBulge(), 1.0, 0);
     EXPECT_NEAR(out->GetRadius(), 1.5, 1e-15);
-    EXPECT_EQ(arc.Offset(-1, 0.001, nullptr), nullptr);   // radius 0
+    EXPECT_EQ(arc.Offset(-1, 0.001, nullptr), nullptr);  // radius 0
     std::unique_ptr<GeomSegment> same(arc.Offset(0.0001, 0.001, nullptr));
     ExpectNear(*same->start, *arc.start, 0);
     // A counter-clockwise arc moves towards its centre for a positive distance.

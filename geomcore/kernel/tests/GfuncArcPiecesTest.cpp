@@ -54,7 +54,7 @@ InterfaceSegment UnitArc(double a, double sweep)
     return Arc(PointOnCircle(a), PointOnCircle(a + sweep), -std::tan(sweep / 4));
 }
 
-} // namespace
+}  // namespace
 
 TEST(GfuncArcPieces, CountsAndSplitPoints)
 {
@@ -63,15 +63,15 @@ TEST(GfuncArcPieces, CountsAndSplitPoints)
         short count;
         InterfacePoint firstCut;
     } cases[] = {
-        {Arc({1, 0}, {0, 1}, -std::tan(GeomPi / 8)), 1, {}},                   // quarter above the centre
-        {Arc({0, -1}, {0, 1}, 1.0), 2, {-1, 0}},                               // through the leftmost point
-        {Arc({1, 0}, {0, -1}, -std::tan(3 * GeomPi / 8)), 2, {-1, 0}},         // three quarters
-        {UnitArc(0.3, 2 * GeomPi - 0.6), 2, {-1, 0}},                          // ends on both sides
-        {UnitArc(0.3, 2 * GeomPi - 0.2), 3, {-1, 0}},                          // both extremes
-        {UnitArc(-0.3, -(2 * GeomPi - 0.2)), 3, {-1, 0}},                      // the same clockwise
-        {UnitArc(-0.3, 2 * GeomPi - 0.2), 3, {1, 0}},                          // below, right first
+        {Arc({1, 0}, {0, 1}, -std::tan(GeomPi / 8)), 1, {}},            // quarter above the centre
+        {Arc({0, -1}, {0, 1}, 1.0), 2, {-1, 0}},                        // through the leftmost point
+        {Arc({1, 0}, {0, -1}, -std::tan(3 * GeomPi / 8)), 2, {-1, 0}},  // three quarters
+        {UnitArc(0.3, 2 * GeomPi - 0.6), 2, {-1, 0}},                   // ends on both sides
+        {UnitArc(0.3, 2 * GeomPi - 0.2), 3, {-1, 0}},                   // both extremes
+        {UnitArc(-0.3, -(2 * GeomPi - 0.2)), 3, {-1, 0}},               // the same clockwise
+        {UnitArc(-0.3, 2 * GeomPi - 0.2), 3, {1, 0}},                   // below, right first
         {UnitArc(0.2, 1.5), 1, {}},
-        {UnitArc(-0.2, 2.0), 2, {0, 0}},                                       // crosses at the right
+        {UnitArc(-0.2, 2.0), 2, {0, 0}},  // crosses at the right
     };
     for (const Case& k : cases) {
         PointDeque points;
@@ -158,7 +158,7 @@ TEST(GfuncArcPieces, FlatEndPiecesBecomeLinesOrMerge)
         PointDeque points;
         Pieces pieces;
         pieces.p[0] = new TempArc(r.start, r.end, r.bulge);
-        ASSERT_EQ(SplitArcMonotoneForOffset(pieces.p, 1e-3, nullptr), 1);   // merged into one half circle
+        ASSERT_EQ(SplitArcMonotoneForOffset(pieces.p, 1e-3, nullptr), 1);  // merged into one half circle
         EXPECT_EQ(pieces.p[0]->kind, GeomKindArc);
         EXPECT_NEAR(std::fabs(pieces.p[0]->GetBulge()), 1.0, 0);
     }
@@ -193,7 +193,7 @@ TEST(GfuncArcPieces, Recentre)
     }
     // Crosses the horizontal: replaced by a flatter arc through the same ends.
     {
-        const InterfaceSegment r = UnitArc(-0.3, 1.2);   // from below to above the centre
+        const InterfaceSegment r = UnitArc(-0.3, 1.2);  // from below to above the centre
         PointDeque points{r.start, r.end};
         GeomSegment* s = new GeomArc(&points[0], &points[1], r.bulge);
         RecentreArcMonotone(s, 1e-3, 1);

@@ -31,14 +31,13 @@ void ExpectNear(const InterfacePoint& a, const InterfacePoint& b, double tol)
 }
 
 const BezierControlPoints kCurves[] = {
-    Poly({0, 0}, {1, 2}, {3, 2}, {4, 0}),
-    Poly({0, 0}, {0, 1}, {1, 1}, {1, 0}),
-    Poly({-2, 1}, {5, 7}, {-4, 3}, {3, -2}),     // an S with a loop-like swing
-    Poly({0, 0}, {3, 3}, {-3, 3}, {0.5, 0}),      // nearly closed loop
-    Poly({1, 1}, {1, 1}, {4, 0}, {6, 2}),         // first leg of zero length
+    Poly({0, 0}, {1, 2}, {3, 2}, {4, 0}),    Poly({0, 0}, {0, 1}, {1, 1}, {1, 0}),
+    Poly({-2, 1}, {5, 7}, {-4, 3}, {3, -2}),  // an S with a loop-like swing
+    Poly({0, 0}, {3, 3}, {-3, 3}, {0.5, 0}),  // nearly closed loop
+    Poly({1, 1}, {1, 1}, {4, 0}, {6, 2}),     // first leg of zero length
 };
 
-} // namespace
+}  // namespace
 
 TEST(GfuncBezierOps, ChordAndSweptAreaCases)
 {
@@ -68,7 +67,7 @@ TEST(GfuncBezierOps, ChordAreaMatchesGeosOnDenseRing)
         std::vector<InterfacePoint> ring;
         for (int i = 0; i <= 2000; ++i)
             ring.push_back(Eval(c, i / 2000.0));
-        ring.push_back(ring.front());   // the chord back to the start
+        ring.push_back(ring.front());  // the chord back to the start
         TempBezier3 b(c.points[0], c.points[1], c.points[2], c.points[3]);
         const double area = b.ChordArea();
         if (std::fabs(area) < 1e-9)
@@ -155,7 +154,7 @@ TEST(GfuncBezierOps, TangentsAndCurvature)
     TempBezier3 arch({0, 0}, {0, 1}, {1, 1}, {1, 0});
     ExpectNear(arch.TangentAtRatio(0), {0, 1}, 1e-15);
     ExpectNear(arch.TangentAtRatio(0.5), {1, 0}, 1e-15);
-    EXPECT_LT(arch.StartCurvature(), 0.0);   // turns right
+    EXPECT_LT(arch.StartCurvature(), 0.0);  // turns right
     EXPECT_LT(arch.EndCurvature(), 0.0);
     EXPECT_EQ(CodeOf([&] { arch.TangentAtRatio(1.01); }), 4);
 
@@ -187,7 +186,7 @@ TEST(GfuncBezierOps, PiecesByRatio)
     PointDeque points(5);
     std::unique_ptr<GeomSegment> sub(b.SubSegment(0.2, 0.7, 0, &points));
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(points.size(), 13u);   // four for the discarded tail piece, four for the result
+    EXPECT_EQ(points.size(), 13u);  // four for the discarded tail piece, four for the result
     EXPECT_EQ(sub->kind, GeomKindBezier3);
     EXPECT_EQ(dynamic_cast<TempSegment*>(sub.get()), nullptr);
     for (double u : {0.0, 0.5, 1.0})
@@ -225,7 +224,7 @@ TEST(GfuncBezierOps, ExtremesGiveTheExactBox)
     double first = -1, second = -1;
     EXPECT_EQ(arch.ExtremaY(&first, &second), 1);
     EXPECT_NEAR(first, 0.5, 1e-15);
-    EXPECT_EQ(arch.ExtremaX(&first, &second), 0);   // x' = 0 only at the ends
+    EXPECT_EQ(arch.ExtremaX(&first, &second), 0);  // x' = 0 only at the ends
     for (const BezierControlPoints& c : kCurves) {
         TempBezier3 b(c.points[0], c.points[1], c.points[2], c.points[3]);
         const GeomBoundBox box = b.GetBoundBox();
@@ -253,10 +252,10 @@ TEST(GfuncBezierOps, FlatnessAndLineForm)
         {Poly({0, 0}, {1, 0}, {2, 0}, {3, 0}), 1e-9, true, true},
         {Poly({0, 0}, {1, 0.05}, {2, -0.05}, {3, 0}), 0.1, true, true},
         {Poly({0, 0}, {1, 0.5}, {2, 0}, {3, 0}), 0.1, true, false},
-        {Poly({0, 0}, {-1, 0}, {2, 0}, {3, 0}), 0.1, true, false},    // control behind the start
+        {Poly({0, 0}, {-1, 0}, {2, 0}, {3, 0}), 0.1, true, false},  // control behind the start
         {Poly({0, 0}, {-1, 0}, {2, 0}, {3, 0}), 0.1, false, true},
-        {Poly({0, 0}, {1, 0}, {4, 0}, {3, 0}), 0.1, true, false},     // control beyond the end
-        {Poly({1, 1}, {2, 2}, {0, 3}, {1, 1}), 10, true, false},      // no chord
+        {Poly({0, 0}, {1, 0}, {4, 0}, {3, 0}), 0.1, true, false},  // control beyond the end
+        {Poly({1, 1}, {2, 2}, {0, 3}, {1, 1}), 10, true, false},   // no chord
         {Poly({0, 0}, {0.05, 0.05}, {0.01, 0}, {3, 0}), 0.1, true, true},
     };
     for (const Case& k : cases)

@@ -11,7 +11,8 @@ namespace {
 
 Path Square()
 {
-    return Path{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}), Line({0, 10}, {0, 0})};
+    return Path{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
+                Line({0, 10}, {0, 0})};
 }
 
 // The same path run backwards.
@@ -29,9 +30,10 @@ void Reverse(const Path& in, Path& out)
 // Contours mixing the three kinds, each simple, counter-clockwise.
 Path Rounded()
 {
-    const double k = -std::tan(GeomPi / 8);   // counter-clockwise quarter
-    return Path{Line({1, 0}, {9, 0}), Arc({9, 0}, {10, 1}, k), Line({10, 1}, {10, 5}), Arc({10, 5}, {9, 6}, k),
-                Line({9, 6}, {1, 6}), Arc({1, 6}, {0, 5}, k), Line({0, 5}, {0, 1}), Arc({0, 1}, {1, 0}, k)};
+    const double k = -std::tan(GeomPi / 8);  // counter-clockwise quarter
+    return Path{Line({1, 0}, {9, 0}),    Arc({9, 0}, {10, 1}, k), Line({10, 1}, {10, 5}),
+                Arc({10, 5}, {9, 6}, k), Line({9, 6}, {1, 6}),    Arc({1, 6}, {0, 5}, k),
+                Line({0, 5}, {0, 1}),    Arc({0, 1}, {1, 0}, k)};
 }
 
 Path Curvy()
@@ -46,7 +48,7 @@ Path Blob()
                 Arc({0, 3}, {0, 0}, 0.4)};
 }
 
-} // namespace
+}  // namespace
 
 TEST(GfuncContourFunctions, SquareAreasAndWinding)
 {
@@ -66,7 +68,8 @@ TEST(GfuncContourFunctions, SquareAreasAndWinding)
         short onBoundary;
         short inside;
     } cases[] = {
-        {{5, 5}, 1, 1}, {{15, 5}, 1, 0}, {{10, 5}, 1, 1}, {{10, 5}, 0, 0}, {{5, 5}, 0, 1}, {{10.0005, 5}, 1, 1},
+        {{5, 5}, 1, 1},  {{15, 5}, 1, 0}, {{10, 5}, 1, 1},
+        {{10, 5}, 0, 0}, {{5, 5}, 0, 1},  {{10.0005, 5}, 1, 1},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(IsPointInContour(square.records, k.p, k.onBoundary, 0.001), k.inside);
@@ -111,7 +114,7 @@ TEST(GfuncContourFunctions, AreasAndInsideMatchGeos)
             for (double y = -2.5; y <= 11.5; y += 0.61) {
                 const InterfacePoint p{x, y};
                 if (geos.Distance(boundary, geos.Point(p)) < 0.01)
-                    continue;   // too near the boundary for the sampling
+                    continue;  // too near the boundary for the sampling
                 const short expected = geos.Contains(poly, p) ? 1 : 0;
                 EXPECT_EQ(IsPointInContour(forward.records, p, 1, 1e-6), expected) << x << "," << y;
                 EXPECT_EQ(IsPointInContour(backward.records, p, 0, 1e-6), expected) << x << "," << y;

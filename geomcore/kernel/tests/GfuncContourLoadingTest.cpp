@@ -19,7 +19,8 @@ struct Loaded {
 
     Loaded(const Path& path, short closed, double tol, short atBack = 1)
     {
-        code = CodeOf([&] { BuildGeomContour(path.records, closed, contour.segments, &points, nullptr, tol, atBack); });
+        code = CodeOf(
+            [&] { BuildGeomContour(path.records, closed, contour.segments, &points, nullptr, tol, atBack); });
     }
     std::deque<GeomSegment*>& Segs() { return contour.segments; }
 };
@@ -45,7 +46,7 @@ void ExpectChained(std::deque<GeomSegment*>& segs, bool closed)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(GfuncContourLoading, SquareSharesItsPoints)
 {
@@ -97,11 +98,9 @@ TEST(GfuncContourLoading, SingleCollapsedRecord)
         std::size_t segments;
         int code;
     } cases[] = {
-        {Line({0, 0}, {0.005, 0}), 0, 0.01, 0, -1},
-        {Line({0, 0}, {0, 0}), 1, 0.01, 0, -1},
-        {Line({0, 0}, {0.005, 0}), 0, -1, 1, -1},
-        {Line({0, 0}, {0, 0}), 1, -1, 1, -1},
-        {Arc({0, 0}, {0.001, 0}, 50.0), 0, 0.01, 3, -1},     // tiny chord, big loop: kept and cut twice
+        {Line({0, 0}, {0.005, 0}), 0, 0.01, 0, -1},      {Line({0, 0}, {0, 0}), 1, 0.01, 0, -1},
+        {Line({0, 0}, {0.005, 0}), 0, -1, 1, -1},        {Line({0, 0}, {0, 0}), 1, -1, 1, -1},
+        {Arc({0, 0}, {0.001, 0}, 50.0), 0, 0.01, 3, -1},  // tiny chord, big loop: kept and cut twice
         {Arc({0, 0}, {0.001, 0}, 0.5), 0, 0.01, 0, -1},
     };
     for (const Case& k : cases) {
@@ -135,7 +134,7 @@ TEST(GfuncContourLoading, ArcsAndCubicsByTolerance)
     Loaded curve(cubic, 1, -1);
     ASSERT_EQ(curve.code, -1);
     ASSERT_EQ(curve.points.size(), 4u);
-    ExpectNear(curve.points[1], {4, 0}, 0);   // the end first, then the controls
+    ExpectNear(curve.points[1], {4, 0}, 0);  // the end first, then the controls
     ExpectNear(curve.points[2], {1, 2}, 0);
     ExpectNear(curve.points[3], {3, 2}, 0);
     ExpectChained(curve.Segs(), true);
@@ -151,7 +150,7 @@ TEST(GfuncContourLoading, ReversedLoading)
     Path path{Line({0, 0}, {10, 0}), Arc({10, 0}, {10, 10}, -0.4), Line({10, 10}, {0, 0})};
     Loaded l(path, 1, -1, 0);
     ASSERT_EQ(l.Segs().size(), 3u);
-    ExpectNear(*l.Segs()[0]->start, {0, 0}, 0);      // the last record reversed
+    ExpectNear(*l.Segs()[0]->start, {0, 0}, 0);  // the last record reversed
     ExpectNear(*l.Segs()[0]->end, {10, 10}, 0);
     EXPECT_NEAR(l.Segs()[1]->GetBulge(), 0.4, 0);
     ExpectChained(l.Segs(), true);
@@ -174,7 +173,7 @@ TEST(GfuncContourLoading, InvalidInput)
     EXPECT_EQ(Loaded(gap, 1, -1).code, 6);
     Path almost{Line({0, 0}, {10, 0}), Line({10, 0}, {0, 0.00005})};
     EXPECT_EQ(Loaded(almost, 1, -1).code, -1);
-    EXPECT_EQ(Loaded(gap, 0, -1).code, -1);   // open paths need not close
+    EXPECT_EQ(Loaded(gap, 0, -1).code, -1);  // open paths need not close
     InterfaceSegment quad = Line({10, 0}, {0, 0});
     quad.kind = InterfaceKindQuadBezier;
     Path withQuad{Line({0, 0}, {10, 0}), quad};
@@ -192,7 +191,7 @@ TEST(GfuncContourLoading, ShapesIntoRecords)
         shape.contours.push_back(c);
     };
     addContour({Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 0})}, 1);
-    addContour({Line({5, 5}, {5.001, 5}), Line({5.001, 5}, {5, 5})}, 1);   // collapses: dropped
+    addContour({Line({5, 5}, {5.001, 5}), Line({5.001, 5}, {5, 5})}, 1);  // collapses: dropped
     addContour({Arc({2, 1}, {2, 3}, 1.0), Line({2, 3}, {2, 1})}, 1);
 
     {
@@ -201,7 +200,7 @@ TEST(GfuncContourLoading, ShapesIntoRecords)
         LoadShapeContours(&shape, &record, &points, nullptr, 0.01, 1);
         ASSERT_EQ(record.contours.size(), 2u);
         EXPECT_EQ(record.contours[0]->ownsSegments, 1);
-        EXPECT_EQ(record.contours[1]->segments.size(), 3u);   // arc cut at its leftmost point
+        EXPECT_EQ(record.contours[1]->segments.size(), 3u);  // arc cut at its leftmost point
         record.contours[1]->CalculateBox();
         EXPECT_EQ(record.contours[1]->flag, 1);
         EXPECT_NEAR(record.contours[1]->box.xmin, 1.0, 1e-12);
@@ -224,7 +223,7 @@ TEST(GfuncContourLoading, ShapesIntoRecords)
         PointDeque points;
         GeomShapeRecord record;
         EXPECT_EQ(CodeOf([&] { LoadShapeContours(&shape, &record, &points, nullptr, 0.01, 1); }), 6);
-        EXPECT_EQ(record.contours.size(), 2u);   // those loaded before stay
+        EXPECT_EQ(record.contours.size(), 2u);  // those loaded before stay
     }
 }
 
@@ -234,13 +233,13 @@ TEST(GfuncContourLoading, DegenerateRecords)
         InterfaceSegment r;
         bool degenerate;
     } cases[] = {
-        {Line({0, 0}, {0.01, 0.01}), true},                        // box test, not a distance
+        {Line({0, 0}, {0.01, 0.01}), true},  // box test, not a distance
         {Line({0, 0}, {0.011, 0}), false},
         {Arc({0, 0}, {0.005, 0}, 0.9), true},
-        {Arc({0, 0}, {0.005, 0}, 3.0), true},                      // sagitta 0.0075
-        {Arc({0, 0}, {0.005, 0}, 5.0), false},                     // sagitta 0.0125
-        {Cubic({0, 0}, {0.003, 0}, {0.003, 0.003}, {0.004, 0}), true},   // polygon 0.0092
-        {Cubic({0, 0}, {0.004, 0}, {0.004, 0.004}, {0, 0}), false},      // polygon 0.0137, ends equal
+        {Arc({0, 0}, {0.005, 0}, 3.0), true},                           // sagitta 0.0075
+        {Arc({0, 0}, {0.005, 0}, 5.0), false},                          // sagitta 0.0125
+        {Cubic({0, 0}, {0.003, 0}, {0.003, 0.003}, {0.004, 0}), true},  // polygon 0.0092
+        {Cubic({0, 0}, {0.004, 0}, {0.004, 0.004}, {0, 0}), false},     // polygon 0.0137, ends equal
     };
     for (const Case& k : cases)
         EXPECT_EQ(IsDegenerateSegment(k.r.start, k.r.end, k.r, 0.01), k.degenerate);

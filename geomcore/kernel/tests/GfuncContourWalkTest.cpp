@@ -19,7 +19,7 @@ struct Contour {
     std::deque<GeomSegment*>& Segs() { return contour.segments; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(GfuncContourWalk, WalkTable)
 {
@@ -32,13 +32,9 @@ TEST(GfuncContourWalk, WalkTable)
         int index;
         double ratio;
     } cases[] = {
-        {false, 7, 0, 1, 0.2},
-        {false, -7, -1, 0, 0.5},     // ran off the start: entry ratio kept
-        {true, -7, 0, 1, 0.8},
-        {false, 0, 0, 0, 0.5},       // zero counts as backwards and stays
-        {false, 5, 0, 0, 1.0},
-        {false, 15.5, -1, 1, 0.5},
-        {true, 35, 0, 1, 1.0},       // more than a lap
+        {false, 7, 0, 1, 0.2},  {false, -7, -1, 0, 0.5},  // ran off the start: entry ratio kept
+        {true, -7, 0, 1, 0.8},  {false, 0, 0, 0, 0.5},    // zero counts as backwards and stays
+        {false, 5, 0, 0, 1.0},  {false, 15.5, -1, 1, 0.5}, {true, 35, 0, 1, 1.0},  // more than a lap
         {false, -5, 0, 0, 0.0},
     };
     for (const Case& k : cases) {
@@ -90,18 +86,19 @@ TEST(GfuncContourWalk, WalkAroundArcs)
 
 TEST(GfuncContourWalk, NearestAndStepping)
 {
-    Path square{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}), Line({0, 10}, {0, 0})};
+    Path square{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
+                Line({0, 10}, {0, 0})};
     Contour c(square, 1);
     ContourPosition pos;
     pos.point = {12, 4};
     EXPECT_NEAR(NearestOnContour(c.Segs(), pos, 0.001), 2.0, 1e-12);
     EXPECT_EQ(pos.index, 1);
     EXPECT_NEAR(pos.ratio, 0.4, 1e-12);
-    pos.point = {3, 0};   // on the first segment: found there
+    pos.point = {3, 0};  // on the first segment: found there
     pos.index = 3;
     EXPECT_EQ(NearestOnContour(c.Segs(), pos, 0.001), 0.0);
     EXPECT_EQ(pos.index, 0);
-    pos.point = {0, 0};   // a tie between the first and the last: the earlier wins
+    pos.point = {0, 0};  // a tie between the first and the last: the earlier wins
     NearestOnContour(c.Segs(), pos, 0.0);
     EXPECT_EQ(pos.index, 0);
     std::deque<GeomSegment*> none;

@@ -9,7 +9,7 @@ using namespace gfunctest;
 namespace {
 
 const InterfaceSegment kLine = Line({0, 0}, {10, 0});
-const InterfaceSegment kHalf = Arc({-1, 0}, {1, 0}, 1);   // over the top, clockwise
+const InterfaceSegment kHalf = Arc({-1, 0}, {1, 0}, 1);  // over the top, clockwise
 const InterfaceSegment kCubic = Cubic({0, 0}, {1, 2}, {3, 2}, {4, 0});
 
 void ExpectNear(const InterfacePoint& a, const InterfacePoint& b, double tol)
@@ -27,7 +27,7 @@ double ImageDistance(const InterfaceSegment& r, const TransMatrix& m, const Inte
     return best;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GfuncSegmentFunctions, EvaluateAndTangent)
 {
@@ -51,7 +51,7 @@ TEST(GfuncSegmentFunctions, EvaluateAndTangent)
         InterfacePoint tangent;
         int code;
     } cases[] = {
-        {kLine, 7.0, {1, 0}, -1},            // lines take any ratio
+        {kLine, 7.0, {1, 0}, -1},  // lines take any ratio
         {Line({1, 1}, {1, 1}), 0.5, {0, 0}, -1},
         {kHalf, 0.0, {0, 1}, -1},
         {kHalf, 0.5, {1, 0}, -1},
@@ -90,7 +90,7 @@ TEST(GfuncSegmentFunctions, DistanceAndPointOnSegment)
     quad.start = {0, 0};
     quad.control1 = {3, 3};
     quad.end = {6, 0};
-    EXPECT_TRUE(IsPointOnSegment(quad, {3, 1.5}, 1e-6));   // quadratic apex
+    EXPECT_TRUE(IsPointOnSegment(quad, {3, 1.5}, 1e-6));  // quadratic apex
     EXPECT_EQ(quad.kind, InterfaceKindBezier3);
     EXPECT_NEAR(quad.control1.x, 2.0, 1e-9);
     EXPECT_NEAR(quad.control2.x, 4.0, 1e-9);
@@ -105,7 +105,8 @@ TEST(GfuncSegmentFunctions, LengthsAndRangeChecks)
     EXPECT_NEAR(CalculateLength(kHalf, 1e-6), GeomPi, 1e-14);
     EXPECT_NEAR(CalculateLength(kLine, 0.2, 0.7, 1e-6), 5.0, 1e-12);
     EXPECT_NEAR(CalculateLength(kHalf, 0.0, 0.5, 1e-6), GeomPi / 2, 1e-12);
-    EXPECT_NEAR(CalculateLength(kCubic, 0.0, 0.5, 1e-10) * 2, CalculateLength(kCubic, 1e-10), 1e-9);   // symmetric
+    EXPECT_NEAR(CalculateLength(kCubic, 0.0, 0.5, 1e-10) * 2, CalculateLength(kCubic, 1e-10),
+                1e-9);  // symmetric
     InterfaceSegment quad = kCubic;
     quad.kind = InterfaceKindQuadBezier;
     EXPECT_EQ(CalculateLength(quad, 0.3, 0.3, 1e-6), 0.0);
@@ -129,7 +130,7 @@ TEST(GfuncSegmentFunctions, SubSegmentRecords)
     ExpectNear(out.start, {2, 0}, 1e-15);
     ExpectNear(out.end, {5, 0}, 1e-15);
 
-    CalculateSubSegment(kHalf, 0.0, 0.5, 0, out);   // a quarter keeps the turning
+    CalculateSubSegment(kHalf, 0.0, 0.5, 0, out);  // a quarter keeps the turning
     EXPECT_EQ(out.kind, InterfaceKindArc);
     EXPECT_NEAR(out.bulge, std::tan(GeomPi / 8), 1e-12);
     ExpectNear(out.end, {0, 1}, 1e-12);
@@ -140,7 +141,7 @@ TEST(GfuncSegmentFunctions, SubSegmentRecords)
 
     const InterfaceSegment before = out;
     EXPECT_EQ(CodeOf([&] { CalculateSubSegment(kLine, 0.5, 0.2, 0, out); }), 6);
-    EXPECT_EQ(CodeOf([&] { CalculateSubSegment(kLine, 0.2, 0.20001, 1.0, out); }), 2);   // too short
+    EXPECT_EQ(CodeOf([&] { CalculateSubSegment(kLine, 0.2, 0.20001, 1.0, out); }), 2);  // too short
     ExpectNear(out.start, before.start, 0);
     EXPECT_EQ(out.kind, before.kind);
 }
@@ -160,7 +161,7 @@ TEST(GfuncSegmentFunctions, AdvanceByLengthCases)
         {kLine, 11.0, 0.0, 0, 6},
         {kHalf, GeomPi / 4, 0.25, 0.5, -1},
         {kHalf, -GeomPi / 2, 0.5, 0.0, -1},
-        {kCubic, -1.0, 0.0, 0, 6},      // nothing behind the start
+        {kCubic, -1.0, 0.0, 0, 6},  // nothing behind the start
         {kCubic, 1.0, 1.0, 0, 6},
         {kCubic, std::nan(""), 0.5, 0, 6},
         {kLine, std::nan(""), 0.5, 0, 6},
@@ -177,12 +178,13 @@ TEST(GfuncSegmentFunctions, AdvanceByLengthCases)
         for (double d : {0.5, -0.4, 1.2}) {
             double r = 0;
             if (CodeOf([&] { r = AdvanceByLength(kCubic, d, from, 1e-9); }) != -1)
-                continue;   // beyond an end
-            const double walked = d > 0 ? CalculateLength(kCubic, from, r, 1e-10) : -CalculateLength(kCubic, r, from, 1e-10);
+                continue;  // beyond an end
+            const double walked =
+                d > 0 ? CalculateLength(kCubic, from, r, 1e-10) : -CalculateLength(kCubic, r, from, 1e-10);
             EXPECT_NEAR(walked, d, 1e-7);
         }
     }
-    EXPECT_EQ(CodeOf([] { AdvanceByLength(kCubic, 3.5, 0.5, 1e-9); }), 6);   // beyond the end
+    EXPECT_EQ(CodeOf([] { AdvanceByLength(kCubic, 3.5, 0.5, 1e-9); }), 6);  // beyond the end
 }
 
 TEST(GfuncSegmentFunctions, EllipticArcDistance)
@@ -202,7 +204,7 @@ TEST(GfuncSegmentFunctions, EllipticArcDistance)
                 double ratio = -1;
                 const double d = PointEllArcSegmentDistance(r, p, m, 1e-6, nearest, ratio);
                 EXPECT_NEAR(d, ImageDistance(r, m, p), 1e-3) << "probe " << p.x << "," << p.y;
-                EXPECT_NEAR(VectorLength(Map(m, nearest) - p), d, 1e-9);   // pre-image returned
+                EXPECT_NEAR(VectorLength(Map(m, nearest) - p), d, 1e-9);  // pre-image returned
                 EXPECT_GE(ratio, 0.0);
                 EXPECT_LE(ratio, 1.0);
                 ExpectNear(EvaluateAtRatio(r, ratio), nearest, 1e-6);
@@ -218,7 +220,8 @@ TEST(GfuncSegmentFunctions, EllipticArcDistance)
     EXPECT_EQ(CodeOf([&] { PointEllArcSegmentDistance(kLine, {0, 0}, TransMatrix{}, 1e-6, n1, r1); }), 6);
     // A zero-bulge record is measured as its chord's image.
     const InterfaceSegment flat = Arc({0, 0}, {2, 0}, 0.0);
-    EXPECT_NEAR(PointEllArcSegmentDistance(flat, {2, 3}, TransMatrix{2, 0, 0, 1, 0, 0}, 1e-6, n1, r1), 3.0, 1e-12);
+    EXPECT_NEAR(PointEllArcSegmentDistance(flat, {2, 3}, TransMatrix{2, 0, 0, 1, 0, 0}, 1e-6, n1, r1), 3.0,
+                1e-12);
     EXPECT_NEAR(r1, 0.5, 1e-12);
 }
 
@@ -256,7 +259,7 @@ TEST(GfuncSegmentFunctions, ExactBounds)
         {Line({5, 1}, {2, 3}), {2, 1, 5, 3}},
         {kHalf, {-1, 0, 1, 1}},
         {Arc({-1, 0}, {1, 0}, -1), {-1, -1, 1, 0}},
-        {Arc({1, 0}, {0, -1}, -std::tan(3 * GeomPi / 8)), {-1, -1, 1, 1}},   // three quarters
+        {Arc({1, 0}, {0, -1}, -std::tan(3 * GeomPi / 8)), {-1, -1, 1, 1}},  // three quarters
         {Cubic({0, 0}, {0, 1}, {1, 1}, {1, 0}), {0, 0, 1, 0.75}},
     };
     for (const Case& k : cases) {

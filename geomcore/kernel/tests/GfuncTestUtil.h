@@ -128,7 +128,10 @@ public:
     {
         return Geom(GEOSGeom_createLineString_r(m_ctx, Seq(pts)), Deleter{m_ctx});
     }
-    Geom Point(const InterfacePoint& p) { return Geom(GEOSGeom_createPointFromXY_r(m_ctx, p.x, p.y), Deleter{m_ctx}); }
+    Geom Point(const InterfacePoint& p)
+    {
+        return Geom(GEOSGeom_createPointFromXY_r(m_ctx, p.x, p.y), Deleter{m_ctx});
+    }
 
     double Area(const Geom& g)
     {
@@ -167,4 +170,4 @@ private:
     GEOSContextHandle_t m_ctx;
 };
 
-} // namespace gfunctest
+}  // namespace gfunctest

@@ -17,7 +17,10 @@
 namespace {
 
 using Seg = std::unique_ptr<GeomSegment>;
-Seg L(double x0, double y0, double x1, double y1) { return std::make_unique<TempLine>(InterfacePoint{x0, y0}, InterfacePoint{x1, y1}); }
+Seg L(double x0, double y0, double x1, double y1)
+{
+    return std::make_unique<TempLine>(InterfacePoint{x0, y0}, InterfacePoint{x1, y1});
+}
 Seg A(double x0, double y0, double x1, double y1, double b)
 {
     return std::make_unique<TempArc>(InterfacePoint{x0, y0}, InterfacePoint{x1, y1}, b);
@@ -36,7 +39,7 @@ struct Case {
     Seg a, b;
     double tol;
     std::vector<Expected> records;
-    int contact; // expected contact of every record
+    int contact;  // expected contact of every record
 };
 
 using algotest::CodeOf;
@@ -59,41 +62,54 @@ TEST(IsectCases, KnownContactsOfLinesArcsAndCurves)
     add("shorter than tol", L(0, 0, 4, 0), L(2, -1e-5, 2, 1e-5), 1e-4, {}, 0);
     add("boxes only touch, tol 0", L(0, 0, 1, 1), L(1, 1, 2, 3), 0.0, {}, 0);
     // Arcs: half circles of radius 1 about (0, 0) and (1, 0); bulge 1 lies left of the chord.
-    add("arcs crossing", A(1, 0, -1, 0, -1), A(2, 0, 0, 0, -1), 1e-6, {{0.5, std::sqrt(0.75), 1.0 / 3, 2.0 / 3}}, 0);
-    add("arcs one circle overlapping", A(1, 0, -1, 0, -1), A(0, 1, 0, -1, -1), 1e-6, {{-1, 0, 1, 0.5}, {0, 1, 0.5, 0}}, 1);
+    add("arcs crossing", A(1, 0, -1, 0, -1), A(2, 0, 0, 0, -1), 1e-6,
+        {{0.5, std::sqrt(0.75), 1.0 / 3, 2.0 / 3}}, 0);
+    add("arcs one circle overlapping", A(1, 0, -1, 0, -1), A(0, 1, 0, -1, -1), 1e-6,
+        {{-1, 0, 1, 0.5}, {0, 1, 0.5, 0}}, 1);
     add("arcs one circle apart", A(1, 0, 0, 1, -s2 + 1), A(-1, 0, 0, -1, -s2 + 1), 1e-6, {}, 0);
     add("arcs touching outside", A(1, -1, 1, 1, -1), A(3, 1, 3, -1, -1), 1e-6, {{2, 0, 0.5, 0.5}}, 0);
     // Line and arc; the line cuts the upper half circle twice, forward point first.
     add("line cuts arc twice", L(-2, 0.5, 2, 0.5), A(1, 0, -1, 0, -1), 1e-6,
-        {{std::sqrt(0.75), 0.5, 0.5 + std::sqrt(0.75) / 4, 1.0 / 6}, {-std::sqrt(0.75), 0.5, 0.5 - std::sqrt(0.75) / 4, 5.0 / 6}}, 0);
+        {{std::sqrt(0.75), 0.5, 0.5 + std::sqrt(0.75) / 4, 1.0 / 6},
+         {-std::sqrt(0.75), 0.5, 0.5 - std::sqrt(0.75) / 4, 5.0 / 6}},
+        0);
     add("arc first keeps its ratio first", A(1, 0, -1, 0, -1), L(-2, 0.5, 2, 0.5), 1e-6,
-        {{std::sqrt(0.75), 0.5, 1.0 / 6, 0.5 + std::sqrt(0.75) / 4}, {-std::sqrt(0.75), 0.5, 5.0 / 6, 0.5 - std::sqrt(0.75) / 4}}, 0);
+        {{std::sqrt(0.75), 0.5, 1.0 / 6, 0.5 + std::sqrt(0.75) / 4},
+         {-std::sqrt(0.75), 0.5, 5.0 / 6, 0.5 - std::sqrt(0.75) / 4}},
+        0);
     add("line tangent to arc", L(-2, 1, 2, 1), A(1, 0, -1, 0, -1), 1e-6, {{0, 1, 0.5, 0.5}}, 0);
     // Line and Bezier.
-    add("curve crosses line", L(0, 1, 4, 1), B({0, 0}, {1, 3}, {2, 3}, {3, 0}), 1e-6, {}, 0); // filled below
-    add("straight curve on line", L(0, 0, 10, 0), B({2, 0}, {3, 0}, {5, 0}, {6, 0}), 1e-6, {{2, 0, 0.2, 0}, {6, 0, 0.6, 1}}, 1);
-    add("line inside straight curve", L(3, 0, 6, 0), B({0, 0}, {3, 0}, {6, 0}, {9, 0}), 1e-6, {{3, 0, 0, 1.0 / 3}, {6, 0, 1, 2.0 / 3}}, 1);
+    add("curve crosses line", L(0, 1, 4, 1), B({0, 0}, {1, 3}, {2, 3}, {3, 0}), 1e-6, {}, 0);  // filled below
+    add("straight curve on line", L(0, 0, 10, 0), B({2, 0}, {3, 0}, {5, 0}, {6, 0}), 1e-6,
+        {{2, 0, 0.2, 0}, {6, 0, 0.6, 1}}, 1);
+    add("line inside straight curve", L(3, 0, 6, 0), B({0, 0}, {3, 0}, {6, 0}, {9, 0}), 1e-6,
+        {{3, 0, 0, 1.0 / 3}, {6, 0, 1, 2.0 / 3}}, 1);
     add("curve first", B({0, -1}, {1, -1}, {1, 1}, {2, 1}), L(1, -2, 1, 2), 1e-6, {{1, 0, 0.5, 0.5}}, 0);
-    add("closed curve touching at its closing point", L(-1, 0, 1, 0), B({0, 0}, {-1, 2}, {1, 2}, {0, 0}), 1e-6,
-        {{0, 0, 0.5, 0}, {0, 0, 0.5, 1}}, 0);
+    add("closed curve touching at its closing point", L(-1, 0, 1, 0), B({0, 0}, {-1, 2}, {1, 2}, {0, 0}),
+        1e-6, {{0, 0, 0.5, 0}, {0, 0, 0.5, 1}}, 0);
     // Arc and Bezier: the straight curve meets the arc once, at its middle.
-    add("arc and straight curve", A(1, 0, 0, 1, std::tan(std::acos(-1.0) / 8)), B({0, 0}, {1, 1}, {2, 2}, {3, 3}), 1e-7,
-        {{1 - 1 / s2, 1 - 1 / s2, 0.5, tArc}}, 0);
-    add("reversed straight curve", B({3, 3}, {2, 2}, {1, 1}, {0, 0}), A(1, 0, 0, 1, std::tan(std::acos(-1.0) / 8)), 1e-7,
-        {{1 - 1 / s2, 1 - 1 / s2, 1 - tArc, 0.5}}, 0);
+    add("arc and straight curve", A(1, 0, 0, 1, std::tan(std::acos(-1.0) / 8)),
+        B({0, 0}, {1, 1}, {2, 2}, {3, 3}), 1e-7, {{1 - 1 / s2, 1 - 1 / s2, 0.5, tArc}}, 0);
+    add("reversed straight curve", B({3, 3}, {2, 2}, {1, 1}, {0, 0}),
+        A(1, 0, 0, 1, std::tan(std::acos(-1.0) / 8)), 1e-7, {{1 - 1 / s2, 1 - 1 / s2, 1 - tArc, 0.5}}, 0);
     // Two Beziers.
-    add("identical curves", B({0, 0}, {1, 2}, {3, 2}, {4, 0}), B({0, 0}, {1, 2}, {3, 2}, {4, 0}), 1e-6, {{0, 0, 0, 0}, {4, 0, 1, 1}}, 0);
-    add("curve and its reverse", B({0, 0}, {1, 2}, {3, 2}, {4, 0}), B({4, 0}, {3, 2}, {1, 2}, {0, 0}), 1e-6, {{0, 0, 0, 1}, {4, 0, 1, 0}}, 0);
-    add("straight against vertical straight", B({0, 0}, {1, 0}, {2, 0}, {3, 0}), B({1.5, -1}, {1.5, -0.5}, {1.5, 0.5}, {1.5, 1}), 1e-6,
-        {{1.5, 0, 0.5, 0.5}}, 0);
-    add("vertical straight first", B({1.5, -1}, {1.5, -0.5}, {1.5, 0.5}, {1.5, 1}), B({0, 0}, {1, 0}, {2, 0}, {3, 0}), 1e-6,
-        {{1.5, 0, 0.5, 0.5}}, 0);
-    add("small curves crossing", B({0, 0}, {0.01, 0.02}, {0.03, 0.02}, {0.04, 0}), B({0, 0.01}, {0.01, 0}, {0.03, 0}, {0.04, 0.01}), 1e-9,
-        {{0.02 * (1 - 1 / s2) / 1, 0, 0, 0}, {0, 0, 0, 0}}, -1); // checked by ratios only
+    add("identical curves", B({0, 0}, {1, 2}, {3, 2}, {4, 0}), B({0, 0}, {1, 2}, {3, 2}, {4, 0}), 1e-6,
+        {{0, 0, 0, 0}, {4, 0, 1, 1}}, 0);
+    add("curve and its reverse", B({0, 0}, {1, 2}, {3, 2}, {4, 0}), B({4, 0}, {3, 2}, {1, 2}, {0, 0}), 1e-6,
+        {{0, 0, 0, 1}, {4, 0, 1, 0}}, 0);
+    add("straight against vertical straight", B({0, 0}, {1, 0}, {2, 0}, {3, 0}),
+        B({1.5, -1}, {1.5, -0.5}, {1.5, 0.5}, {1.5, 1}), 1e-6, {{1.5, 0, 0.5, 0.5}}, 0);
+    add("vertical straight first", B({1.5, -1}, {1.5, -0.5}, {1.5, 0.5}, {1.5, 1}),
+        B({0, 0}, {1, 0}, {2, 0}, {3, 0}), 1e-6, {{1.5, 0, 0.5, 0.5}}, 0);
+    add("small curves crossing", B({0, 0}, {0.01, 0.02}, {0.03, 0.02}, {0.04, 0}),
+        B({0, 0.01}, {0.01, 0}, {0.03, 0}, {0.04, 0.01}), 1e-9,
+        {{0.02 * (1 - 1 / s2) / 1, 0, 0, 0}, {0, 0, 0, 0}}, -1);  // checked by ratios only
 
     // The crossing of the curve with y = 1: 9t(1-t) = 1.
     const double tc = (1 - std::sqrt(1 - 4.0 / 9)) / 2;
-    auto xAt = [](double t) { return 3 * t * (1 - t) * (1 - t) * 1 + 3 * t * t * (1 - t) * 2 + t * t * t * 3; };
+    auto xAt = [](double t) {
+        return 3 * t * (1 - t) * (1 - t) * 1 + 3 * t * t * (1 - t) * 2 + t * t * t * 3;
+    };
     cases[15].records = {{xAt(tc), 1, xAt(tc) / 4, tc}, {xAt(1 - tc), 1, xAt(1 - tc) / 4, 1 - tc}};
 
     for (Case& c : cases) {
@@ -110,7 +126,8 @@ TEST(IsectCases, KnownContactsOfLinesArcsAndCurves)
                 EXPECT_NEAR(rec[i].ratio2, e.r2, 1e-7);
                 EXPECT_EQ(rec[i].contact, c.contact);
             }
-            const InterfacePoint p1 = c.a->EvaluateAtRatio(rec[i].ratio1), p2 = c.b->EvaluateAtRatio(rec[i].ratio2);
+            const InterfacePoint p1 = c.a->EvaluateAtRatio(rec[i].ratio1),
+                                 p2 = c.b->EvaluateAtRatio(rec[i].ratio2);
             EXPECT_LT(std::hypot(p1.x - rec[i].point.x, p1.y - rec[i].point.y), 1e-7);
             EXPECT_LT(std::hypot(p2.x - rec[i].point.x, p2.y - rec[i].point.y), 1e-7);
         }
@@ -146,18 +163,18 @@ TEST(IsectCases, ExportOverRecordsAndItsErrors)
 TEST(IsectCases, SturmRootsTable)
 {
     struct Row {
-        std::vector<double> coeffs; // constant first
+        std::vector<double> coeffs;  // constant first
         double tol;
         int count;
         std::vector<double> roots;
     } rows[] = {
         {{-0.5, 1}, 1e-9, 1, {0.5}},
         {{0, 1}, 1e-6, 1, {0.0}},
-        {{0.25, -1, 1}, 1e-9, 1, {0.5}},            // (t - 0.5)^2
+        {{0.25, -1, 1}, 1e-9, 1, {0.5}},  // (t - 0.5)^2
         {{0.21, -1, 1}, 1e-9, 2, {0.3, 0.7}},
         {{3.0}, 1e-6, 0, {}},
         {{1e-9}, 1e-6, 99, {}},
-        {{-0.06, 1.1, -6, 10, 0, 0, 0}, 1e-9, 3, {}}, // three simple roots, checked by value
+        {{-0.06, 1.1, -6, 10, 0, 0, 0}, 1e-9, 3, {}},  // three simple roots, checked by value
     };
     for (const Row& r : rows) {
         SturmRootFinder f;
@@ -205,11 +222,14 @@ TEST(IsectCases, BezierLoops)
         double t1, t2;
     } rows[] = {
         {{{0, 0}, {2, 2}, {-1, 2}, {1, 0}}, 1, (1 - std::sqrt(0.6)) / 2, (1 + std::sqrt(0.6)) / 2},
-        {{{0, 0}, {2, -2}, {-1, -2}, {1, 0}}, 1, (1 - std::sqrt(0.6)) / 2, (1 + std::sqrt(0.6)) / 2}, // mirrored loop
+        {{{0, 0}, {2, -2}, {-1, -2}, {1, 0}},
+         1,
+         (1 - std::sqrt(0.6)) / 2,
+         (1 + std::sqrt(0.6)) / 2},  // mirrored loop
         {{{0, 0}, {1, 1}, {2, 1}, {3, 0}}, 0, 0, 0},
         {{{0, 0}, {1, 1}, {1.00005, 1.00005}, {3, 0}}, 0, 0, 0},
-        {{{0, 0}, {0, 2}, {0, 1}, {0, 3}}, 1, 0, 1},      // folds back on one vertical line
-        {{{0, 0}, {3, 3}, {0, 3}, {3, 0}}, 0, 0, 0},      // a cusp, not a loop
+        {{{0, 0}, {0, 2}, {0, 1}, {0, 3}}, 1, 0, 1},  // folds back on one vertical line
+        {{{0, 0}, {3, 3}, {0, 3}, {3, 0}}, 0, 0, 0},  // a cusp, not a loop
     };
     for (const Row& r : rows) {
         double t1 = -1, t2 = -1;
@@ -231,4 +251,4 @@ TEST(IsectCases, BezierLoops)
     EXPECT_NEAR(q.y, 0.6, 1e-12);
 }
 
-} // namespace
+}  // namespace

@@ -32,8 +32,8 @@ GeomBoundBox Box(double x0, double y0, double x1, double y1)
     return b;
 }
 
-std::vector<std::pair<int, int>> AllMeetingPairs(const std::vector<GeomBoundBox>& a, const std::vector<GeomBoundBox>& b,
-                                                 double tol)
+std::vector<std::pair<int, int>> AllMeetingPairs(const std::vector<GeomBoundBox>& a,
+                                                 const std::vector<GeomBoundBox>& b, double tol)
 {
     std::vector<std::pair<int, int>> pairs;
     for (size_t i = 0; i < a.size(); ++i)
@@ -89,7 +89,8 @@ TEST(IsectContours, SweepFindsExactlyThePairsWhoseBoxesMeet)
         {"touching grid cells", grid(8, 0.0), grid(8, 0.0)},
         {"grid against half-shifted grid", grid(8, 0.0), grid(8, 0.5)},
         {"lines and points on shared coordinates", flat(150), flat(150)},
-        {"identical boxes", std::vector<GeomBoundBox>(20, Box(1, 1, 2, 3)), std::vector<GeomBoundBox>(7, Box(1, 1, 2, 3))},
+        {"identical boxes", std::vector<GeomBoundBox>(20, Box(1, 1, 2, 3)),
+         std::vector<GeomBoundBox>(7, Box(1, 1, 2, 3))},
         {"empty first run", {}, random(10, 10, 10, 3)},
         {"empty second run", random(10, 10, 10, 3), {}},
         {"empty boxes", {GeomBoundBox(), Box(0, 0, 1, 1)}, {Box(0, 0, 1, 1), GeomBoundBox()}},
@@ -97,7 +98,8 @@ TEST(IsectContours, SweepFindsExactlyThePairsWhoseBoxesMeet)
          {Box(-inf, 0, inf, 1), Box(0, -inf, 1, inf), Box(2, 2, 3, 3), Box(inf, inf, inf, inf)},
          {Box(-inf, -inf, -inf, -inf), Box(0.5, 0.5, 0.6, 0.6), Box(5, -inf, 6, 0.5), Box(inf, 0, inf, 1)}},
         {"NaN in boxes",
-         {Box(nan, 0, 1, 1), Box(0, nan, 1, 1), Box(0, 0, nan, nan), Box(0.5, 0.5, 2, 2), Box(nan, nan, nan, nan)},
+         {Box(nan, 0, 1, 1), Box(0, nan, 1, 1), Box(0, 0, nan, nan), Box(0.5, 0.5, 2, 2),
+          Box(nan, nan, nan, nan)},
          {Box(0, 0, 1, 1), Box(nan, 0, 3, 3), Box(1, 1, nan, 2), Box(9, 9, 10, 10)}},
     };
     for (const Case& c : cases) {
@@ -119,8 +121,8 @@ std::vector<GeomSegment*> Pointers(const Chain& run)
 }
 
 // The reference: the kernel on every pair, appended to *out as it goes.
-void EveryPair(std::vector<ContourContact>* out, const std::vector<GeomSegment*>& a, const std::vector<GeomSegment*>& b,
-               double tol)
+void EveryPair(std::vector<ContourContact>* out, const std::vector<GeomSegment*>& a,
+               const std::vector<GeomSegment*>& b, double tol)
 {
     IntersectionRecord rec[IntersectionCapacity];
     for (size_t i = 0; i < a.size(); ++i)
@@ -136,7 +138,8 @@ void ExpectSameContacts(const std::vector<ContourContact>& got, const std::vecto
 {
     ASSERT_EQ(got.size(), want.size());
     for (size_t k = 0; k < got.size(); ++k) {
-        SCOPED_TRACE(testing::Message() << "contact " << k << " of segments " << want[k].first << "/" << want[k].second);
+        SCOPED_TRACE(testing::Message()
+                     << "contact " << k << " of segments " << want[k].first << "/" << want[k].second);
         EXPECT_EQ(got[k].first, want[k].first);
         EXPECT_EQ(got[k].second, want[k].second);
         const IntersectionRecord& g = got[k].record;
@@ -149,7 +152,10 @@ void ExpectSameContacts(const std::vector<ContourContact>& got, const std::vecto
     }
 }
 
-std::unique_ptr<GeomSegment> Line(InterfacePoint p, InterfacePoint q) { return std::make_unique<TempLine>(p, q); }
+std::unique_ptr<GeomSegment> Line(InterfacePoint p, InterfacePoint q)
+{
+    return std::make_unique<TempLine>(p, q);
+}
 
 Chain RandomChain(Lcg& rng, int n, double size)
 {
@@ -230,9 +236,11 @@ TEST(IsectContours, SameContactsAsEveryPair)
     cases.push_back({"crossing wavy rings", WavyRing(90, 0.0, 0.0), WavyRing(90, 1.3, 0.7)});
     cases.push_back({"ring against itself", WavyRing(45, 0.0, 0.0), WavyRing(45, 0.0, 0.0)});
     cases.push_back({"staircase against itself", Staircase(0, 0, 1, 10), Staircase(0, 0, 1, 10)});
-    cases.push_back({"staircase against one shifted half a step", Staircase(0, 0, 1, 10), Staircase(0.5, 0, 1, 10)});
+    cases.push_back(
+        {"staircase against one shifted half a step", Staircase(0, 0, 1, 10), Staircase(0.5, 0, 1, 10)});
     // Ends shared, boxes touching edge to edge and corner to corner.
-    cases.push_back({"staircase against one shifted a whole step", Staircase(0, 0, 1, 10), Staircase(1, 0, 1, 10)});
+    cases.push_back(
+        {"staircase against one shifted a whole step", Staircase(0, 0, 1, 10), Staircase(1, 0, 1, 10)});
     {
         // Collinear lines along one horizontal and one vertical line, overlapping and
         // meeting end to end.
@@ -294,4 +302,4 @@ TEST(IsectContours, KernelErrorKeepsTheContactsBeforeIt)
     ExpectSameContacts(got, want);
 }
 
-} // namespace
+}  // namespace

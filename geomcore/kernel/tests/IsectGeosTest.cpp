@@ -83,7 +83,10 @@ protected:
     GEOSContextHandle_t m_ctx = nullptr;
 };
 
-bool Near(const InterfacePoint& a, const InterfacePoint& b, double d) { return std::hypot(a.x - b.x, a.y - b.y) < d; }
+bool Near(const InterfacePoint& a, const InterfacePoint& b, double d)
+{
+    return std::hypot(a.x - b.x, a.y - b.y) < d;
+}
 
 // Whether the two segments run nearly parallel close to p: such grazing contacts are
 // where a polyline and the exact curve legitimately disagree.
@@ -94,8 +97,10 @@ bool Grazing(GeomSegment* a, GeomSegment* b, const InterfacePoint& p)
     b->PointDistance(p, 1e-9, &pb);
     const double ra = std::clamp(pa.ratio, 0.0, 1.0), rb = std::clamp(pb.ratio, 0.0, 1.0);
     const double da = 1e-4, db = 1e-4;
-    const InterfacePoint ta = a->EvaluateAtRatio(std::min(1.0, ra + da)) - a->EvaluateAtRatio(std::max(0.0, ra - da));
-    const InterfacePoint tb = b->EvaluateAtRatio(std::min(1.0, rb + db)) - b->EvaluateAtRatio(std::max(0.0, rb - db));
+    const InterfacePoint ta =
+        a->EvaluateAtRatio(std::min(1.0, ra + da)) - a->EvaluateAtRatio(std::max(0.0, ra - da));
+    const InterfacePoint tb =
+        b->EvaluateAtRatio(std::min(1.0, rb + db)) - b->EvaluateAtRatio(std::max(0.0, rb - db));
     const double sine = std::fabs(CrossProduct(ta, tb)) / (VectorLength(ta) * VectorLength(tb) + 1e-300);
     // Near an end a crossing may fall just off the other polyline as well.
     const bool atEnd = ra < 1e-3 || ra > 1 - 1e-3 || rb < 1e-3 || rb > 1 - 1e-3;
@@ -104,8 +109,8 @@ bool Grazing(GeomSegment* a, GeomSegment* b, const InterfacePoint& p)
 
 TEST_F(IsectGeos, EveryKindPairAgreesWithDensePolylines)
 {
-    const int pairs[6][2] = {{GeomKindLine, GeomKindLine}, {GeomKindLine, GeomKindArc},
-                             {GeomKindArc, GeomKindArc},   {GeomKindLine, GeomKindBezier3},
+    const int pairs[6][2] = {{GeomKindLine, GeomKindLine},   {GeomKindLine, GeomKindArc},
+                             {GeomKindArc, GeomKindArc},     {GeomKindLine, GeomKindBezier3},
                              {GeomKindArc, GeomKindBezier3}, {GeomKindBezier3, GeomKindBezier3}};
     Lcg rng{12345u};
     for (const auto& kinds : pairs) {
@@ -119,7 +124,8 @@ TEST_F(IsectGeos, EveryKindPairAgreesWithDensePolylines)
                     rng = local;
                 GeomSegment* a = order == 0 ? s1.get() : s2.get();
                 GeomSegment* b = order == 0 ? s2.get() : s1.get();
-                SCOPED_TRACE(testing::Message() << "kinds " << a->kind << "/" << b->kind << " trial " << trial);
+                SCOPED_TRACE(testing::Message()
+                             << "kinds " << a->kind << "/" << b->kind << " trial " << trial);
                 IntersectionRecord rec[IntersectionCapacity];
                 const short n = IntersectSegments(rec, a, b, 1e-7);
                 ASSERT_GE(n, 0);
@@ -159,4 +165,4 @@ TEST_F(IsectGeos, EveryKindPairAgreesWithDensePolylines)
     }
 }
 
-} // namespace
+}  // namespace

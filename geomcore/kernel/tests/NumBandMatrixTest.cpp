@@ -14,11 +14,8 @@ TEST(NumBandMatrix, ShapesAndLayouts)
         int count;
     };
     const Case cases[] = {
-        {10, 2, 2, true, 58},
-        {4, 2, 2, false, 16},
-        {5, 0, 2, true, 13},
-        {6, 1, 3, true, 30},
-        {1, 0, 1, true, 1},
+        {10, 2, 2, true, 58}, {4, 2, 2, false, 16}, {5, 0, 2, true, 13},
+        {6, 1, 3, true, 30},  {1, 0, 1, true, 1},
     };
     for (const Case& c : cases) {
         BorderedBandMatrix m(c.n, c.b, c.w);
@@ -28,7 +25,8 @@ TEST(NumBandMatrix, ShapesAndLayouts)
         double v = 1;
         for (int i = 0; i < c.n; ++i)
             for (int j = 0; j < c.n; ++j)
-                if (m.IsStored(i, j)) m.At(i, j) = v++;
+                if (m.IsStored(i, j))
+                    m.At(i, j) = v++;
         v = 1;
         for (int i = 0; i < c.n; ++i)
             for (int j = 0; j < c.n; ++j) {
@@ -83,13 +81,15 @@ TEST(NumBandMatrix, CompactSolveAgreesWithDenseSolver)
         std::vector<double> x1 = rhs, x2 = rhs;
         std::vector<double*> rows;
         auto copy = full;
-        for (auto& r : copy) rows.push_back(r.data());
+        for (auto& r : copy)
+            rows.push_back(r.data());
         ASSERT_EQ(m.Solve(x1.data()), 0);
         ASSERT_EQ(SolveDenseSystem(rows.data(), static_cast<short>(s.n), x2.data()), 0);
         for (int i = 0; i < s.n; ++i) {
             EXPECT_NEAR(x1[i], x2[i], 1e-12);
             double residual = -rhs[i];
-            for (int j = 0; j < s.n; ++j) residual += full[i][j] * x1[j];
+            for (int j = 0; j < s.n; ++j)
+                residual += full[i][j] * x1[j];
             EXPECT_NEAR(residual, 0.0, 1e-12);
         }
     }
@@ -105,9 +105,11 @@ TEST(NumBandMatrix, DiagonalSingularAnd2x2)
             x[i] = 3.0 * (i + 2.0);
         }
         ASSERT_EQ(m.Solve(x.data()), 0);
-        for (double v : x) EXPECT_DOUBLE_EQ(v, 3.0);
+        for (double v : x)
+            EXPECT_DOUBLE_EQ(v, 3.0);
         BorderedBandMatrix z(n, b, w);
-        for (int i = 0; i < n; ++i) z.At(i, i) = i == n / 2 ? 0.0 : 1.0;
+        for (int i = 0; i < n; ++i)
+            z.At(i, i) = i == n / 2 ? 0.0 : 1.0;
         EXPECT_EQ(z.Solve(x.data()), -1);
     }
     System2x2 s{1, 0.5, 0.5, 1, 1.5, 1.5, 0, 0};

@@ -27,12 +27,16 @@ double BruteDistance(const BezierControlPoints& c, const InterfacePoint& p, doub
     double bestD = 1e300;
     for (int i = 0; i <= n; ++i) {
         const double d = VectorLength(At(c, double(i) / n) - p);
-        if (d < bestD) bestD = d, best = i;
+        if (d < bestD)
+            bestD = d, best = i;
     }
     double lo = std::max(0.0, (best - 1.0) / n), hi = std::min(1.0, (best + 1.0) / n);
     for (int k = 0; k < 100; ++k) {
         const double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
-        if (VectorLength(At(c, m1) - p) < VectorLength(At(c, m2) - p)) hi = m2; else lo = m1;
+        if (VectorLength(At(c, m1) - p) < VectorLength(At(c, m2) - p))
+            hi = m2;
+        else
+            lo = m1;
     }
     *ratio = (lo + hi) / 2;
     return VectorLength(At(c, *ratio) - p);
@@ -57,10 +61,12 @@ TEST(NumBezierMath, EvaluationWindowAndScaling)
     // Scale 2 at s = 1 is t = 0.5 with derivatives scaled by 2 and 4; compare with
     // central differences of the unscaled curve.
     InterfacePoint q, d1, d2;
-    BezierDerivativesScaled(kArch.points[0], kArch.points[1], kArch.points[2], kArch.points[3], 2.0, 1.0, &q, &d1, &d2);
+    BezierDerivativesScaled(kArch.points[0], kArch.points[1], kArch.points[2], kArch.points[3], 2.0, 1.0, &q,
+                            &d1, &d2);
     const double h = 1e-4;
     const InterfacePoint fd = (1 / (2 * h)) * (At(kArch, 0.5 + h) - At(kArch, 0.5 - h));
-    const InterfacePoint sd = (1 / (h * h)) * (At(kArch, 0.5 + h) - 2.0 * At(kArch, 0.5) + At(kArch, 0.5 - h));
+    const InterfacePoint sd =
+        (1 / (h * h)) * (At(kArch, 0.5 + h) - 2.0 * At(kArch, 0.5) + At(kArch, 0.5 - h));
     EXPECT_NEAR(q.x, 2.0, 1e-15);
     EXPECT_NEAR(d1.x, 2 * fd.x, 1e-6);
     EXPECT_NEAR(d1.y, 2 * fd.y, 1e-6);
@@ -90,19 +96,20 @@ TEST(NumBezierMath, PointOnCurve)
         {"a point curve, on the boundary", dot, {1.001, 1}, 0.001, 1},
         {"a point curve, off", dot, {1.0011, 1}, 0.001, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsPointOnBezier(c.c, 1.0, c.p, c.tol), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPointOnBezier(c.c, 1.0, c.p, c.tol), c.expected) << c.name;
 }
 
 TEST(NumBezierMath, DistanceAgainstDenseSampling)
 {
     double ratio = -1;
-    EXPECT_NEAR(BezierPointDistance(kStraight.points[0], kStraight.points[1], kStraight.points[2], kStraight.points[3], 1.0,
-                                    {1.5, 1}, &ratio),
+    EXPECT_NEAR(BezierPointDistance(kStraight.points[0], kStraight.points[1], kStraight.points[2],
+                                    kStraight.points[3], 1.0, {1.5, 1}, &ratio),
                 1.0, 1e-9);
     EXPECT_NEAR(ratio, 0.5, 1e-9);
     // Beyond the start: the start point and ratio 0.
-    EXPECT_NEAR(BezierPointDistance(kArch.points[0], kArch.points[1], kArch.points[2], kArch.points[3], 1.0, {-2, -1},
-                                    &ratio),
+    EXPECT_NEAR(BezierPointDistance(kArch.points[0], kArch.points[1], kArch.points[2], kArch.points[3], 1.0,
+                                    {-2, -1}, &ratio),
                 std::sqrt(5.0), 1e-9);
     EXPECT_EQ(ratio, 0.0);
 

@@ -34,7 +34,8 @@ public:
         points.push_back(e);
         auto* arc = new GeomArc(s, &points.back(), bulge);
         contour.segments.push_back(arc);
-        for (int i = 0; i < 400; ++i) samples.push_back(arc->EvaluateAtRatio(i / 400.0));
+        for (int i = 0; i < 400; ++i)
+            samples.push_back(arc->EvaluateAtRatio(i / 400.0));
         return *this;
     }
     Path& Bezier(InterfacePoint c1, InterfacePoint c2, InterfacePoint e)
@@ -162,7 +163,8 @@ TEST(NumContourIntegrals, SquaresAndWindings)
         Path p({0, 0});
         for (int k = 0; k < turns; ++k) {
             p.Line({1, 0}).Line({1, 1}).Line({0, 1});
-            if (k + 1 < turns) p.Line({0, 0});
+            if (k + 1 < turns)
+                p.Line({0, 0});
         }
         p.CloseWithLine();
         EXPECT_EQ(p.Inside({0.5, 0.5}), turns % 2) << turns;
@@ -198,7 +200,8 @@ TEST(NumContourIntegrals, MixedContoursAgreeWithGeos)
     for (double x = -4.7; x < 10; x += 0.37)
         for (double y = -2.3; y < 10; y += 0.41) {
             const InterfacePoint p{x, y};
-            if (reference.DistanceToBoundary(p) < 0.02) continue;  // within the sampling error
+            if (reference.DistanceToBoundary(p) < 0.02)
+                continue;  // within the sampling error
             EXPECT_EQ(blob.Inside(p) == 1, reference.Contains(p)) << x << "," << y;
             ++checked;
         }

@@ -14,7 +14,8 @@ double Simpson(const std::function<double(double)>& f, double a, double b, int n
 {
     const double h = (b - a) / n;
     double s = f(a) + f(b);
-    for (int i = 1; i < n; ++i) s += f(a + i * h) * (i % 2 ? 4 : 2);
+    for (int i = 1; i < n; ++i)
+        s += f(a + i * h) * (i % 2 ? 4 : 2);
     return s * h / 3;
 }
 
@@ -54,21 +55,25 @@ TEST(NumHermiteIntegrals, AgainstNumericalIntegration)
     for (short i = 0; i < 4; ++i) {
         auto H = [&](double s) { return HermiteBasisScaled(i, L, s); };
         EXPECT_NEAR(HermiteIntegral(i, L, 0.4, 2.1), Simpson(H, 0.4, 2.1), 1e-12) << i;
-        EXPECT_NEAR(HermiteMoment(i, L, 0.3, 1.9), Simpson([&](double s) { return s * H(s); }, 0.3, 1.9), 1e-12) << i;
+        EXPECT_NEAR(HermiteMoment(i, L, 0.3, 1.9), Simpson([&](double s) { return s * H(s); }, 0.3, 1.9),
+                    1e-12)
+            << i;
         for (short j = 0; j < 4; ++j) {
             auto Hj = [&](double s) { return HermiteBasisScaled(j, L, s); };
             const double full = Simpson([&](double s) { return H(s) * Hj(s); }, 0, L);
             EXPECT_NEAR(HermiteProductIntegral(i, j, L), full, 1e-12) << i << j;
-            EXPECT_NEAR(HermiteProductPartial(i, j, L, 1.3), Simpson([&](double s) { return H(s) * Hj(s); }, 0, 1.3),
-                        1e-12)
+            EXPECT_NEAR(HermiteProductPartial(i, j, L, 1.3),
+                        Simpson([&](double s) { return H(s) * Hj(s); }, 0, 1.3), 1e-12)
                 << i << j;
             EXPECT_NEAR(HermiteBendingIntegral(i, j, L),
-                        Simpson([&](double s) { return BasisSecond(i, L, s) * BasisSecond(j, L, s); }, 0, L), 1e-11)
+                        Simpson([&](double s) { return BasisSecond(i, L, s) * BasisSecond(j, L, s); }, 0, L),
+                        1e-11)
                 << i << j;
         }
         // The trigonometric antiderivatives, through differences as callers use them.
         const double k = 1.7, c = 0.4;
-        EXPECT_NEAR(HermiteCosineAntiderivative(i, L, k, c, 2.2) - HermiteCosineAntiderivative(i, L, k, c, 0.5),
+        EXPECT_NEAR(HermiteCosineAntiderivative(i, L, k, c, 2.2) -
+                        HermiteCosineAntiderivative(i, L, k, c, 0.5),
                     Simpson([&](double s) { return H(s) * std::cos(k * s + c); }, 0.5, 2.2), 1e-11)
             << i;
         EXPECT_NEAR(HermiteSineAntiderivative(i, L, k, c, L) - HermiteSineAntiderivative(i, L, k, c, 0),

@@ -64,11 +64,11 @@ TEST(NumPolynomial, RemainderAgainstLongDivision)
         std::vector<double> d, quotient, r;
     };
     const Case cases[] = {
-        {{-1, 1}, {1, 1}, {0}},                          // (x - 1)(x + 1): remainder 0
-        {{2, -1, 1}, {3}, {1, -2}},                      // equal degrees
-        {{1, 0, -1}, {1, 2, 3, 4}, {5, -6}},             // gap 3, leading -1
+        {{-1, 1}, {1, 1}, {0}},                           // (x - 1)(x + 1): remainder 0
+        {{2, -1, 1}, {3}, {1, -2}},                       // equal degrees
+        {{1, 0, -1}, {1, 2, 3, 4}, {5, -6}},              // gap 3, leading -1
         {{-2, 1, 0, 1}, {0.5, -1, 2, 0, 1}, {1, 2, -3}},  // gap 4
-        {{3, -1}, {2, 0, 1, 1}, {-4}},                   // leading -1, gap 3
+        {{3, -1}, {2, 0, 1, 1}, {-4}},                    // leading -1, gap 3
     };
     for (const Case& c : cases) {
         const Base_Polynomial d = Poly(c.d), r = Poly(c.r);
@@ -85,13 +85,17 @@ TEST(NumPolynomial, KaratsubaMatchesDirectProduct)
 {
     for (auto [na, nb] : {std::pair{12, 12}, std::pair{11, 19}, std::pair{25, 14}, std::pair{40, 40}}) {
         std::vector<double> a(static_cast<size_t>(na) + 1), b(static_cast<size_t>(nb) + 1);
-        for (int i = 0; i <= na; ++i) a[static_cast<size_t>(i)] = std::sin(1.3 * i + 0.2) + 1.5;
-        for (int i = 0; i <= nb; ++i) b[static_cast<size_t>(i)] = std::cos(0.7 * i) - 1.5;
+        for (int i = 0; i <= na; ++i)
+            a[static_cast<size_t>(i)] = std::sin(1.3 * i + 0.2) + 1.5;
+        for (int i = 0; i <= nb; ++i)
+            b[static_cast<size_t>(i)] = std::cos(0.7 * i) - 1.5;
         std::vector<double> direct(static_cast<size_t>(na + nb) + 1, 0.0), fast(direct.size(), -9.0);
         for (int i = 0; i <= na; ++i)
-            for (int j = 0; j <= nb; ++j) direct[static_cast<size_t>(i + j)] += a[static_cast<size_t>(i)] * b[static_cast<size_t>(j)];
+            for (int j = 0; j <= nb; ++j)
+                direct[static_cast<size_t>(i + j)] += a[static_cast<size_t>(i)] * b[static_cast<size_t>(j)];
         KaratsubaMultiply(a.data(), b.data(), na, nb, fast.data());
-        for (size_t k = 0; k < direct.size(); ++k) EXPECT_NEAR(fast[k], direct[k], 1e-11) << na << " " << nb << " " << k;
+        for (size_t k = 0; k < direct.size(); ++k)
+            EXPECT_NEAR(fast[k], direct[k], 1e-11) << na << " " << nb << " " << k;
         const Base_Polynomial prod = Poly(a) * Poly(b);
         ASSERT_EQ(prod.Degree(), na + nb);
         EXPECT_NEAR(prod.Coefficient(na + nb / 2), direct[static_cast<size_t>(na + nb / 2)], 1e-11);
@@ -171,7 +175,8 @@ TEST(NumPolynomial, ClosedFormSolvers)
     ASSERT_EQ(SolveQuartic(q.Coefficient(4), q.Coefficient(3), q.Coefficient(2), q.Coefficient(1),
                            q.Coefficient(0), &r[0], &r[1], &r[2], &r[3]),
               4);
-    for (double v : r) EXPECT_NEAR(q.Evaluate(v), 0.0, 1e-9) << v;
+    for (double v : r)
+        EXPECT_NEAR(q.Evaluate(v), 0.0, 1e-9) << v;
     EXPECT_EQ(SolveQuartic(1, 0, 0, 0, 1, &x1, &x2, &x3, &x4), 0);
     // A zero constant term gives the root 0 first, then the cubic's.
     EXPECT_EQ(SolveQuartic(1, -6, 11, -6, 0, &x1, &x2, &x3, &x4), 4);

@@ -17,11 +17,15 @@ using algotest::kPi;
 
 using algotest::CodeOf;
 
-} // namespace
+}  // namespace
 
 TEST(SegmentVectors, DirectionAngleTable)
 {
-    struct Case { InterfacePoint v; double angle; InterfacePoint unit; };
+    struct Case {
+        InterfacePoint v;
+        double angle;
+        InterfacePoint unit;
+    };
     const double h = std::sqrt(0.5);
     const Case cases[] = {
         {{0, -2}, 4.712388980385, {0, -1}},
@@ -71,7 +75,7 @@ TEST(SegmentVectors, BoundBoxOperations)
 {
     GeomBoundBox a, b;
     EXPECT_TRUE(a.IsEmpty());
-    a.Extend(5, 5);   // only one side per axis moves
+    a.Extend(5, 5);  // only one side per axis moves
     EXPECT_EQ(a.xmin, 5.0);
     EXPECT_EQ(a.ymin, 5.0);
     EXPECT_EQ(a.xmax, -1e30);
@@ -80,7 +84,7 @@ TEST(SegmentVectors, BoundBoxOperations)
     EXPECT_EQ(a.xmin, 0.0);
     EXPECT_EQ(a.xmax, 5.0);
     b.SetFromPoints({5, 0}, {9, 2});
-    EXPECT_FALSE(GeomBoundBox::Overlaps(a, b, 0.0));   // touching along x = 5
+    EXPECT_FALSE(GeomBoundBox::Overlaps(a, b, 0.0));  // touching along x = 5
     EXPECT_TRUE(GeomBoundBox::Overlaps(a, b, 0.001));
     EXPECT_FALSE(Overlaps(b, a, 0.0));
 
@@ -105,9 +109,13 @@ TEST(SegmentLine, ClassifyRatioDistanceTable)
     InterfacePoint s{0, 0}, e{10, 0};
     GeomLine line(&s, &e);
     const double tol = 0.01;
-    struct Case { InterfacePoint p; int side; short where; };
+    struct Case {
+        InterfacePoint p;
+        int side;
+        short where;
+    };
     const Case classify[] = {
-        {{5, 0.005}, 0, 0}, {{-3, 0}, -1, -1}, {{13, 0}, 1, -2}, {{5, 2}, 1, 0},
+        {{5, 0.005}, 0, 0}, {{-3, 0}, -1, -1},  {{13, 0}, 1, -2},   {{5, 2}, 1, 0},
         {{5, -2}, -1, 0},   {{0.005, 0}, 0, 1}, {{10, 0.01}, 0, 2},
     };
     for (const Case& c : classify) {
@@ -117,9 +125,14 @@ TEST(SegmentLine, ClassifyRatioDistanceTable)
     }
     EXPECT_EQ(line.ClassifyPoint({5, 2}, tol, nullptr), 1);
 
-    struct RatioCase { InterfacePoint p; double ratio; };
-    const RatioCase ratios[] = {{{-0.005, 0}, 0.0}, {{10.005, 0}, 1.0}, {{-1, 0}, -0.1}, {{2.5, 7}, 0.25}, {{12, 0}, 1.2}};
-    for (const RatioCase& c : ratios) EXPECT_DOUBLE_EQ(line.RatioAtPoint(c.p, tol), c.ratio);
+    struct RatioCase {
+        InterfacePoint p;
+        double ratio;
+    };
+    const RatioCase ratios[] = {
+        {{-0.005, 0}, 0.0}, {{10.005, 0}, 1.0}, {{-1, 0}, -0.1}, {{2.5, 7}, 0.25}, {{12, 0}, 1.2}};
+    for (const RatioCase& c : ratios)
+        EXPECT_DOUBLE_EQ(line.RatioAtPoint(c.p, tol), c.ratio);
 
     SegmentProjection proj;
     EXPECT_DOUBLE_EQ(line.PointDistance({-1, 1}, tol, &proj), std::sqrt(2.0));
@@ -196,7 +209,7 @@ TEST(SegmentLine, CachesClearedByMovingAnEnd)
     InterfacePoint other{0, -2};
     line.AttachStartPoint(&other);
     EXPECT_EQ(line.CalculateLength(0), 7.0);
-    EXPECT_EQ(line.TangentAtRatio(7).y, 1.0);   // no range test on a line's tangent
+    EXPECT_EQ(line.TangentAtRatio(7).y, 1.0);  // no range test on a line's tangent
 
     InterfacePoint a{5, 1}, b{2, 3};
     GeomLine box(&a, &b);
@@ -225,13 +238,13 @@ TEST(SegmentLine, PiecesSharingAndOwnership)
     std::unique_ptr<GeomSegment> head(line.HeadToRatio(0.25, 0, &points));
     ASSERT_TRUE(head);
     EXPECT_EQ(points.size(), 1u);
-    EXPECT_EQ(head->start, &s);            // the line's own start object
+    EXPECT_EQ(head->start, &s);  // the line's own start object
     EXPECT_EQ(head->end, &points.back());
     EXPECT_EQ(head->end->x, 2.5);
 
     std::unique_ptr<GeomSegment> full(line.HeadToRatio(1, 0, nullptr));
     EXPECT_EQ(full->CalculateLength(0), 10.0);
-    EXPECT_NE(full->start, &s);            // a temporary owns copies
+    EXPECT_NE(full->start, &s);  // a temporary owns copies
 
     std::unique_ptr<GeomSegment> back(line.SubSegment(0.7, 0.2, 0, &points));
     EXPECT_EQ(points.size(), 3u);
@@ -247,7 +260,7 @@ TEST(SegmentLine, PiecesSharingAndOwnership)
     EXPECT_EQ(tailShared->start, &p);
     EXPECT_EQ(tailShared->end, &e);
     std::unique_ptr<GeomSegment> tailCopy(line.TailFromPoint(&p, 0, 0));
-    EXPECT_EQ(tailCopy->start->x, 4.0);   // p -> E either way
+    EXPECT_EQ(tailCopy->start->x, 4.0);  // p -> E either way
     EXPECT_EQ(tailCopy->end->x, 10.0);
     EXPECT_NE(tailCopy->start, &p);
     EXPECT_EQ(line.HeadToPoint(&p, 5, 1), nullptr);
@@ -261,7 +274,10 @@ TEST(SegmentLine, OffsetTable)
 {
     InterfacePoint s{0, 0}, e{10, 0};
     GeomLine line(&s, &e);
-    struct Case { double d; double y; };
+    struct Case {
+        double d;
+        double y;
+    };
     const Case cases[] = {{2, 2}, {-3, -3}, {0.001, 0}};
     for (const Case& c : cases) {
         std::unique_ptr<GeomSegment> o(line.Offset(c.d, 0.01, nullptr));
@@ -296,7 +312,7 @@ TEST(SegmentArc, FormsAndDerivations)
         EXPECT_NEAR(arc.EvaluateAtRatio(0.5).x, 0, 1e-15);
         EXPECT_NEAR(arc.EvaluateAtRatio(0.5).y, 1, 1e-15);
         EXPECT_DOUBLE_EQ(arc.StartCurvature(), -1.0);
-        EXPECT_NEAR(arc.StartTangent().y, 1, 1e-15);   // up from (-1, 0)
+        EXPECT_NEAR(arc.StartTangent().y, 1, 1e-15);  // up from (-1, 0)
         EXPECT_NEAR(arc.EndTangent().y, -1, 1e-15);
     }
     {
@@ -305,7 +321,12 @@ TEST(SegmentArc, FormsAndDerivations)
         EXPECT_EQ(arc.Midpoint().y, -1.0);
         EXPECT_DOUBLE_EQ(arc.StartCurvature(), 1.0);
     }
-    struct CentreCase { InterfacePoint c; int cw; double bulge; double radius; };
+    struct CentreCase {
+        InterfacePoint c;
+        int cw;
+        double bulge;
+        double radius;
+    };
     const CentreCase centres[] = {
         {{0, -1}, 1, std::sqrt(2.0) - 1, std::sqrt(2.0)},
         {{0, -1}, 0, -1 / (std::sqrt(2.0) - 1), std::sqrt(2.0)},
@@ -323,19 +344,19 @@ TEST(SegmentArc, FormsAndDerivations)
         EXPECT_EQ(back.IsClockwise(), c.cw);
     }
     InterfacePoint r0{0, 0}, r1{2, 0};
-    GeomArc byRadius(&r0, &r1, 0.5, 1);   // radius below half the chord: a half circle
+    GeomArc byRadius(&r0, &r1, 0.5, 1);  // radius below half the chord: a half circle
     EXPECT_DOUBLE_EQ(byRadius.GetBulge(), 1.0);
     EXPECT_EQ(byRadius.GetRadius(), 0.5);
     GeomArc byRadius2(&r0, &r1, std::sqrt(2.0), 0);
     EXPECT_NEAR(byRadius2.GetBulge(), -(std::sqrt(2.0) - 1), 1e-12);
 
     GeomArc centreOnly(&s, &e, InterfacePoint{0, -1});
-    EXPECT_EQ(centreOnly.IsClockwise(), 1);   // the shorter arc
+    EXPECT_EQ(centreOnly.IsClockwise(), 1);  // the shorter arc
     EXPECT_NEAR(centreOnly.GetBulge(), std::sqrt(2.0) - 1, 1e-12);
     GeomArc ccwOnly(&e, &s, InterfacePoint{0, -1});
     EXPECT_EQ(ccwOnly.IsClockwise(), 0);
     EXPECT_NEAR(ccwOnly.StartCurvature(), 1 / std::sqrt(2.0), 1e-12);
-    GeomArc halfOnly(&s, &e, InterfacePoint{0, 0});   // direction unknowable
+    GeomArc halfOnly(&s, &e, InterfacePoint{0, 0});  // direction unknowable
     EXPECT_EQ(CodeOf([&] { halfOnly.GetBulge(); }), AlgoDegenerate);
 }
 

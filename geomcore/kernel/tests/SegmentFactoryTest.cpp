@@ -53,11 +53,13 @@ struct Chain {
     std::deque<GeomSegment*> segments;
     explicit Chain(const std::vector<InterfaceSegment>& records)
     {
-        for (const InterfaceSegment& r : records) segments.push_back(CreateStoredSegment(r, &points));
+        for (const InterfaceSegment& r : records)
+            segments.push_back(CreateStoredSegment(r, &points));
     }
     ~Chain()
     {
-        for (GeomSegment* s : segments) delete s;
+        for (GeomSegment* s : segments)
+            delete s;
     }
 };
 
@@ -67,12 +69,14 @@ double GeosSignedArea(const std::deque<GeomSegment*>& chain, int samplesPerCurve
     std::vector<InterfacePoint> ring;
     for (GeomSegment* s : chain) {
         const int n = s->kind == GeomKindLine ? 1 : samplesPerCurve;
-        for (int i = 0; i < n; ++i) ring.push_back(s->EvaluateAtRatio(static_cast<double>(i) / n));
+        for (int i = 0; i < n; ++i)
+            ring.push_back(s->EvaluateAtRatio(static_cast<double>(i) / n));
     }
     ring.push_back(ring.front());
     GEOSContextHandle_t ctx = GEOS_init_r();
     GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(ring.size()), 2);
-    for (unsigned i = 0; i < ring.size(); ++i) GEOSCoordSeq_setXY_r(ctx, seq, i, ring[i].x, ring[i].y);
+    for (unsigned i = 0; i < ring.size(); ++i)
+        GEOSCoordSeq_setXY_r(ctx, seq, i, ring[i].x, ring[i].y);
     char ccw = 0;
     GEOSCoordSeq_isCCW_r(ctx, seq, &ccw);
     GEOSGeometry* shell = GEOSGeom_createLinearRing_r(ctx, seq);
@@ -84,7 +88,7 @@ double GeosSignedArea(const std::deque<GeomSegment*>& chain, int samplesPerCurve
     return ccw ? area : -area;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SegmentBezier, SimpleOperations)
 {
@@ -99,7 +103,7 @@ TEST(SegmentBezier, SimpleOperations)
     EXPECT_EQ(curve.GetBulge(), 0.0);
     EXPECT_EQ(curve.GetRadius(), 0.0);
     const GeomBoundBox box = curve.GetBoundBox();
-    EXPECT_DOUBLE_EQ(box.ymax, 0.75);   // the peak, not the control points
+    EXPECT_DOUBLE_EQ(box.ymax, 0.75);  // the peak, not the control points
     EXPECT_EQ(box.ymin, 0.0);
     EXPECT_EQ(box.xmin, 0.0);
     EXPECT_EQ(box.xmax, 1.0);
@@ -119,7 +123,8 @@ TEST(SegmentBezier, SimpleOperations)
         {"Offset", [&] { curve.Offset(1, 0.1, &points); }},
         {"GetCentre", [&] { curve.GetCentre(); }},
     };
-    for (const auto& [name, call] : unsupported) EXPECT_EQ(CodeOf(call), AlgoDegenerate) << name;
+    for (const auto& [name, call] : unsupported)
+        EXPECT_EQ(CodeOf(call), AlgoDegenerate) << name;
     EXPECT_TRUE(points.empty());
 }
 
@@ -127,10 +132,8 @@ TEST(SegmentBezier, SimpleOperations)
 TEST(SegmentBezier, BoundBoxIsExact)
 {
     const InterfacePoint polys[][4] = {
-        {{0, 0}, {1, 2}, {3, 2}, {4, 0}},
-        {{0, 0}, {3, 3}, {-3, 3}, {0, 0}},
-        {{0, 0}, {-2, 1}, {5, -3}, {2, 2}},
-        {{1, 1}, {1, 1}, {2, 2}, {2, 2}},
+        {{0, 0}, {1, 2}, {3, 2}, {4, 0}},   {{0, 0}, {3, 3}, {-3, 3}, {0, 0}},
+        {{0, 0}, {-2, 1}, {5, -3}, {2, 2}}, {{1, 1}, {1, 1}, {2, 2}, {2, 2}},
         {{0, 0}, {10, 0}, {-5, 0}, {3, 0}},
     };
     for (const auto& poly : polys) {
@@ -141,7 +144,11 @@ TEST(SegmentBezier, BoundBoxIsExact)
         sampled.SetFromPoints(pts[0], pts[3]);
         for (int i = 0; i <= 20000; ++i) {
             const InterfacePoint q = curve.EvaluateAtRatio(i / 20000.0);
-            sampled.Unite([&] { GeomBoundBox b; b.SetFromPoints(q, q); return b; }());
+            sampled.Unite([&] {
+                GeomBoundBox b;
+                b.SetFromPoints(q, q);
+                return b;
+            }());
         }
         EXPECT_NEAR(box.xmin, sampled.xmin, 1e-7);
         EXPECT_NEAR(box.xmax, sampled.xmax, 1e-7);
@@ -175,11 +182,15 @@ TEST(SegmentBezier, LengthCachedUntilAnEndMoves)
 
 TEST(SegmentFactory, TempSegmentsByKind)
 {
-    struct Case { InterfaceSegment record; int kind; const std::type_info& type; };
+    struct Case {
+        InterfaceSegment record;
+        int kind;
+        const std::type_info& type;
+    };
     const Case cases[] = {
         {Line({0, 0}, {1, 0}), GeomKindLine, typeid(TempLine)},
         {Arc({0, 0}, {2, 0}, 0.5), GeomKindArc, typeid(TempArc)},
-        {Arc({0, 0}, {2, 0}, 0.0), GeomKindLine, typeid(TempLine)},   // zero bulge: its chord
+        {Arc({0, 0}, {2, 0}, 0.0), GeomKindLine, typeid(TempLine)},  // zero bulge: its chord
         {Cubic({0, 0}, {1, 1}, {2, 1}, {3, 0}), GeomKindBezier3, typeid(TempBezier3)},
     };
     for (const Case& c : cases) {
@@ -234,7 +245,8 @@ TEST(SegmentFactory, RecordsRoundTrip)
         Cubic({0, 0}, {1, 2}, {3, 2}, {4, 0}),
     };
     std::deque<GeomSegment*> segments;
-    for (const InterfaceSegment& r : records) segments.push_back(CreateTempSegment(r));
+    for (const InterfaceSegment& r : records)
+        segments.push_back(CreateTempSegment(r));
     std::deque<InterfaceSegment*> out;
     EXPECT_EQ(CreateInterfaceSegments(segments, out), 0);
     ASSERT_EQ(out.size(), 4u);
@@ -268,8 +280,10 @@ TEST(SegmentFactory, RecordsRoundTrip)
     fake.kind = 5;
     EXPECT_EQ(CodeOf([&] { CreateInterfaceSegment(&fake); }), AlgoInvalidInput);
 
-    for (InterfaceSegment* r : out) delete r;
-    for (GeomSegment* g : segments) delete g;
+    for (InterfaceSegment* r : out)
+        delete r;
+    for (GeomSegment* g : segments)
+        delete g;
 }
 
 TEST(SegmentFactory, RecordOwnershipIsDeep)
@@ -279,7 +293,8 @@ TEST(SegmentFactory, RecordOwnershipIsDeep)
         auto* contour = new InterfaceContour;
         contour->outer = c == 0;
         contour->closed = 1;
-        for (int i = 0; i < 3; ++i) contour->segments.push_back(new InterfaceSegment(Line({0, 0}, {1.0 * i, 1})));
+        for (int i = 0; i < 3; ++i)
+            contour->segments.push_back(new InterfaceSegment(Line({0, 0}, {1.0 * i, 1})));
         shape->contours.push_back(contour);
     }
     InterfaceShape copy(*shape);
@@ -287,7 +302,7 @@ TEST(SegmentFactory, RecordOwnershipIsDeep)
     EXPECT_NE(copy.contours[0], shape->contours[0]);
     EXPECT_NE(copy.contours[1]->segments[2], shape->contours[1]->segments[2]);
     EXPECT_EQ(copy.contours[1]->segments[2]->end.x, 2.0);
-    shape.reset();   // frees its own records only (ASan checks)
+    shape.reset();  // frees its own records only (ASan checks)
     EXPECT_EQ(copy.contours[0]->outer, 1);
     InterfaceShape moved(std::move(copy));
     EXPECT_TRUE(copy.contours.empty());
@@ -308,7 +323,7 @@ TEST(SegmentStoreTest, AddSharesPointsAndCaches)
     EXPECT_EQ(stored->CalculateLength(0), 5.0);
     EXPECT_EQ(stored->start, &s);
     stored->SetEndPoint({6, 8});
-    EXPECT_EQ(e.x, 6.0);   // the source sees the move
+    EXPECT_EQ(e.x, 6.0);  // the source sees the move
 
     GeomArc arc(&s, &e, 0.5);
     EXPECT_EQ(store.Add(&arc)->GetBulge(), 0.5);
@@ -335,9 +350,10 @@ TEST(SegmentStoreTest, AdoptKeepsAddressesStable)
     const int n = 5000;
     for (int i = 0; i < n; ++i) {
         const double x = i;
-        GeomSegment* seg = i % 3 == 0   ? CreateStoredSegment(Line({x, 0}, {x + 1, 0}), &points)
-                           : i % 3 == 1 ? CreateStoredSegment(Arc({x, 0}, {x + 1, 0}, 0.25), &points)
-                                        : CreateStoredSegment(Cubic({x, 0}, {x, 1}, {x + 1, 1}, {x + 1, 0}), &points);
+        GeomSegment* seg = i % 3 == 0 ? CreateStoredSegment(Line({x, 0}, {x + 1, 0}), &points)
+                           : i % 3 == 1
+                               ? CreateStoredSegment(Arc({x, 0}, {x + 1, 0}, 0.25), &points)
+                               : CreateStoredSegment(Cubic({x, 0}, {x, 1}, {x + 1, 1}, {x + 1, 0}), &points);
         stored.push_back(store.Adopt(seg));
     }
     EXPECT_EQ(store.LineCount() + store.ArcCount() + store.Bezier3Count(), static_cast<size_t>(n));
@@ -356,11 +372,12 @@ TEST(SegmentStoreTest, AdoptKeepsAddressesStable)
     EXPECT_EQ(CodeOf([&] { store.Adopt(fake.get()); }), AlgoNoMemory);
     fake->kind = 9;
     EXPECT_EQ(CodeOf([&] { store.Adopt(fake.get()); }), AlgoDegenerate);
-    EXPECT_EQ(fake->start, &s);   // still alive (ASan would flag a deletion)
+    EXPECT_EQ(fake->start, &s);  // still alive (ASan would flag a deletion)
 
     PointStore ps;
     InterfacePoint* first = ps.NewPoint({1, 2});
-    for (int i = 0; i < 1000; ++i) ps.NewPoint();
+    for (int i = 0; i < 1000; ++i)
+        ps.NewPoint();
     EXPECT_EQ(first->y, 2.0);
     EXPECT_EQ(ps.Count(), 1001u);
 }
@@ -386,7 +403,7 @@ TEST(SegmentReverseTest, ReversedAndReverse)
 
     // Twice gives back everything.
     InterfacePoint a{-1, 0}, b{1, 0};
-    GeomArc centred(&a, &b, InterfacePoint{0, -1}, 0);   // the longer arc below
+    GeomArc centred(&a, &b, InterfacePoint{0, -1}, 0);  // the longer arc below
     const double bulge = centred.GetBulge();
     const InterfacePoint mid = centred.Midpoint();
     ReverseSegment(&centred);
@@ -409,7 +426,7 @@ TEST(SegmentReverseTest, ReversedAndReverse)
     GeomLine line(&s, &e);
     EXPECT_EQ(line.StartTangent().x, 1.0);
     ReverseSegment(&line);
-    EXPECT_EQ(line.StartTangent().x, -1.0);   // caches dropped
+    EXPECT_EQ(line.StartTangent().x, -1.0);  // caches dropped
 
     GeomLine fake(&s, &e);
     fake.kind = GeomKindArc;
@@ -426,21 +443,27 @@ TEST(SegmentReverseTest, PointSideTable)
     InterfacePoint as{-1, 0}, ae{1, 0};
     GeomArc cw(&as, &ae, 1.0);    // over the top, clockwise
     GeomArc ccw(&as, &ae, -1.0);  // under, counter-clockwise
-    struct Case { GeomSegment* seg; InterfacePoint p; int side; };
+    struct Case {
+        GeomSegment* seg;
+        InterfacePoint p;
+        int side;
+    };
     const Case cases[] = {
-        {&line, {0.5, 1}, 1}, {&line, {0.5, -1}, -1}, {&line, {0.5, 0}, 0}, {&line, {5, 1}, 1}, {&line, {-3, -2}, -1},
-        {&cw, {0, 2}, 1},     {&cw, {0, 0.5}, -1},    {&cw, {0, 1}, 0},     {&cw, {0, -2}, 1},  // far side of the circle
+        {&line, {0.5, 1}, 1}, {&line, {0.5, -1}, -1}, {&line, {0.5, 0}, 0},
+        {&line, {5, 1}, 1},   {&line, {-3, -2}, -1},  {&cw, {0, 2}, 1},
+        {&cw, {0, 0.5}, -1},  {&cw, {0, 1}, 0},       {&cw, {0, -2}, 1},  // far side of the circle
         {&ccw, {0, -2}, -1},  {&ccw, {0, -0.5}, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(PointSideOfSegment(&c.p, c.seg), c.side) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(PointSideOfSegment(&c.p, c.seg), c.side) << c.p.x << "," << c.p.y;
 }
 
 TEST(SegmentReverseTest, ContourAreaOfSquareAnyReference)
 {
-    const std::vector<InterfaceSegment> square = {Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}), Line({1, 1}, {0, 1}),
-                                                  Line({0, 1}, {0, 0})};
-    const std::vector<InterfaceSegment> clockwise = {Line({0, 0}, {0, 1}), Line({0, 1}, {1, 1}), Line({1, 1}, {1, 0}),
-                                                     Line({1, 0}, {0, 0})};
+    const std::vector<InterfaceSegment> square = {Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}),
+                                                  Line({1, 1}, {0, 1}), Line({0, 1}, {0, 0})};
+    const std::vector<InterfaceSegment> clockwise = {Line({0, 0}, {0, 1}), Line({0, 1}, {1, 1}),
+                                                     Line({1, 1}, {1, 0}), Line({1, 0}, {0, 0})};
     Chain ccwChain(square), cwChain(clockwise);
     for (InterfacePoint r : {InterfacePoint{0, 0}, InterfacePoint{5, -7}, InterfacePoint{0.3, 0.4}}) {
         EXPECT_NEAR(ContourArea(ccwChain.segments, &r), 1.0, 1e-12);
@@ -464,8 +487,8 @@ TEST(SegmentReverseTest, ContourAreaMatchesGeos)
         {Line({0, 0}, {4, 0}), Arc({4, 0}, {4, 3}, -0.6), Line({4, 3}, {0, 3}), Arc({0, 3}, {0, 0}, 0.3)},
         {Line({0, 0}, {10, 0}), Cubic({10, 0}, {12, 4}, {6, 9}, {5, 5}), Arc({5, 5}, {0, 0}, -2.2)},
         {Arc({0, 0}, {3, 1}, 0.4), Cubic({3, 1}, {4, 4}, {1, 5}, {-1, 3}), Line({-1, 3}, {0, 0})},
-        {Cubic({0, 0}, {2, -2}, {4, 2}, {6, 0}), Arc({6, 0}, {6, 4}, 1.7), Cubic({6, 4}, {4, 6}, {2, 2}, {0, 4}),
-         Line({0, 4}, {0, 0})},
+        {Cubic({0, 0}, {2, -2}, {4, 2}, {6, 0}), Arc({6, 0}, {6, 4}, 1.7),
+         Cubic({6, 4}, {4, 6}, {2, 2}, {0, 4}), Line({0, 4}, {0, 0})},
     };
     for (size_t i = 0; i < contours.size(); ++i) {
         Chain chain(contours[i]);

@@ -37,8 +37,8 @@ TEST(ViewTransformMapping, WorldWindowKeepsOneScale)
         v.SetWorldWindow(c.x0, c.y0, c.x1, c.y1, c.oneScale);
         double x0, y0, x1, y1;
         v.GetWorldWindow(x0, y0, x1, y1);
-        SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "," << c.r << "," << c.b << " window "
-                                        << c.x0 << "," << c.y0 << "," << c.x1 << "," << c.y1);
+        SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "," << c.r << "," << c.b << " window " << c.x0
+                                        << "," << c.y0 << "," << c.x1 << "," << c.y1);
         EXPECT_NEAR(x0, c.ex0, 1e-9);
         EXPECT_NEAR(y0, c.ey0, 1e-9);
         EXPECT_NEAR(x1, c.ex1, 1e-9);
@@ -94,7 +94,13 @@ TEST(ViewTransformDrawing, LinesAreClippedDashedAndSubPixelMovesDropped)
         {"to 1000 px right: ends at right + 20", 50, 50, 1100, 50, 0, {{{50, 50}, {120, 50}}}},
         {"wholly left of the view", -500, 10, -100, 90, 0, {}},
         {"crossing the whole view", -1000, 50, 1000, 50, 0, {{{-20, 50}, {120, 50}}}},
-        {"dash 3 over 10: draw, skip, draw, move", 0, 50, 10, 50, 3, {{{0, 50}, {3, 50}}, {{6, 50}, {9, 50}}}},
+        {"dash 3 over 10: draw, skip, draw, move",
+         0,
+         50,
+         10,
+         50,
+         3,
+         {{{0, 50}, {3, 50}}, {{6, 50}, {9, 50}}}},
         {"far beyond int range", 50, 50, 1e15, 50, 0, {{{50, 50}, {120, 50}}}},
     };
     for (const LineCase& c : cases) {

@@ -33,7 +33,8 @@ public:
     TempFile() : file_(std::tmpfile()) {}
     ~TempFile()
     {
-        if (file_) std::fclose(file_);
+        if (file_)
+            std::fclose(file_);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -68,7 +69,8 @@ protected:
     static std::string CopyOf(CVersionsData& h, int index)
     {
         const CVersionDetail* v = h.GetAt(index);
-        if (!v || !v->GetContaineFile()) return std::string();
+        if (!v || !v->GetContaineFile())
+            return std::string();
         FILE* storage = h.GetTmpVersionsStorage();
         std::string out(static_cast<size_t>(v->GetPosInFileEnd() - v->GetPosInFile()), '\0');
         std::fseek(storage, v->GetPosInFile(), SEEK_SET);
@@ -94,7 +96,8 @@ TEST_F(VersionHistoryStream, RoundTripThroughTheDesignStream)
         SCOPED_TRACE(c.what);
         CDesignReadWrite writer;
         CVersionsData& written = writer.GetVersions();
-        for (const VersionSpec& spec : c.versions) Add(written, spec);
+        for (const VersionSpec& spec : c.versions)
+            Add(written, spec);
         written.SetAutomaticSaveVersion(c.automaticSave);
 
         // The blocks sit among the host's own records: something before, something after.

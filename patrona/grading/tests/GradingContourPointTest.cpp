@@ -124,11 +124,10 @@ TEST_F(GradingContourPoint, FlipNameMarkTable)
         bool xAxis;
         const char* want;
     } cases[] = {
-        {"Hip", true, "Hip/fX"},          {"Hip/fX", true, "Hip"},
-        {"Hip/fX", false, "Hip/fXY"},     {"Hip/fXY", true, "Hip/fY"},
-        {"Hip/fXY", false, "Hip/fX"},     {"Hip/fY", false, "Hip"},
-        {"/fX", true, "/fX/fX"},          {"a/fX", true, "a"},
-        {"/fXY", true, "/fXY/fX"},         {"", false, "/fY"},
+        {"Hip", true, "Hip/fX"},     {"Hip/fX", true, "Hip"},      {"Hip/fX", false, "Hip/fXY"},
+        {"Hip/fXY", true, "Hip/fY"}, {"Hip/fXY", false, "Hip/fX"}, {"Hip/fY", false, "Hip"},
+        {"/fX", true, "/fX/fX"},     {"a/fX", true, "a"},          {"/fXY", true, "/fXY/fX"},
+        {"", false, "/fY"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FlipNameMark(c.name, c.xAxis), c.want) << c.name;

@@ -75,13 +75,17 @@ TEST_F(GradingPosition, SetXAtSizeMovesOnlyThatSize)
             // The base size of either set is the shared base point: moving one moves the other.
             for (int i = 0; i < 5; ++i)
                 if ((second || i != k) && !(second && k == 1 && i == base)) {
-                    EXPECT_NEAR(fx[static_cast<size_t>(i)], x1[static_cast<size_t>(i)], 1e-9) << base << "/" << size << " first " << i;
-                    EXPECT_NEAR(fy[static_cast<size_t>(i)], y1[static_cast<size_t>(i)], 1e-9) << base << "/" << size << " first " << i;
+                    EXPECT_NEAR(fx[static_cast<size_t>(i)], x1[static_cast<size_t>(i)], 1e-9)
+                        << base << "/" << size << " first " << i;
+                    EXPECT_NEAR(fy[static_cast<size_t>(i)], y1[static_cast<size_t>(i)], 1e-9)
+                        << base << "/" << size << " first " << i;
                 }
             for (int i = 0; i < 3; ++i)
                 if ((!second || i != k) && !(!second && k == base && i == 1)) {
-                    EXPECT_NEAR(sx[static_cast<size_t>(i)], x2[static_cast<size_t>(i)], 1e-9) << base << "/" << size << " second " << i;
-                    EXPECT_NEAR(sy[static_cast<size_t>(i)], y2[static_cast<size_t>(i)], 1e-9) << base << "/" << size << " second " << i;
+                    EXPECT_NEAR(sx[static_cast<size_t>(i)], x2[static_cast<size_t>(i)], 1e-9)
+                        << base << "/" << size << " second " << i;
+                    EXPECT_NEAR(sy[static_cast<size_t>(i)], y2[static_cast<size_t>(i)], 1e-9)
+                        << base << "/" << size << " second " << i;
                 }
         }
     }
@@ -121,8 +125,8 @@ TEST_F(GradingPosition, GradeAngleIsNormalised)
     const struct {
         double in, want;
     } cases[] = {
-        {6.2822, 6.2822 - twoPi}, {6.2821, 6.2821}, {-7.0, -7.0 + twoPi}, {-twoPi, -twoPi},
-        {3 * twoPi + 1.0, 1.0}, {1e12, std::fmod(1e12, twoPi)},
+        {6.2822, 6.2822 - twoPi}, {6.2821, 6.2821},       {-7.0, -7.0 + twoPi},
+        {-twoPi, -twoPi},         {3 * twoPi + 1.0, 1.0}, {1e12, std::fmod(1e12, twoPi)},
     };
     for (const auto& c : cases) {
         CPointPositionData d;

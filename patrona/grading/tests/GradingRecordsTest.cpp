@@ -20,16 +20,16 @@ protected:
 // Position record of two sizes in floats and 2-byte ints: id 7, marked, step of size 1
 // (1.5, -2), no rule link.
 const DesignBytes GradedFixture = {
-    56, 7, 0, 0, 0,        // id
-    106,                   // marked
-    63,                    // first set
-    17, 0, 0, 0, 0,        // grade angle 0
-    18,                    // steps
-    0, 0, 0, 0, 0, 0, 0, 0,             // size 0
-    0, 0, 0xC0, 0x3F, 0, 0, 0, 0xC0,    // size 1: 1.5, -2
-    75, 0, 0,              // no rule link
-    0,                     // end of grades
-    0,                     // end of record
+    56,  7, 0,    0,    0,              // id
+    106,                                // marked
+    63,                                 // first set
+    17,  0, 0,    0,    0,              // grade angle 0
+    18,                                 // steps
+    0,   0, 0,    0,    0, 0, 0, 0,     // size 0
+    0,   0, 0xC0, 0x3F, 0, 0, 0, 0xC0,  // size 1: 1.5, -2
+    75,  0, 0,                          // no rule link
+    0,                                  // end of grades
+    0,                                  // end of record
 };
 
 TEST_F(GradingRecords, GradedPositionMatchesTheFixtureAndReadsBack)

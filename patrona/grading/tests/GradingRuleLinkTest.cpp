@@ -43,12 +43,9 @@ TEST_F(GradingRuleLink, DescribeTable)
         const char* want;
     };
     const Case cases[] = {
-        {"Front", 3, "", 1, 1, "Front #4 "},
-        {"Front", 3, "", 1, -1, "Front #4 x, (y)"},
-        {"Front", -1, "", -1, 0, "Front (x)"},
-        {"Front", 2, "Hip", 0, 1, "Front #Hip y"},
-        {"Front", 2, "FRONT", 1, 1, "Front "},
-        {"Back", -1, "", 2, 3, "Back "},
+        {"Front", 3, "", 1, 1, "Front #4 "},   {"Front", 3, "", 1, -1, "Front #4 x, (y)"},
+        {"Front", -1, "", -1, 0, "Front (x)"}, {"Front", 2, "Hip", 0, 1, "Front #Hip y"},
+        {"Front", 2, "FRONT", 1, 1, "Front "}, {"Back", -1, "", 2, 3, "Back "},
     };
     for (const Case& c : cases) {
         CPointRuleNames link;

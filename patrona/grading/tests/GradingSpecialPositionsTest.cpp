@@ -53,7 +53,8 @@ public:
     }
     void ShiftPerSize(const double*, const double*, const double*, const double*) override {}
     void RotatePerSize(const double*, const double*, const double*, const double*, const double*,
-                       const double*) override {}
+                       const double*) override
+    {}
 
     CPointPosition a, b;
 };
@@ -73,7 +74,8 @@ TEST_F(GradingSpecialPositions, SpecialsFollowPointsInChainOrder)
     CPositionList list;
     EXPECT_EQ(CollectPiecePositions(list, 0, 0, &piece), 1);
     ASSERT_EQ(list.GetCount(), 5);
-    const std::vector<CPointPosition*> want = {piece.GetPointAt(0), &first->a, &first->b, &second->a, &second->b};
+    const std::vector<CPointPosition*> want = {piece.GetPointAt(0), &first->a, &first->b, &second->a,
+                                               &second->b};
     const std::vector<int> places = {0, 0, 1, 0, 1};
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(list.GetPositions()[i], want[i]) << i;

@@ -46,15 +46,18 @@ TEST_F(GradingTransform, RotateOneSizeKeepsEveryOtherSize)
             for (int i = 0; i < 3; ++i) {
                 if (i == size)
                     continue;
-                EXPECT_NEAR(nx[static_cast<size_t>(i)], ox[static_cast<size_t>(i)], 1e-9) << size << second << i;
-                EXPECT_NEAR(ny[static_cast<size_t>(i)], oy[static_cast<size_t>(i)], 1e-9) << size << second << i;
+                EXPECT_NEAR(nx[static_cast<size_t>(i)], ox[static_cast<size_t>(i)], 1e-9)
+                    << size << second << i;
+                EXPECT_NEAR(ny[static_cast<size_t>(i)], oy[static_cast<size_t>(i)], 1e-9)
+                    << size << second << i;
             }
             // The other set keeps every size but its base, which is the shared point.
             const auto& kx = second ? fx : sx;
             const auto mx = AbsX(p, 3, !second);
             for (int i = 0; i < 3; ++i) {
                 if (!(size == 1 && i == 1)) {
-                    EXPECT_NEAR(mx[static_cast<size_t>(i)], kx[static_cast<size_t>(i)], 1e-9) << size << second << i;
+                    EXPECT_NEAR(mx[static_cast<size_t>(i)], kx[static_cast<size_t>(i)], 1e-9)
+                        << size << second << i;
                 }
             }
             EXPECT_EQ(p.GetGradeAngle(), 0.0);
@@ -193,11 +196,11 @@ TEST_F(GradingTransform, RigidTransformAndPlaneHelpers)
     const struct {
         double a, b, c, px, py, wx, wy;
     } lines[] = {
-        {0, 1, -2, 5, 0, 5, 4},     // y = 2
-        {1, 0, -2, 0, 5, 4, 5},     // x = 2
-        {1, -1, 0, 2, 0, 0, 2},     // y = x
-        {1, -1, 0, 3, 3, 3, 3},     // on the line
-        {0, 0, 0, 3, 1, 3, 1},      // no line
+        {0, 1, -2, 5, 0, 5, 4},  // y = 2
+        {1, 0, -2, 0, 5, 4, 5},  // x = 2
+        {1, -1, 0, 2, 0, 0, 2},  // y = x
+        {1, -1, 0, 3, 3, 3, 3},  // on the line
+        {0, 0, 0, 3, 1, 3, 1},   // no line
     };
     for (const auto& l : lines) {
         const Cpoint_type r = ReflectPointOverLine(Cpoint_type(l.px, l.py), l.a, l.b, l.c);

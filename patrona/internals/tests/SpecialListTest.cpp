@@ -21,8 +21,7 @@ class FakeSpecial : public Cspecial_list {
 public:
     FakeSpecial(CListNode* before, int kind, int code, double x, double y)
         : Cspecial_list(before, code, "", -1, ""), kind(kind), px(x), py(y)
-    {
-    }
+    {}
     int GetSpecialKind() const override { return kind; }
     void Draw(Celement*, CViewTransform&, int, int, int) override {}
     void DrawOutput(Celement*, platform::DC&, int, int, int) override {}
@@ -80,7 +79,8 @@ public:
     int CollectPositions(std::vector<CPointPosition*>&, int) override { return 0; }
     void ShiftPerSize(const double*, const double*, const double*, const double*) override {}
     void RotatePerSize(const double*, const double*, const double*, const double*, const double*,
-                       const double*) override {}
+                       const double*) override
+    {}
 
     int kind;
     double px, py;
@@ -159,12 +159,12 @@ TEST_F(SpecialListTest, TypeDigitsAndDisplayFilter)
         uint32_t internal, piece;
         int visible;
     } cases[] = {
-        {SpecialKindText, 0, 0x100FF3FF & ~0x80u, 0x3187005F, 0},   // texts off
+        {SpecialKindText, 0, 0x100FF3FF & ~0x80u, 0x3187005F, 0},  // texts off
         {SpecialKindText, 2, 0x100FF3FF, 0x3187005F, 1},
-        {SpecialKindText, 2, 0x100FF3FF & ~0x8000u, 0x3187005F, 0}, // type 2 off
-        {SpecialKindFixedDim, 1, 0x100FF3FF, 0, 0},                 // dimensions off
+        {SpecialKindText, 2, 0x100FF3FF & ~0x8000u, 0x3187005F, 0},  // type 2 off
+        {SpecialKindFixedDim, 1, 0x100FF3FF, 0, 0},                  // dimensions off
         {SpecialKindFixedDim, 1, 0x100FF3FF, 0x20000, 1},
-        {SpecialKindLine, 4, 0, 0, 1},                              // type 4 never filtered
+        {SpecialKindLine, 4, 0, 0, 1},  // type 4 never filtered
         {SpecialKindBaseLine, 4, 0x100FF3FF & ~0x1u, 0, 0},
         {SpecialKindContour, 9, 0x100FF3FF & ~0x40000u, 0, 0},
     };
@@ -191,7 +191,7 @@ TEST_F(SpecialListTest, EqualityAndSectors)
     EXPECT_EQ(a.IsEqual(nullptr, 0, 0), 0);
 
     const Cpoint_type c(0, 0), east(1, 0), north(0, 1);
-    EXPECT_EQ(a.IsInSector(c, east, east, 0), 0);  // empty sector
+    EXPECT_EQ(a.IsInSector(c, east, east, 0), 0);   // empty sector
     EXPECT_EQ(a.IsInSector(c, east, north, 0), 1);  // (1,1) at 45 degrees
     EXPECT_EQ(a.IsInSector(c, north, east, 0), 0);
     EXPECT_EQ(a.IsLeftOfLine(Cpoint_type(0, 0), Cpoint_type(0, 1), 0), 0);
@@ -233,8 +233,8 @@ TEST_F(SpecialListTest, DeleteAllOfKindReturnsNewHead)
     Add(piece, SpecialKindCircle);
     FakeSpecial* t = Add(piece, SpecialKindText);
     Add(piece, SpecialKindCircle);
-    Cspecial_list* head = DeleteAllOfKind(static_cast<Cspecial_list*>(piece->GetSpecialChain()),
-                                          SpecialKindCircle);
+    Cspecial_list* head =
+        DeleteAllOfKind(static_cast<Cspecial_list*>(piece->GetSpecialChain()), SpecialKindCircle);
     piece->SetSpecialChain(head);
     EXPECT_EQ(head, t);
     EXPECT_EQ(t->GetNextSpecial(), nullptr);
@@ -280,12 +280,12 @@ TEST_F(SpecialListTest, MoveAndRotateSelectedOrBaseLine)
 
     piece->SetGrainLine(CDoubleLine{0, 0, 10, 0});
     const double half = std::acos(-1.0) / 2;
-    EXPECT_EQ(RotateSpecialsWithPiece(piece, half, Cpoint_type(0, 0), Cpoint_type(1, 0),
-                                      Cpoint_type(1, 0), -1, 1, 0),
+    EXPECT_EQ(RotateSpecialsWithPiece(piece, half, Cpoint_type(0, 0), Cpoint_type(1, 0), Cpoint_type(1, 0),
+                                      -1, 1, 0),
               1);
     EXPECT_NEAR(piece->GetGrainLine().y2, 10.0, 1e-9);
-    EXPECT_EQ(RotateSpecialsWithPiece(piece, half, Cpoint_type(0, 0), Cpoint_type(1, 0),
-                                      Cpoint_type(1, 0), -1, 1, 1),
+    EXPECT_EQ(RotateSpecialsWithPiece(piece, half, Cpoint_type(0, 0), Cpoint_type(1, 0), Cpoint_type(1, 0),
+                                      -1, 1, 1),
               0);  // base line kept
     EXPECT_EQ(base->rotations, 1);
 }
@@ -388,13 +388,13 @@ TEST_F(SpecialListTest, PickOverSizesVisitsTheBaseFirstAndHonoursTheMode)
         int size;
     };
     const Case cases[] = {
-        {12.0, 1, 0, first, 2},   // exact hit at the base size
-        {11.5, 1, 0, first, 2},   // sizes 1 and 2 tie: the base, visited first, keeps it
-        {13.2, 1, 0, first, 3},   // all sizes: the hidden size 3 counts
-        {13.2, 0, 0, first, 2},   // shown sizes only: size 3 is skipped
-        {10.2, 2, 0, first, 2},   // base size only
+        {12.0, 1, 0, first, 2},     // exact hit at the base size
+        {11.5, 1, 0, first, 2},     // sizes 1 and 2 tie: the base, visited first, keeps it
+        {13.2, 1, 0, first, 3},     // all sizes: the hidden size 3 counts
+        {13.2, 0, 0, first, 2},     // shown sizes only: size 3 is skipped
+        {10.2, 2, 0, first, 2},     // base size only
         {30.0, 1, 0, nullptr, -1},  // nothing within the pick distance (5)
-        {12.0, 5, 1, second, 0},  // selected specials skipped: the second one at size 0
+        {12.0, 5, 1, second, 0},    // selected specials skipped: the second one at size 0
     };
     for (const Case& c : cases) {
         first->SetSelection(c.selectFirst);
@@ -418,7 +418,7 @@ TEST_F(SpecialListTest, ChainRecordsWrapEachBodyWithCodeLayerAndId)
     second.SetLayer(4);
     TempDesignFile file;
     SaveSpecialChain(&first, file.get(), 5, 0, 0);
-    EXPECT_EQ(first.savedSize, 2);   // clamped to the element's last size
+    EXPECT_EQ(first.savedSize, 2);  // clamped to the element's last size
     EXPECT_EQ(second.savedSize, 0);
 
     using platform::testing::I16;

@@ -37,8 +37,9 @@ TEST_F(NotchKindsTest, LengthSettingsParseStrictly)
     struct Case {
         const char* text;
         double expect;
-    } cases[] = {{"0", 1.0}, {"abc", 1.0}, {"-0.5", -0.5}, {"2.5", 2.5}, {"2.5x", 1.0},
-                 {"0.01", 1.0} /* within Tolerance of 0 */, {"", 1.0}};
+    } cases[] = {{"0", 1.0},   {"abc", 1.0},  {"-0.5", -0.5},
+                 {"2.5", 2.5}, {"2.5x", 1.0}, {"0.01", 1.0} /* within Tolerance of 0 */,
+                 {"", 1.0}};
     for (const Case& c : cases) {
         Set("V-NotchLength", c.text);
         LoadNotchDefaults();

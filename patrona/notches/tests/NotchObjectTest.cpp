@@ -92,8 +92,8 @@ TEST_F(NotchObjectTest, VisibilityFollowsOperationDigit)
         uint32_t mode;
         bool shown;
     } cases[] = {
-        {20000, 0x2 | 0x2000, true},   {20000, 0x2, false},        {20010, 0x2 | 0x1000, true},
-        {20040, 0x2 | 0x2000, false},  {20040, 0x2 | 0x4000, true}, {20090, 0x2 | 0x40000, true},
+        {20000, 0x2 | 0x2000, true},     {20000, 0x2, false},         {20010, 0x2 | 0x1000, true},
+        {20040, 0x2 | 0x2000, false},    {20040, 0x2 | 0x4000, true}, {20090, 0x2 | 0x40000, true},
         {20000, 0x2000 | 0x1000, false}, {20020, 0x2, true},
     };
     Cnotch n;
@@ -380,8 +380,7 @@ TEST_F(NotchObjectTest, InvalidationAtTheBaseSizeMakesRoomForTheNumber)
     EXPECT_EQ(invalidated[0], symbol);
     const platform::Size text = board.window.GetDC()->GetTextExtent("99");
     EXPECT_EQ(invalidated[1], (platform::Rect{symbol.left - text.cx - 2, symbol.top - text.cy - 2,
-                                              symbol.right + text.cx + 2,
-                                              symbol.bottom + text.cy + 2}));
+                                              symbol.right + text.cx + 2, symbol.bottom + text.cy + 2}));
 }
 
 TEST(NotchLabelMargin, IsTheExtentOfTwoDigitsOnTheDevice)

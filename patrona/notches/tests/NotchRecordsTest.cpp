@@ -12,12 +12,12 @@ using NotchRecords = PatronaTest;
 
 // One size in floats and 2-byte ints: mode 2, distance 0.5, base (1, 0), end (2, -1).
 const DesignBytes OneSizeBlock = {
-    10, 2, 0,                // mode
-    11, 0, 0, 0, 0x3F,       // distance 0.5
-    12, 0, 0, 0x80, 0x3F,    // base x 1
-    13, 0, 0, 0, 0x40,       // end x 2
-    14, 0, 0, 0, 0,          // base y 0
-    15, 0, 0, 0x80, 0xBF,    // end y -1
+    10, 2, 0,              // mode
+    11, 0, 0, 0,    0x3F,  // distance 0.5
+    12, 0, 0, 0x80, 0x3F,  // base x 1
+    13, 0, 0, 0,    0x40,  // end x 2
+    14, 0, 0, 0,    0,     // base y 0
+    15, 0, 0, 0x80, 0xBF,  // end y -1
     0,
 };
 
@@ -136,15 +136,35 @@ TEST_F(NotchRecords, DartRecordMatchesTheFixture)
     TempDesignFile file;
     dart.Save(file.get(), 0, -1);
     DesignBytes expected = {
-        72, 0, 0,                 // no rule link
-        0, 0, 0x40, 0x40,         // x 3
-        0, 0, 0x80, 0x40,         // y 4
-        2, 0,                     // offset
-        0xF6, 0xFF,               // ~9
-        0, 0, 0, 0x3F,            // radius
-        0, 0, 0x80, 0x3F,         // distance
-        uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24),
-        126, 'D',
+        72,
+        0,
+        0,  // no rule link
+        0,
+        0,
+        0x40,
+        0x40,  // x 3
+        0,
+        0,
+        0x80,
+        0x40,  // y 4
+        2,
+        0,  // offset
+        0xF6,
+        0xFF,  // ~9
+        0,
+        0,
+        0,
+        0x3F,  // radius
+        0,
+        0,
+        0x80,
+        0x3F,  // distance
+        uint8_t(id),
+        uint8_t(id >> 8),
+        uint8_t(id >> 16),
+        uint8_t(id >> 24),
+        126,
+        'D',
     };
     expected.insert(expected.end(), 126, 'n');
     expected.push_back(0);

@@ -94,7 +94,8 @@ TEST_F(CurvePieceTest, ExtrapolationUsesTheEndExpansions)
 {
     // x0 = 1, chord (4, 0), start tangent (0.6, 0.8), tangent change (0.2, -1.4).
     CCurveSegment s(1.0, 2.0, 4.0, 0.0, 0.6, 0.8, 0.2, -1.4);
-    const double L = 4.0, l = L * 0.6, q = 3 * 4.0 - 3 * L * 0.6 - L * 0.2, c = -2 * 4.0 + 2 * L * 0.6 + L * 0.2;
+    const double L = 4.0, l = L * 0.6, q = 3 * 4.0 - 3 * L * 0.6 - L * 0.2,
+                 c = -2 * 4.0 + 2 * L * 0.6 + L * 0.2;
     double x, y, ex, ey;
     s.ExtrapolatedPoint(1.0, &x, &y);
     s.PointAtFraction(1.0, &ex, &ey);

@@ -144,9 +144,8 @@ TEST(PathIndexWrap, WrapsIntoTheCountAndAnswersZeroForAnEmptyPath)
     const struct {
         int index, count, expected;
     } rows[] = {
-        {0, 0, 0},   {5, 0, 0},     {-3, 0, 0},     {-7, -2, 0}, {0, 1, 0},
-        {-1, 5, 4},  {7, 5, 2},     {-12, 5, 3},    {4, 5, 4},   {INT_MIN, 7, 5},
-        {INT_MAX, 7, 1},
+        {0, 0, 0}, {5, 0, 0},   {-3, 0, 0}, {-7, -2, 0},     {0, 1, 0},       {-1, 5, 4},
+        {7, 5, 2}, {-12, 5, 3}, {4, 5, 4},  {INT_MIN, 7, 5}, {INT_MAX, 7, 1},
     };
     for (const auto& r : rows)
         EXPECT_EQ(CContourPath::Wrap(r.index, r.count), r.expected) << r.index << " mod " << r.count;

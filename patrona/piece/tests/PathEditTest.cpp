@@ -21,13 +21,11 @@
 
 namespace {
 
-std::unique_ptr<CContourPath> MakePath(const std::vector<double>& x, const std::vector<double>& y,
-                                       int closed, const std::vector<int>& curves = {},
-                                       CPathOptions options = {})
+std::unique_ptr<CContourPath> MakePath(const std::vector<double>& x, const std::vector<double>& y, int closed,
+                                       const std::vector<int>& curves = {}, CPathOptions options = {})
 {
     options.view = &ViewTransform;
-    return CContourPath::FromWorld(x, y, closed, curves.empty() ? nullptr : curves.data(), nullptr,
-                                   options);
+    return CContourPath::FromWorld(x, y, closed, curves.empty() ? nullptr : curves.data(), nullptr, options);
 }
 
 void ExpectPoints(const CContourPath& p, const std::vector<std::pair<double, double>>& expected,
@@ -40,8 +38,7 @@ void ExpectPoints(const CContourPath& p, const std::vector<std::pair<double, dou
     }
 }
 
-bool SegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx,
-                   double dy)
+bool SegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
     auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
         return (qx - px) * (ry - py) - (qy - py) * (rx - px);
@@ -219,7 +216,8 @@ TEST_F(PathEditTest, ClosedOffsets)
             if (i == 0 && j == n - 2)
                 continue;  // the seam
             EXPECT_FALSE(SegmentsCross(notch->GetX(i), notch->GetY(i), notch->GetX(i + 1), notch->GetY(i + 1),
-                                       notch->GetX(j), notch->GetY(j), notch->GetX(j + 1), notch->GetY(j + 1)))
+                                       notch->GetX(j), notch->GetY(j), notch->GetX(j + 1),
+                                       notch->GetY(j + 1)))
                 << i << " x " << j;
         }
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
@@ -320,7 +318,8 @@ TEST_F(PathEditTest, LivePreviewsEraseWhatTheyDraw)
         {"insert", [](CContourPath& p) { p.InsertPoint(12, 1, 1, 3, 1, 0); }},
         {"remove", [](CContourPath& p) { p.RemovePoint(4); }},
         {"drag with span", [](CContourPath& p) { p.DragPointWithSpan(DevX(15), DevY(-5), 3, 0, 6, 0, 0); }},
-        {"rotate span", [](CContourPath& p) { p.RotateSpan(DevX(0), DevY(5), Cpoint_type(0, 0), 2, 1, 4, 0, 0); }},
+        {"rotate span",
+         [](CContourPath& p) { p.RotateSpan(DevX(0), DevY(5), Cpoint_type(0, 0), 2, 1, 4, 0, 0); }},
         {"move span", [](CContourPath& p) { p.MoveSpan(DevX(20), DevY(2), 4, 3, 5, 0, 1, 7, 0); }},
         {"move whole", [](CContourPath& p) { p.MovePointDevice(DevX(0), DevY(1), 0, 1); }},
         {"remove last", [](CContourPath& p) { p.RemoveLastPoint(); }},
@@ -334,8 +333,8 @@ TEST_F(PathEditTest, LivePreviewsEraseWhatTheyDraw)
             CPathOptions options;
             options.liveWindow = &window;
             options.drawEnabled = 1;
-            auto p = MakePath({0, 5, 10, 15, 20, 25, 30}, {0, 3, 0, -3, 0, 4, 0}, 0,
-                              {0, 1, 1, 1, 0, 1, 0}, options);
+            auto p = MakePath({0, 5, 10, 15, 20, 25, 30}, {0, 3, 0, -3, 0, 4, 0}, 0, {0, 1, 1, 1, 0, 1, 0},
+                              options);
             p->SavePositions();
             for (size_t k = 0; k < upto; ++k)
                 ops[k].second(*p);
@@ -363,8 +362,7 @@ TEST_F(PathEditTest, LivePreviewsEraseWhatTheyDraw)
         }
         EXPECT_GT(primitives, 4);
         for (const auto& [key, count] : seen)
-            EXPECT_EQ(count % 2, 0) << "primitive of kind " << key[0] << " from " << key[1] << ","
-                                    << key[2];
+            EXPECT_EQ(count % 2, 0) << "primitive of kind " << key[0] << " from " << key[1] << "," << key[2];
     }
 }
 

@@ -30,14 +30,13 @@ struct Crossing {
     int first, second;
 };
 
-std::unique_ptr<CContourPath> MakePath(const std::vector<double>& x, const std::vector<double>& y,
-                                       int closed, const std::vector<int>& curves = {})
+std::unique_ptr<CContourPath> MakePath(const std::vector<double>& x, const std::vector<double>& y, int closed,
+                                       const std::vector<int>& curves = {})
 {
     return CContourPath::FromWorld(x, y, closed, curves.empty() ? nullptr : curves.data());
 }
 
-std::unique_ptr<CContourPath> Ellipse(double cx, double cy, double rx, double ry, int n,
-                                      double phase = 0.0)
+std::unique_ptr<CContourPath> Ellipse(double cx, double cy, double rx, double ry, int n, double phase = 0.0)
 {
     std::vector<double> x, y;
     for (int i = 0; i < n; ++i) {
@@ -49,8 +48,7 @@ std::unique_ptr<CContourPath> Ellipse(double cx, double cy, double rx, double ry
 }
 
 // A wave from x0 to x1 with corners at both ends and curve points between.
-std::unique_ptr<CContourPath> Wave(double x0, double x1, int n, double amp, double y0,
-                                   double period)
+std::unique_ptr<CContourPath> Wave(double x0, double x1, int n, double amp, double y0, double period)
 {
     std::vector<double> x, y;
     std::vector<int> curves;
@@ -73,9 +71,9 @@ std::vector<std::vector<Sample>> Polyline(CContourPath& path, int perSegment = 6
         const int j = (i + 1) % n;
         std::vector<Sample> run;
         const bool endsAreCorners = !path.IsClosed() && (i == 0 || j == n - 1);
-        const bool curve = (path.IsCurveAt(i) || path.IsCurveAt(j)) && !endsAreCorners &&
-                           std::hypot(path.GetX(j) - path.GetX(i), path.GetY(j) - path.GetY(i)) >=
-                               Design().Tolerance;
+        const bool curve =
+            (path.IsCurveAt(i) || path.IsCurveAt(j)) && !endsAreCorners &&
+            std::hypot(path.GetX(j) - path.GetX(i), path.GetY(j) - path.GetY(i)) >= Design().Tolerance;
         if (curve) {
             CCurveSegment* seg = path.GetCurveSegment(i);
             for (int k = 0; k <= perSegment; ++k) {
@@ -92,8 +90,8 @@ std::vector<std::vector<Sample>> Polyline(CContourPath& path, int perSegment = 6
     return runs;
 }
 
-bool SegmentCross(double ax, double ay, double bx, double by, double cx, double cy, double dx,
-                  double dy, double& x, double& y)
+bool SegmentCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy,
+                  double& x, double& y)
 {
     const double rx = bx - ax, ry = by - ay, sx = dx - cx, sy = dy - cy;
     const double den = rx * sy - ry * sx;
@@ -117,8 +115,8 @@ std::vector<Crossing> Solve(const std::vector<std::vector<Sample>>& a,
             for (const auto& rb : b)
                 for (size_t j = 0; j + 1 < rb.size(); ++j) {
                     double x, y;
-                    if (!SegmentCross(ra[i].x, ra[i].y, ra[i + 1].x, ra[i + 1].y, rb[j].x,
-                                      rb[j].y, rb[j + 1].x, rb[j + 1].y, x, y))
+                    if (!SegmentCross(ra[i].x, ra[i].y, ra[i + 1].x, ra[i + 1].y, rb[j].x, rb[j].y,
+                                      rb[j + 1].x, rb[j + 1].y, x, y))
                         continue;
                     bool seen = false;
                     for (const Crossing& c : out)
@@ -165,10 +163,9 @@ double DistanceToPolyline(const std::vector<std::vector<Sample>>& runs, double x
 // Every solver crossing is found once, with its segments; every record lies on both
 // operands. A shallow crossing is only as sharp as the subdivision's 0.001 boxes allow
 // along the curves, hence the looser match.
-void ExpectMatches(const std::vector<Crossing>& expected,
-                   const std::vector<CPathIntersection*>& records,
-                   const std::vector<std::vector<Sample>>& a,
-                   const std::vector<std::vector<Sample>>& b, bool checkFirst = true)
+void ExpectMatches(const std::vector<Crossing>& expected, const std::vector<CPathIntersection*>& records,
+                   const std::vector<std::vector<Sample>>& a, const std::vector<std::vector<Sample>>& b,
+                   bool checkFirst = true)
 {
     constexpr double match = 0.02;
     EXPECT_EQ(records.size(), expected.size());
@@ -382,8 +379,8 @@ TEST_F(PathIntersectTest, PathsAgainstIndependentSolver)
     fixtures.push_back({"mixed outline and wave",
                         MakePath({-8, 8, 8, 4, 0, -4, -8}, {-6, -6, 4, 6, 3, 6, 4}, 1, {0, 0, 0, 1, 1, 1, 0}),
                         Wave(-12.3, 11.7, 13, 4, 0, 9)});
-    fixtures.push_back({"zigzags", MakePath({0, 2, 4, 6, 8, 10}, {0, 4, 0, 4, 0, 4}, 0),
-                        MakePath({0, 10}, {1, 3}, 0)});
+    fixtures.push_back(
+        {"zigzags", MakePath({0, 2, 4, 6, 8, 10}, {0, 4, 0, 4, 0, 4}, 0), MakePath({0, 10}, {1, 3}, 0)});
     for (Fixture& f : fixtures) {
         SCOPED_TRACE(f.name);
         const auto polyA = Polyline(*f.a), polyB = Polyline(*f.b);
@@ -440,8 +437,8 @@ TEST_F(PathIntersectTest, LinesAgainstIndependentSolver)
         c.path->StartIndex = c.start;
         // The solver crosses the whole line, far beyond both given points.
         const double dx = c.x2 - c.x1, dy = c.y2 - c.y1, len = std::hypot(dx, dy);
-        const std::vector<std::vector<Sample>> line = {
-            {{c.x1 - 1e3 * dx / len, c.y1 - 1e3 * dy / len, 0}, {c.x1 + 1e3 * dx / len, c.y1 + 1e3 * dy / len, 0}}};
+        const std::vector<std::vector<Sample>> line = {{{c.x1 - 1e3 * dx / len, c.y1 - 1e3 * dy / len, 0},
+                                                        {c.x1 + 1e3 * dx / len, c.y1 + 1e3 * dy / len, 0}}};
         const auto poly = Polyline(*c.path);
         auto expected = Solve(line, poly);
         ASSERT_FALSE(expected.empty());
@@ -550,8 +547,8 @@ TEST_F(PathIntersectTest, MeetingPairsOfTwoBoxesTable)
         {"sharing an edge", BoxPiece(0, 0, 1, 1), BoxPiece(1, 0, 2, 1), true},
         {"sharing a corner", BoxPiece(0, 0, 1, 1), BoxPiece(1, 1, 2, 2), true},
         {"gap of the slack", BoxPiece(0, 0, 1, 1), BoxPiece(atSlack, 0, 2, 1), true},
-        {"gap just over the slack", BoxPiece(0, 0, 1, 1),
-         BoxPiece(std::nextafter(atSlack, 2.0), 0, 2, 1), false},
+        {"gap just over the slack", BoxPiece(0, 0, 1, 1), BoxPiece(std::nextafter(atSlack, 2.0), 0, 2, 1),
+         false},
         {"gap of the slack in y", BoxPiece(0, 0, 1, 1), BoxPiece(0, atSlack, 1, 2), true},
         {"gap just over the slack in y", BoxPiece(0, 0, 1, 1),
          BoxPiece(0, std::nextafter(atSlack, 2.0), 1, 2), false},
@@ -594,8 +591,8 @@ TEST_F(PathIntersectTest, MeetingPairsOfRandomBoxes)
     } spreads[] = {{400, 40, 30}, {40, 400, 30}, {100, 100, 8}, {12, 12, 4}};
     for (const auto& spread : spreads) {
         for (int round = 0; round < 20; ++round) {
-            std::uniform_int_distribution<int> x(0, spread.width), y(0, spread.height),
-                size(0, spread.size), count(0, 60);
+            std::uniform_int_distribution<int> x(0, spread.width), y(0, spread.height), size(0, spread.size),
+                count(0, 60);
             std::vector<CPathPiece> pieces[2];
             for (auto& run : pieces) {
                 const int n = count(random);
@@ -603,7 +600,8 @@ TEST_F(PathIntersectTest, MeetingPairsOfRandomBoxes)
                     const double x0 = x(random) * step, y0 = y(random) * step;
                     const double x1 = x0 + size(random) * step, y1 = y0 + size(random) * step;
                     // Either direction of the segment: the box is the same.
-                    run.push_back(k % 2 ? CPathPiece(k, x0, y0, x1, y1, 0.0) : CPathPiece(k, x1, y1, x0, y0, 0.0));
+                    run.push_back(k % 2 ? CPathPiece(k, x0, y0, x1, y1, 0.0)
+                                        : CPathPiece(k, x1, y1, x0, y0, 0.0));
                 }
             }
             std::vector<const CPathPiece*> a, b;
@@ -632,8 +630,8 @@ std::vector<RecordValues> TakeValues(CPathIntersection* chain)
 {
     std::vector<RecordValues> out;
     for (CPathIntersection* r = chain; r; r = r->Next())
-        out.emplace_back(r->GetX(), r->GetY(), r->GetOtherIndex(), r->GetSegmentIndex(),
-                         r->GetParamA(), r->GetParamB());
+        out.emplace_back(r->GetX(), r->GetY(), r->GetOtherIndex(), r->GetSegmentIndex(), r->GetParamA(),
+                         r->GetParamB());
     if (chain)
         chain->DeleteChain();
     return out;
@@ -691,14 +689,15 @@ TEST_F(PathIntersectTest, SameRecordsAsEveryPairOnDegeneratePaths)
     };
     std::vector<Fixture> fixtures;
     // Steps of horizontal and vertical segments, the second on the first's corners.
-    fixtures.push_back({"staircases sharing corners", MakePath({0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 2, 2, 3}, 0),
+    fixtures.push_back({"staircases sharing corners",
+                        MakePath({0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 2, 2, 3}, 0),
                         MakePath({0, 0, 1, 1, 2, 2, 3}, {0, 1, 1, 2, 2, 3, 3}, 0)});
     fixtures.push_back({"square in a square sharing an edge", MakePath({0, 4, 4, 0}, {0, 0, 4, 4}, 1),
                         MakePath({0, 2, 2, 0}, {0, 0, 2, 2}, 1), 2, 1});
     fixtures.push_back({"collinear overlaps", MakePath({0, 3, 6, 9}, {0, 0, 0, 0}, 0),
                         MakePath({-1, 2, 4, 5, 10}, {0, 0, 0, 0, 0}, 0)});
-    fixtures.push_back({"ends on ends", MakePath({0, 1, 2, 3}, {0, 1, 0, 1}, 0),
-                        MakePath({0, 1, 2, 3}, {1, 0, 1, 0}, 0)});
+    fixtures.push_back(
+        {"ends on ends", MakePath({0, 1, 2, 3}, {0, 1, 0, 1}, 0), MakePath({0, 1, 2, 3}, {1, 0, 1, 0}, 0)});
     fixtures.push_back({"zigzags apart by the slack", MakePath({0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}, 0),
                         MakePath({0, 1, 2, 3, 4}, {1.0005, 2, 1.0005, 2, 1.0005}, 0)});
     fixtures.push_back({"zigzags apart by less than the slack", MakePath({0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}, 0),
@@ -709,7 +708,8 @@ TEST_F(PathIntersectTest, SameRecordsAsEveryPairOnDegeneratePaths)
                         MakePath({-2, 12}, {4, 4.5}, 0)});
     fixtures.push_back({"S curves crossing", MakePath({0, 2, 0, 2, 0}, {0, 1, 2, 3, 4}, 0, {0, 1, 1, 1, 0}),
                         MakePath({2, 0, 2, 0, 2}, {0, 1, 2, 3, 4}, 0, {0, 1, 1, 1, 0})});
-    fixtures.push_back({"an outline against itself", Ellipse(0, 0, 10, 5, 16), Ellipse(0, 0, 10, 5, 16), 5, 11});
+    fixtures.push_back(
+        {"an outline against itself", Ellipse(0, 0, 10, 5, 16), Ellipse(0, 0, 10, 5, 16), 5, 11});
     fixtures.push_back({"mixed outline over the array end",
                         MakePath({-8, 8, 8, 4, 0, -4, -8}, {-6, -6, 4, 6, 3, 6, 4}, 1, {0, 0, 0, 1, 1, 1, 0}),
                         Ellipse(0, 0, 9, 5, 11, 0.3), 4, 9});

@@ -89,8 +89,7 @@ TEST_F(PathMarksFixture, FoldedOutlineReplacesTheDartInteriorByItsPoint)
     ASSERT_EQ(unfolded->GetCount(), 10);
 
     HangDart(2, 3, 4.5, 9.0);
-    auto folded = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(0), nullptr,
-                                                  &ViewTransform);
+    auto folded = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(0), nullptr, &ViewTransform);
     ASSERT_EQ(folded->GetCount(), 9);  // two interior points out, the dart point in
     EXPECT_EQ(folded->IsClosed(), 1);
     const std::vector<double> xs = {1, 2, 3, 4.5, 6, 7, 8, 9, 10};
@@ -188,10 +187,7 @@ class RecordingPeer : public platform::WindowPeer {
 public:
     explicit RecordingPeer(std::vector<platform::Rect>& rects) : rects(rects) {}
     void Changed(platform::Window&, Change) override {}
-    void Invalidate(const platform::Rect* r) override
-    {
-        rects.push_back(r ? *r : platform::Rect{});
-    }
+    void Invalidate(const platform::Rect* r) override { rects.push_back(r ? *r : platform::Rect{}); }
     void Update() override {}
 
 private:

@@ -139,8 +139,12 @@ TEST_F(PathWalk, PointAtDistanceOnASquare)
         double d, x, y, walked;
         int segment;
     } cases[] = {
-        {0, 0.0, 0, 0, 0.0, 0},    {0, 10.0, 0, 10, 10.0, 0}, {0, 15.0, 5, 10, 15.0, 1},
-        {0, -5.0, 5, 0, -5.0, 3},  {2, 25.0, 0, 5, 25.0, 0},  {1, 40.0, 0, 10, 40.0, 0},
+        {0, 0.0, 0, 0, 0.0, 0},
+        {0, 10.0, 0, 10, 10.0, 0},
+        {0, 15.0, 5, 10, 15.0, 1},
+        {0, -5.0, 5, 0, -5.0, 3},
+        {2, 25.0, 0, 5, 25.0, 0},
+        {1, 40.0, 0, 10, 40.0, 0},
         {0, 4000005.0, 0, 5, 4000005.0, 0},  // whole rounds skipped
     };
     for (const Case& c : cases) {
@@ -259,7 +263,8 @@ TEST_F(PathWalk, SegmentPointsAndMidPoints)
     auto circle = Circle(16, 10.0);
     const double chord = std::hypot(circle->GetX(1) - circle->GetX(0), circle->GetY(1) - circle->GetY(0));
     const double located = circle->LocateDistance(0, chord + chord / 2);
-    EXPECT_NEAR(located, circle->SegmentLengthAt(1) + circle->GetCurveSegment(1)->LengthToFraction(0.5), 1e-9);
+    EXPECT_NEAR(located, circle->SegmentLengthAt(1) + circle->GetCurveSegment(1)->LengthToFraction(0.5),
+                1e-9);
     p = circle->ExtendedPointOnSegment(0, chord / 2);
     const Cpoint_type q = circle->PointAtChordDistance(0, chord / 2);
     EXPECT_NEAR(p.x, q.x, 1e-12);

@@ -86,8 +86,8 @@ public:
     {
         for (int k = piece.FirstNode(); k < piece.LastNode(); ++k)
             for (int s = 0; s < perSpan; ++s) {
-                const double t = piece.GetNodeParam(k) +
-                                 (piece.GetNodeParam(k + 1) - piece.GetNodeParam(k)) * s / perSpan;
+                const double t =
+                    piece.GetNodeParam(k) + (piece.GetNodeParam(k + 1) - piece.GetNodeParam(k)) * s / perSpan;
                 out.emplace_back(piece.X(t), piece.Y(t));
             }
         const double t = piece.GetNodeParam(piece.LastNode());

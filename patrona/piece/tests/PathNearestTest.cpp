@@ -80,9 +80,9 @@ TEST_F(PathNearest, ContainmentTables)
         double x, y;
         int square, circle;
     } cases[] = {
-        {5, 5, 1, 1},       {25, 5, 0, 0},      {5, 10.01, 2, 1},  {-0.02, 5, 2, 1},
-        {14.9, 5, 0, 1},    {15.02, 5, 0, 2},   {5, -4.9, 0, 1},   {12, 12, 0, 1},
-        {13, 13, 0, 0},     {10, 10, 2, 1},     {5, 15.5, 0, 0},
+        {5, 5, 1, 1},    {25, 5, 0, 0},    {5, 10.01, 2, 1}, {-0.02, 5, 2, 1},
+        {14.9, 5, 0, 1}, {15.02, 5, 0, 2}, {5, -4.9, 0, 1},  {12, 12, 0, 1},
+        {13, 13, 0, 0},  {10, 10, 2, 1},   {5, 15.5, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(square->ContainsPoint(c.x, c.y, 0.0, 0.0), c.square) << c.x << "," << c.y;
@@ -108,7 +108,8 @@ TEST_F(PathNearest, PolygonSamplingAndBounds)
     EXPECT_DOUBLE_EQ(polygon.X[0], 10.0);
     EXPECT_DOUBLE_EQ(polygon.Y[0], 0.0);
     for (int i = 0; i < polygon.GetCount(); ++i)
-        EXPECT_NEAR(std::hypot(polygon.X[static_cast<size_t>(i)], polygon.Y[static_cast<size_t>(i)]), 10.0, 0.05);
+        EXPECT_NEAR(std::hypot(polygon.X[static_cast<size_t>(i)], polygon.Y[static_cast<size_t>(i)]), 10.0,
+                    0.05);
     EXPECT_EQ(CPathPolygon(*circle, 30.0).GetCount(), 0);  // three steps exceed the outline
     auto line = Make({0, 1}, {0, 0}, 1);
     EXPECT_EQ(CPathPolygon(*line, 0.1).GetCount(), 0);

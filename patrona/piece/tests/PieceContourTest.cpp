@@ -9,7 +9,10 @@ int liveObjects = 0;
 // A minimal attached object with a span, standing in for an axis.
 class TestAttached : public CAttachedObject {
 public:
-    explicit TestAttached(CListNode* before = nullptr, int s = 1) : CAttachedObject(before), span(s) { ++liveObjects; }
+    explicit TestAttached(CListNode* before = nullptr, int s = 1) : CAttachedObject(before), span(s)
+    {
+        ++liveObjects;
+    }
     TestAttached(const TestAttached& o) : CAttachedObject(o), span(o.span) { ++liveObjects; }
     ~TestAttached() override { --liveObjects; }
     CAttachedObject* Clone(CListNode* before) const override
@@ -29,15 +32,23 @@ public:
     void IncreaseSpan(int n) override { span += n; }
     int DecreaseSpan(int n) override { return (span -= n) != 0; }
     int ContainsPoint(const CContourPoint*, const CContourPoint&, const Ccont&, int,
-                      const CContourPoint*) const override { return 0; }
+                      const CContourPoint*) const override
+    {
+        return 0;
+    }
     void MoveBy(double, double, int, int) override {}
     void ReverseDirection() override { span = -span; }
     int GetEndPositions(int, double&, double&, double&, double&, const Ccont&,
-                        const CContourPoint&) const override { return 0; }
+                        const CContourPoint&) const override
+    {
+        return 0;
+    }
     void ShiftPerSize(std::span<const double>, std::span<const double>, std::span<const double>,
-                      std::span<const double>) override {}
+                      std::span<const double>) override
+    {}
     void RotatePerSize(std::span<const double>, std::span<const double>, std::span<const double>,
-                       std::span<const double>, std::span<const double>, std::span<const double>) override {}
+                       std::span<const double>, std::span<const double>, std::span<const double>) override
+    {}
     int IsEqual(const CAttachedObject* other) const override
     {
         auto* o = dynamic_cast<const TestAttached*>(other);
@@ -309,7 +320,7 @@ TEST_F(PieceContourTest, LayerSectionsFollowTheirAnchorPoints)
     Ccont c;
     Square(c);
     c.SetLayer(4);
-    c.AddLayerSection(1, 2, 7);  // points 1 -> 3 forward
+    c.AddLayerSection(1, 2, 7);                                          // points 1 -> 3 forward
     CContourPoint* extra = c.InsertPointCopyAt(1, *c.GetPointAt(1), 0);  // new point at 2
     ASSERT_EQ(c.ResolveLayerSections(), 0);
     EXPECT_EQ(c.GetLayerSections()->start, 1);

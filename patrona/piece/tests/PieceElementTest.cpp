@@ -137,7 +137,7 @@ TEST_F(PieceElementTest, CopyIsDeepAndIndependent)
     EXPECT_EQ(assigned.IsSelected(), 0);
 
     delete copy;
-    ResetDesign();  // the design goes with its piece, partner and linked piece
+    ResetDesign();                                 // the design goes with its piece, partner and linked piece
     EXPECT_EQ(assigned.GetCachedPathCount(0), 2);  // its own copies, still alive
     EXPECT_EQ(assigned.GetSizePath(0)->GetCount(), 4);
 }
@@ -151,11 +151,11 @@ TEST_F(PieceElementTest, LineCrossingBehindTheStartWins)
         double x, y;
     };
     const Case cases[] = {
-        {1, 1, 2, 1, 0, 0, 1},      // looking right: the left side behind the start
-        {1, 1, 1, 1.5, 3, 1, 0},    // looking up: the bottom
-        {2, 1, 1, 1, 2, 3, 1},      // looking left: the right side
-        {0, 1, 1, 1, -1, 0, 0},     // starting on the contour: that crossing is the start
-        {-1, 5, 4, 5, -1, 0, 0},    // the line misses the piece
+        {1, 1, 2, 1, 0, 0, 1},    // looking right: the left side behind the start
+        {1, 1, 1, 1.5, 3, 1, 0},  // looking up: the bottom
+        {2, 1, 1, 1, 2, 3, 1},    // looking left: the right side
+        {0, 1, 1, 1, -1, 0, 0},   // starting on the contour: that crossing is the start
+        {-1, 5, 4, 5, -1, 0, 0},  // the line misses the piece
     };
     for (const Case& c : cases) {
         double x = -99, y = -99;

@@ -66,7 +66,9 @@ TEST_F(PieceGroupTest, CopiesMaterialiseOneAtATimeAndGoAgain)
     Celement* head = AddPiece(3, 10.0);
     AddPiece(1);
     std::vector<int> undo;
-    ModelHooks().SavePieceForUndo = [&](int index, int kind, Celement*) { undo.push_back(kind * 100 + index); };
+    ModelHooks().SavePieceForUndo = [&](int index, int kind, Celement*) {
+        undo.push_back(kind * 100 + index);
+    };
 
     AddGroupCopy(1);
     EXPECT_EQ(Quantities(), (std::vector<int>{1, -3, 0, 1}));

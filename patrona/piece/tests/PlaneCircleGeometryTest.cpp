@@ -15,10 +15,7 @@ constexpr double kPi = std::numbers::pi;
 
 using PlaneCircle = PatronaTest;
 
-double DistanceFrom(double cx, double cy, double x, double y)
-{
-    return std::hypot(x - cx, y - cy);
-}
+double DistanceFrom(double cx, double cy, double x, double y) { return std::hypot(x - cx, y - cy); }
 
 TEST_F(PlaneCircle, SolveQuadratic)
 {
@@ -27,11 +24,10 @@ TEST_F(PlaneCircle, SolveQuadratic)
         int count;
         double r1, r2;
     } cases[] = {
-        {1, -3, 2, 2, 2, 1},       // root1 = (sqrt D - b) / 2a
-        {-2, 0, 8, 2, -2, 2},
-        {0.03, 5, 1, 0, 0, 0},     // leading term near zero
-        {1, -2, 1.005, 1, 1, 0},   // D = -0.02, zero within Tolerance
-        {1, -2, 1.01, 0, 0, 0},    // D = -0.04 is not
+        {1, -3, 2, 2, 2, 1},                             // root1 = (sqrt D - b) / 2a
+        {-2, 0, 8, 2, -2, 2},    {0.03, 5, 1, 0, 0, 0},  // leading term near zero
+        {1, -2, 1.005, 1, 1, 0},                         // D = -0.02, zero within Tolerance
+        {1, -2, 1.01, 0, 0, 0},                          // D = -0.04 is not
         {1, 0, 1, 0, 0, 0},
     };
     for (const Case& k : cases) {
@@ -70,14 +66,13 @@ TEST_F(PlaneCircle, LineThroughCircle)
         double cx, cy, r;
         int count;
     } cases[] = {
-        {1, 0, -3, 3, 1, 2, 2},        // vertical through the centre
-        {0, 1, -1, 3, 1, 2, 2},        // horizontal through the centre
-        {1, -1, -2, 3, 1, 2, 2},       // slanted through the centre
-        {2, 3, -4, 0, 0, 5, 2},
-        {0, 1, -10.03, 0, 0, 10, 1},   // misses by 0.03: touches
-        {0, 1, -10.04, 0, 0, 10, 0},   // misses by 0.04
-        {0, 1, -9.98, 0, 0, 10, 1},    // chord midpoint 0.02 inside: one point
-        {0.01, 0.02, 1, 0, 0, 10, 0},  // degenerate line
+        {1, 0, -3, 3, 1, 2, 2},                                     // vertical through the centre
+        {0, 1, -1, 3, 1, 2, 2},                                     // horizontal through the centre
+        {1, -1, -2, 3, 1, 2, 2},                                    // slanted through the centre
+        {2, 3, -4, 0, 0, 5, 2},       {0, 1, -10.03, 0, 0, 10, 1},  // misses by 0.03: touches
+        {0, 1, -10.04, 0, 0, 10, 0},                                // misses by 0.04
+        {0, 1, -9.98, 0, 0, 10, 1},                                 // chord midpoint 0.02 inside: one point
+        {0.01, 0.02, 1, 0, 0, 10, 0},                               // degenerate line
     };
     for (const Case& k : cases) {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -112,10 +107,10 @@ TEST_F(PlaneCircle, SegmentAgainstCircle)
         double fx, fy;  // expected first point
     } cases[] = {
         {-20, 0, 20, 0, 2, 10, 0},
-        {0, 0, 20, 0, 1, 10, 0},          // the first root is off the segment: moved up
+        {0, 0, 20, 0, 1, 10, 0},  // the first root is off the segment: moved up
         {-20, 0, 0, 0, 1, -10, 0},
-        {-2, 1, 3, 1, 0, 0, 0},           // inside
-        {10.1, 0, 10.1, 1, 1, 10.1, 0},   // misses, but the first end counts as on the circle
+        {-2, 1, 3, 1, 0, 0, 0},          // inside
+        {10.1, 0, 10.1, 1, 1, 10.1, 0},  // misses, but the first end counts as on the circle
         {10.1, 1, 10.1, 0, 1, 10.1, 1},
         {12, 0, 12, 1, 0, 0, 0},
     };
@@ -154,12 +149,11 @@ TEST_F(PlaneCircle, PointOnArc)
         double start, end, point;
         int expected;
     } cases[] = {
-        {0, 360, 123, 1}, {0, 360, 271, 1},   // full circle
-        {40, 40, 200, 1},                      // equal angles: full circle too
-        {350, 10, 0, 1}, {350, 10, 5, 1}, {350, 10, 355, 1}, {350, 10, 180, 0}, {350, 10, 90, 0},
-        {0, 90, 45, 1}, {0, 90, 135, 0}, {0, 90, 270, 0}, {0, 90, 90, 1},
-        {90, 270, 180, 1}, {90, 270, 0, 0},
-        {30, 300, 200, 1}, {30, 300, 330, 0},
+        {0, 360, 123, 1}, {0, 360, 271, 1},  // full circle
+        {40, 40, 200, 1},                    // equal angles: full circle too
+        {350, 10, 0, 1},  {350, 10, 5, 1},   {350, 10, 355, 1}, {350, 10, 180, 0}, {350, 10, 90, 0},
+        {0, 90, 45, 1},   {0, 90, 135, 0},   {0, 90, 270, 0},   {0, 90, 90, 1},    {90, 270, 180, 1},
+        {90, 270, 0, 0},  {30, 300, 200, 1}, {30, 300, 330, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(onArc(c.start, c.end, c.point), c.expected)
@@ -172,25 +166,21 @@ TEST_F(PlaneCircle, SegmentAgainstArc)
     // x = -4 (off the arc) and x = 4 (on it).
     const double cx = 0, cy = 0, r = 5, sx = 5, sy = 0, ex = 0, ey = 5, s = 0, e = 90;
     double ox1 = 0, oy1 = 0, ox2 = 0, oy2 = 0;
-    ASSERT_EQ(IntersectSegmentArc(-10, 3, 10, 3, cx, cy, r, sx, sy, ex, ey, s, e, &ox1, &oy1, &ox2,
-                                  &oy2),
-              1);
+    ASSERT_EQ(IntersectSegmentArc(-10, 3, 10, 3, cx, cy, r, sx, sy, ex, ey, s, e, &ox1, &oy1, &ox2, &oy2), 1);
     EXPECT_NEAR(ox1, 4, 1e-9);
     EXPECT_NEAR(oy1, 3, 1e-9);
     // Both crossings on a half arc 0..180.
     const double e2 = 180, ex2 = -5, ey2 = 0;
-    EXPECT_EQ(IntersectSegmentArc(-10, 3, 10, 3, cx, cy, r, sx, sy, ex2, ey2, s, e2, &ox1, &oy1,
-                                  &ox2, &oy2),
+    EXPECT_EQ(IntersectSegmentArc(-10, 3, 10, 3, cx, cy, r, sx, sy, ex2, ey2, s, e2, &ox1, &oy1, &ox2, &oy2),
               2);
     // Neither on the lower half arc 180..360.
     const double s3 = 180, e3 = 360;
-    EXPECT_EQ(IntersectSegmentArc(-10, 3, 10, 3, cx, cy, r, ex2, ey2, sx, sy, s3, e3, &ox1, &oy1,
-                                  &ox2, &oy2),
+    EXPECT_EQ(IntersectSegmentArc(-10, 3, 10, 3, cx, cy, r, ex2, ey2, sx, sy, s3, e3, &ox1, &oy1, &ox2, &oy2),
               0);
     // The pointer form agrees.
     const double x1 = -10, y1 = 3, x2 = 10, y2 = 3;
-    EXPECT_EQ(IntersectSegmentArc(&x1, &y1, &x2, &y2, &cx, &cy, &r, &sx, &sy, &ex, &ey, &s, &e, &ox1,
-                                  &oy1, &ox2, &oy2),
+    EXPECT_EQ(IntersectSegmentArc(&x1, &y1, &x2, &y2, &cx, &cy, &r, &sx, &sy, &ex, &ey, &s, &e, &ox1, &oy1,
+                                  &ox2, &oy2),
               1);
     EXPECT_NEAR(ox1, 4, 1e-9);
 }
@@ -201,13 +191,11 @@ TEST_F(PlaneCircle, ArcCentreFromChord)
     struct Case {
         double x1, y1, x2, y2, r, cx, cy;
     } cases[] = {
-        {0, 0, 2, 0, root2, 1, -1},     // right of +x is below
-        {0, 0, 2, 0, -root2, 1, 1},
-        {2, 0, 0, 0, root2, 1, 1},
-        {0, 0, 0, 2, root2, 1, 1},      // right of +y is +x
-        {0, 0, 0, 2, -root2, -1, 1},
-        {0, 0, 4, 0, 1, 2, 0},          // radius shorter than half the chord: midpoint
-        {3, 3, 3, 3, 5, 3, 3},          // equal points: the point
+        {0, 0, 2, 0, root2, 1, -1},  // right of +x is below
+        {0, 0, 2, 0, -root2, 1, 1},  {2, 0, 0, 0, root2, 1, 1},
+        {0, 0, 0, 2, root2, 1, 1},                           // right of +y is +x
+        {0, 0, 0, 2, -root2, -1, 1}, {0, 0, 4, 0, 1, 2, 0},  // radius shorter than half the chord: midpoint
+        {3, 3, 3, 3, 5, 3, 3},                               // equal points: the point
     };
     for (const Case& c : cases) {
         const Cpoint_type centre = ArcCentreFromChord(c.x1, c.y1, c.x2, c.y2, c.r);
@@ -221,7 +209,7 @@ TEST_F(PlaneCircle, ArcCentreFromChord)
         EXPECT_NEAR(DistanceFrom(c.x, c.y, s[0], s[1]), std::fabs(s[4]), 1e-9);
         EXPECT_NEAR(DistanceFrom(c.x, c.y, s[2], s[3]), std::fabs(s[4]), 1e-9);
         const double cross = (s[2] - s[0]) * (c.y - s[1]) - (s[3] - s[1]) * (c.x - s[0]);
-        EXPECT_EQ(cross < 0, s[4] > 0);  // negative cross product: to the right
+        EXPECT_EQ(cross<0, s[4]> 0);  // negative cross product: to the right
     }
 }
 
@@ -254,15 +242,9 @@ TEST_F(PlaneCircle, ArcExtentsMatchTheWalkedArc)
     const double h = std::sqrt(0.5);
     const double cases[][5] = {
         // x1, y1, x2, y2, r
-        {1, 0, -1, 0, 1},                       // half circles, both senses of travel
-        {0, 1, 0, -1, 1},
-        {h, h, -h, -h, 1},
-        {-h, h, h, h, -1},                      // short arc below its centre
-        {3, 4, -4, 3, 5},
-        {3, 4, -4, 3, -5},
-        {-4, -3, 4, -3, 5},
-        {2, 7, 6, 1, 4},
-        {2, 7, 6, 1, -4},
+        {1, 0, -1, 0, 1},                                        // half circles, both senses of travel
+        {0, 1, 0, -1, 1}, {h, h, -h, -h, 1}, {-h, h, h, h, -1},  // short arc below its centre
+        {3, 4, -4, 3, 5}, {3, 4, -4, 3, -5}, {-4, -3, 4, -3, 5}, {2, 7, 6, 1, 4}, {2, 7, 6, 1, -4},
     };
     for (const auto& k : cases)
         for (double code : {ArcCounterClockwise, 1.0}) {
@@ -302,8 +284,8 @@ TEST_F(PlaneCircle, FilletTouchesBothLegs)
     };
     for (const auto& k : corners) {
         double mx, my, t1x, t1y, t2x, t2y, cx, cy;
-        ASSERT_EQ(FilletCorner(k[0], k[1], k[2], k[3], k[4], k[5], k[6], &mx, &my, &t1x, &t1y, &t2x,
-                               &t2y, &cx, &cy),
+        ASSERT_EQ(FilletCorner(k[0], k[1], k[2], k[3], k[4], k[5], k[6], &mx, &my, &t1x, &t1y, &t2x, &t2y,
+                               &cx, &cy),
                   1);
         const double r = k[6];
         EXPECT_NEAR(DistanceFrom(cx, cy, t1x, t1y), r, 1e-9);
@@ -329,8 +311,8 @@ TEST_F(PlaneCircle, FilletRefusesDegenerateCorners)
     };
     for (const auto& k : corners) {
         double out[8] = {7, 7, 7, 7, 7, 7, 7, 7};
-        EXPECT_EQ(FilletCorner(k[0], k[1], k[2], k[3], k[4], k[5], k[6], &out[0], &out[1], &out[2],
-                               &out[3], &out[4], &out[5], &out[6], &out[7]),
+        EXPECT_EQ(FilletCorner(k[0], k[1], k[2], k[3], k[4], k[5], k[6], &out[0], &out[1], &out[2], &out[3],
+                               &out[4], &out[5], &out[6], &out[7]),
                   0);
         for (double v : out)
             EXPECT_EQ(v, 7);

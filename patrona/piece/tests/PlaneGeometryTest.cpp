@@ -32,11 +32,8 @@ TEST_F(PlaneGeometry, ComparisonBoundariesAreInclusive)
         double a, b;
         int expected;
     } cases[] = {
-        {1.25, 1.0, 0},          // exactly the tolerance apart: equal
-        {1.0, 1.25, 0},
-        {1.2500001, 1.0, 1},
-        {1.0, 1.2500001, -1},
-        {-3.0, -3.0, 0},
+        {1.25, 1.0, 0},  // exactly the tolerance apart: equal
+        {1.0, 1.25, 0}, {1.2500001, 1.0, 1}, {1.0, 1.2500001, -1}, {-3.0, -3.0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareWithTolerance(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -51,13 +48,10 @@ TEST_F(PlaneGeometry, RelativeComparisonScalesWithFirstValue)
         double a, b;
         int expected;
     } cases[] = {
-        {100.0, 125.0, 0},     // limit 100 * 0.25 = 25, inclusive
-        {100.0, 125.5, -1},
-        {100.0, 74.0, 1},
-        {0.25, 0.0, 0},        // near zero: plain tolerance
-        {0.2500001, 0.0, 1},   // above it the limit becomes |a| * 0.25
-        {-0.3, 0.0, -1},
-        {0.0, 0.2, 0},
+        {100.0, 125.0, 0},                                      // limit 100 * 0.25 = 25, inclusive
+        {100.0, 125.5, -1},  {100.0, 74.0, 1}, {0.25, 0.0, 0},  // near zero: plain tolerance
+        {0.2500001, 0.0, 1},                                    // above it the limit becomes |a| * 0.25
+        {-0.3, 0.0, -1},     {0.0, 0.2, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompareRelative(&c.a, &c.b), c.expected) << c.a << " vs " << c.b;
@@ -69,10 +63,10 @@ TEST_F(PlaneGeometry, LineCoefficientsChooseAxisLinesBelowStrictLimit)
         double x1, y1, x2, y2;
         double a, b, c;
     } cases[] = {
-        {2.0, 1.0, 2.0005, 6.0, 1.0, 0.0, -2.0},          // 0.0005 apart in x: vertical
-        {0.0, 0.0, 0.0009765625, 5.0, 1.0, 0.0, 0.0},      // just below 0.001
-        {1.0, 3.0, 7.0, 3.0009765625, 0.0, 1.0, -3.0},     // horizontal
-        {0.0, 0.0, 0.001, 5.0, 5.0, -0.001, 0.0},          // 0.001 is not below the limit
+        {2.0, 1.0, 2.0005, 6.0, 1.0, 0.0, -2.0},        // 0.0005 apart in x: vertical
+        {0.0, 0.0, 0.0009765625, 5.0, 1.0, 0.0, 0.0},   // just below 0.001
+        {1.0, 3.0, 7.0, 3.0009765625, 0.0, 1.0, -3.0},  // horizontal
+        {0.0, 0.0, 0.001, 5.0, 5.0, -0.001, 0.0},       // 0.001 is not below the limit
         {1.0, 2.0, 4.0, 6.0, 4.0, -3.0, 2.0},
     };
     for (const Case& c : cases) {
@@ -121,7 +115,10 @@ TEST_F(PlaneGeometry, ProjectionFallsPerpendicularOnTheLine)
     struct Case {
         double a, b, c, px, py;
     } cases[] = {
-        {1, 0, -3, 7, 2}, {0, 1, 4, -1, 9}, {2, -5, 1.5, 3, 3}, {-4, 1, 0, 0.5, -8},
+        {1, 0, -3, 7, 2},
+        {0, 1, 4, -1, 9},
+        {2, -5, 1.5, 3, 3},
+        {-4, 1, 0, 0.5, -8},
     };
     for (const Case& k : cases) {
         double x = k.px, y = k.py;
@@ -149,7 +146,10 @@ TEST_F(PlaneGeometry, DistanceToLineAndMirror)
     struct Case {
         double x1, y1, x2, y2, px, py;
     } cases[] = {
-        {0, 0, 10, 0, 3, 4}, {1, 1, 4, 5, 0, 7}, {-2, 3, -2, 9, 5, 0}, {0, 0, 1, 1, 3, -1},
+        {0, 0, 10, 0, 3, 4},
+        {1, 1, 4, 5, 0, 7},
+        {-2, 3, -2, 9, 5, 0},
+        {0, 0, 1, 1, 3, -1},
     };
     for (const Case& k : cases) {
         const double len = std::hypot(k.x2 - k.x1, k.y2 - k.y1);
@@ -160,8 +160,7 @@ TEST_F(PlaneGeometry, DistanceToLineAndMirror)
         MirrorPointOverLine(k.x1, k.y1, k.x2, k.y2, k.px, k.py, &mx, &my);
         // The mirror image keeps the distance and its midpoint with P lies on the line.
         EXPECT_NEAR(DistancePointLine(k.x1, k.y1, k.x2, k.y2, mx, my), expected, 1e-9);
-        EXPECT_NEAR(DistancePointLine(k.x1, k.y1, k.x2, k.y2, (mx + k.px) / 2, (my + k.py) / 2),
-                    0.0, 1e-9);
+        EXPECT_NEAR(DistancePointLine(k.x1, k.y1, k.x2, k.y2, (mx + k.px) / 2, (my + k.py) / 2), 0.0, 1e-9);
         EXPECT_NEAR(std::hypot(mx - k.px, my - k.py), 2 * expected, 1e-9);
     }
     // Line points 0.01 apart: the projection fails and the distance is 0.
@@ -195,15 +194,13 @@ TEST_F(PlaneGeometry, PointOnSegmentIsTheDiscOverIt)
         double px, py, tol;
         int expected;
     } cases[] = {
-        {2.0, 0.0, -1, 1},      // on the segment
-        {2.0, 1.9, -1, 1},      // off the line, inside the disc over the segment
-        {2.0, 2.1, -1, 0},      // outside the disc
-        {4.02, 0.0, -1, 1},     // beyond the end within Tolerance
-        {4.05, 0.0, -1, 0},
-        {4.25, 0.0, 0.5, 1},    // explicit tolerance
-        {4.5, 0.0, 0.5, 0},     // exactly tol from the end is not near it
-        {-0.49, 0.0, 0.5, 1},
-        {0.0, 0.0, 0.0, 1},     // an end lies on the disc's rim
+        {2.0, 0.0, -1, 1},                          // on the segment
+        {2.0, 1.9, -1, 1},                          // off the line, inside the disc over the segment
+        {2.0, 2.1, -1, 0},                          // outside the disc
+        {4.02, 0.0, -1, 1},                         // beyond the end within Tolerance
+        {4.05, 0.0, -1, 0},   {4.25, 0.0, 0.5, 1},  // explicit tolerance
+        {4.5, 0.0, 0.5, 0},                         // exactly tol from the end is not near it
+        {-0.49, 0.0, 0.5, 1}, {0.0, 0.0, 0.0, 1},   // an end lies on the disc's rim
     };
     const double x1 = 0, y1 = 0, x2 = 4, y2 = 0;
     for (const Case& c : cases) {
@@ -220,12 +217,12 @@ TEST_F(PlaneGeometry, ProjectOnSegmentClampsToNearerEnd)
         int expected;
         double fx, fy;
     } cases[] = {
-        {0, 0, 4, 4, 8, 6, 0, 4, 4},         // beyond the second end of a slanted segment
-        {0, 0, 4, 4, -3, -1, 0, 0, 0},       // before the first end
-        {0, 0, 4, 4, 0, 4, 1, 2, 2},         // foot inside
-        {1, 2, 5, 2, 3, 7, 1, 3, 2},         // horizontal: x stays
-        {1, 2, 5, 2, 6, -1, 0, 5, 2},        // horizontal, beyond
-        {3, -1, 3, 5, -4, 4, 1, 3, 4},       // vertical: y stays
+        {0, 0, 4, 4, 8, 6, 0, 4, 4},    // beyond the second end of a slanted segment
+        {0, 0, 4, 4, -3, -1, 0, 0, 0},  // before the first end
+        {0, 0, 4, 4, 0, 4, 1, 2, 2},    // foot inside
+        {1, 2, 5, 2, 3, 7, 1, 3, 2},    // horizontal: x stays
+        {1, 2, 5, 2, 6, -1, 0, 5, 2},   // horizontal, beyond
+        {3, -1, 3, 5, -4, 4, 1, 3, 4},  // vertical: y stays
         {3, -1, 3, 5, 0, -3, 0, 3, -1},
     };
     for (const Case& c : cases) {
@@ -241,14 +238,17 @@ TEST_F(PlaneGeometry, DistanceToSegmentMatchesSampling)
     struct Case {
         double x1, y1, x2, y2, px, py;
     } cases[] = {
-        {0, 0, 4, 3, 1, 5}, {0, 0, 4, 3, 9, 1}, {-1, 2, 3, -2, -4, -4}, {2, 2, 2.5, 7, 0, 4},
+        {0, 0, 4, 3, 1, 5},
+        {0, 0, 4, 3, 9, 1},
+        {-1, 2, 3, -2, -4, -4},
+        {2, 2, 2.5, 7, 0, 4},
     };
     for (const Case& c : cases) {
         double best = 1e300;
         for (int i = 0; i <= 20000; ++i) {
             const double t = i / 20000.0;
-            best = std::min(best, std::hypot(c.x1 + t * (c.x2 - c.x1) - c.px,
-                                             c.y1 + t * (c.y2 - c.y1) - c.py));
+            best =
+                std::min(best, std::hypot(c.x1 + t * (c.x2 - c.x1) - c.px, c.y1 + t * (c.y2 - c.y1) - c.py));
         }
         EXPECT_NEAR(DistancePointSegment(c.x1, c.y1, c.x2, c.y2, c.px, c.py), best, 1e-3);
     }
@@ -274,12 +274,8 @@ TEST_F(PlaneGeometry, SegmentPairIntersection)
     EXPECT_EQ(IntersectSegmentPair(0, 0, 4, 0, 0, 1, 4, 1, &x, &y), 0);
     // The explicit tolerance decides a crossing 0.1 beyond the first segment's end.
     const double p[8] = {0, 0, 2, 0, 2.1, -1, 2.1, 1};
-    EXPECT_EQ(IntersectSegmentPair(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &x, &y,
-                                   0.2),
-              1);
-    EXPECT_EQ(IntersectSegmentPair(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &x, &y,
-                                   0.05),
-              0);
+    EXPECT_EQ(IntersectSegmentPair(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &x, &y, 0.2), 1);
+    EXPECT_EQ(IntersectSegmentPair(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &x, &y, 0.05), 0);
 }
 
 TEST_F(PlaneGeometry, SegmentWithLineNeedsOnlyTheFirstSegment)
@@ -293,9 +289,7 @@ TEST_F(PlaneGeometry, SegmentWithLineNeedsOnlyTheFirstSegment)
     // Off the first segment.
     EXPECT_EQ(IntersectSegmentWithLine(0, 0, 4, 0, 6, 5, 6, 6, &x, &y), 0);
     const double p[8] = {0, 0, 4, 4, 0, 4, 1, 3};
-    EXPECT_EQ(IntersectSegmentWithLine(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &x,
-                                       &y),
-              1);
+    EXPECT_EQ(IntersectSegmentWithLine(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &x, &y), 1);
     EXPECT_NEAR(x, 2, 1e-9);
     EXPECT_NEAR(y, 2, 1e-9);
 }
@@ -344,8 +338,8 @@ TEST_F(PlaneGeometry, DirectionAngles)
     struct Case {
         double x2, y2, degrees;
     } cases[] = {
-        {1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, -1, 315}, {-2, 2, 135},
-        {0.02, 0.02, 0},  // within Tolerance of the start
+        {1, 0, 0},    {0, 1, 90},   {-1, 0, 180},    {0, -1, 270},
+        {1, -1, 315}, {-2, 2, 135}, {0.02, 0.02, 0},  // within Tolerance of the start
     };
     for (const Case& c : cases)
         EXPECT_NEAR(DirectionAngleDegrees(0, 0, c.x2, c.y2), c.degrees, 1e-9) << c.x2 << "," << c.y2;
@@ -375,8 +369,8 @@ TEST_F(PlaneGeometry, SweepIncludesStartExcludesEnd)
 {
     // Sweep from direction +x counter-clockwise to +y.
     EXPECT_EQ(IsDirectionInSweep(1, 1, 0, 0, 1, 0, 0, 1), 1);
-    EXPECT_EQ(IsDirectionInSweep(2, 0, 0, 0, 1, 0, 0, 1), 1);   // at A
-    EXPECT_EQ(IsDirectionInSweep(0, 2, 0, 0, 1, 0, 0, 1), 0);   // at B
+    EXPECT_EQ(IsDirectionInSweep(2, 0, 0, 0, 1, 0, 0, 1), 1);  // at A
+    EXPECT_EQ(IsDirectionInSweep(0, 2, 0, 0, 1, 0, 0, 1), 0);  // at B
     EXPECT_EQ(IsDirectionInSweep(1, -1, 0, 0, 1, 0, 0, 1), 0);
     // Reflex sweep from +y round to +x.
     EXPECT_EQ(IsDirectionInSweep(1, -1, 0, 0, 0, 1, 1, 0), 1);
@@ -395,7 +389,7 @@ TEST_F(PlaneGeometry, SafeInverseTrigonometry)
         {-2.0, -kPi / 2, kPi},
         {-0.999999, -kPi / 2, std::acos(-0.999999)},  // asin snaps at the limit, acos does not
         {-0.9999995, -kPi / 2, kPi},
-        {1e-6, 0.0, std::acos(1e-6)},                 // only asin snaps near 0
+        {1e-6, 0.0, std::acos(1e-6)},  // only asin snaps near 0
         {0.5, std::asin(0.5), std::acos(0.5)},
         {0.999999, kPi / 2, std::acos(0.999999)},
         {1.5, kPi / 2, 0.0},
