@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/resources.h"
@@ -129,55 +130,20 @@ public:
     const Brush& GetBrush() const { return m_brush; }
     const Font& GetFont() const { return m_font; }
 
-    int SetROP2(int mode)
-    {
-        int old = m_rop2;
-        m_rop2 = mode;
-        return old;
-    }
+    int SetROP2(int mode) { return std::exchange(m_rop2, mode); }
     int GetROP2() const { return m_rop2; }
-    Color SetTextColor(Color c)
-    {
-        Color old = m_textColor;
-        m_textColor = c;
-        return old;
-    }
+    Color SetTextColor(Color c) { return std::exchange(m_textColor, c); }
     Color GetTextColor() const { return m_textColor; }
-    Color SetBkColor(Color c)
-    {
-        Color old = m_bkColor;
-        m_bkColor = c;
-        return old;
-    }
+    Color SetBkColor(Color c) { return std::exchange(m_bkColor, c); }
     Color GetBkColor() const { return m_bkColor; }
-    int SetBkMode(int m)
-    {
-        int old = m_bkMode;
-        m_bkMode = m;
-        return old;
-    }
+    int SetBkMode(int m) { return std::exchange(m_bkMode, m); }
     int GetBkMode() const { return m_bkMode; }
-    int SetTextAlign(int a)
-    {
-        int old = m_textAlign;
-        m_textAlign = a;
-        return old;
-    }
+    int SetTextAlign(int a) { return std::exchange(m_textAlign, a); }
     int GetTextAlign() const { return m_textAlign; }
 
     // Logical-to-device mapping: device = (logical - windowOrg) + viewportOrg.
-    Point SetWindowOrg(Point p)
-    {
-        Point old = m_windowOrg;
-        m_windowOrg = p;
-        return old;
-    }
-    Point SetViewportOrg(Point p)
-    {
-        Point old = m_viewportOrg;
-        m_viewportOrg = p;
-        return old;
-    }
+    Point SetWindowOrg(Point p) { return std::exchange(m_windowOrg, p); }
+    Point SetViewportOrg(Point p) { return std::exchange(m_viewportOrg, p); }
     Point GetWindowOrg() const { return m_windowOrg; }
     Point GetViewportOrg() const { return m_viewportOrg; }
     Point LPtoDP(Point p) const
