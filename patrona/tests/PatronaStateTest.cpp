@@ -10,6 +10,7 @@
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
@@ -48,6 +49,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
         return std::unique_ptr<CUndoOp>();
     };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
+    PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
     ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
         ++calls;
         return nullptr;
@@ -84,6 +86,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(SpecialHooks().BoardTransform);
     EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
+    EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
 
     EXPECT_EQ(BoardWindow, nullptr);
     const CViewTransform fresh;

@@ -1,0 +1,71 @@
+#pragma once
+// The selection of contour points of the current piece and the flags set on it. A
+// piece's selected range runs from its marked point A (range start) to its marked point
+// B (range end); the grade bar shows the range end and stepping starts from it.
+
+#include <functional>
+#include <span>
+
+class Ccont;
+class Celement;
+class CContourPoint;
+class Cspecial_list;
+
+// Services of the board, the grade bar, the internal elements and notch upkeep that
+// selection and flag changes call. Unset hooks do nothing and find nothing.
+struct CPointSelectionHooks {
+    // Repaints a point's marker, label and notches: at the base size, or at every
+    // shown size with allShownSizes.
+    std::function<void(Celement& piece, CContourPoint& point, int allShownSizes)> RepaintPoint;
+    // The grade bar, when it exists, shows the point's grading.
+    std::function<void(CContourPoint& point)> ShowPointGrading;
+    // A selected internal element takes a selection step (an internal contour moves its
+    // selected point, a line passes the selection to its other end).
+    std::function<void(Cspecial_list& special, int forward, int gradeOnly)> StepSpecialSelection;
+    // Widens first..last to the enclosing grade points; true when notches in it need
+    // updating after a flag change.
+    std::function<bool(Celement& piece, CContourPoint* first, CContourPoint* last, CContourPoint*& from,
+                       CContourPoint*& to)>
+        FindNotchRange;
+    // Notch parameters of from..to stored at every size, and the notches placed again
+    // from them at every size of both size sets.
+    std::function<void(Celement& piece, CContourPoint* from, CContourPoint* to)> StoreNotchParameters;
+    std::function<void(Celement& piece, CContourPoint* from, CContourPoint* to)> PlaceNotchesPerSize;
+    std::function<void()> RefreshGradedNest;
+    // Shows the wait cursor (on) or gives the previous cursor back (off).
+    std::function<void(bool on)> WaitCursor;
+    // Writes the eight seam values of the seam dialogs into a point.
+    std::function<void(CContourPoint& point, std::span<const double, 8> values)> SetSeamValues;
+};
+CPointSelectionHooks& PointSelectionHooks();
+void ResetPointSelectionHooks();
+
+// Selects from..to of the current piece (forwards, wrapping, both ends included); see
+// the source for toggle and skipFrom. 1 when done, 0 when from or to is missing or not
+// a point of the current piece, -1 without a current piece.
+int SelectContourPointRange(CContourPoint* from, CContourPoint* to, int toggle = 0, int noDialog = 0,
+                            int invalidate = 1, int skipFrom = 0);
+// The point after (forward) or before the given one, wrapping.
+CContourPoint* NextOrPrevPoint(const Ccont& contour, const CContourPoint* point, int forward);
+// Steps the current piece's selection from its range end to the next point, or the next
+// grade point with gradeOnly; extend toggles every point passed instead.
+void MoveSelectionAlongContour(int forward, int extend, int gradeOnly);
+// Clears every point selection and the selected range of the piece (null: the current
+// piece). 1 when some point was selected.
+int DeselectAllContourPoints(int noRedraw = 0, Celement* piece = nullptr);
+void ClearRangeEnd();
+
+// What SetSelectedPointsFlag sets.
+enum PointFlagKind {
+    PointFlagGrade = 1,
+    PointFlagCurve = 2,
+    PointFlagSeamValues = 3,
+    PointFlagCornerType = 4,
+};
+// Sets a flag (value), the seam values or the corner type (value) on every selected point
+// of the piece (null: the current piece), or on onePoint alone, with the regrading and
+// notch upkeep that the change needs.
+void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValues = {}, Celement* piece = nullptr,
+                           CContourPoint* onePoint = nullptr, int noRedraw = 0);
+// The first selected point of the current piece with a seam width above the tolerance.
+CContourPoint* FindFirstSelectedSeamPoint();

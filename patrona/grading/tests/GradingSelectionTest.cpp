@@ -1,0 +1,432 @@
+// Selection of contour points on the current piece, stepping it along the contour, and
+// the flags set on the selection with their regrading and notch upkeep.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "patrona/grading/PointSelection.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using Indices = std::set<int>;
+
+class PointSelection : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        piece = MakePiece(6);
+        Design().CurrentPieceIndex = Design().PieceArray->AddPiece(piece);
+        PointSelectionHooks().RepaintPoint = [this](Celement&, CContourPoint& p, int all) {
+            repaints.push_back({p.GetIndex(), all});
+        };
+        PointSelectionHooks().ShowPointGrading = [this](CContourPoint& p) { shown.push_back(p.GetIndex()); };
+    }
+
+    static Celement* MakePiece(int n)
+    {
+        auto* p = new Celement();
+        for (int i = 0; i < n; ++i)
+            p->AppendNewPoint(i, i * i);
+        return p;
+    }
+    CContourPoint* P(int i) const { return piece->GetPointAt(i); }
+    void Select(const Indices& on) const
+    {
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            P(i)->SetSelected(on.count(i) ? 1 : 0);
+    }
+    void GradePoints(const Indices& on) const
+    {
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            P(i)->SetGradePoint(on.count(i) ? 1 : 0);
+    }
+    Indices Selected() const
+    {
+        Indices out;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (P(i)->IsSelected())
+                out.insert(i);
+        return out;
+    }
+    static int IndexOf(const CContourPoint* p) { return p ? p->GetIndex() : -1; }
+    int RangeStart() const { return IndexOf(piece->GetMarkedPointA()); }
+    int RangeEnd() const { return IndexOf(piece->GetMarkedPointB()); }
+
+    Celement* piece = nullptr;
+    std::vector<std::pair<int, int>> repaints;  // point index, all shown sizes
+    std::vector<int> shown;
+};
+
+struct RangeCase {
+    std::string name;
+    Indices before;
+    int from, to, toggle, skipFrom;
+    Indices after;
+    int start, end;  // -1: no range
+};
+
+TEST_F(PointSelection, SelectRangeTable)
+{
+    const std::vector<RangeCase> cases = {
+        {"single point clears the others", {0, 4}, 2, 2, 0, 0, {2}, 2, 2},
+        {"range wraps past the last point", {}, 4, 1, 0, 0, {4, 5, 0, 1}, 4, 1},
+        {"whole contour", {}, 3, 2, 0, 0, {0, 1, 2, 3, 4, 5}, 3, 2},
+        {"skipFrom leaves from as it was", {1}, 1, 3, 0, 1, {1, 2, 3}, 1, 3},
+        {"skipFrom on an unselected from", {5}, 1, 3, 0, 1, {2, 3}, 1, 3},
+        {"toggle inside a run keeps the run after it", {1, 2, 3, 4}, 2, 2, 1, 0, {1, 3, 4}, 3, 4},
+        {"toggle joins a run", {1, 2}, 3, 3, 1, 0, {1, 2, 3}, 1, 3},
+        {"toggle joins a run wrapping the start", {5, 0}, 1, 1, 1, 0, {5, 0, 1}, 5, 1},
+        {"toggle the last selected point off", {2}, 2, 2, 1, 0, {}, -1, -1},
+        {"toggle skips to the next run", {0, 4}, 2, 2, 1, 0, {0, 2, 4}, 2, 2},
+        {"toggle completes the contour", {0, 1, 2, 4, 5}, 3, 3, 1, 0, {0, 1, 2, 3, 4, 5}, 3, 2},
+        {"toggle over a range", {2}, 1, 3, 1, 0, {1, 3}, 1, 1},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.before);
+        piece->SetMarkedPointA(P(0));
+        piece->SetMarkedPointB(P(0));
+        EXPECT_EQ(SelectContourPointRange(P(c.from), P(c.to), c.toggle, 0, 1, c.skipFrom), 1);
+        EXPECT_EQ(Selected(), c.after);
+        EXPECT_EQ(RangeStart(), c.start);
+        EXPECT_EQ(RangeEnd(), c.end);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), c.to) << "the grade bar shows the point selected last";
+    }
+}
+
+TEST_F(PointSelection, SelectRangeRefusesWhatIsNotOnTheCurrentPiece)
+{
+    Select({3});
+    Celement* other = MakePiece(3);
+    Design().PieceArray->AddPiece(other);
+    // A point of another piece would never end the walk round this contour.
+    EXPECT_EQ(SelectContourPointRange(P(0), other->GetPointAt(1)), 0);
+    EXPECT_EQ(SelectContourPointRange(other->GetPointAt(1), P(0)), 0);
+    EXPECT_EQ(SelectContourPointRange(nullptr, P(0)), 0);
+    EXPECT_EQ(SelectContourPointRange(P(0), nullptr), 0);
+    EXPECT_EQ(Selected(), Indices{3});
+    EXPECT_TRUE(shown.empty());
+
+    Design().CurrentPieceIndex = -1;
+    EXPECT_EQ(SelectContourPointRange(P(0), P(1)), -1);
+    EXPECT_EQ(Selected(), Indices{3});
+}
+
+TEST_F(PointSelection, SelectingDeselectsOtherObjectsRepaintsAndShows)
+{
+    auto* notch = new Cnotch();
+    notch->Selected = 1;
+    P(4)->GetNotches().Add(notch);
+    int unselectCalls = 0;
+    ModelHooks().UnselectAttachedObjects = [&](Celement& p) {
+        EXPECT_EQ(&p, piece);
+        ++unselectCalls;
+    };
+    Select({5});
+
+    SelectContourPointRange(P(1), P(2), 0, /*noDialog*/ 1, /*invalidate*/ 1, 0);
+    EXPECT_EQ(notch->Selected, 0);
+    EXPECT_EQ(unselectCalls, 1);
+    EXPECT_TRUE(shown.empty()) << "noDialog";
+    const std::vector<std::pair<int, int>> painted = {{1, 1}, {2, 1}, {5, 1}};
+    EXPECT_EQ(repaints, painted) << "the range and the point that lost its selection";
+
+    repaints.clear();
+    SelectContourPointRange(P(3), P(3), 0, 0, /*invalidate*/ 0, 0);
+    EXPECT_TRUE(repaints.empty());
+    EXPECT_EQ(shown, std::vector<int>{3});
+}
+
+struct StepCase {
+    std::string name;
+    Indices grade;
+    Indices before;
+    int end;  // range end before the step, -1 none
+    int forward, extend, gradeOnly;
+    Indices after;
+    int newEnd;
+};
+
+TEST_F(PointSelection, StepAlongContourTable)
+{
+    const Indices all = {0, 1, 2, 3, 4, 5};
+    const std::vector<StepCase> cases = {
+        {"no range end selects the first point", all, {3}, -1, 1, 0, 0, {0}, 0},
+        {"next point", all, {4}, 4, 1, 0, 0, {5}, 5},
+        {"next point wraps", all, {5}, 5, 1, 0, 0, {0}, 0},
+        {"previous point", all, {0}, 0, 0, 0, 0, {5}, 5},
+        {"next grade point", {0, 2, 4}, {2}, 2, 1, 0, 1, {4}, 4},
+        {"last grade point steps to the first", {0, 2, 4}, {4}, 4, 1, 0, 1, {0}, 0},
+        {"previous grade point wraps", {0, 2, 4}, {0}, 0, 0, 0, 1, {4}, 4},
+        {"any point when not grade only", {0, 3}, {0}, 0, 1, 0, 0, {1}, 1},
+        {"only grade point stays", {3}, {3, 4}, 3, 1, 0, 1, {3}, 3},
+        {"extend toggles every point passed", {0, 3}, {0}, 0, 1, 1, 1, {0, 1, 2, 3}, 3},
+        {"extend backwards deselects", all, {1, 2, 3}, 3, 0, 1, 0, {1, 3}, 3},
+        // Every point is then selected: the range runs once round from the last one toggled.
+        {"extend round to the only grade point", {3}, {3}, 3, 1, 1, 1, {0, 1, 2, 3, 4, 5}, 1},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GradePoints(c.grade);
+        Select(c.before);
+        piece->SetMarkedPointA(c.end < 0 ? nullptr : P(c.end));
+        piece->SetMarkedPointB(c.end < 0 ? nullptr : P(c.end));
+        MoveSelectionAlongContour(c.forward, c.extend, c.gradeOnly);
+        EXPECT_EQ(Selected(), c.after);
+        EXPECT_EQ(RangeEnd(), c.newEnd);
+    }
+}
+
+TEST_F(PointSelection, StepWithoutCurrentPieceOrPointsDoesNothing)
+{
+    Design().CurrentPieceIndex = -1;
+    MoveSelectionAlongContour(1, 0, 0);
+    EXPECT_TRUE(Selected().empty());
+
+    Design().CurrentPieceIndex = Design().PieceArray->AddPiece(new Celement());
+    MoveSelectionAlongContour(1, 0, 0);
+    EXPECT_TRUE(repaints.empty());
+}
+
+TEST_F(PointSelection, DeselectAllClearsRangeAndReports)
+{
+    Select({1, 4});
+    piece->SetMarkedPointA(P(1));
+    piece->SetMarkedPointB(P(4));
+    EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 1);
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(RangeStart(), -1);
+    EXPECT_EQ(RangeEnd(), -1);
+    const std::vector<std::pair<int, int>> painted = {{1, 0}, {4, 0}};
+    EXPECT_EQ(repaints, painted) << "at the base size";
+    EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 0);
+
+    // Another piece, not current, without repainting.
+    Celement* other = MakePiece(3);
+    Design().PieceArray->AddPiece(other);
+    other->GetPointAt(2)->SetSelected(1);
+    other->SetMarkedPointB(other->GetPointAt(2));
+    Select({0});
+    repaints.clear();
+    EXPECT_EQ(DeselectAllContourPoints(1, other), 1);
+    EXPECT_EQ(other->GetPointAt(2)->IsSelected(), 0);
+    EXPECT_EQ(other->GetMarkedPointB(), nullptr);
+    EXPECT_EQ(Selected(), Indices{0}) << "the current piece is left alone";
+    EXPECT_TRUE(repaints.empty());
+
+    Design().CurrentPieceIndex = -1;
+    EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 0);
+}
+
+TEST_F(PointSelection, ClearRangeEndKeepsStartAndSelection)
+{
+    SelectContourPointRange(P(1), P(3));
+    ClearRangeEnd();
+    EXPECT_EQ(RangeStart(), 1);
+    EXPECT_EQ(RangeEnd(), -1);
+    EXPECT_EQ(Selected(), (Indices{1, 2, 3}));
+    Design().CurrentPieceIndex = -1;
+    ClearRangeEnd();  // no piece: nothing to clear, no crash
+}
+
+class PointFlags : public PointSelection {
+protected:
+    void SetUp() override
+    {
+        PointSelection::SetUp();
+        ModelHooks().GradeIntermediatePoints = [this](Celement& p, int keepNotches) {
+            EXPECT_EQ(&p, piece);
+            EXPECT_EQ(keepNotches, 1);
+            ++regrades;
+        };
+    }
+    Indices GradeFlags() const
+    {
+        Indices out;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (P(i)->IsGradePoint())
+                out.insert(i);
+        return out;
+    }
+    Indices CurveFlags() const
+    {
+        Indices out;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (P(i)->IsCurvePoint())
+                out.insert(i);
+        return out;
+    }
+    int regrades = 0;
+};
+
+struct FlagCase {
+    std::string name;
+    int kind, value;
+    Indices flagged;  // points whose flag of that kind is set before
+    Indices selected;
+    Indices after;
+    int modified, regrades;
+    int notchFirst, notchLast;  // stretch asked about notches, -1 none
+};
+
+TEST_F(PointFlags, GradeAndCurveFlagTable)
+{
+    const Indices all = {0, 1, 2, 3, 4, 5};
+    const std::vector<FlagCase> cases = {
+        {"clearing grade flags regrades", PointFlagGrade, 0, all, {1, 2, 4}, {0, 3, 5}, 1, 1, 1, 4},
+        {"setting grade flags does not regrade", PointFlagGrade, 1, {0}, {2, 3}, {0, 2, 3}, 1, 0, -1, -1},
+        {"grade flags already clear", PointFlagGrade, 0, {0}, {2, 3}, {0}, 0, 0, -1, -1},
+        {"grade flags already set", PointFlagGrade, 1, all, {2, 3}, all, 0, 0, -1, -1},
+        {"stretch is that of the changing points", PointFlagGrade, 0, {0, 3, 4}, {1, 3, 4, 5}, {0}, 1, 1, 3, 4},
+        {"curve flags set", PointFlagCurve, 1, {}, {1, 2}, {1, 2}, 1, 0, 1, 2},
+        {"curve flags cleared", PointFlagCurve, 0, {1, 2, 5}, {0, 2, 5}, {1}, 1, 0, 2, 5},
+        {"curve flags already set", PointFlagCurve, 1, {1, 2}, {1, 2}, {1, 2}, 0, 0, -1, -1},
+        {"nothing selected", PointFlagCurve, 1, {}, {}, {}, 0, 0, -1, -1},
+    };
+    for (const FlagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < piece->GetPointCount(); ++i) {
+            P(i)->SetGradePoint(c.kind == PointFlagGrade ? static_cast<int>(c.flagged.count(i)) : 1);
+            P(i)->SetCurve(c.kind == PointFlagCurve ? static_cast<int>(c.flagged.count(i)) : 0);
+        }
+        Select(c.selected);
+        Design().DocumentModified = 0;
+        regrades = 0;
+        int askedFirst = -1, askedLast = -1;
+        PointSelectionHooks().FindNotchRange = [&](Celement&, CContourPoint* first, CContourPoint* last,
+                                                   CContourPoint*&, CContourPoint*&) {
+            askedFirst = IndexOf(first);
+            askedLast = IndexOf(last);
+            return false;
+        };
+        SetSelectedPointsFlag(c.kind, c.value);
+        EXPECT_EQ(c.kind == PointFlagGrade ? GradeFlags() : CurveFlags(), c.after);
+        EXPECT_EQ(Design().DocumentModified, c.modified);
+        EXPECT_EQ(regrades, c.regrades);
+        EXPECT_EQ(askedFirst, c.notchFirst);
+        EXPECT_EQ(askedLast, c.notchLast);
+    }
+}
+
+TEST_F(PointFlags, NotchesAreStoredBeforeAndPlacedAfterTheChange)
+{
+    Select({2, 3});
+    std::vector<std::string> calls;
+    auto& hooks = PointSelectionHooks();
+    hooks.FindNotchRange = [&](Celement&, CContourPoint*, CContourPoint*, CContourPoint*& from,
+                               CContourPoint*& to) {
+        from = P(1);
+        to = P(4);
+        return true;
+    };
+    hooks.StoreNotchParameters = [&](Celement&, CContourPoint* from, CContourPoint* to) {
+        calls.push_back("store " + std::to_string(IndexOf(from)) + "-" + std::to_string(IndexOf(to)) +
+                        (P(2)->IsGradePoint() ? " before" : " after"));
+    };
+    hooks.PlaceNotchesPerSize = [&](Celement&, CContourPoint* from, CContourPoint* to) {
+        calls.push_back("place " + std::to_string(IndexOf(from)) + "-" + std::to_string(IndexOf(to)) +
+                        (P(2)->IsGradePoint() ? " before" : " after"));
+    };
+    hooks.WaitCursor = [&](bool on) { calls.push_back(on ? "wait" : "restore"); };
+    ModelHooks().GradeIntermediatePoints = [&](Celement&, int) { calls.push_back("regrade"); };
+
+    SetSelectedPointsFlag(PointFlagGrade, 0);
+    const std::vector<std::string> expected = {"wait", "store 1-4 before", "regrade", "place 1-4 after",
+                                               "restore"};
+    EXPECT_EQ(calls, expected);
+
+    // Without redraw: no cursor and no regrading, but the notches are still kept.
+    calls.clear();
+    GradePoints({0, 1, 2, 3, 4, 5});
+    repaints.clear();
+    SetSelectedPointsFlag(PointFlagGrade, 0, {}, nullptr, nullptr, /*noRedraw*/ 1);
+    const std::vector<std::string> quiet = {"store 1-4 before", "place 1-4 after"};
+    EXPECT_EQ(calls, quiet);
+    EXPECT_TRUE(repaints.empty());
+}
+
+TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
+{
+    int nestRefreshes = 0;
+    PointSelectionHooks().RefreshGradedNest = [&] { ++nestRefreshes; };
+    Select({1});
+    piece->GetSizePath(0);
+    ASSERT_EQ(piece->GetCachedPathCount(0), 1);
+    SetSelectedPointsFlag(PointFlagCurve, 1, {}, nullptr, nullptr, /*noRedraw*/ 1);
+    EXPECT_EQ(piece->GetCachedPathCount(0), 0);
+    EXPECT_EQ(nestRefreshes, 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+    EXPECT_TRUE(repaints.empty());
+
+    SetSelectedPointsFlag(PointFlagCurve, 1);
+    EXPECT_EQ(nestRefreshes, 1) << "no change, no refresh";
+    SetSelectedPointsFlag(PointFlagCurve, 0);
+    EXPECT_EQ(nestRefreshes, 2);
+    const std::vector<std::pair<int, int>> painted = {{1, 1}, {1, 1}};
+    EXPECT_EQ(repaints, painted) << "every shown size, changed or not";
+}
+
+TEST_F(PointFlags, OnePointAloneAndAnotherPiece)
+{
+    Select({1, 2});
+    SetSelectedPointsFlag(PointFlagCurve, 1, {}, nullptr, P(4));
+    EXPECT_EQ(CurveFlags(), Indices{4});
+
+    Celement* other = MakePiece(3);
+    Design().PieceArray->AddPiece(other);
+    other->GetPointAt(1)->SetSelected(1);
+    SetSelectedPointsFlag(PointFlagCurve, 1, {}, other);
+    EXPECT_EQ(other->GetPointAt(1)->IsCurvePoint(), 1);
+    EXPECT_EQ(other->GetPointAt(0)->IsCurvePoint(), 0);
+    EXPECT_EQ(CurveFlags(), Indices{4});
+
+    Design().CurrentPieceIndex = -1;
+    SetSelectedPointsFlag(PointFlagCurve, 0);  // no piece: nothing
+    EXPECT_EQ(CurveFlags(), Indices{4});
+}
+
+TEST_F(PointFlags, SeamValuesAndCornerTypeAlwaysChange)
+{
+    Select({0, 3});
+    std::vector<std::pair<int, double>> written;
+    PointSelectionHooks().SetSeamValues = [&](CContourPoint& p, std::span<const double, 8> v) {
+        written.push_back({p.GetIndex(), v[0] + v[7]});
+    };
+    const double values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    SetSelectedPointsFlag(PointFlagSeamValues, 0, values);
+    const std::vector<std::pair<int, double>> expected = {{0, 9.0}, {3, 9.0}};
+    EXPECT_EQ(written, expected);
+
+    P(3)->SetCornerType(104);
+    SetSelectedPointsFlag(PointFlagCornerType, 104);
+    EXPECT_EQ(P(0)->GetCornerType(), 104);
+    EXPECT_EQ(P(3)->GetCornerType(), 104);
+    EXPECT_EQ(P(1)->GetCornerType(), 0);
+    EXPECT_EQ(regrades, 0);
+}
+
+TEST_F(PointFlags, FirstSelectedSeamPoint)
+{
+    P(1)->SetSeamWidth(Design().Tolerance / 2);
+    P(3)->SetSeamWidth(1.0);
+    P(4)->SetSeamWidth(2.0);
+    Select({1, 4, 3});
+    EXPECT_EQ(FindFirstSelectedSeamPoint(), P(3));
+    Select({1});
+    EXPECT_EQ(FindFirstSelectedSeamPoint(), nullptr) << "width within the tolerance";
+    Design().CurrentPieceIndex = -1;
+    EXPECT_EQ(FindFirstSelectedSeamPoint(), nullptr);
+}
+
+}  // namespace
