@@ -8,6 +8,7 @@
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/InchFractions.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/internals/SpecialFactory.h"
@@ -46,6 +47,7 @@ void ResetPatronaState()
     // The design with its undo history and notch defaults.
     ResetDesign();
     KeepStoredIds() = 0;
+    ResetBinaryDigits();
 
     // Streams and drawing.
     ResetDesignStream();
