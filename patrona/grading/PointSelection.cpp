@@ -55,7 +55,8 @@ void RecomputeRange(Celement& piece, CContourPoint* from)
     }
     CContourPoint* start = end;
     if (end)
-        for (CContourPoint* p = piece.GetPrevPoint(start); p != end && p->IsSelected(); p = piece.GetPrevPoint(p))
+        for (CContourPoint* p = piece.GetPrevPoint(start); p != end && p->IsSelected();
+             p = piece.GetPrevPoint(p))
             start = p;
     piece.SetMarkedPointA(start);
     piece.SetMarkedPointB(end);
@@ -205,8 +206,7 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
                 last = p;
             }
         stretchFound = first != nullptr;
-        if (stretchFound &&
-            CallHook(hooks.FindNotchRange, false, *piece, first, last, notchFrom, notchTo)) {
+        if (stretchFound && CallHook(hooks.FindNotchRange, false, *piece, first, last, notchFrom, notchTo)) {
             notchesToPlace = true;
             if (!noRedraw)
                 CallHook(hooks.WaitCursor, true);

@@ -65,7 +65,7 @@ enum PointFlagKind {
 // Sets a flag (value), the seam values or the corner type (value) on every selected point
 // of the piece (null: the current piece), or on onePoint alone, with the regrading and
 // notch upkeep that the change needs.
-void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValues = {}, Celement* piece = nullptr,
-                           CContourPoint* onePoint = nullptr, int noRedraw = 0);
+void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValues = {},
+                           Celement* piece = nullptr, CContourPoint* onePoint = nullptr, int noRedraw = 0);
 // The first selected point of the current piece with a seam width above the tolerance.
 CContourPoint* FindFirstSelectedSeamPoint();

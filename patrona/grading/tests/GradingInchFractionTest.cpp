@@ -86,8 +86,18 @@ TEST_F(InchFractions, BinaryDigitsSetting)
 {
     const std::string file = env.Path("units.ini");
     const std::vector<std::pair<const char*, int>> cases = {
-        {"3", 3}, {"0", 0}, {"6", 6}, {" 2 ", 2}, {"+4", 4}, {"7", 6}, {"-1", 0},
-        {"abc", 6}, {"4x", 6}, {"", 6}, {"99999999999999999999", 6}, {"-99999999999999999999", 0},
+        {"3", 3},
+        {"0", 0},
+        {"6", 6},
+        {" 2 ", 2},
+        {"+4", 4},
+        {"7", 6},
+        {"-1", 0},
+        {"abc", 6},
+        {"4x", 6},
+        {"", 6},
+        {"99999999999999999999", 6},
+        {"-99999999999999999999", 0},
     };
     for (const auto& [text, digits] : cases) {
         ASSERT_TRUE(platform::WriteProfileString(file, "Units", "bin_digits", text));

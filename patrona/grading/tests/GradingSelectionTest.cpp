@@ -50,13 +50,19 @@ protected:
         for (int i = 0; i < piece->GetPointCount(); ++i)
             P(i)->SetGradePoint(on.count(i) ? 1 : 0);
     }
-    Indices Selected() const
+    // The points for which the predicate holds.
+    template <class Pred>
+    Indices Where(Pred pred) const
     {
         Indices out;
         for (int i = 0; i < piece->GetPointCount(); ++i)
-            if (P(i)->IsSelected())
+            if (pred(*P(i)))
                 out.insert(i);
         return out;
+    }
+    Indices Selected() const
+    {
+        return Where([](const CContourPoint& p) { return p.IsSelected() != 0; });
     }
     static int IndexOf(const CContourPoint* p) { return p ? p->GetIndex() : -1; }
     int RangeStart() const { return IndexOf(piece->GetMarkedPointA()); }
@@ -253,19 +259,11 @@ protected:
     }
     Indices GradeFlags() const
     {
-        Indices out;
-        for (int i = 0; i < piece->GetPointCount(); ++i)
-            if (P(i)->IsGradePoint())
-                out.insert(i);
-        return out;
+        return Where([](const CContourPoint& p) { return p.IsGradePoint() != 0; });
     }
     Indices CurveFlags() const
     {
-        Indices out;
-        for (int i = 0; i < piece->GetPointCount(); ++i)
-            if (P(i)->IsCurvePoint())
-                out.insert(i);
-        return out;
+        return Where([](const CContourPoint& p) { return p.IsCurvePoint() != 0; });
     }
     int regrades = 0;
 };
@@ -288,7 +286,16 @@ TEST_F(PointFlags, GradeAndCurveFlagTable)
         {"setting grade flags does not regrade", PointFlagGrade, 1, {0}, {2, 3}, {0, 2, 3}, 1, 0, -1, -1},
         {"grade flags already clear", PointFlagGrade, 0, {0}, {2, 3}, {0}, 0, 0, -1, -1},
         {"grade flags already set", PointFlagGrade, 1, all, {2, 3}, all, 0, 0, -1, -1},
-        {"stretch is that of the changing points", PointFlagGrade, 0, {0, 3, 4}, {1, 3, 4, 5}, {0}, 1, 1, 3, 4},
+        {"stretch is that of the changing points",
+         PointFlagGrade,
+         0,
+         {0, 3, 4},
+         {1, 3, 4, 5},
+         {0},
+         1,
+         1,
+         3,
+         4},
         {"curve flags set", PointFlagCurve, 1, {}, {1, 2}, {1, 2}, 1, 0, 1, 2},
         {"curve flags cleared", PointFlagCurve, 0, {1, 2, 5}, {0, 2, 5}, {1}, 1, 0, 2, 5},
         {"curve flags already set", PointFlagCurve, 1, {1, 2}, {1, 2}, {1, 2}, 0, 0, -1, -1},
