@@ -8,6 +8,7 @@
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
@@ -34,6 +35,7 @@ void ResetPatronaState()
     ResetSpecialBuilders();
     ResetUndoHooks();
     ResetRuleLinkHooks();
+    ResetGradeBetweenState();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
