@@ -116,6 +116,12 @@ void SetContourFirstPoint(Ccont& contour, CContourPoint* point)
     contour.RemoveAt(0, k);
     for (CContourPoint* p : head)
         contour.Add(p);
+    // Layer sections hold point indices: they stay on their points.
+    for (CLayerSection* section = contour.GetLayerSections(); section; section = section->next) {
+        const bool backward = section->start < 0;
+        const int start = ((backward ? -section->start - 1 : section->start) - k % n + n) % n;
+        section->start = backward ? -start - 1 : start;
+    }
     contour.InvalidatePaths();
 }
 

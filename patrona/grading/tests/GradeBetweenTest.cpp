@@ -5,6 +5,7 @@
 
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -174,6 +175,25 @@ TEST_F(GradeBetweenTest, FirstGradePointLeadsAndTheOrderStays)
     }
 }
 
+TEST_F(GradeBetweenTest, LayerSectionsStayOnTheirPointsWhenTheContourTurns)
+{
+    Celement* piece = MakePiece({{0, 0, false}, {5, 0, false}, {10, 0, true}, {10, 10, false}, {0, 10, true}});
+    piece->AddLayerSection(1, 2, 7);   // points 1 .. 3
+    piece->AddLayerSection(-4, 2, 8);  // backwards from point 3 to point 1
+    CContourPoint* forward = piece->GetPointAt(1);
+    CContourPoint* backward = piece->GetPointAt(3);
+    GradeIntermediatePoints(*piece, 1);
+    int seen = 0;
+    for (const CLayerSection* s = piece->GetLayerSections(); s; s = s->next, ++seen) {
+        EXPECT_EQ(s->span, 2);
+        if (s->layer == 7)
+            EXPECT_EQ(piece->GetPointAt(s->start), forward);
+        else
+            EXPECT_EQ(piece->GetPointAt(-s->start - 1), backward);
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_F(GradeBetweenTest, OneSizeOnlyChangesNothing)
 {
     Celement* piece = MakePiece({{0, 0, false}, {5, 0, false}, {10, 0, true}});
@@ -333,6 +353,37 @@ TEST_F(GradeBetweenTest, MirrorTwiceGivesTheOriginalBack)
     }
     EXPECT_EQ(undoRecords, 4);
     EXPECT_EQ(Design().DocumentModified, 1);
+}
+
+TEST_F(GradeBetweenTest, MirrorTakesTheSelectedDartBeforeThePoints)
+{
+    Celement* piece = MakePiece({{0, 0, true}, {10, 0, true}, {10, 10, true}});
+    CContourPoint* p = piece->GetPointAt(1);
+    p->SetSelected(1);
+    SetSteps(*p, 2, 2, 3);
+    CDartRecord record;
+    record.x.SetAt(0, 5);
+    record.y.SetAt(0, 5);
+    auto* dart = new Cmatper(record);
+    p->SetFirstAttached(dart);
+    dart->SetSelected(p, piece, 1, 1);
+    dart->SetX(5);
+    SetSteps(*dart, 2, 1, -1);
+    MirrorSelectedGrading(0);
+    ExpectSteps(*dart, 2, -1, -1, "dart");
+    EXPECT_DOUBLE_EQ(dart->GetX(), 5);
+    ExpectSteps(*p, 2, 2, 3, "point under the dart");
+
+    // A selected internal element goes first of all.
+    int asked = 0;
+    GradeBetweenHooks().MirrorSelectedSpecialGrading = [&](Celement&, int axis) {
+        asked = axis + 1;
+        return true;
+    };
+    MirrorSelectedGrading(1);
+    EXPECT_EQ(asked, 2);
+    ExpectSteps(*dart, 2, -1, -1, "dart");
+    p->DeleteAttached();
 }
 
 TEST_F(GradeBetweenTest, ScaleMultipliesEveryStep)
