@@ -123,6 +123,12 @@ void SetContourFirstPoint(Ccont& contour, CContourPoint* point)
         section->start = backward ? -start - 1 : start;
     }
     contour.InvalidatePaths();
+    if (auto* piece = dynamic_cast<Celement*>(&contour)) {
+        std::vector<int> newIndex(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            newIndex[static_cast<size_t>(i)] = (i - k + n) % n;
+        CallHook(GradeBetweenHooks().PointsRenumbered, *piece, newIndex);
+    }
 }
 
 CContourPoint* EnsureFirstGradePoint(Ccont& contour)

@@ -5,6 +5,7 @@
 // whole gradings that the grade bar and the editing tools use.
 
 #include <functional>
+#include <vector>
 
 #include "patrona/grading/PointPosition.h"
 
@@ -23,7 +24,8 @@ void GradeBetweenPoints(Ccont& contour, CContourPoint* from, CContourPoint* to);
 CContourPoint* EnsureFirstGradePoint(Ccont& contour);
 
 // Turns the contour so that point becomes its first point; the order is kept and the
-// indices renumbered. Nothing happens for the current first point or a stranger.
+// indices renumbered (a piece tells its internal elements through PointsRenumbered).
+// Nothing happens for the current first point or a stranger.
 void SetContourFirstPoint(Ccont& contour, CContourPoint* point);
 
 // Grades every non-grade point of the piece's contour and of its internal contours;
@@ -62,6 +64,9 @@ struct CGradeBetweenHooks {
     std::function<bool(Celement& piece, int axis)> MirrorSelectedSpecialGrading;
     // Rebuilds the seam of a piece when automatic re-seaming is on.
     std::function<void(Celement& piece)> ReseamIfAuto;
+    // The piece's points were renumbered: old index i is now newIndex[i]. Internal
+    // elements that refer to points by index follow (or go).
+    std::function<void(Celement& piece, const std::vector<int>& newIndex)> PointsRenumbered;
 };
 CGradeBetweenHooks& GradeBetweenHooks();
 // Empties the clipboard and the work point and uninstalls the hooks above.

@@ -167,12 +167,23 @@ TEST_F(GradeBetweenTest, FirstGradePointLeadsAndTheOrderStays)
     std::vector<CContourPoint*> before;
     for (int i = 0; i < piece->GetPointCount(); ++i)
         before.push_back(piece->GetPointAt(i));
+    std::vector<int> told;
+    GradeBetweenHooks().PointsRenumbered = [&](Celement& p, const std::vector<int>& map) {
+        EXPECT_EQ(&p, piece);
+        told = map;
+    };
     GradeIntermediatePoints(*piece, 1);
     const int order[] = {2, 3, 4, 0, 1};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(piece->GetPointAt(i), before[static_cast<size_t>(order[i])]) << i;
         EXPECT_EQ(piece->GetPointAt(i)->GetIndex(), i);
     }
+    EXPECT_EQ(told, (std::vector<int>{3, 4, 0, 1, 2}));
+
+    // Already led by a grade point: no turn, nobody told.
+    told.clear();
+    GradeIntermediatePoints(*piece, 1);
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(GradeBetweenTest, LayerSectionsStayOnTheirPointsWhenTheContourTurns)
