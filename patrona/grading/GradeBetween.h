@@ -12,7 +12,6 @@
 class Ccont;
 class Celement;
 class CContourPoint;
-class Cspecial_list;
 
 // Grades the points strictly between from and to (walking forwards, wrapping). With
 // from == to every other point of the contour takes from's steps (both sets).
