@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
@@ -255,7 +256,7 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
             piece->Recalc(-1, 1, 0);
     }
     if (changed && kind == PointFlagGrade && value == 0 && !noRedraw)
-        CallHook(ModelHooks().GradeIntermediatePoints, *piece, 1);
+        RegradeIntermediatePoints(*piece, 1);
     if (notchesToPlace) {
         CallHook(hooks.PlaceNotchesPerSize, *piece, notchFrom, notchTo);
         if (!noRedraw)

@@ -56,6 +56,7 @@ struct CModelHooks {
     std::function<void(Celement& piece, double fx, double fy, int flag1, int flag2)> ScalePiece;
     std::function<void(Celement& piece, int axis)> FlipPieceInPlace;
     std::function<void(Celement& piece)> ReplacePieceNotches;
+    // Stands in for the model's own grading between points where installed.
     std::function<void(Celement& piece, int flag)> GradeIntermediatePoints;
     std::function<void(Celement& piece)> SnapToSkewGrid;
     std::function<void(Celement& piece)> WidenLargestPiece;

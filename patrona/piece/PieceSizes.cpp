@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
@@ -343,7 +344,7 @@ void Celement::SyncSizeSets(int regrade)
     ForEachPosition(*this, [&](CPointPosition& p) { p.SyncSizes(); });
     ForEachNotch(*this, [&](Cnotch& n) { NotchTakeBaseFromSecondSet(n); });
     if (regrade)
-        CallHook(ModelHooks().GradeIntermediatePoints, *this, 1);
+        RegradeIntermediatePoints(*this, 1);
     ReplaceNotches(*this);
     if (onBoard && regrade)
         RecalcBounds(0);

@@ -8,6 +8,7 @@
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
@@ -37,6 +38,7 @@ void ResetPatronaState()
     ResetUndoHooks();
     ResetRuleLinkHooks();
     ResetPointSelectionHooks();
+    ResetGradeBetweenState();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
