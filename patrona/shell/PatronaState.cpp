@@ -9,6 +9,7 @@
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/RuleNames.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
@@ -34,6 +35,7 @@ void ResetPatronaState()
     ResetSpecialBuilders();
     ResetUndoHooks();
     ResetRuleLinkHooks();
+    ResetSizeTableHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
