@@ -1,12 +1,12 @@
 // Size-table operations over the whole design: the table, every graded position and
 // notch of every piece, and their undo and redo.
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GradingTestEnv.h"
+#include "TwoPointSpecial.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/Notch.h"
@@ -414,4 +414,75 @@ TEST_F(SizeTableTest, WindowsAndWorkPointFollowTheTable)
     EXPECT_EQ(log, "");
     DeleteSizeCommand(5);
     EXPECT_EQ(work.GetSizeCount(), 5);
+}
+
+TEST_F(SizeTableTest, BaseLinesLoseGradingAndOnlyTheirPiecesAreSnapshotted)
+{
+    auto baseLine = [](Celement& piece, double step) {
+        auto* line = new TwoPointSpecial(nullptr, SpecialKindBaseLine);
+        for (CPointPosition* p : {&line->a, &line->b}) {
+            p->SetSizeCount(Design().SizeCount);
+            p->SetDX(3, step);
+            p->SetDY(4, -step);
+        }
+        piece.SetSpecialChain(line);
+        return line;
+    };
+    for (int noUndo : {1, 0}) {
+        SCOPED_TRACE(noUndo);
+        ResetPatronaState();
+        SetUp();
+        MakeDesign(5, 1, 3);
+        std::vector<int> snapshots;
+        auto make = UndoHooks().makePieceOp;
+        UndoHooks().makePieceOp = [&](int index, int kind, Celement* piece) {
+            snapshots.push_back(index);
+            return make(index, kind, piece);
+        };
+        auto* partner = new Celement(nullptr);
+        Design().PieceArray->GetAt(0)->SetSeamPartner(partner);
+        TwoPointSpecial* partnerLine = baseLine(*partner, 0.5);
+        TwoPointSpecial* ownLine = baseLine(*Design().PieceArray->GetAt(1), 0.25);
+        baseLine(*Design().PieceArray->GetAt(2), Design().Tolerance / 2);  // below the tolerance
+        EXPECT_TRUE(PieceFamilyHasBaseLineGrading(*Design().PieceArray->GetAt(0)));
+        EXPECT_FALSE(BaseLinesHaveGrading(*Design().PieceArray->GetAt(0)));
+        EXPECT_FALSE(PieceFamilyHasBaseLineGrading(*Design().PieceArray->GetAt(2)));
+        Point(0, 1).SetRuleLink("R1", 2, 1, 1, "row");
+        const DesignState before = Capture();
+
+        SetBaseSize(3, noUndo, 0);
+        EXPECT_EQ(snapshots, (noUndo ? std::vector<int>{} : std::vector<int>{0, 1}));
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(partnerLine->b.GetDX(k), 0.0);
+            EXPECT_EQ(partnerLine->a.GetDY(k), 0.0);
+            EXPECT_EQ(ownLine->a.GetDX(k), 0.0);
+        }
+        EXPECT_TRUE(Point(0, 1).IsRuleLinked());  // rebasing keeps rule links
+        if (!noUndo) {
+            GetUndoManager()->Undo();
+            // Piece 2's base line grading lay within the tolerance: it is not worth a
+            // snapshot and stays cleared.
+            const DesignState undone = Capture();
+            EXPECT_EQ(undone.base, before.base);
+            EXPECT_EQ(undone.pieces[0], before.pieces[0]);
+            EXPECT_EQ(undone.pieces[1], before.pieces[1]);
+            ownLine = static_cast<TwoPointSpecial*>(Design().PieceArray->GetAt(1)->GetFirstSpecial());
+            EXPECT_EQ(ownLine->a.GetDX(3), 0.25);
+        }
+    }
+}
+
+TEST_F(SizeTableTest, FixedDimensionsTakeTheNewBase)
+{
+    MakeDesign(4, 0, 1);
+    auto* dimension = new TwoPointSpecial(nullptr, SpecialKindFixedDim);
+    Design().PieceArray->GetAt(0)->SetSpecialChain(dimension);
+    std::vector<int> bases;
+    SizeTableHooks().SetFixedDimensionBase = [&](Cspecial_list& s, int base) {
+        EXPECT_EQ(&s, dimension);
+        bases.push_back(base);
+    };
+    SetBaseSize(2, 0, 0);
+    SetBaseSize(1, 1, 0);
+    EXPECT_EQ(bases, (std::vector<int>{2, 1}));
 }
