@@ -82,6 +82,11 @@ private:
     bool owned = false;
 };
 
+CPointPosition* GradeWorkPoint()
+{
+    return CallHook(SizeTableHooks().GradeWorkPoint, static_cast<CPointPosition*>(nullptr));
+}
+
 void DiscardSizeCaches()
 {
     const CSizeTableHooks& hooks = SizeTableHooks();
@@ -120,9 +125,9 @@ void FinishSizeChange(bool refreshGradeDialog)
 
 std::string DeleteQuestion(const char* sizeName)
 {
-    std::string text = ResText(DeleteSizeQuestionStringId,
-                               "Delete size %s.\nShould the other sizes keep their positions?\n"
-                               "(No: the sizes beyond it move one step towards the base size.)");
+    std::string text =
+        ResText(DeleteSizeQuestionStringId, "Delete size %s.\nShould the other sizes keep their positions?\n"
+                                            "(No: the sizes beyond it move one step towards the base size.)");
     const size_t at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, sizeName);
@@ -149,8 +154,7 @@ void ResetSizeTableHooks() { HookStore() = CSizeTableHooks{}; }
 CUndoSizeOp::CUndoSizeOp(int oldBase, std::vector<CSizeRecord> oldRecords, int newBase,
                          std::vector<CSizeRecord> newRecords)
     : oldBase(oldBase), oldRecords(std::move(oldRecords)), newBase(newBase), newRecords(std::move(newRecords))
-{
-}
+{}
 
 void CUndoSizeOp::Undo()
 {
@@ -202,9 +206,10 @@ void InsertSizes(int index, const char* name, int count)
         return;
     if (d.SizeCount >= SizeTableSlots - count) {
         // Nothing changes; the user learns why.
-        const std::string text = "No more than " + std::to_string(MaxSizeCount) + " sizes fit in the size table: " +
-                                 std::to_string(count) + (count == 1 ? " size" : " sizes") +
-                                 " cannot be added to " + std::to_string(d.SizeCount) + ".";
+        const std::string text = "No more than " + std::to_string(MaxSizeCount) +
+                                 " sizes fit in the size table: " + std::to_string(count) +
+                                 (count == 1 ? " size" : " sizes") + " cannot be added to " +
+                                 std::to_string(d.SizeCount) + ".";
         CallHook(ModelHooks().AppMessageBox, 0, text, MessageBoxExclamation);
         return;
     }
@@ -225,7 +230,7 @@ void InsertSizes(int index, const char* name, int count)
     d.BaseSizeIndex = newBase;
     d.SizeCount += count;
 
-    if (CPointPosition* work = CallHook(SizeTableHooks().GradeWorkPoint, static_cast<CPointPosition*>(nullptr)))
+    if (CPointPosition* work = GradeWorkPoint())
         work->InsertSizes(index, count, false);
     ForPieceAndFamily([&](Celement& p) { p.InsertSizes(index, name, count, 0); });
     FinishSizeChange(false);
@@ -238,8 +243,8 @@ void DeleteSizeFromTable(int index)
         return;
     int keep = 0;
     if (index > 0 && index < d.SizeCount - 1) {
-        const int answer =
-            CallHook(ModelHooks().AppMessageBox, 0, DeleteQuestion(d.SizeTable[index].name), MessageBoxYesNoCancel);
+        const int answer = CallHook(ModelHooks().AppMessageBox, 0, DeleteQuestion(d.SizeTable[index].name),
+                                    MessageBoxYesNoCancel);
         if (answer == ButtonCancel)
             return;
         // Without a main window to ask, the other sizes keep their places.
@@ -256,7 +261,7 @@ void DeleteSizeFromTable(int index)
     StoreRecords(records, false);
 
     // The per-piece edits still see the old count and base.
-    if (CPointPosition* work = CallHook(SizeTableHooks().GradeWorkPoint, static_cast<CPointPosition*>(nullptr)))
+    if (CPointPosition* work = GradeWorkPoint())
         work->DeleteSize(index, keep != 0);
     const std::vector<Celement*> pieces = ArrayPieces();
     for (Celement* piece : pieces)
@@ -296,7 +301,7 @@ void MoveSizeInTable(int from, int to)
     RecordSizeChange(newBase, records);
     StoreRecords(records, false);
 
-    if (CPointPosition* work = CallHook(SizeTableHooks().GradeWorkPoint, static_cast<CPointPosition*>(nullptr)))
+    if (CPointPosition* work = GradeWorkPoint())
         work->MoveSize(from, to, newBase);
     for (Celement* piece : ArrayPieces())
         for (Celement* member : PieceFamily(*piece))

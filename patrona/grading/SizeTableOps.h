@@ -53,7 +53,8 @@ constexpr int DeleteSizeQuestionStringId = 28724;
 // left (base and count); after any other size change it changes nothing.
 class CUndoSizeOp final : public CUndoOp {
 public:
-    CUndoSizeOp(int oldBase, std::vector<CSizeRecord> oldRecords, int newBase, std::vector<CSizeRecord> newRecords);
+    CUndoSizeOp(int oldBase, std::vector<CSizeRecord> oldRecords, int newBase,
+                std::vector<CSizeRecord> newRecords);
     void Undo() override;
 
     int GetOldBase() const { return oldBase; }

@@ -19,7 +19,8 @@ namespace {
 // The piece snapshot the undo manager records: a copy of the piece put back in its slot.
 class PieceSnapshotOp : public CUndoOp {
 public:
-    PieceSnapshotOp(int index, const Celement& piece) : index(index), copy(new Celement(piece, 1, nullptr, 0)) {}
+    PieceSnapshotOp(int index, const Celement& piece) : index(index), copy(new Celement(piece, 1, nullptr, 0))
+    {}
     void Undo() override
     {
         Celement*& slot = Design().PieceArray->ElementAt(index);
@@ -145,7 +146,10 @@ protected:
         return v;
     }
 
-    CContourPoint& Point(int piece, int index) { return *Design().PieceArray->GetAt(piece)->GetPointAt(index); }
+    CContourPoint& Point(int piece, int index)
+    {
+        return *Design().PieceArray->GetAt(piece)->GetPointAt(index);
+    }
 
     std::vector<std::string> messages;
     std::vector<int> messageFlags;
@@ -205,7 +209,8 @@ TEST_F(SizeTableTest, InsertPlacesNamedRecordsAndMovesTheBase)
     MakeDesign(5, 3);
     InsertSizes(2, "a-very-long-size-name", 3);
     ASSERT_EQ(Design().SizeCount, 8);
-    const char* expected[] = {"S0", "S1", "a-very-long-siz", "a-very-long-siz", "a-very-long-siz", "S2", "S3", "S4"};
+    const char* expected[] = {"S0", "S1", "a-very-long-siz", "a-very-long-siz", "a-very-long-siz", "S2",
+                              "S3", "S4"};
     for (int i = 0; i < 8; ++i)
         EXPECT_STREQ(Design().SizeTable[i].name, expected[i]) << i;
     EXPECT_EQ(Design().BaseSizeIndex, 6);
@@ -233,7 +238,7 @@ TEST_F(SizeTableTest, InsertBeyondSixHundredSizesIsRefusedAndSaysSo)
     EXPECT_EQ(messages.size(), 2u);
 }
 
-TEST_F(SizeTableTest, DeletingAskSOnlyForInnerSizesAndNeverTakesTheBase)
+TEST_F(SizeTableTest, DeletingAsksOnlyForInnerSizesAndNeverTakesTheBase)
 {
     MakeDesign(5, 2);
     const DesignState before = Capture();
@@ -248,6 +253,7 @@ TEST_F(SizeTableTest, DeletingAskSOnlyForInnerSizesAndNeverTakesTheBase)
     EXPECT_EQ(Capture(), before);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("S3"), std::string::npos);
+    EXPECT_EQ(messageFlags[0] & 0xF, 3);  // Yes, No and Cancel
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
 
     DeleteSizeFromTable(4);  // the last: no question
@@ -393,7 +399,9 @@ TEST_F(SizeTableTest, WindowsAndWorkPointFollowTheTable)
     hooks.RefreshCurveBarGrids = [&] { log += "curve "; };
     hooks.SizeWindowOpen = [] { return true; };
     hooks.SendMainWindowCommand = [&](int command) { log += std::to_string(command) + " "; };
-    ModelHooks().UpdateEqualSegments = [&](int reEqualise) { log += "equal" + std::to_string(reEqualise) + " "; };
+    ModelHooks().UpdateEqualSegments = [&](int reEqualise) {
+        log += "equal" + std::to_string(reEqualise) + " ";
+    };
     hooks.RuleLibrarySizeCount = [] { return 6; };
     hooks.SetRuleLibraryBase = [&](int base) { log += "rules" + std::to_string(base) + " "; };
 
