@@ -494,3 +494,52 @@ TEST_F(SizeTableTest, FixedDimensionsTakeTheNewBase)
     SetBaseSize(1, 1, 0);
     EXPECT_EQ(bases, (std::vector<int>{2, 1}));
 }
+
+TEST_F(SizeTableTest, CompanionPiecesFollowEachEditOnce)
+{
+    MakeDesign(5, 2, 1);
+    Celement& piece = *Design().PieceArray->GetAt(0);
+    auto companion = [](double x) {
+        auto* p = new Celement(nullptr);
+        CContourPoint* point = p->AppendNewPoint(x, 1.0);
+        point->SetSizeCount(Design().SizeCount);
+        for (int k = 0; k < Design().SizeCount; ++k)
+            if (k != Design().BaseSizeIndex)
+                point->SetDX(k, 0.5 * (k + 1));
+        return p;
+    };
+    Celement* linked = companion(1.0);
+    Celement* partner = companion(2.0);
+    piece.LinkPiece(linked);
+    piece.SetSeamPartner(partner);
+    linked->SetSeamPartner(companion(3.0));
+    partner->LinkPiece(companion(4.0));
+    const std::vector<Celement*> family = PieceFamily(piece);
+    ASSERT_EQ(family.size(), 5u);
+
+    auto places = [&] {
+        std::vector<std::vector<double>> out;
+        for (size_t i = 1; i < family.size(); ++i)
+            out.push_back(AbsX(*family[i]->GetPointAt(0), Design().SizeCount));
+        return out;
+    };
+    const std::vector<std::vector<double>> before = places();
+    InsertSizes(1, "N", 2);
+    for (size_t i = 1; i < family.size(); ++i) {
+        const CContourPoint& point = *family[i]->GetPointAt(0);
+        ASSERT_EQ(point.GetSizeCount(), 7) << i;
+        // The old sizes 0, 1 .. 4 now stand at 0, 3 .. 6, each where it was.
+        EXPECT_DOUBLE_EQ(point.GetXAtSize(0), before[i - 1][0]);
+        for (int k = 1; k < 5; ++k)
+            EXPECT_DOUBLE_EQ(point.GetXAtSize(k + 2), before[i - 1][static_cast<size_t>(k)]) << i << " " << k;
+    }
+    const std::vector<std::vector<double>> inserted = places();
+    SetBaseSize(0, 0, 0);
+    const std::vector<std::vector<double>> rebased = places();
+    for (size_t i = 0; i < inserted.size(); ++i)
+        for (size_t k = 0; k < inserted[i].size(); ++k)
+            EXPECT_NEAR(rebased[i][k], inserted[i][k], 1e-12) << i << " " << k;
+    DeleteSizeFromTable(6);
+    for (size_t i = 1; i < family.size(); ++i)
+        EXPECT_EQ(family[i]->GetPointAt(0)->GetSizeCount(), 6) << i;
+}
