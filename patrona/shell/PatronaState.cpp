@@ -12,6 +12,7 @@
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
@@ -39,6 +40,7 @@ void ResetPatronaState()
     ResetRuleLinkHooks();
     ResetPointSelectionHooks();
     ResetGradeBetweenState();
+    ResetSizeTableHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -1,0 +1,106 @@
+#pragma once
+// The operations that change the first size set as a whole: inserting sizes, deleting
+// a size, moving a size and choosing another base size. Each keeps the size table and
+// every piece of the design (with its companion pieces) in step, records one undo step
+// and refreshes the windows that show per-size data through SizeTableHooks().
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/DesignContext.h"
+
+class Celement;
+class CPointPosition;
+class Cspecial_list;
+
+// Services of parts built elsewhere (grade dialog, clipboard commands, notch window,
+// curve bar, main window, rule library). An unset hook does nothing.
+struct CSizeTableHooks {
+    // The two caches that hold per-size data between commands.
+    std::function<void()> DiscardInternalContourWork;
+    std::function<void()> DiscardClipboardScratchPiece;
+    // Windows that show per-size data.
+    std::function<void()> RefreshGradeDialog;
+    std::function<void()> CloseNotchWindow;
+    std::function<void()> RefreshCurveBarGrids;
+    // The size-dependent window of the main window; command 143 closes it.
+    std::function<bool()> SizeWindowOpen;
+    std::function<void(int command)> SendMainWindowCommand;
+    std::function<void()> InvalidateBoard;
+    std::function<void(int flag)> ComputeLargestPieceSize;
+    std::function<void(Celement& piece)> AlignPieceToSnapGrid;
+    // A fixed dimension's rule follows a new base size.
+    std::function<void(Cspecial_list& dimension, int newBase)> SetFixedDimensionBase;
+    // The rule library bar: the size count of its rule tables (-1 without a library),
+    // and the move of their base index (the bar refreshes its size list).
+    std::function<int()> RuleLibrarySizeCount;
+    std::function<void(int newBase)> SetRuleLibraryBase;
+};
+CSizeTableHooks& SizeTableHooks();
+void ResetSizeTableHooks();
+
+// Message ids.
+constexpr int DeleteSizeQuestionStringId = 28724;
+
+// Undo record of a size-table change: the table before and after. Undone, it records
+// its reverse and restores the old table, but only while the table is still the one it
+// left (base and count); after any other size change it changes nothing.
+class CUndoSizeOp final : public CUndoOp {
+public:
+    CUndoSizeOp(int oldBase, std::vector<CSizeRecord> oldRecords, int newBase,
+                std::vector<CSizeRecord> newRecords);
+    void Undo() override;
+
+    int GetOldBase() const { return oldBase; }
+    int GetNewBase() const { return newBase; }
+    const std::vector<CSizeRecord>& GetOldRecords() const { return oldRecords; }
+    const std::vector<CSizeRecord>& GetNewRecords() const { return newRecords; }
+
+private:
+    int oldBase;
+    std::vector<CSizeRecord> oldRecords;
+    int newBase;
+    std::vector<CSizeRecord> newRecords;
+};
+
+// Undo record of a base-size change: the previous base index.
+class CUndoSetBase final : public CUndoOp {
+public:
+    explicit CUndoSetBase(int previousBase) : previousBase(previousBase) {}
+    void Undo() override;
+    int GetPreviousBase() const { return previousBase; }
+
+private:
+    int previousBase;
+};
+
+// Inserts count sizes (below 1 counts as 1) named `name` before index (SizeCount
+// appends). A table that would grow beyond 600 sizes is refused with a message.
+void InsertSizes(int index, const char* name, int count);
+// Removes a size; never the base size. An inner size asks first whether the other
+// sizes keep their positions (Cancel ends the operation).
+void DeleteSizeFromTable(int index);
+// Moves the size at `from` so that it stands at `to`.
+void MoveSizeInTable(int from, int to);
+// Makes index the base size. noUndo skips undo recording and the re-equalising of equal
+// segments; show makes the new base size visible.
+void SetBaseSize(int index, int noUndo, int show);
+
+// Commands of the main window's grading forwarders and the sizes dialogs; index -1 is
+// ignored. Each refreshes the grade dialog afterwards.
+void InsertSizesCommand(int index, int count);
+void DeleteSizeCommand(int index);
+void SetBaseSizeCommand(int index, int show);
+
+// Re-expresses every graded position of one piece on a new base size (the absolute
+// position of every size stays); base lines lose their grading.
+void RebasePieceGrading(Celement& piece, int newBase);
+// Some base line of the piece carries grading (a delta beyond the tolerance).
+bool BaseLinesHaveGrading(Celement& piece);
+// The same over the piece and its companion pieces.
+bool PieceFamilyHasBaseLineGrading(Celement& piece);
+// The piece and its distinct companions: linked piece, its seam partner, seam partner
+// and the seam partner's linked piece.
+std::vector<Celement*> PieceFamily(Celement& piece);
