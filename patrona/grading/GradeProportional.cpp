@@ -37,12 +37,6 @@ CProportionalState& State()
     return state;
 }
 
-std::string ResText(int id, const char* fallback)
-{
-    std::string text = CallHook(ModelHooks().LoadResString, std::string(), id);
-    return text.empty() ? std::string(fallback) : text;
-}
-
 void ActivatePiece(int index)
 {
     if (ModelHooks().ActivatePiece)
@@ -237,7 +231,7 @@ void GradeProportionallyClick(int flags, int x, int y)
     case ProportionalAwaitPoint:
         if (!ApplyProportionalGrading())
             CallHook(ModelHooks().AppMessageBox, 0,
-                     ResText(ProportionalFailedStringId, "No selected grade point could be graded."),
+                     LoadResText(ProportionalFailedStringId, "No selected grade point could be graded."),
                      MessageBoxExclamation);
         break;
     default:
@@ -296,7 +290,7 @@ int ApplyProportionalGrading()
         return 0;
 
     CUndoManager* undo = GetUndoManager();
-    undo->BeginStep(ResText(ProportionalUndoStringId, "Grade proportionally"), 1);
+    undo->BeginStep(LoadResText(ProportionalUndoStringId, "Grade proportionally"), 1);
     undo->SavePiece(index, 0);
     piece->Recalc(-1, 0, 0);
 
