@@ -117,6 +117,21 @@ TEST_F(GradeProportionalTest, GradesTheSelectedPointAtEverySize)
     ExpectNear(AbsX(ProportionalReference(1), 3), {8, 10, 12});
 }
 
+TEST_F(GradeProportionalTest, NonGradePointsFollowTheGradedPoint)
+{
+    Celement* piece = MakeSquare();
+    CContourPoint* middle = piece->AppendNewPoint(0.0, 5.0);  // between (0,10) and (0,0)
+    middle->SetSizeCount(3);
+    middle->SetGradePoint(0);
+    SelectOnly(*piece, 0);
+    PickProportionalReference(0);
+    SelectOnly(*piece, 1);
+    PickProportionalReference(1);
+    SelectOnly(*piece, 3);
+    ASSERT_EQ(ApplyProportionalGrading(), 1);
+    ExpectNear(AbsY(*Current().GetPointAt(4), 3), {4, 5, 6});
+}
+
 TEST_F(GradeProportionalTest, OneUndoStepPerGradedPoint)
 {
     Celement* piece = MakeSquare();
