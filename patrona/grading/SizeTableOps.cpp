@@ -27,11 +27,7 @@ CSizeTableHooks& HookStore()
     return hooks;
 }
 
-std::string ResText(int id, const char* fallback)
-{
-    std::string text = CallHook(ModelHooks().LoadResString, std::string(), id);
-    return text.empty() ? std::string(fallback) : text;
-}
+std::string ResText(int id, const char* fallback) { return LoadResText(id, fallback); }
 
 std::vector<CSizeRecord> CurrentRecords()
 {

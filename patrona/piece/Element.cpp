@@ -24,11 +24,7 @@ constexpr const char* kColorsSizes = "ColorsSizes";
 // Key of the default size colour when the resource library is not loaded.
 constexpr const char* kDefaultColourKey = "Default";
 
-std::string ResString(int id, const char* fallback)
-{
-    std::string text = CallHook(ModelHooks().LoadResString, std::string(), id);
-    return text.empty() ? std::string(fallback) : text;
-}
+std::string ResString(int id, const char* fallback) { return LoadResText(id, fallback); }
 
 bool ReadColourKey(const std::string& key, uint32_t& colour, int& penStyle)
 {

@@ -11,3 +11,9 @@ CModelHooks& Hooks()
 CModelHooks& ModelHooks() { return Hooks(); }
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
+
+std::string LoadResText(int id, const char* fallback)
+{
+    std::string text = CallHook(Hooks().LoadResString, std::string(), id);
+    return text.empty() ? std::string(fallback) : text;
+}

@@ -109,6 +109,8 @@ struct CModelHooks {
 CModelHooks& ModelHooks();
 // Uninstalls every hook (tests start from here).
 void ResetModelHooks();
+// A string resource through LoadResString; the fallback while it answers nothing.
+std::string LoadResText(int id, const char* fallback);
 
 // Calls a hook when it is installed; the default result otherwise.
 template <class R, class... A, class... Args>

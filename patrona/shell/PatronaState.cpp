@@ -9,6 +9,7 @@
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
@@ -23,6 +24,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/piece/ToolState.h"
 
 void ResetPatronaState()
 {
@@ -41,6 +43,8 @@ void ResetPatronaState()
     ResetPointSelectionHooks();
     ResetGradeBetweenState();
     ResetSizeTableHooks();
+    ResetGradeProportionalState();
+    ResetToolState();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

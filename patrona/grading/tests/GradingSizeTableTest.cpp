@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GradingTestEnv.h"
+#include "PieceSnapshotOp.h"
 #include "TwoPointSpecial.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
@@ -16,24 +17,6 @@
 #include "patrona/piece/PieceArray.h"
 
 namespace {
-
-// The piece snapshot the undo manager records: a copy of the piece put back in its slot.
-class PieceSnapshotOp : public CUndoOp {
-public:
-    PieceSnapshotOp(int index, const Celement& piece) : index(index), copy(new Celement(piece, 1, nullptr, 0))
-    {}
-    void Undo() override
-    {
-        Celement*& slot = Design().PieceArray->ElementAt(index);
-        GetUndoManager()->AddOp(std::make_unique<PieceSnapshotOp>(index, *slot));
-        delete slot;
-        slot = copy.release();
-    }
-
-private:
-    int index;
-    std::unique_ptr<Celement> copy;
-};
 
 // Everything a size operation may change, in comparable form.
 struct DesignState {
@@ -53,11 +36,7 @@ protected:
     void SetUp() override
     {
         GradingTestBase::SetUp();
-        UndoHooks().makePieceOp = [](int index, int kind, Celement* piece) -> std::unique_ptr<CUndoOp> {
-            if (kind != 0 || !piece)
-                return nullptr;
-            return std::make_unique<PieceSnapshotOp>(index, *piece);
-        };
+        InstallPieceSnapshots();
         ModelHooks().AppMessageBox = [this](const std::string& text, int flags) {
             messages.push_back(text);
             messageFlags.push_back(flags);

@@ -1,0 +1,10 @@
+#include "patrona/piece/ToolState.h"
+
+int ToolMode = 0;
+int ToolSubState = 0;
+
+void ResetToolState()
+{
+    ToolMode = 0;
+    ToolSubState = 0;
+}
