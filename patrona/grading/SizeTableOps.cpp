@@ -46,6 +46,8 @@ void StoreRecords(const std::vector<CSizeRecord>& records, bool reloadColours)
     }
 }
 
+}  // namespace
+
 std::vector<Celement*> ArrayPieces()
 {
     std::vector<Celement*> pieces;
@@ -56,6 +58,7 @@ std::vector<Celement*> ArrayPieces()
     return pieces;
 }
 
+namespace {
 // Each size change is one undo step unless the caller has opened one around it.
 class CSizeUndoStep {
 public:
@@ -79,6 +82,8 @@ private:
     bool owned = false;
 };
 
+}  // namespace
+
 void DiscardSizeCaches()
 {
     const CSizeTableHooks& hooks = SizeTableHooks();
@@ -100,6 +105,7 @@ void RecordSizeChange(int newBase, const std::vector<CSizeRecord>& newRecords)
     manager->AddOp(std::make_unique<CUndoSizeOp>(oldBase, oldRecords, newBase, newRecords));
 }
 
+namespace {
 // Frame step 5: what every insert, delete and move ends with.
 void FinishSizeChange(bool refreshGradeDialog)
 {

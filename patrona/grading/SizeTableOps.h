@@ -11,6 +11,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
 
+class Ccont;
 class Celement;
 class CPointPosition;
 class Cspecial_list;
@@ -37,6 +38,12 @@ struct CSizeTableHooks {
     // and the move of their base index (the bar refreshes its size list).
     std::function<int()> RuleLibrarySizeCount;
     std::function<void(int newBase)> SetRuleLibraryBase;
+    // Notch upkeep of a contour whose sizes are rebuilt: the notch parameters stored,
+    // and the notches placed again at every size afterwards.
+    std::function<void(Ccont& contour)> StoreNotchParameters;
+    std::function<void(Ccont& contour)> PlaceNotchesPerSize;
+    // The size index the tool dialogs remember.
+    std::function<void(int index)> SetToolSizeIndex;
 };
 CSizeTableHooks& SizeTableHooks();
 void ResetSizeTableHooks();
@@ -104,3 +111,12 @@ bool PieceFamilyHasBaseLineGrading(Celement& piece);
 // The piece and its distinct companions: linked piece, its seam partner, seam partner
 // and the seam partner's linked piece.
 std::vector<Celement*> PieceFamily(Celement& piece);
+
+// Shared steps of the operations that rebuild the size table.
+// The pieces of the design's piece array.
+std::vector<Celement*> ArrayPieces();
+// Drops the two caches that hold per-size data between commands.
+void DiscardSizeCaches();
+// Records the table change into the open undo step: the old table, every piece, the new
+// table, so that undo restores the table around the piece snapshots either way.
+void RecordSizeChange(int newBase, const std::vector<CSizeRecord>& newRecords);

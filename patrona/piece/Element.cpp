@@ -51,6 +51,14 @@ void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name)
     penStyle = base.lineStyle;
 }
 
+void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name)
+{
+    char value[64];
+    std::snprintf(value, sizeof value, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu,
+                  (colour >> 16) & 0xFFu, penStyle);
+    platform::WriteProfileString(platform::kVelmoraIni, kColorsSizes, name, value);
+}
+
 // ---- construction, copy, destruction -------------------------------------------------
 
 void Celement::MakeSharedDataRecords()

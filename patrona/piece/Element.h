@@ -277,6 +277,8 @@ Celement* CreateRectanglePiece(double width, double height, int centreMark);
 // Colour and pen style of a size or piece name from the settings, else the default key's,
 // else the base size's.
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name);
+// Stores the colour and pen style of a size name in the settings.
+void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name);
 
 // Over the whole piece array.
 void ClearPlotMarks();

@@ -10,6 +10,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/GradeProportional.h"
+#include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
@@ -45,6 +46,7 @@ void ResetPatronaState()
     ResetSizeTableHooks();
     ResetGradeProportionalState();
     ResetToolState();
+    ResetGradingCommandHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
