@@ -248,12 +248,7 @@ TEST_F(CombineTest, CombiningIsOneStepThatUndoesAndRedoesExactly)
         EXPECT_EQ(after.base, c.n * c.q + c.p);
         EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
-        GetUndoManager()->Undo();
-        EXPECT_EQ(Capture(), before);
-        GetUndoManager()->Redo();
-        EXPECT_EQ(Capture(), after);
-        GetUndoManager()->Undo();
-        EXPECT_EQ(Capture(), before);
+        ExpectUndoRedoExact(Capture, before, after);
     }
 }
 

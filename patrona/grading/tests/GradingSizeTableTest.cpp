@@ -175,12 +175,7 @@ TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
         EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
         ASSERT_NE(before, after);
-        GetUndoManager()->Undo();
-        EXPECT_EQ(Capture(), before);
-        GetUndoManager()->Redo();
-        EXPECT_EQ(Capture(), after);
-        GetUndoManager()->Undo();
-        EXPECT_EQ(Capture(), before);
+        ExpectUndoRedoExact(Capture, before, after);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PatronaTest.h"
@@ -65,4 +66,16 @@ inline void ExpectNear(const std::vector<double>& got, const std::vector<double>
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], want[i], eps) << "entry " << i;
+}
+
+// The newest undo step is exact: undo gives `before`, redo `after`, undo `before` again.
+template <class Capture, class State>
+void ExpectUndoRedoExact(Capture capture, const State& before, const State& after)
+{
+    GetUndoManager()->Undo();
+    EXPECT_EQ(capture(), before);
+    GetUndoManager()->Redo();
+    EXPECT_EQ(capture(), after);
+    GetUndoManager()->Undo();
+    EXPECT_EQ(capture(), before);
 }
