@@ -162,7 +162,9 @@ void CombineSizeSets()
             if (i == q)
                 continue;  // the first set's own sizes already stand here
             d.SizeCount += 1;
-            GradeWorkPoint().InsertSizes(f, 1, false);
+            // A zero step keeps every existing size where it is whichever side of the
+            // base it lands on (the work point is not rebased with the pieces).
+            GradeWorkPoint().InsertSizes(f, 1, true);
             for (Celement* piece : pieces)
                 for (Celement* member : PieceFamily(*piece))
                     member->InsertSizes(f, r.name, 1, 1);

@@ -280,13 +280,16 @@ TEST_F(CombineTest, NotchModesComeFromTheSizeFartherFromItsBase)
 
 TEST_F(CombineTest, WindowsAndWorkPointFollowTheCombinedTable)
 {
-    MakeDesign(3, 1, 2, 0);
+    // The second set's base is not its first size: combined sizes go in before the
+    // first set's own, below its base.
+    MakeDesign(3, 1, 3, 1);
     CContourPoint& work = GradeWorkPoint();
     work.SetSizeCount(3);
     work.SetDX(0, -1.0);
     work.SetDX(2, 2.0);
-    work.GetSecondSetData().ResizeBoth(2);
-    work.GetSecondSetData().SetDX(1, 0.25);
+    work.GetSecondSetData().ResizeBoth(3);
+    work.GetSecondSetData().SetDX(0, -0.5);
+    work.GetSecondSetData().SetDX(2, 0.25);
     std::string log;
     CSizeTableHooks& hooks = SizeTableHooks();
     hooks.DiscardInternalContourWork = [&] { log += "work "; };
@@ -299,10 +302,12 @@ TEST_F(CombineTest, WindowsAndWorkPointFollowTheCombinedTable)
     hooks.SetToolSizeIndex = [&](int index) { log += "tools" + std::to_string(index) + " "; };
     ModelHooks().UpdateEqualSegments = [&](int reEqualise) { log += "equal" + std::to_string(reEqualise) + " "; };
     CombineSizeSets();
-    EXPECT_EQ(log, "work scratch work scratch work scratch store place equal1 grade notch board tools6 ");
-    ASSERT_EQ(work.GetSizeCount(), 6);
+    EXPECT_EQ(log, "work scratch work scratch work scratch store place equal1 grade notch board tools9 ");
+    ASSERT_EQ(work.GetSizeCount(), 9);
     const double x = work.GetX();
-    ExpectNear(AbsX(work, 6), {x - 1.0, x, x + 2.0, x - 0.75, x + 0.25, x + 2.25});
+    ExpectNear(AbsX(work, 9), {x - 1.5, x - 0.5, x + 1.5,  //
+                               x - 1.0, x, x + 2.0,        //
+                               x - 0.75, x + 0.25, x + 2.25});
 }
 
 TEST_F(CombineTest, UpdateRulesOfTheMainWindowsGradingCommands)
