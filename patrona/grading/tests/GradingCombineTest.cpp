@@ -445,3 +445,18 @@ TEST_F(CombineTest, ApplyingTheRuleLibraryRebuildsTheGradedDisplay)
         }
     }
 }
+
+TEST_F(CombineTest, CompanionPiecesAreCombinedOnce)
+{
+    MakeDesign(3, 0, 2, 1);
+    Celement& piece = *Design().PieceArray->GetAt(0);
+    auto* partner = new Celement(nullptr);
+    CContourPoint* point = partner->AppendNewPoint(1.0, 2.0);
+    SetAbs(*point, {1.0, 2.0, 4.0}, {2.0, 2.0, 2.0});
+    point->SetArraySecondSet(Table({0.5, 1.0}), true, true, false);
+    piece.SetSeamPartner(partner);
+    CombineSizeSets();
+    ASSERT_EQ(point->GetSizeCount(), 6);
+    EXPECT_EQ(Design().BaseSizeIndex, 3);
+    ExpectNear(AbsX(*point, 6), {0.5, 1.5, 3.5, 1.0, 2.0, 4.0});
+}
