@@ -27,8 +27,6 @@ CSizeTableHooks& HookStore()
     return hooks;
 }
 
-std::string ResText(int id, const char* fallback) { return LoadResText(id, fallback); }
-
 std::vector<CSizeRecord> CurrentRecords()
 {
     const CDesignContext& d = Design();
@@ -123,9 +121,9 @@ void FinishSizeChange(bool refreshGradeDialog)
 
 std::string DeleteQuestion(const char* sizeName)
 {
-    std::string text =
-        ResText(DeleteSizeQuestionStringId, "Delete size %s.\nShould the other sizes keep their positions?\n"
-                                            "(No: the sizes beyond it move one step towards the base size.)");
+    std::string text = LoadResText(DeleteSizeQuestionStringId,
+                                   "Delete size %s.\nShould the other sizes keep their positions?\n"
+                                   "(No: the sizes beyond it move one step towards the base size.)");
     const size_t at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, sizeName);

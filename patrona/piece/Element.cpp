@@ -24,8 +24,6 @@ constexpr const char* kColorsSizes = "ColorsSizes";
 // Key of the default size colour when the resource library is not loaded.
 constexpr const char* kDefaultColourKey = "Default";
 
-std::string ResString(int id, const char* fallback) { return LoadResText(id, fallback); }
-
 bool ReadColourKey(const std::string& key, uint32_t& colour, int& penStyle)
 {
     const std::string value = platform::GetProfileString(platform::kVelmoraIni, kColorsSizes, key, "", 127);
@@ -41,7 +39,7 @@ bool ReadColourKey(const std::string& key, uint32_t& colour, int& penStyle)
 
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name)
 {
-    const std::string defaultKey = ResString(DefaultColourKeyStringId, kDefaultColourKey);
+    const std::string defaultKey = LoadResText(DefaultColourKeyStringId, kDefaultColourKey);
     const std::string key = name.empty() ? defaultKey : name;
     if (ReadColourKey(key, colour, penStyle) || ReadColourKey(defaultKey, colour, penStyle))
         return;
@@ -490,7 +488,7 @@ Celement* CreateNewPiece(int addToDesign)
         piece = new Celement(nullptr);
     } catch (const std::bad_alloc&) {
         const CModelHooks& hooks = ModelHooks();
-        CallHook(hooks.AppMessageBox, 0, ResString(PieceFailedStringId, "The piece could not be created."),
+        CallHook(hooks.AppMessageBox, 0, LoadResText(PieceFailedStringId, "The piece could not be created."),
                  8240);
         return nullptr;
     }
