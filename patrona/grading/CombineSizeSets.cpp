@@ -96,7 +96,8 @@ void CombineNotchSizeSets(Cnotch& notch, int n)
             const int f = j + n * i;
             const int from = j + n * q;
             first.ElementAt(f) = fromSecond ? second.GetAt(i) : first.GetAt(from);
-            first.GradeParam.ElementAt(f) = fromSecond ? second.GradeParam.GetAt(i) : first.GradeParam.GetAt(from);
+            first.GradeParam.ElementAt(f) =
+                fromSecond ? second.GradeParam.GetAt(i) : first.GradeParam.GetAt(from);
         }
     }
 }

@@ -83,7 +83,8 @@ void GradeBetweenPoints(Ccont& contour, CContourPoint* from, CContourPoint* to)
         }
     }
 
-    for (CContourPoint* s = contour.GetNextPoint(from); s && s != to && s != from; s = contour.GetNextPoint(s)) {
+    for (CContourPoint* s = contour.GetNextPoint(from); s && s != to && s != from;
+         s = contour.GetNextPoint(s)) {
         const double sx = s->GetX(), sy = s->GetY();
         const double r = std::hypot(sx - fx, sy - fy);
         const double own = myArctan2(sy - fy, sx - fx);
@@ -107,7 +108,8 @@ void GradeBetweenPoints(Ccont& contour, CContourPoint* from, CContourPoint* to)
 void SetContourFirstPoint(Ccont& contour, CContourPoint* point)
 {
     const int n = contour.GetPointCount();
-    if (!point || point->GetIndex() <= 0 || point->GetIndex() >= n || contour.GetPointAt(point->GetIndex()) != point)
+    if (!point || point->GetIndex() <= 0 || point->GetIndex() >= n ||
+        contour.GetPointAt(point->GetIndex()) != point)
         return;
     const int k = point->GetIndex();
     std::vector<CContourPoint*> head;
@@ -317,7 +319,8 @@ void MirrorSelectedGrading(int axis)
     if (!CallHook(hooks.MirrorSelectedSpecialGrading, false, *piece, axis)) {
         Cmatper* dart = nullptr;
         for (int i = 0; i < piece->GetPointCount() && !dart; ++i)
-            for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o && !dart; o = o->GetNextAttached())
+            for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o && !dart;
+                 o = o->GetNextAttached())
                 if (o->IsSelected())
                     dart = dynamic_cast<Cmatper*>(o);
         if (dart) {

@@ -98,13 +98,15 @@ void FillReference(CContourPoint& reference, At at)
 bool PickFromPoint(CContourPoint& point, CContourPoint& reference)
 {
     if (point.IsSelected()) {
-        FillReference(reference, [&](int k) { return Cpoint_type(point.GetXAtSize(k), point.GetYAtSize(k)); });
+        FillReference(reference,
+                      [&](int k) { return Cpoint_type(point.GetXAtSize(k), point.GetYAtSize(k)); });
         return true;
     }
     for (Cnotch* notch : point.GetNotches())
         if (notch && notch->Selected) {
             const CNotchShape& shape = notch->FirstSetShape;
-            FillReference(reference, [&](int k) { return Cpoint_type(shape.BaseX.GetAt(k), shape.BaseY.GetAt(k)); });
+            FillReference(reference,
+                          [&](int k) { return Cpoint_type(shape.BaseX.GetAt(k), shape.BaseY.GetAt(k)); });
             return true;
         }
     for (CAttachedObject* o = point.GetFirstAttached(); o; o = o->GetNextAttached()) {
@@ -234,8 +236,7 @@ void GradeProportionallyClick(int flags, int x, int y)
                      LoadResText(ProportionalFailedStringId, "No selected grade point could be graded."),
                      MessageBoxExclamation);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -21,26 +21,51 @@ CGradingCommandHooks& HookStore()
 bool ForwardedToGradeBar(int id)
 {
     switch (id) {
-    case Apply: case SizesPropertySheet: case NextPoint: case NextPointKey: case PreviousPoint:
-    case PreviousPointKey: case MirrorX: case MirrorY: case EqualStepsX: case EqualStepsY: case ZeroX:
-    case ZeroY: case ZeroXY: case CopyGrading: case PasteXY: case PasteX: case PasteY: case PasteNormal:
-    case ShowOnlyBase: case PasteEachObject: case CumulativeDisplay: case GradeAngleDisplay:
-    case ApplyImmediately:
-        return true;
-    default:
-        return false;
+    case Apply:
+    case SizesPropertySheet:
+    case NextPoint:
+    case NextPointKey:
+    case PreviousPoint:
+    case PreviousPointKey:
+    case MirrorX:
+    case MirrorY:
+    case EqualStepsX:
+    case EqualStepsY:
+    case ZeroX:
+    case ZeroY:
+    case ZeroXY:
+    case CopyGrading:
+    case PasteXY:
+    case PasteX:
+    case PasteY:
+    case PasteNormal:
+    case ShowOnlyBase:
+    case PasteEachObject:
+    case CumulativeDisplay:
+    case GradeAngleDisplay:
+    case ApplyImmediately: return true;
+    default: return false;
     }
 }
 
 bool ForwardedToRuleLibrary(int id)
 {
     switch (id) {
-    case OpenRuleLibrary: case NewRuleLibrary: case SaveRuleLibrary: case SaveRuleLibraryAs:
-    case CloseRuleLibrary: case ImportRuleTable: case AddRuleFromSelection: case RuleOp289: case RuleOp617:
-    case ApplyRuleToSelection: case ApplyRuleToSelection2: case RuleOp704: case RuleOp777: case RuleOp589:
-        return true;
-    default:
-        return false;
+    case OpenRuleLibrary:
+    case NewRuleLibrary:
+    case SaveRuleLibrary:
+    case SaveRuleLibraryAs:
+    case CloseRuleLibrary:
+    case ImportRuleTable:
+    case AddRuleFromSelection:
+    case RuleOp289:
+    case RuleOp617:
+    case ApplyRuleToSelection:
+    case ApplyRuleToSelection2:
+    case RuleOp704:
+    case RuleOp777:
+    case RuleOp589: return true;
+    default: return false;
     }
 }
 
@@ -67,23 +92,12 @@ bool GradingCommand(int id)
         return true;
     }
     switch (id) {
-    case SizesDialog:
-        CallHook(hooks.OpenSizesDialog);
-        return true;
-    case ApplyRuleLibraryCommand:
-        ApplyRuleLibrary();
-        return true;
-    case DockGradeBar:
-        ToggleGradeBarDocking();
-        return true;
-    case HideGradeBarCommand:
-        CallHook(hooks.HideGradeBar);
-        return true;
-    case CombineSizeSetsCommand:
-        CombineSizeSets();
-        return true;
-    default:
-        return false;
+    case SizesDialog: CallHook(hooks.OpenSizesDialog); return true;
+    case ApplyRuleLibraryCommand: ApplyRuleLibrary(); return true;
+    case DockGradeBar: ToggleGradeBarDocking(); return true;
+    case HideGradeBarCommand: CallHook(hooks.HideGradeBar); return true;
+    case CombineSizeSetsCommand: CombineSizeSets(); return true;
+    default: return false;
     }
 }
 
@@ -93,19 +107,15 @@ CCommandState GradingCommandUpdate(int id)
     switch (id) {
     // The grade bar's rules, also for the ids that only update here.
     case GradeBarMenu:
-    case GradeBarCopy:
-        return CallHook(hooks.GradeBarUpdate, CCommandState{}, id);
+    case GradeBarCopy: return CallHook(hooks.GradeBarUpdate, CCommandState{}, id);
     // Commands whose update the bar does not answer: always enabled.
     case SizesPropertySheet:
     case NextPointKey:
-    case PreviousPointKey:
-        return Enabled(true);
+    case PreviousPointKey: return Enabled(true);
 
     case OpenRuleLibrary:
-    case ImportRuleTable:
-        return Enabled(true);
-    case NewRuleLibrary:
-        return Enabled(Design().SizeCount > 1);
+    case ImportRuleTable: return Enabled(true);
+    case NewRuleLibrary: return Enabled(Design().SizeCount > 1);
     case SaveRuleLibrary:
     case SaveRuleLibraryAs:
     case CloseRuleLibrary:
@@ -113,35 +123,26 @@ CCommandState GradingCommandUpdate(int id)
     case 600:
     case 601:
     case 8254:
-    case 8683:
-        return Enabled(LibraryLoaded());
+    case 8683: return Enabled(LibraryLoaded());
     case AddRuleFromSelection:
     case RuleOp289:
     case RuleOp617:
     case RuleOp704:
-    case RuleOp777:
-        return CallHook(hooks.RuleLibraryUpdate, CCommandState{}, id);
+    case RuleOp777: return CallHook(hooks.RuleLibraryUpdate, CCommandState{}, id);
     case ApplyRuleToSelection:
     case ApplyRuleToSelection2:
         // One rule of the bar serves both ids.
         return CallHook(hooks.RuleLibraryUpdate, CCommandState{}, ApplyRuleToSelection);
     case RuleOp589:
-    case RuleOp663:
-        return Enabled(CallHook(hooks.RuleLibraryHasRules, false));
-    case 8240:
-        return Enabled(LibraryPathSet());
-    case 8241:
-        return Enabled(HasCurrentPiece() && LibraryPathSet());
+    case RuleOp663: return Enabled(CallHook(hooks.RuleLibraryHasRules, false));
+    case 8240: return Enabled(LibraryPathSet());
+    case 8241: return Enabled(HasCurrentPiece() && LibraryPathSet());
 
     case SizesDialog:
-    case HideGradeBarCommand:
-        return Enabled(true);
-    case ApplyRuleLibraryCommand:
-        return Enabled(HasCurrentPiece());
-    case DockGradeBar:
-        return {true, CallHook(hooks.GradeBarDockingFlag, false) ? 0 : 1};
-    case CombineSizeSetsCommand:
-        return Enabled(CanCombineSizeSets());
+    case HideGradeBarCommand: return Enabled(true);
+    case ApplyRuleLibraryCommand: return Enabled(HasCurrentPiece());
+    case DockGradeBar: return {true, CallHook(hooks.GradeBarDockingFlag, false) ? 0 : 1};
+    case CombineSizeSetsCommand: return Enabled(CanCombineSizeSets());
     default:
         if (ForwardedToGradeBar(id))
             return CallHook(hooks.GradeBarUpdate, CCommandState{}, id);

@@ -25,8 +25,8 @@ constexpr int PasteEachObject = 224;
 constexpr int CumulativeDisplay = 1301;
 constexpr int GradeAngleDisplay = 1292;
 constexpr int ApplyImmediately = 1305;
-constexpr int GradeBarMenu = 291;      // update only
-constexpr int GradeBarCopy = 23380;    // update only
+constexpr int GradeBarMenu = 291;    // update only
+constexpr int GradeBarCopy = 23380;  // update only
 // Forwarded to the rule library bar.
 constexpr int OpenRuleLibrary = 550;
 constexpr int NewRuleLibrary = 551;

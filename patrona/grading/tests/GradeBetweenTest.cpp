@@ -98,7 +98,8 @@ TEST_F(GradeBetweenTest, MissingEndChangesNothing)
 // A closed square-ish contour: grade points at 0 and 2, the run 3, 4 wraps back to 0.
 TEST_F(GradeBetweenTest, ClosedContourGradesTheRunThatWraps)
 {
-    Celement* piece = MakePiece({{0, 0, true}, {5, 0, false}, {10, 0, true}, {10, 10, false}, {0, 10, false}});
+    Celement* piece =
+        MakePiece({{0, 0, true}, {5, 0, false}, {10, 0, true}, {10, 10, false}, {0, 10, false}});
     CContourPoint* p2 = piece->GetPointAt(2);
     SetSteps(*p2, 2, 2, 0);   // above the base the base chord grows by a fifth
     SetSteps(*p2, 0, -2, 0);  // below it shrinks by a fifth
@@ -107,8 +108,8 @@ TEST_F(GradeBetweenTest, ClosedContourGradesTheRunThatWraps)
         int point, size;
         double dx, dy;
     } wants[] = {
-        {1, 2, 1, 0},  {3, 2, 2, 2},  {4, 2, 0, 2},  {1, 0, -1, 0}, {3, 0, -2, -2},
-        {4, 0, 0, -2}, {0, 2, 0, 0},  {2, 2, 2, 0},  {2, 0, -2, 0}, {3, 1, 0, 0},
+        {1, 2, 1, 0},  {3, 2, 2, 2}, {4, 2, 0, 2}, {1, 0, -1, 0}, {3, 0, -2, -2},
+        {4, 0, 0, -2}, {0, 2, 0, 0}, {2, 2, 2, 0}, {2, 0, -2, 0}, {3, 1, 0, 0},
     };
     for (const Want& w : wants)
         ExpectSteps(*piece->GetPointAt(w.point), w.size, w.dx, w.dy, "point");
@@ -163,7 +164,8 @@ TEST_F(GradeBetweenTest, ContourWithoutGradePointGetsItsFirstPointAsOne)
 
 TEST_F(GradeBetweenTest, FirstGradePointLeadsAndTheOrderStays)
 {
-    Celement* piece = MakePiece({{0, 0, false}, {5, 0, false}, {10, 0, true}, {10, 10, false}, {0, 10, true}});
+    Celement* piece =
+        MakePiece({{0, 0, false}, {5, 0, false}, {10, 0, true}, {10, 10, false}, {0, 10, true}});
     std::vector<CContourPoint*> before;
     for (int i = 0; i < piece->GetPointCount(); ++i)
         before.push_back(piece->GetPointAt(i));
@@ -188,7 +190,8 @@ TEST_F(GradeBetweenTest, FirstGradePointLeadsAndTheOrderStays)
 
 TEST_F(GradeBetweenTest, LayerSectionsStayOnTheirPointsWhenTheContourTurns)
 {
-    Celement* piece = MakePiece({{0, 0, false}, {5, 0, false}, {10, 0, true}, {10, 10, false}, {0, 10, true}});
+    Celement* piece =
+        MakePiece({{0, 0, false}, {5, 0, false}, {10, 0, true}, {10, 10, false}, {0, 10, true}});
     piece->AddLayerSection(1, 2, 7);   // points 1 .. 3
     piece->AddLayerSection(-4, 2, 8);  // backwards from point 3 to point 1
     CContourPoint* forward = piece->GetPointAt(1);
@@ -263,8 +266,8 @@ TEST_F(GradeClipboardTest, PasteFollowsTheDecisionTable)
     struct Case {
         const char* name;
         int symmetric, pasteX, pasteY;
-        double x, y;                  // the point's base place
-        double below[2], above[2];    // steps expected at sizes 0 and 2
+        double x, y;                // the point's base place
+        double below[2], above[2];  // steps expected at sizes 0 and 2
     } cases[] = {
         {"straight", 0, 1, 1, 2, 2, {1, -3}, {-2, 4}},
         {"straight x only", 0, 1, 0, 2, 2, {1, 9}, {-2, 9}},

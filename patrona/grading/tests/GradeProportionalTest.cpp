@@ -225,24 +225,33 @@ TEST_F(GradeProportionalTest, ReferencesOfEveryKind)
         {"notch", [&] { notch->Selected = 1; }, {2, 3, 4}, {0, -1, -2}},
         {"dart", [&] { dart->SetSelected(b, piece, 1, 1); }, {4, 5, 7}, {6, 6, 9}},
         {"internal element point", [&] { element->SetSelection(2); }, {1, 2, 3}, {-4, -5, -6}},
-        {"point before its notch", [&] {
+        {"point before its notch",
+         [&] {
              a->SetSelected(1);
              notch->Selected = 1;
-         }, {0, 0, 0}, {0, 0, 0}},
-        {"notch of an earlier point before a later point", [&] {
+         },
+         {0, 0, 0},
+         {0, 0, 0}},
+        {"notch of an earlier point before a later point",
+         [&] {
              notch->Selected = 1;
              b->SetSelected(1);
          },
-         {2, 3, 4}, {0, -1, -2}},
-        {"notch before the dart of its point", [&] {
+         {2, 3, 4},
+         {0, -1, -2}},
+        {"notch before the dart of its point",
+         [&] {
              notch->Selected = 1;
              dart->SetSelected(b, piece, 1, 1);
          },
-         {2, 3, 4}, {0, -1, -2}},
-        {"points before internal elements", [&] {
+         {2, 3, 4},
+         {0, -1, -2}},
+        {"points before internal elements",
+         [&] {
              element->SetSelection(2);
              b->SetSelected(1);
-         }, {8, 10, 12},
+         },
+         {8, 10, 12},
          {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -356,8 +365,8 @@ TEST_F(GradeProportionalTest, ClicksRunThroughTheSubStates)
     EXPECT_EQ(clickFlags.size(), 6u);
     EXPECT_EQ(clickFlags[1], ClickFlagShift);
     EXPECT_EQ(cursors, (std::vector<int>{38, 39}));
-    EXPECT_EQ(statusTexts,
-              (std::vector<int>{ProportionalStartStringId, ProportionalSecondStringId, ProportionalPointStringId}));
+    EXPECT_EQ(statusTexts, (std::vector<int>{ProportionalStartStringId, ProportionalSecondStringId,
+                                             ProportionalPointStringId}));
 
     // Choosing the tool again starts from the first reference with empty references.
     ASSERT_EQ(StartGradeProportionally(), 1);

@@ -55,8 +55,8 @@ protected:
             d.SizeTable[k].lineStyle = 9;
         }
         for (int k = 0; k < m; ++k) {
-            d.SecondSizeTable[k].SetName(k < static_cast<int>(second.size()) ? second[k].c_str()
-                                                                             : ("W" + std::to_string(k)).c_str());
+            d.SecondSizeTable[k].SetName(
+                k < static_cast<int>(second.size()) ? second[k].c_str() : ("W" + std::to_string(k)).c_str());
             d.SecondSizeTable[k].colour = 0xFFFFFFu;
             d.SecondSizeTable[k].lineStyle = k + 1;
         }
@@ -300,7 +300,9 @@ TEST_F(CombineTest, WindowsAndWorkPointFollowTheCombinedTable)
     hooks.CloseNotchWindow = [&] { log += "notch "; };
     hooks.InvalidateBoard = [&] { log += "board "; };
     hooks.SetToolSizeIndex = [&](int index) { log += "tools" + std::to_string(index) + " "; };
-    ModelHooks().UpdateEqualSegments = [&](int reEqualise) { log += "equal" + std::to_string(reEqualise) + " "; };
+    ModelHooks().UpdateEqualSegments = [&](int reEqualise) {
+        log += "equal" + std::to_string(reEqualise) + " ";
+    };
     CombineSizeSets();
     EXPECT_EQ(log, "work scratch work scratch work scratch store place equal1 grade notch board tools9 ");
     ASSERT_EQ(work.GetSizeCount(), 9);
@@ -354,7 +356,9 @@ TEST_F(CombineTest, UpdateRulesOfTheMainWindowsGradingCommands)
         {"apply library, no piece", ApplyRuleLibraryCommand, none, off},
         {"apply library, a piece", ApplyRuleLibraryCommand, withPiece, on},
         {"dock, flag clear", DockGradeBar, none, {true, 1}},
-        {"dock, flag set", DockGradeBar, [](CGradingCommandHooks& h) { h.GradeBarDockingFlag = [] { return true; }; },
+        {"dock, flag set",
+         DockGradeBar,
+         [](CGradingCommandHooks& h) { h.GradeBarDockingFlag = [] { return true; }; },
          {true, 0}},
         {"hide bar", HideGradeBarCommand, none, on},
         {"sizes dialog", SizesDialog, none, on},
