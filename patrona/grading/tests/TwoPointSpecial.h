@@ -4,48 +4,15 @@
 #include <vector>
 
 #include "patrona/grading/PointPosition.h"
-#include "patrona/internals/SpecialList.h"
+#include "patrona/testing/StubSpecial.h"
 
 // A special with two graded positions; only the second counts as selected. The kind
 // makes it stand in for a line, a base line and the like.
-class TwoPointSpecial : public Cspecial_list {
+class TwoPointSpecial : public StubSpecial {
 public:
-    explicit TwoPointSpecial(CListNode* before, int kind = SpecialKindLine)
-        : Cspecial_list(before, 10001, "", -1, ""), kind(kind)
+    explicit TwoPointSpecial(CListNode* before, int kind = SpecialKindLine) : StubSpecial(before, 10001, kind)
     {}
-    int GetSpecialKind() const override { return kind; }
-    void Draw(Celement*, CViewTransform&, int, int, int) override {}
-    void DrawOutput(Celement*, platform::DC&, int, int, int) override {}
-    void ExportToBlock(CExportBlock&, double, double, const char*, int, int) override {}
-    void CopySizeGrading(int, int) override {}
-    void Flip(int, int, int, int, int) override {}
-    void Scale(double, double, int) override {}
-    void SetSizeCount(int) override {}
     Cspecial_list* Clone(int) const override { return new TwoPointSpecial(*this); }
-    void AddSizes(int) override {}
-    void Mirror(int, double, double) override {}
-    Cpoint_type GetPointPosition(Cpoint_type& out, int, int) const override { return out; }
-    void CopyGradingFrom(const Cspecial_list&, int, int) override {}
-    void CopyGradingFrom(const Cspecial_list&) override {}
-    void InsertSizes(int, int) override {}
-    void Move(double, double, int, int) override {}
-    CContourPath* CreateOutline(int) override { return nullptr; }
-    void GetScreenRect(CViewTransform&, platform::Rect& r, int) override { r = {}; }
-    void GetCanvasRect(platform::Rect& r, int) override { r = {}; }
-    void GetExtents(int, double&, double&, double&, double&) override {}
-    void Rotate(double, double, double, int, int, int, int) override {}
-    Cpoint_type HitTestPoint(Cpoint_type& out, int, const Cpoint_type&, int&) override { return out; }
-    Cpoint_type GetAnchor(Cpoint_type& out, int, int) const override { return out; }
-    void ReorderSizes(const std::vector<int>&) override {}
-    void PasteGrading(const CPointPosition&, int, int, int) override {}
-    void ReverseDirection() override {}
-    int GetSizeCount() const override { return 1; }
-    void Save(FILE*, int, int, int) override {}
-    void SavePosition(FILE*) override {}
-    int LoadPosition(FILE*) override { return 0; }
-    void DeleteSize(int) override {}
-    double DistanceTo(double, double, int) const override { return 0.0; }
-    int IsGradable() const override { return 1; }
     int CollectPositions(std::vector<CPointPosition*>& out, int onlySelected) override
     {
         if (!onlySelected)
@@ -53,11 +20,6 @@ public:
         out.push_back(&b);
         return onlySelected ? 1 : 2;
     }
-    void ShiftPerSize(const double*, const double*, const double*, const double*) override {}
-    void RotatePerSize(const double*, const double*, const double*, const double*, const double*,
-                       const double*) override
-    {}
 
-    int kind;
     CPointPosition a, b;
 };

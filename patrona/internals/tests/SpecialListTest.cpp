@@ -12,42 +12,28 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/headless.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/StubSpecial.h"
 #include "platform/ui.h"
 
 namespace {
 
 // A one-point special of any kind, enough to drive the base class.
-class FakeSpecial : public Cspecial_list {
+class FakeSpecial : public StubSpecial {
 public:
     FakeSpecial(CListNode* before, int kind, int code, double x, double y)
-        : Cspecial_list(before, code, "", -1, ""), kind(kind), px(x), py(y)
+        : StubSpecial(before, code, kind), px(x), py(y)
     {}
-    int GetSpecialKind() const override { return kind; }
-    void Draw(Celement*, CViewTransform&, int, int, int) override {}
-    void DrawOutput(Celement*, platform::DC&, int, int, int) override {}
-    void ExportToBlock(CExportBlock&, double, double, const char*, int, int) override {}
-    void CopySizeGrading(int, int) override {}
-    void Flip(int, int, int, int, int) override {}
-    void Scale(double, double, int) override {}
-    void SetSizeCount(int) override {}
     Cspecial_list* Clone(int) const override { return new FakeSpecial(*this); }
-    void AddSizes(int) override {}
-    void Mirror(int, double, double) override {}
     Cpoint_type GetPointPosition(Cpoint_type& out, int, int) const override
     {
         return out = Cpoint_type(px, py);
     }
-    void CopyGradingFrom(const Cspecial_list&, int, int) override {}
-    void CopyGradingFrom(const Cspecial_list&) override {}
-    void InsertSizes(int, int) override {}
     void Move(double dx, double dy, int, int) override
     {
         px += dx;
         py += dy;
         ++moves;
     }
-    CContourPath* CreateOutline(int) override { return nullptr; }
-    void GetScreenRect(CViewTransform&, platform::Rect& r, int) override { r = {}; }
     void GetCanvasRect(platform::Rect& r, int) override { r = rect; }
     void GetExtents(int, double& x0, double& y0, double& x1, double& y1) override
     {
@@ -61,9 +47,6 @@ public:
         return out = Cpoint_type(px, py);
     }
     Cpoint_type GetAnchor(Cpoint_type& out, int, int) const override { return out = Cpoint_type(px, py); }
-    void ReorderSizes(const std::vector<int>&) override {}
-    void PasteGrading(const CPointPosition&, int, int, int) override {}
-    void ReverseDirection() override {}
     int GetSizeCount() const override { return sizeCount; }
     void Save(FILE* file, int size, int, int) override
     {
@@ -71,18 +54,8 @@ public:
         WriteDesignByte(1, file);
         WriteDesignInt(kind, file);
     }
-    void SavePosition(FILE*) override {}
-    int LoadPosition(FILE*) override { return 0; }
-    void DeleteSize(int) override {}
     double DistanceTo(double x, double y, int) const override { return std::hypot(x - px, y - py); }
-    int IsGradable() const override { return 1; }
-    int CollectPositions(std::vector<CPointPosition*>&, int) override { return 0; }
-    void ShiftPerSize(const double*, const double*, const double*, const double*) override {}
-    void RotatePerSize(const double*, const double*, const double*, const double*, const double*,
-                       const double*) override
-    {}
 
-    int kind;
     double px, py;
     platform::Rect rect{-1000, -1000, -999, -999};
     int moves = 0;
