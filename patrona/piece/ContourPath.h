@@ -34,13 +34,13 @@ struct CPathOptions {
     platform::Window* liveWindow = nullptr;  // XOR previews go here; not owned
     // The view of the device coordinates and previews (not owned); null: the board's.
     const CDeviceMapping* view = nullptr;
-    int drawEnabled = 0;
-    int forceCurves = 0;     // curve runs even while CurveMode is 0
-    double curveStep = 0.0;  // sampling step of SampledCurves (chord-length units)
-    int worldOutput = 0;
-    int sampledCurves = 0;
-    int wantDartMarks = 0;
-    int secondSet = 0;  // size index addresses the second size set
+    bool drawEnabled = false;
+    bool forceCurves = false;  // curve runs even while CurveMode is 0
+    double curveStep = 0.0;    // sampling step of SampledCurves (chord-length units)
+    bool worldOutput = false;
+    bool sampledCurves = false;
+    bool wantDartMarks = false;
+    bool secondSet = false;  // size index addresses the second size set
 };
 
 // One cached curve run, keyed by its two corner indices.
