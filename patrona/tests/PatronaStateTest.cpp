@@ -10,9 +10,13 @@
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/GradeProportional.h"
+#include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
@@ -26,6 +30,7 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/piece/ToolState.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
 
@@ -51,6 +56,13 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
+    GradeBetweenHooks().GradeAngleSetting = [&] { return ++calls > 0; };
+    SizeTableHooks().DiscardInternalContourWork = [&] { ++calls; };
+    GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
+    GradingCommandHooks().GradeBarCommand = [&](int) { ++calls; };
+    GradeClipboardValid() = 1;
+    ToolMode = 38;
+    ToolSubState = 39;
     BinaryDigits = 2;
     ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
         ++calls;
@@ -89,6 +101,13 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
     EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
+    EXPECT_FALSE(GradeBetweenHooks().GradeAngleSetting);
+    EXPECT_FALSE(SizeTableHooks().DiscardInternalContourWork);
+    EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
+    EXPECT_FALSE(GradingCommandHooks().GradeBarCommand);
+    EXPECT_EQ(GradeClipboardValid(), 0);
+    EXPECT_EQ(ToolMode, 0);
+    EXPECT_EQ(ToolSubState, 0);
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
 
     EXPECT_EQ(BoardWindow, nullptr);
