@@ -1,0 +1,425 @@
+#include "laymoralgo/core/NWorld.h"
+
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NTrace.h"
+
+#include <algorithm>
+
+namespace laymor {
+
+void NWorld::DeleteWorld(NWorld** holder)
+{
+    if (holder && *holder) {
+        delete *holder;
+        *holder = nullptr;
+    }
+}
+
+void NWorld::RemoveCompsFrom(int first)
+{
+    for (int i = GetNofComps() - 1; i >= std::max(first, 0); --i)
+        RemoveComp(comps_[i]);
+    comps_.clear();
+}
+
+NInst* NWorld::SetBoundsOutline(const NShape& outline)
+{
+    if (boundsInst_) {
+        delete boundsInst_->GetComponent();
+        delete boundsInst_;
+    }
+    NComp* comp = new NComp(outline);
+    boundsInst_ = new NInst(comp);
+    return boundsInst_;
+}
+
+NInst* NWorld::SetBounds(const NBox& r)
+{
+    const NPos corners[4] = {{r.maxx, r.miny}, {r.maxx, r.maxy}, {r.minx, r.maxy}, {r.minx, r.miny}};
+    return SetBoundsOutline(NShape(NPolygon(corners, 4)));
+}
+
+void NWorld::MakeTrialBounds(const NComp& comp)
+{
+    if (patStep != 2 && patStep != 3 && patStep != 4)
+        return;
+    const double side = 20 * std::max(comp.GetRect().Width(), comp.GetRect().Height()) + 50;
+    SetBounds(NBox(0, 0, side, side));
+}
+
+void NWorld::RemoveComp(NComp* comp)
+{
+    if (comps_.empty())
+        return;
+    if (!comp) {
+        comps_.pop_back();
+        return;
+    }
+    const auto it = std::find(comps_.begin(), comps_.end(), comp);
+    if (it == comps_.end())
+        return;
+    const int i = static_cast<int>(it - comps_.begin());
+    comps_.erase(it);
+    for (int k = i; k < GetNofComps(); ++k)
+        comps_[k]->index = k;
+    if (comp->owned > 0)
+        delete comp;
+}
+
+void NWorld::UnlinkComp(NComp* comp)
+{
+    if (comps_.empty())
+        return;
+    if (!comp) {
+        comps_.pop_back();
+        return;
+    }
+    const auto it = std::find(comps_.begin(), comps_.end(), comp);
+    if (it == comps_.end())
+        return;
+    const int i = static_cast<int>(it - comps_.begin());
+    comps_.erase(it);
+    for (int k = i; k < GetNofComps(); ++k)
+        comps_[k]->index = k;
+}
+
+void NWorld::ShiftInstsFrom(int i)
+{
+    insts_.erase(insts_.begin() + i);
+    for (int k = i; k < GetNofInsts(); ++k)
+        insts_[k]->index = k;
+    if (i < nofStays_)
+        --nofStays_;
+}
+
+void NWorld::UnlinkInst(NInst* inst)
+{
+    const auto it = std::find(insts_.begin(), insts_.end(), inst);
+    if (it == insts_.end())
+        return;
+    if (NComp* c = inst->GetComponent())
+        c->RemovePlaced(PiecesOf(*inst), inst->GetOrient());
+    ShiftInstsFrom(static_cast<int>(it - insts_.begin()));
+}
+
+void NWorld::RemoveInst(NInst* inst)
+{
+    if (std::find(insts_.begin(), insts_.end(), inst) == insts_.end())
+        return;
+    UnlinkInst(inst);
+    if (inst->owned > 0)
+        delete inst;
+}
+
+void NWorld::RemoveAllInsts()
+{
+    for (int n = GetNofInsts(); n > 0; --n)
+        RemoveInst(insts_.front());
+}
+
+bool NWorld::UnlinkLooseInst(NInst* inst)
+{
+    if (inst->index < nofStays_)
+        return false;
+    UnlinkInst(inst);
+    return true;
+}
+
+void NWorld::DeleteLooseInstsFrom(int first)
+{
+    for (int i = GetNofInsts() - 1; i >= std::max(first, 0); --i) {
+        NInst* inst = insts_[i];
+        if (UnlinkLooseInst(inst))
+            delete inst;
+    }
+}
+
+void NWorld::DeleteInstsFrom(int first)
+{
+    for (int i = GetNofInsts() - 1; i >= std::max(first, 0); --i) {
+        NInst* inst = insts_[i];
+        UnlinkInst(inst);
+        delete inst;
+    }
+    nofStays_ = 0;
+}
+
+void NWorld::TakeInstsFrom(NInstList& list, int first)
+{
+    list.Clear();
+    for (int i = GetNofInsts() - 1; i >= std::max(first, 0); --i) {
+        NInst* inst = insts_[i];
+        if (UnlinkLooseInst(inst))
+            list.Add(inst);
+    }
+}
+
+void NWorld::TakeInstsBeyond(NInstList& list, double x)
+{
+    list.Clear();
+    const double edge = BoundsRect().minx + x;
+    for (int i = GetNofInsts() - 1; i >= 0; --i) {
+        NInst* inst = insts_[i];
+        if (inst->GetPlacedBox().maxx > edge && UnlinkLooseInst(inst))
+            list.Add(inst);
+    }
+}
+
+void NWorld::CopyInstsFrom(NInstList& list, int first) const
+{
+    list.Clear();
+    for (int i = GetNofInsts() - 1; i >= std::max(first, 0); --i)
+        list.Add(new NInst(*insts_[i]));
+}
+
+void NWorld::PutInsts(NInstList& list)
+{
+    std::vector<NInst*> held = list.Release();
+    for (int i = static_cast<int>(held.size()) - 1; i >= 0; --i)
+        if (AddInst(held[i], false) < 0)
+            delete held[i];
+}
+
+void NWorld::PutInstCopies(const NInstList& list)
+{
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        NInst* copy = new NInst(*list.Get(i));
+        if (AddInst(copy, false) < 0)
+            delete copy;
+    }
+}
+
+void NWorld::FreeAll(bool force)
+{
+    if (boundsInst_) {
+        delete boundsInst_->GetComponent();
+        delete boundsInst_;
+        boundsInst_ = nullptr;
+    }
+    DeleteInstsFrom(0);
+    for (NComp* c : comps_)
+        if (force || c->owned > 0)
+            delete c;
+    comps_.clear();
+    bundleMin_.clear();
+    bundleSpread_.clear();
+}
+
+int NWorld::AddComp(NComp* comp)
+{
+    if (GetNofComps() >= kMaxComps) {
+        EngineFaultAt(1, "world full: component refused");
+        return -1;
+    }
+    comps_.push_back(comp);
+    comp->index = GetNofComps() - 1;
+    return comp->index;
+}
+
+NComp* NWorld::GetCompById(int id) const
+{
+    for (NComp* c : comps_)
+        if (c->itsID == id)
+            return c;
+    return nullptr;
+}
+
+int NWorld::AddInst(NInst* inst, bool stay)
+{
+    if (GetNofInsts() >= kMaxInsts) {
+        EngineFaultAt(1, "world full: instance refused");
+        return -1;
+    }
+    insts_.push_back(inst);
+    inst->index = GetNofInsts() - 1;
+    if (NComp* c = inst->GetComponent())
+        c->AddPlaced(PiecesOf(*inst), inst->GetOrient());
+    if (stay)
+        ++nofStays_;
+    return inst->index;
+}
+
+void NWorld::GetInsts(NInst** dest, int& count, bool withBounds) const
+{
+    count = 0;
+    for (NInst* i : insts_)
+        dest[count++] = i;
+    if (withBounds && boundsInst_)
+        dest[count++] = boundsInst_;
+}
+
+void NWorld::CopyFrom(const NWorld& other)
+{
+    if (this == &other)
+        return;
+    FreeAll(false);
+    if (other.boundsInst_)
+        SetBounds(other.boundsInst_->GetPlacedBox());
+    for (const NComp* c : other.comps_) {
+        NComp* copy = new NComp(*c);
+        copy->owned = 1;
+        AddComp(copy);
+    }
+    for (const NInst* i : other.insts_) {
+        NInst* copy = new NInst(*i);
+        copy->owned = 1;
+        NComp* source = i->GetComponent();
+        if (GetNofComps() == 1)
+            copy->Rebind(comps_[0]);
+        else if (source && source->index >= 0 && source->index < GetNofComps())
+            copy->Rebind(comps_[source->index]);
+        insts_.push_back(copy);  // the copied components already count it
+        copy->index = GetNofInsts() - 1;
+    }
+    patCol = other.patCol;
+    patRow = other.patRow;
+    patCols = other.patCols;
+    patRows = other.patRows;
+    patAllOrients = other.patAllOrients;
+    patStep = other.patStep;
+    patEfficiency = other.patEfficiency;
+    patOrigin = other.patOrigin;
+    rasterScale = other.rasterScale;
+    nominalLength = other.nominalLength;
+    strategy = other.strategy;
+    layers_ = other.layers_;
+    maxFamilyKey_ = other.maxFamilyKey_;
+    bySets = other.bySets;
+    bySetsOrient = other.bySetsOrient;
+    nofStays_ = 0;
+}
+
+void NWorld::CopyInto(NWorld** holder) const
+{
+    DeleteWorld(holder);
+    NWorld* w = new NWorld();
+    w->CopyFrom(*this);
+    *holder = w;
+}
+
+NBox NWorld::BoundsRect() const
+{
+    if (!boundsInst_)
+        return {0, 0, 0, 0};
+    return boundsInst_->GetPlacedBox();
+}
+
+// ---- measures ----
+
+namespace {
+double FoldWeight(int fold)
+{
+    if (fold == 5 || fold == 6 || fold == 9 || fold == 10)
+        return 0.25;
+    if (fold == 1 || fold == 2 || fold == 4 || fold == 8)
+        return 0.5;
+    return 1.0;
+}
+} // namespace
+
+double NWorld::GetHeight() const
+{
+    DebugLine("*DO NWorld::GetHeight \n");
+    const double base = BoundsRect().miny;
+    double top = base;
+    for (const NInst* i : insts_)
+        top = std::max(top, i->GetPlacedBox().maxy);
+    return top - base;
+}
+
+double NWorld::GetLength(int n) const
+{
+    const double base = BoundsRect().minx;
+    double right = base;
+    const int count = n < 0 ? GetNofInsts() : std::min(n, GetNofInsts());
+    for (int k = 0; k < count; ++k)
+        right = std::max(right, insts_[k]->GetPlacedBox().maxx);
+    return right - base;
+}
+
+double NWorld::GetPlacedArea() const
+{
+    double a = 0;
+    for (const NInst* i : insts_) {
+        const NBox& b = i->GetPlacedBox();
+        if (b.maxx >= 0 && b.maxy >= 0 && i->GetComponent())
+            a += i->GetComponent()->GetArea() * FoldWeight(i->GetFold());
+    }
+    return a;
+}
+
+double NWorld::GetEfficiency() const
+{
+    DebugLine("*DO NWorld::GetEfficiency \n");
+    const double L = GetLength();
+    if (L < 0.001)
+        return 1.0;
+    if (patStep == 2 || patStep == 3)
+        return patEfficiency;
+    const double W = BoundsRect().Height();
+    return GetPlacedArea() / (L * std::max(W, 0.001));
+}
+
+double NWorld::GetPercentEfficiency()
+{
+    if (insts_.empty()) {
+        patEfficiency = -1000000000.0;
+        return patEfficiency;
+    }
+    double s = 0;
+    for (const NInst* i : insts_)
+        if (i->GetComponent())
+            s += i->GetComponent()->GetArea();
+    const double L = GetLength(), H = GetHeight();
+    if (!(L > 0) || !(H > 0)) {
+        EngineFaultAt(1, "percent efficiency of a world without extent");
+        patEfficiency = -1000000000.0;
+        return patEfficiency;
+    }
+    patEfficiency = s * 100 / L / H;
+    return patEfficiency;
+}
+
+int NWorld::GetPlacedPieces() const
+{
+    int n = 0;
+    for (const NInst* i : insts_)
+        n += PiecesOf(*i);
+    return n;
+}
+
+int NWorld::GetTotalQuantity() const
+{
+    int n = 0;
+    for (const NComp* c : comps_)
+        n += c->quantity;
+    return n;
+}
+
+bool NWorld::IsOverLength() const { return BoundsRect().Width() < GetLength(); }
+
+bool NWorld::IsBeyondStays() const
+{
+    double e = -1.0;
+    for (int i = 0; i < nofStays_ && i < GetNofInsts(); ++i)
+        e = std::max(e, insts_[i]->GetPlacedBox().maxx);
+    for (int i = nofStays_; i < GetNofInsts(); ++i)
+        if (insts_[i]->GetPlacedBox().maxx > e)
+            return true;
+    return false;
+}
+
+bool NWorld::IsEndAtStay() const
+{
+    if (nofStays_ <= 0)
+        return false;
+    const double e = BoundsRect().minx + GetLength();
+    for (int i = 0; i < nofStays_ && i < GetNofInsts(); ++i) {
+        const NComp* c = insts_[i]->GetComponent();
+        if (c && std::abs(e - c->GetRect().maxx) < 0.001)
+            return true;
+    }
+    return false;
+}
+
+} // namespace laymor
