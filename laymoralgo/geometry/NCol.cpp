@@ -45,6 +45,11 @@ void NCol::MakeInstances()
 {
     nofInsts = Clamped(nofInsts);
     for (int i = 0; i < nofInsts; ++i) {
+        if (!comp[i]) {
+            EngineFaultAt(1, "column entry without a component");
+            inst[i] = nullptr;
+            continue;
+        }
         inst[i] = new NInst(comp[i]);
         inst[i]->PlaceAt(pos[i], orient[i], fold[i]);
     }
@@ -55,6 +60,8 @@ int NCol::Restore(NWorld& world)
     MakeInstances();
     int added = 0;
     for (int i = 0; i < nofInsts; ++i) {
+        if (!inst[i])
+            continue;
         if (world.AddInst(inst[i], false) < 0) {
             delete inst[i];
             inst[i] = nullptr;

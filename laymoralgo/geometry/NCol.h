@@ -13,8 +13,8 @@ class NWorld;
 struct NCol {
     static constexpr int kCapacity = 200;
 
-    NComp* comp[kCapacity];
-    NInst* inst[kCapacity];
+    NComp* comp[kCapacity] = {};  // null until filled, so a stray count finds no garbage
+    NInst* inst[kCapacity] = {};
     NPos pos[kCapacity];
     int orient[kCapacity];
     int fold[kCapacity];
@@ -33,7 +33,8 @@ struct NCol {
     NCol& operator=(const NCol& other);
 
     // A new placed instance per entry, laid at its position, orientation and fold.
-    // Counts beyond the capacity are cut to it (and reported).
+    // Counts beyond the capacity are cut to it, and entries without a component are
+    // left without an instance (both reported).
     void MakeInstances();
     // MakeInstances, then adds them to the world in entry order. An instance the world
     // refuses (full) is deleted and its entry cleared; returns the number added.

@@ -545,3 +545,10 @@ bool FoldHalvesHeight(int fold) { return !(fold == 0 || fold == 1 || fold == 2);
 bool FoldHalvesWidth(int fold) { return !(fold == 0 || fold == 4 || fold == 8); }
 
 } // namespace laymor
+
+#include "laymoralgo/core/SegmentSweep.h"
+
+namespace laymor {
+bool ShapesInteract(const NShape& a, const NShape& b) { return OutlineRelation(a, b) != kApart; }
+bool ShapeContains(const NShape& a, const NShape& b) { return OutlineRelation(a, b) == kBInsideA; }
+} // namespace laymor

@@ -107,3 +107,10 @@ inline bool FoldKeepsRight(int fold) { return fold == 1 || fold == 5 || fold == 
 inline bool FoldKeepsLeft(int fold) { return fold == 2 || fold == 6 || fold == 10; }
 
 } // namespace laymor
+
+namespace laymor {
+// True unless A and B lie apart (touching counts as apart).
+bool ShapesInteract(const NShape& a, const NShape& b);
+// True when B lies inside A.
+bool ShapeContains(const NShape& a, const NShape& b);
+} // namespace laymor

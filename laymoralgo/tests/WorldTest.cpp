@@ -440,11 +440,25 @@ TEST(Col, CopiesRespectTheCounts)
     t.w.DeleteInstsFrom(0);  // instances made by a record belong to the world
 
     ResetEngineFaults();
-    NCol over = src;
+    NCol over;
+    for (int i = 0; i < NCol::kCapacity; ++i) {
+        over.comp[i] = c;
+        over.orient[i] = over.fold[i] = 0;
+        over.pos[i] = NPos(i, 0);
+    }
     over.nofInsts = 500;
     over.MakeInstances();  // cut to the capacity instead of running off the arrays
     EXPECT_EQ(over.nofInsts, NCol::kCapacity);
     EXPECT_EQ(EngineFaultCount(), 1);
+    for (int i = 0; i < NCol::kCapacity; ++i)
+        delete over.inst[i];
+    // An entry counted but never filled has no component: no instance, reported.
+    NCol holes;
+    holes.nofInsts = 2;
+    holes.comp[1] = c;
+    holes.orient[1] = holes.fold[1] = 0;
+    EXPECT_EQ(holes.Restore(t.w), 1);
+    EXPECT_EQ(EngineFaultCount(), 2);
     ResetEngineFaults();
 }
 
