@@ -86,9 +86,11 @@ bool Fits(double w, double h, double limit, double cross)
 }
 } // namespace
 
-double LongestFitting(const NWorld& world, double limit, double cross)
+namespace {
+// Calls f(w, h) for every piece still to place that fits, in orientations 0 and 1.
+template <typename F>
+void ForFittingPieces(const NWorld& world, double limit, double cross, F f)
 {
-    double best = 0;
     for (int i = 0; i < world.GetNofComps(); ++i) {
         const NComp* c = world.GetComp(i);
         if (world.GetRemainingInsts(*c) <= 0)
@@ -96,25 +98,23 @@ double LongestFitting(const NWorld& world, double limit, double cross)
         for (int o = 0; o < 2; ++o) {
             const double w = c->GetOrientWidth(o, 0), h = c->GetOrientHeight(o, 0);
             if (Fits(w, h, limit, cross))
-                best = MaxD(best, w);
+                f(w, h);
         }
     }
+}
+} // namespace
+
+double LongestFitting(const NWorld& world, double limit, double cross)
+{
+    double best = 0;
+    ForFittingPieces(world, limit, cross, [&](double w, double) { best = MaxD(best, w); });
     return best;
 }
 
 double ShortestCrossFitting(const NWorld& world, double cross, double limit)
 {
     double best = 99999;
-    for (int i = 0; i < world.GetNofComps(); ++i) {
-        const NComp* c = world.GetComp(i);
-        if (world.GetRemainingInsts(*c) <= 0)
-            continue;
-        for (int o = 0; o < 2; ++o) {
-            const double w = c->GetOrientWidth(o, 0), h = c->GetOrientHeight(o, 0);
-            if (Fits(w, h, limit, cross))
-                best = MinD(best, h);
-        }
-    }
+    ForFittingPieces(world, limit, cross, [&](double, double h) { best = MinD(best, h); });
     return best;
 }
 

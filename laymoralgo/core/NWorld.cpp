@@ -49,38 +49,26 @@ void NWorld::MakeTrialBounds(const NComp& comp)
 
 void NWorld::RemoveComp(NComp* comp)
 {
-    if (comps_.empty())
-        return;
-    if (!comp) {
-        comps_.pop_back();
-        return;
-    }
-    const auto it = std::find(comps_.begin(), comps_.end(), comp);
-    if (it == comps_.end())
-        return;
-    const int i = static_cast<int>(it - comps_.begin());
-    comps_.erase(it);
-    for (int k = i; k < GetNofComps(); ++k)
-        comps_[k]->index = k;
-    if (comp->owned > 0)
+    if (UnlinkComp(comp) && comp && comp->owned > 0)
         delete comp;
 }
 
-void NWorld::UnlinkComp(NComp* comp)
+bool NWorld::UnlinkComp(NComp* comp)
 {
     if (comps_.empty())
-        return;
+        return false;
     if (!comp) {
         comps_.pop_back();
-        return;
+        return true;
     }
     const auto it = std::find(comps_.begin(), comps_.end(), comp);
     if (it == comps_.end())
-        return;
+        return false;
     const int i = static_cast<int>(it - comps_.begin());
     comps_.erase(it);
     for (int k = i; k < GetNofComps(); ++k)
         comps_[k]->index = k;
+    return true;
 }
 
 void NWorld::ShiftInstsFrom(int i)

@@ -45,7 +45,9 @@ public:
     void SetLayers(int layers);
     int GetLayers() const { return layers_; }
     int AddComp(NComp* comp);
-    void UnlinkComp(NComp* comp);
+    // Takes the component out without deleting it (null: the last entry); false when
+    // it is not in the world.
+    bool UnlinkComp(NComp* comp);
     NComp* GetComp(int i) const { return comps_[i]; }
     NComp* GetCompById(int id) const;
     int GetNofComps() const { return static_cast<int>(comps_.size()); }

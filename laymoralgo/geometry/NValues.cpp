@@ -149,23 +149,15 @@ void NProfile::MinMerge(double x, const NProfile& q)
                 v_[j] = q.v_[j - i];
 }
 
-double NProfile::MinGapLower(double x, const NProfile& q) const
+double NProfile::MinGap(double x, const NProfile& q, bool upper) const
 {
     int lo, hi;
     OffsetRange(x, lo, hi);
     double best = 99999;
-    for (int j = MaxI(0, hi); j < MinI(count_, lo + q.count_); ++j)
-        best = MinD(best, MinD(q.v_[j - lo], q.v_[j - hi]) - v_[j]);
-    return best;
-}
-
-double NProfile::MinGapUpper(double x, const NProfile& q) const
-{
-    int lo, hi;
-    OffsetRange(x, lo, hi);
-    double best = 99999;
-    for (int j = MaxI(0, hi); j < MinI(count_, lo + q.count_); ++j)
-        best = MinD(best, MaxD(q.v_[j - lo], q.v_[j - hi]) - v_[j]);
+    for (int j = MaxI(0, hi); j < MinI(count_, lo + q.count_); ++j) {
+        const double a = q.v_[j - lo], b = q.v_[j - hi];
+        best = MinD(best, (upper ? MaxD(a, b) : MinD(a, b)) - v_[j]);
+    }
     return best;
 }
 

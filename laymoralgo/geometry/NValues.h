@@ -126,10 +126,14 @@ public:
     // whole offsets i next to the fractional offset x.
     void MaxMerge(double x, const NProfile& q);
     void MinMerge(double x, const NProfile& q);
-    double MinGapLower(double x, const NProfile& q) const;
-    double MinGapUpper(double x, const NProfile& q) const;
+    double MinGapLower(double x, const NProfile& q) const { return MinGap(x, q, false); }
+    double MinGapUpper(double x, const NProfile& q) const { return MinGap(x, q, true); }
 
 private:
+    // Least gap of Q over this profile, Q taken at the lower (or upper) of its two
+    // neighbouring samples.
+    double MinGap(double x, const NProfile& q, bool upper) const;
+
     std::vector<double> v_;
     int count_ = 0;
 };

@@ -3,6 +3,8 @@
 #include "laymoralgo/core/NComp.h"
 #include "laymoralgo/core/NInst.h"
 
+#include "EngineTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,7 +13,7 @@ using namespace laymor;
 
 namespace {
 
-NShape Rect(double x0, double y0, double x1, double y1) { return NShape(NPolygon(NBox(x0, y0, x1, y1))); }
+using laymortest::Rect;
 
 void ExpectBox(const NBox& b, double x0, double y0, double x1, double y1)
 {

@@ -6,6 +6,8 @@
 #include "laymoralgo/core/NCompRun.h"
 #include "laymoralgo/core/NScores.h"
 
+#include "EngineTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,7 @@ using laymortest::Geos;
 
 namespace {
 
-NShape Rect(double x0, double y0, double x1, double y1) { return NShape(NPolygon(NBox(x0, y0, x1, y1))); }
+using laymortest::Rect;
 
 // Lower x first, then lower y.
 struct LeftFirst : NGridFitter {

@@ -4,17 +4,17 @@
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NWorld.h"
 
+#include "EngineTestUtil.h"
+
 #include <gtest/gtest.h>
 
 using namespace laymor;
 
 namespace {
 
-NShape Rect(double x0, double y0, double x1, double y1) { return NShape(NPolygon(NBox(x0, y0, x1, y1))); }
+using laymortest::Rect;
+using ScoreWorld = laymortest::TestWorld;
 
-struct Steps {
-    std::vector<NFront::Step> v;
-};
 
 void ExpectSteps(const NFront& f, const std::vector<NFront::Step>& want)
 {
@@ -26,28 +26,6 @@ void ExpectSteps(const NFront& f, const std::vector<NFront::Step>& want)
     }
 }
 
-struct ScoreWorld {
-    NWorld w;
-    ScoreWorld(double length, double width) { w.SetBounds(NBox(0, 0, length, width)); }
-    ~ScoreWorld() { w.FreeAll(true); }
-    NComp* Comp(double wd, double ht, int quantity, int rotations = 1)
-    {
-        NComp* c = new NComp(Rect(0, 0, wd, ht));
-        c->owned = 1;
-        c->quantity = quantity;
-        c->rotations = rotations;
-        w.AddComp(c);
-        return c;
-    }
-    NInst* Place(NComp* c, double x, double y)
-    {
-        NInst* i = new NInst(c);
-        i->PlaceAt(NPos(x, y), 0, 0);
-        i->owned = 1;
-        w.AddInst(i, false);
-        return i;
-    }
-};
 
 } // namespace
 
@@ -156,7 +134,7 @@ TEST(Scores, RandomAndAverages)
 TEST(Scores, LengthQueries)
 {
     ScoreWorld s(100, 50);
-    s.Comp(10, 4, 2, 4);
+    s.Comp(10, 4, 2)->rotations = 4;
     s.Comp(6, 3, 1);
     s.Comp(30, 30, 0);  // nothing left to place
     EXPECT_EQ(LongestFitting(s.w, 0, 0), 10);

@@ -4,6 +4,8 @@
 #include "laymoralgo/core/ComponentProfiles.h"
 #include "laymoralgo/core/NWorld.h"
 
+#include "EngineTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,7 @@ using laymortest::Geos;
 
 namespace {
 
-NShape Rect(double x0, double y0, double x1, double y1) { return NShape(NPolygon(NBox(x0, y0, x1, y1))); }
+using laymortest::Rect;
 
 struct Profiles {
     NProfile bottom, top, left, right;

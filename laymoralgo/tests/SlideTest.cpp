@@ -2,6 +2,8 @@
 #include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/NWorld.h"
 
+#include "EngineTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,7 @@ using namespace laymor;
 
 namespace {
 
-NShape Rect(double x0, double y0, double x1, double y1) { return NShape(NPolygon(NBox(x0, y0, x1, y1))); }
+using laymortest::Rect;
 
 // Instances of their own components, placed with their box corner at a point.
 struct Pieces {
@@ -127,25 +129,9 @@ TEST(Slide, ClampToRegion)
     EXPECT_NEAR(mover->GetPlacedBox().miny, 4, 1e-12);
 }
 
-namespace {
-struct SlideWorld {
-    NWorld w;
-    explicit SlideWorld(double length = 100, double width = 50) { w.SetBounds(NBox(0, 0, length, width)); }
-    ~SlideWorld() { w.FreeAll(true); }
-    NComp* Comp(double wd, double ht)
-    {
-        NComp* c = new NComp(Rect(0, 0, wd, ht));
-        c->owned = 1;
-        c->quantity = 10;
-        w.AddComp(c);
-        return c;
-    }
-};
-} // namespace
-
-TEST(SlideOps, LonePieceGoesToTheCorner)
+TEST(SlideOps, LonePieceSlidesUntilItTouchesTheBounds)
 {
-    SlideWorld s;
+    laymortest::TestWorld s(100, 50);
     NComp* c = s.Comp(10, 4);
     NInst i(c);
     i.PlaceAt(NPos(40, 20), 0, 0);
@@ -174,8 +160,8 @@ TEST(SlideOps, LonePieceGoesToTheCorner)
 
 TEST(SlideOps, AttachColumnPressesAgainstTheLeftEdge)
 {
-    SlideWorld target;
-    SlideWorld column;
+    laymortest::TestWorld target(100, 50);
+    laymortest::TestWorld column(100, 50);
     NComp* c = column.Comp(5, 5);
     for (int k = 0; k < 3; ++k) {
         NInst* i = new NInst(c);

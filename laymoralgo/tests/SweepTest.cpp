@@ -4,6 +4,8 @@
 #include "laymoralgo/core/OutlineSimplify.h"
 #include "laymoralgo/core/SegmentSweep.h"
 
+#include "EngineTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,7 @@ using laymortest::Geos;
 
 namespace {
 
-NShape Rect(double x0, double y0, double x1, double y1) { return NShape(NPolygon(NBox(x0, y0, x1, y1))); }
+using laymortest::Rect;
 
 // A star-shaped clockwise polygon around c.
 NShape Blob(std::mt19937& gen, NPos c, double radius, int n)

@@ -5,6 +5,8 @@
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/geometry/NCol.h"
 
+#include "EngineTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,34 +17,10 @@ using namespace laymor;
 
 namespace {
 
-NShape Rect(double x0, double y0, double x1, double y1) { return NShape(NPolygon(NBox(x0, y0, x1, y1))); }
+using laymortest::Rect;
+using World = laymortest::TestWorld;
 
 // A world over (0, 0)-(length, width) that owns the components it is given.
-struct World {
-    NWorld w;
-    World(double length, double width, int layers = 1)
-    {
-        w.SetBounds(NBox(0, 0, length, width));
-        w.SetLayers(layers);
-    }
-    NComp* Comp(double wd, double ht, int quantity = 10, int id = 0)
-    {
-        NComp* c = new NComp(Rect(0, 0, wd, ht));
-        c->owned = 1;
-        c->quantity = quantity;
-        c->itsID = id;
-        w.AddComp(c);
-        return c;
-    }
-    NInst* Place(NComp* c, double x, double y, int orient = 0, int fold = 0, bool stay = false)
-    {
-        NInst* i = new NInst(c);
-        i->PlaceAt(NPos(x, y), orient, fold);
-        i->owned = 1;
-        w.AddInst(i, stay);
-        return i;
-    }
-};
 
 } // namespace
 
