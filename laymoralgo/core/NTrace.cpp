@@ -21,6 +21,17 @@ void NTracer::Trace(const char* format, ...)
     cb_(line);
 }
 
+void NTracer::RunSummary(int nofInsts, double score, double efficiency)
+{
+    Trace("NLaymorRun::Run nofInsts = %d, score = %f, e=%f\n", nofInsts, score, efficiency);
+}
+
+void NTracer::RunSummary(int itter, int steps, int nofInsts, double score, double efficiency)
+{
+    Trace("NLaymorRun::Run itter: %d, steps: %d,  nofInsts = %d, score = %f, eff.=%f\n", itter, steps, nofInsts, score,
+          efficiency);
+}
+
 void NTracer::DumpWorld(const char* label, const NWorld& world)
 {
     if (!cb_)

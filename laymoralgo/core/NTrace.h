@@ -29,6 +29,9 @@ public:
     void DumpWorld(const char* label, const NWorld& world);
     // A column record's entries under a header with the label.
     void DumpCol(const char* label, const NCol& col);
+    // The closing line of a run by time, and of a run for the matching strategies.
+    void RunSummary(int nofInsts, double score, double efficiency);
+    void RunSummary(int itter, int steps, int nofInsts, double score, double efficiency);
 
 private:
     NTraceCB cb_ = nullptr;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 using namespace laymor;
 
@@ -239,4 +241,53 @@ TEST(Polygon, FoldCodeTables)
     EXPECT_TRUE(FoldKeepsRight(5));
     EXPECT_TRUE(FoldKeepsLeft(10));
     EXPECT_FALSE(FoldKeepsLeft(1));
+}
+
+TEST(Polygon, DropDistanceLandsTouchingWithoutOverlap)
+{
+    // Random star-shaped pieces dropped onto others: after moving down by the drop
+    // distance they touch (GEOS distance 0) and their interiors stay apart.
+    std::mt19937 gen(31);
+    std::uniform_real_distribution<double> r(0.5, 3), dx(-2.5, 2.5);
+    GEOSContextHandle_t h = GEOS_init_r();
+    auto blob = [&](NPos c, int n) {
+        std::vector<NPos> pts;
+        for (int i = 0; i < n; ++i) {
+            const double a = -2 * std::acos(-1.0) * i / n + 0.1;
+            const double len = r(gen);
+            pts.emplace_back(c.x + len * std::cos(a), c.y + len * std::sin(a));
+        }
+        return NShape(NPolygon(pts.data(), n));
+    };
+    auto geom = [&](const NShape& s) {
+        const NPolygon& p = s.Outer();
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, p.Count() + 1, 2);
+        for (int i = 0; i <= p.Count(); ++i)
+            GEOSCoordSeq_setXY_r(h, seq, i, p[i % p.Count()].x, p[i % p.Count()].y);
+        return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+    };
+    int landed = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const NShape b = blob(NPos(0, 0), 5 + trial % 7);
+        NShape a = blob(NPos(dx(gen), 9), 5 + trial % 5);
+        const double d = DropDistance(a, b, 1e9, nullptr);
+        if (d >= 1e9)
+            continue;
+        ++landed;
+        a.Translate(0, -d);
+        GEOSGeometry* ga = geom(a);
+        GEOSGeometry* gb = geom(b);
+        double gap = -1;
+        GEOSDistance_r(h, ga, gb, &gap);
+        EXPECT_LT(gap, 1e-6) << "trial " << trial << " drop " << d;
+        GEOSGeometry* both = GEOSIntersection_r(h, ga, gb);
+        double shared = 0;
+        GEOSArea_r(h, both, &shared);
+        EXPECT_LT(shared, 1e-9) << "trial " << trial;
+        GEOSGeom_destroy_r(h, both);
+        GEOSGeom_destroy_r(h, ga);
+        GEOSGeom_destroy_r(h, gb);
+    }
+    EXPECT_GT(landed, 150);
+    GEOS_finish_r(h);
 }

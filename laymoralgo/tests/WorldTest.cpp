@@ -452,9 +452,11 @@ TEST(Trace, LinesAndBounds)
     tr.Trace("NLaymorRun::Run nofInsts = %d, score = %f, e=%f\n", 3, 1.5, 0.25);
     EXPECT_TRUE(g_lines.empty());
     tr.SetCallback(Collect);
-    tr.Trace("NLaymorRun::Run nofInsts = %d, score = %f, e=%f\n", 3, 1.5, 0.25);
-    ASSERT_EQ(g_lines.size(), 1u);
+    tr.RunSummary(3, 1.5, 0.25);
+    tr.RunSummary(2, 17, 3, -100.0, 0.8125);
+    ASSERT_EQ(g_lines.size(), 2u);
     EXPECT_EQ(g_lines[0], "NLaymorRun::Run nofInsts = 3, score = 1.500000, e=0.250000\n");
+    EXPECT_EQ(g_lines[1], "NLaymorRun::Run itter: 2, steps: 17,  nofInsts = 3, score = -100.000000, eff.=0.812500\n");
     const std::string huge(5000, 'x');
     tr.Trace("%s", huge.c_str());
     EXPECT_EQ(g_lines.back().size(), NTracer::kLineBytes - 1u);
