@@ -44,7 +44,7 @@ void PrepareProfiles(NWorld& world, double cellsPerUnit)
     for (int i = 0; i < world.GetNofComps(); ++i) {
         NComp* c = world.GetComp(i);
         for (int j = 0; j < 2; ++j)
-            for (int k = 0; k < NComp::kFolds; ++k) {
+            for (int k = 0; k < NComp::kProfileFolds; ++k) {
                 if (!c->IsFoldAllowed(k))
                     continue;
                 NPolygon copy = c->GetOutline().Outer();

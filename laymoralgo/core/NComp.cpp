@@ -182,7 +182,7 @@ void NComp::GetProfile(int s, int o, int k, NProfile& P, bool useMirrored) const
         m = false;
     if ((k & (1 | 2)) && (s == 1 || s == 3))
         m = false;
-    const int fold = (k >= 0 && k < kFolds) ? k : 0;
+    const int fold = IsFoldIndex(k) ? k : 0;
     if (useMirrored) {
         P = profiles_[m ? 1 : 0][e][fold];
     } else {
@@ -311,8 +311,10 @@ bool NComp::IsInFamily(int key) const { return key < 0 || familyKey < 0 || key =
 
 void NComp::SetRaster(int orient, int fold, std::unique_ptr<NSpanGrid> grid, const NPos& origin)
 {
-    rasters_[orient][fold] = std::move(grid);
-    rasterOrigins_[orient][fold] = origin;
+    if (!IsFoldIndex(fold))
+        return;
+    rasters_[orient & 7][fold] = std::move(grid);
+    rasterOrigins_[orient & 7][fold] = origin;
 }
 
 } // namespace laymor

@@ -21,7 +21,11 @@ int FacingSide(int side, int orient);
 
 class NComp {
 public:
-    static constexpr int kFolds = 9;  // caches are indexed by the fold code 0..8
+    // Caches are indexed by the fold code itself: 0..10 holds every code an instance can
+    // carry (1, 2, 4, 8 and 5, 6, 9, 10); profiles are measured for codes 0..8 only.
+    static constexpr int kFolds = 11;
+    static constexpr int kProfileFolds = 9;
+    static bool IsFoldIndex(int fold) { return fold >= 0 && fold < kFolds; }
 
     explicit NComp(const NShape& outline);
     NComp(const NComp& other);
@@ -76,13 +80,20 @@ public:
     int GetSizeIndex() const { return sizeIndex; }
     int GetPieceNumber() const { return pieceNumber; }
 
-    NProfile& Profile(int mirror, int side, int fold) { return profiles_[mirror][side][fold]; }
-    const NProfile& Profile(int mirror, int side, int fold) const { return profiles_[mirror][side][fold]; }
-    // Raster cache entries (made by the component run), owned by the component.
-    NSpanGrid* Raster(int orient, int fold) const { return rasters_[orient][fold].get(); }
+    NProfile& Profile(int mirror, int side, int fold) { return profiles_[mirror & 1][side & 3][fold]; }
+    const NProfile& Profile(int mirror, int side, int fold) const { return profiles_[mirror & 1][side & 3][fold]; }
+    // Raster cache entries (made by the component run), owned by the component; null
+    // for a fold code outside the caches.
+    NSpanGrid* Raster(int orient, int fold) const
+    {
+        return IsFoldIndex(fold) ? rasters_[orient & 7][fold].get() : nullptr;
+    }
     void SetRaster(int orient, int fold, std::unique_ptr<NSpanGrid> grid, const NPos& origin);
-    const NPos& RasterOrigin(int orient, int fold) const { return rasterOrigins_[orient][fold]; }
-    std::vector<double>& LeftClearance(int orient, int fold) { return leftClearance_[orient][fold]; }
+    NPos RasterOrigin(int orient, int fold) const
+    {
+        return IsFoldIndex(fold) ? rasterOrigins_[orient & 7][fold] : NPos();
+    }
+    std::vector<double>& LeftClearance(int orient, int fold) { return leftClearance_[orient & 7][fold]; }
 
     int quantity = 0;
     int itsID = 0;

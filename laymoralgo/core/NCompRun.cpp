@@ -25,6 +25,16 @@ NShape TurnedOutline(const NComp& comp, int orient, int fold, double scale)
     return s;
 }
 
+// The cache slot of a fold code; a code outside the caches is reported and rasterised
+// unfolded.
+int CacheFold(int fold)
+{
+    if (NComp::IsFoldIndex(fold))
+        return fold;
+    EngineFaultAt(1, "raster of a fold code outside the caches");
+    return 0;
+}
+
 void MakeRaster(NComp& comp, const NWorld& world, int orient, int fold)
 {
     if (comp.Raster(orient, fold))
@@ -43,12 +53,14 @@ int RoundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 
 NSpanGrid& GetRaster(NComp& comp, const NWorld& world, int orient, int fold)
 {
+    fold = CacheFold(fold);
     MakeRaster(comp, world, orient, fold);
     return *comp.Raster(orient, fold);
 }
 
 NPos GetRasterOrigin(NComp& comp, const NWorld& world, int orient, int fold)
 {
+    fold = CacheFold(fold);
     MakeRaster(comp, world, orient, fold);
     return comp.RasterOrigin(orient, fold);
 }

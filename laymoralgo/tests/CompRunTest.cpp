@@ -297,3 +297,31 @@ TEST(CompRun, FillsAnEmptyMarkerWithoutOverlap)
     }
     w.FreeAll(true);
 }
+
+TEST(CompRun, FoldedInstancesOfEveryCodePaintTheirKeptPart)
+{
+    NWorld w;
+    w.SetBounds(NBox(0, 0, 99.999, 20));  // rasterScale 4 with 400 cells
+    NComp* c = new NComp(Rect(0, 0, 4, 4));
+    c->owned = 1;
+    c->quantity = 20;
+    c->foldMask = 15;
+    w.AddComp(c);
+    NCompRun run(w, 400, 1);
+    int x = 0;
+    for (int fold : {0, 1, 2, 4, 8, 5, 6, 9, 10}) {
+        NInst* i = new NInst(c);
+        i->PlaceAt(NPos(x, 0), 0, fold);
+        i->owned = 1;
+        w.AddInst(i, false);
+        x += 5;
+    }
+    run.SetRegion(0, 99);
+    x = 0;
+    for (int fold : {0, 1, 2, 4, 8, 5, 6, 9, 10}) {
+        const double kept = 16.0 / FoldLayerCount(fold);
+        EXPECT_DOUBLE_EQ(run.OccupiedArea(NBox(x, 0, x + 4.9, 20)), kept) << fold;
+        x += 5;
+    }
+    w.FreeAll(true);
+}
