@@ -230,8 +230,7 @@ void AttachColumn(NWorld& target, NWorld& source)
     const NInst* b = target.GetBoundsInst();
     const double X = b ? b->GetPlacedBox().maxx : 0.0;
     const double shift = std::fabs(L) < 0.001 ? X / 2 : L;
-    for (int i = 0; i < source.GetNofInsts(); ++i)
-        source.GetInst(i)->Translate(shift, 0);
+    source.ShiftInsts(shift, 0);
     if (source.GetNofInsts() == 0)
         return;
     const NPos p = source.GetInst(0)->GetPlacedBox().MinCorner();

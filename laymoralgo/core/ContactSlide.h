@@ -44,6 +44,15 @@ NInstPtrs SlideObstacles(const NWorld& world);
 // 3 and more straight up; a folded group only moves straight left.
 void SlideInsts(NWorld& world, const NInstPtrs& insts, int direction, NTransform& t, double spacing);
 void SlideInst(NWorld& world, NInst& inst, int direction, NTransform& t, double spacing);
+// The same with the fixed spacing of the pattern builder.
+inline void SlideInsts2(NWorld& world, const NInstPtrs& insts, int direction, NTransform& t)
+{
+    SlideInsts(world, insts, direction, t, kFixedSpacing);
+}
+inline void SlideInst2(NWorld& world, NInst& inst, int direction, NTransform& t)
+{
+    SlideInst(world, inst, direction, t, kFixedSpacing);
+}
 void SlideInstAlong(NWorld& world, NInst& inst, const NSegment& path, NTransform& t);
 // Slides each of the source's instances alone against the target along the path and
 // replaces the source's instances by the moved copies.

@@ -227,6 +227,12 @@ int NWorld::AddInst(NInst* inst, bool stay)
     return inst->index;
 }
 
+void NWorld::ShiftInsts(double dx, double dy)
+{
+    for (NInst* i : insts_)
+        i->Translate(dx, dy);
+}
+
 void NWorld::GetInsts(NInst** dest, int& count, bool withBounds) const
 {
     count = 0;

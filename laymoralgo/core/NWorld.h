@@ -59,6 +59,8 @@ public:
     bool UnlinkLooseInst(NInst* inst);
     void DeleteLooseInstsFrom(int first);
     void MakeAllStay() { nofStays_ = GetNofInsts(); }
+    // Moves every placed instance by (dx, dy).
+    void ShiftInsts(double dx, double dy);
     bool HasStays() const { return nofStays_ > 0; }
     int GetNofStays() const { return nofStays_; }
     // Pieces an instance stands for: layers / fold divisor.

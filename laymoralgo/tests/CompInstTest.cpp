@@ -63,6 +63,24 @@ TEST(Comp, AllowedOrientationsForEveryRotationAndFlip)
     }
 }
 
+TEST(Comp, FoldMasksLeaveTheOrientationsAlone)
+{
+    for (int rotations : {1, 2, 4})
+        for (int flip : {0, 1, 2})
+            for (int mask = 0; mask < 16; ++mask) {
+                NComp plain(Rect(0, 0, 4, 2)), folded(Rect(0, 0, 4, 2));
+                for (NComp* c : {&plain, &folded}) {
+                    c->rotations = rotations;
+                    c->flipAllowance = flip;
+                }
+                folded.foldMask = mask;
+                for (int o = 0; o < 8; ++o)
+                    EXPECT_EQ(folded.IsOrientAllowed(o), plain.IsOrientAllowed(o));
+                for (int fold : {0, 1, 2, 4, 8, 5, 6, 9, 10})
+                    EXPECT_EQ(folded.IsFoldAllowed(fold), (fold & mask) == fold) << mask << "/" << fold;
+            }
+}
+
 TEST(Comp, FoldsAllowedByTheMask)
 {
     struct Case {

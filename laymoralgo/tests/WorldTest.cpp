@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,54 @@ TEST(World, StaysAndReinit)
     }
     EXPECT_EQ(t.w.GetCompById(7), e);
     EXPECT_EQ(t.w.GetCompById(8), nullptr);
+}
+
+TEST(World, CountersFollowRandomAddsAndRemoves)
+{
+    // Whatever the order of adds, removes, unlinks and list round trips, each
+    // component's counters equal a recount of the instances in the world.
+    std::mt19937 gen(2);
+    World t(500, 50, 4);
+    std::vector<NComp*> comps;
+    for (int k = 0; k < 4; ++k) {
+        comps.push_back(t.Comp(3, 2, 50, k));
+        comps.back()->rotations = 4;
+        comps.back()->flipAllowance = 1;
+    }
+    const int folds[] = {0, 1, 2, 4, 8, 5, 6, 9, 10};
+    for (int step = 0; step < 400; ++step) {
+        const int what = static_cast<int>(gen() % 5);
+        if (what <= 1 || t.w.GetNofInsts() == 0) {
+            t.Place(comps[gen() % 4], step % 400, 0, static_cast<int>(gen() % 8), folds[gen() % 9], gen() % 7 == 0);
+        } else if (what == 2) {
+            t.w.RemoveInst(t.w.GetInst(static_cast<int>(gen() % t.w.GetNofInsts())));
+        } else if (what == 3) {
+            NInst* i = t.w.GetInst(static_cast<int>(gen() % t.w.GetNofInsts()));
+            if (t.w.UnlinkLooseInst(i))
+                delete i;
+        } else {
+            NInstList l;
+            t.w.TakeInstsFrom(l, static_cast<int>(gen() % (t.w.GetNofInsts() + 1)));
+            t.w.PutInsts(l);
+        }
+        int instances[4] = {}, pieces[4] = {}, byOrient[4][8] = {};
+        for (int i = 0; i < t.w.GetNofInsts(); ++i) {
+            const NInst* inst = t.w.GetInst(i);
+            ASSERT_EQ(inst->index, i);
+            const int k = inst->GetComponent()->itsID;
+            ++instances[k];
+            pieces[k] += 4 / inst->GetFoldDivisor();
+            byOrient[k][inst->GetOrient()] += 4 / inst->GetFoldDivisor();
+        }
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(comps[k]->placedInsts, instances[k]) << "step " << step;
+            ASSERT_EQ(comps[k]->placedPieces, pieces[k]) << "step " << step;
+            for (int o = 0; o < 8; ++o)
+                ASSERT_EQ(comps[k]->orientPieces[o], byOrient[k][o]) << "step " << step;
+        }
+        ASSERT_EQ(t.w.GetPlacedPieces(), pieces[0] + pieces[1] + pieces[2] + pieces[3]);
+        ASSERT_LE(t.w.GetNofStays(), t.w.GetNofInsts());
+    }
 }
 
 TEST(World, PiecesPerInstanceByFoldAndLayers)
