@@ -325,3 +325,54 @@ TEST(CompRun, FoldedInstancesOfEveryCodePaintTheirKeptPart)
     }
     w.FreeAll(true);
 }
+
+TEST(FitSearch, StepOneFindsTheBestFirstFitOfAnyRow)
+{
+    // A score that prefers low rows and, within a row, low columns: the search must
+    // find what trying the first fit of every row finds, mirrored or not.
+    struct Weighted : NGridFitter {
+        double Score(const NSpanGrid&, const NPos& p) override { return -(3 * p.x + p.y); }
+    };
+    std::mt19937 gen(13);
+    std::uniform_int_distribution<int> cell(0, 39), len(1, 9), coin(0, 2);
+    for (int trial = 0; trial < 150; ++trial) {
+        Weighted f;
+        f.region = NSpanGrid(30, 40);
+        for (int r = 0; r < 30; ++r)
+            for (int k = 0; k < 3; ++k)
+                if (coin(gen)) {
+                    const int a = cell(gen);
+                    f.region.Row(r).AddSpan(a, std::min(40, a + len(gen)));
+                }
+        NSpanGrid piece(1 + trial % 4, 4);
+        for (int r = 0; r < piece.RowCount(); ++r)
+            piece.Row(r).AddSpan(trial % 2, 4);
+        const bool mirror = trial % 3 == 0;
+        NPos out(-1, -1);
+        double best = -1e10;
+        FitSearch(f, piece, NPos(0, 0), mirror, out, best, 0, 0, -1, -1, 1);
+
+        // Oracle: every row's first fit (last column first when mirrored), best score.
+        double want = -1e10;
+        NPos wantAt(-1, -1);
+        for (int r = 0; r < 30 - piece.RowCount(); ++r) {
+            for (int i = 0; i <= 40 - 4; ++i) {
+                const int c = mirror ? 40 - 4 - i : i;
+                NSpanGrid shifted = piece;
+                if (f.region.Overlap(shifted, r, c) != 0)
+                    continue;
+                // Scores are taken in the searched frame: mirrored columns count from
+                // the top.
+                const double s = -(3 * r + (mirror ? 40 - 4 - c : c));
+                if (s >= want) {
+                    want = s;
+                    wantAt = NPos(r, c);
+                }
+                break;
+            }
+        }
+        EXPECT_EQ(best, want) << "trial " << trial;
+        EXPECT_EQ(out.x, wantAt.x) << "trial " << trial;
+        EXPECT_EQ(out.y, wantAt.y) << "trial " << trial;
+    }
+}
