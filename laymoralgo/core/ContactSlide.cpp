@@ -160,15 +160,7 @@ double SlideGroup(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSe
     return moved;
 }
 
-NInstPtrs SlideObstacles(const NWorld& world)
-{
-    NInstPtrs obstacles;
-    for (int i = 0; i < world.GetNofInsts(); ++i)
-        obstacles.push_back(world.GetInst(i));
-    if (world.GetBoundsInst())
-        obstacles.push_back(world.GetBoundsInst());
-    return obstacles;
-}
+NInstPtrs SlideObstacles(const NWorld& world) { return world.GetInsts(true); }
 
 void SlideInsts(NWorld& world, const NInstPtrs& insts, int direction, NTransform& t, double spacing)
 {

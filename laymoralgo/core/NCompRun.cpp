@@ -71,6 +71,9 @@ NCompRun::NCompRun(NWorld& world, int cells, int step) : world_(world)
         cells = static_cast<int>(std::trunc(std::sqrt(static_cast<double>(world.GetTotalQuantity())))) * 400;
         cells = std::clamp(cells, 256, 4096);
         step = 1;
+    } else if (cells < 1 || cells > kMaxCells) {
+        EngineFaultAt(1, "component run resolution out of range");
+        cells = std::clamp(cells, 1, kMaxCells);
     }
     double width = Bounds().Width();
     if (!(width >= 0.001)) {
@@ -207,6 +210,10 @@ double NCompRun::FitAt(NComp& comp, int orient, bool mirror, double best, const 
     const int rowHi = static_cast<int>(std::trunc(s * area.maxx));
     const int colLo = static_cast<int>(std::trunc(s * area.miny));
     const int colHi = static_cast<int>(std::trunc(s * area.maxy));
+    // A piece longer or wider than the region never fits: no raster is made for it.
+    if (comp.GetOrientWidth(orient, 0) * s > region.RowCount() + 1 ||
+        comp.GetOrientHeight(orient, 0) * s > region.Width() + 1)
+        return best;
     NSpanGrid& P = GetRaster(comp, world_, orient, 0);
     const NPos offset = GetRasterOrigin(comp, world_, orient, 0);
     const bool old = scoring_;

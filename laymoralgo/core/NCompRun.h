@@ -20,6 +20,9 @@ NPos GetRasterOrigin(NComp& comp, const NWorld& world, int orient, int fold);
 
 class NCompRun : public NGridFitter {
 public:
+    // Cells along the marker's length at most (the engine itself asks for 4,096 at most).
+    static constexpr int kMaxCells = 1 << 16;
+
     // cells < 0 picks the resolution from the total quantity (and step 1).
     NCompRun(NWorld& world, int cells, int step);
 

@@ -233,13 +233,21 @@ void NWorld::ShiftInsts(double dx, double dy)
         i->Translate(dx, dy);
 }
 
-void NWorld::GetInsts(NInst** dest, int& count, bool withBounds) const
+std::vector<NInst*> NWorld::GetInsts(bool withBounds) const
 {
-    count = 0;
-    for (NInst* i : insts_)
-        dest[count++] = i;
+    std::vector<NInst*> out = insts_;
     if (withBounds && boundsInst_)
-        dest[count++] = boundsInst_;
+        out.push_back(boundsInst_);
+    return out;
+}
+
+void NWorld::GetInsts(NInst** dest, int capacity, int& count, bool withBounds) const
+{
+    const std::vector<NInst*> all = GetInsts(withBounds);
+    count = std::min(static_cast<int>(all.size()), std::max(capacity, 0));
+    if (count < static_cast<int>(all.size()))
+        EngineFaultAt(1, "instance array too small");
+    std::copy(all.begin(), all.begin() + count, dest);
 }
 
 void NWorld::CopyFrom(const NWorld& other)

@@ -55,7 +55,10 @@ public:
     void UnlinkInst(NInst* inst);
     NInst* GetInst(int i) const { return insts_[i]; }
     int GetNofInsts() const { return static_cast<int>(insts_.size()); }
-    void GetInsts(NInst** dest, int& count, bool withBounds) const;
+    // Copies the instance pointers (and the bounds instance when asked) into dest, at
+    // most capacity of them; more than fit is reported and cut.
+    void GetInsts(NInst** dest, int capacity, int& count, bool withBounds) const;
+    std::vector<NInst*> GetInsts(bool withBounds) const;
     bool UnlinkLooseInst(NInst* inst);
     void DeleteLooseInstsFrom(int first);
     void MakeAllStay() { nofStays_ = GetNofInsts(); }

@@ -376,3 +376,45 @@ TEST(FitSearch, StepOneFindsTheBestFirstFitOfAnyRow)
         EXPECT_EQ(out.y, wantAt.y) << "trial " << trial;
     }
 }
+
+TEST(CompRun, AbsurdSizesAreRefusedWithoutRasterising)
+{
+    ResetEngineFaults();
+    NWorld w;
+    w.SetBounds(NBox(0, 0, 10, 5));
+    NComp* huge = new NComp(Rect(0, 0, 1e6, 3));  // far longer than the marker
+    huge->owned = 1;
+    huge->quantity = 1;
+    huge->rotations = 4;
+    w.AddComp(huge);
+    NCompRun run(w, 1000000000, 1);  // an absurd resolution is cut, and reported
+    EXPECT_EQ(EngineFaultCount(), 1);
+    EXPECT_LE(run.region.RowCount(), NCompRun::kMaxCells);
+    run.region.ClearRows();
+    EXPECT_EQ(run.RunWorld(0, 10, 0, -1, 0), 0);
+    for (int o = 0; o < 8; ++o)
+        EXPECT_EQ(huge->Raster(o, 0), nullptr) << o;
+    w.FreeAll(true);
+    ResetEngineFaults();
+}
+
+TEST(World, InstanceArraysAreFilledWithinTheirCapacity)
+{
+    ResetEngineFaults();
+    laymortest::TestWorld t(100, 50);
+    NComp* c = t.Comp(2, 2);
+    for (int k = 0; k < 5; ++k)
+        t.Place(c, 3 * k, 0);
+    NInst* few[3] = {nullptr, nullptr, nullptr};
+    int count = -1;
+    t.w.GetInsts(few, 3, count, true);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(few[2], t.w.GetInst(2));
+    EXPECT_EQ(EngineFaultCount(), 1);
+    NInst* all[6];
+    t.w.GetInsts(all, 6, count, true);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(all[5], t.w.GetBoundsInst());
+    EXPECT_EQ(EngineFaultCount(), 1);
+    ResetEngineFaults();
+}
