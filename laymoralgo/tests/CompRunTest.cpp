@@ -227,11 +227,9 @@ TEST(CompRun, AreaOrderAndFilter)
 
 TEST(CompRun, CachedAndFreshRastersPaintTheSame)
 {
-    NWorld w;
-    w.SetBounds(NBox(0, 0, 99.999, 20));  // rasterScale 4 with 400 cells
-    NComp* c = new NComp(Rect(0, 0, 2, 1.5));
-    c->owned = 1;
-    w.AddComp(c);
+    laymortest::TestWorld t(99.999, 20);  // rasterScale 4 with 400 cells
+    NWorld& w = t.w;
+    NComp* c = t.Comp(2, 1.5);
     NCompRun run(w, 400, 1);
     ASSERT_DOUBLE_EQ(w.GetRasterScale(), 4.0);
     run.region.ClearRows();
@@ -300,20 +298,14 @@ TEST(CompRun, FillsAnEmptyMarkerWithoutOverlap)
 
 TEST(CompRun, FoldedInstancesOfEveryCodePaintTheirKeptPart)
 {
-    NWorld w;
-    w.SetBounds(NBox(0, 0, 99.999, 20));  // rasterScale 4 with 400 cells
-    NComp* c = new NComp(Rect(0, 0, 4, 4));
-    c->owned = 1;
-    c->quantity = 20;
+    laymortest::TestWorld t(99.999, 20);  // rasterScale 4 with 400 cells
+    NWorld& w = t.w;
+    NComp* c = t.Comp(4, 4, 20);
     c->foldMask = 15;
-    w.AddComp(c);
     NCompRun run(w, 400, 1);
     int x = 0;
     for (int fold : {0, 1, 2, 4, 8, 5, 6, 9, 10}) {
-        NInst* i = new NInst(c);
-        i->PlaceAt(NPos(x, 0), 0, fold);
-        i->owned = 1;
-        w.AddInst(i, false);
+        t.Place(c, x, 0, 0, fold);
         x += 5;
     }
     run.SetRegion(0, 99);
