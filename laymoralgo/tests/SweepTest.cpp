@@ -85,6 +85,33 @@ TEST(Sweep, RasterCoversTheOutlineAndLeavesHolesOut)
     }
 }
 
+TEST(Sweep, RasterOfSeveralOutlinesIntoOneRegion)
+{
+    const NShape pieces[] = {Rect(1, 1, 3, 2), Rect(5, 0, 6, 4)};
+    NSpanGrid g;
+    RasterOutlines(pieces, 2, NBox(0, 0, 10, 5), g, false);
+    ASSERT_EQ(g.RowCount(), 10);
+    EXPECT_EQ(g.Width(), 5);
+    int cells = 0;
+    for (int r = 0; r < g.RowCount(); ++r)
+        cells += g.Row(r).OccupiedCells();
+    // A right edge on a cell boundary also marks the column it starts (the extents are
+    // taken at both ends of every slab): 3 columns of 1 cell and 2 columns of 4.
+    EXPECT_EQ(cells, 3 * 1 + 2 * 4);
+    EXPECT_TRUE(g.Row(3).IsSet(1));
+    EXPECT_FALSE(g.Row(4).IsSet(1));
+    EXPECT_TRUE(g.Row(1).IsSet(1));
+    EXPECT_TRUE(g.Row(5).IsSet(3));
+    // keep adds to what is there; without it the grid starts empty.
+    const NShape more[] = {Rect(8, 0, 9, 1)};
+    RasterOutlines(more, 1, NBox(0, 0, 10, 5), g, true);
+    EXPECT_TRUE(g.Row(5).IsSet(3));
+    EXPECT_TRUE(g.Row(8).IsSet(0));
+    RasterOutlines(more, 1, NBox(0, 0, 10, 5), g, false);
+    EXPECT_FALSE(g.Row(5).IsSet(3));
+    EXPECT_TRUE(g.Row(8).IsSet(0));
+}
+
 TEST(Sweep, RelationCases)
 {
     struct Case {

@@ -262,6 +262,33 @@ TEST(World, Measures)
     EXPECT_TRUE(std::isfinite(z.w.GetEfficiency()));
 }
 
+TEST(World, MeasuresNeverGoNegativeAndTrialBounds)
+{
+    World t(100, 50);
+    NComp* c = t.Comp(5, 5);
+    t.Place(c, -20, -20);  // left of and below the bounds
+    EXPECT_EQ(t.w.GetLength(), 0);
+    EXPECT_EQ(t.w.GetHeight(), 0);
+    EXPECT_EQ(t.w.GetPlacedArea(), 0);  // wholly below and left of the origin
+
+    t.w.MakeTrialBounds(*c);  // not learning a pattern: unchanged
+    EXPECT_DOUBLE_EQ(t.w.GetBoundsInst()->GetPlacedBox().maxx, 100);
+    t.w.patStep = 2;
+    t.w.MakeTrialBounds(*c);
+    EXPECT_DOUBLE_EQ(t.w.GetBoundsInst()->GetPlacedBox().maxx, 20 * 5 + 50);
+    EXPECT_DOUBLE_EQ(t.w.GetBoundsInst()->GetPlacedBox().maxy, 20 * 5 + 50);
+    t.w.patEfficiency = 42;
+    t.Place(c, 10, 10);
+    EXPECT_EQ(t.w.GetEfficiency(), 42);  // a trial row reports its own measure
+
+    NComp* d = t.Comp(1, 1);
+    EXPECT_EQ(t.w.GetNofComps(), 2);
+    t.w.UnlinkComp(nullptr);  // forgets the last entry
+    EXPECT_EQ(t.w.GetNofComps(), 1);
+    EXPECT_FALSE(t.w.UnlinkComp(d));
+    delete d;
+}
+
 TEST(World, PercentEfficiencyWithoutExtentIsAFault)
 {
     ResetEngineFaults();
