@@ -187,7 +187,6 @@ TEST(CompRun, RasterScaleFromCells)
         EXPECT_DOUBLE_EQ(w.GetRasterScale(), k.scale) << k.cells << "/" << k.quantity;
         EXPECT_GE(run.region.RowCount(), static_cast<int>(100 * k.scale) - 1);
     }
-    EXPECT_EQ(CompareAreaDesc, CompareAreaDesc);
 }
 
 TEST(CompRun, AreaOrderAndFilter)

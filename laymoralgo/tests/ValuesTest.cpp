@@ -126,13 +126,10 @@ TEST(Values, ProfileGapsAndAssignment)
 
 TEST(Values, ScalarHelpersReturnTheDocumentedArgument)
 {
-    double a = 2, b = 2;
-    EXPECT_EQ(&a, &a);
-    EXPECT_EQ(MinD(a, b), 2);
+    EXPECT_EQ(MinD(2, 2), 2);
     EXPECT_EQ(Min4D(4, 3, 1, 2), 1);
     EXPECT_EQ(Max4D(4, 3, 9, 2), 9);
     EXPECT_EQ(AbsD(-0.0), 0.0);
-    SwapD(&a, &b);
     double x = 1, y = 5;
     SwapD(&x, &y);
     EXPECT_EQ(x, 5);
