@@ -118,15 +118,17 @@ double SlideGroup(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSe
     NPos p = path0.start;
     NSegment path = path0;
     double prev = kNoContact, moved = 0;
-    // Edge where the movers last touched; none until something is touched.
+    // Edge where the movers last touched, kept while later paths touch nothing; a
+    // group that never touched anything has no edge to follow.
     NSegment edge;
     bool touched = false;
     auto measure = [&](const NSegment& along) {
         NSegment e(NPos(0, 0), NPos(0, 0));
         const double d = PathFreeDistance(obstacles, movers, along, nullptr, &e, spacing);
-        touched = !(e.start.IsSame(e.end));
-        if (touched)
+        if (!e.start.IsSame(e.end)) {
             edge = e;
+            touched = true;
+        }
         return d;
     };
     double d = measure(path);
