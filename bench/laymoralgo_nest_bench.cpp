@@ -56,7 +56,6 @@ std::unique_ptr<NWorld> MakeMarker()
     return w;
 }
 
-
 void BM_ComponentRunFill(benchmark::State& state)
 {
     int placed = 0;
@@ -144,4 +143,4 @@ void BM_DropDistancePairs(benchmark::State& state)
 }
 BENCHMARK(BM_DropDistancePairs)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -33,7 +33,7 @@ int CellCount(double extent, double cellsPerUnit)
     const double n = std::ceil(extent * cellsPerUnit);
     return n > 0 ? static_cast<int>(n) : 0;
 }
-} // namespace
+}  // namespace
 
 void PrepareProfiles(NWorld& world, double cellsPerUnit)
 {
@@ -50,7 +50,8 @@ void PrepareProfiles(NWorld& world, double cellsPerUnit)
                 NPolygon copy = c->GetOutline().Outer();
                 FoldOutline(copy, k);
                 const NBox rect = copy.BoundingBox();
-                const int nx = CellCount(rect.Width(), cellsPerUnit), ny = CellCount(rect.Height(), cellsPerUnit);
+                const int nx = CellCount(rect.Width(), cellsPerUnit),
+                          ny = CellCount(rect.Height(), cellsPerUnit);
                 NProfile bottom(nx, rect.Height()), top(nx, 0.0), left(ny, rect.Width()), right(ny, 0.0);
                 if (j == 1)
                     for (int v = 0; v < copy.Count(); ++v)
@@ -101,7 +102,8 @@ void RasteriseProfiles(const NPolygon& poly, NProfile& bottom, NProfile& top, NP
                         exit = -1;
                 }
                 // A step off the profiles finishes the edge in the current cell.
-                if ((exit == 0 && l + 1 > nx - 1) || (exit == 1 && m + 1 > ny - 1) || (exit == -1 && m - 1 < 0))
+                if ((exit == 0 && l + 1 > nx - 1) || (exit == 1 && m + 1 > ny - 1) ||
+                    (exit == -1 && m - 1 < 0))
                     exit = 2;
             }
             if (last || exit == 2) {
@@ -151,4 +153,4 @@ int MaxGapArea(const NWorld& world)
     return static_cast<int>(2 * m);
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -20,4 +20,4 @@ void RasteriseProfiles(const NPolygon& poly, NProfile& bottom, NProfile& top, NP
 // Twice the largest gap area among the components of the placed instances, truncated.
 int MaxGapArea(const NWorld& world);
 
-} // namespace laymor
+}  // namespace laymor

@@ -12,7 +12,7 @@ double g_spacing = 0.01;
 const double kPi = std::acos(-1.0);
 constexpr double kNoContact = 1e9;
 constexpr int kMaxSlideSteps = 1000;  // a slide creeps by at least the spacing per step
-} // namespace
+}  // namespace
 
 void SetSpacing(double spacing) { g_spacing = spacing; }
 double GetSpacing() { return g_spacing; }
@@ -35,8 +35,8 @@ double OutlineDistance(const NShape& a, const NShape& b, double limit, NSegment*
     return best;
 }
 
-double FreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, double theta, double maxDist, NSegment* edge,
-                    double spacing)
+double FreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, double theta, double maxDist,
+                    NSegment* edge, double spacing)
 {
     NTransform R;
     R.RotateAbout(-theta - kPi / 2, NPos(0, 0));
@@ -56,7 +56,8 @@ double FreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, double 
             if (o == m)
                 continue;
             const NBox ob = TransformBox(o->GetPlacedBox(), R);
-            if (A.maxx >= ob.minx && A.minx <= ob.maxx && BoxGap(m->GetPlacedBox(), o->GetPlacedBox()) <= maxDist)
+            if (A.maxx >= ob.minx && A.minx <= ob.maxx &&
+                BoxGap(m->GetPlacedBox(), o->GetPlacedBox()) <= maxDist)
                 cands.push_back({o, ob});
         }
         std::stable_sort(cands.begin(), cands.end(),
@@ -82,8 +83,8 @@ double FreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, double 
     return MaxD(0, best - spacing);
 }
 
-double PathFreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSegment& path, bool* touch,
-                        NSegment* edge, double spacing)
+double PathFreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSegment& path,
+                        bool* touch, NSegment* edge, double spacing)
 {
     const double L = path.Length();
     const double d = MinD(FreeDistance(obstacles, movers, path.Angle(), L, edge, spacing), L);
@@ -109,8 +110,8 @@ bool ClampToRegion(const NPos& p, NPos& v, const NBox& region)
     return true;
 }
 
-double SlideGroup(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSegment& path0, NTransform& t, int kind,
-                  const NBox* region, double spacing)
+double SlideGroup(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSegment& path0, NTransform& t,
+                  int kind, const NBox* region, double spacing)
 {
     const double a0 = path0.Angle();
     const double L = path0.Length();
@@ -171,7 +172,8 @@ void SlideInsts(NWorld& world, const NInstPtrs& insts, int direction, NTransform
     const NBox B = insts.front()->GetPlacedBox();
     const double W = B.Width(), H = B.Height();
     const NPos c((B.minx + B.maxx) / 2, (B.miny + B.maxy) / 2);
-    const bool folded = std::any_of(insts.begin(), insts.end(), [](const NInst* i) { return i->GetFold() != 0; });
+    const bool folded =
+        std::any_of(insts.begin(), insts.end(), [](const NInst* i) { return i->GetFold() != 0; });
     NPos v;
     int kind;
     if (direction < 2 || folded) {
@@ -239,4 +241,4 @@ void PushColumnLeft(NWorld& world)
     AttachColumn(copy, world);
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -27,16 +27,16 @@ double OutlineDistance(const NShape& a, const NShape& b, double limit, NSegment*
 // less the spacing, never below 0. edge (when given) takes the contact edge.
 double FreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, double theta, double maxDist,
                     NSegment* edge, double spacing);
-double PathFreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSegment& path, bool* touch,
-                        NSegment* edge, double spacing);
+double PathFreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSegment& path,
+                        bool* touch, NSegment* edge, double spacing);
 void MoveGroup(const NInstPtrs& movers, const NPos& v, NTransform& t);
 // False when p + v lies in the region; else clamps p + v into it and shortens v.
 bool ClampToRegion(const NPos& p, NPos& v, const NBox& region);
 // Moves the movers along the path until they touch; kind 0 and 1 then follow the
 // touched edge towards the target (kind 1 not round a corner of 86 degrees or more),
 // kind 2 stops after the first straight move. Returns the distance moved.
-double SlideGroup(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSegment& path, NTransform& t, int kind,
-                  const NBox* region, double spacing);
+double SlideGroup(const NInstPtrs& obstacles, const NInstPtrs& movers, const NSegment& path, NTransform& t,
+                  int kind, const NBox* region, double spacing);
 
 // Obstacles of the slide operations: the world's instances and its bounds instance.
 NInstPtrs SlideObstacles(const NWorld& world);
@@ -65,4 +65,4 @@ inline void ScalePoint(NPos& p, double s)
     p.y *= s;
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -17,7 +17,7 @@ NClockFn& Clock()
     static NClockFn clock;
     return clock;
 }
-} // namespace
+}  // namespace
 
 int EngineFaultAt(int code, const char* where)
 {
@@ -32,7 +32,10 @@ int EngineFaultAt(int code, const char* where)
 int EngineFault(int code) { return EngineFaultAt(code, ""); }
 int EngineFaultCount() { return g_faults; }
 void ResetEngineFaults() { g_faults = 0; }
-void SetEngineFaultObserver(std::function<void(int, const char*)> observer) { Observer() = std::move(observer); }
+void SetEngineFaultObserver(std::function<void(int, const char*)> observer)
+{
+    Observer() = std::move(observer);
+}
 
 NRandom& EngineRandom()
 {
@@ -51,4 +54,4 @@ long long EngineTime()
     return static_cast<long long>(std::time(nullptr));
 }
 
-} // namespace laymor
+}  // namespace laymor

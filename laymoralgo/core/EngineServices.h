@@ -49,4 +49,4 @@ using NClockFn = std::function<long long()>;
 void SetEngineClock(NClockFn clock);  // empty: back to the system clock
 long long EngineTime();
 
-} // namespace laymor
+}  // namespace laymor

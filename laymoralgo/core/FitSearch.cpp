@@ -7,8 +7,8 @@
 
 namespace laymor {
 
-double NGridFitter::Fit(NSpanGrid& piece, const NPos& offset, NPos& out, double best, int firstRow, int lastRow,
-                        int step)
+double NGridFitter::Fit(NSpanGrid& piece, const NPos& offset, NPos& out, double best, int firstRow,
+                        int lastRow, int step)
 {
     return FitSearch(*this, piece, offset, false, out, best, firstRow, -1, lastRow, -1, step);
 }
@@ -88,7 +88,8 @@ bool NBestList::WouldEnter(NWorld& world, double score) const
 
 void NBestList::Insert(NInstList* snapshot, double score)
 {
-    auto at = std::find_if(entries_.begin(), entries_.end(), [score](const Entry& e) { return score > e.score; });
+    auto at =
+        std::find_if(entries_.begin(), entries_.end(), [score](const Entry& e) { return score > e.score; });
     entries_.insert(at, Entry{snapshot, score});
     while (Count() > capacity_) {
         delete entries_.back().snapshot;
@@ -117,7 +118,7 @@ private:
     NBox box_;
 };
 
-} // namespace
+}  // namespace
 
 void SweepGapAreas(const NShape& outline, double& bottomArea, double& topArea)
 {
@@ -130,4 +131,4 @@ void SweepGapAreas(const NShape& outline, double& bottomArea, double& topArea)
 
 int GetMode(const NWorld& world) { return world.GetMode(); }
 
-} // namespace laymor
+}  // namespace laymor

@@ -17,8 +17,8 @@ class NGridFitter {
 public:
     virtual ~NGridFitter() = default;
     // FitSearch without mirroring over the whole width, from firstRow below lastRow.
-    virtual double Fit(NSpanGrid& piece, const NPos& offset, NPos& out, double best, int firstRow, int lastRow,
-                       int step);
+    virtual double Fit(NSpanGrid& piece, const NPos& offset, NPos& out, double best, int firstRow,
+                       int lastRow, int step);
     virtual double Score(const NSpanGrid& piece, const NPos& cell) = 0;
 
     NSpanGrid region;
@@ -29,8 +29,8 @@ public:
 // best ends the search. Positions are (row, column) as (x, y); out is left untouched
 // when nothing beats best. With mirror the region's rows are searched mirrored and the
 // result is given back in the unmirrored frame.
-double FitSearch(NGridFitter& fitter, NSpanGrid& piece, const NPos& offset, bool mirror, NPos& out, double& best,
-                 int rowLo, int colLo, int rowHi, int colHi, int step);
+double FitSearch(NGridFitter& fitter, NSpanGrid& piece, const NPos& offset, bool mirror, NPos& out,
+                 double& best, int rowLo, int colLo, int rowHi, int colHi, int step);
 
 // The run's list of best markers: snapshots with their scores, best first.
 class NBestList {
@@ -67,4 +67,4 @@ void SweepGapAreas(const NShape& outline, double& bottomArea, double& topArea);
 inline NPos PointSum(const NPos& a, const NPos& b) { return {a.x + b.x, a.y + b.y}; }
 int GetMode(const NWorld& world);
 
-} // namespace laymor
+}  // namespace laymor

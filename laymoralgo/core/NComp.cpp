@@ -17,12 +17,12 @@ int FacingSide(int side, int orient)
 NComp::NComp(const NShape& outline) { SetOutline(outline); }
 
 NComp::NComp(const NComp& o)
-    : quantity(o.quantity), itsID(o.itsID), placedInsts(o.placedInsts), placedPieces(o.placedPieces), index(o.index),
-      rotations(o.rotations), flipAllowance(o.flipAllowance), foldMask(o.foldMask), owned(o.owned),
-      groupScore1(o.groupScore1), groupScore2(o.groupScore2), priority1(o.priority1), priority2(o.priority2),
-      groupNumber(o.groupNumber), familyKey(o.familyKey), piecesPerBundle(o.piecesPerBundle),
-      patternMark(o.patternMark), direction(o.direction), styleIndex(o.styleIndex), sizeIndex(o.sizeIndex),
-      pieceNumber(o.pieceNumber)
+    : quantity(o.quantity), itsID(o.itsID), placedInsts(o.placedInsts), placedPieces(o.placedPieces),
+      index(o.index), rotations(o.rotations), flipAllowance(o.flipAllowance), foldMask(o.foldMask),
+      owned(o.owned), groupScore1(o.groupScore1), groupScore2(o.groupScore2), priority1(o.priority1),
+      priority2(o.priority2), groupNumber(o.groupNumber), familyKey(o.familyKey),
+      piecesPerBundle(o.piecesPerBundle), patternMark(o.patternMark), direction(o.direction),
+      styleIndex(o.styleIndex), sizeIndex(o.sizeIndex), pieceNumber(o.pieceNumber)
 {
     SetOutline(o.outline_);
     ForgetCaches();
@@ -144,9 +144,7 @@ void NComp::GetProfile(int s, int o, int k, NProfile& P, bool useMirrored) const
         a = -W / 2;
         m = !m;
         break;
-    case 1:
-        a = -H / 2;
-        break;
+    case 1: a = -H / 2; break;
     case 2:
         a = W / 2;
         negateFirst = true;
@@ -165,9 +163,7 @@ void NComp::GetProfile(int s, int o, int k, NProfile& P, bool useMirrored) const
         b = W / 2;
         m = !m;
         break;
-    case 1:
-        b = H / 2;
-        break;
+    case 1: b = H / 2; break;
     case 2:
         b = -W / 2;
         negateLast = true;
@@ -230,22 +226,15 @@ bool NComp::IsOrientAllowed(int orient) const
 {
     const int r = rotations, f = flipAllowance;
     switch (orient) {
-    case 0:
-        return true;
+    case 0: return true;
     case 1:
-    case 3:
-        return r > 2;
-    case 2:
-        return r > 1;
-    case 4:
-        return f == 1 || (r > 1 && f > 0);
+    case 3: return r > 2;
+    case 2: return r > 1;
+    case 4: return f == 1 || (r > 1 && f > 0);
     case 5:
-    case 7:
-        return r > 2 && f > 0;
-    case 6:
-        return f == 2 || (r > 1 && f > 0);
-    default:
-        return false;
+    case 7: return r > 2 && f > 0;
+    case 6: return f == 2 || (r > 1 && f > 0);
+    default: return false;
     }
 }
 
@@ -269,7 +258,10 @@ int NComp::GetBundlesBegun(int orient) const
     return (orientPieces[orient & 7] + b - 1) / b;
 }
 
-int NComp::GetBundlesComplete(int orient) const { return orientPieces[orient & 7] / std::max(1, piecesPerBundle); }
+int NComp::GetBundlesComplete(int orient) const
+{
+    return orientPieces[orient & 7] / std::max(1, piecesPerBundle);
+}
 
 void NComp::InitPriority()
 {
@@ -317,4 +309,4 @@ void NComp::SetRaster(int orient, int fold, std::unique_ptr<NSpanGrid> grid, con
     rasterOrigins_[orient & 7][fold] = origin;
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -81,7 +81,10 @@ public:
     int GetPieceNumber() const { return pieceNumber; }
 
     NProfile& Profile(int mirror, int side, int fold) { return profiles_[mirror & 1][side & 3][fold]; }
-    const NProfile& Profile(int mirror, int side, int fold) const { return profiles_[mirror & 1][side & 3][fold]; }
+    const NProfile& Profile(int mirror, int side, int fold) const
+    {
+        return profiles_[mirror & 1][side & 3][fold];
+    }
     // Raster cache entries (made by the component run), owned by the component; null
     // for a fold code outside the caches.
     NSpanGrid* Raster(int orient, int fold) const
@@ -131,4 +134,4 @@ private:
     std::vector<double> leftClearance_[8][kFolds];
 };
 
-} // namespace laymor
+}  // namespace laymor

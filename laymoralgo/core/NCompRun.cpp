@@ -49,7 +49,7 @@ void MakeRaster(NComp& comp, const NWorld& world, int orient, int fold)
 
 int RoundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 
-} // namespace
+}  // namespace
 
 NSpanGrid& GetRaster(NComp& comp, const NWorld& world, int orient, int fold)
 {
@@ -287,4 +287,4 @@ double NCompRun::OccupiedArea(const NBox& rect) const
     return std::min(m / s / s, rect.Width() * rect.Height());
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -40,7 +40,8 @@ public:
     NInst* MakeInst(NComp& comp, const NPos& point, int orient);
     void AddToRegion(const NInst& inst);
     void AddCompRaster(NComp& comp, const NPos& p, int orient, int fold);
-    void MakeOutlineRaster(const NComp& comp, const NPos& p, int orient, int fold, NSpanGrid& grid, NPos& origin);
+    void MakeOutlineRaster(const NComp& comp, const NPos& p, int orient, int fold, NSpanGrid& grid,
+                           NPos& origin);
     double OccupiedArea(const NBox& rect) const;
     double RasterScale() const { return world_.GetRasterScale(); }
 
@@ -52,4 +53,4 @@ private:
     NWorld& world_;
 };
 
-} // namespace laymor
+}  // namespace laymor

@@ -271,4 +271,4 @@ void NFront::TouchFlags(const NBox& r, bool& top, bool& bottom, bool& right) con
     }
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -56,4 +56,4 @@ private:
     int rectCount_ = 0;
 };
 
-} // namespace laymor
+}  // namespace laymor

@@ -11,9 +11,9 @@ NInst::NInst(NComp* comp) : comp_(comp)
 }
 
 NInst::NInst(const NInst& o)
-    : comp_(o.comp_), outline_(o.outline_), box_(o.box_), transform_(o.transform_), round_(o.round_), fold_(o.fold_)
-{
-}
+    : comp_(o.comp_), outline_(o.outline_), box_(o.box_), transform_(o.transform_), round_(o.round_),
+      fold_(o.fold_)
+{}
 
 void NInst::Assign(const NInst& o)
 {
@@ -110,4 +110,4 @@ void NInst::Translate(double dx, double dy)
     ApplyTransform(t);
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -67,4 +67,4 @@ private:
     double targetBottom_ = 0.0;
 };
 
-} // namespace laymor
+}  // namespace laymor

@@ -51,4 +51,4 @@ bool SameLayout(const NInstList& a, const NInstList& b)
     return true;
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -31,4 +31,4 @@ private:
 // Same components, box corners within 0.001 and orientation codes, index by index.
 bool SameLayout(const NInstList& a, const NInstList& b);
 
-} // namespace laymor
+}  // namespace laymor

@@ -30,7 +30,7 @@ int CompareDesc(double va, double vb, const NComp* a, const NComp* b)
         return 1;
     return 0;
 }
-} // namespace
+}  // namespace
 
 int CompareHeightDesc(const NComp* a, const NComp* b)
 {
@@ -49,7 +49,7 @@ NBox BoundsBox(const NWorld& world)
     const NInst* b = world.GetBoundsInst();
     return b ? b->GetPlacedBox() : NBox(0, 0, 0, 0);
 }
-} // namespace
+}  // namespace
 
 void UpdatePieceAverages(const NWorld& world)
 {
@@ -84,7 +84,7 @@ bool Fits(double w, double h, double limit, double cross)
 {
     return (limit <= 0 || w <= limit) && (cross <= 0 || h <= cross);
 }
-} // namespace
+}  // namespace
 
 namespace {
 // Calls f(w, h) for every piece still to place that fits, in orientations 0 and 1.
@@ -102,7 +102,7 @@ void ForFittingPieces(const NWorld& world, double limit, double cross, F f)
         }
     }
 }
-} // namespace
+}  // namespace
 
 double LongestFitting(const NWorld& world, double limit, double cross)
 {
@@ -309,7 +309,8 @@ bool CanPlaceAt(const NWorld& world, const NInst& inst, const NBox& r)
     return IsPlaceFree(world, inst);
 }
 
-bool CanPlaceBeside(const NWorld& world, const NSegment& step, bool fromBelow, const NBox& r, const NInst& inst)
+bool CanPlaceBeside(const NWorld& world, const NSegment& step, bool fromBelow, const NBox& r,
+                    const NInst& inst)
 {
     const NBox bounds = BoundsBox(world);
     const NBox& box = inst.GetPlacedBox();
@@ -342,7 +343,7 @@ NShape TurnedAboutBoxCentre(const NComp& c, int o)
         s.ReverseAll();
     return s;
 }
-} // namespace
+}  // namespace
 
 double StackClearance(const NComp& a, int oa, const NComp& b, int ob)
 {
@@ -354,4 +355,4 @@ double StackClearance(const NComp& a, int oa, const NComp& b, int ob)
     return MaxD(0, d - 0.002);
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -46,13 +46,17 @@ double ScoreOfFirst(NWorld& world, int n);
 
 bool IsPlaceFree(const NWorld& world, const NInst& inst);
 bool CanPlaceAt(const NWorld& world, const NInst& inst, const NBox& r);
-bool CanPlaceBeside(const NWorld& world, const NSegment& step, bool fromBelow, const NBox& r, const NInst& inst);
+bool CanPlaceBeside(const NWorld& world, const NSegment& step, bool fromBelow, const NBox& r,
+                    const NInst& inst);
 
 // Clearance of b stacked on a, from their side profiles (mean of the gaps below and
 // above at offset 0; cellSize is the profiles' step and does not scale the result).
 double ProfileClearance(const NComp& a, int oa, const NComp& b, int ob, double cellSize);
 // Clearance of b stacked on a from their outlines: b dropped onto a, less 0.002.
 double StackClearance(const NComp& a, int oa, const NComp& b, int ob);
-inline NPos RectCentre(const NBox& r) { return {r.minx + (r.maxx - r.minx) / 2, r.miny + (r.maxy - r.miny) / 2}; }
+inline NPos RectCentre(const NBox& r)
+{
+    return {r.minx + (r.maxx - r.minx) / 2, r.miny + (r.maxy - r.miny) / 2};
+}
 
-} // namespace laymor
+}  // namespace laymor

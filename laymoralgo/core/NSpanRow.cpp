@@ -62,7 +62,7 @@ struct SpanWalk {
     }
 };
 
-} // namespace
+}  // namespace
 
 void NSpanRow::Reset()
 {
@@ -215,7 +215,8 @@ int NSpanRow::NextFit(const NSpanRow& other, int d) const
             if (!b.NextNonEmpty())
                 return d;
         } else {
-            const i64 next = d + (a.e - b.s) + LengthBefore(static_cast<int>(a.i), static_cast<int>(b.e - b.s));
+            const i64 next =
+                d + (a.e - b.s) + LengthBefore(static_cast<int>(a.i), static_cast<int>(b.e - b.s));
             return static_cast<int>(std::min<i64>(next, kSpanLimit));
         }
     }
@@ -350,4 +351,4 @@ void NSpanGrid::MirrorRows(int first, int last)
         rows_[i].Mirror(width_);
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -14,7 +14,10 @@ public:
     static constexpr int kSpanLimit = 1 << 30;
 
     NSpanRow() = default;
-    NSpanRow(std::initializer_list<uint32_t> values) { Assign(values.begin(), static_cast<int>(values.size())); }
+    NSpanRow(std::initializer_list<uint32_t> values)
+    {
+        Assign(values.begin(), static_cast<int>(values.size()));
+    }
 
     void Reset();
     void Assign(const uint32_t* values, int count);
@@ -75,4 +78,4 @@ private:
     int width_ = 0;
 };
 
-} // namespace laymor
+}  // namespace laymor

@@ -28,8 +28,8 @@ void NTracer::RunSummary(int nofInsts, double score, double efficiency)
 
 void NTracer::RunSummary(int itter, int steps, int nofInsts, double score, double efficiency)
 {
-    Trace("NLaymorRun::Run itter: %d, steps: %d,  nofInsts = %d, score = %f, eff.=%f\n", itter, steps, nofInsts, score,
-          efficiency);
+    Trace("NLaymorRun::Run itter: %d, steps: %d,  nofInsts = %d, score = %f, eff.=%f\n", itter, steps,
+          nofInsts, score, efficiency);
 }
 
 void NTracer::DumpWorld(const char* label, const NWorld& world)
@@ -41,8 +41,9 @@ void NTracer::DumpWorld(const char* label, const NWorld& world)
         const NInst* inst = world.GetInst(i);
         const NComp* comp = inst->GetComponent();
         const NBox& b = inst->GetPlacedBox();
-        Trace("id=%d, Area:%f, rect=[(%f,%f)-(%f,%f)] o=%d s=%d\n", comp ? comp->index : -1, comp ? comp->GetArea() : 0.0,
-              b.minx, b.miny, b.maxx, b.maxy, inst->GetOrient(), inst->GetRound());
+        Trace("id=%d, Area:%f, rect=[(%f,%f)-(%f,%f)] o=%d s=%d\n", comp ? comp->index : -1,
+              comp ? comp->GetArea() : 0.0, b.minx, b.miny, b.maxx, b.maxy, inst->GetOrient(),
+              inst->GetRound());
     }
 }
 
@@ -61,8 +62,9 @@ void NTracer::DumpCol(const char* label, const NCol& col)
             const double dx = col.pos[i].x - b.minx, dy = col.pos[i].y - b.miny;
             b = NBox(b.minx + dx, b.miny + dy, b.maxx + dx, b.maxy + dy);
         }
-        Trace("id=%d, Area:%f, rect=[(%f,%f)-(%f,%f)] \n", comp->index, comp->GetArea(), b.minx, b.miny, b.maxx, b.maxy);
+        Trace("id=%d, Area:%f, rect=[(%f,%f)-(%f,%f)] \n", comp->index, comp->GetArea(), b.minx, b.miny,
+              b.maxx, b.maxy);
     }
 }
 
-} // namespace laymor
+}  // namespace laymor

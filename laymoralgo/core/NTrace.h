@@ -37,4 +37,4 @@ private:
     NTraceCB cb_ = nullptr;
 };
 
-} // namespace laymor
+}  // namespace laymor

@@ -317,7 +317,7 @@ double FoldWeight(int fold)
         return 0.5;
     return 1.0;
 }
-} // namespace
+}  // namespace
 
 double NWorld::GetHeight() const
 {
@@ -424,4 +424,4 @@ bool NWorld::IsEndAtStay() const
     return false;
 }
 
-} // namespace laymor
+}  // namespace laymor

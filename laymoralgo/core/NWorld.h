@@ -100,7 +100,8 @@ public:
     int GetInstsWanted(const NComp& c) const;
     int GetInstsToCloseSet(const NComp& c) const;
     void RecountOrients();
-    void AdjustOrientCounts(NComp* const* comps, const int* orients, const int* folds, int count, bool subtract);
+    void AdjustOrientCounts(NComp* const* comps, const int* orients, const int* folds, int count,
+                            bool subtract);
     std::vector<int> GetAllowedOrients(const NComp& c, int direction) const;
     void HarmoniseFamilies();
     void MakeGroups();
@@ -109,7 +110,10 @@ public:
     void UpdatePriorities();
     void SaveScores(std::vector<double>& first, std::vector<double>& second) const;
     void RestoreScores(const std::vector<double>& first, const std::vector<double>& second);
-    int BundleMin(int key) const { return key >= 0 && key < static_cast<int>(bundleMin_.size()) ? bundleMin_[key] : -1; }
+    int BundleMin(int key) const
+    {
+        return key >= 0 && key < static_cast<int>(bundleMin_.size()) ? bundleMin_[key] : -1;
+    }
     int BundleSpread(int key) const
     {
         return key >= 0 && key < static_cast<int>(bundleSpread_.size()) ? bundleSpread_[key] : -1;
@@ -157,4 +161,4 @@ private:
     std::vector<int> bundleSpread_;
 };
 
-} // namespace laymor
+}  // namespace laymor

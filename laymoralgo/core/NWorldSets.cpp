@@ -61,7 +61,8 @@ bool NWorld::HasFolds() const
 
 bool NWorld::IsAllPlaced() const
 {
-    return std::all_of(comps_.begin(), comps_.end(), [](const NComp* c) { return c->placedPieces >= c->quantity; });
+    return std::all_of(comps_.begin(), comps_.end(),
+                       [](const NComp* c) { return c->placedPieces >= c->quantity; });
 }
 
 int NWorld::UpdateMaxFamilyKey()
@@ -142,9 +143,10 @@ int NWorld::GetInstsToCloseSet(const NComp& c) const
         return std::max(GetRemainingInsts(c), 0);
     const int k = c.familyKey;
     if (BundleSpread(k) > 0)
-        return std::max(std::min(((BundleSpread(k) + BundleMin(k)) * c.piecesPerBundle - c.placedPieces) / layers_,
-                                 GetRemainingInsts(c)),
-                        0);
+        return std::max(
+            std::min(((BundleSpread(k) + BundleMin(k)) * c.piecesPerBundle - c.placedPieces) / layers_,
+                     GetRemainingInsts(c)),
+            0);
     return 0;
 }
 
@@ -157,7 +159,8 @@ void NWorld::RecountOrients()
             c->orientPieces[i->GetOrient() & 7] += PiecesOf(*i);
 }
 
-void NWorld::AdjustOrientCounts(NComp* const* comps, const int* orients, const int* folds, int count, bool subtract)
+void NWorld::AdjustOrientCounts(NComp* const* comps, const int* orients, const int* folds, int count,
+                                bool subtract)
 {
     for (int i = 0; i < count; ++i)
         comps[i]->orientPieces[orients[i] & 7] += (subtract ? -1 : 1) * layers_ / FoldDivisor(folds[i]);
@@ -231,7 +234,7 @@ bool Similar(const NComp& a, const NComp& b)
     return Close(a.GetArea(), b.GetArea(), 0.3) && Close(a.GetRect().Height(), b.GetRect().Height(), 0.15) &&
            Close(a.GetRect().Width(), b.GetRect().Width(), 0.15);
 }
-} // namespace
+}  // namespace
 
 NComp* NWorld::PickUngroupedComp() const
 {
@@ -284,7 +287,8 @@ void NWorld::UpdateGroupScores()
             ++count;
             const NBox& b = i->GetPlacedBox();
             const bool hole = i->GetRound() < 0;
-            total += i->GetFoldDivisor() * std::min(i->GetWaste(), 2 * b.Width() * b.Height()) * (hole ? 0.5 : 1.0);
+            total += i->GetFoldDivisor() * std::min(i->GetWaste(), 2 * b.Width() * b.Height()) *
+                     (hole ? 0.5 : 1.0);
             if (hole)
                 ++holes;
         }
@@ -337,4 +341,4 @@ void NWorld::RestoreScores(const std::vector<double>& first, const std::vector<d
     }
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -48,7 +48,7 @@ void KeepOnly(NPolygon& ring, const std::vector<int>& kept)
     ring.Assign(pts.data(), static_cast<int>(pts.size()));
 }
 
-} // namespace
+}  // namespace
 
 void ThinRing(NPolygon& ring, double tol) { KeepOnly(ring, KeptIndices(ring, tol)); }
 
@@ -84,4 +84,4 @@ void SimplifyOutline(NShape& outline, double tol)
             outline.Hole(h) = thin.Hole(h);
 }
 
-} // namespace laymor
+}  // namespace laymor

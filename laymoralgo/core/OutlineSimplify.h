@@ -15,4 +15,4 @@ int RingPointCount(const NShape& outline);
 // holes only when together they save more than 5 points.
 void SimplifyOutline(NShape& outline, double tol);
 
-} // namespace laymor
+}  // namespace laymor

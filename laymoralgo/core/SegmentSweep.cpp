@@ -18,7 +18,7 @@ double Slack(const NSegment& s)
     return 0.001 / (std::cos(s.Angle()) + 0.001);
 }
 
-} // namespace
+}  // namespace
 
 SegmentSweep::SegmentSweep(const NSegment* segs, int count) : segs_(segs), count_(count)
 {
@@ -243,7 +243,7 @@ int OutlineRelation(const NShape& a, const NShape& b)
 
 namespace {
 int Cells(double extent) { return std::max(0, static_cast<int>(std::ceil(extent - 0.001))); }
-} // namespace
+}  // namespace
 
 void RasterOutline(const NShape& outline, NSpanGrid& grid, NPos& origin, bool snap)
 {
@@ -272,4 +272,4 @@ void RasterOutlines(const NShape* outlines, int count, const NBox& region, NSpan
     }
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -44,8 +44,7 @@ class RasterSweep : public SegmentSweep {
 public:
     RasterSweep(const NSegment* segs, int count, NSpanGrid& grid, const NPos& origin)
         : SegmentSweep(segs, count), grid_(grid), origin_(origin)
-    {
-    }
+    {}
     void Slab(double x1, double x2) override;
     void MarkCells(double x, int column);
 
@@ -79,4 +78,4 @@ int OutlineRelation(const NShape& a, const NShape& b);
 void RasterOutline(const NShape& outline, NSpanGrid& grid, NPos& origin, bool snap);
 void RasterOutlines(const NShape* outlines, int count, const NBox& region, NSpanGrid& grid, bool keep);
 
-} // namespace laymor
+}  // namespace laymor

@@ -14,7 +14,7 @@ int Clamped(int n)
     }
     return n < 0 ? 0 : n;
 }
-} // namespace
+}  // namespace
 
 NCol& NCol::operator=(const NCol& o)
 {
@@ -76,4 +76,4 @@ NBox NCol::EntryBox(int i) const { return comp[i]->GetPlacedBox(orient[i], fold[
 double NCol::EntryWidth(int i) const { return comp[i]->GetPlacedWidth(orient[i], fold[i]); }
 double NCol::EntryHeight(int i) const { return comp[i]->GetPlacedHeight(orient[i], fold[i]); }
 
-} // namespace laymor
+}  // namespace laymor

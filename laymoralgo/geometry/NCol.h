@@ -44,4 +44,4 @@ struct NCol {
     double EntryHeight(int i) const;
 };
 
-} // namespace laymor
+}  // namespace laymor

@@ -9,11 +9,12 @@ namespace laymor {
 
 namespace {
 constexpr double kNoContact = 1e9;
-} // namespace
+}  // namespace
 
 NPolygon::NPolygon(const NBoxBase& box)
 {
-    const NPos pts[4] = {{box.minx, box.miny}, {box.minx, box.maxy}, {box.maxx, box.maxy}, {box.maxx, box.miny}};
+    const NPos pts[4] = {
+        {box.minx, box.miny}, {box.minx, box.maxy}, {box.maxx, box.maxy}, {box.maxx, box.miny}};
     Assign(pts, 4);
 }
 
@@ -308,7 +309,8 @@ double EdgeDrop(const NSegment& a, const NSegment& b, double bound, NSegment* ou
 double PolygonDrop(const NPolygon& P, const NPolygon& Q, double bound, NSegment* out, bool full)
 {
     const NBox bP = P.BoundingBox(), bQ = Q.BoundingBox();
-    if (bQ.minx + 0.001 >= bP.maxx || bP.minx + 0.001 >= bQ.maxx || bP.miny - bQ.maxy > bound || bP.maxy < bQ.miny)
+    if (bQ.minx + 0.001 >= bP.maxx || bP.minx + 0.001 >= bQ.maxx || bP.miny - bQ.maxy > bound ||
+        bP.maxy < bQ.miny)
         return kNoContact;
     double best = bound;
     NSegment scratch;
@@ -346,7 +348,7 @@ double ShapeDrop(const NShape& A, const NShape& B, double bound, NSegment* out, 
     return best;
 }
 
-} // namespace
+}  // namespace
 
 double EdgeDropDistance(const NSegment& a, const NSegment& b, double bound, NSegment* out)
 {
@@ -464,7 +466,7 @@ void FoldChain(NPolygon& chain, double m2)
     Join(c1, c2, chain);
 }
 
-} // namespace
+}  // namespace
 
 bool FoldOutline(NPolygon& poly, int fold)
 {
@@ -544,11 +546,11 @@ int FoldLayerCount(int fold)
 bool FoldHalvesHeight(int fold) { return !(fold == 0 || fold == 1 || fold == 2); }
 bool FoldHalvesWidth(int fold) { return !(fold == 0 || fold == 4 || fold == 8); }
 
-} // namespace laymor
+}  // namespace laymor
 
 #include "laymoralgo/core/SegmentSweep.h"
 
 namespace laymor {
 bool ShapesInteract(const NShape& a, const NShape& b) { return OutlineRelation(a, b) != kApart; }
 bool ShapeContains(const NShape& a, const NShape& b) { return OutlineRelation(a, b) == kBInsideA; }
-} // namespace laymor
+}  // namespace laymor

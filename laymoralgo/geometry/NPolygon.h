@@ -106,11 +106,11 @@ inline bool FoldKeepsUpper(int fold) { return fold == 8 || fold == 9 || fold == 
 inline bool FoldKeepsRight(int fold) { return fold == 1 || fold == 5 || fold == 9; }
 inline bool FoldKeepsLeft(int fold) { return fold == 2 || fold == 6 || fold == 10; }
 
-} // namespace laymor
+}  // namespace laymor
 
 namespace laymor {
 // True unless A and B lie apart (touching counts as apart).
 bool ShapesInteract(const NShape& a, const NShape& b);
 // True when B lies inside A.
 bool ShapeContains(const NShape& a, const NShape& b);
-} // namespace laymor
+}  // namespace laymor

@@ -16,8 +16,7 @@ NPos NSegBase::Midpoint() const { return {(start.x + end.x) / 2, (start.y + end.
 
 NSegment::NSegment(const NPos& s, double angle, double length)
     : NSegBase(s, NPos(s.x + length * std::cos(angle), s.y + length * std::sin(angle)))
-{
-}
+{}
 
 double NSegment::Dist2(const NPos& p, NPos& nearest) const
 {
@@ -144,4 +143,4 @@ int CrossingPoint(const NSegment& s1, const NSegment& s2, NPos& out)
     return 1;
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -61,4 +61,4 @@ int Ccw(const NPos& p0, const NPos& p1, const NPos& p2);
 bool SegmentsCross(const NSegment& s1, const NSegment& s2);
 int CrossingPoint(const NSegment& s1, const NSegment& s2, NPos& out);
 
-} // namespace laymor
+}  // namespace laymor

@@ -15,7 +15,7 @@ double CornerPi()
     static const double pi = 4 * std::atan(1.0);
     return pi;
 }
-} // namespace
+}  // namespace
 
 int TolEqual(double a, double b)
 {
@@ -87,12 +87,11 @@ double CornerAngle(double in, double out)
         if (qo == 2)
             r = out < pi + in - 0.001 ? pi + d : 3 * pi + d;
         break;
-    default:
-        break;
+    default: break;
     }
     if (r < 0)
         r += 2 * pi;
     return r;
 }
 
-} // namespace laymor
+}  // namespace laymor

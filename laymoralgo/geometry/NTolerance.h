@@ -16,4 +16,4 @@ int AngleQuadrant(double a);
 // outgoing edge direction; a spike gives 2 pi.
 double CornerAngle(double in, double out);
 
-} // namespace laymor
+}  // namespace laymor

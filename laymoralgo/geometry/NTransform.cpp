@@ -14,16 +14,16 @@ struct Linear {
 };
 // The linear parts of the eight orientation codes.
 constexpr Linear kOrientMatrix[8] = {
-    {1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0},
-    {1, 0, 0, -1}, {0, 1, 1, 0}, {-1, 0, 0, 1}, {0, -1, -1, 0},
+    {1, 0, 0, 1},  {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0},
+    {1, 0, 0, -1}, {0, 1, 1, 0},  {-1, 0, 0, 1},  {0, -1, -1, 0},
 };
-} // namespace
+}  // namespace
 
 NTransform NTransform::Composed(const NTransform& n) const
 {
     const NTransform& m = *this;
-    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d, m.c * n.a + m.d * n.c, m.c * n.b + m.d * n.d,
-            m.a * n.e + m.b * n.f + m.e, m.c * n.e + m.d * n.f + m.f};
+    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,       m.c * n.a + m.d * n.c,
+            m.c * n.b + m.d * n.d, m.a * n.e + m.b * n.f + m.e, m.c * n.e + m.d * n.f + m.f};
 }
 
 NTransform NTransform::Inverse(bool* ok) const
@@ -55,17 +55,10 @@ void NTransform::RotateAbout(double t, const NPos& p)
 void NTransform::QuarterTurn(int kind, const NPos& p)
 {
     switch (kind) {
-    case 0:
-        Then(NTransform(0, -1, 1, 0, p.x + p.y, p.y - p.x));
-        break;
-    case 1:
-        Then(NTransform(0, 1, -1, 0, p.x - p.y, p.x + p.y));
-        break;
-    case 2:
-        Then(NTransform(-1, 0, 0, -1, 2 * p.x, 2 * p.y));
-        break;
-    default:
-        break;
+    case 0: Then(NTransform(0, -1, 1, 0, p.x + p.y, p.y - p.x)); break;
+    case 1: Then(NTransform(0, 1, -1, 0, p.x - p.y, p.x + p.y)); break;
+    case 2: Then(NTransform(-1, 0, 0, -1, 2 * p.x, 2 * p.y)); break;
+    default: break;
     }
 }
 
@@ -239,4 +232,4 @@ double LineAngleDistance(double a, double b)
     return d > kPi / 2 ? kPi - d : d;
 }
 
-} // namespace laymor
+}  // namespace laymor

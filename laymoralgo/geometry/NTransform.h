@@ -25,10 +25,12 @@ public:
     NTransform() = default;
     NTransform(double a_, double b_, double c_, double d_, double e_, double f_)
         : a(a_), b(b_), c(c_), d(d_), e(e_), f(f_)
-    {
-    }
+    {}
     void SetIdentity() { *this = NTransform(); }
-    void Set(double a_, double b_, double c_, double d_, double e_, double f_) { *this = NTransform(a_, b_, c_, d_, e_, f_); }
+    void Set(double a_, double b_, double c_, double d_, double e_, double f_)
+    {
+        *this = NTransform(a_, b_, c_, d_, e_, f_);
+    }
 
     NPos Apply(const NPos& p) const { return {a * p.x + b * p.y + e, c * p.x + d * p.y + f}; }
     NSegment ApplyToSegment(const NSegment& s) const { return {Apply(s.start), Apply(s.end)}; }
@@ -77,4 +79,4 @@ double NormaliseAngle2Pi(double a);
 double AngleDistance(double a, double b);
 double LineAngleDistance(double a, double b);
 
-} // namespace laymor
+}  // namespace laymor

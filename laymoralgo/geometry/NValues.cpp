@@ -65,7 +65,8 @@ bool BoxesOverlap(const NBoxBase& a, const NBoxBase& b)
 
 bool BoxContainsBox(const NBoxBase& a, const NBoxBase& b)
 {
-    return a.minx - 0.001 <= b.minx && a.miny - 0.001 <= b.miny && a.maxx + 0.001 >= b.maxx && a.maxy + 0.001 >= b.maxy;
+    return a.minx - 0.001 <= b.minx && a.miny - 0.001 <= b.miny && a.maxx + 0.001 >= b.maxx &&
+           a.maxy + 0.001 >= b.maxy;
 }
 
 bool BoxContainsPoint(const NBoxBase& a, const NPos& p)
@@ -127,7 +128,7 @@ void OffsetRange(double x, int& lo, int& hi)
     lo = static_cast<int>(std::floor(x + 0.001));
     hi = static_cast<int>(std::ceil(x - 0.001));
 }
-} // namespace
+}  // namespace
 
 void NProfile::MaxMerge(double x, const NProfile& q)
 {
@@ -161,4 +162,4 @@ double NProfile::MinGap(double x, const NProfile& q, bool upper) const
     return best;
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -154,4 +154,4 @@ inline void SwapD(double* p, double* q)
     *q = t;
 }
 
-} // namespace laymor
+}  // namespace laymor

@@ -23,7 +23,7 @@ void ExpectBox(const NBox& b, double x0, double y0, double x1, double y1)
     EXPECT_NEAR(b.maxy, y1, 1e-9);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Comp, AllowedOrientationsForEveryRotationAndFlip)
 {

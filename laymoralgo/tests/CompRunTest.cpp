@@ -54,7 +54,7 @@ NShape Garment(std::mt19937& gen, double w, double h)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FitSearch, TableCases)
 {

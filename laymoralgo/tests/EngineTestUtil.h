@@ -29,7 +29,8 @@ struct TestWorld {
         w.AddComp(c);
         return c;
     }
-    laymor::NInst* Place(laymor::NComp* c, double x, double y, int orient = 0, int fold = 0, bool stay = false)
+    laymor::NInst* Place(laymor::NComp* c, double x, double y, int orient = 0, int fold = 0,
+                         bool stay = false)
     {
         auto* i = new laymor::NInst(c);
         i->PlaceAt(laymor::NPos(x, y), orient, fold);
@@ -39,4 +40,4 @@ struct TestWorld {
     }
 };
 
-} // namespace laymortest
+}  // namespace laymortest

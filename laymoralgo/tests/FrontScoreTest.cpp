@@ -15,7 +15,6 @@ namespace {
 using laymortest::Rect;
 using ScoreWorld = laymortest::TestWorld;
 
-
 void ExpectSteps(const NFront& f, const std::vector<NFront::Step>& want)
 {
     ASSERT_EQ(f.GetStepCount(), static_cast<int>(want.size()));
@@ -26,8 +25,7 @@ void ExpectSteps(const NFront& f, const std::vector<NFront::Step>& want)
     }
 }
 
-
-} // namespace
+}  // namespace
 
 TEST(Front, AddRectBuildsSteps)
 {

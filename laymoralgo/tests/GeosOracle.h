@@ -78,4 +78,4 @@ private:
     GEOSContextHandle_t h_;
 };
 
-} // namespace laymortest
+}  // namespace laymortest

@@ -39,7 +39,7 @@ double GeosArea(const NPolygon& p)
     return a;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Polygon, BoxPolygonMeasures)
 {
@@ -92,7 +92,7 @@ TEST(Polygon, OutlineCentreOfNoLengthIsAFault)
 TEST(Polygon, ShapeAreaNormaliseAndTransform)
 {
     NShape s(Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}}));  // counter-clockwise outer
-    s.AddHole(NPolygon(NBox(1, 1, 2, 2)));            // clockwise hole
+    s.AddHole(NPolygon(NBox(1, 1, 2, 2)));             // clockwise hole
     s.Normalise();
     EXPECT_TRUE(s.Outer().IsClockwise());
     EXPECT_FALSE(s.Hole(0).IsClockwise());
@@ -230,7 +230,7 @@ TEST(Polygon, FoldCodeTables)
         int fold, layers;
         bool halvesH, halvesW;
     } cases[] = {{0, 1, false, false}, {1, 2, false, true}, {2, 2, false, true}, {4, 2, true, false},
-                 {8, 2, true, false},  {5, 4, true, true},   {10, 4, true, true}, {3, 4, true, true}};
+                 {8, 2, true, false},  {5, 4, true, true},  {10, 4, true, true}, {3, 4, true, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(FoldLayerCount(c.fold), c.layers) << c.fold;
         EXPECT_EQ(FoldHalvesHeight(c.fold), c.halvesH) << c.fold;

@@ -23,7 +23,8 @@ struct Profiles {
     Profiles(const NPolygon& p, double cell)
     {
         const NBox r = p.BoundingBox();
-        const int nx = static_cast<int>(std::ceil(r.Width() / cell)), ny = static_cast<int>(std::ceil(r.Height() / cell));
+        const int nx = static_cast<int>(std::ceil(r.Width() / cell)),
+                  ny = static_cast<int>(std::ceil(r.Height() / cell));
         bottom = NProfile(nx, r.Height());
         top = NProfile(nx, 0.0);
         left = NProfile(ny, r.Width());
@@ -55,7 +56,7 @@ bool StripExtent(const Geos& geos, const NShape& s, const NBox& strip, double& l
     return any;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Profiles, RectangleAndWholeCellEdges)
 {

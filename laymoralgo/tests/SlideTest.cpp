@@ -30,7 +30,7 @@ struct Pieces {
 
 const double kPi = std::acos(-1.0);
 
-} // namespace
+}  // namespace
 
 TEST(Slide, FreeDistanceCases)
 {
@@ -51,7 +51,8 @@ TEST(Slide, FreeDistanceCases)
         {"away from everything", {below, beside}, kPi / 2, 7, 7 - 0.01},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(FreeDistance(c.obstacles, {mover}, c.theta, c.maxDist, nullptr, 0.01), c.expect, 1e-9) << c.name;
+        EXPECT_NEAR(FreeDistance(c.obstacles, {mover}, c.theta, c.maxDist, nullptr, 0.01), c.expect, 1e-9)
+            << c.name;
 
     NInst* touching = p.Add(Rect(0, 0, 2, 2), NPos(0, 1));
     EXPECT_EQ(FreeDistance({below}, {touching}, -kPi / 2, 10, nullptr, 0.01), 0.0);

@@ -42,7 +42,7 @@ Spans SpansOf(const NSpanRow& r)
 
 constexpr int L = NSpanRow::kSpanLimit;
 
-} // namespace
+}  // namespace
 
 TEST(SpanRow, SetOperations)
 {

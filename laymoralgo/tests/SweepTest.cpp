@@ -32,7 +32,7 @@ NShape Blob(std::mt19937& gen, NPos c, double radius, int n)
     return NShape(NPolygon(pts.data(), n));
 }
 
-} // namespace
+}  // namespace
 
 TEST(Sweep, RasterOfARectangle)
 {

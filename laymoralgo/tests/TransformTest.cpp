@@ -20,12 +20,12 @@ void ExpectTransform(const NTransform& t, double a, double b, double c, double d
     EXPECT_NEAR(t.e, e, 1e-12);
     EXPECT_NEAR(t.f, f, 1e-12);
 }
-} // namespace
+}  // namespace
 
 TEST(Transform, EveryCodeRoundTripsThroughItsTransformAndInverse)
 {
-    const double linear[8][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0},
-                                 {1, 0, 0, -1}, {0, 1, 1, 0}, {-1, 0, 0, 1}, {0, -1, -1, 0}};
+    const double linear[8][4] = {{1, 0, 0, 1},  {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0},
+                                 {1, 0, 0, -1}, {0, 1, 1, 0},  {-1, 0, 0, 1},  {0, -1, -1, 0}};
     const NPos centres[] = {{0, 0}, {3.5, -2}, {1000, 7}};
     for (const NPos& centre : centres) {
         for (int code = 0; code < 8; ++code) {

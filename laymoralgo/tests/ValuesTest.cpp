@@ -23,12 +23,9 @@ TEST(Values, CrossTruncatesTowardZeroAndClamps)
         int cross;
         double exact;
     } cases[] = {
-        {{0.5, 0}, {0, 1.5}, 0, 0.75},
-        {{1, 0}, {0, 2.9}, 2, 2.9},
-        {{1, 0}, {0, -2.9}, -2, -2.9},
-        {{0, 1}, {1, 0}, -1, -1},
-        {{1e6, 0}, {0, 1e6}, INT_MAX, 1e12},
-        {{-1e6, 0}, {0, 1e6}, INT_MIN, -1e12},
+        {{0.5, 0}, {0, 1.5}, 0, 0.75},       {{1, 0}, {0, 2.9}, 2, 2.9},
+        {{1, 0}, {0, -2.9}, -2, -2.9},       {{0, 1}, {1, 0}, -1, -1},
+        {{1e6, 0}, {0, 1e6}, INT_MAX, 1e12}, {{-1e6, 0}, {0, 1e6}, INT_MIN, -1e12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a.Cross(c.b), c.cross) << c.a.x << "," << c.a.y;
@@ -143,16 +140,18 @@ TEST(Segments, CcwWithItsScaledTolerance)
     struct Case {
         NPos p0, p1, p2;
         int ccw;
-    } cases[] = {
-        {{0, 0}, {10, 0}, {5, 0.005}, 0},   // 0.05 below 0.001 * 10 * 5 + 0.001
-        {{0, 0}, {10, 0}, {5, 0.06}, 1},
-        {{0, 0}, {0, 10}, {0.05, 5}, -1},   // dx1 = 0: the tolerance is 0.001
-        {{0, 0}, {1, 0}, {2, 0}, 1},
-        {{0, 0}, {2, 0}, {1, 0}, 0},
-        {{0, 0}, {1, 0}, {-1, 0}, -1},
-        {{0, 0}, {1, 0}, {0, 1}, 1},
-        {{0, 0}, {0, 1}, {1, 0}, -1},
-    };
+    } cases
+        [] =
+            {
+                {{0, 0}, {10, 0}, {5, 0.005}, 0},  // 0.05 below 0.001 * 10 * 5 + 0.001
+                {{0, 0}, {10, 0}, {5, 0.06}, 1},
+                {{0, 0}, {0, 10}, {0.05, 5}, -1},  // dx1 = 0: the tolerance is 0.001
+                {{0, 0}, {1, 0}, {2, 0}, 1},
+                {{0, 0}, {2, 0}, {1, 0}, 0},
+                {{0, 0}, {1, 0}, {-1, 0}, -1},
+                {{0, 0}, {1, 0}, {0, 1}, 1},
+                {{0, 0}, {0, 1}, {1, 0}, -1},
+            };
     for (const Case& c : cases)
         EXPECT_EQ(Ccw(c.p0, c.p1, c.p2), c.ccw) << c.p2.x << "," << c.p2.y;
 }
@@ -163,11 +162,11 @@ TEST(Segments, OnlyProperCrossingsCount)
         NSegment a, b;
         bool cross;
     } cases[] = {
-        {{0, 0, 2, 2}, {0, 2, 2, 0}, true},       // X
-        {{0, 0, 1, 1}, {1, 1, 2, 0}, false},      // shared end
-        {{0, 0, 2, 0}, {1, 0, 1, 2}, false},      // T
-        {{0, 0, 2, 0}, {1, 0, 3, 0}, false},      // collinear overlap
-        {{-1, 0, 1, 0}, {0, -1, 0, 1}, true},     // flat boxes overlapping strictly
+        {{0, 0, 2, 2}, {0, 2, 2, 0}, true},    // X
+        {{0, 0, 1, 1}, {1, 1, 2, 0}, false},   // shared end
+        {{0, 0, 2, 0}, {1, 0, 1, 2}, false},   // T
+        {{0, 0, 2, 0}, {1, 0, 3, 0}, false},   // collinear overlap
+        {{-1, 0, 1, 0}, {0, -1, 0, 1}, true},  // flat boxes overlapping strictly
         {{0, 0, 1, 0}, {2, -1, 2, 1}, false},
     };
     for (const Case& c : cases) {

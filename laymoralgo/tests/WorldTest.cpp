@@ -23,7 +23,7 @@ using World = laymortest::TestWorld;
 
 // A world over (0, 0)-(length, width) that owns the components it is given.
 
-} // namespace
+}  // namespace
 
 TEST(World, RemovingShiftsIndicesDown)
 {
@@ -85,7 +85,8 @@ TEST(World, CountersFollowRandomAddsAndRemoves)
     for (int step = 0; step < 400; ++step) {
         const int what = static_cast<int>(gen() % 5);
         if (what <= 1 || t.w.GetNofInsts() == 0) {
-            t.Place(comps[gen() % 4], step % 400, 0, static_cast<int>(gen() % 8), folds[gen() % 9], gen() % 7 == 0);
+            t.Place(comps[gen() % 4], step % 400, 0, static_cast<int>(gen() % 8), folds[gen() % 9],
+                    gen() % 7 == 0);
         } else if (what == 2) {
             t.w.RemoveInst(t.w.GetInst(static_cast<int>(gen() % t.w.GetNofInsts())));
         } else if (what == 3) {
@@ -519,7 +520,7 @@ TEST(Col, CopiesRespectTheCounts)
 namespace {
 std::vector<std::string> g_lines;
 void Collect(const char* line) { g_lines.emplace_back(line); }
-} // namespace
+}  // namespace
 
 TEST(Trace, LinesAndBounds)
 {
@@ -532,7 +533,8 @@ TEST(Trace, LinesAndBounds)
     tr.RunSummary(2, 17, 3, -100.0, 0.8125);
     ASSERT_EQ(g_lines.size(), 2u);
     EXPECT_EQ(g_lines[0], "NLaymorRun::Run nofInsts = 3, score = 1.500000, e=0.250000\n");
-    EXPECT_EQ(g_lines[1], "NLaymorRun::Run itter: 2, steps: 17,  nofInsts = 3, score = -100.000000, eff.=0.812500\n");
+    EXPECT_EQ(g_lines[1],
+              "NLaymorRun::Run itter: 2, steps: 17,  nofInsts = 3, score = -100.000000, eff.=0.812500\n");
     const std::string huge(5000, 'x');
     tr.Trace("%s", huge.c_str());
     EXPECT_EQ(g_lines.back().size(), NTracer::kLineBytes - 1u);
@@ -556,7 +558,8 @@ TEST(Trace, LinesAndBounds)
     g_lines.clear();
     tr.DumpCol("AddCol: After FillCol", col);
     ASSERT_EQ(g_lines.size(), 3u);
-    EXPECT_EQ(g_lines[0], "- Column --------------------- AddCol: After FillCol -----------------------------\n");
+    EXPECT_EQ(g_lines[0],
+              "- Column --------------------- AddCol: After FillCol -----------------------------\n");
     EXPECT_EQ(g_lines[1], "nofComps=1, nofInsts=1 \n");
     EXPECT_EQ(g_lines[2], "id=0, Area:8.000000, rect=[(5.000000,5.000000)-(9.000000,7.000000)] \n");
 }
