@@ -176,6 +176,22 @@ TEST(Polygon, SpanRulesCountAVertexAtOneEndOnly)
     EXPECT_DOUBLE_EQ(EdgeDropDistance(a, c, 1e9, nullptr), 1e9);
 }
 
+TEST(Polygon, FullDropTriesEdgesBothWays)
+{
+    // A narrow point over B turned counter-clockwise: B's top edge runs right to left,
+    // so the plain drop lets the point through to B's bottom edge; the full drop tries
+    // the top edge reversed too.
+    const NShape a(Poly({{0.3, 5}, {0.7, 5}, {0.5, 4}}));
+    NShape b = Square(0, 0, 1);
+    b.ReverseAll();
+    EXPECT_DOUBLE_EQ(DropDistance(a, b, 1e9, nullptr), 4);
+    const int ctx = 7;
+    EXPECT_DOUBLE_EQ(DropDistanceFull(&ctx, a, b, 1e9, nullptr), 3);
+    // Pieces side by side, 0.0005 apart in x overlap: the plain drop prunes them, the
+    // full one does not look at x.
+    EXPECT_DOUBLE_EQ(DropDistance(Square(0.9995, 3, 1), Square(0, 0, 1), 1e9, nullptr), 1e9);
+}
+
 TEST(Polygon, DropDistanceSeesHoles)
 {
     NShape frame = Square(0, 0, 10);
