@@ -52,6 +52,11 @@ void NTransform::RotateAbout(double t, const NPos& p)
     Then(NTransform(cs, -sn, sn, cs, p.x - p.x * cs + p.y * sn, p.y - p.x * sn - p.y * cs));
 }
 
+void NTransform::RotateAboutDegrees(double degrees, const NPos& centre)
+{
+    RotateAbout(degrees * kPi / 180, centre);
+}
+
 void NTransform::QuarterTurn(int kind, const NPos& p)
 {
     switch (kind) {

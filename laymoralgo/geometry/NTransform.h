@@ -47,6 +47,7 @@ public:
     NTransform Inverse(bool* ok = nullptr) const;
     bool SameLinearPart(const NTransform& t) const;
     void RotateAbout(double angle, const NPos& centre);
+    void RotateAboutDegrees(double degrees, const NPos& centre);
     void QuarterTurn(int kind, const NPos& centre);
     void Scale(double sx, double sy);
     void FlipY() { Scale(1, -1); }

@@ -132,6 +132,13 @@ TEST(Transform, BuildingOperationsApplyAfterTheMapping)
     p = t.Apply(NPos(0, 0));
     EXPECT_NEAR(p.x, 2, 1e-12);
     EXPECT_NEAR(p.y, 2, 1e-12);
+    NTransform deg;
+    deg.RotateAboutDegrees(90, NPos(1, 1));
+    NTransform quarter;
+    quarter.QuarterTurn(0, NPos(1, 1));
+    EXPECT_TRUE(deg.SameLinearPart(quarter));
+    EXPECT_NEAR(deg.e, quarter.e, 1e-12);
+    EXPECT_NEAR(deg.f, quarter.f, 1e-12);
     t.Set(1, 0, 0, 1, 3, 4);
     t.Scale(2, -1);
     ExpectTransform(t, 2, 0, 0, -1, 6, -4);
