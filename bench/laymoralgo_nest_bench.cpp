@@ -13,8 +13,6 @@
 #include "laymoralgo/core/NCompRun.h"
 #include "laymoralgo/geometry/NPolygon.h"
 
-using namespace laymor;
-
 namespace {
 
 const double kPi = std::acos(-1.0);

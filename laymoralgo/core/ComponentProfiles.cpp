@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace laymor {
-
 void PrepareGapAreas(NWorld& world)
 {
     for (int i = 0; i < world.GetNofComps(); ++i) {
@@ -152,5 +150,3 @@ int MaxGapArea(const NWorld& world)
     }
     return static_cast<int>(2 * m);
 }
-
-}  // namespace laymor

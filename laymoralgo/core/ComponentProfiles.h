@@ -6,8 +6,6 @@
 #include "laymoralgo/geometry/NPolygon.h"
 #include "laymoralgo/geometry/NValues.h"
 
-namespace laymor {
-
 class NWorld;
 
 void PrepareGapAreas(NWorld& world);
@@ -19,5 +17,3 @@ void RasteriseProfiles(const NPolygon& poly, NProfile& bottom, NProfile& top, NP
                        double cell);
 // Twice the largest gap area among the components of the placed instances, truncated.
 int MaxGapArea(const NWorld& world);
-
-}  // namespace laymor

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace laymor {
-
 namespace {
 double g_spacing = 0.01;
 const double kPi = std::acos(-1.0);
@@ -240,5 +238,3 @@ void PushColumnLeft(NWorld& world)
     copy.RemoveAllInsts();
     AttachColumn(copy, world);
 }
-
-}  // namespace laymor

@@ -9,8 +9,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 class NWorld;
 
 inline constexpr double kFixedSpacing = 0.01;
@@ -64,5 +62,3 @@ inline void ScalePoint(NPos& p, double s)
     p.x *= s;
     p.y *= s;
 }
-
-}  // namespace laymor

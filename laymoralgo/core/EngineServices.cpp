@@ -3,8 +3,6 @@
 #include <ctime>
 #include <utility>
 
-namespace laymor {
-
 namespace {
 int g_faults = 0;
 std::function<void(int, const char*)>& Observer()
@@ -53,5 +51,3 @@ long long EngineTime()
         return Clock()();
     return static_cast<long long>(std::time(nullptr));
 }
-
-}  // namespace laymor

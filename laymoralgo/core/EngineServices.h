@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-namespace laymor {
-
 // Reports a state that must not occur. Code 1 is counted (and passed to the installed
 // observer); every code returns 0 so that the caller goes on with its fallback.
 int EngineFault(int code);
@@ -24,18 +22,18 @@ int EngineFaultAt(int code, const char* where);
 class NRandom {
 public:
     static constexpr int kMax = 32767;
-    explicit NRandom(uint32_t seed = 1) : state_(seed) {}
-    void Seed(uint32_t seed) { state_ = seed; }
+    explicit NRandom(uint32_t seed = 1) : m_state(seed) {}
+    void Seed(uint32_t seed) { m_state = seed; }
     int Next()
     {
-        state_ = state_ * 214013u + 2531011u;
-        return static_cast<int>((state_ >> 16) & 0x7fffu);
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7fffu);
     }
     // A fraction in [0, 1]: Next() / 32767.
     double Fraction() { return Next() / static_cast<double>(kMax); }
 
 private:
-    uint32_t state_;
+    uint32_t m_state;
 };
 
 // The engine-wide generator (seeded by the nest with its time value).
@@ -48,5 +46,3 @@ inline int EngineRand() { return EngineRandom().Next(); }
 using NClockFn = std::function<long long()>;
 void SetEngineClock(NClockFn clock);  // empty: back to the system clock
 long long EngineTime();
-
-}  // namespace laymor

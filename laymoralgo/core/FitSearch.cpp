@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace laymor {
-
 double NGridFitter::Fit(NSpanGrid& piece, const NPos& offset, NPos& out, double best, int firstRow,
                         int lastRow, int step)
 {
@@ -60,20 +58,20 @@ double FitSearch(NGridFitter& fitter, NSpanGrid& P, const NPos& offset, bool mir
 
 NBestList::~NBestList()
 {
-    for (Entry& e : entries_)
+    for (Entry& e : m_entries)
         delete e.snapshot;
 }
 
 bool NBestList::HasRoom(double score) const
 {
-    return Count() < capacity_ || (Count() > 0 && score > entries_.back().score);
+    return Count() < m_capacity || (Count() > 0 && score > m_entries.back().score);
 }
 
 bool NBestList::WouldEnter(NWorld& world, double score) const
 {
     if (!HasRoom(score))
         return false;
-    for (const Entry& e : entries_) {
+    for (const Entry& e : m_entries) {
         if (!(std::fabs(e.score - score) < 0.001))
             continue;
         NInstList loose;
@@ -89,11 +87,11 @@ bool NBestList::WouldEnter(NWorld& world, double score) const
 void NBestList::Insert(NInstList* snapshot, double score)
 {
     auto at =
-        std::find_if(entries_.begin(), entries_.end(), [score](const Entry& e) { return score > e.score; });
-    entries_.insert(at, Entry{snapshot, score});
-    while (Count() > capacity_) {
-        delete entries_.back().snapshot;
-        entries_.pop_back();
+        std::find_if(m_entries.begin(), m_entries.end(), [score](const Entry& e) { return score > e.score; });
+    m_entries.insert(at, Entry{snapshot, score});
+    while (Count() > m_capacity) {
+        delete m_entries.back().snapshot;
+        m_entries.pop_back();
     }
 }
 
@@ -101,21 +99,21 @@ namespace {
 
 class GapAreaSweep : public SegmentSweep {
 public:
-    GapAreaSweep(const NSegment* segs, int n, const NBox& box) : SegmentSweep(segs, n), box_(box) {}
+    GapAreaSweep(const NSegment* segs, int n, const NBox& box) : SegmentSweep(segs, n), m_box(box) {}
     void Slab(double a, double b) override
     {
-        if (b - a < 0.001 || active_.empty())
+        if (b - a < 0.001 || m_active.empty())
             return;
-        const NSegment& L = *active_.front();
-        const NSegment& U = *active_.back();
+        const NSegment& L = *m_active.front();
+        const NSegment& U = *m_active.back();
         const double w = b - a;
-        bottom += w * (L.YAtX(a) + L.YAtX(b)) / 2 - w * box_.miny;
-        top += w * box_.maxy - w * (U.YAtX(a) + U.YAtX(b)) / 2;
+        bottom += w * (L.YAtX(a) + L.YAtX(b)) / 2 - w * m_box.miny;
+        top += w * m_box.maxy - w * (U.YAtX(a) + U.YAtX(b)) / 2;
     }
     double bottom = 0, top = 0;
 
 private:
-    NBox box_;
+    NBox m_box;
 };
 
 }  // namespace
@@ -130,5 +128,3 @@ void SweepGapAreas(const NShape& outline, double& bottomArea, double& topArea)
 }
 
 int GetMode(const NWorld& world) { return world.GetMode(); }
-
-}  // namespace laymor

@@ -8,8 +8,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 class NWorld;
 
 // Owns the region grid; the subclass scores trial positions (higher is better).
@@ -35,15 +33,15 @@ double FitSearch(NGridFitter& fitter, NSpanGrid& piece, const NPos& offset, bool
 // The run's list of best markers: snapshots with their scores, best first.
 class NBestList {
 public:
-    explicit NBestList(int capacity) : capacity_(capacity) {}
+    explicit NBestList(int capacity) : m_capacity(capacity) {}
     ~NBestList();
     NBestList(const NBestList&) = delete;
     NBestList& operator=(const NBestList&) = delete;
 
-    int Capacity() const { return capacity_; }
-    int Count() const { return static_cast<int>(entries_.size()); }
-    double Score(int i) const { return entries_[i].score; }
-    const NInstList& Snapshot(int i) const { return *entries_[i].snapshot; }
+    int Capacity() const { return m_capacity; }
+    int Count() const { return static_cast<int>(m_entries.size()); }
+    double Score(int i) const { return m_entries[i].score; }
+    const NInstList& Snapshot(int i) const { return *m_entries[i].snapshot; }
     bool HasRoom(double score) const;
     // False when there is no room, or when an entry of (nearly) the same score holds
     // the same layout as the world's loose instances. The world is left as it was.
@@ -57,8 +55,8 @@ private:
         NInstList* snapshot;
         double score;
     };
-    int capacity_;
-    std::vector<Entry> entries_;
+    int m_capacity;
+    std::vector<Entry> m_entries;
 };
 
 // Waste between an outline and the bottom and top edges of its bounding box.
@@ -66,5 +64,3 @@ void SweepGapAreas(const NShape& outline, double& bottomArea, double& topArea);
 
 inline NPos PointSum(const NPos& a, const NPos& b) { return {a.x + b.x, a.y + b.y}; }
 int GetMode(const NWorld& world);
-
-}  // namespace laymor

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-namespace laymor {
-
 int FacingSide(int side, int orient)
 {
     const int q = orient & 3;
@@ -24,12 +22,12 @@ NComp::NComp(const NComp& o)
       piecesPerBundle(o.piecesPerBundle), patternMark(o.patternMark), direction(o.direction),
       styleIndex(o.styleIndex), sizeIndex(o.sizeIndex), pieceNumber(o.pieceNumber)
 {
-    SetOutline(o.outline_);
+    SetOutline(o.m_outline);
     ForgetCaches();
     for (int m = 0; m < 2; ++m)
         for (int s = 0; s < 4; ++s)
             for (int k = 0; k < kFolds; ++k)
-                profiles_[m][s][k] = o.profiles_[m][s][k];
+                m_profiles[m][s][k] = o.m_profiles[m][s][k];
     std::copy(std::begin(o.orientPieces), std::end(o.orientPieces), orientPieces);
 }
 
@@ -41,14 +39,14 @@ void NComp::ForgetCaches()
     std::fill(std::begin(bottomClearance), std::end(bottomClearance), -1.0);
     for (int o = 0; o < 8; ++o)
         for (int k = 0; k < kFolds; ++k) {
-            rasters_[o][k].reset();  // a copy never shares them: each component owns its own
-            leftClearance_[o][k] = {};
+            m_rasters[o][k].reset();  // a copy never shares them: each component owns its own
+            m_leftClearance[o][k] = {};
         }
 }
 
 void NComp::ClearProfiles()
 {
-    for (auto& bySide : profiles_)
+    for (auto& bySide : m_profiles)
         for (auto& byFold : bySide)
             for (NProfile& p : byFold)
                 p.Clear();
@@ -62,7 +60,7 @@ void NComp::ClearPlaced()
 
 void NComp::FreeProfiles()
 {
-    for (auto& bySide : profiles_)
+    for (auto& bySide : m_profiles)
         for (auto& byFold : bySide)
             for (NProfile& p : byFold)
                 p.Free();
@@ -74,24 +72,24 @@ void NComp::ClearCaches()
     std::fill(std::begin(bottomClearance), std::end(bottomClearance), -1.0);
     for (int o = 0; o < 8; ++o)
         for (int k = 0; k < kFolds; ++k) {
-            rasters_[o][k].reset();
-            leftClearance_[o][k] = {};
+            m_rasters[o][k].reset();
+            m_leftClearance[o][k] = {};
         }
     if (owned > 0)
-        outline_.Outer().SetCount(0);
+        m_outline.Outer().SetCount(0);
 }
 
 void NComp::SetOutline(const NShape& outline)
 {
-    outline_ = outline;
-    box_ = outline_.BoundingBox();
-    area_ = outline_.Area();
+    m_outline = outline;
+    m_box = m_outline.BoundingBox();
+    m_area = m_outline.Area();
     InitPriority();
 }
 
 NBox NComp::GetBox(int orient, int fold) const
 {
-    NBox b = box_;
+    NBox b = m_box;
     if ((orient & 3) == 1 || (orient & 3) == 3) {
         const double cx = (b.minx + b.maxx) / 2, cy = (b.miny + b.maxy) / 2;
         const double hw = b.Width() / 2, hh = b.Height() / 2;
@@ -104,14 +102,14 @@ NBox NComp::GetBox(int orient, int fold) const
 double NComp::GetOrientWidth(int orient, int fold) const
 {
     const bool odd = (orient & 1) != 0;
-    const double w = odd ? box_.Height() : box_.Width();
+    const double w = odd ? m_box.Height() : m_box.Width();
     return FoldHalvesWidth(fold) ? w / 2 : w;
 }
 
 double NComp::GetOrientHeight(int orient, int fold) const
 {
     const bool odd = (orient & 1) != 0;
-    const double h = odd ? box_.Width() : box_.Height();
+    const double h = odd ? m_box.Width() : m_box.Height();
     return FoldHalvesHeight(fold) ? h / 2 : h;
 }
 
@@ -133,7 +131,7 @@ double NComp::GetEdgeGap(int side, int orient) const { return edgeGaps[FacingSid
 
 void NComp::GetProfile(int s, int o, int k, NProfile& P, bool useMirrored) const
 {
-    double W = box_.Width(), H = box_.Height();
+    double W = m_box.Width(), H = m_box.Height();
     const int q = o & 3;
     bool m = o > 3;
     const int e = FacingSide(s, o);
@@ -180,9 +178,9 @@ void NComp::GetProfile(int s, int o, int k, NProfile& P, bool useMirrored) const
         m = false;
     const int fold = IsFoldIndex(k) ? k : 0;
     if (useMirrored) {
-        P = profiles_[m ? 1 : 0][e][fold];
+        P = m_profiles[m ? 1 : 0][e][fold];
     } else {
-        P = profiles_[0][e][fold];
+        P = m_profiles[0][e][fold];
         if (m)
             P.Reverse();
     }
@@ -266,13 +264,13 @@ int NComp::GetBundlesComplete(int orient) const
 void NComp::InitPriority()
 {
     priority2 = -1.0;
-    priority1 = box_.Height() * (box_.Width() * 0.8) + area_ * 0.3;
+    priority1 = m_box.Height() * (m_box.Width() * 0.8) + m_area * 0.3;
 }
 
 void NComp::UpdatePriority1()
 {
     if (groupScore1 >= 0) {
-        priority1 = priority1 * 0.9 + 0.1 * (groupScore1 + area_);
+        priority1 = priority1 * 0.9 + 0.1 * (groupScore1 + m_area);
         groupScore1 = -1.0;
     } else {
         priority1 = priority1 * 1.1;
@@ -305,8 +303,6 @@ void NComp::SetRaster(int orient, int fold, std::unique_ptr<NSpanGrid> grid, con
 {
     if (!IsFoldIndex(fold))
         return;
-    rasters_[orient & 7][fold] = std::move(grid);
-    rasterOrigins_[orient & 7][fold] = origin;
+    m_rasters[orient & 7][fold] = std::move(grid);
+    m_rasterOrigins[orient & 7][fold] = origin;
 }
-
-}  // namespace laymor

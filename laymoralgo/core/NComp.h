@@ -14,8 +14,6 @@
 #include <memory>
 #include <vector>
 
-namespace laymor {
-
 // The component's own side that faces marker side s when it lies at orientation o.
 int FacingSide(int side, int orient);
 
@@ -39,20 +37,20 @@ public:
     void ClearPlaced();
     void FreeProfiles();
     void ClearCaches();
-    const NShape& GetOutline() const { return outline_; }
-    NShape& GetOutline() { return outline_; }
+    const NShape& GetOutline() const { return m_outline; }
+    NShape& GetOutline() { return m_outline; }
     void SetOutline(const NShape& outline);
     // The box as it lies at the orientation (turned about its centre for odd quarters)
     // cut down to the kept part of the fold.
     NBox GetBox(int orient, int fold) const;
-    const NBox& GetRect() const { return box_; }
+    const NBox& GetRect() const { return m_box; }
     double GetOrientWidth(int orient, int fold) const;
     double GetOrientHeight(int orient, int fold) const;
     // Part 0.23 names of the same measures.
     NBox GetPlacedBox(int orient, int fold) const { return GetBox(orient, fold); }
     double GetPlacedWidth(int orient, int fold) const { return GetOrientWidth(orient, fold); }
     double GetPlacedHeight(int orient, int fold) const { return GetOrientHeight(orient, fold); }
-    double GetArea() const { return area_; }
+    double GetArea() const { return m_area; }
     void AddPlaced(int pieces, int orient);
     void RemovePlaced(int pieces, int orient);
     double GetEdgeGap(int side, int orient) const;
@@ -74,29 +72,29 @@ public:
     bool IsInFamilies(const int* keys, int count) const;
     bool IsInFamily(int key) const;
     static int OrientForDirection(int d) { return d == 1 ? 0 : 4; }
-    bool IsPointCount(int n) const { return outline_.Outer().Count() == n; }
+    bool IsPointCount(int n) const { return m_outline.Outer().Count() == n; }
     void SetPatternMark(int v) { patternMark = v; }
     int GetStyleIndex() const { return styleIndex; }
     int GetSizeIndex() const { return sizeIndex; }
     int GetPieceNumber() const { return pieceNumber; }
 
-    NProfile& Profile(int mirror, int side, int fold) { return profiles_[mirror & 1][side & 3][fold]; }
+    NProfile& Profile(int mirror, int side, int fold) { return m_profiles[mirror & 1][side & 3][fold]; }
     const NProfile& Profile(int mirror, int side, int fold) const
     {
-        return profiles_[mirror & 1][side & 3][fold];
+        return m_profiles[mirror & 1][side & 3][fold];
     }
     // Raster cache entries (made by the component run), owned by the component; null
     // for a fold code outside the caches.
     NSpanGrid* Raster(int orient, int fold) const
     {
-        return IsFoldIndex(fold) ? rasters_[orient & 7][fold].get() : nullptr;
+        return IsFoldIndex(fold) ? m_rasters[orient & 7][fold].get() : nullptr;
     }
     void SetRaster(int orient, int fold, std::unique_ptr<NSpanGrid> grid, const NPos& origin);
     NPos RasterOrigin(int orient, int fold) const
     {
-        return IsFoldIndex(fold) ? rasterOrigins_[orient & 7][fold] : NPos();
+        return IsFoldIndex(fold) ? m_rasterOrigins[orient & 7][fold] : NPos();
     }
-    std::vector<double>& LeftClearance(int orient, int fold) { return leftClearance_[orient & 7][fold]; }
+    std::vector<double>& LeftClearance(int orient, int fold) { return m_leftClearance[orient & 7][fold]; }
 
     int quantity = 0;
     int itsID = 0;
@@ -125,13 +123,11 @@ public:
     int orientPieces[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 
 private:
-    NShape outline_;
-    NBox box_;
-    double area_ = 0.0;
-    NProfile profiles_[2][4][kFolds];
-    std::unique_ptr<NSpanGrid> rasters_[8][kFolds];
-    NPos rasterOrigins_[8][kFolds];
-    std::vector<double> leftClearance_[8][kFolds];
+    NShape m_outline;
+    NBox m_box;
+    double m_area = 0.0;
+    NProfile m_profiles[2][4][kFolds];
+    std::unique_ptr<NSpanGrid> m_rasters[8][kFolds];
+    NPos m_rasterOrigins[8][kFolds];
+    std::vector<double> m_leftClearance[8][kFolds];
 };
-
-}  // namespace laymor

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace laymor {
-
 namespace {
 
 // The component's outline turned by the orientation about its box centre, mirrored rings
@@ -65,7 +63,7 @@ NPos GetRasterOrigin(NComp& comp, const NWorld& world, int orient, int fold)
     return comp.RasterOrigin(orient, fold);
 }
 
-NCompRun::NCompRun(NWorld& world, int cells, int step) : world_(world)
+NCompRun::NCompRun(NWorld& world, int cells, int step) : m_world(world)
 {
     if (cells < 0) {
         cells = static_cast<int>(std::trunc(std::sqrt(static_cast<double>(world.GetTotalQuantity())))) * 400;
@@ -82,7 +80,7 @@ NCompRun::NCompRun(NWorld& world, int cells, int step) : world_(world)
         width = 1.0;
     }
     world.SetRasterScale(cells / (width + 0.001));
-    step_ = std::max(1, step);
+    m_step = std::max(1, step);
     if (NInst* b = world.GetBoundsInst()) {
         NPos origin;
         MakeOutlineRaster(*b->GetComponent(), NPos(0, 0), 0, 0, region, origin);
@@ -91,13 +89,13 @@ NCompRun::NCompRun(NWorld& world, int cells, int step) : world_(world)
 
 NBox NCompRun::Bounds() const
 {
-    const NInst* b = world_.GetBoundsInst();
+    const NInst* b = m_world.GetBoundsInst();
     return b ? b->GetPlacedBox() : NBox(0, 0, 0, 0);
 }
 
 double NCompRun::Score(const NSpanGrid& piece, const NPos& p)
 {
-    if (scoring_) {
+    if (m_scoring) {
         if (piece.RowCount() > 0)
             return -((static_cast<double>(piece.Width()) / piece.RowCount()) * p.x + p.y);
         EngineFaultAt(1, "score of an empty raster");
@@ -111,8 +109,8 @@ void NCompRun::SetRegion(double from, double to)
     const int d = from > 0 ? static_cast<int>(std::trunc(from * s)) : 0;
     const int e = to > 0 ? static_cast<int>(std::trunc(to * s)) + 1 : region.RowCount() - 1;
     region.ClearRange(d, e);
-    for (int i = 0; i < world_.GetNofInsts(); ++i) {
-        const NInst* inst = world_.GetInst(i);
+    for (int i = 0; i < m_world.GetNofInsts(); ++i) {
+        const NInst* inst = m_world.GetInst(i);
         if (d > s * inst->GetPlacedBox().maxx)
             continue;
         if (e >= s * inst->GetPlacedBox().minx)
@@ -126,7 +124,7 @@ int NCompRun::RunWorld(double from, double to, double maxArea, int family, int f
     // order the distinct components, then give each its repeats.
     std::vector<NComp*> distinct;
     std::vector<int> repeats;
-    for (NComp* c : world_.GetInstsToPlace()) {
+    for (NComp* c : m_world.GetInstsToPlace()) {
         if (maxArea > 0 && !(c->GetArea() < maxArea && c->IsInFamily(family)))
             continue;
         if (!distinct.empty() && distinct.back() == c) {
@@ -158,7 +156,7 @@ int NCompRun::RunComps(NComp* const* comps, int count, double from, double to, i
 
 int NCompRun::RunComp(NComp& comp, double from, double to, int flags)
 {
-    const int n = world_.GetInstsWanted(comp);
+    const int n = m_world.GetInstsWanted(comp);
     int added = 0;
     for (int k = 0; k < n; ++k) {
         NPos point;
@@ -166,7 +164,7 @@ int NCompRun::RunComp(NComp& comp, double from, double to, int flags)
         if (!FindPlace(comp, from, to, point, o, flags))
             break;
         NInst* inst = MakeInst(comp, point, o);
-        if (world_.AddInst(inst, false) < 0) {
+        if (m_world.AddInst(inst, false) < 0) {
             delete inst;
             break;
         }
@@ -187,7 +185,7 @@ bool NCompRun::FindPlace(NComp& comp, double from, double to, NPos& point, int& 
     area.maxx = to;
     NPos bestPoint;
     int bestOrient = orient;
-    for (int a : world_.GetAllowedOrients(comp, 1)) {
+    for (int a : m_world.GetAllowedOrients(comp, 1)) {
         NPos p;
         const double s = FitAt(comp, a, false, best, area, p);
         if (s > best + 0.001) {
@@ -214,14 +212,14 @@ double NCompRun::FitAt(NComp& comp, int orient, bool mirror, double best, const 
     if (comp.GetOrientWidth(orient, 0) * s > region.RowCount() + 1 ||
         comp.GetOrientHeight(orient, 0) * s > region.Width() + 1)
         return best;
-    NSpanGrid& P = GetRaster(comp, world_, orient, 0);
-    const NPos offset = GetRasterOrigin(comp, world_, orient, 0);
-    const bool old = scoring_;
-    scoring_ = true;
+    NSpanGrid& P = GetRaster(comp, m_world, orient, 0);
+    const NPos offset = GetRasterOrigin(comp, m_world, orient, 0);
+    const bool old = m_scoring;
+    m_scoring = true;
     double score = best;
     NPos cell(-1, -1);
-    FitSearch(*this, P, offset, mirror, cell, score, rowLo, colLo, rowHi, colHi, step_);
-    scoring_ = old;
+    FitSearch(*this, P, offset, mirror, cell, score, rowLo, colLo, rowHi, colHi, m_step);
+    m_scoring = old;
     if (cell.x >= 0)
         point = NPos(cell.x / s, cell.y / s);
     return score;
@@ -253,7 +251,7 @@ void NCompRun::AddCompRaster(NComp& comp, const NPos& p, int orient, int fold)
         region.Paint(grid, static_cast<int>(std::trunc(g.x)), static_cast<int>(std::trunc(g.y)));
         return;
     }
-    region.Paint(GetRaster(comp, world_, orient, fold), ix, iy);
+    region.Paint(GetRaster(comp, m_world, orient, fold), ix, iy);
 }
 
 void NCompRun::MakeOutlineRaster(const NComp& comp, const NPos& p, int orient, int fold, NSpanGrid& grid,
@@ -286,5 +284,3 @@ double NCompRun::OccupiedArea(const NBox& rect) const
     const double m = region.CountInRect(c, f, w, h);
     return std::min(m / s / s, rect.Width() * rect.Height());
 }
-
-}  // namespace laymor

@@ -11,8 +11,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 // The component's raster at the world's scale (made once, then cached in the component)
 // and its reference point relative to the raster's cell (0, 0).
 NSpanGrid& GetRaster(NComp& comp, const NWorld& world, int orient, int fold);
@@ -43,14 +41,12 @@ public:
     void MakeOutlineRaster(const NComp& comp, const NPos& p, int orient, int fold, NSpanGrid& grid,
                            NPos& origin);
     double OccupiedArea(const NBox& rect) const;
-    double RasterScale() const { return world_.GetRasterScale(); }
+    double RasterScale() const { return m_world.GetRasterScale(); }
 
 private:
     NBox Bounds() const;
 
-    int step_ = 1;
-    bool scoring_ = false;
-    NWorld& world_;
+    int m_step = 1;
+    bool m_scoring = false;
+    NWorld& m_world;
 };
-
-}  // namespace laymor

@@ -2,27 +2,25 @@
 
 #include <cmath>
 
-namespace laymor {
-
-NFront::NFront(const NBox& frame) : frame_(frame) { ResetFront(); }
+NFront::NFront(const NBox& frame) : m_frame(frame) { ResetFront(); }
 
 void NFront::ResetFront()
 {
-    steps_.assign(1, Step{frame_.minx, frame_.miny, frame_.maxy});
-    frontArea_ = boxArea_ = widthSum_ = pieceArea_ = 0;
-    rectCount_ = 0;
+    m_steps.assign(1, Step{m_frame.minx, m_frame.miny, m_frame.maxy});
+    m_frontArea = m_boxArea = m_widthSum = m_pieceArea = 0;
+    m_rectCount = 0;
 }
 
 void NFront::SplitAt(double y)
 {
-    for (size_t i = 0; i < steps_.size(); ++i) {
-        if (!(steps_[i].y1 > y))
+    for (size_t i = 0; i < m_steps.size(); ++i) {
+        if (!(m_steps[i].y1 > y))
             continue;
-        if (y > steps_[i].y0 && GetStepCount() <= kMaxSteps - 2) {
-            Step upper = steps_[i];
+        if (y > m_steps[i].y0 && GetStepCount() <= kMaxSteps - 2) {
+            Step upper = m_steps[i];
             upper.y0 = y;
-            steps_[i].y1 = y;
-            steps_.insert(steps_.begin() + static_cast<long>(i) + 1, upper);
+            m_steps[i].y1 = y;
+            m_steps.insert(m_steps.begin() + static_cast<long>(i) + 1, upper);
         }
         return;
     }
@@ -31,13 +29,13 @@ void NFront::SplitAt(double y)
 void NFront::MergeEqualSteps()
 {
     std::vector<Step> merged;
-    for (const Step& s : steps_) {
+    for (const Step& s : m_steps) {
         if (!merged.empty() && merged.back().x == s.x)
             merged.back().y1 = s.y1;
         else
             merged.push_back(s);
     }
-    steps_.swap(merged);
+    m_steps.swap(merged);
 }
 
 void NFront::Smooth(double tolX, double tolY)
@@ -45,7 +43,7 @@ void NFront::Smooth(double tolX, double tolY)
     for (int guard = 0; guard < 100000; ++guard) {
         bool changed = false;
         for (int i = 0; i < GetStepCount(); ++i) {
-            Step& s = steps_[i];
+            Step& s = m_steps[i];
             if (s.y1 - s.y0 < tolY) {
                 const double n = NeighbourX(i);
                 if (n > s.x) {
@@ -56,9 +54,9 @@ void NFront::Smooth(double tolX, double tolY)
             for (int j : {i - 1, i + 1}) {
                 if (j < 0 || j >= GetStepCount())
                     continue;
-                const double d = steps_[j].x - s.x;
+                const double d = m_steps[j].x - s.x;
                 if (d > 0 && d < tolX) {
-                    s.x = steps_[j].x;
+                    s.x = m_steps[j].x;
                     changed = true;
                 }
             }
@@ -70,41 +68,41 @@ void NFront::Smooth(double tolX, double tolY)
         if (GetStepCount() == before)
             break;
     }
-    frontArea_ = FrontArea(-1e9);
+    m_frontArea = FrontArea(-1e9);
 }
 
 void NFront::AddRect(const NBox& r, double weight)
 {
-    const double y0 = MaxD(frame_.miny, r.miny), y1 = MinD(frame_.maxy, r.maxy);
+    const double y0 = MaxD(m_frame.miny, r.miny), y1 = MinD(m_frame.maxy, r.maxy);
     SplitAt(y0);
     SplitAt(y1);
     int first = -1;
     for (int i = 0; i < GetStepCount(); ++i)
-        if (steps_[i].y0 >= y0) {
+        if (m_steps[i].y0 >= y0) {
             first = i;
             break;
         }
     if (first >= 0) {
         for (int i = first; i < GetStepCount(); ++i) {
-            steps_[i].x = MinD(MaxD(steps_[i].x, r.maxx), frame_.maxx);
-            if (steps_[i].y1 >= y1)
+            m_steps[i].x = MinD(MaxD(m_steps[i].x, r.maxx), m_frame.maxx);
+            if (m_steps[i].y1 >= y1)
                 break;
         }
     }
     MergeEqualSteps();
     Smooth(0.001, 0.001);
-    frontArea_ = FrontArea(-1e9);
-    pieceArea_ += weight;
-    boxArea_ += r.Width() * r.Height();
-    widthSum_ += r.Width();
-    rectCount_ += 1;
+    m_frontArea = FrontArea(-1e9);
+    m_pieceArea += weight;
+    m_boxArea += r.Width() * r.Height();
+    m_widthSum += r.Width();
+    m_rectCount += 1;
 }
 
 NBox NFront::PocketRect(int i) const
 {
-    const double below = i > 0 ? steps_[i - 1].x : frame_.maxx;
-    const double above = i + 1 < GetStepCount() ? steps_[i + 1].x : frame_.maxx;
-    const Step& s = steps_[i];
+    const double below = i > 0 ? m_steps[i - 1].x : m_frame.maxx;
+    const double above = i + 1 < GetStepCount() ? m_steps[i + 1].x : m_frame.maxx;
+    const Step& s = m_steps[i];
     return {s.x, s.y0, MaxD(s.x, MinD(below, above)), s.y1};
 }
 
@@ -119,23 +117,23 @@ double NFront::NeighbourX(int i) const
 {
     double m = 99999;
     if (i > 0)
-        m = MinD(m, steps_[i - 1].x);
+        m = MinD(m, m_steps[i - 1].x);
     if (i + 1 < GetStepCount())
-        m = MinD(m, steps_[i + 1].x);
-    return (i > 0 || i + 1 < GetStepCount()) ? m : steps_[i].x;
+        m = MinD(m, m_steps[i + 1].x);
+    return (i > 0 || i + 1 < GetStepCount()) ? m : m_steps[i].x;
 }
 
 int NFront::NextStepUp(int i) const
 {
     const int n = GetStepCount();
-    const double X = i < 0 ? frame_.minx - 1 : steps_[i].x;
+    const double X = i < 0 ? m_frame.minx - 1 : m_steps[i].x;
     int best = -1;
     for (int k = 1; k <= n; ++k) {
         const int j = ((i < 0 ? -1 : i) + k) % n;
         if (j == i)
             continue;
-        const double x = steps_[j].x;
-        if (x >= X && x < frame_.maxx + 1 && (best < 0 || x < steps_[best].x))
+        const double x = m_steps[j].x;
+        if (x >= X && x < m_frame.maxx + 1 && (best < 0 || x < m_steps[best].x))
             best = j;
     }
     return best;
@@ -143,10 +141,10 @@ int NFront::NextStepUp(int i) const
 
 int NFront::LowestStep() const
 {
-    double best = std::trunc(frame_.maxx + 1);
+    double best = std::trunc(m_frame.maxx + 1);
     int idx = -1;
     for (int i = 0; i < GetStepCount(); ++i) {
-        const double v = std::trunc(steps_[i].x + 0.5 * steps_[i].y0);
+        const double v = std::trunc(m_steps[i].x + 0.5 * m_steps[i].y0);
         if (v < best) {
             best = v;
             idx = i;
@@ -157,11 +155,11 @@ int NFront::LowestStep() const
 
 int NFront::HighestStep() const
 {
-    double best = frame_.minx - 1;
+    double best = m_frame.minx - 1;
     int idx = -1;
     for (int i = 0; i < GetStepCount(); ++i)
-        if (steps_[i].x > best) {
-            best = steps_[i].x;
+        if (m_steps[i].x > best) {
+            best = m_steps[i].x;
             idx = i;
         }
     return idx;
@@ -169,16 +167,16 @@ int NFront::HighestStep() const
 
 double NFront::MaxX() const
 {
-    double m = frame_.minx - 1;
-    for (const Step& s : steps_)
+    double m = m_frame.minx - 1;
+    for (const Step& s : m_steps)
         m = MaxD(m, s.x);
     return m;
 }
 
 double NFront::MinX() const
 {
-    double m = frame_.maxx + 1;
-    for (const Step& s : steps_)
+    double m = m_frame.maxx + 1;
+    for (const Step& s : m_steps)
         m = MinD(m, s.x);
     return m;
 }
@@ -187,7 +185,7 @@ double NFront::TotalRise(bool down) const
 {
     double sum = 0;
     for (int i = 1; i < GetStepCount(); ++i) {
-        const double d = down ? steps_[i - 1].x - steps_[i].x : steps_[i].x - steps_[i - 1].x;
+        const double d = down ? m_steps[i - 1].x - m_steps[i].x : m_steps[i].x - m_steps[i - 1].x;
         if (d > 0)
             sum += d;
     }
@@ -196,25 +194,25 @@ double NFront::TotalRise(bool down) const
 
 double NFront::EdgeLength(double x) const
 {
-    double len = std::fabs(x - steps_.front().x) + std::fabs(steps_.back().x - x);
+    double len = std::fabs(x - m_steps.front().x) + std::fabs(m_steps.back().x - x);
     for (int i = 1; i < GetStepCount(); ++i)
-        len += std::fabs(steps_[i].x - steps_[i - 1].x);
+        len += std::fabs(m_steps[i].x - m_steps[i - 1].x);
     return len;
 }
 
 double NFront::FrontArea(double x) const
 {
     double a = 0;
-    for (const Step& s : steps_)
-        a += (MaxD(x, s.x) - frame_.minx) * (s.y1 - s.y0);
+    for (const Step& s : m_steps)
+        a += (MaxD(x, s.x) - m_frame.minx) * (s.y1 - s.y0);
     return a;
 }
 
-double NFront::AreaUpTo(double x) const { return x > frame_.minx ? FrontArea(x) : frontArea_; }
+double NFront::AreaUpTo(double x) const { return x > m_frame.minx ? FrontArea(x) : m_frontArea; }
 
 double NFront::LevelWaste(double maxRise, double maxHeight) const
 {
-    std::vector<Step> g = steps_;
+    std::vector<Step> g = m_steps;
     double waste = 0;
     while (g.size() > 1) {
         size_t best = 0;
@@ -236,13 +234,13 @@ double NFront::LevelWaste(double maxRise, double maxHeight) const
     return waste;
 }
 
-double NFront::Efficiency() const { return pieceArea_ == 0 ? 0 : pieceArea_ / AreaUpTo(-1e9); }
+double NFront::Efficiency() const { return m_pieceArea == 0 ? 0 : m_pieceArea / AreaUpTo(-1e9); }
 
 bool NFront::Collides(const NBox& r) const
 {
-    if (!BoxContainsBox(frame_, r))
+    if (!BoxContainsBox(m_frame, r))
         return true;
-    for (const Step& s : steps_) {
+    for (const Step& s : m_steps) {
         const NBox filled(0 + 0.001, s.y0 + 0.001, s.x - 0.001, s.y1 - 0.001);
         if (BoxesOverlap(filled, r))
             return true;
@@ -253,8 +251,8 @@ bool NFront::Collides(const NBox& r) const
 void NFront::TouchFlags(const NBox& r, bool& top, bool& bottom, bool& right) const
 {
     top = bottom = right = false;
-    double prev = steps_.front().x;
-    for (const Step& s : steps_) {
+    double prev = m_steps.front().x;
+    for (const Step& s : m_steps) {
         if (s.y0 > r.maxy + 0.001)
             break;
         if (s.y1 < r.miny - 0.001) {
@@ -270,5 +268,3 @@ void NFront::TouchFlags(const NBox& r, bool& top, bool& bottom, bool& right) con
         prev = s.x;
     }
 }
-
-}  // namespace laymor

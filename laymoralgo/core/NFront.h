@@ -7,8 +7,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 class NFront {
 public:
     static constexpr int kMaxSteps = 200;
@@ -23,9 +21,9 @@ public:
     NBox ClosePocket(int i);
     NBox PocketRect(int i) const;
     double NeighbourX(int i) const;
-    int GetStepCount() const { return static_cast<int>(steps_.size()); }
-    const Step& GetStep(int i) const { return steps_[i]; }
-    NSegment StepSegment(int i) const { return {steps_[i].x, steps_[i].y0, steps_[i].x, steps_[i].y1}; }
+    int GetStepCount() const { return static_cast<int>(m_steps.size()); }
+    const Step& GetStep(int i) const { return m_steps[i]; }
+    NSegment StepSegment(int i) const { return {m_steps[i].x, m_steps[i].y0, m_steps[i].x, m_steps[i].y1}; }
     int NextStepUp(int i) const;
     int LowestStep() const;
     int HighestStep() const;
@@ -36,12 +34,12 @@ public:
     double FrontArea(double x) const;
     double AreaUpTo(double x) const;
     double LevelWaste(double maxRise, double maxHeight) const;
-    double GetPieceArea() const { return pieceArea_; }
-    double GetBoxArea() const { return boxArea_; }
-    double GetWidthSum() const { return widthSum_; }
-    int GetRectCount() const { return rectCount_; }
+    double GetPieceArea() const { return m_pieceArea; }
+    double GetBoxArea() const { return m_boxArea; }
+    double GetWidthSum() const { return m_widthSum; }
+    int GetRectCount() const { return m_rectCount; }
     double Efficiency() const;
-    const NBox& GetFrame() const { return frame_; }
+    const NBox& GetFrame() const { return m_frame; }
     bool Collides(const NBox& r) const;
     void TouchFlags(const NBox& r, bool& top, bool& bottom, bool& right) const;
 
@@ -50,10 +48,8 @@ private:
     void MergeEqualSteps();
     void Smooth(double tolX, double tolY);
 
-    NBox frame_;
-    std::vector<Step> steps_;
-    double frontArea_ = 0, boxArea_ = 0, widthSum_ = 0, pieceArea_ = 0;
-    int rectCount_ = 0;
+    NBox m_frame;
+    std::vector<Step> m_steps;
+    double m_frontArea = 0, m_boxArea = 0, m_widthSum = 0, m_pieceArea = 0;
+    int m_rectCount = 0;
 };
-
-}  // namespace laymor

@@ -1,32 +1,30 @@
 #include "laymoralgo/core/NInst.h"
 
-namespace laymor {
-
-NInst::NInst(NComp* comp) : comp_(comp)
+NInst::NInst(NComp* comp) : m_comp(comp)
 {
-    if (comp_) {
-        outline_ = comp_->GetOutline();
+    if (m_comp) {
+        m_outline = m_comp->GetOutline();
         RecomputeBox();
     }
 }
 
 NInst::NInst(const NInst& o)
-    : comp_(o.comp_), outline_(o.outline_), box_(o.box_), transform_(o.transform_), round_(o.round_),
-      fold_(o.fold_)
+    : m_comp(o.m_comp), m_outline(o.m_outline), m_box(o.m_box), m_transform(o.m_transform),
+      m_round(o.m_round), m_fold(o.m_fold)
 {}
 
 void NInst::Assign(const NInst& o)
 {
     if (this == &o)
         return;
-    comp_ = o.comp_;
-    outline_ = o.outline_;
-    transform_ = o.transform_;
-    box_ = o.box_;
-    round_ = o.round_;
-    fold_ = o.fold_;
+    m_comp = o.m_comp;
+    m_outline = o.m_outline;
+    m_transform = o.m_transform;
+    m_box = o.m_box;
+    m_round = o.m_round;
+    m_fold = o.m_fold;
     gridTag = o.gridTag;
-    waste_ = 0.0;
+    m_waste = 0.0;
     index = -1;
     owned = -1;
 }
@@ -40,47 +38,47 @@ NInst* NInst::Clone() const
 
 void NInst::PlaceAt(const NPos& p, int orient, int fold)
 {
-    transform_ = OrientTransform(NPos(0, 0), orient);
-    outline_ = comp_ ? comp_->GetOutline() : NShape();
-    outline_.Transform(transform_);
-    if (transform_.IsMirrored())
-        outline_.ReverseAll();
-    FoldOutline(outline_.Outer(), fold);
+    m_transform = OrientTransform(NPos(0, 0), orient);
+    m_outline = m_comp ? m_comp->GetOutline() : NShape();
+    m_outline.Transform(m_transform);
+    if (m_transform.IsMirrored())
+        m_outline.ReverseAll();
+    FoldOutline(m_outline.Outer(), fold);
     RecomputeBox();
-    const double dx = p.x - box_.minx, dy = p.y - box_.miny;
-    transform_.Translate(dx, dy);
-    outline_.Translate(dx, dy);
+    const double dx = p.x - m_box.minx, dy = p.y - m_box.miny;
+    m_transform.Translate(dx, dy);
+    m_outline.Translate(dx, dy);
     RecomputeBox();
-    fold_ = fold;
+    m_fold = fold;
 }
 
 void NInst::SetFold(int fold)
 {
-    fold_ = fold;
-    FoldOutline(outline_.Outer(), fold);
+    m_fold = fold;
+    FoldOutline(m_outline.Outer(), fold);
     RecomputeBox();
 }
 
 void NInst::ApplyTransform(const NTransform& t)
 {
-    outline_.Transform(t);
+    m_outline.Transform(t);
     if (t.IsMirrored())
-        outline_.ReverseAll();
-    transform_.Then(t);
+        m_outline.ReverseAll();
+    m_transform.Then(t);
     RecomputeBox();
 }
 
 void NInst::Reset(const NTransform& t)
 {
-    outline_ = comp_ ? comp_->GetOutline() : NShape();
-    transform_.SetIdentity();
+    m_outline = m_comp ? m_comp->GetOutline() : NShape();
+    m_transform.SetIdentity();
     ApplyTransform(t);
 }
 
 int NInst::GetPlacedProfile(int side, NProfile& out, bool useMirrored) const
 {
-    comp_->GetProfile(side, GetOrient(), fold_, out, useMirrored);
-    out.AddAll((side == 1 || side == 3) ? box_.miny : box_.minx);
+    m_comp->GetProfile(side, GetOrient(), m_fold, out, useMirrored);
+    out.AddAll((side == 1 || side == 3) ? m_box.miny : m_box.minx);
     return 0;
 }
 
@@ -89,7 +87,7 @@ void NInst::GetEdgeGaps(double& first, double& second, double& third, double& fo
     const int o = GetOrient();
     const int q = o & 3;
     const bool m = o > 3;
-    const double* gap = comp_->edgeGaps;
+    const double* gap = m_comp->edgeGaps;
     first = gap[((m ? 3 : 1) + q) % 4];
     second = gap[((m ? 1 : 3) + q) % 4];
     third = gap[(q + 2) % 4];
@@ -99,7 +97,7 @@ void NInst::GetEdgeGaps(double& first, double& second, double& third, double& fo
 void NInst::MoveToTarget()
 {
     NTransform t;
-    t.Translate(0, targetBottom_ - box_.miny);
+    t.Translate(0, m_targetBottom - m_box.miny);
     ApplyTransform(t);
 }
 
@@ -109,5 +107,3 @@ void NInst::Translate(double dx, double dy)
     t.Translate(dx, dy);
     ApplyTransform(t);
 }
-
-}  // namespace laymor

@@ -6,8 +6,6 @@
 #include "laymoralgo/geometry/NPolygon.h"
 #include "laymoralgo/geometry/NTransform.h"
 
-namespace laymor {
-
 // 1 for fold 0, 2 for one fold (1, 2, 4, 8), 4 otherwise.
 inline int FoldDivisor(int fold) { return FoldLayerCount(fold); }
 
@@ -23,30 +21,30 @@ public:
     void Assign(const NInst& other);
     NInst* Clone() const;
 
-    NComp* GetComponent() const { return comp_; }
+    NComp* GetComponent() const { return m_comp; }
     // Points the instance at another component with the same outline (world copies).
-    void Rebind(NComp* comp) { comp_ = comp; }
-    const NShape& GetPlacedOutline() const { return outline_; }
-    const NBox& GetPlacedBox() const { return box_; }
-    void SetTargetBottom(double y) { targetBottom_ = y; }
-    double GetTargetBottom() const { return targetBottom_; }
+    void Rebind(NComp* comp) { m_comp = comp; }
+    const NShape& GetPlacedOutline() const { return m_outline; }
+    const NBox& GetPlacedBox() const { return m_box; }
+    void SetTargetBottom(double y) { m_targetBottom = y; }
+    double GetTargetBottom() const { return m_targetBottom; }
     // Lays the instance at orientation and fold with the lower-left corner of its box at p.
     void PlaceAt(const NPos& p, int orient, int fold);
     void Place(const NPos& p, int orient, int fold) { PlaceAt(p, orient, fold); }
     void SetFold(int fold);
-    int GetFold() const { return fold_; }
-    int GetFoldDivisor() const { return FoldDivisor(fold_); }
+    int GetFold() const { return m_fold; }
+    int GetFoldDivisor() const { return FoldDivisor(m_fold); }
     void ApplyTransform(const NTransform& t);
     void Reset(const NTransform& t);
-    const NTransform& GetTransform() const { return transform_; }
+    const NTransform& GetTransform() const { return m_transform; }
     int GetPlacedProfile(int side, NProfile& out, bool useMirrored) const;
     void GetEdgeGaps(double& first, double& second, double& third, double& fourth) const;
-    void SetWaste(double w) { waste_ = w; }
-    void AddWaste(double w) { waste_ += w; }
-    double GetWaste() const { return waste_; }
-    void SetRound(int r) { round_ = r; }
-    int GetRound() const { return round_; }
-    int GetOrient() const { return OrientCodeOf(transform_); }
+    void SetWaste(double w) { m_waste = w; }
+    void AddWaste(double w) { m_waste += w; }
+    double GetWaste() const { return m_waste; }
+    void SetRound(int r) { m_round = r; }
+    int GetRound() const { return m_round; }
+    int GetOrient() const { return OrientCodeOf(m_transform); }
     void MoveToTarget();
     void Translate(double dx, double dy);
 
@@ -55,16 +53,14 @@ public:
     int index = -1;
 
 private:
-    void RecomputeBox() { box_ = outline_.BoundingBox(); }
+    void RecomputeBox() { m_box = m_outline.BoundingBox(); }
 
-    NComp* comp_ = nullptr;
-    NShape outline_;
-    NBox box_;
-    NTransform transform_;
-    double waste_ = 0.0;
-    int round_ = 0;
-    int fold_ = 0;
-    double targetBottom_ = 0.0;
+    NComp* m_comp = nullptr;
+    NShape m_outline;
+    NBox m_box;
+    NTransform m_transform;
+    double m_waste = 0.0;
+    int m_round = 0;
+    int m_fold = 0;
+    double m_targetBottom = 0.0;
 };
-
-}  // namespace laymor

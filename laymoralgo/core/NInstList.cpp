@@ -2,26 +2,24 @@
 
 #include <cmath>
 
-namespace laymor {
-
 void NInstList::Clear()
 {
-    for (NInst* i : insts_)
+    for (NInst* i : m_insts)
         delete i;
-    insts_.clear();
+    m_insts.clear();
 }
 
 int NInstList::Add(NInst* inst)
 {
-    insts_.push_back(inst);
+    m_insts.push_back(inst);
     return Count() - 1;
 }
 
 void NInstList::Remove(NInst* inst)
 {
     for (int i = Count() - 1; i >= 0; --i)
-        if (insts_[i] == inst) {
-            insts_.erase(insts_.begin() + i);
+        if (m_insts[i] == inst) {
+            m_insts.erase(m_insts.begin() + i);
             return;
         }
 }
@@ -29,7 +27,7 @@ void NInstList::Remove(NInst* inst)
 std::vector<NInst*> NInstList::Release()
 {
     std::vector<NInst*> out;
-    out.swap(insts_);
+    out.swap(m_insts);
     return out;
 }
 
@@ -50,5 +48,3 @@ bool SameLayout(const NInstList& a, const NInstList& b)
     }
     return true;
 }
-
-}  // namespace laymor

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 class NInstList {
 public:
     NInstList() = default;
@@ -17,18 +15,16 @@ public:
     // Deletes every instance held.
     void Clear();
     int Add(NInst* inst);
-    NInst* Get(int i) const { return insts_[i]; }
-    int Count() const { return static_cast<int>(insts_.size()); }
+    NInst* Get(int i) const { return m_insts[i]; }
+    int Count() const { return static_cast<int>(m_insts.size()); }
     // Takes the last entry equal to inst out of the list without deleting it.
     void Remove(NInst* inst);
     // Hands the entries over without deleting them; the list is empty afterwards.
     std::vector<NInst*> Release();
 
 private:
-    std::vector<NInst*> insts_;
+    std::vector<NInst*> m_insts;
 };
 
 // Same components, box corners within 0.001 and orientation codes, index by index.
 bool SameLayout(const NInstList& a, const NInstList& b);
-
-}  // namespace laymor

@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-namespace laymor {
-
 double RandomFraction() { return EngineRand() / 32767.0; }
 
 int RandomInt(int n)
@@ -354,5 +352,3 @@ double StackClearance(const NComp& a, int oa, const NComp& b, int ob)
     const double d = OutlineDistance(sb, sa, 1e9, nullptr);
     return MaxD(0, d - 0.002);
 }
-
-}  // namespace laymor

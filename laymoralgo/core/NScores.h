@@ -5,8 +5,6 @@
 #include "laymoralgo/core/NComp.h"
 #include "laymoralgo/core/NFront.h"
 
-namespace laymor {
-
 class NWorld;
 class NInst;
 
@@ -58,5 +56,3 @@ inline NPos RectCentre(const NBox& r)
 {
     return {r.minx + (r.maxx - r.minx) / 2, r.miny + (r.maxy - r.miny) / 2};
 }
-
-}  // namespace laymor

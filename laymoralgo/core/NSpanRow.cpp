@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace laymor {
-
 namespace {
 
 using i64 = long long;
@@ -66,43 +64,43 @@ struct SpanWalk {
 
 void NSpanRow::Reset()
 {
-    v_.clear();
-    v_.shrink_to_fit();
-    end_ = 0;
+    m_v.clear();
+    m_v.shrink_to_fit();
+    m_end = 0;
 }
 
 void NSpanRow::Assign(const uint32_t* values, int count)
 {
-    v_.assign(values, values + std::max(0, count));
+    m_v.assign(values, values + std::max(0, count));
     i64 sum = 0;
-    for (uint32_t x : v_)
+    for (uint32_t x : m_v)
         sum += x;
-    end_ = static_cast<int>(std::min<i64>(sum, kSpanLimit));
+    m_end = static_cast<int>(std::min<i64>(sum, kSpanLimit));
 }
 
 void NSpanRow::Shift(int d)
 {
-    if (v_.empty() || d == 0)
+    if (m_v.empty() || d == 0)
         return;
-    if (static_cast<i64>(v_[0]) + d >= 0 && end_ + static_cast<i64>(d) <= kSpanLimit) {
-        v_[0] = static_cast<uint32_t>(v_[0] + d);
-        end_ += d;
+    if (static_cast<i64>(m_v[0]) + d >= 0 && m_end + static_cast<i64>(d) <= kSpanLimit) {
+        m_v[0] = static_cast<uint32_t>(m_v[0] + d);
+        m_end += d;
         return;
     }
     // Cells pushed below 0 or past the limit are cut off.
     SpanBuffer buf;
-    SpanWalk w(v_, d);
+    SpanWalk w(m_v, d);
     while (w.Next())
         buf.Append(w.s, w.e - w.s);
-    v_.swap(buf.v);
-    end_ = static_cast<int>(buf.end);
+    m_v.swap(buf.v);
+    m_end = static_cast<int>(buf.end);
 }
 
 void NSpanRow::Union(const NSpanRow& other, int d)
 {
     SpanBuffer buf;
-    buf.v.reserve(v_.size() + other.v_.size());
-    SpanWalk a(v_, 0), b(other.v_, d);
+    buf.v.reserve(m_v.size() + other.m_v.size());
+    SpanWalk a(m_v, 0), b(other.m_v, d);
     bool ha = a.Next(), hb = b.Next();
     while (ha || hb) {
         if (hb && (!ha || b.s <= a.s)) {
@@ -113,8 +111,8 @@ void NSpanRow::Union(const NSpanRow& other, int d)
             ha = a.Next();
         }
     }
-    v_.swap(buf.v);
-    end_ = static_cast<int>(buf.end);
+    m_v.swap(buf.v);
+    m_end = static_cast<int>(buf.end);
 }
 
 void NSpanRow::AddSpan(int a, int b)
@@ -148,45 +146,45 @@ void NSpanRow::Clip(int a, int b)
 
 void NSpanRow::Complement()
 {
-    if (v_.empty()) {
-        v_ = {0u, static_cast<uint32_t>(kSpanLimit)};
-        end_ = kSpanLimit;
+    if (m_v.empty()) {
+        m_v = {0u, static_cast<uint32_t>(kSpanLimit)};
+        m_end = kSpanLimit;
         return;
     }
-    if (v_[0] != 0)
-        v_.insert(v_.begin(), 0u);
+    if (m_v[0] != 0)
+        m_v.insert(m_v.begin(), 0u);
     else
-        v_.erase(v_.begin());
-    v_.push_back(static_cast<uint32_t>(kSpanLimit - end_));
-    end_ = kSpanLimit;
+        m_v.erase(m_v.begin());
+    m_v.push_back(static_cast<uint32_t>(kSpanLimit - m_end));
+    m_end = kSpanLimit;
 }
 
 void NSpanRow::Mirror(int width)
 {
-    if (v_.empty())
+    if (m_v.empty())
         return;
-    if (width < end_) {
+    if (width < m_end) {
         // The row reaches past the width it is mirrored in: cut it there first.
         EngineFaultAt(1, "span row mirrored within a width shorter than the row");
         Clip(0, std::max(0, width));
-        if (v_.empty())
+        if (m_v.empty())
             return;
     }
     const int n = Count();
-    v_[0] = static_cast<uint32_t>(width - end_);
+    m_v[0] = static_cast<uint32_t>(width - m_end);
     for (int i = 1; i <= n / 2 - 1; ++i)
-        std::swap(v_[i], v_[n - i]);
+        std::swap(m_v[i], m_v[n - i]);
     i64 sum = 0;
-    for (uint32_t x : v_)
+    for (uint32_t x : m_v)
         sum += x;
-    end_ = static_cast<int>(sum);
+    m_end = static_cast<int>(sum);
 }
 
 int NSpanRow::OverlapLength(const NSpanRow& other, int d) const
 {
-    if (v_.empty() || other.v_.empty())
+    if (m_v.empty() || other.m_v.empty())
         return 0;
-    SpanWalk a(v_, 0), b(other.v_, d);
+    SpanWalk a(m_v, 0), b(other.m_v, d);
     if (!a.Next() || !b.Next())
         return 0;
     i64 total = 0;
@@ -204,7 +202,7 @@ int NSpanRow::OverlapLength(const NSpanRow& other, int d) const
 
 int NSpanRow::NextFit(const NSpanRow& other, int d) const
 {
-    SpanWalk a(v_, 0), b(other.v_, d);
+    SpanWalk a(m_v, 0), b(other.m_v, d);
     if (!a.NextNonEmpty() || !b.NextNonEmpty())
         return d;
     for (;;) {
@@ -225,22 +223,22 @@ int NSpanRow::NextFit(const NSpanRow& other, int d) const
 int NSpanRow::LengthBefore(int i, int len) const
 {
     i64 sum = 0;
-    for (int k = i; k + 1 < Count() && static_cast<i64>(v_[k]) < len; k += 2)
-        sum += static_cast<i64>(v_[k]) + v_[k + 1];
+    for (int k = i; k + 1 < Count() && static_cast<i64>(m_v[k]) < len; k += 2)
+        sum += static_cast<i64>(m_v[k]) + m_v[k + 1];
     return static_cast<int>(std::min<i64>(sum, kSpanLimit));
 }
 
 int NSpanRow::OccupiedCells() const
 {
     i64 sum = 0;
-    for (size_t i = 1; i < v_.size(); i += 2)
-        sum += v_[i];
+    for (size_t i = 1; i < m_v.size(); i += 2)
+        sum += m_v[i];
     return static_cast<int>(sum);
 }
 
 bool NSpanRow::IsSet(int cell) const
 {
-    SpanWalk w(v_, 0);
+    SpanWalk w(m_v, 0);
     while (w.Next())
         if (w.s <= cell && cell < w.e)
             return true;
@@ -249,14 +247,14 @@ bool NSpanRow::IsSet(int cell) const
 
 void NSpanGrid::Resize(int rows, int width)
 {
-    rows_.clear();
-    rows_.resize(static_cast<size_t>(std::max(0, rows)));
-    width_ = std::max(0, width);
+    m_rows.clear();
+    m_rows.resize(static_cast<size_t>(std::max(0, rows)));
+    m_width = std::max(0, width);
 }
 
 void NSpanGrid::ClearRows()
 {
-    for (NSpanRow& r : rows_)
+    for (NSpanRow& r : m_rows)
         r.Reset();
 }
 
@@ -267,7 +265,7 @@ void NSpanGrid::ClearRange(int first, int last)
     if (last < 0 || last >= RowCount())
         last = RowCount() - 1;
     for (int i = first; i <= last; ++i)
-        rows_[i].Reset();
+        m_rows[i].Reset();
 }
 
 int NSpanGrid::CountInRect(int row, int col, int rows, int cols) const
@@ -277,7 +275,7 @@ int NSpanGrid::CountInRect(int row, int col, int rows, int cols) const
     window.Assign(vals, 2);
     int total = 0;
     for (int r = std::max(0, row); r < std::min(RowCount(), row + rows); ++r)
-        total += rows_[r].OverlapLength(window, col);
+        total += m_rows[r].OverlapLength(window, col);
     return total;
 }
 
@@ -285,7 +283,7 @@ int NSpanGrid::Overlap(const NSpanGrid& other, int row, int col) const
 {
     int total = 0;
     for (int r = std::max(0, row); r < std::min(RowCount(), row + other.RowCount()); ++r)
-        total += rows_[r].OverlapLength(other.rows_[r - row], col);
+        total += m_rows[r].OverlapLength(other.m_rows[r - row], col);
     return total;
 }
 
@@ -296,7 +294,7 @@ int NSpanGrid::Paint(const NSpanGrid& other, int row, int col)
         const int r = row + i;
         if (r < 0 || r >= RowCount())
             continue;
-        rows_[r].Union(other.rows_[i], col);
+        m_rows[r].Union(other.m_rows[i], col);
         ++painted;
     }
     return painted;
@@ -308,8 +306,8 @@ int NSpanGrid::FirstFit(const NSpanGrid& other, int row, int col, int maxCol) co
     if (row < 0 || n + row > RowCount())
         return -1;
     if (maxCol < 0)
-        maxCol = width_;
-    if (maxCol < col + other.width_)
+        maxCol = m_width;
+    if (maxCol < col + other.m_width)
         return -1;
     if (n == 0)
         return col;
@@ -317,13 +315,13 @@ int NSpanGrid::FirstFit(const NSpanGrid& other, int row, int col, int maxCol) co
     int phase = 0, agreed = 0, shift = col;
     for (;;) {
         for (int i = phase; i < n; i += step) {
-            const int e = rows_[row + i].NextFit(other.rows_[i], shift);
+            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift);
             if (e == shift) {
                 if (agreed == n)
                     return shift;
                 ++agreed;
             } else {
-                if (static_cast<long long>(other.width_) + e > maxCol)
+                if (static_cast<long long>(other.m_width) + e > maxCol)
                     return -1;
                 agreed = 0;
                 shift = e;
@@ -335,11 +333,11 @@ int NSpanGrid::FirstFit(const NSpanGrid& other, int row, int col, int maxCol) co
 
 void NSpanGrid::ComplementRows()
 {
-    for (NSpanRow& r : rows_)
+    for (NSpanRow& r : m_rows)
         r.Complement();
 }
 
-void NSpanGrid::ReverseRows() { std::reverse(rows_.begin(), rows_.end()); }
+void NSpanGrid::ReverseRows() { std::reverse(m_rows.begin(), m_rows.end()); }
 
 void NSpanGrid::MirrorRows(int first, int last)
 {
@@ -348,7 +346,5 @@ void NSpanGrid::MirrorRows(int first, int last)
     if (last < 0 || last >= RowCount())
         last = RowCount() - 1;
     for (int i = first; i <= last; ++i)
-        rows_[i].Mirror(width_);
+        m_rows[i].Mirror(m_width);
 }
-
-}  // namespace laymor

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace laymor {
-
 class NSpanRow {
 public:
     // Cells are numbered from 0 below this limit; Complement works within [0, limit).
@@ -21,11 +19,11 @@ public:
 
     void Reset();
     void Assign(const uint32_t* values, int count);
-    int Count() const { return static_cast<int>(v_.size()); }
-    int End() const { return end_; }
-    uint32_t Value(int i) const { return v_[i]; }
-    const std::vector<uint32_t>& Values() const { return v_; }
-    bool IsEmpty() const { return v_.empty(); }
+    int Count() const { return static_cast<int>(m_v.size()); }
+    int End() const { return m_end; }
+    uint32_t Value(int i) const { return m_v[i]; }
+    const std::vector<uint32_t>& Values() const { return m_v; }
+    bool IsEmpty() const { return m_v.empty(); }
 
     void Shift(int d);
     void Union(const NSpanRow& other, int d);
@@ -45,8 +43,8 @@ public:
     bool IsSet(int cell) const;
 
 private:
-    std::vector<uint32_t> v_;
-    int end_ = 0;
+    std::vector<uint32_t> m_v;
+    int m_end = 0;
 };
 
 class NSpanGrid {
@@ -57,11 +55,11 @@ public:
     void Resize(int rows, int width);
     void ClearRows();
     void ClearRange(int first, int last);
-    NSpanRow& Row(int i) { return rows_[i]; }
-    const NSpanRow& Row(int i) const { return rows_[i]; }
-    void SetRow(int i, const uint32_t* values, int count) { rows_[i].Assign(values, count); }
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    int Width() const { return width_; }
+    NSpanRow& Row(int i) { return m_rows[i]; }
+    const NSpanRow& Row(int i) const { return m_rows[i]; }
+    void SetRow(int i, const uint32_t* values, int count) { m_rows[i].Assign(values, count); }
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    int Width() const { return m_width; }
 
     int CountInRect(int row, int col, int rows, int cols) const;
     int Overlap(const NSpanGrid& other, int row, int col) const;
@@ -74,8 +72,6 @@ public:
     void MirrorRows(int first, int last);
 
 private:
-    std::vector<NSpanRow> rows_;
-    int width_ = 0;
+    std::vector<NSpanRow> m_rows;
+    int m_width = 0;
 };
-
-}  // namespace laymor

@@ -6,11 +6,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace laymor {
-
 void NTracer::Trace(const char* format, ...)
 {
-    if (!cb_)
+    if (!m_cb)
         return;
     char line[kLineBytes];
     va_list args;
@@ -18,7 +16,7 @@ void NTracer::Trace(const char* format, ...)
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     DebugLine(line);
-    cb_(line);
+    m_cb(line);
 }
 
 void NTracer::RunSummary(int nofInsts, double score, double efficiency)
@@ -34,7 +32,7 @@ void NTracer::RunSummary(int itter, int steps, int nofInsts, double score, doubl
 
 void NTracer::DumpWorld(const char* label, const NWorld& world)
 {
-    if (!cb_)
+    if (!m_cb)
         return;
     Trace("---------------------- %s -----------------------------\n", label);
     for (int i = 0; i < world.GetNofInsts(); ++i) {
@@ -49,7 +47,7 @@ void NTracer::DumpWorld(const char* label, const NWorld& world)
 
 void NTracer::DumpCol(const char* label, const NCol& col)
 {
-    if (!cb_)
+    if (!m_cb)
         return;
     Trace("- Column --------------------- %s -----------------------------\n", label);
     Trace("nofComps=%d, nofInsts=%d \n", col.nofComps, col.nofInsts);
@@ -66,5 +64,3 @@ void NTracer::DumpCol(const char* label, const NCol& col)
               b.maxx, b.maxy);
     }
 }
-
-}  // namespace laymor

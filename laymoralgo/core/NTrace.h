@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-namespace laymor {
-
 class NWorld;
 struct NCol;
 
@@ -20,8 +18,8 @@ class NTracer {
 public:
     static constexpr int kLineBytes = 1000;
 
-    void SetCallback(NTraceCB cb) { cb_ = cb; }
-    NTraceCB Callback() const { return cb_; }
+    void SetCallback(NTraceCB cb) { m_cb = cb; }
+    NTraceCB Callback() const { return m_cb; }
     // Formats into kLineBytes (a longer line is cut, never overrun) and hands the line
     // to the callback; without a callback nothing is formatted.
     void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -34,7 +32,5 @@ public:
     void RunSummary(int itter, int steps, int nofInsts, double score, double efficiency);
 
 private:
-    NTraceCB cb_ = nullptr;
+    NTraceCB m_cb = nullptr;
 };
-
-}  // namespace laymor

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-namespace laymor {
-
 void NWorld::DeleteWorld(NWorld** holder)
 {
     if (holder && *holder) {
@@ -18,19 +16,19 @@ void NWorld::DeleteWorld(NWorld** holder)
 void NWorld::RemoveCompsFrom(int first)
 {
     for (int i = GetNofComps() - 1; i >= std::max(first, 0); --i)
-        RemoveComp(comps_[i]);
-    comps_.clear();
+        RemoveComp(m_comps[i]);
+    m_comps.clear();
 }
 
 NInst* NWorld::SetBoundsOutline(const NShape& outline)
 {
-    if (boundsInst_) {
-        delete boundsInst_->GetComponent();
-        delete boundsInst_;
+    if (m_boundsInst) {
+        delete m_boundsInst->GetComponent();
+        delete m_boundsInst;
     }
     NComp* comp = new NComp(outline);
-    boundsInst_ = new NInst(comp);
-    return boundsInst_;
+    m_boundsInst = new NInst(comp);
+    return m_boundsInst;
 }
 
 NInst* NWorld::SetBounds(const NBox& r)
@@ -55,44 +53,44 @@ void NWorld::RemoveComp(NComp* comp)
 
 bool NWorld::UnlinkComp(NComp* comp)
 {
-    if (comps_.empty())
+    if (m_comps.empty())
         return false;
     if (!comp) {
-        comps_.pop_back();
+        m_comps.pop_back();
         return true;
     }
-    const auto it = std::find(comps_.begin(), comps_.end(), comp);
-    if (it == comps_.end())
+    const auto it = std::find(m_comps.begin(), m_comps.end(), comp);
+    if (it == m_comps.end())
         return false;
-    const int i = static_cast<int>(it - comps_.begin());
-    comps_.erase(it);
+    const int i = static_cast<int>(it - m_comps.begin());
+    m_comps.erase(it);
     for (int k = i; k < GetNofComps(); ++k)
-        comps_[k]->index = k;
+        m_comps[k]->index = k;
     return true;
 }
 
 void NWorld::ShiftInstsFrom(int i)
 {
-    insts_.erase(insts_.begin() + i);
+    m_insts.erase(m_insts.begin() + i);
     for (int k = i; k < GetNofInsts(); ++k)
-        insts_[k]->index = k;
-    if (i < nofStays_)
-        --nofStays_;
+        m_insts[k]->index = k;
+    if (i < m_nofStays)
+        --m_nofStays;
 }
 
 void NWorld::UnlinkInst(NInst* inst)
 {
-    const auto it = std::find(insts_.begin(), insts_.end(), inst);
-    if (it == insts_.end())
+    const auto it = std::find(m_insts.begin(), m_insts.end(), inst);
+    if (it == m_insts.end())
         return;
     if (NComp* c = inst->GetComponent())
         c->RemovePlaced(PiecesOf(*inst), inst->GetOrient());
-    ShiftInstsFrom(static_cast<int>(it - insts_.begin()));
+    ShiftInstsFrom(static_cast<int>(it - m_insts.begin()));
 }
 
 void NWorld::RemoveInst(NInst* inst)
 {
-    if (std::find(insts_.begin(), insts_.end(), inst) == insts_.end())
+    if (std::find(m_insts.begin(), m_insts.end(), inst) == m_insts.end())
         return;
     UnlinkInst(inst);
     if (inst->owned > 0)
@@ -102,12 +100,12 @@ void NWorld::RemoveInst(NInst* inst)
 void NWorld::RemoveAllInsts()
 {
     for (int n = GetNofInsts(); n > 0; --n)
-        RemoveInst(insts_.front());
+        RemoveInst(m_insts.front());
 }
 
 bool NWorld::UnlinkLooseInst(NInst* inst)
 {
-    if (inst->index < nofStays_)
+    if (inst->index < m_nofStays)
         return false;
     UnlinkInst(inst);
     return true;
@@ -116,7 +114,7 @@ bool NWorld::UnlinkLooseInst(NInst* inst)
 void NWorld::DeleteLooseInstsFrom(int first)
 {
     for (int i = GetNofInsts() - 1; i >= std::max(first, 0); --i) {
-        NInst* inst = insts_[i];
+        NInst* inst = m_insts[i];
         if (UnlinkLooseInst(inst))
             delete inst;
     }
@@ -125,18 +123,18 @@ void NWorld::DeleteLooseInstsFrom(int first)
 void NWorld::DeleteInstsFrom(int first)
 {
     for (int i = GetNofInsts() - 1; i >= std::max(first, 0); --i) {
-        NInst* inst = insts_[i];
+        NInst* inst = m_insts[i];
         UnlinkInst(inst);
         delete inst;
     }
-    nofStays_ = 0;
+    m_nofStays = 0;
 }
 
 void NWorld::TakeInstsFrom(NInstList& list, int first)
 {
     list.Clear();
     for (int i = GetNofInsts() - 1; i >= std::max(first, 0); --i) {
-        NInst* inst = insts_[i];
+        NInst* inst = m_insts[i];
         if (UnlinkLooseInst(inst))
             list.Add(inst);
     }
@@ -147,7 +145,7 @@ void NWorld::TakeInstsBeyond(NInstList& list, double x)
     list.Clear();
     const double edge = BoundsRect().minx + x;
     for (int i = GetNofInsts() - 1; i >= 0; --i) {
-        NInst* inst = insts_[i];
+        NInst* inst = m_insts[i];
         if (inst->GetPlacedBox().maxx > edge && UnlinkLooseInst(inst))
             list.Add(inst);
     }
@@ -157,7 +155,7 @@ void NWorld::CopyInstsFrom(NInstList& list, int first) const
 {
     list.Clear();
     for (int i = GetNofInsts() - 1; i >= std::max(first, 0); --i)
-        list.Add(new NInst(*insts_[i]));
+        list.Add(new NInst(*m_insts[i]));
 }
 
 void NWorld::PutInsts(NInstList& list)
@@ -179,18 +177,18 @@ void NWorld::PutInstCopies(const NInstList& list)
 
 void NWorld::FreeAll(bool force)
 {
-    if (boundsInst_) {
-        delete boundsInst_->GetComponent();
-        delete boundsInst_;
-        boundsInst_ = nullptr;
+    if (m_boundsInst) {
+        delete m_boundsInst->GetComponent();
+        delete m_boundsInst;
+        m_boundsInst = nullptr;
     }
     DeleteInstsFrom(0);
-    for (NComp* c : comps_)
+    for (NComp* c : m_comps)
         if (force || c->owned > 0)
             delete c;
-    comps_.clear();
-    bundleMin_.clear();
-    bundleSpread_.clear();
+    m_comps.clear();
+    m_bundleMin.clear();
+    m_bundleSpread.clear();
 }
 
 int NWorld::AddComp(NComp* comp)
@@ -199,14 +197,14 @@ int NWorld::AddComp(NComp* comp)
         EngineFaultAt(1, "world full: component refused");
         return -1;
     }
-    comps_.push_back(comp);
+    m_comps.push_back(comp);
     comp->index = GetNofComps() - 1;
     return comp->index;
 }
 
 NComp* NWorld::GetCompById(int id) const
 {
-    for (NComp* c : comps_)
+    for (NComp* c : m_comps)
         if (c->itsID == id)
             return c;
     return nullptr;
@@ -218,26 +216,26 @@ int NWorld::AddInst(NInst* inst, bool stay)
         EngineFaultAt(1, "world full: instance refused");
         return -1;
     }
-    insts_.push_back(inst);
+    m_insts.push_back(inst);
     inst->index = GetNofInsts() - 1;
     if (NComp* c = inst->GetComponent())
         c->AddPlaced(PiecesOf(*inst), inst->GetOrient());
     if (stay)
-        ++nofStays_;
+        ++m_nofStays;
     return inst->index;
 }
 
 void NWorld::ShiftInsts(double dx, double dy)
 {
-    for (NInst* i : insts_)
+    for (NInst* i : m_insts)
         i->Translate(dx, dy);
 }
 
 std::vector<NInst*> NWorld::GetInsts(bool withBounds) const
 {
-    std::vector<NInst*> out = insts_;
-    if (withBounds && boundsInst_)
-        out.push_back(boundsInst_);
+    std::vector<NInst*> out = m_insts;
+    if (withBounds && m_boundsInst)
+        out.push_back(m_boundsInst);
     return out;
 }
 
@@ -255,22 +253,22 @@ void NWorld::CopyFrom(const NWorld& other)
     if (this == &other)
         return;
     FreeAll(false);
-    if (other.boundsInst_)
-        SetBounds(other.boundsInst_->GetPlacedBox());
-    for (const NComp* c : other.comps_) {
+    if (other.m_boundsInst)
+        SetBounds(other.m_boundsInst->GetPlacedBox());
+    for (const NComp* c : other.m_comps) {
         NComp* copy = new NComp(*c);
         copy->owned = 1;
         AddComp(copy);
     }
-    for (const NInst* i : other.insts_) {
+    for (const NInst* i : other.m_insts) {
         NInst* copy = new NInst(*i);
         copy->owned = 1;
         NComp* source = i->GetComponent();
         if (GetNofComps() == 1)
-            copy->Rebind(comps_[0]);
+            copy->Rebind(m_comps[0]);
         else if (source && source->index >= 0 && source->index < GetNofComps())
-            copy->Rebind(comps_[source->index]);
-        insts_.push_back(copy);  // the copied components already count it
+            copy->Rebind(m_comps[source->index]);
+        m_insts.push_back(copy);  // the copied components already count it
         copy->index = GetNofInsts() - 1;
     }
     patCol = other.patCol;
@@ -284,11 +282,11 @@ void NWorld::CopyFrom(const NWorld& other)
     rasterScale = other.rasterScale;
     nominalLength = other.nominalLength;
     strategy = other.strategy;
-    layers_ = other.layers_;
-    maxFamilyKey_ = other.maxFamilyKey_;
+    m_layers = other.m_layers;
+    m_maxFamilyKey = other.m_maxFamilyKey;
     bySets = other.bySets;
     bySetsOrient = other.bySetsOrient;
-    nofStays_ = 0;
+    m_nofStays = 0;
 }
 
 void NWorld::CopyInto(NWorld** holder) const
@@ -301,9 +299,9 @@ void NWorld::CopyInto(NWorld** holder) const
 
 NBox NWorld::BoundsRect() const
 {
-    if (!boundsInst_)
+    if (!m_boundsInst)
         return {0, 0, 0, 0};
-    return boundsInst_->GetPlacedBox();
+    return m_boundsInst->GetPlacedBox();
 }
 
 // ---- measures ----
@@ -324,7 +322,7 @@ double NWorld::GetHeight() const
     DebugLine("*DO NWorld::GetHeight \n");
     const double base = BoundsRect().miny;
     double top = base;
-    for (const NInst* i : insts_)
+    for (const NInst* i : m_insts)
         top = std::max(top, i->GetPlacedBox().maxy);
     return top - base;
 }
@@ -335,14 +333,14 @@ double NWorld::GetLength(int n) const
     double right = base;
     const int count = n < 0 ? GetNofInsts() : std::min(n, GetNofInsts());
     for (int k = 0; k < count; ++k)
-        right = std::max(right, insts_[k]->GetPlacedBox().maxx);
+        right = std::max(right, m_insts[k]->GetPlacedBox().maxx);
     return right - base;
 }
 
 double NWorld::GetPlacedArea() const
 {
     double a = 0;
-    for (const NInst* i : insts_) {
+    for (const NInst* i : m_insts) {
         const NBox& b = i->GetPlacedBox();
         if (b.maxx >= 0 && b.maxy >= 0 && i->GetComponent())
             a += i->GetComponent()->GetArea() * FoldWeight(i->GetFold());
@@ -364,12 +362,12 @@ double NWorld::GetEfficiency() const
 
 double NWorld::GetPercentEfficiency()
 {
-    if (insts_.empty()) {
+    if (m_insts.empty()) {
         patEfficiency = -1000000000.0;
         return patEfficiency;
     }
     double s = 0;
-    for (const NInst* i : insts_)
+    for (const NInst* i : m_insts)
         if (i->GetComponent())
             s += i->GetComponent()->GetArea();
     const double L = GetLength(), H = GetHeight();
@@ -385,7 +383,7 @@ double NWorld::GetPercentEfficiency()
 int NWorld::GetPlacedPieces() const
 {
     int n = 0;
-    for (const NInst* i : insts_)
+    for (const NInst* i : m_insts)
         n += PiecesOf(*i);
     return n;
 }
@@ -393,7 +391,7 @@ int NWorld::GetPlacedPieces() const
 int NWorld::GetTotalQuantity() const
 {
     int n = 0;
-    for (const NComp* c : comps_)
+    for (const NComp* c : m_comps)
         n += c->quantity;
     return n;
 }
@@ -403,25 +401,23 @@ bool NWorld::IsOverLength() const { return BoundsRect().Width() < GetLength(); }
 bool NWorld::IsBeyondStays() const
 {
     double e = -1.0;
-    for (int i = 0; i < nofStays_ && i < GetNofInsts(); ++i)
-        e = std::max(e, insts_[i]->GetPlacedBox().maxx);
-    for (int i = nofStays_; i < GetNofInsts(); ++i)
-        if (insts_[i]->GetPlacedBox().maxx > e)
+    for (int i = 0; i < m_nofStays && i < GetNofInsts(); ++i)
+        e = std::max(e, m_insts[i]->GetPlacedBox().maxx);
+    for (int i = m_nofStays; i < GetNofInsts(); ++i)
+        if (m_insts[i]->GetPlacedBox().maxx > e)
             return true;
     return false;
 }
 
 bool NWorld::IsEndAtStay() const
 {
-    if (nofStays_ <= 0)
+    if (m_nofStays <= 0)
         return false;
     const double e = BoundsRect().minx + GetLength();
-    for (int i = 0; i < nofStays_ && i < GetNofInsts(); ++i) {
-        const NComp* c = insts_[i]->GetComponent();
+    for (int i = 0; i < m_nofStays && i < GetNofInsts(); ++i) {
+        const NComp* c = m_insts[i]->GetComponent();
         if (c && std::abs(e - c->GetRect().maxx) < 0.001)
             return true;
     }
     return false;
 }
-
-}  // namespace laymor

@@ -11,8 +11,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 class NWorld {
 public:
     static constexpr int kMaxComps = 2048;
@@ -27,12 +25,12 @@ public:
     void RemoveCompsFrom(int first);
     NInst* SetBoundsOutline(const NShape& outline);
     NInst* SetBounds(const NBox& rect);
-    void SetBoundsInst(NInst* inst) { boundsInst_ = inst; }
+    void SetBoundsInst(NInst* inst) { m_boundsInst = inst; }
     void MakeTrialBounds(const NComp& comp);
     void RemoveComp(NComp* comp);
     void RemoveInst(NInst* inst);
     void RemoveAllInsts();
-    NInst* GetLastInst() const { return insts_.empty() ? nullptr : insts_.back(); }
+    NInst* GetLastInst() const { return m_insts.empty() ? nullptr : m_insts.back(); }
     void TakeInstsFrom(NInstList& list, int first);
     void TakeInstsBeyond(NInstList& list, double x);
     void CopyInstsFrom(NInstList& list, int first) const;
@@ -40,34 +38,34 @@ public:
     void PutInstCopies(const NInstList& list);
     void FreeAll(bool force);
     void DeleteInstsFrom(int first);
-    NInst* GetBoundsInst() const { return boundsInst_; }
+    NInst* GetBoundsInst() const { return m_boundsInst; }
     // Fabric plies; fewer than 1 is refused (reported, taken as 1).
     void SetLayers(int layers);
-    int GetLayers() const { return layers_; }
+    int GetLayers() const { return m_layers; }
     int AddComp(NComp* comp);
     // Takes the component out without deleting it (null: the last entry); false when
     // it is not in the world.
     bool UnlinkComp(NComp* comp);
-    NComp* GetComp(int i) const { return comps_[i]; }
+    NComp* GetComp(int i) const { return m_comps[i]; }
     NComp* GetCompById(int id) const;
-    int GetNofComps() const { return static_cast<int>(comps_.size()); }
+    int GetNofComps() const { return static_cast<int>(m_comps.size()); }
     int AddInst(NInst* inst, bool stay);
     void UnlinkInst(NInst* inst);
-    NInst* GetInst(int i) const { return insts_[i]; }
-    int GetNofInsts() const { return static_cast<int>(insts_.size()); }
+    NInst* GetInst(int i) const { return m_insts[i]; }
+    int GetNofInsts() const { return static_cast<int>(m_insts.size()); }
     // Copies the instance pointers (and the bounds instance when asked) into dest, at
     // most capacity of them; more than fit is reported and cut.
     void GetInsts(NInst** dest, int capacity, int& count, bool withBounds) const;
     std::vector<NInst*> GetInsts(bool withBounds) const;
     bool UnlinkLooseInst(NInst* inst);
     void DeleteLooseInstsFrom(int first);
-    void MakeAllStay() { nofStays_ = GetNofInsts(); }
+    void MakeAllStay() { m_nofStays = GetNofInsts(); }
     // Moves every placed instance by (dx, dy).
     void ShiftInsts(double dx, double dy);
-    bool HasStays() const { return nofStays_ > 0; }
-    int GetNofStays() const { return nofStays_; }
+    bool HasStays() const { return m_nofStays > 0; }
+    int GetNofStays() const { return m_nofStays; }
     // Pieces an instance stands for: layers / fold divisor.
-    int PiecesOf(const NInst& inst) const { return layers_ / inst.GetFoldDivisor(); }
+    int PiecesOf(const NInst& inst) const { return m_layers / inst.GetFoldDivisor(); }
 
     void CopyFrom(const NWorld& other);
     void CopyInto(NWorld** holder) const;
@@ -112,11 +110,11 @@ public:
     void RestoreScores(const std::vector<double>& first, const std::vector<double>& second);
     int BundleMin(int key) const
     {
-        return key >= 0 && key < static_cast<int>(bundleMin_.size()) ? bundleMin_[key] : -1;
+        return key >= 0 && key < static_cast<int>(m_bundleMin.size()) ? m_bundleMin[key] : -1;
     }
     int BundleSpread(int key) const
     {
-        return key >= 0 && key < static_cast<int>(bundleSpread_.size()) ? bundleSpread_[key] : -1;
+        return key >= 0 && key < static_cast<int>(m_bundleSpread.size()) ? m_bundleSpread[key] : -1;
     }
 
     void SetRasterScale(double s) { rasterScale = s; }
@@ -130,7 +128,7 @@ public:
     void SetBySetsOrient(bool on) { bySetsOrient = on; }
     bool GetBySetsOrient() const { return bySetsOrient; }
     int GetMode() const { return mode; }
-    int GetMaxFamilyKey() const { return maxFamilyKey_; }
+    int GetMaxFamilyKey() const { return m_maxFamilyKey; }
 
     int patCol = 0;
     int patRow = 0;
@@ -151,14 +149,12 @@ private:
     void ShiftInstsFrom(int i);
     NBox BoundsRect() const;
 
-    std::vector<NInst*> insts_;
-    std::vector<NComp*> comps_;
-    NInst* boundsInst_ = nullptr;
-    int layers_ = 1;
-    int nofStays_ = 0;
-    int maxFamilyKey_ = -1;
-    std::vector<int> bundleMin_;
-    std::vector<int> bundleSpread_;
+    std::vector<NInst*> m_insts;
+    std::vector<NComp*> m_comps;
+    NInst* m_boundsInst = nullptr;
+    int m_layers = 1;
+    int m_nofStays = 0;
+    int m_maxFamilyKey = -1;
+    std::vector<int> m_bundleMin;
+    std::vector<int> m_bundleSpread;
 };
-
-}  // namespace laymor

@@ -5,29 +5,27 @@
 #include <algorithm>
 #include <cmath>
 
-namespace laymor {
-
 void NWorld::SetLayers(int layers)
 {
     if (layers < 1) {
         EngineFaultAt(1, "fewer than one layer");
         layers = 1;
     }
-    layers_ = layers;
+    m_layers = layers;
 }
 
 int NWorld::GetRemainingPieces(const NComp& c) const { return std::max(c.quantity - c.placedPieces, 0); }
 
 int NWorld::GetRemainingInsts(const NComp& c) const
 {
-    return std::max((c.quantity + layers_ - c.placedPieces - 1) / layers_, 0);
+    return std::max((c.quantity + m_layers - c.placedPieces - 1) / m_layers, 0);
 }
 
 int NWorld::GetSurplusPieces(const NComp& c) const
 {
     if (c.placedPieces < c.quantity)
         return 0;
-    int unit = (c.IsFoldAllowed(4) || c.IsFoldAllowed(8)) ? layers_ / 2 : layers_;
+    int unit = (c.IsFoldAllowed(4) || c.IsFoldAllowed(8)) ? m_layers / 2 : m_layers;
     if (unit < 1) {
         // One layer folded up or down: half a layer is no unit to count in.
         EngineFaultAt(1, "surplus unit of 0");
@@ -39,7 +37,7 @@ int NWorld::GetSurplusPieces(const NComp& c) const
 std::vector<NComp*> NWorld::GetCompsToPlace() const
 {
     std::vector<NComp*> out;
-    for (NComp* c : comps_)
+    for (NComp* c : m_comps)
         if (GetRemainingInsts(*c) > 0)
             out.push_back(c);
     return out;
@@ -48,7 +46,7 @@ std::vector<NComp*> NWorld::GetCompsToPlace() const
 std::vector<NComp*> NWorld::GetInstsToPlace() const
 {
     std::vector<NComp*> out;
-    for (NComp* c : comps_)
+    for (NComp* c : m_comps)
         for (int k = GetRemainingInsts(*c); k > 0; --k)
             out.push_back(c);
     return out;
@@ -56,60 +54,60 @@ std::vector<NComp*> NWorld::GetInstsToPlace() const
 
 bool NWorld::HasFolds() const
 {
-    return std::any_of(comps_.begin(), comps_.end(), [](const NComp* c) { return c->foldMask != 0; });
+    return std::any_of(m_comps.begin(), m_comps.end(), [](const NComp* c) { return c->foldMask != 0; });
 }
 
 bool NWorld::IsAllPlaced() const
 {
-    return std::all_of(comps_.begin(), comps_.end(),
+    return std::all_of(m_comps.begin(), m_comps.end(),
                        [](const NComp* c) { return c->placedPieces >= c->quantity; });
 }
 
 int NWorld::UpdateMaxFamilyKey()
 {
-    maxFamilyKey_ = -1;
-    for (const NComp* c : comps_)
-        maxFamilyKey_ = std::max(maxFamilyKey_, c->familyKey);
+    m_maxFamilyKey = -1;
+    for (const NComp* c : m_comps)
+        m_maxFamilyKey = std::max(m_maxFamilyKey, c->familyKey);
     return GetNofComps();
 }
 
 void NWorld::UpdateBundles()
 {
     UpdateMaxFamilyKey();
-    const size_t n = static_cast<size_t>(maxFamilyKey_ + 1);
-    bundleSpread_.assign(n, -1);
-    bundleMin_.assign(n, -1);
-    for (const NComp* c : comps_) {
+    const size_t n = static_cast<size_t>(m_maxFamilyKey + 1);
+    m_bundleSpread.assign(n, -1);
+    m_bundleMin.assign(n, -1);
+    for (const NComp* c : m_comps) {
         const int k = c->familyKey;
         if (k < 0 || c->quantity <= 0)
             continue;
         const int b = std::max(1, c->piecesPerBundle);
         const int complete = c->placedPieces / b;
         const int begun = (c->placedPieces + b - 1) / b;
-        bundleMin_[k] = bundleMin_[k] == -1 ? complete : std::min(bundleMin_[k], complete);
-        bundleSpread_[k] = std::max(bundleSpread_[k], begun);
+        m_bundleMin[k] = m_bundleMin[k] == -1 ? complete : std::min(m_bundleMin[k], complete);
+        m_bundleSpread[k] = std::max(m_bundleSpread[k], begun);
     }
     for (size_t k = 0; k < n; ++k)
-        if (bundleSpread_[k] >= 0)
-            bundleSpread_[k] -= bundleMin_[k];
+        if (m_bundleSpread[k] >= 0)
+            m_bundleSpread[k] -= m_bundleMin[k];
 }
 
 std::vector<int> NWorld::GetOpenFamilies() const
 {
     std::vector<int> keys;
-    for (int k = 0; k < static_cast<int>(bundleSpread_.size()); ++k)
-        if (bundleSpread_[k] > 0)
+    for (int k = 0; k < static_cast<int>(m_bundleSpread.size()); ++k)
+        if (m_bundleSpread[k] > 0)
             keys.push_back(k);
     if (keys.empty())
-        for (int k = 0; k < static_cast<int>(bundleMin_.size()); ++k)
-            if (bundleMin_[k] >= 0)
+        for (int k = 0; k < static_cast<int>(m_bundleMin.size()); ++k)
+            if (m_bundleMin[k] >= 0)
                 keys.push_back(k);
     return keys;
 }
 
 bool NWorld::HasOpenBundle() const
 {
-    return std::any_of(bundleSpread_.begin(), bundleSpread_.end(), [](int s) { return s > 0; });
+    return std::any_of(m_bundleSpread.begin(), m_bundleSpread.end(), [](int s) { return s > 0; });
 }
 
 bool NWorld::IsCompAllowedBySets(const NComp& c) const
@@ -126,7 +124,7 @@ int NWorld::GetInstsWanted(const NComp& c) const
     const int k = c.familyKey;
     int a, b;
     if (BundleSpread(k) > 0) {
-        b = ((BundleSpread(k) + BundleMin(k)) * c.piecesPerBundle - c.placedPieces) / layers_;
+        b = ((BundleSpread(k) + BundleMin(k)) * c.piecesPerBundle - c.placedPieces) / m_layers;
         a = GetRemainingInsts(c);
     } else {
         a = c.piecesPerBundle;
@@ -144,7 +142,7 @@ int NWorld::GetInstsToCloseSet(const NComp& c) const
     const int k = c.familyKey;
     if (BundleSpread(k) > 0)
         return std::max(
-            std::min(((BundleSpread(k) + BundleMin(k)) * c.piecesPerBundle - c.placedPieces) / layers_,
+            std::min(((BundleSpread(k) + BundleMin(k)) * c.piecesPerBundle - c.placedPieces) / m_layers,
                      GetRemainingInsts(c)),
             0);
     return 0;
@@ -152,9 +150,9 @@ int NWorld::GetInstsToCloseSet(const NComp& c) const
 
 void NWorld::RecountOrients()
 {
-    for (NComp* c : comps_)
+    for (NComp* c : m_comps)
         std::fill(std::begin(c->orientPieces), std::end(c->orientPieces), 0);
-    for (const NInst* i : insts_)
+    for (const NInst* i : m_insts)
         if (NComp* c = i->GetComponent())
             c->orientPieces[i->GetOrient() & 7] += PiecesOf(*i);
 }
@@ -163,7 +161,7 @@ void NWorld::AdjustOrientCounts(NComp* const* comps, const int* orients, const i
                                 bool subtract)
 {
     for (int i = 0; i < count; ++i)
-        comps[i]->orientPieces[orients[i] & 7] += (subtract ? -1 : 1) * layers_ / FoldDivisor(folds[i]);
+        comps[i]->orientPieces[orients[i] & 7] += (subtract ? -1 : 1) * m_layers / FoldDivisor(folds[i]);
 }
 
 std::vector<int> NWorld::GetAllowedOrients(const NComp& c, int dir) const
@@ -176,7 +174,7 @@ std::vector<int> NWorld::GetAllowedOrients(const NComp& c, int dir) const
         return list;
     int need = 0;
     int top[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    for (const NComp* o : comps_) {
+    for (const NComp* o : m_comps) {
         if (o->familyKey != c.familyKey || o->rotations != c.rotations || o->flipAllowance != c.flipAllowance)
             continue;
         const int b = std::max(1, o->piecesPerBundle);
@@ -201,10 +199,10 @@ void NWorld::HarmoniseFamilies()
     if (!bySetsOrient)
         return;
     UpdateMaxFamilyKey();
-    for (int k = 0; k <= maxFamilyKey_; ++k) {
+    for (int k = 0; k <= m_maxFamilyKey; ++k) {
         int rot = 4, flip = 1;
         bool any = false;
-        for (const NComp* c : comps_)
+        for (const NComp* c : m_comps)
             if (c->familyKey == k) {
                 rot = std::min(rot, c->rotations);
                 flip &= c->flipAllowance;
@@ -212,7 +210,7 @@ void NWorld::HarmoniseFamilies()
             }
         if (!any)
             continue;
-        for (NComp* c : comps_)
+        for (NComp* c : m_comps)
             if (c->familyKey == k) {
                 c->rotations = rot;
                 c->flipAllowance = flip;
@@ -239,7 +237,7 @@ bool Similar(const NComp& a, const NComp& b)
 NComp* NWorld::PickUngroupedComp() const
 {
     std::vector<NComp*> free;
-    for (NComp* c : comps_)
+    for (NComp* c : m_comps)
         if (c->groupNumber < 0)
             free.push_back(c);
     if (free.empty())
@@ -250,37 +248,37 @@ NComp* NWorld::PickUngroupedComp() const
 void NWorld::MakeGroups()
 {
     int best = GetNofComps() + 1;
-    std::vector<int> saved(comps_.size(), -1);
+    std::vector<int> saved(m_comps.size(), -1);
     for (int trial = 0; trial < 9; ++trial) {
-        for (NComp* c : comps_)
+        for (NComp* c : m_comps)
             c->groupNumber = -1;
         int g = 0;
         while (NComp* picked = PickUngroupedComp()) {
             picked->groupNumber = g;
-            for (NComp* c : comps_)
+            for (NComp* c : m_comps)
                 if (Similar(*picked, *c))
                     c->groupNumber = g;
             ++g;
         }
         if (g < best) {
             best = g;
-            for (size_t i = 0; i < comps_.size(); ++i)
-                saved[i] = comps_[i]->groupNumber;
+            for (size_t i = 0; i < m_comps.size(); ++i)
+                saved[i] = m_comps[i]->groupNumber;
         }
     }
-    for (size_t i = 0; i < comps_.size(); ++i)
-        comps_[i]->groupNumber = saved[i];
+    for (size_t i = 0; i < m_comps.size(); ++i)
+        m_comps[i]->groupNumber = saved[i];
 }
 
 void NWorld::UpdateGroupScores()
 {
     int groups = 0;
-    for (const NComp* c : comps_)
+    for (const NComp* c : m_comps)
         groups = std::max(groups, c->groupNumber + 1);
     for (int g = 0; g < groups; ++g) {
         int count = 0, holes = 0;
         double total = 0.0;
-        for (const NInst* i : insts_) {
+        for (const NInst* i : m_insts) {
             const NComp* c = i->GetComponent();
             if (!c || c->groupNumber != g)
                 continue;
@@ -292,7 +290,7 @@ void NWorld::UpdateGroupScores()
             if (hole)
                 ++holes;
         }
-        for (const NComp* c : comps_) {
+        for (const NComp* c : m_comps) {
             if (c->groupNumber != g || c->quantity <= 0)
                 continue;
             const double boxArea = c->GetRect().Width() * c->GetRect().Height();
@@ -303,11 +301,11 @@ void NWorld::UpdateGroupScores()
             }
             const int s = GetSurplusPieces(*c);
             if (s > 0)
-                total += s * boxArea / layers_;
+                total += s * boxArea / m_layers;
         }
         if (count == 0)
             continue;  // nothing placed and nothing left: the group keeps its scores
-        for (NComp* c : comps_)
+        for (NComp* c : m_comps)
             if (c->groupNumber == g && c->quantity > 0) {
                 c->groupScore1 = total / count;
                 c->groupScore2 = static_cast<double>(holes) / count;
@@ -317,7 +315,7 @@ void NWorld::UpdateGroupScores()
 
 void NWorld::UpdatePriorities()
 {
-    for (NComp* c : comps_) {
+    for (NComp* c : m_comps) {
         c->UpdatePriority1();
         c->UpdatePriority2();
     }
@@ -327,7 +325,7 @@ void NWorld::SaveScores(std::vector<double>& first, std::vector<double>& second)
 {
     first.clear();
     second.clear();
-    for (const NComp* c : comps_) {
+    for (const NComp* c : m_comps) {
         first.push_back(c->priority1);
         second.push_back(c->priority2);
     }
@@ -335,10 +333,8 @@ void NWorld::SaveScores(std::vector<double>& first, std::vector<double>& second)
 
 void NWorld::RestoreScores(const std::vector<double>& first, const std::vector<double>& second)
 {
-    for (size_t i = 0; i < comps_.size() && i < first.size() && i < second.size(); ++i) {
-        comps_[i]->priority1 = first[i];
-        comps_[i]->priority2 = second[i];
+    for (size_t i = 0; i < m_comps.size() && i < first.size() && i < second.size(); ++i) {
+        m_comps[i]->priority1 = first[i];
+        m_comps[i]->priority2 = second[i];
     }
 }
-
-}  // namespace laymor

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 namespace {
 
 // Indices of the points the greedy thinning keeps.
@@ -83,5 +81,3 @@ void SimplifyOutline(NShape& outline, double tol)
         for (int h = 0; h < outline.HoleCount(); ++h)
             outline.Hole(h) = thin.Hole(h);
 }
-
-}  // namespace laymor

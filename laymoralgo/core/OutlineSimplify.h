@@ -4,8 +4,6 @@
 
 #include "laymoralgo/geometry/NPolygon.h"
 
-namespace laymor {
-
 inline constexpr double kOutlineThinning = 0.025;
 
 void ThinRing(NPolygon& ring, double tol);
@@ -14,5 +12,3 @@ int RingPointCount(const NShape& outline);
 // Thins a copy of every ring; the outer ring is replaced when it got fewer points, the
 // holes only when together they save more than 5 points.
 void SimplifyOutline(NShape& outline, double tol);
-
-}  // namespace laymor

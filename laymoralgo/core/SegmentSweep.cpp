@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace laymor {
-
 namespace {
 
 double LeftX(const NSegment& s) { return MinD(s.start.x, s.end.x); }
@@ -20,22 +18,22 @@ double Slack(const NSegment& s)
 
 }  // namespace
 
-SegmentSweep::SegmentSweep(const NSegment* segs, int count) : segs_(segs), count_(count)
+SegmentSweep::SegmentSweep(const NSegment* segs, int count) : m_segs(segs), m_count(count)
 {
-    byStart_.reserve(static_cast<size_t>(count));
+    m_byStart.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        byStart_.push_back(&segs[i]);
+        m_byStart.push_back(&segs[i]);
 }
 
 double SegmentSweep::NextStartX(int index) const
 {
-    return index < static_cast<int>(byStart_.size()) ? LeftX(*byStart_[index]) : kNone;
+    return index < static_cast<int>(m_byStart.size()) ? LeftX(*m_byStart[index]) : kNone;
 }
 
 double SegmentSweep::NextEndX() const
 {
     double x = kNone;
-    for (const NSegment* s : active_)
+    for (const NSegment* s : m_active)
         x = MinD(x, RightX(*s));
     return x;
 }
@@ -65,31 +63,31 @@ void SegmentSweep::SortActive(double x)
 {
     // Insertion sort: the order with tolerances is not transitive, which a library
     // sort may not be given; the active lists are short.
-    for (size_t i = 1; i < active_.size(); ++i) {
-        const NSegment* s = active_[i];
+    for (size_t i = 1; i < m_active.size(); ++i) {
+        const NSegment* s = m_active[i];
         size_t j = i;
-        while (j > 0 && Order(*active_[j - 1], *s, x) > 0) {
-            active_[j] = active_[j - 1];
+        while (j > 0 && Order(*m_active[j - 1], *s, x) > 0) {
+            m_active[j] = m_active[j - 1];
             --j;
         }
-        active_[j] = s;
+        m_active[j] = s;
     }
 }
 
 void SegmentSweep::AddStarting(int& next, double x)
 {
-    while (next < static_cast<int>(byStart_.size()) && LeftX(*byStart_[next]) <= x + 0.001)
-        active_.push_back(byStart_[next++]);
+    while (next < static_cast<int>(m_byStart.size()) && LeftX(*m_byStart[next]) <= x + 0.001)
+        m_active.push_back(m_byStart[next++]);
 }
 
 void SegmentSweep::RemoveEnded(double x)
 {
-    std::erase_if(active_, [x](const NSegment* s) { return !(RightX(*s) > x + 0.001); });
+    std::erase_if(m_active, [x](const NSegment* s) { return !(RightX(*s) > x + 0.001); });
 }
 
 void SegmentSweep::Sweep()
 {
-    active_.clear();
+    m_active.clear();
     double prev = -kNone;
     int next = 0;
     for (;;) {
@@ -108,7 +106,7 @@ void SegmentSweep::Sweep()
 
 void SegmentSweep::SortByStart()
 {
-    std::stable_sort(byStart_.begin(), byStart_.end(),
+    std::stable_sort(m_byStart.begin(), m_byStart.end(),
                      [](const NSegment* a, const NSegment* b) { return LeftX(*a) < LeftX(*b); });
 }
 
@@ -120,22 +118,22 @@ void SegmentSweep::Run()
 
 void RasterSweep::Slab(double x1, double x2)
 {
-    const double u1 = x1 - origin_.x, u2 = x2 - origin_.x;
+    const double u1 = x1 - m_origin.x, u2 = x2 - m_origin.x;
     MarkCells(x1, static_cast<int>(std::floor(u1 + 0.001)));
     for (double l = std::ceil(u1 + 0.001); l <= std::floor(u2 - 0.001); l += 1) {
-        MarkCells(origin_.x + l, static_cast<int>(l) - 1);
-        MarkCells(origin_.x + l, static_cast<int>(l));
+        MarkCells(m_origin.x + l, static_cast<int>(l) - 1);
+        MarkCells(m_origin.x + l, static_cast<int>(l));
     }
     MarkCells(x2, static_cast<int>(std::floor(u2 + 0.001)));
 }
 
 void RasterSweep::MarkCells(double x, int column)
 {
-    if (column < 0 || column >= grid_.RowCount())
+    if (column < 0 || column >= m_grid.RowCount())
         return;
     int depth = 0;
     double yOpen = 0;
-    for (const NSegment* s : active_) {
+    for (const NSegment* s : m_active) {
         NSegment copy = *s;
         copy.OrientLeftToRight();
         const double y = copy.YAtX(x);
@@ -145,8 +143,8 @@ void RasterSweep::MarkCells(double x, int column)
             ++depth;
         } else {
             if (depth == 1)
-                grid_.Row(column).AddSpan(static_cast<int>(std::floor(yOpen - origin_.y + 0.001)),
-                                          static_cast<int>(std::ceil(y - origin_.y - 0.001)));
+                m_grid.Row(column).AddSpan(static_cast<int>(std::floor(yOpen - m_origin.y + 0.001)),
+                                           static_cast<int>(std::ceil(y - m_origin.y - 0.001)));
             depth = std::max(0, depth - 1);
         }
     }
@@ -154,12 +152,12 @@ void RasterSweep::MarkCells(double x, int column)
 
 void OverlapSweep::Sweep()
 {
-    active_.clear();
+    m_active.clear();
     double prev = -kNone;
     int next = 0;
     for (;;) {
         const double x = Min3D(NextStartX(next), NextEndX(), NextCrossingX(prev));
-        if (result_ == kOverlap || x >= kNone)
+        if (m_result == kOverlap || x >= kNone)
             break;
         prev = x;
         AddStarting(next, x);
@@ -172,14 +170,14 @@ void OverlapSweep::Sweep()
 double OverlapSweep::NextCrossingX(double x0)
 {
     double best = kNone;
-    for (size_t i = 0; i + 1 < active_.size(); ++i) {
-        const NSegment* a = active_[i];
-        const NSegment* b = active_[i + 1];
+    for (size_t i = 0; i + 1 < m_active.size(); ++i) {
+        const NSegment* a = m_active[i];
+        const NSegment* b = m_active[i + 1];
         if (OutlineOf(a) == OutlineOf(b))
             continue;
         NPos p;
         if (CrossingPoint(*a, *b, p)) {
-            result_ = kOverlap;
+            m_result = kOverlap;
             if (p.x > x0)
                 best = MinD(best, p.x);
         }
@@ -190,45 +188,45 @@ double OverlapSweep::NextCrossingX(double x0)
 void OverlapSweep::AfterEvent(double)
 {
     const double halfPi = std::acos(-1.0) / 2;
-    for (const NSegment* s : active_) {
+    for (const NSegment* s : m_active) {
         if (RightX(*s) - LeftX(*s) < 0.001 || std::fabs(std::fabs(s->Angle()) - halfPi) < 0.01)
             return;
     }
     int stack[8];
     int depth = 0;
     bool differs = false;
-    for (const NSegment* s : active_) {
+    for (const NSegment* s : m_active) {
         const int o = OutlineOf(s);
         bool open = false;
         for (int k = 0; k < depth; ++k)
             open = open || stack[k] == o;
         if (!open) {
             if (depth == 0) {
-                if (outermost_ < 0)
-                    outermost_ = o;
-                else if (outermost_ != o)
+                if (m_outermost < 0)
+                    m_outermost = o;
+                else if (m_outermost != o)
                     differs = true;
             }
             stack[depth++] = o;
-            if (depth == 2 && result_ == kApart)
-                result_ = o == 0 ? kAInsideB : kBInsideA;
+            if (depth == 2 && m_result == kApart)
+                m_result = o == 0 ? kAInsideB : kBInsideA;
         } else {
             if (stack[depth - 1] != o) {
-                result_ = kOverlap;
+                m_result = kOverlap;
                 return;
             }
             --depth;
         }
     }
-    if (differs && (result_ == kBInsideA || result_ == kAInsideB))
-        result_ = kOverlap;
+    if (differs && (m_result == kBInsideA || m_result == kAInsideB))
+        m_result = kOverlap;
 }
 
 int OverlapSweep::Run()
 {
-    result_ = kApart;
+    m_result = kApart;
     SegmentSweep::Run();
-    return result_;
+    return m_result;
 }
 
 int OutlineRelation(const NShape& a, const NShape& b)
@@ -271,5 +269,3 @@ void RasterOutlines(const NShape* outlines, int count, const NBox& region, NSpan
         sweep.Run();
     }
 }
-
-}  // namespace laymor

@@ -8,8 +8,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 class SegmentSweep {
 public:
     static constexpr double kNone = 1000000000.0;
@@ -32,10 +30,10 @@ public:
     static int Order(const NSegment& a, const NSegment& b, double x);
 
 protected:
-    const NSegment* segs_;
-    int count_;
-    std::vector<const NSegment*> active_;
-    std::vector<const NSegment*> byStart_;
+    const NSegment* m_segs;
+    int m_count;
+    std::vector<const NSegment*> m_active;
+    std::vector<const NSegment*> m_byStart;
 };
 
 // Marks the cells of a grid (one span row per x cell, spans of y cells) covered by
@@ -43,30 +41,30 @@ protected:
 class RasterSweep : public SegmentSweep {
 public:
     RasterSweep(const NSegment* segs, int count, NSpanGrid& grid, const NPos& origin)
-        : SegmentSweep(segs, count), grid_(grid), origin_(origin)
+        : SegmentSweep(segs, count), m_grid(grid), m_origin(origin)
     {}
     void Slab(double x1, double x2) override;
     void MarkCells(double x, int column);
 
 private:
-    NSpanGrid& grid_;
-    NPos origin_;
+    NSpanGrid& m_grid;
+    NPos m_origin;
 };
 
 // Relation of outline A (the first nA segments) and outline B (the rest).
 class OverlapSweep : public SegmentSweep {
 public:
-    OverlapSweep(const NSegment* segs, int count, int nA) : SegmentSweep(segs, count), nA_(nA) {}
+    OverlapSweep(const NSegment* segs, int count, int nA) : SegmentSweep(segs, count), m_nA(nA) {}
     void Sweep() override;
     double NextCrossingX(double x0);
     void AfterEvent(double x) override;
     int Run();
 
 private:
-    int OutlineOf(const NSegment* s) const { return (s - segs_) < nA_ ? 0 : 1; }
-    int nA_;
-    int outermost_ = -1;
-    int result_ = 1;
+    int OutlineOf(const NSegment* s) const { return (s - m_segs) < m_nA ? 0 : 1; }
+    int m_nA;
+    int m_outermost = -1;
+    int m_result = 1;
 };
 
 enum OutlineRelationCode { kOverlap = 0, kApart = 1, kBInsideA = 2, kAInsideB = 3 };
@@ -77,5 +75,3 @@ int OutlineRelation(const NShape& a, const NShape& b);
 // numbers when asked).
 void RasterOutline(const NShape& outline, NSpanGrid& grid, NPos& origin, bool snap);
 void RasterOutlines(const NShape* outlines, int count, const NBox& region, NSpanGrid& grid, bool keep);
-
-}  // namespace laymor

@@ -3,8 +3,6 @@
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
 
-namespace laymor {
-
 namespace {
 int Clamped(int n)
 {
@@ -75,5 +73,3 @@ int NCol::Restore(NWorld& world)
 NBox NCol::EntryBox(int i) const { return comp[i]->GetPlacedBox(orient[i], fold[i]); }
 double NCol::EntryWidth(int i) const { return comp[i]->GetPlacedWidth(orient[i], fold[i]); }
 double NCol::EntryHeight(int i) const { return comp[i]->GetPlacedHeight(orient[i], fold[i]); }
-
-}  // namespace laymor

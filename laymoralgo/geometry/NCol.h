@@ -4,8 +4,6 @@
 
 #include "laymoralgo/geometry/NValues.h"
 
-namespace laymor {
-
 class NComp;
 class NInst;
 class NWorld;
@@ -43,5 +41,3 @@ struct NCol {
     double EntryWidth(int i) const;
     double EntryHeight(int i) const;
 };
-
-}  // namespace laymor

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace laymor {
-
 namespace {
 constexpr double kNoContact = 1e9;
 }  // namespace
@@ -22,16 +20,16 @@ NPolygon& NPolygon::operator=(const NPolygon& o)
 {
     if (this == &o)
         return *this;
-    SetCount(o.count_);
-    std::copy(o.pts_.begin(), o.pts_.begin() + o.count_, pts_.begin());
+    SetCount(o.m_count);
+    std::copy(o.m_pts.begin(), o.m_pts.begin() + o.m_count, m_pts.begin());
     return *this;
 }
 
 void NPolygon::Free()
 {
-    pts_.clear();
-    pts_.shrink_to_fit();
-    count_ = 0;
+    m_pts.clear();
+    m_pts.shrink_to_fit();
+    m_count = 0;
 }
 
 void NPolygon::SetCount(int n)
@@ -39,42 +37,42 @@ void NPolygon::SetCount(int n)
     if (n < 0)
         n = 0;
     if (Capacity() >= n) {
-        count_ = n;
+        m_count = n;
         return;
     }
     std::vector<NPos> grown(static_cast<size_t>(n));
-    std::copy(pts_.begin(), pts_.begin() + count_, grown.begin());
-    pts_.swap(grown);
-    count_ = n;
+    std::copy(m_pts.begin(), m_pts.begin() + m_count, grown.begin());
+    m_pts.swap(grown);
+    m_count = n;
 }
 
 void NPolygon::Assign(const NPos* pts, int n)
 {
     Free();
     SetCount(n);
-    std::copy(pts, pts + count_, pts_.begin());
+    std::copy(pts, pts + m_count, m_pts.begin());
 }
 
 void NPolygon::Append(const NPos& p)
 {
-    if (count_ < Capacity()) {
-        pts_[count_++] = p;
+    if (m_count < Capacity()) {
+        m_pts[m_count++] = p;
         return;
     }
-    pts_.resize(static_cast<size_t>(count_));
-    pts_.push_back(p);
-    pts_.resize(pts_.capacity());
-    ++count_;
+    m_pts.resize(static_cast<size_t>(m_count));
+    m_pts.push_back(p);
+    m_pts.resize(m_pts.capacity());
+    ++m_count;
 }
 
-void NPolygon::Reverse() { std::reverse(pts_.begin(), pts_.begin() + count_); }
+void NPolygon::Reverse() { std::reverse(m_pts.begin(), m_pts.begin() + m_count); }
 
 double NPolygon::SignedArea() const
 {
     double s = 0;
-    for (int i = 0; i < count_; ++i) {
-        const NPos& p = pts_[i];
-        const NPos& q = pts_[(i + 1) % count_];
+    for (int i = 0; i < m_count; ++i) {
+        const NPos& p = m_pts[i];
+        const NPos& q = m_pts[(i + 1) % m_count];
         s += (p.x - q.x) * (p.y + q.y);
     }
     return s / 2;
@@ -91,21 +89,21 @@ void NPolygon::SetClockwise(bool cw)
 void NPolygon::Edges(NSegment* out, int& n) const
 {
     if (out)
-        for (int i = 0; i < count_; ++i)
+        for (int i = 0; i < m_count; ++i)
             out[i] = Edge(i);
-    n = count_;
+    n = m_count;
 }
 
 NBox NPolygon::BoundingBox() const
 {
-    if (count_ == 0)
+    if (m_count == 0)
         return {0, 0, 0, 0};
-    NBox b(pts_[0], pts_[0]);
-    for (int i = 1; i < count_; ++i) {
-        b.minx = MinD(b.minx, pts_[i].x);
-        b.miny = MinD(b.miny, pts_[i].y);
-        b.maxx = MaxD(b.maxx, pts_[i].x);
-        b.maxy = MaxD(b.maxy, pts_[i].y);
+    NBox b(m_pts[0], m_pts[0]);
+    for (int i = 1; i < m_count; ++i) {
+        b.minx = MinD(b.minx, m_pts[i].x);
+        b.miny = MinD(b.miny, m_pts[i].y);
+        b.maxx = MaxD(b.maxx, m_pts[i].x);
+        b.maxy = MaxD(b.maxy, m_pts[i].y);
     }
     return b;
 }
@@ -114,24 +112,24 @@ void NPolygon::Transform(const NTransform& t)
 {
     if (t.IsIdentity())
         return;
-    for (int i = 0; i < count_; ++i)
-        pts_[i] = t.Apply(pts_[i]);
+    for (int i = 0; i < m_count; ++i)
+        m_pts[i] = t.Apply(m_pts[i]);
 }
 
 void NPolygon::Translate(double dx, double dy)
 {
-    for (int i = 0; i < count_; ++i) {
-        pts_[i].x += dx;
-        pts_[i].y += dy;
+    for (int i = 0; i < m_count; ++i) {
+        m_pts[i].x += dx;
+        m_pts[i].y += dy;
     }
 }
 
 NPos NPolygon::OutlineCentre() const
 {
     double sx = 0, sy = 0, sum = 0;
-    for (int i = 0; i < count_; ++i) {
-        const NPos& s = pts_[i];
-        const NPos& e = pts_[(i + 1) % count_];
+    for (int i = 0; i < m_count; ++i) {
+        const NPos& s = m_pts[i];
+        const NPos& e = m_pts[(i + 1) % m_count];
         const double len = s.Dist(e);
         sx += (s.x + e.x) * len;
         sy += (s.y + e.y) * len;
@@ -139,67 +137,67 @@ NPos NPolygon::OutlineCentre() const
     }
     if (!(sum > 0)) {
         EngineFaultAt(1, "centre of an outline of no length");
-        return count_ > 0 ? pts_[0] : NPos(0, 0);
+        return m_count > 0 ? m_pts[0] : NPos(0, 0);
     }
     return {sx / (2 * sum), sy / (2 * sum)};
 }
 
-NShape::NShape(const NPolygon& outer, const NPolygon* holes, int n) : outer_(outer)
+NShape::NShape(const NPolygon& outer, const NPolygon* holes, int n) : m_outer(outer)
 {
     SetHoleCount(n);
     for (int i = 0; i < n; ++i)
-        holes_[i] = holes[i];
+        m_holes[i] = holes[i];
 }
 
 void NShape::SetHoleCount(int n)
 {
     if (n < 0)
         n = 0;
-    if (static_cast<int>(holes_.size()) >= n) {
-        for (int i = holeCount_; i < n; ++i)
-            holes_[i].SetCount(0);
+    if (static_cast<int>(m_holes.size()) >= n) {
+        for (int i = m_holeCount; i < n; ++i)
+            m_holes[i].SetCount(0);
     } else {
-        holes_.resize(static_cast<size_t>(n));
+        m_holes.resize(static_cast<size_t>(n));
     }
-    holeCount_ = n;
+    m_holeCount = n;
 }
 
 void NShape::AddHole(const NPolygon& h)
 {
-    SetHoleCount(holeCount_ + 1);
-    holes_[holeCount_ - 1] = h;
+    SetHoleCount(m_holeCount + 1);
+    m_holes[m_holeCount - 1] = h;
 }
 
 void NShape::Normalise()
 {
-    outer_.SetClockwise(true);
-    for (int i = 0; i < holeCount_; ++i)
-        holes_[i].SetClockwise(false);
+    m_outer.SetClockwise(true);
+    for (int i = 0; i < m_holeCount; ++i)
+        m_holes[i].SetClockwise(false);
 }
 
 double NShape::Area() const
 {
-    double a = outer_.Area();
-    for (int i = 0; i < holeCount_; ++i)
-        a -= holes_[i].Area();
+    double a = m_outer.Area();
+    for (int i = 0; i < m_holeCount; ++i)
+        a -= m_holes[i].Area();
     return a;
 }
 
 void NShape::ReverseAll()
 {
-    outer_.Reverse();
-    for (int i = 0; i < holeCount_; ++i)
-        holes_[i].Reverse();
+    m_outer.Reverse();
+    for (int i = 0; i < m_holeCount; ++i)
+        m_holes[i].Reverse();
 }
 
 void NShape::Edges(NSegment* out, int& n) const
 {
     n = 0;
     int k = 0;
-    outer_.Edges(out, k);
+    m_outer.Edges(out, k);
     n += k;
-    for (int i = 0; i < holeCount_; ++i) {
-        holes_[i].Edges(out ? out + n : nullptr, k);
+    for (int i = 0; i < m_holeCount; ++i) {
+        m_holes[i].Edges(out ? out + n : nullptr, k);
         n += k;
     }
 }
@@ -217,16 +215,16 @@ void NShape::Transform(const NTransform& t)
 {
     if (t.IsIdentity())
         return;
-    outer_.Transform(t);
-    for (int i = 0; i < holeCount_; ++i)
-        holes_[i].Transform(t);
+    m_outer.Transform(t);
+    for (int i = 0; i < m_holeCount; ++i)
+        m_holes[i].Transform(t);
 }
 
 void NShape::Translate(double dx, double dy)
 {
-    outer_.Translate(dx, dy);
-    for (int i = 0; i < holeCount_; ++i)
-        holes_[i].Translate(dx, dy);
+    m_outer.Translate(dx, dy);
+    for (int i = 0; i < m_holeCount; ++i)
+        m_holes[i].Translate(dx, dy);
 }
 
 bool IsAxisRectangle(const NPolygon& poly)
@@ -546,11 +544,7 @@ int FoldLayerCount(int fold)
 bool FoldHalvesHeight(int fold) { return !(fold == 0 || fold == 1 || fold == 2); }
 bool FoldHalvesWidth(int fold) { return !(fold == 0 || fold == 4 || fold == 8); }
 
-}  // namespace laymor
-
 #include "laymoralgo/core/SegmentSweep.h"
 
-namespace laymor {
 bool ShapesInteract(const NShape& a, const NShape& b) { return OutlineRelation(a, b) != kApart; }
 bool ShapeContains(const NShape& a, const NShape& b) { return OutlineRelation(a, b) == kBInsideA; }
-}  // namespace laymor

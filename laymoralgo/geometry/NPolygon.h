@@ -9,8 +9,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 // Closed implicitly: edge i runs from vertex i to vertex (i + 1) modulo count.
 class NPolygon {
 public:
@@ -25,13 +23,13 @@ public:
     // beyond the new count), growing past the capacity reallocates with zero points.
     void SetCount(int n);
     void Assign(const NPos* pts, int n);
-    int Count() const { return count_; }
-    int Capacity() const { return static_cast<int>(pts_.size()); }
-    void GetPoint(int i, NPos& out) const { out = pts_[i]; }
-    void SetPoint(int i, const NPos& p) { pts_[i] = p; }
-    NPos* PointAt(int i) { return &pts_[i]; }
-    const NPos& operator[](int i) const { return pts_[i]; }
-    NPos& operator[](int i) { return pts_[i]; }
+    int Count() const { return m_count; }
+    int Capacity() const { return static_cast<int>(m_pts.size()); }
+    void GetPoint(int i, NPos& out) const { out = m_pts[i]; }
+    void SetPoint(int i, const NPos& p) { m_pts[i] = p; }
+    NPos* PointAt(int i) { return &m_pts[i]; }
+    const NPos& operator[](int i) const { return m_pts[i]; }
+    NPos& operator[](int i) { return m_pts[i]; }
     void Append(const NPos& p);
 
     void Reverse();
@@ -39,7 +37,7 @@ public:
     double Area() const;
     bool IsClockwise() const { return SignedArea() < 0; }
     void SetClockwise(bool cw);
-    NSegment Edge(int i) const { return {pts_[i], pts_[(i + 1) % count_]}; }
+    NSegment Edge(int i) const { return {m_pts[i], m_pts[(i + 1) % m_count]}; }
     void Edges(NSegment* out, int& n) const;
     NBox BoundingBox() const;
     void Transform(const NTransform& t);
@@ -49,39 +47,39 @@ public:
     NPos OutlineCentre() const;
 
 private:
-    std::vector<NPos> pts_;
-    int count_ = 0;
+    std::vector<NPos> m_pts;
+    int m_count = 0;
 };
 
 // An outer contour and its holes.
 class NShape {
 public:
     NShape() = default;
-    explicit NShape(const NPolygon& outer) : outer_(outer) {}
+    explicit NShape(const NPolygon& outer) : m_outer(outer) {}
     NShape(const NPolygon& outer, const NPolygon* holes, int n);
 
-    NPolygon& Outer() { return outer_; }
-    const NPolygon& Outer() const { return outer_; }
-    int HoleCount() const { return holeCount_; }
-    NPolygon& Hole(int i) { return holes_[i]; }
-    const NPolygon& Hole(int i) const { return holes_[i]; }
+    NPolygon& Outer() { return m_outer; }
+    const NPolygon& Outer() const { return m_outer; }
+    int HoleCount() const { return m_holeCount; }
+    NPolygon& Hole(int i) { return m_holes[i]; }
+    const NPolygon& Hole(int i) const { return m_holes[i]; }
     void SetHoleCount(int n);
     void AddHole(const NPolygon& h);
 
     void Normalise();
     double Area() const;
     void ReverseAll();
-    NBox BoundingBox() const { return outer_.BoundingBox(); }
-    NPos OutlineCentre() const { return outer_.OutlineCentre(); }
+    NBox BoundingBox() const { return m_outer.BoundingBox(); }
+    NPos OutlineCentre() const { return m_outer.OutlineCentre(); }
     void Edges(NSegment* out, int& n) const;
     std::vector<NSegment> AllEdges() const;
     void Transform(const NTransform& t);
     void Translate(double dx, double dy);
 
 private:
-    NPolygon outer_;
-    std::vector<NPolygon> holes_;
-    int holeCount_ = 0;
+    NPolygon m_outer;
+    std::vector<NPolygon> m_holes;
+    int m_holeCount = 0;
 };
 
 bool IsAxisRectangle(const NPolygon& poly);
@@ -106,11 +104,7 @@ inline bool FoldKeepsUpper(int fold) { return fold == 8 || fold == 9 || fold == 
 inline bool FoldKeepsRight(int fold) { return fold == 1 || fold == 5 || fold == 9; }
 inline bool FoldKeepsLeft(int fold) { return fold == 2 || fold == 6 || fold == 10; }
 
-}  // namespace laymor
-
-namespace laymor {
 // True unless A and B lie apart (touching counts as apart).
 bool ShapesInteract(const NShape& a, const NShape& b);
 // True when B lies inside A.
 bool ShapeContains(const NShape& a, const NShape& b);
-}  // namespace laymor

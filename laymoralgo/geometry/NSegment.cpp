@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-namespace laymor {
-
 double NSegBase::Dist(const NPos& p, NPos& nearest) const { return std::sqrt(Dist2(p, nearest)); }
 
 double NSegBase::Dist2(const NPos& p, NPos& nearest) const
@@ -142,5 +140,3 @@ int CrossingPoint(const NSegment& s1, const NSegment& s2, NPos& out)
     out = NPos(x, y);
     return 1;
 }
-
-}  // namespace laymor

@@ -4,8 +4,6 @@
 
 #include "laymoralgo/geometry/NValues.h"
 
-namespace laymor {
-
 // Segment base: two end points, no extent of its own.
 class NSegBase {
 public:
@@ -60,5 +58,3 @@ int Ccw(const NPos& p0, const NPos& p1, const NPos& p2);
 // Proper crossings only: shared ends, T-junctions and collinear overlaps do not count.
 bool SegmentsCross(const NSegment& s1, const NSegment& s2);
 int CrossingPoint(const NSegment& s1, const NSegment& s2, NPos& out);
-
-}  // namespace laymor

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-namespace laymor {
-
 namespace {
 double QuadrantPi()
 {
@@ -93,5 +91,3 @@ double CornerAngle(double in, double out)
         r += 2 * pi;
     return r;
 }
-
-}  // namespace laymor

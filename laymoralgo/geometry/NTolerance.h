@@ -2,8 +2,6 @@
 // Comparisons with the engine's one absolute tolerance (0.001, whatever the unit),
 // snapping to whole numbers, and the corner angle between two edge directions.
 
-namespace laymor {
-
 inline constexpr double kTol = 0.001;
 
 int TolEqual(double a, double b);     // -0.001 < a - b < 0.001
@@ -15,5 +13,3 @@ int AngleQuadrant(double a);
 // Interior angle (radians) of a counter-clockwise corner from the incoming to the
 // outgoing edge direction; a spike gives 2 pi.
 double CornerAngle(double in, double out);
-
-}  // namespace laymor

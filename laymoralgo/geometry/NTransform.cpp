@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-namespace laymor {
-
 namespace {
 const double kPi = 4 * std::atan(1.0);
 
@@ -236,5 +234,3 @@ double LineAngleDistance(double a, double b)
     const double d = AngleDistance(a, b);
     return d > kPi / 2 ? kPi - d : d;
 }
-
-}  // namespace laymor

@@ -7,8 +7,6 @@
 
 #include <stdexcept>
 
-namespace laymor {
-
 // Thrown for a transform outside the eight orientations or a mirror axis other than
 // 0 and 1; carries the int 1.
 struct OrientError : std::runtime_error {
@@ -79,5 +77,3 @@ int OrientFromNumber(double x);
 double NormaliseAngle2Pi(double a);
 double AngleDistance(double a, double b);
 double LineAngleDistance(double a, double b);
-
-}  // namespace laymor

@@ -4,8 +4,6 @@
 #include <climits>
 #include <cmath>
 
-namespace laymor {
-
 int NVec2::Cross(const NVec2& o) const
 {
     double c = x * o.y - y * o.x;
@@ -91,8 +89,8 @@ double BoxGap(const NBoxBase& a, const NBoxBase& b)
 NProfile::NProfile(int n, double v)
 {
     if (n > 0) {
-        v_.assign(static_cast<size_t>(n), v);
-        count_ = n;
+        m_v.assign(static_cast<size_t>(n), v);
+        m_count = n;
     }
 }
 
@@ -100,27 +98,27 @@ NProfile& NProfile::operator=(const NProfile& o)
 {
     if (this == &o)
         return *this;
-    if (Capacity() < o.count_)
-        v_.assign(static_cast<size_t>(o.count_), 0.0);
-    count_ = o.count_;
-    std::copy(o.v_.begin(), o.v_.begin() + o.count_, v_.begin());
+    if (Capacity() < o.m_count)
+        m_v.assign(static_cast<size_t>(o.m_count), 0.0);
+    m_count = o.m_count;
+    std::copy(o.m_v.begin(), o.m_v.begin() + o.m_count, m_v.begin());
     return *this;
 }
 
 void NProfile::AddAll(double d)
 {
-    for (int i = 0; i < count_; ++i)
-        v_[i] += d;
+    for (int i = 0; i < m_count; ++i)
+        m_v[i] += d;
 }
 
 void NProfile::Negate()
 {
-    for (int i = 0; i < count_; ++i)
-        v_[i] = -v_[i];
+    for (int i = 0; i < m_count; ++i)
+        m_v[i] = -m_v[i];
 }
 
-void NProfile::Fill(double v) { std::fill(v_.begin(), v_.begin() + count_, v); }
-void NProfile::Reverse() { std::reverse(v_.begin(), v_.begin() + count_); }
+void NProfile::Fill(double v) { std::fill(m_v.begin(), m_v.begin() + m_count, v); }
+void NProfile::Reverse() { std::reverse(m_v.begin(), m_v.begin() + m_count); }
 
 namespace {
 void OffsetRange(double x, int& lo, int& hi)
@@ -135,9 +133,9 @@ void NProfile::MaxMerge(double x, const NProfile& q)
     int lo, hi;
     OffsetRange(x, lo, hi);
     for (int i = lo; i <= hi; ++i)
-        for (int j = MaxI(0, i); j < MinI(count_, i + q.count_); ++j)
-            if (v_[j] < q.v_[j - i])
-                v_[j] = q.v_[j - i];
+        for (int j = MaxI(0, i); j < MinI(m_count, i + q.m_count); ++j)
+            if (m_v[j] < q.m_v[j - i])
+                m_v[j] = q.m_v[j - i];
 }
 
 void NProfile::MinMerge(double x, const NProfile& q)
@@ -145,9 +143,9 @@ void NProfile::MinMerge(double x, const NProfile& q)
     int lo, hi;
     OffsetRange(x, lo, hi);
     for (int i = lo; i <= hi; ++i)
-        for (int j = MaxI(0, i); j < MinI(count_, i + q.count_); ++j)
-            if (v_[j] > q.v_[j - i])
-                v_[j] = q.v_[j - i];
+        for (int j = MaxI(0, i); j < MinI(m_count, i + q.m_count); ++j)
+            if (m_v[j] > q.m_v[j - i])
+                m_v[j] = q.m_v[j - i];
 }
 
 double NProfile::MinGap(double x, const NProfile& q, bool upper) const
@@ -155,11 +153,9 @@ double NProfile::MinGap(double x, const NProfile& q, bool upper) const
     int lo, hi;
     OffsetRange(x, lo, hi);
     double best = 99999;
-    for (int j = MaxI(0, hi); j < MinI(count_, lo + q.count_); ++j) {
-        const double a = q.v_[j - lo], b = q.v_[j - hi];
-        best = MinD(best, (upper ? MaxD(a, b) : MinD(a, b)) - v_[j]);
+    for (int j = MaxI(0, hi); j < MinI(m_count, lo + q.m_count); ++j) {
+        const double a = q.m_v[j - lo], b = q.m_v[j - hi];
+        best = MinD(best, (upper ? MaxD(a, b) : MinD(a, b)) - m_v[j]);
     }
     return best;
 }
-
-}  // namespace laymor

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-namespace laymor {
-
 // Plane vector for offsets, sizes and directions.
 //
 // Cross truncates the product to an int, as the matching code expects: its corner and
@@ -106,16 +104,16 @@ public:
     NProfile(const NProfile& o) { *this = o; }
     NProfile& operator=(const NProfile& o);
 
-    int Count() const { return count_; }
-    int Capacity() const { return static_cast<int>(v_.size()); }
-    double& operator[](int i) { return v_[i]; }
-    double operator[](int i) const { return v_[i]; }
-    void Clear() { count_ = 0; }
+    int Count() const { return m_count; }
+    int Capacity() const { return static_cast<int>(m_v.size()); }
+    double& operator[](int i) { return m_v[i]; }
+    double operator[](int i) const { return m_v[i]; }
+    void Clear() { m_count = 0; }
     void Free()
     {
-        v_.clear();
-        v_.shrink_to_fit();
-        count_ = 0;
+        m_v.clear();
+        m_v.shrink_to_fit();
+        m_count = 0;
     }
 
     void AddAll(double d);
@@ -134,8 +132,8 @@ private:
     // neighbouring samples.
     double MinGap(double x, const NProfile& q, bool upper) const;
 
-    std::vector<double> v_;
-    int count_ = 0;
+    std::vector<double> m_v;
+    int m_count = 0;
 };
 
 inline double MinD(double x, double y) { return x < y ? x : y; }
@@ -153,5 +151,3 @@ inline void SwapD(double* p, double* q)
     *p = *q;
     *q = t;
 }
-
-}  // namespace laymor

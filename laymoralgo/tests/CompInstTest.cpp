@@ -9,8 +9,6 @@
 
 #include <set>
 
-using namespace laymor;
-
 namespace {
 
 using laymortest::Rect;

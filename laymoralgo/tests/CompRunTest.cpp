@@ -13,7 +13,6 @@
 #include <cmath>
 #include <random>
 
-using namespace laymor;
 using laymortest::Geos;
 
 namespace {

@@ -6,34 +6,33 @@
 namespace laymortest {
 
 // A clockwise rectangle outline.
-inline laymor::NShape Rect(double x0, double y0, double x1, double y1)
+inline NShape Rect(double x0, double y0, double x1, double y1)
 {
-    return laymor::NShape(laymor::NPolygon(laymor::NBox(x0, y0, x1, y1)));
+    return NShape(NPolygon(NBox(x0, y0, x1, y1)));
 }
 
 // A world over (0, 0)-(length, width) owning the rectangle components it is given.
 struct TestWorld {
-    laymor::NWorld w;
+    NWorld w;
     TestWorld(double length, double width, int layers = 1)
     {
-        w.SetBounds(laymor::NBox(0, 0, length, width));
+        w.SetBounds(NBox(0, 0, length, width));
         w.SetLayers(layers);
     }
     ~TestWorld() { w.FreeAll(true); }
-    laymor::NComp* Comp(double wd, double ht, int quantity = 10, int id = 0)
+    NComp* Comp(double wd, double ht, int quantity = 10, int id = 0)
     {
-        auto* c = new laymor::NComp(Rect(0, 0, wd, ht));
+        auto* c = new NComp(Rect(0, 0, wd, ht));
         c->owned = 1;
         c->quantity = quantity;
         c->itsID = id;
         w.AddComp(c);
         return c;
     }
-    laymor::NInst* Place(laymor::NComp* c, double x, double y, int orient = 0, int fold = 0,
-                         bool stay = false)
+    NInst* Place(NComp* c, double x, double y, int orient = 0, int fold = 0, bool stay = false)
     {
-        auto* i = new laymor::NInst(c);
-        i->PlaceAt(laymor::NPos(x, y), orient, fold);
+        auto* i = new NInst(c);
+        i->PlaceAt(NPos(x, y), orient, fold);
         i->owned = 1;
         w.AddInst(i, stay);
         return i;

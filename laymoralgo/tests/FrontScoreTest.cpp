@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace laymor;
-
 namespace {
 
 using laymortest::Rect;

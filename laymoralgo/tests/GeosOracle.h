@@ -9,73 +9,73 @@ namespace laymortest {
 
 class Geos {
 public:
-    Geos() : h_(GEOS_init_r()) {}
-    ~Geos() { GEOS_finish_r(h_); }
+    Geos() : m_h(GEOS_init_r()) {}
+    ~Geos() { GEOS_finish_r(m_h); }
     Geos(const Geos&) = delete;
     Geos& operator=(const Geos&) = delete;
 
     // The shape as a GEOS polygon (outer ring and holes); the caller destroys it.
-    GEOSGeometry* Polygon(const laymor::NShape& s) const
+    GEOSGeometry* Polygon(const NShape& s) const
     {
         GEOSGeometry* outer = Ring(s.Outer());
         std::vector<GEOSGeometry*> holes;
         for (int i = 0; i < s.HoleCount(); ++i)
             holes.push_back(Ring(s.Hole(i)));
-        return GEOSGeom_createPolygon_r(h_, outer, holes.data(), static_cast<unsigned>(holes.size()));
+        return GEOSGeom_createPolygon_r(m_h, outer, holes.data(), static_cast<unsigned>(holes.size()));
     }
-    void Destroy(GEOSGeometry* g) const { GEOSGeom_destroy_r(h_, g); }
+    void Destroy(GEOSGeometry* g) const { GEOSGeom_destroy_r(m_h, g); }
 
     // True when the interiors of the two shapes share a point.
-    bool InteriorsMeet(const laymor::NShape& a, const laymor::NShape& b) const
+    bool InteriorsMeet(const NShape& a, const NShape& b) const
     {
         GEOSGeometry* ga = Polygon(a);
         GEOSGeometry* gb = Polygon(b);
-        const bool meet = GEOSRelatePattern_r(h_, ga, gb, "T********") == 1;
+        const bool meet = GEOSRelatePattern_r(m_h, ga, gb, "T********") == 1;
         Destroy(ga);
         Destroy(gb);
         return meet;
     }
-    bool Contains(const laymor::NShape& a, const laymor::NShape& b) const
+    bool Contains(const NShape& a, const NShape& b) const
     {
         GEOSGeometry* ga = Polygon(a);
         GEOSGeometry* gb = Polygon(b);
-        const bool c = GEOSContains_r(h_, ga, gb) == 1;
+        const bool c = GEOSContains_r(m_h, ga, gb) == 1;
         Destroy(ga);
         Destroy(gb);
         return c;
     }
-    bool Within(const laymor::NShape& inner, const laymor::NPolygon& area, double tol) const
+    bool Within(const NShape& inner, const NPolygon& area, double tol) const
     {
         GEOSGeometry* gi = Polygon(inner);
-        GEOSGeometry* ga = Polygon(laymor::NShape(area));
-        GEOSGeometry* grown = GEOSBuffer_r(h_, ga, tol, 4);
-        const bool w = GEOSWithin_r(h_, gi, grown) == 1;
+        GEOSGeometry* ga = Polygon(NShape(area));
+        GEOSGeometry* grown = GEOSBuffer_r(m_h, ga, tol, 4);
+        const bool w = GEOSWithin_r(m_h, gi, grown) == 1;
         Destroy(gi);
         Destroy(ga);
         Destroy(grown);
         return w;
     }
-    double Area(const laymor::NShape& s) const
+    double Area(const NShape& s) const
     {
         GEOSGeometry* g = Polygon(s);
         double a = 0;
-        GEOSArea_r(h_, g, &a);
+        GEOSArea_r(m_h, g, &a);
         Destroy(g);
         return a;
     }
 
 private:
-    GEOSGeometry* Ring(const laymor::NPolygon& p) const
+    GEOSGeometry* Ring(const NPolygon& p) const
     {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h_, static_cast<unsigned>(p.Count() + 1), 2);
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_h, static_cast<unsigned>(p.Count() + 1), 2);
         for (int i = 0; i <= p.Count(); ++i) {
-            const laymor::NPos& v = p[i % p.Count()];
-            GEOSCoordSeq_setXY_r(h_, seq, static_cast<unsigned>(i), v.x, v.y);
+            const NPos& v = p[i % p.Count()];
+            GEOSCoordSeq_setXY_r(m_h, seq, static_cast<unsigned>(i), v.x, v.y);
         }
-        return GEOSGeom_createLinearRing_r(h_, seq);
+        return GEOSGeom_createLinearRing_r(m_h, seq);
     }
 
-    GEOSContextHandle_t h_;
+    GEOSContextHandle_t m_h;
 };
 
 }  // namespace laymortest

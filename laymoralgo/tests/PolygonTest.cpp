@@ -9,8 +9,6 @@
 #include <random>
 #include <vector>
 
-using namespace laymor;
-
 namespace {
 
 NPolygon Poly(std::initializer_list<NPos> pts) { return NPolygon(pts.begin(), static_cast<int>(pts.size())); }

@@ -9,8 +9,6 @@
 #include <cmath>
 #include <memory>
 
-using namespace laymor;
-
 namespace {
 
 using laymortest::Rect;

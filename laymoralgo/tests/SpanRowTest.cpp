@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-using namespace laymor;
-
 namespace {
 
 using Spans = std::vector<std::pair<int, int>>;  // [start, end)

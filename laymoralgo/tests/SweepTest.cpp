@@ -11,7 +11,6 @@
 #include <cmath>
 #include <random>
 
-using namespace laymor;
 using laymortest::Geos;
 
 namespace {

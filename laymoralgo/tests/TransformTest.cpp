@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-using namespace laymor;
-
 namespace {
 const double kPi = std::acos(-1.0);
 

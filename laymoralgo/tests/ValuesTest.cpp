@@ -9,8 +9,6 @@
 #include <climits>
 #include <cmath>
 
-using namespace laymor;
-
 namespace {
 const double kPi = std::acos(-1.0);
 }

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-using namespace laymor;
-
 namespace {
 
 using laymortest::Rect;
