@@ -184,6 +184,15 @@ int Window::DeleteString(int index)
     return int(m_items.size());
 }
 
+void Window::SetItems(std::vector<std::string> items)
+{
+    m_items = std::move(items);
+    m_itemData.assign(m_items.size(), 0);
+    m_sel = -1;
+    Changed(WindowPeer::Change::Items);
+    Changed(WindowPeer::Change::Selection);
+}
+
 void Window::ResetContent()
 {
     m_items.clear();

@@ -172,6 +172,8 @@ public:
     int InsertString(int index, const std::string& s);  // -1 appends
     int DeleteString(int index);                        // remaining count, or LB_ERR
     void ResetContent();
+    // Replaces every item at once (one change for the backend); the selection is cleared.
+    void SetItems(std::vector<std::string> items);
     int GetCount() const { return int(m_items.size()); }
     int GetCurSel() const { return m_sel; }
     int SetCurSel(int index);  // -1 clears; out of range: LB_ERR, cleared
