@@ -241,6 +241,10 @@ bool CellGrid::TransferCurrentCell()
     const int row = m_curRow, col = m_curCol;
     if (GetValueRowCol(row, col) == m_editText)
         return true;
+    if (!OnValidateCell(row, col, m_editText)) {
+        Show();
+        return false;
+    }
     SetValueRange(row, col, m_editText);
     OnModifyCell(row, col);
     OnEndEditing(row, col);
@@ -478,6 +482,8 @@ bool CellGrid::OnLButtonDblClkRowCol(int, int) { return true; }
 void CellGrid::OnClickedButtonRowCol(int, int) {}
 
 void CellGrid::OnChangedSelection() {}
+
+bool CellGrid::OnValidateCell(int, int, const std::string&) { return true; }
 
 void CellGrid::OnModifyCell(int, int) {}
 

@@ -84,8 +84,9 @@ public:
     // The text typed into the current cell, not yet in the table.
     void SetEditText(const std::string& text);
     bool IsEditing() const { return m_editing; }
-    // Commits the edit in progress into the table; a changed value is reported
-    // through OnModifyCell and OnEndEditing.
+    // Commits the edit in progress into the table when OnValidateCell accepts it; a
+    // changed value is reported through OnModifyCell and OnEndEditing. False when the
+    // edit was refused.
     bool TransferCurrentCell();
 
     // Whole rows selected.
@@ -135,6 +136,9 @@ protected:
     virtual bool OnLButtonDblClkRowCol(int row, int col);
     virtual void OnClickedButtonRowCol(int row, int col);
     virtual void OnChangedSelection();
+    // The text typed into a cell, before it is committed: false drops the edit and
+    // the cell keeps its value.
+    virtual bool OnValidateCell(int row, int col, const std::string& text);
     // A cell's value was changed by the user (typing committed, a box ticked).
     virtual void OnModifyCell(int row, int col);
     // The edit of a cell ended with a changed value.
