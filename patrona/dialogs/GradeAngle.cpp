@@ -51,12 +51,12 @@ double Direction(double fx, double fy, double tx, double ty) { return std::atan2
 
 }  // namespace
 
-void CgradeDialog::SetSpinPosition(int degrees)
+void CgradeDialog::SetSpinPosition(int degrees, bool apply)
 {
     m_spin = degrees;
-    // The edit's change notification applies the angle.
     SetDlgItemText(AngleEdit, std::to_string(degrees));
-    OnGradeAngleEdit();
+    if (apply)
+        OnGradeAngleEdit();
 }
 
 void CgradeDialog::ShowAngleControls(bool show)

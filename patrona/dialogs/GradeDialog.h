@@ -138,7 +138,9 @@ public:
 
     // Grade angle (GradeAngle.cpp).
     int SpinPosition() const { return m_spin; }
-    void SetSpinPosition(int degrees);
+    // Moves the spin; apply sets the selected point's angle as the edit's change does
+    // (showing a point moves the spin without applying it).
+    void SetSpinPosition(int degrees, bool apply = true);
     void ToggleGradeAngle();
     void OnGradeAngleEdit();
     double DirectionAtSelection(int after, int dartMean);

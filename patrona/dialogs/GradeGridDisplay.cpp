@@ -184,7 +184,7 @@ void CgradeDialog::ShowPointGrading(const CPointPosition* point, int setSpin)
         if (a == 0 && point->GetGradeAngle() != 0)
             const_cast<CPointPosition*>(point)->SetGradeAngle(0);
         if (static_cast<int>(a) != m_spin)
-            SetSpinPosition(static_cast<int>(a));
+            SetSpinPosition(static_cast<int>(a), false);
     }
 }
 

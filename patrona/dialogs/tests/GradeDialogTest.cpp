@@ -1,0 +1,498 @@
+// The grade dialog bar driven headless: its grid laid out and filled from a point,
+// edits typed into the grid committed in one undo step, the refusals of edits that
+// cannot be taken, the grid's cell commands and the bar's commands.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/grading/SizeTableOps.h"
+#include "patrona/grading/tests/GradingTestEnv.h"
+#include "patrona/grading/tests/PieceSnapshotOp.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/clipboard.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+
+namespace {
+
+using namespace gradegrid;
+using Range = platform::CellGrid::Range;
+
+// Counts how often the grid control is refilled.
+class CountingPeer : public platform::WindowPeer {
+public:
+    int fills = 0;
+    void Changed(platform::Window&, Change what) override { fills += what == Change::Items ? 1 : 0; }
+    void Invalidate(const platform::Rect*) override {}
+    void Update() override {}
+};
+
+class GradeDialogTest : public GradingTestBase {
+protected:
+    // A square piece of four grade points over `sizes` sizes, the first point selected,
+    // and the bar showing it.
+    void Build(int sizes, int base, bool createBar = true)
+    {
+        Sizes(sizes, base);
+        for (int k = 0; k < sizes; ++k) {
+            Design().SizeTable[k].SetName(("s" + std::to_string(k)).c_str());
+            Design().SizeTable[k].enabled = 1;
+        }
+        piece = new Celement();
+        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}})
+            piece->AppendNewPoint(x, y);
+        InstallPieceSnapshots();
+        if (createBar) {
+            bar = CreateGradeDialogBar(nullptr);
+            ASSERT_NE(bar, nullptr);
+        }
+    }
+    CContourPoint* Point(int i) { return piece->GetPointAt(i); }
+    void Select(int i)
+    {
+        SelectContourPointRange(Point(i), Point(i));
+        bar->UpdateAngleControls();
+    }
+    std::string Cell(int size, int col) { return bar->Grid().GetValueRowCol(size + 1, col); }
+    void Type(int size, int col, const std::string& text)
+    {
+        bar->Grid().UserTypeInCell(size + 1, col, text);
+        bar->Grid().UserKey(13);
+    }
+    int UndoSteps() { return GetUndoManager()->GetStepCount(); }
+
+    Celement* piece = nullptr;
+    CgradeDialog* bar = nullptr;
+};
+
+TEST_F(GradeDialogTest, GridLaysOutOneRowPerSizeWithTheBaseRowReadOnly)
+{
+    Build(5, 2);
+    Design().SizeTable[4].enabled = 0;
+    bar->FormatGradeGrid();
+    CGridTestControl& g = bar->Grid();
+    EXPECT_EQ(g.GetRowCount(), 5);
+    EXPECT_EQ(g.GetColWidth(0), 0);
+    EXPECT_EQ(bar->ShownSizeCount, 4);
+    EXPECT_EQ(g.GetStyle(3, ShownCol).kind, platform::CellGrid::CellKind::Static);
+    EXPECT_EQ(Cell(2, ShownCol), "s2");
+    EXPECT_EQ(g.GetStyle(1, ShownCol).kind, platform::CellGrid::CellKind::CheckBox);
+    EXPECT_EQ(g.GetStyle(1, ShownCol).label, "s0");
+    EXPECT_EQ(Cell(4, ShownCol), "0");
+    for (int col = XCol; col <= LengthCol; ++col)
+        EXPECT_FALSE(g.IsCellEditable(3, col)) << col;
+    EXPECT_FALSE(g.IsCellEditable(1, LengthCol));
+}
+
+TEST_F(GradeDialogTest, OneSizeDesignHasOnlyTheBaseRowAndNoGradingCommand)
+{
+    Build(1, 0);
+    Select(0);
+    EXPECT_EQ(bar->Grid().GetRowCount(), 1);
+    for (int col = XCol; col <= LengthCol; ++col)
+        EXPECT_FALSE(bar->Grid().IsCellEditable(1, col));
+    for (int id : {gradebar::MirrorX, gradebar::EqualX, gradebar::Copy, gradebar::Cumulative, gradebar::AngleDisplay})
+        EXPECT_FALSE(bar->UpdateCommand(id).enabled) << id;
+}
+
+TEST_F(GradeDialogTest, RowsShowRelativeCumulativeOrTurnedSteps)
+{
+    Build(5, 1);
+    CContourPoint* p = Point(0);
+    for (auto [k, dx, dy] : {std::tuple{0, -1.0, 0.0}, {2, 1.0, 0.5}, {3, 2.0, 0.0}, {4, 0.5, 0.0}}) {
+        p->SetDX(k, dx);
+        p->SetDY(k, dy);
+    }
+    struct Case {
+        const char* name;
+        int cumulative, angleShown;
+        double angle;
+        int size;
+        const char *x, *y, *length;
+    } cases[] = {
+        {"relative step", 0, 0, 0, 3, "2.00", "0.00", "2.00"},
+        {"next to the base cumulative = relative", 1, 0, 0, 2, "1.00", "0.50", "1.12"},
+        {"two sizes away sums two steps", 1, 0, 0, 3, "3.00", "0.50", "3.04"},
+        {"three sizes away sums three", 1, 0, 0, 4, "3.50", "0.50", "3.54"},
+        {"below the base", 1, 0, 0, 0, "-1.00", "0.00", "1.00"},
+        {"quarter turn frame", 0, 1, M_PI / 2, 3, "0.00", "-2.00", "2.00"},
+        {"angle too small to turn", 0, 1, 0.0005, 3, "2.00", "0.00", "2.00"},
+        {"frame not shown", 0, 0, M_PI / 2, 3, "2.00", "0.00", "2.00"},
+    };
+    for (const Case& c : cases) {
+        bar->CumulativeDisplay = c.cumulative;
+        bar->ShowGradeAngle = c.angleShown;
+        p->SetGradeAngle(c.angle);
+        bar->ShowPointGrading(p, 0);
+        EXPECT_EQ(Cell(c.size, XCol), c.x) << c.name;
+        EXPECT_EQ(Cell(c.size, YCol), c.y) << c.name;
+        EXPECT_EQ(Cell(c.size, LengthCol), c.length) << c.name;
+        EXPECT_EQ(Cell(1, XCol), "0.00") << c.name;
+    }
+}
+
+TEST_F(GradeDialogTest, ShowingTheSameGradingTwiceWritesTheGridOnceUnlessItWasTypedInto)
+{
+    Build(4, 1);
+    Point(0)->SetDX(2, 1.0);
+    auto peer = std::make_unique<CountingPeer>();
+    CountingPeer* counter = peer.get();
+    bar->GetDlgItem(gradebar::GridId)->SetPeer(std::move(peer));
+    bar->ShowPointGrading(Point(0), 0);
+    const int once = counter->fills;
+    EXPECT_GT(once, 0);
+    bar->ShowPointGrading(Point(0), 0);
+    EXPECT_EQ(counter->fills, once);
+    bar->Grid().SetValueRange(3, XCol, "7.00");
+    bar->ShowPointGrading(Point(0), 0);
+    EXPECT_EQ(Cell(2, XCol), "1.00");
+}
+
+TEST_F(GradeDialogTest, SpinFollowsTheShownAngleInWholeDegrees)
+{
+    Build(3, 1);
+    bar->ShowGradeAngle = 1;
+    struct Case {
+        double degrees;
+        int spin;
+        double stored;
+    } cases[] = {{0.5, 1, 0.5}, {0.4, 0, 0.0}, {-179.6, -180, -179.6}, {179.6, 180, 179.6}, {90.0, 90, 90.0}};
+    for (const Case& c : cases) {
+        CContourPoint point;
+        point.SetGradeAngle(c.degrees * M_PI / 180);
+        bar->ShowPointGrading(&point, 1);
+        EXPECT_EQ(bar->SpinPosition(), c.spin) << c.degrees;
+        EXPECT_NEAR(point.GetGradeAngle() * 180 / M_PI, c.stored, 1e-9) << c.degrees;
+    }
+}
+
+TEST_F(GradeDialogTest, ShowingAPointNeitherChangesItsAngleNorRecordsAnUndoStep)
+{
+    Build(3, 1);
+    bar->ShowGradeAngle = 1;
+    Point(0)->SetGradeAngle(0.6 * M_PI / 180);
+    const int steps = UndoSteps();
+    Select(0);
+    EXPECT_EQ(bar->SpinPosition(), 1);
+    EXPECT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, 0.6, 1e-9);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+TEST_F(GradeDialogTest, TypedStepIsCommittedInOneUndoStepThatUndoesExactly)
+{
+    Build(4, 1);
+    Select(0);
+    ASSERT_EQ(bar->ApplyImmediately, 1);
+    const int steps = UndoSteps();
+    Type(3, XCol, "1,5");
+    EXPECT_NEAR(Point(0)->GetDX(3), 1.5, 1e-12);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Cell(3, XCol), "1.50");
+    EXPECT_EQ(Design().DocumentModified, 1);
+    GetUndoManager()->Undo();
+    EXPECT_NEAR(GetCurrentPiece()->GetPointAt(0)->GetDX(3), 0.0, 1e-12);
+    GetUndoManager()->Redo();
+    EXPECT_NEAR(GetCurrentPiece()->GetPointAt(0)->GetDX(3), 1.5, 1e-12);
+}
+
+TEST_F(GradeDialogTest, GridEditsAreReadInTheShownForm)
+{
+    struct Case {
+        const char* name;
+        int cumulative, angleShown, spin;
+        int size;
+        const char* text;
+        int col;
+        double wantDx, wantDy, wantNeighbourDx;
+    } cases[] = {
+        // Base 1: size 3 is two above the base; its row holds the sum of two steps.
+        {"relative", 0, 0, 0, 3, "1", XCol, 1.0, 0.0, 0.5},
+        {"cumulative two above the base", 1, 0, 0, 3, "1.5", XCol, 1.0, 0.0, 0.5},
+        {"grade frame at 90 degrees", 0, 1, 90, 3, "1", XCol, 0.0, 1.0, 0.5},
+    };
+    for (const Case& c : cases) {
+        Build(4, 1);
+        Point(0)->SetDX(2, 0.5);
+        Select(0);
+        bar->CumulativeDisplay = c.cumulative;
+        bar->ShowGradeAngle = c.angleShown;
+        Point(0)->SetGradeAngle(c.spin * M_PI / 180);
+        bar->ShowPointGrading(Point(0), 1);
+        ASSERT_EQ(bar->SpinPosition(), c.spin) << c.name;
+        Type(c.size, c.col, c.text);
+        EXPECT_NEAR(Point(0)->GetDX(c.size), c.wantDx, 1e-9) << c.name;
+        EXPECT_NEAR(Point(0)->GetDY(c.size), c.wantDy, 1e-9) << c.name;
+        EXPECT_NEAR(Point(0)->GetDX(2), c.wantNeighbourDx, 1e-9) << c.name;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(GradeDialogTest, ValueThatFormatsAlikeCommitsNothing)
+{
+    Build(3, 1);
+    Point(0)->SetDX(2, 1.0);
+    Select(0);
+    const int steps = UndoSteps();
+    Type(2, XCol, "1.001");
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 1.0);
+}
+
+TEST_F(GradeDialogTest, EditOfAPointThatIsNoGradePointIsRefusedVisiblyWithoutUndoStep)
+{
+    Build(3, 1);
+    Point(1)->SetGradePoint(0);
+    SelectContourPointRange(Point(1), Point(1));
+    bar->Grid().SetGridReadOnly(0);  // as a stale grid would be
+    const int steps = UndoSteps();
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    Type(2, XCol, "2");
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not a grade point"), std::string::npos);
+    EXPECT_DOUBLE_EQ(Point(1)->GetDX(2), 0.0);
+    EXPECT_EQ(Cell(2, XCol), "0.00");  // the grid shows the point again
+}
+
+TEST_F(GradeDialogTest, NoGradePointSelectedMakesTheGridReadOnly)
+{
+    Build(3, 1);
+    Point(1)->SetGradePoint(0);
+    Select(1);
+    EXPECT_TRUE(bar->Grid().IsGridReadOnly());
+    Select(0);
+    EXPECT_FALSE(bar->Grid().IsGridReadOnly());
+    SelectContourPointRange(Point(0), Point(2));  // several points
+    bar->UpdateAngleControls();
+    EXPECT_TRUE(bar->Grid().IsGridReadOnly());
+    EXPECT_FALSE(bar->AngleControlsEnabled());
+}
+
+TEST_F(GradeDialogTest, UnreadableTextKeepsTheOldValueAndSaysSo)
+{
+    Build(3, 1);
+    Point(0)->SetDX(2, 0.75);
+    Select(0);
+    const int steps = UndoSteps();
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    Type(2, XCol, "abc");
+    EXPECT_EQ(Cell(2, XCol), "0.75");
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 0.75);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+
+    // Pasted text meets the same rule when the grid is read back.
+    bar->ApplyImmediately = 0;
+    bar->Grid().SetValueRange(3, XCol, "1/x");
+    bar->Grid().SetValueRange(3, YCol, "0.25");
+    bar->OnApply();
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 0.75);
+    EXPECT_DOUBLE_EQ(Point(0)->GetDY(2), 0.25);
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 2);
+}
+
+TEST_F(GradeDialogTest, UncheckingTheRememberedSizeRemembersTheBase)
+{
+    Build(4, 1);
+    int remembered = 3;
+    GradeDialogHooks().ToolSizeIndex = [&] { return remembered; };
+    SizeTableHooks().SetToolSizeIndex = [&](int i) { remembered = i; };
+    const int shown = bar->ShownSizeCount;
+    bar->Grid().UserClickCell(4, ShownCol);
+    EXPECT_EQ(Design().SizeTable[3].enabled, 0);
+    EXPECT_EQ(remembered, 1);
+    EXPECT_EQ(bar->ShownSizeCount, shown - 1);
+}
+
+TEST_F(GradeDialogTest, EqualStepsFromTheBaseRowInCumulativeDisplay)
+{
+    Build(5, 2);
+    Select(0);
+    bar->ApplyImmediately = 0;
+    bar->CumulativeDisplay = 1;
+    bar->Grid().SetValueRange(4, XCol, "0.50");
+    bar->Grid().SelectRange(Range{3, XCol, 5, XCol});
+    bar->Grid().OnGridCommand(EqualSteps);
+    EXPECT_EQ(Cell(3, XCol), "0.50");
+    EXPECT_EQ(Cell(4, XCol), "1.00");
+    EXPECT_EQ(Cell(2, XCol), "0.00");
+    EXPECT_EQ(bar->EditsPending, 1);
+}
+
+TEST_F(GradeDialogTest, NegatingAWholeColumnMirrorsTheGrading)
+{
+    Build(3, 1);
+    Point(0)->SetDX(0, -1.0);
+    Point(0)->SetDX(2, 2.0);
+    Select(0);
+    bar->Grid().SelectRange(Range{1, XCol, 3, XCol});
+    bar->Grid().OnGridCommand(Negate);
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), -2.0);
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(0), 1.0);
+    // A part of the column is negated cell by cell.
+    bar->ApplyImmediately = 0;
+    bar->Grid().SelectRange(Range{3, XCol, 3, YCol});
+    bar->Grid().OnGridCommand(Negate);
+    EXPECT_EQ(Cell(2, XCol), "2.00");
+    EXPECT_EQ(Cell(2, YCol), "0.00");
+}
+
+TEST_F(GradeDialogTest, PastingALargerBlockKeepsTheGridAndTheBaseRowAtZero)
+{
+    Build(3, 1);
+    Select(0);
+    bar->ApplyImmediately = 0;
+    platform::SetClipboardText("1\t2\t3\t4\n5\t6\t7\t8\n9\t9\t9\t9\n9\t9\t9\t9\n");
+    bar->Grid().SelectRange(Range{1, XCol, 1, XCol});
+    bar->Grid().OnGridCommand(Paste);
+    EXPECT_EQ(bar->Grid().GetRowCount(), 3);
+    EXPECT_EQ(bar->Grid().GetColCount(), ColCount);
+    EXPECT_EQ(Cell(0, XCol), "1");
+    for (int col = XCol; col <= LengthCol; ++col)
+        EXPECT_EQ(Cell(1, col), "0.00") << col;
+    EXPECT_EQ(bar->EditsPending, 1);
+    platform::EmptyClipboard();
+}
+
+TEST_F(GradeDialogTest, RightClickCutsTheSelectionBackToTheValueCells)
+{
+    Build(3, 1);
+    int menu = -1;
+    GradeDialogHooks().TrackContextMenu = [&](int sub, platform::Window&, platform::Point,
+                                             const std::function<bool(int)>& enabled) {
+        menu = sub;
+        EXPECT_FALSE(enabled(PasteGradingItem));  // the grade clipboard is empty
+        return 0;
+    };
+    bar->Grid().SelectRange(Range{0, 1, 2, 4});
+    bar->Grid().OnRButtonDown({5, 5});
+    EXPECT_EQ(menu, ContextMenu);
+    EXPECT_EQ(bar->Grid().GetSelectedRange(), (Range{1, XCol, 2, 4}));
+}
+
+TEST_F(GradeDialogTest, MirrorTogglesNameMarksAndIsOneUndoStep)
+{
+    Build(3, 1);
+    Point(0)->SetName("A3");
+    Point(0)->SetDX(2, 1.0);
+    Select(0);
+    const int steps = UndoSteps();
+    bar->RunCommand(gradebar::MirrorX);
+    EXPECT_EQ(Point(0)->GetName(), "A3/fX");
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), -1.0);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    bar->RunCommand(gradebar::MirrorY);
+    EXPECT_EQ(Point(0)->GetName(), "A3/fXY");
+    bar->RunCommand(gradebar::MirrorY);
+    bar->RunCommand(gradebar::MirrorX);
+    EXPECT_EQ(Point(0)->GetName(), "A3");
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 1.0);
+}
+
+TEST_F(GradeDialogTest, ZeroGradingWithoutSelectionDoesNothing)
+{
+    Build(3, 1);
+    Point(0)->SetDX(2, 1.0);
+    DeselectAllContourPoints(1);
+    EXPECT_TRUE(bar->UpdateCommand(gradebar::ZeroXY).enabled);
+    const int steps = UndoSteps();
+    bar->RunCommand(gradebar::ZeroXY);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 1.0);
+    Select(0);
+    bar->RunCommand(gradebar::ZeroX);
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 0.0);
+}
+
+TEST_F(GradeDialogTest, EqualStepsNeedMoreThanTwoSizes)
+{
+    struct Case {
+        int sizes, base;
+        bool enabled;
+    } cases[] = {{2, 0, false}, {3, 0, true}, {3, 2, true}};
+    for (const Case& c : cases) {
+        Build(c.sizes, c.base);
+        Select(0);
+        EXPECT_EQ(bar->UpdateCommand(gradebar::EqualX).enabled, c.enabled) << c.sizes << " sizes";
+        ResetPatronaState();
+    }
+}
+
+TEST_F(GradeDialogTest, ShowOnlyBaseHidesAndShowsTheOtherSizes)
+{
+    Build(5, 2);
+    bar->RunCommand(gradebar::ShowOnlyBase);
+    EXPECT_EQ(bar->ShownSizeCount, 1);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(Design().SizeTable[k].enabled, k == 2 ? 1 : 0) << k;
+    EXPECT_EQ(Cell(0, ShownCol), "0");
+    EXPECT_EQ(bar->UpdateCommand(gradingcmd::ShowOnlyBase).check, 1);
+    bar->RunCommand(gradebar::ShowOnlyBase);
+    EXPECT_EQ(bar->ShownSizeCount, 5);
+    EXPECT_EQ(Design().SizeTable[4].enabled, 1);
+}
+
+TEST_F(GradeDialogTest, AngleEditAndQuarterTurnsSetTheReducedAngle)
+{
+    Build(3, 1);
+    Select(0);
+    struct Case {
+        int start, command;
+        int spin;
+    } cases[] = {{120, gradebar::AnglePlus90, -150}, {-120, gradebar::AngleMinus90, 150}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        bar->SetSpinPosition(c.start);
+        if (c.command)
+            bar->RunCommand(c.command);
+        EXPECT_EQ(bar->SpinPosition(), c.spin);
+        EXPECT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, c.spin, 1e-9);
+    }
+    bar->SetDlgItemText(gradebar::AngleEdit, "200");
+    bar->OnCommand(gradebar::AngleEdit, platform::EN_CHANGE);
+    EXPECT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, -160, 1e-9);
+}
+
+TEST_F(GradeDialogTest, BarStartsWithTheAngleControlsTheSettingAsks)
+{
+    struct Case {
+        const char* setting;  // null: missing
+        int shown;
+        const char* written;
+    } cases[] = {{nullptr, 0, "0"}, {"1", 1, "1"}, {"0", 0, "0"}};
+    for (const Case& c : cases) {
+        if (c.setting)
+            platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "GradeAngle", c.setting);
+        else
+            platform::DeleteProfileKey(platform::kVelmoraIni, "Patrona", "GradeAngle");
+        Build(3, 1);
+        EXPECT_EQ(bar->ShowGradeAngle, c.shown);
+        EXPECT_EQ(bar->GetDlgItem(gradebar::AngleEdit)->IsWindowVisible(), c.shown == 1);
+        EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "GradeAngle", ""), c.written);
+        ResetPatronaState();
+    }
+}
+
+TEST_F(GradeDialogTest, MainWindowCommandsReachTheBar)
+{
+    Build(3, 1);
+    Point(0)->SetDX(2, 1.0);
+    Select(0);
+    EXPECT_TRUE(GradingCommandUpdate(gradingcmd::MirrorX).enabled);
+    GradingCommand(gradingcmd::MirrorX);
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), -1.0);
+    DestroyGradeDialogBar();
+    EXPECT_EQ(GradeDialogBar(), nullptr);
+    EXPECT_FALSE(GradingCommandUpdate(gradingcmd::MirrorX).enabled);
+}
+
+}  // namespace
