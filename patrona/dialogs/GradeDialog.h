@@ -136,6 +136,16 @@ public:
     void StepCurrentPoint(bool forward);
     void OnContextMenu(platform::Point at);
 
+    // Copy and paste of grading (GradeDialogPaste.cpp).
+    void CopyGrading();
+    // Pastes the grade clipboard into the selection (by object with the mirror rules,
+    // or plainly); 1 when something changed. PasteCommand wraps it in one undo step.
+    int PasteSelectionGrading(bool pasteX, bool pasteY);
+    int PasteToSelectedObjects(int index, Celement& piece, bool pasteX, bool pasteY, bool byCentre);
+    void PasteCommand(bool pasteX, bool pasteY);
+    // The clipboard's step lengths laid along the contour normal at each selected grade point.
+    void PastePerpendicular();
+
     // Grade angle (GradeAngle.cpp).
     int SpinPosition() const { return m_spin; }
     // Moves the spin; apply sets the selected point's angle as the edit's change does
@@ -155,6 +165,7 @@ public:
 
 private:
     void ShowAngleControls(bool show);
+    int PointSelectionHooksStoreNotches(Celement& piece);
     bool m_inExchange = false;
     bool m_inApply = false;
     bool m_unreadable = false;

@@ -228,6 +228,15 @@ bool CgradeDialog::RunCommand(int id)
     case Cumulative: OnCumulativeDisplay(); break;
     case ApplyNow: ApplyImmediately = !ApplyImmediately; break;
     case PasteEach: PasteEachObject = !PasteEachObject; break;
+    case Copy:
+    case cmd::CopyGrading: CopyGrading(); break;
+    case PasteXY:
+    case cmd::PasteXY: PasteCommand(true, true); break;
+    case PasteX:
+    case cmd::PasteX: PasteCommand(true, false); break;
+    case PasteY:
+    case cmd::PasteY: PasteCommand(false, true); break;
+    case cmd::PasteNormal: PastePerpendicular(); break;
     case MirrorX:
     case cmd::MirrorX: MirrorSelection(true); break;
     case MirrorY:

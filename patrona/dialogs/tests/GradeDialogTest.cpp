@@ -495,4 +495,95 @@ TEST_F(GradeDialogTest, MainWindowCommandsReachTheBar)
     EXPECT_FALSE(GradingCommandUpdate(gradingcmd::MirrorX).enabled);
 }
 
+// Copy and paste between the two side seams of a symmetric piece.
+class GradeDialogPasteTest : public GradeDialogTest {
+protected:
+    // (0,0) (0,5) (0,8) (0,10) (5,10) (10,10) (10,5) (10,0): up the left side, down the right.
+    void BuildSymmetric()
+    {
+        Build(3, 1);
+        delete Design().PieceArray->ElementAt(GetCurrentPieceIndex());
+        piece = new Celement();
+        Design().PieceArray->ElementAt(GetCurrentPieceIndex()) = piece;
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 5.0}, {0.0, 8.0}, {0.0, 10.0}, {5.0, 10.0}, {10.0, 10.0},
+                            {10.0, 5.0}, {10.0, 0.0}})
+            piece->AppendNewPoint(x, y);
+        piece->SetWorldBounds(0, 0, 10, 10);
+    }
+    // Copies the grading of point `from` (dx 1 at size 2) and pastes it into `to`.
+    void CopyAndPaste(int from, int to, unsigned keys)
+    {
+        Point(from)->SetDX(2, 1.0);
+        Point(from)->SetDY(2, 0.5);
+        Select(from);
+        bar->RunCommand(gradebar::Copy);
+        Select(to);
+        GradeDialogHooks().ModifierKeys = [keys] { return keys; };
+        bar->RunCommand(gradebar::PasteXY);
+    }
+};
+
+TEST_F(GradeDialogPasteTest, PasteMirrorsByCentreSideOrByContourDirection)
+{
+    struct Case {
+        const char* name;
+        int from, to;
+        unsigned keys;
+        int eachObject;
+        double wantDx, wantDy;
+    } cases[] = {
+        {"right seam to left seam, by centre side", 6, 1, 0, 1, -1.0, 0.5},
+        {"right seam to left seam, by contour direction", 6, 1, platform::MK_SHIFT, 1, -1.0, 0.5},
+        {"onto the vertical centre line: x kept", 6, 4, 0, 1, 1.0, 0.5},
+        {"plain paste never mirrors", 6, 1, 0, 0, 1.0, 0.5},
+        {"same side", 6, 6, 0, 1, 1.0, 0.5},
+        // Along a vertical seam the height does not flip the y grading.
+        {"seam point above the centre, by direction", 6, 2, platform::MK_SHIFT, 1, -1.0, 0.5},
+    };
+    for (const Case& c : cases) {
+        BuildSymmetric();
+        bar->PasteEachObject = c.eachObject;
+        const int steps = UndoSteps();
+        CopyAndPaste(c.from, c.to, c.keys);
+        EXPECT_NEAR(Point(c.to)->GetDX(2), c.wantDx, 1e-9) << c.name;
+        EXPECT_NEAR(Point(c.to)->GetDY(2), c.wantDy, 1e-9) << c.name;
+        EXPECT_EQ(UndoSteps(), steps + 1) << c.name;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(GradeDialogPasteTest, PasteWithoutClipboardOrIntoNoGradePointLeavesNoStep)
+{
+    BuildSymmetric();
+    Select(1);
+    const int steps = UndoSteps();
+    bar->RunCommand(gradebar::PasteXY);
+    EXPECT_EQ(UndoSteps(), steps);
+    Point(6)->SetDX(2, 1.0);
+    Select(6);
+    bar->RunCommand(gradebar::Copy);
+    Point(1)->SetGradePoint(0);
+    Select(1);
+    EXPECT_FALSE(bar->UpdateCommand(gradebar::PasteXY).enabled);
+    bar->RunCommand(gradebar::PasteXY);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+}
+
+TEST_F(GradeDialogPasteTest, PerpendicularPasteLaysTheStepLengthAlongTheNormal)
+{
+    BuildSymmetric();
+    Point(6)->SetDX(2, 0.3);
+    Point(6)->SetDY(2, 0.4);
+    Point(6)->SetDX(0, 0.0);
+    Point(6)->SetDY(0, 0.5);
+    Select(6);
+    bar->RunCommand(gradebar::Copy);
+    Select(1);  // on the left side, running up: the left normal points to -x
+    bar->RunCommand(gradingcmd::PasteNormal);
+    EXPECT_NEAR(Point(1)->GetDX(2), -0.5, 1e-9);
+    EXPECT_NEAR(Point(1)->GetDY(2), 0.0, 1e-9);
+    EXPECT_NEAR(Point(1)->GetDX(0), 0.5, 1e-9);
+}
+
 }  // namespace
