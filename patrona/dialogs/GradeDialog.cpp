@@ -97,7 +97,20 @@ void InstallBarHooks()
     };
 }
 
-// The centre of the piece's bounds over all sizes.
+}  // namespace
+
+Cmatper* FirstSelectedDart(Celement& piece, CContourPoint** point)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (auto* dart = dynamic_cast<Cmatper*>(o); dart && dart->IsSelected()) {
+                if (point)
+                    *point = piece.GetPointAt(i);
+                return dart;
+            }
+    return nullptr;
+}
+
 void PieceCentre(Celement& piece, double& cx, double& cy)
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -106,7 +119,26 @@ void PieceCentre(Celement& piece, double& cx, double& cy)
     cy = (y0 + y1) / 2;
 }
 
-}  // namespace
+bool ContourNeighbours(Ccont& contour, const CContourPoint& point, const CContourPoint*& a, double& e,
+                       const CContourPoint*& b, double& f)
+{
+    const double tol = Design().Tolerance;
+    auto walk = [&](bool forward, double& dist) -> const CContourPoint* {
+        const CContourPoint* q = &point;
+        for (int n = 0; n <= contour.GetPointCount(); ++n) {
+            q = forward ? contour.GetNextPoint(q) : contour.GetPrevPoint(q);
+            if (!q || q == &point)
+                return nullptr;
+            dist = std::hypot(q->GetX() - point.GetX(), q->GetY() - point.GetY());
+            if (dist > tol)
+                return q;
+        }
+        return nullptr;
+    };
+    a = walk(false, e);
+    b = walk(true, f);
+    return a && b && std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY()) >= tol;
+}
 
 CGradeDialogHooks& GradeDialogHooks()
 {
@@ -268,15 +300,9 @@ void CgradeDialog::UpdateFromData()
         } else if (Cspecial_list* special = Cspecial_list::FirstSelected(piece->GetFirstSpecial())) {
             ShowElementGrading(special);
         } else {
-            for (int i = 0; i < piece->GetPointCount(); ++i) {
-                CContourPoint* p = piece->GetPointAt(i);
-                for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
-                    if (auto* dart = dynamic_cast<Cmatper*>(o); dart && dart->IsSelected()) {
-                        ShowDartGrading(dart, p);
-                        m_inExchange = false;
-                        return;
-                    }
-            }
+            CContourPoint* at = nullptr;
+            if (Cmatper* dart = FirstSelectedDart(*piece, &at))
+                ShowDartGrading(dart, at);
         }
     }
     m_inExchange = false;
@@ -325,25 +351,12 @@ int CgradeDialog::HasSingleSelectedPosition(int gradableOnly) const
 
 void StoreCopyReference(Celement& piece, Ccont& contour, CContourPoint& point)
 {
+    const CContourPoint *prev = nullptr, *next = nullptr;
+    double e = 0, f = 0;
+    if (!ContourNeighbours(contour, point, prev, e, next, f))
+        return;
     double cx = 0, cy = 0;
     PieceCentre(piece, cx, cy);
-    const double tol = Design().Tolerance;
-    auto walk = [&](bool forward, double& dist) -> CContourPoint* {
-        CContourPoint* q = &point;
-        for (;;) {
-            q = forward ? contour.GetNextPoint(q) : contour.GetPrevPoint(q);
-            if (!q || q == &point)
-                return nullptr;
-            dist = std::hypot(q->GetX() - point.GetX(), q->GetY() - point.GetY());
-            if (dist > tol)
-                return q;
-        }
-    };
-    double e = 0, f = 0;
-    CContourPoint* prev = walk(false, e);
-    CContourPoint* next = walk(true, f);
-    if (!prev || !next || std::hypot(prev->GetX() - next->GetX(), prev->GetY() - next->GetY()) < tol)
-        return;
     const double tx = (point.GetX() - prev->GetX()) / e + (next->GetX() - point.GetX()) / f;
     const double ty = (point.GetY() - prev->GetY()) / e + (next->GetY() - point.GetY()) / f;
     GradeWorkPoint().SetX(cx - ty);

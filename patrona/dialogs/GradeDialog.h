@@ -196,6 +196,15 @@ void ForgetGradeDisplayCache();
 // Destroys the bar, forgets the display cache and the globals and uninstalls the hooks.
 void ResetGradeDialogState();
 
+// The first selected dart hung on a point of the piece, and that point.
+Cmatper* FirstSelectedDart(Celement& piece, CContourPoint** point = nullptr);
+// The centre of a piece's bounds over all sizes.
+void PieceCentre(Celement& piece, double& cx, double& cy);
+// The first points farther than the tolerance before (a, at distance e) and after (b,
+// at f) a point of a contour; false when a walk comes back to the point or a and b lie
+// together.
+bool ContourNeighbours(Ccont& contour, const CContourPoint& point, const CContourPoint*& a, double& e,
+                       const CContourPoint*& b, double& f);
 // The contour direction at a point recorded into GradeWorkPoint's base position: the
 // piece centre plus the left normal of the sum of the two unit directions.
 void StoreCopyReference(Celement& piece, Ccont& contour, CContourPoint& point);

@@ -44,12 +44,7 @@ void ForEachSelectedDart(Celement& piece, F f)
                 f(*dart);
 }
 
-bool AnyDartSelected(Celement& piece)
-{
-    bool any = false;
-    ForEachSelectedDart(piece, [&any](Cmatper&) { any = true; });
-    return any;
-}
+bool AnyDartSelected(Celement& piece) { return FirstSelectedDart(piece) != nullptr; }
 
 // The points of the selected range, start to end (the start alone without an end).
 template <class F>

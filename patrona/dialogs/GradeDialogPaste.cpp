@@ -20,37 +20,6 @@
 
 namespace {
 
-void PieceCentre(Celement& piece, double& cx, double& cy)
-{
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    piece.GetWorldBounds(x0, y0, x1, y1);
-    cx = (x0 + x1) / 2;
-    cy = (y0 + y1) / 2;
-}
-
-// The first points farther than the tolerance before and after a point of a contour,
-// with their distances; false when a walk comes back or the two lie together.
-bool Neighbours(Ccont& contour, const CContourPoint& point, const CContourPoint*& a, double& e,
-                const CContourPoint*& b, double& f)
-{
-    const double tol = Design().Tolerance;
-    auto walk = [&](bool forward, double& dist) -> const CContourPoint* {
-        const CContourPoint* q = &point;
-        for (int n = 0; n <= contour.GetPointCount(); ++n) {
-            q = forward ? contour.GetNextPoint(q) : contour.GetPrevPoint(q);
-            if (!q || q == &point)
-                return nullptr;
-            dist = std::hypot(q->GetX() - point.GetX(), q->GetY() - point.GetY());
-            if (dist > tol)
-                return q;
-        }
-        return nullptr;
-    };
-    a = walk(false, e);
-    b = walk(true, f);
-    return a && b && std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY()) >= tol;
-}
-
 bool PasteClipboardInto(const CgradeDialog& bar, CPointPosition& p, bool pasteX, bool pasteY, bool mirrorX,
                         bool mirrorY)
 {
@@ -83,7 +52,7 @@ bool PasteByDirection(const CgradeDialog& bar, CContourPoint& point, bool pasteX
     CPointPosition& into = target ? *target : point;
     const CContourPoint *a = nullptr, *b = nullptr;
     double e = 0, f = 0;
-    if (!Neighbours(contour, point, a, e, b, f))
+    if (!ContourNeighbours(contour, point, a, e, b, f))
         return PasteByCentreSide(bar, into, pasteX, pasteY, cx, cy);
     const double tol = Design().Tolerance;
     const double tx = (point.GetX() - a->GetX()) / e + (b->GetX() - point.GetX()) / f;
@@ -264,7 +233,7 @@ void CgradeDialog::PastePerpendicular()
         // The left normal of the mean direction of the two edges at the base size.
         const CContourPoint *a = nullptr, *b = nullptr;
         double e = 0, f = 0, theta = 0;
-        if (Neighbours(*piece, *p, a, e, b, f)) {
+        if (ContourNeighbours(*piece, *p, a, e, b, f)) {
             const double ux = (p->GetX() - a->GetX()) / e, uy = (p->GetY() - a->GetY()) / e;
             const double dx = (b->GetX() - p->GetX()) / f, dy = (b->GetY() - p->GetY()) / f;
             const double sx = ux + dx, sy = uy + dy, eps = Design().Tolerance / 1000;

@@ -25,16 +25,6 @@ constexpr int KeptValueStringId = 60414;
 
 bool Held(unsigned mask) { return (CallHook(GradeDialogHooks().ModifierKeys, 0u) & mask) != 0; }
 
-// The first selected dart hung on any point of the piece.
-Cmatper* FirstSelectedDart(Celement& piece)
-{
-    for (int i = 0; i < piece.GetPointCount(); ++i)
-        for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
-            if (auto* dart = dynamic_cast<Cmatper*>(o); dart && dart->IsSelected())
-                return dart;
-    return nullptr;
-}
-
 // The point whose edges give the edge offsets, with its neighbours; null when none fits.
 CContourPoint* OffsetPoint(Celement& piece, double& a1, double& a2)
 {
