@@ -239,6 +239,7 @@ void CgradeDialog::ShowContourPointGrading(CContourPoint* point)
     if (Celement* piece = GetCurrentPiece())
         StoreCopyReference(*piece, *piece, *point);
     ShownDart = nullptr;
+    UpdateAngleControls();
     ShowPointGrading(&work, 1);
 }
 
@@ -254,6 +255,7 @@ void CgradeDialog::ShowElementGrading(Cspecial_list* element)
     GradeWorkPoint().CPointPosition::CopyFrom(*positions[0]);
     State().copiedX = positions[0]->GetX();
     State().copiedY = positions[0]->GetY();
+    UpdateAngleControls();
     ShowPointGrading(&GradeWorkPoint(), 1);
 }
 
@@ -287,6 +289,7 @@ void CgradeDialog::ShowDartGrading(Cmatper* dart, CContourPoint* point)
             if (Celement* piece = GetCurrentPiece())
                 StoreCopyReference(*piece, *piece, *point);
     }
+    UpdateAngleControls();
     ShowPointGrading(&work, 1);
 }
 

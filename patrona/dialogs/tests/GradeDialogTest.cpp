@@ -39,7 +39,9 @@ class GradeDialogTest : public GradingTestBase {
 protected:
     // A square piece of four grade points over `sizes` sizes, the first point selected,
     // and the bar showing it.
-    void Build(int sizes, int base, bool createBar = true)
+    using Points = std::vector<std::pair<double, double>>;
+    void Build(int sizes, int base, bool createBar = true,
+               const Points& points = {{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}})
     {
         Sizes(sizes, base);
         for (int k = 0; k < sizes; ++k) {
@@ -48,7 +50,7 @@ protected:
         }
         piece = new Celement();
         SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}})
+        for (auto [x, y] : points)
             piece->AppendNewPoint(x, y);
         InstallPieceSnapshots();
         if (createBar) {
@@ -493,6 +495,93 @@ TEST_F(GradeDialogTest, MainWindowCommandsReachTheBar)
     DestroyGradeDialogBar();
     EXPECT_EQ(GradeDialogBar(), nullptr);
     EXPECT_FALSE(GradingCommandUpdate(gradingcmd::MirrorX).enabled);
+}
+
+TEST_F(GradeDialogTest, ValueColumnsHideAndComeBackWithTheirWidths)
+{
+    Build(3, 1);
+    CGridTestControl& g = bar->Grid();
+    g.SetColWidth(YCol, YCol, 64);
+    g.SetValueColumnsShown(0);
+    for (int col = XCol; col <= LengthCol; ++col)
+        EXPECT_EQ(g.GetColWidth(col), 0) << col;
+    g.SetValueColumnsShown(0);
+    g.SetValueColumnsShown(1);
+    EXPECT_EQ(g.GetColWidth(XCol), 50);
+    EXPECT_EQ(g.GetColWidth(YCol), 64);
+}
+
+TEST_F(GradeDialogTest, ReadOnlyOffLeavesTheBaseRowAndTheLengthColumnGrey)
+{
+    Build(3, 1);
+    CGridTestControl& g = bar->Grid();
+    g.SetGridReadOnly(1);
+    for (int row = 1; row <= 3; ++row)
+        for (int col = XCol; col <= LengthCol; ++col) {
+            EXPECT_FALSE(g.IsCellEditable(row, col));
+            EXPECT_EQ(g.GetStyle(row, col).interior, Grey);
+        }
+    g.SetGridReadOnly(0);
+    EXPECT_TRUE(g.IsCellEditable(1, XCol));
+    EXPECT_TRUE(g.IsCellEditable(3, YCol));
+    EXPECT_EQ(g.GetStyle(3, YCol).interior, White);
+    EXPECT_FALSE(g.IsCellEditable(2, XCol));
+    EXPECT_EQ(g.GetStyle(2, XCol).interior, Grey);
+    EXPECT_FALSE(g.IsCellEditable(1, LengthCol));
+    EXPECT_EQ(g.GetStyle(1, LengthCol).interior, Grey);
+}
+
+TEST_F(GradeDialogTest, CtrlTurnsTheGridIntoEdgeOffsetsAndBack)
+{
+    Build(3, 1);
+    Point(0)->SetDX(2, 1.0);
+    Select(0);  // the corner (0,0): in from (10,0), out to (0,10)
+    unsigned keys = platform::MK_CONTROL | platform::MK_SHIFT;
+    GradeDialogHooks().ModifierKeys = [&keys] { return keys; };
+    bar->RunCommand(gradebar::Cumulative);
+    EXPECT_EQ(bar->CumulativeDisplay, 0);
+    EXPECT_EQ(Cell(-1, XCol), "->|");
+    EXPECT_EQ(Cell(2, XCol), "0.00");
+    EXPECT_EQ(Cell(2, YCol), "-1.00");
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 1.0);  // nothing committed
+    keys = platform::MK_CONTROL;
+    bar->RunCommand(gradebar::Cumulative);
+    EXPECT_EQ(Cell(-1, XCol), "dx");
+    EXPECT_EQ(Cell(2, XCol), "1.00");
+    EXPECT_EQ(Cell(2, YCol), "0.00");
+}
+
+TEST_F(GradeDialogTest, NoOffsetsAtAPointBetweenNearlyParallelEdges)
+{
+    Build(3, 1, true, {{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}});
+    Point(1)->SetDX(2, 1.0);
+    Select(1);
+    GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); };
+    bar->RunCommand(gradebar::Cumulative);
+    EXPECT_EQ(Cell(2, XCol), "1.00");
+    EXPECT_EQ(Cell(-1, XCol), "dx");
+}
+
+TEST_F(GradeDialogTest, AngleCommandsTakeTheDirectionAtTheSelectedPoint)
+{
+    struct Case {
+        const char* name;
+        int point, command;
+        int degrees;
+    } cases[] = {
+        {"outgoing edge at a corner", 0, gradebar::AngleOut, 90},
+        {"incoming edge at a corner, forwards", 0, gradebar::AngleIn, 180},
+        {"tangent at a corner", 0, gradebar::AngleTangent, 135},
+        {"tangent on a straight run", 1, gradebar::AngleTangent, 90},
+    };
+    for (const Case& c : cases) {
+        Build(3, 1, true, {{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}});
+        Select(c.point);
+        bar->RunCommand(c.command);
+        EXPECT_EQ(bar->SpinPosition(), c.degrees) << c.name;
+        EXPECT_NEAR(Point(c.point)->GetGradeAngle() * 180 / M_PI, c.degrees, 1e-9) << c.name;
+        ResetPatronaState();
+    }
 }
 
 // Copy and paste between the two side seams of a symmetric piece.
