@@ -584,6 +584,36 @@ TEST_F(GradeDialogTest, AngleCommandsTakeTheDirectionAtTheSelectedPoint)
     }
 }
 
+TEST_F(GradeDialogTest, InchFractionsAreShownAndReadWhereTheUnitSaysSo)
+{
+    LengthUnits() = {3, 2, 0};
+    Build(3, 1);
+    Point(0)->SetDX(2, 2.54 / 4);
+    Select(0);
+    EXPECT_EQ(Cell(2, XCol), "  1/4");
+    Type(2, YCol, "1.1/2");
+    EXPECT_NEAR(Point(0)->GetDY(2), 1.5 * 2.54, 1e-12);
+    EXPECT_EQ(Cell(2, YCol), "1.1/2");
+}
+
+TEST_F(GradeDialogTest, GradingIsEnabledForACurrentPieceThatIsNoTemplate)
+{
+    Build(3, 1);
+    struct Case {
+        bool templatePiece;
+        int allowed, enabled;
+    } cases[] = {{false, 1, 1}, {false, 0, 0}, {true, 1, 0}};
+    for (const Case& c : cases) {
+        piece->SetTemplate(c.templatePiece ? 1 : 0);
+        EXPECT_EQ(bar->EnableGrading(c.allowed), 1);
+        EXPECT_EQ(bar->GradingEnabled, c.enabled);
+        EXPECT_EQ(bar->GetDlgItem(gradebar::GridId)->IsWindowEnabled(), c.allowed == 1);
+    }
+    SetCurrentPieceIndex(-1);
+    bar->EnableGrading(1);
+    EXPECT_EQ(bar->GradingEnabled, 0);
+}
+
 // Copy and paste between the two side seams of a symmetric piece.
 class GradeDialogPasteTest : public GradeDialogTest {
 protected:
