@@ -464,6 +464,21 @@ void CellGrid::OnControlNotify(int code)
 {
     if (!m_pControl)
         return;
+    if (code == GN_CELLEDIT) {
+        const Window::CellEdit& e = m_pControl->LastCellEdit();
+        if (e.col >= 0 && e.col < static_cast<int>(m_shownCols.size())) {
+            const int col = m_shownCols[static_cast<std::size_t>(e.col)];
+            if (GetStyle(e.row, col).kind == CellKind::CheckBox) {
+                UserClickCell(e.row, col);
+            } else {
+                UserTypeInCell(e.row, col, e.text);
+                TransferCurrentCell();
+            }
+        }
+        // The control shows the table again, refused edits included.
+        Show();
+        return;
+    }
     const int row = m_pControl->GetCurSel();
     if (row < 1)
         return;
@@ -508,6 +523,10 @@ void CellGrid::Show()
         return;
     }
     m_showPending = false;
+    m_shownCols.clear();
+    for (int c = 0; c <= m_colCount; ++c)
+        if (m_colWidths[static_cast<std::size_t>(c)] != 0)
+            m_shownCols.push_back(c);
     std::vector<std::string> lines;
     lines.reserve(m_cells.size());
     for (int r = 0; r <= GetRowCount(); ++r) {

@@ -126,7 +126,8 @@ public:
     void UserSelectRange(const Range& range);
     // A key pressed in the grid (VK_ code, MK_ flags): goes through ProcessKeys.
     void UserKey(int vk, unsigned flags = 0);
-    // A notification of the grid control.
+    // A notification of the grid control: a row clicked or double-clicked, a cell
+    // edited there (committed as typing and Enter would).
     void OnControlNotify(int code);
 
 protected:
@@ -172,6 +173,7 @@ private:
     bool m_editing = false;
     std::string m_editText;
     std::vector<char> m_selected;  // by row
+    std::vector<int> m_shownCols;  // the columns the control shows, in its order
     Range m_range;
     bool m_lockFlag = false;
     bool m_recording = true;

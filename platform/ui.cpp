@@ -184,6 +184,12 @@ int Window::DeleteString(int index)
     return int(m_items.size());
 }
 
+void Window::UserEditCell(int row, int col, const std::string& text)
+{
+    m_cellEdit = CellEdit{row, col, text};
+    NotifyParent(GN_CELLEDIT);
+}
+
 void Window::SetItems(std::vector<std::string> items)
 {
     m_items = std::move(items);

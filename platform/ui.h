@@ -35,6 +35,7 @@ enum Notify : int {
     EN_SETFOCUS = 0x100,
     EN_KILLFOCUS = 0x200,
     EN_CHANGE = 0x300,
+    GN_CELLEDIT = 0x400,  // a grid control's cell was edited (Window::LastCellEdit)
 };
 
 // ShowWindow commands.
@@ -182,6 +183,15 @@ public:
     void SetItemData(int index, intptr_t data);
     intptr_t GetItemData(int index) const;
 
+    // Grid controls: the user changed the text of a cell (row and column as the control
+    // shows them); the parent hears GN_CELLEDIT.
+    struct CellEdit {
+        int row = -1, col = -1;
+        std::string text;
+    };
+    void UserEditCell(int row, int col, const std::string& text);
+    const CellEdit& LastCellEdit() const { return m_cellEdit; }
+
     // Icons of a top-level window.
     void SetIcon(const Bitmap* icon, bool big);
     const Bitmap* GetIcon(bool big) const { return big ? m_bigIcon : m_smallIcon; }
@@ -241,6 +251,7 @@ protected:
     int m_check = BST_UNCHECKED;
     std::vector<std::string> m_items;
     std::vector<intptr_t> m_itemData;
+    CellEdit m_cellEdit;
     int m_sel = -1;
     const Bitmap* m_bigIcon = nullptr;
     const Bitmap* m_smallIcon = nullptr;

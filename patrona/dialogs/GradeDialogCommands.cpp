@@ -90,6 +90,10 @@ bool CgradeDialog::OnCommand(int id, int code)
         OnGradeAngleEdit();
         return true;
     }
+    if (id == GridId) {
+        m_grid->OnControlNotify(code);
+        return true;
+    }
     if (id == RuleEdit && code == platform::EN_CHANGE) {
         CallHook(GradeDialogHooks().LookUpRule, GetDlgItemText(RuleEdit), true);
         return true;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QTableWidget>
 
 #include <cstdlib>
 #include <set>
@@ -27,6 +28,19 @@ DialogTemplate BarTemplate()
                   {11, ControlKind::Grid, "", {10, 40, 250, 150}}};
     return t;
 }
+
+// A bar that hands its grid control's notifications to the table shown in it.
+struct RelayBar : DockingBar {
+    CellGrid* grid = nullptr;
+    bool OnCommand(int id, int code) override
+    {
+        if (id == 11 && grid) {
+            grid->OnControlNotify(code);
+            return true;
+        }
+        return DockingBar::OnCommand(id, code);
+    }
+};
 
 struct DockBarTest : ::testing::Test {
     platform::testing::TestEnv env;
@@ -58,8 +72,9 @@ TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qt::Install(argc, argv);
     {
-        DockingBar bar;
+        RelayBar bar;
         CellGrid grid;
+        bar.grid = &grid;
         ASSERT_TRUE(bar.CreateBar(BarTemplate(), nullptr, 59407, DockingBar::Side::Bottom));
         grid.SetColCount(2);
         grid.SetRowCount(3);
@@ -75,6 +90,18 @@ TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
         const std::optional<Bitmap> shot = qt::GrabWindow(bar);
         ASSERT_TRUE(shot.has_value());
         EXPECT_GT(std::set<uint32_t>(shot->pixels.begin(), shot->pixels.end()).size(), 4u);
+
+        // A cell typed into on screen reaches the table through the bar.
+        QTableWidget* table = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* t = qobject_cast<QTableWidget*>(w); t && t->objectName() == "11")
+                table = t;
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(table->item(1, 2), nullptr);
+        table->item(1, 2)->setText("7.5");
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(grid.GetValueRowCol(1, 2), "7.5");
         bar.DestroyWindow();
     }
     PumpMessages();

@@ -123,4 +123,27 @@ TEST_F(GridTest, ControlShowsVisibleColumnsAndCheckBoxLabels)
     EXPECT_EQ(control->GetItemText(2), "21\t23");
 }
 
+TEST_F(GridTest, CellEditedInTheControlLandsInItsColumnAndRefusalsShowAgain)
+{
+    auto control = std::make_unique<Window>();
+    grid.SetColWidth(1, 1, 0);  // the control shows columns 0, 2, 3
+    CellGrid::CellStyle off;
+    off.enabled = false;
+    grid.SetStyleRange(2, 3, 2, 3, off);
+    grid.Attach(control.get());
+    struct Case {
+        int row, shownCol;
+        const char* text;
+        int modelCol;
+        const char* want;
+    } cases[] = {{1, 1, "x", 2, "x"}, {2, 2, "y", 3, "23"}, {3, 2, "z", 3, "z"}};
+    for (const Case& c : cases) {
+        control->UserEditCell(c.row, c.shownCol, c.text);
+        grid.OnControlNotify(GN_CELLEDIT);
+        EXPECT_EQ(grid.GetValueRowCol(c.row, c.modelCol), c.want) << c.text;
+        EXPECT_EQ(control->GetItemText(c.row).find(c.text) != std::string::npos, std::string(c.want) == c.text)
+            << c.text;
+    }
+}
+
 }  // namespace

@@ -206,6 +206,17 @@ TEST_F(GradeDialogTest, TypedStepIsCommittedInOneUndoStepThatUndoesExactly)
     EXPECT_NEAR(GetCurrentPiece()->GetPointAt(0)->GetDX(3), 1.5, 1e-12);
 }
 
+TEST_F(GradeDialogTest, CellTypedIntoTheGridControlIsCommitted)
+{
+    Build(4, 1);
+    Select(0);
+    platform::Window* control = bar->GetDlgItem(gradebar::GridId);
+    control->UserEditCell(4, 2, "0.5");  // the control shows columns 1 to 5 from its column 0
+    EXPECT_NEAR(Point(0)->GetDX(3), 0.5, 1e-12);
+    control->UserEditCell(4, 0, "");  // the size's box
+    EXPECT_EQ(Design().SizeTable[3].enabled, 0);
+}
+
 TEST_F(GradeDialogTest, GridEditsAreReadInTheShownForm)
 {
     struct Case {
