@@ -105,8 +105,11 @@ std::string Window::GetDlgItemText(int id) const
 
 void Window::MoveWindow(const Rect& r, bool repaint)
 {
+    const bool resized = r.Width() != m_rect.Width() || r.Height() != m_rect.Height();
     m_rect = r;
     Changed(WindowPeer::Change::Rect);
+    if (resized && m_created)
+        OnSize(r.Width(), r.Height());
     if (repaint)
         Invalidate();
 }

@@ -157,6 +157,13 @@ public:
         MoveWindow(Rect{x, y, x + w, y + h}, repaint);
     }
 
+    // A created window's size changed (client width and height).
+    virtual void OnSize(int cx, int cy)
+    {
+        (void)cx;
+        (void)cy;
+    }
+
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const { return m_enabled; }
     void ShowWindow(int cmd);

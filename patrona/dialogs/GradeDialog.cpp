@@ -2,6 +2,7 @@
 // following the selection, and the enabling of grading.
 #include "patrona/dialogs/GradeDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "patrona/grading/GradeBetween.h"
@@ -211,6 +212,25 @@ int CgradeDialog::Create(platform::Window* parent)
     if (setting)
         ToggleGradeAngle();
     return 1;
+}
+
+void CgradeDialog::OnSize(int cx, int cy)
+{
+    platform::Window* grid = GetDlgItem(gradebar::GridId);
+    if (!grid || !m_grid)
+        return;
+    platform::Rect r = grid->GetWindowRect();
+    r.right = std::max(r.left + 1, cx - 4);
+    r.bottom = std::max(r.top + 1, cy - 4);
+    grid->MoveWindow(r);
+    if (!State().gridFormatting) {
+        m_grid->SetColCount(gradegrid::ColCount);
+        static constexpr int widths[] = {50, 10, 50, 50, 50};
+        for (int col = 1; col <= gradegrid::ColCount; ++col)
+            if (m_grid->GetColWidth(col) != 0)
+                m_grid->SetColWidth(col, col, widths[col - 1]);
+    }
+    Invalidate();
 }
 
 void CgradeDialog::OnKey(const platform::KeyEvent& e)

@@ -160,6 +160,8 @@ public:
     // Applies that rule: controls enabled or not, the grid editable or read-only.
     void UpdateAngleControls();
 
+    // The grid follows the bar's size: its right and bottom edges 4 pixels inside.
+    void OnSize(int cx, int cy) override;
     void OnKey(const platform::KeyEvent& e) override;
     void OnMouse(const platform::MouseEvent& e) override;
 

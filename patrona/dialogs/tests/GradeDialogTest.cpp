@@ -595,6 +595,21 @@ TEST_F(GradeDialogTest, AngleCommandsTakeTheDirectionAtTheSelectedPoint)
     }
 }
 
+TEST_F(GradeDialogTest, GridFollowsTheBarsSizeAndKeepsHiddenColumnsHidden)
+{
+    Build(3, 1);
+    bar->Grid().SetValueColumnsShown(0);
+    const platform::Rect before = bar->GetDlgItem(gradebar::GridId)->GetWindowRect();
+    bar->MoveWindow(platform::Rect{0, 0, 400, 600});
+    const platform::Rect after = bar->GetDlgItem(gradebar::GridId)->GetWindowRect();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, 396);
+    EXPECT_EQ(after.bottom, 596);
+    EXPECT_EQ(bar->Grid().GetColWidth(ColourCol), 10);
+    EXPECT_EQ(bar->Grid().GetColWidth(XCol), 0);
+}
+
 TEST_F(GradeDialogTest, InchFractionsAreShownAndReadWhereTheUnitSaysSo)
 {
     LengthUnits() = {3, 2, 0};
