@@ -337,7 +337,19 @@ int CgradeDialog::EnableGrading(int allowed)
     GradingEnabled = piece && !piece->IsTemplate() && allowed ? 1 : 0;
     if (platform::Window* grid = GetDlgItem(gradebar::GridId))
         grid->EnableWindow(allowed != 0);
+    UpdateControls();
     return 1;
+}
+
+void CgradeDialog::UpdateControls()
+{
+    for (const auto& child : Children()) {
+        if (child->Kind() != platform::ControlKind::Button)
+            continue;
+        const CCommandState state = UpdateCommand(child->GetDlgCtrlID());
+        child->EnableWindow(state.enabled);
+    }
+    UpdateAngleControls();
 }
 
 void CgradeDialog::RefreshAfterGrading(int replaceNotches)

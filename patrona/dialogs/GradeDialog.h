@@ -107,7 +107,10 @@ public:
     void ShowDartGrading(Cmatper* dart, CContourPoint* point);
     // Re-formats and re-shows from the current selection (the data exchange's load).
     void UpdateFromData();
+    // Called after every command and update query the main window routes: grading
+    // follows the current piece, and every control of the bar its enabling rule.
     int EnableGrading(int allowed);
+    void UpdateControls();
     void RefreshAfterGrading(int replaceNotches);
     int HasSingleSelectedPosition(int gradableOnly) const;
 

@@ -44,6 +44,20 @@ CContourPoint* OffsetPoint(Celement& piece, double& a1, double& a2)
     return p;
 }
 
+// The object a commit writes into can take grading: the selected range's end point, or
+// the selected point of an internal element, is a grade point.
+bool TargetTakesGrading(Celement& piece)
+{
+    if (CContourPoint* p = piece.GetMarkedPointB())
+        return p->IsGradePoint() != 0;
+    if (Cspecial_list* special = Cspecial_list::FirstSelected(piece.GetFirstSpecial())) {
+        std::vector<CPointPosition*> positions;
+        special->CollectPositions(positions, 1);
+        return positions.size() != 1 || positions[0]->IsGradePoint();
+    }
+    return true;
+}
+
 }  // namespace
 
 void CgradeDialog::ReadGridRow(int size, double& x, double& y)
@@ -129,14 +143,14 @@ void CgradeDialog::ApplyGridEdits()
     if (!cx && !cy)
         return;
     Celement* piece = GetCurrentPiece();
-    if (CContourPoint* p = piece ? piece->GetMarkedPointB() : nullptr; p && !p->IsGradePoint()) {
+    if (piece && !TargetTakesGrading(*piece)) {
         // A point that follows its grade points has no grading of its own to take.
         platform::MessageBox(this,
                              LoadResText(NotGradePointStringId,
                                          "The selected point is not a grade point: its grading cannot be edited."),
                              GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         ResetDisplayCache();
-        ShowContourPointGrading(p);
+        UpdateFromData();
         return;
     }
     GetUndoManager()->BeginStep(static_cast<unsigned>(gradebar::EditStringId), 1);

@@ -640,6 +640,25 @@ TEST_F(GradeDialogTest, GradingIsEnabledForACurrentPieceThatIsNoTemplate)
     EXPECT_EQ(bar->GradingEnabled, 0);
 }
 
+TEST_F(GradeDialogTest, ButtonsFollowTheirRulesWhenGradingIsRefreshed)
+{
+    Build(3, 1);
+    Select(0);
+    bar->EnableGrading(1);
+    auto enabled = [this](int id) { return bar->GetDlgItem(id)->IsWindowEnabled(); };
+    EXPECT_TRUE(enabled(gradebar::MirrorX));
+    EXPECT_TRUE(enabled(gradebar::Copy));
+    EXPECT_FALSE(enabled(gradebar::PasteXY));  // nothing copied yet
+    bar->RunCommand(gradebar::Copy);
+    bar->EnableGrading(1);
+    EXPECT_TRUE(enabled(gradebar::PasteXY));
+    DeselectAllContourPoints(1);
+    bar->EnableGrading(1);
+    EXPECT_FALSE(enabled(gradebar::MirrorX));
+    EXPECT_TRUE(enabled(gradebar::ZeroX));  // the bar's zero buttons are never disabled
+    EXPECT_TRUE(bar->Grid().IsGridReadOnly());
+}
+
 // Copy and paste between the two side seams of a symmetric piece.
 class GradeDialogPasteTest : public GradeDialogTest {
 protected:
