@@ -269,7 +269,7 @@ void CgradeDialog::ShowElementGrading(Cspecial_list* element)
     if (!element)
         return;
     std::vector<CPointPosition*> positions;
-    element->CollectPositions(positions, 0);
+    element->CollectPositions(positions, 1);
     if (positions.size() != 1)
         return;
     GradeWorkPoint().CPointPosition::CopyFrom(*positions[0]);
@@ -328,6 +328,9 @@ void CgradeDialog::UpdateFromData()
                 ShowDartGrading(dart, at);
         }
     }
+    // The fresh layout shows zeros: the grid shows the work point again, so that a later
+    // Apply does not take those zeros for edits.
+    ShowPointGrading(&GradeWorkPoint(), 0);
     m_inExchange = false;
 }
 

@@ -14,6 +14,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/grading/tests/PieceSnapshotOp.h"
+#include "patrona/grading/tests/TwoPointSpecial.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -275,6 +276,39 @@ TEST_F(GradeDialogTest, EditOfAPointThatIsNoGradePointIsRefusedVisiblyWithoutUnd
     EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not a grade point"), std::string::npos);
     EXPECT_DOUBLE_EQ(Point(1)->GetDX(2), 0.0);
     EXPECT_EQ(Cell(2, XCol), "0.00");  // the grid shows the point again
+}
+
+TEST_F(GradeDialogTest, EditOfAnInternalElementsPointFollowsItsGradeFlag)
+{
+    for (int grade : {0, 1}) {
+        Build(3, 1);
+        auto* special = new TwoPointSpecial(nullptr);
+        piece->SetSpecialChain(special);
+        special->SetSelection(1);
+        special->b.SetGradePoint(grade);
+        bar->UpdateFromData();
+        bar->Grid().SetGridReadOnly(0);
+        const int steps = UndoSteps();
+        const size_t boxes = platform::headless::MessageBoxes().size();
+        Type(2, XCol, "2");
+        EXPECT_EQ(UndoSteps(), steps + grade) << grade;
+        EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + (grade ? 0 : 1)) << grade;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(GradeDialogTest, RefreshWithoutSelectionKeepsTheGridOnTheWorkPoint)
+{
+    Build(3, 1);
+    Point(0)->SetDX(2, 1.0);
+    Select(0);
+    DeselectAllContourPoints(1);
+    bar->UpdateFromData();
+    EXPECT_EQ(Cell(2, XCol), "1.00");
+    const int steps = UndoSteps();
+    bar->ApplyImmediately = 0;
+    bar->OnApply();
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 TEST_F(GradeDialogTest, NoGradePointSelectedMakesTheGridReadOnly)
