@@ -138,6 +138,10 @@ public:
     void ToggleShowOnlyBase();
     void StepCurrentPoint(bool forward);
     void OnContextMenu(platform::Point at);
+    // A vertical scroll bar of the bar moved (SB_LINEUP 0, SB_LINEDOWN 1, ...): the rule
+    // table's bar steps through its rules, the angle spin is left alone, any other
+    // refreshes the bar keeping the work point's grading on a shown dart.
+    void OnVScroll(int barId, int code);
 
     // Copy and paste of grading (GradeDialogPaste.cpp).
     void CopyGrading();

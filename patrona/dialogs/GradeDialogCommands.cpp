@@ -402,3 +402,17 @@ void CgradeDialog::OnContextMenu(platform::Point at)
     if (id && UpdateCommand(id).enabled)
         RunCommand(id);
 }
+
+void CgradeDialog::OnVScroll(int barId, int code)
+{
+    constexpr int LineUp = 0, LineDown = 1;
+    if (barId == RuleScroll) {
+        if (code == LineUp || code == LineDown)
+            CallHook(GradeDialogHooks().StepRule, code == LineUp ? -1 : 1);
+        return;
+    }
+    if (barId == AngleSpin)
+        return;
+    GradeDialogState().keepWorkPointOnDart = 1;
+    UpdateFromData();
+}
