@@ -15,6 +15,7 @@
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/grading/tests/PieceSnapshotOp.h"
 #include "patrona/grading/tests/TwoPointSpecial.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -295,6 +296,27 @@ TEST_F(GradeDialogTest, EditOfAnInternalElementsPointFollowsItsGradeFlag)
         EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + (grade ? 0 : 1)) << grade;
         ResetPatronaState();
     }
+}
+
+TEST_F(GradeDialogTest, DartGradingIsShownAndEditedInOneUndoStep)
+{
+    Build(3, 1);
+    CDartRecord record;
+    record.x.SetAt(1, 5);
+    record.y.SetAt(1, 5);
+    auto* dart = new Cmatper(record);
+    Point(1)->SetFirstAttached(dart);
+    dart->SetSelected(Point(1), piece, 1, 1);
+    dart->SetDX(2, 0.25);
+    bar->UpdateFromData();
+    EXPECT_EQ(bar->ShownDart, dart);
+    EXPECT_EQ(Cell(2, XCol), "0.25");
+    const int steps = UndoSteps();
+    Type(2, YCol, "-0.5");
+    EXPECT_DOUBLE_EQ(dart->GetDY(2), -0.5);
+    EXPECT_DOUBLE_EQ(dart->GetDX(2), 0.25);
+    EXPECT_DOUBLE_EQ(Point(1)->GetDY(2), 0.0);
+    EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
 TEST_F(GradeDialogTest, RefreshWithoutSelectionKeepsTheGridOnTheWorkPoint)
