@@ -12,6 +12,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -174,7 +175,9 @@ CCommandState CgradeDialog::UpdateCommand(int id)
         const bool r = r5();
         // The same test decides whether the grid shows values at all.
         Cspecial_list* special = piece ? Cspecial_list::FirstSelected(piece->GetFirstSpecial()) : nullptr;
-        m_grid->SetValueColumnsShown(r && (!special || special->IsGradable()));
+        const bool notchSelected =
+            FindSelectedNotches(nullptr, nullptr, nullptr, nullptr, nullptr) != nullptr;
+        m_grid->SetValueColumnsShown(r && (!special || special->IsGradable()) && !notchSelected);
         return {r, -1};
     }
     case PasteXY:

@@ -736,6 +736,10 @@ TEST_F(GradeDialogTest, ButtonsFollowTheirRulesWhenGradingIsRefreshed)
     EXPECT_FALSE(enabled(gradebar::MirrorX));
     EXPECT_TRUE(enabled(gradebar::ZeroX));  // the bar's zero buttons are never disabled
     EXPECT_TRUE(bar->Grid().IsGridReadOnly());
+    EXPECT_EQ(bar->Grid().GetColWidth(XCol), 0);  // nothing to show values of
+    Select(0);
+    bar->EnableGrading(1);
+    EXPECT_EQ(bar->Grid().GetColWidth(XCol), 50);
 }
 
 // Copy and paste between the two side seams of a symmetric piece.
