@@ -96,6 +96,20 @@ void InstallBarHooks()
     GradingCommandHooks().GradeBarUpdate = [](int id) {
         return GradeDialogBar() ? GradeDialogBar()->UpdateCommand(id) : CCommandState{};
     };
+    // The bar's docking flag (set: it docks on every side), floating or docking it, hiding it.
+    GradingCommandHooks().GradeBarDockingFlag = [] { return GradeDialogBar() && GradeDialogBar()->DockingFlag; };
+    GradingCommandHooks().SetGradeBarDocking = [](bool flag) {
+        if (CgradeDialog* bar = GradeDialogBar())
+            bar->DockingFlag = flag;
+    };
+    GradingCommandHooks().FloatOrDockGradeBar = [] {
+        if (CgradeDialog* bar = GradeDialogBar())
+            bar->SetFloating(!bar->IsFloating());
+    };
+    GradingCommandHooks().HideGradeBar = [] {
+        if (CgradeDialog* bar = GradeDialogBar())
+            bar->ShowWindow(platform::SW_HIDE);
+    };
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ public:
     int EditsPending = 0;
     int ShownSizeCount = 0;
     Cmatper* ShownDart = nullptr;
+    // The resizable bar's docking flag (main window command 757).
+    bool DockingFlag = false;
 
     // Layout and display (GradeGridDisplay.cpp).
     void FormatGradeGrid();

@@ -582,6 +582,13 @@ TEST_F(GradeDialogTest, MainWindowCommandsReachTheBar)
     EXPECT_TRUE(GradingCommandUpdate(gradingcmd::MirrorX).enabled);
     GradingCommand(gradingcmd::MirrorX);
     EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), -1.0);
+    EXPECT_EQ(GradingCommandUpdate(gradingcmd::DockGradeBar).check, 1);
+    GradingCommand(gradingcmd::DockGradeBar);
+    EXPECT_TRUE(bar->DockingFlag);
+    EXPECT_EQ(GradingCommandUpdate(gradingcmd::DockGradeBar).check, 0);
+    EXPECT_TRUE(bar->IsFloating());  // no frame to dock in
+    GradingCommand(gradingcmd::HideGradeBarCommand);
+    EXPECT_FALSE(bar->IsWindowVisible());
     DestroyGradeDialogBar();
     EXPECT_EQ(GradeDialogBar(), nullptr);
     EXPECT_FALSE(GradingCommandUpdate(gradingcmd::MirrorX).enabled);
