@@ -97,25 +97,27 @@ void CgradeDialog::OnGradeAngleEdit()
     Celement* piece = GetCurrentPiece();
     if (!piece || m_inAngleEdit)
         return;
+    CContourPoint* p = piece->GetMarkedPointB();
+    CPositionList list;
+    if (!p)
+        CollectPiecePositions(list, 0, 1, piece);
+    // Without a point to take the angle no undo step is opened.
+    if (!p && list.GetCount() != 1)
+        return;
     m_inAngleEdit = true;
     GetUndoManager()->BeginStep(static_cast<unsigned>(EditStringId), 1);
     Design().DocumentModified = 1;
     GetUndoManager()->SavePiece(GetCurrentPieceIndex(), 0, piece);
     const double angle = ReduceDegrees(m_spin) * M_PI / 180.0;
-    if (CContourPoint* p = piece->GetMarkedPointB()) {
+    if (p) {
         p->SetGradeAngle(angle);
         ShowPointGrading(p, 0);
-        ApplyIfImmediate();
     } else {
-        CPositionList list;
-        CollectPiecePositions(list, 0, 1, piece);
-        if (list.GetCount() == 1) {
-            list.GetPositions()[0]->SetGradeAngle(angle);
-            GradeWorkPoint().CPointPosition::CopyFrom(*list.GetPositions()[0]);
-            ShowPointGrading(&GradeWorkPoint(), 1);
-            ApplyIfImmediate();
-        }
+        list.GetPositions()[0]->SetGradeAngle(angle);
+        GradeWorkPoint().CPointPosition::CopyFrom(*list.GetPositions()[0]);
+        ShowPointGrading(&GradeWorkPoint(), 1);
     }
+    ApplyIfImmediate();
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     GetUndoManager()->EndStep();
     m_inAngleEdit = false;

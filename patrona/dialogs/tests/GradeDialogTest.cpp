@@ -529,6 +529,10 @@ TEST_F(GradeDialogTest, AngleEditAndQuarterTurnsSetTheReducedAngle)
     bar->SetDlgItemText(gradebar::AngleEdit, "200");
     bar->OnCommand(gradebar::AngleEdit, platform::EN_CHANGE);
     EXPECT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, -160, 1e-9);
+    DeselectAllContourPoints(1);
+    const int steps = UndoSteps();
+    bar->SetSpinPosition(30);
+    EXPECT_EQ(UndoSteps(), steps);  // no point takes the angle
 }
 
 TEST_F(GradeDialogTest, BarStartsWithTheAngleControlsTheSettingAsks)
