@@ -527,6 +527,14 @@ void CellGrid::Show()
     for (int c = 0; c <= m_colCount; ++c)
         if (m_colWidths[static_cast<std::size_t>(c)] != 0)
             m_shownCols.push_back(c);
+    std::vector<int> widths;
+    for (int c : m_shownCols)
+        widths.push_back(m_colWidths[static_cast<std::size_t>(c)]);
+    std::vector<std::vector<Color>> backgrounds(m_cells.size());
+    for (std::size_t r = 0; r < m_cells.size(); ++r)
+        for (int c : m_shownCols)
+            backgrounds[r].push_back(m_cells[r][static_cast<std::size_t>(c)].style.interior);
+    m_pControl->SetGridLook(std::move(widths), std::move(backgrounds));
     std::vector<std::string> lines;
     lines.reserve(m_cells.size());
     for (int r = 0; r <= GetRowCount(); ++r) {

@@ -193,6 +193,12 @@ void Window::UserEditCell(int row, int col, const std::string& text)
     NotifyParent(GN_CELLEDIT);
 }
 
+void Window::SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds)
+{
+    m_gridWidths = std::move(widths);
+    m_gridBackgrounds = std::move(backgrounds);
+}
+
 void Window::SetItems(std::vector<std::string> items)
 {
     m_items = std::move(items);

@@ -198,6 +198,11 @@ public:
     };
     void UserEditCell(int row, int col, const std::string& text);
     const CellEdit& LastCellEdit() const { return m_cellEdit; }
+    // How a grid control draws its items: column widths in pixels and each cell's
+    // background ([row][column], as the control shows them). Set before the items.
+    void SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds);
+    const std::vector<int>& GridColumnWidths() const { return m_gridWidths; }
+    const std::vector<std::vector<Color>>& GridBackgrounds() const { return m_gridBackgrounds; }
 
     // Icons of a top-level window.
     void SetIcon(const Bitmap* icon, bool big);
@@ -259,6 +264,8 @@ protected:
     std::vector<std::string> m_items;
     std::vector<intptr_t> m_itemData;
     CellEdit m_cellEdit;
+    std::vector<int> m_gridWidths;
+    std::vector<std::vector<Color>> m_gridBackgrounds;
     int m_sel = -1;
     const Bitmap* m_bigIcon = nullptr;
     const Bitmap* m_smallIcon = nullptr;

@@ -569,9 +569,17 @@ void ControlPeer::SyncItems()
             cols = std::max(cols, int(rows.back().size()));
         }
         m_grid->setColumnCount(cols);
+        const auto& backgrounds = m_win.GridBackgrounds();
         for (int r = 0; r < n; ++r)
-            for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
-                m_grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][c]));
+            for (int c = 0; c < int(rows[size_t(r)].size()); ++c) {
+                auto* item = new QTableWidgetItem(rows[size_t(r)][c]);
+                if (size_t(r) < backgrounds.size() && size_t(c) < backgrounds[size_t(r)].size())
+                    item->setBackground(ToQColor(backgrounds[size_t(r)][size_t(c)]));
+                m_grid->setItem(r, c, item);
+            }
+        const auto& widths = m_win.GridColumnWidths();
+        for (int c = 0; c < int(widths.size()) && c < cols; ++c)
+            m_grid->setColumnWidth(c, widths[size_t(c)]);
     }
 }
 

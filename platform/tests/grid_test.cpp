@@ -121,6 +121,10 @@ TEST_F(GridTest, ControlShowsVisibleColumnsAndCheckBoxLabels)
     ASSERT_EQ(control->GetCount(), 4);
     EXPECT_EQ(control->GetItemText(1), "[x] M\t13");
     EXPECT_EQ(control->GetItemText(2), "21\t23");
+    // Widths and backgrounds of the shown columns go with the items.
+    EXPECT_EQ(control->GridColumnWidths(), (std::vector<int>{64, 64}));
+    ASSERT_EQ(control->GridBackgrounds().size(), 4u);
+    EXPECT_EQ(control->GridBackgrounds()[1], (std::vector<Color>{RGB(255, 255, 255), RGB(255, 255, 255)}));
 }
 
 TEST_F(GridTest, CellEditedInTheControlLandsInItsColumnAndRefusalsShowAgain)

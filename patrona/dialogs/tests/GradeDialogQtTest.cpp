@@ -27,7 +27,10 @@ TEST_F(GradeDialogQtTest, BarShowsItsGridOnScreen)
     Design().SizeCount = 5;
     Design().BaseSizeIndex = 2;
     for (int k = 0; k < 5; ++k)
+    {
         Design().SizeTable[k].SetName(("S" + std::to_string(k)).c_str());
+        Design().SizeTable[k].colour = platform::RGB(40 * k, 200 - 30 * k, 120);
+    }
     auto* piece = new Celement();
     SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
     piece->AppendNewPoint(0, 0)->SetDX(4, 1.25);
