@@ -141,14 +141,10 @@ double CgradeDialog::DirectionAtSelection(int after, int dartMean)
             r = start;
         }
     } else if (r) {
-        // Along the base-size contour: towards the next point after, from the previous before.
-        CContourPoint* other = after ? piece->GetNextPoint(r) : piece->GetPrevPoint(r);
-        for (int n = 0; other && n < piece->GetPointCount() &&
-                        std::hypot(other->GetX() - r->GetX(), other->GetY() - r->GetY()) <= Design().Tolerance;
-             ++n)
-            other = after ? piece->GetNextPoint(other) : piece->GetPrevPoint(other);
-        if (other && other != r)
-            result = Direction(r->GetX(), r->GetY(), other->GetX(), other->GetY());
+        // Towards the point of the base-size path at the tolerance's distance after or before.
+        double bx = 0, by = 0, ax = 0, ay = 0;
+        if (PathPointsAround(*piece, *r, bx, by, ax, ay))
+            result = after ? Direction(r->GetX(), r->GetY(), ax, ay) : Direction(r->GetX(), r->GetY(), bx, by);
     }
     if (r) {
         CPointPosition scratch(*r);

@@ -13,6 +13,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -124,6 +125,22 @@ Cmatper* FirstSelectedDart(Celement& piece, CContourPoint** point)
                 return dart;
             }
     return nullptr;
+}
+
+bool PathPointsAround(const Ccont& contour, const CContourPoint& point, double& bx, double& by, double& ax,
+                      double& ay)
+{
+    CContourPath path(&contour, &point, nullptr, Design().BaseSizeIndex);
+    if (path.GetCount() <= 1)
+        return false;
+    const double tol = Design().Tolerance;
+    const Cpoint_type before = path.PointOnSegmentAtDistance(0, tol, 0);
+    const Cpoint_type after = path.PointOnSegmentAtDistance(0, tol, 1);
+    bx = before.x;
+    by = before.y;
+    ax = after.x;
+    ay = after.y;
+    return true;
 }
 
 void PieceCentre(Celement& piece, double& cx, double& cy)

@@ -209,6 +209,10 @@ void ResetGradeDialogState();
 
 // The first selected dart hung on a point of the piece, and that point.
 Cmatper* FirstSelectedDart(Celement& piece, CContourPoint** point = nullptr);
+// The points at the tolerance's distance before and after a contour point along the
+// contour's base-size path (curves followed); false for an empty path.
+bool PathPointsAround(const Ccont& contour, const CContourPoint& point, double& bx, double& by, double& ax,
+                      double& ay);
 // The centre of a piece's bounds over all sizes.
 void PieceCentre(Celement& piece, double& cx, double& cy);
 // The first points farther than the tolerance before (a, at distance e) and after (b,

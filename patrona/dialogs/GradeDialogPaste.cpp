@@ -230,13 +230,16 @@ void CgradeDialog::PastePerpendicular()
         CContourPoint* p = piece->GetPointAt(i);
         if (!p->IsSelected() || !p->IsGradePoint())
             continue;
-        // The left normal of the mean direction of the two edges at the base size.
-        const CContourPoint *a = nullptr, *b = nullptr;
-        double e = 0, f = 0, theta = 0;
-        if (ContourNeighbours(*piece, *p, a, e, b, f)) {
-            const double ux = (p->GetX() - a->GetX()) / e, uy = (p->GetY() - a->GetY()) / e;
-            const double dx = (b->GetX() - p->GetX()) / f, dy = (b->GetY() - p->GetY()) / f;
-            const double sx = ux + dx, sy = uy + dy, eps = Design().Tolerance / 1000;
+        // The left normal of the mean direction of the base-size path through the point.
+        double bx = 0, by = 0, ax = 0, ay = 0, theta = 0;
+        if (PathPointsAround(*piece, *p, bx, by, ax, ay)) {
+            const double eps = Design().Tolerance / 1000;
+            double ux = p->GetX() - bx, uy = p->GetY() - by, dx = ax - p->GetX(), dy = ay - p->GetY();
+            if (const double l = std::hypot(ux, uy); l > eps)
+                ux /= l, uy /= l;
+            if (const double l = std::hypot(dx, dy); l > eps)
+                dx /= l, dy /= l;
+            const double sx = ux + dx, sy = uy + dy;
             theta = std::hypot(sx, sy) < eps ? (ux > eps ? std::atan2(uy, ux) : 0) : std::atan2(sx, -sy);
         }
         for (int k = 0; k < Design().SizeCount; ++k) {
