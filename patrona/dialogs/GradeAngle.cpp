@@ -6,6 +6,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
@@ -79,6 +80,9 @@ void CgradeDialog::ToggleGradeAngle()
     ShowGradeAngle = !ShowGradeAngle;
     platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "GradeAngle",
                                  ShowGradeAngle ? "1" : "0");
+    // The point's grade-angle mark comes or goes with the display.
+    if (p)
+        CallHook(PointSelectionHooks().RepaintPoint, *piece, *p, 0);
     ShowAngleControls(ShowGradeAngle != 0);
     if (p) {
         ShowPointGrading(p, ShowGradeAngle);
@@ -110,7 +114,9 @@ void CgradeDialog::OnGradeAngleEdit()
     GetUndoManager()->SavePiece(GetCurrentPieceIndex(), 0, piece);
     const double angle = ReduceDegrees(m_spin) * M_PI / 180.0;
     if (p) {
+        CallHook(PointSelectionHooks().RepaintPoint, *piece, *p, 0);
         p->SetGradeAngle(angle);
+        CallHook(PointSelectionHooks().RepaintPoint, *piece, *p, 0);
         ShowPointGrading(p, 0);
     } else {
         list.GetPositions()[0]->SetGradeAngle(angle);

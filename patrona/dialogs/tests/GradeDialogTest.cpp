@@ -529,6 +529,12 @@ TEST_F(GradeDialogTest, AngleEditAndQuarterTurnsSetTheReducedAngle)
     bar->SetDlgItemText(gradebar::AngleEdit, "200");
     bar->OnCommand(gradebar::AngleEdit, platform::EN_CHANGE);
     EXPECT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, -160, 1e-9);
+    int repaints = 0;
+    PointSelectionHooks().RepaintPoint = [&](Celement&, CContourPoint& p, int) { repaints += &p == Point(0); };
+    bar->SetSpinPosition(10);
+    EXPECT_EQ(repaints, 2);  // the old mark away, the new one drawn
+    bar->RunCommand(gradebar::AngleDisplay);
+    EXPECT_EQ(repaints, 3);
     DeselectAllContourPoints(1);
     const int steps = UndoSteps();
     bar->SetSpinPosition(30);
