@@ -13,6 +13,7 @@
 #include "platform/grid.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
 
 using namespace platform;
@@ -66,11 +67,7 @@ TEST_F(DockBarTest, BarWithoutFrameFloatsAndStaysOnEnterAndEscape)
 
 TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
 {
-    static int argc = 1;
-    static char arg0[] = "platform_tests";
-    static char* argv[] = {arg0, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qt::Install(argc, argv);
+    platform::testing::InstallQtOffscreen();
     {
         RelayBar bar;
         CellGrid grid;

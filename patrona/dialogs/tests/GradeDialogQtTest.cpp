@@ -12,6 +12,7 @@
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/QtOffscreen.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ class GradeDialogQtTest : public PatronaTest {};
 
 TEST_F(GradeDialogQtTest, BarShowsItsGridOnScreen)
 {
-    static int argc = 1;
-    static char arg0[] = "patrona_tests";
-    static char* argv[] = {arg0, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::qt::Install(argc, argv);
+    platform::testing::InstallQtOffscreen();
     Design().SizeCount = 5;
     Design().BaseSizeIndex = 2;
     for (int k = 0; k < 5; ++k)
