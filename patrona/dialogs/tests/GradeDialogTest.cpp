@@ -658,6 +658,43 @@ TEST_F(GradeDialogTest, CtrlTurnsTheGridIntoEdgeOffsetsAndBack)
     EXPECT_EQ(Cell(2, YCol), "0.00");
 }
 
+TEST_F(GradeDialogTest, CtrlWithApplyTakesTypedOffsetsOnlyWhenNotApplyingAtOnce)
+{
+    struct Case {
+        const char* name;
+        int immediately;
+        double wantDx, wantDy;
+    } cases[] = {
+        // At the corner (0,0) the offsets (0, -1) are the step (1, 0).
+        {"apply at once: the values are steps", 1, 0.0, -1.0},
+        {"apply on demand: the values are offsets", 0, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        Build(3, 1);
+        Select(0);
+        bar->ApplyImmediately = c.immediately;
+        GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL); };
+        bar->Grid().SetValueRange(3, XCol, "0");
+        bar->Grid().SetValueRange(3, YCol, "-1");
+        bar->ApplyGridEdits();
+        EXPECT_NEAR(Point(0)->GetDX(2), c.wantDx, 1e-9) << c.name;
+        EXPECT_NEAR(Point(0)->GetDY(2), c.wantDy, 1e-9) << c.name;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(GradeDialogTest, AngleDisplaySwitchesOffWhenOneSizeIsLeft)
+{
+    Build(3, 1);
+    bar->RunCommand(gradebar::AngleDisplay);
+    ASSERT_EQ(bar->ShowGradeAngle, 1);
+    Design().SizeCount = 1;
+    EXPECT_FALSE(bar->UpdateCommand(gradebar::AngleDisplay).enabled);
+    EXPECT_EQ(bar->ShowGradeAngle, 0);
+    EXPECT_FALSE(bar->GetDlgItem(gradebar::AngleEdit)->IsWindowVisible());
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "GradeAngle", ""), "0");
+}
+
 TEST_F(GradeDialogTest, NoOffsetsAtAPointBetweenNearlyParallelEdges)
 {
     Build(3, 1, true, {{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}});
