@@ -206,6 +206,7 @@ void ResetGradeDialogState()
 {
     DestroyGradeDialogBar();
     ForgetGradeDisplayCache();
+    ForgetGradeGridWidths();
     State() = CGradeDialogState{};
     GradeDialogHooks() = CGradeDialogHooks{};
 }

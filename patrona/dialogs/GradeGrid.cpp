@@ -46,6 +46,13 @@ std::string RegisterGradeGridClass()
 
 void UnregisterGradeGridClass() { UnregisterGridWindowClass("CGridTestControl"); }
 
+void ForgetGradeGridWidths()
+{
+    for (int& w : RememberedWidths)
+        w = 0;
+    WidthsTaken = false;
+}
+
 void CGridTestControl::SetValueColumnsShown(int shown)
 {
     if (!WidthsTaken) {

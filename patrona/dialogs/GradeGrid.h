@@ -24,6 +24,8 @@ const platform::Color White = platform::RGB(255, 255, 255);
 // Registers the grade grid's class "CGridTestControl"; answers the name.
 std::string RegisterGradeGridClass();
 void UnregisterGradeGridClass();
+// Forgets the value columns' widths taken once per run (program state reset).
+void ForgetGradeGridWidths();
 
 class CGridTestControl : public CLumGXGridWnd {
 public:
