@@ -11,7 +11,9 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/InchFractions.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -58,6 +60,9 @@ void ResetPatronaState()
     ResetDesign();
     KeepStoredIds() = 0;
     ResetBinaryDigits();
+    ResetLengthUnits();
+    ResetGradeDialogState();
+    ResetGridWindowClasses();
 
     // Streams and drawing.
     ResetDesignStream();

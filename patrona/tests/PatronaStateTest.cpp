@@ -13,7 +13,9 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/InchFractions.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -64,6 +66,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolMode = 38;
     ToolSubState = 39;
     BinaryDigits = 2;
+    LengthUnits().linear = 3;
+    ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);
+    GradeDialogHooks().InvalidateBoard = [&] { ++calls; };
     ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
         ++calls;
         return nullptr;
@@ -109,6 +114,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
+    EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
+    EXPECT_EQ(GradeDialogBar(), nullptr);
+    EXPECT_FALSE(GradeDialogHooks().InvalidateBoard);
+    EXPECT_FALSE(IsGridWindowClassRegistered("CGridTestControl"));
 
     EXPECT_EQ(BoardWindow, nullptr);
     const CViewTransform fresh;
