@@ -1,0 +1,549 @@
+#include "geomcore/sweep/SweepEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+#include "geomcore/shared/AlgoException.h"
+#include "geomcore/kernel/GeomArc.h"
+#include "geomcore/kernel/GeomLine.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kAngleEps = 1e-9;
+
+int FindRoot(std::vector<int>& parent, int i)
+{
+    while (parent[i] != i) {
+        parent[i] = parent[parent[i]];
+        i = parent[i];
+    }
+    return i;
+}
+
+// Signed turned angle of an arc in its own direction (counter-clockwise positive).
+double ArcSweep(GeomSegment* arc) { return -4.0 * std::atan(arc->GetBulge()); }
+
+InterfacePoint Unit(InterfacePoint v)
+{
+    const double n = std::hypot(v.x, v.y);
+    return n > 0.0 ? InterfacePoint{v.x / n, v.y / n} : v;
+}
+
+}  // namespace
+
+SweepLineMethod::SweepLineMethod(double tol, PointDeque* points, GeomSegmentStore* segments)
+    : pointStore(points), segmentStore(segments), tolerance(tol)
+{
+}
+
+SweepLineMethod::~SweepLineMethod() = default;
+
+void SweepLineMethod::ProcessCluster(int, SweepEdgePair*, int, int*, int*, int, int*, int*, int, int) {}
+
+void SweepLineMethod::ResetEngine()
+{
+    vertexList.clear();
+    edgeList.clear();
+    crossingList.clear();
+    pieces.clear();
+    groupPoints.clear();
+    firstPiece = 0;
+    currentGroup = -1;
+}
+
+int SweepLineMethod::EdgeOrigin(int edge) const
+{
+    if (edge < firstPiece || pieces.empty())
+        return edge;
+    return pieces[edge - firstPiece].origin;
+}
+
+int SweepLineMethod::PieceLeftGroup(int edge) const { return pieces[edge - firstPiece].left; }
+int SweepLineMethod::PieceRightGroup(int edge) const { return pieces[edge - firstPiece].right; }
+int SweepLineMethod::PieceBundle(int edge) const { return pieces[edge - firstPiece].bundle; }
+bool SweepLineMethod::PieceForward(int edge) const { return pieces[edge - firstPiece].forward; }
+
+void SweepLineMethod::Run()
+{
+    if (vertexList.empty() || edgeList.empty())
+        return;
+    firstPiece = static_cast<int>(edgeList.size());
+    for (int e = 0; e < firstPiece; ++e) {
+        GeomSegment* s = edgeList[e];
+        if (!s || !s->start || !s->end)
+            throw AlgoInvalidInput;
+        if (s->kind == GeomKindBezier3)
+            throw AlgoDegenerate;  // a Bezier has no y at x for the sweep
+        if (s->kind != GeomKindLine && s->kind != GeomKindArc)
+            throw AlgoInvalidInput;
+    }
+    std::vector<std::vector<std::pair<double, int>>> cuts(firstPiece);
+    std::vector<InterfacePoint> cutPoints;
+    FindCrossings(cuts, cutPoints);
+    std::vector<int> groupOfCut;
+    std::vector<int> groupOfEnd;
+    BuildGroups(cutPoints, groupOfCut, groupOfEnd);
+    CutPieces(cuts, groupOfCut, groupOfEnd);
+    BundlePieces();
+    Walk();
+}
+
+// Every loaded edge gets the ratios where it must be cut: its two ends, the x
+// extremes of an arc, and every contact with another edge. cutPoints holds the
+// place of each cut; the first 2 * edges entries are the edges' own ends.
+void SweepLineMethod::FindCrossings(std::vector<std::vector<std::pair<double, int>>>& cuts,
+                                    std::vector<InterfacePoint>& cutPoints)
+{
+    const int n = firstPiece;
+    cutPoints.reserve(static_cast<std::size_t>(n) * 3);
+    for (int e = 0; e < n; ++e) {
+        cutPoints.push_back(*edgeList[e]->start);
+        cutPoints.push_back(*edgeList[e]->end);
+        cuts[e].push_back({0.0, 2 * e});
+        cuts[e].push_back({1.0, 2 * e + 1});
+    }
+    for (int e = 0; e < n; ++e) {
+        GeomSegment* s = edgeList[e];
+        if (s->kind != GeomKindArc)
+            continue;
+        const InterfacePoint c = s->GetCentre();
+        const double r = s->GetRadius();
+        const double sweep = ArcSweep(s);
+        const double a0 = std::atan2(s->start->y - c.y, s->start->x - c.x);
+        for (double target : {0.0, kPi}) {
+            // Smallest turn from a0 to the target in the arc's direction.
+            double d = target - a0;
+            if (sweep >= 0.0) {
+                d = std::fmod(d, 2 * kPi);
+                if (d < 0.0)
+                    d += 2 * kPi;
+            } else {
+                d = std::fmod(d, 2 * kPi);
+                if (d > 0.0)
+                    d -= 2 * kPi;
+            }
+            const double t = sweep != 0.0 ? d / sweep : 2.0;
+            if (t > 1e-9 && t < 1.0 - 1e-9) {
+                cuts[e].push_back({t, static_cast<int>(cutPoints.size())});
+                cutPoints.push_back({c.x + r * std::cos(target), c.y + r * std::sin(target)});
+            }
+        }
+    }
+
+    // Pairs whose boxes overlap, found by a sweep over the boxes' left sides.
+    struct Box {
+        double xmin, xmax, ymin, ymax;
+    };
+    std::vector<Box> boxes(n);
+    for (int e = 0; e < n; ++e) {
+        const GeomBoundBox b = edgeList[e]->GetBoundBox();
+        boxes[e] = {b.xmin - tolerance, b.xmax + tolerance, b.ymin - tolerance, b.ymax + tolerance};
+    }
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return boxes[a].xmin < boxes[b].xmin || (boxes[a].xmin == boxes[b].xmin && a < b);
+    });
+    std::vector<int> active;
+    IntersectionRecord rec[IntersectionCapacity];
+    for (int a : order) {
+        const Box& ba = boxes[a];
+        std::size_t keep = 0;
+        for (std::size_t k = 0; k < active.size(); ++k) {
+            const int b = active[k];
+            const Box& bb = boxes[b];
+            if (bb.xmax < ba.xmin)
+                continue;  // left behind for good
+            active[keep++] = b;
+            if (bb.ymax < ba.ymin || ba.ymax < bb.ymin)
+                continue;
+            GeomSegment* sa = edgeList[a];
+            GeomSegment* sb = edgeList[b];
+            const int count = IntersectSegments(rec, sa, sb, tolerance);
+            for (int i = 0; i < count; ++i) {
+                const IntersectionRecord& r = rec[i];
+                const bool endA = r.ratio1 <= 0.0 || r.ratio1 >= 1.0;
+                const bool endB = r.ratio2 <= 0.0 || r.ratio2 >= 1.0;
+                if (endA && endB && r.contact == 0) {
+                    // Two ends meeting: only a cut when they are different points.
+                    const InterfacePoint* pa = r.ratio1 <= 0.0 ? sa->start : sa->end;
+                    const InterfacePoint* pb = r.ratio2 <= 0.0 ? sb->start : sb->end;
+                    if (pa == pb)
+                        continue;
+                }
+                const int cut = static_cast<int>(cutPoints.size());
+                cutPoints.push_back(r.point);
+                cuts[a].push_back({std::clamp(r.ratio1, 0.0, 1.0), cut});
+                cuts[b].push_back({std::clamp(r.ratio2, 0.0, 1.0), cut});
+                if (!endA || !endB) {
+                    crossingList.push_back(r);
+                    pointStore->push_back(r.point);
+                    SweepEvent v;
+                    v.kind = 2;
+                    v.point = &pointStore->back();
+                    v.edgeA = a;
+                    v.edgeB = b;
+                    v.crossing = static_cast<int>(crossingList.size()) - 1;
+                    vertexList.push_back(v);
+                }
+            }
+        }
+        active.resize(keep);
+        active.push_back(a);
+    }
+}
+
+// Cuts within the tolerance of each other (box test, chained) form one group. A
+// group stands at one of the loaded points where it holds one, else at the mean of
+// its cuts (a new point of the point store). Groups are numbered in sweep order.
+void SweepLineMethod::BuildGroups(const std::vector<InterfacePoint>& cutPoints, std::vector<int>& groupOfCut,
+                                  std::vector<int>& groupOfEnd)
+{
+    const int m = static_cast<int>(cutPoints.size());
+    std::vector<int> order(m);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const InterfacePoint& p = cutPoints[a];
+        const InterfacePoint& q = cutPoints[b];
+        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && a < b)));
+    });
+    std::vector<int> parent(m);
+    std::iota(parent.begin(), parent.end(), 0);
+    for (int i = 0; i < m; ++i) {
+        const InterfacePoint& p = cutPoints[order[i]];
+        for (int j = i + 1; j < m; ++j) {
+            const InterfacePoint& q = cutPoints[order[j]];
+            if (q.x - p.x > tolerance)
+                break;
+            if (std::fabs(q.y - p.y) <= tolerance) {
+                const int ra = FindRoot(parent, order[i]);
+                const int rb = FindRoot(parent, order[j]);
+                if (ra != rb)
+                    parent[std::max(ra, rb)] = std::min(ra, rb);
+            }
+        }
+    }
+    // One representative point per root: the loaded point of its smallest end cut.
+    std::vector<int> rootGroup(m, -1);
+    std::vector<InterfacePoint*> reps;
+    std::vector<InterfacePoint> sum;
+    std::vector<int> members;
+    for (int c = 0; c < m; ++c) {
+        const int root = FindRoot(parent, c);
+        if (rootGroup[root] < 0) {
+            rootGroup[root] = static_cast<int>(reps.size());
+            reps.push_back(nullptr);
+            sum.push_back({0.0, 0.0});
+            members.push_back(0);
+        }
+        const int g = rootGroup[root];
+        sum[g].x += cutPoints[c].x;
+        sum[g].y += cutPoints[c].y;
+        ++members[g];
+        if (!reps[g] && c < 2 * firstPiece) {
+            GeomSegment* s = edgeList[c / 2];
+            reps[g] = (c % 2 == 0) ? s->start : s->end;
+        }
+    }
+    const int groups = static_cast<int>(reps.size());
+    for (int g = 0; g < groups; ++g) {
+        if (!reps[g]) {
+            pointStore->push_back({sum[g].x / members[g], sum[g].y / members[g]});
+            reps[g] = &pointStore->back();
+        }
+    }
+    std::vector<int> rank(groups);
+    std::iota(rank.begin(), rank.end(), 0);
+    std::sort(rank.begin(), rank.end(), [&](int a, int b) {
+        const InterfacePoint& p = *reps[a];
+        const InterfacePoint& q = *reps[b];
+        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && a < b)));
+    });
+    std::vector<int> newIndex(groups);
+    groupPoints.assign(groups, nullptr);
+    for (int i = 0; i < groups; ++i) {
+        newIndex[rank[i]] = i;
+        groupPoints[i] = reps[rank[i]];
+    }
+    groupOfCut.assign(m, -1);
+    for (int c = 0; c < m; ++c)
+        groupOfCut[c] = newIndex[rootGroup[FindRoot(parent, c)]];
+    groupOfEnd.assign(2 * firstPiece, -1);
+    for (int c = 0; c < 2 * firstPiece; ++c)
+        groupOfEnd[c] = groupOfCut[c];
+}
+
+void SweepLineMethod::CutPieces(const std::vector<std::vector<std::pair<double, int>>>& cuts,
+                                const std::vector<int>& groupOfCut, const std::vector<int>& groupOfEnd)
+{
+    for (int e = 0; e < firstPiece; ++e) {
+        GeomSegment* s = edgeList[e];
+        std::vector<std::pair<double, int>> list = cuts[e];
+        std::sort(list.begin(), list.end());
+        // Walk the cuts in order; consecutive cuts in one group are one place.
+        double fromRatio = 0.0;
+        int fromGroup = groupOfEnd[2 * e];
+        std::vector<std::pair<double, int>> places;
+        places.push_back({0.0, fromGroup});
+        for (const auto& [ratio, cut] : list) {
+            const int g = groupOfCut[cut];
+            if (g != places.back().second)
+                places.push_back({ratio, g});
+        }
+        const int endGroup = groupOfEnd[2 * e + 1];
+        if (places.back().second != endGroup)
+            places.push_back({1.0, endGroup});
+        else
+            places.back().first = 1.0;
+        if (places.size() == 2 && places[0].first == 0.0 && places[1].first == 1.0 &&
+            groupPoints[places[0].second] == s->start && groupPoints[places[1].second] == s->end) {
+            AddPiece(e, s, places[0].second, places[1].second);
+            continue;
+        }
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            fromRatio = places[i - 1].first;
+            fromGroup = places[i - 1].second;
+            const double toRatio = places[i].first;
+            const int toGroup = places[i].second;
+            InterfacePoint* p = groupPoints[fromGroup];
+            InterfacePoint* q = groupPoints[toGroup];
+            GeomSegment* piece = nullptr;
+            double bulge = 0.0;
+            if (s->kind == GeomKindArc)
+                bulge = -std::tan(ArcSweep(s) * (toRatio - fromRatio) / 4.0);
+            if (s->kind == GeomKindArc && std::fabs(bulge) > 1e-12) {
+                GeomArc arc(p, q, bulge);
+                piece = segmentStore->Add(arc);
+            } else {
+                GeomLine line(p, q);
+                piece = segmentStore->Add(line);
+            }
+            AddPiece(e, piece, fromGroup, toGroup);
+        }
+    }
+}
+
+void SweepLineMethod::AddPiece(int origin, GeomSegment* segment, int groupFrom, int groupTo)
+{
+    Piece pc;
+    pc.origin = origin;
+    pc.forward = groupFrom < groupTo;
+    pc.left = pc.forward ? groupFrom : groupTo;
+    pc.right = pc.forward ? groupTo : groupFrom;
+    pc.kind = segment->kind;
+    pc.l = *groupPoints[pc.left];
+    pc.r = *groupPoints[pc.right];
+    InterfacePoint outLeft{pc.r.x - pc.l.x, pc.r.y - pc.l.y};
+    InterfacePoint outRight{-outLeft.x, -outLeft.y};
+    if (pc.kind == GeomKindArc) {
+        pc.centre = segment->GetCentre();
+        pc.radius = segment->GetRadius();
+        pc.upper = segment->Midpoint().y > pc.centre.y;
+        const InterfacePoint ts = Unit(segment->StartTangent());
+        const InterfacePoint te = Unit(segment->EndTangent());
+        const double own = (segment->GetBulge() > 0.0 ? -1.0 : 1.0) / pc.radius;
+        if (pc.forward) {
+            outLeft = ts;
+            outRight = {-te.x, -te.y};
+            pc.curvature = own;
+        } else {
+            outLeft = {-te.x, -te.y};
+            outRight = ts;
+            pc.curvature = -own;
+        }
+        pc.curvatureRight = -pc.curvature;
+    }
+    pc.angle = std::clamp(std::atan2(outLeft.y, outLeft.x), -kPi / 2, kPi / 2);
+    double ar = std::atan2(outRight.y, outRight.x);
+    if (ar < 0.0)
+        ar += 2 * kPi;
+    pc.angleRight = std::clamp(ar, kPi / 2, 3 * kPi / 2);
+    pc.bundle = static_cast<int>(edgeList.size());
+    edgeList.push_back(segment);
+    pieces.push_back(pc);
+}
+
+// Pieces between the same two groups that run on top of one another form a bundle
+// led by its first piece.
+void SweepLineMethod::BundlePieces()
+{
+    std::unordered_map<uint64_t, std::vector<int>> byEnds;
+    byEnds.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        Piece& pc = pieces[i];
+        const int id = firstPiece + static_cast<int>(i);
+        if (pc.left == pc.right)
+            continue;
+        const uint64_t key = (static_cast<uint64_t>(pc.left) << 32) | static_cast<uint32_t>(pc.right);
+        std::vector<int>& leaders = byEnds[key];
+        for (int lead : leaders) {
+            const Piece& lp = pieces[lead - firstPiece];
+            bool same = lp.kind == GeomKindLine && pc.kind == GeomKindLine;
+            if (!same) {
+                const InterfacePoint m1 = edgeList[lead]->Midpoint();
+                const InterfacePoint m2 = edgeList[id]->Midpoint();
+                same = PointsEqual(m1, m2, 4.0 * tolerance);
+            }
+            if (same) {
+                pc.bundle = lead;
+                break;
+            }
+        }
+        if (pc.bundle == id)
+            leaders.push_back(id);
+    }
+}
+
+// Whether the group point p lies above the piece (the piece spans p's x).
+bool SweepLineMethod::GroupAbovePiece(const InterfacePoint& p, const Piece& pc) const
+{
+    if (pc.kind == GeomKindArc && pc.radius < 1e6 * (std::fabs(pc.r.x - pc.l.x) + std::fabs(pc.r.y - pc.l.y))) {
+        const double dx = p.x - pc.centre.x;
+        const double dy = p.y - pc.centre.y;
+        const double d2 = dx * dx + dy * dy;
+        const double r2 = pc.radius * pc.radius;
+        if (pc.upper)
+            return dy > 0.0 && d2 > r2;
+        return dy > 0.0 || d2 < r2;
+    }
+    const double cross = (pc.r.x - pc.l.x) * (p.y - pc.l.y) - (pc.r.y - pc.l.y) * (p.x - pc.l.x);
+    return cross > 0.0;
+}
+
+void SweepLineMethod::Walk()
+{
+    const int groups = static_cast<int>(groupPoints.size());
+    const int np = static_cast<int>(pieces.size());
+    // Pieces at each group (compressed rows).
+    std::vector<int> start(groups + 1, 0);
+    for (const Piece& pc : pieces) {
+        if (pc.left == pc.right)
+            continue;
+        ++start[pc.left + 1];
+        ++start[pc.right + 1];
+    }
+    for (int g = 0; g < groups; ++g)
+        start[g + 1] += start[g];
+    std::vector<int> incident(start[groups]);
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int i = 0; i < np; ++i) {
+        const Piece& pc = pieces[i];
+        if (pc.left == pc.right)
+            continue;
+        incident[fill[pc.left]++] = firstPiece + i;
+        incident[fill[pc.right]++] = firstPiece + i;
+    }
+    // Vertices per group, for the pair records.
+    std::vector<std::vector<int>> vertexOfGroup(groups);
+    for (int v = 0; v < static_cast<int>(vertexList.size()); ++v) {
+        const InterfacePoint* p = vertexList[v].point;
+        if (!p)
+            continue;
+        // The group whose point is nearest in sweep order.
+        auto it = std::lower_bound(groupPoints.begin(), groupPoints.end(), p,
+                                   [](const InterfacePoint* a, const InterfacePoint* b) {
+                                       return a->x < b->x - 0.0 || (a->x == b->x && a->y < b->y);
+                                   });
+        int best = -1;
+        double bestD = 1e300;
+        for (int k = -2; k <= 2; ++k) {
+            const long idx = (it - groupPoints.begin()) + k;
+            if (idx < 0 || idx >= groups)
+                continue;
+            const double d = std::fabs(groupPoints[idx]->x - p->x) + std::fabs(groupPoints[idx]->y - p->y);
+            if (d < bestD) {
+                bestD = d;
+                best = static_cast<int>(idx);
+            }
+        }
+        if (best >= 0 && bestD <= 4.0 * tolerance)
+            vertexOfGroup[best].push_back(v);
+    }
+
+    std::vector<int> status;
+    std::vector<int> started, ended, startedIds, startedGroups, endedIds, endedSlots;
+    std::vector<SweepEdgePair> pairs;
+    auto piece = [&](int id) -> const Piece& { return pieces[id - firstPiece]; };
+    for (int g = 0; g < groups; ++g) {
+        currentGroup = g;
+        started.clear();
+        ended.clear();
+        for (int k = start[g]; k < start[g + 1]; ++k) {
+            const int id = incident[k];
+            (piece(id).left == g ? started : ended).push_back(id);
+        }
+        // Top to bottom: starting pieces by falling angle, ending ones by rising angle.
+        std::sort(started.begin(), started.end(), [&](int a, int b) {
+            const Piece& pa = piece(a);
+            const Piece& pb = piece(b);
+            if (std::fabs(pa.angle - pb.angle) > kAngleEps)
+                return pa.angle > pb.angle;
+            if (pa.curvature != pb.curvature)
+                return pa.curvature > pb.curvature;
+            return pa.bundle != pb.bundle ? pa.bundle < pb.bundle : a < b;
+        });
+        std::sort(ended.begin(), ended.end(), [&](int a, int b) {
+            const Piece& pa = piece(a);
+            const Piece& pb = piece(b);
+            if (std::fabs(pa.angleRight - pb.angleRight) > kAngleEps)
+                return pa.angleRight < pb.angleRight;
+            if (pa.curvatureRight != pb.curvatureRight)
+                return pa.curvatureRight < pb.curvatureRight;
+            return pa.bundle != pb.bundle ? pa.bundle < pb.bundle : a < b;
+        });
+        endedIds.assign(ended.begin(), ended.end());
+        endedSlots.assign(ended.size(), 0);
+        for (std::size_t i = 1; i < ended.size(); ++i)
+            endedSlots[i] = endedSlots[i - 1] + (piece(ended[i]).bundle == piece(ended[i - 1]).bundle ? 0 : 1);
+        startedIds.assign(started.begin(), started.end());
+        startedGroups.assign(started.size() + 1, -1);
+        for (std::size_t i = 0; i < started.size(); ++i)
+            startedGroups[i] =
+                i == 0 ? 0
+                       : startedGroups[i - 1] + (piece(started[i]).bundle == piece(started[i - 1]).bundle ? 0 : 1);
+
+        for (int id : ended) {
+            if (piece(id).bundle != id)
+                continue;
+            auto it = std::find(status.begin(), status.end(), id);
+            if (it == status.end())
+                throw AlgoDegenerate;
+            status.erase(it);
+        }
+        const InterfacePoint& p = *groupPoints[g];
+        auto at = std::partition_point(status.begin(), status.end(),
+                                       [&](int id) { return GroupAbovePiece(p, piece(id)); });
+        const long pos = at - status.begin();
+        std::vector<int> leaders;
+        for (auto it = started.rbegin(); it != started.rend(); ++it)
+            if (piece(*it).bundle == *it)
+                leaders.push_back(*it);
+        status.insert(status.begin() + pos, leaders.begin(), leaders.end());
+        const int lowerId = pos > 0 ? status[pos - 1] : -1;
+        const std::size_t above = static_cast<std::size_t>(pos) + leaders.size();
+        const int upperId = above < status.size() ? status[above] : -1;
+
+        pairs.clear();
+        for (int v : vertexOfGroup[g]) {
+            const SweepEvent& ev = vertexList[v];
+            SweepEdgePair pr;
+            pr.vertex = v;
+            pr.edge[0] = ev.edgeA;
+            pr.edge[1] = ev.edgeB;
+            pr.side[0] = ev.kind == 2 ? 4 : 2;
+            pr.side[1] = ev.kind == 2 ? 4 : 1;
+            pairs.push_back(pr);
+        }
+        const int vertexCount = static_cast<int>(pairs.size());
+        pairs.push_back(SweepEdgePair{});
+        ProcessCluster(vertexCount, pairs.data(), static_cast<int>(endedIds.size()), endedIds.data(),
+                       endedSlots.data(), static_cast<int>(startedIds.size()), startedIds.data(),
+                       startedGroups.data(), upperId, lowerId);
+    }
+    currentGroup = -1;
+    if (!status.empty())
+        throw AlgoDegenerate;  // a piece never ended: the order went wrong
+}
