@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/GeomArc.h"
@@ -32,7 +31,31 @@ InterfacePoint Unit(InterfacePoint v)
     return n > 0.0 ? InterfacePoint{v.x / n, v.y / n} : v;
 }
 
+// Two lines that share an end point object and lie clearly apart elsewhere (each
+// far end farther than tol from the other's line) meet only there.
+bool LinesMeetOnlyAtSharedEnd(GeomSegment* a, GeomSegment* b, double tol)
+{
+    if (a->kind != GeomKindLine || b->kind != GeomKindLine)
+        return false;
+    const InterfacePoint* s = nullptr;
+    const InterfacePoint *fa = nullptr, *fb = nullptr;
+    if (a->start == b->start || a->start == b->end)
+        s = a->start, fa = a->end, fb = a->start == b->start ? b->end : b->start;
+    else if (a->end == b->start || a->end == b->end)
+        s = a->end, fa = a->start, fb = a->end == b->start ? b->end : b->start;
+    else
+        return false;
+    const double ax = fa->x - s->x, ay = fa->y - s->y, bx = fb->x - s->x, by = fb->y - s->y;
+    const double cross = std::fabs(ax * by - ay * bx);
+    return cross > tol * std::hypot(ax, ay) && cross > tol * std::hypot(bx, by);
+}
+
 }  // namespace
+
+bool SweepLineMethod::OnlyTheSharedEnd(GeomSegment* a, GeomSegment* b) const
+{
+    return LinesMeetOnlyAtSharedEnd(a, b, tolerance);
+}
 
 SweepLineMethod::SweepLineMethod(double tol, PointDeque* points, GeomSegmentStore* segments)
     : pointStore(points), segmentStore(segments), tolerance(tol)
@@ -80,30 +103,41 @@ void SweepLineMethod::Run()
         if (s->kind != GeomKindLine && s->kind != GeomKindArc)
             throw AlgoInvalidInput;
     }
-    std::vector<std::vector<std::pair<double, int>>> cuts(firstPiece);
+    std::vector<Cut> cuts;
     std::vector<InterfacePoint> cutPoints;
-    FindCrossings(cuts, cutPoints);
+    std::vector<int> cutOfVertex(vertexList.size(), -1);
+    FindCrossings(cuts, cutPoints, cutOfVertex);
     std::vector<int> groupOfCut;
     std::vector<int> groupOfEnd;
     BuildGroups(cutPoints, groupOfCut, groupOfEnd);
     CutPieces(cuts, groupOfCut, groupOfEnd);
     BundlePieces();
-    Walk();
+    // The group of every vertex, for the pair records.
+    std::vector<int> groupOfVertex(vertexList.size(), -1);
+    for (std::size_t v = 0; v < vertexList.size(); ++v) {
+        const SweepEvent& ev = vertexList[v];
+        if (cutOfVertex[v] >= 0)
+            groupOfVertex[v] = groupOfCut[cutOfVertex[v]];
+        else if (ev.kind == 1 && ev.edgeA >= 0 && ev.edgeA < firstPiece && ev.point == edgeList[ev.edgeA]->start)
+            groupOfVertex[v] = groupOfEnd[2 * ev.edgeA];
+    }
+    Walk(groupOfVertex);
 }
 
 // Every loaded edge gets the ratios where it must be cut: its two ends, the x
 // extremes of an arc, and every contact with another edge. cutPoints holds the
 // place of each cut; the first 2 * edges entries are the edges' own ends.
-void SweepLineMethod::FindCrossings(std::vector<std::vector<std::pair<double, int>>>& cuts,
-                                    std::vector<InterfacePoint>& cutPoints)
+void SweepLineMethod::FindCrossings(std::vector<Cut>& cuts, std::vector<InterfacePoint>& cutPoints,
+                                    std::vector<int>& cutOfVertex)
 {
     const int n = firstPiece;
     cutPoints.reserve(static_cast<std::size_t>(n) * 3);
+    cuts.reserve(static_cast<std::size_t>(n) * 3);
     for (int e = 0; e < n; ++e) {
         cutPoints.push_back(*edgeList[e]->start);
         cutPoints.push_back(*edgeList[e]->end);
-        cuts[e].push_back({0.0, 2 * e});
-        cuts[e].push_back({1.0, 2 * e + 1});
+        cuts.push_back({e, 0.0, 2 * e});
+        cuts.push_back({e, 1.0, 2 * e + 1});
     }
     for (int e = 0; e < n; ++e) {
         GeomSegment* s = edgeList[e];
@@ -127,7 +161,7 @@ void SweepLineMethod::FindCrossings(std::vector<std::vector<std::pair<double, in
             }
             const double t = sweep != 0.0 ? d / sweep : 2.0;
             if (t > 1e-9 && t < 1.0 - 1e-9) {
-                cuts[e].push_back({t, static_cast<int>(cutPoints.size())});
+                cuts.push_back({e, t, static_cast<int>(cutPoints.size())});
                 cutPoints.push_back({c.x + r * std::cos(target), c.y + r * std::sin(target)});
             }
         }
@@ -162,6 +196,8 @@ void SweepLineMethod::FindCrossings(std::vector<std::vector<std::pair<double, in
                 continue;
             GeomSegment* sa = edgeList[a];
             GeomSegment* sb = edgeList[b];
+            if (OnlyTheSharedEnd(sa, sb))
+                continue;
             const int count = IntersectSegments(rec, sa, sb, tolerance);
             for (int i = 0; i < count; ++i) {
                 const IntersectionRecord& r = rec[i];
@@ -176,8 +212,8 @@ void SweepLineMethod::FindCrossings(std::vector<std::vector<std::pair<double, in
                 }
                 const int cut = static_cast<int>(cutPoints.size());
                 cutPoints.push_back(r.point);
-                cuts[a].push_back({std::clamp(r.ratio1, 0.0, 1.0), cut});
-                cuts[b].push_back({std::clamp(r.ratio2, 0.0, 1.0), cut});
+                cuts.push_back({a, std::clamp(r.ratio1, 0.0, 1.0), cut});
+                cuts.push_back({b, std::clamp(r.ratio2, 0.0, 1.0), cut});
                 if (!endA || !endB) {
                     crossingList.push_back(r);
                     pointStore->push_back(r.point);
@@ -188,6 +224,7 @@ void SweepLineMethod::FindCrossings(std::vector<std::vector<std::pair<double, in
                     v.edgeB = b;
                     v.crossing = static_cast<int>(crossingList.size()) - 1;
                     vertexList.push_back(v);
+                    cutOfVertex.push_back(cut);
                 }
             }
         }
@@ -276,22 +313,26 @@ void SweepLineMethod::BuildGroups(const std::vector<InterfacePoint>& cutPoints, 
         groupOfEnd[c] = groupOfCut[c];
 }
 
-void SweepLineMethod::CutPieces(const std::vector<std::vector<std::pair<double, int>>>& cuts,
-                                const std::vector<int>& groupOfCut, const std::vector<int>& groupOfEnd)
+void SweepLineMethod::CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut,
+                                const std::vector<int>& groupOfEnd)
 {
+    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        return a.edge < b.edge || (a.edge == b.edge && (a.ratio < b.ratio || (a.ratio == b.ratio && a.cut < b.cut)));
+    });
+    pieces.reserve(cuts.size());
+    std::vector<std::pair<double, int>> places;
+    std::size_t next = 0;
     for (int e = 0; e < firstPiece; ++e) {
         GeomSegment* s = edgeList[e];
-        std::vector<std::pair<double, int>> list = cuts[e];
-        std::sort(list.begin(), list.end());
         // Walk the cuts in order; consecutive cuts in one group are one place.
         double fromRatio = 0.0;
         int fromGroup = groupOfEnd[2 * e];
-        std::vector<std::pair<double, int>> places;
+        places.clear();
         places.push_back({0.0, fromGroup});
-        for (const auto& [ratio, cut] : list) {
-            const int g = groupOfCut[cut];
+        for (; next < cuts.size() && cuts[next].edge == e; ++next) {
+            const int g = groupOfCut[cuts[next].cut];
             if (g != places.back().second)
-                places.push_back({ratio, g});
+                places.push_back({cuts[next].ratio, g});
         }
         const int endGroup = groupOfEnd[2 * e + 1];
         if (places.back().second != endGroup)
@@ -370,30 +411,39 @@ void SweepLineMethod::AddPiece(int origin, GeomSegment* segment, int groupFrom, 
 // led by its first piece.
 void SweepLineMethod::BundlePieces()
 {
-    std::unordered_map<uint64_t, std::vector<int>> byEnds;
-    byEnds.reserve(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        Piece& pc = pieces[i];
-        const int id = firstPiece + static_cast<int>(i);
-        if (pc.left == pc.right)
-            continue;
-        const uint64_t key = (static_cast<uint64_t>(pc.left) << 32) | static_cast<uint32_t>(pc.right);
-        std::vector<int>& leaders = byEnds[key];
-        for (int lead : leaders) {
-            const Piece& lp = pieces[lead - firstPiece];
-            bool same = lp.kind == GeomKindLine && pc.kind == GeomKindLine;
-            if (!same) {
-                const InterfacePoint m1 = edgeList[lead]->Midpoint();
-                const InterfacePoint m2 = edgeList[id]->Midpoint();
-                same = PointsEqual(m1, m2, 4.0 * tolerance);
-            }
-            if (same) {
-                pc.bundle = lead;
-                break;
+    std::vector<int> order;
+    order.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].left != pieces[i].right)
+            order.push_back(static_cast<int>(i));
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const Piece& pa = pieces[a];
+        const Piece& pb = pieces[b];
+        return pa.left < pb.left || (pa.left == pb.left && (pa.right < pb.right || (pa.right == pb.right && a < b)));
+    });
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i + 1;
+        while (j < order.size() && pieces[order[j]].left == pieces[order[i]].left &&
+               pieces[order[j]].right == pieces[order[i]].right)
+            ++j;
+        // Within [i, j) every piece joins the first earlier leader it runs on.
+        for (std::size_t k = i + 1; k < j; ++k) {
+            Piece& pc = pieces[order[k]];
+            const int id = firstPiece + order[k];
+            for (std::size_t l = i; l < k; ++l) {
+                const int lead = firstPiece + order[l];
+                if (pieces[order[l]].bundle != lead)
+                    continue;
+                bool same = pieces[order[l]].kind == GeomKindLine && pc.kind == GeomKindLine;
+                if (!same)
+                    same = PointsEqual(edgeList[lead]->Midpoint(), edgeList[id]->Midpoint(), 4.0 * tolerance);
+                if (same) {
+                    pc.bundle = lead;
+                    break;
+                }
             }
         }
-        if (pc.bundle == id)
-            leaders.push_back(id);
+        i = j;
     }
 }
 
@@ -413,7 +463,7 @@ bool SweepLineMethod::GroupAbovePiece(const InterfacePoint& p, const Piece& pc) 
     return cross > 0.0;
 }
 
-void SweepLineMethod::Walk()
+void SweepLineMethod::Walk(const std::vector<int>& groupOfVertex)
 {
     const int groups = static_cast<int>(groupPoints.size());
     const int np = static_cast<int>(pieces.size());
@@ -437,33 +487,19 @@ void SweepLineMethod::Walk()
         incident[fill[pc.right]++] = firstPiece + i;
     }
     // Vertices per group, for the pair records.
-    std::vector<std::vector<int>> vertexOfGroup(groups);
-    for (int v = 0; v < static_cast<int>(vertexList.size()); ++v) {
-        const InterfacePoint* p = vertexList[v].point;
-        if (!p)
-            continue;
-        // The group whose point is nearest in sweep order.
-        auto it = std::lower_bound(groupPoints.begin(), groupPoints.end(), p,
-                                   [](const InterfacePoint* a, const InterfacePoint* b) {
-                                       return a->x < b->x - 0.0 || (a->x == b->x && a->y < b->y);
-                                   });
-        int best = -1;
-        double bestD = 1e300;
-        for (int k = -2; k <= 2; ++k) {
-            const long idx = (it - groupPoints.begin()) + k;
-            if (idx < 0 || idx >= groups)
-                continue;
-            const double d = std::fabs(groupPoints[idx]->x - p->x) + std::fabs(groupPoints[idx]->y - p->y);
-            if (d < bestD) {
-                bestD = d;
-                best = static_cast<int>(idx);
-            }
-        }
-        if (best >= 0 && bestD <= 4.0 * tolerance)
-            vertexOfGroup[best].push_back(v);
-    }
+    std::vector<int> vstart(groups + 1, 0);
+    for (int g : groupOfVertex)
+        if (g >= 0)
+            ++vstart[g + 1];
+    for (int g = 0; g < groups; ++g)
+        vstart[g + 1] += vstart[g];
+    std::vector<int> vertexOfGroup(vstart[groups]);
+    std::vector<int> vfill(vstart.begin(), vstart.end() - 1);
+    for (std::size_t v = 0; v < groupOfVertex.size(); ++v)
+        if (groupOfVertex[v] >= 0)
+            vertexOfGroup[vfill[groupOfVertex[v]]++] = static_cast<int>(v);
 
-    std::vector<int> status;
+    std::vector<int> status, leaders;
     std::vector<int> started, ended, startedIds, startedGroups, endedIds, endedSlots;
     std::vector<SweepEdgePair> pairs;
     auto piece = [&](int id) -> const Piece& { return pieces[id - firstPiece]; };
@@ -517,7 +553,7 @@ void SweepLineMethod::Walk()
         auto at = std::partition_point(status.begin(), status.end(),
                                        [&](int id) { return GroupAbovePiece(p, piece(id)); });
         const long pos = at - status.begin();
-        std::vector<int> leaders;
+        leaders.clear();
         for (auto it = started.rbegin(); it != started.rend(); ++it)
             if (piece(*it).bundle == *it)
                 leaders.push_back(*it);
@@ -527,7 +563,8 @@ void SweepLineMethod::Walk()
         const int upperId = above < status.size() ? status[above] : -1;
 
         pairs.clear();
-        for (int v : vertexOfGroup[g]) {
+        for (int k = vstart[g]; k < vstart[g + 1]; ++k) {
+            const int v = vertexOfGroup[k];
             const SweepEvent& ev = vertexList[v];
             SweepEdgePair pr;
             pr.vertex = v;

@@ -103,14 +103,21 @@ private:
         double curvatureRight = 0.0;
     };
 
-    void FindCrossings(std::vector<std::vector<std::pair<double, int>>>& cuts, std::vector<InterfacePoint>& cutPoints);
+    // Where a loaded edge is cut: its ratio and the index of the place.
+    struct Cut {
+        int edge;
+        double ratio;
+        int cut;
+    };
+
+    void FindCrossings(std::vector<Cut>& cuts, std::vector<InterfacePoint>& cutPoints, std::vector<int>& cutOfVertex);
+    bool OnlyTheSharedEnd(GeomSegment* a, GeomSegment* b) const;
     void BuildGroups(const std::vector<InterfacePoint>& cutPoints, std::vector<int>& groupOfCut,
                      std::vector<int>& groupOfEnd);
-    void CutPieces(const std::vector<std::vector<std::pair<double, int>>>& cuts, const std::vector<int>& groupOfCut,
-                   const std::vector<int>& groupOfEnd);
+    void CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut, const std::vector<int>& groupOfEnd);
     void AddPiece(int origin, GeomSegment* segment, int groupFrom, int groupTo);
     void BundlePieces();
-    void Walk();
+    void Walk(const std::vector<int>& groupOfVertex);
     bool GroupAbovePiece(const InterfacePoint& p, const Piece& piece) const;
 
     int firstPiece = 0;
