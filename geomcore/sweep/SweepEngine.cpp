@@ -50,6 +50,91 @@ bool LinesMeetOnlyAtSharedEnd(GeomSegment* a, GeomSegment* b, double tol)
     return cross > tol * std::hypot(ax, ay) && cross > tol * std::hypot(bx, by);
 }
 
+struct Box {
+    double xmin, xmax, ymin, ymax;
+};
+
+// Calls f(a, b) once for every pair a < b of overlapping boxes. The boxes go into
+// the cells of a uniform grid sized to the typical box; a pair is tried in the one
+// cell that holds the lower left corner of the two boxes' overlap. Boxes spanning
+// many cells are tried against every other box instead.
+template <typename F>
+void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
+{
+    const int n = static_cast<int>(boxes.size());
+    if (n < 2)
+        return;
+    auto overlap = [&](int a, int b) {
+        return boxes[a].xmin <= boxes[b].xmax && boxes[b].xmin <= boxes[a].xmax && boxes[a].ymin <= boxes[b].ymax &&
+               boxes[b].ymin <= boxes[a].ymax;
+    };
+    std::vector<double> sizes;
+    sizes.reserve(n);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Box& b : boxes) {
+        sizes.push_back(std::max(b.xmax - b.xmin, b.ymax - b.ymin));
+        x0 = std::min(x0, b.xmin), y0 = std::min(y0, b.ymin), x1 = std::max(x1, b.xmax), y1 = std::max(y1, b.ymax);
+    }
+    std::nth_element(sizes.begin(), sizes.begin() + n / 2, sizes.end());
+    double cell = std::max(sizes[n / 2], 1e-12);
+    // At most about 2n cells.
+    while (((x1 - x0) / cell + 1) * ((y1 - y0) / cell + 1) > 2.0 * n + 16)
+        cell *= 1.5;
+    const long nx = static_cast<long>((x1 - x0) / cell) + 1;
+    const long ny = static_cast<long>((y1 - y0) / cell) + 1;
+    auto cx = [&](double x) { return std::clamp(static_cast<long>((x - x0) / cell), 0L, nx - 1); };
+    auto cy = [&](double y) { return std::clamp(static_cast<long>((y - y0) / cell), 0L, ny - 1); };
+    constexpr long kBig = 16;  // cells per side beyond which a box is tried against all
+    std::vector<int> big;
+    std::vector<long> start(static_cast<std::size_t>(nx * ny) + 1, 0);
+    for (int e = 0; e < n; ++e) {
+        const Box& b = boxes[e];
+        const long ax = cx(b.xmin), bx = cx(b.xmax), ay = cy(b.ymin), by = cy(b.ymax);
+        if (bx - ax > kBig || by - ay > kBig) {
+            big.push_back(e);
+            continue;
+        }
+        for (long j = ay; j <= by; ++j)
+            for (long i = ax; i <= bx; ++i)
+                ++start[j * nx + i + 1];
+    }
+    for (std::size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    std::vector<int> members(static_cast<std::size_t>(start.back()));
+    std::vector<long> fill(start.begin(), start.end() - 1);
+    std::vector<char> isBig(n, 0);
+    for (int e : big)
+        isBig[e] = 1;
+    for (int e = 0; e < n; ++e) {
+        if (isBig[e])
+            continue;
+        const Box& b = boxes[e];
+        for (long j = cy(b.ymin); j <= cy(b.ymax); ++j)
+            for (long i = cx(b.xmin); i <= cx(b.xmax); ++i)
+                members[fill[j * nx + i]++] = e;
+    }
+    for (long c = 0; c < nx * ny; ++c) {
+        const long i = c % nx, j = c / nx;
+        for (long p = start[c]; p < start[c + 1]; ++p)
+            for (long q = p + 1; q < start[c + 1]; ++q) {
+                const int a = std::min(members[p], members[q]);
+                const int b = std::max(members[p], members[q]);
+                if (!overlap(a, b))
+                    continue;
+                if (cx(std::max(boxes[a].xmin, boxes[b].xmin)) != i || cy(std::max(boxes[a].ymin, boxes[b].ymin)) != j)
+                    continue;
+                f(a, b);
+            }
+    }
+    for (std::size_t k = 0; k < big.size(); ++k)
+        for (int e = 0; e < n; ++e) {
+            const int a = std::min(big[k], e), b = std::max(big[k], e);
+            if (e == big[k] || (isBig[e] && e < big[k]) || !overlap(a, b))
+                continue;
+            f(a, b);
+        }
+}
+
 }  // namespace
 
 bool SweepLineMethod::OnlyTheSharedEnd(GeomSegment* a, GeomSegment* b) const
@@ -167,70 +252,48 @@ void SweepLineMethod::FindCrossings(std::vector<Cut>& cuts, std::vector<Interfac
         }
     }
 
-    // Pairs whose boxes overlap, found by a sweep over the boxes' left sides.
-    struct Box {
-        double xmin, xmax, ymin, ymax;
-    };
     std::vector<Box> boxes(n);
     for (int e = 0; e < n; ++e) {
         const GeomBoundBox b = edgeList[e]->GetBoundBox();
         boxes[e] = {b.xmin - tolerance, b.xmax + tolerance, b.ymin - tolerance, b.ymax + tolerance};
     }
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return boxes[a].xmin < boxes[b].xmin || (boxes[a].xmin == boxes[b].xmin && a < b);
-    });
-    std::vector<int> active;
     IntersectionRecord rec[IntersectionCapacity];
-    for (int a : order) {
-        const Box& ba = boxes[a];
-        std::size_t keep = 0;
-        for (std::size_t k = 0; k < active.size(); ++k) {
-            const int b = active[k];
-            const Box& bb = boxes[b];
-            if (bb.xmax < ba.xmin)
-                continue;  // left behind for good
-            active[keep++] = b;
-            if (bb.ymax < ba.ymin || ba.ymax < bb.ymin)
-                continue;
-            GeomSegment* sa = edgeList[a];
-            GeomSegment* sb = edgeList[b];
-            if (OnlyTheSharedEnd(sa, sb))
-                continue;
-            const int count = IntersectSegments(rec, sa, sb, tolerance);
-            for (int i = 0; i < count; ++i) {
-                const IntersectionRecord& r = rec[i];
-                const bool endA = r.ratio1 <= 0.0 || r.ratio1 >= 1.0;
-                const bool endB = r.ratio2 <= 0.0 || r.ratio2 >= 1.0;
-                if (endA && endB && r.contact == 0) {
-                    // Two ends meeting: only a cut when they are different points.
-                    const InterfacePoint* pa = r.ratio1 <= 0.0 ? sa->start : sa->end;
-                    const InterfacePoint* pb = r.ratio2 <= 0.0 ? sb->start : sb->end;
-                    if (pa == pb)
-                        continue;
-                }
-                const int cut = static_cast<int>(cutPoints.size());
-                cutPoints.push_back(r.point);
-                cuts.push_back({a, std::clamp(r.ratio1, 0.0, 1.0), cut});
-                cuts.push_back({b, std::clamp(r.ratio2, 0.0, 1.0), cut});
-                if (!endA || !endB) {
-                    crossingList.push_back(r);
-                    pointStore->push_back(r.point);
-                    SweepEvent v;
-                    v.kind = 2;
-                    v.point = &pointStore->back();
-                    v.edgeA = a;
-                    v.edgeB = b;
-                    v.crossing = static_cast<int>(crossingList.size()) - 1;
-                    vertexList.push_back(v);
-                    cutOfVertex.push_back(cut);
-                }
+    auto test = [&](int a, int b) {
+        GeomSegment* sa = edgeList[a];
+        GeomSegment* sb = edgeList[b];
+        if (OnlyTheSharedEnd(sa, sb))
+            return;
+        const int count = IntersectSegments(rec, sa, sb, tolerance);
+        for (int i = 0; i < count; ++i) {
+            const IntersectionRecord& r = rec[i];
+            const bool endA = r.ratio1 <= 0.0 || r.ratio1 >= 1.0;
+            const bool endB = r.ratio2 <= 0.0 || r.ratio2 >= 1.0;
+            if (endA && endB && r.contact == 0) {
+                // Two ends meeting: only a cut when they are different points.
+                const InterfacePoint* pa = r.ratio1 <= 0.0 ? sa->start : sa->end;
+                const InterfacePoint* pb = r.ratio2 <= 0.0 ? sb->start : sb->end;
+                if (pa == pb)
+                    continue;
+            }
+            const int cut = static_cast<int>(cutPoints.size());
+            cutPoints.push_back(r.point);
+            cuts.push_back({a, std::clamp(r.ratio1, 0.0, 1.0), cut});
+            cuts.push_back({b, std::clamp(r.ratio2, 0.0, 1.0), cut});
+            if (!endA || !endB) {
+                crossingList.push_back(r);
+                pointStore->push_back(r.point);
+                SweepEvent v;
+                v.kind = 2;
+                v.point = &pointStore->back();
+                v.edgeA = a;
+                v.edgeB = b;
+                v.crossing = static_cast<int>(crossingList.size()) - 1;
+                vertexList.push_back(v);
+                cutOfVertex.push_back(cut);
             }
         }
-        active.resize(keep);
-        active.push_back(a);
-    }
+    };
+    ForOverlappingBoxes(boxes, test);
 }
 
 // Cuts within the tolerance of each other (box test, chained) form one group. A
@@ -316,9 +379,23 @@ void SweepLineMethod::BuildGroups(const std::vector<InterfacePoint>& cutPoints, 
 void SweepLineMethod::CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut,
                                 const std::vector<int>& groupOfEnd)
 {
-    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
-        return a.edge < b.edge || (a.edge == b.edge && (a.ratio < b.ratio || (a.ratio == b.ratio && a.cut < b.cut)));
-    });
+    // By edge (counting), then by ratio within each edge's few cuts.
+    {
+        std::vector<int> at(firstPiece + 1, 0);
+        for (const Cut& c : cuts)
+            ++at[c.edge + 1];
+        for (int e = 0; e < firstPiece; ++e)
+            at[e + 1] += at[e];
+        std::vector<Cut> sorted(cuts.size());
+        std::vector<int> fill(at.begin(), at.end() - 1);
+        for (const Cut& c : cuts)
+            sorted[fill[c.edge]++] = c;
+        for (int e = 0; e < firstPiece; ++e)
+            std::sort(sorted.begin() + at[e], sorted.begin() + at[e + 1], [](const Cut& a, const Cut& b) {
+                return a.ratio < b.ratio || (a.ratio == b.ratio && a.cut < b.cut);
+            });
+        cuts.swap(sorted);
+    }
     pieces.reserve(cuts.size());
     std::vector<std::pair<double, int>> places;
     std::size_t next = 0;
