@@ -27,10 +27,10 @@ struct Oracle {
     // First contour the shell, the others holes.
     Geom Shape(const InterfaceShape& s)
     {
-        GEOSGeometry* shell = GEOSGeom_createLinearRing_r(ctx, Seq(Ring(*s.contours[0])));
+        GEOSGeometry* shell = GEOSGeom_createLinearRing_r(ctx, Seq(Ring(*s.contours[0], 1024)));
         std::vector<GEOSGeometry*> holes;
         for (std::size_t i = 1; i < s.contours.size(); ++i)
-            holes.push_back(GEOSGeom_createLinearRing_r(ctx, Seq(Ring(*s.contours[i]))));
+            holes.push_back(GEOSGeom_createLinearRing_r(ctx, Seq(Ring(*s.contours[i], 1024))));
         return Own(GEOSGeom_createPolygon_r(ctx, shell, holes.data(), static_cast<unsigned>(holes.size())));
     }
     double Area(const Geom& g)
@@ -79,11 +79,25 @@ std::vector<InterfacePoint> GridRect(algotest::Lcg& rng)
     return Rect(x0, y0, x0 + w, y0 + h);
 }
 
+// A disc of two half circles, or a pill: a rectangle with half circles at both ends.
+InterfaceContour* Rounded(algotest::Lcg& rng)
+{
+    const double cx = rng.In(2, 8), cy = rng.In(2, 8), r = rng.In(0.4, 2.5);
+    if (rng.Below(2) == 0)
+        return Contour({Arc({cx - r, cy}, {cx + r, cy}, 1.0), Arc({cx + r, cy}, {cx - r, cy}, 1.0)});
+    const double a = rng.In(0, algotest::kPi), len = rng.In(0.5, 3.0);
+    const double ux = std::cos(a), uy = std::sin(a);
+    const InterfacePoint p0{cx - r * uy, cy + r * ux}, p1{cx + len * ux - r * uy, cy + len * uy + r * ux};
+    const InterfacePoint p2{cx + len * ux + r * uy, cy + len * uy - r * ux}, p3{cx + r * uy, cy - r * ux};
+    return Contour({Line(p3, p2), Arc(p2, p1, -1.0), Line(p1, p0), Arc(p0, p3, -1.0)});
+}
+
 enum class Op { Or, And, Combine, Punch, Separate };
+enum class Kind { Stars, Grid, Arcs };
 
 struct Case {
     Op op;
-    bool grid;
+    Kind kind;
 };
 
 void RunCases(const Case& c, uint32_t seed, int cases)
@@ -95,7 +109,11 @@ void RunCases(const Case& c, uint32_t seed, int cases)
         Shapes in;
         const int count = c.op == Op::Punch ? 2 : 2 + rng.Below(3);
         for (int i = 0; i < count; ++i) {
-            const bool grid = c.grid || rng.Below(4) == 0;
+            if (c.kind == Kind::Arcs && rng.Below(3) != 0) {
+                in.Add({Rounded(rng)}, 100 + i);
+                continue;
+            }
+            const bool grid = c.kind == Kind::Grid || rng.Below(4) == 0;
             std::vector<InterfacePoint> pts = grid ? GridRect(rng) : Star(rng);
             if (rng.Below(2))
                 std::reverse(pts.begin(), pts.end());
@@ -152,7 +170,9 @@ void RunCases(const Case& c, uint32_t seed, int cases)
             GEOSLength_r(geos.ctx, gi.get(), &len);
             perimeter += len;
         }
-        bool bad = code != ShapeDone || std::fabs(want - got) > 1e-9 + 1e-4 * perimeter;
+        // Arcs: GEOS sees them as chords of 1/1024 of the arc.
+        const double polygonised = c.kind == Kind::Arcs ? 1e-5 * perimeter : 0.0;
+        bool bad = code != ShapeDone || std::fabs(want - got) > 1e-9 + 1e-4 * perimeter + polygonised;
         for (int t = 0; t < 8 && !bad; ++t) {
             const InterfacePoint p{rng.In(0, 12), rng.In(0, 12)};
             const int where = geos.Where(expected, p);
@@ -172,10 +192,17 @@ void RunCases(const Case& c, uint32_t seed, int cases)
 
 class GeosOracle : public ::testing::TestWithParam<Case> {};
 
-TEST_P(GeosOracle, AreasAndPointsAgree) { RunCases(GetParam(), 12345u + static_cast<int>(GetParam().op) * 7 + GetParam().grid, 1000); }
+TEST_P(GeosOracle, AreasAndPointsAgree)
+{
+    const Case c = GetParam();
+    RunCases(c, 12345u + static_cast<int>(c.op) * 7 + static_cast<int>(c.kind) * 101, c.kind == Kind::Arcs ? 300 : 1000);
+}
 
 INSTANTIATE_TEST_SUITE_P(Ops, GeosOracle,
-                         ::testing::Values(Case{Op::Or, false}, Case{Op::Or, true}, Case{Op::And, false},
-                                           Case{Op::And, true}, Case{Op::Combine, false}, Case{Op::Combine, true},
-                                           Case{Op::Punch, false}, Case{Op::Punch, true},
-                                           Case{Op::Separate, false}, Case{Op::Separate, true}));
+                         ::testing::Values(Case{Op::Or, Kind::Stars}, Case{Op::Or, Kind::Grid}, Case{Op::Or, Kind::Arcs},
+                                           Case{Op::And, Kind::Stars}, Case{Op::And, Kind::Grid},
+                                           Case{Op::And, Kind::Arcs}, Case{Op::Combine, Kind::Stars},
+                                           Case{Op::Combine, Kind::Grid}, Case{Op::Combine, Kind::Arcs},
+                                           Case{Op::Punch, Kind::Stars}, Case{Op::Punch, Kind::Grid},
+                                           Case{Op::Punch, Kind::Arcs}, Case{Op::Separate, Kind::Stars},
+                                           Case{Op::Separate, Kind::Grid}, Case{Op::Separate, Kind::Arcs}));
