@@ -525,8 +525,8 @@ int Even_Combine::RegionLabel(const std::vector<int>& records) const
     return records.size() < 2 || records.size() % 2 != 0 ? -1 : (recordTagMode == 1 ? records.front() : 0);
 }
 
-Weld_Topmost::Weld_Topmost(double tol, PointDeque* points, GeomSegmentStore* store)
-    : Pure_Boolean(tol, nullptr, points, store)
+Weld_Topmost::Weld_Topmost(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
+    : Pure_Boolean(tol, tag, points, store)
 {
     recordTagMode = 1;
 }

@@ -175,6 +175,6 @@ public:
 // Stacked shapes knocked out: a region belongs to the earliest record covering it.
 class Weld_Topmost : public Pure_Boolean {
 public:
-    Weld_Topmost(double tol, PointDeque* points, GeomSegmentStore* store);
+    Weld_Topmost(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
 };

@@ -317,6 +317,21 @@ int RunLadder(Make make, std::unique_ptr<Pure_Boolean>& operation)
     return code;
 }
 
+// The operation Op over the records of work, with each sweep tolerance in turn.
+template <typename Op, typename... Extra>
+int RunOverRecords(Work& work, const ShapeTagRecord* tag, int recordTagMode, std::unique_ptr<Pure_Boolean>& operation,
+                   Extra... extra)
+{
+    return RunLadder(
+        [&](double t) {
+            auto op = std::make_unique<Op>(t, tag, work.points.get(), work.store.get(), extra...);
+            op->recordTagMode = recordTagMode;
+            op->inputRecords = &work.records;
+            return op;
+        },
+        operation);
+}
+
 // The one-shape path of the combination: a clean shape is its own result.
 int CombineOne(InterfaceShape& shape, std::deque<InterfaceShape*>& out, double tolerance, Progress& progress)
 {
@@ -424,28 +439,14 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
     }
     std::unique_ptr<Pure_Boolean> operation;
     progress.Add(0.35 * 0.25 * span);
-    int code = RunLadder(
-        [&](double t) {
-            auto op = std::make_unique<Weld_Combine>(t, &tag, work.points.get(), work.store.get());
-            op->recordTagMode = 1;
-            op->inputRecords = &work.records;
-            return op;
-        },
-        operation);
+    int code = RunOverRecords<Weld_Combine>(work, &tag, 1, operation);
     if (code != ShapeDone)
         return code;
     progress.Add(0.65 * 0.25 * span);
     CollectResultShapes(operation.get(), out, false);
     progress.Add(0.5 * 0.05 * span);
     progress.Add(0.5 * 0.25 * span);
-    code = RunLadder(
-        [&](double t) {
-            auto op = std::make_unique<Even_Combine>(t, &tag, work.points.get(), work.store.get());
-            op->recordTagMode = 1;
-            op->inputRecords = &work.records;
-            return op;
-        },
-        operation);
+    code = RunOverRecords<Even_Combine>(work, &tag, 1, operation);
     if (code != ShapeDone)
         return code;
     progress.Add(0.5 * 0.25 * span);
@@ -473,13 +474,7 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
     progress.Add(0.25 * span);
     progress.Add(0.35 * 0.45 * span);
     std::unique_ptr<Pure_Boolean> operation;
-    const int code = RunLadder(
-        [&](double t) {
-            auto op = std::make_unique<Weld_And>(t, &tag, work.points.get(), work.store.get(), 2);
-            op->inputRecords = &work.records;
-            return op;
-        },
-        operation);
+    const int code = RunOverRecords<Weld_And>(work, &tag, 0, operation, 2);
     if (code != ShapeDone)
         return code;
     progress.Add(0.65 * 0.45 * span + 0.5 * 0.05 * span);
@@ -546,13 +541,7 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         return e;
     }
     std::unique_ptr<Pure_Boolean> operation;
-    const int code = RunLadder(
-        [&](double t) {
-            auto op = std::make_unique<Weld_Topmost>(t, work.points.get(), work.store.get());
-            op->inputRecords = &work.records;
-            return op;
-        },
-        operation);
+    const int code = RunOverRecords<Weld_Topmost>(work, nullptr, 1, operation);
     if (code != ShapeDone)
         return code;
     CollectResultShapes(operation.get(), out, false);
