@@ -23,6 +23,8 @@ Pure_Boolean::~Pure_Boolean() = default;
 
 int Pure_Boolean::RegionLabel(const std::vector<int>&) const { return -1; }
 
+void* Pure_Boolean::GetFixedTag(const ShapeTagRecord*) const { return nullptr; }
+
 int Pure_Boolean::Label(int region)
 {
     int& label = regionLabels[region];

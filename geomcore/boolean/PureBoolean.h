@@ -84,6 +84,10 @@ public:
     // index of the record whose tag it carries under recordTagMode 1, else 0).
     virtual int RegionLabel(const std::vector<int>& records) const;
 
+    // The tag every result shape gets while recordTagMode is 0: none here, the
+    // record's tag in the operation classes.
+    virtual void* GetFixedTag(const ShapeTagRecord* record) const;
+
     int FindLoop(int loop);
     int FindOuterLoop(int loop);
     void AddInputVertex(InterfacePoint* point, int startEdge, int endEdge);
@@ -145,6 +149,7 @@ private:
 
 class Weld_Or : public Pure_Boolean {
 public:
+    void* GetFixedTag(const ShapeTagRecord* record) const override { return record ? record->tag : nullptr; }
     Weld_Or(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
     double ownTolerance;
@@ -152,6 +157,7 @@ public:
 
 class Weld_And : public Pure_Boolean {
 public:
+    void* GetFixedTag(const ShapeTagRecord* record) const override { return record ? record->tag : nullptr; }
     Weld_And(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store, int coverage);
     int RegionLabel(const std::vector<int>& records) const override;
     double ownTolerance;
@@ -160,6 +166,7 @@ public:
 
 class Weld_Combine : public Pure_Boolean {
 public:
+    void* GetFixedTag(const ShapeTagRecord* record) const override { return record ? record->tag : nullptr; }
     Weld_Combine(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
     double ownTolerance;
@@ -167,6 +174,7 @@ public:
 
 class Even_Combine : public Pure_Boolean {
 public:
+    void* GetFixedTag(const ShapeTagRecord* record) const override { return record ? record->tag : nullptr; }
     Even_Combine(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
     double ownTolerance;
@@ -175,6 +183,7 @@ public:
 // Stacked shapes knocked out: a region belongs to the earliest record covering it.
 class Weld_Topmost : public Pure_Boolean {
 public:
+    void* GetFixedTag(const ShapeTagRecord* record) const override { return record ? record->tag : nullptr; }
     Weld_Topmost(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
 };

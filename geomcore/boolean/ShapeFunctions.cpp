@@ -563,7 +563,7 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
         auto shape = std::make_unique<InterfaceShape>();
         shape->simple = 1;
         const ShapeTagRecord* tag = operation->CurrentShapeTag();
-        shape->tag = tag ? tag->tag : nullptr;
+        shape->tag = operation->recordTagMode == 1 ? (tag ? tag->tag : nullptr) : operation->GetFixedTag(tag);
         GeomBoundBox box;
         while (operation->NextResultContour()) {
             auto contour = std::make_unique<InterfaceContour>();
