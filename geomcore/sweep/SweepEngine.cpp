@@ -303,24 +303,27 @@ void SweepLineMethod::BuildGroups(const std::vector<InterfacePoint>& cutPoints, 
                                   std::vector<int>& groupOfEnd)
 {
     const int m = static_cast<int>(cutPoints.size());
-    std::vector<int> order(m);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const InterfacePoint& p = cutPoints[a];
-        const InterfacePoint& q = cutPoints[b];
-        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && a < b)));
+    struct Place {
+        double x, y;
+        int cut;
+    };
+    std::vector<Place> order(m);
+    for (int c = 0; c < m; ++c)
+        order[c] = {cutPoints[c].x, cutPoints[c].y, c};
+    std::sort(order.begin(), order.end(), [](const Place& p, const Place& q) {
+        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.cut < q.cut)));
     });
     std::vector<int> parent(m);
     std::iota(parent.begin(), parent.end(), 0);
     for (int i = 0; i < m; ++i) {
-        const InterfacePoint& p = cutPoints[order[i]];
+        const Place& p = order[i];
         for (int j = i + 1; j < m; ++j) {
-            const InterfacePoint& q = cutPoints[order[j]];
+            const Place& q = order[j];
             if (q.x - p.x > tolerance)
                 break;
             if (std::fabs(q.y - p.y) <= tolerance) {
-                const int ra = FindRoot(parent, order[i]);
-                const int rb = FindRoot(parent, order[j]);
+                const int ra = FindRoot(parent, p.cut);
+                const int rb = FindRoot(parent, q.cut);
                 if (ra != rb)
                     parent[std::max(ra, rb)] = std::min(ra, rb);
             }
@@ -355,18 +358,17 @@ void SweepLineMethod::BuildGroups(const std::vector<InterfacePoint>& cutPoints, 
             reps[g] = &pointStore->back();
         }
     }
-    std::vector<int> rank(groups);
-    std::iota(rank.begin(), rank.end(), 0);
-    std::sort(rank.begin(), rank.end(), [&](int a, int b) {
-        const InterfacePoint& p = *reps[a];
-        const InterfacePoint& q = *reps[b];
-        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && a < b)));
+    std::vector<Place> rank(groups);
+    for (int g = 0; g < groups; ++g)
+        rank[g] = {reps[g]->x, reps[g]->y, g};
+    std::sort(rank.begin(), rank.end(), [](const Place& p, const Place& q) {
+        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.cut < q.cut)));
     });
     std::vector<int> newIndex(groups);
     groupPoints.assign(groups, nullptr);
     for (int i = 0; i < groups; ++i) {
-        newIndex[rank[i]] = i;
-        groupPoints[i] = reps[rank[i]];
+        newIndex[rank[i].cut] = i;
+        groupPoints[i] = reps[rank[i].cut];
     }
     groupOfCut.assign(m, -1);
     for (int c = 0; c < m; ++c)
