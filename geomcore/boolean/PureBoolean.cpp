@@ -237,6 +237,9 @@ void Pure_Boolean::TraceLoops()
         for (int k = c; outerOf[k] < 0; k = holeRef[k])
             outerOf[k] = outerOf[top];
     }
+    // The piece made from each traced half-edge, so that the two sides of a piece
+    // that bounds two result regions can name each other.
+    std::vector<LoopPiece*> madeFrom(2 * static_cast<std::size_t>(n), nullptr);
     for (int c = 0; c < nc; ++c) {
         ResultLoop loop;
         loop.parent = c;
@@ -259,9 +262,18 @@ void Pure_Boolean::TraceLoops()
             piece.mark = edges[p].mark;
             piece.segment = s;
             loop.pieces.push_back(piece);
+            madeFrom[*it] = &loop.pieces.back();
             loop.box.Unite(s->GetBoundBox());
         }
-        loops.push_back(std::move(loop));
+        loops.push_back(std::move(loop));  // the list nodes keep their addresses
+    }
+    for (int p = FirstPiece(); p < n; ++p) {
+        LoopPiece* up = madeFrom[2 * p];
+        LoopPiece* down = madeFrom[2 * p + 1];
+        if (up && down) {
+            up->link = reinterpret_cast<intptr_t>(down);
+            down->link = reinterpret_cast<intptr_t>(up);
+        }
     }
 }
 

@@ -51,6 +51,8 @@ struct BooleanEdge {
 struct LoopPiece {
     int32_t mark = 0;
     GeomSegment* segment = nullptr;  // in the segment store, not owned
+    // Where two result regions meet along a piece: the other region's piece, which
+    // runs the other way (its LoopPiece address in the operation's loops), else 0.
     intptr_t link = 0;
     int32_t fourth = -1;
 };
@@ -106,6 +108,8 @@ public:
     int NextResultContour();
     int NextResultPiece(LoopPiece* out);
     int NextResultSegment(GeomSegment** out);
+    // The pieces of the loop NextResultContour made current (null before).
+    std::list<LoopPiece>* CurrentPieces() const { return readPieces; }
     // The tag record of the shape NextResultShape made current.
     const ShapeTagRecord* CurrentShapeTag() const;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "geomcore/shared/AlgoException.h"
+#include "geomcore/boolean/ZeroTrap.h"
 #include "geomcore/kernel/SegmentFunctions.h"
 #include "geomcore/kernel/TempSegments.h"
 
@@ -151,11 +152,11 @@ std::unique_ptr<InterfaceContour> FrameContour(bool clockwise)
     return frame;
 }
 
-// Loads one caller shape into work.records (combined alone first when it is not
-// known to be clean); every record made gets the tag record. With a frame the
-// record describes everything outside the shape.
-void LoadShape(const InterfaceShape& original, Work& work, double tolerance, const ShapeTagRecord* tag,
-               bool withFrame)
+// Loads one caller shape into records (combined alone first when it is not known
+// to be clean); every record made gets the tag record. With a frame the record
+// describes everything outside the shape.
+void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& records, PointDeque* points,
+                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame)
 {
     std::unique_ptr<InterfaceShape> flat;
     const InterfaceShape& shape = WithoutBeziers(original, tolerance, flat);
@@ -174,20 +175,25 @@ void LoadShape(const InterfaceShape& original, Work& work, double tolerance, con
         source = &view.shape;
     }
     auto record = std::make_unique<GeomShapeRecord>();
-    LoadShapeContours(source, record.get(), work.points.get(), nullptr, tolerance, 1);
+    LoadShapeContours(source, record.get(), points, nullptr, tolerance, 1);
     record->tagRecord = tag;
     if (source->simple != 0) {
-        work.records.push_back(record.release());
+        records.push_back(record.release());
         return;
     }
     std::deque<GeomShapeRecord*> alone{record.get()};
-    Weld_Combine combine(kSweepTolerance, nullptr, work.points.get(), work.store.get());
+    Weld_Combine combine(kSweepTolerance, nullptr, points, store);
     combine.inputRecords = &alone;
     combine.Run();
-    const std::size_t before = work.records.size();
-    CollectResultRecords(&combine, &work.records, work.store.get(), 1);
-    for (std::size_t i = before; i < work.records.size(); ++i)
-        work.records[i]->tagRecord = tag;
+    const std::size_t before = records.size();
+    CollectResultRecords(&combine, &records, store, 1);
+    for (std::size_t i = before; i < records.size(); ++i)
+        records[i]->tagRecord = tag;
+}
+
+void LoadShape(const InterfaceShape& shape, Work& work, double tolerance, const ShapeTagRecord* tag, bool withFrame)
+{
+    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame);
 }
 
 void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
@@ -364,6 +370,12 @@ int CombineOne(InterfaceShape& shape, std::deque<InterfaceShape*>& out, double t
 
 }  // namespace
 
+void LoadShapeRecords(const InterfaceShape& shape, std::deque<GeomShapeRecord*>& records, PointDeque* points,
+                      GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag)
+{
+    LoadFramed(shape, records, points, store, tolerance, tag, false);
+}
+
 int ShapeOr(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance,
             ProgressCallback progress, ProgressRange range)
 {
@@ -529,22 +541,31 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
 
 int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance)
 {
-    const int n = static_cast<int>(in.size());
-    if (n < 2)
+    if (in.size() < 2)
         return ShapeDone;
     Work work;
-    std::vector<std::unique_ptr<ShapeTagRecord>> tags;
-    Progress none;
+    ZeroTrapDriver driver(tolerance, &in, work.points.get(), work.store.get());
     try {
-        LoadTagged(in, work, tolerance, tags, none, 0.0);
+        driver.CombinePieces();
+        driver.WeldPieces();
     } catch (AlgoException e) {
         return e;
     }
-    std::unique_ptr<Pure_Boolean> operation;
-    const int code = RunOverRecords<Weld_Topmost>(work, nullptr, 1, operation);
-    if (code != ShapeDone)
-        return code;
-    CollectResultShapes(operation.get(), out, false);
+    while (driver.NextShape()) {
+        auto shape = std::make_unique<InterfaceShape>();
+        shape->simple = 1;
+        shape->tag = driver.CurrentShape()->tag;
+        while (driver.NextContour()) {
+            auto contour = std::make_unique<InterfaceContour>();
+            contour->outer = shape->contours.empty() ? 1 : 0;
+            contour->closed = 1;
+            LoopPiece piece;
+            while (driver.NextItem(&piece))
+                contour->segments.push_back(CreateInterfaceSegment(piece.segment));
+            shape->contours.push_back(contour.release());
+        }
+        out.push_back(shape.release());
+    }
     return ShapeDone;
 }
 

@@ -49,6 +49,11 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
 // each shape keeps what no earlier shape covers, with its own tag.
 int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance);
 
+// Loads one shape as records appended to records (combined alone first when its
+// `simple` flag is 0), each carrying tag; Beziers become chords.
+void LoadShapeRecords(const InterfaceShape& shape, std::deque<GeomShapeRecord*>& records, PointDeque* points,
+                      GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag);
+
 // Release result shapes with their contours and segments.
 void AlgoShapeDelete(InterfaceShape* shape);
 void AlgoShapesDelete(std::deque<InterfaceShape*>& shapes, int unused = 0);
