@@ -48,9 +48,10 @@ struct Progress {
         value += amount;
         Report();
     }
-    void Finish()
+    // The last step: the value never passes the end of the range.
+    void Finish(double amount)
     {
-        value = std::min(value, end);
+        value = std::min(value + amount, end);
         Report();
     }
 };
@@ -282,8 +283,7 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
         }
         progress.Add(0.5 * 0.05 * span);
         CollectResultShapes(operation.get(), out, op == ListOp::And && computeBox);
-        progress.Add(0.5 * 0.05 * span);
-        progress.Finish();
+        progress.Finish(0.5 * 0.05 * span);
         return ShapeDone;
     }
     return code;
@@ -423,8 +423,7 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         }
         progress.Add(0.65 * 0.45 * span + 0.5 * 0.05 * span);
         CollectResultShapes(&combine, out, false);
-        progress.Add(0.5 * 0.05 * span);
-        progress.Finish();
+        progress.Finish(0.5 * 0.05 * span);
         return ShapeDone;
     }
     return code;
@@ -463,8 +462,7 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
         return code;
     progress.Add(0.5 * 0.25 * span);
     CollectResultShapes(operation.get(), out, false);
-    progress.Add(0.5 * 0.05 * span);
-    progress.Finish();
+    progress.Finish(0.5 * 0.05 * span);
     return ShapeDone;
 }
 
@@ -491,8 +489,7 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
         return code;
     progress.Add(0.65 * 0.45 * span + 0.5 * 0.05 * span);
     CollectResultShapes(operation.get(), out, computeBox);
-    progress.Add(0.5 * 0.05 * span);
-    progress.Finish();
+    progress.Finish(0.5 * 0.05 * span);
     return ShapeDone;
 }
 
@@ -526,12 +523,13 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
             }
             progress.Add(0.65 * 0.2 * span + 0.5 * 0.05 * span);
             CollectResultShapes(&operation, out, computeBox);
-            progress.Add(0.5 * 0.05 * span);
+            if (pass == 0)
+                progress.Add(0.5 * 0.05 * span);
+            else
+                progress.Finish(0.5 * 0.05 * span);
         }
-        if (!failed) {
-            progress.Finish();
+        if (!failed)
             return ShapeDone;
-        }
         DeleteFrom(out, keep);
         if (code == AlgoGiveUp || code == AlgoInvalidInput)
             return code;

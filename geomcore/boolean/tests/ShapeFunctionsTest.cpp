@@ -218,18 +218,38 @@ TEST(ShapeFunctions, GivingUpStopsAtOnce)
     EXPECT_TRUE(out.list.empty());
 }
 
-TEST(ShapeFunctions, UnionProgressRunsFromStartToEnd)
+TEST(ShapeFunctions, ProgressRunsFromStartToEnd)
 {
-    Shapes in;
-    in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
-    in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
-    Shapes out;
-    g_reports.clear();
-    ASSERT_EQ(ShapeOr(in.list, out.list, 0.001, Record, {0, 100}), ShapeDone);
-    const std::vector<double> want = {0, 22.5, 45, 62.5, 95, 97.5, 100, 100};
-    ASSERT_EQ(g_reports.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_NEAR(g_reports[i], want[i], 1e-9);
+    const struct {
+        const char* name;
+        std::function<int(Shapes&, Shapes&)> call;
+        std::vector<double> want;
+    } rows[] = {
+        {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, Record, {0, 100}); },
+         {0, 22.5, 45, 62.5, 95, 97.5, 100}},
+        {"combine", [](Shapes& in, Shapes& out) { return ShapeCombine(in.list, out.list, 0.001, Record, {0, 100}); },
+         {0, 25, 50, 65.75, 97.5, 100}},
+        {"separate",
+         [](Shapes& in, Shapes& out) { return ShapeSeparate(in.list, out.list, 0.001, Record, {0, 100}); },
+         {0, 22.5, 45, 53.75, 70, 72.5, 85, 97.5, 100}},
+        {"punch",
+         [](Shapes& in, Shapes& out) {
+             return ShapePunch(*in.list[0], *in.list[1], out.list, 0.001, false, Record, {0, 100});
+         },
+         {0, 25, 50, 65.75, 97.5, 100}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shapes in;
+        in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+        in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+        Shapes out;
+        g_reports.clear();
+        ASSERT_EQ(row.call(in, out), ShapeDone);
+        ASSERT_EQ(g_reports.size(), row.want.size());
+        for (std::size_t i = 0; i < row.want.size(); ++i)
+            EXPECT_NEAR(g_reports[i], row.want[i], 1e-9);
+    }
 }
 
 TEST(ShapeFunctions, TrapWeldKeepsWhatNoEarlierShapeCovers)
