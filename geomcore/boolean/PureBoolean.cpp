@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "geomcore/shared/AlgoException.h"
+#include "geomcore/kernel/GeomArc.h"
+#include "geomcore/kernel/GeomLine.h"
 #include "geomcore/kernel/SegmentReverse.h"
 
 Pure_Boolean::Pure_Boolean(double tol, PointDeque* points, GeomSegmentStore* store)
@@ -474,6 +476,45 @@ int Pure_Boolean::AddVertex(InterfacePoint point, int edgeA, int edgeB)
     v.edgeB = edgeB;
     vertexList.push_back(v);
     return static_cast<int>(vertexList.size()) - 1;
+}
+
+InterfacePoint* Pure_Boolean::MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const
+{
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i < vertexCount; ++i) {
+        const InterfacePoint* p = vertexList.at(pairs[i].vertex).point;
+        x += p->x;
+        y += p->y;
+    }
+    if (vertexCount > 0)
+        *out = {x / vertexCount, y / vertexCount};
+    return out;
+}
+
+int Pure_Boolean::SegmentsToContours(std::deque<GeomContour*>* out) const
+{
+    const int loaded = FirstPiece() > 0 ? FirstPiece() : static_cast<int>(edgeList.size());
+    GeomContour* open = nullptr;
+    const InterfacePoint* began = nullptr;
+    for (int e = 0; e < loaded; ++e) {
+        GeomSegment* s = edgeList[e];
+        GeomSegment* copy = nullptr;
+        if (auto* line = dynamic_cast<GeomLine*>(s))
+            copy = new GeomLine(*line);
+        else if (auto* arc = dynamic_cast<GeomArc*>(s))
+            copy = new GeomArc(*arc);
+        else
+            throw AlgoDegenerate;
+        if (!open) {
+            out->push_back(new GeomContour(1));
+            open = out->back();
+            began = s->start;
+        }
+        open->segments.push_back(copy);
+        if (s->end == began)
+            open = nullptr;
+    }
+    return loaded;
 }
 
 void Pure_Boolean::Reset()

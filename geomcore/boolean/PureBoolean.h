@@ -101,6 +101,11 @@ public:
     void ReverseSegment(GeomSegment* segment);
     int IsForward(GeomSegment* segment) const;
     int AddVertex(InterfacePoint point, int edgeA, int edgeB);
+    // The mean of the points of the first vertexCount records' vertices.
+    InterfacePoint* MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const;
+    // The loaded edges as new contours (each closes where a segment ends on the very
+    // point object its contour began at); the number of edges.
+    int SegmentsToContours(std::deque<GeomContour*>* out) const;
     void Reset();
 
     // Result readers: shapes, their loops (outer first), the loops' pieces.

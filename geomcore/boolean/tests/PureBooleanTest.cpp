@@ -114,3 +114,34 @@ TEST(PureBoolean, LoadInputMakesOneEdgeAndOneVertexPerSegment)
     }
     EXPECT_EQ(op.EdgeCount(), 8);
 }
+
+TEST(PureBoolean, LoadedEdgesComeBackAsContours)
+{
+    Loaded in;
+    in.Add({Polygon(Rect(0, 0, 2, 2)), Contour({Arc({5, 0}, {7, 0}, 1.0), Arc({7, 0}, {5, 0}, 1.0)})});
+    Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+    op.inputRecords = &in.records;
+    op.Run();
+    std::deque<GeomContour*> contours;
+    EXPECT_EQ(op.SegmentsToContours(&contours), 6);
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_EQ(contours[0]->segments.size(), 4u);
+    EXPECT_EQ(contours[1]->segments.size(), 2u);
+    EXPECT_EQ(contours[1]->segments[0]->kind, GeomKindArc);
+    for (GeomContour* c : contours)
+        delete c;
+}
+
+TEST(PureBoolean, MeanOfTheGroupsVertices)
+{
+    Loaded in;
+    Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+    SweepEdgePair pairs[3];
+    pairs[0].vertex = op.AddVertex({0, 0}, -1, -1);
+    pairs[1].vertex = op.AddVertex({2, 1}, -1, -1);
+    pairs[2].vertex = op.AddVertex({1, 5}, -1, -1);
+    InterfacePoint mean;
+    op.MeanEventPoint(&mean, 3, pairs);
+    EXPECT_DOUBLE_EQ(mean.x, 1.0);
+    EXPECT_DOUBLE_EQ(mean.y, 2.0);
+}
