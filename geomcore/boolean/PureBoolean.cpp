@@ -82,7 +82,9 @@ void Pure_Boolean::SyncEdges()
     belowFace.assign(n, -1);
     posLeft.assign(n, -1);
     posRight.assign(n, -1);
-    around.assign(GroupCount(), {});
+    around.clear();
+    around.reserve(2 * static_cast<std::size_t>(n));
+    aroundStart.assign(GroupCount() + 1, 0);
 }
 
 // Walking the starting bundles from the bottom up, each takes the region below it
@@ -96,8 +98,9 @@ void Pure_Boolean::ProcessCluster(int, SweepEdgePair*, int endedCount, int* ende
     const int g = CurrentGroup();
     int below = lowerId >= 0 ? regionAbove[lowerId] : 0;
     int face = lowerId >= 0 ? upFace[lowerId] : -1;
-    std::vector<int>& ring = around[g];
-    ring.clear();
+    // Groups come in order, so each one's ring follows the previous in `around`.
+    const int base = static_cast<int>(around.size());
+    aroundStart[g] = base;
     int idx = startedCount - 1;
     while (idx >= 0) {
         int k = idx;
@@ -118,8 +121,8 @@ void Pure_Boolean::ProcessCluster(int, SweepEdgePair*, int endedCount, int* ende
         }
         boundary[lead] = onBoundary ? 1 : 0;
         if (onBoundary) {
-            posLeft[lead] = static_cast<int>(ring.size());
-            ring.push_back(lead);
+            posLeft[lead] = static_cast<int>(around.size()) - base;
+            around.push_back(lead);
         }
         below = region;
         face = up;
@@ -131,10 +134,11 @@ void Pure_Boolean::ProcessCluster(int, SweepEdgePair*, int endedCount, int* ende
     for (int i = 0; i < endedCount; ++i) {
         const int id = endedIds[i];
         if (PieceBundle(id) == id && boundary[id]) {
-            posRight[id] = static_cast<int>(ring.size());
-            ring.push_back(id);
+            posRight[id] = static_cast<int>(around.size()) - base;
+            around.push_back(id);
         }
     }
+    aroundStart[g + 1] = static_cast<int>(around.size());
 }
 
 // Half-edge h = 2 * piece + d: d 0 runs left to right with the region above on its
@@ -158,8 +162,8 @@ void Pure_Boolean::TraceLoops()
         const bool rightwards = (h & 1) == 0;
         const int v = rightwards ? PieceRightGroup(p) : PieceLeftGroup(p);
         const int pos = rightwards ? posRight[p] : posLeft[p];
-        const std::vector<int>& ring = around[v];
-        const int m = static_cast<int>(ring.size());
+        const int* ring = around.data() + aroundStart[v];
+        const int m = aroundStart[v + 1] - aroundStart[v];
         const int q = ring[(pos - 1 + m) % m];
         return 2 * q + (PieceLeftGroup(q) == v ? 0 : 1);
     };
@@ -534,6 +538,7 @@ void Pure_Boolean::Reset()
     upFace.clear();
     belowFace.clear();
     around.clear();
+    aroundStart.clear();
     posLeft.clear();
     posRight.clear();
     ResetEngine();

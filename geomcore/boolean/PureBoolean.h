@@ -151,8 +151,10 @@ private:
     std::vector<int> regionAbove, regionBelow;
     std::vector<char> boundary;
     std::vector<int> upFace, belowFace;
-    // Per group: boundary pieces counter-clockwise from straight down.
-    std::vector<std::vector<int>> around;
+    // Per group: boundary pieces counter-clockwise from straight down, the group's
+    // run of `around` starting at aroundStart[group].
+    std::vector<int> around;
+    std::vector<int> aroundStart;
     std::vector<int> posLeft, posRight;
 };
 

@@ -307,17 +307,30 @@ void SweepLineMethod::BuildGroups(const std::vector<InterfacePoint>& cutPoints, 
         double x, y;
         int cut;
     };
-    std::vector<Place> order(m);
+    std::vector<int> parent(m);
+    std::iota(parent.begin(), parent.end(), 0);
+    // Consecutive edges of a contour share their meeting point object: one place.
+    int chainStart = 0;
+    for (int e = 0; e < firstPiece; ++e) {
+        if (e > 0 && edgeList[e]->start == edgeList[e - 1]->end)
+            parent[2 * e] = parent[2 * e - 1];
+        else
+            chainStart = e;
+        if (edgeList[e]->end == edgeList[chainStart]->start)
+            parent[2 * e + 1] = parent[2 * chainStart];
+    }
+    std::vector<Place> order;
+    order.reserve(m);
     for (int c = 0; c < m; ++c)
-        order[c] = {cutPoints[c].x, cutPoints[c].y, c};
+        if (parent[c] == c)
+            order.push_back({cutPoints[c].x, cutPoints[c].y, c});
     std::sort(order.begin(), order.end(), [](const Place& p, const Place& q) {
         return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.cut < q.cut)));
     });
-    std::vector<int> parent(m);
-    std::iota(parent.begin(), parent.end(), 0);
-    for (int i = 0; i < m; ++i) {
+    const int distinct = static_cast<int>(order.size());
+    for (int i = 0; i < distinct; ++i) {
         const Place& p = order[i];
-        for (int j = i + 1; j < m; ++j) {
+        for (int j = i + 1; j < distinct; ++j) {
             const Place& q = order[j];
             if (q.x - p.x > tolerance)
                 break;
