@@ -196,7 +196,6 @@ void SweepLineMethod::Run()
     std::vector<int> groupOfEnd;
     BuildGroups(cutPoints, groupOfCut, groupOfEnd);
     CutPieces(cuts, groupOfCut, groupOfEnd);
-    BundlePieces();
     // The group of every vertex, for the pair records.
     std::vector<int> groupOfVertex(vertexList.size(), -1);
     for (std::size_t v = 0; v < vertexList.size(); ++v) {
@@ -500,42 +499,24 @@ void SweepLineMethod::AddPiece(int origin, GeomSegment* segment, int groupFrom, 
 }
 
 // Pieces between the same two groups that run on top of one another form a bundle
-// led by its first piece.
-void SweepLineMethod::BundlePieces()
+// led by its first piece. All of them start at one group: `started` (ascending ids).
+void SweepLineMethod::BundleStarted(const std::vector<int>& started)
 {
-    std::vector<int> order;
-    order.reserve(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        if (pieces[i].left != pieces[i].right)
-            order.push_back(static_cast<int>(i));
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const Piece& pa = pieces[a];
-        const Piece& pb = pieces[b];
-        return pa.left < pb.left || (pa.left == pb.left && (pa.right < pb.right || (pa.right == pb.right && a < b)));
-    });
-    for (std::size_t i = 0; i < order.size();) {
-        std::size_t j = i + 1;
-        while (j < order.size() && pieces[order[j]].left == pieces[order[i]].left &&
-               pieces[order[j]].right == pieces[order[i]].right)
-            ++j;
-        // Within [i, j) every piece joins the first earlier leader it runs on.
-        for (std::size_t k = i + 1; k < j; ++k) {
-            Piece& pc = pieces[order[k]];
-            const int id = firstPiece + order[k];
-            for (std::size_t l = i; l < k; ++l) {
-                const int lead = firstPiece + order[l];
-                if (pieces[order[l]].bundle != lead)
-                    continue;
-                bool same = pieces[order[l]].kind == GeomKindLine && pc.kind == GeomKindLine;
-                if (!same)
-                    same = PointsEqual(edgeList[lead]->Midpoint(), edgeList[id]->Midpoint(), 4.0 * tolerance);
-                if (same) {
-                    pc.bundle = lead;
-                    break;
-                }
+    for (std::size_t k = 1; k < started.size(); ++k) {
+        Piece& pc = pieces[started[k] - firstPiece];
+        for (std::size_t l = 0; l < k; ++l) {
+            const int lead = started[l];
+            const Piece& lp = pieces[lead - firstPiece];
+            if (lp.bundle != lead || lp.right != pc.right)
+                continue;
+            bool same = lp.kind == GeomKindLine && pc.kind == GeomKindLine;
+            if (!same)
+                same = PointsEqual(edgeList[lead]->Midpoint(), edgeList[started[k]]->Midpoint(), 4.0 * tolerance);
+            if (same) {
+                pc.bundle = lead;
+                break;
             }
         }
-        i = j;
     }
 }
 
@@ -603,6 +584,7 @@ void SweepLineMethod::Walk(const std::vector<int>& groupOfVertex)
             const int id = incident[k];
             (piece(id).left == g ? started : ended).push_back(id);
         }
+        BundleStarted(started);
         // Top to bottom: starting pieces by falling angle, ending ones by rising angle.
         std::sort(started.begin(), started.end(), [&](int a, int b) {
             const Piece& pa = piece(a);

@@ -116,7 +116,7 @@ private:
                      std::vector<int>& groupOfEnd);
     void CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut, const std::vector<int>& groupOfEnd);
     void AddPiece(int origin, GeomSegment* segment, int groupFrom, int groupTo);
-    void BundlePieces();
+    void BundleStarted(const std::vector<int>& started);
     void Walk(const std::vector<int>& groupOfVertex);
     bool GroupAbovePiece(const InterfacePoint& p, const Piece& piece) const;
 
