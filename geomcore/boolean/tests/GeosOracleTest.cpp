@@ -93,7 +93,7 @@ InterfaceContour* Rounded(algotest::Lcg& rng)
 }
 
 enum class Op { Or, And, Combine, Punch, Separate };
-enum class Kind { Stars, Grid, Arcs };
+enum class Kind { Stars, Grid, Arcs, Jitter };
 
 struct Case {
     Op op;
@@ -113,8 +113,11 @@ void RunCases(const Case& c, uint32_t seed, int cases)
                 in.Add({Rounded(rng)}, 100 + i);
                 continue;
             }
-            const bool grid = c.kind == Kind::Grid || rng.Below(4) == 0;
+            const bool grid = c.kind == Kind::Grid || c.kind == Kind::Jitter || rng.Below(4) == 0;
             std::vector<InterfacePoint> pts = grid ? GridRect(rng) : Star(rng);
+            if (c.kind == Kind::Jitter)
+                for (InterfacePoint& p : pts)  // noise below the sweep tolerance
+                    p = {p.x + rng.In(-3e-5, 3e-5), p.y + rng.In(-3e-5, 3e-5)};
             if (rng.Below(2))
                 std::reverse(pts.begin(), pts.end());
             InterfaceShape& s = in.Add({Polygon(pts)}, 100 + i);
@@ -205,4 +208,6 @@ INSTANTIATE_TEST_SUITE_P(Ops, GeosOracle,
                                            Case{Op::Combine, Kind::Grid}, Case{Op::Combine, Kind::Arcs},
                                            Case{Op::Punch, Kind::Stars}, Case{Op::Punch, Kind::Grid},
                                            Case{Op::Punch, Kind::Arcs}, Case{Op::Separate, Kind::Stars},
-                                           Case{Op::Separate, Kind::Grid}, Case{Op::Separate, Kind::Arcs}));
+                                           Case{Op::Separate, Kind::Grid}, Case{Op::Separate, Kind::Arcs},
+                                           Case{Op::Or, Kind::Jitter}, Case{Op::And, Kind::Jitter},
+                                           Case{Op::Combine, Kind::Jitter}, Case{Op::Punch, Kind::Jitter}));
