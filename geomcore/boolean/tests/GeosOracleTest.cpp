@@ -211,3 +211,37 @@ INSTANTIATE_TEST_SUITE_P(Ops, GeosOracle,
                                            Case{Op::Separate, Kind::Grid}, Case{Op::Separate, Kind::Arcs},
                                            Case{Op::Or, Kind::Jitter}, Case{Op::And, Kind::Jitter},
                                            Case{Op::Combine, Kind::Jitter}, Case{Op::Punch, Kind::Jitter}));
+
+// Many bars crossing in a small area: thousands of crossings, some closer together
+// than the tolerance, chained into vertex groups. The union and the combination
+// still end and agree with GEOS.
+TEST(GeosOracleDense, CrowdedCrossings)
+{
+    Oracle geos;
+    algotest::Lcg rng{777u};
+    Shapes in;
+    for (int i = 0; i < 40; ++i) {
+        const double a = rng.In(0, algotest::kPi), cx = rng.In(-0.01, 0.01), cy = rng.In(-0.01, 0.01);
+        const double c = std::cos(a), d = std::sin(a), w = rng.In(1e-4, 1e-2);
+        in.Add({Polygon({{cx - 2 * c + w * d, cy - 2 * d - w * c},
+                         {cx + 2 * c + w * d, cy + 2 * d - w * c},
+                         {cx + 2 * c - w * d, cy + 2 * d + w * c},
+                         {cx - 2 * c - w * d, cy - 2 * d + w * c}})},
+               i + 1);
+    }
+    Geom all = geos.Shape(*in.list[0]);
+    Geom odd = geos.Shape(*in.list[0]);
+    double perimeter = 0.0;
+    for (std::size_t i = 1; i < in.list.size(); ++i) {
+        Geom g = geos.Shape(*in.list[i]);
+        all = geos.Own(GEOSUnion_r(geos.ctx, all.get(), g.get()));
+        odd = geos.Own(GEOSSymDifference_r(geos.ctx, odd.get(), g.get()));
+        perimeter += 8.0;
+    }
+    ASSERT_TRUE(all && odd);
+    Shapes orOut, combineOut;
+    ASSERT_EQ(ShapeOr(in.list, orOut.list, 0.001, nullptr, {}), ShapeDone);
+    ASSERT_EQ(ShapeCombine(in.list, combineOut.list, 0.001, nullptr, {}), ShapeDone);
+    EXPECT_NEAR(TotalArea(orOut.list), geos.Area(all), 1e-4 * perimeter);
+    EXPECT_NEAR(TotalArea(combineOut.list), geos.Area(odd), 1e-4 * perimeter);
+}

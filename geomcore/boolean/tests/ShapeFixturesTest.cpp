@@ -241,3 +241,4 @@ TEST(ShapeFixtures, BeziersAreFollowedWithinTheTolerance)
     ASSERT_EQ(ShapeAnd(in.list, both.list, 0.001, -1, false, nullptr, {}), ShapeDone);
     EXPECT_NEAR(TotalArea(both.list), kPi / 2, 2e-3);
 }
+
