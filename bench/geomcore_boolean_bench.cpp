@@ -1,6 +1,6 @@
 // The shape booleans beside GEOS's overlay on the same polygonised inputs: the
 // union of 1,000 garment-sized outlines laid out so that neighbours overlap, and
-// the intersection of two 10,000-vertex wavy rings. Building the inputs is not
+// the intersection and the punch of two 10,000-vertex wavy rings. Building the inputs is not
 // timed. The counter vs_geos is our time over GEOS's, measured side by side.
 
 #include <benchmark/benchmark.h>
@@ -122,6 +122,21 @@ struct Scene {
         AlgoShapesDelete(out);
         return n;
     }
+    std::size_t OurPunch()
+    {
+        std::deque<InterfaceShape*> out;
+        ShapePunch(*pair[0], *pair[1], out, 0.01, false, nullptr, {});
+        const std::size_t n = out.size();
+        AlgoShapesDelete(out);
+        return n;
+    }
+    int GeosDifference()
+    {
+        GEOSGeometry* g = GEOSDifference_r(ctx, ringB, ringA);
+        const int n = GEOSGetNumGeometries_r(ctx, g);
+        GEOSGeom_destroy_r(ctx, g);
+        return n;
+    }
     int GeosUnion()
     {
         GEOSGeometry* u = GEOSUnaryUnion_r(ctx, outlineCollection);
@@ -188,6 +203,19 @@ void BM_IntersectionOfLargeShapes(benchmark::State& state)
     state.counters["vs_geos"] = Ratio([&] { scene.OurIntersection(); }, [&] { scene.GeosIntersection(); });
 }
 BENCHMARK(BM_IntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
+
+// The punch loads a frame far larger than the shapes around the punched one.
+void BM_PunchOfLargeShapes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    std::size_t shapes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shapes = scene.OurPunch());
+    state.counters["shapes"] = static_cast<double>(shapes);
+    state.counters["geos_shapes"] = scene.GeosDifference();
+    state.counters["vs_geos"] = Ratio([&] { scene.OurPunch(); }, [&] { scene.GeosDifference(); });
+}
+BENCHMARK(BM_PunchOfLargeShapes)->Unit(benchmark::kMillisecond);
 
 void BM_GeosUnionOfOutlines(benchmark::State& state)
 {

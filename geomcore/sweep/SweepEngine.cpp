@@ -68,23 +68,31 @@ void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
         return boxes[a].xmin <= boxes[b].xmax && boxes[b].xmin <= boxes[a].xmax && boxes[a].ymin <= boxes[b].ymax &&
                boxes[b].ymin <= boxes[a].ymax;
     };
+    constexpr long kBig = 16;  // cells per side beyond which a box is tried against all
     std::vector<double> sizes;
     sizes.reserve(n);
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const Box& b : boxes) {
+    for (const Box& b : boxes)
         sizes.push_back(std::max(b.xmax - b.xmin, b.ymax - b.ymin));
-        x0 = std::min(x0, b.xmin), y0 = std::min(y0, b.ymin), x1 = std::max(x1, b.xmax), y1 = std::max(y1, b.ymax);
-    }
     std::nth_element(sizes.begin(), sizes.begin() + n / 2, sizes.end());
     double cell = std::max(sizes[n / 2], 1e-12);
+    // The grid spans the typical boxes only, so that a far frame does not stretch it.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Box& b : boxes) {
+        if (std::max(b.xmax - b.xmin, b.ymax - b.ymin) > kBig * cell)
+            continue;
+        x0 = std::min(x0, b.xmin), y0 = std::min(y0, b.ymin), x1 = std::max(x1, b.xmax), y1 = std::max(y1, b.ymax);
+    }
     // At most about 2n cells.
     while (((x1 - x0) / cell + 1) * ((y1 - y0) / cell + 1) > 2.0 * n + 16)
         cell *= 1.5;
     const long nx = static_cast<long>((x1 - x0) / cell) + 1;
     const long ny = static_cast<long>((y1 - y0) / cell) + 1;
-    auto cx = [&](double x) { return std::clamp(static_cast<long>((x - x0) / cell), 0L, nx - 1); };
-    auto cy = [&](double y) { return std::clamp(static_cast<long>((y - y0) / cell), 0L, ny - 1); };
-    constexpr long kBig = 16;  // cells per side beyond which a box is tried against all
+    auto cx = [&](double x) {
+        return static_cast<long>(std::clamp((x - x0) / cell, 0.0, static_cast<double>(nx - 1)));
+    };
+    auto cy = [&](double y) {
+        return static_cast<long>(std::clamp((y - y0) / cell, 0.0, static_cast<double>(ny - 1)));
+    };
     std::vector<int> big;
     std::vector<long> start(static_cast<std::size_t>(nx * ny) + 1, 0);
     for (int e = 0; e < n; ++e) {
