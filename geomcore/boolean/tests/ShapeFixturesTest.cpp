@@ -110,6 +110,21 @@ std::vector<Fixture> Fixtures()
              s.Add({Polygon(Rect(-2, -1, 2, 0))}, 2);
          },
          {2, kPi + 4.0}, {0, 0.0}, {2, kPi + 4.0}},
+        {"one circle cut into arcs two ways",
+         [](Shapes& s) {
+             s.Add({Disc(0, 0, 1)}, 1);
+             const double c = std::cos(2 * kPi / 3), d = std::sin(2 * kPi / 3);
+             // Three arcs of a third of a turn each, counter-clockwise.
+             const double b = -std::tan(2 * kPi / 3 / 4);
+             s.Add({Contour({Arc({1, 0}, {c, d}, b), Arc({c, d}, {c, -d}, b), Arc({c, -d}, {1, 0}, b)})}, 2);
+         },
+         {1, kPi}, {1, kPi}, {0, 0.0}},
+        {"half disc on a disc",
+         [](Shapes& s) {
+             s.Add({Disc(0, 0, 1)}, 1);
+             s.Add({Contour({Arc({-1, 0}, {1, 0}, 1.0), Line({1, 0}, {-1, 0})})}, 2);
+         },
+         {1, kPi}, {1, kPi / 2}, {1, kPi / 2}},
         {"48 wedges at one vertex",
          [](Shapes& s) {
              for (int i = 0; i < 48; ++i) {
