@@ -25,6 +25,20 @@ int FindRoot(std::vector<int>& parent, int i)
 // Signed turned angle of an arc in its own direction (counter-clockwise positive).
 double ArcSweep(GeomSegment* arc) { return -4.0 * std::atan(arc->GetBulge()); }
 
+// Order-keeping stand-ins for the angle of a direction: from -1 straight down to
+// +1 straight up for directions pointing right, and from -1 straight up through 0
+// (left) to +1 straight down for directions pointing left.
+double PseudoAngleRight(const InterfacePoint& v)
+{
+    const double n = std::fabs(v.x) + std::fabs(v.y);
+    return n > 0.0 ? v.y / n : 0.0;
+}
+double PseudoAngleLeft(const InterfacePoint& v)
+{
+    const double n = std::fabs(v.x) + std::fabs(v.y);
+    return n > 0.0 ? -v.y / n : 0.0;
+}
+
 InterfacePoint Unit(InterfacePoint v)
 {
     const double n = std::hypot(v.x, v.y);
@@ -46,8 +60,9 @@ bool LinesMeetOnlyAtSharedEnd(GeomSegment* a, GeomSegment* b, double tol)
     else
         return false;
     const double ax = fa->x - s->x, ay = fa->y - s->y, bx = fb->x - s->x, by = fb->y - s->y;
-    const double cross = std::fabs(ax * by - ay * bx);
-    return cross > tol * std::hypot(ax, ay) && cross > tol * std::hypot(bx, by);
+    const double cross = ax * by - ay * bx;
+    const double cross2 = cross * cross, tol2 = tol * tol;
+    return cross2 > tol2 * (ax * ax + ay * ay) && cross2 > tol2 * (bx * bx + by * by);
 }
 
 struct Box {
@@ -496,11 +511,8 @@ void SweepLineMethod::AddPiece(int origin, GeomSegment* segment, int groupFrom, 
         }
         pc.curvatureRight = -pc.curvature;
     }
-    pc.angle = std::clamp(std::atan2(outLeft.y, outLeft.x), -kPi / 2, kPi / 2);
-    double ar = std::atan2(outRight.y, outRight.x);
-    if (ar < 0.0)
-        ar += 2 * kPi;
-    pc.angleRight = std::clamp(ar, kPi / 2, 3 * kPi / 2);
+    pc.angle = PseudoAngleRight(outLeft);
+    pc.angleRight = PseudoAngleLeft(outRight);
     pc.bundle = static_cast<int>(edgeList.size());
     edgeList.push_back(segment);
     pieces.push_back(pc);

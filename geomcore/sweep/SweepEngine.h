@@ -97,7 +97,7 @@ private:
         InterfacePoint centre;  // arcs
         double radius = 0.0;
         bool upper = false;  // arc piece above its centre
-        double angle = 0.0;  // away from the group, at each end
+        double angle = 0.0;  // direction away from the group at each end (pseudo-angle)
         double angleRight = 0.0;
         double curvature = 0.0;  // turning left (+) leaving the left group
         double curvatureRight = 0.0;
