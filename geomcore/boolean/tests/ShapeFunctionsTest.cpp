@@ -284,3 +284,25 @@ TEST(ShapeFunctions, ReleasingResultsEmptiesTheList)
     AlgoShapesDelete(out);
     EXPECT_TRUE(out.empty());
 }
+
+TEST(ShapeFunctions, OverlapCountChoosesHowManyShapesMustCover)
+{
+    // Three rectangles in a row on x [0, 2], [1, 3] and [2, 4], each overlapping the
+    // next by half: one shape covers [0, 4], two cover [1, 3], none covers three.
+    const struct {
+        int count;
+        double area;
+    } rows[] = {{1, 4.0}, {2, 2.0}, {3, 0.0}, {4, 0.0}, {-1, 0.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.count);
+        Shapes in;
+        in.Add({Polygon(Rect(0, 0, 2, 1))}, 1);
+        in.Add({Polygon(Rect(1, 0, 3, 1))}, 2);
+        in.Add({Polygon(Rect(2, 0, 4, 1))}, 3);
+        Shapes out;
+        ASSERT_EQ(ShapeAnd(in.list, out.list, 0.001, row.count, false, nullptr, {}), ShapeDone);
+        EXPECT_NEAR(TotalArea(out.list), row.area, 1e-9);
+        for (const InterfaceShape* s : out.list)
+            EXPECT_EQ(s->tag, reinterpret_cast<void*>(1));  // the first shape's tag
+    }
+}
