@@ -586,15 +586,25 @@ void SweepLineMethod::Walk(const std::vector<int>& groupOfVertex)
             ++vstart[g + 1];
     for (int g = 0; g < groups; ++g)
         vstart[g + 1] += vstart[g];
-    std::vector<int> vertexOfGroup(vstart[groups]);
+    // The pair records of every group in group order, each run closed by a record
+    // with vertex -1 (built in one pass over the vertices).
+    std::vector<SweepEdgePair> groupPairs(static_cast<std::size_t>(vstart[groups]) + groups);
     std::vector<int> vfill(vstart.begin(), vstart.end() - 1);
-    for (std::size_t v = 0; v < groupOfVertex.size(); ++v)
-        if (groupOfVertex[v] >= 0)
-            vertexOfGroup[vfill[groupOfVertex[v]]++] = static_cast<int>(v);
+    for (std::size_t v = 0; v < groupOfVertex.size(); ++v) {
+        const int g = groupOfVertex[v];
+        if (g < 0)
+            continue;
+        const SweepEvent& ev = vertexList[v];
+        SweepEdgePair& pr = groupPairs[vfill[g]++ + g];
+        pr.vertex = static_cast<int>(v);
+        pr.edge[0] = ev.edgeA;
+        pr.edge[1] = ev.edgeB;
+        pr.side[0] = ev.kind == 2 ? 4 : 2;
+        pr.side[1] = ev.kind == 2 ? 4 : 1;
+    }
 
     std::vector<int> status, leaders;
     std::vector<int> started, ended, startedIds, startedGroups, endedIds, endedSlots;
-    std::vector<SweepEdgePair> pairs;
     auto piece = [&](int id) -> const Piece& { return pieces[id - firstPiece]; };
     for (int g = 0; g < groups; ++g) {
         currentGroup = g;
@@ -656,21 +666,9 @@ void SweepLineMethod::Walk(const std::vector<int>& groupOfVertex)
         const std::size_t above = static_cast<std::size_t>(pos) + leaders.size();
         const int upperId = above < status.size() ? status[above] : -1;
 
-        pairs.clear();
-        for (int k = vstart[g]; k < vstart[g + 1]; ++k) {
-            const int v = vertexOfGroup[k];
-            const SweepEvent& ev = vertexList[v];
-            SweepEdgePair pr;
-            pr.vertex = v;
-            pr.edge[0] = ev.edgeA;
-            pr.edge[1] = ev.edgeB;
-            pr.side[0] = ev.kind == 2 ? 4 : 2;
-            pr.side[1] = ev.kind == 2 ? 4 : 1;
-            pairs.push_back(pr);
-        }
-        const int vertexCount = static_cast<int>(pairs.size());
-        pairs.push_back(SweepEdgePair{});
-        ProcessCluster(vertexCount, pairs.data(), static_cast<int>(endedIds.size()), endedIds.data(),
+        SweepEdgePair* pairs = groupPairs.data() + vstart[g] + g;
+        const int vertexCount = vstart[g + 1] - vstart[g];
+        ProcessCluster(vertexCount, pairs, static_cast<int>(endedIds.size()), endedIds.data(),
                        endedSlots.data(), static_cast<int>(startedIds.size()), startedIds.data(),
                        startedGroups.data(), upperId, lowerId);
     }
