@@ -225,6 +225,22 @@ void AppendCopy(const InterfaceShape& shape, std::deque<InterfaceShape*>& out, b
     out.push_back(copy.release());
 }
 
+bool AnyMissing(const std::deque<InterfaceShape*>& in)
+{
+    for (const InterfaceShape* s : in) {
+        if (!s)
+            return true;
+        for (const InterfaceContour* c : s->contours) {
+            if (!c)
+                return true;
+            for (const InterfaceSegment* g : c->segments)
+                if (!g)
+                    return true;
+        }
+    }
+    return false;
+}
+
 enum class ListOp { Or, And };
 
 int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance,
@@ -233,6 +249,8 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
+    if (AnyMissing(in))
+        return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1) {
         int code = ShapeDone;
@@ -394,6 +412,8 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
+    if (AnyMissing(in))
+        return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1)
         return CombineOne(*in[0], out, tolerance, progress);
@@ -435,6 +455,8 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
+    if (AnyMissing(in))
+        return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1)
         return CombineOne(*in[0], out, tolerance, progress);
@@ -469,6 +491,8 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
 int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>& out, double tolerance,
                bool computeBox, ProgressCallback callback, ProgressRange range)
 {
+    if (AnyMissing({&a, &b}))
+        return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     const double span = range.end - range.start;
     progress.Report();
@@ -498,6 +522,8 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
 int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>& out, double tolerance,
                bool computeBox, ProgressCallback callback, ProgressRange range)
 {
+    if (AnyMissing({&a, &b}))
+        return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     const std::size_t keep = out.size();
     int code = ShapeDone;
@@ -541,6 +567,8 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
 {
     if (in.size() < 2)
         return ShapeDone;
+    if (AnyMissing(in))
+        return AlgoInvalidInput;
     Work work;
     ZeroTrapDriver driver(tolerance, &in, work.points.get(), work.store.get());
     try {

@@ -206,6 +206,10 @@ void SweepLineMethod::Run()
         GeomSegment* s = edgeList[e];
         if (!s || !s->start || !s->end)
             throw AlgoInvalidInput;
+        // Sorting needs ordered numbers: a NaN or an infinity is bad input.
+        if (!std::isfinite(s->start->x) || !std::isfinite(s->start->y) || !std::isfinite(s->end->x) ||
+            !std::isfinite(s->end->y))
+            throw AlgoInvalidInput;
         if (s->kind == GeomKindBezier3)
             throw AlgoDegenerate;  // a Bezier has no y at x for the sweep
         if (s->kind != GeomKindLine && s->kind != GeomKindArc)
@@ -288,6 +292,8 @@ void SweepLineMethod::FindCrossings(std::vector<Cut>& cuts, std::vector<Interfac
         const int count = IntersectSegments(rec, sa, sb, tolerance);
         for (int i = 0; i < count; ++i) {
             const IntersectionRecord& r = rec[i];
+            if (!std::isfinite(r.point.x) || !std::isfinite(r.point.y))
+                throw AlgoDegenerate;
             const bool endA = r.ratio1 <= 0.0 || r.ratio1 >= 1.0;
             const bool endB = r.ratio2 <= 0.0 || r.ratio2 >= 1.0;
             if (endA && endB && r.contact == 0) {

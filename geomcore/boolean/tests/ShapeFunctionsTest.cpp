@@ -306,3 +306,49 @@ TEST(ShapeFunctions, OverlapCountChoosesHowManyShapesMustCover)
             EXPECT_EQ(s->tag, reinterpret_cast<void*>(1));  // the first shape's tag
     }
 }
+
+// Hostile input: missing records and coordinates that are not numbers.
+TEST(ShapeFunctions, BrokenInputIsRefused)
+{
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::function<void(Shapes&)> spoil;
+    } rows[] = {
+        {"missing shape", [](Shapes& in) { in.list.push_back(nullptr); }},
+        {"missing contour", [](Shapes& in) { in.list[1]->contours.push_back(nullptr); }},
+        {"missing segment", [](Shapes& in) { in.list[1]->contours[0]->segments.push_back(nullptr); }},
+        {"not a number", [nan](Shapes& in) { in.list[1]->contours[0]->segments[0]->end.x = nan; }},
+        {"infinite", [](Shapes& in) { in.list[1]->contours[0]->segments[1]->end.y = HUGE_VAL; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int op = 0; op < 5; ++op) {
+            Shapes in;
+            in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+            in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+            row.spoil(in);
+            if (op == 4 && in.list.back() == nullptr) {
+                in.list.pop_back();
+                continue;  // the punch takes references: it cannot be handed a missing shape
+            }
+            Shapes out;
+            int code = 0;
+            switch (op) {
+            case 0: code = ShapeOr(in.list, out.list, 0.001, nullptr, {}); break;
+            case 1: code = ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}); break;
+            case 2: code = ShapeCombine(in.list, out.list, 0.001, nullptr, {}); break;
+            case 3: code = ShapeSeparate(in.list, out.list, 0.001, nullptr, {}); break;
+            default: code = ShapePunch(*in.list[0], *in.list[1], out.list, 0.001, false, nullptr, {}); break;
+            }
+            EXPECT_NE(code, ShapeDone) << op;
+            EXPECT_TRUE(out.list.empty()) << op;
+            if (in.list.back() == nullptr)
+                in.list.pop_back();
+            if (!in.list[1]->contours.empty() && in.list[1]->contours.back() == nullptr)
+                in.list[1]->contours.pop_back();
+            if (!in.list[1]->contours.empty() && in.list[1]->contours[0]->segments.back() == nullptr)
+                in.list[1]->contours[0]->segments.pop_back();
+        }
+    }
+}
