@@ -198,6 +198,28 @@ public:
     // Appends clones of the source's internal elements, in order.
     void CopySpecialsFrom(const Celement& source, int flag);
 
+    // The internal-element chain (ElementSpecials.cpp). Adding clones a list (the list
+    // stays the caller's), or merges it (base lines dropped, touching internal contours
+    // joined); the result is the first element added, or null.
+    Cspecial_list* AddSpecial(Cspecial_list* list, int skipBaseLines, int skipDimensions, int merge,
+                              int keepIds);
+    Cspecial_list* CopySpecialsFrom(Celement* source, int skipBaseLines, int skipDimensions, int merge,
+                                    int keepIds);
+    // Moves the source's elements (all but the skipped kinds) to the end of this chain;
+    // returns this chain's head. The moved elements still name their old piece.
+    Cspecial_list* MoveSpecialsFrom(Celement* source, int skipBaseLines, int skipDimensions);
+    // Deletes one element (a dimension stays with keepDimensions); returns its successor.
+    Cspecial_list* DeleteSpecial(Cspecial_list* element, int keepDimensions);
+    Cspecial_list* FindBaseLine() const;
+    void MoveSpecials(double dx, double dy);
+    void ScaleSpecials(double xPercent, double yPercent, int flag);
+    // Base lines, texts, then the other kinds by type digit, each run of one kind walked
+    // nearest-first from contour point 0; 1 when the order changed.
+    int SortSpecials();
+    // A copy of the outline as an internal contour (code 10001), unattached; null below
+    // two points.
+    Cspecial_list* MakeInternalContour(int closed);
+
     // Every point position of the piece: contour points, darts and internal elements.
     void CollectAllPositions(std::vector<CPointPosition*>& positions);
     // The contours of the piece that carry notches: its own and the internal ones.
@@ -279,6 +301,16 @@ Celement* CreateRectanglePiece(double width, double height, int centreMark);
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name);
 // Stores the colour and pen style of a size name in the settings.
 void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name);
+
+// The first selected element of the current piece's chain: filter 0 any, 1 no base
+// lines or dimensions, 2 internal contours only.
+Cspecial_list* FindCurrentSelectedSpecial(int filter);
+// The working order of internal elements: the sort key, the base-size anchors an element
+// is reached at (atStart) and left from ((0, 0) for kinds without one), and relinking in
+// front of another element of the piece's chain.
+int GetSpecialSortKey(const Cspecial_list* element);
+void GetSpecialAnchor(const Cspecial_list* element, int atStart, double* x, double* y);
+void MoveSpecialBefore(Celement* piece, Cspecial_list* before, Cspecial_list* element);
 
 // Over the whole piece array.
 void ClearPlotMarks();

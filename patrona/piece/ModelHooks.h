@@ -14,6 +14,7 @@ class CAttachedObject;
 class Ccont;
 class Celement;
 class CContourPath;
+class Cspecial_list;
 class CContourPoint;
 class CDeviceMapping;
 class CPointPosition;
@@ -103,6 +104,13 @@ struct CModelHooks {
     std::function<void(int index)> InvalidatePiecesBarCell;
     std::function<void()> UpdatePiecesBar;
     std::function<int()> FirstShownPiecesBarCell;
+
+    // Internal contours: joins `contour` into a touching internal contour of the piece in
+    // place (true when joined); builds a new internal contour from a copy of a contour's
+    // points (null while the kind is not there); turns a piece clockwise.
+    std::function<bool(Celement& piece, const Cspecial_list& contour)> JoinInternalContour;
+    std::function<Cspecial_list*(const Ccont& points, int closed)> NewInternalContour;
+    std::function<void(Celement& piece, int flag)> EnsureClockwise;
 };
 
 // The hooks of the running program.
