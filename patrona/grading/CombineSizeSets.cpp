@@ -12,6 +12,7 @@
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/notches/NotchPlacement.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -121,7 +122,7 @@ void CombineContourSizeSets(Celement& piece, int n)
                     CombineNotchSizeSets(*notch, n);
         CallHook(hooks.PlaceNotchesPerSize, *contour);
     }
-    CallHook(ModelHooks().ReplacePieceNotches, piece);
+    ReplaceNotchesAfterEdit(piece);
 }
 
 void CombineSizeSets()

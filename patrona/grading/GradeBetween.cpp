@@ -12,6 +12,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/notches/NotchPlacement.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         q = r;
     } while (q != first);
     if (!keepNotches)
-        CallHook(ModelHooks().ReplacePieceNotches, piece);
+        ReplaceNotchesAfterEdit(piece);
 
     const CGradeBetweenHooks& hooks = GradeBetweenHooks();
     for (Ccont* contour : CallHook(ModelHooks().InternalContours, std::vector<Ccont*>{}, piece)) {
@@ -199,7 +200,7 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         contour->InvalidatePaths();
         GradeInternalContour(*contour);
         if (!keepNotches)
-            CallHook(hooks.UpdateContourNotches, *contour);
+            hooks.UpdateContourNotches ? hooks.UpdateContourNotches(*contour) : UpdateContourNotches(*contour, 0);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/notches/NotchPlacement.h"
 
 namespace {
 CPieceArray& Pieces() { return *Design().PieceArray; }
@@ -286,7 +287,7 @@ void SyncPieceGroup(int index)
         CallHook(hooks.SavePieceForUndo, i, 0, target);
         Celement& source = (work && std::abs(i - index) % 2 == 1) ? *work : *a;
         if (CopyPieceNotches(*target, source)) {
-            CallHook(hooks.ReplacePieceNotches, *target);
+            ReplaceNotchesAfterEdit(*target);
             target->Recalc(-1, 1, 0);
         }
     }
