@@ -148,6 +148,9 @@ public:
     }
     int GetWorkMark() const { return workMark; }
     void SetWorkMark(int flag) { workMark = flag; }
+    // Set by the trace segments tool on points it takes over; a copy starts without it.
+    int GetTraceMark() const { return traceMark; }
+    void SetTraceMark(int flag) { traceMark = flag; }
     int GetTagA() const { return tagA; }
     int GetTagB() const { return tagB; }
     double GetSeamWidth() const { return seamWidth; }
@@ -207,6 +210,7 @@ private:
     int index = -1;
     int selected = 0;
     int workMark = 0;
+    int traceMark = 0;
     int tagA = 0;
     int tagB = 0;
     int cornerType = 0;
@@ -222,3 +226,11 @@ private:
     std::string pointName;
     CNotchArray notches;
 };
+
+// Point flags as free functions, for the operations that take them as callbacks.
+inline int PointIsSelected(const CContourPoint& point) { return point.IsSelected(); }
+inline int PointIsCurve(const CContourPoint& point) { return point.IsCurvePoint(); }
+inline int PointIsGraded(const CContourPoint& point) { return point.IsGradePoint(); }
+inline void PointSetCurve(CContourPoint& point, int flag) { point.SetCurve(flag); }
+// A clone of an attached object that hangs in no chain yet.
+inline CAttachedObject* CloneAttachedObject(const CAttachedObject& object) { return object.Clone(nullptr); }

@@ -222,6 +222,16 @@ public:
 
     // Every point position of the piece: contour points, darts and internal elements.
     void CollectAllPositions(std::vector<CPointPosition*>& positions);
+    // Contour upkeep (ContourMaintenance.cpp). Positions in a fixed order: contour
+    // points, then dart points, then internal elements; true when the list grew.
+    using Ccont::CollectPositions;
+    bool CollectPositions(std::vector<CPointPosition*>& positions, int gradePointsOnly, int skipInternalContours);
+    // A copy of `source` inserted after `after`; shiftReferences widens the axes over it
+    // and moves point references of dimensions on. Returns the new point.
+    CContourPoint* InsertPoint(const CContourPoint& source, const CContourPoint* after, int withoutAttached,
+                               int shiftReferences);
+    // As Ccont::RemoveLoops; the notches are placed again afterwards.
+    void RemoveLoops();
     // The contours of the piece that carry notches: its own and the internal ones.
     std::vector<Ccont*> NotchContours();
 
