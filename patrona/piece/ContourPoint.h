@@ -159,6 +159,10 @@ public:
     void SetCornerParam(double v) { cornerParam = v; }
     int GetSeamFlag() const { return seamFlag; }
     void SetSeamFlag(int v) { seamFlag = v; }
+    // The seam flag is the taper flag: the segment's width runs from this point's width
+    // to its end width.
+    int GetSeamOption() const { return seamFlag; }
+    void SetSeamOption(int v) { seamFlag = v; }
     int HasSecondSeamWidth() const { return hasSecondWidth; }
     void SetHasSecondSeamWidth(int v) { hasSecondWidth = v; }
     double GetSecondSeamWidth() const { return secondSeamWidth; }
@@ -173,6 +177,9 @@ public:
     void SetRuleNo1(int v) { ruleNo1 = v; }
     int GetRuleNo2() const { return ruleNo2; }
     void SetRuleNo2(int v) { ruleNo2 = v; }
+    // The seam corner code (SeamCornerCode, 100 to 109).
+    int GetCornerCode() const { return cornerType; }
+    void SetCornerCode(int code) { cornerType = code; }
     int GetCornerType() const { return cornerType; }
     CContourPoint* SetCornerType(int type)
     {

@@ -136,6 +136,8 @@ void Celement::CopyAttributes(const Celement& s)
     }
     boundsDirty = s.boundsDirty;
     annotation = s.annotation;
+    keepSeam = s.keepSeam;
+    keepSeamNotches = s.keepSeamNotches;
     name = s.name;
     colour = s.colour;
     penStyle = s.penStyle;

@@ -103,6 +103,25 @@ public:
     // Takes ownership; the old partner is not deleted.
     void SetSeamPartner(Celement* partner) { seamPartner = partner; }
     void CopySeamPartner(const Celement* source, int noEqualPoints);
+    // The cut-line piece: the piece after this one in its link chain (null: none).
+    Celement* GetSeamPiece() const { return GetLinkedPiece(); }
+    // The user froze the cut-line piece, or only its notches: automatic rebuilds leave it.
+    int GetKeepSeam() const { return keepSeam; }
+    void SetKeepSeam(int flag) { keepSeam = flag; }
+    int GetKeepSeamNotches() const { return keepSeamNotches; }
+    void SetKeepSeamNotches(int flag) { keepSeamNotches = flag; }
+    // Set while a cut-line piece is built and while a piece dies (the state flag):
+    // re-seaming skips such a piece; showing it on the board clears it.
+    int HasSeamBuildGuard() const { return stateFlag; }
+    void SetSeamBuildGuard(int flag) { stateFlag = flag; }
+    // The two points the seam tool picked.
+    CContourPoint* GetPickedRangeStart() const { return pickedRangeStart; }
+    CContourPoint* GetPickedRangeEnd() const { return pickedRangeEnd; }
+    void SetPickedRange(CContourPoint* start, CContourPoint* end)
+    {
+        pickedRangeStart = start;
+        pickedRangeEnd = end;
+    }
 
     // Attached objects and notch codes.
     void WidenAttachedSpans(const CContourPoint* point, int count, int innerOnly,
@@ -289,6 +308,10 @@ private:
     int linkInts[3] = {-1, -1, -1};
     double linkValue = 0.0;
     int stateFlag = 0;
+    int keepSeam = 0;
+    int keepSeamNotches = 0;
+    CContourPoint* pickedRangeStart = nullptr;
+    CContourPoint* pickedRangeEnd = nullptr;
     int frameRect[4] = {0, 0, 0, 0};
     // Shared-data-model records every piece carries; copied with the piece's attributes.
     std::unique_ptr<CLineArray> lines;

@@ -19,6 +19,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
@@ -58,6 +59,7 @@ void ResetPatronaState()
     ResetDesign();
     KeepStoredIds() = 0;
     ResetBinaryDigits();
+    ResetSeamState();
 
     // Streams and drawing.
     ResetDesignStream();

@@ -22,6 +22,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
@@ -84,6 +85,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GetUndoManager()->EndStep();
     NotchDefaults().CurrentNotchLength = 9.0;
     KeepStoredIds() = 1;
+    AutoReseamFlags() = AutoReseamRebuild | AutoReseamNotches;
     SetDesignRealMode(1);
     DesignStreamState().DesignKey = 0x1234;
     DesignReadWrite().GetVersions().SetAutomaticSaveVersion(1);
@@ -122,6 +124,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(GetUndoManager()->CanUndo());
     EXPECT_EQ(NotchDefaults().CurrentNotchLength, 1.0);
     EXPECT_EQ(KeepStoredIds(), 0);
+    EXPECT_EQ(AutoReseamFlags(), 0);
     EXPECT_EQ(DesignStreamState().DesignRealsAreDoubles, 0);
     EXPECT_EQ(DesignStreamState().DesignKey, 0u);
     EXPECT_EQ(DesignReadWrite().GetVersions().GetAutomaticSaveVersion(), 0);
