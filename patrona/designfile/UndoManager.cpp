@@ -3,6 +3,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/EqualSegments.h"
 #include "platform/resources.h"
 
 // ---- operations and stacks ----
@@ -212,6 +213,8 @@ void CUndoManager::SaveEqualSegments()
     equalSegmentsSaved = 1;
     if (const auto& make = UndoHooks().makeEqualSegmentsOp)
         AddOp(make());
+    else
+        AddOp(std::unique_ptr<CUndoOp>(NewEqualSegmentsUndoOp()));
 }
 
 void CUndoManager::SavePiece(int index, int kind, Celement* piece)

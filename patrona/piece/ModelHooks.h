@@ -111,6 +111,10 @@ struct CModelHooks {
     std::function<bool(Celement& piece, const Cspecial_list& contour)> JoinInternalContour;
     std::function<Cspecial_list*(const Ccont& points, int closed)> NewInternalContour;
     std::function<void(Celement& piece, int flag)> EnsureClockwise;
+    // The contour an internal contour element embeds (null for other kinds), and its
+    // selected range of 1-based point numbers (false while none is selected).
+    std::function<Ccont*(Cspecial_list& element)> ContourOfSpecial;
+    std::function<bool(Cspecial_list& element, int& first, int& last)> SelectedContourRange;
 };
 
 // The hooks of the running program.

@@ -23,6 +23,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
@@ -60,6 +61,8 @@ void ResetPatronaState()
     KeepStoredIds() = 0;
     ResetBinaryDigits();
     ResetSeamState();
+    ClearEqualSegments();
+    DrawEqualSegments() = 0;
 
     // Streams and drawing.
     ResetDesignStream();
