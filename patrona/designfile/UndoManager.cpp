@@ -3,6 +3,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
 #include "platform/resources.h"
 
@@ -151,6 +152,8 @@ void CUndoManager::EndStep(const std::string* newName)
 {
     if (const auto& resolve = UndoHooks().resolveEqualPoints)
         resolve(true);
+    else
+        ResolveAllEqualPoints();
     if (newName)
         stepName = *newName;
     if (recording)
@@ -182,6 +185,8 @@ void CUndoManager::CancelStep()
 {
     if (const auto& resolve = UndoHooks().resolveEqualPoints)
         resolve(false);
+    else
+        ResolveAllEqualPoints();
     if (recording && stepOpen) {
         // The open step lies on the current stack (the redo stack while Undo replays).
         while (std::unique_ptr<CUndoOp> op = current->Pop()) {
@@ -204,6 +209,8 @@ void CUndoManager::SaveEqualPoints()
     equalPointsSaved = 1;
     if (const auto& make = UndoHooks().makeEqualPointsOp)
         AddOp(make());
+    else
+        AddOp(std::unique_ptr<CUndoOp>(NewEqualPointsUndoOp()));
 }
 
 void CUndoManager::SaveEqualSegments()

@@ -5,13 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/DesignStream.h"
-#include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -123,44 +122,6 @@ void ToggleAll(CEqualSegment* head, int CEqualSegment::*flag)
     for (CEqualSegment* m = head; m; m = m->Next)
         m->*flag = m->*flag ? 0 : 1;
 }
-
-// Writes go to a memory stream for the length of a scope.
-class MemoryTarget {
-public:
-    explicit MemoryTarget(CDesignMemoryStream& stream) : saved(DesignStreamState().CurrentDesignMemoryStream)
-    {
-        DesignStreamState().CurrentDesignMemoryStream = &stream;
-    }
-    ~MemoryTarget() { DesignStreamState().CurrentDesignMemoryStream = saved; }
-    MemoryTarget(const MemoryTarget&) = delete;
-    MemoryTarget& operator=(const MemoryTarget&) = delete;
-
-private:
-    CDesignMemoryStream* saved;
-};
-
-class CEqualSegmentsUndoOp final : public CUndoOp {
-public:
-    CEqualSegmentsUndoOp()
-    {
-        MemoryTarget target(bytes);
-        WriteEqualSegments(nullptr);
-    }
-    void Undo() override
-    {
-        GetUndoManager()->AddOp(std::unique_ptr<CUndoOp>(NewEqualSegmentsUndoOp()));
-        CDesignMemoryStream replay(bytes);
-        replay.Seek(0, 0);
-        MemoryTarget target(replay);
-        if (ReadDesignByte(nullptr) == BlockTag) {
-            ReadEqualSegments(nullptr, 1);
-            UpdateEqualSegments(1);
-        }
-    }
-
-private:
-    CDesignMemoryStream bytes;
-};
 
 }  // namespace
 
@@ -872,7 +833,16 @@ void WriteEqualSegmentColour(uint32_t colour, const std::string& name)
     platform::WriteProfileString(ColoursFile, "Colors", name, value);
 }
 
-CUndoOp* NewEqualSegmentsUndoOp() { return new CEqualSegmentsUndoOp; }
+namespace {
+void ReadEqualSegmentsToResolve(FILE* file) { ReadEqualSegments(file, 1); }
+void RebuildEqualSegments() { UpdateEqualSegments(1); }
+}  // namespace
+
+CUndoOp* NewEqualSegmentsUndoOp()
+{
+    return new CDesignBlockUndoOp(
+        {BlockTag, WriteEqualSegments, ReadEqualSegmentsToResolve, RebuildEqualSegments, NewEqualSegmentsUndoOp});
+}
 
 // ---- mirrored pieces --------------------------------------------------------------------
 

@@ -115,6 +115,8 @@ struct CModelHooks {
     // selected range of 1-based point numbers (false while none is selected).
     std::function<Ccont*(Cspecial_list& element)> ContourOfSpecial;
     std::function<bool(Cspecial_list& element, int& first, int& last)> SelectedContourRange;
+    // The radius of a button element.
+    std::function<double(Cspecial_list& button)> ButtonRadius;
 };
 
 // The hooks of the running program.

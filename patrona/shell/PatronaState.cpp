@@ -23,6 +23,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathIntersection.h"
@@ -63,6 +64,7 @@ void ResetPatronaState()
     ResetSeamState();
     ClearEqualSegments();
     DrawEqualSegments() = 0;
+    FreeEqualPointSets();
 
     // Streams and drawing.
     ResetDesignStream();
