@@ -9,6 +9,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/EqualPoints.h"
 
 namespace {
 CPieceArray& Pieces() { return *Design().PieceArray; }
@@ -171,6 +172,8 @@ void RebuildPieceGroup(int index, int flag)
     Celement* a = pieces.GetAt(index);
     if (!a)
         return;
+    // The edited piece's equal points stand on one spot again before copies are made.
+    EnforceEqualPoints(index);
     const CModelHooks& hooks = ModelHooks();
     Celement& segmentPiece = EqualSegmentPiece(*a);
     if (Design().SizeCount >= 2 && segmentPiece.HasEqualSegments())

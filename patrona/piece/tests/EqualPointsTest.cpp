@@ -331,3 +331,15 @@ TEST_F(EqualPoints, PositionsDifferByBaseOrBySizeSteps)
     b.SetXAtSize(1, 0.5);
     EXPECT_EQ(EqualPointPositionsDiffer(a, b), 1);
 }
+
+TEST_F(EqualPoints, RebuildingThePieceGroupEnforcesTheSets)
+{
+    Celement* piece = PieceWithExtras();
+    CreateEqualPointSet(Index(piece), piece, 4, 4, nullptr, 0, nullptr);
+    ResolveAllEqualPoints();
+    CContourPoint* corner = piece->GetPointAt(2);
+    corner->SetYAtSize(1, 7);
+    corner->SetGradeChanged(1);
+    RebuildPieceGroup(Index(piece), 0);
+    EXPECT_NEAR(inner->contour.GetPointAt(0)->GetYAtSize(1), 7, 1e-9);
+}
