@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
@@ -56,4 +57,180 @@ TEST_F(SeamBuilder, ASquareWithCommonCornersGetsAMitredSquare)
     Celement* seam = piece->GetSeamPiece();
     ASSERT_NE(seam, nullptr);
     EXPECT_EQ(Text(Points(*seam)), "(-1 -1)(-1 11)(11 11)(11 -1)");
+}
+
+TEST_F(SeamBuilder, TwoSidedCornerCodesShapeTheCorner)
+{
+    struct Case {
+        int code;
+        const char* line;
+    };
+    // The square (0, 0)-(10, 10) seamed 1 all round; the code sits on the corner (10, 10).
+    const Case cases[] = {
+        {SeamCornerCommon, "(-1 -1)(-1 11)(11 11)(11 -1)"},
+        {SeamCornerPP, "(-1 -1)(-1 11)(10 11)(11 10)(11 -1)"},
+        {SeamCornerM1, "(-1 -1)(-1 11)(10 11)(11 11)(11 -1)"},
+        {SeamCornerM2, "(-1 -1)(-1 11)(11 11)(11 10)(11 -1)"},
+        {SeamCornerL1, "(-1 -1)(-1 11)(10 11)(11 11)(11 -1)"},
+        {SeamCornerL2, "(-1 -1)(-1 11)(11 11)(11 10)(11 -1)"},
+        {SeamCornerBS, "(-1 -1)(-1 11)(9.707 11)(11 9.707)(11 -1)"},
+        {SeamCornerLL, "(-1 -1)(-1 11)(10 11)(11 10)(11 -1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+        piece->GetPointAt(2)->SetCornerCode(c.code);
+        piece->GetPointAt(2)->SetCornerParam(0.5);
+        ReseamPiece(piece, 1, 1);
+        ASSERT_NE(piece->GetSeamPiece(), nullptr);
+        EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), c.line);
+    }
+}
+
+TEST_F(SeamBuilder, OneSidedCornerCodesShapeWhereTheSeamBeginsAndEnds)
+{
+    struct Case {
+        int code;
+        const char* line;
+    };
+    // Only the top edge of the trapezoid (-2, 0), (0, 10), (10, 10), (12, 0) is seamed.
+    const Case cases[] = {
+        {SeamCornerCommon, "(-2 0)(0 10)(0 11)(10 11)(10 10)(12 0)"},
+        {SeamCornerAlong, "(-2 0)(0 10)(0.2 11)(9.8 11)(10 10)(12 0)"},
+        {SeamCornerMirror, "(-2 0)(0 10)(-0.2 11)(10.2 11)(10 10)(12 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Celement* piece = Piece({{-2, 0}, {0, 10}, {10, 10}, {12, 0}}, 0.0, c.code);
+        piece->GetPointAt(1)->SetSeamWidth(1.0);
+        ReseamPiece(piece, 1, 1);
+        ASSERT_NE(piece->GetSeamPiece(), nullptr);
+        EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), c.line);
+    }
+}
+
+TEST_F(SeamBuilder, TaperedSegmentsRunFromStartToEndWidth)
+{
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 0.0);
+    CContourPoint* top = piece->GetPointAt(1);
+    top->SetSeamWidth(1.0);
+    top->SetSeamOption(1);
+    top->SetHasSecondSeamWidth(1);
+    top->SetSecondSeamWidth(3.0);
+    ReseamPiece(piece, 1, 1);
+    ASSERT_NE(piece->GetSeamPiece(), nullptr);
+    EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), "(0 0)(0 10)(0 11)(10 13)(10 10)(10 0)");
+}
+
+TEST_F(SeamBuilder, EveryGradedSizeGetsItsSeamLine)
+{
+    Sizes(3, 1);
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    // Sizes 0 and 2 are the square shrunk and grown by 2 on the right and top.
+    for (int i = 0; i < 4; ++i) {
+        CContourPoint* p = piece->GetPointAt(i);
+        for (int size : {0, 2}) {
+            const double d = size == 0 ? -2.0 : 2.0;
+            p->SetXYAtSize(size, p->GetX() > 0 ? p->GetX() + d : p->GetX(), p->GetY() > 0 ? p->GetY() + d : p->GetY());
+        }
+    }
+    ReseamPiece(piece, 1, 1);
+    Celement* seam = piece->GetSeamPiece();
+    ASSERT_NE(seam, nullptr);
+    ASSERT_EQ(seam->GetPointCount(), 4);
+    for (int size : {0, 2}) {
+        const double d = size == 0 ? -2.0 : 2.0;
+        const CContourPoint* corner = seam->GetPointAt(2);
+        EXPECT_NEAR(corner->GetXAtSize(size), 11 + d, 1e-9) << size;
+        EXPECT_NEAR(corner->GetYAtSize(size), 11 + d, 1e-9) << size;
+    }
+}
+
+TEST_F(SeamBuilder, RebuildsFollowTheSwitchesAndFlags)
+{
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    AutoReseamFlags() = 0;
+    ReseamPiece(piece, -1, 0);
+    EXPECT_EQ(piece->GetSeamPiece(), nullptr);  // switched off
+    AutoReseamFlags() = AutoReseamRebuild;
+    ReseamPiece(piece, -1, 0);
+    Celement* first = piece->GetSeamPiece();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->IsSeamPiece(), 1);
+    EXPECT_EQ(first->HasSeamBuildGuard(), 0);
+    EXPECT_EQ(first->GetLinkOwner(), piece);
+
+    // Kept: only a forced rebuild replaces it; the layer and saved copy carry over.
+    first->SetLayer(7);
+    first->SetSeamPartner(CreateNewPiece(0));
+    Celement* saved = first->GetSeamPartner();
+    piece->SetKeepSeam(1);
+    ReseamPiece(piece, -1, 0);
+    EXPECT_EQ(piece->GetSeamPiece(), first);
+    ReseamPiece(piece, 1, 1);
+    Celement* second = piece->GetSeamPiece();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetLayer(), 7);
+    EXPECT_EQ(second->GetSeamPartner(), saved);
+    piece->SetKeepSeam(0);
+
+    // A guarded piece is left alone.
+    piece->SetSeamBuildGuard(1);
+    for (int i = 0; i < 4; ++i)
+        piece->GetPointAt(i)->SetSeamWidth(0.0);
+    ReseamPiece(piece, -1, 0);
+    EXPECT_EQ(piece->GetSeamPiece(), second);
+    piece->SetSeamBuildGuard(0);
+
+    // No width left: the cut-line piece goes and no link dangles.
+    ReseamPiece(piece, -1, 0);
+    EXPECT_EQ(piece->GetSeamPiece(), nullptr);
+    EXPECT_EQ(Design().DocumentModified, 1);
+}
+
+TEST_F(SeamBuilder, NotchOnlyUpdatesKeepTheCutLine)
+{
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    Cnotch* notch = AddNotch(*piece->GetPointAt(0), {4.0});
+    notch->Length = 1.0;
+    UpdateContourNotches(*piece, 0);
+    ReseamPiece(piece, 1, 1);
+    Celement* seam = piece->GetSeamPiece();
+    ASSERT_NE(seam, nullptr);
+    const std::string line = Text(Points(*seam));
+    auto notchY = [&] {
+        for (int i = 0; i < seam->GetPointCount(); ++i)
+            for (const Cnotch* n : seam->GetPointAt(i)->GetNotches())
+                return n->FirstSetShape.BaseY.GetAt(0);
+        return -100.0;
+    };
+    EXPECT_NEAR(notchY(), 4.0, 1e-9);
+
+    notch->FirstSetShape.PointDistance.SetAt(0, 6.0);
+    UpdateContourNotches(*piece, 0);
+    piece->SetKeepSeamNotches(1);
+    ReseamPiece(piece, AutoReseamNotches, 0);
+    EXPECT_NEAR(notchY(), 4.0, 1e-9);  // the cut-line notches are frozen
+    piece->SetKeepSeamNotches(0);
+    ReseamPiece(piece, AutoReseamNotches, 0);
+    EXPECT_EQ(piece->GetSeamPiece(), seam);
+    EXPECT_EQ(Text(Points(*seam)), line);
+    EXPECT_NEAR(notchY(), 6.0, 1e-9);
+}
+
+TEST_F(SeamBuilder, SwappingTwiceBringsThePieceBack)
+{
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    ReseamPiece(piece, 1, 1);
+    Celement* seam = piece->GetSeamPiece();
+    const int index = Design().PieceArray->IndexOf(piece);
+    SwapPieceWithSeamPiece(index);
+    EXPECT_EQ(Design().PieceArray->GetAt(index), seam);
+    EXPECT_EQ(seam->GetSeamPiece(), piece);
+    EXPECT_EQ(seam->IsSeamPiece(), 0);
+    EXPECT_EQ(piece->IsSeamPiece(), 1);
+    SwapPieceWithSeamPiece(index);
+    EXPECT_EQ(Design().PieceArray->GetAt(index), piece);
+    EXPECT_EQ(piece->GetSeamPiece(), seam);
+    SwapPieceWithSeamPiece(99);  // ignored
 }
