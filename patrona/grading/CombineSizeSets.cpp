@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -190,7 +191,7 @@ void CombineSizeSets()
     CallHook(hooks.CloseNotchWindow);
     CallHook(hooks.InvalidateBoard);
     for (Celement* piece : pieces) {
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+        ReseamAfterEdit(*piece);
         piece->Recalc(-1, 1, 0);
     }
     CallHook(hooks.SetToolSizeIndex, d.SizeCount);

@@ -13,6 +13,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ void MirrorSelectedGrading(int axis)
             GradeIntermediatePoints(*piece, 1);
         }
     }
-    CallHook(hooks.ReseamIfAuto, *piece);
+    ReseamAfterEdit(*piece);
     piece->InvalidatePaths();
     piece->Recalc();
     RebuildPieceGroup(index, 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/SeamContour.h"
 #include "patrona/notches/SeamOffset.h"
@@ -145,6 +146,14 @@ void ReseamPiece(Celement* piece, int flags, int force)
     if (!force && piece->GetKeepSeam())
         return;
     BuildSeamPiece(piece);
+}
+
+void ReseamAfterEdit(Celement& piece)
+{
+    if (const auto& hook = GradeBetweenHooks().ReseamIfAuto)
+        hook(piece);
+    else
+        ReseamPiece(&piece, -1, 0);
 }
 
 void UpdateSeamPieceNotches(Celement* piece, int force)

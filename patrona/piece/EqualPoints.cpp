@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/notches/SeamBuilder.h"
 
 namespace {
 
@@ -882,7 +883,7 @@ int EnforceEqualPoints(int pieceIndex)
     if (!changed)
         return 0;
     if (outlineChanged && AutoReseamFlags() != 0)
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+        ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
@@ -233,4 +234,18 @@ TEST_F(SeamBuilder, SwappingTwiceBringsThePieceBack)
     EXPECT_EQ(Design().PieceArray->GetAt(index), piece);
     EXPECT_EQ(piece->GetSeamPiece(), seam);
     SwapPieceWithSeamPiece(99);  // ignored
+}
+
+TEST_F(SeamBuilder, EditsReseamThroughTheBuilderUnlessAHookOverrides)
+{
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    AutoReseamFlags() = AutoReseamRebuild;
+    int calls = 0;
+    GradeBetweenHooks().ReseamIfAuto = [&](Celement&) { ++calls; };
+    ReseamAfterEdit(*piece);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(piece->GetSeamPiece(), nullptr);
+    GradeBetweenHooks().ReseamIfAuto = nullptr;
+    ReseamAfterEdit(*piece);
+    EXPECT_NE(piece->GetSeamPiece(), nullptr);
 }
