@@ -241,7 +241,7 @@ int SubdivideCurveSegments(Ccont& contour, double threshold, Cspecial_list* inte
         }
         const double end = w->start == v->start ? w->position : v->length;
         const double mid = (v->position + end) / 2.0;
-        const Cpoint_type at = path->PointAtDistance(v->start, mid);
+        const Cpoint_type at = path->PointOnSegmentAtDistance(v->start, mid, 1);
         if (DistancePointLine(v->x, v->y, w->x, w->y, at.x, at.y) > m)
             nodes.insert(w, {v->start, at.x, at.y, v->length, mid, true, nullptr});
         else

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "misc/Point.h"
@@ -58,9 +59,16 @@ struct SizeXY {
     SizeXY() = default;
     explicit SizeXY(const CPointPosition& p)
     {
-        for (int set = 0; set < SetCount(); ++set)
+        // Whole tables at once: a position per size call sums the steps every time.
+        for (int set = 0; set < SetCount(); ++set) {
+            CGradedValueArray xs, ys;
+            if (set == 0)
+                p.GetPositionsPerSize(xs, ys);
+            else
+                p.GetPositionsPerSizeSecondSet(xs, ys);
             for (int i = 0; i < SizesOf(set); ++i)
-                of[set].emplace_back(p.GetXAtSize(i, nullptr, set == 1), p.GetYAtSize(i, nullptr, set == 1));
+                of[set].emplace_back(xs.GetAt(i), ys.GetAt(i));
+        }
     }
     void Resize()
     {
@@ -85,6 +93,32 @@ void GivePositions(CContourPoint& p, const SizeXY& xy)
             p.SetPositionsPerSizeSecondSet(xs, ys);
     }
 }
+
+// Positions of the points the walk meets, kept while it goes: a point's tables are read
+// once however often the walk looks at it.
+class PositionCache {
+public:
+    const SizeXY& Of(const CPointPosition& p)
+    {
+        auto it = map.find(&p);
+        if (it == map.end())
+            it = map.emplace(&p, SizeXY(p)).first;
+        return it->second;
+    }
+    void Set(CContourPoint& p, const SizeXY& xy)
+    {
+        GivePositions(p, xy);
+        map[&p] = xy;
+    }
+    void Remove(Celement& z, CContourPoint* p)
+    {
+        map.erase(p);
+        z.RemovePoint(p, 1, 1, 0);
+    }
+
+private:
+    std::unordered_map<const CPointPosition*, SizeXY> map;
+};
 
 bool NonZero(double w) { return std::fabs(w) > Design().Tolerance; }
 bool Same(double a, double b) { return CompareWithTolerance(a, b) == 0; }
@@ -116,16 +150,21 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
     T = T0;
     const double tolerance = Design().Tolerance;
 
-    // Tangents of the contour before offsetting at L and at C.
+    // Tangents of the contour before offsetting at L and at C; only one-sided corners
+    // read them, so the other segments never build the reference's paths.
     P nt = n, Fs = P1, Ff = En, Fb = En;
-    if (CContourPath* path = g.ref->GetSizePath(PathIndex(size, set))) {
-        const P qs = path->PointAtDistance(g.refL, 2.0 * tolerance);
+    const bool oneSidedStart = !NonZero(g.K) && (g.codeL == SeamCornerCommon || g.codeL == SeamCornerMirror);
+    const bool oneSidedEnd = !NonZero(g.G) && (g.codeC == SeamCornerAlong || g.codeC == SeamCornerMirror);
+    CContourPath* path = oneSidedStart || oneSidedEnd ? g.ref->GetSizePath(PathIndex(size, set)) : nullptr;
+    if (path) {
+        // Along the segment itself: a walk over the whole path would cost a round each time.
+        const P qs = path->PointOnSegmentAtDistance(g.refL, 2.0 * tolerance, 1);
         if (Len(qs - P0) > 0.001) {
             nt = LeftNormal(P0, qs);
             Fs = P0 + (qs - P0) * 5.0;
         }
-        const P qf = path->PointAtDistance(g.refC, 2.0 * tolerance);
-        const P qb = path->PointAtDistance(g.refC, -2.0 * tolerance);
+        const P qf = path->PointOnSegmentAtDistance(g.refC, 2.0 * tolerance, 1);
+        const P qb = path->PointOnSegmentAtDistance(g.refC, 2.0 * tolerance, 0);
         if (Len(qf - P1) > 0.001 && Len(qb - P1) > 0.001) {
             Ff = P1 + (qf - P1) * 5.0;
             Fb = P1 + (qb - P1) * 5.0;
@@ -240,7 +279,7 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
 }
 
 // Joins the offset segments around L; returns the point before R's place.
-CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref, int refL)
+CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref, int refL, PositionCache& cache)
 {
     const double tolerance = Design().Tolerance;
     CContourPoint* xp = z.GetPrevPoint(L);
@@ -253,7 +292,7 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref
     const bool special = code >= SeamCornerPP && code <= SeamCornerLL;
     const int refN = ref.GetPointCount();
 
-    const SizeXY lp(*L), xpp(*xp), rpp(*rp), rr(*r), xx(*x);
+    const SizeXY lp = cache.Of(*L), xpp = cache.Of(*xp), rpp = cache.Of(*rp), rr = cache.Of(*r), xx = cache.Of(*x);
     const int base = Design().BaseSizeIndex;
     const double w = L->GetSeamWidth();
     // A smooth curve point with one width moves onto the offset curve.
@@ -264,15 +303,15 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref
             for (int i = 0; i < SizesOf(set); ++i) {
                 P u(1.0, 0.0);
                 if (CContourPath* path = const_cast<Celement&>(ref).GetSizePath(PathIndex(i, set)))
-                    path->PointAtDistance(refL, 0.0, nullptr, nullptr, &u);
+                    path->PointOnSegmentAtDistance(refL, 0.0, 1, nullptr, &u);
                 P nl(-u.y, u.x);
                 if (Dot(rr.At(set, i) - lp.At(set, i), nl) < 0.0)
                     nl = nl * -1.0;
                 moved.At(set, i) = lp.At(set, i) + nl * std::fabs(w);
             }
-        GivePositions(*L, moved);
-        z.RemovePoint(xp, 1, 1, 0);
-        z.RemovePoint(r, 1, 1, 0);
+        cache.Set(*L, moved);
+        cache.Remove(z, xp);
+        cache.Remove(z, r);
         z.InvalidatePaths();
         return L;
     }
@@ -319,8 +358,8 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref
         r->SetCurve(0);
     }
     if (join) {
-        GivePositions(*r, joined);
-        GivePositions(*xp, joined);
+        cache.Set(*r, joined);
+        cache.Set(*xp, joined);
         if (xp->IsCurvePoint() != r->IsCurvePoint())
             xp->SetCurve(0);
         xp->SetGradePoint(r->IsGradePoint());
@@ -330,9 +369,9 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref
         xp->SetSecondSeamWidth(r->GetSecondSeamWidth());
         xp->SetCornerCode(r->GetCornerCode());
     }
-    z.RemovePoint(L, 1, 1, 0);
+    cache.Remove(z, L);
     if (join)
-        z.RemovePoint(r, 1, 1, 0);
+        cache.Remove(z, r);
     z.InvalidatePaths();
     return xp;
 }
@@ -407,9 +446,10 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
 
     CContourPoint* w = z.GetFirstPoint();
     const double firstWidth = w->GetSeamWidth();
-    const SizeXY second(*z.GetNextPoint(w));  // En of the last segment
+    PositionCache cache;
+    const SizeXY second = cache.Of(*z.GetNextPoint(w));  // En of the last segment
     double K = SegmentSeam(*z.GetPrevPoint(w), *w).end;
-    SizeXY dp(*z.GetPrevPoint(w));
+    SizeXY dp = cache.Of(*z.GetPrevPoint(w));
     bool firstTreated = true;
     const int n = z.GetPointCount();
     CContourPoint* L = w;
@@ -431,7 +471,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
         g.paramC = C->GetCornerParam();
         if (!NonZero(g.K) && NonZero(g.H))
             L->SetCurve(0);
-        const SizeXY lPositions(*L);
+        const SizeXY lPositions = cache.Of(*L);
         CContourPoint* next = C;
         const int refL = RefIndexOf(*ref, *L);
         const bool offset = (g.H != 0.0 || g.J != 0.0) &&
@@ -441,8 +481,9 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
             g.refL = refL;
             g.refC = (refL + 1) % ref->GetPointCount();
             g.first = firstTreated;
-            const SizeXY c(*C), pd(*z.GetPrevPoint(L));
-            const SizeXY en = last ? second : SizeXY(*z.GetNextPoint(C));
+            const SizeXY& c = cache.Of(*C);
+            const SizeXY& pd = cache.Of(*z.GetPrevPoint(L));
+            const SizeXY& en = last ? second : cache.Of(*z.GetNextPoint(C));
             SizeXY S, T;
             S.Resize();
             T.Resize();
@@ -467,7 +508,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
             }
             auto* r = new CContourPoint(S.At(0, base).x, S.At(0, base).y, 0, 0);
             z.InsertAt(L->GetIndex() + 1, r);
-            GivePositions(*r, S);
+            cache.Set(*r, S);
             r->SetGradePoint(L->IsGradePoint());
             r->SetCurve(smooth ? L->IsCurvePoint() : 0);
             r->SetSeamWidth(-g.H);
@@ -478,7 +519,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
 
             auto* x = new CContourPoint(T.At(0, base).x, T.At(0, base).y, 0, 0);
             z.InsertAt(r->GetIndex() + 1, x);
-            GivePositions(*x, T);
+            cache.Set(*x, T);
             const bool keepCurve = (taper && !hasSecond) || (taper && Same(-secondWidth, -g.G)) ||
                                    (!taper && Same(g.H, g.G)) || (NonZero(g.G) && NonZero(g.H));
             x->SetCurve(keepCurve ? C->IsCurvePoint() : 0);
@@ -487,7 +528,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
             x->SetGradePoint(C->IsGradePoint());
             z.InvalidatePaths();
             if (!firstTreated && g.K != 0.0)
-                JoinSeamCorner(z, L, *ref, refL);
+                JoinSeamCorner(z, L, *ref, refL, cache);
             firstTreated = false;
         }
         lastJ = g.J;
@@ -498,7 +539,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
         L = next;
     }
     if (lastJ != 0.0 && firstWidth != 0.0 && w->GetIndex() >= 0 && z.GetPointCount() > 3)
-        JoinSeamCorner(z, w, *ref, 0);
+        JoinSeamCorner(z, w, *ref, 0, cache);
     z.SetPickedRange(z.GetPickedRangeStart(), nullptr);
 
     RemoveCoincidentPoints(z);

@@ -2,6 +2,7 @@
 // self-intersections, points inserted with their references kept valid, copies of
 // points appended, and the graded positions of a piece gathered in a fixed order.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -148,7 +149,17 @@ bool RemoveLoopsOf(Ccont& contour)
     bool handled = false;
     for (int i = 0; i < contour.GetPointCount() - 2; ++i) {
         const int n = contour.GetPointCount();
+        const CContourPoint* a = contour.GetPointAt(i);
+        const CContourPoint* a1 = contour.GetPointAt((i + 1) % n);
+        const double ax0 = std::min(a->GetX(), a1->GetX()) - tolerance, ax1 = std::max(a->GetX(), a1->GetX()) + tolerance;
+        const double ay0 = std::min(a->GetY(), a1->GetY()) - tolerance, ay1 = std::max(a->GetY(), a1->GetY()) + tolerance;
         for (int j = (i == 0 ? n - 2 : n - 1); j >= i + 2; --j) {
+            // Segments whose boxes lie apart cannot cross.
+            const CContourPoint* b = contour.GetPointAt(j);
+            const CContourPoint* b1 = contour.GetPointAt((j + 1) % n);
+            if (std::max(b->GetX(), b1->GetX()) < ax0 || std::min(b->GetX(), b1->GetX()) > ax1 ||
+                std::max(b->GetY(), b1->GetY()) < ay0 || std::min(b->GetY(), b1->GetY()) > ay1)
+                continue;
             double x = 0.0, y = 0.0;
             if (!contour.SegmentsCross(i, j, x, y, tolerance))
                 continue;
