@@ -178,31 +178,32 @@ bool RemoveLoopsOf(Ccont& contour)
 
 }  // namespace
 
-bool Ccont::SegmentsCross(int i, int j, double& x, double& y, double tolerance) const
+namespace {
+
+// Segments i and j at a size (-1: the base size).
+bool SegmentsCrossOf(const Ccont& contour, int i, int j, double& x, double& y, int size, double tolerance)
 {
-    const int n = GetPointCount();
+    const int n = contour.GetPointCount();
     if (n == 0)
         return false;
-    const CContourPoint* a = GetPointAt(((i % n) + n) % n);
-    const CContourPoint* a1 = GetPointAt((((i + 1) % n) + n) % n);
-    const CContourPoint* b = GetPointAt(((j % n) + n) % n);
-    const CContourPoint* b1 = GetPointAt((((j + 1) % n) + n) % n);
-    const SegmentEnds e{a->GetX(), a->GetY(), a1->GetX(), a1->GetY(), b->GetX(), b->GetY(), b1->GetX(), b1->GetY()};
-    return CrossAt(*this, i, j, e, x, y, tolerance);
+    auto at = [&](int k) { return contour.GetPointAt(((k % n) + n) % n); };
+    auto px = [&](const CContourPoint* p) { return size < 0 ? p->GetX() : p->GetXAtSize(size); };
+    auto py = [&](const CContourPoint* p) { return size < 0 ? p->GetY() : p->GetYAtSize(size); };
+    const CContourPoint *a = at(i), *a1 = at(i + 1), *b = at(j), *b1 = at(j + 1);
+    const SegmentEnds e{px(a), py(a), px(a1), py(a1), px(b), py(b), px(b1), py(b1)};
+    return CrossAt(contour, i, j, e, x, y, tolerance);
+}
+
+}  // namespace
+
+bool Ccont::SegmentsCross(int i, int j, double& x, double& y, double tolerance) const
+{
+    return SegmentsCrossOf(*this, i, j, x, y, -1, tolerance);
 }
 
 bool Ccont::SegmentsCrossAtSize(int i, int j, double& x, double& y, int size, double tolerance) const
 {
-    const int n = GetPointCount();
-    if (n == 0)
-        return false;
-    const CContourPoint* a = GetPointAt(((i % n) + n) % n);
-    const CContourPoint* a1 = GetPointAt((((i + 1) % n) + n) % n);
-    const CContourPoint* b = GetPointAt(((j % n) + n) % n);
-    const CContourPoint* b1 = GetPointAt((((j + 1) % n) + n) % n);
-    const SegmentEnds e{a->GetXAtSize(size),  a->GetYAtSize(size),  a1->GetXAtSize(size), a1->GetYAtSize(size),
-                        b->GetXAtSize(size),  b->GetYAtSize(size),  b1->GetXAtSize(size), b1->GetYAtSize(size)};
-    return CrossAt(*this, i, j, e, x, y, tolerance);
+    return SegmentsCrossOf(*this, i, j, x, y, size, tolerance);
 }
 
 double Ccont::LoopAreaSum(int from, int to) const

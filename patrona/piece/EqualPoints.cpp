@@ -12,6 +12,7 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/LinkedRecords.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/SeamBuilder.h"
@@ -164,17 +165,10 @@ int CEqualPointSet::AddMember(CPointPosition* position, int kind, Ccont* contour
                 before = before->Next;
         }
     }
-    if (!before) {
+    if (!before)
         AppendMember(m);
-    } else {
-        m->Next = before;
-        m->Prev = before->Prev;
-        if (before->Prev)
-            before->Prev->Next = m;
-        else
-            Members = m;
-        before->Prev = m;
-    }
+    else
+        InsertRecordAfter(Members, m, before->Prev);
     if (position) {
         position->SetMarked(1);
         position->SetGradeChanged(1);
@@ -184,68 +178,29 @@ int CEqualPointSet::AddMember(CPointPosition* position, int kind, Ccont* contour
 
 void CEqualPointSet::AppendMember(CEqualPoint* member)
 {
-    member->Next = nullptr;
-    member->Prev = nullptr;
-    if (!Members) {
-        Members = member;
-        return;
-    }
-    CEqualPoint* last = Members;
-    while (last->Next)
-        last = last->Next;
-    last->Next = member;
-    member->Prev = last;
+    AppendRecord(Members, member);
 }
 
 void CEqualPointSet::UnlinkMember(CEqualPoint* member)
 {
-    if (member->Prev)
-        member->Prev->Next = member->Next;
-    else if (Members == member)
-        Members = member->Next;
-    if (member->Next)
-        member->Next->Prev = member->Prev;
-    member->Next = member->Prev = nullptr;
+    UnlinkRecord(Members, member);
 }
 
 int CEqualPointSet::MemberCount() const
 {
-    int n = 0;
-    for (const CEqualPoint* m = Members; m; m = m->Next)
-        ++n;
-    return n;
+    return CountRecords(Members);
 }
 
 void LinkEqualPointSet(CEqualPointSet* set, CEqualPointSet* after)
 {
-    if (!set)
-        return;
-    if (!after) {
-        set->Prev = nullptr;
-        set->Next = equalPointSets;
-        if (equalPointSets)
-            equalPointSets->Prev = set;
-        equalPointSets = set;
-        return;
-    }
-    set->Prev = after;
-    set->Next = after->Next;
-    if (after->Next)
-        after->Next->Prev = set;
-    after->Next = set;
+    if (set)
+        InsertRecordAfter(equalPointSets, set, after);
 }
 
 void UnlinkEqualPointSet(CEqualPointSet* set)
 {
-    if (!set)
-        return;
-    if (set->Prev)
-        set->Prev->Next = set->Next;
-    else if (equalPointSets == set)
-        equalPointSets = set->Next;
-    if (set->Next)
-        set->Next->Prev = set->Prev;
-    set->Next = set->Prev = nullptr;
+    if (set)
+        UnlinkRecord(equalPointSets, set);
 }
 
 void FreeEqualPointSets()

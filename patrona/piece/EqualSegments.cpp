@@ -12,6 +12,7 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/LinkedRecords.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -115,6 +116,24 @@ Celement* OfferedPiece(Celement& entry, const CEqualSegment& m)
         if (Celement* linked = p->GetLinkedPiece(); linked && linked->GetId() == id)
             return linked;
     return &entry;
+}
+
+// The first array entry (without the template) through which the member's piece is
+// reached, its index in `index`; null when none.
+Celement* FindMemberPiece(const CEqualSegment& m, int& index)
+{
+    const int id = std::abs(m.PieceId);
+    for (int i = 0; i < ArrayCount(); ++i) {
+        Celement* entry = Pieces().GetAt(i);
+        if (!entry)
+            continue;
+        Celement* offered = OfferedPiece(*entry, m);
+        if (offered && offered->GetId() == id) {
+            index = i;
+            return offered;
+        }
+    }
+    return nullptr;
 }
 
 void ToggleAll(CEqualSegment* head, int CEqualSegment::*flag)
@@ -247,18 +266,8 @@ int CEqualSegment::Resolve()
             }
         }
     }
-    Celement* piece = nullptr;
     int index = -1;
-    for (int i = 0; i < ArrayCount() && !piece; ++i) {
-        Celement* entry = Pieces().GetAt(i);
-        if (!entry)
-            continue;
-        Celement* offered = OfferedPiece(*entry, *this);
-        if (offered && offered->GetId() == id) {
-            piece = offered;
-            index = i;
-        }
-    }
+    Celement* piece = FindMemberPiece(*this, index);
     if (!piece)
         return 0;
     PieceIndex = index;
@@ -299,18 +308,9 @@ int CEqualSegment::LocateInPiece(Celement& piece, Ccont*& contour, int& startInd
 
 int CEqualSegment::Locate(Celement*& piece, Ccont*& contour, int& startIndex, int& endIndex) const
 {
-    const int id = std::abs(PieceId);
-    for (int i = 0; i < ArrayCount(); ++i) {
-        Celement* entry = Pieces().GetAt(i);
-        if (!entry)
-            continue;
-        Celement* offered = OfferedPiece(*entry, *this);
-        if (offered && offered->GetId() == id) {
-            piece = offered;
-            return LocateInPiece(*offered, contour, startIndex, endIndex);
-        }
-    }
-    return 0;
+    int index = -1;
+    piece = FindMemberPiece(*this, index);
+    return piece ? LocateInPiece(*piece, contour, startIndex, endIndex) : 0;
 }
 
 void CEqualSegment::Write(FILE* file) const
@@ -383,52 +383,24 @@ CEqualSegmentSet::~CEqualSegmentSet()
 
 void CEqualSegmentSet::AppendToList()
 {
-    CEqualSegmentSet** link = &equalSegmentSets;
-    CEqualSegmentSet* last = nullptr;
-    while (*link) {
-        last = *link;
-        link = &(*link)->Next;
-    }
-    *link = this;
-    Prev = last;
+    AppendRecord(equalSegmentSets, this);
 }
 
 void CEqualSegmentSet::AppendMember(CEqualSegment* member)
 {
-    if (!member)
-        return;
-    member->Next = nullptr;
-    member->Prev = nullptr;
-    if (!Members) {
-        Members = member;
-        return;
-    }
-    CEqualSegment* last = Members;
-    while (last->Next)
-        last = last->Next;
-    last->Next = member;
-    member->Prev = last;
+    if (member)
+        AppendRecord(Members, member);
 }
 
 void CEqualSegmentSet::UnlinkMember(CEqualSegment* member)
 {
-    if (!member)
-        return;
-    if (member->Prev)
-        member->Prev->Next = member->Next;
-    else if (Members == member)
-        Members = member->Next;
-    if (member->Next)
-        member->Next->Prev = member->Prev;
-    member->Next = member->Prev = nullptr;
+    if (member)
+        UnlinkRecord(Members, member);
 }
 
 int CEqualSegmentSet::MemberCount() const
 {
-    int n = 0;
-    for (const CEqualSegment* m = Members; m; m = m->Next)
-        ++n;
-    return n;
+    return CountRecords(Members);
 }
 
 CEqualSegment* CEqualSegmentSet::FindMember(int pieceIndex, int contourIndex, int startIndex, int endIndex) const
@@ -608,12 +580,7 @@ int DeleteEqualSegmentSet(CEqualSegmentSet* set)
 {
     if (!set)
         return 0;
-    if (set->Prev)
-        set->Prev->Next = set->Next;
-    else if (equalSegmentSets == set)
-        equalSegmentSets = set->Next;
-    if (set->Next)
-        set->Next->Prev = set->Prev;
+    UnlinkRecord(equalSegmentSets, set);
     delete set;
     return 1;
 }

@@ -33,6 +33,15 @@ protected:
         return piece;
     }
     static std::unique_ptr<Celement> CutLine() { return Piece({{-1, -1}, {-1, 11}, {11, 11}, {11, -1}}, -1.0); }
+    // A dart on point 4 to the next point, its own point at (5, 3).
+    static void HangDart(Celement& piece)
+    {
+        CDartRecord record;
+        record.x.SetAt(0, 5);
+        record.y.SetAt(0, 3);
+        record.pointOffset = 1;
+        piece.GetPointAt(4)->SetFirstAttached(new Cmatper(record));
+    }
 };
 
 }  // namespace
@@ -41,11 +50,7 @@ TEST_F(SeamTransfer, DartLegsAreContinuedToTheSeamLine)
 {
     // A dart on the bottom edge from (6, 0) to (4, 0) with its point at (5, 3).
     auto piece = Square({{6, 0}, {4, 0}});
-    CDartRecord record;
-    record.x.SetAt(0, 5);
-    record.y.SetAt(0, 3);
-    record.pointOffset = 1;
-    piece->GetPointAt(4)->SetFirstAttached(new Cmatper(record));
+    HangDart(*piece);
     auto cut = CutLine();
     CarryDartsAndAxes(*cut, *piece);
 
@@ -68,11 +73,7 @@ TEST_F(SeamTransfer, DartLegsAreContinuedToTheSeamLine)
 TEST_F(SeamTransfer, DartsWhoseEndsCoincideStayBehind)
 {
     auto piece = Square({{6, 0}, {6, 0}});
-    CDartRecord record;
-    record.x.SetAt(0, 5);
-    record.y.SetAt(0, 3);
-    record.pointOffset = 1;
-    piece->GetPointAt(4)->SetFirstAttached(new Cmatper(record));
+    HangDart(*piece);
     auto cut = CutLine();
     CarryDartsAndAxesToSeamPiece(*cut, *piece);
     EXPECT_EQ(cut->GetPointCount(), 4);
