@@ -249,3 +249,38 @@ TEST_F(SeamBuilder, EditsReseamThroughTheBuilderUnlessAHookOverrides)
     ReseamAfterEdit(*piece);
     EXPECT_NE(piece->GetSeamPiece(), nullptr);
 }
+
+TEST_F(SeamBuilder, AwkwardOutlinesStillGetACutLine)
+{
+    struct Case {
+        const char* name;
+        std::vector<XY> points;
+    };
+    const Case cases[] = {
+        {"triangle", {{0, 0}, {5, 10}, {10, 0}}},
+        {"repeated point", {{0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}}},
+        {"tiny segment", {{0, 0}, {0, 10}, {0.01, 10}, {10, 10}, {10, 0}}},
+        {"straight run", {{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}}},
+        {"notch cut inwards", {{0, 0}, {0, 10}, {4, 10}, {5, 2}, {6, 10}, {10, 10}, {10, 0}}},
+        {"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
+        {"sliver", {{0, 0}, {0, 10}, {0.05, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Celement* piece = CreateNewPiece(1);
+        for (auto [x, y] : c.points) {
+            CContourPoint* p = piece->AppendNewPoint(x, y);
+            p->SetGradePoint(1);
+            p->SetSeamWidth(1.0);
+            p->SetCornerCode(SeamCornerCommon);
+        }
+        ReseamPiece(piece, 1, 1);
+        const Celement* seam = piece->GetSeamPiece();
+        ASSERT_NE(seam, nullptr);
+        EXPECT_GE(seam->GetPointCount(), 3);
+        for (int i = 0; i < seam->GetPointCount(); ++i) {
+            EXPECT_TRUE(std::isfinite(seam->GetPointAt(i)->GetX())) << i;
+            EXPECT_TRUE(std::isfinite(seam->GetPointAt(i)->GetY())) << i;
+        }
+    }
+}
