@@ -234,7 +234,7 @@ void CUndoManager::SavePiece(int index, int kind, Celement* piece)
             const CModelHooks& model = ModelHooks();
             if (CallHook(model.PieceHasEqualSegments, false, *piece))
                 SaveEqualSegments();
-            if (CallHook(model.PieceHasEqualPoints, false, *piece))
+            if (ModelPieceHasEqualPoints(*piece))
                 SaveEqualPoints();
         }
     } else if (kind != 2) {

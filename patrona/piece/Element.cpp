@@ -17,6 +17,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/EqualPoints.h"
 #include "platform/profile.h"
 
 namespace {
@@ -209,9 +210,9 @@ void Celement::CopyPieceAttributes(const Celement& s)
 Celement::~Celement()
 {
     const CModelHooks& hooks = ModelHooks();
-    if (!keepLinks && CallHook(hooks.PieceHasEqualPoints, false, *this)) {
-        CallHook(hooks.SaveEqualPointsForUndo);
-        CallHook(hooks.LeaveEqualPoints, *this);
+    if (!keepLinks && ModelPieceHasEqualPoints(*this)) {
+        ModelSaveEqualPointsForUndo();
+        ModelLeaveEqualPoints(*this);
     }
     if (specials)
         static_cast<CListNode*>(specials)->DeleteChain();
@@ -401,11 +402,10 @@ void Celement::NormalizeSeamSide()
 
 void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
 {
-    const CModelHooks& hooks = ModelHooks();
     if (seamPartner) {
-        if (CallHook(hooks.PieceHasEqualPoints, false, *seamPartner)) {
-            CallHook(hooks.SaveEqualPointsForUndo);
-            CallHook(hooks.LeaveEqualPoints, *seamPartner);
+        if (ModelPieceHasEqualPoints(*seamPartner)) {
+            ModelSaveEqualPointsForUndo();
+            ModelLeaveEqualPoints(*seamPartner);
         }
         delete seamPartner;
         seamPartner = nullptr;
@@ -416,9 +416,9 @@ void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
     delete copy->seamPartner;
     copy->seamPartner = nullptr;
     seamPartner = copy;
-    if (!noEqualPoints && CallHook(hooks.PieceHasEqualPoints, false, *source)) {
-        CallHook(hooks.SaveEqualPointsForUndo);
-        CallHook(hooks.JoinEqualPoints, *copy, *source, -1);
+    if (!noEqualPoints && ModelPieceHasEqualPoints(*source)) {
+        ModelSaveEqualPointsForUndo();
+        ModelJoinEqualPoints(*copy, *source, -1);
     }
 }
 

@@ -627,6 +627,52 @@ CUndoOp* NewEqualPointsUndoOp()
                                    NewEqualPointsUndoOp});
 }
 
+// ---- the model's services ---------------------------------------------------------------
+
+bool ModelPieceHasEqualPoints(const Celement& piece)
+{
+    if (const auto& hook = ModelHooks().PieceHasEqualPoints)
+        return hook(piece);
+    return PieceHasEqualPoints(&piece) != 0;
+}
+
+void ModelSaveEqualPointsForUndo()
+{
+    if (const auto& hook = ModelHooks().SaveEqualPointsForUndo)
+        hook();
+    else
+        GetUndoManager()->SaveEqualPoints();
+}
+
+void ModelLeaveEqualPoints(Celement& piece)
+{
+    if (const auto& hook = ModelHooks().LeaveEqualPoints)
+        hook(piece);
+    else
+        DeleteEqualPointsOfPiece(&piece);
+}
+
+void ModelJoinEqualPoints(Celement& copy, const Celement& source, int index)
+{
+    if (const auto& hook = ModelHooks().JoinEqualPoints) {
+        hook(copy, source, index);
+        return;
+    }
+    auto& from = const_cast<Celement&>(source);  // resolving refreshes the sets' caches only
+    if (index < 0)
+        CopyEqualPoints(&from, &copy, nullptr);
+    else
+        ShiftCopyEqualPoints(&from, &copy, index, nullptr, nullptr, 0);
+}
+
+void ModelValidateEqualPoints()
+{
+    if (const auto& hook = ModelHooks().ValidateEqualPoints)
+        hook();
+    else
+        ValidateEqualPoints(0);
+}
+
 // ---- enforcement --------------------------------------------------------------------------
 
 int EqualPointPositionsDiffer(const CPointPosition& a, const CPointPosition& b)

@@ -106,6 +106,15 @@ CEqualPoint* ReadEqualPoint(FILE* file);
 // The undo record of the whole list, taken now.
 CUndoOp* NewEqualPointsUndoOp();
 
+// What the piece model runs: the ModelHooks override where one is installed, else the
+// sets here. Joining gives a copy the source's sets: suspended for a saved copy (index
+// below 0), active for a copy at that index of the piece array.
+bool ModelPieceHasEqualPoints(const Celement& piece);
+void ModelSaveEqualPointsForUndo();
+void ModelLeaveEqualPoints(Celement& piece);
+void ModelJoinEqualPoints(Celement& copy, const Celement& source, int index);
+void ModelValidateEqualPoints();
+
 // Enforcement after an edit: the changed member of each set of the piece passes its
 // positions in every size to the others; returns 1 when anything moved.
 int EnforceEqualPoints(int pieceIndex);

@@ -90,15 +90,14 @@ void FlipWithPartner(Celement& piece, int axis)
 
 void LeaveEqualPointsWithPartner(Celement& piece, bool& saved)
 {
-    const CModelHooks& hooks = ModelHooks();
     for (Celement* p : {&piece, piece.GetSeamPartner()}) {
-        if (!p || !CallHook(hooks.PieceHasEqualPoints, false, *p))
+        if (!p || !ModelPieceHasEqualPoints(*p))
             continue;
         if (!saved) {
-            CallHook(hooks.SaveEqualPointsForUndo);
+            ModelSaveEqualPointsForUndo();
             saved = true;
         }
-        CallHook(hooks.LeaveEqualPoints, *p);
+        ModelLeaveEqualPoints(*p);
     }
 }
 
@@ -221,12 +220,12 @@ void RebuildPieceGroup(int index, int flag)
                 else
                     delete own;
             }
-            if (CallHook(hooks.PieceHasEqualPoints, false, *a)) {
+            if (ModelPieceHasEqualPoints(*a)) {
                 if (!pointsSaved) {
-                    CallHook(hooks.SaveEqualPointsForUndo);
+                    ModelSaveEqualPointsForUndo();
                     pointsSaved = true;
                 }
-                CallHook(hooks.JoinEqualPoints, *copy, *a, i);
+                ModelJoinEqualPoints(*copy, *a, i);
             }
             LeaveEqualPointsWithPartner(*old, pointsSaved);
             const bool mirrored = pairAxis != 0 && std::abs(i - index) % 2 == 1;
@@ -319,15 +318,15 @@ void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
         CallHook(hooks.JoinEqualSegments, EqualSegmentPiece(*copy), segmentSource,
                  mirror && pairAxis ? 1 : 0);
     }
-    const bool withPoints = CallHook(hooks.PieceHasEqualPoints, false, *source);
+    const bool withPoints = ModelPieceHasEqualPoints(*source);
     if (withPoints) {
-        CallHook(hooks.SaveEqualPointsForUndo);
-        CallHook(hooks.JoinEqualPoints, *copy, *source, afterIndex + 1);
+        ModelSaveEqualPointsForUndo();
+        ModelJoinEqualPoints(*copy, *source, afterIndex + 1);
     }
     Pieces().InsertAt(afterIndex + 1, copy);
     CallHook(hooks.SavePieceForUndo, afterIndex + 1, 2, static_cast<Celement*>(nullptr));
     if (withPoints)
-        CallHook(hooks.ValidateEqualPoints);
+        ModelValidateEqualPoints();
     if (withSegments)
         CallHook(hooks.UpdateEqualSegments, 0);
     CallHook(hooks.RefreshPieceList);
@@ -392,7 +391,7 @@ void RemoveGroupCopy(int index)
         else if (Design().CurrentPieceIndex > last)
             --Design().CurrentPieceIndex;
         if (pointsSaved)
-            CallHook(hooks.ValidateEqualPoints);
+            ModelValidateEqualPoints();
     }
     if (last <= index + 1) {
         // The group has no copy left: the head stands for its pieces again.
@@ -429,7 +428,7 @@ void DissolvePieceGroup(int index)
     else if (current >= end)
         current -= removed;
     if (pointsSaved)
-        CallHook(hooks.ValidateEqualPoints);
+        ModelValidateEqualPoints();
     CallHook(hooks.RefreshPieceList);
 }
 
