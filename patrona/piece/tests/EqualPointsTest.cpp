@@ -343,3 +343,21 @@ TEST_F(EqualPoints, RebuildingThePieceGroupEnforcesTheSets)
     RebuildPieceGroup(Index(piece), 0);
     EXPECT_NEAR(inner->contour.GetPointAt(0)->GetYAtSize(1), 7, 1e-9);
 }
+
+TEST_F(EqualPoints, PiecesTakeTheirSetsAlongAndAway)
+{
+    Celement* piece = PieceWithExtras();
+    CreateEqualPointSet(Index(piece), piece, 4, 4, nullptr, 0, nullptr);
+    // A saved copy of the piece gets its sets too, suspended.
+    Celement* holder = CreateRectanglePiece(4, 4, 0);
+    holder->CopySeamPartner(piece, 0);
+    const Celement* saved = holder->GetSeamPartner();
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(SetCount(), 2);
+    EXPECT_EQ(EqualPointSets()->Next->PieceId, -saved->GetId());
+    // A piece that goes takes its sets with it.
+    delete Design().PieceArray->RemoveAt(Index(piece));
+    EXPECT_EQ(SetCount(), 1);
+    delete Design().PieceArray->RemoveAt(Index(holder));
+    EXPECT_EQ(SetCount(), 0);
+}
