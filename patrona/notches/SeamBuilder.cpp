@@ -197,6 +197,7 @@ void SwapPieceWithSeamPiece(int index)
         for (CEqualSegment* m = set->Members; m; m = m->Next)
             if (m->PieceId == piece->GetId())
                 m->PieceId = seam->GetId();
+    seam->CopySharedDataRecords(*piece);
     seam->CopyPieceAttributes(*piece);
     seam->NormalizeSeamSide();
     seam->Recalc(-1, 1, 0);

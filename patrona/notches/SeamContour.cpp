@@ -307,7 +307,8 @@ void RemovePointsInsideSeamBand(Celement& z, CContourPath& reference)
         double d = std::fabs(before->GetSeamWidth());
         if (before->GetSeamOption() && before->HasSecondSeamWidth())
             d = std::min(d, std::fabs(before->GetSecondSeamWidth()));
-        if (reference.NearestPoint(p->GetX(), p->GetY()) >= std::min(a, d) - 2.0 * tolerance)
+        const double limit = std::min(a, d) - 2.0 * tolerance;
+        if (limit <= 0.0 || reference.NearestPoint(p->GetX(), p->GetY()) >= limit)
             continue;
         if (!p->IsCurvePoint()) {
             before->SetCurve(0);

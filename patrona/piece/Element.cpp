@@ -171,11 +171,7 @@ void Celement::CopyAttributes(const Celement& s)
     drapeCode = s.drapeCode;
     drapeKind = s.drapeKind;
     equalSegments = s.equalSegments;
-    *lines = *s.lines;
-    *simParams = *s.simParams;
-    *transform = *s.transform;
-    *pointType = *s.pointType;
-    *segments = *s.segments;
+    CopySharedDataRecords(s);
 
     listSelected = 0;
     keepLinks = 0;
@@ -184,6 +180,18 @@ void Celement::CopyAttributes(const Celement& s)
     DeleteLayerSections();
     InvalidatePaths();
     CopyPathCaches(s);
+}
+
+void Celement::CopySharedDataRecords(const Celement& s)
+{
+    *lines = *s.lines;
+    *simParams = *s.simParams;
+    *transform = *s.transform;
+    *pointType = *s.pointType;
+    *segments = *s.segments;
+    for (int i = 0; i < 3; ++i)
+        linkInts[i] = s.linkInts[i];
+    linkValue = s.linkValue;
 }
 
 void Celement::CopyPieceAttributes(const Celement& s)

@@ -71,6 +71,8 @@ public:
     void CopyFrom(const Celement& source);
     void CopyAttributes(const Celement& source);
     void CopyPieceAttributes(const Celement& source);
+    // The shared-data-model records and the two link values.
+    void CopySharedDataRecords(const Celement& source);
 
     // Companion pieces.
     Celement* GetLinkedPiece() const;

@@ -9,10 +9,17 @@
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/StubSpecial.h"
 
 namespace {
 
 using XY = std::pair<double, double>;
+
+class KindSpecial : public StubSpecial {
+public:
+    explicit KindSpecial(int kind) : StubSpecial(nullptr, 0, kind) {}
+    Cspecial_list* Clone(int) const override { return nullptr; }
+};
 
 class SeamBuilder : public PieceModelFixture {
 protected:
@@ -224,9 +231,17 @@ TEST_F(SeamBuilder, SwappingTwiceBringsThePieceBack)
     Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
     ReseamPiece(piece, 1, 1);
     Celement* seam = piece->GetSeamPiece();
+    piece->SetName("Front");
+    auto* text = new KindSpecial(SpecialKindText);
+    auto* dimension = new KindSpecial(SpecialKindFixedDim);
+    dimension->InsertAfter(text);
+    piece->SetFirstSpecial(text);
     const int index = Design().PieceArray->IndexOf(piece);
     SwapPieceWithSeamPiece(index);
     EXPECT_EQ(Design().PieceArray->GetAt(index), seam);
+    EXPECT_EQ(seam->GetName(), "Front");
+    EXPECT_EQ(seam->GetFirstSpecial(), text);  // dimensions stay behind
+    EXPECT_EQ(piece->GetFirstSpecial(), dimension);
     EXPECT_EQ(seam->GetSeamPiece(), piece);
     EXPECT_EQ(seam->IsSeamPiece(), 0);
     EXPECT_EQ(piece->IsSeamPiece(), 1);
