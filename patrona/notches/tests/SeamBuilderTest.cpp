@@ -299,3 +299,30 @@ TEST_F(SeamBuilder, AwkwardOutlinesStillGetACutLine)
         }
     }
 }
+
+TEST_F(SeamBuilder, TheSecondSizeSetGetsTheSameConstruction)
+{
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 2;
+    Design().SecondSetBaseIndex = 0;
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    // Second-set size 1 grows the square by 2 on the right and top.
+    for (int i = 0; i < 4; ++i) {
+        CContourPoint* p = piece->GetPointAt(i);
+        p->SyncSizes();
+        CGradedValueArray xs, ys;
+        xs.SetAt(0, p->GetX());
+        ys.SetAt(0, p->GetY());
+        xs.SetAt(1, p->GetX() > 0 ? p->GetX() + 2 : p->GetX());
+        ys.SetAt(1, p->GetY() > 0 ? p->GetY() + 2 : p->GetY());
+        p->SetPositionsPerSizeSecondSet(xs, ys);
+    }
+    ReseamPiece(piece, 1, 1);
+    Celement* seam = piece->GetSeamPiece();
+    ASSERT_NE(seam, nullptr);
+    ASSERT_EQ(seam->GetPointCount(), 4);
+    const CContourPoint* corner = seam->GetPointAt(2);
+    EXPECT_NEAR(corner->GetXAtSize(1, nullptr, true), 13, 1e-9);
+    EXPECT_NEAR(corner->GetYAtSize(1, nullptr, true), 13, 1e-9);
+    EXPECT_NEAR(seam->GetPointAt(0)->GetXAtSize(1, nullptr, true), -1, 1e-9);
+}
