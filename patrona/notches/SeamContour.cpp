@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <unordered_map>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
@@ -292,9 +294,68 @@ int SubdivideCurveSegments(Ccont& contour, double threshold, Cspecial_list* inte
     return inserted;
 }
 
+namespace {
+
+// The chords of a closed path in a grid of cells at least `reach` wide, and how far the
+// path strays from its chords: a point farther than reach from every chord near it lies
+// farther than reach - stray from the path, with no walk over the whole path.
+class ChordGrid {
+public:
+    ChordGrid(CContourPath& path, double reach) : cell(std::max(reach, 1e-6))
+    {
+        const int n = path.GetCount();
+        for (int i = 0; i < n; ++i) {
+            const Cpoint_type a = path.GetPoint(i), b = path.GetPoint((i + 1) % n);
+            ends.push_back({a, b});
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            const Cpoint_type mid = path.PointOnSegmentAtDistance(i, path.GetSegmentLength(i + 1) / 2.0, 1);
+            stray = std::max(stray, DistancePointSegment(a.x, a.y, b.x, b.y, mid.x, mid.y) * 2.0 + 1e-9 * length);
+            for (int cx = Cell(std::min(a.x, b.x)); cx <= Cell(std::max(a.x, b.x)); ++cx)
+                for (int cy = Cell(std::min(a.y, b.y)); cy <= Cell(std::max(a.y, b.y)); ++cy)
+                    cells[Key(cx, cy)].push_back(i);
+        }
+    }
+    // The smallest chord distance from (x, y), looked for within one cell round it (at
+    // least `reach`); a value of at least `reach` when none is that near.
+    double NearChordDistance(double x, double y) const
+    {
+        double best = cell;
+        const int cx = Cell(x), cy = Cell(y);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto it = cells.find(Key(cx + dx, cy + dy));
+                if (it == cells.end())
+                    continue;
+                for (int i : it->second) {
+                    const auto& [a, b] = ends[static_cast<size_t>(i)];
+                    best = std::min(best, DistancePointSegment(a.x, a.y, b.x, b.y, x, y));
+                }
+            }
+        return best;
+    }
+    double Stray() const { return stray; }
+
+private:
+    int Cell(double v) const { return static_cast<int>(std::floor(v / cell)); }
+    static long long Key(int x, int y) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(y); }
+
+    double cell;
+    double stray = 0.0;
+    std::vector<std::pair<Cpoint_type, Cpoint_type>> ends;
+    std::unordered_map<long long, std::vector<int>> cells;
+};
+
+}  // namespace
+
 void RemovePointsInsideSeamBand(Celement& z, CContourPath& reference)
 {
     const double tolerance = Design().Tolerance;
+    double widest = 0.0;
+    for (int i = 0; i < z.GetPointCount(); ++i) {
+        const CContourPoint* p = z.GetPointAt(i);
+        widest = std::max({widest, std::fabs(p->GetSeamWidth()), std::fabs(p->GetSecondSeamWidth())});
+    }
+    const ChordGrid grid(reference, widest + 1.0);
     for (int i = z.GetPointCount() - 1; i >= 0 && z.GetPointCount() > 3; --i) {
         if (i >= z.GetPointCount())
             continue;
@@ -308,7 +369,8 @@ void RemovePointsInsideSeamBand(Celement& z, CContourPath& reference)
         if (before->GetSeamOption() && before->HasSecondSeamWidth())
             d = std::min(d, std::fabs(before->GetSecondSeamWidth()));
         const double limit = std::min(a, d) - 2.0 * tolerance;
-        if (limit <= 0.0 || reference.NearestPoint(p->GetX(), p->GetY()) >= limit)
+        if (limit <= 0.0 || grid.NearChordDistance(p->GetX(), p->GetY()) >= limit + grid.Stray() ||
+            reference.NearestPoint(p->GetX(), p->GetY()) >= limit)
             continue;
         if (!p->IsCurvePoint()) {
             before->SetCurve(0);
