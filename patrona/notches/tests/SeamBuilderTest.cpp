@@ -326,3 +326,26 @@ TEST_F(SeamBuilder, TheSecondSizeSetGetsTheSameConstruction)
     EXPECT_NEAR(corner->GetYAtSize(1, nullptr, true), 13, 1e-9);
     EXPECT_NEAR(seam->GetPointAt(0)->GetXAtSize(1, nullptr, true), -1, 1e-9);
 }
+
+TEST_F(SeamBuilder, ATriangleGetsItsMitresOrSquareStepsAtTheApex)
+{
+    struct Case {
+        int code;
+        const char* line;
+    };
+    // (0, 0), (5, 10), (10, 0) seamed 1 all round; the code sits on the apex. The sides'
+    // offsets run 1/sqrt(5) * (-2, 1) and (2, 1) off them: they meet at (5, 10 + sqrt 5),
+    // and the bottom corners lie on y = -1 at x = 5 -+ (5 + 1.618).
+    const Case cases[] = {
+        {SeamCornerCommon, "(-1.618 -1)(5 12.24)(11.62 -1)"},
+        {SeamCornerPP, "(-1.618 -1)(4.106 10.45)(5.894 10.45)(11.62 -1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Celement* piece = Piece({{0, 0}, {5, 10}, {10, 0}}, 1.0);
+        piece->GetPointAt(1)->SetCornerCode(c.code);
+        ReseamPiece(piece, 1, 1);
+        ASSERT_NE(piece->GetSeamPiece(), nullptr);
+        EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), c.line);
+    }
+}
