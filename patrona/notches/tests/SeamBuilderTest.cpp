@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
@@ -348,4 +349,32 @@ TEST_F(SeamBuilder, ATriangleGetsItsMitresOrSquareStepsAtTheApex)
         ASSERT_NE(piece->GetSeamPiece(), nullptr);
         EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), c.line);
     }
+}
+
+TEST_F(SeamBuilder, AWaistDartShowsOnTheCutLine)
+{
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {6, 0}, {5, 3}, {4, 0}}, 1.0);
+    // The dart hangs on (6, 0) and spans to (4, 0); its own point is (5, 3).
+    CDartRecord record;
+    record.x.SetAt(0, 5);
+    record.y.SetAt(0, 3);
+    record.pointOffset = 2;
+    piece->GetPointAt(4)->SetFirstAttached(new Cmatper(record));
+    ReseamPiece(piece, 1, 1);
+    const Celement* seam = piece->GetSeamPiece();
+    ASSERT_NE(seam, nullptr);
+    const Cmatper* dart = nullptr;
+    const CContourPoint* anchor = nullptr;
+    for (int i = 0; i < seam->GetPointCount() && !dart; ++i)
+        if ((dart = dynamic_cast<const Cmatper*>(seam->GetPointAt(i)->GetFirstAttached())))
+            anchor = seam->GetPointAt(i);
+    ASSERT_NE(dart, nullptr);
+    EXPECT_EQ(dart->DartPoint().GetX(), 5.0);
+    EXPECT_EQ(dart->DartPoint().GetY(), 3.0);
+    // Its legs continue to the seam line y = -1 below the piece.
+    EXPECT_NEAR(anchor->GetY(), -1.0, 1e-9);
+    EXPECT_NEAR(anchor->GetX(), 5 + 4.0 / 3.0, 1e-9);
+    const CContourPoint* end = dart->FindEndPoint(*seam, *anchor);
+    ASSERT_NE(end, nullptr);
+    EXPECT_NEAR(end->GetX(), 5 - 4.0 / 3.0, 1e-9);
 }
