@@ -170,8 +170,10 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
             Fb = P1 + (qb - P1) * 5.0;
         }
     }
-    const double alpha = Positive(Dir(P0, P1) - Dir(P0, Dp));
-    const double beta = Positive(Dir(P1, En) - Dir(P1, P0));
+    // The corner angles only matter to the mirror and step codes.
+    auto mirrorOrStep = [](int code) { return code >= SeamCornerM1 && code <= SeamCornerL2; };
+    const double alpha = mirrorOrStep(g.codeL) ? Positive(Dir(P0, P1) - Dir(P0, Dp)) : 0.0;
+    const double beta = mirrorOrStep(g.codeC) ? Positive(Dir(P1, En) - Dir(P1, P0)) : 0.0;
     P I;
     // The previous segment's offset line, for the first segment of a closed walk.
     const P np = LeftNormal(Dp, P0);
