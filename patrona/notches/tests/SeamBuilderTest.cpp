@@ -37,13 +37,6 @@ protected:
         }
         return piece;
     }
-    static std::vector<XY> Points(const Ccont& c)
-    {
-        std::vector<XY> out;
-        for (int i = 0; i < c.GetPointCount(); ++i)
-            out.emplace_back(c.GetPointAt(i)->GetX(), c.GetPointAt(i)->GetY());
-        return out;
-    }
     static std::string Text(const std::vector<XY>& points)
     {
         std::string out;
@@ -65,7 +58,7 @@ TEST_F(SeamBuilder, ASquareWithCommonCornersGetsAMitredSquare)
     ReseamPiece(piece, 1, 1);
     Celement* seam = piece->GetSeamPiece();
     ASSERT_NE(seam, nullptr);
-    EXPECT_EQ(Text(Points(*seam)), "(-1 -1)(-1 11)(11 11)(11 -1)");
+    EXPECT_EQ(Text(ContourXY(*seam)), "(-1 -1)(-1 11)(11 11)(11 -1)");
 }
 
 TEST_F(SeamBuilder, TwoSidedCornerCodesShapeTheCorner)
@@ -92,7 +85,7 @@ TEST_F(SeamBuilder, TwoSidedCornerCodesShapeTheCorner)
         piece->GetPointAt(2)->SetCornerParam(0.5);
         ReseamPiece(piece, 1, 1);
         ASSERT_NE(piece->GetSeamPiece(), nullptr);
-        EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), c.line);
+        EXPECT_EQ(Text(ContourXY(*piece->GetSeamPiece())), c.line);
     }
 }
 
@@ -114,7 +107,7 @@ TEST_F(SeamBuilder, OneSidedCornerCodesShapeWhereTheSeamBeginsAndEnds)
         piece->GetPointAt(1)->SetSeamWidth(1.0);
         ReseamPiece(piece, 1, 1);
         ASSERT_NE(piece->GetSeamPiece(), nullptr);
-        EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), c.line);
+        EXPECT_EQ(Text(ContourXY(*piece->GetSeamPiece())), c.line);
     }
 }
 
@@ -128,7 +121,7 @@ TEST_F(SeamBuilder, TaperedSegmentsRunFromStartToEndWidth)
     top->SetSecondSeamWidth(3.0);
     ReseamPiece(piece, 1, 1);
     ASSERT_NE(piece->GetSeamPiece(), nullptr);
-    EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), "(0 0)(0 10)(0 11)(10 13)(10 10)(10 0)");
+    EXPECT_EQ(Text(ContourXY(*piece->GetSeamPiece())), "(0 0)(0 10)(0 11)(10 13)(10 10)(10 0)");
 }
 
 TEST_F(SeamBuilder, EveryGradedSizeGetsItsSeamLine)
@@ -206,7 +199,7 @@ TEST_F(SeamBuilder, NotchOnlyUpdatesKeepTheCutLine)
     ReseamPiece(piece, 1, 1);
     Celement* seam = piece->GetSeamPiece();
     ASSERT_NE(seam, nullptr);
-    const std::string line = Text(Points(*seam));
+    const std::string line = Text(ContourXY(*seam));
     auto notchY = [&] {
         for (int i = 0; i < seam->GetPointCount(); ++i)
             for (const Cnotch* n : seam->GetPointAt(i)->GetNotches())
@@ -223,7 +216,7 @@ TEST_F(SeamBuilder, NotchOnlyUpdatesKeepTheCutLine)
     piece->SetKeepSeamNotches(0);
     ReseamPiece(piece, AutoReseamNotches, 0);
     EXPECT_EQ(piece->GetSeamPiece(), seam);
-    EXPECT_EQ(Text(Points(*seam)), line);
+    EXPECT_EQ(Text(ContourXY(*seam)), line);
     EXPECT_NEAR(notchY(), 6.0, 1e-9);
 }
 
@@ -347,7 +340,7 @@ TEST_F(SeamBuilder, ATriangleGetsItsMitresOrSquareStepsAtTheApex)
         piece->GetPointAt(1)->SetCornerCode(c.code);
         ReseamPiece(piece, 1, 1);
         ASSERT_NE(piece->GetSeamPiece(), nullptr);
-        EXPECT_EQ(Text(Points(*piece->GetSeamPiece())), c.line);
+        EXPECT_EQ(Text(ContourXY(*piece->GetSeamPiece())), c.line);
     }
 }
 

@@ -20,13 +20,6 @@ protected:
             piece->AppendNewPoint(x, y)->SetGradePoint(0);
         return piece;
     }
-    static std::vector<XY> Points(const Ccont& c)
-    {
-        std::vector<XY> out;
-        for (int i = 0; i < c.GetPointCount(); ++i)
-            out.emplace_back(c.GetPointAt(i)->GetX(), c.GetPointAt(i)->GetY());
-        return out;
-    }
 };
 
 // An internal element with one point position per entry.
@@ -74,7 +67,7 @@ TEST_F(ContourMaintenance, LoopsAreCutAtTheirCrossing)
             piece->AppendNewPoint(x, y);
         const double before = piece->LoopAreaSum(0, 0);
         piece->RemoveLoops();
-        const std::vector<XY> got = Points(*piece);
+        const std::vector<XY> got = ContourXY(*piece);
         ASSERT_EQ(got.size(), c.after.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].first, c.after[i].first, 1e-9) << i;
