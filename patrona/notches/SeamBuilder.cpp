@@ -186,9 +186,9 @@ void SwapPieceWithSeamPiece(int index)
     Celement* pieceCopy = piece->GetSeamPartner();
     piece->SetSeamPartner(seam->GetSeamPartner());
     seam->SetSeamPartner(pieceCopy);
+    piece->SwapPreviewPath(*seam);
     // The cut line heads the chain now, the piece follows it.
-    Unlink(*seam);
-    seam->LinkPiece(piece);
+    static_cast<CPieceLink*>(piece)->ReverseChain();
     pieces.ElementAt(index) = seam;
     seam->MoveSpecialsFrom(piece, 0, 1);
     Cspecial_list::AttachAll(seam->GetFirstSpecial(), seam);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patrona/piece/Contour.h"
@@ -191,6 +192,7 @@ public:
     CContourPath* GetPreviewPath() const { return previewPath; }
     // Takes ownership of the path; the old one is deleted.
     void SetPreviewPath(CContourPath* path);
+    void SwapPreviewPath(Celement& other) { std::swap(previewPath, other.previewPath); }
 
     // Recalculation and redraw (ElementRecalc.cpp). Called before a change without
     // recompute (repaints the old area) and after it with recompute (drops the path

@@ -371,3 +371,18 @@ TEST_F(SeamBuilder, AWaistDartShowsOnTheCutLine)
     ASSERT_NE(end, nullptr);
     EXPECT_NEAR(end->GetX(), 5 - 4.0 / 3.0, 1e-9);
 }
+
+TEST_F(SeamBuilder, ReversingAChainTurnsItRound)
+{
+    CListNode a, b(nullptr), c(nullptr);
+    b.InsertAfter(&a);
+    c.InsertAfter(&b);
+    EXPECT_EQ(b.ReverseChain(), &c);
+    EXPECT_EQ(c.GetPrev(), nullptr);
+    EXPECT_EQ(c.GetNext(), &b);
+    EXPECT_EQ(b.GetNext(), &a);
+    EXPECT_EQ(a.GetNext(), nullptr);
+    EXPECT_EQ(a.GetPrev(), &b);
+    CListNode alone;
+    EXPECT_EQ(alone.ReverseChain(), &alone);
+}
