@@ -378,6 +378,34 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref
     return xp;
 }
 
+// "M1" at the first point: once the last segment is known, the first offset segment's
+// start moves to where the last offset line, mirrored across the first segment's
+// contour line, meets the first offset line.
+void RepairFirstStart(Celement& z, CContourPoint* w, const Segment& g, const SizeXY& wPositions, const SizeXY& v,
+                      const SizeXY& S, const SizeXY& T, PositionCache& cache)
+{
+    if (g.codeC != SeamCornerM1 || !NonZero(w->GetSeamWidth()) || !NonZero(g.G))
+        return;
+    CContourPoint* start = z.GetNextPoint(w);
+    SizeXY moved = cache.Of(*start);
+    bool changed = false;
+    for (int set = 0; set < SetCount(); ++set)
+        for (int i = 0; i < SizesOf(set); ++i) {
+            const P& W = wPositions.At(set, i);
+            const P& V = v.At(set, i);
+            const P& r0 = moved.At(set, i);
+            P I;
+            if (Cross(Mirror(W, V, S.At(set, i)), T.At(set, i), r0, r0 + (V - W), I)) {
+                moved.At(set, i) = I;
+                changed = true;
+            }
+        }
+    if (changed) {
+        cache.Set(*start, moved);
+        z.InvalidatePaths();
+    }
+}
+
 // Removes points that coincide with their predecessor at the base size.
 void RemoveCoincidentPoints(Celement& z)
 {
@@ -453,6 +481,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
     double K = SegmentSeam(*z.GetPrevPoint(w), *w).end;
     SizeXY dp = cache.Of(*z.GetPrevPoint(w));
     bool firstTreated = true;
+    bool firstWasW = false;  // the walk's first offset segment starts at w
     const int n = z.GetPointCount();
     CContourPoint* L = w;
     double lastJ = 0.0;
@@ -493,6 +522,8 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
                 for (int i = 0; i < SizesOf(set); ++i)
                     OffsetSeamSegment(g, set, i, lPositions.At(set, i), c.At(set, i), dp.At(set, i), pd.At(set, i),
                                       en.At(set, i), S.At(set, i), T.At(set, i));
+            if (last && firstWasW)
+                RepairFirstStart(z, w, g, c, second, S, T, cache);
 
             const int taper = L->GetSeamOption();
             const int hasSecond = L->HasSecondSeamWidth();
@@ -531,6 +562,8 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
             z.InvalidatePaths();
             if (!firstTreated && g.K != 0.0)
                 JoinSeamCorner(z, L, *ref, refL, cache);
+            if (firstTreated)
+                firstWasW = L == w;
             firstTreated = false;
         }
         lastJ = g.J;

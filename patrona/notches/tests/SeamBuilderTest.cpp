@@ -386,3 +386,18 @@ TEST_F(SeamBuilder, ReversingAChainTurnsItRound)
     CListNode alone;
     EXPECT_EQ(alone.ReverseChain(), &alone);
 }
+
+TEST_F(SeamBuilder, MirrorCornerAtTheFirstPointIsRepairedAfterTheLastSegment)
+{
+    // The bottom edge runs into the first point (0, 0) tapered from 1 to 2: its offset
+    // line y = -2 + 0.1 x, mirrored across x = 0, meets the left offset x = -1 at y = -1.9.
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    piece->GetPointAt(0)->SetCornerCode(SeamCornerM1);
+    CContourPoint* bottom = piece->GetPointAt(3);
+    bottom->SetSeamOption(1);
+    bottom->SetHasSecondSeamWidth(1);
+    bottom->SetSecondSeamWidth(2.0);
+    ReseamPiece(piece, 1, 1);
+    ASSERT_NE(piece->GetSeamPiece(), nullptr);
+    EXPECT_EQ(Text(ContourXY(*piece->GetSeamPiece())), "(0 -2)(-1 -1.9)(-1 11)(11 11)(11 -0.9)");
+}
