@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -401,6 +402,28 @@ void CEqualSegmentSet::UnlinkMember(CEqualSegment* member)
 int CEqualSegmentSet::MemberCount() const
 {
     return CountRecords(Members);
+}
+
+int CEqualSegmentSet::AddMember(Celement* piece, Cspecial_list* contour, int mirrored, int reversed,
+                                int anchorAtEnd)
+{
+    Ccont* on = nullptr;
+    int first = 0, last = 0;
+    if (!piece || piece->IsTemplate() || !SelectedStretch(*piece, contour, on, first, last))
+        return 0;
+    auto* member = new CEqualSegment(piece, contour, mirrored, reversed, anchorAtEnd, -1.0, nullptr);
+    AppendMember(member);
+    piece->SetEqualSegments(1);
+    if (!member->Resolve())
+        return 0;
+    const CModelHooks& hooks = ModelHooks();
+    if (!hooks.EqualSegmentMemberIsEqual || hooks.EqualSegmentMemberIsEqual(*this, *member))
+        return 1;
+    const int index = Design().PieceArray->IndexOfExact(piece);
+    if (index >= 0)
+        GetUndoManager()->SavePiece(index, 0, piece);
+    CallHook(hooks.ApplyEqualSegmentsToMember, *this, *member);
+    return 1;
 }
 
 CEqualSegment* CEqualSegmentSet::FindMember(int pieceIndex, int contourIndex, int startIndex, int endIndex) const

@@ -85,6 +85,9 @@ public:
     CEqualSegmentSet(const CEqualSegmentSet&) = delete;
     CEqualSegmentSet& operator=(const CEqualSegmentSet&) = delete;
 
+    // A member from the piece's (or internal contour's) selected stretch, made equal to
+    // the set; 0 for no selected stretch or one that does not resolve.
+    int AddMember(Celement* piece, Cspecial_list* contour, int mirrored, int reversed, int anchorAtEnd);
     void AppendMember(CEqualSegment* member);
     // Unlinks the member (the set no longer owns it).
     void UnlinkMember(CEqualSegment* member);

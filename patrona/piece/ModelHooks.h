@@ -17,6 +17,8 @@ class CContourPath;
 class Cspecial_list;
 class CContourPoint;
 class CDeviceMapping;
+class CEqualSegment;
+class CEqualSegmentSet;
 class CPointPosition;
 namespace platform {
 class Window;
@@ -117,6 +119,10 @@ struct CModelHooks {
     std::function<bool(Cspecial_list& element, int& first, int& last)> SelectedContourRange;
     // The radius of a button element.
     std::function<double(Cspecial_list& button)> ButtonRadius;
+    // Comparing an equal-segment member with its set and making it equal (while not
+    // installed, a new member counts as equal already).
+    std::function<bool(const CEqualSegmentSet& set, const CEqualSegment& member)> EqualSegmentMemberIsEqual;
+    std::function<void(CEqualSegmentSet& set, CEqualSegment& member)> ApplyEqualSegmentsToMember;
 };
 
 // The hooks of the running program.

@@ -292,3 +292,34 @@ TEST_F(EqualSegments, FoldPointsGradeAlongTheFold)
     EXPECT_NEAR(fold->GetXAtSize(1), 0.0, 1e-12);
     EXPECT_NEAR(fold->GetYAtSize(1), -1.0, 1e-12);
 }
+
+TEST_F(EqualSegments, AddedMembersAreMadeEqualWhenTheyDiffer)
+{
+    Celement* a = Square();
+    Celement* b = Square(10);
+    CEqualSegmentSet* set = CreateEqualSegmentSet("S", EqualSegmentShape, a, nullptr);
+    int applied = 0;
+    bool equal = true;
+    ModelHooks().EqualSegmentMemberIsEqual = [&](const CEqualSegmentSet&, const CEqualSegment&) { return equal; };
+    ModelHooks().ApplyEqualSegmentsToMember = [&](CEqualSegmentSet&, CEqualSegment& m) {
+        ++applied;
+        EXPECT_EQ(m.PieceIndex, Design().PieceArray->IndexOf(b));
+    };
+    EXPECT_EQ(set->AddMember(b, nullptr, 1, 0, 1), 1);
+    EXPECT_EQ(applied, 0);
+    equal = false;
+    Select(*b, 2, 3);
+    EXPECT_EQ(set->AddMember(b, nullptr, 0, 1, 0), 1);
+    EXPECT_EQ(applied, 1);
+    ASSERT_EQ(set->MemberCount(), 3);
+    const CEqualSegment* m = set->Members->Next;
+    EXPECT_EQ(m->Mirrored, 1);
+    EXPECT_EQ(m->AnchorAtEnd, 1);
+    EXPECT_EQ(m->Next->Reversed, 1);
+    EXPECT_EQ(m->Next->StartIndex, 2);
+    EXPECT_EQ(b->HasEqualSegments(), 1);
+    // No stretch selected: nothing added.
+    Select(*b, 1, 1);
+    EXPECT_EQ(set->AddMember(b, nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(set->MemberCount(), 3);
+}
