@@ -99,7 +99,7 @@ void OffsetSeamPiece(Celement* seamPiece, Celement& piece, int notchesDeleted)
     ReseamPause pause;
     BuildSeamContour(*seamPiece, piece, notchesDeleted);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    seamPiece->GetExtents(1, x0, y0, x1, y1, 0, 0, Design().SecondSizeSetEnabled, 0);
+    seamPiece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     seamPiece->SetWorldBounds(x0, y0, x1, y1);
 }
 
