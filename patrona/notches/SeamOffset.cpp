@@ -281,7 +281,7 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
 }
 
 // Joins the offset segments around L; returns the point before R's place.
-CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref, int refL, PositionCache& cache)
+CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int refL, PositionCache& cache)
 {
     const double tolerance = Design().Tolerance;
     CContourPoint* xp = z.GetPrevPoint(L);
@@ -304,7 +304,7 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, const Celement& ref
         for (int set = 0; set < SetCount(); ++set)
             for (int i = 0; i < SizesOf(set); ++i) {
                 P u(1.0, 0.0);
-                if (CContourPath* path = const_cast<Celement&>(ref).GetSizePath(PathIndex(i, set)))
+                if (CContourPath* path = ref.GetSizePath(PathIndex(i, set)))
                     path->PointOnSegmentAtDistance(refL, 0.0, 1, nullptr, &u);
                 P nl(-u.y, u.x);
                 if (Dot(rr.At(set, i) - lp.At(set, i), nl) < 0.0)

@@ -41,7 +41,7 @@ void TakeIds(const Cspecial_list& source, Cspecial_list& clone)
     default: return;
     }
     std::vector<CPointPosition*> from, to;
-    const_cast<Cspecial_list&>(source).CollectPositions(from, 0);
+    const_cast<Cspecial_list&>(source).CollectPositions(from, 0);  // only reads the positions
     clone.CollectPositions(to, 0);
     for (size_t i = 0; i < from.size() && i < to.size(); ++i)
         if (from[i] && to[i])

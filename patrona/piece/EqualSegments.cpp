@@ -740,7 +740,7 @@ void ReversePiece(Celement& piece)
     piece.InvalidatePaths();
 }
 
-void CopyStretchToReference(Celement& reference, const Ccont& source, int startIndex, int endIndex, int kind,
+void CopyStretchToReference(Celement& reference, Ccont& source, int startIndex, int endIndex, int kind,
                             int mirrored, int reversed, bool withAttached)
 {
     const int n = source.GetPointCount();

@@ -129,7 +129,7 @@ void UpdateEqualSegments(int rebuild);
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece);
 
 // The reference piece filled from a stretch (mirrored and reversed as asked).
-void CopyStretchToReference(Celement& reference, const Ccont& source, int startIndex, int endIndex, int kind,
+void CopyStretchToReference(Celement& reference, Ccont& source, int startIndex, int endIndex, int kind,
                             int mirrored, int reversed, bool withAttached);
 // The piece mirrored on the vertical axis; its point order reversed.
 void MirrorPieceX(Celement& piece);
