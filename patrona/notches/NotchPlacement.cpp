@@ -233,8 +233,9 @@ void RegradeNotches(Ccont& contour, CContourPoint* from, CContourPoint* to, int 
                 if (keep) {
                     s = path->LocateDistance(p->GetIndex(), shape.PointDistance.GetAt(g));
                 } else if (mode == 0) {
+                    // A span with no length at the base size puts the notch on its grade point.
                     const double span = b.prev + b.seg + b.next;
-                    s = std::fabs(span) <= 0.001 ? 0.0 : (t.prev + t.seg + t.next) * (b.prev + sB) / span - t.prev;
+                    s = (std::fabs(span) <= 0.001 ? 0.0 : (t.prev + t.seg + t.next) * (b.prev + sB) / span) - t.prev;
                 } else if (mode == 1) {
                     s = b.prev + sB - t.prev;
                 } else if (mode == 2) {

@@ -1,4 +1,5 @@
 #include <memory>
+#include <tuple>
 
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
@@ -233,4 +234,21 @@ TEST_F(NotchPlacement, LengthsAlongTheContour)
         EXPECT_NEAR(GetNotchCurveDistance(*p0, *notch, *piece, 1, 1, sub), 3.0, 1e-9) << sub;
         EXPECT_NEAR(GetNotchCurveDistance(*p0, *notch, *piece, 1, 0, sub), 5.0, 1e-9) << sub;
     }
+}
+
+TEST_F(NotchPlacement, ProportionalNotchOnASpanWithoutLengthLandsOnItsGradePoint)
+{
+    // Points 0, 1 and 2 coincide at the base size; at size 1 they stand 4 apart upwards.
+    std::unique_ptr<Celement> c(CreateNewPiece(0));
+    for (auto [x, y, y1, grade] : {std::tuple{0.0, 0.0, 0.0, 1}, {0.0, 0.0, 4.0, 0}, {0.0, 0.0, 8.0, 1},
+                                   {10.0, 10.0, 10.0, 1}, {10.0, 0.0, 0.0, 1}}) {
+        CContourPoint* p = c->AppendNewPoint(x, y);
+        p->SetYAtSize(1, y1);
+        p->SetGradePoint(grade);
+    }
+    Cnotch* notch = AddNotch(*c->GetPointAt(1), {0.0, 2.0});
+    notch->Length = 1.0;
+    RegradeNotches(*c, nullptr, nullptr, 0, 0);
+    EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(1), -4.0, 1e-9);
+    ExpectBase(*notch, 1, 0, 0);
 }
