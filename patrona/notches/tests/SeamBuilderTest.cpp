@@ -401,3 +401,17 @@ TEST_F(SeamBuilder, MirrorCornerAtTheFirstPointIsRepairedAfterTheLastSegment)
     ASSERT_NE(piece->GetSeamPiece(), nullptr);
     EXPECT_EQ(Text(ContourXY(*piece->GetSeamPiece())), "(0 -2)(-1 -1.9)(-1 11)(11 11)(11 -0.9)");
 }
+
+TEST_F(SeamBuilder, MixedSignsAreOneSideAndTheCutLineSharesTheBoard)
+{
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    piece->GetPointAt(2)->SetSeamWidth(-1.0);
+    piece->SetOnBoard(1);
+    ReseamPiece(piece, 1, 1);
+    const Celement* seam = piece->GetSeamPiece();
+    ASSERT_NE(seam, nullptr);
+    EXPECT_EQ(Text(ContourXY(*seam)), "(-1 -1)(-1 11)(11 11)(11 -1)");
+    EXPECT_EQ(piece->GetSeamSide(), 1);
+    EXPECT_EQ(seam->GetSeamSide(), -1);  // the cut line carries the negated widths
+    EXPECT_EQ(seam->IsOnBoard(), 1);
+}
