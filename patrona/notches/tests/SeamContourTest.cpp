@@ -3,6 +3,7 @@
 #include <numbers>
 #include <utility>
 
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/SeamContour.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
@@ -174,4 +175,20 @@ TEST_F(SeamContour, TheCutLineStartsNearestThePiecesFirstPoint)
     EXPECT_EQ(cut->GetFirstPoint()->GetX(), -1.0);
     EXPECT_EQ(cut->GetFirstPoint()->GetY(), -1.0);
     EXPECT_EQ(cut->GetPointAt(1)->GetY(), 11.0);  // the order is kept
+}
+
+TEST_F(SeamContour, SeamedPointsInsideADartGetCommonCorners)
+{
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {6, 0}, {5, 3}, {4, 0}}, 1.0);
+    CDartRecord record;
+    record.x.SetAt(0, 5);
+    record.y.SetAt(0, 3);
+    record.pointOffset = 2;
+    piece->GetPointAt(4)->SetFirstAttached(new Cmatper(record));
+    for (int i : {4, 5})
+        piece->GetPointAt(i)->SetCornerCode(SeamCornerM1);
+    std::unique_ptr<Celement> seam(new Celement(*piece, 0, nullptr, 1));
+    PrepareSeamContour(*seam, *piece);
+    EXPECT_EQ(seam->GetPointAt(5)->GetCornerCode(), SeamCornerCommon);  // the dart's tip
+    EXPECT_EQ(seam->GetPointAt(4)->GetCornerCode(), SeamCornerM1);      // its leg point stays
 }
