@@ -231,8 +231,7 @@ void CUndoManager::SavePiece(int index, int kind, Celement* piece)
         if (kind == 0 || !piece)
             piece = PieceAtIndex(index);
         if (piece) {
-            const CModelHooks& model = ModelHooks();
-            if (CallHook(model.PieceHasEqualSegments, false, *piece))
+            if (ModelPieceHasEqualSegments(*piece))
                 SaveEqualSegments();
             if (ModelPieceHasEqualPoints(*piece))
                 SaveEqualPoints();

@@ -14,6 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/EqualSegments.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -181,7 +182,7 @@ void CombineSizeSets()
 
     manager->AddOp(std::make_unique<CUndoSizeVarOp>());
     d.SecondSizeSetEnabled = 0;
-    CallHook(ModelHooks().UpdateEqualSegments, 1);
+    ModelUpdateEqualSegments(1);
     manager->EndStep();
 
     const CSizeTableHooks& hooks = SizeTableHooks();

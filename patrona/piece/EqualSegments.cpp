@@ -667,6 +667,29 @@ void UpdateEqualSegments(int rebuild)
     }
 }
 
+bool ModelPieceHasEqualSegments(const Celement& piece)
+{
+    if (const auto& hook = ModelHooks().PieceHasEqualSegments)
+        return hook(piece);
+    return piece.HasEqualSegments() != 0;
+}
+
+void ModelSaveEqualSegmentsForUndo()
+{
+    if (const auto& hook = ModelHooks().SaveEqualSegmentsForUndo)
+        hook();
+    else
+        GetUndoManager()->SaveEqualSegments();
+}
+
+void ModelUpdateEqualSegments(int rebuild)
+{
+    if (const auto& hook = ModelHooks().UpdateEqualSegments)
+        hook(rebuild);
+    else
+        UpdateEqualSegments(rebuild);
+}
+
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece)
 {
     for (CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next)

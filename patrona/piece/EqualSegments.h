@@ -125,6 +125,10 @@ void ClearEqualSegments();
 // Drops members that no longer resolve and sets without a locatable head, marks the
 // pieces that hold members, and (rebuild) refills every reference from its head.
 void UpdateEqualSegments(int rebuild);
+// What the piece model runs: the ModelHooks override where installed, else the sets here.
+bool ModelPieceHasEqualSegments(const Celement& piece);
+void ModelSaveEqualSegmentsForUndo();
+void ModelUpdateEqualSegments(int rebuild);
 // Members on internal contours of the source now name the target piece.
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece);
 

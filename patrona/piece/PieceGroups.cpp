@@ -10,6 +10,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 
 namespace {
 CPieceArray& Pieces() { return *Design().PieceArray; }
@@ -182,7 +183,7 @@ void RebuildPieceGroup(int index, int flag)
     if (q == 0 || q < -1) {
         const int head = FindPieceGroupHead(index);
         const int end = head < 0 ? -1 : FindNextPieceGroup(head);
-        const bool withSegments = CallHook(hooks.PieceHasEqualSegments, false, segmentPiece);
+        const bool withSegments = ModelPieceHasEqualSegments(segmentPiece);
         bool segmentsSaved = false, pointsSaved = false;
         const int pairAxis = a->GetPairMirrorAxis();
         for (int i = head; head >= 0 && i < end; ++i) {
@@ -192,7 +193,7 @@ void RebuildPieceGroup(int index, int flag)
             if (!old)
                 continue;
             if (withSegments && !segmentsSaved) {
-                CallHook(hooks.SaveEqualSegmentsForUndo);
+                ModelSaveEqualSegmentsForUndo();
                 segmentsSaved = true;
             }
             const bool wasOnBoard = old->IsOnBoard() != 0;
@@ -248,7 +249,7 @@ void RebuildPieceGroup(int index, int flag)
             if (wasOnBoard)
                 copy->Recalc(-1, 1, 0);
             if (withSegments)
-                CallHook(hooks.UpdateEqualSegments, 0);
+                ModelUpdateEqualSegments(0);
         }
         CallHook(hooks.UpdateBoardExtent);
     }
@@ -312,9 +313,9 @@ void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
     copy->SetQuantity(0);
 
     Celement& segmentSource = EqualSegmentPiece(*source);
-    const bool withSegments = CallHook(hooks.PieceHasEqualSegments, false, segmentSource);
+    const bool withSegments = ModelPieceHasEqualSegments(segmentSource);
     if (withSegments) {
-        CallHook(hooks.SaveEqualSegmentsForUndo);
+        ModelSaveEqualSegmentsForUndo();
         CallHook(hooks.JoinEqualSegments, EqualSegmentPiece(*copy), segmentSource,
                  mirror && pairAxis ? 1 : 0);
     }
@@ -328,7 +329,7 @@ void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
     if (withPoints)
         ModelValidateEqualPoints();
     if (withSegments)
-        CallHook(hooks.UpdateEqualSegments, 0);
+        ModelUpdateEqualSegments(0);
     CallHook(hooks.RefreshPieceList);
 }
 
@@ -374,8 +375,8 @@ void RemoveGroupCopy(int index)
     if (!head || head->GetQuantity() >= -1)
         return;
     const CModelHooks& hooks = ModelHooks();
-    if (CallHook(hooks.PieceHasEqualSegments, false, EqualSegmentPiece(*head)))
-        CallHook(hooks.SaveEqualSegmentsForUndo);
+    if (ModelPieceHasEqualSegments(EqualSegmentPiece(*head)))
+        ModelSaveEqualSegmentsForUndo();
     const int last = FindNextPieceGroup(index) - 1;
     if (last > index) {
         Celement* copy = pieces.GetAt(last);
