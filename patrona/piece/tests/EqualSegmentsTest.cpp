@@ -323,3 +323,19 @@ TEST_F(EqualSegments, AddedMembersAreMadeEqualWhenTheyDiffer)
     EXPECT_EQ(set->AddMember(b, nullptr, 0, 0, 0), 0);
     EXPECT_EQ(set->MemberCount(), 3);
 }
+
+TEST_F(EqualSegments, SizeTableEditsRevalidateTheSets)
+{
+    Celement* a = Square();
+    CreateEqualSegmentSet("S", EqualSegmentShape, a, nullptr);
+    auto* lost = new CEqualSegment;
+    lost->Init(999999, 0, 1, 2, 2, 0, 0, 0, -1.0);
+    EqualSegmentSets()->AppendMember(lost);
+    ModelUpdateEqualSegments(1);
+    EXPECT_EQ(EqualSegmentSets()->MemberCount(), 1);
+    int calls = 0;
+    ModelHooks().UpdateEqualSegments = [&](int) { ++calls; };
+    ModelUpdateEqualSegments(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ModelPieceHasEqualSegments(*a));
+}
