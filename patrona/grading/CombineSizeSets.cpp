@@ -12,6 +12,9 @@
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/EqualSegments.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -121,7 +124,7 @@ void CombineContourSizeSets(Celement& piece, int n)
                     CombineNotchSizeSets(*notch, n);
         CallHook(hooks.PlaceNotchesPerSize, *contour);
     }
-    CallHook(ModelHooks().ReplacePieceNotches, piece);
+    ReplaceNotchesAfterEdit(piece);
 }
 
 void CombineSizeSets()
@@ -179,7 +182,7 @@ void CombineSizeSets()
 
     manager->AddOp(std::make_unique<CUndoSizeVarOp>());
     d.SecondSizeSetEnabled = 0;
-    CallHook(ModelHooks().UpdateEqualSegments, 1);
+    ModelUpdateEqualSegments(1);
     manager->EndStep();
 
     const CSizeTableHooks& hooks = SizeTableHooks();
@@ -189,7 +192,7 @@ void CombineSizeSets()
     CallHook(hooks.CloseNotchWindow);
     CallHook(hooks.InvalidateBoard);
     for (Celement* piece : pieces) {
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+        ReseamAfterEdit(*piece);
         piece->Recalc(-1, 1, 0);
     }
     CallHook(hooks.SetToolSizeIndex, d.SizeCount);

@@ -12,6 +12,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
 
 namespace {
 
@@ -190,7 +192,7 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         q = r;
     } while (q != first);
     if (!keepNotches)
-        CallHook(ModelHooks().ReplacePieceNotches, piece);
+        ReplaceNotchesAfterEdit(piece);
 
     const CGradeBetweenHooks& hooks = GradeBetweenHooks();
     for (Ccont* contour : CallHook(ModelHooks().InternalContours, std::vector<Ccont*>{}, piece)) {
@@ -199,7 +201,7 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         contour->InvalidatePaths();
         GradeInternalContour(*contour);
         if (!keepNotches)
-            CallHook(hooks.UpdateContourNotches, *contour);
+            hooks.UpdateContourNotches ? hooks.UpdateContourNotches(*contour) : UpdateContourNotches(*contour, 0);
     }
 }
 
@@ -334,7 +336,7 @@ void MirrorSelectedGrading(int axis)
             GradeIntermediatePoints(*piece, 1);
         }
     }
-    CallHook(hooks.ReseamIfAuto, *piece);
+    ReseamAfterEdit(*piece);
     piece->InvalidatePaths();
     piece->Recalc();
     RebuildPieceGroup(index, 0);

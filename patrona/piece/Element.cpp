@@ -17,6 +17,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/EqualPoints.h"
 #include "platform/profile.h"
 
 namespace {
@@ -136,6 +137,8 @@ void Celement::CopyAttributes(const Celement& s)
     }
     boundsDirty = s.boundsDirty;
     annotation = s.annotation;
+    keepSeam = s.keepSeam;
+    keepSeamNotches = s.keepSeamNotches;
     name = s.name;
     colour = s.colour;
     penStyle = s.penStyle;
@@ -168,11 +171,7 @@ void Celement::CopyAttributes(const Celement& s)
     drapeCode = s.drapeCode;
     drapeKind = s.drapeKind;
     equalSegments = s.equalSegments;
-    *lines = *s.lines;
-    *simParams = *s.simParams;
-    *transform = *s.transform;
-    *pointType = *s.pointType;
-    *segments = *s.segments;
+    CopySharedDataRecords(s);
 
     listSelected = 0;
     keepLinks = 0;
@@ -181,6 +180,18 @@ void Celement::CopyAttributes(const Celement& s)
     DeleteLayerSections();
     InvalidatePaths();
     CopyPathCaches(s);
+}
+
+void Celement::CopySharedDataRecords(const Celement& s)
+{
+    *lines = *s.lines;
+    *simParams = *s.simParams;
+    *transform = *s.transform;
+    *pointType = *s.pointType;
+    *segments = *s.segments;
+    for (int i = 0; i < 3; ++i)
+        linkInts[i] = s.linkInts[i];
+    linkValue = s.linkValue;
 }
 
 void Celement::CopyPieceAttributes(const Celement& s)
@@ -207,9 +218,9 @@ void Celement::CopyPieceAttributes(const Celement& s)
 Celement::~Celement()
 {
     const CModelHooks& hooks = ModelHooks();
-    if (!keepLinks && CallHook(hooks.PieceHasEqualPoints, false, *this)) {
-        CallHook(hooks.SaveEqualPointsForUndo);
-        CallHook(hooks.LeaveEqualPoints, *this);
+    if (!keepLinks && ModelPieceHasEqualPoints(*this)) {
+        ModelSaveEqualPointsForUndo();
+        ModelLeaveEqualPoints(*this);
     }
     if (specials)
         static_cast<CListNode*>(specials)->DeleteChain();
@@ -399,11 +410,10 @@ void Celement::NormalizeSeamSide()
 
 void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
 {
-    const CModelHooks& hooks = ModelHooks();
     if (seamPartner) {
-        if (CallHook(hooks.PieceHasEqualPoints, false, *seamPartner)) {
-            CallHook(hooks.SaveEqualPointsForUndo);
-            CallHook(hooks.LeaveEqualPoints, *seamPartner);
+        if (ModelPieceHasEqualPoints(*seamPartner)) {
+            ModelSaveEqualPointsForUndo();
+            ModelLeaveEqualPoints(*seamPartner);
         }
         delete seamPartner;
         seamPartner = nullptr;
@@ -414,9 +424,9 @@ void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
     delete copy->seamPartner;
     copy->seamPartner = nullptr;
     seamPartner = copy;
-    if (!noEqualPoints && CallHook(hooks.PieceHasEqualPoints, false, *source)) {
-        CallHook(hooks.SaveEqualPointsForUndo);
-        CallHook(hooks.JoinEqualPoints, *copy, *source, -1);
+    if (!noEqualPoints && ModelPieceHasEqualPoints(*source)) {
+        ModelSaveEqualPointsForUndo();
+        ModelJoinEqualPoints(*copy, *source, -1);
     }
 }
 

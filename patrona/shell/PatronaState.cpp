@@ -21,9 +21,12 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
@@ -63,6 +66,10 @@ void ResetPatronaState()
     ResetLengthUnits();
     ResetGradeDialogState();
     ResetGridWindowClasses();
+    ResetSeamState();
+    ClearEqualSegments();
+    DrawEqualSegments() = 0;
+    FreeEqualPointSets();
 
     // Streams and drawing.
     ResetDesignStream();

@@ -24,6 +24,9 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamValues.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
@@ -89,6 +92,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GetUndoManager()->EndStep();
     NotchDefaults().CurrentNotchLength = 9.0;
     KeepStoredIds() = 1;
+    AutoReseamFlags() = AutoReseamRebuild | AutoReseamNotches;
+    new CEqualSegmentSet("Left", EqualSegmentShape);
+    DrawEqualSegments() = 1;
+    LinkEqualPointSet(new CEqualPointSet, nullptr);
     SetDesignRealMode(1);
     DesignStreamState().DesignKey = 0x1234;
     DesignReadWrite().GetVersions().SetAutomaticSaveVersion(1);
@@ -131,6 +138,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(GetUndoManager()->CanUndo());
     EXPECT_EQ(NotchDefaults().CurrentNotchLength, 1.0);
     EXPECT_EQ(KeepStoredIds(), 0);
+    EXPECT_EQ(AutoReseamFlags(), 0);
+    EXPECT_EQ(EqualSegmentSets(), nullptr);
+    EXPECT_EQ(DrawEqualSegments(), 0);
+    EXPECT_EQ(EqualPointSets(), nullptr);
     EXPECT_EQ(DesignStreamState().DesignRealsAreDoubles, 0);
     EXPECT_EQ(DesignStreamState().DesignKey, 0u);
     EXPECT_EQ(DesignReadWrite().GetVersions().GetAutomaticSaveVersion(), 0);
