@@ -51,6 +51,21 @@ void CContourPointArray::RemoveAt(int position, int n)
     Renumber(position);
 }
 
+void CContourPointArray::InsertPointsAt(int position, const std::vector<CContourPoint*>& inserted)
+{
+    position = std::clamp(position, 0, GetSize());
+    points.insert(points.begin() + position, inserted.begin(), inserted.end());
+    Renumber(position);
+}
+
+void CContourPointArray::DetachAllPoints()
+{
+    for (CContourPoint* point : points)
+        if (point)
+            point->SetIndex(-1);
+    points.clear();
+}
+
 void CContourPointArray::DeleteAll()
 {
     for (int i = GetSize() - 1; i >= 0; --i) {

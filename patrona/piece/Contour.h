@@ -25,6 +25,10 @@ public:
     // Takes the points out without deleting them.
     void RemoveAt(int position, int n = 1);
     void DeleteAll();
+    // Inserts the points at a position and renumbers from there.
+    void InsertPointsAt(int position, const std::vector<CContourPoint*>& inserted);
+    // Every index to -1 and the array emptied; the points are not deleted.
+    void DetachAllPoints();
 
 protected:
     void Renumber(int from);
@@ -132,6 +136,15 @@ public:
     int ResolveLayerSections();
     void ReverseLayerSections();
     void UpdateLayerSectionAnchors();
+
+    // Direction and spans of attached objects (ElementMirror.cpp).
+    int IsClockwise() const;
+    // Filters of -1 (kind, tens digit, number) or 0 (the flags) are off.
+    void MoveNotchesToGradePoints(int value, int valueFilter, int kind, int tensDigit, int number,
+                                  int selectedOnly);
+    void RehangNotchesAfterReverse();
+    int MakeSpansForward();
+    void WrapSpans();
 
     CContourPoint* FindLineCrossing(double x1, double y1, double x2, double y2, double& outX, double& outY,
                                     int size);

@@ -64,6 +64,11 @@ public:
                             int highlight);
     virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                                CContourPoint& anchor, const Ccont& contour);
+    // The signed number of contour steps from the anchor to the object's end (0: none).
+    virtual int GetSpan() const { return 0; }
+    virtual void SetSpan(int) {}
+    // Darts go round with their own point; axes only change their span.
+    virtual int IsDart() const { return 0; }
     virtual void IncreaseSpan(int n) = 0;
     virtual int DecreaseSpan(int n) = 0;
     virtual int ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour,
@@ -183,6 +188,11 @@ public:
     CNotchArray& GetNotches() { return notches; }
     const CNotchArray& GetNotches() const { return notches; }
     int IsCurvePoint() const { return IsCurve(); }
+    // First-set grade steps at a size.
+    double GetGradeDX(int size) const { return GetDX(size); }
+    double GetGradeDY(int size) const { return GetDY(size); }
+    void SetGradeDX(int size, double value) { SetDX(size, value); }
+    void SetGradeDY(int size, double value) { SetDY(size, value); }
 
     // Brings the position and every notch to the current size counts.
     void SyncSizes() override;

@@ -10,6 +10,7 @@
 
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/GradedArray.h"
 #include "patrona/piece/ListNode.h"
 
 class Cspecial_list;
@@ -212,6 +213,38 @@ public:
     void AverageSizes(int firstSet, const std::vector<int>& mask, int secondSet);
     void SyncSizeSets(int regrade);
     void AppendSizes(int count);
+
+    // Contour point edits (ElementEdit.cpp). RemovePoint passes carry, bulk and further
+    // on to Ccont::RemovePoint as its notch carry-over, no-notch-fix and attached flags.
+    void RemovePoint(CContourPoint* point, int carry, int bulk, int further, int noRecalc);
+    using Ccont::RemovePoint;
+    void RemoveAllPoints();
+    void SetFirstPoint(CContourPoint* point);
+    void MoveRangeAtSize(CContourPoint* first, CContourPoint* last, int size, double dx, double dy,
+                         int notches);
+    void DragRangeProportionally(CContourPoint* first, CContourPoint* last, double dx, double dy,
+                                 CContourPoint* m1, CContourPoint* m2, int notches);
+
+    // Moving, rotating and scaling (ElementEdit.cpp). Sizes below 0 mean every size.
+    void Move(double dx, double dy, int noRedraw);
+    void MovePerSize(const CGradedValueArray& dx, const CGradedValueArray& dy, const CGradedValueArray& dx2,
+                     const CGradedValueArray& dy2, int notches, int attachments, int noRedraw);
+    void RotatePerSize(const CGradedValueArray& angle, const CGradedValueArray& angle2,
+                       const CGradedValueArray& cx, const CGradedValueArray& cy, const CGradedValueArray& cx2,
+                       const CGradedValueArray& cy2, int notches, int attachments, int noRedraw);
+    void Rotate(double angle, double cx, double cy, CContourPoint* first, CContourPoint* last, int size,
+                int internals, int stretch);
+    void ScaleByPercent(double percent);
+    int ScaleXY(double px, double py, int baseOnly, int seam);
+
+    // Contour direction and mirroring (ElementMirror.cpp).
+    int EnsureClockwise(int force);
+    void ReversePointOrder();
+    void NegateAxis(int axis, int keepNames);
+    void Mirror(int axis, int keepNames);
+    void MirrorAcrossLinePerSize(const CGradedValueArray& x1, const CGradedValueArray& y1,
+                                 const CGradedValueArray& x2, const CGradedValueArray& y2);
+    int IsSameAs(const Celement* other, int offsetKnown, double dx, double dy) const;
 
 private:
     void InitDefaults();

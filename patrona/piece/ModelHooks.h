@@ -103,6 +103,15 @@ struct CModelHooks {
     std::function<void(int index)> InvalidatePiecesBarCell;
     std::function<void()> UpdatePiecesBar;
     std::function<int()> FirstShownPiecesBarCell;
+
+    // Internal elements that refer to contour points by index follow a new point order:
+    // map[old index] is the new index, -1 for a point that is gone (such references are
+    // deleted).
+    std::function<void(Celement& piece, const std::vector<int>& map)> RemapSpecialPointRefs;
+    // After the point order of a piece of n points was reversed: its equal-segment
+    // members (saved for undo first) follow, and its darts are rebuilt.
+    std::function<void(Celement& piece, int pointCount)> ReverseEqualSegments;
+    std::function<void(Celement& piece)> RebuildDarts;
 };
 
 // The hooks of the running program.
