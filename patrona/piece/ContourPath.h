@@ -9,6 +9,7 @@
 // (absolute = (relative + StartIndex) modulo the count).
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <span>
@@ -131,6 +132,8 @@ public:
     // the span StartIndex..EndIndex.
     void CollectSpanBoxes(std::vector<CBoundsBox>& boxes);
     int SavePositions();
+    // The design-file record body of the path with its per-point data (ContourPathRecord.cpp).
+    void Save(FILE* file, const struct CContourPathPointData& data) const;
 
     // ---- drawing on the live window or a target, through the path's view
     // (ContourPathDraw.cpp) -------------------------------------------------------------
