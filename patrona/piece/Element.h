@@ -246,7 +246,15 @@ public:
                                  const CGradedValueArray& x2, const CGradedValueArray& y2);
     int IsSameAs(const Celement* other, int offsetKnown, double dx, double dy) const;
 
+    // Clean-up and smoothing (ElementSmooth.cpp). A tolerance below 0.001 means Tolerance;
+    // null ends of the stretch mean the first contour point (the whole contour).
+    void RemoveCollinearPoints(double tolerance, int includeGrade, int keepSeam, int baseOnly);
+    void SmoothRange(double tolerance, int includeGrade, double minDistance, CContourPoint* first,
+                     CContourPoint* last);
+
 private:
+    // RemovePoint with the re-seaming left to the caller (bulk edits re-seam once).
+    void RemovePointNoReseam(CContourPoint* point, int carry, int bulk, int further, int noRecalc);
     void InitDefaults();
     void CopyPointsFrom(const Celement& source, int pointCopy);
     void InvalidateAllCaches(int firstSetOnly);

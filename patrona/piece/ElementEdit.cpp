@@ -106,6 +106,14 @@ void Celement::RemovePoint(CContourPoint* point, int carry, int bulk, int furthe
 {
     if (!point)
         return;
+    RemovePointNoReseam(point, carry, bulk, further, noRecalc);
+    CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+}
+
+void Celement::RemovePointNoReseam(CContourPoint* point, int carry, int bulk, int further, int noRecalc)
+{
+    if (!point)
+        return;
     if (!bulk && !noRecalc)
         Recalc(-1, 0);
     const int removed = point->GetIndex();
@@ -121,7 +129,6 @@ void Celement::RemovePoint(CContourPoint* point, int carry, int bulk, int furthe
     }
     if (!bulk && GetPointCount() > 0 && !noRecalc)
         Recalc(-1, 1);
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
 }
 
 void Celement::RemoveAllPoints()
