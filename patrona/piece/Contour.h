@@ -137,6 +137,15 @@ public:
     void ReverseLayerSections();
     void UpdateLayerSectionAnchors();
 
+    // Queries (ElementQueries.cpp).
+    int CountPointsBetween(const CContourPoint* from, const CContourPoint* to, int gradeOnly) const;
+    double GetArea(int size);
+    // The last of a run of coincident points starting the nearest segment; with `vertex`
+    // the next point when the position lies on it. The path defaults to the base size's.
+    CContourPoint* NearestContourPoint(double x, double y, double& distance, CContourPath* path, int vertex);
+    // 1 and the dart's base-size position when a dart walking back from the point ends here.
+    int GetDartPointEndingAt(const CContourPoint* point, Cpoint_type& position) const;
+
     // Direction and spans of attached objects (ElementMirror.cpp).
     int IsClockwise() const;
     // Filters of -1 (kind, tens digit, number) or 0 (the flags) are off.

@@ -246,6 +246,33 @@ public:
                                  const CGradedValueArray& x2, const CGradedValueArray& y2);
     int IsSameAs(const Celement* other, int offsetKnown, double dx, double dy) const;
 
+    // Geometry queries (ElementQueries.cpp). Search modes: mode % 4 chooses the sizes (0
+    // the enabled ones, 1 and 3 all, 2 the base size), mode / 4 == 1 skips selected points;
+    // the base size is searched first and ties keep the earlier candidate. A radius below 0
+    // is the pick margin's world length. The internal contour found is reported through
+    // `internalContour` (null for a point of the piece's own contour).
+    CContourPoint* FindPointNear(double x, double y, int& size, Cpoint_type* position, double& distance, int mode,
+                                 double radius, int noBoundsTest, int internal, Ccont** internalContour,
+                                 int visibleOnly);
+    CContourPoint* FindPointNearDevice(int x, int y, int& size, double& distance);
+    CContourPoint* FindPointNearWithin(double x, double y, int& size, double& distance, double radius,
+                                       int noBoundsTest);
+    // The point that starts the segment hit by the line from (x1, y1) to (x2, y2) on the
+    // stretch from `from` to `to` (null: the whole contour from the first point).
+    CContourPoint* FindLineIntersection(double x1, double y1, double x2, double y2, double& outX, double& outY,
+                                        int size, CContourPoint* from, CContourPoint* to, int ray, int last,
+                                        const double* refX, const double* refY, int refIndex);
+    // The point `distance` along the contour from `start` (backward when negative): the
+    // start of the segment holding it, the remainder into that segment and the position.
+    CContourPoint* PointAtDistanceFrom(CContourPoint* start, int size, double distance, double& remainder,
+                                       Cpoint_type& position);
+    double LengthBetweenPoints(int size, const CContourPoint* from, const CContourPoint* to, int darts);
+    CContourPoint* NearestContourPointWithInternal(double x, double y, double& distance, int internal,
+                                                   Ccont** internalContour, CContourPath* path, int vertex,
+                                                   int visibleOnly);
+    // Appends the names of the grade-rule links of the graded positions, once each.
+    void CollectRuleNames(std::vector<std::string>& names, int firstSet);
+
     // Clean-up and smoothing (ElementSmooth.cpp). A tolerance below 0.001 means Tolerance;
     // null ends of the stretch mean the first contour point (the whole contour).
     void RemoveCollinearPoints(double tolerance, int includeGrade, int keepSeam, int baseOnly);
@@ -320,6 +347,14 @@ Celement* CreateRectanglePiece(double width, double height, int centreMark);
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name);
 // Stores the colour and pen style of a size name in the settings.
 void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name);
+
+// Searches over the pieces on the board (the template piece skipped when asked).
+CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** piece, int skipTemplate, int internal,
+                                     Ccont** internalContour, int visibleOnly);
+CContourPoint* NearestContourPointAnyPiece(double x, double y, Celement** piece, int skipTemplate, int internal,
+                                           Ccont** internalContour, int visibleOnly);
+// The world length of a pick margin of p pixels on the board.
+double DefaultPickRadius();
 
 // Over the whole piece array.
 void ClearPlotMarks();
