@@ -5,6 +5,7 @@
 
 #include "misc/Point.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PathIntersection.h"
@@ -455,7 +456,10 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
             }
         }
     }
-    CallHook(hooks.ShrinkAxesAtRemovedPoint, *point, *this, attachedFlag);
+    if (hooks.ShrinkAxesAtRemovedPoint)
+        hooks.ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
+    else
+        ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
 
     point->DeleteNotches();
     point->DeleteAttached();
