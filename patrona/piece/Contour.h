@@ -146,6 +146,16 @@ public:
     // 1 and the dart's base-size position when a dart walking back from the point ends here.
     int GetDartPointEndingAt(const CContourPoint* point, Cpoint_type& position) const;
 
+    // The fold line (ElementUnfold.cpp): the marked stretch when it runs straight, else two
+    // neighbouring selected points; B follows A.
+    int FindFoldPoints(CContourPoint*& a, CContourPoint*& b) const;
+    int IsMarkedStretchStraight() const;
+    double MaxDeviationOfMarkedStretch() const;
+    // Nothing may hang on the fold line's ends or cross it.
+    void ClearFoldAttachments(CContourPoint* a, CContourPoint* b);
+    // Moves the point's notches to its neighbours, keeping their places along the contour.
+    void RehangNotchesOfPoint(CContourPoint* point);
+
     // Direction and spans of attached objects (ElementMirror.cpp).
     int IsClockwise() const;
     // Filters of -1 (kind, tens digit, number) or 0 (the flags) are off.
@@ -175,3 +185,6 @@ protected:
 // Every out may be null.
 int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx,
                              double* cy, double* radius);
+
+// Distance of X from the line through P and Q (base positions).
+double DistanceToLineThrough(const CContourPoint& p, const CContourPoint& q, const CContourPoint& x);

@@ -273,6 +273,14 @@ public:
     // Appends the names of the grade-rule links of the graded positions, once each.
     void CollectRuleNames(std::vector<std::string>& names, int firstSet);
 
+    // Unfolding at the fold line (ElementUnfold.cpp): the new whole piece (the caller adds
+    // it to the design), or null when there is no fold line. The joins are the points of
+    // the new piece where its two halves meet.
+    Celement* Unfold(CContourPoint** join1, CContourPoint** join2, int keepBaseLine);
+    // Appends copies of the source's points (with their notches and attached objects) and
+    // internal elements; takes the source's marked points where its own are unset.
+    void AppendPiece(const Celement& source, std::vector<CContourPoint*>* copies);
+
     // Clean-up and smoothing (ElementSmooth.cpp). A tolerance below 0.001 means Tolerance;
     // null ends of the stretch mean the first contour point (the whole contour).
     void RemoveCollinearPoints(double tolerance, int includeGrade, int keepSeam, int baseOnly);
