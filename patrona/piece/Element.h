@@ -24,6 +24,7 @@ class CPointType;
 class CSegArr;
 class CSimParams;
 class CTransformT;
+class Cnotch;
 
 // The link node of a piece: the chain of a piece and its linked companion pieces.
 class CPieceLink : public CListNode {
@@ -281,6 +282,17 @@ public:
     // internal elements; takes the source's marked points where its own are unset.
     void AppendPiece(const Celement& source, std::vector<CContourPoint*>* copies);
 
+    // Cutting in two along a cut line from A to B (ElementCut.cpp): the piece keeps B .. A,
+    // the new piece (returned, added to the design) A .. B, both with the line as their new
+    // edge. Null when nothing was cut or one part had too few points and was dropped.
+    Celement* CutAlongLine(CContourPoint* a, CContourPoint* b, int n, const CContourPath& line,
+                           std::vector<Cnotch*>* notches);
+    // Every size of A and B moved to where the lines from their base positions towards the
+    // direction points cross the contour in that size.
+    void GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_type& dirA, const Cpoint_type& dirB);
+    int AddCurveSupportPoints(CContourPoint* a, CContourPoint* b);
+    void DeleteCrossingAttachments(const CContourPoint* a, const CContourPoint* b);
+
     // Clean-up and smoothing (ElementSmooth.cpp). A tolerance below 0.001 means Tolerance;
     // null ends of the stretch mean the first contour point (the whole contour).
     void RemoveCollinearPoints(double tolerance, int includeGrade, int keepSeam, int baseOnly);
@@ -355,6 +367,16 @@ Celement* CreateRectanglePiece(double width, double height, int centreMark);
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name);
 // Stores the colour and pen style of a size name in the settings.
 void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name);
+
+// A new grade point after `after` at the base position (x, y), a curve point when a
+// neighbour is one; its other sizes lie at the same fraction of the segment. Attached
+// spans over the segment grow round it.
+CContourPoint* InsertPiecePoint(Celement& piece, CContourPoint* after, double x, double y);
+// The number of forward steps from `start` to `target`, -1 when `stop` comes first.
+int CountStepsTo(const CContourPoint* target, const CContourPoint* start, const CContourPoint* stop,
+                 const Ccont& piece);
+// The name with its trailing number raised by one (Front -> Front1, Yoke09 -> Yoke10).
+std::string MakeNextName(const std::string& name);
 
 // Searches over the pieces on the board (the template piece skipped when asked).
 CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** piece, int skipTemplate, int internal,

@@ -487,3 +487,27 @@ int Celement::ScaleXY(double px, double py, int baseOnly, int seam)
     d.DocumentModified = 1;
     return 1;
 }
+
+CContourPoint* InsertPiecePoint(Celement& piece, CContourPoint* after, double x, double y)
+{
+    const CDesignContext& d = Design();
+    CContourPoint* next = piece.GetNextPoint(after);
+    const double chord = std::hypot(next->GetX() - after->GetX(), next->GetY() - after->GetY());
+    const double t = chord > 0 ? std::hypot(x - after->GetX(), y - after->GetY()) / chord : 0.0;
+    CContourPoint model(x, y, 0, 0);
+    model.SetGradePoint(1);
+    model.SetCurve(after->IsCurve() || next->IsCurve() ? 1 : 0);
+    CContourPoint* point = piece.InsertPointCopyAt(after->GetIndex(), model, 1);
+    point->SyncSizes();
+    for (int s = 0; s < d.SizeCount; ++s) {
+        if (s == d.BaseSizeIndex)
+            continue;
+        double ax, ay, bx, by;
+        after->GetXYAtSize(s, &ax, &ay);
+        next->GetXYAtSize(s, &bx, &by);
+        point->SetXYAtSize(s, ax + (bx - ax) * t, ay + (by - ay) * t);
+    }
+    piece.WidenAttachedSpans(point, 1, 0, nullptr);
+    piece.InvalidatePaths();
+    return point;
+}

@@ -17,6 +17,7 @@ class CContourPath;
 class CContourPoint;
 class CDeviceMapping;
 class CPointPosition;
+class Cnotch;
 namespace platform {
 class Window;
 }
@@ -112,6 +113,20 @@ struct CModelHooks {
     // members (saved for undo first) follow, and its darts are rebuilt.
     std::function<void(Celement& piece, int pointCount)> ReverseEqualSegments;
     std::function<void(Celement& piece)> RebuildDarts;
+
+    // Cutting a piece in two. Equal segments of the piece that hold a cut end are left;
+    // the internal elements and the tool's notches are shared out along the cut line; the
+    // seam corner dialog answers 1 when it cancelled re-seaming; the two cut edges become
+    // an equal-segment set of a kind (1 or 2).
+    std::function<void(Celement& piece, CContourPoint& a, CContourPoint& b)> LeaveEqualSegmentsAt;
+    std::function<void(Celement& piece, Celement& newPiece, const CContourPath& line, std::vector<Cnotch*>* notches)>
+        ShareOutAlongCut;
+    std::function<int(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece, CContourPoint& a2,
+                      CContourPoint& b2, const int corners[3], double width)>
+        SeamCornerDialog;
+    std::function<void(Celement& piece, Celement& newPiece, int kind, int reversed, int newReversed,
+                       const std::string& name)>
+        MakeCutEqualSegments;
 };
 
 // The hooks of the running program.

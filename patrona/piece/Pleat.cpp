@@ -82,30 +82,6 @@ private:
     std::vector<CContourPoint*> inserted;
 };
 
-// A new grade point after `after` at the base position (x, y); its other sizes lie at the
-// same fraction of the segment. Axes and darts over the segment grow round it.
-CContourPoint* InsertPiecePoint(Celement& piece, CContourPoint* after, double x, double y)
-{
-    const CDesignContext& d = Design();
-    CContourPoint* next = piece.GetNextPoint(after);
-    const double chord = std::hypot(next->GetX() - after->GetX(), next->GetY() - after->GetY());
-    const double t = chord > 0 ? std::hypot(x - after->GetX(), y - after->GetY()) / chord : 0.0;
-    CContourPoint model(x, y, 0, 0);
-    model.SetGradePoint(1);
-    model.SetCurve(after->IsCurve() || next->IsCurve() ? 1 : 0);
-    CContourPoint* point = piece.InsertPointCopyAt(after->GetIndex(), model, 1);
-    point->SyncSizes();
-    for (int s = 0; s < d.SizeCount; ++s) {
-        if (s == d.BaseSizeIndex)
-            continue;
-        const Cpoint_type a = At(*after, s), b = At(*next, s);
-        point->SetXYAtSize(s, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-    piece.WidenAttachedSpans(point, 1, 0, nullptr);
-    piece.InvalidatePaths();
-    return point;
-}
-
 // A support point halfway along the contour between two points (base size), which keeps
 // a curve's shape when the points round it change.
 CContourPoint* InsertHalfway(Celement& piece, CContourPoint* from, CContourPoint* to)
