@@ -127,6 +127,9 @@ struct CModelHooks {
     std::function<void(Celement& piece, Celement& newPiece, int kind, int reversed, int newReversed,
                        const std::string& name)>
         MakeCutEqualSegments;
+
+    // The board's snap grid (left as it is when there is no board).
+    std::function<void(struct CGridSettings& grid)> GridSettings;
 };
 
 // The hooks of the running program.
