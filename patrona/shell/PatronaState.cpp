@@ -20,6 +20,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/CurrentMaterial.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
@@ -64,4 +65,5 @@ void ResetPatronaState()
     DesignReadWrite().GetVersions().Init();
     ResetPathSearchState();
     ResetPathDrawState();
+    ResetCurrentMaterial();
 }
