@@ -130,6 +130,12 @@ struct CModelHooks {
 
     // The board's snap grid (left as it is when there is no board).
     std::function<void(struct CGridSettings& grid)> GridSettings;
+
+    // Taking pieces off the board: the seam-partner question (answers 6, 7, 3; anything
+    // else cancels) with a caption suffix, and the equal-segment and equal-point
+    // references of a piece handed to its seam partner when the partner takes its place.
+    std::function<int(const std::string& captionSuffix)> AskSeamPartnerQuestion;
+    std::function<void(Celement& piece, Celement& partner)> SeamPartnerTakesOver;
 };
 
 // The hooks of the running program.
