@@ -800,3 +800,17 @@ int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double 
         *radius = std::hypot(x - x1, y - y1);
     return 1;
 }
+
+double StraightPolylineLength(const Ccont& contour, const CContourPoint* a, const CContourPoint* b, int size,
+                              bool secondSet)
+{
+    double length = 0.0;
+    const CContourPoint* p = a;
+    for (int i = 0; p && i < contour.GetPointCount() && p != b; ++i) {
+        const CContourPoint* q = contour.GetNextPoint(p);
+        const Cpoint_type u = PositionAt(*p, size, secondSet), v = PositionAt(*q, size, secondSet);
+        length += std::hypot(v.x - u.x, v.y - u.y);
+        p = q;
+    }
+    return length;
+}

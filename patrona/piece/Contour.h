@@ -188,3 +188,6 @@ int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double 
 
 // Distance of X from the line through P and Q (base positions).
 double DistanceToLineThrough(const CContourPoint& p, const CContourPoint& q, const CContourPoint& x);
+// Length of the straight polyline through the points from a forward to b, at a size of a set.
+double StraightPolylineLength(const Ccont& contour, const CContourPoint* a, const CContourPoint* b, int size,
+                              bool secondSet);

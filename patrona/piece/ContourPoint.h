@@ -232,3 +232,11 @@ private:
     std::string pointName;
     CNotchArray notches;
 };
+
+// The position of a graded point at a size of a set, as a point.
+inline Cpoint_type PositionAt(const CPointPosition& point, int size, bool secondSet = false)
+{
+    double x = 0.0, y = 0.0;
+    point.GetXYAtSize(size, &x, &y, nullptr, secondSet);
+    return {x, y};
+}

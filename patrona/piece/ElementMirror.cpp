@@ -18,22 +18,6 @@
 namespace {
 
 // Length of the straight polyline from a to b walking forward, at a size of a set.
-double PolylineLength(const Ccont& contour, const CContourPoint* a, const CContourPoint* b, int size, bool second)
-{
-    double length = 0.0;
-    const int n = contour.GetPointCount();
-    const CContourPoint* p = a;
-    for (int i = 0; i < n && p != b; ++i) {
-        const CContourPoint* q = contour.GetNextPoint(p);
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        p->GetXYAtSize(size, &x0, &y0, nullptr, second);
-        q->GetXYAtSize(size, &x1, &y1, nullptr, second);
-        length += std::hypot(x1 - x0, y1 - y0);
-        p = q;
-    }
-    return length;
-}
-
 int SetSizeCount(bool second) { return second ? Design().SecondSetSizeCount : Design().SizeCount; }
 
 // Adds the polyline length from a to b in every size of both sets to a notch's distances.
@@ -43,7 +27,7 @@ void AddPolylineToDistance(Cnotch& notch, const Ccont& contour, const CContourPo
     for (bool second : {false, true}) {
         CGradedValueArray& d = notch.Shape(second).PointDistance;
         for (int s = 0; s < SetSizeCount(second); ++s)
-            d[s] = sign * d[s] + PolylineLength(contour, a, b, s, second);
+            d[s] = sign * d[s] + StraightPolylineLength(contour, a, b, s, second);
     }
 }
 

@@ -16,13 +16,6 @@ namespace {
 
 enum SmoothKind { KindRemovable = 0, KindSmooth = 1, KindCorner = 2 };
 
-Cpoint_type At(const CContourPoint& p, int size)
-{
-    double x = 0, y = 0;
-    p.GetXYAtSize(size, &x, &y);
-    return {x, y};
-}
-
 double Distance(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Hangs the attached objects of `from` on its previous point `to`; a backward span then
@@ -87,7 +80,7 @@ void Celement::RemoveCollinearPoints(double tolerance, int includeGrade, int kee
             bool mRemoved = false;
             CContourPoint* follow = nullptr;  // set when P itself went
             for (int size : sizes) {
-                const Cpoint_type a = At(*p, size), b = At(*m, size), c = At(*n, size);
+                const Cpoint_type a = PositionAt(*p, size), b = PositionAt(*m, size), c = PositionAt(*n, size);
                 if (!mRemoved && !Kept(*m, includeGrade)) {
                     const bool nearLine = Distance(a, b) < tol || DistancePointLine(a.x, a.y, b.x, b.y, c.x, c.y) < tol;
                     const bool doublesBack = IsPointOnSegment(a.x, a.y, b.x, b.y, c.x, c.y, tol) ||

@@ -17,26 +17,6 @@
 
 namespace {
 
-Cpoint_type At(const CContourPoint& p, int size, bool second = false)
-{
-    double x = 0, y = 0;
-    p.GetXYAtSize(size, &x, &y, nullptr, second);
-    return {x, y};
-}
-
-double PolylineLength(const Ccont& contour, const CContourPoint* a, const CContourPoint* b, int size, bool second)
-{
-    double length = 0.0;
-    const CContourPoint* p = a;
-    for (int i = 0; i < contour.GetPointCount() && p != b; ++i) {
-        const CContourPoint* q = contour.GetNextPoint(p);
-        const Cpoint_type u = At(*p, size, second), v = At(*q, size, second);
-        length += std::hypot(v.x - u.x, v.y - u.y);
-        p = q;
-    }
-    return length;
-}
-
 int SetSize(bool second) { return second ? Design().SecondSetSizeCount : Design().SizeCount; }
 
 // Deep copies of a point's notches.
@@ -214,8 +194,8 @@ void Ccont::RehangNotchesOfPoint(CContourPoint* point)
     CContourPoint* next = GetNextPoint(point);
     const double tol = Design().Tolerance;
     const int base = Design().BaseSizeIndex;
-    const double f0 = PolylineLength(*this, point, next, base, false);
-    const double t0 = PolylineLength(*this, point, gradeNext, base, false);
+    const double f0 = StraightPolylineLength(*this, point, next, base, false);
+    const double t0 = StraightPolylineLength(*this, point, gradeNext, base, false);
     CNotchArray& notches = point->GetNotches();
     for (int i = notches.GetSize() - 1; i >= 0; --i) {
         Cnotch* notch = notches.GetAt(i);
@@ -239,7 +219,7 @@ void Ccont::RehangNotchesOfPoint(CContourPoint* point)
         for (bool second : {false, true}) {
             CGradedValueArray& dist = notch->Shape(second).PointDistance;
             for (int s = 0; s < SetSize(second); ++s)
-                dist[s] += sign * PolylineLength(*this, from, to, s, second);
+                dist[s] += sign * StraightPolylineLength(*this, from, to, s, second);
         }
         target->GetNotches().Add(notch);
     }
@@ -318,13 +298,13 @@ Celement* Celement::Unfold(CContourPoint** join1, CContourPoint** join2, int kee
     // and moved so that its first point (the copy of A) lies on A.
     CGradedValueArray angle, angle2, back, back2, zero, zero2;
     for (int s = 0; s < d.SizeCount; ++s) {
-        const Cpoint_type pa = At(*a, s), pb = At(*b, s);
+        const Cpoint_type pa = PositionAt(*a, s), pb = PositionAt(*b, s);
         angle.SetAt(s, -DirectionAngleDegrees(pa.x, pa.y, pb.x, pb.y) * M_PI / 180.0);
         back.SetAt(s, -angle.GetAt(s));
         zero.SetAt(s, 0.0);
     }
     for (int s = 0; s < d.SecondSetSizeCount; ++s) {
-        const Cpoint_type pa = At(*a, s, true), pb = At(*b, s, true);
+        const Cpoint_type pa = PositionAt(*a, s, true), pb = PositionAt(*b, s, true);
         angle2.SetAt(s, -DirectionAngleDegrees(pa.x, pa.y, pb.x, pb.y) * M_PI / 180.0);
         back2.SetAt(s, -angle2.GetAt(s));
         zero2.SetAt(s, 0.0);
@@ -342,12 +322,12 @@ Celement* Celement::Unfold(CContourPoint** join1, CContourPoint** join2, int kee
     c->RotatePerSize(back, back2, zero, zero, zero2, zero2, 1, 1, 1);
     CGradedValueArray dx, dy, dx2, dy2;
     for (int s = 0; s < d.SizeCount; ++s) {
-        const Cpoint_type pa = At(*a, s), pc = At(*c->GetFirstPoint(), s);
+        const Cpoint_type pa = PositionAt(*a, s), pc = PositionAt(*c->GetFirstPoint(), s);
         dx.SetAt(s, pa.x - pc.x);
         dy.SetAt(s, pa.y - pc.y);
     }
     for (int s = 0; s < d.SecondSetSizeCount; ++s) {
-        const Cpoint_type pa = At(*a, s, true), pc = At(*c->GetFirstPoint(), s, true);
+        const Cpoint_type pa = PositionAt(*a, s, true), pc = PositionAt(*c->GetFirstPoint(), s, true);
         dx2.SetAt(s, pa.x - pc.x);
         dy2.SetAt(s, pa.y - pc.y);
     }

@@ -15,13 +15,6 @@
 
 namespace {
 
-Cpoint_type At(const CContourPoint& p, int size)
-{
-    double x = 0, y = 0;
-    p.GetXYAtSize(size, &x, &y);
-    return {x, y};
-}
-
 Cpoint_type Mirrored(const Cpoint_type& p, const Cpoint_type& a, const Cpoint_type& b)
 {
     Cpoint_type out;
@@ -104,7 +97,7 @@ struct COffsetLine {
     double x, b;
     void At(int size, Cpoint_type& a2, Cpoint_type& b2) const
     {
-        const Cpoint_type a = ::At(*p1, size), bb = ::At(*p2, size);
+        const Cpoint_type a = PositionAt(*p1, size), bb = PositionAt(*p2, size);
         const double vx = bb.y - a.y, vy = a.x - bb.x, l = std::hypot(vx, vy);
         a2 = Cpoint_type(a.x + vx * x / l, a.y + vy * x / l);
         b2 = Cpoint_type(bb.x + vx * b / l, bb.y + vy * b / l);
@@ -138,7 +131,7 @@ CContourPoint* CrossingPoint(Celement& piece, const COffsetLine& line, CContourP
             continue;
         Cpoint_type am, bm;
         line.At(m, am, bm);
-        const Cpoint_type p = At(*s, m), q = At(*next, m);
+        const Cpoint_type p = PositionAt(*s, m), q = PositionAt(*next, m);
         double cx = 0, cy = 0;
         if (IntersectLines(am.x, am.y, bm.x, bm.y, p.x, p.y, q.x, q.y, &cx, &cy))
             point->SetXYAtSize(m, cx, cy);
@@ -208,7 +201,7 @@ int InsertPleat(CContourPoint* p1, CContourPoint* p2, Celement& piece, double x,
         return 0;
     // Every size needs a fold line of some length: checked before anything changes.
     for (int m = 0; m < d.SizeCount; ++m) {
-        const Cpoint_type a = At(*p1, m), c = At(*p2, m);
+        const Cpoint_type a = PositionAt(*p1, m), c = PositionAt(*p2, m);
         if (CompareWithTolerance(std::hypot(c.x - a.x, c.y - a.y), 0.0) == 0)
             return 0;
     }
@@ -263,7 +256,7 @@ int InsertPleat(CContourPoint* p1, CContourPoint* p2, Celement& piece, double x,
         spread.push_back(p);
 
     for (int m = 0; m < d.SizeCount; ++m) {
-        const Cpoint_type a = At(*p1, m), bb = At(*p2, m);
+        const Cpoint_type a = PositionAt(*p1, m), bb = PositionAt(*p2, m);
         const double lx = std::hypot(bb.y - a.y, a.x - bb.x);
         const double theta = std::atan2(b - x, lx);
         auto set = [m](CPerSizeCoords& r, const Cpoint_type& p) {
@@ -274,7 +267,7 @@ int InsertPleat(CContourPoint* p1, CContourPoint* p2, Celement& piece, double x,
         // P2's side: the stretch from C back to the point after P2, mirrored twice.
         const CContourPoint* p = c;
         for (int j = 0; j < E; ++j, p = piece.GetPrevPoint(p))
-            set(lc[size_t(E + j)], Mirrored(At(*p, m), a, bb));
+            set(lc[size_t(E + j)], Mirrored(PositionAt(*p, m), a, bb));
         Cpoint_type o = E > 0 ? get(lc[size_t(E)]) : bb;
         Cpoint_type r = RotateVector(Cpoint_type(a.x - bb.x, a.y - bb.y), theta);
         r = Cpoint_type(o.x + r.x, o.y + r.y);
@@ -284,7 +277,7 @@ int InsertPleat(CContourPoint* p1, CContourPoint* p2, Celement& piece, double x,
         // P1's side, the roles of A and B exchanged.
         p = dPoint;
         for (int j = 0; j < F; ++j, p = piece.GetNextPoint(p))
-            set(ld[size_t(F + j)], Mirrored(At(*p, m), a, bb));
+            set(ld[size_t(F + j)], Mirrored(PositionAt(*p, m), a, bb));
         o = F > 0 ? get(ld[size_t(F)]) : a;
         r = RotateVector(Cpoint_type(bb.x - a.x, bb.y - a.y), theta);
         r = Cpoint_type(o.x + r.x, o.y + r.y);

@@ -33,12 +33,6 @@ protected:
         a = piece->GetPointAt(2);
         b = piece->GetPointAt(5);
     }
-    static Cpoint_type At(const CContourPoint& p, int size)
-    {
-        double x = 0, y = 0;
-        p.GetXYAtSize(size, &x, &y);
-        return {x, y};
-    }
     std::unique_ptr<CContourPath> Line(std::vector<std::pair<double, double>> pts)
     {
         std::vector<double> xs, ys;

@@ -8,17 +8,8 @@
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
-
 class PieceDirectionTest : public PieceModelFixture {
 protected:
-    static std::unique_ptr<Celement> MakePiece(const Points& points)
-    {
-        auto piece = std::make_unique<Celement>();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        return piece;
-    }
     static Cmatper* AddDart(CContourPoint& point, int offset)
     {
         CDartRecord r;

@@ -8,23 +8,8 @@
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
-
 class PieceEditTest : public PieceModelFixture {
 protected:
-    static std::unique_ptr<Celement> MakePiece(const Points& points)
-    {
-        auto piece = std::make_unique<Celement>();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        return piece;
-    }
-    static Cpoint_type At(const CContourPoint& p, int size)
-    {
-        double x = 0, y = 0;
-        p.GetXYAtSize(size, &x, &y);
-        return {x, y};
-    }
     static void ExpectAt(const CContourPoint& p, int size, double x, double y)
     {
         const Cpoint_type q = At(p, size);

@@ -26,12 +26,6 @@ protected:
         p1 = piece->GetPointAt(2);
         p2 = piece->GetPointAt(5);
     }
-    static Cpoint_type At(const CContourPoint& p, int size)
-    {
-        double x = 0, y = 0;
-        p.GetXYAtSize(size, &x, &y);
-        return {x, y};
-    }
     // Every point's position in every size and its flags, in contour order.
     std::vector<double> State() const
     {

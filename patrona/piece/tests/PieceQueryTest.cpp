@@ -7,15 +7,11 @@
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
-
 class PieceQueryTest : public PieceModelFixture {
 protected:
     static std::unique_ptr<Celement> MakePiece(const Points& points)
     {
-        auto piece = std::make_unique<Celement>();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
+        auto piece = PieceModelFixture::MakePiece(points);
         piece->RecalcBounds(0);
         return piece;
     }

@@ -8,8 +8,6 @@
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
-
 class PieceSmoothTest : public PieceModelFixture {
 protected:
     static std::unique_ptr<Celement> MakePiece(const Points& points, int grade = 0)

@@ -17,12 +17,6 @@ protected:
             piece->AppendNewPoint(p[0], p[1]);
         return piece;
     }
-    static Cpoint_type At(const CContourPoint& p, int size)
-    {
-        double x = 0, y = 0;
-        p.GetXYAtSize(size, &x, &y);
-        return {x, y};
-    }
 };
 
 }  // namespace
