@@ -271,6 +271,13 @@ public:
     CContourPoint* NearestContourPointWithInternal(double x, double y, double& distance, int internal,
                                                    Ccont** internalContour, CContourPath* path, int vertex,
                                                    int visibleOnly);
+    // The notch whose reference points lie nearest (x, y) on the board, within the pick
+    // margin; the nearer reference point, its contour point and the size come out.
+    Cnotch* FindNotchNear(double x, double y, Cpoint_type* position, CContourPoint** point, int& size, int mode);
+    // A tool's click: flags 0x80 points, 0x40 notches (with 0x20 also those of internal
+    // contours), 0x20 internal elements, 0x10 attached objects; the first hit ends the
+    // pick (1) and is published in PickedPoint, PickedNotch and PickedPosition.
+    int PickAt(double x, double y, Cpoint_type* position, int flags, int& size, int mode);
     // Appends the names of the grade-rule links of the graded positions, once each.
     void CollectRuleNames(std::vector<std::string>& names, int firstSet);
 
@@ -385,6 +392,16 @@ CContourPoint* NearestContourPointAnyPiece(double x, double y, Celement** piece,
                                            Ccont** internalContour, int visibleOnly);
 // The world length of a pick margin of p pixels on the board.
 double DefaultPickRadius();
+// The point of the current piece under a board position (the piece under it becomes
+// current unless noActivate is set).
+CContourPoint* PickPointAt(int x, int y, int& size, int hint, int noActivate, double* distance);
+
+// The result of the last Celement::PickAt, read by the tools.
+extern CContourPoint* PickedPoint;
+extern Cnotch* PickedNotch;
+extern CPointPosition* PickedPosition;
+// Clears them (the program state reset calls it).
+void ResetPickResults();
 
 // Over the whole piece array.
 void ClearPlotMarks();

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -497,4 +499,160 @@ void Celement::CollectRuleNames(std::vector<std::string>& names, int firstSet)
         if (!known)
             names.push_back(name);
     }
+}
+
+// ---- picks ------------------------------------------------------------------------------
+
+CContourPoint* PickedPoint = nullptr;
+Cnotch* PickedNotch = nullptr;
+CPointPosition* PickedPosition = nullptr;
+
+void ResetPickResults()
+{
+    PickedPoint = nullptr;
+    PickedNotch = nullptr;
+    PickedPosition = nullptr;
+}
+
+namespace {
+
+// The notch search over one contour in device pixels; `limit` is the squared distance to
+// beat and shrinks with every candidate.
+Cnotch* FindNotchOnContour(const Ccont& contour, double x, double y, int mode, double& limit, Cpoint_type* position,
+                           CContourPoint** point, int& size)
+{
+    const CDeviceMapping& view = BoardMapping();
+    const double cx = view.WorldToDeviceXd(x), cy = view.WorldToDeviceYd(y);
+    const std::vector<int> sizes = SearchSizes(mode);
+    const bool skipSelected = mode / 4 == 1;
+    Cnotch* best = nullptr;
+    for (int i = 0; i < contour.GetPointCount(); ++i) {
+        CContourPoint* p = contour.GetPointAt(i);
+        for (Cnotch* notch : p->GetNotches()) {
+            if (skipSelected && notch->Selected)
+                continue;
+            const CNotchShape& shape = notch->FirstSetShape;
+            for (int s : sizes) {
+                const double bx = shape.BaseX.GetAt(s), by = shape.BaseY.GetAt(s);
+                const double ex = shape.EndX.GetAt(s), ey = shape.EndY.GetAt(s);
+                const double db = std::pow(view.WorldToDeviceXd(bx) - cx, 2) + std::pow(view.WorldToDeviceYd(by) - cy, 2);
+                const double de = std::pow(view.WorldToDeviceXd(ex) - cx, 2) + std::pow(view.WorldToDeviceYd(ey) - cy, 2);
+                const double d = std::min(db, de);
+                if (d < limit) {
+                    limit = d;
+                    best = notch;
+                    size = s;
+                    if (point)
+                        *point = p;
+                    if (position) {
+                        const bool end = std::hypot(ex - x, ey - y) < std::hypot(bx - x, by - y);
+                        *position = end ? Cpoint_type(ex, ey) : Cpoint_type(bx, by);
+                    }
+                }
+            }
+        }
+    }
+    return best;
+}
+
+double NotchPickLimit()
+{
+    int p = CallHook(ModelHooks().PickMarginPixels, 5);
+    if (p < 1 || p > 100)
+        p = 5;
+    return 2.0 * p * p;
+}
+
+}  // namespace
+
+Cnotch* Celement::FindNotchNear(double x, double y, Cpoint_type* position, CContourPoint** point, int& size, int mode)
+{
+    double limit = NotchPickLimit();
+    return FindNotchOnContour(*this, x, y, mode, limit, position, point, size);
+}
+
+int Celement::PickAt(double x, double y, Cpoint_type* position, int flags, int& size, int mode)
+{
+    const CDesignContext& d = Design();
+    const Celement* current = d.PieceArray ? d.PieceArray->GetAt(d.CurrentPieceIndex) : nullptr;
+    if (current != this)
+        mode %= 4;
+    if (position)
+        *position = Cpoint_type(x, y);
+    PickedPoint = nullptr;
+    PickedNotch = nullptr;
+    if (flags & 0x80) {
+        double distance = 0;
+        if (CContourPoint* p = FindPointNear(x, y, size, position, distance, mode, -1, 0, 0, nullptr, 0)) {
+            PickedPoint = p;
+            PickedPosition = p;
+            return 1;
+        }
+    }
+    if (flags & 0x40) {
+        CContourPoint* owner = nullptr;
+        if (Cnotch* notch = FindNotchNear(x, y, position, &owner, size, mode)) {
+            PickedNotch = notch;
+            PickedPoint = owner;
+            return 1;
+        }
+        if (flags & 0x20)
+            for (Ccont* contour : InternalContoursOf(*this)) {
+                double limit = NotchPickLimit();
+                if (Cnotch* notch = FindNotchOnContour(*contour, x, y, mode, limit, position, &owner, size)) {
+                    PickedNotch = notch;
+                    PickedPoint = owner;
+                    return 1;
+                }
+            }
+    }
+    if (flags & 0x20) {
+        CSpecialPick pick;
+        pick.point = Cpoint_type(x, y);
+        pick.piece = this;
+        pick.mode = mode;
+        if (PickSpecialPointAllSizes(pick)) {
+            size = pick.outSize;
+            if (position)
+                *position = pick.outPoint;
+            return 1;
+        }
+    }
+    if (flags & 0x10) {
+        const double r = DefaultPickRadius();
+        const std::vector<int> sizes = SearchSizes(mode);
+        for (CContourPoint* p : points)
+            for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
+                for (int s : sizes)
+                    if (o->DistanceTo(*this, *p, s, x, y) < r) {
+                        double px = x, py = y;
+                        o->NearestPointTo(*this, *p, s, x, y, px, py);
+                        if (position)
+                            *position = Cpoint_type(px, py);
+                        size = s;
+                        return 1;
+                    }
+    }
+    return 0;
+}
+
+CContourPoint* PickPointAt(int x, int y, int& size, int hint, int noActivate, double* distance)
+{
+    CDesignContext& d = Design();
+    const int index = CallHook(ModelHooks().PickPieceAt, -1, x, y, hint);
+    if (!noActivate && index >= 0 && index != d.CurrentPieceIndex) {
+        d.CurrentPieceIndex = index;
+        CallHook(ModelHooks().ActivatePiece, index);
+    }
+    Celement* current = d.PieceArray ? d.PieceArray->GetAt(d.CurrentPieceIndex) : nullptr;
+    if (!current)
+        return nullptr;
+    const CDeviceMapping& view = BoardMapping();
+    double found = 0;
+    CContourPoint* p =
+        current->FindPointNear(view.DeviceToWorldX(x), view.DeviceToWorldY(y), size, nullptr, found, 0, -1, 0, 0,
+                               nullptr, 0);
+    if (p && distance)
+        *distance = found;
+    return p;
 }

@@ -136,6 +136,9 @@ struct CModelHooks {
     // references of a piece handed to its seam partner when the partner takes its place.
     std::function<int(const std::string& captionSuffix)> AskSeamPartnerQuestion;
     std::function<void(Celement& piece, Celement& partner)> SeamPartnerTakesOver;
+
+    // The index of the piece under a board position (the hint first), -1 for none.
+    std::function<int(int x, int y, int hint)> PickPieceAt;
 };
 
 // The hooks of the running program.

@@ -23,6 +23,7 @@
 #include "patrona/piece/CurrentMaterial.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
@@ -66,4 +67,5 @@ void ResetPatronaState()
     ResetPathSearchState();
     ResetPathDrawState();
     ResetCurrentMaterial();
+    ResetPickResults();
 }

@@ -98,6 +98,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
         ++calls;
     };
     GetCurrentMaterial()->placement[0] = 5.0;
+    Cnotch strayNotch;
+    PickedNotch = &strayNotch;
 
     ResetPatronaState();
 
@@ -140,6 +142,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(PlotOutputHooks().CutNotch);
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
     EXPECT_EQ(CurrentMaterialImage(), -1);
+    EXPECT_EQ(PickedNotch, nullptr);
 
     CSpecialData record;
     record.kind = SpecialDataText;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PieceTestEnv.h"
+#include "patrona/piece/Axis.h"
 
 namespace {
 
@@ -189,4 +190,49 @@ TEST_F(PieceQueryTest, RuleNamesOnceEachPerSizeSet)
     std::vector<std::string> second;
     piece->CollectRuleNames(second, 0);
     EXPECT_TRUE(second.empty());
+}
+
+TEST_F(PieceQueryTest, PicksOfPointsNotchesAndAxes)
+{
+    ModelHooks().PickMarginPixels = [] { return 1; };  // one board pixel is one cm here
+    auto piece = Rectangle();
+    Cnotch* notch = AddNotch(*piece->GetPointAt(0), {1.0});
+    notch->FirstSetShape.BaseX[0] = 0;
+    notch->FirstSetShape.BaseY[0] = 1;
+    notch->FirstSetShape.EndX[0] = 0.5;
+    notch->FirstSetShape.EndY[0] = 1;
+    auto* axis = new Caxe(2, 1, nullptr, -1, "");  // from (0, 2) across to (4, 0)
+    piece->GetPointAt(1)->SetFirstAttached(axis);
+
+    int size = -1;
+    Cpoint_type at;
+    CContourPoint* owner = nullptr;
+    EXPECT_EQ(piece->FindNotchNear(0.4, 1.1, &at, &owner, size, 0), notch);
+    EXPECT_EQ(owner, piece->GetPointAt(0));
+    EXPECT_EQ(at.x, 0.5);  // the nearer reference point: the inner end
+    EXPECT_EQ(piece->FindNotchNear(20, 20, &at, &owner, size, 0), nullptr);
+    notch->Selected = 1;
+    EXPECT_EQ(piece->FindNotchNear(0.4, 1.1, &at, &owner, size, 4), nullptr);
+    notch->Selected = 0;
+
+    struct Case {
+        const char* what;
+        double x, y;
+        int flags;
+        int result;
+        bool point, notch;
+    } cases[] = {
+        {"a point", 4, 2, 0x80, 1, true, false},
+        {"a notch", 0.4, 1.1, 0x40, 1, false, true},
+        {"the axis", 2, 1, 0x10, 1, false, false},
+        {"nothing", 2, 1, 0x80 | 0x40, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        PickedPoint = piece->GetPointAt(3);  // an old result goes
+        const int r = piece->PickAt(c.x, c.y, &at, c.flags, size, 0);
+        EXPECT_EQ(r, c.result) << c.what;
+        EXPECT_EQ(PickedPoint != nullptr, c.point || c.notch) << c.what;
+        EXPECT_EQ(PickedNotch != nullptr, c.notch) << c.what;
+    }
+    EXPECT_EQ(PickedPosition, piece->GetPointAt(2));
 }
