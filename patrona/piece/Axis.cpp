@@ -6,9 +6,12 @@
 #include <typeinfo>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PathPieces.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 
@@ -19,6 +22,7 @@ constexpr int PlotPenTag = 86;
 constexpr int ObjectIdTag = 84;
 constexpr int NameTag = 126;
 constexpr size_t MaxNameChars = 127;
+constexpr unsigned AxisKindStepName = 60108;
 
 }  // namespace
 
@@ -241,4 +245,34 @@ Caxe* FindSelectedAxe(CContourPoint** anchor)
             }
     }
     return nullptr;
+}
+
+CPathPieceNode* Caxe::MakePathPieces(int size, const CContourPoint& anchor, const Ccont& contour) const
+{
+    double x1, y1, x2, y2;
+    if (!GetEndPositions(size, x1, y1, x2, y2, contour, anchor))
+        return nullptr;
+    return PushPathPiece(nullptr, new CPathPiece(0, x1, y1, x2, y2, 0.0));
+}
+
+void EditAxisKind(Caxe* axis)
+{
+    CDesignContext& d = Design();
+    Celement* piece = d.PieceArray ? d.PieceArray->GetAt(d.CurrentPieceIndex) : nullptr;
+    if (!axis || !piece)
+        return;
+    const int kind = CallHook(ModelHooks().AxisKindDialog, -1, axis->GetKind());
+    if (kind < 0)
+        return;
+    CUndoManager* undo = GetUndoManager();
+    if (undo) {
+        undo->BeginStep(AxisKindStepName, 1);
+        undo->SavePiece(d.CurrentPieceIndex, 0, piece);
+    }
+    axis->SetKind(kind);
+    d.DocumentModified = 1;
+    RebuildPieceGroup(d.CurrentPieceIndex, 0);
+    if (undo)
+        undo->EndStep();
+    piece->Recalc(-1, 1);
 }

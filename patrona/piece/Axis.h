@@ -29,6 +29,9 @@ public:
     // Distance from (x, y) to the axis at a size; the nearest point of the axis when asked.
     double NearestPointOnAxis(double x, double y, int size, const Ccont& contour, const CContourPoint& anchor,
                               double* outX, double* outY) const;
+    // A one-element list with the straight path piece between the ends at a size (the
+    // caller frees it with FreePathPieceList), or null without ends.
+    struct CPathPieceNode* MakePathPieces(int size, const CContourPoint& anchor, const Ccont& contour) const;
     // Design record: tag 9 and the span, the plot pen (86), and unless the older format
     // is written the object id (84) and a non-empty name (126).
     void Save(FILE* file) const;
@@ -79,3 +82,5 @@ void GrowAxesAtInsertedPoint(const CContourPoint& inserted, Ccont& contour);
 void ShrinkAxesAtRemovedPoint(CContourPoint& removed, Ccont& contour, int innerOnly);
 // The first selected axis of the current piece and its anchor point.
 Caxe* FindSelectedAxe(CContourPoint** anchor);
+// The kind dialog for an axis of the current piece; a chosen kind is set in an undo step.
+void EditAxisKind(Caxe* axis);

@@ -139,6 +139,8 @@ struct CModelHooks {
 
     // The index of the piece under a board position (the hint first), -1 for none.
     std::function<int(int x, int y, int hint)> PickPieceAt;
+    // The axis kind dialog opened on a kind: the chosen kind (1 or 9), -1 when cancelled.
+    std::function<int(int kind)> AxisKindDialog;
 };
 
 // The hooks of the running program.

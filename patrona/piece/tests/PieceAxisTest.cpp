@@ -5,7 +5,9 @@
 #include "PieceTestEnv.h"
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/piece/PathPieces.h"
 
 namespace {
 
@@ -170,4 +172,36 @@ TEST_F(PieceAxisTest, DesignRecordInBothFormats)
     }
     DesignStreamState().OldPointFormat = 0;
     DesignStreamState().CurrentDesignMemoryStream = nullptr;
+}
+
+TEST_F(PieceAxisTest, KindDialogInAnUndoStepAndPathPieces)
+{
+    Celement* piece = CreateRectanglePiece(4, 2, 0);
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    Caxe* axis = CreateAxisBetween(piece->GetPointAt(0), piece->GetPointAt(2), *piece);
+    std::vector<int> shown;
+    int answer = -1;
+    ModelHooks().AxisKindDialog = [&](int kind) {
+        shown.push_back(kind);
+        return answer;
+    };
+    EditAxisKind(axis);  // cancelled: nothing recorded
+    EXPECT_EQ(axis->GetKind(), 1);
+    EXPECT_FALSE(GetUndoManager()->CanUndo());
+    answer = 9;
+    EditAxisKind(axis);
+    EXPECT_EQ(axis->GetKind(), 9);
+    EXPECT_TRUE(GetUndoManager()->CanUndo());
+    EXPECT_EQ(Design().DocumentModified, 1);
+    EXPECT_EQ(shown, (std::vector<int>{1, 1}));
+    // A copy keeps the kind.
+    std::unique_ptr<CAttachedObject> copy(axis->Clone(nullptr));
+    EXPECT_EQ(static_cast<Caxe*>(copy.get())->GetKind(), 9);
+
+    CPathPieceNode* list = axis->MakePathPieces(0, *piece->GetPointAt(0), *piece);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->next, nullptr);
+    FreePathPieceList(list);
+    Caxe flat(0, 1, nullptr, -1, "");
+    EXPECT_EQ(flat.MakePathPieces(0, *piece->GetPointAt(0), *piece), nullptr);
 }
