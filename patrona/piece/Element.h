@@ -291,7 +291,8 @@ public:
 
     // Cutting in two along a cut line from A to B (ElementCut.cpp): the piece keeps B .. A,
     // the new piece (returned, added to the design) A .. B, both with the line as their new
-    // edge. Null when nothing was cut or one part had too few points and was dropped.
+    // edge. Null when nothing was cut or one part had too few points and was dropped (the
+    // design deletes a dropped part, this piece too when it was the one).
     Celement* CutAlongLine(CContourPoint* a, CContourPoint* b, int n, const CContourPath& line,
                            std::vector<Cnotch*>* notches);
     // Every size of A and B moved to where the lines from their base positions towards the

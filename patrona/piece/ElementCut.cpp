@@ -351,10 +351,11 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
             --d.CurrentPieceIndex;
     }
     CallHook(hooks.UpdateBoardExtent);
-    // The design owned the dropped part; a piece outside the design stays its owner's.
-    if (dropped == piece)
+    // The design owned the dropped part. Outside the design the piece stays its owner's,
+    // and a new piece that nobody could own goes with the result.
+    if (dropped == piece || at < 0)
         delete piece;
-    else if (droppedIndex >= 0)
+    if (dropped == this && droppedIndex >= 0)
         delete this;
     return nullptr;
 }

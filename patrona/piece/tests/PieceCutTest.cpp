@@ -185,3 +185,16 @@ TEST_F(PieceCutTest, EqualSegmentKindFromTheSetting)
         EXPECT_EQ(made, c.kind) << (c.value ? c.value : "absent");
     }
 }
+
+TEST_F(PieceCutTest, APartWithTwoPointsIsDroppedFromTheDesign)
+{
+    Sizes(1, 0);
+    Celement* inDesign = CreateRectanglePiece(10, 4, 0);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 1);
+    auto line = Line({{0, 0}, {0, 4}});
+    // Neighbouring cut ends: the new part would be the edge alone.
+    EXPECT_EQ(inDesign->CutAlongLine(inDesign->GetPointAt(0), inDesign->GetPointAt(1), 1, *line, nullptr), nullptr);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(0), inDesign);
+    EXPECT_EQ(inDesign->GetPointCount(), 4);
+}
