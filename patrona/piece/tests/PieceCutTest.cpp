@@ -198,3 +198,33 @@ TEST_F(PieceCutTest, APartWithTwoPointsIsDroppedFromTheDesign)
     EXPECT_EQ(Design().PieceArray->GetAt(0), inDesign);
     EXPECT_EQ(inDesign->GetPointCount(), 4);
 }
+
+TEST_F(PieceCutTest, CurveEndsGetSupportAndTangentPoints)
+{
+    Sizes(1, 0);
+    // A long gentle curve along the top; A is one of its curve points.
+    auto curved = MakePiece({{0, 0}, {0, 10}, {10, 11}, {20, 10}, {20, 0}});
+    for (int i : {1, 2, 3})
+        curved->GetPointAt(i)->SetCurve(1);
+    CContourPoint* a = curved->GetPointAt(2);
+    CContourPoint* b = curved->GetPointAt(4);
+    ASSERT_EQ(curved->AddCurveSupportPoints(a, b), 1);
+    EXPECT_EQ(a->IsCurve(), 0);
+    ASSERT_EQ(curved->GetPointCount(), 9);
+    const double t = Design().Tolerance;
+    // Before A: the support point (curve) then the tangent point (corner); after A the
+    // tangent point then the support point.
+    const int ia = a->GetIndex();
+    CContourPoint* before = curved->GetPointAt(ia - 1);
+    CContourPoint* after = curved->GetPointAt(ia + 1);
+    EXPECT_EQ(before->IsCurve(), 0);
+    EXPECT_EQ(after->IsCurve(), 0);
+    EXPECT_NEAR(std::hypot(before->GetX() - a->GetX(), before->GetY() - a->GetY()), 20 * t, 1e-9);
+    EXPECT_NEAR(std::hypot(after->GetX() - a->GetX(), after->GetY() - a->GetY()), 20 * t, 1e-9);
+    EXPECT_EQ(curved->GetPointAt(ia - 2)->IsCurve(), 1);
+    EXPECT_EQ(curved->GetPointAt(ia + 2)->IsCurve(), 1);
+    EXPECT_EQ(curved->GetPointAt(ia - 2)->IsGradePoint(), 0);
+    // Corner ends: nothing to do.
+    auto plain = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    EXPECT_EQ(plain->AddCurveSupportPoints(plain->GetPointAt(1), plain->GetPointAt(3)), 0);
+}
