@@ -278,6 +278,9 @@ public:
     // contours), 0x20 internal elements, 0x10 attached objects; the first hit ends the
     // pick (1) and is published in PickedPoint, PickedNotch and PickedPosition.
     int PickAt(double x, double y, Cpoint_type* position, int flags, int& size, int mode);
+    // Hands (a, b) to the update of every fixed dimension among the internal elements,
+    // in chain order (the parametric rules call it).
+    void UpdateFixedDimensions(double a, double b);
     // Appends the names of the grade-rule links of the graded positions, once each.
     void CollectRuleNames(std::vector<std::string>& names, int firstSet);
 

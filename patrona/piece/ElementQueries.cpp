@@ -656,3 +656,10 @@ CContourPoint* PickPointAt(int x, int y, int& size, int hint, int noActivate, do
         *distance = found;
     return p;
 }
+
+void Celement::UpdateFixedDimensions(double a, double b)
+{
+    for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() == SpecialKindFixedDim)
+            CallHook(ModelHooks().UpdateFixedDimension, *s, a, b);
+}

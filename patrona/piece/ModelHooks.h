@@ -141,6 +141,8 @@ struct CModelHooks {
     std::function<int(int x, int y, int hint)> PickPieceAt;
     // The axis kind dialog opened on a kind: the chosen kind (1 or 9), -1 when cancelled.
     std::function<int(int kind)> AxisKindDialog;
+    // The update of one fixed dimension (an internal element) with two values.
+    std::function<void(class Cspecial_list& dimension, double a, double b)> UpdateFixedDimension;
 };
 
 // The hooks of the running program.

@@ -5,6 +5,7 @@
 
 #include "PieceTestEnv.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/testing/StubSpecial.h"
 
 namespace {
 
@@ -235,4 +236,31 @@ TEST_F(PieceQueryTest, PicksOfPointsNotchesAndAxes)
         EXPECT_EQ(PickedNotch != nullptr, c.notch) << c.what;
     }
     EXPECT_EQ(PickedPosition, piece->GetPointAt(2));
+}
+
+namespace {
+class Dimension : public StubSpecial {
+public:
+    using StubSpecial::StubSpecial;
+    Cspecial_list* Clone(int) const override { return new Dimension(nullptr, GetCode(), GetSpecialKind()); }
+};
+}  // namespace
+
+TEST_F(PieceQueryTest, FixedDimensionsGetTheValuesInChainOrder)
+{
+    auto piece = Rectangle();
+    auto* first = new Dimension(nullptr, 1, SpecialKindFixedDim);
+    auto* text = new Dimension(nullptr, 2, SpecialKindText);
+    auto* second = new Dimension(nullptr, 3, SpecialKindFixedDim);
+    text->InsertAfter(first);
+    second->InsertAfter(text);
+    piece->SetFirstSpecial(first);
+    std::vector<int> updated;
+    ModelHooks().UpdateFixedDimension = [&](Cspecial_list& d, double a, double b) {
+        EXPECT_EQ(a, 1.5);
+        EXPECT_EQ(b, -2);
+        updated.push_back(d.GetCode());
+    };
+    piece->UpdateFixedDimensions(1.5, -2);
+    EXPECT_EQ(updated, (std::vector<int>{1, 3}));
 }
