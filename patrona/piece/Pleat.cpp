@@ -1,5 +1,6 @@
 #include "patrona/piece/Pleat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -338,6 +339,107 @@ int InsertPleat(CContourPoint* p1, CContourPoint* p2, Celement& piece, double x,
 
 namespace {
 
+// The whole contour of a piece as it was, to put back in place: the same point objects in
+// the same order with their grading and flags, their notches with their shapes, and their
+// attached objects with their spans. Points and objects made since are deleted.
+class CContourSnapshot {
+public:
+    explicit CContourSnapshot(Celement& piece) : piece(piece)
+    {
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            CContourPoint* p = piece.GetPointAt(i);
+            Entry e{p, std::make_unique<CPointPosition>(*p), {}, {}};
+            for (Cnotch* n : p->GetNotches()) {
+                NotchState state{n, {}, {}};
+                state.first.CopyFrom(n->FirstSetShape);
+                state.second.CopyFrom(n->SecondSetShape);
+                e.notches.push_back(std::move(state));
+            }
+            for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
+                e.attached.push_back({o, o->GetSpan()});
+            entries.push_back(std::move(e));
+        }
+    }
+    void Restore()
+    {
+        auto known = [this](const CContourPoint* p) {
+            for (const Entry& e : entries)
+                if (e.point == p)
+                    return true;
+            return false;
+        };
+        // Notches and attached objects leave every point first, so that removing the new
+        // points neither deletes nor shortens anything that stays.
+        std::vector<Cnotch*> kept;
+        std::vector<CAttachedObject*> keptObjects;
+        for (const Entry& e : entries) {
+            for (const NotchState& n : e.notches)
+                kept.push_back(n.notch);
+            for (const auto& [o, span] : e.attached)
+                keptObjects.push_back(o);
+        }
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            CContourPoint* p = piece.GetPointAt(i);
+            CNotchArray& notches = p->GetNotches();
+            for (int k = notches.GetSize() - 1; k >= 0; --k)
+                if (std::find(kept.begin(), kept.end(), notches.GetAt(k)) != kept.end())
+                    notches.RemoveAt(k);
+            for (CAttachedObject* o = p->GetFirstAttached(); o;) {
+                CAttachedObject* next = o->GetNextAttached();
+                o->Unlink();
+                if (std::find(keptObjects.begin(), keptObjects.end(), o) == keptObjects.end())
+                    delete o;
+                o = next;
+            }
+            p->SetFirstAttached(nullptr);
+        }
+        for (int i = piece.GetPointCount() - 1; i >= 0; --i)
+            if (!known(piece.GetPointAt(i)))
+                piece.Ccont::RemovePoint(piece.GetPointAt(i), 0, 1, 0);
+        std::vector<CContourPoint*> order;
+        for (Entry& e : entries) {
+            CContourPoint* p = e.point;
+            order.push_back(p);
+            p->CPointPosition::CopyFrom(*e.position);
+            for (NotchState& n : e.notches) {
+                n.notch->FirstSetShape.CopyFrom(n.first);
+                n.notch->SecondSetShape.CopyFrom(n.second);
+                p->GetNotches().Add(n.notch);
+            }
+            CAttachedObject* last = nullptr;
+            for (const auto& [o, span] : e.attached) {
+                o->SetSpan(span);
+                if (last)
+                    o->InsertAfter(last);
+                else
+                    p->SetFirstAttached(o);
+                last = o;
+            }
+        }
+        piece.DetachAllPoints();
+        piece.InsertPointsAt(0, order);
+        piece.InvalidatePaths();
+    }
+
+private:
+    struct NotchState {
+        Cnotch* notch;
+        CNotchShape first, second;
+    };
+    struct Entry {
+        CContourPoint* point;
+        std::unique_ptr<CPointPosition> position;
+        std::vector<NotchState> notches;
+        std::vector<std::pair<CAttachedObject*, int>> attached;
+    };
+    Celement& piece;
+    std::vector<Entry> entries;
+};
+
+}  // namespace
+
+namespace {
+
 void MarkFold(Celement& piece, CContourPoint* from, CContourPoint* to)
 {
     if (from && to && from != to)
@@ -354,6 +456,8 @@ void FinishPleats(Celement& piece)
 
 int InsertPleatPair(CContourPoint* p1, CContourPoint* p2, Celement& piece, double w1, double w2)
 {
+    // The second pleat of the pair may fail after the first was made: then both go.
+    CContourSnapshot before(piece);
     CPleatResult first;
     if (!InsertPleat(p1, p2, piece, w1, w2, first))
         return 0;
@@ -361,8 +465,10 @@ int InsertPleatPair(CContourPoint* p1, CContourPoint* p2, Celement& piece, doubl
     MarkFold(piece, p1, p2);
     MarkFold(piece, first.innerFoldP1, first.innerFoldP2);
     CPleatResult second;
-    if (!InsertPleat(first.movedP2, first.movedP1, piece, w2, w1, second))
+    if (!InsertPleat(first.movedP2, first.movedP1, piece, w2, w1, second)) {
+        before.Restore();
         return 0;
+    }
     MarkFold(piece, second.movedP1, second.movedP2);
     MarkFold(piece, second.innerFoldP1, second.innerFoldP2);
     FinishPleats(piece);

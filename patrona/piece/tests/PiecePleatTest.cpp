@@ -142,3 +142,26 @@ TEST_F(PiecePleatTest, APairMarksFiveFoldLinesWithAxes)
     }
     EXPECT_EQ(InsertPleatOneSide(p1, p2, *piece, 0.0005, 0.0005, 1), 0);
 }
+
+TEST_F(PiecePleatTest, APairWhoseSecondPleatFailsTakesTheFirstBackToo)
+{
+    // P1 and P2 near the right edge: the first pleat fits on the left, the second not on
+    // the right.
+    p1->SetX(8);
+    p2->SetX(8);
+    AddNotch(*p1, {0.5, 0.5, 0.5});
+    const std::vector<double> before = State();
+    std::vector<CContourPoint*> points;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        points.push_back(piece->GetPointAt(i));
+    EXPECT_EQ(InsertPleatPair(p1, p2, *piece, 3, 3), 0);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(piece->GetPointCount(), int(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(piece->GetPointAt(int(i)), points[i]);
+        EXPECT_EQ(points[i]->GetFirstAttached(), nullptr) << i;
+    }
+    // The first pleat on its own can be made: it was the second that failed.
+    CPleatResult r;
+    EXPECT_EQ(InsertPleat(p1, p2, *piece, 3, 3, r), 1);
+}
