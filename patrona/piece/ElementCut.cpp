@@ -174,6 +174,12 @@ int Celement::AddCurveSupportPoints(CContourPoint* a, CContourPoint* b)
                 } else {
                     plans.push_back({after, corner.x, corner.y, 0});
                     plans.push_back({nullptr, mid.x, mid.y, 1});
+                    // B right after A on this segment skips it: its tangent point comes here.
+                    if (e == a && GetNextPoint(a) == b && b->IsCurve()) {
+                        const Cpoint_type tb = tangentAt(b);
+                        plans.push_back({nullptr, b->GetX() - TangentPointFactor * tol * tb.x,
+                                         b->GetY() - TangentPointFactor * tol * tb.y, 0});
+                    }
                 }
             }
         }

@@ -228,3 +228,21 @@ TEST_F(PieceCutTest, CurveEndsGetSupportAndTangentPoints)
     auto plain = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
     EXPECT_EQ(plain->AddCurveSupportPoints(plain->GetPointAt(1), plain->GetPointAt(3)), 0);
 }
+
+TEST_F(PieceCutTest, NeighbouringCurveEndsShareTheirLongSegment)
+{
+    Sizes(1, 0);
+    auto curved = MakePiece({{0, 0}, {0, 10}, {10, 11}, {20, 10}, {20, 0}});
+    for (int i : {1, 2, 3})
+        curved->GetPointAt(i)->SetCurve(1);
+    CContourPoint* a = curved->GetPointAt(1);
+    CContourPoint* b = curved->GetPointAt(2);
+    ASSERT_EQ(curved->AddCurveSupportPoints(a, b), 1);
+    // Between A and B: A's tangent point, the support point, B's tangent point.
+    ASSERT_EQ(b->GetIndex() - a->GetIndex(), 4);
+    const double t = Design().Tolerance;
+    CContourPoint* beforeB = curved->GetPointAt(b->GetIndex() - 1);
+    EXPECT_EQ(beforeB->IsCurve(), 0);
+    EXPECT_NEAR(std::hypot(beforeB->GetX() - b->GetX(), beforeB->GetY() - b->GetY()), 20 * t, 1e-9);
+    EXPECT_EQ(curved->GetPointAt(a->GetIndex() + 2)->IsCurve(), 1);
+}
