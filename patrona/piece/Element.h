@@ -394,6 +394,11 @@ CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** p
                                      Ccont** internalContour, int visibleOnly);
 CContourPoint* NearestContourPointAnyPiece(double x, double y, Celement** piece, int skipTemplate, int internal,
                                            Ccont** internalContour, int visibleOnly);
+// The same at a board position in pixels.
+CContourPoint* FindPointNearAnyPieceDevice(int x, int y, int& size, Celement** piece, int skipTemplate, int internal,
+                                           Ccont** internalContour, int visibleOnly);
+CContourPoint* NearestContourPointAnyPieceDevice(int x, int y, Celement** piece, int skipTemplate, int internal,
+                                                 Ccont** internalContour, int visibleOnly);
 // The world length of a pick margin of p pixels on the board.
 double DefaultPickRadius();
 // The point of the current piece under a board position (the piece under it becomes

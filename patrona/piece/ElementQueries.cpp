@@ -663,3 +663,19 @@ void Celement::UpdateFixedDimensions(double a, double b)
         if (s->GetSpecialKind() == SpecialKindFixedDim)
             CallHook(ModelHooks().UpdateFixedDimension, *s, a, b);
 }
+
+CContourPoint* FindPointNearAnyPieceDevice(int x, int y, int& size, Celement** piece, int skipTemplate, int internal,
+                                           Ccont** internalContour, int visibleOnly)
+{
+    const CDeviceMapping& view = BoardMapping();
+    return FindPointNearAnyPiece(view.DeviceToWorldX(x), view.DeviceToWorldY(y), size, piece, skipTemplate, internal,
+                                 internalContour, visibleOnly);
+}
+
+CContourPoint* NearestContourPointAnyPieceDevice(int x, int y, Celement** piece, int skipTemplate, int internal,
+                                                 Ccont** internalContour, int visibleOnly)
+{
+    const CDeviceMapping& view = BoardMapping();
+    return NearestContourPointAnyPiece(view.DeviceToWorldX(x), view.DeviceToWorldY(y), piece, skipTemplate, internal,
+                                       internalContour, visibleOnly);
+}

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "PieceTestEnv.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/testing/StubSpecial.h"
 
 namespace {
@@ -263,4 +265,41 @@ TEST_F(PieceQueryTest, FixedDimensionsGetTheValuesInChainOrder)
     };
     piece->UpdateFixedDimensions(1.5, -2);
     EXPECT_EQ(updated, (std::vector<int>{1, 3}));
+}
+
+TEST_F(PieceQueryTest, TheDartEndingAtAPoint)
+{
+    auto piece = MakePiece({{0, 0}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {3, 0}});
+    CDartRecord r;
+    r.x.SetAt(0, 1.5);
+    r.y.SetAt(0, 1.0);
+    r.pointOffset = 2;  // from point 2 to point 4
+    auto* dart = new Cmatper(r);
+    piece->GetPointAt(2)->SetFirstAttached(dart);
+    struct Case {
+        int point;
+        int found;
+    } cases[] = {{4, 1}, {3, 0}, {2, 0}, {1, 0}};
+    for (const Case& c : cases) {
+        Cpoint_type at;
+        EXPECT_EQ(piece->GetDartPointEndingAt(piece->GetPointAt(c.point), at), c.found) << c.point;
+        if (c.found) {
+            EXPECT_EQ(at.x, 1.5);
+            EXPECT_EQ(at.y, 1.0);
+        }
+    }
+    // The board search also takes pixels.
+    Design().PieceArray->AddPiece(piece.get());
+    piece->SetOnBoard(1, 1);
+    const CDeviceMapping& view = BoardMapping();
+    int size = -1;
+    Celement* found = nullptr;
+    EXPECT_EQ(FindPointNearAnyPieceDevice(view.WorldToDeviceX(3), view.WorldToDeviceY(0), size, &found, 0, 0, nullptr, 0),
+              piece->GetPointAt(5));
+    EXPECT_EQ(found, piece.get());
+    found = nullptr;
+    EXPECT_NE(NearestContourPointAnyPieceDevice(view.WorldToDeviceX(1), view.WorldToDeviceY(1), &found, 0, 0, nullptr, 0),
+              nullptr);
+    EXPECT_EQ(found, piece.get());
+    Design().PieceArray->RemoveAt(0);
 }
