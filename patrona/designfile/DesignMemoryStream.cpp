@@ -2,14 +2,17 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 
 CDesignMemoryStream::CDesignMemoryStream(CListNode* before) : CListNode(before) {}
 
 CDesignMemoryStream::CDesignMemoryStream(const CDesignMemoryStream& source)
     : CListNode(source), position(source.position), realMode(source.realMode), intMode(source.intMode)
 {
-    for (unsigned i = 0; i < source.capacity / BlockSize; ++i) {
-        blocks[i] = std::make_unique<std::array<uint8_t, BlockSize>>(*source.blocks[i]);
+    limit = source.limit;
+    blocks.reserve(source.blocks.size());
+    for (const auto& block : source.blocks) {
+        blocks.push_back(std::make_unique<Block>(*block));
         capacity += BlockSize;
     }
 }
@@ -18,15 +21,33 @@ CDesignMemoryStream::~CDesignMemoryStream() = default;
 
 int CDesignMemoryStream::Grow()
 {
-    if (capacity >= MaxCapacity)
+    if (capacity >= limit)
         return 0;
-    auto* block = new (std::nothrow) std::array<uint8_t, BlockSize>();
-    if (!block)
+    try {
+        auto block = std::make_unique<Block>();
+        block->fill(0);
+        blocks.push_back(std::move(block));
+    } catch (const std::bad_alloc&) {
         return 0;
-    block->fill(0);
-    blocks[capacity / BlockSize].reset(block);
+    }
     capacity += BlockSize;
     return 1;
+}
+
+int CDesignMemoryStream::Reserve(unsigned n)
+{
+    if (n > limit || position > limit - n)
+        return 0;
+    while (position + n > capacity)
+        if (!Grow())
+            return 0;
+    return 1;
+}
+
+void CDesignMemoryStream::SetCapacityLimit(unsigned bytes)
+{
+    const unsigned long long rounded = (static_cast<unsigned long long>(bytes) + BlockSize - 1) / BlockSize * BlockSize;
+    limit = rounded > MaxCapacity ? MaxCapacity : static_cast<unsigned>(rounded);
 }
 
 int CDesignMemoryStream::ReadByte()
@@ -102,12 +123,9 @@ void CDesignMemoryStream::SkipString()
 
 int CDesignMemoryStream::WriteByte(int value)
 {
-    if (position >= capacity) {
-        // Positions sought past the end are filled block by block.
-        while (position >= capacity)
-            if (!Grow())
-                return 0;
-    }
+    // Positions sought past the end are filled block by block.
+    if (!Reserve(1))
+        return 0;
     (*blocks[position / BlockSize])[position % BlockSize] = static_cast<uint8_t>(value);
     ++position;
     return 1;
@@ -115,25 +133,27 @@ int CDesignMemoryStream::WriteByte(int value)
 
 int CDesignMemoryStream::WriteBytes(const unsigned char* bytes, unsigned length)
 {
+    if (!Reserve(length))
+        return 0;
     for (unsigned i = 0; i < length; ++i)
-        if (!WriteByte(bytes[i]))
-            return 0;
+        WriteByte(bytes[i]);
     return 1;
 }
 
 int CDesignMemoryStream::WriteShort(int value)
 {
     const uint16_t v = static_cast<uint16_t>(value);
-    return WriteByte(v & 0xFF) && WriteByte(v >> 8);
+    const unsigned char b[2] = {static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)};
+    return WriteBytes(b, 2);
 }
 
 int CDesignMemoryStream::WriteInt32(int value)
 {
     const uint32_t v = static_cast<uint32_t>(value);
+    unsigned char b[4];
     for (int i = 0; i < 4; ++i)
-        if (!WriteByte(static_cast<int>((v >> (8 * i)) & 0xFF)))
-            return 0;
-    return 1;
+        b[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+    return WriteBytes(b, 4);
 }
 
 int CDesignMemoryStream::WriteInt(int value) { return intMode ? WriteInt32(value) : WriteShort(value); }
@@ -143,10 +163,10 @@ int CDesignMemoryStream::WriteReal(double value)
     if (realMode) {
         uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
+        unsigned char b[8];
         for (int i = 0; i < 8; ++i)
-            if (!WriteByte(static_cast<int>((bits >> (8 * i)) & 0xFF)))
-                return 0;
-        return 1;
+            b[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
+        return WriteBytes(b, 8);
     }
     const float f = static_cast<float>(value);
     uint32_t bits;
@@ -156,16 +176,18 @@ int CDesignMemoryStream::WriteReal(double value)
 
 int CDesignMemoryStream::WriteString(const char* text)
 {
-    if (text)
-        for (; *text; ++text)
-            if (!WriteByte(static_cast<unsigned char>(*text)))
-                return 0;
+    const std::string_view chars = text ? std::string_view(text) : std::string_view();
+    if (chars.size() >= limit || !Reserve(static_cast<unsigned>(chars.size()) + 1))
+        return 0;
+    WriteBytes(reinterpret_cast<const unsigned char*>(chars.data()), static_cast<unsigned>(chars.size()));
     return WriteByte(0);
 }
 
 int CDesignMemoryStream::WriteModeMarkers()
 {
-    return WriteByte(realMode ? 'p' : 'r') && WriteByte(intMode ? 'q' : 's');
+    const unsigned char tags[2] = {static_cast<unsigned char>(realMode ? 'p' : 'r'),
+                                   static_cast<unsigned char>(intMode ? 'q' : 's')};
+    return WriteBytes(tags, 2);
 }
 
 int CDesignMemoryStream::Seek(long offset, int origin)
@@ -177,7 +199,7 @@ int CDesignMemoryStream::Seek(long offset, int origin)
     case 2: target = static_cast<long long>(capacity) - offset; break;
     default: return 1;
     }
-    if (target < 0 || target > static_cast<long long>(MaxCapacity))
+    if (target < 0 || target > static_cast<long long>(limit))
         return 1;
     position = static_cast<unsigned>(target);
     return 0;

@@ -2,20 +2,23 @@
 // A growable in-memory byte stream with the design format's primitives. Storage grows
 // in fixed zero-filled blocks that never move, so earlier bytes are never copied; the
 // allocated size is the stream's end (bytes after the last written one read as 0).
-// Reals are never scrambled here.
+// Reals are never scrambled here. The block table grows with the stream: there is no
+// fixed cap short of the 32-bit position, and a write that finds no room (the limit,
+// or memory exhausted) writes nothing of its value and reports 0.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "patrona/piece/ListNode.h"
 
 class CDesignMemoryStream : public CListNode {
 public:
     static constexpr unsigned BlockSize = 3072;
-    static constexpr unsigned BlockCount = 768;
-    static constexpr unsigned MaxCapacity = BlockSize * BlockCount;  // 2,359,296
+    // The largest capacity the 32-bit position can address, in whole blocks.
+    static constexpr unsigned MaxCapacity = (0xFFFFFFFFu / BlockSize) * BlockSize;
 
     explicit CDesignMemoryStream(CListNode* before = nullptr);
     // Copies every allocated block, the position and both modes; the copy is unlinked.
@@ -35,7 +38,8 @@ public:
     void ReadString(char* buffer, int size);
     void SkipString();
 
-    // Writing: 1 on success, 0 when the stream cannot grow (the byte is lost).
+    // Writing: 1 on success, 0 when the stream cannot grow; a value that does not fit
+    // whole is not written at all (the position stays).
     int WriteByte(int value);
     int WriteBytes(const unsigned char* bytes, unsigned length);
     int WriteShort(int value);
@@ -61,11 +65,19 @@ public:
     unsigned GetCapacity() const { return capacity; }
     // Bytes from the position to the allocated end.
     unsigned Remaining() const { return position < capacity ? capacity - position : 0; }
+    // Lowers the capacity the stream may grow to (rounded up to whole blocks, at most
+    // MaxCapacity): a memory budget for callers that keep many streams.
+    void SetCapacityLimit(unsigned bytes);
+    unsigned GetCapacityLimit() const { return limit; }
 
 private:
     int Grow();
+    // Allocates blocks until the n bytes from the position fit; 0 when they cannot.
+    int Reserve(unsigned n);
 
-    std::array<std::unique_ptr<std::array<uint8_t, BlockSize>>, BlockCount> blocks;
+    using Block = std::array<uint8_t, BlockSize>;
+    std::vector<std::unique_ptr<Block>> blocks;
+    unsigned limit = MaxCapacity;
     unsigned position = 0;
     unsigned capacity = 0;
     int realMode = 0;

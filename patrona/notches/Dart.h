@@ -126,6 +126,9 @@ public:
                       int innerOnly, const CContourPoint* second) const override;
     void MoveBy(double dx, double dy, int size, int secondSet) override;
     void ReverseDirection() override { PointOffset = -PointOffset; }
+    int GetSpan() const override { return PointOffset; }
+    void SetSpan(int span) override { PointOffset = span; }
+    int IsDart() const override { return 1; }
     int GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2, const Ccont& contour,
                         const CContourPoint& anchor) const override;
     void ScaleUniform(double factor) override;

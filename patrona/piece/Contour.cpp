@@ -5,6 +5,7 @@
 
 #include "misc/Point.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PathIntersection.h"
@@ -49,6 +50,21 @@ void CContourPointArray::RemoveAt(int position, int n)
             points[static_cast<size_t>(i)]->SetIndex(-1);
     points.erase(points.begin() + position, points.begin() + position + n);
     Renumber(position);
+}
+
+void CContourPointArray::InsertPointsAt(int position, const std::vector<CContourPoint*>& inserted)
+{
+    position = std::clamp(position, 0, GetSize());
+    points.insert(points.begin() + position, inserted.begin(), inserted.end());
+    Renumber(position);
+}
+
+void CContourPointArray::DetachAllPoints()
+{
+    for (CContourPoint* point : points)
+        if (point)
+            point->SetIndex(-1);
+    points.clear();
 }
 
 void CContourPointArray::DeleteAll()
@@ -440,7 +456,10 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
             }
         }
     }
-    CallHook(hooks.ShrinkAxesAtRemovedPoint, *point, *this, attachedFlag);
+    if (hooks.ShrinkAxesAtRemovedPoint)
+        hooks.ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
+    else
+        ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
 
     point->DeleteNotches();
     point->DeleteAttached();
@@ -780,4 +799,18 @@ int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double 
     if (radius)
         *radius = std::hypot(x - x1, y - y1);
     return 1;
+}
+
+double StraightPolylineLength(const Ccont& contour, const CContourPoint* a, const CContourPoint* b, int size,
+                              bool secondSet)
+{
+    double length = 0.0;
+    const CContourPoint* p = a;
+    for (int i = 0; p && i < contour.GetPointCount() && p != b; ++i) {
+        const CContourPoint* q = contour.GetNextPoint(p);
+        const Cpoint_type u = PositionAt(*p, size, secondSet), v = PositionAt(*q, size, secondSet);
+        length += std::hypot(v.x - u.x, v.y - u.y);
+        p = q;
+    }
+    return length;
 }

@@ -25,6 +25,10 @@ public:
     // Takes the points out without deleting them.
     void RemoveAt(int position, int n = 1);
     void DeleteAll();
+    // Inserts the points at a position and renumbers from there.
+    void InsertPointsAt(int position, const std::vector<CContourPoint*>& inserted);
+    // Every index to -1 and the array emptied; the points are not deleted.
+    void DetachAllPoints();
 
 protected:
     void Renumber(int from);
@@ -149,6 +153,34 @@ public:
     void ReverseLayerSections();
     void UpdateLayerSectionAnchors();
 
+    // Queries (ElementQueries.cpp).
+    int CountPointsBetween(const CContourPoint* from, const CContourPoint* to, int gradeOnly) const;
+    double GetArea(int size);
+    // The last of a run of coincident points starting the nearest segment; with `vertex`
+    // the next point when the position lies on it. The path defaults to the base size's.
+    CContourPoint* NearestContourPoint(double x, double y, double& distance, CContourPath* path, int vertex);
+    // 1 and the dart's base-size position when a dart walking back from the point ends here.
+    int GetDartPointEndingAt(const CContourPoint* point, Cpoint_type& position) const;
+
+    // The fold line (ElementUnfold.cpp): the marked stretch when it runs straight, else two
+    // neighbouring selected points; B follows A.
+    int FindFoldPoints(CContourPoint*& a, CContourPoint*& b) const;
+    int IsMarkedStretchStraight() const;
+    double MaxDeviationOfMarkedStretch() const;
+    // Nothing may hang on the fold line's ends or cross it.
+    void ClearFoldAttachments(CContourPoint* a, CContourPoint* b);
+    // Moves the point's notches to its neighbours, keeping their places along the contour.
+    void RehangNotchesOfPoint(CContourPoint* point);
+
+    // Direction and spans of attached objects (ElementMirror.cpp).
+    int IsClockwise() const;
+    // Filters of -1 (kind, tens digit, number) or 0 (the flags) are off.
+    void MoveNotchesToGradePoints(int value, int valueFilter, int kind, int tensDigit, int number,
+                                  int selectedOnly);
+    void RehangNotchesAfterReverse();
+    int MakeSpansForward();
+    void WrapSpans();
+
     CContourPoint* FindLineCrossing(double x1, double y1, double x2, double y2, double& outX, double& outY,
                                     int size);
 
@@ -169,3 +201,9 @@ protected:
 // Every out may be null.
 int CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx,
                              double* cy, double* radius);
+
+// Distance of X from the line through P and Q (base positions).
+double DistanceToLineThrough(const CContourPoint& p, const CContourPoint& q, const CContourPoint& x);
+// Length of the straight polyline through the points from a forward to b, at a size of a set.
+double StraightPolylineLength(const Ccont& contour, const CContourPoint* a, const CContourPoint* b, int size,
+                              bool secondSet);

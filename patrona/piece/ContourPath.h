@@ -9,6 +9,7 @@
 // (absolute = (relative + StartIndex) modulo the count).
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <span>
@@ -131,6 +132,12 @@ public:
     // the span StartIndex..EndIndex.
     void CollectSpanBoxes(std::vector<CBoundsBox>& boxes);
     int SavePositions();
+    // Plot output in one pass with the notch cuts at their places (PlotOutput.cpp); without
+    // notches the span is drawn as on a screen, in world coordinates.
+    void PlotWithNotches(const std::vector<struct CPlotNotchCut>* notches, int forward, int from, int to,
+                         CDrawTarget* target, int checkVisibility = 0, CContourPath* basePath = nullptr);
+    // The design-file record body of the path with its per-point data (ContourPathRecord.cpp).
+    void Save(FILE* file, const struct CContourPathPointData& data) const;
 
     // ---- drawing on the live window or a target, through the path's view
     // (ContourPathDraw.cpp) -------------------------------------------------------------
@@ -303,6 +310,11 @@ private:
     static std::unique_ptr<CContourPath> FromArrays(int count, int closed, const int* curveFlags,
                                                     const uint8_t* gradeFlags, const CPathOptions& options,
                                                     Fill fill);
+    void PlotPass(const std::vector<struct CPlotNotchCut>& notches, int from, int to, CDrawTarget& target,
+                  int direction);
+    Cpoint_type PlotPointOnSegment(int segment, double chordDistance);
+    // A curve run while plotting: evenly sampled in its parameter through the smoothing filter.
+    void PlotCurveRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd);
     void CopyFrom(const CContourPath& source);
     // Drawing helpers (ContourPathDraw.cpp, canvas/ContourPathView.cpp).
     void DrawCurveRun(int f, int g, int checkVisibility, CContourPath* basePath, int innerStart,

@@ -15,6 +15,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PlotOutput.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -183,6 +184,10 @@ void CContourPath::DrawCurveRun(int f, int g, int checkVisibility, CContourPath*
         moveTo(innerEnd);
         return;
     }
+    if (piece && piece->NodeCount() > 0 && PlottingInProgress && !SampledCurves && !MetafileDrawing) {
+        PlotCurveRun(*piece, f, g, innerStart, innerEnd);
+        return;
+    }
     if (piece && piece->NodeCount() > 0) {
         const bool sampled = SampledCurves || MetafileDrawing || PlottingInProgress;
         EmitRun(
@@ -196,6 +201,37 @@ void CContourPath::DrawCurveRun(int f, int g, int checkVisibility, CContourPath*
         Target->LineToWorld(WorldX[size_t(innerEnd)], WorldY[size_t(innerEnd)], 0);
     else
         Target->LineTo(DeviceX[size_t(innerEnd)], DeviceY[size_t(innerEnd)]);
+}
+
+void CContourPath::PlotCurveRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd)
+{
+    int r = Wrap(innerStart - f, GetCount());
+    int s = Wrap(g - innerEnd, GetCount());
+    piece.NodeOffsets(r, s);
+    const int intervals = piece.LastNode() - piece.FirstNode();
+    if (s > piece.LastNode())
+        s = 0;
+    if (r > intervals)
+        r = 0;
+    const double t0 = piece.GetNodeParam(piece.FirstNode() + r);
+    const double t1 = piece.GetNodeParam(piece.LastNode() - s);
+    const double d = t1 - t0;
+    const double step = PlotCurveStep > 0 ? PlotCurveStep : 0.5;
+    const int e = static_cast<int>(std::floor(d / step + 1));
+    double x = 0.0, y = 0.0;
+    if (e <= 0) {
+        piece.Evaluate(t1, &x, &y);
+        Target->LineToWorld(x, y, 0);
+        return;
+    }
+    BeginPlotSmoothing(e, GetPlotSmoothTolerance());
+    for (int k = 0; k <= e; ++k) {
+        piece.Evaluate(t0 + d * k / e, &x, &y);
+        PlotSmoothPoint(*Target, x, y);
+    }
+    piece.Evaluate(t1, &x, &y);
+    PlotSmoothPoint(*Target, x, y);
+    EndPlotSmoothing(*Target);
 }
 
 void CContourPath::EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, bool sampled,

@@ -64,6 +64,11 @@ public:
                             int highlight);
     virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                                CContourPoint& anchor, const Ccont& contour);
+    // The signed number of contour steps from the anchor to the object's end (0: none).
+    virtual int GetSpan() const { return 0; }
+    virtual void SetSpan(int) {}
+    // Darts go round with their own point; axes only change their span.
+    virtual int IsDart() const { return 0; }
     virtual void IncreaseSpan(int n) = 0;
     virtual int DecreaseSpan(int n) = 0;
     virtual int ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour,
@@ -193,6 +198,11 @@ public:
     CNotchArray& GetNotches() { return notches; }
     const CNotchArray& GetNotches() const { return notches; }
     int IsCurvePoint() const { return IsCurve(); }
+    // First-set grade steps at a size.
+    double GetGradeDX(int size) const { return GetDX(size); }
+    double GetGradeDY(int size) const { return GetDY(size); }
+    void SetGradeDX(int size, double value) { SetDX(size, value); }
+    void SetGradeDY(int size, double value) { SetDY(size, value); }
 
     // Brings the position and every notch to the current size counts.
     void SyncSizes() override;
@@ -241,3 +251,10 @@ inline int PointIsGraded(const CContourPoint& point) { return point.IsGradePoint
 inline void PointSetCurve(CContourPoint& point, int flag) { point.SetCurve(flag); }
 // A clone of an attached object that hangs in no chain yet.
 inline CAttachedObject* CloneAttachedObject(const CAttachedObject& object) { return object.Clone(nullptr); }
+// The position of a graded point at a size of a set, as a point.
+inline Cpoint_type PositionAt(const CPointPosition& point, int size, bool secondSet = false)
+{
+    double x = 0.0, y = 0.0;
+    point.GetXYAtSize(size, &x, &y, nullptr, secondSet);
+    return {x, y};
+}

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "misc/Material.h"
+
 class CPieceArray;
 
 // One size of a size set.
@@ -61,6 +63,9 @@ struct CDesignContext {
     // Display flag words of pieces and of internal objects (notches, darts, specials).
     uint32_t ShowModePiece = 0x3187005F;
     uint32_t ShowModeInternal = 0x100FF3FF;
+
+    // Fabric materials of the design; the first is the one drawn under the pieces.
+    CMaterialArray Materials;
 };
 
 // The context of the running program.

@@ -6,6 +6,7 @@
 
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/PlotOutput.h"
 #include "platform/gdi.h"
 
 double OutputPenX = 0.0;
@@ -60,6 +61,7 @@ void ResetPathDrawState()
     PlotCurveStep = 0.5;
     AltPreviewColour = 0;
     CColorTable::Reset();
+    ResetPlotOutputState();
 }
 
 CDrawTarget::CDrawTarget(platform::DC* context, const CDeviceMapping& mapping) : dc(context), view(&mapping)

@@ -11,6 +11,7 @@
 
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/GradedArray.h"
 #include "patrona/piece/ListNode.h"
 
 class Cspecial_list;
@@ -24,6 +25,7 @@ class CPointType;
 class CSegArr;
 class CSimParams;
 class CTransformT;
+class Cnotch;
 
 // The link node of a piece: the chain of a piece and its linked companion pieces.
 class CPieceLink : public CListNode {
@@ -268,7 +270,104 @@ public:
     void SyncSizeSets(int regrade);
     void AppendSizes(int count);
 
+    // Contour point edits (ElementEdit.cpp). RemovePoint passes carry, bulk and further
+    // on to Ccont::RemovePoint as its notch carry-over, no-notch-fix and attached flags.
+    void RemovePoint(CContourPoint* point, int carry, int bulk, int further, int noRecalc);
+    using Ccont::RemovePoint;
+    void RemoveAllPoints();
+    void SetFirstPoint(CContourPoint* point);
+    void MoveRangeAtSize(CContourPoint* first, CContourPoint* last, int size, double dx, double dy,
+                         int notches);
+    void DragRangeProportionally(CContourPoint* first, CContourPoint* last, double dx, double dy,
+                                 CContourPoint* m1, CContourPoint* m2, int notches);
+
+    // Moving, rotating and scaling (ElementEdit.cpp). Sizes below 0 mean every size.
+    void Move(double dx, double dy, int noRedraw);
+    void MovePerSize(const CGradedValueArray& dx, const CGradedValueArray& dy, const CGradedValueArray& dx2,
+                     const CGradedValueArray& dy2, int notches, int attachments, int noRedraw);
+    void RotatePerSize(const CGradedValueArray& angle, const CGradedValueArray& angle2,
+                       const CGradedValueArray& cx, const CGradedValueArray& cy, const CGradedValueArray& cx2,
+                       const CGradedValueArray& cy2, int notches, int attachments, int noRedraw);
+    void Rotate(double angle, double cx, double cy, CContourPoint* first, CContourPoint* last, int size,
+                int internals, int stretch);
+    void ScaleByPercent(double percent);
+    int ScaleXY(double px, double py, int baseOnly, int seam);
+
+    // Contour direction and mirroring (ElementMirror.cpp).
+    int EnsureClockwise(int force);
+    void ReversePointOrder();
+    void NegateAxis(int axis, int keepNames);
+    void Mirror(int axis, int keepNames);
+    void MirrorAcrossLinePerSize(const CGradedValueArray& x1, const CGradedValueArray& y1,
+                                 const CGradedValueArray& x2, const CGradedValueArray& y2);
+    int IsSameAs(const Celement* other, int offsetKnown, double dx, double dy) const;
+
+    // Geometry queries (ElementQueries.cpp). Search modes: mode % 4 chooses the sizes (0
+    // the enabled ones, 1 and 3 all, 2 the base size), mode / 4 == 1 skips selected points;
+    // the base size is searched first and ties keep the earlier candidate. A radius below 0
+    // is the pick margin's world length. The internal contour found is reported through
+    // `internalContour` (null for a point of the piece's own contour).
+    CContourPoint* FindPointNear(double x, double y, int& size, Cpoint_type* position, double& distance, int mode,
+                                 double radius, int noBoundsTest, int internal, Ccont** internalContour,
+                                 int visibleOnly);
+    CContourPoint* FindPointNearDevice(int x, int y, int& size, double& distance);
+    CContourPoint* FindPointNearWithin(double x, double y, int& size, double& distance, double radius,
+                                       int noBoundsTest);
+    // The point that starts the segment hit by the line from (x1, y1) to (x2, y2) on the
+    // stretch from `from` to `to` (null: the whole contour from the first point).
+    CContourPoint* FindLineIntersection(double x1, double y1, double x2, double y2, double& outX, double& outY,
+                                        int size, CContourPoint* from, CContourPoint* to, int ray, int last,
+                                        const double* refX, const double* refY, int refIndex);
+    // The point `distance` along the contour from `start` (backward when negative): the
+    // start of the segment holding it, the remainder into that segment and the position.
+    CContourPoint* PointAtDistanceFrom(CContourPoint* start, int size, double distance, double& remainder,
+                                       Cpoint_type& position);
+    double LengthBetweenPoints(int size, const CContourPoint* from, const CContourPoint* to, int darts);
+    CContourPoint* NearestContourPointWithInternal(double x, double y, double& distance, int internal,
+                                                   Ccont** internalContour, CContourPath* path, int vertex,
+                                                   int visibleOnly);
+    // The notch whose reference points lie nearest (x, y) on the board, within the pick
+    // margin; the nearer reference point, its contour point and the size come out.
+    Cnotch* FindNotchNear(double x, double y, Cpoint_type* position, CContourPoint** point, int& size, int mode);
+    // A tool's click: flags 0x80 points, 0x40 notches (with 0x20 also those of internal
+    // contours), 0x20 internal elements, 0x10 attached objects; the first hit ends the
+    // pick (1) and is published in PickedPoint, PickedNotch and PickedPosition.
+    int PickAt(double x, double y, Cpoint_type* position, int flags, int& size, int mode);
+    // Hands (a, b) to the update of every fixed dimension among the internal elements,
+    // in chain order (the parametric rules call it).
+    void UpdateFixedDimensions(double a, double b);
+    // Appends the names of the grade-rule links of the graded positions, once each.
+    void CollectRuleNames(std::vector<std::string>& names, int firstSet);
+
+    // Unfolding at the fold line (ElementUnfold.cpp): the new whole piece (the caller adds
+    // it to the design), or null when there is no fold line. The joins are the points of
+    // the new piece where its two halves meet.
+    Celement* Unfold(CContourPoint** join1, CContourPoint** join2, int keepBaseLine);
+    // Appends copies of the source's points (with their notches and attached objects) and
+    // internal elements; takes the source's marked points where its own are unset.
+    void AppendPiece(const Celement& source, std::vector<CContourPoint*>* copies);
+
+    // Cutting in two along a cut line from A to B (ElementCut.cpp): the piece keeps B .. A,
+    // the new piece (returned, added to the design) A .. B, both with the line as their new
+    // edge. Null when nothing was cut or one part had too few points and was dropped (the
+    // design deletes a dropped part, this piece too when it was the one).
+    Celement* CutAlongLine(CContourPoint* a, CContourPoint* b, int n, const CContourPath& line,
+                           std::vector<Cnotch*>* notches);
+    // Every size of A and B moved to where the lines from their base positions towards the
+    // direction points cross the contour in that size.
+    void GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_type& dirA, const Cpoint_type& dirB);
+    int AddCurveSupportPoints(CContourPoint* a, CContourPoint* b);
+    void DeleteCrossingAttachments(const CContourPoint* a, const CContourPoint* b);
+
+    // Clean-up and smoothing (ElementSmooth.cpp). A tolerance below 0.001 means Tolerance;
+    // null ends of the stretch mean the first contour point (the whole contour).
+    void RemoveCollinearPoints(double tolerance, int includeGrade, int keepSeam, int baseOnly);
+    void SmoothRange(double tolerance, int includeGrade, double minDistance, CContourPoint* first,
+                     CContourPoint* last);
+
 private:
+    // RemovePoint with the re-seaming left to the caller (bulk edits re-seam once).
+    void RemovePointNoReseam(CContourPoint* point, int carry, int bulk, int further, int noRecalc);
     void InitDefaults();
     void CopyPointsFrom(const Celement& source, int pointCopy);
     void InvalidateAllCaches(int firstSetOnly);
@@ -348,6 +447,38 @@ Cspecial_list* FindCurrentSelectedSpecial(int filter);
 int GetSpecialSortKey(const Cspecial_list* element);
 void GetSpecialAnchor(const Cspecial_list* element, int atStart, double* x, double* y);
 void MoveSpecialBefore(Celement* piece, Cspecial_list* before, Cspecial_list* element);
+// A new grade point after `after` at the base position (x, y), a curve point when a
+// neighbour is one; its other sizes lie at the same fraction of the segment. Attached
+// spans over the segment grow round it.
+CContourPoint* InsertPiecePoint(Celement& piece, CContourPoint* after, double x, double y);
+// The number of forward steps from `start` to `target`, -1 when `stop` comes first.
+int CountStepsTo(const CContourPoint* target, const CContourPoint* start, const CContourPoint* stop,
+                 const Ccont& piece);
+// The name with its trailing number raised by one (Front -> Front1, Yoke09 -> Yoke10).
+std::string MakeNextName(const std::string& name);
+
+// Searches over the pieces on the board (the template piece skipped when asked).
+CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** piece, int skipTemplate, int internal,
+                                     Ccont** internalContour, int visibleOnly);
+CContourPoint* NearestContourPointAnyPiece(double x, double y, Celement** piece, int skipTemplate, int internal,
+                                           Ccont** internalContour, int visibleOnly);
+// The same at a board position in pixels.
+CContourPoint* FindPointNearAnyPieceDevice(int x, int y, int& size, Celement** piece, int skipTemplate, int internal,
+                                           Ccont** internalContour, int visibleOnly);
+CContourPoint* NearestContourPointAnyPieceDevice(int x, int y, Celement** piece, int skipTemplate, int internal,
+                                                 Ccont** internalContour, int visibleOnly);
+// The world length of a pick margin of p pixels on the board.
+double DefaultPickRadius();
+// The point of the current piece under a board position (the piece under it becomes
+// current unless noActivate is set).
+CContourPoint* PickPointAt(int x, int y, int& size, int hint, int noActivate, double* distance);
+
+// The result of the last Celement::PickAt, read by the tools.
+extern CContourPoint* PickedPoint;
+extern Cnotch* PickedNotch;
+extern CPointPosition* PickedPosition;
+// Clears them (the program state reset calls it).
+void ResetPickResults();
 
 // Over the whole piece array.
 void ClearPlotMarks();

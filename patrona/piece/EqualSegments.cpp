@@ -171,25 +171,6 @@ int EqualSegmentKindFromLetter(int letter)
     }
 }
 
-std::string MakeNextName(const std::string& name)
-{
-    size_t digits = name.size();
-    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
-        --digits;
-    if (digits == name.size())
-        return name + "1";
-    // Count up in decimal text, so that any number of digits carries.
-    std::string number = name.substr(digits);
-    int i = static_cast<int>(number.size()) - 1;
-    while (i >= 0 && number[static_cast<size_t>(i)] == '9')
-        number[static_cast<size_t>(i--)] = '0';
-    if (i < 0)
-        number.insert(number.begin(), '1');
-    else
-        ++number[static_cast<size_t>(i)];
-    return name.substr(0, digits) + number;
-}
-
 CEqualSegmentSet*& EqualSegmentSets() { return equalSegmentSets; }
 int& DrawEqualSegments() { return drawEqualSegments; }
 

@@ -154,8 +154,6 @@ void SkipEqualSegmentSet(FILE* file);
 // One member record after its ';' byte.
 CEqualSegment* ReadEqualSegment(FILE* file);
 void SkipEqualSegment(FILE* file);
-// The trailing digits of a name counted up by one ("A" -> "A1", "A9" -> "A10").
-std::string MakeNextName(const std::string& name);
 
 // The undo record of the whole list, taken now.
 CUndoOp* NewEqualSegmentsUndoOp();

@@ -20,6 +20,7 @@ class CDeviceMapping;
 class CEqualSegment;
 class CEqualSegmentSet;
 class CPointPosition;
+class Cnotch;
 namespace platform {
 class Window;
 }
@@ -123,6 +124,44 @@ struct CModelHooks {
     // installed, a new member counts as equal already).
     std::function<bool(const CEqualSegmentSet& set, const CEqualSegment& member)> EqualSegmentMemberIsEqual;
     std::function<void(CEqualSegmentSet& set, CEqualSegment& member)> ApplyEqualSegmentsToMember;
+    // Internal elements that refer to contour points by index follow a new point order:
+    // map[old index] is the new index, -1 for a point that is gone (such references are
+    // deleted).
+    std::function<void(Celement& piece, const std::vector<int>& map)> RemapSpecialPointRefs;
+    // After the point order of a piece of n points was reversed: its equal-segment
+    // members (saved for undo first) follow, and its darts are rebuilt.
+    std::function<void(Celement& piece, int pointCount)> ReverseEqualSegments;
+    std::function<void(Celement& piece)> RebuildDarts;
+
+    // Cutting a piece in two. Equal segments of the piece that hold a cut end are left;
+    // the internal elements and the tool's notches are shared out along the cut line; the
+    // seam corner dialog answers 1 when it cancelled re-seaming; the two cut edges become
+    // an equal-segment set of a kind (1 or 2).
+    std::function<void(Celement& piece, CContourPoint& a, CContourPoint& b)> LeaveEqualSegmentsAt;
+    std::function<void(Celement& piece, Celement& newPiece, const CContourPath& line, std::vector<Cnotch*>* notches)>
+        ShareOutAlongCut;
+    std::function<int(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece, CContourPoint& a2,
+                      CContourPoint& b2, const int corners[3], double width)>
+        SeamCornerDialog;
+    std::function<void(Celement& piece, Celement& newPiece, int kind, int reversed, int newReversed,
+                       const std::string& name)>
+        MakeCutEqualSegments;
+
+    // The board's snap grid (left as it is when there is no board).
+    std::function<void(struct CGridSettings& grid)> GridSettings;
+
+    // Taking pieces off the board: the seam-partner question (answers 6, 7, 3; anything
+    // else cancels) with a caption suffix, and the equal-segment and equal-point
+    // references of a piece handed to its seam partner when the partner takes its place.
+    std::function<int(const std::string& captionSuffix)> AskSeamPartnerQuestion;
+    std::function<void(Celement& piece, Celement& partner)> SeamPartnerTakesOver;
+
+    // The index of the piece under a board position (the hint first), -1 for none.
+    std::function<int(int x, int y, int hint)> PickPieceAt;
+    // The axis kind dialog opened on a kind: the chosen kind (1 or 9), -1 when cancelled.
+    std::function<int(int kind)> AxisKindDialog;
+    // The update of one fixed dimension (an internal element) with two values.
+    std::function<void(class Cspecial_list& dimension, double a, double b)> UpdateFixedDimension;
 };
 
 // The hooks of the running program.

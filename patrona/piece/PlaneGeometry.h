@@ -79,3 +79,9 @@ int IsDirectionInSweep(double px, double py, double cx, double cy, double ax, do
 double TurnStep(double angle);
 double SafeAsin(double x);
 double SafeAcos(double x);
+
+// Re-places X when the dragged point moves from M to M' between the fixed near anchor N
+// and far anchor F: X + k (M' - M), k by how far X lies off the line N-F compared with M
+// (signed by the side), or along it when M lies on the line.
+void MapPointBetweenAnchors(double nx, double ny, double mx, double my, double mx2, double my2, double px,
+                            double py, double& outX, double& outY, double fx, double fy);

@@ -23,10 +23,12 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/CurrentMaterial.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
@@ -76,4 +78,6 @@ void ResetPatronaState()
     DesignReadWrite().GetVersions().Init();
     ResetPathSearchState();
     ResetPathDrawState();
+    ResetCurrentMaterial();
+    ResetPickResults();
 }

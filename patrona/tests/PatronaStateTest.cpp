@@ -35,6 +35,8 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/piece/CurrentMaterial.h"
+#include "patrona/piece/PlotOutput.h"
 #include "patrona/piece/ToolState.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
@@ -102,6 +104,14 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PathSearchState().haveLast = 1;
     PrintingInProgress = 1;
     CColorTable::SetColor(3, startColour ^ 0xFFFFFF);
+    CPlotSession session(nullptr);
+    CurrentPlotSession = &session;
+    PlotOutputHooks().CutNotch = [&](platform::DC*, int, int, const Cpoint_type&, const Cpoint_type&, int) {
+        ++calls;
+    };
+    GetCurrentMaterial()->placement[0] = 5.0;
+    Cnotch strayNotch;
+    PickedNotch = &strayNotch;
 
     ResetPatronaState();
 
@@ -148,6 +158,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PathSearchState().haveLast, 0);
     EXPECT_EQ(PrintingInProgress, 0);
     EXPECT_EQ(CColorTable::GetColor(3), startColour);
+    EXPECT_EQ(CurrentPlotSession, nullptr);
+    EXPECT_FALSE(PlotOutputHooks().CutNotch);
+    EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
+    EXPECT_EQ(CurrentMaterialImage(), -1);
+    EXPECT_EQ(PickedNotch, nullptr);
 
     CSpecialData record;
     record.kind = SpecialDataText;

@@ -9,7 +9,7 @@ namespace {
 using MS = CDesignMemoryStream;
 using DesignStreamMemory = PatronaTest;
 
-TEST_F(DesignStreamMemory, GrowsInBlocksAndRefusesTheByteBeyondTheLastBlock)
+TEST_F(DesignStreamMemory, GrowsInBlocksWithoutAFixedBlockCap)
 {
     MS ms;
     EXPECT_EQ(ms.GetCapacity(), 0u);
@@ -19,14 +19,56 @@ TEST_F(DesignStreamMemory, GrowsInBlocksAndRefusesTheByteBeyondTheLastBlock)
     EXPECT_EQ(ms.WriteByte(2), 1);
     EXPECT_EQ(ms.GetCapacity(), 2 * MS::BlockSize);
 
-    EXPECT_EQ(ms.Seek(long(MS::MaxCapacity) - 1, 0), 0);
-    EXPECT_EQ(ms.WriteByte(3), 1);  // last byte of the 768th block
-    EXPECT_EQ(ms.GetCapacity(), MS::MaxCapacity);
-    EXPECT_EQ(ms.WriteByte(4), 0);
-    EXPECT_EQ(ms.WriteString("x"), 0);
+    // Large undo snapshots go on past 768 blocks instead of losing their tail.
+    const unsigned oldCap = 768 * MS::BlockSize;
+    EXPECT_EQ(ms.Seek(long(oldCap) - 1, 0), 0);
+    EXPECT_EQ(ms.WriteInt32(0x01020304), 1);
+    EXPECT_EQ(ms.GetCapacity(), oldCap + MS::BlockSize);
+    EXPECT_EQ(ms.Seek(long(oldCap) - 1, 0), 0);
+    EXPECT_EQ(ms.ReadLong(), 0x01020304);
+}
+
+TEST_F(DesignStreamMemory, AValueThatDoesNotFitIsRefusedWhole)
+{
+    MS ms;
+    ms.SetCapacityLimit(MS::BlockSize);
+    EXPECT_EQ(ms.GetCapacityLimit(), MS::BlockSize);
+    EXPECT_EQ(ms.Seek(long(MS::BlockSize) - 2, 0), 0);
     const unsigned char two[] = {1, 2};
-    EXPECT_EQ(ms.WriteBytes(two, 2), 0);
-    EXPECT_EQ(ms.Tell(), MS::MaxCapacity);
+    const unsigned char three[] = {1, 2, 3};
+    struct Case {
+        const char* what;
+        int (*write)(MS&);
+    } refused[] = {
+        {"int32", [](MS& m) { return m.WriteInt32(7); }},
+        {"string", [](MS& m) { return m.WriteString("ab"); }},
+        {"double", [](MS& m) { m.SetRealMode(1); return m.WriteReal(1.0); }},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(c.write(ms), 0) << c.what;
+        EXPECT_EQ(ms.Tell(), MS::BlockSize - 2) << c.what;
+    }
+    EXPECT_EQ(ms.WriteBytes(three, 3), 0);
+    EXPECT_EQ(ms.Tell(), MS::BlockSize - 2);
+    ms.Seek(long(MS::BlockSize) - 2, 0);
+    EXPECT_EQ(ms.ReadByte(), 0);  // nothing of the refused values was stored
+    EXPECT_EQ(ms.WriteBytes(two, 2), 1);
+    EXPECT_EQ(ms.WriteByte(4), 0);
+    EXPECT_EQ(ms.GetCapacity(), MS::BlockSize);
+    EXPECT_EQ(ms.Seek(long(MS::BlockSize) + 1, 0), 1);
+}
+
+TEST_F(DesignStreamMemory, AFullStreamClearsTheDesignWriteFlag)
+{
+    MS ms;
+    ms.SetCapacityLimit(1);
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    ms.Seek(long(MS::BlockSize) - 1, 0);
+    WriteDesignByte(1, nullptr);
+    EXPECT_EQ(DesignStreamState().DesignWriteOk, 1);
+    WriteDesignLong(5, nullptr);
+    EXPECT_EQ(DesignStreamState().DesignWriteOk, 0);
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
 }
 
 TEST_F(DesignStreamMemory, ReadsZeroFillThenStopsAtTheAllocatedEnd)

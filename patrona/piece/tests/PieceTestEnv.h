@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,8 +15,21 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 
+// Base positions of the points of a test piece, in order.
+using Points = std::vector<std::pair<double, double>>;
+
 class PieceModelFixture : public PatronaTest {
 protected:
+    // A loose piece (not in the design) through the points, in order.
+    static std::unique_ptr<Celement> MakePiece(const Points& points)
+    {
+        auto piece = std::make_unique<Celement>();
+        for (const auto& [x, y] : points)
+            piece->AppendNewPoint(x, y);
+        return piece;
+    }
+    static Cpoint_type At(const CContourPoint& p, int size) { return PositionAt(p, size); }
+
     // A first size set of n sizes with the base at `base`.
     static void Sizes(int n, int base)
     {

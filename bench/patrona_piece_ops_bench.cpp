@@ -1,0 +1,89 @@
+// Piece operations on large pieces: smoothing a 5,000-point digitised contour, making a
+// 1,000-point piece graded over 100 sizes clockwise and mirroring it, and cutting a
+// 500-point piece in two.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/shell/PatronaState.h"
+
+namespace {
+
+// A wavy round outline of n points, counter-clockwise when `reversed`, graded over the
+// design's sizes.
+std::unique_ptr<Celement> Outline(int n, bool reversed, bool curves)
+{
+    auto piece = std::make_unique<Celement>();
+    const CDesignContext& d = Design();
+    for (int i = 0; i < n; ++i) {
+        const double a = (reversed ? 1 : -1) * 2.0 * std::numbers::pi * i / n;
+        const double r = 50.0 + 3.0 * std::sin(12.0 * a) + 0.002 * ((i * 7919) % 13);
+        CContourPoint* p = piece->AppendNewPoint(r * std::cos(a), r * std::sin(a));
+        p->SetCurve(curves ? 1 : 0);
+        p->SetGradePoint(i % 10 == 0 ? 1 : 0);
+        for (int k = 0; k < d.SizeCount; ++k)
+            if (k != d.BaseSizeIndex) {
+                p->SetDX(k, 0.1 * std::cos(a));
+                p->SetDY(k, 0.1 * std::sin(a));
+            }
+    }
+    return piece;
+}
+
+void SmoothDigitisedContour(benchmark::State& state)
+{
+    ResetPatronaState();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto piece = Outline(5000, false, true);
+        state.ResumeTiming();
+        piece->SmoothRange(0.02, 1, 0.0, nullptr, nullptr);
+        benchmark::DoNotOptimize(piece->GetPointCount());
+    }
+    ResetPatronaState();
+}
+BENCHMARK(SmoothDigitisedContour)->Unit(benchmark::kMillisecond);
+
+void EnsureClockwiseAndMirror(benchmark::State& state)
+{
+    ResetPatronaState();
+    Design().SizeCount = 100;
+    Design().BaseSizeIndex = 50;
+    auto piece = Outline(1000, true, false);
+    for (auto _ : state) {
+        piece->EnsureClockwise(1);
+        piece->Mirror(0, 0);
+        benchmark::DoNotOptimize(piece->GetPointAt(500)->GetX());
+    }
+    ResetPatronaState();
+}
+BENCHMARK(EnsureClockwiseAndMirror)->Unit(benchmark::kMillisecond);
+
+void CutPieceInTwo(benchmark::State& state)
+{
+    ResetPatronaState();
+    Design().SizeCount = 10;
+    Design().BaseSizeIndex = 5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto piece = Outline(500, false, false);
+        CContourPoint* a = piece->GetPointAt(0);
+        CContourPoint* b = piece->GetPointAt(250);
+        const std::vector<double> lx{a->GetX(), 0.0, b->GetX()}, ly{a->GetY(), 0.0, b->GetY()};
+        auto line = CContourPath::FromWorld(lx, ly, 0);
+        state.ResumeTiming();
+        std::unique_ptr<Celement> other(piece->CutAlongLine(a, b, 2, *line, nullptr));
+        benchmark::DoNotOptimize(other.get());
+    }
+    ResetPatronaState();
+}
+BENCHMARK(CutPieceInTwo)->Unit(benchmark::kMillisecond);
+
+}  // namespace

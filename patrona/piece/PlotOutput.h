@@ -1,0 +1,88 @@
+#pragma once
+// Plotting and cutting contour paths: the running plot session, the smoothing filter that
+// merges nearly collinear curve samples into long lines, and the notch cuts that a contour
+// plotted in one pass carries at their places.
+
+#include <functional>
+
+#include "misc/Point.h"
+
+class CDrawTarget;
+namespace platform {
+class DC;
+}
+
+// The plot library's parameters of a running job, as far as the piece output uses them.
+// The plot library implements it; tests install a recording one.
+class CPlotParms {
+public:
+    virtual ~CPlotParms() = default;
+    virtual int SelectTool(int layer, int number) = 0;  // pSelectTool
+    virtual void Notch(double x1, double y1, double x2, double y2, double width, int kind, int flag1,
+                       int flag2) = 0;                   // pNotch
+    virtual void SetSmooth(int state) = 0;               // pSetSmooth
+    virtual int FileFormat() const = 0;                  // the device type code
+    // The two parameters whose ratio is the smoothing tolerance.
+    virtual double SmoothNumerator() const = 0;
+    virtual double SmoothDenominator() const = 0;
+};
+
+// The running plot job: forwards to the plot library with the job's parameters.
+class CPlotSession {
+public:
+    explicit CPlotSession(CPlotParms* parms) : parms(parms) {}
+    CPlotParms* GetParms() const { return parms; }
+    int SelectTool(int layer, int number) { return parms ? parms->SelectTool(layer, number) : 0; }
+    void Notch(double x1, double y1, double x2, double y2, double width, int kind, int flag1, int flag2)
+    {
+        if (parms)
+            parms->Notch(x1, y1, x2, y2, width, kind, flag1, flag2);
+    }
+    int GetDeviceType() const { return parms ? parms->FileFormat() : 0; }
+    double GetSmoothTolerance() const;
+    void SetSmooth(int state)
+    {
+        if (parms)
+            parms->SetSmooth(state);
+    }
+
+private:
+    CPlotParms* parms;  // not owned
+};
+
+// The session of the running plot job (null outside one).
+extern CPlotSession* CurrentPlotSession;
+constexpr int CutterDeviceType = 51;
+
+// The notch cut routine of the notch output: the target's device context, the direction (1
+// forward, 0 backward), the mode (0 whole cut, 1 a cut that ends on a later segment, 2 the
+// rest of such a cut), the cut's start and end points and the overcut flag.
+struct CPlotOutputHooks {
+    std::function<void(platform::DC* dc, int direction, int mode, const Cpoint_type& start, const Cpoint_type& end,
+                       int m19)>
+        CutNotch;
+};
+CPlotOutputHooks& PlotOutputHooks();
+
+// One notch cut along a contour: where it starts and ends, as a segment index and a
+// chord distance on that segment.
+struct CPlotNotchCut {
+    int startSegment = 0;
+    double startDistance = 0.0;
+    int endSegment = 0;
+    double endDistance = 0.0;
+};
+
+// The smoothing filter: samples between Begin and End go to the target as few lines as
+// the tolerance band allows.
+void BeginPlotSmoothing(int capacity, double tolerance);
+void PlotSmoothPoint(CDrawTarget& target, double x, double y);
+void EndPlotSmoothing(CDrawTarget& target);
+double GetPlotSmoothTolerance();
+// The coordinate handed to the plot job.
+inline double ToPlotCoordinate(double x) { return x; }
+// The overcut flag of notch cuts: a cutter of type 51 in a running job with M19must set.
+int NotchOvercutFlag();
+
+// The filter, the session and the hooks back to their start state.
+void ResetPlotOutputState();

@@ -1,0 +1,255 @@
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PieceTestEnv.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/piece/ContourPath.h"
+#include "platform/profile.h"
+
+namespace {
+
+class PieceCutTest : public PieceModelFixture {
+protected:
+    // A 10 by 4 rectangle with A in the middle of the top edge and B below it; size 0 and
+    // 2 (base 1) are 10 % narrower and wider.
+    void SetUp() override
+    {
+        PieceModelFixture::SetUp();
+        MakeFront();
+    }
+    void MakeFront()
+    {
+        Sizes(3, 1);
+        piece = std::make_unique<Celement>();
+        piece->SetName("Front");
+        const double pts[6][2] = {{0, 0}, {0, 4}, {5, 4}, {10, 4}, {10, 0}, {5, 0}};
+        for (const auto& p : pts) {
+            CContourPoint* q = piece->AppendNewPoint(p[0], p[1]);
+            q->SetXYAtSize(0, p[0] * 0.9, p[1]);
+            q->SetXYAtSize(2, p[0] * 1.1, p[1]);
+        }
+        a = piece->GetPointAt(2);
+        b = piece->GetPointAt(5);
+    }
+    std::unique_ptr<CContourPath> Line(std::vector<std::pair<double, double>> pts)
+    {
+        std::vector<double> xs, ys;
+        for (auto [x, y] : pts) {
+            xs.push_back(x);
+            ys.push_back(y);
+        }
+        return CContourPath::FromWorld(xs, ys, 0);
+    }
+    std::unique_ptr<Celement> piece;
+    CContourPoint* a = nullptr;
+    CContourPoint* b = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PieceCutTest, NextNamesAndSteps)
+{
+    struct Case {
+        const char* name;
+        const char* next;
+    } cases[] = {{"Front", "Front1"}, {"Front1", "Front2"},
+                 {"Back2", "Back3"},  {"Yoke09", "Yoke10"},
+                 {"", "1"},           {"A007", "A8"},
+                 {"Cut0", "Cut1"},    {"N99999999999999999999", "N100000000000000000000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MakeNextName(c.name), c.next);
+    EXPECT_EQ(CountStepsTo(piece->GetPointAt(4), piece->GetFirstPoint(), piece->GetLastPoint(), *piece), 4);
+    EXPECT_EQ(CountStepsTo(piece->GetPointAt(1), piece->GetPointAt(3), piece->GetPointAt(5), *piece), -1);
+}
+
+TEST_F(PieceCutTest, ARectangleCutInTwoWithGradedEnds)
+{
+    auto line = Line({{5, 4}, {5, 0}});
+    piece->GradeCutEnds(a, b, Cpoint_type(5, 0), Cpoint_type(5, 4));
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(At(*a, s).x, 5, 1e-9) << s;
+        EXPECT_NEAR(At(*b, s).x, 5, 1e-9) << s;
+    }
+    std::unique_ptr<Celement> right(piece->CutAlongLine(a, b, 1, *line, nullptr));
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->GetName(), "Front1");
+    ASSERT_EQ(piece->GetPointCount(), 4);
+    ASSERT_EQ(right->GetPointCount(), 4);
+    EXPECT_EQ(piece->IsClockwise(), 1);
+    EXPECT_EQ(right->IsClockwise(), 1);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        const double f = s == 0 ? 0.9 : (s == 2 ? 1.1 : 1.0);
+        double x0 = 1e9, x1 = -1e9;
+        for (int i = 0; i < 4; ++i) {
+            x0 = std::min(x0, At(*piece->GetPointAt(i), s).x);
+            x1 = std::max(x1, At(*piece->GetPointAt(i), s).x);
+        }
+        EXPECT_NEAR(x0, 0, 1e-9);
+        EXPECT_NEAR(x1, 5, 1e-9);
+        x0 = 1e9, x1 = -1e9;
+        for (int i = 0; i < 4; ++i) {
+            x0 = std::min(x0, At(*right->GetPointAt(i), s).x);
+            x1 = std::max(x1, At(*right->GetPointAt(i), s).x);
+        }
+        EXPECT_NEAR(x0, 5, 1e-9);
+        EXPECT_NEAR(x1, 10 * f, 1e-9);
+    }
+}
+
+TEST_F(PieceCutTest, ACutLineWithInnerPointsBecomesBothNewEdges)
+{
+    auto line = Line({{5, 4}, {6, 2}, {5, 0}});
+    std::unique_ptr<Celement> right(piece->CutAlongLine(a, b, 2, *line, nullptr));
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(piece->GetPointCount(), 5);
+    ASSERT_EQ(right->GetPointCount(), 5);
+    auto has = [](const Celement& e, double x, double y) {
+        for (int i = 0; i < e.GetPointCount(); ++i)
+            if (e.GetPointAt(i)->GetX() == x && e.GetPointAt(i)->GetY() == y)
+                return !e.GetPointAt(i)->IsGradePoint();
+        return false;
+    };
+    EXPECT_TRUE(has(*piece, 6, 2));
+    EXPECT_TRUE(has(*right, 6, 2));
+}
+
+TEST_F(PieceCutTest, CutsThatCannotBeMade)
+{
+    auto line = Line({{5, 4}, {5, 0}});
+    EXPECT_EQ(piece->CutAlongLine(a, a, 1, *line, nullptr), nullptr);
+    EXPECT_EQ(piece->CutAlongLine(a, b, 0, *line, nullptr), nullptr);
+    CContourPoint* near = piece->GetPointAt(3);
+    near->SetX(5.1);
+    EXPECT_EQ(piece->CutAlongLine(a, near, 1, *line, nullptr), nullptr);
+    EXPECT_EQ(piece->GetPointCount(), 6);
+}
+
+TEST_F(PieceCutTest, DartsAndAxesCrossingTheCutGo)
+{
+    // A dart from point 0 to point 1 lies in the part the piece keeps; one from point 3
+    // to point 4 in the new piece's part; one from point 1 over A to point 3 crosses.
+    auto dart = [](CContourPoint& p, int offset) {
+        CDartRecord r;
+        r.x.SetAt(0, p.GetX());
+        r.y.SetAt(0, p.GetY());
+        r.pointOffset = offset;
+        auto* d = new Cmatper(r);
+        if (CAttachedObject* head = p.GetFirstAttached())
+            d->InsertBefore(head);
+        p.SetFirstAttached(d);
+        return d;
+    };
+    Sizes(1, 0);
+    auto plain = std::make_unique<Celement>();
+    for (auto [x, y] :
+         std::vector<std::pair<double, double>>{{0, 0}, {0, 4}, {5, 4}, {10, 4}, {10, 0}, {5, 0}})
+        plain->AppendNewPoint(x, y);
+    Cmatper* kept = dart(*plain->GetPointAt(0), 1);
+    dart(*plain->GetPointAt(3), 1);
+    dart(*plain->GetPointAt(1), 2);
+    auto line = Line({{5, 4}, {5, 0}});
+    std::unique_ptr<Celement> right(
+        plain->CutAlongLine(plain->GetPointAt(2), plain->GetPointAt(5), 1, *line, nullptr));
+    ASSERT_NE(right, nullptr);
+    int inPiece = 0, inRight = 0;
+    for (int i = 0; i < plain->GetPointCount(); ++i)
+        for (CAttachedObject* o = plain->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            ++inPiece;
+    for (int i = 0; i < right->GetPointCount(); ++i)
+        for (CAttachedObject* o = right->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            ++inRight;
+    EXPECT_EQ(inPiece, 1);
+    EXPECT_EQ(inRight, 1);
+    bool keptThere = false;
+    for (int i = 0; i < plain->GetPointCount(); ++i)
+        keptThere = keptThere || plain->GetPointAt(i)->GetFirstAttached() == kept;
+    EXPECT_TRUE(keptThere);
+}
+
+TEST_F(PieceCutTest, EqualSegmentKindFromTheSetting)
+{
+    struct Case {
+        const char* value;
+        int kind;
+    } cases[] = {{nullptr, 0}, {"yes", 1}, {"Y", 1}, {"L", 2}, {"lo", 2}, {"NO", 0}};
+    for (const Case& c : cases) {
+        MakeFront();
+        if (c.value)
+            platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "EquSegmentCut", c.value);
+        int made = 0;
+        ModelHooks().MakeCutEqualSegments = [&](Celement&, Celement&, int kind, int, int,
+                                                const std::string& name) {
+            made = kind;
+            EXPECT_EQ(name, "Cut1");
+        };
+        auto line = Line({{5, 4}, {5, 0}});
+        std::unique_ptr<Celement> right(piece->CutAlongLine(a, b, 1, *line, nullptr));
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(made, c.kind) << (c.value ? c.value : "absent");
+    }
+}
+
+TEST_F(PieceCutTest, APartWithTwoPointsIsDroppedFromTheDesign)
+{
+    Sizes(1, 0);
+    Celement* inDesign = CreateRectanglePiece(10, 4, 0);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 1);
+    auto line = Line({{0, 0}, {0, 4}});
+    // Neighbouring cut ends: the new part would be the edge alone.
+    EXPECT_EQ(inDesign->CutAlongLine(inDesign->GetPointAt(0), inDesign->GetPointAt(1), 1, *line, nullptr),
+              nullptr);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(0), inDesign);
+    EXPECT_EQ(inDesign->GetPointCount(), 4);
+}
+
+TEST_F(PieceCutTest, CurveEndsGetSupportAndTangentPoints)
+{
+    Sizes(1, 0);
+    // A long gentle curve along the top; A is one of its curve points.
+    auto curved = MakePiece({{0, 0}, {0, 10}, {10, 11}, {20, 10}, {20, 0}});
+    for (int i : {1, 2, 3})
+        curved->GetPointAt(i)->SetCurve(1);
+    CContourPoint* a = curved->GetPointAt(2);
+    CContourPoint* b = curved->GetPointAt(4);
+    ASSERT_EQ(curved->AddCurveSupportPoints(a, b), 1);
+    EXPECT_EQ(a->IsCurve(), 0);
+    ASSERT_EQ(curved->GetPointCount(), 9);
+    const double t = Design().Tolerance;
+    // Before A: the support point (curve) then the tangent point (corner); after A the
+    // tangent point then the support point.
+    const int ia = a->GetIndex();
+    CContourPoint* before = curved->GetPointAt(ia - 1);
+    CContourPoint* after = curved->GetPointAt(ia + 1);
+    EXPECT_EQ(before->IsCurve(), 0);
+    EXPECT_EQ(after->IsCurve(), 0);
+    EXPECT_NEAR(std::hypot(before->GetX() - a->GetX(), before->GetY() - a->GetY()), 20 * t, 1e-9);
+    EXPECT_NEAR(std::hypot(after->GetX() - a->GetX(), after->GetY() - a->GetY()), 20 * t, 1e-9);
+    EXPECT_EQ(curved->GetPointAt(ia - 2)->IsCurve(), 1);
+    EXPECT_EQ(curved->GetPointAt(ia + 2)->IsCurve(), 1);
+    EXPECT_EQ(curved->GetPointAt(ia - 2)->IsGradePoint(), 0);
+    // Corner ends: nothing to do.
+    auto plain = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    EXPECT_EQ(plain->AddCurveSupportPoints(plain->GetPointAt(1), plain->GetPointAt(3)), 0);
+}
+
+TEST_F(PieceCutTest, NeighbouringCurveEndsShareTheirLongSegment)
+{
+    Sizes(1, 0);
+    auto curved = MakePiece({{0, 0}, {0, 10}, {10, 11}, {20, 10}, {20, 0}});
+    for (int i : {1, 2, 3})
+        curved->GetPointAt(i)->SetCurve(1);
+    CContourPoint* a = curved->GetPointAt(1);
+    CContourPoint* b = curved->GetPointAt(2);
+    ASSERT_EQ(curved->AddCurveSupportPoints(a, b), 1);
+    // Between A and B: A's tangent point, the support point, B's tangent point.
+    ASSERT_EQ(b->GetIndex() - a->GetIndex(), 4);
+    const double t = Design().Tolerance;
+    CContourPoint* beforeB = curved->GetPointAt(b->GetIndex() - 1);
+    EXPECT_EQ(beforeB->IsCurve(), 0);
+    EXPECT_NEAR(std::hypot(beforeB->GetX() - b->GetX(), beforeB->GetY() - b->GetY()), 20 * t, 1e-9);
+    EXPECT_EQ(curved->GetPointAt(a->GetIndex() + 2)->IsCurve(), 1);
+}

@@ -1,0 +1,117 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "PieceTestEnv.h"
+#include "patrona/notches/Dart.h"
+
+namespace {
+
+class PieceSmoothTest : public PieceModelFixture {
+protected:
+    static std::unique_ptr<Celement> MakePiece(const Points& points, int grade = 0)
+    {
+        auto piece = std::make_unique<Celement>();
+        for (const auto& [x, y] : points)
+            piece->AppendNewPoint(x, y)->SetGradePoint(grade);
+        return piece;
+    }
+    static Points Positions(const Ccont& c)
+    {
+        Points out;
+        for (int i = 0; i < c.GetPointCount(); ++i)
+            out.emplace_back(c.GetPointAt(i)->GetX(), c.GetPointAt(i)->GetY());
+        return out;
+    }
+    // A digitised half circle of radius 10 over a straight base: many points on a curve.
+    static std::unique_ptr<Celement> DigitisedArc(int n)
+    {
+        Points points;
+        for (int i = 0; i <= n; ++i) {
+            const double t = M_PI * i / n;
+            points.emplace_back(10 * std::cos(t), 10 * std::sin(t));
+        }
+        auto piece = MakePiece(points);
+        for (int i = 1; i < n; ++i)
+            piece->GetPointAt(i)->SetCurve(1);
+        return piece;
+    }
+};
+
+}  // namespace
+
+TEST_F(PieceSmoothTest, CleanUpRemovesOnlyPointsWhereTheContourDoublesBack)
+{
+    struct Case {
+        const char* what;
+        Points in;
+        Points out;
+    } cases[] = {
+        {"straight run kept", {{0, 0}, {2, 0}, {4, 0}, {4, -3}, {0, -3}}, {{0, 0}, {2, 0}, {4, 0}, {4, -3}, {0, -3}}},
+        {"doubling back", {{0, 0}, {4, 0}, {2, 0}, {2, -3}, {0, -3}}, {{0, 0}, {2, 0}, {2, -3}, {0, -3}}},
+    };
+    for (const Case& c : cases) {
+        auto piece = MakePiece(c.in);
+        piece->RemoveCollinearPoints(0, 1, 0, 1);
+        EXPECT_EQ(Positions(*piece), c.out) << c.what;
+    }
+    // Grade points stay unless they are included.
+    auto graded = MakePiece({{0, 0}, {4, 0}, {2, 0}, {2, -3}, {0, -3}}, 1);
+    graded->RemoveCollinearPoints(0, 0, 0, 1);
+    EXPECT_EQ(graded->GetPointCount(), 5);
+}
+
+TEST_F(PieceSmoothTest, ACoincidentPointGivesItsSeamGradeAndCornerToItsNeighbour)
+{
+    auto piece = MakePiece({{0, 2}, {0, 2}, {3, 2}, {3, 0}, {0, 0}});
+    CContourPoint* p = piece->GetPointAt(0);
+    CContourPoint* m = piece->GetPointAt(1);
+    p->SetCurve(1);
+    m->SetGradePoint(1);
+    m->SetSeamWidth(1.0);
+    m->SetCornerType(104);
+    piece->RemoveCollinearPoints(0, 1, 0, 0);
+    ASSERT_EQ(piece->GetPointCount(), 4);
+    EXPECT_EQ(piece->GetPointAt(0), p);
+    EXPECT_EQ(p->GetSeamWidth(), 1.0);
+    EXPECT_EQ(p->GetCornerType(), 104);
+    EXPECT_EQ(p->IsGradePoint(), 1);
+    EXPECT_EQ(p->IsCurve(), 0);
+}
+
+TEST_F(PieceSmoothTest, SmoothingThinsADigitisedCurveButKeepsCarriedPoints)
+{
+    auto piece = DigitisedArc(40);
+    CContourPoint* withNotch = piece->GetPointAt(17);
+    AddNotch(*withNotch, {0.1});
+    piece->SmoothRange(0.05, 0, 0.0, nullptr, nullptr);
+    EXPECT_LT(piece->GetPointCount(), 41);
+    EXPECT_GE(piece->GetPointCount(), 3);
+    EXPECT_EQ(withNotch->GetIndex() >= 0 && piece->GetPointAt(withNotch->GetIndex()) == withNotch, true);
+    // What is left still lies on the circle.
+    for (const auto& [x, y] : Positions(*piece))
+        EXPECT_NEAR(std::hypot(x, y), 10, 1e-9);
+
+    auto coarse = DigitisedArc(12);
+    coarse->SmoothRange(1000, 1, 100, nullptr, nullptr);
+    EXPECT_GE(coarse->GetPointCount(), 3);
+}
+
+TEST_F(PieceSmoothTest, AStretchTheCurveLibraryRefusesIsLeftAsItWas)
+{
+    auto piece = DigitisedArc(20);
+    piece->GetPointAt(5)->SetX(std::numeric_limits<double>::quiet_NaN());
+    const int before = piece->GetPointCount();
+    std::vector<int> curves;
+    for (int i = 0; i < before; ++i)
+        curves.push_back(piece->GetPointAt(i)->IsCurve());
+    EXPECT_NO_THROW(piece->SmoothRange(0.05, 0, 0.0, nullptr, nullptr));
+    ASSERT_EQ(piece->GetPointCount(), before);
+    for (int i = 0; i < before; ++i)
+        EXPECT_EQ(piece->GetPointAt(i)->IsCurve(), curves[size_t(i)]) << i;
+    // A negative tolerance is refused the same way.
+    auto other = DigitisedArc(20);
+    EXPECT_NO_THROW(other->SmoothRange(-1, 0, 0.0, nullptr, nullptr));
+    EXPECT_EQ(other->GetPointCount(), 21);
+}
