@@ -212,6 +212,33 @@ std::string ReadDesignString(FILE* file, int maxChars)
     return std::string(buffer.data());
 }
 
+std::string ReadDesignStringWhole(FILE* file)
+{
+    std::string text;
+    if (auto* ms = Memory()) {
+        if (ms->IsEnd())
+            CountReadError();
+        while (!ms->IsEnd()) {
+            const int c = ms->ReadByte();
+            if (c == 0)
+                break;
+            text.push_back(static_cast<char>(c));
+        }
+        return text;
+    }
+    for (;;) {
+        const int c = RawRead(file);
+        if (c < 0) {
+            CountReadError();
+            break;
+        }
+        if (c == 0)
+            break;
+        text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
 void SkipDesignString(FILE* file) { ReadDesignString(file, nullptr, 0); }
 
 long DesignRemaining(FILE* file)
