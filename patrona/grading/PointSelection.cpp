@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchPlacement.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
@@ -207,11 +208,16 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
                 last = p;
             }
         stretchFound = first != nullptr;
-        if (stretchFound && CallHook(hooks.FindNotchRange, false, *piece, first, last, notchFrom, notchTo)) {
+        const bool inRange = hooks.FindNotchRange ? hooks.FindNotchRange(*piece, first, last, notchFrom, notchTo)
+                                                  : FindNotchRange(*piece, first, last, notchFrom, notchTo);
+        if (stretchFound && inRange) {
             notchesToPlace = true;
             if (!noRedraw)
                 CallHook(hooks.WaitCursor, true);
-            CallHook(hooks.StoreNotchParameters, *piece, notchFrom, notchTo);
+            if (hooks.StoreNotchParameters)
+                hooks.StoreNotchParameters(*piece, notchFrom, notchTo);
+            else
+                StoreNotchParameters(*piece, notchFrom, notchTo);
         }
     }
 
@@ -258,7 +264,10 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
     if (changed && kind == PointFlagGrade && value == 0 && !noRedraw)
         RegradeIntermediatePoints(*piece, 1);
     if (notchesToPlace) {
-        CallHook(hooks.PlaceNotchesPerSize, *piece, notchFrom, notchTo);
+        if (hooks.PlaceNotchesPerSize)
+            hooks.PlaceNotchesPerSize(*piece, notchFrom, notchTo);
+        else
+            PlaceNotchesPerSize(*piece, notchFrom, notchTo);
         if (!noRedraw)
             CallHook(hooks.WaitCursor, false);
     }

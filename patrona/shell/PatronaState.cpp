@@ -12,6 +12,7 @@
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/InchFractions.h"
+#include "patrona/grading/NotchPlacement.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -47,6 +48,7 @@ void ResetPatronaState()
     ResetGradeProportionalState();
     ResetToolState();
     ResetGradingCommandHooks();
+    ResetNotchPlacementHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -14,6 +14,7 @@
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/InchFractions.h"
+#include "patrona/grading/NotchPlacement.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -60,6 +61,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SizeTableHooks().DiscardInternalContourWork = [&] { ++calls; };
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
     GradingCommandHooks().GradeBarCommand = [&](int) { ++calls; };
+    NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
     GradeClipboardValid() = 1;
     ToolMode = 38;
     ToolSubState = 39;
@@ -105,6 +107,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(SizeTableHooks().DiscardInternalContourWork);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
     EXPECT_FALSE(GradingCommandHooks().GradeBarCommand);
+    EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);

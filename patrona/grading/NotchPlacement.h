@@ -1,0 +1,60 @@
+#pragma once
+// Keeping notches at their graded places in every size. Before a contour changes, each
+// notch's place in each size is turned into the value of its grading mode (a fraction of
+// the grade span, or a length from the previous or to the next grade point); after the
+// change the value is turned back into a place on the new path of that size.
+//
+// A notch whose mode in a size is not 1, 2 or 3 is left where it is in that size: no
+// value is stored for it and it is not moved.
+
+#include <functional>
+
+class Ccont;
+class CContourPoint;
+class CContourPath;
+class Cnotch;
+
+struct CNotchPlacementHooks {
+    // The notch window is open and shows the selected notch again from its data.
+    std::function<void()> RefreshNotchWindow;
+};
+CNotchPlacementHooks& NotchPlacementHooks();
+void ResetNotchPlacementHooks();
+
+// The grade span round a point on a path whose segment lengths are stored: before is the
+// length from the previous grade point to the point (0 for a grade point), after the length
+// from the point after it to the next grade point. Both 0 when the contour has no grade
+// point.
+void GradeSpanLengths(const Ccont& contour, const CContourPoint& point, const CContourPath& path,
+                      double& before, double& after);
+
+// Whether a notch hung on point, at a signed distance along the straight segments, is
+// touched by a change of from..to (equal ends: the whole contour). Positions are those of
+// the path.
+bool IsNotchInRange(const Ccont& contour, const CContourPath& path, int pointIndex, double distance, int from,
+                    int to);
+
+// from null: the first point; to null: from. segmentOnly takes the notch's own segment
+// as its span.
+void StoreNotchParameters(Ccont& contour, const CContourPoint* from, const CContourPoint* to,
+                          bool segmentOnly = false);
+void PlaceNotchesPerSize(Ccont& contour, const CContourPoint* from, const CContourPoint* to,
+                         bool segmentOnly = false);
+// Widens first..last to the enclosing corners and grade points; true when notches in or
+// reaching into the widened range need storing and placing.
+bool FindNotchRange(Ccont& contour, CContourPoint* first, CContourPoint* last, CContourPoint*& from,
+                    CContourPoint*& to);
+
+// Gives every size without a mode the mode and distance of the first size that has one
+// (mode 1 and distance 0 when none has); true when anything changed.
+bool FillNotchModes(Ccont& contour);
+// Adds delta to the distance of every notch of the point at one size, unless it is 0
+// within the tolerance.
+void ShiftNotchDistances(CContourPoint& point, double delta, int size, bool secondSet);
+
+// A new notch of the current kind on point at (x, y), with the mode code of that kind's
+// settings, placed in every size from its base-size place. Null when point is null.
+Cnotch* CreateNotchWithSettings(Ccont& contour, CContourPoint* point, double x, double y);
+// Whether [Import] NotchAngleDirection (default YES) turns the notch direction to the
+// bisector at a point.
+bool NotchAngleDirection();
