@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patrona/grading/ContourPointGrading.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -193,13 +194,34 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         CallHook(ModelHooks().ReplacePieceNotches, piece);
 
     const CGradeBetweenHooks& hooks = GradeBetweenHooks();
-    for (Ccont* contour : CallHook(ModelHooks().InternalContours, std::vector<Ccont*>{}, piece)) {
-        if (!contour)
-            continue;
-        contour->InvalidatePaths();
-        GradeInternalContour(*contour);
+    if (ModelHooks().InternalContours) {
+        for (Ccont* contour : ModelHooks().InternalContours(piece)) {
+            if (!contour)
+                continue;
+            contour->InvalidatePaths();
+            GradeInternalContour(*contour);
+            if (!keepNotches)
+                CallHook(hooks.UpdateContourNotches, *contour);
+        }
+        return;
+    }
+    for (CspContour* special : InternalContoursOf(piece)) {
+        Ccont& contour = special->Contour();
+        contour.InvalidatePaths();
+        const int n = contour.GetPointCount();
+        // Each run of non-grade points between the grade points around it.
+        for (int i = 0; i < n; ++i) {
+            if (contour.GetPointAt(i)->IsGradePoint())
+                continue;
+            if (hooks.GradeInternalRun)
+                hooks.GradeInternalRun(contour, i);
+            else
+                special->RegradeAroundPoint(i, false);
+            while (i + 1 < n && !contour.GetPointAt(i + 1)->IsGradePoint())
+                ++i;
+        }
         if (!keepNotches)
-            CallHook(hooks.UpdateContourNotches, *contour);
+            special->UpdateContourNotches();
     }
 }
 

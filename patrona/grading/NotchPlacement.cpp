@@ -286,6 +286,25 @@ bool FindNotchRange(Ccont& contour, CContourPoint* first, CContourPoint* last, C
     return false;
 }
 
+void ReplaceContourNotches(Ccont& contour)
+{
+    const bool bisector = NotchAngleDirection();
+    ForEachSizePath(contour, [&](CContourPath& path, int size, bool second) {
+        for (int i = 0; i < contour.GetPointCount(); ++i)
+            for (Cnotch* notch : contour.GetPointAt(i)->GetNotches()) {
+                CNotchShape& shape = notch->Shape(second);
+                const double h = path.LocateDistance(i, shape.PointDistance.GetAt(size));
+                double walked = 0.0;
+                Cpoint_type direction;
+                const Cpoint_type place = path.PointAtDistance(i, h, &walked, nullptr, &direction, bisector);
+                shape.PointDistance.SetAt(size, walked);
+                shape.BaseX.SetAt(size, place.x);
+                shape.BaseY.SetAt(size, place.y);
+                notch->SetShapeAtSize(size, direction, second);
+            }
+    });
+}
+
 bool FillNotchModes(Ccont& contour)
 {
     const int count = Design().SizeCount;
