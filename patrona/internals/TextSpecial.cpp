@@ -1,0 +1,216 @@
+#include "patrona/internals/TextSpecial.h"
+
+#include <cmath>
+#include <numbers>
+#include <strings.h>
+
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "platform/profile.h"
+
+namespace {
+constexpr double TwoPi = 2.0 * std::numbers::pi;
+
+// Into 0 .. 2 pi.
+double Normalised(double a)
+{
+    if (!std::isfinite(a))
+        return 0.0;
+    a = std::fmod(a, TwoPi);
+    return a < 0.0 ? a + TwoPi : a;
+}
+}  // namespace
+
+double DefaultTextHeight()
+{
+    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "TextSize", "");
+    const double h = value.empty() ? 0.0 : std::atof(value.c_str());
+    return h > 0.01 && h < 100.0 ? h : 1.0;
+}
+
+CspText::CspText(const CPointPosition* anchor, const std::string& text, CListNode* previous, double angle,
+                 double height, int code, int layer, const std::string& name)
+    : CspSinglePoint(previous, code, "", layer, name), angle(angle), height(height < 0.0 ? DefaultTextHeight() : height),
+      text(text)
+{
+    if (anchor)
+        point.CopyFrom(*anchor);
+}
+
+CspText::CspText(const CSpecialData& data)
+    : CspSinglePoint(data), angle(data.value3), height(data.value5 < 0.0 ? DefaultTextHeight() : data.value5),
+      text(data.text)
+{}
+
+CspText::CspText(const CspText& source)
+    : CspSinglePoint(source), angle(source.angle), height(source.height), text(source.text)
+{}
+
+double CspText::EstimatedWidth() const { return static_cast<double>(text.size()) * 0.6 * height; }
+
+std::array<Cpoint_type, 4> CspText::Corners(int size) const
+{
+    const Cpoint_type p = PositionAt(size);
+    const double w = EstimatedWidth(), c = std::cos(angle), s = std::sin(angle);
+    return {Cpoint_type(p.x, p.y), Cpoint_type(p.x + w * c, p.y + w * s),
+            Cpoint_type(p.x + height * s, p.y - height * c),
+            Cpoint_type(p.x + w * c + height * s, p.y + w * s - height * c)};
+}
+
+void CspText::Draw(Celement*, CViewTransform&, int, int, int)
+{
+    // Drawing texts with the program's font belongs to the view, which does not draw
+    // internal elements yet.
+}
+
+void CspText::DrawOutput(Celement*, platform::DC&, int, int, int) {}
+
+void CspText::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
+{
+    // CAD export is not part of the program yet.
+}
+
+void CspText::Save(FILE* file, int size, int secondSetSize, int)
+{
+    SaveRecordHead(file, SpecialDataText, size, secondSetSize);
+    WriteDesignByte(75, file);
+    point.SaveRuleNames(file);
+    // The whole text: the reader takes it whole.
+    WriteDesignByte(4, file);
+    WriteDesignString(text, file);
+    WriteDesignByte(3, file);
+    WriteDesignReal(angle, file);
+    WriteDesignReal(0.0, file);
+    WriteDesignByte(8, file);
+    WriteDesignReal(height, file);
+    SaveRecordTail(file);
+}
+
+void CspText::ReanchorSet(bool mirrorY, double sum, bool secondSet)
+{
+    const double w = EstimatedWidth(), c = std::cos(angle), s = std::sin(angle);
+    CGradedValueArray xs, ys;
+    if (secondSet)
+        point.GetPositionsPerSizeSecondSet(xs, ys);
+    else
+        point.GetPositionsPerSize(xs, ys);
+    for (int i = 0; i < xs.GetCount(); ++i) {
+        const double x = xs[i], y = ys[i];
+        if (!mirrorY) {
+            // The mirror image of corner 1 becomes the top-left corner.
+            xs[i] = sum - x - w * c;
+            ys[i] = y + w * s;
+        } else {
+            // The mirror image of corner 2.
+            xs[i] = x + height * s;
+            ys[i] = sum - y + height * c;
+        }
+    }
+    if (secondSet) {
+        point.SetArraySecondSet(xs, true, true, false);
+        point.SetArraySecondSet(ys, false, true, false);
+        point.GetSecondSetData().RuleLink().ToggleMirror(!mirrorY);
+    } else {
+        point.SetArray(xs, true, true, false);
+        point.SetArray(ys, false, true, false);
+        point.RuleLink().ToggleMirror(!mirrorY);
+    }
+}
+
+void CspText::Mirror(int axis, double x, double y)
+{
+    const bool mirrorY = axis != 0;
+    ReanchorSet(mirrorY, mirrorY ? 2.0 * y : 2.0 * x, false);
+    angle = TwoPi - angle;
+}
+
+void CspText::Flip(int mirrorY, int aboutBase, int, int, int)
+{
+    const int base = Design().BaseSizeIndex;
+    const double sum =
+        aboutBase ? 2.0 * (mirrorY ? point.GetYAtSize(base) : point.GetXAtSize(base)) : 0.0;
+    const double oldX = point.GetX(), oldY = point.GetY();
+    ReanchorSet(mirrorY != 0, sum, false);
+    if (Design().SecondSizeSetEnabled) {
+        // The second set is re-anchored from the old shared base, then the new base is kept.
+        const double newX = point.GetX(), newY = point.GetY();
+        point.SetX(oldX);
+        point.SetY(oldY);
+        ReanchorSet(mirrorY != 0, sum, true);
+        point.SetX(newX);
+        point.SetY(newY);
+    }
+    angle = TwoPi - angle;
+}
+
+void CspText::Scale(double sx, double sy, int baseOnly)
+{
+    CspSinglePoint::Scale(sx, sy, baseOnly);
+    height *= sy;
+    if (std::fabs(sx - sy) > 0.001)
+        angle = myArctan2(sy * std::tan(angle), sx);
+}
+
+void CspText::ScaleBy(double sx, double sy, int skip)
+{
+    height *= sy;
+    angle = myArctan2(sy * std::tan(angle), sx);
+    CspSinglePoint::ScaleBy(sx, sy, skip);
+}
+
+void CspText::Rotate(double by, double cx, double cy, int size, int secondSet, int a, int b)
+{
+    CspSinglePoint::Rotate(by, cx, cy, size, secondSet, a, b);
+    angle = Normalised(angle + by);
+}
+
+void CspText::ApplyTransform(const RigidTransform& m)
+{
+    point.TransformAllSizes(GetSizeCount(), m);
+    angle = m.mirror ? std::numbers::pi - (angle + m.angle) : angle + m.angle;
+    if (angle < 0.0)
+        angle += TwoPi;
+    else if (angle > TwoPi)
+        angle -= TwoPi;
+}
+
+int CspText::IsEqual(const Cspecial_list* other, double dx, double dy) const
+{
+    const auto* o = dynamic_cast<const CspText*>(other);
+    if (!o || !IsEqualSinglePoint(other, dx, dy))
+        return 0;
+    const double tolerance = Design().Tolerance;
+    return strcasecmp(text.c_str(), o->text.c_str()) == 0 && std::fabs(angle - o->angle) <= tolerance &&
+           std::fabs(height - o->height) <= tolerance;
+}
+
+void CspText::GetExtents(int size, double& x0, double& y0, double& x1, double& y1)
+{
+    const Cpoint_type p = PositionAt(size);
+    x0 = x1 = p.x;
+    y0 = y1 = p.y;
+}
+
+double CspText::DistanceTo(double x, double y, int size) const
+{
+    const Cpoint_type p = PositionAt(size);
+    const double d = std::hypot(x - p.x, y - p.y);
+    const double tolerance = Design().Tolerance;
+    if (d <= tolerance)
+        return d;
+    // Inside the box: on the same side of all four edges.
+    const auto c = Corners(size);
+    const Cpoint_type ring[4] = {c[0], c[1], c[3], c[2]};
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Cpoint_type& a = ring[i];
+        const Cpoint_type& b = ring[(i + 1) % 4];
+        const double cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+        if (s != 0 && sign != 0 && s != sign)
+            return d;
+        if (s != 0)
+            sign = s;
+    }
+    return tolerance;
+}
