@@ -20,6 +20,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
@@ -134,7 +135,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
 
     CSpecialData record;
     record.kind = SpecialDataText;
-    EXPECT_EQ(CreateSpecialFromData(record), nullptr);
+    // The program's own text, not the builder of the last run.
+    std::unique_ptr<Cspecial_list> made(CreateSpecialFromData(record));
+    EXPECT_NE(dynamic_cast<CspText*>(made.get()), nullptr);
     EXPECT_EQ(calls, 0);
 }
 
