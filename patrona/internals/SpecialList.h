@@ -37,6 +37,14 @@ enum SpecialKind {
     SpecialKindContour = 20,
 };
 
+class CDeviceMapping;
+// The device context and mapping that a view draws with; specials draw through it in
+// world coordinates.
+struct CDrawSurface {
+    platform::DC* dc = nullptr;
+    const CDeviceMapping* view = nullptr;
+};
+
 // Services of the board, the grading bar and the editing tools used by specials.
 // Unset hooks do nothing and find nothing.
 struct CSpecialHooks {
@@ -55,6 +63,8 @@ struct CSpecialHooks {
     std::function<void(Celement& piece)> RecalcPieceDimensions;
     // The graded position picked on a special, handed to the editing tools.
     std::function<void(Cspecial_list& special, int pointNumber)> PublishPickedPosition;
+    // The surface a view draws on (the canvas answers it for its views).
+    std::function<CDrawSurface(CViewTransform& view)> ViewSurface;
 };
 CSpecialHooks& SpecialHooks();
 void ResetSpecialHooks();
