@@ -22,8 +22,10 @@
 
 CspContour::CspContour(std::span<const CContourPoint* const> points, bool closed, CListNode* previous, int code,
                        int layer, const std::string& name)
-    : Cspecial_list(previous, code, "", layer, name)
+    : Cspecial_list(nullptr, code, "", layer, name)
 {
+    if (previous)
+        InsertAfter(previous);
     contour.SetClosed(closed ? 1 : 0);
     contour.InvalidatePaths();
     for (const CContourPoint* p : points)
@@ -33,8 +35,10 @@ CspContour::CspContour(std::span<const CContourPoint* const> points, bool closed
 
 CspContour::CspContour(std::span<const CPointPosition* const> positions, bool closed, CListNode* previous,
                        int code, int layer, const std::string& name)
-    : Cspecial_list(previous, code, "", layer, name)
+    : Cspecial_list(nullptr, code, "", layer, name)
 {
+    if (previous)
+        InsertAfter(previous);
     contour.SetClosed(closed ? 1 : 0);
     contour.InvalidatePaths();
     for (const CPointPosition* position : positions) {

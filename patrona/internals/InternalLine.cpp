@@ -26,15 +26,19 @@ CGradedValueArray One(double v)
 CspLine::CspLine(const CGradedValueArray& x1, const CGradedValueArray& y1, const CGradedValueArray& x2,
                  const CGradedValueArray& y2, CListNode* previous, int code, const std::string& movieName,
                  int layer, const std::string& name)
-    : Cspecial_list(previous, code, movieName, layer, name)
+    : Cspecial_list(nullptr, code, movieName, layer, name)
 {
+    if (previous)
+        InsertAfter(previous);
     SetPositions(x1, y1, x2, y2);
 }
 
 CspLine::CspLine(const CspLine& source, CListNode* previous, int code, const std::string& movieName,
                  const std::string& name)
-    : Cspecial_list(previous, code, movieName, source.GetLayer(), name), end1(source.end1), end2(source.end2)
+    : Cspecial_list(nullptr, code, movieName, source.GetLayer(), name), end1(source.end1), end2(source.end2)
 {
+    if (previous)
+        InsertAfter(previous);
     if (Design().KeepObjectIds) {
         end1.SetId(source.end1.GetId());
         end2.SetId(source.end2.GetId());

@@ -8,8 +8,11 @@
 
 CspSinglePoint::CspSinglePoint(CListNode* previous, int code, const std::string& movieName, int layer,
                                const std::string& name)
-    : Cspecial_list(previous, code, movieName, layer, name)
-{}
+    : Cspecial_list(nullptr, code, movieName, layer, name)
+{
+    if (previous)
+        InsertAfter(previous);
+}
 
 CspSinglePoint::CspSinglePoint(const CSpecialData& data)
     : Cspecial_list(nullptr, data.code, data.movieName, data.layer, data.name)

@@ -194,4 +194,16 @@ TEST_F(InternalLine, ABaseLineIsNoInternalLineForGradingCopies)
     EXPECT_NEAR(line.EndAt(1, 3).x, 3.0, 1e-9);  // the added size continues the last step
 }
 
+TEST_F(InternalLine, NewSpecialsAreLinkedAfterThePreviousOne)
+{
+    auto first = Base(0, 0, 1, 0);
+    auto* second = new CspLine(Table({0}), Table({0}), Table({1}), Table({1}), first.get(), 10001, "", -1, "");
+    auto* third = new CspLine(Table({0}), Table({0}), Table({1}), Table({1}), first.get(), 10001, "", -1, "");
+    EXPECT_EQ(first->GetNextSpecial(), third);
+    EXPECT_EQ(third->GetNextSpecial(), second);
+    EXPECT_EQ(first->GetPrevSpecial(), nullptr);
+    delete second;
+    delete third;
+}
+
 }  // namespace
