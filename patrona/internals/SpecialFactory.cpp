@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextSpecial.h"
@@ -85,6 +86,7 @@ namespace {
 Cspecial_list* BuildProgramSpecial(const CSpecialData& record)
 {
     switch (record.kind) {
+    case SpecialDataButton: return new CspButton(record);
     case SpecialDataText: return new CspText(record);
     case SpecialDataLine: return new CspLine(record);
     case SpecialDataBaseLine: return new CspBaseLine(record);

@@ -16,6 +16,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
@@ -49,6 +50,7 @@ void ResetPatronaState()
     ResetToolState();
     ResetGradingCommandHooks();
     ResetNotchPlacementHooks();
+    ResetSpecialPlotHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -18,6 +18,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextSpecial.h"
@@ -63,6 +64,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
     GradingCommandHooks().GradeBarCommand = [&](int) { ++calls; };
     NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
+    SpecialPlotHooks().Drill = [&](double, double, int, double, bool, bool) { ++calls; };
     GradeClipboardValid() = 1;
     ToolMode = 38;
     ToolSubState = 39;
@@ -109,6 +111,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
     EXPECT_FALSE(GradingCommandHooks().GradeBarCommand);
     EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);
+    EXPECT_FALSE(SpecialPlotHooks().Drill);
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);
