@@ -1,0 +1,31 @@
+#pragma once
+// Internal objects moved or copied between pieces, the base line rebuilt from a piece's
+// grain line, and a reference grading taken off every internal object of a piece.
+
+class Celement;
+class Cspecial_list;
+class CPointPosition;
+
+// Appends clones of the source chain after the target chain's last special (target may
+// be null); keepIds makes a clone keep the stored ids of an internal contour and its
+// points, of a button's point and of a base line's ends. The clones take the source's
+// movie name. Returns the first clone (null when none).
+Cspecial_list* CopySpecialChain(Cspecial_list* source, Cspecial_list* target, bool skipBaseLines,
+                                bool skipDimensions, bool keepIds);
+// The piece's side: clones of the chain appended to the piece's specials.
+Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines, bool skipDimensions,
+                                  bool keepIds);
+void CopySpecialToPiece(const Cspecial_list& special, Celement& piece);
+void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& source);
+// After a piece was cut in two: the base line is copied to the second piece and every
+// point-like special whose anchor lies inside the second piece's base contour moves there.
+// Internal lines and contours stay with the first piece (splitting them along the cut is
+// not part of the program yet).
+void SplitSpecialsAfterCut(Celement& first, Celement& second);
+// A new ungraded base line from the piece's grain line (a zero-length grain line becomes
+// (0, 0)-(100, 0)), laid across the piece and fitted inside every size; the grain line
+// then follows the base line.
+void RebuildBaseLine(Celement& piece);
+// Takes the reference's steps off every graded position of the current piece's specials
+// (x and/or y), in every size but the base.
+void SubtractGradingFromSpecials(const CPointPosition& reference, bool xAxis, bool yAxis);

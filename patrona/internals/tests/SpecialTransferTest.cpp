@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialTransfer.h"
+#include "patrona/internals/TextSpecial.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+class SpecialTransfer : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        Design().SizeCount = 3;
+        Design().BaseSizeIndex = 1;
+    }
+    // A rectangle x0..x1 by 0..20 that grows by 5 cm to the right per size.
+    Celement* Rectangle(double x0, double x1)
+    {
+        auto* piece = new Celement();
+        Design().PieceArray->AddPiece(piece);
+        const double xs[] = {x0, x1, x1, x0}, ys[] = {0, 0, 20, 20};
+        for (int k = 0; k < 4; ++k) {
+            CContourPoint* p = piece->AppendNewPoint(xs[k], ys[k]);
+            p->SetSizeCount(3);
+            if (k == 1 || k == 2) {
+                p->SetXAtSize(0, x1 - 5);
+                p->SetXAtSize(2, x1 + 5);
+            }
+        }
+        piece->InvalidatePaths();
+        return piece;
+    }
+    static int CountKind(const Celement& piece, int kind)
+    {
+        int n = 0;
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            n += s->GetSpecialKind() == kind;
+        return n;
+    }
+};
+
+TEST_F(SpecialTransfer, CopiesKeepStoredIdsOnlyWhereThePointsCarryThem)
+{
+    CspButton button(1, 1, 10020, nullptr, "movie", 0.4, -1, "");
+    auto* text = new CspText(nullptr, "T", &button, 0, 1, 10001, -1, "");
+    auto* base = new CspBaseLine(CGradedValueArray(), CGradedValueArray(), CGradedValueArray(), CGradedValueArray(),
+                                 text, 1, "", -1, "");
+    Celement* piece = Rectangle(0, 40);
+    Cspecial_list* first = AddSpecialsToPiece(*piece, &button, true, false, true);
+    ASSERT_EQ(first, piece->GetFirstSpecial());
+    EXPECT_EQ(CountKind(*piece, SpecialKindBaseLine), 0);  // skipped
+    auto* copiedButton = dynamic_cast<CspButton*>(first);
+    ASSERT_NE(copiedButton, nullptr);
+    EXPECT_EQ(copiedButton->Position().GetId(), button.Position().GetId());
+    EXPECT_EQ(copiedButton->GetMovieName(), "movie");
+    auto* copiedText = dynamic_cast<CspText*>(first->GetNextSpecial());
+    ASSERT_NE(copiedText, nullptr);
+    EXPECT_NE(copiedText->Position().GetId(), text->Position().GetId());
+    delete base;
+    delete text;
+}
+
+TEST_F(SpecialTransfer, TheRebuiltBaseLineFitsEverySizeAndIsUngraded)
+{
+    Celement* piece = Rectangle(0, 40);
+    piece->SetGrainLine(CDoubleLine{});  // zero length: along x
+    RebuildBaseLine(*piece);
+    RebuildBaseLine(*piece);
+    ASSERT_EQ(CountKind(*piece, SpecialKindBaseLine), 1);
+    auto* base = Cspecial_list::FindKindOf<CspBaseLine>(piece->GetFirstSpecial());
+    ASSERT_NE(base, nullptr);
+    const double left[] = {0, 0, 0}, right[] = {35, 40, 45};
+    for (int s = 0; s < 3; ++s)
+        for (int which : {1, 2}) {
+            const Cpoint_type p = base->EndAt(which, s);
+            EXPECT_GT(p.x, left[s]) << s;
+            EXPECT_LT(p.x, right[s]) << s;
+            EXPECT_NEAR(p.y, 10.0, 1e-9);
+            EXPECT_EQ(p.x, base->EndAt(which, 1).x);  // the same in every size
+        }
+    EXPECT_LT(base->EndAt(1, 1).x, base->EndAt(2, 1).x);
+    const CDoubleLine grain = piece->GetGrainLine();
+    EXPECT_EQ(grain.x1, base->EndAt(1, 0).x);
+    EXPECT_EQ(grain.x2, base->EndAt(2, 0).x);
+}
+
+TEST_F(SpecialTransfer, ACutSharesTheBaseLineAndMovesWhatLiesInTheSecondPiece)
+{
+    Celement* first = Rectangle(0, 20);
+    Celement* second = Rectangle(20, 40);
+    RebuildBaseLine(*first);
+    Cspecial_list* last = first->GetFirstSpecial();
+    auto* stays = new CspButton(5, 5, 10020, last, "", 0.4, -1, "");
+    new CspButton(30, 5, 10020, stays, "", 0.4, -1, "moves");
+    SplitSpecialsAfterCut(*first, *second);
+    EXPECT_EQ(CountKind(*first, SpecialKindBaseLine), 1);
+    EXPECT_EQ(CountKind(*second, SpecialKindBaseLine), 1);
+    EXPECT_EQ(CountKind(*first, SpecialKindButton), 1);
+    ASSERT_EQ(CountKind(*second, SpecialKindButton), 1);
+    EXPECT_EQ(Cspecial_list::FindKindOf<CspButton>(second->GetFirstSpecial())->GetName(), "moves");
+}
+
+TEST_F(SpecialTransfer, AReferenceGradingIsTakenOffEverySpecial)
+{
+    Celement* piece = Rectangle(0, 40);
+    SetCurrentPieceIndex(0);
+    auto* button = new CspButton(1, 1, 10020, nullptr, "", 0.4, -1, "");
+    button->AddSizes(2);
+    button->Position().SetDX(0, 2.0);
+    button->Position().SetDY(2, 3.0);
+    piece->SetFirstSpecial(button);
+    CPointPosition reference;
+    reference.SetSizeCount(3);
+    reference.SetDX(0, 0.5);
+    reference.SetDY(2, 1.0);
+    SubtractGradingFromSpecials(reference, true, false);
+    EXPECT_DOUBLE_EQ(button->Position().GetDX(0), 1.5);
+    EXPECT_DOUBLE_EQ(button->Position().GetDY(2), 3.0);
+    SubtractGradingFromSpecials(reference, false, true);
+    EXPECT_DOUBLE_EQ(button->Position().GetDY(2), 2.0);
+}
+
+}  // namespace
