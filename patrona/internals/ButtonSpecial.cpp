@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "patrona/designfile/DesignStream.h"
-#include "patrona/grading/RuleNames.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
@@ -156,39 +155,23 @@ void CspButton::Save(FILE* file, int s, int secondSetSize, int)
     SaveRecordTail(file);
 }
 
-double CspButton::ScaleFactor(double sx, double sy) const
-{
-    return sx != 0.0 ? std::fabs(sx) : (sy != 0.0 ? std::fabs(sy) : 1.0);
-}
-
 void CspButton::Scale(double sx, double sy, int baseOnly)
 {
     CspSinglePoint::Scale(sx, sy, baseOnly);
-    size *= ScaleFactor(sx, sy);
+    size *= MarkScale(sx, sy);
 }
 
 void CspButton::ScaleBy(double sx, double sy, int skip)
 {
-    size *= ScaleFactor(sx, sy);
+    size *= MarkScale(sx, sy);
     CspSinglePoint::ScaleBy(sx, sy, skip);
 }
 
-void CspButton::Mirror(int axis, double x, double y)
-{
-    const bool xAxis = axis == 0;
-    if (!GetName().empty())
-        SetName(ToggleRuleFlip(GetName(), xAxis));
-    point.MirrorAbout(xAxis ? 2.0 * x : 2.0 * y, xAxis, false);
-}
+void CspButton::Mirror(int axis, double x, double y) { MirrorMark(axis, x, y); }
 
 void CspButton::Flip(int mirrorY, int aboutBase, int, int bothSets, int keepName)
 {
-    const bool xAxis = mirrorY == 0;
-    if (!keepName && !GetName().empty())
-        SetName(ToggleRuleFlip(GetName(), xAxis));
-    const int base = Design().BaseSizeIndex;
-    const double sum = aboutBase ? 2.0 * (xAxis ? point.GetXAtSize(base) : point.GetYAtSize(base)) : 0.0;
-    point.MirrorAbout(sum, xAxis, bothSets != 0);
+    FlipMark(mirrorY, aboutBase, bothSets, keepName);
 }
 
 int CspButton::IsEqual(const Cspecial_list* other, double dx, double dy) const

@@ -69,7 +69,5 @@ protected:
     int TypeDigit() const override { return ModeDigit(1); }
 
 private:
-    double ScaleFactor(double sx, double sy) const;
-
     double size = 0.0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/RuleNames.h"
 #include "patrona/internals/SpecialFactory.h"
 
 CspSinglePoint::CspSinglePoint(CListNode* previous, int code, const std::string& movieName, int layer,
@@ -263,4 +264,27 @@ void CspSinglePoint::SaveRecordTail(FILE* file) const
         WriteDesignByte(127, file);
         WriteDesignString(GetName(), file);
     }
+}
+
+void CspSinglePoint::MirrorMark(int axis, double x, double y)
+{
+    const bool xAxis = axis == 0;
+    if (!GetName().empty())
+        SetName(ToggleRuleFlip(GetName(), xAxis));
+    point.MirrorAbout(xAxis ? 2.0 * x : 2.0 * y, xAxis, false);
+}
+
+void CspSinglePoint::FlipMark(int mirrorY, int aboutBase, int bothSets, int keepName)
+{
+    const bool xAxis = mirrorY == 0;
+    if (!keepName && !GetName().empty())
+        SetName(ToggleRuleFlip(GetName(), xAxis));
+    const int base = Design().BaseSizeIndex;
+    const double sum = aboutBase ? 2.0 * (xAxis ? point.GetXAtSize(base) : point.GetYAtSize(base)) : 0.0;
+    point.MirrorAbout(sum, xAxis, bothSets != 0);
+}
+
+double CspSinglePoint::MarkScale(double sx, double sy)
+{
+    return sx != 0.0 ? std::fabs(sx) : (sy != 0.0 ? std::fabs(sy) : 1.0);
 }

@@ -69,6 +69,12 @@ protected:
     // second-set offset) and the trailing ones (movie name, name).
     void SaveRecordHead(FILE* file, int kind, int size, int secondSetSize) const;
     void SaveRecordTail(FILE* file) const;
+    // The mark-like kinds' mirror and flip: the name's flip suffix toggles, the point is
+    // mirrored per size keeping its rule link (whose mirror mark toggles).
+    void MirrorMark(int axis, double x, double y);
+    void FlipMark(int mirrorY, int aboutBase, int bothSets, int keepName);
+    // The factor a mark's size scales by: |sx|, else |sy|, else 1.
+    static double MarkScale(double sx, double sy);
 
     CPointPosition point;
 };

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextSpecial.h"
@@ -88,6 +89,7 @@ Cspecial_list* BuildProgramSpecial(const CSpecialData& record)
     switch (record.kind) {
     case SpecialDataButton: return new CspButton(record);
     case SpecialDataText: return new CspText(record);
+    case SpecialDataCircle: return new CspCircle(record);
     case SpecialDataLine: return new CspLine(record);
     case SpecialDataBaseLine: return new CspBaseLine(record);
     default: return nullptr;
