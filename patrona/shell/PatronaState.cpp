@@ -17,6 +17,7 @@
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
@@ -51,6 +52,7 @@ void ResetPatronaState()
     ResetGradingCommandHooks();
     ResetNotchPlacementHooks();
     ResetSpecialPlotHooks();
+    ResetSpecialDrawHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

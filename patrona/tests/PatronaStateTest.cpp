@@ -19,6 +19,7 @@
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextSpecial.h"
@@ -65,6 +66,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GradingCommandHooks().GradeBarCommand = [&](int) { ++calls; };
     NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
     SpecialPlotHooks().Drill = [&](double, double, int, double, bool, bool) { ++calls; };
+    SpecialDrawHooks().ColourByType = [&] { return ++calls > 0; };
     GradeClipboardValid() = 1;
     ToolMode = 38;
     ToolSubState = 39;
@@ -112,6 +114,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(GradingCommandHooks().GradeBarCommand);
     EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);
     EXPECT_FALSE(SpecialPlotHooks().Drill);
+    EXPECT_FALSE(SpecialDrawHooks().ColourByType);
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);
