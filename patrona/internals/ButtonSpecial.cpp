@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/PointLabels.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
@@ -109,7 +110,7 @@ void CspButton::DrawMark(CDrawTarget& target, int s) const
     }
 }
 
-void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int)
+void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int noLabel)
 {
     if (!IsShown() || !SpecialHooks().ViewSurface)
         return;
@@ -118,6 +119,14 @@ void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int)
         return;
     CDrawTarget target(surface.dc, *surface.view);
     DrawMark(target, ClampSize(s));
+    const CDesignContext& design = Design();
+    if (noLabel || !surface.dc || s != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
+        return;
+    // The units digit as the number, the name under its display bit.
+    const int units = ModeDigit(0);
+    const std::string number = (design.ShowModeInternal & 0x100) && units > 0 ? std::to_string(units) : "";
+    const bool named = (design.ShowModeInternal & 0x2000000) != 0;
+    DrawLabel(point, *surface.dc, *surface.view, number.c_str(), named ? &GetName() : nullptr, nullptr);
 }
 
 void CspButton::DrawOutput(Celement*, platform::DC& dc, int s, int, int)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/PointLabels.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -103,7 +104,7 @@ void CspLine::SwapSizeSets()
 
 // ---- drawing and records ----------------------------------------------------------------
 
-void CspLine::Draw(Celement*, CViewTransform& transform, int size, int, int)
+void CspLine::Draw(Celement*, CViewTransform& transform, int size, int, int noDecorations)
 {
     if (!SpecialHooks().ViewSurface)
         return;
@@ -114,6 +115,10 @@ void CspLine::Draw(Celement*, CViewTransform& transform, int size, int, int)
     const Cpoint_type a = EndAt(1, size), b = EndAt(2, size);
     target.MoveToWorld(a.x, a.y);
     target.LineToWorld(b.x, b.y, 0);
+    if (noDecorations || !surface.dc || size != Design().BaseSizeIndex)
+        return;
+    DrawLabel(end1, *surface.dc, *surface.view, nullptr, nullptr, nullptr);
+    DrawLabel(end2, *surface.dc, *surface.view, nullptr, nullptr, nullptr);
 }
 
 void CspLine::DrawOutput(Celement*, platform::DC& dc, int size, int, int)

@@ -97,6 +97,12 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
     }
     EXPECT_EQ(ellipses, 1);
     EXPECT_EQ(lines, 2);
+    // At the base size the label shows the units digit and, under its bit, the name.
+    dc.Clear();
+    Design().ShowModeInternal |= 0x100 | 0x2000000;
+    Make(13025, 0.4, "B")->Draw(nullptr, view, Design().BaseSizeIndex, 0, 0);
+    ASSERT_FALSE(dc.Records().empty());
+    EXPECT_EQ(dc.Records().back().text, "'B',5");
 
     struct Drill {
         double x, y, radius;
