@@ -5,6 +5,7 @@
 // vertical stroke.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "patrona/internals/SinglePointSpecial.h"
@@ -15,6 +16,8 @@ class CDrawTarget;
 struct CSpecialPlotHooks {
     // tool 0 the first drill tool, 1 the second.
     std::function<void(double x, double y, int tool, double radius, bool circle, bool cross)> Drill;
+    // A text line starting at (x, y) on its base line, turned by angle (radians).
+    std::function<void(double x, double y, double angle, double height, const std::string& text)> Text;
 };
 CSpecialPlotHooks& SpecialPlotHooks();
 void ResetSpecialPlotHooks();

@@ -1,11 +1,18 @@
 #include "patrona/internals/TextSpecial.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <strings.h>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/PointLabels.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialFactory.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/ModelHooks.h"
 #include "platform/profile.h"
 
 namespace {
@@ -57,13 +64,89 @@ std::array<Cpoint_type, 4> CspText::Corners(int size) const
             Cpoint_type(p.x + w * c + height * s, p.y + w * s - height * c)};
 }
 
-void CspText::Draw(Celement*, CViewTransform&, int, int, int)
+int MinScreenFontSize()
 {
-    // Drawing texts with the program's font belongs to the view, which does not draw
-    // internal elements yet.
+    return platform::GetProfileInt(platform::kVelmoraIni, "Patrona", "MinScreenFontSize", 10);
 }
 
-void CspText::DrawOutput(Celement*, platform::DC&, int, int, int) {}
+bool CspText::IsShown() const
+{
+    const uint32_t mode = Design().ShowModeInternal;
+    return (mode & 0x80) && !((IsType1() && !(mode & 0x1000)) || (IsType8() && !(mode & 0x20000)) ||
+                              (IsType9() && !(mode & 0x40000)));
+}
+
+platform::Font CspText::FontOn(const CDeviceMapping& view, const platform::Font& base, bool applyMinimum) const
+{
+    platform::Font font = base;
+    int m = std::abs(view.WorldToDeviceY(height) - view.WorldToDeviceY(0.0));
+    if (m < 2)
+        m = 1;
+    if (applyMinimum && !(Design().ShowModePiece & 0x40))
+        m = std::max(m, MinScreenFontSize());
+    font.height = -m;
+    font.escapement = static_cast<int>(Normalised(angle) * 1800.0 / std::numbers::pi);
+    return font;
+}
+
+namespace {
+// The text at a device point with the font, transparent and from its top-left corner; the
+// context's font, alignment and background come back afterwards.
+void WriteText(platform::DC& dc, const platform::Font& font, platform::Point at, const std::string& text)
+{
+    const platform::Font oldFont = dc.SelectFont(font);
+    const int oldAlign = dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
+    dc.TextOut(at, text);
+    dc.SetBkMode(oldMode);
+    dc.SetTextAlign(oldAlign);
+    dc.SelectFont(oldFont);
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
+void CspText::Draw(Celement*, CViewTransform& transform, int size, int, int noLabel)
+{
+    if (!IsShown() || !SpecialHooks().ViewSurface)
+        return;
+    const CDrawSurface surface = SpecialHooks().ViewSurface(transform);
+    if (!surface.view || !surface.dc)
+        return;
+    const int s = ClampSize(size);
+    const Cpoint_type p = PositionAt(s);
+    WriteText(*surface.dc, FontOn(*surface.view, surface.dc->GetFont(), true),
+              {surface.view->WorldToDeviceX(p.x), surface.view->WorldToDeviceY(p.y)}, text);
+    if (!noLabel && s == Design().BaseSizeIndex)
+        DrawLabel(point, *surface.dc, *surface.view, nullptr, nullptr, nullptr);
+}
+
+void CspText::DrawOutput(Celement*, platform::DC& dc, int size, int, int noLabel)
+{
+    if (!IsShown())
+        return;
+    const int s = ClampSize(size);
+    if (PlottingInProgress) {
+        // The plot job writes the text from the start of its base line.
+        const std::string line = Trimmed(text);
+        if (line.empty())
+            return;
+        const Cpoint_type start = Corners(s)[2];
+        CallHook(SpecialPlotHooks().Text, start.x, start.y, Normalised(angle), height, line);
+        return;
+    }
+    const CDeviceMapping& view = BoardMapping();
+    const Cpoint_type p = PositionAt(s);
+    WriteText(dc, FontOn(view, dc.GetFont(), true), {view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)}, text);
+    if (!noLabel && s == Design().BaseSizeIndex)
+        DrawLabel(point, dc, view, nullptr, nullptr, nullptr);
+}
 
 void CspText::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
 {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "patrona/internals/SinglePointSpecial.h"
+#include "platform/gdi.h"
 
 class CspText : public CspSinglePoint {
 public:
@@ -26,6 +27,11 @@ public:
     // The estimated width (0.6 of the height per character) and the four corners at a
     // size: 0 the anchor, 1 along the base line, 2 one height below the anchor, 3 opposite.
     double EstimatedWidth() const;
+    bool IsShown() const;
+    // The drawing font on a view: the character height in pixels (at least 1), raised to
+    // MinScreenFontSize unless exact heights are shown or applyMinimum is off; the
+    // escapement is the angle in tenths of a degree.
+    platform::Font FontOn(const CDeviceMapping& view, const platform::Font& base, bool applyMinimum) const;
     std::array<Cpoint_type, 4> Corners(int size) const;
 
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
@@ -58,3 +64,5 @@ private:
 
 // [Import] TextSize, kept only above 0.01 and below 100, else 1.
 double DefaultTextHeight();
+// MinScreenFontSize of the program's settings (default 10).
+int MinScreenFontSize();
