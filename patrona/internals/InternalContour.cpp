@@ -726,3 +726,13 @@ std::vector<CspContour*> InternalContoursOf(const Celement& piece)
             out.push_back(c);
     return out;
 }
+
+std::vector<Ccont*> InternalContourContainers(Celement& piece)
+{
+    if (ModelHooks().InternalContours)
+        return ModelHooks().InternalContours(piece);
+    std::vector<Ccont*> out;
+    for (CspContour* c : InternalContoursOf(piece))
+        out.push_back(&c->Contour());
+    return out;
+}

@@ -156,3 +156,5 @@ private:
 // The internal contours hung on a piece, in chain order (the model's hook, where
 // installed, answers instead).
 std::vector<CspContour*> InternalContoursOf(const Celement& piece);
+// Their containers, for the contour services of the piece model.
+std::vector<Ccont*> InternalContourContainers(Celement& piece);

@@ -23,6 +23,8 @@ public:
     void SetText(const std::string& value) { text = value; }
     double GetAngle() const { return angle; }
     double GetHeight() const { return height; }
+    void SetAngle(double value) { angle = value; }
+    void SetHeight(double value) { height = value; }
 
     // The estimated width (0.6 of the height per character) and the four corners at a
     // size: 0 the anchor, 1 along the base line, 2 one height below the anchor, 3 opposite.

@@ -20,6 +20,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextCommands.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
@@ -53,6 +54,7 @@ void ResetPatronaState()
     ResetNotchPlacementHooks();
     ResetSpecialPlotHooks();
     ResetSpecialDrawHooks();
+    ResetTextCommandHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -22,6 +22,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -67,6 +68,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
     SpecialPlotHooks().Drill = [&](double, double, int, double, bool, bool) { ++calls; };
     SpecialDrawHooks().ColourByType = [&] { return ++calls > 0; };
+    TextCommandHooks().TextDialog = [&](CTextDialogValues&) { return ++calls > 0; };
     GradeClipboardValid() = 1;
     ToolMode = 38;
     ToolSubState = 39;
@@ -115,6 +117,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);
     EXPECT_FALSE(SpecialPlotHooks().Drill);
     EXPECT_FALSE(SpecialDrawHooks().ColourByType);
+    EXPECT_FALSE(TextCommandHooks().TextDialog);
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);

@@ -1,0 +1,61 @@
+#pragma once
+// Creating, finding, changing and deleting the texts of the current piece (each change one
+// undo step), the text dialog reached through a hook, and the geometry and settings the
+// text tool uses: the frame dragged for a text, the frame of a piece's label block and the
+// code of new texts.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "misc/Point.h"
+
+class CspText;
+class Celement;
+
+// What the text dialog shows and gives back.
+struct CTextDialogValues {
+    std::string text;
+    double angle = 0.0;
+    double height = 1.0;
+    int code = 10001;
+    int layer = -1;
+    bool templatePiece = false;
+};
+struct CTextCommandHooks {
+    // The modal text dialog; false on Cancel.
+    std::function<bool(CTextDialogValues& values)> TextDialog;
+};
+CTextCommandHooks& TextCommandHooks();
+void ResetTextCommandHooks();
+
+// The dialog keeps at most this many characters of a text.
+constexpr int TextDialogMaxChars = 99;
+
+// The current piece's text nearest to a world point, or null.
+CspText* FindTextAt(double x, double y);
+// A new text on the current piece at (x, y) in every size, selected; the texts' display
+// bits are switched on for it. Null without a current piece.
+CspText* CreateText(double x, double y, const std::string& text, double height, double angle, int code, int layer);
+void UpdateText(CspText& text, const std::string& value, double height, double angle, int code, int layer);
+void DeleteText(CspText& text);
+// The dialog on an existing text: OK with a text changes it, OK without one deletes it,
+// Cancel leaves it. True when the dialog was confirmed.
+bool EditTextDialog(CspText& text);
+
+// InternalTextMode: the code of new texts (default 10001), kept in the settings.
+int InternalTextMode();
+void SetInternalTextMode(int code);
+
+// The frame dragged for a text: from the anchor along the text 0.6 h per character and
+// one more, and 1.1 h down from it.
+std::array<Cpoint_type, 4> TextFrame(const Cpoint_type& anchor, double angle, double height, int characters);
+// The frame of a label block: centre, angle, half-length p along it, half-width q across.
+std::array<Cpoint_type, 4> LabelFrame(const Cpoint_type& centre, double angle, double p, double q);
+// Label block of n lines whose longest has L characters at height h: the half-length
+// 0.6 h (L + 3) / 2 and the half-width (n + 0.2) h / 2.
+void LabelBlockHalfSizes(int lines, int longest, double height, double& halfLength, double& halfWidth);
+// A label angle as the dialog shows it, in degrees in [0, 360), and an entered angle in
+// degrees as stored (radians of [0, 360]).
+double LabelAngleShown(double radians);
+double LabelAngleStored(double degrees);
