@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
 
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -218,7 +221,7 @@ void CspLine::DeleteSize(int size)
 
 void CspLine::InsertSizes(int at, int n)
 {
-    if (at < 0 || at > GetSizeCount())
+    if (at < 0 || at >= GetSizeCount())
         return;
     end1.InsertSizes(at, std::max(1, n), false);
     end2.InsertSizes(at, std::max(1, n), false);
@@ -339,10 +342,17 @@ void CspLine::Scale(double sx, double sy, int)
     });
 }
 
-void CspLine::ScaleBy(double sx, double sy, int skip)
+void CspLine::ScaleBy(double sx, double sy, int baseOnly)
 {
-    if (!skip)
-        Scale(sx, sy, 0);
+    // About end 1: end 2 moves to end 1 + (end 2 - end 1) scaled.
+    if (baseOnly) {
+        end2.SetX(end1.GetX() + (end2.GetX() - end1.GetX()) * sx);
+        end2.SetY(end1.GetY() + (end2.GetY() - end1.GetY()) * sy);
+        return;
+    }
+    EditSizes(1, 0, [&](int, Cpoint_type& a, Cpoint_type& b) {
+        b = Cpoint_type(a.x + (b.x - a.x) * sx, a.y + (b.y - a.y) * sy);
+    });
 }
 
 void CspLine::Mirror(int axis, double x, double y)
@@ -353,12 +363,16 @@ void CspLine::Mirror(int axis, double x, double y)
         e->MirrorAbout(xAxis ? 2.0 * x : 2.0 * y, xAxis, false);
 }
 
-void CspLine::Flip(int mirrorY, int aboutBase, int, int, int)
+void CspLine::Flip(int mirrorY, int aboutOwnBase, int which, int secondSetToo, int)
 {
     const bool xAxis = mirrorY == 0;
-    const double sum = aboutBase ? 2.0 * (xAxis ? end1.GetX() : end1.GetY()) : 0.0;
-    for (CPointPosition* e : {&end1, &end2})
-        e->MirrorAbout(sum, xAxis, true);
+    for (int end : {1, 2}) {
+        if (which != 0 && which != end)
+            continue;
+        CPointPosition& e = End(end);
+        const double sum = aboutOwnBase ? 2.0 * (xAxis ? e.GetX() : e.GetY()) : 0.0;
+        e.MirrorAbout(sum, xAxis, secondSetToo != 0);
+    }
 }
 
 void CspLine::ShiftPerSize(const double* dx, const double* dy, const double* dx2, const double* dy2)
@@ -447,7 +461,76 @@ int CspLine::IsEqual(const Cspecial_list* other, double dx, double dy) const
            end2.IsSameAs(o->end2, dx, dy);
 }
 
-Cspecial_list* CspLine::Clone(int) const { return new CspLine(*this, nullptr, GetCode(), "", GetName()); }
+Cspecial_list* CspLine::Clone(int) const
+{
+    return new CspLine(*this, nullptr, GetCode(), GetMovieName(), GetName());
+}
+
+Cspecial_list* CspLine::ConvertToContour() const
+{
+    const CPointPosition* ends[] = {&end1, &end2};
+    return new CspContour(std::span<const CPointPosition* const>(ends), false, nullptr, GetCode(), GetLayer(), "");
+}
+
+namespace {
+bool InsidePiece(Celement& piece, const Cpoint_type& p)
+{
+    if (SpecialHooks().HitTestContour)
+        return SpecialHooks().HitTestContour(piece, p.x, p.y);
+    CContourPath* path = piece.GetSizePath(Design().BaseSizeIndex);
+    return path && path->ContainsPointChords(p.x, p.y) != 0;
+}
+}  // namespace
+
+CspLine* CspLine::SplitByPath(Celement& target, CContourPath& cut, int& whole)
+{
+    whole = 1;
+    std::unique_ptr<CspLine> rest(static_cast<CspLine*>(Clone(0)));
+    bool split = false;
+    const double tolerance = Design().Tolerance;
+    CGradedValueArray x1, y1, x2, y2, rx1, ry1, rx2, ry2;
+    end1.GetArray(x1, true, true);
+    end1.GetArray(y1, false, true);
+    end2.GetArray(x2, true, true);
+    end2.GetArray(y2, false, true);
+    rx1 = x1, ry1 = y1, rx2 = x2, ry2 = y2;
+    for (int i = 0; i < GetSizeCount(); ++i) {
+        const Cpoint_type a(x1[i], y1[i]), b(x2[i], y2[i]);
+        bool found = false;
+        Cpoint_type x;
+        CPathIntersection* chain = cut.IntersectLine(a.x, a.y, b.x, b.y);
+        for (CPathIntersection* r = chain; r && !found; r = r->Next()) {
+            const Cpoint_type p(r->GetX(), r->GetY());
+            const bool between = (p.x - a.x) * (p.x - b.x) + (p.y - a.y) * (p.y - b.y) <= 0.0;
+            if (between && std::hypot(p.x - a.x, p.y - a.y) > tolerance &&
+                std::hypot(p.x - b.x, p.y - b.y) > tolerance) {
+                x = p;
+                found = true;
+            }
+        }
+        if (chain)
+            chain->DeleteChain();
+        if (found) {
+            whole = 0;
+            split = true;
+            if (InsidePiece(target, Cpoint_type((a.x + x.x) / 2.0, (a.y + x.y) / 2.0))) {
+                // This line keeps X .. end 2, the rest takes end 1 .. X.
+                x1[i] = x.x, y1[i] = x.y;
+                rx2[i] = x.x, ry2[i] = x.y;
+            } else {
+                x2[i] = x.x, y2[i] = x.y;
+                rx1[i] = x.x, ry1[i] = x.y;
+            }
+        } else if (InsidePiece(target, Cpoint_type((a.x + b.x) / 2.0, (a.y + b.y) / 2.0))) {
+            split = true;
+        } else {
+            whole = 0;
+        }
+    }
+    SetPositions(x1, y1, x2, y2);
+    rest->SetPositions(rx1, ry1, rx2, ry2);
+    return split ? rest.release() : nullptr;
+}
 
 Cpoint_type CspLine::GetPointPosition(Cpoint_type& out, int size, int pointNumber) const
 {

@@ -82,6 +82,12 @@ public:
     int IsInSector(const Cpoint_type& centre, const Cpoint_type& start, const Cpoint_type& end,
                    int size) const override;
     int IsGradable() const override { return 1; }
+    // An open internal contour of the two ends (the caller owns it).
+    Cspecial_list* ConvertToContour() const override;
+    // After a cut: the part of the line on target's side of the cut, or null. whole stays
+    // 1 only when the whole line lies inside target in every size (the caller then drops
+    // this line).
+    CspLine* SplitByPath(Celement& target, CContourPath& cut, int& whole);
     void SavePosition(FILE*) override {}
     int LoadPosition(FILE*) override { return 0; }
 

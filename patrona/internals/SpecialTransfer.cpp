@@ -97,7 +97,7 @@ void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& sour
     DeleteSpecialFromPiece(&source, special);
 }
 
-void SplitSpecialsAfterCut(Celement& first, Celement& second)
+void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut)
 {
     CContourPath* inside = second.GetSizePath(Design().BaseSizeIndex);
     Cspecial_list* s = LastOf(first.GetFirstSpecial());
@@ -106,6 +106,13 @@ void SplitSpecialsAfterCut(Celement& first, Celement& second)
         const int kind = s->GetSpecialKind();
         if (kind == SpecialKindBaseLine) {
             CopySpecialToPiece(*s, second);
+        } else if (kind == SpecialKindLine) {
+            int whole = 0;
+            std::unique_ptr<CspLine> part(cut ? static_cast<CspLine*>(s)->SplitByPath(second, *cut, whole) : nullptr);
+            if (part)
+                AddSpecialsToPiece(second, part.get(), true, false, false);
+            if (part && whole)
+                DeleteSpecialFromPiece(&first, s);
         } else if (kind != SpecialKindLine && kind != SpecialKindContour) {
             Cpoint_type anchor;
             s->GetAnchor(anchor, Design().BaseSizeIndex, 0);

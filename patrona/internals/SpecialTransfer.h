@@ -5,6 +5,7 @@
 class Celement;
 class Cspecial_list;
 class CPointPosition;
+class CContourPath;
 
 // Appends clones of the source chain after the target chain's last special (target may
 // be null); keepIds makes a clone keep the stored ids of an internal contour and its
@@ -17,11 +18,12 @@ Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool sk
                                   bool keepIds);
 void CopySpecialToPiece(const Cspecial_list& special, Celement& piece);
 void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& source);
-// After a piece was cut in two: the base line is copied to the second piece and every
-// point-like special whose anchor lies inside the second piece's base contour moves there.
-// Internal lines and contours stay with the first piece (splitting them along the cut is
-// not part of the program yet).
-void SplitSpecialsAfterCut(Celement& first, Celement& second);
+// After a piece was cut in two along the cut path: the base line is copied to the second
+// piece, internal lines are split along the cut (a line wholly inside the second piece
+// moves there), and every other special whose anchor lies inside the second piece's base
+// contour moves there. Internal contours stay with the first piece (splitting them along
+// a cut is not part of the program yet).
+void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut);
 // A new ungraded base line from the piece's grain line (a zero-length grain line becomes
 // (0, 0)-(100, 0)), laid across the piece and fitted inside every size; the grain line
 // then follows the base line.

@@ -6,6 +6,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
@@ -99,12 +100,35 @@ TEST_F(SpecialTransfer, ACutSharesTheBaseLineAndMovesWhatLiesInTheSecondPiece)
     Cspecial_list* last = first->GetFirstSpecial();
     auto* stays = new CspButton(5, 5, 10020, last, "", 0.4, -1, "");
     new CspButton(30, 5, 10020, stays, "", 0.4, -1, "moves");
-    SplitSpecialsAfterCut(*first, *second);
+    // A line across the cut at x = 20 is split; its right part goes to the second piece.
+    CGradedValueArray x1, y1, x2, y2;
+    for (int s = 0; s < 3; ++s)
+        x1[s] = 10, y1[s] = 10, x2[s] = 30, y2[s] = 10;
+    auto* line = new CspLine(x1, y1, x2, y2, stays, 10001, "", -1, "L");
+    (void)line;
+    const double cx[] = {20, 20}, cy[] = {-5, 25};
+    auto cut = CContourPath::FromWorld(cx, cy, 0);
+    SplitSpecialsAfterCut(*first, *second, cut.get());
     EXPECT_EQ(CountKind(*first, SpecialKindBaseLine), 1);
     EXPECT_EQ(CountKind(*second, SpecialKindBaseLine), 1);
     EXPECT_EQ(CountKind(*first, SpecialKindButton), 1);
     ASSERT_EQ(CountKind(*second, SpecialKindButton), 1);
     EXPECT_EQ(Cspecial_list::FindKindOf<CspButton>(second->GetFirstSpecial())->GetName(), "moves");
+    auto lineOf = [](Celement& piece) -> CspLine* {
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (s->GetSpecialKind() == SpecialKindLine)
+                return static_cast<CspLine*>(s);
+        return nullptr;
+    };
+    CspLine* kept = lineOf(*first);
+    CspLine* moved = lineOf(*second);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(moved, nullptr);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(kept->EndAt(2, s).x, 20.0, 1e-9);
+        EXPECT_NEAR(moved->EndAt(1, s).x, 20.0, 1e-9);
+        EXPECT_NEAR(moved->EndAt(2, s).x, 30.0, 1e-9);
+    }
 }
 
 TEST_F(SpecialTransfer, AReferenceGradingIsTakenOffEverySpecial)
