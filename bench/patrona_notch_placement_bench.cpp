@@ -47,13 +47,16 @@ void BuildContour(Ccont& contour)
     StoreNotchParameters(contour, nullptr, nullptr);
 }
 
-void PlaceNotchesWarmPaths(benchmark::State& state)
+// Places every notch from its stored value, each round after prepare.
+template <class Prepare>
+void Place(benchmark::State& state, Prepare&& prepare)
 {
     ResetPatronaState();
     {
         Ccont contour;
         BuildContour(contour);
         for (auto _ : state) {
+            prepare(contour);
             PlaceNotchesPerSize(contour, nullptr, nullptr);
             benchmark::DoNotOptimize(contour.GetPointAt(7)->GetNotches()[0]->FirstSetShape.BaseX.GetAt(3));
         }
@@ -63,24 +66,16 @@ void PlaceNotchesWarmPaths(benchmark::State& state)
     }
     ResetPatronaState();
 }
+
+void PlaceNotchesWarmPaths(benchmark::State& state)
+{
+    Place(state, [](Ccont&) {});
+}
 BENCHMARK(PlaceNotchesWarmPaths)->Unit(benchmark::kMillisecond);
 
 void PlaceNotchesAfterAnEdit(benchmark::State& state)
 {
-    ResetPatronaState();
-    {
-        Ccont contour;
-        BuildContour(contour);
-        for (auto _ : state) {
-            contour.InvalidatePaths();
-            PlaceNotchesPerSize(contour, nullptr, nullptr);
-            benchmark::DoNotOptimize(contour.GetPointAt(7)->GetNotches()[0]->FirstSetShape.BaseX.GetAt(3));
-        }
-        state.SetItemsProcessed(state.iterations() * Points * Sizes);
-        contour.InvalidatePaths();
-        contour.DeleteAll();
-    }
-    ResetPatronaState();
+    Place(state, [](Ccont& contour) { contour.InvalidatePaths(); });
 }
 BENCHMARK(PlaceNotchesAfterAnEdit)->Unit(benchmark::kMillisecond);
 

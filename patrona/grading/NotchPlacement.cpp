@@ -116,6 +116,20 @@ bool ModeValue(CContourPath& path, const CNotchShape& shape, int size, int i, do
     }
 }
 
+// Puts a notch at a size a length along the path from point i: its place, its distance
+// along the straight segments and its symbol.
+void PlaceAtLength(CContourPath& path, Cnotch& notch, bool second, int size, int i, double length, bool bisector)
+{
+    CNotchShape& shape = notch.Shape(second);
+    double walked = 0.0;
+    Cpoint_type direction;
+    const Cpoint_type place = path.PointAtDistance(i, length, &walked, nullptr, &direction, bisector);
+    shape.PointDistance.SetAt(size, walked);
+    shape.BaseX.SetAt(size, place.x);
+    shape.BaseY.SetAt(size, place.y);
+    notch.SetShapeAtSize(size, direction, second);
+}
+
 // Places a notch at a size from the stored value of its mode; false when the mode has none.
 bool PlaceFromValue(CContourPath& path, Cnotch& notch, bool second, int size, int i, double before, double e,
                     double after, bool bisector)
@@ -134,13 +148,7 @@ bool PlaceFromValue(CContourPath& path, Cnotch& notch, bool second, int size, in
         r = 0.0;
     else if (CompareWithTolerance(r, e) == 0)
         r = e;
-    double walked = 0.0;
-    Cpoint_type direction;
-    const Cpoint_type place = path.PointAtDistance(i, r, &walked, nullptr, &direction, bisector);
-    shape.PointDistance.SetAt(size, walked);
-    shape.BaseX.SetAt(size, place.x);
-    shape.BaseY.SetAt(size, place.y);
-    notch.SetShapeAtSize(size, direction, second);
+    PlaceAtLength(path, notch, second, size, i, r, bisector);
     return true;
 }
 
@@ -291,17 +299,9 @@ void ReplaceContourNotches(Ccont& contour)
     const bool bisector = NotchAngleDirection();
     ForEachSizePath(contour, [&](CContourPath& path, int size, bool second) {
         for (int i = 0; i < contour.GetPointCount(); ++i)
-            for (Cnotch* notch : contour.GetPointAt(i)->GetNotches()) {
-                CNotchShape& shape = notch->Shape(second);
-                const double h = path.LocateDistance(i, shape.PointDistance.GetAt(size));
-                double walked = 0.0;
-                Cpoint_type direction;
-                const Cpoint_type place = path.PointAtDistance(i, h, &walked, nullptr, &direction, bisector);
-                shape.PointDistance.SetAt(size, walked);
-                shape.BaseX.SetAt(size, place.x);
-                shape.BaseY.SetAt(size, place.y);
-                notch->SetShapeAtSize(size, direction, second);
-            }
+            for (Cnotch* notch : contour.GetPointAt(i)->GetNotches())
+                PlaceAtLength(path, *notch, second, size, i,
+                              path.LocateDistance(i, notch->Shape(second).PointDistance.GetAt(size)), bisector);
     });
 }
 

@@ -29,7 +29,7 @@ double DefaultButtonSize()
 
 CspButton::CspButton(double x, double y, int code, CListNode* previous, const std::string& movieName, double size,
                      int layer, const std::string& name)
-    : CspSinglePoint(previous, code, movieName, layer, name)
+    : CspSizedPoint(previous, code, movieName, layer, name)
 {
     point.SetSizeCount(1);
     point.SetX(x);
@@ -39,14 +39,14 @@ CspButton::CspButton(double x, double y, int code, CListNode* previous, const st
 
 CspButton::CspButton(const CPointPosition* from, int code, CListNode* previous, double size, int layer,
                      const std::string& name)
-    : CspSinglePoint(previous, code, "", layer, name)
+    : CspSizedPoint(previous, code, "", layer, name)
 {
     if (from)
         point.CopyFrom(*from);
     SetSize(size, false);
 }
 
-CspButton::CspButton(const CSpecialData& data) : CspSinglePoint(data)
+CspButton::CspButton(const CSpecialData& data) : CspSizedPoint(data)
 {
     // A button's code travels as the record's real value.
     SetAttributeCode(static_cast<int>(data.value5));
@@ -112,10 +112,8 @@ void CspButton::DrawMark(CDrawTarget& target, int s) const
 
 void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int noLabel)
 {
-    if (!IsShown() || !SpecialHooks().ViewSurface)
-        return;
-    const CDrawSurface surface = SpecialHooks().ViewSurface(transform);
-    if (!surface.view)
+    CDrawSurface surface;
+    if (!IsShown() || !GetViewSurface(transform, surface))
         return;
     CDrawTarget target(surface.dc, *surface.view);
     DrawMark(target, ClampSize(s));
@@ -164,25 +162,6 @@ void CspButton::Save(FILE* file, int s, int secondSetSize, int)
     SaveRecordTail(file);
 }
 
-void CspButton::Scale(double sx, double sy, int baseOnly)
-{
-    CspSinglePoint::Scale(sx, sy, baseOnly);
-    size *= MarkScale(sx, sy);
-}
-
-void CspButton::ScaleBy(double sx, double sy, int skip)
-{
-    size *= MarkScale(sx, sy);
-    CspSinglePoint::ScaleBy(sx, sy, skip);
-}
-
-void CspButton::Mirror(int axis, double x, double y) { MirrorMark(axis, x, y); }
-
-void CspButton::Flip(int mirrorY, int aboutBase, int, int bothSets, int keepName)
-{
-    FlipMark(mirrorY, aboutBase, bothSets, keepName);
-}
-
 int CspButton::IsEqual(const Cspecial_list* other, double dx, double dy) const
 {
     const auto* o = dynamic_cast<const CspButton*>(other);
@@ -199,12 +178,7 @@ Cspecial_list* CspButton::Clone(int) const
 
 void CspButton::GetExtents(int s, double& x0, double& y0, double& x1, double& y1)
 {
-    const Cpoint_type p = PositionAt(s);
-    const double e = GetDrawSize() / 2.0 * (MarkStyle() == 3 ? 1.5 : 1.0);
-    x0 = p.x - e;
-    x1 = p.x + e;
-    y0 = p.y - e;
-    y1 = p.y + e;
+    SquareExtents(s, GetDrawSize() / 2.0 * (MarkStyle() == 3 ? 1.5 : 1.0), x0, y0, x1, y1);
 }
 
 double CspButton::DistanceTo(double x, double y, int s) const

@@ -25,7 +25,7 @@ void ResetSpecialPlotHooks();
 // [Import] ButtonSize, kept only above 0.01 and below 100, else 0.5.
 double DefaultButtonSize();
 
-class CspButton : public CspSinglePoint {
+class CspButton : public CspSizedPoint {
 public:
     // One size at (x, y).
     CspButton(double x, double y, int code, CListNode* previous, const std::string& movieName, double size,
@@ -58,10 +58,6 @@ public:
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;
-    void Flip(int mirrorY, int aboutBase, int unused, int bothSets, int keepName) override;
-    void Mirror(int axis, double x, double y) override;
-    void Scale(double sx, double sy, int baseOnly) override;
-    void ScaleBy(double sx, double sy, int skip) override;
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;
     Cspecial_list* Clone(int flag) const override;
     void GetExtents(int size, double& x0, double& y0, double& x1, double& y1) override;
@@ -70,6 +66,7 @@ public:
 
 protected:
     int TypeDigit() const override { return ModeDigit(1); }
+    double& Extent() override { return size; }
 
 private:
     double size = 0.0;

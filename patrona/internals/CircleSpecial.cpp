@@ -15,7 +15,7 @@
 
 CspCircle::CspCircle(const double* xs, const double* ys, double radius, int count, CListNode* previous, int code,
                      const std::string& movieName, int layer, const std::string& name)
-    : CspSinglePoint(previous, code, movieName, layer, name), radius(radius)
+    : CspSizedPoint(previous, code, movieName, layer, name), radius(radius)
 {
     const int n = count > 0 ? count : 1;
     CGradedValueArray tx, ty;
@@ -30,13 +30,13 @@ CspCircle::CspCircle(const double* xs, const double* ys, double radius, int coun
 
 CspCircle::CspCircle(const CPointPosition* centre, double radius, CListNode* previous, int code, int layer,
                      const std::string& name)
-    : CspSinglePoint(previous, code, "", layer, name), radius(radius)
+    : CspSizedPoint(previous, code, "", layer, name), radius(radius)
 {
     if (centre)
         point.CopyFrom(*centre);
 }
 
-CspCircle::CspCircle(const CSpecialData& data) : CspSinglePoint(data), radius(data.value5)
+CspCircle::CspCircle(const CSpecialData& data) : CspSizedPoint(data), radius(data.value5)
 {
     point.SetSizeCount(1);
 }
@@ -57,10 +57,8 @@ void CspCircle::DrawCircle(CDrawTarget& target, int size) const
 
 void CspCircle::Draw(Celement*, CViewTransform& transform, int size, int, int)
 {
-    if (!IsShown() || !SpecialHooks().ViewSurface)
-        return;
-    const CDrawSurface surface = SpecialHooks().ViewSurface(transform);
-    if (!surface.view)
+    CDrawSurface surface;
+    if (!IsShown() || !GetViewSurface(transform, surface))
         return;
     CDrawTarget target(surface.dc, *surface.view);
     DrawCircle(target, size);
@@ -89,25 +87,6 @@ void CspCircle::Save(FILE* file, int size, int secondSetSize, int)
     SaveRecordTail(file);
 }
 
-void CspCircle::Mirror(int axis, double x, double y) { MirrorMark(axis, x, y); }
-
-void CspCircle::Flip(int mirrorY, int aboutBase, int, int bothSets, int keepName)
-{
-    FlipMark(mirrorY, aboutBase, bothSets, keepName);
-}
-
-void CspCircle::Scale(double sx, double sy, int baseOnly)
-{
-    CspSinglePoint::Scale(sx, sy, baseOnly);
-    radius *= MarkScale(sx, sy);
-}
-
-void CspCircle::ScaleBy(double sx, double sy, int skip)
-{
-    radius *= MarkScale(sx, sy);
-    CspSinglePoint::ScaleBy(sx, sy, skip);
-}
-
 int CspCircle::IsEqual(const Cspecial_list* other, double dx, double dy) const
 {
     const auto* o = dynamic_cast<const CspCircle*>(other);
@@ -121,12 +100,7 @@ Cspecial_list* CspCircle::Clone(int) const
 
 void CspCircle::GetExtents(int size, double& x0, double& y0, double& x1, double& y1)
 {
-    const Cpoint_type c = PositionAt(size);
-    const double r = std::fabs(radius);
-    x0 = c.x - r;
-    x1 = c.x + r;
-    y0 = c.y - r;
-    y1 = c.y + r;
+    SquareExtents(size, std::fabs(radius), x0, y0, x1, y1);
 }
 
 double CspCircle::DistanceTo(double x, double y, int size) const

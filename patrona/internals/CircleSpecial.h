@@ -9,7 +9,7 @@ class CPathPieceNode;
 class CspContour;
 class CDrawTarget;
 
-class CspCircle : public CspSinglePoint {
+class CspCircle : public CspSizedPoint {
 public:
     // count absolute centres (at least one).
     CspCircle(const double* xs, const double* ys, double radius, int count, CListNode* previous, int code,
@@ -27,10 +27,6 @@ public:
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;
-    void Flip(int mirrorY, int aboutBase, int unused, int bothSets, int keepName) override;
-    void Mirror(int axis, double x, double y) override;
-    void Scale(double sx, double sy, int baseOnly) override;
-    void ScaleBy(double sx, double sy, int skip) override;
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;
     Cspecial_list* Clone(int flag) const override;
     void GetExtents(int size, double& x0, double& y0, double& x1, double& y1) override;
@@ -50,6 +46,9 @@ public:
     // Eight graded curve points, grade points at 0, 90, 180 and 270 degrees; null for a
     // circle without sizes or radius. The caller owns it.
     CspContour* ToContour() const;
+
+protected:
+    double& Extent() override { return radius; }
 
 private:
     double radius = 0.0;

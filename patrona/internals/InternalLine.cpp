@@ -109,10 +109,8 @@ void CspLine::SwapSizeSets()
 
 void CspLine::Draw(Celement*, CViewTransform& transform, int size, int, int noDecorations)
 {
-    if (!SpecialHooks().ViewSurface)
-        return;
-    const CDrawSurface surface = SpecialHooks().ViewSurface(transform);
-    if (!surface.view)
+    CDrawSurface surface;
+    if (!GetViewSurface(transform, surface))
         return;
     CDrawTarget target(surface.dc, *surface.view);
     const Cpoint_type a = EndAt(1, size), b = EndAt(2, size);
@@ -141,20 +139,18 @@ void CspLine::SaveRecord(FILE* file, int kind, const Cpoint_type& p1, const Cpoi
 {
     WriteDesignByte(1, file);
     WriteDesignInt(kind, file);
-    WriteDesignByte(32, file);
-    WriteDesignLong(end1.GetId(), file);
-    WriteDesignByte(2, file);
-    WriteDesignReal(p1.x, file);
-    WriteDesignReal(p1.y, file);
-    WriteDesignByte(75, file);
-    end1.SaveRuleNames(file);
-    WriteDesignByte(24, file);
-    WriteDesignLong(end2.GetId(), file);
-    WriteDesignByte(3, file);
-    WriteDesignReal(p2.x, file);
-    WriteDesignReal(p2.y, file);
-    WriteDesignByte(76, file);
-    end2.SaveRuleNames(file);
+    // Each end: its id, its place and its rule link, under the end's own tags.
+    auto writeEnd = [&](int idTag, const CPointPosition& end, int placeTag, const Cpoint_type& p, int ruleTag) {
+        WriteDesignByte(idTag, file);
+        WriteDesignLong(end.GetId(), file);
+        WriteDesignByte(placeTag, file);
+        WriteDesignReal(p.x, file);
+        WriteDesignReal(p.y, file);
+        WriteDesignByte(ruleTag, file);
+        end.SaveRuleNames(file);
+    };
+    writeEnd(32, end1, 2, p1, 75);
+    writeEnd(24, end2, 3, p2, 76);
     // Names are written whole: the reader takes them whole as well.
     WriteDesignByte(39, file);
     WriteDesignString(GetMovieName(), file);

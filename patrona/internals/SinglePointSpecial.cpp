@@ -266,7 +266,7 @@ void CspSinglePoint::SaveRecordTail(FILE* file) const
     }
 }
 
-void CspSinglePoint::MirrorMark(int axis, double x, double y)
+void CspSizedPoint::Mirror(int axis, double x, double y)
 {
     const bool xAxis = axis == 0;
     if (!GetName().empty())
@@ -274,7 +274,7 @@ void CspSinglePoint::MirrorMark(int axis, double x, double y)
     point.MirrorAbout(xAxis ? 2.0 * x : 2.0 * y, xAxis, false);
 }
 
-void CspSinglePoint::FlipMark(int mirrorY, int aboutBase, int bothSets, int keepName)
+void CspSizedPoint::Flip(int mirrorY, int aboutBase, int, int bothSets, int keepName)
 {
     const bool xAxis = mirrorY == 0;
     if (!keepName && !GetName().empty())
@@ -284,7 +284,27 @@ void CspSinglePoint::FlipMark(int mirrorY, int aboutBase, int bothSets, int keep
     point.MirrorAbout(sum, xAxis, bothSets != 0);
 }
 
-double CspSinglePoint::MarkScale(double sx, double sy)
+namespace {
+double LengthScale(double sx, double sy) { return sx != 0.0 ? std::fabs(sx) : (sy != 0.0 ? std::fabs(sy) : 1.0); }
+}  // namespace
+
+void CspSizedPoint::Scale(double sx, double sy, int baseOnly)
 {
-    return sx != 0.0 ? std::fabs(sx) : (sy != 0.0 ? std::fabs(sy) : 1.0);
+    CspSinglePoint::Scale(sx, sy, baseOnly);
+    Extent() *= LengthScale(sx, sy);
+}
+
+void CspSizedPoint::ScaleBy(double sx, double sy, int skip)
+{
+    Extent() *= LengthScale(sx, sy);
+    CspSinglePoint::ScaleBy(sx, sy, skip);
+}
+
+void CspSizedPoint::SquareExtents(int size, double half, double& x0, double& y0, double& x1, double& y1) const
+{
+    const Cpoint_type p = PositionAt(size);
+    x0 = p.x - half;
+    x1 = p.x + half;
+    y0 = p.y - half;
+    y1 = p.y + half;
 }

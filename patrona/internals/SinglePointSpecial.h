@@ -69,12 +69,24 @@ protected:
     // second-set offset) and the trailing ones (movie name, name).
     void SaveRecordHead(FILE* file, int kind, int size, int secondSetSize) const;
     void SaveRecordTail(FILE* file) const;
-    // The mark-like kinds' mirror and flip: the name's flip suffix toggles, the point is
-    // mirrored per size keeping its rule link (whose mirror mark toggles).
-    void MirrorMark(int axis, double x, double y);
-    void FlipMark(int mirrorY, int aboutBase, int bothSets, int keepName);
-    // The factor a mark's size scales by: |sx|, else |sy|, else 1.
-    static double MarkScale(double sx, double sy);
 
     CPointPosition point;
+};
+
+// A single-point special with one length of its own (a button's size, a circle's radius):
+// the length scales by |sx| (else |sy|, else 1) with the point, and mirrors toggle the
+// name's flip suffix while the point is mirrored per size keeping its rule link (whose
+// mirror mark toggles).
+class CspSizedPoint : public CspSinglePoint {
+public:
+    using CspSinglePoint::CspSinglePoint;
+    void Scale(double sx, double sy, int baseOnly) override;
+    void ScaleBy(double sx, double sy, int skip) override;
+    void Mirror(int axis, double x, double y) override;
+    void Flip(int mirrorY, int aboutBase, int unused, int bothSets, int keepName) override;
+
+protected:
+    virtual double& Extent() = 0;
+    // The square of half side `half` about the point at a size.
+    void SquareExtents(int size, double half, double& x0, double& y0, double& x1, double& y1) const;
 };

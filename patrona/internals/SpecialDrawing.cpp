@@ -101,8 +101,8 @@ bool IsBaseLine(const Cspecial_list& s) { return s.GetSpecialKind() == SpecialKi
 void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transform, int size, int mode)
 {
     const int n = ClampedSize(special, size);
-    const CDrawSurface surface =
-        SpecialHooks().ViewSurface ? SpecialHooks().ViewSurface(transform) : CDrawSurface{};
+    CDrawSurface surface;
+    GetViewSurface(transform, surface);
     SetPieceColour(surface.dc, piece, n, PrintingInProgress != 0);
     special.Draw(piece, transform, n, mode, 0);
     if (SelectionDecorationsOff() || !special.GetSelection() || size != Design().BaseSizeIndex ||

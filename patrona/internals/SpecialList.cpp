@@ -352,3 +352,9 @@ void Cspecial_list::AttachAll(Cspecial_list* chain, Celement* piece)
     for (Cspecial_list* s = chain; s; s = s->GetNextSpecial())
         s->SetPiece(piece);
 }
+
+bool GetViewSurface(CViewTransform& view, CDrawSurface& surface)
+{
+    surface = SpecialHooks().ViewSurface ? SpecialHooks().ViewSurface(view) : CDrawSurface{};
+    return surface.view != nullptr;
+}

@@ -68,6 +68,9 @@ struct CSpecialHooks {
 };
 CSpecialHooks& SpecialHooks();
 void ResetSpecialHooks();
+// The surface a view draws on; false while no view answers (the device context may
+// still be null, which draws nothing).
+bool GetViewSurface(CViewTransform& view, CDrawSurface& surface);
 
 class Cspecial_list : public CListNode {
 public:

@@ -114,10 +114,8 @@ std::string Trimmed(const std::string& text)
 
 void CspText::Draw(Celement*, CViewTransform& transform, int size, int, int noLabel)
 {
-    if (!IsShown() || !SpecialHooks().ViewSurface)
-        return;
-    const CDrawSurface surface = SpecialHooks().ViewSurface(transform);
-    if (!surface.view || !surface.dc)
+    CDrawSurface surface;
+    if (!IsShown() || !GetViewSurface(transform, surface) || !surface.dc)
         return;
     const int s = ClampSize(size);
     const Cpoint_type p = PositionAt(s);

@@ -4,23 +4,17 @@
 #include <memory>
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
-class CircleSpecial : public PatronaTest {
+class CircleSpecial : public ThreeSizeTest {
 protected:
-    void SetUp() override
-    {
-        PatronaTest::SetUp();
-        Design().SizeCount = 3;
-        Design().BaseSizeIndex = 1;
-    }
     // Centre at x = 9, 10, 12 in sizes 0, 1, 2; y = 5.
     static std::unique_ptr<CspCircle> Graded(double radius)
     {

@@ -6,13 +6,13 @@
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
@@ -20,14 +20,8 @@ struct XY {
     double x, y;
 };
 
-class InternalContour : public PatronaTest {
+class InternalContour : public ThreeSizeTest {
 protected:
-    void SetUp() override
-    {
-        PatronaTest::SetUp();
-        Design().SizeCount = 3;
-        Design().BaseSizeIndex = 1;
-    }
     // A contour through the points at the base; grade flags as given (1 grade, 0 not).
     static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points, std::initializer_list<int> grade,
                                             bool closed)

@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
@@ -22,14 +22,8 @@ CGradedValueArray Table(std::initializer_list<double> values)
     return t;
 }
 
-class InternalLine : public PatronaTest {
+class InternalLine : public ThreeSizeTest {
 protected:
-    void SetUp() override
-    {
-        PatronaTest::SetUp();
-        Design().SizeCount = 3;
-        Design().BaseSizeIndex = 1;
-    }
     // A rectangle piece whose corners stand, per size, at x0[s] .. x1[s] and y0 .. y1.
     Celement* Rectangle(std::initializer_list<double> x0, std::initializer_list<double> x1, double y0, double y1)
     {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
@@ -9,18 +10,11 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/PatronaTest.h"
 
 namespace {
 
-class SpecialTransfer : public PatronaTest {
+class SpecialTransfer : public ThreeSizeTest {
 protected:
-    void SetUp() override
-    {
-        PatronaTest::SetUp();
-        Design().SizeCount = 3;
-        Design().BaseSizeIndex = 1;
-    }
     // A rectangle x0..x1 by 0..20 that grows by 5 cm to the right per size.
     Celement* Rectangle(double x0, double x1)
     {

@@ -9,18 +9,16 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/PatronaTest.h"
+#include "patrona/internals/tests/InternalsTestEnv.h"
 #include "platform/ui.h"
 
 namespace {
 
-class TextCommands : public PatronaTest {
+class TextCommands : public ThreeSizeTest {
 protected:
     void SetUp() override
     {
-        PatronaTest::SetUp();
-        Design().SizeCount = 3;
-        Design().BaseSizeIndex = 1;
+        ThreeSizeTest::SetUp();
         piece = new Celement();
         Design().PieceArray->AddPiece(piece);
         for (Cpoint_type p : {Cpoint_type(0, 0), Cpoint_type(20, 0), Cpoint_type(20, 20), Cpoint_type(0, 20)})

@@ -7,26 +7,20 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/piece/DrawTarget.h"
 #include "platform/gdi.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/TextSpecial.h"
-#include "patrona/testing/PatronaTest.h"
 #include "platform/profile.h"
 
 namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-class TextSpecial : public PatronaTest {
+class TextSpecial : public ThreeSizeTest {
 protected:
-    void SetUp() override
-    {
-        PatronaTest::SetUp();
-        Design().SizeCount = 3;
-        Design().BaseSizeIndex = 1;
-    }
     static std::unique_ptr<CspText> Make(const std::string& text, double x, double y, double angle, double height)
     {
         CPointPosition anchor;
