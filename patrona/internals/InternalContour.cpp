@@ -15,6 +15,8 @@
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -542,10 +544,13 @@ void CspContour::Draw(Celement*, CViewTransform& transform, int size, int, int)
         path->DrawWholeTo(transform);
 }
 
-void CspContour::DrawOutput(Celement*, platform::DC&, int, int, int)
+void CspContour::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
 {
-    // Printing and plotting of internal contours draw through the output layer's
-    // targets, which are not part of the program yet.
+    // Through the board's mapping onto the printer's or plotter's context.
+    if (CContourPath* path = contour.GetSizePath(ClampSize(size))) {
+        CDrawTarget target(&dc, BoardMapping());
+        path->DrawWhole(&target);
+    }
 }
 
 void CspContour::ExportToBlock(CExportBlock&, double, double, const char*, int, int)

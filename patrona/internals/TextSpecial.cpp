@@ -13,10 +13,19 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
 
 namespace {
 constexpr double TwoPi = 2.0 * std::numbers::pi;
+
+// The corners of the box of a text at an anchor.
+std::array<Cpoint_type, 4> BoxAt(double x, double y, double w, double h, double a)
+{
+    const double c = std::cos(a), s = std::sin(a);
+    return {Cpoint_type(x, y), Cpoint_type(x + w * c, y + w * s), Cpoint_type(x + h * s, y - h * c),
+            Cpoint_type(x + w * c + h * s, y + w * s - h * c)};
+}
 
 // Into 0 .. 2 pi.
 double Normalised(double a)
@@ -58,10 +67,7 @@ double CspText::EstimatedWidth() const { return static_cast<double>(text.size())
 std::array<Cpoint_type, 4> CspText::Corners(int size) const
 {
     const Cpoint_type p = PositionAt(size);
-    const double w = EstimatedWidth(), c = std::cos(angle), s = std::sin(angle);
-    return {Cpoint_type(p.x, p.y), Cpoint_type(p.x + w * c, p.y + w * s),
-            Cpoint_type(p.x + height * s, p.y - height * c),
-            Cpoint_type(p.x + w * c + height * s, p.y + w * s - height * c)};
+    return BoxAt(p.x, p.y, EstimatedWidth(), height, angle);
 }
 
 int MinScreenFontSize()
@@ -221,6 +227,81 @@ void CspText::Flip(int mirrorY, int aboutBase, int, int, int)
         point.SetX(newX);
         point.SetY(newY);
     }
+    angle = TwoPi - angle;
+}
+
+namespace {
+Cpoint_type Mirrored(const Cpoint_type& p, double x1, double y1, double x2, double y2)
+{
+    Cpoint_type out;
+    MirrorPointOverLine(x1, y1, x2, y2, p.x, p.y, &out.x, &out.y);
+    return out;
+}
+}  // namespace
+
+int CspText::MirroredTopLeftCorner(double x1, double y1, double x2, double y2) const
+{
+    const Cpoint_type p = PositionAt(Design().BaseSizeIndex);
+    const double w = EstimatedWidth(), c = std::cos(angle), s = std::sin(angle);
+    const Cpoint_type centre =
+        Mirrored(Cpoint_type(p.x + (height * s + w * c) / 2.0, p.y + (w * s - height * c) / 2.0), x1, y1, x2, y2);
+    const auto corners = BoxAt(p.x, p.y, w, height, angle);
+    int chosen = -1;
+    double best = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const Cpoint_type m = Mirrored(corners[static_cast<size_t>(k)], x1, y1, x2, y2);
+        if (m.x <= centre.x && (chosen < 0 || m.y > best)) {
+            chosen = k;
+            best = m.y;
+        }
+    }
+    return chosen < 0 ? 0 : chosen;
+}
+
+void CspText::MirrorSetPerSize(int corner, bool secondSet, const double* x1, const double* y1, const double* x2,
+                               const double* y2)
+{
+    const CDesignContext& design = Design();
+    CGradedValueArray xs, ys;
+    if (secondSet)
+        point.GetPositionsPerSizeSecondSet(xs, ys);
+    else
+        point.GetPositionsPerSize(xs, ys);
+    const int count = secondSet ? design.SecondSetSizeCount : std::min(design.SizeCount, xs.GetCount());
+    const double w = EstimatedWidth();
+    for (int i = 0; i < count; ++i) {
+        const Cpoint_type m =
+            Mirrored(BoxAt(xs[i], ys[i], w, height, angle)[static_cast<size_t>(corner)], x1[i], y1[i], x2[i], y2[i]);
+        xs[i] = m.x;
+        ys[i] = m.y;
+    }
+    if (secondSet)
+        point.SetPositionsPerSizeSecondSet(xs, ys);
+    else
+        point.SetPositionsPerSize(xs, ys);
+}
+
+void CspText::MirrorPerSize(const double* x1, const double* y1, const double* x2, const double* y2)
+{
+    if (GetSizeCount() < Design().SizeCount)
+        AddSizes(Design().SizeCount - GetSizeCount());
+    const int b = Design().BaseSizeIndex;
+    const int corner = MirroredTopLeftCorner(x1[b], y1[b], x2[b], y2[b]);
+    MirrorSetPerSize(corner, false, x1, y1, x2, y2);
+    angle = TwoPi - angle;
+}
+
+void CspText::MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2, const double* y2,
+                                    const double* sx1, const double* sy1, const double* sx2, const double* sy2)
+{
+    if (GetSizeCount() < Design().SizeCount)
+        AddSizes(Design().SizeCount - GetSizeCount());
+    const int b = Design().BaseSizeIndex;
+    const int corner = MirroredTopLeftCorner(x1[b], y1[b], x2[b], y2[b]);
+    // The second set first: its tables are taken from the base before the first set moves it.
+    if (Design().SecondSizeSetEnabled)
+        MirrorSetPerSize(corner, true, sx1, sy1, sx2, sy2);
+    MirrorSetPerSize(corner, false, x1, y1, x2, y2);
     angle = TwoPi - angle;
 }
 

@@ -54,8 +54,19 @@ public:
     // The distance to the anchor; a point inside the text box counts as at the tolerance.
     double DistanceTo(double x, double y, int size) const override;
     void ApplyTransform(const RigidTransform& m);
+    // Each size mirrored across its own line; the corner that becomes the top-left (chosen
+    // at the base size) is the new anchor, so that the text still reads forwards.
+    void MirrorPerSize(const double* x1, const double* y1, const double* x2, const double* y2) override;
+    void MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2, const double* y2,
+                               const double* sx1, const double* sy1, const double* sx2,
+                               const double* sy2) override;
 
 private:
+    // The corner (0 .. 3) that a mirror across the base size's line makes the top-left.
+    int MirroredTopLeftCorner(double x1, double y1, double x2, double y2) const;
+    // One set's anchors moved to that corner mirrored across each size's line.
+    void MirrorSetPerSize(int corner, bool secondSet, const double* x1, const double* y1, const double* x2,
+                          const double* y2);
     // Every size of one set re-anchored: mirrorY 0 across x = sum / 2, 1 across y = sum / 2.
     void ReanchorSet(bool mirrorY, double sum, bool secondSet);
 

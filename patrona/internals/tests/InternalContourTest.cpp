@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -329,6 +330,14 @@ TEST_F(InternalContour, APieceRegradesItsInternalContours)
     GradeIntermediatePoints(*piece, 1);
     ASSERT_EQ(InternalContoursOf(*piece).size(), 1u);
     ExpectAt(*InternalContoursOf(*piece)[0], 1, 0, 3.2, 1.6);
+}
+
+TEST_F(InternalContour, DrawnOnOutputInTheChosenSize)
+{
+    auto c = Make({{0, 0}, {10, 0}, {10, 10}}, {1, 1, 1}, true);
+    platform::RecordingDC dc(400, 400);
+    c->DrawOutput(nullptr, dc, 1, 0, 0);
+    EXPECT_FALSE(dc.Records().empty());
 }
 
 TEST_F(InternalContour, SavingRefusesTheFileInsteadOfDroppingTheContour)

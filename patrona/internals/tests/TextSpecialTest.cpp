@@ -70,6 +70,31 @@ TEST_F(TextSpecial, AMirroredTextStillReadsForwards)
     }
 }
 
+// Each size across its own line (x = 5, 6, 7): the mirrored box of every size covers
+// the mirror image of the old one and still reads forwards. (The new anchor is the
+// mirrored corner that ends up top-left on the board, which is the text's own top-left
+// corner for texts that run rightwards.)
+TEST_F(TextSpecial, AMirrorPerSizeKeepsEverySizeReadingForwards)
+{
+    for (double angle : {0.0, 0.7, 5.5}) {
+        SCOPED_TRACE(angle);
+        auto text = Make("ABCD", 1.0, 2.0, angle, 0.5);
+        text->Position().SetXAtSize(2, 3.0);
+        std::array<std::array<Cpoint_type, 4>, 3> before;
+        for (int s = 0; s < 3; ++s)
+            before[s] = text->Corners(s);
+        const double x1[] = {5, 6, 7}, y1[] = {0, 0, 0}, x2[] = {5, 6, 7}, y2[] = {1, 1, 1};
+        text->MirrorPerSize(x1, y1, x2, y2);
+        for (int s = 0; s < 3; ++s) {
+            std::array<Cpoint_type, 4> image = before[s];
+            for (Cpoint_type& p : image)
+                p.x = 2.0 * x1[s] - p.x;
+            EXPECT_TRUE(SameCorners(text->Corners(s), image)) << s;
+            EXPECT_GT(Handedness(text->Corners(s)) * Handedness(before[s]), 0.0) << s;
+        }
+    }
+}
+
 TEST_F(TextSpecial, AHorizontalTextMirrorsOntoItsFarCorners)
 {
     auto text = Make("AB", 0.0, 0.0, 0.0, 1.0);  // width 1.2
