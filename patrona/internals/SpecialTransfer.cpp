@@ -69,11 +69,156 @@ Cspecial_list* CopySpecialChain(Cspecial_list* source, Cspecial_list* target, bo
     return first;
 }
 
-Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines, bool skipDimensions,
-                                  bool keepIds)
+namespace {
+
+bool Near(const CspContour& a, int i, const CspContour& b, int j)
 {
-    Cspecial_list* first =
-        CopySpecialChain(chain, piece.GetFirstSpecial(), skipBaseLines, skipDimensions, keepIds);
+    const int base = Design().BaseSizeIndex;
+    const Cpoint_type p = a.GetPointAtSize(i, base), q = b.GetPointAtSize(j, base);
+    return std::hypot(p.x - q.x, p.y - q.y) < Design().Tolerance;
+}
+
+int Mod(int i, int n) { return ((i % n) + n) % n; }
+
+// Points that lie on an earlier point go, until none is left.
+void RemoveDuplicatePoints(CspContour& c)
+{
+    for (bool again = true; again;) {
+        again = false;
+        for (int k = 0; k < c.GetPointCount() && !again; ++k)
+            for (int m = k + 1; m < c.GetPointCount() && !again; ++m)
+                if (Near(c, k, c, m)) {
+                    for (int j = m; j > k; --j)
+                        c.DeletePoint(j, true);
+                    again = true;
+                }
+    }
+}
+
+// Inserts at `at` the source points strictly between `from` and `to` along the longer way
+// round (the side away from the shared edge), in that walking order.
+void InsertFarSide(CspContour& target, int at, const CspContour& source, int from, int to)
+{
+    const int v = source.GetPointCount();
+    const bool forward = Mod(to - from, v) > v / 2;
+    const int count = (forward ? Mod(to - from, v) : Mod(from - to, v)) - 1;
+    if (count < 1)
+        return;
+    if (forward)
+        target.InsertPointsFrom(&source, at, true, Mod(from + 1, v), Mod(to - 1, v), true);
+    else
+        target.InsertPointsFrom(&source, at, false, Mod(to + 1, v), Mod(from - 1, v), true);
+}
+
+bool JoinClosed(CspContour& target, const CspContour& source)
+{
+    const int d = target.GetPointCount(), v = source.GetPointCount();
+    int f = -1, g = -1, h = -1, l = -1;
+    for (int t = 0; t < d && g < 0; ++t)
+        for (int s = 0; s < v; ++s) {
+            if (s == h || !Near(target, t, source, s))
+                continue;
+            if (f < 0)
+                f = t, h = s;
+            else
+                g = t, l = s;
+            break;
+        }
+    if (g < 0)
+        return false;
+    if (g - f > d / 2) {
+        // Keep f .. g, then turn the contour so that f comes first and g last.
+        CContourPoint* first = target.GetPointAt(f);
+        std::vector<CContourPoint*> drop;
+        for (int k = Mod(g + 1, d); k != f; k = Mod(k + 1, d))
+            drop.push_back(target.GetPointAt(k));
+        for (CContourPoint* p : drop)
+            target.DeletePoint(p->GetIndex(), true);
+        target.StartAt(first->GetIndex());
+        // After g, from l's side back round to h's: the source's far side.
+        InsertFarSide(target, target.GetPointCount(), source, l, h);
+    } else {
+        for (int k = g - 1; k > f; --k)
+            target.DeletePoint(k, true);
+        // Between f and g, from h's side round to l's.
+        InsertFarSide(target, f + 1, source, h, l);
+    }
+    RemoveDuplicatePoints(target);
+    return true;
+}
+
+bool JoinOpen(CspContour& target, const CspContour& source)
+{
+    const int v = source.GetPointCount();
+    const int last = target.GetPointCount() - 1;
+    if (Near(source, 0, target, last)) {
+        target.DeletePoint(last, true);
+        target.InsertPointsFrom(&source, target.GetPointCount(), true, 0, v - 1, true);
+    } else if (Near(source, v - 1, target, 0)) {
+        target.InsertPointsFrom(&source, 0, true, 0, v - 2, true);
+    } else if (Near(source, 0, target, 0)) {
+        target.InsertPointsFrom(&source, 0, false, 1, v - 1, true);
+    } else if (Near(source, v - 1, target, last)) {
+        target.DeletePoint(last, true);
+        target.InsertPointsFrom(&source, target.GetPointCount(), false, 0, v - 1, true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Joins the source contour into the first candidate it meets.
+bool JoinContour(const CspContour& source, Cspecial_list* candidates, Cspecial_list* stop)
+{
+    if (source.GetPointCount() < 2)
+        return false;
+    for (Cspecial_list* s = candidates; s && s != stop; s = s->GetNextSpecial()) {
+        auto* target = dynamic_cast<CspContour*>(s);
+        if (!target || target->IsClosed() != source.IsClosed() || target->GetPointCount() < 2)
+            continue;
+        if (source.IsClosed() ? JoinClosed(*target, source) : JoinOpen(*target, source)) {
+            if (target->GetSelection() != 0)
+                target->SetSelection(-2);
+            target->GradeIntermediatePoints();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Cspecial_list* MergeSpecialChain(Cspecial_list* source, Cspecial_list* target)
+{
+    Cspecial_list* candidates = target;
+    Cspecial_list* last = LastOf(target);
+    Cspecial_list* first = nullptr;
+    for (Cspecial_list* s = source; s; s = s->GetNextSpecial()) {
+        if (s->GetSpecialKind() == SpecialKindBaseLine)
+            continue;
+        if (auto* contour = dynamic_cast<CspContour*>(s); contour && JoinContour(*contour, candidates, first))
+            continue;
+        Cspecial_list* clone = s->Clone(0);
+        if (!clone)
+            break;
+        if (dynamic_cast<CspContour*>(s))
+            TakeStoredIds(*clone, *s);
+        if (last)
+            clone->InsertAfter(last);
+        clone->SetMovieName(s->GetMovieName());
+        last = clone;
+        if (!first)
+            first = clone;
+    }
+    return first;
+}
+
+Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines, bool skipDimensions,
+                                  bool keepIds, bool join)
+{
+    Cspecial_list* first = join ? MergeSpecialChain(chain, piece.GetFirstSpecial())
+                                : CopySpecialChain(chain, piece.GetFirstSpecial(), skipBaseLines, skipDimensions,
+                                                   keepIds);
     if (!piece.GetFirstSpecial())
         piece.SetFirstSpecial(first);
     Cspecial_list::AttachAll(first, &piece);

@@ -13,9 +13,14 @@ class CContourPath;
 // movie name. Returns the first clone (null when none).
 Cspecial_list* CopySpecialChain(Cspecial_list* source, Cspecial_list* target, bool skipBaseLines,
                                 bool skipDimensions, bool keepIds);
-// The piece's side: clones of the chain appended to the piece's specials.
+// As CopySpecialChain without base lines, except that an internal contour that meets an
+// internal contour of the target (closed ones sharing two points, open ones end to end)
+// is joined into it instead of being copied. Returns the first clone (null when none).
+Cspecial_list* MergeSpecialChain(Cspecial_list* source, Cspecial_list* target);
+// The piece's side: clones of the chain appended to the piece's specials (joined into its
+// internal contours with join).
 Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines, bool skipDimensions,
-                                  bool keepIds);
+                                  bool keepIds, bool join = false);
 void CopySpecialToPiece(const Cspecial_list& special, Celement& piece);
 void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& source);
 // After a piece was cut in two along the cut path: the base line is copied to the second

@@ -4,6 +4,7 @@
 
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/TextSpecial.h"
@@ -143,6 +144,90 @@ TEST_F(SpecialTransfer, AReferenceGradingIsTakenOffEverySpecial)
     EXPECT_DOUBLE_EQ(button->Position().GetDY(2), 3.0);
     SubtractGradingFromSpecials(reference, false, true);
     EXPECT_DOUBLE_EQ(button->Position().GetDY(2), 2.0);
+}
+
+namespace merge {
+std::unique_ptr<CspContour> Contour(std::initializer_list<Cpoint_type> points, bool closed)
+{
+    std::vector<std::unique_ptr<CContourPoint>> owned;
+    std::vector<const CContourPoint*> raw;
+    for (const Cpoint_type& p : points) {
+        owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
+        owned.back()->SetSizeCount(3);
+        raw.push_back(owned.back().get());
+    }
+    return std::make_unique<CspContour>(raw, closed, nullptr, 10001, -1, "");
+}
+std::vector<Cpoint_type> Points(const CspContour& c)
+{
+    std::vector<Cpoint_type> out;
+    for (int i = 0; i < c.GetPointCount(); ++i)
+        out.push_back(c.GetPointAtSize(i, 1));
+    return out;
+}
+}  // namespace merge
+
+// Two closed contours sharing an edge become one without the shared points twice, in
+// either direction of the source.
+TEST_F(SpecialTransfer, ClosedContoursSharingTwoPointsAreJoined)
+{
+    using merge::Contour;
+    const std::vector<Cpoint_type> joined = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        auto target = Contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+        auto source = reversed ? Contour({{10, 10}, {20, 10}, {20, 0}, {10, 0}}, true)
+                               : Contour({{10, 0}, {20, 0}, {20, 10}, {10, 10}}, true);
+        EXPECT_EQ(MergeSpecialChain(source.get(), target.get()), nullptr);  // nothing copied
+        const auto points = merge::Points(*target);
+        ASSERT_EQ(points.size(), joined.size());
+        for (size_t i = 0; i < joined.size(); ++i) {
+            EXPECT_NEAR(points[i].x, joined[i].x, 1e-9) << i;
+            EXPECT_NEAR(points[i].y, joined[i].y, 1e-9) << i;
+        }
+    }
+    // The shared points at the target's ends: the far side goes in after the last point.
+    auto around = Contour({{10, 0}, {0, 0}, {0, 10}, {10, 10}}, true);
+    auto right = Contour({{10, 0}, {20, 0}, {20, 10}, {10, 10}}, true);
+    MergeSpecialChain(right.get(), around.get());
+    const std::vector<Cpoint_type> loop = {{10, 0}, {0, 0}, {0, 10}, {10, 10}, {20, 10}, {20, 0}};
+    const auto points = merge::Points(*around);
+    ASSERT_EQ(points.size(), loop.size());
+    for (size_t i = 0; i < loop.size(); ++i) {
+        EXPECT_NEAR(points[i].x, loop[i].x, 1e-9) << i;
+        EXPECT_NEAR(points[i].y, loop[i].y, 1e-9) << i;
+    }
+    // Sharing one point only: the source is copied after the target.
+    auto target = Contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    auto source = Contour({{10, 10}, {20, 10}, {20, 20}}, true);
+    Cspecial_list* copy = MergeSpecialChain(source.get(), target.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(target->GetNextSpecial(), copy);
+    EXPECT_EQ(target->GetPointCount(), 4);
+    delete copy;
+}
+
+TEST_F(SpecialTransfer, OpenContoursMeetingEndToEndAreJoined)
+{
+    using merge::Contour;
+    struct Case {
+        std::initializer_list<Cpoint_type> source;
+        std::vector<double> xs;  // the joined contour's x in order
+    } cases[] = {
+        {{{10, 0}, {20, 0}}, {0, 10, 20}},    // source start on target end
+        {{{-10, 0}, {0, 0}}, {-10, 0, 10}},   // source end on target start
+        {{{0, 0}, {-10, 0}}, {-10, 0, 10}},   // both starts
+        {{{20, 0}, {10, 0}}, {0, 10, 20}},    // both ends
+    };
+    for (const Case& c : cases) {
+        auto target = Contour({{0, 0}, {10, 0}}, false);
+        auto source = Contour(c.source, false);
+        EXPECT_EQ(MergeSpecialChain(source.get(), target.get()), nullptr);
+        const auto points = merge::Points(*target);
+        ASSERT_EQ(points.size(), c.xs.size());
+        for (size_t i = 0; i < c.xs.size(); ++i)
+            EXPECT_NEAR(points[i].x, c.xs[i], 1e-9) << i;
+    }
 }
 
 }  // namespace
