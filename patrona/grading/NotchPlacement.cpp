@@ -3,12 +3,17 @@
 #include <cctype>
 #include <cmath>
 
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
 
@@ -380,4 +385,111 @@ Cnotch* CreateNotchWithSettings(Ccont& contour, CContourPoint* point, double x, 
     }
     Design().DocumentModified = 1;
     return notch;
+}
+
+Cnotch* CreateNotchAt(Ccont& contour, CContourPoint* point, double x, double y)
+{
+    if (!point)
+        return nullptr;
+    const int base = Design().BaseSizeIndex;
+    CContourPoint* next = contour.GetNextPoint(point);
+    double px = x, py = y;
+    CContourPath* path = contour.GetSizePath(base);
+    if (next && (point->IsCurvePoint() || next->IsCurvePoint()) && path &&
+        path->GetCount() == contour.GetPointCount()) {
+        const Cpoint_type on = path->ProjectOnSegment(point->GetIndex(), x, y);
+        px = on.x;
+        py = on.y;
+    } else if (next) {
+        double x1 = point->GetX(), y1 = point->GetY(), x2 = next->GetX(), y2 = next->GetY();
+        ProjectPointOnSegment(&x1, &y1, &x2, &y2, &px, &py);
+    }
+    return CreateNotchWithSettings(contour, point, px, py);
+}
+
+bool FindNotchSegment(Celement& piece, double x, double y, Ccont*& found, CContourPoint*& start)
+{
+    found = nullptr;
+    start = nullptr;
+    const bool toNext = GetNotchDefaultGrading() == NotchGradeToNext;
+    std::vector<Ccont*> contours{&piece};
+    for (Ccont* c : InternalContourContainers(piece))
+        if (c)
+            contours.push_back(c);
+    double best = 0.0;
+    for (Ccont* c : contours) {
+        const int n = c->GetPointCount();
+        for (int i = 0; i < n; ++i) {
+            // A click on a point.
+            const CContourPoint* p = c->GetPointAt(i);
+            if (std::hypot(p->GetX() - x, p->GetY() - y) <= 0.001) {
+                found = c;
+                start = toNext ? c->GetPrevPoint(p) : c->GetPointAt(i);
+                return true;
+            }
+        }
+        CContourPath* path = c->GetSizePath(Design().BaseSizeIndex);
+        if (!path || path->GetCount() != n)
+            continue;
+        const int segments = c->IsClosed() ? n : n - 1;
+        for (int i = 0; i < segments; ++i) {
+            const int j = Wrap(i + 1, n);
+            if (Chord(*path, i, j) < 1e-9)
+                continue;
+            const Cpoint_type on = path->ProjectOnSegment(i, x, y);
+            const double d = std::hypot(on.x - x, on.y - y);
+            if (!start || d < best) {
+                best = d;
+                found = c;
+                start = c->GetPointAt(i);
+            }
+        }
+    }
+    return start != nullptr;
+}
+
+bool AddNotchAtCursor(double x, double y)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return false;
+    GetUndoManager()->SavePiece(GetCurrentPieceIndex(), 0);
+    Ccont* contour = nullptr;
+    CContourPoint* point = nullptr;
+    if (!FindNotchSegment(*piece, x, y, contour, point))
+        return false;
+    Cnotch* notch = CreateNotchAt(*contour, point, x, y);
+    if (!notch)
+        return false;
+    // Everything else deselected; the notch's internal contour selects its point and notch.
+    DeselectAllContourPoints(1, piece);
+    CallHook(NotchHooks().DeselectPieceNotches);
+    CallHook(ModelHooks().UnselectAttachedObjects, *piece);
+    Cspecial_list::DeselectAll(piece->GetFirstSpecial(), Design().BaseSizeIndex);
+    CspContour* owner = nullptr;
+    for (CspContour* c : InternalContoursOf(*piece))
+        if (&c->Contour() == contour)
+            owner = c;
+    if (owner) {
+        if (owner->GetSelection() == 0)
+            owner->Invalidate();
+        owner->SetSelection(point->GetIndex() + 1);
+        owner->SelectedNotch = notch;
+    }
+    SelectNotch(notch, true, owner, point->GetIndex());
+    // The notch's kind is shown from now on.
+    const bool wasShown = notch->IsShown();
+    uint32_t& mode = Design().ShowModeInternal;
+    mode |= 0x2;
+    switch (NotchOperation(notch->ModeCode)) {
+    case 0: mode |= 0x2000; break;
+    case 1: mode |= 0x1000; break;
+    case 4: mode |= 0x4000; break;
+    case 9: mode |= 0x40000; break;
+    default: break;
+    }
+    InvalidateNotchAllSizes(*notch);
+    if (!wasShown)
+        Design().PieceArray->RecalcAll(1);
+    return true;
 }

@@ -13,6 +13,7 @@ class Ccont;
 class CContourPoint;
 class CContourPath;
 class Cnotch;
+class Celement;
 
 struct CNotchPlacementHooks {
     // The notch window is open and shows the selected notch again from its data.
@@ -58,6 +59,18 @@ void ShiftNotchDistances(CContourPoint& point, double delta, int size, bool seco
 // A new notch of the current kind on point at (x, y), with the mode code of that kind's
 // settings, placed in every size from its base-size place. Null when point is null.
 Cnotch* CreateNotchWithSettings(Ccont& contour, CContourPoint* point, double x, double y);
+// A new notch at (x, y) projected onto the segment that starts at point (along its curve
+// when either end is a curve point).
+Cnotch* CreateNotchAt(Ccont& contour, CContourPoint* point, double x, double y);
+// The segment start a click at (x, y) hangs a notch on: the nearest segment at the base
+// size over the piece's contour and its internal contours (zero-length ones skipped); a
+// click on a point starts there, or ends there when new notches grade from the next
+// grade point. False when there is none.
+bool FindNotchSegment(Celement& piece, double x, double y, Ccont*& contour, CContourPoint*& point);
+// A new notch on the current piece at a click, selected, with its kind's display switched
+// on; the piece recorded for undo first. False without a current piece or a segment.
+bool AddNotchAtCursor(double x, double y);
+
 // Whether [Import] NotchAngleDirection (default YES) turns the notch direction to the
 // bisector at a point.
 bool NotchAngleDirection();

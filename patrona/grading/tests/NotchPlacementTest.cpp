@@ -7,7 +7,10 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
 
 namespace {
@@ -250,6 +253,46 @@ TEST_F(NotchPlacement, NotchAngleDirectionReadsAYesOrNo)
         platform::WriteProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", c.text);
         EXPECT_EQ(NotchAngleDirection(), c.on) << c.text;
     }
+}
+
+// A click on the current piece: a square of 10 with an inner open contour.
+class NotchAtClick : public GradingTestBase {
+protected:
+    void SetUp() override
+    {
+        GradingTestBase::SetUp();
+        Sizes(3, 1);
+        piece = new Celement();
+        Design().PieceArray->AddPiece(piece);
+        for (Cpoint_type p : {Cpoint_type(0, 0), Cpoint_type(10, 0), Cpoint_type(10, 10), Cpoint_type(0, 10)})
+            piece->AppendNewPoint(p.x, p.y)->SetSizeCount(3);
+        SetCurrentPieceIndex(0);
+    }
+    Celement* piece = nullptr;
+};
+
+TEST_F(NotchAtClick, TheNotchHangsOnTheNearestSegmentAndIsShown)
+{
+    Design().ShowModeInternal &= ~(0x2u | 0x2000u);
+    ASSERT_TRUE(AddNotchAtCursor(4.0, 0.3));
+    CContourPoint* p0 = piece->GetPointAt(0);
+    ASSERT_EQ(p0->GetNotches().GetSize(), 1);
+    Cnotch* notch = p0->GetNotches()[0];
+    EXPECT_NEAR(notch->FirstSetShape.BaseX.GetAt(1), 4.0, 1e-9);
+    EXPECT_NEAR(notch->FirstSetShape.BaseY.GetAt(1), 0.0, 1e-9);
+    EXPECT_TRUE(notch->Selected);
+    EXPECT_TRUE(Design().ShowModeInternal & 0x2);
+    EXPECT_TRUE(Design().ShowModeInternal & 0x2000);  // operation digit 0
+}
+
+TEST_F(NotchAtClick, AClickOnAPointGradedFromTheNextHangsOnThePreviousPoint)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "NotchDefaultGrading", "3");
+    ASSERT_TRUE(AddNotchAtCursor(10.0, 0.0));
+    EXPECT_EQ(piece->GetPointAt(0)->GetNotches().GetSize(), 1);
+    EXPECT_EQ(piece->GetPointAt(1)->GetNotches().GetSize(), 0);
+    SetCurrentPieceIndex(-1);
+    EXPECT_FALSE(AddNotchAtCursor(1, 1));
 }
 
 }  // namespace
