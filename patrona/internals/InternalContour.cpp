@@ -80,6 +80,28 @@ CspContour::CspContour(std::span<CContourPath* const> sizePaths, const int* nonG
     SetSizeCount(sizes);
 }
 
+CspContour::CspContour(const std::vector<const CPointRuleNames*>& ruleLinks, const std::vector<int>& pointIds,
+                       const std::vector<std::string>& pointNames, std::span<CContourPath* const> sizePaths,
+                       const int* nonGrade, int version, CListNode* previous, int code, const std::string& name)
+    : CspContour(sizePaths, nonGrade)
+{
+    if (previous)
+        InsertAfter(previous);
+    SetAttributeCode(code);
+    SetMovieName("-");  // replaced by the reader
+    for (int i = 0; i < GetPointCount(); ++i) {
+        CContourPoint* p = GetPointAt(i);
+        const size_t k = static_cast<size_t>(i);
+        if ((version == 74 || version == 75 || version == 123) && k < ruleLinks.size() && ruleLinks[k])
+            p->SetRuleNames(*ruleLinks[k]);
+        if ((version == 75 || version == 123) && k < pointIds.size())
+            p->SetId(pointIds[k]);
+        if (version == 123 && k < pointNames.size())
+            p->SetName(pointNames[k]);
+    }
+    SetName(name);
+}
+
 CspContour::CspContour(const CspContour& source) : Cspecial_list(nullptr, source.GetCode(), "", -1, "")
 {
     if (Design().KeepObjectIds)
@@ -534,6 +556,33 @@ int CspContour::CollectRuleLinks(std::vector<CPointRuleNames*>& out)
     for (int i = 0; i < GetPointCount(); ++i)
         out.push_back(&GetPointAt(i)->RuleLink());
     return GetPointCount();
+}
+
+int CspContour::CollectSaveArrays(std::vector<const CPointRuleNames*>& ruleLinks, std::vector<uint8_t>& nonGrade,
+                                  std::vector<int>& ids, std::vector<const std::string*>& names) const
+{
+    const int n = GetPointCount();
+    ruleLinks.assign(static_cast<size_t>(n), nullptr);
+    nonGrade.assign(static_cast<size_t>(n), 0);
+    ids.assign(static_cast<size_t>(n), 0);
+    names.assign(static_cast<size_t>(n), nullptr);
+    for (int i = 0; i < n; ++i) {
+        const CContourPoint* p = GetPointAt(i);
+        const size_t k = static_cast<size_t>(i);
+        nonGrade[k] = p->IsGradePoint() ? 0 : 1;
+        ruleLinks[k] = &p->RuleLink();
+        ids[k] = p->GetId();
+        names[k] = &p->GetName();
+    }
+    return n;
+}
+
+void CspContour::FlipLayerSections() { contour.ReverseLayerSections(); }
+
+void CspContour::EqualizeGradeSteps(int axis, int pointNumber, int flag)
+{
+    contour.InvalidatePaths();
+    Cspecial_list::EqualizeGradeSteps(axis, pointNumber, flag);
 }
 
 // ---- the special's operations -------------------------------------------------------------

@@ -29,6 +29,11 @@ public:
     // One drawn path per size (path j is first-set size j); nonGrade[i] != 0 makes point i
     // a non-grade point. Closed flag and point count from the first path.
     CspContour(std::span<CContourPath* const> sizePaths, const int* nonGrade);
+    // The design reader's form: by record version, 74, 75 and 123 give point i its rule link,
+    // 75 and 123 its object id, 123 its name (entries beyond an array are skipped).
+    CspContour(const std::vector<const CPointRuleNames*>& ruleLinks, const std::vector<int>& pointIds,
+               const std::vector<std::string>& pointNames, std::span<CContourPath* const> sizePaths,
+               const int* nonGrade, int version, CListNode* previous, int code, const std::string& name);
     // A copy, not linked; the movie name is not copied, the layer is -1 until
     // CopyPointsFrom takes the source's.
     CspContour(const CspContour& source);
@@ -86,6 +91,12 @@ public:
     void ApplyTransform(const RigidTransform& t);
     int CollectGradePositions(std::vector<CPointPosition*>& out, bool gradeOnly);
     int CollectRuleLinks(std::vector<CPointRuleNames*>& out);
+    // Per point for the record: the non-grade flag, the rule link, the id and the name.
+    int CollectSaveArrays(std::vector<const CPointRuleNames*>& ruleLinks, std::vector<uint8_t>& nonGrade,
+                          std::vector<int>& ids, std::vector<const std::string*>& names) const;
+    // Layer sections turned between forward and backward form (used by the mirrors).
+    void FlipLayerSections();
+    void EqualizeGradeSteps(int axis, int pointNumber, int flag) override;
 
     // ---- grading (InternalContourGrading.cpp) -----------------------------------------
     // The non-grade points of the whole contour from the grade points around them.

@@ -332,6 +332,51 @@ TEST_F(InternalContour, APieceRegradesItsInternalContours)
     ExpectAt(*InternalContoursOf(*piece)[0], 1, 0, 3.2, 1.6);
 }
 
+// One drawn path per size: each point takes its place in every size from the paths, and
+// the reader's form adds rule links, ids and names by record version.
+TEST_F(InternalContour, BuiltFromOnePathPerSize)
+{
+    std::vector<std::unique_ptr<CContourPath>> owned;
+    std::vector<CContourPath*> paths;
+    for (int s = 0; s < 3; ++s) {
+        const double xs[] = {0.0, 10.0 + s, 10.0 + s}, ys[] = {0.0, 0.0, 5.0};
+        owned.push_back(CContourPath::FromWorld(xs, ys, 1));
+        paths.push_back(owned.back().get());
+    }
+    const int nonGrade[] = {0, 1, 0};
+    CspContour drawn(paths, nonGrade);
+    EXPECT_TRUE(drawn.IsClosed());
+    EXPECT_EQ(drawn.GetSizeCount(), 3);
+    EXPECT_EQ(drawn.GetCode(), 10001);
+    EXPECT_EQ(drawn.IsGradePoint(1), 0);
+    ExpectAt(drawn, 1, 0, 10, 0);
+    ExpectAt(drawn, 2, 2, 12, 5);
+
+    CPointRuleNames link;
+    link.Assign("Front", 1, 1, 1, "");
+    const std::vector<const CPointRuleNames*> links = {&link};
+    const std::vector<int> ids = {41, 42};
+    const std::vector<std::string> names = {"a", "b", "c"};
+    const struct {
+        int version;
+        bool linked, ids, names;
+    } cases[] = {{74, true, false, false}, {75, true, true, false}, {123, true, true, true}, {9, false, false, false}};
+    for (const auto& c : cases) {
+        CspContour read(links, ids, names, paths, nullptr, c.version, nullptr, 10007, "inner");
+        EXPECT_EQ(read.GetPointAt(0)->RuleLink().IsLinked() != 0, c.linked) << c.version;
+        EXPECT_EQ(read.GetPointAt(1)->GetId() == 42, c.ids) << c.version;
+        EXPECT_EQ(read.GetPointAt(2)->GetName() == "c", c.names) << c.version;
+        EXPECT_EQ(read.GetCode(), 10007);
+        EXPECT_EQ(read.GetName(), "inner");
+    }
+    std::vector<const CPointRuleNames*> saveLinks;
+    std::vector<uint8_t> flags;
+    std::vector<int> saveIds;
+    std::vector<const std::string*> saveNames;
+    EXPECT_EQ(drawn.CollectSaveArrays(saveLinks, flags, saveIds, saveNames), 3);
+    EXPECT_EQ(flags, (std::vector<uint8_t>{0, 1, 0}));
+}
+
 TEST_F(InternalContour, DrawnOnOutputInTheChosenSize)
 {
     auto c = Make({{0, 0}, {10, 0}, {10, 10}}, {1, 1, 1}, true);
