@@ -726,9 +726,12 @@ void CspContour::GetExtents(int size, double& x0, double& y0, double& x1, double
         path->GetBounds(x0, y0, x1, y1);
 }
 
-void CspContour::GetScreenRect(CViewTransform&, platform::Rect& rect, int) { rect = {}; }
+void CspContour::GetScreenRect(CViewTransform& view, platform::Rect& rect, int size)
+{
+    rect = ExtentsRect(&view, size);
+}
 
-void CspContour::GetCanvasRect(platform::Rect& rect, int) { rect = {}; }
+void CspContour::GetCanvasRect(platform::Rect& rect, int size) { rect = ExtentsRect(nullptr, size); }
 
 Cpoint_type CspContour::HitTestPoint(Cpoint_type& out, int size, const Cpoint_type& point, int& pointNumber)
 {

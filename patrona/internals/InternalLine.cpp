@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <span>
 
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/ContourPath.h"
@@ -548,6 +550,30 @@ Cpoint_type CspLine::GetAnchor(Cpoint_type& out, int size, int) const
     const int selection = GetSelection();
     out = selection == 0 || selection == 1 ? EndAt(1, size) : (selection == 2 ? EndAt(2, size) : Cpoint_type());
     return out;
+}
+
+namespace {
+void WidenLineRect(platform::Rect& rect, CViewTransform* view)
+{
+    CDrawSurface surface;
+    const CDeviceMapping& mapping = view && GetViewSurface(*view, surface) ? *surface.view : BoardMapping();
+    const double fifth = DefaultButtonSize() / 5.0;
+    const int dx = std::abs(mapping.WorldToDeviceX(fifth) - mapping.WorldToDeviceX(0.0)) + 1;
+    const int dy = std::abs(mapping.WorldToDeviceY(fifth) - mapping.WorldToDeviceY(0.0)) + 1;
+    rect.Inflate(dx, dy);
+}
+}  // namespace
+
+void CspLine::GetScreenRect(CViewTransform& view, platform::Rect& rect, int size)
+{
+    rect = ExtentsRect(&view, size);
+    WidenLineRect(rect, &view);
+}
+
+void CspLine::GetCanvasRect(platform::Rect& rect, int size)
+{
+    rect = ExtentsRect(nullptr, size);
+    WidenLineRect(rect, nullptr);
 }
 
 void CspLine::GetExtents(int size, double& x0, double& y0, double& x1, double& y1)

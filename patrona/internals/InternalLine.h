@@ -75,8 +75,9 @@ public:
     Cpoint_type HitTestPoint(Cpoint_type& out, int size, const Cpoint_type& point, int& pointNumber) override;
     Cpoint_type GetAnchor(Cpoint_type& out, int size, int flag) const override;
     CContourPath* CreateOutline(int) override { return nullptr; }
-    void GetScreenRect(CViewTransform&, platform::Rect& rect, int) override { rect = {}; }
-    void GetCanvasRect(platform::Rect& rect, int) override { rect = {}; }
+    // The ends' rectangle, widened by a fifth of the default button size and a pixel.
+    void GetScreenRect(CViewTransform& view, platform::Rect& rect, int size) override;
+    void GetCanvasRect(platform::Rect& rect, int size) override;
     void GetExtents(int size, double& x0, double& y0, double& x1, double& y1) override;
     double DistanceTo(double x, double y, int size) const override;
     int IsInSector(const Cpoint_type& centre, const Cpoint_type& start, const Cpoint_type& end,

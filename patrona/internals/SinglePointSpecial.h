@@ -53,8 +53,11 @@ public:
     // No distance test: the caller has made its own; the selection becomes point 1.
     Cpoint_type HitTestPoint(Cpoint_type& out, int size, const Cpoint_type& point, int& pointNumber) override;
     void ReverseDirection() override {}
-    void GetScreenRect(CViewTransform&, platform::Rect& rect, int) override { rect = {}; }
-    void GetCanvasRect(platform::Rect& rect, int) override { rect = {}; }
+    void GetScreenRect(CViewTransform& view, platform::Rect& rect, int size) override
+    {
+        rect = ExtentsRect(&view, size);
+    }
+    void GetCanvasRect(platform::Rect& rect, int size) override { rect = ExtentsRect(nullptr, size); }
     CContourPath* CreateOutline(int) override { return nullptr; }
     int IsGradable() const override { return 1; }
 

@@ -358,3 +358,27 @@ bool GetViewSurface(CViewTransform& view, CDrawSurface& surface)
     surface = SpecialHooks().ViewSurface ? SpecialHooks().ViewSurface(view) : CDrawSurface{};
     return surface.view != nullptr;
 }
+
+platform::Rect Cspecial_list::DeviceRect(const CDeviceMapping& view, double x0, double y0, double x1, double y1)
+{
+    platform::Rect r{view.WorldToDeviceX(x0), view.WorldToDeviceY(y1), view.WorldToDeviceX(x1),
+                     view.WorldToDeviceY(y0)};
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    if (r.right - r.left < 4)
+        r.Inflate(1, 0);
+    if (r.bottom - r.top < 4)
+        r.Inflate(0, 1);
+    return r;
+}
+
+platform::Rect Cspecial_list::ExtentsRect(CViewTransform* view, int size)
+{
+    CDrawSurface surface;
+    const CDeviceMapping& mapping = view && GetViewSurface(*view, surface) ? *surface.view : BoardMapping();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GetExtents(size, x0, y0, x1, y1);
+    return DeviceRect(mapping, x0, y0, x1, y1);
+}

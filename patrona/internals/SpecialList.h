@@ -202,6 +202,11 @@ public:
 
 protected:
     Cspecial_list(const Cspecial_list& source);  // for clones: a fresh id, not linked
+    // The device rectangle of world bounds on a view (the board's when the view answers
+    // no surface); sides shorter than 4 pixels grow by 1 pixel at each end.
+    static platform::Rect DeviceRect(const CDeviceMapping& view, double x0, double y0, double x1, double y1);
+    // The rectangle of the element's extents at a size, on a view and on the board.
+    platform::Rect ExtentsRect(CViewTransform* view, int size);
     // The element type: the units digit (buttons: the tens digit).
     virtual int TypeDigit() const { return ModeDigit(0); }
     int ModeDigit(int digit) const;

@@ -51,6 +51,9 @@ public:
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;
     Cspecial_list* Clone(int) const override { return new CspText(*this); }
     void GetExtents(int size, double& x0, double& y0, double& x1, double& y1) override;
+    // The rectangle of the text's box (the extents are the anchor alone).
+    void GetScreenRect(CViewTransform& view, platform::Rect& rect, int size) override;
+    void GetCanvasRect(platform::Rect& rect, int size) override;
     // The distance to the anchor; a point inside the text box counts as at the tolerance.
     double DistanceTo(double x, double y, int size) const override;
     void ApplyTransform(const RigidTransform& m);

@@ -104,6 +104,14 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().back().text, "'B',5");
 
+    // Its rectangle on the view covers the mark (10 pixels per cm).
+    platform::Rect rect;
+    button->GetScreenRect(view, rect, 0);
+    EXPECT_EQ(rect.left, 18);
+    EXPECT_EQ(rect.right, 22);
+    EXPECT_EQ(rect.top, 168);
+    EXPECT_EQ(rect.bottom, 172);
+
     struct Drill {
         double x, y, radius;
         int tool;

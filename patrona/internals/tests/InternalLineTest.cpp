@@ -4,12 +4,14 @@
 #include <memory>
 #include <numbers>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -176,6 +178,22 @@ TEST_F(InternalLine, SnappingAndExtendingMoveTheChosenEnd)
     line.HitTestPoint(out, 0, Cpoint_type(25, 10), which);  // halfway: end 1
     EXPECT_EQ(which, 1);
     EXPECT_NEAR(line.DistanceTo(20, 13, -1), 3.0, 1e-9);
+}
+
+TEST_F(InternalLine, AFlatLinesRectangleIsTwoPixelsHighBeforeItsMargin)
+{
+    platform::Window board;
+    BoardWindow = &board;
+    ViewTransform.SetDeviceRect(0, 0, 200, 200);
+    ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
+    InstallBoardHooks();
+    CspLine line(Table({2, 2, 2}), Table({5, 5, 5}), Table({8, 8, 8}), Table({5, 5, 5}), nullptr, 10001, "", -1, "");
+    platform::Rect rect;
+    line.GetCanvasRect(rect, 1);
+    const int margin = 1 + 1;  // a fifth of the default button size (0.1 cm) is one pixel
+    EXPECT_EQ(rect.bottom - rect.top, 2 + 2 * margin);
+    EXPECT_EQ(rect.left, 20 - margin);
+    BoardWindow = nullptr;
 }
 
 TEST_F(InternalLine, ABaseLineIsNoInternalLineForGradingCopies)
