@@ -113,7 +113,7 @@ void CspButton::DrawMark(CDrawTarget& target, int s) const
 void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int noLabel)
 {
     CDrawSurface surface;
-    if (!IsShown() || !GetViewSurface(transform, surface))
+    if (!IsShown() || StandsStillInNest(s, false, false) || !GetViewSurface(transform, surface))
         return;
     CDrawTarget target(surface.dc, *surface.view);
     DrawMark(target, ClampSize(s));
@@ -129,7 +129,7 @@ void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int noLab
 
 void CspButton::DrawOutput(Celement*, platform::DC& dc, int s, int, int)
 {
-    if (!IsShown())
+    if (!IsShown() || StandsStillInNest(s, false, false))
         return;
     if (PlottingInProgress) {
         // The plot job drills instead of drawing.

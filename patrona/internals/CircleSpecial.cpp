@@ -58,7 +58,7 @@ void CspCircle::DrawCircle(CDrawTarget& target, int size) const
 void CspCircle::Draw(Celement*, CViewTransform& transform, int size, int, int)
 {
     CDrawSurface surface;
-    if (!IsShown() || !GetViewSurface(transform, surface))
+    if (!IsShown() || StandsStillInNest(size, false, false) || !GetViewSurface(transform, surface))
         return;
     CDrawTarget target(surface.dc, *surface.view);
     DrawCircle(target, size);
@@ -66,7 +66,7 @@ void CspCircle::Draw(Celement*, CViewTransform& transform, int size, int, int)
 
 void CspCircle::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
 {
-    if (!IsShown())
+    if (!IsShown() || StandsStillInNest(size, false, false))
         return;
     CDrawTarget target(&dc, BoardMapping());
     DrawCircle(target, size);

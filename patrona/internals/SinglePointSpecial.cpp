@@ -5,6 +5,7 @@
 
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/grading/RuleNames.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 
 CspSinglePoint::CspSinglePoint(CListNode* previous, int code, const std::string& movieName, int layer,
@@ -226,6 +227,18 @@ Cpoint_type CspSinglePoint::HitTestPoint(Cpoint_type& out, int size, const Cpoin
 {
     pointNumber = 1;
     return GetAnchor(out, size, 0);
+}
+
+bool CspSinglePoint::StandsStillInNest(int size, bool unclamped, bool orAt) const
+{
+    const int next = NestNextSize();
+    if (next < 0)
+        return false;
+    const Cpoint_type here = PositionAt(size);
+    const Cpoint_type there =
+        unclamped ? Cpoint_type(point.GetXAtSize(next), point.GetYAtSize(next)) : PositionAt(next);
+    const double d = std::hypot(here.x - there.x, here.y - there.y);
+    return orAt ? d <= Design().Tolerance : d < Design().Tolerance;
 }
 
 bool CspSinglePoint::IsEqualSinglePoint(const Cspecial_list* other, double dx, double dy) const

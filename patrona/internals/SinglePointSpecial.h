@@ -66,6 +66,10 @@ public:
     int LoadPosition(FILE* file) override { return point.Load(file); }
 
     bool IsEqualSinglePoint(const Cspecial_list* other, double dx, double dy) const;
+    // In a drawn nest of sizes: the point stands within the tolerance of its place in the
+    // nest's next size (clamped to the last size unless unclamped; within or at the
+    // tolerance with orAt).
+    bool StandsStillInNest(int size, bool unclamped, bool orAt) const;
 
 protected:
     // The leading fields of a record at a size (kind, position id, place with the

@@ -15,7 +15,17 @@ CSpecialDrawHooks& SpecialDrawHooks()
     return hooks;
 }
 
-void ResetSpecialDrawHooks() { SpecialDrawHooks() = CSpecialDrawHooks{}; }
+int& NestNextSize()
+{
+    static int next = -1;
+    return next;
+}
+
+void ResetSpecialDrawHooks()
+{
+    SpecialDrawHooks() = CSpecialDrawHooks{};
+    NestNextSize() = -1;
+}
 
 namespace {
 

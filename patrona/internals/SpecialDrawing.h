@@ -30,7 +30,11 @@ struct CSpecialDrawHooks {
     std::function<void(int layer, int toolCode)> SelectTool;
 };
 CSpecialDrawHooks& SpecialDrawHooks();
+// Also sets NestNextSize back to -1.
 void ResetSpecialDrawHooks();
+// While output draws a nest of sizes: the next size of the nest (else -1). A point-like
+// special that stands still between the drawn size and that one is drawn once.
+int& NestNextSize();
 
 void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transform, int size, int mode);
 void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode);

@@ -125,8 +125,10 @@ void CspText::Draw(Celement*, CViewTransform& transform, int size, int, int noLa
         return;
     const int s = ClampSize(size);
     const Cpoint_type p = PositionAt(s);
-    WriteText(*surface.dc, FontOn(*surface.view, surface.dc->GetFont(), true),
-              {surface.view->WorldToDeviceX(p.x), surface.view->WorldToDeviceY(p.y)}, text);
+    // In a nest of sizes a text that stands still is written once; its label stays.
+    if (!StandsStillInNest(s, true, true))
+        WriteText(*surface.dc, FontOn(*surface.view, surface.dc->GetFont(), true),
+                  {surface.view->WorldToDeviceX(p.x), surface.view->WorldToDeviceY(p.y)}, text);
     if (!noLabel && s == Design().BaseSizeIndex)
         DrawLabel(point, *surface.dc, *surface.view, nullptr, nullptr, nullptr);
 }
@@ -139,7 +141,7 @@ void CspText::DrawOutput(Celement*, platform::DC& dc, int size, int, int noLabel
     if (PlottingInProgress) {
         // The plot job writes the text from the start of its base line.
         const std::string line = Trimmed(text);
-        if (line.empty())
+        if (line.empty() || StandsStillInNest(s, true, true))
             return;
         const Cpoint_type start = Corners(s)[2];
         CallHook(SpecialPlotHooks().Text, start.x, start.y, Normalised(angle), height, line);
@@ -147,7 +149,9 @@ void CspText::DrawOutput(Celement*, platform::DC& dc, int size, int, int noLabel
     }
     const CDeviceMapping& view = BoardMapping();
     const Cpoint_type p = PositionAt(s);
-    WriteText(dc, FontOn(view, dc.GetFont(), true), {view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)}, text);
+    if (!StandsStillInNest(s, true, true))
+        WriteText(dc, FontOn(view, dc.GetFont(), true), {view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)},
+                  text);
     if (!noLabel && s == Design().BaseSizeIndex)
         DrawLabel(point, dc, view, nullptr, nullptr, nullptr);
 }

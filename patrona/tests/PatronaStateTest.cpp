@@ -68,6 +68,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
     SpecialPlotHooks().Drill = [&](double, double, int, double, bool, bool) { ++calls; };
     SpecialDrawHooks().ColourByType = [&] { return ++calls > 0; };
+    NestNextSize() = 2;
     TextCommandHooks().TextDialog = [&](CTextDialogValues&) { return ++calls > 0; };
     GradeClipboardValid() = 1;
     ToolMode = 38;
@@ -117,6 +118,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);
     EXPECT_FALSE(SpecialPlotHooks().Drill);
     EXPECT_FALSE(SpecialDrawHooks().ColourByType);
+    EXPECT_EQ(NestNextSize(), -1);
     EXPECT_FALSE(TextCommandHooks().TextDialog);
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);

@@ -5,6 +5,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
@@ -136,6 +137,25 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
         EXPECT_DOUBLE_EQ(drills[i].radius, 0.2);
         EXPECT_DOUBLE_EQ(drills[i].x, 2.0);
     }
+}
+
+// In a drawn nest of sizes a button that stands still until the next size is drawn once.
+TEST_F(ButtonSpecial, ANestOfSizesDrawsAStillButtonOnce)
+{
+    Design().SizeCount = 3;
+    auto button = Make(10000, 0.4);
+    button->AddSizes(2);
+    button->Position().SetDX(2, 1.0);  // size 2 moves away
+    platform::RecordingDC dc;
+    NestNextSize() = 1;
+    button->DrawOutput(nullptr, dc, 0, 0, 0);  // sizes 0 and 1 at the same place: skipped
+    EXPECT_TRUE(dc.Records().empty());
+    NestNextSize() = 2;
+    button->DrawOutput(nullptr, dc, 1, 0, 0);
+    EXPECT_EQ(dc.Records().size(), 1u);
+    NestNextSize() = -1;
+    button->DrawOutput(nullptr, dc, 0, 0, 0);
+    EXPECT_EQ(dc.Records().size(), 2u);
 }
 
 TEST_F(ButtonSpecial, RecordsReadBackWithTheirSizeAndCode)
