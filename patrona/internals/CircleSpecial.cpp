@@ -172,3 +172,12 @@ CspContour* CspCircle::ToContour() const
 }
 
 Cspecial_list* CspCircle::ConvertToContour() const { return ToContour(); }
+
+CContourPath* CspCircle::CreateOutline(int size)
+{
+    const Cpoint_type c = PositionAt(size);
+    const double r = std::fabs(radius);
+    const double xs[] = {c.x - r, c.x, c.x + r, c.x}, ys[] = {c.y, c.y + r, c.y, c.y - r};
+    const int curves[] = {1, 1, 1, 1};
+    return CContourPath::FromWorld(xs, ys, 1, curves).release();
+}

@@ -43,6 +43,8 @@ public:
     // The radius that touches the outline where the centre comes closest to it.
     void SnapToContour(Celement* piece, int allSizes, int size) override;
     Cspecial_list* ConvertToContour() const override;
+    // The circle's four extreme points (left, top, right, bottom) as a smooth closed path.
+    CContourPath* CreateOutline(int size) override;
     // Eight graded curve points, grade points at 0, 90, 180 and 270 degrees; null for a
     // circle without sizes or radius. The caller owns it.
     CspContour* ToContour() const;

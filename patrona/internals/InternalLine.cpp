@@ -576,6 +576,13 @@ void CspLine::GetCanvasRect(platform::Rect& rect, int size)
     WidenLineRect(rect, nullptr);
 }
 
+CContourPath* CspLine::CreateOutline(int size)
+{
+    const Cpoint_type a = EndAt(1, size), b = EndAt(2, size);
+    const double xs[] = {a.x, b.x}, ys[] = {a.y, b.y};
+    return CContourPath::FromWorld(xs, ys, 0).release();
+}
+
 void CspLine::GetExtents(int size, double& x0, double& y0, double& x1, double& y1)
 {
     const Cpoint_type a = EndAt(1, size), b = EndAt(2, size);

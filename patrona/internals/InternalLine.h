@@ -74,7 +74,8 @@ public:
     Cpoint_type GetPointPosition(Cpoint_type& out, int size, int pointNumber) const override;
     Cpoint_type HitTestPoint(Cpoint_type& out, int size, const Cpoint_type& point, int& pointNumber) override;
     Cpoint_type GetAnchor(Cpoint_type& out, int size, int flag) const override;
-    CContourPath* CreateOutline(int) override { return nullptr; }
+    // An open path from end 1 to end 2 at a size.
+    CContourPath* CreateOutline(int size) override;
     // The ends' rectangle, widened by a fifth of the default button size and a pixel.
     void GetScreenRect(CViewTransform& view, platform::Rect& rect, int size) override;
     void GetCanvasRect(platform::Rect& rect, int size) override;

@@ -7,6 +7,8 @@
 #include "patrona/grading/RuleNames.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
 
 CspSinglePoint::CspSinglePoint(CListNode* previous, int code, const std::string& movieName, int layer,
                                const std::string& name)
@@ -227,6 +229,17 @@ Cpoint_type CspSinglePoint::HitTestPoint(Cpoint_type& out, int size, const Cpoin
 {
     pointNumber = 1;
     return GetAnchor(out, size, 0);
+}
+
+CContourPath* CspSinglePoint::CreateOutline(int size)
+{
+    platform::Rect r;
+    GetCanvasRect(r, ClampSize(size));
+    const CDeviceMapping& view = BoardMapping();
+    const double left = view.DeviceToWorldX(r.left), right = view.DeviceToWorldX(r.right);
+    const double top = view.DeviceToWorldY(r.top), bottom = view.DeviceToWorldY(r.bottom);
+    const double xs[] = {left, left, right, right}, ys[] = {top, bottom, bottom, top};
+    return CContourPath::FromWorld(xs, ys, 1).release();
 }
 
 bool CspSinglePoint::StandsStillInNest(int size, bool unclamped, bool orAt) const

@@ -58,7 +58,8 @@ public:
         rect = ExtentsRect(&view, size);
     }
     void GetCanvasRect(platform::Rect& rect, int size) override { rect = ExtentsRect(nullptr, size); }
-    CContourPath* CreateOutline(int) override { return nullptr; }
+    // The closed outline of the canvas rectangle at a size, in world coordinates.
+    CContourPath* CreateOutline(int size) override;
     int IsGradable() const override { return 1; }
 
     // The point's grading record.

@@ -69,6 +69,17 @@ TEST_F(CircleSpecial, RadiusEdits)
     EXPECT_NEAR(snapped->GetRadius(), 5.0, 1e-9);
 }
 
+TEST_F(CircleSpecial, OutlinesForTheMoveTool)
+{
+    auto circle = Graded(2.0);
+    std::unique_ptr<CContourPath> outline(circle->CreateOutline(2));
+    ASSERT_EQ(outline->GetCount(), 4);
+    EXPECT_TRUE(outline->IsClosed());
+    EXPECT_DOUBLE_EQ(outline->GetX(0), 10.0);  // left of the centre at x = 12
+    EXPECT_DOUBLE_EQ(outline->GetY(1), 7.0);   // top
+    EXPECT_TRUE(outline->IsCurveAt(2));
+}
+
 TEST_F(CircleSpecial, RecordsReadBackEqual)
 {
     auto circle = Graded(2.5);
