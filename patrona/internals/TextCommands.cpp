@@ -10,6 +10,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/ToolState.h"
 #include "platform/profile.h"
 
 CTextCommandHooks& TextCommandHooks()
@@ -136,6 +137,91 @@ bool EditTextDialog(CspText& text)
     else
         UpdateText(text, values.text, values.height, values.angle, values.code, values.layer);
     return true;
+}
+
+CTextToolState& TextToolState()
+{
+    static CTextToolState state;
+    return state;
+}
+
+void ResetTextToolState() { TextToolState() = CTextToolState{}; }
+
+namespace {
+constexpr unsigned ShiftKey = 4;
+constexpr unsigned CtrlKey = 8;
+
+// The dialog step for a click at (x, y): found is the text under it or the dragged one.
+void TextDialogStep(double x, double y, unsigned flags, CspText* found, double dx, double dy)
+{
+    const CTextCommandHooks& hooks = TextCommandHooks();
+    if (!found && !(flags & CtrlKey) && hooks.SnapToPiece && hooks.SnapToPiece(x, y)) {
+        double ox = 0.0, oy = 0.0;
+        if (hooks.CoordinateDialog && !hooks.CoordinateDialog(ox, oy))
+            return;
+        x += ox;
+        y += oy;
+    }
+    if (!hooks.TextDialog)
+        return;
+    CTextDialogValues values;
+    if (found) {
+        values.text = found->GetText();
+        values.angle = found->GetAngle();
+        values.height = found->GetHeight();
+        values.code = found->GetCode();
+        values.layer = found->GetLayer();
+    } else {
+        values.code = InternalTextMode();
+    }
+    if (!hooks.TextDialog(values))
+        return;
+    Design().DocumentModified = 1;
+    if (!values.text.empty()) {
+        SetInternalTextMode(values.code);
+        if (found) {
+            UpdateText(*found, values.text, values.height, values.angle, values.code, values.layer);
+            found->Move(dx, dy, -1, 0);
+        } else {
+            CreateText(x, y, values.text, values.height, values.angle, values.code, values.layer);
+        }
+    } else if (found) {
+        DeleteText(*found);
+    }
+}
+}  // namespace
+
+bool TextToolPress(double x, double y, unsigned flags)
+{
+    const CTextCommandHooks& hooks = TextCommandHooks();
+    if (hooks.ActivatePieceAt && !hooks.ActivatePieceAt(x, y))
+        return false;
+    if (!GetCurrentPiece())
+        return false;
+    CspText* found = FindTextAt(x, y);
+    if (found && !(flags & ShiftKey)) {
+        CTextToolState& state = TextToolState();
+        const Cpoint_type anchor = found->PositionAt(Design().BaseSizeIndex);
+        state = CTextToolState{found, anchor.x, anchor.y, true,
+                               TextFrame(anchor, found->GetAngle(), found->GetHeight(),
+                                         static_cast<int>(found->GetText().size()))};
+        ToolSubState = 33;
+        return true;
+    }
+    TextDialogStep(x, y, flags, found, 0.0, 0.0);
+    return false;
+}
+
+void TextToolRelease(double x, double y, unsigned flags)
+{
+    CTextToolState& state = TextToolState();
+    if (!state.dragging)
+        return;
+    CspText* text = state.movedText;
+    const double dx = x - state.startX, dy = y - state.startY;
+    ResetTextToolState();
+    ToolSubState = 0;
+    TextDialogStep(x, y, flags, text, dx, dy);
 }
 
 int InternalTextMode()

@@ -25,6 +25,13 @@ struct CTextDialogValues {
 struct CTextCommandHooks {
     // The modal text dialog; false on Cancel.
     std::function<bool(CTextDialogValues& values)> TextDialog;
+    // The text tool's board services: the piece under a world point made current (false
+    // when there is none), the snapping of a click to the piece's points and lines (false
+    // when nothing is near), and the coordinate dialog that offsets a snapped point (false
+    // on Cancel).
+    std::function<bool(double x, double y)> ActivatePieceAt;
+    std::function<bool(double& x, double& y)> SnapToPiece;
+    std::function<bool(double& dx, double& dy)> CoordinateDialog;
 };
 CTextCommandHooks& TextCommandHooks();
 void ResetTextCommandHooks();
@@ -42,6 +49,23 @@ void DeleteText(CspText& text);
 // The dialog on an existing text: OK with a text changes it, OK without one deletes it,
 // Cancel leaves it. True when the dialog was confirmed.
 bool EditTextDialog(CspText& text);
+
+// The text tool. A press on a text starts dragging it (the frame follows the mouse); the
+// release, or a press elsewhere, runs the dialog step: a new text at the (snapped) point,
+// or the dragged text changed, moved by the drag in every size, or deleted when its text
+// is emptied. Mouse flags: Shift 4, Ctrl 8 (Ctrl: no snapping).
+struct CTextToolState {
+    CspText* movedText = nullptr;
+    double startX = 0.0;
+    double startY = 0.0;
+    bool dragging = false;
+    std::array<Cpoint_type, 4> frame{};
+};
+CTextToolState& TextToolState();
+void ResetTextToolState();
+// Returns true when the press started a drag.
+bool TextToolPress(double x, double y, unsigned flags);
+void TextToolRelease(double x, double y, unsigned flags);
 
 // InternalTextMode: the code of new texts (default 10001), kept in the settings.
 int InternalTextMode();

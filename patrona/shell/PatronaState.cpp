@@ -55,6 +55,7 @@ void ResetPatronaState()
     ResetSpecialPlotHooks();
     ResetSpecialDrawHooks();
     ResetTextCommandHooks();
+    ResetTextToolState();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -69,6 +69,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SpecialPlotHooks().Drill = [&](double, double, int, double, bool, bool) { ++calls; };
     SpecialDrawHooks().ColourByType = [&] { return ++calls > 0; };
     NestNextSize() = 2;
+    TextToolState().dragging = true;
     TextCommandHooks().TextDialog = [&](CTextDialogValues&) { return ++calls > 0; };
     GradeClipboardValid() = 1;
     ToolMode = 38;
@@ -119,6 +120,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(SpecialPlotHooks().Drill);
     EXPECT_FALSE(SpecialDrawHooks().ColourByType);
     EXPECT_EQ(NestNextSize(), -1);
+    EXPECT_FALSE(TextToolState().dragging);
     EXPECT_FALSE(TextCommandHooks().TextDialog);
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);

@@ -9,6 +9,7 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/ToolState.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "platform/ui.h"
 
@@ -79,6 +80,52 @@ TEST_F(TextCommands, ANewTextSwitchesOnTheDisplayOfItsType)
     SetCurrentPieceIndex(-1);
     EXPECT_EQ(CreateText(0, 0, "x", 1, 0, 1, -1), nullptr);
     EXPECT_EQ(FindTextAt(5, 5), nullptr);
+}
+
+TEST_F(TextCommands, TheTextToolPlacesDragsAndCancels)
+{
+    platform::Window board;
+    BoardWindow = &board;
+    ViewTransform.SetDeviceRect(0, 0, 200, 200);
+    ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
+    InstallBoardHooks();
+    bool ok = true;
+    std::string entered = "Front";
+    TextCommandHooks().TextDialog = [&](CTextDialogValues& v) {
+        v.text = entered;
+        v.code = 10008;
+        return ok;
+    };
+    TextCommandHooks().SnapToPiece = [](double& x, double& y) {
+        x = 10.0, y = 10.0;  // onto a point of the piece
+        return true;
+    };
+    TextCommandHooks().CoordinateDialog = [](double& dx, double& dy) {
+        dx = 1.0, dy = 0.0;
+        return true;
+    };
+    // A press on empty ground: a new text at the snapped point moved by the offset.
+    EXPECT_FALSE(TextToolPress(9.5, 9.7, 0));
+    auto* text = dynamic_cast<CspText*>(piece->GetFirstSpecial());
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->PositionAt(1).x, 11.0);
+    EXPECT_EQ(InternalTextMode(), 10008);
+    // A press on the text drags it; Cancel in the dialog leaves it where it was.
+    EXPECT_TRUE(TextToolPress(11.0, 10.0, 0));
+    EXPECT_EQ(ToolSubState, 33);
+    ok = false;
+    TextToolRelease(14.0, 12.0, 0);
+    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_DOUBLE_EQ(text->PositionAt(1).x, 11.0);
+    // Confirmed, it moves by the drag in every size.
+    ok = true;
+    entered = "Back";
+    EXPECT_TRUE(TextToolPress(11.0, 10.0, 0));
+    TextToolRelease(14.0, 12.0, 0);
+    EXPECT_EQ(text->GetText(), "Back");
+    EXPECT_DOUBLE_EQ(text->PositionAt(0).x, 14.0);
+    EXPECT_DOUBLE_EQ(text->PositionAt(2).y, 12.0);
+    BoardWindow = nullptr;
 }
 
 TEST_F(TextCommands, FramesAndAngles)
