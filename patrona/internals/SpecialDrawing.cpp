@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -236,4 +237,24 @@ void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int)
         CallHook(hooks.SelectToolByNumber, false, toolNumber + 1))
         return;
     CallHook(hooks.SelectTool, special.GetLayer(), PlotToolCodeFor(special));
+}
+
+void DrawBaseLineOnCanvas(Cspecial_list* chain, CViewTransform& transform, int rotationCode)
+{
+    auto* base = Cspecial_list::FindKindOf<CspBaseLine>(chain);
+    CDrawSurface surface;
+    if (!base || !GetViewSurface(transform, surface))
+        return;
+    CDrawTarget target(surface.dc, *surface.view);
+    base->DrawSymbol(target, rotationCode);
+}
+
+void DrawBaseLineOutput(Cspecial_list* chain, platform::DC& dc, int rotationCode)
+{
+    auto* base = Cspecial_list::FindKindOf<CspBaseLine>(chain);
+    if (!base)
+        return;
+    SelectPlotToolForSpecial(*base, -1, Design().BaseSizeIndex);
+    CDrawTarget target(&dc, BoardMapping());
+    base->DrawSymbol(target, rotationCode);
 }

@@ -53,6 +53,10 @@ void DrawSpecialsOfPass(Celement* piece, int pass, Cspecial_list* chain, platfor
                         int toolNumber);
 void DrawChainAtSize(Cspecial_list* chain, Celement* piece, CViewTransform& transform, int size);
 int DrawAllSizesOutput(Cspecial_list& special, Celement* piece, platform::DC& dc);
+// The chain's first base line drawn as the grain symbol of a piece's rotation code; on
+// output while plotting with its plot tool first.
+void DrawBaseLineOnCanvas(Cspecial_list* chain, CViewTransform& transform, int rotationCode);
+void DrawBaseLineOutput(Cspecial_list* chain, platform::DC& dc, int rotationCode);
 // While plotting: the job's tool of the element (by number, or by layer and type code).
 void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int size);
 // Whether an element is drawn in a colour pass.

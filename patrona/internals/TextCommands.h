@@ -36,9 +36,6 @@ struct CTextCommandHooks {
 CTextCommandHooks& TextCommandHooks();
 void ResetTextCommandHooks();
 
-// The dialog keeps at most this many characters of a text.
-constexpr int TextDialogMaxChars = 99;
-
 // The current piece's text nearest to a world point, or null.
 CspText* FindTextAt(double x, double y);
 // A new text on the current piece at (x, y) in every size, selected; the texts' display

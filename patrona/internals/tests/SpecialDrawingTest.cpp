@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
@@ -164,6 +165,22 @@ TEST_F(SpecialDrawing, AWhitePieceIsDrawnBlackOnlyOnPaper)
     DrawSpecialOutput(s, nullptr, dc, 1, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"s@1 colour 291"}));
     EXPECT_EQ(DrawAllSizesOutput(s, nullptr, dc), 5);
+}
+
+TEST_F(SpecialDrawing, TheBaseLineIsDrawnAsTheGrainSymbol)
+{
+    CGradedValueArray x1, y1, x2, y2;
+    x1[0] = 1, y1[0] = 5, x2[0] = 9, y2[0] = 5;
+    CspBaseLine base(x1, y1, x2, y2, nullptr, 1, "", -1, "");
+    NotingSpecial other(nullptr, 10001, SpecialKindLine, log, "other");
+    other.InsertAfter(&base);
+    DrawBaseLineOnCanvas(&base, view, 2);  // two barbs: one polyline of four points
+    EXPECT_EQ(Lines(), 3);
+    dc.Clear();
+    Design().ShowModeInternal &= ~0x1u;
+    DrawBaseLineOnCanvas(&base, view, 3);
+    EXPECT_EQ(Lines(), 0);
+    other.Unlink();
 }
 
 }  // namespace
