@@ -607,15 +607,118 @@ void CspContour::ExportToBlock(CExportBlock&, double, double, const char*, int, 
     // CAD export of internal contours is not part of the program yet.
 }
 
-void CspContour::Save(FILE*, int, int, int)
+void CspContour::Save(FILE* file, int size, int secondSetSize, int)
 {
-    // The design record of internal contours is not written yet: refuse the save rather
-    // than leave the contour out of the file. One message per save.
-    if (DesignStreamState().DesignWriteOk)
-        CallHook(ModelHooks().AppMessageBox, 0,
-                 std::string("This version cannot save internal contours yet. The file was not saved."),
-                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
-    MarkDesignWriteError();
+    const CDesignContext& design = Design();
+    const bool old = DesignStreamState().OldPointFormat != 0;
+    bool notches = false;
+    for (int i = 0; i < GetPointCount(); ++i)
+        notches = notches || GetPointAt(i)->GetNotches().GetSize() > 0;
+    if (notches) {
+        // The notch records of internal contours are not written yet: refuse the save
+        // rather than lose the notches. One message per save.
+        if (DesignStreamState().DesignWriteOk)
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     std::string("This version cannot save notches on internal contours yet. The file was not saved."),
+                     static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+        MarkDesignWriteError();
+        return;
+    }
+    const int s = ClampSize(size);
+    const bool offset = secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex;
+    WriteDesignByte(1, file);
+    WriteDesignInt(old ? 75 : 123, file);
+    WriteDesignInt(GetPointCount(), file);
+    WriteDesignInt(IsClosed() ? 1 : 0, file);
+    for (int i = 0; i < GetPointCount(); ++i) {
+        const CContourPoint* p = GetPointAt(i);
+        Cpoint_type at = GetPointAtSize(i, s);
+        if (offset) {
+            at.x += p->GetXAtSize(secondSetSize, nullptr, true) - p->GetX();
+            at.y += p->GetYAtSize(secondSetSize, nullptr, true) - p->GetY();
+        }
+        WriteDesignReal(at.x, file);
+        WriteDesignReal(at.y, file);
+        WriteDesignInt((p->IsCurvePoint() ? 1 : 0) | (p->IsGradePoint() ? 0 : 2), file);
+        WriteDesignReal(0.0, file);
+        WriteDesignByte(75, file);
+        p->RuleLink().Save(file);
+        WriteDesignLong(p->GetId(), file);
+        if (!old) {
+            WriteDesignByte(127, file);
+            WriteDesignString(p->GetName(), file);
+        }
+    }
+    WriteDesignByte(39, file);
+    WriteDesignString(GetMovieName(), file);
+    if (!old && !GetName().empty()) {
+        WriteDesignByte(127, file);
+        WriteDesignString(GetName(), file);
+    }
+    WriteDesignByte(56, file);
+    WriteDesignLong(GetId(), file);
+    for (const CLayerSection* l = contour.GetLayerSections(); l; l = l->next) {
+        WriteDesignByte(99, file);
+        WriteDesignInt(l->start, file);
+        WriteDesignInt(l->span, file);
+        WriteDesignInt(l->layer, file);
+    }
+    if (!old) {
+        WriteDesignByte(37, file);
+        WriteDesignByte(0, file);
+    }
+}
+
+CspContour* ReadInternalContourBody(FILE* file, int version)
+{
+    const unsigned mark = DesignReadMark();
+    const int n = ReadDesignInt(file);
+    const int closed = ReadDesignInt(file);
+    if (DesignReadFailedSince(mark) || n < 0 || n > DesignRemaining(file))
+        return nullptr;
+    std::vector<double> xs, ys;
+    std::vector<int> curves, nonGrade, ids;
+    std::vector<CPointRuleNames> links(static_cast<size_t>(n));
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) {
+        xs.push_back(ReadDesignReal(file));
+        ys.push_back(ReadDesignReal(file));
+        const int flags = ReadDesignInt(file);
+        const double bulge = ReadDesignReal(file);
+        curves.push_back(flags & 1);
+        nonGrade.push_back((flags & 2) ? 1 : 0);
+        if (std::fabs(bulge) > 0.001)
+            return nullptr;  // arcs between points are not read yet
+        if (version >= 74) {
+            ReadDesignByte(file);
+            if (!links[static_cast<size_t>(i)].Load(file))
+                return nullptr;
+        }
+        if (version >= 75)
+            ids.push_back(ReadDesignLong(file));
+        if (version >= 123) {
+            ReadDesignByte(file);
+            names.push_back(ReadDesignStringWhole(file));
+        }
+        if (DesignReadFailedSince(mark))
+            return nullptr;
+    }
+    if (n < 2)
+        return nullptr;
+    auto path = CContourPath::FromWorld(xs, ys, closed ? 1 : 0, curves.data());
+    CContourPath* paths[] = {path.get()};
+    std::vector<const CPointRuleNames*> linkPointers;
+    for (const CPointRuleNames& l : links)
+        linkPointers.push_back(&l);
+    auto* contour = new CspContour(linkPointers, ids, names, paths, nonGrade.data(), version, nullptr, 10010, "");
+    if (!closed) {
+        // The ends of an open contour are grade corners.
+        for (int end : {0, n - 1}) {
+            contour->GetPointAt(end)->SetGradePoint(1);
+            contour->GetPointAt(end)->SetCurve(0);
+        }
+    }
+    return contour;
 }
 
 void CspContour::Flip(int vertical, int aboutOwnPosition, int, int size, int)

@@ -164,6 +164,11 @@ private:
     Ccont contour;
 };
 
+// The points block of an internal contour's record (after its version Int): the contour at
+// the one size read, or null when the record is broken, holds fewer than two points, or
+// bends its segments into arcs (not read yet).
+CspContour* ReadInternalContourBody(FILE* file, int version);
+
 // The internal contours hung on a piece, in chain order (the model's hook, where
 // installed, answers instead).
 std::vector<CspContour*> InternalContoursOf(const Celement& piece);

@@ -246,7 +246,8 @@ void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b);
 class CSpecialData;
 // Reads the rest of one element record of a special (after its tag 13, through its tag 0)
 // into data, and the special's own object id (0: none stored). 0 when the data ends inside
-// the record or a tag belongs to no special. Texts and names come back whole.
+// the record or a tag belongs to no special; 2 for an internal contour, whose points block
+// follows its version (data.kind). Texts and names come back whole.
 int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId);
 // The special of the next element record, built by the factory (owned by the caller), or
 // null when the record is broken or its kind makes no special.

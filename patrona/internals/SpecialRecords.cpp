@@ -2,8 +2,10 @@
 // inside it is the element's own.
 
 #include <algorithm>
+#include <memory>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 
@@ -33,6 +35,55 @@ void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b)
     }
 }
 
+namespace {
+bool IsContourVersion(int kind) { return kind == 9 || kind == 74 || kind == 75 || kind == 123; }
+
+// The rest of an internal contour's record after its points block.
+Cspecial_list* ReadContourTail(FILE* file, CspContour* contour)
+{
+    std::unique_ptr<CspContour> owned(contour);
+    const unsigned mark = DesignReadMark();
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        if (DesignReadFailedSince(mark))
+            return nullptr;
+        switch (tag) {
+        case TagEnd: return owned.release();
+        case 39: owned->SetMovieName(ReadDesignStringWhole(file)); break;
+        case 127: owned->SetName(ReadDesignStringWhole(file)); break;
+        case 56:
+        case TagObjectId: {
+            const int id = ReadDesignLong(file);
+            if (id)
+                owned->SetId(id);
+            break;
+        }
+        case 99: {
+            const int start = ReadDesignInt(file);
+            const int span = ReadDesignInt(file);
+            owned->Contour().AddLayerSection(start, span, ReadDesignInt(file));
+            break;
+        }
+        case TagAttributeCode: owned->SetAttributeCode(ReadDesignLong(file)); break;
+        case 6: owned->SetAttributeCode(ReadDesignInt(file)); break;
+        case TagLayer: owned->SetLayer(ReadDesignInt(file)); break;
+        case 37:
+            // Notch records of the contour are not read yet; only an empty list passes.
+            for (int inner = ReadDesignByte(file); inner != 0; inner = ReadDesignByte(file)) {
+                if (inner != 17 || DesignReadFailedSince(mark))
+                    return nullptr;
+                const int index = ReadDesignInt(file);
+                const double angle = ReadDesignReal(file);
+                if (index >= 0 && index < owned->GetPointCount())
+                    owned->GetPointAt(index)->SetGradeAngle(angle);
+            }
+            break;
+        default: return nullptr;
+        }
+    }
+}
+}  // namespace
+
 int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId)
 {
     data.Reset();
@@ -60,6 +111,8 @@ int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId)
         case TagEnd: return 1;
         case 1:
             data.kind = ReadDesignInt(file);
+            if (IsContourVersion(data.kind))
+                return 2;  // an internal contour: its points block follows
             data.code = data.kind == SpecialDataButton ? 10020 : 10010;
             if (data.kind == SpecialDataButton)
                 data.value5 = data.code;
@@ -112,7 +165,12 @@ Cspecial_list* ReadSpecial(FILE* file)
 {
     CSpecialData data;
     int objectId = 0;
-    if (!ReadSpecialRecord(file, data, objectId))
+    const int read = ReadSpecialRecord(file, data, objectId);
+    if (read == 2) {
+        CspContour* contour = ReadInternalContourBody(file, data.kind);
+        return contour ? ReadContourTail(file, contour) : nullptr;
+    }
+    if (!read)
         return nullptr;
     Cspecial_list* special = CreateSpecialFromData(data);
     if (special) {

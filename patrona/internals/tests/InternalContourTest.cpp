@@ -385,11 +385,57 @@ TEST_F(InternalContour, DrawnOnOutputInTheChosenSize)
     EXPECT_FALSE(dc.Records().empty());
 }
 
-TEST_F(InternalContour, SavingRefusesTheFileInsteadOfDroppingTheContour)
+// One record per size: each reads back as a contour standing at that size.
+TEST_F(InternalContour, RecordsReadBackInEverySize)
+{
+    auto c = Make({{0, 0}, {4, 2}, {10, 0}}, {1, 0, 1}, true);
+    Place(*c, 2, 2, 12, 1);
+    c->SetCurvePoint(1, true);
+    c->GetPointAt(1)->SetName(std::string(150, 'p'));
+    c->GetPointAt(0)->SetRuleLink("Front", 200, 1, -1, "");
+    c->SetMovieName("m");
+    c->Contour().AddLayerSection(0, 2, 5);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        TempDesignFile file;
+        SaveSpecialChain(c.get(), file.get(), size, -1, 0);
+        EXPECT_TRUE(DesignStreamState().DesignWriteOk);
+        std::rewind(file.get());
+        ASSERT_EQ(ReadDesignByte(file.get()), 13);
+        std::unique_ptr<Cspecial_list> back(ReadSpecial(file.get()));
+        auto* read = dynamic_cast<CspContour*>(back.get());
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->GetPointCount(), 3);
+        EXPECT_TRUE(read->IsClosed());
+        EXPECT_EQ(read->GetCode(), 10001);
+        EXPECT_EQ(read->GetLayer(), 3);
+        EXPECT_EQ(read->GetName(), "inner");
+        EXPECT_EQ(read->GetMovieName(), "m");
+        EXPECT_EQ(read->GetId(), c->GetId());
+        EXPECT_EQ(read->IsGradePoint(1), 0);
+        EXPECT_EQ(read->IsCurvePoint(1), 1);
+        EXPECT_EQ(read->GetPointAt(1)->GetName(), std::string(150, 'p'));
+        EXPECT_EQ(read->GetPointAt(1)->GetId(), c->GetPointAt(1)->GetId());
+        EXPECT_EQ(read->GetPointAt(0)->RuleLink().rowNumber, 200);
+        EXPECT_NEAR(read->GetPointAtSize(2, 0).x, c->GetPointAtSize(2, size).x, 1e-5);
+        ASSERT_NE(read->Contour().GetLayerSections(), nullptr);
+        EXPECT_EQ(read->Contour().GetLayerSections()->layer, 5);
+        // A record cut anywhere is refused.
+        const DesignBytes bytes = file.Bytes();
+        for (size_t n = 1; n < bytes.size(); n += 5) {
+            TempDesignFile cut(DesignBytes(bytes.begin() + 1, bytes.begin() + long(n)));
+            std::unique_ptr<Cspecial_list> none(ReadSpecial(cut.get()));
+            EXPECT_EQ(none, nullptr) << n;
+        }
+    }
+}
+
+TEST_F(InternalContour, SavingRefusesTheFileInsteadOfDroppingNotches)
 {
     int messages = 0;
     ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++messages; };
     auto c = Make({{0, 0}, {1, 0}}, {1, 1}, false);
+    CreateNotch(c->GetPointAt(0), NotchKindT, NotchModeDefault, 0.5, 0, 3);
     TempDesignFile file;
     SaveSpecialChain(c.get(), file.get(), 0, 0, 0);
     SaveSpecialChain(c.get(), file.get(), 1, 0, 0);
