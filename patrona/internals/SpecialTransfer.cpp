@@ -35,6 +35,24 @@ void TakeStoredIds(Cspecial_list& clone, const Cspecial_list& source)
     }
 }
 
+// A clone of the special linked after last, with the source's movie name (and stored ids
+// with keepIds); last and first follow. False when no clone could be made.
+bool AppendClone(const Cspecial_list& source, bool keepIds, Cspecial_list*& last, Cspecial_list*& first)
+{
+    Cspecial_list* clone = source.Clone(0);
+    if (!clone)
+        return false;
+    if (keepIds)
+        TakeStoredIds(*clone, source);
+    if (last)
+        clone->InsertAfter(last);
+    clone->SetMovieName(source.GetMovieName());
+    last = clone;
+    if (!first)
+        first = clone;
+    return true;
+}
+
 Cspecial_list* LastOf(Cspecial_list* chain)
 {
     Cspecial_list* last = chain;
@@ -54,17 +72,8 @@ Cspecial_list* CopySpecialChain(Cspecial_list* source, Cspecial_list* target, bo
         const int kind = s->GetSpecialKind();
         if ((skipBaseLines && kind == SpecialKindBaseLine) || (skipDimensions && IsDimensionKind(kind)))
             continue;
-        Cspecial_list* clone = s->Clone(0);
-        if (!clone)
+        if (!AppendClone(*s, keepIds, last, first))
             break;
-        if (keepIds)
-            TakeStoredIds(*clone, *s);
-        if (last)
-            clone->InsertAfter(last);
-        clone->SetMovieName(s->GetMovieName());
-        last = clone;
-        if (!first)
-            first = clone;
     }
     return first;
 }
@@ -198,17 +207,8 @@ Cspecial_list* MergeSpecialChain(Cspecial_list* source, Cspecial_list* target)
             continue;
         if (auto* contour = dynamic_cast<CspContour*>(s); contour && JoinContour(*contour, candidates, first))
             continue;
-        Cspecial_list* clone = s->Clone(0);
-        if (!clone)
+        if (!AppendClone(*s, dynamic_cast<CspContour*>(s) != nullptr, last, first))
             break;
-        if (dynamic_cast<CspContour*>(s))
-            TakeStoredIds(*clone, *s);
-        if (last)
-            clone->InsertAfter(last);
-        clone->SetMovieName(s->GetMovieName());
-        last = clone;
-        if (!first)
-            first = clone;
     }
     return first;
 }
