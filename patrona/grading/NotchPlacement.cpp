@@ -11,6 +11,7 @@
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -491,5 +492,41 @@ bool AddNotchAtCursor(double x, double y)
     InvalidateNotchAllSizes(*notch);
     if (!wasShown)
         Design().PieceArray->RecalcAll(1);
+    return true;
+}
+
+bool AddNotchCommand(unsigned flags, int x, int y)
+{
+    const CNotchPlacementHooks& hooks = NotchPlacementHooks();
+    constexpr int NoPieceStringId = 60216;
+    constexpr int AddingStringId = 60217;
+    constexpr unsigned AddNotchUndoStringId = 60048;
+    const bool picked = CallHook(hooks.ActivatePieceAt, false, x, y);
+    if (!picked && !GetCurrentPiece()) {
+        CallHook(hooks.StatusText, NoPieceStringId);
+        return false;
+    }
+    if (flags & 4) {
+        if (CallHook(hooks.PickNotch, false, x, y))
+            CallHook(hooks.OpenNotchDialog);
+        return false;
+    }
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(AddNotchUndoStringId, 1);
+    double wx = 0.0, wy = 0.0;
+    if ((flags & 8) || !hooks.SnapDevicePoint) {
+        const CDeviceMapping& view = BoardMapping();
+        wx = view.DeviceToWorldX(x);
+        wy = view.DeviceToWorldY(y);
+    } else {
+        hooks.SnapDevicePoint(x, y, wx, wy);
+    }
+    CallHook(hooks.StatusText, AddingStringId);
+    if (!AddNotchAtCursor(wx, wy)) {
+        undo->CancelStep();
+        return false;
+    }
+    RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+    undo->EndStep();
     return true;
 }

@@ -18,6 +18,14 @@ class Celement;
 struct CNotchPlacementHooks {
     // The notch window is open and shows the selected notch again from its data.
     std::function<void()> RefreshNotchWindow;
+    // The notch tool's board services: the piece under a device point made current (false
+    // when there is none), the notch under it picked (false when none), the click snapped
+    // into world coordinates, a status-bar text by resource id, and the notch dialog.
+    std::function<bool(int x, int y)> ActivatePieceAt;
+    std::function<bool(int x, int y)> PickNotch;
+    std::function<void(int x, int y, double& wx, double& wy)> SnapDevicePoint;
+    std::function<void(int stringId)> StatusText;
+    std::function<void()> OpenNotchDialog;
 };
 CNotchPlacementHooks& NotchPlacementHooks();
 void ResetNotchPlacementHooks();
@@ -70,6 +78,11 @@ bool FindNotchSegment(Celement& piece, double x, double y, Ccont*& contour, CCon
 // A new notch on the current piece at a click, selected, with its kind's display switched
 // on; the piece recorded for undo first. False without a current piece or a segment.
 bool AddNotchAtCursor(double x, double y);
+
+// The notch tool's click at a device point. flags bit 4 picks the notch under the click
+// for the notch dialog; bit 8 takes the click unsnapped. One undo step; false when no
+// notch was added.
+bool AddNotchCommand(unsigned flags, int x, int y);
 
 // Whether [Import] NotchAngleDirection (default YES) turns the notch direction to the
 // bisector at a point.

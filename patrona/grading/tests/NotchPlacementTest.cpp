@@ -285,6 +285,31 @@ TEST_F(NotchAtClick, TheNotchHangsOnTheNearestSegmentAndIsShown)
     EXPECT_TRUE(Design().ShowModeInternal & 0x2000);  // operation digit 0
 }
 
+TEST_F(NotchAtClick, TheNotchToolsClick)
+{
+    std::vector<int> status;
+    NotchPlacementHooks().StatusText = [&](int id) { status.push_back(id); };
+    NotchPlacementHooks().SnapDevicePoint = [](int, int, double& wx, double& wy) {
+        wx = 6.0;
+        wy = 10.0;  // on the top edge
+    };
+    ASSERT_TRUE(AddNotchCommand(0, 0, 0));
+    EXPECT_EQ(piece->GetPointAt(2)->GetNotches().GetSize(), 1);
+    EXPECT_EQ(status, (std::vector<int>{60217}));
+    EXPECT_TRUE(GetUndoManager()->CanUndo());
+    // Bit 4 picks a notch for the dialog and adds none.
+    int dialogs = 0;
+    NotchPlacementHooks().PickNotch = [](int, int) { return true; };
+    NotchPlacementHooks().OpenNotchDialog = [&] { ++dialogs; };
+    EXPECT_FALSE(AddNotchCommand(4, 0, 0));
+    EXPECT_EQ(dialogs, 1);
+    // No piece at all: a status text and nothing else.
+    SetCurrentPieceIndex(-1);
+    status.clear();
+    EXPECT_FALSE(AddNotchCommand(0, 0, 0));
+    EXPECT_EQ(status, (std::vector<int>{60216}));
+}
+
 TEST_F(NotchAtClick, AClickOnAPointGradedFromTheNextHangsOnThePreviousPoint)
 {
     platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "NotchDefaultGrading", "3");
