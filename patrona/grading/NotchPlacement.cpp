@@ -1,5 +1,6 @@
 #include "patrona/grading/NotchPlacement.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -529,4 +530,46 @@ bool AddNotchCommand(unsigned flags, int x, int y)
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
     return true;
+}
+
+void FillNotchModesOfPieces(int first, int count)
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    for (int i = std::max(first, 0); i < count && i < pieces.GetSize(); ++i) {
+        Celement* piece = pieces.GetAt(i);
+        if (!piece)
+            continue;
+        bool changed = FillNotchModes(*piece);
+        const std::vector<Ccont*> inner = InternalContourContainers(*piece);
+        for (Ccont* c : inner)
+            changed = (c && FillNotchModes(*c)) || changed;
+        if (!changed)
+            continue;
+        if (ModelHooks().ReplacePieceNotches) {
+            ModelHooks().ReplacePieceNotches(*piece);
+        } else {
+            ReplaceContourNotches(*piece);
+            for (Ccont* c : inner)
+                if (c)
+                    ReplaceContourNotches(*c);
+        }
+    }
+}
+
+void ReReferenceNotchesToSegmentEnd(Ccont& contour, CContourPoint& point)
+{
+    const int i = point.GetIndex();
+    if (i < 0)
+        return;
+    for (int size = 0; size < Design().SizeCount; ++size) {
+        CContourPath* path = contour.GetSizePath(size);
+        if (!path || path->GetCount() != contour.GetPointCount() || path->GetCount() < 2)
+            continue;
+        path->StoreSegmentLengths();
+        const double segment = SegmentAfter(*path, i);
+        for (Cnotch* notch : point.GetNotches()) {
+            CGradedValueArray& d = notch->FirstSetShape.PointDistance;
+            d.SetAt(size, segment - path->LocateDistance(i, d.GetAt(size)));
+        }
+    }
 }

@@ -60,6 +60,12 @@ void ReplaceContourNotches(Ccont& contour);
 // Gives every size without a mode the mode and distance of the first size that has one
 // (mode 1 and distance 0 when none has); true when anything changed.
 bool FillNotchModes(Ccont& contour);
+// FillNotchModes on the pieces first .. count - 1 and their internal contours; a piece
+// that changed has its notches placed again in every size.
+void FillNotchModesOfPieces(int first, int count);
+// Every first-set size: each notch of the point measures its distance from the far end of
+// the point's segment instead (segment length minus its length from the point).
+void ReReferenceNotchesToSegmentEnd(Ccont& contour, CContourPoint& point);
 // Adds delta to the distance of every notch of the point at one size, unless it is 0
 // within the tolerance.
 void ShiftNotchDistances(CContourPoint& point, double delta, int size, bool secondSet);

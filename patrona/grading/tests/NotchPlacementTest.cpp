@@ -216,6 +216,14 @@ TEST_F(NotchPlacement, MissingModesAreFilledFromTheFirstSizeWithOne)
     EXPECT_FALSE(FillNotchModes(contour));
 }
 
+TEST_F(NotchPlacement, ANotchCanCountFromTheFarEndOfItsSegment)
+{
+    Cnotch* notch = NotchOn(1, 2.0, 1);  // segment P1 .. P2 is 6 long
+    ReReferenceNotchesToSegmentEnd(contour, *contour.GetPointAt(1));
+    for (int s = 0; s < 3; ++s)
+        EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(s), 4.0, 1e-9);
+}
+
 TEST_F(NotchPlacement, ShiftNotchDistancesIgnoresShiftsWithinTolerance)
 {
     Cnotch* notch = NotchOn(1, 2.0, 1);
@@ -283,6 +291,18 @@ TEST_F(NotchAtClick, TheNotchHangsOnTheNearestSegmentAndIsShown)
     EXPECT_TRUE(notch->Selected);
     EXPECT_TRUE(Design().ShowModeInternal & 0x2);
     EXPECT_TRUE(Design().ShowModeInternal & 0x2000);  // operation digit 0
+}
+
+TEST_F(NotchAtClick, PiecesGetTheirMissingModesAndPlacesBack)
+{
+    Cnotch* notch = CreateNotch(piece->GetPointAt(0), NotchKindT, NotchModeDefault, 3.0, 0.0, 0);
+    notch->FirstSetShape.SetCount(0);
+    notch->FirstSetShape.PointDistance.SetCount(0);
+    FillNotchModesOfPieces(0, 1);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(notch->FirstSetShape.GetModeAt(s), 1);
+        EXPECT_NEAR(notch->FirstSetShape.BaseX.GetAt(s), 0.0, 1e-9);  // distance 0: on its point
+    }
 }
 
 TEST_F(NotchAtClick, TheNotchToolsClick)
