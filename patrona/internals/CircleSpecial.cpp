@@ -12,6 +12,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PathPieces.h"
 
 CspCircle::CspCircle(const double* xs, const double* ys, double radius, int count, CListNode* previous, int code,
                      const std::string& movieName, int layer, const std::string& name)
@@ -180,4 +181,16 @@ CContourPath* CspCircle::CreateOutline(int size)
     const double xs[] = {c.x - r, c.x, c.x + r, c.x}, ys[] = {c.y, c.y + r, c.y, c.y - r};
     const int curves[] = {1, 1, 1, 1};
     return CContourPath::FromWorld(xs, ys, 1, curves).release();
+}
+
+CPathPieceNode* CspCircle::ToCurvePieces(int size) const
+{
+    const Cpoint_type c = PositionAt(size);
+    CPathPieceNode* list = nullptr;
+    for (int k = 0; k < 4; ++k) {
+        const double a0 = k * std::numbers::pi / 2.0;
+        list = PushPathPiece(list, new CPathPiece(CPathPiece::MakeArc(k, c.x, c.y, radius, a0,
+                                                                      a0 + std::numbers::pi / 2.0)));
+    }
+    return list;
 }

@@ -5,7 +5,7 @@
 
 #include "patrona/internals/SinglePointSpecial.h"
 
-class CPathPieceNode;
+struct CPathPieceNode;
 class CspContour;
 class CDrawTarget;
 
@@ -43,6 +43,10 @@ public:
     // The radius that touches the outline where the centre comes closest to it.
     void SnapToContour(Celement* piece, int allSizes, int size) override;
     Cspecial_list* ConvertToContour() const override;
+    // Four quarter arcs of the circle at a size (negative: the base size) for the
+    // intersection snapping, the last one made at the list's head; the caller frees the
+    // list (FreePathPieceList).
+    CPathPieceNode* ToCurvePieces(int size) const;
     // The circle's four extreme points (left, top, right, bottom) as a smooth closed path.
     CContourPath* CreateOutline(int size) override;
     // Eight graded curve points, grade points at 0, 90, 180 and 270 degrees; null for a

@@ -10,6 +10,7 @@
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PathPieces.h"
 #include "patrona/piece/PieceArray.h"
 
 namespace {
@@ -79,6 +80,19 @@ TEST_F(CircleSpecial, OutlinesForTheMoveTool)
     EXPECT_DOUBLE_EQ(outline->GetX(0), 10.0);  // left of the centre at x = 12
     EXPECT_DOUBLE_EQ(outline->GetY(1), 7.0);   // top
     EXPECT_TRUE(outline->IsCurveAt(2));
+}
+
+TEST_F(CircleSpecial, FourQuarterArcsForSnapping)
+{
+    auto circle = Graded(2.0);
+    CPathPieceNode* list = circle->ToCurvePieces(-1);
+    int count = 0;
+    for (CPathPieceNode* n = list; n; n = n->next, ++count) {
+        const CPathPiece& piece = *n->piece;
+        EXPECT_NEAR(std::hypot(piece.X(0.5) - 10.0, piece.Y(0.5) - 5.0), 2.0, 1e-9);
+    }
+    EXPECT_EQ(count, 4);
+    FreePathPieceList(list);
 }
 
 TEST_F(CircleSpecial, RecordsReadBackEqual)
