@@ -4,6 +4,7 @@
 
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchPlacement.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
@@ -127,7 +128,10 @@ void MoveSelectionAlongContour(int forward, int extend, int gradeOnly)
     if (!piece)
         return;
     if (Cspecial_list* special = Cspecial_list::FirstSelected(piece->GetFirstSpecial())) {
-        CallHook(PointSelectionHooks().StepSpecialSelection, *special, forward, gradeOnly);
+        if (PointSelectionHooks().StepSpecialSelection)
+            PointSelectionHooks().StepSpecialSelection(*special, forward, gradeOnly);
+        else if (auto* line = dynamic_cast<CspLine*>(special))
+            line->SelectNextPoint();
         return;
     }
     CContourPoint* end = piece->GetMarkedPointB();

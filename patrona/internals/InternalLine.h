@@ -84,6 +84,8 @@ public:
     int IsInSector(const Cpoint_type& centre, const Cpoint_type& start, const Cpoint_type& end,
                    int size) const override;
     int IsGradable() const override { return 1; }
+    // The selection passes to the other end (nothing selected stays so).
+    void SelectNextPoint() { SetSelection((3 - GetSelection()) % 3); }
     // An open internal contour of the two ends (the caller owns it).
     Cspecial_list* ConvertToContour() const override;
     // After a cut: the part of the line on target's side of the cut, or null. whole stays

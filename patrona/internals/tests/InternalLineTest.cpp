@@ -196,6 +196,17 @@ TEST_F(InternalLine, AFlatLinesRectangleIsTwoPixelsHighBeforeItsMargin)
     BoardWindow = nullptr;
 }
 
+TEST_F(InternalLine, StepsPassTheSelectionToTheOtherEnd)
+{
+    CspLine line(Table({0}), Table({0}), Table({1}), Table({1}), nullptr, 10001, "", -1, "");
+    const int expect[][2] = {{0, 0}, {1, 2}, {2, 1}};
+    for (const auto& e : expect) {
+        line.SetSelection(e[0]);
+        line.SelectNextPoint();
+        EXPECT_EQ(line.GetSelection(), e[1]);
+    }
+}
+
 TEST_F(InternalLine, ABaseLineIsNoInternalLineForGradingCopies)
 {
     CspLine line(Table({0, 1, 2}), Table({0, 0, 0}), Table({5, 5, 5}), Table({1, 1, 1}), nullptr, 10001, "", -1,
