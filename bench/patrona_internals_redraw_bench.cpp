@@ -53,7 +53,8 @@ struct PieceWithInternals {
             std::vector<const CContourPoint*> points;
             for (int i = 0; i < ContourPoints; ++i) {
                 const double a = -2.0 * std::numbers::pi * i / ContourPoints;
-                auto p = std::make_unique<CContourPoint>(cx + 4.0 * std::cos(a), cy + 3.0 * std::sin(a), 0, 0);
+                auto p =
+                    std::make_unique<CContourPoint>(cx + 4.0 * std::cos(a), cy + 3.0 * std::sin(a), 0, 0);
                 p->SetSizeCount(Sizes);
                 p->SetCurve(i % 2);
                 p->SetGradePoint(i % 2 == 0);

@@ -125,7 +125,8 @@ bool ModeValue(CContourPath& path, const CNotchShape& shape, int size, int i, do
 
 // Puts a notch at a size a length along the path from point i: its place, its distance
 // along the straight segments and its symbol.
-void PlaceAtLength(CContourPath& path, Cnotch& notch, bool second, int size, int i, double length, bool bisector)
+void PlaceAtLength(CContourPath& path, Cnotch& notch, bool second, int size, int i, double length,
+                   bool bisector)
 {
     CNotchShape& shape = notch.Shape(second);
     double walked = 0.0;
@@ -219,7 +220,8 @@ bool IsNotchInRange(const Ccont& contour, const CContourPath& path, int pointInd
     return false;
 }
 
-void StoreNotchParameters(Ccont& contour, const CContourPoint* from, const CContourPoint* to, bool segmentOnly)
+void StoreNotchParameters(Ccont& contour, const CContourPoint* from, const CContourPoint* to,
+                          bool segmentOnly)
 {
     if (contour.GetPointCount() == 0)
         return;
@@ -242,12 +244,13 @@ void PlaceNotchesPerSize(Ccont& contour, const CContourPoint* from, const CConto
     const bool bisector = NotchAngleDirection();
     bool selectedMoved = false;
     ForEachSizePath(contour, [&](CContourPath& path, int size, bool second) {
-        ForEachAffectedNotch(contour, path, range, size, second, segmentOnly,
-                             [&](Cnotch& notch, CNotchShape&, int i, double before, double e, double after) {
-                                 if (PlaceFromValue(path, notch, second, size, i, before, e, after, bisector) &&
-                                     notch.Selected)
-                                     selectedMoved = true;
-                             });
+        ForEachAffectedNotch(
+            contour, path, range, size, second, segmentOnly,
+            [&](Cnotch& notch, CNotchShape&, int i, double before, double e, double after) {
+                if (PlaceFromValue(path, notch, second, size, i, before, e, after, bisector) &&
+                    notch.Selected)
+                    selectedMoved = true;
+            });
     });
     if (selectedMoved)
         CallHook(NotchPlacementHooks().RefreshNotchWindow);
@@ -308,7 +311,8 @@ void ReplaceContourNotches(Ccont& contour)
         for (int i = 0; i < contour.GetPointCount(); ++i)
             for (Cnotch* notch : contour.GetPointAt(i)->GetNotches())
                 PlaceAtLength(path, *notch, second, size, i,
-                              path.LocateDistance(i, notch->Shape(second).PointDistance.GetAt(size)), bisector);
+                              path.LocateDistance(i, notch->Shape(second).PointDistance.GetAt(size)),
+                              bisector);
     });
 }
 
@@ -346,7 +350,8 @@ void ShiftNotchDistances(CContourPoint& point, double delta, int size, bool seco
 
 bool NotchAngleDirection()
 {
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "YES");
+    const std::string value =
+        platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "YES");
     return !value.empty() && std::toupper(static_cast<unsigned char>(value[0])) == 'Y';
 }
 

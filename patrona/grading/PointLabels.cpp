@@ -73,8 +73,8 @@ CLabelPlace PlaceLabel(platform::Point p, const platform::Point* n, int w, int h
 }
 
 namespace {
-CLabelPlace Place(const CPointPosition& point, platform::DC* dc, const CDeviceMapping& view, const std::string& text,
-                  const CPointPosition* neighbour)
+CLabelPlace Place(const CPointPosition& point, platform::DC* dc, const CDeviceMapping& view,
+                  const std::string& text, const CPointPosition* neighbour)
 {
     const platform::Point p = DevicePoint(view, point.GetX(), point.GetY());
     platform::Point n;

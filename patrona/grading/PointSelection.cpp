@@ -212,8 +212,9 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
                 last = p;
             }
         stretchFound = first != nullptr;
-        const bool inRange = hooks.FindNotchRange ? hooks.FindNotchRange(*piece, first, last, notchFrom, notchTo)
-                                                  : FindNotchRange(*piece, first, last, notchFrom, notchTo);
+        const bool inRange = hooks.FindNotchRange
+                                 ? hooks.FindNotchRange(*piece, first, last, notchFrom, notchTo)
+                                 : FindNotchRange(*piece, first, last, notchFrom, notchTo);
         if (stretchFound && inRange) {
             notchesToPlace = true;
             if (!noRedraw)

@@ -67,7 +67,8 @@ int CspBaseLine::IsEqual(const Cspecial_list* other, double dx, double dy) const
     const double a2 = std::atan2(o->end2.GetY() - o->end1.GetY(), o->end2.GetX() - o->end1.GetX());
     const double d = a1 - a2, tolerance = Design().Tolerance;
     const double twoPi = 2.0 * std::numbers::pi;
-    return std::fabs(d) <= tolerance || std::fabs(d + twoPi) <= tolerance || std::fabs(d - twoPi) <= tolerance;
+    return std::fabs(d) <= tolerance || std::fabs(d + twoPi) <= tolerance ||
+           std::fabs(d - twoPi) <= tolerance;
 }
 
 std::vector<std::vector<Cpoint_type>> CspBaseLine::SymbolStrokes(int rotationCode) const

@@ -27,8 +27,8 @@ double DefaultButtonSize()
     return size > 0.01 && size < 100.0 ? size : 0.5;
 }
 
-CspButton::CspButton(double x, double y, int code, CListNode* previous, const std::string& movieName, double size,
-                     int layer, const std::string& name)
+CspButton::CspButton(double x, double y, int code, CListNode* previous, const std::string& movieName,
+                     double size, int layer, const std::string& name)
     : CspSizedPoint(previous, code, movieName, layer, name)
 {
     point.SetSizeCount(1);
@@ -77,8 +77,9 @@ bool CspButton::IsShown() const
     const uint32_t mode = Design().ShowModeInternal;
     if (!(mode & 0x20))
         return false;
-    return !((IsType1() && !(mode & 0x1000)) || (IsType0() && !(mode & 0x2000)) || (IsType2() && !(mode & 0x8000)) ||
-             (IsType3() && !(mode & 0x10000)) || (IsType9() && !(mode & 0x40000)));
+    return !((IsType1() && !(mode & 0x1000)) || (IsType0() && !(mode & 0x2000)) ||
+             (IsType2() && !(mode & 0x8000)) || (IsType3() && !(mode & 0x10000)) ||
+             (IsType9() && !(mode & 0x40000)));
 }
 
 CspButton::Mark CspButton::MarkAt(int s) const
@@ -102,8 +103,8 @@ void CspButton::DrawMark(CDrawTarget& target, int s) const
 {
     const Mark mark = MarkAt(s);
     if (mark.radius > 0.0)
-        target.EllipseWorld(mark.centre.x - mark.radius, mark.centre.y + mark.radius, mark.centre.x + mark.radius,
-                            mark.centre.y - mark.radius);
+        target.EllipseWorld(mark.centre.x - mark.radius, mark.centre.y + mark.radius,
+                            mark.centre.x + mark.radius, mark.centre.y - mark.radius);
     for (const auto& [from, to] : mark.strokes) {
         target.MoveToWorld(from.x, from.y);
         target.LineToWorld(to.x, to.y, 0);
@@ -135,8 +136,8 @@ void CspButton::DrawOutput(Celement*, platform::DC& dc, int s, int, int)
         // The plot job drills instead of drawing.
         const int t = MarkStyle();
         const Cpoint_type p = PositionAt(s);
-        CallHook(SpecialPlotHooks().Drill, p.x, p.y, t == 3 ? 1 : 0, GetDrawSize() / 2.0, t == 0 || t == 2 || t == 3,
-                 t == 1 || t == 2 || t == 3);
+        CallHook(SpecialPlotHooks().Drill, p.x, p.y, t == 3 ? 1 : 0, GetDrawSize() / 2.0,
+                 t == 0 || t == 2 || t == 3, t == 1 || t == 2 || t == 3);
         return;
     }
     CDrawTarget target(&dc, BoardMapping());

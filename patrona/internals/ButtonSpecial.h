@@ -56,7 +56,8 @@ public:
 
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
-    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int flag) override;
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;
     Cspecial_list* Clone(int flag) const override;

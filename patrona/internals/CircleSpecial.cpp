@@ -14,8 +14,8 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathPieces.h"
 
-CspCircle::CspCircle(const double* xs, const double* ys, double radius, int count, CListNode* previous, int code,
-                     const std::string& movieName, int layer, const std::string& name)
+CspCircle::CspCircle(const double* xs, const double* ys, double radius, int count, CListNode* previous,
+                     int code, const std::string& movieName, int layer, const std::string& name)
     : CspSizedPoint(previous, code, movieName, layer, name), radius(radius)
 {
     const int n = count > 0 ? count : 1;
@@ -189,8 +189,8 @@ CPathPieceNode* CspCircle::ToCurvePieces(int size) const
     CPathPieceNode* list = nullptr;
     for (int k = 0; k < 4; ++k) {
         const double a0 = k * std::numbers::pi / 2.0;
-        list = PushPathPiece(list, new CPathPiece(CPathPiece::MakeArc(k, c.x, c.y, radius, a0,
-                                                                      a0 + std::numbers::pi / 2.0)));
+        list = PushPathPiece(
+            list, new CPathPiece(CPathPiece::MakeArc(k, c.x, c.y, radius, a0, a0 + std::numbers::pi / 2.0)));
     }
     return list;
 }

@@ -22,8 +22,8 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/ui.h"
 
-CspContour::CspContour(std::span<const CContourPoint* const> points, bool closed, CListNode* previous, int code,
-                       int layer, const std::string& name)
+CspContour::CspContour(std::span<const CContourPoint* const> points, bool closed, CListNode* previous,
+                       int code, int layer, const std::string& name)
     : Cspecial_list(nullptr, code, "", layer, name)
 {
     if (previous)
@@ -82,7 +82,8 @@ CspContour::CspContour(std::span<CContourPath* const> sizePaths, const int* nonG
 
 CspContour::CspContour(const std::vector<const CPointRuleNames*>& ruleLinks, const std::vector<int>& pointIds,
                        const std::vector<std::string>& pointNames, std::span<CContourPath* const> sizePaths,
-                       const int* nonGrade, int version, CListNode* previous, int code, const std::string& name)
+                       const int* nonGrade, int version, CListNode* previous, int code,
+                       const std::string& name)
     : CspContour(sizePaths, nonGrade)
 {
     if (previous)
@@ -448,7 +449,8 @@ void CspContour::DeletePointRange(int first, int last)
     }
 }
 
-void CspContour::InsertPointsFrom(const CspContour* other, int at, bool forward, int from, int to, bool takeIds)
+void CspContour::InsertPointsFrom(const CspContour* other, int at, bool forward, int from, int to,
+                                  bool takeIds)
 {
     if (!other || at < 0 || from < 0 || to < 0 || at > GetPointCount())
         return;
@@ -558,8 +560,9 @@ int CspContour::CollectRuleLinks(std::vector<CPointRuleNames*>& out)
     return GetPointCount();
 }
 
-int CspContour::CollectSaveArrays(std::vector<const CPointRuleNames*>& ruleLinks, std::vector<uint8_t>& nonGrade,
-                                  std::vector<int>& ids, std::vector<const std::string*>& names) const
+int CspContour::CollectSaveArrays(std::vector<const CPointRuleNames*>& ruleLinks,
+                                  std::vector<uint8_t>& nonGrade, std::vector<int>& ids,
+                                  std::vector<const std::string*>& names) const
 {
     const int n = GetPointCount();
     ruleLinks.assign(static_cast<size_t>(n), nullptr);
@@ -618,9 +621,11 @@ void CspContour::Save(FILE* file, int size, int secondSetSize, int)
         // The notch records of internal contours are not written yet: refuse the save
         // rather than lose the notches. One message per save.
         if (DesignStreamState().DesignWriteOk)
-            CallHook(ModelHooks().AppMessageBox, 0,
-                     std::string("This version cannot save notches on internal contours yet. The file was not saved."),
-                     static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+            CallHook(
+                ModelHooks().AppMessageBox, 0,
+                std::string(
+                    "This version cannot save notches on internal contours yet. The file was not saved."),
+                static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
         MarkDesignWriteError();
         return;
     }
@@ -710,7 +715,8 @@ CspContour* ReadInternalContourBody(FILE* file, int version)
     std::vector<const CPointRuleNames*> linkPointers;
     for (const CPointRuleNames& l : links)
         linkPointers.push_back(&l);
-    auto* contour = new CspContour(linkPointers, ids, names, paths, nonGrade.data(), version, nullptr, 10010, "");
+    auto* contour =
+        new CspContour(linkPointers, ids, names, paths, nonGrade.data(), version, nullptr, 10010, "");
     if (!closed) {
         // The ends of an open contour are grade corners.
         for (int end : {0, n - 1}) {
@@ -792,8 +798,8 @@ void CspContour::ShiftPerSize(const double* dx, const double* dy, const double* 
     UpdateContourNotches();
 }
 
-void CspContour::RotatePerSize(const double* angles, const double* angles2, const double* cx, const double* cy,
-                               const double* cx2, const double* cy2)
+void CspContour::RotatePerSize(const double* angles, const double* angles2, const double* cx,
+                               const double* cy, const double* cx2, const double* cy2)
 {
     for (int i = 0; i < GetPointCount(); ++i)
         GetPointAt(i)->RotatePerSize(angles, angles2, cx, cy, cx2, cy2);

@@ -109,7 +109,8 @@ public:
     // ---- special operations -----------------------------------------------------------
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
-    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int flag) override;
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       int flag) override;
     void CopySizeGrading(int target, int source) override;
     void Flip(int vertical, int aboutOwnPosition, int unused, int size, int keepRuleLinks) override;
     void Scale(double fx, double fy, int size) override;

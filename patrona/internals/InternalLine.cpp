@@ -51,7 +51,8 @@ CspLine::CspLine(const CspLine& source, CListNode* previous, int code, const std
     }
 }
 
-CspLine::CspLine(const CSpecialData& data) : Cspecial_list(nullptr, data.code, data.movieName, data.layer, data.name)
+CspLine::CspLine(const CSpecialData& data)
+    : Cspecial_list(nullptr, data.code, data.movieName, data.layer, data.name)
 {
     end1.SetSizeCount(1);
     end2.SetSizeCount(1);
@@ -82,8 +83,8 @@ Cpoint_type CspLine::EndAt(int which, int size) const
     return {e.GetXAtSize(s), e.GetYAtSize(s)};
 }
 
-void CspLine::SetPositions(const CGradedValueArray& x1, const CGradedValueArray& y1, const CGradedValueArray& x2,
-                           const CGradedValueArray& y2)
+void CspLine::SetPositions(const CGradedValueArray& x1, const CGradedValueArray& y1,
+                           const CGradedValueArray& x2, const CGradedValueArray& y2)
 {
     const int count = std::max(1, x1.GetCount());
     end1.SetSizeCount(count);
@@ -142,7 +143,8 @@ void CspLine::SaveRecord(FILE* file, int kind, const Cpoint_type& p1, const Cpoi
     WriteDesignByte(1, file);
     WriteDesignInt(kind, file);
     // Each end: its id, its place and its rule link, under the end's own tags.
-    auto writeEnd = [&](int idTag, const CPointPosition& end, int placeTag, const Cpoint_type& p, int ruleTag) {
+    auto writeEnd = [&](int idTag, const CPointPosition& end, int placeTag, const Cpoint_type& p,
+                        int ruleTag) {
         WriteDesignByte(idTag, file);
         WriteDesignLong(end.GetId(), file);
         WriteDesignByte(placeTag, file);
@@ -467,7 +469,8 @@ Cspecial_list* CspLine::Clone(int) const
 Cspecial_list* CspLine::ConvertToContour() const
 {
     const CPointPosition* ends[] = {&end1, &end2};
-    return new CspContour(std::span<const CPointPosition* const>(ends), false, nullptr, GetCode(), GetLayer(), "");
+    return new CspContour(std::span<const CPointPosition* const>(ends), false, nullptr, GetCode(), GetLayer(),
+                          "");
 }
 
 namespace {
@@ -548,7 +551,8 @@ Cpoint_type CspLine::HitTestPoint(Cpoint_type& out, int size, const Cpoint_type&
 Cpoint_type CspLine::GetAnchor(Cpoint_type& out, int size, int) const
 {
     const int selection = GetSelection();
-    out = selection == 0 || selection == 1 ? EndAt(1, size) : (selection == 2 ? EndAt(2, size) : Cpoint_type());
+    out =
+        selection == 0 || selection == 1 ? EndAt(1, size) : (selection == 2 ? EndAt(2, size) : Cpoint_type());
     return out;
 }
 

@@ -16,8 +16,8 @@ class CDrawTarget;
 class CspLine : public Cspecial_list {
 public:
     CspLine(const CGradedValueArray& x1, const CGradedValueArray& y1, const CGradedValueArray& x2,
-            const CGradedValueArray& y2, CListNode* previous, int code, const std::string& movieName, int layer,
-            const std::string& name);
+            const CGradedValueArray& y2, CListNode* previous, int code, const std::string& movieName,
+            int layer, const std::string& name);
     // A copy of source's ends with the given base fields and source's layer.
     CspLine(const CspLine& source, CListNode* previous, int code, const std::string& movieName,
             const std::string& name);
@@ -38,7 +38,8 @@ public:
 
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
-    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int flag) override;
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;
 
     int GetSizeCount() const override;

@@ -141,7 +141,8 @@ void CspSinglePoint::Move(double dx, double dy, int size, int secondSet)
         return;
     }
     const bool enabled = design.SecondSizeSetEnabled != 0;
-    if ((!secondSet && size >= GetSizeCount()) || (secondSet && (!enabled || size >= design.SecondSetSizeCount)))
+    if ((!secondSet && size >= GetSizeCount()) ||
+        (secondSet && (!enabled || size >= design.SecondSetSizeCount)))
         return;
     CGradedValueArray xs, ys, xs2, ys2;
     point.GetPositionsPerSize(xs, ys);
@@ -311,7 +312,10 @@ void CspSizedPoint::Flip(int mirrorY, int aboutBase, int, int bothSets, int keep
 }
 
 namespace {
-double LengthScale(double sx, double sy) { return sx != 0.0 ? std::fabs(sx) : (sy != 0.0 ? std::fabs(sy) : 1.0); }
+double LengthScale(double sx, double sy)
+{
+    return sx != 0.0 ? std::fabs(sx) : (sy != 0.0 ? std::fabs(sy) : 1.0);
+}
 }  // namespace
 
 void CspSizedPoint::Scale(double sx, double sy, int baseOnly)

@@ -76,7 +76,8 @@ void DrawFocusFrame(platform::DC& dc, platform::Rect rect)
     rect.Inflate(2, 2);
     const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_NULL});
     const int oldRop = dc.SetROP2(platform::R2_XORPEN);
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
+    const platform::Pen oldPen =
+        dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
     dc.Rectangle(rect);
     dc.SetROP2(oldRop);
     dc.SelectPen(oldPen);
@@ -153,7 +154,8 @@ void DrawChain(Cspecial_list* chain, int size, Draw&& draw)
 }
 }  // namespace
 
-void DrawSpecialsOnCanvas(Celement* piece, Cspecial_list* chain, CViewTransform& transform, int size, int mode)
+void DrawSpecialsOnCanvas(Celement* piece, Cspecial_list* chain, CViewTransform& transform, int size,
+                          int mode)
 {
     DrawChain(chain, size, [&](Cspecial_list& s, int n) { DrawSpecial(s, piece, transform, n, mode); });
 }

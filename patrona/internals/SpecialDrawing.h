@@ -40,7 +40,8 @@ void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transf
 void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode);
 // Every special of the chain (size -1: the base size); base lines only at the base size
 // and not while plotting; type-9 elements not while plotting.
-void DrawSpecialsOnCanvas(Celement* piece, Cspecial_list* chain, CViewTransform& transform, int size, int mode);
+void DrawSpecialsOnCanvas(Celement* piece, Cspecial_list* chain, CViewTransform& transform, int size,
+                          int mode);
 void DrawSpecialsOutput(Celement* piece, Cspecial_list* chain, platform::DC& dc, int size, int mode);
 // One colour pass (2 to 8): an element of type 1, 0, 6, 8, 2, 3 or 9 only in its own
 // pass (2 to 8 in that order), any other in every pass.

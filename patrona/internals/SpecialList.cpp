@@ -359,7 +359,8 @@ bool GetViewSurface(CViewTransform& view, CDrawSurface& surface)
     return surface.view != nullptr;
 }
 
-platform::Rect Cspecial_list::DeviceRect(const CDeviceMapping& view, double x0, double y0, double x1, double y1)
+platform::Rect Cspecial_list::DeviceRect(const CDeviceMapping& view, double x0, double y0, double x1,
+                                         double y1)
 {
     platform::Rect r{view.WorldToDeviceX(x0), view.WorldToDeviceY(y1), view.WorldToDeviceX(x1),
                      view.WorldToDeviceY(y0)};

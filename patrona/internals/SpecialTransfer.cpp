@@ -213,12 +213,12 @@ Cspecial_list* MergeSpecialChain(Cspecial_list* source, Cspecial_list* target)
     return first;
 }
 
-Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines, bool skipDimensions,
-                                  bool keepIds, bool join)
+Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines,
+                                  bool skipDimensions, bool keepIds, bool join)
 {
-    Cspecial_list* first = join ? MergeSpecialChain(chain, piece.GetFirstSpecial())
-                                : CopySpecialChain(chain, piece.GetFirstSpecial(), skipBaseLines, skipDimensions,
-                                                   keepIds);
+    Cspecial_list* first =
+        join ? MergeSpecialChain(chain, piece.GetFirstSpecial())
+             : CopySpecialChain(chain, piece.GetFirstSpecial(), skipBaseLines, skipDimensions, keepIds);
     if (!piece.GetFirstSpecial())
         piece.SetFirstSpecial(first);
     Cspecial_list::AttachAll(first, &piece);
@@ -253,7 +253,8 @@ void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut)
             CopySpecialToPiece(*s, second);
         } else if (kind == SpecialKindLine) {
             int whole = 0;
-            std::unique_ptr<CspLine> part(cut ? static_cast<CspLine*>(s)->SplitByPath(second, *cut, whole) : nullptr);
+            std::unique_ptr<CspLine> part(cut ? static_cast<CspLine*>(s)->SplitByPath(second, *cut, whole)
+                                              : nullptr);
             if (part)
                 AddSpecialsToPiece(second, part.get(), true, false, false);
             if (part && whole)

@@ -19,8 +19,8 @@ Cspecial_list* CopySpecialChain(Cspecial_list* source, Cspecial_list* target, bo
 Cspecial_list* MergeSpecialChain(Cspecial_list* source, Cspecial_list* target);
 // The piece's side: clones of the chain appended to the piece's specials (joined into its
 // internal contours with join).
-Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines, bool skipDimensions,
-                                  bool keepIds, bool join = false);
+Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines,
+                                  bool skipDimensions, bool keepIds, bool join = false);
 void CopySpecialToPiece(const Cspecial_list& special, Celement& piece);
 void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& source);
 // After a piece was cut in two along the cut path: the base line is copied to the second

@@ -56,7 +56,8 @@ CspText* FindTextAt(double x, double y)
         FindNearestSpecial(piece->GetFirstSpecial(), SpecialKindText, Cpoint_type(x, y), nullptr, nullptr));
 }
 
-CspText* CreateText(double x, double y, const std::string& text, double height, double angle, int code, int layer)
+CspText* CreateText(double x, double y, const std::string& text, double height, double angle, int code,
+                    int layer)
 {
     Celement* piece = GetCurrentPiece();
     if (!piece)
@@ -246,7 +247,9 @@ std::array<Cpoint_type, 4> TextFrame(const Cpoint_type& o, double angle, double 
 std::array<Cpoint_type, 4> LabelFrame(const Cpoint_type& c, double angle, double p, double q)
 {
     const Cpoint_type u(std::cos(angle), std::sin(angle)), w(-std::sin(angle), std::cos(angle));
-    auto at = [&](double a, double b) { return Cpoint_type(c.x + a * u.x + b * w.x, c.y + a * u.y + b * w.y); };
+    auto at = [&](double a, double b) {
+        return Cpoint_type(c.x + a * u.x + b * w.x, c.y + a * u.y + b * w.y);
+    };
     return {at(-p, -q), at(-p, q), at(p, q), at(p, -q)};
 }
 

@@ -40,7 +40,8 @@ void ResetTextCommandHooks();
 CspText* FindTextAt(double x, double y);
 // A new text on the current piece at (x, y) in every size, selected; the texts' display
 // bits are switched on for it. Null without a current piece.
-CspText* CreateText(double x, double y, const std::string& text, double height, double angle, int code, int layer);
+CspText* CreateText(double x, double y, const std::string& text, double height, double angle, int code,
+                    int layer);
 void UpdateText(CspText& text, const std::string& value, double height, double angle, int code, int layer);
 void DeleteText(CspText& text);
 // The dialog on an existing text: OK with a text changes it, OK without one deletes it,

@@ -46,8 +46,8 @@ double DefaultTextHeight()
 
 CspText::CspText(const CPointPosition* anchor, const std::string& text, CListNode* previous, double angle,
                  double height, int code, int layer, const std::string& name)
-    : CspSinglePoint(previous, code, "", layer, name), angle(angle), height(height < 0.0 ? DefaultTextHeight() : height),
-      text(text)
+    : CspSinglePoint(previous, code, "", layer, name), angle(angle),
+      height(height < 0.0 ? DefaultTextHeight() : height), text(text)
 {
     if (anchor)
         point.CopyFrom(*anchor);
@@ -82,7 +82,8 @@ bool CspText::IsShown() const
                               (IsType9() && !(mode & 0x40000)));
 }
 
-platform::Font CspText::FontOn(const CDeviceMapping& view, const platform::Font& base, bool applyMinimum) const
+platform::Font CspText::FontOn(const CDeviceMapping& view, const platform::Font& base,
+                               bool applyMinimum) const
 {
     platform::Font font = base;
     int m = std::abs(view.WorldToDeviceY(height) - view.WorldToDeviceY(0.0));
@@ -218,8 +219,7 @@ void CspText::Mirror(int axis, double x, double y)
 void CspText::Flip(int mirrorY, int aboutBase, int, int, int)
 {
     const int base = Design().BaseSizeIndex;
-    const double sum =
-        aboutBase ? 2.0 * (mirrorY ? point.GetYAtSize(base) : point.GetXAtSize(base)) : 0.0;
+    const double sum = aboutBase ? 2.0 * (mirrorY ? point.GetYAtSize(base) : point.GetXAtSize(base)) : 0.0;
     const double oldX = point.GetX(), oldY = point.GetY();
     ReanchorSet(mirrorY != 0, sum, false);
     if (Design().SecondSizeSetEnabled) {
@@ -247,8 +247,8 @@ int CspText::MirroredTopLeftCorner(double x1, double y1, double x2, double y2) c
 {
     const Cpoint_type p = PositionAt(Design().BaseSizeIndex);
     const double w = EstimatedWidth(), c = std::cos(angle), s = std::sin(angle);
-    const Cpoint_type centre =
-        Mirrored(Cpoint_type(p.x + (height * s + w * c) / 2.0, p.y + (w * s - height * c) / 2.0), x1, y1, x2, y2);
+    const Cpoint_type centre = Mirrored(
+        Cpoint_type(p.x + (height * s + w * c) / 2.0, p.y + (w * s - height * c) / 2.0), x1, y1, x2, y2);
     const auto corners = BoxAt(p.x, p.y, w, height, angle);
     int chosen = -1;
     double best = 0.0;
@@ -262,8 +262,8 @@ int CspText::MirroredTopLeftCorner(double x1, double y1, double x2, double y2) c
     return chosen < 0 ? 0 : chosen;
 }
 
-void CspText::MirrorSetPerSize(int corner, bool secondSet, const double* x1, const double* y1, const double* x2,
-                               const double* y2)
+void CspText::MirrorSetPerSize(int corner, bool secondSet, const double* x1, const double* y1,
+                               const double* x2, const double* y2)
 {
     const CDesignContext& design = Design();
     CGradedValueArray xs, ys;
@@ -274,8 +274,8 @@ void CspText::MirrorSetPerSize(int corner, bool secondSet, const double* x1, con
     const int count = secondSet ? design.SecondSetSizeCount : std::min(design.SizeCount, xs.GetCount());
     const double w = EstimatedWidth();
     for (int i = 0; i < count; ++i) {
-        const Cpoint_type m =
-            Mirrored(BoxAt(xs[i], ys[i], w, height, angle)[static_cast<size_t>(corner)], x1[i], y1[i], x2[i], y2[i]);
+        const Cpoint_type m = Mirrored(BoxAt(xs[i], ys[i], w, height, angle)[static_cast<size_t>(corner)],
+                                       x1[i], y1[i], x2[i], y2[i]);
         xs[i] = m.x;
         ys[i] = m.y;
     }
@@ -296,7 +296,8 @@ void CspText::MirrorPerSize(const double* x1, const double* y1, const double* x2
 }
 
 void CspText::MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2, const double* y2,
-                                    const double* sx1, const double* sy1, const double* sx2, const double* sy2)
+                                    const double* sx1, const double* sy1, const double* sx2,
+                                    const double* sy2)
 {
     if (GetSizeCount() < Design().SizeCount)
         AddSizes(Design().SizeCount - GetSizeCount());

@@ -13,8 +13,8 @@
 class CspText : public CspSinglePoint {
 public:
     // A negative height takes DefaultTextHeight().
-    CspText(const CPointPosition* anchor, const std::string& text, CListNode* previous, double angle, double height,
-            int code, int layer, const std::string& name);
+    CspText(const CPointPosition* anchor, const std::string& text, CListNode* previous, double angle,
+            double height, int code, int layer, const std::string& name);
     explicit CspText(const CSpecialData& data);
     CspText(const CspText& source);
 
@@ -38,7 +38,8 @@ public:
 
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
-    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int flag) override;
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;
     // Re-anchors every size across x = (y =) half the about-value: about the base-size
     // anchor, or the origin.

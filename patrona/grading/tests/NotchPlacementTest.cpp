@@ -141,8 +141,8 @@ TEST_F(NotchPlacement, GradeSpanLengthsRoundAPoint)
         int point;
         double before, after;
     } cases[] = {
-        {1, 4.0, 0.0},   // from P0; P2 is a grade point
-        {0, 0.0, 6.0},   // a grade point; P1 .. P2
+        {1, 4.0, 0.0},  // from P0; P2 is a grade point
+        {0, 0.0, 6.0},  // a grade point; P1 .. P2
         {4, 0.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -162,9 +162,9 @@ TEST_F(NotchPlacement, ANotchReachingIntoTheRangeIsTouched)
         double distance;
         bool touched;
     } cases[] = {
-        {1, 5.0, false}, {1, 6.0, true}, {1, -20.0, false},
+        {1, 5.0, false},  {1, 6.0, true}, {1, -20.0, false},
         {4, -10.0, true},  // backwards from P4 reaches P3
-        {4, -9.0, false},  {2, 0.0, true}, {3, 0.0, true},
+        {4, -9.0, false}, {2, 0.0, true}, {3, 0.0, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsNotchInRange(contour, *path, c.point, c.distance, 2, 3), c.touched)

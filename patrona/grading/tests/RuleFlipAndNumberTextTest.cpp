@@ -17,8 +17,8 @@ TEST_F(RuleFlipAndNumberText, SplittingFlipSuffixes)
         const char* base;
         bool x, y;
     } cases[] = {
-        {"", "", false, false},       {"/fXY", "/fXY", false, false}, {"B/fX", "B", true, false},
-        {"A12/fY", "A12", false, true}, {"R/fXY", "R", true, true},   {"B/fx", "B/fx", false, false},
+        {"", "", false, false},         {"/fXY", "/fXY", false, false}, {"B/fX", "B", true, false},
+        {"A12/fY", "A12", false, true}, {"R/fXY", "R", true, true},     {"B/fx", "B/fx", false, false},
         {"/fX", "/fX", false, false},
     };
     for (const auto& c : cases) {
@@ -49,9 +49,9 @@ TEST_F(RuleFlipAndNumberText, NumbersWithFractions)
         double value;
         int used;
     } cases[] = {
-        {"3.1/4", false, 3.25, 5}, {"1/4", false, 0.25, 3},   {"2/0", false, 2.0, 1},
-        {"3.25/4", false, 9.25, 6}, {"3.1/4", true, 3.1, 3},  {"-1/4 cm", false, -0.25, 4},
-        {"-2.1/2", false, -2.5, 6}, {"7/x", false, 7.0, 1},   {"x", false, 0.0, 0},
+        {"3.1/4", false, 3.25, 5},  {"1/4", false, 0.25, 3}, {"2/0", false, 2.0, 1},
+        {"3.25/4", false, 9.25, 6}, {"3.1/4", true, 3.1, 3}, {"-1/4 cm", false, -0.25, 4},
+        {"-2.1/2", false, -2.5, 6}, {"7/x", false, 7.0, 1},  {"x", false, 0.0, 0},
     };
     for (const auto& c : cases) {
         int used = -1;

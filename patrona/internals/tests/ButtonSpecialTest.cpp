@@ -32,10 +32,10 @@ TEST_F(ButtonSpecial, MarksByStyle)
         double arm;
         double extent;  // half side of the extents
     } cases[] = {
-        {10020, 0.4, 0.2, 2, 0.2, 0.2},   // circle and cross
-        {10030, 0.4, 0.2, 2, 0.3, 0.3},   // circle and long cross, larger hit square
-        {10050, 0.4, 0.2, 1, 0.2, 0.2},   // drawn as style 9: circle and vertical stroke
-        {10010, 0.4, 0.0, 2, 0.2, 0.2},   // cross only
+        {10020, 0.4, 0.2, 2, 0.2, 0.2},      // circle and cross
+        {10030, 0.4, 0.2, 2, 0.3, 0.3},      // circle and long cross, larger hit square
+        {10050, 0.4, 0.2, 1, 0.2, 0.2},      // drawn as style 9: circle and vertical stroke
+        {10010, 0.4, 0.0, 2, 0.2, 0.2},      // cross only
         {10000, 0.0, 0.125, 0, 0.0, 0.125},  // no size: half the default diameter
     };
     for (const Case& c : cases) {

@@ -24,8 +24,8 @@ struct XY {
 class InternalContour : public ThreeSizeTest {
 protected:
     // A contour through the points at the base; grade flags as given (1 grade, 0 not).
-    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points, std::initializer_list<int> grade,
-                                            bool closed)
+    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points,
+                                            std::initializer_list<int> grade, bool closed)
     {
         std::vector<std::unique_ptr<CContourPoint>> owned;
         std::vector<const CContourPoint*> raw;
@@ -360,7 +360,8 @@ TEST_F(InternalContour, BuiltFromOnePathPerSize)
     const struct {
         int version;
         bool linked, ids, names;
-    } cases[] = {{74, true, false, false}, {75, true, true, false}, {123, true, true, true}, {9, false, false, false}};
+    } cases[] = {
+        {74, true, false, false}, {75, true, true, false}, {123, true, true, true}, {9, false, false, false}};
     for (const auto& c : cases) {
         CspContour read(links, ids, names, paths, nullptr, c.version, nullptr, 10007, "inner");
         EXPECT_EQ(read.GetPointAt(0)->RuleLink().IsLinked() != 0, c.linked) << c.version;

@@ -27,7 +27,8 @@ CGradedValueArray Table(std::initializer_list<double> values)
 class InternalLine : public ThreeSizeTest {
 protected:
     // A rectangle piece whose corners stand, per size, at x0[s] .. x1[s] and y0 .. y1.
-    Celement* Rectangle(std::initializer_list<double> x0, std::initializer_list<double> x1, double y0, double y1)
+    Celement* Rectangle(std::initializer_list<double> x0, std::initializer_list<double> x1, double y0,
+                        double y1)
     {
         auto* piece = new Celement();
         Design().PieceArray->AddPiece(piece);
@@ -127,8 +128,8 @@ TEST_F(InternalLine, BaseLinesAreEqualByDirection)
 
 TEST_F(InternalLine, RecordsReadBackForLinesAndBaseLines)
 {
-    CspLine line(Table({0, 1, 2}), Table({0, 0, 0}), Table({5, 6, 8}), Table({1, 1, 1}), nullptr, 10003, "m", 2,
-                 std::string(140, 'n'));
+    CspLine line(Table({0, 1, 2}), Table({0, 0, 0}), Table({5, 6, 8}), Table({1, 1, 1}), nullptr, 10003, "m",
+                 2, std::string(140, 'n'));
     line.End(2).SetRuleLink("Back", 130, 1, 1, "row");
     auto base = Base(0, 0, 10, 0);
     base->End(1).SetDX(2, 4.0);
@@ -187,7 +188,8 @@ TEST_F(InternalLine, AFlatLinesRectangleIsTwoPixelsHighBeforeItsMargin)
     ViewTransform.SetDeviceRect(0, 0, 200, 200);
     ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
     InstallBoardHooks();
-    CspLine line(Table({2, 2, 2}), Table({5, 5, 5}), Table({8, 8, 8}), Table({5, 5, 5}), nullptr, 10001, "", -1, "");
+    CspLine line(Table({2, 2, 2}), Table({5, 5, 5}), Table({8, 8, 8}), Table({5, 5, 5}), nullptr, 10001, "",
+                 -1, "");
     platform::Rect rect;
     line.GetCanvasRect(rect, 1);
     const int margin = 1 + 1;  // a fifth of the default button size (0.1 cm) is one pixel
@@ -209,8 +211,8 @@ TEST_F(InternalLine, StepsPassTheSelectionToTheOtherEnd)
 
 TEST_F(InternalLine, ABaseLineIsNoInternalLineForGradingCopies)
 {
-    CspLine line(Table({0, 1, 2}), Table({0, 0, 0}), Table({5, 5, 5}), Table({1, 1, 1}), nullptr, 10001, "", -1,
-                 "");
+    CspLine line(Table({0, 1, 2}), Table({0, 0, 0}), Table({5, 5, 5}), Table({1, 1, 1}), nullptr, 10001, "",
+                 -1, "");
     Design().SizeCount = 4;
     line.CopyGradingFrom(*Base(0, 0, 1, 0));
     EXPECT_EQ(line.GetSizeCount(), 4);
@@ -220,7 +222,8 @@ TEST_F(InternalLine, ABaseLineIsNoInternalLineForGradingCopies)
 TEST_F(InternalLine, NewSpecialsAreLinkedAfterThePreviousOne)
 {
     auto first = Base(0, 0, 1, 0);
-    auto* second = new CspLine(Table({0}), Table({0}), Table({1}), Table({1}), first.get(), 10001, "", -1, "");
+    auto* second =
+        new CspLine(Table({0}), Table({0}), Table({1}), Table({1}), first.get(), 10001, "", -1, "");
     auto* third = new CspLine(Table({0}), Table({0}), Table({1}), Table({1}), first.get(), 10001, "", -1, "");
     EXPECT_EQ(first->GetNextSpecial(), third);
     EXPECT_EQ(third->GetNextSpecial(), second);

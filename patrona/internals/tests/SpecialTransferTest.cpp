@@ -46,8 +46,8 @@ TEST_F(SpecialTransfer, CopiesKeepStoredIdsOnlyWhereThePointsCarryThem)
 {
     CspButton button(1, 1, 10020, nullptr, "movie", 0.4, -1, "");
     auto* text = new CspText(nullptr, "T", &button, 0, 1, 10001, -1, "");
-    auto* base = new CspBaseLine(CGradedValueArray(), CGradedValueArray(), CGradedValueArray(), CGradedValueArray(),
-                                 text, 1, "", -1, "");
+    auto* base = new CspBaseLine(CGradedValueArray(), CGradedValueArray(), CGradedValueArray(),
+                                 CGradedValueArray(), text, 1, "", -1, "");
     Celement* piece = Rectangle(0, 40);
     Cspecial_list* first = AddSpecialsToPiece(*piece, &button, true, false, true);
     ASSERT_EQ(first, piece->GetFirstSpecial());
@@ -214,10 +214,10 @@ TEST_F(SpecialTransfer, OpenContoursMeetingEndToEndAreJoined)
         std::initializer_list<Cpoint_type> source;
         std::vector<double> xs;  // the joined contour's x in order
     } cases[] = {
-        {{{10, 0}, {20, 0}}, {0, 10, 20}},    // source start on target end
-        {{{-10, 0}, {0, 0}}, {-10, 0, 10}},   // source end on target start
-        {{{0, 0}, {-10, 0}}, {-10, 0, 10}},   // both starts
-        {{{20, 0}, {10, 0}}, {0, 10, 20}},    // both ends
+        {{{10, 0}, {20, 0}}, {0, 10, 20}},   // source start on target end
+        {{{-10, 0}, {0, 0}}, {-10, 0, 10}},  // source end on target start
+        {{{0, 0}, {-10, 0}}, {-10, 0, 10}},  // both starts
+        {{{20, 0}, {10, 0}}, {0, 10, 20}},   // both ends
     };
     for (const Case& c : cases) {
         auto target = Contour({{0, 0}, {10, 0}}, false);

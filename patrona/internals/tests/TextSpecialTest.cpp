@@ -21,7 +21,8 @@ constexpr double Pi = std::numbers::pi;
 
 class TextSpecial : public ThreeSizeTest {
 protected:
-    static std::unique_ptr<CspText> Make(const std::string& text, double x, double y, double angle, double height)
+    static std::unique_ptr<CspText> Make(const std::string& text, double x, double y, double angle,
+                                         double height)
     {
         CPointPosition anchor;
         anchor.SetX(x);
