@@ -94,6 +94,32 @@ TEST_F(NotchPlacement, EachModeFollowsTheGradingLikeTheHandTable)
     }
 }
 
+// The second size set is placed like the first; segmentOnly measures the notch's own
+// segment only (no span to the grade points around it).
+TEST_F(NotchPlacement, TheSecondSetAndSegmentOnlyPlacement)
+{
+    SecondSizes(2, 0);
+    for (int i = 0; i < 5; ++i)
+        contour.GetPointAt(i)->SetSizeCount(3);
+    Cnotch* notch = NotchOn(1, 2.0, 1);
+    for (int s = 0; s < 2; ++s) {
+        notch->SecondSetShape.SetAt(s, 1);
+        notch->SecondSetShape.PointDistance.SetAt(s, 2.0);
+    }
+    StoreNotchParameters(contour, nullptr, nullptr, true);
+    EXPECT_NEAR(notch->FirstSetShape.GradeParam.GetAt(1), 2.0 / 6.0, 1e-12);  // own segment only
+    // P2 moves to x = 16 in the second set's size 1: the segment grows from 6 to 12.
+    CPointPositionData& block = contour.GetPointAt(2)->GetSecondSetData();
+    block.DX().SetCount(2);
+    block.DY().SetCount(2);
+    block.DX()[1] = 6.0;
+    contour.InvalidatePaths();
+    PlaceNotchesPerSize(contour, nullptr, nullptr, true);
+    EXPECT_NEAR(notch->SecondSetShape.BaseX.GetAt(1), 4.0 + 12.0 / 3.0, 1e-9);
+    EXPECT_NEAR(notch->SecondSetShape.BaseX.GetAt(0), 6.0, 1e-9);
+    EXPECT_NEAR(notch->FirstSetShape.BaseX.GetAt(1), 6.0, 1e-9);
+}
+
 TEST_F(NotchPlacement, StoringAndPlacingWithoutAChangeKeepsEveryNotch)
 {
     Cnotch* a = NotchOn(1, 2.5, 1);
