@@ -9,6 +9,7 @@
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathIntersection.h"
@@ -92,6 +93,55 @@ std::vector<std::vector<Cpoint_type>> CspBaseLine::SymbolStrokes(int rotationCod
                            Add(m, 2 * r, bu, -r, bn)});
     }
     return strokes;
+}
+
+namespace {
+// The bounds of the symbol's points at the direction of the line (the bar not turned).
+void SymbolBounds(const Cpoint_type& p1, const Cpoint_type& p2, double& x0, double& y0, double& x1,
+                  double& y1)
+{
+    const double length = std::max(std::hypot(p2.x - p1.x, p2.y - p1.y), Design().Tolerance);
+    const double r = std::min(length / 50.0, DefaultTextHeight() / 2.0);
+    const double theta = std::atan2(p2.y - p1.y, p2.x - p1.x);
+    const Cpoint_type u(std::cos(theta), std::sin(theta)), n(-std::sin(theta), std::cos(theta));
+    const Cpoint_type m = Add(p1, 7 * r / length, Minus(p2, p1), 0.0, n);
+    const Cpoint_type points[] = {p1,
+                                  Add(p2, 5 * r, u, -2 * r, n),
+                                  Add(p1, -5 * r, u, 2 * r, n),
+                                  Add(m, -2 * r, u, r, n),
+                                  Add(m, 2 * r, u, -r, n),
+                                  Add(m, 0.0, u, 6 * r, n),
+                                  Add(m, 0.0, u, -6 * r, n),
+                                  p2};
+    x0 = x1 = p1.x;
+    y0 = y1 = p1.y;
+    for (const Cpoint_type& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+}
+}  // namespace
+
+void CspBaseLine::GetScreenRect(CViewTransform& view, platform::Rect& rect, int)
+{
+    CDrawSurface surface;
+    const CDeviceMapping& mapping = GetViewSurface(view, surface) ? *surface.view : BoardMapping();
+    double x0, y0, x1, y1;
+    SymbolBounds(Cpoint_type(end1.GetX(), end1.GetY()), Cpoint_type(end2.GetX(), end2.GetY()), x0, y0, x1,
+                 y1);
+    rect = DeviceRect(mapping, x0, y0, x1, y1);
+    WidenLineRect(rect, mapping);
+}
+
+void CspBaseLine::GetCanvasRect(platform::Rect& rect, int)
+{
+    double x0, y0, x1, y1;
+    SymbolBounds(Cpoint_type(end1.GetX(), end1.GetY()), Cpoint_type(end2.GetX(), end2.GetY()), x0, y0, x1,
+                 y1);
+    rect = DeviceRect(BoardMapping(), x0, y0, x1, y1);
+    WidenLineRect(rect, BoardMapping());
 }
 
 void CspBaseLine::DrawSymbol(CDrawTarget& target, int rotationCode) const

@@ -556,28 +556,25 @@ Cpoint_type CspLine::GetAnchor(Cpoint_type& out, int size, int) const
     return out;
 }
 
-namespace {
-void WidenLineRect(platform::Rect& rect, CViewTransform* view)
+void CspLine::WidenLineRect(platform::Rect& rect, const CDeviceMapping& view)
 {
-    CDrawSurface surface;
-    const CDeviceMapping& mapping = view && GetViewSurface(*view, surface) ? *surface.view : BoardMapping();
     const double fifth = DefaultButtonSize() / 5.0;
-    const int dx = std::abs(mapping.WorldToDeviceX(fifth) - mapping.WorldToDeviceX(0.0)) + 1;
-    const int dy = std::abs(mapping.WorldToDeviceY(fifth) - mapping.WorldToDeviceY(0.0)) + 1;
+    const int dx = std::abs(view.WorldToDeviceX(fifth) - view.WorldToDeviceX(0.0)) + 1;
+    const int dy = std::abs(view.WorldToDeviceY(fifth) - view.WorldToDeviceY(0.0)) + 1;
     rect.Inflate(dx, dy);
 }
-}  // namespace
 
 void CspLine::GetScreenRect(CViewTransform& view, platform::Rect& rect, int size)
 {
+    CDrawSurface surface;
     rect = ExtentsRect(&view, size);
-    WidenLineRect(rect, &view);
+    WidenLineRect(rect, GetViewSurface(view, surface) ? *surface.view : BoardMapping());
 }
 
 void CspLine::GetCanvasRect(platform::Rect& rect, int size)
 {
     rect = ExtentsRect(nullptr, size);
-    WidenLineRect(rect, nullptr);
+    WidenLineRect(rect, BoardMapping());
 }
 
 CContourPath* CspLine::CreateOutline(int size)

@@ -97,6 +97,8 @@ public:
     int LoadPosition(FILE*) override { return 0; }
 
 protected:
+    // A device rectangle widened as a line's: by a fifth of the default button size and a pixel.
+    static void WidenLineRect(platform::Rect& rect, const CDeviceMapping& view);
     // The record body: kind, both ends' ids, places and rule links, names.
     void SaveRecord(FILE* file, int kind, const Cpoint_type& p1, const Cpoint_type& p2) const;
     // Every size (allSizes) or one; the ends' absolute tables handed to the edit, then set back.
@@ -126,6 +128,9 @@ public:
     // The grain symbol for a piece's rotation code (1 none, 2 half turn, 3 quarter turns,
     // 15 free): strokes as polylines in world coordinates, from the base positions.
     std::vector<std::vector<Cpoint_type>> SymbolStrokes(int rotationCode) const;
+    // The rectangle of the grain symbol (every size shows the same one).
+    void GetScreenRect(CViewTransform& view, platform::Rect& rect, int size) override;
+    void GetCanvasRect(platform::Rect& rect, int size) override;
     void DrawSymbol(CDrawTarget& target, int rotationCode) const;
 
     // Lays the line through the middle of the piece's extent across its contour at a size,

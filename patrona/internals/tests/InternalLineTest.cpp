@@ -209,6 +209,22 @@ TEST_F(InternalLine, StepsPassTheSelectionToTheOtherEnd)
     }
 }
 
+TEST_F(InternalLine, TheBaseLinesRectangleHoldsItsSymbol)
+{
+    platform::Window board;
+    BoardWindow = &board;
+    ViewTransform.SetDeviceRect(0, 0, 200, 200);
+    ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
+    InstallBoardHooks();
+    auto base = Base(2, 10, 12, 10);  // r = 0.2: the bar reaches 1.2 above and below
+    platform::Rect rect;
+    base->GetCanvasRect(rect, 0);
+    const int margin = 2;
+    EXPECT_EQ(rect.top, 200 - 112 - margin);
+    EXPECT_EQ(rect.bottom, 200 - 88 + margin);
+    BoardWindow = nullptr;
+}
+
 TEST_F(InternalLine, ABaseLineIsNoInternalLineForGradingCopies)
 {
     CspLine line(Table({0, 1, 2}), Table({0, 0, 0}), Table({5, 5, 5}), Table({1, 1, 1}), nullptr, 10001, "",
