@@ -12,7 +12,7 @@
 #include <numbers>
 
 #include "patrona/canvas/ViewTransform.h"
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DesignContext.h"

@@ -105,8 +105,11 @@ std::string Window::GetDlgItemText(int id) const
 
 void Window::MoveWindow(const Rect& r, bool repaint)
 {
+    const bool resized = r.Width() != m_rect.Width() || r.Height() != m_rect.Height();
     m_rect = r;
     Changed(WindowPeer::Change::Rect);
+    if (resized && m_created)
+        OnSize(r.Width(), r.Height());
     if (repaint)
         Invalidate();
 }
@@ -182,6 +185,27 @@ int Window::DeleteString(int index)
         Changed(WindowPeer::Change::Selection);
     }
     return int(m_items.size());
+}
+
+void Window::UserEditCell(int row, int col, const std::string& text)
+{
+    m_cellEdit = CellEdit{row, col, text};
+    NotifyParent(GN_CELLEDIT);
+}
+
+void Window::SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds)
+{
+    m_gridWidths = std::move(widths);
+    m_gridBackgrounds = std::move(backgrounds);
+}
+
+void Window::SetItems(std::vector<std::string> items)
+{
+    m_items = std::move(items);
+    m_itemData.assign(m_items.size(), 0);
+    m_sel = -1;
+    Changed(WindowPeer::Change::Items);
+    Changed(WindowPeer::Change::Selection);
 }
 
 void Window::ResetContent()

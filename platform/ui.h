@@ -35,6 +35,7 @@ enum Notify : int {
     EN_SETFOCUS = 0x100,
     EN_KILLFOCUS = 0x200,
     EN_CHANGE = 0x300,
+    GN_CELLEDIT = 0x400,  // a grid control's cell was edited (Window::LastCellEdit)
 };
 
 // ShowWindow commands.
@@ -156,6 +157,13 @@ public:
         MoveWindow(Rect{x, y, x + w, y + h}, repaint);
     }
 
+    // A created window's size changed (client width and height).
+    virtual void OnSize(int cx, int cy)
+    {
+        (void)cx;
+        (void)cy;
+    }
+
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const { return m_enabled; }
     void ShowWindow(int cmd);
@@ -172,6 +180,8 @@ public:
     int InsertString(int index, const std::string& s);  // -1 appends
     int DeleteString(int index);                        // remaining count, or LB_ERR
     void ResetContent();
+    // Replaces every item at once (one change for the backend); the selection is cleared.
+    void SetItems(std::vector<std::string> items);
     int GetCount() const { return int(m_items.size()); }
     int GetCurSel() const { return m_sel; }
     int SetCurSel(int index);  // -1 clears; out of range: LB_ERR, cleared
@@ -179,6 +189,20 @@ public:
     int FindStringExact(int startAfter, const std::string& s) const;  // no case, LB_ERR when absent
     void SetItemData(int index, intptr_t data);
     intptr_t GetItemData(int index) const;
+
+    // Grid controls: the user changed the text of a cell (row and column as the control
+    // shows them); the parent hears GN_CELLEDIT.
+    struct CellEdit {
+        int row = -1, col = -1;
+        std::string text;
+    };
+    void UserEditCell(int row, int col, const std::string& text);
+    const CellEdit& LastCellEdit() const { return m_cellEdit; }
+    // How a grid control draws its items: column widths in pixels and each cell's
+    // background ([row][column], as the control shows them). Set before the items.
+    void SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds);
+    const std::vector<int>& GridColumnWidths() const { return m_gridWidths; }
+    const std::vector<std::vector<Color>>& GridBackgrounds() const { return m_gridBackgrounds; }
 
     // Icons of a top-level window.
     void SetIcon(const Bitmap* icon, bool big);
@@ -239,6 +263,9 @@ protected:
     int m_check = BST_UNCHECKED;
     std::vector<std::string> m_items;
     std::vector<intptr_t> m_itemData;
+    CellEdit m_cellEdit;
+    std::vector<int> m_gridWidths;
+    std::vector<std::vector<Color>> m_gridBackgrounds;
     int m_sel = -1;
     const Bitmap* m_bigIcon = nullptr;
     const Bitmap* m_smallIcon = nullptr;

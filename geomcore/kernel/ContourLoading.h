@@ -12,6 +12,7 @@
 #include "geomcore/kernel/GeomSegment.h"
 
 class GeomSegmentStore;
+struct ShapeTagRecord;
 
 // One loaded path. Deletes its segments when it owns them (no segment store given).
 class GeomContour {
@@ -35,6 +36,7 @@ class GeomShapeRecord {
 public:
     std::deque<GeomContour*> contours;
     int orientation = 1;  // +1 as loaded, -1 reversed
+    const ShapeTagRecord* tagRecord = nullptr;  // the tag its results carry (not owned)
 
     GeomShapeRecord() = default;
     GeomShapeRecord(const GeomShapeRecord&) = delete;

@@ -3,6 +3,8 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "platform/resources.h"
 
 // ---- operations and stacks ----
@@ -150,6 +152,8 @@ void CUndoManager::EndStep(const std::string* newName)
 {
     if (const auto& resolve = UndoHooks().resolveEqualPoints)
         resolve(true);
+    else
+        ResolveAllEqualPoints();
     if (newName)
         stepName = *newName;
     if (recording)
@@ -181,6 +185,8 @@ void CUndoManager::CancelStep()
 {
     if (const auto& resolve = UndoHooks().resolveEqualPoints)
         resolve(false);
+    else
+        ResolveAllEqualPoints();
     if (recording && stepOpen) {
         // The open step lies on the current stack (the redo stack while Undo replays).
         while (std::unique_ptr<CUndoOp> op = current->Pop()) {
@@ -203,6 +209,8 @@ void CUndoManager::SaveEqualPoints()
     equalPointsSaved = 1;
     if (const auto& make = UndoHooks().makeEqualPointsOp)
         AddOp(make());
+    else
+        AddOp(std::unique_ptr<CUndoOp>(NewEqualPointsUndoOp()));
 }
 
 void CUndoManager::SaveEqualSegments()
@@ -212,6 +220,8 @@ void CUndoManager::SaveEqualSegments()
     equalSegmentsSaved = 1;
     if (const auto& make = UndoHooks().makeEqualSegmentsOp)
         AddOp(make());
+    else
+        AddOp(std::unique_ptr<CUndoOp>(NewEqualSegmentsUndoOp()));
 }
 
 void CUndoManager::SavePiece(int index, int kind, Celement* piece)
@@ -221,10 +231,9 @@ void CUndoManager::SavePiece(int index, int kind, Celement* piece)
         if (kind == 0 || !piece)
             piece = PieceAtIndex(index);
         if (piece) {
-            const CModelHooks& model = ModelHooks();
-            if (CallHook(model.PieceHasEqualSegments, false, *piece))
+            if (ModelPieceHasEqualSegments(*piece))
                 SaveEqualSegments();
-            if (CallHook(model.PieceHasEqualPoints, false, *piece))
+            if (ModelPieceHasEqualPoints(*piece))
                 SaveEqualPoints();
         }
     } else if (kind != 2) {

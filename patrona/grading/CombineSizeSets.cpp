@@ -6,13 +6,16 @@
 #include <strings.h>
 
 #include "patrona/grading/GradeBetween.h"
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/EqualSegments.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -128,7 +131,7 @@ void CombineContourSizeSets(Celement& piece, int n)
         else
             PlaceNotchesPerSize(*contour, nullptr, nullptr);
     }
-    CallHook(ModelHooks().ReplacePieceNotches, piece);
+    ReplaceNotchesAfterEdit(piece);
 }
 
 void CombineSizeSets()
@@ -186,7 +189,7 @@ void CombineSizeSets()
 
     manager->AddOp(std::make_unique<CUndoSizeVarOp>());
     d.SecondSizeSetEnabled = 0;
-    CallHook(ModelHooks().UpdateEqualSegments, 1);
+    ModelUpdateEqualSegments(1);
     manager->EndStep();
 
     const CSizeTableHooks& hooks = SizeTableHooks();
@@ -196,7 +199,7 @@ void CombineSizeSets()
     CallHook(hooks.CloseNotchWindow);
     CallHook(hooks.InvalidateBoard);
     for (Celement* piece : pieces) {
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+        ReseamAfterEdit(*piece);
         piece->Recalc(-1, 1, 0);
     }
     CallHook(hooks.SetToolSizeIndex, d.SizeCount);

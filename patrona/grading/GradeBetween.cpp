@@ -13,6 +13,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
 
 namespace {
 
@@ -191,7 +193,7 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         q = r;
     } while (q != first);
     if (!keepNotches)
-        CallHook(ModelHooks().ReplacePieceNotches, piece);
+        ReplaceNotchesAfterEdit(piece);
 
     const CGradeBetweenHooks& hooks = GradeBetweenHooks();
     if (ModelHooks().InternalContours) {
@@ -201,7 +203,7 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
             contour->InvalidatePaths();
             GradeInternalContour(*contour);
             if (!keepNotches)
-                CallHook(hooks.UpdateContourNotches, *contour);
+                hooks.UpdateContourNotches ? hooks.UpdateContourNotches(*contour) : UpdateContourNotches(*contour, 0);
         }
         return;
     }
@@ -356,7 +358,7 @@ void MirrorSelectedGrading(int axis)
             GradeIntermediatePoints(*piece, 1);
         }
     }
-    CallHook(hooks.ReseamIfAuto, *piece);
+    ReseamAfterEdit(*piece);
     piece->InvalidatePaths();
     piece->Recalc();
     RebuildPieceGroup(index, 0);

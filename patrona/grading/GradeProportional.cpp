@@ -20,6 +20,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
+#include "patrona/notches/SeamBuilder.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -314,7 +315,7 @@ int ApplyProportionalGrading()
 
     RegradeIntermediatePoints(*piece, 0);
     Design().DocumentModified = 1;
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+    ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(index, 0);
     undo->EndStep();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"

@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/EqualSegments.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -116,7 +117,7 @@ void FinishSizeChange(bool refreshGradeDialog)
         CallHook(hooks.RefreshGradeDialog);
     if (CallHook(hooks.SizeWindowOpen, false))
         CallHook(hooks.SendMainWindowCommand, MoreSizesCommand);
-    CallHook(ModelHooks().UpdateEqualSegments, 1);
+    ModelUpdateEqualSegments(1);
 }
 
 std::string DeleteQuestion(const char* sizeName)
@@ -337,7 +338,7 @@ void SetBaseSize(int index, int noUndo, int show)
     for (Celement* piece : pieces)
         CallHook(hooks.AlignPieceToSnapGrid, *piece);
     if (!noUndo)
-        CallHook(ModelHooks().UpdateEqualSegments, 1);
+        ModelUpdateEqualSegments(1);
 
     if (show) {
         CSizeRecord& record = d.SizeTable[index];

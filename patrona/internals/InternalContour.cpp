@@ -10,10 +10,11 @@
 
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/grading/GradeBetween.h"
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
@@ -305,7 +306,7 @@ void CspContour::UpdateContourNotches()
     if (GradeBetweenHooks().UpdateContourNotches)
         GradeBetweenHooks().UpdateContourNotches(contour);
     else
-        ReplaceContourNotches(contour);
+        ::UpdateContourNotches(contour, 0);
 }
 
 // ---- point editing ----------------------------------------------------------------------

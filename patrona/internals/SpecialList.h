@@ -157,6 +157,11 @@ public:
                                const double* cy, const double* cx2, const double* cy2) = 0;
     virtual const std::string& GetMovieName() const { return MovieName; }
     virtual const std::string& GetName() const { return Name; }
+    // Where the working order reaches (atStart) and leaves the element at the base size:
+    // base lines their ends, internal contours their first point (an open one leaves at
+    // its last), circles their leftmost point, texts and buttons their position. False
+    // for kinds without one.
+    virtual bool GetSortAnchor(int /*atStart*/, double& /*x*/, double& /*y*/) const { return false; }
 
     // Plain members.
     int GetId() const { return ObjectId.GetId(); }

@@ -67,6 +67,7 @@ public:
 
     // Fields.
     int GetPointOffset() const { return PointOffset; }
+    void SetPointOffset(int offset) { PointOffset = offset; }
     int GetDrillMode() const { return DrillMode; }
     void SetDrillMode(int mode) { DrillMode = mode; }
     double GetDrillDistance() const { return DrillDistance; }

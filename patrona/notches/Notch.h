@@ -105,6 +105,11 @@ public:
 
     // The end point of a size from its base point and the contour direction there.
     void SetShapeAtSize(int size, const Cpoint_type& direction, bool secondSet);
+    // The end point of a size recomputed for a distance from `point` along the contour's
+    // straight segments (stored as the first set's distance with `store`); the base point
+    // stays. NotchPlacement.cpp.
+    void ReshapeAtSize(CContourPoint& point, int size, class Ccont& contour, double distance, int store,
+                       bool secondSet);
     // The four corners of the symbol at a first-set size.
     void GetSymbolCorners(int size, Cpoint_type corners[4]) const;
 

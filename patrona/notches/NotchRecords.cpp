@@ -24,13 +24,15 @@ void CNotchShape::Save(FILE* file, int count) const
 int CNotchShape::Load(FILE* file, int count)
 {
     const unsigned mark = DesignReadMark();
+    // The caller's count may itself come from a file: never past the size table's room.
+    const int limit = count < MaxSizeCount ? count : MaxSizeCount;
     int size = 0;
     for (;;) {
         const int tag = ReadDesignByte(file);
         if (tag == 0)
             return DesignReadFailedSince(mark) ? 0 : 1;
         // A record with more sizes than the set has is broken, not a reason to grow.
-        if (tag < 10 || tag > 15 || size >= count)
+        if (tag < 10 || tag > 15 || size >= limit)
             return 0;
         if (tag == 10) {
             SetAt(size, ReadDesignInt(file));

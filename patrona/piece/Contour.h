@@ -116,6 +116,22 @@ public:
     void RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, int attachedFlag);
     int CollectPositions(std::vector<CPointPosition*>& positions, int gradedOnly);
 
+    // Contour upkeep (ContourMaintenance.cpp). The ring counts as closed whatever the
+    // closed flag says. Segments i and j cross at the base size (at a size), the crossing
+    // in (x, y); segments one short segment apart never cross.
+    bool SegmentsCross(int i, int j, double& x, double& y, double tolerance) const;
+    bool SegmentsCrossAtSize(int i, int j, double& x, double& y, int size, double tolerance) const;
+    // Signed area sum of the ring from..to closed back to from (base size); positive for
+    // a loop running clockwise.
+    double LoopAreaSum(int from, int to) const;
+    // Cuts every self-intersection loop off at its crossing point; the smaller side goes.
+    void RemoveLoops();
+    // Copies of every point of another contour appended; the count of the other contour.
+    int AppendPointsOf(const Ccont& other, int withoutAttached, int keepIds);
+    int CountSelectedPoints(int gradePointsOnly) const;
+    // Removes the points the trace tool marked; the point count left.
+    int RemoveTraceMarkedPoints();
+
     void InterpolateNonGradePoints();
 
     // Notches.

@@ -148,6 +148,9 @@ public:
     }
     int GetWorkMark() const { return workMark; }
     void SetWorkMark(int flag) { workMark = flag; }
+    // Set by the trace segments tool on points it takes over; a copy starts without it.
+    int GetTraceMark() const { return traceMark; }
+    void SetTraceMark(int flag) { traceMark = flag; }
     int GetTagA() const { return tagA; }
     int GetTagB() const { return tagB; }
     double GetSeamWidth() const { return seamWidth; }
@@ -156,6 +159,10 @@ public:
     void SetCornerParam(double v) { cornerParam = v; }
     int GetSeamFlag() const { return seamFlag; }
     void SetSeamFlag(int v) { seamFlag = v; }
+    // The seam flag is the taper flag: the segment's width runs from this point's width
+    // to its end width.
+    int GetSeamOption() const { return seamFlag; }
+    void SetSeamOption(int v) { seamFlag = v; }
     int HasSecondSeamWidth() const { return hasSecondWidth; }
     void SetHasSecondSeamWidth(int v) { hasSecondWidth = v; }
     double GetSecondSeamWidth() const { return secondSeamWidth; }
@@ -170,6 +177,9 @@ public:
     void SetRuleNo1(int v) { ruleNo1 = v; }
     int GetRuleNo2() const { return ruleNo2; }
     void SetRuleNo2(int v) { ruleNo2 = v; }
+    // The seam corner code (SeamCornerCode, 100 to 109).
+    int GetCornerCode() const { return cornerType; }
+    void SetCornerCode(int code) { cornerType = code; }
     int GetCornerType() const { return cornerType; }
     CContourPoint* SetCornerType(int type)
     {
@@ -207,6 +217,7 @@ private:
     int index = -1;
     int selected = 0;
     int workMark = 0;
+    int traceMark = 0;
     int tagA = 0;
     int tagB = 0;
     int cornerType = 0;
@@ -222,3 +233,11 @@ private:
     std::string pointName;
     CNotchArray notches;
 };
+
+// Point flags as free functions, for the operations that take them as callbacks.
+inline int PointIsSelected(const CContourPoint& point) { return point.IsSelected(); }
+inline int PointIsCurve(const CContourPoint& point) { return point.IsCurvePoint(); }
+inline int PointIsGraded(const CContourPoint& point) { return point.IsGradePoint(); }
+inline void PointSetCurve(CContourPoint& point, int flag) { point.SetCurve(flag); }
+// A clone of an attached object that hangs in no chain yet.
+inline CAttachedObject* CloneAttachedObject(const CAttachedObject& object) { return object.Clone(nullptr); }

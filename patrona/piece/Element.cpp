@@ -18,6 +18,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/EqualPoints.h"
 #include "platform/profile.h"
 
 namespace {
@@ -137,6 +138,8 @@ void Celement::CopyAttributes(const Celement& s)
     }
     boundsDirty = s.boundsDirty;
     annotation = s.annotation;
+    keepSeam = s.keepSeam;
+    keepSeamNotches = s.keepSeamNotches;
     name = s.name;
     colour = s.colour;
     penStyle = s.penStyle;
@@ -169,11 +172,7 @@ void Celement::CopyAttributes(const Celement& s)
     drapeCode = s.drapeCode;
     drapeKind = s.drapeKind;
     equalSegments = s.equalSegments;
-    *lines = *s.lines;
-    *simParams = *s.simParams;
-    *transform = *s.transform;
-    *pointType = *s.pointType;
-    *segments = *s.segments;
+    CopySharedDataRecords(s);
 
     listSelected = 0;
     keepLinks = 0;
@@ -182,6 +181,18 @@ void Celement::CopyAttributes(const Celement& s)
     DeleteLayerSections();
     InvalidatePaths();
     CopyPathCaches(s);
+}
+
+void Celement::CopySharedDataRecords(const Celement& s)
+{
+    *lines = *s.lines;
+    *simParams = *s.simParams;
+    *transform = *s.transform;
+    *pointType = *s.pointType;
+    *segments = *s.segments;
+    for (int i = 0; i < 3; ++i)
+        linkInts[i] = s.linkInts[i];
+    linkValue = s.linkValue;
 }
 
 void Celement::CopyPieceAttributes(const Celement& s)
@@ -208,9 +219,9 @@ void Celement::CopyPieceAttributes(const Celement& s)
 Celement::~Celement()
 {
     const CModelHooks& hooks = ModelHooks();
-    if (!keepLinks && CallHook(hooks.PieceHasEqualPoints, false, *this)) {
-        CallHook(hooks.SaveEqualPointsForUndo);
-        CallHook(hooks.LeaveEqualPoints, *this);
+    if (!keepLinks && ModelPieceHasEqualPoints(*this)) {
+        ModelSaveEqualPointsForUndo();
+        ModelLeaveEqualPoints(*this);
     }
     if (specials)
         static_cast<CListNode*>(specials)->DeleteChain();
@@ -400,11 +411,10 @@ void Celement::NormalizeSeamSide()
 
 void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
 {
-    const CModelHooks& hooks = ModelHooks();
     if (seamPartner) {
-        if (CallHook(hooks.PieceHasEqualPoints, false, *seamPartner)) {
-            CallHook(hooks.SaveEqualPointsForUndo);
-            CallHook(hooks.LeaveEqualPoints, *seamPartner);
+        if (ModelPieceHasEqualPoints(*seamPartner)) {
+            ModelSaveEqualPointsForUndo();
+            ModelLeaveEqualPoints(*seamPartner);
         }
         delete seamPartner;
         seamPartner = nullptr;
@@ -415,9 +425,9 @@ void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
     delete copy->seamPartner;
     copy->seamPartner = nullptr;
     seamPartner = copy;
-    if (!noEqualPoints && CallHook(hooks.PieceHasEqualPoints, false, *source)) {
-        CallHook(hooks.SaveEqualPointsForUndo);
-        CallHook(hooks.JoinEqualPoints, *copy, *source, -1);
+    if (!noEqualPoints && ModelPieceHasEqualPoints(*source)) {
+        ModelSaveEqualPointsForUndo();
+        ModelJoinEqualPoints(*copy, *source, -1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patrona/piece/Contour.h"
@@ -71,6 +72,8 @@ public:
     void CopyFrom(const Celement& source);
     void CopyAttributes(const Celement& source);
     void CopyPieceAttributes(const Celement& source);
+    // The shared-data-model records and the two link values.
+    void CopySharedDataRecords(const Celement& source);
 
     // Companion pieces.
     Celement* GetLinkedPiece() const;
@@ -103,6 +106,25 @@ public:
     // Takes ownership; the old partner is not deleted.
     void SetSeamPartner(Celement* partner) { seamPartner = partner; }
     void CopySeamPartner(const Celement* source, int noEqualPoints);
+    // The cut-line piece: the piece after this one in its link chain (null: none).
+    Celement* GetSeamPiece() const { return GetLinkedPiece(); }
+    // The user froze the cut-line piece, or only its notches: automatic rebuilds leave it.
+    int GetKeepSeam() const { return keepSeam; }
+    void SetKeepSeam(int flag) { keepSeam = flag; }
+    int GetKeepSeamNotches() const { return keepSeamNotches; }
+    void SetKeepSeamNotches(int flag) { keepSeamNotches = flag; }
+    // Set while a cut-line piece is built and while a piece dies (the state flag):
+    // re-seaming skips such a piece; showing it on the board clears it.
+    int HasSeamBuildGuard() const { return stateFlag; }
+    void SetSeamBuildGuard(int flag) { stateFlag = flag; }
+    // The two points the seam tool picked.
+    CContourPoint* GetPickedRangeStart() const { return pickedRangeStart; }
+    CContourPoint* GetPickedRangeEnd() const { return pickedRangeEnd; }
+    void SetPickedRange(CContourPoint* start, CContourPoint* end)
+    {
+        pickedRangeStart = start;
+        pickedRangeEnd = end;
+    }
 
     // Attached objects and notch codes.
     void WidenAttachedSpans(const CContourPoint* point, int count, int innerOnly,
@@ -170,6 +192,7 @@ public:
     CContourPath* GetPreviewPath() const { return previewPath; }
     // Takes ownership of the path; the old one is deleted.
     void SetPreviewPath(CContourPath* path);
+    void SwapPreviewPath(Celement& other) { std::swap(previewPath, other.previewPath); }
 
     // Recalculation and redraw (ElementRecalc.cpp). Called before a change without
     // recompute (repaints the old area) and after it with recompute (drops the path
@@ -198,8 +221,40 @@ public:
     // Appends clones of the source's internal elements, in order.
     void CopySpecialsFrom(const Celement& source, int flag);
 
+    // The internal-element chain (ElementSpecials.cpp). Adding clones a list (the list
+    // stays the caller's), or merges it (base lines dropped, touching internal contours
+    // joined); the result is the first element added, or null.
+    Cspecial_list* AddSpecial(Cspecial_list* list, int skipBaseLines, int skipDimensions, int merge,
+                              int keepIds);
+    Cspecial_list* CopySpecialsFrom(Celement* source, int skipBaseLines, int skipDimensions, int merge,
+                                    int keepIds);
+    // Moves the source's elements (all but the skipped kinds) to the end of this chain;
+    // returns this chain's head. The moved elements still name their old piece.
+    Cspecial_list* MoveSpecialsFrom(Celement* source, int skipBaseLines, int skipDimensions);
+    // Deletes one element (a dimension stays with keepDimensions); returns its successor.
+    Cspecial_list* DeleteSpecial(Cspecial_list* element, int keepDimensions);
+    Cspecial_list* FindBaseLine() const;
+    void MoveSpecials(double dx, double dy);
+    void ScaleSpecials(double xPercent, double yPercent, int flag);
+    // Base lines, texts, then the other kinds by type digit, each run of one kind walked
+    // nearest-first from contour point 0; 1 when the order changed.
+    int SortSpecials();
+    // A copy of the outline as an internal contour (code 10001), unattached; null below
+    // two points.
+    Cspecial_list* MakeInternalContour(int closed);
+
     // Every point position of the piece: contour points, darts and internal elements.
     void CollectAllPositions(std::vector<CPointPosition*>& positions);
+    // Contour upkeep (ContourMaintenance.cpp). Positions in a fixed order: contour
+    // points, then dart points, then internal elements; true when the list grew.
+    using Ccont::CollectPositions;
+    bool CollectPositions(std::vector<CPointPosition*>& positions, int gradePointsOnly, int skipInternalContours);
+    // A copy of `source` inserted after `after`; shiftReferences widens the axes over it
+    // and moves point references of dimensions on. Returns the new point.
+    CContourPoint* InsertPoint(const CContourPoint& source, const CContourPoint* after, int withoutAttached,
+                               int shiftReferences);
+    // As Ccont::RemoveLoops; the notches are placed again afterwards.
+    void RemoveLoops();
     // The contours of the piece that carry notches: its own and the internal ones.
     std::vector<Ccont*> NotchContours();
 
@@ -257,6 +312,10 @@ private:
     int linkInts[3] = {-1, -1, -1};
     double linkValue = 0.0;
     int stateFlag = 0;
+    int keepSeam = 0;
+    int keepSeamNotches = 0;
+    CContourPoint* pickedRangeStart = nullptr;
+    CContourPoint* pickedRangeEnd = nullptr;
     int frameRect[4] = {0, 0, 0, 0};
     // Shared-data-model records every piece carries; copied with the piece's attributes.
     std::unique_ptr<CLineArray> lines;
@@ -279,6 +338,16 @@ Celement* CreateRectanglePiece(double width, double height, int centreMark);
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name);
 // Stores the colour and pen style of a size name in the settings.
 void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name);
+
+// The first selected element of the current piece's chain: filter 0 any, 1 no base
+// lines or dimensions, 2 internal contours only.
+Cspecial_list* FindCurrentSelectedSpecial(int filter);
+// The working order of internal elements: the sort key, the base-size anchors an element
+// is reached at (atStart) and left from ((0, 0) for kinds without one), and relinking in
+// front of another element of the piece's chain.
+int GetSpecialSortKey(const Cspecial_list* element);
+void GetSpecialAnchor(const Cspecial_list* element, int atStart, double* x, double* y);
+void MoveSpecialBefore(Celement* piece, Cspecial_list* before, Cspecial_list* element);
 
 // Over the whole piece array.
 void ClearPlotMarks();

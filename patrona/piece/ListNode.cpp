@@ -71,3 +71,15 @@ CListNode* CListNode::GetTail()
         node = node->next;
     return node;
 }
+
+CListNode* CListNode::ReverseChain()
+{
+    CListNode* head = GetTail();
+    for (CListNode* node = GetHead(); node;) {
+        CListNode* following = node->next;
+        node->next = node->previous;
+        node->previous = following;
+        node = following;
+    }
+    return head;
+}

@@ -24,6 +24,8 @@ public:
     // First and last node of the chain this node is in.
     CListNode* GetHead();
     CListNode* GetTail();
+    // Turns the chain this node is in round; returns the new head (the former last node).
+    CListNode* ReverseChain();
 
 protected:
     // A copied node belongs to no chain; an assigned node keeps its own links.

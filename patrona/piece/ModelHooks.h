@@ -14,8 +14,11 @@ class CAttachedObject;
 class Ccont;
 class Celement;
 class CContourPath;
+class Cspecial_list;
 class CContourPoint;
 class CDeviceMapping;
+class CEqualSegment;
+class CEqualSegmentSet;
 class CPointPosition;
 namespace platform {
 class Window;
@@ -103,6 +106,23 @@ struct CModelHooks {
     std::function<void(int index)> InvalidatePiecesBarCell;
     std::function<void()> UpdatePiecesBar;
     std::function<int()> FirstShownPiecesBarCell;
+
+    // Internal contours: joins `contour` into a touching internal contour of the piece in
+    // place (true when joined); builds a new internal contour from a copy of a contour's
+    // points (null while the kind is not there); turns a piece clockwise.
+    std::function<bool(Celement& piece, const Cspecial_list& contour)> JoinInternalContour;
+    std::function<Cspecial_list*(const Ccont& points, int closed)> NewInternalContour;
+    std::function<void(Celement& piece, int flag)> EnsureClockwise;
+    // The contour an internal contour element embeds (null for other kinds), and its
+    // selected range of 1-based point numbers (false while none is selected).
+    std::function<Ccont*(Cspecial_list& element)> ContourOfSpecial;
+    std::function<bool(Cspecial_list& element, int& first, int& last)> SelectedContourRange;
+    // The radius of a button element.
+    std::function<double(Cspecial_list& button)> ButtonRadius;
+    // Comparing an equal-segment member with its set and making it equal (while not
+    // installed, a new member counts as equal already).
+    std::function<bool(const CEqualSegmentSet& set, const CEqualSegment& member)> EqualSegmentMemberIsEqual;
+    std::function<void(CEqualSegmentSet& set, CEqualSegment& member)> ApplyEqualSegmentsToMember;
 };
 
 // The hooks of the running program.

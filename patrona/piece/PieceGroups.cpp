@@ -9,6 +9,9 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 
 namespace {
 CPieceArray& Pieces() { return *Design().PieceArray; }
@@ -89,15 +92,14 @@ void FlipWithPartner(Celement& piece, int axis)
 
 void LeaveEqualPointsWithPartner(Celement& piece, bool& saved)
 {
-    const CModelHooks& hooks = ModelHooks();
     for (Celement* p : {&piece, piece.GetSeamPartner()}) {
-        if (!p || !CallHook(hooks.PieceHasEqualPoints, false, *p))
+        if (!p || !ModelPieceHasEqualPoints(*p))
             continue;
         if (!saved) {
-            CallHook(hooks.SaveEqualPointsForUndo);
+            ModelSaveEqualPointsForUndo();
             saved = true;
         }
-        CallHook(hooks.LeaveEqualPoints, *p);
+        ModelLeaveEqualPoints(*p);
     }
 }
 
@@ -168,6 +170,8 @@ void RebuildPieceGroup(int index, int flag)
     Celement* a = pieces.GetAt(index);
     if (!a)
         return;
+    // The edited piece's equal points stand on one spot again before copies are made.
+    EnforceEqualPoints(index);
     const CModelHooks& hooks = ModelHooks();
     Celement& segmentPiece = EqualSegmentPiece(*a);
     if (Design().SizeCount >= 2 && segmentPiece.HasEqualSegments())
@@ -177,7 +181,7 @@ void RebuildPieceGroup(int index, int flag)
     if (q == 0 || q < -1) {
         const int head = FindPieceGroupHead(index);
         const int end = head < 0 ? -1 : FindNextPieceGroup(head);
-        const bool withSegments = CallHook(hooks.PieceHasEqualSegments, false, segmentPiece);
+        const bool withSegments = ModelPieceHasEqualSegments(segmentPiece);
         bool segmentsSaved = false, pointsSaved = false;
         const int pairAxis = a->GetPairMirrorAxis();
         for (int i = head; head >= 0 && i < end; ++i) {
@@ -187,7 +191,7 @@ void RebuildPieceGroup(int index, int flag)
             if (!old)
                 continue;
             if (withSegments && !segmentsSaved) {
-                CallHook(hooks.SaveEqualSegmentsForUndo);
+                ModelSaveEqualSegmentsForUndo();
                 segmentsSaved = true;
             }
             const bool wasOnBoard = old->IsOnBoard() != 0;
@@ -215,12 +219,12 @@ void RebuildPieceGroup(int index, int flag)
                 else
                     delete own;
             }
-            if (CallHook(hooks.PieceHasEqualPoints, false, *a)) {
+            if (ModelPieceHasEqualPoints(*a)) {
                 if (!pointsSaved) {
-                    CallHook(hooks.SaveEqualPointsForUndo);
+                    ModelSaveEqualPointsForUndo();
                     pointsSaved = true;
                 }
-                CallHook(hooks.JoinEqualPoints, *copy, *a, i);
+                ModelJoinEqualPoints(*copy, *a, i);
             }
             LeaveEqualPointsWithPartner(*old, pointsSaved);
             const bool mirrored = pairAxis != 0 && std::abs(i - index) % 2 == 1;
@@ -243,7 +247,7 @@ void RebuildPieceGroup(int index, int flag)
             if (wasOnBoard)
                 copy->Recalc(-1, 1, 0);
             if (withSegments)
-                CallHook(hooks.UpdateEqualSegments, 0);
+                ModelUpdateEqualSegments(0);
         }
         CallHook(hooks.UpdateBoardExtent);
     }
@@ -284,7 +288,7 @@ void SyncPieceGroup(int index)
         CallHook(hooks.SavePieceForUndo, i, 0, target);
         Celement& source = (work && std::abs(i - index) % 2 == 1) ? *work : *a;
         if (CopyPieceNotches(*target, source)) {
-            CallHook(hooks.ReplacePieceNotches, *target);
+            ReplaceNotchesAfterEdit(*target);
             target->Recalc(-1, 1, 0);
         }
     }
@@ -307,23 +311,23 @@ void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
     copy->SetQuantity(0);
 
     Celement& segmentSource = EqualSegmentPiece(*source);
-    const bool withSegments = CallHook(hooks.PieceHasEqualSegments, false, segmentSource);
+    const bool withSegments = ModelPieceHasEqualSegments(segmentSource);
     if (withSegments) {
-        CallHook(hooks.SaveEqualSegmentsForUndo);
+        ModelSaveEqualSegmentsForUndo();
         CallHook(hooks.JoinEqualSegments, EqualSegmentPiece(*copy), segmentSource,
                  mirror && pairAxis ? 1 : 0);
     }
-    const bool withPoints = CallHook(hooks.PieceHasEqualPoints, false, *source);
+    const bool withPoints = ModelPieceHasEqualPoints(*source);
     if (withPoints) {
-        CallHook(hooks.SaveEqualPointsForUndo);
-        CallHook(hooks.JoinEqualPoints, *copy, *source, afterIndex + 1);
+        ModelSaveEqualPointsForUndo();
+        ModelJoinEqualPoints(*copy, *source, afterIndex + 1);
     }
     Pieces().InsertAt(afterIndex + 1, copy);
     CallHook(hooks.SavePieceForUndo, afterIndex + 1, 2, static_cast<Celement*>(nullptr));
     if (withPoints)
-        CallHook(hooks.ValidateEqualPoints);
+        ModelValidateEqualPoints();
     if (withSegments)
-        CallHook(hooks.UpdateEqualSegments, 0);
+        ModelUpdateEqualSegments(0);
     CallHook(hooks.RefreshPieceList);
 }
 
@@ -369,8 +373,8 @@ void RemoveGroupCopy(int index)
     if (!head || head->GetQuantity() >= -1)
         return;
     const CModelHooks& hooks = ModelHooks();
-    if (CallHook(hooks.PieceHasEqualSegments, false, EqualSegmentPiece(*head)))
-        CallHook(hooks.SaveEqualSegmentsForUndo);
+    if (ModelPieceHasEqualSegments(EqualSegmentPiece(*head)))
+        ModelSaveEqualSegmentsForUndo();
     const int last = FindNextPieceGroup(index) - 1;
     if (last > index) {
         Celement* copy = pieces.GetAt(last);
@@ -386,7 +390,7 @@ void RemoveGroupCopy(int index)
         else if (Design().CurrentPieceIndex > last)
             --Design().CurrentPieceIndex;
         if (pointsSaved)
-            CallHook(hooks.ValidateEqualPoints);
+            ModelValidateEqualPoints();
     }
     if (last <= index + 1) {
         // The group has no copy left: the head stands for its pieces again.
@@ -423,7 +427,7 @@ void DissolvePieceGroup(int index)
     else if (current >= end)
         current -= removed;
     if (pointsSaved)
-        CallHook(hooks.ValidateEqualPoints);
+        ModelValidateEqualPoints();
     CallHook(hooks.RefreshPieceList);
 }
 

@@ -13,6 +13,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/notches/NotchPlacement.h"
 
 namespace {
 // The arrays that move together under a size edit (the grade parameter only resizes).
@@ -254,7 +255,7 @@ void ForEachPosition(Celement& piece, F&& f)
         f(*position);
 }
 
-void ReplaceNotches(Celement& piece) { CallHook(ModelHooks().ReplacePieceNotches, piece); }
+void ReplaceNotches(Celement& piece) { ReplaceNotchesAfterEdit(piece); }
 }  // namespace
 
 void Celement::InvalidateAllCaches(int firstSetOnly)

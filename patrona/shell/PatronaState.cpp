@@ -11,8 +11,10 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/InchFractions.h"
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -23,9 +25,12 @@
 #include "patrona/internals/TextCommands.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
@@ -67,6 +72,13 @@ void ResetPatronaState()
     ResetDesign();
     KeepStoredIds() = 0;
     ResetBinaryDigits();
+    ResetLengthUnits();
+    ResetGradeDialogState();
+    ResetGridWindowClasses();
+    ResetSeamState();
+    ClearEqualSegments();
+    DrawEqualSegments() = 0;
+    FreeEqualPointSets();
 
     // Streams and drawing.
     ResetDesignStream();

@@ -13,8 +13,10 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/InchFractions.h"
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -27,6 +29,9 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamValues.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
@@ -75,6 +80,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolMode = 38;
     ToolSubState = 39;
     BinaryDigits = 2;
+    LengthUnits().linear = 3;
+    ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);
+    GradeDialogHooks().InvalidateBoard = [&] { ++calls; };
     ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
         ++calls;
         return nullptr;
@@ -95,6 +103,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GetUndoManager()->EndStep();
     NotchDefaults().CurrentNotchLength = 9.0;
     KeepStoredIds() = 1;
+    AutoReseamFlags() = AutoReseamRebuild | AutoReseamNotches;
+    new CEqualSegmentSet("Left", EqualSegmentShape);
+    DrawEqualSegments() = 1;
+    LinkEqualPointSet(new CEqualPointSet, nullptr);
     SetDesignRealMode(1);
     DesignStreamState().DesignKey = 0x1234;
     DesignReadWrite().GetVersions().SetAutomaticSaveVersion(1);
@@ -126,6 +138,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
+    EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
+    EXPECT_EQ(GradeDialogBar(), nullptr);
+    EXPECT_FALSE(GradeDialogHooks().InvalidateBoard);
+    EXPECT_FALSE(IsGridWindowClassRegistered("CGridTestControl"));
 
     EXPECT_EQ(BoardWindow, nullptr);
     const CViewTransform fresh;
@@ -139,6 +155,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(GetUndoManager()->CanUndo());
     EXPECT_EQ(NotchDefaults().CurrentNotchLength, 1.0);
     EXPECT_EQ(KeepStoredIds(), 0);
+    EXPECT_EQ(AutoReseamFlags(), 0);
+    EXPECT_EQ(EqualSegmentSets(), nullptr);
+    EXPECT_EQ(DrawEqualSegments(), 0);
+    EXPECT_EQ(EqualPointSets(), nullptr);
     EXPECT_EQ(DesignStreamState().DesignRealsAreDoubles, 0);
     EXPECT_EQ(DesignStreamState().DesignKey, 0u);
     EXPECT_EQ(DesignReadWrite().GetVersions().GetAutomaticSaveVersion(), 0);

@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/dockbar.h"
 #include "platform/qt/QtPeers.h"
 
 namespace platform::qt {
@@ -69,6 +70,8 @@ public:
             peer = std::make_unique<SurfacePeer>(w, parentPeer, nullptr);
         else if (auto* fd = dynamic_cast<FileDialog*>(&w))
             peer = MakeFileDialogPeer(*fd, OwnerWidget(fd->Owner()));
+        else if (auto* bar = dynamic_cast<DockingBar*>(&w))
+            peer = MakeDockBarPeer(*bar, bar->Frame() ? OwnerWidget(bar->Frame()) : nullptr);
         else if (auto* sheet = dynamic_cast<PropertySheet*>(&w))
             peer = MakeSheetPeer(*sheet, OwnerWidget(sheet->Owner()));
         else if (auto* d = dynamic_cast<Dialog*>(&w))

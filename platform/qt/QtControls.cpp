@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -408,7 +409,9 @@ QWidget* ControlPeer::Create(QWidget* container)
     }
     case ControlKind::Grid: {
         m_grid = new QTableWidget(container);
-        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Cells are typed into; the table model decides what it takes (GN_CELLEDIT).
+        m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
         m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_grid->horizontalHeader()->setVisible(false);
@@ -422,6 +425,14 @@ QWidget* ControlPeer::Create(QWidget* container)
                              Notify(LBN_SELCHANGE);
                          });
         QObject::connect(m_grid, &QTableWidget::cellDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
+        QObject::connect(m_grid, &QTableWidget::cellChanged, Guard(), [this](int row, int col) {
+            const QTableWidgetItem* item = m_grid->item(row, col);
+            const std::string text = item ? FromQ(item->text()) : std::string();
+            // After the table's own signal: the model refills the table.
+            QTimer::singleShot(0, Guard(), [this, row, col, text] {
+                Guarded("UserEditCell", [&] { m_win.UserEditCell(row, col, text); });
+            });
+        });
         return m_grid;
     }
     case ControlKind::Frame:
@@ -558,9 +569,17 @@ void ControlPeer::SyncItems()
             cols = std::max(cols, int(rows.back().size()));
         }
         m_grid->setColumnCount(cols);
+        const auto& backgrounds = m_win.GridBackgrounds();
         for (int r = 0; r < n; ++r)
-            for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
-                m_grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][c]));
+            for (int c = 0; c < int(rows[size_t(r)].size()); ++c) {
+                auto* item = new QTableWidgetItem(rows[size_t(r)][c]);
+                if (size_t(r) < backgrounds.size() && size_t(c) < backgrounds[size_t(r)].size())
+                    item->setBackground(ToQColor(backgrounds[size_t(r)][size_t(c)]));
+                m_grid->setItem(r, c, item);
+            }
+        const auto& widths = m_win.GridColumnWidths();
+        for (int c = 0; c < int(widths.size()) && c < cols; ++c)
+            m_grid->setColumnWidth(c, widths[size_t(c)]);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/dockbar.h"
 #include "platform/qt/QtPrivate.h"
 #include "platform/ui.h"
 
@@ -231,6 +232,9 @@ std::unique_ptr<QtPeer> MakeFileDialogPeer(FileDialog& d, QWidget* owner);
 
 // The peer of a property sheet: a dialog with a tab bar over the pages (QtPeers.cpp).
 std::unique_ptr<QtPeer> MakeSheetPeer(PropertySheet& s, QWidget* owner);
+
+// The peer of a docking bar: a dock widget around the bar's controls (QtDockBar.cpp).
+std::unique_ptr<QtPeer> MakeDockBarPeer(DockingBar& bar, QWidget* owner);
 
 // Owner drawing of an item into a painter rectangle through the parent's OnDrawItem.
 // The item is first drawn plainly (background and fallbackText), so an owner that

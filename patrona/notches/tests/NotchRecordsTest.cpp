@@ -71,6 +71,34 @@ TEST_F(NotchRecords, BlocksRefuseBadTagsExtraSizesAndTruncation)
     }
 }
 
+// The count a block is read with may come from a file too: the sizes it may fill stop at
+// the size table's room, whatever the count says.
+TEST_F(NotchRecords, BlockSizesAreBoundedByCountAndTableRoom)
+{
+    struct Case {
+        int count;
+        int sizesInBlock;
+        int ok;
+    };
+    const Case cases[] = {
+        {MaxSizeCount, MaxSizeCount, 1},
+        {MaxSizeCount + 100, MaxSizeCount, 1},
+        {MaxSizeCount + 100, MaxSizeCount + 1, 0},
+        {3, 4, 0},
+        {-1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        DesignBytes bytes;
+        for (int i = 0; i < c.sizesInBlock; ++i)
+            bytes.insert(bytes.end(), OneSizeBlock.begin(), OneSizeBlock.end() - 1);
+        bytes.push_back(0);
+        TempDesignFile file(bytes);
+        CNotchShape shape;
+        EXPECT_EQ(shape.Load(file.get(), c.count), c.ok) << c.count << " " << c.sizesInBlock;
+        EXPECT_LE(shape.PointDistance.GetCount(), MaxSizeCount);
+    }
+}
+
 TEST_F(NotchRecords, SecondSetBlockClearsThePendingFlag)
 {
     Design().SecondSizeSetEnabled = 1;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DesignContext.h"
@@ -33,5 +36,14 @@ protected:
         }
         point.GetNotches().Add(notch);
         return notch;
+    }
+
+    // The base positions of a contour's points, in order.
+    static std::vector<std::pair<double, double>> ContourXY(const Ccont& c)
+    {
+        std::vector<std::pair<double, double>> out;
+        for (int i = 0; i < c.GetPointCount(); ++i)
+            out.emplace_back(c.GetPointAt(i)->GetX(), c.GetPointAt(i)->GetY());
+        return out;
     }
 };

@@ -1,4 +1,4 @@
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +8,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPath.h"
@@ -241,7 +242,7 @@ void PlaceNotchesPerSize(Ccont& contour, const CContourPoint* from, const CConto
     if (contour.GetPointCount() == 0)
         return;
     const Range range = RangeOf(contour, from, to);
-    const bool bisector = NotchAngleDirection();
+    const bool bisector = NotchAngleDirectionOn();
     bool selectedMoved = false;
     ForEachSizePath(contour, [&](CContourPath& path, int size, bool second) {
         ForEachAffectedNotch(
@@ -304,17 +305,6 @@ bool FindNotchRange(Ccont& contour, CContourPoint* first, CContourPoint* last, C
     return false;
 }
 
-void ReplaceContourNotches(Ccont& contour)
-{
-    const bool bisector = NotchAngleDirection();
-    ForEachSizePath(contour, [&](CContourPath& path, int size, bool second) {
-        for (int i = 0; i < contour.GetPointCount(); ++i)
-            for (Cnotch* notch : contour.GetPointAt(i)->GetNotches())
-                PlaceAtLength(path, *notch, second, size, i,
-                              path.LocateDistance(i, notch->Shape(second).PointDistance.GetAt(size)),
-                              bisector);
-    });
-}
 
 bool FillNotchModes(Ccont& contour)
 {
@@ -348,12 +338,6 @@ void ShiftNotchDistances(CContourPoint& point, double delta, int size, bool seco
     }
 }
 
-bool NotchAngleDirection()
-{
-    const std::string value =
-        platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "YES");
-    return !value.empty() && std::toupper(static_cast<unsigned char>(value[0])) == 'Y';
-}
 
 Cnotch* CreateNotchWithSettings(Ccont& contour, CContourPoint* point, double x, double y)
 {
@@ -379,7 +363,7 @@ Cnotch* CreateNotchWithSettings(Ccont& contour, CContourPoint* point, double x, 
         first.PointDistance.SetAt(base, std::hypot(x - basePath->GetX(i), y - basePath->GetY(i)));
         if (ModeValue(*basePath, first, base, i, before, SegmentAfter(*basePath, i), after, value)) {
             const int mode = first.GetModeAt(base);
-            const bool bisector = NotchAngleDirection();
+            const bool bisector = NotchAngleDirectionOn();
             ForEachSizePath(contour, [&](CContourPath& path, int size, bool second) {
                 CNotchShape& shape = notch->Shape(second);
                 shape.SetAt(size, mode);
@@ -550,14 +534,10 @@ void FillNotchModesOfPieces(int first, int count)
             changed = (c && FillNotchModes(*c)) || changed;
         if (!changed)
             continue;
-        if (ModelHooks().ReplacePieceNotches) {
+        if (ModelHooks().ReplacePieceNotches)
             ModelHooks().ReplacePieceNotches(*piece);
-        } else {
-            ReplaceContourNotches(*piece);
-            for (Ccont* c : inner)
-                if (c)
-                    ReplaceContourNotches(*c);
-        }
+        else
+            ReplacePieceNotches(*piece, 0, 0);
     }
 }
 

@@ -54,9 +54,6 @@ void PlaceNotchesPerSize(Ccont& contour, const CContourPoint* from, const CConto
 bool FindNotchRange(Ccont& contour, CContourPoint* first, CContourPoint* last, CContourPoint*& from,
                     CContourPoint*& to);
 
-// Every notch of the contour put back on the path of each size at its stored distance.
-void ReplaceContourNotches(Ccont& contour);
-
 // Gives every size without a mode the mode and distance of the first size that has one
 // (mode 1 and distance 0 when none has); true when anything changed.
 bool FillNotchModes(Ccont& contour);
@@ -90,6 +87,3 @@ bool AddNotchAtCursor(double x, double y);
 // notch was added.
 bool AddNotchCommand(unsigned flags, int x, int y);
 
-// Whether [Import] NotchAngleDirection (default YES) turns the notch direction to the
-// bisector at a point.
-bool NotchAngleDirection();

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "patrona/grading/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/designfile/UndoManager.h"
@@ -18,7 +19,7 @@ namespace {
 // A closed contour of straight segments along the x axis and back:
 // P0 (0,0) grade, P1 (4,0) not grade, P2 (10,0) grade, P3 (10,10) grade, P4 (0,10) grade.
 // Three sizes, base 1; every size starts at the base positions.
-class NotchPlacement : public GradingTestBase {
+class NotchGrading : public GradingTestBase {
 protected:
     void SetUp() override
     {
@@ -69,7 +70,7 @@ protected:
 
 // A notch 2 after P1 (x = 6 at the base). Before = 4, segment = 6, after = 0; the right
 // side then moves to x = 8 and 12 in sizes 0 and 2.
-TEST_F(NotchPlacement, EachModeFollowsTheGradingLikeTheHandTable)
+TEST_F(NotchGrading, EachModeFollowsTheGradingLikeTheHandTable)
 {
     struct Case {
         int mode;
@@ -96,7 +97,7 @@ TEST_F(NotchPlacement, EachModeFollowsTheGradingLikeTheHandTable)
 
 // The second size set is placed like the first; segmentOnly measures the notch's own
 // segment only (no span to the grade points around it).
-TEST_F(NotchPlacement, TheSecondSetAndSegmentOnlyPlacement)
+TEST_F(NotchGrading, TheSecondSetAndSegmentOnlyPlacement)
 {
     SecondSizes(2, 0);
     for (int i = 0; i < 5; ++i)
@@ -120,7 +121,7 @@ TEST_F(NotchPlacement, TheSecondSetAndSegmentOnlyPlacement)
     EXPECT_NEAR(notch->FirstSetShape.BaseX.GetAt(1), 6.0, 1e-9);
 }
 
-TEST_F(NotchPlacement, StoringAndPlacingWithoutAChangeKeepsEveryNotch)
+TEST_F(NotchGrading, StoringAndPlacingWithoutAChangeKeepsEveryNotch)
 {
     Cnotch* a = NotchOn(1, 2.5, 1);
     Cnotch* b = NotchOn(3, -3.0, 2);  // backwards along P2..P3
@@ -136,7 +137,7 @@ TEST_F(NotchPlacement, StoringAndPlacingWithoutAChangeKeepsEveryNotch)
     }
 }
 
-TEST_F(NotchPlacement, APlaceWithinToleranceOfTheSegmentEndGoesOntoTheEnd)
+TEST_F(NotchGrading, APlaceWithinToleranceOfTheSegmentEndGoesOntoTheEnd)
 {
     Cnotch* notch = NotchOn(1, 5.98, 2);  // 0.02 before P2 (tolerance 1/30)
     StoreNotchParameters(contour, nullptr, nullptr);
@@ -145,7 +146,7 @@ TEST_F(NotchPlacement, APlaceWithinToleranceOfTheSegmentEndGoesOntoTheEnd)
     EXPECT_DOUBLE_EQ(notch->FirstSetShape.PointDistance.GetAt(1), 6.0);
 }
 
-TEST_F(NotchPlacement, WithoutGradePointsTheNotchKeepsToItsOwnSegment)
+TEST_F(NotchGrading, WithoutGradePointsTheNotchKeepsToItsOwnSegment)
 {
     for (int i = 0; i < 5; ++i)
         contour.GetPointAt(i)->SetGradePoint(0);
@@ -159,7 +160,7 @@ TEST_F(NotchPlacement, WithoutGradePointsTheNotchKeepsToItsOwnSegment)
     EXPECT_EQ(after, 0.0);
 }
 
-TEST_F(NotchPlacement, GradeSpanLengthsRoundAPoint)
+TEST_F(NotchGrading, GradeSpanLengthsRoundAPoint)
 {
     CContourPath* path = contour.GetSizePath(1);
     path->StoreSegmentLengths();
@@ -179,7 +180,7 @@ TEST_F(NotchPlacement, GradeSpanLengthsRoundAPoint)
     }
 }
 
-TEST_F(NotchPlacement, ANotchReachingIntoTheRangeIsTouched)
+TEST_F(NotchGrading, ANotchReachingIntoTheRangeIsTouched)
 {
     CContourPath* path = contour.GetSizePath(1);
     // Range P2..P3. A notch on P1 reaches P2 only with a distance of at least 6.
@@ -198,7 +199,7 @@ TEST_F(NotchPlacement, ANotchReachingIntoTheRangeIsTouched)
     EXPECT_TRUE(IsNotchInRange(contour, *path, 1, 0.0, 3, 3));  // equal ends: everything
 }
 
-TEST_F(NotchPlacement, PlacingARangeLeavesNotchesOutsideIt)
+TEST_F(NotchGrading, PlacingARangeLeavesNotchesOutsideIt)
 {
     Cnotch* inside = NotchOn(1, 2.0, 1);
     Cnotch* outside = NotchOn(3, 2.0, 1);  // on P3 .. P4, away from P0..P2
@@ -210,7 +211,7 @@ TEST_F(NotchPlacement, PlacingARangeLeavesNotchesOutsideIt)
     EXPECT_EQ(outside->FirstSetShape.BaseX.GetAt(0), -99.0);
 }
 
-TEST_F(NotchPlacement, FindNotchRangeWidensToTheGradePoints)
+TEST_F(NotchGrading, FindNotchRangeWidensToTheGradePoints)
 {
     CContourPoint* from = nullptr;
     CContourPoint* to = nullptr;
@@ -226,7 +227,7 @@ TEST_F(NotchPlacement, FindNotchRangeWidensToTheGradePoints)
     EXPECT_TRUE(FindNotchRange(contour, contour.GetPointAt(1), contour.GetPointAt(1), from, to));
 }
 
-TEST_F(NotchPlacement, MissingModesAreFilledFromTheFirstSizeWithOne)
+TEST_F(NotchGrading, MissingModesAreFilledFromTheFirstSizeWithOne)
 {
     Cnotch* some = NotchOn(1, 2.0, 0);
     some->FirstSetShape.SetAt(1, 3);
@@ -242,7 +243,7 @@ TEST_F(NotchPlacement, MissingModesAreFilledFromTheFirstSizeWithOne)
     EXPECT_FALSE(FillNotchModes(contour));
 }
 
-TEST_F(NotchPlacement, ANotchCanCountFromTheFarEndOfItsSegment)
+TEST_F(NotchGrading, ANotchCanCountFromTheFarEndOfItsSegment)
 {
     Cnotch* notch = NotchOn(1, 2.0, 1);  // segment P1 .. P2 is 6 long
     ReReferenceNotchesToSegmentEnd(contour, *contour.GetPointAt(1));
@@ -250,7 +251,7 @@ TEST_F(NotchPlacement, ANotchCanCountFromTheFarEndOfItsSegment)
         EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(s), 4.0, 1e-9);
 }
 
-TEST_F(NotchPlacement, ShiftNotchDistancesIgnoresShiftsWithinTolerance)
+TEST_F(NotchGrading, ShiftNotchDistancesIgnoresShiftsWithinTolerance)
 {
     Cnotch* notch = NotchOn(1, 2.0, 1);
     ShiftNotchDistances(*contour.GetPointAt(1), 0.01, 0, false);
@@ -260,7 +261,7 @@ TEST_F(NotchPlacement, ShiftNotchDistancesIgnoresShiftsWithinTolerance)
     EXPECT_EQ(notch->FirstSetShape.PointDistance.GetAt(1), 2.0);
 }
 
-TEST_F(NotchPlacement, ANewNotchTakesItsKindsSettingsAndItsPlaceInEverySize)
+TEST_F(NotchGrading, ANewNotchTakesItsKindsSettingsAndItsPlaceInEverySize)
 {
     GradeRightSide();
     platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "NotchModeV", "4");
@@ -276,18 +277,6 @@ TEST_F(NotchPlacement, ANewNotchTakesItsKindsSettingsAndItsPlaceInEverySize)
     EXPECT_EQ(CreateNotchWithSettings(contour, nullptr, 0, 0), nullptr);
 }
 
-TEST_F(NotchPlacement, NotchAngleDirectionReadsAYesOrNo)
-{
-    EXPECT_TRUE(NotchAngleDirection());
-    const struct {
-        const char* text;
-        bool on;
-    } cases[] = {{"yes", true}, {"Y", true}, {"NO", false}, {"", false}};
-    for (const auto& c : cases) {
-        platform::WriteProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", c.text);
-        EXPECT_EQ(NotchAngleDirection(), c.on) << c.text;
-    }
-}
 
 // A click on the current piece: a square of 10 with an inner open contour.
 class NotchAtClick : public GradingTestBase {
@@ -364,6 +353,18 @@ TEST_F(NotchAtClick, AClickOnAPointGradedFromTheNextHangsOnThePreviousPoint)
     EXPECT_EQ(piece->GetPointAt(1)->GetNotches().GetSize(), 0);
     SetCurrentPieceIndex(-1);
     EXPECT_FALSE(AddNotchAtCursor(1, 1));
+}
+
+TEST_F(NotchGrading, NotchAngleDirectionReadsAYesOrNo)
+{
+    const struct {
+        const char* text;
+        bool on;
+    } cases[] = {{"yes", true}, {"Y", true}, {"NO", false}, {"", false}};
+    for (const auto& c : cases) {
+        platform::WriteProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", c.text);
+        EXPECT_EQ(NotchAngleDirectionOn(), c.on) << c.text;
+    }
 }
 
 }  // namespace

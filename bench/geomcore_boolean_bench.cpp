@@ -1,0 +1,236 @@
+// The shape booleans beside GEOS's overlay on the same polygonised inputs: the
+// union of 1,000 garment-sized outlines laid out so that neighbours overlap, and
+// the intersection and the punch of two 10,000-vertex wavy rings. Building the inputs is not
+// timed. The counter vs_geos is our time over GEOS's, measured side by side.
+
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "geomcore/boolean/ShapeFunctions.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+using Ring = std::vector<InterfacePoint>;
+
+// A piece outline of about 50 x 40 cm (units mm), 160 vertices.
+Ring Outline(double cx, double cy, double phase)
+{
+    Ring ring;
+    constexpr int n = 160;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * kPi * i / n;
+        const double r = 1.0 + 0.18 * std::sin(3 * a + phase) + 0.07 * std::sin(7 * a + 2 * phase);
+        ring.push_back({cx + 250.0 * r * std::cos(a), cy + 200.0 * r * std::sin(a)});
+    }
+    return ring;
+}
+
+Ring Wavy(int n, double cx, double phase)
+{
+    Ring ring;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * kPi * i / n;
+        const double r = 1000.0 + 60.0 * std::sin(97 * a + phase);
+        ring.push_back({cx + r * std::cos(a), r * std::sin(a)});
+    }
+    return ring;
+}
+
+InterfaceShape* ToShape(const Ring& ring)
+{
+    auto* shape = new InterfaceShape;
+    auto* c = new InterfaceContour;
+    c->closed = 1;
+    c->outer = 1;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        auto* s = new InterfaceSegment;
+        s->start = ring[i];
+        s->end = ring[(i + 1) % ring.size()];
+        c->segments.push_back(s);
+    }
+    shape->contours.push_back(c);
+    shape->simple = 1;
+    return shape;
+}
+
+struct Scene {
+    std::deque<InterfaceShape*> outlines, pair;
+    GEOSContextHandle_t ctx = GEOS_init_r();
+    GEOSGeometry* outlineCollection = nullptr;
+    GEOSGeometry* ringA = nullptr;
+    GEOSGeometry* ringB = nullptr;
+
+    Scene()
+    {
+        std::vector<GEOSGeometry*> polys;
+        for (int i = 0; i < 1000; ++i) {
+            const int row = i / 40, col = i % 40;
+            const Ring ring = Outline(col * 430.0 + (row % 2) * 90.0, row * 330.0, 0.37 * i);
+            outlines.push_back(ToShape(ring));
+            polys.push_back(Polygon(ring));
+        }
+        outlineCollection = GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, polys.data(),
+                                                        static_cast<unsigned>(polys.size()));
+        const Ring a = Wavy(10000, 0.0, 0.0), b = Wavy(10000, 37.0, 1.3);
+        pair.push_back(ToShape(a));
+        pair.push_back(ToShape(b));
+        ringA = Polygon(a);
+        ringB = Polygon(b);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene()
+    {
+        AlgoShapesDelete(outlines);
+        AlgoShapesDelete(pair);
+        GEOSGeom_destroy_r(ctx, outlineCollection);
+        GEOSGeom_destroy_r(ctx, ringA);
+        GEOSGeom_destroy_r(ctx, ringB);
+        GEOS_finish_r(ctx);
+    }
+
+    GEOSGeometry* Polygon(const Ring& ring) const
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(ring.size() + 1), 2);
+        for (unsigned i = 0; i <= ring.size(); ++i)
+            GEOSCoordSeq_setXY_r(ctx, seq, i, ring[i % ring.size()].x, ring[i % ring.size()].y);
+        return GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
+    }
+
+    std::size_t OurUnion()
+    {
+        std::deque<InterfaceShape*> out;
+        ShapeOr(outlines, out, 0.01, nullptr, {});
+        const std::size_t n = out.size();
+        AlgoShapesDelete(out);
+        return n;
+    }
+    std::size_t OurIntersection()
+    {
+        std::deque<InterfaceShape*> out;
+        ShapeAnd(pair, out, 0.01, -1, false, nullptr, {});
+        const std::size_t n = out.size();
+        AlgoShapesDelete(out);
+        return n;
+    }
+    std::size_t OurPunch()
+    {
+        std::deque<InterfaceShape*> out;
+        ShapePunch(*pair[0], *pair[1], out, 0.01, false, nullptr, {});
+        const std::size_t n = out.size();
+        AlgoShapesDelete(out);
+        return n;
+    }
+    int GeosDifference()
+    {
+        GEOSGeometry* g = GEOSDifference_r(ctx, ringB, ringA);
+        const int n = GEOSGetNumGeometries_r(ctx, g);
+        GEOSGeom_destroy_r(ctx, g);
+        return n;
+    }
+    int GeosUnion()
+    {
+        GEOSGeometry* u = GEOSUnaryUnion_r(ctx, outlineCollection);
+        const int n = GEOSGetNumGeometries_r(ctx, u);
+        GEOSGeom_destroy_r(ctx, u);
+        return n;
+    }
+    int GeosIntersection()
+    {
+        GEOSGeometry* g = GEOSIntersection_r(ctx, ringA, ringB);
+        const int n = GEOSGetNumGeometries_r(ctx, g);
+        GEOSGeom_destroy_r(ctx, g);
+        return n;
+    }
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+// Alternate runs of both, median of each, so that load from other processes hits both alike.
+double Ratio(const std::function<void()>& ours, const std::function<void()>& geos)
+{
+    constexpr int kRounds = 7;
+    std::vector<double> a, b;
+    using Clock = std::chrono::steady_clock;
+    for (int r = 0; r < kRounds; ++r) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        geos();
+        const auto t2 = Clock::now();
+        a.push_back(std::chrono::duration<double>(t1 - t0).count());
+        b.push_back(std::chrono::duration<double>(t2 - t1).count());
+    }
+    std::nth_element(a.begin(), a.begin() + kRounds / 2, a.end());
+    std::nth_element(b.begin(), b.begin() + kRounds / 2, b.end());
+    return a[kRounds / 2] / b[kRounds / 2];
+}
+
+void BM_UnionOfOutlines(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    std::size_t shapes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shapes = scene.OurUnion());
+    state.counters["shapes"] = static_cast<double>(shapes);
+    state.counters["geos_shapes"] = scene.GeosUnion();
+    // At most 1 is the goal.
+    state.counters["vs_geos"] = Ratio([&] { scene.OurUnion(); }, [&] { scene.GeosUnion(); });
+}
+BENCHMARK(BM_UnionOfOutlines)->Unit(benchmark::kMillisecond);
+
+void BM_IntersectionOfLargeShapes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    std::size_t shapes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shapes = scene.OurIntersection());
+    state.counters["shapes"] = static_cast<double>(shapes);
+    state.counters["geos_shapes"] = scene.GeosIntersection();
+    state.counters["vs_geos"] = Ratio([&] { scene.OurIntersection(); }, [&] { scene.GeosIntersection(); });
+}
+BENCHMARK(BM_IntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
+
+// The punch loads a frame far larger than the shapes around the punched one.
+void BM_PunchOfLargeShapes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    std::size_t shapes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shapes = scene.OurPunch());
+    state.counters["shapes"] = static_cast<double>(shapes);
+    state.counters["geos_shapes"] = scene.GeosDifference();
+    state.counters["vs_geos"] = Ratio([&] { scene.OurPunch(); }, [&] { scene.GeosDifference(); });
+}
+BENCHMARK(BM_PunchOfLargeShapes)->Unit(benchmark::kMillisecond);
+
+void BM_GeosUnionOfOutlines(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.GeosUnion());
+}
+BENCHMARK(BM_GeosUnionOfOutlines)->Unit(benchmark::kMillisecond);
+
+void BM_GeosIntersectionOfLargeShapes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.GeosIntersection());
+}
+BENCHMARK(BM_GeosIntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

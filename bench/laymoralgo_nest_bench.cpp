@@ -1,0 +1,144 @@
+// Nesting engine: placements per second of the raster component run filling a 300 by
+// 150 cell marker with 500 garment-like pieces (beside the same fill testing every
+// column of every row, which span skipping avoids), and the drop distance over 1,000
+// pairs of 200-vertex outlines.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "laymoralgo/core/NCompRun.h"
+#include "laymoralgo/geometry/NPolygon.h"
+
+namespace {
+
+const double kPi = std::acos(-1.0);
+
+// A clockwise outline with a waist and a wavy hem, n points.
+NShape Garment(std::mt19937& gen, double w, double h, int n)
+{
+    std::uniform_real_distribution<double> v(0.8, 1.0);
+    const int half = n / 2;
+    std::vector<NPos> top, bottom;
+    for (int i = 0; i < half; ++i) {
+        const double t = static_cast<double>(i) / (half - 1);
+        const double bulge = 1 - 0.25 * std::sin(t * kPi);
+        top.emplace_back(w * t, h * (0.5 + 0.5 * bulge * v(gen)));
+        bottom.emplace_back(w * t, h * (0.5 - 0.5 * bulge * v(gen)));
+    }
+    std::vector<NPos> ring(top.begin(), top.end());
+    ring.insert(ring.end(), bottom.rbegin(), bottom.rend());
+    NShape s(NPolygon(ring.data(), static_cast<int>(ring.size())));
+    s.Normalise();
+    return s;
+}
+
+// 50 piece types of 10 pieces each on a 300 by 150 marker.
+std::unique_ptr<NWorld> MakeMarker()
+{
+    auto w = std::make_unique<NWorld>();
+    w->SetBounds(NBox(0, 0, 300, 150));
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> len(6, 14), cross(4, 9);
+    for (int k = 0; k < 50; ++k) {
+        NComp* c = new NComp(Garment(gen, len(gen), cross(gen), 24));
+        c->owned = 1;
+        c->itsID = k;
+        c->quantity = 10;
+        c->rotations = 2;
+        w->AddComp(c);
+    }
+    return w;
+}
+
+void BM_ComponentRunFill(benchmark::State& state)
+{
+    int placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<NWorld> w = MakeMarker();
+        state.ResumeTiming();
+        NCompRun run(*w, 300, 1);
+        run.region.ClearRows();
+        placed = run.RunWorld(0, 300, 0, -1, 0);
+        benchmark::DoNotOptimize(placed);
+        state.PauseTiming();
+        w->FreeAll(true);
+        w.reset();
+        state.ResumeTiming();
+        state.SetItemsProcessed(state.items_processed() + placed);
+    }
+    state.counters["placed"] = placed;
+}
+BENCHMARK(BM_ComponentRunFill)->Unit(benchmark::kMillisecond);
+
+// The same first fits found by trying every column (what span skipping saves).
+void BM_EveryColumnFit(benchmark::State& state)
+{
+    std::unique_ptr<NWorld> w = MakeMarker();
+    NCompRun run(*w, 300, 1);
+    run.region.ClearRows();
+    run.RunWorld(0, 150, 0, -1, 0);  // half the marker filled, the other half free
+    NComp& c = *w->GetComp(0);
+    NSpanGrid& piece = GetRaster(c, *w, 0, 0);
+    long fits = 0;
+    for (auto _ : state) {
+        for (int row = 0; row + piece.RowCount() < run.region.RowCount(); row += 8) {
+            int found = -1;
+            for (int col = 0; col + piece.Width() <= run.region.Width() && found < 0; ++col)
+                if (run.region.Overlap(piece, row, col) == 0)
+                    found = col;
+            benchmark::DoNotOptimize(found);
+            ++fits;
+        }
+    }
+    state.SetItemsProcessed(fits);
+    w->FreeAll(true);
+}
+BENCHMARK(BM_EveryColumnFit)->Unit(benchmark::kMillisecond);
+
+void BM_SpanSkippingFit(benchmark::State& state)
+{
+    std::unique_ptr<NWorld> w = MakeMarker();
+    NCompRun run(*w, 300, 1);
+    run.region.ClearRows();
+    run.RunWorld(0, 150, 0, -1, 0);
+    NComp& c = *w->GetComp(0);
+    NSpanGrid& piece = GetRaster(c, *w, 0, 0);
+    long fits = 0;
+    for (auto _ : state) {
+        for (int row = 0; row + piece.RowCount() < run.region.RowCount(); row += 8) {
+            benchmark::DoNotOptimize(run.region.FirstFit(piece, row, 0, -1));
+            ++fits;
+        }
+    }
+    state.SetItemsProcessed(fits);
+    w->FreeAll(true);
+}
+BENCHMARK(BM_SpanSkippingFit)->Unit(benchmark::kMillisecond);
+
+void BM_DropDistancePairs(benchmark::State& state)
+{
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<double> len(20, 40), shift(-10, 10);
+    std::vector<std::pair<NShape, NShape>> pairs;
+    for (int k = 0; k < 1000; ++k) {
+        NShape a = Garment(gen, len(gen), len(gen) / 2, 200);
+        NShape b = Garment(gen, len(gen), len(gen) / 2, 200);
+        a.Translate(shift(gen), 40);
+        pairs.emplace_back(std::move(a), std::move(b));
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& [a, b] : pairs)
+            sum += DropDistance(a, b, 1e9, nullptr);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_DropDistancePairs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The zero-trap weld: a stack of shapes, first on top, knocked out into pieces that
+// do not overlap (each shape keeps what no earlier shape covers, with its own tag).
+// Where two pieces meet, their boundary pieces along the shared stretch are linked
+// to each other (LoopPiece::link), so that traps can be built along exactly those
+// stretches.
+//
+// Use: construct, CombinePieces, WeldPieces, then walk the result with NextShape,
+// NextContour and NextItem. The stores belong to the caller and must outlive the
+// driver's result.
+
+#include <deque>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "geomcore/boolean/PureBoolean.h"
+
+// One result shape of the weld: its tag, its input position and its loops (the
+// outer loop first). The loops keep the operation's list nodes, so links stay valid.
+struct ResultShapeRecord {
+    void* tag = nullptr;
+    int16_t order = -1;
+    GeomBoundBox box;
+    int32_t boxValid = 0;
+    std::vector<std::list<LoopPiece>> loops;
+};
+
+class ZeroTrapDriver {
+public:
+    ZeroTrapDriver(double tolerance, const std::deque<InterfaceShape*>* inputs, PointDeque* points,
+                   GeomSegmentStore* store);
+    virtual ~ZeroTrapDriver();
+    ZeroTrapDriver(const ZeroTrapDriver&) = delete;
+    ZeroTrapDriver& operator=(const ZeroTrapDriver&) = delete;
+
+    // Loads every input shape (combined alone when it may overlap itself).
+    void CombinePieces();
+    // One sweep over all pieces, with the sweep tolerance ladder; AlgoException of
+    // the last attempt when every tolerance fails.
+    void WeldPieces();
+
+    int ResultCount() const { return resultCount; }
+    bool NextShape();
+    bool NextContour();
+    bool NextItem(LoopPiece* out);
+    const ResultShapeRecord* CurrentShape() const { return walkRecord; }
+
+private:
+    double tolerance;
+    const std::deque<InterfaceShape*>* inputs;
+    PointDeque* points;
+    GeomSegmentStore* store;
+    std::deque<GeomShapeRecord*> pieces;
+    std::vector<std::unique_ptr<ShapeTagRecord>> tags;
+    std::vector<std::unique_ptr<ResultShapeRecord>> visible;
+    int resultCount = -1;
+    int walkIndex = -1;
+    const ResultShapeRecord* walkRecord = nullptr;
+    int walkLoop = -1;
+    std::list<LoopPiece>::const_iterator cursor, cursorEnd;
+};

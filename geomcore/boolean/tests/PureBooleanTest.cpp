@@ -1,0 +1,147 @@
+// The boolean operation objects driven directly: loading records, the result
+// readers, and the loop queries.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BooleanTestUtil.h"
+#include "geomcore/kernel/ContourLoading.h"
+#include "geomcore/kernel/SegmentReverse.h"
+
+using namespace booltest;
+
+namespace {
+
+struct Loaded {
+    PointDeque points;
+    GeomSegmentStore store;
+    std::deque<GeomShapeRecord*> records;
+    Shapes shapes;
+    ~Loaded()
+    {
+        for (GeomShapeRecord* r : records)
+            delete r;
+    }
+    void Add(std::initializer_list<InterfaceContour*> contours)
+    {
+        InterfaceShape& s = shapes.Add(contours);
+        auto rec = std::make_unique<GeomShapeRecord>();
+        LoadShapeContours(&s, rec.get(), &points, nullptr, 0.001, 1);
+        records.push_back(rec.release());
+    }
+};
+
+}  // namespace
+
+TEST(PureBoolean, NoInputGivesNoShape)
+{
+    Loaded in;
+    Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+    op.inputRecords = &in.records;
+    op.Run();
+    EXPECT_EQ(op.NextResultShape(), 0);
+}
+
+TEST(PureBoolean, OuterLoopFirstThenItsHoles)
+{
+    Loaded in;
+    in.Add({Polygon(Rect(0, 0, 10, 4)), Polygon(Rect(1, 1, 3, 3)), Polygon(Rect(5, 1, 7, 3))});
+    in.Add({Polygon(Rect(20, 0, 21, 1))});
+    Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+    op.inputRecords = &in.records;
+    op.Run();
+    for (int pass = 0; pass < 2; ++pass) {  // a second pass reads the same shapes
+        SCOPED_TRACE(pass);
+        std::vector<std::vector<double>> areas;
+        while (op.NextResultShape()) {
+            areas.emplace_back();
+            while (op.NextResultContour()) {
+                std::deque<GeomSegment*> chain;
+                GeomSegment* s = nullptr;
+                while (op.NextResultSegment(&s))
+                    chain.push_back(s);
+                const InterfacePoint origin{0, 0};
+                areas.back().push_back(ContourArea(chain, &origin));
+            }
+        }
+        ASSERT_EQ(areas.size(), 2u);
+        const std::vector<double>& big = areas[0].size() == 3 ? areas[0] : areas[1];
+        const std::vector<double>& small = areas[0].size() == 3 ? areas[1] : areas[0];
+        ASSERT_EQ(big.size(), 3u);
+        EXPECT_NEAR(big[0], -40.0, 1e-9);  // clockwise outer loop
+        EXPECT_NEAR(big[1], 4.0, 1e-9);    // counter-clockwise holes
+        EXPECT_NEAR(big[2], 4.0, 1e-9);
+        ASSERT_EQ(small.size(), 1u);
+        EXPECT_NEAR(small[0], -1.0, 1e-9);
+    }
+}
+
+TEST(PureBoolean, LoopQueriesFollowParentsAndContainers)
+{
+    Loaded in;
+    Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+    for (int i = 0; i < 4; ++i) {
+        op.loops.emplace_back();
+        op.loops.back().parent = i;
+    }
+    op.loops[1].parent = 0;  // 1 was absorbed by 0
+    op.loops[2].container = 1;
+    op.loops[3].container = 2;
+    EXPECT_EQ(op.FindLoop(-1), -1);
+    EXPECT_EQ(op.FindLoop(1), 0);
+    EXPECT_EQ(op.FindOuterLoop(0), -1);
+    EXPECT_EQ(op.FindOuterLoop(3), 0);
+    EXPECT_EQ(op.loops[3].container, 0);
+}
+
+TEST(PureBoolean, LoadInputMakesOneEdgeAndOneVertexPerSegment)
+{
+    Loaded in;
+    in.Add({Polygon(Rect(0, 0, 2, 2)), Polygon(Rect(0.5, 0.5, 1, 1))});
+    ShapeTagRecord tag{reinterpret_cast<void*>(5), 0};
+    in.records[0]->tagRecord = &tag;
+    Weld_Combine op(1e-4, nullptr, &in.points, &in.store);
+    op.recordTagMode = 1;
+    op.inputRecords = &in.records;
+    op.LoadInput();
+    ASSERT_EQ(op.edges.size(), 8u);
+    EXPECT_EQ(op.edges[0].family, 1);
+    EXPECT_EQ(op.edges[4].family, 0);
+    for (const BooleanEdge& e : op.edges) {
+        EXPECT_EQ(e.tag, &tag);
+        EXPECT_EQ(e.shape, 0);
+    }
+    EXPECT_EQ(op.EdgeCount(), 8);
+}
+
+TEST(PureBoolean, LoadedEdgesComeBackAsContours)
+{
+    Loaded in;
+    in.Add({Polygon(Rect(0, 0, 2, 2)), Contour({Arc({5, 0}, {7, 0}, 1.0), Arc({7, 0}, {5, 0}, 1.0)})});
+    Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+    op.inputRecords = &in.records;
+    op.Run();
+    std::deque<GeomContour*> contours;
+    EXPECT_EQ(op.SegmentsToContours(&contours), 6);
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_EQ(contours[0]->segments.size(), 4u);
+    EXPECT_EQ(contours[1]->segments.size(), 2u);
+    EXPECT_EQ(contours[1]->segments[0]->kind, GeomKindArc);
+    for (GeomContour* c : contours)
+        delete c;
+}
+
+TEST(PureBoolean, MeanOfTheGroupsVertices)
+{
+    Loaded in;
+    Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+    SweepEdgePair pairs[3];
+    pairs[0].vertex = op.AddVertex({0, 0}, -1, -1);
+    pairs[1].vertex = op.AddVertex({2, 1}, -1, -1);
+    pairs[2].vertex = op.AddVertex({1, 5}, -1, -1);
+    InterfacePoint mean;
+    op.MeanEventPoint(&mean, 3, pairs);
+    EXPECT_DOUBLE_EQ(mean.x, 1.0);
+    EXPECT_DOUBLE_EQ(mean.y, 2.0);
+}

@@ -1,0 +1,354 @@
+// The frame of the shape functions: result codes, the one-shape paths, tags,
+// punch and stamp (with the roll-back of a failed stamp), separation, the trap
+// weld, progress reports and the release of result shapes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "BooleanTestUtil.h"
+
+using namespace booltest;
+
+namespace {
+
+InterfaceContour* OpenSquare()
+{
+    InterfaceContour* c = Polygon(Rect(0, 0, 1, 1));
+    c->closed = 0;
+    return c;
+}
+
+std::vector<double> g_reports;
+bool Record(double v)
+{
+    g_reports.push_back(v);
+    return false;
+}
+
+}  // namespace
+
+TEST(ShapeFunctions, FailuresComeBackAsCodesAndAppendNothing)
+{
+    const struct {
+        const char* name;
+        std::function<int(Shapes&, Shapes&)> call;
+    } rows[] = {
+        {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, nullptr, {}); }},
+        {"and", [](Shapes& in, Shapes& out) { return ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}); }},
+        {"combine", [](Shapes& in, Shapes& out) { return ShapeCombine(in.list, out.list, 0.001, nullptr, {}); }},
+        {"separate", [](Shapes& in, Shapes& out) { return ShapeSeparate(in.list, out.list, 0.001, nullptr, {}); }},
+        {"punch",
+         [](Shapes& in, Shapes& out) {
+             return ShapePunch(*in.list[1], *in.list[0], out.list, 0.001, false, nullptr, {});
+         }},
+        {"stamp",
+         [](Shapes& in, Shapes& out) {
+             return ShapeStamp(*in.list[1], *in.list[0], out.list, 0.001, false, nullptr, {});
+         }},
+        {"trap weld", [](Shapes& in, Shapes& out) { return ZeroTrapWeld(in.list, out.list, 0.001); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shapes in;
+        in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+        in.Add({OpenSquare()}, 2);
+        Shapes out;
+        out.Add({Polygon(Rect(5, 5, 6, 6))}, 99);  // what the caller already had
+        EXPECT_EQ(row.call(in, out), AlgoInvalidInput);
+        ASSERT_EQ(out.list.size(), 1u);
+        EXPECT_EQ(out.list[0]->tag, reinterpret_cast<void*>(99));
+    }
+}
+
+TEST(ShapeFunctions, AnEmptyResultIsNoFailure)
+{
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 1, 1))}, 1);
+    in.Add({Polygon(Rect(3, 0, 4, 1))}, 2);
+    Shapes out;
+    EXPECT_EQ(ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}), ShapeDone);
+    EXPECT_TRUE(out.list.empty());
+}
+
+TEST(ShapeFunctions, OneCleanShapeComesBackAsACopy)
+{
+    for (int op = 0; op < 3; ++op) {
+        SCOPED_TRACE(op);
+        Shapes in;
+        in.Add({Polygon(Rect(0, 0, 3, 2)), Polygon(Rect(1, 0.5, 2, 1.5))}, 42);
+        Shapes out;
+        const int code = op == 0   ? ShapeOr(in.list, out.list, 0.001, nullptr, {})
+                         : op == 1 ? ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {})
+                                   : ShapeCombine(in.list, out.list, 0.001, nullptr, {});
+        EXPECT_EQ(code, ShapeDone);
+        ASSERT_EQ(out.list.size(), 1u);
+        EXPECT_NE(out.list[0], in.list[0]);
+        EXPECT_EQ(out.list[0]->tag, reinterpret_cast<void*>(42));
+        EXPECT_EQ(out.list[0]->contours.size(), 2u);
+        EXPECT_NEAR(std::fabs(ContourSignedArea(*out.list[0]->contours[0])) -
+                        std::fabs(ContourSignedArea(*out.list[0]->contours[1])),
+                    5.0, 1e-12);
+    }
+}
+
+TEST(ShapeFunctions, OneSelfOverlappingShapeIsCombined)
+{
+    Shapes in;
+    // A bow tie: two triangles meeting where the contour crosses itself.
+    in.Add({Polygon({{0, 0}, {2, 2}, {2, 0}, {0, 2}})}, 7, 0);
+    Shapes out;
+    EXPECT_EQ(ShapeOr(in.list, out.list, 0.001, nullptr, {}), ShapeDone);
+    EXPECT_EQ(out.list.size(), 2u);
+    EXPECT_NEAR(TotalArea(out.list), 2.0, 1e-9);
+    for (const InterfaceShape* s : out.list)
+        EXPECT_EQ(s->tag, reinterpret_cast<void*>(7));
+}
+
+TEST(ShapeFunctions, CombineCarriesHeapAddressesAsTags)
+{
+    auto first = std::make_unique<int>(1);
+    auto second = std::make_unique<int>(2);
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 2, 2))}, reinterpret_cast<intptr_t>(first.get()));
+    in.Add({Polygon(Rect(1, 0, 3, 2))}, reinterpret_cast<intptr_t>(second.get()));
+    Shapes out;
+    ASSERT_EQ(ShapeCombine(in.list, out.list, 0.001, nullptr, {}), ShapeDone);
+    ASSERT_EQ(out.list.size(), 2u);
+    for (const InterfaceShape* s : out.list) {
+        const bool left = Inside(*s, {0.5, 1});
+        EXPECT_EQ(s->tag, left ? static_cast<void*>(first.get()) : static_cast<void*>(second.get()));
+        EXPECT_EQ(*static_cast<int*>(s->tag), left ? 1 : 2);
+    }
+}
+
+TEST(ShapeFunctions, SeparateGivesOddPartsThenTheOverlap)
+{
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+    in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+    Shapes out;
+    ASSERT_EQ(ShapeSeparate(in.list, out.list, 0.001, nullptr, {}), ShapeDone);
+    ASSERT_EQ(out.list.size(), 3u);
+    EXPECT_NEAR(ShapeArea(*out.list[2]), 2.0, 1e-12);
+    EXPECT_TRUE(Inside(*out.list[2], {1.5, 1}));
+    EXPECT_EQ(out.list[2]->tag, reinterpret_cast<void*>(1));  // the earlier shape wins
+}
+
+TEST(ShapeFunctions, PunchAndStamp)
+{
+    const struct {
+        const char* name;
+        std::vector<std::vector<InterfacePoint>> a;
+        double punched;   // area of b outside a
+        double stamped;   // area of b inside a
+    } rows[] = {
+        {"disjoint", {Rect(5, 5, 6, 6)}, 4.0, 0.0},
+        {"a covers b", {Rect(-1, -1, 3, 3)}, 0.0, 4.0},
+        {"a cuts b", {Rect(1, -1, 3, 3)}, 2.0, 2.0},
+        {"a with a hole over part of b", {Rect(-1, -1, 3, 3), Rect(0.5, 0.5, 1.5, 1.5)}, 1.0, 3.0},
+        {"a without contours", {}, 4.0, 0.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shapes in;
+        InterfaceShape& b = in.Add({Polygon(Rect(0, 0, 2, 2))}, 20);
+        InterfaceShape& a = in.Add({}, 10);
+        for (const auto& ring : row.a)
+            a.contours.push_back(Polygon(ring));
+        Shapes punched, stamped;
+        ASSERT_EQ(ShapePunch(a, b, punched.list, 0.001, true, nullptr, {}), ShapeDone);
+        EXPECT_NEAR(TotalArea(punched.list), row.punched, 1e-9);
+        for (const InterfaceShape* s : punched.list) {
+            EXPECT_EQ(s->tag, reinterpret_cast<void*>(20));
+            EXPECT_EQ(s->boundValid, 1);
+        }
+        ASSERT_EQ(ShapeStamp(a, b, stamped.list, 0.001, false, nullptr, {}), ShapeDone);
+        double outside = 0.0, inside = 0.0;
+        for (const InterfaceShape* s : stamped.list)
+            (s->tag == reinterpret_cast<void*>(20) ? outside : inside) += ShapeArea(*s);
+        EXPECT_NEAR(outside, row.punched, 1e-9);
+        EXPECT_NEAR(inside, row.stamped, 1e-9);
+        EXPECT_EQ(a.contours.size(), row.a.size());
+    }
+}
+
+namespace {
+int g_calls = 0;
+int g_failAt = 0;
+bool FailOnce(double)
+{
+    if (++g_calls == g_failAt)
+        throw AlgoDegenerate;
+    return true;
+}
+}  // namespace
+
+// A stamp whose second pass fails is retried from the start; the shapes of the
+// first pass must not come back twice.
+TEST(ShapeFunctions, StampRetryTakesBackTheFirstPass)
+{
+    Shapes in;
+    InterfaceShape& b = in.Add({Polygon(Rect(0, 0, 2, 2))}, 20);
+    InterfaceShape& a = in.Add({Polygon(Rect(1, -1, 3, 3))}, 10);
+    // Reports of one attempt: the start, then per pass two inside the guarded
+    // loading and run and two around the collection: the 7th is inside pass two.
+    g_calls = 0;
+    g_failAt = 7;
+    Shapes out;
+    ASSERT_EQ(ShapeStamp(a, b, out.list, 0.001, false, FailOnce, {0, 100}), ShapeDone);
+    EXPECT_GT(g_calls, 12);
+    ASSERT_EQ(out.list.size(), 2u);
+    EXPECT_NEAR(TotalArea(out.list), 4.0, 1e-9);
+}
+
+TEST(ShapeFunctions, GivingUpStopsAtOnce)
+{
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+    in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+    Shapes out;
+    EXPECT_EQ(ShapeOr(in.list, out.list, 0.001, +[](double v) -> bool {
+                  if (v > 30.0)
+                      throw AlgoGiveUp;
+                  return true;
+              }, {0, 100}),
+              AlgoGiveUp);
+    EXPECT_TRUE(out.list.empty());
+}
+
+TEST(ShapeFunctions, ProgressRunsFromStartToEnd)
+{
+    const struct {
+        const char* name;
+        std::function<int(Shapes&, Shapes&)> call;
+        std::vector<double> want;
+    } rows[] = {
+        {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, Record, {0, 100}); },
+         {0, 22.5, 45, 62.5, 95, 97.5, 100}},
+        {"combine", [](Shapes& in, Shapes& out) { return ShapeCombine(in.list, out.list, 0.001, Record, {0, 100}); },
+         {0, 25, 50, 65.75, 97.5, 100}},
+        {"separate",
+         [](Shapes& in, Shapes& out) { return ShapeSeparate(in.list, out.list, 0.001, Record, {0, 100}); },
+         {0, 22.5, 45, 53.75, 70, 72.5, 85, 97.5, 100}},
+        {"punch",
+         [](Shapes& in, Shapes& out) {
+             return ShapePunch(*in.list[0], *in.list[1], out.list, 0.001, false, Record, {0, 100});
+         },
+         {0, 25, 50, 65.75, 97.5, 100}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shapes in;
+        in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+        in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+        Shapes out;
+        g_reports.clear();
+        ASSERT_EQ(row.call(in, out), ShapeDone);
+        ASSERT_EQ(g_reports.size(), row.want.size());
+        for (std::size_t i = 0; i < row.want.size(); ++i)
+            EXPECT_NEAR(g_reports[i], row.want[i], 1e-9);
+    }
+}
+
+TEST(ShapeFunctions, TrapWeldKeepsWhatNoEarlierShapeCovers)
+{
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+    in.Add({Polygon(Rect(1, 1, 3, 3))}, 2);
+    in.Add({Polygon(Rect(0, 1.5, 4, 2.5))}, 3);
+    Shapes out;
+    ASSERT_EQ(ZeroTrapWeld(in.list, out.list, 0.001), ShapeDone);
+    double area[4] = {0, 0, 0, 0};
+    for (const InterfaceShape* s : out.list)
+        area[reinterpret_cast<intptr_t>(s->tag)] += ShapeArea(*s);
+    EXPECT_NEAR(area[1], 4.0, 1e-9);
+    EXPECT_NEAR(area[2], 3.0, 1e-9);
+    EXPECT_NEAR(area[3], 4.0 - 1.0 - 1.5, 1e-9);
+    // The pieces do not overlap.
+    EXPECT_EQ(CountInside(out.list, {1.5, 1.7}), 1);
+    EXPECT_EQ(CountInside(out.list, {2.5, 2.2}), 1);
+}
+
+TEST(ShapeFunctions, ReleasingResultsEmptiesTheList)
+{
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+    in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+    std::deque<InterfaceShape*> out;
+    ASSERT_EQ(ShapeCombine(in.list, out, 0.001, nullptr, {}), ShapeDone);
+    ASSERT_EQ(out.size(), 2u);
+    AlgoShapeDelete(out.back());
+    out.pop_back();
+    AlgoShapesDelete(out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(ShapeFunctions, OverlapCountChoosesHowManyShapesMustCover)
+{
+    // Three rectangles in a row on x [0, 2], [1, 3] and [2, 4], each overlapping the
+    // next by half: one shape covers [0, 4], two cover [1, 3], none covers three.
+    const struct {
+        int count;
+        double area;
+    } rows[] = {{1, 4.0}, {2, 2.0}, {3, 0.0}, {4, 0.0}, {-1, 0.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.count);
+        Shapes in;
+        in.Add({Polygon(Rect(0, 0, 2, 1))}, 1);
+        in.Add({Polygon(Rect(1, 0, 3, 1))}, 2);
+        in.Add({Polygon(Rect(2, 0, 4, 1))}, 3);
+        Shapes out;
+        ASSERT_EQ(ShapeAnd(in.list, out.list, 0.001, row.count, false, nullptr, {}), ShapeDone);
+        EXPECT_NEAR(TotalArea(out.list), row.area, 1e-9);
+        for (const InterfaceShape* s : out.list)
+            EXPECT_EQ(s->tag, reinterpret_cast<void*>(1));  // the first shape's tag
+    }
+}
+
+// Hostile input: missing records and coordinates that are not numbers.
+TEST(ShapeFunctions, BrokenInputIsRefused)
+{
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::function<void(Shapes&)> spoil;
+    } rows[] = {
+        {"missing shape", [](Shapes& in) { in.list.push_back(nullptr); }},
+        {"missing contour", [](Shapes& in) { in.list[1]->contours.push_back(nullptr); }},
+        {"missing segment", [](Shapes& in) { in.list[1]->contours[0]->segments.push_back(nullptr); }},
+        {"not a number", [nan](Shapes& in) { in.list[1]->contours[0]->segments[0]->end.x = nan; }},
+        {"infinite", [](Shapes& in) { in.list[1]->contours[0]->segments[1]->end.y = HUGE_VAL; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int op = 0; op < 5; ++op) {
+            Shapes in;
+            in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+            in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+            row.spoil(in);
+            if (op == 4 && in.list.back() == nullptr) {
+                in.list.pop_back();
+                continue;  // the punch takes references: it cannot be handed a missing shape
+            }
+            Shapes out;
+            int code = 0;
+            switch (op) {
+            case 0: code = ShapeOr(in.list, out.list, 0.001, nullptr, {}); break;
+            case 1: code = ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}); break;
+            case 2: code = ShapeCombine(in.list, out.list, 0.001, nullptr, {}); break;
+            case 3: code = ShapeSeparate(in.list, out.list, 0.001, nullptr, {}); break;
+            default: code = ShapePunch(*in.list[0], *in.list[1], out.list, 0.001, false, nullptr, {}); break;
+            }
+            EXPECT_NE(code, ShapeDone) << op;
+            EXPECT_TRUE(out.list.empty()) << op;
+            if (in.list.back() == nullptr)
+                in.list.pop_back();
+            if (!in.list[1]->contours.empty() && in.list[1]->contours.back() == nullptr)
+                in.list[1]->contours.pop_back();
+            if (!in.list[1]->contours.empty() && in.list[1]->contours[0]->segments.back() == nullptr)
+                in.list[1]->contours[0]->segments.pop_back();
+        }
+    }
+}

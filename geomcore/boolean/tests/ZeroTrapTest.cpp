@@ -1,0 +1,117 @@
+// The zero-trap driver: pieces that do not overlap, each with its shape's tag, and
+// the links between the boundary pieces of two pieces that meet.
+
+#include <gtest/gtest.h>
+
+#include "BooleanTestUtil.h"
+#include "geomcore/boolean/ZeroTrap.h"
+
+using namespace booltest;
+
+namespace {
+
+struct Walked {
+    std::vector<void*> tags;
+    std::vector<std::vector<std::vector<LoopPiece>>> loops;  // per shape, per loop
+};
+
+Walked Walk(ZeroTrapDriver& d)
+{
+    Walked w;
+    while (d.NextShape()) {
+        w.tags.push_back(d.CurrentShape()->tag);
+        w.loops.emplace_back();
+        while (d.NextContour()) {
+            w.loops.back().emplace_back();
+            LoopPiece p;
+            while (d.NextItem(&p))
+                w.loops.back().back().push_back(p);
+        }
+    }
+    return w;
+}
+
+}  // namespace
+
+TEST(ZeroTrap, PiecesThatMeetAreLinkedAlongTheSharedStretch)
+{
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+    in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+    PointDeque points;
+    GeomSegmentStore store;
+    ZeroTrapDriver driver(0.001, &in.list, &points, &store);
+    driver.CombinePieces();
+    driver.WeldPieces();
+    ASSERT_EQ(driver.ResultCount(), 2);
+    const Walked w = Walk(driver);
+    ASSERT_EQ(w.tags.size(), 2u);
+    int linked = 0;
+    for (const auto& shape : w.loops)
+        for (const auto& loop : shape)
+            for (const LoopPiece& p : loop) {
+                if (!p.link)
+                    continue;
+                ++linked;
+                const LoopPiece* other = reinterpret_cast<const LoopPiece*>(p.link);
+                // The same stretch, run the other way, at x = 2 from y 0 to 2.
+                EXPECT_EQ(reinterpret_cast<const LoopPiece*>(other->link)->segment, p.segment);
+                EXPECT_DOUBLE_EQ(other->segment->start->x, p.segment->end->x);
+                EXPECT_DOUBLE_EQ(other->segment->start->y, p.segment->end->y);
+                EXPECT_DOUBLE_EQ(p.segment->start->x, 2.0);
+                EXPECT_DOUBLE_EQ(p.segment->end->x, 2.0);
+                EXPECT_DOUBLE_EQ(std::fabs(p.segment->end->y - p.segment->start->y), 2.0);
+            }
+    EXPECT_EQ(linked, 2);
+    // A second walk yields nothing.
+    EXPECT_FALSE(driver.NextShape());
+}
+
+TEST(ZeroTrap, OneShapeRunsNoWeld)
+{
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+    PointDeque points;
+    GeomSegmentStore store;
+    ZeroTrapDriver driver(0.001, &in.list, &points, &store);
+    driver.CombinePieces();
+    driver.WeldPieces();
+    EXPECT_EQ(driver.ResultCount(), 0);
+    EXPECT_FALSE(driver.NextShape());
+}
+
+TEST(ZeroTrap, LaterShapesLoseWhatEarlierOnesCover)
+{
+    const struct {
+        const char* name;
+        std::vector<InterfacePoint> first, second;
+        double firstArea, secondArea;
+        std::size_t secondLoops;
+    } rows[] = {
+        {"inside an earlier one", Rect(0, 0, 4, 4), Rect(1, 1, 2, 2), 16.0, 0.0, 0},
+        {"around an earlier one", Rect(1, 1, 2, 2), Rect(0, 0, 4, 4), 1.0, 15.0, 2},
+        {"disjoint", Rect(0, 0, 1, 1), Rect(3, 3, 4, 4), 1.0, 1.0, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shapes in;
+        in.Add({Polygon(row.first)}, 1);
+        in.Add({Polygon(row.second)}, 2);
+        Shapes out;
+        ASSERT_EQ(ZeroTrapWeld(in.list, out.list, 0.001), ShapeDone);
+        double area[3] = {0, 0, 0};
+        std::size_t loops = 0;
+        for (const InterfaceShape* s : out.list) {
+            const intptr_t tag = reinterpret_cast<intptr_t>(s->tag);
+            area[tag] += ShapeArea(*s);
+            if (tag == 2)
+                loops += s->contours.size();
+            EXPECT_EQ(s->simple, 1);
+            EXPECT_EQ(s->boundValid, 0);
+            EXPECT_EQ(s->contours.front()->outer, 1);
+        }
+        EXPECT_NEAR(area[1], row.firstArea, 1e-9);
+        EXPECT_NEAR(area[2], row.secondArea, 1e-9);
+        EXPECT_EQ(loops, row.secondLoops);
+    }
+}

@@ -1,0 +1,350 @@
+#include "laymoralgo/core/NSpanRow.h"
+
+#include "laymoralgo/core/EngineServices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using i64 = long long;
+
+// Builds a row by appending spans in start order; touching spans merge.
+struct SpanBuffer {
+    std::vector<uint32_t> v;
+    i64 end = 0;
+    void Append(i64 a, i64 len)
+    {
+        if (a < 0) {  // cells left of 0 do not exist
+            len += a;
+            a = 0;
+        }
+        if (len < 0)
+            len = 0;
+        if (a + len > NSpanRow::kSpanLimit)
+            len = std::max<i64>(0, NSpanRow::kSpanLimit - a);
+        if (a >= NSpanRow::kSpanLimit)
+            return;
+        if (!v.empty() && end >= a) {
+            v.back() += static_cast<uint32_t>(std::max<i64>(0, a + len - end));
+        } else {
+            v.push_back(static_cast<uint32_t>(a - end));
+            v.push_back(static_cast<uint32_t>(len));
+        }
+        end = std::max(end, a + len);
+    }
+};
+
+// Walks the spans of a row shifted by d: [s, e) per step.
+struct SpanWalk {
+    const std::vector<uint32_t>& v;
+    size_t i = 0;
+    i64 s = 0, e = 0;
+    SpanWalk(const std::vector<uint32_t>& values, i64 d) : v(values) { e = d; }
+    // Next span (lengths of 0 included); false at the end.
+    bool Next()
+    {
+        if (i + 1 >= v.size())
+            return false;
+        s = e + v[i];
+        e = s + v[i + 1];
+        i += 2;
+        return true;
+    }
+    bool NextNonEmpty()
+    {
+        while (Next())
+            if (e > s)
+                return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+void NSpanRow::Reset()
+{
+    m_v.clear();
+    m_v.shrink_to_fit();
+    m_end = 0;
+}
+
+void NSpanRow::Assign(const uint32_t* values, int count)
+{
+    m_v.assign(values, values + std::max(0, count));
+    i64 sum = 0;
+    for (uint32_t x : m_v)
+        sum += x;
+    m_end = static_cast<int>(std::min<i64>(sum, kSpanLimit));
+}
+
+void NSpanRow::Shift(int d)
+{
+    if (m_v.empty() || d == 0)
+        return;
+    if (static_cast<i64>(m_v[0]) + d >= 0 && m_end + static_cast<i64>(d) <= kSpanLimit) {
+        m_v[0] = static_cast<uint32_t>(m_v[0] + d);
+        m_end += d;
+        return;
+    }
+    // Cells pushed below 0 or past the limit are cut off.
+    SpanBuffer buf;
+    SpanWalk w(m_v, d);
+    while (w.Next())
+        buf.Append(w.s, w.e - w.s);
+    m_v.swap(buf.v);
+    m_end = static_cast<int>(buf.end);
+}
+
+void NSpanRow::Union(const NSpanRow& other, int d)
+{
+    SpanBuffer buf;
+    buf.v.reserve(m_v.size() + other.m_v.size());
+    SpanWalk a(m_v, 0), b(other.m_v, d);
+    bool ha = a.Next(), hb = b.Next();
+    while (ha || hb) {
+        if (hb && (!ha || b.s <= a.s)) {
+            buf.Append(b.s, b.e - b.s);
+            hb = b.Next();
+        } else {
+            buf.Append(a.s, a.e - a.s);
+            ha = a.Next();
+        }
+    }
+    m_v.swap(buf.v);
+    m_end = static_cast<int>(buf.end);
+}
+
+void NSpanRow::AddSpan(int a, int b)
+{
+    NSpanRow one;
+    const uint32_t vals[2] = {0, static_cast<uint32_t>(std::max(0, b - a))};
+    one.Assign(vals, 2);
+    Union(one, a);
+}
+
+void NSpanRow::Intersect(const NSpanRow& other, int d)
+{
+    NSpanRow copy = other;
+    copy.Shift(d);
+    Complement();
+    copy.Complement();
+    Union(copy, 0);
+    Complement();
+}
+
+void NSpanRow::Clip(int a, int b)
+{
+    a = std::clamp(a, 0, kSpanLimit);
+    b = std::clamp(b, a, kSpanLimit);
+    const uint32_t vals[4] = {static_cast<uint32_t>(a), static_cast<uint32_t>(b - a),
+                              static_cast<uint32_t>(kSpanLimit - b), 0};
+    NSpanRow window;
+    window.Assign(vals, 4);
+    Intersect(window, 0);
+}
+
+void NSpanRow::Complement()
+{
+    if (m_v.empty()) {
+        m_v = {0u, static_cast<uint32_t>(kSpanLimit)};
+        m_end = kSpanLimit;
+        return;
+    }
+    if (m_v[0] != 0)
+        m_v.insert(m_v.begin(), 0u);
+    else
+        m_v.erase(m_v.begin());
+    m_v.push_back(static_cast<uint32_t>(kSpanLimit - m_end));
+    m_end = kSpanLimit;
+}
+
+void NSpanRow::Mirror(int width)
+{
+    if (m_v.empty())
+        return;
+    if (width < m_end) {
+        // The row reaches past the width it is mirrored in: cut it there first.
+        EngineFaultAt(1, "span row mirrored within a width shorter than the row");
+        Clip(0, std::max(0, width));
+        if (m_v.empty())
+            return;
+    }
+    const int n = Count();
+    m_v[0] = static_cast<uint32_t>(width - m_end);
+    for (int i = 1; i <= n / 2 - 1; ++i)
+        std::swap(m_v[i], m_v[n - i]);
+    i64 sum = 0;
+    for (uint32_t x : m_v)
+        sum += x;
+    m_end = static_cast<int>(sum);
+}
+
+int NSpanRow::OverlapLength(const NSpanRow& other, int d) const
+{
+    if (m_v.empty() || other.m_v.empty())
+        return 0;
+    SpanWalk a(m_v, 0), b(other.m_v, d);
+    if (!a.Next() || !b.Next())
+        return 0;
+    i64 total = 0;
+    for (;;) {
+        total += std::max<i64>(0, std::min(a.e, b.e) - std::max(a.s, b.s));
+        if (a.e < b.e) {
+            if (!a.Next())
+                break;
+        } else if (!b.Next()) {
+            break;
+        }
+    }
+    return static_cast<int>(std::min<i64>(total, kSpanLimit));
+}
+
+int NSpanRow::NextFit(const NSpanRow& other, int d) const
+{
+    SpanWalk a(m_v, 0), b(other.m_v, d);
+    if (!a.NextNonEmpty() || !b.NextNonEmpty())
+        return d;
+    for (;;) {
+        if (a.e <= b.s) {
+            if (!a.NextNonEmpty())
+                return d;
+        } else if (b.e <= a.s) {
+            if (!b.NextNonEmpty())
+                return d;
+        } else {
+            const i64 next =
+                d + (a.e - b.s) + LengthBefore(static_cast<int>(a.i), static_cast<int>(b.e - b.s));
+            return static_cast<int>(std::min<i64>(next, kSpanLimit));
+        }
+    }
+}
+
+int NSpanRow::LengthBefore(int i, int len) const
+{
+    i64 sum = 0;
+    for (int k = i; k + 1 < Count() && static_cast<i64>(m_v[k]) < len; k += 2)
+        sum += static_cast<i64>(m_v[k]) + m_v[k + 1];
+    return static_cast<int>(std::min<i64>(sum, kSpanLimit));
+}
+
+int NSpanRow::OccupiedCells() const
+{
+    i64 sum = 0;
+    for (size_t i = 1; i < m_v.size(); i += 2)
+        sum += m_v[i];
+    return static_cast<int>(sum);
+}
+
+bool NSpanRow::IsSet(int cell) const
+{
+    SpanWalk w(m_v, 0);
+    while (w.Next())
+        if (w.s <= cell && cell < w.e)
+            return true;
+    return false;
+}
+
+void NSpanGrid::Resize(int rows, int width)
+{
+    m_rows.clear();
+    m_rows.resize(static_cast<size_t>(std::max(0, rows)));
+    m_width = std::max(0, width);
+}
+
+void NSpanGrid::ClearRows()
+{
+    for (NSpanRow& r : m_rows)
+        r.Reset();
+}
+
+void NSpanGrid::ClearRange(int first, int last)
+{
+    if (first < 0)
+        first = 0;
+    if (last < 0 || last >= RowCount())
+        last = RowCount() - 1;
+    for (int i = first; i <= last; ++i)
+        m_rows[i].Reset();
+}
+
+int NSpanGrid::CountInRect(int row, int col, int rows, int cols) const
+{
+    NSpanRow window;
+    const uint32_t vals[2] = {0, static_cast<uint32_t>(std::max(0, cols))};
+    window.Assign(vals, 2);
+    int total = 0;
+    for (int r = std::max(0, row); r < std::min(RowCount(), row + rows); ++r)
+        total += m_rows[r].OverlapLength(window, col);
+    return total;
+}
+
+int NSpanGrid::Overlap(const NSpanGrid& other, int row, int col) const
+{
+    int total = 0;
+    for (int r = std::max(0, row); r < std::min(RowCount(), row + other.RowCount()); ++r)
+        total += m_rows[r].OverlapLength(other.m_rows[r - row], col);
+    return total;
+}
+
+int NSpanGrid::Paint(const NSpanGrid& other, int row, int col)
+{
+    int painted = 0;
+    for (int i = 0; i < other.RowCount(); ++i) {
+        const int r = row + i;
+        if (r < 0 || r >= RowCount())
+            continue;
+        m_rows[r].Union(other.m_rows[i], col);
+        ++painted;
+    }
+    return painted;
+}
+
+int NSpanGrid::FirstFit(const NSpanGrid& other, int row, int col, int maxCol) const
+{
+    const int n = other.RowCount();
+    if (row < 0 || n + row > RowCount())
+        return -1;
+    if (maxCol < 0)
+        maxCol = m_width;
+    if (maxCol < col + other.m_width)
+        return -1;
+    if (n == 0)
+        return col;
+    const int step = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
+    int phase = 0, agreed = 0, shift = col;
+    for (;;) {
+        for (int i = phase; i < n; i += step) {
+            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift);
+            if (e == shift) {
+                if (agreed == n)
+                    return shift;
+                ++agreed;
+            } else {
+                if (static_cast<long long>(other.m_width) + e > maxCol)
+                    return -1;
+                agreed = 0;
+                shift = e;
+            }
+        }
+        phase = (phase + 1) % step;
+    }
+}
+
+void NSpanGrid::ComplementRows()
+{
+    for (NSpanRow& r : m_rows)
+        r.Complement();
+}
+
+void NSpanGrid::ReverseRows() { std::reverse(m_rows.begin(), m_rows.end()); }
+
+void NSpanGrid::MirrorRows(int first, int last)
+{
+    if (first < 0)
+        first = 0;
+    if (last < 0 || last >= RowCount())
+        last = RowCount() - 1;
+    for (int i = first; i <= last; ++i)
+        m_rows[i].Mirror(m_width);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Lengths as the user reads and types them: centimetres held, shown in the current
+// linear unit (mm, cm or inch) with its decimals, or as binary inch fractions while
+// decimal inches are off.
+
+#include <string>
+
+struct CLengthUnits {
+    int linear = 2;         // 1 mm, 2 cm, 3 inch
+    int decimals = 2;       // decimal digits shown
+    int decimalInch = 1;    // 0: inches as binary fractions
+};
+CLengthUnits& LengthUnits();
+void ResetLengthUnits();
+
+// The length (cm) as text in the unit (-1: the current one).
+std::string FormatLength(double cm, int unit = -1);
+// Reads a length written in the unit (-1: the current one) into cm: 1 when read; blank
+// text answers 0 and leaves cm alone; any other unreadable text answers 0 with cm 0. A
+// decimal comma is accepted, and fractions "3/8", "2.1/4" or "2 1/4".
+int ParseLength(const std::string& text, double* cm, int unit = -1);
+// The smallest step the current unit shows, in cm.
+double LengthDisplayStep();

@@ -1,0 +1,49 @@
+#pragma once
+// Putting notches back onto their contours: after an edit every notch is placed again at
+// every size from its stored distances, or regraded from the base size by its grading
+// modes; plus the range test for local changes, the normalisation of distances on closed
+// contours and two lengths along a contour.
+
+class Ccont;
+class Celement;
+class CContourPoint;
+class Cnotch;
+class CNotchShape;
+
+// The Import switch NotchAngleDirection: a notch on a contour point points along the
+// bisector of the two segments meeting there.
+bool NotchAngleDirectionOn();
+
+// Every notch of the contour placed again at every size of both sets from its distances;
+// resetStripe clears the stripe digit of the mode codes.
+void UpdateContourNotches(Ccont& contour, int resetStripe);
+// The same on a piece, its internal contours and (withPartner) its cut-line piece.
+void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe);
+// What the model runs after an edit: ReplacePieceNotches with the cut-line piece, or the
+// ReplacePieceNotches model hook where one is installed.
+void ReplaceNotchesAfterEdit(Celement& piece);
+// Drops the cached paths of a piece, its internal contours and its cut-line piece.
+void InvalidatePiecePaths(Celement& piece);
+
+// The first-set sizes of one notch regraded from its base-size place relative to its
+// own segment. Contour null: the current piece (nothing without one).
+void RegradeNotchFromBase(Cnotch& notch, CContourPoint& point, int skipBase, Ccont* contour);
+// The notches touched by a change of the points from `from` (null: the first) up to `to`
+// (null: once round) regraded relative to their grade points; keepOwn keeps each size's
+// own distance, keepMarked the sizes whose grade parameter is marked below -0.5.
+void RegradeNotches(Ccont& contour, CContourPoint* from, CContourPoint* to, int keepOwn, int keepMarked);
+
+// 0 when the notch (hung on `point`) reaches into the run from..to at some size.
+int IsNotchOutsideRange(Ccont& contour, CContourPoint* from, CContourPoint* to, const Cnotch& notch,
+                        CContourPoint& point);
+int IsNotchOutsideRangeAtSize(Ccont& contour, CContourPoint* from, CContourPoint* to, const CNotchShape& block,
+                              CContourPoint& point, int size);
+// Distances brought within half the perimeter either way; 1 when any changed.
+int NormaliseNotchDistances(Ccont& contour);
+// The length along the contour from the point to the notch (fromPoint), or from the notch
+// to the next point; subPath measures on a path built from the point.
+double GetNotchCurveDistance(CContourPoint& point, const Cnotch& notch, Ccont& contour, int size, int fromPoint,
+                             int subPath);
+// Sum of the straight distances from `from` forward to `to` at a size.
+double GetPolylineLength(const Ccont* contour, const CContourPoint* from, const CContourPoint* to, int size,
+                         int secondSet);

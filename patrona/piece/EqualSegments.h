@@ -1,0 +1,166 @@
+#pragma once
+// Equal segments: sets of contour stretches (on pieces or their internal contours) that
+// must stay equal in shape or in length. Members name their piece, contour and end
+// points by object id; indices are caches that Resolve refreshes. The sets form one list
+// per document, validated after every change of the pieces, coloured by name from
+// velmora_equals.ini, and stored in designs and undo snapshots as one block.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class Ccont;
+class Celement;
+class CContourPoint;
+class CUndoOp;
+class Cspecial_list;
+
+// The kinds; the letter is the one stored in designs.
+enum EqualSegmentKind {
+    EqualSegmentShapeOld = 0,          // 'N', any unknown kind
+    EqualSegmentShape = 1,             // 'S'
+    EqualSegmentBaseLength = 2,        // 'B'
+    EqualSegmentBaseProportion = -2,   // 'P'
+    EqualSegmentAllLengths = 3,        // 'L'
+    EqualSegmentAllProportions = -3,   // 'R'
+};
+char EqualSegmentKindLetter(int kind);
+int EqualSegmentKindFromLetter(int letter);
+inline bool IsLengthKind(int kind) { return kind == 2 || kind == -2 || kind == 3 || kind == -3; }
+inline bool IsProportionalKind(int kind) { return kind < 0; }
+
+// PieceIndex values besides array indices.
+constexpr int EqualMemberUnresolvable = -1;
+constexpr int EqualMemberToResolve = -2;
+constexpr int EqualMemberNew = -3;
+// Names typed in the dialog and read from designs are at most this long.
+constexpr int EqualSegmentNameLength = 15;
+
+class CEqualSegment {
+public:
+    CEqualSegment() = default;
+    // A member from the piece's selection (its marked first and last points), or from an
+    // internal contour's selected range; appended after the last member of appendTo.
+    CEqualSegment(Celement* piece, Cspecial_list* contour, int mirrored, int reversed, int anchorAtEnd,
+                  double factor, CEqualSegment* appendTo);
+    CEqualSegment(const CEqualSegment&) = delete;
+    CEqualSegment& operator=(const CEqualSegment&) = delete;
+
+    // A member from stored values, unresolved and unlinked.
+    void Init(int pieceId, int contourId, int startPointId, int endPointId, int pointCount, int mirrored,
+              int reversed, int anchorAtEnd, double factor);
+    // Finds the piece, contour and points again and refreshes the cached indices; 0 when
+    // the stretch is gone.
+    int Resolve();
+    // The piece, contour and indices of the stretch; 0 when not found.
+    int Locate(Celement*& piece, Ccont*& contour, int& startIndex, int& endIndex) const;
+    int LocateInPiece(Celement& piece, Ccont*& contour, int& startIndex, int& endIndex,
+                      int* contourIndex = nullptr) const;
+    void Write(FILE* file) const;
+
+    CEqualSegment* Next = nullptr;
+    CEqualSegment* Prev = nullptr;
+    int PieceId = 0;
+    int PieceIndex = EqualMemberUnresolvable;
+    int ContourId = 0;
+    int ContourIndex = 0;
+    int Mirrored = 0;
+    int Reversed = 0;
+    int AnchorAtEnd = 0;
+    int StartIndex = -1;
+    int EndIndex = -1;
+    int StartPointId = 0;
+    int EndPointId = 0;
+    int PointCount = 0;
+    double Factor = -1.0;
+};
+
+class CEqualSegmentSet {
+public:
+    // An empty set appended to the document's list; its colour comes from the name.
+    CEqualSegmentSet(const std::string& name, int kind);
+    // A set whose head member is the piece's (or internal contour's) selected stretch.
+    CEqualSegmentSet(const std::string& name, int kind, Celement* piece, Cspecial_list* contour);
+    ~CEqualSegmentSet();
+    CEqualSegmentSet(const CEqualSegmentSet&) = delete;
+    CEqualSegmentSet& operator=(const CEqualSegmentSet&) = delete;
+
+    // A member from the piece's (or internal contour's) selected stretch, made equal to
+    // the set; 0 for no selected stretch or one that does not resolve.
+    int AddMember(Celement* piece, Cspecial_list* contour, int mirrored, int reversed, int anchorAtEnd);
+    void AppendMember(CEqualSegment* member);
+    // Unlinks the member (the set no longer owns it).
+    void UnlinkMember(CEqualSegment* member);
+    int MemberCount() const;
+    CEqualSegment* FindMember(int pieceIndex, int contourIndex, int startIndex, int endIndex) const;
+    int Locate(const CEqualSegment& member, Celement*& piece, Ccont*& contour, int& startIndex,
+               int& endIndex) const;
+    int LocateInPiece(const CEqualSegment& member, Celement& piece, Ccont*& contour, int& startIndex,
+                      int& endIndex) const;
+    // The reference piece refilled from the head member's stretch.
+    void RebuildReference();
+    void Write(FILE* file) const;
+
+    CEqualSegmentSet* Next = nullptr;
+    CEqualSegmentSet* Prev = nullptr;
+    Celement* Reference = nullptr;
+    double ReferenceLength = -1.0;
+    uint32_t Colour = 0;
+    std::string Name;
+    CEqualSegment* Members = nullptr;
+    int Kind = EqualSegmentShape;
+
+private:
+    void AppendToList();
+};
+
+// The document's list and display switch.
+CEqualSegmentSet*& EqualSegmentSets();
+int& DrawEqualSegments();
+// Null for an empty or taken name, a missing or template piece, or no selected stretch.
+CEqualSegmentSet* CreateEqualSegmentSet(const std::string& name, int kind, Celement* piece,
+                                        Cspecial_list* contour);
+int DeleteEqualSegmentSet(CEqualSegmentSet* set);
+void ClearEqualSegments();
+// Drops members that no longer resolve and sets without a locatable head, marks the
+// pieces that hold members, and (rebuild) refills every reference from its head.
+void UpdateEqualSegments(int rebuild);
+// What the piece model runs: the ModelHooks override where installed, else the sets here.
+bool ModelPieceHasEqualSegments(const Celement& piece);
+void ModelSaveEqualSegmentsForUndo();
+void ModelUpdateEqualSegments(int rebuild);
+// Members on internal contours of the source now name the target piece.
+void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece);
+
+// The reference piece filled from a stretch (mirrored and reversed as asked).
+void CopyStretchToReference(Celement& reference, Ccont& source, int startIndex, int endIndex, int kind,
+                            int mirrored, int reversed, bool withAttached);
+// The piece mirrored on the vertical axis; its point order reversed.
+void MirrorPieceX(Celement& piece);
+void ReversePiece(Celement& piece);
+
+// Colours of set names in velmora_equals.ini, section Colors, keyed by the whole name.
+uint32_t ReadEqualSegmentColour(const std::string& name);
+void WriteEqualSegmentColour(uint32_t colour, const std::string& name);
+
+// The design block (top-level tag 57).
+void WriteEqualSegments(FILE* file);
+void ReadEqualSegments(FILE* file, int resolveLater);
+void MergeEqualSegments(FILE* file);
+void SkipEqualSegments(FILE* file);
+// One set record after its ':' byte: null for an empty name (its record is consumed).
+CEqualSegmentSet* ReadEqualSegmentSet(FILE* file);
+void SkipEqualSegmentSet(FILE* file);
+// One member record after its ';' byte.
+CEqualSegment* ReadEqualSegment(FILE* file);
+void SkipEqualSegment(FILE* file);
+// The trailing digits of a name counted up by one ("A" -> "A1", "A9" -> "A10").
+std::string MakeNextName(const std::string& name);
+
+// The undo record of the whole list, taken now.
+CUndoOp* NewEqualSegmentsUndoOp();
+
+// Mirrored pieces: the point facing `point` across the two halves of a mirror set.
+int FindEqualSegmentPartner(const Celement& piece, const CContourPoint& point, CContourPoint*& partner);
+// A fold point grades only along the line to its partner.
+void ConstrainGradingToPartner(Celement& piece, CContourPoint& point);

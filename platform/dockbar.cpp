@@ -1,0 +1,37 @@
+#include "platform/dockbar.h"
+
+namespace platform {
+
+void DockingBar::Placed(Window* frame, int barId, Side side)
+{
+    m_frame = frame;
+    m_barId = barId;
+    m_side = side;
+    m_floating = frame == nullptr;
+}
+
+bool DockingBar::CreateBar(const DialogTemplate& t, Window* frame, int barId, Side side)
+{
+    Placed(frame, barId, side);
+    if (!CreateIndirect(t, frame))
+        return false;
+    ShowWindow(SW_SHOW);
+    return true;
+}
+
+bool DockingBar::CreateBar(ResourceKey templ, Window* frame, int barId, Side side)
+{
+    Placed(frame, barId, side);
+    if (!Create(std::move(templ), frame))
+        return false;
+    ShowWindow(SW_SHOW);
+    return true;
+}
+
+void DockingBar::SetFloating(bool floating)
+{
+    m_floating = floating || m_frame == nullptr;
+    Changed(WindowPeer::Change::Rect);
+}
+
+}  // namespace platform

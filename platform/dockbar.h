@@ -1,0 +1,37 @@
+// Docking bars: a dialog bar that a frame window docks at one of its sides or that
+// floats on its own. The bar is a modeless dialog built from a template; until a
+// frame takes it (or without a frame) it floats as a small tool window.
+#pragma once
+#include "platform/ui.h"
+
+namespace platform {
+
+class DockingBar : public Dialog {
+public:
+    enum class Side { Top, Bottom, Left, Right };
+
+    // Creates the bar's window from a template and shows it. frame: the window that
+    // docks it (null: the bar floats).
+    bool CreateBar(const DialogTemplate& t, Window* frame, int barId, Side side);
+    bool CreateBar(ResourceKey templ, Window* frame, int barId, Side side);
+
+    int BarId() const { return m_barId; }
+    Side DockSide() const { return m_side; }
+    Window* Frame() const { return m_frame; }
+    bool IsFloating() const { return m_floating; }
+    // Floats a docked bar or docks a floating one (a bar without a frame stays floating).
+    void SetFloating(bool floating);
+
+    // Enter and Escape in a bar do not end it as they end a dialog.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+private:
+    void Placed(Window* frame, int barId, Side side);
+    Window* m_frame = nullptr;
+    int m_barId = 0;
+    Side m_side = Side::Bottom;
+    bool m_floating = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+// The grid kit: the cell model of a table shown in a grid control of a dialog.
+//
+// Rows and columns of text cells with a style each (kind, interior, alignment,
+// enabled, font weight, frame), row heights and column widths (width 0 hides a
+// column), a current cell with the edit in progress, selected whole rows or a
+// selected block of cells, undo recording with named steps, the cell clipboard,
+// and the notifications a derived table overrides. It shows itself in a grid
+// control (one line per row, cells separated by tabs; row 0 holds the titles) and
+// takes the user's clicks, typing and keys from there or from a test.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace platform {
+
+class CellGrid {
+public:
+    enum class CellKind { Header, PushButton, Edit, CheckBox, Static };
+    enum class Frame { None, Raised, Sunken };
+    struct CellStyle {
+        CellStyle(CellKind k = CellKind::Edit, Color in = RGB(255, 255, 255), bool centre = false)
+            : kind(k), interior(in), centred(centre)
+        {}
+        CellKind kind = CellKind::Edit;
+        Color interior = RGB(255, 255, 255);
+        bool centred = false;
+        bool enabled = true;
+        bool bold = false;
+        Frame frame = Frame::None;
+        std::string label;  // the text beside a check box
+        friend bool operator==(const CellStyle&, const CellStyle&) = default;
+    };
+    // A block of cells, first and last row and column included.
+    struct Range {
+        int top = 0, left = 0, bottom = -1, right = -1;
+        bool IsEmpty() const { return bottom < top || right < left; }
+        friend bool operator==(const Range&, const Range&) = default;
+    };
+
+    CellGrid();
+    virtual ~CellGrid();
+    CellGrid(const CellGrid&) = delete;
+    CellGrid& operator=(const CellGrid&) = delete;
+
+    // Shows the table in a grid control (it replaces a placeholder control).
+    void Attach(Window* control);
+    Window* Control() const { return m_pControl; }
+    // Defers showing changes until the lock is released (for many changes at once).
+    void LockUpdate(bool lock);
+
+    // Rows and columns, title row 0 and title column not counted.
+    int GetRowCount() const { return static_cast<int>(m_cells.size()) - 1; }
+    int GetColCount() const { return m_colCount; }
+    void SetRowCount(int rows);
+    void SetColCount(int cols);
+    // Columns after the last one that carry data but are never shown.
+    void SetHiddenColCount(int cols);
+    // Inserts count rows before row (row count + 1 appends).
+    void InsertRows(int row, int count);
+    void RemoveRows(int from, int to);
+
+    std::string GetValueRowCol(int row, int col) const;
+    void SetValueRange(int row, int col, const std::string& value);
+    CellStyle GetStyle(int row, int col) const;
+    void SetStyleRange(int row1, int col1, int row2, int col2, const CellStyle& style);
+    int GetRowHeight(int row) const;
+    void SetRowHeight(int row1, int row2, int height);
+    // The height new rows get.
+    int GetDefaultRowHeight() const { return m_defaultRowHeight; }
+    void SetDefaultRowHeight(int height);
+    int GetColWidth(int col) const;
+    void SetColWidth(int col1, int col2, int width);
+    void SetFrozenCols(int cols) { m_frozenCols = cols; }
+    int GetFrozenCols() const { return m_frozenCols; }
+    // A cell the user may change: enabled, and an edit or check box cell.
+    bool IsCellEditable(int row, int col) const;
+
+    // The current cell. Moving it asks OnLeftCell first, and commits the edit in
+    // progress of the cell left.
+    bool SetCurrentCell(int row, int col);
+    bool GetCurrentCell(int& row, int& col) const;
+    // The text typed into the current cell, not yet in the table.
+    void SetEditText(const std::string& text);
+    bool IsEditing() const { return m_editing; }
+    // Commits the edit in progress into the table when OnValidateCell accepts it; a
+    // changed value is reported through OnModifyCell and OnEndEditing. False when the
+    // edit was refused.
+    bool TransferCurrentCell();
+
+    // Whole rows selected.
+    void SelectRows(int first, int last);
+    void ClearSelection();
+    std::vector<int> GetSelectedRows() const;
+    // A selected block of cells (clipped to the table); empty when none.
+    void SelectRange(const Range& range);
+    Range GetSelectedRange() const { return m_range; }
+
+    // The clipboard: the selected block (else the current cell) as tab-separated
+    // lines. Paste writes the clipboard's block from the selection's (or the current
+    // cell's) top-left corner, growing the table where the block reaches past it, into
+    // every cell that is not a title, button or check box.
+    bool Copy();
+    bool Cut();
+    bool Paste();
+    // Held while the table changes its own cells (a paste); the previous value.
+    bool SetLockFlag(bool value);
+    bool GetLockFlag() const { return m_lockFlag; }
+
+    // Undo: while recording, every change is a step of its own, or part of the
+    // named step between BeginTrans and CommitTrans.
+    void SetUndoRecording(bool on) { m_recording = on; }
+    bool IsUndoRecording() const { return m_recording; }
+    void BeginTrans(const std::string& name);
+    void CommitTrans();
+    int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
+    std::string GetUndoName(int index) const;
+    bool Undo();
+
+    // What the user does, from the control or a test.
+    void UserClickCell(int row, int col);
+    void UserDblClickCell(int row, int col);
+    void UserTypeInCell(int row, int col, const std::string& text);
+    void UserSelectRows(int first, int last);
+    void UserSelectRange(const Range& range);
+    // A key pressed in the grid (VK_ code, MK_ flags): goes through ProcessKeys.
+    void UserKey(int vk, unsigned flags = 0);
+    // A notification of the grid control: a row clicked or double-clicked, a cell
+    // edited there (committed as typing and Enter would).
+    void OnControlNotify(int code);
+
+protected:
+    // The notifications; the defaults are the kit's own handling.
+    virtual bool OnLeftCell(int row, int col, int newRow, int newCol);
+    virtual bool OnLButtonClickedRowCol(int row, int col);
+    virtual bool OnLButtonDblClkRowCol(int row, int col);
+    virtual void OnClickedButtonRowCol(int row, int col);
+    virtual void OnChangedSelection();
+    // The text typed into a cell, before it is committed: false drops the edit and
+    // the cell keeps its value.
+    virtual bool OnValidateCell(int row, int col, const std::string& text);
+    // A cell's value was changed by the user (typing committed, a box ticked).
+    virtual void OnModifyCell(int row, int col);
+    // The edit of a cell ended with a changed value.
+    virtual void OnEndEditing(int row, int col);
+    // Keys: the default commits the edit in progress on Enter.
+    virtual bool ProcessKeys(int vk, unsigned flags);
+
+private:
+    struct Cell {
+        std::string value;
+        CellStyle style;
+    };
+    struct Snapshot {
+        std::string name;
+        std::vector<std::vector<Cell>> cells;
+        std::vector<int> heights;
+    };
+    void Record();
+    void Show();
+    bool ValidCell(int row, int col) const;
+    void ResizeRows(int rows);
+
+    std::vector<std::vector<Cell>> m_cells;  // [row][col], row 0 and column 0 included
+    std::vector<int> m_rowHeights;
+    std::vector<int> m_colWidths;
+    int m_defaultRowHeight;
+    int m_colCount = 0;
+    int m_hiddenCols = 0;
+    int m_frozenCols = 0;
+    int m_curRow = -1, m_curCol = -1;
+    bool m_editing = false;
+    std::string m_editText;
+    std::vector<char> m_selected;  // by row
+    std::vector<int> m_shownCols;  // the columns the control shows, in its order
+    Range m_range;
+    bool m_lockFlag = false;
+    bool m_recording = true;
+    int m_transDepth = 0;
+    std::vector<Snapshot> m_undo;
+    Window* m_pControl = nullptr;
+    int m_lock = 0;
+    bool m_showPending = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+// The peer of a docking bar: a dock widget around a painted surface that holds the
+// bar's controls. Docked in a frame's main window when the frame has one, floating
+// on its own otherwise.
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+
+#include "platform/dockbar.h"
+#include "platform/qt/QtPeers.h"
+
+namespace platform::qt {
+
+namespace {
+
+Qt::DockWidgetArea AreaOf(DockingBar::Side side)
+{
+    switch (side) {
+    case DockingBar::Side::Top: return Qt::TopDockWidgetArea;
+    case DockingBar::Side::Left: return Qt::LeftDockWidgetArea;
+    case DockingBar::Side::Right: return Qt::RightDockWidgetArea;
+    case DockingBar::Side::Bottom: break;
+    }
+    return Qt::BottomDockWidgetArea;
+}
+
+class DockBarPeer : public QtPeer {
+public:
+    DockBarPeer(DockingBar& bar, QWidget* owner) : QtPeer(bar), m_bar(bar)
+    {
+        auto* dock = new QDockWidget(owner);
+        dock->setObjectName(QString::number(bar.BarId()));
+        dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                          QDockWidget::DockWidgetClosable);
+        auto* surface = new SurfaceWidget<QWidget>(dock, m_link);
+        surface->m_keysToModel = false;  // the bar's controls take the keys
+        surface->Core().SetBackground(QApplication::palette().color(QPalette::Window));
+        const Rect r = bar.GetWindowRect();
+        surface->setMinimumSize(std::max(1, r.Width()), std::max(1, r.Height()));
+        m_core = &surface->Core();
+        m_inner = surface;
+        dock->setWidget(surface);
+        if (auto* frame = qobject_cast<QMainWindow*>(owner); frame && !bar.IsFloating()) {
+            frame->addDockWidget(AreaOf(bar.DockSide()), dock);
+        } else {
+            dock->setFloating(true);
+        }
+        // The dock widget keeps its own size: its title bar sits above the bar's area.
+        m_followGeometry = false;
+        SetWidget(dock, true, true);
+        dock->resize(surface->minimumSizeHint().expandedTo(surface->minimumSize()));
+    }
+
+    QWidget* ChildContainer() override { return m_inner; }
+    SurfaceCore* Surface() override { return m_inner ? m_core : nullptr; }
+
+protected:
+    void Sync(Change what) override
+    {
+        if (what != Change::Rect || !m_widget)
+            return;
+        auto* dock = qobject_cast<QDockWidget*>(m_widget.data());
+        if (dock && dock->isFloating() != m_bar.IsFloating())
+            dock->setFloating(m_bar.IsFloating());
+    }
+
+private:
+    DockingBar& m_bar;
+    QPointer<QWidget> m_inner;
+    SurfaceCore* m_core = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<QtPeer> MakeDockBarPeer(DockingBar& bar, QWidget* owner)
+{
+    return std::make_unique<DockBarPeer>(bar, owner);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,108 @@
+// Docking bars: created from a template without a frame they float, keep their
+// controls and ignore Enter and Escape; under Qt they show as a dock widget.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QTableWidget>
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/dockbar.h"
+#include "platform/grid.h"
+#include "platform/headless.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/QtOffscreen.h"
+#include "platform/testing/TestEnv.h"
+
+using namespace platform;
+
+namespace {
+
+DialogTemplate BarTemplate()
+{
+    DialogTemplate t;
+    t.caption = "Bar";
+    t.rect = {0, 0, 260, 160};
+    t.controls = {{10, ControlKind::Button, "Apply", {10, 10, 90, 34}},
+                  {11, ControlKind::Grid, "", {10, 40, 250, 150}}};
+    return t;
+}
+
+// A bar that hands its grid control's notifications to the table shown in it.
+struct RelayBar : DockingBar {
+    CellGrid* grid = nullptr;
+    bool OnCommand(int id, int code) override
+    {
+        if (id == 11 && grid) {
+            grid->OnControlNotify(code);
+            return true;
+        }
+        return DockingBar::OnCommand(id, code);
+    }
+};
+
+struct DockBarTest : ::testing::Test {
+    platform::testing::TestEnv env;
+};
+
+TEST_F(DockBarTest, BarWithoutFrameFloatsAndStaysOnEnterAndEscape)
+{
+    DockingBar bar;
+    ASSERT_TRUE(bar.CreateBar(BarTemplate(), nullptr, 59407, DockingBar::Side::Bottom));
+    EXPECT_TRUE(bar.IsWindow());
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_TRUE(bar.IsFloating());
+    EXPECT_EQ(bar.BarId(), 59407);
+    bar.SetFloating(false);  // nothing to dock in
+    EXPECT_TRUE(bar.IsFloating());
+    bar.SendCommand(IDOK);
+    bar.SendCommand(IDCANCEL);
+    EXPECT_TRUE(bar.IsWindow());
+    EXPECT_FALSE(bar.ModalEnded());
+    ASSERT_NE(bar.GetDlgItem(11), nullptr);
+    bar.DestroyWindow();
+}
+
+TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
+{
+    platform::testing::InstallQtOffscreen();
+    {
+        RelayBar bar;
+        CellGrid grid;
+        bar.grid = &grid;
+        ASSERT_TRUE(bar.CreateBar(BarTemplate(), nullptr, 59407, DockingBar::Side::Bottom));
+        grid.SetColCount(2);
+        grid.SetRowCount(3);
+        grid.SetValueRange(1, 1, "12.5");
+        grid.Attach(bar.GetDlgItem(11));
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        bool docked = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDockWidget*>(w); d && d->isVisible())
+                docked = d->isFloating();
+        EXPECT_TRUE(docked);
+        const std::optional<Bitmap> shot = qt::GrabWindow(bar);
+        ASSERT_TRUE(shot.has_value());
+        EXPECT_GT(std::set<uint32_t>(shot->pixels.begin(), shot->pixels.end()).size(), 4u);
+
+        // A cell typed into on screen reaches the table through the bar.
+        QTableWidget* table = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* t = qobject_cast<QTableWidget*>(w); t && t->objectName() == "11")
+                table = t;
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(table->item(1, 2), nullptr);
+        table->item(1, 2)->setText("7.5");
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(grid.GetValueRowCol(1, 2), "7.5");
+        bar.DestroyWindow();
+    }
+    PumpMessages();
+    headless::Install();
+}
+
+}  // namespace

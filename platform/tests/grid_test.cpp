@@ -1,0 +1,153 @@
+// The grid kit: blocks of cells, the cell clipboard, check boxes, edit notifications
+// and what the grid control shows.
+#include <gtest/gtest.h>
+
+#include "platform/clipboard.h"
+#include "platform/grid.h"
+#include "platform/testing/TestEnv.h"
+
+using namespace platform;
+
+namespace {
+
+// Counts the notifications a table hears.
+class NotedGrid : public CellGrid {
+public:
+    std::vector<std::pair<int, int>> modified, ended;
+
+protected:
+    void OnModifyCell(int row, int col) override { modified.emplace_back(row, col); }
+    void OnEndEditing(int row, int col) override { ended.emplace_back(row, col); }
+};
+
+struct GridTest : ::testing::Test {
+    platform::testing::TestEnv env;
+    NotedGrid grid;
+    void SetUp() override
+    {
+        EmptyClipboard();
+        grid.SetUndoRecording(false);
+        grid.SetColCount(3);
+        grid.SetRowCount(3);
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c)
+                grid.SetValueRange(r, c, std::to_string(r * 10 + c));
+    }
+    void TearDown() override { EmptyClipboard(); }
+};
+
+TEST_F(GridTest, SelectedBlockIsClippedAndCopiedAsTabbedLines)
+{
+    grid.SelectRange({2, 2, 9, 1});  // corners in any order, clipped to the table
+    EXPECT_EQ(grid.GetSelectedRange(), (CellGrid::Range{2, 1, 3, 2}));
+    ASSERT_TRUE(grid.Copy());
+    EXPECT_EQ(GetClipboardText(), "21\t22\n31\t32\n");
+}
+
+TEST_F(GridTest, CutEmptiesOnlyEditableEditCells)
+{
+    CellGrid::CellStyle locked;
+    locked.enabled = false;
+    grid.SetStyleRange(1, 2, 1, 2, locked);
+    grid.SelectRange({1, 1, 1, 3});
+    ASSERT_TRUE(grid.Cut());
+    EXPECT_EQ(GetClipboardText(), "11\t12\t13\n");
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "");
+    EXPECT_EQ(grid.GetValueRowCol(1, 2), "12");
+    EXPECT_EQ(grid.GetValueRowCol(1, 3), "");
+}
+
+TEST_F(GridTest, PasteGrowsTheTableAndSkipsCheckBoxes)
+{
+    grid.SetStyleRange(3, 3, 3, 3, CellGrid::CellStyle(CellGrid::CellKind::CheckBox));
+    grid.SetValueRange(3, 3, "1");
+    SetClipboardText("a\tb\tc\r\nd\te\tf\ng\th\ti\n");
+    grid.SelectRange({2, 2, 2, 2});
+    ASSERT_TRUE(grid.Paste());
+    EXPECT_EQ(grid.GetRowCount(), 4);
+    EXPECT_EQ(grid.GetColCount(), 4);
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), "a");
+    EXPECT_EQ(grid.GetValueRowCol(2, 4), "c");
+    EXPECT_EQ(grid.GetValueRowCol(3, 3), "1");  // the check box keeps its value
+    EXPECT_EQ(grid.GetValueRowCol(4, 4), "i");
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "11");
+}
+
+TEST_F(GridTest, PasteWithEmptyClipboardChangesNothing)
+{
+    grid.SetCurrentCell(1, 1);
+    EXPECT_FALSE(grid.Paste());
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "11");
+}
+
+TEST_F(GridTest, CommittedEditNotifiesOnlyWhenTheValueChanged)
+{
+    grid.UserTypeInCell(1, 1, "11");
+    grid.UserKey(13);
+    EXPECT_TRUE(grid.modified.empty());
+    grid.UserTypeInCell(1, 2, "5");
+    grid.UserKey(13);
+    EXPECT_EQ(grid.GetValueRowCol(1, 2), "5");
+    EXPECT_EQ(grid.modified, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(grid.ended, grid.modified);
+}
+
+TEST_F(GridTest, DisabledCellsTakeNoTypingAndCheckBoxesToggleOnClick)
+{
+    CellGrid::CellStyle off;
+    off.enabled = false;
+    grid.SetStyleRange(2, 2, 2, 2, off);
+    grid.UserTypeInCell(2, 2, "x");
+    grid.UserKey(13);
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), "22");
+
+    grid.SetStyleRange(1, 1, 1, 1, CellGrid::CellStyle(CellGrid::CellKind::CheckBox));
+    grid.SetValueRange(1, 1, "0");
+    grid.UserClickCell(1, 1);
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "1");
+    EXPECT_EQ(grid.modified.back(), (std::pair<int, int>{1, 1}));
+}
+
+TEST_F(GridTest, ControlShowsVisibleColumnsAndCheckBoxLabels)
+{
+    auto control = std::make_unique<Window>();
+    grid.SetColWidth(0, 0, 0);
+    grid.SetColWidth(2, 2, 0);
+    CellGrid::CellStyle box(CellGrid::CellKind::CheckBox);
+    box.label = "M";
+    grid.SetStyleRange(1, 1, 1, 1, box);
+    grid.SetValueRange(1, 1, "1");
+    grid.Attach(control.get());
+    ASSERT_EQ(control->GetCount(), 4);
+    EXPECT_EQ(control->GetItemText(1), "[x] M\t13");
+    EXPECT_EQ(control->GetItemText(2), "21\t23");
+    // Widths and backgrounds of the shown columns go with the items.
+    EXPECT_EQ(control->GridColumnWidths(), (std::vector<int>{64, 64}));
+    ASSERT_EQ(control->GridBackgrounds().size(), 4u);
+    EXPECT_EQ(control->GridBackgrounds()[1], (std::vector<Color>{RGB(255, 255, 255), RGB(255, 255, 255)}));
+}
+
+TEST_F(GridTest, CellEditedInTheControlLandsInItsColumnAndRefusalsShowAgain)
+{
+    auto control = std::make_unique<Window>();
+    grid.SetColWidth(1, 1, 0);  // the control shows columns 0, 2, 3
+    CellGrid::CellStyle off;
+    off.enabled = false;
+    grid.SetStyleRange(2, 3, 2, 3, off);
+    grid.Attach(control.get());
+    struct Case {
+        int row, shownCol;
+        const char* text;
+        int modelCol;
+        const char* want;
+    } cases[] = {{1, 1, "x", 2, "x"}, {2, 2, "y", 3, "23"}, {3, 2, "z", 3, "z"}};
+    for (const Case& c : cases) {
+        control->UserEditCell(c.row, c.shownCol, c.text);
+        grid.OnControlNotify(GN_CELLEDIT);
+        EXPECT_EQ(grid.GetValueRowCol(c.row, c.modelCol), c.want) << c.text;
+        EXPECT_EQ(control->GetItemText(c.row).find(c.text) != std::string::npos, std::string(c.want) == c.text)
+            << c.text;
+    }
+}
+
+}  // namespace
