@@ -113,14 +113,7 @@ void SymbolBounds(const Cpoint_type& p1, const Cpoint_type& p2, double& x0, doub
                                   Add(m, 0.0, u, 6 * r, n),
                                   Add(m, 0.0, u, -6 * r, n),
                                   p2};
-    x0 = x1 = p1.x;
-    y0 = y1 = p1.y;
-    for (const Cpoint_type& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    CspBaseLine::BoundsOf(points, x0, y0, x1, y1);
 }
 }  // namespace
 

@@ -383,3 +383,15 @@ platform::Rect Cspecial_list::ExtentsRect(CViewTransform* view, int size)
     GetExtents(size, x0, y0, x1, y1);
     return DeviceRect(mapping, x0, y0, x1, y1);
 }
+
+void Cspecial_list::BoundsOf(std::span<const Cpoint_type> points, double& x0, double& y0, double& x1, double& y1)
+{
+    x0 = y0 = x1 = y1 = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Cpoint_type& p = points[i];
+        x0 = i == 0 ? p.x : std::min(x0, p.x);
+        x1 = i == 0 ? p.x : std::max(x1, p.x);
+        y0 = i == 0 ? p.y : std::min(y0, p.y);
+        y1 = i == 0 ? p.y : std::max(y1, p.y);
+    }
+}

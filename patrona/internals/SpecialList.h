@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,9 @@ public:
     // its last), circles their leftmost point, texts and buttons their position. False
     // for kinds without one.
     virtual bool GetSortAnchor(int /*atStart*/, double& /*x*/, double& /*y*/) const { return false; }
+
+    // The bounds of a set of world points.
+    static void BoundsOf(std::span<const Cpoint_type> points, double& x0, double& y0, double& x1, double& y1);
 
     // Plain members.
     int GetId() const { return ObjectId.GetId(); }

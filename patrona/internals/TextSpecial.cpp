@@ -358,33 +358,21 @@ void CspText::GetExtents(int size, double& x0, double& y0, double& x1, double& y
     y0 = y1 = p.y;
 }
 
-namespace {
-void BoxBounds(const std::array<Cpoint_type, 4>& c, double& x0, double& y0, double& x1, double& y1)
-{
-    x0 = x1 = c[0].x;
-    y0 = y1 = c[0].y;
-    for (const Cpoint_type& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-}
-}  // namespace
-
 void CspText::GetScreenRect(CViewTransform& view, platform::Rect& rect, int size)
 {
     CDrawSurface surface;
     const CDeviceMapping& mapping = GetViewSurface(view, surface) ? *surface.view : BoardMapping();
     double x0, y0, x1, y1;
-    BoxBounds(Corners(size), x0, y0, x1, y1);
+    const auto corners = Corners(size);
+    BoundsOf(corners, x0, y0, x1, y1);
     rect = DeviceRect(mapping, x0, y0, x1, y1);
 }
 
 void CspText::GetCanvasRect(platform::Rect& rect, int size)
 {
     double x0, y0, x1, y1;
-    BoxBounds(Corners(size), x0, y0, x1, y1);
+    const auto corners = Corners(size);
+    BoundsOf(corners, x0, y0, x1, y1);
     rect = DeviceRect(BoardMapping(), x0, y0, x1, y1);
 }
 

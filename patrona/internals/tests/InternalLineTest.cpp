@@ -183,11 +183,7 @@ TEST_F(InternalLine, SnappingAndExtendingMoveTheChosenEnd)
 
 TEST_F(InternalLine, AFlatLinesRectangleIsTwoPixelsHighBeforeItsMargin)
 {
-    platform::Window board;
-    BoardWindow = &board;
-    ViewTransform.SetDeviceRect(0, 0, 200, 200);
-    ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
-    InstallBoardHooks();
+    const ScopedBoard board;
     CspLine line(Table({2, 2, 2}), Table({5, 5, 5}), Table({8, 8, 8}), Table({5, 5, 5}), nullptr, 10001, "",
                  -1, "");
     platform::Rect rect;
@@ -195,7 +191,6 @@ TEST_F(InternalLine, AFlatLinesRectangleIsTwoPixelsHighBeforeItsMargin)
     const int margin = 1 + 1;  // a fifth of the default button size (0.1 cm) is one pixel
     EXPECT_EQ(rect.bottom - rect.top, 2 + 2 * margin);
     EXPECT_EQ(rect.left, 20 - margin);
-    BoardWindow = nullptr;
 }
 
 TEST_F(InternalLine, StepsPassTheSelectionToTheOtherEnd)
@@ -211,18 +206,13 @@ TEST_F(InternalLine, StepsPassTheSelectionToTheOtherEnd)
 
 TEST_F(InternalLine, TheBaseLinesRectangleHoldsItsSymbol)
 {
-    platform::Window board;
-    BoardWindow = &board;
-    ViewTransform.SetDeviceRect(0, 0, 200, 200);
-    ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
-    InstallBoardHooks();
+    const ScopedBoard board;
     auto base = Base(2, 10, 12, 10);  // r = 0.2: the bar reaches 1.2 above and below
     platform::Rect rect;
     base->GetCanvasRect(rect, 0);
     const int margin = 2;
     EXPECT_EQ(rect.top, 200 - 112 - margin);
     EXPECT_EQ(rect.bottom, 200 - 88 + margin);
-    BoardWindow = nullptr;
 }
 
 TEST_F(InternalLine, ABaseLineIsNoInternalLineForGradingCopies)

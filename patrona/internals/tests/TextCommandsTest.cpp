@@ -39,14 +39,9 @@ TEST_F(TextCommands, CreatingChangingAndDeletingAreUndoSteps)
     EXPECT_EQ(piece->GetFirstSpecial(), text);
     EXPECT_TRUE(GetUndoManager()->CanUndo());
     // Found within the pick distance on the board.
-    platform::Window board;
-    BoardWindow = &board;
-    ViewTransform.SetDeviceRect(0, 0, 200, 200);
-    ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
-    InstallBoardHooks();
+    const ScopedBoard board;
     EXPECT_EQ(FindTextAt(5.2, 5), text);
     EXPECT_EQ(FindTextAt(9, 9), nullptr);
-    BoardWindow = nullptr;
 
     UpdateText(*text, "Back", 2.0, 0.5, 10008, 3);
     EXPECT_EQ(text->GetText(), "Back");
@@ -84,11 +79,7 @@ TEST_F(TextCommands, ANewTextSwitchesOnTheDisplayOfItsType)
 
 TEST_F(TextCommands, TheTextToolPlacesDragsAndCancels)
 {
-    platform::Window board;
-    BoardWindow = &board;
-    ViewTransform.SetDeviceRect(0, 0, 200, 200);
-    ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
-    InstallBoardHooks();
+    const ScopedBoard board;
     bool ok = true;
     std::string entered = "Front";
     TextCommandHooks().TextDialog = [&](CTextDialogValues& v) {
@@ -125,7 +116,6 @@ TEST_F(TextCommands, TheTextToolPlacesDragsAndCancels)
     EXPECT_EQ(text->GetText(), "Back");
     EXPECT_DOUBLE_EQ(text->PositionAt(0).x, 14.0);
     EXPECT_DOUBLE_EQ(text->PositionAt(2).y, 12.0);
-    BoardWindow = nullptr;
 }
 
 TEST_F(TextCommands, FramesAndAngles)
