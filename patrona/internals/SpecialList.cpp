@@ -384,7 +384,8 @@ platform::Rect Cspecial_list::ExtentsRect(CViewTransform* view, int size)
     return DeviceRect(mapping, x0, y0, x1, y1);
 }
 
-void Cspecial_list::BoundsOf(std::span<const Cpoint_type> points, double& x0, double& y0, double& x1, double& y1)
+void Cspecial_list::BoundsOf(std::span<const Cpoint_type> points, double& x0, double& y0, double& x1,
+                             double& y1)
 {
     x0 = y0 = x1 = y1 = 0.0;
     for (size_t i = 0; i < points.size(); ++i) {
