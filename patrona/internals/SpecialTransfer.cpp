@@ -213,16 +213,16 @@ Cspecial_list* MergeSpecialChain(Cspecial_list* source, Cspecial_list* target)
     return first;
 }
 
+bool JoinInternalContourInto(Celement& piece, const Cspecial_list& contour)
+{
+    const auto* source = dynamic_cast<const CspContour*>(&contour);
+    return source && JoinContour(*source, piece.GetFirstSpecial(), nullptr);
+}
+
 Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines,
                                   bool skipDimensions, bool keepIds, bool join)
 {
-    Cspecial_list* first =
-        join ? MergeSpecialChain(chain, piece.GetFirstSpecial())
-             : CopySpecialChain(chain, piece.GetFirstSpecial(), skipBaseLines, skipDimensions, keepIds);
-    if (!piece.GetFirstSpecial())
-        piece.SetFirstSpecial(first);
-    Cspecial_list::AttachAll(first, &piece);
-    return first;
+    return piece.AddSpecial(chain, skipBaseLines, skipDimensions, join ? 1 : 0, keepIds ? 1 : 0);
 }
 
 void CopySpecialToPiece(const Cspecial_list& special, Celement& piece)

@@ -17,6 +17,9 @@ Cspecial_list* CopySpecialChain(Cspecial_list* source, Cspecial_list* target, bo
 // internal contour of the target (closed ones sharing two points, open ones end to end)
 // is joined into it instead of being copied. Returns the first clone (null when none).
 Cspecial_list* MergeSpecialChain(Cspecial_list* source, Cspecial_list* target);
+// Joins an internal contour into the first internal contour of the piece that it meets;
+// false when it meets none (the piece then takes a copy).
+bool JoinInternalContourInto(Celement& piece, const Cspecial_list& contour);
 // The piece's side: clones of the chain appended to the piece's specials (joined into its
 // internal contours with join).
 Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines,
