@@ -257,8 +257,7 @@ int Celement::SortSpecials()
         GetSpecialAnchor(p, 1, &sx, &sy);
         double d = std::hypot(sx - cx, sy - cy);
         Cspecial_list* candidate = p;
-        for (Cspecial_list* q = p->GetNextSpecial(); q && GetSpecialSortKey(q) == key;
-             q = q->GetNextSpecial()) {
+        for (Cspecial_list* q = p->GetNextSpecial(); q && GetSpecialSortKey(q) == key; q = q->GetNextSpecial()) {
             GetSpecialAnchor(q, 1, &sx, &sy);
             const double dq = std::hypot(sx - cx, sy - cy);
             if (dq < d - 0.001) {
