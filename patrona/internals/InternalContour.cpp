@@ -27,10 +27,7 @@ CspContour::CspContour(std::span<const CContourPoint* const> points, bool closed
                        int code, int layer, const std::string& name)
     : Cspecial_list(nullptr, code, "", layer, name)
 {
-    if (previous)
-        InsertAfter(previous);
-    contour.SetClosed(closed ? 1 : 0);
-    contour.InvalidatePaths();
+    Begin(previous, closed);
     for (const CContourPoint* p : points)
         if (p)
             AppendCopy(*p);
@@ -40,10 +37,7 @@ CspContour::CspContour(std::span<const CPointPosition* const> positions, bool cl
                        int code, int layer, const std::string& name)
     : Cspecial_list(nullptr, code, "", layer, name)
 {
-    if (previous)
-        InsertAfter(previous);
-    contour.SetClosed(closed ? 1 : 0);
-    contour.InvalidatePaths();
+    Begin(previous, closed);
     for (const CPointPosition* position : positions) {
         if (!position)
             continue;
@@ -122,6 +116,14 @@ CspContour::~CspContour()
         delete point;
     }
     contour.DeleteLayerSections();
+}
+
+void CspContour::Begin(CListNode* previous, bool closed)
+{
+    if (previous)
+        InsertAfter(previous);
+    contour.SetClosed(closed ? 1 : 0);
+    contour.InvalidatePaths();
 }
 
 void CspContour::AppendCopy(const CContourPoint& source)

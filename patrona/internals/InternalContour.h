@@ -160,6 +160,8 @@ public:
 private:
     // The size a query reads: cut to the last size held (negative: the base size).
     int ClampSize(int size) const;
+    // Linked after previous (when given), with the closed flag and no cached path.
+    void Begin(CListNode* previous, bool closed);
     void AppendCopy(const CContourPoint& source);
 
     Ccont contour;
