@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/PointLabels.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/ContourPath.h"
@@ -56,13 +57,19 @@ void CspCircle::DrawCircle(CDrawTarget& target, int size) const
     target.EllipseWorld(c.x - r, c.y + r, c.x + r, c.y - r);
 }
 
-void CspCircle::Draw(Celement*, CViewTransform& transform, int size, int, int)
+void CspCircle::Draw(Celement*, CViewTransform& transform, int size, int, int noLabel)
 {
     CDrawSurface surface;
     if (!IsShown() || StandsStillInNest(size, false, false) || !GetViewSurface(transform, surface))
         return;
     CDrawTarget target(surface.dc, *surface.view);
     DrawCircle(target, size);
+    const CDesignContext& design = Design();
+    if (noLabel || !surface.dc || ClampSize(size) != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
+        return;
+    // No number; the name under its display bit.
+    const bool named = (design.ShowModeInternal & 0x4000000) != 0;
+    DrawLabel(point, *surface.dc, *surface.view, nullptr, named ? &GetName() : nullptr, nullptr);
 }
 
 void CspCircle::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
