@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
@@ -19,6 +20,7 @@ void InstallBoardHooks()
 {
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardWindow; };
+    SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view}; };
 }
 
 namespace {

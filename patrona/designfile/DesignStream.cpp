@@ -1,5 +1,6 @@
 #include "patrona/designfile/DesignStream.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -181,15 +182,20 @@ double ReadDesignReal(FILE* file)
     return f;
 }
 
-void ReadDesignString(FILE* file, char* buffer, int n)
+std::string ReadDesignStringWhole(FILE* file)
 {
+    std::string text;
     if (auto* ms = Memory()) {
         if (ms->IsEnd())
             CountReadError();
-        ms->ReadString(buffer, n);
-        return;
+        while (!ms->IsEnd()) {
+            const int c = ms->ReadByte();
+            if (c == 0)
+                break;
+            text.push_back(static_cast<char>(c));
+        }
+        return text;
     }
-    int kept = 0;
     for (;;) {
         const int c = RawRead(file);
         if (c < 0) {
@@ -198,11 +204,20 @@ void ReadDesignString(FILE* file, char* buffer, int n)
         }
         if (c == 0)
             break;
-        if (buffer && kept < n - 1)
-            buffer[kept++] = static_cast<char>(c);
+        text.push_back(static_cast<char>(c));
     }
-    if (buffer && n > 0)
-        buffer[kept] = 0;
+    return text;
+}
+
+void ReadDesignString(FILE* file, char* buffer, int n)
+{
+    // The whole string is read; the buffer keeps what fits.
+    const std::string text = ReadDesignStringWhole(file);
+    if (!buffer || n <= 0)
+        return;
+    const size_t kept = std::min(text.size(), static_cast<size_t>(n - 1));
+    std::memcpy(buffer, text.data(), kept);
+    buffer[kept] = 0;
 }
 
 std::string ReadDesignString(FILE* file, int maxChars)

@@ -59,6 +59,8 @@ double ReadDesignReal(FILE* file);
 void ReadDesignString(FILE* file, char* buffer, int n);
 // The string cut to at most maxChars characters.
 std::string ReadDesignString(FILE* file, int maxChars);
+// The whole string, however long: only the data itself bounds it.
+std::string ReadDesignStringWhole(FILE* file);
 void SkipDesignString(FILE* file);
 // Reads a Long count and drops that many bytes; a count beyond the remaining data
 // drops what is left and counts a read error.

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/Notch.h"
@@ -110,7 +111,10 @@ void CombineContourSizeSets(Celement& piece, int n)
     const CSizeTableHooks& hooks = SizeTableHooks();
     const std::vector<Ccont*> contours = piece.NotchContours();
     for (Ccont* contour : contours) {
-        CallHook(hooks.StoreNotchParameters, *contour);
+        if (hooks.StoreNotchParameters)
+            hooks.StoreNotchParameters(*contour);
+        else
+            StoreNotchParameters(*contour, nullptr, nullptr);
         contour->InvalidatePaths();
     }
     std::vector<CPointPosition*> positions;
@@ -122,7 +126,10 @@ void CombineContourSizeSets(Celement& piece, int n)
             for (Cnotch* notch : contour->GetPointAt(k)->GetNotches())
                 if (notch)
                     CombineNotchSizeSets(*notch, n);
-        CallHook(hooks.PlaceNotchesPerSize, *contour);
+        if (hooks.PlaceNotchesPerSize)
+            hooks.PlaceNotchesPerSize(*contour);
+        else
+            PlaceNotchesPerSize(*contour, nullptr, nullptr);
     }
     ReplaceNotchesAfterEdit(piece);
 }

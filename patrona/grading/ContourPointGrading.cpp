@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "patrona/grading/RuleNames.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
@@ -65,27 +66,7 @@ void ContourPointMirrorPerSize(CContourPoint& point, const CGradedValueArray& x1
                          std::span<const double>(t[2]), std::span<const double>(t[3]));
 }
 
-std::string FlipNameMark(const std::string& name, bool xAxis)
-{
-    const size_t n = name.size();
-    bool hasX = false, hasY = false;
-    std::string bare = name;
-    if (n > 4 && name.compare(n - 4, 4, "/fXY") == 0) {
-        hasX = hasY = true;
-        bare = name.substr(0, n - 4);
-    } else if (n >= 4 && (name.compare(n - 3, 3, "/fX") == 0 || name.compare(n - 3, 3, "/fY") == 0)) {
-        (name[n - 1] == 'X' ? hasX : hasY) = true;
-        bare = name.substr(0, n - 3);
-    }
-    (xAxis ? hasX : hasY) = !(xAxis ? hasX : hasY);
-    if (hasX || hasY)
-        bare += "/f";
-    if (hasX)
-        bare += "X";
-    if (hasY)
-        bare += "Y";
-    return bare;
-}
+std::string FlipNameMark(const std::string& name, bool xAxis) { return ToggleRuleFlip(name, xAxis); }
 
 void ContourPointMirror(CContourPoint& point, bool xAxis, bool inGradeFrame, bool alsoSecondSet,
                         bool keepBase, bool keepNames)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patrona/grading/ContourPointGrading.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -195,13 +196,34 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         ReplaceNotchesAfterEdit(piece);
 
     const CGradeBetweenHooks& hooks = GradeBetweenHooks();
-    for (Ccont* contour : CallHook(ModelHooks().InternalContours, std::vector<Ccont*>{}, piece)) {
-        if (!contour)
-            continue;
-        contour->InvalidatePaths();
-        GradeInternalContour(*contour);
+    if (ModelHooks().InternalContours) {
+        for (Ccont* contour : ModelHooks().InternalContours(piece)) {
+            if (!contour)
+                continue;
+            contour->InvalidatePaths();
+            GradeInternalContour(*contour);
+            if (!keepNotches)
+                hooks.UpdateContourNotches ? hooks.UpdateContourNotches(*contour) : UpdateContourNotches(*contour, 0);
+        }
+        return;
+    }
+    for (CspContour* special : InternalContoursOf(piece)) {
+        Ccont& contour = special->Contour();
+        contour.InvalidatePaths();
+        const int n = contour.GetPointCount();
+        // Each run of non-grade points between the grade points around it.
+        for (int i = 0; i < n; ++i) {
+            if (contour.GetPointAt(i)->IsGradePoint())
+                continue;
+            if (hooks.GradeInternalRun)
+                hooks.GradeInternalRun(contour, i);
+            else
+                special->RegradeAroundPoint(i, false);
+            while (i + 1 < n && !contour.GetPointAt(i + 1)->IsGradePoint())
+                ++i;
+        }
         if (!keepNotches)
-            hooks.UpdateContourNotches ? hooks.UpdateContourNotches(*contour) : UpdateContourNotches(*contour, 0);
+            special->UpdateContourNotches();
     }
 }
 

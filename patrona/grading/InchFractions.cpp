@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "misc/Point.h"
 #include "platform/profile.h"
@@ -119,4 +122,55 @@ double ArcThroughPoint(double ax, double ay, double& px, double& py, double bx, 
         py = (ay + by) / 2 + reach * ny;
     }
     return result;
+}
+
+double ParseNumberWithFraction(const char* text, bool noFractions, int* used)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (used)
+        *used = static_cast<int>(end - text);
+    if (noFractions || end == text || *end != '/')
+        return value;
+    char* denominatorEnd = nullptr;
+    const char* slash = end;
+    if (!std::isdigit(static_cast<unsigned char>(slash[1])))
+        return value;
+    const unsigned long denominator = std::strtoul(slash + 1, &denominatorEnd, 10);
+    if (denominator == 0)
+        return value;
+    if (used)
+        *used = static_cast<int>(denominatorEnd - text);
+    // "w.n/d": the digits after the point are the numerator; "n/d": a fraction alone.
+    const char* point = static_cast<const char*>(std::memchr(text, '.', static_cast<size_t>(end - text)));
+    if (!point)
+        return std::trunc(value) / static_cast<double>(denominator);
+    const double whole = std::trunc(value);
+    const std::string digits(point + 1, static_cast<const char*>(end));
+    const double fraction = std::strtod(digits.c_str(), nullptr) / static_cast<double>(denominator);
+    const bool negative = value < 0.0 || std::signbit(value);
+    return negative ? whole - fraction : whole + fraction;
+}
+
+std::string InchDecimalsToFractions(const std::string& text)
+{
+    std::string out;
+    const char* p = text.c_str();
+    while (*p) {
+        if (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.') {
+            int used = 0;
+            const double inches = ParseNumberWithFraction(p, true, &used);
+            if (used > 0) {
+                std::string shown = FormatInchFraction(inches);
+                // The number alone, without the padding of the formatted field.
+                const size_t first = shown.find_first_not_of(' ');
+                const size_t last = shown.find_last_not_of(' ');
+                out += first == std::string::npos ? shown : shown.substr(first, last - first + 1);
+                p += used;
+                continue;
+            }
+        }
+        out += *p++;
+    }
+    return out;
 }

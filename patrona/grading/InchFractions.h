@@ -31,3 +31,10 @@ double ValueFromDisplayUnits(double value);
 // angle (P is on the larger arc); P is then moved to the point of that arc farthest from
 // the chord. Otherwise majorArc is 0 and P stays.
 double ArcThroughPoint(double ax, double ay, double& px, double& py, double bx, double by, int& majorArc);
+
+// A number at the start of a text, with a fraction unless noFractions: "3.1/4" reads as
+// 3 1/4, "1/4" as 0.25; a missing or zero denominator leaves the plain number. used is
+// the number of characters read (0 when the text starts with no number).
+double ParseNumberWithFraction(const char* text, bool noFractions, int* used);
+// Every decimal inch number of a text rewritten as an inch fraction; the rest is kept.
+std::string InchDecimalsToFractions(const std::string& text);

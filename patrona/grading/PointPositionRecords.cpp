@@ -3,10 +3,16 @@
 
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/piece/ModelHooks.h"
+#include "platform/ui.h"
 
 namespace {
-constexpr int NameBuffer = 128;  // names come back cut to 127 characters
-}
+// Rows that one byte holds, read back sign-extended; -1 is "no row".
+bool RowFitsOneByte(int row) { return row >= -1 && row <= 127; }
+constexpr int TagRuleName = 3;
+constexpr int TagRowName = 4;
+constexpr int TagWideRow = 5;  // the full row number, for rows one byte cannot hold
+}  // namespace
 
 // --- rule link -------------------------------------------------------------------
 
@@ -17,9 +23,22 @@ void CPointRuleNames::Save(FILE* file) const
         return;
     }
     const bool old = DesignStreamState().OldPointFormat != 0;
+    const bool wide = !RowFitsOneByte(rowNumber);
+    if (wide && old) {
+        // The older layout has no room for the row: refuse the save rather than store
+        // another row. One message per save.
+        if (DesignStreamState().DesignWriteOk)
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     "Rule \"" + ruleName + "\" is linked to row " + std::to_string(rowNumber + 1) +
+                         ", which the older file format cannot store. The file was not saved.",
+                     static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+        MarkDesignWriteError();
+    }
     int length = 8 + static_cast<int>(ruleName.size());
     if (!old)
         length += 2 + static_cast<int>(rowName.size());
+    if (wide && !old)
+        length += 5;
     WriteDesignInt(length, file);
     WriteDesignByte(0, file);
     WriteDesignByte(xLink, file);
@@ -28,10 +47,14 @@ void CPointRuleNames::Save(FILE* file) const
     WriteDesignByte(2, file);
     WriteDesignByte(rowNumber, file);
     if (!old) {
-        WriteDesignByte(4, file);
+        if (wide) {
+            WriteDesignByte(TagWideRow, file);
+            WriteDesignLong(rowNumber, file);
+        }
+        WriteDesignByte(TagRowName, file);
         WriteDesignString(rowName, file);
     }
-    WriteDesignByte(3, file);
+    WriteDesignByte(TagRuleName, file);
     WriteDesignString(ruleName, file);
 }
 
@@ -44,20 +67,26 @@ int CPointRuleNames::Load(FILE* file)
     int bytes[6];
     for (int& b : bytes)
         b = static_cast<signed char>(static_cast<unsigned char>(ReadDesignByte(file)));
+    int row = bytes[5];
+    std::string rowText;
     int tag = ReadDesignByte(file);
-    std::string text = ReadDesignString(file, NameBuffer - 1);
-    std::string row;
-    if (tag == 4) {
-        row = text;
+    if (tag == TagWideRow) {
+        row = ReadDesignLong(file);
         tag = ReadDesignByte(file);
-        text = ReadDesignString(file, NameBuffer - 1);
+    }
+    // Names are read whole: only entry limits their length.
+    std::string text = ReadDesignStringWhole(file);
+    if (tag == TagRowName) {
+        rowText = text;
+        tag = ReadDesignByte(file);
+        text = ReadDesignStringWhole(file);
     }
     if (DesignReadFailedSince(mark))
         return 0;
     xLink = bytes[1];
     yLink = bytes[3];
-    rowNumber = bytes[5];
-    rowName = row;
+    rowNumber = row;
+    rowName = rowText;
     ruleName = text;
     return 1;
 }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
@@ -126,7 +128,10 @@ void MoveSelectionAlongContour(int forward, int extend, int gradeOnly)
     if (!piece)
         return;
     if (Cspecial_list* special = Cspecial_list::FirstSelected(piece->GetFirstSpecial())) {
-        CallHook(PointSelectionHooks().StepSpecialSelection, *special, forward, gradeOnly);
+        if (PointSelectionHooks().StepSpecialSelection)
+            PointSelectionHooks().StepSpecialSelection(*special, forward, gradeOnly);
+        else if (auto* line = dynamic_cast<CspLine*>(special))
+            line->SelectNextPoint();
         return;
     }
     CContourPoint* end = piece->GetMarkedPointB();
@@ -207,11 +212,17 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
                 last = p;
             }
         stretchFound = first != nullptr;
-        if (stretchFound && CallHook(hooks.FindNotchRange, false, *piece, first, last, notchFrom, notchTo)) {
+        const bool inRange = hooks.FindNotchRange
+                                 ? hooks.FindNotchRange(*piece, first, last, notchFrom, notchTo)
+                                 : FindNotchRange(*piece, first, last, notchFrom, notchTo);
+        if (stretchFound && inRange) {
             notchesToPlace = true;
             if (!noRedraw)
                 CallHook(hooks.WaitCursor, true);
-            CallHook(hooks.StoreNotchParameters, *piece, notchFrom, notchTo);
+            if (hooks.StoreNotchParameters)
+                hooks.StoreNotchParameters(*piece, notchFrom, notchTo);
+            else
+                StoreNotchParameters(*piece, notchFrom, notchTo);
         }
     }
 
@@ -258,7 +269,10 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
     if (changed && kind == PointFlagGrade && value == 0 && !noRedraw)
         RegradeIntermediatePoints(*piece, 1);
     if (notchesToPlace) {
-        CallHook(hooks.PlaceNotchesPerSize, *piece, notchFrom, notchTo);
+        if (hooks.PlaceNotchesPerSize)
+            hooks.PlaceNotchesPerSize(*piece, notchFrom, notchTo);
+        else
+            PlaceNotchesPerSize(*piece, notchFrom, notchTo);
         if (!noRedraw)
             CallHook(hooks.WaitCursor, false);
     }

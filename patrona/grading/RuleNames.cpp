@@ -120,3 +120,43 @@ void RotateVectorBetweenFrames(double from, double to, double& x, double& y)
     x = r * std::cos(t + from - to);
     y = r * std::sin(t + from - to);
 }
+
+CRuleFlip SplitRuleFlipSuffix(const std::string& name)
+{
+    CRuleFlip out;
+    out.base = name;
+    const size_t n = name.size();
+    if (n > 4 && name.compare(n - 4, 4, "/fXY") == 0) {
+        out.x = out.y = true;
+        out.base = name.substr(0, n - 4);
+    } else if (n >= 4 && (name.compare(n - 3, 3, "/fX") == 0 || name.compare(n - 3, 3, "/fY") == 0)) {
+        (name[n - 1] == 'X' ? out.x : out.y) = true;
+        out.base = name.substr(0, n - 3);
+    }
+    return out;
+}
+
+std::string ToggleRuleFlip(const std::string& name, bool xAxis)
+{
+    CRuleFlip flip = SplitRuleFlipSuffix(name);
+    (xAxis ? flip.x : flip.y) = !(xAxis ? flip.x : flip.y);
+    std::string out = flip.base;
+    if (flip.x || flip.y)
+        out += "/f";
+    if (flip.x)
+        out += "X";
+    if (flip.y)
+        out += "Y";
+    return out;
+}
+
+int CompareRuleNames(const std::string& a, const std::string& b, bool* sameX, bool* sameY)
+{
+    const CRuleFlip fa = SplitRuleFlipSuffix(a);
+    const CRuleFlip fb = SplitRuleFlipSuffix(b);
+    if (sameX)
+        *sameX = fa.x == fb.x;
+    if (sameY)
+        *sameY = fa.y == fb.y;
+    return SameNoCase(fa.base, fb.base) ? 1 : 0;
+}

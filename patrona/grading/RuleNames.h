@@ -62,3 +62,17 @@ void ResetRuleLinkHooks();
 
 // Turns (x, y) counter-clockwise by (from - to); components below 0.001 count as 0.
 void RotateVectorBetweenFrames(double from, double to, double& x, double& y);
+
+// Flip suffixes of rule names: a mirrored rule is the rule's name followed by "/f" and X,
+// Y or XY (case-sensitive), recognised only after a non-empty base.
+struct CRuleFlip {
+    std::string base;
+    bool x = false;
+    bool y = false;
+};
+CRuleFlip SplitRuleFlipSuffix(const std::string& name);
+// The name with the x (xAxis) or y flag toggled; the suffix goes when neither is left.
+std::string ToggleRuleFlip(const std::string& name, bool xAxis);
+// 1 when the bases are equal ignoring case; sameX and sameY (each may be null) tell
+// whether the two names' x and y flags agree.
+int CompareRuleNames(const std::string& a, const std::string& b, bool* sameX, bool* sameY);

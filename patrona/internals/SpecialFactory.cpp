@@ -4,7 +4,11 @@
 #include <map>
 #include <new>
 
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/ui.h"
 
@@ -79,6 +83,19 @@ int& KeepStoredIds()
 
 namespace {
 
+// The kinds whose classes are part of the program; a kind without one yields no special.
+Cspecial_list* BuildProgramSpecial(const CSpecialData& record)
+{
+    switch (record.kind) {
+    case SpecialDataButton: return new CspButton(record);
+    case SpecialDataText: return new CspText(record);
+    case SpecialDataCircle: return new CspCircle(record);
+    case SpecialDataLine: return new CspLine(record);
+    case SpecialDataBaseLine: return new CspBaseLine(record);
+    default: return nullptr;
+    }
+}
+
 std::map<int, SpecialBuilder>& Builders()
 {
     static std::map<int, SpecialBuilder> builders;
@@ -116,11 +133,11 @@ Cspecial_list* CreateSpecialFromData(const CSpecialData& record)
         return nullptr;
     }
     const auto it = Builders().find(record.kind);
-    // A kind whose class is not part of the program yields no special.
-    if (it == Builders().end() || !it->second)
-        return nullptr;
     try {
-        return it->second(record);
+        // A registered builder stands in for the program's own class of the kind.
+        if (it != Builders().end() && it->second)
+            return it->second(record);
+        return BuildProgramSpecial(record);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

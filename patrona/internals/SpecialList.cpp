@@ -352,3 +352,47 @@ void Cspecial_list::AttachAll(Cspecial_list* chain, Celement* piece)
     for (Cspecial_list* s = chain; s; s = s->GetNextSpecial())
         s->SetPiece(piece);
 }
+
+bool GetViewSurface(CViewTransform& view, CDrawSurface& surface)
+{
+    surface = SpecialHooks().ViewSurface ? SpecialHooks().ViewSurface(view) : CDrawSurface{};
+    return surface.view != nullptr;
+}
+
+platform::Rect Cspecial_list::DeviceRect(const CDeviceMapping& view, double x0, double y0, double x1,
+                                         double y1)
+{
+    platform::Rect r{view.WorldToDeviceX(x0), view.WorldToDeviceY(y1), view.WorldToDeviceX(x1),
+                     view.WorldToDeviceY(y0)};
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    if (r.right - r.left < 4)
+        r.Inflate(1, 0);
+    if (r.bottom - r.top < 4)
+        r.Inflate(0, 1);
+    return r;
+}
+
+platform::Rect Cspecial_list::ExtentsRect(CViewTransform* view, int size)
+{
+    CDrawSurface surface;
+    const CDeviceMapping& mapping = view && GetViewSurface(*view, surface) ? *surface.view : BoardMapping();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GetExtents(size, x0, y0, x1, y1);
+    return DeviceRect(mapping, x0, y0, x1, y1);
+}
+
+void Cspecial_list::BoundsOf(std::span<const Cpoint_type> points, double& x0, double& y0, double& x1,
+                             double& y1)
+{
+    x0 = y0 = x1 = y1 = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Cpoint_type& p = points[i];
+        x0 = i == 0 ? p.x : std::min(x0, p.x);
+        x1 = i == 0 ? p.x : std::max(x1, p.x);
+        y0 = i == 0 ? p.y : std::min(y0, p.y);
+        y1 = i == 0 ? p.y : std::max(y1, p.y);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ enum SpecialKind {
     SpecialKindContour = 20,
 };
 
+class CDeviceMapping;
+// The device context and mapping that a view draws with; specials draw through it in
+// world coordinates.
+struct CDrawSurface {
+    platform::DC* dc = nullptr;
+    const CDeviceMapping* view = nullptr;
+};
+
 // Services of the board, the grading bar and the editing tools used by specials.
 // Unset hooks do nothing and find nothing.
 struct CSpecialHooks {
@@ -55,9 +64,14 @@ struct CSpecialHooks {
     std::function<void(Celement& piece)> RecalcPieceDimensions;
     // The graded position picked on a special, handed to the editing tools.
     std::function<void(Cspecial_list& special, int pointNumber)> PublishPickedPosition;
+    // The surface a view draws on (the canvas answers it for its views).
+    std::function<CDrawSurface(CViewTransform& view)> ViewSurface;
 };
 CSpecialHooks& SpecialHooks();
 void ResetSpecialHooks();
+// The surface a view draws on; false while no view answers (the device context may
+// still be null, which draws nothing).
+bool GetViewSurface(CViewTransform& view, CDrawSurface& surface);
 
 class Cspecial_list : public CListNode {
 public:
@@ -150,6 +164,9 @@ public:
     // for kinds without one.
     virtual bool GetSortAnchor(int /*atStart*/, double& /*x*/, double& /*y*/) const { return false; }
 
+    // The bounds of a set of world points.
+    static void BoundsOf(std::span<const Cpoint_type> points, double& x0, double& y0, double& x1, double& y1);
+
     // Plain members.
     int GetId() const { return ObjectId.GetId(); }
     void SetId(int id) { ObjectId.SetId(id); }
@@ -194,6 +211,11 @@ public:
 
 protected:
     Cspecial_list(const Cspecial_list& source);  // for clones: a fresh id, not linked
+    // The device rectangle of world bounds on a view (the board's when the view answers
+    // no surface); sides shorter than 4 pixels grow by 1 pixel at each end.
+    static platform::Rect DeviceRect(const CDeviceMapping& view, double x0, double y0, double x1, double y1);
+    // The rectangle of the element's extents at a size, on a view and on the board.
+    platform::Rect ExtentsRect(CViewTransform* view, int size);
     // The element type: the units digit (buttons: the tens digit).
     virtual int TypeDigit() const { return ModeDigit(0); }
     int ModeDigit(int digit) const;
@@ -230,6 +252,15 @@ Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick);
 // Writes one internal-element record for each special of the chain, in chain order: the
 // element's body at the size (clamped to its last size), attribute code, layer, id.
 void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b);
+class CSpecialData;
+// Reads the rest of one element record of a special (after its tag 13, through its tag 0)
+// into data, and the special's own object id (0: none stored). 0 when the data ends inside
+// the record or a tag belongs to no special; 2 for an internal contour, whose points block
+// follows its version (data.kind). Texts and names come back whole.
+int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId);
+// The special of the next element record, built by the factory (owned by the caller), or
+// null when the record is broken or its kind makes no special.
+Cspecial_list* ReadSpecial(FILE* file);
 void MoveSelectedSpecials(double dx, double dy);
 void RotateAllSpecials(Cspecial_list* chain, double angle, double cx, double cy);
 void RotateSelectedSpecials(Cspecial_list* chain, double angle, double cx, double cy);

@@ -14,6 +14,7 @@
 #include "datrix/VectorT.h"
 #include "misc/Point.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -529,7 +530,10 @@ namespace {
 void FinishShapePiece(Celement& piece, int centreMark, double cx, double cy)
 {
     const CModelHooks& hooks = ModelHooks();
-    CallHook(hooks.RebuildBaseLine, piece);
+    if (hooks.RebuildBaseLine)
+        hooks.RebuildBaseLine(piece);
+    else
+        RebuildBaseLine(piece);
     if (centreMark)
         CallHook(hooks.AddCentreMark, piece, cx, cy);
     piece.UpdatePreviewPath();

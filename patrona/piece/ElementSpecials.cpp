@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -62,7 +63,8 @@ Cspecial_list* Celement::AddSpecial(Cspecial_list* list, int skipBaseLines, int 
         if (merge) {
             if (s->GetSpecialKind() == SpecialKindBaseLine)
                 continue;
-            if (s->GetSpecialKind() == SpecialKindContour && join && join(*this, *s))
+            if (s->GetSpecialKind() == SpecialKindContour &&
+                (join ? join(*this, *s) : JoinInternalContourInto(*this, *s)))
                 continue;
         } else if (IsSkipped(*s, skipBaseLines, skipDimensions)) {
             continue;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -127,14 +128,11 @@ bool CopyContourNotches(Ccont& target, const Ccont& source)
 bool CopyPieceNotches(Celement& target, Celement& source)
 {
     bool any = CopyContourNotches(target, source);
-    const CModelHooks& hooks = ModelHooks();
-    if (hooks.InternalContours) {
-        std::vector<Ccont*> to = hooks.InternalContours(target);
-        std::vector<Ccont*> from = hooks.InternalContours(source);
-        for (size_t i = 0; i < to.size() && i < from.size(); ++i)
-            if (to[i] && from[i])
-                any = CopyContourNotches(*to[i], *from[i]) || any;
-    }
+    const std::vector<Ccont*> to = InternalContourContainers(target);
+    const std::vector<Ccont*> from = InternalContourContainers(source);
+    for (size_t i = 0; i < to.size() && i < from.size(); ++i)
+        if (to[i] && from[i])
+            any = CopyContourNotches(*to[i], *from[i]) || any;
     Celement* linkedTarget = target.GetLinkedPiece();
     Celement* linkedSource = source.GetLinkedPiece();
     if (linkedTarget && linkedSource)

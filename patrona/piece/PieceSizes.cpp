@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
@@ -228,11 +229,9 @@ void Celement::CollectAllPositions(std::vector<CPointPosition*>& positions)
 std::vector<Ccont*> Celement::NotchContours()
 {
     std::vector<Ccont*> contours{this};
-    const CModelHooks& hooks = ModelHooks();
-    if (hooks.InternalContours)
-        for (Ccont* c : hooks.InternalContours(*this))
-            if (c && c != this)
-                contours.push_back(c);
+    for (Ccont* c : InternalContourContainers(*this))
+        if (c && c != this)
+            contours.push_back(c);
     return contours;
 }
 

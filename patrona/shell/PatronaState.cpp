@@ -13,12 +13,16 @@
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/InchFractions.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextCommands.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamValues.h"
@@ -54,6 +58,11 @@ void ResetPatronaState()
     ResetGradeProportionalState();
     ResetToolState();
     ResetGradingCommandHooks();
+    ResetNotchPlacementHooks();
+    ResetSpecialPlotHooks();
+    ResetSpecialDrawHooks();
+    ResetTextCommandHooks();
+    ResetTextToolState();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

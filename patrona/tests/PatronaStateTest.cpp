@@ -15,12 +15,17 @@
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/InchFractions.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextCommands.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
@@ -67,6 +72,12 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SizeTableHooks().DiscardInternalContourWork = [&] { ++calls; };
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
     GradingCommandHooks().GradeBarCommand = [&](int) { ++calls; };
+    NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
+    SpecialPlotHooks().Drill = [&](double, double, int, double, bool, bool) { ++calls; };
+    SpecialDrawHooks().ColourByType = [&] { return ++calls > 0; };
+    NestNextSize() = 2;
+    TextToolState().dragging = true;
+    TextCommandHooks().TextDialog = [&](CTextDialogValues&) { return ++calls > 0; };
     GradeClipboardValid() = 1;
     ToolMode = 38;
     ToolSubState = 39;
@@ -127,6 +138,12 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(SizeTableHooks().DiscardInternalContourWork);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
     EXPECT_FALSE(GradingCommandHooks().GradeBarCommand);
+    EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);
+    EXPECT_FALSE(SpecialPlotHooks().Drill);
+    EXPECT_FALSE(SpecialDrawHooks().ColourByType);
+    EXPECT_EQ(NestNextSize(), -1);
+    EXPECT_FALSE(TextToolState().dragging);
+    EXPECT_FALSE(TextCommandHooks().TextDialog);
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);
@@ -166,7 +183,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
 
     CSpecialData record;
     record.kind = SpecialDataText;
-    EXPECT_EQ(CreateSpecialFromData(record), nullptr);
+    // The program's own text, not the builder of the last run.
+    std::unique_ptr<Cspecial_list> made(CreateSpecialFromData(record));
+    EXPECT_NE(dynamic_cast<CspText*>(made.get()), nullptr);
     EXPECT_EQ(calls, 0);
 }
 

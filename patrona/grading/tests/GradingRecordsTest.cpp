@@ -3,6 +3,7 @@
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -121,18 +122,63 @@ TEST_F(GradingRecords, RuleLinkRecordInBothLayouts)
     EXPECT_EQ(kept.ruleName, "Back");
 }
 
-TEST_F(GradingRecords, LongNamesComeBackCut)
+TEST_F(GradingRecords, LongNamesComeBackWhole)
 {
     CPointRuleNames link;
-    link.Assign(std::string(200, 'r').c_str(), 130, 1, 1, std::string(150, 'w').c_str());
+    link.Assign(std::string(200, 'r').c_str(), 12, 1, 1, std::string(150, 'w').c_str());
     TempDesignFile file;
     link.Save(file.get());
     std::rewind(file.get());
     CPointRuleNames back;
     ASSERT_EQ(back.Load(file.get()), 1);
-    EXPECT_EQ(back.ruleName, std::string(127, 'r'));
-    EXPECT_EQ(back.rowName, std::string(127, 'w'));
-    EXPECT_EQ(back.rowNumber, 130 - 256);  // one byte, sign-extended
+    EXPECT_EQ(back.ruleName, std::string(200, 'r'));
+    EXPECT_EQ(back.rowName, std::string(150, 'w'));
+    EXPECT_EQ(back.rowNumber, 12);
+}
+
+// Rows beyond one byte are stored in full; a row that still fits keeps the older bytes,
+// so that files of either kind read back the row they were given.
+TEST_F(GradingRecords, RuleRowsBeyondOneByteReadBackEqual)
+{
+    const int rows[] = {-1, 0, 127, 128, 255, 300, 70000};
+    for (int row : rows) {
+        SCOPED_TRACE(row);
+        CPointRuleNames link;
+        link.Assign("Fr", row, 1, 1, "");
+        TempDesignFile file;
+        link.Save(file.get());
+        EXPECT_TRUE(DesignStreamState().DesignWriteOk);
+        const DesignBytes bytes = file.Bytes();
+        EXPECT_EQ(bytes.size(), row <= 127 ? 14u : 19u);
+        CPointRuleNames back;
+        ASSERT_EQ(back.Load(file.get()), 1);
+        EXPECT_EQ(back.rowNumber, row);
+        EXPECT_EQ(back.ruleName, "Fr");
+        for (size_t n = 1; n < bytes.size(); ++n) {
+            TempDesignFile cut(DesignBytes(bytes.begin(), bytes.begin() + long(n)));
+            CPointRuleNames broken;
+            EXPECT_EQ(broken.Load(cut.get()), 0) << n;
+        }
+    }
+}
+
+TEST_F(GradingRecords, OlderLayoutRefusesARowItCannotHold)
+{
+    int messages = 0;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        ++messages;
+        EXPECT_NE(text.find("129"), std::string::npos) << text;
+        return 0;
+    };
+    DesignStreamState().OldPointFormat = 1;
+    CPointRuleNames link;
+    link.Assign("Fr", 128, 1, 1, "");
+    TempDesignFile file;
+    link.Save(file.get());
+    link.Save(file.get());
+    EXPECT_FALSE(DesignStreamState().DesignWriteOk);
+    EXPECT_EQ(messages, 1);
+    DesignStreamState().OldPointFormat = 0;
 }
 
 TEST_F(GradingRecords, RoundTripThroughMemoryWithBothSetsInDoubles)

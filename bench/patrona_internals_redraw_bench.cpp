@@ -1,0 +1,171 @@
+// Redrawing a piece with its internals: a 100-point outline, 50 graded internal
+// contours of 8 points and 200 notches (4 on each contour), every one of 20 sizes,
+// through the board into a recording context. "Cached" reuses the per-size paths;
+// "Rebuilt" drops them first, as after an edit; "Regraded" also regrades the contours'
+// non-grade points and re-places their notches in every size, as after a grading edit.
+// vs_frame is the time of one redraw over one frame (16 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/NotchGrading.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/shell/PatronaState.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr int Sizes = 20;
+constexpr int Contours = 50;
+constexpr int ContourPoints = 8;
+constexpr int NotchesPerContour = 4;
+
+struct PieceWithInternals {
+    PieceWithInternals()
+    {
+        ResetPatronaState();
+        Design().SizeCount = Sizes;
+        Design().BaseSizeIndex = Sizes / 2;
+        for (int i = 0; i < 100; ++i) {
+            const double a = -2.0 * std::numbers::pi * i / 100;
+            CContourPoint* p = piece.AppendNewPoint(100.0 * std::cos(a), 80.0 * std::sin(a));
+            p->SetCurve(i % 10 != 0);
+            p->SetGradePoint(i % 10 == 0);
+            for (int s = 0; s < Sizes; ++s) {
+                p->SetDX(s, 0.5 * (s - Sizes / 2) * std::cos(a));
+                p->SetDY(s, 0.5 * (s - Sizes / 2) * std::sin(a));
+            }
+        }
+        CListNode* last = nullptr;
+        for (int k = 0; k < Contours; ++k) {
+            // Small loops on a 10 x 5 grid inside the outline, each growing with the sizes.
+            const double cx = -60.0 + 13.0 * (k % 10), cy = -30.0 + 15.0 * (k / 10);
+            std::vector<std::unique_ptr<CContourPoint>> owned;
+            std::vector<const CContourPoint*> points;
+            for (int i = 0; i < ContourPoints; ++i) {
+                const double a = -2.0 * std::numbers::pi * i / ContourPoints;
+                auto p =
+                    std::make_unique<CContourPoint>(cx + 4.0 * std::cos(a), cy + 3.0 * std::sin(a), 0, 0);
+                p->SetSizeCount(Sizes);
+                p->SetCurve(i % 2);
+                p->SetGradePoint(i % 2 == 0);
+                for (int s = 0; s < Sizes; ++s) {
+                    p->SetDX(s, 0.1 * (s - Sizes / 2) * std::cos(a));
+                    p->SetDY(s, 0.1 * (s - Sizes / 2) * std::sin(a));
+                }
+                points.push_back(p.get());
+                owned.push_back(std::move(p));
+            }
+            auto* contour = new CspContour(points, true, last, 10001, -1, "");
+            if (!last)
+                piece.SetFirstSpecial(contour);
+            last = contour;
+            for (int n = 0; n < NotchesPerContour; ++n) {
+                CContourPoint* p = contour->GetPointAt(2 * n);
+                Cnotch* notch = CreateNotch(p, NotchKindT, NotchModeDefault, p->GetX(), p->GetY(), Sizes);
+                notch->Length = 0.5;
+                notch->Width = 0.3;
+                for (int s = 0; s < Sizes; ++s)
+                    notch->FirstSetShape.PointDistance.SetAt(s, 0.5);
+            }
+            contour->UpdateContourNotches();
+        }
+    }
+    ~PieceWithInternals() { ResetPatronaState(); }
+
+    int Redraw(platform::DC& dc)
+    {
+        int drawn = 0;
+        CDrawTarget target(&dc, ViewTransform);
+        for (int s = 0; s < Sizes; ++s) {
+            if (CContourPath* path = piece.GetSizePath(s))
+                drawn += path->DrawWholeTo(ViewTransform);
+            for (CspContour* contour : InternalContoursOf(piece)) {
+                contour->Draw(&piece, ViewTransform, s, 0, 0);
+                ++drawn;
+                for (int i = 0; i < contour->GetPointCount(); ++i)
+                    for (Cnotch* notch : contour->GetPointAt(i)->GetNotches()) {
+                        Cpoint_type c[4];
+                        notch->GetSymbolCorners(s, c);
+                        target.MoveToWorld(c[3].x, c[3].y);
+                        for (const Cpoint_type& p : c)
+                            target.LineToWorld(p.x, p.y, 0);
+                        ++drawn;
+                    }
+            }
+        }
+        return drawn;
+    }
+    void DropPaths()
+    {
+        piece.InvalidatePaths();
+        for (CspContour* contour : InternalContoursOf(piece))
+            contour->InvalidateCaches();
+    }
+    void Regrade()
+    {
+        for (CspContour* contour : InternalContoursOf(piece))
+            contour->GradeIntermediatePoints();
+    }
+
+    Celement piece;
+};
+
+void SetBoard(platform::DC* dc)
+{
+    ViewTransform = CViewTransform();
+    ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
+    ViewTransform.SetWorldWindow(-120.0, -100.0, 120.0, 100.0, 1);
+    ViewTransform.SetDC(dc, 1);
+    InstallBoardHooks();
+}
+
+template <class Prepare>
+void Redraw(benchmark::State& state, Prepare&& prepare)
+{
+    PieceWithInternals design;
+    platform::RecordingDC dc(2000, 1500);
+    SetBoard(&dc);
+    int drawn = design.Redraw(dc);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        dc.Clear();
+        prepare(design);
+        drawn = design.Redraw(dc);
+        benchmark::DoNotOptimize(dc.Records().data());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["drawn"] = drawn;
+    if (state.iterations() > 0)
+        state.counters["vs_frame"] = seconds / static_cast<double>(state.iterations()) / 0.016;
+    SetBoard(nullptr);
+}
+
+void BM_InternalsRedrawCached(benchmark::State& state)
+{
+    Redraw(state, [](PieceWithInternals&) {});
+}
+BENCHMARK(BM_InternalsRedrawCached)->Unit(benchmark::kMillisecond);
+
+void BM_InternalsRedrawRebuilt(benchmark::State& state)
+{
+    Redraw(state, [](PieceWithInternals& d) { d.DropPaths(); });
+}
+BENCHMARK(BM_InternalsRedrawRebuilt)->Unit(benchmark::kMillisecond);
+
+void BM_InternalsRedrawRegraded(benchmark::State& state)
+{
+    Redraw(state, [](PieceWithInternals& d) { d.Regrade(); });
+}
+BENCHMARK(BM_InternalsRedrawRegraded)->Unit(benchmark::kMillisecond);
+
+}  // namespace

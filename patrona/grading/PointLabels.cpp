@@ -1,0 +1,125 @@
+#include "patrona/grading/PointLabels.h"
+
+#include <algorithm>
+
+#include "patrona/grading/PointPosition.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "platform/gdi.h"
+
+namespace {
+
+platform::Point DevicePoint(const CDeviceMapping& view, double x, double y)
+{
+    return {view.WorldToDeviceX(x), view.WorldToDeviceY(y)};
+}
+
+platform::Size Extent(platform::DC* dc, const std::string& text)
+{
+    return dc ? dc->GetTextExtent(text) : platform::Size{};
+}
+
+void DrawTransparent(platform::DC& dc, platform::Point at, const std::string& text)
+{
+    const int old = dc.SetBkMode(platform::TRANSPARENT);
+    dc.TextOut(at, text);
+    dc.SetBkMode(old);
+}
+
+void Widen(platform::Rect* bounds, const platform::Rect& r)
+{
+    if (!bounds)
+        return;
+    if (bounds->IsEmpty()) {
+        *bounds = r;
+        return;
+    }
+    bounds->left = std::min(bounds->left, r.left);
+    bounds->top = std::min(bounds->top, r.top);
+    bounds->right = std::max(bounds->right, r.right);
+    bounds->bottom = std::max(bounds->bottom, r.bottom);
+}
+
+std::string Quoted(const std::string& name) { return name.empty() ? std::string() : "'" + name + "'"; }
+
+}  // namespace
+
+std::string PointLabelText(const CPointPosition& point, const char* number, const std::string* name)
+{
+    std::string text = number ? number : "";
+    if (name && !name->empty())
+        text = text.empty() ? Quoted(*name) : Quoted(*name) + "," + text;
+    std::string rule;
+    if ((Design().ShowModePiece & 0x40000) && point.DescribeRuleLink(rule)) {
+        if (!text.empty())
+            text += ",";
+        text += rule;
+    }
+    return text;
+}
+
+CLabelPlace PlaceLabel(platform::Point p, const platform::Point* n, int w, int h)
+{
+    const bool none = !n || (n->x == p.x && n->y == p.y);
+    if (none || (p.x >= n->x && p.y < n->y))
+        return {{p.x, p.y + 2}, {p.x, p.y, p.x + w, p.y + h + 2}};
+    if (n->x < p.x && p.y >= n->y)
+        return {{p.x - w, p.y + 2}, {p.x - w, p.y, p.x, p.y + h + 2}};
+    // Above the point: to its left only when the neighbour lies to the right (straight
+    // above keeps the label on the right).
+    if (n->x < p.x || n->y >= p.y || n->x == p.x)
+        return {{p.x, p.y - h - 2}, {p.x, p.y - h - 2, p.x + w, p.y}};
+    return {{p.x - w, p.y - h - 2}, {p.x - w, p.y - h - 2, p.x, p.y}};
+}
+
+namespace {
+CLabelPlace Place(const CPointPosition& point, platform::DC* dc, const CDeviceMapping& view,
+                  const std::string& text, const CPointPosition* neighbour)
+{
+    const platform::Point p = DevicePoint(view, point.GetX(), point.GetY());
+    platform::Point n;
+    if (neighbour)
+        n = DevicePoint(view, neighbour->GetX(), neighbour->GetY());
+    const platform::Size extent = Extent(dc, text);
+    return PlaceLabel(p, neighbour ? &n : nullptr, extent.cx, extent.cy);
+}
+}  // namespace
+
+void DrawLabel(const CPointPosition& point, platform::DC& dc, const CDeviceMapping& view, const char* number,
+               const std::string* name, const CPointPosition* neighbour, platform::Rect* bounds)
+{
+    const std::string text = PointLabelText(point, number, name);
+    if (text.empty())
+        return;
+    const CLabelPlace place = Place(point, &dc, view, text, neighbour);
+    DrawTransparent(dc, place.at, text);
+    const platform::Size extent = Extent(&dc, text);
+    Widen(bounds, {place.at.x, place.at.y, place.at.x + extent.cx, place.at.y + extent.cy});
+}
+
+platform::Rect GetLabelRect(const CPointPosition& point, platform::DC* dc, const CDeviceMapping& view,
+                            const char* number, const std::string* name, const CPointPosition* neighbour)
+{
+    const std::string text = PointLabelText(point, number, name);
+    if (text.empty())
+        return {};
+    return Place(point, dc, view, text, neighbour).rect;
+}
+
+void DrawNameLabel(platform::DC& dc, const CDeviceMapping& view, double x, double y, const std::string& name)
+{
+    if (name.empty())
+        return;
+    const platform::Point p = DevicePoint(view, x, y);
+    DrawTransparent(dc, {p.x, p.y + 2}, Quoted(name));
+}
+
+platform::Rect GetNameLabelRect(platform::DC* dc, const CDeviceMapping& view, double x, double y,
+                                const std::string& name)
+{
+    if (name.empty())
+        return {};
+    const platform::Point p = DevicePoint(view, x, y);
+    const platform::Size extent = Extent(dc, Quoted(name));
+    return {p.x, p.y, p.x + extent.cx, p.y + extent.cy + 2};
+}

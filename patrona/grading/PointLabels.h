@@ -1,0 +1,44 @@
+#pragma once
+// Labels of graded points on the board and on output: the point's number, its name and
+// the grade rule it follows, next to its base position on the side of its next point's
+// placement rule, and the plain name label of a world point.
+//
+// The side: right and below with no neighbour, a neighbour on the point, or a neighbour
+// below and not to the right; left and below for a neighbour to the left and not below;
+// right and above for a neighbour to the right and not above; left and above for a
+// neighbour to the right and above. A neighbour straight above puts the label above and to
+// the right.
+
+#include <string>
+
+#include "platform/types.h"
+
+class CPointPosition;
+class CDeviceMapping;
+namespace platform {
+class DC;
+}
+
+// The text: the number, the name quoted ('A12',7), and with ShowModePiece bit 0x40000 the
+// rule link's description; empty when there is nothing to show.
+std::string PointLabelText(const CPointPosition& point, const char* number, const std::string* name);
+
+// Where the text goes (its top-left corner) and the device rectangle it covers, for a point
+// at device p, its neighbour at n (null: none) and a text of w by h pixels.
+struct CLabelPlace {
+    platform::Point at;
+    platform::Rect rect;
+};
+CLabelPlace PlaceLabel(platform::Point p, const platform::Point* n, int w, int h);
+
+// Drawn with a transparent background (the previous mode restored), in the device
+// context's colour and font; bounds (may be null) widens to take the label. GetLabelRect
+// answers the rectangle without drawing (empty for an empty label).
+void DrawLabel(const CPointPosition& point, platform::DC& dc, const CDeviceMapping& view, const char* number,
+               const std::string* name, const CPointPosition* neighbour, platform::Rect* bounds = nullptr);
+platform::Rect GetLabelRect(const CPointPosition& point, platform::DC* dc, const CDeviceMapping& view,
+                            const char* number, const std::string* name, const CPointPosition* neighbour);
+// The quoted name at a world point, 2 pixels below it.
+void DrawNameLabel(platform::DC& dc, const CDeviceMapping& view, double x, double y, const std::string& name);
+platform::Rect GetNameLabelRect(platform::DC* dc, const CDeviceMapping& view, double x, double y,
+                                const std::string& name);

@@ -1,0 +1,189 @@
+#include "patrona/internals/ButtonSpecial.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/PointLabels.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/DrawTarget.h"
+#include "platform/profile.h"
+
+CSpecialPlotHooks& SpecialPlotHooks()
+{
+    static CSpecialPlotHooks hooks;
+    return hooks;
+}
+
+void ResetSpecialPlotHooks() { SpecialPlotHooks() = CSpecialPlotHooks{}; }
+
+double DefaultButtonSize()
+{
+    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "");
+    const double size = value.empty() ? 0.0 : std::atof(value.c_str());
+    return size > 0.01 && size < 100.0 ? size : 0.5;
+}
+
+CspButton::CspButton(double x, double y, int code, CListNode* previous, const std::string& movieName,
+                     double size, int layer, const std::string& name)
+    : CspSizedPoint(previous, code, movieName, layer, name)
+{
+    point.SetSizeCount(1);
+    point.SetX(x);
+    point.SetY(y);
+    SetSize(size, false);
+}
+
+CspButton::CspButton(const CPointPosition* from, int code, CListNode* previous, double size, int layer,
+                     const std::string& name)
+    : CspSizedPoint(previous, code, "", layer, name)
+{
+    if (from)
+        point.CopyFrom(*from);
+    SetSize(size, false);
+}
+
+CspButton::CspButton(const CSpecialData& data) : CspSizedPoint(data)
+{
+    // A button's code travels as the record's real value.
+    SetAttributeCode(static_cast<int>(data.value5));
+    point.SetSizeCount(1);
+    SetSize(data.value6, false);
+}
+
+void CspButton::SetSize(double value, bool makeDefault)
+{
+    size = value < 0.0 ? 0.0 : value;
+    if (makeDefault && size > 0.001 && std::fabs(size - DefaultButtonSize()) > 0.001) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%9.4f", size);
+        platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", text);
+    }
+}
+
+double CspButton::GetDrawSize() const { return size > 0.001 ? size : DefaultButtonSize() / 2.0; }
+
+int CspButton::MarkStyle() const
+{
+    const int t = ModeDigit(1);
+    return t <= 3 ? t : 9;
+}
+
+bool CspButton::IsShown() const
+{
+    const uint32_t mode = Design().ShowModeInternal;
+    if (!(mode & 0x20))
+        return false;
+    return !((IsType1() && !(mode & 0x1000)) || (IsType0() && !(mode & 0x2000)) ||
+             (IsType2() && !(mode & 0x8000)) || (IsType3() && !(mode & 0x10000)) ||
+             (IsType9() && !(mode & 0x40000)));
+}
+
+CspButton::Mark CspButton::MarkAt(int s) const
+{
+    Mark mark;
+    mark.centre = PositionAt(s);
+    const int t = MarkStyle();
+    const double x = mark.centre.x, y = mark.centre.y;
+    if (t != 1)
+        mark.radius = GetDrawSize() / 2.0;
+    if (t != 0) {
+        const double h = GetDrawSize() * (t == 3 ? 0.75 : 0.5);
+        if (t != 9)
+            mark.strokes.push_back({{x - h, y}, {x + h, y}});
+        mark.strokes.push_back({{x, y - h}, {x, y + h}});
+    }
+    return mark;
+}
+
+void CspButton::DrawMark(CDrawTarget& target, int s) const
+{
+    const Mark mark = MarkAt(s);
+    if (mark.radius > 0.0)
+        target.EllipseWorld(mark.centre.x - mark.radius, mark.centre.y + mark.radius,
+                            mark.centre.x + mark.radius, mark.centre.y - mark.radius);
+    for (const auto& [from, to] : mark.strokes) {
+        target.MoveToWorld(from.x, from.y);
+        target.LineToWorld(to.x, to.y, 0);
+    }
+}
+
+void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int noLabel)
+{
+    CDrawSurface surface;
+    if (!IsShown() || StandsStillInNest(s, false, false) || !GetViewSurface(transform, surface))
+        return;
+    CDrawTarget target(surface.dc, *surface.view);
+    DrawMark(target, ClampSize(s));
+    const CDesignContext& design = Design();
+    if (noLabel || !surface.dc || s != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
+        return;
+    // The units digit as the number, the name under its display bit.
+    const int units = ModeDigit(0);
+    const std::string number = (design.ShowModeInternal & 0x100) && units > 0 ? std::to_string(units) : "";
+    const bool named = (design.ShowModeInternal & 0x2000000) != 0;
+    DrawLabel(point, *surface.dc, *surface.view, number.c_str(), named ? &GetName() : nullptr, nullptr);
+}
+
+void CspButton::DrawOutput(Celement*, platform::DC& dc, int s, int, int)
+{
+    if (!IsShown() || StandsStillInNest(s, false, false))
+        return;
+    if (PlottingInProgress) {
+        // The plot job drills instead of drawing.
+        const int t = MarkStyle();
+        const Cpoint_type p = PositionAt(s);
+        CallHook(SpecialPlotHooks().Drill, p.x, p.y, t == 3 ? 1 : 0, GetDrawSize() / 2.0,
+                 t == 0 || t == 2 || t == 3, t == 1 || t == 2 || t == 3);
+        return;
+    }
+    CDrawTarget target(&dc, BoardMapping());
+    DrawMark(target, ClampSize(s));
+}
+
+void CspButton::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
+{
+    // CAD export is not part of the program yet.
+}
+
+void CspButton::Save(FILE* file, int s, int secondSetSize, int)
+{
+    SaveRecordHead(file, SpecialDataButton, s, secondSetSize);
+    WriteDesignByte(8, file);
+    WriteDesignReal(GetCode(), file);
+    if (size > 0.001) {
+        WriteDesignByte(20, file);
+        WriteDesignReal(size, file);
+    }
+    WriteDesignByte(75, file);
+    point.SaveRuleNames(file);
+    SaveRecordTail(file);
+}
+
+int CspButton::IsEqual(const Cspecial_list* other, double dx, double dy) const
+{
+    const auto* o = dynamic_cast<const CspButton*>(other);
+    return o && IsEqualSinglePoint(other, dx, dy) && std::fabs(size - o->size) <= Design().Tolerance;
+}
+
+Cspecial_list* CspButton::Clone(int) const
+{
+    auto* copy = new CspButton(&point, GetCode(), nullptr, size, GetLayer(), GetName());
+    if (Design().KeepObjectIds)
+        copy->point.SetId(point.GetId());
+    return copy;
+}
+
+void CspButton::GetExtents(int s, double& x0, double& y0, double& x1, double& y1)
+{
+    SquareExtents(s, GetDrawSize() / 2.0 * (MarkStyle() == 3 ? 1.5 : 1.0), x0, y0, x1, y1);
+}
+
+double CspButton::DistanceTo(double x, double y, int s) const
+{
+    const Cpoint_type p = PositionAt(s);
+    return std::max(0.0, std::hypot(x - p.x, y - p.y) - GetDrawSize() * 0.5);
+}

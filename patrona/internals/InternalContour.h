@@ -1,0 +1,179 @@
+#pragma once
+// An internal contour: an open polyline or closed loop of graded contour points inside
+// a piece (an inner cut, a pocket, a drawn internal curve). Its points live in an
+// embedded Ccont, the container a piece is built on, so the contour services of the
+// piece model (paths per size, extents, notch placement) serve it unchanged.
+//
+// Point indices count from 0; the selection, range numbers and GetPointPosition count
+// from 1. Every change of a position, a flag or the point array drops the cached paths;
+// changes of positions and curve flags also re-place the notches.
+
+#include <span>
+#include <vector>
+
+#include "patrona/internals/SpecialList.h"
+#include "patrona/piece/Contour.h"
+
+class CContourPath;
+class CPointRuleNames;
+struct RigidTransform;
+
+class CspContour : public Cspecial_list {
+public:
+    // Copies of the points (notches and attached objects included), linked after previous.
+    CspContour(std::span<const CContourPoint* const> points, bool closed, CListNode* previous, int code,
+               int layer, const std::string& name);
+    // One new point per graded position, copying its grading.
+    CspContour(std::span<const CPointPosition* const> positions, bool closed, CListNode* previous, int code,
+               int layer, const std::string& name);
+    // One drawn path per size (path j is first-set size j); nonGrade[i] != 0 makes point i
+    // a non-grade point. Closed flag and point count from the first path.
+    CspContour(std::span<CContourPath* const> sizePaths, const int* nonGrade);
+    // The design reader's form: by record version, 74, 75 and 123 give point i its rule link,
+    // 75 and 123 its object id, 123 its name (entries beyond an array are skipped).
+    CspContour(const std::vector<const CPointRuleNames*>& ruleLinks, const std::vector<int>& pointIds,
+               const std::vector<std::string>& pointNames, std::span<CContourPath* const> sizePaths,
+               const int* nonGrade, int version, CListNode* previous, int code, const std::string& name);
+    // A copy, not linked; the movie name is not copied, the layer is -1 until
+    // CopyPointsFrom takes the source's.
+    CspContour(const CspContour& source);
+    ~CspContour() override;
+
+    int GetSpecialKind() const override { return SpecialKindContour; }
+    Ccont& Contour() { return contour; }
+    const Ccont& Contour() const { return contour; }
+
+    // ---- points (InternalContour.cpp) ---------------------------------------------------
+    void CopyPointsFrom(const CspContour& source);
+    CContourPoint* GetPointAt(int i) const { return contour.GetPointAt(i); }
+    int GetPointCount() const { return contour.GetPointCount(); }
+    int IsClosed() const { return contour.IsClosed(); }
+    void SetClosed(bool closed);
+    void GetPointXYAtSize(int i, int size, double* x, double* y, bool secondSet = false) const;
+    Cpoint_type GetPointAtSize(int i, int size) const;
+    void GetPointBaseXY(int i, double* x, double* y) const;
+    void SetPointBaseXY(int i, double x, double y);
+    // Moves point i in one size only; the other sizes keep their places.
+    void SetPointXYAtSize(int i, int size, double x, double y, bool secondSet, bool updateNotches);
+    void GetPointDelta(int i, int size, double* dx, double* dy) const;
+    void SetPointDelta(int i, int size, double dx, double dy);
+    // size -1: every size; BaseSizeIndex: the base size alone; another size: that size and
+    // every size beyond it away from the base.
+    void MovePointBy(int i, double dx, double dy, int size);
+    void SetCurvePoint(int i, bool curve);
+    void SetCurvePointChecked(int i, bool curve);
+    int IsCurvePoint(int i) const { return contour.GetPointAt(i)->IsCurvePoint(); }
+    void SetGradePoint(int i, bool grade);
+    int IsGradePoint(int i) const { return contour.GetPointAt(i)->IsGradePoint(); }
+    // flags[i] = 1 for every point that is not a grade point; returns the count.
+    int GetNonGradeFlags(std::vector<uint8_t>& flags) const;
+    // The point's position, name and notches copied to target; the number of notches.
+    int CopyPointTo(CContourPoint& target, int i) const;
+    void InvalidateCaches() { contour.InvalidatePaths(); }
+    // Re-places every notch of the contour at its stored distance in every size.
+    void UpdateContourNotches();
+
+    // Puts a point on the nearest segment at (x, y) (projected when project is set); the
+    // 1-based number of the new point, or of an existing point within the tolerance; 0
+    // without a size or a point.
+    int AddPointNear(double x, double y, bool project, bool grade, bool keepNotches);
+    void InsertPointAt(int index, CContourPoint* point);
+    void AddPoint(CContourPoint* point);
+    void DeletePoint(int i, bool keepEnds);
+    // first..last, both included (wrapping only on a closed contour); nothing when fewer
+    // than two points would remain.
+    void DeletePointRange(int first, int last);
+    // A copy of other's points from..to (wrapping) inserted at index at, forward or
+    // backward; the copies take the source ids with takeIds, else fresh ids.
+    void InsertPointsFrom(const CspContour* other, int at, bool forward, int from, int to, bool takeIds);
+    // Turns the points so that point index comes first (0 < index < count).
+    void StartAt(int index);
+    void ApplyTransform(const RigidTransform& t);
+    int CollectGradePositions(std::vector<CPointPosition*>& out, bool gradeOnly);
+    int CollectRuleLinks(std::vector<CPointRuleNames*>& out);
+    // Per point for the record: the non-grade flag, the rule link, the id and the name.
+    int CollectSaveArrays(std::vector<const CPointRuleNames*>& ruleLinks, std::vector<uint8_t>& nonGrade,
+                          std::vector<int>& ids, std::vector<const std::string*>& names) const;
+    // Layer sections turned between forward and backward form (used by the mirrors).
+    void FlipLayerSections();
+    void EqualizeGradeSteps(int axis, int pointNumber, int flag) override;
+
+    // ---- grading (InternalContourGrading.cpp) -----------------------------------------
+    // The non-grade points of the whole contour from the grade points around them.
+    void GradeIntermediatePoints();
+    void GradeAroundPoint(int i, bool noRedraw, bool updateNotches);
+    // The points between the grade points before and after point i, in every size.
+    void RegradeAroundPoint(int i, bool updateNotches);
+    void SwapSizeSets();
+
+    // ---- special operations -----------------------------------------------------------
+    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
+    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       int flag) override;
+    void CopySizeGrading(int target, int source) override;
+    void Flip(int vertical, int aboutOwnPosition, int unused, int size, int keepRuleLinks) override;
+    void Scale(double fx, double fy, int size) override;
+    int IsEqual(const Cspecial_list* other, double dx, double dy) const override;
+    void SetSizeCount(int count) override;
+    Cspecial_list* Clone(int flag) const override;
+    void AddSizes(int count) override;
+    void Mirror(int axis, double x, double y) override;
+    Cpoint_type GetPointPosition(Cpoint_type& out, int size, int pointNumber) const override;
+    // Another internal contour with as many points: its base positions become size `size`.
+    void CopyGradingFrom(const Cspecial_list& source, int size, int absolute) override;
+    // Another internal contour with as many points: its sizes are appended.
+    void CopyGradingFrom(const Cspecial_list& source) override;
+    void InsertSizes(int at, int count) override;
+    void Move(double dx, double dy, int size, int flag) override;
+    CContourPath* CreateOutline(int size) override;
+    void GetScreenRect(CViewTransform& transform, platform::Rect& rect, int size) override;
+    void GetCanvasRect(platform::Rect& rect, int size) override;
+    void GetExtents(int size, double& x0, double& y0, double& x1, double& y1) override;
+    void Rotate(double angle, double cx, double cy, int size, int a, int b, int c) override;
+    Cpoint_type HitTestPoint(Cpoint_type& out, int size, const Cpoint_type& point, int& pointNumber) override;
+    Cpoint_type GetAnchor(Cpoint_type& out, int size, int flag) const override;
+    void ReorderSizes(const std::vector<int>& map) override;
+    void PasteGrading(const CPointPosition& grading, int pasteX, int pasteY, int pointNumber) override;
+    void ReverseDirection() override;
+    int GetSizeCount() const override;
+    void Save(FILE* file, int size, int a, int b) override;
+    void SavePosition(FILE*) override {}
+    int LoadPosition(FILE*) override { return 0; }
+    void DeleteSize(int size) override;
+    double DistanceTo(double x, double y, int size) const override;
+    int IsGradable() const override { return 1; }
+    int CollectPositions(std::vector<CPointPosition*>& positions, int flag) override;
+    void ShiftPerSize(const double* dx, const double* dy, const double* dx2, const double* dy2) override;
+    void RotatePerSize(const double* angles, const double* angles2, const double* cx, const double* cy,
+                       const double* cx2, const double* cy2) override;
+
+    // The plane angle from one point to another; 0 when they nearly coincide.
+    static double Direction(const Cpoint_type& from, const Cpoint_type& to)
+    {
+        return myArctan2(to.y - from.y, to.x - from.x);
+    }
+
+    // The notch that notch picking selected on the selected point (null: none).
+    Cnotch* SelectedNotch = nullptr;
+
+private:
+    // The size a query reads: cut to the last size held (negative: the base size).
+    int ClampSize(int size) const;
+    // Linked after previous (when given), with the closed flag and no cached path.
+    void Begin(CListNode* previous, bool closed);
+    void AppendCopy(const CContourPoint& source);
+
+    Ccont contour;
+};
+
+// The points block of an internal contour's record (after its version Int): the contour at
+// the one size read, or null when the record is broken, holds fewer than two points, or
+// bends its segments into arcs (not read yet).
+CspContour* ReadInternalContourBody(FILE* file, int version);
+
+// The internal contours hung on a piece, in chain order (the model's hook, where
+// installed, answers instead).
+std::vector<CspContour*> InternalContoursOf(const Celement& piece);
+// Their containers, for the contour services of the piece model.
+std::vector<Ccont*> InternalContourContainers(Celement& piece);

@@ -1,0 +1,67 @@
+#pragma once
+// Drawing the internal objects of a piece on the board, on printers and plotters: one
+// special with its colour, selection cross and focus frame; whole chains with the filters
+// of the screen, of the colour passes by element type and of the plot passes; and the
+// plot tool of an element while plotting. The plot job and the colour settings are
+// reached through SpecialDrawHooks().
+
+#include <cstdint>
+#include <functional>
+
+class Celement;
+class Cspecial_list;
+class CViewTransform;
+namespace platform {
+class DC;
+}
+
+struct CSpecialDrawHooks {
+    // The main window's switch that colours internal elements by their type.
+    std::function<bool()> ColourByType;
+    // The colour of a piece at a size (0xBBGGRR).
+    std::function<uint32_t(Celement* piece, int size)> PieceColour;
+    // A printed piece report or a bitmap export is being drawn.
+    std::function<bool()> ReportOrBitmapOutput;
+    // The plot job: its tool-per-element setting, whether it drives a cutter, selecting its
+    // tool of a number (false when it has none) and the tool of a layer or a tool code.
+    std::function<bool()> ToolPerElement;
+    std::function<bool()> IsCutter;
+    std::function<bool(int toolNumber)> SelectToolByNumber;
+    std::function<void(int layer, int toolCode)> SelectTool;
+};
+CSpecialDrawHooks& SpecialDrawHooks();
+// Also sets NestNextSize back to -1.
+void ResetSpecialDrawHooks();
+// While output draws a nest of sizes: the next size of the nest (else -1). A point-like
+// special that stands still between the drawn size and that one is drawn once.
+int& NestNextSize();
+
+void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transform, int size, int mode);
+void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode);
+// Every special of the chain (size -1: the base size); base lines only at the base size
+// and not while plotting; type-9 elements not while plotting.
+void DrawSpecialsOnCanvas(Celement* piece, Cspecial_list* chain, CViewTransform& transform, int size,
+                          int mode);
+void DrawSpecialsOutput(Celement* piece, Cspecial_list* chain, platform::DC& dc, int size, int mode);
+// One colour pass (2 to 8): an element of type 1, 0, 6, 8, 2, 3 or 9 only in its own
+// pass (2 to 8 in that order), any other in every pass.
+void DrawSpecialsOfType(Celement* piece, Cspecial_list* chain, CViewTransform& transform, int pass, int size,
+                        int mode);
+void DrawSpecialsOfTypeOutput(Celement* piece, Cspecial_list* chain, platform::DC& dc, int pass, int size,
+                              int mode);
+// One plot pass: elements of that output pass, not of type 9, each with its plot tool.
+void DrawSpecialsOfPass(Celement* piece, int pass, Cspecial_list* chain, platform::DC& dc, int size, int mode,
+                        int toolNumber);
+void DrawChainAtSize(Cspecial_list* chain, Celement* piece, CViewTransform& transform, int size);
+int DrawAllSizesOutput(Cspecial_list& special, Celement* piece, platform::DC& dc);
+// The chain's first base line drawn as the grain symbol of a piece's rotation code; on
+// output while plotting with its plot tool first.
+void DrawBaseLineOnCanvas(Cspecial_list* chain, CViewTransform& transform, int rotationCode);
+void DrawBaseLineOutput(Cspecial_list* chain, platform::DC& dc, int rotationCode);
+// While plotting: the job's tool of the element (by number, or by layer and type code).
+void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int size);
+// Whether an element is drawn in a colour pass.
+bool IsInColourPass(const Cspecial_list& special, int pass);
+// The plot tool code of an element's type: 299 types 1 and 8, 290 type 6, 275 type 2,
+// 278 type 3, 260 others.
+int PlotToolCodeFor(const Cspecial_list& special);

@@ -1,0 +1,41 @@
+#pragma once
+// Internal objects moved or copied between pieces, the base line rebuilt from a piece's
+// grain line, and a reference grading taken off every internal object of a piece.
+
+class Celement;
+class Cspecial_list;
+class CPointPosition;
+class CContourPath;
+
+// Appends clones of the source chain after the target chain's last special (target may
+// be null); keepIds makes a clone keep the stored ids of an internal contour and its
+// points, of a button's point and of a base line's ends. The clones take the source's
+// movie name. Returns the first clone (null when none).
+Cspecial_list* CopySpecialChain(Cspecial_list* source, Cspecial_list* target, bool skipBaseLines,
+                                bool skipDimensions, bool keepIds);
+// As CopySpecialChain without base lines, except that an internal contour that meets an
+// internal contour of the target (closed ones sharing two points, open ones end to end)
+// is joined into it instead of being copied. Returns the first clone (null when none).
+Cspecial_list* MergeSpecialChain(Cspecial_list* source, Cspecial_list* target);
+// Joins an internal contour into the first internal contour of the piece that it meets;
+// false when it meets none (the piece then takes a copy).
+bool JoinInternalContourInto(Celement& piece, const Cspecial_list& contour);
+// The piece's side: clones of the chain appended to the piece's specials (joined into its
+// internal contours with join).
+Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines,
+                                  bool skipDimensions, bool keepIds, bool join = false);
+void CopySpecialToPiece(const Cspecial_list& special, Celement& piece);
+void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& source);
+// After a piece was cut in two along the cut path: the base line is copied to the second
+// piece, internal lines are split along the cut (a line wholly inside the second piece
+// moves there), and every other special whose anchor lies inside the second piece's base
+// contour moves there. Internal contours stay with the first piece (splitting them along
+// a cut is not part of the program yet).
+void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut);
+// A new ungraded base line from the piece's grain line (a zero-length grain line becomes
+// (0, 0)-(100, 0)), laid across the piece and fitted inside every size; the grain line
+// then follows the base line.
+void RebuildBaseLine(Celement& piece);
+// Takes the reference's steps off every graded position of the current piece's specials
+// (x and/or y), in every size but the base.
+void SubtractGradingFromSpecials(const CPointPosition& reference, bool xAxis, bool yAxis);

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/gdi.h"
+#include "platform/profile.h"
+
+namespace {
+
+class ButtonSpecial : public PatronaTest {
+protected:
+    static std::unique_ptr<CspButton> Make(int code, double size, const std::string& name = "")
+    {
+        return std::make_unique<CspButton>(2.0, 3.0, code, nullptr, "", size, -1, name);
+    }
+};
+
+TEST_F(ButtonSpecial, MarksByStyle)
+{
+    struct Case {
+        int code;
+        double size;
+        double radius;
+        size_t strokes;
+        double arm;
+        double extent;  // half side of the extents
+    } cases[] = {
+        {10020, 0.4, 0.2, 2, 0.2, 0.2},      // circle and cross
+        {10030, 0.4, 0.2, 2, 0.3, 0.3},      // circle and long cross, larger hit square
+        {10050, 0.4, 0.2, 1, 0.2, 0.2},      // drawn as style 9: circle and vertical stroke
+        {10010, 0.4, 0.0, 2, 0.2, 0.2},      // cross only
+        {10000, 0.0, 0.125, 0, 0.0, 0.125},  // no size: half the default diameter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto button = Make(c.code, c.size);
+        const CspButton::Mark mark = button->MarkAt(0);
+        EXPECT_DOUBLE_EQ(mark.radius, c.radius);
+        ASSERT_EQ(mark.strokes.size(), c.strokes);
+        if (!mark.strokes.empty()) {
+            const auto& vertical = mark.strokes.back();
+            EXPECT_NEAR(vertical.second.y - 3.0, c.arm, 1e-12);
+            EXPECT_DOUBLE_EQ(vertical.first.x, 2.0);
+        }
+        double x0, y0, x1, y1;
+        button->GetExtents(0, x0, y0, x1, y1);
+        EXPECT_NEAR(x1 - 2.0, c.extent, 1e-12);
+    }
+}
+
+TEST_F(ButtonSpecial, TheDisplayFilterReadsTheTensDigit)
+{
+    auto style5 = Make(10050, 0.4);  // its display depends only on the button bit
+    Design().ShowModeInternal = 0x20;
+    EXPECT_TRUE(style5->IsShown());
+    EXPECT_FALSE(Make(10020, 0.4)->IsShown());  // needs 0x8000 as well
+    Design().ShowModeInternal = 0x20 | 0x8000;
+    EXPECT_TRUE(Make(10020, 0.4)->IsShown());
+    Design().ShowModeInternal = 0x8000;
+    EXPECT_FALSE(Make(10020, 0.4)->IsShown());
+}
+
+TEST_F(ButtonSpecial, SizesAndTheDefault)
+{
+    auto button = Make(10020, 0.4);
+    button->SetSize(-1, false);
+    EXPECT_EQ(button->GetSize(), 0.0);
+    platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "1.0");
+    EXPECT_DOUBLE_EQ(button->GetDrawSize(), 0.5);
+    button->SetSize(1.0005, true);  // not a real change of the default
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", ""), "1.0");
+    button->SetSize(2.0, true);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", ""), "   2.0000");
+    EXPECT_DOUBLE_EQ(DefaultButtonSize(), 2.0);
+}
+
+TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
+{
+    platform::RecordingDC dc(200, 200);
+    CViewTransform view;
+    view.SetDeviceRect(0, 0, 200, 200);
+    view.SetWorldWindow(0, 0, 20, 20, 1);
+    view.SetDC(&dc, 1);
+    InstallBoardHooks();
+    auto button = Make(10020, 0.4);
+    button->Draw(nullptr, view, 0, 0, 0);
+    int ellipses = 0, lines = 0;
+    for (const auto& r : dc.Records()) {
+        ellipses += r.op == platform::RecordingDC::Op::Ellipse;
+        lines += r.op == platform::RecordingDC::Op::Line;
+    }
+    EXPECT_EQ(ellipses, 1);
+    EXPECT_EQ(lines, 2);
+    // At the base size the label shows the units digit and, under its bit, the name.
+    dc.Clear();
+    Design().ShowModeInternal |= 0x100 | 0x2000000;
+    Make(13025, 0.4, "B")->Draw(nullptr, view, Design().BaseSizeIndex, 0, 0);
+    ASSERT_FALSE(dc.Records().empty());
+    EXPECT_EQ(dc.Records().back().text, "'B',5");
+
+    // Its rectangle on the view covers the mark (10 pixels per cm).
+    platform::Rect rect;
+    button->GetScreenRect(view, rect, 0);
+    EXPECT_EQ(rect.left, 18);
+    EXPECT_EQ(rect.right, 22);
+    EXPECT_EQ(rect.top, 168);
+    EXPECT_EQ(rect.bottom, 172);
+
+    struct Drill {
+        double x, y, radius;
+        int tool;
+        bool circle, cross;
+    };
+    std::vector<Drill> drills;
+    SpecialPlotHooks().Drill = [&](double x, double y, int tool, double radius, bool circle, bool cross) {
+        drills.push_back({x, y, radius, tool, circle, cross});
+    };
+    PlottingInProgress = 1;
+    dc.Clear();
+    for (int code : {10000, 10010, 10020, 10030, 10090})
+        Make(code, 0.4)->DrawOutput(nullptr, dc, 0, 0, 0);
+    PlottingInProgress = 0;
+    EXPECT_TRUE(dc.Records().empty());
+    ASSERT_EQ(drills.size(), 5u);
+    const bool circles[] = {true, false, true, true, false}, crosses[] = {false, true, true, true, false};
+    for (size_t i = 0; i < drills.size(); ++i) {
+        EXPECT_EQ(drills[i].circle, circles[i]) << i;
+        EXPECT_EQ(drills[i].cross, crosses[i]) << i;
+        EXPECT_EQ(drills[i].tool, i == 3 ? 1 : 0) << i;
+        EXPECT_DOUBLE_EQ(drills[i].radius, 0.2);
+        EXPECT_DOUBLE_EQ(drills[i].x, 2.0);
+    }
+}
+
+// In a drawn nest of sizes a button that stands still until the next size is drawn once.
+TEST_F(ButtonSpecial, ANestOfSizesDrawsAStillButtonOnce)
+{
+    Design().SizeCount = 3;
+    auto button = Make(10000, 0.4);
+    button->AddSizes(2);
+    button->Position().SetDX(2, 1.0);  // size 2 moves away
+    platform::RecordingDC dc;
+    NestNextSize() = 1;
+    button->DrawOutput(nullptr, dc, 0, 0, 0);  // sizes 0 and 1 at the same place: skipped
+    EXPECT_TRUE(dc.Records().empty());
+    NestNextSize() = 2;
+    button->DrawOutput(nullptr, dc, 1, 0, 0);
+    EXPECT_EQ(dc.Records().size(), 1u);
+    NestNextSize() = -1;
+    button->DrawOutput(nullptr, dc, 0, 0, 0);
+    EXPECT_EQ(dc.Records().size(), 2u);
+}
+
+TEST_F(ButtonSpecial, RecordsReadBackWithTheirSizeAndCode)
+{
+    for (double size : {0.0, 0.8}) {
+        auto button = Make(13025, size, "B1");
+        TempDesignFile file;
+        SaveSpecialChain(button.get(), file.get(), 0, -1, 0);
+        std::rewind(file.get());
+        ASSERT_EQ(ReadDesignByte(file.get()), 13);
+        std::unique_ptr<Cspecial_list> back(ReadSpecial(file.get()));
+        auto* read = dynamic_cast<CspButton*>(back.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetCode(), 13025);
+        EXPECT_NEAR(read->GetSize(), size, 1e-6);  // reals travel as floats
+        EXPECT_EQ(read->GetName(), "B1");
+        EXPECT_TRUE(read->IsEqual(button.get(), 0, 0));
+    }
+}
+
+TEST_F(ButtonSpecial, MirroringTogglesTheNamesFlipSuffix)
+{
+    auto button = Make(10020, 0.4, "B1");
+    button->Mirror(0, 5.0, 0.0);
+    EXPECT_EQ(button->GetName(), "B1/fX");
+    EXPECT_DOUBLE_EQ(button->PositionAt(0).x, 8.0);
+    button->Mirror(0, 5.0, 0.0);
+    EXPECT_EQ(button->GetName(), "B1");
+    button->SetMovieName("m");
+    std::unique_ptr<Cspecial_list> copy(button->Clone(0));
+    EXPECT_EQ(copy->GetMovieName(), "");
+    button->Scale(-2.0, 3.0, 0);
+    EXPECT_DOUBLE_EQ(button->GetSize(), 0.8);
+    EXPECT_DOUBLE_EQ(button->DistanceTo(button->PositionAt(0).x + 1.0, button->PositionAt(0).y, 0), 0.6);
+}
+
+}  // namespace
