@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "misc/Versions.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
@@ -28,6 +30,7 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
+#include "patrona/edittools/DraftTool.h"
 
 void ResetPatronaState()
 {
@@ -49,6 +52,9 @@ void ResetPatronaState()
     ResetGradeProportionalState();
     ResetToolState();
     ResetGradingCommandHooks();
+    ResetToolDispatch();
+    ResetBoardState();
+    ResetDraftTool();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

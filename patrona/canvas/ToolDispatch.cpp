@@ -1,0 +1,216 @@
+#include "patrona/canvas/ToolDispatch.h"
+
+#include <cmath>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
+
+int& ToolState = ToolSubState;
+CContourPath* ToolPath = nullptr;
+int ToolPathPointCount = 0;
+Celement* ToolScratchPiece = nullptr;
+int DraftReentryGuard = 0;
+int CurrentPieceOnly = 0;
+platform::Point LastClickPoint;
+platform::Point BoardCursorPoint;
+int RememberedToolMode = ToolModeSelect;
+CSnapTargets SnapTargets;
+
+namespace {
+
+constexpr int VkEscape = 0x1B;
+constexpr int VkF3 = 0x72;
+constexpr int SelectStatusText = 28762;
+constexpr int UndoCommand = 8212;
+
+CToolHandlers& Handlers()
+{
+    static CToolHandlers handlers;
+    return handlers;
+}
+
+// Modes whose presses count without a current piece.
+bool WorksWithoutPiece(int mode)
+{
+    return mode == ToolModeDraft || mode == ToolModeZoomIn || mode == ToolModeSelectInternalRect ||
+           mode == ToolModePlaceTemplate;
+}
+
+}  // namespace
+
+CToolHandlers& ToolHandlers() { return Handlers(); }
+
+void SetSnapTargets(int points, int notches, int internals, int free)
+{
+    SnapTargets = {points, notches, internals, free};
+}
+
+void SetStatusPaneTextId(int id) { CallHook(Handlers().statusText, id); }
+
+void SetCursorToBoardPoint(int x, int y)
+{
+    BoardCursorPoint = {x, y};
+    CallHook(Handlers().setCursor, x, y);
+}
+
+int PickPieceAt(int x, int y, int excludeTemplate)
+{
+    if (Handlers().pickPieceAt)
+        return Handlers().pickPieceAt(x, y, excludeTemplate);
+    CPieceArray* array = Design().PieceArray.get();
+    if (!array)
+        return -1;
+    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double scale = std::fabs(ViewTransform.GetXScale());
+    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
+    const double margin = scale > 0.0 ? pixels / scale : 0.0;
+    auto hit = [&](int index) {
+        Celement* piece = array->GetAt(index);
+        if (!piece || !piece->IsOnBoard() || (excludeTemplate && piece->IsTemplate()))
+            return false;
+        if (CurrentPieceOnly && index != GetCurrentPieceIndex())
+            return false;
+        CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex);
+        return path && path->ContainsPoint(wx, wy, 0.0, margin) != 0;
+    };
+    const int current = GetCurrentPieceIndex();
+    if (current >= 0 && hit(current))
+        return current;
+    for (int i = 0; i < array->GetSize(); ++i)
+        if (i != current && hit(i))
+            return i;
+    return -1;
+}
+
+void ToolDispatch(unsigned flags, int x, int y, int finish)
+{
+    if (!GetCurrentPiece() && !WorksWithoutPiece(ToolMode))
+        return;
+    if (finish && Handlers().finishClick && Handlers().finishClick(flags, x, y, 1))
+        return;
+    if (ToolMode >= 1 && ToolMode <= ToolModeCount) {
+        auto& handler = Handlers().click[ToolMode];
+        if (ToolMode == ToolModeDraft) {
+            // The draft handler pumps messages in its sheets: a press meanwhile is dropped.
+            if (!DraftReentryGuard && handler) {
+                DraftReentryGuard = 1;
+                handler(flags, x, y, finish);
+                DraftReentryGuard = 0;
+            }
+        } else if (handler) {
+            handler(flags, x, y, finish);
+        }
+    }
+    LastClickPoint = {x, y};
+    SetSnapTargets(1, 1, 1, 1);
+}
+
+void SetToolMode(int mode)
+{
+    ToolMode = mode;
+    RememberedToolMode = mode;
+    ToolState = 0;
+}
+
+void SetToolModeTemporary(int mode)
+{
+    ToolMode = mode;
+    ToolState = 0;
+}
+
+void RestoreToolMode()
+{
+    ToolMode = RememberedToolMode;
+    SetCursorToBoardPoint(BoardCursorPoint.x, BoardCursorPoint.y);
+    delete ToolScratchPiece;
+    ToolScratchPiece = nullptr;
+}
+
+void ClearToolPreview(int keepScreen)
+{
+    double box[4] = {0, 0, 0, 0};
+    bool area = false;
+    if (ToolPath) {
+        if (!keepScreen) {
+            ToolPath->GetBounds(box[0], box[1], box[2], box[3]);
+            area = true;
+        }
+        delete ToolPath;
+        ToolPath = nullptr;
+    }
+    ToolPathPointCount = 0;
+    delete ToolScratchPiece;
+    ToolScratchPiece = nullptr;
+    if (area && BoardWindow) {
+        int l = ViewTransform.WorldToDeviceX(box[0]), r = ViewTransform.WorldToDeviceX(box[2]);
+        int t = ViewTransform.WorldToDeviceY(box[3]), b = ViewTransform.WorldToDeviceY(box[1]);
+        if (l > r)
+            std::swap(l, r);
+        if (t > b)
+            std::swap(t, b);
+        const platform::Rect rect{l - 7, t - 7, r + 7, b + 7};
+        BoardWindow->InvalidateRect(&rect, false);
+    }
+}
+
+void CancelToolStep()
+{
+    ClearToolPreview(0);
+    ToolState = 0;
+    // An abandoned step that already changed the piece is closed and undone at once.
+    CUndoManager* undo = GetUndoManager();
+    if (GetCurrentPiece() && undo && undo->IsStepOpen()) {
+        RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+        if (undo->EndStepIfOpen())
+            CallHook(Handlers().mainCommand, UndoCommand);
+    }
+}
+
+void ResetToSelectTool()
+{
+    if (ToolState != 0)
+        CancelToolStep();
+    SetSnapTargets(1, 1, 1, 1);
+    SetToolMode(ToolModeSelect);
+    SetStatusPaneTextId(SelectStatusText);
+}
+
+int ToolKeyDown(int vk)
+{
+    if (vk == VkEscape) {
+        CancelToolStep();
+        platform::Window::ReleaseCapture();
+        RestoreToolMode();
+        if (Celement* piece = GetCurrentPiece())
+            piece->Recalc(-1, 1, 0);
+        return 1;
+    }
+    if (ToolState == 0 && vk == VkF3) {
+        CurrentPieceOnly = GetCurrentPiece() ? !CurrentPieceOnly : 0;
+        return 1;
+    }
+    if ((ToolState == 9 || ToolState == 23 || ToolState == 29) && Handlers().polylineKey)
+        return Handlers().polylineKey(vk);
+    return 0;
+}
+
+void ResetToolDispatch()
+{
+    delete ToolPath;
+    ToolPath = nullptr;
+    delete ToolScratchPiece;
+    ToolScratchPiece = nullptr;
+    ToolPathPointCount = 0;
+    DraftReentryGuard = 0;
+    CurrentPieceOnly = 0;
+    LastClickPoint = {};
+    BoardCursorPoint = {};
+    RememberedToolMode = ToolModeSelect;
+    SnapTargets = {};
+    Handlers() = CToolHandlers{};
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The tool state every tool shares and the dispatcher that hands each press on the board
+// to the tool of the current mode. The tools themselves live above the board (edittools
+// and later folders) and register their handlers in ToolHandlers().
+
+#include <functional>
+
+#include "patrona/piece/ToolState.h"
+#include "platform/types.h"
+
+class CContourPath;
+class Celement;
+
+// Tool modes (the values of ToolMode) that the board itself knows by name.
+enum ToolModeId : int {
+    ToolModeSelect = 1,
+    ToolModeZoomIn = 2,
+    ToolModeAddPoint = 9,
+    ToolModeMovePiece = 12,
+    ToolModeDraft = 13,
+    ToolModeRotateSegment = 21,
+    ToolModePlaceTemplate = 39,
+    ToolModeDragGuide = 40,
+    ToolModeSelectInternalRect = 41,
+    ToolModeCount = 47,
+};
+
+// The step of the current tool; 0 idle (one variable with the model's ToolSubState).
+extern int& ToolState;
+// The rubber-band path of the current tool (owned), null when none.
+extern CContourPath* ToolPath;
+// Fixed points of ToolPath in the polyline steps; one floating point follows them.
+extern int ToolPathPointCount;
+// The draft tool's piece that collects its points (owned), null when none.
+extern Celement* ToolScratchPiece;
+// Set while the draft handler runs; a press arriving meanwhile is dropped.
+extern int DraftReentryGuard;
+// Picking and snapping consider the current piece only.
+extern int CurrentPieceOnly;
+// Where the last dispatched event ended (board client pixels).
+extern platform::Point LastClickPoint;
+// The mode to return to after a temporary one.
+extern int RememberedToolMode;
+// The four snap targets (points, notches, internal objects, free).
+struct CSnapTargets {
+    int points = 1, notches = 1, internals = 1, free = 1;
+};
+extern CSnapTargets SnapTargets;
+void SetSnapTargets(int points, int notches, int internals, int free);
+
+// What the tools and later subsystems plug into the dispatcher.
+struct CToolHandlers {
+    // The press handler of each mode (index = mode); finish is 1 for the right double click.
+    std::function<void(unsigned flags, int x, int y, int finish)> click[ToolModeCount + 1];
+    // Offered every finish event first; non-zero when it used the event.
+    std::function<int(unsigned flags, int x, int y, int kind)> finishClick;
+    // Keys of the polyline steps (9, 23, 29); 1 when used.
+    std::function<int(int vk)> polylineKey;
+    // The piece under a board point, or -1 (default: the first piece on the board whose
+    // world bounds hold the point).
+    std::function<int(int x, int y, int excludeTemplate)> pickPieceAt;
+    // The status text of pane 1, by string id.
+    std::function<void(int id)> statusText;
+    // The main window's commands (8212 undo after an abandoned step, 178 select tool).
+    std::function<void(int id)> mainCommand;
+    // Moves the mouse cursor to a board point (default: remembered in BoardCursorPoint).
+    std::function<void(int x, int y)> setCursor;
+};
+CToolHandlers& ToolHandlers();
+// Where SetCursorToBoardPoint last put the cursor.
+extern platform::Point BoardCursorPoint;
+
+void ToolDispatch(unsigned flags, int x, int y, int finish);
+void SetToolMode(int mode);
+void SetToolModeTemporary(int mode);
+void RestoreToolMode();
+void ResetToSelectTool();
+void CancelToolStep();
+void ClearToolPreview(int keepScreen);
+int ToolKeyDown(int vk);
+void SetCursorToBoardPoint(int x, int y);
+int PickPieceAt(int x, int y, int excludeTemplate);
+void SetStatusPaneTextId(int id);
+
+// Back to the start: Select mode, no step, no live objects, no handlers.
+void ResetToolDispatch();
