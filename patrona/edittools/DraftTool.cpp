@@ -368,9 +368,7 @@ int PolylineToolKey(int vk)
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(ToolPath->GetX(ToolPathPointCount)),
                               ViewTransform.WorldToDeviceY(ToolPath->GetY(ToolPathPointCount)));
         if (ToolScratchPiece && ToolScratchPiece->GetPointCount() > 0) {
-            CContourPoint* last = ToolScratchPiece->GetLastPoint();
-            ToolScratchPiece->RemovePoint(last, 0, 0, 0);
-            delete last;
+            ToolScratchPiece->RemovePoint(ToolScratchPiece->GetLastPoint(), 0, 0, 0);
         }
     }
     return 1;
