@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPath.h"
@@ -175,6 +176,7 @@ void ResetToSelectTool()
 {
     if (ToolState != 0)
         CancelToolStep();
+    SetActiveToolButton(0);
     SetSnapTargets(1, 1, 1, 1);
     SetToolMode(ToolModeSelect);
     SetStatusPaneTextId(SelectStatusText);

@@ -65,6 +65,9 @@ struct CToolHandlers {
     std::function<void(int id)> mainCommand;
     // Moves the mouse cursor to a board point (default: remembered in BoardCursorPoint).
     std::function<void(int x, int y)> setCursor;
+    // The Select command sends the draft tool's target choice back to "the piece under
+    // the first click".
+    std::function<void()> resetDraftTarget;
 };
 CToolHandlers& ToolHandlers();
 // Where SetCursorToBoardPoint last put the cursor.

@@ -414,6 +414,7 @@ void InstallDraftTool()
     handlers.click[ToolModeDraft] = [](unsigned flags, int x, int y, int) { DraftToolClick(flags, x, y); };
     handlers.finishClick = ToolFinishClick;
     handlers.polylineKey = PolylineToolKey;
+    handlers.resetDraftTarget = [] { DraftTargetMode = 0; };
 }
 
 void ResetDraftTool()

@@ -5,6 +5,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignReadWrite.h"
@@ -55,6 +56,7 @@ void ResetPatronaState()
     ResetToolDispatch();
     ResetBoardState();
     ResetDraftTool();
+    ResetToolCommands();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
