@@ -194,3 +194,34 @@ TEST_F(BoardTest, PrintsOnePdfPagePerPageOfTheLayout)
 }
 
 }  // namespace
+
+namespace {
+
+// Without a screen: what the board's drawing hands the device.
+class BoardDrawingTest : public PatronaTest {};
+
+TEST_F(BoardDrawingTest, PiecesFarOutsideTheViewCostNoDeviceCall)
+{
+    struct Case {
+        const char* name;
+        double x0, y0;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", 10, 10, true},     {"far right", 5000, 10, false}, {"far left", -5000, 10, false},
+        {"far above", 10, 9000, false}, {"far below", 10, -9000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        AddBoxPiece(c.x0, c.y0, c.x0 + 20, c.y0 + 10);
+        ViewTransform.SetDeviceRect(20, 20, 380, 280);
+        ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
+        platform::RecordingDC dc(400, 300);
+        ViewTransform.SetDC(&dc, 1);
+        DrawBoardContents(ViewTransform);
+        EXPECT_EQ(dc.Records().empty(), !c.drawn) << dc.Records().size();
+    }
+}
+
+}  // namespace
