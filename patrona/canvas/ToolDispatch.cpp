@@ -53,6 +53,12 @@ void SetSnapTargets(int points, int notches, int internals, int free)
 
 void SetStatusPaneTextId(int id) { CallHook(Handlers().statusText, id); }
 
+int AskQuestion(int stringId, int unanswered)
+{
+    platform::Window::ReleaseCapture();
+    return Handlers().question ? Handlers().question(stringId) : unanswered;
+}
+
 void SetCursorToBoardPoint(int x, int y)
 {
     BoardCursorPoint = {x, y};

@@ -68,6 +68,9 @@ struct CToolHandlers {
     // The Select command sends the draft tool's target choice back to "the piece under
     // the first click".
     std::function<void()> resetDraftTarget;
+    // The tools' questions (message boxes captioned with the program's title) by string
+    // id: IDYES 6, IDNO 7, IDCANCEL 2.
+    std::function<int(int stringId)> question;
 };
 CToolHandlers& ToolHandlers();
 // Where SetCursorToBoardPoint last put the cursor.
@@ -84,6 +87,8 @@ int ToolKeyDown(int vk);
 void SetCursorToBoardPoint(int x, int y);
 int PickPieceAt(int x, int y, int excludeTemplate);
 void SetStatusPaneTextId(int id);
+// A tool's question by string id; `unanswered` while nobody can ask it.
+int AskQuestion(int stringId, int unanswered);
 
 // Back to the start: Select mode, no step, no live objects, no handlers.
 void ResetToolDispatch();

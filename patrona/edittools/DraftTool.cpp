@@ -83,7 +83,7 @@ void AddScratchPoint(double x, double y, bool curve, bool first, const CPointPos
     ToolScratchPiece->AppendPointCopy(point, 0);
 }
 
-int Ask(int stringId) { return Hooks().Ask ? Hooks().Ask(stringId) : IdYes; }
+int Ask(int stringId) { return AskQuestion(stringId, IdYes); }
 
 // Ends the draft without a trace: no piece, no path, no undo step.
 void DiscardDraft()

@@ -32,8 +32,6 @@ struct CDraftHooks {
     // Adds the drafted polyline as an internal contour of the piece (points with their
     // grading in `points`); false when nothing was added.
     std::function<bool(Celement& piece, Celement& points, int closed)> AddInternalContour;
-    // A Yes (6) / No (7) / Cancel (2) question by string id.
-    std::function<int(int stringId)> Ask;
     // The draft-point connection dialog: 1 connect, 2 do not, 3 cancel.
     std::function<int()> ConnectionDialog;
 };

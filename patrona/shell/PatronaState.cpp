@@ -31,6 +31,7 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
+#include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 
 void ResetPatronaState()
@@ -57,6 +58,7 @@ void ResetPatronaState()
     ResetBoardState();
     ResetDraftTool();
     ResetToolCommands();
+    ResetAddPointTool();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -76,7 +76,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     CursorLock.vertical = 1;
     BoardHooks().Clock = [&] { return ++calls; };
     DraftTargetMode = 2;
-    DraftHooks().Ask = [&](int) { return ++calls; };
+    DraftHooks().ConnectionDialog = [&] { return ++calls; };
     BinaryDigits = 2;
     LengthUnits().linear = 3;
     ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);
@@ -145,7 +145,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(CursorLock.vertical, 0);
     EXPECT_FALSE(BoardHooks().Clock);
     EXPECT_EQ(DraftTargetMode, 0);
-    EXPECT_FALSE(DraftHooks().Ask);
+    EXPECT_FALSE(DraftHooks().ConnectionDialog);
 
     EXPECT_EQ(Design().SizeCount, 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);

@@ -62,7 +62,7 @@ protected:
                 return std::make_unique<AddedPieceOp>(index);
             return nullptr;
         };
-        DraftHooks().Ask = [this](int) {
+        ToolHandlers().question = [this](int) {
             ++m_questions;
             return m_answer;
         };
