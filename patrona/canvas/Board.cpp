@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
@@ -283,18 +284,12 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     case MouseEvent::MDown:
         ResetToSelectTool();
         break;
+    case MouseEvent::LUp:
+        BoardMouseUp(flags, e.pt.x, e.pt.y);
+        break;
     case MouseEvent::Move:
-        if (ToolState == 9 && ToolPath && !DraftReentryGuard) {
-            // The floating point of a polyline follows the mouse.
-            DraftReentryGuard = 1;
-            int x = e.pt.x, y = e.pt.y;
-            if (CursorLock.vertical)
-                x = CursorLock.deviceX;
-            if (CursorLock.horizontal)
-                y = CursorLock.deviceY;
-            ToolPath->MovePointDevice(x, y, ToolPathPointCount, 0);
-            DraftReentryGuard = 0;
-        }
+        m_cursor = e.pt;
+        BoardMouseMove(flags, e.pt.x, e.pt.y);
         break;
     default: break;
     }
@@ -324,6 +319,25 @@ void CBoard::OnKey(const platform::KeyEvent& e)
             CursorLock.vertical = 0;
             CursorLock.horizontal = 0;
             return;
+        case 'V':
+        case 'H': {
+            // At the cursor, or at the last fixed point of a polyline under way.
+            platform::Point at = m_cursor;
+            if (ToolPath && ToolPath->GetEndIndex() >= 1) {
+                const int last = ToolPath->GetEndIndex() - 1;
+                at = {ViewTransform.WorldToDeviceX(ToolPath->GetX(last)),
+                      ViewTransform.WorldToDeviceY(ToolPath->GetY(last))};
+            }
+            const bool vertical = e.vk == 'V';
+            CursorLock.vertical = vertical;
+            CursorLock.horizontal = !vertical;
+            CursorLock.deviceX = at.x;
+            CursorLock.worldX = ViewTransform.DeviceToWorldX(at.x);
+            CursorLock.deviceY = at.y;
+            CursorLock.worldY = ViewTransform.DeviceToWorldY(at.y);
+            BoardMouseMove(0, m_cursor.x, m_cursor.y);
+            return;
+        }
         default: break;
         }
     }

@@ -123,6 +123,7 @@ private:
     platform::Point m_lastRightPt;
     int m_lastRightDblTime = -100000;
     platform::Point m_lastRightUpPt;
+    platform::Point m_cursor;  // where the mouse last moved
 };
 
 // Back to no board state (extents, locks, request, hooks).

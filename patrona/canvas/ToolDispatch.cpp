@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -98,6 +99,9 @@ void ToolDispatch(unsigned flags, int x, int y, int finish)
 {
     if (!GetCurrentPiece() && !WorksWithoutPiece(ToolMode))
         return;
+    // A press that is not part of a drag starts the relative readout afresh.
+    if (CoordinateWindow && platform::Window::GetCapture() != BoardWindow)
+        CoordinateWindow->ClearRelative();
     if (finish && Handlers().finishClick && Handlers().finishClick(flags, x, y, 1))
         return;
     if (ToolMode >= 1 && ToolMode <= ToolModeCount) {

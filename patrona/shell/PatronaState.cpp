@@ -5,6 +5,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -59,6 +60,7 @@ void ResetPatronaState()
     ResetDraftTool();
     ResetToolCommands();
     ResetAddPointTool();
+    ResetBoardMouse();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

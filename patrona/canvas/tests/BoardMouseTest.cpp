@@ -1,0 +1,123 @@
+// The board's mouse-move step: cursor locks, the readout of the coordinate window and
+// the rubber band of a polyline step.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using platform::MouseEvent;
+
+class BoardMouseTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        InstallBoardHooks();
+        board = std::make_unique<CBoard>();
+        ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+    }
+    void TearDown() override
+    {
+        platform::Window::ReleaseCapture();
+        board.reset();
+        PatronaTest::TearDown();
+    }
+    void Mouse(MouseEvent::Kind kind, int x, int y, unsigned flags = 0)
+    {
+        MouseEvent e;
+        e.kind = kind;
+        e.pt = {x, y};
+        e.flags = flags;
+        board->OnMouse(e);
+    }
+    void Key(int vk, unsigned flags)
+    {
+        platform::KeyEvent e;
+        e.vk = vk;
+        e.flags = flags;
+        board->OnKey(e);
+    }
+    std::string Field(int id) const { return CoordinateWindow->GetDlgItemText(id); }
+    std::unique_ptr<CBoard> board;
+};
+
+TEST_F(BoardMouseTest, ALockedCursorStaysOnItsLine)
+{
+    // A polyline step under way: its floating point follows the locked cursor.
+    ToolState = 9;
+    StartToolPathAt(60, 60);
+    ToolPathPointCount = 1;
+    Mouse(MouseEvent::Move, 100, 70);
+    Key('V', platform::MK_SHIFT);  // at the last fixed point's x
+    EXPECT_EQ(CursorLock.vertical, 1);
+    EXPECT_EQ(CursorLock.deviceX, 60);
+    CursorLock.deviceX = 100;
+    Mouse(MouseEvent::Move, 130, 40);
+    EXPECT_EQ(BoardCursorPoint, (platform::Point{100, 40}));
+    int x = 0, y = 0;
+    ToolPath->GetDevicePoint(x, y, 1);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 40);
+    Key('U', platform::MK_SHIFT);
+    Mouse(MouseEvent::Move, 130, 40);
+    ToolPath->GetDevicePoint(x, y, 1);
+    EXPECT_EQ(x, 130);
+    ToolState = 0;
+}
+
+TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMouse)
+{
+    ToggleCoordinateWindow(nullptr);
+    ASSERT_NE(CoordinateWindow, nullptr);
+    LastClickPoint = {100, 100};
+    board->SetCapture();
+    struct Case {
+        int x, y;
+        const char* angle;
+    };
+    for (const Case& c : {Case{100, 140, "  270.00"}, Case{150, 100, "  0.00"}, Case{100, 60, "  90.00"}}) {
+        Mouse(MouseEvent::Move, c.x, c.y);
+        EXPECT_EQ(Field(CCoordinateDlg::IdAngle), c.angle);
+    }
+    EXPECT_EQ(Field(CCoordinateDlg::IdDistance), FormatLength(20.0));  // 40 pixels at 2 a cm
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(ViewTransform.DeviceToWorldX(100)));
+    // A tool's own values stay for two moves.
+    CoordinateSkipCount = 2;
+    const std::string x = Field(CCoordinateDlg::IdX);
+    Mouse(MouseEvent::Move, 30, 30);
+    Mouse(MouseEvent::Move, 40, 30);
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), x);
+    Mouse(MouseEvent::Move, 50, 30);
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(ViewTransform.DeviceToWorldX(50)));
+    // A press without the capture on the board clears the relative fields.
+    platform::Window::ReleaseCapture();
+    SetToolMode(ToolModeDraft);
+    Mouse(MouseEvent::LDown, 50, 30, platform::MK_LBUTTON);
+    EXPECT_EQ(Field(CCoordinateDlg::IdAngle), "");
+    EXPECT_EQ(Field(CCoordinateDlg::IdDistance), "");
+    ToggleCoordinateWindow(nullptr);
+    EXPECT_EQ(CoordinateWindow, nullptr);
+}
+
+TEST_F(BoardMouseTest, ReleasesGoToTheStepsOwnHandlerAndMoveTheLastClick)
+{
+    int releases = 0;
+    BoardMouseHooks().release[2] = [&](unsigned, int x, int) { releases += x; };
+    ToolState = 2;
+    Mouse(MouseEvent::LUp, 33, 44);
+    EXPECT_EQ(releases, 33);
+    EXPECT_EQ(LastClickPoint, (platform::Point{33, 44}));
+    ToolState = 0;
+}
+
+}  // namespace
