@@ -8,6 +8,7 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
@@ -61,6 +62,7 @@ void ResetPatronaState()
     ResetToolCommands();
     ResetAddPointTool();
     ResetBoardMouse();
+    ResetTraceSource();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
