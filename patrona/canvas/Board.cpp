@@ -7,6 +7,8 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
@@ -23,8 +25,29 @@ constexpr int DoubleClickMs = 600;
 // Half the system double-click rectangle.
 constexpr int DoubleClickHalfWidth = 2;
 constexpr int DoubleClickHalfHeight = 2;
+constexpr int VkTab = 0x09;
+constexpr int VkReturn = 0x0D;
 constexpr int VkShift = 0x10;
+constexpr int VkEscape = 0x1B;
+constexpr int VkSpace = 0x20;
+constexpr int VkPrior = 0x21;
+constexpr int VkNext = 0x22;
 constexpr int VkEnd = 0x23;
+constexpr int VkHome = 0x24;
+constexpr int VkLeft = 0x25;
+constexpr int VkUp = 0x26;
+constexpr int VkRight = 0x27;
+constexpr int VkDown = 0x28;
+constexpr int VkInsert = 0x2D;
+constexpr int VkDelete = 0x2E;
+constexpr int VkF2 = 0x71;
+constexpr int VkF3 = 0x72;
+constexpr int VkF4 = 0x73;
+constexpr int VkF7 = 0x76;
+constexpr int VkF9 = 0x78;
+constexpr int IdYes = 6, IdCancel = 2;
+constexpr uint32_t AllPointsShown = 0x800000;
+constexpr uint32_t PointsShown = 0x800000 | 0x1000000;
 constexpr int ScrollStep = 100;
 
 CBoardHooks& Hooks()
@@ -263,8 +286,11 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     case MouseEvent::LDown:
     case MouseEvent::LDblClk:
         // The board keeps its own double-click test: the platform's may differ.
-        if (IsDoubleClick(m_lastLeftTime, m_lastLeftPt, e.pt, Now()))
-            break;  // a double click: the editor of what is selected comes with the board keys
+        if (IsDoubleClick(m_lastLeftTime, m_lastLeftPt, e.pt, Now())) {
+            if (ToolMode == ToolModeSelect && ToolState == 0)
+                DoubleClickEdit(e.pt.x, e.pt.y, 1);
+            break;
+        }
         ToolDispatch(flags, e.pt.x, e.pt.y, 0);
         CursorLock.vertical = 0;
         CursorLock.horizontal = 0;
@@ -341,11 +367,186 @@ void CBoard::OnKey(const platform::KeyEvent& e)
         default: break;
         }
     }
-    if (e.vk == VkEnd) {
-        ResetToSelectTool();
+    const bool ctrl = e.flags & platform::MK_CONTROL;
+    // The keys the main window's accelerators give the tools first.
+    switch (e.vk) {
+    case VkEscape:
+    case VkF2:
+    case VkF3:
+    case VkF4:
+    case VkF7:
+    case VkSpace:
+        ToolKeyDown(e.vk);
+        return;
+    case VkDelete:
+        if (ToolKeyDown(e.vk))
+            return;
+        break;
+    default: break;
+    }
+    if ((ctrl && (e.vk == 'C' || e.vk == VkInsert))) {
+        SendToParent(8214);
         return;
     }
-    ToolKeyDown(e.vk);
+    if ((shift && e.vk == VkInsert) || (ctrl && e.vk == 'V')) {
+        SendToParent(8215);
+        return;
+    }
+    switch (e.vk) {
+    case VkTab:
+        if (ctrl && ActivatePieceUnderCursor())
+            break;
+        if (ToolMode == 35 || ToolState == 0)
+            SendToParent(shift ? 234 : 233);
+        break;
+    case VkReturn: DoubleClickEdit(-1, -1, 0); break;
+    case VkPrior: SelectNeighbourPiece(1); break;
+    case VkNext: SelectNeighbourPiece(0); break;
+    case VkLeft: StepSelection(1, 1); break;
+    case VkUp: StepSelection(1, 0); break;
+    case VkRight: StepSelection(0, 1); break;
+    case VkDown: StepSelection(0, 0); break;
+    case VkEnd: ResetToSelectTool(); break;
+    case VkHome: SendToParent(255); break;
+    case VkDelete: SendToParent(8219); break;
+    case VkF9: ShowOnlyCurrentPiece(); break;
+    default: break;
+    }
+}
+
+void CBoard::SendToParent(int id)
+{
+    if (Hooks().Command)
+        Hooks().Command(id);
+    else if (GetParent())
+        GetParent()->SendCommand(id);
+}
+
+int CBoard::ActivatePieceUnderCursor()
+{
+    const int index = PickPieceAt(m_cursor.x, m_cursor.y, 0);
+    if (index < 0 || index == GetCurrentPieceIndex())
+        return 0;
+    if (ModelHooks().ActivatePiece)
+        ModelHooks().ActivatePiece(index);
+    else
+        SetCurrentPieceIndex(index);
+    CallHook(ModelHooks().UpdatePiecesBar);
+    Invalidate(false);
+    return 1;
+}
+
+void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return;
+    ToolKeyDown(VkEscape);
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        if (piece->GetPointAt(i)->IsSelected()) {
+            SendToParent(8684);  // the point editor
+            return;
+        }
+    }
+    // A double click on the current piece, or Enter, opens the piece dialog.
+    const bool onPiece = fromMouse && PickPieceAt(x, y, 0) == GetCurrentPieceIndex();
+    if (!fromMouse || onPiece)
+        SendToParent(8223);
+    else
+        CallHook(Hooks().Beep);
+}
+
+void SelectNeighbourPiece(int backward)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    const int start = GetCurrentPieceIndex();
+    const int n = array ? array->GetSize() : 0;
+    if (start < 0 || n < 2)
+        return;
+    for (int i = (start + (backward ? n - 1 : 1)) % n; i != start; i = (i + (backward ? n - 1 : 1)) % n) {
+        Celement* piece = array->GetAt(i);
+        if (piece && piece->IsOnBoard()) {
+            if (ModelHooks().ActivatePiece)
+                ModelHooks().ActivatePiece(i);
+            else
+                SetCurrentPieceIndex(i);
+            if (ToolState != 0 && BoardWindow)
+                BoardWindow->Invalidate(false);
+            return;
+        }
+    }
+}
+
+void StepSelection(int backward, int pointLevel)
+{
+    (void)pointLevel;
+    Celement* piece = GetCurrentPiece();
+    const uint32_t show = Design().ShowModePiece;
+    if (!piece || !(show & PointsShown) || piece->GetPointCount() == 0)
+        return;
+    const int n = piece->GetPointCount();
+    int from = 0;
+    for (int i = 0; i < n; ++i)
+        if (piece->GetPointAt(i)->IsSelected())
+            from = i;
+    // Only grade points count while the plain points are hidden.
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((from + (backward ? -step : step)) % n + n) % n;
+        CContourPoint* p = piece->GetPointAt(i);
+        if (!(show & AllPointsShown) && !p->IsGradePoint())
+            continue;
+        if (i == from && step == n)
+            return;
+        for (int k = 0; k < n; ++k)
+            piece->GetPointAt(k)->SetSelected(0);
+        p->SetSelected(1);
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+        return;
+    }
+}
+
+void ShowOnlyCurrentPiece()
+{
+    Celement* current = GetCurrentPiece();
+    CPieceArray* array = Design().PieceArray.get();
+    if (!current || !array)
+        return;
+    const int currentIndex = GetCurrentPieceIndex();
+    const int head = FindPieceGroupHead(currentIndex);
+    if (head < 0)
+        return;
+    bool alone = true;
+    for (int i = 0; i < array->GetSize(); ++i) {
+        const Celement* p = array->GetAt(i);
+        if (i != currentIndex && p && p->IsOnBoard() && p->GetQuantity() != 0)
+            alone = false;
+    }
+    if (!alone && Design().DocumentModified && AskQuestion(60527, IdYes) == IdCancel)
+        return;
+    ToolKeyDown(VkEscape);
+    CUndoManager* undo = GetUndoManager();
+    if (!alone)
+        undo->BeginStep(60513u, 1);
+    DissolvePieceGroup(head);
+    const Celement* keep = array->GetAt(head);
+    for (int i = array->GetSize() - 1; i >= 0; --i) {
+        Celement* p = array->GetAt(i);
+        if (!p || p == keep || p == current || !p->IsOnBoard() || p->GetQuantity() == 0)
+            continue;
+        DissolvePieceGroup(i);
+        undo->SavePiece(i, 0);
+        if (ModelHooks().TakePieceOffBoard)
+            ModelHooks().TakePieceOffBoard(i);
+        else
+            p->SetOnBoard(0, 0);
+    }
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+    if (!alone) {
+        undo->EndStep();
+        Design().DocumentModified = 1;
+    }
 }
 
 bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage)

@@ -70,6 +70,10 @@ struct CBoardHooks {
     std::function<int()> Clock;
     // The board's scroll bars: range (0..0 hides the bar) and position.
     std::function<void(int vertical, int maxPos, int pos)> SetScrollBar;
+    // The warning beep of a double click that finds nothing to edit.
+    std::function<void()> Beep;
+    // The main window's commands (the board's parent when it has one gets them first).
+    std::function<void(int id)> Command;
 };
 CBoardHooks& BoardHooks();
 
@@ -89,6 +93,12 @@ public:
     void OnSize(int cx, int cy) override;
     void OnMouse(const platform::MouseEvent& e) override;
     void OnKey(const platform::KeyEvent& e) override;
+
+    // A double click in the Select tool, or Enter with (-1, -1, 0): the editor of what is
+    // selected.
+    void DoubleClickEdit(int x, int y, int fromMouse);
+    // Ctrl+Tab: the piece under the mouse becomes current; 1 when it did.
+    int ActivatePieceUnderCursor();
 
     void OnHScroll(int code, int pos);
     void OnVScroll(int code, int pos);
@@ -112,6 +122,7 @@ private:
     bool IsDoubleClick(int& lastTime, platform::Point& lastPt, platform::Point pt, int now) const;
     void PaintContents(platform::DC& dc, int screen);
     void ScrollTo(int vertical, double edge);
+    void SendToParent(int id);
 
     int m_offPaint = 1;
     int m_sizeUsable = 0;
@@ -125,6 +136,13 @@ private:
     platform::Point m_lastRightUpPt;
     platform::Point m_cursor;  // where the mouse last moved
 };
+
+// Page Up / Page Down: the previous or next piece on the board becomes current.
+void SelectNeighbourPiece(int backward);
+// The arrow keys: the selected contour point of the current piece steps back or on.
+void StepSelection(int backward, int pointLevel);
+// F9: every other piece leaves the board (one undo step).
+void ShowOnlyCurrentPiece();
 
 // Back to no board state (extents, locks, request, hooks).
 void ResetBoardState();
