@@ -147,6 +147,9 @@ void CBoard::OnPaint(platform::DC& dc)
     }
     ViewTransform.SetDC(nullptr, 1);
     m_busy = 0;
+    // The paint covered the rubber band: drawn again, the next move's erase finds it.
+    if (ToolPath && ToolPath->GetLiveWindow() == this)
+        ToolPath->DrawWholeLive();
 }
 
 void CBoard::OnSize(int cx, int cy)

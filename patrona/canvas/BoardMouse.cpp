@@ -115,6 +115,7 @@ void StartToolPathAtWorld(double x, double y)
     const double xs[2] = {x, x}, ys[2] = {y, y};
     CPathOptions options;
     options.liveWindow = BoardWindow;
+    options.drawEnabled = BoardWindow != nullptr;
     ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
 }
 

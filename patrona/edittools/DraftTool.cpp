@@ -215,7 +215,7 @@ void DraftToolClick(unsigned flags, int x, int y)
         }
         const double d = std::hypot(px - DraftStartPoint[0], py - DraftStartPoint[1]);
         if (d > radius) {
-            ToolPath->SetXY(px, py, ToolPathPointCount);
+            ToolPath->MovePointWorld(px, py, ToolPathPointCount, 0);
             ToolPath->SetCurvePoint(ToolPathPointCount, shift ? 1 : 0);
             ToolPath->AppendPoint(px, py);
             SetCursorToBoardPoint(x, y);
@@ -259,6 +259,7 @@ void DraftToolClick(unsigned flags, int x, int y)
     const int curves[2] = {shift ? 1 : 0, 0};
     CPathOptions options;
     options.liveWindow = BoardWindow;
+    options.drawEnabled = BoardWindow != nullptr;
     ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
     ToolPathPointCount = 1;
     if (BoardWindow)
@@ -367,9 +368,11 @@ int PolylineToolKey(int vk)
         --ToolPathPointCount;
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(ToolPath->GetX(ToolPathPointCount)),
                               ViewTransform.WorldToDeviceY(ToolPath->GetY(ToolPathPointCount)));
-        if (ToolScratchPiece && ToolScratchPiece->GetPointCount() > 0) {
+        if (ToolScratchPiece && ToolScratchPiece->GetPointCount() > 0)
             ToolScratchPiece->RemovePoint(ToolScratchPiece->GetLastPoint(), 0, 0, 0);
-        }
+        // The repaint draws the shortened band afresh.
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
     }
     return 1;
 }

@@ -225,3 +225,50 @@ TEST_F(BoardDrawingTest, PiecesFarOutsideTheViewCostNoDeviceCall)
 }
 
 }  // namespace
+
+#include "patrona/edittools/DraftTool.h"
+
+namespace {
+
+TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
+{
+    InstallDraftTool();
+    ShowBoard();
+    int now = 0;
+    BoardHooks().Clock = [&] { return now += 1000; };
+    SetToolMode(ToolModeDraft);
+    auto mouse = [&](platform::MouseEvent::Kind kind, double x, double y) {
+        platform::MouseEvent e;
+        e.kind = kind;
+        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        board->OnMouse(e);
+    };
+    const uint32_t background = CColorTable::GetColor(0) & 0xFFFFFF;
+    auto inkAt = [&](const Bitmap& shot, double x, double y) {
+        return InkNear(shot, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), background);
+    };
+    mouse(platform::MouseEvent::LDown, 5, 5);
+    mouse(platform::MouseEvent::LDown, 25, 5);
+    mouse(platform::MouseEvent::Move, 25, 25);
+    ASSERT_EQ(ToolState, 9);
+    platform::PumpMessages();
+    std::optional<Bitmap> shot = platform::qt::GrabWindow(*board);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(inkAt(*shot, 15, 5));   // the fixed segment
+    EXPECT_TRUE(inkAt(*shot, 25, 15));  // the floating one
+    shot = Shot();                      // a full repaint
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(inkAt(*shot, 15, 5));
+    EXPECT_TRUE(inkAt(*shot, 25, 15));
+    platform::KeyEvent escape;
+    escape.vk = 0x1B;
+    board->OnKey(escape);
+    platform::PumpMessages();
+    shot = platform::qt::GrabWindow(*board);
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(inkAt(*shot, 15, 5));
+    EXPECT_FALSE(inkAt(*shot, 25, 15));
+    EXPECT_EQ(ToolState, 0);
+}
+
+}  // namespace
