@@ -21,6 +21,7 @@ int CurrentPieceOnly = 0;
 platform::Point LastClickPoint;
 platform::Point BoardCursorPoint;
 int RememberedToolMode = ToolModeSelect;
+int ToolKeepUndoStep = 0;
 CSnapTargets SnapTargets;
 
 namespace {
@@ -171,10 +172,18 @@ void ClearToolPreview(int keepScreen)
 
 void CancelToolStep()
 {
+    const int step = ToolState;
     ClearToolPreview(0);
     ToolState = 0;
-    // An abandoned step that already changed the piece is closed and undone at once.
     CUndoManager* undo = GetUndoManager();
+    // A point drag or a dimension that changed nothing yet leaves no step behind.
+    if (((ToolMode == ToolModeMovePoint && step == 3) || (ToolMode == ToolModeDimension && step == 11)) &&
+        !ToolKeepUndoStep) {
+        if (undo && undo->IsStepOpen())
+            undo->CancelStep();
+        return;
+    }
+    // An abandoned step that already changed the piece is closed and undone at once.
     if (GetCurrentPiece() && undo && undo->IsStepOpen()) {
         RebuildPieceGroup(GetCurrentPieceIndex(), 0);
         if (undo->EndStepIfOpen())
@@ -223,6 +232,7 @@ void ResetToolDispatch()
     LastClickPoint = {};
     BoardCursorPoint = {};
     RememberedToolMode = ToolModeSelect;
+    ToolKeepUndoStep = 0;
     SnapTargets = {};
     Handlers() = CToolHandlers{};
 }

@@ -15,6 +15,8 @@ class Celement;
 enum ToolModeId : int {
     ToolModeSelect = 1,
     ToolModeZoomIn = 2,
+    ToolModeMovePoint = 6,
+    ToolModeDimension = 7,
     ToolModeAddPoint = 9,
     ToolModeMovePiece = 12,
     ToolModeDraft = 13,
@@ -41,6 +43,8 @@ extern int CurrentPieceOnly;
 extern platform::Point LastClickPoint;
 // The mode to return to after a temporary one.
 extern int RememberedToolMode;
+// Set by the Move Point and shared tools when their open undo step must survive Escape.
+extern int ToolKeepUndoStep;
 // The four snap targets (points, notches, internal objects, free).
 struct CSnapTargets {
     int points = 1, notches = 1, internals = 1, free = 1;
