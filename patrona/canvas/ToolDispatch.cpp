@@ -67,6 +67,36 @@ void SetCursorToBoardPoint(int x, int y)
     CallHook(Handlers().setCursor, x, y);
 }
 
+double ToolPickDistance()
+{
+    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
+    return std::hypot(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0),
+                      ViewTransform.DeviceToWorldY(pixels) - ViewTransform.DeviceToWorldY(0));
+}
+
+int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction)
+{
+    const int n = contour.GetPointCount();
+    const int segments = contour.IsClosed() ? n : n - 1;
+    int best = -1;
+    distance = 1e300;
+    for (int i = 0; n >= 2 && i < segments; ++i) {
+        const CContourPoint* a = contour.GetPointAt(i);
+        const CContourPoint* b = contour.GetPointAt((i + 1) % n);
+        const double dx = b->GetX() - a->GetX(), dy = b->GetY() - a->GetY();
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0.0 ? ((x - a->GetX()) * dx + (y - a->GetY()) * dy) / len2 : 0.0;
+        t = std::fmin(1.0, std::fmax(0.0, t));
+        const double d = std::hypot(a->GetX() + t * dx - x, a->GetY() + t * dy - y);
+        if (d < distance) {
+            distance = d;
+            fraction = t;
+            best = i;
+        }
+    }
+    return best;
+}
+
 int PickPieceAt(int x, int y, int excludeTemplate)
 {
     if (Handlers().pickPieceAt)

@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class CContourPath;
+class Ccont;
 class Celement;
 
 // Tool modes (the values of ToolMode) that the board itself knows by name.
@@ -93,6 +94,13 @@ int PickPieceAt(int x, int y, int excludeTemplate);
 void SetStatusPaneTextId(int id);
 // A tool's question by string id; `unanswered` while nobody can ask it.
 int AskQuestion(int stringId, int unanswered);
+
+// The tools' pick and snap distance: the world length of the diagonal of SnapPixels
+// pixels at the board's zoom.
+double ToolPickDistance();
+// The straight segment of the contour (base positions) nearest to the point: the index of
+// its first point, or -1 when there is none; its distance and the fraction along it.
+int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction);
 
 // Back to the start: Select mode, no step, no live objects, no handlers.
 void ResetToolDispatch();

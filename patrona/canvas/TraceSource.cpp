@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
@@ -23,13 +24,6 @@ Ccont* TraceSourceContour = nullptr;
 Celement* TraceGrainPiece = nullptr;
 
 namespace {
-
-double PickDistance()
-{
-    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
-    return std::hypot(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(pixels) - ViewTransform.DeviceToWorldY(0));
-}
 
 void ResetGlobals()
 {
@@ -54,20 +48,8 @@ int NearestOutlineSegment(Celement& piece, double x, double y, double& distance)
     // The path follows the contour point for point unless darts fold it.
     if (path->GetEndIndex() + 1 == n || (path->IsClosed() && path->GetEndIndex() == n))
         return segment >= 0 ? segment % n : -1;
-    distance = 1e300;
-    for (int i = 0; i < n; ++i) {
-        const CContourPoint* a = piece.GetPointAt(i);
-        const CContourPoint* b = piece.GetPointAt((i + 1) % n);
-        const double dx = b->GetX() - a->GetX(), dy = b->GetY() - a->GetY();
-        const double len2 = dx * dx + dy * dy;
-        double t = len2 > 0 ? ((x - a->GetX()) * dx + (y - a->GetY()) * dy) / len2 : 0.0;
-        t = std::fmin(1.0, std::fmax(0.0, t));
-        const double d = std::hypot(a->GetX() + t * dx - x, a->GetY() + t * dy - y);
-        if (d < distance) {
-            distance = d;
-            segment = i;
-        }
-    }
+    double fraction = 0.0;
+    segment = NearestChord(piece, x, y, distance, fraction);
     return segment;
 }
 
@@ -83,7 +65,7 @@ CContourPath* PickTraceSource(double x, double y, std::vector<int>& gradeFlags)
 {
     ResetGlobals();
     gradeFlags.clear();
-    double best = PickDistance();
+    double best = ToolPickDistance();
     Celement* winner = nullptr;
     int winnerSegment = -1;
     CPieceArray* array = Design().PieceArray.get();

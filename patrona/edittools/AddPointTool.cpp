@@ -27,42 +27,6 @@ CAddPointHooks& Hooks()
     return hooks;
 }
 
-double PickRadius()
-{
-    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
-    return std::hypot(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(pixels) - ViewTransform.DeviceToWorldY(0));
-}
-
-// Base-size distance from (x, y) to the segment a-b, with the fraction along it.
-double SegmentDistance(const CContourPoint& a, const CContourPoint& b, double x, double y, double& t)
-{
-    const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();
-    const double len2 = dx * dx + dy * dy;
-    t = len2 > 0.0 ? ((x - a.GetX()) * dx + (y - a.GetY()) * dy) / len2 : 0.0;
-    t = std::fmin(1.0, std::fmax(0.0, t));
-    return std::hypot(a.GetX() + t * dx - x, a.GetY() + t * dy - y);
-}
-
-// The outline segment nearest to (x, y): the index of its first point, -1 when none.
-int NearestSegment(const Ccont& contour, double x, double y, double& distance, double& fraction)
-{
-    const int n = contour.GetPointCount();
-    const int segments = contour.IsClosed() ? n : n - 1;
-    int best = -1;
-    distance = 1e300;
-    for (int i = 0; n >= 2 && i < segments; ++i) {
-        double t = 0.0;
-        const double d = SegmentDistance(*contour.GetPointAt(i), *contour.GetPointAt((i + 1) % n), x, y, t);
-        if (d < distance) {
-            distance = d;
-            fraction = t;
-            best = i;
-        }
-    }
-    return best;
-}
-
 // Straight length between consecutive points from `from` to `to` (forwards, wrapping)
 // at a size of one size set.
 double PolylineLength(const Ccont& contour, int from, int to, int size, bool secondSet)
@@ -175,7 +139,7 @@ void ReassignNotchesToNewPoint(Ccont& contour, CContourPoint& point)
 
 void AddPointTool(unsigned flags, int x, int y)
 {
-    const double radius = PickRadius();
+    const double radius = ToolPickDistance();
     const int picked = PickPieceAt(x, y, 1);
     if (picked >= 0 && picked != GetCurrentPieceIndex()) {
         if (ModelHooks().ActivatePiece)
@@ -192,7 +156,7 @@ void AddPointTool(unsigned flags, int x, int y)
     undo->SavePiece(GetCurrentPieceIndex(), 0);
     piece->Recalc(-1, 0, 0);
     double distance = 0.0, t = 0.0;
-    const int segment = NearestSegment(*piece, px, py, distance, t);
+    const int segment = NearestChord(*piece, px, py, distance, t);
     const uint32_t show = Design().ShowModePiece;
     // Off the outline in the on-segment variant, hidden points, or no segment: nothing.
     if (segment < 0 || (OnSegmentFlag && !(distance < radius)) || !(show & OutlinePointsShown)) {

@@ -40,15 +40,6 @@ CDraftHooks& Hooks()
     return hooks;
 }
 
-// The world length of the diagonal of SnapPixels pixels at the board's zoom.
-double SnapRadius()
-{
-    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
-    const double dx = ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0);
-    const double dy = ViewTransform.DeviceToWorldY(pixels) - ViewTransform.DeviceToWorldY(0);
-    return std::hypot(dx, dy);
-}
-
 // The nearest contour point of the current piece strictly within the radius.
 CContourPoint* NearestPiecePoint(double x, double y, double radius)
 {
@@ -112,6 +103,20 @@ void ResumeDraft(int x, int y)
         BoardWindow->Invalidate(false);
 }
 
+// Takes the floating point off and asks whether the draft ends; after No the draft has
+// already gone back to drafting.
+int AskFinish(int x, int y, int ask)
+{
+    DropFloatingPoint();
+    --ToolPathPointCount;
+    const int answer = ask ? Ask(FinishQuestion) : IdYes;
+    if (answer == IdNo) {
+        ResumeDraft(x, y);
+        ++ToolPathPointCount;
+    }
+    return answer;
+}
+
 // Turns the contour clockwise (world y up) keeping its first point first.
 void MakeClockwise(Celement& piece)
 {
@@ -164,7 +169,7 @@ int AskDraftPointConnection()
 
 void DraftToolClick(unsigned flags, int x, int y)
 {
-    const double radius = SnapRadius();
+    const double radius = ToolPickDistance();
     if (!ToolPath)
         ToolState = 0;
     double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
@@ -273,14 +278,9 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
 {
     if (!ToolPath)
         return;
-    DropFloatingPoint();
-    --ToolPathPointCount;
-    const int answer = ask ? Ask(FinishQuestion) : IdYes;
-    if (answer == IdNo) {
-        ResumeDraft(x, y);
-        ++ToolPathPointCount;
+    const int answer = AskFinish(x, y, ask);
+    if (answer == IdNo)
         return;
-    }
     Celement* made = piece ? *piece : nullptr;
     if (answer != IdYes || ToolPathPointCount < 2 || !made || made->GetPointCount() < 2) {
         DiscardDraft();
@@ -318,14 +318,9 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
     Celement* piece = GetCurrentPiece();
     if (!ToolPath || !piece)
         return;
-    DropFloatingPoint();
-    --ToolPathPointCount;
-    const int answer = ask ? Ask(FinishQuestion) : IdYes;
-    if (answer == IdNo) {
-        ResumeDraft(x, y);
-        ++ToolPathPointCount;
+    const int answer = AskFinish(x, y, ask);
+    if (answer == IdNo)
         return;
-    }
     if (answer != IdYes || ToolPathPointCount < 1 || !ToolScratchPiece) {
         DiscardDraft();
         return;

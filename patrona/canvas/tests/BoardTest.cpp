@@ -13,6 +13,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
@@ -23,18 +24,6 @@ namespace {
 
 using platform::Bitmap;
 
-Celement* AddBoxPiece(double x0, double y0, double x1, double y1)
-{
-    auto* piece = new Celement();
-    const int index = Design().PieceArray->AddPiece(piece);
-    piece->AppendNewPoint(x0, y0);
-    piece->AppendNewPoint(x0, y1);
-    piece->AppendNewPoint(x1, y1);
-    piece->AppendNewPoint(x1, y0);
-    piece->SetOnBoard(1);
-    SetCurrentPieceIndex(index);
-    return piece;
-}
 
 uint32_t PixelAt(const Bitmap& shot, int x, int y)
 {

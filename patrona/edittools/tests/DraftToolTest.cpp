@@ -17,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -109,18 +110,6 @@ protected:
         platform::KeyEvent e;
         e.vk = vk;
         m_board->OnKey(e);
-    }
-    static Celement* AddBoxPiece(double x0, double y0, double x1, double y1)
-    {
-        auto* piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        piece->AppendNewPoint(x0, y0);
-        piece->AppendNewPoint(x0, y1);
-        piece->AppendNewPoint(x1, y1);
-        piece->AppendNewPoint(x1, y0);
-        piece->SetOnBoard(1);
-        SetCurrentPieceIndex(index);
-        return piece;
     }
     static std::vector<std::pair<double, double>> Points(const Ccont& c)
     {
