@@ -318,6 +318,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
         break;
     case MouseEvent::Move:
         m_cursor = e.pt;
+        BoardMousePoint = e.pt;
         BoardMouseMove(flags, e.pt.x, e.pt.y);
         break;
     default: break;

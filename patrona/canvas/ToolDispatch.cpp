@@ -20,6 +20,7 @@ int DraftReentryGuard = 0;
 int CurrentPieceOnly = 0;
 platform::Point LastClickPoint;
 platform::Point BoardCursorPoint;
+platform::Point BoardMousePoint;
 int RememberedToolMode = ToolModeSelect;
 int ToolKeepUndoStep = 0;
 CSnapTargets SnapTargets;
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int VkEscape = 0x1B;
 constexpr int VkF3 = 0x72;
+constexpr int VkSpace = 0x20;
 constexpr int SelectStatusText = 28762;
 constexpr int UndoCommand = 8212;
 
@@ -241,6 +243,15 @@ int ToolKeyDown(int vk)
             piece->Recalc(-1, 1, 0);
         return 1;
     }
+    if (vk == VkSpace) {
+        // The piece under the mouse starts moving; the tool comes back afterwards.
+        if (ToolState != 0 || !BoardWindow || !BoardWindow->GetClientRect().Contains(BoardMousePoint))
+            return 0;
+        CancelToolStep();
+        SetToolModeTemporary(ToolModeMovePiece);
+        ToolDispatch(0, BoardMousePoint.x, BoardMousePoint.y, 0);
+        return 1;
+    }
     if (ToolState == 0 && vk == VkF3) {
         CurrentPieceOnly = GetCurrentPiece() ? !CurrentPieceOnly : 0;
         return 1;
@@ -261,6 +272,7 @@ void ResetToolDispatch()
     CurrentPieceOnly = 0;
     LastClickPoint = {};
     BoardCursorPoint = {};
+    BoardMousePoint = {};
     RememberedToolMode = ToolModeSelect;
     ToolKeepUndoStep = 0;
     SnapTargets = {};

@@ -76,10 +76,17 @@ struct CToolHandlers {
     // The tools' questions (message boxes captioned with the program's title) by string
     // id: IDYES 6, IDNO 7, IDCANCEL 2.
     std::function<int(int stringId)> question;
+    // The length and angle dialog of the polyline tools: from the last fixed point, the
+    // distance and direction (degrees) of the floating point; false when cancelled.
+    std::function<bool(double x, double y, double& length, double& angleDegrees)> lengthAngle;
+    // The warning beep.
+    std::function<void()> beep;
 };
 CToolHandlers& ToolHandlers();
 // Where SetCursorToBoardPoint last put the cursor.
 extern platform::Point BoardCursorPoint;
+// Where the mouse last moved over the board (client pixels).
+extern platform::Point BoardMousePoint;
 
 void ToolDispatch(unsigned flags, int x, int y, int finish);
 void SetToolMode(int mode);

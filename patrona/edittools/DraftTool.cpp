@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/PointPosition.h"
+#include "misc/Point.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -27,6 +30,7 @@ constexpr unsigned ShiftFlag = 4;
 constexpr unsigned ControlFlag = 8;
 constexpr int VkDelete = 0x2E;
 constexpr int VkEscape = 0x1B;
+constexpr int VkF2 = 0x71;
 constexpr int IdYes = 6, IdNo = 7;
 constexpr unsigned NewPieceStep = 60066;
 constexpr unsigned InternalContourStep = 60067;
@@ -354,8 +358,73 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
     DiscardDraft();
 }
 
+namespace {
+
+// F2: the next point aims from the last fixed point along a typed angle at the current
+// piece's outline.
+int AimAlongAngle()
+{
+    if (ToolState == 29 || !ToolPath)
+        return 0;
+    if (ToolState == 9 && DraftNewPiece)
+        return 0;
+    const int last = ToolPathPointCount - 1;
+    const double x0 = ToolPath->GetX(last), y0 = ToolPath->GetY(last);
+    const double fx = ToolPath->GetX(ToolPathPointCount), fy = ToolPath->GetY(ToolPathPointCount);
+    double length = std::hypot(fx - x0, fy - y0);
+    double angle = std::atan2(fy - y0, fx - x0) * 180.0 / std::numbers::pi;
+    const int backX = ViewTransform.WorldToDeviceX(fx), backY = ViewTransform.WorldToDeviceY(fy);
+    platform::Window::ReleaseCapture();
+    auto back = [&] {
+        SetCursorToBoardPoint(backX, backY);
+        if (BoardWindow)
+            BoardWindow->SetCapture();
+    };
+    if (!ToolHandlers().lengthAngle || !ToolHandlers().lengthAngle(x0, y0, length, angle)) {
+        back();
+        return 0;
+    }
+    Celement* piece = GetCurrentPiece();
+    CContourPath* outline = piece ? piece->GetSizePath(Design().BaseSizeIndex) : nullptr;
+    if (!outline)
+        return 0;
+    const double a = angle * std::numbers::pi / 180.0;
+    const double x1 = x0 + 100.0 * std::cos(a), y1 = y0 + 100.0 * std::sin(a);
+    std::vector<Cpoint_type> points;
+    outline->Flatten(points);
+    if (outline->IsClosed() && !points.empty())
+        points.push_back(points.front());
+    // The first crossing along the aim (beyond its start).
+    double best = 2.0;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const double ax = points[i].x, ay = points[i].y, bx = points[i + 1].x, by = points[i + 1].y;
+        const double den = (x1 - x0) * (by - ay) - (y1 - y0) * (bx - ax);
+        if (std::fabs(den) < 1e-12)
+            continue;
+        const double t = ((ax - x0) * (by - ay) - (ay - y0) * (bx - ax)) / den;
+        const double u = ((ax - x0) * (y1 - y0) - (ay - y0) * (x1 - x0)) / den;
+        if (t > 1e-9 && t <= 1.0 && u >= 0.0 && u <= 1.0 && t < best)
+            best = t;
+    }
+    if (best > 1.0) {
+        ExactClickPoint.pending = 0;
+        back();
+        CallHook(ToolHandlers().beep);
+        return 0;
+    }
+    ExactClickPoint = {1, x0 + best * (x1 - x0), y0 + best * (y1 - y0)};
+    const int x = ViewTransform.WorldToDeviceX(ExactClickPoint.x), y = ViewTransform.WorldToDeviceY(ExactClickPoint.y);
+    SetCursorToBoardPoint(x, y);
+    ToolDispatch(0, x, y, 0);
+    return 1;
+}
+
+}  // namespace
+
 int PolylineToolKey(int vk)
 {
+    if (vk == VkF2)
+        return AimAlongAngle();
     if (vk != VkDelete)
         return 0;
     if (ToolPath && ToolPathPointCount > 1) {

@@ -331,3 +331,66 @@ TEST_F(DraftToolTest, ARightDoubleClickOutsideAStepFallsBackByWhereItLands)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
+{
+    using P = std::pair<double, double>;
+    AddBoxPiece(10, 10, 50, 50);
+    DraftTargetMode = 2;  // into the current piece
+    double typed = 0.0;
+    ToolHandlers().lengthAngle = [&](double, double, double&, double& angle) {
+        angle = typed;
+        return true;
+    };
+    int beeps = 0;
+    ToolHandlers().beep = [&] { ++beeps; };
+    struct Case {
+        const char* name;
+        P start;
+        double angle;
+        int handled;
+        std::vector<P> points;  // of the scratch piece afterwards
+    };
+    const Case cases[] = {
+        {"to the right side", {30, 30}, 0.0, 1, {{30, 30}, {50, 30}}},
+        {"up to the top", {30, 30}, 90.0, 1, {{30, 30}, {30, 50}}},
+        {"missing the piece", {70, 70}, 45.0, 0, {{70, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(VkEscape);
+        typed = c.angle;
+        Click(c.start.first, c.start.second, platform::MK_CONTROL);
+        Send(MouseEvent::Move, c.start.first + 5, c.start.second);
+        ASSERT_EQ(ToolState, 9);
+        EXPECT_EQ(PolylineToolKey(0x71), c.handled);
+        EXPECT_EQ(Points(*ToolScratchPiece), c.points);
+        EXPECT_EQ(ExactClickPoint.pending, 0);
+    }
+    EXPECT_EQ(beeps, 1);
+    // A new-piece draft ignores the key.
+    Key(VkEscape);
+    DraftTargetMode = 1;
+    Click(70, 70);
+    EXPECT_EQ(PolylineToolKey(0x71), 0);
+}
+
+TEST_F(DraftToolTest, SpaceMovesThePieceUnderTheMouseAndComesBack)
+{
+    AddBoxPiece(10, 10, 50, 50);
+    int moves = 0;
+    ToolHandlers().click[ToolModeMovePiece] = [&](unsigned, int, int, int) { ++moves; };
+    Send(MouseEvent::Move, 30, 30);
+    EXPECT_EQ(ToolKeyDown(0x20), 1);
+    EXPECT_EQ(ToolMode, ToolModeMovePiece);
+    EXPECT_EQ(moves, 1);
+    RestoreToolMode();
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+    Click(30, 30);  // a draft under way: Space does nothing
+    EXPECT_EQ(ToolKeyDown(0x20), 0);
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+}
+
+}  // namespace
