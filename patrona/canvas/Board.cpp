@@ -75,7 +75,8 @@ void DrawBoardContents(CViewTransform& view)
         if (!piece || !piece->IsOnBoard())
             continue;
         CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex);
-        if (!path)
+        // A piece outside the view (or the clip of this paint) costs no walk of its points.
+        if (!path || !path->IsInView(view))
             continue;
         const platform::Pen old = dc->SelectPen({platform::PS_SOLID, i == GetCurrentPieceIndex() ? 2 : 1,
                                                  piece->GetColor()});
