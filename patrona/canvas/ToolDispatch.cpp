@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -32,6 +33,8 @@ constexpr int VkF3 = 0x72;
 constexpr int VkSpace = 0x20;
 constexpr int SelectStatusText = 28762;
 constexpr int UndoCommand = 8212;
+constexpr int DraftButton = 28;
+constexpr int DraftStatusText = 28839;
 
 CToolHandlers& Handlers()
 {
@@ -188,6 +191,8 @@ void ClearToolPreview(int keepScreen)
         ToolPath = nullptr;
     }
     ToolPathPointCount = 0;
+    if (ActiveToolButton == DraftButton)
+        SetStatusPaneTextId(DraftStatusText);
     delete ToolScratchPiece;
     ToolScratchPiece = nullptr;
     if (area && BoardWindow) {
@@ -205,7 +210,19 @@ void ClearToolPreview(int keepScreen)
 void CancelToolStep()
 {
     const int step = ToolState;
+    CursorLock.vertical = 0;
+    CursorLock.horizontal = 0;
     ClearToolPreview(0);
+    // The tool's own prompt comes back.
+    struct ModePrompt {
+        int mode, status;
+    };
+    static constexpr ModePrompt Prompts[] = {{18, 28781}, {43, 60571}, {44, 60573}, {36, 60323}, {20, 28783},
+                                             {42, 60566}, {45, 61397}, {23, 28789}, {24, 28798}, {17, 28780},
+                                             {37, 60344}, {21, 28784}, {22, 28787}, {10, 28764}, {38, 60373}};
+    for (const ModePrompt& p : Prompts)
+        if (p.mode == ToolMode)
+            SetStatusPaneTextId(p.status);
     ToolState = 0;
     CUndoManager* undo = GetUndoManager();
     // A point drag or a dimension that changed nothing yet leaves no step behind.
@@ -225,6 +242,8 @@ void CancelToolStep()
 
 void ResetToSelectTool()
 {
+    CursorLock.vertical = 0;
+    CursorLock.horizontal = 0;
     if (ToolState != 0)
         CancelToolStep();
     SetActiveToolButton(0);

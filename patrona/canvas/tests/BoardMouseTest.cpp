@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
@@ -10,6 +11,8 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -118,6 +121,70 @@ TEST_F(BoardMouseTest, ReleasesGoToTheStepsOwnHandlerAndMoveTheLastClick)
     EXPECT_EQ(releases, 33);
     EXPECT_EQ(LastClickPoint, (platform::Point{33, 44}));
     ToolState = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardMouseTest, ScrollBarsShowOnlyWhenTheExtentsReachBeyondTheView)
+{
+    struct Bar {
+        int vertical, maxPos, pos;
+    };
+    std::vector<Bar> bars;
+    BoardHooks().SetScrollBar = [&](int vertical, int maxPos, int pos) { bars.push_back({vertical, maxPos, pos}); };
+    board->UpdateScrollBars();  // no current piece: both hidden
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].maxPos + bars[1].maxPos, 0);
+    auto* piece = new Celement();
+    SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
+    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
+    // Wider than the view, as high as it.
+    DocumentExtents[0] = BoardWorldWindow[0] - 100;
+    DocumentExtents[2] = BoardWorldWindow[2] + 100;
+    DocumentExtents[1] = BoardWorldWindow[1] + 1;
+    DocumentExtents[3] = BoardWorldWindow[3] - 1;
+    bars.clear();
+    board->UpdateScrollBars();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].vertical, 0);
+    EXPECT_EQ(bars[0].maxPos, 100);
+    EXPECT_EQ(bars[0].pos, 50);
+    EXPECT_EQ(bars[1].maxPos, 0);
+}
+
+TEST_F(BoardMouseTest, APointRequestTakesTheNextPressAndNothingElse)
+{
+    int presses = 0;
+    SetToolMode(ToolModeDraft);
+    ToolHandlers().click[ToolModeDraft] = [&](unsigned, int, int, int) { ++presses; };
+    std::vector<int> commands;
+    platform::Window parent;
+    ASSERT_TRUE(parent.CreateWindowFrom(platform::DialogTemplate{"Main", {0, 0, 400, 400}, {}, false}, nullptr));
+    parent.OnCommandId(244, [&] { commands.push_back(244); });
+    CBoard child;
+    ASSERT_TRUE(child.Create({10, 10, 250, 250}, &parent));
+    BoardPointRequest.active = 1;
+    BoardPointRequest.commandId = 244;
+    MouseEvent e;
+    e.kind = MouseEvent::LDown;
+    e.pt = {70, 80};
+    child.OnMouse(e);
+    EXPECT_EQ(commands, (std::vector<int>{244}));
+    EXPECT_EQ(BoardPointRequest.active, 0);
+    EXPECT_EQ(BoardPointRequest.picked, 1);
+    EXPECT_EQ(BoardPointRequest.x, 70);
+    EXPECT_EQ(presses, 0);
+    child.OnMouse(e);
+    EXPECT_EQ(presses, 1);
+    // A key cancels a request: picked stays clear.
+    BoardPointRequest.active = 1;
+    platform::KeyEvent key;
+    key.vk = 'A';
+    child.OnKey(key);
+    EXPECT_EQ(BoardPointRequest.picked, 0);
+    EXPECT_EQ(commands.size(), 2u);
 }
 
 }  // namespace
