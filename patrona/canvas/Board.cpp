@@ -307,10 +307,32 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
         }
         break;
     }
-    case MouseEvent::RUp:
-        if (Now() - m_lastRightDblTime >= DoubleClickMs)
-            m_lastRightUpPt = e.pt;
+    case MouseEvent::RUp: {
+        // The release that ends a double click opens no menu.
+        if (Now() - m_lastRightDblTime < DoubleClickMs)
+            break;
+        m_lastRightUpPt = e.pt;
+        int kind = 1;
+        if (ToolState == 0) {
+            const int under = PickPieceAt(e.pt.x, e.pt.y, 0);
+            if (under < 0) {
+                if (!GetCurrentPiece())
+                    break;
+                kind = 2;
+            } else {
+                if (under != GetCurrentPieceIndex()) {
+                    if (ModelHooks().ActivatePiece)
+                        ModelHooks().ActivatePiece(under);
+                    else
+                        SetCurrentPieceIndex(under);
+                }
+                kind = 0;
+            }
+        }
+        m_contextMenuPt = e.pt;
+        CallHook(Hooks().ContextMenu, kind, e.pt.x + 2, e.pt.y + 2);
         break;
+    }
     case MouseEvent::MDown:
         ResetToSelectTool();
         break;

@@ -70,6 +70,9 @@ struct CBoardHooks {
     std::function<int()> Clock;
     // The board's scroll bars: range (0..0 hides the bar) and position.
     std::function<void(int vertical, int maxPos, int pos)> SetScrollBar;
+    // Opens context menu `kind` (0 piece, 1 tool step, 2 board) at a board point; its
+    // commands go to the main window.
+    std::function<void(int kind, int x, int y)> ContextMenu;
     // The warning beep of a double click that finds nothing to edit.
     std::function<void()> Beep;
     // The main window's commands (the board's parent when it has one gets them first).
@@ -134,6 +137,7 @@ private:
     platform::Point m_lastRightPt;
     int m_lastRightDblTime = -100000;
     platform::Point m_lastRightUpPt;
+    platform::Point m_contextMenuPt;
     platform::Point m_cursor;  // where the mouse last moved
 };
 

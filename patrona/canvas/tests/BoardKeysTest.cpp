@@ -200,3 +200,47 @@ TEST_F(BoardKeysTest, F9TakesTheOtherPiecesOffInOneUndoStep)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardKeysTest, ARightReleaseOpensTheMenuOfWhatIsUnderIt)
+{
+    struct Case {
+        const char* name;
+        bool piece;
+        int state;
+        double x, y;
+        int kind;  // -1: no menu
+        int current;
+    };
+    const Case cases[] = {
+        {"nothing at all", false, 0, 50, 50, -1, -1},
+        {"beside the piece", true, 0, 80, 80, 2, 1},
+        {"on the other piece", true, 0, 15, 20, 0, 0},
+        {"during a tool step", true, 9, 80, 80, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.reset();
+        ResetPatronaState();
+        SetUp();
+        std::vector<int> menus;
+        BoardHooks().ContextMenu = [&](int kind, int, int) { menus.push_back(kind); };
+        if (c.piece) {
+            AddPiece(10);
+            AddPiece(40);  // current
+        }
+        ToolState = c.state;
+        platform::MouseEvent e;
+        e.pt = {ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y)};
+        e.kind = platform::MouseEvent::RDown;
+        board->OnMouse(e);
+        e.kind = platform::MouseEvent::RUp;
+        board->OnMouse(e);
+        EXPECT_EQ(menus, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind});
+        EXPECT_EQ(GetCurrentPieceIndex(), c.current);
+        ToolState = 0;
+    }
+}
+
+}  // namespace
