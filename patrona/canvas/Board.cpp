@@ -13,7 +13,9 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/notches/NotchKinds.h"
 #include "platform/gdi.h"
+#include "platform/profile.h"
 
 double DocumentExtents[4] = {0.0, 0.0, 0.0, 0.0};
 CCursorLock CursorLock;
@@ -85,7 +87,10 @@ void DrawBoardContents(CViewTransform& view)
     }
 }
 
-CBoard::CBoard() = default;
+CBoard::CBoard()
+{
+    m_offPaint = platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "OffPaint", 1);
+}
 
 CBoard::~CBoard()
 {

@@ -15,6 +15,8 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/notches/NotchKinds.h"
+#include "platform/profile.h"
 #include "platform/ui.h"
 
 int DraftNewPiece = 0;
@@ -23,6 +25,7 @@ double DraftPreviousPoint[2] = {0.0, 0.0};
 CExactClickPoint ExactClickPoint;
 int DraftTargetMode = 0;
 int DraftPointConnectionMode = 2;
+int CreateSnappedPointMode = 0;
 
 namespace {
 
@@ -168,7 +171,14 @@ int AskDraftPointConnection()
     if (DraftPointConnectionMode == 1 || DraftPointConnectionMode == 2)
         return DraftPointConnectionMode;
     platform::Window::ReleaseCapture();
-    return Hooks().ConnectionDialog ? Hooks().ConnectionDialog() : 3;
+    int remember = 0;
+    const int answer = Hooks().ConnectionDialog ? Hooks().ConnectionDialog(remember) : 3;
+    if (answer != 3 && remember) {
+        DraftPointConnectionMode = answer;
+        platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection",
+                                     answer == 1 ? "Y" : "N");
+    }
+    return answer;
 }
 
 void DraftToolClick(unsigned flags, int x, int y)
@@ -475,8 +485,18 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
     return 0;
 }
 
+// "Y..." 1, "N..." 2, anything else 0 (ask).
+int ReadYesNoSetting(const char* key, const char* missing)
+{
+    const std::string value = platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, missing, 15);
+    const char c = value.empty() ? ' ' : value[0];
+    return c == 'Y' || c == 'y' ? 1 : c == 'N' || c == 'n' ? 2 : 0;
+}
+
 void InstallDraftTool()
 {
+    DraftPointConnectionMode = ReadYesNoSetting("DraftPointConnection", "N");
+    CreateSnappedPointMode = ReadYesNoSetting("CreateSnapedPointToo", "Q");
     CToolHandlers& handlers = ToolHandlers();
     handlers.click[ToolModeDraft] = [](unsigned flags, int x, int y, int) { DraftToolClick(flags, x, y); };
     handlers.finishClick = ToolFinishClick;
@@ -492,5 +512,6 @@ void ResetDraftTool()
     ExactClickPoint = {};
     DraftTargetMode = 0;
     DraftPointConnectionMode = 2;
+    CreateSnappedPointMode = 0;
     Hooks() = CDraftHooks{};
 }

@@ -23,6 +23,8 @@ extern CExactClickPoint ExactClickPoint;
 extern int DraftTargetMode;
 // 0 ask, 1 always connect, 2 never connect draft points with the piece points under them.
 extern int DraftPointConnectionMode;
+// 0 ask, 1 always, 2 never create the point a click snapped to on a contour line.
+extern int CreateSnappedPointMode;
 
 struct CDraftHooks {
     // Snaps a click of the current piece (points, crossings, lines); true with the
@@ -32,8 +34,9 @@ struct CDraftHooks {
     // Adds the drafted polyline as an internal contour of the piece (points with their
     // grading in `points`); false when nothing was added.
     std::function<bool(Celement& piece, Celement& points, int closed)> AddInternalContour;
-    // The draft-point connection dialog: 1 connect, 2 do not, 3 cancel.
-    std::function<int()> ConnectionDialog;
+    // The draft-point connection dialog: 1 connect, 2 do not, 3 cancel; remember set when
+    // the user wants the answer kept.
+    std::function<int(int& remember)> ConnectionDialog;
 };
 CDraftHooks& DraftHooks();
 
@@ -45,6 +48,7 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask);
 int AskDraftPointConnection();
 void CopyPointGrading(const CPointPosition* from, CPointPosition* to);
 
-// Registers the draft tool, its keys and the finish gesture with the dispatcher.
+// Registers the draft tool, its keys and the finish gesture with the dispatcher, and
+// reads its settings ("DraftPointConnection", "CreateSnapedPointToo").
 void InstallDraftTool();
 void ResetDraftTool();

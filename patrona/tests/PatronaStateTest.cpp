@@ -76,7 +76,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     CursorLock.vertical = 1;
     BoardHooks().Clock = [&] { return ++calls; };
     DraftTargetMode = 2;
-    DraftHooks().ConnectionDialog = [&] { return ++calls; };
+    DraftHooks().ConnectionDialog = [&](int&) { return ++calls; };
     BinaryDigits = 2;
     LengthUnits().linear = 3;
     ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);

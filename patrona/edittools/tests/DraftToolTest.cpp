@@ -394,3 +394,50 @@ TEST_F(DraftToolTest, SpaceMovesThePieceUnderTheMouseAndComesBack)
 }
 
 }  // namespace
+
+#include "patrona/notches/NotchKinds.h"
+#include "platform/profile.h"
+
+namespace {
+
+class DraftSettingsTest : public PatronaTest {};
+
+TEST_F(DraftSettingsTest, TheConnectionSettingIsReadAndARememberedAnswerWritten)
+{
+    struct Case {
+        const char* stored;  // null: no key
+        int mode;
+    };
+    for (const Case& c : {Case{nullptr, 2}, Case{"Yes", 1}, Case{"n", 2}, Case{"Q", 0}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        ResetPatronaState();
+        platform::DeleteProfileKey(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection");
+        if (c.stored)
+            platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection",
+                                         c.stored);
+        InstallDraftTool();
+        EXPECT_EQ(DraftPointConnectionMode, c.mode);
+    }
+    // Asking: no dialog answers cancel; a remembered answer is kept and written.
+    EXPECT_EQ(AskDraftPointConnection(), 3);
+    DraftHooks().ConnectionDialog = [](int& remember) {
+        remember = 1;
+        return 1;
+    };
+    EXPECT_EQ(AskDraftPointConnection(), 1);
+    EXPECT_EQ(DraftPointConnectionMode, 1);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection"),
+              "Y");
+    DraftHooks().ConnectionDialog = [](int&) { return 2; };
+    EXPECT_EQ(AskDraftPointConnection(), 1);  // remembered: no dialog
+}
+
+TEST_F(DraftSettingsTest, TheBoardReadsItsPaintingSetting)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "OffPaint", "0");
+    EXPECT_EQ(CBoard().IsOffscreenPainting(), 0);
+    platform::DeleteProfileKey(platform::kVelmoraIni, NotchSettingsSection(), "OffPaint");
+    EXPECT_EQ(CBoard().IsOffscreenPainting(), 1);
+}
+
+}  // namespace
