@@ -28,9 +28,6 @@ CSnapTargets SnapTargets;
 
 namespace {
 
-constexpr int VkEscape = 0x1B;
-constexpr int VkF3 = 0x72;
-constexpr int VkSpace = 0x20;
 constexpr int SelectStatusText = 28762;
 constexpr int UndoCommand = 8212;
 constexpr int DraftButton = 28;

@@ -12,6 +12,30 @@ class CContourPath;
 class Ccont;
 class Celement;
 
+// Virtual-key codes of the keys the board and the tools answer.
+enum BoardKey : int {
+    VkTab = 0x09,
+    VkReturn = 0x0D,
+    VkShift = 0x10,
+    VkEscape = 0x1B,
+    VkSpace = 0x20,
+    VkPrior = 0x21,
+    VkNext = 0x22,
+    VkEnd = 0x23,
+    VkHome = 0x24,
+    VkLeft = 0x25,
+    VkUp = 0x26,
+    VkRight = 0x27,
+    VkDown = 0x28,
+    VkInsert = 0x2D,
+    VkDelete = 0x2E,
+    VkF2 = 0x71,
+    VkF3 = 0x72,
+    VkF4 = 0x73,
+    VkF7 = 0x76,
+    VkF9 = 0x78,
+};
+
 // Tool modes (the values of ToolMode) that the board itself knows by name.
 enum ToolModeId : int {
     ToolModeSelect = 1,

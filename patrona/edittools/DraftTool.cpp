@@ -31,9 +31,6 @@ namespace {
 
 constexpr unsigned ShiftFlag = 4;
 constexpr unsigned ControlFlag = 8;
-constexpr int VkDelete = 0x2E;
-constexpr int VkEscape = 0x1B;
-constexpr int VkF2 = 0x71;
 constexpr int IdYes = 6, IdNo = 7;
 constexpr unsigned NewPieceStep = 60066;
 constexpr unsigned InternalContourStep = 60067;
