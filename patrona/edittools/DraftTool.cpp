@@ -26,6 +26,7 @@ CExactClickPoint ExactClickPoint;
 int DraftTargetMode = 0;
 int DraftPointConnectionMode = 2;
 int CreateSnappedPointMode = 0;
+std::vector<int> DraftConnectMarks;
 
 namespace {
 
@@ -76,6 +77,38 @@ void AddScratchPoint(double x, double y, bool curve, bool first, const CPointPos
     if (picked)
         CopyPointGrading(picked, &point);
     ToolScratchPiece->AppendPointCopy(point, 0);
+    DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()), 0);
+}
+
+// Grade points of the piece's outline within the tolerance of the place.
+int GradePointsAt(const Celement& piece, double x, double y)
+{
+    int n = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        n += p->IsGradePoint() && std::hypot(p->GetX() - x, p->GetY() - y) < Design().Tolerance;
+    }
+    return n;
+}
+
+// A draft point on a grade point of the current piece may join it: false when the user
+// cancelled the whole draft.
+bool OfferConnection()
+{
+    Celement* piece = GetCurrentPiece();
+    if (DraftNewPiece || !piece || !ToolScratchPiece || ToolScratchPiece->GetPointCount() == 0)
+        return true;
+    const CContourPoint* last = ToolScratchPiece->GetLastPoint();
+    if (!last->IsGradePoint() || GradePointsAt(*piece, last->GetX(), last->GetY()) < 1)
+        return true;
+    const int answer = AskDraftPointConnection();
+    if (answer == 3) {
+        ToolKeyDown(VkEscape);
+        return false;
+    }
+    if (answer == 1)
+        DraftConnectMarks.back() = 1;
+    return true;
 }
 
 int Ask(int stringId) { return AskQuestion(stringId, IdYes); }
@@ -237,6 +270,8 @@ void DraftToolClick(unsigned flags, int x, int y)
             SetCursorToBoardPoint(x, y);
             ++ToolPathPointCount;
             AddScratchPoint(px, py, shift, false, picked);
+            if (!OfferConnection())
+                return;
         } else if (DraftNewPiece) {
             FinishDraftAsPiece(&ToolScratchPiece, x, y, 1);
         } else {
@@ -268,7 +303,10 @@ void DraftToolClick(unsigned flags, int x, int y)
         DraftNewPiece = 0;
         SetStatusPaneTextId(InternalContourPrompt);
     }
+    DraftConnectMarks.clear();
     AddScratchPoint(px, py, shift, true, picked);
+    if (!OfferConnection())
+        return;
     DraftStartPoint[0] = px;
     DraftStartPoint[1] = py;
     const double xs[2] = {px, px}, ys[2] = {py, py};
@@ -341,13 +379,36 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
     undo->SavePiece(GetCurrentPieceIndex(), 0);
     Celement& points = *ToolScratchPiece;
     // The ends of an open contour are corners, and its last point a grade point.
+    DraftConnectMarks.resize(size_t(points.GetPointCount()), 0);
     if (!closeOnStart && points.GetPointCount() > 1) {
         CContourPoint* last = points.GetLastPoint();
         if (last->IsCurve()) {
             last->SetCurve(0);
             last->SetGradePoint(1);
+            if (GradePointsAt(*piece, last->GetX(), last->GetY()) >= 1 && AskDraftPointConnection() == 1)
+                DraftConnectMarks.back() = 1;
         }
         points.GetFirstPoint()->SetCurve(0);
+    }
+    if (!closeOnStart && points.GetPointCount() > 0) {
+        // Open ends on plain piece points may join them (which become grade points).
+        const size_t lastIndex = size_t(points.GetPointCount() - 1);
+        CContourPoint* atEnd[2] = {
+            DraftConnectMarks[0] ? nullptr
+                                 : FindNonGradePointAt(piece, points.GetFirstPoint()->GetX(), points.GetFirstPoint()->GetY()),
+            DraftConnectMarks[lastIndex]
+                ? nullptr
+                : FindNonGradePointAt(piece, points.GetLastPoint()->GetX(), points.GetLastPoint()->GetY())};
+        if ((atEnd[0] || atEnd[1]) && AskDraftPointConnection() == 1) {
+            if (atEnd[0]) {
+                DraftConnectMarks[0] = 1;
+                atEnd[0]->SetGradePoint(1);
+            }
+            if (atEnd[1]) {
+                DraftConnectMarks[lastIndex] = 1;
+                atEnd[1]->SetGradePoint(1);
+            }
+        }
     }
     points.SetClosed(closeOnStart ? 1 : 0);
     piece->Recalc(-1, 0, 0);
@@ -359,10 +420,41 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
         return;
     }
     piece->Recalc(-1, 1, 0);
+    // Marked draft points join the piece points under them.
+    bool saved = false;
+    for (int i = 0; i < points.GetPointCount(); ++i) {
+        const CContourPoint* p = points.GetPointAt(i);
+        if (!p->IsGradePoint() || !DraftConnectMarks[size_t(i)])
+            continue;
+        if (!saved) {
+            undo->SaveEqualPoints();
+            saved = true;
+        }
+        CallHook(Hooks().CreateEqualPointSet, GetCurrentPieceIndex(), p->GetX(), p->GetY());
+    }
     Design().DocumentModified = 1;
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
     DiscardDraft();
+}
+
+CContourPoint* FindNonGradePointAt(Celement* piece, double x, double y)
+{
+    if (!piece)
+        return nullptr;
+    std::vector<Ccont*> contours{piece};
+    if (ModelHooks().InternalContours)
+        for (Ccont* c : ModelHooks().InternalContours(*piece))
+            contours.push_back(c);
+    for (Ccont* c : contours) {
+        for (int i = 0; c && i < c->GetPointCount(); ++i) {
+            CContourPoint* p = c->GetPointAt(i);
+            if (!p->IsGradePoint() && !p->IsMarked() &&
+                std::hypot(p->GetX() - x, p->GetY() - y) < Design().Tolerance)
+                return p;
+        }
+    }
+    return nullptr;
 }
 
 namespace {
@@ -439,8 +531,10 @@ int PolylineToolKey(int vk)
         --ToolPathPointCount;
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(ToolPath->GetX(ToolPathPointCount)),
                               ViewTransform.WorldToDeviceY(ToolPath->GetY(ToolPathPointCount)));
-        if (ToolScratchPiece && ToolScratchPiece->GetPointCount() > 0)
+        if (ToolScratchPiece && ToolScratchPiece->GetPointCount() > 0) {
             ToolScratchPiece->RemovePoint(ToolScratchPiece->GetLastPoint(), 0, 0, 0);
+            DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()));
+        }
         // The repaint draws the shortened band afresh.
         if (BoardWindow)
             BoardWindow->Invalidate(false);
@@ -510,5 +604,6 @@ void ResetDraftTool()
     DraftTargetMode = 0;
     DraftPointConnectionMode = 2;
     CreateSnappedPointMode = 0;
+    DraftConnectMarks.clear();
     Hooks() = CDraftHooks{};
 }

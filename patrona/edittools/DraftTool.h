@@ -8,6 +8,7 @@
 
 class Celement;
 class CPointPosition;
+class CContourPoint;
 
 // 1 while the draft builds a new piece, 0 while it builds an internal contour.
 extern int DraftNewPiece;
@@ -37,6 +38,8 @@ struct CDraftHooks {
     // The draft-point connection dialog: 1 connect, 2 do not, 3 cancel; remember set when
     // the user wants the answer kept.
     std::function<int(int& remember)> ConnectionDialog;
+    // Joins the piece points at a place into one equal-point set (they move together).
+    std::function<void(int pieceIndex, double x, double y)> CreateEqualPointSet;
 };
 CDraftHooks& DraftHooks();
 
@@ -47,6 +50,11 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask);
 void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask);
 int AskDraftPointConnection();
 void CopyPointGrading(const CPointPosition* from, CPointPosition* to);
+// The first point of the piece (outline, then its internal contours) at the place that
+// is neither a grade point nor marked; null when none.
+CContourPoint* FindNonGradePointAt(Celement* piece, double x, double y);
+// Per point of ToolScratchPiece: 1 when it joins the piece point under it at the finish.
+extern std::vector<int> DraftConnectMarks;
 
 // Registers the draft tool, its keys and the finish gesture with the dispatcher, and
 // reads its settings ("DraftPointConnection", "CreateSnapedPointToo").

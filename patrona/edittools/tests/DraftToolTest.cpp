@@ -441,3 +441,70 @@ TEST_F(DraftSettingsTest, TheBoardReadsItsPaintingSetting)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
+{
+    // An open contour drafted inside a piece from its grade corner (10, 10) to its plain
+    // point (10, 50).
+    struct Case {
+        const char* name;
+        int mode;
+        int dialogAnswer;
+        std::vector<std::pair<double, double>> joined;
+        bool drafted;
+    };
+    const Case cases[] = {
+        {"always", 1, 0, {{10, 10}, {10, 50}}, true},
+        {"never", 2, 0, {}, true},
+        {"asked, cancelled", 0, 3, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Celement* piece = AddBoxPiece(10, 10, 90, 90);
+        piece->GetPointAt(0)->SetGradePoint(1);
+        CContourPoint* plain = piece->InsertPointCopyAt(0, CContourPoint(10, 50, 0, 0), 1);
+        plain->SetGradePoint(0);
+        DraftPointConnectionMode = c.mode;
+        DraftHooks().ConnectionDialog = [&](int&) { return c.dialogAnswer; };
+        DraftHooks().AddInternalContour = [](Celement&, Celement&, int) { return true; };
+        std::vector<std::pair<double, double>> joined;
+        DraftHooks().CreateEqualPointSet = [&](int index, double x, double y) {
+            EXPECT_EQ(index, 0);
+            joined.emplace_back(x, y);
+        };
+        DraftTargetMode = 2;
+        const int steps = Steps();
+        Click(10, 10);  // on the grade corner: the question comes at once
+        if (c.drafted) {
+            Click(40, 40, platform::MK_CONTROL);
+            Click(10, 50);
+            RightDoubleClick(10, 50);
+        } else {
+            EXPECT_EQ(ToolPath, nullptr);
+        }
+        EXPECT_EQ(joined, c.joined);
+        EXPECT_EQ(Steps(), steps + (c.drafted ? 1 : 0));
+        EXPECT_EQ(ToolState, 0);
+        if (c.mode == 1) {
+            EXPECT_TRUE(plain->IsGradePoint());
+        }
+    }
+}
+
+TEST_F(DraftToolTest, FindsPlainPiecePointsOnly)
+{
+    Celement* piece = AddBoxPiece(10, 10, 90, 90);
+    piece->GetPointAt(1)->SetGradePoint(0);
+    piece->GetPointAt(2)->SetGradePoint(0);
+    piece->GetPointAt(2)->SetMarked(1);
+    EXPECT_EQ(FindNonGradePointAt(piece, 10.01, 90), piece->GetPointAt(1));
+    EXPECT_EQ(FindNonGradePointAt(piece, 90, 90), nullptr);  // marked
+    EXPECT_EQ(FindNonGradePointAt(piece, 10, 10), nullptr);  // a grade point
+    EXPECT_EQ(FindNonGradePointAt(piece, 10.5, 90), nullptr);  // beyond the tolerance
+    EXPECT_EQ(FindNonGradePointAt(nullptr, 0, 0), nullptr);
+}
+
+}  // namespace
