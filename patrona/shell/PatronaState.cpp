@@ -4,6 +4,11 @@
 #include <iterator>
 
 #include "misc/Versions.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
@@ -37,6 +42,8 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
+#include "patrona/edittools/AddPointTool.h"
+#include "patrona/edittools/DraftTool.h"
 
 void ResetPatronaState()
 {
@@ -63,6 +70,13 @@ void ResetPatronaState()
     ResetSpecialDrawHooks();
     ResetTextCommandHooks();
     ResetTextToolState();
+    ResetToolDispatch();
+    ResetBoardState();
+    ResetDraftTool();
+    ResetToolCommands();
+    ResetAddPointTool();
+    ResetBoardMouse();
+    ResetTraceSource();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

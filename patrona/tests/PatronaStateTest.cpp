@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "misc/Versions.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/edittools/DraftTool.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
@@ -81,6 +84,15 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GradeClipboardValid() = 1;
     ToolMode = 38;
     ToolSubState = 39;
+    ToolPathPointCount = 3;
+    ToolScratchPiece = new Celement();
+    CurrentPieceOnly = 1;
+    ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
+    DocumentExtents[2] = 50.0;
+    CursorLock.vertical = 1;
+    BoardHooks().Clock = [&] { return ++calls; };
+    DraftTargetMode = 2;
+    DraftHooks().ConnectionDialog = [&](int&) { return ++calls; };
     BinaryDigits = 2;
     LengthUnits().linear = 3;
     ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);
@@ -159,6 +171,15 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ViewTransform.WorldToDeviceX(10.0), fresh.WorldToDeviceX(10.0));
     EXPECT_EQ(BoardWorldWindow[2], 1.0);
     EXPECT_TRUE(ToolPreviewPaths.empty());
+    EXPECT_EQ(ToolPathPointCount, 0);
+    EXPECT_EQ(ToolScratchPiece, nullptr);
+    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_FALSE(ToolHandlers().finishClick);
+    EXPECT_EQ(DocumentExtents[2], 0.0);
+    EXPECT_EQ(CursorLock.vertical, 0);
+    EXPECT_FALSE(BoardHooks().Clock);
+    EXPECT_EQ(DraftTargetMode, 0);
+    EXPECT_FALSE(DraftHooks().ConnectionDialog);
 
     EXPECT_EQ(Design().SizeCount, 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);

@@ -1,0 +1,599 @@
+#include "patrona/canvas/Board.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/notches/NotchKinds.h"
+#include "platform/gdi.h"
+#include "platform/profile.h"
+
+double DocumentExtents[4] = {0.0, 0.0, 0.0, 0.0};
+CCursorLock CursorLock;
+CBoardPointRequest BoardPointRequest;
+
+namespace {
+
+constexpr int DoubleClickMs = 600;
+// Half the system double-click rectangle.
+constexpr int DoubleClickHalfWidth = 2;
+constexpr int DoubleClickHalfHeight = 2;
+constexpr int IdYes = 6, IdCancel = 2;
+constexpr uint32_t AllPointsShown = 0x800000;
+constexpr uint32_t PointsShown = 0x800000 | 0x1000000;
+constexpr int ScrollStep = 100;
+
+CBoardHooks& Hooks()
+{
+    static CBoardHooks hooks;
+    return hooks;
+}
+
+double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
+
+}  // namespace
+
+CBoardHooks& BoardHooks() { return Hooks(); }
+
+void DrawBoardContents(CViewTransform& view)
+{
+    platform::DC* dc = view.GetDC();
+    if (!dc)
+        return;
+    CPieceArray* array = Design().PieceArray.get();
+    if (!array)
+        return;
+    for (int i = 0; i < array->GetSize(); ++i) {
+        Celement* piece = array->GetAt(i);
+        if (!piece || !piece->IsOnBoard())
+            continue;
+        CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex);
+        // A piece outside the view (or the clip of this paint) costs no walk of its points.
+        if (!path || !path->IsInView(view))
+            continue;
+        const platform::Pen old = dc->SelectPen({platform::PS_SOLID, i == GetCurrentPieceIndex() ? 2 : 1,
+                                                 piece->GetColor()});
+        path->DrawWholeTo(view);
+        dc->SelectPen(old);
+    }
+}
+
+CBoard::CBoard()
+{
+    m_offPaint = platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "OffPaint", 1);
+}
+
+CBoard::~CBoard()
+{
+    // A rubber band outliving the board must not draw on it any more.
+    if (ToolPath && ToolPath->GetLiveWindow() == this)
+        ToolPath->SetLiveWindow(nullptr);
+    if (BoardWindow == this)
+        BoardWindow = nullptr;
+}
+
+bool CBoard::Create(const platform::Rect& rect, platform::Window* parent)
+{
+    if (!CreateWindowFrom(platform::DialogTemplate{"Board", rect, {}, parent != nullptr}, parent))
+        return false;
+    BoardWindow = this;
+    if (ToolMode == 0)
+        SetToolMode(ToolModeSelect);
+    OnSize(rect.Width(), rect.Height());
+    return true;
+}
+
+int CBoard::Now() const
+{
+    if (Hooks().Clock)
+        return Hooks().Clock();
+    using namespace std::chrono;
+    return int(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 86400000);
+}
+
+void CBoard::PaintContents(platform::DC& dc, int screen)
+{
+    ViewTransform.SetDC(&dc, screen);
+    const platform::Rect client = GetClientRect();
+    dc.FillRect(client, CColorTable::GetColor(0));
+    dc.SetBkColor(CColorTable::GetColor(0));
+    if (Hooks().DrawContents)
+        Hooks().DrawContents(ViewTransform);
+    else
+        DrawBoardContents(ViewTransform);
+}
+
+void CBoard::OnPaint(platform::DC& dc)
+{
+    if (m_printing || m_busy)
+        return;
+    m_busy = 1;
+    const platform::Rect client = GetClientRect();
+    CMemoryCanvas memory;
+    if (m_offPaint && Hooks().MakeMemoryCanvas)
+        memory = Hooks().MakeMemoryCanvas(client.Width(), client.Height());
+    if (memory.dc && memory.picture) {
+        ViewTransform.BeginOffscreenPaint([&] { dc.DrawBitmap(memory.picture(), client); });
+        PaintContents(*memory.dc, 1);
+        ViewTransform.EndOffscreenPaint();
+        dc.DrawBitmap(memory.picture(), client);
+    } else {
+        // No memory canvas: paint straight onto the window rather than give up; the
+        // design and its unsaved changes stay as they are.
+        PaintContents(dc, 1);
+    }
+    ViewTransform.SetDC(nullptr, 1);
+    m_busy = 0;
+    // The paint covered the rubber band: drawn again, the next move's erase finds it.
+    if (ToolPath && ToolPath->GetLiveWindow() == this)
+        ToolPath->DrawWholeLive();
+}
+
+void CBoard::OnSize(int cx, int cy)
+{
+    m_sizeUsable = cx > 20 && cy > 20;
+    if (!m_sizeUsable)
+        return;
+    ViewTransform.SetDeviceRect(20, 20, cx - 20, cy - 20);
+    ViewTransform.ReapplyWorldWindow();
+    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
+                                 BoardWorldWindow[3]);
+    Invalidate(false);
+}
+
+void CBoard::ScrollTo(int vertical, double edge)
+{
+    double* v = BoardWorldWindow;
+    const double* e = DocumentExtents;
+    const double w = v[2] - v[0], h = v[3] - v[1];
+    if (!vertical) {
+        edge = std::fmax(std::fmin(edge, e[2] - w), e[0]);
+        if (std::fabs(edge - v[0]) < w / 100.0)
+            return;
+        ViewTransform.SetWorldWindow(edge, v[1], edge + w, v[3], 1);
+    } else {
+        edge = std::fmin(std::fmax(edge, e[1] + h), e[3]);
+        if (std::fabs(edge - v[3]) < h / 100.0)
+            return;
+        ViewTransform.SetWorldWindow(v[0], edge - h, v[2], edge, 1);
+    }
+    ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
+    UpdateScrollBars();
+    Invalidate(false);
+}
+
+void CBoard::OnHScroll(int code, int pos)
+{
+    if (m_busy)
+        return;
+    m_busy = 1;
+    const double* v = BoardWorldWindow;
+    const double* e = DocumentExtents;
+    const double w = v[2] - v[0];
+    double x0 = v[0];
+    bool move = true;
+    switch (code) {
+    case SB_LINELEFT: x0 -= w / 10; break;
+    case SB_LINERIGHT: x0 += w / 10; break;
+    case SB_PAGELEFT: x0 -= 0.9 * w; break;
+    case SB_PAGERIGHT: x0 += 0.9 * w; break;
+    case SB_THUMBPOSITION: x0 = e[0] + pos * (e[2] - e[0] - w) / ScrollStep; break;
+    case SB_LEFT: x0 = e[0]; break;
+    case SB_RIGHT: x0 = e[2] - w; break;
+    default: move = false;
+    }
+    if (move)
+        ScrollTo(0, x0);
+    m_busy = 0;
+}
+
+void CBoard::OnVScroll(int code, int pos)
+{
+    if (m_busy)
+        return;
+    m_busy = 1;
+    const double* v = BoardWorldWindow;
+    const double* e = DocumentExtents;
+    const double h = v[3] - v[1];
+    double y1 = v[3];
+    bool move = true;
+    switch (code) {
+    case SB_LINEUP: y1 += h / 10; break;
+    case SB_LINEDOWN: y1 -= h / 10; break;
+    case SB_PAGEUP: y1 += 0.9 * h; break;
+    case SB_PAGEDOWN: y1 -= 0.9 * h; break;
+    case SB_THUMBPOSITION: y1 = e[3] - pos * (e[3] - e[1] - h) / ScrollStep; break;
+    case SB_TOP: y1 = e[3]; break;
+    case SB_BOTTOM: y1 = e[1] + h; break;
+    default: move = false;
+    }
+    if (move)
+        ScrollTo(1, y1);
+    m_busy = 0;
+}
+
+void CBoard::UpdateScrollBars()
+{
+    auto& bar = Hooks().SetScrollBar;
+    if (!bar)
+        return;
+    if (!GetCurrentPiece()) {
+        bar(0, 0, 0);
+        bar(1, 0, 0);
+        return;
+    }
+    const double* v = BoardWorldWindow;
+    const double* e = DocumentExtents;
+    const platform::Rect c = GetClientRect();
+    const double w = v[2] - v[0], h = v[3] - v[1];
+    const bool across = ViewTransform.DeviceToWorldX(c.left) > e[0] || ViewTransform.DeviceToWorldX(c.right) < e[2];
+    const bool down = ViewTransform.DeviceToWorldY(c.bottom) > e[1] || ViewTransform.DeviceToWorldY(c.top) < e[3];
+    bar(0, across ? ScrollStep : 0, across ? int((v[0] - e[0]) * ScrollStep / Divisor(e[2] - e[0] - w)) : 0);
+    bar(1, down ? ScrollStep : 0, down ? int((e[3] - v[3]) * ScrollStep / Divisor(e[3] - e[1] - h)) : 0);
+}
+
+bool CBoard::IsDoubleClick(int& lastTime, platform::Point& lastPt, platform::Point pt, int now) const
+{
+    const bool twice = now - lastTime >= 0 && now - lastTime < DoubleClickMs &&
+                       std::abs(pt.x - lastPt.x) <= DoubleClickHalfWidth &&
+                       std::abs(pt.y - lastPt.y) <= DoubleClickHalfHeight;
+    if (!twice) {
+        lastTime = now;
+        lastPt = pt;
+    } else {
+        // A third press starts a new pair.
+        lastTime = now - DoubleClickMs;
+    }
+    return twice;
+}
+
+void CBoard::OnMouse(const platform::MouseEvent& e)
+{
+    using platform::MouseEvent;
+    const bool press = e.kind == MouseEvent::LDown || e.kind == MouseEvent::LDblClk ||
+                       e.kind == MouseEvent::RDown;
+    if (press && BoardPointRequest.active) {
+        BoardPointRequest.active = 0;
+        BoardPointRequest.picked = 1;
+        BoardPointRequest.x = e.pt.x;
+        BoardPointRequest.y = e.pt.y;
+        if (GetParent())
+            GetParent()->SendCommand(BoardPointRequest.commandId);
+        return;
+    }
+    const unsigned flags = e.flags;
+    switch (e.kind) {
+    case MouseEvent::LDown:
+    case MouseEvent::LDblClk:
+        // The board keeps its own double-click test: the platform's may differ.
+        if (IsDoubleClick(m_lastLeftTime, m_lastLeftPt, e.pt, Now())) {
+            if (ToolMode == ToolModeSelect && ToolState == 0)
+                DoubleClickEdit(e.pt.x, e.pt.y, 1);
+            break;
+        }
+        ToolDispatch(flags, e.pt.x, e.pt.y, 0);
+        CursorLock.vertical = 0;
+        CursorLock.horizontal = 0;
+        break;
+    case MouseEvent::RDown: {
+        const int now = Now();
+        if (IsDoubleClick(m_lastRightTime, m_lastRightPt, e.pt, now)) {
+            m_lastRightDblTime = now;
+            ToolDispatch(flags, e.pt.x, e.pt.y, 1);
+        }
+        break;
+    }
+    case MouseEvent::RUp: {
+        // The release that ends a double click opens no menu.
+        if (Now() - m_lastRightDblTime < DoubleClickMs)
+            break;
+        m_lastRightUpPt = e.pt;
+        int kind = 1;
+        if (ToolState == 0) {
+            const int under = PickPieceAt(e.pt.x, e.pt.y, 0);
+            if (under < 0) {
+                if (!GetCurrentPiece())
+                    break;
+                kind = 2;
+            } else {
+                if (under != GetCurrentPieceIndex()) {
+                    if (ModelHooks().ActivatePiece)
+                        ModelHooks().ActivatePiece(under);
+                    else
+                        SetCurrentPieceIndex(under);
+                }
+                kind = 0;
+            }
+        }
+        m_contextMenuPt = e.pt;
+        CallHook(Hooks().ContextMenu, kind, e.pt.x + 2, e.pt.y + 2);
+        break;
+    }
+    case MouseEvent::MDown:
+        ResetToSelectTool();
+        break;
+    case MouseEvent::LUp:
+        BoardMouseUp(flags, e.pt.x, e.pt.y);
+        break;
+    case MouseEvent::Move:
+        m_cursor = e.pt;
+        BoardMousePoint = e.pt;
+        BoardMouseMove(flags, e.pt.x, e.pt.y);
+        break;
+    default: break;
+    }
+}
+
+void CBoard::OnKey(const platform::KeyEvent& e)
+{
+    if (!e.down)
+        return;
+    if (BoardPointRequest.active) {
+        BoardPointRequest.active = 0;
+        BoardPointRequest.picked = 0;
+        if (GetParent())
+            GetParent()->SendCommand(BoardPointRequest.commandId);
+        return;
+    }
+    const bool shift = e.flags & platform::MK_SHIFT;
+    if (shift && e.vk != VkShift) {
+        switch (e.vk) {
+        case 'P': SetSnapTargets(1, 0, 0, 0); return;
+        case 'N': SetSnapTargets(0, 1, 0, 0); return;
+        case 'I':
+        case 'S': SetSnapTargets(0, 0, 1, 0); return;
+        case 'A':
+        case 'D': SetSnapTargets(0, 0, 0, 1); return;
+        case 'U':
+            CursorLock.vertical = 0;
+            CursorLock.horizontal = 0;
+            return;
+        case 'V':
+        case 'H': {
+            // At the cursor, or at the last fixed point of a polyline under way.
+            platform::Point at = m_cursor;
+            if (ToolPath && ToolPath->GetEndIndex() >= 1) {
+                const int last = ToolPath->GetEndIndex() - 1;
+                at = {ViewTransform.WorldToDeviceX(ToolPath->GetX(last)),
+                      ViewTransform.WorldToDeviceY(ToolPath->GetY(last))};
+            }
+            const bool vertical = e.vk == 'V';
+            CursorLock.vertical = vertical;
+            CursorLock.horizontal = !vertical;
+            CursorLock.deviceX = at.x;
+            CursorLock.worldX = ViewTransform.DeviceToWorldX(at.x);
+            CursorLock.deviceY = at.y;
+            CursorLock.worldY = ViewTransform.DeviceToWorldY(at.y);
+            BoardMouseMove(0, m_cursor.x, m_cursor.y);
+            return;
+        }
+        default: break;
+        }
+    }
+    const bool ctrl = e.flags & platform::MK_CONTROL;
+    // The keys the main window's accelerators give the tools first.
+    switch (e.vk) {
+    case VkEscape:
+    case VkF2:
+    case VkF3:
+    case VkF4:
+    case VkF7:
+    case VkSpace:
+        ToolKeyDown(e.vk);
+        return;
+    case VkDelete:
+        if (ToolKeyDown(e.vk))
+            return;
+        break;
+    default: break;
+    }
+    if ((ctrl && (e.vk == 'C' || e.vk == VkInsert))) {
+        SendToParent(8214);
+        return;
+    }
+    if ((shift && e.vk == VkInsert) || (ctrl && e.vk == 'V')) {
+        SendToParent(8215);
+        return;
+    }
+    switch (e.vk) {
+    case VkTab:
+        if (ctrl && ActivatePieceUnderCursor())
+            break;
+        if (ToolMode == 35 || ToolState == 0)
+            SendToParent(shift ? 234 : 233);
+        break;
+    case VkReturn: DoubleClickEdit(-1, -1, 0); break;
+    case VkPrior: SelectNeighbourPiece(1); break;
+    case VkNext: SelectNeighbourPiece(0); break;
+    case VkLeft: StepSelection(1, 1); break;
+    case VkUp: StepSelection(1, 0); break;
+    case VkRight: StepSelection(0, 1); break;
+    case VkDown: StepSelection(0, 0); break;
+    case VkEnd: ResetToSelectTool(); break;
+    case VkHome: SendToParent(255); break;
+    case VkDelete: SendToParent(8219); break;
+    case VkF9: ShowOnlyCurrentPiece(); break;
+    default: break;
+    }
+}
+
+void CBoard::SendToParent(int id)
+{
+    if (Hooks().Command)
+        Hooks().Command(id);
+    else if (GetParent())
+        GetParent()->SendCommand(id);
+}
+
+int CBoard::ActivatePieceUnderCursor()
+{
+    const int index = PickPieceAt(m_cursor.x, m_cursor.y, 0);
+    if (index < 0 || index == GetCurrentPieceIndex())
+        return 0;
+    if (ModelHooks().ActivatePiece)
+        ModelHooks().ActivatePiece(index);
+    else
+        SetCurrentPieceIndex(index);
+    CallHook(ModelHooks().UpdatePiecesBar);
+    Invalidate(false);
+    return 1;
+}
+
+void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return;
+    ToolKeyDown(VkEscape);
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        if (piece->GetPointAt(i)->IsSelected()) {
+            SendToParent(8684);  // the point editor
+            return;
+        }
+    }
+    // A double click on the current piece, or Enter, opens the piece dialog.
+    const bool onPiece = fromMouse && PickPieceAt(x, y, 0) == GetCurrentPieceIndex();
+    if (!fromMouse || onPiece)
+        SendToParent(8223);
+    else
+        CallHook(Hooks().Beep);
+}
+
+void SelectNeighbourPiece(int backward)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    const int start = GetCurrentPieceIndex();
+    const int n = array ? array->GetSize() : 0;
+    if (start < 0 || n < 2)
+        return;
+    for (int i = (start + (backward ? n - 1 : 1)) % n; i != start; i = (i + (backward ? n - 1 : 1)) % n) {
+        Celement* piece = array->GetAt(i);
+        if (piece && piece->IsOnBoard()) {
+            if (ModelHooks().ActivatePiece)
+                ModelHooks().ActivatePiece(i);
+            else
+                SetCurrentPieceIndex(i);
+            if (ToolState != 0 && BoardWindow)
+                BoardWindow->Invalidate(false);
+            return;
+        }
+    }
+}
+
+void StepSelection(int backward, int pointLevel)
+{
+    (void)pointLevel;
+    Celement* piece = GetCurrentPiece();
+    const uint32_t show = Design().ShowModePiece;
+    if (!piece || !(show & PointsShown) || piece->GetPointCount() == 0)
+        return;
+    const int n = piece->GetPointCount();
+    int from = 0;
+    for (int i = 0; i < n; ++i)
+        if (piece->GetPointAt(i)->IsSelected())
+            from = i;
+    // Only grade points count while the plain points are hidden.
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((from + (backward ? -step : step)) % n + n) % n;
+        CContourPoint* p = piece->GetPointAt(i);
+        if (!(show & AllPointsShown) && !p->IsGradePoint())
+            continue;
+        if (i == from && step == n)
+            return;
+        for (int k = 0; k < n; ++k)
+            piece->GetPointAt(k)->SetSelected(0);
+        p->SetSelected(1);
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+        return;
+    }
+}
+
+void ShowOnlyCurrentPiece()
+{
+    Celement* current = GetCurrentPiece();
+    CPieceArray* array = Design().PieceArray.get();
+    if (!current || !array)
+        return;
+    const int currentIndex = GetCurrentPieceIndex();
+    const int head = FindPieceGroupHead(currentIndex);
+    if (head < 0)
+        return;
+    bool alone = true;
+    for (int i = 0; i < array->GetSize(); ++i) {
+        const Celement* p = array->GetAt(i);
+        if (i != currentIndex && p && p->IsOnBoard() && p->GetQuantity() != 0)
+            alone = false;
+    }
+    if (!alone && Design().DocumentModified && AskQuestion(60527, IdYes) == IdCancel)
+        return;
+    ToolKeyDown(VkEscape);
+    CUndoManager* undo = GetUndoManager();
+    if (!alone)
+        undo->BeginStep(60513u, 1);
+    DissolvePieceGroup(head);
+    const Celement* keep = array->GetAt(head);
+    for (int i = array->GetSize() - 1; i >= 0; --i) {
+        Celement* p = array->GetAt(i);
+        if (!p || p == keep || p == current || !p->IsOnBoard() || p->GetQuantity() == 0)
+            continue;
+        DissolvePieceGroup(i);
+        undo->SavePiece(i, 0);
+        if (ModelHooks().TakePieceOffBoard)
+            ModelHooks().TakePieceOffBoard(i);
+        else
+            p->SetOnBoard(0, 0);
+    }
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+    if (!alone) {
+        undo->EndStep();
+        Design().DocumentModified = 1;
+    }
+}
+
+bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage)
+{
+    CViewTransform saved = ViewTransform;
+    m_printing = 1;
+    bool ok = true;
+    const int pages = m_pagesAcross * m_pagesDown;
+    for (int n = 1; n <= pages && ok; ++n) {
+        if (n > 1 && newPage && !newPage()) {
+            ok = false;
+            break;
+        }
+        const int row = (n - 1) / m_pagesAcross, column = (n - 1) % m_pagesAcross;
+        const double left = m_printLeft + column * m_pageWidth;
+        const double top = m_printTop - row * m_pageHeight;
+        ViewTransform.SetPrinting(1);
+        ViewTransform.SetDeviceRect(0, 0, deviceWidth, deviceHeight);
+        ViewTransform.SetWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
+        ViewTransform.SetDC(&dc, 0);
+        if (Hooks().DrawContents)
+            Hooks().DrawContents(ViewTransform);
+        else
+            DrawBoardContents(ViewTransform);
+    }
+    ViewTransform = saved;
+    m_printing = 0;
+    return ok;
+}
+
+void ResetBoardState()
+{
+    for (double& d : DocumentExtents)
+        d = 0.0;
+    CursorLock = {};
+    BoardPointRequest = {};
+    Hooks() = CBoardHooks{};
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The drawing board: the window in which the pieces of a design are shown and edited.
+// It owns no pieces; it paints through ViewTransform, scrolls the visible world window
+// over DocumentExtents, turns presses into tool events for the dispatcher and keys into
+// tool keys, and prints itself page by page onto any device context.
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui.h"
+
+class CViewTransform;
+
+// Scroll-bar codes of the board's scroll handlers.
+enum BoardScrollCode : int {
+    SB_LINELEFT = 0,
+    SB_LINEUP = 0,
+    SB_LINERIGHT = 1,
+    SB_LINEDOWN = 1,
+    SB_PAGELEFT = 2,
+    SB_PAGEUP = 2,
+    SB_PAGERIGHT = 3,
+    SB_PAGEDOWN = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_LEFT = 6,
+    SB_TOP = 6,
+    SB_RIGHT = 7,
+    SB_BOTTOM = 7,
+    SB_ENDSCROLL = 8,
+};
+
+// The world rectangle over which the scroll bars range (x0, y0, x1, y1; y up).
+extern double DocumentExtents[4];
+
+// Cursor locks: the cursor pinned to a vertical and/or a horizontal line.
+struct CCursorLock {
+    int vertical = 0;
+    int deviceX = 0;
+    double worldX = 0.0;
+    int horizontal = 0;
+    int deviceY = 0;
+    double worldY = 0.0;
+};
+extern CCursorLock CursorLock;
+
+// A dialog's request for one point clicked on the board.
+struct CBoardPointRequest {
+    int active = 0;
+    int commandId = 0;
+    int picked = 0;
+    int x = 0, y = 0;
+};
+extern CBoardPointRequest BoardPointRequest;
+
+// A picture to paint into before it is copied to the window in one go.
+struct CMemoryCanvas {
+    std::unique_ptr<platform::DC> dc;
+    std::function<platform::Bitmap()> picture;
+};
+
+struct CBoardHooks {
+    // A memory canvas of the client size for flicker-free painting; an empty one when
+    // none can be made (the board then paints straight onto the window).
+    std::function<CMemoryCanvas(int width, int height)> MakeMemoryCanvas;
+    // Everything the board shows, drawn through the view (default: the base-size
+    // outline of each piece on the board in its colour).
+    std::function<void(CViewTransform& view)> DrawContents;
+    // Milliseconds of the day, for the board's own double-click test.
+    std::function<int()> Clock;
+    // The board's scroll bars: range (0..0 hides the bar) and position.
+    std::function<void(int vertical, int maxPos, int pos)> SetScrollBar;
+    // Opens context menu `kind` (0 piece, 1 tool step, 2 board) at a board point; its
+    // commands go to the main window.
+    std::function<void(int kind, int x, int y)> ContextMenu;
+    // The warning beep of a double click that finds nothing to edit.
+    std::function<void()> Beep;
+    // The main window's commands (the board's parent when it has one gets them first).
+    std::function<void(int id)> Command;
+};
+CBoardHooks& BoardHooks();
+
+// The default drawing of the board's contents: the background and each piece on the
+// board along its base-size outline.
+void DrawBoardContents(CViewTransform& view);
+
+class CBoard : public platform::Window {
+public:
+    CBoard();
+    ~CBoard() override;
+
+    // Creates the board as a window of its own (parent null) or as a child window.
+    bool Create(const platform::Rect& rect, platform::Window* parent);
+
+    void OnPaint(platform::DC& dc) override;
+    void OnSize(int cx, int cy) override;
+    void OnMouse(const platform::MouseEvent& e) override;
+    void OnKey(const platform::KeyEvent& e) override;
+
+    // A double click in the Select tool, or Enter with (-1, -1, 0): the editor of what is
+    // selected.
+    void DoubleClickEdit(int x, int y, int fromMouse);
+    // Ctrl+Tab: the piece under the mouse becomes current; 1 when it did.
+    int ActivatePieceUnderCursor();
+
+    void OnHScroll(int code, int pos);
+    void OnVScroll(int code, int pos);
+    void UpdateScrollBars();
+
+    // Prints the world rectangle from (left, top) in pages of pageWidth x pageHeight
+    // world units, pagesAcross x pagesDown of them, onto dc (its page being
+    // deviceWidth x deviceHeight pixels); newPage starts each page after the first.
+    // False when a page could not be started.
+    bool PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage);
+    double m_printLeft = 0.0, m_printTop = 0.0, m_pageWidth = 0.0, m_pageHeight = 0.0;
+    int m_pagesAcross = 1, m_pagesDown = 1;
+
+    void SetOffscreenPainting(int flag) { m_offPaint = flag; }
+    int IsOffscreenPainting() const { return m_offPaint; }
+    int IsSizeUsable() const { return m_sizeUsable; }
+
+private:
+    int Now() const;
+    // True when the press is the second of a double click of that button.
+    bool IsDoubleClick(int& lastTime, platform::Point& lastPt, platform::Point pt, int now) const;
+    void PaintContents(platform::DC& dc, int screen);
+    void ScrollTo(int vertical, double edge);
+    void SendToParent(int id);
+
+    int m_offPaint = 1;
+    int m_sizeUsable = 0;
+    int m_busy = 0;
+    int m_printing = 0;
+    int m_lastLeftTime = -100000;
+    platform::Point m_lastLeftPt;
+    int m_lastRightTime = -100000;
+    platform::Point m_lastRightPt;
+    int m_lastRightDblTime = -100000;
+    platform::Point m_lastRightUpPt;
+    platform::Point m_contextMenuPt;
+    platform::Point m_cursor;  // where the mouse last moved
+};
+
+// Page Up / Page Down: the previous or next piece on the board becomes current.
+void SelectNeighbourPiece(int backward);
+// The arrow keys: the selected contour point of the current piece steps back or on.
+void StepSelection(int backward, int pointLevel);
+// F9: every other piece leaves the board (one undo step).
+void ShowOnlyCurrentPiece();
+
+// Back to no board state (extents, locks, request, hooks).
+void ResetBoardState();

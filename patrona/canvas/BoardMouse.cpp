@@ -1,0 +1,185 @@
+#include "patrona/canvas/BoardMouse.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ContourPath.h"
+
+CCoordinateDlg* CoordinateWindow = nullptr;
+int CoordinateSkipCount = 0;
+
+namespace {
+
+constexpr int GradeProportionallyMode = 38;
+
+CBoardMouseHooks& Hooks()
+{
+    static CBoardMouseHooks hooks;
+    return hooks;
+}
+
+bool IsPointOneState(int state)
+{
+    switch (state) {
+    case 1: case 4: case 5: case 10: case 11: case 13: case 14: case 20: case 21: case 25: case 27: case 36:
+    case 43: case 45: case 50: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+CBoardMouseHooks& BoardMouseHooks() { return Hooks(); }
+
+bool CCoordinateDlg::Open(platform::Window* parent)
+{
+    using platform::ControlKind;
+    platform::DialogTemplate t{"Coordinates", {0, 0, 220, 120}, {}, false};
+    const int ids[] = {IdX, IdY, IdDx, IdDy, IdDistance, IdAngle};
+    for (int i = 0; i < 6; ++i)
+        t.controls.push_back({ids[i], ControlKind::Edit, "", {110 * (i % 2), 36 * (i / 2), 110 * (i % 2) + 100, 36 * (i / 2) + 24}});
+    if (!CreateIndirect(t, parent))
+        return false;
+    ShowWindow(platform::SW_SHOW);
+    return true;
+}
+
+void CCoordinateDlg::ShowWorldPoint(double x, double y)
+{
+    if (!IsWindowVisible())
+        return;
+    SetDlgItemText(IdX, FormatLength(x));
+    SetDlgItemText(IdY, FormatLength(y));
+}
+
+void CCoordinateDlg::ShowCursorPoint(int x, int y)
+{
+    if (IsWindowVisible() && CoordinateSkipCount < 1)
+        ShowWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    else
+        --CoordinateSkipCount;
+}
+
+void CCoordinateDlg::ShowRelative(double dx, double dy)
+{
+    double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    if (angle < 0.0)
+        angle += 360.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "  %.2f", angle);
+    SetDlgItemText(IdDx, FormatLength(dx));
+    SetDlgItemText(IdDy, FormatLength(dy));
+    SetDlgItemText(IdDistance, FormatLength(std::hypot(dx, dy)));
+    SetDlgItemText(IdAngle, text);
+}
+
+void CCoordinateDlg::ClearRelative()
+{
+    for (int id : {IdDx, IdDy, IdDistance, IdAngle})
+        SetDlgItemText(id, "");
+}
+
+void CCoordinateDlg::OnCancel()
+{
+    DestroyWindow();
+    if (CoordinateWindow == this) {
+        CoordinateWindow = nullptr;
+        delete this;
+    }
+}
+
+void ToggleCoordinateWindow(platform::Window* parent)
+{
+    if (CoordinateWindow) {
+        CoordinateWindow->DestroyWindow();
+        delete CoordinateWindow;
+        CoordinateWindow = nullptr;
+        return;
+    }
+    auto* dlg = new CCoordinateDlg();
+    if (!dlg->Open(parent)) {
+        delete dlg;
+        return;
+    }
+    CoordinateWindow = dlg;
+}
+
+void StartToolPathAtWorld(double x, double y)
+{
+    delete ToolPath;
+    const double xs[2] = {x, x}, ys[2] = {y, y};
+    CPathOptions options;
+    options.liveWindow = BoardWindow;
+    options.drawEnabled = BoardWindow != nullptr;
+    ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
+}
+
+void StartToolPathAt(int x, int y)
+{
+    StartToolPathAtWorld(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+}
+
+void MoveToolPathEnd(int x, int y)
+{
+    if (ToolPath)
+        ToolPath->MovePointDevice(x, y, 1, 1);
+}
+
+void BoardMouseMove(unsigned flags, int x, int y)
+{
+    if (CursorLock.vertical && x != CursorLock.deviceX) {
+        x = CursorLock.deviceX;
+        SetCursorToBoardPoint(x, y);
+    }
+    if (CursorLock.horizontal && y != CursorLock.deviceY) {
+        y = CursorLock.deviceY;
+        SetCursorToBoardPoint(x, y);
+    }
+    if (DraftReentryGuard)
+        return;
+    if (CoordinateWindow) {
+        CoordinateWindow->ShowCursorPoint(x, y);
+        if (BoardWindow && platform::Window::GetCapture() == BoardWindow)
+            CoordinateWindow->ShowRelative(
+                ViewTransform.DeviceToWorldX(x) - ViewTransform.DeviceToWorldX(LastClickPoint.x),
+                ViewTransform.DeviceToWorldY(y) - ViewTransform.DeviceToWorldY(LastClickPoint.y));
+    }
+    if (ToolState != 0 && ToolMode != GradeProportionallyMode && BoardWindow)
+        BoardWindow->SetCapture();
+    if (ToolState >= 0 && ToolState < 64 && Hooks().move[ToolState]) {
+        Hooks().move[ToolState](flags, x, y);
+        return;
+    }
+    if (!ToolPath)
+        return;
+    if (ToolState == 9 || ToolState == 23) {
+        DraftReentryGuard = 1;
+        ToolPath->MovePointDevice(x, y, ToolPathPointCount, 0);
+        DraftReentryGuard = 0;
+    } else if (IsPointOneState(ToolState)) {
+        ToolPath->MovePointDevice(x, y, 1, 0);
+    }
+}
+
+void BoardMouseUp(unsigned flags, int x, int y)
+{
+    if (ToolState >= 0 && ToolState < 64 && Hooks().release[ToolState])
+        Hooks().release[ToolState](flags, x, y);
+    LastClickPoint = {x, y};
+}
+
+void ResetBoardMouse()
+{
+    if (CoordinateWindow) {
+        CoordinateWindow->DestroyWindow();
+        delete CoordinateWindow;
+        CoordinateWindow = nullptr;
+    }
+    CoordinateSkipCount = 0;
+    Hooks() = CBoardMouseHooks{};
+}

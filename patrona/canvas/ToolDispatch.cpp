@@ -1,0 +1,296 @@
+#include "patrona/canvas/ToolDispatch.h"
+
+#include <cmath>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
+
+int& ToolState = ToolSubState;
+CContourPath* ToolPath = nullptr;
+int ToolPathPointCount = 0;
+Celement* ToolScratchPiece = nullptr;
+int DraftReentryGuard = 0;
+int CurrentPieceOnly = 0;
+platform::Point LastClickPoint;
+platform::Point BoardCursorPoint;
+platform::Point BoardMousePoint;
+int RememberedToolMode = ToolModeSelect;
+int ToolKeepUndoStep = 0;
+CSnapTargets SnapTargets;
+
+namespace {
+
+constexpr int SelectStatusText = 28762;
+constexpr int UndoCommand = 8212;
+constexpr int DraftButton = 28;
+constexpr int DraftStatusText = 28839;
+
+CToolHandlers& Handlers()
+{
+    static CToolHandlers handlers;
+    return handlers;
+}
+
+// Modes whose presses count without a current piece.
+bool WorksWithoutPiece(int mode)
+{
+    return mode == ToolModeDraft || mode == ToolModeZoomIn || mode == ToolModeSelectInternalRect ||
+           mode == ToolModePlaceTemplate;
+}
+
+}  // namespace
+
+CToolHandlers& ToolHandlers() { return Handlers(); }
+
+void SetSnapTargets(int points, int notches, int internals, int free)
+{
+    SnapTargets = {points, notches, internals, free};
+}
+
+void SetStatusPaneTextId(int id) { CallHook(Handlers().statusText, id); }
+
+int AskQuestion(int stringId, int unanswered)
+{
+    platform::Window::ReleaseCapture();
+    return Handlers().question ? Handlers().question(stringId) : unanswered;
+}
+
+void SetCursorToBoardPoint(int x, int y)
+{
+    BoardCursorPoint = {x, y};
+    CallHook(Handlers().setCursor, x, y);
+}
+
+double ToolPickDistance()
+{
+    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
+    return std::hypot(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0),
+                      ViewTransform.DeviceToWorldY(pixels) - ViewTransform.DeviceToWorldY(0));
+}
+
+int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction)
+{
+    const int n = contour.GetPointCount();
+    const int segments = contour.IsClosed() ? n : n - 1;
+    int best = -1;
+    distance = 1e300;
+    for (int i = 0; n >= 2 && i < segments; ++i) {
+        const CContourPoint* a = contour.GetPointAt(i);
+        const CContourPoint* b = contour.GetPointAt((i + 1) % n);
+        const double dx = b->GetX() - a->GetX(), dy = b->GetY() - a->GetY();
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0.0 ? ((x - a->GetX()) * dx + (y - a->GetY()) * dy) / len2 : 0.0;
+        t = std::fmin(1.0, std::fmax(0.0, t));
+        const double d = std::hypot(a->GetX() + t * dx - x, a->GetY() + t * dy - y);
+        if (d < distance) {
+            distance = d;
+            fraction = t;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int PickPieceAt(int x, int y, int excludeTemplate)
+{
+    if (Handlers().pickPieceAt)
+        return Handlers().pickPieceAt(x, y, excludeTemplate);
+    CPieceArray* array = Design().PieceArray.get();
+    if (!array)
+        return -1;
+    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double scale = std::fabs(ViewTransform.GetXScale());
+    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
+    const double margin = scale > 0.0 ? pixels / scale : 0.0;
+    auto hit = [&](int index) {
+        Celement* piece = array->GetAt(index);
+        if (!piece || !piece->IsOnBoard() || (excludeTemplate && piece->IsTemplate()))
+            return false;
+        if (CurrentPieceOnly && index != GetCurrentPieceIndex())
+            return false;
+        CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex);
+        return path && path->ContainsPoint(wx, wy, 0.0, margin) != 0;
+    };
+    const int current = GetCurrentPieceIndex();
+    if (current >= 0 && hit(current))
+        return current;
+    for (int i = 0; i < array->GetSize(); ++i)
+        if (i != current && hit(i))
+            return i;
+    return -1;
+}
+
+void ToolDispatch(unsigned flags, int x, int y, int finish)
+{
+    if (!GetCurrentPiece() && !WorksWithoutPiece(ToolMode))
+        return;
+    // A press that is not part of a drag starts the relative readout afresh.
+    if (CoordinateWindow && platform::Window::GetCapture() != BoardWindow)
+        CoordinateWindow->ClearRelative();
+    if (finish && Handlers().finishClick && Handlers().finishClick(flags, x, y, 1))
+        return;
+    if (ToolMode >= 1 && ToolMode <= ToolModeCount) {
+        auto& handler = Handlers().click[ToolMode];
+        if (ToolMode == ToolModeDraft) {
+            // The draft handler pumps messages in its sheets: a press meanwhile is dropped.
+            if (!DraftReentryGuard && handler) {
+                DraftReentryGuard = 1;
+                handler(flags, x, y, finish);
+                DraftReentryGuard = 0;
+            }
+        } else if (handler) {
+            handler(flags, x, y, finish);
+        }
+    }
+    LastClickPoint = {x, y};
+    SetSnapTargets(1, 1, 1, 1);
+}
+
+void SetToolMode(int mode)
+{
+    ToolMode = mode;
+    RememberedToolMode = mode;
+    ToolState = 0;
+}
+
+void SetToolModeTemporary(int mode)
+{
+    ToolMode = mode;
+    ToolState = 0;
+}
+
+void RestoreToolMode()
+{
+    ToolMode = RememberedToolMode;
+    SetCursorToBoardPoint(BoardCursorPoint.x, BoardCursorPoint.y);
+    delete ToolScratchPiece;
+    ToolScratchPiece = nullptr;
+}
+
+void ClearToolPreview(int keepScreen)
+{
+    double box[4] = {0, 0, 0, 0};
+    bool area = false;
+    if (ToolPath) {
+        if (!keepScreen) {
+            ToolPath->GetBounds(box[0], box[1], box[2], box[3]);
+            area = true;
+        }
+        delete ToolPath;
+        ToolPath = nullptr;
+    }
+    ToolPathPointCount = 0;
+    if (ActiveToolButton == DraftButton)
+        SetStatusPaneTextId(DraftStatusText);
+    delete ToolScratchPiece;
+    ToolScratchPiece = nullptr;
+    if (area && BoardWindow) {
+        int l = ViewTransform.WorldToDeviceX(box[0]), r = ViewTransform.WorldToDeviceX(box[2]);
+        int t = ViewTransform.WorldToDeviceY(box[3]), b = ViewTransform.WorldToDeviceY(box[1]);
+        if (l > r)
+            std::swap(l, r);
+        if (t > b)
+            std::swap(t, b);
+        const platform::Rect rect{l - 7, t - 7, r + 7, b + 7};
+        BoardWindow->InvalidateRect(&rect, false);
+    }
+}
+
+void CancelToolStep()
+{
+    const int step = ToolState;
+    CursorLock.vertical = 0;
+    CursorLock.horizontal = 0;
+    ClearToolPreview(0);
+    // The tool's own prompt comes back.
+    struct ModePrompt {
+        int mode, status;
+    };
+    static constexpr ModePrompt Prompts[] = {{18, 28781}, {43, 60571}, {44, 60573}, {36, 60323}, {20, 28783},
+                                             {42, 60566}, {45, 61397}, {23, 28789}, {24, 28798}, {17, 28780},
+                                             {37, 60344}, {21, 28784}, {22, 28787}, {10, 28764}, {38, 60373}};
+    for (const ModePrompt& p : Prompts)
+        if (p.mode == ToolMode)
+            SetStatusPaneTextId(p.status);
+    ToolState = 0;
+    CUndoManager* undo = GetUndoManager();
+    // A point drag or a dimension that changed nothing yet leaves no step behind.
+    if (((ToolMode == ToolModeMovePoint && step == 3) || (ToolMode == ToolModeDimension && step == 11)) &&
+        !ToolKeepUndoStep) {
+        if (undo && undo->IsStepOpen())
+            undo->CancelStep();
+        return;
+    }
+    // An abandoned step that already changed the piece is closed and undone at once.
+    if (GetCurrentPiece() && undo && undo->IsStepOpen()) {
+        RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+        if (undo->EndStepIfOpen())
+            CallHook(Handlers().mainCommand, UndoCommand);
+    }
+}
+
+void ResetToSelectTool()
+{
+    CursorLock.vertical = 0;
+    CursorLock.horizontal = 0;
+    if (ToolState != 0)
+        CancelToolStep();
+    SetActiveToolButton(0);
+    SetSnapTargets(1, 1, 1, 1);
+    SetToolMode(ToolModeSelect);
+    SetStatusPaneTextId(SelectStatusText);
+}
+
+int ToolKeyDown(int vk)
+{
+    if (vk == VkEscape) {
+        CancelToolStep();
+        platform::Window::ReleaseCapture();
+        RestoreToolMode();
+        if (Celement* piece = GetCurrentPiece())
+            piece->Recalc(-1, 1, 0);
+        return 1;
+    }
+    if (vk == VkSpace) {
+        // The piece under the mouse starts moving; the tool comes back afterwards.
+        if (ToolState != 0 || !BoardWindow || !BoardWindow->GetClientRect().Contains(BoardMousePoint))
+            return 0;
+        CancelToolStep();
+        SetToolModeTemporary(ToolModeMovePiece);
+        ToolDispatch(0, BoardMousePoint.x, BoardMousePoint.y, 0);
+        return 1;
+    }
+    if (ToolState == 0 && vk == VkF3) {
+        CurrentPieceOnly = GetCurrentPiece() ? !CurrentPieceOnly : 0;
+        return 1;
+    }
+    if ((ToolState == 9 || ToolState == 23 || ToolState == 29) && Handlers().polylineKey)
+        return Handlers().polylineKey(vk);
+    return 0;
+}
+
+void ResetToolDispatch()
+{
+    delete ToolPath;
+    ToolPath = nullptr;
+    delete ToolScratchPiece;
+    ToolScratchPiece = nullptr;
+    ToolPathPointCount = 0;
+    DraftReentryGuard = 0;
+    CurrentPieceOnly = 0;
+    LastClickPoint = {};
+    BoardCursorPoint = {};
+    BoardMousePoint = {};
+    RememberedToolMode = ToolModeSelect;
+    ToolKeepUndoStep = 0;
+    SnapTargets = {};
+    Handlers() = CToolHandlers{};
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The tool state every tool shares and the dispatcher that hands each press on the board
+// to the tool of the current mode. The tools themselves live above the board (edittools
+// and later folders) and register their handlers in ToolHandlers().
+
+#include <functional>
+
+#include "patrona/piece/ToolState.h"
+#include "platform/types.h"
+
+class CContourPath;
+class Ccont;
+class Celement;
+
+// Virtual-key codes of the keys the board and the tools answer.
+enum BoardKey : int {
+    VkTab = 0x09,
+    VkReturn = 0x0D,
+    VkShift = 0x10,
+    VkEscape = 0x1B,
+    VkSpace = 0x20,
+    VkPrior = 0x21,
+    VkNext = 0x22,
+    VkEnd = 0x23,
+    VkHome = 0x24,
+    VkLeft = 0x25,
+    VkUp = 0x26,
+    VkRight = 0x27,
+    VkDown = 0x28,
+    VkInsert = 0x2D,
+    VkDelete = 0x2E,
+    VkF2 = 0x71,
+    VkF3 = 0x72,
+    VkF4 = 0x73,
+    VkF7 = 0x76,
+    VkF9 = 0x78,
+};
+
+// Tool modes (the values of ToolMode) that the board itself knows by name.
+enum ToolModeId : int {
+    ToolModeSelect = 1,
+    ToolModeZoomIn = 2,
+    ToolModeMovePoint = 6,
+    ToolModeDimension = 7,
+    ToolModeAddPoint = 9,
+    ToolModeMovePiece = 12,
+    ToolModeDraft = 13,
+    ToolModeRotateSegment = 21,
+    ToolModePlaceTemplate = 39,
+    ToolModeDragGuide = 40,
+    ToolModeSelectInternalRect = 41,
+    ToolModeCount = 47,
+};
+
+// The step of the current tool; 0 idle (one variable with the model's ToolSubState).
+extern int& ToolState;
+// The rubber-band path of the current tool (owned), null when none.
+extern CContourPath* ToolPath;
+// Fixed points of ToolPath in the polyline steps; one floating point follows them.
+extern int ToolPathPointCount;
+// The draft tool's piece that collects its points (owned), null when none.
+extern Celement* ToolScratchPiece;
+// Set while the draft handler runs; a press arriving meanwhile is dropped.
+extern int DraftReentryGuard;
+// Picking and snapping consider the current piece only.
+extern int CurrentPieceOnly;
+// Where the last dispatched event ended (board client pixels).
+extern platform::Point LastClickPoint;
+// The mode to return to after a temporary one.
+extern int RememberedToolMode;
+// Set by the Move Point and shared tools when their open undo step must survive Escape.
+extern int ToolKeepUndoStep;
+// The four snap targets (points, notches, internal objects, free).
+struct CSnapTargets {
+    int points = 1, notches = 1, internals = 1, free = 1;
+};
+extern CSnapTargets SnapTargets;
+void SetSnapTargets(int points, int notches, int internals, int free);
+
+// What the tools and later subsystems plug into the dispatcher.
+struct CToolHandlers {
+    // The press handler of each mode (index = mode); finish is 1 for the right double click.
+    std::function<void(unsigned flags, int x, int y, int finish)> click[ToolModeCount + 1];
+    // Offered every finish event first; non-zero when it used the event.
+    std::function<int(unsigned flags, int x, int y, int kind)> finishClick;
+    // Keys of the polyline steps (9, 23, 29); 1 when used.
+    std::function<int(int vk)> polylineKey;
+    // The piece under a board point, or -1 (default: the first piece on the board whose
+    // world bounds hold the point).
+    std::function<int(int x, int y, int excludeTemplate)> pickPieceAt;
+    // The status text of pane 1, by string id.
+    std::function<void(int id)> statusText;
+    // The main window's commands (8212 undo after an abandoned step, 178 select tool).
+    std::function<void(int id)> mainCommand;
+    // Moves the mouse cursor to a board point (default: remembered in BoardCursorPoint).
+    std::function<void(int x, int y)> setCursor;
+    // The Select command sends the draft tool's target choice back to "the piece under
+    // the first click".
+    std::function<void()> resetDraftTarget;
+    // The tools' questions (message boxes captioned with the program's title) by string
+    // id: IDYES 6, IDNO 7, IDCANCEL 2.
+    std::function<int(int stringId)> question;
+    // The length and angle dialog of the polyline tools: from the last fixed point, the
+    // distance and direction (degrees) of the floating point; false when cancelled.
+    std::function<bool(double x, double y, double& length, double& angleDegrees)> lengthAngle;
+    // The warning beep.
+    std::function<void()> beep;
+};
+CToolHandlers& ToolHandlers();
+// Where SetCursorToBoardPoint last put the cursor.
+extern platform::Point BoardCursorPoint;
+// Where the mouse last moved over the board (client pixels).
+extern platform::Point BoardMousePoint;
+
+void ToolDispatch(unsigned flags, int x, int y, int finish);
+void SetToolMode(int mode);
+void SetToolModeTemporary(int mode);
+void RestoreToolMode();
+void ResetToSelectTool();
+void CancelToolStep();
+void ClearToolPreview(int keepScreen);
+int ToolKeyDown(int vk);
+void SetCursorToBoardPoint(int x, int y);
+int PickPieceAt(int x, int y, int excludeTemplate);
+void SetStatusPaneTextId(int id);
+// A tool's question by string id; `unanswered` while nobody can ask it.
+int AskQuestion(int stringId, int unanswered);
+
+// The tools' pick and snap distance: the world length of the diagonal of SnapPixels
+// pixels at the board's zoom.
+double ToolPickDistance();
+// The straight segment of the contour (base positions) nearest to the point: the index of
+// its first point, or -1 when there is none; its distance and the fraction along it.
+int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction);
+
+// Back to the start: Select mode, no step, no live objects, no handlers.
+void ResetToolDispatch();

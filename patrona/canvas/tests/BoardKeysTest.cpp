@@ -1,0 +1,246 @@
+// The board's own keys and double clicks: commands for the main window, stepping the
+// current piece and the selected point, and showing only the current piece.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using platform::MK_CONTROL;
+using platform::MK_SHIFT;
+
+class BoardKeysTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        InstallBoardHooks();
+        BoardHooks().Command = [this](int id) { m_commands.push_back(id); };
+        BoardHooks().Beep = [this] { ++m_beeps; };
+        BoardHooks().Clock = [this] { return m_now; };
+        ToolHandlers().question = [this](int id) {
+            m_questions.push_back(id);
+            return m_answer;
+        };
+        board = std::make_unique<CBoard>();
+        ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+    }
+    void TearDown() override
+    {
+        board.reset();
+        PatronaTest::TearDown();
+    }
+    static Celement* AddPiece(double x, bool onBoard = true)
+    {
+        auto* piece = new Celement();
+        const int index = Design().PieceArray->AddPiece(piece);
+        piece->AppendNewPoint(x, 10)->SetGradePoint(1);
+        piece->AppendNewPoint(x, 30)->SetGradePoint(0);
+        piece->AppendNewPoint(x + 15, 30)->SetGradePoint(1);
+        piece->SetOnBoard(onBoard ? 1 : 0);
+        SetCurrentPieceIndex(index);
+        return piece;
+    }
+    void Key(int vk, unsigned flags = 0)
+    {
+        platform::KeyEvent e;
+        e.vk = vk;
+        e.flags = flags;
+        board->OnKey(e);
+    }
+    void DoubleClick(double x, double y)
+    {
+        platform::MouseEvent e;
+        e.kind = platform::MouseEvent::LDown;
+        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        board->OnMouse(e);
+        m_now += 200;
+        board->OnMouse(e);
+        m_now += 2000;
+    }
+    static int Selected(const Celement& piece)
+    {
+        for (int i = 0; i < piece.GetPointCount(); ++i)
+            if (piece.GetPointAt(i)->IsSelected())
+                return i;
+        return -1;
+    }
+    std::unique_ptr<CBoard> board;
+    std::vector<int> m_commands;
+    std::vector<int> m_questions;
+    int m_answer = 6;
+    int m_beeps = 0;
+    int m_now = 50000;
+};
+
+TEST_F(BoardKeysTest, KeysRunTheMainWindowsCommands)
+{
+    struct Case {
+        const char* name;
+        int vk;
+        unsigned flags;
+        int command;
+    };
+    const Case cases[] = {
+        {"Tab", 0x09, 0, 233},         {"Shift+Tab", 0x09, MK_SHIFT, 234}, {"Home", 0x24, 0, 255},
+        {"Delete", 0x2E, 0, 8219},     {"Ctrl+C", 'C', MK_CONTROL, 8214},  {"Ctrl+Insert", 0x2D, MK_CONTROL, 8214},
+        {"Ctrl+V", 'V', MK_CONTROL, 8215}, {"Shift+Insert", 0x2D, MK_SHIFT, 8215}, {"Enter", 0x0D, 0, 8223},
+    };
+    AddPiece(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_commands.clear();
+        Key(c.vk, c.flags);
+        EXPECT_EQ(m_commands, (std::vector<int>{c.command}));
+    }
+}
+
+TEST_F(BoardKeysTest, DoubleClicksOpenTheEditorOfWhatIsSelected)
+{
+    Celement* piece = AddPiece(10);
+    SetToolMode(ToolModeSelect);
+    DoubleClick(15, 25);  // inside the current piece
+    EXPECT_EQ(m_commands, (std::vector<int>{8223}));
+    DoubleClick(80, 80);  // beside it
+    EXPECT_EQ(m_beeps, 1);
+    piece->GetPointAt(1)->SetSelected(1);
+    DoubleClick(80, 80);
+    EXPECT_EQ(m_commands, (std::vector<int>{8223, 8684}));
+    // Another tool ignores the double click.
+    SetToolMode(ToolModeDraft);
+    m_commands.clear();
+    ToolHandlers().click[ToolModeDraft] = [](unsigned, int, int, int) {};
+    DoubleClick(15, 25);
+    EXPECT_TRUE(m_commands.empty());
+}
+
+TEST_F(BoardKeysTest, PageKeysStepThroughThePiecesOnTheBoard)
+{
+    AddPiece(10);
+    Key(0x22);  // one piece: nothing
+    EXPECT_EQ(GetCurrentPieceIndex(), 0);
+    AddPiece(40, false);
+    AddPiece(70);
+    SetCurrentPieceIndex(0);
+    Key(0x22);  // skips the piece off the board
+    EXPECT_EQ(GetCurrentPieceIndex(), 2);
+    Key(0x22);
+    EXPECT_EQ(GetCurrentPieceIndex(), 0);
+    Key(0x21);
+    EXPECT_EQ(GetCurrentPieceIndex(), 2);
+}
+
+TEST_F(BoardKeysTest, ArrowsStepTheSelectedPointRound)
+{
+    Celement* piece = AddPiece(10);
+    Key(0x27);  // from the first point on
+    EXPECT_EQ(Selected(*piece), 1);
+    Key(0x27);
+    Key(0x27);  // wraps
+    EXPECT_EQ(Selected(*piece), 0);
+    Key(0x25);
+    EXPECT_EQ(Selected(*piece), 2);
+    // With only grade points shown the plain point is passed over.
+    Design().ShowModePiece &= ~0x800000u;
+    Design().ShowModePiece |= 0x1000000u;
+    Key(0x25);
+    EXPECT_EQ(Selected(*piece), 0);
+    Key(0x27);
+    EXPECT_EQ(Selected(*piece), 2);
+}
+
+TEST_F(BoardKeysTest, F9TakesTheOtherPiecesOffInOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        int others;
+        int modified;
+        int answer;
+        int steps;
+        int questions;
+        int onBoard;
+    };
+    const Case cases[] = {
+        {"alone", 0, 1, 6, 0, 0, 1},
+        {"with others, unmodified", 2, 0, 6, 1, 0, 1},
+        {"with others, modified", 2, 1, 6, 1, 1, 1},
+        {"cancelled", 2, 1, 2, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.reset();
+        ResetPatronaState();
+        SetUp();
+        m_questions.clear();
+        m_answer = c.answer;
+        for (int i = 0; i < c.others; ++i)
+            AddPiece(40 + 20 * i);
+        Celement* keep = AddPiece(10);
+        Design().DocumentModified = c.modified;
+        const int steps = GetUndoManager()->GetStepCount();
+        Key(0x78);
+        EXPECT_EQ(GetUndoManager()->GetStepCount() - steps, c.steps);
+        EXPECT_EQ(int(m_questions.size()), c.questions);
+        int onBoard = 0;
+        for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
+            onBoard += Design().PieceArray->GetAt(i)->IsOnBoard();
+        EXPECT_EQ(onBoard, c.onBoard);
+        EXPECT_TRUE(keep->IsOnBoard());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardKeysTest, ARightReleaseOpensTheMenuOfWhatIsUnderIt)
+{
+    struct Case {
+        const char* name;
+        bool piece;
+        int state;
+        double x, y;
+        int kind;  // -1: no menu
+        int current;
+    };
+    const Case cases[] = {
+        {"nothing at all", false, 0, 50, 50, -1, -1},
+        {"beside the piece", true, 0, 80, 80, 2, 1},
+        {"on the other piece", true, 0, 15, 20, 0, 0},
+        {"during a tool step", true, 9, 80, 80, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.reset();
+        ResetPatronaState();
+        SetUp();
+        std::vector<int> menus;
+        BoardHooks().ContextMenu = [&](int kind, int, int) { menus.push_back(kind); };
+        if (c.piece) {
+            AddPiece(10);
+            AddPiece(40);  // current
+        }
+        ToolState = c.state;
+        platform::MouseEvent e;
+        e.pt = {ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y)};
+        e.kind = platform::MouseEvent::RDown;
+        board->OnMouse(e);
+        e.kind = platform::MouseEvent::RUp;
+        board->OnMouse(e);
+        EXPECT_EQ(menus, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind});
+        EXPECT_EQ(GetCurrentPieceIndex(), c.current);
+        ToolState = 0;
+    }
+}
+
+}  // namespace

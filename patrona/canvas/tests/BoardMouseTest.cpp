@@ -1,0 +1,190 @@
+// The board's mouse-move step: cursor locks, the readout of the coordinate window and
+// the rubber band of a polyline step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using platform::MouseEvent;
+
+class BoardMouseTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        InstallBoardHooks();
+        board = std::make_unique<CBoard>();
+        ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+    }
+    void TearDown() override
+    {
+        platform::Window::ReleaseCapture();
+        board.reset();
+        PatronaTest::TearDown();
+    }
+    void Mouse(MouseEvent::Kind kind, int x, int y, unsigned flags = 0)
+    {
+        MouseEvent e;
+        e.kind = kind;
+        e.pt = {x, y};
+        e.flags = flags;
+        board->OnMouse(e);
+    }
+    void Key(int vk, unsigned flags)
+    {
+        platform::KeyEvent e;
+        e.vk = vk;
+        e.flags = flags;
+        board->OnKey(e);
+    }
+    std::string Field(int id) const { return CoordinateWindow->GetDlgItemText(id); }
+    std::unique_ptr<CBoard> board;
+};
+
+TEST_F(BoardMouseTest, ALockedCursorStaysOnItsLine)
+{
+    // A polyline step under way: its floating point follows the locked cursor.
+    ToolState = 9;
+    StartToolPathAt(60, 60);
+    ToolPathPointCount = 1;
+    Mouse(MouseEvent::Move, 100, 70);
+    Key('V', platform::MK_SHIFT);  // at the last fixed point's x
+    EXPECT_EQ(CursorLock.vertical, 1);
+    EXPECT_EQ(CursorLock.deviceX, 60);
+    CursorLock.deviceX = 100;
+    Mouse(MouseEvent::Move, 130, 40);
+    EXPECT_EQ(BoardCursorPoint, (platform::Point{100, 40}));
+    int x = 0, y = 0;
+    ToolPath->GetDevicePoint(x, y, 1);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 40);
+    Key('U', platform::MK_SHIFT);
+    Mouse(MouseEvent::Move, 130, 40);
+    ToolPath->GetDevicePoint(x, y, 1);
+    EXPECT_EQ(x, 130);
+    ToolState = 0;
+}
+
+TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMouse)
+{
+    ToggleCoordinateWindow(nullptr);
+    ASSERT_NE(CoordinateWindow, nullptr);
+    LastClickPoint = {100, 100};
+    board->SetCapture();
+    struct Case {
+        int x, y;
+        const char* angle;
+    };
+    for (const Case& c : {Case{100, 140, "  270.00"}, Case{150, 100, "  0.00"}, Case{100, 60, "  90.00"}}) {
+        Mouse(MouseEvent::Move, c.x, c.y);
+        EXPECT_EQ(Field(CCoordinateDlg::IdAngle), c.angle);
+    }
+    EXPECT_EQ(Field(CCoordinateDlg::IdDistance), FormatLength(20.0));  // 40 pixels at 2 a cm
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(ViewTransform.DeviceToWorldX(100)));
+    // A tool's own values stay for two moves.
+    CoordinateSkipCount = 2;
+    const std::string x = Field(CCoordinateDlg::IdX);
+    Mouse(MouseEvent::Move, 30, 30);
+    Mouse(MouseEvent::Move, 40, 30);
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), x);
+    Mouse(MouseEvent::Move, 50, 30);
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(ViewTransform.DeviceToWorldX(50)));
+    // A press without the capture on the board clears the relative fields.
+    platform::Window::ReleaseCapture();
+    SetToolMode(ToolModeDraft);
+    Mouse(MouseEvent::LDown, 50, 30, platform::MK_LBUTTON);
+    EXPECT_EQ(Field(CCoordinateDlg::IdAngle), "");
+    EXPECT_EQ(Field(CCoordinateDlg::IdDistance), "");
+    ToggleCoordinateWindow(nullptr);
+    EXPECT_EQ(CoordinateWindow, nullptr);
+}
+
+TEST_F(BoardMouseTest, ReleasesGoToTheStepsOwnHandlerAndMoveTheLastClick)
+{
+    int releases = 0;
+    BoardMouseHooks().release[2] = [&](unsigned, int x, int) { releases += x; };
+    ToolState = 2;
+    Mouse(MouseEvent::LUp, 33, 44);
+    EXPECT_EQ(releases, 33);
+    EXPECT_EQ(LastClickPoint, (platform::Point{33, 44}));
+    ToolState = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardMouseTest, ScrollBarsShowOnlyWhenTheExtentsReachBeyondTheView)
+{
+    struct Bar {
+        int vertical, maxPos, pos;
+    };
+    std::vector<Bar> bars;
+    BoardHooks().SetScrollBar = [&](int vertical, int maxPos, int pos) { bars.push_back({vertical, maxPos, pos}); };
+    board->UpdateScrollBars();  // no current piece: both hidden
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].maxPos + bars[1].maxPos, 0);
+    auto* piece = new Celement();
+    SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
+    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
+    // Wider than the view, as high as it.
+    DocumentExtents[0] = BoardWorldWindow[0] - 100;
+    DocumentExtents[2] = BoardWorldWindow[2] + 100;
+    DocumentExtents[1] = BoardWorldWindow[1] + 1;
+    DocumentExtents[3] = BoardWorldWindow[3] - 1;
+    bars.clear();
+    board->UpdateScrollBars();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].vertical, 0);
+    EXPECT_EQ(bars[0].maxPos, 100);
+    EXPECT_EQ(bars[0].pos, 50);
+    EXPECT_EQ(bars[1].maxPos, 0);
+}
+
+TEST_F(BoardMouseTest, APointRequestTakesTheNextPressAndNothingElse)
+{
+    int presses = 0;
+    SetToolMode(ToolModeDraft);
+    ToolHandlers().click[ToolModeDraft] = [&](unsigned, int, int, int) { ++presses; };
+    std::vector<int> commands;
+    platform::Window parent;
+    ASSERT_TRUE(parent.CreateWindowFrom(platform::DialogTemplate{"Main", {0, 0, 400, 400}, {}, false}, nullptr));
+    parent.OnCommandId(244, [&] { commands.push_back(244); });
+    CBoard child;
+    ASSERT_TRUE(child.Create({10, 10, 250, 250}, &parent));
+    BoardPointRequest.active = 1;
+    BoardPointRequest.commandId = 244;
+    MouseEvent e;
+    e.kind = MouseEvent::LDown;
+    e.pt = {70, 80};
+    child.OnMouse(e);
+    EXPECT_EQ(commands, (std::vector<int>{244}));
+    EXPECT_EQ(BoardPointRequest.active, 0);
+    EXPECT_EQ(BoardPointRequest.picked, 1);
+    EXPECT_EQ(BoardPointRequest.x, 70);
+    EXPECT_EQ(presses, 0);
+    child.OnMouse(e);
+    EXPECT_EQ(presses, 1);
+    // A key cancels a request: picked stays clear.
+    BoardPointRequest.active = 1;
+    platform::KeyEvent key;
+    key.vk = 'A';
+    child.OnKey(key);
+    EXPECT_EQ(BoardPointRequest.picked, 0);
+    EXPECT_EQ(commands.size(), 2u);
+}
+
+}  // namespace

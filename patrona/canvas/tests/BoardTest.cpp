@@ -1,0 +1,263 @@
+// The drawing board on screen (offscreen Qt): pieces painted at their world places,
+// with and without a memory canvas, scrolling over the document extents, and printing
+// page by page into a PDF.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/RasterDC.h"
+#include "platform/testing/QtOffscreen.h"
+
+namespace {
+
+using platform::Bitmap;
+
+
+uint32_t PixelAt(const Bitmap& shot, int x, int y)
+{
+    return shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFFFFFF;
+}
+
+// Whether any pixel within one pixel of (x, y) differs from the background.
+bool InkNear(const Bitmap& shot, int x, int y, uint32_t background)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (PixelAt(shot, x + dx, y + dy) != background)
+                return true;
+    return false;
+}
+
+class BoardTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        platform::testing::InstallQtOffscreen();
+        InstallBoardHooks();
+    }
+    void TearDown() override
+    {
+        board.reset();
+        platform::PumpMessages();
+        platform::headless::Install();
+        PatronaTest::TearDown();
+    }
+    // A 420 x 340 board (a 380 x 300 device rectangle) over the world 0..38 x 0..30.
+    void ShowBoard()
+    {
+        board = std::make_unique<CBoard>();
+        ASSERT_TRUE(board->Create({30, 30, 450, 370}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 38, 30, 1);
+        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
+                                     BoardWorldWindow[3]);
+        board->Invalidate(false);
+        for (int i = 0; i < 10; ++i)
+            platform::PumpMessages();
+    }
+    std::optional<Bitmap> Shot()
+    {
+        board->Invalidate(false);
+        board->UpdateWindow();
+        platform::PumpMessages();
+        return platform::qt::GrabWindow(*board);
+    }
+    std::unique_ptr<CBoard> board;
+};
+
+TEST_F(BoardTest, PiecesShowAtTheirWorldPlacesWithOrWithoutAMemoryCanvas)
+{
+    struct Case {
+        const char* name;
+        bool memoryCanvas;
+    };
+    for (const Case& c : {Case{"memory canvas", true}, Case{"no memory canvas", false}}) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        InstallBoardHooks();
+        int canvases = 0;
+        BoardHooks().MakeMemoryCanvas = [&](int w, int h) {
+            ++canvases;
+            CMemoryCanvas canvas;
+            if (!c.memoryCanvas)
+                return canvas;  // none could be made
+            canvas.dc = std::make_unique<platform::qt::RasterDC>(w, h);
+            auto* dc = static_cast<platform::qt::RasterDC*>(canvas.dc.get());
+            canvas.picture = [dc] { return dc->ToBitmap(); };
+            return canvas;
+        };
+        AddBoxPiece(10, 10, 30, 20);
+        Design().DocumentModified = 1;
+        ShowBoard();
+        const std::optional<Bitmap> shot = Shot();
+        ASSERT_TRUE(shot);
+        EXPECT_GT(canvases, 0);
+        const uint32_t background = CColorTable::GetColor(0) & 0xFFFFFF;
+        auto at = [&](double x, double y) {
+            return InkNear(*shot, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), background);
+        };
+        // The outline's four sides show; inside and outside the piece the board is empty.
+        EXPECT_TRUE(at(20, 10));
+        EXPECT_TRUE(at(20, 20));
+        EXPECT_TRUE(at(10, 15));
+        EXPECT_TRUE(at(30, 15));
+        EXPECT_FALSE(at(20, 15));
+        EXPECT_FALSE(at(5, 5));
+        EXPECT_FALSE(at(34, 25));
+        // Painting never drops the user's unsaved changes.
+        EXPECT_EQ(Design().DocumentModified, 1);
+        board.reset();
+    }
+}
+
+TEST_F(BoardTest, ScrollingMovesTheVisibleWindowWithinTheExtents)
+{
+    AddBoxPiece(10, 10, 30, 20);
+    ShowBoard();
+    const double start[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]};
+    const double w = start[2] - start[0], h = start[3] - start[1];
+    DocumentExtents[0] = -100;
+    DocumentExtents[1] = -50;
+    DocumentExtents[2] = 100;
+    DocumentExtents[3] = 50;
+    board->OnHScroll(SB_LINERIGHT, 0);
+    EXPECT_NEAR(BoardWorldWindow[0], start[0] + w / 10, 1e-6);
+    EXPECT_NEAR(BoardWorldWindow[2] - BoardWorldWindow[0], w, 1e-6);
+    board->OnHScroll(SB_RIGHT, 0);
+    EXPECT_NEAR(BoardWorldWindow[2], 100, 1e-6);
+    board->OnHScroll(SB_PAGERIGHT, 0);  // clamped at the right end
+    EXPECT_NEAR(BoardWorldWindow[2], 100, 1e-6);
+    board->OnHScroll(SB_THUMBPOSITION, 0);
+    EXPECT_NEAR(BoardWorldWindow[0], -100, 1e-6);
+    board->OnHScroll(SB_THUMBTRACK, 50);  // tracking is ignored
+    EXPECT_NEAR(BoardWorldWindow[0], -100, 1e-6);
+    board->OnVScroll(SB_TOP, 0);
+    EXPECT_NEAR(BoardWorldWindow[3], 50, 1e-6);
+    board->OnVScroll(SB_LINEDOWN, 0);
+    EXPECT_NEAR(BoardWorldWindow[3], 50 - h / 10, 1e-6);
+    board->OnVScroll(SB_BOTTOM, 0);
+    EXPECT_NEAR(BoardWorldWindow[1], -50, 1e-6);
+    // The drawing follows: the piece's left side moves on the device with the window.
+    EXPECT_EQ(ViewTransform.WorldToDeviceX(BoardWorldWindow[0]), 20);
+}
+
+TEST_F(BoardTest, PrintsOnePdfPagePerPageOfTheLayout)
+{
+    AddBoxPiece(10, 10, 30, 20);
+    ShowBoard();
+    const std::filesystem::path file = env.Path("board.pdf");
+    board->m_printLeft = 0;
+    board->m_printTop = 30;
+    board->m_pageWidth = 20;
+    board->m_pageHeight = 30;
+    board->m_pagesAcross = 2;
+    board->m_pagesDown = 1;
+    const double before = ViewTransform.WorldToDeviceX(10);
+    {
+        platform::qt::PdfDC pdf(file.string(), 400, 600);
+        ASSERT_TRUE(pdf.IsOk());
+        int pages = 1;
+        EXPECT_TRUE(board->PrintPages(pdf, 400, 600, [&] {
+            ++pages;
+            return pdf.NewPage();
+        }));
+        EXPECT_EQ(pages, 2);
+        EXPECT_TRUE(pdf.Finish());
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 200u);
+    // The board's own view is back as it was.
+    EXPECT_EQ(ViewTransform.WorldToDeviceX(10), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a screen: what the board's drawing hands the device.
+class BoardDrawingTest : public PatronaTest {};
+
+TEST_F(BoardDrawingTest, PiecesFarOutsideTheViewCostNoDeviceCall)
+{
+    struct Case {
+        const char* name;
+        double x0, y0;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", 10, 10, true},     {"far right", 5000, 10, false}, {"far left", -5000, 10, false},
+        {"far above", 10, 9000, false}, {"far below", 10, -9000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        AddBoxPiece(c.x0, c.y0, c.x0 + 20, c.y0 + 10);
+        ViewTransform.SetDeviceRect(20, 20, 380, 280);
+        ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
+        platform::RecordingDC dc(400, 300);
+        ViewTransform.SetDC(&dc, 1);
+        DrawBoardContents(ViewTransform);
+        EXPECT_EQ(dc.Records().empty(), !c.drawn) << dc.Records().size();
+    }
+}
+
+}  // namespace
+
+#include "patrona/edittools/DraftTool.h"
+
+namespace {
+
+TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
+{
+    InstallDraftTool();
+    ShowBoard();
+    int now = 0;
+    BoardHooks().Clock = [&] { return now += 1000; };
+    SetToolMode(ToolModeDraft);
+    auto mouse = [&](platform::MouseEvent::Kind kind, double x, double y) {
+        platform::MouseEvent e;
+        e.kind = kind;
+        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        board->OnMouse(e);
+    };
+    const uint32_t background = CColorTable::GetColor(0) & 0xFFFFFF;
+    auto inkAt = [&](const Bitmap& shot, double x, double y) {
+        return InkNear(shot, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), background);
+    };
+    mouse(platform::MouseEvent::LDown, 5, 5);
+    mouse(platform::MouseEvent::LDown, 25, 5);
+    mouse(platform::MouseEvent::Move, 25, 25);
+    ASSERT_EQ(ToolState, 9);
+    platform::PumpMessages();
+    std::optional<Bitmap> shot = platform::qt::GrabWindow(*board);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(inkAt(*shot, 15, 5));   // the fixed segment
+    EXPECT_TRUE(inkAt(*shot, 25, 15));  // the floating one
+    shot = Shot();                      // a full repaint
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(inkAt(*shot, 15, 5));
+    EXPECT_TRUE(inkAt(*shot, 25, 15));
+    platform::KeyEvent escape;
+    escape.vk = 0x1B;
+    board->OnKey(escape);
+    platform::PumpMessages();
+    shot = platform::qt::GrabWindow(*board);
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(inkAt(*shot, 15, 5));
+    EXPECT_FALSE(inkAt(*shot, 25, 15));
+    EXPECT_EQ(ToolState, 0);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Tool commands: what each sets, what it refuses when the design lacks something, and
+// how the update handlers enable and check the tools.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+class ToolCommandTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        ToolHandlers().statusText = [this](int id) { m_status.push_back(id); };
+        ToolCommandHooks().FindHelpMovies = [this](const std::string& name) { m_help.push_back(name); };
+        ModelHooks().AppMessageBox = [this](const std::string&, int) {
+            ++m_boxes;
+            return 1;
+        };
+    }
+    static Celement* AddPiece(bool onBoard)
+    {
+        auto* piece = new Celement();
+        const int index = Design().PieceArray->AddPiece(piece);
+        piece->AppendNewPoint(0, 0);
+        piece->AppendNewPoint(0, 10);
+        piece->AppendNewPoint(10, 10);
+        piece->SetOnBoard(onBoard ? 1 : 0);
+        SetCurrentPieceIndex(index);
+        return piece;
+    }
+    std::vector<int> m_status;
+    std::vector<std::string> m_help;
+    int m_boxes = 0;
+};
+
+TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
+{
+    struct Case {
+        int command, mode, button, status;
+        const char* help;
+        int onSegment;
+        bool snapOn;
+    };
+    const Case cases[] = {
+        {196, 9, 9, 28771, "Add Point", 0, true},  {198, 9, 11, 28773, "Add Point on Segment", 1, true},
+        {184, 13, 28, 28839, "Draft", 0, false},    {199, 12, 12, 28774, "Move Piece", 0, false},
+        {205, 17, 18, 28780, "Add Seam", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        AddPiece(true);
+        SetSnapTargets(0, 0, 0, 0);
+        m_status.clear();
+        m_help.clear();
+        ASSERT_TRUE(RunToolCommand(c.command));
+        EXPECT_EQ(ToolMode, c.mode);
+        EXPECT_EQ(RememberedToolMode, c.mode);
+        EXPECT_EQ(ActiveToolButton, c.button);
+        EXPECT_EQ(m_status, (std::vector<int>{c.status}));
+        EXPECT_EQ(m_help, (std::vector<std::string>{c.help}));
+        EXPECT_EQ(SnapTargets.points, c.snapOn ? 1 : 0);
+        if (c.command == 196 || c.command == 198) {
+            EXPECT_EQ(OnSegmentFlag, c.onSegment);
+        }
+        int enabled = -1, checked = -1;
+        ASSERT_TRUE(UpdateToolCommand(c.command, enabled, checked));
+        EXPECT_EQ(checked, 1);
+        ASSERT_TRUE(UpdateToolCommand(178, enabled, checked));
+        EXPECT_EQ(checked, 0);
+    }
+    EXPECT_FALSE(RunToolCommand(12345));
+}
+
+TEST_F(ToolCommandTest, CommandsThatCannotWorkKeepThePreviousTool)
+{
+    AddPiece(true);  // one piece, one size, dimensions hidden
+    Design().ShowModePiece &= ~0x20000u;
+    RunToolCommand(184);
+    ASSERT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_TRUE(RunToolCommand(202));  // join needs two pieces on the board
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(m_status.back(), 60309);
+    EXPECT_TRUE(RunToolCommand(256));  // measurement tools need dimensions shown
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(m_boxes, 1);
+    EXPECT_TRUE(RunToolCommand(603));  // grading proportionally needs two sizes
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_TRUE(RunToolCommand(16396));  // walking needs its partners
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(m_status.back(), 60225);
+    EXPECT_EQ(ActiveToolButton, 28);
+}
+
+TEST_F(ToolCommandTest, UpdateHandlersEnableByWhatTheDesignHolds)
+{
+    struct Case {
+        const char* name;
+        int pieces;   // on the board
+        bool current;
+        bool pointsShown;
+        std::vector<std::pair<int, int>> enabled;  // command, expected
+    };
+    const Case cases[] = {
+        {"empty design", 0, false, true, {{196, 0}, {194, 0}, {190, 0}, {191, 0}, {178, 1}, {184, 1}, {202, 0}}},
+        {"one piece", 1, true, true, {{196, 1}, {194, 1}, {190, 1}, {191, 1}, {202, 0}, {592, 0}}},
+        {"points hidden", 1, true, false, {{196, 0}, {194, 0}, {180, 0}, {190, 1}}},
+        {"two pieces", 2, true, true, {{202, 1}, {603, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        for (int i = 0; i < c.pieces; ++i)
+            AddPiece(true);
+        if (!c.current)
+            SetCurrentPieceIndex(-1);
+        if (!c.pointsShown)
+            Design().ShowModePiece &= ~0x31800000u;
+        for (const auto& [command, expected] : c.enabled) {
+            int enabled = -1, checked = -1;
+            ASSERT_TRUE(UpdateToolCommand(command, enabled, checked)) << command;
+            EXPECT_EQ(enabled, expected) << command;
+        }
+    }
+}
+
+TEST_F(ToolCommandTest, SelectCancelsTheStepAndRepaintsWhenAlreadyActive)
+{
+    AddPiece(true);
+    RunToolCommand(184);
+    ToolState = 9;
+    m_status.clear();
+    RunToolCommand(178);
+    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ActiveToolButton, 0);
+    ASSERT_FALSE(m_status.empty());
+    EXPECT_EQ(m_status.back(), 28762);  // the Select prompt last
+    m_status.clear();
+    RunToolCommand(178);  // already active: no new prompt
+    EXPECT_TRUE(m_status.empty());
+    EXPECT_EQ(m_help.back(), "Select");
+}
+
+TEST_F(ToolCommandTest, DraftWithNoPieceGivesAnEmptyViewAWindow)
+{
+    BoardWorldWindow[0] = BoardWorldWindow[2] = 0.0;
+    RunToolCommand(184);
+    EXPECT_DOUBLE_EQ(BoardWorldWindow[0] + BoardWorldWindow[2], 0.0);
+    EXPECT_GT(BoardWorldWindow[2] - BoardWorldWindow[0], 39.0);
+}
+
+}  // namespace

@@ -1,0 +1,609 @@
+#include "patrona/edittools/DraftTool.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/PointPosition.h"
+#include "misc/Point.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/notches/NotchKinds.h"
+#include "platform/profile.h"
+#include "platform/ui.h"
+
+int DraftNewPiece = 0;
+double DraftStartPoint[2] = {0.0, 0.0};
+double DraftPreviousPoint[2] = {0.0, 0.0};
+CExactClickPoint ExactClickPoint;
+int DraftTargetMode = 0;
+int DraftPointConnectionMode = 2;
+int CreateSnappedPointMode = 0;
+std::vector<int> DraftConnectMarks;
+
+namespace {
+
+constexpr unsigned ShiftFlag = 4;
+constexpr unsigned ControlFlag = 8;
+constexpr int IdYes = 6, IdNo = 7;
+constexpr unsigned NewPieceStep = 60066;
+constexpr unsigned InternalContourStep = 60067;
+constexpr int FinishQuestion = 58529;
+constexpr int NewPiecePrompt = 28838;
+constexpr int InternalContourPrompt = 28824;
+
+CDraftHooks& Hooks()
+{
+    static CDraftHooks hooks;
+    return hooks;
+}
+
+// The nearest contour point of the current piece strictly within the radius.
+CContourPoint* NearestPiecePoint(double x, double y, double radius)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return nullptr;
+    CContourPoint* best = nullptr;
+    double bestDistance = radius;
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        CContourPoint* p = piece->GetPointAt(i);
+        const double d = std::hypot(p->GetX() - x, p->GetY() - y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+// Appends one drafted point to the scratch piece: a grade point unless it is a curve
+// point (the first point always is one), with the grading of the point it snapped to.
+void AddScratchPoint(double x, double y, bool curve, bool first, const CPointPosition* picked)
+{
+    if (!ToolScratchPiece)
+        return;
+    CContourPoint point(x, y, 0, 0);
+    point.SetGradePoint(first || !curve ? 1 : 0);
+    point.SetCurve(curve ? 1 : 0);
+    point.SyncSizes();
+    if (picked)
+        CopyPointGrading(picked, &point);
+    ToolScratchPiece->AppendPointCopy(point, 0);
+    DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()), 0);
+}
+
+// Grade points of the piece's outline within the tolerance of the place.
+int GradePointsAt(const Celement& piece, double x, double y)
+{
+    int n = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        n += p->IsGradePoint() && std::hypot(p->GetX() - x, p->GetY() - y) < Design().Tolerance;
+    }
+    return n;
+}
+
+// A draft point on a grade point of the current piece may join it: false when the user
+// cancelled the whole draft.
+bool OfferConnection()
+{
+    Celement* piece = GetCurrentPiece();
+    if (DraftNewPiece || !piece || !ToolScratchPiece || ToolScratchPiece->GetPointCount() == 0)
+        return true;
+    const CContourPoint* last = ToolScratchPiece->GetLastPoint();
+    if (!last->IsGradePoint() || GradePointsAt(*piece, last->GetX(), last->GetY()) < 1)
+        return true;
+    const int answer = AskDraftPointConnection();
+    if (answer == 3) {
+        ToolKeyDown(VkEscape);
+        return false;
+    }
+    if (answer == 1)
+        DraftConnectMarks.back() = 1;
+    return true;
+}
+
+int Ask(int stringId) { return AskQuestion(stringId, IdYes); }
+
+// Ends the draft without a trace: no piece, no path, no undo step.
+void DiscardDraft()
+{
+    ToolState = 0;
+    ClearToolPreview(0);
+    platform::Window::ReleaseCapture();
+}
+
+// Takes the floating point off the rubber band before a finish question.
+void DropFloatingPoint()
+{
+    platform::Window::ReleaseCapture();
+    ToolState = 0;
+    if (ToolPath && ToolPathPointCount < ToolPath->GetEndIndex() + 1)
+        ToolPath->RemovePoint(ToolPathPointCount);
+}
+
+// Back to drafting after No: a floating point again at the click.
+void ResumeDraft(int x, int y)
+{
+    ToolState = 9;
+    ToolPath->AppendPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    SetCursorToBoardPoint(x, y);
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+}
+
+// Takes the floating point off and asks whether the draft ends; after No the draft has
+// already gone back to drafting.
+int AskFinish(int x, int y, int ask)
+{
+    DropFloatingPoint();
+    --ToolPathPointCount;
+    const int answer = ask ? Ask(FinishQuestion) : IdYes;
+    if (answer == IdNo) {
+        ResumeDraft(x, y);
+        ++ToolPathPointCount;
+    }
+    return answer;
+}
+
+// Turns the contour clockwise (world y up) keeping its first point first.
+void MakeClockwise(Celement& piece)
+{
+    const int n = piece.GetPointCount();
+    double area = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const CContourPoint* a = piece.GetPointAt(i);
+        const CContourPoint* b = piece.GetPointAt((i + 1) % n);
+        area += a->GetX() * b->GetY() - b->GetX() * a->GetY();
+    }
+    if (area <= 0.0)
+        return;
+    std::vector<CContourPoint*> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back(piece.GetPointAt(i));
+    piece.RemoveAt(0, n);
+    piece.Add(points[0]);
+    for (int i = n - 1; i > 0; --i)
+        piece.Add(points[static_cast<size_t>(i)]);
+    piece.InvalidatePaths();
+}
+
+}  // namespace
+
+CDraftHooks& DraftHooks() { return Hooks(); }
+
+void CopyPointGrading(const CPointPosition* from, CPointPosition* to)
+{
+    if (!from || !to)
+        return;
+    const double baseX = to->GetX(), baseY = to->GetY();
+    CGradedValueArray xs, ys;
+    from->GetPositionsPerSize(xs, ys);
+    to->SetPositionsPerSize(xs, ys);
+    if (Design().SecondSizeSetEnabled) {
+        from->GetPositionsPerSizeSecondSet(xs, ys);
+        to->SetPositionsPerSizeSecondSet(xs, ys);
+    }
+    to->SetX(baseX);
+    to->SetY(baseY);
+}
+
+int AskDraftPointConnection()
+{
+    if (DraftPointConnectionMode == 1 || DraftPointConnectionMode == 2)
+        return DraftPointConnectionMode;
+    platform::Window::ReleaseCapture();
+    int remember = 0;
+    const int answer = Hooks().ConnectionDialog ? Hooks().ConnectionDialog(remember) : 3;
+    if (answer != 3 && remember) {
+        DraftPointConnectionMode = answer;
+        platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection",
+                                     answer == 1 ? "Y" : "N");
+    }
+    return answer;
+}
+
+void DraftToolClick(unsigned flags, int x, int y)
+{
+    const double radius = ToolPickDistance();
+    if (!ToolPath)
+        ToolState = 0;
+    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
+    if (CursorLock.vertical)
+        px = CursorLock.worldX;
+    if (CursorLock.horizontal)
+        py = CursorLock.worldY;
+    int target = GetCurrentPieceIndex();
+    if (ToolState != 9 || (DraftNewPiece && ToolScratchPiece)) {
+        target = PickPieceAt(x, y, 1);
+        if (target >= 0 && target != GetCurrentPieceIndex()) {
+            if (ModelHooks().ActivatePiece)
+                ModelHooks().ActivatePiece(target);
+            else
+                SetCurrentPieceIndex(target);
+        }
+    }
+    CPointPosition* picked = nullptr;
+    if (GetCurrentPiece()) {
+        bool snapped = false;
+        if (Hooks().Snap) {
+            snapped = Hooks().Snap(flags, px, py, picked);
+        } else if (!(flags & ControlFlag)) {
+            if (CContourPoint* p = NearestPiecePoint(px, py, radius)) {
+                px = p->GetX();
+                py = p->GetY();
+                picked = p;
+                snapped = true;
+            }
+        }
+        if (snapped) {
+            x = ViewTransform.WorldToDeviceX(px);
+            y = ViewTransform.WorldToDeviceY(py);
+            SetCursorToBoardPoint(x, y);
+        }
+    }
+    const bool shift = flags & ShiftFlag;
+
+    if (ToolState == 9) {
+        if (ToolScratchPiece && ToolScratchPiece->IsTemplate()) {
+            DiscardDraft();
+            return;
+        }
+        if (ExactClickPoint.pending) {
+            ExactClickPoint.pending = 0;
+            px = ExactClickPoint.x;
+            py = ExactClickPoint.y;
+        }
+        const double d = std::hypot(px - DraftStartPoint[0], py - DraftStartPoint[1]);
+        if (d > radius) {
+            ToolPath->MovePointWorld(px, py, ToolPathPointCount, 0);
+            ToolPath->SetCurvePoint(ToolPathPointCount, shift ? 1 : 0);
+            ToolPath->AppendPoint(px, py);
+            SetCursorToBoardPoint(x, y);
+            ++ToolPathPointCount;
+            AddScratchPoint(px, py, shift, false, picked);
+            if (!OfferConnection())
+                return;
+        } else if (DraftNewPiece) {
+            FinishDraftAsPiece(&ToolScratchPiece, x, y, 1);
+        } else {
+            FinishDraftAsInternalContour(1, x, y, 1);
+        }
+        DraftPreviousPoint[0] = px;
+        DraftPreviousPoint[1] = py;
+        return;
+    }
+
+    platform::Window::ReleaseCapture();
+    SetCursorToBoardPoint(x, y);
+    if (DraftTargetMode == 1)
+        target = -1;
+    else if (DraftTargetMode == 2)
+        target = GetCurrentPieceIndex();
+    Celement* current = GetCurrentPiece();
+    delete ToolScratchPiece;
+    ToolScratchPiece = CreateNewPiece(0);
+    if (!ToolScratchPiece || ToolScratchPiece->IsTemplate()) {
+        ToolScratchPiece = nullptr;
+        DiscardDraft();
+        return;
+    }
+    if (target < 0 || !current || current->IsTemplate()) {
+        DraftNewPiece = 1;
+        SetStatusPaneTextId(NewPiecePrompt);
+    } else {
+        DraftNewPiece = 0;
+        SetStatusPaneTextId(InternalContourPrompt);
+    }
+    DraftConnectMarks.clear();
+    AddScratchPoint(px, py, shift, true, picked);
+    if (!OfferConnection())
+        return;
+    DraftStartPoint[0] = px;
+    DraftStartPoint[1] = py;
+    const double xs[2] = {px, px}, ys[2] = {py, py};
+    const int curves[2] = {shift ? 1 : 0, 0};
+    CPathOptions options;
+    options.liveWindow = BoardWindow;
+    options.drawEnabled = BoardWindow != nullptr;
+    ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
+    ToolPathPointCount = 1;
+    if (BoardWindow)
+        BoardWindow->SetCapture();
+    ToolState = 9;
+    DraftPreviousPoint[0] = px;
+    DraftPreviousPoint[1] = py;
+}
+
+void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
+{
+    if (!ToolPath)
+        return;
+    const int answer = AskFinish(x, y, ask);
+    if (answer == IdNo)
+        return;
+    Celement* made = piece ? *piece : nullptr;
+    if (answer != IdYes || ToolPathPointCount < 2 || !made || made->GetPointCount() < 2) {
+        DiscardDraft();
+        if (piece)
+            *piece = nullptr;
+        return;
+    }
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(NewPieceStep, 1);
+    *piece = nullptr;  // the design owns it from here
+    made->SetClosed(1);
+    MakeClockwise(*made);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    made->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    made->SetWorldBounds(x0, y0, x1, y1);
+    CallHook(ModelHooks().GradeIntermediatePoints, *made, 1);
+    made->UpdatePreviewPath();
+    const int index = Design().PieceArray->AddPiece(made);
+    made->SetOnBoard(1, 0);
+    const bool other = GetCurrentPieceIndex() >= 0;
+    if (ModelHooks().ActivatePiece)
+        ModelHooks().ActivatePiece(index);
+    else
+        SetCurrentPieceIndex(index);
+    if (other && BoardWindow)
+        BoardWindow->Invalidate(false);
+    Design().DocumentModified = 1;
+    DiscardDraft();
+    CallHook(ModelHooks().UpdatePiecesBar);
+    undo->EndStep();
+}
+
+void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!ToolPath || !piece)
+        return;
+    const int answer = AskFinish(x, y, ask);
+    if (answer == IdNo)
+        return;
+    if (answer != IdYes || ToolPathPointCount < 1 || !ToolScratchPiece) {
+        DiscardDraft();
+        return;
+    }
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(InternalContourStep, 1);
+    undo->SavePiece(GetCurrentPieceIndex(), 0);
+    Celement& points = *ToolScratchPiece;
+    // The ends of an open contour are corners, and its last point a grade point.
+    DraftConnectMarks.resize(size_t(points.GetPointCount()), 0);
+    if (!closeOnStart && points.GetPointCount() > 1) {
+        CContourPoint* last = points.GetLastPoint();
+        if (last->IsCurve()) {
+            last->SetCurve(0);
+            last->SetGradePoint(1);
+            if (GradePointsAt(*piece, last->GetX(), last->GetY()) >= 1 && AskDraftPointConnection() == 1)
+                DraftConnectMarks.back() = 1;
+        }
+        points.GetFirstPoint()->SetCurve(0);
+    }
+    if (!closeOnStart && points.GetPointCount() > 0) {
+        // Open ends on plain piece points may join them (which become grade points).
+        const size_t lastIndex = size_t(points.GetPointCount() - 1);
+        CContourPoint* atEnd[2] = {
+            DraftConnectMarks[0] ? nullptr
+                                 : FindNonGradePointAt(piece, points.GetFirstPoint()->GetX(), points.GetFirstPoint()->GetY()),
+            DraftConnectMarks[lastIndex]
+                ? nullptr
+                : FindNonGradePointAt(piece, points.GetLastPoint()->GetX(), points.GetLastPoint()->GetY())};
+        if ((atEnd[0] || atEnd[1]) && AskDraftPointConnection() == 1) {
+            if (atEnd[0]) {
+                DraftConnectMarks[0] = 1;
+                atEnd[0]->SetGradePoint(1);
+            }
+            if (atEnd[1]) {
+                DraftConnectMarks[lastIndex] = 1;
+                atEnd[1]->SetGradePoint(1);
+            }
+        }
+    }
+    points.SetClosed(closeOnStart ? 1 : 0);
+    piece->Recalc(-1, 0, 0);
+    const bool added = Hooks().AddInternalContour && Hooks().AddInternalContour(*piece, points, closeOnStart);
+    if (!added) {
+        // Nothing changed: no empty undo step is left behind.
+        undo->CancelStep();
+        DiscardDraft();
+        return;
+    }
+    piece->Recalc(-1, 1, 0);
+    // Marked draft points join the piece points under them.
+    bool saved = false;
+    for (int i = 0; i < points.GetPointCount(); ++i) {
+        const CContourPoint* p = points.GetPointAt(i);
+        if (!p->IsGradePoint() || !DraftConnectMarks[size_t(i)])
+            continue;
+        if (!saved) {
+            undo->SaveEqualPoints();
+            saved = true;
+        }
+        CallHook(Hooks().CreateEqualPointSet, GetCurrentPieceIndex(), p->GetX(), p->GetY());
+    }
+    Design().DocumentModified = 1;
+    RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+    undo->EndStep();
+    DiscardDraft();
+}
+
+CContourPoint* FindNonGradePointAt(Celement* piece, double x, double y)
+{
+    if (!piece)
+        return nullptr;
+    std::vector<Ccont*> contours{piece};
+    if (ModelHooks().InternalContours)
+        for (Ccont* c : ModelHooks().InternalContours(*piece))
+            contours.push_back(c);
+    for (Ccont* c : contours) {
+        for (int i = 0; c && i < c->GetPointCount(); ++i) {
+            CContourPoint* p = c->GetPointAt(i);
+            if (!p->IsGradePoint() && !p->IsMarked() &&
+                std::hypot(p->GetX() - x, p->GetY() - y) < Design().Tolerance)
+                return p;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// F2: the next point aims from the last fixed point along a typed angle at the current
+// piece's outline.
+int AimAlongAngle()
+{
+    if (ToolState == 29 || !ToolPath)
+        return 0;
+    if (ToolState == 9 && DraftNewPiece)
+        return 0;
+    const int last = ToolPathPointCount - 1;
+    const double x0 = ToolPath->GetX(last), y0 = ToolPath->GetY(last);
+    const double fx = ToolPath->GetX(ToolPathPointCount), fy = ToolPath->GetY(ToolPathPointCount);
+    double length = std::hypot(fx - x0, fy - y0);
+    double angle = std::atan2(fy - y0, fx - x0) * 180.0 / std::numbers::pi;
+    const int backX = ViewTransform.WorldToDeviceX(fx), backY = ViewTransform.WorldToDeviceY(fy);
+    platform::Window::ReleaseCapture();
+    auto back = [&] {
+        SetCursorToBoardPoint(backX, backY);
+        if (BoardWindow)
+            BoardWindow->SetCapture();
+    };
+    if (!ToolHandlers().lengthAngle || !ToolHandlers().lengthAngle(x0, y0, length, angle)) {
+        back();
+        return 0;
+    }
+    Celement* piece = GetCurrentPiece();
+    CContourPath* outline = piece ? piece->GetSizePath(Design().BaseSizeIndex) : nullptr;
+    if (!outline)
+        return 0;
+    const double a = angle * std::numbers::pi / 180.0;
+    const double x1 = x0 + 100.0 * std::cos(a), y1 = y0 + 100.0 * std::sin(a);
+    std::vector<Cpoint_type> points;
+    outline->Flatten(points);
+    if (outline->IsClosed() && !points.empty())
+        points.push_back(points.front());
+    // The first crossing along the aim (beyond its start).
+    double best = 2.0;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const double ax = points[i].x, ay = points[i].y, bx = points[i + 1].x, by = points[i + 1].y;
+        const double den = (x1 - x0) * (by - ay) - (y1 - y0) * (bx - ax);
+        if (std::fabs(den) < 1e-12)
+            continue;
+        const double t = ((ax - x0) * (by - ay) - (ay - y0) * (bx - ax)) / den;
+        const double u = ((ax - x0) * (y1 - y0) - (ay - y0) * (x1 - x0)) / den;
+        if (t > 1e-9 && t <= 1.0 && u >= 0.0 && u <= 1.0 && t < best)
+            best = t;
+    }
+    if (best > 1.0) {
+        ExactClickPoint.pending = 0;
+        back();
+        CallHook(ToolHandlers().beep);
+        return 0;
+    }
+    ExactClickPoint = {1, x0 + best * (x1 - x0), y0 + best * (y1 - y0)};
+    const int x = ViewTransform.WorldToDeviceX(ExactClickPoint.x), y = ViewTransform.WorldToDeviceY(ExactClickPoint.y);
+    SetCursorToBoardPoint(x, y);
+    ToolDispatch(0, x, y, 0);
+    return 1;
+}
+
+}  // namespace
+
+int PolylineToolKey(int vk)
+{
+    if (vk == VkF2)
+        return AimAlongAngle();
+    if (vk != VkDelete)
+        return 0;
+    if (ToolPath && ToolPathPointCount > 1) {
+        ToolPath->RemovePoint(ToolPathPointCount);
+        --ToolPathPointCount;
+        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(ToolPath->GetX(ToolPathPointCount)),
+                              ViewTransform.WorldToDeviceY(ToolPath->GetY(ToolPathPointCount)));
+        if (ToolScratchPiece && ToolScratchPiece->GetPointCount() > 0) {
+            ToolScratchPiece->RemovePoint(ToolScratchPiece->GetLastPoint(), 0, 0, 0);
+            DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()));
+        }
+        // The repaint draws the shortened band afresh.
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+    }
+    return 1;
+}
+
+int ToolFinishClick(unsigned flags, int x, int y, int kind)
+{
+    (void)flags;
+    (void)kind;
+    if (ToolMode == ToolModeDraft && ToolState == 9) {
+        if (DraftNewPiece)
+            FinishDraftAsPiece(&ToolScratchPiece, x, y, 0);
+        else
+            FinishDraftAsInternalContour(0, x, y, 0);
+        return 1;
+    }
+    if (ToolState != 0) {
+        ToolKeyDown(VkEscape);
+        return 1;
+    }
+    if (Celement* piece = GetCurrentPiece()) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        piece->GetWorldBounds(x0, y0, x1, y1);
+        const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+        const bool inside = wx >= std::fmin(x0, x1) && wx <= std::fmax(x0, x1) && wy >= std::fmin(y0, y1) &&
+                            wy <= std::fmax(y0, y1);
+        if (inside || PickPieceAt(x, y, 0) >= 0) {
+            SetToolModeTemporary(ToolModeRotateSegment);
+            return 0;
+        }
+    }
+    if (ToolMode != ToolModeSelect) {
+        if (ToolHandlers().mainCommand)
+            ToolHandlers().mainCommand(178);
+        RestoreToolMode();
+    }
+    return 0;
+}
+
+// "Y..." 1, "N..." 2, anything else 0 (ask).
+int ReadYesNoSetting(const char* key, const char* missing)
+{
+    const std::string value = platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, missing, 15);
+    const char c = value.empty() ? ' ' : value[0];
+    return c == 'Y' || c == 'y' ? 1 : c == 'N' || c == 'n' ? 2 : 0;
+}
+
+void InstallDraftTool()
+{
+    DraftPointConnectionMode = ReadYesNoSetting("DraftPointConnection", "N");
+    CreateSnappedPointMode = ReadYesNoSetting("CreateSnapedPointToo", "Q");
+    CToolHandlers& handlers = ToolHandlers();
+    handlers.click[ToolModeDraft] = [](unsigned flags, int x, int y, int) { DraftToolClick(flags, x, y); };
+    handlers.finishClick = ToolFinishClick;
+    handlers.polylineKey = PolylineToolKey;
+    handlers.resetDraftTarget = [] { DraftTargetMode = 0; };
+}
+
+void ResetDraftTool()
+{
+    DraftNewPiece = 0;
+    DraftStartPoint[0] = DraftStartPoint[1] = 0.0;
+    DraftPreviousPoint[0] = DraftPreviousPoint[1] = 0.0;
+    ExactClickPoint = {};
+    DraftTargetMode = 0;
+    DraftPointConnectionMode = 2;
+    CreateSnappedPointMode = 0;
+    DraftConnectMarks.clear();
+    Hooks() = CDraftHooks{};
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The draft tool: a polyline drawn point by point on the board becomes a new piece
+// (closed) or an internal contour of the current piece; its keys (Delete takes back the
+// last point) and the finish gesture (right double click) of the polyline tools.
+
+#include <functional>
+#include <vector>
+
+class Celement;
+class CPointPosition;
+class CContourPoint;
+
+// 1 while the draft builds a new piece, 0 while it builds an internal contour.
+extern int DraftNewPiece;
+extern double DraftStartPoint[2];
+extern double DraftPreviousPoint[2];
+// A world point the next click takes instead of the mouse position.
+struct CExactClickPoint {
+    int pending = 0;
+    double x = 0.0, y = 0.0;
+};
+extern CExactClickPoint ExactClickPoint;
+// 0 the piece under the first click, 1 always a new piece, 2 always the current piece.
+extern int DraftTargetMode;
+// 0 ask, 1 always connect, 2 never connect draft points with the piece points under them.
+extern int DraftPointConnectionMode;
+// 0 ask, 1 always, 2 never create the point a click snapped to on a contour line.
+extern int CreateSnappedPointMode;
+
+struct CDraftHooks {
+    // Snaps a click of the current piece (points, crossings, lines); true with the
+    // snapped world point and, for a contour point, its position. Not installed: the
+    // tool snaps to the current piece's contour points itself.
+    std::function<bool(unsigned flags, double& x, double& y, CPointPosition*& picked)> Snap;
+    // Adds the drafted polyline as an internal contour of the piece (points with their
+    // grading in `points`); false when nothing was added.
+    std::function<bool(Celement& piece, Celement& points, int closed)> AddInternalContour;
+    // The draft-point connection dialog: 1 connect, 2 do not, 3 cancel; remember set when
+    // the user wants the answer kept.
+    std::function<int(int& remember)> ConnectionDialog;
+    // Joins the piece points at a place into one equal-point set (they move together).
+    std::function<void(int pieceIndex, double x, double y)> CreateEqualPointSet;
+};
+CDraftHooks& DraftHooks();
+
+void DraftToolClick(unsigned flags, int x, int y);
+int PolylineToolKey(int vk);
+int ToolFinishClick(unsigned flags, int x, int y, int kind);
+void FinishDraftAsPiece(Celement** piece, int x, int y, int ask);
+void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask);
+int AskDraftPointConnection();
+void CopyPointGrading(const CPointPosition* from, CPointPosition* to);
+// The first point of the piece (outline, then its internal contours) at the place that
+// is neither a grade point nor marked; null when none.
+CContourPoint* FindNonGradePointAt(Celement* piece, double x, double y);
+// Per point of ToolScratchPiece: 1 when it joins the piece point under it at the finish.
+extern std::vector<int> DraftConnectMarks;
+
+// Registers the draft tool, its keys and the finish gesture with the dispatcher, and
+// reads its settings ("DraftPointConnection", "CreateSnapedPointToo").
+void InstallDraftTool();
+void ResetDraftTool();

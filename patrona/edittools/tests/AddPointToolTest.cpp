@@ -1,0 +1,202 @@
+// The Add Point tool through the board's presses: where the point goes, its grading and
+// flags, one undo step per click (none when nothing changed), and the notches that move
+// onto a new grade point.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/AddPointTool.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using P = std::pair<double, double>;
+
+class AddPointToolTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        InstallBoardHooks();
+        InstallAddPointTool();
+        BoardHooks().Clock = [this] { return m_now += 1000; };
+        ToolHandlers().question = [this](int id) {
+            m_questions.push_back(id);
+            return m_answer;
+        };
+        m_board = std::make_unique<CBoard>();
+        ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        m_piece = new Celement();
+        SetCurrentPieceIndex(Design().PieceArray->AddPiece(m_piece));
+        for (const P& p : std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}})
+            m_piece->AppendNewPoint(p.first, p.second);
+        m_piece->SetOnBoard(1);
+        RunToolCommand(196);
+    }
+    void TearDown() override
+    {
+        m_board.reset();
+        PatronaTest::TearDown();
+    }
+    void Press(double x, double y, unsigned flags = 0)
+    {
+        platform::MouseEvent e;
+        e.kind = platform::MouseEvent::LDown;
+        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.flags = flags | platform::MK_LBUTTON;
+        m_board->OnMouse(e);
+    }
+    std::vector<P> Points() const
+    {
+        std::vector<P> out;
+        for (int i = 0; i < m_piece->GetPointCount(); ++i)
+            out.emplace_back(m_piece->GetPointAt(i)->GetX(), m_piece->GetPointAt(i)->GetY());
+        return out;
+    }
+    static int Steps() { return GetUndoManager()->GetStepCount(); }
+
+    std::unique_ptr<CBoard> m_board;
+    Celement* m_piece = nullptr;
+    int m_now = 0;
+    int m_answer = 6;
+    std::vector<int> m_questions;
+};
+
+TEST_F(AddPointToolTest, APointGoesIntoTheNearestSegmentAtTheClick)
+{
+    const int steps = Steps();
+    Press(30, 50);  // on the top side
+    EXPECT_EQ(Points(), (std::vector<P>{{10, 10}, {10, 50}, {30, 50}, {50, 50}, {50, 10}}));
+    EXPECT_TRUE(m_piece->GetPointAt(2)->IsSelected());
+    EXPECT_TRUE(m_piece->GetPointAt(2)->IsGradePoint());
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+    // The plain variant takes a click inside the piece too, into the nearest segment.
+    Press(45, 30);
+    EXPECT_EQ(Points()[4], (P{45, 30}));  // on the right side, before its end
+    EXPECT_EQ(Steps(), steps + 2);
+}
+
+TEST_F(AddPointToolTest, ClicksThatAddNothingLeaveNoUndoStep)
+{
+    struct Case {
+        const char* name;
+        int command;
+        uint32_t clearShow;
+        P at;
+    };
+    const Case cases[] = {
+        {"on segment, inside the piece", 198, 0, {30, 30}},
+        {"points hidden", 196, 0x31800000, {30, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunToolCommand(c.command);
+        const uint32_t show = Design().ShowModePiece;
+        Design().ShowModePiece &= ~c.clearShow;
+        const int steps = Steps();
+        Press(c.at.first, c.at.second);
+        EXPECT_EQ(m_piece->GetPointCount(), 4);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+        Design().ShowModePiece = show;
+    }
+    // On the outline the on-segment variant takes it.
+    RunToolCommand(198);
+    Press(30, 50.5);
+    EXPECT_EQ(m_piece->GetPointCount(), 5);
+}
+
+TEST_F(AddPointToolTest, NoToTheCoincidenceQuestionLeavesTheOutlineAsItWas)
+{
+    m_answer = 7;
+    const int steps = Steps();
+    Press(10.01, 49.99);  // onto the corner (10, 50)
+    EXPECT_EQ(m_questions, (std::vector<int>{60507}));
+    EXPECT_EQ(Points(), (std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}}));
+    EXPECT_EQ(Steps(), steps + 1);  // closed, not cancelled
+}
+
+TEST_F(AddPointToolTest, TheNewPointIsGradedAlongItsSegment)
+{
+    Design().SizeCount = 3;
+    Design().BaseSizeIndex = 1;
+    // Size 2 of the top side is 10 cm higher; size 0 is 4 cm lower.
+    for (int i : {1, 2}) {
+        CContourPoint* p = m_piece->GetPointAt(i);
+        p->SyncSizes();
+        p->SetXYAtSize(2, p->GetX(), p->GetY() + 10);
+        p->SetXYAtSize(0, p->GetX(), p->GetY() - 4);
+    }
+    Press(20, 50);
+    CContourPoint* made = m_piece->GetPointAt(2);
+    double x = 0, y = 0;
+    made->GetXYAtSize(2, &x, &y);
+    EXPECT_NEAR(x, 20, 1e-9);
+    EXPECT_NEAR(y, 60, 1e-9);
+    made->GetXYAtSize(0, &x, &y);
+    EXPECT_NEAR(y, 46, 1e-9);
+}
+
+TEST_F(AddPointToolTest, NotchesReachingPastTheNewPointMoveOntoIt)
+{
+    // A closed 25 x 25 square (perimeter 100). A notch 70 ahead of point 1 lies on the
+    // far side of a point inserted 40 along from point 1, and is then 30 ahead of it;
+    // a notch 10 ahead stays.
+    Ccont square;
+    for (const P& p : std::vector<P>{{0, 0}, {0, 25}, {25, 25}, {25, 0}})
+        square.AppendNewPoint(p.first, p.second);
+    square.SetClosed(1);
+    auto* far = new Cnotch();
+    far->Shape(false).PointDistance.ElementAt(0) = 70;
+    auto* near = new Cnotch();
+    near->Shape(false).PointDistance.ElementAt(0) = 10;
+    square.GetPointAt(1)->GetNotches().Add(far);
+    square.GetPointAt(1)->GetNotches().Add(near);
+    // 40 along from point 1: past point 2 (25 along) on the side towards point 3.
+    CContourPoint made(25, 10, 0, 0);
+    CContourPoint* point = square.InsertPointCopyAt(2, made, 1);
+    ReassignNotchesToNewPoint(square, *point);
+    ASSERT_EQ(point->GetNotches().GetSize(), 1);
+    EXPECT_EQ(point->GetNotches().GetAt(0), far);
+    EXPECT_NEAR(far->Shape(false).PointDistance.ElementAt(0), 30, 1e-9);
+    ASSERT_EQ(square.GetPointAt(1)->GetNotches().GetSize(), 1);
+    EXPECT_NEAR(near->Shape(false).PointDistance.ElementAt(0), 10, 1e-9);
+
+    // An open contour: a notch 5 behind the first point is not moved by a point ahead.
+    Ccont open;
+    open.SetClosed(0);
+    for (const P& p : std::vector<P>{{0, 0}, {0, 20}, {0, 40}})
+        open.AppendNewPoint(p.first, p.second);
+    auto* behind = new Cnotch();
+    behind->Shape(false).PointDistance.ElementAt(0) = -5;
+    open.GetPointAt(0)->GetNotches().Add(behind);
+    CContourPoint mid(0, 10, 0, 0);
+    ReassignNotchesToNewPoint(open, *open.InsertPointCopyAt(0, mid, 1));
+    EXPECT_EQ(open.GetPointAt(0)->GetNotches().GetSize(), 1);
+    EXPECT_EQ(open.GetPointAt(1)->GetNotches().GetSize(), 0);
+}
+
+TEST_F(AddPointToolTest, ShiftAlwaysMakesAGradePoint)
+{
+    m_piece->GetPointAt(1)->SetGradePoint(0);
+    m_piece->GetPointAt(1)->SetCurve(1);
+    m_piece->GetPointAt(1)->SetSelected(1);
+    Press(30, 50);
+    EXPECT_FALSE(m_piece->GetPointAt(2)->IsGradePoint());
+    EXPECT_TRUE(m_piece->GetPointAt(2)->IsCurve());
+    Press(50, 30, platform::MK_SHIFT);
+    EXPECT_TRUE(m_piece->GetPointAt(m_piece->GetPointCount() - 1)->IsGradePoint());
+}
+
+}  // namespace

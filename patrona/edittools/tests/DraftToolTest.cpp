@@ -1,0 +1,510 @@
+// The draft tool driven through the board's input events as a user's clicks arrive:
+// closed drafts become new pieces, open ones internal contours, each one undo step;
+// Delete takes back the last point, a right double click finishes, Escape cancels
+// without a trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/DraftTool.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using platform::MouseEvent;
+
+constexpr int VkDelete = 0x2E;
+constexpr int VkEscape = 0x1B;
+constexpr int IdYes = 6, IdNo = 7, IdCancel = 2;
+
+// Undoing the addition of a piece takes it out of the design again.
+class AddedPieceOp : public CUndoOp {
+public:
+    explicit AddedPieceOp(int index) : m_index(index) {}
+    void Undo() override { delete Design().PieceArray->RemoveAt(m_index); }
+
+private:
+    int m_index;
+};
+
+class DraftToolTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        Start();
+    }
+    // A fresh program state with the draft tool on a new board.
+    void Start()
+    {
+        m_board.reset();
+        ResetPatronaState();
+        m_questions = 0;
+        m_answer = IdYes;
+        InstallBoardHooks();
+        InstallDraftTool();
+        BoardHooks().Clock = [this] { return m_now; };
+        ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
+            GetUndoManager()->SavePiece(index, kind, piece);
+        };
+        UndoHooks().makePieceOp = [](int index, int kind, Celement*) -> std::unique_ptr<CUndoOp> {
+            if (kind == 2)
+                return std::make_unique<AddedPieceOp>(index);
+            return nullptr;
+        };
+        ToolHandlers().question = [this](int) {
+            ++m_questions;
+            return m_answer;
+        };
+        // 240 x 240 pixels, a 200 x 200 device rectangle over the world 0..100 (2 px a cm).
+        m_board = std::make_unique<CBoard>();
+        ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        SetToolMode(ToolModeDraft);
+    }
+    void TearDown() override
+    {
+        m_board.reset();
+        PatronaTest::TearDown();
+    }
+    int Dx(double x) const { return ViewTransform.WorldToDeviceX(x); }
+    int Dy(double y) const { return ViewTransform.WorldToDeviceY(y); }
+    void Send(MouseEvent::Kind kind, double x, double y, unsigned flags = 0)
+    {
+        MouseEvent e;
+        e.kind = kind;
+        e.pt = {Dx(x), Dy(y)};
+        e.flags = flags;
+        m_board->OnMouse(e);
+    }
+    // A left press and release, a second later than the last event.
+    void Click(double x, double y, unsigned flags = 0)
+    {
+        m_now += 1000;
+        Send(MouseEvent::Move, x, y, flags);
+        Send(MouseEvent::LDown, x, y, flags | platform::MK_LBUTTON);
+        Send(MouseEvent::LUp, x, y, flags);
+    }
+    void RightDoubleClick(double x, double y)
+    {
+        m_now += 1000;
+        Send(MouseEvent::RDown, x, y, platform::MK_RBUTTON);
+        Send(MouseEvent::RUp, x, y);
+        m_now += 150;
+        Send(MouseEvent::RDown, x, y, platform::MK_RBUTTON);
+        Send(MouseEvent::RUp, x, y);
+    }
+    void Key(int vk)
+    {
+        platform::KeyEvent e;
+        e.vk = vk;
+        m_board->OnKey(e);
+    }
+    static std::vector<std::pair<double, double>> Points(const Ccont& c)
+    {
+        std::vector<std::pair<double, double>> out;
+        for (int i = 0; i < c.GetPointCount(); ++i)
+            out.emplace_back(c.GetPointAt(i)->GetX(), c.GetPointAt(i)->GetY());
+        return out;
+    }
+    int Steps() const { return GetUndoManager()->GetStepCount(); }
+
+    std::unique_ptr<CBoard> m_board;
+    int m_now = 10000;
+    int m_answer = IdYes;
+    int m_questions = 0;
+};
+
+TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
+{
+    // Drafted counter-clockwise, each way of finishing: back on the start point (after
+    // the question) and the right double click (no question).
+    struct Case {
+        const char* name;
+        bool doubleClick;
+        int questions;
+    };
+    for (const Case& c : {Case{"click on the start", false, 1}, Case{"right double click", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        Start();
+        const int steps = Steps();
+        Click(20, 20);
+        EXPECT_EQ(ToolState, 9);
+        EXPECT_EQ(DraftNewPiece, 1);
+        Click(60, 20);
+        Click(60, 50, platform::MK_SHIFT);  // a curve point
+        Click(20, 50);
+        if (c.doubleClick)
+            RightDoubleClick(20, 50);
+        else
+            Click(20.5, 20.5);  // within the snap radius of the start
+        EXPECT_EQ(m_questions, c.questions);
+        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolPath, nullptr);
+        EXPECT_EQ(ToolScratchPiece, nullptr);
+        ASSERT_EQ(Design().PieceArray->GetSize(), 1);
+        Celement* piece = Design().PieceArray->GetAt(0);
+        EXPECT_EQ(GetCurrentPieceIndex(), 0);
+        EXPECT_TRUE(piece->IsClosed());
+        EXPECT_TRUE(piece->IsOnBoard());
+        // Clockwise with y up, the start point still first.
+        using P = std::pair<double, double>;
+        EXPECT_EQ(Points(*piece), (std::vector<P>{{20, 20}, {20, 50}, {60, 50}, {60, 20}}));
+        EXPECT_TRUE(piece->GetPointAt(0)->IsGradePoint());
+        EXPECT_TRUE(piece->GetPointAt(2)->IsCurve());
+        EXPECT_FALSE(piece->GetPointAt(2)->IsGradePoint());
+        EXPECT_EQ(Design().DocumentModified, 1);
+        EXPECT_EQ(Steps(), steps + 1);
+        GetUndoManager()->Undo();
+        EXPECT_EQ(Design().PieceArray->GetSize(), 0);
+    }
+}
+
+TEST_F(DraftToolTest, AFinishThatMakesNothingLeavesNoTrace)
+{
+    // Escape, Cancel of the question, and too few points each discard the draft.
+    struct Case {
+        const char* name;
+        int clicks;
+        int answer;
+        bool escape;
+    };
+    for (const Case& c : {Case{"escape", 3, IdYes, true}, Case{"cancel", 3, IdCancel, false},
+                          Case{"one point", 1, IdYes, false}}) {
+        SCOPED_TRACE(c.name);
+        Start();
+        m_answer = c.answer;
+        const int steps = Steps();
+        const double xs[] = {20, 60, 60};
+        const double ys[] = {20, 20, 50};
+        for (int i = 0; i < c.clicks; ++i)
+            Click(xs[i], ys[i]);
+        if (c.escape)
+            Key(VkEscape);
+        else
+            Click(20, 20);
+        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolPath, nullptr);
+        EXPECT_EQ(ToolScratchPiece, nullptr);
+        EXPECT_EQ(Design().PieceArray->GetSize(), 0);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+        EXPECT_EQ(ToolMode, ToolModeDraft);
+    }
+}
+
+TEST_F(DraftToolTest, AnsweringNoGoesOnDraftingWithAFloatingPointAtTheClick)
+{
+    m_answer = IdNo;
+    Click(20, 20);
+    Click(60, 20);
+    Click(60, 50);
+    Click(20, 20);
+    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolPathPointCount, 3);
+    ASSERT_NE(ToolPath, nullptr);
+    EXPECT_EQ(ToolPath->GetEndIndex() + 1, 4);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 0);
+}
+
+TEST_F(DraftToolTest, DeleteTakesBackTheLastPointButNeverTheFirst)
+{
+    Click(20, 20);
+    Click(60, 20);
+    Click(60, 50);
+    ASSERT_EQ(ToolPathPointCount, 3);
+    ASSERT_EQ(ToolScratchPiece->GetPointCount(), 3);
+    Key(VkDelete);
+    EXPECT_EQ(ToolPathPointCount, 2);
+    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 2);
+    // The taken-back point floats with the cursor again.
+    EXPECT_EQ(BoardCursorPoint.x, Dx(60));
+    EXPECT_EQ(BoardCursorPoint.y, Dy(50));
+    Key(VkDelete);
+    Key(VkDelete);  // one fixed point: handled, nothing changes
+    EXPECT_EQ(ToolPathPointCount, 1);
+    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 1);
+    EXPECT_EQ(PolylineToolKey(VkDelete), 1);
+    // Drafting goes on from the start point.
+    Click(70, 30);
+    Click(70, 70);
+    RightDoubleClick(70, 70);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), 3);
+}
+
+TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
+{
+    Celement* piece = AddBoxPiece(10, 10, 90, 90);
+    std::vector<std::pair<double, double>> added;
+    int closedFlag = -1;
+    DraftHooks().AddInternalContour = [&](Celement& target, Celement& points, int closed) {
+        EXPECT_EQ(&target, piece);
+        added = Points(points);
+        closedFlag = closed;
+        return true;
+    };
+    const int steps = Steps();
+    Click(30, 30);
+    EXPECT_EQ(DraftNewPiece, 0);
+    Click(50, 40);
+    Click(70, 30, platform::MK_SHIFT);  // the last point is a curve point
+    RightDoubleClick(70, 30);
+    using P = std::pair<double, double>;
+    EXPECT_EQ(added, (std::vector<P>{{30, 30}, {50, 40}, {70, 30}}));
+    EXPECT_EQ(closedFlag, 0);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 1);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolScratchPiece, nullptr);
+}
+
+TEST_F(DraftToolTest, AnInternalContourThatCannotBeAddedLeavesNoUndoStep)
+{
+    AddBoxPiece(10, 10, 90, 90);
+    Design().DocumentModified = 0;
+    const int steps = Steps();
+    Click(30, 30);
+    Click(50, 40);
+    RightDoubleClick(50, 40);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+    EXPECT_EQ(Design().DocumentModified, 0);
+    EXPECT_EQ(ToolState, 0);
+}
+
+TEST_F(DraftToolTest, ClicksSnapToThePiecePointsUnlessCtrlIsHeld)
+{
+    Celement* piece = AddBoxPiece(10, 10, 90, 90);
+    DraftTargetMode = 1;  // always a new piece
+    Click(10.8, 10.8);    // within the snap radius of the corner (10, 10)
+    ASSERT_NE(ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolScratchPiece->GetPointAt(0)->GetX(), 10);
+    EXPECT_EQ(ToolScratchPiece->GetPointAt(0)->GetY(), 10);
+    EXPECT_EQ(BoardCursorPoint.x, Dx(10));
+    Click(89.5, 10.5, platform::MK_CONTROL);
+    EXPECT_NEAR(ToolScratchPiece->GetPointAt(1)->GetX(), 89.5, 0.5);
+    EXPECT_NE(ToolScratchPiece->GetPointAt(1)->GetX(), 90);
+    (void)piece;
+}
+
+TEST_F(DraftToolTest, PressesDuringARunningDraftClickAreDropped)
+{
+    DraftReentryGuard = 1;
+    Click(20, 20);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolPath, nullptr);
+    DraftReentryGuard = 0;
+    Click(20, 20);
+    EXPECT_EQ(ToolState, 9);
+}
+
+TEST_F(DraftToolTest, ARightDoubleClickOutsideAStepFallsBackByWhereItLands)
+{
+    // On the current piece it starts Rotate Segment for this event; beside it the
+    // Select tool comes back.
+    AddBoxPiece(10, 10, 50, 50);
+    std::vector<int> commands;
+    ToolHandlers().mainCommand = [&](int id) { commands.push_back(id); };
+    int rotatePresses = 0;
+    ToolHandlers().click[ToolModeRotateSegment] = [&](unsigned, int, int, int finish) {
+        rotatePresses += finish;
+    };
+    RightDoubleClick(30, 30);
+    EXPECT_EQ(ToolMode, ToolModeRotateSegment);
+    EXPECT_EQ(rotatePresses, 1);
+    EXPECT_EQ(RememberedToolMode, ToolModeDraft);
+    RightDoubleClick(80, 80);
+    EXPECT_EQ(commands, (std::vector<int>{178}));
+    EXPECT_EQ(ToolMode, ToolModeDraft);  // the remembered mode
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
+{
+    using P = std::pair<double, double>;
+    AddBoxPiece(10, 10, 50, 50);
+    DraftTargetMode = 2;  // into the current piece
+    double typed = 0.0;
+    ToolHandlers().lengthAngle = [&](double, double, double&, double& angle) {
+        angle = typed;
+        return true;
+    };
+    int beeps = 0;
+    ToolHandlers().beep = [&] { ++beeps; };
+    struct Case {
+        const char* name;
+        P start;
+        double angle;
+        int handled;
+        std::vector<P> points;  // of the scratch piece afterwards
+    };
+    const Case cases[] = {
+        {"to the right side", {30, 30}, 0.0, 1, {{30, 30}, {50, 30}}},
+        {"up to the top", {30, 30}, 90.0, 1, {{30, 30}, {30, 50}}},
+        {"missing the piece", {70, 70}, 45.0, 0, {{70, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(VkEscape);
+        typed = c.angle;
+        Click(c.start.first, c.start.second, platform::MK_CONTROL);
+        Send(MouseEvent::Move, c.start.first + 5, c.start.second);
+        ASSERT_EQ(ToolState, 9);
+        EXPECT_EQ(PolylineToolKey(0x71), c.handled);
+        EXPECT_EQ(Points(*ToolScratchPiece), c.points);
+        EXPECT_EQ(ExactClickPoint.pending, 0);
+    }
+    EXPECT_EQ(beeps, 1);
+    // A new-piece draft ignores the key.
+    Key(VkEscape);
+    DraftTargetMode = 1;
+    Click(70, 70);
+    EXPECT_EQ(PolylineToolKey(0x71), 0);
+}
+
+TEST_F(DraftToolTest, SpaceMovesThePieceUnderTheMouseAndComesBack)
+{
+    AddBoxPiece(10, 10, 50, 50);
+    int moves = 0;
+    ToolHandlers().click[ToolModeMovePiece] = [&](unsigned, int, int, int) { ++moves; };
+    Send(MouseEvent::Move, 30, 30);
+    EXPECT_EQ(ToolKeyDown(0x20), 1);
+    EXPECT_EQ(ToolMode, ToolModeMovePiece);
+    EXPECT_EQ(moves, 1);
+    RestoreToolMode();
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+    Click(30, 30);  // a draft under way: Space does nothing
+    EXPECT_EQ(ToolKeyDown(0x20), 0);
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+}
+
+}  // namespace
+
+#include "patrona/notches/NotchKinds.h"
+#include "platform/profile.h"
+
+namespace {
+
+class DraftSettingsTest : public PatronaTest {};
+
+TEST_F(DraftSettingsTest, TheConnectionSettingIsReadAndARememberedAnswerWritten)
+{
+    struct Case {
+        const char* stored;  // null: no key
+        int mode;
+    };
+    for (const Case& c : {Case{nullptr, 2}, Case{"Yes", 1}, Case{"n", 2}, Case{"Q", 0}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        ResetPatronaState();
+        platform::DeleteProfileKey(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection");
+        if (c.stored)
+            platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection",
+                                         c.stored);
+        InstallDraftTool();
+        EXPECT_EQ(DraftPointConnectionMode, c.mode);
+    }
+    // Asking: no dialog answers cancel; a remembered answer is kept and written.
+    EXPECT_EQ(AskDraftPointConnection(), 3);
+    DraftHooks().ConnectionDialog = [](int& remember) {
+        remember = 1;
+        return 1;
+    };
+    EXPECT_EQ(AskDraftPointConnection(), 1);
+    EXPECT_EQ(DraftPointConnectionMode, 1);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection"),
+              "Y");
+    DraftHooks().ConnectionDialog = [](int&) { return 2; };
+    EXPECT_EQ(AskDraftPointConnection(), 1);  // remembered: no dialog
+}
+
+TEST_F(DraftSettingsTest, TheBoardReadsItsPaintingSetting)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "OffPaint", "0");
+    EXPECT_EQ(CBoard().IsOffscreenPainting(), 0);
+    platform::DeleteProfileKey(platform::kVelmoraIni, NotchSettingsSection(), "OffPaint");
+    EXPECT_EQ(CBoard().IsOffscreenPainting(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
+{
+    // An open contour drafted inside a piece from its grade corner (10, 10) to its plain
+    // point (10, 50).
+    struct Case {
+        const char* name;
+        int mode;
+        int dialogAnswer;
+        std::vector<std::pair<double, double>> joined;
+        bool drafted;
+    };
+    const Case cases[] = {
+        {"always", 1, 0, {{10, 10}, {10, 50}}, true},
+        {"never", 2, 0, {}, true},
+        {"asked, cancelled", 0, 3, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Celement* piece = AddBoxPiece(10, 10, 90, 90);
+        piece->GetPointAt(0)->SetGradePoint(1);
+        CContourPoint* plain = piece->InsertPointCopyAt(0, CContourPoint(10, 50, 0, 0), 1);
+        plain->SetGradePoint(0);
+        DraftPointConnectionMode = c.mode;
+        DraftHooks().ConnectionDialog = [&](int&) { return c.dialogAnswer; };
+        DraftHooks().AddInternalContour = [](Celement&, Celement&, int) { return true; };
+        std::vector<std::pair<double, double>> joined;
+        DraftHooks().CreateEqualPointSet = [&](int index, double x, double y) {
+            EXPECT_EQ(index, 0);
+            joined.emplace_back(x, y);
+        };
+        DraftTargetMode = 2;
+        const int steps = Steps();
+        Click(10, 10);  // on the grade corner: the question comes at once
+        if (c.drafted) {
+            Click(40, 40, platform::MK_CONTROL);
+            Click(10, 50);
+            RightDoubleClick(10, 50);
+        } else {
+            EXPECT_EQ(ToolPath, nullptr);
+        }
+        EXPECT_EQ(joined, c.joined);
+        EXPECT_EQ(Steps(), steps + (c.drafted ? 1 : 0));
+        EXPECT_EQ(ToolState, 0);
+        if (c.mode == 1) {
+            EXPECT_TRUE(plain->IsGradePoint());
+        }
+    }
+}
+
+TEST_F(DraftToolTest, FindsPlainPiecePointsOnly)
+{
+    Celement* piece = AddBoxPiece(10, 10, 90, 90);
+    piece->GetPointAt(1)->SetGradePoint(0);
+    piece->GetPointAt(2)->SetGradePoint(0);
+    piece->GetPointAt(2)->SetMarked(1);
+    EXPECT_EQ(FindNonGradePointAt(piece, 10.01, 90), piece->GetPointAt(1));
+    EXPECT_EQ(FindNonGradePointAt(piece, 90, 90), nullptr);  // marked
+    EXPECT_EQ(FindNonGradePointAt(piece, 10, 10), nullptr);  // a grade point
+    EXPECT_EQ(FindNonGradePointAt(piece, 10.5, 90), nullptr);  // beyond the tolerance
+    EXPECT_EQ(FindNonGradePointAt(nullptr, 0, 0), nullptr);
+}
+
+}  // namespace
