@@ -1,0 +1,74 @@
+#pragma once
+// The engine's search: fills the world from its left end in column steps, fills holes
+// behind the front with the component run, scores the marker, and repeats whole runs by
+// time keeping the five best markers.
+
+#include "laymoralgo/core/FitSearch.h"
+#include "laymoralgo/core/NCompRun.h"
+#include "laymoralgo/core/NFront.h"
+#include "laymoralgo/core/NTrace.h"
+#include "laymoralgo/core/NWorld.h"
+
+class NLaymorRun {
+public:
+    using UpdateFn = bool (*)(bool marker);
+    using ProgressFn = int (*)(int percent);
+
+    explicit NLaymorRun(NWorld* world);
+    ~NLaymorRun() = default;
+    NLaymorRun(const NLaymorRun&) = delete;
+    NLaymorRun& operator=(const NLaymorRun&) = delete;
+
+    void PrepareNest();
+    double Run(int rounds, bool isFresh, bool isUpdate, double length, double fraction);
+    double RunAndImprove(double length, bool isFresh, bool isUpdate);
+    double ImproveEnd(double score);
+    int AddCol(NFront& front);
+    int FillHoles(double fillTo);
+    void UpdateRegion(int n);
+    bool UpdateCB(bool marker);
+    void ReportProgress();
+    NTracer& Tracer() { return tracer; }
+    // Fills the region with pieces still to place and hands them over in out (the world
+    // is left as it was); false when nothing fits.
+    bool FillColumn(const NBox& region, double maxLength, std::vector<NInst*>& out);
+
+    double RunByTime(double stopEfficiency, int maxTime);
+    double RunSimpleByTime(double length, double best, double stopEfficiency, int maxTime, int lateTime,
+                           int maxRounds, int minRounds, int* outRounds);
+    int GetNofStays(int startNofInsts, int cycle);
+    int ChooseStays(int start, int target);
+    void DivideMarkerWaist();
+    void DivideWaist(const NBox& cell);
+
+    NWorld* GetWorld() const { return world; }
+    const NBestList& BestMarkers() const { return bestMarkers; }
+
+    bool mayLearn = true;
+    UpdateFn updateCB = nullptr;
+    ProgressFn progressCB = nullptr;
+    int maxTime = 0;
+    long long startTime = 0;
+    int cells = 128;
+    int nofRuns = -1;
+
+private:
+    NBox WorldRect() const;
+    void TagInsts(int n, int tag);
+    void AddInstsToFront(int n, NFront& front) const;
+    double GetFillTo(const NFront& front) const;
+    void ClearRegion();
+    void BlockBeyond(double x);
+    double Damp(double c, double base);
+    // One column candidate at the front step: pieces still to place laid by the component
+    // run into the band from the step to x + band; its instances are left in the world.
+    int PlaceBand(const NFront& front, int s, double band);
+
+    NWorld* world;
+    NCompRun compRun;
+    double cellsPerUnit = 1.0;
+    double filledTo = 0.0;
+    int steps = 0;
+    NBestList bestMarkers{5};
+    NTracer tracer;
+};

@@ -1,0 +1,357 @@
+// The flat entry driven as the marker program drives it, on garment-like pieces, with
+// GEOS as the judge of overlaps and containment.
+
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/run/LaymorMain.h"
+#include "laymoralgo/run/NLaymorRun.h"
+#include "laymoralgo/tests/GarmentFixtures.h"
+#include "laymoralgo/tests/GeosOracle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace laymortest;
+
+namespace {
+
+struct HostLog {
+    int markers = 0;
+    int asks = 0;
+    int stopAfter = -1;  // answer 0 after this many markers
+    int lastCount = 0;
+    std::vector<int> progress;
+};
+HostLog g_log;
+
+int HostUpdate(int* ids, NPoint* centres, double* angles, int* flips, int* folds, int count, double length)
+{
+    (void)centres;
+    (void)angles;
+    (void)flips;
+    (void)folds;
+    (void)length;
+    if (count < 0) {
+        EXPECT_EQ(ids, nullptr);
+        ++g_log.asks;
+        return 1;
+    }
+    ++g_log.markers;
+    g_log.lastCount = count;
+    return g_log.stopAfter >= 0 && g_log.markers >= g_log.stopAfter ? 0 : 1;
+}
+
+int HostProgress(int percent)
+{
+    g_log.progress.push_back(percent);
+    return 0;
+}
+
+// A clock that moves one second every time it is read: runs by time end after a
+// fixed number of reads, the same on every machine.
+void TickingClock()
+{
+    auto now = std::make_shared<long long>(0);
+    SetEngineClock([now] { return (*now)++; });
+}
+
+struct Job {
+    const char* name;
+    int kinds;       // outline kinds used
+    int quantity;    // pieces of each kind
+    double scale;
+    int rotations;
+    bool fixedPiece;
+};
+
+int AddGarment(int id, int kind, double scale, int quantity, int rotations)
+{
+    std::vector<Pt> pts = GarmentOutline(kind, scale);
+    std::vector<NPoint> ring;
+    for (const Pt& p : pts)
+        ring.push_back({p.x, p.y});
+    NPoint* contours[1] = {ring.data()};
+    int counts[1] = {static_cast<int>(ring.size())};
+    return NAddComp(id, contours, counts, 1, quantity, -1, 1, rotations, 0, 0, 0, 0, 0);
+}
+
+void SetUpJob(const Job& j, double length, double width)
+{
+    NInit(length, width, 1, 2);
+    for (int k = 0; k < j.kinds; ++k)
+        ASSERT_GE(AddGarment(100 + k, k, j.scale, j.quantity, j.rotations), 0);
+    NSetUpdateCB(HostUpdate);
+    NSetProgressCB(HostProgress);
+    NSetTraceCB(nullptr);
+}
+
+struct Marker {
+    int count = 0;
+    double length = 0;
+    std::vector<int> ids, flips, folds;
+    std::vector<NPoint> centres;
+    std::vector<double> angles;
+    explicit Marker(int n = 6000) : ids(n), flips(n), folds(n), centres(n), angles(n) {}
+    bool Read(int m)
+    {
+        return NGetNest(m, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
+                        &count) == 1;
+    }
+};
+
+// Every placed outline inside the marker and no two sharing interior.
+void ExpectSoundMarker(const NWorld& w, const char* name)
+{
+    Geos geos;
+    const NPolygon area(w.GetBoundsInst()->GetPlacedBox());
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        const NShape& a = w.GetInst(i)->GetPlacedOutline();
+        EXPECT_TRUE(geos.Within(a, area, 0.01)) << name << ": instance " << i << " leaves the marker";
+        for (int j = i + 1; j < w.GetNofInsts(); ++j) {
+            const NShape& b = w.GetInst(j)->GetPlacedOutline();
+            if (!BoxesOverlap(w.GetInst(i)->GetPlacedBox(), b.BoundingBox()))
+                continue;
+            EXPECT_FALSE(geos.InteriorsMeet(a, b)) << name << ": instances " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+class NestInterfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_log = HostLog();
+        TickingClock();
+    }
+    void TearDown() override
+    {
+        NInit(0, 0, 1, 0);
+        SetEngineClock(nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(NestInterfaceTest, NestsGarmentMarkersSoundly)
+{
+    const Job jobs[] = {
+        {"20 pieces, no turning", 5, 4, 1.0, 1, false},
+        {"60 pieces, half turns", 6, 10, 1.0, 2, false},
+        {"100 pieces, quarter turns, a fixed piece", 5, 20, 0.8, 4, true},
+    };
+    for (const Job& j : jobs) {
+        g_log = HostLog();
+        SetUpJob(j, 2000, 150);
+        NPoint fixedCentre{50, 75};
+        NBox fixedBox;
+        if (j.fixedPiece) {
+            ASSERT_EQ(NAddInst(100, &fixedCentre, 0.0, 0, 0), 0);
+            fixedBox = LaymorWorld()->GetInst(0)->GetPlacedBox();
+        }
+        Marker m;
+        ASSERT_EQ(NAutoNest(0, 20, 0.0, 0, &m.length, m.ids.data(), m.centres.data(), m.angles.data(),
+                            m.flips.data(), m.folds.data(), &m.count),
+                  1)
+            << j.name;
+        const NWorld& w = *LaymorWorld();
+        EXPECT_TRUE(w.IsAllPlaced()) << j.name;
+        EXPECT_EQ(m.count, j.kinds * j.quantity) << j.name << ": the fixed piece is one of its kind";
+        EXPECT_EQ(m.length, 2000) << j.name << ": without extend the marker's own length is reported";
+        EXPECT_GT(g_log.markers, 0) << j.name;
+        if (j.fixedPiece) {
+            const NBox b = w.GetInst(0)->GetPlacedBox();
+            EXPECT_NEAR(b.minx, fixedBox.minx, 1e-9) << j.name;
+            EXPECT_NEAR(b.miny, fixedBox.miny, 1e-9) << j.name;
+            EXPECT_NEAR(m.centres[0].x, 50, 1e-9);
+            EXPECT_NEAR(m.centres[0].y, 75, 1e-9);
+        }
+        ExpectSoundMarker(w, j.name);
+        for (int p : g_log.progress) {
+            EXPECT_GE(p, 1);
+            EXPECT_LE(p, 99);
+        }
+    }
+}
+
+TEST_F(NestInterfaceTest, SameSeedAndLimitGiveTheSameMarker)
+{
+    const Job j{"60 pieces", 6, 10, 1.0, 2, false};
+    Marker first, second;
+    for (Marker* m : {&first, &second}) {
+        TickingClock();
+        SetUpJob(j, 2000, 150);
+        NSetTime(12, 0.0);
+        ASSERT_EQ(NDoNest(), 1);
+        ASSERT_TRUE(m->Read(0));
+    }
+    ASSERT_EQ(first.count, second.count);
+    EXPECT_EQ(first.length, second.length);
+    for (int i = 0; i < first.count; ++i) {
+        EXPECT_EQ(first.ids[i], second.ids[i]) << i;
+        EXPECT_EQ(first.centres[i].x, second.centres[i].x) << i;
+        EXPECT_EQ(first.centres[i].y, second.centres[i].y) << i;
+        EXPECT_EQ(first.angles[i], second.angles[i]) << i;
+    }
+}
+
+TEST_F(NestInterfaceTest, HostStopsAfterTheRound)
+{
+    const Job j{"60 pieces", 6, 10, 1.0, 2, false};
+    SetUpJob(j, 2000, 150);
+    g_log.stopAfter = 1;
+    Marker m;
+    ASSERT_EQ(NAutoNest(0, 1000, 0.0, 0, &m.length, m.ids.data(), m.centres.data(), m.angles.data(),
+                        m.flips.data(), m.folds.data(), &m.count),
+              1);
+    EXPECT_EQ(g_log.markers, 1);
+    EXPECT_EQ(m.count, g_log.lastCount) << "the marker the host was shown is the one read back";
+    double len = 0, eff = 0;
+    EXPECT_EQ(NGetStats(1, &len, &eff), 0) << "one round, one stored marker";
+}
+
+TEST_F(NestInterfaceTest, StatsAnswerBestFirstAndNothingPastTheList)
+{
+    const Job j{"40 pieces", 4, 10, 1.0, 2, false};
+    double len = 0, eff = 0;
+    SetUpJob(j, 2000, 150);
+    EXPECT_EQ(NGetStats(0, &len, &eff), 0) << "no runner before a run";
+    NSetTime(30, 100.0);
+    ASSERT_EQ(NDoNest(), 1);
+    const NLaymorRun& run = *LaymorRunner();
+    const int stored = run.BestMarkers().Count();
+    ASSERT_GE(stored, 1);
+    for (int i = 1; i < stored; ++i)
+        EXPECT_GE(run.BestMarkers().Score(i - 1), run.BestMarkers().Score(i));
+    ASSERT_EQ(NGetStats(0, &len, &eff), 1);
+    EXPECT_NEAR(len, LaymorWorld()->GetLength(-1), 1e-9);
+    for (int m = 1; m < stored; ++m) {
+        double l = 0, e = 0;
+        ASSERT_EQ(NGetStats(m, &l, &e), 1) << m;
+        EXPECT_GT(e, 0) << m;
+        EXPECT_LE(e, 1.0) << m;
+        Marker mk;
+        ASSERT_TRUE(mk.Read(m));
+        EXPECT_EQ(mk.count, 40);
+    }
+    EXPECT_EQ(NGetStats(stored, &len, &eff), 0);
+    EXPECT_EQ(NGetStats(5, &len, &eff), 0);
+    Marker past;
+    EXPECT_FALSE(past.Read(stored));
+}
+
+TEST_F(NestInterfaceTest, StrategyCodesRunAndSetTheStrategy)
+{
+    const struct {
+        int code, strategy;
+    } cases[] = {{740520, 1}, {740580, 2}, {740640, 3}, {740700, 4}};
+    for (const auto& c : cases) {
+        const Job j{"20 pieces", 5, 4, 1.0, 2, false};
+        SetUpJob(j, 2000, 150);
+        NSetTime(c.code, 50.0);
+        ASSERT_EQ(NDoNest(), 1) << c.code;
+        EXPECT_EQ(LaymorWorld()->GetStrategy(), c.strategy) << c.code;
+        EXPECT_TRUE(LaymorWorld()->IsAllPlaced()) << c.code;
+        ExpectSoundMarker(*LaymorWorld(), "strategy");
+    }
+}
+
+TEST_F(NestInterfaceTest, UnknownComponentIsRefused)
+{
+    NInit(100, 50, 1, 2);
+    ASSERT_EQ(AddGarment(7, 5, 1.0, 2, 1), 0);
+    NPoint c{10, 10};
+    EXPECT_EQ(NAddInst(8, &c, 0, 0, 0), -1);
+    EXPECT_EQ(LaymorWorld()->GetNofInsts(), 0);
+    EXPECT_EQ(NAddInst(7, &c, 0, 0, 0), 0);
+}
+
+TEST_F(NestInterfaceTest, FixedPieceLandsOnItsCentre)
+{
+    NInit(100, 50, 1, 2);
+    NPoint rect[4] = {{0, 0}, {0, 2}, {4, 2}, {4, 0}};
+    NPoint* contours[1] = {rect};
+    int counts[1] = {4};
+    ASSERT_EQ(NAddComp(3, contours, counts, 1, 1, -1, 0, 1, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(LaymorWorld()->GetComp(0)->piecesPerBundle, 1);
+    NPoint centre{10, 5};
+    ASSERT_EQ(NAddInst(3, &centre, 3.14159265358979323846 / 2, 0, 0), 0);
+    const NBox b = LaymorWorld()->GetInst(0)->GetPlacedBox();
+    EXPECT_NEAR(b.minx, 9, 1e-9);
+    EXPECT_NEAR(b.miny, 3, 1e-9);
+    EXPECT_NEAR(b.maxx, 11, 1e-9);
+    EXPECT_NEAR(b.maxy, 7, 1e-9);
+}
+
+TEST_F(NestInterfaceTest, InitWithNoSizeFreesTheWorld)
+{
+    NInit(0.002, 0, 1, 0);
+    ASSERT_NE(LaymorWorld(), nullptr);
+    EXPECT_NEAR(LaymorWorld()->GetBoundsInst()->GetPlacedBox().maxx, 0.002, 1e-12);
+    NInit(0.0005, 0.0009, 1, 0);
+    EXPECT_EQ(LaymorWorld(), nullptr);
+    double len = 0;
+    int count = 0;
+    EXPECT_EQ(NDoNest(), 0);
+    EXPECT_EQ(NGetNest(0, &len, nullptr, nullptr, nullptr, nullptr, nullptr, &count), 0);
+}
+
+TEST_F(NestInterfaceTest, ExtendGrowsTheMarkerForTheRun)
+{
+    const Job j{"20 pieces", 5, 4, 1.0, 2, false};
+    SetUpJob(j, 100, 150);
+    Marker m;
+    ASSERT_EQ(NAutoNest(0, 5, 0.0, 1, &m.length, m.ids.data(), m.centres.data(), m.angles.data(),
+                        m.flips.data(), m.folds.data(), &m.count),
+              1);
+    EXPECT_TRUE(LaymorWorld()->IsAllPlaced());
+    EXPECT_GE(m.length, 100);
+    EXPECT_NEAR(m.length, LaymorWorld()->GetLength(-1), 1e-9);
+}
+
+TEST_F(NestInterfaceTest, CapKeepsTheLargestPiecesWithinTheWorld)
+{
+    NInit(1000, 100, 1, 2);
+    const struct {
+        int id, quantity;
+        double side;
+    } comps[] = {{1, 3000, std::sqrt(10.0)}, {2, 2000, std::sqrt(5.0)}, {3, 500, 1.0}};
+    for (const auto& c : comps) {
+        NPoint sq[4] = {{0, 0}, {0, c.side}, {c.side, c.side}, {c.side, 0}};
+        NPoint* contours[1] = {sq};
+        int counts[1] = {4};
+        ASSERT_GE(NAddComp(c.id, contours, counts, 1, c.quantity, -1, 1, 1, 0, 0, 0, 0, 0), 0);
+    }
+    // No callback is needed: the host's first answer ends the run.
+    NSetUpdateCB([](int*, NPoint*, double*, int*, int*, int, double) { return 0; });
+    Marker m(8192);
+    NAutoNest(0, 1, 0.0, 0, &m.length, m.ids.data(), m.centres.data(), m.angles.data(), m.flips.data(),
+              m.folds.data(), &m.count);
+    const NWorld& w = *LaymorWorld();
+    ASSERT_EQ(w.GetNofComps(), 2);
+    EXPECT_EQ(w.GetCompById(3), nullptr);
+    EXPECT_EQ(w.GetCompById(1)->quantity, 3000);
+    EXPECT_EQ(w.GetCompById(2)->quantity, 1096);
+}
+
+TEST_F(NestInterfaceTest, FillColumnLeavesTheWorldAlone)
+{
+    const Job j{"20 pieces", 5, 4, 1.0, 2, false};
+    SetUpJob(j, 2000, 150);
+    NPoint c{50, 75};
+    ASSERT_EQ(NAddInst(100, &c, 0, 0, 0), 0);
+    const int before = LaymorWorld()->GetNofInsts();
+    const int placedBefore = LaymorWorld()->GetComp(1)->placedPieces;
+    Marker m;
+    ASSERT_EQ(NFillCol(100, 0, 200, 150, 0, 1.0, 0, 10, m.ids.data(), m.centres.data(), m.angles.data(),
+                       m.flips.data(), m.folds.data(), &m.count, nullptr),
+              1);
+    EXPECT_GT(m.count, 1);
+    EXPECT_EQ(LaymorWorld()->GetNofInsts(), before);
+    EXPECT_EQ(LaymorWorld()->GetComp(1)->placedPieces, placedBefore);
+    for (int i = 0; i < m.count; ++i) {
+        EXPECT_GE(m.centres[i].x, 100) << i;
+        EXPECT_LE(m.centres[i].x, 300) << i;
+    }
+}
