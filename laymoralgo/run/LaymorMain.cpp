@@ -19,6 +19,7 @@ struct EngineState {
     NTraceCB trace = nullptr;
     int maxTime = 0;
     double stopEfficiency = 0.0;
+    int seedOffset = 0;
     // Components that were taken out of the run to keep it within the instance limit;
     // freed with the world.
     std::vector<NComp*> unlinked;
@@ -273,6 +274,8 @@ void NSetBySets(int bits)
     }
 }
 
+void NSetSeed(int offset) { State().seedOffset = offset; }
+
 void NSetTime(int maxTime, double stopEfficiency)
 {
     State().maxTime = maxTime;
@@ -298,7 +301,7 @@ int NDoNest()
         s.world->SetStrategy(strategy);
         t = 1;
     }
-    EngineSeed(static_cast<uint32_t>(t));
+    EngineSeed(static_cast<uint32_t>(t) + static_cast<uint32_t>(s.seedOffset));
     UpdateRunner();
     while (t >= 60000) {
         t -= 60000;

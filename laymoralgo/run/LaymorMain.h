@@ -45,6 +45,10 @@ int NFillCol(double x, double y, double width, double height, double maxLength, 
              int reserved, int* compIds, NPoint* centres, double* angles, int* flips, int* folds, int* count,
              int* reserved2);
 
+// Tools only (the marker program never calls it): a run's generator is seeded with its
+// time value plus this offset, 0 unless set.
+void NSetSeed(int offset);
+
 class NWorld;
 class NLaymorRun;
 // The process-wide objects, for tests and tools (null until made).
