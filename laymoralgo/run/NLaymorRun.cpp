@@ -3,6 +3,7 @@
 #include "laymoralgo/core/ComponentProfiles.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NScores.h"
+#include "laymoralgo/run/NPacker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,4 +350,10 @@ bool NLaymorRun::FillColumn(const NBox& region, double maxLength, std::vector<NI
         world->UnlinkInst(inst);
     UpdateRegion(0);
     return !out.empty();
+}
+
+void NLaymorRun::Pack(int n)
+{
+    DebugLine("*DO NLaymorRun::Pack  -instance no. n:%d \n", n);
+    NPacker(world, n).Pack(world->GetLength(-1) / 10);
 }

@@ -33,6 +33,10 @@ public:
     // is left as it was); false when nothing fits.
     bool FillColumn(const NBox& region, double maxLength, std::vector<NInst*>& out);
 
+    // Pushes the instances from index n on towards the marker's start by a tenth of
+    // the used length at most.
+    void Pack(int n);
+
     double RunByTime(double stopEfficiency, int maxTime);
     double RunSimpleByTime(double length, double best, double stopEfficiency, int maxTime, int lateTime,
                            int maxRounds, int minRounds, int* outRounds);
