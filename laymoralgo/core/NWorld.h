@@ -117,6 +117,26 @@ public:
         return key >= 0 && key < static_cast<int>(m_bundleSpread.size()) ? m_bundleSpread[key] : -1;
     }
 
+    // Pattern learning on trial worlds of one component (grid tags are (column, row)).
+    void PlaceNextInst(NComp* comp);
+    void MakePatternBestNext(NComp* comp);
+    void LearnStackOrients(NComp* comp, const int* offsets);
+    void SearchStackOrients(NComp* comp);
+    void TryBothDirections(NComp* comp);
+    void PatternStep();
+    void LearnPattern(NComp* comp);
+    void LearnGridPattern(NComp* comp);
+    void KeepCol(int c);
+    void DropCol(int c);
+    void SetColTags(int c);
+    NPos GetMaxTags() const;
+    void AppendInstsOf(const NWorld& other);
+    void TransformInsts(const NTransform& t);
+    void TransposeInsts();
+    int FindInstByTag(const NPos& tag) const;
+    // CopyFrom that keeps the instances' grid tags.
+    void CopyWithTags(const NWorld& other);
+
     void SetRasterScale(double s) { rasterScale = s; }
     double GetRasterScale() const { return rasterScale; }
     double GetNominalLength() const { return nominalLength; }
