@@ -12,9 +12,6 @@
 
 namespace {
 
-// Search index k stands for this orientation code.
-constexpr int kSearchOrder[8] = {0, 6, 4, 2, 1, 7, 5, 3};
-
 int BaseIndex(int direction) { return direction == 2 ? 4 : 0; }
 int LastIndex(int direction) { return direction == 2 ? 7 : 3; }
 
@@ -27,14 +24,6 @@ double Snap(double v)
 bool Near(double a, double b) { return std::fabs(a - b) <= 0.001; }
 
 int SnapTag(double v) { return static_cast<int>(std::lround(v)); }
-
-int SearchIndexOf(int orient)
-{
-    for (int k = 0; k < 8; ++k)
-        if (kSearchOrder[k] == orient)
-            return k;
-    return 0;
-}
 
 }  // namespace
 
@@ -78,7 +67,7 @@ void NWorld::PlaceNextInst(NComp* comp)
     std::unique_ptr<NInst> best;
     double bestEdge = 999999.0;
     for (int k = std::max(comp->startIndex, 0); k <= last; ++k) {
-        const int o = kSearchOrder[k];
+        const int o = OrientFromIndex(k);
         if (!comp->IsOrientAllowed(o))
             continue;
         if (!Near(dir2 ? comp->GetOrientWidth(o, 0) : comp->GetOrientHeight(o, 0), h0))
@@ -251,7 +240,7 @@ void NWorld::PatternStep()
     if (patStep == 1) {
         if (patRow < 0 || patRow >= GetNofInsts())
             return;
-        comp->startIndex = SearchIndexOf(m_insts[patRow]->GetOrient());
+        comp->startIndex = IndexFromOrient(m_insts[patRow]->GetOrient());
         patCol = 0;
         patRow = GetNofInsts();
         patOrigin = NPos(0, 0);

@@ -8,6 +8,7 @@
 #include "laymoralgo/core/NComp.h"
 #include "laymoralgo/core/NInst.h"
 #include "laymoralgo/core/NInstList.h"
+#include "laymoralgo/core/NPattern.h"
 
 #include <vector>
 
@@ -134,6 +135,12 @@ public:
     void TransformInsts(const NTransform& t);
     void TransposeInsts();
     int FindInstByTag(const NPos& tag) const;
+    // LearnPattern with the component's turning limited to one allowance; afterwards a
+    // 3 x 3 grid in mode 4.
+    void MakeTrialPattern(NComp* comp);
+    // Paving with a learnt 3 x 3 pattern: a rectangle record's area, or the whole bounds.
+    void AddPave(NRectangle rect);
+    void MakePave(const NPattern& pat);
     // CopyFrom that keeps the instances' grid tags.
     void CopyWithTags(const NWorld& other);
 

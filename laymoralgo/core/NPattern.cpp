@@ -1,0 +1,218 @@
+#include "laymoralgo/core/NPattern.h"
+
+#include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/geometry/NTolerance.h"
+
+#include <cmath>
+
+NPattern& NPattern::operator=(const NPattern& o)
+{
+    if (this == &o)
+        return *this;
+    id = o.id;
+    compId = o.compId;
+    direction = o.direction;
+    flatDirection = o.flatDirection;
+    repeat = o.repeat;
+    rows = o.rows;
+    cols = o.cols;
+    comp.reset(o.comp ? o.comp->Clone() : nullptr);
+    m_m = o.m_m;
+    xPeriod = o.xPeriod;
+    xReach2 = o.xReach2;
+    xReach1 = o.xReach1;
+    yPeriod = o.yPeriod;
+    yReach2 = o.yReach2;
+    yReach1 = o.yReach1;
+    return *this;
+}
+
+void NPattern::DeleteAndClear(NPattern** holder)
+{
+    if (!holder)
+        return;
+    delete *holder;
+    *holder = nullptr;
+}
+
+double NPattern::At(int matrix, int i, int k) const
+{
+    const std::vector<double>& m = m_m[(matrix - 1) % 5];
+    if (m.empty() || i < 0 || k < 0 || i >= rows || k >= cols)
+        return -1.1;
+    return m[i * cols + k];
+}
+
+void NPattern::SetAt(int matrix, int i, int k, double v)
+{
+    if (rows < 1 || cols < 1 || i < 0 || k < 0 || i >= rows || k >= cols)
+        return;
+    if (!IsMeasured())
+        for (auto& m : m_m)
+            m.assign(static_cast<size_t>(rows * cols), -1.1);
+    m_m[(matrix - 1) % 5][static_cast<size_t>(i * cols + k)] = v;
+}
+
+void NPattern::Measure(const NWorld& W)
+{
+    const std::vector<NInst*> insts = W.GetInsts(true);
+    const int n = static_cast<int>(insts.size());
+    if (W.patRows != 3 && W.patCols != 3)
+        return;
+    rows = W.patRows;
+    cols = W.patCols;
+    if (W.GetMode() == 2) {
+        direction = 2;
+        return;
+    }
+    if (W.GetMode() != 4)
+        return;
+    direction = 4;
+    if (n > 1 && insts[0]->GetComponent()) {
+        compId = insts[0]->GetComponent()->itsID;
+        comp.reset(insts[0]->GetComponent()->Clone());
+    }
+    if (n != rows * cols + 1)
+        return;
+    for (auto& m : m_m)
+        m.assign(static_cast<size_t>(rows * cols), -1.1);
+    const NPos ref = insts[0]->GetPlacedBox().MinCorner();
+    for (int i = 0; i < rows; ++i)
+        for (int k = 0; k < cols; ++k) {
+            const NBox& b = insts[k * 3 + i]->GetPlacedBox();
+            const size_t at = static_cast<size_t>(i * cols + k);
+            m_m[0][at] = b.maxy - ref.y;
+            m_m[1][at] = b.miny - ref.y;
+            m_m[2][at] = b.maxx - ref.x;
+            m_m[3][at] = b.minx - ref.x;
+            m_m[4][at] = insts[i * 3 + k]->GetOrient();
+        }
+}
+
+void NPattern::MeasureDirection(int d)
+{
+    if (!IsMeasured() || rows < 3 || cols < 3)
+        return;
+    double t[3], b[3];
+    for (int j = 0; j < 3; ++j) {
+        if (d == 2) {
+            t[j] = At(kTop, j, 0);
+            b[j] = At(kBottom, j, 0);
+        } else {
+            t[j] = At(kRight, 0, j);
+            b[j] = At(kLeft, 0, j);
+        }
+    }
+    double& p = d == 2 ? yPeriod : xPeriod;
+    double& r = d == 2 ? yReach2 : xReach2;
+    double& s = d == 2 ? yReach1 : xReach1;
+    p = b[2] - b[0];
+    r = t[1] - b[2];
+    s = t[2] - b[2];
+}
+
+void NPattern::MeasureBoth()
+{
+    MeasureDirection(3);
+    MeasureDirection(2);
+}
+
+void NPattern::SetFlatDirection()
+{
+    const bool flatY = yReach2 < 0.001, flatX = xReach2 < 0.001;
+    if (direction == 2 && flatY)
+        flatDirection = 2;
+    else if (direction == 3 && flatX)
+        flatDirection = 3;
+    else if (direction == 4)
+        flatDirection = flatX && flatY ? 4 : flatY ? 2 : flatX ? 3 : flatDirection;
+}
+
+void NPattern::ChooseDirection(int allowance)
+{
+    if (allowance == 1)
+        direction = 2;
+    else if (allowance == 2)
+        direction = 3;
+}
+
+void NPattern::SwapDirection()
+{
+    if (direction == 2)
+        direction = 3;
+    else if (direction == 3)
+        direction = 2;
+}
+
+int NPattern::CountAlong(double L) const
+{
+    if (direction != 2 && direction != 3)
+        return -1;
+    const double p = direction == 2 ? yPeriod : xPeriod;
+    const double r = direction == 2 ? yReach2 : xReach2;
+    const double s = direction == 2 ? yReach1 : xReach1;
+    if (L < s - 0.001)
+        return 0;
+    // An unmeasured lattice has no period: one piece is all it can promise.
+    if (!(p > 0.001))
+        return 1;
+    if (L < p - 0.001)
+        return 1;
+    if (L < p + s - 0.001)
+        return 2;
+    const double g = TolSnapInt(L / p);
+    int h = static_cast<int>(std::trunc(g));
+    if (L < p * h + r - 0.001)
+        --h;
+    return 2 * h + (s + p * h <= L + 0.001 ? 1 : 0);
+}
+
+double NPattern::ReachOf(int n) const
+{
+    if (direction != 2 && direction != 3)
+        return 0;
+    if (n <= 0)
+        return 0;
+    const double p = direction == 2 ? yPeriod : xPeriod;
+    const double r = direction == 2 ? yReach2 : xReach2;
+    const double s = direction == 2 ? yReach1 : xReach1;
+    return (n / 2) * p + (n % 2 ? s : r);
+}
+
+NPos NPattern::CountInBoth(double x, double y)
+{
+    const int a = CountAlong(x);
+    SwapDirection();
+    const int b = CountAlong(y);
+    SwapDirection();
+    return NPos(a, b);
+}
+
+NPos NPattern::ReachOfBoth(int n, int m)
+{
+    SwapDirection();
+    const double a = ReachOf(n);
+    SwapDirection();
+    return NPos(a, ReachOf(m));
+}
+
+bool NPattern::OrientationsAllowed() const
+{
+    if (!comp || !IsMeasured())
+        return false;
+    for (int i = 0; i < rows; ++i)
+        if (!comp->IsOrientAllowed(static_cast<int>(At(kOrient, i, 0))))
+            return false;
+    return true;
+}
+
+void NRectangle::Transpose()
+{
+    std::swap(x0, y0);
+    std::swap(w, h);
+    std::swap(nx, ny);
+    if (kind == 3 || kind == 4)
+        kind = 7 - kind;
+    else if (kind == 9 || kind == 10)
+        kind = 19 - kind;
+}
