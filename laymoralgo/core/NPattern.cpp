@@ -216,3 +216,13 @@ void NRectangle::Transpose()
     else if (kind == 9 || kind == 10)
         kind = 19 - kind;
 }
+
+int NRectangleList::Find(int id, int start) const
+{
+    if (start < 0 || start >= Count())
+        return -2;
+    for (int i = start; i < Count(); ++i)
+        if (items[static_cast<size_t>(i)].compId == id)
+            return i;
+    return -1;
+}

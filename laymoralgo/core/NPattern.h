@@ -72,3 +72,14 @@ struct NRectangle {
     // x and y swapped in origin, size and counts; kinds 3 and 4, 9 and 10 exchanged.
     void Transpose();
 };
+
+// Rectangle records of one kind: 3 blocks, 4 free rectangles, 5 cut lines.
+struct NRectangleList {
+    int kind = 0;
+    std::vector<NRectangle> items;
+
+    int Count() const { return static_cast<int>(items.size()); }
+    // First record from start on whose component id is id; -2 for a start out of range,
+    // -1 for none.
+    int Find(int id, int start) const;
+};

@@ -141,6 +141,11 @@ public:
     // Paving with a learnt 3 x 3 pattern: a rectangle record's area, or the whole bounds.
     void AddPave(NRectangle rect);
     void MakePave(const NPattern& pat);
+    // Rectangle records of the rectangle strategies made into placed instances.
+    void AddRectangle(const NRectangle& rect);
+    void AddRectangles(const NRectangleList& list);
+    NWorld* AddRectanglesToCopy(const NRectangleList& list) const;
+    int FindCompByPoints(int n) const;
     // CopyFrom that keeps the instances' grid tags.
     void CopyWithTags(const NWorld& other);
 
