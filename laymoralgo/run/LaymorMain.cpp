@@ -297,9 +297,11 @@ int NDoNest()
     default: break;
     }
     if (strategy > 0) {
-        // The strategies get one second.
+        // The strategies build the marker their own way, in one second.
         s.world->SetStrategy(strategy);
-        t = 1;
+        UpdateRunner();
+        s.runner->RunByMatching(strategy, s.stopEfficiency, 1);
+        return 1;
     }
     EngineSeed(static_cast<uint32_t>(t) + static_cast<uint32_t>(s.seedOffset));
     UpdateRunner();
@@ -307,7 +309,7 @@ int NDoNest()
         t -= 60000;
         s.runner->mayLearn = false;
     }
-    s.runner->RunByTime(strategy > 0 ? 0.0 : s.stopEfficiency, t);
+    s.runner->RunByTime(s.stopEfficiency, t);
     return 1;
 }
 

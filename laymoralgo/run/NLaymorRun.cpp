@@ -180,6 +180,7 @@ int NLaymorRun::AddCol(NFront& front)
             scoreCol = Damp(WorldScore(*world, after, true), base);
         }
         if (scoreCol > kNone && scoreCol > scoreSeg - 0.001) {
+            Dump("AddCol: After colInsts.Add");
             added = 1;
             break;
         }
@@ -192,6 +193,7 @@ int NLaymorRun::AddCol(NFront& front)
             break;
         front.ClosePocket(s);
         FillHoles(GetFillTo(front));
+        Dump(" After FillHoles");
         UpdateCB(false);
     }
     DebugLine("           AddCol. nofInsts=%d\n", world->GetNofInsts());
@@ -200,10 +202,38 @@ int NLaymorRun::AddCol(NFront& front)
 
 double NLaymorRun::Run(int rounds, bool isFresh, bool isUpdate, double length, double fraction)
 {
+    return RunBuild(nullptr, rounds, isFresh, isUpdate, length, fraction);
+}
+
+double NLaymorRun::Run(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction)
+{
+    int unused = 0;
+    return RunBuild(stopFlag ? stopFlag : &unused, rounds, isFresh, isUpdate, length, fraction);
+}
+
+void NLaymorRun::Dump(const char* label)
+{
+    if (m_stopFlag)
+        tracer.DumpWorld(label, *world);
+}
+
+double NLaymorRun::RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length,
+                            double fraction)
+{
     DebugLine("*DO NLaymorRun::Run - rounds:%d \n", rounds);
     ++nofRuns;
-    if (world->GetTotalQuantity() / world->GetLayers() >= NWorld::kMaxInsts)
+    // The second build (the strategies' runs) is told by its stop flag: its rounds tag
+    // from 2 on, and it dumps the world as it goes.
+    m_stopFlag = stopFlag;
+    if (stopFlag) {
+        *stopFlag = 0;
+        ++itter;
+        steps = 0;
+    }
+    if (world->GetTotalQuantity() / world->GetLayers() >= NWorld::kMaxInsts) {
+        m_stopFlag = nullptr;
         return kNone;
+    }
     if (fraction <= 0)
         fraction = 1.1;
     NBox rect = WorldRect();
@@ -225,6 +255,8 @@ double NLaymorRun::Run(int rounds, bool isFresh, bool isUpdate, double length, d
     steps = 1;
     bool done = false;
     for (int i = 0; rounds == 0 || i < rounds; ++i) {
+        if (stopFlag)
+            ++steps;
         if (!UpdateCB(false))
             break;
         if (world->IsAllPlaced()) {
@@ -237,7 +269,9 @@ double NLaymorRun::Run(int rounds, bool isFresh, bool isUpdate, double length, d
             break;
         const int first = world->GetNofInsts();
         AddCol(front);
+        Dump("Run: After AddCol");
         TagInsts(first, steps);
+        Dump("Run: After UpdateRegion");
         world->UpdateBundles();
         if (world->GetBySets() && !world->HasOpenBundle()) {
             front.ResetFront();
@@ -245,13 +279,16 @@ double NLaymorRun::Run(int rounds, bool isFresh, bool isUpdate, double length, d
         } else {
             AddInstsToFront(first, front);
         }
+        Dump("Run: After UpdateFront");
         if (world->GetNofInsts() == first) {
             FillHoles(1e9);
             done = true;
             break;
         }
         FillHoles(GetFillTo(front));
-        ++steps;
+        Dump("Run: After FillHoles");
+        if (!stopFlag)
+            ++steps;
         ReportProgress();
     }
     double score = WorldScore(*world, front, true);
@@ -259,7 +296,12 @@ double NLaymorRun::Run(int rounds, bool isFresh, bool isUpdate, double length, d
         score -= rect.Width() * rect.Height();
     if (world->GetNofInsts() == 0)
         score = kNone;
-    tracer.RunSummary(world->GetNofInsts(), score, world->GetEfficiency());
+    if (stopFlag) {
+        tracer.RunSummary(itter, steps, world->GetNofInsts(), score, world->GetEfficiency());
+        Dump("Run");
+    } else {
+        tracer.RunSummary(world->GetNofInsts(), score, world->GetEfficiency());
+    }
     if (isFresh)
         world->RestoreScores(saved1, saved2);
     if (mayLearn && isUpdate && done && world->IsAllPlaced()) {
@@ -267,6 +309,7 @@ double NLaymorRun::Run(int rounds, bool isFresh, bool isUpdate, double length, d
         world->UpdateGroupScores();
         world->UpdatePriorities();
     }
+    m_stopFlag = nullptr;
     return score;
 }
 
@@ -356,4 +399,69 @@ void NLaymorRun::Pack(int n)
 {
     DebugLine("*DO NLaymorRun::Pack  -instance no. n:%d \n", n);
     NPacker(world, n).Pack(world->GetLength(-1) / 10);
+}
+
+double NLaymorRun::RunOne(int* stopFlag, double length, bool isFresh, bool isUpdate)
+{
+    DebugLine("*DO NLaymorRun::RunOne. isFresh:%d, isUpdate:%d\n", isFresh, isUpdate);
+    double r = Run(stopFlag, 0, isFresh, isUpdate, length, -1.0);
+    if (world->IsAllPlaced() && r != 0.0)
+        r = ImproveEnd(stopFlag, r);
+    return r;
+}
+
+double NLaymorRun::ImproveEnd(int* stopFlag, double score)
+{
+    DebugLine("*DO NLaymorRun::ImproveEnd  score:%f /n", score);
+    if (!world->IsBeyondStays())
+        return 0.0;
+    for (;;) {
+        const double newLength = world->GetLength(-1) * 0.9975;
+        if (newLength == 0.0)
+            return 0.0;
+        NInstList beyond;
+        world->TakeInstsBeyond(beyond, newLength);
+        const int n = world->GetNofInsts();
+        const double saved = score;
+        score = Run(stopFlag, 0, false, false, newLength, -1.0);
+        if (!world->IsAllPlaced()) {
+            world->DeleteLooseInstsFrom(n);
+            world->PutInsts(beyond);
+            UpdateRegion(0);
+            return saved;
+        }
+    }
+}
+
+int NLaymorRun::itter = 0;
+
+namespace {
+
+NLaymorRun::StrategyFn g_strategies[4] = {nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+void NLaymorRun::SetStrategyEntry(int mode, StrategyFn entry)
+{
+    if (mode >= 1 && mode <= 4)
+        g_strategies[mode - 1] = entry;
+}
+
+double NLaymorRun::RunByMatching(int mode, double stopEfficiency, int limit)
+{
+    DebugLine("*DO NLaymorRun::RunByMatching - maxTime:%d, stopEfficiency:%f \n", limit, stopEfficiency);
+    maxTime = limit;
+    startTime = EngineTime();
+    return RunSimpleByMatching(mode);
+}
+
+double NLaymorRun::RunSimpleByMatching(int mode)
+{
+    double result = 0.0;
+    DebugLine("*DO NLaymorRun::RunSimpleByMatching \n");
+    if (mode >= 1 && mode <= 4 && g_strategies[mode - 1])
+        g_strategies[mode - 1](0, world, this, &result);
+    UpdateCB(true);
+    ReportProgress();
+    return result;
 }

@@ -21,6 +21,18 @@ public:
 
     void PrepareNest();
     double Run(int rounds, bool isFresh, bool isUpdate, double length, double fraction);
+    // The second build, for the strategies: the stop flag is cleared at the start.
+    double Run(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction);
+    double RunOne(int* stopFlag, double length, bool isFresh, bool isUpdate);
+    double ImproveEnd(int* stopFlag, double score);
+    // The four strategies' entries: (0, world, run, result).
+    using StrategyFn = void (*)(int, NWorld*, NLaymorRun*, double*);
+    static void SetStrategyEntry(int mode, StrategyFn entry);
+    double RunByMatching(int mode, double stopEfficiency, int maxTime);
+    double RunSimpleByMatching(int mode);
+    // Runs of the second build since the library was loaded.
+    static int itter;
+
     double RunAndImprove(double length, bool isFresh, bool isUpdate);
     double ImproveEnd(double score);
     int AddCol(NFront& front);
@@ -64,6 +76,8 @@ private:
     void ClearRegion();
     void BlockBeyond(double x);
     double Damp(double c, double base);
+    double RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction);
+    void Dump(const char* label);
     // One column candidate at the front step: pieces still to place laid by the component
     // run into the band from the step to x + band; its instances are left in the world.
     int PlaceBand(const NFront& front, int s, double band);
@@ -75,4 +89,5 @@ private:
     int steps = 0;
     NBestList bestMarkers{5};
     NTracer tracer;
+    int* m_stopFlag = nullptr;
 };

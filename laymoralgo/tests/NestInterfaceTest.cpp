@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace laymortest;
@@ -241,20 +243,94 @@ TEST_F(NestInterfaceTest, StatsAnswerBestFirstAndNothingPastTheList)
     EXPECT_FALSE(past.Read(stored));
 }
 
-TEST_F(NestInterfaceTest, StrategyCodesRunAndSetTheStrategy)
+namespace {
+
+int g_strategyCalled = 0;
+double g_strategyScore = 0;
+int g_stopFlag = -1;
+
+template <int Mode>
+void FakeStrategy(int, NWorld* w, NLaymorRun* run, double* result)
 {
+    g_strategyCalled = Mode;
+    EXPECT_EQ(w, LaymorWorld());
+    g_strategyScore = run->RunOne(&g_stopFlag, -1.0, true, false);
+    *result = g_strategyScore;
+}
+
+}  // namespace
+
+TEST_F(NestInterfaceTest, StrategyCodesDispatchToTheirStrategies)
+{
+    NLaymorRun::SetStrategyEntry(1, FakeStrategy<1>);
+    NLaymorRun::SetStrategyEntry(2, FakeStrategy<2>);
+    NLaymorRun::SetStrategyEntry(3, FakeStrategy<3>);
+    NLaymorRun::SetStrategyEntry(4, FakeStrategy<4>);
     const struct {
         int code, strategy;
-    } cases[] = {{740520, 1}, {740580, 2}, {740640, 3}, {740700, 4}};
+    } cases[] = {{740520, 1}, {740580, 2}, {740640, 3}, {740700, 4}, {740521, 0}};
     for (const auto& c : cases) {
+        g_log = HostLog();
+        g_strategyCalled = 0;
         const Job j{"20 pieces", 5, 4, 1.0, 2, false};
         SetUpJob(j, 2000, 150);
+        const int itterBefore = NLaymorRun::itter;
         NSetTime(c.code, 50.0);
         ASSERT_EQ(NDoNest(), 1) << c.code;
+        if (c.strategy == 0) {
+            EXPECT_EQ(g_strategyCalled, 0) << "a time value runs by time";
+            continue;
+        }
+        EXPECT_EQ(g_strategyCalled, c.strategy) << c.code;
         EXPECT_EQ(LaymorWorld()->GetStrategy(), c.strategy) << c.code;
+        EXPECT_EQ(g_stopFlag, 0) << c.code;
+        EXPECT_GT(NLaymorRun::itter, itterBefore) << c.code;
         EXPECT_TRUE(LaymorWorld()->IsAllPlaced()) << c.code;
+        EXPECT_EQ(g_log.markers, 1) << c.code << ": the host receives the strategy's marker once";
+        double len = 0, eff = 0;
+        EXPECT_EQ(NGetStats(1, &len, &eff), 0) << "the best list is not touched";
         ExpectSoundMarker(*LaymorWorld(), "strategy");
+        // The second build tags the first round 2.
+        int minTag = 1 << 30;
+        for (int i = 0; i < LaymorWorld()->GetNofInsts(); ++i)
+            if (LaymorWorld()->GetInst(i)->GetRound() > 0)
+                minTag = std::min(minTag, LaymorWorld()->GetInst(i)->GetRound());
+        EXPECT_EQ(minTag, 2) << c.code;
     }
+    for (int m = 1; m <= 4; ++m)
+        NLaymorRun::SetStrategyEntry(m, nullptr);
+}
+
+TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
+{
+    static std::vector<std::string> lines;
+    lines.clear();
+    NLaymorRun::SetStrategyEntry(2, FakeStrategy<2>);
+    const Job j{"20 pieces", 5, 4, 1.0, 2, false};
+    SetUpJob(j, 2000, 150);
+    NSetTraceCB([](const char* line) { lines.emplace_back(line); });
+    NSetTime(740580, 0.0);
+    ASSERT_EQ(NDoNest(), 1);
+    NLaymorRun::SetStrategyEntry(2, nullptr);
+    auto has = [](const std::string& start) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(has("NLaymorRun::Run itter: "));
+    EXPECT_TRUE(has("---------------------- Run: After AddCol -----"));
+    EXPECT_TRUE(has("---------------------- Run: After FillHoles -----"));
+    EXPECT_TRUE(has("id=0, Area:"));
+    for (const std::string& l : lines)
+        EXPECT_LT(l.size(), 1000u);
+}
+
+TEST_F(NestInterfaceTest, StrategyCodeWithoutEntryReportsTheWorldAsItIs)
+{
+    const Job j{"20 pieces", 5, 4, 1.0, 2, false};
+    SetUpJob(j, 2000, 150);
+    NSetTime(740640, 0.0);
+    ASSERT_EQ(NDoNest(), 1);
+    EXPECT_EQ(LaymorWorld()->GetNofInsts(), 0);
+    EXPECT_EQ(g_log.markers, 1);
 }
 
 TEST_F(NestInterfaceTest, UnknownComponentIsRefused)
