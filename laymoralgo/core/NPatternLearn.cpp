@@ -95,19 +95,26 @@ void NWorld::PlaceNextInst(NComp* comp)
     }
 }
 
-void NWorld::MakePatternBestNext(NComp* comp)
+bool NWorld::PrepareTrial(NComp* comp)
 {
-    DebugLine("*DO NWorld& NWorld::MakePatternBestNext(NComp* comp)  \n");
     MakeTrialBounds(*comp);
-    const int R = patRows, C = patCols;
-    if (R > 5 || C > 5 || (patStep == 4 && C > 4))
-        return;
+    if (patRows > 5 || patCols > 5 || (patStep == 4 && patCols > 4))
+        return false;
     if (GetNofComps() == 0) {
         NComp* copy = comp->Clone();
         copy->owned = 1;
         if (AddComp(copy) < 0)
             delete copy;
     }
+    return true;
+}
+
+void NWorld::MakePatternBestNext(NComp* comp)
+{
+    DebugLine("*DO NWorld& NWorld::MakePatternBestNext(NComp* comp)  \n");
+    const int R = patRows, C = patCols;
+    if (!PrepareTrial(comp))
+        return;
     const int base = BaseIndex(comp->direction);
     if (patStep == 2) {
         patOrigin = NPos(0.5, 0);
@@ -162,15 +169,8 @@ void NWorld::MakePatternBestNext(NComp* comp)
 
 void NWorld::LearnStackOrients(NComp* comp, const int* offsets)
 {
-    MakeTrialBounds(*comp);
-    if (patRows > 5 || patCols > 5 || (patStep == 4 && patCols > 4))
+    if (!PrepareTrial(comp))
         return;
-    if (GetNofComps() == 0) {
-        NComp* copy = comp->Clone();
-        copy->owned = 1;
-        if (AddComp(copy) < 0)
-            delete copy;
-    }
     patOrigin = NPos(0, 0);
     patStep = 3;
     for (int r = 0; r < patRows; ++r) {

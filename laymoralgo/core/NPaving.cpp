@@ -68,23 +68,8 @@ void NWorld::AddPave(NRectangle rect)
     NComp* comp = GetCompById(p->compId);
     if (!comp)
         return;
-    for (int l = 0; l < rect.nx; ++l)
-        for (int m = 0; m < rect.ny; ++m) {
-            NPos at;
-            int orient = 0;
-            MotifCell(*p, l, m, NPos(rect.x0, rect.y0), at, orient);
-            if (transposed) {
-                std::swap(at.x, at.y);
-                orient = OrientTurnBack(orient);
-            }
-            auto* inst = new NInst(comp);
-            inst->PlaceAt(at, orient, 0);
-            inst->owned = 1;
-            if (AddInst(inst, false) < 0) {
-                delete inst;
-                return;
-            }
-        }
+    PaveMotif(comp, *p, static_cast<int>(std::ceil(rect.nx)), static_cast<int>(std::ceil(rect.ny)),
+              NPos(rect.x0, rect.y0), transposed);
 }
 
 void NWorld::MakePave(const NPattern& pat)
@@ -105,17 +90,21 @@ void NWorld::MakePave(const NPattern& pat)
     const int ny = along.CountAlong(b.Height());
     if (nx <= 0 || ny <= 0)
         return;
+    PaveMotif(comp, pat, nx, ny, NPos(0, 0), false);
+}
+
+void NWorld::PaveMotif(NComp* comp, const NPattern& pat, int nx, int ny, const NPos& origin, bool transposed)
+{
     for (int l = 0; l < nx; ++l)
         for (int m = 0; m < ny; ++m) {
             NPos at;
             int orient = 0;
-            MotifCell(pat, l, m, NPos(0, 0), at, orient);
-            auto* inst = new NInst(comp);
-            inst->PlaceAt(at, orient, 0);
-            inst->owned = 1;
-            if (AddInst(inst, false) < 0) {
-                delete inst;
-                return;
+            MotifCell(pat, l, m, origin, at, orient);
+            if (transposed) {
+                std::swap(at.x, at.y);
+                orient = OrientTurnBack(orient);
             }
+            if (!PlaceNewInst(comp, at, orient))
+                return;
         }
 }

@@ -141,6 +141,9 @@ public:
     // Paving with a learnt 3 x 3 pattern: a rectangle record's area, or the whole bounds.
     void AddPave(NRectangle rect);
     void MakePave(const NPattern& pat);
+    // A new instance of c owned by the world, its box's lower-left corner at at, fold 0,
+    // not a stay; null (and nothing added) when the world is full.
+    NInst* PlaceNewInst(NComp* c, const NPos& at, int orient);
     // Rectangle records of the rectangle strategies made into placed instances.
     void AddRectangle(const NRectangle& rect);
     void AddRectangles(const NRectangleList& list);
@@ -148,6 +151,13 @@ public:
     int FindCompByPoints(int n) const;
     // CopyFrom that keeps the instances' grid tags.
     void CopyWithTags(const NWorld& other);
+
+private:
+    // The grid limits hold and the world has its copy of the component.
+    bool PrepareTrial(NComp* comp);
+    void PaveMotif(NComp* comp, const NPattern& pat, int nx, int ny, const NPos& origin, bool transposed);
+
+public:
 
     void SetRasterScale(double s) { rasterScale = s; }
     double GetRasterScale() const { return rasterScale; }

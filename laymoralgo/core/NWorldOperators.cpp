@@ -19,6 +19,18 @@ NShape RectOutline(const NRectangle& r)
 
 }  // namespace
 
+NInst* NWorld::PlaceNewInst(NComp* c, const NPos& at, int orient)
+{
+    auto* inst = new NInst(c);
+    inst->PlaceAt(at, orient, 0);
+    inst->owned = 1;
+    if (AddInst(inst, false) < 0) {
+        delete inst;
+        return nullptr;
+    }
+    return inst;
+}
+
 int NWorld::FindCompByPoints(int n) const
 {
     for (int i = std::max(patCol, 0); i < GetNofComps(); ++i)
@@ -30,16 +42,6 @@ int NWorld::FindCompByPoints(int n) const
 void NWorld::AddRectangle(const NRectangle& rect)
 {
     DebugLine("*DO operator+ \\n");
-    auto place = [this](NComp* c, const NPos& at, int orient) {
-        auto* inst = new NInst(c);
-        inst->PlaceAt(at, orient, 0);
-        inst->owned = 1;
-        if (AddInst(inst, false) < 0) {
-            delete inst;
-            return false;
-        }
-        return true;
-    };
     if (rect.kind == 5 || rect.kind == 7) {
         patCol = 0;
         const int q = FindCompByPoints(rect.kind == 5 ? kSeparatorPoints : kSlotPoints);
@@ -49,7 +51,7 @@ void NWorld::AddRectangle(const NRectangle& rect)
         c->SetPatternMark(2);
         c->SetOutline(RectOutline(rect));
         // Reshaped, the component keeps its one entry in the list.
-        place(c, NPos(0, 0), 0);
+        PlaceNewInst(c, NPos(0, 0), 0);
         return;
     }
     if (rect.kind == 8 || rect.kind == 9 || rect.kind == 10)
@@ -64,7 +66,7 @@ void NWorld::AddRectangle(const NRectangle& rect)
     const int orient = (rect.kind == 4 || rect.kind == 10) ? ComposeOrient(rect.orient, 5) : rect.orient;
     for (int i = 0; i < rect.nx; ++i)
         for (int j = 0; j < rect.ny; ++j)
-            if (!place(c, NPos(rect.x0 + i * dx, rect.y0 + j * dy), orient))
+            if (!PlaceNewInst(c, NPos(rect.x0 + i * dx, rect.y0 + j * dy), orient))
                 return;
 }
 
@@ -98,13 +100,8 @@ void AddRegions(NWorld& w, const NRectangleList& list)
         if (c->IsPointCount(kSlotPoints)) {
             c->SetPatternMark(2);
             c->SetOutline(RectOutline(r));
-            auto* inst = new NInst(c);
-            inst->PlaceAt(NPos(r.x0, r.y0), 0, 0);
-            inst->owned = 1;
-            if (w.AddInst(inst, false) < 0) {
-                delete inst;
+            if (!w.PlaceNewInst(c, NPos(r.x0, r.y0), 0))
                 return;
-            }
         }
         ++cursor;
     }
