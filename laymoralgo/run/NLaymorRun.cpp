@@ -121,14 +121,6 @@ int NLaymorRun::FillHoles(double fillTo)
     return 1;
 }
 
-double NLaymorRun::Damp(double c, double base)
-{
-    if (!(c > kNone))
-        return c;
-    const double k = 0.6 * RandomFraction();
-    return c > base ? (c - base) * (1 - k) + base : (c - base) * (1 + k) + base;
-}
-
 int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
 {
     const NFront::Step& st = front.GetStep(s);
@@ -160,34 +152,17 @@ int NLaymorRun::AddCol(NFront& front)
     const double avgLength = GetMeanLength();
     int added = 0;
     for (;;) {
-        const double base = FrontScore(*world, false);
         const int s = front.NextStepUp(-1);
         if (s < 0)
             break;
-        // Closing the step instead of filling it, when the front has more than one.
-        double scoreSeg = kNone;
-        if (front.GetStepCount() > 1) {
-            NFront copy = front;
-            copy.ClosePocket(s);
-            scoreSeg = Damp(WorldScore(*world, copy, true), base);
-        }
-        const int first = world->GetNofInsts();
+        // The band at the step is kept whenever something fits there: the band is not
+        // weighed against closing the step, which on small pieces closed steps that a
+        // later band would have filled. A step where nothing fits is closed.
         const double band = avgLength * (0.5 + RandomFraction());
-        double scoreCol = kNone;
         if (PlaceBand(front, s, band) > 0) {
-            NFront after = front;
-            AddInstsToFront(first, after);
-            scoreCol = Damp(WorldScore(*world, after, true), base);
-        }
-        if (scoreCol > kNone && scoreCol > scoreSeg - 0.001) {
             Dump("AddCol: After colInsts.Add");
             added = 1;
             break;
-        }
-        // The band is not kept: its pieces go and the step is given up.
-        if (world->GetNofInsts() > first) {
-            world->DeleteLooseInstsFrom(first);
-            UpdateRegion(0);
         }
         if (front.GetStepCount() <= 1)
             break;

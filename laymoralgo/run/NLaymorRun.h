@@ -75,7 +75,6 @@ private:
     double GetFillTo(const NFront& front) const;
     void ClearRegion();
     void BlockBeyond(double x);
-    double Damp(double c, double base);
     double RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction);
     void Dump(const char* label);
     // One column candidate at the front step: pieces still to place laid by the component
