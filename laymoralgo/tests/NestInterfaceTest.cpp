@@ -431,3 +431,33 @@ TEST_F(NestInterfaceTest, FillColumnLeavesTheWorldAlone)
         EXPECT_LE(m.centres[i].x, 300) << i;
     }
 }
+
+TEST_F(NestInterfaceTest, ReinitKeepsComponentsForTheNextNest)
+{
+    // The marker program's second nest on an unchanged marker: the instances go, the
+    // components stay, the runner is reused.
+    const Job j{"40 pieces", 4, 10, 1.0, 2, false};
+    SetUpJob(j, 2000, 150);
+    Marker first;
+    ASSERT_EQ(NAutoNest(0, 5, 0.0, 0, &first.length, first.ids.data(), first.centres.data(), first.angles.data(),
+                        first.flips.data(), first.folds.data(), &first.count),
+              1);
+    const NLaymorRun* runner = LaymorRunner();
+    NReinit();
+    EXPECT_EQ(LaymorWorld()->GetNofInsts(), 0);
+    EXPECT_EQ(LaymorWorld()->GetNofComps(), 4);
+    NPoint c{30, 40};
+    ASSERT_EQ(NAddInst(101, &c, 3.14159265358979323846, 0, 0), 0);
+    Marker second;
+    ASSERT_EQ(NAutoNest(0, 5, 0.0, 0, &second.length, second.ids.data(), second.centres.data(),
+                        second.angles.data(), second.flips.data(), second.folds.data(), &second.count),
+              1);
+    EXPECT_EQ(LaymorRunner(), runner);
+    EXPECT_EQ(second.count, 40);
+    EXPECT_EQ(second.ids[0], 101);
+    EXPECT_NEAR(second.centres[0].x, 30, 1e-9);
+    EXPECT_NEAR(second.centres[0].y, 40, 1e-9);
+    EXPECT_NEAR(std::fabs(second.angles[0]), 3.14159265358979323846, 1e-9);
+    EXPECT_TRUE(LaymorWorld()->IsAllPlaced());
+    ExpectSoundMarker(*LaymorWorld(), "second nest");
+}
