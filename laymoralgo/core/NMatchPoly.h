@@ -20,6 +20,10 @@ struct NMatchVertex {
     NVec2 point{91, 92};
 
     bool IsUsed() const { return used == 1; }
+    // Called on a free-region vertex with a piece vertex: 1 the arriving edges agree, 2
+    // the leaving edges, 3 both, 4 the same or a narrower corner along the leaving edge,
+    // 0 no fit.
+    int Fits(const NMatchVertex& piece) const;
     void MarkUsed() { used = 1; }
 };
 
@@ -61,6 +65,17 @@ public:
     NMatchPoly RemoveVertices(int n) const;
     NMatchPoly Splice(const NMatchPoly& other) const;
     NMatchPoly Simplify() const;
+
+    // Placement on the free region (this), pieces never turned. Pairs are (free-region
+    // vertex + 1, piece vertex + 1); (0, 0) for none.
+    int FindFittingVertex(const NMatchVertex& corner) const;
+    NVec2 FindContact(const NMatchPoly& piece) const;
+    NVec2 FindConflict(const NMatchPoly& piece) const;
+    int FindCornerConflict(const struct NMatchCorner& corner) const;
+    // Glues the piece in at the contact and returns the smaller free region; the piece's
+    // quantity drops by one when it was glued in.
+    NMatchPoly CutPiece(NMatchPoly& piece) const;
+    void SetPosition(const NVec2& p) { m_position = p; }
 
     int mode = 1;  // search mode of the placement step; not copied with the polygon
 
