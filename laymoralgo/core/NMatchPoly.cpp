@@ -1,6 +1,7 @@
 #include "laymoralgo/core/NMatchPoly.h"
 
 #include "laymoralgo/core/NComp.h"
+#include "laymoralgo/geometry/NPolygon.h"
 #include "laymoralgo/geometry/NTolerance.h"
 
 #include <cmath>
@@ -18,7 +19,11 @@ NMatchPoly::NMatchPoly(int count, int quantity, int id, const NVec2& position)
 
 NMatchPoly::NMatchPoly(const NComp& comp) : m_id(comp.itsID), m_quantity(comp.quantity), m_position(0, 0)
 {
-    const NPolygon& outer = comp.GetOutline().Outer();
+    // The engine keeps outer contours clockwise; corners are measured inside a
+    // counter-clockwise ring, like the free region's.
+    NPolygon outer = comp.GetOutline().Outer();
+    if (outer.IsClockwise())
+        outer.Reverse();
     m_v.resize(static_cast<std::size_t>(outer.Count()));
     for (int i = 0; i < outer.Count(); ++i)
         m_v[static_cast<std::size_t>(i)].point = NVec2(outer[i].x, outer[i].y);

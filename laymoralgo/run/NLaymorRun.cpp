@@ -4,6 +4,7 @@
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/run/NPacker.h"
+#include "laymoralgo/strategy/NMatchSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -412,7 +413,9 @@ int NLaymorRun::itter = 0;
 
 namespace {
 
-NLaymorRun::StrategyFn g_strategies[4] = {nullptr, nullptr, nullptr, nullptr};
+// Strategy 1 is the matching; the rectangle and irregular strategies are not in the
+// engine yet.
+NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, nullptr, nullptr, nullptr};
 
 }  // namespace
 

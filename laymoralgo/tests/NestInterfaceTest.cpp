@@ -5,6 +5,7 @@
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/run/NLaymorRun.h"
+#include "laymoralgo/strategy/NMatchSet.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/tests/GeosOracle.h"
 
@@ -297,7 +298,8 @@ TEST_F(NestInterfaceTest, StrategyCodesDispatchToTheirStrategies)
                 minTag = std::min(minTag, LaymorWorld()->GetInst(i)->GetRound());
         EXPECT_EQ(minTag, 2) << c.code;
     }
-    for (int m = 1; m <= 4; ++m)
+    NLaymorRun::SetStrategyEntry(1, laymorDmatchInterface);
+    for (int m = 2; m <= 4; ++m)
         NLaymorRun::SetStrategyEntry(m, nullptr);
 }
 
