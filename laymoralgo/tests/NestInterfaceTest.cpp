@@ -463,3 +463,26 @@ TEST_F(NestInterfaceTest, ReinitKeepsComponentsForTheNextNest)
     EXPECT_TRUE(LaymorWorld()->IsAllPlaced());
     ExpectSoundMarker(*LaymorWorld(), "second nest");
 }
+
+TEST_F(NestInterfaceTest, MatchingCodeLaysSoundPieces)
+{
+    // Rectangles of three sizes: the matching lays some of them corner to corner.
+    NInit(60, 20, 1, 2);
+    const struct {
+        int id;
+        double w, h;
+    } comps[] = {{1, 10, 5}, {2, 6, 4}, {3, 4, 4}};
+    for (const auto& c : comps) {
+        NPoint r[4] = {{0, 0}, {0, c.h}, {c.w, c.h}, {c.w, 0}};
+        NPoint* contours[1] = {r};
+        int counts[1] = {4};
+        ASSERT_GE(NAddComp(c.id, contours, counts, 1, 4, -1, 1, 1, 0, 0, 0, 0, 0), 0);
+    }
+    NSetUpdateCB(HostUpdate);
+    NSetTime(kNestByMatching, 0.0);
+    ASSERT_EQ(NDoNest(), 1);
+    EXPECT_EQ(LaymorWorld()->GetStrategy(), 1);
+    EXPECT_GT(LaymorWorld()->GetNofInsts(), 0);
+    EXPECT_LE(LaymorWorld()->GetNofInsts(), 3 * 3) << "at most as many of a component as components to place";
+    ExpectSoundMarker(*LaymorWorld(), "matching");
+}
