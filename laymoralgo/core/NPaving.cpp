@@ -104,6 +104,12 @@ void NWorld::PaveMotif(NComp* comp, const NPattern& pat, int nx, int ny, const N
                 std::swap(at.x, at.y);
                 orient = OrientTurnBack(orient);
             }
+            // A copy the record's counts push past the marker is not laid.
+            const NBox b = comp->GetBox(orient, 0);
+            const NBox& marker = m_boundsInst->GetPlacedBox();
+            if (at.x + b.Width() > marker.maxx + 0.001 || at.y + b.Height() > marker.maxy + 0.001 ||
+                at.x < marker.minx - 0.001 || at.y < marker.miny - 0.001)
+                continue;
             if (!PlaceNewInst(comp, at, orient))
                 return;
         }

@@ -4,6 +4,7 @@
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/run/NPacker.h"
+#include "laymoralgo/strategy/NIrregular.h"
 #include "laymoralgo/strategy/NMatchSet.h"
 
 #include <algorithm>
@@ -413,9 +414,9 @@ int NLaymorRun::itter = 0;
 
 namespace {
 
-// Strategy 1 is the matching; the rectangle and irregular strategies are not in the
+// Strategies 1 (matching) and 3 (irregular); the rectangle strategies are not in the
 // engine yet.
-NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, nullptr, nullptr, nullptr};
+NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, nullptr, laymorDIrregularInterface, nullptr};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/run/NLaymorRun.h"
+#include "laymoralgo/strategy/NIrregular.h"
 #include "laymoralgo/strategy/NMatchSet.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/tests/GeosOracle.h"
@@ -299,8 +300,9 @@ TEST_F(NestInterfaceTest, StrategyCodesDispatchToTheirStrategies)
         EXPECT_EQ(minTag, 2) << c.code;
     }
     NLaymorRun::SetStrategyEntry(1, laymorDmatchInterface);
-    for (int m = 2; m <= 4; ++m)
-        NLaymorRun::SetStrategyEntry(m, nullptr);
+    NLaymorRun::SetStrategyEntry(2, nullptr);
+    NLaymorRun::SetStrategyEntry(3, laymorDIrregularInterface);
+    NLaymorRun::SetStrategyEntry(4, nullptr);
 }
 
 TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
@@ -329,7 +331,7 @@ TEST_F(NestInterfaceTest, StrategyCodeWithoutEntryReportsTheWorldAsItIs)
 {
     const Job j{"20 pieces", 5, 4, 1.0, 2, false};
     SetUpJob(j, 2000, 150);
-    NSetTime(740640, 0.0);
+    NSetTime(kNestByRectIrregular, 0.0);
     ASSERT_EQ(NDoNest(), 1);
     EXPECT_EQ(LaymorWorld()->GetNofInsts(), 0);
     EXPECT_EQ(g_log.markers, 1);
@@ -485,4 +487,24 @@ TEST_F(NestInterfaceTest, MatchingCodeLaysSoundPieces)
     EXPECT_GT(LaymorWorld()->GetNofInsts(), 0);
     EXPECT_LE(LaymorWorld()->GetNofInsts(), 3 * 3) << "at most as many of a component as components to place";
     ExpectSoundMarker(*LaymorWorld(), "matching");
+}
+
+TEST_F(NestInterfaceTest, IrregularCodePavesTheLatticeOfTheFirstPiece)
+{
+    for (int kind : {0, 1, 4}) {
+        NInit(300, 150, 1, 2);
+        ASSERT_GE(AddGarment(100 + kind, kind, 0.5, 40, 2), 0);
+        NSetUpdateCB(HostUpdate);
+        NSetTime(kNestByIrregular, 0.0);
+        ASSERT_EQ(NDoNest(), 1);
+        const NWorld& w = *LaymorWorld();
+        EXPECT_EQ(w.GetStrategy(), 3);
+        ASSERT_GT(w.GetNofInsts(), 1) << kind;
+        EXPECT_LE(w.GetNofInsts(), 15) << kind;
+        for (int i = 0; i < w.GetNofInsts(); ++i) {
+            EXPECT_GE(w.GetInst(i)->GetPlacedBox().minx, 10 - 1e-6) << kind;
+            EXPECT_GE(w.GetInst(i)->GetPlacedBox().miny, 10 - 1e-6) << kind;
+        }
+        ExpectSoundMarker(w, "irregular");
+    }
 }

@@ -92,6 +92,7 @@ TEST(Paving, RectanglePlacesTheMotif)
         {"grid not 3 x 3", 100, 40, 2, 0},
         {"0.0005 beyond the bounds", 460.0005 - 40, 40, 3, 4},
         {"0.002 beyond the bounds", 460.002 - 40, 40, 3, 0},
+        {"counts beyond the marker: the copies inside only", 420, 40, 3, 4},
     };
     for (const auto& c : cases) {
         TestWorld t(460, 50);
@@ -104,7 +105,7 @@ TEST(Paving, RectanglePlacesTheMotif)
         r.y0 = 0;
         r.w = c.w;
         r.h = 10;
-        r.nx = 4;
+        r.nx = c.x0 == 420 ? 8 : 4;
         r.ny = 1;
         r.pattern = &p;
         t.w.AddPave(r);
