@@ -1,14 +1,13 @@
 #include "laymoralgo/geometry/NMatch.h"
 
 #include "laymoralgo/geometry/NTolerance.h"
+#include "laymoralgo/geometry/NWork.h"
 
 #include <cmath>
 
 namespace {
 
 bool SamePoint(const NVec2& a, const NVec2& b) { return TolEqual(a.x, b.x) && TolEqual(a.y, b.y); }
-
-NVec2 Minus(const NVec2& a, const NVec2& b) { return {a.x - b.x, a.y - b.y}; }
 
 }  // namespace
 
