@@ -3,7 +3,9 @@
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/geometry/NTolerance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 NPattern& NPattern::operator=(const NPattern& o)
 {
@@ -206,15 +208,195 @@ bool NPattern::OrientationsAllowed() const
     return true;
 }
 
+NRectangle NRectangle::Free(double x, double y, double w, double h)
+{
+    NRectangle r;
+    r.compId = 18;
+    r.nx = r.ny = 1.0;
+    r.x0 = x;
+    r.y0 = y;
+    r.w = w;
+    r.h = h;
+    return r;
+}
+
+int NRectangle::TurnedKind(int kind)
+{
+    switch (kind) {
+    case 3: return 4;
+    case 4: return 3;
+    case 9: return 10;
+    case 10: return 9;
+    default: return kind;
+    }
+}
+
 void NRectangle::Transpose()
 {
     std::swap(x0, y0);
     std::swap(w, h);
     std::swap(nx, ny);
-    if (kind == 3 || kind == 4)
-        kind = 7 - kind;
-    else if (kind == 9 || kind == 10)
-        kind = 19 - kind;
+    kind = TurnedKind(kind);
+}
+
+void NRectangle::SetZeroSide(double value)
+{
+    if (TolEqual(w, 0))
+        w = value;
+    else if (TolEqual(h, 0))
+        h = value;
+}
+
+bool NRectangle::Inside(const NRectangle& o) const
+{
+    return TolNotAbove(o.x0, x0) && TolNotAbove(o.y0, y0) && TolNotAbove(x0 + w, o.x0 + o.w) &&
+           TolNotAbove(y0 + h, o.y0 + o.h);
+}
+
+NRectangleList::NRectangleList(const NRectangle& r)
+{
+    Add(r);
+    kind = (r.kind == 5 || r.kind == 6) ? 4 : 0;
+}
+
+void NRectangleList::Add(const NRectangle& r)
+{
+    order.push_back(Count());
+    items.push_back(r);
+    total += r.quantity;
+}
+
+void NRectangleList::Append(const NRectangleList& other)
+{
+    const int base = Count();
+    items.insert(items.end(), other.items.begin(), other.items.end());
+    for (int o : other.order)
+        order.push_back(o + base);
+    total += other.total;
+    kind = other.kind;
+}
+
+void NRectangleList::Translate(double dx, double dy)
+{
+    for (NRectangle& r : items) {
+        r.x0 += dx;
+        r.y0 += dy;
+    }
+}
+
+NRectangleList NRectangleList::Thickened(double value) const
+{
+    NRectangleList c(*this);
+    c.kind = c.IsEmpty() ? 2 : 0;
+    for (NRectangle& r : c.items)
+        r.SetZeroSide(value);
+    return c;
+}
+
+void NRectangleList::ResetOrder()
+{
+    order.resize(items.size());
+    for (int i = 0; i < Count(); ++i)
+        order[static_cast<size_t>(i)] = i;
+}
+
+void NRectangleList::Sort(int mode)
+{
+    auto key = [mode](const NRectangle& r) {
+        switch (mode / 2) {
+        case 0: return r.Area();
+        case 1: return std::min(r.w, r.h);
+        default: return std::max(r.w, r.h);
+        }
+    };
+    const bool largestFirst = mode % 2 == 0;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const double ka = key(items[static_cast<size_t>(a)]), kb = key(items[static_cast<size_t>(b)]);
+        return largestFirst ? TolBelow(kb, ka) : TolBelow(ka, kb);
+    });
+}
+
+void NRectangleList::MoveMainToEnd()
+{
+    for (size_t i = 0; i < order.size(); ++i) {
+        const NRectangle& r = items[static_cast<size_t>(order[i])];
+        if (r.kind == 6 && r.skip == 0) {
+            const int o = order[i];
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
+            order.push_back(o);
+            return;
+        }
+    }
+}
+
+void NRectangleList::MarkMain(double height)
+{
+    for (int o : order)
+        if (TolEqual(items[static_cast<size_t>(o)].h, height)) {
+            items[static_cast<size_t>(o)].kind = 6;
+            return;
+        }
+}
+
+void NRectangleList::SetKind(int k)
+{
+    if (k != 6) {
+        for (NRectangle& r : items)
+            r.kind = k;
+        return;
+    }
+    const NRectangle* main = nullptr;
+    for (const NRectangle& r : items)
+        if (r.kind == 6) {
+            main = &r;
+            break;
+        }
+    if (!main)
+        return;
+    const double h = main->h;
+    for (NRectangle& r : items)
+        if (r.h == h)
+            r.kind = 6;
+}
+
+void NRectangleList::SetTrialSide(double value)
+{
+    for (NRectangle& r : items)
+        r.trialSide = value;
+}
+
+int NRectangleList::SumOfQuantities() const
+{
+    int t = 0;
+    for (const NRectangle& r : items)
+        t += r.quantity;
+    return t;
+}
+
+double NRectangleList::WeightedArea(double power) const
+{
+    double a = 0;
+    for (int i = 0; i < Count(); ++i)
+        a += std::pow(i + 1, power) * items[static_cast<size_t>(i)].Area();
+    return a;
+}
+
+void NRectangleList::TurnAll()
+{
+    for (NRectangle& r : items)
+        r.Transpose();
+}
+
+void NFillResult::Merge(const NFillResult& other)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (i < count && i < other.count)
+            lists[i].Append(other.lists[i]);
+        else if (i < other.count)
+            lists[i] = other.lists[i];
+    }
+    count = std::max(count, other.count);
+    total += other.total;
 }
 
 int NRectangleList::Find(int id, int start) const
