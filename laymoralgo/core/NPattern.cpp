@@ -2,6 +2,7 @@
 
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/geometry/NTolerance.h"
+#include "laymoralgo/geometry/NWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,6 +240,34 @@ void NRectangle::Transpose()
     kind = TurnedKind(kind);
 }
 
+NVec2 NRectangle::CountInSize(const NVec2& size) const
+{
+    if (IsLatticeKind() && pattern) {
+        NPattern p(*pattern);
+        if (p.GetComp())
+            p.ChooseDirection(p.GetComp()->rotations);
+        if (kind == 10)
+            p.SwapDirection();
+        const NPos c = p.CountInBoth(size.x, size.y);
+        return NVec2(c.x, c.y);
+    }
+    return Snapped(Divided(size, NVec2(w, h)));
+}
+
+NVec2 NRectangle::SizeOfCounts(int n, int m) const
+{
+    if (IsLatticeKind() && pattern) {
+        NPattern p(*pattern);
+        if (p.GetComp())
+            p.ChooseDirection(p.GetComp()->rotations);
+        if (kind == 10)
+            p.SwapDirection();
+        const NPos r = p.ReachOfBoth(n, m);
+        return NVec2(r.x, r.y);
+    }
+    return NVec2(n * w, m * h);
+}
+
 void NRectangle::SetZeroSide(double value)
 {
     if (TolEqual(w, 0))
@@ -309,6 +338,31 @@ void NRectangleList::Sort(int mode)
         default: return std::max(r.w, r.h);
         }
     };
+    if (mode == 6) {
+        // B (later) goes before A when the rule says so; a stable insertion sort.
+        auto before = [](const NRectangle& b, const NRectangle& a) {
+            if ((b.quantity > 0) != (a.quantity > 0))
+                return b.quantity > 0;
+            if (b.Area() > 3 * a.Area())
+                return true;
+            if (a.Area() > 3 * b.Area())
+                return false;
+            auto passes = [&a](const NRectangle& r) {
+                const NVec2 c = r.CountInSize(NVec2(a.trialSide, a.trialSide));
+                return (c.x > 0 || c.y > 0) && c.x <= r.quantity && c.y <= r.quantity;
+            };
+            const bool pa = passes(a), pb = passes(b);
+            if (pa != pb)
+                return pb;
+            return std::min(b.w, b.h) + 0.0001 > std::min(a.w, a.h);
+        };
+        for (size_t i = 1; i < order.size(); ++i)
+            for (size_t j = i; j > 0 && before(items[static_cast<size_t>(order[j])],
+                                               items[static_cast<size_t>(order[j - 1])]);
+                 --j)
+                std::swap(order[j], order[j - 1]);
+        return;
+    }
     const bool largestFirst = mode % 2 == 0;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const double ka = key(items[static_cast<size_t>(a)]), kb = key(items[static_cast<size_t>(b)]);

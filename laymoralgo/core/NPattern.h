@@ -101,6 +101,11 @@ struct NRectangle {
     // other's corner at most this one's and this one's far corner at most other's.
     bool Inside(const NRectangle& other) const;
     double Area() const { return w * h; }
+    // Pieces of this record that fit along x and y of size: for rectangle kinds the size
+    // divided by one piece (snapped; a piece side of 0 is reported and gives
+    // (-17, -19)), for lattice kinds the counts of its pattern.
+    NVec2 CountInSize(const NVec2& size) const;
+    NVec2 SizeOfCounts(int n, int m) const;
 };
 
 // Records of the rectangle strategies with the order in which they are taken. Status: 0
@@ -125,7 +130,9 @@ struct NRectangleList {
     NRectangleList Thickened(double value) const;
     void ResetOrder();
     // Stable sort of the order: 0 area largest first, 1 smallest first, 2 / 3 shorter
-    // side, 4 / 5 longer side, largest / smallest first.
+    // side, 4 / 5 longer side, largest / smallest first; 6 the ordering rule (pieces
+    // left first, then much larger pieces, then those that fit a trial square, then the
+    // longer shorter side).
     void Sort(int mode);
     void MoveMainToEnd();
     void MarkMain(double height);

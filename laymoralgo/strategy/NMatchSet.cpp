@@ -131,6 +131,32 @@ NMatchSet NMatchSet::Match(const NMatchPoly& freeRegion) const
     return placed;
 }
 
+NRectangleList ComponentItems(const NMatchSet& set)
+{
+    NRectangleList list;
+    for (int i = 0; i < set.Count(); ++i) {
+        NMatchPoly p = set.Get(i);
+        if (!p.IsRectangle())
+            break;
+        p.ChooseStart();
+        const NVec2 corner = p.Vertex(p.Start()).point;
+        const NVec2 far = p.Vertex(p.Start() + 2).point;
+        NRectangle r;
+        r.kind = 3;
+        r.compId = p.Id();
+        r.quantity = p.Quantity();
+        r.x0 = p.Position().x + corner.x;
+        r.y0 = p.Position().y + corner.y;
+        r.w = far.x - corner.x;
+        r.h = far.y - corner.y;
+        r.nx = r.ny = 0;
+        list.Add(r);
+    }
+    if (list.IsEmpty())
+        list.kind = 2;
+    return list;
+}
+
 void laymorDmatchInterface(int, NWorld* world, NLaymorRun* run, double* score)
 {
     DebugLine("*DO laymorDmatchInterface \n");

@@ -4,6 +4,7 @@
 // per piece placed.
 
 #include "laymoralgo/core/NMatchPoly.h"
+#include "laymoralgo/core/NPattern.h"
 
 #include <vector>
 
@@ -46,6 +47,10 @@ private:
     int m_chosen = -1;
     int m_total = 0;
 };
+
+// One component item (kind 3) per polygon, in the set's order, up to the first polygon
+// that is no rectangle; status 2 when there is none.
+NRectangleList ComponentItems(const NMatchSet& set);
 
 // The strategy's entry: (reserved, world, run, score out).
 void laymorDmatchInterface(int reserved, NWorld* world, NLaymorRun* run, double* score);

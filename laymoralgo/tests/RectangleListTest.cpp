@@ -2,6 +2,7 @@
 // past the old fixed size, turned and translated records, fill results.
 
 #include "laymoralgo/core/NPattern.h"
+#include "laymoralgo/strategy/NMatchSet.h"
 
 #include <gtest/gtest.h>
 
@@ -132,4 +133,59 @@ TEST(RectangleList, FillResultsMerge)
     EXPECT_EQ(a.lists[1].Count(), 1);
     EXPECT_EQ(a.lists[2].Count(), 1);
     EXPECT_TRUE(NFillResult().IsEmpty());
+}
+
+TEST(RectangleList, ComponentItemsFromRectanglePolygons)
+{
+    const struct {
+        const char* name;
+        std::vector<std::vector<NVec2>> polys;
+        int count;
+        int status;
+    } cases[] = {
+        {"two rectangles", {{{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {{0, 0}, {3, 0}, {3, 3}, {0, 3}}}, 2, 0},
+        {"stops at a triangle", {{{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {{0, 0}, {3, 0}, {0, 3}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, 1, 0},
+        {"first is no rectangle", {{{0, 0}, {3, 0}, {0, 3}}}, 0, 2},
+    };
+    for (const auto& c : cases) {
+        NMatchSet set;
+        for (size_t i = 0; i < c.polys.size(); ++i) {
+            NMatchPoly p(static_cast<int>(c.polys[i].size()), 5, 10 + static_cast<int>(i), NVec2(1, 1));
+            for (size_t k = 0; k < c.polys[i].size(); ++k)
+                p.Vertex(static_cast<int>(k)).point = c.polys[i][k];
+            p.ComputeAngles();
+            set.Store(p, static_cast<int>(i));
+        }
+        const NRectangleList l = ComponentItems(set);
+        ASSERT_EQ(l.Count(), c.count) << c.name;
+        EXPECT_EQ(l.kind, c.status) << c.name;
+        if (c.count > 0) {
+            EXPECT_EQ(l.items[0].compId, 10);
+            EXPECT_EQ(l.items[0].quantity, 5);
+            EXPECT_EQ(l.items[0].x0, 1);
+            EXPECT_EQ(l.items[0].w, 4);
+            EXPECT_EQ(l.items[0].h, 2);
+        }
+    }
+}
+
+TEST(RectangleList, OrderingRule)
+{
+    NRectangleList l;
+    NRectangle done = Item(1, 5, 5, 3, 0);       // nothing left to place
+    NRectangle small = Item(2, 2, 2, 3, 4);
+    NRectangle large = Item(3, 4, 4, 3, 4);      // four times the small one
+    NRectangle fits = Item(4, 3, 2, 3, 9);       // 3 x 5 of them fill a trial square of 10
+    l.Add(done);
+    l.Add(small);
+    l.Add(large);
+    l.Add(fits);
+    l.SetTrialSide(10);
+    l.Sort(6);
+    EXPECT_EQ(l.InOrder(0).compId, 3);
+    EXPECT_EQ(l.InOrder(3).compId, 1) << "pieces left come first";
+    EXPECT_EQ(fits.CountInSize(NVec2(10, 10)).y, 5);
+    EXPECT_EQ(fits.CountInSize(NVec2(9.0005, 10)).x, 3) << "snapped";
+    EXPECT_EQ(Item(5, 0, 2).CountInSize(NVec2(10, 10)).x, -17) << "a piece side of 0";
+    EXPECT_EQ(fits.SizeOfCounts(2, 3).y, 6);
 }
