@@ -73,6 +73,9 @@ struct NRectangle {
     int turnFlag = 0;
     double trialSide = -17.0;
     const NPattern* pattern = nullptr;
+    // A lattice the record holds itself (pattern points at it); copies share it, never
+    // change it.
+    std::shared_ptr<const NPattern> lattice;
 
     // A free rectangle at (x, y) of size (w, h).
     static NRectangle Free(double x, double y, double w, double h);

@@ -5,4 +5,8 @@
 class NWorld;
 class NLaymorRun;
 
+struct NRectangleList;
+
 void laymorDIrregularInterface(int reserved, NWorld* world, NLaymorRun* run, double* result);
+// One lattice item (kind 8, its pattern measured in a trial world) per component.
+void BuildLatticeItems(NRectangleList& list, NWorld& world);

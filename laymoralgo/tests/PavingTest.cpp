@@ -1,6 +1,7 @@
 // Lattice patterns measured from trial arrangements, and paving with them.
 
 #include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/strategy/NIrregular.h"
 
 #include "EngineTestUtil.h"
 #include "GarmentFixtures.h"
@@ -176,4 +177,32 @@ TEST(Paving, LearntPatternPavesWithoutOverlaps)
                 EXPECT_FALSE(geos.InteriorsMeet(a, t.w.GetInst(j)->GetPlacedOutline())) << kind << " " << i << " " << j;
         }
     }
+}
+
+TEST(Paving, LatticeItemsForEveryComponent)
+{
+    TestWorld t(300, 150);
+    for (int kind : {0, 4}) {
+        auto* c = new NComp(Garment(kind));
+        c->owned = 1;
+        c->itsID = 20 + kind;
+        c->quantity = 7;
+        c->rotations = 2;
+        t.w.AddComp(c);
+    }
+    NRectangleList items;
+    BuildLatticeItems(items, t.w);
+    ASSERT_EQ(items.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const NRectangle& r = items.items[static_cast<size_t>(i)];
+        EXPECT_EQ(r.kind, 8);
+        EXPECT_EQ(r.compId, 20 + 4 * i);
+        EXPECT_EQ(r.quantity, 7);
+        ASSERT_NE(r.pattern, nullptr);
+        EXPECT_TRUE(r.pattern->IsMeasured());
+        EXPECT_GT(r.pattern->xPeriod, 0);
+    }
+    const NRectangleList copy = items;
+    items = NRectangleList();
+    EXPECT_TRUE(copy.items[0].pattern->IsMeasured()) << "a copied list keeps its lattices";
 }
