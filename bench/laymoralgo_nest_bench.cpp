@@ -176,8 +176,8 @@ void BM_RunRounds(benchmark::State& state)
     }
     SetEngineClock(nullptr);
     state.counters["density"] = density;
-    state.counters["rounds/s"] = benchmark::Counter(static_cast<double>(rounds) * state.iterations(),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["rounds/s"] =
+        benchmark::Counter(static_cast<double>(rounds) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunRounds)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 

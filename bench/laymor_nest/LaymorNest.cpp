@@ -211,7 +211,8 @@ Instance ReadInstance(const std::string& path)
                 throw std::runtime_error("bad point in item " + std::to_string(it.id));
             it.ring.push_back({Number(&p.items[0], "x"), Number(&p.items[1], "y")});
         }
-        if (it.ring.size() > 1 && it.ring.front().x == it.ring.back().x && it.ring.front().y == it.ring.back().y)
+        if (it.ring.size() > 1 && it.ring.front().x == it.ring.back().x &&
+            it.ring.front().y == it.ring.back().y)
             it.ring.pop_back();
         if (it.ring.size() < 3)
             throw std::runtime_error("item " + std::to_string(it.id) + " has fewer than 3 points");
@@ -315,8 +316,9 @@ int main(int argc, char** argv)
         }
     }
     if (file.empty() || seconds < 1 || seconds >= 60000) {
-        std::fprintf(stderr, "usage: laymor-nest FILE.json [--time SECONDS(1..59999)] [--seed N] [--svg OUT.svg] "
-                             "[--json OUT.json]\n");
+        std::fprintf(stderr,
+                     "usage: laymor-nest FILE.json [--time SECONDS(1..59999)] [--seed N] [--svg OUT.svg] "
+                     "[--json OUT.json]\n");
         return 2;
     }
     Instance inst;
@@ -354,8 +356,8 @@ int main(int argc, char** argv)
     double length = 0;
     int count = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const int ok = NAutoNest(0, seconds, 100.0, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(),
-                             folds.data(), &count);
+    const int ok = NAutoNest(0, seconds, 100.0, 1, &length, ids.data(), centres.data(), angles.data(),
+                             flips.data(), folds.data(), &count);
     const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::fprintf(stderr, "\n");
     const NWorld* w = LaymorWorld();
@@ -367,14 +369,14 @@ int main(int argc, char** argv)
     length = w->GetLength(-1);
     const double density = length > 0 ? w->GetPlacedArea() / (length * inst.height) : 0;
     std::printf("%s: length %.4f  density %.2f %%  pieces %d of %d  time %.1f s%s\n",
-                inst.name.empty() ? file.c_str() : inst.name.c_str(), length, 100 * density, count, pieces, used,
-                complete ? "" : "  (incomplete)");
+                inst.name.empty() ? file.c_str() : inst.name.c_str(), length, 100 * density, count, pieces,
+                used, complete ? "" : "  (incomplete)");
     if (!svg.empty())
         WriteSvg(svg, *w, length, inst.height);
     if (!json.empty()) {
         std::ofstream out(json);
-        out << "{\"name\": \"" << inst.name << "\", \"strip_height\": " << inst.height << ", \"length\": " << length
-            << ", \"density\": " << density << ", \"placements\": [\n";
+        out << "{\"name\": \"" << inst.name << "\", \"strip_height\": " << inst.height
+            << ", \"length\": " << length << ", \"density\": " << density << ", \"placements\": [\n";
         for (int i = 0; i < count; ++i) {
             const NInst* p = w->GetInst(i);
             const NBox& b = p->GetComponent()->GetRect();

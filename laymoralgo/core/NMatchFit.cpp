@@ -18,8 +18,10 @@ int NMatchVertex::Fits(const NMatchVertex& P) const
         return 1;
     if (b)
         return 2;
-    const bool same = TolEqual(P.angle, C.angle) && TolEqual(P.dirIn, C.dirIn) && TolEqual(P.dirOut, C.dirOut);
-    const bool narrower = TolBelow(P.angle, C.angle) && TolDiffer(P.lenOut, C.lenOut) && TolEqual(P.dirOut, C.dirOut);
+    const bool same =
+        TolEqual(P.angle, C.angle) && TolEqual(P.dirIn, C.dirIn) && TolEqual(P.dirOut, C.dirOut);
+    const bool narrower =
+        TolBelow(P.angle, C.angle) && TolDiffer(P.lenOut, C.lenOut) && TolEqual(P.dirOut, C.dirOut);
     return same || narrower ? 4 : 0;
 }
 
@@ -145,7 +147,8 @@ NMatchPoly NMatchPoly::CutPiece(NMatchPoly& piece) const
             }
         }
         if (forward) {
-            go = !C.IsEmpty() && (C.Vertex(ic).Fits(P.Vertex(ip)) == 1 || C.Vertex(ic).Fits(P.Vertex(ip)) == 3);
+            go = !C.IsEmpty() &&
+                 (C.Vertex(ic).Fits(P.Vertex(ip)) == 1 || C.Vertex(ic).Fits(P.Vertex(ip)) == 3);
             if (!go) {
                 if (C.IsEmpty())
                     break;

@@ -13,9 +13,9 @@ double Pi() { return 4 * std::atan(1.0); }
 }  // namespace
 
 NMatchPoly::NMatchPoly(int count, int quantity, int id, const NVec2& position)
-    : m_id(id), m_quantity(quantity), m_position(position), m_v(static_cast<std::size_t>(count > 0 ? count : 0))
-{
-}
+    : m_id(id), m_quantity(quantity), m_position(position),
+      m_v(static_cast<std::size_t>(count > 0 ? count : 0))
+{}
 
 NMatchPoly::NMatchPoly(const NComp& comp) : m_id(comp.itsID), m_quantity(comp.quantity), m_position(0, 0)
 {

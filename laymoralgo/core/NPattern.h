@@ -148,7 +148,10 @@ struct NRectangleList {
     // -1 for none.
     int Find(int id, int start) const;
     void TurnAll();
-    const NRectangle& InOrder(int i) const { return items[static_cast<size_t>(order[static_cast<size_t>(i)])]; }
+    const NRectangle& InOrder(int i) const
+    {
+        return items[static_cast<size_t>(order[static_cast<size_t>(i)])];
+    }
 };
 
 // What one fill step gives: 0 the blocks placed, 1 the new free rectangles, 2 the cut

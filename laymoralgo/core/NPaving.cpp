@@ -15,16 +15,26 @@ void MotifCell(const NPattern& p, int l, int m, const NPos& o, NPos& at, int& or
     orient = static_cast<int>(p.At(NPattern::kOrient, l % 2, m % 2));
     int t = 1, u = 1;
     switch (p.repeat) {
-    case 2: t = 4; u = 1; break;
-    case 3: t = 2; u = 2; break;
-    case 4: t = 4; u = 2; break;
+    case 2:
+        t = 4;
+        u = 1;
+        break;
+    case 3:
+        t = 2;
+        u = 2;
+        break;
+    case 4:
+        t = 4;
+        u = 2;
+        break;
     default: break;
     }
     if (t > 1 || u > 1) {
         const int o00 = static_cast<int>(p.At(NPattern::kOrient, 0, 0));
         const int o01 = static_cast<int>(p.At(NPattern::kOrient, 0, 1));
-        const int table[8] = {o00, MirroredOrient(o00, 1), o01, MirroredOrient(o01, 1),
-                              MirroredOrient(o01, 0), o00, MirroredOrient(o00, 0), o01};
+        const int table[8] = {
+            o00, MirroredOrient(o00, 1), o01, MirroredOrient(o01, 1), MirroredOrient(o01, 0),
+            o00, MirroredOrient(o00, 0), o01};
         orient = table[(2 * (m % t) + (l % u)) & 7];
     }
 }

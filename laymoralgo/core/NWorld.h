@@ -158,7 +158,6 @@ private:
     void PaveMotif(NComp* comp, const NPattern& pat, int nx, int ny, const NPos& origin, bool transposed);
 
 public:
-
     void SetRasterScale(double s) { rasterScale = s; }
     double GetRasterScale() const { return rasterScale; }
     double GetNominalLength() const { return nominalLength; }

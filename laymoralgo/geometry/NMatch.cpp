@@ -125,7 +125,8 @@ bool NMatchCorner::Conflicts(const NMatchCorner& B) const
     }
     if (SamePoint(A.in.end, b.in.end) && SamePoint(A.out.start, b.out.end)) {
         const double t1 = JointAngle(b.in, A.in.Reversed()), t2 = JointAngle(b.in, A.out);
-        const double t3 = JointAngle(b.out.Reversed(), A.in.Reversed()), t4 = JointAngle(b.out.Reversed(), A.out);
+        const double t3 = JointAngle(b.out.Reversed(), A.in.Reversed()),
+                     t4 = JointAngle(b.out.Reversed(), A.out);
         if (TolEqual((360 - t1) + t2 + t3 + (360 - t4), 360))
             return true;
     }

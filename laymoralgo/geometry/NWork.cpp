@@ -37,8 +37,7 @@ void NVector::SetFirst(double a, double b, double c)
 NMatrix::NMatrix(int id, int rows, int cols)
     : m_id(id), m_rows(rows > 0 ? rows : 0), m_cols(cols > 0 ? cols : 0),
       m_v(static_cast<std::size_t>(m_rows * m_cols), kUnmeasured)
-{
-}
+{}
 
 void NMatrix::Set(int r, int c, double v)
 {
@@ -127,7 +126,10 @@ bool NotAbove(const NVec2& a, const NVec2& b) { return TolNotAbove(a.x, b.x) && 
 bool BothAtMost(const NVec2& v, double value) { return TolNotAbove(v.x, value) && TolNotAbove(v.y, value); }
 bool BothBelow(const NVec2& v, double value) { return TolBelow(v.x, value) && TolBelow(v.y, value); }
 bool Between(const NVec2& v, double value) { return TolBelow(v.y, value) && TolBelow(value, v.x); }
-bool XBelow(const NVec2& a, const NVec2& b) { return TolBelow(a.x, b.x) || (TolEqual(a.x, b.x) && TolBelow(a.y, b.y)); }
+bool XBelow(const NVec2& a, const NVec2& b)
+{
+    return TolBelow(a.x, b.x) || (TolEqual(a.x, b.x) && TolBelow(a.y, b.y));
+}
 
 NVec2 DecomposeLength(double L, const NVec2& size)
 {

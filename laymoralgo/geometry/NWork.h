@@ -14,7 +14,8 @@ inline constexpr double kUnmeasured = -1.1;
 class NVector {
 public:
     NVector() = default;
-    NVector(int id, int count) : m_id(id), m_v(static_cast<std::size_t>(count > 0 ? count : 0), kUnmeasured) {}
+    NVector(int id, int count) : m_id(id), m_v(static_cast<std::size_t>(count > 0 ? count : 0), kUnmeasured)
+    {}
     NVector(const NVector& o) { *this = o; }
     NVector& operator=(const NVector& o);
     void Release() { m_v.clear(); }

@@ -202,8 +202,8 @@ void NInit(double length, double width, int layers, int mode)
 }
 
 int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, int quantity, int familyKey,
-             int piecesPerBundle, int rotations, int flipAllowance, int foldMask, int styleIndex, int sizeIndex,
-             int pieceNumber)
+             int piecesPerBundle, int rotations, int flipAllowance, int foldMask, int styleIndex,
+             int sizeIndex, int pieceNumber)
 {
     NWorld* w = World();
     if (!contours || !pointCounts || contourCount < 1 || pointCounts[0] < 3)
@@ -336,8 +336,8 @@ int NGetStats(int marker, double* length, double* efficiency)
     return 1;
 }
 
-int NGetNest(int marker, double* length, int* compIds, NPoint* centres, double* angles, int* flips, int* folds,
-             int* count)
+int NGetNest(int marker, double* length, int* compIds, NPoint* centres, double* angles, int* flips,
+             int* folds, int* count)
 {
     EngineState& s = State();
     if (!HasStored(marker) || !length || !count)

@@ -26,8 +26,8 @@ inline constexpr int kNestByRectIrregular = 740700;
 void NReinit();
 void NInit(double length, double width, int layers, int mode);
 int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, int quantity, int familyKey,
-             int piecesPerBundle, int rotations, int flipAllowance, int foldMask, int styleIndex, int sizeIndex,
-             int pieceNumber);
+             int piecesPerBundle, int rotations, int flipAllowance, int foldMask, int styleIndex,
+             int sizeIndex, int pieceNumber);
 // -1 when no component has compId.
 int NAddInst(int compId, NPoint* centre, double angle, int flip, int foldMask);
 void NSetUpdateCB(NUpdateCB cb);
@@ -37,8 +37,8 @@ void NSetBySets(int bits);
 void NSetTime(int maxTime, double stopEfficiency);
 int NDoNest();
 int NGetStats(int marker, double* length, double* efficiency);
-int NGetNest(int marker, double* length, int* compIds, NPoint* centres, double* angles, int* flips, int* folds,
-             int* count);
+int NGetNest(int marker, double* length, int* compIds, NPoint* centres, double* angles, int* flips,
+             int* folds, int* count);
 int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
               NPoint* centres, double* angles, int* flips, int* folds, int* count);
 int NFillCol(double x, double y, double width, double height, double maxLength, double ratio, int top,

@@ -136,7 +136,8 @@ int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
         const double weight = c->GetArea() * (0.7 + 0.6 * RandomFraction());
         order.emplace_back(weight, c);
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     int added = 0;
     for (const auto& [weight, c] : order) {
         (void)weight;

@@ -72,7 +72,8 @@ TEST(MatchFit, CutGluesThePieceIntoTheCorner)
     EXPECT_EQ(contact.y, 1);
     NMatchPoly cut = region.CutPiece(piece);
     EXPECT_EQ(piece.Quantity(), 1);
-    EXPECT_EQ(Points(cut), (std::vector<std::pair<double, double>>{{10, 0}, {10, 5}, {0, 5}, {0, 3}, {5, 3}, {5, 0}}));
+    EXPECT_EQ(Points(cut),
+              (std::vector<std::pair<double, double>>{{10, 0}, {10, 5}, {0, 5}, {0, 3}, {5, 3}, {5, 0}}));
 
     // The next free region starts at (0, 3); a second 5 x 3 fits there by its leaving
     // edge, but laid at (0, 3) it crosses the boundary and is rejected.

@@ -45,13 +45,13 @@ TEST(MatchSeg, ContainsCases)
         NVec2 p;
         bool contains;
     } cases[] = {
-        {Seg(0, 0, 0, 10), {0, 10.005}, true},   // t = 1.0005
+        {Seg(0, 0, 0, 10), {0, 10.005}, true},  // t = 1.0005
         {Seg(0, 0, 0, 10), {0, 10.02}, false},
         {Seg(0, 0, 0, 10), {0.5, 5}, false},
         {Seg(0, 0, 10, 0), {-0.005, 0}, true},
-        {Seg(0, 0, 10, 10), {20, 20}, true},      // oblique: on the line, no range test
+        {Seg(0, 0, 10, 10), {20, 20}, true},  // oblique: on the line, no range test
         {Seg(0, 0, 10, 10), {5, 6}, false},
-        {Seg(3, 3, 3, 3), {3, 3}, false},         // degenerate
+        {Seg(3, 3, 3, 3), {3, 3}, false},  // degenerate
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.s.Contains(c.p), c.contains) << c.p.x << "," << c.p.y;
@@ -79,7 +79,8 @@ TEST(MatchCorner, ConflictCases)
         NMatchCorner a, b;
         bool conflicts;
     } cases[] = {
-        {"equal corners lie along each other", Corner(0, 0, 10, 0, 10, 10), Corner(0, 0, 10, 0, 10, 10), false},
+        {"equal corners lie along each other", Corner(0, 0, 10, 0, 10, 10), Corner(0, 0, 10, 0, 10, 10),
+         false},
         {"an arm crosses an arm", Corner(5, -5, 5, 5, 15, 5), Corner(0, 0, 10, 0, 10, 10), true},
         {"far apart", Corner(100, 100, 110, 100, 110, 110), Corner(0, 0, 10, 0, 10, 10), false},
     };

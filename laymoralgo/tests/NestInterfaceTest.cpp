@@ -63,8 +63,8 @@ void TickingClock()
 
 struct Job {
     const char* name;
-    int kinds;       // outline kinds used
-    int quantity;    // pieces of each kind
+    int kinds;     // outline kinds used
+    int quantity;  // pieces of each kind
     double scale;
     int rotations;
     bool fixedPiece;
@@ -117,7 +117,8 @@ void ExpectSoundMarker(const NWorld& w, const char* name)
             const NShape& b = w.GetInst(j)->GetPlacedOutline();
             if (!BoxesOverlap(w.GetInst(i)->GetPlacedBox(), b.BoundingBox()))
                 continue;
-            EXPECT_FALSE(geos.InteriorsMeet(a, b)) << name << ": instances " << i << " and " << j << " overlap";
+            EXPECT_FALSE(geos.InteriorsMeet(a, b))
+                << name << ": instances " << i << " and " << j << " overlap";
         }
     }
 }
@@ -317,7 +318,8 @@ TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
     ASSERT_EQ(NDoNest(), 1);
     NLaymorRun::SetStrategyEntry(2, nullptr);
     auto has = [](const std::string& start) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(start, 0) == 0; });
     };
     EXPECT_TRUE(has("NLaymorRun::Run itter: "));
     EXPECT_TRUE(has("---------------------- Run: After AddCol -----"));
@@ -443,8 +445,8 @@ TEST_F(NestInterfaceTest, ReinitKeepsComponentsForTheNextNest)
     const Job j{"40 pieces", 4, 10, 1.0, 2, false};
     SetUpJob(j, 2000, 150);
     Marker first;
-    ASSERT_EQ(NAutoNest(0, 5, 0.0, 0, &first.length, first.ids.data(), first.centres.data(), first.angles.data(),
-                        first.flips.data(), first.folds.data(), &first.count),
+    ASSERT_EQ(NAutoNest(0, 5, 0.0, 0, &first.length, first.ids.data(), first.centres.data(),
+                        first.angles.data(), first.flips.data(), first.folds.data(), &first.count),
               1);
     const NLaymorRun* runner = LaymorRunner();
     NReinit();

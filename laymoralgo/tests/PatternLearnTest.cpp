@@ -44,7 +44,8 @@ void ExpectApartAndInside(const NWorld& w, const char* name)
     for (int i = 0; i < w.GetNofInsts(); ++i) {
         EXPECT_TRUE(geos.Within(w.GetInst(i)->GetPlacedOutline(), area, 0.01)) << name << " " << i;
         for (int j = i + 1; j < w.GetNofInsts(); ++j)
-            EXPECT_FALSE(geos.InteriorsMeet(w.GetInst(i)->GetPlacedOutline(), w.GetInst(j)->GetPlacedOutline()))
+            EXPECT_FALSE(
+                geos.InteriorsMeet(w.GetInst(i)->GetPlacedOutline(), w.GetInst(j)->GetPlacedOutline()))
                 << name << " " << i << " " << j;
     }
 }

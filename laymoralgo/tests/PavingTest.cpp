@@ -174,7 +174,8 @@ TEST(Paving, LearntPatternPavesWithoutOverlaps)
             const NShape& a = t.w.GetInst(i)->GetPlacedOutline();
             EXPECT_TRUE(geos.Within(a, area, 0.01)) << kind << " " << i;
             for (int j = i + 1; j < t.w.GetNofInsts(); ++j)
-                EXPECT_FALSE(geos.InteriorsMeet(a, t.w.GetInst(j)->GetPlacedOutline())) << kind << " " << i << " " << j;
+                EXPECT_FALSE(geos.InteriorsMeet(a, t.w.GetInst(j)->GetPlacedOutline()))
+                    << kind << " " << i << " " << j;
         }
     }
 }

@@ -144,7 +144,10 @@ TEST(RectangleList, ComponentItemsFromRectanglePolygons)
         int status;
     } cases[] = {
         {"two rectangles", {{{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {{0, 0}, {3, 0}, {3, 3}, {0, 3}}}, 2, 0},
-        {"stops at a triangle", {{{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {{0, 0}, {3, 0}, {0, 3}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, 1, 0},
+        {"stops at a triangle",
+         {{{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {{0, 0}, {3, 0}, {0, 3}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+         1,
+         0},
         {"first is no rectangle", {{{0, 0}, {3, 0}, {0, 3}}}, 0, 2},
     };
     for (const auto& c : cases) {
@@ -172,10 +175,10 @@ TEST(RectangleList, ComponentItemsFromRectanglePolygons)
 TEST(RectangleList, OrderingRule)
 {
     NRectangleList l;
-    NRectangle done = Item(1, 5, 5, 3, 0);       // nothing left to place
+    NRectangle done = Item(1, 5, 5, 3, 0);  // nothing left to place
     NRectangle small = Item(2, 2, 2, 3, 4);
-    NRectangle large = Item(3, 4, 4, 3, 4);      // four times the small one
-    NRectangle fits = Item(4, 3, 2, 3, 9);       // 3 x 5 of them fill a trial square of 10
+    NRectangle large = Item(3, 4, 4, 3, 4);  // four times the small one
+    NRectangle fits = Item(4, 3, 2, 3, 9);   // 3 x 5 of them fill a trial square of 10
     l.Add(done);
     l.Add(small);
     l.Add(large);
