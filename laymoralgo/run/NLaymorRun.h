@@ -55,6 +55,8 @@ public:
     int GetNofStays(int startNofInsts, int cycle);
     int ChooseStays(int start, int target);
     void DivideMarkerWaist();
+    // The same over a 10 x 10 grid of cells (offered; no run calls it).
+    void DivideMarkerInstsWaist();
     void DivideWaist(const NBox& cell);
 
     NWorld* GetWorld() const { return world; }
@@ -75,6 +77,7 @@ private:
     double GetFillTo(const NFront& front) const;
     void ClearRegion();
     void BlockBeyond(double x);
+    void DivideWaistInGrid(int columns, int rows);
     double RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction);
     void Dump(const char* label);
     // One column candidate at the front step: pieces still to place laid by the component

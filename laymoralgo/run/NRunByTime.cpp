@@ -139,11 +139,24 @@ int NLaymorRun::ChooseStays(int start, int target)
 void NLaymorRun::DivideMarkerWaist()
 {
     DebugLine("*DO NLaymorRun::DivideMarkerWaist \n");
+    DivideWaistInGrid(100, 1);
+}
+
+void NLaymorRun::DivideMarkerInstsWaist()
+{
+    DebugLine("*DO NLaymorRun::DivideMarkerInstsWaist \n");
+    DivideWaistInGrid(10, 10);
+}
+
+void NLaymorRun::DivideWaistInGrid(int columns, int rows)
+{
     const double len = world->GetLength(-1);
     const double h = WorldRect().Height();
     const double x0 = WorldRect().minx, y0 = WorldRect().miny;
-    for (int i = 0; i < 100; ++i)
-        DivideWaist(NBox(x0 + i * len / 100, y0, x0 + (i + 1) * len / 100, y0 + h));
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j)
+            DivideWaist(NBox(x0 + i * len / columns, y0 + j * h / rows, x0 + (i + 1) * len / columns,
+                             y0 + (j + 1) * h / rows));
 }
 
 namespace {

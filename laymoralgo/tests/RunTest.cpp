@@ -14,10 +14,10 @@ TEST(Pack, MovesTowardsTheStartKeepingTheGap)
 {
     const struct {
         const char* name;
-        double stayX;     // < 0: no instance that stays
+        double stayX;  // < 0: no instance that stays
         double moverX;
-        int from;         // first instance that may move
-        double expectX;   // mover's left edge afterwards
+        int from;        // first instance that may move
+        double expectX;  // mover's left edge afterwards
     } cases[] = {
         {"alone: a tenth of the used length", -1, 50, 0, 50 - 6.0},
         {"alone near the start: stops at 0", -1, 0.5, 0, 0},
@@ -81,4 +81,10 @@ TEST(RunByTime, WasteGoesToThePiecesBesideIt)
     run.DivideMarkerWaist();
     EXPECT_NEAR(a->GetWaste(), 100, 1.0);
     EXPECT_NEAR(b->GetWaste(), 100, 1.0);
+    // Over a 10 x 10 grid the upper cells are covered by no piece: their waste is lost.
+    a->SetWaste(0);
+    b->SetWaste(0);
+    run.DivideMarkerInstsWaist();
+    EXPECT_NEAR(a->GetWaste(), 0, 1.0);
+    EXPECT_NEAR(b->GetWaste(), 0, 1.0);
 }
