@@ -393,7 +393,6 @@ int NFillCol(double x, double y, double width, double height, double maxLength, 
              int* reserved2)
 {
     (void)ratio;
-    (void)top;
     (void)reserved;
     (void)reserved2;
     EngineState& s = State();
@@ -403,7 +402,7 @@ int NFillCol(double x, double y, double width, double height, double maxLength, 
     UpdateRunner();
     *count = 0;
     std::vector<NInst*> col;
-    if (!s.runner->FillColumn(NBox(x, y, x + width, y + height), maxLength, col))
+    if (!s.runner->FillColumn(NBox(x, y, x + width, y + height), top > 0, maxLength, col))
         return 0;
     *count = static_cast<int>(col.size());
     FillArrays(col.data(), *count, compIds, centres, angles, flips, folds);

@@ -1,6 +1,7 @@
 #include "laymoralgo/run/NLaymorRun.h"
 
 #include "laymoralgo/core/ComponentProfiles.h"
+#include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/run/NPacker.h"
@@ -333,7 +334,7 @@ double NLaymorRun::ImproveEnd(double score)
     }
 }
 
-bool NLaymorRun::FillColumn(const NBox& region, double maxLength, std::vector<NInst*>& out)
+bool NLaymorRun::FillColumn(const NBox& region, bool top, double maxLength, std::vector<NInst*>& out)
 {
     out.clear();
     UpdateRegion(0);
@@ -347,10 +348,11 @@ bool NLaymorRun::FillColumn(const NBox& region, double maxLength, std::vector<NI
     const NBox rect = WorldRect();
     const int lo = static_cast<int>(std::ceil(s * (region.miny - rect.miny)));
     const int hi = static_cast<int>(std::floor(s * (region.maxy - rect.miny)));
+    const int xl = static_cast<int>(std::ceil(s * (region.minx - rect.minx) - 0.001));
     const int xr = static_cast<int>(std::floor(s * (to - rect.minx)));
     for (int r = 0; r < compRun.region.RowCount(); ++r) {
         NSpanRow& row = compRun.region.Row(r);
-        if (r >= xr) {
+        if (r >= xr || r < xl) {
             row.AddSpan(0, compRun.region.Width());
             continue;
         }
@@ -369,6 +371,21 @@ bool NLaymorRun::FillColumn(const NBox& region, double maxLength, std::vector<NI
         out.push_back(world->GetInst(i));
     for (NInst* inst : out)
         world->UnlinkInst(inst);
+    if (top && !out.empty()) {
+        // Stacked from the top edge: the column rises as a block as far as the region's
+        // top and the pieces above it let it.
+        double maxy = region.miny;
+        for (const NInst* inst : out)
+            maxy = std::max(maxy, inst->GetPlacedBox().maxy);
+        const double room = region.maxy - maxy;
+        if (room > 0.001) {
+            const NInstPtrs movers(out.begin(), out.end());
+            const double up =
+                FreeDistance(SlideObstacles(*world), movers, std::acos(-1.0) / 2, room, nullptr, 0.0);
+            for (NInst* inst : out)
+                inst->Translate(0, up);
+        }
+    }
     UpdateRegion(0);
     return !out.empty();
 }

@@ -42,8 +42,9 @@ public:
     void ReportProgress();
     NTracer& Tracer() { return tracer; }
     // Fills the region with pieces still to place and hands them over in out (the world
-    // is left as it was); false when nothing fits.
-    bool FillColumn(const NBox& region, double maxLength, std::vector<NInst*>& out);
+    // is left as it was); false when nothing fits. With top the column is pushed up
+    // against the region's top edge.
+    bool FillColumn(const NBox& region, bool top, double maxLength, std::vector<NInst*>& out);
 
     // Pushes the instances from index n on towards the marker's start by a tenth of
     // the used length at most.

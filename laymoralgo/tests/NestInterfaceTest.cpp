@@ -510,3 +510,34 @@ TEST_F(NestInterfaceTest, IrregularCodePavesTheLatticeOfTheFirstPiece)
         ExpectSoundMarker(w, "irregular");
     }
 }
+
+TEST_F(NestInterfaceTest, FillColumnFromTheTopEdge)
+{
+    // The same column laid from the bottom and stacked against the top edge.
+    double lowest[2] = {0, 0};
+    for (int top : {0, 1}) {
+        const Job j{"20 pieces", 5, 4, 1.0, 2, false};
+        SetUpJob(j, 2000, 150);
+        Marker m;
+        ASSERT_EQ(NFillCol(100, 0, 120, 150, 0, 1.0, top, 10, m.ids.data(), m.centres.data(), m.angles.data(),
+                           m.flips.data(), m.folds.data(), &m.count, nullptr),
+                  1);
+        double low = 1e9;
+        for (int i = 0; i < m.count; ++i)
+            low = std::min(low, m.centres[i].y);
+        lowest[top] = low;
+        // The column itself: inside the region, no two pieces overlapping.
+        std::vector<NInst*> col;
+        ASSERT_TRUE(LaymorRunner()->FillColumn(NBox(100, 0, 220, 150), top > 0, 0, col));
+        Geos geos;
+        const NPolygon region(NBox(100, 0, 220, 150));
+        for (size_t a = 0; a < col.size(); ++a) {
+            EXPECT_TRUE(geos.Within(col[a]->GetPlacedOutline(), region, 0.01)) << top << " " << a;
+            for (size_t b = a + 1; b < col.size(); ++b)
+                EXPECT_FALSE(geos.InteriorsMeet(col[a]->GetPlacedOutline(), col[b]->GetPlacedOutline()));
+        }
+        for (NInst* inst : col)
+            delete inst;
+    }
+    EXPECT_GT(lowest[1], lowest[0] + 1) << "stacked from the top, the column's lowest piece sits higher";
+}
