@@ -240,14 +240,20 @@ void NRectangle::Transpose()
     kind = TurnedKind(kind);
 }
 
+NPattern NRectangle::OrientedLattice() const
+{
+    NPattern p(*pattern);
+    if (p.GetComp())
+        p.ChooseDirection(p.GetComp()->rotations);
+    if (kind == 10)
+        p.SwapDirection();
+    return p;
+}
+
 NVec2 NRectangle::CountInSize(const NVec2& size) const
 {
     if (IsLatticeKind() && pattern) {
-        NPattern p(*pattern);
-        if (p.GetComp())
-            p.ChooseDirection(p.GetComp()->rotations);
-        if (kind == 10)
-            p.SwapDirection();
+        NPattern p = OrientedLattice();
         const NPos c = p.CountInBoth(size.x, size.y);
         return NVec2(c.x, c.y);
     }
@@ -257,11 +263,7 @@ NVec2 NRectangle::CountInSize(const NVec2& size) const
 NVec2 NRectangle::SizeOfCounts(int n, int m) const
 {
     if (IsLatticeKind() && pattern) {
-        NPattern p(*pattern);
-        if (p.GetComp())
-            p.ChooseDirection(p.GetComp()->rotations);
-        if (kind == 10)
-            p.SwapDirection();
+        NPattern p = OrientedLattice();
         const NPos r = p.ReachOfBoth(n, m);
         return NVec2(r.x, r.y);
     }

@@ -109,6 +109,10 @@ struct NRectangle {
     // (-17, -19)), for lattice kinds the counts of its pattern.
     NVec2 CountInSize(const NVec2& size) const;
     NVec2 SizeOfCounts(int n, int m) const;
+
+private:
+    // The pattern in the direction of the component's turning, swapped for kind 10.
+    NPattern OrientedLattice() const;
 };
 
 // Records of the rectangle strategies with the order in which they are taken. Status: 0
