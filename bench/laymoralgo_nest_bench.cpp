@@ -10,7 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NCompRun.h"
+#include "laymoralgo/run/NLaymorRun.h"
+#include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/geometry/NPolygon.h"
 
 namespace {
@@ -140,5 +143,42 @@ void BM_DropDistancePairs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_DropDistancePairs)->Unit(benchmark::kMillisecond);
+
+// Whole runs by time on a 100-piece garment marker (20 pieces of 5 kinds, half turns,
+// 150 wide), limited by rounds: the time per round and the density reached after N
+// rounds, seed and clock fixed so that every repetition nests the same.
+void BM_RunRounds(benchmark::State& state)
+{
+    const int rounds = static_cast<int>(state.range(0));
+    double density = 0;
+    for (auto _ : state) {
+        SetEngineClock([] { return 0LL; });
+        EngineSeed(1);
+        NWorld w;
+        w.SetBounds(NBox(0, 0, 3000, 150));
+        for (int k = 0; k < 5; ++k) {
+            std::vector<NPos> ring;
+            for (const laymortest::Pt& p : laymortest::GarmentOutline(k, 1.0))
+                ring.emplace_back(p.x, p.y);
+            NShape s(NPolygon(ring.data(), static_cast<int>(ring.size())));
+            s.Normalise();
+            auto* c = new NComp(s);
+            c->owned = 1;
+            c->quantity = 20;
+            c->rotations = 2;
+            c->itsID = k;
+            w.AddComp(c);
+        }
+        NLaymorRun run(&w);
+        run.RunSimpleByTime(-1.0, 0.0, 100.0, 0, -1, rounds, -1, nullptr);
+        density = w.GetEfficiency();
+        w.FreeAll(true);
+    }
+    SetEngineClock(nullptr);
+    state.counters["density"] = density;
+    state.counters["rounds/s"] =
+        benchmark::Counter(static_cast<double>(rounds) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunRounds)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -95,6 +95,13 @@ void NBestList::Insert(NInstList* snapshot, double score)
     }
 }
 
+void NBestList::Clear()
+{
+    for (Entry& e : m_entries)
+        delete e.snapshot;
+    m_entries.clear();
+}
+
 namespace {
 
 class GapAreaSweep : public SegmentSweep {

@@ -49,6 +49,8 @@ public:
     // Puts a snapshot in score order (the list takes it) and drops entries beyond the
     // capacity.
     void Insert(NInstList* snapshot, double score);
+    // Deletes every snapshot and empties the list.
+    void Clear();
 
 private:
     struct Entry {

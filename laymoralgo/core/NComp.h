@@ -114,6 +114,8 @@ public:
     int piecesPerBundle = 1;
     int patternMark = 0;
     int direction = 0;
+    // Where the pattern builder's orientation search starts (index into its order).
+    int startIndex = 0;
     int styleIndex = -1;
     int sizeIndex = -1;
     int pieceNumber = -1;

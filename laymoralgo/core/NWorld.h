@@ -8,6 +8,7 @@
 #include "laymoralgo/core/NComp.h"
 #include "laymoralgo/core/NInst.h"
 #include "laymoralgo/core/NInstList.h"
+#include "laymoralgo/core/NPattern.h"
 
 #include <vector>
 
@@ -117,6 +118,46 @@ public:
         return key >= 0 && key < static_cast<int>(m_bundleSpread.size()) ? m_bundleSpread[key] : -1;
     }
 
+    // Pattern learning on trial worlds of one component (grid tags are (column, row)).
+    void PlaceNextInst(NComp* comp);
+    void MakePatternBestNext(NComp* comp);
+    void LearnStackOrients(NComp* comp, const int* offsets);
+    void SearchStackOrients(NComp* comp);
+    void TryBothDirections(NComp* comp);
+    void PatternStep();
+    void LearnPattern(NComp* comp);
+    void LearnGridPattern(NComp* comp);
+    void KeepCol(int c);
+    void DropCol(int c);
+    void SetColTags(int c);
+    NPos GetMaxTags() const;
+    void AppendInstsOf(const NWorld& other);
+    void TransformInsts(const NTransform& t);
+    void TransposeInsts();
+    int FindInstByTag(const NPos& tag) const;
+    // LearnPattern with the component's turning limited to one allowance; afterwards a
+    // 3 x 3 grid in mode 4.
+    void MakeTrialPattern(NComp* comp);
+    // Paving with a learnt 3 x 3 pattern: a rectangle record's area, or the whole bounds.
+    void AddPave(NRectangle rect);
+    void MakePave(const NPattern& pat);
+    // A new instance of c owned by the world, its box's lower-left corner at at, fold 0,
+    // not a stay; null (and nothing added) when the world is full.
+    NInst* PlaceNewInst(NComp* c, const NPos& at, int orient);
+    // Rectangle records of the rectangle strategies made into placed instances.
+    void AddRectangle(const NRectangle& rect);
+    void AddRectangles(const NRectangleList& list);
+    NWorld* AddRectanglesToCopy(const NRectangleList& list) const;
+    int FindCompByPoints(int n) const;
+    // CopyFrom that keeps the instances' grid tags.
+    void CopyWithTags(const NWorld& other);
+
+private:
+    // The grid limits hold and the world has its copy of the component.
+    bool PrepareTrial(NComp* comp);
+    void PaveMotif(NComp* comp, const NPattern& pat, int nx, int ny, const NPos& origin, bool transposed);
+
+public:
     void SetRasterScale(double s) { rasterScale = s; }
     double GetRasterScale() const { return rasterScale; }
     double GetNominalLength() const { return nominalLength; }

@@ -124,6 +124,8 @@ void RasterSweep::Slab(double x1, double x2)
         MarkCells(m_origin.x + l, static_cast<int>(l) - 1);
         MarkCells(m_origin.x + l, static_cast<int>(l));
     }
+    // The slab's end is also the right edge of the column before a grid line it ends on.
+    MarkCells(x2, static_cast<int>(std::floor(u2 - 0.001)));
     MarkCells(x2, static_cast<int>(std::floor(u2 + 0.001)));
 }
 

@@ -84,6 +84,41 @@ TEST(Sweep, RasterCoversTheOutlineAndLeavesHolesOut)
     }
 }
 
+TEST(Sweep, RasterMarksEveryCellTheOutlineReaches)
+{
+    // Vertices on grid lines: a slanted edge that ends where a column ends still widens
+    // that column (the raster must hold the whole piece, or rastered pieces overlap).
+    const NPos quad[] = {{0, 0}, {0, 1}, {2, 3}, {2, 0}};
+    const NPos kite[] = {{0, 2}, {3, 4.5}, {5, 2}, {3, 0}};
+    const NPos slant[] = {{1, 0}, {0, 3}, {4, 6}, {6, 6}, {6, 1}};
+    std::mt19937 gen(11);
+    std::vector<NShape> shapes = {NShape(NPolygon(quad, 4)), NShape(NPolygon(kite, 4)),
+                                  NShape(NPolygon(slant, 5))};
+    for (int i = 0; i < 6; ++i) {
+        // Blobs snapped to whole coordinates.
+        NShape b = Blob(gen, NPos(9, 9), 8, 5 + i);
+        std::vector<NPos> pts;
+        for (int k = 0; k < b.Outer().Count(); ++k)
+            pts.emplace_back(std::round(b.Outer()[k].x), std::round(b.Outer()[k].y));
+        shapes.emplace_back(NPolygon(pts.data(), static_cast<int>(pts.size())));
+    }
+    Geos geos;
+    for (size_t n = 0; n < shapes.size(); ++n) {
+        NShape s = shapes[n];
+        s.Normalise();
+        NSpanGrid g;
+        NPos origin;
+        RasterOutline(s, g, origin, true);
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < g.Width() + 1; ++c) {
+                const NShape cell = Rect(origin.x + r, origin.y + c, origin.x + r + 1, origin.y + c + 1);
+                if (geos.InteriorsMeet(cell, s)) {
+                    EXPECT_TRUE(g.Row(r).IsSet(c)) << "shape " << n << " cell " << r << "," << c;
+                }
+            }
+    }
+}
+
 TEST(Sweep, RasterOfSeveralOutlinesIntoOneRegion)
 {
     const NShape pieces[] = {Rect(1, 1, 3, 2), Rect(5, 0, 6, 4)};

@@ -1,0 +1,412 @@
+#include "laymoralgo/run/LaymorMain.h"
+
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/core/OutlineSimplify.h"
+#include "laymoralgo/run/NLaymorRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct EngineState {
+    NWorld* world = nullptr;
+    NLaymorRun* runner = nullptr;
+    NUpdateCB update = nullptr;
+    NProgressCB progress = nullptr;
+    NTraceCB trace = nullptr;
+    int maxTime = 0;
+    double stopEfficiency = 0.0;
+    int seedOffset = 0;
+    // Components that were taken out of the run to keep it within the instance limit;
+    // freed with the world.
+    std::vector<NComp*> unlinked;
+    // The update callback's arrays: sized once for a full world, so that reporting a
+    // marker allocates nothing.
+    std::vector<int> ids, flips, folds;
+    std::vector<NPoint> centres;
+    std::vector<double> angles;
+};
+
+EngineState& State()
+{
+    static EngineState s;
+    return s;
+}
+
+NWorld* World()
+{
+    EngineState& s = State();
+    if (!s.world)
+        s.world = new NWorld;
+    return s.world;
+}
+
+void FreeUnlinked()
+{
+    for (NComp* c : State().unlinked)
+        delete c;
+    State().unlinked.clear();
+}
+
+void FreeWorld(NWorld& w)
+{
+    w.FreeAll(true);
+    FreeUnlinked();
+}
+
+void GetInstPlacement(const NInst& inst, NPoint& centre, double& angle, int& flip)
+{
+    NTransform t = inst.GetTransform();
+    flip = 0;
+    if (t.IsMirrored()) {
+        t.Scale(1, -1);
+        flip = 1;
+    }
+    const NBox& b = inst.GetPlacedBox();
+    centre = {b.minx + b.Width() / 2, b.miny + b.Height() / 2};
+    angle = RotationAngle(t);
+}
+
+void FillArrays(const NInst* const* insts, int n, int* compIds, NPoint* centres, double* angles, int* flips,
+                int* folds)
+{
+    for (int i = 0; i < n; ++i) {
+        const NInst& inst = *insts[i];
+        compIds[i] = inst.GetComponent() ? inst.GetComponent()->itsID : -1;
+        folds[i] = inst.GetFold();
+        GetInstPlacement(inst, centres[i], angles[i], flips[i]);
+    }
+}
+
+bool RunnerUpdateCB(bool marker)
+{
+    EngineState& s = State();
+    if (!s.update)
+        return true;
+    int r;
+    if (marker && s.world) {
+        NWorld& w = *s.world;
+        const int n = std::min(w.GetNofInsts(), static_cast<int>(s.ids.size()));
+        double len = w.GetLength(-1);
+        const double nominal = std::trunc(w.GetNominalLength());
+        if (len < nominal)
+            len = nominal;
+        for (int i = 0; i < n; ++i) {
+            const NInst* inst = w.GetInst(i);
+            FillArrays(&inst, 1, &s.ids[i], &s.centres[i], &s.angles[i], &s.flips[i], &s.folds[i]);
+        }
+        r = s.update(s.ids.data(), s.centres.data(), s.angles.data(), s.flips.data(), s.folds.data(), n, len);
+    } else {
+        r = s.update(nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1.0);
+    }
+    return r > 0;
+}
+
+void UpdateRunner()
+{
+    EngineState& s = State();
+    if (!s.world)
+        return;
+    if (!s.runner) {
+        s.runner = new NLaymorRun(s.world);
+        s.runner->updateCB = RunnerUpdateCB;
+        s.runner->progressCB = s.progress;
+        s.runner->Tracer().SetCallback(s.trace);
+    } else {
+        s.runner->PrepareNest();
+    }
+    s.runner->mayLearn = true;
+    s.world->UpdateBundles();
+    const size_t cap = NWorld::kMaxInsts;
+    s.ids.resize(cap);
+    s.flips.resize(cap);
+    s.folds.resize(cap);
+    s.centres.resize(cap);
+    s.angles.resize(cap);
+}
+
+void DeleteRunner()
+{
+    delete State().runner;
+    State().runner = nullptr;
+}
+
+// Instances of stored marker m (m >= 1) in the world's order.
+std::vector<const NInst*> StoredInsts(int m)
+{
+    const NInstList& list = State().runner->BestMarkers().Snapshot(m);
+    std::vector<const NInst*> out;
+    for (int i = list.Count() - 1; i >= 0; --i)
+        out.push_back(list.Get(i));
+    return out;
+}
+
+bool HasStored(int marker)
+{
+    const EngineState& s = State();
+    return s.world && s.runner && marker >= 0 && (marker == 0 || marker < s.runner->BestMarkers().Count());
+}
+
+void CapInstances(NWorld& w)
+{
+    long long total = 0;
+    for (int i = 0; i < w.GetNofComps(); ++i)
+        total += w.GetRemainingInsts(*w.GetComp(i));
+    if (total <= NWorld::kMaxInsts)
+        return;
+    std::vector<NComp*> order;
+    for (int i = 0; i < w.GetNofComps(); ++i)
+        order.push_back(w.GetComp(i));
+    std::stable_sort(order.begin(), order.end(),
+                     [](const NComp* a, const NComp* b) { return a->GetArea() < b->GetArea(); });
+    for (NComp* c : order) {
+        const int a = w.GetRemainingInsts(*c);
+        if (total - a > NWorld::kMaxInsts) {
+            if (w.UnlinkComp(c))
+                State().unlinked.push_back(c);
+            total -= a;
+            continue;
+        }
+        c->quantity = w.GetLayers() * static_cast<int>(NWorld::kMaxInsts - (total - a));
+        if (c->quantity == 0 && w.UnlinkComp(c))
+            State().unlinked.push_back(c);
+        break;
+    }
+}
+
+}  // namespace
+
+NWorld* LaymorWorld() { return State().world; }
+NLaymorRun* LaymorRunner() { return State().runner; }
+
+void NReinit() { World()->DeleteInstsFrom(0); }
+
+void NInit(double length, double width, int layers, int mode)
+{
+    EngineState& s = State();
+    DeleteRunner();
+    if (length > 0.001 || width > 0.001) {
+        NWorld* w = World();
+        FreeWorld(*w);
+        w->SetBounds(NBox(0, 0, length, width));
+        w->SetLayers(layers);
+        w->mode = mode;
+    } else if (s.world) {
+        FreeWorld(*s.world);
+        delete s.world;
+        s.world = nullptr;
+    }
+}
+
+int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, int quantity, int familyKey,
+             int piecesPerBundle, int rotations, int flipAllowance, int foldMask, int styleIndex,
+             int sizeIndex, int pieceNumber)
+{
+    NWorld* w = World();
+    if (!contours || !pointCounts || contourCount < 1 || pointCounts[0] < 3)
+        return -1;
+    auto ring = [&](int i) {
+        std::vector<NPos> pts;
+        for (int k = 0; k < pointCounts[i]; ++k)
+            pts.emplace_back(contours[i][k].x, contours[i][k].y);
+        return NPolygon(pts.data(), static_cast<int>(pts.size()));
+    };
+    NShape outline(ring(0));
+    for (int i = 1; i < contourCount; ++i)
+        if (pointCounts[i] >= 3)
+            outline.AddHole(ring(i));
+    outline.Normalise();
+    SimplifyOutline(outline, kOutlineThinning);
+    auto* c = new NComp(outline);
+    c->owned = 1;
+    c->itsID = compId;
+    c->quantity = quantity;
+    c->familyKey = familyKey;
+    c->piecesPerBundle = std::max(piecesPerBundle, 1);
+    c->rotations = rotations;
+    c->flipAllowance = flipAllowance;
+    c->foldMask = foldMask;
+    c->styleIndex = styleIndex;
+    c->sizeIndex = sizeIndex;
+    c->pieceNumber = pieceNumber;
+    const int index = w->AddComp(c);
+    if (index < 0)
+        delete c;
+    return index;
+}
+
+int NAddInst(int compId, NPoint* centre, double angle, int flip, int foldMask)
+{
+    NWorld* w = World();
+    NComp* comp = w->GetCompById(compId);
+    if (!comp || !centre)
+        return -1;
+    auto* inst = new NInst(comp);
+    const NBox& r = comp->GetRect();
+    const NPos c0(r.minx + r.Width() / 2, r.miny + r.Height() / 2);
+    NTransform t;
+    t.RotateAbout(angle, NPos(0, 0));
+    if (flip)
+        t.Scale(1, -1);
+    const NPos image = t.Apply(c0);
+    t.Translate(centre->x - image.x, centre->y - image.y);
+    inst->ApplyTransform(t);
+    inst->SetFold(foldMask);
+    inst->owned = 1;
+    const int index = w->AddInst(inst, true);
+    if (index < 0)
+        delete inst;
+    return index;
+}
+
+void NSetUpdateCB(NUpdateCB cb) { State().update = cb; }
+void NSetProgressCB(NProgressCB cb) { State().progress = cb; }
+void NSetTraceCB(NTraceCB cb) { State().trace = cb; }
+
+void NSetBySets(int bits)
+{
+    if (NWorld* w = State().world) {
+        w->SetBySets((bits & 1) != 0);
+        w->SetBySetsOrient((bits & 2) != 0);
+    }
+}
+
+void NSetSeed(int offset) { State().seedOffset = offset; }
+
+void NSetTime(int maxTime, double stopEfficiency)
+{
+    State().maxTime = maxTime;
+    State().stopEfficiency = stopEfficiency;
+}
+
+int NDoNest()
+{
+    EngineState& s = State();
+    if (!s.world)
+        return 0;
+    int t = s.maxTime;
+    int strategy = 0;
+    switch (t) {
+    case kNestByMatching: strategy = 1; break;
+    case kNestByRectangles: strategy = 2; break;
+    case kNestByIrregular: strategy = 3; break;
+    case kNestByRectIrregular: strategy = 4; break;
+    default: break;
+    }
+    if (strategy > 0) {
+        // The strategies build the marker their own way, in one second.
+        s.world->SetStrategy(strategy);
+        UpdateRunner();
+        s.runner->RunByMatching(strategy, s.stopEfficiency, 1);
+        return 1;
+    }
+    EngineSeed(static_cast<uint32_t>(t) + static_cast<uint32_t>(s.seedOffset));
+    UpdateRunner();
+    while (t >= 60000) {
+        t -= 60000;
+        s.runner->mayLearn = false;
+    }
+    s.runner->RunByTime(s.stopEfficiency, t);
+    return 1;
+}
+
+int NGetStats(int marker, double* length, double* efficiency)
+{
+    EngineState& s = State();
+    if (!HasStored(marker) || !length || !efficiency)
+        return 0;
+    NWorld& w = *s.world;
+    if (marker == 0) {
+        *length = w.GetLength(-1);
+        *efficiency = w.GetEfficiency();
+        return 1;
+    }
+    double L = 0, A = 0;
+    for (const NInst* inst : StoredInsts(marker)) {
+        L = std::max(L, inst->GetPlacedBox().maxx);
+        A += inst->GetComponent()->GetArea() * (w.GetLayers() / inst->GetFoldDivisor());
+    }
+    const NInst* b = w.GetBoundsInst();
+    const double H = b ? b->GetPlacedBox().Height() : 0.0;
+    *length = L;
+    *efficiency = L > 0 && H > 0 ? A / L / H / w.GetLayers() : 0.0;
+    return 1;
+}
+
+int NGetNest(int marker, double* length, int* compIds, NPoint* centres, double* angles, int* flips,
+             int* folds, int* count)
+{
+    EngineState& s = State();
+    if (!HasStored(marker) || !length || !count)
+        return 0;
+    std::vector<const NInst*> insts;
+    if (marker == 0)
+        for (int i = 0; i < s.world->GetNofInsts(); ++i)
+            insts.push_back(s.world->GetInst(i));
+    else
+        insts = StoredInsts(marker);
+    *count = static_cast<int>(insts.size());
+    FillArrays(insts.data(), *count, compIds, centres, angles, flips, folds);
+    double efficiency = 0;
+    NGetStats(marker, length, &efficiency);
+    return 1;
+}
+
+int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
+              NPoint* centres, double* angles, int* flips, int* folds, int* count)
+{
+    EngineState& s = State();
+    if (!s.world || !s.world->GetBoundsInst())
+        return 0;
+    NWorld& w = *s.world;
+    CapInstances(w);
+    const NBox bounds = w.GetBoundsInst()->GetPlacedBox();
+    const double W = bounds.Width(), H = bounds.Height();
+    w.SetNominalLength(W);
+    if (w.GetNofComps() == 0)
+        return 0;
+    double total = 0.1;
+    for (int i = 0; i < w.GetNofComps(); ++i) {
+        const NComp* c = w.GetComp(i);
+        total += c->quantity * std::max(c->GetRect().Width(), c->GetRect().Height());
+    }
+    const bool grow = (extend & 0xff) != 0;
+    if (grow && std::trunc(W) < total)
+        w.SetBounds(NBox(0, 0, total, std::trunc(H)));
+    NSetBySets(bySets);
+    NSetTime(maxTime, stopEfficiency);
+    if (!NDoNest())
+        return 0;
+    const int r = NGetNest(0, length, compIds, centres, angles, flips, folds, count);
+    if (grow && *length >= W)
+        return r;
+    *length = W;
+    w.SetBounds(NBox(0, 0, W, H));
+    return r;
+}
+
+int NFillCol(double x, double y, double width, double height, double maxLength, double ratio, int top,
+             int reserved, int* compIds, NPoint* centres, double* angles, int* flips, int* folds, int* count,
+             int* reserved2)
+{
+    (void)ratio;
+    (void)reserved;
+    (void)reserved2;
+    EngineState& s = State();
+    if (!s.world || !s.world->GetBoundsInst() || !count)
+        return 0;
+    NSetBySets(0);
+    UpdateRunner();
+    *count = 0;
+    std::vector<NInst*> col;
+    if (!s.runner->FillColumn(NBox(x, y, x + width, y + height), top > 0, maxLength, col))
+        return 0;
+    *count = static_cast<int>(col.size());
+    FillArrays(col.data(), *count, compIds, centres, angles, flips, folds);
+    for (NInst* inst : col)
+        delete inst;
+    return 1;
+}

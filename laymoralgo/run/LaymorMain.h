@@ -1,0 +1,56 @@
+#pragma once
+// The engine's flat entry for the marker program: one process-wide world and runner,
+// made on demand, and plain arrays in and out. Results: 1 done, 0 not available; no
+// call throws.
+
+#include "laymoralgo/core/NTrace.h"
+
+struct NPoint {
+    double x;
+    double y;
+};
+
+// A marker to show (count -1 and null arrays: none, only asking whether to go on);
+// greater than 0 goes on.
+using NUpdateCB = int (*)(int* compIds, NPoint* centres, double* angles, int* flips, int* folds, int count,
+                          double length);
+// Share of the time limit used, 1 to 99.
+using NProgressCB = int (*)(int percent);
+
+// Time values that ask for one of the four strategies instead of a run by time.
+inline constexpr int kNestByMatching = 740520;
+inline constexpr int kNestByRectangles = 740580;
+inline constexpr int kNestByIrregular = 740640;
+inline constexpr int kNestByRectIrregular = 740700;
+
+void NReinit();
+void NInit(double length, double width, int layers, int mode);
+int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, int quantity, int familyKey,
+             int piecesPerBundle, int rotations, int flipAllowance, int foldMask, int styleIndex,
+             int sizeIndex, int pieceNumber);
+// -1 when no component has compId.
+int NAddInst(int compId, NPoint* centre, double angle, int flip, int foldMask);
+void NSetUpdateCB(NUpdateCB cb);
+void NSetProgressCB(NProgressCB cb);
+void NSetTraceCB(NTraceCB cb);
+void NSetBySets(int bits);
+void NSetTime(int maxTime, double stopEfficiency);
+int NDoNest();
+int NGetStats(int marker, double* length, double* efficiency);
+int NGetNest(int marker, double* length, int* compIds, NPoint* centres, double* angles, int* flips,
+             int* folds, int* count);
+int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
+              NPoint* centres, double* angles, int* flips, int* folds, int* count);
+int NFillCol(double x, double y, double width, double height, double maxLength, double ratio, int top,
+             int reserved, int* compIds, NPoint* centres, double* angles, int* flips, int* folds, int* count,
+             int* reserved2);
+
+// Tools only (the marker program never calls it): a run's generator is seeded with its
+// time value plus this offset, 0 unless set.
+void NSetSeed(int offset);
+
+class NWorld;
+class NLaymorRun;
+// The process-wide objects, for tests and tools (null until made).
+NWorld* LaymorWorld();
+NLaymorRun* LaymorRunner();

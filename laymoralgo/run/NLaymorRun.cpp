@@ -1,0 +1,464 @@
+#include "laymoralgo/run/NLaymorRun.h"
+
+#include "laymoralgo/core/ComponentProfiles.h"
+#include "laymoralgo/core/ContactSlide.h"
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NScores.h"
+#include "laymoralgo/run/NPacker.h"
+#include "laymoralgo/strategy/NIrregular.h"
+#include "laymoralgo/strategy/NMatchSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kNone = -1e9;
+
+}  // namespace
+
+NLaymorRun::NLaymorRun(NWorld* w) : world(w), compRun(*w, 4000, 1)
+{
+    DebugLine("*DO NLaymorRun::NLaymorRun - NWorld \n");
+    const double width = WorldRect().Height();
+    cellsPerUnit = width > 0.001 ? cells / width : 1.0;
+    PrepareGapAreas(*world);
+    PrepareProfiles(*world, cellsPerUnit);
+    PrepareNest();
+}
+
+NBox NLaymorRun::WorldRect() const
+{
+    const NInst* b = world->GetBoundsInst();
+    return b ? b->GetPlacedBox() : NBox(0, 0, 0, 0);
+}
+
+void NLaymorRun::PrepareNest()
+{
+    for (int i = 0; i < world->GetNofComps(); ++i)
+        world->GetComp(i)->InitPriority();
+    world->MakeGroups();
+    compRun.SetRegion(-1.0, -1.0);
+}
+
+void NLaymorRun::TagInsts(int n, int tag)
+{
+    for (int i = std::max(n, 0); i < world->GetNofInsts(); ++i)
+        world->GetInst(i)->SetRound(tag);
+}
+
+void NLaymorRun::AddInstsToFront(int n, NFront& front) const
+{
+    for (int i = std::max(n, 0); i < world->GetNofInsts(); ++i) {
+        const NBox& b = world->GetInst(i)->GetPlacedBox();
+        front.AddRect(b, b.Width() * b.Height());
+    }
+}
+
+double NLaymorRun::GetFillTo(const NFront& front) const
+{
+    double x = 1e9;
+    for (int i = 0; i < world->GetNofInsts(); ++i) {
+        const NBox& b = world->GetInst(i)->GetPlacedBox();
+        bool top = false, bottom = false, right = false;
+        front.TouchFlags(b, top, bottom, right);
+        if (top || bottom || right)
+            x = std::min(x, b.minx);
+    }
+    return x;
+}
+
+void NLaymorRun::ClearRegion() { compRun.region.ClearRows(); }
+
+void NLaymorRun::BlockBeyond(double x)
+{
+    // A run on a shortened marker: the rows past its end are taken, so nothing is laid
+    // there.
+    const double s = world->GetRasterScale();
+    const int first = std::max(0, static_cast<int>(std::floor(s * (x - WorldRect().minx))));
+    for (int r = first; r < compRun.region.RowCount(); ++r)
+        compRun.region.Row(r).AddSpan(0, compRun.region.Width());
+}
+
+void NLaymorRun::UpdateRegion(int n)
+{
+    DebugLine("*DO NLaymorRun::UpdateRegion n:%d \n", n);
+    if (n == 0)
+        ClearRegion();
+    for (int i = std::max(n, 0); i < world->GetNofInsts(); ++i)
+        compRun.AddToRegion(*world->GetInst(i));
+}
+
+bool NLaymorRun::UpdateCB(bool marker)
+{
+    DebugLine("*DO NLaymorRun::UpdateCB - marker \n");
+    return updateCB ? updateCB(marker) : true;
+}
+
+void NLaymorRun::ReportProgress()
+{
+    const double q = static_cast<double>(EngineTime() - startTime) / maxTime * 100.0;
+    int percent = std::isfinite(q) ? static_cast<int>(q) : 1;
+    percent = std::min(std::max(percent, 1), 99);
+    if (progressCB)
+        progressCB(percent);
+}
+
+int NLaymorRun::FillHoles(double fillTo)
+{
+    DebugLine("*DO NLaymorRun::FillHoles - fillTo:%f \n", fillTo);
+    const double hole = MaxGapArea(*world);
+    fillTo = std::min(fillTo, WorldRect().maxx);
+    if (fillTo <= filledTo)
+        return 1;
+    world->UpdateBundles();
+    std::vector<int> families{-1};
+    if (world->GetBySets())
+        families = world->GetOpenFamilies();
+    if (families.size() == 1) {
+        const int first = world->GetNofInsts();
+        compRun.RunWorld(filledTo, fillTo, hole, families[0], 1);
+        filledTo = fillTo;
+        TagInsts(first, -steps);
+    }
+    return 1;
+}
+
+int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
+{
+    const NFront::Step& st = front.GetStep(s);
+    // The components still wanted, larger first with a random weight each, so that
+    // rounds differ.
+    std::vector<std::pair<double, NComp*>> order;
+    for (int i = 0; i < world->GetNofComps(); ++i) {
+        NComp* c = world->GetComp(i);
+        if (world->GetInstsWanted(*c) <= 0 || !world->IsCompAllowedBySets(*c))
+            continue;
+        const double weight = c->GetArea() * (0.7 + 0.6 * RandomFraction());
+        order.emplace_back(weight, c);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    int added = 0;
+    for (const auto& [weight, c] : order) {
+        (void)weight;
+        // Bit 2: the band reaches on by the piece's own length, so that the piece can
+        // start anywhere in it.
+        added += compRun.RunComp(*c, st.x, std::min(st.x + band, WorldRect().maxx), 2);
+    }
+    return added;
+}
+
+int NLaymorRun::AddCol(NFront& front)
+{
+    DebugLine("*DO NLaymorRun::AddCol\n");
+    world->UpdateBundles();
+    const double avgLength = GetMeanLength();
+    int added = 0;
+    for (;;) {
+        const int s = front.NextStepUp(-1);
+        if (s < 0)
+            break;
+        // The band at the step is kept whenever something fits there: the band is not
+        // weighed against closing the step, which on small pieces closed steps that a
+        // later band would have filled. A step where nothing fits is closed.
+        const double band = avgLength * (0.5 + RandomFraction());
+        if (PlaceBand(front, s, band) > 0) {
+            Dump("AddCol: After colInsts.Add");
+            added = 1;
+            break;
+        }
+        if (front.GetStepCount() <= 1)
+            break;
+        front.ClosePocket(s);
+        FillHoles(GetFillTo(front));
+        Dump(" After FillHoles");
+        UpdateCB(false);
+    }
+    DebugLine("           AddCol. nofInsts=%d\n", world->GetNofInsts());
+    return added;
+}
+
+double NLaymorRun::Run(int rounds, bool isFresh, bool isUpdate, double length, double fraction)
+{
+    return RunBuild(nullptr, rounds, isFresh, isUpdate, length, fraction);
+}
+
+double NLaymorRun::Run(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction)
+{
+    int unused = 0;
+    return RunBuild(stopFlag ? stopFlag : &unused, rounds, isFresh, isUpdate, length, fraction);
+}
+
+void NLaymorRun::Dump(const char* label)
+{
+    if (m_stopFlag)
+        tracer.DumpWorld(label, *world);
+}
+
+double NLaymorRun::RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length,
+                            double fraction)
+{
+    DebugLine("*DO NLaymorRun::Run - rounds:%d \n", rounds);
+    ++nofRuns;
+    // The second build (the strategies' runs) is told by its stop flag: its rounds tag
+    // from 2 on, and it dumps the world as it goes.
+    m_stopFlag = stopFlag;
+    if (stopFlag) {
+        *stopFlag = 0;
+        ++itter;
+        steps = 0;
+    }
+    if (world->GetTotalQuantity() / world->GetLayers() >= NWorld::kMaxInsts) {
+        m_stopFlag = nullptr;
+        return kNone;
+    }
+    if (fraction <= 0)
+        fraction = 1.1;
+    NBox rect = WorldRect();
+    const bool shortened = length > 0 && length < rect.Width();
+    if (length > 0)
+        rect.maxx = rect.minx + length;
+    filledTo = 0;
+    std::vector<double> saved1, saved2;
+    if (isFresh) {
+        world->SaveScores(saved1, saved2);
+        for (int i = 0; i < world->GetNofComps(); ++i)
+            world->GetComp(i)->InitPriority();
+    }
+    UpdateRegion(0);
+    if (shortened)
+        BlockBeyond(rect.maxx);
+    NFront front(rect);
+    AddInstsToFront(0, front);
+    steps = 1;
+    bool done = false;
+    for (int i = 0; rounds == 0 || i < rounds; ++i) {
+        if (stopFlag)
+            ++steps;
+        if (!UpdateCB(false))
+            break;
+        if (world->IsAllPlaced()) {
+            done = true;
+            break;
+        }
+        UpdatePieceAverages(*world);
+        FillHoles(0.0);
+        if (fraction < 1 && world->GetPlacedPieces() > fraction * world->GetTotalQuantity())
+            break;
+        const int first = world->GetNofInsts();
+        AddCol(front);
+        Dump("Run: After AddCol");
+        TagInsts(first, steps);
+        Dump("Run: After UpdateRegion");
+        world->UpdateBundles();
+        if (world->GetBySets() && !world->HasOpenBundle()) {
+            front.ResetFront();
+            AddInstsToFront(0, front);
+        } else {
+            AddInstsToFront(first, front);
+        }
+        Dump("Run: After UpdateFront");
+        if (world->GetNofInsts() == first) {
+            FillHoles(1e9);
+            done = true;
+            break;
+        }
+        FillHoles(GetFillTo(front));
+        Dump("Run: After FillHoles");
+        if (!stopFlag)
+            ++steps;
+        ReportProgress();
+    }
+    double score = WorldScore(*world, front, true);
+    if (!world->IsAllPlaced())
+        score -= rect.Width() * rect.Height();
+    if (world->GetNofInsts() == 0)
+        score = kNone;
+    if (stopFlag) {
+        tracer.RunSummary(itter, steps, world->GetNofInsts(), score, world->GetEfficiency());
+        Dump("Run");
+    } else {
+        tracer.RunSummary(world->GetNofInsts(), score, world->GetEfficiency());
+    }
+    if (isFresh)
+        world->RestoreScores(saved1, saved2);
+    if (mayLearn && isUpdate && done && world->IsAllPlaced()) {
+        DivideMarkerWaist();
+        world->UpdateGroupScores();
+        world->UpdatePriorities();
+    }
+    m_stopFlag = nullptr;
+    return score;
+}
+
+double NLaymorRun::RunAndImprove(double length, bool isFresh, bool isUpdate)
+{
+    double r = Run(0, isFresh, isUpdate, length, -1.0);
+    if (world->IsAllPlaced()) {
+        if (world->IsEndAtStay())
+            r = 0.0;
+        else if (r != 0.0)
+            r = ImproveEnd(r);
+    }
+    return r;
+}
+
+double NLaymorRun::ImproveEnd(double score)
+{
+    DebugLine("*DO NLaymorRun::ImproveEnd  score:%f /n", score);
+    if (!world->IsBeyondStays())
+        return 0.0;
+    double cur = world->GetLength(-1);
+    double best = cur;
+    for (;;) {
+        const double newLength = cur * 0.9975;
+        if (newLength < 0.001)
+            return score;
+        NInstList beyond;
+        world->TakeInstsBeyond(beyond, newLength);
+        const int n = world->GetNofInsts();
+        const double saved = score;
+        score = Run(0, false, false, newLength, -1.0);
+        DebugLine("       Run(again). O=%d N=%d E=%f\n", n, world->GetNofInsts(), world->GetEfficiency());
+        if (!world->IsAllPlaced()) {
+            world->DeleteLooseInstsFrom(n);
+            world->PutInsts(beyond);
+            UpdateRegion(0);
+            return saved;
+        }
+        cur = world->GetLength(-1);
+        if (!(cur < best))
+            return saved;
+        best = cur;
+    }
+}
+
+bool NLaymorRun::FillColumn(const NBox& region, bool top, double maxLength, std::vector<NInst*>& out)
+{
+    out.clear();
+    UpdateRegion(0);
+    UpdatePieceAverages(*world);
+    const int first = world->GetNofInsts();
+    double to = region.maxx;
+    if (maxLength > 0)
+        to = std::min(to, region.minx + maxLength);
+    // Everything outside the region is taken for the search.
+    const double s = world->GetRasterScale();
+    const NBox rect = WorldRect();
+    const int lo = static_cast<int>(std::ceil(s * (region.miny - rect.miny)));
+    const int hi = static_cast<int>(std::floor(s * (region.maxy - rect.miny)));
+    const int xl = static_cast<int>(std::ceil(s * (region.minx - rect.minx) - 0.001));
+    const int xr = static_cast<int>(std::floor(s * (to - rect.minx)));
+    for (int r = 0; r < compRun.region.RowCount(); ++r) {
+        NSpanRow& row = compRun.region.Row(r);
+        if (r >= xr || r < xl) {
+            row.AddSpan(0, compRun.region.Width());
+            continue;
+        }
+        if (lo > 0)
+            row.AddSpan(0, lo);
+        if (hi < compRun.region.Width())
+            row.AddSpan(std::max(hi, 0), compRun.region.Width());
+    }
+    for (int i = 0; i < world->GetNofComps(); ++i) {
+        NComp* c = world->GetComp(i);
+        if (world->GetInstsWanted(*c) > 0)
+            compRun.RunComp(*c, region.minx, to, 0);
+    }
+    // Hand the new instances over, in the order laid; the world is as it was.
+    for (int i = first; i < world->GetNofInsts(); ++i)
+        out.push_back(world->GetInst(i));
+    for (NInst* inst : out)
+        world->UnlinkInst(inst);
+    if (top && !out.empty()) {
+        // Stacked from the top edge: the column rises as a block as far as the region's
+        // top and the pieces above it let it.
+        double maxy = region.miny;
+        for (const NInst* inst : out)
+            maxy = std::max(maxy, inst->GetPlacedBox().maxy);
+        const double room = region.maxy - maxy;
+        if (room > 0.001) {
+            const NInstPtrs movers(out.begin(), out.end());
+            const double up =
+                FreeDistance(SlideObstacles(*world), movers, std::acos(-1.0) / 2, room, nullptr, 0.0);
+            for (NInst* inst : out)
+                inst->Translate(0, up);
+        }
+    }
+    UpdateRegion(0);
+    return !out.empty();
+}
+
+void NLaymorRun::Pack(int n)
+{
+    DebugLine("*DO NLaymorRun::Pack  -instance no. n:%d \n", n);
+    NPacker(world, n).Pack(world->GetLength(-1) / 10);
+}
+
+double NLaymorRun::RunOne(int* stopFlag, double length, bool isFresh, bool isUpdate)
+{
+    DebugLine("*DO NLaymorRun::RunOne. isFresh:%d, isUpdate:%d\n", isFresh, isUpdate);
+    double r = Run(stopFlag, 0, isFresh, isUpdate, length, -1.0);
+    if (world->IsAllPlaced() && r != 0.0)
+        r = ImproveEnd(stopFlag, r);
+    return r;
+}
+
+double NLaymorRun::ImproveEnd(int* stopFlag, double score)
+{
+    DebugLine("*DO NLaymorRun::ImproveEnd  score:%f /n", score);
+    if (!world->IsBeyondStays())
+        return 0.0;
+    for (;;) {
+        const double newLength = world->GetLength(-1) * 0.9975;
+        if (newLength == 0.0)
+            return 0.0;
+        NInstList beyond;
+        world->TakeInstsBeyond(beyond, newLength);
+        const int n = world->GetNofInsts();
+        const double saved = score;
+        score = Run(stopFlag, 0, false, false, newLength, -1.0);
+        if (!world->IsAllPlaced()) {
+            world->DeleteLooseInstsFrom(n);
+            world->PutInsts(beyond);
+            UpdateRegion(0);
+            return saved;
+        }
+    }
+}
+
+int NLaymorRun::itter = 0;
+
+namespace {
+
+// Strategies 1 (matching) and 3 (irregular); the rectangle strategies are not in the
+// engine yet.
+NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, nullptr, laymorDIrregularInterface, nullptr};
+
+}  // namespace
+
+void NLaymorRun::SetStrategyEntry(int mode, StrategyFn entry)
+{
+    if (mode >= 1 && mode <= 4)
+        g_strategies[mode - 1] = entry;
+}
+
+double NLaymorRun::RunByMatching(int mode, double stopEfficiency, int limit)
+{
+    DebugLine("*DO NLaymorRun::RunByMatching - maxTime:%d, stopEfficiency:%f \n", limit, stopEfficiency);
+    maxTime = limit;
+    startTime = EngineTime();
+    return RunSimpleByMatching(mode);
+}
+
+double NLaymorRun::RunSimpleByMatching(int mode)
+{
+    double result = 0.0;
+    DebugLine("*DO NLaymorRun::RunSimpleByMatching \n");
+    if (mode >= 1 && mode <= 4 && g_strategies[mode - 1])
+        g_strategies[mode - 1](0, world, this, &result);
+    UpdateCB(true);
+    ReportProgress();
+    return result;
+}

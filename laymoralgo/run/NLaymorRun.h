@@ -1,0 +1,96 @@
+#pragma once
+// The engine's search: fills the world from its left end in column steps, fills holes
+// behind the front with the component run, scores the marker, and repeats whole runs by
+// time keeping the five best markers.
+
+#include "laymoralgo/core/FitSearch.h"
+#include "laymoralgo/core/NCompRun.h"
+#include "laymoralgo/core/NFront.h"
+#include "laymoralgo/core/NTrace.h"
+#include "laymoralgo/core/NWorld.h"
+
+class NLaymorRun {
+public:
+    using UpdateFn = bool (*)(bool marker);
+    using ProgressFn = int (*)(int percent);
+
+    explicit NLaymorRun(NWorld* world);
+    ~NLaymorRun() = default;
+    NLaymorRun(const NLaymorRun&) = delete;
+    NLaymorRun& operator=(const NLaymorRun&) = delete;
+
+    void PrepareNest();
+    double Run(int rounds, bool isFresh, bool isUpdate, double length, double fraction);
+    // The second build, for the strategies: the stop flag is cleared at the start.
+    double Run(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction);
+    double RunOne(int* stopFlag, double length, bool isFresh, bool isUpdate);
+    double ImproveEnd(int* stopFlag, double score);
+    // The four strategies' entries: (0, world, run, result).
+    using StrategyFn = void (*)(int, NWorld*, NLaymorRun*, double*);
+    static void SetStrategyEntry(int mode, StrategyFn entry);
+    double RunByMatching(int mode, double stopEfficiency, int maxTime);
+    double RunSimpleByMatching(int mode);
+    // Runs of the second build since the library was loaded.
+    static int itter;
+
+    double RunAndImprove(double length, bool isFresh, bool isUpdate);
+    double ImproveEnd(double score);
+    int AddCol(NFront& front);
+    int FillHoles(double fillTo);
+    void UpdateRegion(int n);
+    bool UpdateCB(bool marker);
+    void ReportProgress();
+    NTracer& Tracer() { return tracer; }
+    // Fills the region with pieces still to place and hands them over in out (the world
+    // is left as it was); false when nothing fits. With top the column is pushed up
+    // against the region's top edge.
+    bool FillColumn(const NBox& region, bool top, double maxLength, std::vector<NInst*>& out);
+
+    // Pushes the instances from index n on towards the marker's start by a tenth of
+    // the used length at most.
+    void Pack(int n);
+
+    double RunByTime(double stopEfficiency, int maxTime);
+    double RunSimpleByTime(double length, double best, double stopEfficiency, int maxTime, int lateTime,
+                           int maxRounds, int minRounds, int* outRounds);
+    int GetNofStays(int startNofInsts, int cycle);
+    int ChooseStays(int start, int target);
+    void DivideMarkerWaist();
+    // The same over a 10 x 10 grid of cells (offered; no run calls it).
+    void DivideMarkerInstsWaist();
+    void DivideWaist(const NBox& cell);
+
+    NWorld* GetWorld() const { return world; }
+    const NBestList& BestMarkers() const { return bestMarkers; }
+
+    bool mayLearn = true;
+    UpdateFn updateCB = nullptr;
+    ProgressFn progressCB = nullptr;
+    int maxTime = 0;
+    long long startTime = 0;
+    int cells = 128;
+    int nofRuns = -1;
+
+private:
+    NBox WorldRect() const;
+    void TagInsts(int n, int tag);
+    void AddInstsToFront(int n, NFront& front) const;
+    double GetFillTo(const NFront& front) const;
+    void ClearRegion();
+    void BlockBeyond(double x);
+    void DivideWaistInGrid(int columns, int rows);
+    double RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction);
+    void Dump(const char* label);
+    // One column candidate at the front step: pieces still to place laid by the component
+    // run into the band from the step to x + band; its instances are left in the world.
+    int PlaceBand(const NFront& front, int s, double band);
+
+    NWorld* world;
+    NCompRun compRun;
+    double cellsPerUnit = 1.0;
+    double filledTo = 0.0;
+    int steps = 0;
+    NBestList bestMarkers{5};
+    NTracer tracer;
+    int* m_stopFlag = nullptr;
+};
