@@ -56,27 +56,39 @@ int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment
 
 // ---- frame ----
 
+namespace {
+
+// Slope from the left end across the event (rule 0), from before the event to the
+// right end (rule 1), or across the whole event (rule 2).
+double SlopeByRule(const SweepFrame& f, int rule, GeomSegment* segment, const InterfacePoint& left,
+                   const InterfacePoint& right)
+{
+    const double t = f.tolerance;
+    if (rule == 0)
+        return (segment->YAtX(f.eventMaxX + t, t) - left.y) / (f.eventMaxX + t - left.x);
+    if (rule == 1)
+        return (right.y - segment->YAtX(f.eventMinX - t, t)) / (right.x - (f.eventMinX - t));
+    return (segment->YAtX(f.eventMaxX + t, t) - segment->YAtX(f.eventMinX - t, t)) /
+           (f.eventMaxX - f.eventMinX + 2.0 * t);
+}
+
+int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfacePoint& right)
+{
+    return f.InWindow(left.x) ? 0 : f.InWindow(right.x) ? 1 : 2;
+}
+
+}  // namespace
+
 double SweepFrame::SecantSlope(GeomSegment* segment, const InterfacePoint& left, const InterfacePoint& right) const
 {
-    const double t = tolerance;
-    if (InWindow(left.x))
-        return (segment->YAtX(eventMaxX + t, t) - left.y) / (eventMaxX + t - left.x);
-    if (InWindow(right.x))
-        return (right.y - segment->YAtX(eventMinX - t, t)) / (right.x - (eventMinX - t));
-    return (segment->YAtX(eventMaxX + t, t) - segment->YAtX(eventMinX - t, t)) / (eventMaxX - eventMinX + 2.0 * t);
+    return SlopeByRule(*this, RuleByEnds(*this, left, right), segment, left, right);
 }
 
 double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                                      const InterfacePoint& right) const
 {
-    const double t = tolerance;
-    const bool fromLeft = side == 2 || (side == 4 && InWindow(left.x));
-    const bool fromRight = side == 1 || (side == 4 && !InWindow(left.x) && InWindow(right.x));
-    if (fromLeft)
-        return (segment->YAtX(eventMaxX + t, t) - left.y) / (eventMaxX + t - left.x);
-    if (fromRight)
-        return (right.y - segment->YAtX(eventMinX - t, t)) / (right.x - (eventMinX - t));
-    return (segment->YAtX(eventMaxX + t, t) - segment->YAtX(eventMinX - t, t)) / (eventMaxX - eventMinX + 2.0 * t);
+    const int rule = side == 2 ? 0 : side == 1 ? 1 : side == 4 ? RuleByEnds(*this, left, right) : 2;
+    return SlopeByRule(*this, rule, segment, left, right);
 }
 
 // ---- edge order ----
