@@ -14,7 +14,7 @@ Pure_Boolean::Pure_Boolean(double tol, PointDeque* points, GeomSegmentStore* sto
 }
 
 Pure_Boolean::Pure_Boolean(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
-    : SweepLineMethod(tol, points, store), tagRecord(tag)
+    : SweepPieceEngine(tol, points, store), tagRecord(tag)
 {
     regionIndex[{}] = 0;
     regions.push_back({});
@@ -59,7 +59,7 @@ int Pure_Boolean::Toggle(int region, int record)
 void Pure_Boolean::Run()
 {
     LoadInput();
-    SweepLineMethod::Run();
+    SweepPieceEngine::Run();
     TraceLoops();
 }
 

@@ -69,7 +69,7 @@ struct ResultLoop {
     int32_t spare = 0;
 };
 
-class Pure_Boolean : public SweepLineMethod {
+class Pure_Boolean : public SweepPieceEngine {
 public:
     Pure_Boolean(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
     Pure_Boolean(double tolerance, const ShapeTagRecord* tagRecord, PointDeque* pointStore,

@@ -27,12 +27,12 @@
 #include "geomcore/kernel/SegmentStore.h"
 #include "geomcore/sweep/SweepRecords.h"
 
-class SweepLineMethod {
+class SweepPieceEngine {
 public:
-    SweepLineMethod(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
-    virtual ~SweepLineMethod();
-    SweepLineMethod(const SweepLineMethod&) = delete;
-    SweepLineMethod& operator=(const SweepLineMethod&) = delete;
+    SweepPieceEngine(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+    virtual ~SweepPieceEngine();
+    SweepPieceEngine(const SweepPieceEngine&) = delete;
+    SweepPieceEngine& operator=(const SweepPieceEngine&) = delete;
 
     void Run();
 

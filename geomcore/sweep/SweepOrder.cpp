@@ -6,6 +6,21 @@
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
 
+double SweepYAtX(GeomSegment* segment, double x, double tol)
+{
+    const InterfacePoint& a = *segment->start;
+    const InterfacePoint& b = *segment->end;
+    const bool inside = !((x - a.x > tol && x - b.x > tol) || (x - a.x < -tol && x - b.x < -tol));
+    if (inside || segment->kind == GeomKindBezier3)
+        return segment->YAtX(x, tol);
+    if (segment->kind == GeomKindArc)
+        return segment->YAtXOrEnd(x, tol);
+    const double dx = b.x - a.x;
+    if (std::fabs(dx) < tol)
+        throw AlgoDegenerate;
+    return a.y + (b.y - a.y) * (x - a.x) / dx;
+}
+
 // ---- intersection cache ----
 
 void SweepIntersectionCache::Clear()
@@ -65,10 +80,10 @@ double SlopeByRule(const SweepFrame& f, int rule, GeomSegment* segment, const In
 {
     const double t = f.tolerance;
     if (rule == 0)
-        return (segment->YAtX(f.eventMaxX + t, t) - left.y) / (f.eventMaxX + t - left.x);
+        return (SweepYAtX(segment, f.eventMaxX + t, t) - left.y) / (f.eventMaxX + t - left.x);
     if (rule == 1)
-        return (right.y - segment->YAtX(f.eventMinX - t, t)) / (right.x - (f.eventMinX - t));
-    return (segment->YAtX(f.eventMaxX + t, t) - segment->YAtX(f.eventMinX - t, t)) /
+        return (right.y - SweepYAtX(segment, f.eventMinX - t, t)) / (right.x - (f.eventMinX - t));
+    return (SweepYAtX(segment, f.eventMaxX + t, t) - SweepYAtX(segment, f.eventMinX - t, t)) /
            (f.eventMaxX - f.eventMinX + 2.0 * t);
 }
 
@@ -79,7 +94,8 @@ int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfaceP
 
 }  // namespace
 
-double SweepFrame::SecantSlope(GeomSegment* segment, const InterfacePoint& left, const InterfacePoint& right) const
+double SweepFrame::SecantSlope(GeomSegment* segment, const InterfacePoint& left,
+                               const InterfacePoint& right) const
 {
     return SlopeByRule(*this, RuleByEnds(*this, left, right), segment, left, right);
 }
@@ -103,11 +119,15 @@ void SweepEdgeComparator::SetFrame(SweepFrame* frame)
     Invalidate();
 }
 
-double SweepEdgeComparator::YAt(int slot, double x) const { return m_segment[slot]->YAtX(x, m_tolerance); }
+double SweepEdgeComparator::YAt(int slot, double x) const
+{
+    return SweepYAtX(m_segment[slot], x, m_tolerance);
+}
 
 double SweepEdgeComparator::ProbeX() const
 {
-    return m_frame->phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance : m_frame->eventMaxX + 2.0 * m_tolerance;
+    return m_frame->phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance
+                               : m_frame->eventMaxX + 2.0 * m_tolerance;
 }
 
 bool SweepEdgeComparator::Descends(int slot) const
@@ -310,7 +330,8 @@ int SweepEdgeComparator::CompareTouchingRightEnds(int a, int b)
 
 int SweepEdgeComparator::CachedIntersect()
 {
-    return m_frame->cache.Intersect(m_edgeId[0], m_edgeId[1], m_segment[0], m_segment[1], m_tolerance, m_crossings);
+    return m_frame->cache.Intersect(m_edgeId[0], m_edgeId[1], m_segment[0], m_segment[1], m_tolerance,
+                                    m_crossings);
 }
 
 void SweepEdgeComparator::EdgesInGroup(int a, int b, bool* inA, bool* inB) const
@@ -559,8 +580,8 @@ bool HasEndAbove(const SweepEdgePair& p, int i, double x0, double y1, double t)
 
 }  // namespace
 
-bool OneTouch(const IntersectionRecord* records, const SweepEdgePair& a, int ia, const SweepEdgePair& b, int ib,
-              double tol)
+bool OneTouch(const IntersectionRecord* records, const SweepEdgePair& a, int ia, const SweepEdgePair& b,
+              int ib, double tol)
 {
     if (a.vertical[ia] && b.vertical[ib])
         return false;
@@ -574,8 +595,8 @@ bool OneTouch(const IntersectionRecord* records, const SweepEdgePair& a, int ia,
     return !a.vertical[ia];
 }
 
-SweepOverlap ClassifyOverlap(IntersectionRecord* r, const SweepEdgePair& a, int ia, const SweepEdgePair& b, int ib,
-                             const InterfacePoint& cv, double t)
+SweepOverlap ClassifyOverlap(IntersectionRecord* r, const SweepEdgePair& a, int ia, const SweepEdgePair& b,
+                             int ib, const InterfacePoint& cv, double t)
 {
     SweepOverlap out;
     if (r[1].point.x + t < r[0].point.x ||

@@ -23,6 +23,10 @@ enum SweepRelation : int16_t {
     SweepSecondOfTwo = 122        // second of two separate crossing points
 };
 
+// The y of an edge at x. Near the edge's ends the sweep looks a few tolerances
+// past them: a line is extended along itself there and an arc keeps its end's y.
+double SweepYAtX(GeomSegment* segment, double x, double tol);
+
 // The crossings of the last ten distinct edge pairs, so that the many comparisons
 // of one insertion or removal do not intersect the same two edges again.
 class SweepIntersectionCache {
@@ -61,9 +65,9 @@ struct SweepFrame {
     double eventMaxX = 0.0;  // largest x of the event
     double groupMinY = 0.0;
     double groupMaxY = 0.0;
-    int phase = 0;                          // 0 while ending edges go out, 1 while starting edges go in
-    SweepEdgePair* pairs = nullptr;         // the group's records, ended by vertex -1
-    SweepEdgePair* currentPair = nullptr;   // the record being built or examined
+    int phase = 0;                         // 0 while ending edges go out, 1 while starting edges go in
+    SweepEdgePair* pairs = nullptr;        // the group's records, ended by vertex -1
+    SweepEdgePair* currentPair = nullptr;  // the record being built or examined
     SweepIntersectionCache cache;
 
     // Strictly inside the slab window around the event.
@@ -162,15 +166,15 @@ private:
 struct SweepOverlap {
     int16_t code = 0;
     int count = 2;
-    int mark = -1;             // the record at cv, -1 = none
+    int mark = -1;               // the record at cv, -1 = none
     bool movedToVertex = false;  // code 32: the first record now lies at cv
 };
 // Whether two records that lie one above the other within the tolerance are one
 // touching point of two edges (a, b: the pair records and indices holding their data).
-bool OneTouch(const IntersectionRecord* records, const SweepEdgePair& a, int ia, const SweepEdgePair& b, int ib,
-              double tol);
-SweepOverlap ClassifyOverlap(IntersectionRecord* records, const SweepEdgePair& a, int ia, const SweepEdgePair& b,
-                             int ib, const InterfacePoint& cv, double tol);
+bool OneTouch(const IntersectionRecord* records, const SweepEdgePair& a, int ia, const SweepEdgePair& b,
+              int ib, double tol);
+SweepOverlap ClassifyOverlap(IntersectionRecord* records, const SweepEdgePair& a, int ia,
+                             const SweepEdgePair& b, int ib, const InterfacePoint& cv, double tol);
 
 // Pairs of edges found to run together; their ending slots are joined before the
 // group is reported.

@@ -223,10 +223,10 @@ TEST(SweepRelation, CollinearStretchAgainstTheVertex)
         int code, mark;
         bool moved;
     } cases[] = {
-        {{2, 0}, 12, 0, false},   // the stretch starts at the vertex
-        {{4, 0}, 22, 1, false},   // it ends there
-        {{3, 0}, 32, -1, true},   // the vertex lies inside it
-        {{9, 0}, 0, -1, false},   // elsewhere
+        {{2, 0}, 12, 0, false},  // the stretch starts at the vertex
+        {{4, 0}, 22, 1, false},  // it ends there
+        {{3, 0}, 32, -1, true},  // the vertex lies inside it
+        {{9, 0}, 0, -1, false},  // elsewhere
     };
     for (const Case& k : cases) {
         IntersectionRecord r[IntersectionCapacity];
@@ -292,12 +292,10 @@ TEST(SweepCoincidentPairs, MergeSlotsTable)
         int a, b;
         std::vector<int> slots, merged;
     } cases[] = {
-        {11, 12, {0, 1, 2, 3}, {0, 1, 1, 2}},
-        {12, 11, {0, 1, 2, 3}, {0, 1, 1, 2}},
+        {11, 12, {0, 1, 2, 3}, {0, 1, 1, 2}}, {12, 11, {0, 1, 2, 3}, {0, 1, 1, 2}},
         {10, 12, {0, 1, 2, 3}, {0, 0, 0, 1}},  // one slot for the whole stretch
         {10, 11, {0, 1, 1, 2}, {0, 0, 0, 1}},  // the later slot's run goes with it
-        {12, 13, {0, 1, 2, 3}, {0, 1, 2, 2}},
-        {11, 12, {0, 1, 1, 2}, {0, 1, 1, 2}},  // already one slot
+        {12, 13, {0, 1, 2, 3}, {0, 1, 2, 2}}, {11, 12, {0, 1, 1, 2}, {0, 1, 1, 2}},  // already one slot
         {11, 99, {0, 1, 2, 3}, {0, 1, 2, 3}},  // one edge does not end here
     };
     for (const Case& k : cases) {
@@ -362,8 +360,8 @@ TEST(SweepVisitedConfigurations, MatchesTheSameEdgesNearTheSamePlace)
         bool visited;
     } cases[] = {
         {{{4, 7}, {7, 9}}, true},
-        {{{9, 7}, {4, 7}}, true},          // order does not matter
-        {{{4, 7}}, false},                 // the entry names 9 as well
+        {{{9, 7}, {4, 7}}, true},            // order does not matter
+        {{{4, 7}}, false},                   // the entry names 9 as well
         {{{4, 7}, {7, 9}, {9, 11}}, false},  // the group holds more
     };
     for (const Case& k : cases) {
