@@ -1107,7 +1107,9 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
         if (shared && PointsEqual(r[i].point, *shared, t) && r[i].contact != SweepStretchToVertex)
             continue;
         if (atVertex && i == mark) {
-            if (!GroupHoldsPair(a, b))  // the group is already this pair's crossing
+            // Only an edge passing by the group is cut there; an edge of the
+            // group meets the other one at the vertex already.
+            if (!GroupHolds(b))
                 MarkCrossingAtVertex(r[i], a, b, true);
         } else if (!atVertex && i != mark) {
             if (PointsEqual(r[i].point, cv, 10.0 * t) && !neighbours && count == 1)
@@ -1118,11 +1120,11 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
     return code;
 }
 
-bool SweepLineMethod::GroupHoldsPair(int a, int b) const
+bool SweepLineMethod::GroupHolds(int edge) const
 {
     for (int i = 0; i < m_pairCount; ++i) {
         const SweepEdgePair& p = m_pairs[static_cast<std::size_t>(i)];
-        if ((p.edge[0] == a && p.edge[1] == b) || (p.edge[0] == b && p.edge[1] == a))
+        if (p.edge[0] == edge || p.edge[1] == edge)
             return true;
     }
     return false;

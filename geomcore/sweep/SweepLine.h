@@ -120,7 +120,7 @@ private:
                               IntersectionRecord* records, int count, bool atVertex);
     bool NearVertexCheck(const SweepEdgePair& da, int ia, const SweepEdgePair& db, int ib,
                          const InterfacePoint& c) const;
-    bool GroupHoldsPair(int a, int b) const;
+    bool GroupHolds(int edge) const;
     void MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord);
     void ScheduleCrossing(int a, int b, const IntersectionRecord& r);
     bool IsVisitedConfiguration();

@@ -244,3 +244,110 @@ TEST(SweepLine, RandomSegmentsBalance)
         EXPECT_EQ(crossings, expected) << "seed " << seed;
     }
 }
+
+namespace {
+
+std::vector<InterfacePoint> Square(double x, double y, double side)
+{
+    return {{x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}};
+}
+
+std::vector<InterfacePoint> Wedge(double angle, double spread, double length)
+{
+    return {{0, 0},
+            {length * std::cos(angle - spread), length * std::sin(angle - spread)},
+            {length * std::cos(angle + spread), length * std::sin(angle + spread)}};
+}
+
+}  // namespace
+
+// Crowded places: copies on top of one another, many edges through one vertex, many
+// crossings in a small area. The run ends, and when it finishes every edge leaves
+// the status as often as it enters it.
+TEST(SweepLine, CrowdedPlacesEnd)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<InterfacePoint>> contours;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"30 equal squares", {}};
+        for (int i = 0; i < 30; ++i)
+            c.contours.push_back(Square(0, 0, 10));
+        cases.push_back(c);
+    }
+    {
+        Case c{"30 squares within the tolerance", {}};
+        for (int i = 0; i < 30; ++i)
+            c.contours.push_back(Square(i * 0.3e-5, -i * 0.2e-5, 10));
+        cases.push_back(c);
+    }
+    {
+        Case c{"30 squares just beyond the tolerance", {}};
+        for (int i = 0; i < 30; ++i)
+            c.contours.push_back(Square(i * 1.1e-4, i * 1.1e-4, 10));
+        cases.push_back(c);
+    }
+    {
+        Case c{"48 wedges at one vertex", {}};
+        for (int i = 0; i < 48; ++i)
+            c.contours.push_back(Wedge(2 * M_PI * i / 48, 0.03, 10));
+        cases.push_back(c);
+    }
+    {
+        Case c{"40 bars crossing in a small area", {}};
+        for (int i = 0; i < 40; ++i) {
+            const double a = M_PI * i / 40, ca = std::cos(a), sa = std::sin(a);
+            const double w = 0.01;
+            c.contours.push_back({{-5 * ca - w * sa, -5 * sa + w * ca},
+                                  {5 * ca - w * sa, 5 * sa + w * ca},
+                                  {5 * ca + w * sa, 5 * sa - w * ca},
+                                  {-5 * ca + w * sa, -5 * sa - w * ca}});
+        }
+        cases.push_back(c);
+    }
+    for (const Case& k : cases) {
+        Recorder r;
+        int edges = 0;
+        for (const auto& contour : k.contours)
+            edges += static_cast<int>(r.AddContour(contour).size());
+        try {
+            r.Run();
+            ExpectBalanced(r, edges);
+        } catch (AlgoException code) {
+            // A configuration beyond the engine's capacities is refused with a code.
+            EXPECT_TRUE(code == AlgoNoMemory || code == AlgoDegenerate) << k.name << " code " << code;
+            ADD_FAILURE() << k.name << " refused with code " << code;
+        }
+    }
+}
+
+TEST(SweepLine, RandomPolygonsBalance)
+{
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> grid(0, 8);  // a coarse grid: shared vertices and overlaps
+        Recorder r;
+        int edges = 0;
+        for (int c = 0; c < 3; ++c) {
+            std::vector<InterfacePoint> ring;
+            for (int i = 0; i < 5; ++i)
+                ring.push_back({double(grid(rng)), double(grid(rng))});
+            bool degenerate = false;
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                degenerate |=
+                    ring[i].x == ring[(i + 1) % ring.size()].x && ring[i].y == ring[(i + 1) % ring.size()].y;
+            if (degenerate)
+                continue;
+            edges += static_cast<int>(r.AddContour(ring).size());
+        }
+        try {
+            r.Run();
+        } catch (AlgoException code) {
+            ADD_FAILURE() << "seed " << seed << " code " << code;
+            continue;
+        }
+        ExpectBalanced(r, edges);
+    }
+}
