@@ -896,11 +896,11 @@ void SweepLineMethod::InsertStartingEdges()
         if (next < 0)
             break;
         m_frame.currentPair = &m_pairs[static_cast<std::size_t>(current)];
-        if (m_upper != -1 || m_lower != -1) {
-            m_frame.phase = 0;
-            TakeOutOrFail(m_scratch.back());
-            m_frame.phase = 1;
-        }
+        // Each starting edge meets the group's true neighbours, never a sibling:
+        // the one before leaves the status until all are in.
+        m_frame.phase = 0;
+        TakeOutOrFail(m_scratch.back());
+        m_frame.phase = 1;
         InsertAndTest(next);
         m_scratch.push_back(next);
     }

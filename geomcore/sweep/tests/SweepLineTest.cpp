@@ -75,6 +75,7 @@ public:
         groups.push_back(g);
     }
     const std::deque<SweepEvent>& Vertices() const { return m_vertexList; }
+    GeomSegment* Edge(int e) const { return m_edgeList[static_cast<std::size_t>(e)]; }
     int Crossings() const { return static_cast<int>(m_crossingList.size()); }
 
     PointDeque points;
@@ -349,5 +350,49 @@ TEST(SweepLine, RandomPolygonsBalance)
             continue;
         }
         ExpectBalanced(r, edges);
+    }
+}
+
+// In general position the lists are in y order: ended edges just left of the
+// group, started edges just right of it, top first; the neighbours lie above and
+// below the group. Steep edges and edges closer than the tolerance there are
+// ordered by rules of their own and are left out.
+TEST(SweepLine, OrderAtEveryGroupInGeneralPosition)
+{
+    const double d = 1e-3;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0.0, 10.0);
+        Recorder r;
+        for (int c = 0; c < 3; ++c) {
+            std::vector<InterfacePoint> ring;
+            for (int i = 0; i < 6; ++i)
+                ring.push_back({u(rng), u(rng)});
+            r.AddContour(ring);
+        }
+        ASSERT_NO_THROW(r.Run()) << "seed " << seed;
+        const auto y = [&r](int e, double x) { return SweepYAtX(r.Edge(e), x, 1e-4); };
+        const auto steep = [&r](int e) {
+            const GeomSegment* s = r.Edge(e);
+            return std::fabs(s->end->y - s->start->y) > 20 * std::fabs(s->end->x - s->start->x);
+        };
+        const auto expectDown = [&](const std::vector<int>& ids, double x) {
+            for (std::size_t i = 1; i < ids.size(); ++i) {
+                const double above = y(ids[i - 1], x), below = y(ids[i], x);
+                if (!steep(ids[i - 1]) && !steep(ids[i]) && std::fabs(above - below) > 1e-4) {
+                    EXPECT_GT(above, below) << "seed " << seed << " x " << x;
+                }
+            }
+        };
+        for (const Group& g : r.groups) {
+            expectDown(g.started, g.at.x + d);
+            expectDown(g.ended, g.at.x - d);
+            if (g.upper != -1 && !steep(g.upper)) {
+                EXPECT_GT(y(g.upper, g.at.x), g.at.y) << "seed " << seed;
+            }
+            if (g.lower != -1 && !steep(g.lower)) {
+                EXPECT_LT(y(g.lower, g.at.x), g.at.y) << "seed " << seed;
+            }
+        }
     }
 }
