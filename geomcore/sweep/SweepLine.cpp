@@ -1085,13 +1085,20 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
         return code;
     GeomSegment* sa = da.segment[ia];
     GeomSegment* sb = db.segment[ib];
-    const InterfacePoint* shared = nullptr;
-    if (sa->start == sb->start || sa->start == sb->end)
-        shared = sa->start;
-    else if (sa->end == sb->start || sa->end == sb->end)
-        shared = sa->end;
+    // Ends the two segments share (both, for a contour of two arcs).
+    const InterfacePoint* shared[2] = {nullptr, nullptr};
+    int sharedCount = 0;
+    for (InterfacePoint* p : {sa->start, sa->end})
+        if (p == sb->start || p == sb->end)
+            shared[sharedCount++] = p;
+    const auto atShared = [&](const InterfacePoint& q) {
+        for (int k = 0; k < sharedCount; ++k)
+            if (PointsEqual(q, *shared[k], t))
+                return true;
+        return false;
+    };
     if (count == 1) {
-        if (shared)
+        if (sharedCount > 0)
             return 0;
         if (PointsEqual(r[0].point, cv, t)) {
             if (!atVertex)
@@ -1104,7 +1111,7 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
     }
     const bool neighbours = a == m_upper || a == m_lower || b == m_upper || b == m_lower;
     for (int i = 0; i < count; ++i) {
-        if (shared && PointsEqual(r[i].point, *shared, t) && r[i].contact != SweepStretchToVertex)
+        if (atShared(r[i].point) && r[i].contact != SweepStretchToVertex)
             continue;
         if (atVertex && i == mark) {
             // Only an edge passing by the group is cut there; an edge of the

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "geomcore/kernel/GeomArc.h"
 #include "geomcore/kernel/GeomLine.h"
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/sweep/SweepLine.h"
@@ -75,6 +76,13 @@ public:
         groups.push_back(g);
     }
     const std::deque<SweepEvent>& Vertices() const { return m_vertexList; }
+    // A segment whose vertices are linked separately (Link).
+    int AddSegment(const GeomSegment& s, InterfacePoint*)
+    {
+        m_edgeList.push_back(store.Add(s));
+        return static_cast<int>(m_edgeList.size()) - 1;
+    }
+    void Link(InterfacePoint* p, int starting, int ending) { Vertex(p, starting, ending); }
     GeomSegment* Edge(int e) const { return m_edgeList[static_cast<std::size_t>(e)]; }
     int Crossings() const { return static_cast<int>(m_crossingList.size()); }
 
@@ -395,4 +403,34 @@ TEST(SweepLine, OrderAtEveryGroupInGeneralPosition)
             }
         }
     }
+}
+
+// Arcs: two overlapping discs, each two half circles, cross twice; a line through
+// both crosses each circle twice more.
+TEST(SweepLine, ArcsCrossLinesAndArcs)
+{
+    Recorder r;
+    const auto disc = [&r](double cx) {
+        r.points.push_back({cx - 1, 0});
+        InterfacePoint* a = &r.points.back();
+        r.points.push_back({cx + 1, 0});
+        InterfacePoint* b = &r.points.back();
+        const int upper = r.AddSegment(GeomArc(a, b, -1.0), a);
+        const int lower = r.AddSegment(GeomArc(b, a, -1.0), b);
+        r.Link(a, upper, lower);
+        r.Link(b, lower, upper);
+    };
+    disc(0);
+    disc(1.5);
+    r.AddLine({-2, 0.25}, {4, 0.3});
+    ASSERT_NO_THROW(r.Run());
+    // The upper half circles run above their centres.
+    EXPECT_LT(r.Edge(0)->Midpoint().y, 0.0);
+    EXPECT_GT(r.Edge(1)->Midpoint().y, 0.0);
+    std::vector<InterfacePoint> crossings;
+    for (const SweepEvent& v : r.Vertices())
+        if (v.kind == 2)
+            crossings.push_back(*v.point);
+    EXPECT_EQ(crossings.size(), 6u);
+    ExpectBalanced(r, 5);
 }
