@@ -55,6 +55,8 @@ public:
 protected:
     // Empties every list and structure so that the object can be loaded again.
     void ResetEngine();
+    // The x window of the event being processed: strictly inside it.
+    bool InEventWindow(double x) const { return m_frame.InWindow(x); }
 
     PointDeque* m_pointStore;
     GeomSegmentStore* m_segmentStore;  // for the operation classes

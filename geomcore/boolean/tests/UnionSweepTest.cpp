@@ -1,0 +1,150 @@
+// The union in its handler form on the event-form sweep, checked against the
+// union the shape functions use: the same shapes, the same areas.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "BooleanTestUtil.h"
+#include "geomcore/boolean/UnionSweep.h"
+#include "geomcore/kernel/ContourLoading.h"
+#include "geomcore/kernel/SegmentReverse.h"
+
+using namespace booltest;
+
+namespace {
+
+struct Loaded {
+    PointDeque points;
+    GeomSegmentStore store;
+    std::deque<GeomShapeRecord*> records;
+    Shapes shapes;
+    ~Loaded()
+    {
+        for (GeomShapeRecord* r : records)
+            delete r;
+    }
+    // Shapes come in the suite's orientation: the outer contour clockwise, holes
+    // counter-clockwise (y up).
+    void Add(const std::vector<std::vector<InterfacePoint>>& contours)
+    {
+        InterfaceShape& s = shapes.Add({});
+        for (std::size_t k = 0; k < contours.size(); ++k) {
+            std::vector<InterfacePoint> c = contours[k];
+            double twice = 0;
+            for (std::size_t i = 0; i < c.size(); ++i)
+                twice += c[i].x * c[(i + 1) % c.size()].y - c[(i + 1) % c.size()].x * c[i].y;
+            if ((k == 0) == (twice > 0))
+                std::reverse(c.begin(), c.end());
+            s.contours.push_back(Polygon(c));
+        }
+        auto rec = std::make_unique<GeomShapeRecord>();
+        LoadShapeContours(&s, rec.get(), &points, nullptr, 0.001, 1);
+        records.push_back(rec.release());
+    }
+};
+
+struct Outcome {
+    int shapes = 0;
+    double area = 0.0;  // outer loops less their holes
+};
+
+template <class Operation>
+Outcome Read(Operation& op)
+{
+    Outcome out;
+    while (op.NextResultShape()) {
+        ++out.shapes;
+        bool outer = true;
+        while (op.NextResultContour()) {
+            std::deque<GeomSegment*> chain;
+            GeomSegment* s = nullptr;
+            while (op.NextResultSegment(&s))
+                chain.push_back(s);
+            const InterfacePoint origin{0, 0};
+            const double a = std::fabs(ContourArea(chain, &origin));
+            out.area += outer ? a : -a;
+            outer = false;
+        }
+    }
+    return out;
+}
+
+using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
+
+void ExpectSameUnion(const Input& input, const char* name)
+{
+    Loaded a, b;
+    for (const auto& shape : input) {
+        a.Add(shape);
+        b.Add(shape);
+    }
+    Weld_Or reference(1e-4, nullptr, &a.points, &a.store);
+    reference.inputRecords = &a.records;
+    reference.Run();
+    const Outcome want = Read(reference);
+    UnionSweep op(1e-4, &b.points, &b.store);
+    op.inputRecords = &b.records;
+    ASSERT_NO_THROW(op.Run()) << name;
+    const Outcome got = Read(op);
+    EXPECT_EQ(got.shapes, want.shapes) << name;
+    EXPECT_NEAR(got.area, want.area, 1e-6) << name;
+}
+
+}  // namespace
+
+TEST(UnionSweep, PlainVertexShapes)
+{
+    struct Case {
+        const char* name;
+        Input input;
+    } cases[] = {
+        {"one square", {{Rect(0, 0, 2, 2)}}},
+        {"two disjoint squares", {{Rect(0, 0, 2, 2)}, {Rect(5, 1, 6, 3)}}},
+        {"a square with a hole", {{Rect(0, 0, 10, 10), Rect(2, 3, 5, 6)}}},
+        {"a triangle inside another shape's hole",
+         {{Rect(0, 0, 10, 10), Rect(2, 2, 8, 8)}, {{{3, 3}, {7, 4}, {5, 7}}}}},
+        {"a square with two holes and a far square",
+         {{Rect(0, 0, 10, 4), Rect(1, 1, 3, 3), Rect(5, 1, 7, 3)}, {Rect(20, 0, 21, 1)}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name);
+}
+
+TEST(UnionSweep, CrossingAndTouchingShapes)
+{
+    struct Case {
+        const char* name;
+        Input input;
+    } cases[] = {
+        {"two overlapping squares", {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"a cross of two bars", {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
+        {"a square covering another", {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
+        {"overlapping triangles", {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name);
+}
+
+TEST(UnionSweep, RandomPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0.0, 10.0);
+        Input input;
+        for (int s = 0; s < 3; ++s) {
+            // Star-shaped around a centre, so that the contour is simple.
+            const double cx = u(rng), cy = u(rng);
+            std::vector<InterfacePoint> ring;
+            for (int i = 0; i < 7; ++i) {
+                const double ang = -2 * M_PI * i / 7, r = 1 + u(rng) / 3;
+                ring.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+            }
+            input.push_back({ring});
+        }
+        ExpectSameUnion(input, ("seed " + std::to_string(seed)).c_str());
+    }
+}
