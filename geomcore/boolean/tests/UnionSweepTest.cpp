@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -29,6 +30,13 @@ struct Loaded {
     }
     // Shapes come in the suite's orientation: the outer contour clockwise, holes
     // counter-clockwise (y up).
+    void AddContours(std::initializer_list<InterfaceContour*> contours)
+    {
+        InterfaceShape& s = shapes.Add(contours);
+        auto rec = std::make_unique<GeomShapeRecord>();
+        LoadShapeContours(&s, rec.get(), &points, nullptr, 0.001, 1);
+        records.push_back(rec.release());
+    }
     void Add(const std::vector<std::vector<InterfacePoint>>& contours)
     {
         InterfaceShape& s = shapes.Add({});
@@ -46,6 +54,14 @@ struct Loaded {
         records.push_back(rec.release());
     }
 };
+
+// A disc of two half circles, clockwise (y up).
+InterfaceContour* Disc(double cx, double cy, double r)
+{
+    const InterfacePoint w{cx - r, cy}, e{cx + r, cy};
+    InterfaceContour* c = Contour({Arc(w, e, 1.0), Arc(e, w, 1.0)});
+    return c;
+}
 
 struct Outcome {
     int shapes = 0;
@@ -75,7 +91,9 @@ Outcome Read(Operation& op)
 
 using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 
-void ExpectSameUnion(const Input& input, const char* name)
+// Outlines that meet at single points may come back as one pinched loop here where
+// the shape functions' union returns separate shapes: exactCount false allows that.
+void ExpectSameUnion(const Input& input, const char* name, bool exactCount = true)
 {
     Loaded a, b;
     for (const auto& shape : input) {
@@ -90,7 +108,12 @@ void ExpectSameUnion(const Input& input, const char* name)
     op.inputRecords = &b.records;
     ASSERT_NO_THROW(op.Run()) << name;
     const Outcome got = Read(op);
-    EXPECT_EQ(got.shapes, want.shapes) << name;
+    if (exactCount) {
+        EXPECT_EQ(got.shapes, want.shapes) << name;
+    } else {
+        EXPECT_LE(got.shapes, want.shapes) << name;
+        EXPECT_GE(got.shapes, 1) << name;
+    }
     EXPECT_NEAR(got.area, want.area, 1e-6) << name;
 }
 
@@ -146,5 +169,56 @@ TEST(UnionSweep, RandomPolygons)
             input.push_back({ring});
         }
         ExpectSameUnion(input, ("seed " + std::to_string(seed)).c_str());
+    }
+}
+
+// Polygons on a coarse grid: shared vertices, touching and overlapping edges.
+TEST(UnionSweep, GridPolygons)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> grid(0, 6);
+        Input input;
+        for (int s = 0; s < 3; ++s) {
+            const int x0 = grid(rng), y0 = grid(rng);
+            const int x1 = x0 + 1 + grid(rng) / 2, y1 = y0 + 1 + grid(rng) / 2;
+            if (seed % 2)
+                input.push_back({Rect(x0, y0, x1, y1)});
+            else
+                input.push_back(
+                    {{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
+        }
+        ExpectSameUnion(input, ("seed " + std::to_string(seed)).c_str(), false);
+    }
+}
+
+TEST(UnionSweep, DiscsOfArcs)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 3>> discs;
+    } cases[] = {
+        {"two overlapping discs", {{0, 0, 1}, {1.2, 0.3, 1}}},
+        {"a disc inside another", {{0, 0, 3}, {0.5, 0.2, 1}}},
+        {"three discs in a row", {{0, 0, 1}, {1.5, 0.1, 1}, {3, -0.1, 1}}},
+        {"disjoint discs", {{0, 0, 1}, {5, 0, 1}}},
+    };
+    for (const Case& k : cases) {
+        Loaded a, b;
+        for (const auto& d : k.discs) {
+            a.AddContours({Disc(d[0], d[1], d[2])});
+            b.AddContours({Disc(d[0], d[1], d[2])});
+        }
+        Weld_Or reference(1e-4, nullptr, &a.points, &a.store);
+        reference.inputRecords = &a.records;
+        reference.Run();
+        const Outcome want = Read(reference);
+        UnionSweep op(1e-4, &b.points, &b.store);
+        op.inputRecords = &b.records;
+        ASSERT_NO_THROW(op.Run()) << k.name;
+        const Outcome got = Read(op);
+        EXPECT_EQ(got.shapes, want.shapes) << k.name;
+        // The reference returns curves as chords.
+        EXPECT_NEAR(got.area, want.area, 2e-3 * want.area) << k.name;
     }
 }
