@@ -42,31 +42,17 @@ void BooleanSweep::LoadInput()
 {
     if (!inputRecords)
         return;
-    int edge = static_cast<int>(m_edgeList.size());
-    for (const GeomShapeRecord* rec : *inputRecords) {
-        if (!rec)
-            continue;
-        int family = rec->orientation == 1 ? 1 : 0;
-        for (const GeomContour* contour : rec->contours) {
-            const int first = edge;
-            const int count = static_cast<int>(contour->segments.size());
-            for (int i = 0; i < count; ++i) {
-                GeomSegment* copy = m_segmentStore->Add(*contour->segments[static_cast<std::size_t>(i)]);
-                AddInputEdge(0, recordTagMode == 1 ? rec->tagRecord : nullptr, IsForward(copy), family, copy);
-                AddInputVertex(copy->start, edge, i == 0 ? first + count - 1 : edge - 1);
-                ++edge;
-            }
-            family = rec->orientation == 1 ? 0 : 1;
-        }
-    }
+    LoadShapeRecords(
+        *inputRecords, m_segmentStore, static_cast<int>(m_edgeList.size()),
+        [this](GeomSegment* copy, int family, int r) {
+            AddInputEdge(
+                0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
+                IsForward(copy), family, copy);
+        },
+        [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
 }
 
-int BooleanSweep::IsForward(GeomSegment* s) const
-{
-    if (std::fabs(s->start->x - s->end->x) >= m_tolerance)
-        return s->end->x > s->start->x ? 1 : 0;
-    return s->end->y > s->start->y ? 1 : 0;
-}
+int BooleanSweep::IsForward(GeomSegment* s) const { return SegmentRunsForward(s, m_tolerance); }
 
 int BooleanSweep::AddVertex(InterfacePoint point, int edgeA, int edgeB)
 {
@@ -83,15 +69,7 @@ int BooleanSweep::AddVertex(InterfacePoint point, int edgeA, int edgeB)
 InterfacePoint* BooleanSweep::MeanEventPoint(InterfacePoint* out, int vertexCount,
                                              const SweepEdgePair* pairs) const
 {
-    double x = 0.0, y = 0.0;
-    for (int i = 0; i < vertexCount; ++i) {
-        const InterfacePoint& p = *m_vertexList[static_cast<std::size_t>(pairs[i].vertex)].point;
-        x += p.x;
-        y += p.y;
-    }
-    out->x = x / vertexCount;
-    out->y = y / vertexCount;
-    return out;
+    return MeanOfVertices(out, m_vertexList, vertexCount, pairs);
 }
 
 int BooleanSweep::FindLoop(int loop)

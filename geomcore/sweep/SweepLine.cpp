@@ -444,6 +444,22 @@ void SweepLineMethod::AddCrossingToGroup(int vertex, InterfacePoint point, int a
     }
 }
 
+int SweepLineMethod::AppendCrossingVertex(const IntersectionRecord& r, int a, int b, bool keepRecord)
+{
+    SweepEvent v;
+    v.kind = 2;
+    v.edgeA = a;
+    v.edgeB = b;
+    if (keepRecord) {
+        m_crossingList.push_back(r);
+        v.crossing = static_cast<int>(m_crossingList.size()) - 1;
+    }
+    m_pointStore->push_back(r.point);
+    v.point = &m_pointStore->back();
+    m_vertexList.push_back(v);
+    return static_cast<int>(m_vertexList.size()) - 1;
+}
+
 void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r)
 {
     // A pair is tested again whenever it becomes adjacent again; its crossing at one
@@ -453,17 +469,7 @@ void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r
         if (PointsEqual(p, r.point, m_tolerance))
             return;
     placed.push_back(r.point);
-    m_crossingList.push_back(r);
-    const int c = static_cast<int>(m_crossingList.size()) - 1;
-    m_pointStore->push_back(r.point);
-    SweepEvent v;
-    v.kind = 2;
-    v.point = &m_pointStore->back();
-    v.edgeA = a;
-    v.edgeB = b;
-    v.crossing = c;
-    m_vertexList.push_back(v);
-    const int id = static_cast<int>(m_vertexList.size()) - 1;
+    const int id = AppendCrossingVertex(r, a, b, true);
     const InterfacePoint p = r.point;
     if (m_frame.InWindow(p.x)) {
         if (p.x > m_frame.eventMaxX && p.y > m_frame.groupMaxY)
@@ -1188,19 +1194,7 @@ void SweepLineMethod::MarkCrossingAtVertex(const IntersectionRecord& r, int a, i
     else
         DescribeEdge(p, 1, 4);
     DescribeEdge(p, 0, 4);
-    int crossing = -1;
-    if (keepRecord) {
-        m_crossingList.push_back(r);
-        crossing = static_cast<int>(m_crossingList.size()) - 1;
-    }
-    m_pointStore->push_back(r.point);
-    SweepEvent v;
-    v.kind = 2;
-    v.point = &m_pointStore->back();
-    v.edgeA = a;
-    v.edgeB = b;
-    v.crossing = crossing;
-    m_vertexList.push_back(v);
+    AppendCrossingVertex(r, a, b, keepRecord);
     ++m_pairCount;
     Terminate();
 }

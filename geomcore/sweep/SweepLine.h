@@ -124,6 +124,9 @@ private:
                          const InterfacePoint& c) const;
     bool GroupHolds(int edge) const;
     void MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord);
+    // A vertex of kind 2 at the record's point (stored in the point store), with the
+    // record kept in the crossing list when asked; its id.
+    int AppendCrossingVertex(const IntersectionRecord& r, int a, int b, bool keepRecord);
     void ScheduleCrossing(int a, int b, const IntersectionRecord& r);
     bool IsVisitedConfiguration();
     void RecordConfiguration();

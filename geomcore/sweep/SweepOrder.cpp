@@ -267,48 +267,31 @@ int SweepEdgeComparator::CompareAtCrossingVertex(int a, int b, bool* decided)
     return 0;
 }
 
-int SweepEdgeComparator::CompareNearLeftEnds()
-{
-    const double t = m_tolerance;
-    double x, y0, y1, step;
-    if (std::fabs(m_leftEnd[0].x - m_leftEnd[1].x) >= t) {
-        const int later = m_leftEnd[0].x > m_leftEnd[1].x ? 0 : 1;
-        x = m_leftEnd[later].x;
-        y0 = later == 0 ? m_leftEnd[0].y : YAt(0, x);
-        y1 = later == 1 ? m_leftEnd[1].y : YAt(1, x);
-        step = 1.5;
-    } else {
-        x = m_leftEnd[1].x;
-        y0 = m_leftEnd[0].y;
-        y1 = m_leftEnd[1].y;
-        step = 2.0;
-    }
-    if (std::fabs(y0 - y1) < t) {
-        y0 = YAt(0, x + step * t);
-        y1 = YAt(1, x + step * t);
-    }
-    return y0 > y1 ? 1 : -1;
-}
+int SweepEdgeComparator::CompareNearLeftEnds() { return CompareNearEnds(m_leftEnd, 1.0); }
 
-int SweepEdgeComparator::CompareNearRightEnds()
+int SweepEdgeComparator::CompareNearRightEnds() { return CompareNearEnds(m_rightEnd, -1.0); }
+
+int SweepEdgeComparator::CompareNearEnds(const InterfacePoint* ends, double away)
 {
+    // Compared at the end nearer the event (the later left end, the earlier right
+    // one), stepping away from it into both edges when the two are too close there.
     const double t = m_tolerance;
     double x, y0, y1, step;
-    if (std::fabs(m_rightEnd[0].x - m_rightEnd[1].x) >= t) {
-        const int earlier = m_rightEnd[0].x < m_rightEnd[1].x ? 0 : 1;
-        x = m_rightEnd[earlier].x;
-        y0 = earlier == 0 ? m_rightEnd[0].y : YAt(0, x);
-        y1 = earlier == 1 ? m_rightEnd[1].y : YAt(1, x);
+    if (std::fabs(ends[0].x - ends[1].x) >= t) {
+        const int nearer = (ends[0].x - ends[1].x) * away > 0 ? 0 : 1;
+        x = ends[nearer].x;
+        y0 = nearer == 0 ? ends[0].y : YAt(0, x);
+        y1 = nearer == 1 ? ends[1].y : YAt(1, x);
         step = 1.5;
     } else {
-        x = m_rightEnd[1].x;
-        y0 = m_rightEnd[0].y;
-        y1 = m_rightEnd[1].y;
+        x = ends[1].x;
+        y0 = ends[0].y;
+        y1 = ends[1].y;
         step = 2.0;
     }
     if (std::fabs(y0 - y1) < t) {
-        y0 = YAt(0, x - step * t);
-        y1 = YAt(1, x - step * t);
+        y0 = YAt(0, x + away * step * t);
+        y1 = YAt(1, x + away * step * t);
     }
     return y0 > y1 ? 1 : -1;
 }

@@ -101,6 +101,7 @@ private:
     int CompareAtCrossingVertex(int a, int b, bool* decided);
     int CompareNearLeftEnds();
     int CompareNearRightEnds();
+    int CompareNearEnds(const InterfacePoint* ends, double away);
     int CompareTouchingRightEnds(int a, int b);
     int CompareClose(int a, int b, double ya, double yb);
     int CompareOneCrossing();
