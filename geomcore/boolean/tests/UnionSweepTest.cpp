@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <memory>
 #include <random>
 
@@ -18,42 +20,22 @@ using namespace booltest;
 
 namespace {
 
-struct Loaded {
-    PointDeque points;
-    GeomSegmentStore store;
-    std::deque<GeomShapeRecord*> records;
-    Shapes shapes;
-    ~Loaded()
-    {
-        for (GeomShapeRecord* r : records)
-            delete r;
+// Shapes come in the suite's orientation: the outer contour clockwise, holes
+// counter-clockwise (y up).
+void AddOriented(Loaded& loaded, const std::vector<std::vector<InterfacePoint>>& contours)
+{
+    std::vector<InterfaceContour*> oriented;
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        std::vector<InterfacePoint> c = contours[k];
+        double twice = 0;
+        for (std::size_t i = 0; i < c.size(); ++i)
+            twice += c[i].x * c[(i + 1) % c.size()].y - c[(i + 1) % c.size()].x * c[i].y;
+        if ((k == 0) == (twice > 0))
+            std::reverse(c.begin(), c.end());
+        oriented.push_back(Polygon(c));
     }
-    // Shapes come in the suite's orientation: the outer contour clockwise, holes
-    // counter-clockwise (y up).
-    void AddContours(std::initializer_list<InterfaceContour*> contours)
-    {
-        InterfaceShape& s = shapes.Add(contours);
-        auto rec = std::make_unique<GeomShapeRecord>();
-        LoadShapeContours(&s, rec.get(), &points, nullptr, 0.001, 1);
-        records.push_back(rec.release());
-    }
-    void Add(const std::vector<std::vector<InterfacePoint>>& contours)
-    {
-        InterfaceShape& s = shapes.Add({});
-        for (std::size_t k = 0; k < contours.size(); ++k) {
-            std::vector<InterfacePoint> c = contours[k];
-            double twice = 0;
-            for (std::size_t i = 0; i < c.size(); ++i)
-                twice += c[i].x * c[(i + 1) % c.size()].y - c[(i + 1) % c.size()].x * c[i].y;
-            if ((k == 0) == (twice > 0))
-                std::reverse(c.begin(), c.end());
-            s.contours.push_back(Polygon(c));
-        }
-        auto rec = std::make_unique<GeomShapeRecord>();
-        LoadShapeContours(&s, rec.get(), &points, nullptr, 0.001, 1);
-        records.push_back(rec.release());
-    }
-};
+    loaded.Add(oriented);
+}
 
 // A disc of two half circles, clockwise (y up).
 InterfaceContour* Disc(double cx, double cy, double r)
@@ -91,15 +73,16 @@ Outcome Read(Operation& op)
 
 using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 
-// Outlines that meet at single points may come back as one pinched loop here where
-// the shape functions' union returns separate shapes: exactCount false allows that.
-void ExpectSameUnion(const Input& input, const char* name, bool exactCount = true)
+// Loads the same shapes twice and runs both unions. Outlines that meet at single
+// points may come back as one pinched loop here where the shape functions' union
+// returns separate shapes: exactCount false allows that. The reference returns
+// curves as chords, hence the relative area bound.
+void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name, bool exactCount = true,
+                     double relativeArea = 0.0)
 {
     Loaded a, b;
-    for (const auto& shape : input) {
-        a.Add(shape);
-        b.Add(shape);
-    }
+    load(a);
+    load(b);
     Weld_Or reference(1e-4, nullptr, &a.points, &a.store);
     reference.inputRecords = &a.records;
     reference.Run();
@@ -114,7 +97,17 @@ void ExpectSameUnion(const Input& input, const char* name, bool exactCount = tru
         EXPECT_LE(got.shapes, want.shapes) << name;
         EXPECT_GE(got.shapes, 1) << name;
     }
-    EXPECT_NEAR(got.area, want.area, 1e-6) << name;
+    EXPECT_NEAR(got.area, want.area, std::max(1e-6, relativeArea * want.area)) << name;
+}
+
+void ExpectSameUnion(const Input& input, const std::string& name, bool exactCount = true)
+{
+    ExpectSameUnion(
+        [&input](Loaded& l) {
+            for (const auto& shape : input)
+                AddOriented(l, shape);
+        },
+        name, exactCount);
 }
 
 }  // namespace
@@ -168,7 +161,7 @@ TEST(UnionSweep, RandomPolygons)
             }
             input.push_back({ring});
         }
-        ExpectSameUnion(input, ("seed " + std::to_string(seed)).c_str());
+        ExpectSameUnion(input, "seed " + std::to_string(seed));
     }
 }
 
@@ -188,7 +181,7 @@ TEST(UnionSweep, GridPolygons)
                 input.push_back(
                     {{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
         }
-        ExpectSameUnion(input, ("seed " + std::to_string(seed)).c_str(), false);
+        ExpectSameUnion(input, "seed " + std::to_string(seed), false);
     }
 }
 
@@ -203,22 +196,11 @@ TEST(UnionSweep, DiscsOfArcs)
         {"three discs in a row", {{0, 0, 1}, {1.5, 0.1, 1}, {3, -0.1, 1}}},
         {"disjoint discs", {{0, 0, 1}, {5, 0, 1}}},
     };
-    for (const Case& k : cases) {
-        Loaded a, b;
-        for (const auto& d : k.discs) {
-            a.AddContours({Disc(d[0], d[1], d[2])});
-            b.AddContours({Disc(d[0], d[1], d[2])});
-        }
-        Weld_Or reference(1e-4, nullptr, &a.points, &a.store);
-        reference.inputRecords = &a.records;
-        reference.Run();
-        const Outcome want = Read(reference);
-        UnionSweep op(1e-4, &b.points, &b.store);
-        op.inputRecords = &b.records;
-        ASSERT_NO_THROW(op.Run()) << k.name;
-        const Outcome got = Read(op);
-        EXPECT_EQ(got.shapes, want.shapes) << k.name;
-        // The reference returns curves as chords.
-        EXPECT_NEAR(got.area, want.area, 2e-3 * want.area) << k.name;
-    }
+    for (const Case& k : cases)
+        ExpectSameUnion(
+            [&k](Loaded& l) {
+                for (const auto& d : k.discs)
+                    l.Add({Disc(d[0], d[1], d[2])});
+            },
+            k.name, true, 2e-3);
 }
