@@ -13,12 +13,7 @@ double SweepYAtX(GeomSegment* segment, double x, double tol)
     const bool inside = !((x - a.x > tol && x - b.x > tol) || (x - a.x < -tol && x - b.x < -tol));
     if (inside || segment->kind == GeomKindBezier3)
         return segment->YAtX(x, tol);
-    if (segment->kind == GeomKindArc)
-        return segment->YAtXOrEnd(x, tol);
-    const double dx = b.x - a.x;
-    if (std::fabs(dx) < tol)
-        throw AlgoDegenerate;
-    return a.y + (b.y - a.y) * (x - a.x) / dx;
+    return segment->YAtXOrEnd(x, tol);
 }
 
 // ---- intersection cache ----

@@ -24,7 +24,8 @@ enum SweepRelation : int16_t {
 };
 
 // The y of an edge at x. Near the edge's ends the sweep looks a few tolerances
-// past them: a line is extended along itself there and an arc keeps its end's y.
+// past them: there the edge keeps its end's y, so that edges ending at one point
+// stay together however steep they are.
 double SweepYAtX(GeomSegment* segment, double x, double tol);
 
 // The crossings of the last ten distinct edge pairs, so that the many comparisons
