@@ -77,8 +77,8 @@ using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 // points may come back as one pinched loop here where the shape functions' union
 // returns separate shapes: exactCount false allows that. The reference returns
 // curves as chords, hence the relative area bound.
-void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name, bool exactCount = true,
-                     double relativeArea = 0.0)
+void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name,
+                     bool exactCount = true, double relativeArea = 0.0)
 {
     Loaded a, b;
     load(a);
@@ -203,4 +203,47 @@ TEST(UnionSweep, DiscsOfArcs)
                     l.Add({Disc(d[0], d[1], d[2])});
             },
             k.name, true, 2e-3);
+}
+
+// The loop queries over absorbed loops and holes: 0 absorbed by 1, 2 a hole of 0,
+// 3 a hole of 2 (a hole's container resolves through absorbed loops to the top).
+TEST(UnionSweep, LoopQueriesFollowParentsAndContainers)
+{
+    Loaded in;
+    UnionSweep op(1e-4, &in.points, &in.store);
+    for (int i = 0; i < 4; ++i) {
+        ResultLoop l;
+        l.parent = i;
+        op.loops.push_back(l);
+        op.edges.push_back(BooleanEdge());
+    }
+    op.loops[0].parent = 1;
+    op.loops[2].container = 0;
+    op.loops[3].container = 2;
+    EXPECT_EQ(op.FindLoop(0), 1);
+    EXPECT_EQ(op.FindLoop(-1), -1);
+    EXPECT_EQ(op.FindOuterLoop(1), -1);
+    EXPECT_EQ(op.FindOuterLoop(3), 1);
+    EXPECT_EQ(op.loops[3].container, 1);
+    EXPECT_EQ(op.loops[2].container, 1);
+
+    struct Case {
+        int onResult, loop, owner;
+        int edgeLoop, ownerLoop;
+    } cases[] = {
+        {0, 0, -1, -1, -1},  // not on the result: no loop
+        {1, 0, -1, 1, -1},   // the absorbing loop
+        {1, 2, 0, 2, 1},     // owner absorbed into 1
+        {1, 3, 3, 3, 1},     // owner a hole: its outer loop
+    };
+    for (const Case& k : cases) {
+        BooleanEdge& e = op.edges[0];
+        e.onResult = k.onResult;
+        e.loop = k.loop;
+        e.owner = k.owner;
+        EXPECT_EQ(op.EdgeLoop(0), k.edgeLoop) << k.loop;
+        EXPECT_EQ(op.EdgeOwnerLoop(0), k.ownerLoop) << k.owner;
+    }
+    EXPECT_EQ(op.EdgeLoop(-1), -1);
+    EXPECT_EQ(op.EdgeOwnerLoop(-1), -1);
 }
