@@ -11,9 +11,12 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "geomcore/boolean/ShapeFunctions.h"
+#include "geomcore/boolean/UnionSweep.h"
+#include "geomcore/kernel/ContourLoading.h"
 
 namespace {
 
@@ -232,5 +235,71 @@ void BM_GeosIntersectionOfLargeShapes(benchmark::State& state)
         benchmark::DoNotOptimize(scene.GeosIntersection());
 }
 BENCHMARK(BM_GeosIntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
+
+// The union in its handler form on the event-form sweep, over the same outlines
+// turned clockwise: loading, sweep and reading the result segments are timed.
+std::size_t HandlerUnion(const std::deque<InterfaceShape*>& clockwise)
+{
+    PointDeque points;
+    GeomSegmentStore store;
+    std::deque<GeomShapeRecord*> records;
+    for (const InterfaceShape* shape : clockwise) {
+        auto* record = new GeomShapeRecord;
+        LoadShapeContours(shape, record, &points, nullptr, 0.01, 1);
+        records.push_back(record);
+    }
+    std::size_t shapes = 0;
+    {
+        UnionSweep op(0.01, &points, &store);
+        op.inputRecords = &records;
+        op.Run();
+        GeomSegment* segment = nullptr;
+        while (op.NextResultShape()) {
+            ++shapes;
+            while (op.NextResultContour())
+                while (op.NextResultSegment(&segment))
+                    benchmark::DoNotOptimize(segment);
+        }
+    }
+    for (GeomShapeRecord* record : records)
+        delete record;
+    return shapes;
+}
+
+void BM_HandlerUnionOfOutlines(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    const int count = static_cast<int>(state.range(0));
+    std::deque<InterfaceShape*> clockwise, counterClockwise;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / 40, col = i % 40;
+        Ring ring = Outline(col * 430.0 + (row % 2) * 90.0, row * 330.0, 0.37 * i);
+        counterClockwise.push_back(ToShape(ring));
+        std::reverse(ring.begin(), ring.end());
+        clockwise.push_back(ToShape(ring));
+    }
+    const auto shapeOr = [&counterClockwise] {
+        std::deque<InterfaceShape*> out;
+        ShapeOr(counterClockwise, out, 0.01, nullptr, {});
+        AlgoShapesDelete(out);
+    };
+    std::size_t shapes = 0;
+    try {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(shapes = HandlerUnion(clockwise));
+        state.counters["shapes"] = static_cast<double>(shapes);
+        // Over the shape functions' union of the same outlines, and over GEOS's
+        // union of all 1,000.
+        state.counters["vs_shape_or"] = Ratio([&] { HandlerUnion(clockwise); }, shapeOr);
+        if (count == 1000)
+            state.counters["vs_geos"] = Ratio([&] { HandlerUnion(clockwise); }, [&] { scene.GeosUnion(); });
+    } catch (AlgoException code) {
+        state.SkipWithError(
+            ("the handler-form union refused the scene with code " + std::to_string(code)).c_str());
+    }
+    AlgoShapesDelete(clockwise);
+    AlgoShapesDelete(counterClockwise);
+}
+BENCHMARK(BM_HandlerUnionOfOutlines)->Arg(600)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

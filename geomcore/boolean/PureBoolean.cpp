@@ -14,7 +14,7 @@ Pure_Boolean::Pure_Boolean(double tol, PointDeque* points, GeomSegmentStore* sto
 }
 
 Pure_Boolean::Pure_Boolean(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
-    : SweepLineMethod(tol, points, store), tagRecord(tag)
+    : SweepPieceEngine(tol, points, store), tagRecord(tag)
 {
     regionIndex[{}] = 0;
     regions.push_back({});
@@ -59,7 +59,7 @@ int Pure_Boolean::Toggle(int region, int record)
 void Pure_Boolean::Run()
 {
     LoadInput();
-    SweepLineMethod::Run();
+    SweepPieceEngine::Run();
     TraceLoops();
 }
 
@@ -440,35 +440,25 @@ void Pure_Boolean::LoadInput()
 {
     if (!inputRecords)
         return;
-    int edge = static_cast<int>(edgeList.size());
-    for (std::size_t r = 0; r < inputRecords->size(); ++r) {
-        const GeomShapeRecord* rec = (*inputRecords)[r];
-        if (!rec)
-            continue;
-        int family = rec->orientation == 1 ? 1 : 0;
-        for (const GeomContour* contour : rec->contours) {
-            const int first = edge;
-            const int count = static_cast<int>(contour->segments.size());
-            for (int i = 0; i < count; ++i) {
-                GeomSegment* copy = segmentStore->Add(*contour->segments[i]);
-                AddInputEdge(0, recordTagMode == 1 ? rec->tagRecord : nullptr, IsForward(copy), family, copy,
-                             static_cast<int>(r));
-                AddInputVertex(copy->start, edge, i == 0 ? first + count - 1 : edge - 1);
-                ++edge;
-            }
-            family = rec->orientation == 1 ? 0 : 1;
-        }
-    }
+    LoadShapeRecords(
+        *inputRecords, segmentStore, static_cast<int>(edgeList.size()),
+        [this](GeomSegment* copy, int family, int r) {
+            AddInputEdge(0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
+                         IsForward(copy), family, copy, r);
+        },
+        [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
 }
 
 void Pure_Boolean::ReverseSegment(GeomSegment* segment) { ReverseGeomSegment(segment); }
 
-int Pure_Boolean::IsForward(GeomSegment* s) const
+int SegmentRunsForward(const GeomSegment* s, double tolerance)
 {
     if (std::fabs(s->start->x - s->end->x) >= tolerance)
         return s->end->x > s->start->x ? 1 : 0;
     return s->end->y > s->start->y ? 1 : 0;
 }
+
+int Pure_Boolean::IsForward(GeomSegment* s) const { return SegmentRunsForward(s, tolerance); }
 
 int Pure_Boolean::AddVertex(InterfacePoint point, int edgeA, int edgeB)
 {
@@ -482,17 +472,23 @@ int Pure_Boolean::AddVertex(InterfacePoint point, int edgeA, int edgeB)
     return static_cast<int>(vertexList.size()) - 1;
 }
 
-InterfacePoint* Pure_Boolean::MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const
+InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>& vertices, int vertexCount,
+                               const SweepEdgePair* pairs)
 {
     double x = 0.0, y = 0.0;
     for (int i = 0; i < vertexCount; ++i) {
-        const InterfacePoint* p = vertexList.at(pairs[i].vertex).point;
+        const InterfacePoint* p = vertices.at(static_cast<std::size_t>(pairs[i].vertex)).point;
         x += p->x;
         y += p->y;
     }
     if (vertexCount > 0)
         *out = {x / vertexCount, y / vertexCount};
     return out;
+}
+
+InterfacePoint* Pure_Boolean::MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const
+{
+    return MeanOfVertices(out, vertexList, vertexCount, pairs);
 }
 
 int Pure_Boolean::SegmentsToContours(std::deque<GeomContour*>* out) const

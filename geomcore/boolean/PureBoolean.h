@@ -69,7 +69,44 @@ struct ResultLoop {
     int32_t spare = 0;
 };
 
-class Pure_Boolean : public SweepLineMethod {
+// 1 when the segment runs forward in sweep order: to greater x, or, when it is
+// shorter than the tolerance in x, to greater y.
+int SegmentRunsForward(const GeomSegment* segment, double tolerance);
+// The mean of the points of the first vertexCount records' vertices (out unchanged
+// for none).
+InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>& vertices, int vertexCount,
+                               const SweepEdgePair* pairs);
+
+// Loads input records as the sweep's edges and vertices: per record and contour,
+// every segment copied into the store, one edge (addEdge(copy, family, record
+// index)) and the vertex at its start (addVertex(start, edge, previous edge)). The
+// first contour of a record of orientation +1 is family 1, its later ones 0 (the
+// other way round for orientation -1).
+template <class AddEdge, class AddVertex>
+void LoadShapeRecords(const std::deque<GeomShapeRecord*>& records, GeomSegmentStore* store, int firstEdge,
+                      AddEdge addEdge, AddVertex addVertex)
+{
+    int edge = firstEdge;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const GeomShapeRecord* rec = records[r];
+        if (!rec)
+            continue;
+        int family = rec->orientation == 1 ? 1 : 0;
+        for (const GeomContour* contour : rec->contours) {
+            const int first = edge;
+            const int count = static_cast<int>(contour->segments.size());
+            for (int i = 0; i < count; ++i) {
+                GeomSegment* copy = store->Add(*contour->segments[static_cast<std::size_t>(i)]);
+                addEdge(copy, family, static_cast<int>(r));
+                addVertex(copy->start, edge, i == 0 ? first + count - 1 : edge - 1);
+                ++edge;
+            }
+            family = rec->orientation == 1 ? 0 : 1;
+        }
+    }
+}
+
+class Pure_Boolean : public SweepPieceEngine {
 public:
     Pure_Boolean(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
     Pure_Boolean(double tolerance, const ShapeTagRecord* tagRecord, PointDeque* pointStore,

@@ -160,21 +160,21 @@ void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
 
 }  // namespace
 
-bool SweepLineMethod::OnlyTheSharedEnd(GeomSegment* a, GeomSegment* b) const
+bool SweepPieceEngine::OnlyTheSharedEnd(GeomSegment* a, GeomSegment* b) const
 {
     return LinesMeetOnlyAtSharedEnd(a, b, tolerance);
 }
 
-SweepLineMethod::SweepLineMethod(double tol, PointDeque* points, GeomSegmentStore* segments)
+SweepPieceEngine::SweepPieceEngine(double tol, PointDeque* points, GeomSegmentStore* segments)
     : pointStore(points), segmentStore(segments), tolerance(tol)
 {
 }
 
-SweepLineMethod::~SweepLineMethod() = default;
+SweepPieceEngine::~SweepPieceEngine() = default;
 
-void SweepLineMethod::ProcessCluster(int, SweepEdgePair*, int, int*, int*, int, int*, int*, int, int) {}
+void SweepPieceEngine::ProcessCluster(int, SweepEdgePair*, int, int*, int*, int, int*, int*, int, int) {}
 
-void SweepLineMethod::ResetEngine()
+void SweepPieceEngine::ResetEngine()
 {
     vertexList.clear();
     edgeList.clear();
@@ -185,19 +185,19 @@ void SweepLineMethod::ResetEngine()
     currentGroup = -1;
 }
 
-int SweepLineMethod::EdgeOrigin(int edge) const
+int SweepPieceEngine::EdgeOrigin(int edge) const
 {
     if (edge < firstPiece || pieces.empty())
         return edge;
     return pieces[edge - firstPiece].origin;
 }
 
-int SweepLineMethod::PieceLeftGroup(int edge) const { return pieces[edge - firstPiece].left; }
-int SweepLineMethod::PieceRightGroup(int edge) const { return pieces[edge - firstPiece].right; }
-int SweepLineMethod::PieceBundle(int edge) const { return pieces[edge - firstPiece].bundle; }
-bool SweepLineMethod::PieceForward(int edge) const { return pieces[edge - firstPiece].forward; }
+int SweepPieceEngine::PieceLeftGroup(int edge) const { return pieces[edge - firstPiece].left; }
+int SweepPieceEngine::PieceRightGroup(int edge) const { return pieces[edge - firstPiece].right; }
+int SweepPieceEngine::PieceBundle(int edge) const { return pieces[edge - firstPiece].bundle; }
+bool SweepPieceEngine::PieceForward(int edge) const { return pieces[edge - firstPiece].forward; }
 
-void SweepLineMethod::Run()
+void SweepPieceEngine::Run()
 {
     if (vertexList.empty() || edgeList.empty())
         return;
@@ -238,7 +238,7 @@ void SweepLineMethod::Run()
 // Every loaded edge gets the ratios where it must be cut: its two ends, the x
 // extremes of an arc, and every contact with another edge. cutPoints holds the
 // place of each cut; the first 2 * edges entries are the edges' own ends.
-void SweepLineMethod::FindCrossings(std::vector<Cut>& cuts, std::vector<InterfacePoint>& cutPoints,
+void SweepPieceEngine::FindCrossings(std::vector<Cut>& cuts, std::vector<InterfacePoint>& cutPoints,
                                     std::vector<int>& cutOfVertex)
 {
     const int n = firstPiece;
@@ -327,7 +327,7 @@ void SweepLineMethod::FindCrossings(std::vector<Cut>& cuts, std::vector<Interfac
 // Cuts within the tolerance of each other (box test, chained) form one group. A
 // group stands at one of the loaded points where it holds one, else at the mean of
 // its cuts (a new point of the point store). Groups are numbered in sweep order.
-void SweepLineMethod::BuildGroups(const std::vector<InterfacePoint>& cutPoints, std::vector<int>& groupOfCut,
+void SweepPieceEngine::BuildGroups(const std::vector<InterfacePoint>& cutPoints, std::vector<int>& groupOfCut,
                                   std::vector<int>& groupOfEnd)
 {
     const int m = static_cast<int>(cutPoints.size());
@@ -419,7 +419,7 @@ void SweepLineMethod::BuildGroups(const std::vector<InterfacePoint>& cutPoints, 
         groupOfEnd[c] = groupOfCut[c];
 }
 
-void SweepLineMethod::CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut,
+void SweepPieceEngine::CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut,
                                 const std::vector<int>& groupOfEnd)
 {
     // By edge (counting), then by ratio within each edge's few cuts.
@@ -487,7 +487,7 @@ void SweepLineMethod::CutPieces(std::vector<Cut>& cuts, const std::vector<int>& 
     }
 }
 
-void SweepLineMethod::AddPiece(int origin, GeomSegment* segment, int groupFrom, int groupTo)
+void SweepPieceEngine::AddPiece(int origin, GeomSegment* segment, int groupFrom, int groupTo)
 {
     Piece pc;
     pc.origin = origin;
@@ -526,7 +526,7 @@ void SweepLineMethod::AddPiece(int origin, GeomSegment* segment, int groupFrom, 
 
 // Pieces between the same two groups that run on top of one another form a bundle
 // led by its first piece. All of them start at one group: `started` (ascending ids).
-void SweepLineMethod::BundleStarted(const std::vector<int>& started)
+void SweepPieceEngine::BundleStarted(const std::vector<int>& started)
 {
     for (std::size_t k = 1; k < started.size(); ++k) {
         Piece& pc = pieces[started[k] - firstPiece];
@@ -547,7 +547,7 @@ void SweepLineMethod::BundleStarted(const std::vector<int>& started)
 }
 
 // Whether the group point p lies above the piece (the piece spans p's x).
-bool SweepLineMethod::GroupAbovePiece(const InterfacePoint& p, const Piece& pc) const
+bool SweepPieceEngine::GroupAbovePiece(const InterfacePoint& p, const Piece& pc) const
 {
     if (pc.kind == GeomKindArc && pc.radius < 1e6 * (std::fabs(pc.r.x - pc.l.x) + std::fabs(pc.r.y - pc.l.y))) {
         const double dx = p.x - pc.centre.x;
@@ -562,7 +562,7 @@ bool SweepLineMethod::GroupAbovePiece(const InterfacePoint& p, const Piece& pc) 
     return cross > 0.0;
 }
 
-void SweepLineMethod::Walk(const std::vector<int>& groupOfVertex)
+void SweepPieceEngine::Walk(const std::vector<int>& groupOfVertex)
 {
     const int groups = static_cast<int>(groupPoints.size());
     const int np = static_cast<int>(pieces.size());

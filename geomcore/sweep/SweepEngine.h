@@ -25,29 +25,14 @@
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/Intersection.h"
 #include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/sweep/SweepRecords.h"
 
-struct SweepEvent {
-    int32_t kind = 1;                 // 1 contour vertex, 2 crossing vertex
-    InterfacePoint* point = nullptr;  // in the point store
-    int32_t edgeA = -1;               // contour: edge starting here; crossing: first edge
-    int32_t edgeB = -1;               // contour: edge ending here; crossing: second edge
-    int32_t crossing = -1;            // crossing: index in the crossing list
-};
-
-// One record per vertex merged into the group being reported.
-struct SweepEdgePair {
-    int32_t vertex = -1;  // vertex id; -1 ends the list
-    int32_t edge[2] = {-1, -1};
-    int32_t side[2] = {0, 0};  // 1 the edge ends here, 2 it starts here, 4 it passes through
-    int16_t code[2] = {0, 0};
-};
-
-class SweepLineMethod {
+class SweepPieceEngine {
 public:
-    SweepLineMethod(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
-    virtual ~SweepLineMethod();
-    SweepLineMethod(const SweepLineMethod&) = delete;
-    SweepLineMethod& operator=(const SweepLineMethod&) = delete;
+    SweepPieceEngine(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+    virtual ~SweepPieceEngine();
+    SweepPieceEngine(const SweepPieceEngine&) = delete;
+    SweepPieceEngine& operator=(const SweepPieceEngine&) = delete;
 
     void Run();
 

@@ -11,6 +11,7 @@
 
 #include "../../kernel/tests/GfuncTestUtil.h"
 #include "geomcore/boolean/ShapeFunctions.h"
+#include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/SegmentFunctions.h"
 
 namespace booltest {
@@ -137,5 +138,29 @@ inline int CountInside(const std::deque<InterfaceShape*>& shapes, const Interfac
         n += Inside(*shapes[i], p) ? 1 : 0;
     return n;
 }
+
+// Shapes loaded as GeomShapeRecords for driving the operation objects directly.
+struct Loaded {
+    PointDeque points;
+    GeomSegmentStore store;
+    std::deque<GeomShapeRecord*> records;
+    Shapes shapes;
+    Loaded() = default;
+    Loaded(const Loaded&) = delete;
+    Loaded& operator=(const Loaded&) = delete;
+    ~Loaded()
+    {
+        for (GeomShapeRecord* r : records)
+            delete r;
+    }
+    void Add(const std::vector<InterfaceContour*>& contours)
+    {
+        InterfaceShape& s = shapes.Add({});
+        s.contours.assign(contours.begin(), contours.end());
+        auto rec = std::make_unique<GeomShapeRecord>();
+        LoadShapeContours(&s, rec.get(), &points, nullptr, 0.001, 1);
+        records.push_back(rec.release());
+    }
+};
 
 }  // namespace booltest

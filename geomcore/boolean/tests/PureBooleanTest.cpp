@@ -11,29 +11,6 @@
 
 using namespace booltest;
 
-namespace {
-
-struct Loaded {
-    PointDeque points;
-    GeomSegmentStore store;
-    std::deque<GeomShapeRecord*> records;
-    Shapes shapes;
-    ~Loaded()
-    {
-        for (GeomShapeRecord* r : records)
-            delete r;
-    }
-    void Add(std::initializer_list<InterfaceContour*> contours)
-    {
-        InterfaceShape& s = shapes.Add(contours);
-        auto rec = std::make_unique<GeomShapeRecord>();
-        LoadShapeContours(&s, rec.get(), &points, nullptr, 0.001, 1);
-        records.push_back(rec.release());
-    }
-};
-
-}  // namespace
-
 TEST(PureBoolean, NoInputGivesNoShape)
 {
     Loaded in;

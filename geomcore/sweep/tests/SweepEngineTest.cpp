@@ -20,9 +20,9 @@ struct Group {
 };
 
 // Loads open polylines as edges and records every call.
-class Recorder : public SweepLineMethod {
+class Recorder : public SweepPieceEngine {
 public:
-    explicit Recorder(double tol = 1e-4) : SweepLineMethod(tol, &points, &store) {}
+    explicit Recorder(double tol = 1e-4) : SweepPieceEngine(tol, &points, &store) {}
 
     int AddLine(InterfacePoint a, InterfacePoint b)
     {
@@ -188,7 +188,7 @@ TEST(SweepEngine, DestroyingTheEngineLeavesPointsAndSegments)
     points.push_back({1, 1});
     GeomSegment* s = store.Add(GeomLine(&points[0], &points[1]));
     {
-        SweepLineMethod engine(1e-4, &points, &store);
+        SweepPieceEngine engine(1e-4, &points, &store);
         engine.Run();
     }
     EXPECT_EQ(points.size(), 2u);

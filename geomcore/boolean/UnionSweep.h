@@ -1,0 +1,120 @@
+#pragma once
+// The union in its handler form, driven by the event-form sweep engine
+// (SweepLineMethod). Each input edge carries a BooleanEdge; at every vertex group
+// the engine calls ProcessCluster, which handles plain contour vertices (a start,
+// an end, a pass-through) directly and every other group (several vertices within
+// the tolerance, crossing vertices, edges running together) in
+// ProcessGeneralCluster. The counts of the region just above an edge are kept on
+// the edge when it starts: countA counts the first contours of the records around
+// the region, countB their later contours (holes); the depth countA - countB is the
+// number of shapes covering the region, and the union keeps the boundary between
+// depth 0 and depth 1 or more. Kept edges are chained into result loops; a loop
+// absorbed by another points at it through parent, a hole names its outer loop in
+// container.
+
+#include <deque>
+
+#include "geomcore/boolean/PureBoolean.h"
+#include "geomcore/sweep/SweepLine.h"
+
+// What every handler-form operation shares: the loading of input records, the
+// BooleanEdge and ResultLoop records, the loop queries and the result readers.
+class BooleanSweep : public SweepLineMethod {
+public:
+    BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+
+    // LoadInput, then the sweep.
+    void Run();
+
+    void AddInputVertex(InterfacePoint* point, int startEdge, int endEdge);
+    void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment);
+    virtual void LoadInput();
+    int IsForward(GeomSegment* segment) const;
+    // A vertex of its own for a group of several vertices (kind 2, not swept).
+    int AddVertex(InterfacePoint point, int edgeA, int edgeB);
+    InterfacePoint* MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const;
+
+    int FindLoop(int loop);
+    int FindOuterLoop(int loop);
+    // The edge's loop when it carries a piece of an open result loop, else -1.
+    int EdgeLoop(int edge);
+    // The loop owning the region above the edge, through absorbed and hole loops.
+    int EdgeOwnerLoop(int edge);
+    // Two edges of one vertex whose forward flags disagree: the one that is long
+    // in x decides for a short one; two long ones both follow edge A's rise.
+    void ReconcileDirections(int edgeA, BooleanEdge* a, int edgeB, BooleanEdge* b);
+    // Toggles a's forward flag; only an edge that lies inside the event may flip.
+    void FlipDirection(int edgeA, BooleanEdge* a, int edgeB);
+
+    // Result readers: shapes (outer loop first, then its holes), their segments.
+    int NextResultShape();
+    int NextResultContour();
+    int NextResultSegment(GeomSegment** out);
+
+    std::deque<BooleanEdge> edges;
+    std::deque<ResultLoop> loops;
+    std::deque<GeomShapeRecord*>* inputRecords = nullptr;
+    int recordTagMode = 0;
+
+protected:
+    // A new representative loop with the given container.
+    int NewLoop(int container);
+    // The part of a segment up to or from the vertex, kept in the segment store.
+    GeomSegment* Head(GeomSegment* segment, int vertex);
+    GeomSegment* Tail(GeomSegment* segment, int vertex);
+    LoopPiece Piece(int edge, GeomSegment* segment) const;
+    void MoveLoop(int into, int from, bool atBack);
+    void CrossCounts(const BooleanEdge& edge, int* countA, int* countB) const;
+
+private:
+    bool LiesInEvent(int edge) const;
+    void LinkResultLoops();
+
+    int m_linked = 0;
+    int m_shapeCursor = 0;
+    int m_currentLoop = -1;
+    std::list<LoopPiece>* m_readPieces = nullptr;
+    std::list<LoopPiece>::iterator m_pieceCursor;
+};
+
+class UnionSweep : public BooleanSweep {
+public:
+    UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+
+    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
+                        int startedCount, int* startedIds, int* startedGroups, int upperId,
+                        int lowerId) override;
+
+    // 1 when region B (c, d) is deeper, 2 when region A (a, b) is, else 0 (also for
+    // negative counts and for more holes than outer contours).
+    virtual int CompareSides(int a, int b, int c, int d) const;
+    void CrossEdge(BooleanEdge* running, BooleanEdge* edge) const;
+
+    void OpenAtStart(int lower, int upper, int countA, int countB, int owner);
+    void CloseAtEnd(int lower, int upper);
+    void PassThrough(int started, int ended);
+
+    void ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                               int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                               int upperId, int lowerId);
+    void OpenAtVertex(int vertex, int lower, int upper, int owner);
+    void CloseAtVertex(int vertex, int lower, int upper);
+    void PassAtVertex(int vertex, int started, int ended);
+    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                            int* startedGroups, int lowerId);
+    void CloseEndingPairs(int endedCount, int* endedIds, int vertex);
+    void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex);
+    void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                    int* startedGroups, int vertex);
+    void OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId, int vertex);
+    void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
+                                int vertex);
+
+private:
+    int Depth(int edge) const;
+    bool Forward(int edge) const { return edges[static_cast<std::size_t>(edge)].forward != 0; }
+    bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
+    BooleanEdge& E(int edge) { return edges[static_cast<std::size_t>(edge)]; }
+
+    std::vector<int> m_savedA, m_savedB;  // counts of the ending edges before the starting ones are counted
+};

@@ -1,0 +1,249 @@
+// The union in its handler form on the event-form sweep, checked against the
+// union the shape functions use: the same shapes, the same areas.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <memory>
+#include <random>
+
+#include "BooleanTestUtil.h"
+#include "geomcore/boolean/UnionSweep.h"
+#include "geomcore/kernel/ContourLoading.h"
+#include "geomcore/kernel/SegmentReverse.h"
+
+using namespace booltest;
+
+namespace {
+
+// Shapes come in the suite's orientation: the outer contour clockwise, holes
+// counter-clockwise (y up).
+void AddOriented(Loaded& loaded, const std::vector<std::vector<InterfacePoint>>& contours)
+{
+    std::vector<InterfaceContour*> oriented;
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        std::vector<InterfacePoint> c = contours[k];
+        double twice = 0;
+        for (std::size_t i = 0; i < c.size(); ++i)
+            twice += c[i].x * c[(i + 1) % c.size()].y - c[(i + 1) % c.size()].x * c[i].y;
+        if ((k == 0) == (twice > 0))
+            std::reverse(c.begin(), c.end());
+        oriented.push_back(Polygon(c));
+    }
+    loaded.Add(oriented);
+}
+
+// A disc of two half circles, clockwise (y up).
+InterfaceContour* Disc(double cx, double cy, double r)
+{
+    const InterfacePoint w{cx - r, cy}, e{cx + r, cy};
+    InterfaceContour* c = Contour({Arc(w, e, 1.0), Arc(e, w, 1.0)});
+    return c;
+}
+
+struct Outcome {
+    int shapes = 0;
+    double area = 0.0;  // outer loops less their holes
+};
+
+template <class Operation>
+Outcome Read(Operation& op)
+{
+    Outcome out;
+    while (op.NextResultShape()) {
+        ++out.shapes;
+        bool outer = true;
+        while (op.NextResultContour()) {
+            std::deque<GeomSegment*> chain;
+            GeomSegment* s = nullptr;
+            while (op.NextResultSegment(&s))
+                chain.push_back(s);
+            const InterfacePoint origin{0, 0};
+            const double a = std::fabs(ContourArea(chain, &origin));
+            out.area += outer ? a : -a;
+            outer = false;
+        }
+    }
+    return out;
+}
+
+using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
+
+// Loads the same shapes twice and runs both unions. Outlines that meet at single
+// points may come back as one pinched loop here where the shape functions' union
+// returns separate shapes: exactCount false allows that. The reference returns
+// curves as chords, hence the relative area bound.
+void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name,
+                     bool exactCount = true, double relativeArea = 0.0)
+{
+    Loaded a, b;
+    load(a);
+    load(b);
+    Weld_Or reference(1e-4, nullptr, &a.points, &a.store);
+    reference.inputRecords = &a.records;
+    reference.Run();
+    const Outcome want = Read(reference);
+    UnionSweep op(1e-4, &b.points, &b.store);
+    op.inputRecords = &b.records;
+    ASSERT_NO_THROW(op.Run()) << name;
+    const Outcome got = Read(op);
+    if (exactCount) {
+        EXPECT_EQ(got.shapes, want.shapes) << name;
+    } else {
+        EXPECT_LE(got.shapes, want.shapes) << name;
+        EXPECT_GE(got.shapes, 1) << name;
+    }
+    EXPECT_NEAR(got.area, want.area, std::max(1e-6, relativeArea * want.area)) << name;
+}
+
+void ExpectSameUnion(const Input& input, const std::string& name, bool exactCount = true)
+{
+    ExpectSameUnion(
+        [&input](Loaded& l) {
+            for (const auto& shape : input)
+                AddOriented(l, shape);
+        },
+        name, exactCount);
+}
+
+}  // namespace
+
+TEST(UnionSweep, PlainVertexShapes)
+{
+    struct Case {
+        const char* name;
+        Input input;
+    } cases[] = {
+        {"one square", {{Rect(0, 0, 2, 2)}}},
+        {"two disjoint squares", {{Rect(0, 0, 2, 2)}, {Rect(5, 1, 6, 3)}}},
+        {"a square with a hole", {{Rect(0, 0, 10, 10), Rect(2, 3, 5, 6)}}},
+        {"a triangle inside another shape's hole",
+         {{Rect(0, 0, 10, 10), Rect(2, 2, 8, 8)}, {{{3, 3}, {7, 4}, {5, 7}}}}},
+        {"a square with two holes and a far square",
+         {{Rect(0, 0, 10, 4), Rect(1, 1, 3, 3), Rect(5, 1, 7, 3)}, {Rect(20, 0, 21, 1)}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name);
+}
+
+TEST(UnionSweep, CrossingAndTouchingShapes)
+{
+    struct Case {
+        const char* name;
+        Input input;
+    } cases[] = {
+        {"two overlapping squares", {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"a cross of two bars", {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
+        {"a square covering another", {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
+        {"overlapping triangles", {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name);
+}
+
+TEST(UnionSweep, RandomPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0.0, 10.0);
+        Input input;
+        for (int s = 0; s < 3; ++s) {
+            // Star-shaped around a centre, so that the contour is simple.
+            const double cx = u(rng), cy = u(rng);
+            std::vector<InterfacePoint> ring;
+            for (int i = 0; i < 7; ++i) {
+                const double ang = -2 * M_PI * i / 7, r = 1 + u(rng) / 3;
+                ring.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+            }
+            input.push_back({ring});
+        }
+        ExpectSameUnion(input, "seed " + std::to_string(seed));
+    }
+}
+
+// Polygons on a coarse grid: shared vertices, touching and overlapping edges.
+TEST(UnionSweep, GridPolygons)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> grid(0, 6);
+        Input input;
+        for (int s = 0; s < 3; ++s) {
+            const int x0 = grid(rng), y0 = grid(rng);
+            const int x1 = x0 + 1 + grid(rng) / 2, y1 = y0 + 1 + grid(rng) / 2;
+            if (seed % 2)
+                input.push_back({Rect(x0, y0, x1, y1)});
+            else
+                input.push_back(
+                    {{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
+        }
+        ExpectSameUnion(input, "seed " + std::to_string(seed), false);
+    }
+}
+
+TEST(UnionSweep, DiscsOfArcs)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 3>> discs;
+    } cases[] = {
+        {"two overlapping discs", {{0, 0, 1}, {1.2, 0.3, 1}}},
+        {"a disc inside another", {{0, 0, 3}, {0.5, 0.2, 1}}},
+        {"three discs in a row", {{0, 0, 1}, {1.5, 0.1, 1}, {3, -0.1, 1}}},
+        {"disjoint discs", {{0, 0, 1}, {5, 0, 1}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(
+            [&k](Loaded& l) {
+                for (const auto& d : k.discs)
+                    l.Add({Disc(d[0], d[1], d[2])});
+            },
+            k.name, true, 2e-3);
+}
+
+// The loop queries over absorbed loops and holes: 0 absorbed by 1, 2 a hole of 0,
+// 3 a hole of 2 (a hole's container resolves through absorbed loops to the top).
+TEST(UnionSweep, LoopQueriesFollowParentsAndContainers)
+{
+    Loaded in;
+    UnionSweep op(1e-4, &in.points, &in.store);
+    for (int i = 0; i < 4; ++i) {
+        ResultLoop l;
+        l.parent = i;
+        op.loops.push_back(l);
+        op.edges.push_back(BooleanEdge());
+    }
+    op.loops[0].parent = 1;
+    op.loops[2].container = 0;
+    op.loops[3].container = 2;
+    EXPECT_EQ(op.FindLoop(0), 1);
+    EXPECT_EQ(op.FindLoop(-1), -1);
+    EXPECT_EQ(op.FindOuterLoop(1), -1);
+    EXPECT_EQ(op.FindOuterLoop(3), 1);
+    EXPECT_EQ(op.loops[3].container, 1);
+    EXPECT_EQ(op.loops[2].container, 1);
+
+    struct Case {
+        int onResult, loop, owner;
+        int edgeLoop, ownerLoop;
+    } cases[] = {
+        {0, 0, -1, -1, -1},  // not on the result: no loop
+        {1, 0, -1, 1, -1},   // the absorbing loop
+        {1, 2, 0, 2, 1},     // owner absorbed into 1
+        {1, 3, 3, 3, 1},     // owner a hole: its outer loop
+    };
+    for (const Case& k : cases) {
+        BooleanEdge& e = op.edges[0];
+        e.onResult = k.onResult;
+        e.loop = k.loop;
+        e.owner = k.owner;
+        EXPECT_EQ(op.EdgeLoop(0), k.edgeLoop) << k.loop;
+        EXPECT_EQ(op.EdgeOwnerLoop(0), k.ownerLoop) << k.owner;
+    }
+    EXPECT_EQ(op.EdgeLoop(-1), -1);
+    EXPECT_EQ(op.EdgeOwnerLoop(-1), -1);
+}

@@ -1,0 +1,1208 @@
+#include "geomcore/sweep/SweepLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geomcore/kernel/GeomVector.h"
+#include "geomcore/shared/AlgoException.h"
+
+namespace {
+
+bool Starts(int side) { return side == 2 || side == 4; }
+bool Ends(int side) { return side == 1 || side == 4; }
+
+}  // namespace
+
+bool SweepLineMethod::VertexOrder::operator()(int a, int b) const
+{
+    const InterfacePoint& p = *(*vertices)[static_cast<std::size_t>(a)].point;
+    const InterfacePoint& q = *(*vertices)[static_cast<std::size_t>(b)].point;
+    if (p.x != q.x)
+        return p.x < q.x;
+    if (p.y != q.y)
+        return p.y < q.y;
+    return a < b;
+}
+
+SweepLineMethod::SweepLineMethod(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
+    : m_pointStore(pointStore), m_segmentStore(segmentStore), m_tolerance(tolerance),
+      m_queue(VertexOrder{&m_vertexList})
+{
+    m_frame.edges = &m_edgeList;
+    m_frame.tolerance = tolerance;
+    m_comparator.SetFrame(&m_frame);
+    m_status.SetFrame(&m_frame);
+}
+
+SweepLineMethod::~SweepLineMethod() = default;
+
+void SweepLineMethod::ProcessCluster(int, SweepEdgePair*, int, int*, int*, int, int*, int*, int, int) {}
+
+void SweepLineMethod::ResetEngine()
+{
+    m_vertexList.clear();
+    m_edgeList.clear();
+    m_crossingList.clear();
+    m_queue.clear();
+    m_status.Clear();
+    m_visited.Clear();
+    m_coincident.Clear();
+    m_frame.cache.Clear();
+    m_scheduled.clear();
+    m_cursor = -1;
+    m_firstEvent = true;
+}
+
+void SweepLineMethod::Invalidate()
+{
+    m_comparator.Invalidate();
+    m_status.Comparator().Invalidate();
+}
+
+// ---- the walk ----
+
+void SweepLineMethod::Run()
+{
+    const int n = static_cast<int>(m_vertexList.size());
+    if (n == 0)
+        return;
+    m_marker = -1;
+    m_queue.clear();
+    for (int i = 0; i < n; ++i)
+        m_queue.insert(m_queue.end(), i);
+    m_cursor = -1;
+    m_firstEvent = true;
+    m_frame.cache.Clear();
+    m_scheduled.clear();
+    while (GatherEvent()) {
+        const int count = static_cast<int>(m_eventIds.size());
+        m_groupStart = 0;
+        m_groupSize = count >= 2 ? SplitEvent() : 1;
+        SetGroupBox(m_groupSize);
+        ProcessGroup(m_groupSize);
+        ConsumeGroup(m_groupSize);
+        while (m_groupStart < static_cast<int>(m_eventIds.size())) {
+            SetGroupBox(1);
+            ExtendGroup(&m_groupSize);
+            if (AtOrAfterMarker(m_groupStart)) {
+                const InterfacePoint& p = m_eventPoints[static_cast<std::size_t>(m_groupStart)];
+                m_frame.eventMinX = p.x;
+                m_frame.groupMinY = p.y;
+                m_frame.groupMaxY = m_eventPoints[static_cast<std::size_t>(m_groupStart + m_groupSize - 1)].y;
+                m_frame.eventMaxX = std::max(m_frame.eventMaxX, m_frame.eventMinX);
+            }
+            ProcessGroup(m_groupSize);
+            ConsumeGroup(m_groupSize);
+        }
+        m_marker = -1;
+    }
+}
+
+int SweepLineMethod::NextQueued(bool advance)
+{
+    auto it = m_cursor < 0 ? m_queue.begin() : m_queue.upper_bound(m_cursor);
+    if (it == m_queue.end())
+        return -1;
+    if (advance)
+        m_cursor = *it;
+    return *it;
+}
+
+bool SweepLineMethod::GatherEvent()
+{
+    m_eventIds.clear();
+    m_eventPoints.clear();
+    const double w = 0.9 * m_tolerance;
+    int v = NextQueued(true);
+    // Vertices left behind by the sweep (crossings placed left of it) are skipped.
+    while (!m_firstEvent && v >= 0 &&
+           m_vertexList[static_cast<std::size_t>(v)].point->x < m_frame.eventMinX - w)
+        v = NextQueued(true);
+    if (v < 0)
+        return false;
+    InterfacePoint last = *m_vertexList[static_cast<std::size_t>(v)].point;
+    m_eventIds.push_back(v);
+    m_eventPoints.push_back(last);
+    m_frame.eventMinX = m_frame.eventMaxX = last.x;
+    if (NextQueued(false) < 0)
+        return true;
+    for (int next; (next = NextQueued(false)) >= 0;) {
+        const InterfacePoint p = *m_vertexList[static_cast<std::size_t>(next)].point;
+        if (p.x - last.x > m_tolerance)
+            break;
+        NextQueued(true);
+        m_eventIds.push_back(next);
+        m_eventPoints.push_back(p);
+        m_frame.eventMaxX = std::max(m_frame.eventMaxX, p.x);
+        last = p;
+        if (static_cast<int>(m_eventIds.size()) >= m_eventCapacity)
+            throw AlgoNoMemory;
+    }
+    m_firstEvent = false;
+    return true;
+}
+
+bool SweepLineMethod::LinksAcross(int edge, double yi, double yj) const
+{
+    const SweepFrame& f = m_frame;
+    const double t = m_tolerance, w = 0.9 * t;
+    GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
+    const InterfacePoint& a = *s->start;
+    const InterfacePoint& b = *s->end;
+    const double probe = f.eventMinX - t;
+    if (f.InWindow(a.x)) {
+        if (f.InWindow(b.x) || b.x >= f.eventMaxX)
+            return false;
+        return SweepYAtX(s, probe, t) > a.y && yj >= yi + t;
+    }
+    if (b.x > f.eventMinX - w && b.x <= f.eventMaxX + w) {
+        if (a.x >= f.eventMinX)
+            return false;
+        return SweepYAtX(s, probe, t) > b.y && yj >= yi + t;
+    }
+    return SweepYAtX(s, probe, t) - SweepYAtX(s, f.groupMaxX + t, t) > 0.0 && yj > yi + t;
+}
+
+int SweepLineMethod::SplitEvent()
+{
+    struct Entry {
+        int id;
+        InterfacePoint p;
+        int run;
+    };
+    std::vector<Entry> es;
+    es.reserve(m_eventIds.size());
+    for (std::size_t i = 0; i < m_eventIds.size(); ++i)
+        es.push_back({m_eventIds[i], m_eventPoints[i], 0});
+    std::stable_sort(es.begin(), es.end(), [](const Entry& a, const Entry& b) { return a.p.y < b.p.y; });
+    const int count = static_cast<int>(es.size());
+    int runs = 0;
+    for (int i = 1; i < count; ++i)
+        es[static_cast<std::size_t>(i)].run =
+            es[static_cast<std::size_t>(i)].p.y - es[static_cast<std::size_t>(i - 1)].p.y < m_tolerance
+                ? runs
+                : ++runs;
+    // A crossing vertex higher up that continues an edge of a vertex in this run is
+    // taken into the run, so that both ends of the short stretch are one group.
+    auto at = [&es](int i) -> Entry& { return es[static_cast<std::size_t>(i)]; };
+    int firstLength = -1;
+    for (int b = 0; b < count;) {
+        int e = b;
+        while (e < count && at(e).run == at(b).run)
+            ++e;
+        int curEnd = e;
+        for (int s = e; s < count;) {
+            int tEnd = s;
+            while (tEnd < count && at(tEnd).run == at(s).run)
+                ++tEnd;
+            std::vector<int> moved;
+            bool stop = false;
+            for (int j = s; j < tEnd && !stop; ++j) {
+                const SweepEvent& vj = m_vertexList[static_cast<std::size_t>(at(j).id)];
+                if (vj.kind != 2)
+                    continue;
+                for (int i = b; i < curEnd; ++i) {
+                    const SweepEvent& vi = m_vertexList[static_cast<std::size_t>(at(i).id)];
+                    const bool sharesA = vj.edgeA != -1 && (vj.edgeA == vi.edgeA || vj.edgeA == vi.edgeB);
+                    const bool sharesB = vj.edgeB != -1 && (vj.edgeB == vi.edgeA || vj.edgeB == vi.edgeB);
+                    if (sharesA && sharesB) {
+                        stop = true;
+                        break;
+                    }
+                    if ((sharesA || sharesB) &&
+                        LinksAcross(sharesA ? vj.edgeA : vj.edgeB, at(i).p.y, at(j).p.y)) {
+                        moved.push_back(j);
+                        break;
+                    }
+                }
+            }
+            if (!moved.empty()) {
+                std::vector<Entry> block;
+                for (int j : moved) {
+                    block.push_back(at(j));
+                    block.back().run = -1 - b;  // a run of its own
+                }
+                for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                    es.erase(es.begin() + *it);
+                es.insert(es.begin() + b, block.begin(), block.end());
+                curEnd = b + static_cast<int>(block.size());
+            }
+            s = tEnd;
+        }
+        if (firstLength < 0)
+            firstLength = curEnd - b;
+        b = curEnd;
+    }
+    for (int i = 0; i < count; ++i) {
+        m_eventIds[static_cast<std::size_t>(i)] = at(i).id;
+        m_eventPoints[static_cast<std::size_t>(i)] = at(i).p;
+    }
+    return firstLength;
+}
+
+void SweepLineMethod::SetGroupBox(int size)
+{
+    const InterfacePoint& first = m_eventPoints[static_cast<std::size_t>(m_groupStart)];
+    m_frame.groupMaxX = first.x;
+    m_frame.groupMinY = first.y;
+    m_frame.groupMaxY = m_eventPoints[static_cast<std::size_t>(m_groupStart + size - 1)].y;
+}
+
+void SweepLineMethod::ExtendGroup(int* size)
+{
+    *size = 1;
+    const int count = static_cast<int>(m_eventIds.size());
+    for (int pos = m_groupStart + 1; pos < count && m_eventIds[static_cast<std::size_t>(pos)] != m_marker;
+         ++pos) {
+        const InterfacePoint& p = m_eventPoints[static_cast<std::size_t>(pos)];
+        if (p.y > m_frame.groupMaxY + m_tolerance || p.y <= m_frame.groupMinY - m_tolerance)
+            break;
+        m_frame.groupMaxY = std::max(m_frame.groupMaxY, p.y);
+        m_frame.groupMaxX = std::max(m_frame.groupMaxX, p.x);
+        ++*size;
+    }
+}
+
+int SweepLineMethod::Position(int vertex) const
+{
+    if (vertex < 0)
+        return -1;
+    const auto it = std::find(m_eventIds.begin(), m_eventIds.end(), vertex);
+    return it == m_eventIds.end() ? -1 : static_cast<int>(it - m_eventIds.begin());
+}
+
+bool SweepLineMethod::AtOrAfterMarker(int position) const
+{
+    const int marker = Position(m_marker);
+    return marker >= 0 && position >= marker;
+}
+
+void SweepLineMethod::ConsumeGroup(int size)
+{
+    const bool atMarker = m_marker != -1 && m_eventIds[static_cast<std::size_t>(m_groupStart)] == m_marker;
+    m_groupStart += size;
+    if (atMarker)
+        m_marker = m_groupStart < static_cast<int>(m_eventIds.size())
+                       ? m_eventIds[static_cast<std::size_t>(m_groupStart)]
+                       : -1;
+}
+
+// ---- crossings entering the walk ----
+
+void SweepLineMethod::InsertIntoQueue(int vertex) { m_queue.insert(vertex); }
+
+void SweepLineMethod::CheckEventRoom(int code) const
+{
+    if (static_cast<int>(m_eventIds.size()) + 1 >= m_eventCapacity)
+        throw static_cast<AlgoException>(code);
+}
+
+void SweepLineMethod::InsertIntoEvent(int vertex, InterfacePoint point)
+{
+    CheckEventRoom(AlgoNoMemory);
+    const int count = static_cast<int>(m_eventIds.size());
+    int k = m_groupStart + m_groupSize;
+    bool byY = false;
+    for (; k < count; ++k) {
+        if (m_eventIds[static_cast<std::size_t>(k)] == m_marker)
+            break;
+        if (m_eventPoints[static_cast<std::size_t>(k)].y >= point.y) {
+            byY = true;
+            break;
+        }
+    }
+    if (byY) {
+        // A short vertical edge of the new vertex: the vertex at its upper end joins
+        // the new one, so that both are one group.
+        const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
+        int verticalEdge = -1, verticals = 0;
+        for (int e : {v.edgeA, v.edgeB}) {
+            if (e < 0)
+                continue;
+            int slot = 0;
+            const int r = FindEdgeRecord(e, &slot);
+            bool vertical;
+            if (r >= 0) {
+                vertical = m_pairs[static_cast<std::size_t>(r)].vertical[slot] != 0;
+            } else {
+                GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
+                vertical = m_frame.InWindow(s->start->x) && m_frame.InWindow(s->end->x);
+            }
+            if (vertical) {
+                ++verticals;
+                verticalEdge = e;
+            }
+        }
+        if (verticals == 1) {
+            GeomSegment* s = m_edgeList[static_cast<std::size_t>(verticalEdge)];
+            const double y = s->end->y >= point.y ? s->end->y : s->start->y;
+            if (std::fabs(y - point.y) <= m_tolerance) {
+                const int count2 = static_cast<int>(m_eventIds.size());
+                for (int j = k + 2; j < count2; ++j) {
+                    const int id = m_eventIds[static_cast<std::size_t>(j)];
+                    if (id == m_marker)
+                        break;
+                    const SweepEvent& vj = m_vertexList[static_cast<std::size_t>(id)];
+                    if (m_eventPoints[static_cast<std::size_t>(j)].y <= point.y + m_tolerance &&
+                        (vj.edgeA == verticalEdge || vj.edgeB == verticalEdge)) {
+                        const InterfacePoint pj = m_eventPoints[static_cast<std::size_t>(j)];
+                        m_eventIds.erase(m_eventIds.begin() + j);
+                        m_eventPoints.erase(m_eventPoints.begin() + j);
+                        m_eventIds.insert(m_eventIds.begin() + k, id);
+                        m_eventPoints.insert(m_eventPoints.begin() + k, pj);
+                    }
+                }
+            }
+        }
+    }
+    m_eventIds.insert(m_eventIds.begin() + k, vertex);
+    m_eventPoints.insert(m_eventPoints.begin() + k, point);
+}
+
+void SweepLineMethod::AppendToEvent(int vertex, InterfacePoint point)
+{
+    const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
+    const int from = Position(m_marker);
+    for (int j = from < 0 ? static_cast<int>(m_eventIds.size()) : from;
+         j < static_cast<int>(m_eventIds.size()); ++j) {
+        const SweepEvent& vj =
+            m_vertexList[static_cast<std::size_t>(m_eventIds[static_cast<std::size_t>(j)])];
+        if ((vj.edgeA == v.edgeA && vj.edgeB == v.edgeB) || (vj.edgeA == v.edgeB && vj.edgeB == v.edgeA))
+            return;
+    }
+    CheckEventRoom(AlgoNoMemory);
+    m_eventIds.push_back(vertex);
+    m_eventPoints.push_back(point);
+    if (m_marker == -1)
+        m_marker = vertex;
+}
+
+void SweepLineMethod::InsertIntoEventByY(int vertex, InterfacePoint point)
+{
+    // Only a real insertion counts; with no entry low enough the vertex stays out.
+    const int count = static_cast<int>(m_eventIds.size());
+    for (int k = m_groupStart + m_groupSize; k < count; ++k)
+        if (m_eventPoints[static_cast<std::size_t>(k)].y <= point.y + m_tolerance) {
+            m_eventIds.insert(m_eventIds.begin() + k, vertex);
+            m_eventPoints.insert(m_eventPoints.begin() + k, point);
+            return;
+        }
+}
+
+bool SweepLineMethod::Descends(int edge) const
+{
+    GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
+    const InterfacePoint& a = *s->start;
+    const InterfacePoint& b = *s->end;
+    const InterfacePoint& left = a.x <= b.x ? a : b;
+    const InterfacePoint& right = a.x <= b.x ? b : a;
+    if (s->kind == GeomKindLine)
+        return left.y > right.y;
+    if (s->kind != GeomKindArc)
+        throw AlgoInvalidInput;
+    if (std::fabs(a.y - b.y) > m_tolerance)
+        return left.y > right.y;
+    const InterfacePoint cv = *m_vertexList[static_cast<std::size_t>(m_frame.currentPair->vertex)].point;
+    const InterfacePoint m = s->Midpoint();
+    const double yv = s->YAtXOrEnd(cv.x, m_tolerance);
+    if (std::fabs(yv - a.y) <= m_tolerance) {
+        if (std::fabs(cv.x - left.x) <= m_tolerance)
+            return m.y < yv;
+        if (std::fabs(cv.x - right.x) <= m_tolerance)
+            return m.y > yv;
+    }
+    return a.y < m.y ? cv.x > m.x : cv.x <= m.x;
+}
+
+void SweepLineMethod::AddCrossingToGroup(int vertex, InterfacePoint point, int a, int b)
+{
+    const double t = m_tolerance;
+    if (a == m_upper || b == m_upper || point.y > m_frame.groupMinY - t)
+        return;
+    GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
+    GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
+    if ((m_frame.InWindow(sa->start->x) && m_frame.InWindow(sa->end->x)) ||
+        (m_frame.InWindow(sb->start->x) && m_frame.InWindow(sb->end->x)))
+        return;
+    const InterfacePoint l = sa->start->x <= sa->end->x ? *sa->start : *sa->end;
+    const InterfacePoint r = sa->start->x <= sa->end->x ? *sa->end : *sa->start;
+    const bool aDown = Descends(a), bDown = Descends(b);
+    if (m_frame.InWindow(r.x) && aDown && r.y < point.y && b == m_lower) {
+        CheckEventRoom(AlgoNoMemory);
+        InsertIntoEventByY(vertex, point);
+        return;
+    }
+    const InterfacePoint bl = sb->start->x <= sb->end->x ? *sb->start : *sb->end;
+    const InterfacePoint br = sb->start->x <= sb->end->x ? *sb->end : *sb->start;
+    if (m_frame.InWindow(br.x))
+        return;
+    const double cvy = m_vertexList[static_cast<std::size_t>(m_frame.currentPair->vertex)].point->y;
+    if ((aDown || bDown) && (aDown || !m_frame.InWindow(bl.x) || cvy - 2 * t <= bl.y) &&
+        (bDown || !m_frame.InWindow(l.x) || cvy - 2 * t <= l.y)) {
+        CheckEventRoom(AlgoDegenerate);
+        AppendToEvent(vertex, point);
+    }
+}
+
+int SweepLineMethod::AppendCrossingVertex(const IntersectionRecord& r, int a, int b, bool keepRecord)
+{
+    SweepEvent v;
+    v.kind = 2;
+    v.edgeA = a;
+    v.edgeB = b;
+    if (keepRecord) {
+        m_crossingList.push_back(r);
+        v.crossing = static_cast<int>(m_crossingList.size()) - 1;
+    }
+    m_pointStore->push_back(r.point);
+    v.point = &m_pointStore->back();
+    m_vertexList.push_back(v);
+    return static_cast<int>(m_vertexList.size()) - 1;
+}
+
+void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r)
+{
+    // A pair is tested again whenever it becomes adjacent again; its crossing at one
+    // place becomes one vertex.
+    std::vector<InterfacePoint>& placed = m_scheduled[{std::min(a, b), std::max(a, b)}];
+    for (const InterfacePoint& p : placed)
+        if (PointsEqual(p, r.point, m_tolerance))
+            return;
+    placed.push_back(r.point);
+    const int id = AppendCrossingVertex(r, a, b, true);
+    const InterfacePoint p = r.point;
+    if (m_frame.InWindow(p.x)) {
+        if (p.x > m_frame.eventMaxX && p.y > m_frame.groupMaxY)
+            m_frame.eventMaxX = p.x;
+        if (p.y <= m_frame.groupMaxY + m_tolerance)
+            AddCrossingToGroup(id, p, a, b);
+        else if (!(m_marker != -1 && m_eventIds[static_cast<std::size_t>(m_groupStart)] == m_marker))
+            InsertIntoEvent(id, p);
+    } else {
+        InsertIntoQueue(id);
+    }
+}
+
+// ---- one vertex group ----
+
+void SweepLineMethod::Terminate()
+{
+    m_pairs[static_cast<std::size_t>(m_pairCount)].vertex = -1;
+    Invalidate();
+}
+
+void SweepLineMethod::ProcessGroup(int n)
+{
+    m_upper = m_lower = -1;
+    m_neighbours = SweepEdgePair();
+    m_groupCrossings = 0;
+    m_retest = m_skip = false;
+    m_endedIds.clear();
+    m_endedSlots.clear();
+    m_startedIds.clear();
+    m_startedGroups.clear();
+    m_scratch.clear();
+    m_pairs.assign(static_cast<std::size_t>(n + MaxGroupCrossings + 1), SweepEdgePair());
+    m_frame.pairs = m_pairs.data();
+    m_frame.currentPair = m_pairs.data();
+    m_frame.phase = 0;
+    Invalidate();
+    for (int i = 0; i < n; ++i) {
+        const int v = m_eventIds[static_cast<std::size_t>(m_groupStart + i)];
+        BuildEdgePair(m_pairs[static_cast<std::size_t>(i)], v,
+                      m_vertexList[static_cast<std::size_t>(v)].point);
+    }
+    m_pairCount = n;
+    if (n >= 2) {
+        m_pairCount -= MergeRepeatedEdges(n);
+        MarkSharedEdges(m_pairCount);
+    } else if (m_pairs[0].side[0] == 4 && m_pairs[0].code[0] == SweepStretchToVertex) {
+        m_coincident.Add(m_pairs[0].edge[0], m_pairs[0].edge[1]);
+    }
+    Terminate();
+    RemoveEndingEdges();
+    if (m_pairCount > 0) {
+        m_frame.phase = 1;
+        InsertStartingEdges();
+        if (!m_skip) {
+            if (!m_endedIds.empty() && m_startedIds.empty()) {
+                m_lower = m_status.LowerNeighbour();
+                m_upper = m_status.UpperNeighbour();
+                ReloadNeighbours();
+                IntersectEdges(m_lower, m_upper, false);
+            }
+            PairStartedEdges();
+            if (m_endedIds.size() >= 2)
+                ResolveCoincidentEnded();
+            if (m_pairCount == 1)
+                SetSingleVertexCodes();
+            m_startedGroups.push_back(-1);
+            ProcessCluster(m_pairCount, m_pairs.data(), static_cast<int>(m_endedIds.size()),
+                           m_endedIds.data(), m_endedSlots.data(), static_cast<int>(m_startedIds.size()),
+                           m_startedIds.data(), m_startedGroups.data(), m_upper, m_lower);
+        }
+    }
+    m_frame.pairs = nullptr;
+    m_frame.currentPair = nullptr;
+    Invalidate();
+}
+
+void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)
+{
+    GeomSegment* s = m_edgeList[static_cast<std::size_t>(pair.edge[slot])];
+    pair.segment[slot] = s;
+    InterfacePoint a = *s->start, b = *s->end;
+    if (b.x < a.x)
+        std::swap(a, b);
+    pair.end[slot][0] = a;
+    pair.end[slot][1] = b;
+    pair.vertical[slot] = m_frame.InWindow(a.x) && m_frame.InWindow(b.x);
+    if (!pair.vertical[slot])
+        pair.slope[slot] =
+            side == 0 ? m_frame.SecantSlope(s, a, b) : m_frame.SecantSlopeBySide(side, s, a, b);
+}
+
+void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point)
+{
+    pair = SweepEdgePair();
+    pair.vertex = vertex;
+    const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
+    if (v.kind == 2) {
+        pair.edge[0] = v.edgeA;
+        pair.edge[1] = v.edgeB;
+        const int16_t code =
+            v.crossing >= 0
+                ? static_cast<int16_t>(m_crossingList[static_cast<std::size_t>(v.crossing)].contact)
+                : 0;
+        for (int i = 0; i < 2; ++i) {
+            pair.side[i] = 4;
+            pair.code[i] = code;
+            DescribeEdge(pair, i, 4);
+        }
+        return;
+    }
+    // The end of an open line has only an ending edge: it takes the first slot.
+    pair.edge[0] = v.edgeA != -1 ? v.edgeA : v.edgeB;
+    if (pair.edge[0] == -1)
+        return;
+    ClassifyEdge(pair, 0, point);
+    pair.edge[1] = v.edgeA != -1 ? v.edgeB : -1;
+    if (pair.edge[1] != -1)
+        ClassifyEdge(pair, 1, point);
+}
+
+void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point)
+{
+    const double w = 0.9 * m_tolerance;
+    GeomSegment* s = m_edgeList[static_cast<std::size_t>(pair.edge[slot])];
+    const InterfacePoint o = s->start == point ? *s->end : *s->start;
+    if (m_frame.InWindow(o.x) && o.y >= m_frame.groupMinY && o.y <= m_frame.groupMaxY) {
+        pair.side[slot] = 3;
+        return;
+    }
+    const bool starts = o.x > m_frame.eventMaxX + w || (m_frame.InWindow(o.x) && point->y < o.y);
+    if (starts && slot == 1 && pair.side[0] != 2) {
+        // The starting edge goes first.
+        std::swap(pair.edge[0], pair.edge[1]);
+        pair.side[1] = pair.side[0];
+        if (pair.side[0] == 1) {
+            pair.segment[1] = pair.segment[0];
+            pair.end[1][0] = pair.end[0][0];
+            pair.end[1][1] = pair.end[0][1];
+            pair.slope[1] = pair.slope[0];
+            pair.vertical[1] = pair.vertical[0];
+        }
+        slot = 0;
+    }
+    pair.side[slot] = starts ? 2 : 1;
+    DescribeEdge(pair, slot, pair.side[slot]);
+}
+
+int SweepLineMethod::MergeRepeatedEdges(int n)
+{
+    std::vector<SweepEdgePair>& p = m_pairs;
+    for (int i = 0; i < n; ++i)
+        if (p[static_cast<std::size_t>(i)].code[0] == SweepStretchToVertex &&
+            p[static_cast<std::size_t>(i)].code[1] == SweepStretchToVertex)
+            m_coincident.Add(p[static_cast<std::size_t>(i)].edge[0], p[static_cast<std::size_t>(i)].edge[1]);
+    auto holds4 = [&p](int i) {
+        return p[static_cast<std::size_t>(i)].side[0] == 4 || p[static_cast<std::size_t>(i)].side[1] == 4;
+    };
+    for (int i = 0; i < n; ++i) {
+        SweepEdgePair& ri = p[static_cast<std::size_t>(i)];
+        if (!holds4(i))
+            continue;
+        for (int j = 0; j < n; ++j) {
+            if (j == i || (j < i && holds4(j)))
+                continue;
+            const SweepEdgePair& rj = p[static_cast<std::size_t>(j)];
+            int shared = 0, slotI = -1, slotJ = -1;
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b)
+                    if (ri.edge[a] != -1 && ri.edge[a] == rj.edge[b]) {
+                        ++shared;
+                        slotI = a;
+                        slotJ = b;
+                    }
+            if (shared == 2) {
+                ri.side[0] = ri.side[1] = 3;
+            } else if (shared == 1 && ri.side[slotI] != 3 && rj.side[slotJ] != 3) {
+                ri.side[slotI] = 3;
+            }
+            if (ri.side[0] == 3 && ri.side[1] == 3)
+                break;
+        }
+    }
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (!(p[static_cast<std::size_t>(i)].side[0] == 3 && p[static_cast<std::size_t>(i)].side[1] == 3))
+            p[static_cast<std::size_t>(kept++)] = p[static_cast<std::size_t>(i)];
+    for (int i = kept; i < n; ++i)
+        p[static_cast<std::size_t>(i)] = SweepEdgePair();
+    return n - kept;
+}
+
+void SweepLineMethod::MarkSharedEdges(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        SweepEdgePair& ri = m_pairs[static_cast<std::size_t>(i)];
+        if (m_vertexList[static_cast<std::size_t>(ri.vertex)].kind == 2 ||
+            (ri.side[0] == 3 && ri.side[1] == 3))
+            continue;
+        for (int j = i + 1; j < n; ++j) {
+            SweepEdgePair& rj = m_pairs[static_cast<std::size_t>(j)];
+            if (m_vertexList[static_cast<std::size_t>(rj.vertex)].kind == 2)
+                continue;
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b)
+                    if (ri.edge[a] != -1 && ri.side[a] != 3 && ri.edge[a] == rj.edge[b]) {
+                        ri.side[a] = 3;
+                        rj.side[b] = 3;
+                    }
+        }
+    }
+}
+
+int SweepLineMethod::FindEdgeRecord(int edge, int* slot)
+{
+    if (m_pairCount == 1) {
+        SweepEdgePair& p = m_pairs[0];
+        if (p.edge[0] != edge && p.edge[1] != edge)
+            return -1;
+        *slot = p.edge[0] == edge ? 0 : 1;
+        m_frame.currentPair = &p;
+        return 0;
+    }
+    for (int i = 0; i < m_pairCount; ++i) {
+        SweepEdgePair& p = m_pairs[static_cast<std::size_t>(i)];
+        for (int s = 0; s < 2; ++s)
+            if (p.edge[s] == edge && p.side[s] != 3) {
+                *slot = s;
+                m_frame.currentPair = &p;
+                return i;
+            }
+    }
+    return -1;
+}
+
+bool SweepLineMethod::TakeOut(int edge) { return m_status.Remove(edge) || m_status.RemoveByList(edge); }
+
+void SweepLineMethod::TakeOutOrFail(int edge)
+{
+    if (!TakeOut(edge))
+        throw AlgoDegenerate;
+}
+
+void SweepLineMethod::DropFirstRecord()
+{
+    m_pairs.erase(m_pairs.begin());
+    m_pairs.push_back(SweepEdgePair());
+    --m_pairCount;
+    m_frame.pairs = m_pairs.data();
+    m_frame.currentPair = m_pairs.data();
+    Terminate();
+}
+
+void SweepLineMethod::RemoveEndingEdges()
+{
+    // A first vertex whose edge is not in the status is dropped from the group.
+    for (int startSlot = 0;;) {
+        bool dropped = false;
+        for (int s = startSlot; s < 2 && !dropped; ++s) {
+            SweepEdgePair& r = m_pairs[0];
+            if (!Ends(r.side[s]))
+                continue;
+            m_frame.currentPair = &r;
+            if (TakeOut(r.edge[s])) {
+                InsertEnded(0, s);
+                continue;
+            }
+            if (s == 1 && Ends(r.side[0]))
+                m_status.Insert(r.edge[0]);
+            if (m_pairCount == 1) {
+                m_pairCount = 0;
+                Terminate();
+                return;
+            }
+            DropFirstRecord();
+            if (Ends(m_pairs[0].side[0])) {
+                TakeOutOrFail(m_pairs[0].edge[0]);
+                InsertEnded(0, 0);
+            }
+            startSlot = 1;
+            dropped = true;
+        }
+        if (!dropped)
+            break;
+    }
+    for (int i = 1; i < m_pairCount; ++i)
+        for (int s = 0; s < 2; ++s) {
+            SweepEdgePair& r = m_pairs[static_cast<std::size_t>(i)];
+            if (!Ends(r.side[s]))
+                continue;
+            m_frame.currentPair = &r;
+            TakeOutOrFail(r.edge[s]);
+            InsertEnded(i, s);
+        }
+}
+
+void SweepLineMethod::InsertEnded(int record, int slot)
+{
+    const int edge = m_pairs[static_cast<std::size_t>(record)].edge[slot];
+    if (std::find(m_endedIds.begin(), m_endedIds.end(), edge) != m_endedIds.end())
+        return;
+    m_frame.currentPair = &m_pairs[static_cast<std::size_t>(record)];
+    const int savedPhase = m_frame.phase;
+    m_frame.phase = 0;
+    std::size_t at = 0;
+    while (at < m_endedIds.size() && m_comparator.Compare(m_endedIds[at], edge) == 1)
+        ++at;
+    m_frame.phase = savedPhase;
+    const int slotNo = at == 0 ? 0 : m_endedSlots[at - 1] + 1;
+    for (std::size_t k = at; k < m_endedSlots.size(); ++k)
+        ++m_endedSlots[k];
+    m_endedIds.insert(m_endedIds.begin() + static_cast<std::ptrdiff_t>(at), edge);
+    m_endedSlots.insert(m_endedSlots.begin() + static_cast<std::ptrdiff_t>(at), slotNo);
+}
+
+void SweepLineMethod::ReloadNeighbours()
+{
+    const int ids[2] = {m_upper, m_lower};
+    for (int i = 0; i < 2; ++i) {
+        if (m_neighbours.edge[i] == ids[i])
+            continue;
+        m_neighbours.edge[i] = ids[i];
+        if (ids[i] == -1)
+            continue;
+        GeomSegment* s = m_edgeList[static_cast<std::size_t>(ids[i])];
+        InterfacePoint a = *s->start, b = *s->end;
+        if (b.x < a.x)
+            std::swap(a, b);
+        m_neighbours.segment[i] = s;
+        m_neighbours.end[i][0] = a;
+        m_neighbours.end[i][1] = b;
+        m_neighbours.vertical[i] = m_frame.InWindow(a.x) && m_frame.InWindow(b.x);
+        m_neighbours.slope[i] = m_neighbours.vertical[i] ? 0.0 : m_frame.SecantSlope(s, a, b);
+        m_neighbours.mark[i] = 0;
+    }
+}
+
+void SweepLineMethod::InsertAndTest(int edge)
+{
+    m_frame.phase = 1;
+    m_status.Insert(edge);
+    m_lower = m_status.LowerNeighbour();
+    m_upper = m_status.UpperNeighbour();
+    ReloadNeighbours();
+    const int before = m_pairCount;
+    ResolveNeighbourCrossings(edge);
+    const int added = m_pairCount - before;
+    if (added == 0)
+        return;
+    m_groupCrossings += added;
+    if (m_groupCrossings > MaxGroupCrossings)
+        throw AlgoNoMemory;
+    m_skip = IsVisitedConfiguration();
+    for (int r = before; r < m_pairCount; ++r)
+        InsertEnded(r, 1);
+    m_frame.phase = 1;
+}
+
+void SweepLineMethod::ResolveNeighbourCrossings(int edge)
+{
+    if (m_upper == -1 && m_lower == -1)
+        return;
+    for (int pass = 0; pass < 2; ++pass) {
+        int side = pass;  // 0 the upper neighbour, 1 the lower one
+        int neighbour = side == 0 ? m_upper : m_lower;
+        int before = m_pairCount;
+        IntersectEdges(edge, neighbour, true);
+        while (m_pairCount > before) {
+            before = m_pairCount;
+            m_frame.phase = 0;
+            TakeOut(edge);
+            TakeOutOrFail(neighbour);
+            m_frame.phase = 1;
+            m_status.Insert(edge);
+            const int upper = m_status.UpperNeighbour();
+            if (upper != m_upper)
+                side = 0;
+            m_upper = upper;
+            m_lower = m_status.LowerNeighbour();
+            ReloadNeighbours();
+            neighbour = side == 0 ? m_upper : m_lower;
+            IntersectEdges(edge, neighbour, true);
+            if (m_pairCount == before)
+                IntersectEdges(m_pairs[static_cast<std::size_t>(m_pairCount - 1)].edge[1], neighbour, true);
+        }
+    }
+}
+
+void SweepLineMethod::InsertStartingEdges()
+{
+    auto startingSlot = [](const SweepEdgePair& r, bool first) {
+        if (Starts(r.side[0]))
+            return 0;
+        if (Starts(r.side[1]) && (!first || r.side[0] == 3))
+            return 1;
+        return -1;
+    };
+    int current = 0;
+    int slot = startingSlot(m_pairs[0], true);
+    for (int i = 1; slot < 0 && i < m_pairCount; ++i)
+        if ((slot = startingSlot(m_pairs[static_cast<std::size_t>(i)], false)) >= 0)
+            current = i;
+    if (slot < 0)
+        return;
+    auto scratched = [this](int e) {
+        return std::find(m_scratch.begin(), m_scratch.end(), e) != m_scratch.end();
+    };
+    m_frame.currentPair = &m_pairs[static_cast<std::size_t>(current)];
+    int edge = m_pairs[static_cast<std::size_t>(current)].edge[slot];
+    InsertAndTest(edge);
+    m_scratch.push_back(edge);
+    for (;;) {
+        int next = -1;
+        const SweepEdgePair& cr = m_pairs[static_cast<std::size_t>(current)];
+        if (slot == 0 && Starts(cr.side[1]) && !scratched(cr.edge[1])) {
+            slot = 1;
+            next = cr.edge[1];
+        } else {
+            for (int i = current + 1; i < m_pairCount && next < 0; ++i) {
+                const SweepEdgePair& r = m_pairs[static_cast<std::size_t>(i)];
+                for (int s = 0; s < 2; ++s)
+                    if (Starts(r.side[s]) && !scratched(r.edge[s])) {
+                        current = i;
+                        slot = s;
+                        next = r.edge[s];
+                        break;
+                    }
+            }
+        }
+        if (next < 0)
+            break;
+        m_frame.currentPair = &m_pairs[static_cast<std::size_t>(current)];
+        // Each starting edge meets the group's true neighbours, never a sibling:
+        // the one before leaves the status until all are in.
+        m_frame.phase = 0;
+        TakeOutOrFail(m_scratch.back());
+        m_frame.phase = 1;
+        InsertAndTest(next);
+        m_scratch.push_back(next);
+    }
+    if (m_groupCrossings > 0)
+        RecordConfiguration();
+    m_frame.phase = 1;
+    m_startedIds.push_back(m_scratch.back());
+    for (std::size_t i = 0; i + 1 < m_scratch.size(); ++i) {
+        const int e = m_scratch[i];
+        int r = 0;
+        FindEdgeRecord(e, &r);
+        m_status.Insert(e);
+        const auto below = std::find(m_startedIds.begin(), m_startedIds.end(), m_status.LowerNeighbour());
+        m_startedIds.insert(below, e);
+    }
+}
+
+void SweepLineMethod::SameGroup(int i, int code)
+{
+    const std::size_t k = static_cast<std::size_t>(i);
+    m_startedGroups[k + 1] = m_startedGroups[k];
+    int slot = 0;
+    if (FindEdgeRecord(m_startedIds[k], &slot) >= 0)
+        m_frame.currentPair->code[slot] = static_cast<int16_t>(code);
+    const int count = static_cast<int>(m_startedIds.size());
+    if (i >= 1 && IntersectEdges(m_startedIds[k - 1], m_startedIds[k + 1], false) == SweepStretchAcross)
+        m_coincident.Add(m_startedIds[k - 1], m_startedIds[k + 1]);
+    if (i < count - 2 && IntersectEdges(m_startedIds[k], m_startedIds[k + 2], false) == SweepStretchAcross)
+        m_coincident.Add(m_startedIds[k], m_startedIds[k + 2]);
+}
+
+void SweepLineMethod::PairStartedEdges()
+{
+    const int count = static_cast<int>(m_startedIds.size());
+    m_startedGroups.assign(static_cast<std::size_t>(count), 0);
+    bool anyCode = false;
+    const int markerPos = Position(m_marker);
+    for (int i = 0; i < count; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        int slot = 0;
+        FindEdgeRecord(m_startedIds[k], &slot);
+        if (i == 0)
+            anyCode |= IntersectEdges(m_startedIds[0], m_upper, false) != 0;
+        if (i < count - 1) {
+            const int code = IntersectEdges(m_startedIds[k], m_startedIds[k + 1], false);
+            anyCode |= code != 0;
+            FindEdgeRecord(m_startedIds[k], &slot);
+            if (code == SweepStretchFromVertex) {
+                const int at = Position(m_frame.currentPair->vertex);
+                if (markerPos < 0 || at < markerPos)
+                    SameGroup(i, code);
+                else
+                    m_startedGroups[k + 1] = m_startedGroups[k] + 1;
+            } else if (code == SweepStretchAcross) {
+                SameGroup(i, code);
+                m_coincident.JoinStarting(m_startedIds[k], m_startedIds[k + 1],
+                                          static_cast<int>(m_endedIds.size()), m_endedIds.data(),
+                                          m_endedSlots.data());
+            } else {
+                m_startedGroups[k + 1] = m_startedGroups[k] + 1;
+            }
+        }
+        if (i == count - 1)
+            anyCode |= IntersectEdges(m_startedIds[k], m_lower, false) != 0;
+    }
+    if (!anyCode || count == 0)
+        return;
+    if (m_upper != -1)
+        for (int k = 1; k < count && m_startedGroups[static_cast<std::size_t>(k)] == 0; ++k)
+            IntersectEdges(m_startedIds[static_cast<std::size_t>(k)], m_upper, false);
+    if (m_lower != -1)
+        for (int k = count - 2;
+             k >= 0 && m_startedGroups[static_cast<std::size_t>(k)] == m_startedGroups.back(); --k)
+            IntersectEdges(m_startedIds[static_cast<std::size_t>(k)], m_lower, false);
+}
+
+void SweepLineMethod::ResolveCoincidentEnded()
+{
+    const int firstAdded = m_pairCount - m_groupCrossings;
+    if (m_groupCrossings > 0 && static_cast<int>(m_endedIds.size()) > m_groupCrossings)
+        m_retest = true;
+    for (int i = 0; i < m_pairCount; ++i)
+        for (int s = 0; s < 2; ++s) {
+            const SweepEdgePair& r = m_pairs[static_cast<std::size_t>(i)];
+            if (r.side[s] != 1)
+                continue;
+            for (int j = firstAdded; j < m_pairCount; ++j) {
+                const int other = m_pairs[static_cast<std::size_t>(j)].edge[1];
+                if (IntersectEdges(r.edge[s], other, false) == SweepStretchToVertex)
+                    m_coincident.Add(r.edge[s], other);
+            }
+        }
+    if (!m_coincident.Empty())
+        m_coincident.MergeSlots(static_cast<int>(m_endedIds.size()), m_endedIds.data(), m_endedSlots.data());
+}
+
+void SweepLineMethod::SetSingleVertexCodes()
+{
+    SweepEdgePair& r = m_pairs[0];
+    const int started = static_cast<int>(m_startedIds.size());
+    const int ended = static_cast<int>(m_endedIds.size());
+    if ((started == 2 && r.edge[0] != m_startedIds[0]) ||
+        (ended == 2 && r.side[0] != 4 && r.edge[0] != m_endedIds[0]))
+        std::swap(r.edge[0], r.edge[1]);
+    if (r.side[0] != 4) {
+        if ((started == 1 && ended == 1) || (started == 2 && m_startedGroups[0] != m_startedGroups[1]))
+            r.code[0] = 0;
+        else if (started == 2)
+            r.code[0] = SweepStretchFromVertex;
+    }
+    if (ended == 2 && m_endedSlots[0] == m_endedSlots[1])
+        r.code[0] = r.code[1] = SweepStretchToVertex;
+}
+
+// ---- crossings and overlaps ----
+
+int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
+{
+    if (a == -1 || b == -1 || a == b)
+        return 0;
+    IntersectionRecord records[IntersectionCapacity];
+    const int found = m_frame.cache.Find(a, b, records);
+    if (found == 0)
+        return 0;
+    // Where each edge's data live: the neighbour record or the group record.
+    SweepEdgePair loose[2];
+    const SweepEdgePair* da = nullptr;
+    const SweepEdgePair* db = nullptr;
+    int ia = 0, ib = 0;
+    if (a == m_lower) {
+        da = &m_neighbours;
+        ia = 1;
+    } else if (FindEdgeRecord(a, &ia) >= 0) {
+        da = m_frame.currentPair;
+    }
+    SweepEdgePair* const current = m_frame.currentPair;
+    if (b == m_upper) {
+        db = &m_neighbours;
+        ib = 0;
+    } else if (b == m_lower) {
+        db = &m_neighbours;
+        ib = 1;
+    } else if (FindEdgeRecord(b, &ib) >= 0) {
+        db = m_frame.currentPair;
+    }
+    m_frame.currentPair = current;
+    for (int k = 0; k < 2; ++k) {
+        const SweepEdgePair*& d = k == 0 ? da : db;
+        int& idx = k == 0 ? ia : ib;
+        if (d && d->segment[idx])
+            continue;
+        loose[k].edge[0] = k == 0 ? a : b;
+        DescribeEdge(loose[k], 0, 0);
+        d = &loose[k];
+        idx = 0;
+    }
+    int count = found;
+    if (found < 0)
+        count = m_frame.cache.Intersect(a, b, da->segment[ia], db->segment[ib], m_tolerance, records);
+    if (count == 0)
+        return 0;
+    return ClassifyCrossings(a, *da, ia, b, *db, ib, records, count, atVertex);
+}
+
+int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b,
+                                           const SweepEdgePair& db, int ib, IntersectionRecord* r, int count,
+                                           bool atVertex)
+{
+    const double t = m_tolerance;
+    const InterfacePoint cv = *m_vertexList[static_cast<std::size_t>(m_frame.currentPair->vertex)].point;
+    int16_t code = 0;
+    int mark = -1;
+    if (count == 2) {
+        const SweepOverlap o = ClassifyOverlap(r, da, ia, db, ib, cv, t);
+        code = o.code;
+        count = o.count;
+        mark = o.mark;
+        if (o.movedToVertex && atVertex)
+            MarkCrossingAtVertex(r[0], a, b, false);
+    }
+    if (count == 2 && (code == SweepStretchAcross || (code == SweepStretchToVertex && m_retest)))
+        return code;
+    GeomSegment* sa = da.segment[ia];
+    GeomSegment* sb = db.segment[ib];
+    // Ends the two segments share (both, for a contour of two arcs).
+    const InterfacePoint* shared[2] = {nullptr, nullptr};
+    int sharedCount = 0;
+    for (InterfacePoint* p : {sa->start, sa->end})
+        if (p == sb->start || p == sb->end)
+            shared[sharedCount++] = p;
+    const auto atShared = [&](const InterfacePoint& q) {
+        for (int k = 0; k < sharedCount; ++k)
+            if (PointsEqual(q, *shared[k], t))
+                return true;
+        return false;
+    };
+    if (count == 1) {
+        if (sharedCount > 0)
+            return 0;
+        if (PointsEqual(r[0].point, cv, t)) {
+            if (!atVertex)
+                return code;
+            mark = 0;
+        }
+        if (!da.vertical[ia] && !db.vertical[ib] && da.slope[ia] < 0.0 && db.slope[ib] < 0.0 &&
+            !NearVertexCheck(da, ia, db, ib, r[0].point))
+            return 0;
+    }
+    const bool neighbours = a == m_upper || a == m_lower || b == m_upper || b == m_lower;
+    for (int i = 0; i < count; ++i) {
+        if (atShared(r[i].point) && r[i].contact != SweepStretchToVertex)
+            continue;
+        if (atVertex && i == mark) {
+            // Only an edge passing by the group is cut there; an edge of the
+            // group meets the other one at the vertex already.
+            if (!GroupHolds(b))
+                MarkCrossingAtVertex(r[i], a, b, true);
+        } else if (!atVertex && i != mark) {
+            if (PointsEqual(r[i].point, cv, 10.0 * t) && !neighbours && count == 1)
+                continue;  // a crossing at the vertex between edges of the group
+            ScheduleCrossing(a, b, r[i]);
+        }
+    }
+    return code;
+}
+
+bool SweepLineMethod::GroupHolds(int edge) const
+{
+    for (int i = 0; i < m_pairCount; ++i) {
+        const SweepEdgePair& p = m_pairs[static_cast<std::size_t>(i)];
+        if (p.edge[0] == edge || p.edge[1] == edge)
+            return true;
+    }
+    return false;
+}
+
+bool SweepLineMethod::NearVertexCheck(const SweepEdgePair& da, int ia, const SweepEdgePair& db, int ib,
+                                      const InterfacePoint& c) const
+{
+    const double t = m_tolerance;
+    const InterfacePoint& ra = da.end[ia][1];
+    const InterfacePoint& rb = db.end[ib][1];
+    if (!(std::fabs(ra.x - rb.x) <= t && std::fabs(ra.x - c.x) <= t && std::fabs(ra.y - rb.y) > t))
+        return true;
+    // A below B just right of the later left end.
+    const InterfacePoint& la = da.end[ia][0];
+    const InterfacePoint& lb = db.end[ib][0];
+    const double x = std::max(la.x, lb.x);
+    double ya = la.x >= lb.x ? la.y : SweepYAtX(da.segment[ia], x, t);
+    double yb = lb.x > la.x ? lb.y : SweepYAtX(db.segment[ib], x, t);
+    if (std::fabs(ya - yb) < t) {
+        ya = SweepYAtX(da.segment[ia], x + 1.5 * t, t);
+        yb = SweepYAtX(db.segment[ib], x + 1.5 * t, t);
+    }
+    const bool aBelow = !(ya > yb);
+    if (ra.y <= rb.y && std::fabs(rb.y - c.y) <= t)
+        return !aBelow;
+    if (ra.y > rb.y && std::fabs(ra.y - c.y) <= t)
+        return aBelow;
+    return true;
+}
+
+void SweepLineMethod::MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord)
+{
+    if (m_pairCount + 1 >= static_cast<int>(m_pairs.size()))
+        throw AlgoNoMemory;
+    SweepEdgePair& p = m_pairs[static_cast<std::size_t>(m_pairCount)];
+    p = SweepEdgePair();
+    p.vertex = static_cast<int>(m_vertexList.size());
+    p.edge[0] = a;
+    p.edge[1] = b;
+    p.side[0] = p.side[1] = 4;
+    p.code[0] = p.code[1] = static_cast<int16_t>(r.contact);
+    auto copyFrom = [&p](int to, const SweepEdgePair& from, int idx) {
+        p.segment[to] = from.segment[idx];
+        p.end[to][0] = from.end[idx][0];
+        p.end[to][1] = from.end[idx][1];
+        p.slope[to] = from.slope[idx];
+        p.vertical[to] = from.vertical[idx];
+    };
+    if (b == m_upper)
+        copyFrom(1, m_neighbours, 0);
+    else if (b == m_lower)
+        copyFrom(1, m_neighbours, 1);
+    else
+        DescribeEdge(p, 1, 4);
+    DescribeEdge(p, 0, 4);
+    AppendCrossingVertex(r, a, b, keepRecord);
+    ++m_pairCount;
+    Terminate();
+}
+
+bool SweepLineMethod::IsVisitedConfiguration()
+{
+    const InterfacePoint cv = *m_vertexList[static_cast<std::size_t>(m_frame.currentPair->vertex)].point;
+    return m_visited.IsVisited(m_pairs.data(), m_pairCount, cv, m_vertexList, m_tolerance);
+}
+
+void SweepLineMethod::RecordConfiguration() { m_visited.Record(m_pairs.data(), m_pairCount); }

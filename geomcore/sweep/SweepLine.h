@@ -1,0 +1,162 @@
+#pragma once
+// The plane-sweep engine in its event form. An operation class loads the contours
+// of its shapes as vertices (SweepEvent, kind 1) and edges (GeomSegment pointers,
+// lines and circular arcs only), then calls Run. Vertices whose x chain together
+// within the tolerance form one event; an event is split by y into vertex groups.
+// The status keeps the edges crossing the sweep line in SweepEdgeComparator order;
+// whenever two edges become neighbours the engine asks whether they cross or run
+// together. It never cuts an edge: a crossing becomes a vertex of kind 2 (point in
+// the caller's point store, record in the crossing list) that the walk reaches
+// later, where both edges are reported as passing through. At every group the
+// operation class's ProcessCluster receives the edges that end there and those that
+// start there, top to bottom, with their coincidence slots and groups and the edges
+// just above and below.
+//
+// Failures are AlgoException codes thrown out of Run: 2 when a group gains more
+// than 20 crossing vertices or an event outgrows its capacity, 4 when an edge
+// cannot be taken out of the status or a y cannot be evaluated, 6 for an edge that
+// is neither a line nor an arc where crossings are placed.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "geomcore/kernel/Intersection.h"
+#include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/sweep/SweepOrder.h"
+#include "geomcore/sweep/SweepRecords.h"
+
+class SweepLineMethod {
+public:
+    static constexpr int DefaultEventCapacity = 856;
+    static constexpr int MaxGroupCrossings = 20;
+
+    SweepLineMethod(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+    virtual ~SweepLineMethod();
+    SweepLineMethod(const SweepLineMethod&) = delete;
+    SweepLineMethod& operator=(const SweepLineMethod&) = delete;
+
+    void Run();
+
+    // Called once per vertex group; the arrays belong to the engine and are valid
+    // only during the call. endedIds run top to bottom just left of the group with
+    // equal slots for coincident edges; startedIds top to bottom just right of it,
+    // startedGroups equal for coincident neighbours and -1 after the last.
+    virtual void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                                int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                                int upperId, int lowerId);
+
+    double Tolerance() const { return m_tolerance; }
+    // The largest number of vertices one event may hold.
+    void SetEventCapacity(int capacity) { m_eventCapacity = capacity; }
+
+protected:
+    // Empties every list and structure so that the object can be loaded again.
+    void ResetEngine();
+    // The x window of the event being processed: strictly inside it.
+    bool InEventWindow(double x) const { return m_frame.InWindow(x); }
+
+    PointDeque* m_pointStore;
+    GeomSegmentStore* m_segmentStore;  // for the operation classes
+    std::deque<SweepEvent> m_vertexList;
+    std::deque<GeomSegment*> m_edgeList;
+    std::deque<IntersectionRecord> m_crossingList;
+    double m_tolerance;
+
+private:
+    // Vertex ids in sweep order: x, then y, then id (exact).
+    struct VertexOrder {
+        const std::deque<SweepEvent>* vertices;
+        bool operator()(int a, int b) const;
+    };
+
+    // The walk
+    bool GatherEvent();
+    int SplitEvent();
+    bool LinksAcross(int edge, double yi, double yj) const;
+    void ExtendGroup(int* size);
+    void SetGroupBox(int size);
+    int Position(int vertex) const;
+    bool AtOrAfterMarker(int position) const;
+    void ConsumeGroup(int size);
+    int NextQueued(bool advance);
+
+    // Crossings entering the walk
+    void InsertIntoQueue(int vertex);
+    void InsertIntoEvent(int vertex, InterfacePoint point);
+    void AppendToEvent(int vertex, InterfacePoint point);
+    void InsertIntoEventByY(int vertex, InterfacePoint point);
+    void AddCrossingToGroup(int vertex, InterfacePoint point, int a, int b);
+    bool Descends(int edge) const;
+    void CheckEventRoom(int code) const;
+
+    // One vertex group
+    void ProcessGroup(int n);
+    void BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point);
+    void ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point);
+    void DescribeEdge(SweepEdgePair& pair, int slot, int side);
+    int MergeRepeatedEdges(int n);
+    void MarkSharedEdges(int n);
+    int FindEdgeRecord(int edge, int* slot);
+    void DropFirstRecord();
+    bool TakeOut(int edge);
+    void TakeOutOrFail(int edge);
+    void RemoveEndingEdges();
+    void InsertEnded(int record, int slot);
+    void InsertStartingEdges();
+    void InsertAndTest(int edge);
+    void ReloadNeighbours();
+    void ResolveNeighbourCrossings(int edge);
+    void PairStartedEdges();
+    void SameGroup(int i, int code);
+    void ResolveCoincidentEnded();
+    void SetSingleVertexCodes();
+    void Terminate();
+    void Invalidate();
+
+    // Crossings and overlaps
+    int16_t IntersectEdges(int a, int b, bool atVertex);
+    int16_t ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b, const SweepEdgePair& db, int ib,
+                              IntersectionRecord* records, int count, bool atVertex);
+    bool NearVertexCheck(const SweepEdgePair& da, int ia, const SweepEdgePair& db, int ib,
+                         const InterfacePoint& c) const;
+    bool GroupHolds(int edge) const;
+    void MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord);
+    // A vertex of kind 2 at the record's point (stored in the point store), with the
+    // record kept in the crossing list when asked; its id.
+    int AppendCrossingVertex(const IntersectionRecord& r, int a, int b, bool keepRecord);
+    void ScheduleCrossing(int a, int b, const IntersectionRecord& r);
+    bool IsVisitedConfiguration();
+    void RecordConfiguration();
+
+    SweepFrame m_frame;
+    SweepEdgeComparator m_comparator;  // orders the ending list
+    SweepStatus m_status;
+    std::set<int, VertexOrder> m_queue;
+    int m_cursor = -1;  // last vertex taken from the queue
+
+    // The event: vertex ids and points, y ascending once split.
+    std::vector<int> m_eventIds;
+    std::vector<InterfacePoint> m_eventPoints;
+    int m_eventCapacity = DefaultEventCapacity;
+    int m_groupStart = 0;  // first entry of the current group
+    int m_groupSize = 0;
+    int m_marker = -1;  // first crossing vertex added to the event (vertex id)
+    bool m_firstEvent = true;
+
+    // The group
+    std::vector<SweepEdgePair> m_pairs;  // n + 20 records and the terminator
+    int m_pairCount = 0;
+    SweepEdgePair m_neighbours;  // index 0 the upper, index 1 the lower neighbour
+    int m_upper = -1;
+    int m_lower = -1;
+    int m_groupCrossings = 0;
+    bool m_retest = false;
+    bool m_skip = false;
+    std::vector<int> m_endedIds, m_endedSlots, m_scratch, m_startedIds, m_startedGroups;
+    SweepCoincidentPairs m_coincident;
+    SweepVisitedConfigurations m_visited;
+    std::map<std::pair<int, int>, std::vector<InterfacePoint>> m_scheduled;  // crossings placed per edge pair
+};

@@ -1,0 +1,735 @@
+#include "geomcore/sweep/SweepOrder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geomcore/kernel/GeomVector.h"
+#include "geomcore/shared/AlgoException.h"
+
+double SweepYAtX(GeomSegment* segment, double x, double tol)
+{
+    const InterfacePoint& a = *segment->start;
+    const InterfacePoint& b = *segment->end;
+    const bool inside = !((x - a.x > tol && x - b.x > tol) || (x - a.x < -tol && x - b.x < -tol));
+    if (inside || segment->kind == GeomKindBezier3)
+        return segment->YAtX(x, tol);
+    return segment->YAtXOrEnd(x, tol);
+}
+
+// ---- intersection cache ----
+
+void SweepIntersectionCache::Clear()
+{
+    for (Key& k : m_keys)
+        k = Key();
+    m_cursor = -1;
+}
+
+int SweepIntersectionCache::Find(int a, int b, IntersectionRecord* out) const
+{
+    for (int i = 0; i < Size; ++i) {
+        const Key& k = m_keys[i];
+        if (k.a == -1)
+            return -1;
+        if ((k.a == a && k.b == b) || (k.a == b && k.b == a)) {
+            out[0] = m_values[i][0];
+            out[1] = m_values[i][1];
+            return k.count;
+        }
+    }
+    return -1;
+}
+
+void SweepIntersectionCache::Store(int a, int b, int count, const IntersectionRecord* records)
+{
+    m_cursor = (m_cursor + 1) % Size;
+    m_keys[m_cursor] = Key{a, b, static_cast<int16_t>(count)};
+    m_values[m_cursor][0] = records[0];
+    m_values[m_cursor][1] = records[1];
+}
+
+int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment* sb, double tol,
+                                      IntersectionRecord* out, bool* cached)
+{
+    const int found = Find(a, b, out);
+    if (cached)
+        *cached = found >= 0;
+    if (found >= 0)
+        return found;
+    out[0].contact = 0;
+    out[1].contact = 0;
+    // Lines and arcs meet in at most two places; a Bezier never reaches the sweep.
+    const int count = std::min<int>(2, IntersectSegments(out, sa, sb, tol));
+    Store(a, b, count, out);
+    return count;
+}
+
+// ---- frame ----
+
+namespace {
+
+// Slope from the left end across the event (rule 0), from before the event to the
+// right end (rule 1), or across the whole event (rule 2).
+double SlopeByRule(const SweepFrame& f, int rule, GeomSegment* segment, const InterfacePoint& left,
+                   const InterfacePoint& right)
+{
+    const double t = f.tolerance;
+    if (rule == 0)
+        return (SweepYAtX(segment, f.eventMaxX + t, t) - left.y) / (f.eventMaxX + t - left.x);
+    if (rule == 1)
+        return (right.y - SweepYAtX(segment, f.eventMinX - t, t)) / (right.x - (f.eventMinX - t));
+    return (SweepYAtX(segment, f.eventMaxX + t, t) - SweepYAtX(segment, f.eventMinX - t, t)) /
+           (f.eventMaxX - f.eventMinX + 2.0 * t);
+}
+
+int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfacePoint& right)
+{
+    return f.InWindow(left.x) ? 0 : f.InWindow(right.x) ? 1 : 2;
+}
+
+}  // namespace
+
+double SweepFrame::SecantSlope(GeomSegment* segment, const InterfacePoint& left,
+                               const InterfacePoint& right) const
+{
+    return SlopeByRule(*this, RuleByEnds(*this, left, right), segment, left, right);
+}
+
+double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
+                                     const InterfacePoint& right) const
+{
+    const int rule = side == 2 ? 0 : side == 1 ? 1 : side == 4 ? RuleByEnds(*this, left, right) : 2;
+    return SlopeByRule(*this, rule, segment, left, right);
+}
+
+// ---- edge order ----
+
+SweepEdgeComparator::SweepEdgeComparator(SweepFrame* frame) { SetFrame(frame); }
+
+void SweepEdgeComparator::SetFrame(SweepFrame* frame)
+{
+    m_frame = frame;
+    m_tolerance = frame ? frame->tolerance : 0.0;
+    m_window = 0.9 * m_tolerance;
+    Invalidate();
+}
+
+double SweepEdgeComparator::YAt(int slot, double x) const
+{
+    return SweepYAtX(m_segment[slot], x, m_tolerance);
+}
+
+double SweepEdgeComparator::ProbeX() const
+{
+    return m_frame->phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance
+                               : m_frame->eventMaxX + 2.0 * m_tolerance;
+}
+
+bool SweepEdgeComparator::Descends(int slot) const
+{
+    return m_rightEnd[slot].y < m_leftEnd[slot].y || m_slope[slot] < 0.0;
+}
+
+void SweepEdgeComparator::LoadEdge(int slot)
+{
+    const int id = m_edgeId[slot];
+    if (m_loadedId[slot] == id)
+        return;
+    const SweepFrame& f = *m_frame;
+    m_pairOf[slot] = nullptr;
+    m_steep[slot] = 0;
+    m_slope[slot] = 0.0;
+    int index = -1;
+    for (SweepEdgePair* p = f.pairs; p && p->vertex != -1 && !m_pairOf[slot]; ++p) {
+        for (int i = 0; i < 2; ++i)
+            if (p->edge[i] == id) {
+                m_pairOf[slot] = p;
+                index = i;
+                break;
+            }
+    }
+    if (!m_pairOf[slot]) {
+        GeomSegment* s = (*f.edges)[static_cast<std::size_t>(id)];
+        m_segment[slot] = s;
+        m_leftEnd[slot] = *s->start;
+        m_rightEnd[slot] = *s->end;
+        m_vertical[slot] = f.InWindow(s->start->x) && f.InWindow(s->end->x);
+        if (!m_vertical[slot]) {
+            if (m_leftEnd[slot].x > m_rightEnd[slot].x)
+                std::swap(m_leftEnd[slot], m_rightEnd[slot]);
+            m_slope[slot] = f.SecantSlope(s, m_leftEnd[slot], m_rightEnd[slot]);
+            m_steep[slot] = std::fabs(m_slope[slot]) > 20.0;
+        }
+    } else {
+        const SweepEdgePair& p = *m_pairOf[slot];
+        m_segment[slot] = p.segment[index];
+        m_leftEnd[slot] = p.end[index][0];
+        m_rightEnd[slot] = p.end[index][1];
+        m_vertical[slot] = p.vertical[index];
+        if (!m_vertical[slot]) {
+            m_slope[slot] = p.slope[index];
+            m_steep[slot] = std::fabs(m_slope[slot]) > 20.0;
+        }
+    }
+    // An edge that leaves the event far above or below the group is steep there.
+    if (!m_vertical[slot] && !m_steep[slot]) {
+        const double far = 30.0 * m_tolerance;
+        if (f.InWindow(m_leftEnd[slot].x))
+            m_steep[slot] = std::fabs(m_leftEnd[slot].y - f.groupMinY) > far;
+        else if (f.InWindow(m_rightEnd[slot].x))
+            m_steep[slot] = std::fabs(m_rightEnd[slot].y - f.groupMinY) > far;
+    }
+    m_loadedId[slot] = id;
+}
+
+int16_t SweepEdgeComparator::Compare(int a, int b)
+{
+    if (a == b)
+        return 0;
+    m_edgeId[0] = a;
+    m_edgeId[1] = b;
+    LoadEdge(0);
+    LoadEdge(1);
+    if (!m_vertical[0] && !m_vertical[1])
+        return static_cast<int16_t>(CompareSloped(a, b));
+    if (!m_vertical[0])
+        return static_cast<int16_t>(-CompareWithVertical(1, 0));
+    if (!m_vertical[1])
+        return static_cast<int16_t>(CompareWithVertical(0, 1));
+    return b < a ? 1 : -1;
+}
+
+int SweepEdgeComparator::CompareSloped(int a, int b)
+{
+    const SweepEdgePair* cp = m_frame->currentPair;
+    double ya, yb;
+    if (cp && ((cp->edge[0] == a && cp->edge[1] == b) || (cp->edge[0] == b && cp->edge[1] == a))) {
+        bool decided = false;
+        const int r = CompareSameVertex(a, b, &decided);
+        if (decided)
+            return r;
+        ya = YAt(0, ProbeX());
+        yb = YAt(1, ProbeX());
+    } else {
+        ya = YAt(0, ProbeX());
+        yb = YAt(1, ProbeX());
+        if (!m_steep[0] && !m_steep[1]) {
+            const double far = 30.0 * m_tolerance;
+            if (ya > yb + far)
+                return 1;
+            if (yb > ya + far)
+                return -1;
+        }
+    }
+    return CompareClose(a, b, ya, yb);
+}
+
+int SweepEdgeComparator::CompareSameVertex(int a, int b, bool* decided)
+{
+    const SweepEdgePair* cp = m_frame->currentPair;
+    if (cp->side[0] == 4 || cp->side[1] == 4)
+        return CompareAtCrossingVertex(a, b, decided);
+    const double ya = YAt(0, ProbeX());
+    const double yb = YAt(1, ProbeX());
+    *decided = true;
+    if (yb - ya > m_tolerance)
+        return -1;
+    if (ya - yb > m_tolerance)
+        return 1;
+    *decided = false;
+    return 0;
+}
+
+int SweepEdgeComparator::CompareAtCrossingVertex(int a, int b, bool* decided)
+{
+    const SweepEdgePair* cp = m_frame->currentPair;
+    const int c = cp->code[0];
+    const int phase = m_frame->phase;
+    *decided = true;
+    if ((c == SweepStretchFromVertex && phase == 1) || (c == SweepStretchToVertex && phase == 0) ||
+        (c == SweepStretchAcross && cp->code[1] == SweepStretchAcross)) {
+        if (Descends(0) && Descends(1))
+            return CompareTouchingRightEnds(a, b);
+        return b < a ? 1 : -1;
+    }
+    if (phase == 0 && (c == SweepRelationNone || c == SweepStretchFromVertex || c == SweepFirstOfTwo))
+        return CompareNearLeftEnds();
+    if (phase == 0 && c == SweepSecondOfTwo && PointsEqual(m_leftEnd[0], m_leftEnd[1], m_tolerance))
+        return CompareNearLeftEnds();
+    if (phase == 1 && (c == SweepRelationNone || c == SweepStretchToVertex || c == SweepSecondOfTwo))
+        return CompareNearRightEnds();
+    *decided = false;
+    return 0;
+}
+
+int SweepEdgeComparator::CompareNearLeftEnds() { return CompareNearEnds(m_leftEnd, 1.0); }
+
+int SweepEdgeComparator::CompareNearRightEnds() { return CompareNearEnds(m_rightEnd, -1.0); }
+
+int SweepEdgeComparator::CompareNearEnds(const InterfacePoint* ends, double away)
+{
+    // Compared at the end nearer the event (the later left end, the earlier right
+    // one), stepping away from it into both edges when the two are too close there.
+    const double t = m_tolerance;
+    double x, y0, y1, step;
+    if (std::fabs(ends[0].x - ends[1].x) >= t) {
+        const int nearer = (ends[0].x - ends[1].x) * away > 0 ? 0 : 1;
+        x = ends[nearer].x;
+        y0 = nearer == 0 ? ends[0].y : YAt(0, x);
+        y1 = nearer == 1 ? ends[1].y : YAt(1, x);
+        step = 1.5;
+    } else {
+        x = ends[1].x;
+        y0 = ends[0].y;
+        y1 = ends[1].y;
+        step = 2.0;
+    }
+    if (std::fabs(y0 - y1) < t) {
+        y0 = YAt(0, x + away * step * t);
+        y1 = YAt(1, x + away * step * t);
+    }
+    return y0 > y1 ? 1 : -1;
+}
+
+int SweepEdgeComparator::CompareTouchingRightEnds(int a, int b)
+{
+    const double t = m_tolerance;
+    if (std::fabs(m_rightEnd[0].x - m_rightEnd[1].x) <= t) {
+        SegmentProjection proj;
+        const double d0 = m_segment[0]->PointDistance(m_rightEnd[1], t, &proj);
+        const double d1 = m_segment[1]->PointDistance(m_rightEnd[0], t, &proj);
+        if (d0 <= t && t < d1)
+            return (m_rightEnd[1].y > m_rightEnd[0].y || a < b) ? -1 : 1;
+        if (d1 <= t && t < d0 && m_rightEnd[0].y > m_rightEnd[1].y)
+            return 1;
+    }
+    return b < a ? 1 : -1;
+}
+
+int SweepEdgeComparator::CachedIntersect()
+{
+    return m_frame->cache.Intersect(m_edgeId[0], m_edgeId[1], m_segment[0], m_segment[1], m_tolerance,
+                                    m_crossings);
+}
+
+void SweepEdgeComparator::EdgesInGroup(int a, int b, bool* inA, bool* inB) const
+{
+    *inA = *inB = false;
+    for (const SweepEdgePair* p = m_frame->pairs; p && p->vertex != -1 && !(*inA && *inB); ++p) {
+        *inA = *inA || p->edge[0] == a || p->edge[1] == a;
+        *inB = *inB || p->edge[0] == b || p->edge[1] == b;
+    }
+}
+
+int SweepEdgeComparator::CompareClose(int a, int b, double ya, double yb)
+{
+    const int n = CachedIntersect();
+    if (n == 0)
+        return yb < ya ? 1 : -1;
+    if (n == 1)
+        return CompareOneCrossing();
+    const SweepFrame& f = *m_frame;
+    const double t = m_tolerance;
+    InterfacePoint p0 = m_crossings[0].point, p1 = m_crossings[1].point;
+    if (p1.x < p0.x)
+        std::swap(p0, p1);
+    const bool in0 = f.InWindow(p0.x), in1 = f.InWindow(p1.x);
+    const bool desc0 = Descends(0), desc1 = Descends(1);
+    const bool overlap = m_crossings[0].contact != 0;
+    const int byId = b < a ? 1 : -1;
+    const bool leftEndsMeet = PointsEqual(m_leftEnd[0], m_leftEnd[1], t);
+    if (in0 && in1)
+        return CompareTwoCrossingsInSlab(p0.y, p1.y);
+    if (desc0 && desc1 && overlap && p0.x < f.eventMinX && f.eventMaxX < p1.x)
+        return CompareTouchingRightEnds(a, b);
+    if (!in0 && in1) {
+        if (f.phase == 1)
+            return CompareNearRightEnds();
+        if (overlap)
+            return byId;
+        if (leftEndsMeet)
+            return CompareNearLeftEnds();
+        const bool atRightEnd = PointsEqual(m_rightEnd[0], p1, t) || PointsEqual(m_rightEnd[1], p1, t);
+        return atRightEnd ? CompareNearRightEnds() : -CompareNearRightEnds();
+    }
+    if (!in0 && !in1) {
+        if (p0.x > f.eventMaxX)
+            return CompareNearLeftEnds();
+        if (p1.x <= f.eventMaxX)
+            return CompareNearRightEnds();
+        if (overlap)
+            return byId;
+        return leftEndsMeet ? CompareNearLeftEnds() : -CompareNearLeftEnds();
+    }
+    // Only the left crossing lies in the slab.
+    if (f.phase == 0 && (m_leftEnd[0].x < f.eventMaxX - m_window || m_leftEnd[1].x < f.eventMaxX - m_window))
+        return CompareNearLeftEnds();
+    if (overlap && p0.y >= f.groupMinY - t && p0.y <= f.groupMaxY + t)
+        return byId;
+    bool inA, inB;
+    EdgesInGroup(a, b, &inA, &inB);
+    if (inA && inB)
+        return yb < ya ? 1 : -1;
+    const double yc = m_crossings[0].point.y;
+    if (inA && desc0 && yc < f.groupMinY - t)
+        return 1;
+    if (inB && desc1 && yc < f.groupMinY - t)
+        return -1;
+    if (inA && !desc0 && yc > f.groupMaxY + t)
+        return -1;
+    if (inB && !desc1 && yc > f.groupMaxY + t)
+        return 1;
+    if (leftEndsMeet)
+        return CompareNearLeftEnds();
+    const bool atLeftEnd = PointsEqual(m_leftEnd[0], p0, t) || PointsEqual(m_leftEnd[1], p0, t);
+    return atLeftEnd ? CompareNearLeftEnds() : -CompareNearLeftEnds();
+}
+
+int SweepEdgeComparator::CompareOneCrossing()
+{
+    const SweepFrame& f = *m_frame;
+    const double t = m_tolerance;
+    const InterfacePoint c = m_crossings[0].point;
+    bool inA, inB;
+    EdgesInGroup(m_edgeId[0], m_edgeId[1], &inA, &inB);
+    if (inA && inB)
+        return f.phase == 0 ? CompareNearLeftEnds() : CompareNearRightEnds();
+    if (f.InWindow(c.x)) {
+        const double band = t + 1e-12;
+        if (c.y >= f.groupMinY - band && c.y <= f.groupMaxY + band)
+            return f.phase == 0 ? CompareNearLeftEnds() : CompareNearRightEnds();
+        if (c.y > f.groupMaxY + band)
+            return inA ? -1 : 1;
+        return inA ? 1 : -1;
+    }
+    return c.x <= f.eventMaxX ? CompareNearRightEnds() : CompareNearLeftEnds();
+}
+
+int SweepEdgeComparator::CompareTwoCrossingsInSlab(double y0, double y1)
+{
+    const SweepFrame& f = *m_frame;
+    const double lo = std::min(y0, y1), hi = std::max(y0, y1);
+    if (f.groupMaxY < lo)
+        return CompareNearLeftEnds();
+    if (f.groupMinY > hi)
+        return CompareNearRightEnds();
+    if (f.groupMinY < lo + m_window && f.groupMaxY > lo - m_window && f.phase == 0)
+        return CompareNearLeftEnds();
+    if (f.groupMinY < hi + m_window && f.groupMaxY > hi - m_window && f.phase == 1)
+        return CompareNearRightEnds();
+    return -CompareNearLeftEnds();
+}
+
+int SweepEdgeComparator::CompareWithVertical(int v, int s)
+{
+    const SweepFrame& f = *m_frame;
+    const double t = m_tolerance;
+    const double far = 30.0 * t;
+    const double vLo = std::min(m_leftEnd[v].y, m_rightEnd[v].y);
+    const double vHi = std::max(m_leftEnd[v].y, m_rightEnd[v].y);
+    const double sA = YAt(s, f.eventMinX), sB = YAt(s, f.eventMaxX);
+    const double sLo = std::min(sA, sB), sHi = std::max(sA, sB);
+    if (vHi < sLo - far)
+        return -1;
+    if (sHi < vLo - far)
+        return 1;
+    const int n = CachedIntersect();
+    if (n == 0) {
+        if (vHi > sHi && vLo > sLo)
+            return 1;
+        if (sHi > vHi && sLo > vLo)
+            return -1;
+        if (vHi < f.groupMinY || f.groupMaxY < sLo)
+            return -1;
+        if (f.groupMaxY < vLo || sHi <= f.groupMinY)
+            return 1;
+        return f.phase == 0 ? -1 : 1;
+    }
+    if (n == 1) {
+        const InterfacePoint c = m_crossings[0].point;
+        if (f.groupMaxY < c.y - t)
+            return -1;
+        if (PointsEqual(c, m_rightEnd[s], t))
+            return -1;
+        return (c.y + t < sA || f.phase == 1) ? 1 : -1;
+    }
+    const InterfacePoint cl =
+        m_crossings[0].point.y <= m_crossings[1].point.y ? m_crossings[0].point : m_crossings[1].point;
+    if (Descends(s) && PointsEqual(cl, m_rightEnd[s], t))
+        return -1;
+    if (f.groupMaxY < cl.y - m_window || (std::fabs(f.groupMaxY - cl.y) < t && f.phase == 0))
+        return -1;
+    return 1;
+}
+
+// ---- status ----
+// Kept as a sorted array: the sweep line rarely crosses more than a few hundred
+// edges, and a binary search makes the same comparisons as a tree descent.
+
+void SweepStatus::SetNeighbours(int place)
+{
+    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
+    m_upper = place < Size() ? m_keys[static_cast<std::size_t>(place)] : -1;
+}
+
+bool SweepStatus::Insert(int edge)
+{
+    int lo = 0, hi = Size();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int c = m_comparator.Compare(edge, m_keys[static_cast<std::size_t>(mid)]);
+        if (c == 0) {
+            SetNeighbours(mid);
+            m_upper = mid + 1 < Size() ? m_keys[static_cast<std::size_t>(mid + 1)] : -1;
+            return false;
+        }
+        if (c > 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    m_keys.insert(m_keys.begin() + lo, edge);
+    m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
+    m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
+    return true;
+}
+
+bool SweepStatus::Remove(int edge)
+{
+    if (Size() == 1 && m_keys[0] == edge) {
+        Clear();
+        return true;
+    }
+    int lo = 0, hi = Size();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int key = m_keys[static_cast<std::size_t>(mid)];
+        if (key == edge) {
+            m_keys.erase(m_keys.begin() + mid);
+            SetNeighbours(mid);
+            return true;
+        }
+        if (m_comparator.Compare(edge, key) > 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return false;
+}
+
+bool SweepStatus::RemoveByList(int edge)
+{
+    if (Size() > ListLimit)
+        return false;
+    const auto it = std::find(m_keys.begin(), m_keys.end(), edge);
+    if (it == m_keys.end())
+        return false;
+    const int place = static_cast<int>(it - m_keys.begin());
+    m_keys.erase(it);
+    SetNeighbours(place);
+    return true;
+}
+
+void SweepStatus::Clear()
+{
+    m_keys.clear();
+    m_lower = m_upper = -1;
+}
+
+// ---- relation codes ----
+
+namespace {
+
+bool HasEndBelow(const SweepEdgePair& p, int i, double x0, double y0, double t)
+{
+    for (int k = 0; k < 2; ++k)
+        if (p.end[i][k].x < x0 + t && p.end[i][k].y < y0 + t)
+            return true;
+    return false;
+}
+
+bool HasEndAbove(const SweepEdgePair& p, int i, double x0, double y1, double t)
+{
+    for (int k = 0; k < 2; ++k)
+        if (p.end[i][k].x < x0 + t && p.end[i][k].y > y1 - t)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool OneTouch(const IntersectionRecord* records, const SweepEdgePair& a, int ia, const SweepEdgePair& b,
+              int ib, double tol)
+{
+    if (a.vertical[ia] && b.vertical[ib])
+        return false;
+    if ((a.slope[ia] < 0.0) == (b.slope[ib] < 0.0))
+        return false;
+    const double x0 = records[0].point.x, y0 = records[0].point.y, y1 = records[1].point.y;
+    if (HasEndBelow(a, ia, x0, y0, tol) && HasEndAbove(b, ib, x0, y1, tol) && !b.vertical[ib])
+        return true;
+    if (!HasEndBelow(b, ib, x0, y0, tol) || !HasEndAbove(a, ia, x0, y1, tol))
+        return false;
+    return !a.vertical[ia];
+}
+
+SweepOverlap ClassifyOverlap(IntersectionRecord* r, const SweepEdgePair& a, int ia, const SweepEdgePair& b,
+                             int ib, const InterfacePoint& cv, double t)
+{
+    SweepOverlap out;
+    if (r[1].point.x + t < r[0].point.x ||
+        (std::fabs(r[0].point.x - r[1].point.x) <= t && r[0].point.y - r[1].point.y > t))
+        std::swap(r[0], r[1]);
+    const InterfacePoint p0 = r[0].point, p1 = r[1].point;
+    if (std::fabs(p0.x - p1.x) > t || p1.y <= p0.y || !OneTouch(r, a, ia, b, ib, t)) {
+        if (r[0].contact == 0) {
+            r[0].contact = SweepFirstOfTwo;
+            r[1].contact = SweepSecondOfTwo;
+            if (PointsEqual(p0, cv, t))
+                out.mark = 0;
+            else if (PointsEqual(p1, cv, t))
+                out.mark = 1;
+            return out;
+        }
+        r[0].contact = SweepStretchFromVertex;
+        r[1].contact = SweepStretchToVertex;
+        if (PointsEqual(p0, cv, t)) {
+            out.mark = 0;
+            out.code = SweepStretchFromVertex;
+        } else if (PointsEqual(p1, cv, t)) {
+            out.mark = 1;
+            out.code = SweepStretchToVertex;
+        } else {
+            const bool inside =
+                (cv.x + t < p1.x && p0.x < cv.x - t) ||
+                ((std::fabs(cv.x - p0.x) <= t || std::fabs(cv.x - p1.x) <= t) && std::fabs(cv.y - p0.y) > t &&
+                 std::fabs(cv.y - p1.y) > t && cv.y > std::min(p0.y, p1.y) && cv.y < std::max(p0.y, p1.y));
+            if (inside) {
+                r[0].point = cv;
+                r[0].contact = SweepStretchAcross;
+                out.code = SweepStretchAcross;
+                out.movedToVertex = true;
+            }
+        }
+        return out;
+    }
+    if (PointsEqual(p1, cv, t))
+        std::swap(r[0], r[1]);
+    r[0].contact = 0;
+    out.count = 1;
+    return out;
+}
+
+// ---- coincident pairs ----
+
+void SweepCoincidentPairs::Add(int a, int b)
+{
+    for (const auto& p : m_pairs)
+        if ((p.first == a && p.second == b) || (p.first == b && p.second == a))
+            return;
+    if (Count() < Capacity)
+        m_pairs.emplace_back(a, b);
+}
+
+namespace {
+
+int Position(int edge, int count, const int* ids)
+{
+    for (int i = 0; i < count; ++i)
+        if (ids[i] == edge)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+void SweepCoincidentPairs::MergeSlots(int endedCount, const int* endedIds, int* endedSlots)
+{
+    for (const auto& p : m_pairs) {
+        const int pa = Position(p.first, endedCount, endedIds);
+        const int pb = Position(p.second, endedCount, endedIds);
+        if (pa < 0 || pb < 0)
+            continue;
+        int j = endedSlots[pa] <= endedSlots[pb] ? pa : pb;
+        int i = j == pa ? pb : pa;
+        if (endedSlots[i] == endedSlots[j])
+            continue;
+        if (j > i)
+            std::swap(i, j);  // slots grow down the list
+        while (i + 1 < endedCount && endedSlots[i + 1] == endedSlots[i])
+            ++i;
+        for (int k = j + 1; k <= i; ++k)
+            endedSlots[k] = std::min(endedSlots[k], endedSlots[k - 1]);
+        if (i + 1 < endedCount) {
+            const int d = endedSlots[i + 1] - endedSlots[i] - 1;
+            for (int k = i + 1; k < endedCount; ++k)
+                endedSlots[k] -= d;
+        }
+    }
+    m_pairs.clear();
+}
+
+void SweepCoincidentPairs::JoinStarting(int a, int b, int endedCount, const int* endedIds, int* endedSlots)
+{
+    const int pa = Position(a, endedCount, endedIds);
+    const int pb = Position(b, endedCount, endedIds);
+    if (pa < 0 || pb < 0)
+        return;
+    const int lowSlot = std::min(endedSlots[pa], endedSlots[pb]);
+    const int highSlot = std::max(endedSlots[pa], endedSlots[pb]);
+    if (highSlot - lowSlot == 1) {
+        for (int k = 0; k < endedCount; ++k)
+            if (endedSlots[k] >= highSlot)
+                --endedSlots[k];
+    } else if (highSlot - lowSlot > 1) {
+        Add(a, b);
+    }
+}
+
+// ---- visited configurations ----
+
+void SweepVisitedConfigurations::Record(const SweepEdgePair* pairs, int count)
+{
+    std::vector<int> entry;
+    entry.reserve(static_cast<std::size_t>(2 * count + 2));
+    entry.push_back(count > 0 ? pairs[0].vertex : -1);
+    for (int i = 0; i < count; ++i)
+        for (int e : pairs[i].edge)
+            if (e != -1 && std::find(entry.begin() + 1, entry.end(), e) == entry.end())
+                entry.push_back(e);
+    entry.push_back(-1);
+    m_entries.push_back(std::move(entry));
+}
+
+bool SweepVisitedConfigurations::IsVisited(const SweepEdgePair* pairs, int count, const InterfacePoint& cv,
+                                           const std::deque<SweepEvent>& vertices, double tol)
+{
+    const auto held = [&](int e) {
+        for (int i = 0; i < count; ++i)
+            if (pairs[i].edge[0] == e || pairs[i].edge[1] == e)
+                return true;
+        return false;
+    };
+    bool visited = false;
+    for (std::vector<int>& entry : m_entries) {
+        const int vertex = entry[0];
+        if (vertex < 0)
+            continue;
+        const InterfacePoint* at = vertices[static_cast<std::size_t>(vertex)].point;
+        if (!PointsEqual(*at, cv, 10.0 * tol)) {
+            entry[0] = -1;
+            continue;
+        }
+        if (visited)
+            continue;
+        // The ids from the second element on are the configuration's edges.
+        const auto first = entry.begin() + 1, last = entry.end() - 1;
+        bool match = std::all_of(first, last, held);
+        for (int i = 0; i < count && match; ++i)
+            for (int e : pairs[i].edge)
+                if (e != -1 && std::find(first, last, e) == last)
+                    match = false;
+        visited = match;
+    }
+    return visited;
+}

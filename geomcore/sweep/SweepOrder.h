@@ -1,0 +1,218 @@
+#pragma once
+// The pieces of the sweep that decide order and relation: the intersection cache
+// shared by the edge order and the crossing test, the vertical order of edges near
+// an event (SweepEdgeComparator) and the status kept in that order, the relation
+// codes of two edges that cross or run together, the coincident-pair list that
+// joins ending slots, and the guard against reporting one crossing configuration
+// again and again.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "geomcore/kernel/Intersection.h"
+#include "geomcore/sweep/SweepRecords.h"
+
+// Relation of two edges at the current vertex.
+enum SweepRelation : int16_t {
+    SweepRelationNone = 0,        // nothing that matters, or crossings handled by scheduling
+    SweepStretchFromVertex = 12,  // they run together from the vertex on
+    SweepStretchToVertex = 22,    // they run together up to the vertex
+    SweepStretchAcross = 32,      // they run together on both sides of the vertex
+    SweepFirstOfTwo = 112,        // first of two separate crossing points
+    SweepSecondOfTwo = 122        // second of two separate crossing points
+};
+
+// The y of an edge at x. Near the edge's ends the sweep looks a few tolerances
+// past them: there the edge keeps its end's y, so that edges ending at one point
+// stay together however steep they are.
+double SweepYAtX(GeomSegment* segment, double x, double tol);
+
+// The crossings of the last ten distinct edge pairs, so that the many comparisons
+// of one insertion or removal do not intersect the same two edges again.
+class SweepIntersectionCache {
+public:
+    static constexpr int Size = 10;
+
+    SweepIntersectionCache() { Clear(); }
+    void Clear();
+    // The stored count for the unordered pair with its two records copied to out,
+    // or -1 when the pair is not stored.
+    int Find(int a, int b, IntersectionRecord* out) const;
+    // Stores in the slot after the last one used (wrapping after the tenth).
+    void Store(int a, int b, int count, const IntersectionRecord* records);
+    // Find, else IntersectSegments and Store. cached (may be null) tells which.
+    int Intersect(int a, int b, GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out,
+                  bool* cached = nullptr);
+
+private:
+    struct Key {
+        int32_t a = -1;
+        int32_t b = -1;
+        int16_t count = 0;
+    };
+    Key m_keys[Size];
+    IntersectionRecord m_values[Size][2];
+    int m_cursor = -1;
+};
+
+// The engine state the edge order reads: the edges, the event box, the insertion
+// phase and the records of the group being processed.
+struct SweepFrame {
+    const std::deque<GeomSegment*>* edges = nullptr;
+    double tolerance = 1e-4;
+    double eventMinX = 0.0;  // smallest x of the event
+    double groupMaxX = 0.0;  // largest x of the current group
+    double eventMaxX = 0.0;  // largest x of the event
+    double groupMinY = 0.0;
+    double groupMaxY = 0.0;
+    int phase = 0;                         // 0 while ending edges go out, 1 while starting edges go in
+    SweepEdgePair* pairs = nullptr;        // the group's records, ended by vertex -1
+    SweepEdgePair* currentPair = nullptr;  // the record being built or examined
+    SweepIntersectionCache cache;
+
+    // Strictly inside the slab window around the event.
+    bool InWindow(double x) const
+    {
+        const double w = 0.9 * tolerance;
+        return x > eventMinX - w && x < eventMaxX + w;
+    }
+    // Secant slope of an edge across the event by the position of its ends.
+    double SecantSlope(GeomSegment* segment, const InterfacePoint& left, const InterfacePoint& right) const;
+    // The engine's variant for pair records, chosen by the side of the edge.
+    double SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
+                             const InterfacePoint& right) const;
+};
+
+// Which of two edges lies above near the current event: +1 a above b, -1 below,
+// 0 for the same edge. Edge data are kept per slot and reloaded when the id in the
+// slot changes (Invalidate forgets them, as the event box moves).
+class SweepEdgeComparator {
+public:
+    explicit SweepEdgeComparator(SweepFrame* frame = nullptr);
+
+    void SetFrame(SweepFrame* frame);
+    void Invalidate() { m_loadedId[0] = m_loadedId[1] = -1; }
+    int16_t Compare(int a, int b);
+
+private:
+    void LoadEdge(int slot);
+    int CompareSloped(int a, int b);
+    int CompareSameVertex(int a, int b, bool* decided);
+    int CompareAtCrossingVertex(int a, int b, bool* decided);
+    int CompareNearLeftEnds();
+    int CompareNearRightEnds();
+    int CompareNearEnds(const InterfacePoint* ends, double away);
+    int CompareTouchingRightEnds(int a, int b);
+    int CompareClose(int a, int b, double ya, double yb);
+    int CompareOneCrossing();
+    int CompareTwoCrossingsInSlab(double y0, double y1);
+    int CompareWithVertical(int v, int s);
+    int CachedIntersect();
+    void EdgesInGroup(int a, int b, bool* inA, bool* inB) const;
+    bool Descends(int slot) const;
+    double YAt(int slot, double x) const;
+    double ProbeX() const;
+
+    SweepFrame* m_frame = nullptr;
+    GeomSegment* m_segment[2] = {nullptr, nullptr};
+    int32_t m_vertical[2] = {0, 0};
+    int32_t m_steep[2] = {0, 0};
+    double m_slope[2] = {0.0, 0.0};
+    double m_tolerance = 0.0;
+    double m_window = 0.0;
+    int32_t m_edgeId[2] = {-1, -1};
+    int32_t m_loadedId[2] = {-1, -1};
+    InterfacePoint m_leftEnd[2];
+    InterfacePoint m_rightEnd[2];
+    SweepEdgePair* m_pairOf[2] = {nullptr, nullptr};
+    IntersectionRecord m_crossings[IntersectionCapacity];
+};
+
+// The edges crossing the sweep line, smallest y first, in comparator order. After
+// Insert and Remove the neighbour ids name the edges just below and above the
+// place (-1 = none).
+class SweepStatus {
+public:
+    static constexpr int ListLimit = 500;
+
+    explicit SweepStatus(SweepFrame* frame = nullptr) : m_comparator(frame) {}
+    void SetFrame(SweepFrame* frame) { m_comparator.SetFrame(frame); }
+    SweepEdgeComparator& Comparator() { return m_comparator; }
+
+    // False when an equal key is already there (nothing inserted).
+    bool Insert(int edge);
+    // Removal by descent with the comparator; false when the descent misses.
+    bool Remove(int edge);
+    // The fallback: looks the edge up leaf by leaf (at most ListLimit leaves).
+    bool RemoveByList(int edge);
+    void Clear();
+
+    int LowerNeighbour() const { return m_lower; }
+    int UpperNeighbour() const { return m_upper; }
+    int Size() const { return static_cast<int>(m_keys.size()); }
+    const std::vector<int>& Keys() const { return m_keys; }
+
+private:
+    void SetNeighbours(int place);
+
+    SweepEdgeComparator m_comparator;
+    std::vector<int> m_keys;
+    int m_lower = -1;
+    int m_upper = -1;
+};
+
+// Two crossing records of one edge pair classified against the current vertex cv:
+// two separate crossings (112/122), a shared stretch (12/22 on the records; code
+// 12, 22 or 32 by where cv lies on it), or one touching point (count becomes 1).
+struct SweepOverlap {
+    int16_t code = 0;
+    int count = 2;
+    int mark = -1;               // the record at cv, -1 = none
+    bool movedToVertex = false;  // code 32: the first record now lies at cv
+};
+// Whether two records that lie one above the other within the tolerance are one
+// touching point of two edges (a, b: the pair records and indices holding their data).
+bool OneTouch(const IntersectionRecord* records, const SweepEdgePair& a, int ia, const SweepEdgePair& b,
+              int ib, double tol);
+SweepOverlap ClassifyOverlap(IntersectionRecord* records, const SweepEdgePair& a, int ia,
+                             const SweepEdgePair& b, int ib, const InterfacePoint& cv, double tol);
+
+// Pairs of edges found to run together; their ending slots are joined before the
+// group is reported.
+class SweepCoincidentPairs {
+public:
+    static constexpr int Capacity = 99;
+
+    // Nothing when the pair is stored already (either order) or the list is full.
+    void Add(int a, int b);
+    int Count() const { return static_cast<int>(m_pairs.size()); }
+    bool Empty() const { return m_pairs.empty(); }
+    void Clear() { m_pairs.clear(); }
+    // Gives the two edges of every stored pair one ending slot, closing the gap
+    // after them; empties the list.
+    void MergeSlots(int endedCount, const int* endedIds, int* endedSlots);
+    // Two coincident starting edges that also end here: slots one apart are joined
+    // at once, others are kept as a pair for MergeSlots.
+    void JoinStarting(int a, int b, int endedCount, const int* endedIds, int* endedSlots);
+
+private:
+    std::vector<std::pair<int, int>> m_pairs;
+};
+
+// Configurations of groups that gained crossing vertices, so that a group that
+// comes back to the same edges at the same place is not reported again.
+class SweepVisitedConfigurations {
+public:
+    // The vertex of the first record, then every distinct edge id of the records.
+    void Record(const SweepEdgePair* pairs, int count);
+    // A stored configuration near cv (10 x tol, box test) naming exactly the edges
+    // of the group's records. Entries far from cv are dropped for good.
+    bool IsVisited(const SweepEdgePair* pairs, int count, const InterfacePoint& cv,
+                   const std::deque<SweepEvent>& vertices, double tol);
+    void Clear() { m_entries.clear(); }
+    int Count() const { return static_cast<int>(m_entries.size()); }
+
+private:
+    std::deque<std::vector<int>> m_entries;
+};

@@ -1,0 +1,436 @@
+// The sweep engine in its event form: what it reports at each vertex group, the
+// crossing vertices it leaves in the caller's stores, and that crowded or looping
+// configurations end.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "geomcore/kernel/GeomArc.h"
+#include "geomcore/kernel/GeomLine.h"
+#include "geomcore/shared/AlgoException.h"
+#include "geomcore/sweep/SweepLine.h"
+
+namespace {
+
+struct Group {
+    InterfacePoint at;
+    int vertexCount;
+    std::vector<int> ended, endedSlots, started, startedGroups;
+    std::vector<SweepEdgePair> pairs;
+    int upper, lower;
+};
+
+class Recorder : public SweepLineMethod {
+public:
+    explicit Recorder(double tol = 1e-4) : SweepLineMethod(tol, &points, &store) {}
+
+    // An open line with its own two vertices.
+    int AddLine(InterfacePoint a, InterfacePoint b)
+    {
+        points.push_back(a);
+        InterfacePoint* pa = &points.back();
+        points.push_back(b);
+        InterfacePoint* pb = &points.back();
+        const int e = Edge(pa, pb);
+        Vertex(pa, e, -1);
+        Vertex(pb, -1, e);
+        return e;
+    }
+    // A closed contour: consecutive edges share their point objects.
+    std::vector<int> AddContour(const std::vector<InterfacePoint>& corners)
+    {
+        std::vector<InterfacePoint*> at;
+        for (const InterfacePoint& c : corners) {
+            points.push_back(c);
+            at.push_back(&points.back());
+        }
+        const int n = static_cast<int>(corners.size());
+        const int first = static_cast<int>(m_edgeList.size());
+        std::vector<int> ids;
+        for (int i = 0; i < n; ++i)
+            ids.push_back(Edge(at[static_cast<std::size_t>(i)], at[static_cast<std::size_t>((i + 1) % n)]));
+        for (int i = 0; i < n; ++i)
+            Vertex(at[static_cast<std::size_t>(i)], first + i, first + (i + n - 1) % n);
+        return ids;
+    }
+    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
+                        int startedCount, int* startedIds, int* startedGroups, int upperId,
+                        int lowerId) override
+    {
+        Group g;
+        g.at = *m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].point;
+        g.vertexCount = vertexCount;
+        g.ended.assign(endedIds, endedIds + endedCount);
+        g.endedSlots.assign(endedSlots, endedSlots + endedCount);
+        g.started.assign(startedIds, startedIds + startedCount);
+        g.startedGroups.assign(startedGroups, startedGroups + startedCount);
+        EXPECT_EQ(startedGroups[startedCount], -1);
+        EXPECT_EQ(pairs[vertexCount].vertex, -1);
+        g.pairs.assign(pairs, pairs + vertexCount);
+        g.upper = upperId;
+        g.lower = lowerId;
+        groups.push_back(g);
+    }
+    const std::deque<SweepEvent>& Vertices() const { return m_vertexList; }
+    // A segment whose vertices are linked separately (Link).
+    int AddSegment(const GeomSegment& s, InterfacePoint*)
+    {
+        m_edgeList.push_back(store.Add(s));
+        return static_cast<int>(m_edgeList.size()) - 1;
+    }
+    void Link(InterfacePoint* p, int starting, int ending) { Vertex(p, starting, ending); }
+    GeomSegment* Edge(int e) const { return m_edgeList[static_cast<std::size_t>(e)]; }
+    int Crossings() const { return static_cast<int>(m_crossingList.size()); }
+
+    PointDeque points;
+    GeomSegmentStore store;
+    std::vector<Group> groups;
+
+private:
+    int Edge(InterfacePoint* a, InterfacePoint* b)
+    {
+        m_edgeList.push_back(store.Add(GeomLine(a, b)));
+        return static_cast<int>(m_edgeList.size()) - 1;
+    }
+    void Vertex(InterfacePoint* p, int starting, int ending)
+    {
+        SweepEvent v;
+        v.point = p;
+        v.edgeA = starting;
+        v.edgeB = ending;
+        m_vertexList.push_back(v);
+    }
+};
+
+// Every edge leaves the status as often as it enters it, and each time it enters
+// again it does so at a crossing vertex on it.
+void ExpectBalanced(const Recorder& r, int edges)
+{
+    std::map<int, int> started, ended;
+    for (const Group& g : r.groups) {
+        for (int e : g.started)
+            ++started[e];
+        for (int e : g.ended)
+            ++ended[e];
+        // Top to bottom: ids are distinct and slots and groups never fall.
+        for (std::size_t i = 1; i < g.ended.size(); ++i)
+            EXPECT_GE(g.endedSlots[i], g.endedSlots[i - 1]);
+        for (std::size_t i = 1; i < g.started.size(); ++i)
+            EXPECT_GE(g.startedGroups[i], g.startedGroups[i - 1]);
+    }
+    for (int e = 0; e < edges; ++e)
+        EXPECT_EQ(started[e], ended[e]) << "edge " << e;
+}
+
+}  // namespace
+
+TEST(SweepLine, NothingLoadedReportsNothing)
+{
+    Recorder r;
+    r.Run();
+    EXPECT_TRUE(r.groups.empty());
+}
+
+TEST(SweepLine, ASquareIsFourGroups)
+{
+    Recorder r;
+    const auto e = r.AddContour({{0, 0}, {0, 2}, {2, 2}, {2, 0}});
+    r.Run();
+    ASSERT_EQ(r.groups.size(), 4u);
+    // (0,0): two edges start, the bottom one (e[3], towards (2,0)) listed last.
+    const Group& g0 = r.groups[0];
+    EXPECT_EQ(g0.ended.size(), 0u);
+    EXPECT_EQ(g0.started, (std::vector<int>{e[0], e[3]}));
+    EXPECT_EQ(g0.startedGroups, (std::vector<int>{0, 1}));
+    // (2,2): the top edge ends, the right edge starts... within the event it lies above? No:
+    // the right edge runs down to (2,0), inside the event: it is ignored there.
+    ExpectBalanced(r, 4);
+    for (const Group& g : r.groups)
+        EXPECT_EQ(g.vertexCount, 1);
+}
+
+TEST(SweepLine, CrossingBecomesAVertexGroup)
+{
+    Recorder r;
+    const int up = r.AddLine({0, 0}, {2, 2});
+    const int down = r.AddLine({0, 2}, {2, 0});
+    const std::size_t pointsBefore = r.points.size();
+    r.Run();
+    int crossings = 0;
+    for (const SweepEvent& v : r.Vertices())
+        if (v.kind == 2) {
+            ++crossings;
+            EXPECT_TRUE((v.edgeA == up && v.edgeB == down) || (v.edgeA == down && v.edgeB == up));
+            EXPECT_NEAR(v.point->x, 1.0, 1e-12);
+            EXPECT_NEAR(v.point->y, 1.0, 1e-12);
+        }
+    EXPECT_EQ(crossings, 1);
+    EXPECT_EQ(r.points.size(), pointsBefore + 1);
+    ASSERT_EQ(r.groups.size(), 5u);
+    const Group& x = r.groups[2];
+    EXPECT_NEAR(x.at.x, 1.0, 1e-12);
+    EXPECT_EQ(x.pairs[0].side[0], 4);
+    EXPECT_EQ(x.pairs[0].side[1], 4);
+    // Left of the crossing the falling edge is on top; right of it the rising one.
+    EXPECT_EQ(x.ended, (std::vector<int>{down, up}));
+    EXPECT_EQ(x.started, (std::vector<int>{up, down}));
+    EXPECT_EQ(x.endedSlots, (std::vector<int>{0, 1}));
+    EXPECT_EQ(x.startedGroups, (std::vector<int>{0, 1}));
+    ExpectBalanced(r, 2);
+}
+
+TEST(SweepLine, NeighboursAboveAndBelow)
+{
+    Recorder r;
+    const int top = r.AddLine({-1, 5}, {9, 5});
+    const int bottom = r.AddLine({-1, -5}, {9, -5});
+    const int mid = r.AddLine({2, 0}, {4, 1});
+    r.Run();
+    bool seen = false;
+    for (const Group& g : r.groups)
+        if (g.at.x == 2.0) {
+            seen = true;
+            EXPECT_EQ(g.started, std::vector<int>{mid});
+            EXPECT_EQ(g.upper, top);
+            EXPECT_EQ(g.lower, bottom);
+        }
+    EXPECT_TRUE(seen);
+    ExpectBalanced(r, 3);
+}
+
+TEST(SweepLine, OneVertexWithOneEndingAndOneStartingEdge)
+{
+    Recorder r;
+    const auto e = r.AddContour({{0, 0}, {3, 1}, {6, 0}, {3, 4}});
+    r.Run();
+    for (const Group& g : r.groups)
+        if (g.at.x == 3.0 && g.at.y == 1.0) {
+            EXPECT_EQ(g.ended, std::vector<int>{e[0]});
+            EXPECT_EQ(g.started, std::vector<int>{e[1]});
+            ASSERT_EQ(g.vertexCount, 1);
+            EXPECT_EQ(g.pairs[0].code[0], 0);
+            EXPECT_EQ(g.pairs[0].edge[0], e[1]);  // the starting edge first
+        }
+    ExpectBalanced(r, 4);
+}
+
+TEST(SweepLine, RandomSegmentsBalance)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0.0, 100.0);
+        Recorder r;
+        const int n = 12;
+        for (int i = 0; i < n; ++i) {
+            InterfacePoint a{u(rng), u(rng)}, b{u(rng), u(rng)};
+            r.AddLine(a, b);
+        }
+        try {
+            r.Run();
+        } catch (AlgoException code) {
+            ADD_FAILURE() << "seed " << seed << " code " << code;
+            continue;
+        }
+        ExpectBalanced(r, n);
+        // Every crossing of two lines in general position became a vertex.
+        int expected = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                IntersectionRecord rec[IntersectionCapacity];
+                GeomLine a(r.Vertices()[static_cast<std::size_t>(2 * i)].point,
+                           r.Vertices()[static_cast<std::size_t>(2 * i + 1)].point);
+                GeomLine b(r.Vertices()[static_cast<std::size_t>(2 * j)].point,
+                           r.Vertices()[static_cast<std::size_t>(2 * j + 1)].point);
+                expected += IntersectSegments(rec, &a, &b, 1e-4);
+            }
+        int crossings = 0;
+        for (const SweepEvent& v : r.Vertices())
+            crossings += v.kind == 2;
+        EXPECT_EQ(crossings, expected) << "seed " << seed;
+    }
+}
+
+namespace {
+
+std::vector<InterfacePoint> Square(double x, double y, double side)
+{
+    return {{x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}};
+}
+
+std::vector<InterfacePoint> Wedge(double angle, double spread, double length)
+{
+    return {{0, 0},
+            {length * std::cos(angle - spread), length * std::sin(angle - spread)},
+            {length * std::cos(angle + spread), length * std::sin(angle + spread)}};
+}
+
+}  // namespace
+
+// Crowded places: copies on top of one another, many edges through one vertex, many
+// crossings in a small area. The run ends, and when it finishes every edge leaves
+// the status as often as it enters it.
+TEST(SweepLine, CrowdedPlacesEnd)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<InterfacePoint>> contours;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"30 equal squares", {}};
+        for (int i = 0; i < 30; ++i)
+            c.contours.push_back(Square(0, 0, 10));
+        cases.push_back(c);
+    }
+    {
+        Case c{"30 squares within the tolerance", {}};
+        for (int i = 0; i < 30; ++i)
+            c.contours.push_back(Square(i * 0.3e-5, -i * 0.2e-5, 10));
+        cases.push_back(c);
+    }
+    {
+        Case c{"30 squares just beyond the tolerance", {}};
+        for (int i = 0; i < 30; ++i)
+            c.contours.push_back(Square(i * 1.1e-4, i * 1.1e-4, 10));
+        cases.push_back(c);
+    }
+    {
+        Case c{"48 wedges at one vertex", {}};
+        for (int i = 0; i < 48; ++i)
+            c.contours.push_back(Wedge(2 * M_PI * i / 48, 0.03, 10));
+        cases.push_back(c);
+    }
+    {
+        Case c{"40 bars crossing in a small area", {}};
+        for (int i = 0; i < 40; ++i) {
+            const double a = M_PI * i / 40, ca = std::cos(a), sa = std::sin(a);
+            const double w = 0.01;
+            c.contours.push_back({{-5 * ca - w * sa, -5 * sa + w * ca},
+                                  {5 * ca - w * sa, 5 * sa + w * ca},
+                                  {5 * ca + w * sa, 5 * sa - w * ca},
+                                  {-5 * ca + w * sa, -5 * sa - w * ca}});
+        }
+        cases.push_back(c);
+    }
+    for (const Case& k : cases) {
+        Recorder r;
+        int edges = 0;
+        for (const auto& contour : k.contours)
+            edges += static_cast<int>(r.AddContour(contour).size());
+        try {
+            r.Run();
+            ExpectBalanced(r, edges);
+        } catch (AlgoException code) {
+            // A configuration beyond the engine's capacities is refused with a code.
+            EXPECT_TRUE(code == AlgoNoMemory || code == AlgoDegenerate) << k.name << " code " << code;
+            ADD_FAILURE() << k.name << " refused with code " << code;
+        }
+    }
+}
+
+TEST(SweepLine, RandomPolygonsBalance)
+{
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> grid(0, 8);  // a coarse grid: shared vertices and overlaps
+        Recorder r;
+        int edges = 0;
+        for (int c = 0; c < 3; ++c) {
+            std::vector<InterfacePoint> ring;
+            for (int i = 0; i < 5; ++i)
+                ring.push_back({double(grid(rng)), double(grid(rng))});
+            bool degenerate = false;
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                degenerate |=
+                    ring[i].x == ring[(i + 1) % ring.size()].x && ring[i].y == ring[(i + 1) % ring.size()].y;
+            if (degenerate)
+                continue;
+            edges += static_cast<int>(r.AddContour(ring).size());
+        }
+        try {
+            r.Run();
+        } catch (AlgoException code) {
+            ADD_FAILURE() << "seed " << seed << " code " << code;
+            continue;
+        }
+        ExpectBalanced(r, edges);
+    }
+}
+
+// In general position the lists are in y order: ended edges just left of the
+// group, started edges just right of it, top first; the neighbours lie above and
+// below the group. Steep edges and edges closer than the tolerance there are
+// ordered by rules of their own and are left out.
+TEST(SweepLine, OrderAtEveryGroupInGeneralPosition)
+{
+    const double d = 1e-3;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0.0, 10.0);
+        Recorder r;
+        for (int c = 0; c < 3; ++c) {
+            std::vector<InterfacePoint> ring;
+            for (int i = 0; i < 6; ++i)
+                ring.push_back({u(rng), u(rng)});
+            r.AddContour(ring);
+        }
+        ASSERT_NO_THROW(r.Run()) << "seed " << seed;
+        const auto y = [&r](int e, double x) { return SweepYAtX(r.Edge(e), x, 1e-4); };
+        const auto steep = [&r](int e) {
+            const GeomSegment* s = r.Edge(e);
+            return std::fabs(s->end->y - s->start->y) > 20 * std::fabs(s->end->x - s->start->x);
+        };
+        const auto expectDown = [&](const std::vector<int>& ids, double x) {
+            for (std::size_t i = 1; i < ids.size(); ++i) {
+                const double above = y(ids[i - 1], x), below = y(ids[i], x);
+                if (!steep(ids[i - 1]) && !steep(ids[i]) && std::fabs(above - below) > 1e-4) {
+                    EXPECT_GT(above, below) << "seed " << seed << " x " << x;
+                }
+            }
+        };
+        for (const Group& g : r.groups) {
+            expectDown(g.started, g.at.x + d);
+            expectDown(g.ended, g.at.x - d);
+            if (g.upper != -1 && !steep(g.upper)) {
+                EXPECT_GT(y(g.upper, g.at.x), g.at.y) << "seed " << seed;
+            }
+            if (g.lower != -1 && !steep(g.lower)) {
+                EXPECT_LT(y(g.lower, g.at.x), g.at.y) << "seed " << seed;
+            }
+        }
+    }
+}
+
+// Arcs: two overlapping discs, each two half circles, cross twice; a line through
+// both crosses each circle twice more.
+TEST(SweepLine, ArcsCrossLinesAndArcs)
+{
+    Recorder r;
+    const auto disc = [&r](double cx) {
+        r.points.push_back({cx - 1, 0});
+        InterfacePoint* a = &r.points.back();
+        r.points.push_back({cx + 1, 0});
+        InterfacePoint* b = &r.points.back();
+        const int upper = r.AddSegment(GeomArc(a, b, -1.0), a);
+        const int lower = r.AddSegment(GeomArc(b, a, -1.0), b);
+        r.Link(a, upper, lower);
+        r.Link(b, lower, upper);
+    };
+    disc(0);
+    disc(1.5);
+    r.AddLine({-2, 0.25}, {4, 0.3});
+    ASSERT_NO_THROW(r.Run());
+    // The upper half circles run above their centres.
+    EXPECT_LT(r.Edge(0)->Midpoint().y, 0.0);
+    EXPECT_GT(r.Edge(1)->Midpoint().y, 0.0);
+    std::vector<InterfacePoint> crossings;
+    for (const SweepEvent& v : r.Vertices())
+        if (v.kind == 2)
+            crossings.push_back(*v.point);
+    EXPECT_EQ(crossings.size(), 6u);
+    ExpectBalanced(r, 5);
+}

@@ -1,0 +1,375 @@
+// The sweep's order and relation pieces on their own: which edge is above near an
+// event, the status kept in that order, the relation codes of edges that cross or
+// run together, the joining of coincident ending slots and the loop guard.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geomcore/kernel/GeomLine.h"
+#include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/sweep/SweepOrder.h"
+
+namespace {
+
+constexpr double T = 1e-4;
+
+// Lines loaded into an edge list, and an event box around x0.
+struct Edges {
+    Edges()
+    {
+        frame.edges = &edges;
+        frame.tolerance = T;
+    }
+    int Line(InterfacePoint a, InterfacePoint b)
+    {
+        points.push_back(a);
+        InterfacePoint* pa = &points.back();
+        points.push_back(b);
+        InterfacePoint* pb = &points.back();
+        edges.push_back(store.Add(GeomLine(pa, pb)));
+        return static_cast<int>(edges.size()) - 1;
+    }
+    void Event(double x0, double y0, double x1 = NAN, double y1 = NAN)
+    {
+        frame.eventMinX = x0;
+        frame.eventMaxX = std::isnan(x1) ? x0 : x1;
+        frame.groupMaxX = frame.eventMaxX;
+        frame.groupMinY = y0;
+        frame.groupMaxY = std::isnan(y1) ? y0 : y1;
+    }
+
+    PointDeque points;
+    GeomSegmentStore store;
+    std::deque<GeomSegment*> edges;
+    SweepFrame frame;
+};
+
+}  // namespace
+
+TEST(SweepEdgeOrder, EdgesFarApartAreOrderedWithoutIntersecting)
+{
+    Edges e;
+    const int low = e.Line({0, 0}, {10, 0});
+    const int high = e.Line({0, 40 * T}, {10, 40 * T});
+    const int near = e.Line({0, 20 * T}, {10, 20 * T});
+    e.Event(5, 0, 5, 40 * T);
+    SweepEdgeComparator c(&e.frame);
+    IntersectionRecord r[2];
+    EXPECT_EQ(c.Compare(high, low), 1);
+    EXPECT_EQ(c.Compare(low, high), -1);
+    EXPECT_EQ(c.Compare(low, low), 0);
+    EXPECT_EQ(e.frame.cache.Find(low, high, r), -1);
+    // Within 30 tolerances the crossings decide, and the pair is then cached.
+    EXPECT_EQ(c.Compare(near, low), 1);
+    EXPECT_EQ(e.frame.cache.Find(low, near, r), 0);
+}
+
+TEST(SweepEdgeOrder, CrossingInsideTheEventFlipsWithThePhase)
+{
+    Edges e;
+    const int up = e.Line({0, 0}, {2, 2});
+    const int down = e.Line({0, 2}, {2, 0});
+    e.Event(1, 1);
+    SweepEdgeComparator c(&e.frame);
+    struct Case {
+        int phase;
+        int upAgainstDown;
+    } cases[] = {{0, -1}, {1, 1}};  // left of the crossing the falling edge is on top
+    for (const Case& k : cases) {
+        e.frame.phase = k.phase;
+        EXPECT_EQ(c.Compare(up, down), k.upAgainstDown) << "phase " << k.phase;
+        EXPECT_EQ(c.Compare(down, up), -k.upAgainstDown) << "phase " << k.phase;
+    }
+}
+
+TEST(SweepEdgeOrder, VerticalEdges)
+{
+    Edges e;
+    const int v1 = e.Line({5, 0}, {5, 1});
+    const int v2 = e.Line({5, 2}, {5, 3});
+    const int floor = e.Line({0, -1}, {10, -1});
+    const int roof = e.Line({0, 4}, {10, 4});
+    e.Event(5, 0, 5, 3);
+    SweepEdgeComparator c(&e.frame);
+    // Two vertical edges: the larger id is above, whatever their y.
+    EXPECT_EQ(c.Compare(v2, v1), 1);
+    EXPECT_EQ(c.Compare(v1, v2), -1);
+    e.Event(5, 0, 5, 1);
+    c.Invalidate();
+    EXPECT_EQ(c.Compare(v1, floor), 1);
+    EXPECT_EQ(c.Compare(floor, v1), -1);
+    EXPECT_EQ(c.Compare(v1, roof), -1);
+    EXPECT_EQ(c.Compare(roof, v1), 1);
+}
+
+TEST(SweepEdgeOrder, EdgesOfOneVertexAreOrderedAwayFromIt)
+{
+    Edges e;
+    // Both edges end at (5, 1); left of it the steeper one is lower.
+    const int shallow = e.Line({0, 0.5}, {5, 1});
+    const int steep = e.Line({4, 0}, {5, 1});
+    e.Event(5, 1);
+    SweepEdgePair pairs[2];
+    pairs[0].vertex = 0;
+    pairs[0].edge[0] = shallow;
+    pairs[0].edge[1] = steep;
+    pairs[0].side[0] = pairs[0].side[1] = 1;
+    for (int i = 0; i < 2; ++i) {
+        GeomSegment* s = e.edges[static_cast<std::size_t>(pairs[0].edge[i])];
+        pairs[0].segment[i] = s;
+        pairs[0].end[i][0] = *s->start;
+        pairs[0].end[i][1] = *s->end;
+        pairs[0].slope[i] = e.frame.SecantSlopeBySide(1, s, *s->start, *s->end);
+    }
+    e.frame.pairs = pairs;
+    e.frame.currentPair = pairs;
+    SweepEdgeComparator c(&e.frame);
+    EXPECT_EQ(c.Compare(shallow, steep), 1);
+    EXPECT_EQ(c.Compare(steep, shallow), -1);
+    EXPECT_NEAR(pairs[0].slope[1], 1.0, 1e-9);
+}
+
+TEST(SweepStatus, KeepsEdgesInOrderAndReportsNeighbours)
+{
+    Edges e;
+    std::vector<int> ids;
+    for (int y : {3, 0, 4, 1, 2})
+        ids.push_back(e.Line({0, double(y)}, {10, double(y)}));
+    e.Event(5, 0, 5, 0);
+    SweepStatus s(&e.frame);
+    for (int id : ids)
+        EXPECT_TRUE(s.Insert(id));
+    // Sorted by y: ids of y 0, 1, 2, 3, 4.
+    EXPECT_EQ(s.Keys(), (std::vector<int>{ids[1], ids[3], ids[4], ids[0], ids[2]}));
+    EXPECT_FALSE(s.Insert(ids[4]));
+    const int middle = e.Line({0, 2.5}, {10, 2.5});
+    EXPECT_TRUE(s.Insert(middle));
+    EXPECT_EQ(s.LowerNeighbour(), ids[4]);
+    EXPECT_EQ(s.UpperNeighbour(), ids[0]);
+    EXPECT_TRUE(s.Remove(middle));
+    EXPECT_EQ(s.LowerNeighbour(), ids[4]);
+    EXPECT_EQ(s.UpperNeighbour(), ids[0]);
+    EXPECT_FALSE(s.Remove(middle));
+    EXPECT_FALSE(s.RemoveByList(middle));
+    EXPECT_TRUE(s.RemoveByList(ids[1]));
+    EXPECT_EQ(s.LowerNeighbour(), -1);
+    EXPECT_EQ(s.UpperNeighbour(), ids[3]);
+    EXPECT_TRUE(s.Remove(ids[2]));
+    EXPECT_EQ(s.UpperNeighbour(), -1);
+    EXPECT_EQ(s.Keys(), (std::vector<int>{ids[3], ids[4], ids[0]}));
+}
+
+TEST(SweepStatus, RemovalByListHasALimit)
+{
+    Edges e;
+    e.Event(5, 0);
+    SweepStatus s(&e.frame);
+    for (int i = 0; i <= SweepStatus::ListLimit; ++i)
+        s.Insert(e.Line({0, double(i)}, {10, double(i)}));
+    ASSERT_EQ(s.Size(), SweepStatus::ListLimit + 1);
+    EXPECT_FALSE(s.RemoveByList(7));
+    EXPECT_TRUE(s.Remove(7));
+    EXPECT_TRUE(s.RemoveByList(8));
+}
+
+TEST(SweepIntersectionCache, TenPairsInARing)
+{
+    Edges e;
+    e.Line({0, 0}, {10, 1});
+    e.Line({0, 1}, {10, 0});
+    SweepIntersectionCache cache;
+    IntersectionRecord r[IntersectionCapacity];
+    bool cached = true;
+    EXPECT_EQ(cache.Intersect(0, 1, e.edges[0], e.edges[1], T, r, &cached), 1);
+    EXPECT_FALSE(cached);
+    EXPECT_EQ(cache.Intersect(1, 0, e.edges[1], e.edges[0], T, r, &cached), 1);
+    EXPECT_TRUE(cached);
+    for (int i = 1; i <= 9; ++i)
+        cache.Store(100 + i, 200 + i, 0, r);
+    EXPECT_EQ(cache.Find(0, 1, r), 1);
+    cache.Store(300, 301, 0, r);  // the eleventh store takes the first slot
+    EXPECT_EQ(cache.Find(0, 1, r), -1);
+    EXPECT_EQ(cache.Find(201, 101, r), 0);
+}
+
+namespace {
+
+// A pair record holding one line at index i (ends ordered by x, slope of the line).
+void Describe(SweepEdgePair& p, int i, InterfacePoint a, InterfacePoint b)
+{
+    if (b.x < a.x)
+        std::swap(a, b);
+    p.end[i][0] = a;
+    p.end[i][1] = b;
+    p.vertical[i] = std::fabs(b.x - a.x) < 0.9 * T;
+    p.slope[i] = p.vertical[i] ? 0.0 : (b.y - a.y) / (b.x - a.x);
+}
+
+}  // namespace
+
+TEST(SweepRelation, CollinearStretchAgainstTheVertex)
+{
+    Edges e;
+    const int a = e.Line({0, 0}, {4, 0});
+    const int b = e.Line({2, 0}, {6, 0});
+    SweepEdgePair pa, pb;
+    Describe(pa, 0, {0, 0}, {4, 0});
+    Describe(pb, 0, {2, 0}, {6, 0});
+    struct Case {
+        InterfacePoint cv;
+        int code, mark;
+        bool moved;
+    } cases[] = {
+        {{2, 0}, 12, 0, false},  // the stretch starts at the vertex
+        {{4, 0}, 22, 1, false},  // it ends there
+        {{3, 0}, 32, -1, true},  // the vertex lies inside it
+        {{9, 0}, 0, -1, false},  // elsewhere
+    };
+    for (const Case& k : cases) {
+        IntersectionRecord r[IntersectionCapacity];
+        SweepIntersectionCache cache;
+        ASSERT_EQ(cache.Intersect(a, b, e.edges[0], e.edges[1], T, r), 2);
+        ASSERT_NE(r[0].contact, 0);
+        const SweepOverlap o = ClassifyOverlap(r, pa, 0, pb, 0, k.cv, T);
+        EXPECT_EQ(o.code, k.code) << k.cv.x;
+        EXPECT_EQ(o.mark, k.mark) << k.cv.x;
+        EXPECT_EQ(o.count, 2);
+        EXPECT_EQ(o.movedToVertex, k.moved);
+        EXPECT_EQ(r[1].contact, 22);
+        if (k.moved) {
+            EXPECT_EQ(r[0].contact, 32);
+            EXPECT_EQ(r[0].point.x, k.cv.x);
+        } else {
+            EXPECT_EQ(r[0].contact, 12);
+            EXPECT_NEAR(r[0].point.x, 2.0, 1e-12);
+        }
+    }
+}
+
+TEST(SweepRelation, TwoSeparateCrossingsAndOneTouch)
+{
+    SweepEdgePair pa, pb;
+    // Two crossings given right to left: they are put in x order first.
+    IntersectionRecord r[2];
+    r[0].point = {3, 1};
+    r[1].point = {1, 0};
+    Describe(pa, 0, {0, 0}, {4, 2});
+    Describe(pb, 0, {0, 1}, {4, 0});
+    SweepOverlap o = ClassifyOverlap(r, pa, 0, pb, 0, {3, 1}, T);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.mark, 1);
+    EXPECT_EQ(r[0].point.x, 1.0);
+    EXPECT_EQ(r[0].contact, 112);
+    EXPECT_EQ(r[1].contact, 122);
+
+    // Two records one above the other within the tolerance, where a rising and a
+    // falling edge meet: one touching point.
+    r[0] = IntersectionRecord();
+    r[1] = IntersectionRecord();
+    r[0].point = {2, 0};
+    r[1].point = {2, 0.5 * T};
+    Describe(pa, 0, {0, -1}, {2, 0});
+    Describe(pb, 0, {0, 1}, {2, 0});
+    EXPECT_TRUE(OneTouch(r, pa, 0, pb, 0, T));
+    o = ClassifyOverlap(r, pa, 0, pb, 0, {2, 0.5 * T}, T);
+    EXPECT_EQ(o.count, 1);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(r[0].contact, 0);
+    EXPECT_EQ(r[0].point.y, 0.5 * T);  // the record at the vertex comes first
+
+    // Two rising edges never touch once.
+    Describe(pb, 0, {0, -2}, {2, 0});
+    EXPECT_FALSE(OneTouch(r, pa, 0, pb, 0, T));
+}
+
+TEST(SweepCoincidentPairs, MergeSlotsTable)
+{
+    const int ids[] = {10, 11, 12, 13};
+    struct Case {
+        int a, b;
+        std::vector<int> slots, merged;
+    } cases[] = {
+        {11, 12, {0, 1, 2, 3}, {0, 1, 1, 2}}, {12, 11, {0, 1, 2, 3}, {0, 1, 1, 2}},
+        {10, 12, {0, 1, 2, 3}, {0, 0, 0, 1}},  // one slot for the whole stretch
+        {10, 11, {0, 1, 1, 2}, {0, 0, 0, 1}},  // the later slot's run goes with it
+        {12, 13, {0, 1, 2, 3}, {0, 1, 2, 2}}, {11, 12, {0, 1, 1, 2}, {0, 1, 1, 2}},  // already one slot
+        {11, 99, {0, 1, 2, 3}, {0, 1, 2, 3}},  // one edge does not end here
+    };
+    for (const Case& k : cases) {
+        SweepCoincidentPairs list;
+        list.Add(k.a, k.b);
+        std::vector<int> slots = k.slots;
+        list.MergeSlots(4, ids, slots.data());
+        EXPECT_EQ(slots, k.merged) << k.a << "," << k.b;
+        EXPECT_TRUE(list.Empty());
+    }
+}
+
+TEST(SweepCoincidentPairs, ListAndStartingEdges)
+{
+    SweepCoincidentPairs list;
+    list.Add(1, 2);
+    list.Add(2, 1);
+    EXPECT_EQ(list.Count(), 1);
+    for (int i = 0; i < 200; ++i)
+        list.Add(10 + i, 500 + i);
+    EXPECT_EQ(list.Count(), SweepCoincidentPairs::Capacity);
+
+    const int ids[] = {10, 11, 12};
+    std::vector<int> slots{0, 1, 2};
+    SweepCoincidentPairs starting;
+    starting.JoinStarting(11, 12, 3, ids, slots.data());
+    EXPECT_EQ(slots, (std::vector<int>{0, 1, 1}));
+    EXPECT_TRUE(starting.Empty());
+    slots = {0, 1, 2};
+    starting.JoinStarting(12, 10, 3, ids, slots.data());
+    EXPECT_EQ(slots, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(starting.Count(), 1);
+    starting.MergeSlots(3, ids, slots.data());
+    EXPECT_EQ(slots, (std::vector<int>{0, 0, 0}));
+}
+
+TEST(SweepVisitedConfigurations, MatchesTheSameEdgesNearTheSamePlace)
+{
+    PointDeque points{{0, 0}, {1, 1}, {1, 1 + 5 * T}, {3, 3}};
+    std::deque<SweepEvent> vertices;
+    for (InterfacePoint& p : points) {
+        SweepEvent v;
+        v.point = &p;
+        vertices.push_back(v);
+    }
+    auto group = [](std::vector<std::pair<int, int>> edges) {
+        std::vector<SweepEdgePair> g(edges.size() + 1);
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            g[i].vertex = 1 + static_cast<int>(i);
+            g[i].edge[0] = edges[i].first;
+            g[i].edge[1] = edges[i].second;
+        }
+        return g;
+    };
+    SweepVisitedConfigurations guard;
+    // The entry's leading vertex id (1) is no edge id of the group: the edges
+    // alone are compared.
+    const auto seen = group({{4, 7}, {7, 9}});
+    guard.Record(seen.data(), 2);
+    struct Case {
+        std::vector<std::pair<int, int>> edges;
+        bool visited;
+    } cases[] = {
+        {{{4, 7}, {7, 9}}, true},
+        {{{9, 7}, {4, 7}}, true},            // order does not matter
+        {{{4, 7}}, false},                   // the entry names 9 as well
+        {{{4, 7}, {7, 9}, {9, 11}}, false},  // the group holds more
+    };
+    for (const Case& k : cases) {
+        const auto g = group(k.edges);
+        EXPECT_EQ(guard.IsVisited(g.data(), int(k.edges.size()), points[2], vertices, T), k.visited);
+    }
+    // Away from the place the entry is dropped for good.
+    EXPECT_FALSE(guard.IsVisited(seen.data(), 2, points[3], vertices, T));
+    EXPECT_FALSE(guard.IsVisited(seen.data(), 2, points[1], vertices, T));
+    EXPECT_EQ(guard.Count(), 1);
+}
