@@ -10,6 +10,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/internals/InternalContour.h"
 #include "misc/Point.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -174,6 +175,32 @@ void MakeClockwise(Celement& piece)
     for (int i = n - 1; i > 0; --i)
         piece.Add(points[static_cast<size_t>(i)]);
     piece.InvalidatePaths();
+}
+
+// The attribute code of a drafted contour: a plain internal line.
+constexpr int DraftContourCode = 10001;
+// The display bits of internal contours and of plain internal lines.
+constexpr uint32_t ShowInternalContours = 0x40, ShowPlainInternalLines = 0x2000;
+
+// Adds the drafted points, with their grading, as an internal contour of the piece; a
+// closed one runs clockwise like the outline.
+bool AddDraftedContour(Celement& piece, Celement& points, int closed)
+{
+    const int n = points.GetPointCount();
+    if (n < 1)
+        return false;
+    std::vector<const CContourPoint*> source;
+    for (int i = 0; i < n; ++i)
+        source.push_back(points.GetPointAt(i));
+    CspContour contour(source, closed != 0, nullptr, DraftContourCode, -1, "");
+    contour.SetSizeCount(Design().SizeCount);
+    if (closed && !contour.Contour().IsClockwise())
+        contour.ReverseDirection();
+    contour.GradeIntermediatePoints();
+    if (!piece.AddSpecial(&contour, 0, 0, 0, 0))
+        return false;
+    Design().ShowModeInternal |= ShowInternalContours | ShowPlainInternalLines;
+    return true;
 }
 
 }  // namespace
@@ -412,7 +439,8 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
     }
     points.SetClosed(closeOnStart ? 1 : 0);
     piece->Recalc(-1, 0, 0);
-    const bool added = Hooks().AddInternalContour && Hooks().AddInternalContour(*piece, points, closeOnStart);
+    const bool added = Hooks().AddInternalContour ? Hooks().AddInternalContour(*piece, points, closeOnStart)
+                                                  : AddDraftedContour(*piece, points, closeOnStart);
     if (!added) {
         // Nothing changed: no empty undo step is left behind.
         undo->CancelStep();

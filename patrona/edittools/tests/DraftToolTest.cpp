@@ -13,6 +13,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -270,9 +271,53 @@ TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
     EXPECT_EQ(ToolScratchPiece, nullptr);
 }
 
+TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
+{
+    using P = std::pair<double, double>;
+    struct Case {
+        const char* name;
+        std::vector<P> clicks;
+        bool closeOnStart;
+        std::vector<P> expected;
+    };
+    const Case cases[] = {
+        {"open", {{30, 30}, {50, 40}, {70, 30}}, false, {{30, 30}, {50, 40}, {70, 30}}},
+        {"closed clockwise", {{30, 30}, {30, 70}, {70, 70}}, true, {{30, 30}, {30, 70}, {70, 70}}},
+        {"closed counter-clockwise", {{30, 30}, {70, 30}, {70, 70}}, true, {{70, 70}, {70, 30}, {30, 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Celement* piece = AddBoxPiece(10, 10, 90, 90);
+        Design().ShowModeInternal = 0;
+        const int steps = Steps();
+        for (const P& p : c.clicks)
+            Click(p.first, p.second, platform::MK_CONTROL);
+        if (c.closeOnStart)
+            Click(c.clicks[0].first, c.clicks[0].second, platform::MK_CONTROL);
+        else
+            RightDoubleClick(c.clicks.back().first, c.clicks.back().second);
+        const std::vector<CspContour*> contours = InternalContoursOf(*piece);
+        ASSERT_EQ(contours.size(), 1u);
+        const Ccont& made = contours[0]->Contour();
+        EXPECT_EQ(Points(made), c.expected);
+        EXPECT_EQ(made.IsClosed(), c.closeOnStart ? 1 : 0);
+        if (c.closeOnStart) {
+            EXPECT_EQ(made.IsClockwise(), 1);
+        }
+        EXPECT_EQ(contours[0]->GetSizeCount(), Design().SizeCount);
+        // The new contour is shown.
+        EXPECT_NE(Design().ShowModeInternal & 0x40, 0u);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(Design().PieceArray->GetSize(), 1);
+        EXPECT_EQ(ToolState, 0);
+    }
+}
+
 TEST_F(DraftToolTest, AnInternalContourThatCannotBeAddedLeavesNoUndoStep)
 {
     AddBoxPiece(10, 10, 90, 90);
+    DraftHooks().AddInternalContour = [](Celement&, Celement&, int) { return false; };
     Design().DocumentModified = 0;
     const int steps = Steps();
     Click(30, 30);
