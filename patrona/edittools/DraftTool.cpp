@@ -155,26 +155,13 @@ int AskFinish(int x, int y, int ask)
     return answer;
 }
 
-// Turns the contour clockwise (world y up) keeping its first point first.
+// Turns the outline clockwise (world y up) with its notches and attached objects; the
+// start point of the draft stays the first point.
 void MakeClockwise(Celement& piece)
 {
-    const int n = piece.GetPointCount();
-    double area = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const CContourPoint* a = piece.GetPointAt(i);
-        const CContourPoint* b = piece.GetPointAt((i + 1) % n);
-        area += a->GetX() * b->GetY() - b->GetX() * a->GetY();
-    }
-    if (area <= 0.0)
-        return;
-    std::vector<CContourPoint*> points;
-    for (int i = 0; i < n; ++i)
-        points.push_back(piece.GetPointAt(i));
-    piece.RemoveAt(0, n);
-    piece.Add(points[0]);
-    for (int i = n - 1; i > 0; --i)
-        piece.Add(points[static_cast<size_t>(i)]);
-    piece.InvalidatePaths();
+    CContourPoint* start = piece.GetFirstPoint();
+    if (piece.EnsureClockwise(0))
+        piece.SetFirstPoint(start);
 }
 
 // The attribute code of a drafted contour: a plain internal line.
