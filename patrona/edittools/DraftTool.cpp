@@ -184,8 +184,12 @@ bool AddDraftedContour(Celement& piece, Celement& points, int closed)
     if (closed && !contour.Contour().IsClockwise())
         contour.ReverseDirection();
     contour.GradeIntermediatePoints();
-    if (!piece.AddSpecial(&contour, 0, 0, 0, 0))
+    // The new contour is the piece's selected element: the next tools work on it.
+    Cspecial_list::DeselectAll(piece.GetFirstSpecial(), Design().BaseSizeIndex);
+    Cspecial_list* added = piece.AddSpecial(&contour, 0, 0, 0, 0);
+    if (!added)
         return false;
+    added->Select(1, nullptr);
     Design().ShowModeInternal |= ShowInternalContours | ShowPlainInternalLines;
     return true;
 }

@@ -315,6 +315,7 @@ TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
             EXPECT_EQ(made.IsClockwise(), 1);
         }
         EXPECT_EQ(contours[0]->GetSizeCount(), Design().SizeCount);
+        EXPECT_EQ(Cspecial_list::FindSelected(piece->GetFirstSpecial(), 2), contours[0]);
         // The new contour is shown.
         EXPECT_NE(Design().ShowModeInternal & 0x40, 0u);
         EXPECT_EQ(Steps(), steps + 1);
