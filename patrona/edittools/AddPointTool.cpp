@@ -7,6 +7,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -20,6 +21,8 @@ constexpr int CoincidenceQuestion = 60507;
 constexpr int IdYes = 6;
 constexpr uint32_t OutlinePointsShown = 0x800000 | 0x1000000;
 constexpr uint32_t AllOutlinePointsShown = 0x800000;
+constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
+constexpr uint32_t AllContourPointsShown = 0x10000000;
 
 CAddPointHooks& Hooks()
 {
@@ -45,6 +48,111 @@ double PolylineLength(const Ccont& contour, int from, int to, int size, bool sec
 double BaseLength(const Ccont& contour, int from, int to)
 {
     return PolylineLength(contour, from, to, Design().BaseSizeIndex, false);
+}
+
+// The nearest approach of the contour to the place over all sizes.
+double ContourDistance(const CspContour& contour, double x, double y)
+{
+    double best = contour.DistanceTo(x, y, Design().BaseSizeIndex);
+    for (int s = 0; s < contour.GetSizeCount(); ++s)
+        best = std::fmin(best, contour.DistanceTo(x, y, s));
+    return best;
+}
+
+// The internal contour that takes the point, or null for the outline. On the segment,
+// the nearest contour within the radius, unless it has no selection yet and the outline
+// is within the radius too; it then becomes the piece's only selected object. Otherwise
+// the selected internal contour.
+CspContour* PickTargetContour(Celement& piece, double x, double y, double radius, double outlineDistance)
+{
+    if (!OnSegmentFlag)
+        return dynamic_cast<CspContour*>(Cspecial_list::FindSelected(piece.GetFirstSpecial(), 2));
+    CspContour* nearest = nullptr;
+    double nearestDistance = radius;
+    for (CspContour* c : InternalContoursOf(piece)) {
+        const double d = ContourDistance(*c, x, y);
+        if (d < radius && c->GetSelection())
+            return c;
+        if (d < nearestDistance) {
+            nearest = c;
+            nearestDistance = d;
+        }
+    }
+    if (!nearest || outlineDistance < radius)
+        return nullptr;
+    Cspecial_list::DeselectAll(piece.GetFirstSpecial(), Design().BaseSizeIndex);
+    for (int k = 0; k < piece.GetPointCount(); ++k)
+        piece.GetPointAt(k)->SetSelected(0);
+    nearest->Select(1, nullptr);
+    return nearest;
+}
+
+// Any other point of the contour at the point's place.
+bool HasPointAt(const Ccont& contour, const CContourPoint& point)
+{
+    for (int k = 0; k < contour.GetPointCount(); ++k) {
+        const CContourPoint* other = contour.GetPointAt(k);
+        if (other != &point &&
+            std::hypot(other->GetX() - point.GetX(), other->GetY() - point.GetY()) < Design().Tolerance)
+            return true;
+    }
+    return false;
+}
+
+// The new point after the point dialog and the coincidence question: false when the user
+// refused it.
+bool ConfirmNewPoint(const Ccont& contour, CContourPoint& point)
+{
+    if (Hooks().EditNewPoint && !Hooks().EditNewPoint(point))
+        return false;
+    return !HasPointAt(contour, point) || AskQuestion(CoincidenceQuestion, IdYes) == IdYes;
+}
+
+// Inserts the point into an internal contour of the piece, within the open undo step.
+void AddPointToContour(Celement& piece, CspContour& contour, unsigned flags, double x, double y)
+{
+    CUndoManager* undo = GetUndoManager();
+    const uint32_t show = Design().ShowModePiece;
+    if (!(show & ContourPointsShown)) {
+        undo->CancelStep();
+        return;
+    }
+    // The flags of the selected point (the first point when a range or nothing is).
+    const int n = contour.GetPointCount();
+    const int selection = contour.GetSelection();
+    const CContourPoint* selected = n > 0 ? contour.GetPointAt(selection > 0 && selection <= n ? selection - 1 : 0)
+                                          : nullptr;
+    int grade = 1;
+    if (!(flags & ShiftFlag) && (show & AllContourPointsShown) && selected)
+        grade = selected->IsGradePoint();
+    const int curve = selected ? selected->IsCurve() : 0;
+    const int number = contour.AddPointNear(x, y, false, grade != 0, false);
+    if (number <= 0 || contour.GetPointCount() == n) {
+        // On an existing point (or no segment): it is selected, nothing else changes.
+        if (number > 0)
+            contour.SetSelection(number);
+        undo->CancelStep();
+        return;
+    }
+    CContourPoint* point = contour.GetPointAt(number - 1);
+    point->SetGradePoint(grade);
+    point->SetCurve(curve);
+    contour.SetSelection(number);
+    if (!ConfirmNewPoint(contour.Contour(), *point)) {
+        contour.DeletePoint(number - 1, true);
+        contour.SetSelection(-2);
+    } else {
+        if (point->IsGradePoint())
+            ReassignNotchesToNewPoint(contour.Contour(), *point);
+        Design().DocumentModified = 1;
+    }
+    contour.UpdateContourNotches();
+    if (contour.IsClosed() && !contour.Contour().IsClockwise())
+        contour.ReverseDirection();
+    contour.InvalidateCaches();
+    piece.Recalc(-1, 1, 0);
+    RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+    undo->EndStep();
 }
 
 }  // namespace
@@ -157,6 +265,10 @@ void AddPointTool(unsigned flags, int x, int y)
     piece->Recalc(-1, 0, 0);
     double distance = 0.0, t = 0.0;
     const int segment = NearestChord(*piece, px, py, distance, t);
+    if (CspContour* contour = PickTargetContour(*piece, px, py, radius, segment < 0 ? radius : distance)) {
+        AddPointToContour(*piece, *contour, flags, px, py);
+        return;
+    }
     const uint32_t show = Design().ShowModePiece;
     // Off the outline in the on-segment variant, hidden points, or no segment: nothing.
     if (segment < 0 || (OnSegmentFlag && !(distance < radius)) || !(show & OutlinePointsShown)) {
@@ -198,18 +310,7 @@ void AddPointTool(unsigned flags, int x, int y)
     for (int k = 0; k < piece->GetPointCount(); ++k)
         piece->GetPointAt(k)->SetSelected(0);
     point->SetSelected(1);
-    bool refused = Hooks().EditNewPoint && !Hooks().EditNewPoint(*point);
-    if (!refused) {
-        for (int k = 0; k < piece->GetPointCount(); ++k) {
-            const CContourPoint* other = piece->GetPointAt(k);
-            if (other != point &&
-                std::hypot(other->GetX() - point->GetX(), other->GetY() - point->GetY()) < Design().Tolerance) {
-                refused = AskQuestion(CoincidenceQuestion, IdYes) != IdYes;
-                break;
-            }
-        }
-    }
-    if (refused) {
+    if (!ConfirmNewPoint(*piece, *point)) {
         piece->RemovePoint(point, 1, 0, 0);
     } else {
         if (point->IsGradePoint())

@@ -1,7 +1,7 @@
 #pragma once
-// The Add Point tool: one point inserted into a piece's outline at the click, plainly or
-// only on the outline itself, as one undo step; the notches whose distances now reach
-// past the new grade point move onto it.
+// The Add Point tool: one point inserted into a piece's outline or one of its internal
+// contours at the click, plainly or only on the line itself, as one undo step; the
+// notches whose distances now reach past the new grade point move onto it.
 
 #include <functional>
 

@@ -10,6 +10,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/internals/InternalContour.h"
 #include "misc/Point.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -154,26 +155,43 @@ int AskFinish(int x, int y, int ask)
     return answer;
 }
 
-// Turns the contour clockwise (world y up) keeping its first point first.
+// Turns the outline clockwise (world y up) with its notches and attached objects; the
+// start point of the draft stays the first point.
 void MakeClockwise(Celement& piece)
 {
-    const int n = piece.GetPointCount();
-    double area = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const CContourPoint* a = piece.GetPointAt(i);
-        const CContourPoint* b = piece.GetPointAt((i + 1) % n);
-        area += a->GetX() * b->GetY() - b->GetX() * a->GetY();
-    }
-    if (area <= 0.0)
-        return;
-    std::vector<CContourPoint*> points;
+    CContourPoint* start = piece.GetFirstPoint();
+    if (piece.EnsureClockwise(0))
+        piece.SetFirstPoint(start);
+}
+
+// The attribute code of a drafted contour: a plain internal line.
+constexpr int DraftContourCode = 10001;
+// The display bits of internal contours and of plain internal lines.
+constexpr uint32_t ShowInternalContours = 0x40, ShowPlainInternalLines = 0x2000;
+
+// Adds the drafted points, with their grading, as an internal contour of the piece; a
+// closed one runs clockwise like the outline.
+bool AddDraftedContour(Celement& piece, Celement& points, int closed)
+{
+    const int n = points.GetPointCount();
+    if (n < 1)
+        return false;
+    std::vector<const CContourPoint*> source;
     for (int i = 0; i < n; ++i)
-        points.push_back(piece.GetPointAt(i));
-    piece.RemoveAt(0, n);
-    piece.Add(points[0]);
-    for (int i = n - 1; i > 0; --i)
-        piece.Add(points[static_cast<size_t>(i)]);
-    piece.InvalidatePaths();
+        source.push_back(points.GetPointAt(i));
+    CspContour contour(source, closed != 0, nullptr, DraftContourCode, -1, "");
+    contour.SetSizeCount(Design().SizeCount);
+    if (closed && !contour.Contour().IsClockwise())
+        contour.ReverseDirection();
+    contour.GradeIntermediatePoints();
+    // The new contour is the piece's selected element: the next tools work on it.
+    Cspecial_list::DeselectAll(piece.GetFirstSpecial(), Design().BaseSizeIndex);
+    Cspecial_list* added = piece.AddSpecial(&contour, 0, 0, 0, 0);
+    if (!added)
+        return false;
+    added->Select(1, nullptr);
+    Design().ShowModeInternal |= ShowInternalContours | ShowPlainInternalLines;
+    return true;
 }
 
 }  // namespace
@@ -412,7 +430,8 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
     }
     points.SetClosed(closeOnStart ? 1 : 0);
     piece->Recalc(-1, 0, 0);
-    const bool added = Hooks().AddInternalContour && Hooks().AddInternalContour(*piece, points, closeOnStart);
+    const bool added = Hooks().AddInternalContour ? Hooks().AddInternalContour(*piece, points, closeOnStart)
+                                                  : AddDraftedContour(*piece, points, closeOnStart);
     if (!added) {
         // Nothing changed: no empty undo step is left behind.
         undo->CancelStep();

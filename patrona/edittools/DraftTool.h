@@ -32,8 +32,8 @@ struct CDraftHooks {
     // snapped world point and, for a contour point, its position. Not installed: the
     // tool snaps to the current piece's contour points itself.
     std::function<bool(unsigned flags, double& x, double& y, CPointPosition*& picked)> Snap;
-    // Adds the drafted polyline as an internal contour of the piece (points with their
-    // grading in `points`); false when nothing was added.
+    // Replaces adding the drafted polyline as an internal contour of the piece (points
+    // with their grading in `points`); false when nothing was added.
     std::function<bool(Celement& piece, Celement& points, int closed)> AddInternalContour;
     // The draft-point connection dialog: 1 connect, 2 do not, 3 cancel; remember set when
     // the user wants the answer kept.

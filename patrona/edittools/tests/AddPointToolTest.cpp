@@ -3,6 +3,7 @@
 // onto a new grade point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/AddPointTool.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -197,6 +199,100 @@ TEST_F(AddPointToolTest, ShiftAlwaysMakesAGradePoint)
     EXPECT_TRUE(m_piece->GetPointAt(2)->IsCurve());
     Press(50, 30, platform::MK_SHIFT);
     EXPECT_TRUE(m_piece->GetPointAt(m_piece->GetPointCount() - 1)->IsGradePoint());
+}
+
+// The piece with a closed clockwise internal contour around (20..40, 20..40).
+class AddPointOnContourTest : public AddPointToolTest {
+protected:
+    void SetUp() override
+    {
+        AddPointToolTest::SetUp();
+        std::vector<CContourPoint> points;
+        for (const P& p : std::vector<P>{{20, 20}, {20, 40}, {40, 40}, {40, 20}})
+            points.emplace_back(p.first, p.second, 0, 0);
+        std::vector<const CContourPoint*> refs;
+        for (const CContourPoint& p : points)
+            refs.push_back(&p);
+        CspContour contour(refs, true, nullptr, 10001, -1, "");
+        contour.SetSizeCount(Design().SizeCount);
+        m_contour = static_cast<CspContour*>(m_piece->AddSpecial(&contour, 0, 0, 0, 0));
+        ASSERT_NE(m_contour, nullptr);
+    }
+    std::vector<P> ContourPoints() const
+    {
+        std::vector<P> out;
+        for (int i = 0; i < m_contour->GetPointCount(); ++i)
+            out.emplace_back(m_contour->GetPointAt(i)->GetX(), m_contour->GetPointAt(i)->GetY());
+        return out;
+    }
+    CspContour* m_contour = nullptr;
+};
+
+TEST_F(AddPointOnContourTest, TheSelectedOrNearestInternalContourTakesThePoint)
+{
+    const std::vector<P> square{{20, 20}, {20, 40}, {40, 40}, {40, 20}};
+    struct Case {
+        const char* name;
+        int command;
+        bool selectContour;
+        uint32_t clearShow;
+        bool refuse;
+        P at;
+        std::vector<P> contour;
+        int outlinePoints;
+        int steps;
+    };
+    const Case cases[] = {
+        {"plain, contour selected", 196, true, 0, false, {30, 41}, {{20, 20}, {20, 40}, {30, 41}, {40, 40}, {40, 20}}, 4, 1},
+        {"plain, nothing selected", 196, false, 0, false, {30, 41}, square, 5, 1},
+        {"on segment, near the contour", 198, false, 0, false, {30, 40.5},
+         {{20, 20}, {20, 40}, {30, 40.5}, {40, 40}, {40, 20}}, 4, 1},
+        {"on segment, near the outline", 198, true, 0, false, {30, 49.5}, square, 5, 1},
+        {"on segment, off both", 198, false, 0, false, {30, 45}, square, 4, 0},
+        {"contour points hidden", 196, true, 0x30000000, false, {30, 41}, square, 4, 0},
+        {"dialog refused", 196, true, 0, true, {30, 41}, square, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_contour->SetSelection(c.selectContour ? 1 : 0);
+        RunToolCommand(c.command);
+        const uint32_t show = Design().ShowModePiece;
+        Design().ShowModePiece &= ~c.clearShow;
+        AddPointHooks().EditNewPoint = [&](CContourPoint&) { return !c.refuse; };
+        const int steps = Steps();
+        Press(c.at.first, c.at.second);
+        EXPECT_EQ(ContourPoints(), c.contour);
+        EXPECT_EQ(m_piece->GetPointCount(), c.outlinePoints);
+        EXPECT_EQ(Steps(), steps + c.steps);
+        EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+        if (c.contour.size() == 5) {
+            EXPECT_EQ(m_contour->GetSelection(), 3);  // the new point
+        }
+        Design().ShowModePiece = show;
+        GetUndoManager()->CancelStep();
+        // Back to the plain square for the next case.
+        while (m_contour->GetPointCount() > 4)
+            m_contour->DeletePoint(2, true);
+        while (m_piece->GetPointCount() > 4)
+            m_piece->RemovePoint(m_piece->GetPointAt(2), 1, 0, 0);
+    }
+}
+
+TEST_F(AddPointOnContourTest, NotchesOfTheContourMoveOntoItsNewGradePoint)
+{
+    // Perimeter 80; a notch 30 ahead of (20, 40) lies past a point inserted 10 along the
+    // top side and is then 20 ahead of the new point.
+    auto* notch = new Cnotch();
+    notch->Shape(false).PointDistance.ElementAt(Design().BaseSizeIndex) = 30;
+    m_contour->GetPointAt(1)->GetNotches().Add(notch);
+    m_contour->SetSelection(1);
+    Press(30, 41);
+    ASSERT_EQ(m_contour->GetPointCount(), 5);
+    CContourPoint* made = m_contour->GetPointAt(2);
+    ASSERT_EQ(made->GetNotches().GetSize(), 1);
+    EXPECT_EQ(made->GetNotches().GetAt(0), notch);
+    EXPECT_EQ(m_contour->GetPointAt(1)->GetNotches().GetSize(), 0);
+    EXPECT_NEAR(notch->Shape(false).PointDistance.ElementAt(Design().BaseSizeIndex), 30 - std::hypot(10, 1), 1e-9);
 }
 
 }  // namespace

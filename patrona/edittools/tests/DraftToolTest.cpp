@@ -13,6 +13,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -128,25 +129,34 @@ protected:
 
 TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
 {
-    // Drafted counter-clockwise, each way of finishing: back on the start point (after
-    // the question) and the right double click (no question).
+    // Each way of finishing: back on the start point (after the question) and the right
+    // double click (no question); drafted either way round, the third point a curve point.
+    using P = std::pair<double, double>;
+    const std::vector<P> counterClockwise{{20, 20}, {60, 20}, {60, 50}, {20, 50}};
+    const std::vector<P> clockwise{{20, 20}, {20, 50}, {60, 50}, {60, 20}};
     struct Case {
         const char* name;
         bool doubleClick;
         int questions;
+        std::vector<P> clicks;
     };
-    for (const Case& c : {Case{"click on the start", false, 1}, Case{"right double click", true, 0}}) {
+    const Case cases[] = {
+        {"click on the start", false, 1, counterClockwise},
+        {"right double click", true, 0, counterClockwise},
+        {"drafted clockwise", false, 1, clockwise},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
         const int steps = Steps();
-        Click(20, 20);
+        Click(c.clicks[0].first, c.clicks[0].second);
         EXPECT_EQ(ToolState, 9);
         EXPECT_EQ(DraftNewPiece, 1);
-        Click(60, 20);
-        Click(60, 50, platform::MK_SHIFT);  // a curve point
-        Click(20, 50);
+        Click(c.clicks[1].first, c.clicks[1].second);
+        Click(c.clicks[2].first, c.clicks[2].second, platform::MK_SHIFT);
+        Click(c.clicks[3].first, c.clicks[3].second);
         if (c.doubleClick)
-            RightDoubleClick(20, 50);
+            RightDoubleClick(c.clicks[3].first, c.clicks[3].second);
         else
             Click(20.5, 20.5);  // within the snap radius of the start
         EXPECT_EQ(m_questions, c.questions);
@@ -159,8 +169,8 @@ TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
         EXPECT_TRUE(piece->IsClosed());
         EXPECT_TRUE(piece->IsOnBoard());
         // Clockwise with y up, the start point still first.
-        using P = std::pair<double, double>;
-        EXPECT_EQ(Points(*piece), (std::vector<P>{{20, 20}, {20, 50}, {60, 50}, {60, 20}}));
+        EXPECT_EQ(Points(*piece), clockwise);
+        EXPECT_EQ(piece->IsClockwise(), 1);
         EXPECT_TRUE(piece->GetPointAt(0)->IsGradePoint());
         EXPECT_TRUE(piece->GetPointAt(2)->IsCurve());
         EXPECT_FALSE(piece->GetPointAt(2)->IsGradePoint());
@@ -270,9 +280,54 @@ TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
     EXPECT_EQ(ToolScratchPiece, nullptr);
 }
 
+TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
+{
+    using P = std::pair<double, double>;
+    struct Case {
+        const char* name;
+        std::vector<P> clicks;
+        bool closeOnStart;
+        std::vector<P> expected;
+    };
+    const Case cases[] = {
+        {"open", {{30, 30}, {50, 40}, {70, 30}}, false, {{30, 30}, {50, 40}, {70, 30}}},
+        {"closed clockwise", {{30, 30}, {30, 70}, {70, 70}}, true, {{30, 30}, {30, 70}, {70, 70}}},
+        {"closed counter-clockwise", {{30, 30}, {70, 30}, {70, 70}}, true, {{70, 70}, {70, 30}, {30, 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Celement* piece = AddBoxPiece(10, 10, 90, 90);
+        Design().ShowModeInternal = 0;
+        const int steps = Steps();
+        for (const P& p : c.clicks)
+            Click(p.first, p.second, platform::MK_CONTROL);
+        if (c.closeOnStart)
+            Click(c.clicks[0].first, c.clicks[0].second, platform::MK_CONTROL);
+        else
+            RightDoubleClick(c.clicks.back().first, c.clicks.back().second);
+        const std::vector<CspContour*> contours = InternalContoursOf(*piece);
+        ASSERT_EQ(contours.size(), 1u);
+        const Ccont& made = contours[0]->Contour();
+        EXPECT_EQ(Points(made), c.expected);
+        EXPECT_EQ(made.IsClosed(), c.closeOnStart ? 1 : 0);
+        if (c.closeOnStart) {
+            EXPECT_EQ(made.IsClockwise(), 1);
+        }
+        EXPECT_EQ(contours[0]->GetSizeCount(), Design().SizeCount);
+        EXPECT_EQ(Cspecial_list::FindSelected(piece->GetFirstSpecial(), 2), contours[0]);
+        // The new contour is shown.
+        EXPECT_NE(Design().ShowModeInternal & 0x40, 0u);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(Design().PieceArray->GetSize(), 1);
+        EXPECT_EQ(ToolState, 0);
+    }
+}
+
 TEST_F(DraftToolTest, AnInternalContourThatCannotBeAddedLeavesNoUndoStep)
 {
     AddBoxPiece(10, 10, 90, 90);
+    DraftHooks().AddInternalContour = [](Celement&, Celement&, int) { return false; };
     Design().DocumentModified = 0;
     const int steps = Steps();
     Click(30, 30);
