@@ -10,6 +10,7 @@
 #include "patrona/grading/PositionList.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
@@ -307,6 +308,16 @@ void CgradeDialog::ShowElementGrading(Cspecial_list* element)
     GradeWorkPoint().CPointPosition::CopyFrom(*positions[0]);
     State().copiedX = positions[0]->GetX();
     State().copiedY = positions[0]->GetY();
+    // A closed internal contour gives the paste its running direction, as the piece
+    // contour does.
+    auto* contour = dynamic_cast<CspContour*>(element);
+    const int n = element->GetSelection();
+    Celement* piece = GetCurrentPiece();
+    if (contour && piece && contour->IsClosed() && n >= 1 && n <= contour->GetPointCount()) {
+        for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (s == element)
+                StoreCopyReference(*piece, contour->Contour(), *contour->GetPointAt(n - 1));
+    }
     UpdateAngleControls();
     ShowPointGrading(&GradeWorkPoint(), 1);
 }

@@ -24,6 +24,7 @@ class Ccont;
 class Celement;
 class Cmatper;
 class Cspecial_list;
+class CspContour;
 
 namespace gradebar {
 constexpr int BarId = 59407;
@@ -223,3 +224,7 @@ bool ContourNeighbours(Ccont& contour, const CContourPoint& point, const CContou
 // The contour direction at a point recorded into GradeWorkPoint's base position: the
 // piece centre plus the left normal of the sum of the two unit directions.
 void StoreCopyReference(Celement& piece, Ccont& contour, CContourPoint& point);
+// After grading was pasted into an internal contour at its selection n: the caches go,
+// the non-grade runs beside point n (all of them without a point number) follow, and the
+// notches are placed again.
+void RegradeAfterPaste(CspContour& contour, int n);

@@ -15,6 +15,7 @@
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/grading/tests/PieceSnapshotOp.h"
 #include "patrona/grading/tests/TwoPointSpecial.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -797,6 +798,76 @@ TEST_F(GradeDialogTest, ButtonsFollowTheirRulesWhenGradingIsRefreshed)
 }
 
 // Copy and paste between the two side seams of a symmetric piece.
+// An internal contour through the points, hung on the piece; the points listed in
+// nonGrade follow the grade points around them.
+CspContour* AddInternalContour(Celement& piece, const std::vector<std::pair<double, double>>& points, bool closed,
+                               const std::vector<int>& nonGrade = {})
+{
+    Celement scratch;
+    for (auto [x, y] : points)
+        scratch.AppendNewPoint(x, y);
+    std::vector<const CContourPoint*> from;
+    for (int i = 0; i < scratch.GetPointCount(); ++i)
+        from.push_back(scratch.GetPointAt(i));
+    Cspecial_list* last = piece.GetFirstSpecial();
+    while (last && last->GetNextSpecial())
+        last = last->GetNextSpecial();
+    auto* contour = new CspContour(from, closed, last, 1, -1, "inner");
+    for (int i : nonGrade)
+        contour->SetGradePoint(i, false);
+    if (!last)
+        piece.SetSpecialChain(contour);
+    return contour;
+}
+
+using InternalContourGradeTest = GradeDialogTest;
+
+TEST_F(InternalContourGradeTest, EditAtAnInternalContourPointRegradesTheRunsBesideIt)
+{
+    // (2,2) (2,6) [4,6] (6,6) (6,2) [4,2]: the bracketed points follow.
+    struct Case {
+        const char* name;
+        int selected;  // point number
+        int steps;
+        double wantDx1, wantDxFollowing;
+    } cases[] = {
+        {"grade point: the run after it follows", 2, 1, 2.0, 1.0},
+        {"grade point: the run before it follows", 4, 1, 0.0, 1.0},
+        {"a point that follows: refused", 3, 0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        Build(3, 1);
+        CspContour* inner =
+            AddInternalContour(*piece, {{2, 2}, {2, 6}, {4, 6}, {6, 6}, {6, 2}, {4, 2}}, true, {2, 5});
+        inner->SetSelection(c.selected);
+        bar->UpdateFromData();
+        bar->Grid().SetGridReadOnly(0);
+        const int steps = UndoSteps();
+        Type(2, XCol, "2");
+        EXPECT_EQ(UndoSteps(), steps + c.steps) << c.name;
+        EXPECT_NEAR(inner->GetPointAt(c.selected - 1)->GetDX(2), c.steps ? 2.0 : 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(inner->GetPointAt(1)->GetDX(2), c.wantDx1, 1e-9) << c.name;
+        // The follower (4,6) lies halfway between (2,6) and (6,6).
+        EXPECT_NEAR(inner->GetPointAt(2)->GetDX(2), c.wantDxFollowing, 1e-9) << c.name;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(InternalContourGradeTest, EdgeOffsetsAtAnInternalContourPointUseItsNeighbours)
+{
+    Build(3, 1);
+    // The corner (2,2): in from (6,2), out to (2,6), as the piece corner (0,0).
+    CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+    inner->GetPointAt(0)->SetDX(2, 1.0);
+    inner->SetSelection(1);
+    bar->UpdateFromData();
+    GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); };
+    bar->RunCommand(gradebar::Cumulative);
+    EXPECT_EQ(Cell(-1, XCol), "->|");
+    EXPECT_EQ(Cell(2, XCol), "0.00");
+    EXPECT_EQ(Cell(2, YCol), "-1.00");
+}
+
 class GradeDialogPasteTest : public GradeDialogTest {
 protected:
     // (0,0) (0,5) (0,8) (0,10) (5,10) (10,10) (10,5) (10,0): up the left side, down the right.
