@@ -942,6 +942,76 @@ TEST_F(GradeDialogPasteTest, PasteWithoutClipboardOrIntoNoGradePointLeavesNoStep
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 }
 
+TEST_F(GradeDialogPasteTest, InternalContourPointPastesByTheWayItsContourRuns)
+{
+    // Up the left side through (1,2), down the right side through (4,2); both lie left of
+    // and below the piece centre (5,5), so only the contour's direction tells the sides.
+    struct Case {
+        const char* name;
+        bool closed;
+        unsigned keys;
+        double wantDx;
+    } cases[] = {
+        {"closed, by direction: x mirrored", true, platform::MK_SHIFT, -1.0},
+        {"closed, by centre side: same side", true, 0, 1.0},
+        {"open contours paste by centre side", false, platform::MK_SHIFT, 1.0},
+    };
+    for (const Case& c : cases) {
+        BuildSymmetric();
+        CspContour* inner = AddInternalContour(*piece, {{1, 1}, {1, 2}, {1, 4}, {4, 4}, {4, 2}, {4, 1}}, c.closed);
+        inner->GetPointAt(4)->SetDX(2, 1.0);
+        inner->GetPointAt(4)->SetDY(2, 0.5);
+        inner->SetSelection(5);
+        bar->UpdateFromData();
+        bar->RunCommand(gradebar::Copy);
+        inner->SetSelection(2);
+        bar->UpdateFromData();
+        GradeDialogHooks().ModifierKeys = [k = c.keys] { return k; };
+        ASSERT_TRUE(bar->UpdateCommand(gradebar::PasteXY).enabled) << c.name;
+        const int steps = UndoSteps();
+        bar->RunCommand(gradebar::PasteXY);
+        EXPECT_NEAR(inner->GetPointAt(1)->GetDX(2), c.wantDx, 1e-9) << c.name;
+        EXPECT_NEAR(inner->GetPointAt(1)->GetDY(2), 0.5, 1e-9) << c.name;
+        EXPECT_EQ(UndoSteps(), steps + 1) << c.name;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(GradeDialogPasteTest, PerpendicularPasteOnAnInternalContourRangeWrapsPastItsLastPoint)
+{
+    BuildSymmetric();
+    CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+    for (int k : {0, 2}) {
+        Point(6)->SetDX(k, 0.3);
+        Point(6)->SetDY(k, 0.4);
+    }
+    Select(6);
+    bar->RunCommand(gradebar::Copy);
+    piece->SetMarkedPointA(nullptr);
+    piece->SetMarkedPointB(nullptr);
+    inner->Contour().SetMarkedPointA(inner->GetPointAt(3));
+    inner->Contour().SetMarkedPointB(inner->GetPointAt(0));
+    inner->SetSelection(-1);
+    const int steps = UndoSteps();
+    bar->RunCommand(gradingcmd::PasteNormal);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const double h = 0.5 / std::sqrt(2.0);
+    struct Want {
+        int point;
+        double dx, dy;
+    } wants[] = {
+        {0, -h, -h},  // the corner (2,2): outwards, down and to the left
+        {3, h, -h},   // the corner (6,2), reached by wrapping
+        {1, 0.0, 0.0},
+        {2, 0.0, 0.0},
+    };
+    for (const Want& w : wants) {
+        EXPECT_NEAR(inner->GetPointAt(w.point)->GetDX(2), w.dx, 1e-9) << w.point;
+        EXPECT_NEAR(inner->GetPointAt(w.point)->GetDY(2), w.dy, 1e-9) << w.point;
+        EXPECT_NEAR(inner->GetPointAt(w.point)->GetDX(0), -w.dx, 1e-9) << w.point;
+    }
+}
+
 TEST_F(GradeDialogPasteTest, PerpendicularPasteLaysTheStepLengthAlongTheNormal)
 {
     BuildSymmetric();
