@@ -443,3 +443,25 @@ void StoreCopyReference(Celement& piece, Ccont& contour, CContourPoint& point)
     GradeWorkPoint().SetX(cx - ty);
     GradeWorkPoint().SetY(cy + tx);
 }
+
+std::vector<CContourPoint*> SelectedInternalPoints(CspContour& contour)
+{
+    std::vector<CContourPoint*> out;
+    const int selection = contour.GetSelection();
+    const int n = contour.GetPointCount();
+    if (selection >= 1 && selection <= n) {
+        out.push_back(contour.GetPointAt(selection - 1));
+    } else if (selection == -1) {
+        Ccont& c = contour.Contour();
+        CContourPoint* end = c.GetMarkedPointB();
+        for (CContourPoint* p = c.GetMarkedPointA(); p && static_cast<int>(out.size()) < n; p = c.GetNextPoint(p)) {
+            out.push_back(p);
+            if (p == end)
+                break;
+        }
+    } else if (selection != 0) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(contour.GetPointAt(i));
+    }
+    return out;
+}

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "patrona/dialogs/GradeGrid.h"
 #include "patrona/grading/GradingCommands.h"
@@ -228,3 +229,6 @@ void StoreCopyReference(Celement& piece, Ccont& contour, CContourPoint& point);
 // the non-grade runs beside point n (all of them without a point number) follow, and the
 // notches are placed again.
 void RegradeAfterPaste(CspContour& contour, int n);
+// The points an internal contour's selection names: its selected point (n > 0), its range
+// from start to end, wrapping past the last point (-1), or every point (other nonzero).
+std::vector<CContourPoint*> SelectedInternalPoints(CspContour& contour);

@@ -102,31 +102,6 @@ void PasteAlongNormal(const Ccont& contour, CContourPoint& p)
     }
 }
 
-// The grade points an internal contour's selection names: its selected point, every
-// point (-2), or its range from start to end, wrapping past the last point (-1).
-std::vector<CContourPoint*> SelectedGradePoints(CspContour& contour)
-{
-    std::vector<CContourPoint*> out;
-    const int selection = contour.GetSelection();
-    const int n = contour.GetPointCount();
-    if (selection >= 1 && selection <= n) {
-        out.push_back(contour.GetPointAt(selection - 1));
-    } else if (selection == -2) {
-        for (int i = 0; i < n; ++i)
-            out.push_back(contour.GetPointAt(i));
-    } else if (selection == -1) {
-        Ccont& c = contour.Contour();
-        CContourPoint* end = c.GetMarkedPointB();
-        for (CContourPoint* p = c.GetMarkedPointA(); p && static_cast<int>(out.size()) < n; p = c.GetNextPoint(p)) {
-            out.push_back(p);
-            if (p == end)
-                break;
-        }
-    }
-    std::erase_if(out, [](const CContourPoint* p) { return !p->IsGradePoint(); });
-    return out;
-}
-
 }  // namespace
 
 void CgradeDialog::CopyGrading()
@@ -293,8 +268,12 @@ void CgradeDialog::PastePerpendicular()
     std::vector<std::pair<CspContour*, std::vector<CContourPoint*>>> inner;
     if (!piece->GetMarkedPointA()) {
         for (CspContour* contour : InternalContoursOf(*piece))
-            if (std::vector<CContourPoint*> points = SelectedGradePoints(*contour); !points.empty())
-                inner.emplace_back(contour, std::move(points));
+            if (contour->GetSelection() != 0) {
+                std::vector<CContourPoint*> points = SelectedInternalPoints(*contour);
+                std::erase_if(points, [](const CContourPoint* p) { return !p->IsGradePoint(); });
+                if (!points.empty())
+                    inner.emplace_back(contour, std::move(points));
+            }
         if (inner.empty())
             return;
     }

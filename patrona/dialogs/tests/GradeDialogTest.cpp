@@ -15,6 +15,7 @@
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/grading/tests/PieceSnapshotOp.h"
 #include "patrona/grading/tests/TwoPointSpecial.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
@@ -866,6 +867,37 @@ TEST_F(InternalContourGradeTest, EdgeOffsetsAtAnInternalContourPointUseItsNeighb
     EXPECT_EQ(Cell(-1, XCol), "->|");
     EXPECT_EQ(Cell(2, XCol), "0.00");
     EXPECT_EQ(Cell(2, YCol), "-1.00");
+}
+
+TEST_F(InternalContourGradeTest, MirrorFlipsTheNameMarksOfTheSelectedInternalElements)
+{
+    struct Case {
+        const char* name;
+        int selection, rangeStart, rangeEnd;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"one point", 2, 0, 0, {"P0", "P1/fX", "P2", ""}},
+        {"a range wrapping past the last point", -1, 2, 0, {"P0/fX", "P1", "P2/fX", ""}},
+        {"every point", -2, 0, 0, {"P0/fX", "P1/fX", "P2/fX", ""}},
+    };
+    for (const Case& c : cases) {
+        Build(3, 1);
+        CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+        for (int i = 0; i < 3; ++i)
+            inner->GetPointAt(i)->SetName("P" + std::to_string(i));
+        inner->Contour().SetMarkedPointA(inner->GetPointAt(c.rangeStart));
+        inner->Contour().SetMarkedPointB(inner->GetPointAt(c.rangeEnd));
+        inner->SetSelection(c.selection);
+        auto* button = new CspButton(inner->GetPointAt(1), 1, inner, 0.5, -1, "B");
+        auto* other = new CspButton(inner->GetPointAt(2), 1, button, 0.5, -1, "C");
+        button->SetSelection(1);
+        bar->RunCommand(gradebar::MirrorX);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(inner->GetPointAt(i)->GetName(), c.want[static_cast<size_t>(i)]) << c.name << " " << i;
+        EXPECT_EQ(button->GetName(), "B/fX") << c.name;
+        EXPECT_EQ(other->GetName(), "C") << c.name;
+        ResetPatronaState();
+    }
 }
 
 class GradeDialogPasteTest : public GradeDialogTest {
