@@ -900,6 +900,31 @@ TEST_F(InternalContourGradeTest, MirrorFlipsTheNameMarksOfTheSelectedInternalEle
     }
 }
 
+TEST_F(InternalContourGradeTest, AngleCommandsTakeTheDirectionAlongTheInternalContour)
+{
+    struct Case {
+        const char* name;
+        int point, command;
+        int degrees;
+    } cases[] = {
+        {"outgoing edge at a corner", 1, gradebar::AngleOut, 90},
+        {"incoming edge at a corner, forwards", 1, gradebar::AngleIn, 180},
+        {"tangent at a corner", 1, gradebar::AngleTangent, 135},
+        {"tangent on a straight run", 2, gradebar::AngleTangent, 90},
+    };
+    for (const Case& c : cases) {
+        Build(3, 1);
+        CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 4}, {2, 6}, {6, 6}, {6, 2}}, true);
+        inner->SetSelection(c.point);
+        bar->UpdateFromData();
+        ASSERT_TRUE(bar->UpdateCommand(c.command).enabled) << c.name;
+        bar->RunCommand(c.command);
+        EXPECT_EQ(bar->SpinPosition(), c.degrees) << c.name;
+        EXPECT_NEAR(inner->GetPointAt(c.point - 1)->GetGradeAngle() * 180 / M_PI, c.degrees, 1e-9) << c.name;
+        ResetPatronaState();
+    }
+}
+
 class GradeDialogPasteTest : public GradeDialogTest {
 protected:
     // (0,0) (0,5) (0,8) (0,10) (5,10) (10,10) (10,5) (10,0): up the left side, down the right.
