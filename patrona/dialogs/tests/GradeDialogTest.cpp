@@ -1050,6 +1050,7 @@ TEST_F(GradeDialogPasteTest, PerpendicularPasteOnAnInternalContourRangeWrapsPast
     inner->Contour().SetMarkedPointB(inner->GetPointAt(0));
     inner->SetSelection(-1);
     const int steps = UndoSteps();
+    EXPECT_TRUE(bar->UpdateCommand(gradingcmd::PasteNormal).enabled);
     bar->RunCommand(gradingcmd::PasteNormal);
     EXPECT_EQ(UndoSteps(), steps + 1);
     const double h = 0.5 / std::sqrt(2.0);
