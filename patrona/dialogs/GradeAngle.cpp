@@ -8,6 +8,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
@@ -135,6 +136,12 @@ double CgradeDialog::DirectionAtSelection(int after, int dartMean)
     if (!piece)
         return 0;
     CContourPoint* r = piece->GetMarkedPointA();
+    // Without a range start the last internal contour with a selected point answers.
+    CspContour* inner = nullptr;
+    if (!r)
+        for (CspContour* contour : InternalContoursOf(*piece))
+            if (contour->GetSelection() > 0 && contour->GetSelection() <= contour->GetPointCount())
+                inner = contour;
     double result = -M_PI / 2;
     if (ShownDart && !r) {
         CContourPoint* start = FindAttachedObjectPoint(ShownDart);
@@ -146,11 +153,13 @@ double CgradeDialog::DirectionAtSelection(int after, int dartMean)
             result = dartMean ? (a1 + a2) / 2 : after ? a2 : a1;
             r = start;
         }
-    } else if (r) {
+    } else if (inner || r) {
         // Towards the point of the base-size path at the tolerance's distance after or before.
+        const Ccont& contour = inner ? inner->Contour() : *piece;
+        const CContourPoint& p = inner ? *inner->GetPointAt(inner->GetSelection() - 1) : *r;
         double bx = 0, by = 0, ax = 0, ay = 0;
-        if (PathPointsAround(*piece, *r, bx, by, ax, ay))
-            result = after ? Direction(r->GetX(), r->GetY(), ax, ay) : Direction(r->GetX(), r->GetY(), bx, by);
+        if (PathPointsAround(contour, p, bx, by, ax, ay))
+            result = after ? Direction(p.GetX(), p.GetY(), ax, ay) : Direction(p.GetX(), p.GetY(), bx, by);
     }
     if (r) {
         CPointPosition scratch(*r);

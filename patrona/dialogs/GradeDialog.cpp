@@ -10,6 +10,7 @@
 #include "patrona/grading/PositionList.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
@@ -307,6 +308,16 @@ void CgradeDialog::ShowElementGrading(Cspecial_list* element)
     GradeWorkPoint().CPointPosition::CopyFrom(*positions[0]);
     State().copiedX = positions[0]->GetX();
     State().copiedY = positions[0]->GetY();
+    // A closed internal contour gives the paste its running direction, as the piece
+    // contour does.
+    auto* contour = dynamic_cast<CspContour*>(element);
+    const int n = element->GetSelection();
+    Celement* piece = GetCurrentPiece();
+    if (contour && piece && contour->IsClosed() && n >= 1 && n <= contour->GetPointCount()) {
+        for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (s == element)
+                StoreCopyReference(*piece, contour->Contour(), *contour->GetPointAt(n - 1));
+    }
     UpdateAngleControls();
     ShowPointGrading(&GradeWorkPoint(), 1);
 }
@@ -431,4 +442,26 @@ void StoreCopyReference(Celement& piece, Ccont& contour, CContourPoint& point)
     const double ty = (point.GetY() - prev->GetY()) / e + (next->GetY() - point.GetY()) / f;
     GradeWorkPoint().SetX(cx - ty);
     GradeWorkPoint().SetY(cy + tx);
+}
+
+std::vector<CContourPoint*> SelectedInternalPoints(CspContour& contour)
+{
+    std::vector<CContourPoint*> out;
+    const int selection = contour.GetSelection();
+    const int n = contour.GetPointCount();
+    if (selection >= 1 && selection <= n) {
+        out.push_back(contour.GetPointAt(selection - 1));
+    } else if (selection == -1) {
+        Ccont& c = contour.Contour();
+        CContourPoint* end = c.GetMarkedPointB();
+        for (CContourPoint* p = c.GetMarkedPointA(); p && static_cast<int>(out.size()) < n; p = c.GetNextPoint(p)) {
+            out.push_back(p);
+            if (p == end)
+                break;
+        }
+    } else if (selection != 0) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(contour.GetPointAt(i));
+    }
+    return out;
 }

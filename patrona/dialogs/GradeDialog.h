@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "patrona/dialogs/GradeGrid.h"
 #include "patrona/grading/GradingCommands.h"
@@ -24,6 +25,7 @@ class Ccont;
 class Celement;
 class Cmatper;
 class Cspecial_list;
+class CspContour;
 
 namespace gradebar {
 constexpr int BarId = 59407;
@@ -223,3 +225,10 @@ bool ContourNeighbours(Ccont& contour, const CContourPoint& point, const CContou
 // The contour direction at a point recorded into GradeWorkPoint's base position: the
 // piece centre plus the left normal of the sum of the two unit directions.
 void StoreCopyReference(Celement& piece, Ccont& contour, CContourPoint& point);
+// After grading was pasted into an internal contour at its selection n: the caches go,
+// the non-grade runs beside point n (all of them without a point number) follow, and the
+// notches are placed again.
+void RegradeAfterPaste(CspContour& contour, int n);
+// The points an internal contour's selection names: its selected point (n > 0), its range
+// from start to end, wrapping past the last point (-1), or every point (other nonzero).
+std::vector<CContourPoint*> SelectedInternalPoints(CspContour& contour);

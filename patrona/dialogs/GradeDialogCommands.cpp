@@ -10,6 +10,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -343,6 +344,19 @@ void CgradeDialog::MirrorSelection(bool xAxis)
                 if (!dart.GetName().empty())
                     dart.SetName(FlipNameMark(dart.GetName(), xAxis));
             });
+            for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+                if (s->GetSelection() == 0)
+                    continue;
+                const int kind = s->GetSpecialKind();
+                if ((kind == SpecialKindButton || kind == SpecialKindCircle) && !s->GetName().empty())
+                    s->SetName(FlipNameMark(s->GetName(), xAxis));
+                if (auto* contour = dynamic_cast<CspContour*>(s)) {
+                    contour->InvalidateCaches();
+                    for (CContourPoint* p : SelectedInternalPoints(*contour))
+                        if (!p->GetName().empty())
+                            p->SetName(FlipNameMark(p->GetName(), xAxis));
+                }
+            }
         });
 }
 

@@ -9,6 +9,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
@@ -73,6 +74,34 @@ bool PasteByDirection(const CgradeDialog& bar, CContourPoint& point, bool pasteX
     return PasteClipboardInto(bar, into, pasteX, pasteY, mirrorX, mirrorY);
 }
 
+// The clipboard's step length of every size laid along the left normal of the mean
+// direction of the contour's base-size path through the point; negative below the base.
+void PasteAlongNormal(const Ccont& contour, CContourPoint& p)
+{
+    double bx = 0, by = 0, ax = 0, ay = 0, theta = 0;
+    if (PathPointsAround(contour, p, bx, by, ax, ay)) {
+        const double eps = Design().Tolerance / 1000;
+        double ux = p.GetX() - bx, uy = p.GetY() - by, dx = ax - p.GetX(), dy = ay - p.GetY();
+        if (const double l = std::hypot(ux, uy); l > eps)
+            ux /= l, uy /= l;
+        if (const double l = std::hypot(dx, dy); l > eps)
+            dx /= l, dy /= l;
+        const double sx = ux + dx, sy = uy + dy;
+        theta = std::hypot(sx, sy) < eps ? (ux > eps ? std::atan2(uy, ux) : 0) : std::atan2(sx, -sy);
+    }
+    const CContourPoint& clip = GradeClipboard();
+    const int base = Design().BaseSizeIndex;
+    for (int k = 0; k < Design().SizeCount; ++k) {
+        if (k == base)
+            continue;
+        double m = std::hypot(clip.GetDX(k), clip.GetDY(k));
+        if (k < base)
+            m = -m;
+        p.SetDX(k, m * std::cos(theta));
+        p.SetDY(k, m * std::sin(theta));
+    }
+}
+
 }  // namespace
 
 void CgradeDialog::CopyGrading()
@@ -125,10 +154,27 @@ int CgradeDialog::PasteToSelectedObjects(int index, Celement& piece, bool pasteX
         }
     }
     if (!pasted) {
-        // Internal elements paste by the centre side into their selected positions.
+        // Internal elements paste by the centre side into their selected positions; the
+        // selected point of a closed internal contour by the way that contour runs.
         for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = static_cast<Cspecial_list*>(s->GetNext())) {
             if (s->GetSelection() <= 0)
                 continue;
+            const int kind = s->GetSpecialKind();
+            if (kind == SpecialKindFixedDim || kind == SpecialKindBlockDim)
+                continue;
+            if (auto* contour = dynamic_cast<CspContour*>(s)) {
+                const int n = s->GetSelection();
+                CContourPoint* p = n <= contour->GetPointCount() ? contour->GetPointAt(n - 1) : nullptr;
+                if (!p || !p->IsGradePoint())
+                    continue;
+                record();
+                if (byCentre || !contour->IsClosed())
+                    PasteByCentreSide(*this, *p, pasteX, pasteY, cx, cy);
+                else
+                    PasteByDirection(*this, *p, pasteX, pasteY, cx, cy, contour->Contour());
+                contour->InvalidateCaches();
+                continue;
+            }
             std::vector<CPointPosition*> positions;
             s->CollectPositions(positions, 1);
             for (CPointPosition* position : positions) {
@@ -218,42 +264,38 @@ void CgradeDialog::PastePerpendicular()
     Celement* piece = GetCurrentPiece();
     if (!piece || !GradingEnabled || Design().SizeCount < 2 || !GradeClipboardValid() || piece->IsTemplate())
         return;
-    if (!piece->GetMarkedPointA())
-        return;
+    // Without a selected range the selected points of the selected internal contours.
+    std::vector<std::pair<CspContour*, std::vector<CContourPoint*>>> inner;
+    if (!piece->GetMarkedPointA()) {
+        for (CspContour* contour : InternalContoursOf(*piece))
+            if (contour->GetSelection() != 0) {
+                std::vector<CContourPoint*> points = SelectedInternalPoints(*contour);
+                std::erase_if(points, [](const CContourPoint* p) { return !p->IsGradePoint(); });
+                if (!points.empty())
+                    inner.emplace_back(contour, std::move(points));
+            }
+        if (inner.empty())
+            return;
+    }
     const int index = GetCurrentPieceIndex();
     GetUndoManager()->BeginStep(static_cast<unsigned>(gradebar::PasteStringId), 1);
     GetUndoManager()->SavePiece(index, 0, piece);
     piece->Recalc(-1, 0, 0);
-    const CContourPoint& clip = GradeClipboard();
-    const int base = Design().BaseSizeIndex;
-    for (int i = 0; i < piece->GetPointCount(); ++i) {
-        CContourPoint* p = piece->GetPointAt(i);
-        if (!p->IsSelected() || !p->IsGradePoint())
-            continue;
-        // The left normal of the mean direction of the base-size path through the point.
-        double bx = 0, by = 0, ax = 0, ay = 0, theta = 0;
-        if (PathPointsAround(*piece, *p, bx, by, ax, ay)) {
-            const double eps = Design().Tolerance / 1000;
-            double ux = p->GetX() - bx, uy = p->GetY() - by, dx = ax - p->GetX(), dy = ay - p->GetY();
-            if (const double l = std::hypot(ux, uy); l > eps)
-                ux /= l, uy /= l;
-            if (const double l = std::hypot(dx, dy); l > eps)
-                dx /= l, dy /= l;
-            const double sx = ux + dx, sy = uy + dy;
-            theta = std::hypot(sx, sy) < eps ? (ux > eps ? std::atan2(uy, ux) : 0) : std::atan2(sx, -sy);
+    if (piece->GetMarkedPointA()) {
+        for (int i = 0; i < piece->GetPointCount(); ++i) {
+            CContourPoint* p = piece->GetPointAt(i);
+            if (p->IsSelected() && p->IsGradePoint())
+                PasteAlongNormal(*piece, *p);
         }
-        for (int k = 0; k < Design().SizeCount; ++k) {
-            if (k == base)
-                continue;
-            double m = std::hypot(clip.GetDX(k), clip.GetDY(k));
-            if (k < base)
-                m = -m;
-            p->SetDX(k, m * std::cos(theta));
-            p->SetDY(k, m * std::sin(theta));
-        }
+        GradeIntermediatePoints(*piece, 1);
+        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
     }
-    GradeIntermediatePoints(*piece, 1);
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+    for (auto& [contour, points] : inner) {
+        for (CContourPoint* p : points)
+            PasteAlongNormal(contour->Contour(), *p);
+        contour->InvalidateCaches();
+        contour->GradeIntermediatePoints();
+    }
     piece->Recalc(-1, 1, 0);
     UpdateFromData();
     Design().DocumentModified = 1;

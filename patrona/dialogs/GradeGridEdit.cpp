@@ -9,6 +9,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
 #include "patrona/grading/RuleNames.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
@@ -25,14 +26,26 @@ constexpr int KeptValueStringId = 60414;
 
 bool Held(unsigned mask) { return (CallHook(GradeDialogHooks().ModifierKeys, 0u) & mask) != 0; }
 
-// The point whose edges give the edge offsets, with its neighbours; null when none fits.
+// The point whose edges give the edge offsets, with its neighbours; null when none fits:
+// the selected range's end, or else the selected point of the one selected internal
+// contour, when it is a grade point.
 CContourPoint* OffsetPoint(Celement& piece, double& a1, double& a2)
 {
+    Ccont* contour = &piece;
     CContourPoint* p = piece.GetMarkedPointB();
+    if (!p) {
+        Cspecial_list* first = Cspecial_list::FirstSelected(piece.GetFirstSpecial());
+        auto* inner = dynamic_cast<CspContour*>(first);
+        const int n = first ? first->GetSelection() : 0;
+        if (!inner || Cspecial_list::FirstSelected(first->GetNextSpecial()) || n < 1 || n > inner->GetPointCount())
+            return nullptr;
+        contour = &inner->Contour();
+        p = inner->GetPointAt(n - 1);
+    }
     if (!p || !p->IsGradePoint())
         return nullptr;
-    const CContourPoint* a = piece.GetPrevPoint(p);
-    const CContourPoint* b = piece.GetNextPoint(p);
+    const CContourPoint* a = contour->GetPrevPoint(p);
+    const CContourPoint* b = contour->GetNextPoint(p);
     const double tol = Design().Tolerance;
     if (!a || !b || std::hypot(a->GetX() - p->GetX(), a->GetY() - p->GetY()) < tol ||
         std::hypot(b->GetX() - p->GetX(), b->GetY() - p->GetY()) < tol)
@@ -59,6 +72,20 @@ bool TargetTakesGrading(Celement& piece)
 }
 
 }  // namespace
+
+void RegradeAfterPaste(CspContour& contour, int n)
+{
+    contour.InvalidateCaches();
+    const int count = contour.GetPointCount();
+    if (n >= 1 && n <= count) {
+        // The runs on both sides of the point follow it.
+        contour.GradeRunAfter((n - 2 + count) % count);
+        contour.GradeRunAfter(n - 1);
+    } else {
+        contour.GradeIntermediatePoints();
+    }
+    contour.UpdateContourNotches();
+}
 
 void CgradeDialog::ReadGridRow(int size, double& x, double& y)
 {
@@ -212,8 +239,15 @@ void CgradeDialog::CommitGridEdits()
                  static_cast<CContourPoint*>(nullptr));
         reseam = true;
     } else if (Cspecial_list* special = Cspecial_list::FirstSelected(piece->GetFirstSpecial())) {
+        auto* contour = dynamic_cast<CspContour*>(special);
+        const int n = special->GetSelection();
+        if (contour && n >= 1 && n <= contour->GetPointCount() && !contour->IsGradePoint(n - 1))
+            return;
         Design().DocumentModified = 1;
-        special->PasteGrading(work, 1, 1, special->GetSelection());
+        special->Invalidate();
+        special->PasteGrading(work, 1, 1, n);
+        if (contour)
+            RegradeAfterPaste(*contour, n);
     } else if (Cmatper* dart = FirstSelectedDart(*piece)) {
         Design().DocumentModified = 1;
         dart->CopyGradingFrom(work, true, true);

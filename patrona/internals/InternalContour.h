@@ -101,6 +101,8 @@ public:
     // ---- grading (InternalContourGrading.cpp) -----------------------------------------
     // The non-grade points of the whole contour from the grade points around them.
     void GradeIntermediatePoints();
+    // The run of non-grade points that follows point i, from the grade points around it.
+    void GradeRunAfter(int i);
     void GradeAroundPoint(int i, bool noRedraw, bool updateNotches);
     // The points between the grade points before and after point i, in every size.
     void RegradeAroundPoint(int i, bool updateNotches);
@@ -163,6 +165,8 @@ private:
     // Linked after previous (when given), with the closed flag and no cached path.
     void Begin(CListNode* previous, bool closed);
     void AppendCopy(const CContourPoint& source);
+    // The non-grade points strictly between grade points g0 and g1 (forward, wrapping).
+    void GradeRunBetween(int g0, int g1);
 
     Ccont contour;
 };

@@ -218,35 +218,59 @@ void CspContour::GradeIntermediatePoints()
         return;
     }
 
-    const int sizes = GetSizeCount();
-    const int r = std::min(design.BaseSizeIndex, sizes - 1);
-    for (size_t k = 0; k < grade.size(); ++k) {
-        const int g0 = grade[k];
-        const int g1 = grade[(k + 1) % grade.size()];
-        const Cpoint_type a = GetPointAtSize(g0, r);
-        const Cpoint_type b = GetPointAtSize(g1, r);
-        const double chord = Length(a, b);
-        const double alpha = Direction(a, b);
-        for (int i = (g0 + 1) % n; i != g1; i = (i + 1) % n) {
-            const Cpoint_type p = GetPointAtSize(i, r);
-            const double d = Length(a, p);
-            const bool polar = Counts(chord) && Counts(d);
-            const double beta = Direction(a, p);
-            for (int s = 0; s < sizes; ++s) {
-                if (s == r)
-                    continue;
-                const Cpoint_type as = GetPointAtSize(g0, s);
-                const Cpoint_type bs = GetPointAtSize(g1, s);
-                const double ls = Length(as, bs);
-                // The similarity that carries the reference chord onto this size's chord.
-                const Cpoint_type to =
-                    polar && Counts(ls) ? Polar(as, d / chord * ls, Direction(as, bs) + beta - alpha) : as;
-                SetPointXYAtSize(i, s, to.x, to.y, false, false);
-            }
-        }
-    }
+    for (size_t k = 0; k < grade.size(); ++k)
+        GradeRunBetween(grade[k], grade[(k + 1) % grade.size()]);
     // The notches once, after every point has its places.
     UpdateContourNotches();
+}
+
+void CspContour::GradeRunAfter(int i)
+{
+    const int n = GetPointCount();
+    if (i < 0 || i >= n)
+        return;
+    int grades = 0;
+    for (int k = 0; k < n; ++k)
+        grades += IsGradePoint(k) ? 1 : 0;
+    if (grades < 2) {
+        GradeIntermediatePoints();
+        return;
+    }
+    int g0 = i;
+    while (!IsGradePoint(g0))
+        g0 = (g0 - 1 + n) % n;
+    int g1 = (i + 1) % n;
+    while (!IsGradePoint(g1))
+        g1 = (g1 + 1) % n;
+    GradeRunBetween(g0, g1);
+}
+
+void CspContour::GradeRunBetween(int g0, int g1)
+{
+    const int n = GetPointCount();
+    const int sizes = GetSizeCount();
+    const int r = std::min(Design().BaseSizeIndex, sizes - 1);
+    const Cpoint_type a = GetPointAtSize(g0, r);
+    const Cpoint_type b = GetPointAtSize(g1, r);
+    const double chord = Length(a, b);
+    const double alpha = Direction(a, b);
+    for (int i = (g0 + 1) % n; i != g1; i = (i + 1) % n) {
+        const Cpoint_type p = GetPointAtSize(i, r);
+        const double d = Length(a, p);
+        const bool polar = Counts(chord) && Counts(d);
+        const double beta = Direction(a, p);
+        for (int s = 0; s < sizes; ++s) {
+            if (s == r)
+                continue;
+            const Cpoint_type as = GetPointAtSize(g0, s);
+            const Cpoint_type bs = GetPointAtSize(g1, s);
+            const double ls = Length(as, bs);
+            // The similarity that carries the reference chord onto this size's chord.
+            const Cpoint_type to =
+                polar && Counts(ls) ? Polar(as, d / chord * ls, Direction(as, bs) + beta - alpha) : as;
+            SetPointXYAtSize(i, s, to.x, to.y, false, false);
+        }
+    }
 }
 
 void CspContour::GradeAroundPoint(int i, bool noRedraw, bool updateNotches)

@@ -15,6 +15,8 @@
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/grading/tests/PieceSnapshotOp.h"
 #include "patrona/grading/tests/TwoPointSpecial.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -797,6 +799,132 @@ TEST_F(GradeDialogTest, ButtonsFollowTheirRulesWhenGradingIsRefreshed)
 }
 
 // Copy and paste between the two side seams of a symmetric piece.
+// An internal contour through the points, hung on the piece; the points listed in
+// nonGrade follow the grade points around them.
+CspContour* AddInternalContour(Celement& piece, const std::vector<std::pair<double, double>>& points, bool closed,
+                               const std::vector<int>& nonGrade = {})
+{
+    Celement scratch;
+    for (auto [x, y] : points)
+        scratch.AppendNewPoint(x, y);
+    std::vector<const CContourPoint*> from;
+    for (int i = 0; i < scratch.GetPointCount(); ++i)
+        from.push_back(scratch.GetPointAt(i));
+    Cspecial_list* last = piece.GetFirstSpecial();
+    while (last && last->GetNextSpecial())
+        last = last->GetNextSpecial();
+    auto* contour = new CspContour(from, closed, last, 1, -1, "inner");
+    for (int i : nonGrade)
+        contour->SetGradePoint(i, false);
+    if (!last)
+        piece.SetSpecialChain(contour);
+    return contour;
+}
+
+using InternalContourGradeTest = GradeDialogTest;
+
+TEST_F(InternalContourGradeTest, EditAtAnInternalContourPointRegradesTheRunsBesideIt)
+{
+    // (2,2) (2,6) [4,6] (6,6) (6,2) [4,2]: the bracketed points follow.
+    struct Case {
+        const char* name;
+        int selected;  // point number
+        int steps;
+        double wantDx1, wantDxFollowing;
+    } cases[] = {
+        {"grade point: the run after it follows", 2, 1, 2.0, 1.0},
+        {"grade point: the run before it follows", 4, 1, 0.0, 1.0},
+        {"a point that follows: refused", 3, 0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        Build(3, 1);
+        CspContour* inner =
+            AddInternalContour(*piece, {{2, 2}, {2, 6}, {4, 6}, {6, 6}, {6, 2}, {4, 2}}, true, {2, 5});
+        inner->SetSelection(c.selected);
+        bar->UpdateFromData();
+        bar->Grid().SetGridReadOnly(0);
+        const int steps = UndoSteps();
+        Type(2, XCol, "2");
+        EXPECT_EQ(UndoSteps(), steps + c.steps) << c.name;
+        EXPECT_NEAR(inner->GetPointAt(c.selected - 1)->GetDX(2), c.steps ? 2.0 : 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(inner->GetPointAt(1)->GetDX(2), c.wantDx1, 1e-9) << c.name;
+        // The follower (4,6) lies halfway between (2,6) and (6,6).
+        EXPECT_NEAR(inner->GetPointAt(2)->GetDX(2), c.wantDxFollowing, 1e-9) << c.name;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(InternalContourGradeTest, EdgeOffsetsAtAnInternalContourPointUseItsNeighbours)
+{
+    Build(3, 1);
+    // The corner (2,2): in from (6,2), out to (2,6), as the piece corner (0,0).
+    CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+    inner->GetPointAt(0)->SetDX(2, 1.0);
+    inner->SetSelection(1);
+    bar->UpdateFromData();
+    GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); };
+    bar->RunCommand(gradebar::Cumulative);
+    EXPECT_EQ(Cell(-1, XCol), "->|");
+    EXPECT_EQ(Cell(2, XCol), "0.00");
+    EXPECT_EQ(Cell(2, YCol), "-1.00");
+}
+
+TEST_F(InternalContourGradeTest, MirrorFlipsTheNameMarksOfTheSelectedInternalElements)
+{
+    struct Case {
+        const char* name;
+        int selection, rangeStart, rangeEnd;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"one point", 2, 0, 0, {"P0", "P1/fX", "P2", ""}},
+        {"a range wrapping past the last point", -1, 2, 0, {"P0/fX", "P1", "P2/fX", ""}},
+        {"every point", -2, 0, 0, {"P0/fX", "P1/fX", "P2/fX", ""}},
+    };
+    for (const Case& c : cases) {
+        Build(3, 1);
+        CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+        for (int i = 0; i < 3; ++i)
+            inner->GetPointAt(i)->SetName("P" + std::to_string(i));
+        inner->Contour().SetMarkedPointA(inner->GetPointAt(c.rangeStart));
+        inner->Contour().SetMarkedPointB(inner->GetPointAt(c.rangeEnd));
+        inner->SetSelection(c.selection);
+        auto* button = new CspButton(inner->GetPointAt(1), 1, inner, 0.5, -1, "B");
+        auto* other = new CspButton(inner->GetPointAt(2), 1, button, 0.5, -1, "C");
+        button->SetSelection(1);
+        bar->RunCommand(gradebar::MirrorX);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(inner->GetPointAt(i)->GetName(), c.want[static_cast<size_t>(i)]) << c.name << " " << i;
+        EXPECT_EQ(button->GetName(), "B/fX") << c.name;
+        EXPECT_EQ(other->GetName(), "C") << c.name;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(InternalContourGradeTest, AngleCommandsTakeTheDirectionAlongTheInternalContour)
+{
+    struct Case {
+        const char* name;
+        int point, command;
+        int degrees;
+    } cases[] = {
+        {"outgoing edge at a corner", 1, gradebar::AngleOut, 90},
+        {"incoming edge at a corner, forwards", 1, gradebar::AngleIn, 180},
+        {"tangent at a corner", 1, gradebar::AngleTangent, 135},
+        {"tangent on a straight run", 2, gradebar::AngleTangent, 90},
+    };
+    for (const Case& c : cases) {
+        Build(3, 1);
+        CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 4}, {2, 6}, {6, 6}, {6, 2}}, true);
+        inner->SetSelection(c.point);
+        bar->UpdateFromData();
+        ASSERT_TRUE(bar->UpdateCommand(c.command).enabled) << c.name;
+        bar->RunCommand(c.command);
+        EXPECT_EQ(bar->SpinPosition(), c.degrees) << c.name;
+        EXPECT_NEAR(inner->GetPointAt(c.point - 1)->GetGradeAngle() * 180 / M_PI, c.degrees, 1e-9) << c.name;
+        ResetPatronaState();
+    }
+}
+
 class GradeDialogPasteTest : public GradeDialogTest {
 protected:
     // (0,0) (0,5) (0,8) (0,10) (5,10) (10,10) (10,5) (10,0): up the left side, down the right.
@@ -869,6 +997,77 @@ TEST_F(GradeDialogPasteTest, PasteWithoutClipboardOrIntoNoGradePointLeavesNoStep
     bar->RunCommand(gradebar::PasteXY);
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+}
+
+TEST_F(GradeDialogPasteTest, InternalContourPointPastesByTheWayItsContourRuns)
+{
+    // Up the left side through (1,2), down the right side through (4,2); both lie left of
+    // and below the piece centre (5,5), so only the contour's direction tells the sides.
+    struct Case {
+        const char* name;
+        bool closed;
+        unsigned keys;
+        double wantDx;
+    } cases[] = {
+        {"closed, by direction: x mirrored", true, platform::MK_SHIFT, -1.0},
+        {"closed, by centre side: same side", true, 0, 1.0},
+        {"open contours paste by centre side", false, platform::MK_SHIFT, 1.0},
+    };
+    for (const Case& c : cases) {
+        BuildSymmetric();
+        CspContour* inner = AddInternalContour(*piece, {{1, 1}, {1, 2}, {1, 4}, {4, 4}, {4, 2}, {4, 1}}, c.closed);
+        inner->GetPointAt(4)->SetDX(2, 1.0);
+        inner->GetPointAt(4)->SetDY(2, 0.5);
+        inner->SetSelection(5);
+        bar->UpdateFromData();
+        bar->RunCommand(gradebar::Copy);
+        inner->SetSelection(2);
+        bar->UpdateFromData();
+        GradeDialogHooks().ModifierKeys = [k = c.keys] { return k; };
+        ASSERT_TRUE(bar->UpdateCommand(gradebar::PasteXY).enabled) << c.name;
+        const int steps = UndoSteps();
+        bar->RunCommand(gradebar::PasteXY);
+        EXPECT_NEAR(inner->GetPointAt(1)->GetDX(2), c.wantDx, 1e-9) << c.name;
+        EXPECT_NEAR(inner->GetPointAt(1)->GetDY(2), 0.5, 1e-9) << c.name;
+        EXPECT_EQ(UndoSteps(), steps + 1) << c.name;
+        ResetPatronaState();
+    }
+}
+
+TEST_F(GradeDialogPasteTest, PerpendicularPasteOnAnInternalContourRangeWrapsPastItsLastPoint)
+{
+    BuildSymmetric();
+    CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+    for (int k : {0, 2}) {
+        Point(6)->SetDX(k, 0.3);
+        Point(6)->SetDY(k, 0.4);
+    }
+    Select(6);
+    bar->RunCommand(gradebar::Copy);
+    piece->SetMarkedPointA(nullptr);
+    piece->SetMarkedPointB(nullptr);
+    inner->Contour().SetMarkedPointA(inner->GetPointAt(3));
+    inner->Contour().SetMarkedPointB(inner->GetPointAt(0));
+    inner->SetSelection(-1);
+    const int steps = UndoSteps();
+    EXPECT_TRUE(bar->UpdateCommand(gradingcmd::PasteNormal).enabled);
+    bar->RunCommand(gradingcmd::PasteNormal);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const double h = 0.5 / std::sqrt(2.0);
+    struct Want {
+        int point;
+        double dx, dy;
+    } wants[] = {
+        {0, -h, -h},  // the corner (2,2): outwards, down and to the left
+        {3, h, -h},   // the corner (6,2), reached by wrapping
+        {1, 0.0, 0.0},
+        {2, 0.0, 0.0},
+    };
+    for (const Want& w : wants) {
+        EXPECT_NEAR(inner->GetPointAt(w.point)->GetDX(2), w.dx, 1e-9) << w.point;
+        EXPECT_NEAR(inner->GetPointAt(w.point)->GetDY(2), w.dy, 1e-9) << w.point;
+        EXPECT_NEAR(inner->GetPointAt(w.point)->GetDX(0), -w.dx, 1e-9) << w.point;
+    }
 }
 
 TEST_F(GradeDialogPasteTest, PerpendicularPasteLaysTheStepLengthAlongTheNormal)
