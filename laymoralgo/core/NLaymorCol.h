@@ -1,0 +1,60 @@
+#pragma once
+// The column builder: gathers the pieces still to place whose length suits a column
+// width, decides how many of them stack across the fabric step, and lays the column
+// into the world, bottom-up or from the region's top edge down.
+
+#include <map>
+#include <tuple>
+
+#include "laymoralgo/geometry/NCol.h"
+#include "laymoralgo/geometry/NSegment.h"
+
+class NComp;
+class NInst;
+class NWorld;
+
+class NLaymorCol {
+public:
+    NLaymorCol(NWorld* world, const NBox& region, int cells);
+
+    static bool IsCompFit(double a, double b, double lo, double hi, double maxCross);
+    // Entries of the family (-1 for any) whose length, lengthwise or crosswise, lies in
+    // [lo, hi] with a cross size of at most maxCross; one entry per piece still wanted.
+    void GetComps(NCol& col, int family, double lo, double hi, double maxCross) const;
+    // Recomputes the orientation kind of every entry for the band; orientations and
+    // folds start at the kind's first code.
+    void PrepareCol(NCol& col, double lo, double hi, double maxCross) const;
+    // How many leading entries stack within the span, and the mean width and gap factor.
+    void Init(NCol& col);
+    // y extent of the first count entries stacked with their clearances.
+    double StackHeight(const NCol& col, int count);
+    double PairGap(const NComp& a, int oa, const NComp& b, int ob);
+
+    // Lays the first nofInsts entries; on failure the world is left as it was.
+    bool Put(NCol& col, double& out);
+    NInst* PutInst(NComp* comp, double y, int orient, int fold, double xOffset);
+    void SnapFold(const NComp& comp, int orient, int fold, NPos& p) const;
+    void RemoveColInsts(NCol& col, int count);
+
+    void SetColumn(bool top, double colWidth, double span, double ratio)
+    {
+        m_top = top;
+        m_colWidth = colWidth;
+        m_span = span;
+        m_ratio = ratio;
+    }
+    const NBox& Region() const { return m_region; }
+
+private:
+    double EntryWidth(const NCol& col, int i) const;
+
+    NWorld* m_world;
+    NBox m_region;
+    NSegment m_base;
+    double m_cellsPerUnit = 1.0;
+    bool m_top = false;
+    double m_colWidth = 0;
+    double m_span = 0;
+    double m_ratio = 1;
+    std::map<std::tuple<const NComp*, int, const NComp*, int>, double> m_gaps;
+};
