@@ -8,6 +8,7 @@
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/geometry/NTolerance.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ double NLaymorCol::PairGap(const NComp& a, int oa, const NComp& b, int ob)
     const auto it = m_gaps.find(key);
     if (it != m_gaps.end())
         return it->second;
-    const double g = StackClearance(a, oa, b, ob);
+    const double g = -std::max(StackClearance(a, oa, b, ob), 0.0);
     m_gaps.emplace(key, g);
     return g;
 }
@@ -215,4 +216,260 @@ void NLaymorCol::RemoveColInsts(NCol& col, int count)
             col.inst[i] = nullptr;
         }
     }
+}
+
+int NLaymorCol::Build(NCol& col, int family, bool top, double colWidth, double span, double maxLength,
+                      double ratio)
+{
+    DebugLine("*DO NLaymorCol::Build\n");
+    SetColumn(top, colWidth, span, ratio);
+    double maxCross = span * ratio;
+    double sum = 0;
+    bool found = false;
+    for (int p = 0; p < 8; ++p) {
+        sum += GetBandTolerance() / 8;
+        GetComps(col, family, colWidth * (1 - sum), std::min(maxLength, colWidth * (1 + sum)), maxCross);
+        if (col.nofComps == 0)
+            continue;
+        found = true;
+        const double h = StackHeight(col, col.nofComps);
+        const int m = RandomInt(10);
+        if (m > 8 || (h > span && m > 6))
+            break;
+    }
+    if (!found)
+        return 0;
+    const auto byWidth = [&col]() {
+        std::stable_sort(col.comp, col.comp + col.nofComps,
+                         [](const NComp* a, const NComp* b) { return CompareHeightDesc(a, b) < 0; });
+    };
+    byWidth();
+    const double e = col.comp[0]->GetRect().Height();
+    const double lo = colWidth * (1 - sum), hi = std::min(maxLength, colWidth * (1 + sum));
+    maxCross = (ratio - 1) * e + span;
+    GetComps(col, family, lo, hi, maxCross);
+    if (col.nofComps == 0)
+        return 0;
+    byWidth();
+    PrepareCol(col, lo, hi, maxCross);
+    for (int i = 0; i < col.nofComps; ++i)
+        col.orient[i] = col.comp[i]->RandomOrient(col.orientKind[i]);
+    const int rc = Choose(col) ? 1 : 0;
+    DebugLine("       Build rc:%d\n", rc);
+    return rc;
+}
+
+bool NLaymorCol::Choose(NCol& col)
+{
+    DebugLine("*DO NLaymorCol::Choose\n");
+    if (col.nofComps <= 0)
+        return false;
+    NCol q(col);
+    Init(q);
+    const double x = EntryWidth(q, std::min(q.nofInsts, q.nofComps - 1));
+    const double allowedSpan = (m_ratio - 1) * x + m_span;
+    col.score = 1e9;
+    col.nofInsts = 0;
+    const int first = q.nofInsts;
+    const int extra = std::min(static_cast<int>(m_span / x * 1.2 + 4), q.nofComps) - first;
+    DebugLine("           nofExtraInsts = %d\n", extra);
+    for (int k = 0; k <= extra; ++k) {
+        const int size = first + k;
+        if (size <= 1)
+            continue;
+        q.nofInsts = size;
+        if (!Scramble(q) || !Improve(q, allowedSpan, x))
+            continue;
+        if (q.score + 0.001 < col.score)
+            col = q;
+        if (allowedSpan + 0.001 < q.usedSpan)
+            break;
+    }
+    DebugLine("          Choose %d\n", col.nofInsts);
+    return col.nofInsts > 0;
+}
+
+void NLaymorCol::SwapEntries(NCol& col, int i, int j)
+{
+    std::swap(col.comp[i], col.comp[j]);
+    std::swap(col.orient[i], col.orient[j]);
+    std::swap(col.fold[i], col.fold[j]);
+    std::swap(col.orientKind[i], col.orientKind[j]);
+    std::swap(col.extraA[i], col.extraA[j]);
+}
+
+int NLaymorCol::ChooseFold(const NCol& col, int i) const
+{
+    const NBox w = WorldRectOf(*m_world);
+    const NComp& c = *col.comp[i];
+    int a = 0;
+    if (i == 0 && c.IsFoldAllowed(8) && w.miny + 0.001 > m_region.miny)
+        a = 8;
+    else if (i == col.nofInsts - 1 && c.IsFoldAllowed(4) && w.maxy - 0.001 < m_region.maxy)
+        a = 4;
+    else
+        return 0;
+    return RandomInt(2) == 1 ? 0 : a;
+}
+
+bool NLaymorCol::Scramble(NCol& col)
+{
+    DebugLine(">> Scramble\n");
+    const int n = col.nofInsts, N = col.nofComps;
+    for (int k = 0; k < 2 * n; ++k)
+        SwapEntries(col, RandomInt(n), RandomInt(N));
+    for (int e = 0; e < n; ++e) {
+        col.fold[e] = 0;
+        const int r = RandomInt(n);
+        if (col.comp[r]->GetNofOrients() != 1)
+            col.orient[r] = col.comp[r]->NextOrient(col.orient[r], col.orientKind[r]);
+    }
+    DebugLine("<< Scramble\n");
+    return true;
+}
+
+double NLaymorCol::ColLength(NCol& col)
+{
+    const int n = col.nofInsts;
+    if (n <= 0)
+        return 0.0;
+    std::vector<double> y(n);
+    double m = EntryWidth(col, 0);
+    for (int i = 1; i < n; ++i) {
+        m += PairGap(*col.comp[i - 1], col.orient[i - 1], *col.comp[i], col.orient[i]);
+        y[i] = m;
+        m += EntryWidth(col, i);
+    }
+    const double shift = m_top ? m_region.maxy - m : m_region.miny;
+    for (int i = 0; i < n; ++i)
+        col.pos[i] = NPos(m_region.minx, y[i] + shift);
+    return m;
+}
+
+double NLaymorCol::ColValue(const NCol& col) const
+{
+    const int layers = m_world->GetLayers();
+    double v = 0;
+    for (int i = 0; i < col.nofInsts; ++i) {
+        const NComp& c = *col.comp[i];
+        const int k = std::min(layers / FoldDivisor(col.fold[i]), m_world->GetRemainingPieces(c));
+        v += k * c.priority1 / layers;
+    }
+    return v;
+}
+
+double NLaymorCol::ColCost(const NCol& col) const
+{
+    double area = 0, steps = 0;
+    if (col.nofInsts > 0) {
+        double prev = std::max(col.pos[0].y, m_region.miny);
+        for (int i = 0; i < col.nofInsts; ++i) {
+            const NComp& c = *col.comp[i];
+            const NBox r = c.GetBox(col.orient[i], col.fold[i]);
+            const double top = std::min(col.pos[i].y + r.Height(), m_region.maxy);
+            area += (r.Width() + col.pos[i].x - m_region.minx) * (top - prev);
+            area -= c.GetEdgeGap(0, col.orient[i]) / FoldDivisor(col.fold[i]) / 2;
+            prev = top;
+        }
+    }
+    double a = m_colWidth;
+    for (int i = 0; i <= col.nofInsts; ++i) {
+        const double b = i == col.nofInsts
+                             ? m_colWidth
+                             : col.comp[i]->GetOrientWidth(col.orient[i], col.fold[i]) + col.pos[i].x - m_region.minx;
+        steps += std::fabs(b - a);
+        a = b;
+    }
+    return area + 0.2 * col.avgWidth * steps;
+}
+
+double NLaymorCol::ColScore(NCol& col, double allowedSpan, double& colValue)
+{
+    const double len = ColLength(col);
+    col.usedSpan = len;
+    double penalty = 0;
+    if (len > allowedSpan)
+        penalty = (len - allowedSpan) * 100 + 100;
+    if (len > m_span)
+        penalty += (len - m_span) * col.gapFactor / m_span;
+    colValue = ColValue(col);
+    return (0.6 * ColCost(col) - colValue) / (m_colWidth * m_span) + 0.2 * penalty;
+}
+
+int NLaymorCol::CheckSwap(NCol& col, double s, int i, int j)
+{
+    if (i > j)
+        std::swap(i, j);
+    const double oldScore = col.score;
+    const double oldSpan = col.usedSpan;
+    double value = 0;
+    const auto judge = [&]() {
+        const double f = ColScore(col, s, value);
+        if (f + 0.001 < oldScore) {
+            col.score = f;
+            return true;
+        }
+        col.usedSpan = oldSpan;
+        return false;
+    };
+    if (i == j) {
+        NComp& c = *col.comp[i];
+        if (c.GetNofOrients() == 1)
+            return 0;
+        const int o = col.orient[i];
+        col.orient[i] = c.NextOrient(o, col.orientKind[i]);
+        if (judge())
+            return 1;
+        col.orient[i] = o;
+        return 0;
+    }
+    if (j < col.nofInsts) {
+        if (col.fold[i] != 0 || col.fold[j] != 0)
+            return 0;
+        SwapEntries(col, i, j);
+        if (judge())
+            return 1;
+        SwapEntries(col, i, j);
+        return 0;
+    }
+    SwapEntries(col, i, j);
+    NComp& c = *col.comp[i];
+    if (c.GetNofOrients() > 1)
+        col.orient[i] = c.RandomOrient(col.orientKind[i]);
+    if (c.foldMask > 0)
+        col.fold[i] = ChooseFold(col, i);
+    if (judge())
+        return 1;
+    SwapEntries(col, i, j);
+    return 0;
+}
+
+bool NLaymorCol::Improve(NCol& col, double allowedSpan, double x)
+{
+    DebugLine("*DO NLaymorCol::Improve. nofInsts=%d\n", col.nofInsts);
+    if (col.nofComps == 1 && col.nofInsts == 1)
+        return true;
+    double value = 0;
+    col.score = ColScore(col, allowedSpan, value);
+    const int N = col.nofComps * col.nofInsts * std::min(col.nofInsts, 3);
+    double h = 0.2;
+    const int q = N / 10;
+    const double f = q == 0 ? 0.0 : std::exp(std::log(0.005 / 0.2) / q);
+    int fails = 0, count = 0;
+    while (fails < N) {
+        ++count;
+        if (count % 10 != 0 && h > 0) {
+            h *= f;
+            if (h < 0.01)
+                h = 0;
+            col.score = ColScore(col, allowedSpan + x * h, value);
+        }
+        const int i = RandomInt(col.nofInsts), j = RandomInt(col.nofComps);
+        if (CheckSwap(col, allowedSpan + x * h, i, j))
+            fails = 0;
+        else
+            ++fails;
+    }
+    ColLength(col);
+    return true;
 }

@@ -28,7 +28,24 @@ public:
     void Init(NCol& col);
     // y extent of the first count entries stacked with their clearances.
     double StackHeight(const NCol& col, int count);
+    // How far the upper box may sink into the lower one: at most 0.
     double PairGap(const NComp& a, int oa, const NComp& b, int ob);
+
+    // Gathers the entries of a widening band around colWidth, sorts them by width and
+    // chooses the column; nonzero when a column with at least one entry was chosen.
+    int Build(NCol& col, int family, bool top, double colWidth, double span, double maxLength, double ratio);
+    bool Choose(NCol& col);
+    // Shuffles the entries into and out of the column and turns some of them.
+    bool Scramble(NCol& col);
+    // Random local moves (turn, swap, exchange with an outside entry) kept when they
+    // lower the score; the span allowance cools to the strict span.
+    bool Improve(NCol& col, double allowedSpan, double x);
+    int CheckSwap(NCol& col, double s, int i, int j);
+    static void SwapEntries(NCol& col, int i, int j);
+    // Lower is better; sets usedSpan and the column's value.
+    double ColScore(NCol& col, double allowedSpan, double& colValue);
+    // Stacks the column's entries from the region's edge into their points; the y extent.
+    double ColLength(NCol& col);
 
     // Lays the first nofInsts entries; on failure the world is left as it was.
     bool Put(NCol& col, double& out);
@@ -47,6 +64,9 @@ public:
 
 private:
     double EntryWidth(const NCol& col, int i) const;
+    int ChooseFold(const NCol& col, int i) const;
+    double ColValue(const NCol& col) const;
+    double ColCost(const NCol& col) const;
 
     NWorld* m_world;
     NBox m_region;

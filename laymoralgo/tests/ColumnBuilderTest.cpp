@@ -152,3 +152,78 @@ TEST(ColumnBuilder, FailedPutLeavesTheWorldAsItWas)
     for (int i = 0; i < col.nofInsts; ++i)
         EXPECT_EQ(col.inst[i], nullptr) << i;
 }
+
+TEST(ColumnBuilder, InterlockingPiecesStackIntoEachOther)
+{
+    TestWorld t(200, 100);
+    const NPos roof[] = {{0, 0}, {0, 2}, {5, 4}, {10, 2}, {10, 0}};
+    const NPos notched[] = {{0, 0}, {0, 4}, {10, 4}, {10, 0}, {5, 2}};
+    NComp* lower = nullptr;
+    NComp* upper = nullptr;
+    for (auto* pts : {roof, notched}) {
+        NShape s(NPolygon(pts, 5));
+        s.Normalise();
+        auto* c = new NComp(s);
+        c->owned = 1;
+        c->quantity = 1;
+        t.w.AddComp(c);
+        (pts == roof ? lower : upper) = c;
+    }
+    NLaymorCol builder(&t.w, NBox(0, 0, 200, 100), 128);
+    EXPECT_NEAR(builder.PairGap(*lower, 0, *upper, 0), -2, 0.01);
+    EXPECT_LE(builder.PairGap(*upper, 0, *lower, 0), 0.0);
+    NCol col;
+    col.nofComps = col.nofInsts = 2;
+    col.comp[0] = lower;
+    col.comp[1] = upper;
+    col.orient[0] = col.orient[1] = col.fold[0] = col.fold[1] = 0;
+    EXPECT_NEAR(builder.StackHeight(col, 2), 6, 0.01);
+    builder.SetColumn(false, 10, 6, 1.0);
+    double used = 0;
+    ASSERT_TRUE(builder.Put(col, used));
+    EXPECT_NEAR(used, 6, 0.05);
+    ExpectInsideWithoutOverlap(t.w, NBox(0, 0, 200, 100));
+}
+
+TEST(ColumnBuilder, BuildChoosesAColumnThatFitsTheSpan)
+{
+    for (bool top : {false, true}) {
+        TestWorld t(300, 100);
+        t.Comp(20, 12, 4, 1);
+        t.Comp(19, 9, 4, 2);
+        t.Comp(22, 15, 3, 3);
+        t.Comp(60, 10, 3, 4);  // far outside the band
+        NLaymorCol builder(&t.w, NBox(0, 0, 300, 100), 128);
+        NCol col;
+        ASSERT_EQ(builder.Build(col, -1, top, 20, 100, 300, 1.0), 1) << top;
+        ASSERT_GE(col.nofInsts, 2);
+        double span = 0;
+        for (int i = 0; i < col.nofInsts; ++i) {
+            EXPECT_NE(col.comp[i]->itsID, 4);
+            span += col.comp[i]->GetOrientHeight(col.orient[i], col.fold[i]);
+        }
+        EXPECT_LE(span, 100 + 0.001);
+        EXPECT_GT(span, 80);  // the column uses most of the fabric
+        double used = 0;
+        ASSERT_TRUE(builder.Put(col, used));
+        EXPECT_EQ(t.w.GetNofInsts(), col.nofInsts);
+        ExpectInsideWithoutOverlap(t.w, NBox(0, 0, 300, 100));
+    }
+}
+
+TEST(ColumnBuilder, NothingToChooseLeavesTheWorldAlone)
+{
+    struct Case {
+        int quantity;
+        double maxLength;
+    } cases[] = {{5, 10}, {1, 300}};  // region shorter than every piece; a single entry
+    for (const Case& c : cases) {
+        TestWorld t(300, 100);
+        t.Comp(20, 12, c.quantity, 1);
+        NLaymorCol builder(&t.w, NBox(0, 0, 300, 100), 128);
+        NCol col;
+        EXPECT_EQ(builder.Build(col, -1, false, 20, 100, c.maxLength, 1.0), 0) << c.quantity;
+        EXPECT_EQ(col.nofInsts, 0);
+        EXPECT_EQ(t.w.GetNofInsts(), 0);
+    }
+}
