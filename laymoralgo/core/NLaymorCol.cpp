@@ -312,9 +312,76 @@ int NLaymorCol::ChooseFold(const NCol& col, int i) const
     return RandomInt(2) == 1 ? 0 : a;
 }
 
+int NLaymorCol::RandomSetOrient(const NCol& col, int i) const
+{
+    const std::vector<int> list = m_world->GetAllowedOrients(*col.comp[i], col.orientKind[i]);
+    return list.empty() ? 999 : list[RandomInt(static_cast<int>(list.size()))];
+}
+
+int NLaymorCol::NextSetOrient(const NCol& col, int i) const
+{
+    const std::vector<int> list = m_world->GetAllowedOrients(*col.comp[i], col.orientKind[i]);
+    const auto it = std::find(list.begin(), list.end(), col.orient[i]);
+    if (it == list.end())
+        return 999;
+    return std::next(it) == list.end() ? list.front() : *std::next(it);
+}
+
+void NLaymorCol::PlaceColInst(const NCol& col, int i, bool add) const
+{
+    const int n = m_world->GetLayers() / FoldDivisor(col.fold[i]);
+    if (add)
+        col.comp[i]->AddPlaced(n, col.orient[i]);
+    else
+        col.comp[i]->RemovePlaced(n, col.orient[i]);
+}
+
+void NLaymorCol::PlaceColInsts(const NCol& col, int except, bool add) const
+{
+    for (int i = 0; i < col.nofInsts; ++i)
+        if (i != except)
+            PlaceColInst(col, i, add);
+}
+
+bool NLaymorCol::ScrambleBySets(NCol& col)
+{
+    const int n = col.nofInsts, N = col.nofComps;
+    bool ok = false;
+    std::vector<int> order(n);
+    for (int attempt = 0; attempt < 10 && !ok; ++attempt) {
+        for (int k = 0; k < 2 * n; ++k)
+            SwapEntries(col, RandomInt(n), RandomInt(N));
+        for (int k = 0; k < n; ++k)
+            order[k] = k;
+        for (int k = 0; k < n; ++k)
+            std::swap(order[k], order[k + RandomInt(n - k)]);
+        ok = true;
+        int placed = 0;
+        for (; placed < n; ++placed) {
+            const int e = order[placed];
+            col.fold[e] = 0;
+            const int o = RandomSetOrient(col, e);
+            if (o == 999) {
+                ok = false;
+                break;
+            }
+            col.orient[e] = o;
+            PlaceColInst(col, e, true);
+        }
+        for (int k = 0; k < placed; ++k)
+            PlaceColInst(col, order[k], false);
+    }
+    return ok;
+}
+
 bool NLaymorCol::Scramble(NCol& col)
 {
     DebugLine(">> Scramble\n");
+    if (m_world->GetBySetsOrient()) {
+        const bool ok = ScrambleBySets(col);
+        DebugLine("<< Scramble\n");
+        return ok;
+    }
     const int n = col.nofInsts, N = col.nofComps;
     for (int k = 0; k < 2 * n; ++k)
         SwapEntries(col, RandomInt(n), RandomInt(N));
@@ -417,7 +484,15 @@ int NLaymorCol::CheckSwap(NCol& col, double s, int i, int j)
         if (c.GetNofOrients() == 1)
             return 0;
         const int o = col.orient[i];
-        col.orient[i] = c.NextOrient(o, col.orientKind[i]);
+        if (m_world->GetBySetsOrient()) {
+            PlaceColInsts(col, i, true);
+            const int next = NextSetOrient(col, i);
+            PlaceColInsts(col, i, false);
+            if (next != 999)
+                col.orient[i] = next;
+        } else {
+            col.orient[i] = c.NextOrient(o, col.orientKind[i]);
+        }
         if (judge())
             return 1;
         col.orient[i] = o;
@@ -434,10 +509,18 @@ int NLaymorCol::CheckSwap(NCol& col, double s, int i, int j)
     }
     SwapEntries(col, i, j);
     NComp& c = *col.comp[i];
-    if (c.GetNofOrients() > 1)
-        col.orient[i] = c.RandomOrient(col.orientKind[i]);
-    if (c.foldMask > 0)
+    if (m_world->GetBySetsOrient()) {
         col.fold[i] = ChooseFold(col, i);
+        PlaceColInsts(col, i, true);
+        const int o = RandomSetOrient(col, i);
+        col.orient[i] = o != 999 ? o : c.RandomOrient(col.orientKind[i]);
+        PlaceColInsts(col, i, false);
+    } else {
+        if (c.GetNofOrients() > 1)
+            col.orient[i] = c.RandomOrient(col.orientKind[i]);
+        if (c.foldMask > 0)
+            col.fold[i] = ChooseFold(col, i);
+    }
     if (judge())
         return 1;
     SwapEntries(col, i, j);

@@ -65,6 +65,15 @@ public:
 private:
     double EntryWidth(const NCol& col, int i) const;
     int ChooseFold(const NCol& col, int i) const;
+    // Orientations the world's balance allows entry i: a random one, or the one after
+    // its current; 999 when none.
+    int RandomSetOrient(const NCol& col, int i) const;
+    int NextSetOrient(const NCol& col, int i) const;
+    // Counts the entry (or every column entry but one) as placed in its component, so
+    // that the world's orientation balance sees it.
+    void PlaceColInst(const NCol& col, int i, bool add) const;
+    void PlaceColInsts(const NCol& col, int except, bool add) const;
+    bool ScrambleBySets(NCol& col);
     double ColValue(const NCol& col) const;
     double ColCost(const NCol& col) const;
 

@@ -227,3 +227,31 @@ TEST(ColumnBuilder, NothingToChooseLeavesTheWorldAlone)
         EXPECT_EQ(t.w.GetNofInsts(), 0);
     }
 }
+
+TEST(ColumnBuilder, OrientationBalanceLeavesTheCountsAsTheyWere)
+{
+    for (bool bySets : {false, true}) {
+        TestWorld t(300, 100);
+        NComp* a = t.Comp(20, 12, 6, 1);
+        NComp* b = t.Comp(19, 9, 6, 2);
+        for (NComp* c : {a, b}) {
+            c->rotations = 2;
+            c->flipAllowance = 1;
+        }
+        t.w.SetBySetsOrient(bySets);
+        NLaymorCol builder(&t.w, NBox(0, 0, 300, 100), 128);
+        NCol col;
+        ASSERT_EQ(builder.Build(col, -1, false, 20, 100, 300, 1.0), 1) << bySets;
+        for (const NComp* c : {a, b}) {
+            EXPECT_EQ(c->placedInsts, 0) << bySets;
+            EXPECT_EQ(c->placedPieces, 0) << bySets;
+            for (int o = 0; o < 8; ++o)
+                EXPECT_EQ(c->orientPieces[o], 0) << bySets << " " << o;
+        }
+        for (int i = 0; i < col.nofInsts; ++i)
+            EXPECT_EQ(col.orient[i] % 2, 0) << i;  // no quarter turn is allowed
+        double used = 0;
+        ASSERT_TRUE(builder.Put(col, used));
+        ExpectInsideWithoutOverlap(t.w, NBox(0, 0, 300, 100));
+    }
+}
