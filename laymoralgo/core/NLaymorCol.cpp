@@ -9,6 +9,7 @@
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/geometry/NTolerance.h"
+#include "laymoralgo/geometry/NTransform.h"
 
 namespace {
 
@@ -554,5 +555,95 @@ bool NLaymorCol::Improve(NCol& col, double allowedSpan, double x)
             ++fails;
     }
     ColLength(col);
+    return true;
+}
+
+double NLaymorCol::FoldedPairGap(const NCol& col, int lower, int upper)
+{
+    const auto folded = [&col](int i) { return col.fold[i] == 4 || col.fold[i] == 8; };
+    const NComp& a = *col.comp[lower];
+    const NComp& b = *col.comp[upper];
+    const int oa = col.orient[lower], ob = col.orient[upper];
+    if (!folded(lower) && !folded(upper))
+        return PairGap(a, oa, b, ob);
+    double g = -1e9;
+    for (int ma = 0; ma < (folded(lower) ? 2 : 1); ++ma)
+        for (int mb = 0; mb < (folded(upper) ? 2 : 1); ++mb)
+            g = std::max(g, PairGap(a, ma ? ComposeOrient(oa, 4) : oa, b, mb ? ComposeOrient(ob, 4) : ob));
+    return g;
+}
+
+bool NLaymorCol::PutAsBlock(NCol& col, double& out)
+{
+    DebugLine(">> PutAsBlock\n");
+    const double sp = GetSpacing();
+    const int n = std::min(col.nofInsts, static_cast<int>(NCol::kCapacity));
+    for (int i = 0; i < n; ++i)
+        col.inst[i] = nullptr;
+    if (n <= 0)
+        return false;
+    NPos p = m_top ? m_base.end : m_base.start + NPos(sp, sp);
+    if (m_top) {
+        ColLength(col);
+        const double extent = col.pos[n - 1].y + EntryWidth(col, n - 1) - col.pos[0].y;
+        p.y -= extent + sp;
+        p.x += sp;
+    }
+    std::vector<NInst*> made;
+    bool ok = true;
+    for (int i = 0; i < n && ok; ++i) {
+        auto* inst = new NInst(col.comp[i]);
+        inst->owned = 1;
+        made.push_back(inst);
+        const double prev = p.y;
+        SnapFold(*col.comp[i], col.orient[i], col.fold[i], p);
+        if (p.y < prev) {
+            ok = false;
+            break;
+        }
+        inst->PlaceAt(p, col.orient[i], col.fold[i]);
+        for (int c = i; c >= 0; --c) {
+            double t = made[c]->GetPlacedBox().maxy;
+            if (t > p.y && i != n - 1)
+                t += FoldedPairGap(col, c, i + 1);
+            p.y = std::max(p.y, t);
+        }
+    }
+    const NBox w = WorldRectOf(*m_world);
+    if (ok) {
+        NTransform t;
+        SlideInsts(*m_world, made, m_top ? 1 : 0, t, sp);
+        for (NInst* inst : made) {
+            const NBox& r = inst->GetPlacedBox();
+            if (r.maxy > w.maxy + 0.001 || r.miny < w.miny - 0.001 || r.maxx > w.maxx + 0.001) {
+                ok = false;
+                break;
+            }
+            const bool within = m_top ? r.miny >= m_region.miny : r.maxy <= m_region.maxy;
+            if (!within && !IsPlaceFree(*m_world, *inst)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (ok) {
+        for (int i = 0; i < n; ++i) {
+            if (m_world->AddInst(made[i], false) < 0) {
+                delete made[i];
+                made.resize(i);
+                RemoveColInsts(col, i);
+                return false;
+            }
+            col.inst[i] = made[i];
+            const NBox& r = made[i]->GetPlacedBox();
+            col.pos[i] = NPos(r.minx, r.miny);
+        }
+    } else {
+        for (NInst* inst : made)
+            delete inst;
+        return false;
+    }
+    out = std::min(made[n - 1]->GetPlacedBox().maxy, m_region.maxy) - std::max(made[0]->GetPlacedBox().miny, m_region.miny);
+    DebugLine("<< PutAsBlock\n");
     return true;
 }

@@ -49,6 +49,10 @@ public:
 
     // Lays the first nofInsts entries; on failure the world is left as it was.
     bool Put(NCol& col, double& out);
+    // Lays the column at its stacked positions and slides it as one block; adds nothing
+    // unless every instance passes.
+    bool PutAsBlock(NCol& col, double& out);
+    double FoldedPairGap(const NCol& col, int lower, int upper);
     NInst* PutInst(NComp* comp, double y, int orient, int fold, double xOffset);
     void SnapFold(const NComp& comp, int orient, int fold, NPos& p) const;
     void RemoveColInsts(NCol& col, int count);

@@ -255,3 +255,41 @@ TEST(ColumnBuilder, OrientationBalanceLeavesTheCountsAsTheyWere)
         ExpectInsideWithoutOverlap(t.w, NBox(0, 0, 300, 100));
     }
 }
+
+TEST(ColumnBuilder, PutAsBlockLaysTheStackedColumnOrNothing)
+{
+    struct Case {
+        bool top;
+        double worldWidth;
+        bool laid;
+    } cases[] = {{false, 100, true}, {true, 100, true}, {false, 35, false}, {true, 35, false}};
+    for (const Case& c : cases) {
+        TestWorld t(200, c.worldWidth);
+        NComp* comp = t.Comp(20, 10, 4, 1);
+        t.Place(t.Comp(30, c.worldWidth, 1, 2), 0, 0);
+        NLaymorCol builder(&t.w, NBox(30, 0, 200, c.worldWidth), 128);
+        builder.SetColumn(c.top, 20, 40, 1.0);
+        NCol col;
+        builder.GetComps(col, 1, 15, 25, 100);
+        col.nofInsts = 4;
+        double used = 0;
+        ASSERT_EQ(builder.PutAsBlock(col, used), c.laid) << c.top << " " << c.worldWidth;
+        if (!c.laid) {
+            EXPECT_EQ(t.w.GetNofInsts(), 1);
+            continue;
+        }
+        EXPECT_EQ(t.w.GetNofInsts(), 5);
+        EXPECT_NEAR(used, 40, 0.1);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_NE(col.inst[i], nullptr);
+            EXPECT_EQ(col.inst[i]->GetComponent(), comp);
+        }
+        const NBox bottom = col.inst[0]->GetPlacedBox(), top = col.inst[3]->GetPlacedBox();
+        if (c.top)
+            EXPECT_NEAR(top.maxy, c.worldWidth, 0.1);
+        else
+            EXPECT_NEAR(bottom.miny, 0, 0.1);
+        EXPECT_LT(bottom.minx, 30.1);
+        ExpectInsideWithoutOverlap(t.w, NBox(0, 0, 200, c.worldWidth));
+    }
+}
