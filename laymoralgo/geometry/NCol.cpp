@@ -25,6 +25,7 @@ NCol& NCol::operator=(const NCol& o)
         comp[i] = o.comp[i];
         orient[i] = o.orient[i];
         fold[i] = o.fold[i];
+        orientKind[i] = o.orientKind[i];
         extraA[i] = o.extraA[i];
         extraB[i] = o.extraB[i];
     }
@@ -34,6 +35,9 @@ NCol& NCol::operator=(const NCol& o)
         extraD[i] = o.extraD[i];
     }
     score = o.score;
+    usedSpan = o.usedSpan;
+    avgWidth = o.avgWidth;
+    gapFactor = o.gapFactor;
     for (int k = 0; k < 4; ++k)
         totals[k] = o.totals[k];
     return *this;

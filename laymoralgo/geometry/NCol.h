@@ -16,12 +16,17 @@ struct NCol {
     NPos pos[kCapacity];
     int orient[kCapacity];
     int fold[kCapacity];
+    // 0: only lengthwise turns fit, 1: both, 2: only crosswise turns.
+    int orientKind[kCapacity];
     int extraA[kCapacity];
     int extraB[kCapacity];
     double extraD[kCapacity];
     int nofComps = 0;
     int nofInsts = 0;
     double score = 0;
+    double usedSpan = 0;
+    double avgWidth = 0;
+    double gapFactor = 0;
     double totals[4] = {0, 0, 0, 0};
 
     NCol() = default;

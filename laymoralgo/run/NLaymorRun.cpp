@@ -3,6 +3,7 @@
 #include "laymoralgo/core/ComponentProfiles.h"
 #include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NLaymorCol.h"
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/run/NPacker.h"
 #include "laymoralgo/strategy/NIrregular.h"
@@ -127,6 +128,24 @@ int NLaymorRun::FillHoles(double fillTo)
 int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
 {
     const NFront::Step& st = front.GetStep(s);
+    {
+        // A column of pieces whose length suits the band, stacked across the step. It
+        // is kept only when it closes nearly the whole step: a partial column left
+        // ragged ends that the band below fills better.
+        const NBox rect = WorldRect();
+        NLaymorCol builder(world, NBox(st.x, st.y0, rect.maxx, st.y1), cells);
+        NCol col;
+        double used = 0;
+        const int first = world->GetNofInsts();
+        if (builder.Build(col, -1, false, band, st.y1 - st.y0, rect.maxx - st.x, 1.0) &&
+            builder.Put(col, used)) {
+            if (used >= 0.97 * (st.y1 - st.y0)) {
+                UpdateRegion(first);
+                return col.nofInsts;
+            }
+            builder.RemoveColInsts(col, -1);
+        }
+    }
     // The components still wanted, larger first with a random weight each, so that
     // rounds differ.
     std::vector<std::pair<double, NComp*>> order;

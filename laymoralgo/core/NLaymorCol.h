@@ -1,0 +1,93 @@
+#pragma once
+// The column builder: gathers the pieces still to place whose length suits a column
+// width, decides how many of them stack across the fabric step, and lays the column
+// into the world, bottom-up or from the region's top edge down.
+
+#include <map>
+#include <tuple>
+
+#include "laymoralgo/geometry/NCol.h"
+#include "laymoralgo/geometry/NSegment.h"
+
+class NComp;
+class NInst;
+class NWorld;
+
+class NLaymorCol {
+public:
+    NLaymorCol(NWorld* world, const NBox& region, int cells);
+
+    static bool IsCompFit(double a, double b, double lo, double hi, double maxCross);
+    // Entries of the family (-1 for any) whose length, lengthwise or crosswise, lies in
+    // [lo, hi] with a cross size of at most maxCross; one entry per piece still wanted.
+    void GetComps(NCol& col, int family, double lo, double hi, double maxCross) const;
+    // Recomputes the orientation kind of every entry for the band; orientations and
+    // folds start at the kind's first code.
+    void PrepareCol(NCol& col, double lo, double hi, double maxCross) const;
+    // How many leading entries stack within the span, and the mean width and gap factor.
+    void Init(NCol& col);
+    // y extent of the first count entries stacked with their clearances.
+    double StackHeight(const NCol& col, int count);
+    // How far the upper box may sink into the lower one: at most 0.
+    double PairGap(const NComp& a, int oa, const NComp& b, int ob);
+
+    // Gathers the entries of a widening band around colWidth, sorts them by width and
+    // chooses the column; nonzero when a column with at least one entry was chosen.
+    int Build(NCol& col, int family, bool top, double colWidth, double span, double maxLength, double ratio);
+    bool Choose(NCol& col);
+    // Shuffles the entries into and out of the column and turns some of them.
+    bool Scramble(NCol& col);
+    // Random local moves (turn, swap, exchange with an outside entry) kept when they
+    // lower the score; the span allowance cools to the strict span.
+    bool Improve(NCol& col, double allowedSpan, double x);
+    int CheckSwap(NCol& col, double s, int i, int j);
+    static void SwapEntries(NCol& col, int i, int j);
+    // Lower is better; sets usedSpan and the column's value.
+    double ColScore(NCol& col, double allowedSpan, double& colValue);
+    // Stacks the column's entries from the region's edge into their points; the y extent.
+    double ColLength(NCol& col);
+
+    // Lays the first nofInsts entries; on failure the world is left as it was.
+    bool Put(NCol& col, double& out);
+    // Lays the column at its stacked positions and slides it as one block; adds nothing
+    // unless every instance passes.
+    bool PutAsBlock(NCol& col, double& out);
+    double FoldedPairGap(const NCol& col, int lower, int upper);
+    NInst* PutInst(NComp* comp, double y, int orient, int fold, double xOffset);
+    void SnapFold(const NComp& comp, int orient, int fold, NPos& p) const;
+    void RemoveColInsts(NCol& col, int count);
+
+    void SetColumn(bool top, double colWidth, double span, double ratio)
+    {
+        m_top = top;
+        m_colWidth = colWidth;
+        m_span = span;
+        m_ratio = ratio;
+    }
+    const NBox& Region() const { return m_region; }
+
+private:
+    double EntryWidth(const NCol& col, int i) const;
+    int ChooseFold(const NCol& col, int i) const;
+    // Orientations the world's balance allows entry i: a random one, or the one after
+    // its current; 999 when none.
+    int RandomSetOrient(const NCol& col, int i) const;
+    int NextSetOrient(const NCol& col, int i) const;
+    // Counts the entry (or every column entry but one) as placed in its component, so
+    // that the world's orientation balance sees it.
+    void PlaceColInst(const NCol& col, int i, bool add) const;
+    void PlaceColInsts(const NCol& col, int except, bool add) const;
+    bool ScrambleBySets(NCol& col);
+    double ColValue(const NCol& col) const;
+    double ColCost(const NCol& col) const;
+
+    NWorld* m_world;
+    NBox m_region;
+    NSegment m_base;
+    double m_cellsPerUnit = 1.0;
+    bool m_top = false;
+    double m_colWidth = 0;
+    double m_span = 0;
+    double m_ratio = 1;
+    std::map<std::tuple<const NComp*, int, const NComp*, int>, double> m_gaps;
+};
