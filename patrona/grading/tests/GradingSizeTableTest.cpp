@@ -8,6 +8,7 @@
 #include "GradingTestEnv.h"
 #include "PieceSnapshotOp.h"
 #include "TwoPointSpecial.h"
+#include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -145,9 +146,9 @@ struct Operation {
 
 }  // namespace
 
-TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
+std::vector<Operation> SizeOperations()
 {
-    const Operation ops[] = {
+    return {
         {"insert 3 before 2", 5, 3, [] { InsertSizes(2, "New", 3); }, 8, 6},
         {"insert at the front", 5, 0, [] { InsertSizes(0, "F", 2); }, 7, 2},
         {"append", 5, 1, [] { InsertSizes(5, "E", 1); }, 6, 1},
@@ -162,7 +163,11 @@ TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
         {"base up", 7, 2, [] { SetBaseSize(4, 0, 1); }, 7, 4},
         {"base down to the first", 7, 5, [] { SetBaseSize(0, 0, 0); }, 7, 0},
     };
-    for (const Operation& op : ops) {
+}
+
+TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
+{
+    for (const Operation& op : SizeOperations()) {
         SCOPED_TRACE(op.what);
         ResetPatronaState();
         SetUp();
@@ -176,6 +181,40 @@ TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
         ASSERT_NE(before, after);
         ExpectUndoRedoExact(Capture, before, after);
+    }
+}
+
+// The operations the product records for pieces (no test snapshot installed): each
+// size step restores every piece, records each piece once per direction, and the
+// pieces it puts back are new objects with the old ids.
+TEST_F(SizeTableTest, ProductPieceRecordsRestoreThePiecesOfEverySizeStep)
+{
+    for (const Operation& op : SizeOperations()) {
+        SCOPED_TRACE(op.what);
+        ResetPatronaState();
+        SetUp();
+        UndoHooks().makePieceOp = nullptr;
+        MakeDesign(op.count, op.base);
+        Celement* first = Design().PieceArray->GetAt(0);
+        const int firstId = first->GetId();
+        const DesignState before = Capture();
+        op.run();
+        const DesignState after = Capture();
+        ASSERT_NE(before, after);
+        const int stepEntries = GetUndoManager()->GetUndoStack().GetSize();
+        GetUndoManager()->Undo();
+        EXPECT_EQ(Capture(), before);
+        EXPECT_EQ(PiecesRecordedBySizeUndo(), 0);  // raised only inside the step
+        EXPECT_EQ(GetUndoManager()->GetRedoStack().GetSize(), stepEntries);
+        if (std::string(op.what).rfind("base ", 0) != 0) {  // base changes keep their pieces
+            EXPECT_NE(Design().PieceArray->GetAt(0), first);
+        }
+        EXPECT_EQ(Design().PieceArray->GetAt(0)->GetId(), firstId);
+        GetUndoManager()->Redo();
+        EXPECT_EQ(Capture(), after);
+        EXPECT_EQ(GetUndoManager()->GetUndoStack().GetSize(), stepEntries);
+        GetUndoManager()->Undo();
+        EXPECT_EQ(Capture(), before);
     }
 }
 
