@@ -2,6 +2,7 @@
 
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
 
@@ -175,6 +176,17 @@ void CUndoRemElemOp::Undo()
     Pieces()->RemoveAt(index);
     delete piece;
     RestoreCurrentPiece(current > index ? current - 1 : current);
+}
+
+void CUndoOrderOp::Undo()
+{
+    if (!InArray(current) || !InArray(previous))
+        return;  // the array has changed since: nothing to move back
+    GetUndoManager()->AddOp(std::make_unique<CUndoOrderOp>(previous, current));
+    CPieceArray* array = Pieces();
+    array->InsertAt(previous, array->RemoveAt(current));
+    if (const auto& refresh = ModelHooks().RefreshPieceList)
+        refresh();
 }
 
 std::unique_ptr<CUndoOp> NewPieceUndoOp(int index, int kind, Celement* piece)

@@ -83,5 +83,17 @@ private:
     int index;
 };
 
+// A piece dragged to another place in the array: undo moves it back from `current`
+// to `previous`.
+class CUndoOrderOp final : public CUndoOp {
+public:
+    CUndoOrderOp(int current, int previous) : current(current), previous(previous) {}
+    void Undo() override;
+
+private:
+    int current;
+    int previous;
+};
+
 // The operation of a SavePiece kind; null for any other kind.
 std::unique_ptr<CUndoOp> NewPieceUndoOp(int index, int kind, Celement* piece);

@@ -10,6 +10,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 
@@ -140,4 +141,39 @@ TEST_F(PieceUndoOps, RecordsOutsideTheArrayChangeNothing)
     GetUndoManager()->Undo();
     EXPECT_EQ(Describe(), before);
     EXPECT_EQ(GetUndoManager()->GetRedoStack().GetSize(), 2);  // the step markers only
+}
+
+TEST_F(PieceUndoOps, OrderRecordsMoveThePieceBackAndForth)
+{
+    Design().PieceArray->AddPiece(NewPiece("collar", 60));
+    int refreshed = 0;
+    ModelHooks().RefreshPieceList = [&] { ++refreshed; };
+    const std::vector<std::string> before = Describe();
+    struct Move {
+        int from, to;
+    };
+    for (const Move m : {Move{0, 3}, Move{3, 0}, Move{2, 1}, Move{1, 1}}) {
+        SCOPED_TRACE(std::to_string(m.from) + " to " + std::to_string(m.to));
+        GetUndoManager()->BeginStep("Move", 1);
+        GetUndoManager()->AddOp(std::make_unique<CUndoOrderOp>(m.to, m.from));
+        GetUndoManager()->EndStep();
+        CPieceArray& array = *Design().PieceArray;
+        array.InsertAt(m.to, array.RemoveAt(m.from));
+        const std::vector<std::string> after = Describe();
+        GetUndoManager()->Undo();
+        EXPECT_EQ(Describe(), before);
+        GetUndoManager()->Redo();
+        EXPECT_EQ(Describe(), after);
+        GetUndoManager()->Undo();
+        EXPECT_EQ(Describe(), before);
+    }
+    EXPECT_EQ(refreshed, 12);
+    // After the array shrank, an old move changes nothing.
+    GetUndoManager()->BeginStep("Move", 1);
+    GetUndoManager()->AddOp(std::make_unique<CUndoOrderOp>(3, 0));
+    GetUndoManager()->EndStep();
+    delete Design().PieceArray->RemoveAt(3);
+    const std::vector<std::string> shrunk = Describe();
+    GetUndoManager()->Undo();
+    EXPECT_EQ(Describe(), shrunk);
 }
