@@ -176,6 +176,15 @@ void CUndoSizeOp::Undo()
     PiecesRecordedBySizeUndo() = 1;
 }
 
+void CUndoSizeChOp::Undo()
+{
+    if (index < 0 || index >= SizeTableSlots)
+        return;
+    CSizeRecord& record = Design().SizeTable[index];
+    GetUndoManager()->AddOp(std::make_unique<CUndoSizeChOp>(index, record));
+    record.CopyFrom(saved);
+}
+
 void CUndoSetBase::Undo()
 {
     GetUndoManager()->AddOp(std::make_unique<CUndoSetBase>(Design().BaseSizeIndex));

@@ -561,3 +561,41 @@ TEST_F(SizeTableTest, CompanionPiecesFollowEachEditOnce)
     for (size_t i = 1; i < family.size(); ++i)
         EXPECT_EQ(family[i]->GetPointAt(0)->GetSizeCount(), 6) << i;
 }
+
+TEST_F(SizeTableTest, OneSizeRecordChangeUndoesAndRedoesExactly)
+{
+    struct Case {
+        const char* what;
+        void (*change)(CSizeRecord&);
+    };
+    const Case cases[] = {
+        {"rename", [](CSizeRecord& r) { r.SetName("Renamed"); }},
+        {"hide", [](CSizeRecord& r) { r.enabled = 0; }},
+        {"colour and line style", [](CSizeRecord& r) {
+             r.colour = 0x00FF8040;
+             r.lineStyle = 3;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPatronaState();
+        SetUp();
+        MakeDesign(4, 1, 1);
+        auto record = [] {
+            const CSizeRecord& r = Design().SizeTable[2];
+            return std::string(r.name) + "/" + std::to_string(r.enabled) + "/" + std::to_string(r.colour) + "/" +
+                   std::to_string(r.lineStyle);
+        };
+        const std::string before = record();
+        GetUndoManager()->RecordStep("Size", std::make_unique<CUndoSizeChOp>(2, Design().SizeTable[2]));
+        c.change(Design().SizeTable[2]);
+        const std::string after = record();
+        ASSERT_NE(before, after);
+        ExpectUndoRedoExact(record, before, after);
+    }
+    // A record for an index the table does not have changes nothing.
+    const DesignState kept = Capture();
+    GetUndoManager()->RecordStep("Size", std::make_unique<CUndoSizeChOp>(SizeTableSlots, CSizeRecord{}));
+    GetUndoManager()->Undo();
+    EXPECT_EQ(Capture(), kept);
+}
