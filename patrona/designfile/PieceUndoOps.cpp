@@ -107,14 +107,16 @@ void RestoreCurrentPiece(int index)
         return;
     if (InArray(index) && array->GetAt(index)->IsOnBoard()) {
         SetCurrentPieceIndex(index);
-        return;
+    } else {
+        SetCurrentPieceIndex(-1);
+        for (int i = 0; i < array->GetSize(); ++i)
+            if (array->GetAt(i)->IsOnBoard()) {
+                SetCurrentPieceIndex(i);
+                break;
+            }
     }
-    SetCurrentPieceIndex(-1);
-    for (int i = 0; i < array->GetSize(); ++i)
-        if (array->GetAt(i)->IsOnBoard()) {
-            SetCurrentPieceIndex(i);
-            return;
-        }
+    if (const auto& refresh = ModelHooks().RefreshPieceList)
+        refresh();
 }
 
 void DiscardReplacedPiece(Celement* piece) { delete piece; }

@@ -45,7 +45,7 @@ private:
 int& PiecesRecordedBySizeUndo();
 
 // The piece at the index becomes current when it lies in the array and is on the board;
-// otherwise the first piece on the board (or none).
+// otherwise the first piece on the board (or none). The piece list is refilled.
 void RestoreCurrentPiece(int index);
 // Deletes a piece that an undo replaced (with the seam partner it owns).
 void DiscardReplacedPiece(Celement* piece);

@@ -130,6 +130,27 @@ TEST_F(PieceUndoOps, SnapshotsKeepIdsAndBoardStateAndRebuildOnce)
     EXPECT_EQ(CPieceSnapshotPair(nullptr).Rebuild(), nullptr);
 }
 
+TEST_F(PieceUndoOps, CurrentPieceIsKeptWhenOnTheBoardElseTheFirstOnTheBoard)
+{
+    int refreshed = 0;
+    ModelHooks().RefreshPieceList = [&] { ++refreshed; };
+    CPieceArray& array = *Design().PieceArray;
+    const struct {
+        int onBoard[3];
+        int index;
+        int current;
+    } cases[] = {
+        {{1, 1, 1}, 2, 2}, {{1, 0, 1}, 1, 0}, {{0, 0, 1}, 7, 2}, {{0, 0, 0}, 0, -1}, {{1, 1, 1}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 3; ++i)
+            array.GetAt(i)->SetOnBoard(c.onBoard[i], 1);
+        RestoreCurrentPiece(c.index);
+        EXPECT_EQ(GetCurrentPieceIndex(), c.current) << c.index;
+    }
+    EXPECT_EQ(refreshed, 5);
+}
+
 TEST_F(PieceUndoOps, RecordsOutsideTheArrayChangeNothing)
 {
     const std::vector<std::string> before = Describe();
