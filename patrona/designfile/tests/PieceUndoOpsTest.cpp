@@ -8,6 +8,7 @@
 
 #include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -180,13 +181,7 @@ TEST_F(PieceUndoOps, OrderRecordsMoveThePieceBackAndForth)
         GetUndoManager()->EndStep();
         CPieceArray& array = *Design().PieceArray;
         array.InsertAt(m.to, array.RemoveAt(m.from));
-        const std::vector<std::string> after = Describe();
-        GetUndoManager()->Undo();
-        EXPECT_EQ(Describe(), before);
-        GetUndoManager()->Redo();
-        EXPECT_EQ(Describe(), after);
-        GetUndoManager()->Undo();
-        EXPECT_EQ(Describe(), before);
+        ExpectUndoRedoExact(Describe, before, Describe());
     }
     EXPECT_EQ(refreshed, 12);
     // After the array shrank, an old move changes nothing.
