@@ -156,7 +156,12 @@ int CDesignMemoryStream::WriteInt32(int value)
     return WriteBytes(b, 4);
 }
 
-int CDesignMemoryStream::WriteInt(int value) { return intMode ? WriteInt32(value) : WriteShort(value); }
+int CDesignMemoryStream::WriteInt(int value)
+{
+    if (intMode)
+        return WriteInt32(value);
+    return FitsDesignShortInt(value) ? WriteShort(value) : 0;
+}
 
 int CDesignMemoryStream::WriteReal(double value)
 {

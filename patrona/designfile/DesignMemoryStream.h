@@ -14,6 +14,9 @@
 
 #include "patrona/piece/ListNode.h"
 
+// Whether a value survives the format's 2-byte int mode.
+constexpr bool FitsDesignShortInt(int value) { return value >= -32768 && value <= 32767; }
+
 class CDesignMemoryStream : public CListNode {
 public:
     static constexpr unsigned BlockSize = 3072;
@@ -43,7 +46,9 @@ public:
     int WriteByte(int value);
     int WriteBytes(const unsigned char* bytes, unsigned length);
     int WriteShort(int value);
-    int WriteInt(int value);  // 4 bytes in int mode 1, else the low 2 bytes
+    // 4 bytes in int mode 1, else 2 bytes; a value outside the 2-byte range is refused
+    // (0, nothing written) rather than wrapped.
+    int WriteInt(int value);
     int WriteInt32(int value);
     int WriteLong(int value) { return WriteInt32(value); }
     int WriteReal(double value);

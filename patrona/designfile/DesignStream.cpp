@@ -344,8 +344,10 @@ void WriteDesignInt(int value, FILE* file)
     }
     if (State().DesignIntsAreLong)
         WriteDesignLong(value, file);
-    else
+    else if (FitsDesignShortInt(value))
         WriteDesignShort(value, file);
+    else
+        MarkDesignWriteError();  // a wrapped value would read back as another number
 }
 
 void WriteDesignReal(double value, FILE* file)

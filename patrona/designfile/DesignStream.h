@@ -72,6 +72,7 @@ int ReadDesignMemoryBlock(FILE* file, CGenFileMem& objectStream);
 // Writing.
 void WriteDesignByte(int value, FILE* file);
 void WriteDesignShort(int value, FILE* file);
+// In 2-byte int mode a value outside -32768..32767 writes nothing and fails the write.
 void WriteDesignInt(int value, FILE* file);
 void WriteDesignLong(int value, FILE* file);
 void WriteDesignReal(double value, FILE* file);

@@ -1,4 +1,5 @@
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/designfile/PieceUndoOps.h"
 
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
@@ -89,7 +90,11 @@ private:
 
 CUndoHooks& UndoHooks() { return HookStore(); }
 
-void ResetUndoHooks() { HookStore() = CUndoHooks{}; }
+void ResetUndoHooks()
+{
+    HookStore() = CUndoHooks{};
+    PiecesRecordedBySizeUndo() = 0;
+}
 
 CUndoManager* GetUndoManager()
 {
@@ -243,6 +248,8 @@ void CUndoManager::SavePiece(int index, int kind, Celement* piece)
     }
     if (hooks.makePieceOp)
         AddOp(hooks.makePieceOp(index, kind, piece));
+    else
+        AddOp(NewPieceUndoOp(index, kind, piece));
 }
 
 // ---- replay ----
@@ -274,6 +281,7 @@ void CUndoManager::Replay(CUndoOpStack& from, CUndoOpStack& into)
         }
         op->Undo();
     }
+    PiecesRecordedBySizeUndo() = 0;  // never outlives the step that raised it
     EndStep(nullptr);
 }
 

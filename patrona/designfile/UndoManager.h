@@ -71,8 +71,9 @@ private:
 };
 
 // The operations the manager creates but that live with the snapshots and the
-// equal-point and equal-segment sets. A missing hook records nothing. (Whether a
-// piece takes part in such sets is asked through ModelHooks().)
+// equal-point and equal-segment sets; a missing hook records the product's own
+// operation (PieceUndoOps.h for pieces). (Whether a piece takes part in such sets is
+// asked through ModelHooks().)
 struct CUndoHooks {
     // The operation SavePiece records: kind 0 piece changed, 1 piece about to be
     // removed, 2 piece about to be added (piece null).
@@ -84,6 +85,7 @@ struct CUndoHooks {
     std::function<void(bool refreshDialogs)> resolveEqualPoints;
 };
 CUndoHooks& UndoHooks();
+// Also clears the flag the size-table undo raises (PieceUndoOps.h).
 void ResetUndoHooks();
 
 class CUndoManager {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/SpecialList.h"
@@ -158,14 +159,30 @@ void CUndoSizeOp::Undo()
     CUndoManager* manager = GetUndoManager();
     manager->AddOp(std::make_unique<CUndoSizeOp>(newBase, newRecords, oldBase, oldRecords));
     CDesignContext& d = Design();
-    if (d.BaseSizeIndex != newBase || d.SizeCount != static_cast<int>(newRecords.size()))
-        return;  // the table has changed since: leave it
+    // The second table record of a step: the pieces are back, and a move that keeps
+    // base and count must not restore and record everything twice.
+    const int closing = PiecesRecordedBySizeUndo();
+    if (closing || d.BaseSizeIndex != newBase || d.SizeCount != static_cast<int>(newRecords.size())) {
+        PiecesRecordedBySizeUndo() = 0;
+        return;  // the table has changed since (or the pieces are back): leave it
+    }
     if (CPieceArray* array = d.PieceArray.get())
         for (int i = 0; i < array->GetSize(); ++i)
             manager->SavePiece(i, 0);
     d.BaseSizeIndex = oldBase;
     d.SizeCount = static_cast<int>(oldRecords.size());
     StoreRecords(oldRecords, true);
+    // The pieces are recorded above: their own records must not record them again.
+    PiecesRecordedBySizeUndo() = 1;
+}
+
+void CUndoSizeChOp::Undo()
+{
+    if (index < 0 || index >= SizeTableSlots)
+        return;
+    CSizeRecord& record = Design().SizeTable[index];
+    GetUndoManager()->AddOp(std::make_unique<CUndoSizeChOp>(index, record));
+    record.CopyFrom(saved);
 }
 
 void CUndoSetBase::Undo()

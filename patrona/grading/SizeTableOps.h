@@ -72,6 +72,19 @@ private:
     std::vector<CSizeRecord> newRecords;
 };
 
+// Undo record of a change of one size's record (name, shown flag, colour, line
+// style): undone, it records the record as it is and puts the saved one back. An
+// index outside the table changes nothing.
+class CUndoSizeChOp final : public CUndoOp {
+public:
+    CUndoSizeChOp(int index, const CSizeRecord& record) : index(index) { saved.CopyFrom(record); }
+    void Undo() override;
+
+private:
+    int index;
+    CSizeRecord saved;
+};
+
 // Undo record of a base-size change: the previous base index.
 class CUndoSetBase final : public CUndoOp {
 public:

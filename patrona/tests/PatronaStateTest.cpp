@@ -13,6 +13,7 @@
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
@@ -135,6 +136,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GetCurrentMaterial()->placement[0] = 5.0;
     Cnotch strayNotch;
     PickedNotch = &strayNotch;
+    PiecesRecordedBySizeUndo() = 1;
 
     ResetPatronaState();
 
@@ -194,6 +196,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(DesignStreamState().DesignKey, 0u);
     EXPECT_EQ(DesignReadWrite().GetVersions().GetAutomaticSaveVersion(), 0);
     EXPECT_EQ(PathSearchState().haveLast, 0);
+    EXPECT_EQ(PiecesRecordedBySizeUndo(), 0);
     EXPECT_EQ(PrintingInProgress, 0);
     EXPECT_EQ(CColorTable::GetColor(3), startColour);
     EXPECT_EQ(CurrentPlotSession, nullptr);

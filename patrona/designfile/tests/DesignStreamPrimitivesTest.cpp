@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "datrix/GenFile.h"
 #include "patrona/designfile/DesignMemoryStream.h"
@@ -31,9 +33,9 @@ TEST_F(DesignStreamPrimitives, FileBytesInBothWidthsWithAndWithoutKey)
          0,
          0,
          0,
-         [](FILE* f) { WriteDesignInt(40000, f); },
-         {0x40, 0x9C},
-         [](FILE* f) { EXPECT_EQ(ReadDesignInt(f), -25536); }},
+         [](FILE* f) { WriteDesignInt(-32768, f); },
+         {0x00, 0x80},
+         [](FILE* f) { EXPECT_EQ(ReadDesignInt(f), -32768); }},
         {"int 4-byte",
          0,
          1,
@@ -322,3 +324,37 @@ TEST_F(DesignStreamPrimitives, ReadWriteAdapterRoutesThroughTheStream)
 }
 
 }  // namespace
+
+// A 2-byte int that would wrap is never written: the file, clipboard and memory
+// targets all refuse it and fail the write; the range's ends still go through.
+TEST_F(DesignStreamPrimitives, TwoByteIntsOutsideTheirRangeFailInsteadOfWrapping)
+{
+    const struct {
+        int value;
+        bool fits;
+    } values[] = {{-32768, true}, {32767, true}, {32768, false}, {-32769, false}, {40000, false}, {INT_MIN, false}};
+    for (const char* target : {"file", "clipboard", "memory"}) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(target) + " " + std::to_string(v.value));
+            ResetDesignStream();
+            TempDesignFile file;
+            VectorClipboard clip;
+            CDesignMemoryStream ms;
+            ms.SetIntMode(0);
+            if (target[0] == 'c')
+                DesignStreamState().ClipboardStream = &clip;
+            if (target[0] == 'm')
+                DesignStreamState().CurrentDesignMemoryStream = &ms;
+            SetDesignIntMode(0);
+            WriteDesignInt(v.value, file.get());
+            const long written = TellDesign(file.get());
+            EXPECT_EQ(DesignStreamState().DesignWriteOk, v.fits ? 1 : 0);
+            EXPECT_EQ(written, v.fits ? 2 : 0);
+            if (v.fits) {
+                EXPECT_EQ(SeekDesign(file.get(), 0, 0), 0);
+                EXPECT_EQ(ReadDesignInt(file.get()), v.value);
+            }
+            ResetDesignStream();
+        }
+    }
+}

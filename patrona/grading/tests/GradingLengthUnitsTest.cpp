@@ -18,6 +18,8 @@ TEST_F(LengthUnitsTest, FormatsInTheCurrentUnit)
     } cases[] = {
         {2, 2, 1, 1.5, "1.50"},     {2, 2, 1, -0.001, "0.00"}, {1, 1, 1, 1.25, "12.5"},
         {3, 3, 1, 2.54, "1.000"},   {3, 2, 0, 2.54 * 2.25, "2.1/4"}, {3, 2, 0, -2.54 / 4, " -1/4"},
+        // Past 32 bits of hundredths the digits stay exact.
+        {1, 2, 1, 5e8, "5000000000.00"}, {2, 2, 1, -4294967296.25, "-4294967296.25"},
     };
     for (const Case& c : cases) {
         LengthUnits() = {c.unit, c.decimals, c.decimalInch};

@@ -8,6 +8,7 @@
 #include "GradingTestEnv.h"
 #include "PieceSnapshotOp.h"
 #include "TwoPointSpecial.h"
+#include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -145,9 +146,9 @@ struct Operation {
 
 }  // namespace
 
-TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
+std::vector<Operation> SizeOperations()
 {
-    const Operation ops[] = {
+    return {
         {"insert 3 before 2", 5, 3, [] { InsertSizes(2, "New", 3); }, 8, 6},
         {"insert at the front", 5, 0, [] { InsertSizes(0, "F", 2); }, 7, 2},
         {"append", 5, 1, [] { InsertSizes(5, "E", 1); }, 6, 1},
@@ -162,7 +163,11 @@ TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
         {"base up", 7, 2, [] { SetBaseSize(4, 0, 1); }, 7, 4},
         {"base down to the first", 7, 5, [] { SetBaseSize(0, 0, 0); }, 7, 0},
     };
-    for (const Operation& op : ops) {
+}
+
+TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
+{
+    for (const Operation& op : SizeOperations()) {
         SCOPED_TRACE(op.what);
         ResetPatronaState();
         SetUp();
@@ -176,6 +181,40 @@ TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
         ASSERT_NE(before, after);
         ExpectUndoRedoExact(Capture, before, after);
+    }
+}
+
+// The operations the product records for pieces (no test snapshot installed): each
+// size step restores every piece, records each piece once per direction, and the
+// pieces it puts back are new objects with the old ids.
+TEST_F(SizeTableTest, ProductPieceRecordsRestoreThePiecesOfEverySizeStep)
+{
+    for (const Operation& op : SizeOperations()) {
+        SCOPED_TRACE(op.what);
+        ResetPatronaState();
+        SetUp();
+        UndoHooks().makePieceOp = nullptr;
+        MakeDesign(op.count, op.base);
+        Celement* first = Design().PieceArray->GetAt(0);
+        const int firstId = first->GetId();
+        const DesignState before = Capture();
+        op.run();
+        const DesignState after = Capture();
+        ASSERT_NE(before, after);
+        const int stepEntries = GetUndoManager()->GetUndoStack().GetSize();
+        GetUndoManager()->Undo();
+        EXPECT_EQ(Capture(), before);
+        EXPECT_EQ(PiecesRecordedBySizeUndo(), 0);  // raised only inside the step
+        EXPECT_EQ(GetUndoManager()->GetRedoStack().GetSize(), stepEntries);
+        if (std::string(op.what).rfind("base ", 0) != 0) {  // base changes keep their pieces
+            EXPECT_NE(Design().PieceArray->GetAt(0), first);
+        }
+        EXPECT_EQ(Design().PieceArray->GetAt(0)->GetId(), firstId);
+        GetUndoManager()->Redo();
+        EXPECT_EQ(Capture(), after);
+        EXPECT_EQ(GetUndoManager()->GetUndoStack().GetSize(), stepEntries);
+        GetUndoManager()->Undo();
+        EXPECT_EQ(Capture(), before);
     }
 }
 
@@ -521,4 +560,42 @@ TEST_F(SizeTableTest, CompanionPiecesFollowEachEditOnce)
     DeleteSizeFromTable(6);
     for (size_t i = 1; i < family.size(); ++i)
         EXPECT_EQ(family[i]->GetPointAt(0)->GetSizeCount(), 6) << i;
+}
+
+TEST_F(SizeTableTest, OneSizeRecordChangeUndoesAndRedoesExactly)
+{
+    struct Case {
+        const char* what;
+        void (*change)(CSizeRecord&);
+    };
+    const Case cases[] = {
+        {"rename", [](CSizeRecord& r) { r.SetName("Renamed"); }},
+        {"hide", [](CSizeRecord& r) { r.enabled = 0; }},
+        {"colour and line style", [](CSizeRecord& r) {
+             r.colour = 0x00FF8040;
+             r.lineStyle = 3;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPatronaState();
+        SetUp();
+        MakeDesign(4, 1, 1);
+        auto record = [] {
+            const CSizeRecord& r = Design().SizeTable[2];
+            return std::string(r.name) + "/" + std::to_string(r.enabled) + "/" + std::to_string(r.colour) + "/" +
+                   std::to_string(r.lineStyle);
+        };
+        const std::string before = record();
+        GetUndoManager()->RecordStep("Size", std::make_unique<CUndoSizeChOp>(2, Design().SizeTable[2]));
+        c.change(Design().SizeTable[2]);
+        const std::string after = record();
+        ASSERT_NE(before, after);
+        ExpectUndoRedoExact(record, before, after);
+    }
+    // A record for an index the table does not have changes nothing.
+    const DesignState kept = Capture();
+    GetUndoManager()->RecordStep("Size", std::make_unique<CUndoSizeChOp>(SizeTableSlots, CSizeRecord{}));
+    GetUndoManager()->Undo();
+    EXPECT_EQ(Capture(), kept);
 }
