@@ -42,6 +42,8 @@ public:
     double GetSize() const { return size; }
     // The size, or half the default size while the button has none.
     double GetDrawSize() const;
+    // The radius that picks the button: its draw size.
+    double GetRadius() const { return GetDrawSize(); }
     int MarkStyle() const;
     // Whether the display filter shows the button.
     bool IsShown() const;

@@ -7,6 +7,7 @@
 
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -48,7 +49,7 @@ Ccont* ContourOf(Cspecial_list& special)
 {
     if (special.GetSpecialKind() != SpecialKindContour)
         return nullptr;
-    return CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr), special);
+    return ContourOfSpecial(special);
 }
 
 int IndexOfPointId(const Ccont& contour, int id)
@@ -68,8 +69,7 @@ bool SelectedStretch(Celement& piece, Cspecial_list* special, Ccont*& contour, i
         if (!contour || special->GetSelection() >= 0 || contour->GetPointCount() < 2)
             return false;
         int a = 0, b = 0;
-        const auto& range = ModelHooks().SelectedContourRange;
-        if (special->GetSelection() == -1 && range && range(*special, a, b) && a >= 1 && b >= 1 &&
+        if (special->GetSelection() == -1 && SelectedContourRange(*special, a, b) && a >= 1 && b >= 1 &&
             a <= contour->GetPointCount() && b <= contour->GetPointCount()) {
             first = a - 1;
             last = b - 1;
