@@ -36,6 +36,7 @@ public:
     explicit CspButton(const CSpecialData& data);
 
     int GetSpecialKind() const override { return SpecialKindButton; }
+    bool GetSortAnchor(int atStart, double& x, double& y) const override;
     // Negative sizes become 0. makeDefault also makes a real change of size the default
     // (and writes it to the settings).
     void SetSize(double size, bool makeDefault);

@@ -938,3 +938,15 @@ bool SelectedContourRange(Cspecial_list& element, int& first, int& last)
     last = (b ? b : a)->GetIndex() + 1;
     return true;
 }
+
+// An open contour is left at its last point, a closed one where it began.
+bool CspContour::GetSortAnchor(int atStart, double& x, double& y) const
+{
+    const int n = contour.GetPointCount();
+    if (n == 0)
+        return false;
+    const CContourPoint* p = contour.GetPointAt(atStart || contour.IsClosed() ? 0 : n - 1);
+    x = p->GetX();
+    y = p->GetY();
+    return true;
+}

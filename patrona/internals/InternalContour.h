@@ -40,6 +40,7 @@ public:
     ~CspContour() override;
 
     int GetSpecialKind() const override { return SpecialKindContour; }
+    bool GetSortAnchor(int atStart, double& x, double& y) const override;
     Ccont& Contour() { return contour; }
     const Ccont& Contour() const { return contour; }
 

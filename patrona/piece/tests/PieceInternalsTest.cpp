@@ -1,10 +1,16 @@
 // The piece model working with the real internal elements (no hooks installed).
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PieceTestEnv.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -129,4 +135,65 @@ TEST_F(PieceInternals, EqualSegmentsTakeAnInternalContoursSelectedRange)
         EXPECT_EQ(set->Members->EndIndex, c.end);
         EXPECT_EQ(set->Members->PointCount, c.count);
     }
+}
+
+TEST_F(PieceInternals, ElementsAnchorTheWorkingOrderWhereItReachesAndLeavesThem)
+{
+    // A record at (x, y) with a second pair (base line end) and a radius.
+    const auto data = [](double x, double y, double x2, double y2, double radius) {
+        CSpecialData d;
+        d.x = x;
+        d.y = y;
+        d.value3 = x2;
+        d.value4 = y2;
+        d.value5 = radius;
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::function<Cspecial_list*()> make;
+        Cpoint_type start, end;
+    };
+    const Case cases[] = {
+        {"button", [] { return new CspButton(2, 3, 10090, nullptr, "", 0.5, 0, ""); }, {2, 3}, {2, 3}},
+        {"text", [&] { return new CspText(data(7, 8, 0, 0, 0)); }, {7, 8}, {7, 8}},
+        {"circle: leftmost point", [&] { return new CspCircle(data(5, 5, 0, 0, 2)); }, {3, 5}, {3, 5}},
+        {"base line", [&] { return new CspBaseLine(data(1, 2, 6, 2, 0)); }, {1, 2}, {6, 2}},
+        {"open contour", [] { return Inner({{1, 1}, {4, 4}, {4, 9}}); }, {1, 1}, {4, 9}},
+        {"closed contour",
+         [] {
+             CspContour* c = Inner({{1, 1}, {4, 4}, {4, 9}});
+             c->SetClosed(true);
+             return c;
+         },
+         {1, 1},
+         {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Cspecial_list> element(c.make());
+        double x = -1, y = -1;
+        GetSpecialAnchor(element.get(), 1, &x, &y);
+        EXPECT_NEAR(x, c.start.x, 1e-9);
+        EXPECT_NEAR(y, c.start.y, 1e-9);
+        GetSpecialAnchor(element.get(), 0, &x, &y);
+        EXPECT_NEAR(x, c.end.x, 1e-9);
+        EXPECT_NEAR(y, c.end.y, 1e-9);
+    }
+}
+
+TEST_F(PieceInternals, ButtonsAreWorkedNearestFirstFromThePiecesFirstPoint)
+{
+    auto piece = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    auto* far = new CspButton(8, 8, 10090, nullptr, "", 0.5, 0, "far");
+    auto* near = new CspButton(1, 1, 10090, far, "", 0.5, 0, "near");
+    new CspButton(4, 4, 10090, near, "", 0.5, 0, "middle");  // linked after near
+    piece->SetFirstSpecial(far);
+    EXPECT_EQ(piece->SortSpecials(), 1);
+    std::string order;
+    for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        order += s->GetName() + " ";
+    EXPECT_EQ(order, "near middle far ");
+    for (Cspecial_list* s = piece->GetFirstSpecial(); s;)
+        s = piece->DeleteSpecial(s, 0);
 }
