@@ -11,6 +11,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
@@ -187,7 +188,7 @@ void Celement::ReversePointOrder()
     CallHook(ModelHooks().RemapSpecialPointRefs, *this, map);
     DetachAllPoints();
     InsertPointsAt(0, reversed);
-    CallHook(ModelHooks().ReverseEqualSegments, *this, n);
+    ModelReverseEqualSegments(*this, n);
     ReverseLayerSections();
     if (n == 0)
         return;

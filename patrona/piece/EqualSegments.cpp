@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
@@ -669,6 +670,35 @@ void ModelUpdateEqualSegments(int rebuild)
         hook(rebuild);
     else
         UpdateEqualSegments(rebuild);
+}
+
+void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount)
+{
+    bool saved = false;
+    for (CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next)
+        for (CEqualSegment* m = set->Members; m; m = m->Next) {
+            if (m->ContourId != 0 || m->PieceId != piece.GetId())
+                continue;
+            if (!saved) {
+                ModelSaveEqualSegmentsForUndo();
+                saved = true;
+            }
+            m->Mirrored = !m->Mirrored;
+            m->Reversed = !m->Reversed;
+            m->AnchorAtEnd = !m->AnchorAtEnd;
+            const int start = m->StartIndex;
+            m->StartIndex = pointCount - 1 - m->EndIndex;
+            m->EndIndex = pointCount - 1 - start;
+            std::swap(m->StartPointId, m->EndPointId);
+        }
+}
+
+void ModelReverseEqualSegments(Celement& piece, int pointCount)
+{
+    if (const auto& hook = ModelHooks().ReverseEqualSegments)
+        hook(piece, pointCount);
+    else
+        ReverseEqualSegmentsOfPiece(piece, pointCount);
 }
 
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece)
