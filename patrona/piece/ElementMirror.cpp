@@ -9,6 +9,7 @@
 
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
@@ -173,7 +174,10 @@ int Celement::EnsureClockwise(int force)
     for (CContourPoint* p : points)
         for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
             o->ReverseDirection();
-    CallHook(ModelHooks().RebuildDarts, *this);
+    if (ModelHooks().RebuildDarts)
+        ModelHooks().RebuildDarts(*this);
+    else
+        RebuildDartsAfterRead(*this);
     InvalidatePaths();
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -196,4 +197,39 @@ TEST_F(PieceInternals, ButtonsAreWorkedNearestFirstFromThePiecesFirstPoint)
     EXPECT_EQ(order, "near middle far ");
     for (Cspecial_list* s = piece->GetFirstSpecial(); s;)
         s = piece->DeleteSpecial(s, 0);
+}
+
+TEST_F(PieceInternals, TurningAPieceRoundLeavesEveryDartOnItsStartPoint)
+{
+    struct Case {
+        int offset;    // of the dart hung on point 1 of the square
+        int hungOn;    // old index of the point it hangs on after the turn, -1: gone
+        int reaches;   // old index of its end point
+    };
+    const Case cases[] = {{1, 2, 1}, {2, 3, 1}, {-1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        auto piece = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+        std::vector<CContourPoint*> old;
+        for (int i = 0; i < 4; ++i)
+            old.push_back(piece->GetPointAt(i));
+        CDartRecord record;
+        record.x.SetAt(0, 5);
+        record.y.SetAt(0, 5);
+        record.pointOffset = c.offset;
+        old[1]->SetFirstAttached(new Cmatper(record));
+
+        piece->EnsureClockwise(1);  // forced: the order is reversed
+        int darts = 0;
+        for (int i = 0; i < 4; ++i)
+            for (CAttachedObject* o = old[static_cast<size_t>(i)]->GetFirstAttached(); o; o = o->GetNextAttached()) {
+                auto* dart = dynamic_cast<Cmatper*>(o);
+                ASSERT_NE(dart, nullptr);
+                ++darts;
+                EXPECT_EQ(i, c.hungOn);
+                EXPECT_GT(dart->GetPointOffset(), 0);
+                EXPECT_EQ(dart->FindEndPoint(*piece, *old[static_cast<size_t>(i)]), old[static_cast<size_t>(c.reaches)]);
+            }
+        EXPECT_EQ(darts, 1);
+    }
 }
