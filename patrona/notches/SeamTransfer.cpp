@@ -28,6 +28,19 @@ Cpoint_type At(const CPointPosition& p, int size, bool second)
 
 double Length(const Cpoint_type& v) { return std::hypot(v.x, v.y); }
 
+// The smallest distance between two points over every size of both sets.
+double SmallestDistance(const CPointPosition& a, const CPointPosition& b)
+{
+    double smallest = -1.0;
+    for (int set = 0; set < SetCount(); ++set)
+        for (int i = 0; i < SetSize(set == 1); ++i) {
+            const double d = Length(At(a, i, set == 1) - At(b, i, set == 1));
+            if (smallest < 0.0 || d < smallest)
+                smallest = d;
+        }
+    return smallest;
+}
+
 // Where the ray from a through b first meets the path (within the reach).
 bool RayCrossing(CContourPath& path, const Cpoint_type& a, const Cpoint_type& b, Cpoint_type& out)
 {
@@ -100,14 +113,7 @@ void CarryDart(Celement& z, const Celement& piece, const CContourPoint& anchor, 
     const CContourPoint* end = dart.FindEndPoint(piece, anchor);
     if (!end)
         return;
-    double smallest = -1.0;
-    for (int set = 0; set < SetCount(); ++set)
-        for (int i = 0; i < SetSize(set == 1); ++i) {
-            const double d = Length(At(anchor, i, set == 1) - At(*end, i, set == 1));
-            if (smallest < 0.0 || d < smallest)
-                smallest = d;
-        }
-    if (smallest < 0.001)
+    if (SmallestDistance(anchor, *end) < 0.001)
         return;
     SetPositions first, second;
     if (!LegsOnSeamLine(z, dart, anchor, *end, first, second))
@@ -178,14 +184,7 @@ void CarryAxis(Celement& z, const Celement& piece, const CContourPoint& anchor, 
     const CContourPoint* end = axis.GetEndPoint(anchor, piece);
     if (!end)
         return;
-    double smallest = -1.0;
-    for (int set = 0; set < SetCount(); ++set)
-        for (int i = 0; i < SetSize(set == 1); ++i) {
-            const double d = Length(At(anchor, i, set == 1) - At(*end, i, set == 1));
-            if (smallest < 0.0 || d < smallest)
-                smallest = d;
-        }
-    if (smallest < 0.001)
+    if (SmallestDistance(anchor, *end) < 0.001)
         return;
     SetPositions first, second;
     for (int set = 0; set < SetCount(); ++set) {
