@@ -11,6 +11,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
@@ -31,12 +32,6 @@ void AddPolylineToDistance(Cnotch& notch, const Ccont& contour, const CContourPo
         for (int s = 0; s < SetSizeCount(second); ++s)
             d[s] = sign * d[s] + StraightPolylineLength(contour, a, b, s, second);
     }
-}
-
-bool NotchAngleDirectionOn()
-{
-    const std::string v = platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "", 8);
-    return !v.empty() && (v[0] == 'Y' || v[0] == 'y');
 }
 
 // A notch exactly at its point keeps its place when notch angles follow the direction.
