@@ -255,3 +255,11 @@ bool CspBaseLine::FitInsideAllSizes(Celement& piece)
     end2.SetY(b.y);
     return true;
 }
+
+bool CspBaseLine::GetSortAnchor(int atStart, double& x, double& y) const
+{
+    const CPointPosition& end = End(atStart ? 1 : 2);
+    x = end.GetX();
+    y = end.GetY();
+    return true;
+}

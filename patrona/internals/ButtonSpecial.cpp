@@ -187,3 +187,10 @@ double CspButton::DistanceTo(double x, double y, int s) const
     const Cpoint_type p = PositionAt(s);
     return std::max(0.0, std::hypot(x - p.x, y - p.y) - GetDrawSize() * 0.5);
 }
+
+bool CspButton::GetSortAnchor(int, double& x, double& y) const
+{
+    x = Position().GetX();
+    y = Position().GetY();
+    return true;
+}

@@ -36,12 +36,15 @@ public:
     explicit CspButton(const CSpecialData& data);
 
     int GetSpecialKind() const override { return SpecialKindButton; }
+    bool GetSortAnchor(int atStart, double& x, double& y) const override;
     // Negative sizes become 0. makeDefault also makes a real change of size the default
     // (and writes it to the settings).
     void SetSize(double size, bool makeDefault);
     double GetSize() const { return size; }
     // The size, or half the default size while the button has none.
     double GetDrawSize() const;
+    // The radius that picks the button: its draw size.
+    double GetRadius() const { return GetDrawSize(); }
     int MarkStyle() const;
     // Whether the display filter shows the button.
     bool IsShown() const;

@@ -201,3 +201,11 @@ CPathPieceNode* CspCircle::ToCurvePieces(int size) const
     }
     return list;
 }
+
+// The leftmost point of the circle.
+bool CspCircle::GetSortAnchor(int, double& x, double& y) const
+{
+    x = Position().GetX() - GetRadius();
+    y = Position().GetY();
+    return true;
+}

@@ -19,6 +19,7 @@ public:
     explicit CspCircle(const CSpecialData& data);
 
     int GetSpecialKind() const override { return SpecialKindCircle; }
+    bool GetSortAnchor(int atStart, double& x, double& y) const override;
     double GetRadius() const { return radius; }
     bool IsShown() const;
     void DrawCircle(CDrawTarget& target, int size) const;

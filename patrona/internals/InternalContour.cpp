@@ -905,3 +905,48 @@ std::vector<Ccont*> InternalContourContainers(Celement& piece)
         out.push_back(&c->Contour());
     return out;
 }
+
+CspContour* NewInternalContourFrom(const Ccont& points, int closed)
+{
+    std::vector<const CContourPoint*> copies;
+    copies.reserve(points.GetPointCount());
+    for (int i = 0; i < points.GetPointCount(); ++i)
+        copies.push_back(points.GetPointAt(i));
+    return new CspContour(std::span<const CContourPoint* const>(copies), closed != 0, nullptr, 0, 0, "");
+}
+
+Ccont* ContourOfSpecial(Cspecial_list& element)
+{
+    if (ModelHooks().ContourOfSpecial)
+        return ModelHooks().ContourOfSpecial(element);
+    auto* contour = dynamic_cast<CspContour*>(&element);
+    return contour ? &contour->Contour() : nullptr;
+}
+
+bool SelectedContourRange(Cspecial_list& element, int& first, int& last)
+{
+    if (ModelHooks().SelectedContourRange)
+        return ModelHooks().SelectedContourRange(element, first, last);
+    auto* contour = dynamic_cast<CspContour*>(&element);
+    if (!contour)
+        return false;
+    const CContourPoint* a = contour->Contour().GetMarkedPointA();
+    const CContourPoint* b = contour->Contour().GetMarkedPointB();
+    if (!a)
+        return false;
+    first = a->GetIndex() + 1;
+    last = (b ? b : a)->GetIndex() + 1;
+    return true;
+}
+
+// An open contour is left at its last point, a closed one where it began.
+bool CspContour::GetSortAnchor(int atStart, double& x, double& y) const
+{
+    const int n = contour.GetPointCount();
+    if (n == 0)
+        return false;
+    const CContourPoint* p = contour.GetPointAt(atStart || contour.IsClosed() ? 0 : n - 1);
+    x = p->GetX();
+    y = p->GetY();
+    return true;
+}

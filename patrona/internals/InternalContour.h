@@ -40,6 +40,7 @@ public:
     ~CspContour() override;
 
     int GetSpecialKind() const override { return SpecialKindContour; }
+    bool GetSortAnchor(int atStart, double& x, double& y) const override;
     Ccont& Contour() { return contour; }
     const Ccont& Contour() const { return contour; }
 
@@ -181,3 +182,13 @@ CspContour* ReadInternalContourBody(FILE* file, int version);
 std::vector<CspContour*> InternalContoursOf(const Celement& piece);
 // Their containers, for the contour services of the piece model.
 std::vector<Ccont*> InternalContourContainers(Celement& piece);
+
+// A new unlinked internal contour holding copies of a contour's points (layer 0; the
+// caller sets the code and layer it needs).
+CspContour* NewInternalContourFrom(const Ccont& points, int closed);
+// The points an internal contour element holds (null for other kinds); the model's hook,
+// where installed, answers instead.
+Ccont* ContourOfSpecial(Cspecial_list& element);
+// The 1-based first and last point numbers of an internal contour's selected range (the
+// model's hook, where installed, answers instead); false while none is selected.
+bool SelectedContourRange(Cspecial_list& element, int& first, int& last);

@@ -117,6 +117,7 @@ public:
     explicit CspBaseLine(const CSpecialData& data);
 
     int GetSpecialKind() const override { return SpecialKindBaseLine; }
+    bool GetSortAnchor(int atStart, double& x, double& y) const override;
     // Drawn only as the piece's grain symbol.
     void Draw(Celement*, CViewTransform&, int, int, int) override {}
     void DrawOutput(Celement*, platform::DC&, int, int, int) override {}

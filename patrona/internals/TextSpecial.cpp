@@ -399,3 +399,10 @@ double CspText::DistanceTo(double x, double y, int size) const
     }
     return tolerance;
 }
+
+bool CspText::GetSortAnchor(int, double& x, double& y) const
+{
+    x = Position().GetX();
+    y = Position().GetY();
+    return true;
+}

@@ -19,6 +19,7 @@ public:
     CspText(const CspText& source);
 
     int GetSpecialKind() const override { return SpecialKindText; }
+    bool GetSortAnchor(int atStart, double& x, double& y) const override;
     const std::string& GetText() const { return text; }
     void SetText(const std::string& value) { text = value; }
     double GetAngle() const { return angle; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "patrona/notches/Notch.h"
@@ -451,4 +452,28 @@ int Cmatper::IsEqual(const Cmatper* other, double dx, double dy) const
 int Cmatper::IsEqual(const CAttachedObject* other) const
 {
     return IsEqual(dynamic_cast<const Cmatper*>(other), 0.0, 0.0);
+}
+
+void RebuildDartsAfterRead(Ccont& contour)
+{
+    std::vector<std::pair<CContourPoint*, Cmatper*>> misplaced;
+    for (int i = 0; i < contour.GetPointCount(); ++i) {
+        CContourPoint* p = contour.GetPointAt(i);
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (auto* dart = dynamic_cast<Cmatper*>(o); dart && dart->GetPointOffset() < 1)
+                misplaced.emplace_back(p, dart);
+    }
+    for (auto [point, dart] : misplaced) {
+        const int offset = dart->GetPointOffset();
+        if (CContourPoint* end = offset < 0 ? dart->FindEndPoint(contour, *point) : nullptr) {
+            auto* copy = static_cast<Cmatper*>(dart->Clone(nullptr));
+            copy->SetPointOffset(-offset);
+            if (CAttachedObject* head = end->GetFirstAttached())
+                copy->InsertBefore(head);
+            end->SetFirstAttached(copy);
+        }
+        if (point->GetFirstAttached() == dart)
+            point->SetFirstAttached(dart->GetNextAttached());
+        delete dart;
+    }
 }

@@ -158,3 +158,6 @@ int IsPointInsideDart(const CContourPoint* point, const Ccont& contour);
 // The contour point of the current piece whose chain holds the object, and the
 // piece's contour; null when there is no current piece or the object is not found.
 CContourPoint* FindAttachedObjectPoint(const CAttachedObject* object, Ccont** contour = nullptr);
+// Every dart of the contour hung on its start point with a positive offset: a dart with
+// a negative offset moves (as a copy) to its end point, one with offset 0 goes.
+void RebuildDartsAfterRead(Ccont& contour);

@@ -65,7 +65,7 @@ double SegmentLength(CContourPath& path, int p) { return path.GetSegmentLength(p
 
 bool NotchAngleDirectionOn()
 {
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "N");
+    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "YES");
     return !value.empty() && (value[0] == 'Y' || value[0] == 'y');
 }
 

@@ -89,6 +89,7 @@ Celement* CreateSeamPieceCopy(Celement& piece, int& notchesDeleted, Celement*& s
     notchesDeleted = DeleteAllPieceNotches(*copy);
     ReseamPause pause;
     SeparateCoincidentPoints(*copy);
+    copy->RemoveCollinearPoints(0.0, 1, 0, 1);
     return copy;
 }
 

@@ -406,20 +406,6 @@ void RepairFirstStart(Celement& z, CContourPoint* w, const Segment& g, const Siz
     }
 }
 
-// Removes points that coincide with their predecessor at the base size.
-void RemoveCoincidentPoints(Celement& z)
-{
-    const double tolerance = Design().Tolerance;
-    for (int i = z.GetPointCount() - 1; i > 0 && z.GetPointCount() > 3; --i) {
-        if (i >= z.GetPointCount())
-            continue;
-        CContourPoint* p = z.GetPointAt(i);
-        const CContourPoint* q = z.GetPointAt(i - 1);
-        if (std::hypot(p->GetX() - q->GetX(), p->GetY() - q->GetY()) < tolerance)
-            z.RemovePoint(p, 1, 1, 0);
-    }
-}
-
 int RefIndexOf(const Celement& ref, const CContourPoint& p)
 {
     for (int i = 0; i < ref.GetPointCount(); ++i) {
@@ -577,9 +563,10 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
         JoinSeamCorner(z, w, *ref, 0, cache);
     z.SetPickedRange(z.GetPickedRangeStart(), nullptr);
 
-    RemoveCoincidentPoints(z);
+    // Duplicates left by the joins go without handing their seam values on.
+    z.RemoveCollinearPoints(0.0, 1, 1, 1);
     z.RemoveLoops();
-    RemoveCoincidentPoints(z);
+    z.RemoveCollinearPoints(0.0, 1, 1, 1);
     if (refBase)
         RemovePointsInsideSeamBand(z, *refBase);
     PropagateSeamCornerCodes(z, piece);

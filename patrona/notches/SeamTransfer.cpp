@@ -1,12 +1,14 @@
 #include "patrona/notches/SeamTransfer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathIntersection.h"
@@ -25,6 +27,19 @@ Cpoint_type At(const CPointPosition& p, int size, bool second)
 }
 
 double Length(const Cpoint_type& v) { return std::hypot(v.x, v.y); }
+
+// The smallest distance between two points over every size of both sets.
+double SmallestDistance(const CPointPosition& a, const CPointPosition& b)
+{
+    double smallest = -1.0;
+    for (int set = 0; set < SetCount(); ++set)
+        for (int i = 0; i < SetSize(set == 1); ++i) {
+            const double d = Length(At(a, i, set == 1) - At(b, i, set == 1));
+            if (smallest < 0.0 || d < smallest)
+                smallest = d;
+        }
+    return smallest;
+}
 
 // Where the ray from a through b first meets the path (within the reach).
 bool RayCrossing(CContourPath& path, const Cpoint_type& a, const Cpoint_type& b, Cpoint_type& out)
@@ -98,14 +113,7 @@ void CarryDart(Celement& z, const Celement& piece, const CContourPoint& anchor, 
     const CContourPoint* end = dart.FindEndPoint(piece, anchor);
     if (!end)
         return;
-    double smallest = -1.0;
-    for (int set = 0; set < SetCount(); ++set)
-        for (int i = 0; i < SetSize(set == 1); ++i) {
-            const double d = Length(At(anchor, i, set == 1) - At(*end, i, set == 1));
-            if (smallest < 0.0 || d < smallest)
-                smallest = d;
-        }
-    if (smallest < 0.001)
+    if (SmallestDistance(anchor, *end) < 0.001)
         return;
     SetPositions first, second;
     if (!LegsOnSeamLine(z, dart, anchor, *end, first, second))
@@ -155,6 +163,55 @@ void CarryDart(Celement& z, const Celement& piece, const CContourPoint& anchor, 
     p1->SetFirstAttached(carried);
 }
 
+// A seam point at a base position taking the positions of every size; a point newly
+// put in takes the curve flag of the piece point it stands for.
+CContourPoint* PlaceAxisEnd(Celement& z, const SetPositions& positions, int curve)
+{
+    const size_t base = static_cast<size_t>(Design().BaseSizeIndex);
+    const int before = z.GetPointCount();
+    CContourPoint* p = InsertSeamPointAt(z, positions.of[0][base].x, positions.of[0][base].y);
+    if (z.GetPointCount() != before)
+        p->SetCurve(curve);
+    GivePositions(*p, positions);
+    z.InvalidatePaths();
+    return p;
+}
+
+// An axis spanning at least two points: its ends moved out from its middle to the seam
+// line at every size, and a new axis between them on the seam piece.
+void CarryAxis(Celement& z, const Celement& piece, const CContourPoint& anchor, const Caxe& axis)
+{
+    const CContourPoint* end = axis.GetEndPoint(anchor, piece);
+    if (!end)
+        return;
+    if (SmallestDistance(anchor, *end) < 0.001)
+        return;
+    SetPositions first, second;
+    for (int set = 0; set < SetCount(); ++set) {
+        const bool s2 = set == 1;
+        for (int i = 0; i < SetSize(s2); ++i) {
+            const Cpoint_type a1 = At(anchor, i, s2), a2 = At(*end, i, s2);
+            const Cpoint_type middle = (a1 + a2) * 0.5;
+            CContourPath* path = z.GetSizePath(s2 ? -1 - i : i);
+            Cpoint_type p1, p2;
+            if (!path || !RayCrossing(*path, middle, a1, p1) || !RayCrossing(*path, middle, a2, p2))
+                return;
+            first.of[set].push_back(p1);
+            second.of[set].push_back(p2);
+        }
+    }
+    CContourPoint* p1 = PlaceAxisEnd(z, first, anchor.IsCurve());
+    CContourPoint* p2 = PlaceAxisEnd(z, second, end->IsCurve());
+    if (p1 == p2)
+        return;
+    const int n = z.GetPointCount();
+    auto* carried = new Caxe((p2->GetIndex() - p1->GetIndex() + n) % n, Design().SizeCount, nullptr,
+                             axis.GetPlotPen(), "");
+    if (CAttachedObject* head = p1->GetFirstAttached())
+        carried->InsertBefore(head);
+    p1->SetFirstAttached(carried);
+}
+
 }  // namespace
 
 CContourPoint* InsertSeamPointAt(Celement& z, double x, double y)
@@ -195,6 +252,8 @@ void CarryDartsAndAxesToSeamPiece(Celement& z, const Celement& piece)
         for (CAttachedObject* o = anchor->GetFirstAttached(); o; o = o->GetNextAttached())
             if (const auto* dart = dynamic_cast<const Cmatper*>(o); dart && dart->GetPointOffset() != 0)
                 CarryDart(z, piece, *anchor, *dart);
+            else if (const auto* axis = dynamic_cast<const Caxe*>(o); axis && std::abs(axis->GetSpan()) >= 2)
+                CarryAxis(z, piece, *anchor, *axis);
     }
 }
 

@@ -9,8 +9,11 @@
 
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
@@ -29,12 +32,6 @@ void AddPolylineToDistance(Cnotch& notch, const Ccont& contour, const CContourPo
         for (int s = 0; s < SetSizeCount(second); ++s)
             d[s] = sign * d[s] + StraightPolylineLength(contour, a, b, s, second);
     }
-}
-
-bool NotchAngleDirectionOn()
-{
-    const std::string v = platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "", 8);
-    return !v.empty() && (v[0] == 'Y' || v[0] == 'y');
 }
 
 // A notch exactly at its point keeps its place when notch angles follow the direction.
@@ -172,7 +169,10 @@ int Celement::EnsureClockwise(int force)
     for (CContourPoint* p : points)
         for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
             o->ReverseDirection();
-    CallHook(ModelHooks().RebuildDarts, *this);
+    if (ModelHooks().RebuildDarts)
+        ModelHooks().RebuildDarts(*this);
+    else
+        RebuildDartsAfterRead(*this);
     InvalidatePaths();
     return 1;
 }
@@ -187,7 +187,7 @@ void Celement::ReversePointOrder()
     CallHook(ModelHooks().RemapSpecialPointRefs, *this, map);
     DetachAllPoints();
     InsertPointsAt(0, reversed);
-    CallHook(ModelHooks().ReverseEqualSegments, *this, n);
+    ModelReverseEqualSegments(*this, n);
     ReverseLayerSections();
     if (n == 0)
         return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/piece/Element.h"
@@ -280,15 +281,17 @@ Cspecial_list* Celement::MakeInternalContour(int closed)
     if (GetPointCount() < 2)
         return nullptr;
     const CModelHooks& hooks = ModelHooks();
-    if (!hooks.NewInternalContour)
-        return nullptr;
     if (closed) {
-        CallHook(hooks.EnsureClockwise, *this, 0);
+        if (hooks.EnsureClockwise)
+            hooks.EnsureClockwise(*this, 0);
+        else
+            EnsureClockwise(0);
     } else {
         GetFirstPoint()->SetCurve(0);
         GetLastPoint()->SetCurve(0);
     }
-    Cspecial_list* contour = hooks.NewInternalContour(*this, closed);
+    Cspecial_list* contour = hooks.NewInternalContour ? hooks.NewInternalContour(*this, closed)
+                                                      : NewInternalContourFrom(*this, closed);
     if (contour)
         contour->SetAttributeCode(10001);
     return contour;

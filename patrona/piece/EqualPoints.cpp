@@ -7,6 +7,8 @@
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamValues.h"
@@ -72,7 +74,7 @@ Ccont* InternalContour(Cspecial_list& special)
 {
     if (special.GetSpecialKind() != SpecialKindContour)
         return nullptr;
-    return CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr), special);
+    return ContourOfSpecial(special);
 }
 
 // The first grade point of a contour near (x, y) (marked ones only when included).
@@ -232,12 +234,18 @@ CEqualPointSet* CreateEqualPointSet(int pieceIndex, Celement* piece, double x, d
 
     const double tolerance = Design().Tolerance;
     const auto& radius = ModelHooks().ButtonRadius;
+    const auto buttonRadius = [&](Cspecial_list& s) {
+        if (radius)
+            return radius(s);
+        const auto* button = dynamic_cast<const CspButton*>(&s);
+        return button ? button->GetRadius() : 0.0;
+    };
     for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         if (!s->IsVisible())
             continue;
         if (s->GetSpecialKind() == SpecialKindButton) {
             CPointPosition* position = ButtonPosition(*s);
-            const double r = radius ? radius(*s) : 0.0;
+            const double r = buttonRadius(*s);
             if (position && (includeMarked || !position->IsMarked()) &&
                 std::hypot(position->GetX() - x, position->GetY() - y) < r + tolerance)
                 set->AddMember(position, EqualPointButton, nullptr, 0, -1);

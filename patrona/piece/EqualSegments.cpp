@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -48,7 +50,7 @@ Ccont* ContourOf(Cspecial_list& special)
 {
     if (special.GetSpecialKind() != SpecialKindContour)
         return nullptr;
-    return CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr), special);
+    return ContourOfSpecial(special);
 }
 
 int IndexOfPointId(const Ccont& contour, int id)
@@ -68,8 +70,7 @@ bool SelectedStretch(Celement& piece, Cspecial_list* special, Ccont*& contour, i
         if (!contour || special->GetSelection() >= 0 || contour->GetPointCount() < 2)
             return false;
         int a = 0, b = 0;
-        const auto& range = ModelHooks().SelectedContourRange;
-        if (special->GetSelection() == -1 && range && range(*special, a, b) && a >= 1 && b >= 1 &&
+        if (special->GetSelection() == -1 && SelectedContourRange(*special, a, b) && a >= 1 && b >= 1 &&
             a <= contour->GetPointCount() && b <= contour->GetPointCount()) {
             first = a - 1;
             last = b - 1;
@@ -669,6 +670,35 @@ void ModelUpdateEqualSegments(int rebuild)
         hook(rebuild);
     else
         UpdateEqualSegments(rebuild);
+}
+
+void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount)
+{
+    bool saved = false;
+    for (CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next)
+        for (CEqualSegment* m = set->Members; m; m = m->Next) {
+            if (m->ContourId != 0 || m->PieceId != piece.GetId())
+                continue;
+            if (!saved) {
+                ModelSaveEqualSegmentsForUndo();
+                saved = true;
+            }
+            m->Mirrored = !m->Mirrored;
+            m->Reversed = !m->Reversed;
+            m->AnchorAtEnd = !m->AnchorAtEnd;
+            const int start = m->StartIndex;
+            m->StartIndex = pointCount - 1 - m->EndIndex;
+            m->EndIndex = pointCount - 1 - start;
+            std::swap(m->StartPointId, m->EndPointId);
+        }
+}
+
+void ModelReverseEqualSegments(Celement& piece, int pointCount)
+{
+    if (const auto& hook = ModelHooks().ReverseEqualSegments)
+        hook(piece, pointCount);
+    else
+        ReverseEqualSegmentsOfPiece(piece, pointCount);
 }
 
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece)

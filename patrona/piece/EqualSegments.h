@@ -129,6 +129,10 @@ void UpdateEqualSegments(int rebuild);
 bool ModelPieceHasEqualSegments(const Celement& piece);
 void ModelSaveEqualSegmentsForUndo();
 void ModelUpdateEqualSegments(int rebuild);
+// After the point order of a piece of n points was reversed: its outline members turn
+// round (saved for undo before the first change). The ModelHooks override where installed.
+void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount);
+void ModelReverseEqualSegments(Celement& piece, int pointCount);
 // Members on internal contours of the source now name the target piece.
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece);
 

@@ -108,9 +108,9 @@ struct CModelHooks {
     std::function<void()> UpdatePiecesBar;
     std::function<int()> FirstShownPiecesBarCell;
 
-    // Internal contours: joins `contour` into a touching internal contour of the piece in
-    // place (true when joined); builds a new internal contour from a copy of a contour's
-    // points (null while the kind is not there); turns a piece clockwise.
+    // Overrides of the model's own internal-contour services: joins `contour` into a
+    // touching internal contour of the piece in place (true when joined); builds a new
+    // internal contour from a copy of a contour's points; turns a piece clockwise.
     std::function<bool(Celement& piece, const Cspecial_list& contour)> JoinInternalContour;
     std::function<Cspecial_list*(const Ccont& points, int closed)> NewInternalContour;
     std::function<void(Celement& piece, int flag)> EnsureClockwise;

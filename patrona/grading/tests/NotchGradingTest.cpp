@@ -367,4 +367,9 @@ TEST_F(NotchGrading, NotchAngleDirectionReadsAYesOrNo)
     }
 }
 
+TEST_F(NotchGrading, NotchAngleDirectionIsOnUntilTheSettingSaysOtherwise)
+{
+    EXPECT_TRUE(NotchAngleDirectionOn());
+}
+
 }  // namespace

@@ -415,3 +415,28 @@ TEST_F(SeamBuilder, MixedSignsAreOneSideAndTheCutLineSharesTheBoard)
     EXPECT_EQ(seam->GetSeamSide(), -1);  // the cut line carries the negated widths
     EXPECT_EQ(seam->IsOnBoard(), 1);
 }
+
+TEST_F(SeamBuilder, PointsWhereTheOutlineDoublesBackLeaveNoSpikeOnTheCutLine)
+{
+    struct Case {
+        std::initializer_list<XY> points;
+        const char* cutLine;
+    };
+    const Case cases[] = {
+        // A spike of no width out of the top edge and back.
+        {{{0, 0}, {0, 10}, {5, 10}, {5, 14}, {5, 10}, {10, 10}, {10, 0}}, "(-1 -1)(-1 11)(5 11)(11 11)(11 -1)"},
+        // The left edge runs up to (0, 5), back to (0, 3) and on.
+        {{{0, 0}, {0, 5}, {0, 3}, {0, 10}, {10, 10}, {10, 0}}, "(-1 -1)(-1 3)(-1 11)(11 11)(11 -1)"},
+        // A point repeated.
+        {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {10, 0}}, "(-1 -1)(-1 11)(11 11)(11 -1)"},
+    };
+    for (const Case& c : cases) {
+        Celement* piece = Piece(c.points, 1.0);
+        SCOPED_TRACE(piece->GetPointCount());
+        ReseamPiece(piece, 1, 1);
+        Celement* seam = piece->GetSeamPiece();
+        ASSERT_NE(seam, nullptr);
+        EXPECT_EQ(Text(ContourXY(*seam)), c.cutLine);
+        EXPECT_EQ(piece->GetPointCount(), static_cast<int>(c.points.size()));  // the piece keeps its points
+    }
+}

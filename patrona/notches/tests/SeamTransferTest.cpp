@@ -6,6 +6,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamTransfer.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 
 namespace {
@@ -68,6 +69,48 @@ TEST_F(SeamTransfer, DartLegsAreContinuedToTheSeamLine)
     EXPECT_EQ(dart->GetPointOffset(), 2);
     EXPECT_EQ(dart->DartPoint().GetX(), 5.0);
     EXPECT_EQ(dart->DartPoint().GetY(), 3.0);
+}
+
+TEST_F(SeamTransfer, AxesAreStretchedFromTheirMiddleToTheSeamLine)
+{
+    struct Case {
+        int span;
+        int cutPoints;  // 4: the axis stayed behind
+    };
+    const Case cases[] = {{3, 6}, {-1, 4}, {1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.span);
+        // An axis on the bottom edge's start (0, 0), curved, reaching c.span points on.
+        auto piece = Square();
+        CContourPoint* anchor = piece->GetPointAt(0);
+        anchor->SetCurve(1);
+        anchor->SetFirstAttached(new Caxe(c.span, 1, nullptr, 4, "grain"));
+        auto cut = CutLine();
+        CarryDartsAndAxes(*cut, *piece);
+
+        ASSERT_EQ(cut->GetPointCount(), c.cutPoints);
+        if (c.cutPoints == 4) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(cut->GetPointAt(i)->GetFirstAttached(), nullptr);
+            continue;
+        }
+        const CContourPoint* p1 = cut->GetPointAt(1);
+        const CContourPoint* p2 = cut->GetPointAt(4);
+        EXPECT_NEAR(p1->GetX(), -1, 1e-9);
+        EXPECT_NEAR(p1->GetY(), 0, 1e-9);
+        EXPECT_NEAR(p2->GetX(), 11, 1e-9);
+        EXPECT_NEAR(p2->GetY(), 0, 1e-9);
+        EXPECT_TRUE(p1->IsCurve());  // each end takes its piece point's curve flag
+        EXPECT_FALSE(p2->IsCurve());
+        EXPECT_TRUE(p1->IsGradePoint());
+        const auto* axis = dynamic_cast<const Caxe*>(p1->GetFirstAttached());
+        ASSERT_NE(axis, nullptr);
+        EXPECT_EQ(axis->GetSpan(), 3);
+        EXPECT_EQ(axis->GetKind(), 1);
+        EXPECT_EQ(axis->GetPlotPen(), 4);
+        EXPECT_EQ(axis->GetName(), "");
+        EXPECT_EQ(axis->GetEndPoint(*p1, *cut), p2);
+    }
 }
 
 TEST_F(SeamTransfer, DartsWhoseEndsCoincideStayBehind)

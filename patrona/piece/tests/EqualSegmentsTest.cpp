@@ -339,3 +339,26 @@ TEST_F(EqualSegments, SizeTableEditsRevalidateTheSets)
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ModelPieceHasEqualSegments(*a));
 }
+
+TEST_F(EqualSegments, TurningAPieceRoundTurnsItsOutlineMembers)
+{
+    Celement* piece = Square();
+    Select(*piece, 0, 1);
+    CEqualSegmentSet* set = CreateEqualSegmentSet("Turn", EqualSegmentShape, piece, nullptr);
+    ASSERT_NE(set, nullptr);
+    CEqualSegment* m = set->Members;
+    ASSERT_NE(m, nullptr);
+    const int startId = m->StartPointId, endId = m->EndPointId;
+    const int mirrored = m->Mirrored, reversed = m->Reversed, anchorAtEnd = m->AnchorAtEnd;
+
+    piece->EnsureClockwise(1);  // forced: the order is reversed
+    EXPECT_EQ(m->StartIndex, 2);
+    EXPECT_EQ(m->EndIndex, 3);
+    EXPECT_EQ(m->StartPointId, endId);
+    EXPECT_EQ(m->EndPointId, startId);
+    EXPECT_EQ(m->Mirrored, !mirrored);
+    EXPECT_EQ(m->Reversed, !reversed);
+    EXPECT_EQ(m->AnchorAtEnd, !anchorAtEnd);
+    EXPECT_EQ(piece->GetPointAt(m->StartIndex)->GetId(), m->StartPointId);
+    EXPECT_EQ(piece->GetPointAt(m->EndIndex)->GetId(), m->EndPointId);
+}

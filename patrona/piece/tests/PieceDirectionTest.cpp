@@ -105,28 +105,33 @@ TEST_F(PieceDirectionTest, ForcedReversalTwiceRestoresOrderSeamsCornersSpansAndN
         piece->GetPointAt(i)->SetCornerType(corners[i]);
         piece->GetPointAt(i)->SetXYAtSize(2, piece->GetPointAt(i)->GetX() + 0.1 * i, piece->GetPointAt(i)->GetY());
     }
-    Cmatper* dart = AddDart(*piece->GetPointAt(1), 2);
+    AddDart(*piece->GetPointAt(1), 2);
     Cnotch* notch = AddNotch(*piece->GetPointAt(3), {0.5, 0.5, 0.5});
     const std::vector<int> ids = Ids(*piece);
 
+    // The dart (a copy of it) moves to its other end and reaches back to where it began,
+    // hanging on its start point with a positive offset.
+    const auto dartOn = [&](int index) { return dynamic_cast<Cmatper*>(piece->GetPointAt(index)->GetFirstAttached()); };
     piece->EnsureClockwise(1);
-    // The dart still reaches the same end point from its anchor.
     CContourPoint* anchor = nullptr;
     for (int i = 0; i < 5; ++i)
-        if (piece->GetPointAt(i)->GetFirstAttached() == dart)
+        if (dartOn(i))
             anchor = piece->GetPointAt(i);
     ASSERT_NE(anchor, nullptr);
-    EXPECT_EQ(anchor->CPointPosition::GetId(), ids[1]);
-    EXPECT_EQ(dart->FindEndPoint(*piece, *anchor)->CPointPosition::GetId(), ids[3]);
+    EXPECT_EQ(anchor->CPointPosition::GetId(), ids[3]);
+    Cmatper* turned = dynamic_cast<Cmatper*>(anchor->GetFirstAttached());
+    EXPECT_EQ(turned->GetPointOffset(), 2);
+    EXPECT_EQ(turned->FindEndPoint(*piece, *anchor)->CPointPosition::GetId(), ids[1]);
 
     piece->EnsureClockwise(1);
     EXPECT_EQ(Ids(*piece), ids);
     for (int i = 0; i < 5; ++i) {
         EXPECT_DOUBLE_EQ(piece->GetPointAt(i)->GetSeamWidth(), widths[i]) << i;
         EXPECT_EQ(piece->GetPointAt(i)->GetCornerType(), corners[i]) << i;
+        EXPECT_EQ(dartOn(i) != nullptr, i == 1) << i;
     }
-    EXPECT_EQ(piece->GetPointAt(1)->GetFirstAttached(), dart);
-    EXPECT_EQ(dart->GetPointOffset(), 2);
+    ASSERT_NE(dartOn(1), nullptr);
+    EXPECT_EQ(dartOn(1)->GetPointOffset(), 2);
     ASSERT_EQ(piece->GetPointAt(3)->GetNotches().GetSize(), 1);
     EXPECT_EQ(piece->GetPointAt(3)->GetNotches()[0], notch);
     for (int s = 0; s < 3; ++s)
