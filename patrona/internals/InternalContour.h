@@ -43,6 +43,8 @@ public:
     bool GetSortAnchor(int atStart, double& x, double& y) const override;
     Ccont& Contour() { return contour; }
     const Ccont& Contour() const { return contour; }
+    // Layer sections name their end points by id: stored again after ids change.
+    void UpdateLayerSectionAnchors() { contour.UpdateLayerSectionAnchors(); }
 
     // ---- points (InternalContour.cpp) ---------------------------------------------------
     void CopyPointsFrom(const CspContour& source);
