@@ -1,5 +1,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 
+#include "patrona/canvas/PieceSnap.h"
+
 #include <cmath>
 
 #include "patrona/canvas/Board.h"
@@ -103,29 +105,7 @@ int PickPieceAt(int x, int y, int excludeTemplate)
 {
     if (Handlers().pickPieceAt)
         return Handlers().pickPieceAt(x, y, excludeTemplate);
-    CPieceArray* array = Design().PieceArray.get();
-    if (!array)
-        return -1;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
-    const double scale = std::fabs(ViewTransform.GetXScale());
-    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
-    const double margin = scale > 0.0 ? pixels / scale : 0.0;
-    auto hit = [&](int index) {
-        Celement* piece = array->GetAt(index);
-        if (!piece || !piece->IsOnBoard() || (excludeTemplate && piece->IsTemplate()))
-            return false;
-        if (CurrentPieceOnly && index != GetCurrentPieceIndex())
-            return false;
-        CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex);
-        return path && path->ContainsPoint(wx, wy, 0.0, margin) != 0;
-    };
-    const int current = GetCurrentPieceIndex();
-    if (current >= 0 && hit(current))
-        return current;
-    for (int i = 0; i < array->GetSize(); ++i)
-        if (i != current && hit(i))
-            return i;
-    return -1;
+    return FindPieceAtWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), excludeTemplate);
 }
 
 void ToolDispatch(unsigned flags, int x, int y, int finish)

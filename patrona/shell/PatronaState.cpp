@@ -6,6 +6,7 @@
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/TraceSource.h"
@@ -103,4 +104,5 @@ void ResetPatronaState()
     ResetPathDrawState();
     ResetCurrentMaterial();
     ResetPickResults();
+    ResetPieceSnap();
 }

@@ -7,6 +7,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/DraftTool.h"
@@ -135,6 +136,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GetCurrentMaterial()->placement[0] = 5.0;
     Cnotch strayNotch;
     PickedNotch = &strayNotch;
+    SnapToContoursLines = 0;
+    SnapToContoursIntersections = 0;
 
     ResetPatronaState();
 
@@ -201,6 +204,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
     EXPECT_EQ(CurrentMaterialImage(), -1);
     EXPECT_EQ(PickedNotch, nullptr);
+    EXPECT_EQ(SnapToContoursLines, 1);
+    EXPECT_EQ(SnapToContoursIntersections, 1);
 
     CSpecialData record;
     record.kind = SpecialDataText;

@@ -1,0 +1,318 @@
+#include "patrona/canvas/PieceSnap.h"
+
+#include <cmath>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PathIntersection.h"
+#include "patrona/piece/PathPieces.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/internals/SpecialList.h"
+#include "misc/Point.h"
+
+int SnapToContoursLines = 1;
+int SnapToContoursIntersections = 1;
+
+namespace {
+
+Celement* CurrentPiece()
+{
+    CPieceArray* array = Design().PieceArray.get();
+    return array ? array->GetAt(GetCurrentPieceIndex()) : nullptr;
+}
+
+CContourPath* BasePath(Celement& piece) { return piece.GetSizePath(Design().BaseSizeIndex); }
+
+// The piece's world bounds joined with its base-size path's own: the stored bounds wait
+// for the next recalculation, the path's follow every edit.
+void PieceBox(Celement& piece, double& x0, double& y0, double& x1, double& y1)
+{
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    CContourPath* path = BasePath(piece);
+    if (!path || path->GetCount() <= 0)
+        return;
+    double px0, py0, px1, py1;
+    path->GetBounds(px0, py0, px1, py1);
+    if (x1 < x0 || y1 < y0 || (x0 == x1 && y0 == y1)) {
+        x0 = px0, y0 = py0, x1 = px1, y1 = py1;
+        return;
+    }
+    x0 = std::fmin(x0, px0), y0 = std::fmin(y0, py0), x1 = std::fmax(x1, px1), y1 = std::fmax(y1, py1);
+}
+
+// A curve the intersection snap pairs: its path pieces (owned) and the piece it belongs to.
+struct SnapCurve {
+    CPathPieceNode* pieces = nullptr;
+    int piece = -1;
+    int isCurrentContour = 0;
+};
+
+}  // namespace
+
+void ResetPieceSnap()
+{
+    SnapToContoursLines = 1;
+    SnapToContoursIntersections = 1;
+}
+
+int SnapPixels()
+{
+    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
+    return pixels < 1 ? 1 : pixels > 100 ? 100 : pixels;
+}
+
+double SnapTolerance()
+{
+    const int p = SnapPixels();
+    return std::hypot(ViewTransform.DeviceToWorldX(p) - ViewTransform.DeviceToWorldX(0),
+                      ViewTransform.DeviceToWorldY(p) - ViewTransform.DeviceToWorldY(0));
+}
+
+double PixelsAlongX(int pixels)
+{
+    return std::fabs(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0));
+}
+
+int IsNearPieceBounds(double x, double y, Celement& piece, double margin)
+{
+    double x0, y0, x1, y1;
+    PieceBox(piece, x0, y0, x1, y1);
+    return x >= x0 - margin && x <= x1 + margin && y >= y0 - margin && y <= y1 + margin;
+}
+
+double DistanceToPieceContour(double x, double y, Celement& piece)
+{
+    CContourPath* path = BasePath(piece);
+    return path ? path->NearestPoint(x, y) : 1e300;
+}
+
+int HitTestPieceSizes(double x, double y, Celement& piece, double radius, double chordStep)
+{
+    const CDesignContext& d = Design();
+    radius = std::fmax(radius, d.Tolerance);
+    chordStep = std::fmax(chordStep, d.Tolerance);
+    if (!IsNearPieceBounds(x, y, piece, radius))
+        return 0;
+    for (int s = 0; s < d.SizeCount; ++s) {
+        if (!d.SizeTable[s].IsEnabled())
+            continue;
+        CContourPath* path = piece.GetSizePath(s);
+        if (const int hit = path ? path->ContainsPoint(x, y, chordStep, radius) : 0)
+            return hit;
+    }
+    return 0;
+}
+
+int HitTestContour(double x, double y, Celement& piece)
+{
+    CContourPath* path = BasePath(piece);
+    return path ? path->ContainsPoint(x, y, PixelsAlongX(20), -1) : 0;
+}
+
+int FindPieceAtWorldPoint(double x, double y, int withoutTemplate)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    Celement* current = CurrentPiece();
+    if (!array || !current)
+        return -1;
+    const int currentIndex = GetCurrentPieceIndex();
+    const double r1 = PixelsAlongX(SnapPixels()), r2 = PixelsAlongX(20);
+    if (CurrentPieceOnly) {
+        const bool allowed = current->IsOnBoard() && (!current->IsTemplate() || !withoutTemplate);
+        return allowed && HitTestPieceSizes(x, y, *current, r1, r2) ? currentIndex : -1;
+    }
+    const int hit = HitTestPieceSizes(x, y, *current, r1, r2);
+    if (hit == 2)
+        return currentIndex;
+    int candidate = -1;
+    double best = 999999.0;
+    if (hit == 1) {
+        if (DistanceToPieceContour(x, y, *current) < r1)
+            return currentIndex;
+        candidate = currentIndex;
+        best = r1;
+    }
+    const int count = array->GetCount(withoutTemplate);
+    for (int i = 0; i < count; ++i) {
+        Celement* piece = array->GetAt(i);
+        if (!piece || !piece->IsOnBoard() || !IsNearPieceBounds(x, y, *piece, r1))
+            continue;
+        const double d = DistanceToPieceContour(x, y, *piece);
+        if (candidate < 0 || d < best) {
+            candidate = i;
+            best = d;
+        }
+    }
+    return candidate;
+}
+
+int SnapToPiecePoint(double x, double y, Cpoint_type* position, int flags, int* size, int mode)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    Celement* current = CurrentPiece();
+    if (!array || !current)
+        return 0;
+    int sizeOut = 0;
+    int& sizeRef = size ? *size : sizeOut;
+    const double t = SnapTolerance();
+    double x0, y0, x1, y1;
+    PieceBox(*current, x0, y0, x1, y1);
+    if (x > x0 - t && x < x1 + t && y > y0 - t && y < y1 + t &&
+        current->PickAt(x, y, position, flags, sizeRef, mode))
+        return 1;
+    for (int i = 0; i < array->GetSize(); ++i) {
+        Celement* piece = array->GetAt(i);
+        if (!piece || piece == current || !piece->IsOnBoard() || !IsNearPieceBounds(x, y, *piece, t))
+            continue;
+        if (piece->PickAt(x, y, position, flags, sizeRef, mode))
+            return 1;
+    }
+    return 0;
+}
+
+int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, int* segment,
+                       Cspecial_list** element, int onlyThisElement, int skip, int includeCurrent)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    if (!pieceIndex || !array)
+        return 0;
+    if (*pieceIndex >= array->GetSize())
+        *pieceIndex = -1;
+    const int first = *pieceIndex < 0 ? 0 : *pieceIndex;
+    const int last = *pieceIndex < 0 ? array->GetSize() - 1 : *pieceIndex;
+    const int current = GetCurrentPieceIndex();
+    double best = tolerance, bestX = 0, bestY = 0;
+    int winner = -1, winnerSegment = -1;
+    Cspecial_list* winnerElement = nullptr;
+    if (!onlyThisElement)
+        for (int i = first; i <= last; ++i) {
+            Celement* piece = array->GetAt(i);
+            if (!piece || !piece->IsOnBoard() || !IsNearPieceBounds(x, y, *piece, tolerance))
+                continue;
+            if (i == current && skip && !includeCurrent)
+                continue;
+            CContourPath* path = BasePath(*piece);
+            int seg = -1;
+            double fx = x, fy = y;
+            const double d = path ? path->NearestPoint(x, y, &seg, &fx, &fy) : 1e300;
+            if (d < best) {
+                best = d, bestX = fx, bestY = fy, winner = i, winnerSegment = seg;
+            }
+        }
+    // Internal contours of the pieces, when the caller asks for elements.
+    if (element && ModelHooks().ContourOfSpecial)
+        for (int i = first; i <= last; ++i) {
+            Celement* piece = array->GetAt(i);
+            if (!piece || !piece->IsOnBoard())
+                continue;
+            for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+                if ((skip && s->GetSelection() != 0) || (onlyThisElement && s != *element))
+                    continue;
+                Ccont* contour = ModelHooks().ContourOfSpecial(*s);
+                if (!contour || contour->GetPointCount() < 2)
+                    continue;
+                CContourPath* path = contour->GetSizePath(Design().BaseSizeIndex);
+                int seg = -1;
+                double fx = x, fy = y;
+                const double d = path ? path->NearestPoint(x, y, &seg, &fx, &fy) : 1e300;
+                if (d < best) {
+                    best = d, bestX = fx, bestY = fy, winner = i, winnerSegment = seg;
+                    winnerElement = s;
+                }
+            }
+        }
+    if (winner < 0)
+        return 0;
+    x = bestX;
+    y = bestY;
+    *pieceIndex = winner;
+    if (element)
+        *element = winnerElement;
+    if (segment)
+        *segment = winnerSegment;
+    return 1;
+}
+
+int SnapToContourIntersections(double& x, double& y, double tolerance, int onePartner, int partnerPiece,
+                               Cspecial_list* partner, int skip, int includeCurrent)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    if (!array)
+        return 0;
+    const int current = GetCurrentPieceIndex();
+    auto curveOf = [&](int index) {
+        SnapCurve curve;
+        Celement* piece = array->GetAt(index);
+        if (!piece || !piece->IsOnBoard() || !IsNearPieceBounds(x, y, *piece, tolerance))
+            return curve;
+        if (CContourPath* path = BasePath(*piece))
+            curve.pieces = path->BuildPieceList();
+        curve.piece = index;
+        curve.isCurrentContour = index == current && skip && !includeCurrent;
+        return curve;
+    };
+    // Candidate curves: the contours of the pieces near the point, in array order.
+    std::vector<SnapCurve> curves;
+    for (int i = 0; i < array->GetSize(); ++i)
+        if (SnapCurve c = curveOf(i); c.pieces)
+            curves.push_back(c);
+    double best = tolerance, bestX = 0, bestY = 0;
+    bool found = false;
+    auto pair = [&](const SnapCurve& a, const SnapCurve& b) {
+        CPathIntersection* chain = IntersectPieceListsNear(a.pieces, b.pieces, x, y, tolerance);
+        for (CPathIntersection* r = chain; r; r = r->Next()) {
+            const double d = std::hypot(r->GetX() - x, r->GetY() - y);
+            if (d < best) {
+                best = d, bestX = r->GetX(), bestY = r->GetY(), found = true;
+            }
+        }
+        if (chain)
+            chain->DeleteChain();
+    };
+    if (onePartner && !partner) {
+        SnapCurve b = (partnerPiece >= 0 && partnerPiece < array->GetSize()) ? curveOf(partnerPiece) : SnapCurve{};
+        for (const SnapCurve& a : curves)
+            if (b.pieces && a.piece != b.piece)
+                pair(a, b);
+        FreePathPieceList(b.pieces);
+    } else if (!onePartner) {
+        for (size_t i = 0; i < curves.size(); ++i) {
+            if (curves[i].isCurrentContour)
+                break;
+            for (size_t j = i + 1; j < curves.size(); ++j) {
+                if (curves[j].isCurrentContour)
+                    break;
+                pair(curves[i], curves[j]);
+            }
+        }
+    }
+    for (SnapCurve& c : curves)
+        FreePathPieceList(c.pieces);
+    if (!found)
+        return 0;
+    x = bestX;
+    y = bestY;
+    return 1;
+}
+
+int SnapClickPoint(unsigned flags, double& x, double& y)
+{
+    if (!(flags & 8)) {
+        Cpoint_type position(x, y);
+        int size = 0;
+        if (SnapToPiecePoint(x, y, &position, 0xFF, &size, 0)) {
+            x = position.x;
+            y = position.y;
+            return 1;
+        }
+    }
+    const double t = SnapTolerance();
+    if (SnapToContoursIntersections && SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1))
+        return 1;
+    int piece = -1;
+    return SnapToContoursLines && SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Picking and snapping: what every tool does with a click on the board. A world point is
+// snapped onto a point of a piece, an intersection of two lines or the nearest line; a
+// board point finds the piece under it. Pieces far from the point are rejected by their
+// widened world bounds before any curve arithmetic.
+
+class Celement;
+class Cpoint_type;
+class Cspecial_list;
+
+// Settings read at start-up: tools try the line and intersection snaps only while on.
+extern int SnapToContoursLines;
+extern int SnapToContoursIntersections;
+// Both settings on again.
+void ResetPieceSnap();
+
+// The snap radius in pixels (the SnapPixels setting, 1..100, default 5).
+int SnapPixels();
+// The snap radius in world units: the diagonal of a square of SnapPixels pixels.
+double SnapTolerance();
+// The world length of `pixels` pixels along x.
+double PixelsAlongX(int pixels);
+
+// 1 when Celement::PickAt hit a point (or what the flags ask for) of the current piece or
+// of another piece on the board; the snapped point is in `position`.
+int SnapToPiecePoint(double x, double y, Cpoint_type* position, int flags, int* size, int mode);
+// Moves (x, y) onto the nearest contour (or internal contour when `element` is given)
+// strictly within the tolerance. pieceIndex: in -1 = all pieces, out the winner's piece.
+int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, int* segment,
+                       Cspecial_list** element, int onlyThisElement, int skip, int includeCurrent);
+// Moves (x, y) onto the nearest crossing of two contours of pieces on the board.
+int SnapToContourIntersections(double& x, double& y, double tolerance, int onePartner, int partnerPiece,
+                               Cspecial_list* partner, int skip, int includeCurrent);
+// The fixed order of the tools: a point of a piece (not while Ctrl, 8, is in the flags),
+// then an intersection, then a line (each while its setting is on). 1 when snapped.
+int SnapClickPoint(unsigned flags, double& x, double& y);
+
+int IsNearPieceBounds(double x, double y, Celement& piece, double margin);
+double DistanceToPieceContour(double x, double y, Celement& piece);
+// 0 outside every shown size, 1 inside one, 2 on one of its contours.
+int HitTestPieceSizes(double x, double y, Celement& piece, double radius, double chordStep);
+// 0 outside, 1 inside, 2 on the base-size contour.
+int HitTestContour(double x, double y, Celement& piece);
+// The piece a click at the world point means: the current piece keeps it unless another
+// contour is nearer; -1 without a current piece or when nothing is near.
+int FindPieceAtWorldPoint(double x, double y, int withoutTemplate);

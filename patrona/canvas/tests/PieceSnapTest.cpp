@@ -1,0 +1,186 @@
+// Picking and snapping over two overlapping boxes on a board showing 0..100 (0.5 per pixel):
+// where a click lands after the point, intersection and line snaps, and which piece a
+// click means.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "misc/Point.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+class PieceSnapTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        InstallBoardHooks();
+        m_board = std::make_unique<CBoard>();
+        ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        m_a = AddBoxPiece(10, 10, 40, 40);  // index 0
+        m_b = AddBoxPiece(30, 20, 60, 50);  // index 1; crosses A at (40, 20) and (30, 40)
+        // A loaded design has its bounds computed; the point pick rejects by them.
+        m_a->RecalcBounds(0);
+        m_b->RecalcBounds(0);
+        SetCurrentPieceIndex(0);
+    }
+    void TearDown() override
+    {
+        m_board.reset();
+        PatronaTest::TearDown();
+    }
+    void Mouse(platform::MouseEvent::Kind kind, double x, double y)
+    {
+        platform::MouseEvent e;
+        e.kind = kind;
+        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        m_board->OnMouse(e);
+    }
+    void Key(int vk, unsigned flags)
+    {
+        platform::KeyEvent e;
+        e.vk = vk;
+        e.flags = flags;
+        m_board->OnKey(e);
+    }
+
+    std::unique_ptr<CBoard> m_board;
+    Celement* m_a = nullptr;
+    Celement* m_b = nullptr;
+};
+
+TEST_F(PieceSnapTest, TheToleranceIsTheDiagonalOfSnapPixels)
+{
+    const double unit = ViewTransform.DeviceToWorldX(1) - ViewTransform.DeviceToWorldX(0);
+    ASSERT_GT(unit, 0.0);
+    EXPECT_NEAR(SnapTolerance(), std::hypot(5 * unit, 5 * unit), 1e-9);
+    ModelHooks().PickMarginPixels = [] { return 500; };  // at most 100
+    EXPECT_NEAR(PixelsAlongX(SnapPixels()), 100 * unit, 1e-9);
+}
+
+TEST_F(PieceSnapTest, AClickSnapsOntoAPointThenAnIntersectionThenALine)
+{
+    struct Case {
+        const char* name;
+        unsigned flags;
+        int lines, intersections;
+        double x, y;
+        int snapped;
+        double ex, ey;
+    };
+    const Case cases[] = {
+        {"a corner of the current piece", 0, 1, 1, 10.5, 10.6, 1, 10, 10},
+        {"a corner of another piece", 0, 1, 1, 59.4, 49.5, 1, 60, 50},
+        // Equally near two sides of one contour: the earlier segment wins.
+        {"Ctrl: no point snap, the first nearest line", 8, 1, 0, 10.5, 10.5, 1, 10, 10.5},
+        {"Ctrl with both settings off: where it falls", 8, 0, 0, 10.5, 10.5, 0, 10.5, 10.5},
+        {"near the crossing of the two contours", 0, 1, 1, 40.8, 20.6, 1, 40, 20},
+        {"crossing off: the nearer of the two lines", 0, 1, 0, 40.8, 20.6, 1, 40.8, 20},
+        {"crossing off, lines off: where it falls", 0, 0, 0, 40.8, 20.6, 0, 40.8, 20.6},
+        {"beyond the tolerance of the crossing", 0, 0, 1, 43, 23, 0, 43, 23},
+        {"empty board space", 0, 1, 1, 80, 80, 0, 80, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapToContoursLines = c.lines;
+        SnapToContoursIntersections = c.intersections;
+        double x = c.x, y = c.y;
+        EXPECT_EQ(SnapClickPoint(c.flags, x, y), c.snapped);
+        EXPECT_NEAR(x, c.ex, 1e-9);
+        EXPECT_NEAR(y, c.ey, 1e-9);
+    }
+}
+
+TEST_F(PieceSnapTest, LineSnapReportsPieceAndSegmentAndHonoursItsRange)
+{
+    struct Case {
+        const char* name;
+        int pieceIn, skip, includeCurrent;
+        int snapped, pieceOut, segment;
+        double ex;
+    };
+    // (41, 30): 1 from A's right side (segment 2), 11 from B's left side.
+    const Case cases[] = {
+        {"all pieces", -1, 0, 0, 1, 0, 2, 40},
+        {"an index past the end means all", 7, 0, 0, 1, 0, 2, 40},
+        {"only piece B: nothing within reach", 1, 0, 0, 0, 1, -1, 41},
+        {"the current piece skipped", -1, 1, 0, 0, -1, -1, 41},
+        {"skipped but included", -1, 1, 1, 1, 0, 2, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double x = 41, y = 30;
+        int piece = c.pieceIn, segment = -1;
+        EXPECT_EQ(SnapToContourLines(x, y, SnapTolerance(), &piece, &segment, nullptr, 0, c.skip, c.includeCurrent),
+                  c.snapped);
+        if (c.snapped) {
+            EXPECT_EQ(piece, c.pieceOut);
+            EXPECT_EQ(segment, c.segment);
+        }
+        EXPECT_NEAR(x, c.ex, 1e-9);
+    }
+    double x = 41, y = 30;
+    EXPECT_EQ(SnapToContourLines(x, y, SnapTolerance(), nullptr, nullptr, nullptr, 0, 0, 0), 0);
+}
+
+TEST_F(PieceSnapTest, PiecesOffTheBoardAreNoTargets)
+{
+    m_b->SetOnBoard(0);
+    double x = 40.8, y = 20.6;
+    EXPECT_EQ(SnapToContourIntersections(x, y, SnapTolerance(), 0, -1, nullptr, 0, 1), 0);
+    x = 59.4, y = 49.5;
+    Cpoint_type position(x, y);
+    EXPECT_EQ(SnapToPiecePoint(x, y, &position, 0xFF, nullptr, 0), 0);
+}
+
+TEST_F(PieceSnapTest, TheClickedPieceFollowsTheCurrentPieceRules)
+{
+    struct Case {
+        const char* name;
+        int current, lock;
+        double x, y;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no current piece, on a contour", -1, 0, 10, 20, -1},
+        {"deep inside the current piece", 0, 0, 20, 30, 0},
+        {"inside the current piece, another contour nearer", 0, 0, 31, 30, 1},
+        {"inside the current piece, another contour farther", 0, 0, 35, 30, 0},
+        {"on another piece only", 0, 0, 55, 45, 1},
+        {"on another piece while locked", 0, 1, 55, 45, -1},
+        {"on the current piece while locked", 0, 1, 20, 30, 0},
+        {"empty board space", 0, 0, 80, 80, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentPieceIndex(c.current);
+        CurrentPieceOnly = c.lock;
+        EXPECT_EQ(PickPieceAt(ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y), 0), c.expected);
+    }
+}
+
+TEST_F(PieceSnapTest, CtrlTabOnTheBoardActivatesThePieceUnderTheCursorUnlessLocked)
+{
+    Mouse(platform::MouseEvent::Move, 55, 45);
+    Key(VkF3, 0);  // lock onto A
+    ASSERT_EQ(CurrentPieceOnly, 1);
+    Key(VkTab, platform::MK_CONTROL);
+    EXPECT_EQ(GetCurrentPieceIndex(), 0);
+    Key(VkF3, 0);
+    ASSERT_EQ(CurrentPieceOnly, 0);
+    Key(VkTab, platform::MK_CONTROL);
+    EXPECT_EQ(GetCurrentPieceIndex(), 1);
+}
+
+}  // namespace
