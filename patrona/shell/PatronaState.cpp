@@ -7,6 +7,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/TraceSource.h"
@@ -105,4 +106,5 @@ void ResetPatronaState()
     ResetCurrentMaterial();
     ResetPickResults();
     ResetPieceSnap();
+    ClearPointMarkers();
 }

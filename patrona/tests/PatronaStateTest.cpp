@@ -8,6 +8,7 @@
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/DraftTool.h"
@@ -138,6 +139,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PickedNotch = &strayNotch;
     SnapToContoursLines = 0;
     SnapToContoursIntersections = 0;
+    AddPointMarker(1.0, 2.0);
 
     ResetPatronaState();
 
@@ -206,6 +208,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PickedNotch, nullptr);
     EXPECT_EQ(SnapToContoursLines, 1);
     EXPECT_EQ(SnapToContoursIntersections, 1);
+    EXPECT_EQ(PointMarkerList, nullptr);
 
     CSpecialData record;
     record.kind = SpecialDataText;
