@@ -1,11 +1,11 @@
 #include "patrona/canvas/ToolDispatch.h"
 
-#include "patrona/canvas/PieceSnap.h"
-
 #include <cmath>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -57,7 +57,13 @@ void SetSnapTargets(int points, int notches, int internals, int free)
     SnapTargets = {points, notches, internals, free};
 }
 
-void SetStatusPaneTextId(int id) { CallHook(Handlers().statusText, id); }
+void SetStatusPaneTextId(int id)
+{
+    if (Handlers().statusText)
+        Handlers().statusText(id);
+    else
+        SetStatusPaneTextId(1, id);
+}
 
 int AskQuestion(int stringId, int unanswered)
 {
@@ -250,6 +256,10 @@ int ToolKeyDown(int vk)
     }
     if (ToolState == 0 && vk == VkF3) {
         CurrentPieceOnly = GetCurrentPiece() ? !CurrentPieceOnly : 0;
+        if (CurrentPieceOnly)
+            SetStatusPaneTextId(2, StringPieceLockOn);
+        else
+            SetStatusPaneText(2, std::string());
         return 1;
     }
     if ((ToolState == 9 || ToolState == 23 || ToolState == 29) && Handlers().polylineKey)

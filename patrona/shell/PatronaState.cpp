@@ -8,6 +8,7 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/TraceSource.h"
@@ -107,4 +108,5 @@ void ResetPatronaState()
     ResetPickResults();
     ResetPieceSnap();
     ClearPointMarkers();
+    ResetStatusPanes();
 }

@@ -9,6 +9,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/DraftTool.h"
@@ -140,6 +141,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SnapToContoursLines = 0;
     SnapToContoursIntersections = 0;
     AddPointMarker(1.0, 2.0);
+    SetStatusPaneText(1, "stale prompt");
+    StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
 
     ResetPatronaState();
 
@@ -209,6 +212,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SnapToContoursLines, 1);
     EXPECT_EQ(SnapToContoursIntersections, 1);
     EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(GetStatusPaneText(1), "");
+    EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
 
     CSpecialData record;
     record.kind = SpecialDataText;

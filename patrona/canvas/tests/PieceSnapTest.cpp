@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/Element.h"
@@ -181,6 +185,38 @@ TEST_F(PieceSnapTest, CtrlTabOnTheBoardActivatesThePieceUnderTheCursorUnlessLock
     ASSERT_EQ(CurrentPieceOnly, 0);
     Key(VkTab, platform::MK_CONTROL);
     EXPECT_EQ(GetCurrentPieceIndex(), 1);
+}
+
+TEST_F(PieceSnapTest, ThePieceLockAndToolPromptsShowInTheStatusBarAtOnce)
+{
+    std::vector<std::pair<int, std::string>> shown;
+    StatusPaneHooks().ShowPaneText = [&](int pane, const std::string& text) { shown.emplace_back(pane, text); };
+    ModelHooks().LoadResString = [](int id) { return id == 99999 ? std::string() : "text " + std::to_string(id); };
+    struct Step {
+        const char* name;
+        int key;       // a board key, or 0 for a tool prompt by id
+        int promptId;  // for a tool prompt
+        int pane;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"F3 locks onto the current piece", VkF3, 0, 2, "text 28803"},
+        {"a tool's prompt", 0, 4711, 1, "text 4711"},
+        {"an id the resources lack clears the pane", 0, 99999, 1, ""},
+        {"F3 again unlocks and clears the lock pane", VkF3, 0, 2, ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        shown.clear();
+        if (s.key)
+            Key(s.key, 0);
+        else
+            SetStatusPaneTextId(s.promptId);
+        EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{s.pane, s.text}}));
+        EXPECT_EQ(GetStatusPaneText(s.pane), s.text);
+    }
+    SetStatusPaneText(3, "exactly this");
+    EXPECT_EQ(GetStatusPaneText(3), "exactly this");
 }
 
 }  // namespace
