@@ -1,9 +1,11 @@
 #include "patrona/canvas/PieceSnap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "platform/ui.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -11,7 +13,11 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PathPieces.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "misc/Point.h"
 
 int SnapToContoursLines = 1;
@@ -203,8 +209,8 @@ int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, 
                 best = d, bestX = fx, bestY = fy, winner = i, winnerSegment = seg;
             }
         }
-    // Internal contours of the pieces, when the caller asks for elements.
-    if (element && ModelHooks().ContourOfSpecial)
+    // Internal lines, circles and contours of the pieces, when the caller asks for elements.
+    if (element)
         for (int i = first; i <= last; ++i) {
             Celement* piece = array->GetAt(i);
             if (!piece || !piece->IsOnBoard())
@@ -212,13 +218,18 @@ int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, 
             for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
                 if ((skip && s->GetSelection() != 0) || (onlyThisElement && s != *element))
                     continue;
-                Ccont* contour = ModelHooks().ContourOfSpecial(*s);
-                if (!contour || contour->GetPointCount() < 2)
-                    continue;
-                CContourPath* path = contour->GetSizePath(Design().BaseSizeIndex);
                 int seg = -1;
-                double fx = x, fy = y;
-                const double d = path ? path->NearestPoint(x, y, &seg, &fx, &fy) : 1e300;
+                double fx = x, fy = y, d = 1e300;
+                if (dynamic_cast<const CspLine*>(s)) {
+                    d = NearestPointOnLineSpecial(*s, -1, x, y, &fx, &fy);
+                } else if (dynamic_cast<const CspCircle*>(s)) {
+                    d = NearestPointOnCircleSpecial(*s, -1, x, y, &fx, &fy);
+                } else if (Ccont* contour = CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr), *s)) {
+                    CContourPath* path = contour->GetPointCount() >= 2 ? contour->GetSizePath(Design().BaseSizeIndex)
+                                                                         : nullptr;
+                    if (path)
+                        d = path->NearestPoint(x, y, &seg, &fx, &fy);
+                }
                 if (d < best) {
                     best = d, bestX = fx, bestY = fy, winner = i, winnerSegment = seg;
                     winnerElement = s;
@@ -315,4 +326,72 @@ int SnapClickPoint(unsigned flags, double& x, double& y)
         return 1;
     int piece = -1;
     return SnapToContoursLines && SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1);
+}
+
+int ActivatePiece(int index, int redraw, int, int)
+{
+    const int old = GetCurrentPieceIndex();
+    if (index == old)
+        return old;
+    CPieceArray* array = Design().PieceArray.get();
+    Celement* oldPiece = array ? array->GetAt(old) : nullptr;
+    if (oldPiece) {
+        ReplacePieceNotches(*oldPiece, 0, 0);
+        CallHook(ModelHooks().UnselectAttachedObjects, *oldPiece);
+        DeselectAllContourPoints(1, oldPiece);
+        Cspecial_list::DeselectAll(oldPiece->GetFirstSpecial(), Design().BaseSizeIndex);
+    }
+    SetCurrentPieceIndex(index);
+    for (const int i : {old, index}) {
+        if (i < 0)
+            continue;
+        CallHook(ModelHooks().InvalidatePiecesBarCell, i);
+        Celement* piece = array ? array->GetAt(i) : nullptr;
+        if (redraw && piece && piece->IsOnBoard() && BoardWindow)
+            BoardWindow->Invalidate(false);
+    }
+    CallHook(ModelHooks().UpdatePiecesBar);
+    return old;
+}
+
+double NearestPointOnLineSpecial(const Cspecial_list& line, int size, double x, double y, double* outX,
+                                 double* outY)
+{
+    if (size < 0)
+        size = Design().BaseSizeIndex;
+    size = std::max(0, std::min(size, line.GetSizeCount() - 1));
+    Cpoint_type a, b;
+    line.GetPointPosition(a, size, 1);
+    line.GetPointPosition(b, size, 2);
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double fx = a.x + t * dx, fy = a.y + t * dy;
+    if (outX)
+        *outX = fx;
+    if (outY)
+        *outY = fy;
+    return std::hypot(fx - x, fy - y);
+}
+
+double NearestPointOnCircleSpecial(const Cspecial_list& circle, int size, double x, double y, double* outX,
+                                   double* outY)
+{
+    if (size < 0)
+        size = Design().BaseSizeIndex;
+    size = std::max(0, std::min(size, circle.GetSizeCount() - 1));
+    Cpoint_type centre;
+    circle.GetAnchor(centre, size, 0);
+    const auto* c = dynamic_cast<const CspCircle*>(&circle);
+    const double r = c ? std::fabs(c->GetRadius()) : 0.0;
+    const double d = std::hypot(x - centre.x, y - centre.y);
+    double fx = centre.x + r, fy = centre.y;
+    if (d > 0.001) {
+        fx = centre.x + r * (x - centre.x) / d;
+        fy = centre.y + r * (y - centre.y) / d;
+    }
+    if (outX)
+        *outX = fx;
+    if (outY)
+        *outY = fy;
+    return std::hypot(fx - x, fy - y);
 }

@@ -44,3 +44,15 @@ int HitTestContour(double x, double y, Celement& piece);
 // The piece a click at the world point means: the current piece keeps it unless another
 // contour is nearer; -1 without a current piece or when nothing is near.
 int FindPieceAtWorldPoint(double x, double y, int withoutTemplate);
+
+// Makes the piece current (-1: none). The old current piece is left with fresh notches
+// and nothing selected: no points, axes, darts or internal elements. With `redraw` the
+// board shows the change. Nothing happens when the piece is current already.
+int ActivatePiece(int index, int redraw, int unused1, int unused2);
+
+// The distance from (x, y) to an internal line (its two ends at the size; -1 the base
+// size) or to a circle, and the nearest point of it.
+double NearestPointOnLineSpecial(const Cspecial_list& line, int size, double x, double y, double* outX,
+                                 double* outY);
+double NearestPointOnCircleSpecial(const Cspecial_list& circle, int size, double x, double y, double* outX,
+                                   double* outY);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/canvas/PieceSnap.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
@@ -21,6 +22,7 @@ void InstallBoardHooks()
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardWindow; };
     SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view}; };
+    ModelHooks().ActivatePiece = [](int index) { ActivatePiece(index, 1, 0, 0); };
 }
 
 namespace {

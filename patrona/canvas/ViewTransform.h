@@ -114,7 +114,7 @@ extern platform::Window* BoardWindow;
 extern double BoardWorldWindow[4];
 
 // Answers the model's board hooks (ModelHooks().BoardView and BoardWindow) with
-// ViewTransform and BoardWindow.
+// ViewTransform and BoardWindow; piece activation with ActivatePiece.
 void InstallBoardHooks();
 
 // Segment against a closed rectangle.

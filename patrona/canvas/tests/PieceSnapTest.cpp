@@ -14,7 +14,10 @@
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/GradedArray.h"
 #include "patrona/piece/ModelHooks.h"
 #include "misc/Point.h"
 #include "patrona/piece/PieceArray.h"
@@ -185,6 +188,71 @@ TEST_F(PieceSnapTest, CtrlTabOnTheBoardActivatesThePieceUnderTheCursorUnlessLock
     ASSERT_EQ(CurrentPieceOnly, 0);
     Key(VkTab, platform::MK_CONTROL);
     EXPECT_EQ(GetCurrentPieceIndex(), 1);
+}
+
+TEST_F(PieceSnapTest, ActivatingAnotherPieceLeavesTheOldOneWithNothingSelected)
+{
+    int barUpdates = 0;
+    ModelHooks().UpdatePiecesBar = [&] { ++barUpdates; };
+    m_a->GetPointAt(1)->SetSelected(1);
+    // The piece under the cursor is current already: nothing changes.
+    Mouse(platform::MouseEvent::Move, 20, 30);
+    Key(VkTab, platform::MK_CONTROL);
+    EXPECT_EQ(barUpdates, 0);
+    EXPECT_TRUE(m_a->GetPointAt(1)->IsSelected());
+    Mouse(platform::MouseEvent::Move, 55, 45);
+    Key(VkTab, platform::MK_CONTROL);
+    EXPECT_EQ(GetCurrentPieceIndex(), 1);
+    EXPECT_GT(barUpdates, 0);
+    EXPECT_FALSE(m_a->GetPointAt(1)->IsSelected());
+    EXPECT_EQ(ActivatePiece(-1, 0, 0, 0), 1);
+    EXPECT_EQ(GetCurrentPieceIndex(), -1);
+}
+
+TEST_F(PieceSnapTest, InternalLinesAndCirclesAreLineTargetsOnlyWhenAsked)
+{
+    auto table = [](double v) {
+        CGradedValueArray t;
+        t[0] = v;
+        return t;
+    };
+    // A line from (15, 15) to (25, 15) and a circle of radius 5 round (20, 30) inside A; the
+    // tolerance is 3.54.
+    auto* line = new CspLine(table(15), table(15), table(25), table(15), nullptr, 10001, "", -1, "");
+    const double cx[] = {20}, cy[] = {30};
+    auto* circle = new CspCircle(cx, cy, 5.0, 1, nullptr, 10001, "", -1, "");
+    circle->InsertAfter(line);
+    m_a->SetFirstSpecial(line);
+    struct Case {
+        const char* name;
+        double x, y;
+        bool elements;
+        int snapped;
+        double ex, ey;
+        const Cspecial_list* element;
+    };
+    const Case cases[] = {
+        {"near the line", 20, 16, true, 1, 20, 15, line},
+        {"beyond the line's end", 29, 15, true, 0, 29, 15, nullptr},
+        {"near the circle", 20, 36, true, 1, 20, 35, circle},
+        {"at the circle's centre: nothing within reach", 20, 30, true, 0, 20, 30, nullptr},
+        {"near the line, elements not asked for", 20, 16, false, 0, 20, 16, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double x = c.x, y = c.y;
+        int piece = -1;
+        Cspecial_list* element = nullptr;
+        EXPECT_EQ(SnapToContourLines(x, y, SnapTolerance(), &piece, nullptr, c.elements ? &element : nullptr, 0, 0, 1),
+                  c.snapped);
+        EXPECT_NEAR(x, c.ex, 1e-9);
+        EXPECT_NEAR(y, c.ey, 1e-9);
+        EXPECT_EQ(element, c.element);
+    }
+    double x = 20, y = 20, fx = 0, fy = 0;
+    EXPECT_NEAR(NearestPointOnCircleSpecial(*circle, -1, 20, 30, &fx, &fy), 5.0, 1e-9);
+    EXPECT_NEAR(fx, 25.0, 1e-9);  // from the centre: along +x
+    EXPECT_NEAR(NearestPointOnLineSpecial(*line, 5, x, y, nullptr, nullptr), 5.0, 1e-9);
 }
 
 TEST_F(PieceSnapTest, ThePieceLockAndToolPromptsShowInTheStatusBarAtOnce)
