@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -178,6 +179,27 @@ int SnapToPiecePoint(double x, double y, Cpoint_type* position, int flags, int* 
             return 1;
     }
     return 0;
+}
+
+int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* worldX, double* worldY, int mode)
+{
+    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    Cpoint_type position(wx, wy);
+    int size = 0;
+    const int hit = piece.PickAt(wx, wy, &position, flags, size, mode);
+    if (worldX)
+        *worldX = position.x;
+    if (worldY)
+        *worldY = position.y;
+    if (!hit)
+        return 0;
+    const int sx = ViewTransform.WorldToDeviceX(position.x), sy = ViewTransform.WorldToDeviceY(position.y);
+    const int pixels = SnapPixels();
+    if (std::abs(x - sx) >= pixels || std::abs(y - sy) >= pixels)
+        return 0;
+    x = sx;
+    y = sy;
+    return 1;
 }
 
 int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, int* segment,

@@ -35,6 +35,10 @@ int SnapToContourIntersections(double& x, double& y, double tolerance, int onePa
 // then an intersection, then a line (each while its setting is on). 1 when snapped.
 int SnapClickPoint(unsigned flags, double& x, double& y);
 
+// Snaps a board point onto what Celement::PickAt finds in the piece, only when that lies
+// less than SnapPixels away on both axes; the world outputs get PickAt's point.
+int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* worldX, double* worldY, int mode);
+
 int IsNearPieceBounds(double x, double y, Celement& piece, double margin);
 double DistanceToPieceContour(double x, double y, Celement& piece);
 // 0 outside every shown size, 1 inside one, 2 on one of its contours.

@@ -141,6 +141,33 @@ TEST_F(PieceSnapTest, LineSnapReportsPieceAndSegmentAndHonoursItsRange)
     EXPECT_EQ(SnapToContourLines(x, y, SnapTolerance(), nullptr, nullptr, nullptr, 0, 0, 0), 0);
 }
 
+TEST_F(PieceSnapTest, ABoardPointSnapsOntoAPieceOnlyWithinSnapPixelsOnBothAxes)
+{
+    // A wide pick reach, so that PickAt finds the corner farther than SnapPixels away.
+    ModelHooks().PickMarginPixels = [] { return 12; };
+    const int cx = ViewTransform.WorldToDeviceX(10), cy = ViewTransform.WorldToDeviceY(10);
+    struct Case {
+        const char* name;
+        int dx, dy;
+        int snapped;
+    };
+    const Case cases[] = {
+        {"on the corner", 0, 0, 1},
+        {"11 pixels off in x", 11, 0, 1},
+        {"exactly 12 pixels off in x", 12, 0, 0},
+        {"exactly 12 pixels off in y", 0, -12, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x = cx + c.dx, y = cy + c.dy;
+        double wx = 0, wy = 0;
+        EXPECT_EQ(SnapDevicePointToPiece(x, y, *m_a, 0x80, &wx, &wy, 0), c.snapped);
+        EXPECT_EQ(x, c.snapped ? cx : cx + c.dx);
+        EXPECT_EQ(y, c.snapped ? cy : cy + c.dy);
+        EXPECT_NEAR(wx, 10, 1e-9);  // what PickAt found, snapped or not
+    }
+}
+
 TEST_F(PieceSnapTest, PiecesOffTheBoardAreNoTargets)
 {
     m_b->SetOnBoard(0);
