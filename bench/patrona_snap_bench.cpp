@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "WavyPieces.h"
 #include "misc/Point.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
@@ -30,18 +30,10 @@ struct SnapDesign {
         InstallBoardHooks();
         ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
         ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
-        for (int k = 0; k < PieceCount; ++k) {
-            auto* piece = new Celement();
-            const double cx = 15.0 + 30.0 * (k % 20), cy = 15.0 + 30.0 * (k / 20);
-            for (int i = 0; i < PointsPerPiece; ++i) {
-                const double a = -2.0 * std::numbers::pi * i / PointsPerPiece;
-                const double r = 17.0 * (1.0 + 0.05 * std::sin(7.0 * a + k));
-                piece->AppendNewPoint(cx + r * std::cos(a), cy + r * std::sin(a));
-            }
-            piece->SetOnBoard(1);
-            Design().PieceArray->AddPiece(piece);
-            piece->RecalcBounds(0);
-        }
+        // Radius 17 in cells of 30: neighbours overlap.
+        AddWavyPieces(PieceCount, PointsPerPiece, 17.0);
+        for (int k = 0; k < PieceCount; ++k)
+            Design().PieceArray->GetAt(k)->RecalcBounds(0);
         SetCurrentPieceIndex(0);
         // Clicks spread over the board, the same every run.
         unsigned seed = 12345;
