@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
+#include <vector>
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "platform/ui.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -56,6 +59,8 @@ struct SnapCurve {
     CPathPieceNode* pieces = nullptr;
     int piece = -1;
     int isCurrentContour = 0;
+    int isAxis = 0;
+    int isElement = 0;
 };
 
 }  // namespace
@@ -258,6 +263,30 @@ int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, 
                 }
             }
         }
+    // Axes of the contour points, when the caller asks for elements.
+    if (element)
+        for (int i = first; i <= last; ++i) {
+            Celement* piece = array->GetAt(i);
+            if (!piece || !piece->IsOnBoard())
+                continue;
+            for (int k = 0; k < piece->GetPointCount(); ++k) {
+                const CContourPoint* point = piece->GetPointAt(k);
+                if (skip && point->IsSelected())
+                    continue;
+                for (const CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached()) {
+                    const auto* axis = dynamic_cast<const Caxe*>(o);
+                    const CContourPoint* end = axis ? axis->GetEndPoint(*point, *piece) : nullptr;
+                    if (!end || (skip && end->IsSelected()))
+                        continue;
+                    double fx = x, fy = y;
+                    const double d = axis->NearestPointOnAxis(x, y, Design().BaseSizeIndex, *piece, *point, &fx, &fy);
+                    if (d < best) {
+                        best = d, bestX = fx, bestY = fy, winner = i, winnerSegment = -1;
+                        winnerElement = nullptr;
+                    }
+                }
+            }
+        }
     if (winner < 0)
         return 0;
     x = bestX;
@@ -277,22 +306,71 @@ int SnapToContourIntersections(double& x, double& y, double tolerance, int onePa
     if (!array)
         return 0;
     const int current = GetCurrentPieceIndex();
-    auto curveOf = [&](int index) {
+    const int size = Design().BaseSizeIndex;
+    auto nearPiece = [&](int index) -> Celement* {
+        Celement* piece = index >= 0 && index < array->GetSize() ? array->GetAt(index) : nullptr;
+        return piece && piece->IsOnBoard() && IsNearPieceBounds(x, y, *piece, tolerance) ? piece : nullptr;
+    };
+    auto contourOf = [&](int index) {
         SnapCurve curve;
-        Celement* piece = array->GetAt(index);
-        if (!piece || !piece->IsOnBoard() || !IsNearPieceBounds(x, y, *piece, tolerance))
-            return curve;
-        if (CContourPath* path = BasePath(*piece))
+        Celement* piece = nearPiece(index);
+        CContourPath* path = piece ? BasePath(*piece) : nullptr;
+        if (path)
             curve.pieces = path->BuildPieceList();
         curve.piece = index;
         curve.isCurrentContour = index == current && skip && !includeCurrent;
         return curve;
     };
-    // Candidate curves: the contours of the pieces near the point, in array order.
+    auto elementOf = [&](int index, const Cspecial_list& s) {
+        SnapCurve curve;
+        curve.piece = index;
+        curve.isElement = 1;
+        if (dynamic_cast<const CspLine*>(&s)) {
+            Cpoint_type a, b;
+            s.GetPointPosition(a, std::min(size, s.GetSizeCount() - 1), 1);
+            s.GetPointPosition(b, std::min(size, s.GetSizeCount() - 1), 2);
+            curve.pieces = PushPathPiece(nullptr, new CPathPiece(0, a.x, a.y, b.x, b.y, 0.0));
+        } else if (const auto* circle = dynamic_cast<const CspCircle*>(&s)) {
+            Cpoint_type c;
+            circle->GetAnchor(c, std::min(size, s.GetSizeCount() - 1), 0);
+            const double r = std::fabs(circle->GetRadius());
+            if (r > 0.001)
+                curve.pieces = PushArcPieces(nullptr, 0, c.x, c.y, r, 0.0, 2.0 * std::numbers::pi);
+        } else if (Ccont* contour = CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr),
+                                             const_cast<Cspecial_list&>(s))) {
+            if (CContourPath* path = contour->GetPointCount() >= 2 ? contour->GetSizePath(size) : nullptr)
+                curve.pieces = path->BuildPieceList();
+        }
+        return curve;
+    };
+    // Candidate curves of the pieces near the point, in array order: the axes of each, its
+    // internal elements in chain order, last its contour.
     std::vector<SnapCurve> curves;
-    for (int i = 0; i < array->GetSize(); ++i)
-        if (SnapCurve c = curveOf(i); c.pieces)
+    auto keep = [&curves](const SnapCurve& c) {
+        if (c.pieces)
             curves.push_back(c);
+    };
+    if (!onePartner)
+        for (int i = 0; i < array->GetSize(); ++i) {
+            Celement* piece = nearPiece(i);
+            if (!piece)
+                continue;
+            for (int k = 0; k < piece->GetPointCount(); ++k) {
+                const CContourPoint* point = piece->GetPointAt(k);
+                for (const CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached())
+                    if (const auto* axis = dynamic_cast<const Caxe*>(o)) {
+                        SnapCurve c;
+                        c.pieces = axis->MakePathPieces(size, *point, *piece);
+                        c.piece = i;
+                        c.isAxis = 1;
+                        keep(c);
+                    }
+            }
+            for (const Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+                if (!(skip && s->GetSelection() != 0))
+                    keep(elementOf(i, *s));
+            keep(contourOf(i));
+        }
     double best = tolerance, bestX = 0, bestY = 0;
     bool found = false;
     auto pair = [&](const SnapCurve& a, const SnapCurve& b) {
@@ -306,20 +384,44 @@ int SnapToContourIntersections(double& x, double& y, double tolerance, int onePa
         if (chain)
             chain->DeleteChain();
     };
-    if (onePartner && !partner) {
-        SnapCurve b = (partnerPiece >= 0 && partnerPiece < array->GetSize()) ? curveOf(partnerPiece) : SnapCurve{};
-        for (const SnapCurve& a : curves)
-            if (b.pieces && a.piece != b.piece)
-                pair(a, b);
-        FreePathPieceList(b.pieces);
-    } else if (!onePartner) {
+    if (onePartner) {
+        // The fixed partner: the given element of the piece, or its contour; every curve
+        // of the pieces near the point meets it.
+        SnapCurve b = partner ? (nearPiece(partnerPiece) ? elementOf(partnerPiece, *partner) : SnapCurve{})
+                              : contourOf(partnerPiece);
+        if (b.pieces) {
+            for (int i = 0; i < array->GetSize(); ++i) {
+                Celement* piece = nearPiece(i);
+                if (!piece)
+                    continue;
+                std::vector<SnapCurve> own;
+                for (const Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+                    if (s != partner)
+                        if (SnapCurve c = elementOf(i, *s); c.pieces)
+                            own.push_back(c);
+                if (partner || i != partnerPiece)
+                    if (SnapCurve c = contourOf(i); c.pieces)
+                        own.push_back(c);
+                for (SnapCurve& a : own) {
+                    pair(a, b);
+                    FreePathPieceList(a.pieces);
+                }
+            }
+            FreePathPieceList(b.pieces);
+        }
+    } else {
         for (size_t i = 0; i < curves.size(); ++i) {
             if (curves[i].isCurrentContour)
                 break;
             for (size_t j = i + 1; j < curves.size(); ++j) {
-                if (curves[j].isCurrentContour)
+                const SnapCurve &a = curves[i], &b = curves[j];
+                if (b.isCurrentContour)
                     break;
-                pair(curves[i], curves[j]);
+                // A contour never meets its own axes: they start on it.
+                const bool ownAxis = a.piece == b.piece && ((a.isAxis && !b.isAxis && !b.isElement) ||
+                                                            (b.isAxis && !a.isAxis && !a.isElement));
+                if (!ownAxis)
+                    pair(a, b);
             }
         }
     }

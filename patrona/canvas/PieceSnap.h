@@ -24,11 +24,15 @@ double PixelsAlongX(int pixels);
 // 1 when Celement::PickAt hit a point (or what the flags ask for) of the current piece or
 // of another piece on the board; the snapped point is in `position`.
 int SnapToPiecePoint(double x, double y, Cpoint_type* position, int flags, int* size, int mode);
-// Moves (x, y) onto the nearest contour (or internal contour when `element` is given)
-// strictly within the tolerance. pieceIndex: in -1 = all pieces, out the winner's piece.
+// Moves (x, y) onto the nearest contour strictly within the tolerance; with `element`
+// given, also onto internal lines, circles and contours and onto axes (the element found
+// comes out, null for a contour or an axis). pieceIndex: in -1 = all pieces, out the
+// winner's piece; ties keep the first found.
 int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, int* segment,
                        Cspecial_list** element, int onlyThisElement, int skip, int includeCurrent);
-// Moves (x, y) onto the nearest crossing of two contours of pieces on the board.
+// Moves (x, y) onto the nearest crossing of two curves (axes, internal lines, circles and
+// contours, piece contours) of the pieces on the board near it. With onePartner, every
+// crossing with the partner element of partnerPiece (its contour when null).
 int SnapToContourIntersections(double& x, double& y, double tolerance, int onePartner, int partnerPiece,
                                Cspecial_list* partner, int skip, int includeCurrent);
 // The fixed order of the tools: a point of a piece (not while Ctrl, 8, is in the flags),

@@ -282,6 +282,52 @@ TEST_F(PieceSnapTest, InternalLinesAndCirclesAreLineTargetsOnlyWhenAsked)
     EXPECT_NEAR(NearestPointOnLineSpecial(*line, 5, x, y, nullptr, nullptr), 5.0, 1e-9);
 }
 
+TEST_F(PieceSnapTest, InternalElementsCrossContoursAndEachOther)
+{
+    auto table = [](double v) {
+        CGradedValueArray t;
+        t[0] = v;
+        return t;
+    };
+    // A line from (15, 15) out through A's right side at (40, 15); a circle of radius 5
+    // round (20, 38) through A's top side at x = 20 +- 4.583.
+    auto* line = new CspLine(table(15), table(15), table(45), table(15), nullptr, 10001, "", -1, "");
+    const double cx[] = {20}, cy[] = {38};
+    auto* circle = new CspCircle(cx, cy, 5.0, 1, nullptr, 10001, "", -1, "");
+    circle->InsertAfter(line);
+    m_a->SetFirstSpecial(line);
+    const double rightX = 20 + std::sqrt(21.0);
+    struct Case {
+        const char* name;
+        double x, y;
+        int onePartner;
+        const Cspecial_list* partner;
+        int skip, selectLine;
+        int snapped;
+        double ex, ey;
+    };
+    const Case cases[] = {
+        {"line across the contour", 40.6, 15.8, 0, nullptr, 0, 0, 1, 40, 15},
+        {"circle across the contour", 24.9, 40.5, 0, nullptr, 0, 0, 1, rightX, 40},
+        {"partner: the line", 40.6, 15.8, 1, line, 0, 0, 1, 40, 15},
+        {"partner: the circle, which does not pass there", 40.6, 15.8, 1, circle, 0, 0, 0, 40.6, 15.8},
+        {"a selected line is skipped", 40.6, 15.8, 0, nullptr, 1, 1, 0, 40.6, 15.8},
+        {"a selected line counts without the skip flag", 40.6, 15.8, 0, nullptr, 0, 1, 1, 40, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line->Select(c.selectLine, nullptr);
+        double x = c.x, y = c.y;
+        EXPECT_EQ(SnapToContourIntersections(x, y, SnapTolerance(), c.onePartner, 0,
+                                             const_cast<Cspecial_list*>(c.partner), c.skip, 1),
+                  c.snapped);
+        // Crossings with curves come from a subdivision search.
+        EXPECT_NEAR(x, c.ex, 1e-3);
+        EXPECT_NEAR(y, c.ey, 1e-3);
+    }
+    line->Select(0, nullptr);
+}
+
 TEST_F(PieceSnapTest, ThePieceLockAndToolPromptsShowInTheStatusBarAtOnce)
 {
     std::vector<std::pair<int, std::string>> shown;
