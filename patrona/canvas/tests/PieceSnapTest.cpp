@@ -168,6 +168,31 @@ TEST_F(PieceSnapTest, ABoardPointSnapsOntoAPieceOnlyWithinSnapPixelsOnBothAxes)
     }
 }
 
+TEST_F(PieceSnapTest, HitTestsTellInsideFromOnTheContourOverTheShownSizes)
+{
+    struct Case {
+        const char* name;
+        double x, y;
+        int shown;
+        int contour, sizes;  // HitTestContour, HitTestPieceSizes with a radius of 1
+    };
+    const Case cases[] = {
+        {"inside", 25, 25, 1, 1, 1},
+        {"on a side", 40, 25, 1, 2, 2},
+        // HitTestContour allows only Tolerance (1/30) off the contour.
+        {"half a unit off a side", 40.5, 25, 1, 0, 2},
+        {"outside, beyond the radius", 42, 25, 1, 0, 0},
+        {"inside, the size hidden", 25, 25, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design().SizeTable[0].enabled = c.shown;
+        EXPECT_EQ(HitTestContour(c.x, c.y, *m_a), c.contour);
+        EXPECT_EQ(HitTestPieceSizes(c.x, c.y, *m_a, 1.0, 1.0), c.sizes);
+    }
+    Design().SizeTable[0].enabled = 1;
+}
+
 TEST_F(PieceSnapTest, PiecesOffTheBoardAreNoTargets)
 {
     m_b->SetOnBoard(0);
