@@ -62,6 +62,23 @@ protected:
         m_board->OnKey(e);
     }
 
+    // An internal line (x1, y1)-(x2, y2) followed by a circle round (cx, cy): the
+    // piece's internal elements.
+    static void GiveALineAndACircle(Celement& piece, double x1, double y1, double x2, double y2, double cx,
+                                    double cy, double r, CspLine*& line, CspCircle*& circle)
+    {
+        auto base = [](double v) {
+            CGradedValueArray t;
+            t[0] = v;
+            return t;
+        };
+        line = new CspLine(base(x1), base(y1), base(x2), base(y2), nullptr, 10001, "", -1, "");
+        const double xs[] = {cx}, ys[] = {cy};
+        circle = new CspCircle(xs, ys, r, 1, nullptr, 10001, "", -1, "");
+        circle->InsertAfter(line);
+        piece.SetFirstSpecial(line);
+    }
+
     std::unique_ptr<CBoard> m_board;
     Celement* m_a = nullptr;
     Celement* m_b = nullptr;
@@ -263,18 +280,11 @@ TEST_F(PieceSnapTest, ActivatingAnotherPieceLeavesTheOldOneWithNothingSelected)
 
 TEST_F(PieceSnapTest, InternalLinesAndCirclesAreLineTargetsOnlyWhenAsked)
 {
-    auto table = [](double v) {
-        CGradedValueArray t;
-        t[0] = v;
-        return t;
-    };
     // A line from (15, 15) to (25, 15) and a circle of radius 5 round (20, 30) inside A; the
     // tolerance is 3.54.
-    auto* line = new CspLine(table(15), table(15), table(25), table(15), nullptr, 10001, "", -1, "");
-    const double cx[] = {20}, cy[] = {30};
-    auto* circle = new CspCircle(cx, cy, 5.0, 1, nullptr, 10001, "", -1, "");
-    circle->InsertAfter(line);
-    m_a->SetFirstSpecial(line);
+    CspLine* line = nullptr;
+    CspCircle* circle = nullptr;
+    GiveALineAndACircle(*m_a, 15, 15, 25, 15, 20, 30, 5, line, circle);
     struct Case {
         const char* name;
         double x, y;
@@ -309,18 +319,11 @@ TEST_F(PieceSnapTest, InternalLinesAndCirclesAreLineTargetsOnlyWhenAsked)
 
 TEST_F(PieceSnapTest, InternalElementsCrossContoursAndEachOther)
 {
-    auto table = [](double v) {
-        CGradedValueArray t;
-        t[0] = v;
-        return t;
-    };
     // A line from (15, 15) out through A's right side at (40, 15); a circle of radius 5
     // round (20, 38) through A's top side at x = 20 +- 4.583.
-    auto* line = new CspLine(table(15), table(15), table(45), table(15), nullptr, 10001, "", -1, "");
-    const double cx[] = {20}, cy[] = {38};
-    auto* circle = new CspCircle(cx, cy, 5.0, 1, nullptr, 10001, "", -1, "");
-    circle->InsertAfter(line);
-    m_a->SetFirstSpecial(line);
+    CspLine* line = nullptr;
+    CspCircle* circle = nullptr;
+    GiveALineAndACircle(*m_a, 15, 15, 45, 15, 20, 38, 5, line, circle);
     const double rightX = 20 + std::sqrt(21.0);
     struct Case {
         const char* name;
