@@ -7,10 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <memory>
-#include <numbers>
 
+#include "WavyPieces.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -32,18 +31,7 @@ struct BoardDesign {
         ResetPatronaState();
         InstallBoardHooks();
         InstallDraftTool();
-        // A 20 x 10 grid of 30 x 30 cm cells, wavy circles of corners.
-        for (int k = 0; k < PieceCount; ++k) {
-            auto* piece = new Celement();
-            const double cx = 15.0 + 30.0 * (k % 20), cy = 15.0 + 30.0 * (k / 20);
-            for (int i = 0; i < PointsPerPiece; ++i) {
-                const double a = -2.0 * std::numbers::pi * i / PointsPerPiece;
-                const double r = 12.0 * (1.0 + 0.05 * std::sin(7.0 * a + k));
-                piece->AppendNewPoint(cx + r * std::cos(a), cy + r * std::sin(a));
-            }
-            piece->SetOnBoard(1);
-            Design().PieceArray->AddPiece(piece);
-        }
+        AddWavyPieces(PieceCount, PointsPerPiece, 12.0);  // a 20 x 10 grid
         SetCurrentPieceIndex(0);
         BoardHooks().MakeMemoryCanvas = [](int w, int h) {
             CMemoryCanvas canvas;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -110,6 +111,7 @@ void CBoard::PaintContents(platform::DC& dc, int screen)
         Hooks().DrawContents(ViewTransform);
     else
         DrawBoardContents(ViewTransform);
+    DrawPointMarkersDC(client, dc, 0);
 }
 
 void CBoard::OnPaint(platform::DC& dc)

@@ -4,6 +4,8 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -55,7 +57,13 @@ void SetSnapTargets(int points, int notches, int internals, int free)
     SnapTargets = {points, notches, internals, free};
 }
 
-void SetStatusPaneTextId(int id) { CallHook(Handlers().statusText, id); }
+void SetStatusPaneTextId(int id)
+{
+    if (Handlers().statusText)
+        Handlers().statusText(id);
+    else
+        SetStatusPaneTextId(1, id);
+}
 
 int AskQuestion(int stringId, int unanswered)
 {
@@ -103,29 +111,7 @@ int PickPieceAt(int x, int y, int excludeTemplate)
 {
     if (Handlers().pickPieceAt)
         return Handlers().pickPieceAt(x, y, excludeTemplate);
-    CPieceArray* array = Design().PieceArray.get();
-    if (!array)
-        return -1;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
-    const double scale = std::fabs(ViewTransform.GetXScale());
-    const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
-    const double margin = scale > 0.0 ? pixels / scale : 0.0;
-    auto hit = [&](int index) {
-        Celement* piece = array->GetAt(index);
-        if (!piece || !piece->IsOnBoard() || (excludeTemplate && piece->IsTemplate()))
-            return false;
-        if (CurrentPieceOnly && index != GetCurrentPieceIndex())
-            return false;
-        CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex);
-        return path && path->ContainsPoint(wx, wy, 0.0, margin) != 0;
-    };
-    const int current = GetCurrentPieceIndex();
-    if (current >= 0 && hit(current))
-        return current;
-    for (int i = 0; i < array->GetSize(); ++i)
-        if (i != current && hit(i))
-            return i;
-    return -1;
+    return FindPieceAtWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), excludeTemplate);
 }
 
 void ToolDispatch(unsigned flags, int x, int y, int finish)
@@ -270,6 +256,10 @@ int ToolKeyDown(int vk)
     }
     if (ToolState == 0 && vk == VkF3) {
         CurrentPieceOnly = GetCurrentPiece() ? !CurrentPieceOnly : 0;
+        if (CurrentPieceOnly)
+            SetStatusPaneTextId(2, StringPieceLockOn);
+        else
+            SetStatusPaneText(2, std::string());
         return 1;
     }
     if ((ToolState == 9 || ToolState == 23 || ToolState == 29) && Handlers().polylineKey)

@@ -5,11 +5,17 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/grading/GradeProportional.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PlaneGeometrySelection.h"
 #include "platform/gdi.h"
 
 CViewTransform ViewTransform;
@@ -21,6 +27,13 @@ void InstallBoardHooks()
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardWindow; };
     SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view}; };
+    ModelHooks().ActivatePiece = [](int index) { ActivatePiece(index, 1, 0, 0); };
+    PlaneShellHooks().SetStatusPaneTextId = [](int pane, int id) { SetStatusPaneTextId(pane, id); };
+    GradeProportionalHooks().PickPieceAt = [](int x, int y, int excludeTemplate) {
+        return PickPieceAt(x, y, excludeTemplate);
+    };
+    GradeProportionalHooks().AddPointMarker = [](const Cpoint_type& p) { AddPointMarker(p.x, p.y); };
+    GradeProportionalHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
 }
 
 namespace {

@@ -114,7 +114,8 @@ extern platform::Window* BoardWindow;
 extern double BoardWorldWindow[4];
 
 // Answers the model's board hooks (ModelHooks().BoardView and BoardWindow) with
-// ViewTransform and BoardWindow.
+// ViewTransform and BoardWindow; piece activation, picking, status panes and point
+// markers with the board's own services.
 void InstallBoardHooks();
 
 // Segment against a closed rectangle.

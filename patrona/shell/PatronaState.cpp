@@ -6,6 +6,9 @@
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/TraceSource.h"
@@ -103,4 +106,7 @@ void ResetPatronaState()
     ResetPathDrawState();
     ResetCurrentMaterial();
     ResetPickResults();
+    ResetPieceSnap();
+    ClearPointMarkers();
+    ResetStatusPanes();
 }

@@ -7,6 +7,9 @@
 
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/DraftTool.h"
@@ -137,6 +140,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     Cnotch strayNotch;
     PickedNotch = &strayNotch;
     PiecesRecordedBySizeUndo() = 1;
+    SnapToContoursLines = 0;
+    SnapToContoursIntersections = 0;
+    AddPointMarker(1.0, 2.0);
+    SetStatusPaneText(1, "stale prompt");
+    StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
 
     ResetPatronaState();
 
@@ -204,6 +212,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
     EXPECT_EQ(CurrentMaterialImage(), -1);
     EXPECT_EQ(PickedNotch, nullptr);
+    EXPECT_EQ(SnapToContoursLines, 1);
+    EXPECT_EQ(SnapToContoursIntersections, 1);
+    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(GetStatusPaneText(1), "");
+    EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
 
     CSpecialData record;
     record.kind = SpecialDataText;

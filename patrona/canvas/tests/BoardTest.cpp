@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/DrawTarget.h"
@@ -15,6 +16,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/RasterDC.h"
@@ -258,6 +260,69 @@ TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
     EXPECT_FALSE(inkAt(*shot, 15, 5));
     EXPECT_FALSE(inkAt(*shot, 25, 15));
     EXPECT_EQ(ToolState, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTest, PointMarkersShowAsCrossesThatKeepTheirSizeAndPlaceUntilCleared)
+{
+    ShowBoard();
+    const platform::Color c = CColorTable::GetColor(13);  // pixels read back as 0xRRGGBB
+    const uint32_t marker = uint32_t(platform::GetRValue(c) << 16 | platform::GetGValue(c) << 8 |
+                                     platform::GetBValue(c));
+    // Where the cross of a marker at world (x, y) shows: centre, arm ends, beyond them.
+    auto crossAt = [&](const Bitmap& shot, double x, double y) {
+        const int px = ViewTransform.WorldToDeviceX(x), py = ViewTransform.WorldToDeviceY(y);
+        return PixelAt(shot, px, py) == marker && PixelAt(shot, px + 7, py + 7) == marker &&
+               PixelAt(shot, px - 7, py + 7) == marker && PixelAt(shot, px + 9, py + 9) != marker &&
+               PixelAt(shot, px + 3, py) != marker;
+    };
+    AddPointMarker(10, 10);
+    AddPointMarker(25, 15);
+    AddPointMarker(25, 15);  // the same point twice draws one cross
+    ASSERT_NE(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList->GetX(), 25);  // newest first
+    std::optional<Bitmap> shot = Shot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(crossAt(*shot, 10, 10));
+    EXPECT_TRUE(crossAt(*shot, 25, 15));
+
+    // A zoom moves the crosses with the world and keeps them 15 pixels wide.
+    ViewTransform.SetWorldWindow(5, 5, 24, 20, 1);
+    shot = Shot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(crossAt(*shot, 10, 10));
+
+    ClearPointMarkers();
+    EXPECT_EQ(PointMarkerList, nullptr);
+    ClearPointMarkers();  // nothing left: nothing happens
+    shot = Shot();
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(crossAt(*shot, 10, 10));
+}
+
+TEST_F(BoardTest, MarkersThroughAViewTransformSkipThoseOutsideItsWorldWindow)
+{
+    AddPointMarker(10, 10);
+    AddPointMarker(90, 90);
+    platform::RecordingDC dc(100, 100);
+    CViewTransform view;
+    view.SetDeviceRect(0, 0, 100, 100);
+    view.SetWorldWindow(0, 0, 50, 50, 1);
+    view.SetDC(&dc, 0);
+    DrawPointMarkersWorld(view, 0);
+    // Two diagonals of the one marker inside; the pen is colour 13 with the copy pen.
+    size_t lines = 0;
+    for (const auto& r : dc.Records())
+        if (r.op == platform::RecordingDC::Op::Line) {
+            ++lines;
+            EXPECT_EQ(r.pen.color, CColorTable::GetColor(13));
+            EXPECT_EQ(r.rop2, platform::R2_COPYPEN);
+        }
+    EXPECT_EQ(lines, 2u);
+    view.SetDC(nullptr, 0);
 }
 
 }  // namespace

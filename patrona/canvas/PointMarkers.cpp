@@ -1,0 +1,113 @@
+#include "patrona/canvas/PointMarkers.h"
+
+#include <cmath>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/DrawTarget.h"
+#include "platform/gdi.h"
+#include "platform/ui.h"
+
+CPointMarker* PointMarkerList = nullptr;
+
+namespace {
+
+// Drawn in colour 13 with the copy pen; erased with the background colour, so erasing
+// paints over whatever lay under the cross until the next repaint.
+platform::Pen MarkerPen(int mode)
+{
+    return {platform::PS_SOLID, 1, CColorTable::GetColor(mode == 0 ? 13 : 0)};
+}
+
+void DrawCross(platform::DC& dc, platform::Point p)
+{
+    const int e = PointMarkerHalfSize;
+    dc.MoveTo({p.x - e, p.y - e});
+    dc.LineTo({p.x + e + 1, p.y + e + 1});
+    dc.MoveTo({p.x + e, p.y - e});
+    dc.LineTo({p.x - e - 1, p.y + e + 1});
+}
+
+platform::Point BoardPoint(double x, double y)
+{
+    return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+}
+
+}  // namespace
+
+CPointMarker::~CPointMarker() { Draw(1); }
+
+void CPointMarker::Draw(int mode) const
+{
+    if (!BoardWindow)
+        return;
+    std::unique_ptr<platform::DC> dc = BoardWindow->GetDC();
+    if (!dc)
+        return;
+    const int rop = dc->SetROP2(platform::R2_COPYPEN);
+    const platform::Pen old = dc->SelectPen(MarkerPen(mode));
+    DrawCross(*dc, BoardPoint(m_x, m_y));
+    dc->SelectPen(old);
+    dc->SetROP2(rop);
+}
+
+CPointMarker* AddPointMarker(double x, double y)
+{
+    PointMarkerList = new CPointMarker(x, y, PointMarkerList);
+    PointMarkerList->Draw(0);
+    return PointMarkerList;
+}
+
+void ClearPointMarkers()
+{
+    if (!PointMarkerList)
+        return;
+    DrawPointMarkers(1);
+    CPointMarker* head = PointMarkerList;
+    PointMarkerList = nullptr;
+    head->DeleteChain();
+}
+
+void DrawPointMarkers(int mode)
+{
+    for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+        m->Draw(mode);
+}
+
+void DrawPointMarkersWorld(CViewTransform& view, int mode)
+{
+    platform::DC* dc = view.GetDC();
+    if (!PointMarkerList || !dc)
+        return;
+    const int rop = dc->SetROP2(platform::R2_COPYPEN);
+    const platform::Pen old = dc->SelectPen(MarkerPen(mode));
+    const double e = std::fabs(view.DeviceToWorldX(PointMarkerHalfSize) - view.DeviceToWorldX(0));
+    double x0, y0, x1, y1;
+    view.GetWorldWindow(x0, y0, x1, y1);
+    for (const CPointMarker* m = PointMarkerList; m; m = m->Next()) {
+        const double x = m->GetX(), y = m->GetY();
+        if (x < std::fmin(x0, x1) || x > std::fmax(x0, x1) || y < std::fmin(y0, y1) || y > std::fmax(y0, y1))
+            continue;
+        view.MoveTo(x - e, y - e);
+        view.LineTo(x + e, y + e);
+        view.MoveTo(x + e, y - e);
+        view.LineTo(x - e, y + e);
+    }
+    dc->SelectPen(old);
+    dc->SetROP2(rop);
+}
+
+void DrawPointMarkersDC(const platform::Rect& rect, platform::DC& dc, int mode)
+{
+    if (!PointMarkerList)
+        return;
+    const int rop = dc.SetROP2(platform::R2_COPYPEN);
+    const platform::Pen old = dc.SelectPen(MarkerPen(mode));
+    for (const CPointMarker* m = PointMarkerList; m; m = m->Next()) {
+        const platform::Point p = BoardPoint(m->GetX(), m->GetY());
+        if (p.x >= rect.left && p.x <= rect.right && p.y >= rect.top && p.y <= rect.bottom)
+            DrawCross(dc, p);
+    }
+    dc.SelectPen(old);
+    dc.SetROP2(rop);
+}
