@@ -140,6 +140,9 @@ TEST(UnionSweep, CrossingAndTouchingShapes)
         {"a cross of two bars", {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
         {"a square covering another", {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
         {"overlapping triangles", {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+        // A steep edge 1.07 tolerances wide, crossed just after its upper end.
+        {"a steep edge crossed near its upper end",
+         {{{{-1, 1.5}, {0, 1}, {1.07e-4, 0}, {-1, -1}}}, {{{-1, 0.7}, {-1, 2}, {1, 2}, {1, -0.1}}}}},
     };
     for (const Case& k : cases)
         ExpectSameUnion(k.input, k.name);
