@@ -77,37 +77,47 @@ using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 // points may come back as one pinched loop here where the shape functions' union
 // returns separate shapes: exactCount false allows that. The reference returns
 // curves as chords, hence the relative area bound.
+// coverage 0 compares the unions, a coverage above 0 the intersections keeping
+// what that many shapes cover.
 void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name,
-                     bool exactCount = true, double relativeArea = 0.0)
+                     bool exactCount = true, double relativeArea = 0.0, int coverage = 0)
 {
     Loaded a, b;
     load(a);
     load(b);
-    Weld_Or reference(1e-4, nullptr, &a.points, &a.store);
-    reference.inputRecords = &a.records;
-    reference.Run();
-    const Outcome want = Read(reference);
-    UnionSweep op(1e-4, &b.points, &b.store);
-    op.inputRecords = &b.records;
-    ASSERT_NO_THROW(op.Run()) << name;
-    const Outcome got = Read(op);
+    std::unique_ptr<Pure_Boolean> reference;
+    if (coverage == 0)
+        reference = std::make_unique<Weld_Or>(1e-4, nullptr, &a.points, &a.store);
+    else
+        reference = std::make_unique<Weld_And>(1e-4, nullptr, &a.points, &a.store, coverage);
+    reference->inputRecords = &a.records;
+    reference->Run();
+    const Outcome want = Read(*reference);
+    std::unique_ptr<UnionSweep> op;
+    if (coverage == 0)
+        op = std::make_unique<UnionSweep>(1e-4, &b.points, &b.store);
+    else
+        op = std::make_unique<IntersectionSweep>(1e-4, &b.points, &b.store, coverage);
+    op->inputRecords = &b.records;
+    ASSERT_NO_THROW(op->Run()) << name;
+    const Outcome got = Read(*op);
     if (exactCount) {
         EXPECT_EQ(got.shapes, want.shapes) << name;
     } else {
         EXPECT_LE(got.shapes, want.shapes) << name;
-        EXPECT_GE(got.shapes, 1) << name;
+        EXPECT_GE(got.shapes, std::min(want.shapes, 1)) << name;
     }
     EXPECT_NEAR(got.area, want.area, std::max(1e-6, relativeArea * want.area)) << name;
 }
 
-void ExpectSameUnion(const Input& input, const std::string& name, bool exactCount = true)
+void ExpectSameUnion(const Input& input, const std::string& name, bool exactCount = true, int coverage = 0)
 {
     ExpectSameUnion(
         [&input](Loaded& l) {
             for (const auto& shape : input)
                 AddOriented(l, shape);
         },
-        name, exactCount);
+        name, exactCount, 0.0, coverage);
 }
 
 }  // namespace
@@ -249,4 +259,91 @@ TEST(UnionSweep, LoopQueriesFollowParentsAndContainers)
     }
     EXPECT_EQ(op.EdgeLoop(-1), -1);
     EXPECT_EQ(op.EdgeOwnerLoop(-1), -1);
+}
+
+TEST(IntersectionSweep, HandFixtures)
+{
+    struct Case {
+        const char* name;
+        int coverage;
+        Input input;
+    } cases[] = {
+        {"two overlapping squares", 2, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"two disjoint squares", 2, {{Rect(0, 0, 2, 2)}, {Rect(5, 1, 6, 3)}}},
+        {"a cross of two bars", 2, {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
+        {"a square covering another", 2, {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
+        {"overlapping triangles", 2, {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+        {"three bars, two of them over each part", 2,
+         {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"three bars, all three", 3, {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"a hole covered by another shape", 2, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
+        {"coverage above the number of shapes", 3, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"a steep edge crossed near its upper end", 2,
+         {{{{-1, 1.5}, {0, 1}, {1.07e-4, 0}, {-1, -1}}}, {{{-1, 0.7}, {-1, 2}, {1, 2}, {1, -0.1}}}}},        {"triangles sharing a corner and two edge stretches", 2,
+         {{{{4, 1}, {5, 1}, {4, 6}}}, {{{4, 1}, {8, 1}, {4, 2}}}}},
+        {"squares sharing an edge stretch", 2, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name, true, k.coverage);
+}
+
+TEST(IntersectionSweep, RandomPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0.0, 5.0);
+        Input input;
+        for (int s = 0; s < 3; ++s) {
+            const double cx = u(rng), cy = u(rng);
+            std::vector<InterfacePoint> ring;
+            for (int i = 0; i < 7; ++i) {
+                const double ang = -2 * M_PI * i / 7, r = 1 + u(rng) / 2;
+                ring.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+            }
+            input.push_back({ring});
+        }
+        for (int coverage : {2, 3})
+            ExpectSameUnion(input, "seed " + std::to_string(seed) + " coverage " + std::to_string(coverage),
+                            false, coverage);
+    }
+}
+
+// Shared vertices, touching and overlapping edges; what every shape covers.
+TEST(IntersectionSweep, GridPolygons)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> grid(0, 4);
+        Input input;
+        const int shapes = 2 + static_cast<int>(seed / 2 % 2);
+        for (int s = 0; s < shapes; ++s) {
+            const int x0 = grid(rng), y0 = grid(rng);
+            const int x1 = x0 + 1 + grid(rng), y1 = y0 + 1 + grid(rng);
+            if (seed % 2)
+                input.push_back({Rect(x0, y0, x1, y1)});
+            else
+                input.push_back(
+                    {{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
+        }
+        ExpectSameUnion(input, "seed " + std::to_string(seed), false, shapes);
+    }
+}
+
+TEST(IntersectionSweep, DiscsOfArcs)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 3>> discs;
+    } cases[] = {
+        {"a lens of two discs", {{0, 0, 1}, {1.2, 0.3, 1}}},
+        {"a disc inside another", {{0, 0, 3}, {0.5, 0.2, 1}}},
+        {"disjoint discs", {{0, 0, 1}, {5, 0, 1}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(
+            [&k](Loaded& l) {
+                for (const auto& d : k.discs)
+                    l.Add({Disc(d[0], d[1], d[2])});
+            },
+            k.name, true, 2e-3, 2);
 }
