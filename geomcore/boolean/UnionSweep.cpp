@@ -698,10 +698,13 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
                 throw AlgoDegenerate;
             if (s == boundary)
                 return -2;
-            if (OnResult(s))
+            if (OnResult(s)) {
+                if (!SkipsPassedEdges())
+                    throw AlgoDegenerate;
                 continue;
+            }
             const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && d <= limit)
+            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit))
                 return i;
             CrossCounts(E(s), &a, &b);
         }
@@ -712,30 +715,8 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
         if (e < 0)
             return;
         const int boundary = endedIds[e];
-        int limit = saved(e);
-        int from = 0, to = 0;
-        if (E(boundary).atBack == 1 && firstSum != 0) {
-            from = 0;
-            to = firstEnd;
-        } else if (E(boundary).atBack == 0 && lastSum != 0) {
-            from = lastBegin;
-            to = startedCount;
-        }
-        int choice = -1;
-        if (from < to) {
-            int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-            for (int i = from; i < to; ++i) {
-                const int s = startedIds[i];
-                if (OnResult(s) && s != boundary)
-                    continue;
-                const int d = a - b;
-                if (Forward(s) == Forward(boundary) && d >= 0 && d <= limit) {
-                    choice = i;
-                    limit = d;
-                }
-                CrossCounts(E(s), &a, &b);
-            }
-        }
+        const int choice = ChooseCarrier(boundary, saved(e), firstEnd, firstSum, lastBegin, lastSum,
+                                         startedCount, startedIds);
         if (choice < 0) {
             for (int i = 0; i < startedCount; ++i)
                 if (startedIds[i] == boundary && (i < firstEnd || i >= lastBegin))
@@ -750,7 +731,7 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
         const int e = topmostOnResult();
         if (e < 0)
             return;
-        const int c = firstCandidate(0, startedCount, endedIds[e], saved(e), false);
+        const int c = firstCandidate(0, startedCount, endedIds[e], OneGroupLimit(saved(e)), false);
         if (c == -2)
             return;
         if (c < 0)
@@ -789,6 +770,37 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
             throw AlgoDegenerate;
         PassAtVertex(vertex, startedIds[c], endedIds[e2]);
     }
+}
+
+int UnionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                              int startedCount, const int* startedIds)
+{
+    // The group the boundary's loop end faces; the shallowest candidate not above
+    // the boundary's depth.
+    int from = 0, to = 0;
+    if (E(boundary).atBack == 1 && firstSum != 0) {
+        from = 0;
+        to = firstEnd;
+    } else if (E(boundary).atBack == 0 && lastSum != 0) {
+        from = lastBegin;
+        to = startedCount;
+    }
+    int choice = -1;
+    if (from < to) {
+        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
+        for (int i = from; i < to; ++i) {
+            const int s = startedIds[i];
+            if (OnResult(s) && s != boundary)
+                continue;
+            const int d = a - b;
+            if (Forward(s) == Forward(boundary) && d >= 0 && d <= limit) {
+                choice = i;
+                limit = d;
+            }
+            CrossCounts(E(s), &a, &b);
+        }
+    }
+    return choice;
 }
 
 void UnionSweep::OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId,
@@ -838,27 +850,34 @@ void UnionSweep::OpenStartingPairsAlone(int startedCount, int* startedIds, int* 
     if (startedGroups[last] == 0)
         return;
     const int owner = EdgeOwnerLoop(lowerId);
-    if (lowerId == -1 || Depth(lowerId) == 0) {
+    // The group lies in a region of the depth that the operation keeps outside of
+    // (the union: uncovered) or inside of (the intersection: the coverage): a
+    // region of the other kind may open between the top group and the bottom one.
+    // The intersection looks for the opposite directions and the opposite side.
+    const int around = EnclosingDepth();
+    const bool mirrored = around != 0;
+    const auto along = [&](int i) { return Forward(startedIds[i]) != mirrored; };
+    if ((lowerId == -1 ? 0 : Depth(lowerId)) == around) {
         int sum = 0;
-        bool forwardAtZero = false;
+        bool alongAtDepth = false;
         for (int i = 0; i < startedCount && startedGroups[i] == 0; ++i) {
-            sum += Forward(startedIds[i]) ? -1 : 1;
-            forwardAtZero |= Forward(startedIds[i]) && Depth(startedIds[i]) == 0;
+            sum += along(i) ? -1 : 1;
+            alongAtDepth |= along(i) && Depth(startedIds[i]) == around;
         }
-        if (!(forwardAtZero && sum < 0))
+        if (!(alongAtDepth && sum < 0))
             return;
         sum = 0;
         int h = -1;
         for (int i = last; i > 0 && startedGroups[i] == startedGroups[last]; --i) {
-            sum += Forward(startedIds[i]) ? -1 : 1;
-            if (h < 0 && !Forward(startedIds[i]))
+            sum += along(i) ? -1 : 1;
+            if (h < 0 && !along(i))
                 h = i;
         }
         if (!(h >= 0 && sum > 0))
             return;
         const BooleanEdge& t = E(startedIds[0]);
         const BooleanEdge& hh = E(startedIds[h]);
-        if (!hh.onResult && CompareSides(t.countA, t.countB, hh.countA, hh.countB) == 1)
+        if (!hh.onResult && CompareSides(t.countA, t.countB, hh.countA, hh.countB) == (mirrored ? 2 : 1))
             OpenAtVertex(vertex, startedIds[h], startedIds[0], owner);
         const int hOwner = E(startedIds[h]).owner;
         for (int i = last; i > 0 && startedGroups[i] != 0; --i)
@@ -974,174 +993,31 @@ void IntersectionSweep::PassOne(int endedCount, int* endedIds, int startedCount,
     throw AlgoDegenerate;
 }
 
-void IntersectionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount,
-                                   int* startedIds, int* startedGroups, int vertex)
+int IntersectionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin,
+                                     int lastSum, int startedCount, const int* startedIds)
 {
-    const int lastGroup = startedGroups[startedCount - 1];
-    int firstEnd = 0;  // entries [0, firstEnd) form the first group
-    while (firstEnd < startedCount && startedGroups[firstEnd] == 0)
-        ++firstEnd;
-    int lastBegin = startedCount;  // entries [lastBegin, startedCount) form the last group
-    if (lastGroup != 0)
-        while (lastBegin > 0 && startedGroups[lastBegin - 1] == lastGroup)
-            --lastBegin;
-    const auto sum = [&](int from, int to) {
-        int s = 0;
-        for (int i = from; i < to; ++i)
-            s += Forward(startedIds[i]) ? -1 : 1;
-        return s;
-    };
-    const int firstSum = sum(0, firstEnd);
-    const int lastSum = lastGroup != 0 ? sum(lastBegin, startedCount) : 0;
-    const auto saved = [this](int i) {
-        return m_savedA[static_cast<std::size_t>(i)] - m_savedB[static_cast<std::size_t>(i)];
-    };
-    const auto topmostOnResult = [&]() {
-        for (int i = 0; i < endedCount; ++i)
-            if (OnResult(endedIds[i]))
-                return i;
-        return -1;
-    };
-    // Walks [from, to) with running counts from the first edge's; the first
-    // candidate not on the result, or -2 when the boundary edge itself is met.
-    const auto firstCandidate = [&](int from, int to, int boundary, int limit, bool failOnMiddle) {
+    // Both groups whose directions do not cancel; the deepest candidate not above
+    // the coverage wins, the later one on equal depth.
+    int choice = -1;
+    const auto scan = [&](int from, int to) {
         if (from >= to)
-            return -1;
+            return;
         int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
         for (int i = from; i < to; ++i) {
             const int s = startedIds[i];
-            if (failOnMiddle && startedGroups[i] != 0 && startedGroups[i] != lastGroup)
-                throw AlgoDegenerate;
-            if (s == boundary)
-                return -2;
-            if (OnResult(s))
-                throw AlgoDegenerate;
-            const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && d >= limit)
-                return i;
+            if (!(OnResult(s) && s != boundary)) {
+                const int d = a - b;
+                if (Forward(s) == Forward(boundary) && d >= 0 && d <= coverage && d >= limit) {
+                    choice = i;
+                    limit = d;
+                }
+            }
             CrossCounts(E(s), &a, &b);
         }
-        return -1;
     };
-    if (endedSlots[endedCount - 1] == 0) {
-        const int e = topmostOnResult();
-        if (e < 0)
-            return;
-        const int boundary = endedIds[e];
-        int limit = saved(e);
-        int choice = -1;
-        // Both groups whose directions do not cancel are scanned; the deepest
-        // candidate not above the coverage wins, the later one on equal depth.
-        const auto scan = [&](int from, int to) {
-            if (from >= to)
-                return;
-            int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-            for (int i = from; i < to; ++i) {
-                const int s = startedIds[i];
-                if (!(OnResult(s) && s != boundary)) {
-                    const int d = a - b;
-                    if (Forward(s) == Forward(boundary) && d >= 0 && d <= coverage && d >= limit) {
-                        choice = i;
-                        limit = d;
-                    }
-                }
-                CrossCounts(E(s), &a, &b);
-            }
-        };
-        if (firstSum != 0)
-            scan(0, firstEnd);
-        if (lastSum != 0)
-            scan(lastBegin, startedCount);
-        if (choice < 0) {
-            for (int i = 0; i < startedCount; ++i)
-                if (startedIds[i] == boundary && (i < firstEnd || i >= lastBegin))
-                    return;
-            throw AlgoDegenerate;
-        }
-        if (startedIds[choice] != boundary)
-            PassAtVertex(vertex, startedIds[choice], boundary);
-        return;
-    }
-    if (lastGroup == 0) {
-        const int e = topmostOnResult();
-        if (e < 0)
-            return;
-        const int c = firstCandidate(0, startedCount, endedIds[e], 0, false);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e]);
-        return;
-    }
-    int e1 = -1, e2 = -1;
-    for (int i = 0; i < endedCount && endedSlots[i] == 0 && e1 < 0; ++i)
-        if (OnResult(endedIds[i]))
-            e1 = i;
-    for (int i = endedCount - 1; i >= 1 && endedSlots[i] == endedSlots[endedCount - 1] && e2 < 0; --i)
-        if (OnResult(endedIds[i]))
-            e2 = i;
-    if (e1 < 0 && e2 < 0)
-        return;
-    if (e1 >= 0) {
-        const bool first = firstSum != 0;
-        const int c = first ? firstCandidate(0, firstEnd, endedIds[e1], saved(e1), true)
-                            : firstCandidate(lastBegin, startedCount, endedIds[e1], saved(e1), true);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e1]);
-        if (firstSum == 0)
-            return;
-    }
-    if (e2 >= 0) {
-        const bool last = lastSum != 0;
-        const int c = last ? firstCandidate(lastBegin, startedCount, endedIds[e2], saved(e2), false)
-                           : firstCandidate(0, firstEnd, endedIds[e2], saved(e2), false);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e2]);
-    }
-}
-
-void IntersectionSweep::OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups,
-                                               int lowerId, int vertex)
-{
-    const int last = startedCount - 1;
-    if (startedGroups[last] == 0)
-        return;
-    const int owner = EdgeOwnerLoop(lowerId);
-    if (lowerId != -1 && Depth(lowerId) == coverage) {
-        // The group lies inside a kept area: a pocket may open between the top
-        // group and the bottom one.
-        int sum = 0;
-        bool backwardAtCoverage = false;
-        for (int i = 0; i < startedCount && startedGroups[i] == 0; ++i) {
-            sum += Forward(startedIds[i]) ? 1 : -1;
-            backwardAtCoverage |= !Forward(startedIds[i]) && Depth(startedIds[i]) == coverage;
-        }
-        if (!(backwardAtCoverage && sum < 0))
-            return;
-        sum = 0;
-        int h = -1;
-        for (int i = last; i > 0 && startedGroups[i] == startedGroups[last]; --i) {
-            sum += Forward(startedIds[i]) ? 1 : -1;
-            if (h < 0 && Forward(startedIds[i]))
-                h = i;
-        }
-        if (!(h >= 0 && sum > 0))
-            return;
-        const BooleanEdge& t = E(startedIds[0]);
-        const BooleanEdge& hh = E(startedIds[h]);
-        if (!hh.onResult && CompareSides(t.countA, t.countB, hh.countA, hh.countB) == 2)
-            OpenAtVertex(vertex, startedIds[h], startedIds[0], owner);
-        const int hOwner = E(startedIds[h]).owner;
-        for (int i = last; i > 0 && startedGroups[i] != 0; --i)
-            E(startedIds[i]).owner = hOwner;
-        return;
-    }
-    OpenPairsAlone(startedCount, startedIds, startedGroups, owner, vertex);
+    if (firstSum != 0)
+        scan(0, firstEnd);
+    if (lastSum != 0)
+        scan(lastBegin, startedCount);
+    return choice;
 }

@@ -104,11 +104,10 @@ public:
                                     int* startedIds, int* startedGroups, int lowerId);
     void CloseEndingPairs(int endedCount, int* endedIds, int vertex);
     virtual void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex);
-    virtual void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
-                            int* startedGroups, int vertex);
+    void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                    int* startedGroups, int vertex);
     void OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId, int vertex);
-    virtual void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
-                                        int vertex);
+    void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId, int vertex);
 
 protected:
     // Whether the boundary between region A and region B (r from CompareSides, the
@@ -122,6 +121,18 @@ protected:
     void OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner, int vertex);
     // A failed opening leaves the lower edge the owner passed (the union's rule).
     virtual bool OwnerOnFailedOpen() const { return true; }
+    // Passing a boundary on at a group of coincident edges: the starting edge that
+    // takes it when the bottom ending edge has slot 0 (-1 for none), whether edges
+    // already on the result are passed over, how a candidate's depth stands to the
+    // limit, and the limit when all starting edges form one group.
+    virtual int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                              int startedCount, const int* startedIds);
+    virtual bool SkipsPassedEdges() const { return true; }
+    // The depth of the region around the kept area (0 for the union); another
+    // value also turns round the direction tests of a group where nothing ends.
+    virtual int EnclosingDepth() const { return 0; }
+    virtual bool WithinLimit(int depth, int limit) const { return depth <= limit; }
+    virtual int OneGroupLimit(int saved) const { return saved; }
     int Depth(int edge) const;
     bool Forward(int edge) const { return edges[static_cast<std::size_t>(edge)].forward != 0; }
     bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
@@ -144,10 +155,6 @@ public:
     void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
                             int* startedGroups, int lowerId) override;
     void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex) override;
-    void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
-                    int* startedGroups, int vertex) override;
-    void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
-                                int vertex) override;
 
     int coverage;
 
@@ -158,4 +165,10 @@ protected:
                (r == 2 && depthA >= coverage && depthB < coverage);
     }
     bool OwnerOnFailedOpen() const override { return false; }
+    int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                      int startedCount, const int* startedIds) override;
+    bool SkipsPassedEdges() const override { return false; }
+    int EnclosingDepth() const override { return coverage; }
+    bool WithinLimit(int depth, int limit) const override { return depth >= limit; }
+    int OneGroupLimit(int) const override { return 0; }
 };

@@ -120,6 +120,43 @@ void ExpectSameUnion(const Input& input, const std::string& name, bool exactCoun
         name, exactCount, 0.0, coverage);
 }
 
+// Three star-shaped (so simple) polygons of seven corners, centres within
+// [0, spread], radii 1 + [0, spread] / radiusDivisor.
+Input StarPolygons(unsigned seed, double spread, double radiusDivisor)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, spread);
+    Input input;
+    for (int s = 0; s < 3; ++s) {
+        const double cx = u(rng), cy = u(rng);
+        std::vector<InterfacePoint> ring;
+        for (int i = 0; i < 7; ++i) {
+            const double ang = -2 * M_PI * i / 7, r = 1 + u(rng) / radiusDivisor;
+            ring.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+        }
+        input.push_back({ring});
+    }
+    return input;
+}
+
+// Rectangles (odd seeds) or right triangles on a coarse grid: shared vertices,
+// touching and overlapping edges.
+Input GridShapes(unsigned seed, int shapes, int cells, int sizeDivisor)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> grid(0, cells);
+    Input input;
+    for (int s = 0; s < shapes; ++s) {
+        const int x0 = grid(rng), y0 = grid(rng);
+        const int x1 = x0 + 1 + grid(rng) / sizeDivisor, y1 = y0 + 1 + grid(rng) / sizeDivisor;
+        if (seed % 2)
+            input.push_back({Rect(x0, y0, x1, y1)});
+        else
+            input.push_back({{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
+    }
+    return input;
+}
+
 }  // namespace
 
 TEST(UnionSweep, PlainVertexShapes)
@@ -160,54 +197,31 @@ TEST(UnionSweep, CrossingAndTouchingShapes)
 
 TEST(UnionSweep, RandomPolygons)
 {
-    for (unsigned seed = 1; seed <= 100; ++seed) {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<double> u(0.0, 10.0);
-        Input input;
-        for (int s = 0; s < 3; ++s) {
-            // Star-shaped around a centre, so that the contour is simple.
-            const double cx = u(rng), cy = u(rng);
-            std::vector<InterfacePoint> ring;
-            for (int i = 0; i < 7; ++i) {
-                const double ang = -2 * M_PI * i / 7, r = 1 + u(rng) / 3;
-                ring.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
-            }
-            input.push_back({ring});
-        }
-        ExpectSameUnion(input, "seed " + std::to_string(seed));
-    }
+    for (unsigned seed = 1; seed <= 100; ++seed)
+        ExpectSameUnion(StarPolygons(seed, 10.0, 3.0), "seed " + std::to_string(seed));
 }
 
-// Polygons on a coarse grid: shared vertices, touching and overlapping edges.
 TEST(UnionSweep, GridPolygons)
 {
-    for (unsigned seed = 1; seed <= 300; ++seed) {
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> grid(0, 6);
-        Input input;
-        for (int s = 0; s < 3; ++s) {
-            const int x0 = grid(rng), y0 = grid(rng);
-            const int x1 = x0 + 1 + grid(rng) / 2, y1 = y0 + 1 + grid(rng) / 2;
-            if (seed % 2)
-                input.push_back({Rect(x0, y0, x1, y1)});
-            else
-                input.push_back(
-                    {{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
-        }
-        ExpectSameUnion(input, "seed " + std::to_string(seed), false);
-    }
+    for (unsigned seed = 1; seed <= 300; ++seed)
+        ExpectSameUnion(GridShapes(seed, 3, 6, 2), "seed " + std::to_string(seed), false);
 }
 
+// Coverage 0: the union; 2: the intersection of two discs.
 TEST(UnionSweep, DiscsOfArcs)
 {
     struct Case {
         const char* name;
+        int coverage;
         std::vector<std::array<double, 3>> discs;
     } cases[] = {
-        {"two overlapping discs", {{0, 0, 1}, {1.2, 0.3, 1}}},
-        {"a disc inside another", {{0, 0, 3}, {0.5, 0.2, 1}}},
-        {"three discs in a row", {{0, 0, 1}, {1.5, 0.1, 1}, {3, -0.1, 1}}},
-        {"disjoint discs", {{0, 0, 1}, {5, 0, 1}}},
+        {"two overlapping discs", 0, {{0, 0, 1}, {1.2, 0.3, 1}}},
+        {"a disc inside another", 0, {{0, 0, 3}, {0.5, 0.2, 1}}},
+        {"three discs in a row", 0, {{0, 0, 1}, {1.5, 0.1, 1}, {3, -0.1, 1}}},
+        {"disjoint discs", 0, {{0, 0, 1}, {5, 0, 1}}},
+        {"a lens of two discs", 2, {{0, 0, 1}, {1.2, 0.3, 1}}},
+        {"a disc inside another, intersected", 2, {{0, 0, 3}, {0.5, 0.2, 1}}},
+        {"disjoint discs, intersected", 2, {{0, 0, 1}, {5, 0, 1}}},
     };
     for (const Case& k : cases)
         ExpectSameUnion(
@@ -215,7 +229,7 @@ TEST(UnionSweep, DiscsOfArcs)
                 for (const auto& d : k.discs)
                     l.Add({Disc(d[0], d[1], d[2])});
             },
-            k.name, true, 2e-3);
+            k.name, true, 2e-3, k.coverage);
 }
 
 // The loop queries over absorbed loops and holes: 0 absorbed by 1, 2 a hole of 0,
@@ -290,18 +304,7 @@ TEST(IntersectionSweep, HandFixtures)
 TEST(IntersectionSweep, RandomPolygons)
 {
     for (unsigned seed = 1; seed <= 100; ++seed) {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<double> u(0.0, 5.0);
-        Input input;
-        for (int s = 0; s < 3; ++s) {
-            const double cx = u(rng), cy = u(rng);
-            std::vector<InterfacePoint> ring;
-            for (int i = 0; i < 7; ++i) {
-                const double ang = -2 * M_PI * i / 7, r = 1 + u(rng) / 2;
-                ring.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
-            }
-            input.push_back({ring});
-        }
+        const Input input = StarPolygons(seed, 5.0, 2.0);
         for (int coverage : {2, 3})
             ExpectSameUnion(input, "seed " + std::to_string(seed) + " coverage " + std::to_string(coverage),
                             false, coverage);
@@ -312,38 +315,7 @@ TEST(IntersectionSweep, RandomPolygons)
 TEST(IntersectionSweep, GridPolygons)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> grid(0, 4);
-        Input input;
         const int shapes = 2 + static_cast<int>(seed / 2 % 2);
-        for (int s = 0; s < shapes; ++s) {
-            const int x0 = grid(rng), y0 = grid(rng);
-            const int x1 = x0 + 1 + grid(rng), y1 = y0 + 1 + grid(rng);
-            if (seed % 2)
-                input.push_back({Rect(x0, y0, x1, y1)});
-            else
-                input.push_back(
-                    {{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
-        }
-        ExpectSameUnion(input, "seed " + std::to_string(seed), false, shapes);
+        ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "seed " + std::to_string(seed), false, shapes);
     }
-}
-
-TEST(IntersectionSweep, DiscsOfArcs)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::array<double, 3>> discs;
-    } cases[] = {
-        {"a lens of two discs", {{0, 0, 1}, {1.2, 0.3, 1}}},
-        {"a disc inside another", {{0, 0, 3}, {0.5, 0.2, 1}}},
-        {"disjoint discs", {{0, 0, 1}, {5, 0, 1}}},
-    };
-    for (const Case& k : cases)
-        ExpectSameUnion(
-            [&k](Loaded& l) {
-                for (const auto& d : k.discs)
-                    l.Add({Disc(d[0], d[1], d[2])});
-            },
-            k.name, true, 2e-3, 2);
 }
