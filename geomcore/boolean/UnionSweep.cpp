@@ -956,6 +956,13 @@ void IntersectionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, in
         CloseAtVertex(vertex, endedIds[1], endedIds[0]);
 }
 
+void IntersectionSweep::PassAtVertex(int vertex, int started, int ended)
+{
+    if (E(started).mark == 2)
+        throw AlgoDegenerate;
+    UnionSweep::PassAtVertex(vertex, started, ended);
+}
+
 void IntersectionSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
                                            int* startedIds, int* startedGroups, int lowerId)
 {

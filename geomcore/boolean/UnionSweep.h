@@ -152,6 +152,8 @@ public:
     void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
                         int startedCount, int* startedIds, int* startedGroups, int upperId,
                         int lowerId) override;
+    // A loop never turns onto an edge marked 2 (edges a caller loads as frame lines).
+    void PassAtVertex(int vertex, int started, int ended) override;
     void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
                             int* startedGroups, int lowerId) override;
     void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex) override;

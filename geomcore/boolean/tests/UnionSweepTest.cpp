@@ -319,3 +319,33 @@ TEST(IntersectionSweep, GridPolygons)
         ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "seed " + std::to_string(seed), false, shapes);
     }
 }
+
+// A loop must not turn onto an edge marked 2: the overlap of two squares opens
+// at a corner of the second and turns onto the first square's edges at the
+// crossings.
+TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
+{
+    struct Marking : IntersectionSweep {
+        int markWith = 2;
+        using IntersectionSweep::IntersectionSweep;
+        void LoadInput() override
+        {
+            IntersectionSweep::LoadInput();
+            for (std::size_t i = 0; i < edges.size() / 2; ++i)  // the first square's
+                edges[i].mark = markWith;
+        }
+    };
+    for (int mark : {0, 2}) {
+        Loaded in;
+        AddOriented(in, {Rect(0, 0, 2, 2)});
+        AddOriented(in, {Rect(1, 1, 3, 3)});
+        Marking op(1e-4, &in.points, &in.store, 2);
+        op.inputRecords = &in.records;
+        op.markWith = mark;
+        if (mark == 2) {
+            EXPECT_EQ(algotest::CodeOf([&] { op.Run(); }), AlgoDegenerate);
+        } else {
+            EXPECT_NO_THROW(op.Run());
+        }
+    }
+}
