@@ -11,6 +11,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -236,9 +237,10 @@ void BM_GeosIntersectionOfLargeShapes(benchmark::State& state)
 }
 BENCHMARK(BM_GeosIntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
 
-// The union in its handler form on the event-form sweep, over the same outlines
-// turned clockwise: loading, sweep and reading the result segments are timed.
-std::size_t HandlerUnion(const std::deque<InterfaceShape*>& clockwise)
+// A handler-form operation on the event-form sweep (coverage 0: the union, else
+// the intersection) over shapes turned clockwise: loading, sweep and reading the
+// result segments are timed.
+std::size_t HandlerOperation(const std::deque<InterfaceShape*>& clockwise, int coverage)
 {
     PointDeque points;
     GeomSegmentStore store;
@@ -250,14 +252,18 @@ std::size_t HandlerUnion(const std::deque<InterfaceShape*>& clockwise)
     }
     std::size_t shapes = 0;
     {
-        UnionSweep op(0.01, &points, &store);
-        op.inputRecords = &records;
-        op.Run();
+        std::unique_ptr<UnionSweep> op;
+        if (coverage == 0)
+            op = std::make_unique<UnionSweep>(0.01, &points, &store);
+        else
+            op = std::make_unique<IntersectionSweep>(0.01, &points, &store, coverage);
+        op->inputRecords = &records;
+        op->Run();
         GeomSegment* segment = nullptr;
-        while (op.NextResultShape()) {
+        while (op->NextResultShape()) {
             ++shapes;
-            while (op.NextResultContour())
-                while (op.NextResultSegment(&segment))
+            while (op->NextResultContour())
+                while (op->NextResultSegment(&segment))
                     benchmark::DoNotOptimize(segment);
         }
     }
@@ -286,13 +292,13 @@ void BM_HandlerUnionOfOutlines(benchmark::State& state)
     std::size_t shapes = 0;
     try {
         for (auto _ : state)
-            benchmark::DoNotOptimize(shapes = HandlerUnion(clockwise));
+            benchmark::DoNotOptimize(shapes = HandlerOperation(clockwise, 0));
         state.counters["shapes"] = static_cast<double>(shapes);
         // Over the shape functions' union of the same outlines, and over GEOS's
         // union of all 1,000.
-        state.counters["vs_shape_or"] = Ratio([&] { HandlerUnion(clockwise); }, shapeOr);
+        state.counters["vs_shape_or"] = Ratio([&] { HandlerOperation(clockwise, 0); }, shapeOr);
         if (count == 1000)
-            state.counters["vs_geos"] = Ratio([&] { HandlerUnion(clockwise); }, [&] { scene.GeosUnion(); });
+            state.counters["vs_geos"] = Ratio([&] { HandlerOperation(clockwise, 0); }, [&] { scene.GeosUnion(); });
     } catch (AlgoException code) {
         state.SkipWithError(
             ("the handler-form union refused the scene with code " + std::to_string(code)).c_str());
@@ -301,5 +307,33 @@ void BM_HandlerUnionOfOutlines(benchmark::State& state)
     AlgoShapesDelete(counterClockwise);
 }
 BENCHMARK(BM_HandlerUnionOfOutlines)->Arg(600)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The intersection in its handler form on the two 10,000-vertex rings, turned
+// clockwise, beside the shape functions' intersection and GEOS's.
+void BM_HandlerIntersectionOfLargeShapes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    std::deque<InterfaceShape*> clockwise;
+    for (const auto& [cx, phase] : {std::pair{0.0, 0.0}, std::pair{37.0, 1.3}}) {
+        Ring ring = Wavy(10000, cx, phase);
+        std::reverse(ring.begin(), ring.end());
+        clockwise.push_back(ToShape(ring));
+    }
+    std::size_t shapes = 0;
+    try {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(shapes = HandlerOperation(clockwise, 2));
+        state.counters["shapes"] = static_cast<double>(shapes);
+        state.counters["vs_shape_and"] =
+            Ratio([&] { HandlerOperation(clockwise, 2); }, [&] { scene.OurIntersection(); });
+        state.counters["vs_geos"] =
+            Ratio([&] { HandlerOperation(clockwise, 2); }, [&] { scene.GeosIntersection(); });
+    } catch (AlgoException code) {
+        state.SkipWithError(
+            ("the handler-form intersection refused the shapes with code " + std::to_string(code)).c_str());
+    }
+    AlgoShapesDelete(clockwise);
+}
+BENCHMARK(BM_HandlerIntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

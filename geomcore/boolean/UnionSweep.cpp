@@ -372,7 +372,7 @@ void UnionSweep::OpenAtStart(int lower, int upper, int baseA, int baseB, int own
     else
         lo.countB = baseB - (lo.forward ? -1 : 1);
     const int r = CompareSides(baseA, baseB, lo.countA, lo.countB);
-    if ((r == 1 && baseA == baseB) || (r == 2 && lo.countA == lo.countB)) {
+    if (Keeps(r, baseA - baseB, lo.countA - lo.countB)) {
         const int l = NewLoop(r == 1 ? -1 : owner);
         ResultLoop& loop = loops[static_cast<std::size_t>(l)];
         GeomSegment* ls = m_edgeList[static_cast<std::size_t>(lower)];
@@ -463,8 +463,9 @@ void UnionSweep::OpenAtVertex(int vertex, int lower, int upper, int owner)
     BooleanEdge& lo = E(lower);
     BooleanEdge& up = E(upper);
     const int r = CompareSides(up.countA, up.countB, lo.countA, lo.countB);
-    if (!((r == 1 && up.countA == up.countB) || (r == 2 && lo.countA == lo.countB))) {
-        lo.owner = owner;
+    if (!Keeps(r, up.countA - up.countB, lo.countA - lo.countB)) {
+        if (OwnerOnFailedOpen())
+            lo.owner = owner;
         return;
     }
     if (r == 2 && owner == -1)
@@ -697,10 +698,13 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
                 throw AlgoDegenerate;
             if (s == boundary)
                 return -2;
-            if (OnResult(s))
+            if (OnResult(s)) {
+                if (!SkipsPassedEdges())
+                    throw AlgoDegenerate;
                 continue;
+            }
             const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && d <= limit)
+            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit))
                 return i;
             CrossCounts(E(s), &a, &b);
         }
@@ -711,30 +715,8 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
         if (e < 0)
             return;
         const int boundary = endedIds[e];
-        int limit = saved(e);
-        int from = 0, to = 0;
-        if (E(boundary).atBack == 1 && firstSum != 0) {
-            from = 0;
-            to = firstEnd;
-        } else if (E(boundary).atBack == 0 && lastSum != 0) {
-            from = lastBegin;
-            to = startedCount;
-        }
-        int choice = -1;
-        if (from < to) {
-            int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-            for (int i = from; i < to; ++i) {
-                const int s = startedIds[i];
-                if (OnResult(s) && s != boundary)
-                    continue;
-                const int d = a - b;
-                if (Forward(s) == Forward(boundary) && d >= 0 && d <= limit) {
-                    choice = i;
-                    limit = d;
-                }
-                CrossCounts(E(s), &a, &b);
-            }
-        }
+        const int choice = ChooseCarrier(boundary, saved(e), firstEnd, firstSum, lastBegin, lastSum,
+                                         startedCount, startedIds);
         if (choice < 0) {
             for (int i = 0; i < startedCount; ++i)
                 if (startedIds[i] == boundary && (i < firstEnd || i >= lastBegin))
@@ -749,7 +731,7 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
         const int e = topmostOnResult();
         if (e < 0)
             return;
-        const int c = firstCandidate(0, startedCount, endedIds[e], saved(e), false);
+        const int c = firstCandidate(0, startedCount, endedIds[e], OneGroupLimit(saved(e)), false);
         if (c == -2)
             return;
         if (c < 0)
@@ -790,6 +772,37 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
     }
 }
 
+int UnionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                              int startedCount, const int* startedIds)
+{
+    // The group the boundary's loop end faces; the shallowest candidate not above
+    // the boundary's depth.
+    int from = 0, to = 0;
+    if (E(boundary).atBack == 1 && firstSum != 0) {
+        from = 0;
+        to = firstEnd;
+    } else if (E(boundary).atBack == 0 && lastSum != 0) {
+        from = lastBegin;
+        to = startedCount;
+    }
+    int choice = -1;
+    if (from < to) {
+        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
+        for (int i = from; i < to; ++i) {
+            const int s = startedIds[i];
+            if (OnResult(s) && s != boundary)
+                continue;
+            const int d = a - b;
+            if (Forward(s) == Forward(boundary) && d >= 0 && d <= limit) {
+                choice = i;
+                limit = d;
+            }
+            CrossCounts(E(s), &a, &b);
+        }
+    }
+    return choice;
+}
+
 void UnionSweep::OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId,
                                    int vertex)
 {
@@ -815,8 +828,8 @@ void UnionSweep::OpenStartingPairs(int startedCount, int* startedIds, int* start
             const BooleanEdge& ei = E(startedIds[i]);
             const BooleanEdge& ec = E(startedIds[c]);
             const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
-            if (!ec.onResult && ((Depth(startedIds[i]) == 0 && r == 1 && !ec.forward && ei.forward) ||
-                                 (Depth(startedIds[c]) == 0 && r == 2 && ec.forward && !ei.forward))) {
+            if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
+                ((r == 1 && !ec.forward && ei.forward) || (r == 2 && ec.forward && !ei.forward))) {
                 if (owner == -1 && c != last)
                     owner = EdgeOwnerLoop(startedIds[last]);
                 OpenAtVertex(vertex, startedIds[c], startedIds[i], owner);
@@ -837,33 +850,46 @@ void UnionSweep::OpenStartingPairsAlone(int startedCount, int* startedIds, int* 
     if (startedGroups[last] == 0)
         return;
     const int owner = EdgeOwnerLoop(lowerId);
-    if (lowerId == -1 || Depth(lowerId) == 0) {
+    // The group lies in a region of the depth that the operation keeps outside of
+    // (the union: uncovered) or inside of (the intersection: the coverage): a
+    // region of the other kind may open between the top group and the bottom one.
+    // The intersection looks for the opposite directions and the opposite side.
+    const int around = EnclosingDepth();
+    const bool mirrored = around != 0;
+    const auto along = [&](int i) { return Forward(startedIds[i]) != mirrored; };
+    if ((lowerId == -1 ? 0 : Depth(lowerId)) == around) {
         int sum = 0;
-        bool forwardAtZero = false;
+        bool alongAtDepth = false;
         for (int i = 0; i < startedCount && startedGroups[i] == 0; ++i) {
-            sum += Forward(startedIds[i]) ? -1 : 1;
-            forwardAtZero |= Forward(startedIds[i]) && Depth(startedIds[i]) == 0;
+            sum += along(i) ? -1 : 1;
+            alongAtDepth |= along(i) && Depth(startedIds[i]) == around;
         }
-        if (!(forwardAtZero && sum < 0))
+        if (!(alongAtDepth && sum < 0))
             return;
         sum = 0;
         int h = -1;
         for (int i = last; i > 0 && startedGroups[i] == startedGroups[last]; --i) {
-            sum += Forward(startedIds[i]) ? -1 : 1;
-            if (h < 0 && !Forward(startedIds[i]))
+            sum += along(i) ? -1 : 1;
+            if (h < 0 && !along(i))
                 h = i;
         }
         if (!(h >= 0 && sum > 0))
             return;
         const BooleanEdge& t = E(startedIds[0]);
         const BooleanEdge& hh = E(startedIds[h]);
-        if (!hh.onResult && CompareSides(t.countA, t.countB, hh.countA, hh.countB) == 1)
+        if (!hh.onResult && CompareSides(t.countA, t.countB, hh.countA, hh.countB) == (mirrored ? 2 : 1))
             OpenAtVertex(vertex, startedIds[h], startedIds[0], owner);
         const int hOwner = E(startedIds[h]).owner;
         for (int i = last; i > 0 && startedGroups[i] != 0; --i)
             E(startedIds[i]).owner = hOwner;
         return;
     }
+    OpenPairsAlone(startedCount, startedIds, startedGroups, owner, vertex);
+}
+
+void UnionSweep::OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner, int vertex)
+{
+    const int last = startedCount - 1;
     int i = 0, resume = 0;
     int own = owner;
     while (i < last) {
@@ -875,8 +901,8 @@ void UnionSweep::OpenStartingPairsAlone(int startedCount, int* startedIds, int* 
                 const BooleanEdge& ei = E(startedIds[i]);
                 const BooleanEdge& ec = E(startedIds[c]);
                 const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
-                if (!ec.onResult && ((Depth(startedIds[i]) == 0 && r == 1 && !ec.forward && ei.forward) ||
-                                     (Depth(startedIds[c]) == 0 && r == 2 && ec.forward && !ei.forward))) {
+                if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
+                    ((r == 1 && !ec.forward && ei.forward) || (r == 2 && ec.forward && !ei.forward))) {
                     if (own == -1 && c != last)
                         own = EdgeOwnerLoop(startedIds[last]);
                     OpenAtVertex(vertex, startedIds[c], startedIds[i], own);
@@ -888,4 +914,117 @@ void UnionSweep::OpenStartingPairsAlone(int startedCount, int* startedIds, int* 
         }
         i = std::max(resume, i + 1);
     }
+}
+
+// ---- the intersection ----
+
+IntersectionSweep::IntersectionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore,
+                                     int coverage_)
+    : UnionSweep(tolerance, pointStore, segmentStore), coverage(coverage_)
+{}
+
+void IntersectionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                                       int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                                       int upperId, int lowerId)
+{
+    const bool loneCrossing = vertexCount == 1 && pairs[0].code[0] == 0 &&
+                              m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind == 2 &&
+                              endedCount == 2 && startedCount == 2;
+    if (!loneCrossing) {
+        UnionSweep::ProcessCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount,
+                                   startedIds, startedGroups, upperId, lowerId);
+        return;
+    }
+    // Both edges pass through: the upper one after the crossing takes the counts of
+    // the region above the pair, the lower one those of the region between.
+    const int vertex = pairs[0].vertex;
+    const int lower = startedIds[1], upper = startedIds[0];
+    BooleanEdge& lo = E(lower);
+    BooleanEdge& up = E(upper);
+    up.countA = lo.countA;
+    up.countB = lo.countB;
+    up.owner = lo.owner;
+    int a = lo.countA, b = lo.countB;
+    CrossCounts(up, &a, &b);
+    lo.countA = a;
+    lo.countB = b;
+    if (!lo.onResult && !up.onResult)
+        OpenAtVertex(vertex, lower, upper, EdgeOwnerLoop(lowerId));
+    else if (!lo.onResult || !up.onResult)
+        PassAtVertex(vertex, lo.onResult ? upper : lower, lo.onResult ? lower : upper);
+    else
+        CloseAtVertex(vertex, endedIds[1], endedIds[0]);
+}
+
+void IntersectionSweep::PassAtVertex(int vertex, int started, int ended)
+{
+    if (E(started).mark == 2)
+        throw AlgoDegenerate;
+    UnionSweep::PassAtVertex(vertex, started, ended);
+}
+
+void IntersectionSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
+                                           int* startedIds, int* startedGroups, int lowerId)
+{
+    UnionSweep::CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
+                                   lowerId);
+    const int ownerBelow = EdgeOwnerLoop(lowerId);
+    const int owner = endedCount > 0 ? E(endedIds[0]).owner : ownerBelow;
+    for (int i = 0; i < startedCount; ++i)
+        E(startedIds[i]).owner = startedGroups[i] == startedGroups[0] ? owner : ownerBelow;
+}
+
+void IntersectionSweep::PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex)
+{
+    int e = -1;
+    for (int i = 0; i < endedCount && e < 0; ++i)
+        if (OnResult(endedIds[i]))
+            e = i;
+    if (e < 0)
+        return;
+    const int boundary = endedIds[e];
+    const int depth = m_savedA[static_cast<std::size_t>(e)] - m_savedB[static_cast<std::size_t>(e)];
+    for (int i = 0; i < startedCount; ++i) {
+        const int s = startedIds[i];
+        if (OnResult(s)) {
+            if (s == boundary)
+                return;
+            throw AlgoDegenerate;
+        }
+        const int d = Depth(s);
+        if (d >= 0 && d >= depth && Forward(s) == Forward(boundary)) {
+            PassAtVertex(vertex, s, boundary);
+            return;
+        }
+    }
+    throw AlgoDegenerate;
+}
+
+int IntersectionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin,
+                                     int lastSum, int startedCount, const int* startedIds)
+{
+    // Both groups whose directions do not cancel; the deepest candidate not above
+    // the coverage wins, the later one on equal depth.
+    int choice = -1;
+    const auto scan = [&](int from, int to) {
+        if (from >= to)
+            return;
+        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
+        for (int i = from; i < to; ++i) {
+            const int s = startedIds[i];
+            if (!(OnResult(s) && s != boundary)) {
+                const int d = a - b;
+                if (Forward(s) == Forward(boundary) && d >= 0 && d <= coverage && d >= limit) {
+                    choice = i;
+                    limit = d;
+                }
+            }
+            CrossCounts(E(s), &a, &b);
+        }
+    };
+    if (firstSum != 0)
+        scan(0, firstEnd);
+    if (lastSum != 0)
+        scan(lastBegin, startedCount);
+    return choice;
 }

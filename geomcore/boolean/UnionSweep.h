@@ -99,22 +99,78 @@ public:
                                int upperId, int lowerId);
     void OpenAtVertex(int vertex, int lower, int upper, int owner);
     void CloseAtVertex(int vertex, int lower, int upper);
-    void PassAtVertex(int vertex, int started, int ended);
-    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
-                            int* startedGroups, int lowerId);
+    virtual void PassAtVertex(int vertex, int started, int ended);
+    virtual void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
+                                    int* startedIds, int* startedGroups, int lowerId);
     void CloseEndingPairs(int endedCount, int* endedIds, int vertex);
-    void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex);
+    virtual void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex);
     void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
                     int* startedGroups, int vertex);
     void OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId, int vertex);
-    void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
-                                int vertex);
+    void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId, int vertex);
 
-private:
+protected:
+    // Whether the boundary between region A and region B (r from CompareSides, the
+    // depths of the two regions) is kept: for the union, where the shallower side
+    // is uncovered.
+    virtual bool Keeps(int r, int depthA, int depthB) const
+    {
+        return (r == 1 && depthA == 0) || (r == 2 && depthB == 0);
+    }
+    // The neighbouring starting edges of a group where nothing ends, tested in pairs.
+    void OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner, int vertex);
+    // A failed opening leaves the lower edge the owner passed (the union's rule).
+    virtual bool OwnerOnFailedOpen() const { return true; }
+    // Passing a boundary on at a group of coincident edges: the starting edge that
+    // takes it when the bottom ending edge has slot 0 (-1 for none), whether edges
+    // already on the result are passed over, how a candidate's depth stands to the
+    // limit, and the limit when all starting edges form one group.
+    virtual int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                              int startedCount, const int* startedIds);
+    virtual bool SkipsPassedEdges() const { return true; }
+    // The depth of the region around the kept area (0 for the union); another
+    // value also turns round the direction tests of a group where nothing ends.
+    virtual int EnclosingDepth() const { return 0; }
+    virtual bool WithinLimit(int depth, int limit) const { return depth <= limit; }
+    virtual int OneGroupLimit(int saved) const { return saved; }
     int Depth(int edge) const;
     bool Forward(int edge) const { return edges[static_cast<std::size_t>(edge)].forward != 0; }
     bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
     BooleanEdge& E(int edge) { return edges[static_cast<std::size_t>(edge)]; }
 
     std::vector<int> m_savedA, m_savedB;  // counts of the ending edges before the starting ones are counted
+};
+
+// The intersection in its handler form: the union's handlers with the keep test
+// turned round (the deeper side must be covered by exactly `coverage` shapes, the
+// shallower side may be anything less), and its own rules where a boundary is
+// passed on at a group, for owners of starting edges and at a lone crossing.
+class IntersectionSweep : public UnionSweep {
+public:
+    IntersectionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore, int coverage);
+
+    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
+                        int startedCount, int* startedIds, int* startedGroups, int upperId,
+                        int lowerId) override;
+    // A loop never turns onto an edge marked 2 (edges a caller loads as frame lines).
+    void PassAtVertex(int vertex, int started, int ended) override;
+    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                            int* startedGroups, int lowerId) override;
+    void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex) override;
+
+    int coverage;
+
+protected:
+    bool Keeps(int r, int depthA, int depthB) const override
+    {
+        return (r == 1 && depthB >= coverage && depthA < coverage) ||
+               (r == 2 && depthA >= coverage && depthB < coverage);
+    }
+    bool OwnerOnFailedOpen() const override { return false; }
+    int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                      int startedCount, const int* startedIds) override;
+    bool SkipsPassedEdges() const override { return false; }
+    int EnclosingDepth() const override { return coverage; }
+    bool WithinLimit(int depth, int limit) const override { return depth >= limit; }
+    int OneGroupLimit(int) const override { return 0; }
 };

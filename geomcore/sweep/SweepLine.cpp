@@ -123,7 +123,7 @@ bool SweepLineMethod::GatherEvent()
     InterfacePoint last = *m_vertexList[static_cast<std::size_t>(v)].point;
     m_eventIds.push_back(v);
     m_eventPoints.push_back(last);
-    m_frame.eventMinX = m_frame.eventMaxX = last.x;
+    m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = last.x;
     if (NextQueued(false) < 0)
         return true;
     for (int next; (next = NextQueued(false)) >= 0;) {
@@ -134,6 +134,7 @@ bool SweepLineMethod::GatherEvent()
         m_eventIds.push_back(next);
         m_eventPoints.push_back(p);
         m_frame.eventMaxX = std::max(m_frame.eventMaxX, p.x);
+        m_frame.gatheredMaxX = m_frame.eventMaxX;
         last = p;
         if (static_cast<int>(m_eventIds.size()) >= m_eventCapacity)
             throw AlgoNoMemory;
@@ -593,14 +594,13 @@ void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePo
 
 void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point)
 {
-    const double w = 0.9 * m_tolerance;
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(pair.edge[slot])];
     const InterfacePoint o = s->start == point ? *s->end : *s->start;
     if (m_frame.InWindow(o.x) && o.y >= m_frame.groupMinY && o.y <= m_frame.groupMaxY) {
         pair.side[slot] = 3;
         return;
     }
-    const bool starts = o.x > m_frame.eventMaxX + w || (m_frame.InWindow(o.x) && point->y < o.y);
+    const bool starts = m_frame.AfterWindow(o.x) || (m_frame.InWindow(o.x) && point->y < o.y);
     if (starts && slot == 1 && pair.side[0] != 2) {
         // The starting edge goes first.
         std::swap(pair.edge[0], pair.edge[1]);

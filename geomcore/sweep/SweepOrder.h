@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "geomcore/kernel/Intersection.h"
@@ -64,6 +65,10 @@ struct SweepFrame {
     double eventMinX = 0.0;  // smallest x of the event
     double groupMaxX = 0.0;  // largest x of the current group
     double eventMaxX = 0.0;  // largest x of the event
+    // Largest x of the vertices gathered into the event. Crossings may move the
+    // event box further right, but a vertex more than the tolerance beyond this one
+    // belongs to a later event and so never lies in the window.
+    double gatheredMaxX = std::numeric_limits<double>::infinity();
     double groupMinY = 0.0;
     double groupMaxY = 0.0;
     int phase = 0;                         // 0 while ending edges go out, 1 while starting edges go in
@@ -75,8 +80,10 @@ struct SweepFrame {
     bool InWindow(double x) const
     {
         const double w = 0.9 * tolerance;
-        return x > eventMinX - w && x < eventMaxX + w;
+        return x > eventMinX - w && x < eventMaxX + w && x <= gatheredMaxX + tolerance;
     }
+    // Right of the window: in a later event.
+    bool AfterWindow(double x) const { return x > eventMaxX + 0.9 * tolerance || x > gatheredMaxX + tolerance; }
     // Secant slope of an edge across the event by the position of its ends.
     double SecantSlope(GeomSegment* segment, const InterfacePoint& left, const InterfacePoint& right) const;
     // The engine's variant for pair records, chosen by the side of the edge.

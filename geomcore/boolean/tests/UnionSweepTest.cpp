@@ -77,37 +77,84 @@ using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 // points may come back as one pinched loop here where the shape functions' union
 // returns separate shapes: exactCount false allows that. The reference returns
 // curves as chords, hence the relative area bound.
+// coverage 0 compares the unions, a coverage above 0 the intersections keeping
+// what that many shapes cover.
 void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name,
-                     bool exactCount = true, double relativeArea = 0.0)
+                     bool exactCount = true, double relativeArea = 0.0, int coverage = 0)
 {
     Loaded a, b;
     load(a);
     load(b);
-    Weld_Or reference(1e-4, nullptr, &a.points, &a.store);
-    reference.inputRecords = &a.records;
-    reference.Run();
-    const Outcome want = Read(reference);
-    UnionSweep op(1e-4, &b.points, &b.store);
-    op.inputRecords = &b.records;
-    ASSERT_NO_THROW(op.Run()) << name;
-    const Outcome got = Read(op);
+    std::unique_ptr<Pure_Boolean> reference;
+    if (coverage == 0)
+        reference = std::make_unique<Weld_Or>(1e-4, nullptr, &a.points, &a.store);
+    else
+        reference = std::make_unique<Weld_And>(1e-4, nullptr, &a.points, &a.store, coverage);
+    reference->inputRecords = &a.records;
+    reference->Run();
+    const Outcome want = Read(*reference);
+    std::unique_ptr<UnionSweep> op;
+    if (coverage == 0)
+        op = std::make_unique<UnionSweep>(1e-4, &b.points, &b.store);
+    else
+        op = std::make_unique<IntersectionSweep>(1e-4, &b.points, &b.store, coverage);
+    op->inputRecords = &b.records;
+    ASSERT_NO_THROW(op->Run()) << name;
+    const Outcome got = Read(*op);
     if (exactCount) {
         EXPECT_EQ(got.shapes, want.shapes) << name;
     } else {
         EXPECT_LE(got.shapes, want.shapes) << name;
-        EXPECT_GE(got.shapes, 1) << name;
+        EXPECT_GE(got.shapes, std::min(want.shapes, 1)) << name;
     }
     EXPECT_NEAR(got.area, want.area, std::max(1e-6, relativeArea * want.area)) << name;
 }
 
-void ExpectSameUnion(const Input& input, const std::string& name, bool exactCount = true)
+void ExpectSameUnion(const Input& input, const std::string& name, bool exactCount = true, int coverage = 0)
 {
     ExpectSameUnion(
         [&input](Loaded& l) {
             for (const auto& shape : input)
                 AddOriented(l, shape);
         },
-        name, exactCount);
+        name, exactCount, 0.0, coverage);
+}
+
+// Three star-shaped (so simple) polygons of seven corners, centres within
+// [0, spread], radii 1 + [0, spread] / radiusDivisor.
+Input StarPolygons(unsigned seed, double spread, double radiusDivisor)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, spread);
+    Input input;
+    for (int s = 0; s < 3; ++s) {
+        const double cx = u(rng), cy = u(rng);
+        std::vector<InterfacePoint> ring;
+        for (int i = 0; i < 7; ++i) {
+            const double ang = -2 * M_PI * i / 7, r = 1 + u(rng) / radiusDivisor;
+            ring.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+        }
+        input.push_back({ring});
+    }
+    return input;
+}
+
+// Rectangles (odd seeds) or right triangles on a coarse grid: shared vertices,
+// touching and overlapping edges.
+Input GridShapes(unsigned seed, int shapes, int cells, int sizeDivisor)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> grid(0, cells);
+    Input input;
+    for (int s = 0; s < shapes; ++s) {
+        const int x0 = grid(rng), y0 = grid(rng);
+        const int x1 = x0 + 1 + grid(rng) / sizeDivisor, y1 = y0 + 1 + grid(rng) / sizeDivisor;
+        if (seed % 2)
+            input.push_back({Rect(x0, y0, x1, y1)});
+        else
+            input.push_back({{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
+    }
+    return input;
 }
 
 }  // namespace
@@ -140,6 +187,9 @@ TEST(UnionSweep, CrossingAndTouchingShapes)
         {"a cross of two bars", {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
         {"a square covering another", {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
         {"overlapping triangles", {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+        // A steep edge 1.07 tolerances wide, crossed just after its upper end.
+        {"a steep edge crossed near its upper end",
+         {{{{-1, 1.5}, {0, 1}, {1.07e-4, 0}, {-1, -1}}}, {{{-1, 0.7}, {-1, 2}, {1, 2}, {1, -0.1}}}}},
     };
     for (const Case& k : cases)
         ExpectSameUnion(k.input, k.name);
@@ -147,54 +197,31 @@ TEST(UnionSweep, CrossingAndTouchingShapes)
 
 TEST(UnionSweep, RandomPolygons)
 {
-    for (unsigned seed = 1; seed <= 100; ++seed) {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<double> u(0.0, 10.0);
-        Input input;
-        for (int s = 0; s < 3; ++s) {
-            // Star-shaped around a centre, so that the contour is simple.
-            const double cx = u(rng), cy = u(rng);
-            std::vector<InterfacePoint> ring;
-            for (int i = 0; i < 7; ++i) {
-                const double ang = -2 * M_PI * i / 7, r = 1 + u(rng) / 3;
-                ring.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
-            }
-            input.push_back({ring});
-        }
-        ExpectSameUnion(input, "seed " + std::to_string(seed));
-    }
+    for (unsigned seed = 1; seed <= 100; ++seed)
+        ExpectSameUnion(StarPolygons(seed, 10.0, 3.0), "seed " + std::to_string(seed));
 }
 
-// Polygons on a coarse grid: shared vertices, touching and overlapping edges.
 TEST(UnionSweep, GridPolygons)
 {
-    for (unsigned seed = 1; seed <= 300; ++seed) {
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> grid(0, 6);
-        Input input;
-        for (int s = 0; s < 3; ++s) {
-            const int x0 = grid(rng), y0 = grid(rng);
-            const int x1 = x0 + 1 + grid(rng) / 2, y1 = y0 + 1 + grid(rng) / 2;
-            if (seed % 2)
-                input.push_back({Rect(x0, y0, x1, y1)});
-            else
-                input.push_back(
-                    {{{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x0), double(y1)}}});
-        }
-        ExpectSameUnion(input, "seed " + std::to_string(seed), false);
-    }
+    for (unsigned seed = 1; seed <= 300; ++seed)
+        ExpectSameUnion(GridShapes(seed, 3, 6, 2), "seed " + std::to_string(seed), false);
 }
 
+// Coverage 0: the union; 2: the intersection of two discs.
 TEST(UnionSweep, DiscsOfArcs)
 {
     struct Case {
         const char* name;
+        int coverage;
         std::vector<std::array<double, 3>> discs;
     } cases[] = {
-        {"two overlapping discs", {{0, 0, 1}, {1.2, 0.3, 1}}},
-        {"a disc inside another", {{0, 0, 3}, {0.5, 0.2, 1}}},
-        {"three discs in a row", {{0, 0, 1}, {1.5, 0.1, 1}, {3, -0.1, 1}}},
-        {"disjoint discs", {{0, 0, 1}, {5, 0, 1}}},
+        {"two overlapping discs", 0, {{0, 0, 1}, {1.2, 0.3, 1}}},
+        {"a disc inside another", 0, {{0, 0, 3}, {0.5, 0.2, 1}}},
+        {"three discs in a row", 0, {{0, 0, 1}, {1.5, 0.1, 1}, {3, -0.1, 1}}},
+        {"disjoint discs", 0, {{0, 0, 1}, {5, 0, 1}}},
+        {"a lens of two discs", 2, {{0, 0, 1}, {1.2, 0.3, 1}}},
+        {"a disc inside another, intersected", 2, {{0, 0, 3}, {0.5, 0.2, 1}}},
+        {"disjoint discs, intersected", 2, {{0, 0, 1}, {5, 0, 1}}},
     };
     for (const Case& k : cases)
         ExpectSameUnion(
@@ -202,7 +229,7 @@ TEST(UnionSweep, DiscsOfArcs)
                 for (const auto& d : k.discs)
                     l.Add({Disc(d[0], d[1], d[2])});
             },
-            k.name, true, 2e-3);
+            k.name, true, 2e-3, k.coverage);
 }
 
 // The loop queries over absorbed loops and holes: 0 absorbed by 1, 2 a hole of 0,
@@ -246,4 +273,79 @@ TEST(UnionSweep, LoopQueriesFollowParentsAndContainers)
     }
     EXPECT_EQ(op.EdgeLoop(-1), -1);
     EXPECT_EQ(op.EdgeOwnerLoop(-1), -1);
+}
+
+TEST(IntersectionSweep, HandFixtures)
+{
+    struct Case {
+        const char* name;
+        int coverage;
+        Input input;
+    } cases[] = {
+        {"two overlapping squares", 2, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"two disjoint squares", 2, {{Rect(0, 0, 2, 2)}, {Rect(5, 1, 6, 3)}}},
+        {"a cross of two bars", 2, {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
+        {"a square covering another", 2, {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
+        {"overlapping triangles", 2, {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+        {"three bars, two of them over each part", 2,
+         {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"three bars, all three", 3, {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"a hole covered by another shape", 2, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
+        {"coverage above the number of shapes", 3, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"a steep edge crossed near its upper end", 2,
+         {{{{-1, 1.5}, {0, 1}, {1.07e-4, 0}, {-1, -1}}}, {{{-1, 0.7}, {-1, 2}, {1, 2}, {1, -0.1}}}}},        {"triangles sharing a corner and two edge stretches", 2,
+         {{{{4, 1}, {5, 1}, {4, 6}}}, {{{4, 1}, {8, 1}, {4, 2}}}}},
+        {"squares sharing an edge stretch", 2, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name, true, k.coverage);
+}
+
+TEST(IntersectionSweep, RandomPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        const Input input = StarPolygons(seed, 5.0, 2.0);
+        for (int coverage : {2, 3})
+            ExpectSameUnion(input, "seed " + std::to_string(seed) + " coverage " + std::to_string(coverage),
+                            false, coverage);
+    }
+}
+
+// Shared vertices, touching and overlapping edges; what every shape covers.
+TEST(IntersectionSweep, GridPolygons)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        const int shapes = 2 + static_cast<int>(seed / 2 % 2);
+        ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "seed " + std::to_string(seed), false, shapes);
+    }
+}
+
+// A loop must not turn onto an edge marked 2: the overlap of two squares opens
+// at a corner of the second and turns onto the first square's edges at the
+// crossings.
+TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
+{
+    struct Marking : IntersectionSweep {
+        int markWith = 2;
+        using IntersectionSweep::IntersectionSweep;
+        void LoadInput() override
+        {
+            IntersectionSweep::LoadInput();
+            for (std::size_t i = 0; i < edges.size() / 2; ++i)  // the first square's
+                edges[i].mark = markWith;
+        }
+    };
+    for (int mark : {0, 2}) {
+        Loaded in;
+        AddOriented(in, {Rect(0, 0, 2, 2)});
+        AddOriented(in, {Rect(1, 1, 3, 3)});
+        Marking op(1e-4, &in.points, &in.store, 2);
+        op.inputRecords = &in.records;
+        op.markWith = mark;
+        if (mark == 2) {
+            EXPECT_EQ(algotest::CodeOf([&] { op.Run(); }), AlgoDegenerate);
+        } else {
+            EXPECT_NO_THROW(op.Run());
+        }
+    }
 }

@@ -183,6 +183,42 @@ TEST(SweepLine, CrossingBecomesAVertexGroup)
     ExpectBalanced(r, 2);
 }
 
+// A steep edge only a little wider than the tolerance, crossed by a flat one so
+// near its upper end that the crossing joins that end's event while its lower end
+// does not: the crossing's box then holds both of the steep edge's ends, yet the
+// edge stays in the status into a later event and must keep its true order there.
+TEST(SweepLine, SteepEdgeCrossedJustAfterItsUpperEnd)
+{
+    const double tol = 1e-4;
+    struct Case {
+        double widthInTol;  // x extent of the steep edge
+        double flatY;       // where the flat edge meets x = 0
+    } cases[] = {{1.07, 0.3}, {1.07, 0.6}, {1.02, 0.2}, {1.3, 0.5}, {1.8, 0.5}};
+    for (const Case& k : cases) {
+        Recorder r(tol);
+        const double w = k.widthInTol * tol;
+        const int steep = r.AddLine({0, 1}, {w, 0});
+        const int flat = r.AddLine({-1, k.flatY + 0.4}, {1, k.flatY - 0.4});
+        ASSERT_NO_THROW(r.Run()) << k.widthInTol << " " << k.flatY;
+        int crossings = 0;
+        for (const Group& g : r.groups) {
+            if (g.pairs[0].side[0] == 4) {
+                ++crossings;
+                // Left of the crossing the steep edge is on top, right of it below.
+                EXPECT_EQ(g.ended, (std::vector<int>{steep, flat})) << k.widthInTol << " " << k.flatY;
+                EXPECT_EQ(g.started, (std::vector<int>{flat, steep})) << k.widthInTol << " " << k.flatY;
+            }
+            if (std::fabs(g.at.x - w) < 1e-12 && std::fabs(g.at.y) < 1e-12) {
+                EXPECT_EQ(g.ended, (std::vector<int>{steep}));
+                EXPECT_EQ(g.upper, flat) << k.widthInTol << " " << k.flatY;
+                EXPECT_EQ(g.lower, -1) << k.widthInTol << " " << k.flatY;
+            }
+        }
+        EXPECT_EQ(crossings, 1) << k.widthInTol << " " << k.flatY;
+        ExpectBalanced(r, 2);
+    }
+}
+
 TEST(SweepLine, NeighboursAboveAndBelow)
 {
     Recorder r;
