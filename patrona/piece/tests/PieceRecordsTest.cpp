@@ -5,6 +5,8 @@
 #include <string>
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -174,6 +176,39 @@ TEST_F(PieceRecords, GradedPieceWithNotchesRoundTripsInBothForms)
     }
 }
 
+TEST_F(PieceRecords, InternalElementsAndNotchesShareTheElementTag)
+{
+    auto piece = Triangle();
+    CSpecialData data;
+    data.kind = SpecialDataLine;
+    data.x = 1.0;
+    data.y = 1.0;
+    data.value3 = 4.0;
+    data.value4 = 2.0;
+    Cspecial_list* line = CreateSpecialFromData(data);
+    ASSERT_NE(line, nullptr);
+    line->SetId(300);
+    piece->SetFirstSpecial(line);
+    NotchSpec spec;
+    spec.kind = NotchKindV;
+    spec.point = piece->GetPointAt(2);
+    spec.x = 10.0;
+    spec.fillSizes = 1;
+    auto* notch = new Cnotch(spec);
+    notch->Id.SetId(301);
+    piece->GetPointAt(2)->GetNotches().Add(notch);
+
+    const DesignBytes bytes = Written(*piece, 1);
+    auto back = Read(bytes);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetFirstSpecial(), nullptr);
+    EXPECT_EQ(back->GetFirstSpecial()->GetId(), 300);
+    EXPECT_EQ(back->GetFirstSpecial()->GetNextSpecial(), nullptr);
+    ASSERT_EQ(back->GetPointAt(2)->GetNotches().GetSize(), 1);
+    EXPECT_EQ(back->GetPointAt(2)->GetNotches().GetAt(0)->Id.GetId(), 301);
+    EXPECT_EQ(Written(*back, 1), bytes);
+}
+
 TEST_F(PieceRecords, ReaderRulesForOddValues)
 {
     const DesignBytes head = {4, 111};
@@ -190,6 +225,8 @@ TEST_F(PieceRecords, ReaderRulesForOddValues)
         {"quantity 0 of a current record stays", Cat({F32(8.4), {4}, I16(0), points, {0}}), true, 0, 100},
         {"quantity 0 of an old record is none", Cat({F32(7.99), {4}, I16(0), points, {0}}), true, -1, 100},
         {"two points are no piece", Cat({F32(8.4), PlainPoint(0, 0, 1), PlainPoint(0, 5, 2), {0}}), false, 0, 0},
+        {"a notch on a point the piece lacks", Cat({F32(8.4), points, {13, 1}, I16(10), {11}, I16(5), {0}, {0}}),
+         false, 0, 0},
         {"unknown tags are skipped", Cat({F32(8.4), {200}, points, {0}}), true, 1, 100},
     };
     for (const Case& c : cases) {
