@@ -2,6 +2,7 @@
 #include "patrona/piece/PieceRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -77,16 +78,40 @@ int SpecialCount(const Celement& piece)
     return count;
 }
 
-void WriteNotches(const Celement& piece, int size, int secondSetSize, FILE* file)
+// Whether the notch repeats one written before it at the size: same code, kind and
+// length, and both geometry points within the length tolerance.
+bool RepeatsNotch(const Cnotch& a, const Cnotch& b, int size)
+{
+    const double tolerance = Design().Tolerance;
+    const CNotchShape& sa = a.FirstSetShape;
+    const CNotchShape& sb = b.FirstSetShape;
+    auto near = [tolerance](double u, double v) { return std::fabs(u - v) <= tolerance; };
+    return a.ModeCode == b.ModeCode && a.Kind == b.Kind && a.Length == b.Length &&
+           near(sa.BaseX.GetAt(size), sb.BaseX.GetAt(size)) && near(sa.BaseY.GetAt(size), sb.BaseY.GetAt(size)) &&
+           near(sa.EndX.GetAt(size), sb.EndX.GetAt(size)) && near(sa.EndY.GetAt(size), sb.EndY.GetAt(size));
+}
+
+// The notches in point order; the first form leaves out repeats (they would be merged
+// into one notch again on reading).
+void WriteNotches(const Celement& piece, int size, int secondSetSize, int secondForm, FILE* file)
 {
     const int base = Design().SecondSetBaseIndex;
+    std::vector<const Cnotch*> written;
     for (int i = 0; i < piece.GetPointCount(); ++i) {
         const CContourPoint* p = piece.GetPointAt(i);
         if (!p)
             continue;
-        for (int n = 0; n < p->GetNotches().GetSize(); ++n)
-            if (const Cnotch* notch = p->GetNotches().GetAt(n))
-                WriteNotchRecord(size, file, secondSetSize, base, *notch, n, i);
+        for (int n = 0; n < p->GetNotches().GetSize(); ++n) {
+            const Cnotch* notch = p->GetNotches().GetAt(n);
+            if (!notch)
+                continue;
+            if (!secondForm && std::any_of(written.begin(), written.end(), [&](const Cnotch* earlier) {
+                    return RepeatsNotch(*notch, *earlier, size);
+                }))
+                continue;
+            written.push_back(notch);
+            WriteNotchRecord(size, file, secondSetSize, base, *notch, n, i);
+        }
     }
 }
 
@@ -173,11 +198,11 @@ void WriteOneRecord(Celement& piece, int index, int size, int recordSize, int se
         WriteDesignByte(TagElementCount, file);
         WriteDesignInt(notches + specials, file);
         if (secondForm) {
-            WriteNotches(piece, size, secondSetSize, file);
+            WriteNotches(piece, size, secondSetSize, secondForm, file);
             SaveSpecialChain(piece.GetFirstSpecial(), file, size, secondSetSize, 0);
         } else {
             SaveSpecialChain(piece.GetFirstSpecial(), file, size, secondSetSize, 0);
-            WriteNotches(piece, size, secondSetSize, file);
+            WriteNotches(piece, size, secondSetSize, secondForm, file);
         }
     }
     if (secondForm) {

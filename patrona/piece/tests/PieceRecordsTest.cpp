@@ -209,6 +209,36 @@ TEST_F(PieceRecords, InternalElementsAndNotchesShareTheElementTag)
     EXPECT_EQ(Written(*back, 1), bytes);
 }
 
+TEST_F(PieceRecords, TheFirstFormLeavesOutARepeatedNotch)
+{
+    auto piece = Triangle();
+    // Two equal notches at the same place on two points, and one of another length.
+    const double lengths[] = {1.0, 1.0, 2.0};
+    for (int i = 0; i < 3; ++i) {
+        NotchSpec spec;
+        spec.kind = NotchKindT;
+        spec.point = piece->GetPointAt(i == 2 ? 1 : i);
+        spec.x = 0.0;
+        spec.y = 5.0;
+        spec.fillSizes = 1;
+        auto* notch = new Cnotch(spec);
+        notch->Length = lengths[i];
+        piece->GetPointAt(i == 2 ? 1 : i)->GetNotches().Add(notch);
+    }
+    auto notchesRead = [](const std::unique_ptr<Celement>& p) {
+        int count = 0;
+        for (int i = 0; i < p->GetPointCount(); ++i)
+            count += p->GetPointAt(i)->GetNotches().GetSize();
+        return count;
+    };
+    auto first = Read(Written(*piece, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(notchesRead(first), 2);
+    auto second = Read(Written(*piece, 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(notchesRead(second), 3);
+}
+
 TEST_F(PieceRecords, ReaderRulesForOddValues)
 {
     const DesignBytes head = {4, 111};
