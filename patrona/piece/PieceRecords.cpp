@@ -54,6 +54,7 @@ constexpr int TagGradingSizes = 85;
 constexpr int TagSeamSideNegative = 97;
 constexpr int TagOnBoard = 98;
 constexpr int TagLinkRecord = 99;
+constexpr int TagPlacementGroup = 91;
 constexpr int TagVersion = 111;
 
 constexpr int NameChars = 99;
@@ -166,6 +167,28 @@ int ReadGradingBlock(Celement& piece, FILE* file)
     return ok && !DesignReadFailedSince(mark);
 }
 
+// Centre of the bounds of the contour's points at a size.
+void ContourCentreAtSize(const Celement& piece, int size, double& cx, double& cy)
+{
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    bool any = false;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        if (!p)
+            continue;
+        double x = 0.0;
+        double y = 0.0;
+        p->GetXYAtSize(size, &x, &y);
+        minX = any ? std::min(minX, x) : x;
+        maxX = any ? std::max(maxX, x) : x;
+        minY = any ? std::min(minY, y) : y;
+        maxY = any ? std::max(maxY, y) : y;
+        any = true;
+    }
+    cx = (minX + maxX) / 2.0;
+    cy = (minY + maxY) / 2.0;
+}
+
 void WriteOneRecord(Celement& piece, int index, int size, int recordSize, int secondSetSize, int secondForm,
                     FILE* file)
 {
@@ -182,6 +205,15 @@ void WriteOneRecord(Celement& piece, int index, int size, int recordSize, int se
     WriteDesignInt(piece.GetPointCount(), file);
     WriteDesignByte(TagObjectId, file);
     WriteDesignLong(piece.GetId(), file);
+    if (const int group = piece.GetPlacement().groupId; group != 0) {
+        double cx = 0.0;
+        double cy = 0.0;
+        ContourCentreAtSize(piece, size, cx, cy);
+        WriteDesignByte(TagPlacementGroup, file);
+        WriteDesignInt(group, file);
+        WriteDesignReal(cx, file);
+        WriteDesignReal(cy, file);
+    }
     WriteDesignByte(TagSizeIndex, file);
     WriteDesignInt(recordSize, file);
     WritePieceHeader(piece, file, 0, 0, secondForm);
@@ -350,6 +382,11 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             sizeIndex = s == -1 ? 0 : s;
             break;
         }
+        case TagPlacementGroup:
+            piece->GetPlacement().groupId = ReadDesignInt(file);
+            ReadDesignReal(file);  // the centre only helps other readers
+            ReadDesignReal(file);
+            break;
         case TagTemplate: piece->SetTemplate(1); break;
         case TagSeamSideNegative: piece->SetSeamSide(-1); break;
         case TagQuantity: {

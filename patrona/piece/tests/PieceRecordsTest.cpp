@@ -176,6 +176,22 @@ TEST_F(PieceRecords, GradedPieceWithNotchesRoundTripsInBothForms)
     }
 }
 
+TEST_F(PieceRecords, PlacementGroupWithTheCentreOfTheOutline)
+{
+    auto piece = Triangle();
+    piece->GetPlacement().groupId = 7;
+    DesignBytes expected = TriangleSecondForm();
+    const DesignBytes idRecord = Cat({{84}, I32(5)});
+    auto at = std::search(expected.begin(), expected.end(), idRecord.begin(), idRecord.end());
+    ASSERT_NE(at, expected.end());
+    const DesignBytes group = Cat({{91}, I16(7), F32(5.0), F32(5.0)});
+    expected.insert(at + static_cast<long>(idRecord.size()), group.begin(), group.end());
+    EXPECT_EQ(Written(*piece, 1), expected);
+    auto back = Read(expected);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPlacement().groupId, 7);
+}
+
 TEST_F(PieceRecords, InternalElementsAndNotchesShareTheElementTag)
 {
     auto piece = Triangle();
