@@ -54,6 +54,8 @@ constexpr int TagGradingSizes = 85;
 constexpr int TagSeamSideNegative = 97;
 constexpr int TagOnBoard = 98;
 constexpr int TagLinkRecord = 99;
+constexpr int TagLinkedPiece = 72;
+constexpr int TagLinkEnd = 73;
 constexpr int TagPlacementGroup = 91;
 constexpr int TagVersion = 111;
 
@@ -189,10 +191,19 @@ void ContourCentreAtSize(const Celement& piece, int size, double& cx, double& cy
     cy = (minY + maxY) / 2.0;
 }
 
-void WriteOneRecord(Celement& piece, int index, int size, int recordSize, int secondSetSize, int secondForm,
-                    FILE* file)
+// Which record of a pair is written: a linked record takes the placement, the
+// descriptive records and the grain line of the piece written first.
+struct CPairWrite {
+    Celement* first = nullptr;
+    bool linked = false;
+    bool swapped = false;
+};
+
+void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size, int recordSize, int secondSetSize,
+                    int secondForm, FILE* file)
 {
-    WriteDesignByte(TagPiece, file);
+    Celement& described = pair.linked && pair.first ? *pair.first : piece;
+    WriteDesignByte(pair.linked ? TagLinkedPiece : TagPiece, file);
     WriteDesignByte(TagVersion, file);
     WriteDesignReal(PieceRecordVersionWritten, file);
     WriteDesignByte(TagIndex, file);
@@ -205,10 +216,10 @@ void WriteOneRecord(Celement& piece, int index, int size, int recordSize, int se
     WriteDesignInt(piece.GetPointCount(), file);
     WriteDesignByte(TagObjectId, file);
     WriteDesignLong(piece.GetId(), file);
-    if (const int group = piece.GetPlacement().groupId; group != 0) {
+    if (const int group = described.GetPlacement().groupId; group != 0) {
         double cx = 0.0;
         double cy = 0.0;
-        ContourCentreAtSize(piece, size, cx, cy);
+        ContourCentreAtSize(described, size, cx, cy);
         WriteDesignByte(TagPlacementGroup, file);
         WriteDesignInt(group, file);
         WriteDesignReal(cx, file);
@@ -216,8 +227,8 @@ void WriteOneRecord(Celement& piece, int index, int size, int recordSize, int se
     }
     WriteDesignByte(TagSizeIndex, file);
     WriteDesignInt(recordSize, file);
-    WritePieceHeader(piece, file, 0, 0, secondForm);
-    const CDoubleLine grain = piece.GetGrainLine();
+    WritePieceHeader(described, file, pair.swapped, pair.linked, secondForm);
+    const CDoubleLine grain = described.GetGrainLine();
     WriteDesignByte(TagGrainLine, file);
     WriteDesignReal(grain.x1, file);
     WriteDesignReal(grain.y1, file);
@@ -335,14 +346,29 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
                        int secondSetSize, int secondSetBase)
 {
     (void)secondSetBase;  // the design's own base is the one the positions measure from
+    // A memory stream keeps the linked piece out: its owner rebuilds it.
+    Celement* linked = DesignStreamState().CurrentDesignMemoryStream ? nullptr : piece.GetLinkedPiece();
+    Celement* first = &piece;
+    Celement* second = linked;
+    // The piece with the non-negative seam side goes first.
+    const bool swapped = linked && piece.GetSeamSide() < 0;
+    if (swapped)
+        std::swap(first, second);
+    auto writeSize = [&](int size, int recordSize, int setSize) {
+        WriteOneRecord(*first, {first, false, swapped}, index, size, recordSize, setSize, secondForm, file);
+        if (second)
+            WriteOneRecord(*second, {first, true, swapped}, index, size, recordSize, setSize, secondForm, file);
+    };
     if (secondForm) {
         // One record at the base size; the grading block carries the other sizes.
-        WriteOneRecord(piece, index, Design().BaseSizeIndex, 0, -1, 1, file);
-        return;
+        writeSize(Design().BaseSizeIndex, 0, -1);
+    } else {
+        const int sizes = std::max(1, Design().SizeCount);
+        for (int q = 0; q < sizes; ++q)
+            writeSize(q, secondSetIndex * sizes + q, secondSetSize);
     }
-    const int sizes = std::max(1, Design().SizeCount);
-    for (int q = 0; q < sizes; ++q)
-        WriteOneRecord(piece, index, q, secondSetIndex * sizes + q, secondSetSize, 0, file);
+    if (second)
+        WriteDesignByte(TagLinkEnd, file);
 }
 
 int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex)

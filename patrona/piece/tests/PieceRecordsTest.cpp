@@ -192,6 +192,42 @@ TEST_F(PieceRecords, PlacementGroupWithTheCentreOfTheOutline)
     EXPECT_EQ(back->GetPlacement().groupId, 7);
 }
 
+TEST_F(PieceRecords, ALinkedPieceFollowsAsTag72AndThePairEndsWithTag73)
+{
+    for (const bool negativeSide : {false, true}) {
+        SCOPED_TRACE(negativeSide);
+        auto piece = Triangle();
+        auto* partner = Triangle().release();
+        partner->SetId(6);
+        partner->SetName("Back cut line");
+        partner->GetPointAt(1)->SetY(20.0);
+        piece->LinkPiece(partner);
+        if (negativeSide)
+            piece->SetSeamSide(-1);
+
+        TempDesignFile in(Written(*piece, 1));
+        std::unique_ptr<Celement> records[2];
+        const int tags[2] = {4, 72};
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_EQ(ReadDesignByte(in.get()), tags[r]);
+            Celement* read = nullptr;
+            int index = -1;
+            int sizeIndex = -1;
+            ASSERT_EQ(ReadPieceRecords(in.get(), 0, read, index, sizeIndex), 1);
+            records[r].reset(read);
+        }
+        EXPECT_EQ(ReadDesignByte(in.get()), 73);
+        // The piece with the non-negative side comes first; both carry its descriptions.
+        const int firstId = negativeSide ? 6 : 5;
+        EXPECT_EQ(records[0]->GetId(), firstId);
+        EXPECT_EQ(records[1]->GetId(), negativeSide ? 5 : 6);
+        EXPECT_EQ(records[1]->GetName(), records[0]->GetName());
+        EXPECT_EQ(records[0]->GetName(), negativeSide ? "Back cut line" : "Back");
+        EXPECT_EQ(records[0]->GetSeamSide() < 0, negativeSide);
+        EXPECT_EQ(records[negativeSide ? 0 : 1]->GetPointAt(1)->GetY(), 20.0);
+    }
+}
+
 TEST_F(PieceRecords, InternalElementsAndNotchesShareTheElementTag)
 {
     auto piece = Triangle();
