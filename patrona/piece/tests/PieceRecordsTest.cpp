@@ -5,6 +5,7 @@
 #include <string>
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -226,6 +227,32 @@ TEST_F(PieceRecords, ALinkedPieceFollowsAsTag72AndThePairEndsWithTag73)
         EXPECT_EQ(records[0]->GetSeamSide() < 0, negativeSide);
         EXPECT_EQ(records[negativeSide ? 0 : 1]->GetPointAt(1)->GetY(), 20.0);
     }
+}
+
+TEST_F(PieceRecords, APieceRoundTripsThroughTheMemoryStreamWithoutItsLinkedPiece)
+{
+    Design().SizeCount = 2;
+    auto piece = Triangle();
+    for (int i = 0; i < 3; ++i)
+        piece->GetPointAt(i)->SyncSizes();
+    piece->GetPointAt(2)->SetGradePoint(1);
+    piece->GetPointAt(2)->SetDX(1, 0.75);
+    piece->LinkPiece(Triangle().release());
+    CDesignMemoryStream ms;
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    WritePieceRecords(*piece, 0, nullptr, 0, 1, -1, 0);
+    ASSERT_EQ(ms.Seek(0, SEEK_SET), 0);
+    ASSERT_EQ(ReadDesignByte(nullptr), 4);
+    Celement* read = nullptr;
+    int index = -1;
+    int sizeIndex = -1;
+    ASSERT_EQ(ReadPieceRecords(nullptr, 0, read, index, sizeIndex), 1);
+    std::unique_ptr<Celement> back(read);
+    EXPECT_EQ(ReadDesignByte(nullptr), 0);  // no linked record and no pair end
+    EXPECT_EQ(back->GetName(), "Back");
+    EXPECT_EQ(back->GetPointAt(2)->GetDX(1), 0.75);
+    EXPECT_EQ(back->GetLinkedPiece(), nullptr);
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
 }
 
 TEST_F(PieceRecords, InternalElementsAndNotchesShareTheElementTag)
