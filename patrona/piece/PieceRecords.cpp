@@ -48,6 +48,7 @@ constexpr int TagMaterial = 66;
 constexpr int TagQuality = 68;
 constexpr int TagMovie = 71;
 constexpr int TagFlipMode = 81;
+constexpr int TagLayer = 82;
 constexpr int TagMeasureBase = 83;
 constexpr int TagObjectId = 84;
 constexpr int TagGradingSizes = 85;
@@ -214,6 +215,20 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     }
     WriteDesignByte(TagPointCount, file);
     WriteDesignInt(piece.GetPointCount(), file);
+    // Sections go to a file only when they still resolve to points of the contour
+    // (resolving drops sections whose points are gone).
+    if (DesignStreamState().CurrentDesignMemoryStream || piece.ResolveLayerSections() == 0) {
+        for (const CLayerSection* section = piece.GetLayerSections(); section; section = section->next) {
+            WriteDesignByte(TagLinkRecord, file);
+            WriteDesignInt(section->start, file);
+            WriteDesignInt(section->span, file);
+            WriteDesignInt(section->layer, file);
+        }
+    }
+    if (piece.GetLayer() != -1) {
+        WriteDesignByte(TagLayer, file);
+        WriteDesignInt(piece.GetLayer(), file);
+    }
     WriteDesignByte(TagObjectId, file);
     WriteDesignLong(piece.GetId(), file);
     if (const int group = described.GetPlacement().groupId; group != 0) {
@@ -403,6 +418,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             break;
         }
         case TagObjectId: piece->SetId(ReadDesignLong(file)); break;
+        case TagLayer: piece->SetLayer(ReadDesignInt(file)); break;
         case TagSizeIndex: {
             const int s = ReadDesignInt(file);
             sizeIndex = s == -1 ? 0 : s;
@@ -471,6 +487,8 @@ ok = ReadGradingBlock(*piece, file) != 0; break;
     }
     if (piece->GetPointCount() < 3)
         return 0;
+    // The sections name their points by index in the record; keep them by id from now on.
+    piece->UpdateLayerSectionAnchors();
     piece->EnsureClockwise(0);
     result = piece.release();
     return 1;

@@ -255,6 +255,29 @@ TEST_F(PieceRecords, APieceRoundTripsThroughTheMemoryStreamWithoutItsLinkedPiece
     DesignStreamState().CurrentDesignMemoryStream = nullptr;
 }
 
+TEST_F(PieceRecords, LayerAndLayerSectionsAfterThePointCount)
+{
+    auto piece = Triangle();
+    piece->SetLayer(4);
+    piece->AddLayerSection(1, 2, 9);
+    piece->AddLayerSection(0, 1, 8);
+    piece->UpdateLayerSectionAnchors();
+    DesignBytes expected = TriangleSecondForm();
+    const DesignBytes count = Cat({{8}, I16(3)});
+    auto at = std::search(expected.begin(), expected.end(), count.begin(), count.end());
+    ASSERT_NE(at, expected.end());
+    const DesignBytes records = Cat({{99}, I16(1), I16(2), I16(9), {99}, I16(0), I16(1), I16(8), {82}, I16(4)});
+    expected.insert(at + static_cast<long>(count.size()), records.begin(), records.end());
+    EXPECT_EQ(Written(*piece, 1), expected);
+    auto back = Read(expected);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetLayer(), 4);
+    ASSERT_NE(back->GetLayerSections(), nullptr);
+    EXPECT_EQ(back->GetLayerSections()->layer, 9);
+    EXPECT_EQ(back->GetLayerSections()->span, 2);
+    EXPECT_EQ(Written(*back, 1), expected);
+}
+
 TEST_F(PieceRecords, InternalElementsAndNotchesShareTheElementTag)
 {
     auto piece = Triangle();
