@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
@@ -386,8 +387,14 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
         WriteDesignByte(TagLinkEnd, file);
 }
 
-int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex)
+int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection)
 {
+    // Copies made while reading keep the stored ids only inside a second section; every
+    // return clears the switch again.
+    struct KeepIdsScope {
+        explicit KeepIdsScope(int on) { KeepStoredIds() = on ? 1 : 0; }
+        ~KeepIdsScope() { KeepStoredIds() = 0; }
+    } keepIds(secondSection);
     result = nullptr;
     index = -1;
     sizeIndex = -1;
@@ -433,7 +440,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         case TagSeamSideNegative: piece->SetSeamSide(-1); break;
         case TagQuantity: {
             int quantity = ReadDesignInt(file);
-            if (quantity == 0 && version < 7.999)
+            if (quantity == 0 && (!secondSection || version < 7.999))
                 quantity = -1;
             piece->SetQuantity(quantity);
             break;

@@ -20,4 +20,7 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
 // piece handed to the caller (owned by it) with the index and size index the record
 // carries (-1 when absent). 0, with nothing handed over, when the record fails: the
 // data ends inside it, a sub-record fails, or the piece has fewer than 3 points.
-int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex);
+// secondSection: the record stands in a second section (stored ids are kept, and a
+// quantity of 0 stays 0).
+int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex,
+                     int secondSection = 0);

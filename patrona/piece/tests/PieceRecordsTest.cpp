@@ -61,7 +61,8 @@ protected:
     }
 
     // Reads one record of the bytes (which start with tag 4).
-    static std::unique_ptr<Celement> Read(const DesignBytes& bytes, int* index = nullptr, int* sizeIndex = nullptr)
+    static std::unique_ptr<Celement> Read(const DesignBytes& bytes, int* index = nullptr, int* sizeIndex = nullptr,
+                                          int secondSection = 1)
     {
         TempDesignFile in(bytes);
         if (ReadDesignByte(in.get()) != 4)
@@ -69,7 +70,7 @@ protected:
         Celement* piece = nullptr;
         int i = -1;
         int s = -1;
-        if (!ReadPieceRecords(in.get(), 0, piece, i, s))
+        if (!ReadPieceRecords(in.get(), 0, piece, i, s, secondSection))
             return nullptr;
         if (index)
             *index = i;
@@ -348,22 +349,25 @@ TEST_F(PieceRecords, ReaderRulesForOddValues)
     struct Case {
         const char* name;
         DesignBytes body;
+        int secondSection;
         bool read;
         int quantity;
         int bufferMode;
     };
     const Case cases[] = {
-        {"buffer mode 150 reads as 200", Cat({F32(8.4), {30}, I16(150), points, {0}}), true, 1, 200},
-        {"quantity 0 of a current record stays", Cat({F32(8.4), {4}, I16(0), points, {0}}), true, 0, 100},
-        {"quantity 0 of an old record is none", Cat({F32(7.99), {4}, I16(0), points, {0}}), true, -1, 100},
-        {"two points are no piece", Cat({F32(8.4), PlainPoint(0, 0, 1), PlainPoint(0, 5, 2), {0}}), false, 0, 0},
+        {"buffer mode 150 reads as 200", Cat({F32(8.4), {30}, I16(150), points, {0}}), 1, true, 1, 200},
+        {"quantity 0 in a second section stays", Cat({F32(8.4), {4}, I16(0), points, {0}}), 1, true, 0, 100},
+        {"quantity 0 in a first section is none", Cat({F32(8.4), {4}, I16(0), points, {0}}), 0, true, -1, 100},
+        {"quantity 0 of an old record is none", Cat({F32(7.99), {4}, I16(0), points, {0}}), 1, true, -1, 100},
+        {"two points are no piece", Cat({F32(8.4), PlainPoint(0, 0, 1), PlainPoint(0, 5, 2), {0}}), 1, false, 0, 0},
         {"a notch on a point the piece lacks", Cat({F32(8.4), points, {13, 1}, I16(10), {11}, I16(5), {0}, {0}}),
-         false, 0, 0},
-        {"unknown tags are skipped", Cat({F32(8.4), {200}, points, {0}}), true, 1, 100},
+         1, false, 0, 0},
+        {"unknown tags are skipped", Cat({F32(8.4), {200}, points, {0}}), 1, true, 1, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto piece = Read(Cat({head, c.body}));
+        auto piece = Read(Cat({head, c.body}), nullptr, nullptr, c.secondSection);
+        EXPECT_EQ(KeepStoredIds(), 0);
         ASSERT_EQ(piece != nullptr, c.read);
         if (!piece)
             continue;
