@@ -60,6 +60,21 @@ constexpr int TagLinkedPiece = 72;
 constexpr int TagLinkEnd = 73;
 constexpr int TagPlacementGroup = 91;
 constexpr int TagVersion = 111;
+constexpr int TagFlipPermission = 90;
+constexpr int TagOldFlipPermission = 128;
+constexpr int TagPieceIntA = 94;
+constexpr int TagPieceIntB = 95;
+constexpr int TagPieceIntC = 93;
+constexpr int TagPieceReal = 92;
+constexpr int TagLinkMode = 60;
+constexpr int TagRecordKind = 70;
+constexpr int TagStreamOnlyFlag = 96;
+constexpr int TagDialogFlag = 105;
+constexpr int TagLineArray = 54;
+constexpr int TagTransform = 118;
+constexpr int TagSimParams = 119;
+constexpr int TagModelValues = 117;
+constexpr int TagSegments = 127;
 
 constexpr int NameChars = 99;
 constexpr int AnnotationChars = 255;
@@ -485,6 +500,31 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
         case TagGrading:
 ok = ReadGradingBlock(*piece, file) != 0; break;
+        // Records of other writers and of the shared data model, which this program
+        // does not keep: their payloads are passed over so the next tag is read right.
+        case TagFlipPermission:
+            ReadDesignInt(file);
+            for (int i = 0; i < 3; ++i)
+                ReadDesignReal(file);
+            break;
+        case TagOldFlipPermission:
+            ReadDesignInt(file);
+            ReadDesignReal(file);
+            ReadDesignReal(file);
+            break;
+        case TagPieceIntA:
+        case TagPieceIntB:
+        case TagPieceIntC:
+        case TagLinkMode:
+        case TagRecordKind: ReadDesignInt(file); break;
+        case TagPieceReal: ReadDesignReal(file); break;
+        case TagStreamOnlyFlag:
+        case TagDialogFlag: break;
+        case TagLineArray:
+        case TagTransform:
+        case TagSimParams:
+        case TagModelValues:
+        case TagSegments: SkipDesignBlock(file); break;
         default: break;  // a piece-level tag without an entry
         }
         if (!ok || DesignReadFailedSince(mark))

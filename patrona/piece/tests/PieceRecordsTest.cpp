@@ -362,6 +362,12 @@ TEST_F(PieceRecords, ReaderRulesForOddValues)
         {"two points are no piece", Cat({F32(8.4), PlainPoint(0, 0, 1), PlainPoint(0, 5, 2), {0}}), 1, false, 0, 0},
         {"a notch on a point the piece lacks", Cat({F32(8.4), points, {13, 1}, I16(10), {11}, I16(5), {0}, {0}}),
          1, false, 0, 0},
+        {"payloads of records not kept are passed over",
+         Cat({F32(8.4), {90}, I16(100), F32(1.0), F32(2.0), F32(3.0), {128}, I16(101), F32(1.0), F32(2.0), {94},
+              I16(1), {95}, I16(2), {93}, I16(3), {92}, F32(4.0), {96, 105, 54}, I32(3), {1, 2, 3}, {127}, I32(0),
+              points, {0}}),
+         1, true, 1, 100},
+        {"a block longer than the data fails", Cat({F32(8.4), points, {118}, I32(1000), {1, 2}}), 1, false, 0, 0},
         {"unknown tags are skipped", Cat({F32(8.4), {200}, points, {0}}), 1, true, 1, 100},
     };
     for (const Case& c : cases) {
