@@ -134,6 +134,19 @@ public:
     std::string Name;
 };
 
+// The notch record of a piece record (tag 13 ... 0) with the notch's values at one size
+// of the first set; a second-set size (>= 0, not the set's base) adds that size's
+// offset from the base to both geometry points.
+void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase, const Cnotch& notch, int ordinal,
+                      int pointIndex);
+// Reads one notch record from the byte after tag 13 into a new notch (the caller owns
+// it) holding the values at the size, with the index of its contour point and its
+// ordinal there; null when the data ends inside the record or the size is outside the
+// size table.
+Cnotch* ReadNotch(FILE* file, int size, int& pointIndex, int& ordinal);
+// A notch angle of a record: tenths of a degree, in (-180, 180].
+double NormalizeRecordNotchAngle(double degrees);
+
 // Grading rules of a notch at one size: prev = contour length from the previous
 // grade point to the notch's point, seg = length of the point's segment, next =
 // length from the segment's end to the next grade point, s = contour distance of

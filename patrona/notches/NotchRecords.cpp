@@ -1,4 +1,7 @@
 // Per-size design records of notches.
+#include <cmath>
+#include <memory>
+
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/notches/Notch.h"
 
@@ -78,6 +81,169 @@ int Cnotch::LoadSizeRecord(FILE* file)
                 return 0;
             break;
         default: return 0;
+        }
+    }
+}
+
+// --- notch records of a piece record ---------------------------------------------
+
+namespace {
+constexpr int NotchTagKind = 1;
+constexpr int NotchTagFirstPoint = 2;
+constexpr int NotchTagSecondPoint = 3;
+constexpr int NotchTagMode = 5;
+constexpr int NotchTagOldCode = 6;
+constexpr int NotchTagWidth = 7;
+constexpr int NotchTagIgnoredReal = 8;
+constexpr int NotchTagDistance = 9;
+constexpr int NotchTagLength = 10;
+constexpr int NotchTagPointIndex = 11;
+constexpr int NotchTagOrdinal = 12;
+constexpr int NotchTagIgnoredInt = 13;
+constexpr int NotchTagNothing = 14;
+constexpr int NotchTagLayer = 15;
+constexpr int NotchTagAngle = 16;
+constexpr int NotchTagIgnoredLong = 24;
+constexpr int NotchTagOldId = 32;
+constexpr int NotchTagCode = 38;
+constexpr int NotchTagMovieName = 39;
+constexpr int NotchTagIgnoredInt2 = 55;
+constexpr int NotchTagId = 56;
+constexpr int NotchTagLongIgnored = 84;
+constexpr int NotchTagThreeInts = 99;
+constexpr int NotchTagFlag = 116;
+constexpr int NotchTagName = 127;
+constexpr int NotchMaxNameChars = 127;
+
+// The code a notch of a kind takes from the settings before its record says otherwise.
+int RecordNotchCode(int kind)
+{
+    const int operation = GetNotchKindOperation(kind);
+    return operation != 0 ? operation * 10 + 10000 : NotchModeDefault;
+}
+}  // namespace
+
+double NormalizeRecordNotchAngle(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0.0;
+    // A huge angle from a damaged file must not spin the loops below for ages.
+    if (std::fabs(degrees) > 720.0)
+        degrees = std::fmod(degrees, 360.0);
+    double a = std::round(degrees * 10.0) / 10.0;
+    while (a > 180.0)
+        a -= 360.0;
+    while (a <= -180.0)
+        a += 360.0;
+    return a;
+}
+
+void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase, const Cnotch& notch, int ordinal,
+                      int pointIndex)
+{
+    const CNotchShape& shape = notch.FirstSetShape;
+    double dx = 0.0;
+    double dy = 0.0;
+    if (secondSetSize >= 0 && secondSetSize != secondSetBase) {
+        const CNotchShape& second = notch.SecondSetShape;
+        dx = second.BaseX.GetAt(secondSetSize) - second.BaseX.GetAt(secondSetBase);
+        dy = second.BaseY.GetAt(secondSetSize) - second.BaseY.GetAt(secondSetBase);
+    }
+    WriteDesignByte(13, file);
+    WriteDesignByte(NotchTagKind, file);
+    WriteDesignInt(notch.Kind, file);
+    WriteDesignByte(NotchTagId, file);
+    WriteDesignLong(notch.Id.GetId(), file);
+    WriteDesignByte(NotchTagLength, file);
+    WriteDesignReal(notch.Length, file);
+    WriteDesignByte(NotchTagPointIndex, file);
+    WriteDesignInt(pointIndex, file);
+    WriteDesignByte(NotchTagOrdinal, file);
+    WriteDesignInt(ordinal, file);
+    WriteDesignByte(NotchTagMode, file);
+    WriteDesignInt(shape.GetModeAt(size), file);
+    WriteDesignByte(NotchTagCode, file);
+    WriteDesignLong(notch.ModeCode, file);
+    if (notch.LayerIndex != -1) {
+        WriteDesignByte(NotchTagLayer, file);
+        WriteDesignInt(notch.LayerIndex, file);
+    }
+    WriteDesignByte(NotchTagAngle, file);
+    WriteDesignReal(notch.Angle, file);
+    WriteDesignByte(NotchTagWidth, file);
+    WriteDesignReal(notch.Width, file);
+    if (notch.NotchFlag)
+        WriteDesignByte(NotchTagFlag, file);
+    WriteDesignByte(NotchTagDistance, file);
+    WriteDesignReal(shape.PointDistance.GetAt(size), file);
+    if (!notch.Name.empty()) {
+        WriteDesignByte(NotchTagName, file);
+        WriteDesignString(notch.Name.substr(0, NotchMaxNameChars), file);
+    }
+    WriteDesignByte(NotchTagFirstPoint, file);
+    WriteDesignReal(shape.BaseX.GetAt(size) + dx, file);
+    WriteDesignReal(shape.BaseY.GetAt(size) + dy, file);
+    WriteDesignByte(NotchTagSecondPoint, file);
+    WriteDesignReal(shape.EndX.GetAt(size) + dx, file);
+    WriteDesignReal(shape.EndY.GetAt(size) + dy, file);
+    WriteDesignByte(0, file);
+}
+
+Cnotch* ReadNotch(FILE* file, int size, int& pointIndex, int& ordinal)
+{
+    if (size < 0 || size >= MaxSizeCount)
+        return nullptr;
+    const unsigned mark = DesignReadMark();
+    auto notch = std::make_unique<Cnotch>();
+    CNotchShape& shape = notch->FirstSetShape;
+    shape.SetAt(size, GetNotchDefaultGrading());
+    pointIndex = -1;
+    ordinal = 0;
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        if (DesignReadFailedSince(mark))
+            return nullptr;
+        switch (tag) {
+        case 0: return notch.release();
+        case NotchTagKind:
+            notch->Kind = ReadDesignInt(file);
+            if (IsNotchKind(notch->Kind))
+                notch->ModeCode = RecordNotchCode(notch->Kind);
+            break;
+        case NotchTagId:
+        case NotchTagOldId: notch->Id.SetId(ReadDesignLong(file)); break;
+        case NotchTagLength: notch->Length = ReadDesignReal(file); break;
+        case NotchTagPointIndex: pointIndex = ReadDesignInt(file); break;
+        case NotchTagOrdinal: ordinal = ReadDesignInt(file); break;
+        case NotchTagMode: shape.SetAt(size, ReadDesignInt(file)); break;
+        case NotchTagCode: notch->ModeCode = ReadDesignLong(file); break;
+        case NotchTagOldCode: notch->ModeCode = ReadDesignInt(file); break;
+        case NotchTagLayer: notch->LayerIndex = ReadDesignInt(file); break;
+        case NotchTagAngle: notch->Angle = NormalizeRecordNotchAngle(ReadDesignReal(file)); break;
+        case NotchTagWidth: notch->Width = ReadDesignReal(file); break;
+        case NotchTagFlag: notch->NotchFlag = 1; break;
+        case NotchTagDistance: shape.PointDistance.SetAt(size, ReadDesignReal(file)); break;
+        case NotchTagName: notch->Name = ReadDesignString(file, NotchMaxNameChars); break;
+        case NotchTagFirstPoint:
+            shape.BaseX.SetAt(size, ReadDesignReal(file));
+            shape.BaseY.SetAt(size, ReadDesignReal(file));
+            break;
+        case NotchTagSecondPoint:
+            shape.EndX.SetAt(size, ReadDesignReal(file));
+            shape.EndY.SetAt(size, ReadDesignReal(file));
+            break;
+        case NotchTagMovieName: SkipDesignString(file); break;
+        case NotchTagThreeInts:
+            for (int i = 0; i < 3; ++i)
+                ReadDesignInt(file);
+            break;
+        case NotchTagIgnoredLong:
+        case NotchTagLongIgnored: ReadDesignLong(file); break;
+        case NotchTagIgnoredInt:
+        case NotchTagIgnoredInt2: ReadDesignInt(file); break;
+        case NotchTagIgnoredReal: ReadDesignReal(file); break;
+        case NotchTagNothing:
+        default: break;  // tags without an entry carry nothing here
         }
     }
 }

@@ -1,0 +1,542 @@
+// Piece records of a design stream.
+#include "patrona/piece/PieceRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PointRecords.h"
+
+namespace {
+
+constexpr int TagPiece = 4;
+constexpr int TagIndex = 1;
+constexpr int TagName = 2;
+constexpr int TagSizeIndex = 3;
+constexpr int TagQuantity = 4;
+constexpr int TagRotation = 5;
+constexpr int TagIgnoredReal = 6;
+constexpr int TagIgnoredReal2 = 7;
+constexpr int TagPointCount = 8;
+constexpr int TagPoint = 10;
+constexpr int TagElementCount = 12;
+constexpr int TagElement = 13;
+constexpr int TagBufferWidth = 15;
+constexpr int TagIgnoredInt = 17;
+constexpr int TagGrading = 18;
+constexpr int TagGrainLine = 20;
+constexpr int TagIgnoredInt2 = 23;
+constexpr int TagAnnotation = 25;
+constexpr int TagCode = 26;
+constexpr int TagBufferMode = 30;
+constexpr int TagOldFold = 31;
+constexpr int TagFoldFlags = 33;
+constexpr int TagTemplate = 35;
+constexpr int TagIgnoredInt3 = 49;
+constexpr int TagTilt = 51;
+constexpr int TagOldMaterial = 61;
+constexpr int TagOrientation = 62;
+constexpr int TagMeasured = 65;
+constexpr int TagMaterial = 66;
+constexpr int TagQuality = 68;
+constexpr int TagMovie = 71;
+constexpr int TagFlipMode = 81;
+constexpr int TagLayer = 82;
+constexpr int TagMeasureBase = 83;
+constexpr int TagObjectId = 84;
+constexpr int TagGradingSizes = 85;
+constexpr int TagSeamSideNegative = 97;
+constexpr int TagOnBoard = 98;
+constexpr int TagLinkRecord = 99;
+constexpr int TagLinkedPiece = 72;
+constexpr int TagLinkEnd = 73;
+constexpr int TagPlacementGroup = 91;
+constexpr int TagVersion = 111;
+constexpr int TagFlipPermission = 90;
+constexpr int TagOldFlipPermission = 128;
+constexpr int TagPieceIntA = 94;
+constexpr int TagPieceIntB = 95;
+constexpr int TagPieceIntC = 93;
+constexpr int TagPieceReal = 92;
+constexpr int TagLinkMode = 60;
+constexpr int TagRecordKind = 70;
+constexpr int TagStreamOnlyFlag = 96;
+constexpr int TagDialogFlag = 105;
+constexpr int TagLineArray = 54;
+constexpr int TagTransform = 118;
+constexpr int TagSimParams = 119;
+constexpr int TagModelValues = 117;
+constexpr int TagSegments = 127;
+
+constexpr int NameChars = 99;
+constexpr int AnnotationChars = 255;
+constexpr int MaterialChars = 254;
+constexpr int MovieChars = 127;
+
+int NotchCount(const Celement& piece)
+{
+    int count = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (const CContourPoint* p = piece.GetPointAt(i))
+            count += p->GetNotches().GetSize();
+    return count;
+}
+
+int SpecialCount(const Celement& piece)
+{
+    int count = 0;
+    for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        ++count;
+    return count;
+}
+
+// Whether the notch repeats one written before it at the size: same code, kind and
+// length, and both geometry points within the length tolerance.
+bool RepeatsNotch(const Cnotch& a, const Cnotch& b, int size)
+{
+    const double tolerance = Design().Tolerance;
+    const CNotchShape& sa = a.FirstSetShape;
+    const CNotchShape& sb = b.FirstSetShape;
+    auto near = [tolerance](double u, double v) { return std::fabs(u - v) <= tolerance; };
+    return a.ModeCode == b.ModeCode && a.Kind == b.Kind && a.Length == b.Length &&
+           near(sa.BaseX.GetAt(size), sb.BaseX.GetAt(size)) && near(sa.BaseY.GetAt(size), sb.BaseY.GetAt(size)) &&
+           near(sa.EndX.GetAt(size), sb.EndX.GetAt(size)) && near(sa.EndY.GetAt(size), sb.EndY.GetAt(size));
+}
+
+// The notches in point order; the first form leaves out repeats (they would be merged
+// into one notch again on reading).
+void WriteNotches(const Celement& piece, int size, int secondSetSize, int secondForm, FILE* file)
+{
+    const int base = Design().SecondSetBaseIndex;
+    std::vector<const Cnotch*> written;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        if (!p)
+            continue;
+        for (int n = 0; n < p->GetNotches().GetSize(); ++n) {
+            const Cnotch* notch = p->GetNotches().GetAt(n);
+            if (!notch)
+                continue;
+            if (!secondForm && std::any_of(written.begin(), written.end(), [&](const Cnotch* earlier) {
+                    return RepeatsNotch(*notch, *earlier, size);
+                }))
+                continue;
+            written.push_back(notch);
+            WriteNotchRecord(size, file, secondSetSize, base, *notch, n, i);
+        }
+    }
+}
+
+// The grading block: every position's record in the piece's order of positions.
+void WriteGradingBlock(Celement& piece, FILE* file)
+{
+    std::vector<CPointPosition*> positions;
+    piece.CollectAllPositions(positions);
+    CDesignStreamState& state = DesignStreamState();
+    Celement* held = state.GradingBlockPiece;
+    state.GradingBlockPiece = &piece;
+    WriteDesignByte(TagGradingSizes, file);
+    WriteDesignInt(Design().SizeCount, file);
+    for (const CPointPosition* position : positions)
+        position->Save(file);
+    WriteDesignByte(0, file);
+    state.GradingBlockPiece = held;
+}
+
+int ReadGradingBlock(Celement& piece, FILE* file)
+{
+    const unsigned mark = DesignReadMark();
+    if (ReadDesignByte(file) != TagGradingSizes)
+        return 0;
+    // The block's size count must be the document's: the grades are read by its table.
+    const int sizes = ReadDesignInt(file);
+    if (DesignReadFailedSince(mark) || sizes != Design().SizeCount)
+        return 0;
+    std::vector<CPointPosition*> positions;
+    piece.CollectAllPositions(positions);
+    CDesignStreamState& state = DesignStreamState();
+    Celement* held = state.GradingBlockPiece;
+    state.GradingBlockPiece = &piece;
+    int ok = 1;
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        if (DesignReadFailedSince(mark) || (tag != 0 && tag != 56)) {
+            ok = 0;
+            break;
+        }
+        if (tag == 0)
+            break;
+        const int id = ReadDesignLong(file);
+        auto found = std::find_if(positions.begin(), positions.end(),
+                                  [id](const CPointPosition* p) { return p->GetId() == id; });
+        if (found == positions.end() || !(*found)->Load(file)) {
+            ok = 0;
+            break;
+        }
+    }
+    state.GradingBlockPiece = held;
+    return ok && !DesignReadFailedSince(mark);
+}
+
+// Centre of the bounds of the contour's points at a size.
+void ContourCentreAtSize(const Celement& piece, int size, double& cx, double& cy)
+{
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    bool any = false;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        if (!p)
+            continue;
+        double x = 0.0;
+        double y = 0.0;
+        p->GetXYAtSize(size, &x, &y);
+        minX = any ? std::min(minX, x) : x;
+        maxX = any ? std::max(maxX, x) : x;
+        minY = any ? std::min(minY, y) : y;
+        maxY = any ? std::max(maxY, y) : y;
+        any = true;
+    }
+    cx = (minX + maxX) / 2.0;
+    cy = (minY + maxY) / 2.0;
+}
+
+// Which record of a pair is written: a linked record takes the placement, the
+// descriptive records and the grain line of the piece written first.
+struct CPairWrite {
+    Celement* first = nullptr;
+    bool linked = false;
+    bool swapped = false;
+};
+
+void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size, int recordSize, int secondSetSize,
+                    int secondForm, FILE* file)
+{
+    Celement& described = pair.linked && pair.first ? *pair.first : piece;
+    WriteDesignByte(pair.linked ? TagLinkedPiece : TagPiece, file);
+    WriteDesignByte(TagVersion, file);
+    WriteDesignReal(PieceRecordVersionWritten, file);
+    WriteDesignByte(TagIndex, file);
+    WriteDesignInt(index, file);
+    if (piece.GetMeasureValue() != 0.0) {
+        WriteDesignByte(TagMeasureBase, file);
+        WriteDesignReal(piece.GetMeasureValue(), file);
+    }
+    WriteDesignByte(TagPointCount, file);
+    WriteDesignInt(piece.GetPointCount(), file);
+    // Sections go to a file only when they still resolve to points of the contour
+    // (resolving drops sections whose points are gone).
+    if (DesignStreamState().CurrentDesignMemoryStream || piece.ResolveLayerSections() == 0) {
+        for (const CLayerSection* section = piece.GetLayerSections(); section; section = section->next) {
+            WriteDesignByte(TagLinkRecord, file);
+            WriteDesignInt(section->start, file);
+            WriteDesignInt(section->span, file);
+            WriteDesignInt(section->layer, file);
+        }
+    }
+    if (piece.GetLayer() != -1) {
+        WriteDesignByte(TagLayer, file);
+        WriteDesignInt(piece.GetLayer(), file);
+    }
+    WriteDesignByte(TagObjectId, file);
+    WriteDesignLong(piece.GetId(), file);
+    if (const int group = described.GetPlacement().groupId; group != 0) {
+        double cx = 0.0;
+        double cy = 0.0;
+        ContourCentreAtSize(described, size, cx, cy);
+        WriteDesignByte(TagPlacementGroup, file);
+        WriteDesignInt(group, file);
+        WriteDesignReal(cx, file);
+        WriteDesignReal(cy, file);
+    }
+    WriteDesignByte(TagSizeIndex, file);
+    WriteDesignInt(recordSize, file);
+    WritePieceHeader(described, file, pair.swapped, pair.linked, secondForm);
+    const CDoubleLine grain = described.GetGrainLine();
+    WriteDesignByte(TagGrainLine, file);
+    WriteDesignReal(grain.x1, file);
+    WriteDesignReal(grain.y1, file);
+    WriteDesignReal(grain.x2, file);
+    WriteDesignReal(grain.y2, file);
+    WriteContourPoint(piece, size, secondSetSize, file, false);
+    const int notches = NotchCount(piece);
+    const int specials = SpecialCount(piece);
+    if (notches + specials > 0) {
+        WriteDesignByte(TagElementCount, file);
+        WriteDesignInt(notches + specials, file);
+        if (secondForm) {
+            WriteNotches(piece, size, secondSetSize, secondForm, file);
+            SaveSpecialChain(piece.GetFirstSpecial(), file, size, secondSetSize, 0);
+        } else {
+            SaveSpecialChain(piece.GetFirstSpecial(), file, size, secondSetSize, 0);
+            WriteNotches(piece, size, secondSetSize, secondForm, file);
+        }
+    }
+    if (secondForm) {
+        WriteDesignByte(TagGrading, file);
+        WriteGradingBlock(piece, file);
+    }
+    WriteDesignByte(0, file);
+}
+
+// Tag 13: a notch when its kind is a notch kind, else an internal element.
+int ReadElementRecord(Celement& piece, FILE* file)
+{
+    const long start = TellDesign(file);
+    const unsigned mark = DesignReadMark();
+    int kind = 0;
+    if (ReadDesignByte(file) == 1)
+        kind = ReadDesignInt(file);
+    if (DesignReadFailedSince(mark) || SeekDesign(file, start, SEEK_SET) != 0)
+        return 0;
+    if (IsNotchKind(kind)) {
+        int pointIndex = -1;
+        int ordinal = 0;
+        // The piece being built holds base-size values; other sizes come with the grading
+        // block or the merge of per-size records.
+        std::unique_ptr<Cnotch> notch(ReadNotch(file, Design().BaseSizeIndex, pointIndex, ordinal));
+        if (!notch || pointIndex < 0 || pointIndex >= piece.GetPointCount())
+            return 0;
+        CContourPoint* point = piece.GetPointAt(pointIndex);
+        notch->IndexInPoint = point->GetNotches().GetSize();
+        point->GetNotches().Add(notch.release());
+        return 1;
+    }
+    Cspecial_list* special = ReadSpecial(file);
+    if (!special)
+        return 0;
+    Cspecial_list* last = piece.GetFirstSpecial();
+    while (last && last->GetNextSpecial())
+        last = last->GetNextSpecial();
+    if (last)
+        special->InsertAfter(last);
+    else
+        piece.SetFirstSpecial(special);
+    return 1;
+}
+
+}  // namespace
+
+void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm)
+{
+    if (piece.IsTemplate())
+        WriteDesignByte(TagTemplate, file);
+    if (swapped && !linked)
+        WriteDesignByte(TagSeamSideNegative, file);
+    const int quantity = piece.GetQuantity();
+    WriteDesignByte(TagQuantity, file);
+    WriteDesignInt(quantity == -1 && !secondForm ? 0 : quantity, file);
+    WriteDesignByte(TagName, file);
+    WriteDesignString(piece.GetName().substr(0, NameChars), file);
+    WriteDesignByte(TagCode, file);
+    WriteDesignString(piece.GetCode().substr(0, NameChars), file);
+    WriteDesignByte(TagAnnotation, file);
+    WriteDesignString(piece.GetAnnotation().substr(0, AnnotationChars), file);
+    const double* measured = piece.GetExtraValues();
+    if (measured[0] > 0.001) {
+        WriteDesignByte(TagMeasured, file);
+        for (int i = 0; i < 4; ++i)
+            WriteDesignReal(measured[i], file);
+    }
+    if (!piece.GetQuality().empty()) {
+        WriteDesignByte(TagQuality, file);
+        WriteDesignString(piece.GetQuality().substr(0, NameChars), file);
+    }
+    WriteDesignByte(TagMaterial, file);
+    WriteDesignString(piece.GetMaterial().substr(0, MaterialChars), file);
+    WriteDesignByte(TagRotation, file);
+    WriteDesignInt(piece.GetRotation(), file);
+    WriteDesignByte(TagOrientation, file);
+    WriteDesignInt(piece.GetOrientationFlags(), file);
+    WriteDesignByte(TagBufferMode, file);
+    WriteDesignInt(piece.GetBufferMode(), file);
+    WriteDesignByte(TagBufferWidth, file);
+    WriteDesignReal(piece.GetBufferWidth(), file);
+    WriteDesignByte(TagTilt, file);
+    WriteDesignReal(piece.GetTilt(), file);
+    WriteDesignByte(TagFlipMode, file);
+    WriteDesignInt(piece.GetFlipMode(), file);
+    WriteDesignByte(TagFoldFlags, file);
+    WriteDesignInt(piece.GetFoldFlags(), file);
+    if (piece.IsOnBoard() && !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream)
+        WriteDesignByte(TagOnBoard, file);
+    if (!piece.GetMovieName().empty()) {
+        WriteDesignByte(TagMovie, file);
+        WriteDesignString(piece.GetMovieName().substr(0, MovieChars), file);
+    }
+}
+
+void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetIndex, int secondForm,
+                       int secondSetSize, int secondSetBase)
+{
+    (void)secondSetBase;  // the design's own base is the one the positions measure from
+    // A memory stream keeps the linked piece out: its owner rebuilds it.
+    Celement* linked = DesignStreamState().CurrentDesignMemoryStream ? nullptr : piece.GetLinkedPiece();
+    Celement* first = &piece;
+    Celement* second = linked;
+    // The piece with the non-negative seam side goes first.
+    const bool swapped = linked && piece.GetSeamSide() < 0;
+    if (swapped)
+        std::swap(first, second);
+    auto writeSize = [&](int size, int recordSize, int setSize) {
+        WriteOneRecord(*first, {first, false, swapped}, index, size, recordSize, setSize, secondForm, file);
+        if (second)
+            WriteOneRecord(*second, {first, true, swapped}, index, size, recordSize, setSize, secondForm, file);
+    };
+    if (secondForm) {
+        // One record at the base size; the grading block carries the other sizes.
+        writeSize(Design().BaseSizeIndex, 0, -1);
+    } else {
+        const int sizes = std::max(1, Design().SizeCount);
+        for (int q = 0; q < sizes; ++q)
+            writeSize(q, secondSetIndex * sizes + q, secondSetSize);
+    }
+    if (second)
+        WriteDesignByte(TagLinkEnd, file);
+}
+
+int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection)
+{
+    // Copies made while reading keep the stored ids only inside a second section; every
+    // return clears the switch again.
+    struct KeepIdsScope {
+        explicit KeepIdsScope(int on) { KeepStoredIds() = on ? 1 : 0; }
+        ~KeepIdsScope() { KeepStoredIds() = 0; }
+    } keepIds(secondSection);
+    result = nullptr;
+    index = -1;
+    sizeIndex = -1;
+    const unsigned mark = DesignReadMark();
+    auto piece = std::make_unique<Celement>();
+    double version = 0.0;
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        if (DesignReadFailedSince(mark))
+            return 0;
+        bool ok = true;
+        switch (tag) {
+        case 0: break;
+        case TagVersion: version = ReadDesignReal(file); break;
+        case TagIndex: index = baseIndex + ReadDesignInt(file); break;
+        case TagMeasureBase: piece->SetMeasureValue(ReadDesignReal(file)); break;
+        case TagPointCount:
+        case TagElementCount:
+        case TagIgnoredInt:
+        case TagIgnoredInt2:
+        case TagIgnoredInt3: ReadDesignInt(file); break;
+        case TagIgnoredReal:
+        case TagIgnoredReal2: ReadDesignReal(file); break;
+        case TagLinkRecord: {
+            const int start = ReadDesignInt(file);
+            const int span = ReadDesignInt(file);
+            piece->AddLayerSection(start, span, ReadDesignInt(file));
+            break;
+        }
+        case TagObjectId: piece->SetId(ReadDesignLong(file)); break;
+        case TagLayer: piece->SetLayer(ReadDesignInt(file)); break;
+        case TagSizeIndex: {
+            const int s = ReadDesignInt(file);
+            sizeIndex = s == -1 ? 0 : s;
+            break;
+        }
+        case TagPlacementGroup:
+            piece->GetPlacement().groupId = ReadDesignInt(file);
+            ReadDesignReal(file);  // the centre only helps other readers
+            ReadDesignReal(file);
+            break;
+        case TagTemplate: piece->SetTemplate(1); break;
+        case TagSeamSideNegative: piece->SetSeamSide(-1); break;
+        case TagQuantity: {
+            int quantity = ReadDesignInt(file);
+            if (quantity == 0 && (!secondSection || version < 7.999))
+                quantity = -1;
+            piece->SetQuantity(quantity);
+            break;
+        }
+        case TagName: piece->SetName(ReadDesignString(file, NameChars)); break;
+        case TagCode: piece->SetCode(ReadDesignString(file, NameChars)); break;
+        case TagAnnotation: piece->SetAnnotation(ReadDesignString(file, AnnotationChars)); break;
+        case TagMeasured: {
+            double values[4];
+            for (double& v : values)
+                v = ReadDesignReal(file);
+            piece->SetExtraValues(values);
+            break;
+        }
+        case TagQuality: piece->SetQuality(ReadDesignString(file, NameChars)); break;
+        case TagMaterial: piece->SetMaterial(ReadDesignString(file, MaterialChars)); break;
+        case TagOldMaterial: piece->SetMaterial(std::to_string(ReadDesignInt(file))); break;
+        case TagRotation: piece->SetRotation(ReadDesignInt(file)); break;
+        case TagOrientation: piece->SetOrientationFlags(ReadDesignInt(file)); break;
+        case TagBufferMode: {
+            const int mode = ReadDesignInt(file);
+            piece->SetBufferMode(mode == 100 || (mode >= 200 && mode <= 204) ? mode : 200);
+            break;
+        }
+        case TagOldFold: piece->SetFoldFlags(202); break;
+        case TagBufferWidth: piece->SetBufferWidth(ReadDesignReal(file)); break;
+        case TagTilt: piece->SetTiltAngle(ReadDesignReal(file)); break;
+        case TagFlipMode: piece->SetFlipMode(ReadDesignInt(file)); break;
+        case TagFoldFlags: piece->SetFoldFlags(ReadDesignInt(file)); break;
+        case TagOnBoard: break;  // the board is rebuilt by whoever opens the design
+        case TagMovie: piece->SetMovieName(ReadDesignString(file, MovieChars)); break;
+        case TagGrainLine: {
+            CDoubleLine grain;
+            grain.x1 = ReadDesignReal(file);
+            grain.y1 = ReadDesignReal(file);
+            grain.x2 = ReadDesignReal(file);
+            grain.y2 = ReadDesignReal(file);
+            piece->SetGrainLine(grain);
+            break;
+        }
+        case TagPoint: ok = ReadContourPoints(*piece, file) != 0; break;
+        case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
+        case TagGrading:
+ok = ReadGradingBlock(*piece, file) != 0; break;
+        // Records of other writers and of the shared data model, which this program
+        // does not keep: their payloads are passed over so the next tag is read right.
+        case TagFlipPermission:
+            ReadDesignInt(file);
+            for (int i = 0; i < 3; ++i)
+                ReadDesignReal(file);
+            break;
+        case TagOldFlipPermission:
+            ReadDesignInt(file);
+            ReadDesignReal(file);
+            ReadDesignReal(file);
+            break;
+        case TagPieceIntA:
+        case TagPieceIntB:
+        case TagPieceIntC:
+        case TagLinkMode:
+        case TagRecordKind: ReadDesignInt(file); break;
+        case TagPieceReal: ReadDesignReal(file); break;
+        case TagStreamOnlyFlag:
+        case TagDialogFlag: break;
+        case TagLineArray:
+        case TagTransform:
+        case TagSimParams:
+        case TagModelValues:
+        case TagSegments: SkipDesignBlock(file); break;
+        default: break;  // a piece-level tag without an entry
+        }
+        if (!ok || DesignReadFailedSince(mark))
+            return 0;
+        if (tag == 0)
+            break;
+    }
+    if (piece->GetPointCount() < 3)
+        return 0;
+    // The sections name their points by index in the record; keep them by id from now on.
+    piece->UpdateLayerSectionAnchors();
+    piece->EnsureClockwise(0);
+    result = piece.release();
+    return 1;
+}

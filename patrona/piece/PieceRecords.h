@@ -1,0 +1,26 @@
+#pragma once
+// Piece records of a design stream: one pattern piece as tag 4, its piece-level records
+// (descriptive fields, grain line, contour points, notches, internal elements and the
+// grading block) and tag 0. The first form writes one record per size; the second
+// form one record per piece with its grading block.
+
+#include <cstdio>
+
+class Celement;
+
+constexpr double PieceRecordVersionWritten = 8.4;
+
+// The descriptive records (template flag through the help movie).
+void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm);
+// One piece: a record for every size (first form) or one record (second form). The
+// record's size index is secondSetIndex x SizeCount + size.
+void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetIndex, int secondForm,
+                       int secondSetSize, int secondSetBase);
+// Reads one piece record, from the byte after its tag 4 through its tag 0, into a new
+// piece handed to the caller (owned by it) with the index and size index the record
+// carries (-1 when absent). 0, with nothing handed over, when the record fails: the
+// data ends inside it, a sub-record fails, or the piece has fewer than 3 points.
+// secondSection: the record stands in a second section (stored ids are kept, and a
+// quantity of 0 stays 0).
+int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex,
+                     int secondSection = 0);

@@ -1,0 +1,302 @@
+// Contour point records of a piece record.
+#include "patrona/piece/PointRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/piece/Axis.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/Element.h"
+
+namespace {
+
+constexpr int TagPoint = 10;
+constexpr int TagPosition = 1;
+constexpr int TagArcRadius = 2;
+constexpr int TagCurve = 3;
+constexpr int TagIgnoredReal = 4;
+constexpr int TagGradePoint = 5;
+constexpr int TagIgnoredInt = 6;
+constexpr int TagHasSeam = 7;
+constexpr int TagOldDart = 8;
+constexpr int TagAxis = 9;
+constexpr int TagDartNoId = 13;
+constexpr int TagOldDartRuleless = 14;
+constexpr int TagRuleNo1 = 15;
+constexpr int TagRuleNo2 = 16;
+constexpr int TagGradeAngle = 17;
+constexpr int TagMovieName = 39;
+constexpr int TagObjectId = 56;
+constexpr int TagDart = 72;
+constexpr int TagAttachedId = 84;
+constexpr int TagAttachedCode = 86;
+constexpr int TagSeamWidth = 87;
+constexpr int TagCornerType = 88;
+constexpr int TagCornerParam = 89;
+constexpr int TagSeamOption = 103;
+constexpr int TagSecondWidth = 104;
+constexpr int TagMarked = 106;
+constexpr int TagRuleLink = 120;
+constexpr int TagAttachedName = 126;
+constexpr int TagName = 127;
+
+constexpr int CornerWithParam = 108;
+constexpr int MaxNameChars = 127;
+
+// A dart of the point record's forms: 72 (link and id), 13 (link, no id), 8 and 14
+// (neither). Its position is the record size's, stored for every size.
+Cmatper* ReadDart(int tag, CListNode* before, FILE* file)
+{
+    CPointRuleNames link;
+    if ((tag == TagDart || tag == TagDartNoId) && !link.Load(file))
+        return nullptr;
+    const double x = ReadDesignReal(file);
+    const double y = ReadDesignReal(file);
+    CDartRecord record;
+    record.pointOffset = ReadDesignInt(file);
+    const int mode = ReadDesignInt(file);
+    // The mode is stored complemented; a plain value is an older record without drilling.
+    record.drillMode = mode < 0 ? ~mode : DartDrillNone;
+    record.drillRadius = ReadDesignReal(file);
+    record.drillDistance = ReadDesignReal(file);
+    const int id = tag == TagDart ? ReadDesignLong(file) : 0;
+    const int sizes = std::max(1, Design().SizeCount);
+    for (int i = 0; i < sizes; ++i) {
+        record.x.SetAt(i, x);
+        record.y.SetAt(i, y);
+    }
+    record.before = before;
+    auto* dart = new Cmatper(record);
+    if (tag != TagOldDartRuleless)
+        dart->SetRuleNames(link);
+    if (id != 0)
+        dart->CPointPosition::SetId(id);
+    return dart;
+}
+
+bool IdUsedByPoint(const Celement& piece, int id)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (const CContourPoint* p = piece.GetPointAt(i); p && p->GetId() == id)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
+{
+    const CDesignContext& design = Design();
+    double x = 0.0;
+    double y = 0.0;
+    point.GetXYAtSize(size, &x, &y);
+    if (secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex) {
+        double sx = 0.0;
+        double sy = 0.0;
+        double bx = 0.0;
+        double by = 0.0;
+        point.GetXYAtSize(secondSetSize, &sx, &sy, nullptr, true);
+        point.GetXYAtSize(design.SecondSetBaseIndex, &bx, &by, nullptr, true);
+        x += sx - bx;
+        y += sy - by;
+    }
+    WriteDesignByte(TagPoint, file);
+    WriteDesignByte(TagPosition, file);
+    WriteDesignReal(x, file);
+    WriteDesignReal(y, file);
+    WriteDesignByte(TagMovieName, file);
+    WriteDesignString(point.GetMovieName().substr(0, MaxNameChars), file);
+    if (!point.GetName().empty()) {
+        WriteDesignByte(TagName, file);
+        WriteDesignString(point.GetName().substr(0, MaxNameChars), file);
+    }
+    WriteDesignByte(TagObjectId, file);
+    WriteDesignLong(point.GetId(), file);
+    if (point.IsMarked())
+        WriteDesignByte(TagMarked, file);
+    WriteDesignByte(TagGradeAngle, file);
+    WriteDesignReal(point.GetGradeAngle(), file);
+    WriteDesignByte(TagRuleLink, file);
+    point.SaveRuleNames(file);
+    if (point.IsGradePoint())
+        WriteDesignByte(TagGradePoint, file);
+    if (point.IsCurvePoint())
+        WriteDesignByte(TagCurve, file);
+    if (!noSeam) {
+        if (std::fabs(point.GetSeamWidth()) > design.Tolerance)
+            WriteDesignByte(TagHasSeam, file);
+        WriteDesignByte(TagSeamWidth, file);
+        WriteDesignReal(point.GetSeamWidth(), file);
+        WriteDesignByte(TagCornerType, file);
+        WriteDesignInt(point.GetCornerType(), file);
+        if (point.GetSeamOption()) {
+            WriteDesignByte(TagSeamOption, file);
+            if (point.HasSecondSeamWidth()) {
+                WriteDesignByte(TagSecondWidth, file);
+                WriteDesignReal(point.GetSecondSeamWidth(), file);
+            }
+        }
+        if (point.GetCornerType() == CornerWithParam) {
+            WriteDesignByte(TagCornerParam, file);
+            WriteDesignReal(point.GetCornerParam(), file);
+        }
+    }
+    for (CAttachedObject* object = point.GetFirstAttached(); object; object = object->GetNextAttached()) {
+        if (const auto* dart = dynamic_cast<const Cmatper*>(object))
+            dart->Save(file, size, secondSetSize);
+        else if (const auto* axis = dynamic_cast<const Caxe*>(object))
+            axis->Save(file);
+    }
+    WriteDesignByte(TagRuleNo1, file);
+    WriteDesignInt(point.GetRuleNo1(), file);
+    WriteDesignByte(TagRuleNo2, file);
+    WriteDesignInt(point.GetRuleNo2(), file);
+    WriteDesignByte(0, file);
+}
+
+void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (const CContourPoint* point = piece.GetPointAt(i))
+            WriteContourPointRecord(*point, size, secondSetSize, file, noSeam);
+}
+
+int ReadContourPoints(Celement& piece, FILE* file)
+{
+    const unsigned mark = DesignReadMark();
+    auto point = std::make_unique<CContourPoint>();
+    CAttachedObject* head = nullptr;
+    CAttachedObject* last = nullptr;
+    auto dropChain = [&head]() {
+        if (head)
+            head->DeleteChain();
+        head = nullptr;
+    };
+    double x = 0.0, y = 0.0, angle = 0.0, seamWidth = 0.0, secondWidth = 0.0, cornerParam = 0.0;
+    int storedId = 0, marked = 0, gradePoint = 0, curve = 0, seamOption = 0, hasSecond = 0;
+    int cornerType = 0, ruleNo1 = 0, ruleNo2 = 0;
+    std::string movieName, name;
+    CPointRuleNames link;
+    for (;;) {
+        if (DesignReadFailedSince(mark)) {
+            dropChain();
+            return 0;
+        }
+        const int tag = ReadDesignByte(file);
+        if (DesignReadFailedSince(mark)) {
+            dropChain();
+            return 0;
+        }
+        if (tag == 0)
+            break;
+        switch (tag) {
+        case TagPosition:
+            x = ReadDesignReal(file);
+            y = ReadDesignReal(file);
+            break;
+        case TagMovieName: movieName = ReadDesignString(file, MaxNameChars); break;
+        case TagName: name = ReadDesignString(file, MaxNameChars); break;
+        case TagObjectId: storedId = ReadDesignLong(file); break;
+        case TagMarked: marked = 1; break;
+        case TagGradeAngle: angle = ReadDesignReal(file); break;
+        case TagRuleLink:
+            if (!link.Load(file)) {
+                dropChain();
+                return 0;
+            }
+            break;
+        case TagGradePoint: gradePoint = 1; break;
+        case TagCurve: curve = 1; break;
+        case TagHasSeam: break;  // repeats what the width says; the flag is the seam option's
+        case TagSeamWidth: seamWidth = ReadDesignReal(file); break;
+        case TagCornerType: cornerType = ReadDesignInt(file); break;
+        case TagSeamOption: seamOption = 1; break;
+        case TagSecondWidth:
+            secondWidth = ReadDesignReal(file);
+            hasSecond = 1;
+            break;
+        case TagCornerParam: cornerParam = ReadDesignReal(file); break;
+        case TagArcRadius:
+        case TagIgnoredReal: ReadDesignReal(file); break;
+        case TagIgnoredInt: ReadDesignInt(file); break;
+        case TagRuleNo1: ruleNo1 = ReadDesignInt(file); break;
+        case TagRuleNo2: ruleNo2 = ReadDesignInt(file); break;
+        case TagDart:
+        case TagDartNoId:
+        case TagOldDart:
+        case TagOldDartRuleless: {
+            Cmatper* dart = ReadDart(tag, nullptr, file);
+            if (!dart || DesignReadFailedSince(mark)) {
+                delete dart;
+                dropChain();
+                return 0;
+            }
+            if (last)
+                dart->InsertAfter(last);
+            else
+                head = dart;
+            last = dart;
+            break;
+        }
+        case TagAxis: {
+            const int span = ReadDesignInt(file);
+            auto* axis = new Caxe(span < 1 ? 1 : span, Design().SizeCount, nullptr, -1, "");
+            if (last)
+                axis->InsertAfter(last);
+            else
+                head = axis;
+            last = axis;
+            break;
+        }
+        case TagAttachedCode: {
+            const int code = ReadDesignInt(file);
+            if (last && code != -1)
+                last->SetPlotPen(code);
+            break;
+        }
+        case TagAttachedId: {
+            const int id = ReadDesignLong(file);
+            if (last && id != 0)
+                last->SetId(id);
+            break;
+        }
+        case TagAttachedName: {
+            std::string text = ReadDesignString(file, MaxNameChars);
+            if (last && !text.empty())
+                last->SetName(text);
+            break;
+        }
+        default: break;  // tags without an entry carry nothing here
+        }
+    }
+    point->SetMovieName(movieName);
+    point->SetName(name);
+    point->SetX(x);
+    point->SetY(y);
+    point->SetGradeAngle(angle);
+    if (storedId != 0 && !IdUsedByPoint(piece, storedId))
+        point->SetId(storedId);
+    // Setting the grade flag clears the mark, so it goes first.
+    point->SetGradePoint(gradePoint);
+    point->SetMarked(marked);
+    point->SetCurve(curve);
+    point->SetRuleNames(link);
+    point->SetSeamFlag(seamOption);
+    point->SetSeamWidth(seamWidth);
+    point->SetHasSecondSeamWidth(seamOption && hasSecond);
+    point->SetSecondSeamWidth(seamOption && hasSecond ? secondWidth : 0.0);
+    point->SetCornerType(cornerType);
+    if (cornerType == CornerWithParam && std::fabs(cornerParam) < Design().Tolerance)
+        cornerParam = seamWidth;
+    point->SetCornerParam(cornerParam);
+    point->SetRuleNo1(ruleNo1);
+    point->SetRuleNo2(ruleNo2);
+    point->SetFirstAttached(head);
+    piece.InsertPointsAt(piece.GetPointCount(), {point.release()});
+    return 1;
+}
