@@ -1044,11 +1044,18 @@ EvenCombineSweep::EvenCombineSweep(double tolerance, PointDeque* pointStore, Geo
     : UnionSweep(tolerance, pointStore, segmentStore)
 {}
 
+void EvenCombineSweep::CountsBelow(const BooleanEdge& e, int* a, int* b) const
+{
+    *a = e.countA;
+    *b = e.countB;
+    CrossCounts(e, a, b);
+}
+
 bool EvenCombineSweep::Turned(int edge) const
 {
     const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    int a = e.countA, b = e.countB;
-    CrossCounts(e, &a, &b);
+    int a, b;
+    CountsBelow(e, &a, &b);
     const int deeper = std::max(e.countA - e.countB, a - b);
     return deeper >= 3 && deeper % 2 == 1;
 }
@@ -1056,8 +1063,8 @@ bool EvenCombineSweep::Turned(int edge) const
 bool EvenCombineSweep::Bounds(int edge) const
 {
     const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    int a = e.countA, b = e.countB;
-    CrossCounts(e, &a, &b);
+    int a, b;
+    CountsBelow(e, &a, &b);
     return CompareSides(e.countA, e.countB, a, b) != 0;
 }
 

@@ -201,4 +201,8 @@ protected:
     int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
                       int startedCount, const int* startedIds) override;
     bool WithinLimit(int, int) const override { return true; }
+
+private:
+    // The counts of the region just below the edge.
+    void CountsBelow(const BooleanEdge& e, int* a, int* b) const;
 };
