@@ -1044,8 +1044,33 @@ EvenCombineSweep::EvenCombineSweep(double tolerance, PointDeque* pointStore, Geo
     : UnionSweep(tolerance, pointStore, segmentStore)
 {}
 
-void EvenCombineSweep::CountsBelow(const BooleanEdge& e, int* a, int* b) const
+void EvenCombineSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
+                                          int* startedIds, int* startedGroups, int lowerId)
 {
+    UnionSweep::CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
+                                   lowerId);
+    if (m_below.size() < edges.size())
+        m_below.resize(edges.size(), {0, 0, false});
+    // Coincident edges share the region above them; what lies below is below the
+    // whole group.
+    for (int i = 0; i < startedCount;) {
+        int a = E(startedIds[i]).countA, b = E(startedIds[i]).countB;
+        int k = i;
+        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k)
+            CrossCounts(E(startedIds[k]), &a, &b);
+        for (; i < k; ++i)
+            m_below[static_cast<std::size_t>(startedIds[i])] = {a, b, true};
+    }
+}
+
+void EvenCombineSweep::CountsBelow(int edge, int* a, int* b) const
+{
+    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
+    if (static_cast<std::size_t>(edge) < m_below.size() && m_below[static_cast<std::size_t>(edge)].set) {
+        *a = m_below[static_cast<std::size_t>(edge)].countA;
+        *b = m_below[static_cast<std::size_t>(edge)].countB;
+        return;
+    }
     *a = e.countA;
     *b = e.countB;
     CrossCounts(e, a, b);
@@ -1055,7 +1080,7 @@ bool EvenCombineSweep::Turned(int edge) const
 {
     const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
     int a, b;
-    CountsBelow(e, &a, &b);
+    CountsBelow(edge, &a, &b);
     const int deeper = std::max(e.countA - e.countB, a - b);
     return deeper >= 3 && deeper % 2 == 1;
 }
@@ -1064,7 +1089,7 @@ bool EvenCombineSweep::Bounds(int edge) const
 {
     const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
     int a, b;
-    CountsBelow(e, &a, &b);
+    CountsBelow(edge, &a, &b);
     return CompareSides(e.countA, e.countB, a, b) != 0;
 }
 

@@ -202,7 +202,17 @@ protected:
                       int startedCount, const int* startedIds) override;
     bool WithinLimit(int, int) const override { return true; }
 
+public:
+    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                            int* startedGroups, int lowerId) override;
+
 private:
-    // The counts of the region just below the edge.
-    void CountsBelow(const BooleanEdge& e, int* a, int* b) const;
+    // The counts of the region just below the edge (below its group of coincident
+    // edges when it started in one).
+    void CountsBelow(int edge, int* a, int* b) const;
+    struct Below {
+        int countA, countB;
+        bool set;
+    };
+    std::vector<Below> m_below;
 };

@@ -378,6 +378,11 @@ TEST(EvenCombineSweep, HandFixtures)
          {{Rect(0, 0, 10, 10)}, {Rect(1, 1, 9, 9)}, {Rect(3, 3, 6, 6)}, {Rect(4, 4, 5, 5)}}},
         {"a hole covered by another shape", true, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
         {"squares sharing an edge stretch", true, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
+        // Coincident edges are judged by what lies above and below all of them.
+        {"nested rectangles sharing three sides", true,
+         {{Rect(0, 2, 4, 5)}, {Rect(1, 3, 2, 5)}, {Rect(1, 3, 2, 4)}}},
+        {"a bar over one rectangle touching another", true,
+         {{Rect(4, 4, 5, 7)}, {Rect(0, 0, 2, 5)}, {Rect(1, 4, 4, 5)}}},
     };
     for (const Case& k : cases)
         ExpectSameUnion(k.input, k.name, k.exactCount, kEvenOdd);
