@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geomcore/shared/AlgoException.h"
+#include "geomcore/kernel/SegmentReverse.h"
 
 // ---- the shared base ----
 
@@ -279,6 +280,12 @@ int BooleanSweep::NextResultSegment(GeomSegment** out)
 
 // ---- the union ----
 
+GeomSegment* UnionSweep::Carried(int edge)
+{
+    GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
+    return Turned(edge) ? m_segmentStore->Adopt(ReversedSegment(s, 1)) : s;
+}
+
 UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : BooleanSweep(tolerance, pointStore, segmentStore)
 {}
@@ -371,12 +378,14 @@ void UnionSweep::OpenAtStart(int lower, int upper, int baseA, int baseB, int own
         lo.countA = baseA - (lo.forward ? 1 : -1);
     else
         lo.countB = baseB - (lo.forward ? -1 : 1);
+    up.countA = baseA;
+    up.countB = baseB;
     const int r = CompareSides(baseA, baseB, lo.countA, lo.countB);
     if (Keeps(r, baseA - baseB, lo.countA - lo.countB)) {
         const int l = NewLoop(r == 1 ? -1 : owner);
         ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-        GeomSegment* ls = m_edgeList[static_cast<std::size_t>(lower)];
-        GeomSegment* us = m_edgeList[static_cast<std::size_t>(upper)];
+        GeomSegment* ls = Carried(lower);
+        GeomSegment* us = Carried(upper);
         loop.pieces.push_back(Piece(r == 1 ? lower : upper, r == 1 ? ls : us));
         loop.pieces.push_back(Piece(r == 1 ? upper : lower, r == 1 ? us : ls));
         lo.onResult = up.onResult = 1;
@@ -387,8 +396,6 @@ void UnionSweep::OpenAtStart(int lower, int upper, int baseA, int baseB, int own
     } else {
         lo.owner = owner;
     }
-    up.countA = baseA;
-    up.countB = baseB;
     up.owner = owner;
 }
 
@@ -409,7 +416,7 @@ void UnionSweep::PassThrough(int started, int ended)
     BooleanEdge& e = E(ended);
     BooleanEdge& s = E(started);
     ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-    const LoopPiece piece = Piece(started, m_edgeList[static_cast<std::size_t>(started)]);
+    const LoopPiece piece = Piece(started, Carried(started));
     if (e.atBack == 0)
         loop.pieces.push_front(piece);
     else
@@ -472,8 +479,8 @@ void UnionSweep::OpenAtVertex(int vertex, int lower, int upper, int owner)
         return;
     GeomSegment* loHead = nullptr;
     GeomSegment* upPart = nullptr;
-    GeomSegment* ls = m_edgeList[static_cast<std::size_t>(lower)];
-    GeomSegment* us = m_edgeList[static_cast<std::size_t>(upper)];
+    GeomSegment* ls = Carried(lower);
+    GeomSegment* us = Carried(upper);
     const int l = NewLoop(r == 1 ? -1 : owner);
     ResultLoop& loop = loops[static_cast<std::size_t>(l)];
     if (r == 1) {
@@ -557,8 +564,7 @@ void UnionSweep::PassAtVertex(int vertex, int started, int ended)
     const bool back = e.atBack == 1;
     LoopPiece& end = back ? pieces.back() : pieces.front();
     GeomSegment* trimmed = back ? Head(end.segment, vertex) : Tail(end.segment, vertex);
-    GeomSegment* next = back ? Tail(m_edgeList[static_cast<std::size_t>(started)], vertex)
-                             : Head(m_edgeList[static_cast<std::size_t>(started)], vertex);
+    GeomSegment* next = back ? Tail(Carried(started), vertex) : Head(Carried(started), vertex);
     if (!trimmed || !next)
         throw AlgoDegenerate;
     end.segment = trimmed;
@@ -612,7 +618,8 @@ void UnionSweep::CloseEndingPairs(int endedCount, int* endedIds, int vertex)
                 if (!ej.onResult)
                     continue;
                 const int r = CompareSides(ei.countA, ei.countB, ej.countA, ej.countB);
-                if ((r == 1 && !ej.forward && ei.forward) || (r == 2 && ej.forward && !ei.forward)) {
+                if ((r == 1 && !Forward(endedIds[j]) && Forward(endedIds[i])) ||
+                    (r == 2 && Forward(endedIds[j]) && !Forward(endedIds[i]))) {
                     CloseAtVertex(vertex, endedIds[j], endedIds[i]);
                     resume = j + 1;
                     break;
@@ -650,7 +657,7 @@ void UnionSweep::PassOne(int endedCount, int* endedIds, int startedCount, int* s
             throw AlgoDegenerate;
         }
         const int d = E(s).countA / startedCount - E(s).countB / startedCount;
-        if (d >= 0 && d <= depth && Forward(s) == Forward(boundary)) {
+        if (d >= 0 && WithinLimit(d, depth) && Forward(s) == Forward(boundary) && Bounds(s)) {
             PassAtVertex(vertex, s, boundary);
             return;
         }
@@ -672,7 +679,7 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
     const auto sum = [&](int from, int to) {
         int s = 0;
         for (int i = from; i < to; ++i)
-            s += Forward(startedIds[i]) ? -1 : 1;
+            s += E(startedIds[i]).forward ? -1 : 1;
         return s;
     };
     const int firstSum = sum(0, firstEnd);
@@ -704,7 +711,7 @@ void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int 
                 continue;
             }
             const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit))
+            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit) && Bounds(s))
                 return i;
             CrossCounts(E(s), &a, &b);
         }
@@ -793,7 +800,7 @@ int UnionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSu
             if (OnResult(s) && s != boundary)
                 continue;
             const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && d <= limit) {
+            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit) && Bounds(s)) {
                 choice = i;
                 limit = d;
             }
@@ -829,7 +836,8 @@ void UnionSweep::OpenStartingPairs(int startedCount, int* startedIds, int* start
             const BooleanEdge& ec = E(startedIds[c]);
             const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
             if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
-                ((r == 1 && !ec.forward && ei.forward) || (r == 2 && ec.forward && !ei.forward))) {
+                ((r == 1 && !Forward(startedIds[c]) && Forward(startedIds[i])) ||
+                 (r == 2 && Forward(startedIds[c]) && !Forward(startedIds[i])))) {
                 if (owner == -1 && c != last)
                     owner = EdgeOwnerLoop(startedIds[last]);
                 OpenAtVertex(vertex, startedIds[c], startedIds[i], owner);
@@ -902,7 +910,8 @@ void UnionSweep::OpenPairsAlone(int startedCount, int* startedIds, int* startedG
                 const BooleanEdge& ec = E(startedIds[c]);
                 const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
                 if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
-                    ((r == 1 && !ec.forward && ei.forward) || (r == 2 && ec.forward && !ei.forward))) {
+                    ((r == 1 && !Forward(startedIds[c]) && Forward(startedIds[i])) ||
+                 (r == 2 && Forward(startedIds[c]) && !Forward(startedIds[i])))) {
                     if (own == -1 && c != last)
                         own = EdgeOwnerLoop(startedIds[last]);
                     OpenAtVertex(vertex, startedIds[c], startedIds[i], own);
@@ -1027,4 +1036,86 @@ int IntersectionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int 
     if (lastSum != 0)
         scan(lastBegin, startedCount);
     return choice;
+}
+
+// ---- the even-odd combine ----
+
+EvenCombineSweep::EvenCombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
+    : UnionSweep(tolerance, pointStore, segmentStore)
+{}
+
+void EvenCombineSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
+                                          int* startedIds, int* startedGroups, int lowerId)
+{
+    UnionSweep::CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
+                                   lowerId);
+    if (m_below.size() < edges.size())
+        m_below.resize(edges.size(), {0, 0, false});
+    // Coincident edges share the region above them; what lies below is below the
+    // whole group.
+    for (int i = 0; i < startedCount;) {
+        int a = E(startedIds[i]).countA, b = E(startedIds[i]).countB;
+        int k = i;
+        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k)
+            CrossCounts(E(startedIds[k]), &a, &b);
+        for (; i < k; ++i)
+            m_below[static_cast<std::size_t>(startedIds[i])] = {a, b, true};
+    }
+}
+
+void EvenCombineSweep::CountsBelow(int edge, int* a, int* b) const
+{
+    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
+    if (static_cast<std::size_t>(edge) < m_below.size() && m_below[static_cast<std::size_t>(edge)].set) {
+        *a = m_below[static_cast<std::size_t>(edge)].countA;
+        *b = m_below[static_cast<std::size_t>(edge)].countB;
+        return;
+    }
+    *a = e.countA;
+    *b = e.countB;
+    CrossCounts(e, a, b);
+}
+
+bool EvenCombineSweep::Turned(int edge) const
+{
+    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
+    int a, b;
+    CountsBelow(edge, &a, &b);
+    const int deeper = std::max(e.countA - e.countB, a - b);
+    return deeper >= 3 && deeper % 2 == 1;
+}
+
+bool EvenCombineSweep::Bounds(int edge) const
+{
+    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
+    int a, b;
+    CountsBelow(edge, &a, &b);
+    return CompareSides(e.countA, e.countB, a, b) != 0;
+}
+
+int EvenCombineSweep::ChooseCarrier(int boundary, int, int firstEnd, int, int lastBegin, int, int startedCount,
+                                    const int* startedIds)
+{
+    // Coincident edges cancel in pairs here, so no depth limit picks the carrier:
+    // the first edge of the group the loop end faces whose sides differ in being
+    // kept and which runs with the boundary, else any such edge.
+    const auto search = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const int s = startedIds[i];
+            if ((s == boundary || !OnResult(s)) && Forward(s) == Forward(boundary) && Bounds(s))
+                return i;
+        }
+        return -1;
+    };
+    int choice = E(boundary).atBack == 1 ? search(0, firstEnd) : search(lastBegin, startedCount);
+    if (choice < 0)
+        choice = search(0, startedCount);
+    return choice;
+}
+
+int EvenCombineSweep::CompareSides(int a, int b, int c, int d) const
+{
+    const auto kept = [](int depth) { return depth >= 2 && depth % 2 == 0; };
+    const bool keptA = kept(a - b), keptB = kept(c - d);
+    return keptB && !keptA ? 1 : keptA && !keptB ? 2 : 0;
 }

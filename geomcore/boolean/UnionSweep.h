@@ -134,7 +134,15 @@ protected:
     virtual bool WithinLimit(int depth, int limit) const { return depth <= limit; }
     virtual int OneGroupLimit(int saved) const { return saved; }
     int Depth(int edge) const;
-    bool Forward(int edge) const { return edges[static_cast<std::size_t>(edge)].forward != 0; }
+    // Whether the edge's segment runs against the way the loops are laid (the kept
+    // side is its shallower side); such an edge joins loops as a reversed copy.
+    virtual bool Turned(int) const { return false; }
+    // Whether a starting edge can carry a boundary passed on at a group (any edge
+    // for the union, whose depth limits decide).
+    virtual bool Bounds(int) const { return true; }
+    GeomSegment* Carried(int edge);
+    // The direction in which the edge's pieces run in the loops.
+    bool Forward(int edge) const { return (edges[static_cast<std::size_t>(edge)].forward != 0) != Turned(edge); }
     bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
     BooleanEdge& E(int edge) { return edges[static_cast<std::size_t>(edge)]; }
 
@@ -173,4 +181,38 @@ protected:
     int EnclosingDepth() const override { return coverage; }
     bool WithinLimit(int depth, int limit) const override { return depth >= limit; }
     int OneGroupLimit(int) const override { return 0; }
+};
+
+// The even-odd combine in its handler form: keeps the areas covered by an even
+// number of shapes, at least two. The union's handlers carry it with the sides
+// compared by that rule instead of by depth: a boundary lies between a kept
+// region and one that is not, and the kept side plays the deeper side's part.
+class EvenCombineSweep : public UnionSweep {
+public:
+    EvenCombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+
+    // 1 when region B (c, d) is kept and region A (a, b) is not, 2 the other way, else 0.
+    int CompareSides(int a, int b, int c, int d) const override;
+
+protected:
+    bool Keeps(int r, int, int) const override { return r != 0; }
+    bool Turned(int edge) const override;
+    bool Bounds(int edge) const override;
+    int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                      int startedCount, const int* startedIds) override;
+    bool WithinLimit(int, int) const override { return true; }
+
+public:
+    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                            int* startedGroups, int lowerId) override;
+
+private:
+    // The counts of the region just below the edge (below its group of coincident
+    // edges when it started in one).
+    void CountsBelow(int edge, int* a, int* b) const;
+    struct Below {
+        int countA, countB;
+        bool set;
+    };
+    std::vector<Below> m_below;
 };

@@ -78,7 +78,9 @@ using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 // returns separate shapes: exactCount false allows that. The reference returns
 // curves as chords, hence the relative area bound.
 // coverage 0 compares the unions, a coverage above 0 the intersections keeping
-// what that many shapes cover.
+// what that many shapes cover, kEvenOdd the even-odd combines.
+constexpr int kEvenOdd = -1;
+
 void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name,
                      bool exactCount = true, double relativeArea = 0.0, int coverage = 0)
 {
@@ -88,6 +90,8 @@ void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string
     std::unique_ptr<Pure_Boolean> reference;
     if (coverage == 0)
         reference = std::make_unique<Weld_Or>(1e-4, nullptr, &a.points, &a.store);
+    else if (coverage == kEvenOdd)
+        reference = std::make_unique<Even_Combine>(1e-4, nullptr, &a.points, &a.store);
     else
         reference = std::make_unique<Weld_And>(1e-4, nullptr, &a.points, &a.store, coverage);
     reference->inputRecords = &a.records;
@@ -96,6 +100,8 @@ void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string
     std::unique_ptr<UnionSweep> op;
     if (coverage == 0)
         op = std::make_unique<UnionSweep>(1e-4, &b.points, &b.store);
+    else if (coverage == kEvenOdd)
+        op = std::make_unique<EvenCombineSweep>(1e-4, &b.points, &b.store);
     else
         op = std::make_unique<IntersectionSweep>(1e-4, &b.points, &b.store, coverage);
     op->inputRecords = &b.records;
@@ -348,4 +354,42 @@ TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
             EXPECT_NO_THROW(op.Run());
         }
     }
+}
+
+TEST(EvenCombineSweep, HandFixtures)
+{
+    // exactCount false where kept areas meet at single points (one pinched loop).
+    struct Case {
+        const char* name;
+        bool exactCount;
+        Input input;
+    } cases[] = {
+        {"two overlapping squares", true, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"two disjoint squares", true, {{Rect(0, 0, 2, 2)}, {Rect(5, 1, 6, 3)}}},
+        {"a cross of two bars", true, {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
+        {"a square covering another", true, {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
+        {"overlapping triangles", true, {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+        // What all three cover (odd) splits what two cover into four parts.
+        {"three bars over one place", false,
+         {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        // The kept side is the shallower one on the innermost boundary.
+        {"three nested squares", true, {{Rect(0, 0, 10, 10)}, {Rect(1, 1, 9, 9)}, {Rect(3, 3, 6, 6)}}},
+        {"four nested squares", true,
+         {{Rect(0, 0, 10, 10)}, {Rect(1, 1, 9, 9)}, {Rect(3, 3, 6, 6)}, {Rect(4, 4, 5, 5)}}},
+        {"a hole covered by another shape", true, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
+        {"squares sharing an edge stretch", true, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
+        // Coincident edges are judged by what lies above and below all of them.
+        {"nested rectangles sharing three sides", true,
+         {{Rect(0, 2, 4, 5)}, {Rect(1, 3, 2, 5)}, {Rect(1, 3, 2, 4)}}},
+        {"a bar over one rectangle touching another", true,
+         {{Rect(4, 4, 5, 7)}, {Rect(0, 0, 2, 5)}, {Rect(1, 4, 4, 5)}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name, k.exactCount, kEvenOdd);
+}
+
+TEST(EvenCombineSweep, RandomPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed)
+        ExpectSameUnion(StarPolygons(seed, 5.0, 2.0), "seed " + std::to_string(seed), false, kEvenOdd);
 }
