@@ -47,6 +47,7 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/commands/EditCommands.h"
 
 void ResetPatronaState()
 {
@@ -109,4 +110,5 @@ void ResetPatronaState()
     ResetPieceSnap();
     ClearPointMarkers();
     ResetStatusPanes();
+    ResetEditCommands();
 }

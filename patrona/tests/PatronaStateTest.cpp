@@ -52,6 +52,7 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
+#include "patrona/commands/EditCommands.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     AddPointMarker(1.0, 2.0);
     SetStatusPaneText(1, "stale prompt");
     StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
+    EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
+    KeepRuleLinks = 1;
 
     ResetPatronaState();
 
@@ -217,6 +220,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
+    EXPECT_FALSE(EditCommandHooks().CopyPieces);
+    EXPECT_EQ(KeepRuleLinks, 0);
 
     CSpecialData record;
     record.kind = SpecialDataText;
