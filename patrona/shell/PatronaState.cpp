@@ -48,6 +48,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/PreciseInput.h"
 
 void ResetPatronaState()
 {
@@ -111,4 +112,5 @@ void ResetPatronaState()
     ClearPointMarkers();
     ResetStatusPanes();
     ResetEditCommands();
+    ResetPreciseInput();
 }

@@ -53,6 +53,7 @@
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/PreciseInput.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
     EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
     KeepRuleLinks = 1;
+    PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
 
     ResetPatronaState();
 
@@ -222,6 +224,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
     EXPECT_EQ(KeepRuleLinks, 0);
+    EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
 
     CSpecialData record;
     record.kind = SpecialDataText;

@@ -1,0 +1,243 @@
+// Precise input while drafting: the draft's next point by distance and angle against
+// the contour, or by a position along it, placed through the board like a click.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/PreciseInput.h"
+#include "patrona/edittools/DraftTool.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using platform::MouseEvent;
+constexpr double Pi = std::numbers::pi;
+
+class PreciseInputTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        InstallBoardHooks();
+        InstallDraftTool();
+        BoardHooks().Clock = [this] { return m_now; };
+        // 2 px a cm over the world 0..100.
+        m_board = std::make_unique<CBoard>();
+        ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        m_piece = AddBoxPiece(10, 10, 50, 50);
+        DraftTargetMode = 2;
+        SetToolMode(ToolModeDraft);
+    }
+    void TearDown() override
+    {
+        m_board.reset();
+        PatronaTest::TearDown();
+    }
+    void Send(MouseEvent::Kind kind, double x, double y, unsigned flags = 0)
+    {
+        MouseEvent e;
+        e.kind = kind;
+        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.flags = flags;
+        m_board->OnMouse(e);
+    }
+    void Click(double x, double y)
+    {
+        m_now += 1000;
+        Send(MouseEvent::Move, x, y, platform::MK_CONTROL);
+        Send(MouseEvent::LDown, x, y, platform::MK_CONTROL | platform::MK_LBUTTON);
+        Send(MouseEvent::LUp, x, y, platform::MK_CONTROL);
+    }
+    void Command(int id, double x, double y)
+    {
+        m_now += 1000;
+        Send(MouseEvent::Move, x, y);
+        EXPECT_TRUE(RunPreciseInputCommand(id, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)));
+    }
+    static std::vector<std::pair<double, double>> DraftPoints()
+    {
+        std::vector<std::pair<double, double>> out;
+        if (!ToolScratchPiece)
+            return out;
+        for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
+            const auto* p = ToolScratchPiece->GetPointAt(i);
+            out.emplace_back(std::round(p->GetX() * 1000) / 1000, std::round(p->GetY() * 1000) / 1000);
+        }
+        return out;
+    }
+
+    std::unique_ptr<CBoard> m_board;
+    Celement* m_piece = nullptr;
+    int m_now = 10000;
+};
+
+TEST_F(PreciseInputTest, PathPositionMeasuresAlongTheOutline)
+{
+    CContourPath* path = FindNearestPath(10, 30);
+    ASSERT_NE(path, nullptr);
+    // Where the outline starts and which way it runs decide every position below.
+    const Cpoint_type start = path->GetPoint(0), second = path->GetPoint(1);
+    struct Case {
+        double x, y;
+    };
+    for (const Case& c : {Case{10, 30}, Case{30, 50}, Case{50, 20}, Case{25, 10}, Case{10.2, 48}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        const CPathPosition at = ContourPathPosition(*path, c.x, c.y);
+        EXPECT_NEAR(at.total, 160.0, 1e-9);
+        // Walking back the measured distance lands on the point's foot on the outline.
+        const Cpoint_type back = path->PointAtDistance(0, at.position);
+        const double foot = path->NearestPoint(c.x, c.y);
+        EXPECT_NEAR(std::hypot(back.x - c.x, back.y - c.y), foot, 1e-6);
+    }
+    EXPECT_NEAR(ContourPathPosition(*path, start.x, start.y).position, 0.0, 1e-9);
+    EXPECT_NEAR(ContourPathPosition(*path, second.x, second.y).position, 40.0, 1e-9);
+    EXPECT_EQ(FindNearestPath(80, 80), nullptr);
+}
+
+TEST_F(PreciseInputTest, DistanceAndAngleAgainstTheContourNormalPlaceTheNextPoint)
+{
+    // The last point sits on the bottom edge; its normal points into the piece (up) or
+    // out of it, depending on the outline's direction, which the case table reads off.
+    struct Case {
+        const char* name;
+        const char* angle;
+        const char* distance;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"along the normal", "0", "5", true},
+        {"thirty degrees off", "30", "5", true},
+        {"an unreadable angle places nothing", "3o", "5", false},
+        {"an unreadable distance places nothing", "30", "five", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_now += 1000;
+        ToolKeyDown(0x1B);
+        Click(30, 10);
+        ASSERT_EQ(ToolState, 9);
+        int field = -1;
+        PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg& dialog) {
+            EXPECT_NEAR(dialog.Distance(), 4.0, 1e-9);
+            EXPECT_EQ(dialog.SideChoiceDisabled(), 1);
+            dialog.SetAngleText(c.angle);
+            dialog.SetDistanceText(c.distance);
+            field = dialog.Validate();
+            return true;
+        };
+        Command(PreciseCmdDistanceAngle, 30, 14);
+        EXPECT_EQ(field, c.placed ? 0 : (std::string(c.distance) == "five" ? CDistanceAngleDlg::DistanceField
+                                                                             : CDistanceAngleDlg::AngleField));
+        // The cursor side (up, into the piece) is angle 0 whichever way the outline runs.
+        const double a = Pi / 2 + std::atof(c.angle) * Pi / 180;
+        std::vector<std::pair<double, double>> expected{{30, 10}};
+        if (c.placed)
+            expected.emplace_back(std::round((30 + 5 * std::cos(a)) * 1000) / 1000,
+                                  std::round((10 + 5 * std::sin(a)) * 1000) / 1000);
+        EXPECT_EQ(DraftPoints(), expected);
+        EXPECT_EQ(ExactClickPoint.pending, 0);
+    }
+}
+
+TEST_F(PreciseInputTest, DistanceAndAngleNeedsARunningDraftLine)
+{
+    int asked = 0;
+    PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++asked > 0; };
+    Command(PreciseCmdDistanceAngle, 30, 14);
+    SetToolMode(0);
+    Command(PreciseCmdDistanceAngle, 30, 14);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(DraftPoints().empty());
+}
+
+TEST_F(PreciseInputTest, PositionAlongTheContourStartsTheDraftThere)
+{
+    CContourPath* path = FindNearestPath(10, 30);
+    ASSERT_NE(path, nullptr);
+    struct Case {
+        int field;
+        const char* text;
+        double position;  // expected along the outline; < 0: nothing placed
+    };
+    const Case cases[] = {
+        {CContourPositionDlg::FromStartField, "50", 50},
+        {CContourPositionDlg::FromEndField, "10", 150},
+        {CContourPositionDlg::FractionFromStartField, "0.375", 60},
+        {CContourPositionDlg::FractionFromEndField, "0.125", 140},
+        {CContourPositionDlg::FromStartField, "fifty", -1},
+        {CContourPositionDlg::FractionFromStartField, "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.text);
+        ToolKeyDown(0x1B);
+        PreciseInputHooks().ContourPosition = [&](CContourPositionDlg& dialog) {
+            EXPECT_NEAR(dialog.Total(), 160.0, 1e-9);
+            dialog.SetFieldText(c.field, c.text);
+            EXPECT_EQ(dialog.Validate(), c.position < 0 ? c.field : 0);
+            return true;
+        };
+        Command(PreciseCmdPositionAlong, 10.5, 30);
+        if (c.position < 0) {
+            EXPECT_TRUE(DraftPoints().empty());
+            continue;
+        }
+        const Cpoint_type p = path->PointAtDistance(0, c.position);
+        EXPECT_EQ(DraftPoints(), (std::vector<std::pair<double, double>>{
+                                     {std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}}));
+        EXPECT_EQ(ToolState, 9);
+    }
+}
+
+TEST(DistanceAngleDlg, FlipsBackwardDirectionsAndShowsCornerSides)
+{
+    struct Case {
+        double angle, w;
+        int side;
+        double shown;   // the angle field, radians
+        double result;  // handed back after OK, against the first side's normal
+        int sideDisabled;
+    };
+    const Case cases[] = {
+        {0.5, 0.0, 1, 0.5, 0.5, 1},
+        // Backwards: shown against the opposite normal, handed back as given.
+        {2.5, 0.0, 1, 2.5 - Pi, 2.5, 1},
+        {-2.5, 0.0, 1, Pi - 2.5, Pi - 2.5 + Pi, 1},
+        // A corner: w near a multiple of pi counts as none.
+        {0.3, Pi - 0.005, 1, 0.3, 0.3, 1},
+        {0.3, 0.4, 1, 0.3, 0.3, 0},
+        {0.3, 0.4, 0, 0.3 - 0.4, 0.3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " w " << c.w << " side " << c.side);
+        CDistanceAngleDlg dialog(c.angle, 0.0, c.w, c.side);
+        EXPECT_NEAR(dialog.ShownAngle(), c.shown, 1e-12);
+        EXPECT_NEAR(std::remainder(dialog.ResultAngle() - c.result, 2 * Pi), 0.0, 1e-12);
+        EXPECT_EQ(dialog.SideChoiceDisabled(), c.sideDisabled);
+        EXPECT_EQ(dialog.Distance(), 1.0);
+    }
+    // Switching sides changes what is shown, not the direction handed back.
+    CDistanceAngleDlg dialog(0.3, 2.0, 0.4, 1);
+    dialog.ChooseSide(0);
+    EXPECT_NEAR(dialog.ShownAngle(), -0.1, 1e-12);
+    EXPECT_NEAR(dialog.ResultAngle(), 0.3, 1e-12);
+    // A field typed right again after a bad text clears the refusal.
+    dialog.SetDistanceText("x");
+    EXPECT_EQ(dialog.Validate(), CDistanceAngleDlg::DistanceField);
+    dialog.SetDistanceText("3");
+    EXPECT_EQ(dialog.Validate(), 0);
+    EXPECT_NEAR(dialog.Distance(), 3.0, 1e-12);
+}
+
+}  // namespace
