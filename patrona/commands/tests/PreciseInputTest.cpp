@@ -115,12 +115,15 @@ TEST_F(PreciseInputTest, DistanceAndAngleAgainstTheContourNormalPlaceTheNextPoin
         const char* angle;
         const char* distance;
         bool placed;
+        double cursorY = 14;  // the side of the edge the angle is measured on
     };
     const Case cases[] = {
         {"along the normal", "0", "5", true},
         {"thirty degrees off", "30", "5", true},
         {"an unreadable angle places nothing", "3o", "5", false},
         {"an unreadable distance places nothing", "30", "five", false},
+        {"outside the piece", "0", "5", true, 6},
+        {"outside, thirty degrees off", "30", "5", true, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,11 +140,11 @@ TEST_F(PreciseInputTest, DistanceAndAngleAgainstTheContourNormalPlaceTheNextPoin
             field = dialog.Validate();
             return true;
         };
-        Command(PreciseCmdDistanceAngle, 30, 14);
+        Command(PreciseCmdDistanceAngle, 30, c.cursorY);
         EXPECT_EQ(field, c.placed ? 0 : (std::string(c.distance) == "five" ? CDistanceAngleDlg::DistanceField
                                                                              : CDistanceAngleDlg::AngleField));
-        // The cursor side (up, into the piece) is angle 0 whichever way the outline runs.
-        const double a = Pi / 2 + std::atof(c.angle) * Pi / 180;
+        // Angle 0 points to the cursor's side of the edge, whichever way the outline runs.
+        const double a = (c.cursorY > 10 ? Pi / 2 : -Pi / 2) + std::atof(c.angle) * Pi / 180;
         std::vector<std::pair<double, double>> expected{{30, 10}};
         if (c.placed)
             expected.emplace_back(std::round((30 + 5 * std::cos(a)) * 1000) / 1000,
