@@ -1,5 +1,6 @@
 #include "patrona/commands/PreciseInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -205,6 +206,161 @@ void CContourPositionDlg::SetFieldText(int field, const std::string& text)
 
 int CContourPositionDlg::Validate() const { return m_badField; }
 
+CContourAngleDlg::CContourAngleDlg(double angle) : m_angle(Normalise(angle))
+{
+    if (std::fabs(m_angle) > Pi / 2) {
+        m_flip = 1;
+        m_angle += Pi;
+        if (m_angle > Pi)
+            m_angle -= 2 * Pi;
+    }
+}
+
+double CContourAngleDlg::ShownDegrees() const { return (m_angle + Pi / 2) * 180.0 / Pi; }
+
+void CContourAngleDlg::SetAngleText(const std::string& degrees)
+{
+    double value = 0.0;
+    m_badAngle = ReadNumber(degrees, value) ? 0 : 1;
+    if (!m_badAngle)
+        m_angle = value * Pi / 180.0 - Pi / 2;
+}
+
+bool CContourAngleDlg::Close(int mode)
+{
+    if (m_badAngle)
+        return false;
+    m_mode = mode;
+    if (m_flip)
+        m_angle += Pi;
+    m_flip = 0;
+    return true;
+}
+
+bool CContourAngleDlg::UseAngle() { return Close(0); }
+
+bool CContourAngleDlg::Tangent() { return Close(1); }
+
+bool CContourAngleDlg::Perpendicular()
+{
+    // The typed angle does not matter here.
+    m_angle = m_flip ? Pi : 0.0;
+    m_badAngle = 0;
+    m_flip = 0;
+    m_mode = 0;
+    return true;
+}
+
+namespace {
+
+// An angle brought into [centre - pi/2, centre + pi/2) by half turns.
+double Within(double a, double centre)
+{
+    while (a < centre - Pi / 2)
+        a += Pi;
+    while (a >= centre + Pi / 2)
+        a -= Pi;
+    return a;
+}
+
+}  // namespace
+
+int GetContourLineAngle(CContourPath& path, double fx, double fy, double lo, double hi, double centre, double s,
+                        double& angle, double& slope, double& px, double& py)
+{
+    const double tolerance = CurrentTolerance();
+    Cpoint_type t;
+    const Cpoint_type p = path.PointAtDistance(0, s, nullptr, nullptr, &t);
+    px = p.x;
+    py = p.y;
+    const Cpoint_type pm = s < lo + tolerance ? p : Cpoint_type(p.x - tolerance * t.x, p.y - tolerance * t.y);
+    const Cpoint_type pp = s > hi - tolerance ? p : Cpoint_type(p.x + tolerance * t.x, p.y + tolerance * t.y);
+    if (Gap(pm, pp) < 0.001)
+        return 0;
+    const Cpoint_type f(fx, fy);
+    angle = Within(Direction(p, f) - (Direction(pp, pm) + Pi / 2), centre);
+    slope = 0.0;
+    const double minus = Within(Direction(pm, f) - (Direction(p, pm) + Pi / 2), centre);
+    const double plus = Within(Direction(pp, f) - (Direction(pp, p) + Pi / 2), centre);
+    if (s < lo + tolerance)
+        slope = 2 * (plus - angle) / tolerance;
+    else if (s > hi - tolerance)
+        slope = 2 * (angle - minus) / tolerance;
+    else
+        slope = (plus - minus) / tolerance;
+    return 1;
+}
+
+int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo, double hi, double s0,
+                            double startAngle, double startX, double startY, int mode, double target, double& outX,
+                            double& outY)
+{
+    if (s0 < lo || s0 > hi)
+        return 0;
+    outX = startX;
+    outY = startY;
+    const double tolerance = CurrentTolerance();
+    if (mode == 0) {
+        if (std::fabs(target - startAngle) < 0.001)
+            return 1;
+        const double x = Within(target, startAngle);
+        double s = s0, previous = hi - lo, angle = startAngle, slope = 0.0;
+        int allowance = 3;
+        for (;;) {
+            if (!GetContourLineAngle(path, fx, fy, lo, hi, startAngle, s, angle, slope, outX, outY))
+                break;
+            if (std::fabs(angle - x) < 0.001 || std::fabs(slope) < 0.001)
+                break;
+            double next = s - 0.75 * (angle - x) / slope;
+            if (next < lo)
+                next = (s + lo) / 2;
+            if (next > hi)
+                next = (s + hi) / 2;
+            const double step = std::fabs(next - s);
+            if (step < tolerance / 2)
+                break;
+            if (step > previous && --allowance < 0)
+                break;
+            previous = step;
+            s = next;
+        }
+        return std::fabs(angle - x) < 0.05 ? 1 : 0;
+    }
+    // Tangent: the extremes of the direction in which the fixed point sees the contour.
+    const Cpoint_type f(fx, fy), p0(startX, startY);
+    const double v = Direction(f, p0);
+    auto viewing = [&](double t, Cpoint_type& at) {
+        at = path.PointAtDistance(0, t);
+        return Within(Direction(f, at), v);
+    };
+    Cpoint_type scratch;
+    const double vMinus = viewing(s0 - tolerance, scratch), vPlus = viewing(s0 + tolerance, scratch);
+    const double leftStep = (lo - s0) / 3, rightStep = (hi - s0) / 3;
+    auto extreme = [&](double step, bool smaller) {
+        Cpoint_type best = p0;
+        double bestAngle = v, s = s0;
+        while (std::fabs(step) > tolerance / 6) {
+            s = std::clamp(s + step, lo, hi);
+            Cpoint_type at;
+            const double a = viewing(s, at);
+            if (smaller ? a < bestAngle : a > bestAngle) {
+                best = at;
+                bestAngle = a;
+            } else {
+                s -= step;
+                step /= 3;
+            }
+        }
+        return best;
+    };
+    const Cpoint_type low = extreme(vMinus > vPlus ? rightStep : leftStep, true);
+    const Cpoint_type high = extreme(vMinus < vPlus ? rightStep : leftStep, false);
+    const Cpoint_type& result = Gap(low, p0) > Gap(high, p0) ? high : low;
+    outX = result.x;
+    outY = result.y;
+    return 1;
+}
+
 CPreciseInputHooks& PreciseInputHooks()
 {
     static CPreciseInputHooks hooks;
@@ -286,6 +442,38 @@ bool DistanceAndAngle(double cx, double cy)
     return true;
 }
 
+bool ContourAngle(double cx, double cy)
+{
+    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolPath || ToolPathPointCount < 1)
+        return false;
+    const Cpoint_type last = ToolPath->GetPoint(ToolPathPointCount - 1);
+    CContourPath* path = FindNearestPath(cx, cy);
+    if (!path)
+        return false;
+    const CPathPosition at = ContourPathPosition(*path, cx, cy);
+    const double tolerance = CurrentTolerance();
+    const double r = std::max(8 * SnapTolerance(), 2 * tolerance);
+    const Cpoint_type p0 = PathPoint(*path, at.position);
+    const Cpoint_type pm = PathPoint(*path, at.position - tolerance), pp = PathPoint(*path, at.position + tolerance);
+    if (Gap(pp, pm) <= 0.001)
+        return false;
+    const double n = Direction(pp, pm) + Pi / 2;
+    const double c = Normalise(Direction(Cpoint_type(cx, cy), last) - n);
+    CContourAngleDlg dialog(c);
+    if (!PreciseInputHooks().ContourAngle || !PreciseInputHooks().ContourAngle(dialog) || dialog.Validate())
+        return false;
+    double x = 0.0, y = 0.0;
+    if (!FindContourPointByAngle(*path, last.x, last.y, std::max(0.0, at.position - r),
+                                 std::min(at.total, at.position + r), at.position, c, p0.x, p0.y, dialog.Mode(),
+                                 dialog.Angle(), x, y)) {
+        if (PreciseInputHooks().NoPointFound)
+            PreciseInputHooks().NoPointFound();
+        return false;
+    }
+    HandPointToTool(x, y);
+    return true;
+}
+
 }  // namespace
 
 bool RunPreciseInputCommand(int command, int deviceX, int deviceY)
@@ -293,6 +481,7 @@ bool RunPreciseInputCommand(int command, int deviceX, int deviceY)
     const double x = ViewTransform.DeviceToWorldX(deviceX), y = ViewTransform.DeviceToWorldY(deviceY);
     switch (command) {
     case PreciseCmdDistanceAngle: DistanceAndAngle(x, y); return true;
+    case PreciseCmdContourAngle: ContourAngle(x, y); return true;
     case PreciseCmdPositionAlong: PositionAlongContour(x, y); return true;
     default: return false;
     }

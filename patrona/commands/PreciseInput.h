@@ -1,7 +1,8 @@
 #pragma once
 // Precise input while drafting: the next draft point by a distance and an angle against
-// the contour under the last point (command 606), or by a position along the contour
-// under the cursor (command 608). The point goes to the running tool as a left press
+// the contour under the last point (command 606), on the contour under the cursor where
+// the line from the last point meets it at an angle or touches it (607), or by a
+// position along the contour under the cursor (608). The point goes to the running tool as a left press
 // through the dispatcher, with the exact world point attached, so nothing depends on
 // warping the system cursor.
 
@@ -76,17 +77,61 @@ private:
     int m_badField = 0;
 };
 
+// The angle-against-the-contour dialog's values: the angle of the line from the last
+// point against the contour's normal at the point sought, or a tangent.
+class CContourAngleDlg {
+public:
+    explicit CContourAngleDlg(double angle);
+    // The field shows the angle against the contour's direction (angle + 90 degrees).
+    double ShownDegrees() const;
+    void SetAngleText(const std::string& degrees);
+    // The three buttons: meet the contour at the typed angle, touch it, or meet it at
+    // right angles. False (and nothing chosen) while the field cannot be read.
+    bool UseAngle();
+    bool Tangent();
+    bool Perpendicular();
+    int Validate() const { return m_badAngle ? AngleField : 0; }
+    double Angle() const { return m_angle; }
+    // 0 meet at the angle, 1 touch.
+    int Mode() const { return m_mode; }
+
+    static constexpr int AngleField = 1482;
+
+private:
+    bool Close(int mode);
+    double m_angle;
+    int m_mode = 0;
+    int m_flip = 0;
+    int m_badAngle = 0;
+};
+
+// The angle at distance s of the line from a fixed point against the contour's normal
+// there, kept within a quarter turn of `centre`, with its rate of change along the
+// contour and the contour point; 0 when the contour has no direction there.
+int GetContourLineAngle(CContourPath& path, double fx, double fy, double lo, double hi, double centre, double s,
+                        double& angle, double& slope, double& px, double& py);
+// The contour point within [lo, hi] where the line from the fixed point meets the
+// contour at the target angle (mode 0) or touches it (mode 1), searched from distance
+// s0; 1 with the point in out x, out y.
+int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo, double hi, double s0,
+                            double startAngle, double startX, double startY, int mode, double target, double& outX,
+                            double& outY);
+
 struct CPreciseInputHooks {
     // The modal dialogs: true on OK with the dialog's values final. OK is refused while
     // Validate() names a field (the dialog puts the focus there); a dialog that closes
     // with an unreadable field anyway places no point.
     std::function<bool(CDistanceAngleDlg& dialog)> DistanceAngle;
     std::function<bool(CContourPositionDlg& dialog)> ContourPosition;
+    std::function<bool(CContourAngleDlg& dialog)> ContourAngle;
+    // The search found no such point (a warning message).
+    std::function<void()> NoPointFound;
 };
 CPreciseInputHooks& PreciseInputHooks();
 
 enum PreciseInputCommandId {
     PreciseCmdDistanceAngle = 606,
+    PreciseCmdContourAngle = 607,
     PreciseCmdPositionAlong = 608,
 };
 

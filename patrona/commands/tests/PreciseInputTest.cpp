@@ -203,6 +203,103 @@ TEST_F(PreciseInputTest, PositionAlongTheContourStartsTheDraftThere)
     }
 }
 
+TEST_F(PreciseInputTest, AnAngleAgainstTheContourUnderTheCursorFindsWhereTheLineMeetsIt)
+{
+    // The draft runs from (30, 20) inside the box; the cursor is on its right edge.
+    struct Case {
+        const char* name;
+        int button;  // 3 use the angle, 5 perpendicular
+        const char* typed;  // nullptr: the angle as shown
+        bool placed;
+        double x, y;
+        bool warned = false;
+    };
+    const Case cases[] = {
+        {"the angle as shown takes the cursor's contour point", 3, nullptr, true, 50, 25},
+        {"perpendicular", 5, nullptr, true, 50, 20},
+        // 26.565 degrees off the normal: the line through (30, 20) and (50, 30), shown
+        // against the contour's direction.
+        {"a typed angle", 3, "116.565", true, 50, 30},
+        {"an unreadable angle places nothing", 3, "1l6", false, 0, 0},
+        {"an angle the edge cannot meet near the cursor", 3, "175", false, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolKeyDown(0x1B);
+        Click(30, 20);
+        ASSERT_EQ(ToolState, 9);
+        int warnings = 0;
+        PreciseInputHooks().NoPointFound = [&] { ++warnings; };
+        PreciseInputHooks().ContourAngle = [&](CContourAngleDlg& dialog) {
+            if (c.typed)
+                dialog.SetAngleText(c.typed);
+            return c.button == 5 ? dialog.Perpendicular() : dialog.UseAngle();
+        };
+        Command(PreciseCmdContourAngle, 50.5, 25);
+        const auto points = DraftPoints();
+        ASSERT_EQ(points.size(), c.placed ? 2u : 1u);
+        if (c.placed) {
+            EXPECT_NEAR(points[1].first, c.x, 0.05);
+            EXPECT_NEAR(points[1].second, c.y, 0.05);
+        }
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+    }
+}
+
+TEST_F(PreciseInputTest, TheTangentSearchFindsTheNearerTouchingPoint)
+{
+    // An arc of radius 10 round the origin seen from (20, 0): the lines from there touch
+    // it at +-60 degrees.
+    std::vector<double> xs, ys;
+    for (int d = -80; d <= 80; ++d) {
+        xs.push_back(10 * std::cos(d * Pi / 180));
+        ys.push_back(10 * std::sin(d * Pi / 180));
+    }
+    auto arc = CContourPath::FromWorld(xs, ys, 0);
+    struct Case {
+        int startDegrees;
+        int touchDegrees;
+    };
+    for (const Case& c : {Case{10, 60}, Case{-25, -60}, Case{40, 60}, Case{-5, -60}}) {
+        SCOPED_TRACE(c.startDegrees);
+        const double sx = 10 * std::cos(c.startDegrees * Pi / 180), sy = 10 * std::sin(c.startDegrees * Pi / 180);
+        const CPathPosition at = ContourPathPosition(*arc, sx, sy);
+        double x = 0, y = 0;
+        ASSERT_EQ(FindContourPointByAngle(*arc, 20, 0, 0, at.total, at.position, 0, sx, sy, 1, 0, x, y), 1);
+        // The search walks in thirds and may stop a little past the touching point; the
+        // line through it still touches: it runs at 30 degrees to the axis.
+        EXPECT_NEAR(std::atan2(std::fabs(y), 20 - x), Pi / 6, 0.005);
+        EXPECT_EQ(y > 0, c.touchDegrees > 0);
+        EXPECT_NEAR(std::hypot(x, y), 10, 0.05);
+    }
+    double x = 0, y = 0;
+    // A start outside the window finds nothing.
+    EXPECT_EQ(FindContourPointByAngle(*arc, 20, 0, 5, 10, 12, 0, 0, 0, 1, 0, x, y), 0);
+}
+
+TEST(ContourAngleDlg, ShowsTheAngleAgainstTheContourAndRefusesUnreadableText)
+{
+    CContourAngleDlg dialog(0.25);
+    EXPECT_NEAR(dialog.ShownDegrees(), 0.25 * 180 / Pi + 90, 1e-9);
+    dialog.SetAngleText("9O");
+    EXPECT_EQ(dialog.Validate(), CContourAngleDlg::AngleField);
+    EXPECT_FALSE(dialog.UseAngle());
+    EXPECT_FALSE(dialog.Tangent());
+    dialog.SetAngleText("120");
+    EXPECT_TRUE(dialog.Tangent());
+    EXPECT_EQ(dialog.Mode(), 1);
+    EXPECT_NEAR(dialog.Angle(), 30 * Pi / 180, 1e-12);
+    // Backwards: worked against the opposite normal, handed back as the original side.
+    CContourAngleDlg back(3.0);
+    EXPECT_NEAR(back.ShownDegrees(), (3.0 - Pi) * 180 / Pi + 90, 1e-9);
+    EXPECT_TRUE(back.UseAngle());
+    EXPECT_NEAR(back.Angle(), 3.0, 1e-12);
+    CContourAngleDlg square(3.0);
+    EXPECT_TRUE(square.Perpendicular());
+    EXPECT_NEAR(square.Angle(), Pi, 1e-12);
+    EXPECT_EQ(square.Mode(), 0);
+}
+
 TEST(DistanceAngleDlg, FlipsBackwardDirectionsAndShowsCornerSides)
 {
     struct Case {
