@@ -4,6 +4,8 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
 
@@ -62,6 +64,11 @@ void Replay(bool undo)
     else
         manager->Redo();
     KeepRuleLinks = keep;
+    // The replayed pieces are new objects: nothing of the old list selection or the
+    // equal-point and equal-segment references may point at what is gone.
+    ClearListSelection();
+    ValidateEqualPoints();
+    UpdateEqualSegments(1);
     if (EditCommandHooks().AfterReplay)
         EditCommandHooks().AfterReplay();
     if (BoardWindow)

@@ -219,7 +219,12 @@ TEST_F(EditCommandsTest, UndoReplaysKeepingRuleLinksRedoLeavesTheSwitch)
     KeepRuleLinks = 0;
     RunEditCommand(EditCmdRedoAlternate);
     EXPECT_EQ(m_seen, (std::vector<int>{1, 0, 1, 0}));
-    EXPECT_EQ(refreshed, 4);
+    // A replay drops the piece-list selection.
+    Celement* piece = AddPiece();
+    piece->SetSelected(1);
+    RunEditCommand(EditCmdUndo);
+    EXPECT_EQ(piece->IsSelected(), 0);
+    EXPECT_EQ(refreshed, 5);
     EXPECT_TRUE(m_beeps.empty());
 }
 
