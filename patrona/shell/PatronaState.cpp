@@ -49,6 +49,7 @@
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
+#include "patrona/commands/MasterPlacement.h"
 
 void ResetPatronaState()
 {
@@ -113,4 +114,5 @@ void ResetPatronaState()
     ResetStatusPanes();
     ResetEditCommands();
     ResetPreciseInput();
+    ResetMasterPlacement();
 }

@@ -54,6 +54,7 @@
 #include "platform/ui.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
+#include "patrona/commands/MasterPlacement.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
     EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
     KeepRuleLinks = 1;
+    PlacementReferenceMode = 2;
     PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
 
     ResetPatronaState();
@@ -224,6 +226,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
     EXPECT_EQ(KeepRuleLinks, 0);
+    EXPECT_EQ(PlacementReferenceMode, 0);
     EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
 
     CSpecialData record;

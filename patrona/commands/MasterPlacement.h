@@ -1,0 +1,61 @@
+#pragma once
+// The offset page of the placement sheet: the new point as x/y offsets or distance and
+// angle from one of five reference points, all kept consistent with one offset vector
+// (new point minus master point).
+
+#include <string>
+
+// The reference mode the offset page preselects next time.
+extern int PlacementReferenceMode;
+// The drawing and moving tools skip their coordinate sheet unless Alt is held.
+extern int SkipCoordinateDialog;
+
+// Modes: 0 the master point, 1 the world origin (absolute x/y), 2 the line's first point,
+// 3 the clicked point, 4 the master point in a frame turned by the base angle.
+class CPlacementOffsetPage {
+public:
+    static constexpr int ModeCount = 5;
+    struct Values {
+        double x = 0.0, y = 0.0, distance = 0.0, angle = 0.0;
+    };
+    // offset: new point minus master point; originOffset and firstOffset: the world origin
+    // and the line's first point as offsets from the master point; mask: offered modes
+    // (0x2 mode 0, 0x1 mode 1, 0x4 mode 2, 0x8 mode 3, 0x10 mode 4; 0 mode 0 alone).
+    CPlacementOffsetPage(double offsetX, double offsetY, double originX, double originY, double firstX,
+                         double firstY, double baseAngle, int mask);
+    // Becoming active: every mode from the offset vector, then the preselected mode.
+    void OnSetActive();
+    int Mode() const { return m_mode; }
+    void SelectMode(int mode);
+    int IsOffered(int mode) const;
+    const Values& ValuesOf(int mode) const { return m_values[mode]; }
+    double OffsetX() const { return m_offsetX; }
+    double OffsetY() const { return m_offsetY; }
+    // A field of the current mode as typed: 461 x, 462 y, 463 distance (lengths), 464
+    // angle (degrees). An unreadable text changes nothing and makes OK refuse.
+    void SetFieldText(int field, const std::string& text);
+    // 0 when OK may close; else the first unreadable field.
+    int Validate() const { return m_badField; }
+    // OK: remembers the reference mode by the sheet's rules; false while a field is
+    // unreadable. checkBox: the state of the skip check box, < 0 when hidden.
+    bool OnOK(int checkBox);
+
+    static constexpr int XField = 461, YField = 462, DistanceField = 463, AngleField = 464;
+
+private:
+    void Reference(int mode, double& x, double& y) const;
+    // Steps 2 to 4 of keeping the modes consistent; edited: the mode whose values the
+    // user typed (-1 none).
+    void FromOffset(int edited);
+    void ApplyEdit();
+
+    Values m_values[ModeCount];
+    double m_offsetX, m_offsetY;
+    double m_originX, m_originY, m_firstX, m_firstY, m_clickedX, m_clickedY;
+    double m_baseAngle;
+    int m_mask;
+    int m_mode = 0;
+    int m_badField = 0;
+};
+
+void ResetMasterPlacement();
