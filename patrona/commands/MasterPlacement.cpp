@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "patrona/commands/PreciseInput.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 int PlacementReferenceMode = 0;
 int SkipCoordinateDialog = 0;
@@ -22,7 +25,7 @@ double Normalise(double a)
     return a;
 }
 
-bool ReadDegrees(const std::string& text, double& radians)
+bool ReadNumber(const std::string& text, double& value)
 {
     const char* begin = text.c_str();
     char* end = nullptr;
@@ -33,7 +36,16 @@ bool ReadDegrees(const std::string& text, double& radians)
         ++end;
     if (*end || !std::isfinite(v))
         return false;
-    radians = v * std::numbers::pi / 180.0;
+    value = v;
+    return true;
+}
+
+bool ReadDegrees(const std::string& text, double& radians)
+{
+    double degrees = 0.0;
+    if (!ReadNumber(text, degrees))
+        return false;
+    radians = degrees * std::numbers::pi / 180.0;
     return true;
 }
 
@@ -172,6 +184,119 @@ bool CPlacementOffsetPage::OnOK(int checkBox)
                       ((PlacementReferenceMode == 2 || PlacementReferenceMode == 4) && m_mask != 0x17);
     if (!keep)
         PlacementReferenceMode = m_mode;
+    return true;
+}
+
+CPlacementOnContourPage::CPlacementOnContourPage(CContourPath& contour, double offsetX, double offsetY,
+                                                 double liveX, double liveY, int hideAngleChoices)
+    : m_contour(contour), m_offsetX(offsetX), m_offsetY(offsetY), m_liveX(liveX), m_liveY(liveY),
+      m_hideAngles(hideAngleChoices)
+{
+}
+
+void CPlacementOnContourPage::Refresh()
+{
+    const CPathPosition at = ContourPathPosition(m_contour, m_liveX, m_liveY);
+    m_total = at.total;
+    m_position = at.position;
+    const double tolerance = CurrentTolerance();
+    const Cpoint_type p0 = m_contour.PointAtDistance(0, m_position);
+    const Cpoint_type pm = m_contour.PointAtDistance(0, m_position - tolerance);
+    const Cpoint_type pp = m_contour.PointAtDistance(0, m_position + tolerance);
+    m_startX = p0.x;
+    m_startY = p0.y;
+    m_masterX = m_liveX - m_offsetX;
+    m_masterY = m_liveY - m_offsetY;
+    if (std::hypot(pp.x - pm.x, pp.y - pm.y) > 0.001) {
+        const double normal = std::atan2(pm.y - pp.y, pm.x - pp.x) + std::numbers::pi / 2;
+        m_angle = Normalise(std::atan2(m_masterY - m_liveY, m_masterX - m_liveX) - normal);
+        m_flip = 0;
+        if (std::fabs(m_angle) > std::numbers::pi / 2) {
+            m_flip = 1;
+            m_angle += std::numbers::pi;
+            if (m_angle > std::numbers::pi)
+                m_angle -= 2 * std::numbers::pi;
+        }
+    }
+    m_startAngle = m_angle;
+}
+
+void CPlacementOnContourPage::OnSetActive()
+{
+    m_choice = ChoiceDistance;
+    Refresh();
+}
+
+void CPlacementOnContourPage::Apply(bool refresh)
+{
+    double x = m_liveX, y = m_liveY;
+    if (m_choice == ChoiceDistance) {
+        const Cpoint_type p = m_contour.PointAtDistance(0, m_position);
+        x = p.x;
+        y = p.y;
+    } else {
+        const int mode = m_choice == ChoiceTangent ? 1 : 0;
+        double angle = m_angle;
+        if (m_choice == ChoicePerpendicular)
+            angle = m_flip ? std::numbers::pi : 0.0;
+        else if (m_flip)
+            angle += std::numbers::pi;
+        if (!FindContourPointByAngle(m_contour, m_masterX, m_masterY, 0.0, m_total, m_position, m_startAngle,
+                                     m_startX, m_startY, mode, angle, x, y))
+            return;
+    }
+    m_offsetX += x - m_liveX;
+    m_offsetY += y - m_liveY;
+    m_liveX = x;
+    m_liveY = y;
+    if (refresh)
+        Refresh();
+}
+
+void CPlacementOnContourPage::SetChoice(int choice)
+{
+    if (choice < ChoiceDistance || choice > ChoiceTangent || (m_hideAngles && choice != ChoiceDistance))
+        return;
+    m_choice = choice;
+    Apply(true);
+}
+
+void CPlacementOnContourPage::SetFieldText(int field, const std::string& text)
+{
+    double value = 0.0;
+    bool read = false;
+    if (field == 467 || field == 468)
+        read = ParseLength(text, &value) != 0;
+    else if (field == 470 || field == 471)
+        read = ReadNumber(text, value);
+    else if (field == 1482)
+        read = ReadDegrees(text, value);
+    if (!read) {
+        m_badField = field;
+        return;
+    }
+    m_badField = 0;
+    const double plain = value;
+    switch (field) {
+    case 467: m_position = plain; break;
+    case 468: m_position = m_total - plain; break;
+    case 470: m_position = plain * m_total; break;
+    case 471: m_position = (1.0 - plain) * m_total; break;
+    case 1482: m_angle = value - std::numbers::pi / 2; break;
+    default: return;
+    }
+    if (field == 1482)
+        Apply(true);
+    else
+        Apply(!m_hideAngles);
+}
+
+bool CPlacementOnContourPage::OnOK(int checkBox)
+{
+    if (m_badField)
+        return false;
+    if (checkBox >= 0)
+        SkipCoordinateDialog = checkBox;
     return true;
 }
 

@@ -58,4 +58,47 @@ private:
     int m_badField = 0;
 };
 
+class CContourPath;
+
+// The on-contour page: the new point on a contour near the click, at a distance along it
+// or where the line from the master point meets it at an angle, at right angles, or
+// touches it. The live point is master point + offset vector throughout.
+class CPlacementOnContourPage {
+public:
+    enum Choice { ChoiceDistance, ChoiceAngle, ChoicePerpendicular, ChoiceTangent };
+    // The contour stays the caller's.
+    CPlacementOnContourPage(CContourPath& contour, double offsetX, double offsetY, double liveX, double liveY,
+                            int hideAngleChoices);
+    // Becoming active: measures the live point on the contour; the point does not move.
+    void OnSetActive();
+    // Chooses how the point is found and places it so.
+    void SetChoice(int choice);
+    // 467 from the start, 468 from the end (lengths), 470 and 471 fractions, 1482 the
+    // angle against the contour's direction (degrees). Unreadable text changes nothing
+    // and makes OK refuse.
+    void SetFieldText(int field, const std::string& text);
+    int Validate() const { return m_badField; }
+    bool OnOK(int checkBox);
+
+    double LiveX() const { return m_liveX; }
+    double LiveY() const { return m_liveY; }
+    double OffsetX() const { return m_offsetX; }
+    double OffsetY() const { return m_offsetY; }
+    double Total() const { return m_total; }
+    double Position() const { return m_position; }
+
+private:
+    void Refresh();
+    void Apply(bool refresh);
+
+    CContourPath& m_contour;
+    double m_offsetX, m_offsetY, m_liveX, m_liveY;
+    double m_masterX = 0.0, m_masterY = 0.0, m_startX = 0.0, m_startY = 0.0;
+    double m_total = 0.0, m_position = 0.0, m_angle = 0.0, m_startAngle = 0.0;
+    int m_flip = 0;
+    int m_choice = ChoiceDistance;
+    int m_hideAngles;
+    int m_badField = 0;
+};
+
 void ResetMasterPlacement();

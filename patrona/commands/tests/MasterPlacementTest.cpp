@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -127,6 +128,54 @@ TEST_F(MasterPlacementTest, TheCheckBoxSetsTheSkipSwitchUnlessHidden)
     EXPECT_EQ(SkipCoordinateDialog, 1);
     EXPECT_TRUE(page.OnOK(0));
     EXPECT_EQ(SkipCoordinateDialog, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class OnContourPageTest : public PatronaTest {};
+
+TEST_F(OnContourPageTest, ThePointFollowsTheChoiceAndTheFields)
+{
+    // The outline of the box 10..50; the master point (30, 20) inside, the live point on
+    // the right edge at (50, 25).
+    const double xs[] = {10, 10, 50, 50}, ys[] = {10, 50, 50, 10};
+    auto outline = CContourPath::FromWorld(xs, ys, 1);
+    struct Case {
+        const char* name;
+        int choice;
+        int field;  // 0: none typed
+        const char* text;
+        double x, y;
+        int bad = 0;
+    };
+    const Case cases[] = {
+        {"activation does not move the point", 0, 0, "", 50, 25},
+        {"perpendicular", 2, 0, "", 50, 20},
+        {"an angle typed against the contour", 1, 1482, "116.565", 50, 30},
+        {"a distance from the start", 0, 467, "85", 50, 45},
+        {"a fraction from the end", 0, 471, "0.25", 50, 10},
+        {"an unreadable distance", 0, 467, "8 5", 50, 25, 467},
+        {"an unreadable fraction", 0, 470, "half", 50, 25, 470},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlacementOnContourPage page(*outline, 20, 5, 50, 25, 0);
+        page.OnSetActive();
+        EXPECT_NEAR(page.Total(), 160, 1e-9);
+        if (c.choice)
+            page.SetChoice(c.choice);
+        if (c.field)
+            page.SetFieldText(c.field, c.text);
+        EXPECT_NEAR(page.LiveX(), c.x, 0.05);
+        EXPECT_NEAR(page.LiveY(), c.y, 0.05);
+        // The offset always leads from the master point to the live point.
+        EXPECT_NEAR(page.OffsetX(), page.LiveX() - 30, 1e-9);
+        EXPECT_NEAR(page.OffsetY(), page.LiveY() - 20, 1e-9);
+        EXPECT_EQ(page.Validate(), c.bad);
+        EXPECT_EQ(page.OnOK(-1), c.bad == 0);
+    }
 }
 
 }  // namespace
