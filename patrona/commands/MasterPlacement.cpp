@@ -300,6 +300,63 @@ bool CPlacementOnContourPage::OnOK(int checkBox)
     return true;
 }
 
+CPlacementNormalPage::CPlacementNormalPage(CContourPath& contour, double offsetX, double offsetY, double originX,
+                                           double originY, double liveX, double liveY)
+    : m_contour(contour), m_offsetX(offsetX), m_offsetY(offsetY), m_masterX(-originX), m_masterY(-originY),
+      m_liveX(liveX), m_liveY(liveY), m_values(std::make_unique<CDistanceAngleDlg>(0.0, 1.0, 0.0, 1))
+{
+}
+
+bool CPlacementNormalPage::OnSetActive()
+{
+    double n1 = 0.0, n2 = 0.0;
+    if (!ContourNormalsAt(m_contour, m_masterX, m_masterY, n1, n2))
+        return false;
+    m_normal = n1;
+    double a = Normalise(std::atan2(m_liveY - m_masterY, m_liveX - m_masterX) - n1);
+    double w = Normalise(n2 - n1);
+    if (std::fabs(w) < 0.01) {
+        a += w / 2;
+        w = 0.0;
+    }
+    m_values = std::make_unique<CDistanceAngleDlg>(a, std::hypot(m_liveX - m_masterX, m_liveY - m_masterY), w, 1);
+    return true;
+}
+
+void CPlacementNormalPage::SetFieldText(int field, const std::string& text)
+{
+    if (field == CDistanceAngleDlg::AngleField)
+        m_values->SetAngleText(text);
+    else if (field == CDistanceAngleDlg::DistanceField)
+        m_values->SetDistanceText(text);
+    else
+        return;
+    if (m_values->Validate())
+        return;
+    const double direction = m_normal + m_values->ResultAngle();
+    const double x = m_masterX + m_values->Distance() * std::cos(direction);
+    const double y = m_masterY + m_values->Distance() * std::sin(direction);
+    m_offsetX += x - m_liveX;
+    m_offsetY += y - m_liveY;
+    m_liveX = x;
+    m_liveY = y;
+}
+
+void CPlacementNormalPage::ChooseSide(int side) { m_values->ChooseSide(side); }
+
+int CPlacementNormalPage::Validate() const { return m_values->Validate(); }
+
+bool CPlacementNormalPage::OnOK(int checkBox)
+{
+    if (Validate())
+        return false;
+    if (checkBox >= 0)
+        SkipCoordinateDialog = checkBox;
+    return true;
+}
+
+const CDistanceAngleDlg& CPlacementNormalPage::Values() const { return *m_values; }
+
 void ResetMasterPlacement()
 {
     PlacementReferenceMode = 0;

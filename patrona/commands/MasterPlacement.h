@@ -3,7 +3,10 @@
 // angle from one of five reference points, all kept consistent with one offset vector
 // (new point minus master point).
 
+#include <memory>
 #include <string>
+
+#include "patrona/commands/PreciseInput.h"
 
 // The reference mode the offset page preselects next time.
 extern int PlacementReferenceMode;
@@ -58,8 +61,6 @@ private:
     int m_badField = 0;
 };
 
-class CContourPath;
-
 // The on-contour page: the new point on a contour near the click, at a distance along it
 // or where the line from the master point meets it at an angle, at right angles, or
 // touches it. The live point is master point + offset vector throughout.
@@ -99,6 +100,36 @@ private:
     int m_choice = ChoiceDistance;
     int m_hideAngles;
     int m_badField = 0;
+};
+
+// The normal page: distance and angle from the master point against the normal of the
+// contour through it, as the distance-and-angle dialog of precise input shows them.
+class CPlacementNormalPage {
+public:
+    // The master point is the negated origin offset.
+    CPlacementNormalPage(CContourPath& contour, double offsetX, double offsetY, double originX, double originY,
+                         double liveX, double liveY);
+    // Becoming active: measures the live point against the master point's normals; false
+    // when the contour has no direction there (the values are then left as they were).
+    bool OnSetActive();
+    // 1480 angle (degrees), 1481 distance: the point moves; an unreadable text moves
+    // nothing and makes OK refuse.
+    void SetFieldText(int field, const std::string& text);
+    // The side radios change the shown angle, never the point.
+    void ChooseSide(int side);
+    int Validate() const;
+    bool OnOK(int checkBox);
+    const CDistanceAngleDlg& Values() const;
+    double LiveX() const { return m_liveX; }
+    double LiveY() const { return m_liveY; }
+    double OffsetX() const { return m_offsetX; }
+    double OffsetY() const { return m_offsetY; }
+
+private:
+    CContourPath& m_contour;
+    double m_offsetX, m_offsetY, m_masterX, m_masterY, m_liveX, m_liveY;
+    double m_normal = 0.0;
+    std::unique_ptr<CDistanceAngleDlg> m_values;
 };
 
 void ResetMasterPlacement();

@@ -116,6 +116,35 @@ CContourPath* FindNearestPath(double x, double y)
     return best;
 }
 
+bool ContourNormalsAt(CContourPath& path, double x, double y, double& n1, double& n2)
+{
+    const CPathPosition at = ContourPathPosition(path, x, y);
+    const double tolerance = CurrentTolerance();
+    double before = at.position - tolerance, after = at.position + tolerance;
+    bool haveFirst = true, haveSecond = true;
+    if (before < 0) {
+        before = 0;
+        haveFirst = false;
+    }
+    if (after > at.total) {
+        after = at.total;
+        haveSecond = false;
+    }
+    const Cpoint_type p0 = PathPoint(path, at.position);
+    const Cpoint_type pm = PathPoint(path, before), pp = PathPoint(path, after);
+    haveFirst = haveFirst && Gap(pm, p0) > 0.001;
+    haveSecond = haveSecond && Gap(pp, p0) > 0.001;
+    if (!haveFirst && !haveSecond)
+        return false;
+    n1 = Direction(p0, pm) + Pi / 2;
+    n2 = Direction(p0, pp) + Pi / 2;
+    if (!haveSecond)
+        n2 = n1;
+    if (!haveFirst)
+        n1 = n2;
+    return true;
+}
+
 CDistanceAngleDlg::CDistanceAngleDlg(double angle, double distance, double cornerDifference, int side)
     : m_angle(Normalise(angle)), m_distance(distance < 0.001 ? 1.0 : distance), m_side(side)
 {
@@ -403,30 +432,9 @@ bool DistanceAndAngle(double cx, double cy)
     CContourPath* path = FindNearestPath(last.x, last.y);
     if (!path)
         return false;
-    const CPathPosition at = ContourPathPosition(*path, last.x, last.y);
-    const double tolerance = CurrentTolerance();
-    double before = at.position - tolerance, after = at.position + tolerance;
-    bool haveFirst = true, haveSecond = true;
-    if (before < 0) {
-        before = 0;
-        haveFirst = false;
-    }
-    if (after > at.total) {
-        after = at.total;
-        haveSecond = false;
-    }
-    const Cpoint_type p0 = PathPoint(*path, at.position);
-    const Cpoint_type pm = PathPoint(*path, before), pp = PathPoint(*path, after);
-    haveFirst = haveFirst && Gap(pm, p0) > 0.001;
-    haveSecond = haveSecond && Gap(pp, p0) > 0.001;
-    if (!haveFirst && !haveSecond)
+    double n1 = 0.0, n2 = 0.0;
+    if (!ContourNormalsAt(*path, last.x, last.y, n1, n2))
         return false;
-    double n1 = Direction(p0, pm) + Pi / 2;
-    double n2 = Direction(p0, pp) + Pi / 2;
-    if (!haveSecond)
-        n2 = n1;
-    if (!haveFirst)
-        n1 = n2;
     const Cpoint_type cursor(cx, cy);
     double a = Normalise(Direction(last, cursor) - n1);
     double w = Normalise(n2 - n1);

@@ -18,6 +18,11 @@ struct CPathPosition {
 };
 CPathPosition ContourPathPosition(CContourPath& path, double x, double y);
 
+// The normals (right-hand side of travel) of the two sides of a contour at the point
+// nearest (x, y): n1 before it, n2 after it; a missing side takes the other's; false
+// when neither side has a direction.
+bool ContourNormalsAt(CContourPath& path, double x, double y, double& n1, double& n2);
+
 // The outline (base size) of the on-board piece nearest a world point within the snap
 // tolerance; owned by the piece; null when none is near.
 CContourPath* FindNearestPath(double x, double y);

@@ -179,3 +179,45 @@ TEST_F(OnContourPageTest, ThePointFollowsTheChoiceAndTheFields)
 }
 
 }  // namespace
+
+namespace {
+
+class NormalPageTest : public PatronaTest {};
+
+TEST_F(NormalPageTest, DistanceAndAngleFromTheMasterPointAgainstItsContourNormal)
+{
+    // The master point (30, 10) on the bottom edge of the box 10..50; the live point
+    // (30, 14) right above it, inside.
+    const double xs[] = {10, 10, 50, 50}, ys[] = {10, 50, 50, 10};
+    auto outline = CContourPath::FromWorld(xs, ys, 1);
+    struct Case {
+        const char* name;
+        int field;
+        const char* text;
+        double x, y;
+        int bad = 0;
+    };
+    const Case cases[] = {
+        {"a longer distance along the normal", 1481, "6", 30, 16},
+        {"thirty degrees off", 1480, "30", 30 - 4 * 0.5, 10 + 4 * std::sqrt(3.0) / 2},
+        {"an unreadable angle", 1480, "3O", 30, 14, 1480},
+        {"an unreadable distance", 1481, "", 30, 14, 1481},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlacementNormalPage page(*outline, 0, 4, -30, -10, 30, 14);
+        ASSERT_TRUE(page.OnSetActive());
+        EXPECT_NEAR(page.Values().Distance(), 4, 1e-9);
+        EXPECT_NEAR(page.Values().ShownAngle(), 0, 1e-9);
+        EXPECT_EQ(page.Values().SideChoiceDisabled(), 1);
+        page.SetFieldText(c.field, c.text);
+        EXPECT_NEAR(page.LiveX(), c.x, 1e-9);
+        EXPECT_NEAR(page.LiveY(), c.y, 1e-9);
+        EXPECT_NEAR(page.OffsetX(), page.LiveX() - 30, 1e-9);
+        EXPECT_NEAR(page.OffsetY(), page.LiveY() - 10, 1e-9);
+        EXPECT_EQ(page.Validate(), c.bad);
+        EXPECT_EQ(page.OnOK(-1), c.bad == 0);
+    }
+}
+
+}  // namespace
