@@ -16,29 +16,9 @@ namespace {
 
 constexpr int ModeBits[CPlacementOffsetPage::ModeCount] = {0x2, 0x1, 0x4, 0x8, 0x10};
 
-double Normalise(double a)
-{
-    if (a > std::numbers::pi)
-        a -= 2 * std::numbers::pi;
-    if (a < -std::numbers::pi)
-        a += 2 * std::numbers::pi;
-    return a;
-}
+double Normalise(double a) { return NormaliseAngle(a); }
 
-bool ReadNumber(const std::string& text, double& value)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin)
-        return false;
-    while (*end == ' ')
-        ++end;
-    if (*end || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
+bool ReadNumber(const std::string& text, double& value) { return ReadPlainNumber(text, value); }
 
 bool ReadDegrees(const std::string& text, double& radians)
 {

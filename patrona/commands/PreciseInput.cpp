@@ -23,35 +23,13 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr int DraftLineStep = 9;
 
-// One step each way, not a loop: callers hand in differences of angles within a turn.
-double Normalise(double a)
-{
-    if (a > Pi)
-        a -= 2 * Pi;
-    if (a < -Pi)
-        a += 2 * Pi;
-    return a;
-}
+double Normalise(double a) { return NormaliseAngle(a); }
 
 double Direction(const Cpoint_type& from, const Cpoint_type& to) { return myArctan2(to.y - from.y, to.x - from.x); }
 
 double Gap(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// A plain number filling the whole text (blanks round it allowed).
-bool ReadNumber(const std::string& text, double& value)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin)
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0' || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
+bool ReadNumber(const std::string& text, double& value) { return ReadPlainNumber(text, value); }
 
 bool ReadLength(const std::string& text, double& cm)
 {
@@ -67,6 +45,32 @@ int SegmentCount(const CContourPath& path) { return path.IsClosed() ? path.GetCo
 Cpoint_type PathPoint(CContourPath& path, double distance) { return path.PointAtDistance(0, distance); }
 
 }  // namespace
+
+// One step each way, not a loop: callers hand in differences of angles within a turn.
+double NormaliseAngle(double a)
+{
+    if (a > Pi)
+        a -= 2 * Pi;
+    if (a < -Pi)
+        a += 2 * Pi;
+    return a;
+}
+
+// A plain number filling the whole text (blanks round it allowed).
+bool ReadPlainNumber(const std::string& text, double& value)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0' || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
 
 CPathPosition ContourPathPosition(CContourPath& path, double x, double y)
 {

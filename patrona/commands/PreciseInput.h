@@ -11,6 +11,11 @@
 
 class CContourPath;
 
+// An angle difference brought into -pi..pi by one turn at most.
+double NormaliseAngle(double a);
+// A plain number filling the whole text (blanks after it allowed); false leaves value.
+bool ReadPlainNumber(const std::string& text, double& value);
+
 // Where a world point lies along a path: its length and the distance from its start.
 struct CPathPosition {
     double total = 0.0;
