@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
@@ -19,6 +20,13 @@ constexpr int ModeBits[CPlacementOffsetPage::ModeCount] = {0x2, 0x1, 0x4, 0x8, 0
 double Normalise(double a) { return NormaliseAngle(a); }
 
 bool ReadNumber(const std::string& text, double& value) { return ReadPlainNumber(text, value); }
+
+// The one temporary cross on the board at the point the sheet shows.
+void ShowLivePoint(double x, double y)
+{
+    ClearPointMarkers();
+    AddPointMarker(x, y);
+}
 
 bool ReadDegrees(const std::string& text, double& radians)
 {
@@ -205,6 +213,7 @@ void CPlacementOnContourPage::OnSetActive()
 {
     m_choice = ChoiceDistance;
     Refresh();
+    ShowLivePoint(m_liveX, m_liveY);
 }
 
 void CPlacementOnContourPage::Apply(bool refresh)
@@ -229,6 +238,7 @@ void CPlacementOnContourPage::Apply(bool refresh)
     m_offsetY += y - m_liveY;
     m_liveX = x;
     m_liveY = y;
+    ShowLivePoint(x, y);
     if (refresh)
         Refresh();
 }
@@ -320,6 +330,7 @@ void CPlacementNormalPage::SetFieldText(int field, const std::string& text)
     m_offsetY += y - m_liveY;
     m_liveX = x;
     m_liveY = y;
+    ShowLivePoint(x, y);
 }
 
 void CPlacementNormalPage::ChooseSide(int side) { m_values->ChooseSide(side); }

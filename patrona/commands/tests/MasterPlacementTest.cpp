@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/testing/PatronaTest.h"
 
@@ -173,6 +174,11 @@ TEST_F(OnContourPageTest, ThePointFollowsTheChoiceAndTheFields)
         // The offset always leads from the master point to the live point.
         EXPECT_NEAR(page.OffsetX(), page.LiveX() - 30, 1e-9);
         EXPECT_NEAR(page.OffsetY(), page.LiveY() - 20, 1e-9);
+        // One cross on the board, at the live point.
+        ASSERT_NE(PointMarkerList, nullptr);
+        EXPECT_NEAR(PointMarkerList->GetX(), page.LiveX(), 1e-9);
+        EXPECT_NEAR(PointMarkerList->GetY(), page.LiveY(), 1e-9);
+        EXPECT_EQ(PointMarkerList->GetNext(), nullptr);
         EXPECT_EQ(page.Validate(), c.bad);
         EXPECT_EQ(page.OnOK(-1), c.bad == 0);
     }
