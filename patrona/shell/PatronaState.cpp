@@ -47,6 +47,9 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/commands/PreciseInput.h"
+#include "patrona/commands/MasterPlacement.h"
 
 void ResetPatronaState()
 {
@@ -109,4 +112,7 @@ void ResetPatronaState()
     ResetPieceSnap();
     ClearPointMarkers();
     ResetStatusPanes();
+    ResetEditCommands();
+    ResetPreciseInput();
+    ResetMasterPlacement();
 }

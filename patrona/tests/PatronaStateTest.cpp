@@ -52,6 +52,9 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/commands/PreciseInput.h"
+#include "patrona/commands/MasterPlacement.h"
 
 namespace {
 
@@ -145,6 +148,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     AddPointMarker(1.0, 2.0);
     SetStatusPaneText(1, "stale prompt");
     StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
+    EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
+    KeepRuleLinks = 1;
+    PlacementReferenceMode = 2;
+    PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
 
     ResetPatronaState();
 
@@ -217,6 +224,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
+    EXPECT_FALSE(EditCommandHooks().CopyPieces);
+    EXPECT_EQ(KeepRuleLinks, 0);
+    EXPECT_EQ(PlacementReferenceMode, 0);
+    EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
 
     CSpecialData record;
     record.kind = SpecialDataText;

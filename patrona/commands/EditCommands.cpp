@@ -1,0 +1,159 @@
+#include "patrona/commands/EditCommands.h"
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
+
+int KeepRuleLinks = 0;
+
+namespace {
+
+constexpr int BeepHertz = 110;
+constexpr int BeepMilliseconds = 150;
+
+const char* const UndoLabel = "&Undo";
+const char* const RedoLabel = "&Redo";
+const char* const UndoShortcut = "Ctrl+Z";
+const char* const RedoShortcut = "Ctrl+Y";
+
+std::string MenuText(const char* label, int can, const std::string& stepName, const char* shortcut)
+{
+    std::string text = label;
+    if (can)
+        text += " " + stepName;
+    return text + "\t" + shortcut;
+}
+
+bool HasCurrentPiece() { return GetCurrentPiece() != nullptr; }
+
+bool Enabled(int command)
+{
+    const auto& hooks = EditCommandHooks();
+    CUndoManager* undo = GetUndoManager();
+    Celement* piece = GetCurrentPiece();
+    switch (command) {
+    case EditCmdUndo: return undo && undo->CanUndo();
+    case EditCmdRedo: return undo && undo->CanRedo();
+    case EditCmdUndoAlternate:
+    case EditCmdRedoAlternate: return true;
+    case EditCmdCut:
+    case EditCmdCopy: return hooks.CopyPieces && HasCurrentPiece();
+    case EditCmdPaste: return hooks.PastePieces && hooks.ClipboardHasPieces && hooks.ClipboardHasPieces();
+    case EditCmdDeletePiece: return hooks.DeletePiece && piece && !piece->IsTemplate();
+    default: return false;
+    }
+}
+
+void Replay(bool undo)
+{
+    CUndoManager* manager = GetUndoManager();
+    if (!manager)
+        return;
+    // Deltas written back by the replay keep their rule links.
+    const int keep = KeepRuleLinks;
+    if (undo)
+        KeepRuleLinks = 1;
+    CancelToolStep();
+    if (undo)
+        manager->Undo();
+    else
+        manager->Redo();
+    KeepRuleLinks = keep;
+    // The replayed pieces are new objects: nothing of the old list selection or the
+    // equal-point and equal-segment references may point at what is gone.
+    ClearListSelection();
+    ValidateEqualPoints();
+    UpdateEqualSegments(1);
+    if (EditCommandHooks().AfterReplay)
+        EditCommandHooks().AfterReplay();
+    if (BoardWindow)
+        BoardWindow->Invalidate();
+}
+
+void Beep()
+{
+    if (EditCommandHooks().Beep)
+        EditCommandHooks().Beep(BeepHertz, BeepMilliseconds);
+}
+
+}  // namespace
+
+CEditCommandHooks& EditCommandHooks()
+{
+    static CEditCommandHooks hooks;
+    return hooks;
+}
+
+bool RunEditCommand(int command)
+{
+    switch (command) {
+    case EditCmdUndo:
+    case EditCmdRedo:
+    case EditCmdCut:
+    case EditCmdCopy:
+    case EditCmdPaste:
+    case EditCmdDeletePiece:
+        break;
+    case EditCmdUndoAlternate:
+    case EditCmdRedoAlternate: {
+        const bool undo = command == EditCmdUndoAlternate;
+        if (Enabled(undo ? EditCmdUndo : EditCmdRedo))
+            Replay(undo);
+        else
+            Beep();
+        return true;
+    }
+    default: return false;
+    }
+    // Accelerators and board keys reach a command whatever its menu item shows.
+    if (!Enabled(command))
+        return true;
+    auto& hooks = EditCommandHooks();
+    switch (command) {
+    case EditCmdUndo: Replay(true); break;
+    case EditCmdRedo: Replay(false); break;
+    case EditCmdCut: hooks.CopyPieces(true); break;
+    case EditCmdCopy: hooks.CopyPieces(false); break;
+    case EditCmdPaste: hooks.PastePieces(); break;
+    case EditCmdDeletePiece: hooks.DeletePiece(); break;
+    default: break;
+    }
+    return true;
+}
+
+bool UpdateEditCommand(int command, int& enabled, std::string& text)
+{
+    text.clear();
+    switch (command) {
+    case EditCmdUndo:
+    case EditCmdRedo: {
+        CUndoManager* manager = GetUndoManager();
+        const bool undo = command == EditCmdUndo;
+        const int can = Enabled(command) ? 1 : 0;
+        const std::string name = can ? (undo ? manager->GetUndoName() : manager->GetRedoName()) : std::string();
+        text = MenuText(undo ? UndoLabel : RedoLabel, can, name, undo ? UndoShortcut : RedoShortcut);
+        enabled = can;
+        return true;
+    }
+    case EditCmdUndoAlternate:
+    case EditCmdRedoAlternate:
+    case EditCmdCut:
+    case EditCmdCopy:
+    case EditCmdPaste:
+    case EditCmdDeletePiece:
+        enabled = Enabled(command) ? 1 : 0;
+        return true;
+    default: return false;
+    }
+}
+
+void ResetEditCommands()
+{
+    EditCommandHooks() = CEditCommandHooks();
+    KeepRuleLinks = 0;
+}
