@@ -46,7 +46,7 @@ public:
     const NBox& GetRect() const { return m_box; }
     double GetOrientWidth(int orient, int fold) const;
     double GetOrientHeight(int orient, int fold) const;
-    // Part 0.23 names of the same measures.
+    // The same measures under the names the marker side uses.
     NBox GetPlacedBox(int orient, int fold) const { return GetBox(orient, fold); }
     double GetPlacedWidth(int orient, int fold) const { return GetOrientWidth(orient, fold); }
     double GetPlacedHeight(int orient, int fold) const { return GetOrientHeight(orient, fold); }
