@@ -1,5 +1,6 @@
 #include "laymoralgo/run/LaymorMain.h"
 
+#include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/core/OutlineSimplify.h"
@@ -183,6 +184,24 @@ NWorld* LaymorWorld() { return State().world; }
 NLaymorRun* LaymorRunner() { return State().runner; }
 
 void NReinit() { World()->DeleteInstsFrom(0); }
+
+void ResetLaymorAlgoState()
+{
+    NInit(0, 0, 1, 0);
+    EngineState& s = State();
+    s.update = nullptr;
+    s.progress = nullptr;
+    s.trace = nullptr;
+    s.maxTime = 0;
+    s.stopEfficiency = 0.0;
+    s.seedOffset = 0;
+    EngineSeed(1);
+    SetEngineClock(nullptr);
+    SetSpacing(kFixedSpacing);
+    ResetEngineFaults();
+    SetEngineFaultObserver(nullptr);
+    NLaymorRun::itter = 0;
+}
 
 void NInit(double length, double width, int layers, int mode)
 {

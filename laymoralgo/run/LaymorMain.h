@@ -49,6 +49,12 @@ int NFillCol(double x, double y, double width, double height, double maxLength, 
 // time value plus this offset, 0 unless set.
 void NSetSeed(int offset);
 
+// Puts every process-wide setting of the engine back to its start, as a fresh process
+// has it: no world, runner or callbacks, no time limit, seed offset 0, the first seed,
+// the system clock, the strategies' slide spacing, no fault count or observer, the run
+// counter at 0. Tests and tools call it between jobs.
+void ResetLaymorAlgoState();
+
 class NWorld;
 class NLaymorRun;
 // The process-wide objects, for tests and tools (null until made).

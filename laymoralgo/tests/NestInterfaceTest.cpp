@@ -1,6 +1,7 @@
 // The flat entry driven as the marker program drives it, on garment-like pieces, with
 // GEOS as the judge of overlaps and containment.
 
+#include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
@@ -130,14 +131,38 @@ protected:
         g_log = HostLog();
         TickingClock();
     }
-    void TearDown() override
-    {
-        NInit(0, 0, 1, 0);
-        SetEngineClock(nullptr);
-    }
+    void TearDown() override { ResetLaymorAlgoState(); }
 };
 
 }  // namespace
+
+TEST(LaymorAlgoState, ResetPutsEveryProcessWideSettingBack)
+{
+    NRandom fresh;
+    const int firstDraw = fresh.Next();
+    NInit(500, 150, 1, 0);
+    NSetSeed(7);
+    EngineSeed(99);
+    SetEngineClock([] { return 12345LL; });
+    SetSpacing(0.5);
+    int observed = 0;
+    SetEngineFaultObserver([&](int, const char*) { ++observed; });
+    EngineFault(1);
+    NLaymorRun::itter = 3;
+
+    ResetLaymorAlgoState();
+
+    EXPECT_EQ(LaymorWorld(), nullptr);
+    EXPECT_EQ(LaymorRunner(), nullptr);
+    EXPECT_EQ(EngineRand(), firstDraw);
+    EXPECT_NE(EngineTime(), 12345LL);
+    EXPECT_EQ(GetSpacing(), kFixedSpacing);
+    EXPECT_EQ(EngineFaultCount(), 0);
+    EngineFault(1);
+    EXPECT_EQ(observed, 1);
+    EXPECT_EQ(NLaymorRun::itter, 0);
+    ResetLaymorAlgoState();
+}
 
 TEST_F(NestInterfaceTest, NestsGarmentMarkersSoundly)
 {
