@@ -101,3 +101,27 @@ inline bool DesignReadFailedSince(unsigned mark) { return DesignStreamState().De
 // The bit pattern of a 4-byte float that the format accepts: zero, or a biased
 // exponent from 8 to 246.
 bool IsPlausibleDesignFloat(uint32_t bits);
+
+// A section's tag and a Long placeholder; End patches the Long with the number of bytes
+// after it (a length) or with the stream offset of the end (absolute), and goes back to
+// the end.
+class CDesignSectionMark {
+public:
+    CDesignSectionMark(int tag, FILE* file) : file(file)
+    {
+        WriteDesignByte(tag, file);
+        at = TellDesign(file);
+        WriteDesignLong(0, file);
+    }
+    void End(bool absolute)
+    {
+        const long end = TellDesign(file);
+        SeekDesign(file, at, 0);
+        WriteDesignLong(static_cast<int>(absolute ? end : end - at - 4), file);
+        SeekDesign(file, end, 0);
+    }
+
+private:
+    FILE* file;
+    long at;
+};

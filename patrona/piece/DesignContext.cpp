@@ -13,6 +13,7 @@ void CSizeRecord::CopyFrom(const CSizeRecord& source)
     name[sizeof name - 1] = 0;
     colour = source.colour;
     lineStyle = source.lineStyle;
+    value = source.value;
 }
 
 void CSizeRecord::SetName(const char* text)
@@ -48,6 +49,12 @@ void ResetDesign()
 
 CUniqueId::CUniqueId() : id(Design().NextObjectId++) {}
 CUniqueId::CUniqueId(const CUniqueId&) : id(Design().NextObjectId++) {}
+
+int NextObjectId() { return Design().NextObjectId++; }
+int GetObjectIdCounter() { return Design().NextObjectId; }
+void SetObjectIdCounter(int value) { Design().NextObjectId = value; }
+int GetStartObjectId() { return Design().StartObjectId; }
+void SetStartObjectId(int value) { Design().StartObjectId = value; }
 
 void CSizeRecord::SetEnabled(int flag)
 {

@@ -18,6 +18,7 @@ public:
     char name[16] = {};   // zero-terminated, at most 15 significant characters
     uint32_t colour = 0;  // RGB, red in the low byte
     int lineStyle = 0;
+    int value = 0;  // the second set's stored value of the size
 
     void CopyFrom(const CSizeRecord& source);
     int IsEnabled() const { return enabled; }
@@ -54,6 +55,9 @@ struct CDesignContext {
 
     // Object ids: every piece, position, notch and attached object takes the next one.
     int NextObjectId = 100;
+    // The counter's value when the program had started: a design read into an empty
+    // document numbers its objects from here.
+    int StartObjectId = 100;
 
     int DocumentModified = 0;
     int KeepObjectIds = 0;  // set by the design reader: copies keep their source ids
@@ -81,8 +85,15 @@ public:
     CUniqueId(const CUniqueId&);                              // a copy takes a new id
     CUniqueId& operator=(const CUniqueId&) { return *this; }  // assignment keeps the id
     int GetId() const { return id; }
-    void SetId(int value) { id = value; }
+    int SetId(int value) { return id = value; }
 
 private:
     int id;
 };
+
+// The design's object id counter, for ids not held in a CUniqueId.
+int NextObjectId();  // the counter's value, then the counter moves on
+int GetObjectIdCounter();
+void SetObjectIdCounter(int value);
+int GetStartObjectId();
+void SetStartObjectId(int value);

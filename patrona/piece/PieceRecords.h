@@ -24,3 +24,11 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
 // quantity of 0 stays 0).
 int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex,
                      int secondSection = 0);
+
+// The pieces of a scope (0 and 2 all, 1 the current piece's group, 3 those on the board,
+// 4 the selected ones) as a first section: tag 36, its length, one record per size of
+// every piece with a quantity (copies of a materialised group are left out).
+void WritePieces(FILE* file, int scope);
+// The pieces of a scope as a second section: tag 56, its end offset, one record of every
+// piece (copies included, the trailing template piece left out), tag 0.
+void WritePieceSection8(FILE* file, int scope);

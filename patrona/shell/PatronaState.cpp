@@ -50,6 +50,8 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
 
 void ResetPatronaState()
 {
@@ -115,4 +117,6 @@ void ResetPatronaState()
     ResetEditCommands();
     ResetPreciseInput();
     ResetMasterPlacement();
+    ResetDesignFileState();
+    ResetDesignRecords();
 }

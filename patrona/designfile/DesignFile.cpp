@@ -1,0 +1,1151 @@
+// The design file: top-level records, the reader's loop, the writer's order, opening with
+// the lock and saving.
+#include "patrona/designfile/DesignFile.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "misc/Versions.h"
+#include "patrona/designfile/DesignReadWrite.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/DesignSummary.h"
+#include "patrona/designfile/ReadFixups.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/CurrentMaterial.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceRecords.h"
+#include "platform/types.h"
+#include "platform/ui.h"
+
+namespace {
+
+// Top-level tags.
+enum : int {
+    TagEnd = 0,
+    TagDesignName = 1,
+    TagDesignValue = 2,
+    TagSizeName = 3,
+    TagPiece = 4,
+    TagBaseSize = 5,
+    TagRuleLibrary = 6,
+    TagIgnoredInt = 7,
+    TagDrawGrid = 8,
+    TagMaterialPicture = 9,
+    TagKey = 10,
+    TagSummary = 11,
+    TagSecondSetMode = 12,
+    TagFirstSetName = 13,
+    TagSecondSetName = 14,
+    TagSecondBase = 15,
+    TagSecondRuleLibrary = 16,
+    TagSecondEnabled = 18,
+    TagSecondCount = 19,
+    TagFirstSection = 36,
+    TagGuides = 41,
+    TagMaterialsFile = 43,
+    TagVersionList = 47,
+    TagVersionData = 48,
+    TagPieceSeparator = 52,
+    TagDimensions = 53,
+    TagSecondSection = 56,
+    TagEqualSegments = 57,
+    TagObjectIds = 60,
+    TagSecondSizeName = 70,
+    TagIgnoredString = 71,
+    TagLinkedPiece = 72,
+    TagLinkEnd = 73,
+    TagSnapSpacing = 74,
+    TagSnapAngles = 75,
+    TagMaterialPlacementA = 76,
+    TagMaterialPlacementB = 77,
+    TagView = 99,
+    TagCurrentPiece = 100,
+    TagEqualPoints = 106,
+    TagDoubles = 112,
+    TagLongInts = 113,
+    TagFloats = 114,
+    TagShortInts = 115,
+    TagObjectStreamVersion = 116,
+    TagStitches = 120,
+    TagInlineDimensions = 121,
+    TagPreview = 124,
+    TagImages = 126,
+};
+
+constexpr int SizeNameChars = 15;
+constexpr int FileNameChars = 258;
+constexpr double NewObjectStreamVersion = 1.3;
+
+struct CHeldFile {
+    FILE* file = nullptr;
+    std::string path;
+    int readOnly = 0;
+};
+CHeldFile& Held()
+{
+    static CHeldFile held;
+    return held;
+}
+int useFirstSections = 0;
+std::string pathBeingWritten;  // named in the text summary
+long lastErrorPosition = -1;
+
+std::string Cut(std::string text, size_t n)
+{
+    if (text.size() > n)
+        text.resize(n);
+    return text;
+}
+
+int MessageBox(const std::string& text, int flags)
+{
+    return CallHook(ModelHooks().AppMessageBox, 0, text, flags);
+}
+
+// The text of a string with the path put in for its %s.
+std::string WithPath(int id, const char* fallback, const std::string& path)
+{
+    std::string text = LoadResText(id, fallback);
+    const auto at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, path);
+    return text;
+}
+
+// ---- locking ----------------------------------------------------------------------------
+
+// A write lock on the whole file; false when another process holds a lock on it.
+bool LockWhole(FILE* file, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    return fcntl(fileno(file), F_SETLK, &lock) == 0;
+}
+
+// Whether another process holds a lock on the file at the path.
+bool LockedByOther(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK && lock.l_pid != getpid();
+    ::close(fd);
+    return locked;
+}
+
+enum class OpenResult { Ok, Denied, InUse, Failed };
+
+// Opens for reading and updating with writing denied to others.
+OpenResult OpenLocked(const std::string& path, FILE*& file)
+{
+    file = std::fopen(path.c_str(), "r+be");
+    if (!file)
+        return errno == EACCES || errno == EROFS || errno == EPERM ? OpenResult::Denied : OpenResult::Failed;
+    if (!LockWhole(file, F_WRLCK)) {
+        std::fclose(file);
+        file = nullptr;
+        return OpenResult::InUse;
+    }
+    return OpenResult::Ok;
+}
+
+// ---- small readers ----------------------------------------------------------------------
+
+bool ReadBlockBytes(FILE* file, std::vector<unsigned char>& bytes)
+{
+    const int count = ReadDesignLong(file);
+    if (count < 0 || count > DesignRemaining(file))
+        return false;
+    bytes.resize(static_cast<size_t>(count));
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(ReadDesignByte(file));
+    return true;
+}
+
+void WriteBlockBytes(int tag, const std::vector<unsigned char>& bytes, FILE* file)
+{
+    WriteDesignByte(tag, file);
+    WriteDesignBlock(bytes.data(), file, static_cast<int>(bytes.size()));
+}
+
+// Reads bytes up to a target offset (a stored end offset); false when it lies before
+// the current position or past the data.
+bool SeekToOffset(FILE* file, long target)
+{
+    const long here = TellDesign(file);
+    if (target < here || target - here > DesignRemaining(file))
+        return false;
+    return SeekDesign(file, target, 0) == 0;
+}
+
+// ---- object ids -------------------------------------------------------------------------
+
+void CollectIds(Celement& piece, std::map<int, int>& map)
+{
+    auto renumber = [&](int oldId) {
+        const int fresh = NextObjectId();
+        map.emplace(oldId, fresh);
+        return fresh;
+    };
+    piece.CUniqueId::SetId(renumber(piece.GetId()));
+    std::vector<CPointPosition*> positions;
+    piece.CollectPositions(positions, 0, 0);
+    for (CPointPosition* position : positions) {
+        position->SetId(renumber(position->GetId()));
+        if (auto* point = dynamic_cast<CContourPoint*>(position)) {
+            CNotchArray& notches = point->GetNotches();
+            for (int i = 0; i < notches.GetSize(); ++i)
+                if (Cnotch* notch = notches.GetAt(i))
+                    notch->Id.SetId(renumber(notch->Id.GetId()));
+        }
+    }
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = static_cast<Cspecial_list*>(s->GetNext()))
+        s->SetId(renumber(s->GetId()));
+}
+
+// Fresh ids from the counter for the pieces first..last, and the equal lists follow.
+void RenumberObjectIds(int first, int last)
+{
+    std::map<int, int> map;
+    CPieceArray& pieces = *Design().PieceArray;
+    for (int i = first; i <= last && i < pieces.GetSize(); ++i) {
+        Celement* piece = pieces.GetAt(i);
+        if (!piece)
+            continue;
+        CollectIds(*piece, map);
+        if (Celement* linked = piece->GetLinkedPiece())
+            CollectIds(*linked, map);
+    }
+    auto remap = [&](int& id) {
+        const auto it = map.find(id);
+        if (it != map.end())
+            id = it->second;
+    };
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
+        for (CEqualSegment* m = set->Members; m; m = m->Next) {
+            remap(m->PieceId);
+            remap(m->ContourId);
+            remap(m->StartPointId);
+            remap(m->EndPointId);
+        }
+    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next) {
+        remap(set->PieceId);
+        for (CEqualPoint* m = set->Members; m; m = m->Next) {
+            remap(m->OwnerId);
+            remap(m->PointId);
+        }
+    }
+}
+
+// ---- the reader -------------------------------------------------------------------------
+
+class CDesignReader {
+public:
+    explicit CDesignReader(FILE* f) : file(f) {}
+    int Run();
+
+private:
+    bool Record(int tag);
+    bool SizeName();
+    bool SecondSizeName();
+    bool Piece(int tag);
+    void LinkLastPieces();
+    bool Guides();
+    bool ReadReals(double* values, int n, bool keep);
+    void FixUp();
+
+    FILE* file;
+    CDesignContext& d = Design();
+    CDesignRecords& r = DesignRecords();
+    bool merging = false;
+    bool error = false;
+    bool skippedFirstSection = false;
+    int firstPiece = 0;  // index of the first piece this read added
+    int sizeNamesRead = 0;
+    int secondNamesRead = 0;
+    int sizeCountBefore = 1;
+    int baseBefore = 0;
+    int fileBase = 0;
+    int fileSecondBase = 0;
+    int fileSecondCount = 0;
+    int idCounterBefore = 0;
+    bool baseSeen = false;
+    CSizeRecords sizeRecords;
+};
+
+bool CDesignReader::ReadReals(double* values, int n, bool keep)
+{
+    double scratch[8];
+    for (int i = 0; i < n; ++i)
+        (keep ? values : scratch)[i] = ReadDesignReal(file);
+    return true;
+}
+
+bool CDesignReader::SizeName()
+{
+    const int n = sizeNamesRead++;
+    std::string name = ReadDesignString(file, SizeNameChars);
+    if (n >= MaxSizeCount)
+        return false;  // the size table has no room for it
+    if (merging && n < sizeCountBefore)
+        return true;
+    if (name.empty())
+        name = Cut(LoadResText(FirstSizeNameStringId, "1"), SizeNameChars);
+    d.SizeTable[n].SetName(name.c_str());
+    d.SizeTable[n].enabled = 1;
+    if (n >= d.SizeCount) {
+        // Pieces read so far get the new size.
+        const int added = n + 1 - d.SizeCount;
+        for (int i = firstPiece; i < d.PieceArray->GetSize(); ++i)
+            if (Celement* piece = d.PieceArray->GetAt(i)) {
+                piece->AppendSizes(added);
+                if (Celement* linked = piece->GetLinkedPiece())
+                    linked->AppendSizes(added);
+            }
+        d.SizeCount = n + 1;
+    }
+    return true;
+}
+
+bool CDesignReader::SecondSizeName()
+{
+    const int m = secondNamesRead++;
+    const std::string name = ReadDesignString(file, SizeNameChars);
+    const int value = ReadDesignLong(file);
+    if (m >= MaxSizeCount)
+        return false;
+    if (merging)
+        return true;
+    d.SecondSizeTable[m].SetName(name.c_str());
+    d.SecondSizeTable[m].enabled = 1;
+    d.SecondSizeTable[m].value = value;
+    return true;
+}
+
+bool CDesignReader::Piece(int tag)
+{
+    CPieceArray& pieces = *d.PieceArray;
+    Celement* piece = nullptr;
+    int index = -1;
+    int sizeIndex = -1;
+    const int secondSection = skippedFirstSection ? 1 : 0;
+    if (!ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection))
+        return false;
+    std::unique_ptr<Celement> owned(piece);
+    if (index >= 0 && sizeIndex >= 0 && !secondSection) {
+        // One record per size: the first becomes the piece, the others its sizes. A
+        // linked record of the same index keeps records of its own.
+        const int key = tag == TagLinkedPiece ? -2 - index : index;
+        if (MergeSizeRecord(sizeRecords, *owned, key, sizeIndex))
+            return true;
+        Celement* placed = owned.release();
+        pieces.AddPiece(placed);
+        NoteSizeRecordPiece(sizeRecords, *placed, key, sizeIndex);
+        return true;
+    }
+    pieces.AddPiece(owned.release());
+    return true;
+}
+
+void CDesignReader::LinkLastPieces()
+{
+    CPieceArray& pieces = *d.PieceArray;
+    const int last = pieces.GetCount(1) - 1;
+    if (last - 1 < firstPiece)
+        return;  // needs two pieces of this read
+    Celement* linked = pieces.RemoveAt(last);
+    Celement* owner = pieces.GetAt(last - 1);
+    while (Cspecial_list* special = linked->GetFirstSpecial())
+        linked->DeleteSpecial(special, 0);
+    owner->LinkPiece(linked);
+    linked->SetSeamPiece(1);
+}
+
+bool CDesignReader::Guides()
+{
+    const int count = ReadDesignInt(file);
+    // Each guide takes at least an Int and three 4-byte reals.
+    if (count < 0 || static_cast<long>(count) * 14 > DesignRemaining(file))
+        return false;
+    std::vector<CBoardGuide> guides(static_cast<size_t>(count));
+    for (CBoardGuide& g : guides) {
+        g.kind = ReadDesignInt(file);
+        g.angle = ReadDesignReal(file);
+        g.x = ReadDesignReal(file);
+        g.y = ReadDesignReal(file);
+    }
+    if (!merging)
+        r.Guides = std::move(guides);
+    return true;
+}
+
+bool CDesignReader::Record(int tag)
+{
+    switch (tag) {
+    case TagDesignName: {
+        std::string name = ReadDesignString(file, DesignNameChars);
+        if (!merging || r.DesignName.empty())
+            r.DesignName = std::move(name);
+        return true;
+    }
+    case TagDesignValue: {
+        const int v = ReadDesignInt(file);
+        if (!merging)
+            r.DesignValue = v;
+        return true;
+    }
+    case TagSizeName: return SizeName();
+    case TagPiece:
+    case TagLinkedPiece: return Piece(tag);
+    case TagLinkEnd: LinkLastPieces(); return true;
+    case TagBaseSize: {
+        const int v = ReadDesignInt(file);
+        baseSeen = true;
+        if (merging) {
+            fileBase = v >= 0 && v < MaxSizeCount ? v : 0;
+            d.SizeCount = std::max(d.SizeCount, fileBase + 1);
+        } else {
+            d.BaseSizeIndex = v >= 0 && v < sizeNamesRead ? v : 0;
+            fileBase = d.BaseSizeIndex;
+        }
+        return true;
+    }
+    case TagRuleLibrary: {
+        std::string name = ReadDesignString(file, RuleLibraryChars);
+        if (!merging)
+            r.DesignRuleLibrary = std::move(name);
+        return true;
+    }
+    case TagIgnoredInt: ReadDesignInt(file); return true;
+    case TagDrawGrid: {
+        double v[2];
+        ReadReals(v, 2, true);
+        if (!merging) {
+            r.DrawGridX = v[0];
+            r.DrawGridY = v[1];
+            r.DrawGridOn = v[0] > 0.0 && v[1] > 0.0;
+        }
+        return true;
+    }
+    case TagMaterialPicture: {
+        const std::string name = ReadDesignString(file, FileNameChars);
+        if (!merging) {
+            CCurrentMaterial* m = GetCurrentMaterial();
+            std::snprintf(m->pictureFile, sizeof m->pictureFile, "%s", name.c_str());
+        }
+        return true;
+    }
+    case TagKey: {
+        uint32_t key = 0;
+        for (int i = 0; i < 6; ++i) {
+            const int v = ReadDesignLong(file);
+            if (i == 2)
+                key = static_cast<uint32_t>(v);
+        }
+        DesignStreamState().DesignKey = key;
+        return true;
+    }
+    case TagSummary: return SkipTextSummaryBlock(file, tag) != 0;
+    case TagSecondSetMode: {
+        const int v = ReadDesignInt(file);
+        if (!merging)
+            r.SecondSetMode = v;
+        return true;
+    }
+    case TagFirstSetName:
+    case TagSecondSetName: {
+        std::string name = ReadDesignString(file, SizeSetNameChars);
+        if (!merging)
+            (tag == TagFirstSetName ? r.OneSizeSetName : r.TwoSizeSetName) = std::move(name);
+        return true;
+    }
+    case TagSecondBase: {
+        const int v = ReadDesignInt(file);
+        if (merging) {
+            fileSecondBase = v >= 0 && v < fileSecondCount ? v : 0;
+        } else {
+            d.SecondSetBaseIndex = v >= 0 && v < secondNamesRead ? v : 0;
+            fileSecondBase = d.SecondSetBaseIndex;
+        }
+        return true;
+    }
+    case TagSecondRuleLibrary: {
+        std::string name = ReadDesignString(file, RuleLibraryChars);
+        if (!merging)
+            r.SecondRuleLibrary = std::move(name);
+        return true;
+    }
+    case TagSecondEnabled: {
+        const int v = ReadDesignInt(file);
+        if (!merging)
+            d.SecondSizeSetEnabled = v ? 1 : 0;
+        return true;
+    }
+    case TagSecondCount: {
+        const int v = ReadDesignInt(file);
+        if (v < 1 || v > MaxSizeCount)
+            return false;
+        fileSecondCount = v;
+        if (!merging)
+            d.SecondSetSizeCount = v;
+        return true;
+    }
+    case TagFirstSection: {
+        const int length = ReadDesignLong(file);
+        if (length < 0 || length > DesignRemaining(file))
+            return false;
+        if (!UseFirstSections()) {
+            skippedFirstSection = true;
+            return SeekDesign(file, length, 1) == 0;
+        }
+        return true;
+    }
+    case TagSecondSection: {
+        const int end = ReadDesignLong(file);
+        if (UseFirstSections())
+            return SeekToOffset(file, end);
+        // Read through: its records are checked one by one.
+        return end >= TellDesign(file);
+    }
+    case TagGuides: return Guides();
+    case TagMaterialsFile: {
+        std::string name = ReadDesignString(file, FileNameChars);
+        if (!merging)
+            r.MaterialsFile = std::move(name);
+        return true;
+    }
+    case TagVersionList: {
+        if (merging) {
+            CVersionsData dropped(&DesignReadWrite(), file);
+            return true;
+        }
+        CVersionsData& versions = DesignReadWrite().GetVersions();
+        versions.Init();
+        return versions.GetFrom(file) != 0;
+    }
+    case TagVersionData: {
+        if (merging || DesignStreamState().CurrentDesignMemoryStream)
+            return SeekToOffset(file, ReadDesignLong(file));
+        return DesignReadWrite().GetVersions().copyVersionToTmp(file) != 0;
+    }
+    case TagPieceSeparator: return true;
+    case TagDimensions:
+    case TagImages:
+    case TagStitches: {
+        std::vector<unsigned char> bytes;
+        if (!ReadBlockBytes(file, bytes))
+            return false;
+        r.DesignHasSharedModelData = 1;
+        if (!merging && !bytes.empty())
+            (tag == TagDimensions ? r.DimensionBlock : tag == TagImages ? r.ImageBlock : r.StitchBlock) =
+                std::move(bytes);
+        return true;
+    }
+    case TagInlineDimensions:
+        // An object stream of the shared data model read straight from the file: its
+        // length is known only to that model's reader.
+        return false;
+    case TagEqualSegments:
+        if (merging)
+            MergeEqualSegments(file);
+        else
+            ReadEqualSegments(file, 1);
+        return true;
+    case TagEqualPoints:
+        if (merging)
+            ReadMoreEqualPoints(file);
+        else
+            ReadEqualPoints(file);
+        return true;
+    case TagObjectIds: ReadDesignLong(file); return true;  // the read renumbers afterwards
+    case TagSecondSizeName: return SecondSizeName();
+    case TagIgnoredString: SkipDesignString(file); return true;
+    case TagSnapSpacing:
+    case TagSnapAngles: {
+        double v[2];
+        ReadReals(v, 2, true);
+        if (merging)
+            return true;
+        CGridSettings& g = r.SnapGrid;
+        if (tag == TagSnapSpacing) {
+            g.xSpacing = v[0];
+            g.ySpacing = v[1];
+            g.flags = (v[0] > 0.0 ? GridXOn : 0) | (v[1] > 0.0 ? GridYOn : 0);
+        } else {
+            g.xAngle = v[0];
+            g.yAngle = v[1];
+        }
+        return true;
+    }
+    case TagMaterialPlacementA:
+    case TagMaterialPlacementB: {
+        double v[2];
+        ReadReals(v, 2, true);
+        if (!merging) {
+            double* placement = GetCurrentMaterial()->placement + (tag == TagMaterialPlacementA ? 0 : 2);
+            placement[0] = v[0];
+            placement[1] = v[1];
+        }
+        return true;
+    }
+    case TagView: {
+        double v[8];
+        ReadReals(v, 8, true);
+        if (!merging) {
+            std::copy(v, v + 4, r.WorldWindow);
+            std::copy(v + 4, v + 8, r.DocumentExtents);
+            CallHook(DesignStateHooks().SetBoardWindow, r.WorldWindow);
+        }
+        return true;
+    }
+    case TagCurrentPiece: {
+        const int v = ReadDesignInt(file);
+        if (!merging)
+            r.CurrentPieceRead = v;
+        return true;
+    }
+    case TagDoubles: SetDesignRealMode(1); return true;
+    case TagLongInts: SetDesignIntMode(1); return true;
+    case TagFloats: SetDesignRealMode(0); return true;
+    case TagShortInts: SetDesignIntMode(0); return true;
+    case TagObjectStreamVersion: r.ObjectStreamVersion = ReadDesignReal(file); return true;
+    case TagPreview: ReadPreviewBlock(file); return true;
+    default: return false;  // a tag without an entry
+    }
+}
+
+int CDesignReader::Run()
+{
+    CPieceArray& pieces = *d.PieceArray;
+    sizeCountBefore = d.SizeCount;
+    ResetDesignModes();
+    merging = pieces.GetCount(1) > 0;
+    baseBefore = d.BaseSizeIndex;
+    if (!merging)
+        d.BaseSizeIndex = 0;
+    firstPiece = pieces.GetCount(1);
+    idCounterBefore = GetObjectIdCounter();
+    const int unitBefore = LengthUnits().linear;
+    LengthUnits().linear = 2;
+    if (!merging)
+        r.DesignRuleLibrary.clear();
+    r.CurrentPieceRead = -1;
+    lastErrorPosition = -1;
+
+    const bool onMemory = DesignStreamState().CurrentDesignMemoryStream != nullptr;
+    for (;;) {
+        const unsigned mark = DesignReadMark();
+        const int tag = ReadDesignByte(file);
+        if (tag == TagEnd && !DesignReadFailedSince(mark))
+            break;
+        if (tag >= 127 || !Record(tag) || DesignReadFailedSince(mark) || (!onMemory && IsDesignEnd(file))) {
+            error = true;
+            break;
+        }
+    }
+    if (error)
+        lastErrorPosition = TellDesign(file);
+
+    const int added = pieces.GetCount(1) - firstPiece;
+    SetObjectIdCounter(merging ? idCounterBefore : GetStartObjectId());
+    if (added > 0)
+        RenumberObjectIds(firstPiece, pieces.GetCount(1) - 1);
+    if (merging)
+        d.BaseSizeIndex = baseBefore;
+    if (!error || added > 0)
+        FixUp();
+    LengthUnits().linear = unitBefore;
+    if (file && !onMemory)
+        r.BaseSizeNameAtOpen = d.SizeTable[d.BaseSizeIndex].GetName();
+    return error ? DesignReadFailed : DesignReadOk;
+}
+
+void CDesignReader::FixUp()
+{
+    CPieceArray& pieces = *d.PieceArray;
+    if (!merging)
+        d.SizeCount = std::max(1, sizeNamesRead);
+    else
+        d.SizeCount = std::max(d.SizeCount, sizeCountBefore);
+    if (d.BaseSizeIndex >= d.SizeCount)
+        d.BaseSizeIndex = 0;
+    if (!d.SecondSizeSetEnabled) {
+        d.SecondSetSizeCount = std::max(1, d.SecondSetSizeCount);
+        d.SecondSetBaseIndex = 0;
+    } else if (d.SecondSetBaseIndex >= d.SecondSetSizeCount) {
+        d.SecondSetBaseIndex = 0;
+    }
+    const int last = pieces.GetCount(1) - 1;
+    NormalizeDesignGrading(sizeRecords);
+    FixUpReadPieces(firstPiece, last);
+    if (!merging) {
+        const int current = r.CurrentPieceRead;
+        d.CurrentPieceIndex = current >= 0 && current <= last ? current : -1;
+        NameReadSizes();
+    }
+}
+
+
+}  // namespace
+
+// ---- held file and switches -------------------------------------------------------------
+
+int& UseFirstSections() { return useFirstSections; }
+
+void CloseHeldDesignFile()
+{
+    if (Held().file)
+        std::fclose(Held().file);
+    Held() = CHeldFile();
+}
+
+const std::string& HeldDesignPath() { return Held().path; }
+FILE* HeldDesignFile() { return Held().file; }
+int DesignOpenedReadOnly() { return Held().readOnly; }
+long LastDesignReadErrorPosition() { return lastErrorPosition; }
+
+void ResetDesignFileState()
+{
+    CloseHeldDesignFile();
+    useFirstSections = 0;
+    lastErrorPosition = -1;
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+int ReadDesignStream(FILE* file)
+{
+    const CDesignStreamState& s = DesignStreamState();
+    if (!file && !s.CurrentDesignMemoryStream && !s.ClipboardStream)
+        return DesignNoTarget;
+    CDesignReader reader(file);
+    const int result = reader.Run();
+    UseFirstSections() = 0;  // a caller sets it for one read only
+    return result;
+}
+
+int OpenDesignFile(const std::string& path)
+{
+    DesignStreamState().DesignKey = 0;
+    CloseHeldDesignFile();
+    FILE* file = nullptr;
+    int readOnly = 0;
+    switch (OpenLocked(path, file)) {
+    case OpenResult::Ok: break;
+    case OpenResult::Denied:
+        MessageBox(WithPath(MsgAccessDenied, "The design %s can only be read.", path),
+                   platform::MB_ICONWARNING | platform::MB_TASKMODAL);
+        file = std::fopen(path.c_str(), "rbe");
+        if (!file)
+            return DesignReadFailed;
+        break;
+    case OpenResult::InUse:
+        if (MessageBox(WithPath(MsgFileInUse, "The design %s is in use elsewhere. Open it read-only?", path),
+                       platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDCANCEL)
+            return DesignOpenCancelled;
+        file = std::fopen(path.c_str(), "rbe");
+        if (!file)
+            return DesignReadFailed;
+        readOnly = 1;
+        break;
+    case OpenResult::Failed: return DesignReadFailed;
+    }
+    Held().file = file;
+    Held().path = path;
+    Held().readOnly = readOnly;
+    const int result = ReadDesignStream(file);
+    return result;
+}
+
+// ---- writing ----------------------------------------------------------------------------
+
+void WriteDesignStream(FILE* file, int scope, int noSummary, int sideCopy, int withVersions, int withPreview)
+{
+    const CDesignContext& d = Design();
+    CDesignRecords& r = DesignRecords();
+    const bool whole = scope == SaveScopeDesign;
+    const bool toFile = file && !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
+    if (!noSummary) {
+        WriteDesignByte(TagSummary, file);
+        WriteDesignString("\r\n@ Begin", file);
+        WriteTextSummary(file, pathBeingWritten);
+        WriteDesignString("@ End\r\n", file);
+        WriteDesignByte(TagSummary, file);
+        WriteDesignByte(TagSummary, file);
+    }
+    ResetDesignModes();
+    DesignStreamState().DesignKey = 0;
+    if (whole) {
+        if (withPreview && !sideCopy)
+            WritePreviewBlock(file);
+        WriteDesignModeMarkers(file);
+        WriteDesignByte(TagDesignName, file);
+        WriteDesignString(Cut(r.DesignName, DesignNameChars), file);
+        WriteDesignByte(TagDesignValue, file);
+        WriteDesignInt(r.DesignValue, file);
+    }
+    if (withVersions && toFile && !sideCopy && DesignReadWrite().GetVersions().GetItemCount() > 0)
+        DesignReadWrite().GetVersions().writeVersionInfo(file);
+    WriteDesignByte(TagObjectIds, file);
+    WriteDesignLong(GetObjectIdCounter(), file);
+    if (whole) {
+        WriteEqualSegments(file);
+        WriteEqualPoints(file);
+    }
+    const int sizes = std::max(1, d.SizeCount);
+    if (d.SecondSizeSetEnabled) {
+        CDesignSectionMark section(TagSecondSection, file);
+        WriteDesignByte(TagSecondEnabled, file);
+        WriteDesignInt(1, file);
+        WriteDesignByte(TagSecondSetMode, file);
+        WriteDesignInt(r.SecondSetMode, file);
+        WriteDesignByte(TagFirstSetName, file);
+        WriteDesignString(Cut(r.OneSizeSetName, SizeSetNameChars), file);
+        WriteDesignByte(TagSecondSetName, file);
+        WriteDesignString(Cut(r.TwoSizeSetName, SizeSetNameChars), file);
+        WriteDesignByte(TagSecondCount, file);
+        WriteDesignInt(d.SecondSetSizeCount, file);
+        WriteDesignByte(TagSecondRuleLibrary, file);
+        WriteDesignString(Cut(r.SecondRuleLibrary, RuleLibraryChars), file);
+        for (int i = 0; i < sizes; ++i) {
+            WriteDesignByte(TagSizeName, file);
+            WriteDesignString(d.SizeTable[i].GetName(), file);
+        }
+        WriteDesignByte(TagBaseSize, file);
+        WriteDesignInt(d.BaseSizeIndex, file);
+        for (int j = 0; j < d.SecondSetSizeCount; ++j) {
+            WriteDesignByte(TagSecondSizeName, file);
+            WriteDesignString(d.SecondSizeTable[j].GetName(), file);
+            WriteDesignLong(d.SecondSizeTable[j].value, file);
+        }
+        WriteDesignByte(TagSecondBase, file);
+        WriteDesignInt(d.SecondSetBaseIndex, file);
+        section.End(true);
+
+        // For older readers: one size table of every pair of sizes.
+        CDesignSectionMark flat(TagFirstSection, file);
+        for (int j = 0; j < d.SecondSetSizeCount; ++j)
+            for (int i = 0; i < sizes; ++i) {
+                WriteDesignByte(TagSizeName, file);
+                const std::string name =
+                    std::string(d.SizeTable[i].GetName()) + "-" + d.SecondSizeTable[j].GetName();
+                WriteDesignString(Cut(name, SizeNameChars), file);
+            }
+        WriteDesignByte(TagBaseSize, file);
+        WriteDesignInt(d.BaseSizeIndex * d.SecondSetSizeCount, file);
+        flat.End(false);
+    } else {
+        for (int i = 0; i < sizes; ++i) {
+            WriteDesignByte(TagSizeName, file);
+            WriteDesignString(d.SizeTable[i].GetName(), file);
+        }
+        WriteDesignByte(TagBaseSize, file);
+        WriteDesignInt(d.BaseSizeIndex, file);
+    }
+    if (!whole) {
+        WritePieces(file, scope);
+        WritePieceSection8(file, scope);
+        WriteDesignByte(TagEnd, file);
+        return;
+    }
+    if (!r.DesignRuleLibrary.empty()) {
+        WriteDesignByte(TagRuleLibrary, file);
+        WriteDesignString(Cut(r.DesignRuleLibrary, RuleLibraryChars), file);
+    }
+    if (d.CurrentPieceIndex >= 0 && toFile) {
+        WriteDesignByte(TagCurrentPiece, file);
+        WriteDesignInt(d.CurrentPieceIndex, file);
+    }
+    if (r.DesignHasSharedModelData) {
+        WriteDesignByte(TagObjectStreamVersion, file);
+        WriteDesignReal(r.ObjectStreamVersion > 0.0 ? r.ObjectStreamVersion : NewObjectStreamVersion, file);
+        if (!r.DimensionBlock.empty())
+            WriteBlockBytes(TagDimensions, r.DimensionBlock, file);
+        if (!r.ImageBlock.empty())
+            WriteBlockBytes(TagImages, r.ImageBlock, file);
+        if (!r.StitchBlock.empty())
+            WriteBlockBytes(TagStitches, r.StitchBlock, file);
+    }
+    bool anyOnBoard = false;
+    for (int i = 0; i < d.PieceArray->GetSize(); ++i)
+        if (const Celement* p = d.PieceArray->GetAt(i); p && p->IsOnBoard())
+            anyOnBoard = true;
+    if (anyOnBoard && toFile) {
+        WriteDesignByte(TagView, file);
+        for (double v : r.WorldWindow)
+            WriteDesignReal(v, file);
+        for (double v : r.DocumentExtents)
+            WriteDesignReal(v, file);
+        if (!r.Guides.empty()) {
+            WriteDesignByte(TagGuides, file);
+            WriteDesignInt(static_cast<int>(r.Guides.size()), file);
+            for (const CBoardGuide& g : r.Guides) {
+                WriteDesignInt(g.kind, file);
+                WriteDesignReal(g.angle, file);
+                WriteDesignReal(g.x, file);
+                WriteDesignReal(g.y, file);
+            }
+        }
+    }
+    if (r.DrawGridOn && r.DrawGridX > 0.001 && r.DrawGridY > 0.001) {
+        WriteDesignByte(TagDrawGrid, file);
+        WriteDesignReal(r.DrawGridX, file);
+        WriteDesignReal(r.DrawGridY, file);
+    }
+    const CGridSettings& g = r.SnapGrid;
+    const bool xOn = (g.flags & GridXOn) && g.xSpacing > 0.001;
+    const bool yOn = (g.flags & GridYOn) && g.ySpacing > 0.001;
+    if (xOn || yOn) {
+        WriteDesignByte(TagSnapSpacing, file);
+        WriteDesignReal(xOn ? g.xSpacing : 0.0, file);
+        WriteDesignReal(yOn ? g.ySpacing : 0.0, file);
+        WriteDesignByte(TagSnapAngles, file);
+        WriteDesignReal(xOn ? g.xAngle : 0.0, file);
+        WriteDesignReal(yOn ? g.yAngle : 0.0, file);
+    }
+    const CCurrentMaterial* m = GetCurrentMaterial();
+    if (m->pictureFile[0]) {
+        WriteDesignByte(TagMaterialPicture, file);
+        WriteDesignString(m->pictureFile, file);
+        WriteDesignByte(TagMaterialPlacementA, file);
+        WriteDesignReal(m->placement[0], file);
+        WriteDesignReal(m->placement[1], file);
+        WriteDesignByte(TagMaterialPlacementB, file);
+        WriteDesignReal(m->placement[2], file);
+        WriteDesignReal(m->placement[3], file);
+    }
+    if (!r.MaterialsFile.empty()) {
+        WriteDesignByte(TagMaterialsFile, file);
+        WriteDesignString(Cut(r.MaterialsFile, FileNameChars), file);
+    }
+    WritePieces(file, SaveScopeDesign);
+    WritePieceSection8(file, SaveScopeDesign);
+    WriteDesignByte(TagEnd, file);
+}
+
+int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCopy)
+{
+    const CDesignContext& d = Design();
+    CDesignRecords& r = DesignRecords();
+    CDesignStreamState& s = DesignStreamState();
+    if (scope == SaveScopeDesign && !noSummary) {
+        const std::string base = d.SizeTable[d.BaseSizeIndex].GetName();
+        if (!r.BaseSizeNameAtOpen.empty() && strcasecmp(base.c_str(), r.BaseSizeNameAtOpen.c_str()) != 0) {
+            const std::string text = LoadResText(MsgBaseSizeRenamed, "");
+            if (!text.empty())
+                MessageBox(text, platform::MB_ICONWARNING);
+            r.BaseSizeNameAtOpen = base;
+        }
+    }
+    s.DesignKey = 0;
+    s.DesignWriteOk = 1;
+    const int unitBefore = LengthUnits().linear;
+    LengthUnits().linear = 2;
+    struct UnitScope {
+        int unit;
+        ~UnitScope() { LengthUnits().linear = unit; }
+    } unitScope{unitBefore};
+
+    if (s.ClipboardStream) {
+        WriteDesignStream(nullptr, scope, noSummary, sideCopy, 1, 1);
+        return s.DesignWriteOk ? 1 : 0;
+    }
+    // Another process holding the file keeps it.
+    const bool heldHere = Held().file && !Held().readOnly && Held().path == path;
+    if (!heldHere && LockedByOther(path)) {
+        MessageBox(WithPath(MsgReadOnlyDesign, "The design %s is in use elsewhere and cannot be saved.", path),
+                   platform::MB_ICONWARNING);
+        return 0;
+    }
+    // The new contents go to a file beside the target and replace it only when complete.
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string temp = folder + "/.dsnsave.XXXXXX";
+    const int fd = mkstemp(temp.data());
+    FILE* file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
+        MessageBox(WithPath(MsgCannotCreate, "The design %s cannot be written.", path), platform::MB_ICONERROR);
+        return 0;
+    }
+    pathBeingWritten = path;
+    WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
+    pathBeingWritten.clear();
+    if (std::fflush(file) != 0 || fsync(fileno(file)) != 0)
+        MarkDesignWriteError();
+    // Keep the old file's permissions on the new one.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0)
+        fchmod(fileno(file), old.st_mode & 07777);
+    else
+        fchmod(fileno(file), 0644);
+    if (std::fclose(file) != 0)
+        MarkDesignWriteError();
+    if (!s.DesignWriteOk || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        MessageBox(LoadResText(MsgWriteFailed, "The design could not be saved completely."), platform::MB_ICONERROR);
+        return 0;
+    }
+    if (!sideCopy) {
+        // The saved file is the held one from now on, locked again.
+        CloseHeldDesignFile();
+        FILE* held = nullptr;
+        if (OpenLocked(path, held) == OpenResult::Ok) {
+            Held().file = held;
+            Held().path = path;
+        }
+    }
+    return 1;
+}
+
+// ---- size names only --------------------------------------------------------------------
+
+int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* firstNames,
+                        std::vector<std::string>* secondNames, CDesignSizeInfo& info)
+{
+    info = CDesignSizeInfo();
+    FILE* file = nullptr;
+    bool ownFile = false;
+    if (!path.empty()) {
+        file = std::fopen(path.c_str(), "rbe");
+        if (!file)
+            return 0;
+        ownFile = true;
+    } else if (!DesignStreamState().ClipboardStream) {
+        return 0;
+    }
+    ResetDesignModes();
+    bool baseSeen = false;
+    const unsigned mark = DesignReadMark();
+    for (bool go = true; go && !DesignReadFailedSince(mark);) {
+        const int tag = ReadDesignByte(file);
+        switch (tag) {
+        case TagSizeName: {
+            const std::string name = ReadDesignString(file, SizeNameChars);
+            if (!baseSeen) {
+                if (firstNames)
+                    firstNames->push_back(name);
+                ++info.sizeCount;
+            }
+            break;
+        }
+        case TagBaseSize:
+            info.baseIndex = ReadDesignInt(file);
+            baseSeen = true;
+            if (info.baseIndex < 0 || info.baseIndex >= MaxSizeCount)
+                info.baseIndex = 0;
+            info.sizeCount = std::max(info.sizeCount, info.baseIndex + 1);
+            break;
+        case TagSecondSizeName: {
+            const std::string name = ReadDesignString(file, SizeNameChars);
+            ReadDesignLong(file);
+            if (secondNames)
+                secondNames->push_back(name);
+            break;
+        }
+        case TagSecondBase: info.secondBase = ReadDesignInt(file); break;
+        case TagSecondEnabled: info.secondEnabled = ReadDesignInt(file); break;
+        case TagSecondCount: info.secondCount = ReadDesignInt(file); break;
+        case TagDoubles: SetDesignRealMode(1); break;
+        case TagLongInts: SetDesignIntMode(1); break;
+        case TagFloats: SetDesignRealMode(0); break;
+        case TagShortInts: SetDesignIntMode(0); break;
+        case TagFirstSection: {
+            const int length = ReadDesignLong(file);
+            go = length >= 0 && length <= DesignRemaining(file) && SeekDesign(file, length, 1) == 0;
+            break;
+        }
+        case TagSecondSection: ReadDesignLong(file); break;
+        case TagPreview: {
+            const int n = ReadDesignLong(file);
+            go = n >= 0 && n <= DesignRemaining(file) && SeekDesign(file, n, 1) == 0;
+            if (go && n > 0) {
+                ReadDesignShort(file);
+                ReadDesignByte(file);
+            }
+            break;
+        }
+        case TagVersionData: go = SeekToOffset(file, ReadDesignLong(file)); break;
+        case TagVersionList: {
+            CVersionsData dropped(&DesignReadWrite(), file);
+            break;
+        }
+        case TagDimensions:
+        case TagImages:
+        case TagStitches: SkipDesignBlock(file); break;
+        case TagEqualSegments: SkipEqualSegments(file); break;
+        case TagEqualPoints: SkipEqualPoints(file); break;
+        case TagGuides: {
+            const int n = ReadDesignInt(file);
+            go = n >= 0 && static_cast<long>(n) * 14 <= DesignRemaining(file);
+            for (int i = 0; go && i < n; ++i) {
+                ReadDesignInt(file);
+                for (int k = 0; k < 3; ++k)
+                    ReadDesignReal(file);
+            }
+            break;
+        }
+        case TagKey:
+            for (int i = 0; i < 6; ++i)
+                ReadDesignLong(file);
+            break;
+        case TagSummary: go = SkipTextSummaryBlock(file, tag) != 0; break;
+        case TagDesignName:
+        case TagRuleLibrary:
+        case TagMaterialPicture:
+        case TagFirstSetName:
+        case TagSecondSetName:
+        case TagSecondRuleLibrary:
+        case TagMaterialsFile:
+        case TagIgnoredString: SkipDesignString(file); break;
+        case TagDesignValue:
+        case TagIgnoredInt:
+        case TagSecondSetMode:
+        case TagCurrentPiece: ReadDesignInt(file); break;
+        case TagObjectIds: ReadDesignLong(file); break;
+        case TagObjectStreamVersion: ReadDesignReal(file); break;
+        case TagDrawGrid:
+        case TagSnapSpacing:
+        case TagSnapAngles:
+        case TagMaterialPlacementA:
+        case TagMaterialPlacementB:
+            ReadDesignReal(file);
+            ReadDesignReal(file);
+            break;
+        case TagView:
+            for (int i = 0; i < 8; ++i)
+                ReadDesignReal(file);
+            break;
+        case TagPieceSeparator: break;
+        default: go = false; break;  // the end, a piece, or a tag without a rule here
+        }
+    }
+    if (ownFile)
+        std::fclose(file);
+    return 1;
+}

@@ -1,0 +1,212 @@
+#include "patrona/designfile/DesignSummary.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr int TagSummary = 11;
+constexpr int PreviewEnd = 125;
+
+void Line(FILE* file, const std::string& text) { WriteDesignText(text.c_str(), file); }
+
+std::string Format(const char* format, int a, int b = 0)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, a, b);
+    return buffer;
+}
+
+std::string FirstLine(const std::string& text)
+{
+    const auto end = text.find_first_of("\r\n");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+struct CSizeLabel {
+    std::string label;
+    int size;
+    int second;  // -1: first set only
+};
+
+std::vector<CSizeLabel> SizeLabels()
+{
+    const CDesignContext& d = Design();
+    std::vector<CSizeLabel> labels;
+    if (!d.SecondSizeSetEnabled) {
+        for (int i = 0; i < d.SizeCount; ++i) {
+            std::string token = CopyAsToken(d.SizeTable[i].GetName());
+            labels.push_back({token.empty() ? Format("[%d]", i + 1) : token, i, -1});
+        }
+        return labels;
+    }
+    for (int j = 0; j < d.SecondSetSizeCount; ++j)
+        for (int i = 0; i < d.SizeCount; ++i) {
+            std::string token = CopyAsToken(d.SizeTable[i].GetName());
+            if (token.empty())
+                token = Format("[%d %d]", i + 1, j + 1);
+            const std::string second = CopyAsToken(d.SecondSizeTable[j].GetName());
+            if (!second.empty())
+                token += "_" + second;
+            labels.push_back({token, i, j});
+        }
+    return labels;
+}
+
+void RuleLines(FILE* file, const std::string& library, int firstSet)
+{
+    Line(file, "-L  " + library + "  \r\n");
+    std::vector<std::string> names;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+        if (Celement* piece = Design().PieceArray->GetAt(i))
+            piece->CollectRuleNames(names, firstSet);
+    for (const std::string& name : names)
+        Line(file, "-R  " + name + "  \r\n");
+}
+
+}  // namespace
+
+std::string CopyAsToken(const std::string& text, size_t size)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    std::string token = text.substr(first, last - first + 1);
+    for (char& c : token)
+        if (c == ' ')
+            c = '_';
+    if (token.size() > size)
+        token.resize(size);
+    return token;
+}
+
+void WriteTextSummary(FILE* file, const std::string& path)
+{
+    if (!file)
+        return;
+    const CDesignContext& d = Design();
+    const CDesignRecords& r = DesignRecords();
+    Line(file, "\r\n/F  " + path + "\r\n");
+    Line(file, "\r\n-F  " + r.DesignName + "\r\n");
+    const std::vector<CSizeLabel> sizes = SizeLabels();
+    for (const CSizeLabel& s : sizes)
+        Line(file, "-S  " + s.label + "  1\r\n");
+    const int count = d.PieceArray->GetCount(1);
+    for (int i = 0; i < count; ++i) {
+        Celement* piece = d.PieceArray->GetAt(i);
+        if (!piece)
+            continue;
+        const std::string name = CopyAsToken(piece->GetName());
+        const std::string code = CopyAsToken(piece->GetCode());
+        const std::string note = CopyAsToken(FirstLine(piece->GetAnnotation()));
+        std::string label = !name.empty() ? name : !code.empty() ? code : note;
+        if (label.empty())
+            label = Format("[%d]", i + 1);
+        Line(file, "-P  \"" + name + "\" \"" + code + "\" \"" + note + "\"\r\n");
+        Line(file, "-Q  " + label + "  " + std::to_string(piece->GetQuantity()) + "\r\n");
+        const std::string material = CopyAsToken(piece->GetMaterial());
+        if (!material.empty())
+            Line(file, "-A  " + label + "  " + material + "  " + (piece->GetCode() == "A" ? "0" : "1") + "\r\n");
+        const std::string quality = CopyAsToken(piece->GetQuality());
+        if (!quality.empty())
+            Line(file, "-B  " + label + "  " + quality + "  \r\n");
+        if (!r.DesignRuleLibrary.empty())
+            RuleLines(file, r.DesignRuleLibrary, 1);
+        if (d.SecondSizeSetEnabled && !r.SecondRuleLibrary.empty())
+            RuleLines(file, r.SecondRuleLibrary, 0);
+        for (const CSizeLabel& s : sizes) {
+            // Saves run in centimetres: area in square metres, length in centimetres.
+            double area = 0.0;
+            double length = 0.0;
+            if (s.second < 0) {
+                if (CContourPath* path = piece->GetSizePath(s.size)) {
+                    area = path->GetArea() / 10000.0;
+                    length = path->LengthBetween(0, 0);
+                }
+            }
+            char numbers[48];
+            std::snprintf(numbers, sizeof numbers, "%10.4f%8.2f", area, length);
+            Line(file, "-E  " + label + "  " + s.label + "  1  " + numbers + "\r\n");
+        }
+    }
+    Line(file, "@\r\n");
+}
+
+int SkipTextSummaryBlock(FILE* file, int tag)
+{
+    if (tag != TagSummary)
+        return 1;
+    const unsigned mark = DesignReadMark();
+    int previous = -1;
+    for (;;) {
+        const int b = ReadDesignByte(file);
+        if (DesignReadFailedSince(mark))
+            return 0;
+        if (b == TagSummary && previous == TagSummary)
+            return 1;
+        previous = b;
+    }
+}
+
+void WritePreviewBlock(FILE* file)
+{
+    const CDesignRecords& r = DesignRecords();
+    const CDesignStreamState& s = DesignStreamState();
+    if (r.DesignPicture.empty() || !file || s.CurrentDesignMemoryStream || s.ClipboardStream)
+        return;
+    if (platform::GetProfileInt(platform::kVelmoraIni, "Preview", "NoBitmap", 0) != 0)
+        return;
+    WriteDesignByte(124, file);
+    WriteDesignBlock(r.DesignPicture.data(), file, static_cast<int>(r.DesignPicture.size()));
+    WriteDesignShort(r.DesignPictureAutomatic ? 1 : 2, file);
+    WriteDesignByte(PreviewEnd, file);
+}
+
+void ReadPreviewBlock(FILE* file)
+{
+    CDesignRecords& r = DesignRecords();
+    r.DesignPicture.clear();
+    const int n = ReadDesignLong(file);
+    if (n < 1)
+        return;
+    const long start = TellDesign(file);
+    const unsigned mark = DesignReadMark();
+    bool ok = n <= DesignRemaining(file);
+    if (ok) {
+        r.DesignPicture.resize(static_cast<size_t>(n));
+        for (auto& b : r.DesignPicture)
+            b = static_cast<unsigned char>(ReadDesignByte(file));
+        const int kind = ReadDesignShort(file);
+        ok = kind != 0 && !DesignReadFailedSince(mark);
+        if (ok)
+            r.DesignPictureAutomatic = kind == 2 ? 0 : 1;
+        ok = ok && ReadDesignByte(file) == PreviewEnd && !DesignReadFailedSince(mark);
+    }
+    if (ok)
+        return;
+    // Damaged: scan from the block's start for the end an older writer left (d, 0, 125,
+    // then the key record's 10), and go on from that 10.
+    r.DesignPicture.clear();
+    DesignStreamState().DesignReadErrors = mark;
+    SeekDesign(file, start, 0);
+    int a = -1, b = -1, c = -1;
+    while (DesignRemaining(file) > 0) {
+        const int e = ReadDesignByte(file);
+        if ((a == 0 || a == 1) && b == 0 && c == PreviewEnd && e == 10) {
+            SeekDesign(file, -1, 1);
+            return;
+        }
+        a = b;
+        b = c;
+        c = e;
+    }
+}

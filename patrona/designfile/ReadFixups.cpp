@@ -1,0 +1,164 @@
+#include "patrona/designfile/ReadFixups.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <string>
+
+#include "patrona/designfile/DesignState.h"
+#include "patrona/grading/PointPosition.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/profile.h"
+
+namespace {
+
+std::vector<std::pair<double, double>> BasePositions(const Celement& piece)
+{
+    std::vector<CPointPosition*> positions;
+    const_cast<Celement&>(piece).CollectPositions(positions, 0, 0);
+    std::vector<std::pair<double, double>> xy;
+    xy.reserve(positions.size());
+    for (const CPointPosition* p : positions)
+        xy.emplace_back(p->GetX(), p->GetY());
+    return xy;
+}
+
+}  // namespace
+
+void NoteSizeRecordPiece(CSizeRecords& records, Celement& piece, int index, int size)
+{
+    CSizeRecords::Piece& entry = records.pieces[index];
+    entry.piece = &piece;
+    entry.sizes[size] = BasePositions(piece);
+}
+
+int MergeSizeRecord(CSizeRecords& records, const Celement& record, int index, int size)
+{
+    const auto it = records.pieces.find(index);
+    if (it == records.pieces.end())
+        return 0;
+    it->second.sizes[size] = BasePositions(record);
+    return 1;
+}
+
+void NormalizeDesignGrading(const CSizeRecords& records)
+{
+    const CDesignContext& d = Design();
+    const int count = std::max(1, d.SizeCount);
+    for (const auto& [index, entry] : records.pieces) {
+        (void)index;
+        if (entry.sizes.size() < 2)
+            continue;
+        std::vector<CPointPosition*> positions;
+        entry.piece->CollectPositions(positions, 0, 0);
+        const auto baseRecord = entry.sizes.find(d.BaseSizeIndex);
+        for (size_t k = 0; k < positions.size(); ++k) {
+            CGradedValueArray xs;
+            CGradedValueArray ys;
+            for (int q = 0; q < count; ++q) {
+                double x = positions[k]->GetX();
+                double y = positions[k]->GetY();
+                auto size = entry.sizes.find(q);
+                if (size == entry.sizes.end())
+                    size = baseRecord;
+                if (size != entry.sizes.end() && k < size->second.size()) {
+                    x = size->second[k].first;
+                    y = size->second[k].second;
+                }
+                xs[q] = x;
+                ys[q] = y;
+            }
+            positions[k]->SetPositionsPerSize(xs, ys);
+        }
+    }
+}
+
+void ApplyAllNonCurvePointsGrade(Celement& piece)
+{
+    const int all = platform::GetProfileInt(platform::kVelmoraIni, "Patrona", "AllNonCurvePointsGrade", 1);
+    bool any = false;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        if (p && !p->IsCurve()) {
+            p->SetGradePoint(1);
+            any = true;
+            if (!all)
+                break;
+        }
+    }
+    if (!any && piece.GetPointCount() > 0)
+        piece.GetPointAt(0)->SetGradePoint(1);
+}
+
+void FixUpReadPieces(int first, int last)
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    for (int i = first; i <= last; ++i) {
+        Celement* piece = pieces.GetAt(i);
+        if (!piece || piece->GetPointCount() < 1)
+            continue;
+        bool hasGradePoint = false;
+        for (int k = 0; k < piece->GetPointCount(); ++k)
+            hasGradePoint = hasGradePoint || piece->GetPointAt(k)->IsGradePoint();
+        if (!piece->GetPointAt(0)->IsCurve() && !hasGradePoint)
+            ApplyAllNonCurvePointsGrade(*piece);
+        RebuildDartsAfterRead(*piece);
+    }
+    // Quantity groups: a 0 outside a materialised group means no quantity.
+    int counter = 1;
+    for (int i = first; i <= last; ++i) {
+        Celement* piece = pieces.GetAt(i);
+        if (!piece)
+            continue;
+        if (piece->GetQuantity() != 0) {
+            counter = piece->GetQuantity();
+        } else if (counter >= -1) {
+            piece->SetQuantity(-1);
+        } else {
+            ++counter;
+        }
+    }
+}
+
+void NameReadSizes()
+{
+    CDesignContext& d = Design();
+    for (int i = 0; i < d.SizeCount; ++i) {
+        CSizeRecord& size = d.SizeTable[i];
+        if (size.name[0])
+            continue;
+        std::string name;
+        if (d.SizeCount == 1) {
+            name = LoadResText(FirstSizeNameStringId, "");
+            if (name.empty())
+                name = "Base";
+        } else {
+            name = "S" + std::to_string(i);
+        }
+        size.SetName(name.c_str());
+    }
+    for (int i = 1; i < d.SizeCount; ++i) {
+        // A name equal to another: to every other name, or with earlierOnly to the names
+        // before size i.
+        auto taken = [&](const char* name, bool earlierOnly) {
+            for (int k = 0; k < (earlierOnly ? i : d.SizeCount); ++k)
+                if (k != i && strcasecmp(d.SizeTable[k].GetName(), name) == 0)
+                    return true;
+            return false;
+        };
+        if (!taken(d.SizeTable[i].GetName(), true))
+            continue;
+        for (int n = i;; ++n) {
+            const std::string name = "S" + std::to_string(n);
+            if (!taken(name.c_str(), false)) {
+                d.SizeTable[i].SetName(name.c_str());
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The work the design reader does on the pieces it read: the records of pieces written
+// one record per size gathered into one piece with its grading, and the per-piece and
+// design-wide fix-ups after the last record (sizes, grade points, darts, quantity
+// groups, size names).
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class Celement;
+
+// Base positions of every record, per piece (by record index) and size, while a design
+// written one record per size is read.
+struct CSizeRecords {
+    struct Piece {
+        Celement* piece = nullptr;  // the piece in the array (its first record)
+        std::map<int, std::vector<std::pair<double, double>>> sizes;
+    };
+    std::map<int, Piece> pieces;
+};
+
+// Notes a record that became a piece of the array.
+void NoteSizeRecordPiece(CSizeRecords& records, Celement& piece, int index, int size);
+// One further size of a piece already read: its positions are kept for that size.
+// Nonzero when merged (the caller deletes the record piece).
+int MergeSizeRecord(CSizeRecords& records, const Celement& record, int index, int size);
+// The positions kept per size become the pieces' grading (relative steps from the base
+// size). Pieces without records of other sizes keep their base positions.
+void NormalizeDesignGrading(const CSizeRecords& records);
+// Per-piece fix-ups of the pieces first..last, then quantity groups.
+void FixUpReadPieces(int first, int last);
+// Empty size names named, repeated names made unique (case-insensitively).
+void NameReadSizes();
+// Makes every non-curve point a grade point (only the first with the setting
+// AllNonCurvePointsGrade 0); a piece without one gets its first point.
+void ApplyAllNonCurvePointsGrade(Celement& piece);

@@ -1,0 +1,11 @@
+#pragma once
+// Designs that the program builds itself: the bundled sample garment (a small graded
+// design that samples/designs/sample.dsn holds) and synthetic designs of a chosen size
+// for timing the design file.
+
+// Replaces the document by the sample: a graded top in sizes S, M and L (base M) with a
+// front, a back, a sleeve and a collar, notches, an internal line and a text.
+void BuildSampleDesign();
+// Replaces the document by `pieces` pieces of `points` points each, graded over `sizes`
+// sizes, each with a notch and an internal line.
+void BuildSyntheticDesign(int pieces, int points, int sizes);

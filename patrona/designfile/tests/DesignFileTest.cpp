@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/types.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::ReadAll;
+using platform::testing::WriteAll;
+
+class DesignFile : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        dir = fs::temp_directory_path() / ("dsn-test-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
+            messages.push_back(text);
+            return answer;
+        };
+    }
+    void TearDown() override
+    {
+        CloseHeldDesignFile();
+        PatronaTest::TearDown();
+        fs::remove_all(dir);
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+
+    // Saves the document to the path and reads it back into an empty document.
+    DesignBytes SaveAndReopen(const std::string& path)
+    {
+        EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+        DesignBytes bytes = ReadAll(path);
+        ClearDesign(0, 0, 0);
+        EXPECT_EQ(OpenDesignFile(path), DesignReadOk);
+        return bytes;
+    }
+
+    static int PieceCount() { return Design().PieceArray->GetCount(1); }
+    static Celement& PieceAt(int i) { return *Design().PieceArray->GetAt(i); }
+
+    fs::path dir;
+    std::vector<std::string> messages;
+    int answer = platform::IDOK;
+};
+
+// Every point of every piece at every size.
+std::vector<double> Geometry()
+{
+    std::vector<double> values;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        Celement& piece = *Design().PieceArray->GetAt(i);
+        for (int k = 0; k < piece.GetPointCount(); ++k)
+            for (int q = 0; q < Design().SizeCount; ++q) {
+                double x = 0.0;
+                double y = 0.0;
+                piece.GetPointAt(k)->GetXYAtSize(q, &x, &y);
+                values.push_back(x);
+                values.push_back(y);
+            }
+    }
+    return values;
+}
+
+void ExpectNear(const std::vector<double>& a, const std::vector<double>& b, double tolerance)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], tolerance) << "value " << i;
+}
+
+TEST_F(DesignFile, ObjectIdsComeFromOneCounter)
+{
+    SetObjectIdCounter(500);
+    CUniqueId a;
+    CUniqueId b;
+    EXPECT_EQ(a.GetId(), 500);
+    EXPECT_EQ(b.GetId(), 501);
+    EXPECT_EQ(NextObjectId(), 502);
+    EXPECT_EQ(GetObjectIdCounter(), 503);
+    EXPECT_EQ(a.GetId(), 500);
+    CUniqueId c;
+    EXPECT_EQ(c.SetId(42), 42);
+    SetStartObjectId(900);
+    EXPECT_EQ(GetStartObjectId(), 900);
+}
+
+TEST_F(DesignFile, ClearDesignKeepsOnlyTheTemplatePieceWhenAsked)
+{
+    BuildSampleDesign();
+    auto* templ = new Celement();
+    templ->SetTemplate(1);
+    Design().PieceArray->InsertAt(Design().PieceArray->GetSize(), templ);
+    DesignRecords().DesignRuleLibrary = "rules.rul";
+    int ruleBarCleared = 0;
+    DesignStateHooks().RuleLibraryCleared = [&] { ++ruleBarCleared; };
+
+    ClearDesign(1, 1, 0);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(0), templ);
+    EXPECT_FALSE(templ->IsOnBoard());
+    EXPECT_EQ(ruleBarCleared, 0);
+    EXPECT_EQ(DesignRecords().DesignRuleLibrary, "rules.rul");
+    EXPECT_TRUE(DesignRecords().DesignName.empty());
+    EXPECT_EQ(Design().SizeCount, 1);
+    EXPECT_STREQ(Design().SizeTable[0].GetName(), "1");  // string 28725 is empty here
+
+    ClearDesign(0, 0, 0);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 0);
+    EXPECT_EQ(ruleBarCleared, 1);
+    // No rule library: the bar is left alone.
+    ClearDesign(0, 0, 0);
+    EXPECT_EQ(ruleBarCleared, 1);
+}
+
+TEST_F(DesignFile, ResetDesignStateNamesTheFirstSizeAndSetsTheWindow)
+{
+    ModelHooks().LoadResString = [](int id) { return id == FirstSizeNameStringId ? std::string("Base") : ""; };
+    double window[4] = {};
+    DesignStateHooks().SetBoardWindow = [&](double w[4]) { std::copy(w, w + 4, window); };
+    Design().SizeCount = 5;
+    Design().SecondSizeSetEnabled = 1;
+    ResetDesignState();
+    EXPECT_EQ(Design().SizeCount, 1);
+    EXPECT_EQ(Design().SecondSizeSetEnabled, 0);
+    EXPECT_STREQ(Design().SizeTable[0].GetName(), "Base");
+    EXPECT_STREQ(Design().SecondSizeTable[0].GetName(), "Base");
+    EXPECT_DOUBLE_EQ(window[2], 2000.0 * Design().Tolerance);
+    EXPECT_EQ(DesignRecords().OneSizeSetName, "One");
+}
+
+TEST_F(DesignFile, TheSampleRoundTripsWithItsSizesPiecesAndGrading)
+{
+    BuildSampleDesign();
+    const std::vector<double> before = Geometry();
+    const std::string path = Path("sample.dsn");
+    const DesignBytes first = SaveAndReopen(path);
+    EXPECT_EQ(DesignRecords().DesignName, "Sample top");
+    ASSERT_EQ(Design().SizeCount, 3);
+    EXPECT_EQ(Design().BaseSizeIndex, 1);
+    EXPECT_STREQ(Design().SizeTable[2].GetName(), "L");
+    ASSERT_EQ(PieceCount(), 4);
+    EXPECT_EQ(PieceAt(2).GetName(), "Sleeve");
+    EXPECT_EQ(PieceAt(2).GetQuantity(), 2);
+    EXPECT_EQ(PieceAt(0).GetPointAt(3)->GetNotches().GetSize(), 1);
+    ASSERT_NE(PieceAt(0).GetFirstSpecial(), nullptr);
+    ExpectNear(Geometry(), before, 1e-4);
+
+    // Ids are renumbered on reading; from then on the file repeats itself byte for byte.
+    const DesignBytes second = SaveAndReopen(path);
+    const DesignBytes third = SaveAndReopen(path);
+    EXPECT_EQ(second, third);
+    EXPECT_EQ(second.size(), first.size());
+}
+
+TEST_F(DesignFile, FirstSectionsGiveTheSameDesign)
+{
+    BuildSampleDesign();
+    const std::vector<double> before = Geometry();
+    const std::string path = Path("first.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    ClearDesign(0, 0, 0);
+    UseFirstSections() = 1;
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    EXPECT_EQ(UseFirstSections(), 0);  // for one read only
+    ASSERT_EQ(PieceCount(), 4);
+    EXPECT_EQ(Design().SizeCount, 3);
+    // Floats in the per-size records: a little less exact than the grading block.
+    ExpectNear(Geometry(), before, 1e-3);
+}
+
+TEST_F(DesignFile, ASecondSizeSetTravelsInItsSection)
+{
+    BuildSampleDesign();
+    CDesignContext& d = Design();
+    d.SecondSizeSetEnabled = 1;
+    d.SecondSetSizeCount = 2;
+    d.SecondSetBaseIndex = 1;
+    d.SecondSizeTable[0].SetName("Short");
+    d.SecondSizeTable[0].value = 7;
+    d.SecondSizeTable[1].SetName("Long");
+    for (int i = 0; i < PieceCount(); ++i)
+        PieceAt(i).AppendSizes(0);
+    const std::string path = Path("two.dsn");
+    SaveAndReopen(path);
+    EXPECT_EQ(d.SecondSizeSetEnabled, 1);
+    EXPECT_EQ(d.SecondSetSizeCount, 2);
+    EXPECT_EQ(d.SecondSetBaseIndex, 1);
+    EXPECT_STREQ(d.SecondSizeTable[1].GetName(), "Long");
+    EXPECT_EQ(d.SecondSizeTable[0].value, 7);
+    EXPECT_EQ(d.SizeCount, 3);
+    EXPECT_EQ(PieceCount(), 4);
+
+    // The older readers' view: one size per pair of sizes.
+    ClearDesign(0, 0, 0);
+    std::vector<std::string> names;
+    CDesignSizeInfo info;
+    ASSERT_EQ(ReadDesignSizeNames(path, &names, nullptr, info), 1);
+    EXPECT_EQ(info.secondEnabled, 1);
+    EXPECT_EQ(info.secondCount, 2);
+    ASSERT_EQ(names.size(), 3u);  // the second section's names come first
+}
+
+TEST_F(DesignFile, SizeNamesAloneAreReadWithoutTheDesign)
+{
+    BuildSampleDesign();
+    const std::string path = Path("sizes.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    ClearDesign(0, 0, 0);
+    std::vector<std::string> names;
+    CDesignSizeInfo info;
+    ASSERT_EQ(ReadDesignSizeNames(path, &names, nullptr, info), 1);
+    EXPECT_EQ(names, (std::vector<std::string>{"S", "M", "L"}));
+    EXPECT_EQ(info.sizeCount, 3);
+    EXPECT_EQ(info.baseIndex, 1);
+    EXPECT_EQ(PieceCount(), 0);
+    EXPECT_EQ(ReadDesignSizeNames(Path("missing.dsn"), &names, nullptr, info), 0);
+}
+
+TEST_F(DesignFile, TheSummaryIsPlainTextAtTheHead)
+{
+    BuildSampleDesign();
+    const std::string path = Path("summary.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    const DesignBytes bytes = ReadAll(path);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.rfind("\x0b\r\n@ Begin", 0), 0u);
+    EXPECT_NE(text.find("\r\n/F  " + path + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("-F  Sample top\r\n"), std::string::npos);
+    EXPECT_NE(text.find("-S  M  1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("-P  \"Sleeve\" \"S1\" \"\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("-Q  Sleeve  2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("-A  Front  Cotton  1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("-E  Collar  M  1      0.0132   56.00\r\n"), std::string::npos);
+    EXPECT_NE(text.find("@ End\r\n"), std::string::npos);
+
+    // Without a summary the file starts with its mode records.
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 1, 0), 1);
+    const DesignBytes bare = ReadAll(path);
+    ASSERT_GE(bare.size(), 2u);
+    EXPECT_EQ(bare[0], 'r');
+    EXPECT_EQ(bare[1], 's');
+}
+
+// The fixed head of a design file: modes, name, value, id counter, empty lists.
+DesignBytes Head()
+{
+    using namespace platform::testing;
+    return Cat({Text("rs"), {1}, Text("Style"), {0}, {2}, I16(3), {60}, I32(100), {57, 0}, {106, 0}});
+}
+
+TEST_F(DesignFile, HandBuiltFilesAndTheirFaults)
+{
+    using namespace platform::testing;
+    const DesignBytes head = Head();
+    const DesignBytes sizes = Cat({{3}, Text("A"), {0}, {3}, {0}, {5}, I16(1)});
+    struct Case {
+        const char* what;
+        DesignBytes bytes;
+        int result;
+    };
+    const Case cases[] = {
+        {"ends after its tag 0", Cat({head, sizes, {0}}), DesignReadOk},
+        {"no tag 0", Cat({head, sizes}), DesignReadFailed},
+        {"a tag without an entry", Cat({head, {17}, {0}}), DesignReadFailed},
+        {"a tag of 127 or more", Cat({head, {200}, {0}}), DesignReadFailed},
+        {"a first section longer than the data", Cat({head, {36}, I32(1000), {0}}), DesignReadFailed},
+        {"a negative block length", Cat({head, {53}, I32(-5), {0}}), DesignReadFailed},
+        {"a block longer than the data", Cat({head, {126}, I32(99999), {1, 2, 3}, {0}}), DesignReadFailed},
+        {"a guide count beyond the data", Cat({head, {41}, I16(30000), {0}}), DesignReadFailed},
+        {"a second-set count beyond the table", Cat({head, {19}, I16(601), {0}}), DesignReadFailed},
+        {"a second section ending before itself", Cat({head, {56}, I32(2), {0}}), DesignReadFailed},
+        {"a summary without its end", Cat({{11}, Text("\r\n@ Begin"), {0}, Text("abc")}), DesignReadFailed},
+        {"the inline object stream of another model", Cat({head, {121}, {0}}), DesignReadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearDesign(0, 0, 0);
+        const std::string path = Path("case.dsn");
+        WriteAll(path, c.bytes);
+        EXPECT_EQ(OpenDesignFile(path), c.result);
+        CloseHeldDesignFile();
+    }
+    // The good case: tag 5 names size 1, the empty name takes the default name.
+    ClearDesign(0, 0, 0);
+    WriteAll(Path("good.dsn"), Cat({head, sizes, {0}}));
+    ASSERT_EQ(OpenDesignFile(Path("good.dsn")), DesignReadOk);
+    EXPECT_EQ(DesignRecords().DesignName, "Style");
+    EXPECT_EQ(DesignRecords().DesignValue, 3);
+    EXPECT_EQ(Design().SizeCount, 2);
+    EXPECT_EQ(Design().BaseSizeIndex, 1);
+    EXPECT_STREQ(Design().SizeTable[1].GetName(), "1");
+
+    // Tag 5 before any tag 3 gives base 0.
+    ClearDesign(0, 0, 0);
+    WriteAll(Path("base.dsn"), Cat({head, {5}, I16(2), {3}, Text("A"), {0}, {0}}));
+    ASSERT_EQ(OpenDesignFile(Path("base.dsn")), DesignReadOk);
+    EXPECT_EQ(Design().BaseSizeIndex, 0);
+}
+
+TEST_F(DesignFile, MoreSizeNamesThanTheTableHoldsFailTheRead)
+{
+    using namespace platform::testing;
+    DesignBytes bytes = Head();
+    for (int i = 0; i < 601; ++i)
+        Put(bytes, Cat({{3}, Text("X"), {0}}));
+    Put(bytes, {0});
+    WriteAll(Path("many.dsn"), bytes);
+    EXPECT_EQ(OpenDesignFile(Path("many.dsn")), DesignReadFailed);
+    EXPECT_LE(Design().SizeCount, MaxSizeCount);
+}
+
+TEST_F(DesignFile, AFileCutAnywhereFailsCleanlyAndKeepsWhatWasRead)
+{
+    BuildSampleDesign();
+    const std::string path = Path("whole.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 1, 0), 1);
+    const DesignBytes whole = ReadAll(path);
+    CloseHeldDesignFile();
+    int withPieces = 0;
+    for (size_t cut = 0; cut + 1 < whole.size(); cut += 11) {
+        ClearDesign(0, 0, 0);
+        WriteAll(Path("cut.dsn"), DesignBytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
+        ASSERT_EQ(OpenDesignFile(Path("cut.dsn")), DesignReadFailed) << "cut at " << cut;
+        withPieces += PieceCount() > 0;
+        CloseHeldDesignFile();
+    }
+    EXPECT_GT(withPieces, 0);  // cuts inside the last pieces keep the earlier ones
+}
+
+TEST_F(DesignFile, AFailedSaveLeavesTheOldFile)
+{
+    BuildSampleDesign();
+    const std::string path = Path("keep.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    const DesignBytes good = ReadAll(path);
+    // An int beyond the 2-byte range fails the write.
+    DesignRecords().DesignValue = 70000;
+    DesignRecords().DesignName = "Changed";
+    EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 0);
+    EXPECT_EQ(ReadAll(path), good);
+    ASSERT_FALSE(messages.empty());
+    // Nothing is left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(DesignFile, TheHeldFileIsLockedAgainstAnotherProcess)
+{
+    BuildSampleDesign();
+    const std::string path = Path("held.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    ASSERT_NE(HeldDesignFile(), nullptr);
+    // A second process cannot take a write lock while this one holds the file.
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        _exit(fcntl(fd, F_SETLK, &lock) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST_F(DesignFile, AFileAnotherProcessHoldsOpensReadOnlyAndIsNotSaved)
+{
+    BuildSampleDesign();
+    const std::string path = Path("other.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    CloseHeldDesignFile();
+    const DesignBytes bytes = ReadAll(path);
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const char ok = fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        char c;
+        (void)!read(done[0], &c, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+
+    ClearDesign(0, 0, 0);
+    answer = platform::IDCANCEL;
+    EXPECT_EQ(OpenDesignFile(path), DesignOpenCancelled);
+    EXPECT_EQ(PieceCount(), 0);
+    answer = platform::IDOK;
+    EXPECT_EQ(OpenDesignFile(path), DesignReadOk);
+    EXPECT_EQ(DesignOpenedReadOnly(), 1);
+    EXPECT_EQ(PieceCount(), 4);
+    messages.clear();
+    EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 0);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(ReadAll(path), bytes);
+
+    (void)!write(done[1], "x", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        close(fd);
+}
+
+TEST_F(DesignFile, PieceScopesWriteOnlyTheirPieces)
+{
+    BuildSampleDesign();
+    PieceAt(1).SetOnBoard(1);
+    PieceAt(3).SetOnBoard(1);
+    const std::string path = Path("scope.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeBoardPieces, 1, 1), 1);
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    ASSERT_EQ(PieceCount(), 2);
+    EXPECT_EQ(PieceAt(0).GetName(), "Back");
+    EXPECT_EQ(PieceAt(1).GetName(), "Collar");
+    EXPECT_EQ(Design().SizeCount, 3);
+}
+
+TEST_F(DesignFile, ReadingIntoADocumentWithPiecesMerges)
+{
+    BuildSampleDesign();
+    const std::string path = Path("merge.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    CloseHeldDesignFile();
+    DesignRecords().DesignName = "Mine";
+    const int counter = GetObjectIdCounter();
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    EXPECT_EQ(PieceCount(), 8);
+    EXPECT_EQ(DesignRecords().DesignName, "Mine");
+    // The added pieces took fresh ids after the document's own.
+    EXPECT_GE(PieceAt(4).GetId(), counter);
+    EXPECT_NE(PieceAt(4).GetId(), PieceAt(0).GetId());
+}
+
+}  // namespace

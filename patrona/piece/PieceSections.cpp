@@ -1,0 +1,64 @@
+// The two piece sections of a design stream.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceRecords.h"
+
+namespace {
+
+constexpr int TagFirstSection = 36;
+constexpr int TagSecondSection = 56;
+
+bool InScope(int index, int scope)
+{
+    const Celement* piece = Design().PieceArray->GetAt(index);
+    if (!piece)
+        return false;
+    switch (scope) {
+    case 1: return index == FindPieceGroupHead(GetCurrentPieceIndex());
+    case 3: return piece->IsOnBoard() != 0;
+    case 4: return piece->IsSelected() != 0;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+void WritePieces(FILE* file, int scope)
+{
+    const CDesignContext& d = Design();
+    CDesignSectionMark section(TagFirstSection, file);
+    const int count = d.PieceArray->GetCount(1);
+    const int sets = d.SecondSizeSetEnabled ? std::max(1, d.SecondSetSizeCount) : 1;
+    for (int set = 0; set < sets; ++set) {
+        int written = 0;
+        for (int i = 0; i < count; ++i) {
+            Celement* piece = d.PieceArray->GetAt(i);
+            if (!InScope(i, scope) || piece->GetQuantity() == 0)
+                continue;
+            const int quantity = piece->GetQuantity();
+            piece->SetQuantity(std::abs(quantity) == 1 ? quantity : std::abs(quantity));
+            WritePieceRecords(*piece, written++, file, set, 0, d.SecondSizeSetEnabled ? set : -1,
+                              d.SecondSetBaseIndex);
+            piece->SetQuantity(quantity);
+        }
+    }
+    section.End(false);
+}
+
+void WritePieceSection8(FILE* file, int scope)
+{
+    const CDesignContext& d = Design();
+    CDesignSectionMark section(TagSecondSection, file);
+    const int count = d.PieceArray->GetCount(1);
+    for (int i = 0; i < count; ++i)
+        if (InScope(i, scope))
+            WritePieceRecords(*d.PieceArray->GetAt(i), i, file, 0, 1, -1, d.SecondSetBaseIndex);
+    WriteDesignByte(0, file);
+    section.End(true);
+}
