@@ -55,6 +55,8 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
 
 namespace {
 
@@ -152,6 +154,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     KeepRuleLinks = 1;
     PlacementReferenceMode = 2;
     PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
+    DesignRecords().DesignName = "Last run";
+    DesignRecords().Guides.push_back({});
+    DesignStateHooks().ClearBoard = [&] { ++calls; };
+    UseFirstSections() = 1;
 
     ResetPatronaState();
 
@@ -228,6 +234,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(KeepRuleLinks, 0);
     EXPECT_EQ(PlacementReferenceMode, 0);
     EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
+    EXPECT_TRUE(DesignRecords().DesignName.empty());
+    EXPECT_TRUE(DesignRecords().Guides.empty());
+    EXPECT_FALSE(DesignStateHooks().ClearBoard);
+    EXPECT_EQ(UseFirstSections(), 0);
+    EXPECT_EQ(HeldDesignFile(), nullptr);
 
     CSpecialData record;
     record.kind = SpecialDataText;
