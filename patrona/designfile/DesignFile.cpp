@@ -659,7 +659,10 @@ int CDesignReader::Run()
     const bool onMemory = DesignStreamState().CurrentDesignMemoryStream != nullptr;
     for (;;) {
         const unsigned mark = DesignReadMark();
+        const long offset = TellDesign(file);
         const int tag = ReadDesignByte(file);
+        if (DesignRecordTrace() && !DesignReadFailedSince(mark))
+            DesignRecordTrace()(tag, offset);
         if (tag == TagEnd && !DesignReadFailedSince(mark))
             break;
         if (tag >= 127 || !Record(tag) || DesignReadFailedSince(mark) || (!onMemory && IsDesignEnd(file))) {
@@ -728,8 +731,15 @@ FILE* HeldDesignFile() { return Held().file; }
 int DesignOpenedReadOnly() { return Held().readOnly; }
 long LastDesignReadErrorPosition() { return lastErrorPosition; }
 
+std::function<void(int tag, long offset)>& DesignRecordTrace()
+{
+    static std::function<void(int, long)> trace;
+    return trace;
+}
+
 void ResetDesignFileState()
 {
+    DesignRecordTrace() = nullptr;
     CloseHeldDesignFile();
     useFirstSections = 0;
     lastErrorPosition = -1;

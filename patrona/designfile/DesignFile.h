@@ -10,6 +10,7 @@
 // process cannot write it meanwhile.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ FILE* HeldDesignFile();
 int DesignOpenedReadOnly();
 // The stream position where the last read failed (-1 when it did not).
 long LastDesignReadErrorPosition();
+
+// Called by the reader with every top-level tag and the stream offset of its byte (for
+// tools that list a file's records); empty when nobody listens.
+std::function<void(int tag, long offset)>& DesignRecordTrace();
 
 // Back to a fresh program: the held file closed, the switches cleared.
 void ResetDesignFileState();

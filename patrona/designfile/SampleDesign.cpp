@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
@@ -181,4 +182,10 @@ void BuildSyntheticDesign(int pieces, int points, int sizes)
         AddNotch(*piece, 0, NotchKindT);
         AddLine(*piece, cx - 5, cy, cx + 5, cy);
     }
+}
+
+int WriteSampleDesignFile()
+{
+    BuildSampleDesign();
+    return SaveDesignFile("sample.dsn", SaveScopeDesign, 0, 0);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,6 +68,14 @@ protected:
     std::vector<std::string> messages;
     int answer = platform::IDOK;
 };
+
+// A file of the source tree: under VELMORA_SOURCE_DIR (CTest sets it), else found from
+// this file's path.
+fs::path SourceFile(const char* relative)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    return (root ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / ".." / "..") / relative;
+}
 
 // Every point of every piece at every size.
 std::vector<double> Geometry()
@@ -468,6 +477,36 @@ TEST_F(DesignFile, ReadingIntoADocumentWithPiecesMerges)
     // The added pieces took fresh ids after the document's own.
     EXPECT_GE(PieceAt(4).GetId(), counter);
     EXPECT_NE(PieceAt(4).GetId(), PieceAt(0).GetId());
+}
+
+TEST_F(DesignFile, TheGeneratorWritesTheBundledSampleByteForByte)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(dir);
+    const int ok = WriteSampleDesignFile();
+    CloseHeldDesignFile();
+    fs::current_path(here);
+    ASSERT_EQ(ok, 1);
+    const DesignBytes made = ReadAll((dir / "sample.dsn").string());
+    const DesignBytes bundled = ReadAll(SourceFile("samples/designs/sample.dsn").string());
+    EXPECT_EQ(made, bundled) << "run dsn-sample samples/designs to write it again";
+}
+
+TEST_F(DesignFile, TheBundledSampleOpensWithEverythingInIt)
+{
+    ASSERT_EQ(OpenDesignFile(SourceFile("samples/designs/sample.dsn").string()), DesignReadOk);
+    ASSERT_EQ(PieceCount(), 4);
+    EXPECT_EQ(Design().SizeCount, 3);
+    int notches = 0;
+    int specials = 0;
+    for (int i = 0; i < PieceCount(); ++i) {
+        for (int k = 0; k < PieceAt(i).GetPointCount(); ++k)
+            notches += PieceAt(i).GetPointAt(k)->GetNotches().GetSize();
+        for (Cspecial_list* s = PieceAt(i).GetFirstSpecial(); s; s = s->GetNextSpecial())
+            ++specials;
+    }
+    EXPECT_EQ(notches, 5);
+    EXPECT_EQ(specials, 4);
 }
 
 }  // namespace
