@@ -1003,6 +1003,7 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         MessageBox(WithPath(MsgCannotCreate, "The design %s cannot be written.", path), platform::MB_ICONERROR);
         return 0;
     }
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
     pathBeingWritten = path;
     WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
     pathBeingWritten.clear();

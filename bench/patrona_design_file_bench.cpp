@@ -1,0 +1,56 @@
+// Saving and opening a large design file: 200 pieces of 500 graded points over 40 sizes,
+// each piece with a notch and an internal line (both must stay well under a second).
+// The save includes writing both piece sections, the summary and the flush to disk.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/PatronaState.h"
+
+namespace {
+
+std::string BenchPath()
+{
+    return (std::filesystem::temp_directory_path() / "velmora-design-file-bench.dsn").string();
+}
+
+void BM_SaveLargeDesign(benchmark::State& state)
+{
+    ResetPatronaState();
+    BuildSyntheticDesign(200, 500, 40);
+    const std::string path = BenchPath();
+    for (auto _ : state)
+        if (!SaveDesignFile(path, SaveScopeDesign, 0, 0))
+            state.SkipWithError("save failed");
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    ResetPatronaState();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveLargeDesign)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLargeDesign(benchmark::State& state)
+{
+    ResetPatronaState();
+    BuildSyntheticDesign(200, 500, 40);
+    const std::string path = BenchPath();
+    SaveDesignFile(path, SaveScopeDesign, 0, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearDesign(0, 0, 0);
+        state.ResumeTiming();
+        if (OpenDesignFile(path) != DesignReadOk || Design().PieceArray->GetCount(1) != 200)
+            state.SkipWithError("open failed");
+    }
+    ResetPatronaState();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenLargeDesign)->Unit(benchmark::kMillisecond);
+
+}  // namespace
