@@ -57,6 +57,13 @@ public:
     int WriteModeMarkers();
     int WriteModeTags() { return WriteModeMarkers(); }
 
+    // Back to the start in the modes of a fresh stream (floats, 4-byte ints); the bytes stay.
+    void Reset()
+    {
+        position = 0;
+        realMode = 0;
+        intMode = 1;
+    }
     void SetRealMode(int flag) { realMode = flag ? 1 : 0; }
     void SetIntMode(int flag) { intMode = flag ? 1 : 0; }
     int GetRealMode() const { return realMode; }

@@ -1,5 +1,8 @@
 #include "patrona/designfile/PieceUndoOps.h"
 
+#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/PieceStreams.h"
+
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -7,18 +10,6 @@
 #include "patrona/piece/PieceBoard.h"
 
 namespace {
-
-// A deep copy keeping the piece's object id; the seam partner is a snapshot of its own.
-std::unique_ptr<Celement> CopyWithoutPartner(const Celement& source)
-{
-    auto copy = std::make_unique<Celement>(source, 1, nullptr, 0);
-    copy->SetId(source.GetId());
-    if (Celement* partner = copy->GetSeamPartner()) {
-        copy->SetSeamPartner(nullptr);
-        delete partner;
-    }
-    return copy;
-}
 
 CPieceArray* Pieces() { return Design().PieceArray.get(); }
 
@@ -45,15 +36,58 @@ private:
 
 // ---- snapshots ----
 
+int SerializePieceToBytes(const Celement* piece, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    if (!piece)
+        return 1;
+    CDesignMemoryStream stream;
+    // Writing into memory leaves the piece as it is.
+    if (!WritePiecesToMemory(stream, const_cast<Celement*>(piece), 0, 0))
+        return 0;
+    // The writer ends its data with a zero byte; keep it.
+    const unsigned end = stream.Tell() + 1;
+    bytes.resize(end);
+    stream.Seek(0, 0);
+    stream.ReadBytes(bytes.data(), end);
+    return 1;
+}
+
+Celement* RebuildPieceFromBytes(const std::vector<uint8_t>& bytes)
+{
+    CPieceArray* array = Pieces();
+    if (bytes.empty() || !array)
+        return nullptr;
+    const RecordingPause pause;
+    CDesignMemoryStream stream;
+    if (!stream.WriteBytes(bytes.data(), static_cast<unsigned>(bytes.size())))
+        return nullptr;
+    const int oldLast = array->GetCount(1) - 1;
+    ReadPiecesFromMemory(stream, 0);
+    int current = GetCurrentPieceIndex();
+    const int newLast = array->GetCount(1) - 1;
+    if (newLast <= oldLast)
+        return nullptr;
+    // Anything the reader added beyond the first piece is not part of a snapshot.
+    for (int i = newLast; i > oldLast + 1; --i)
+        delete array->RemoveAt(i);
+    Celement* piece = array->RemoveAt(oldLast + 1);
+    // The template piece moved back down; the rebuilt piece is current no more.
+    if (current == oldLast + 1)
+        current = -1;
+    else if (current > oldLast + 1)
+        current -= newLast - oldLast;
+    RestoreCurrentPiece(current);
+    return piece;
+}
+
 CPieceSnapshot::CPieceSnapshot(const Celement* source)
 {
     if (!source)
         return;
-    piece = CopyWithoutPartner(*source);
-    if (const Celement* link = source->GetLinkedPiece()) {
-        linked = std::make_unique<Celement>(*link, 1, nullptr, 0);
-        linked->SetId(link->GetId());
-    }
+    complete = SerializePieceToBytes(source, pieceBytes);
+    if (const Celement* link = source->GetLinkedPiece())
+        complete = SerializePieceToBytes(link, linkedBytes) && complete;
     onBoard = source->IsOnBoard();
 }
 
@@ -61,14 +95,15 @@ CPieceSnapshot::~CPieceSnapshot() = default;
 
 Celement* CPieceSnapshot::Rebuild()
 {
-    if (!piece) {
-        linked.reset();
+    Celement* main = complete ? RebuildPieceFromBytes(pieceBytes) : nullptr;
+    Celement* link = main ? RebuildPieceFromBytes(linkedBytes) : nullptr;
+    pieceBytes.clear();
+    linkedBytes.clear();
+    if (!main)
         return nullptr;
-    }
-    Celement* main = piece.release();
     main->SetSeamPiece(0);
     main->RecalcBounds(0);
-    if (Celement* link = linked.release()) {
+    if (link) {
         link->SetSeamPiece(1);
         link->RecalcBounds(0);
         static_cast<CPieceLink*>(link)->InsertAfter(static_cast<CPieceLink*>(main));
@@ -194,10 +229,18 @@ void CUndoOrderOp::Undo()
 std::unique_ptr<CUndoOp> NewPieceUndoOp(int index, int kind, Celement* piece)
 {
     switch (kind) {
-    case 0:
-        return piece ? std::make_unique<CUndoSetElemOp>(index, piece) : nullptr;
-    case 1:
-        return piece ? std::make_unique<CUndoAddElemOp>(index, piece) : nullptr;
+    case 0: {
+        if (!piece)
+            return nullptr;
+        auto op = std::make_unique<CUndoSetElemOp>(index, piece);
+        return op->IsComplete() ? std::move(op) : nullptr;
+    }
+    case 1: {
+        if (!piece)
+            return nullptr;
+        auto op = std::make_unique<CUndoAddElemOp>(index, piece);
+        return op->IsComplete() ? std::move(op) : nullptr;
+    }
     case 2:
         return std::make_unique<CUndoRemElemOp>(index);
     default:

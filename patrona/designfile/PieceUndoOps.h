@@ -1,14 +1,26 @@
 #pragma once
 // The piece operations the undo manager records through SavePiece: a changed piece
 // put back in its slot, a removed piece added back, an added piece removed again.
-// A snapshot keeps a deep copy of the piece, its linked cut-line piece and its seam
-// partner, and whether the piece was on the board.
+// A snapshot keeps the piece, its linked cut-line piece and its seam partner as the
+// bytes of their piece records (written to a memory stream and read back on undo),
+// and whether the piece was on the board.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "patrona/designfile/UndoManager.h"
 
 class Celement;
+
+// The piece as a piece stream in memory (its linked piece is not part of it): the
+// stream's written bytes and the zero that ends them. 0, with no bytes, when the stream
+// could not take the whole piece; a null piece gives no bytes and 1.
+int SerializePieceToBytes(const Celement* piece, std::vector<uint8_t>& bytes);
+// One piece back from its bytes, outside the piece array (which is left as it was); null
+// for no bytes or bytes that yield no piece. Records nothing for undo; the object-id
+// counter stays as it was and the piece keeps the ids it had.
+Celement* RebuildPieceFromBytes(const std::vector<uint8_t>& bytes);
 
 // One piece and its linked piece.
 class CPieceSnapshot {
@@ -22,11 +34,15 @@ public:
     // A new piece (with its linked piece after it) outside the piece array; null when
     // the snapshot is empty. Each snapshot rebuilds once; later calls give null.
     Celement* Rebuild();
+    // Every byte of the piece and its linked piece was written: the snapshot can be rebuilt.
+    int IsComplete() const { return complete; }
+    size_t GetByteCount() const { return pieceBytes.size() + linkedBytes.size(); }
 
 private:
-    std::unique_ptr<Celement> piece;
-    std::unique_ptr<Celement> linked;
+    std::vector<uint8_t> pieceBytes;
+    std::vector<uint8_t> linkedBytes;
     int onBoard = 0;
+    int complete = 1;
 };
 
 // A piece and its seam partner.
@@ -34,6 +50,7 @@ class CPieceSnapshotPair {
 public:
     explicit CPieceSnapshotPair(const Celement* piece);
     Celement* Rebuild();
+    int IsComplete() const { return first.IsComplete() && second.IsComplete(); }
 
 private:
     CPieceSnapshot first;
@@ -55,6 +72,7 @@ class CUndoSetElemOp final : public CUndoOp {
 public:
     CUndoSetElemOp(int index, const Celement* piece) : snapshot(std::make_unique<CPieceSnapshotPair>(piece)), index(index) {}
     void Undo() override;
+    int IsComplete() const { return snapshot && snapshot->IsComplete(); }
     int IsDuplicateOf(const CUndoOp* newer) const override;
 
 private:
@@ -67,6 +85,7 @@ class CUndoAddElemOp final : public CUndoOp {
 public:
     CUndoAddElemOp(int index, const Celement* piece) : snapshot(std::make_unique<CPieceSnapshotPair>(piece)), index(index) {}
     void Undo() override;
+    int IsComplete() const { return snapshot && snapshot->IsComplete(); }
 
 private:
     std::unique_ptr<CPieceSnapshotPair> snapshot;
@@ -95,5 +114,7 @@ private:
     int previous;
 };
 
-// The operation of a SavePiece kind; null for any other kind.
+// The operation of a SavePiece kind; null for any other kind, and null when the piece's
+// snapshot could not be written whole (an operation that cannot rebuild its piece is
+// never recorded).
 std::unique_ptr<CUndoOp> NewPieceUndoOp(int index, int kind, Celement* piece);

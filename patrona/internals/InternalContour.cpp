@@ -620,15 +620,14 @@ void CspContour::Save(FILE* file, int size, int secondSetSize, int)
     bool notches = false;
     for (int i = 0; i < GetPointCount(); ++i)
         notches = notches || GetPointAt(i)->GetNotches().GetSize() > 0;
-    if (notches) {
-        // The notch records of internal contours are not written yet: refuse the save
-        // rather than lose the notches. One message per save.
+    if (notches && old) {
+        // The older layout has no notch list: refuse the save rather than lose the
+        // notches. One message per save.
         if (DesignStreamState().DesignWriteOk)
-            CallHook(
-                ModelHooks().AppMessageBox, 0,
-                std::string(
-                    "This version cannot save notches on internal contours yet. The file was not saved."),
-                static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     std::string("Notches on internal contours cannot be saved in the older format. "
+                                 "The file was not saved."),
+                     static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
         MarkDesignWriteError();
         return;
     }
@@ -673,12 +672,20 @@ void CspContour::Save(FILE* file, int size, int secondSetSize, int)
     }
     if (!old) {
         WriteDesignByte(37, file);
+        for (int i = 0; i < GetPointCount(); ++i) {
+            const auto& list = GetPointAt(i)->GetNotches();
+            for (int n = 0; n < list.GetSize(); ++n)
+                if (const Cnotch* notch = list.GetAt(n))
+                    WriteNotchRecord(s, file, secondSetSize, design.SecondSetBaseIndex, *notch, n, i);
+        }
         WriteDesignByte(0, file);
     }
 }
 
-CspContour* ReadInternalContourBody(FILE* file, int version)
+CspContour* ReadInternalContourBody(FILE* file, int version, int* dropped)
 {
+    if (dropped)
+        *dropped = 0;
     const unsigned mark = DesignReadMark();
     const int n = ReadDesignInt(file);
     const int closed = ReadDesignInt(file);
@@ -711,8 +718,11 @@ CspContour* ReadInternalContourBody(FILE* file, int version)
         if (DesignReadFailedSince(mark))
             return nullptr;
     }
-    if (n < 2)
+    if (n < 2) {
+        if (dropped)
+            *dropped = 1;
         return nullptr;
+    }
     auto path = CContourPath::FromWorld(xs, ys, closed ? 1 : 0, curves.data());
     CContourPath* paths[] = {path.get()};
     std::vector<const CPointRuleNames*> linkPointers;

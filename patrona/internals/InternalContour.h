@@ -175,9 +175,9 @@ private:
 };
 
 // The points block of an internal contour's record (after its version Int): the contour at
-// the one size read, or null when the record is broken, holds fewer than two points, or
-// bends its segments into arcs (not read yet).
-CspContour* ReadInternalContourBody(FILE* file, int version);
+// the one size read, or null when the record is broken, holds fewer than two points (then
+// *dropped, when given, is 1), or bends its segments into arcs (not read yet).
+CspContour* ReadInternalContourBody(FILE* file, int version, int* dropped = nullptr);
 
 // The internal contours hung on a piece, in chain order (the model's hook, where
 // installed, answers instead).

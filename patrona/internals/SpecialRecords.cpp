@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/internals/ElementRecords.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/Element.h"
 
 namespace {
 constexpr int TagElement = 13;
@@ -15,6 +20,7 @@ constexpr int TagAttributeCode = 38;
 constexpr int TagLayer = 15;
 constexpr int TagObjectId = 84;
 constexpr int TagEnd = 0;
+constexpr int NotchMaxNameChars = 127;
 }  // namespace
 
 void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b)
@@ -38,62 +44,52 @@ void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b)
 namespace {
 bool IsContourVersion(int kind) { return kind == 9 || kind == 74 || kind == 75 || kind == 123; }
 
-// The rest of an internal contour's record after its points block.
-Cspecial_list* ReadContourTail(FILE* file, CspContour* contour)
+// One element record as read: the description of a special, a notch and, for an internal
+// contour, the contour itself. The kind decides which of them the record becomes.
+struct CElementRecord {
+    CSpecialData data;
+    int objectId = 0;  // tag 84: the special's own id, 0 none
+    std::unique_ptr<Cnotch> notch = std::make_unique<Cnotch>();
+    int pointIndex = -1;
+    int ordinal = 0;
+    std::unique_ptr<CspContour> contour;
+};
+
+// A list of notch records closed by tag 0, read and dropped.
+int SkipNotchList(FILE* file, int size)
 {
-    std::unique_ptr<CspContour> owned(contour);
     const unsigned mark = DesignReadMark();
     for (;;) {
         const int tag = ReadDesignByte(file);
-        if (DesignReadFailedSince(mark))
-            return nullptr;
-        switch (tag) {
-        case TagEnd: return owned.release();
-        case 39: owned->SetMovieName(ReadDesignStringWhole(file)); break;
-        case 127: owned->SetName(ReadDesignStringWhole(file)); break;
-        case 56:
-        case TagObjectId: {
-            const int id = ReadDesignLong(file);
-            if (id)
-                owned->SetId(id);
-            break;
-        }
-        case 99: {
-            const int start = ReadDesignInt(file);
-            const int span = ReadDesignInt(file);
-            owned->Contour().AddLayerSection(start, span, ReadDesignInt(file));
-            break;
-        }
-        case TagAttributeCode: owned->SetAttributeCode(ReadDesignLong(file)); break;
-        case 6: owned->SetAttributeCode(ReadDesignInt(file)); break;
-        case TagLayer: owned->SetLayer(ReadDesignInt(file)); break;
-        case 37:
-            // Notch records of the contour are not read yet; only an empty list passes.
-            for (int inner = ReadDesignByte(file); inner != 0; inner = ReadDesignByte(file)) {
-                if (inner != 17 || DesignReadFailedSince(mark))
-                    return nullptr;
-                const int index = ReadDesignInt(file);
-                const double angle = ReadDesignReal(file);
-                if (index >= 0 && index < owned->GetPointCount())
-                    owned->GetPointAt(index)->SetGradeAngle(angle);
-            }
-            break;
-        default: return nullptr;
-        }
+        if (DesignReadFailedSince(mark) || (tag != 0 && tag != TagElement))
+            return 0;
+        if (tag == 0)
+            return 1;
+        int pointIndex = -1;
+        int ordinal = 0;
+        std::unique_ptr<Cnotch> notch(ReadNotch(file, size, pointIndex, ordinal));
+        if (!notch)
+            return 0;
     }
 }
-}  // namespace
 
-int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId)
+// Reads the record after its tag 13 through its tag 0 at a size of the size table; 0
+// when the data ends inside the record or a sub-record is broken.
+int ReadElementFields(FILE* file, int size, CElementRecord& r)
 {
+    if (size < 0 || size >= MaxSizeCount)
+        return 0;
+    CSpecialData& data = r.data;
     data.Reset();
     data.kind = 0;
     data.code = 1;
     data.int5 = 1;
     data.firstId = data.secondId = 0;
-    objectId = 0;
+    r.notch->FirstSetShape.SetAt(size, GetNotchDefaultGrading());
+    CNotchShape& shape = r.notch->FirstSetShape;
     const unsigned mark = DesignReadMark();
     auto setCode = [&](int code) {
+        r.notch->ModeCode = code;
         if (data.kind == SpecialDataButton) {
             // A button's plot pass is 1 or 3; anything else reads as 1.
             const int pass = (code / 10000) % 10;
@@ -109,21 +105,39 @@ int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId)
             return 0;
         switch (tag) {
         case TagEnd: return 1;
-        case 1:
-            data.kind = ReadDesignInt(file);
-            if (IsContourVersion(data.kind))
-                return 2;  // an internal contour: its points block follows
-            data.code = data.kind == SpecialDataButton ? 10020 : 10010;
-            if (data.kind == SpecialDataButton)
-                data.value5 = data.code;
+        case 1: {
+            data.kind = r.notch->Kind = ReadDesignInt(file);
+            if (DesignReadFailedSince(mark))
+                return 0;
+            if (IsNotchKind(data.kind)) {
+                data.code = r.notch->ModeCode = NotchRecordCode(data.kind);
+            } else if (IsContourVersion(data.kind)) {
+                data.code = 10010;
+                int dropped = 0;
+                r.contour.reset(ReadInternalContourBody(file, data.kind, &dropped));
+                if (!r.contour && !dropped)
+                    return 0;
+                // A closed contour runs clockwise, as the piece's own does.
+                if (r.contour && r.contour->IsClosed() && !r.contour->Contour().IsClockwise())
+                    r.contour->ReverseDirection();
+            } else {
+                data.code = data.kind == SpecialDataButton ? 10020 : 10010;
+                if (data.kind == SpecialDataButton)
+                    data.value5 = data.code;
+            }
             break;
+        }
         case 2:
             data.x = ReadDesignReal(file);
             data.y = ReadDesignReal(file);
+            shape.BaseX.SetAt(size, data.x);
+            shape.BaseY.SetAt(size, data.y);
             break;
         case 3:
             data.value3 = ReadDesignReal(file);
             data.value4 = ReadDesignReal(file);
+            shape.EndX.SetAt(size, data.value3);
+            shape.EndY.SetAt(size, data.value4);
             break;
         case 8: data.value5 = ReadDesignReal(file); break;
         case 20: data.value6 = ReadDesignReal(file); break;
@@ -135,7 +149,10 @@ int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId)
         case 22: data.int2 = ReadDesignInt(file); break;
         case 23: data.int3 = ReadDesignInt(file); break;
         case 32:
-        case 56: data.firstId = ReadDesignLong(file); break;
+        case 56:
+            data.firstId = ReadDesignLong(file);
+            r.notch->Id.SetId(data.firstId);
+            break;
         case 24: data.secondId = ReadDesignLong(file); break;
         case 75:
             if (!data.FirstRuleLink().Load(file))
@@ -147,36 +164,186 @@ int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId)
             break;
         case TagAttributeCode: setCode(ReadDesignLong(file)); break;
         case 6: setCode(ReadDesignInt(file)); break;
-        case TagLayer: data.layer = ReadDesignInt(file); break;
-        case 16: data.gradeAngle = ReadDesignReal(file); break;
-        case TagObjectId: objectId = ReadDesignLong(file); break;
+        case TagLayer:
+            data.layer = r.notch->LayerIndex = ReadDesignInt(file);
+            break;
+        case 16:
+            data.gradeAngle = ReadDesignReal(file);
+            r.notch->Angle = NormalizeRecordNotchAngle(data.gradeAngle);
+            break;
+        case TagObjectId: r.objectId = ReadDesignLong(file); break;
         case 14: break;
+        case 37:
+            if (!(r.contour ? ReadInternalContourNotches(file, *r.contour, size) : SkipNotchList(file, size)))
+                return 0;
+            break;
+        case 99: {
+            const int start = ReadDesignInt(file);
+            const int span = ReadDesignInt(file);
+            const int layer = ReadDesignInt(file);
+            if (r.contour && !DesignReadFailedSince(mark))
+                r.contour->Contour().AddLayerSection(start, span, layer);
+            break;
+        }
         case 39: data.movieName = ReadDesignStringWhole(file); break;
-        case 127: data.name = ReadDesignStringWhole(file); break;
+        case 127:
+            data.name = ReadDesignStringWhole(file);
+            r.notch->Name = data.name.substr(0, NotchMaxNameChars);
+            break;
+        case 5:
+        case 7:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 116: ReadNotchField(file, tag, size, *r.notch, r.pointIndex, r.ordinal); break;
         case 13:
         case 55: ReadDesignInt(file); break;
         case 27: SkipDesignBlock(file); break;
-        default: return 0;  // notch and internal contour records are the piece reader's
+        default: break;  // a tag without an entry carries nothing
         }
     }
 }
 
-Cspecial_list* ReadSpecial(FILE* file)
+void AppendToChain(Celement& piece, Cspecial_list* special)
 {
-    CSpecialData data;
-    int objectId = 0;
-    const int read = ReadSpecialRecord(file, data, objectId);
-    if (read == 2) {
-        CspContour* contour = ReadInternalContourBody(file, data.kind);
-        return contour ? ReadContourTail(file, contour) : nullptr;
-    }
-    if (!read)
-        return nullptr;
-    Cspecial_list* special = CreateSpecialFromData(data);
+    Cspecial_list* last = piece.GetFirstSpecial();
+    while (last && last->GetNextSpecial())
+        last = last->GetNextSpecial();
+    if (last)
+        special->InsertAfter(last);
+    else
+        piece.SetFirstSpecial(special);
+    special->SetPiece(&piece);
+}
+
+// The special of a record that is neither a notch nor an internal contour, with its
+// layer and stored id; null when the factory refuses the kind.
+Cspecial_list* BuildSpecial(const CElementRecord& r)
+{
+    Cspecial_list* special = CreateSpecialFromData(r.data);
     if (special) {
-        if (objectId != 0)
-            special->SetId(objectId);
-        special->SetLayer(data.layer);
+        if (r.objectId != 0)
+            special->SetId(r.objectId);
+        special->SetLayer(r.data.layer);
     }
     return special;
+}
+
+// An internal contour takes the wrapper's values; its own id is the body's tag 56.
+CspContour* FinishContour(CElementRecord& r)
+{
+    CspContour* contour = r.contour.release();
+    contour->SetAttributeCode(r.data.code);
+    contour->SetLayer(r.data.layer);
+    contour->SetMovieName(r.data.movieName);
+    contour->SetName(r.data.name);
+    if (r.data.firstId != 0)
+        contour->SetId(r.data.firstId);
+    return contour;
+}
+}  // namespace
+
+int ReadInternalContourNotches(FILE* file, CspContour& contour, int size)
+{
+    const unsigned mark = DesignReadMark();
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        if (DesignReadFailedSince(mark) || (tag != 0 && tag != TagElement))
+            return 0;
+        if (tag == 0)
+            return 1;
+        int pointIndex = -1;
+        int ordinal = 0;
+        std::unique_ptr<Cnotch> notch(ReadNotch(file, size, pointIndex, ordinal));
+        if (!notch || pointIndex < 0 || pointIndex >= contour.GetPointCount())
+            return 0;
+        CContourPoint* point = contour.GetPointAt(pointIndex);
+        notch->IndexInPoint = point->GetNotches().GetSize();
+        point->GetNotches().Add(notch.release());
+    }
+}
+
+int ReadInternalElements(Celement& piece, FILE* file, int size)
+{
+    CElementRecord r;
+    if (!ReadElementFields(file, size, r))
+        return 0;
+    const int kind = r.data.kind;
+    if (IsNotchKind(kind)) {
+        if (r.pointIndex < 0 || r.pointIndex >= piece.GetPointCount())
+            return 0;
+        CContourPoint* point = piece.GetPointAt(r.pointIndex);
+        r.notch->IndexInPoint = point->GetNotches().GetSize();
+        point->GetNotches().Add(r.notch.release());
+        return kind;
+    }
+    if (IsContourVersion(kind)) {
+        // A contour of fewer than two points is dropped; the record still counts.
+        if (r.contour)
+            AppendToChain(piece, FinishContour(r));
+        return kind;
+    }
+    Cspecial_list* special = BuildSpecial(r);
+    if (!special)
+        return 0;
+    if (auto* base = dynamic_cast<CspBaseLine*>(special)) {
+        // One base line per piece: a second one is dropped; the first sets the grain line.
+        if (piece.FindBaseLine()) {
+            delete special;
+            return kind;
+        }
+        const CPointPosition& a = base->End(1);
+        const CPointPosition& b = base->End(2);
+        piece.SetGrainLine(CDoubleLine{a.GetX(), a.GetY(), b.GetX(), b.GetY()});
+    }
+    AppendToChain(piece, special);
+    return kind;
+}
+
+int SkipElementRecord(FILE* file)
+{
+    CElementRecord r;
+    return ReadElementFields(file, Design().BaseSizeIndex, r);
+}
+
+int SkipOldElementList(FILE* file)
+{
+    const unsigned mark = DesignReadMark();
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        if (DesignReadFailedSince(mark))
+            return 0;
+        switch (tag) {
+        case 0: return 1;
+        case TagElement:
+            if (!SkipElementRecord(file))
+                return 0;
+            break;
+        case 17:
+            ReadDesignInt(file);
+            ReadDesignReal(file);
+            break;
+        default: return 0;
+        }
+    }
+}
+
+int ReadSpecialRecord(FILE* file, CSpecialData& data, int& objectId)
+{
+    CElementRecord r;
+    const int ok = ReadElementFields(file, Design().BaseSizeIndex, r);
+    data = r.data;
+    objectId = r.objectId;
+    return ok;
+}
+
+Cspecial_list* ReadSpecial(FILE* file)
+{
+    CElementRecord r;
+    if (!ReadElementFields(file, Design().BaseSizeIndex, r) || IsNotchKind(r.data.kind))
+        return nullptr;
+    if (IsContourVersion(r.data.kind))
+        return r.contour ? FinishContour(r) : nullptr;
+    return BuildSpecial(r);
 }

@@ -146,6 +146,11 @@ void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase
 Cnotch* ReadNotch(FILE* file, int size, int& pointIndex, int& ordinal);
 // A notch angle of a record: tenths of a degree, in (-180, 180].
 double NormalizeRecordNotchAngle(double degrees);
+// The code a notch of a kind takes from the settings before its record says otherwise.
+int NotchRecordCode(int kind);
+// One tag of a notch record, its payload read into the notch's values at the size (a
+// valid index of the size table); 0, with nothing read, for a tag without an entry.
+int ReadNotchField(FILE* file, int tag, int size, Cnotch& notch, int& pointIndex, int& ordinal);
 
 // Grading rules of a notch at one size: prev = contour length from the previous
 // grade point to the notch's point, seg = length of the point's segment, next =

@@ -115,13 +115,13 @@ constexpr int NotchTagFlag = 116;
 constexpr int NotchTagName = 127;
 constexpr int NotchMaxNameChars = 127;
 
-// The code a notch of a kind takes from the settings before its record says otherwise.
-int RecordNotchCode(int kind)
+}  // namespace
+
+int NotchRecordCode(int kind)
 {
     const int operation = GetNotchKindOperation(kind);
     return operation != 0 ? operation * 10 + 10000 : NotchModeDefault;
 }
-}  // namespace
 
 double NormalizeRecordNotchAngle(double degrees)
 {
@@ -189,61 +189,69 @@ void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase
     WriteDesignByte(0, file);
 }
 
+int ReadNotchField(FILE* file, int tag, int size, Cnotch& notch, int& pointIndex, int& ordinal)
+{
+    CNotchShape& shape = notch.FirstSetShape;
+    switch (tag) {
+    case NotchTagKind:
+        notch.Kind = ReadDesignInt(file);
+        if (IsNotchKind(notch.Kind))
+            notch.ModeCode = NotchRecordCode(notch.Kind);
+        break;
+    case NotchTagId:
+    case NotchTagOldId: notch.Id.SetId(ReadDesignLong(file)); break;
+    case NotchTagLength: notch.Length = ReadDesignReal(file); break;
+    case NotchTagPointIndex: pointIndex = ReadDesignInt(file); break;
+    case NotchTagOrdinal: ordinal = ReadDesignInt(file); break;
+    case NotchTagMode: shape.SetAt(size, ReadDesignInt(file)); break;
+    case NotchTagCode: notch.ModeCode = ReadDesignLong(file); break;
+    case NotchTagOldCode: notch.ModeCode = ReadDesignInt(file); break;
+    case NotchTagLayer: notch.LayerIndex = ReadDesignInt(file); break;
+    case NotchTagAngle: notch.Angle = NormalizeRecordNotchAngle(ReadDesignReal(file)); break;
+    case NotchTagWidth: notch.Width = ReadDesignReal(file); break;
+    case NotchTagFlag: notch.NotchFlag = 1; break;
+    case NotchTagDistance: shape.PointDistance.SetAt(size, ReadDesignReal(file)); break;
+    case NotchTagName: notch.Name = ReadDesignString(file, NotchMaxNameChars); break;
+    case NotchTagFirstPoint:
+        shape.BaseX.SetAt(size, ReadDesignReal(file));
+        shape.BaseY.SetAt(size, ReadDesignReal(file));
+        break;
+    case NotchTagSecondPoint:
+        shape.EndX.SetAt(size, ReadDesignReal(file));
+        shape.EndY.SetAt(size, ReadDesignReal(file));
+        break;
+    case NotchTagMovieName: SkipDesignString(file); break;
+    case NotchTagThreeInts:
+        for (int i = 0; i < 3; ++i)
+            ReadDesignInt(file);
+        break;
+    case NotchTagIgnoredLong:
+    case NotchTagLongIgnored: ReadDesignLong(file); break;
+    case NotchTagIgnoredInt:
+    case NotchTagIgnoredInt2: ReadDesignInt(file); break;
+    case NotchTagIgnoredReal: ReadDesignReal(file); break;
+    case NotchTagNothing: break;
+    default: return 0;
+    }
+    return 1;
+}
+
 Cnotch* ReadNotch(FILE* file, int size, int& pointIndex, int& ordinal)
 {
     if (size < 0 || size >= MaxSizeCount)
         return nullptr;
     const unsigned mark = DesignReadMark();
     auto notch = std::make_unique<Cnotch>();
-    CNotchShape& shape = notch->FirstSetShape;
-    shape.SetAt(size, GetNotchDefaultGrading());
+    notch->FirstSetShape.SetAt(size, GetNotchDefaultGrading());
     pointIndex = -1;
     ordinal = 0;
     for (;;) {
         const int tag = ReadDesignByte(file);
         if (DesignReadFailedSince(mark))
             return nullptr;
-        switch (tag) {
-        case 0: return notch.release();
-        case NotchTagKind:
-            notch->Kind = ReadDesignInt(file);
-            if (IsNotchKind(notch->Kind))
-                notch->ModeCode = RecordNotchCode(notch->Kind);
-            break;
-        case NotchTagId:
-        case NotchTagOldId: notch->Id.SetId(ReadDesignLong(file)); break;
-        case NotchTagLength: notch->Length = ReadDesignReal(file); break;
-        case NotchTagPointIndex: pointIndex = ReadDesignInt(file); break;
-        case NotchTagOrdinal: ordinal = ReadDesignInt(file); break;
-        case NotchTagMode: shape.SetAt(size, ReadDesignInt(file)); break;
-        case NotchTagCode: notch->ModeCode = ReadDesignLong(file); break;
-        case NotchTagOldCode: notch->ModeCode = ReadDesignInt(file); break;
-        case NotchTagLayer: notch->LayerIndex = ReadDesignInt(file); break;
-        case NotchTagAngle: notch->Angle = NormalizeRecordNotchAngle(ReadDesignReal(file)); break;
-        case NotchTagWidth: notch->Width = ReadDesignReal(file); break;
-        case NotchTagFlag: notch->NotchFlag = 1; break;
-        case NotchTagDistance: shape.PointDistance.SetAt(size, ReadDesignReal(file)); break;
-        case NotchTagName: notch->Name = ReadDesignString(file, NotchMaxNameChars); break;
-        case NotchTagFirstPoint:
-            shape.BaseX.SetAt(size, ReadDesignReal(file));
-            shape.BaseY.SetAt(size, ReadDesignReal(file));
-            break;
-        case NotchTagSecondPoint:
-            shape.EndX.SetAt(size, ReadDesignReal(file));
-            shape.EndY.SetAt(size, ReadDesignReal(file));
-            break;
-        case NotchTagMovieName: SkipDesignString(file); break;
-        case NotchTagThreeInts:
-            for (int i = 0; i < 3; ++i)
-                ReadDesignInt(file);
-            break;
-        case NotchTagIgnoredLong:
-        case NotchTagLongIgnored: ReadDesignLong(file); break;
-        case NotchTagIgnoredInt:
-        case NotchTagIgnoredInt2: ReadDesignInt(file); break;
-        case NotchTagIgnoredReal: ReadDesignReal(file); break;
-        case NotchTagNothing:
-        default: break;  // tags without an entry carry nothing here
-        }
+        if (tag == 0)
+            return notch.release();
+        // Tags without an entry carry nothing here.
+        ReadNotchField(file, tag, size, *notch, pointIndex, ordinal);
     }
 }

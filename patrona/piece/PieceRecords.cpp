@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/internals/ElementRecords.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -286,40 +287,11 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     WriteDesignByte(0, file);
 }
 
-// Tag 13: a notch when its kind is a notch kind, else an internal element.
+// Tag 13: a notch or an internal element. The piece being built holds base-size values;
+// other sizes come with the grading block or the merge of per-size records.
 int ReadElementRecord(Celement& piece, FILE* file)
 {
-    const long start = TellDesign(file);
-    const unsigned mark = DesignReadMark();
-    int kind = 0;
-    if (ReadDesignByte(file) == 1)
-        kind = ReadDesignInt(file);
-    if (DesignReadFailedSince(mark) || SeekDesign(file, start, SEEK_SET) != 0)
-        return 0;
-    if (IsNotchKind(kind)) {
-        int pointIndex = -1;
-        int ordinal = 0;
-        // The piece being built holds base-size values; other sizes come with the grading
-        // block or the merge of per-size records.
-        std::unique_ptr<Cnotch> notch(ReadNotch(file, Design().BaseSizeIndex, pointIndex, ordinal));
-        if (!notch || pointIndex < 0 || pointIndex >= piece.GetPointCount())
-            return 0;
-        CContourPoint* point = piece.GetPointAt(pointIndex);
-        notch->IndexInPoint = point->GetNotches().GetSize();
-        point->GetNotches().Add(notch.release());
-        return 1;
-    }
-    Cspecial_list* special = ReadSpecial(file);
-    if (!special)
-        return 0;
-    Cspecial_list* last = piece.GetFirstSpecial();
-    while (last && last->GetNextSpecial())
-        last = last->GetNextSpecial();
-    if (last)
-        special->InsertAfter(last);
-    else
-        piece.SetFirstSpecial(special);
-    return 1;
+    return ReadInternalElements(piece, file, Design().BaseSizeIndex) != 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST_F(PieceUndoOps, EachPieceEditUndoesAndRedoesExactly)
          [] {
              GetUndoManager()->SavePiece(1, 0);
              Celement* back = Design().PieceArray->GetAt(1);
-             back->GetPointAt(0)->SetX(-4);
+             // Still clockwise: a snapshot is read back the way every piece record is.
+             back->GetPointAt(0)->SetX(14);
              delete back->GetSeamPartner();
              back->SetSeamPartner(nullptr);
          }},
@@ -192,4 +193,60 @@ TEST_F(PieceUndoOps, OrderRecordsMoveThePieceBackAndForth)
     const std::vector<std::string> shrunk = Describe();
     GetUndoManager()->Undo();
     EXPECT_EQ(Describe(), shrunk);
+}
+
+// A snapshot is the bytes of the piece record: rebuilding leaves the array, the object-id
+// counter and the recording switch as they were, and the piece as it was, ids included.
+TEST_F(PieceUndoOps, SnapshotsAreBytesThatRebuildTheSamePiece)
+{
+    CPieceArray& array = *Design().PieceArray;
+    auto* templ = NewPiece("template", 90);
+    templ->SetTemplate(1);
+    array.AddPiece(templ);
+    Celement* front = array.GetAt(0);
+    front->GetPointAt(1)->SetName("waist");
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(SerializePieceToBytes(front, bytes), 1);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.back(), 0);
+    for (const int recording : {1, 0}) {
+        SCOPED_TRACE(recording);
+        GetUndoManager()->SetRecording(recording);
+        const int counter = Design().NextObjectId;
+        std::unique_ptr<Celement> back(RebuildPieceFromBytes(bytes));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(Design().NextObjectId, counter);
+        EXPECT_EQ(GetUndoManager()->IsRecording(), recording);
+        EXPECT_EQ(array.GetSize(), 4);
+        EXPECT_EQ(array.GetAt(3), templ);
+        EXPECT_EQ(back->GetId(), front->GetId());
+        EXPECT_EQ(back->GetPointAt(1)->GetId(), front->GetPointAt(1)->GetId());
+        EXPECT_EQ(back->GetPointAt(1)->GetName(), "waist");
+        std::vector<uint8_t> again;
+        ASSERT_EQ(SerializePieceToBytes(back.get(), again), 1);
+        EXPECT_EQ(again, bytes);
+    }
+    EXPECT_EQ(RebuildPieceFromBytes({}), nullptr);
+    EXPECT_EQ(RebuildPieceFromBytes({'r', 'q', 4, 0}), nullptr);  // a record of no points
+    EXPECT_EQ(array.GetSize(), 4);
+}
+
+// While the rebuilt piece sits in the array it may become current: afterwards the first
+// piece on the board is; a current template piece stays current.
+TEST_F(PieceUndoOps, RebuildingKeepsTheCurrentPiece)
+{
+    CPieceArray& array = *Design().PieceArray;
+    auto* templ = NewPiece("template", 90);
+    templ->SetTemplate(1);
+    array.AddPiece(templ);
+    for (int i = 0; i < array.GetSize(); ++i)
+        array.GetAt(i)->SetOnBoard(1, 1);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(SerializePieceToBytes(array.GetAt(2), bytes), 1);
+    for (const int current : {1, 3}) {
+        SetCurrentPieceIndex(current);
+        std::unique_ptr<Celement> back(RebuildPieceFromBytes(bytes));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(GetCurrentPieceIndex(), current);
+    }
 }

@@ -431,8 +431,9 @@ TEST_F(InternalContour, RecordsReadBackInEverySize)
     }
 }
 
-TEST_F(InternalContour, SavingRefusesTheFileInsteadOfDroppingNotches)
+TEST_F(InternalContour, SavingInTheOlderLayoutRefusesTheFileInsteadOfDroppingNotches)
 {
+    DesignStreamState().OldPointFormat = 1;
     int messages = 0;
     ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++messages; };
     auto c = Make({{0, 0}, {1, 0}}, {1, 1}, false);

@@ -1,0 +1,21 @@
+#pragma once
+// Pieces carried in a design memory stream (the clipboard's piece streams and the undo
+// snapshots): the stream's mode markers, tag 60 with the object-id counter and, when asked,
+// the equal-segment and equal-point lists; then the first piece's record in the one-record
+// form (index -2, without its linked piece), each further piece after a tag 52. The zero
+// bytes after the written data end the stream. Reals in memory are never scrambled.
+
+class CDesignMemoryStream;
+class Celement;
+
+// Writes a piece into the stream (appending: after a tag 52; otherwise from the start of
+// a reset stream, with the header). 1 when everything was written; 0 when the stream
+// could not take it or there is no piece (nothing is written then).
+int WritePiecesToMemory(CDesignMemoryStream& stream, Celement* piece, int appending, int withEqualLists);
+// Reads every piece of the stream into the piece array, before its template piece.
+// pasting merges the stream's equal lists into the document's; otherwise they are passed
+// over (the pasted pieces keep the ids of the stream: their new ids are the paste's
+// business). Reading stops at the first record that fails; the pieces read before it stay.
+// The object-id counter is the one from before the call afterwards. Returns the number of
+// pieces added to the array.
+int ReadPiecesFromMemory(CDesignMemoryStream& stream, int pasting);
