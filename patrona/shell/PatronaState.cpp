@@ -50,6 +50,8 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/grading/SizeNameLists.h"
 
 void ResetPatronaState()
 {
@@ -115,4 +117,7 @@ void ResetPatronaState()
     ResetEditCommands();
     ResetPreciseInput();
     ResetMasterPlacement();
+    ResetRuleSizeTableHooks();
+    ResetCurrentRuleTable();
+    ResetCurrentSizeNameLists();
 }

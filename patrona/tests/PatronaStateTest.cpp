@@ -55,6 +55,8 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/grading/SizeNameLists.h"
 
 namespace {
 
@@ -235,6 +237,24 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     std::unique_ptr<Cspecial_list> made(CreateSpecialFromData(record));
     EXPECT_NE(dynamic_cast<CspText*>(made.get()), nullptr);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(PatronaState, ResetForgetsTheRuleTableAndTheSizeNameLists)
+{
+    RuleSizeTableHooks().LibraryLoaded = [] { return true; };
+    RuleSizeTableHooks().LibrarySizeNames = [] { return std::vector<std::string>{"A", "B"}; };
+    Design().SizeCount = 2;
+    Design().SizeTable[0].SetName("A");
+    Design().SizeTable[1].SetName("B");
+    ReloadRuleTable(nullptr, nullptr, 0);
+    ASSERT_NE(GetCurrentRuleTable(), nullptr);
+    GetCurrentSizeNameLists().AddName("A", 0);
+
+    ResetPatronaState();
+
+    EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
+    EXPECT_EQ(GetCurrentRuleTable(), nullptr);
+    EXPECT_EQ(GetCurrentSizeNameLists().GetCount(), 0);
 }
 
 }  // namespace
