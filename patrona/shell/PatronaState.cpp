@@ -52,6 +52,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
+#include "patrona/grading/SizeMatching.h"
 
 void ResetPatronaState()
 {
@@ -120,4 +121,5 @@ void ResetPatronaState()
     ResetRuleSizeTableHooks();
     ResetCurrentRuleTable();
     ResetCurrentSizeNameLists();
+    ResetSizeMatchState();
 }

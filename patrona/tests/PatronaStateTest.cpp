@@ -57,6 +57,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
+#include "patrona/grading/SizeMatching.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(PatronaState, ResetForgetsTheRuleTableAndTheSizeNameLists)
+TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
 {
     RuleSizeTableHooks().LibraryLoaded = [] { return true; };
     RuleSizeTableHooks().LibrarySizeNames = [] { return std::vector<std::string>{"A", "B"}; };
@@ -249,9 +250,13 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableAndTheSizeNameLists)
     ReloadRuleTable(nullptr, nullptr, 0);
     ASSERT_NE(GetCurrentRuleTable(), nullptr);
     GetCurrentSizeNameLists().AddName("A", 0);
+    SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
+    SizesMatchedForRead() = 1;
 
     ResetPatronaState();
 
+    EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
+    EXPECT_EQ(SizesMatchedForRead(), 0);
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
     EXPECT_EQ(GetCurrentRuleTable(), nullptr);
     EXPECT_EQ(GetCurrentSizeNameLists().GetCount(), 0);
