@@ -439,8 +439,11 @@ void ExchangeDesignSizeSets()
 
 CSizeSetsExchanged::CSizeSetsExchanged(bool exchange) : exchanged(exchange)
 {
-    if (exchanged)
-        ExchangeDesignSizeSets();
+    if (!exchanged)
+        return;
+    // Undo must find the sets in their places.
+    RecordMatchUndo();
+    ExchangeDesignSizeSets();
 }
 
 CSizeSetsExchanged::~CSizeSetsExchanged()
