@@ -14,6 +14,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
@@ -73,6 +74,57 @@ void RecordMatchUndo()
     if (CPieceArray* array = Design().PieceArray.get())
         for (int i = 0; i < array->GetSize(); ++i)
             manager->SavePiece(i, 0);
+}
+
+// Notches are placed once per piece after a run of size edits instead of after each
+// edit: placing them builds the paths of every size. Place() runs the program's own
+// placement (or its override) for each piece touched; the hook is restored on every
+// way out.
+class CBatchedNotchPlacement {
+public:
+    CBatchedNotchPlacement() : kept(ModelHooks().ReplacePieceNotches)
+    {
+        ModelHooks().ReplacePieceNotches = [this](Celement& piece) {
+            if (std::find(touched.begin(), touched.end(), &piece) == touched.end())
+                touched.push_back(&piece);
+        };
+    }
+    ~CBatchedNotchPlacement() { ModelHooks().ReplacePieceNotches = kept; }
+    CBatchedNotchPlacement(const CBatchedNotchPlacement&) = delete;
+    CBatchedNotchPlacement& operator=(const CBatchedNotchPlacement&) = delete;
+
+    void Place()
+    {
+        ModelHooks().ReplacePieceNotches = kept;
+        for (Celement* piece : touched)
+            ReplaceNotchesAfterEdit(*piece);
+        touched.clear();
+    }
+
+private:
+    std::function<void(Celement&)> kept;
+    std::vector<Celement*> touched;
+};
+
+template <class F>
+void WithBatchedNotches(F&& f)
+{
+    CBatchedNotchPlacement batch;
+    f();
+    batch.Place();
+}
+
+// Reorders every related piece in the first set, the second set or both.
+void PermuteEveryPiece(const std::vector<int>* map1, const std::vector<int>* map2)
+{
+    WithBatchedNotches([&] {
+        ForEveryRelatedPiece([&](Celement& p) {
+            if (map1)
+                p.PermuteSizes(*map1, 0);
+            if (map2)
+                p.PermuteSizes(*map2, 1);
+        });
+    });
 }
 
 // The size edits of the first set over the whole design (grade work point included).
@@ -142,6 +194,7 @@ void DiscardPerSizeCaches()
 
 void KeepCurrentPrepareSet(int incomingBase)
 {
+    CBatchedNotchPlacement batch;
     CDesignContext& d = Design();
     if (d.BaseSizeIndex < incomingBase) {
         while (d.BaseSizeIndex < incomingBase)
@@ -152,6 +205,7 @@ void KeepCurrentPrepareSet(int incomingBase)
                 piece->Recalc(-1, 0, 0);
         RebaseEverything(incomingBase);
     }
+    batch.Place();
 }
 
 // The size table names the sizes above the old count after the data they hold: size i
@@ -177,6 +231,7 @@ void NameAppendedSizes(int oldCount, int currentBase, int incomingBase, const CS
 void KeepCurrentFinishSet(int currentBase, int incomingBase, int oldCount, const CSizeNameList& incoming,
                           int firstNewPiece)
 {
+    CBatchedNotchPlacement batch;
     CDesignContext& d = Design();
     if (currentBase < incomingBase) {
         for (int k = 0; k < incomingBase - currentBase; ++k)
@@ -208,10 +263,12 @@ void KeepCurrentFinishSet(int currentBase, int incomingBase, int oldCount, const
         d.BaseSizeIndex = currentBase;
     }
     NameAppendedSizes(oldCount, currentBase, incomingBase, incoming);
+    batch.Place();
 }
 
 void TakeIncomingSet(const CSizeNameList& incoming, int incomingBase)
 {
+    CBatchedNotchPlacement batch;
     CDesignContext& d = Design();
     std::vector<CSizeRecord> work;
     FillSizeRecords(incoming, work);
@@ -225,11 +282,13 @@ void TakeIncomingSet(const CSizeNameList& incoming, int incomingBase)
     while (d.SizeCount > Count(incoming))
         DeleteSizeEverywhere(d.SizeCount - 1);
     StoreWorkTable(work);
+    batch.Place();
 }
 
 // Tables in the order of names, pieces reordered by map (when given), base moved.
 void MergeNamesSet(const CSizeNameList& names, const std::vector<int>* map, int base)
 {
+    CBatchedNotchPlacement batch;
     CDesignContext& d = Design();
     std::vector<CSizeRecord> work;
     FillSizeRecords(names, work);
@@ -239,12 +298,14 @@ void MergeNamesSet(const CSizeNameList& names, const std::vector<int>* map, int 
     if (d.BaseSizeIndex != base)
         RebaseEverything(base);
     StoreWorkTable(work);
+    batch.Place();
 }
 
 // InsertMissingSizes for the first set: the incoming names missing from `current` are
 // placed between their incoming neighbours, in name order inside a gap.
 void InsertMissingIntoSet(const CSizeNameList& incoming, CSizeNameList& current)
 {
+    CBatchedNotchPlacement batch;
     CSizeNameList work = current;
     for (int n = 0; n < Count(incoming); ++n) {
         const std::string& name = incoming[static_cast<size_t>(n)];
@@ -277,6 +338,7 @@ void InsertMissingIntoSet(const CSizeNameList& incoming, CSizeNameList& current)
         InsertSizeEverywhere(i);
     }
     StoreWorkTable(workTable);
+    batch.Place();
 }
 
 int SetNeeds(int mode, int currentCount, int currentBase, int incomingCount, int incomingBase, int mergedCount)
@@ -519,11 +581,13 @@ int InsertMissingSizes(CSizeMatchLists& lists)
                             ? MarkNewSizes(flags2, kept2, lists.current2)
                             : 0;
     if (spread1 || spread2)
-        ForEveryRelatedPiece([&](Celement& p) {
-            if (spread1)
-                p.AverageSizes(1, flags1, 0);
-            if (spread2)
-                p.AverageSizes(0, flags2, 1);
+        WithBatchedNotches([&] {
+            ForEveryRelatedPiece([&](Celement& p) {
+                if (spread1)
+                    p.AverageSizes(1, flags1, 0);
+                if (spread2)
+                    p.AverageSizes(0, flags2, 1);
+            });
         });
     return 1;
 }
@@ -550,12 +614,7 @@ int PrepareSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists)
         const int need2 = second ? BuildSizePermutation(map2, lists.current2, lists.incoming2) : 0;
         if (need1 || need2) {
             RecordMatchUndo();
-            ForEveryRelatedPiece([&](Celement& p) {
-                if (need1)
-                    p.PermuteSizes(map1, 0);
-                if (need2)
-                    p.PermuteSizes(map2, 1);
-            });
+            PermuteEveryPiece(need1 ? &map1 : nullptr, need2 ? &map2 : nullptr);
         }
         break;
     }
@@ -608,12 +667,7 @@ void FinishSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists, 
         const int need1 = BuildSizePermutation(map1, lists.incoming1, lists.current1);
         const int need2 = second ? BuildSizePermutation(map2, lists.incoming2, lists.current2) : 0;
         if (need1 || need2)
-            ForEveryRelatedPiece([&](Celement& p) {
-                if (need1)
-                    p.PermuteSizes(map1, 0);
-                if (need2)
-                    p.PermuteSizes(map2, 1);
-            });
+            PermuteEveryPiece(need1 ? &map1 : nullptr, need2 ? &map2 : nullptr);
         break;
     }
     case SizeMatchKeepCurrent:
@@ -632,12 +686,7 @@ void FinishSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists, 
         const int need1 = BuildSizePermutation(map1, lists.merged1, lists.current1);
         const int need2 = second && !lists.merged2.empty() ? BuildSizePermutation(map2, lists.merged2, lists.current2) : 0;
         if (need1 || need2)
-            ForEveryRelatedPiece([&](Celement& p) {
-                if (need1)
-                    p.PermuteSizes(map1, 0);
-                if (need2)
-                    p.PermuteSizes(map2, 1);
-            });
+            PermuteEveryPiece(need1 ? &map1 : nullptr, need2 ? &map2 : nullptr);
         if (second && (lists.incomingBase2 != lists.currentBase2 || !SameSizeOrder(lists.incoming2, lists.current2))) {
             const CSizeSetsExchanged exchanged(true);
             MergeNamesSet(lists.current2, nullptr, lists.currentBase2);

@@ -531,7 +531,7 @@ TEST_F(SizeMatchingTest, AnErrorWhileTheSetsAreExchangedLeavesThemInPlace)
     EXPECT_THROW(PrepareSizeMatch(SizeMatchTakeIncoming, 0, lists), std::runtime_error);
     EXPECT_EQ(TableNames(), (Names{"S", "M"}));
     EXPECT_EQ(Design().SizeCount, 2);
-    EXPECT_EQ(Design().SecondSizeTable[0].GetName(), std::string("10"));
+    EXPECT_EQ(TableNames(true), (Names{"20", "40", "60"}));  // the second set's work is in the second table
     // What the step did before the error is taken back with it.
     ModelHooks().ReplacePieceNotches = nullptr;
     GetUndoManager()->EndStep();
