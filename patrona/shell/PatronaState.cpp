@@ -53,6 +53,7 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
+#include "patrona/commands/MergeDesign.h"
 
 void ResetPatronaState()
 {
@@ -122,4 +123,5 @@ void ResetPatronaState()
     ResetCurrentRuleTable();
     ResetCurrentSizeNameLists();
     ResetSizeMatchState();
+    ResetMergeDesign();
 }

@@ -58,6 +58,7 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
+#include "patrona/commands/MergeDesign.h"
 
 namespace {
 
@@ -252,9 +253,11 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     GetCurrentSizeNameLists().AddName("A", 0);
     SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
     SizesMatchedForRead() = 1;
+    MergeDesignHooks().UpdateSnapLimit = [] {};
 
     ResetPatronaState();
 
+    EXPECT_FALSE(MergeDesignHooks().UpdateSnapLimit);
     EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
     EXPECT_EQ(SizesMatchedForRead(), 0);
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
