@@ -52,6 +52,10 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/grading/SizeNameLists.h"
+#include "patrona/grading/SizeMatching.h"
+#include "patrona/commands/MergeDesign.h"
 
 void ResetPatronaState()
 {
@@ -119,4 +123,9 @@ void ResetPatronaState()
     ResetMasterPlacement();
     ResetDesignFileState();
     ResetDesignRecords();
+    ResetRuleSizeTableHooks();
+    ResetCurrentRuleTable();
+    ResetCurrentSizeNameLists();
+    ResetSizeMatchState();
+    ResetMergeDesign();
 }

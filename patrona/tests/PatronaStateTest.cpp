@@ -57,6 +57,10 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/grading/SizeNameLists.h"
+#include "patrona/grading/SizeMatching.h"
+#include "patrona/commands/MergeDesign.h"
 
 namespace {
 
@@ -246,6 +250,30 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     std::unique_ptr<Cspecial_list> made(CreateSpecialFromData(record));
     EXPECT_NE(dynamic_cast<CspText*>(made.get()), nullptr);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
+{
+    RuleSizeTableHooks().LibraryLoaded = [] { return true; };
+    RuleSizeTableHooks().LibrarySizeNames = [] { return std::vector<std::string>{"A", "B"}; };
+    Design().SizeCount = 2;
+    Design().SizeTable[0].SetName("A");
+    Design().SizeTable[1].SetName("B");
+    ReloadRuleTable(nullptr, nullptr, 0);
+    ASSERT_NE(GetCurrentRuleTable(), nullptr);
+    GetCurrentSizeNameLists().AddName("A", 0);
+    SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
+    SizesMatchedForRead() = 1;
+    MergeDesignHooks().UpdateSnapLimit = [] {};
+
+    ResetPatronaState();
+
+    EXPECT_FALSE(MergeDesignHooks().UpdateSnapLimit);
+    EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
+    EXPECT_EQ(SizesMatchedForRead(), 0);
+    EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
+    EXPECT_EQ(GetCurrentRuleTable(), nullptr);
+    EXPECT_EQ(GetCurrentSizeNameLists().GetCount(), 0);
 }
 
 }  // namespace
