@@ -85,6 +85,12 @@ CPieceSnapshot::CPieceSnapshot(const Celement* source)
 {
     if (!source)
         return;
+    const CDesignContext& design = Design();
+    sizeCount = design.SizeCount;
+    baseSizeIndex = design.BaseSizeIndex;
+    secondSetSizeCount = design.SecondSetSizeCount;
+    secondSetBaseIndex = design.SecondSetBaseIndex;
+    secondSizeSetEnabled = design.SecondSizeSetEnabled;
     complete = SerializePieceToBytes(source, pieceBytes);
     if (const Celement* link = source->GetLinkedPiece())
         complete = SerializePieceToBytes(link, linkedBytes) && complete;
@@ -95,8 +101,21 @@ CPieceSnapshot::~CPieceSnapshot() = default;
 
 Celement* CPieceSnapshot::Rebuild()
 {
+    CDesignContext& design = Design();
+    const int layout[5] = {design.SizeCount, design.BaseSizeIndex, design.SecondSetSizeCount,
+                           design.SecondSetBaseIndex, design.SecondSizeSetEnabled};
+    design.SizeCount = sizeCount;
+    design.BaseSizeIndex = baseSizeIndex;
+    design.SecondSetSizeCount = secondSetSizeCount;
+    design.SecondSetBaseIndex = secondSetBaseIndex;
+    design.SecondSizeSetEnabled = secondSizeSetEnabled;
     Celement* main = complete ? RebuildPieceFromBytes(pieceBytes) : nullptr;
     Celement* link = main ? RebuildPieceFromBytes(linkedBytes) : nullptr;
+    design.SizeCount = layout[0];
+    design.BaseSizeIndex = layout[1];
+    design.SecondSetSizeCount = layout[2];
+    design.SecondSetBaseIndex = layout[3];
+    design.SecondSizeSetEnabled = layout[4];
     pieceBytes.clear();
     linkedBytes.clear();
     if (!main)

@@ -41,6 +41,13 @@ public:
 private:
     std::vector<uint8_t> pieceBytes;
     std::vector<uint8_t> linkedBytes;
+    // The size layout the bytes were written with: a size-table step may restore the
+    // pieces before it restores the table, and the records must read as they were written.
+    int sizeCount = 1;
+    int baseSizeIndex = 0;
+    int secondSetSizeCount = 1;
+    int secondSetBaseIndex = 0;
+    int secondSizeSetEnabled = 0;
     int onBoard = 0;
     int complete = 1;
 };
