@@ -485,7 +485,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         case TagTilt: piece->SetTiltAngle(ReadDesignReal(file)); break;
         case TagFlipMode: piece->SetFlipMode(ReadDesignInt(file)); break;
         case TagFoldFlags: piece->SetFoldFlags(ReadDesignInt(file)); break;
-        case TagOnBoard: break;  // the board is rebuilt by whoever opens the design
+        case TagOnBoard: piece->SetOnBoard(1); break;
         case TagMovie: piece->SetMovieName(ReadDesignString(file, MovieChars)); break;
         case TagGrainLine: {
             CDoubleLine grain;

@@ -20,6 +20,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
@@ -507,6 +508,112 @@ TEST_F(DesignFile, TheBundledSampleOpensWithEverythingInIt)
     }
     EXPECT_EQ(notches, 5);
     EXPECT_EQ(specials, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFile, LinkedPiecesViewGridsGuidesAndBlocksRoundTrip)
+{
+    BuildSampleDesign();
+    // The collar carries a cut-line partner.
+    Celement& collar = PieceAt(3);
+    auto* partner = new Celement();
+    for (int k = 0; k < collar.GetPointCount(); ++k) {
+        auto* p = new CContourPoint(collar.GetPointAt(k)->GetX() + 1.0, collar.GetPointAt(k)->GetY(), 0, 0);
+        p->SyncSizes();
+        partner->InsertPointsAt(k, {p});
+    }
+    collar.LinkPiece(partner);
+    collar.SetOnBoard(1);
+    CDesignRecords& r = DesignRecords();
+    const double window[4] = {-5.0, -5.0, 120.0, 90.0};
+    std::copy(window, window + 4, r.WorldWindow);
+    r.Guides = {{2, 0.0, 0.0, 12.5}, {4, 0.5, 3.0, 4.0}};
+    r.DrawGridOn = 1;
+    r.DrawGridX = 2.5;
+    r.DrawGridY = 5.0;
+    r.SnapGrid = {1.5, 0.0, 0.25, 0.0, GridXOn};
+    r.DesignHasSharedModelData = 1;
+    r.ImageBlock = {1, 2, 3, 4, 5};
+    r.DesignRuleLibrary = "basic.rul";
+    r.DesignPicture = {9, 8, 7};
+    r.DesignPictureAutomatic = 0;
+
+    const std::string path = Path("extras.dsn");
+    const DesignBytes first = SaveAndReopen(path);
+    ASSERT_EQ(PieceCount(), 4);
+    ASSERT_NE(PieceAt(3).GetLinkedPiece(), nullptr);
+    EXPECT_NEAR(PieceAt(3).GetLinkedPiece()->GetPointAt(0)->GetX(), 1.0, 1e-6);
+    EXPECT_EQ(r.WorldWindow[2], 120.0);
+    ASSERT_EQ(r.Guides.size(), 2u);
+    EXPECT_EQ(r.Guides[1].kind, 4);
+    EXPECT_FLOAT_EQ(static_cast<float>(r.Guides[1].angle), 0.5f);
+    EXPECT_EQ(r.DrawGridOn, 1);
+    EXPECT_EQ(r.DrawGridY, 5.0);
+    EXPECT_EQ(r.SnapGrid.flags, GridXOn);
+    EXPECT_EQ(r.SnapGrid.xSpacing, 1.5);
+    EXPECT_EQ(r.DesignHasSharedModelData, 1);
+    EXPECT_EQ(r.ImageBlock, (std::vector<unsigned char>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(r.DimensionBlock.empty());
+    EXPECT_EQ(r.DesignRuleLibrary, "basic.rul");
+    EXPECT_EQ(r.DesignPicture, (std::vector<unsigned char>{9, 8, 7}));
+    EXPECT_EQ(r.DesignPictureAutomatic, 0);
+    const DesignBytes second = SaveAndReopen(path);
+    EXPECT_EQ(SaveAndReopen(path), second);
+    EXPECT_EQ(second.size(), first.size());
+}
+
+TEST_F(DesignFile, ModesAndTheKeyRecordChangeHowValuesAreRead)
+{
+    using namespace platform::testing;
+    // Doubles and 4-byte ints, then floats under a key: the drawing grid's two reals.
+    const uint32_t key = 0x5A3C0F11;
+    auto scrambled = [&](float v) {
+        Bytes b = F32(v);
+        for (int i = 0; i < 4; ++i)
+            b[static_cast<size_t>(i)] ^= static_cast<uint8_t>(key >> (8 * i));
+        return b;
+    };
+    const DesignBytes bytes =
+        Cat({Text("pq"), {1}, Text("S"), {0}, {2}, I32(70000), {3}, Text("A"), {0}, {5}, I32(0), {8}, F64(2.5),
+             F64(4.0), {114, 115}, {10}, I32(1), I32(2), I32(static_cast<int32_t>(key)), I32(4), I32(5), I32(6),
+             {74}, scrambled(1.5f), scrambled(0.0f), {0}});
+    WriteAll(Path("modes.dsn"), bytes);
+    ASSERT_EQ(OpenDesignFile(Path("modes.dsn")), DesignReadOk);
+    EXPECT_EQ(DesignRecords().DesignValue, 70000);
+    EXPECT_EQ(DesignRecords().DrawGridX, 2.5);
+    EXPECT_EQ(DesignRecords().DrawGridY, 4.0);
+    EXPECT_EQ(DesignRecords().SnapGrid.xSpacing, 1.5);
+    EXPECT_EQ(DesignRecords().SnapGrid.flags, GridXOn);
+    // The next open starts without the key.
+    CloseHeldDesignFile();
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(SaveDesignFile(Path("plain.dsn"), SaveScopeDesign, 1, 0), 1);
+    EXPECT_EQ(DesignStreamState().DesignKey, 0u);
+}
+
+TEST_F(DesignFile, EqualListsFollowTheRenumberedIds)
+{
+    BuildSampleDesign();
+    Celement& back = PieceAt(1);
+    auto* set = new CEqualPointSet();
+    set->PieceId = back.GetId();
+    auto* member = new CEqualPoint();
+    member->Kind = 1;
+    member->OwnerId = back.GetId();
+    member->PointId = back.GetPointAt(2)->GetId();
+    set->AppendMember(member);
+    LinkEqualPointSet(set, nullptr);
+    SetObjectIdCounter(GetObjectIdCounter() + 1000);  // the read numbers from elsewhere
+    const std::string path = Path("equal.dsn");
+    SaveAndReopen(path);
+    ASSERT_NE(EqualPointSets(), nullptr);
+    EXPECT_EQ(EqualPointSets()->PieceId, PieceAt(1).GetId());
+    ASSERT_NE(EqualPointSets()->Members, nullptr);
+    EXPECT_EQ(EqualPointSets()->Members->OwnerId, PieceAt(1).GetId());
+    EXPECT_EQ(EqualPointSets()->Members->PointId, PieceAt(1).GetPointAt(2)->GetId());
 }
 
 }  // namespace
