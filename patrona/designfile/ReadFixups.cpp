@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "patrona/designfile/DesignState.h"
@@ -160,5 +162,35 @@ void NameReadSizes()
                 break;
             }
         }
+    }
+}
+
+void ArcToPoints(double r, double x1, double y1, double x2, double y2, double out[3][2])
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double c = std::hypot(dx, dy);
+    const double m = std::fabs(r);
+    const double fractions[3] = {1.0 / 6.0, 0.5, 5.0 / 6.0};
+    if (m < 0.001 || 2.0 * m < c || c <= 0.0) {
+        for (int i = 0; i < 3; ++i) {
+            out[i][0] = x1 + fractions[i] * dx;
+            out[i][1] = y1 + fractions[i] * dy;
+        }
+        return;
+    }
+    const double h = std::sqrt(std::max(0.0, r * r - c * c / 4.0)) / c * (r > 0.0 ? 1.0 : -1.0);
+    const double cx = (x1 + x2) / 2.0 + dy * h;
+    const double cy = (y1 + y2) / 2.0 - dx * h;
+    double a1 = std::atan2(y1 - cy, x1 - cx);
+    double a2 = std::atan2(y2 - cy, x2 - cx);
+    if (a2 - a1 > std::numbers::pi)
+        a1 += 2.0 * std::numbers::pi;
+    else if (a2 - a1 < -std::numbers::pi)
+        a2 += 2.0 * std::numbers::pi;
+    for (int i = 0; i < 3; ++i) {
+        const double a = (1.0 - fractions[i]) * a1 + fractions[i] * a2;
+        out[i][0] = cx + m * std::cos(a);
+        out[i][1] = cy + m * std::sin(a);
     }
 }

@@ -35,3 +35,7 @@ void NameReadSizes();
 // Makes every non-curve point a grade point (only the first with the setting
 // AllNonCurvePointsGrade 0); a piece without one gets its first point.
 void ApplyAllNonCurvePointsGrade(Celement& piece);
+// The three points that replace the arc of radius r from (x1, y1) to (x2, y2): on the
+// circle at 1/6, 1/2 and 5/6 of the angle (the sign of r picks the side of the chord
+// the centre lies on), or on the chord when the radius cannot span it.
+void ArcToPoints(double r, double x1, double y1, double x2, double y2, double out[3][2]);

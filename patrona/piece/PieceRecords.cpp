@@ -415,6 +415,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
     sizeIndex = -1;
     const unsigned mark = DesignReadMark();
     auto piece = std::make_unique<Celement>();
+    StartArcSegments();
     double version = 0.0;
     for (;;) {
         const int tag = ReadDesignByte(file);
@@ -534,6 +535,7 @@ ok = ReadGradingBlock(*piece, file) != 0; break;
     }
     if (piece->GetPointCount() < 3)
         return 0;
+    FinishArcSegments(*piece);
     // The sections name their points by index in the record; keep them by id from now on.
     piece->UpdateLayerSectionAnchors();
     piece->EnsureClockwise(0);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/SampleDesign.h"
@@ -614,6 +616,70 @@ TEST_F(DesignFile, EqualListsFollowTheRenumberedIds)
     ASSERT_NE(EqualPointSets()->Members, nullptr);
     EXPECT_EQ(EqualPointSets()->Members->OwnerId, PieceAt(1).GetId());
     EXPECT_EQ(EqualPointSets()->Members->PointId, PieceAt(1).GetPointAt(2)->GetId());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArcToPointsTable, PointsOnTheArcOrOnTheChord)
+{
+    struct Case {
+        const char* what;
+        double r, x1, y1, x2, y2;
+        double middle[2];
+    };
+    const Case cases[] = {
+        {"half circle", 5.0, 0, 0, 10, 0, {5, 5}},
+        {"a flatter arc", 10.0, 0, 0, 10, 0, {5, 10.0 - std::sqrt(75.0)}},
+        {"radius too small for the chord", 2.0, 0, 0, 10, 0, {5, 0}},
+        {"no radius", 0.0005, 0, 0, 10, 0, {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double out[3][2];
+        ArcToPoints(c.r, c.x1, c.y1, c.x2, c.y2, out);
+        EXPECT_NEAR(std::fabs(out[1][0] - c.middle[0]) + std::fabs(std::fabs(out[1][1]) - std::fabs(c.middle[1])), 0.0,
+                    1e-9);
+        if (c.r == 5.0)  // on the circle round the chord's midpoint
+            for (const auto& p : out)
+                EXPECT_NEAR(std::hypot(p[0] - 5.0, p[1]), 5.0, 1e-9);
+    }
+    // The two signs put the arc on opposite sides.
+    double a[3][2], b[3][2];
+    ArcToPoints(10.0, 0, 0, 10, 0, a);
+    ArcToPoints(-10.0, 0, 0, 10, 0, b);
+    EXPECT_NEAR(a[1][1], -b[1][1], 1e-9);
+    EXPECT_NE(a[1][1], 0.0);
+}
+
+TEST_F(DesignFile, ArcRadiiOfPointRecordsBecomeThreePoints)
+{
+    using namespace platform::testing;
+    auto point = [](double x, double y, double radius) {
+        DesignBytes b = Cat({{10, 1}, F32(x), F32(y)});
+        if (radius != 0.0)
+            Put(b, Cat({{2}, F32(radius)}));
+        Put(b, {0});
+        return b;
+    };
+    const DesignBytes piece = Cat({{4}, point(0, 0, 5.0), point(10, 0, 0), point(10, 10, 0), point(0, 10, 0.0),
+                                   Text("\x02"), Text("Arc"), {0}, {0}});
+    WriteAll(Path("arc.dsn"), Cat({Head(), {3}, Text("M"), {0}, {5}, I16(0), piece, {0}}));
+    ASSERT_EQ(OpenDesignFile(Path("arc.dsn")), DesignReadOk);
+    ASSERT_EQ(PieceCount(), 1);
+    Celement& p = PieceAt(0);
+    EXPECT_EQ(p.GetName(), "Arc");
+    ASSERT_EQ(p.GetPointCount(), 7);
+    int onCircle = 0;
+    for (int k = 0; k < p.GetPointCount(); ++k) {
+        const CContourPoint& q = *p.GetPointAt(k);
+        if (std::fabs(std::hypot(q.GetX() - 5.0, q.GetY()) - 5.0) < 1e-4 && std::fabs(q.GetY()) > 1e-3) {
+            ++onCircle;
+            EXPECT_TRUE(q.IsCurve());
+        }
+    }
+    EXPECT_EQ(onCircle, 3);
 }
 
 }  // namespace
