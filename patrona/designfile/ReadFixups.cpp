@@ -9,6 +9,9 @@
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -109,6 +112,7 @@ void FixUpReadPieces(int first, int last)
             hasGradePoint = hasGradePoint || piece->GetPointAt(k)->IsGradePoint();
         if (!piece->GetPointAt(0)->IsCurve() && !hasGradePoint)
             ApplyAllNonCurvePointsGrade(*piece);
+        FixInternalContoursAfterRead(*piece);
         RebuildDartsAfterRead(*piece);
     }
     // Quantity groups: a 0 outside a materialised group means no quantity.
@@ -192,5 +196,73 @@ void ArcToPoints(double r, double x1, double y1, double x2, double y2, double ou
         const double a = (1.0 - fractions[i]) * a1 + fractions[i] * a2;
         out[i][0] = cx + m * std::cos(a);
         out[i][1] = cy + m * std::sin(a);
+    }
+}
+
+int UpgradeAttributeCode(int code, int otherCutTime)
+{
+    if (code < 0 || (code / 10000) % 10 != 0)
+        return code;
+    const int hundreds = (code / 100) % 10;
+    int newHundreds = hundreds;
+    int cutTime = otherCutTime;
+    switch (hundreds) {
+    case 3: newHundreds = 8; cutTime = 1; break;
+    case 4: newHundreds = 8; cutTime = 3; break;
+    case 1: newHundreds = 9; cutTime = 1; break;
+    case 2: newHundreds = 9; cutTime = 3; break;
+    default: break;
+    }
+    return code - hundreds * 100 + newHundreds * 100 + cutTime * 10000;
+}
+
+namespace {
+
+void UpgradeNotchCodes(Ccont& contour)
+{
+    for (int k = 0; k < contour.GetPointCount(); ++k) {
+        CNotchArray& notches = contour.GetPointAt(k)->GetNotches();
+        for (int i = 0; i < notches.GetSize(); ++i)
+            if (Cnotch* notch = notches.GetAt(i))
+                notch->ModeCode = UpgradeAttributeCode(notch->ModeCode, 2);
+    }
+}
+
+}  // namespace
+
+void FixInternalContoursAfterRead(Celement& piece)
+{
+    const double tolerance = Design().Tolerance;
+    for (Celement* p : {&piece, piece.GetLinkedPiece(), piece.GetSeamPartner()})
+        if (p)
+            UpgradeNotchCodes(*p);
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        const int code = s->GetCode();
+        switch (s->GetSpecialKind()) {
+        case SpecialKindButton: s->SetAttributeCode(UpgradeAttributeCode(code, 1)); break;
+        case SpecialKindLine:
+        case SpecialKindArc:
+        case SpecialKindCircle:
+        case SpecialKindContour:
+            if (code >= 0 && (code / 10000) % 10 == 0)
+                s->SetAttributeCode(code + 10000);
+            break;
+        default: break;
+        }
+        Ccont* contour = ContourOfSpecial(*s);
+        if (!contour)
+            continue;
+        UpgradeNotchCodes(*contour);
+        const int n = contour->GetPointCount();
+        if (n > 2) {
+            const CContourPoint* first = contour->GetFirstPoint();
+            CContourPoint* last = contour->GetLastPoint();
+            if (std::hypot(first->GetX() - last->GetX(), first->GetY() - last->GetY()) < tolerance) {
+                contour->RemoveAt(n - 1);
+                delete last;
+                contour->SetClosed(1);
+                contour->InvalidatePaths();
+            }
+        }
     }
 }

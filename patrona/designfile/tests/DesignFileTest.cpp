@@ -683,3 +683,55 @@ TEST_F(DesignFile, ArcRadiiOfPointRecordsBecomeThreePoints)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AttributeCodeUpgrade, OldCodesGainTheirCutTimeAndStyle)
+{
+    struct Case {
+        int code, otherCutTime, expected;
+    };
+    const Case cases[] = {
+        {305, 2, 10805}, {405, 2, 30805}, {105, 2, 10905}, {205, 2, 30905},
+        {505, 2, 20505},  // a notch of another style
+        {505, 1, 10505},  // a button of another style
+        {3305, 2, 13805}, // the thousands digit stays
+        {12305, 2, 12305}, {-5, 2, -5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpgradeAttributeCode(c.code, c.otherCutTime), c.expected) << c.code;
+}
+
+TEST_F(DesignFile, OldCodesOfReadElementsAreUpgraded)
+{
+    BuildSampleDesign();
+    Cspecial_list* line = nullptr;
+    for (Cspecial_list* s = PieceAt(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() == SpecialKindLine)
+            line = s;
+    ASSERT_NE(line, nullptr);
+    line->SetAttributeCode(7);
+    PieceAt(0).GetPointAt(3)->GetNotches().GetAt(0)->ModeCode = 305;
+    SaveAndReopen(Path("old.dsn"));
+    line = nullptr;
+    for (Cspecial_list* s = PieceAt(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() == SpecialKindLine)
+            line = s;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetCode(), 10007);
+    EXPECT_EQ(PieceAt(0).GetPointAt(3)->GetNotches().GetAt(0)->ModeCode, 10805);
+}
+
+TEST_F(DesignFile, RepeatedSizeNamesAreMadeUnique)
+{
+    using namespace platform::testing;
+    WriteAll(Path("names.dsn"),
+             Cat({Head(), {3}, Text("M"), {0}, {3}, Text("m"), {0}, {3}, Text("S1"), {0}, {5}, I16(0), {0}}));
+    ASSERT_EQ(OpenDesignFile(Path("names.dsn")), DesignReadOk);
+    ASSERT_EQ(Design().SizeCount, 3);
+    EXPECT_STREQ(Design().SizeTable[0].GetName(), "M");
+    EXPECT_STREQ(Design().SizeTable[1].GetName(), "S2");  // S1 is taken by the third size
+    EXPECT_STREQ(Design().SizeTable[2].GetName(), "S1");
+}
+
+}  // namespace
