@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "misc/Versions.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
@@ -732,6 +734,50 @@ TEST_F(DesignFile, RepeatedSizeNamesAreMadeUnique)
     EXPECT_STREQ(Design().SizeTable[0].GetName(), "M");
     EXPECT_STREQ(Design().SizeTable[1].GetName(), "S2");  // S1 is taken by the third size
     EXPECT_STREQ(Design().SizeTable[2].GetName(), "S1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFile, StoredVersionsTravelWithTheDesign)
+{
+    BuildSampleDesign();
+    CVersionsData& versions = DesignReadWrite().GetVersions();
+    FILE* storage = versions.GetTmpVersionsStorage();
+    ASSERT_NE(storage, nullptr);
+    const std::string old = "the bytes of an older version";
+    std::fseek(storage, 0, SEEK_SET);
+    std::fwrite(old.data(), 1, old.size(), storage);
+    std::fflush(storage);
+    CVersionDetail version(&DesignReadWrite());
+    version.SetComments("first fitting");
+    version.SetSavedBy("Ana");
+    version.SetDateAndTime(1700000000);
+    version.SetContaineFile(1);
+    version.SetPosInFile(0);
+    version.SetPosInFileEnd(static_cast<long>(old.size()));
+    versions.AddVersion(version);
+
+    const std::string path = Path("versions.dsn");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SaveAndReopen(path);
+        CVersionsData& back = DesignReadWrite().GetVersions();
+        ASSERT_EQ(back.GetItemCount(), 1);
+        const CVersionDetail& v = *back.GetAt(0);
+        EXPECT_EQ(v.GetComments(), "first fitting");
+        EXPECT_EQ(v.GetSavedBy(), "Ana");
+        EXPECT_EQ(v.GetDateAndTime(), 1700000000);
+        ASSERT_EQ(v.GetContaineFile(), 1);
+        FILE* kept = back.GetTmpVersionsStorage();
+        ASSERT_NE(kept, nullptr);
+        std::string bytes(static_cast<size_t>(v.GetPosInFileEnd() - v.GetPosInFile()), '\0');
+        std::fseek(kept, v.GetPosInFile(), SEEK_SET);
+        ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), kept), bytes.size());
+        EXPECT_EQ(bytes, old);
+        EXPECT_EQ(PieceCount(), 4);
+    }
 }
 
 }  // namespace
