@@ -781,3 +781,34 @@ TEST_F(DesignFile, StoredVersionsTravelWithTheDesign)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignFile, MergingDesignsOfDifferentSizeCounts)
+{
+    struct Case {
+        const char* what;
+        int fileSizes;
+        int documentSizes;
+    };
+    const Case cases[] = {{"the file has fewer sizes", 1, 3}, {"the file has more sizes", 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearDesign(0, 0, 0);
+        BuildSyntheticDesign(2, 6, c.fileSizes);
+        const std::string path = Path("sizes-merge.dsn");
+        ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+        CloseHeldDesignFile();
+        ClearDesign(0, 0, 0);
+        BuildSyntheticDesign(1, 5, c.documentSizes);
+        ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+        CloseHeldDesignFile();
+        const int sizes = std::max(c.fileSizes, c.documentSizes);
+        EXPECT_EQ(Design().SizeCount, sizes);
+        ASSERT_EQ(PieceCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(PieceAt(i).GetPointAt(0)->GetSizeCount(), sizes) << "piece " << i;
+    }
+}
+
+}  // namespace
