@@ -812,3 +812,22 @@ TEST_F(DesignFile, MergingDesignsOfDifferentSizeCounts)
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files kept from fuzzing and by hand: each reads to a result, never a crash.
+TEST_F(DesignFile, DamagedFixturesEndWithAResult)
+{
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(SourceFile("patrona/designfile/tests/fixtures"))) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ClearDesign(0, 0, 0);
+        const int result = OpenDesignFile(entry.path().string());
+        EXPECT_TRUE(result == DesignReadOk || result == DesignReadFailed) << result;
+        CloseHeldDesignFile();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
