@@ -1055,7 +1055,13 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
     info = CDesignSizeInfo();
     FILE* file = nullptr;
     bool ownFile = false;
-    if (!path.empty()) {
+    long heldPosition = -1;
+    if (!path.empty() && path == Held().path && Held().file) {
+        // The held file itself: closing another handle of it would drop its lock.
+        file = Held().file;
+        heldPosition = std::ftell(file);
+        std::rewind(file);
+    } else if (!path.empty()) {
         file = std::fopen(path.c_str(), "rbe");
         if (!file)
             return 0;
@@ -1171,5 +1177,9 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
     }
     if (ownFile)
         std::fclose(file);
+    if (heldPosition >= 0) {
+        std::clearerr(file);
+        std::fseek(file, heldPosition, SEEK_SET);
+    }
     return 1;
 }

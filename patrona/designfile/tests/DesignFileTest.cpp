@@ -392,18 +392,28 @@ TEST_F(DesignFile, TheHeldFileIsLockedAgainstAnotherProcess)
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
     ASSERT_NE(HeldDesignFile(), nullptr);
     // A second process cannot take a write lock while this one holds the file.
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = ::open(path.c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        _exit(fcntl(fd, F_SETLK, &lock) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    auto otherProcessCanLock = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int fd = ::open(path.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            _exit(fcntl(fd, F_SETLK, &lock) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_FALSE(otherProcessCanLock());
+    // Reading the size names of the held file keeps the lock.
+    std::vector<std::string> names;
+    CDesignSizeInfo info;
+    ASSERT_EQ(ReadDesignSizeNames(path, &names, nullptr, info), 1);
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_FALSE(otherProcessCanLock());
+    CloseHeldDesignFile();
+    EXPECT_TRUE(otherProcessCanLock());
 }
 
 TEST_F(DesignFile, AFileAnotherProcessHoldsOpensReadOnlyAndIsNotSaved)
