@@ -13,6 +13,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/DesignState.h"
@@ -838,6 +839,48 @@ TEST_F(DesignFile, DamagedFixturesEndWithAResult)
         ++files;
     }
     EXPECT_GT(files, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A design written in double mode with 4-byte ints (a memory stream's own modes, which
+// the writer marks) reads back from a file exactly, and also from the memory stream.
+TEST_F(DesignFile, DoublesAndLongIntsReadBackExactly)
+{
+    BuildSampleDesign();
+    const std::vector<double> before = Geometry();
+    CDesignMemoryStream stream;
+    stream.SetRealMode(1);
+    stream.SetIntMode(1);
+    DesignStreamState().CurrentDesignMemoryStream = &stream;
+    WriteDesignStream(nullptr, SaveScopeDesign, 1, 1, 0, 0);
+    const unsigned length = stream.Tell();
+    DesignBytes bytes(length);
+    stream.Seek(0, 0);
+    stream.ReadBytes(bytes.data(), length);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 'p');
+    EXPECT_EQ(bytes[1], 'q');
+
+    ClearDesign(0, 0, 0);
+    stream.Seek(0, 0);
+    ASSERT_EQ(ReadDesignStream(nullptr), DesignReadOk);
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
+    ASSERT_EQ(PieceCount(), 4);
+    ExpectNear(Geometry(), before, 1e-12);
+
+    ClearDesign(0, 0, 0);
+    WriteAll(Path("doubles.dsn"), bytes);
+    ASSERT_EQ(OpenDesignFile(Path("doubles.dsn")), DesignReadOk);
+    ASSERT_EQ(PieceCount(), 4);
+    ExpectNear(Geometry(), before, 1e-12);
+    // Saved again, the file is in floats and 2-byte ints.
+    const DesignBytes saved = SaveAndReopen(Path("doubles.dsn"));
+    const std::string text(saved.begin(), saved.end());
+    EXPECT_NE(text.find("\x0b\x0brs"), std::string::npos);
+    ExpectNear(Geometry(), before, 1e-4);
 }
 
 }  // namespace
