@@ -884,3 +884,26 @@ TEST_F(DesignFile, DoublesAndLongIntsReadBackExactly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignFile, ASizeNamedAfterAPieceReachesThatPiece)
+{
+    using namespace platform::testing;
+    auto point = [](double x, double y) { return Cat({{10, 1}, F32(x), F32(y), {0}}); };
+    const DesignBytes piece = Cat({{4}, point(0, 0), point(10, 0), point(10, 10), {0}});
+    WriteAll(Path("late.dsn"), Cat({Head(), {3}, Text("S"), {0}, {3}, Text("M"), {0}, piece, {3}, Text("L"), {0},
+                                    {5}, I16(0), {0}}));
+    ASSERT_EQ(OpenDesignFile(Path("late.dsn")), DesignReadOk);
+    ASSERT_EQ(Design().SizeCount, 3);
+    ASSERT_EQ(PieceCount(), 1);
+    const CContourPoint& p = *PieceAt(0).GetPointAt(1);
+    EXPECT_GE(p.GetSizeCount(), 3);
+    double x = -1.0;
+    double y = -1.0;
+    p.GetXYAtSize(2, &x, &y);
+    EXPECT_DOUBLE_EQ(x, p.GetX());
+    EXPECT_DOUBLE_EQ(y, p.GetY());
+}
+
+}  // namespace
