@@ -318,9 +318,9 @@ bool CDesignReader::SizeName()
     d.SizeTable[n].SetName(name.c_str());
     d.SizeTable[n].enabled = 1;
     if (n >= d.SizeCount) {
-        // Pieces read so far get the new size.
+        // Pieces read so far get the new size (when merging, the document's pieces too).
         const int added = n + 1 - d.SizeCount;
-        for (int i = firstPiece; i < d.PieceArray->GetSize(); ++i)
+        for (int i = merging ? 0 : firstPiece; i < d.PieceArray->GetSize(); ++i)
             if (Celement* piece = d.PieceArray->GetAt(i)) {
                 piece->AppendSizes(added);
                 if (Celement* linked = piece->GetLinkedPiece())
@@ -353,9 +353,22 @@ bool CDesignReader::Piece(int tag)
     int index = -1;
     int sizeIndex = -1;
     const int secondSection = skippedFirstSection ? 1 : 0;
-    if (!ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection))
+    // A merged file may have fewer sizes than the document: its pieces are read with its
+    // own count and given the document's further sizes afterwards.
+    const int documentSizes = d.SizeCount;
+    const int fileSizes = merging && sizeNamesRead > 0 ? std::min(documentSizes, std::max(sizeNamesRead, fileBase + 1))
+                                                         : documentSizes;
+    d.SizeCount = fileSizes;
+    const int read = ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection);
+    d.SizeCount = documentSizes;
+    if (!read)
         return false;
     std::unique_ptr<Celement> owned(piece);
+    if (fileSizes < documentSizes) {
+        owned->AppendSizes(documentSizes - fileSizes);
+        if (Celement* linked = owned->GetLinkedPiece())
+            linked->AppendSizes(documentSizes - fileSizes);
+    }
     if (index >= 0 && sizeIndex >= 0 && !secondSection) {
         // One record per size: the first becomes the piece, the others its sizes. A
         // linked record of the same index keeps records of its own.
@@ -1042,7 +1055,13 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
     info = CDesignSizeInfo();
     FILE* file = nullptr;
     bool ownFile = false;
-    if (!path.empty()) {
+    long heldPosition = -1;
+    if (!path.empty() && path == Held().path && Held().file) {
+        // The held file itself: closing another handle of it would drop its lock.
+        file = Held().file;
+        heldPosition = std::ftell(file);
+        std::rewind(file);
+    } else if (!path.empty()) {
         file = std::fopen(path.c_str(), "rbe");
         if (!file)
             return 0;
@@ -1158,5 +1177,9 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
     }
     if (ownFile)
         std::fclose(file);
+    if (heldPosition >= 0) {
+        std::clearerr(file);
+        std::fseek(file, heldPosition, SEEK_SET);
+    }
     return 1;
 }

@@ -85,6 +85,7 @@ void ClearDesign(int keepTemplate, int keepRuleLibrary, int keepVersions)
     r.ImageBlock.clear();
     r.StitchBlock.clear();
     r.DesignName.clear();
+    r.DesignValue = 0;
     r.BaseSizeNameAtOpen.clear();
     if (!keepVersions)
         DesignReadWrite().GetVersions().Init();

@@ -3,10 +3,15 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -107,6 +112,7 @@ void FixUpReadPieces(int first, int last)
             hasGradePoint = hasGradePoint || piece->GetPointAt(k)->IsGradePoint();
         if (!piece->GetPointAt(0)->IsCurve() && !hasGradePoint)
             ApplyAllNonCurvePointsGrade(*piece);
+        FixInternalContoursAfterRead(*piece);
         RebuildDartsAfterRead(*piece);
     }
     // Quantity groups: a 0 outside a materialised group means no quantity.
@@ -158,6 +164,104 @@ void NameReadSizes()
             if (!taken(name.c_str(), false)) {
                 d.SizeTable[i].SetName(name.c_str());
                 break;
+            }
+        }
+    }
+}
+
+void ArcToPoints(double r, double x1, double y1, double x2, double y2, double out[3][2])
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double c = std::hypot(dx, dy);
+    const double m = std::fabs(r);
+    const double fractions[3] = {1.0 / 6.0, 0.5, 5.0 / 6.0};
+    if (m < 0.001 || 2.0 * m < c || c <= 0.0) {
+        for (int i = 0; i < 3; ++i) {
+            out[i][0] = x1 + fractions[i] * dx;
+            out[i][1] = y1 + fractions[i] * dy;
+        }
+        return;
+    }
+    const double h = std::sqrt(std::max(0.0, r * r - c * c / 4.0)) / c * (r > 0.0 ? 1.0 : -1.0);
+    const double cx = (x1 + x2) / 2.0 + dy * h;
+    const double cy = (y1 + y2) / 2.0 - dx * h;
+    double a1 = std::atan2(y1 - cy, x1 - cx);
+    double a2 = std::atan2(y2 - cy, x2 - cx);
+    if (a2 - a1 > std::numbers::pi)
+        a1 += 2.0 * std::numbers::pi;
+    else if (a2 - a1 < -std::numbers::pi)
+        a2 += 2.0 * std::numbers::pi;
+    for (int i = 0; i < 3; ++i) {
+        const double a = (1.0 - fractions[i]) * a1 + fractions[i] * a2;
+        out[i][0] = cx + m * std::cos(a);
+        out[i][1] = cy + m * std::sin(a);
+    }
+}
+
+int UpgradeAttributeCode(int code, int otherCutTime)
+{
+    if (code < 0 || (code / 10000) % 10 != 0)
+        return code;
+    const int hundreds = (code / 100) % 10;
+    int newHundreds = hundreds;
+    int cutTime = otherCutTime;
+    switch (hundreds) {
+    case 3: newHundreds = 8; cutTime = 1; break;
+    case 4: newHundreds = 8; cutTime = 3; break;
+    case 1: newHundreds = 9; cutTime = 1; break;
+    case 2: newHundreds = 9; cutTime = 3; break;
+    default: break;
+    }
+    return code - hundreds * 100 + newHundreds * 100 + cutTime * 10000;
+}
+
+namespace {
+
+void UpgradeNotchCodes(Ccont& contour)
+{
+    for (int k = 0; k < contour.GetPointCount(); ++k) {
+        CNotchArray& notches = contour.GetPointAt(k)->GetNotches();
+        for (int i = 0; i < notches.GetSize(); ++i)
+            if (Cnotch* notch = notches.GetAt(i))
+                notch->ModeCode = UpgradeAttributeCode(notch->ModeCode, 2);
+    }
+}
+
+}  // namespace
+
+void FixInternalContoursAfterRead(Celement& piece)
+{
+    const double tolerance = Design().Tolerance;
+    for (Celement* p : {&piece, piece.GetLinkedPiece(), piece.GetSeamPartner()})
+        if (p)
+            UpgradeNotchCodes(*p);
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        const int code = s->GetCode();
+        switch (s->GetSpecialKind()) {
+        case SpecialKindButton: s->SetAttributeCode(UpgradeAttributeCode(code, 1)); break;
+        case SpecialKindLine:
+        case SpecialKindArc:
+        case SpecialKindCircle:
+        case SpecialKindContour:
+            if (code >= 0 && (code / 10000) % 10 == 0)
+                s->SetAttributeCode(code + 10000);
+            break;
+        default: break;
+        }
+        Ccont* contour = ContourOfSpecial(*s);
+        if (!contour)
+            continue;
+        UpgradeNotchCodes(*contour);
+        const int n = contour->GetPointCount();
+        if (n > 2) {
+            const CContourPoint* first = contour->GetFirstPoint();
+            CContourPoint* last = contour->GetLastPoint();
+            if (std::hypot(first->GetX() - last->GetX(), first->GetY() - last->GetY()) < tolerance) {
+                contour->RemoveAt(n - 1);
+                delete last;
+                contour->SetClosed(1);
+                contour->InvalidatePaths();
             }
         }
     }

@@ -35,3 +35,14 @@ void NameReadSizes();
 // Makes every non-curve point a grade point (only the first with the setting
 // AllNonCurvePointsGrade 0); a piece without one gets its first point.
 void ApplyAllNonCurvePointsGrade(Celement& piece);
+// The three points that replace the arc of radius r from (x1, y1) to (x2, y2): on the
+// circle at 1/6, 1/2 and 5/6 of the angle (the sign of r picks the side of the chord
+// the centre lies on), or on the chord when the radius cannot span it.
+void ArcToPoints(double r, double x1, double y1, double x2, double y2, double out[3][2]);
+// Attribute codes of older files (ten-thousands digit 0) in today's form: notches by
+// their hundreds digit (3 and 4 become 8, 1 and 2 become 9, with cut time 1 or 3; other
+// digits get cut time `otherCutTime`); codes that are not old come back unchanged.
+int UpgradeAttributeCode(int code, int otherCutTime);
+// Old attribute codes of the piece's notches and internal elements upgraded; closed
+// internal contours stored with their first point repeated at the end lose that point.
+void FixInternalContoursAfterRead(Celement& piece);

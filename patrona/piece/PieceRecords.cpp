@@ -387,6 +387,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
     sizeIndex = -1;
     const unsigned mark = DesignReadMark();
     auto piece = std::make_unique<Celement>();
+    StartArcSegments();
     double version = 0.0;
     for (;;) {
         const int tag = ReadDesignByte(file);
@@ -457,7 +458,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         case TagTilt: piece->SetTiltAngle(ReadDesignReal(file)); break;
         case TagFlipMode: piece->SetFlipMode(ReadDesignInt(file)); break;
         case TagFoldFlags: piece->SetFoldFlags(ReadDesignInt(file)); break;
-        case TagOnBoard: break;  // the board is rebuilt by whoever opens the design
+        case TagOnBoard: piece->SetOnBoard(1); break;
         case TagMovie: piece->SetMovieName(ReadDesignString(file, MovieChars)); break;
         case TagGrainLine: {
             CDoubleLine grain;
@@ -506,6 +507,7 @@ ok = ReadGradingBlock(*piece, file) != 0; break;
     }
     if (piece->GetPointCount() < 3)
         return 0;
+    FinishArcSegments(*piece);
     // The sections name their points by index in the record; keep them by id from now on.
     piece->UpdateLayerSectionAnchors();
     piece->EnsureClockwise(0);

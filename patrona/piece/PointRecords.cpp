@@ -1,6 +1,9 @@
 // Contour point records of a piece record.
 #include "patrona/piece/PointRecords.h"
 
+#include "patrona/designfile/ReadFixups.h"
+#include "patrona/internals/SpecialFactory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -166,6 +169,54 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
             WriteContourPointRecord(*point, size, secondSetSize, file, noSeam);
 }
 
+namespace {
+
+// The arc radius of the last point read into a piece: the segment from it to the next
+// point (at the end of the record: to the first point) is an arc.
+struct CPendingArc {
+    const Celement* piece = nullptr;
+    double radius = 0.0;
+};
+CPendingArc pendingArc;
+
+// Three points on the arc of radius r from the piece's last point to (x2, y2), appended;
+// the arc's start point becomes a corner.
+void AppendArcPoints(Celement& piece, double r, double x2, double y2)
+{
+    CContourPoint* start = piece.GetLastPoint();
+    double xy[3][2];
+    ArcToPoints(r, start->GetX(), start->GetY(), x2, y2, xy);
+    start->SetCurve(0);
+    std::vector<CContourPoint*> points;
+    for (const auto& p : xy) {
+        auto* point = new CContourPoint(p[0], p[1], 0, 0);
+        point->SyncSizes();
+        point->SetGradePoint(0);
+        point->SetCurve(1);
+        points.push_back(point);
+    }
+    piece.InsertPointsAt(piece.GetPointCount(), points);
+}
+
+}  // namespace
+
+void StartArcSegments() { pendingArc = CPendingArc(); }
+
+void FinishArcSegments(Celement& piece)
+{
+    const CPendingArc arc = pendingArc;
+    pendingArc = CPendingArc();
+    if (arc.piece != &piece || std::fabs(arc.radius) <= Design().Tolerance || piece.GetPointCount() < 2)
+        return;
+    CContourPoint* first = piece.GetFirstPoint();
+    // The points of the closing arc get fresh ids.
+    const int keep = KeepStoredIds();
+    KeepStoredIds() = 0;
+    AppendArcPoints(piece, arc.radius, first->GetX(), first->GetY());
+    KeepStoredIds() = keep;
+    first->SetCurve(0);
+}
+
 int ReadContourPoints(Celement& piece, FILE* file)
 {
     const unsigned mark = DesignReadMark();
@@ -177,7 +228,7 @@ int ReadContourPoints(Celement& piece, FILE* file)
             head->DeleteChain();
         head = nullptr;
     };
-    double x = 0.0, y = 0.0, angle = 0.0, seamWidth = 0.0, secondWidth = 0.0, cornerParam = 0.0;
+    double x = 0.0, y = 0.0, angle = 0.0, seamWidth = 0.0, secondWidth = 0.0, cornerParam = 0.0, radius = 0.0;
     int storedId = 0, marked = 0, gradePoint = 0, curve = 0, seamOption = 0, hasSecond = 0;
     int cornerType = 0, ruleNo1 = 0, ruleNo2 = 0;
     std::string movieName, name;
@@ -221,7 +272,7 @@ int ReadContourPoints(Celement& piece, FILE* file)
             hasSecond = 1;
             break;
         case TagCornerParam: cornerParam = ReadDesignReal(file); break;
-        case TagArcRadius:
+        case TagArcRadius: radius = ReadDesignReal(file); break;
         case TagIgnoredReal: ReadDesignReal(file); break;
         case TagIgnoredInt: ReadDesignInt(file); break;
         case TagRuleNo1: ruleNo1 = ReadDesignInt(file); break;
@@ -297,6 +348,12 @@ int ReadContourPoints(Celement& piece, FILE* file)
     point->SetRuleNo1(ruleNo1);
     point->SetRuleNo2(ruleNo2);
     point->SetFirstAttached(head);
+    // An arc from the point before ends here.
+    if (pendingArc.piece == &piece && std::fabs(pendingArc.radius) > 0.001 && piece.GetPointCount() > 0) {
+        AppendArcPoints(piece, pendingArc.radius, x, y);
+        point->SetCurve(0);
+    }
+    pendingArc = {&piece, radius};
     piece.InsertPointsAt(piece.GetPointCount(), {point.release()});
     return 1;
 }

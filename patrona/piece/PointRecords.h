@@ -19,3 +19,9 @@ void WriteContourPointRecord(const CContourPoint& point, int size, int secondSet
 // point to the piece; 0 (nothing appended) when the data ends inside the record or an
 // attached object cannot be read.
 int ReadContourPoints(Celement& piece, FILE* file);
+
+// A point record may carry the radius of an arc to the next point: the reader replaces
+// such a segment by three points on the arc. StartArcSegments begins a piece record;
+// FinishArcSegments ends it (an arc from the last point closes on the first).
+void StartArcSegments();
+void FinishArcSegments(Celement& piece);

@@ -4,13 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "misc/Versions.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/DesignReadWrite.h"
+#include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/SampleDesign.h"
@@ -20,6 +25,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
@@ -387,18 +393,28 @@ TEST_F(DesignFile, TheHeldFileIsLockedAgainstAnotherProcess)
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
     ASSERT_NE(HeldDesignFile(), nullptr);
     // A second process cannot take a write lock while this one holds the file.
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = ::open(path.c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        _exit(fcntl(fd, F_SETLK, &lock) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    auto otherProcessCanLock = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int fd = ::open(path.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            _exit(fcntl(fd, F_SETLK, &lock) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_FALSE(otherProcessCanLock());
+    // Reading the size names of the held file keeps the lock.
+    std::vector<std::string> names;
+    CDesignSizeInfo info;
+    ASSERT_EQ(ReadDesignSizeNames(path, &names, nullptr, info), 1);
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_FALSE(otherProcessCanLock());
+    CloseHeldDesignFile();
+    EXPECT_TRUE(otherProcessCanLock());
 }
 
 TEST_F(DesignFile, AFileAnotherProcessHoldsOpensReadOnlyAndIsNotSaved)
@@ -507,6 +523,387 @@ TEST_F(DesignFile, TheBundledSampleOpensWithEverythingInIt)
     }
     EXPECT_EQ(notches, 5);
     EXPECT_EQ(specials, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFile, LinkedPiecesViewGridsGuidesAndBlocksRoundTrip)
+{
+    BuildSampleDesign();
+    // The collar carries a cut-line partner.
+    Celement& collar = PieceAt(3);
+    auto* partner = new Celement();
+    for (int k = 0; k < collar.GetPointCount(); ++k) {
+        auto* p = new CContourPoint(collar.GetPointAt(k)->GetX() + 1.0, collar.GetPointAt(k)->GetY(), 0, 0);
+        p->SyncSizes();
+        partner->InsertPointsAt(k, {p});
+    }
+    collar.LinkPiece(partner);
+    collar.SetOnBoard(1);
+    CDesignRecords& r = DesignRecords();
+    const double window[4] = {-5.0, -5.0, 120.0, 90.0};
+    std::copy(window, window + 4, r.WorldWindow);
+    r.Guides = {{2, 0.0, 0.0, 12.5}, {4, 0.5, 3.0, 4.0}};
+    r.DrawGridOn = 1;
+    r.DrawGridX = 2.5;
+    r.DrawGridY = 5.0;
+    r.SnapGrid = {1.5, 0.0, 0.25, 0.0, GridXOn};
+    r.DesignHasSharedModelData = 1;
+    r.ImageBlock = {1, 2, 3, 4, 5};
+    r.DesignRuleLibrary = "basic.rul";
+    r.DesignPicture = {9, 8, 7};
+    r.DesignPictureAutomatic = 0;
+
+    const std::string path = Path("extras.dsn");
+    const DesignBytes first = SaveAndReopen(path);
+    ASSERT_EQ(PieceCount(), 4);
+    ASSERT_NE(PieceAt(3).GetLinkedPiece(), nullptr);
+    EXPECT_NEAR(PieceAt(3).GetLinkedPiece()->GetPointAt(0)->GetX(), 1.0, 1e-6);
+    EXPECT_EQ(r.WorldWindow[2], 120.0);
+    ASSERT_EQ(r.Guides.size(), 2u);
+    EXPECT_EQ(r.Guides[1].kind, 4);
+    EXPECT_FLOAT_EQ(static_cast<float>(r.Guides[1].angle), 0.5f);
+    EXPECT_EQ(r.DrawGridOn, 1);
+    EXPECT_EQ(r.DrawGridY, 5.0);
+    EXPECT_EQ(r.SnapGrid.flags, GridXOn);
+    EXPECT_EQ(r.SnapGrid.xSpacing, 1.5);
+    EXPECT_EQ(r.DesignHasSharedModelData, 1);
+    EXPECT_EQ(r.ImageBlock, (std::vector<unsigned char>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(r.DimensionBlock.empty());
+    EXPECT_EQ(r.DesignRuleLibrary, "basic.rul");
+    EXPECT_EQ(r.DesignPicture, (std::vector<unsigned char>{9, 8, 7}));
+    EXPECT_EQ(r.DesignPictureAutomatic, 0);
+    const DesignBytes second = SaveAndReopen(path);
+    EXPECT_EQ(SaveAndReopen(path), second);
+    EXPECT_EQ(second.size(), first.size());
+}
+
+TEST_F(DesignFile, ModesAndTheKeyRecordChangeHowValuesAreRead)
+{
+    using namespace platform::testing;
+    // Doubles and 4-byte ints, then floats under a key: the drawing grid's two reals.
+    const uint32_t key = 0x5A3C0F11;
+    auto scrambled = [&](float v) {
+        Bytes b = F32(v);
+        for (int i = 0; i < 4; ++i)
+            b[static_cast<size_t>(i)] ^= static_cast<uint8_t>(key >> (8 * i));
+        return b;
+    };
+    const DesignBytes bytes =
+        Cat({Text("pq"), {1}, Text("S"), {0}, {2}, I32(70000), {3}, Text("A"), {0}, {5}, I32(0), {8}, F64(2.5),
+             F64(4.0), {114, 115}, {10}, I32(1), I32(2), I32(static_cast<int32_t>(key)), I32(4), I32(5), I32(6),
+             {74}, scrambled(1.5f), scrambled(0.0f), {0}});
+    WriteAll(Path("modes.dsn"), bytes);
+    ASSERT_EQ(OpenDesignFile(Path("modes.dsn")), DesignReadOk);
+    EXPECT_EQ(DesignRecords().DesignValue, 70000);
+    EXPECT_EQ(DesignRecords().DrawGridX, 2.5);
+    EXPECT_EQ(DesignRecords().DrawGridY, 4.0);
+    EXPECT_EQ(DesignRecords().SnapGrid.xSpacing, 1.5);
+    EXPECT_EQ(DesignRecords().SnapGrid.flags, GridXOn);
+    // The next open starts without the key.
+    CloseHeldDesignFile();
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(SaveDesignFile(Path("plain.dsn"), SaveScopeDesign, 1, 0), 1);
+    EXPECT_EQ(DesignStreamState().DesignKey, 0u);
+}
+
+TEST_F(DesignFile, EqualListsFollowTheRenumberedIds)
+{
+    BuildSampleDesign();
+    Celement& back = PieceAt(1);
+    auto* set = new CEqualPointSet();
+    set->PieceId = back.GetId();
+    auto* member = new CEqualPoint();
+    member->Kind = 1;
+    member->OwnerId = back.GetId();
+    member->PointId = back.GetPointAt(2)->GetId();
+    set->AppendMember(member);
+    LinkEqualPointSet(set, nullptr);
+    SetObjectIdCounter(GetObjectIdCounter() + 1000);  // the read numbers from elsewhere
+    const std::string path = Path("equal.dsn");
+    SaveAndReopen(path);
+    ASSERT_NE(EqualPointSets(), nullptr);
+    EXPECT_EQ(EqualPointSets()->PieceId, PieceAt(1).GetId());
+    ASSERT_NE(EqualPointSets()->Members, nullptr);
+    EXPECT_EQ(EqualPointSets()->Members->OwnerId, PieceAt(1).GetId());
+    EXPECT_EQ(EqualPointSets()->Members->PointId, PieceAt(1).GetPointAt(2)->GetId());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArcToPointsTable, PointsOnTheArcOrOnTheChord)
+{
+    struct Case {
+        const char* what;
+        double r, x1, y1, x2, y2;
+        double middle[2];
+    };
+    const Case cases[] = {
+        {"half circle", 5.0, 0, 0, 10, 0, {5, 5}},
+        {"a flatter arc", 10.0, 0, 0, 10, 0, {5, 10.0 - std::sqrt(75.0)}},
+        {"radius too small for the chord", 2.0, 0, 0, 10, 0, {5, 0}},
+        {"no radius", 0.0005, 0, 0, 10, 0, {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double out[3][2];
+        ArcToPoints(c.r, c.x1, c.y1, c.x2, c.y2, out);
+        EXPECT_NEAR(std::fabs(out[1][0] - c.middle[0]) + std::fabs(std::fabs(out[1][1]) - std::fabs(c.middle[1])), 0.0,
+                    1e-9);
+        if (c.r == 5.0)  // on the circle round the chord's midpoint
+            for (const auto& p : out)
+                EXPECT_NEAR(std::hypot(p[0] - 5.0, p[1]), 5.0, 1e-9);
+    }
+    // The two signs put the arc on opposite sides.
+    double a[3][2], b[3][2];
+    ArcToPoints(10.0, 0, 0, 10, 0, a);
+    ArcToPoints(-10.0, 0, 0, 10, 0, b);
+    EXPECT_NEAR(a[1][1], -b[1][1], 1e-9);
+    EXPECT_NE(a[1][1], 0.0);
+}
+
+TEST_F(DesignFile, ArcRadiiOfPointRecordsBecomeThreePoints)
+{
+    using namespace platform::testing;
+    auto point = [](double x, double y, double radius) {
+        DesignBytes b = Cat({{10, 1}, F32(x), F32(y)});
+        if (radius != 0.0)
+            Put(b, Cat({{2}, F32(radius)}));
+        Put(b, {0});
+        return b;
+    };
+    const DesignBytes piece = Cat({{4}, point(0, 0, 5.0), point(10, 0, 0), point(10, 10, 0), point(0, 10, 0.0),
+                                   Text("\x02"), Text("Arc"), {0}, {0}});
+    WriteAll(Path("arc.dsn"), Cat({Head(), {3}, Text("M"), {0}, {5}, I16(0), piece, {0}}));
+    ASSERT_EQ(OpenDesignFile(Path("arc.dsn")), DesignReadOk);
+    ASSERT_EQ(PieceCount(), 1);
+    Celement& p = PieceAt(0);
+    EXPECT_EQ(p.GetName(), "Arc");
+    ASSERT_EQ(p.GetPointCount(), 7);
+    int onCircle = 0;
+    for (int k = 0; k < p.GetPointCount(); ++k) {
+        const CContourPoint& q = *p.GetPointAt(k);
+        if (std::fabs(std::hypot(q.GetX() - 5.0, q.GetY()) - 5.0) < 1e-4 && std::fabs(q.GetY()) > 1e-3) {
+            ++onCircle;
+            EXPECT_TRUE(q.IsCurve());
+        }
+    }
+    EXPECT_EQ(onCircle, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AttributeCodeUpgrade, OldCodesGainTheirCutTimeAndStyle)
+{
+    struct Case {
+        int code, otherCutTime, expected;
+    };
+    const Case cases[] = {
+        {305, 2, 10805}, {405, 2, 30805}, {105, 2, 10905}, {205, 2, 30905},
+        {505, 2, 20505},  // a notch of another style
+        {505, 1, 10505},  // a button of another style
+        {3305, 2, 13805}, // the thousands digit stays
+        {12305, 2, 12305}, {-5, 2, -5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpgradeAttributeCode(c.code, c.otherCutTime), c.expected) << c.code;
+}
+
+TEST_F(DesignFile, OldCodesOfReadElementsAreUpgraded)
+{
+    BuildSampleDesign();
+    Cspecial_list* line = nullptr;
+    for (Cspecial_list* s = PieceAt(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() == SpecialKindLine)
+            line = s;
+    ASSERT_NE(line, nullptr);
+    line->SetAttributeCode(7);
+    PieceAt(0).GetPointAt(3)->GetNotches().GetAt(0)->ModeCode = 305;
+    SaveAndReopen(Path("old.dsn"));
+    line = nullptr;
+    for (Cspecial_list* s = PieceAt(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() == SpecialKindLine)
+            line = s;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetCode(), 10007);
+    EXPECT_EQ(PieceAt(0).GetPointAt(3)->GetNotches().GetAt(0)->ModeCode, 10805);
+}
+
+TEST_F(DesignFile, RepeatedSizeNamesAreMadeUnique)
+{
+    using namespace platform::testing;
+    WriteAll(Path("names.dsn"),
+             Cat({Head(), {3}, Text("M"), {0}, {3}, Text("m"), {0}, {3}, Text("S1"), {0}, {5}, I16(0), {0}}));
+    ASSERT_EQ(OpenDesignFile(Path("names.dsn")), DesignReadOk);
+    ASSERT_EQ(Design().SizeCount, 3);
+    EXPECT_STREQ(Design().SizeTable[0].GetName(), "M");
+    EXPECT_STREQ(Design().SizeTable[1].GetName(), "S2");  // S1 is taken by the third size
+    EXPECT_STREQ(Design().SizeTable[2].GetName(), "S1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFile, StoredVersionsTravelWithTheDesign)
+{
+    BuildSampleDesign();
+    CVersionsData& versions = DesignReadWrite().GetVersions();
+    FILE* storage = versions.GetTmpVersionsStorage();
+    ASSERT_NE(storage, nullptr);
+    const std::string old = "the bytes of an older version";
+    std::fseek(storage, 0, SEEK_SET);
+    std::fwrite(old.data(), 1, old.size(), storage);
+    std::fflush(storage);
+    CVersionDetail version(&DesignReadWrite());
+    version.SetComments("first fitting");
+    version.SetSavedBy("Ana");
+    version.SetDateAndTime(1700000000);
+    version.SetContaineFile(1);
+    version.SetPosInFile(0);
+    version.SetPosInFileEnd(static_cast<long>(old.size()));
+    versions.AddVersion(version);
+
+    const std::string path = Path("versions.dsn");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SaveAndReopen(path);
+        CVersionsData& back = DesignReadWrite().GetVersions();
+        ASSERT_EQ(back.GetItemCount(), 1);
+        const CVersionDetail& v = *back.GetAt(0);
+        EXPECT_EQ(v.GetComments(), "first fitting");
+        EXPECT_EQ(v.GetSavedBy(), "Ana");
+        EXPECT_EQ(v.GetDateAndTime(), 1700000000);
+        ASSERT_EQ(v.GetContaineFile(), 1);
+        FILE* kept = back.GetTmpVersionsStorage();
+        ASSERT_NE(kept, nullptr);
+        std::string bytes(static_cast<size_t>(v.GetPosInFileEnd() - v.GetPosInFile()), '\0');
+        std::fseek(kept, v.GetPosInFile(), SEEK_SET);
+        ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), kept), bytes.size());
+        EXPECT_EQ(bytes, old);
+        EXPECT_EQ(PieceCount(), 4);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFile, MergingDesignsOfDifferentSizeCounts)
+{
+    struct Case {
+        const char* what;
+        int fileSizes;
+        int documentSizes;
+    };
+    const Case cases[] = {{"the file has fewer sizes", 1, 3}, {"the file has more sizes", 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearDesign(0, 0, 0);
+        BuildSyntheticDesign(2, 6, c.fileSizes);
+        const std::string path = Path("sizes-merge.dsn");
+        ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+        CloseHeldDesignFile();
+        ClearDesign(0, 0, 0);
+        BuildSyntheticDesign(1, 5, c.documentSizes);
+        ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+        CloseHeldDesignFile();
+        const int sizes = std::max(c.fileSizes, c.documentSizes);
+        EXPECT_EQ(Design().SizeCount, sizes);
+        ASSERT_EQ(PieceCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(PieceAt(i).GetPointAt(0)->GetSizeCount(), sizes) << "piece " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged files kept from fuzzing and by hand: each reads to a result, never a crash.
+TEST_F(DesignFile, DamagedFixturesEndWithAResult)
+{
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(SourceFile("patrona/designfile/tests/fixtures"))) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ClearDesign(0, 0, 0);
+        const int result = OpenDesignFile(entry.path().string());
+        EXPECT_TRUE(result == DesignReadOk || result == DesignReadFailed) << result;
+        CloseHeldDesignFile();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A design written in double mode with 4-byte ints (a memory stream's own modes, which
+// the writer marks) reads back from a file exactly, and also from the memory stream.
+TEST_F(DesignFile, DoublesAndLongIntsReadBackExactly)
+{
+    BuildSampleDesign();
+    const std::vector<double> before = Geometry();
+    CDesignMemoryStream stream;
+    stream.SetRealMode(1);
+    stream.SetIntMode(1);
+    DesignStreamState().CurrentDesignMemoryStream = &stream;
+    WriteDesignStream(nullptr, SaveScopeDesign, 1, 1, 0, 0);
+    const unsigned length = stream.Tell();
+    DesignBytes bytes(length);
+    stream.Seek(0, 0);
+    stream.ReadBytes(bytes.data(), length);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 'p');
+    EXPECT_EQ(bytes[1], 'q');
+
+    ClearDesign(0, 0, 0);
+    stream.Seek(0, 0);
+    ASSERT_EQ(ReadDesignStream(nullptr), DesignReadOk);
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
+    ASSERT_EQ(PieceCount(), 4);
+    ExpectNear(Geometry(), before, 1e-12);
+
+    ClearDesign(0, 0, 0);
+    WriteAll(Path("doubles.dsn"), bytes);
+    ASSERT_EQ(OpenDesignFile(Path("doubles.dsn")), DesignReadOk);
+    ASSERT_EQ(PieceCount(), 4);
+    ExpectNear(Geometry(), before, 1e-12);
+    // Saved again, the file is in floats and 2-byte ints.
+    const DesignBytes saved = SaveAndReopen(Path("doubles.dsn"));
+    const std::string text(saved.begin(), saved.end());
+    EXPECT_NE(text.find("\x0b\x0brs"), std::string::npos);
+    ExpectNear(Geometry(), before, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFile, ASizeNamedAfterAPieceReachesThatPiece)
+{
+    using namespace platform::testing;
+    auto point = [](double x, double y) { return Cat({{10, 1}, F32(x), F32(y), {0}}); };
+    const DesignBytes piece = Cat({{4}, point(0, 0), point(10, 0), point(10, 10), {0}});
+    WriteAll(Path("late.dsn"), Cat({Head(), {3}, Text("S"), {0}, {3}, Text("M"), {0}, piece, {3}, Text("L"), {0},
+                                    {5}, I16(0), {0}}));
+    ASSERT_EQ(OpenDesignFile(Path("late.dsn")), DesignReadOk);
+    ASSERT_EQ(Design().SizeCount, 3);
+    ASSERT_EQ(PieceCount(), 1);
+    const CContourPoint& p = *PieceAt(0).GetPointAt(1);
+    EXPECT_GE(p.GetSizeCount(), 3);
+    double x = -1.0;
+    double y = -1.0;
+    p.GetXYAtSize(2, &x, &y);
+    EXPECT_DOUBLE_EQ(x, p.GetX());
+    EXPECT_DOUBLE_EQ(y, p.GetY());
 }
 
 }  // namespace
