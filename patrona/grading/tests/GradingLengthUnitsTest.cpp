@@ -16,14 +16,43 @@ TEST_F(LengthUnitsTest, FormatsInTheCurrentUnit)
         double cm;
         const char* text;
     } cases[] = {
-        {2, 2, 1, 1.5, "1.50"},     {2, 2, 1, -0.001, "0.00"}, {1, 1, 1, 1.25, "12.5"},
-        {3, 3, 1, 2.54, "1.000"},   {3, 2, 0, 2.54 * 2.25, "2.1/4"}, {3, 2, 0, -2.54 / 4, " -1/4"},
+        // Trailing zeros go, and the point with them.
+        {2, 2, 1, 1.5, "1.5"},      {2, 2, 1, -0.001, "0"},     {1, 1, 1, 1.25, "12.5"},
+        {1, 2, 1, 12.5, "125"},     {2, 0, 1, 10, "10"},         {2, 2, 1, -0.333, "-0.33"},
+        {2, 2, 1, 0.005, "0.01"},   {2, 2, 1, -0.005, "-0.01"},  {2, 4, 1, 1.23456, "1.2346"},
+        {3, 3, 1, 2.54, "1"},       {3, 3, 1, 2.54 * 1.125, "1.125"},
+        // Inches as binary fractions, leading blanks dropped.
+        {3, 2, 0, 8.255, "3.1/4"},  {3, 2, 0, 5.08, "2 "},       {3, 2, 0, -0.635, "-1/4"},
+        {3, 2, 0, 2.54 * 2.25, "2.1/4"}, {3, 2, 0, -2.54 * 2.25, "-2.1/4"},
         // Past 32 bits of hundredths the digits stay exact.
-        {1, 2, 1, 5e8, "5000000000.00"}, {2, 2, 1, -4294967296.25, "-4294967296.25"},
+        {1, 2, 1, 5e8, "5000000000"}, {2, 2, 1, -4294967296.25, "-4294967296.25"},
+        {2, 2, 1, 98765432109876.54, "98765432109876.54"},
+        // What no longer fits twenty characters is written with ten significant digits.
+        {2, 2, 1, 1e300, "1e+300"},
     };
     for (const Case& c : cases) {
         LengthUnits() = {c.unit, c.decimals, c.decimalInch};
+        BinaryDigits = 6;
         EXPECT_EQ(FormatLength(c.cm), c.text) << c.cm << " in unit " << c.unit;
+    }
+}
+
+// The unit argument wins over the current unit; an area converts twice.
+TEST_F(LengthUnitsTest, UnitArgumentAndAreas)
+{
+    LengthUnits() = {3, 2, 1};
+    struct Case {
+        int unit, area;
+        double value;
+        const char* text;
+    } cases[] = {
+        {1, 0, 1, "10"}, {1, 1, 1, "100"}, {2, 1, 1.5, "1.5"}, {3, 1, 2.54 * 2.54, "1"}, {0, 0, 1, "1"},
+        {7, 0, 1, "1"},  {-1, 0, 2.54, "1"},
+    };
+    for (const Case& c : cases) {
+        char buffer[FormatLengthChars];
+        FormatLength(buffer, c.value, c.unit, c.area);
+        EXPECT_STREQ(buffer, c.text) << c.unit << " " << c.area;
     }
 }
 
@@ -38,7 +67,10 @@ TEST_F(LengthUnitsTest, ParsesNumbersCommasAndFractions)
         {2, "1.5", 1, 1.5},       {2, " 1,5 ", 1, 1.5},     {1, "15", 1, 1.5},
         {3, "2.1/4", 1, 2.25 * 2.54}, {3, "2 1/4", 1, 2.25 * 2.54}, {3, "-1/4", 1, -0.25 * 2.54},
         {3, "-2.1/4", 1, -2.25 * 2.54}, {2, "abc", 0, 0.0},    {2, "1.5x", 0, 0.0},
-        {2, "1/0", 0, 0.0},       {2, "nan", 0, 0.0},
+        {2, "1/0", 0, 0.0},       {2, "nan", 0, 0.0},       {2, "12abc", 0, 0.0},
+        {3, "3.1/4", 1, 8.255},   {2, "1/-2", 1, -0.5},     {3, "2.1/-4", 0, 0.0},
+        {3, "2.-1/4", 0, 0.0},    {2, "1.5/2", 1, 3.5},     {1, "\t-2,5", 1, -0.25},
+        {3, "1/2x", 0, 0.0},      {2, "1e400", 0, 0.0},
     };
     for (const Case& c : cases) {
         LengthUnits() = {c.unit, 2, 1};
