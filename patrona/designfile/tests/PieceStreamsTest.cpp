@@ -64,6 +64,7 @@ protected:
     static Bytes RecordOf(Celement& piece)
     {
         CDesignMemoryStream stream;
+        stream.SetRealMode(1);
         {
             const CDesignMemoryTarget target(stream);
             WritePieceRecords(piece, -2, nullptr, 0, 1, -1, 0);
@@ -100,7 +101,7 @@ TEST_F(PieceStreams, ThreePiecesShareOneHeaderAndComeBackAfterTheExistingPieces)
         ASSERT_EQ(WritePiecesToMemory(stream, copied[i].get(), i > 0, 0), 1);
     const Bytes bytes = Contents(stream);
     ASSERT_GE(bytes.size(), 7u);
-    EXPECT_EQ(bytes[0], 'r');
+    EXPECT_EQ(bytes[0], 'p');  // doubles: nothing is rounded
     EXPECT_EQ(bytes[1], 'q');
     EXPECT_EQ(bytes[2], 60);
     EXPECT_EQ(bytes[7], 4);
