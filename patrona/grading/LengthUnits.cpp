@@ -6,12 +6,16 @@
 #include <cstdlib>
 
 #include "patrona/grading/InchFractions.h"
+#include "platform/profile.h"
 
 namespace {
 
 constexpr double CmPerInch = 2.54;
 
 CLengthUnits units;
+// The spin step as a number in the unit; 0 until first read.
+double spinStepLength = 0.0;
+constexpr const char* AppSection = "Patrona";  // the application title
 
 int UnitOf(int unit)
 {
@@ -109,7 +113,11 @@ constexpr double LargestScaled = 1.0e17;
 
 CLengthUnits& LengthUnits() { return units; }
 
-void ResetLengthUnits() { units = CLengthUnits{}; }
+void ResetLengthUnits()
+{
+    units = CLengthUnits{};
+    spinStepLength = 0.0;
+}
 
 void FormatLength(char* buffer, double cm, int unit, int area)
 {
@@ -184,4 +192,141 @@ double LengthDisplayStep()
     if (unit == 3 && !units.decimalInch)
         return CmPerInch / double(1 << std::clamp(BinaryDigits, 0, MaxBinaryDigits));
     return std::pow(10.0, -std::clamp(units.decimals, 0, 6)) * CmPerUnit(unit);
+}
+
+int ParseInchFraction(const std::string& text, double& value) { return ReadFraction(text, value) ? 1 : 0; }
+
+// ---- the spin edits' family ----------------------------------------------------------
+
+int GetSpinUnitMode()
+{
+    switch (units.linear) {
+    case 3: return units.decimalInch ? 0 : 1;
+    case 1: return 3;
+    default: return 2;
+    }
+}
+
+int GetSpinDigits() { return GetSpinUnitMode() == 1 ? BinaryDigits : units.decimals; }
+
+int RoundHalfAway(double x)
+{
+    constexpr double limit = 2147483647.0;
+    const double r = x >= 0 ? std::floor(x + 0.5) : -std::floor(-x + 0.5);
+    return static_cast<int>(std::clamp(r, -limit, limit));
+}
+
+namespace {
+double SpinCmPerUnit(int mode)
+{
+    switch (mode) {
+    case 0:
+    case 1: return CmPerInch;
+    case 3: return 0.1;
+    default: return 1.0;
+    }
+}
+}  // namespace
+
+std::string FormatSpinLength(double cm)
+{
+    const int mode = GetSpinUnitMode();
+    double value = cm / SpinCmPerUnit(mode);
+    char text[64];
+    if (mode == 1) {
+        if (std::fabs(value - RoundHalfAway(value)) < 1e-9)
+            value = RoundHalfAway(value);
+        const int whole = static_cast<int>(std::clamp(std::trunc(value), -2147483647.0, 2147483647.0));
+        double f = value - whole;
+        int k = 0;
+        for (int i = 0; i < std::clamp(GetSpinDigits(), 0, MaxBinaryDigits); ++i) {
+            f *= 2.0;
+            ++k;
+            if (std::fabs(f - RoundHalfAway(f)) <= 1e-9)
+                break;
+        }
+        const int num = RoundHalfAway(std::fabs(f));
+        if (num == 0)
+            std::snprintf(text, sizeof text, "%d", whole);
+        else
+            std::snprintf(text, sizeof text, "%d %d/%d", whole, num, 1 << k);
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%lf", value);
+    std::string out = text;
+    const auto point = out.find('.');
+    if (point != std::string::npos) {
+        const int digits = std::clamp(GetSpinDigits(), 0, 6);
+        out.erase(digits == 0 ? point : std::min(out.size(), point + 1 + static_cast<size_t>(digits)));
+    }
+    return out;
+}
+
+int ParseSpinLength(const std::string& text, double& cm)
+{
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return 0;
+    const int mode = GetSpinUnitMode();
+    if (mode == 1) {
+        int whole = 0;
+        int num = 0;
+        int den = 0;
+        double inches = 0.0;
+        bool read = false;
+        if (text.find(' ') != std::string::npos && std::sscanf(text.c_str(), "%d %d/%d", &whole, &num, &den) == 3 &&
+            num >= 0 && den >= 1) {
+            const double fraction = static_cast<double>(num) / den;
+            inches = whole < 0 ? whole - fraction : whole + fraction;
+            read = true;
+        } else if (text.find('/') == std::string::npos) {
+            read = std::sscanf(text.c_str(), "%d", &whole) == 1;
+            inches = whole;
+        } else if (std::sscanf(text.c_str(), "%d/%d", &num, &den) == 2 && num >= 0 && den >= 1) {
+            inches = static_cast<double>(num) / den;
+            read = true;
+        }
+        if (!read)
+            return 0;
+        cm = inches * CmPerInch;
+        return 1;
+    }
+    double value = 0.0;
+    if (std::sscanf(text.c_str(), "%lf", &value) != 1 || !std::isfinite(value))
+        return 0;
+    cm = value * SpinCmPerUnit(mode);
+    return 1;
+}
+
+double GetSpinStep()
+{
+    const double perUnit = SpinCmPerUnit(GetSpinUnitMode());
+    if (spinStepLength == 0.0) {
+        const std::string setting = platform::GetProfileString(platform::kVelmoraIni, AppSection, "SpinStep", "1", 63);
+        double cm = 0.0;
+        spinStepLength = ParseSpinLength(setting, cm) && cm != 0.0 ? cm / perUnit : 1.0;
+    }
+    return spinStepLength * perUnit;
+}
+
+void SetSpinStep(double number) { spinStepLength = number; }
+
+void ReplaceChar(std::string& text, char from, char to, int length)
+{
+    const size_t end = length < 0 ? text.size() : std::min(text.size(), static_cast<size_t>(length));
+    std::replace(text.begin(), text.begin() + static_cast<long>(end), from, to);
+}
+
+void CopyTrimmedText(const std::string& text, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    buffer[0] = 0;
+    const std::string window = text.substr(0, static_cast<size_t>(size - 1));
+    const auto first = window.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return;
+    const auto last = window.find_last_not_of(" \t\r\n");
+    const size_t n = last - first + 1;
+    window.copy(buffer, n, first);
+    buffer[n] = 0;
 }
