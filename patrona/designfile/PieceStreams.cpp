@@ -68,6 +68,9 @@ int WritePiecesToMemory(CDesignMemoryStream& stream, Celement* piece, int append
         WriteDesignByte(TagNextPiece, nullptr);
     } else {
         stream.Reset();
+        // Doubles: undo and paste give every value back exactly (floats would round
+        // them); readers follow the stream's mode marker.
+        stream.SetRealMode(1);
         WriteDesignModeMarkers(nullptr);
         WriteDesignByte(TagObjectIdCounter, nullptr);
         WriteDesignLong(Design().NextObjectId, nullptr);

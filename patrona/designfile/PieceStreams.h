@@ -1,6 +1,6 @@
 #pragma once
 // Pieces carried in a design memory stream (the clipboard's piece streams and the undo
-// snapshots): the stream's mode markers, tag 60 with the object-id counter and, when asked,
+// snapshots): the stream's mode markers (doubles and 4-byte ints), tag 60 with the object-id counter and, when asked,
 // the equal-segment and equal-point lists; then the first piece's record in the one-record
 // form (index -2, without its linked piece), each further piece after a tag 52. The zero
 // bytes after the written data end the stream. Reals in memory are never scrambled.

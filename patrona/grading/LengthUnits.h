@@ -13,11 +13,45 @@ struct CLengthUnits {
 CLengthUnits& LengthUnits();
 void ResetLengthUnits();
 
-// The length (cm) as text in the unit (-1: the current one).
-std::string FormatLength(double cm, int unit = -1);
-// Reads a length written in the unit (-1: the current one) into cm: 1 when read; blank
-// text answers 0 and leaves cm alone; any other unreadable text answers 0 with cm 0. A
-// decimal comma is accepted, and fractions "3/8", "2.1/4" or "2 1/4".
+// Units: 1 mm, 3 inch, any other cm; a negative unit is the current one.
+// The longest text FormatLength writes, its terminating zero included.
+constexpr int FormatLengthChars = 20;
+// The length (cm) as text in the unit, written into a buffer of FormatLengthChars; an
+// area (square cm) is converted twice. Decimals as set, without trailing zeros (nor a
+// point with nothing after it); inches as binary fractions ("3.1/4", "2 ", "-1/4") while
+// decimal inches are off. Allocates nothing.
+void FormatLength(char* buffer, double cm, int unit, int area);
+// The same as a string.
+std::string FormatLength(double cm, int unit = -1, int area = 0);
+// Reads a length written in the unit into cm: 1 when read; blank text answers 0 and
+// leaves cm alone; any other unreadable text answers 0 with cm 0. A decimal comma is
+// accepted, and fractions "3/8", "2.1/4" (also "2 1/4").
 int ParseLength(const std::string& text, double* cm, int unit = -1);
 // The smallest step the current unit shows, in cm.
 double LengthDisplayStep();
+
+// "n/d" or "w.n/d" (also "w n/d") into a number: 1 when read.
+int ParseInchFraction(const std::string& text, double& value);
+
+// The spin edits' family. Spin unit modes: 0 decimal inches, 1 inch fractions, 2 cm,
+// 3 mm. Fractions are written "w n/d" with a blank and are not reduced beyond the
+// first power of two that holds them.
+int GetSpinUnitMode();
+// Binary digits in mode 1, decimals otherwise.
+int GetSpinDigits();
+// To the nearest integer, halves away from zero (clamped to the int range).
+int RoundHalfAway(double x);
+std::string FormatSpinLength(double cm);
+// 1 and cm when the text is a length in the spin unit; 0 otherwise (cm unchanged).
+int ParseSpinLength(const std::string& text, double& cm);
+// The spin step in cm: the setting SpinStep (default 1, in the unit current when first
+// read) kept as a number in the unit, converted with the unit current now.
+double GetSpinStep();
+// Replaces the kept step by a number in the current unit.
+void SetSpinStep(double number);
+
+// Every `from` turned into `to` in the first `length` characters (all when negative).
+void ReplaceChar(std::string& text, char from, char to, int length = -1);
+// The first size - 1 characters of the text without the blanks, tabs, carriage returns
+// and line feeds round them, into a buffer of size characters (empty when size <= 0).
+void CopyTrimmedText(const std::string& text, char* buffer, int size);

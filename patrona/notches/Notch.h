@@ -51,6 +51,12 @@ public:
     // Both ends and the mode and distance of one size exchanged (GradeParam stays).
     void SwapSizes(int a, int b);
     void SetCountAll(int n);
+    // One per-size array copied in whole (count and values).
+    void SetBaseX(const CGradedValueArray& values) { BaseX.Copy(values); }
+    void SetBaseY(const CGradedValueArray& values) { BaseY.Copy(values); }
+    void SetEndX(const CGradedValueArray& values) { EndX.Copy(values); }
+    void SetEndY(const CGradedValueArray& values) { EndY.Copy(values); }
+    void SetPositionParameter(const CGradedValueArray& values) { PointDistance.Copy(values); }
     // Design record of count sizes; the loader refuses an unknown tag, sizes beyond
     // count and data that ends inside the record.
     void Save(FILE* file, int count) const;

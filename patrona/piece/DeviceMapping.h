@@ -3,6 +3,8 @@
 // needs. A view (CViewTransform) is one; model functions that need pixels take it as an
 // argument. The board, the program's own view, is asked for through ModelHooks.
 
+#include "misc/Point.h"
+
 namespace platform {
 class Window;
 }
@@ -31,6 +33,7 @@ public:
     double WorldToDeviceYd(double y) const { return bottom - (y - wy0) * yScale; }
     double DeviceToWorldX(int x) const { return (x - left) / xScale + wx0; }
     double DeviceToWorldY(int y) const { return (bottom - y) / yScale + wy0; }
+    Cpoint_type DeviceToWorld(int x, int y) const { return Cpoint_type(DeviceToWorldX(x), DeviceToWorldY(y)); }
 
     double GetXScale() const { return xScale; }
     double GetYScale() const { return yScale; }

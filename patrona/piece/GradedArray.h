@@ -106,6 +106,16 @@ public:
 
     const T* GetData() const { return storage.data(); }
 
+    // Takes the other's logical count and every value it holds.
+    void Copy(const CGradedArray& other)
+    {
+        SetCount(other.count);
+        for (int i = 0; i < count; ++i)
+            storage[static_cast<std::size_t>(i)] = other.storage[static_cast<std::size_t>(i)];
+    }
+    // The value at the index; 0 outside the count (and the storage).
+    T GetValueOrZero(int index) const { return GetAt(index); }
+
 private:
     std::vector<T> storage;
     int32_t count = 0;

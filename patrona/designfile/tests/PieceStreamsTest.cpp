@@ -10,6 +10,7 @@
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/PieceStreams.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -63,6 +64,7 @@ protected:
     static Bytes RecordOf(Celement& piece)
     {
         CDesignMemoryStream stream;
+        stream.SetRealMode(1);
         {
             const CDesignMemoryTarget target(stream);
             WritePieceRecords(piece, -2, nullptr, 0, 1, -1, 0);
@@ -99,7 +101,7 @@ TEST_F(PieceStreams, ThreePiecesShareOneHeaderAndComeBackAfterTheExistingPieces)
         ASSERT_EQ(WritePiecesToMemory(stream, copied[i].get(), i > 0, 0), 1);
     const Bytes bytes = Contents(stream);
     ASSERT_GE(bytes.size(), 7u);
-    EXPECT_EQ(bytes[0], 'r');
+    EXPECT_EQ(bytes[0], 'p');  // doubles: nothing is rounded
     EXPECT_EQ(bytes[1], 'q');
     EXPECT_EQ(bytes[2], 60);
     EXPECT_EQ(bytes[7], 4);
@@ -222,6 +224,38 @@ TEST_F(PieceStreams, EqualListsAreWrittenWhenAskedAndPassedOverOnUndo)
     EXPECT_EQ(ReadPiecesFromMemory(with, 0), 1);
     EXPECT_EQ(ReadPiecesFromMemory(without, 0), 1);
     EXPECT_EQ(RecordOf(*Design().PieceArray->GetAt(0)), RecordOf(*Design().PieceArray->GetAt(1)));
+}
+
+// Damaged streams: every byte of a stream with a notch, an internal contour with a notch
+// and a text replaced by values that read as tags, counts or the end. Reading never
+// crashes or hangs, adds whole pieces only and gives the id counter back.
+TEST_F(PieceStreams, DamagedStreamsFailCleanly)
+{
+    std::unique_ptr<Celement> piece(NewPiece("front", 0));
+    Ccont inner;
+    for (const double x : {2.0, 4.0, 3.0})
+        inner.AppendNewPoint(x, x == 3.0 ? 1.0 : 5.0);
+    Cspecial_list* contour = NewInternalContourFrom(inner, 1);
+    CreateNotch(static_cast<CspContour*>(contour)->GetPointAt(0), NotchKindV, NotchModeDefault, 2, 5, 2);
+    contour->InsertAfter(piece->GetFirstSpecial());
+    CDesignMemoryStream stream;
+    ASSERT_EQ(WritePiecesToMemory(stream, piece.get(), 0, 0), 1);
+    const Bytes good = Contents(stream);
+    const int counter = Design().NextObjectId;
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (const int value : {0, 0xFF, 0x7F, 13, 37, 4, 52}) {
+            Bytes bad = good;
+            bad[at] = static_cast<unsigned char>(value);
+            CDesignMemoryStream damaged;
+            damaged.WriteBytes(bad.data(), static_cast<unsigned>(bad.size()));
+            const int added = ReadPiecesFromMemory(damaged, 0);
+            ASSERT_GE(added, 0);
+            ASSERT_EQ(Design().NextObjectId, counter) << at;
+            for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
+                ASSERT_GE(Design().PieceArray->GetAt(i)->GetPointCount(), 3);
+            Design().PieceArray->DeleteAll();
+        }
+    }
 }
 
 }  // namespace

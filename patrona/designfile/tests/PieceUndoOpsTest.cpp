@@ -205,6 +205,7 @@ TEST_F(PieceUndoOps, SnapshotsAreBytesThatRebuildTheSamePiece)
     array.AddPiece(templ);
     Celement* front = array.GetAt(0);
     front->GetPointAt(1)->SetName("waist");
+    front->GetPointAt(1)->SetX(1.0 / 3.0);  // no float holds it
     std::vector<uint8_t> bytes;
     ASSERT_EQ(SerializePieceToBytes(front, bytes), 1);
     ASSERT_FALSE(bytes.empty());
@@ -222,6 +223,7 @@ TEST_F(PieceUndoOps, SnapshotsAreBytesThatRebuildTheSamePiece)
         EXPECT_EQ(back->GetId(), front->GetId());
         EXPECT_EQ(back->GetPointAt(1)->GetId(), front->GetPointAt(1)->GetId());
         EXPECT_EQ(back->GetPointAt(1)->GetName(), "waist");
+        EXPECT_EQ(back->GetPointAt(1)->GetX(), 1.0 / 3.0);
         std::vector<uint8_t> again;
         ASSERT_EQ(SerializePieceToBytes(back.get(), again), 1);
         EXPECT_EQ(again, bytes);

@@ -39,6 +39,7 @@ struct State {
 std::vector<unsigned char> RecordOf(Celement& piece)
 {
     CDesignMemoryStream stream;
+    stream.SetRealMode(1);  // every value exactly
     {
         const CDesignMemoryTarget target(stream);
         WritePieceRecords(piece, -2, nullptr, 0, 1, -1, 0);
@@ -147,7 +148,7 @@ TEST_F(UndoSteps, EveryEditIsOneStepThatUndoesAndRedoesExactly)
         {"move a point", false,
          [] {
              GetUndoManager()->SavePiece(0, 0);
-             Piece(0)->GetPointAt(2)->SetX(14);
+             Piece(0)->GetPointAt(2)->SetX(14.123456789012345);
          }},
         {"change a piece with a cut-line piece and a seam partner", false,
          [] {

@@ -125,14 +125,14 @@ TEST_F(GradeDialogTest, RowsShowRelativeCumulativeOrTurnedSteps)
         int size;
         const char *x, *y, *length;
     } cases[] = {
-        {"relative step", 0, 0, 0, 3, "2.00", "0.00", "2.00"},
-        {"next to the base cumulative = relative", 1, 0, 0, 2, "1.00", "0.50", "1.12"},
-        {"two sizes away sums two steps", 1, 0, 0, 3, "3.00", "0.50", "3.04"},
-        {"three sizes away sums three", 1, 0, 0, 4, "3.50", "0.50", "3.54"},
-        {"below the base", 1, 0, 0, 0, "-1.00", "0.00", "1.00"},
-        {"quarter turn frame", 0, 1, M_PI / 2, 3, "0.00", "-2.00", "2.00"},
-        {"angle too small to turn", 0, 1, 0.0005, 3, "2.00", "0.00", "2.00"},
-        {"frame not shown", 0, 0, M_PI / 2, 3, "2.00", "0.00", "2.00"},
+        {"relative step", 0, 0, 0, 3, "2", "0", "2"},
+        {"next to the base cumulative = relative", 1, 0, 0, 2, "1", "0.5", "1.12"},
+        {"two sizes away sums two steps", 1, 0, 0, 3, "3", "0.5", "3.04"},
+        {"three sizes away sums three", 1, 0, 0, 4, "3.5", "0.5", "3.54"},
+        {"below the base", 1, 0, 0, 0, "-1", "0", "1"},
+        {"quarter turn frame", 0, 1, M_PI / 2, 3, "0", "-2", "2"},
+        {"angle too small to turn", 0, 1, 0.0005, 3, "2", "0", "2"},
+        {"frame not shown", 0, 0, M_PI / 2, 3, "2", "0", "2"},
     };
     for (const Case& c : cases) {
         bar->CumulativeDisplay = c.cumulative;
@@ -142,7 +142,7 @@ TEST_F(GradeDialogTest, RowsShowRelativeCumulativeOrTurnedSteps)
         EXPECT_EQ(Cell(c.size, XCol), c.x) << c.name;
         EXPECT_EQ(Cell(c.size, YCol), c.y) << c.name;
         EXPECT_EQ(Cell(c.size, LengthCol), c.length) << c.name;
-        EXPECT_EQ(Cell(1, XCol), "0.00") << c.name;
+        EXPECT_EQ(Cell(1, XCol), "0") << c.name;
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(GradeDialogTest, ShowingTheSameGradingTwiceWritesTheGridOnceUnlessItWasTy
     EXPECT_EQ(counter->fills, once);
     bar->Grid().SetValueRange(3, XCol, "7.00");
     bar->ShowPointGrading(Point(0), 0);
-    EXPECT_EQ(Cell(2, XCol), "1.00");
+    EXPECT_EQ(Cell(2, XCol), "1");
 }
 
 TEST_F(GradeDialogTest, SpinFollowsTheShownAngleInWholeDegrees)
@@ -202,7 +202,7 @@ TEST_F(GradeDialogTest, TypedStepIsCommittedInOneUndoStepThatUndoesExactly)
     Type(3, XCol, "1,5");
     EXPECT_NEAR(Point(0)->GetDX(3), 1.5, 1e-12);
     EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_EQ(Cell(3, XCol), "1.50");
+    EXPECT_EQ(Cell(3, XCol), "1.5");
     EXPECT_EQ(Design().DocumentModified, 1);
     GetUndoManager()->Undo();
     EXPECT_NEAR(GetCurrentPiece()->GetPointAt(0)->GetDX(3), 0.0, 1e-12);
@@ -278,7 +278,7 @@ TEST_F(GradeDialogTest, EditOfAPointThatIsNoGradePointIsRefusedVisiblyWithoutUnd
     ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
     EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not a grade point"), std::string::npos);
     EXPECT_DOUBLE_EQ(Point(1)->GetDX(2), 0.0);
-    EXPECT_EQ(Cell(2, XCol), "0.00");  // the grid shows the point again
+    EXPECT_EQ(Cell(2, XCol), "0");  // the grid shows the point again
 }
 
 TEST_F(GradeDialogTest, EditOfAnInternalElementsPointFollowsItsGradeFlag)
@@ -328,7 +328,7 @@ TEST_F(GradeDialogTest, RefreshWithoutSelectionKeepsTheGridOnTheWorkPoint)
     Select(0);
     DeselectAllContourPoints(1);
     bar->UpdateFromData();
-    EXPECT_EQ(Cell(2, XCol), "1.00");
+    EXPECT_EQ(Cell(2, XCol), "1");
     const int steps = UndoSteps();
     bar->ApplyImmediately = 0;
     bar->OnApply();
@@ -394,9 +394,9 @@ TEST_F(GradeDialogTest, EqualStepsFromTheBaseRowInCumulativeDisplay)
     bar->Grid().SetValueRange(4, XCol, "0.50");
     bar->Grid().SelectRange(Range{3, XCol, 5, XCol});
     bar->Grid().OnGridCommand(EqualSteps);
-    EXPECT_EQ(Cell(3, XCol), "0.50");
-    EXPECT_EQ(Cell(4, XCol), "1.00");
-    EXPECT_EQ(Cell(2, XCol), "0.00");
+    EXPECT_EQ(Cell(3, XCol), "0.5");
+    EXPECT_EQ(Cell(4, XCol), "1");
+    EXPECT_EQ(Cell(2, XCol), "0");
     EXPECT_EQ(bar->EditsPending, 1);
 }
 
@@ -414,8 +414,8 @@ TEST_F(GradeDialogTest, NegatingAWholeColumnMirrorsTheGrading)
     bar->ApplyImmediately = 0;
     bar->Grid().SelectRange(Range{3, XCol, 3, YCol});
     bar->Grid().OnGridCommand(Negate);
-    EXPECT_EQ(Cell(2, XCol), "2.00");
-    EXPECT_EQ(Cell(2, YCol), "0.00");
+    EXPECT_EQ(Cell(2, XCol), "2");
+    EXPECT_EQ(Cell(2, YCol), "0");
 }
 
 TEST_F(GradeDialogTest, PastingALargerBlockKeepsTheGridAndTheBaseRowAtZero)
@@ -430,7 +430,7 @@ TEST_F(GradeDialogTest, PastingALargerBlockKeepsTheGridAndTheBaseRowAtZero)
     EXPECT_EQ(bar->Grid().GetColCount(), ColCount);
     EXPECT_EQ(Cell(0, XCol), "1");
     for (int col = XCol; col <= LengthCol; ++col)
-        EXPECT_EQ(Cell(1, col), "0.00") << col;
+        EXPECT_EQ(Cell(1, col), "0") << col;
     EXPECT_EQ(bar->EditsPending, 1);
     platform::EmptyClipboard();
 }
@@ -650,14 +650,14 @@ TEST_F(GradeDialogTest, CtrlTurnsTheGridIntoEdgeOffsetsAndBack)
     bar->RunCommand(gradebar::Cumulative);
     EXPECT_EQ(bar->CumulativeDisplay, 0);
     EXPECT_EQ(Cell(-1, XCol), "->|");
-    EXPECT_EQ(Cell(2, XCol), "0.00");
-    EXPECT_EQ(Cell(2, YCol), "-1.00");
+    EXPECT_EQ(Cell(2, XCol), "0");
+    EXPECT_EQ(Cell(2, YCol), "-1");
     EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 1.0);  // nothing committed
     keys = platform::MK_CONTROL;
     bar->RunCommand(gradebar::Cumulative);
     EXPECT_EQ(Cell(-1, XCol), "dx");
-    EXPECT_EQ(Cell(2, XCol), "1.00");
-    EXPECT_EQ(Cell(2, YCol), "0.00");
+    EXPECT_EQ(Cell(2, XCol), "1");
+    EXPECT_EQ(Cell(2, YCol), "0");
 }
 
 TEST_F(GradeDialogTest, CtrlWithApplyTakesTypedOffsetsOnlyWhenNotApplyingAtOnce)
@@ -704,7 +704,7 @@ TEST_F(GradeDialogTest, NoOffsetsAtAPointBetweenNearlyParallelEdges)
     Select(1);
     GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); };
     bar->RunCommand(gradebar::Cumulative);
-    EXPECT_EQ(Cell(2, XCol), "1.00");
+    EXPECT_EQ(Cell(2, XCol), "1");
     EXPECT_EQ(Cell(-1, XCol), "dx");
 }
 
@@ -751,7 +751,7 @@ TEST_F(GradeDialogTest, InchFractionsAreShownAndReadWhereTheUnitSaysSo)
     Build(3, 1);
     Point(0)->SetDX(2, 2.54 / 4);
     Select(0);
-    EXPECT_EQ(Cell(2, XCol), "  1/4");
+    EXPECT_EQ(Cell(2, XCol), "1/4");
     Type(2, YCol, "1.1/2");
     EXPECT_NEAR(Point(0)->GetDY(2), 1.5 * 2.54, 1e-12);
     EXPECT_EQ(Cell(2, YCol), "1.1/2");
@@ -865,8 +865,8 @@ TEST_F(InternalContourGradeTest, EdgeOffsetsAtAnInternalContourPointUseItsNeighb
     GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); };
     bar->RunCommand(gradebar::Cumulative);
     EXPECT_EQ(Cell(-1, XCol), "->|");
-    EXPECT_EQ(Cell(2, XCol), "0.00");
-    EXPECT_EQ(Cell(2, YCol), "-1.00");
+    EXPECT_EQ(Cell(2, XCol), "0");
+    EXPECT_EQ(Cell(2, YCol), "-1");
 }
 
 TEST_F(InternalContourGradeTest, MirrorFlipsTheNameMarksOfTheSelectedInternalElements)
