@@ -280,24 +280,31 @@ int BooleanSweep::NextResultSegment(GeomSegment** out)
 
 // ---- the union ----
 
+UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
+    : BooleanSweep(tolerance, pointStore, segmentStore)
+{}
+
+bool UnionSweep::Turned(int edge) const
+{
+    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
+    int a = e.countA, b = e.countB;
+    CrossCounts(e, &a, &b);
+    const bool below = Kept(a, b);
+    return Kept(e.countA, e.countB) != below && (e.forward != 0) != below;
+}
+
 GeomSegment* UnionSweep::Carried(int edge)
 {
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
     return Turned(edge) ? m_segmentStore->Adopt(ReversedSegment(s, 1)) : s;
 }
 
-UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
-    : BooleanSweep(tolerance, pointStore, segmentStore)
-{}
-
-int UnionSweep::CompareSides(int a, int b, int c, int d) const
+GeomSegment* UnionSweep::Directed(int edge, bool departs)
 {
-    if (a < 0 || b < 0 || c < 0 || d < 0)
-        return 0;
-    if (d > c || b > a)
-        return 0;
-    const int e = (a - b) - (c - d);
-    return e < 0 ? 1 : e > 0 ? 2 : 0;
+    // A loop leaves the vertex to the right along an edge with the kept region
+    // below it, so such a piece runs forward.
+    GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
+    return (E(edge).forward != 0) == departs ? s : m_segmentStore->Adopt(ReversedSegment(s, 1));
 }
 
 void UnionSweep::CrossEdge(BooleanEdge* running, BooleanEdge* edge) const
@@ -380,23 +387,24 @@ void UnionSweep::OpenAtStart(int lower, int upper, int baseA, int baseB, int own
         lo.countB = baseB - (lo.forward ? -1 : 1);
     up.countA = baseA;
     up.countB = baseB;
-    const int r = CompareSides(baseA, baseB, lo.countA, lo.countB);
-    if (Keeps(r, baseA - baseB, lo.countA - lo.countB)) {
-        const int l = NewLoop(r == 1 ? -1 : owner);
-        ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-        GeomSegment* ls = Carried(lower);
-        GeomSegment* us = Carried(upper);
-        loop.pieces.push_back(Piece(r == 1 ? lower : upper, r == 1 ? ls : us));
-        loop.pieces.push_back(Piece(r == 1 ? upper : lower, r == 1 ? us : ls));
-        lo.onResult = up.onResult = 1;
-        lo.loop = up.loop = l;
-        lo.atBack = r == 1 ? 0 : 1;
-        up.atBack = r == 1 ? 1 : 0;
-        lo.owner = r == 1 ? l : owner;
-    } else {
-        lo.owner = owner;
-    }
+    const bool outside = Kept(baseA, baseB), inside = Kept(lo.countA, lo.countB);
     up.owner = owner;
+    lo.owner = owner;
+    if (inside == outside)
+        return;
+    // Kept between the edges: a new outer loop; kept around them: a hole.
+    const int l = NewLoop(inside ? -1 : owner);
+    ResultLoop& loop = loops[static_cast<std::size_t>(l)];
+    GeomSegment* ls = Carried(lower);
+    GeomSegment* us = Carried(upper);
+    loop.pieces.push_back(Piece(inside ? lower : upper, inside ? ls : us));
+    loop.pieces.push_back(Piece(inside ? upper : lower, inside ? us : ls));
+    lo.onResult = up.onResult = 1;
+    lo.loop = up.loop = l;
+    lo.atBack = inside ? 0 : 1;
+    up.atBack = inside ? 1 : 0;
+    if (inside)
+        lo.owner = l;
 }
 
 void UnionSweep::CloseAtEnd(int lower, int upper)
@@ -427,6 +435,105 @@ void UnionSweep::PassThrough(int started, int ended)
 }
 
 // ---- general groups ----
+//
+// Around the group's vertex, clockwise from straight up, lie the starting edges
+// top to bottom and then the ending edges bottom to top. Between two neighbours
+// lies a region, kept or not; a boundary edge has a kept region on one side only
+// and result loops run along it with the kept region on their right. Going
+// clockwise, a loop leaves the vertex along a boundary edge with the kept region
+// after it and arrives along the next boundary edge; so the boundary edges must
+// alternate between leaving and arriving, and each leaving edge is joined to the
+// arriving edge after it. Coincident starting edges form one boundary at most
+// (the regions above and below the whole bundle decide), carried by one of them.
+
+int UnionSweep::ChooseCarrier(int from, int to, const int* startedIds, bool keptBelow) const
+{
+    // An edge that carried the boundary into the group, then one that runs the
+    // way the loop does (no reversed copy), then the first.
+    for (const GroupBoundary& b : m_bounds)
+        if (!b.started)
+            for (int i = from; i < to; ++i)
+                if (startedIds[i] == b.edge && b.departs != keptBelow)
+                    return i;
+    for (int i = from; i < to; ++i)
+        if ((edges[static_cast<std::size_t>(startedIds[i])].forward != 0) == keptBelow)
+            return i;
+    return from;
+}
+
+void UnionSweep::CutLoopEnd(int loopId, bool back, int vertex)
+{
+    std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(loopId)].pieces;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (pieces.empty())
+            throw AlgoDegenerate;
+        LoopPiece& p = back ? pieces.back() : pieces.front();
+        GeomSegment* s = back ? Head(p.segment, vertex) : Tail(p.segment, vertex);
+        if (s) {
+            p.segment = s;
+            return;
+        }
+        if (attempt == 1 || pieces.size() < 2)
+            throw AlgoDegenerate;
+        if (back)
+            pieces.pop_back();
+        else
+            pieces.pop_front();
+    }
+}
+
+void UnionSweep::ConnectAtVertex(int vertex, const GroupBoundary& d, const GroupBoundary& a)
+{
+    if (!d.started && !a.started) {
+        const int la = FindLoop(a.loop), ld = FindLoop(d.loop);
+        CutLoopEnd(la, true, vertex);
+        CutLoopEnd(ld, false, vertex);
+        if (la != ld)
+            MoveLoop(la, ld, true);
+        return;
+    }
+    if (d.started && a.started) {
+        // Kept between the two (the leaving one above): a new outer loop; kept
+        // around them: a hole of the region the group lies in.
+        const int container = d.first < a.first ? -1 : m_regionOwner.front();
+        GeomSegment* in = Head(Directed(a.edge, false), vertex);
+        GeomSegment* out = Tail(Directed(d.edge, true), vertex);
+        if (!in || !out)
+            throw AlgoDegenerate;
+        const int l = NewLoop(container);
+        ResultLoop& loop = loops[static_cast<std::size_t>(l)];
+        loop.pieces.push_back(Piece(a.edge, in));
+        loop.pieces.push_back(Piece(d.edge, out));
+        BooleanEdge& ea = E(a.edge);
+        BooleanEdge& ed = E(d.edge);
+        ea.onResult = ed.onResult = 1;
+        ea.loop = ed.loop = l;
+        ea.atBack = 0;
+        ed.atBack = 1;
+        return;
+    }
+    const GroupBoundary& ended = d.started ? a : d;
+    const GroupBoundary& started = d.started ? d : a;
+    const int l = FindLoop(ended.loop);
+    BooleanEdge& s = E(started.edge);
+    const bool back = started.departs;  // the loop arrived along the ending edge
+    if (ended.edge != started.edge) {
+        CheckTurn(started.edge);
+        CutLoopEnd(l, back, vertex);
+        GeomSegment* part =
+            back ? Tail(Directed(started.edge, true), vertex) : Head(Directed(started.edge, false), vertex);
+        if (!part)
+            throw AlgoDegenerate;
+        std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+        if (back)
+            pieces.push_back(Piece(started.edge, part));
+        else
+            pieces.push_front(Piece(started.edge, part));
+    }
+    s.onResult = 1;
+    s.atBack = back ? 1 : 0;
+    s.loop = l;
+}
 
 void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                        int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
@@ -439,489 +546,88 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
         InterfacePoint mean;
         vertex = AddVertex(*MeanEventPoint(&mean, vertexCount, pairs), -1, -1);
     }
-    if (endedCount == 0) {
-        CountStartingEdges(0, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);
-        OpenStartingPairsAlone(startedCount, startedIds, startedGroups, lowerId, vertex);
-        return;
-    }
-    m_savedA.assign(static_cast<std::size_t>(endedCount), 0);
-    m_savedB.assign(static_cast<std::size_t>(endedCount), 0);
-    for (int i = 0; i < endedCount; ++i) {
-        m_savedA[static_cast<std::size_t>(i)] = E(endedIds[i]).countA;
-        m_savedB[static_cast<std::size_t>(i)] = E(endedIds[i]).countB;
-    }
-    if (endedCount > 1)
-        CloseEndingPairs(endedCount, endedIds, vertex);
-    if (startedCount > 0)
-        CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
-                           lowerId);
-    if (startedCount > 0) {
-        if (endedSlots[endedCount - 1] != 0 || startedGroups[startedCount - 1] != 0)
-            PassGroups(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups, vertex);
-        else
-            PassOne(endedCount, endedIds, startedCount, startedIds, vertex);
-    }
-    if (startedCount >= 2)
-        OpenStartingPairs(startedCount, startedIds, startedGroups, lowerId, vertex);
-}
-
-void UnionSweep::OpenAtVertex(int vertex, int lower, int upper, int owner)
-{
-    BooleanEdge& lo = E(lower);
-    BooleanEdge& up = E(upper);
-    const int r = CompareSides(up.countA, up.countB, lo.countA, lo.countB);
-    if (!Keeps(r, up.countA - up.countB, lo.countA - lo.countB)) {
-        if (OwnerOnFailedOpen())
-            lo.owner = owner;
-        return;
-    }
-    if (r == 2 && owner == -1)
-        return;
-    GeomSegment* loHead = nullptr;
-    GeomSegment* upPart = nullptr;
-    GeomSegment* ls = Carried(lower);
-    GeomSegment* us = Carried(upper);
-    const int l = NewLoop(r == 1 ? -1 : owner);
-    ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-    if (r == 1) {
-        loHead = Head(ls, vertex);
-        upPart = Tail(us, vertex);
-        if (!loHead || !upPart)
-            throw AlgoDegenerate;
-        loop.pieces.push_front(Piece(lower, loHead));
-        loop.pieces.push_back(Piece(upper, upPart));
-    } else {
-        loHead = Tail(ls, vertex);
-        upPart = Head(us, vertex);
-        if (!loHead || !upPart)
-            throw AlgoDegenerate;
-        loop.pieces.push_back(Piece(lower, loHead));
-        loop.pieces.push_front(Piece(upper, upPart));
-    }
-    lo.onResult = up.onResult = 1;
-    lo.loop = up.loop = l;
-    lo.atBack = r == 1 ? 0 : 1;
-    up.atBack = r == 1 ? 1 : 0;
-    lo.owner = r == 1 ? l : owner;
-}
-
-void UnionSweep::CloseAtVertex(int vertex, int lower, int upper)
-{
-    const int a = EdgeLoop(lower), b = EdgeLoop(upper);
-    if (a == -1 || b == -1)
-        throw AlgoDegenerate;
-    const bool atBack = E(lower).atBack == 1;
-    // Cuts the piece at one end of a loop; a piece that vanishes gives its place to
-    // the next one.
-    const auto cut = [this, vertex](int loopId, bool back, bool head) {
-        std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(loopId)].pieces;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (pieces.empty())
-                throw AlgoDegenerate;
-            LoopPiece& p = back ? pieces.back() : pieces.front();
-            GeomSegment* s = head ? Head(p.segment, vertex) : Tail(p.segment, vertex);
-            if (s) {
-                p.segment = s;
-                return;
-            }
-            if (attempt == 1 || pieces.size() < 2)
-                throw AlgoDegenerate;
-            if (back)
-                pieces.pop_back();
-            else
-                pieces.pop_front();
-        }
-    };
-    if (atBack) {
-        cut(a, true, true);
-        if (a != b)
-            cut(b, false, false);
-        else
-            cut(a, false, false);
-    } else {
-        cut(a, false, false);
-        if (a != b)
-            cut(b, true, true);
-        else
-            cut(a, true, true);
-    }
-    if (a != b)
-        MoveLoop(a, b, atBack);
-    // An edge passing through the group carries on as a starting edge: the closed
-    // boundary must not be taken up again there.
-    E(lower).onResult = 0;
-    E(upper).onResult = 0;
-}
-
-void UnionSweep::PassAtVertex(int vertex, int started, int ended)
-{
-    BooleanEdge& e = E(ended);
-    e.loop = FindLoop(e.loop);
-    const int l = e.loop;
-    std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
-    if (pieces.empty())
-        throw AlgoDegenerate;
-    const bool back = e.atBack == 1;
-    LoopPiece& end = back ? pieces.back() : pieces.front();
-    GeomSegment* trimmed = back ? Head(end.segment, vertex) : Tail(end.segment, vertex);
-    GeomSegment* next = back ? Tail(Carried(started), vertex) : Head(Carried(started), vertex);
-    if (!trimmed || !next)
-        throw AlgoDegenerate;
-    end.segment = trimmed;
-    if (back)
-        pieces.push_back(Piece(started, next));
-    else
-        pieces.push_front(Piece(started, next));
-    e.onResult = 0;
-    BooleanEdge& s = E(started);
-    s.onResult = 1;
-    s.atBack = e.atBack;
-    s.loop = l;
-}
-
-void UnionSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
-                                    int* startedIds, int* startedGroups, int lowerId)
-{
-    const int ownerBelow = EdgeOwnerLoop(lowerId);
-    int baseA = lowerId == -1 ? 0 : E(lowerId).countA;
-    int baseB = lowerId == -1 ? 0 : E(lowerId).countB;
-    int owner = ownerBelow;
+    // The region above the group.
+    int topA = 0, topB = 0, topOwner = EdgeOwnerLoop(lowerId);
     if (endedCount > 0) {
-        baseA = E(endedIds[0]).countA;
-        baseB = E(endedIds[0]).countB;
-        owner = E(endedIds[0]).owner;
-        for (int i = 1; owner == -1 && i < endedCount && endedSlots[i] != 1; ++i)
-            owner = E(endedIds[i]).owner;
+        topA = E(endedIds[0]).countA;
+        topB = E(endedIds[0]).countB;
+        topOwner = E(endedIds[0]).owner;
+        for (int i = 1; topOwner == -1 && i < endedCount && endedSlots[i] == endedSlots[0]; ++i)
+            topOwner = E(endedIds[i]).owner;
+    } else if (lowerId != -1) {
+        topA = E(lowerId).countA;
+        topB = E(lowerId).countB;
     }
-    int curA = baseA, curB = baseB, runA = baseA, runB = baseB;
-    for (int i = 0; i < startedCount; ++i) {
-        BooleanEdge& s = E(startedIds[i]);
-        s.owner = startedGroups[i] == 0 || owner != -1 ? owner : ownerBelow;
-        s.countA = curA;
-        s.countB = curB;
-        CrossCounts(s, &runA, &runB);
-        if (i + 1 < startedCount && startedGroups[i] != startedGroups[i + 1]) {
-            curA = runA;
-            curB = runB;
+    // The loop ends arriving here, taken before the starting edges (an edge passing
+    // through is in both lists) are counted.
+    m_bounds.clear();
+    for (int i = endedCount - 1; i >= 0; --i) {
+        BooleanEdge& e = E(endedIds[i]);
+        if (e.onResult)
+            m_bounds.push_back({endedIds[i], e.atBack == 0, false, -1, FindLoop(e.loop)});
+        e.onResult = 0;
+    }
+    const std::size_t endedBounds = m_bounds.size();
+    int a = topA, b = topB;
+    for (int i = 0; i < startedCount;) {
+        const int groupA = a, groupB = b;
+        int k = i;
+        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k)
+            CrossCounts(E(startedIds[k]), &a, &b);
+        for (int j = i; j < k; ++j) {
+            BooleanEdge& s = E(startedIds[j]);
+            s.countA = groupA;
+            s.countB = groupB;
+            s.onResult = 0;
         }
+        const bool keptAbove = Kept(groupA, groupB), keptBelow = Kept(a, b);
+        if (keptAbove != keptBelow)
+            m_bounds.push_back({startedIds[ChooseCarrier(i, k, startedIds, keptBelow)], keptBelow, true, i, -1});
+        i = k;
     }
-}
-
-void UnionSweep::CloseEndingPairs(int endedCount, int* endedIds, int vertex)
-{
-    int i = 0, resume = 0;
-    while (i < endedCount - 1) {
-        if (OnResult(endedIds[i])) {
-            const BooleanEdge& ei = E(endedIds[i]);
-            for (int j = i + 1; j < endedCount; ++j) {
-                const BooleanEdge& ej = E(endedIds[j]);
-                if (!ej.onResult)
-                    continue;
-                const int r = CompareSides(ei.countA, ei.countB, ej.countA, ej.countB);
-                if ((r == 1 && !Forward(endedIds[j]) && Forward(endedIds[i])) ||
-                    (r == 2 && Forward(endedIds[j]) && !Forward(endedIds[i]))) {
-                    CloseAtVertex(vertex, endedIds[j], endedIds[i]);
-                    resume = j + 1;
-                    break;
-                }
-            }
-        }
-        i = std::max(resume, i + 1);
-    }
-}
-
-void UnionSweep::PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex)
-{
-    int e = -1;
-    if (endedCount == 1) {
-        if (!OnResult(endedIds[0]))
-            return;
-        e = 0;
-    } else {
-        for (int i = 0; i < endedCount && e < 0; ++i)
-            if (OnResult(endedIds[i]))
-                e = i;
-        if (e < 0)
-            return;
-        if (Forward(endedIds[e]) != Forward(startedIds[0]))
+    // Clockwise order: starting edges top to bottom, then ending ones bottom to top.
+    std::rotate(m_bounds.begin(), m_bounds.begin() + static_cast<std::ptrdiff_t>(endedBounds), m_bounds.end());
+    const int n = static_cast<int>(m_bounds.size());
+    if (n % 2 != 0)
+        throw AlgoDegenerate;
+    int first = 0;
+    while (first < n && !m_bounds[static_cast<std::size_t>(first)].departs)
+        ++first;
+    for (int t = 0; t < n; ++t)
+        if (m_bounds[static_cast<std::size_t>((first + t) % n)].departs != (t % 2 == 0))
             throw AlgoDegenerate;
-    }
-    const int boundary = endedIds[e];
-    const int depth = m_savedA[static_cast<std::size_t>(e)] / endedCount -
-                      m_savedB[static_cast<std::size_t>(e)] / endedCount;
-    for (int i = 0; i < startedCount; ++i) {
-        const int s = startedIds[i];
-        if (OnResult(s)) {
-            if (s == boundary)
-                return;
-            throw AlgoDegenerate;
+    m_regionOwner.assign(1, topOwner);
+    for (int t = 0; t < n; t += 2)
+        ConnectAtVertex(vertex, m_bounds[static_cast<std::size_t>((first + t) % n)],
+                        m_bounds[static_cast<std::size_t>((first + t + 1) % n)]);
+    // Owners of the regions above the starting edges: a kept region belongs to the
+    // loop along its nearest boundary (through the ending side when the starting
+    // side has none); the others keep the owner of the region the group lies in.
+    int above = -1;  // loop of the last starting boundary passed, top to bottom
+    int firstStartedLoop = -1;
+    for (const GroupBoundary& g : m_bounds)
+        if (g.started && firstStartedLoop == -1)
+            firstStartedLoop = E(g.edge).loop;
+    int keptOwner = topOwner;
+    if (firstStartedLoop != -1)
+        keptOwner = firstStartedLoop;
+    else if (endedBounds > 0)
+        keptOwner = FindLoop(m_bounds[static_cast<std::size_t>(n - 1)].loop);
+    std::size_t nextBound = 0;
+    a = topA;
+    b = topB;
+    for (int i = 0; i < startedCount;) {
+        while (nextBound < m_bounds.size() && m_bounds[nextBound].started && m_bounds[nextBound].first < i) {
+            above = E(m_bounds[nextBound].edge).loop;
+            ++nextBound;
         }
-        const int d = E(s).countA / startedCount - E(s).countB / startedCount;
-        if (d >= 0 && WithinLimit(d, depth) && Forward(s) == Forward(boundary) && Bounds(s)) {
-            PassAtVertex(vertex, s, boundary);
-            return;
+        const int owner = Kept(a, b) ? (above != -1 ? above : keptOwner) : topOwner;
+        int k = i;
+        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k) {
+            CrossCounts(E(startedIds[k]), &a, &b);
+            E(startedIds[k]).owner = owner;
         }
-    }
-    throw AlgoDegenerate;
-}
-
-void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
-                            int* startedGroups, int vertex)
-{
-    const int lastGroup = startedGroups[startedCount - 1];
-    int firstEnd = 0;  // entries [0, firstEnd) form the first group
-    while (firstEnd < startedCount && startedGroups[firstEnd] == 0)
-        ++firstEnd;
-    int lastBegin = startedCount;  // entries [lastBegin, startedCount) form the last group
-    if (lastGroup != 0)
-        while (lastBegin > 0 && startedGroups[lastBegin - 1] == lastGroup)
-            --lastBegin;
-    const auto sum = [&](int from, int to) {
-        int s = 0;
-        for (int i = from; i < to; ++i)
-            s += E(startedIds[i]).forward ? -1 : 1;
-        return s;
-    };
-    const int firstSum = sum(0, firstEnd);
-    const int lastSum = lastGroup != 0 ? sum(lastBegin, startedCount) : 0;
-    const auto saved = [this](int i) {
-        return m_savedA[static_cast<std::size_t>(i)] - m_savedB[static_cast<std::size_t>(i)];
-    };
-    const auto topmostOnResult = [&]() {
-        for (int i = 0; i < endedCount; ++i)
-            if (OnResult(endedIds[i]))
-                return i;
-        return -1;
-    };
-    // Walks [from, to) with running counts from the first edge's; the first
-    // candidate not on the result, or -2 when the boundary edge itself is met.
-    const auto firstCandidate = [&](int from, int to, int boundary, int limit, bool failOnMiddle) {
-        if (from >= to)
-            return -1;
-        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-        for (int i = from; i < to; ++i) {
-            const int s = startedIds[i];
-            if (failOnMiddle && startedGroups[i] != 0 && startedGroups[i] != lastGroup)
-                throw AlgoDegenerate;
-            if (s == boundary)
-                return -2;
-            if (OnResult(s)) {
-                if (!SkipsPassedEdges())
-                    throw AlgoDegenerate;
-                continue;
-            }
-            const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit) && Bounds(s))
-                return i;
-            CrossCounts(E(s), &a, &b);
-        }
-        return -1;
-    };
-    if (endedSlots[endedCount - 1] == 0) {
-        const int e = topmostOnResult();
-        if (e < 0)
-            return;
-        const int boundary = endedIds[e];
-        const int choice = ChooseCarrier(boundary, saved(e), firstEnd, firstSum, lastBegin, lastSum,
-                                         startedCount, startedIds);
-        if (choice < 0) {
-            for (int i = 0; i < startedCount; ++i)
-                if (startedIds[i] == boundary && (i < firstEnd || i >= lastBegin))
-                    return;
-            throw AlgoDegenerate;
-        }
-        if (startedIds[choice] != boundary)
-            PassAtVertex(vertex, startedIds[choice], boundary);
-        return;
-    }
-    if (lastGroup == 0) {
-        const int e = topmostOnResult();
-        if (e < 0)
-            return;
-        const int c = firstCandidate(0, startedCount, endedIds[e], OneGroupLimit(saved(e)), false);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e]);
-        return;
-    }
-    int e1 = -1, e2 = -1;
-    for (int i = 0; i < endedCount && endedSlots[i] == 0 && e1 < 0; ++i)
-        if (OnResult(endedIds[i]))
-            e1 = i;
-    for (int i = endedCount - 1; i >= 1 && endedSlots[i] == endedSlots[endedCount - 1] && e2 < 0; --i)
-        if (OnResult(endedIds[i]))
-            e2 = i;
-    if (e1 < 0 && e2 < 0)
-        return;
-    if (e1 >= 0) {
-        const bool first = firstSum != 0;
-        const int c = first ? firstCandidate(0, firstEnd, endedIds[e1], saved(e1), true)
-                            : firstCandidate(lastBegin, startedCount, endedIds[e1], saved(e1), true);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e1]);
-        if (firstSum == 0)
-            return;
-    }
-    if (e2 >= 0) {
-        const bool last = lastSum != 0;
-        const int c = last ? firstCandidate(lastBegin, startedCount, endedIds[e2], saved(e2), false)
-                           : firstCandidate(0, firstEnd, endedIds[e2], saved(e2), false);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e2]);
-    }
-}
-
-int UnionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
-                              int startedCount, const int* startedIds)
-{
-    // The group the boundary's loop end faces; the shallowest candidate not above
-    // the boundary's depth.
-    int from = 0, to = 0;
-    if (E(boundary).atBack == 1 && firstSum != 0) {
-        from = 0;
-        to = firstEnd;
-    } else if (E(boundary).atBack == 0 && lastSum != 0) {
-        from = lastBegin;
-        to = startedCount;
-    }
-    int choice = -1;
-    if (from < to) {
-        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-        for (int i = from; i < to; ++i) {
-            const int s = startedIds[i];
-            if (OnResult(s) && s != boundary)
-                continue;
-            const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit) && Bounds(s)) {
-                choice = i;
-                limit = d;
-            }
-            CrossCounts(E(s), &a, &b);
-        }
-    }
-    return choice;
-}
-
-void UnionSweep::OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId,
-                                   int vertex)
-{
-    int owner = EdgeOwnerLoop(lowerId);
-    const int last = startedCount - 1;
-    const auto afterGroup = [&](int k) {
-        const int g = startedGroups[k];
-        while (k < startedCount && startedGroups[k] == g)
-            ++k;
-        return k;
-    };
-    int i = 0, resume = 0;
-    while (i < last) {
-        if (OnResult(startedIds[i]) && startedGroups[i] == startedGroups[i + 1]) {
-            resume = afterGroup(i);
-            if (resume >= startedCount)
-                return;
-        }
-        if (!OnResult(startedIds[i])) {
-            int c = i + 1;
-            if (i + 2 < startedCount && startedGroups[i + 1] == startedGroups[i + 2])
-                c = std::min(afterGroup(i + 1), last);
-            const BooleanEdge& ei = E(startedIds[i]);
-            const BooleanEdge& ec = E(startedIds[c]);
-            const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
-            if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
-                ((r == 1 && !Forward(startedIds[c]) && Forward(startedIds[i])) ||
-                 (r == 2 && Forward(startedIds[c]) && !Forward(startedIds[i])))) {
-                if (owner == -1 && c != last)
-                    owner = EdgeOwnerLoop(startedIds[last]);
-                OpenAtVertex(vertex, startedIds[c], startedIds[i], owner);
-                c = afterGroup(c);
-                if (c >= last)
-                    return;
-                resume = c;
-            }
-        }
-        i = std::max(resume, i + 1);
-    }
-}
-
-void UnionSweep::OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
-                                        int vertex)
-{
-    const int last = startedCount - 1;
-    if (startedGroups[last] == 0)
-        return;
-    const int owner = EdgeOwnerLoop(lowerId);
-    // The group lies in a region of the depth that the operation keeps outside of
-    // (the union: uncovered) or inside of (the intersection: the coverage): a
-    // region of the other kind may open between the top group and the bottom one.
-    // The intersection looks for the opposite directions and the opposite side.
-    const int around = EnclosingDepth();
-    const bool mirrored = around != 0;
-    const auto along = [&](int i) { return Forward(startedIds[i]) != mirrored; };
-    if ((lowerId == -1 ? 0 : Depth(lowerId)) == around) {
-        int sum = 0;
-        bool alongAtDepth = false;
-        for (int i = 0; i < startedCount && startedGroups[i] == 0; ++i) {
-            sum += along(i) ? -1 : 1;
-            alongAtDepth |= along(i) && Depth(startedIds[i]) == around;
-        }
-        if (!(alongAtDepth && sum < 0))
-            return;
-        sum = 0;
-        int h = -1;
-        for (int i = last; i > 0 && startedGroups[i] == startedGroups[last]; --i) {
-            sum += along(i) ? -1 : 1;
-            if (h < 0 && !along(i))
-                h = i;
-        }
-        if (!(h >= 0 && sum > 0))
-            return;
-        const BooleanEdge& t = E(startedIds[0]);
-        const BooleanEdge& hh = E(startedIds[h]);
-        if (!hh.onResult && CompareSides(t.countA, t.countB, hh.countA, hh.countB) == (mirrored ? 2 : 1))
-            OpenAtVertex(vertex, startedIds[h], startedIds[0], owner);
-        const int hOwner = E(startedIds[h]).owner;
-        for (int i = last; i > 0 && startedGroups[i] != 0; --i)
-            E(startedIds[i]).owner = hOwner;
-        return;
-    }
-    OpenPairsAlone(startedCount, startedIds, startedGroups, owner, vertex);
-}
-
-void UnionSweep::OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner, int vertex)
-{
-    const int last = startedCount - 1;
-    int i = 0, resume = 0;
-    int own = owner;
-    while (i < last) {
-        if (!OnResult(startedIds[i]) || startedGroups[i] != startedGroups[i + 1]) {
-            if (!OnResult(startedIds[i])) {
-                int c = i + 1;
-                while (c < last && startedGroups[c] == startedGroups[i])
-                    ++c;
-                const BooleanEdge& ei = E(startedIds[i]);
-                const BooleanEdge& ec = E(startedIds[c]);
-                const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
-                if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
-                    ((r == 1 && !Forward(startedIds[c]) && Forward(startedIds[i])) ||
-                 (r == 2 && Forward(startedIds[c]) && !Forward(startedIds[i])))) {
-                    if (own == -1 && c != last)
-                        own = EdgeOwnerLoop(startedIds[last]);
-                    OpenAtVertex(vertex, startedIds[c], startedIds[i], own);
-                    resume = c;
-                }
-            }
-        } else {
-            resume += 2;
-        }
-        i = std::max(resume, i + 1);
+        i = k;
     }
 }
 
@@ -932,190 +638,18 @@ IntersectionSweep::IntersectionSweep(double tolerance, PointDeque* pointStore, G
     : UnionSweep(tolerance, pointStore, segmentStore), coverage(coverage_)
 {}
 
-void IntersectionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
-                                       int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
-                                       int upperId, int lowerId)
+void IntersectionSweep::CheckTurn(int started) const
 {
-    const bool loneCrossing = vertexCount == 1 && pairs[0].code[0] == 0 &&
-                              m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind == 2 &&
-                              endedCount == 2 && startedCount == 2;
-    if (!loneCrossing) {
-        UnionSweep::ProcessCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount,
-                                   startedIds, startedGroups, upperId, lowerId);
-        return;
-    }
-    // Both edges pass through: the upper one after the crossing takes the counts of
-    // the region above the pair, the lower one those of the region between.
-    const int vertex = pairs[0].vertex;
-    const int lower = startedIds[1], upper = startedIds[0];
-    BooleanEdge& lo = E(lower);
-    BooleanEdge& up = E(upper);
-    up.countA = lo.countA;
-    up.countB = lo.countB;
-    up.owner = lo.owner;
-    int a = lo.countA, b = lo.countB;
-    CrossCounts(up, &a, &b);
-    lo.countA = a;
-    lo.countB = b;
-    if (!lo.onResult && !up.onResult)
-        OpenAtVertex(vertex, lower, upper, EdgeOwnerLoop(lowerId));
-    else if (!lo.onResult || !up.onResult)
-        PassAtVertex(vertex, lo.onResult ? upper : lower, lo.onResult ? lower : upper);
-    else
-        CloseAtVertex(vertex, endedIds[1], endedIds[0]);
-}
-
-void IntersectionSweep::PassAtVertex(int vertex, int started, int ended)
-{
-    if (E(started).mark == 2)
+    if (edges[static_cast<std::size_t>(started)].mark == 2)
         throw AlgoDegenerate;
-    UnionSweep::PassAtVertex(vertex, started, ended);
 }
 
-void IntersectionSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
-                                           int* startedIds, int* startedGroups, int lowerId)
-{
-    UnionSweep::CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
-                                   lowerId);
-    const int ownerBelow = EdgeOwnerLoop(lowerId);
-    const int owner = endedCount > 0 ? E(endedIds[0]).owner : ownerBelow;
-    for (int i = 0; i < startedCount; ++i)
-        E(startedIds[i]).owner = startedGroups[i] == startedGroups[0] ? owner : ownerBelow;
-}
-
-void IntersectionSweep::PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex)
-{
-    int e = -1;
-    for (int i = 0; i < endedCount && e < 0; ++i)
-        if (OnResult(endedIds[i]))
-            e = i;
-    if (e < 0)
-        return;
-    const int boundary = endedIds[e];
-    const int depth = m_savedA[static_cast<std::size_t>(e)] - m_savedB[static_cast<std::size_t>(e)];
-    for (int i = 0; i < startedCount; ++i) {
-        const int s = startedIds[i];
-        if (OnResult(s)) {
-            if (s == boundary)
-                return;
-            throw AlgoDegenerate;
-        }
-        const int d = Depth(s);
-        if (d >= 0 && d >= depth && Forward(s) == Forward(boundary)) {
-            PassAtVertex(vertex, s, boundary);
-            return;
-        }
-    }
-    throw AlgoDegenerate;
-}
-
-int IntersectionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin,
-                                     int lastSum, int startedCount, const int* startedIds)
-{
-    // Both groups whose directions do not cancel; the deepest candidate not above
-    // the coverage wins, the later one on equal depth.
-    int choice = -1;
-    const auto scan = [&](int from, int to) {
-        if (from >= to)
-            return;
-        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-        for (int i = from; i < to; ++i) {
-            const int s = startedIds[i];
-            if (!(OnResult(s) && s != boundary)) {
-                const int d = a - b;
-                if (Forward(s) == Forward(boundary) && d >= 0 && d <= coverage && d >= limit) {
-                    choice = i;
-                    limit = d;
-                }
-            }
-            CrossCounts(E(s), &a, &b);
-        }
-    };
-    if (firstSum != 0)
-        scan(0, firstEnd);
-    if (lastSum != 0)
-        scan(lastBegin, startedCount);
-    return choice;
-}
-
-// ---- the even-odd combine ----
+// ---- the combinations ----
 
 EvenCombineSweep::EvenCombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : UnionSweep(tolerance, pointStore, segmentStore)
 {}
 
-void EvenCombineSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
-                                          int* startedIds, int* startedGroups, int lowerId)
-{
-    UnionSweep::CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
-                                   lowerId);
-    if (m_below.size() < edges.size())
-        m_below.resize(edges.size(), {0, 0, false});
-    // Coincident edges share the region above them; what lies below is below the
-    // whole group.
-    for (int i = 0; i < startedCount;) {
-        int a = E(startedIds[i]).countA, b = E(startedIds[i]).countB;
-        int k = i;
-        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k)
-            CrossCounts(E(startedIds[k]), &a, &b);
-        for (; i < k; ++i)
-            m_below[static_cast<std::size_t>(startedIds[i])] = {a, b, true};
-    }
-}
-
-void EvenCombineSweep::CountsBelow(int edge, int* a, int* b) const
-{
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    if (static_cast<std::size_t>(edge) < m_below.size() && m_below[static_cast<std::size_t>(edge)].set) {
-        *a = m_below[static_cast<std::size_t>(edge)].countA;
-        *b = m_below[static_cast<std::size_t>(edge)].countB;
-        return;
-    }
-    *a = e.countA;
-    *b = e.countB;
-    CrossCounts(e, a, b);
-}
-
-bool EvenCombineSweep::Turned(int edge) const
-{
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    int a, b;
-    CountsBelow(edge, &a, &b);
-    const int deeper = std::max(e.countA - e.countB, a - b);
-    return deeper >= 3 && deeper % 2 == 1;
-}
-
-bool EvenCombineSweep::Bounds(int edge) const
-{
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    int a, b;
-    CountsBelow(edge, &a, &b);
-    return CompareSides(e.countA, e.countB, a, b) != 0;
-}
-
-int EvenCombineSweep::ChooseCarrier(int boundary, int, int firstEnd, int, int lastBegin, int, int startedCount,
-                                    const int* startedIds)
-{
-    // Coincident edges cancel in pairs here, so no depth limit picks the carrier:
-    // the first edge of the group the loop end faces whose sides differ in being
-    // kept and which runs with the boundary, else any such edge.
-    const auto search = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            const int s = startedIds[i];
-            if ((s == boundary || !OnResult(s)) && Forward(s) == Forward(boundary) && Bounds(s))
-                return i;
-        }
-        return -1;
-    };
-    int choice = E(boundary).atBack == 1 ? search(0, firstEnd) : search(lastBegin, startedCount);
-    if (choice < 0)
-        choice = search(0, startedCount);
-    return choice;
-}
-
-int EvenCombineSweep::CompareSides(int a, int b, int c, int d) const
-{
-    const auto kept = [](int depth) { return depth >= 2 && depth % 2 == 0; };
-    const bool keptA = kept(a - b), keptB = kept(c - d);
-    return keptB && !keptA ? 1 : keptA && !keptB ? 2 : 0;
-}
+CombineSweep::CombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
+    : UnionSweep(tolerance, pointStore, segmentStore)
+{}

@@ -78,8 +78,9 @@ using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 // returns separate shapes: exactCount false allows that. The reference returns
 // curves as chords, hence the relative area bound.
 // coverage 0 compares the unions, a coverage above 0 the intersections keeping
-// what that many shapes cover, kEvenOdd the even-odd combines.
+// what that many shapes cover, kEvenOdd the even-odd combines, kOdd the combines.
 constexpr int kEvenOdd = -1;
+constexpr int kOdd = -2;
 
 void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name,
                      bool exactCount = true, double relativeArea = 0.0, int coverage = 0)
@@ -92,6 +93,8 @@ void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string
         reference = std::make_unique<Weld_Or>(1e-4, nullptr, &a.points, &a.store);
     else if (coverage == kEvenOdd)
         reference = std::make_unique<Even_Combine>(1e-4, nullptr, &a.points, &a.store);
+    else if (coverage == kOdd)
+        reference = std::make_unique<Weld_Combine>(1e-4, nullptr, &a.points, &a.store);
     else
         reference = std::make_unique<Weld_And>(1e-4, nullptr, &a.points, &a.store, coverage);
     reference->inputRecords = &a.records;
@@ -102,6 +105,8 @@ void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string
         op = std::make_unique<UnionSweep>(1e-4, &b.points, &b.store);
     else if (coverage == kEvenOdd)
         op = std::make_unique<EvenCombineSweep>(1e-4, &b.points, &b.store);
+    else if (coverage == kOdd)
+        op = std::make_unique<CombineSweep>(1e-4, &b.points, &b.store);
     else
         op = std::make_unique<IntersectionSweep>(1e-4, &b.points, &b.store, coverage);
     op->inputRecords = &b.records;
@@ -317,12 +322,17 @@ TEST(IntersectionSweep, RandomPolygons)
     }
 }
 
-// Shared vertices, touching and overlapping edges; what every shape covers.
+// Shared vertices, touching and overlapping edges; what every shape covers, and
+// with three shapes also what two of them cover (regions deeper than the coverage
+// meet the boundary at groups of coincident edges).
 TEST(IntersectionSweep, GridPolygons)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         const int shapes = 2 + static_cast<int>(seed / 2 % 2);
-        ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "seed " + std::to_string(seed), false, shapes);
+        for (int coverage = 2; coverage <= shapes; ++coverage)
+            ExpectSameUnion(GridShapes(seed, shapes, 4, 1),
+                            "seed " + std::to_string(seed) + " coverage " + std::to_string(coverage), false,
+                            coverage);
     }
 }
 
@@ -392,4 +402,45 @@ TEST(EvenCombineSweep, RandomPolygons)
 {
     for (unsigned seed = 1; seed <= 100; ++seed)
         ExpectSameUnion(StarPolygons(seed, 5.0, 2.0), "seed " + std::to_string(seed), false, kEvenOdd);
+}
+
+// Coincident edges between regions of every parity; triangles sharing two sides
+// at one corner.
+TEST(EvenCombineSweep, GridPolygons)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        const int shapes = 2 + static_cast<int>(seed / 2 % 2);
+        ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "seed " + std::to_string(seed), false, kEvenOdd);
+    }
+}
+
+TEST(CombineSweep, HandFixtures)
+{
+    struct Case {
+        const char* name;
+        bool exactCount;
+        Input input;
+    } cases[] = {
+        {"one square", true, {{Rect(0, 0, 2, 2)}}},
+        {"two overlapping squares", false, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"a cross of two bars", true, {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
+        {"a square covering another", true, {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
+        {"three bars over one place", false, {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"three nested squares", true, {{Rect(0, 0, 10, 10)}, {Rect(1, 1, 9, 9)}, {Rect(3, 3, 6, 6)}}},
+        {"a hole covered by another shape", true, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
+        {"squares sharing an edge stretch", true, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
+        {"equal squares", true, {{Rect(0, 0, 2, 2)}, {Rect(0, 0, 2, 2)}, {Rect(0, 0, 2, 2)}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name, k.exactCount, kOdd);
+}
+
+TEST(CombineSweep, RandomAndGridPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed)
+        ExpectSameUnion(StarPolygons(seed, 5.0, 2.0), "stars " + std::to_string(seed), false, kOdd);
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        const int shapes = 2 + static_cast<int>(seed / 2 % 2);
+        ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "grid " + std::to_string(seed), false, kOdd);
+    }
 }
