@@ -44,6 +44,8 @@ void SweepLineMethod::ResetEngine()
     m_edgeList.clear();
     m_crossingList.clear();
     m_queue.clear();
+    m_sorted.clear();
+    m_sortedAt = 0;
     m_status.Clear();
     m_visited.Clear();
     m_coincident.Clear();
@@ -68,8 +70,26 @@ void SweepLineMethod::Run()
         return;
     m_marker = -1;
     m_queue.clear();
-    for (int i = 0; i < n; ++i)
-        m_queue.insert(m_queue.end(), i);
+    // The loaded vertices are sorted once; only crossings found on the way go into
+    // the ordered set.
+    {
+        struct Key {
+            double x, y;
+            int id;
+        };
+        std::vector<Key> keys(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const InterfacePoint& p = *m_vertexList[static_cast<std::size_t>(i)].point;
+            keys[static_cast<std::size_t>(i)] = {p.x, p.y, i};
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.id < b.id;
+        });
+        m_sorted.resize(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            m_sorted[i] = keys[i].id;
+        m_sortedAt = 0;
+    }
     m_cursor = -1;
     m_firstEvent = true;
     m_frame.cache.Clear();
@@ -100,12 +120,20 @@ void SweepLineMethod::Run()
 
 int SweepLineMethod::NextQueued(bool advance)
 {
+    // The first of the sorted vertices and the crossings that comes after the cursor;
+    // the sorted ones before m_sortedAt all lie at or before it.
     auto it = m_cursor < 0 ? m_queue.begin() : m_queue.upper_bound(m_cursor);
-    if (it == m_queue.end())
-        return -1;
-    if (advance)
-        m_cursor = *it;
-    return *it;
+    const int crossing = it == m_queue.end() ? -1 : *it;
+    const int loaded = m_sortedAt < m_sorted.size() ? m_sorted[m_sortedAt] : -1;
+    int next = crossing;
+    if (loaded >= 0 && (crossing < 0 || m_queue.key_comp()(loaded, crossing)))
+        next = loaded;
+    if (next >= 0 && advance) {
+        m_cursor = next;
+        if (next == loaded)
+            ++m_sortedAt;
+    }
+    return next;
 }
 
 bool SweepLineMethod::GatherEvent()
