@@ -122,8 +122,10 @@ int SweepLineMethod::NextQueued(bool advance)
 {
     // The first of the sorted vertices and the crossings that comes after the cursor;
     // the sorted ones before m_sortedAt all lie at or before it.
-    auto it = m_cursor < 0 ? m_queue.begin() : m_queue.upper_bound(m_cursor);
-    const int crossing = it == m_queue.end() ? -1 : *it;
+    // Crossings at or before the cursor are never taken again.
+    while (m_cursor >= 0 && !m_queue.empty() && !m_queue.key_comp()(m_cursor, *m_queue.begin()))
+        m_queue.erase(m_queue.begin());
+    const int crossing = m_queue.empty() ? -1 : *m_queue.begin();
     const int loaded = m_sortedAt < m_sorted.size() ? m_sorted[m_sortedAt] : -1;
     int next = crossing;
     if (loaded >= 0 && (crossing < 0 || m_queue.key_comp()(loaded, crossing)))
