@@ -533,7 +533,12 @@ void SweepLineMethod::ProcessGroup(int n)
     m_startedIds.clear();
     m_startedGroups.clear();
     m_scratch.clear();
-    m_pairs.assign(static_cast<std::size_t>(n + MaxGroupCrossings + 1), SweepEdgePair());
+    // Room for the group, its crossings and the terminator; only the group's own
+    // records are cleared here (a crossing clears its record when it is added).
+    m_pairLimit = n + MaxGroupCrossings + 1;
+    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
+        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    std::fill_n(m_pairs.begin(), n + 1, SweepEdgePair());
     m_frame.pairs = m_pairs.data();
     m_frame.currentPair = m_pairs.data();
     m_frame.phase = 0;
@@ -1201,7 +1206,7 @@ bool SweepLineMethod::NearVertexCheck(const SweepEdgePair& da, int ia, const Swe
 
 void SweepLineMethod::MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord)
 {
-    if (m_pairCount + 1 >= static_cast<int>(m_pairs.size()))
+    if (m_pairCount + 1 >= m_pairLimit)
         throw AlgoNoMemory;
     SweepEdgePair& p = m_pairs[static_cast<std::size_t>(m_pairCount)];
     p = SweepEdgePair();

@@ -151,6 +151,7 @@ private:
     // The group
     std::vector<SweepEdgePair> m_pairs;  // n + 20 records and the terminator
     int m_pairCount = 0;
+    int m_pairLimit = 0;  // records the group may use, the terminator included
     SweepEdgePair m_neighbours;  // index 0 the upper, index 1 the lower neighbour
     int m_upper = -1;
     int m_lower = -1;
