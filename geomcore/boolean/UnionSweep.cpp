@@ -28,7 +28,7 @@ void BooleanSweep::AddInputVertex(InterfacePoint* point, int startEdge, int endE
 }
 
 void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family,
-                                GeomSegment* segment)
+                                GeomSegment* segment, int shape)
 {
     m_edgeList.push_back(segment);
     BooleanEdge e;
@@ -36,6 +36,7 @@ void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
     e.tag = tag;
     e.forward = forward;
     e.family = family;
+    e.shape = shape;
     edges.push_back(e);
 }
 
@@ -48,7 +49,7 @@ void BooleanSweep::LoadInput()
         [this](GeomSegment* copy, int family, int r) {
             AddInputEdge(
                 0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
-                IsForward(copy), family, copy);
+                IsForward(copy), family, copy, r);
         },
         [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
 }
@@ -250,12 +251,20 @@ int BooleanSweep::NextResultShape()
         const ResultLoop& l = loops[static_cast<std::size_t>(i)];
         if (l.parent == i && l.container == -1) {
             m_currentLoop = i;
+            m_currentShape = i;
             m_shapeCursor = i + 1;
             return 1;
         }
     }
     m_shapeCursor = 0;
     return 0;
+}
+
+const ShapeTagRecord* BooleanSweep::CurrentShapeTag() const
+{
+    if (recordTagMode == 1 && m_currentShape >= 0)
+        return loops[static_cast<std::size_t>(m_currentShape)].tagRecord;
+    return tagRecord;
 }
 
 int BooleanSweep::NextResultContour()
@@ -282,46 +291,65 @@ int BooleanSweep::NextResultSegment(GeomSegment** out)
 
 UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : BooleanSweep(tolerance, pointStore, segmentStore)
-{}
-
-bool UnionSweep::Turned(int edge) const
 {
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    int a = e.countA, b = e.countB;
-    CrossCounts(e, &a, &b);
-    const bool below = Kept(a, b);
-    return Kept(e.countA, e.countB) != below && (e.forward != 0) != below;
+    m_regions.emplace_back();
+    m_regionIndex.emplace(std::vector<int>(), 0);
+    m_labels.push_back(-2);
 }
 
-GeomSegment* UnionSweep::Carried(int edge)
+int UnionSweep::RegionLabel(const std::vector<int>& records) const
+{
+    return records.empty() ? -1 : (recordTagMode == 1 ? records.front() : 0);
+}
+
+int UnionSweep::Label(int region)
+{
+    int& label = m_labels[static_cast<std::size_t>(region)];
+    if (label == -2)
+        label = RegionLabel(m_regions[static_cast<std::size_t>(region)]);
+    return label;
+}
+
+int UnionSweep::Toggle(int region, int record)
+{
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(region)) << 32) | static_cast<uint32_t>(record);
+    const auto hit = m_toggles.find(key);
+    if (hit != m_toggles.end())
+        return hit->second;
+    std::vector<int> set = m_regions[static_cast<std::size_t>(region)];
+    const auto at = std::lower_bound(set.begin(), set.end(), record);
+    if (at != set.end() && *at == record)
+        set.erase(at);
+    else
+        set.insert(at, record);
+    const auto [it, added] = m_regionIndex.emplace(set, static_cast<int>(m_regions.size()));
+    if (added) {
+        m_regions.push_back(std::move(set));
+        m_labels.push_back(-2);
+    }
+    m_toggles.emplace(key, it->second);
+    return it->second;
+}
+
+void UnionSweep::EnsureEnds(int edge)
+{
+    if (m_ends.size() <= static_cast<std::size_t>(edge))
+        m_ends.resize(std::max(edges.size(), static_cast<std::size_t>(edge) + 1));
+}
+
+GeomSegment* UnionSweep::Directed(int edge, bool forward)
 {
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
-    return Turned(edge) ? m_segmentStore->Adopt(ReversedSegment(s, 1)) : s;
+    return (E(edge).forward != 0) == forward ? s : m_segmentStore->Adopt(ReversedSegment(s, 1));
 }
 
-GeomSegment* UnionSweep::Directed(int edge, bool departs)
+int UnionSweep::NewLabelledLoop(int container, int label)
 {
-    // A loop leaves the vertex to the right along an edge with the kept region
-    // below it, so such a piece runs forward.
-    GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
-    return (E(edge).forward != 0) == departs ? s : m_segmentStore->Adopt(ReversedSegment(s, 1));
-}
-
-void UnionSweep::CrossEdge(BooleanEdge* running, BooleanEdge* edge) const
-{
-    edge->countA = running->countA;
-    edge->countB = running->countB;
-    edge->owner = running->owner;
-    int a = running->countA, b = running->countB;
-    CrossCounts(*edge, &a, &b);
-    running->countA = a;
-    running->countB = b;
-}
-
-int UnionSweep::Depth(int edge) const
-{
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    return e.countA - e.countB;
+    const int l = NewLoop(container);
+    if (recordTagMode == 1 && label >= 0 && inputRecords &&
+        static_cast<std::size_t>(label) < inputRecords->size() && (*inputRecords)[static_cast<std::size_t>(label)])
+        loops[static_cast<std::size_t>(l)].tagRecord = (*inputRecords)[static_cast<std::size_t>(label)]->tagRecord;
+    return l;
 }
 
 void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
@@ -340,123 +368,80 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             else if (p.side[1] == 2 && a.forward == b.forward)
                 FlipDirection(p.edge[0], &a, p.edge[1]);
         }
-        ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
-                              startedGroups, upperId, lowerId);
-        return;
+    } else if (pairs[0].code[0] == 0 && m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind != 2) {
+        if (startedCount == 2 && endedCount == 0) {
+            if (E(startedIds[0]).forward == E(startedIds[1]).forward)
+                FlipDirection(startedIds[0], &E(startedIds[0]), startedIds[1]);
+        } else if (endedCount == 1 && startedCount == 1) {
+            // A contour vertex: the starting edge carries on what the ending one carried.
+            const int si = startedIds[0], ei = endedIds[0];
+            BooleanEdge& s = E(si);
+            BooleanEdge& e = E(ei);
+            s.countA = e.countA;
+            s.owner = e.owner;
+            if (s.forward != e.forward)
+                ReconcileDirections(si, &s, ei, &e);
+            EnsureEnds(std::max(si, ei));
+            LoopPiece* laid[2] = {nullptr, nullptr};
+            for (int side = 0; side < 2; ++side) {
+                const LoopEnd end = m_ends[static_cast<std::size_t>(ei)][static_cast<std::size_t>(side)];
+                m_ends[static_cast<std::size_t>(ei)][static_cast<std::size_t>(side)] = LoopEnd();
+                if (!end.on)
+                    continue;
+                const int l = FindLoop(end.loop);
+                std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+                const LoopPiece piece = Piece(si, Directed(si, side == 0));
+                if (end.atBack) {
+                    pieces.push_back(piece);
+                    laid[side] = &pieces.back();
+                } else {
+                    pieces.push_front(piece);
+                    laid[side] = &pieces.front();
+                }
+                m_ends[static_cast<std::size_t>(si)][static_cast<std::size_t>(side)] = {l, end.atBack, true};
+            }
+            if (laid[0] && laid[1]) {
+                laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
+                laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
+            }
+            e.onResult = 0;
+            s.onResult = laid[0] || laid[1] ? 1 : 0;
+            if (s.onResult)
+                s.loop = FindLoop(m_ends[static_cast<std::size_t>(si)][laid[0] ? 0 : 1].loop);
+            return;
+        } else if (!(endedCount == 2 && startedCount == 0)) {
+            throw AlgoDegenerate;
+        }
     }
-    if (pairs[0].code[0] != 0 || m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind == 2) {
-        ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
-                              startedGroups, upperId, lowerId);
-        return;
-    }
-    if (startedCount == 2 && endedCount == 0) {
-        const int owner = EdgeOwnerLoop(lowerId);
-        const int baseA = lowerId == -1 ? 0 : E(lowerId).countA;
-        const int baseB = lowerId == -1 ? 0 : E(lowerId).countB;
-        if (E(startedIds[0]).forward == E(startedIds[1]).forward)
-            FlipDirection(startedIds[0], &E(startedIds[0]), startedIds[1]);
-        OpenAtStart(startedIds[1], startedIds[0], baseA, baseB, owner);
-    } else if (endedCount == 2 && startedCount == 0) {
-        CloseAtEnd(endedIds[1], endedIds[0]);
-    } else if (endedCount == 1 && startedCount == 1) {
-        BooleanEdge& s = E(startedIds[0]);
-        BooleanEdge& e = E(endedIds[0]);
-        s.countA = e.countA;
-        s.countB = e.countB;
-        s.owner = e.owner;
-        if (s.forward != e.forward)
-            ReconcileDirections(startedIds[0], &s, endedIds[0], &e);
-        if (e.onResult)
-            PassThrough(startedIds[0], endedIds[0]);
-    } else {
-        throw AlgoDegenerate;
-    }
-}
-
-void UnionSweep::OpenAtStart(int lower, int upper, int baseA, int baseB, int owner)
-{
-    BooleanEdge& lo = E(lower);
-    BooleanEdge& up = E(upper);
-    if (lo.family != up.family)
-        throw AlgoDegenerate;
-    lo.countA = baseA;
-    lo.countB = baseB;
-    if (lo.family != 0)
-        lo.countA = baseA - (lo.forward ? 1 : -1);
-    else
-        lo.countB = baseB - (lo.forward ? -1 : 1);
-    up.countA = baseA;
-    up.countB = baseB;
-    const bool outside = Kept(baseA, baseB), inside = Kept(lo.countA, lo.countB);
-    up.owner = owner;
-    lo.owner = owner;
-    if (inside == outside)
-        return;
-    // Kept between the edges: a new outer loop; kept around them: a hole.
-    const int l = NewLoop(inside ? -1 : owner);
-    ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-    GeomSegment* ls = Carried(lower);
-    GeomSegment* us = Carried(upper);
-    loop.pieces.push_back(Piece(inside ? lower : upper, inside ? ls : us));
-    loop.pieces.push_back(Piece(inside ? upper : lower, inside ? us : ls));
-    lo.onResult = up.onResult = 1;
-    lo.loop = up.loop = l;
-    lo.atBack = inside ? 0 : 1;
-    up.atBack = inside ? 1 : 0;
-    if (inside)
-        lo.owner = l;
-}
-
-void UnionSweep::CloseAtEnd(int lower, int upper)
-{
-    const int a = EdgeLoop(lower), b = EdgeLoop(upper);
-    if (a == -1 && b == -1)
-        return;
-    if (a == -1 || b == -1)
-        throw AlgoDegenerate;
-    if (a != b)
-        MoveLoop(a, b, E(lower).atBack == 1);
-}
-
-void UnionSweep::PassThrough(int started, int ended)
-{
-    const int l = EdgeLoop(ended);
-    BooleanEdge& e = E(ended);
-    BooleanEdge& s = E(started);
-    ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-    const LoopPiece piece = Piece(started, Carried(started));
-    if (e.atBack == 0)
-        loop.pieces.push_front(piece);
-    else
-        loop.pieces.push_back(piece);
-    s.onResult = 1;
-    s.atBack = e.atBack;
-    s.loop = l;
+    ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
+                          startedGroups, upperId, lowerId);
 }
 
 // ---- general groups ----
 //
 // Around the group's vertex, clockwise from straight up, lie the starting edges
 // top to bottom and then the ending edges bottom to top. Between two neighbours
-// lies a region, kept or not; a boundary edge has a kept region on one side only
-// and result loops run along it with the kept region on their right. Going
-// clockwise, a loop leaves the vertex along a boundary edge with the kept region
-// after it and arrives along the next boundary edge; so the boundary edges must
-// alternate between leaving and arriving, and each leaving edge is joined to the
-// arriving edge after it. Coincident starting edges form one boundary at most
-// (the regions above and below the whole bundle decide), carried by one of them.
+// lies a region with its label; result loops run along an edge with the kept
+// region on their right, so along its lower side forward and along its upper side
+// backward, and along both sides where two kept regions of different labels
+// meet. Going clockwise, a loop leaves the vertex along the side of an edge that
+// faces a kept wedge and arrives along the side of the next edge that faces the
+// same wedge; so the loop ends alternate between leaving and arriving, and each
+// leaving end is joined to the arriving end after it. Coincident starting edges
+// form one boundary at most (the regions above and below the whole bundle
+// decide), carried by one of them.
 
-int UnionSweep::ChooseCarrier(int from, int to, const int* startedIds, bool keptBelow) const
+int UnionSweep::ChooseCarrier(int from, int to, const int* startedIds, int label0) const
 {
-    // An edge that carried the boundary into the group, then one that runs the
-    // way the loop does (no reversed copy), then the first.
-    for (const GroupBoundary& b : m_bounds)
-        if (!b.started)
+    // An edge that carried a loop into the group, then one that runs the way the
+    // loop along its lower side does (no reversed copy), then the first.
+    for (const GroupEnd& g : m_groupEnds)
+        if (!g.started)
             for (int i = from; i < to; ++i)
-                if (startedIds[i] == b.edge && b.departs != keptBelow)
+                if (startedIds[i] == g.edge)
                     return i;
     for (int i = from; i < to; ++i)
-        if ((edges[static_cast<std::size_t>(startedIds[i])].forward != 0) == keptBelow)
+        if ((edges[static_cast<std::size_t>(startedIds[i])].forward != 0) == (label0 >= 0))
             return i;
     return from;
 }
@@ -482,7 +467,7 @@ void UnionSweep::CutLoopEnd(int loopId, bool back, int vertex)
     }
 }
 
-void UnionSweep::ConnectAtVertex(int vertex, const GroupBoundary& d, const GroupBoundary& a)
+void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOwner)
 {
     if (!d.started && !a.started) {
         const int la = FindLoop(a.loop), ld = FindLoop(d.loop);
@@ -490,34 +475,36 @@ void UnionSweep::ConnectAtVertex(int vertex, const GroupBoundary& d, const Group
         CutLoopEnd(ld, false, vertex);
         if (la != ld)
             MoveLoop(la, ld, true);
+        d.loop = a.loop = la;
         return;
     }
     if (d.started && a.started) {
         // Kept between the two (the leaving one above): a new outer loop; kept
         // around them: a hole of the region the group lies in.
-        const int container = d.first < a.first ? -1 : m_regionOwner.front();
         GeomSegment* in = Head(Directed(a.edge, false), vertex);
         GeomSegment* out = Tail(Directed(d.edge, true), vertex);
         if (!in || !out)
             throw AlgoDegenerate;
-        const int l = NewLoop(container);
-        ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-        loop.pieces.push_back(Piece(a.edge, in));
-        loop.pieces.push_back(Piece(d.edge, out));
-        BooleanEdge& ea = E(a.edge);
-        BooleanEdge& ed = E(d.edge);
-        ea.onResult = ed.onResult = 1;
-        ea.loop = ed.loop = l;
-        ea.atBack = 0;
-        ed.atBack = 1;
+        const int l = NewLabelledLoop(d.first < a.first ? -1 : topOwner, d.label);
+        std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+        pieces.push_back(Piece(a.edge, in));
+        a.piece = &pieces.back();
+        pieces.push_back(Piece(d.edge, out));
+        d.piece = &pieces.back();
+        m_ends[static_cast<std::size_t>(a.edge)][1] = {l, 0, true};
+        m_ends[static_cast<std::size_t>(d.edge)][0] = {l, 1, true};
+        d.loop = a.loop = l;
         return;
     }
-    const GroupBoundary& ended = d.started ? a : d;
-    const GroupBoundary& started = d.started ? d : a;
+    GroupEnd& ended = d.started ? a : d;
+    GroupEnd& started = d.started ? d : a;
     const int l = FindLoop(ended.loop);
-    BooleanEdge& s = E(started.edge);
     const bool back = started.departs;  // the loop arrived along the ending edge
-    if (ended.edge != started.edge) {
+    if (ended.edge == started.edge && ended.side == started.side) {
+        // The edge passes through with its loop.
+        m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {l, ended.atBack,
+                                                                                                 true};
+    } else {
         CheckTurn(started.edge);
         CutLoopEnd(l, back, vertex);
         GeomSegment* part =
@@ -525,14 +512,17 @@ void UnionSweep::ConnectAtVertex(int vertex, const GroupBoundary& d, const Group
         if (!part)
             throw AlgoDegenerate;
         std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
-        if (back)
+        if (back) {
             pieces.push_back(Piece(started.edge, part));
-        else
+            started.piece = &pieces.back();
+        } else {
             pieces.push_front(Piece(started.edge, part));
+            started.piece = &pieces.front();
+        }
+        m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {l, back ? 1 : 0,
+                                                                                                 true};
     }
-    s.onResult = 1;
-    s.atBack = back ? 1 : 0;
-    s.loop = l;
+    d.loop = a.loop = l;
 }
 
 void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
@@ -546,97 +536,117 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
         InterfacePoint mean;
         vertex = AddVertex(*MeanEventPoint(&mean, vertexCount, pairs), -1, -1);
     }
+    for (int i = 0; i < endedCount; ++i)
+        EnsureEnds(endedIds[i]);
+    for (int i = 0; i < startedCount; ++i)
+        EnsureEnds(startedIds[i]);
     // The region above the group.
-    int topA = 0, topB = 0, topOwner = EdgeOwnerLoop(lowerId);
+    int topRegion = 0, topOwner = EdgeOwnerLoop(lowerId);
     if (endedCount > 0) {
-        topA = E(endedIds[0]).countA;
-        topB = E(endedIds[0]).countB;
+        topRegion = E(endedIds[0]).countA;
         topOwner = E(endedIds[0]).owner;
         for (int i = 1; topOwner == -1 && i < endedCount && endedSlots[i] == endedSlots[0]; ++i)
             topOwner = E(endedIds[i]).owner;
     } else if (lowerId != -1) {
-        topA = E(lowerId).countA;
-        topB = E(lowerId).countB;
+        topRegion = E(lowerId).countA;
     }
-    // The loop ends arriving here, taken before the starting edges (an edge passing
-    // through is in both lists) are counted.
-    m_bounds.clear();
-    for (int i = endedCount - 1; i >= 0; --i) {
-        BooleanEdge& e = E(endedIds[i]);
-        if (e.onResult)
-            m_bounds.push_back({endedIds[i], e.atBack == 0, false, -1, FindLoop(e.loop)});
-        e.onResult = 0;
-    }
-    const std::size_t endedBounds = m_bounds.size();
-    int a = topA, b = topB;
+    // Loop ends in clockwise order: the starting bundles top to bottom (upper side,
+    // then lower side), then the ending edges bottom to top (lower, then upper side).
+    m_groupEnds.clear();
+    m_bundleAt.clear();
+    int region = topRegion;
     for (int i = 0; i < startedCount;) {
-        const int groupA = a, groupB = b;
+        const int above = region;
         int k = i;
-        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k)
-            CrossCounts(E(startedIds[k]), &a, &b);
-        for (int j = i; j < k; ++j) {
-            BooleanEdge& s = E(startedIds[j]);
-            s.countA = groupA;
-            s.countB = groupB;
-            s.onResult = 0;
+        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k) {
+            BooleanEdge& s = E(startedIds[k]);
+            region = Toggle(region, s.shape);
+            s.countA = above;
         }
-        const bool keptAbove = Kept(groupA, groupB), keptBelow = Kept(a, b);
-        if (keptAbove != keptBelow)
-            m_bounds.push_back({startedIds[ChooseCarrier(i, k, startedIds, keptBelow)], keptBelow, true, i, -1});
+        m_bundleAt.push_back(static_cast<int>(m_groupEnds.size()));
+        const int labelAbove = Label(above), labelBelow = Label(region);
+        if (labelAbove != labelBelow) {
+            const int c = startedIds[ChooseCarrier(i, k, startedIds, labelBelow)];
+            if (labelAbove >= 0)
+                m_groupEnds.push_back({c, 1, false, true, i, labelAbove, -1, nullptr, 0});
+            if (labelBelow >= 0)
+                m_groupEnds.push_back({c, 0, true, true, i, labelBelow, -1, nullptr, 1});
+        }
         i = k;
     }
-    // Clockwise order: starting edges top to bottom, then ending ones bottom to top.
-    std::rotate(m_bounds.begin(), m_bounds.begin() + static_cast<std::ptrdiff_t>(endedBounds), m_bounds.end());
-    const int n = static_cast<int>(m_bounds.size());
+    for (int i = endedCount - 1; i >= 0; --i) {
+        const int x = endedIds[i];
+        std::array<LoopEnd, 2>& ends = m_ends[static_cast<std::size_t>(x)];
+        for (int side = 0; side < 2; ++side)
+            if (ends[static_cast<std::size_t>(side)].on)
+                m_groupEnds.push_back({x, side, side == 1, false, -1, -1, ends[static_cast<std::size_t>(side)].loop,
+                                       nullptr, ends[static_cast<std::size_t>(side)].atBack});
+        ends = {};
+        E(x).onResult = 0;
+    }
+    for (int i = 0; i < startedCount; ++i) {
+        m_ends[static_cast<std::size_t>(startedIds[i])] = {};
+        E(startedIds[i]).onResult = 0;
+    }
+    const int n = static_cast<int>(m_groupEnds.size());
     if (n % 2 != 0)
         throw AlgoDegenerate;
     int first = 0;
-    while (first < n && !m_bounds[static_cast<std::size_t>(first)].departs)
+    while (first < n && !m_groupEnds[static_cast<std::size_t>(first)].departs)
         ++first;
     for (int t = 0; t < n; ++t)
-        if (m_bounds[static_cast<std::size_t>((first + t) % n)].departs != (t % 2 == 0))
+        if (m_groupEnds[static_cast<std::size_t>((first + t) % n)].departs != (t % 2 == 0))
             throw AlgoDegenerate;
-    m_regionOwner.assign(1, topOwner);
-    for (int t = 0; t < n; t += 2)
-        ConnectAtVertex(vertex, m_bounds[static_cast<std::size_t>((first + t) % n)],
-                        m_bounds[static_cast<std::size_t>((first + t + 1) % n)]);
+    for (int t = 0; t < n; t += 2) {
+        GroupEnd& d = m_groupEnds[static_cast<std::size_t>((first + t) % n)];
+        GroupEnd& a = m_groupEnds[static_cast<std::size_t>((first + t + 1) % n)];
+        if (d.started && a.started && d.label != a.label)
+            throw AlgoDegenerate;
+        ConnectAtVertex(vertex, d, a, topOwner);
+    }
+    // Two kept regions of different labels on both sides of a starting edge: its
+    // two new pieces name each other.
+    for (int t = 0; t + 1 < n; ++t) {
+        GroupEnd& u = m_groupEnds[static_cast<std::size_t>(t)];
+        GroupEnd& v = m_groupEnds[static_cast<std::size_t>(t + 1)];
+        if (u.started && v.started && u.edge == v.edge && u.piece && v.piece) {
+            u.piece->link = reinterpret_cast<intptr_t>(v.piece);
+            v.piece->link = reinterpret_cast<intptr_t>(u.piece);
+        }
+    }
     // Owners of the regions above the starting edges: a kept region belongs to the
-    // loop along its nearest boundary (through the ending side when the starting
-    // side has none); the others keep the owner of the region the group lies in.
-    int above = -1;  // loop of the last starting boundary passed, top to bottom
-    int firstStartedLoop = -1;
-    for (const GroupBoundary& g : m_bounds)
-        if (g.started && firstStartedLoop == -1)
-            firstStartedLoop = E(g.edge).loop;
-    int keptOwner = topOwner;
-    if (firstStartedLoop != -1)
-        keptOwner = firstStartedLoop;
-    else if (endedBounds > 0)
-        keptOwner = FindLoop(m_bounds[static_cast<std::size_t>(n - 1)].loop);
-    std::size_t nextBound = 0;
-    a = topA;
-    b = topB;
-    for (int i = 0; i < startedCount;) {
-        while (nextBound < m_bounds.size() && m_bounds[nextBound].started && m_bounds[nextBound].first < i) {
-            above = E(m_bounds[nextBound].edge).loop;
-            ++nextBound;
+    // loop of the wedge it lies in; the others keep the owner of the region around.
+    for (int g = 0, i = 0; i < startedCount; ++g) {
+        int owner = topOwner;
+        if (n > 0) {
+            const GroupEnd& before = m_groupEnds[static_cast<std::size_t>((m_bundleAt[static_cast<std::size_t>(g)] + n - 1) % n)];
+            if (before.departs)
+                owner = FindLoop(before.loop);
         }
-        const int owner = Kept(a, b) ? (above != -1 ? above : keptOwner) : topOwner;
-        int k = i;
-        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k) {
-            CrossCounts(E(startedIds[k]), &a, &b);
-            E(startedIds[k]).owner = owner;
+        const int group = startedGroups[i];
+        for (; i < startedCount && startedGroups[i] == group; ++i) {
+            BooleanEdge& s = E(startedIds[i]);
+            s.owner = owner;
+            const std::array<LoopEnd, 2>& ends = m_ends[static_cast<std::size_t>(startedIds[i])];
+            s.onResult = ends[0].on || ends[1].on ? 1 : 0;
+            if (s.onResult)
+                s.loop = ends[0].on ? ends[0].loop : ends[1].loop;
         }
-        i = k;
     }
 }
 
-// ---- the intersection ----
+// ---- the intersection and the combinations ----
 
 IntersectionSweep::IntersectionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore,
                                      int coverage_)
     : UnionSweep(tolerance, pointStore, segmentStore), coverage(coverage_)
 {}
+
+int IntersectionSweep::RegionLabel(const std::vector<int>& records) const
+{
+    const std::size_t need = static_cast<std::size_t>(std::max(coverage, 1));
+    return records.size() < need ? -1 : (recordTagMode == 1 ? records.front() : 0);
+}
 
 void IntersectionSweep::CheckTurn(int started) const
 {
@@ -644,12 +654,31 @@ void IntersectionSweep::CheckTurn(int started) const
         throw AlgoDegenerate;
 }
 
-// ---- the combinations ----
-
 EvenCombineSweep::EvenCombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : UnionSweep(tolerance, pointStore, segmentStore)
 {}
 
+int EvenCombineSweep::RegionLabel(const std::vector<int>& records) const
+{
+    return records.size() < 2 || records.size() % 2 != 0 ? -1 : (recordTagMode == 1 ? records.front() : 0);
+}
+
 CombineSweep::CombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : UnionSweep(tolerance, pointStore, segmentStore)
 {}
+
+int CombineSweep::RegionLabel(const std::vector<int>& records) const
+{
+    return records.size() % 2 == 0 ? -1 : (recordTagMode == 1 ? records.front() : 0);
+}
+
+TopmostSweep::TopmostSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
+    : UnionSweep(tolerance, pointStore, segmentStore)
+{
+    recordTagMode = 1;
+}
+
+int TopmostSweep::RegionLabel(const std::vector<int>& records) const
+{
+    return records.empty() ? -1 : records.front();
+}

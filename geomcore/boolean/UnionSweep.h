@@ -2,17 +2,22 @@
 // The union, intersection and combinations in their handler form, driven by the
 // event-form sweep engine (SweepLineMethod). Each input edge carries a
 // BooleanEdge; at every vertex group the engine calls ProcessCluster, which
-// handles plain contour vertices (a start, an end, a pass-through) directly and
-// every other group (several vertices within the tolerance, crossing vertices,
-// edges running together) in ProcessGeneralCluster. The counts of the region just
-// above an edge are kept on the edge when it starts: countA counts the first
-// contours of the records around the region, countB their later contours (holes);
-// the depth countA - countB is the number of shapes covering the region. Each
-// operation says which regions it keeps (Kept); kept edges are chained into result
-// loops with the kept region on their right; a loop absorbed by another points at
-// it through parent, a hole names its outer loop in container.
+// carries loops through plain contour vertices directly and handles every other
+// group (starts and ends of contours, several vertices within the tolerance,
+// crossing vertices, edges running together) in ProcessGeneralCluster. A region
+// is the set of input records covering it by the even-odd rule of each record
+// (interned; the orientation of the input plays no part); an edge keeps the id of
+// the region just above it in countA. Each operation labels regions
+// (RegionLabel): -1 keeps a region out, other labels keep it, and a boundary runs
+// wherever the labels on both sides differ. Loops run with the kept region on
+// their right; a loop absorbed by another points at it through parent, a hole
+// names its outer loop in container.
 
+#include <array>
+#include <cstdint>
 #include <deque>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "geomcore/boolean/PureBoolean.h"
@@ -28,7 +33,8 @@ public:
     void Run();
 
     void AddInputVertex(InterfacePoint* point, int startEdge, int endEdge);
-    void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment);
+    void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,
+                      int shape = -1);
     virtual void LoadInput();
     int IsForward(GeomSegment* segment) const;
     // A vertex of its own for a group of several vertices (kind 2, not swept).
@@ -51,11 +57,15 @@ public:
     int NextResultShape();
     int NextResultContour();
     int NextResultSegment(GeomSegment** out);
+    // The tag record of the shape NextResultShape made current: its loop's under
+    // recordTagMode 1, else the operation's.
+    const ShapeTagRecord* CurrentShapeTag() const;
 
     std::deque<BooleanEdge> edges;
     std::deque<ResultLoop> loops;
     std::deque<GeomShapeRecord*>* inputRecords = nullptr;
     int recordTagMode = 0;
+    const ShapeTagRecord* tagRecord = nullptr;
 
 protected:
     // A new representative loop with the given container.
@@ -74,6 +84,7 @@ private:
     int m_linked = 0;
     int m_shapeCursor = 0;
     int m_currentLoop = -1;
+    int m_currentShape = -1;
     std::list<LoopPiece>* m_readPieces = nullptr;
     std::list<LoopPiece>::iterator m_pieceCursor;
 };
@@ -86,16 +97,17 @@ public:
                         int startedCount, int* startedIds, int* startedGroups, int upperId,
                         int lowerId) override;
 
-    // Whether the operation keeps a region with these counts (the union: covered
-    // by at least one shape; counts that make no sense keep nothing).
-    virtual bool Kept(int countA, int countB) const { return countA >= countB + 1 && countB >= 0; }
-    void CrossEdge(BooleanEdge* running, BooleanEdge* edge) const;
+    // -1 keeps a region covered by these records (ascending) out of the result; any
+    // other value is its label: the index of the record whose tag its loops carry
+    // under recordTagMode 1, else 0. The union keeps what any record covers.
+    virtual int RegionLabel(const std::vector<int>& records) const;
+    // Regions are interned record sets; 0 is the empty one.
+    int Label(int region);
+    // The region on the other side of an edge of the record.
+    int Toggle(int region, int record);
+    const std::vector<int>& RegionRecords(int region) const { return m_regions[static_cast<std::size_t>(region)]; }
 
-    void OpenAtStart(int lower, int upper, int countA, int countB, int owner);
-    void CloseAtEnd(int lower, int upper);
-    void PassThrough(int started, int ended);
-
-    // Every group that is not a plain contour vertex: the boundary edges around the
+    // Every group that is not a plain pass-through vertex: the loop ends around the
     // vertex are paired in angular order, each pair enclosing one kept wedge.
     void ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
@@ -104,44 +116,58 @@ public:
 protected:
     // Called before a loop turns from another edge onto the starting edge.
     virtual void CheckTurn(int) const {}
-    int Depth(int edge) const;
-    // Whether the edge's segment runs against the way the loops are laid (the kept
-    // side is on its left); such an edge joins loops as a reversed copy.
-    bool Turned(int edge) const;
-    GeomSegment* Carried(int edge);
-    bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
     BooleanEdge& E(int edge) { return edges[static_cast<std::size_t>(edge)]; }
 
+    // Where an open loop runs along an edge: side 0 is the edge's lower side (the
+    // loop runs forward there, the kept region below it), side 1 its upper side.
+    struct LoopEnd {
+        int loop = -1;
+        int atBack = 0;
+        bool on = false;
+    };
+    std::vector<std::array<LoopEnd, 2>> m_ends;
+
 private:
-    // A boundary edge at a group: whether the loop leaves the vertex along it
-    // (kept region clockwise after it), whether it starts here, and for a starting
-    // edge the index of its coincident group's first entry.
-    struct GroupBoundary {
+    // A loop end at the group's vertex, in clockwise order: whether the loop leaves
+    // the vertex along it, the edge's side, whether the edge starts here (then the
+    // first entry of its coincident bundle), the label of the kept wedge it faces
+    // and, for an ending edge, its loop.
+    struct GroupEnd {
         int edge;
+        int side;
         bool departs;
         bool started;
         int first;
-        int loop;  // for an ending edge, the loop it carries
+        int label;
+        int loop;
+        LoopPiece* piece;  // the piece laid here, for links between two kept sides
+        int atBack;
     };
-    int ChooseCarrier(int from, int to, const int* startedIds, bool keptBelow) const;
-    void ConnectAtVertex(int vertex, const GroupBoundary& d, const GroupBoundary& a);
+    int ChooseCarrier(int from, int to, const int* startedIds, int label0) const;
+    void ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOwner);
     // Cuts the piece at one end of a loop at the vertex; a piece that vanishes
     // gives its place to the next one.
     void CutLoopEnd(int loop, bool back, int vertex);
-    GeomSegment* Directed(int edge, bool departs);
+    GeomSegment* Directed(int edge, bool forward);
+    int NewLabelledLoop(int container, int label);
+    void EnsureEnds(int edge);
 
-    std::vector<GroupBoundary> m_bounds;
-    std::vector<int> m_regionOwner;
+    std::vector<GroupEnd> m_groupEnds;
+    std::vector<int> m_bundleAt;
+
+    std::map<std::vector<int>, int> m_regionIndex;
+    std::vector<std::vector<int>> m_regions;
+    std::vector<int> m_labels;
+    std::unordered_map<uint64_t, int> m_toggles;
 };
 
-// The intersection in its handler form: keeps what at least `coverage` shapes
+// The intersection in its handler form: keeps what at least `coverage` records
 // cover. A loop never turns onto an edge marked 2 (edges a caller loads as frame
 // lines).
 class IntersectionSweep : public UnionSweep {
 public:
     IntersectionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore, int coverage);
-
-    bool Kept(int countA, int countB) const override { return countA >= countB + coverage && countB >= 0; }
+    int RegionLabel(const std::vector<int>& records) const override;
 
     int coverage;
 
@@ -149,29 +175,25 @@ protected:
     void CheckTurn(int started) const override;
 };
 
-// The even-odd combine in its handler form: keeps the areas covered by an even
-// number of shapes, at least two. Where the kept side of a boundary is the
-// shallower one, the edge joins the loops as a reversed copy.
+// The even-odd combine in its handler form: keeps what an even number of records
+// (at least two) cover.
 class EvenCombineSweep : public UnionSweep {
 public:
     EvenCombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
-
-    bool Kept(int countA, int countB) const override
-    {
-        const int depth = countA - countB;
-        return countB >= 0 && depth >= 2 && depth % 2 == 0;
-    }
+    int RegionLabel(const std::vector<int>& records) const override;
 };
 
-// The combine in its handler form: keeps the areas covered by an odd number of
-// shapes.
+// The combine in its handler form: keeps what an odd number of records cover.
 class CombineSweep : public UnionSweep {
 public:
     CombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+    int RegionLabel(const std::vector<int>& records) const override;
+};
 
-    bool Kept(int countA, int countB) const override
-    {
-        const int depth = countA - countB;
-        return countB >= 0 && depth >= 1 && depth % 2 == 1;
-    }
+// Stacked shapes knocked out: a region belongs to the earliest record covering it
+// (recordTagMode 1).
+class TopmostSweep : public UnionSweep {
+public:
+    TopmostSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+    int RegionLabel(const std::vector<int>& records) const override;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <memory>
 #include <random>
@@ -443,4 +444,152 @@ TEST(CombineSweep, RandomAndGridPolygons)
         const int shapes = 2 + static_cast<int>(seed / 2 % 2);
         ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "grid " + std::to_string(seed), false, kOdd);
     }
+}
+
+namespace {
+
+// Per tag (the record's index), the result area and the number of shapes.
+struct TaggedOutcome {
+    std::map<int, double> area;
+    std::map<int, int> shapes;
+};
+
+template <class Operation>
+TaggedOutcome ReadTagged(Operation& op)
+{
+    TaggedOutcome out;
+    while (op.NextResultShape()) {
+        const ShapeTagRecord* tag = op.CurrentShapeTag();
+        const int index = tag ? tag->index : -1;
+        ++out.shapes[index];
+        bool outer = true;
+        while (op.NextResultContour()) {
+            std::deque<GeomSegment*> chain;
+            GeomSegment* s = nullptr;
+            while (op.NextResultSegment(&s))
+                chain.push_back(s);
+            const InterfacePoint origin{0, 0};
+            const double a = std::fabs(ContourArea(chain, &origin));
+            out.area[index] += outer ? a : -a;
+            outer = false;
+        }
+    }
+    return out;
+}
+
+enum class Tagged { Combine, EvenCombine, Topmost };
+
+// Both engines with every record tagged by its index: the same area per tag, and
+// as many shapes per tag (fewer allowed where kept areas meet at single points).
+void ExpectSameTagged(const Input& input, Tagged kind, const std::string& name)
+{
+    std::vector<ShapeTagRecord> tags(input.size());
+    const auto load = [&](Loaded& l) {
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            tags[i] = {&tags[i], static_cast<int16_t>(i)};
+            AddOriented(l, input[i]);
+            l.records.back()->tagRecord = &tags[i];
+        }
+    };
+    Loaded a, b;
+    load(a);
+    load(b);
+    std::unique_ptr<Pure_Boolean> reference;
+    std::unique_ptr<UnionSweep> op;
+    switch (kind) {
+    case Tagged::Combine:
+        reference = std::make_unique<Weld_Combine>(1e-4, nullptr, &a.points, &a.store);
+        op = std::make_unique<CombineSweep>(1e-4, &b.points, &b.store);
+        break;
+    case Tagged::EvenCombine:
+        reference = std::make_unique<Even_Combine>(1e-4, nullptr, &a.points, &a.store);
+        op = std::make_unique<EvenCombineSweep>(1e-4, &b.points, &b.store);
+        break;
+    case Tagged::Topmost:
+        reference = std::make_unique<Weld_Topmost>(1e-4, nullptr, &a.points, &a.store);
+        op = std::make_unique<TopmostSweep>(1e-4, &b.points, &b.store);
+        break;
+    }
+    reference->recordTagMode = 1;
+    reference->inputRecords = &a.records;
+    reference->Run();
+    op->recordTagMode = 1;
+    op->inputRecords = &b.records;
+    ASSERT_NO_THROW(op->Run()) << name;
+    const TaggedOutcome want = ReadTagged(*reference), got = ReadTagged(*op);
+    for (const auto& [tag, area] : want.area)
+        EXPECT_NEAR(got.area.count(tag) ? got.area.at(tag) : 0.0, area, 1e-6) << name << " tag " << tag;
+    for (const auto& [tag, area] : got.area)
+        EXPECT_TRUE(want.area.count(tag) || std::fabs(area) < 1e-6) << name << " tag " << tag;
+    for (const auto& [tag, count] : want.shapes) {
+        const int have = got.shapes.count(tag) ? got.shapes.at(tag) : 0;
+        EXPECT_LE(have, count) << name << " tag " << tag;
+        EXPECT_GE(have, 1) << name << " tag " << tag;
+    }
+}
+
+}  // namespace
+
+// Kept regions of different records meet along edges: each keeps its own loops,
+// and their pieces along the shared stretch name each other.
+TEST(TaggedSweeps, HandFixtures)
+{
+    struct Case {
+        const char* name;
+        Input input;
+    } cases[] = {
+        {"squares sharing an edge", {{Rect(0, 0, 2, 2)}, {Rect(2, 0, 4, 2)}}},
+        {"squares sharing part of an edge", {{Rect(0, 0, 2, 2)}, {Rect(2, 1, 4, 3)}}},
+        {"overlapping squares", {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"a square inside another", {{Rect(0, 0, 10, 10)}, {Rect(2, 2, 4, 4)}}},
+        {"a square on a hole's edge", {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(6, 4, 8, 5)}}},
+        {"three bars", {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"crossing triangles", {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+    };
+    for (const Case& k : cases)
+        for (Tagged kind : {Tagged::Combine, Tagged::EvenCombine, Tagged::Topmost})
+            ExpectSameTagged(k.input, kind, std::string(k.name) + " kind " + std::to_string(int(kind)));
+}
+
+TEST(TaggedSweeps, RandomAndGridPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed)
+        for (Tagged kind : {Tagged::Combine, Tagged::EvenCombine, Tagged::Topmost})
+            ExpectSameTagged(StarPolygons(seed, 5.0, 2.0), kind,
+                             "stars " + std::to_string(seed) + " kind " + std::to_string(int(kind)));
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        const int shapes = 2 + static_cast<int>(seed / 2 % 2);
+        for (Tagged kind : {Tagged::Combine, Tagged::EvenCombine, Tagged::Topmost})
+            ExpectSameTagged(GridShapes(seed, shapes, 4, 1), kind,
+                             "grid " + std::to_string(seed) + " kind " + std::to_string(int(kind)));
+    }
+}
+
+// Two squares sharing an edge, knocked out: the two pieces along the shared edge
+// name each other and run opposite ways.
+TEST(TaggedSweeps, SharedStretchesAreLinked)
+{
+    Loaded in;
+    ShapeTagRecord tags[2];
+    AddOriented(in, {Rect(0, 0, 2, 2)});
+    AddOriented(in, {Rect(2, 0, 4, 2)});
+    for (int i = 0; i < 2; ++i) {
+        tags[i] = {&tags[i], static_cast<int16_t>(i)};
+        in.records[static_cast<std::size_t>(i)]->tagRecord = &tags[i];
+    }
+    TopmostSweep op(1e-4, &in.points, &in.store);
+    op.inputRecords = &in.records;
+    op.Run();
+    int linked = 0;
+    for (const ResultLoop& l : op.loops)
+        for (const LoopPiece& p : l.pieces) {
+            if (!p.link)
+                continue;
+            ++linked;
+            const LoopPiece* other = reinterpret_cast<const LoopPiece*>(p.link);
+            EXPECT_EQ(reinterpret_cast<const LoopPiece*>(other->link), &p);
+            EXPECT_NEAR(other->segment->start->y, p.segment->end->y, 1e-9);
+            EXPECT_NEAR(other->segment->end->y, p.segment->start->y, 1e-9);
+        }
+    EXPECT_EQ(linked, 2);
 }
