@@ -8,6 +8,28 @@
 
 // ---- the shared base ----
 
+int SegmentRunsForward(const GeomSegment* s, double tolerance)
+{
+    if (std::fabs(s->start->x - s->end->x) >= tolerance)
+        return s->end->x > s->start->x ? 1 : 0;
+    return s->end->y > s->start->y ? 1 : 0;
+}
+
+InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>& vertices, int vertexCount,
+                               const SweepEdgePair* pairs)
+{
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i < vertexCount; ++i) {
+        const InterfacePoint* p = vertices.at(static_cast<std::size_t>(pairs[i].vertex)).point;
+        x += p->x;
+        y += p->y;
+    }
+    if (vertexCount > 0)
+        *out = {x / vertexCount, y / vertexCount};
+    return out;
+}
+
+
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
 {}
@@ -287,6 +309,24 @@ int BooleanSweep::NextResultSegment(GeomSegment** out)
     return 1;
 }
 
+int BooleanSweep::NextResultPiece(LoopPiece* out)
+{
+    if (!m_readPieces || m_pieceCursor == m_readPieces->end())
+        return 0;
+    *out = *m_pieceCursor;
+    ++m_pieceCursor;
+    return 1;
+}
+
+void BooleanSweep::ResetReading()
+{
+    m_linked = 0;
+    m_shapeCursor = 0;
+    m_currentLoop = -1;
+    m_currentShape = -1;
+    m_readPieces = nullptr;
+}
+
 // ---- the union ----
 
 UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
@@ -295,6 +335,17 @@ UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStor
     m_regions.emplace_back();
     m_regionIndex.emplace(std::vector<int>(), 0);
     m_labels.push_back(-2);
+}
+
+void UnionSweep::ResetOperation()
+{
+    m_ends.clear();
+    m_regions.assign(1, std::vector<int>());
+    m_regionIndex.clear();
+    m_regionIndex.emplace(std::vector<int>(), 0);
+    m_labels.assign(1, -2);
+    m_toggles.clear();
+    ResetReading();
 }
 
 int UnionSweep::RegionLabel(const std::vector<int>& records) const

@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "geomcore/boolean/PureBoolean.h"
+#include "geomcore/boolean/BooleanRecords.h"
 #include "geomcore/sweep/SweepLine.h"
 
 // What every handler-form operation shares: the loading of input records, the
@@ -57,6 +57,9 @@ public:
     int NextResultShape();
     int NextResultContour();
     int NextResultSegment(GeomSegment** out);
+    int NextResultPiece(LoopPiece* out);
+    // The pieces of the loop NextResultContour made current (null before).
+    std::list<LoopPiece>* CurrentPieces() const { return m_readPieces; }
     // The tag record of the shape NextResultShape made current: its loop's under
     // recordTagMode 1, else the operation's.
     const ShapeTagRecord* CurrentShapeTag() const;
@@ -76,6 +79,8 @@ protected:
     LoopPiece Piece(int edge, GeomSegment* segment) const;
     void MoveLoop(int into, int from, bool atBack);
     void CrossCounts(const BooleanEdge& edge, int* countA, int* countB) const;
+    // Forgets what the result readers walked.
+    void ResetReading();
 
 private:
     bool LiesInEvent(int edge) const;
@@ -114,6 +119,8 @@ public:
                                int upperId, int lowerId);
 
 protected:
+    // Forgets the regions and the loop ends of a run.
+    void ResetOperation();
     // Called before a loop turns from another edge onto the starting edge.
     virtual void CheckTurn(int) const {}
     BooleanEdge& E(int edge) { return edges[static_cast<std::size_t>(edge)]; }

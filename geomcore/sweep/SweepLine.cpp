@@ -68,6 +68,14 @@ void SweepLineMethod::Run()
     const int n = static_cast<int>(m_vertexList.size());
     if (n == 0)
         return;
+    for (const GeomSegment* s : m_edgeList) {
+        if (!s || !s->start || !s->end)
+            throw AlgoInvalidInput;
+        // Sorting and ordering need numbers: a NaN or an infinity is bad input.
+        if (!std::isfinite(s->start->x) || !std::isfinite(s->start->y) || !std::isfinite(s->end->x) ||
+            !std::isfinite(s->end->y))
+            throw AlgoInvalidInput;
+    }
     m_marker = -1;
     m_queue.clear();
     // The loaded vertices are sorted once; only crossings found on the way go into
