@@ -34,6 +34,10 @@ void Pure_Boolean::Run()
     } catch (AlgoException e) {
         if ((e != AlgoDegenerate && e != AlgoNoMemory) || !inputRecords)
             throw;
+        // The piece engine knows nothing of marked edges: their rules stand.
+        for (const BooleanEdge& edge : edges)
+            if (edge.mark != 0)
+                throw;
     }
     PieceBoolean pieces(m_tolerance, m_pointStore, m_segmentStore, this);
     pieces.recordTagMode = recordTagMode;

@@ -30,9 +30,9 @@ public:
     ~Pure_Boolean() override;
 
     // LoadInput and the event sweep. Where the event walk loses the order of its
-    // edges (code 4 or 2: crossings crowded closer than the tolerance) and the
-    // input came as records, the piece-form engine runs the same operation over
-    // them instead.
+    // edges (code 4 or 2: crossings crowded closer than the tolerance), the input
+    // came as records and no edge is marked, the piece-form engine runs the same
+    // operation over them instead.
     void Run();
     // Whether the last Run fell back to the piece-form engine.
     bool RanOnPieces() const { return m_onPieces; }

@@ -1,5 +1,5 @@
-// The union in its handler form on the event-form sweep, checked against the
-// union the shape functions use: the same shapes, the same areas.
+// The operations on the event-form sweep, checked against the same operations on
+// the piece-form sweep: the same shapes, the same areas, the same tags.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@
 #include <random>
 
 #include "BooleanTestUtil.h"
-#include "geomcore/boolean/UnionSweep.h"
+#include "geomcore/boolean/PieceBoolean.h"
+#include "geomcore/boolean/PureBoolean.h"
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/SegmentReverse.h"
 
@@ -75,8 +76,8 @@ Outcome Read(Operation& op)
 using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 
 // Loads the same shapes twice and runs both unions. Outlines that meet at single
-// points may come back as one pinched loop here where the shape functions' union
-// returns separate shapes: exactCount false allows that. The reference returns
+// points may come back as one pinched loop here where the piece engine returns
+// separate shapes: exactCount false allows that. The reference returns
 // curves as chords, hence the relative area bound.
 // coverage 0 compares the unions, a coverage above 0 the intersections keeping
 // what that many shapes cover, kEvenOdd the even-odd combines, kOdd the combines.
@@ -89,29 +90,22 @@ void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string
     Loaded a, b;
     load(a);
     load(b);
-    std::unique_ptr<Pure_Boolean> reference;
+    std::unique_ptr<Pure_Boolean> op;
     if (coverage == 0)
-        reference = std::make_unique<Weld_Or>(1e-4, nullptr, &a.points, &a.store);
+        op = std::make_unique<Weld_Or>(1e-4, nullptr, &b.points, &b.store);
     else if (coverage == kEvenOdd)
-        reference = std::make_unique<Even_Combine>(1e-4, nullptr, &a.points, &a.store);
+        op = std::make_unique<Even_Combine>(1e-4, nullptr, &b.points, &b.store);
     else if (coverage == kOdd)
-        reference = std::make_unique<Weld_Combine>(1e-4, nullptr, &a.points, &a.store);
+        op = std::make_unique<Weld_Combine>(1e-4, nullptr, &b.points, &b.store);
     else
-        reference = std::make_unique<Weld_And>(1e-4, nullptr, &a.points, &a.store, coverage);
-    reference->inputRecords = &a.records;
-    reference->Run();
-    const Outcome want = Read(*reference);
-    std::unique_ptr<UnionSweep> op;
-    if (coverage == 0)
-        op = std::make_unique<UnionSweep>(1e-4, &b.points, &b.store);
-    else if (coverage == kEvenOdd)
-        op = std::make_unique<EvenCombineSweep>(1e-4, &b.points, &b.store);
-    else if (coverage == kOdd)
-        op = std::make_unique<CombineSweep>(1e-4, &b.points, &b.store);
-    else
-        op = std::make_unique<IntersectionSweep>(1e-4, &b.points, &b.store, coverage);
+        op = std::make_unique<Weld_And>(1e-4, nullptr, &b.points, &b.store, coverage);
+    PieceBoolean reference(1e-4, &a.points, &a.store, op.get());
+    reference.inputRecords = &a.records;
+    reference.Run();
+    const Outcome want = Read(reference);
     op->inputRecords = &b.records;
     ASSERT_NO_THROW(op->Run()) << name;
+    EXPECT_FALSE(op->RanOnPieces()) << name;
     const Outcome got = Read(*op);
     if (exactCount) {
         EXPECT_EQ(got.shapes, want.shapes) << name;
@@ -287,7 +281,7 @@ TEST(UnionSweep, LoopQueriesFollowParentsAndContainers)
     EXPECT_EQ(op.EdgeOwnerLoop(-1), -1);
 }
 
-TEST(IntersectionSweep, HandFixtures)
+TEST(IntersectionOnEvents, HandFixtures)
 {
     struct Case {
         const char* name;
@@ -313,7 +307,7 @@ TEST(IntersectionSweep, HandFixtures)
         ExpectSameUnion(k.input, k.name, true, k.coverage);
 }
 
-TEST(IntersectionSweep, RandomPolygons)
+TEST(IntersectionOnEvents, RandomPolygons)
 {
     for (unsigned seed = 1; seed <= 100; ++seed) {
         const Input input = StarPolygons(seed, 5.0, 2.0);
@@ -326,7 +320,7 @@ TEST(IntersectionSweep, RandomPolygons)
 // Shared vertices, touching and overlapping edges; what every shape covers, and
 // with three shapes also what two of them cover (regions deeper than the coverage
 // meet the boundary at groups of coincident edges).
-TEST(IntersectionSweep, GridPolygons)
+TEST(IntersectionOnEvents, GridPolygons)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         const int shapes = 2 + static_cast<int>(seed / 2 % 2);
@@ -340,14 +334,14 @@ TEST(IntersectionSweep, GridPolygons)
 // A loop must not turn onto an edge marked 2: the overlap of two squares opens
 // at a corner of the second and turns onto the first square's edges at the
 // crossings.
-TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
+TEST(IntersectionOnEvents, RefusesToPassOntoMarkedEdges)
 {
-    struct Marking : IntersectionSweep {
+    struct Marking : Weld_And {
         int markWith = 2;
-        using IntersectionSweep::IntersectionSweep;
+        using Weld_And::Weld_And;
         void LoadInput() override
         {
-            IntersectionSweep::LoadInput();
+            Weld_And::LoadInput();
             for (std::size_t i = 0; i < edges.size() / 2; ++i)  // the first square's
                 edges[i].mark = markWith;
         }
@@ -356,7 +350,7 @@ TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
         Loaded in;
         AddOriented(in, {Rect(0, 0, 2, 2)});
         AddOriented(in, {Rect(1, 1, 3, 3)});
-        Marking op(1e-4, &in.points, &in.store, 2);
+        Marking op(1e-4, nullptr, &in.points, &in.store, 2);
         op.inputRecords = &in.records;
         op.markWith = mark;
         if (mark == 2) {
@@ -367,7 +361,7 @@ TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
     }
 }
 
-TEST(EvenCombineSweep, HandFixtures)
+TEST(EvenCombineOnEvents, HandFixtures)
 {
     // exactCount false where kept areas meet at single points (one pinched loop).
     struct Case {
@@ -399,7 +393,7 @@ TEST(EvenCombineSweep, HandFixtures)
         ExpectSameUnion(k.input, k.name, k.exactCount, kEvenOdd);
 }
 
-TEST(EvenCombineSweep, RandomPolygons)
+TEST(EvenCombineOnEvents, RandomPolygons)
 {
     for (unsigned seed = 1; seed <= 100; ++seed)
         ExpectSameUnion(StarPolygons(seed, 5.0, 2.0), "seed " + std::to_string(seed), false, kEvenOdd);
@@ -407,7 +401,7 @@ TEST(EvenCombineSweep, RandomPolygons)
 
 // Coincident edges between regions of every parity; triangles sharing two sides
 // at one corner.
-TEST(EvenCombineSweep, GridPolygons)
+TEST(EvenCombineOnEvents, GridPolygons)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         const int shapes = 2 + static_cast<int>(seed / 2 % 2);
@@ -415,7 +409,7 @@ TEST(EvenCombineSweep, GridPolygons)
     }
 }
 
-TEST(CombineSweep, HandFixtures)
+TEST(CombineOnEvents, HandFixtures)
 {
     struct Case {
         const char* name;
@@ -436,7 +430,7 @@ TEST(CombineSweep, HandFixtures)
         ExpectSameUnion(k.input, k.name, k.exactCount, kOdd);
 }
 
-TEST(CombineSweep, RandomAndGridPolygons)
+TEST(CombineOnEvents, RandomAndGridPolygons)
 {
     for (unsigned seed = 1; seed <= 100; ++seed)
         ExpectSameUnion(StarPolygons(seed, 5.0, 2.0), "stars " + std::to_string(seed), false, kOdd);
@@ -494,29 +488,27 @@ void ExpectSameTagged(const Input& input, Tagged kind, const std::string& name)
     Loaded a, b;
     load(a);
     load(b);
-    std::unique_ptr<Pure_Boolean> reference;
-    std::unique_ptr<UnionSweep> op;
+    std::unique_ptr<Pure_Boolean> op;
     switch (kind) {
     case Tagged::Combine:
-        reference = std::make_unique<Weld_Combine>(1e-4, nullptr, &a.points, &a.store);
-        op = std::make_unique<CombineSweep>(1e-4, &b.points, &b.store);
+        op = std::make_unique<Weld_Combine>(1e-4, nullptr, &b.points, &b.store);
         break;
     case Tagged::EvenCombine:
-        reference = std::make_unique<Even_Combine>(1e-4, nullptr, &a.points, &a.store);
-        op = std::make_unique<EvenCombineSweep>(1e-4, &b.points, &b.store);
+        op = std::make_unique<Even_Combine>(1e-4, nullptr, &b.points, &b.store);
         break;
     case Tagged::Topmost:
-        reference = std::make_unique<Weld_Topmost>(1e-4, nullptr, &a.points, &a.store);
-        op = std::make_unique<TopmostSweep>(1e-4, &b.points, &b.store);
+        op = std::make_unique<Weld_Topmost>(1e-4, nullptr, &b.points, &b.store);
         break;
     }
-    reference->recordTagMode = 1;
-    reference->inputRecords = &a.records;
-    reference->Run();
     op->recordTagMode = 1;
+    PieceBoolean reference(1e-4, &a.points, &a.store, op.get());
+    reference.recordTagMode = 1;
+    reference.inputRecords = &a.records;
+    reference.Run();
     op->inputRecords = &b.records;
     ASSERT_NO_THROW(op->Run()) << name;
-    const TaggedOutcome want = ReadTagged(*reference), got = ReadTagged(*op);
+    EXPECT_FALSE(op->RanOnPieces()) << name;
+    const TaggedOutcome want = ReadTagged(reference), got = ReadTagged(*op);
     for (const auto& [tag, area] : want.area)
         EXPECT_NEAR(got.area.count(tag) ? got.area.at(tag) : 0.0, area, 1e-6) << name << " tag " << tag;
     for (const auto& [tag, area] : got.area)
@@ -577,7 +569,7 @@ TEST(TaggedSweeps, SharedStretchesAreLinked)
         tags[i] = {&tags[i], static_cast<int16_t>(i)};
         in.records[static_cast<std::size_t>(i)]->tagRecord = &tags[i];
     }
-    TopmostSweep op(1e-4, &in.points, &in.store);
+    Weld_Topmost op(1e-4, nullptr, &in.points, &in.store);
     op.inputRecords = &in.records;
     op.Run();
     int linked = 0;
