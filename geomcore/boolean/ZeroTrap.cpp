@@ -3,6 +3,24 @@
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/boolean/ShapeFunctions.h"
 
+void CopyResultRecord(const ResultShapeRecord& source, ResultShapeRecord* target)
+{
+    if (!source.boxValid)
+        throw AlgoDegenerate;
+    target->tag = source.tag;
+    target->order = source.order;
+    target->box = source.box;
+    target->boxValid = 1;
+    target->loops.insert(target->loops.end(), source.loops.begin(), source.loops.end());
+}
+
+void DeleteResultRecords(std::deque<ResultShapeRecord*>& records)
+{
+    for (ResultShapeRecord* r : records)
+        delete r;
+    records.clear();
+}
+
 ZeroTrapDriver::ZeroTrapDriver(double tol, const std::deque<InterfaceShape*>* in, PointDeque* pointStore,
                                GeomSegmentStore* segmentStore)
     : tolerance(tol), inputs(in), points(pointStore), store(segmentStore)

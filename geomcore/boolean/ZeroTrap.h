@@ -26,6 +26,14 @@ struct ResultShapeRecord {
     std::vector<std::list<LoopPiece>> loops;
 };
 
+// Copies the source's tag, order and box into the target and appends a copy of
+// every source loop (the pieces are copied, their segments stay shared). A source
+// without a valid box: AlgoException 4, the target unchanged.
+void CopyResultRecord(const ResultShapeRecord& source, ResultShapeRecord* target);
+// Frees every record of the list with its loops (the segments stay in their
+// store) and empties the list.
+void DeleteResultRecords(std::deque<ResultShapeRecord*>& records);
+
 class ZeroTrapDriver {
 public:
     ZeroTrapDriver(double tolerance, const std::deque<InterfaceShape*>* inputs, PointDeque* points,

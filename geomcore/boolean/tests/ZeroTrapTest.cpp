@@ -5,6 +5,7 @@
 
 #include "BooleanTestUtil.h"
 #include "geomcore/boolean/ZeroTrap.h"
+#include "geomcore/kernel/GeomLine.h"
 
 using namespace booltest;
 
@@ -113,5 +114,53 @@ TEST(ZeroTrap, LaterShapesLoseWhatEarlierOnesCover)
         EXPECT_NEAR(area[1], row.firstArea, 1e-9);
         EXPECT_NEAR(area[2], row.secondArea, 1e-9);
         EXPECT_EQ(loops, row.secondLoops);
+    }
+}
+
+// A copy takes tag, order and box and appends copies of the loops after what the
+// target held; a source without a box is refused and leaves the target alone.
+TEST(ZeroTrap, ResultRecordsCopyAndRelease)
+{
+    PointDeque points;
+    GeomSegmentStore store;
+    points.push_back({0, 0});
+    points.push_back({1, 0});
+    GeomSegment* s = store.Adopt(new GeomLine(&points[0], &points[1]));
+    ResultShapeRecord source;
+    source.tag = &source;
+    source.order = 3;
+    source.loops.emplace_back();
+    source.loops.back().push_back(LoopPiece{7, s, 0, -1});
+    source.loops.emplace_back();
+
+    struct Case {
+        const char* name;
+        bool boxValid;
+        int code;           // -1: none thrown
+        std::size_t loops;  // the target's loops afterwards (it held one)
+    } cases[] = {{"with a box", true, -1, 3}, {"without a box", false, AlgoDegenerate, 1}};
+    for (const Case& k : cases) {
+        source.boxValid = k.boxValid ? 1 : 0;
+        source.box.SetFromCoordinates(0, 0, 1, 0);
+        auto* target = new ResultShapeRecord;
+        target->loops.emplace_back();
+        EXPECT_EQ(algotest::CodeOf([&] { CopyResultRecord(source, target); }), k.code) << k.name;
+        ASSERT_EQ(target->loops.size(), k.loops) << k.name;
+        if (k.code == -1) {
+            EXPECT_EQ(target->tag, source.tag);
+            EXPECT_EQ(target->order, 3);
+            EXPECT_EQ(target->boxValid, 1);
+            EXPECT_DOUBLE_EQ(target->box.xmax, 1.0);
+            ASSERT_EQ(target->loops[1].size(), 1u);
+            EXPECT_EQ(target->loops[1].front().segment, s);
+            EXPECT_EQ(target->loops[1].front().mark, 7);
+            EXPECT_NE(&target->loops[1].front(), &source.loops[0].front());  // a copy, not the node
+        } else {
+            EXPECT_EQ(target->tag, nullptr);
+            EXPECT_EQ(target->order, -1);
+        }
+        std::deque<ResultShapeRecord*> list{target, new ResultShapeRecord};
+        DeleteResultRecords(list);
+        EXPECT_TRUE(list.empty());
     }
 }
