@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "BooleanTestUtil.h"
 #include "geomcore/boolean/ZeroTrap.h"
 #include "geomcore/kernel/GeomLine.h"
+#include "geomcore/kernel/SegmentReverse.h"
 
 using namespace booltest;
 
@@ -162,5 +165,68 @@ TEST(ZeroTrap, ResultRecordsCopyAndRelease)
         std::deque<ResultShapeRecord*> list{target, new ResultShapeRecord};
         DeleteResultRecords(list);
         EXPECT_TRUE(list.empty());
+    }
+}
+
+namespace {
+
+// Per tag, the area of what a walk of the driver yields (outer loops less holes).
+std::map<void*, double> AreaPerTag(ZeroTrapDriver& d)
+{
+    std::map<void*, double> area;
+    while (d.NextShape()) {
+        bool outer = true;
+        while (d.NextContour()) {
+            std::deque<GeomSegment*> chain;
+            LoopPiece p;
+            while (d.NextItem(&p))
+                chain.push_back(p.segment);
+            const InterfacePoint origin{0, 0};
+            const double a = std::fabs(ContourArea(chain, &origin));
+            area[d.CurrentShape()->tag] += outer ? a : -a;
+            outer = false;
+        }
+    }
+    return area;
+}
+
+}  // namespace
+
+// The knock-out chain of intersections with each piece's complement leaves every
+// shape the same area as the one-sweep weld.
+TEST(ZeroTrap, KnockOutChainAgreesWithTheOneSweepWeld)
+{
+    const struct {
+        const char* name;
+        std::vector<std::vector<InterfacePoint>> stack;  // top first
+    } rows[] = {
+        {"two overlapping squares", {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3)}},
+        {"a square inside a later one", {Rect(1, 1, 2, 2), Rect(0, 0, 4, 4)}},
+        {"three overlapping bars", {Rect(0, 0, 4, 1), Rect(2, -1, 6, 0.5), Rect(3, -2, 3.5, 2)}},
+        {"disjoint squares", {Rect(0, 0, 1, 1), Rect(3, 3, 4, 4), Rect(0.5, 0.5, 3.5, 0.7)}},
+        {"squares sharing an edge", {Rect(0, 0, 2, 2), Rect(2, 0, 4, 2), Rect(1, 1, 3, 3)}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shapes in;
+        for (std::size_t i = 0; i < row.stack.size(); ++i)
+            in.Add({Polygon(row.stack[i])}, static_cast<int>(i) + 1);
+        std::map<void*, double> area[2];
+        for (int way = 0; way < 2; ++way) {
+            PointDeque points;
+            GeomSegmentStore store;
+            ZeroTrapDriver driver(0.001, &in.list, &points, &store);
+            driver.CombinePieces();
+            if (way == 0)
+                driver.WeldPieces();
+            else
+                driver.WeldPiecesByKnockOut();
+            area[way] = AreaPerTag(driver);
+        }
+        ASSERT_EQ(area[0].size(), area[1].size());
+        for (const auto& [tag, a] : area[0]) {
+            ASSERT_TRUE(area[1].count(tag)) << tag;
+            EXPECT_NEAR(area[1][tag], a, 1e-9) << tag;
+        }
     }
 }
