@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "geomcore/boolean/ShapeFunctions.h"
-#include "geomcore/boolean/UnionSweep.h"
+#include "geomcore/boolean/PieceBoolean.h"
+#include "geomcore/boolean/PureBoolean.h"
 #include "geomcore/kernel/ContourLoading.h"
 
 namespace {
@@ -237,103 +238,87 @@ void BM_GeosIntersectionOfLargeShapes(benchmark::State& state)
 }
 BENCHMARK(BM_GeosIntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
 
-// A handler-form operation on the event-form sweep (coverage 0: the union, else
-// the intersection) over shapes turned clockwise: loading, sweep and reading the
-// result segments are timed.
-std::size_t HandlerOperation(const std::deque<InterfaceShape*>& clockwise, int coverage)
+// One operation over the shapes loaded as records (coverage 0: the union, else
+// the intersection) with the shape functions' sweep tolerance, on the event-form
+// sweep or on the piece-form sweep they fall back to: loading, sweep and reading
+// the result segments are timed.
+std::size_t RecordOperation(const std::deque<InterfaceShape*>& shapes, int coverage, bool onPieces)
 {
     PointDeque points;
     GeomSegmentStore store;
     std::deque<GeomShapeRecord*> records;
-    for (const InterfaceShape* shape : clockwise) {
+    for (const InterfaceShape* shape : shapes) {
         auto* record = new GeomShapeRecord;
         LoadShapeContours(shape, record, &points, nullptr, 0.01, 1);
         records.push_back(record);
     }
-    std::size_t shapes = 0;
+    std::size_t count = 0;
     {
-        std::unique_ptr<UnionSweep> op;
+        std::unique_ptr<Pure_Boolean> op;
         if (coverage == 0)
-            op = std::make_unique<UnionSweep>(0.01, &points, &store);
+            op = std::make_unique<Weld_Or>(1e-4, nullptr, &points, &store);
         else
-            op = std::make_unique<IntersectionSweep>(0.01, &points, &store, coverage);
+            op = std::make_unique<Weld_And>(1e-4, nullptr, &points, &store, coverage);
         op->inputRecords = &records;
-        op->Run();
-        GeomSegment* segment = nullptr;
-        while (op->NextResultShape()) {
-            ++shapes;
-            while (op->NextResultContour())
-                while (op->NextResultSegment(&segment))
-                    benchmark::DoNotOptimize(segment);
+        const auto read = [&count](auto& from) {
+            GeomSegment* segment = nullptr;
+            while (from.NextResultShape()) {
+                ++count;
+                while (from.NextResultContour())
+                    while (from.NextResultSegment(&segment))
+                        benchmark::DoNotOptimize(segment);
+            }
+        };
+        if (onPieces) {
+            PieceBoolean pieces(1e-4, &points, &store, op.get());
+            pieces.inputRecords = &records;
+            pieces.Run();
+            read(pieces);
+        } else {
+            op->BooleanSweep::Run();
+            read(*op);
         }
     }
     for (GeomShapeRecord* record : records)
         delete record;
-    return shapes;
+    return count;
 }
 
-void BM_HandlerUnionOfOutlines(benchmark::State& state)
+void BM_EventUnionOfOutlines(benchmark::State& state)
 {
     Scene& scene = TheScene();
-    const int count = static_cast<int>(state.range(0));
-    std::deque<InterfaceShape*> clockwise, counterClockwise;
-    for (int i = 0; i < count; ++i) {
-        const int row = i / 40, col = i % 40;
-        Ring ring = Outline(col * 430.0 + (row % 2) * 90.0, row * 330.0, 0.37 * i);
-        counterClockwise.push_back(ToShape(ring));
-        std::reverse(ring.begin(), ring.end());
-        clockwise.push_back(ToShape(ring));
-    }
-    const auto shapeOr = [&counterClockwise] {
-        std::deque<InterfaceShape*> out;
-        ShapeOr(counterClockwise, out, 0.01, nullptr, {});
-        AlgoShapesDelete(out);
-    };
     std::size_t shapes = 0;
     try {
         for (auto _ : state)
-            benchmark::DoNotOptimize(shapes = HandlerOperation(clockwise, 0));
+            benchmark::DoNotOptimize(shapes = RecordOperation(scene.outlines, 0, false));
         state.counters["shapes"] = static_cast<double>(shapes);
-        // Over the shape functions' union of the same outlines, and over GEOS's
-        // union of all 1,000.
-        state.counters["vs_shape_or"] = Ratio([&] { HandlerOperation(clockwise, 0); }, shapeOr);
-        if (count == 1000)
-            state.counters["vs_geos"] = Ratio([&] { HandlerOperation(clockwise, 0); }, [&] { scene.GeosUnion(); });
-    } catch (AlgoException code) {
-        state.SkipWithError(
-            ("the handler-form union refused the scene with code " + std::to_string(code)).c_str());
-    }
-    AlgoShapesDelete(clockwise);
-    AlgoShapesDelete(counterClockwise);
-}
-BENCHMARK(BM_HandlerUnionOfOutlines)->Arg(600)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-// The intersection in its handler form on the two 10,000-vertex rings, turned
-// clockwise, beside the shape functions' intersection and GEOS's.
-void BM_HandlerIntersectionOfLargeShapes(benchmark::State& state)
-{
-    Scene& scene = TheScene();
-    std::deque<InterfaceShape*> clockwise;
-    for (const auto& [cx, phase] : {std::pair{0.0, 0.0}, std::pair{37.0, 1.3}}) {
-        Ring ring = Wavy(10000, cx, phase);
-        std::reverse(ring.begin(), ring.end());
-        clockwise.push_back(ToShape(ring));
-    }
-    std::size_t shapes = 0;
-    try {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(shapes = HandlerOperation(clockwise, 2));
-        state.counters["shapes"] = static_cast<double>(shapes);
-        state.counters["vs_shape_and"] =
-            Ratio([&] { HandlerOperation(clockwise, 2); }, [&] { scene.OurIntersection(); });
+        // Over the piece-form sweep on the same records, and over GEOS's union.
+        state.counters["vs_pieces"] = Ratio([&] { RecordOperation(scene.outlines, 0, false); },
+                                            [&] { RecordOperation(scene.outlines, 0, true); });
         state.counters["vs_geos"] =
-            Ratio([&] { HandlerOperation(clockwise, 2); }, [&] { scene.GeosIntersection(); });
+            Ratio([&] { RecordOperation(scene.outlines, 0, false); }, [&] { scene.GeosUnion(); });
     } catch (AlgoException code) {
-        state.SkipWithError(
-            ("the handler-form intersection refused the shapes with code " + std::to_string(code)).c_str());
+        state.SkipWithError(("the event sweep refused the scene with code " + std::to_string(code)).c_str());
     }
-    AlgoShapesDelete(clockwise);
 }
-BENCHMARK(BM_HandlerIntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventUnionOfOutlines)->Unit(benchmark::kMillisecond);
+
+void BM_EventIntersectionOfLargeShapes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    std::size_t shapes = 0;
+    try {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(shapes = RecordOperation(scene.pair, 2, false));
+        state.counters["shapes"] = static_cast<double>(shapes);
+        state.counters["vs_pieces"] = Ratio([&] { RecordOperation(scene.pair, 2, false); },
+                                            [&] { RecordOperation(scene.pair, 2, true); });
+        state.counters["vs_geos"] =
+            Ratio([&] { RecordOperation(scene.pair, 2, false); }, [&] { scene.GeosIntersection(); });
+    } catch (AlgoException code) {
+        state.SkipWithError(("the event sweep refused the shapes with code " + std::to_string(code)).c_str());
+    }
+}
+BENCHMARK(BM_EventIntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

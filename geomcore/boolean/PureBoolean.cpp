@@ -1,5 +1,7 @@
 #include "geomcore/boolean/PureBoolean.h"
 
+#include "geomcore/boolean/PieceBoolean.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,490 +16,65 @@ Pure_Boolean::Pure_Boolean(double tol, PointDeque* points, GeomSegmentStore* sto
 }
 
 Pure_Boolean::Pure_Boolean(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
-    : SweepPieceEngine(tol, points, store), tagRecord(tag)
+    : UnionSweep(tol, points, store)
 {
-    regionIndex[{}] = 0;
-    regions.push_back({});
-    regionLabels.push_back(-2);
+    tagRecord = tag;
 }
 
 Pure_Boolean::~Pure_Boolean() = default;
 
 int Pure_Boolean::RegionLabel(const std::vector<int>&) const { return -1; }
 
-void* Pure_Boolean::GetFixedTag(const ShapeTagRecord*) const { return nullptr; }
-
-int Pure_Boolean::Label(int region)
-{
-    int& label = regionLabels[region];
-    if (label == -2)
-        label = regions[region].empty() ? -1 : RegionLabel(regions[region]);
-    return label;
-}
-
-int Pure_Boolean::Toggle(int region, int record)
-{
-    const uint64_t key = (static_cast<uint64_t>(region) << 32) | static_cast<uint32_t>(record);
-    auto hit = toggles.find(key);
-    if (hit != toggles.end())
-        return hit->second;
-    std::vector<int> set = regions[region];
-    auto at = std::lower_bound(set.begin(), set.end(), record);
-    if (at != set.end() && *at == record)
-        set.erase(at);
-    else
-        set.insert(at, record);
-    auto [it, added] = regionIndex.emplace(set, static_cast<int>(regions.size()));
-    if (added) {
-        regions.push_back(std::move(set));
-        regionLabels.push_back(-2);
-    }
-    toggles.emplace(key, it->second);
-    return it->second;
-}
-
 void Pure_Boolean::Run()
 {
-    LoadInput();
-    SweepPieceEngine::Run();
-    TraceLoops();
-}
-
-void Pure_Boolean::SyncEdges()
-{
-    const int n = EdgeCount();
-    if (static_cast<int>(regionAbove.size()) == n)
+    m_onPieces = false;
+    try {
+        BooleanSweep::Run();
         return;
-    while (static_cast<int>(edges.size()) < n) {
-        BooleanEdge e = edges.at(EdgeOrigin(static_cast<int>(edges.size())));
-        e.onResult = 0;
-        e.loop = -1;
-        e.owner = -1;
-        edges.push_back(e);
+    } catch (AlgoException e) {
+        if ((e != AlgoDegenerate && e != AlgoNoMemory) || !inputRecords)
+            throw;
+        // The piece engine knows nothing of marked edges: their rules stand.
+        for (const BooleanEdge& edge : edges)
+            if (edge.mark != 0)
+                throw;
     }
-    regionAbove.assign(n, 0);
-    regionBelow.assign(n, 0);
-    boundary.assign(n, 0);
-    upFace.assign(n, -1);
-    belowFace.assign(n, -1);
-    posLeft.assign(n, -1);
-    posRight.assign(n, -1);
-    around.clear();
-    around.reserve(2 * static_cast<std::size_t>(n));
-    aroundStart.assign(GroupCount() + 1, 0);
+    PieceBoolean pieces(m_tolerance, m_pointStore, m_segmentStore, this);
+    pieces.recordTagMode = recordTagMode;
+    pieces.tagRecord = tagRecord;
+    pieces.inputRecords = inputRecords;
+    pieces.Run();
+    loops = std::move(pieces.loops);
+    edges = std::move(pieces.edges);
+    ResetReading();
+    m_onPieces = true;
 }
 
-// Walking the starting bundles from the bottom up, each takes the region below it
-// and toggles the records of its pieces. The region left above the top one must be
-// the region that lies under the piece above the group: any other answer means the
-// vertical order went wrong, and the run fails rather than return a wrong shape.
-void Pure_Boolean::ProcessCluster(int, SweepEdgePair*, int endedCount, int* endedIds, int*, int startedCount,
-                                  int* startedIds, int* startedGroups, int upperId, int lowerId)
-{
-    SyncEdges();
-    const int g = CurrentGroup();
-    int below = lowerId >= 0 ? regionAbove[lowerId] : 0;
-    int face = lowerId >= 0 ? upFace[lowerId] : -1;
-    // Groups come in order, so each one's ring follows the previous in `around`.
-    const int base = static_cast<int>(around.size());
-    aroundStart[g] = base;
-    int idx = startedCount - 1;
-    while (idx >= 0) {
-        int k = idx;
-        while (k > 0 && startedGroups[k - 1] == startedGroups[idx])
-            --k;
-        int region = below;
-        for (int i = k; i <= idx; ++i)
-            region = Toggle(region, edges[startedIds[i]].shape);
-        const int lead = PieceBundle(startedIds[k]);
-        const bool onBoundary = Label(region) != Label(below);
-        const int up = onBoundary ? 2 * lead : face;
-        for (int i = k; i <= idx; ++i) {
-            const int id = startedIds[i];
-            regionAbove[id] = region;
-            regionBelow[id] = below;
-            belowFace[id] = face;
-            upFace[id] = up;
-        }
-        boundary[lead] = onBoundary ? 1 : 0;
-        if (onBoundary) {
-            posLeft[lead] = static_cast<int>(around.size()) - base;
-            around.push_back(lead);
-        }
-        below = region;
-        face = up;
-        idx = k - 1;
-    }
-    const int expected = upperId >= 0 ? regionBelow[upperId] : 0;
-    if (below != expected)
-        throw AlgoDegenerate;
-    for (int i = 0; i < endedCount; ++i) {
-        const int id = endedIds[i];
-        if (PieceBundle(id) == id && boundary[id]) {
-            posRight[id] = static_cast<int>(around.size()) - base;
-            around.push_back(id);
-        }
-    }
-    aroundStart[g + 1] = static_cast<int>(around.size());
-}
-
-// Half-edge h = 2 * piece + d: d 0 runs left to right with the region above on its
-// left, d 1 runs back with the region below on its left. Faces are traced with
-// their region on the left (outer loops counter-clockwise), then turned around.
-void Pure_Boolean::TraceLoops()
-{
-    loops.clear();
-    linked = 0;
-    shapeCursor = 0;
-    currentLoop = -1;
-    const int n = EdgeCount();
-    if (static_cast<int>(regionAbove.size()) != n)
-        return;  // no group was reported
-    auto leftLabel = [&](int h) {
-        const int p = h >> 1;
-        return (h & 1) == 0 ? Label(regionAbove[p]) : Label(regionBelow[p]);
-    };
-    auto nextOf = [&](int h) {
-        const int p = h >> 1;
-        const bool rightwards = (h & 1) == 0;
-        const int v = rightwards ? PieceRightGroup(p) : PieceLeftGroup(p);
-        const int pos = rightwards ? posRight[p] : posLeft[p];
-        const int* ring = around.data() + aroundStart[v];
-        const int m = aroundStart[v + 1] - aroundStart[v];
-        const int q = ring[(pos - 1 + m) % m];
-        return 2 * q + (PieceLeftGroup(q) == v ? 0 : 1);
-    };
-    std::vector<int> cycleOf(2 * static_cast<std::size_t>(n), -1);
-    std::vector<std::vector<int>> cycles;
-    std::vector<int> cycleLabel;
-    const int halfEdges = 2 * n;
-    for (int p = FirstPiece(); p < n; ++p) {
-        if (!boundary[p])
-            continue;
-        for (int d = 0; d < 2; ++d) {
-            const int h = 2 * p + d;
-            const int label = leftLabel(h);
-            if (cycleOf[h] >= 0 || label < 0)
-                continue;
-            const int c = static_cast<int>(cycles.size());
-            cycles.emplace_back();
-            cycleLabel.push_back(label);
-            int cur = h;
-            int steps = 0;
-            do {
-                if (cycleOf[cur] >= 0 || ++steps > halfEdges)
-                    throw AlgoDegenerate;
-                cycleOf[cur] = c;
-                cycles[c].push_back(cur);
-                cur = nextOf(cur);
-                if (leftLabel(cur) != label)
-                    throw AlgoDegenerate;
-            } while (cur != h);
-        }
-    }
-    const int nc = static_cast<int>(cycles.size());
-    // Signed area of each cycle as traced (outer loops positive).
-    std::vector<int> outerOf(nc, -1);
-    std::vector<int> holeRef(nc, -1);
-    for (int c = 0; c < nc; ++c) {
-        double area = 0.0;
-        int leftmost = -1;
-        int lowest = -1;
-        for (int h : cycles[c]) {
-            const int p = h >> 1;
-            const bool rightwards = (h & 1) == 0;
-            const InterfacePoint& a = *GroupPoint(rightwards ? PieceLeftGroup(p) : PieceRightGroup(p));
-            const InterfacePoint& b = *GroupPoint(rightwards ? PieceRightGroup(p) : PieceLeftGroup(p));
-            area += 0.5 * (a.x * b.y - b.x * a.y);
-            GeomSegment* s = edgeList[p];
-            if (s->kind == GeomKindArc) {
-                double sweep = -4.0 * std::atan(s->GetBulge());
-                if (rightwards != PieceForward(p))
-                    sweep = -sweep;
-                const double r = s->GetRadius();
-                area += 0.5 * r * r * (sweep - std::sin(sweep));
-            }
-            const int lg = PieceLeftGroup(p);
-            if (leftmost < 0 || lg < leftmost || (lg == leftmost && posLeft[p] < posLeft[lowest])) {
-                leftmost = lg;
-                lowest = p;
-            }
-        }
-        if (area > 0.0) {
-            outerOf[c] = c;
-        } else {
-            const int f = belowFace[lowest];
-            if (f < 0 || cycleOf[f] < 0 || cycleLabel[cycleOf[f]] != cycleLabel[c])
-                throw AlgoDegenerate;
-            holeRef[c] = cycleOf[f];
-        }
-    }
-    for (int c = 0; c < nc; ++c) {
-        int top = c;
-        int steps = 0;
-        while (outerOf[top] < 0) {
-            top = holeRef[top];
-            if (++steps > nc)
-                throw AlgoDegenerate;
-        }
-        for (int k = c; outerOf[k] < 0; k = holeRef[k])
-            outerOf[k] = outerOf[top];
-    }
-    // The piece made from each traced half-edge, so that the two sides of a piece
-    // that bounds two result regions can name each other.
-    std::vector<LoopPiece*> madeFrom(2 * static_cast<std::size_t>(n), nullptr);
-    for (int c = 0; c < nc; ++c) {
-        ResultLoop loop;
-        loop.parent = c;
-        loop.container = outerOf[c] == c ? -1 : outerOf[c];
-        const int label = cycleLabel[c];
-        loop.tagRecord = recordTagMode == 1 && inputRecords && label >= 0 &&
-                                 label < static_cast<int>(inputRecords->size())
-                             ? (*inputRecords)[label]->tagRecord
-                             : tagRecord;
-        const std::vector<int>& cyc = cycles[c];
-        for (auto it = cyc.rbegin(); it != cyc.rend(); ++it) {
-            const int p = *it >> 1;
-            const bool rightwards = (*it & 1) == 0;
-            // Turned around: the piece runs against the traced direction.
-            const bool keepsOwn = rightwards ? !PieceForward(p) : PieceForward(p);
-            GeomSegment* s = edgeList[p];
-            if (!keepsOwn)
-                s = segmentStore->Adopt(ReversedSegment(s, 1));
-            LoopPiece piece;
-            piece.mark = edges[p].mark;
-            piece.segment = s;
-            loop.pieces.push_back(piece);
-            madeFrom[*it] = &loop.pieces.back();
-            loop.box.Unite(s->GetBoundBox());
-        }
-        loops.push_back(std::move(loop));  // the list nodes keep their addresses
-    }
-    for (int p = FirstPiece(); p < n; ++p) {
-        LoopPiece* up = madeFrom[2 * p];
-        LoopPiece* down = madeFrom[2 * p + 1];
-        if (up && down) {
-            up->link = reinterpret_cast<intptr_t>(down);
-            down->link = reinterpret_cast<intptr_t>(up);
-        }
-    }
-}
-
-int Pure_Boolean::FindLoop(int loop)
-{
-    if (loop < 0)
-        return -1;
-    int root = loop;
-    for (int steps = 0; loops[root].parent != root; ++steps) {
-        if (steps > static_cast<int>(loops.size()))
-            throw AlgoDegenerate;
-        root = loops[root].parent;
-    }
-    while (loops[loop].parent != root) {
-        const int next = loops[loop].parent;
-        loops[loop].parent = root;
-        loop = next;
-    }
-    return root;
-}
-
-int Pure_Boolean::FindOuterLoop(int loop)
-{
-    if (loop < 0 || loops[loop].container < 0)
-        return -1;
-    int top = loop;
-    for (int steps = 0; loops[top].container >= 0; ++steps) {
-        if (steps > static_cast<int>(loops.size()))
-            throw AlgoDegenerate;
-        loops[top].container = FindLoop(loops[top].container);
-        top = loops[top].container;
-    }
-    for (int k = loop; loops[k].container >= 0 && k != top;) {
-        const int next = loops[k].container;
-        loops[k].container = top;
-        k = next;
-    }
-    return top;
-}
-
-void Pure_Boolean::LinkResultLoops()
-{
-    const int n = static_cast<int>(loops.size());
-    for (int i = 0; i < n; ++i) {
-        ResultLoop& loop = loops[i];
-        if (loop.parent != i || loop.linked)
-            continue;
-        const int c = FindOuterLoop(i);
-        if (c < 0) {
-            loop.last = i;
-        } else {
-            ResultLoop& outer = loops[c];
-            if (!outer.linked) {
-                outer.next = i;
-                outer.linked = 1;
-            } else {
-                loops[outer.last].next = i;
-            }
-            outer.last = i;
-        }
-        loop.linked = 1;
-    }
-    linked = 1;
-    shapeCursor = 0;
-}
-
-int Pure_Boolean::NextResultShape()
-{
-    if (!linked)
-        LinkResultLoops();
-    const int n = static_cast<int>(loops.size());
-    for (int i = shapeCursor; i < n; ++i) {
-        if (loops[i].parent == i && loops[i].container < 0) {
-            currentLoop = i;
-            currentShape = i;
-            shapeCursor = i + 1;
-            return 1;
-        }
-    }
-    shapeCursor = 0;
-    currentLoop = -1;
-    currentShape = -1;
-    return 0;
-}
-
-int Pure_Boolean::NextResultContour()
-{
-    if (currentLoop < 0)
-        return 0;
-    ResultLoop& loop = loops[currentLoop];
-    readPieces = &loop.pieces;
-    pieceCursor = readPieces->begin();
-    currentLoop = loop.next;
-    return 1;
-}
-
-int Pure_Boolean::NextResultPiece(LoopPiece* out)
-{
-    if (!readPieces || pieceCursor == readPieces->end())
-        return 0;
-    *out = *pieceCursor;
-    ++pieceCursor;
-    return 1;
-}
-
-int Pure_Boolean::NextResultSegment(GeomSegment** out)
-{
-    LoopPiece piece;
-    const int got = NextResultPiece(&piece);
-    if (got)
-        *out = piece.segment;
-    return got;
-}
-
-const ShapeTagRecord* Pure_Boolean::CurrentShapeTag() const
-{
-    return currentShape >= 0 ? loops[currentShape].tagRecord : tagRecord;
-}
-
-void Pure_Boolean::AddInputVertex(InterfacePoint* point, int startEdge, int endEdge)
-{
-    SweepEvent v;
-    v.kind = 1;
-    v.point = point;
-    v.edgeA = startEdge;
-    v.edgeB = endEdge;
-    vertexList.push_back(v);
-}
-
-void Pure_Boolean::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,
-                                int shape)
-{
-    edgeList.push_back(segment);
-    BooleanEdge e;
-    e.mark = mark;
-    e.tag = tag;
-    e.forward = forward;
-    e.family = family;
-    e.shape = shape;
-    edges.push_back(e);
-}
+void* Pure_Boolean::GetFixedTag(const ShapeTagRecord*) const { return nullptr; }
 
 void Pure_Boolean::RemoveLastVertex()
 {
-    if (!vertexList.empty())
-        vertexList.pop_back();
+    if (!m_vertexList.empty())
+        m_vertexList.pop_back();
 }
 
 void Pure_Boolean::AddPointToLastVertex(InterfacePoint point)
 {
-    if (vertexList.empty())
+    if (m_vertexList.empty())
         throw AlgoInvalidInput;
-    pointStore->push_back(point);
-    vertexList.back().point = &pointStore->back();
-}
-
-void Pure_Boolean::LoadInput()
-{
-    if (!inputRecords)
-        return;
-    LoadShapeRecords(
-        *inputRecords, segmentStore, static_cast<int>(edgeList.size()),
-        [this](GeomSegment* copy, int family, int r) {
-            AddInputEdge(0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
-                         IsForward(copy), family, copy, r);
-        },
-        [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
+    m_pointStore->push_back(point);
+    m_vertexList.back().point = &m_pointStore->back();
 }
 
 void Pure_Boolean::ReverseSegment(GeomSegment* segment) { ReverseGeomSegment(segment); }
 
-int SegmentRunsForward(const GeomSegment* s, double tolerance)
-{
-    if (std::fabs(s->start->x - s->end->x) >= tolerance)
-        return s->end->x > s->start->x ? 1 : 0;
-    return s->end->y > s->start->y ? 1 : 0;
-}
-
-int Pure_Boolean::IsForward(GeomSegment* s) const { return SegmentRunsForward(s, tolerance); }
-
-int Pure_Boolean::AddVertex(InterfacePoint point, int edgeA, int edgeB)
-{
-    pointStore->push_back(point);
-    SweepEvent v;
-    v.kind = 2;
-    v.point = &pointStore->back();
-    v.edgeA = edgeA;
-    v.edgeB = edgeB;
-    vertexList.push_back(v);
-    return static_cast<int>(vertexList.size()) - 1;
-}
-
-InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>& vertices, int vertexCount,
-                               const SweepEdgePair* pairs)
-{
-    double x = 0.0, y = 0.0;
-    for (int i = 0; i < vertexCount; ++i) {
-        const InterfacePoint* p = vertices.at(static_cast<std::size_t>(pairs[i].vertex)).point;
-        x += p->x;
-        y += p->y;
-    }
-    if (vertexCount > 0)
-        *out = {x / vertexCount, y / vertexCount};
-    return out;
-}
-
-InterfacePoint* Pure_Boolean::MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const
-{
-    return MeanOfVertices(out, vertexList, vertexCount, pairs);
-}
-
 int Pure_Boolean::SegmentsToContours(std::deque<GeomContour*>* out) const
 {
-    const int loaded = FirstPiece() > 0 ? FirstPiece() : static_cast<int>(edgeList.size());
+    const int loaded = static_cast<int>(m_edgeList.size());
     GeomContour* open = nullptr;
     const InterfacePoint* began = nullptr;
     for (int e = 0; e < loaded; ++e) {
-        GeomSegment* s = edgeList[e];
+        GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
         GeomSegment* copy = nullptr;
         if (auto* line = dynamic_cast<GeomLine*>(s))
             copy = new GeomLine(*line);
@@ -521,22 +98,9 @@ void Pure_Boolean::Reset()
 {
     edges.clear();
     loops.clear();
-    linked = 0;
-    shapeCursor = 0;
-    currentLoop = -1;
-    currentShape = -1;
-    readPieces = nullptr;
     tagRecord = nullptr;
     recordTagMode = 0;
-    regionAbove.clear();
-    regionBelow.clear();
-    boundary.clear();
-    upFace.clear();
-    belowFace.clear();
-    around.clear();
-    aroundStart.clear();
-    posLeft.clear();
-    posRight.clear();
+    ResetOperation();
     ResetEngine();
 }
 
@@ -553,6 +117,12 @@ int Weld_Or::RegionLabel(const std::vector<int>& records) const
 Weld_And::Weld_And(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store, int need)
     : Pure_Boolean(tol, tag, points, store), ownTolerance(tol), coverage(need)
 {
+}
+
+void Weld_And::CheckTurn(int started) const
+{
+    if (edges[static_cast<std::size_t>(started)].mark == 2)
+        throw AlgoDegenerate;
 }
 
 int Weld_And::RegionLabel(const std::vector<int>& records) const

@@ -8,6 +8,28 @@
 
 // ---- the shared base ----
 
+int SegmentRunsForward(const GeomSegment* s, double tolerance)
+{
+    if (std::fabs(s->start->x - s->end->x) >= tolerance)
+        return s->end->x > s->start->x ? 1 : 0;
+    return s->end->y > s->start->y ? 1 : 0;
+}
+
+InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>& vertices, int vertexCount,
+                               const SweepEdgePair* pairs)
+{
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i < vertexCount; ++i) {
+        const InterfacePoint* p = vertices.at(static_cast<std::size_t>(pairs[i].vertex)).point;
+        x += p->x;
+        y += p->y;
+    }
+    if (vertexCount > 0)
+        *out = {x / vertexCount, y / vertexCount};
+    return out;
+}
+
+
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
 {}
@@ -28,7 +50,7 @@ void BooleanSweep::AddInputVertex(InterfacePoint* point, int startEdge, int endE
 }
 
 void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family,
-                                GeomSegment* segment)
+                                GeomSegment* segment, int shape)
 {
     m_edgeList.push_back(segment);
     BooleanEdge e;
@@ -36,6 +58,7 @@ void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
     e.tag = tag;
     e.forward = forward;
     e.family = family;
+    e.shape = shape;
     edges.push_back(e);
 }
 
@@ -48,7 +71,7 @@ void BooleanSweep::LoadInput()
         [this](GeomSegment* copy, int family, int r) {
             AddInputEdge(
                 0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
-                IsForward(copy), family, copy);
+                IsForward(copy), family, copy, r);
         },
         [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
 }
@@ -250,12 +273,20 @@ int BooleanSweep::NextResultShape()
         const ResultLoop& l = loops[static_cast<std::size_t>(i)];
         if (l.parent == i && l.container == -1) {
             m_currentLoop = i;
+            m_currentShape = i;
             m_shapeCursor = i + 1;
             return 1;
         }
     }
     m_shapeCursor = 0;
     return 0;
+}
+
+const ShapeTagRecord* BooleanSweep::CurrentShapeTag() const
+{
+    if (recordTagMode == 1 && m_currentShape >= 0)
+        return loops[static_cast<std::size_t>(m_currentShape)].tagRecord;
+    return tagRecord;
 }
 
 int BooleanSweep::NextResultContour()
@@ -278,43 +309,98 @@ int BooleanSweep::NextResultSegment(GeomSegment** out)
     return 1;
 }
 
-// ---- the union ----
-
-GeomSegment* UnionSweep::Carried(int edge)
+int BooleanSweep::NextResultPiece(LoopPiece* out)
 {
-    GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
-    return Turned(edge) ? m_segmentStore->Adopt(ReversedSegment(s, 1)) : s;
+    if (!m_readPieces || m_pieceCursor == m_readPieces->end())
+        return 0;
+    *out = *m_pieceCursor;
+    ++m_pieceCursor;
+    return 1;
 }
+
+void BooleanSweep::ResetReading()
+{
+    m_linked = 0;
+    m_shapeCursor = 0;
+    m_currentLoop = -1;
+    m_currentShape = -1;
+    m_readPieces = nullptr;
+}
+
+// ---- the union ----
 
 UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : BooleanSweep(tolerance, pointStore, segmentStore)
-{}
-
-int UnionSweep::CompareSides(int a, int b, int c, int d) const
 {
-    if (a < 0 || b < 0 || c < 0 || d < 0)
-        return 0;
-    if (d > c || b > a)
-        return 0;
-    const int e = (a - b) - (c - d);
-    return e < 0 ? 1 : e > 0 ? 2 : 0;
+    m_regions.emplace_back();
+    m_regionIndex.emplace(std::vector<int>(), 0);
+    m_labels.push_back(-2);
 }
 
-void UnionSweep::CrossEdge(BooleanEdge* running, BooleanEdge* edge) const
+void UnionSweep::ResetOperation()
 {
-    edge->countA = running->countA;
-    edge->countB = running->countB;
-    edge->owner = running->owner;
-    int a = running->countA, b = running->countB;
-    CrossCounts(*edge, &a, &b);
-    running->countA = a;
-    running->countB = b;
+    m_ends.clear();
+    m_regions.assign(1, std::vector<int>());
+    m_regionIndex.clear();
+    m_regionIndex.emplace(std::vector<int>(), 0);
+    m_labels.assign(1, -2);
+    m_toggles.clear();
+    ResetReading();
 }
 
-int UnionSweep::Depth(int edge) const
+int UnionSweep::RegionLabel(const std::vector<int>& records) const
 {
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    return e.countA - e.countB;
+    return records.empty() ? -1 : (recordTagMode == 1 ? records.front() : 0);
+}
+
+int UnionSweep::Label(int region)
+{
+    int& label = m_labels[static_cast<std::size_t>(region)];
+    if (label == -2)
+        label = RegionLabel(m_regions[static_cast<std::size_t>(region)]);
+    return label;
+}
+
+int UnionSweep::Toggle(int region, int record)
+{
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(region)) << 32) | static_cast<uint32_t>(record);
+    const auto hit = m_toggles.find(key);
+    if (hit != m_toggles.end())
+        return hit->second;
+    std::vector<int> set = m_regions[static_cast<std::size_t>(region)];
+    const auto at = std::lower_bound(set.begin(), set.end(), record);
+    if (at != set.end() && *at == record)
+        set.erase(at);
+    else
+        set.insert(at, record);
+    const auto [it, added] = m_regionIndex.emplace(set, static_cast<int>(m_regions.size()));
+    if (added) {
+        m_regions.push_back(std::move(set));
+        m_labels.push_back(-2);
+    }
+    m_toggles.emplace(key, it->second);
+    return it->second;
+}
+
+void UnionSweep::EnsureEnds(int edge)
+{
+    if (m_ends.size() <= static_cast<std::size_t>(edge))
+        m_ends.resize(std::max(edges.size(), static_cast<std::size_t>(edge) + 1));
+}
+
+GeomSegment* UnionSweep::Directed(int edge, bool forward)
+{
+    GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
+    return (E(edge).forward != 0) == forward ? s : m_segmentStore->Adopt(ReversedSegment(s, 1));
+}
+
+int UnionSweep::NewLabelledLoop(int container, int label)
+{
+    const int l = NewLoop(container);
+    if (recordTagMode == 1 && label >= 0 && inputRecords &&
+        static_cast<std::size_t>(label) < inputRecords->size() && (*inputRecords)[static_cast<std::size_t>(label)])
+        loops[static_cast<std::size_t>(l)].tagRecord = (*inputRecords)[static_cast<std::size_t>(label)]->tagRecord;
+    return l;
 }
 
 void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
@@ -333,100 +419,162 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             else if (p.side[1] == 2 && a.forward == b.forward)
                 FlipDirection(p.edge[0], &a, p.edge[1]);
         }
-        ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
-                              startedGroups, upperId, lowerId);
-        return;
+    } else if (pairs[0].code[0] == 0 && m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind != 2) {
+        if (startedCount == 2 && endedCount == 0) {
+            if (E(startedIds[0]).forward == E(startedIds[1]).forward)
+                FlipDirection(startedIds[0], &E(startedIds[0]), startedIds[1]);
+        } else if (endedCount == 1 && startedCount == 1) {
+            // A contour vertex: the starting edge carries on what the ending one carried.
+            const int si = startedIds[0], ei = endedIds[0];
+            BooleanEdge& s = E(si);
+            BooleanEdge& e = E(ei);
+            s.countA = e.countA;
+            s.owner = e.owner;
+            if (s.forward != e.forward)
+                ReconcileDirections(si, &s, ei, &e);
+            EnsureEnds(std::max(si, ei));
+            LoopPiece* laid[2] = {nullptr, nullptr};
+            for (int side = 0; side < 2; ++side) {
+                const LoopEnd end = m_ends[static_cast<std::size_t>(ei)][static_cast<std::size_t>(side)];
+                m_ends[static_cast<std::size_t>(ei)][static_cast<std::size_t>(side)] = LoopEnd();
+                if (!end.on)
+                    continue;
+                const int l = FindLoop(end.loop);
+                std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+                const LoopPiece piece = Piece(si, Directed(si, side == 0));
+                if (end.atBack) {
+                    pieces.push_back(piece);
+                    laid[side] = &pieces.back();
+                } else {
+                    pieces.push_front(piece);
+                    laid[side] = &pieces.front();
+                }
+                m_ends[static_cast<std::size_t>(si)][static_cast<std::size_t>(side)] = {l, end.atBack, true};
+            }
+            if (laid[0] && laid[1]) {
+                laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
+                laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
+            }
+            e.onResult = 0;
+            s.onResult = laid[0] || laid[1] ? 1 : 0;
+            if (s.onResult)
+                s.loop = FindLoop(m_ends[static_cast<std::size_t>(si)][laid[0] ? 0 : 1].loop);
+            return;
+        } else if (!(endedCount == 2 && startedCount == 0)) {
+            throw AlgoDegenerate;
+        }
     }
-    if (pairs[0].code[0] != 0 || m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind == 2) {
-        ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
-                              startedGroups, upperId, lowerId);
-        return;
-    }
-    if (startedCount == 2 && endedCount == 0) {
-        const int owner = EdgeOwnerLoop(lowerId);
-        const int baseA = lowerId == -1 ? 0 : E(lowerId).countA;
-        const int baseB = lowerId == -1 ? 0 : E(lowerId).countB;
-        if (E(startedIds[0]).forward == E(startedIds[1]).forward)
-            FlipDirection(startedIds[0], &E(startedIds[0]), startedIds[1]);
-        OpenAtStart(startedIds[1], startedIds[0], baseA, baseB, owner);
-    } else if (endedCount == 2 && startedCount == 0) {
-        CloseAtEnd(endedIds[1], endedIds[0]);
-    } else if (endedCount == 1 && startedCount == 1) {
-        BooleanEdge& s = E(startedIds[0]);
-        BooleanEdge& e = E(endedIds[0]);
-        s.countA = e.countA;
-        s.countB = e.countB;
-        s.owner = e.owner;
-        if (s.forward != e.forward)
-            ReconcileDirections(startedIds[0], &s, endedIds[0], &e);
-        if (e.onResult)
-            PassThrough(startedIds[0], endedIds[0]);
-    } else {
-        throw AlgoDegenerate;
-    }
-}
-
-void UnionSweep::OpenAtStart(int lower, int upper, int baseA, int baseB, int owner)
-{
-    BooleanEdge& lo = E(lower);
-    BooleanEdge& up = E(upper);
-    if (lo.family != up.family)
-        throw AlgoDegenerate;
-    lo.countA = baseA;
-    lo.countB = baseB;
-    if (lo.family != 0)
-        lo.countA = baseA - (lo.forward ? 1 : -1);
-    else
-        lo.countB = baseB - (lo.forward ? -1 : 1);
-    up.countA = baseA;
-    up.countB = baseB;
-    const int r = CompareSides(baseA, baseB, lo.countA, lo.countB);
-    if (Keeps(r, baseA - baseB, lo.countA - lo.countB)) {
-        const int l = NewLoop(r == 1 ? -1 : owner);
-        ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-        GeomSegment* ls = Carried(lower);
-        GeomSegment* us = Carried(upper);
-        loop.pieces.push_back(Piece(r == 1 ? lower : upper, r == 1 ? ls : us));
-        loop.pieces.push_back(Piece(r == 1 ? upper : lower, r == 1 ? us : ls));
-        lo.onResult = up.onResult = 1;
-        lo.loop = up.loop = l;
-        lo.atBack = r == 1 ? 0 : 1;
-        up.atBack = r == 1 ? 1 : 0;
-        lo.owner = r == 1 ? l : owner;
-    } else {
-        lo.owner = owner;
-    }
-    up.owner = owner;
-}
-
-void UnionSweep::CloseAtEnd(int lower, int upper)
-{
-    const int a = EdgeLoop(lower), b = EdgeLoop(upper);
-    if (a == -1 && b == -1)
-        return;
-    if (a == -1 || b == -1)
-        throw AlgoDegenerate;
-    if (a != b)
-        MoveLoop(a, b, E(lower).atBack == 1);
-}
-
-void UnionSweep::PassThrough(int started, int ended)
-{
-    const int l = EdgeLoop(ended);
-    BooleanEdge& e = E(ended);
-    BooleanEdge& s = E(started);
-    ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-    const LoopPiece piece = Piece(started, Carried(started));
-    if (e.atBack == 0)
-        loop.pieces.push_front(piece);
-    else
-        loop.pieces.push_back(piece);
-    s.onResult = 1;
-    s.atBack = e.atBack;
-    s.loop = l;
+    ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
+                          startedGroups, upperId, lowerId);
 }
 
 // ---- general groups ----
+//
+// Around the group's vertex, clockwise from straight up, lie the starting edges
+// top to bottom and then the ending edges bottom to top. Between two neighbours
+// lies a region with its label; result loops run along an edge with the kept
+// region on their right, so along its lower side forward and along its upper side
+// backward, and along both sides where two kept regions of different labels
+// meet. Going clockwise, a loop leaves the vertex along the side of an edge that
+// faces a kept wedge and arrives along the side of the next edge that faces the
+// same wedge; so the loop ends alternate between leaving and arriving, and each
+// leaving end is joined to the arriving end after it. Coincident starting edges
+// form one boundary at most (the regions above and below the whole bundle
+// decide), carried by one of them.
+
+int UnionSweep::ChooseCarrier(int from, int to, const int* startedIds, int label0) const
+{
+    // An edge that carried a loop into the group, then one that runs the way the
+    // loop along its lower side does (no reversed copy), then the first.
+    for (const GroupEnd& g : m_groupEnds)
+        if (!g.started)
+            for (int i = from; i < to; ++i)
+                if (startedIds[i] == g.edge)
+                    return i;
+    for (int i = from; i < to; ++i)
+        if ((edges[static_cast<std::size_t>(startedIds[i])].forward != 0) == (label0 >= 0))
+            return i;
+    return from;
+}
+
+void UnionSweep::CutLoopEnd(int loopId, bool back, int vertex)
+{
+    std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(loopId)].pieces;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (pieces.empty())
+            throw AlgoDegenerate;
+        LoopPiece& p = back ? pieces.back() : pieces.front();
+        GeomSegment* s = back ? Head(p.segment, vertex) : Tail(p.segment, vertex);
+        if (s) {
+            p.segment = s;
+            return;
+        }
+        if (attempt == 1 || pieces.size() < 2)
+            throw AlgoDegenerate;
+        if (back)
+            pieces.pop_back();
+        else
+            pieces.pop_front();
+    }
+}
+
+void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOwner)
+{
+    if (!d.started && !a.started) {
+        const int la = FindLoop(a.loop), ld = FindLoop(d.loop);
+        CutLoopEnd(la, true, vertex);
+        CutLoopEnd(ld, false, vertex);
+        if (la != ld)
+            MoveLoop(la, ld, true);
+        d.loop = a.loop = la;
+        return;
+    }
+    if (d.started && a.started) {
+        // Kept between the two (the leaving one above): a new outer loop; kept
+        // around them: a hole of the region the group lies in.
+        GeomSegment* in = Head(Directed(a.edge, false), vertex);
+        GeomSegment* out = Tail(Directed(d.edge, true), vertex);
+        if (!in || !out)
+            throw AlgoDegenerate;
+        const int l = NewLabelledLoop(d.first < a.first ? -1 : topOwner, d.label);
+        std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+        pieces.push_back(Piece(a.edge, in));
+        a.piece = &pieces.back();
+        pieces.push_back(Piece(d.edge, out));
+        d.piece = &pieces.back();
+        m_ends[static_cast<std::size_t>(a.edge)][1] = {l, 0, true};
+        m_ends[static_cast<std::size_t>(d.edge)][0] = {l, 1, true};
+        d.loop = a.loop = l;
+        return;
+    }
+    GroupEnd& ended = d.started ? a : d;
+    GroupEnd& started = d.started ? d : a;
+    const int l = FindLoop(ended.loop);
+    const bool back = started.departs;  // the loop arrived along the ending edge
+    if (ended.edge == started.edge && ended.side == started.side) {
+        // The edge passes through with its loop.
+        m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {l, ended.atBack,
+                                                                                                 true};
+    } else {
+        CheckTurn(started.edge);
+        CutLoopEnd(l, back, vertex);
+        GeomSegment* part =
+            back ? Tail(Directed(started.edge, true), vertex) : Head(Directed(started.edge, false), vertex);
+        if (!part)
+            throw AlgoDegenerate;
+        std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+        if (back) {
+            pieces.push_back(Piece(started.edge, part));
+            started.piece = &pieces.back();
+        } else {
+            pieces.push_front(Piece(started.edge, part));
+            started.piece = &pieces.front();
+        }
+        m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {l, back ? 1 : 0,
+                                                                                                 true};
+    }
+    d.loop = a.loop = l;
+}
 
 void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                        int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
@@ -439,683 +587,101 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
         InterfacePoint mean;
         vertex = AddVertex(*MeanEventPoint(&mean, vertexCount, pairs), -1, -1);
     }
-    if (endedCount == 0) {
-        CountStartingEdges(0, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);
-        OpenStartingPairsAlone(startedCount, startedIds, startedGroups, lowerId, vertex);
-        return;
-    }
-    m_savedA.assign(static_cast<std::size_t>(endedCount), 0);
-    m_savedB.assign(static_cast<std::size_t>(endedCount), 0);
-    for (int i = 0; i < endedCount; ++i) {
-        m_savedA[static_cast<std::size_t>(i)] = E(endedIds[i]).countA;
-        m_savedB[static_cast<std::size_t>(i)] = E(endedIds[i]).countB;
-    }
-    if (endedCount > 1)
-        CloseEndingPairs(endedCount, endedIds, vertex);
-    if (startedCount > 0)
-        CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
-                           lowerId);
-    if (startedCount > 0) {
-        if (endedSlots[endedCount - 1] != 0 || startedGroups[startedCount - 1] != 0)
-            PassGroups(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups, vertex);
-        else
-            PassOne(endedCount, endedIds, startedCount, startedIds, vertex);
-    }
-    if (startedCount >= 2)
-        OpenStartingPairs(startedCount, startedIds, startedGroups, lowerId, vertex);
-}
-
-void UnionSweep::OpenAtVertex(int vertex, int lower, int upper, int owner)
-{
-    BooleanEdge& lo = E(lower);
-    BooleanEdge& up = E(upper);
-    const int r = CompareSides(up.countA, up.countB, lo.countA, lo.countB);
-    if (!Keeps(r, up.countA - up.countB, lo.countA - lo.countB)) {
-        if (OwnerOnFailedOpen())
-            lo.owner = owner;
-        return;
-    }
-    if (r == 2 && owner == -1)
-        return;
-    GeomSegment* loHead = nullptr;
-    GeomSegment* upPart = nullptr;
-    GeomSegment* ls = Carried(lower);
-    GeomSegment* us = Carried(upper);
-    const int l = NewLoop(r == 1 ? -1 : owner);
-    ResultLoop& loop = loops[static_cast<std::size_t>(l)];
-    if (r == 1) {
-        loHead = Head(ls, vertex);
-        upPart = Tail(us, vertex);
-        if (!loHead || !upPart)
-            throw AlgoDegenerate;
-        loop.pieces.push_front(Piece(lower, loHead));
-        loop.pieces.push_back(Piece(upper, upPart));
-    } else {
-        loHead = Tail(ls, vertex);
-        upPart = Head(us, vertex);
-        if (!loHead || !upPart)
-            throw AlgoDegenerate;
-        loop.pieces.push_back(Piece(lower, loHead));
-        loop.pieces.push_front(Piece(upper, upPart));
-    }
-    lo.onResult = up.onResult = 1;
-    lo.loop = up.loop = l;
-    lo.atBack = r == 1 ? 0 : 1;
-    up.atBack = r == 1 ? 1 : 0;
-    lo.owner = r == 1 ? l : owner;
-}
-
-void UnionSweep::CloseAtVertex(int vertex, int lower, int upper)
-{
-    const int a = EdgeLoop(lower), b = EdgeLoop(upper);
-    if (a == -1 || b == -1)
-        throw AlgoDegenerate;
-    const bool atBack = E(lower).atBack == 1;
-    // Cuts the piece at one end of a loop; a piece that vanishes gives its place to
-    // the next one.
-    const auto cut = [this, vertex](int loopId, bool back, bool head) {
-        std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(loopId)].pieces;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (pieces.empty())
-                throw AlgoDegenerate;
-            LoopPiece& p = back ? pieces.back() : pieces.front();
-            GeomSegment* s = head ? Head(p.segment, vertex) : Tail(p.segment, vertex);
-            if (s) {
-                p.segment = s;
-                return;
-            }
-            if (attempt == 1 || pieces.size() < 2)
-                throw AlgoDegenerate;
-            if (back)
-                pieces.pop_back();
-            else
-                pieces.pop_front();
-        }
-    };
-    if (atBack) {
-        cut(a, true, true);
-        if (a != b)
-            cut(b, false, false);
-        else
-            cut(a, false, false);
-    } else {
-        cut(a, false, false);
-        if (a != b)
-            cut(b, true, true);
-        else
-            cut(a, true, true);
-    }
-    if (a != b)
-        MoveLoop(a, b, atBack);
-    // An edge passing through the group carries on as a starting edge: the closed
-    // boundary must not be taken up again there.
-    E(lower).onResult = 0;
-    E(upper).onResult = 0;
-}
-
-void UnionSweep::PassAtVertex(int vertex, int started, int ended)
-{
-    BooleanEdge& e = E(ended);
-    e.loop = FindLoop(e.loop);
-    const int l = e.loop;
-    std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
-    if (pieces.empty())
-        throw AlgoDegenerate;
-    const bool back = e.atBack == 1;
-    LoopPiece& end = back ? pieces.back() : pieces.front();
-    GeomSegment* trimmed = back ? Head(end.segment, vertex) : Tail(end.segment, vertex);
-    GeomSegment* next = back ? Tail(Carried(started), vertex) : Head(Carried(started), vertex);
-    if (!trimmed || !next)
-        throw AlgoDegenerate;
-    end.segment = trimmed;
-    if (back)
-        pieces.push_back(Piece(started, next));
-    else
-        pieces.push_front(Piece(started, next));
-    e.onResult = 0;
-    BooleanEdge& s = E(started);
-    s.onResult = 1;
-    s.atBack = e.atBack;
-    s.loop = l;
-}
-
-void UnionSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
-                                    int* startedIds, int* startedGroups, int lowerId)
-{
-    const int ownerBelow = EdgeOwnerLoop(lowerId);
-    int baseA = lowerId == -1 ? 0 : E(lowerId).countA;
-    int baseB = lowerId == -1 ? 0 : E(lowerId).countB;
-    int owner = ownerBelow;
-    if (endedCount > 0) {
-        baseA = E(endedIds[0]).countA;
-        baseB = E(endedIds[0]).countB;
-        owner = E(endedIds[0]).owner;
-        for (int i = 1; owner == -1 && i < endedCount && endedSlots[i] != 1; ++i)
-            owner = E(endedIds[i]).owner;
-    }
-    int curA = baseA, curB = baseB, runA = baseA, runB = baseB;
-    for (int i = 0; i < startedCount; ++i) {
-        BooleanEdge& s = E(startedIds[i]);
-        s.owner = startedGroups[i] == 0 || owner != -1 ? owner : ownerBelow;
-        s.countA = curA;
-        s.countB = curB;
-        CrossCounts(s, &runA, &runB);
-        if (i + 1 < startedCount && startedGroups[i] != startedGroups[i + 1]) {
-            curA = runA;
-            curB = runB;
-        }
-    }
-}
-
-void UnionSweep::CloseEndingPairs(int endedCount, int* endedIds, int vertex)
-{
-    int i = 0, resume = 0;
-    while (i < endedCount - 1) {
-        if (OnResult(endedIds[i])) {
-            const BooleanEdge& ei = E(endedIds[i]);
-            for (int j = i + 1; j < endedCount; ++j) {
-                const BooleanEdge& ej = E(endedIds[j]);
-                if (!ej.onResult)
-                    continue;
-                const int r = CompareSides(ei.countA, ei.countB, ej.countA, ej.countB);
-                if ((r == 1 && !Forward(endedIds[j]) && Forward(endedIds[i])) ||
-                    (r == 2 && Forward(endedIds[j]) && !Forward(endedIds[i]))) {
-                    CloseAtVertex(vertex, endedIds[j], endedIds[i]);
-                    resume = j + 1;
-                    break;
-                }
-            }
-        }
-        i = std::max(resume, i + 1);
-    }
-}
-
-void UnionSweep::PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex)
-{
-    int e = -1;
-    if (endedCount == 1) {
-        if (!OnResult(endedIds[0]))
-            return;
-        e = 0;
-    } else {
-        for (int i = 0; i < endedCount && e < 0; ++i)
-            if (OnResult(endedIds[i]))
-                e = i;
-        if (e < 0)
-            return;
-        if (Forward(endedIds[e]) != Forward(startedIds[0]))
-            throw AlgoDegenerate;
-    }
-    const int boundary = endedIds[e];
-    const int depth = m_savedA[static_cast<std::size_t>(e)] / endedCount -
-                      m_savedB[static_cast<std::size_t>(e)] / endedCount;
-    for (int i = 0; i < startedCount; ++i) {
-        const int s = startedIds[i];
-        if (OnResult(s)) {
-            if (s == boundary)
-                return;
-            throw AlgoDegenerate;
-        }
-        const int d = E(s).countA / startedCount - E(s).countB / startedCount;
-        if (d >= 0 && WithinLimit(d, depth) && Forward(s) == Forward(boundary) && Bounds(s)) {
-            PassAtVertex(vertex, s, boundary);
-            return;
-        }
-    }
-    throw AlgoDegenerate;
-}
-
-void UnionSweep::PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
-                            int* startedGroups, int vertex)
-{
-    const int lastGroup = startedGroups[startedCount - 1];
-    int firstEnd = 0;  // entries [0, firstEnd) form the first group
-    while (firstEnd < startedCount && startedGroups[firstEnd] == 0)
-        ++firstEnd;
-    int lastBegin = startedCount;  // entries [lastBegin, startedCount) form the last group
-    if (lastGroup != 0)
-        while (lastBegin > 0 && startedGroups[lastBegin - 1] == lastGroup)
-            --lastBegin;
-    const auto sum = [&](int from, int to) {
-        int s = 0;
-        for (int i = from; i < to; ++i)
-            s += E(startedIds[i]).forward ? -1 : 1;
-        return s;
-    };
-    const int firstSum = sum(0, firstEnd);
-    const int lastSum = lastGroup != 0 ? sum(lastBegin, startedCount) : 0;
-    const auto saved = [this](int i) {
-        return m_savedA[static_cast<std::size_t>(i)] - m_savedB[static_cast<std::size_t>(i)];
-    };
-    const auto topmostOnResult = [&]() {
-        for (int i = 0; i < endedCount; ++i)
-            if (OnResult(endedIds[i]))
-                return i;
-        return -1;
-    };
-    // Walks [from, to) with running counts from the first edge's; the first
-    // candidate not on the result, or -2 when the boundary edge itself is met.
-    const auto firstCandidate = [&](int from, int to, int boundary, int limit, bool failOnMiddle) {
-        if (from >= to)
-            return -1;
-        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-        for (int i = from; i < to; ++i) {
-            const int s = startedIds[i];
-            if (failOnMiddle && startedGroups[i] != 0 && startedGroups[i] != lastGroup)
-                throw AlgoDegenerate;
-            if (s == boundary)
-                return -2;
-            if (OnResult(s)) {
-                if (!SkipsPassedEdges())
-                    throw AlgoDegenerate;
-                continue;
-            }
-            const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit) && Bounds(s))
-                return i;
-            CrossCounts(E(s), &a, &b);
-        }
-        return -1;
-    };
-    if (endedSlots[endedCount - 1] == 0) {
-        const int e = topmostOnResult();
-        if (e < 0)
-            return;
-        const int boundary = endedIds[e];
-        const int choice = ChooseCarrier(boundary, saved(e), firstEnd, firstSum, lastBegin, lastSum,
-                                         startedCount, startedIds);
-        if (choice < 0) {
-            for (int i = 0; i < startedCount; ++i)
-                if (startedIds[i] == boundary && (i < firstEnd || i >= lastBegin))
-                    return;
-            throw AlgoDegenerate;
-        }
-        if (startedIds[choice] != boundary)
-            PassAtVertex(vertex, startedIds[choice], boundary);
-        return;
-    }
-    if (lastGroup == 0) {
-        const int e = topmostOnResult();
-        if (e < 0)
-            return;
-        const int c = firstCandidate(0, startedCount, endedIds[e], OneGroupLimit(saved(e)), false);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e]);
-        return;
-    }
-    int e1 = -1, e2 = -1;
-    for (int i = 0; i < endedCount && endedSlots[i] == 0 && e1 < 0; ++i)
-        if (OnResult(endedIds[i]))
-            e1 = i;
-    for (int i = endedCount - 1; i >= 1 && endedSlots[i] == endedSlots[endedCount - 1] && e2 < 0; --i)
-        if (OnResult(endedIds[i]))
-            e2 = i;
-    if (e1 < 0 && e2 < 0)
-        return;
-    if (e1 >= 0) {
-        const bool first = firstSum != 0;
-        const int c = first ? firstCandidate(0, firstEnd, endedIds[e1], saved(e1), true)
-                            : firstCandidate(lastBegin, startedCount, endedIds[e1], saved(e1), true);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e1]);
-        if (firstSum == 0)
-            return;
-    }
-    if (e2 >= 0) {
-        const bool last = lastSum != 0;
-        const int c = last ? firstCandidate(lastBegin, startedCount, endedIds[e2], saved(e2), false)
-                           : firstCandidate(0, firstEnd, endedIds[e2], saved(e2), false);
-        if (c == -2)
-            return;
-        if (c < 0)
-            throw AlgoDegenerate;
-        PassAtVertex(vertex, startedIds[c], endedIds[e2]);
-    }
-}
-
-int UnionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
-                              int startedCount, const int* startedIds)
-{
-    // The group the boundary's loop end faces; the shallowest candidate not above
-    // the boundary's depth.
-    int from = 0, to = 0;
-    if (E(boundary).atBack == 1 && firstSum != 0) {
-        from = 0;
-        to = firstEnd;
-    } else if (E(boundary).atBack == 0 && lastSum != 0) {
-        from = lastBegin;
-        to = startedCount;
-    }
-    int choice = -1;
-    if (from < to) {
-        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-        for (int i = from; i < to; ++i) {
-            const int s = startedIds[i];
-            if (OnResult(s) && s != boundary)
-                continue;
-            const int d = a - b;
-            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit) && Bounds(s)) {
-                choice = i;
-                limit = d;
-            }
-            CrossCounts(E(s), &a, &b);
-        }
-    }
-    return choice;
-}
-
-void UnionSweep::OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId,
-                                   int vertex)
-{
-    int owner = EdgeOwnerLoop(lowerId);
-    const int last = startedCount - 1;
-    const auto afterGroup = [&](int k) {
-        const int g = startedGroups[k];
-        while (k < startedCount && startedGroups[k] == g)
-            ++k;
-        return k;
-    };
-    int i = 0, resume = 0;
-    while (i < last) {
-        if (OnResult(startedIds[i]) && startedGroups[i] == startedGroups[i + 1]) {
-            resume = afterGroup(i);
-            if (resume >= startedCount)
-                return;
-        }
-        if (!OnResult(startedIds[i])) {
-            int c = i + 1;
-            if (i + 2 < startedCount && startedGroups[i + 1] == startedGroups[i + 2])
-                c = std::min(afterGroup(i + 1), last);
-            const BooleanEdge& ei = E(startedIds[i]);
-            const BooleanEdge& ec = E(startedIds[c]);
-            const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
-            if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
-                ((r == 1 && !Forward(startedIds[c]) && Forward(startedIds[i])) ||
-                 (r == 2 && Forward(startedIds[c]) && !Forward(startedIds[i])))) {
-                if (owner == -1 && c != last)
-                    owner = EdgeOwnerLoop(startedIds[last]);
-                OpenAtVertex(vertex, startedIds[c], startedIds[i], owner);
-                c = afterGroup(c);
-                if (c >= last)
-                    return;
-                resume = c;
-            }
-        }
-        i = std::max(resume, i + 1);
-    }
-}
-
-void UnionSweep::OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
-                                        int vertex)
-{
-    const int last = startedCount - 1;
-    if (startedGroups[last] == 0)
-        return;
-    const int owner = EdgeOwnerLoop(lowerId);
-    // The group lies in a region of the depth that the operation keeps outside of
-    // (the union: uncovered) or inside of (the intersection: the coverage): a
-    // region of the other kind may open between the top group and the bottom one.
-    // The intersection looks for the opposite directions and the opposite side.
-    const int around = EnclosingDepth();
-    const bool mirrored = around != 0;
-    const auto along = [&](int i) { return Forward(startedIds[i]) != mirrored; };
-    if ((lowerId == -1 ? 0 : Depth(lowerId)) == around) {
-        int sum = 0;
-        bool alongAtDepth = false;
-        for (int i = 0; i < startedCount && startedGroups[i] == 0; ++i) {
-            sum += along(i) ? -1 : 1;
-            alongAtDepth |= along(i) && Depth(startedIds[i]) == around;
-        }
-        if (!(alongAtDepth && sum < 0))
-            return;
-        sum = 0;
-        int h = -1;
-        for (int i = last; i > 0 && startedGroups[i] == startedGroups[last]; --i) {
-            sum += along(i) ? -1 : 1;
-            if (h < 0 && !along(i))
-                h = i;
-        }
-        if (!(h >= 0 && sum > 0))
-            return;
-        const BooleanEdge& t = E(startedIds[0]);
-        const BooleanEdge& hh = E(startedIds[h]);
-        if (!hh.onResult && CompareSides(t.countA, t.countB, hh.countA, hh.countB) == (mirrored ? 2 : 1))
-            OpenAtVertex(vertex, startedIds[h], startedIds[0], owner);
-        const int hOwner = E(startedIds[h]).owner;
-        for (int i = last; i > 0 && startedGroups[i] != 0; --i)
-            E(startedIds[i]).owner = hOwner;
-        return;
-    }
-    OpenPairsAlone(startedCount, startedIds, startedGroups, owner, vertex);
-}
-
-void UnionSweep::OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner, int vertex)
-{
-    const int last = startedCount - 1;
-    int i = 0, resume = 0;
-    int own = owner;
-    while (i < last) {
-        if (!OnResult(startedIds[i]) || startedGroups[i] != startedGroups[i + 1]) {
-            if (!OnResult(startedIds[i])) {
-                int c = i + 1;
-                while (c < last && startedGroups[c] == startedGroups[i])
-                    ++c;
-                const BooleanEdge& ei = E(startedIds[i]);
-                const BooleanEdge& ec = E(startedIds[c]);
-                const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
-                if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
-                    ((r == 1 && !Forward(startedIds[c]) && Forward(startedIds[i])) ||
-                 (r == 2 && Forward(startedIds[c]) && !Forward(startedIds[i])))) {
-                    if (own == -1 && c != last)
-                        own = EdgeOwnerLoop(startedIds[last]);
-                    OpenAtVertex(vertex, startedIds[c], startedIds[i], own);
-                    resume = c;
-                }
-            }
-        } else {
-            resume += 2;
-        }
-        i = std::max(resume, i + 1);
-    }
-}
-
-// ---- the intersection ----
-
-IntersectionSweep::IntersectionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore,
-                                     int coverage_)
-    : UnionSweep(tolerance, pointStore, segmentStore), coverage(coverage_)
-{}
-
-void IntersectionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
-                                       int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
-                                       int upperId, int lowerId)
-{
-    const bool loneCrossing = vertexCount == 1 && pairs[0].code[0] == 0 &&
-                              m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind == 2 &&
-                              endedCount == 2 && startedCount == 2;
-    if (!loneCrossing) {
-        UnionSweep::ProcessCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount,
-                                   startedIds, startedGroups, upperId, lowerId);
-        return;
-    }
-    // Both edges pass through: the upper one after the crossing takes the counts of
-    // the region above the pair, the lower one those of the region between.
-    const int vertex = pairs[0].vertex;
-    const int lower = startedIds[1], upper = startedIds[0];
-    BooleanEdge& lo = E(lower);
-    BooleanEdge& up = E(upper);
-    up.countA = lo.countA;
-    up.countB = lo.countB;
-    up.owner = lo.owner;
-    int a = lo.countA, b = lo.countB;
-    CrossCounts(up, &a, &b);
-    lo.countA = a;
-    lo.countB = b;
-    if (!lo.onResult && !up.onResult)
-        OpenAtVertex(vertex, lower, upper, EdgeOwnerLoop(lowerId));
-    else if (!lo.onResult || !up.onResult)
-        PassAtVertex(vertex, lo.onResult ? upper : lower, lo.onResult ? lower : upper);
-    else
-        CloseAtVertex(vertex, endedIds[1], endedIds[0]);
-}
-
-void IntersectionSweep::PassAtVertex(int vertex, int started, int ended)
-{
-    if (E(started).mark == 2)
-        throw AlgoDegenerate;
-    UnionSweep::PassAtVertex(vertex, started, ended);
-}
-
-void IntersectionSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
-                                           int* startedIds, int* startedGroups, int lowerId)
-{
-    UnionSweep::CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
-                                   lowerId);
-    const int ownerBelow = EdgeOwnerLoop(lowerId);
-    const int owner = endedCount > 0 ? E(endedIds[0]).owner : ownerBelow;
+    for (int i = 0; i < endedCount; ++i)
+        EnsureEnds(endedIds[i]);
     for (int i = 0; i < startedCount; ++i)
-        E(startedIds[i]).owner = startedGroups[i] == startedGroups[0] ? owner : ownerBelow;
-}
-
-void IntersectionSweep::PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex)
-{
-    int e = -1;
-    for (int i = 0; i < endedCount && e < 0; ++i)
-        if (OnResult(endedIds[i]))
-            e = i;
-    if (e < 0)
-        return;
-    const int boundary = endedIds[e];
-    const int depth = m_savedA[static_cast<std::size_t>(e)] - m_savedB[static_cast<std::size_t>(e)];
-    for (int i = 0; i < startedCount; ++i) {
-        const int s = startedIds[i];
-        if (OnResult(s)) {
-            if (s == boundary)
-                return;
-            throw AlgoDegenerate;
-        }
-        const int d = Depth(s);
-        if (d >= 0 && d >= depth && Forward(s) == Forward(boundary)) {
-            PassAtVertex(vertex, s, boundary);
-            return;
-        }
+        EnsureEnds(startedIds[i]);
+    // The region above the group.
+    int topRegion = 0, topOwner = EdgeOwnerLoop(lowerId);
+    if (endedCount > 0) {
+        topRegion = E(endedIds[0]).countA;
+        topOwner = E(endedIds[0]).owner;
+        for (int i = 1; topOwner == -1 && i < endedCount && endedSlots[i] == endedSlots[0]; ++i)
+            topOwner = E(endedIds[i]).owner;
+    } else if (lowerId != -1) {
+        topRegion = E(lowerId).countA;
     }
-    throw AlgoDegenerate;
-}
-
-int IntersectionSweep::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin,
-                                     int lastSum, int startedCount, const int* startedIds)
-{
-    // Both groups whose directions do not cancel; the deepest candidate not above
-    // the coverage wins, the later one on equal depth.
-    int choice = -1;
-    const auto scan = [&](int from, int to) {
-        if (from >= to)
-            return;
-        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
-        for (int i = from; i < to; ++i) {
-            const int s = startedIds[i];
-            if (!(OnResult(s) && s != boundary)) {
-                const int d = a - b;
-                if (Forward(s) == Forward(boundary) && d >= 0 && d <= coverage && d >= limit) {
-                    choice = i;
-                    limit = d;
-                }
-            }
-            CrossCounts(E(s), &a, &b);
-        }
-    };
-    if (firstSum != 0)
-        scan(0, firstEnd);
-    if (lastSum != 0)
-        scan(lastBegin, startedCount);
-    return choice;
-}
-
-// ---- the even-odd combine ----
-
-EvenCombineSweep::EvenCombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
-    : UnionSweep(tolerance, pointStore, segmentStore)
-{}
-
-void EvenCombineSweep::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
-                                          int* startedIds, int* startedGroups, int lowerId)
-{
-    UnionSweep::CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
-                                   lowerId);
-    if (m_below.size() < edges.size())
-        m_below.resize(edges.size(), {0, 0, false});
-    // Coincident edges share the region above them; what lies below is below the
-    // whole group.
+    // Loop ends in clockwise order: the starting bundles top to bottom (upper side,
+    // then lower side), then the ending edges bottom to top (lower, then upper side).
+    m_groupEnds.clear();
+    m_bundleAt.clear();
+    int region = topRegion;
     for (int i = 0; i < startedCount;) {
-        int a = E(startedIds[i]).countA, b = E(startedIds[i]).countB;
+        const int above = region;
         int k = i;
-        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k)
-            CrossCounts(E(startedIds[k]), &a, &b);
-        for (; i < k; ++i)
-            m_below[static_cast<std::size_t>(startedIds[i])] = {a, b, true};
-    }
-}
-
-void EvenCombineSweep::CountsBelow(int edge, int* a, int* b) const
-{
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    if (static_cast<std::size_t>(edge) < m_below.size() && m_below[static_cast<std::size_t>(edge)].set) {
-        *a = m_below[static_cast<std::size_t>(edge)].countA;
-        *b = m_below[static_cast<std::size_t>(edge)].countB;
-        return;
-    }
-    *a = e.countA;
-    *b = e.countB;
-    CrossCounts(e, a, b);
-}
-
-bool EvenCombineSweep::Turned(int edge) const
-{
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    int a, b;
-    CountsBelow(edge, &a, &b);
-    const int deeper = std::max(e.countA - e.countB, a - b);
-    return deeper >= 3 && deeper % 2 == 1;
-}
-
-bool EvenCombineSweep::Bounds(int edge) const
-{
-    const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
-    int a, b;
-    CountsBelow(edge, &a, &b);
-    return CompareSides(e.countA, e.countB, a, b) != 0;
-}
-
-int EvenCombineSweep::ChooseCarrier(int boundary, int, int firstEnd, int, int lastBegin, int, int startedCount,
-                                    const int* startedIds)
-{
-    // Coincident edges cancel in pairs here, so no depth limit picks the carrier:
-    // the first edge of the group the loop end faces whose sides differ in being
-    // kept and which runs with the boundary, else any such edge.
-    const auto search = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            const int s = startedIds[i];
-            if ((s == boundary || !OnResult(s)) && Forward(s) == Forward(boundary) && Bounds(s))
-                return i;
+        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k) {
+            BooleanEdge& s = E(startedIds[k]);
+            region = Toggle(region, s.shape);
+            s.countA = above;
         }
-        return -1;
-    };
-    int choice = E(boundary).atBack == 1 ? search(0, firstEnd) : search(lastBegin, startedCount);
-    if (choice < 0)
-        choice = search(0, startedCount);
-    return choice;
-}
-
-int EvenCombineSweep::CompareSides(int a, int b, int c, int d) const
-{
-    const auto kept = [](int depth) { return depth >= 2 && depth % 2 == 0; };
-    const bool keptA = kept(a - b), keptB = kept(c - d);
-    return keptB && !keptA ? 1 : keptA && !keptB ? 2 : 0;
+        m_bundleAt.push_back(static_cast<int>(m_groupEnds.size()));
+        const int labelAbove = Label(above), labelBelow = Label(region);
+        if (labelAbove != labelBelow) {
+            const int c = startedIds[ChooseCarrier(i, k, startedIds, labelBelow)];
+            if (labelAbove >= 0)
+                m_groupEnds.push_back({c, 1, false, true, i, labelAbove, -1, nullptr, 0});
+            if (labelBelow >= 0)
+                m_groupEnds.push_back({c, 0, true, true, i, labelBelow, -1, nullptr, 1});
+        }
+        i = k;
+    }
+    for (int i = endedCount - 1; i >= 0; --i) {
+        const int x = endedIds[i];
+        std::array<LoopEnd, 2>& ends = m_ends[static_cast<std::size_t>(x)];
+        for (int side = 0; side < 2; ++side)
+            if (ends[static_cast<std::size_t>(side)].on)
+                m_groupEnds.push_back({x, side, side == 1, false, -1, -1, ends[static_cast<std::size_t>(side)].loop,
+                                       nullptr, ends[static_cast<std::size_t>(side)].atBack});
+        ends = {};
+        E(x).onResult = 0;
+    }
+    for (int i = 0; i < startedCount; ++i) {
+        m_ends[static_cast<std::size_t>(startedIds[i])] = {};
+        E(startedIds[i]).onResult = 0;
+    }
+    const int n = static_cast<int>(m_groupEnds.size());
+    if (n % 2 != 0)
+        throw AlgoDegenerate;
+    int first = 0;
+    while (first < n && !m_groupEnds[static_cast<std::size_t>(first)].departs)
+        ++first;
+    for (int t = 0; t < n; ++t)
+        if (m_groupEnds[static_cast<std::size_t>((first + t) % n)].departs != (t % 2 == 0))
+            throw AlgoDegenerate;
+    for (int t = 0; t < n; t += 2) {
+        GroupEnd& d = m_groupEnds[static_cast<std::size_t>((first + t) % n)];
+        GroupEnd& a = m_groupEnds[static_cast<std::size_t>((first + t + 1) % n)];
+        if (d.started && a.started && d.label != a.label)
+            throw AlgoDegenerate;
+        ConnectAtVertex(vertex, d, a, topOwner);
+    }
+    // Two kept regions of different labels on both sides of a starting edge: its
+    // two new pieces name each other.
+    for (int t = 0; t + 1 < n; ++t) {
+        GroupEnd& u = m_groupEnds[static_cast<std::size_t>(t)];
+        GroupEnd& v = m_groupEnds[static_cast<std::size_t>(t + 1)];
+        if (u.started && v.started && u.edge == v.edge && u.piece && v.piece) {
+            u.piece->link = reinterpret_cast<intptr_t>(v.piece);
+            v.piece->link = reinterpret_cast<intptr_t>(u.piece);
+        }
+    }
+    // Owners of the regions above the starting edges: a kept region belongs to the
+    // loop of the wedge it lies in; the others keep the owner of the region around.
+    for (int g = 0, i = 0; i < startedCount; ++g) {
+        int owner = topOwner;
+        if (n > 0) {
+            const GroupEnd& before = m_groupEnds[static_cast<std::size_t>((m_bundleAt[static_cast<std::size_t>(g)] + n - 1) % n)];
+            if (before.departs)
+                owner = FindLoop(before.loop);
+        }
+        const int group = startedGroups[i];
+        for (; i < startedCount && startedGroups[i] == group; ++i) {
+            BooleanEdge& s = E(startedIds[i]);
+            s.owner = owner;
+            const std::array<LoopEnd, 2>& ends = m_ends[static_cast<std::size_t>(startedIds[i])];
+            s.onResult = ends[0].on || ends[1].on ? 1 : 0;
+            if (s.onResult)
+                s.loop = ends[0].on ? ends[0].loop : ends[1].loop;
+        }
+    }
 }

@@ -1,20 +1,26 @@
 #pragma once
-// The union in its handler form, driven by the event-form sweep engine
-// (SweepLineMethod). Each input edge carries a BooleanEdge; at every vertex group
-// the engine calls ProcessCluster, which handles plain contour vertices (a start,
-// an end, a pass-through) directly and every other group (several vertices within
-// the tolerance, crossing vertices, edges running together) in
-// ProcessGeneralCluster. The counts of the region just above an edge are kept on
-// the edge when it starts: countA counts the first contours of the records around
-// the region, countB their later contours (holes); the depth countA - countB is the
-// number of shapes covering the region, and the union keeps the boundary between
-// depth 0 and depth 1 or more. Kept edges are chained into result loops; a loop
-// absorbed by another points at it through parent, a hole names its outer loop in
-// container.
+// The union, intersection and combinations in their handler form, driven by the
+// event-form sweep engine (SweepLineMethod). Each input edge carries a
+// BooleanEdge; at every vertex group the engine calls ProcessCluster, which
+// carries loops through plain contour vertices directly and handles every other
+// group (starts and ends of contours, several vertices within the tolerance,
+// crossing vertices, edges running together) in ProcessGeneralCluster. A region
+// is the set of input records covering it by the even-odd rule of each record
+// (interned; the orientation of the input plays no part); an edge keeps the id of
+// the region just above it in countA. Each operation labels regions
+// (RegionLabel): -1 keeps a region out, other labels keep it, and a boundary runs
+// wherever the labels on both sides differ. Loops run with the kept region on
+// their right; a loop absorbed by another points at it through parent, a hole
+// names its outer loop in container.
 
+#include <array>
+#include <cstdint>
 #include <deque>
+#include <map>
+#include <unordered_map>
+#include <vector>
 
-#include "geomcore/boolean/PureBoolean.h"
+#include "geomcore/boolean/BooleanRecords.h"
 #include "geomcore/sweep/SweepLine.h"
 
 // What every handler-form operation shares: the loading of input records, the
@@ -27,7 +33,8 @@ public:
     void Run();
 
     void AddInputVertex(InterfacePoint* point, int startEdge, int endEdge);
-    void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment);
+    void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,
+                      int shape = -1);
     virtual void LoadInput();
     int IsForward(GeomSegment* segment) const;
     // A vertex of its own for a group of several vertices (kind 2, not swept).
@@ -50,11 +57,18 @@ public:
     int NextResultShape();
     int NextResultContour();
     int NextResultSegment(GeomSegment** out);
+    int NextResultPiece(LoopPiece* out);
+    // The pieces of the loop NextResultContour made current (null before).
+    std::list<LoopPiece>* CurrentPieces() const { return m_readPieces; }
+    // The tag record of the shape NextResultShape made current: its loop's under
+    // recordTagMode 1, else the operation's.
+    const ShapeTagRecord* CurrentShapeTag() const;
 
     std::deque<BooleanEdge> edges;
     std::deque<ResultLoop> loops;
     std::deque<GeomShapeRecord*>* inputRecords = nullptr;
     int recordTagMode = 0;
+    const ShapeTagRecord* tagRecord = nullptr;
 
 protected:
     // A new representative loop with the given container.
@@ -65,6 +79,8 @@ protected:
     LoopPiece Piece(int edge, GeomSegment* segment) const;
     void MoveLoop(int into, int from, bool atBack);
     void CrossCounts(const BooleanEdge& edge, int* countA, int* countB) const;
+    // Forgets what the result readers walked.
+    void ResetReading();
 
 private:
     bool LiesInEvent(int edge) const;
@@ -73,6 +89,7 @@ private:
     int m_linked = 0;
     int m_shapeCursor = 0;
     int m_currentLoop = -1;
+    int m_currentShape = -1;
     std::list<LoopPiece>* m_readPieces = nullptr;
     std::list<LoopPiece>::iterator m_pieceCursor;
 };
@@ -85,134 +102,68 @@ public:
                         int startedCount, int* startedIds, int* startedGroups, int upperId,
                         int lowerId) override;
 
-    // 1 when region B (c, d) is deeper, 2 when region A (a, b) is, else 0 (also for
-    // negative counts and for more holes than outer contours).
-    virtual int CompareSides(int a, int b, int c, int d) const;
-    void CrossEdge(BooleanEdge* running, BooleanEdge* edge) const;
+    // -1 keeps a region covered by these records (ascending) out of the result; any
+    // other value is its label: the index of the record whose tag its loops carry
+    // under recordTagMode 1, else 0. The union keeps what any record covers.
+    virtual int RegionLabel(const std::vector<int>& records) const;
+    // Regions are interned record sets; 0 is the empty one.
+    int Label(int region);
+    // The region on the other side of an edge of the record.
+    int Toggle(int region, int record);
+    const std::vector<int>& RegionRecords(int region) const { return m_regions[static_cast<std::size_t>(region)]; }
 
-    void OpenAtStart(int lower, int upper, int countA, int countB, int owner);
-    void CloseAtEnd(int lower, int upper);
-    void PassThrough(int started, int ended);
-
+    // Every group that is not a plain pass-through vertex: the loop ends around the
+    // vertex are paired in angular order, each pair enclosing one kept wedge.
     void ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                int upperId, int lowerId);
-    void OpenAtVertex(int vertex, int lower, int upper, int owner);
-    void CloseAtVertex(int vertex, int lower, int upper);
-    virtual void PassAtVertex(int vertex, int started, int ended);
-    virtual void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
-                                    int* startedIds, int* startedGroups, int lowerId);
-    void CloseEndingPairs(int endedCount, int* endedIds, int vertex);
-    virtual void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex);
-    void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
-                    int* startedGroups, int vertex);
-    void OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId, int vertex);
-    void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId, int vertex);
 
 protected:
-    // Whether the boundary between region A and region B (r from CompareSides, the
-    // depths of the two regions) is kept: for the union, where the shallower side
-    // is uncovered.
-    virtual bool Keeps(int r, int depthA, int depthB) const
-    {
-        return (r == 1 && depthA == 0) || (r == 2 && depthB == 0);
-    }
-    // The neighbouring starting edges of a group where nothing ends, tested in pairs.
-    void OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner, int vertex);
-    // A failed opening leaves the lower edge the owner passed (the union's rule).
-    virtual bool OwnerOnFailedOpen() const { return true; }
-    // Passing a boundary on at a group of coincident edges: the starting edge that
-    // takes it when the bottom ending edge has slot 0 (-1 for none), whether edges
-    // already on the result are passed over, how a candidate's depth stands to the
-    // limit, and the limit when all starting edges form one group.
-    virtual int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
-                              int startedCount, const int* startedIds);
-    virtual bool SkipsPassedEdges() const { return true; }
-    // The depth of the region around the kept area (0 for the union); another
-    // value also turns round the direction tests of a group where nothing ends.
-    virtual int EnclosingDepth() const { return 0; }
-    virtual bool WithinLimit(int depth, int limit) const { return depth <= limit; }
-    virtual int OneGroupLimit(int saved) const { return saved; }
-    int Depth(int edge) const;
-    // Whether the edge's segment runs against the way the loops are laid (the kept
-    // side is its shallower side); such an edge joins loops as a reversed copy.
-    virtual bool Turned(int) const { return false; }
-    // Whether a starting edge can carry a boundary passed on at a group (any edge
-    // for the union, whose depth limits decide).
-    virtual bool Bounds(int) const { return true; }
-    GeomSegment* Carried(int edge);
-    // The direction in which the edge's pieces run in the loops.
-    bool Forward(int edge) const { return (edges[static_cast<std::size_t>(edge)].forward != 0) != Turned(edge); }
-    bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
+    // Forgets the regions and the loop ends of a run.
+    void ResetOperation();
+    // Called before a loop turns from another edge onto the starting edge.
+    virtual void CheckTurn(int) const {}
     BooleanEdge& E(int edge) { return edges[static_cast<std::size_t>(edge)]; }
 
-    std::vector<int> m_savedA, m_savedB;  // counts of the ending edges before the starting ones are counted
-};
-
-// The intersection in its handler form: the union's handlers with the keep test
-// turned round (the deeper side must be covered by exactly `coverage` shapes, the
-// shallower side may be anything less), and its own rules where a boundary is
-// passed on at a group, for owners of starting edges and at a lone crossing.
-class IntersectionSweep : public UnionSweep {
-public:
-    IntersectionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore, int coverage);
-
-    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
-                        int startedCount, int* startedIds, int* startedGroups, int upperId,
-                        int lowerId) override;
-    // A loop never turns onto an edge marked 2 (edges a caller loads as frame lines).
-    void PassAtVertex(int vertex, int started, int ended) override;
-    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
-                            int* startedGroups, int lowerId) override;
-    void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex) override;
-
-    int coverage;
-
-protected:
-    bool Keeps(int r, int depthA, int depthB) const override
-    {
-        return (r == 1 && depthB >= coverage && depthA < coverage) ||
-               (r == 2 && depthA >= coverage && depthB < coverage);
-    }
-    bool OwnerOnFailedOpen() const override { return false; }
-    int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
-                      int startedCount, const int* startedIds) override;
-    bool SkipsPassedEdges() const override { return false; }
-    int EnclosingDepth() const override { return coverage; }
-    bool WithinLimit(int depth, int limit) const override { return depth >= limit; }
-    int OneGroupLimit(int) const override { return 0; }
-};
-
-// The even-odd combine in its handler form: keeps the areas covered by an even
-// number of shapes, at least two. The union's handlers carry it with the sides
-// compared by that rule instead of by depth: a boundary lies between a kept
-// region and one that is not, and the kept side plays the deeper side's part.
-class EvenCombineSweep : public UnionSweep {
-public:
-    EvenCombineSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
-
-    // 1 when region B (c, d) is kept and region A (a, b) is not, 2 the other way, else 0.
-    int CompareSides(int a, int b, int c, int d) const override;
-
-protected:
-    bool Keeps(int r, int, int) const override { return r != 0; }
-    bool Turned(int edge) const override;
-    bool Bounds(int edge) const override;
-    int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
-                      int startedCount, const int* startedIds) override;
-    bool WithinLimit(int, int) const override { return true; }
-
-public:
-    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
-                            int* startedGroups, int lowerId) override;
+    // Where an open loop runs along an edge: side 0 is the edge's lower side (the
+    // loop runs forward there, the kept region below it), side 1 its upper side.
+    struct LoopEnd {
+        int loop = -1;
+        int atBack = 0;
+        bool on = false;
+    };
+    std::vector<std::array<LoopEnd, 2>> m_ends;
 
 private:
-    // The counts of the region just below the edge (below its group of coincident
-    // edges when it started in one).
-    void CountsBelow(int edge, int* a, int* b) const;
-    struct Below {
-        int countA, countB;
-        bool set;
+    // A loop end at the group's vertex, in clockwise order: whether the loop leaves
+    // the vertex along it, the edge's side, whether the edge starts here (then the
+    // first entry of its coincident bundle), the label of the kept wedge it faces
+    // and, for an ending edge, its loop.
+    struct GroupEnd {
+        int edge;
+        int side;
+        bool departs;
+        bool started;
+        int first;
+        int label;
+        int loop;
+        LoopPiece* piece;  // the piece laid here, for links between two kept sides
+        int atBack;
     };
-    std::vector<Below> m_below;
+    int ChooseCarrier(int from, int to, const int* startedIds, int label0) const;
+    void ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOwner);
+    // Cuts the piece at one end of a loop at the vertex; a piece that vanishes
+    // gives its place to the next one.
+    void CutLoopEnd(int loop, bool back, int vertex);
+    GeomSegment* Directed(int edge, bool forward);
+    int NewLabelledLoop(int container, int label);
+    void EnsureEnds(int edge);
+
+    std::vector<GroupEnd> m_groupEnds;
+    std::vector<int> m_bundleAt;
+
+    std::map<std::vector<int>, int> m_regionIndex;
+    std::vector<std::vector<int>> m_regions;
+    std::vector<int> m_labels;
+    std::unordered_map<uint64_t, int> m_toggles;
 };

@@ -26,6 +26,24 @@ struct ResultShapeRecord {
     std::vector<std::list<LoopPiece>> loops;
 };
 
+// Copies the source's tag, order and box into the target and appends a copy of
+// every source loop (the pieces are copied, their segments stay shared). A source
+// without a valid box: AlgoException 4, the target unchanged.
+void CopyResultRecord(const ResultShapeRecord& source, ResultShapeRecord* target);
+// Frees every record of the list with its loops (the segments stay in their
+// store) and empties the list.
+void DeleteResultRecords(std::deque<ResultShapeRecord*>& records);
+
+// The intersection over result records instead of shape records: every loop of
+// every record becomes a contour of the sweep (the first loop of a record its
+// outer contour), no tag travels with the edges.
+class Weld_Trap : public Weld_And {
+public:
+    Weld_Trap(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
+    void LoadInput() override;
+    std::deque<ResultShapeRecord*>* trapRecords = nullptr;
+};
+
 class ZeroTrapDriver {
 public:
     ZeroTrapDriver(double tolerance, const std::deque<InterfaceShape*>* inputs, PointDeque* points,
@@ -39,6 +57,19 @@ public:
     // One sweep over all pieces, with the sweep tolerance ladder; AlgoException of
     // the last attempt when every tolerance fails.
     void WeldPieces();
+
+    // The same weld as a chain of intersections: starting from the last piece,
+    // every earlier piece k knocks out of what is visible so far what it covers
+    // (the intersection of each visible record with the complement of piece k)
+    // and is then laid on top whole. No links are made. Fills the same result.
+    void WeldPiecesByKnockOut();
+    // The frame square less piece k: the frame as the first loop, then every loop
+    // of the piece reversed.
+    std::unique_ptr<ResultShapeRecord> MakeComplement(int k);
+    // Replaces the visible records by what is left of them outside piece k, then
+    // appends piece k; when a record fails at every sweep tolerance the visible
+    // records stay as they were and piece k is not added.
+    void KnockOut(int k, const ResultShapeRecord& complement);
 
     int ResultCount() const { return resultCount; }
     bool NextShape();
@@ -54,6 +85,9 @@ private:
     std::deque<GeomShapeRecord*> pieces;
     std::vector<std::unique_ptr<ShapeTagRecord>> tags;
     std::vector<std::unique_ptr<ResultShapeRecord>> visible;
+    std::vector<std::unique_ptr<ResultShapeRecord>> pieceRecords;  // the pieces as result records
+    PointDeque framePoints;
+    std::vector<std::unique_ptr<GeomSegment>> frameLines;
     int resultCount = -1;
     int walkIndex = -1;
     const ResultShapeRecord* walkRecord = nullptr;

@@ -44,6 +44,8 @@ void SweepLineMethod::ResetEngine()
     m_edgeList.clear();
     m_crossingList.clear();
     m_queue.clear();
+    m_sorted.clear();
+    m_sortedAt = 0;
     m_status.Clear();
     m_visited.Clear();
     m_coincident.Clear();
@@ -66,10 +68,36 @@ void SweepLineMethod::Run()
     const int n = static_cast<int>(m_vertexList.size());
     if (n == 0)
         return;
+    for (const GeomSegment* s : m_edgeList) {
+        if (!s || !s->start || !s->end)
+            throw AlgoInvalidInput;
+        // Sorting and ordering need numbers: a NaN or an infinity is bad input.
+        if (!std::isfinite(s->start->x) || !std::isfinite(s->start->y) || !std::isfinite(s->end->x) ||
+            !std::isfinite(s->end->y))
+            throw AlgoInvalidInput;
+    }
     m_marker = -1;
     m_queue.clear();
-    for (int i = 0; i < n; ++i)
-        m_queue.insert(m_queue.end(), i);
+    // The loaded vertices are sorted once; only crossings found on the way go into
+    // the ordered set.
+    {
+        struct Key {
+            double x, y;
+            int id;
+        };
+        std::vector<Key> keys(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const InterfacePoint& p = *m_vertexList[static_cast<std::size_t>(i)].point;
+            keys[static_cast<std::size_t>(i)] = {p.x, p.y, i};
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.id < b.id;
+        });
+        m_sorted.resize(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            m_sorted[i] = keys[i].id;
+        m_sortedAt = 0;
+    }
     m_cursor = -1;
     m_firstEvent = true;
     m_frame.cache.Clear();
@@ -100,12 +128,22 @@ void SweepLineMethod::Run()
 
 int SweepLineMethod::NextQueued(bool advance)
 {
-    auto it = m_cursor < 0 ? m_queue.begin() : m_queue.upper_bound(m_cursor);
-    if (it == m_queue.end())
-        return -1;
-    if (advance)
-        m_cursor = *it;
-    return *it;
+    // The first of the sorted vertices and the crossings that comes after the cursor;
+    // the sorted ones before m_sortedAt all lie at or before it.
+    // Crossings at or before the cursor are never taken again.
+    while (m_cursor >= 0 && !m_queue.empty() && !m_queue.key_comp()(m_cursor, *m_queue.begin()))
+        m_queue.erase(m_queue.begin());
+    const int crossing = m_queue.empty() ? -1 : *m_queue.begin();
+    const int loaded = m_sortedAt < m_sorted.size() ? m_sorted[m_sortedAt] : -1;
+    int next = crossing;
+    if (loaded >= 0 && (crossing < 0 || m_queue.key_comp()(loaded, crossing)))
+        next = loaded;
+    if (next >= 0 && advance) {
+        m_cursor = next;
+        if (next == loaded)
+            ++m_sortedAt;
+    }
+    return next;
 }
 
 bool SweepLineMethod::GatherEvent()
@@ -503,7 +541,12 @@ void SweepLineMethod::ProcessGroup(int n)
     m_startedIds.clear();
     m_startedGroups.clear();
     m_scratch.clear();
-    m_pairs.assign(static_cast<std::size_t>(n + MaxGroupCrossings + 1), SweepEdgePair());
+    // Room for the group, its crossings and the terminator; only the group's own
+    // records are cleared here (a crossing clears its record when it is added).
+    m_pairLimit = n + MaxGroupCrossings + 1;
+    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
+        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    std::fill_n(m_pairs.begin(), n + 1, SweepEdgePair());
     m_frame.pairs = m_pairs.data();
     m_frame.currentPair = m_pairs.data();
     m_frame.phase = 0;
@@ -1027,6 +1070,20 @@ int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
 {
     if (a == -1 || b == -1 || a == b)
         return 0;
+    {
+        // Two lines whose boxes lie more than the tolerance apart never meet.
+        const GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
+        const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
+        if (sa->kind == GeomKindLine && sb->kind == GeomKindLine) {
+            const double t = m_tolerance;
+            const auto apart = [t](double a0, double a1, double b0, double b1) {
+                return std::min(a0, a1) > std::max(b0, b1) + t || std::min(b0, b1) > std::max(a0, a1) + t;
+            };
+            if (apart(sa->start->x, sa->end->x, sb->start->x, sb->end->x) ||
+                apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y))
+                return 0;
+        }
+    }
     IntersectionRecord records[IntersectionCapacity];
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)
@@ -1171,7 +1228,7 @@ bool SweepLineMethod::NearVertexCheck(const SweepEdgePair& da, int ia, const Swe
 
 void SweepLineMethod::MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord)
 {
-    if (m_pairCount + 1 >= static_cast<int>(m_pairs.size()))
+    if (m_pairCount + 1 >= m_pairLimit)
         throw AlgoNoMemory;
     SweepEdgePair& p = m_pairs[static_cast<std::size_t>(m_pairCount)];
     p = SweepEdgePair();

@@ -134,7 +134,9 @@ private:
     SweepFrame m_frame;
     SweepEdgeComparator m_comparator;  // orders the ending list
     SweepStatus m_status;
-    std::set<int, VertexOrder> m_queue;
+    std::set<int, VertexOrder> m_queue;  // crossings placed during the walk
+    std::vector<int> m_sorted;           // the loaded vertices in sweep order
+    std::size_t m_sortedAt = 0;          // first of them after the cursor
     int m_cursor = -1;  // last vertex taken from the queue
 
     // The event: vertex ids and points, y ascending once split.
@@ -149,6 +151,7 @@ private:
     // The group
     std::vector<SweepEdgePair> m_pairs;  // n + 20 records and the terminator
     int m_pairCount = 0;
+    int m_pairLimit = 0;  // records the group may use, the terminator included
     SweepEdgePair m_neighbours;  // index 0 the upper, index 1 the lower neighbour
     int m_upper = -1;
     int m_lower = -1;

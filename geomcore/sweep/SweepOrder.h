@@ -142,6 +142,7 @@ private:
 class SweepStatus {
 public:
     static constexpr int ListLimit = 500;
+    static constexpr int ScanLimit = 4096;  // Remove scans the ids up to this size
 
     explicit SweepStatus(SweepFrame* frame = nullptr) : m_comparator(frame) {}
     void SetFrame(SweepFrame* frame) { m_comparator.SetFrame(frame); }
@@ -149,7 +150,8 @@ public:
 
     // False when an equal key is already there (nothing inserted).
     bool Insert(int edge);
-    // Removal by descent with the comparator; false when the descent misses.
+    // Removal by a scan of the ids while the status is short, else by descent
+    // with the comparator; false when the edge is not found.
     bool Remove(int edge);
     // The fallback: looks the edge up leaf by leaf (at most ListLimit leaves).
     bool RemoveByList(int edge);

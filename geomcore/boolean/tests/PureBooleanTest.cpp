@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BooleanTestUtil.h"
 #include "geomcore/kernel/ContourLoading.h"
@@ -121,4 +123,68 @@ TEST(PureBoolean, MeanOfTheGroupsVertices)
     op.MeanEventPoint(&mean, 3, pairs);
     EXPECT_DOUBLE_EQ(mean.x, 1.0);
     EXPECT_DOUBLE_EQ(mean.y, 2.0);
+}
+
+// The forward-flag repairs at a vertex, tried inside the first event: a contour
+// whose four vertices chain into one event (x apart by less than the tolerance),
+// with two edges short in x (0 and 2) and two long ones (1 and 3), and a square
+// far to the right whose edges lie outside that event.
+TEST(PureBoolean, ForwardFlagRepairs)
+{
+    struct Probe : Weld_Or {
+        using Weld_Or::Weld_Or;
+        bool done = false;
+        std::vector<std::string> failures;
+        void Check(bool ok, const std::string& what)
+        {
+            if (!ok)
+                failures.push_back(what);
+        }
+        void ProcessCluster(int, SweepEdgePair*, int, int*, int*, int, int*, int*, int, int) override
+        {
+            if (done)
+                return;
+            done = true;
+            struct Case {
+                const char* name;
+                int a, b, forwardA, forwardB;
+                int wantA, wantB;  // -1: AlgoException 4
+            } cases[] = {
+                {"short then long: the short one's flag", 0, 1, 1, 0, 1, 1},
+                {"long then short: the short one's flag", 1, 2, 1, 0, 0, 0},
+                {"two long ones: the first one's rise", 1, 3, 0, 1, 0, 0},
+                {"two long ones rising", 3, 1, 0, 1, 1, 1},
+                {"two short ones", 0, 2, 1, 0, -1, -1},
+                {"outside the event: no change", 4, 5, 1, 0, 1, 0},
+            };
+            for (const Case& k : cases) {
+                BooleanEdge a, b;
+                a.forward = k.forwardA;
+                b.forward = k.forwardB;
+                const int code = algotest::CodeOf([&] { ReconcileDirections(k.a, &a, k.b, &b); });
+                if (k.wantA == -1) {
+                    Check(code == AlgoDegenerate, k.name);
+                } else {
+                    Check(code == -1 && a.forward == k.wantA && b.forward == k.wantB, k.name);
+                }
+            }
+            BooleanEdge a;
+            a.forward = 1;
+            FlipDirection(0, &a, 4);
+            Check(a.forward == 0, "flip inside the event");
+            FlipDirection(4, &a, 1);
+            Check(a.forward == 1, "flip with the second edge inside");
+            Check(algotest::CodeOf([&] { FlipDirection(4, &a, 5); }) == AlgoDegenerate, "flip outside the event");
+        }
+    };
+    Loaded in;
+    in.Add({Polygon({{0, 0}, {0.0008, 5}, {0.0024, 0}, {0.0016, -5}})});
+    in.Add({Polygon(Rect(10, 0, 11, 1))});
+    Probe op(1e-3, nullptr, &in.points, &in.store);
+    op.inputRecords = &in.records;
+    op.LoadInput();
+    op.BooleanSweep::SweepLineMethod::Run();
+    ASSERT_TRUE(op.done);
+    for (const std::string& f : op.failures)
+        ADD_FAILURE() << f;
 }

@@ -1,5 +1,5 @@
-// The union in its handler form on the event-form sweep, checked against the
-// union the shape functions use: the same shapes, the same areas.
+// The operations on the event-form sweep, checked against the same operations on
+// the piece-form sweep: the same shapes, the same areas, the same tags.
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,14 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <memory>
 #include <random>
 
 #include "BooleanTestUtil.h"
-#include "geomcore/boolean/UnionSweep.h"
+#include "geomcore/boolean/PieceBoolean.h"
+#include "geomcore/boolean/PureBoolean.h"
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/SegmentReverse.h"
 
@@ -74,12 +76,13 @@ Outcome Read(Operation& op)
 using Input = std::vector<std::vector<std::vector<InterfacePoint>>>;
 
 // Loads the same shapes twice and runs both unions. Outlines that meet at single
-// points may come back as one pinched loop here where the shape functions' union
-// returns separate shapes: exactCount false allows that. The reference returns
+// points may come back as one pinched loop here where the piece engine returns
+// separate shapes: exactCount false allows that. The reference returns
 // curves as chords, hence the relative area bound.
 // coverage 0 compares the unions, a coverage above 0 the intersections keeping
-// what that many shapes cover, kEvenOdd the even-odd combines.
+// what that many shapes cover, kEvenOdd the even-odd combines, kOdd the combines.
 constexpr int kEvenOdd = -1;
+constexpr int kOdd = -2;
 
 void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string& name,
                      bool exactCount = true, double relativeArea = 0.0, int coverage = 0)
@@ -87,25 +90,22 @@ void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string
     Loaded a, b;
     load(a);
     load(b);
-    std::unique_ptr<Pure_Boolean> reference;
+    std::unique_ptr<Pure_Boolean> op;
     if (coverage == 0)
-        reference = std::make_unique<Weld_Or>(1e-4, nullptr, &a.points, &a.store);
+        op = std::make_unique<Weld_Or>(1e-4, nullptr, &b.points, &b.store);
     else if (coverage == kEvenOdd)
-        reference = std::make_unique<Even_Combine>(1e-4, nullptr, &a.points, &a.store);
+        op = std::make_unique<Even_Combine>(1e-4, nullptr, &b.points, &b.store);
+    else if (coverage == kOdd)
+        op = std::make_unique<Weld_Combine>(1e-4, nullptr, &b.points, &b.store);
     else
-        reference = std::make_unique<Weld_And>(1e-4, nullptr, &a.points, &a.store, coverage);
-    reference->inputRecords = &a.records;
-    reference->Run();
-    const Outcome want = Read(*reference);
-    std::unique_ptr<UnionSweep> op;
-    if (coverage == 0)
-        op = std::make_unique<UnionSweep>(1e-4, &b.points, &b.store);
-    else if (coverage == kEvenOdd)
-        op = std::make_unique<EvenCombineSweep>(1e-4, &b.points, &b.store);
-    else
-        op = std::make_unique<IntersectionSweep>(1e-4, &b.points, &b.store, coverage);
+        op = std::make_unique<Weld_And>(1e-4, nullptr, &b.points, &b.store, coverage);
+    PieceBoolean reference(1e-4, &a.points, &a.store, op.get());
+    reference.inputRecords = &a.records;
+    reference.Run();
+    const Outcome want = Read(reference);
     op->inputRecords = &b.records;
     ASSERT_NO_THROW(op->Run()) << name;
+    EXPECT_FALSE(op->RanOnPieces()) << name;
     const Outcome got = Read(*op);
     if (exactCount) {
         EXPECT_EQ(got.shapes, want.shapes) << name;
@@ -281,7 +281,7 @@ TEST(UnionSweep, LoopQueriesFollowParentsAndContainers)
     EXPECT_EQ(op.EdgeOwnerLoop(-1), -1);
 }
 
-TEST(IntersectionSweep, HandFixtures)
+TEST(IntersectionOnEvents, HandFixtures)
 {
     struct Case {
         const char* name;
@@ -307,7 +307,7 @@ TEST(IntersectionSweep, HandFixtures)
         ExpectSameUnion(k.input, k.name, true, k.coverage);
 }
 
-TEST(IntersectionSweep, RandomPolygons)
+TEST(IntersectionOnEvents, RandomPolygons)
 {
     for (unsigned seed = 1; seed <= 100; ++seed) {
         const Input input = StarPolygons(seed, 5.0, 2.0);
@@ -317,26 +317,31 @@ TEST(IntersectionSweep, RandomPolygons)
     }
 }
 
-// Shared vertices, touching and overlapping edges; what every shape covers.
-TEST(IntersectionSweep, GridPolygons)
+// Shared vertices, touching and overlapping edges; what every shape covers, and
+// with three shapes also what two of them cover (regions deeper than the coverage
+// meet the boundary at groups of coincident edges).
+TEST(IntersectionOnEvents, GridPolygons)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         const int shapes = 2 + static_cast<int>(seed / 2 % 2);
-        ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "seed " + std::to_string(seed), false, shapes);
+        for (int coverage = 2; coverage <= shapes; ++coverage)
+            ExpectSameUnion(GridShapes(seed, shapes, 4, 1),
+                            "seed " + std::to_string(seed) + " coverage " + std::to_string(coverage), false,
+                            coverage);
     }
 }
 
 // A loop must not turn onto an edge marked 2: the overlap of two squares opens
 // at a corner of the second and turns onto the first square's edges at the
 // crossings.
-TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
+TEST(IntersectionOnEvents, RefusesToPassOntoMarkedEdges)
 {
-    struct Marking : IntersectionSweep {
+    struct Marking : Weld_And {
         int markWith = 2;
-        using IntersectionSweep::IntersectionSweep;
+        using Weld_And::Weld_And;
         void LoadInput() override
         {
-            IntersectionSweep::LoadInput();
+            Weld_And::LoadInput();
             for (std::size_t i = 0; i < edges.size() / 2; ++i)  // the first square's
                 edges[i].mark = markWith;
         }
@@ -345,7 +350,7 @@ TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
         Loaded in;
         AddOriented(in, {Rect(0, 0, 2, 2)});
         AddOriented(in, {Rect(1, 1, 3, 3)});
-        Marking op(1e-4, &in.points, &in.store, 2);
+        Marking op(1e-4, nullptr, &in.points, &in.store, 2);
         op.inputRecords = &in.records;
         op.markWith = mark;
         if (mark == 2) {
@@ -356,7 +361,7 @@ TEST(IntersectionSweep, RefusesToPassOntoMarkedEdges)
     }
 }
 
-TEST(EvenCombineSweep, HandFixtures)
+TEST(EvenCombineOnEvents, HandFixtures)
 {
     // exactCount false where kept areas meet at single points (one pinched loop).
     struct Case {
@@ -388,8 +393,195 @@ TEST(EvenCombineSweep, HandFixtures)
         ExpectSameUnion(k.input, k.name, k.exactCount, kEvenOdd);
 }
 
-TEST(EvenCombineSweep, RandomPolygons)
+TEST(EvenCombineOnEvents, RandomPolygons)
 {
     for (unsigned seed = 1; seed <= 100; ++seed)
         ExpectSameUnion(StarPolygons(seed, 5.0, 2.0), "seed " + std::to_string(seed), false, kEvenOdd);
+}
+
+// Coincident edges between regions of every parity; triangles sharing two sides
+// at one corner.
+TEST(EvenCombineOnEvents, GridPolygons)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        const int shapes = 2 + static_cast<int>(seed / 2 % 2);
+        ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "seed " + std::to_string(seed), false, kEvenOdd);
+    }
+}
+
+TEST(CombineOnEvents, HandFixtures)
+{
+    struct Case {
+        const char* name;
+        bool exactCount;
+        Input input;
+    } cases[] = {
+        {"one square", true, {{Rect(0, 0, 2, 2)}}},
+        {"two overlapping squares", false, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"a cross of two bars", true, {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
+        {"a square covering another", true, {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
+        {"three bars over one place", false, {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"three nested squares", true, {{Rect(0, 0, 10, 10)}, {Rect(1, 1, 9, 9)}, {Rect(3, 3, 6, 6)}}},
+        {"a hole covered by another shape", true, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
+        {"squares sharing an edge stretch", true, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
+        {"equal squares", true, {{Rect(0, 0, 2, 2)}, {Rect(0, 0, 2, 2)}, {Rect(0, 0, 2, 2)}}},
+    };
+    for (const Case& k : cases)
+        ExpectSameUnion(k.input, k.name, k.exactCount, kOdd);
+}
+
+TEST(CombineOnEvents, RandomAndGridPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed)
+        ExpectSameUnion(StarPolygons(seed, 5.0, 2.0), "stars " + std::to_string(seed), false, kOdd);
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        const int shapes = 2 + static_cast<int>(seed / 2 % 2);
+        ExpectSameUnion(GridShapes(seed, shapes, 4, 1), "grid " + std::to_string(seed), false, kOdd);
+    }
+}
+
+namespace {
+
+// Per tag (the record's index), the result area and the number of shapes.
+struct TaggedOutcome {
+    std::map<int, double> area;
+    std::map<int, int> shapes;
+};
+
+template <class Operation>
+TaggedOutcome ReadTagged(Operation& op)
+{
+    TaggedOutcome out;
+    while (op.NextResultShape()) {
+        const ShapeTagRecord* tag = op.CurrentShapeTag();
+        const int index = tag ? tag->index : -1;
+        ++out.shapes[index];
+        bool outer = true;
+        while (op.NextResultContour()) {
+            std::deque<GeomSegment*> chain;
+            GeomSegment* s = nullptr;
+            while (op.NextResultSegment(&s))
+                chain.push_back(s);
+            const InterfacePoint origin{0, 0};
+            const double a = std::fabs(ContourArea(chain, &origin));
+            out.area[index] += outer ? a : -a;
+            outer = false;
+        }
+    }
+    return out;
+}
+
+enum class Tagged { Combine, EvenCombine, Topmost };
+
+// Both engines with every record tagged by its index: the same area per tag, and
+// as many shapes per tag (fewer allowed where kept areas meet at single points).
+void ExpectSameTagged(const Input& input, Tagged kind, const std::string& name)
+{
+    std::vector<ShapeTagRecord> tags(input.size());
+    const auto load = [&](Loaded& l) {
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            tags[i] = {&tags[i], static_cast<int16_t>(i)};
+            AddOriented(l, input[i]);
+            l.records.back()->tagRecord = &tags[i];
+        }
+    };
+    Loaded a, b;
+    load(a);
+    load(b);
+    std::unique_ptr<Pure_Boolean> op;
+    switch (kind) {
+    case Tagged::Combine:
+        op = std::make_unique<Weld_Combine>(1e-4, nullptr, &b.points, &b.store);
+        break;
+    case Tagged::EvenCombine:
+        op = std::make_unique<Even_Combine>(1e-4, nullptr, &b.points, &b.store);
+        break;
+    case Tagged::Topmost:
+        op = std::make_unique<Weld_Topmost>(1e-4, nullptr, &b.points, &b.store);
+        break;
+    }
+    op->recordTagMode = 1;
+    PieceBoolean reference(1e-4, &a.points, &a.store, op.get());
+    reference.recordTagMode = 1;
+    reference.inputRecords = &a.records;
+    reference.Run();
+    op->inputRecords = &b.records;
+    ASSERT_NO_THROW(op->Run()) << name;
+    EXPECT_FALSE(op->RanOnPieces()) << name;
+    const TaggedOutcome want = ReadTagged(reference), got = ReadTagged(*op);
+    for (const auto& [tag, area] : want.area)
+        EXPECT_NEAR(got.area.count(tag) ? got.area.at(tag) : 0.0, area, 1e-6) << name << " tag " << tag;
+    for (const auto& [tag, area] : got.area)
+        EXPECT_TRUE(want.area.count(tag) || std::fabs(area) < 1e-6) << name << " tag " << tag;
+    for (const auto& [tag, count] : want.shapes) {
+        const int have = got.shapes.count(tag) ? got.shapes.at(tag) : 0;
+        EXPECT_LE(have, count) << name << " tag " << tag;
+        EXPECT_GE(have, 1) << name << " tag " << tag;
+    }
+}
+
+}  // namespace
+
+// Kept regions of different records meet along edges: each keeps its own loops,
+// and their pieces along the shared stretch name each other.
+TEST(TaggedSweeps, HandFixtures)
+{
+    struct Case {
+        const char* name;
+        Input input;
+    } cases[] = {
+        {"squares sharing an edge", {{Rect(0, 0, 2, 2)}, {Rect(2, 0, 4, 2)}}},
+        {"squares sharing part of an edge", {{Rect(0, 0, 2, 2)}, {Rect(2, 1, 4, 3)}}},
+        {"overlapping squares", {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
+        {"a square inside another", {{Rect(0, 0, 10, 10)}, {Rect(2, 2, 4, 4)}}},
+        {"a square on a hole's edge", {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(6, 4, 8, 5)}}},
+        {"three bars", {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"crossing triangles", {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
+    };
+    for (const Case& k : cases)
+        for (Tagged kind : {Tagged::Combine, Tagged::EvenCombine, Tagged::Topmost})
+            ExpectSameTagged(k.input, kind, std::string(k.name) + " kind " + std::to_string(int(kind)));
+}
+
+TEST(TaggedSweeps, RandomAndGridPolygons)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed)
+        for (Tagged kind : {Tagged::Combine, Tagged::EvenCombine, Tagged::Topmost})
+            ExpectSameTagged(StarPolygons(seed, 5.0, 2.0), kind,
+                             "stars " + std::to_string(seed) + " kind " + std::to_string(int(kind)));
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        const int shapes = 2 + static_cast<int>(seed / 2 % 2);
+        for (Tagged kind : {Tagged::Combine, Tagged::EvenCombine, Tagged::Topmost})
+            ExpectSameTagged(GridShapes(seed, shapes, 4, 1), kind,
+                             "grid " + std::to_string(seed) + " kind " + std::to_string(int(kind)));
+    }
+}
+
+// Two squares sharing an edge, knocked out: the two pieces along the shared edge
+// name each other and run opposite ways.
+TEST(TaggedSweeps, SharedStretchesAreLinked)
+{
+    Loaded in;
+    ShapeTagRecord tags[2];
+    AddOriented(in, {Rect(0, 0, 2, 2)});
+    AddOriented(in, {Rect(2, 0, 4, 2)});
+    for (int i = 0; i < 2; ++i) {
+        tags[i] = {&tags[i], static_cast<int16_t>(i)};
+        in.records[static_cast<std::size_t>(i)]->tagRecord = &tags[i];
+    }
+    Weld_Topmost op(1e-4, nullptr, &in.points, &in.store);
+    op.inputRecords = &in.records;
+    op.Run();
+    int linked = 0;
+    for (const ResultLoop& l : op.loops)
+        for (const LoopPiece& p : l.pieces) {
+            if (!p.link)
+                continue;
+            ++linked;
+            const LoopPiece* other = reinterpret_cast<const LoopPiece*>(p.link);
+            EXPECT_EQ(reinterpret_cast<const LoopPiece*>(other->link), &p);
+            EXPECT_NEAR(other->segment->start->y, p.segment->end->y, 1e-9);
+            EXPECT_NEAR(other->segment->end->y, p.segment->start->y, 1e-9);
+        }
+    EXPECT_EQ(linked, 2);
 }

@@ -1,0 +1,90 @@
+#pragma once
+// The records the boolean operations share: tags, the per-edge record, result
+// loops and their pieces, and the loading of shape records as sweep input.
+
+#include <cstdint>
+#include <deque>
+#include <list>
+
+#include "geomcore/kernel/ContourLoading.h"
+#include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/sweep/SweepRecords.h"
+
+// The tag that result shapes carry back to the caller; tags are pointer-sized.
+struct ShapeTagRecord {
+    void* tag = nullptr;
+    int16_t index = -1;
+};
+
+struct BooleanEdge {
+    int32_t mark = 0;
+    const ShapeTagRecord* tag = nullptr;
+    int32_t forward = 1;  // runs forward in sweep order
+    int32_t family = 1;   // 1 first contour of its record, 0 later ones
+    int32_t onResult = 0;
+    int32_t spare = 0;
+    int32_t atBack = 0;
+    int32_t loop = -1;
+    int32_t countA = 0;  // the id of the region just above the edge
+    int32_t countB = 0;
+    int32_t owner = -1;
+    int32_t shape = -1;  // index of its input record
+};
+
+struct LoopPiece {
+    int32_t mark = 0;
+    GeomSegment* segment = nullptr;  // in the segment store, not owned
+    // Where two result regions meet along a piece: the other region's piece, which
+    // runs the other way (its LoopPiece address in the operation's loops), else 0.
+    intptr_t link = 0;
+    int32_t fourth = -1;
+};
+
+struct ResultLoop {
+    int32_t parent = -1;     // union-find: itself for a representative
+    int32_t container = -1;  // the outer loop of a hole, -1 for an outer loop
+    std::list<LoopPiece> pieces;
+    const ShapeTagRecord* tagRecord = nullptr;  // per-loop tag (recordTagMode 1)
+    int32_t linked = 0;
+    int32_t next = -1;  // next loop of the same shape
+    int32_t last = -1;  // last loop of the shape's chain (on the outer loop)
+    GeomBoundBox box;
+    int32_t spare = 0;
+};
+
+// 1 when the segment runs forward in sweep order: to greater x, or, when it is
+// shorter than the tolerance in x, to greater y.
+int SegmentRunsForward(const GeomSegment* segment, double tolerance);
+// The mean of the points of the first vertexCount records' vertices (out unchanged
+// for none).
+InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>& vertices, int vertexCount,
+                               const SweepEdgePair* pairs);
+
+// Loads input records as the sweep's edges and vertices: per record and contour,
+// every segment copied into the store, one edge (addEdge(copy, family, record
+// index)) and the vertex at its start (addVertex(start, edge, previous edge)). The
+// first contour of a record of orientation +1 is family 1, its later ones 0 (the
+// other way round for orientation -1).
+template <class AddEdge, class AddVertex>
+void LoadShapeRecords(const std::deque<GeomShapeRecord*>& records, GeomSegmentStore* store, int firstEdge,
+                      AddEdge addEdge, AddVertex addVertex)
+{
+    int edge = firstEdge;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const GeomShapeRecord* rec = records[r];
+        if (!rec)
+            continue;
+        int family = rec->orientation == 1 ? 1 : 0;
+        for (const GeomContour* contour : rec->contours) {
+            const int first = edge;
+            const int count = static_cast<int>(contour->segments.size());
+            for (int i = 0; i < count; ++i) {
+                GeomSegment* copy = store->Add(*contour->segments[static_cast<std::size_t>(i)]);
+                addEdge(copy, family, static_cast<int>(r));
+                addVertex(copy->start, edge, i == 0 ? first + count - 1 : edge - 1);
+                ++edge;
+            }
+            family = rec->orientation == 1 ? 0 : 1;
+        }
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The boolean operations on the piece-form sweep engine: the fallback of
+// Pure_Boolean for inputs where the event walk loses the order of its edges (many
+// crossings closer together than the tolerance). It finds every crossing before
+// its walk, decides at every vertex group which records cover the region above
+// each new piece, and traces the pieces whose two sides get different labels
+// from the operation (the labeller's RegionLabel) into closed loops, each hole
+// chained to the outer loop around it. Result loops run clockwise (y up) for
+// outer loops and counter-clockwise for holes.
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "geomcore/boolean/UnionSweep.h"
+#include "geomcore/sweep/SweepEngine.h"
+
+class PieceBoolean : public SweepPieceEngine {
+public:
+    // Regions are kept or labelled as the labeller's RegionLabel says.
+    PieceBoolean(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore,
+                 const UnionSweep* labeller);
+    ~PieceBoolean() override;
+
+    // LoadInput, the sweep, then the tracing of the result loops.
+    void Run();
+
+    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
+                        int startedCount, int* startedIds, int* startedGroups, int upperId, int lowerId) override;
+
+
+    int FindLoop(int loop);
+    int FindOuterLoop(int loop);
+    void AddInputVertex(InterfacePoint* point, int startEdge, int endEdge);
+    void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,
+                      int shape = -1);
+    void RemoveLastVertex();
+    void AddPointToLastVertex(InterfacePoint point);
+    virtual void LoadInput();
+    void ReverseSegment(GeomSegment* segment);
+    int IsForward(GeomSegment* segment) const;
+    int AddVertex(InterfacePoint point, int edgeA, int edgeB);
+    // The mean of the points of the first vertexCount records' vertices.
+    InterfacePoint* MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const;
+    // The loaded edges as new contours (each closes where a segment ends on the very
+    // point object its contour began at); the number of edges.
+    int SegmentsToContours(std::deque<GeomContour*>* out) const;
+    void Reset();
+
+    // Result readers: shapes, their loops (outer first), the loops' pieces.
+    int NextResultShape();
+    int NextResultContour();
+    int NextResultPiece(LoopPiece* out);
+    int NextResultSegment(GeomSegment** out);
+    // The pieces of the loop NextResultContour made current (null before).
+    std::list<LoopPiece>* CurrentPieces() const { return readPieces; }
+    // The tag record of the shape NextResultShape made current.
+    const ShapeTagRecord* CurrentShapeTag() const;
+
+    std::deque<BooleanEdge> edges;
+    std::deque<ResultLoop> loops;
+    std::deque<GeomShapeRecord*>* inputRecords = nullptr;
+    int recordTagMode = 0;
+    const ShapeTagRecord* tagRecord = nullptr;
+
+protected:
+    int Label(int region);
+
+private:
+    const UnionSweep* labeller;
+    int Toggle(int region, int record);
+    void SyncEdges();
+    void TraceLoops();
+    void LinkResultLoops();
+
+    int linked = 0;
+    int shapeCursor = 0;
+    int currentLoop = -1;
+    int currentShape = -1;
+    std::list<LoopPiece>* readPieces = nullptr;
+    std::list<LoopPiece>::iterator pieceCursor;
+
+    // Regions: sorted lists of the records covering them, interned.
+    std::map<std::vector<int>, int> regionIndex;
+    std::vector<std::vector<int>> regions;
+    std::vector<int> regionLabels;
+    std::unordered_map<uint64_t, int> toggles;
+
+    // Per edge id (pieces): the regions on both sides, the boundary flag, and the
+    // face references used to find the outer loop of a hole.
+    std::vector<int> regionAbove, regionBelow;
+    std::vector<char> boundary;
+    std::vector<int> upFace, belowFace;
+    // Per group: boundary pieces counter-clockwise from straight down, the group's
+    // run of `around` starting at aroundStart[group].
+    std::vector<int> around;
+    std::vector<int> aroundStart;
+    std::vector<int> posLeft, posRight;
+};
