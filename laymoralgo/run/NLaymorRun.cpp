@@ -171,27 +171,74 @@ int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
 int NLaymorRun::AddCol(NFront& front)
 {
     DebugLine("*DO NLaymorRun::AddCol\n");
-    world->UpdateBundles();
+    const NBox rect = WorldRect();
     const double avgLength = GetMeanLength();
+    world->UpdateBundles();
+    int s = -1;
     int added = 0;
     for (;;) {
-        const int s = front.NextStepUp(-1);
+        const double base = FrontScore(*world, false);
+        // Each candidate's gain over the present front is damped by a fresh random
+        // factor, so that rounds try different steps.
+        const auto damp = [base](double c) {
+            if (c <= kNone)
+                return c;
+            const double k = 0.6 * RandomFraction();
+            return c > base ? (c - base) * (1 - k) + base : (c - base) * (1 + k) + base;
+        };
+        front.Smooth(avgLength / 5, ShortestCrossFitting(*world, -1, -1) / 2);
+        s = front.NextStepUp(s);
         if (s < 0)
             break;
-        // The band at the step is kept whenever something fits there: the band is not
-        // weighed against closing the step, which on small pieces closed steps that a
-        // later band would have filled. A step where nothing fits is closed.
-        const double band = avgLength * (0.5 + RandomFraction());
-        if (PlaceBand(front, s, band) > 0) {
-            Dump("AddCol: After colInsts.Add");
-            added = 1;
-            break;
+        double scoreSeg = kNone;
+        if (front.GetStepCount() > 1) {
+            NFront closed = front;
+            closed.ClosePocket(s);
+            scoreSeg = damp(WorldScore(*world, closed, true));
+        }
+        const NFront::Step& st = front.GetStep(s);
+        NLaymorCol builder(world, NBox(st.x, st.y0, rect.maxx, st.y1), cells);
+        NCol colInsts, pieceInsts, boundInsts;
+        double scoreCol = kNone, scorePiece = kNone, scoreBound = kNone;
+        builder.FillCol(colInsts, front, s, &scoreCol);
+        if (colInsts.nofInsts <= 1)
+            scoreCol = kNone;
+        scoreCol = damp(scoreCol);
+        builder.FillSeg(pieceInsts, front, &scorePiece);
+        scorePiece = damp(scorePiece);
+        if (scoreCol > kNone || scorePiece > kNone) {
+            builder.FillBound(boundInsts, front, s, &scoreBound);
+            scoreBound = damp(scoreBound);
+        }
+        const auto wins = [](double c, double a, double b, double d) {
+            return c > kNone && a - 0.001 < c && b - 0.001 < c && d - 0.001 < c;
+        };
+        NCol* chosen = nullptr;
+        if (wins(scoreCol, scoreBound, scorePiece, scoreSeg)) {
+            DebugLine("    ******      Col \n");
+            chosen = &colInsts;
+        } else if (wins(scoreBound, scoreCol, scorePiece, scoreSeg)) {
+            DebugLine("   ******       Bound \n");
+            chosen = &boundInsts;
+        } else if (wins(scorePiece, scoreCol, scoreBound, scoreSeg)) {
+            DebugLine("   *******       Piece \n");
+            chosen = &pieceInsts;
+        }
+        if (chosen) {
+            const int first = world->GetNofInsts();
+            if (chosen->Restore(*world) > 0) {
+                UpdateRegion(first);
+                Dump("AddCol: After colInsts.Add");
+                added = 1;
+                break;
+            }
         }
         if (front.GetStepCount() <= 1)
             break;
         front.ClosePocket(s);
         FillHoles(GetFillTo(front));
         Dump(" After FillHoles");
+        s = -1;
         UpdateCB(false);
     }
     DebugLine("           AddCol. nofInsts=%d\n", world->GetNofInsts());
@@ -430,7 +477,8 @@ double NLaymorRun::ImproveEnd(int* stopFlag, double score)
     if (!world->IsBeyondStays())
         return 0.0;
     for (;;) {
-        const double newLength = world->GetLength(-1) * 0.9975;
+        const double before = world->GetLength(-1);
+        const double newLength = before * 0.9975;
         if (newLength == 0.0)
             return 0.0;
         NInstList beyond;
@@ -444,6 +492,9 @@ double NLaymorRun::ImproveEnd(int* stopFlag, double score)
             UpdateRegion(0);
             return saved;
         }
+        // A marker that got no shorter would be shortened by the same step forever.
+        if (!(world->GetLength(-1) < before))
+            return score;
     }
 }
 
