@@ -128,24 +128,6 @@ int NLaymorRun::FillHoles(double fillTo)
 int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
 {
     const NFront::Step& st = front.GetStep(s);
-    {
-        // A column of pieces whose length suits the band, stacked across the step. It
-        // is kept only when it closes nearly the whole step: a partial column left
-        // ragged ends that the band below fills better.
-        const NBox rect = WorldRect();
-        NLaymorCol builder(world, NBox(st.x, st.y0, rect.maxx, st.y1), cells);
-        NCol col;
-        double used = 0;
-        const int first = world->GetNofInsts();
-        if (builder.Build(col, -1, false, band, st.y1 - st.y0, rect.maxx - st.x, 1.0) &&
-            builder.Put(col, used)) {
-            if (used >= 0.97 * (st.y1 - st.y0)) {
-                UpdateRegion(first);
-                return col.nofInsts;
-            }
-            builder.RemoveColInsts(col, -1);
-        }
-    }
     // The components still wanted, larger first with a random weight each, so that
     // rounds differ.
     std::vector<std::pair<double, NComp*>> order;
@@ -213,6 +195,21 @@ int NLaymorRun::AddCol(NFront& front)
         const auto wins = [](double c, double a, double b, double d) {
             return c > kNone && a - 0.001 < c && b - 0.001 < c && d - 0.001 < c;
         };
+        // A band of pieces laid by the component run from the step on, weighed like
+        // the others and taken out again unless it wins.
+        double scoreBand = kNone;
+        const int first = world->GetNofInsts();
+        if (PlaceBand(front, s, avgLength * (0.5 + RandomFraction())) > 0)
+            scoreBand = damp(FrontScore(*world, false));
+        if (scoreBand > kNone && wins(scoreBand, std::max(scoreCol, scoreBound), scorePiece, scoreSeg)) {
+            UpdateRegion(first);
+            added = 1;
+            break;
+        }
+        if (world->GetNofInsts() > first) {
+            world->DeleteLooseInstsFrom(first);
+            UpdateRegion(0);
+        }
         NCol* chosen = nullptr;
         if (wins(scoreCol, scoreBound, scorePiece, scoreSeg)) {
             DebugLine("    ******      Col \n");
@@ -225,7 +222,6 @@ int NLaymorRun::AddCol(NFront& front)
             chosen = &pieceInsts;
         }
         if (chosen) {
-            const int first = world->GetNofInsts();
             if (chosen->Restore(*world) > 0) {
                 UpdateRegion(first);
                 Dump("AddCol: After colInsts.Add");
