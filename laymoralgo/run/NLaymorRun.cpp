@@ -396,60 +396,31 @@ double NLaymorRun::ImproveEnd(double score)
     }
 }
 
-bool NLaymorRun::FillColumn(const NBox& region, bool top, double maxLength, std::vector<NInst*>& out)
+bool NLaymorRun::FillColumn(NCol& col, const NBox& region, bool top, double maxLength, double ratio, int attempts,
+                            double* scoreOut)
 {
-    out.clear();
-    UpdateRegion(0);
     UpdatePieceAverages(*world);
-    const int first = world->GetNofInsts();
-    double to = region.maxx;
-    if (maxLength > 0)
-        to = std::min(to, region.minx + maxLength);
-    // Everything outside the region is taken for the search.
-    const double s = world->GetRasterScale();
+    // The region stands in for the marker while the column is built, so that the slides
+    // keep the pieces inside it; its cells keep the size of the marker's.
     const NBox rect = WorldRect();
-    const int lo = static_cast<int>(std::ceil(s * (region.miny - rect.miny)));
-    const int hi = static_cast<int>(std::floor(s * (region.maxy - rect.miny)));
-    const int xl = static_cast<int>(std::ceil(s * (region.minx - rect.minx) - 0.001));
-    const int xr = static_cast<int>(std::floor(s * (to - rect.minx)));
-    for (int r = 0; r < compRun.region.RowCount(); ++r) {
-        NSpanRow& row = compRun.region.Row(r);
-        if (r >= xr || r < xl) {
-            row.AddSpan(0, compRun.region.Width());
-            continue;
-        }
-        if (lo > 0)
-            row.AddSpan(0, lo);
-        if (hi < compRun.region.Width())
-            row.AddSpan(std::max(hi, 0), compRun.region.Width());
+    const NPos corners[4] = {{region.maxx, region.miny}, {region.maxx, region.maxy}, {region.minx, region.maxy},
+                             {region.minx, region.miny}};
+    NComp frame(NShape(NPolygon(corners, 4)));
+    NInst frameInst(&frame);
+    NInst* bounds = world->GetBoundsInst();
+    world->SetBoundsInst(&frameInst);
+    const int regionCells =
+        rect.Height() > 0 ? std::max(1, static_cast<int>(std::lround(cells * region.Height() / rect.Height()))) : cells;
+    // A length of 0 or less sets no cap beyond the region's own.
+    if (maxLength <= 0)
+        maxLength = region.Width();
+    bool ok = false;
+    {
+        NLaymorCol builder(world, region, regionCells);
+        ok = builder.FillCol(col, top, region.Width(), region.Height(), maxLength, ratio, attempts, scoreOut);
     }
-    for (int i = 0; i < world->GetNofComps(); ++i) {
-        NComp* c = world->GetComp(i);
-        if (world->GetInstsWanted(*c) > 0)
-            compRun.RunComp(*c, region.minx, to, 0);
-    }
-    // Hand the new instances over, in the order laid; the world is as it was.
-    for (int i = first; i < world->GetNofInsts(); ++i)
-        out.push_back(world->GetInst(i));
-    for (NInst* inst : out)
-        world->UnlinkInst(inst);
-    if (top && !out.empty()) {
-        // Stacked from the top edge: the column rises as a block as far as the region's
-        // top and the pieces above it let it.
-        double maxy = region.miny;
-        for (const NInst* inst : out)
-            maxy = std::max(maxy, inst->GetPlacedBox().maxy);
-        const double room = region.maxy - maxy;
-        if (room > 0.001) {
-            const NInstPtrs movers(out.begin(), out.end());
-            const double up =
-                FreeDistance(SlideObstacles(*world), movers, std::acos(-1.0) / 2, room, nullptr, 0.0);
-            for (NInst* inst : out)
-                inst->Translate(0, up);
-        }
-    }
-    UpdateRegion(0);
-    return !out.empty();
+    world->SetBoundsInst(bounds);
+    return ok;
 }
 
 void NLaymorRun::Pack(int n)

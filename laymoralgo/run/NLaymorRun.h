@@ -8,6 +8,7 @@
 #include "laymoralgo/core/NFront.h"
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/geometry/NCol.h"
 
 class NLaymorRun {
 public:
@@ -41,10 +42,11 @@ public:
     bool UpdateCB(bool marker);
     void ReportProgress();
     NTracer& Tracer() { return tracer; }
-    // Fills the region with pieces still to place and hands them over in out (the world
-    // is left as it was); false when nothing fits. With top the column is pushed up
-    // against the region's top edge.
-    bool FillColumn(const NBox& region, bool top, double maxLength, std::vector<NInst*>& out);
+    // A column of pieces still to place built for the region and written into col
+    // (the world is left as it was; the entries hold no live instance); false when
+    // none was found. With top the column is stacked from the region's top edge.
+    bool FillColumn(NCol& col, const NBox& region, bool top, double maxLength, double ratio, int attempts,
+                    double* scoreOut);
 
     // Pushes the instances from index n on towards the marker's start by a tenth of
     // the used length at most.
