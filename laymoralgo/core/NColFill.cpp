@@ -137,9 +137,11 @@ double NLaymorCol::StackPositions(NCol& col)
     const double shift = m_top ? T + m_region.maxy - m : m_region.miny - B;
     for (int i = 0; i < n; ++i)
         col.pos[i].y += shift;
-    if (IsEdgeFold(col.fold[0]))
+    // A folded entry lies on the marker's edge: the first on the bottom, the last on
+    // the top; a column of one folded entry goes to the edge its fold names.
+    if (IsEdgeFold(col.fold[0]) && (n > 1 || col.fold[0] == 8))
         col.pos[0].y = m_worldRect.miny;
-    if (IsEdgeFold(col.fold[n - 1]))
+    if (IsEdgeFold(col.fold[n - 1]) && (n > 1 || col.fold[n - 1] == 4))
         col.pos[n - 1].y = m_region.maxy - width(n - 1);
     return m - B - T;
 }

@@ -629,6 +629,12 @@ bool NLaymorCol::PutAsBlock(NCol& col, double& out)
             for (NInst* inst : made)
                 inst->Translate(0, -over);
     }
+    // The stacking gaps come from sampled drops; the entries are checked against each
+    // other exactly, so that a wrong gap loses the block rather than overlapping.
+    for (size_t a = 0; ok && a < made.size(); ++a)
+        for (size_t b = a + 1; ok && b < made.size(); ++b)
+            ok = !(BoxesOverlap(made[a]->GetPlacedBox(), made[b]->GetPlacedBox()) &&
+                   ShapesInteract(made[a]->GetPlacedOutline(), made[b]->GetPlacedOutline()));
     const NBox& w = m_worldRect;
     if (ok) {
         NTransform t;
