@@ -520,3 +520,61 @@ void NLaymorCol::BoundDepth(const NComp& c, int o, int fold, NPos& p) const
     const double g = m_rightFrontAlt.MinGapLower(CellOf(p.y), P);
     p.x = std::max(p.x, -g);
 }
+
+void NLaymorCol::CompactCol(NCol& col, double height, double ymin, int maxTime)
+{
+    const double sp = GetSpacing();
+    const int n = std::min(col.nofInsts, static_cast<int>(NCol::kCapacity));
+    if (n <= 0)
+        return;
+    std::vector<NBox> R(n);
+    for (int i = 0; i < n; ++i) {
+        NInst inst(col.comp[i]);
+        inst.PlaceAt(col.pos[i], col.orient[i], col.fold[i]);
+        R[i] = inst.GetPlacedBox();
+        if (R[i].Width() < 2 * R[i].Height())
+            return;
+    }
+    std::vector<double> d(n, 0.0);
+    int k = -1;
+    double best = 0;
+    for (int i = 1; i < n; ++i) {
+        d[i] = R[i - 1].maxy - R[i].miny;
+        const double e = col.comp[i]->GetEdgeGap(3, col.orient[i]) + col.comp[i - 1]->GetEdgeGap(1, col.orient[i - 1]);
+        const double w = R[i].Width();
+        const double v = e - w * d[i];
+        double value;
+        switch (maxTime) {
+        case 3606: value = e; break;
+        case 3612: value = v; break;
+        case 3618: value = d[i]; break;
+        default: value = 0.3005 * e + 0.3535 * v + 0.346 * w * d[i]; break;
+        }
+        if (value > best) {
+            best = value;
+            k = i;
+        }
+    }
+    if (k < 0)
+        return;
+    double free = (ymin + height - 2 * sp) - R[n - 1].maxy;
+    if (free <= 0)
+        return;
+    const double x = m_region.minx + 2 * sp > 0 ? m_region.minx + 2 * sp : 0.0;
+    col.pos[n - 1].y += free;
+    double oldNext = col.pos[n - 1].x;
+    col.pos[n - 1].x = x;
+    for (int i = n - 2; i >= k; --i) {
+        const double rel = col.pos[i].x - oldNext;
+        col.pos[i].y += free;
+        oldNext = col.pos[i].x;
+        col.pos[i].x = x;
+        if (std::fabs(rel - col.pos[i].x + col.pos[i + 1].x) >= 2 * sp) {
+            const double g = PairGap(*col.comp[i], col.orient[i], *col.comp[i + 1], col.orient[i + 1]) + d[i + 1];
+            col.pos[i].y -= g;
+            free -= g;
+            if (free < 0)
+                break;
+        }
+    }
+}

@@ -94,6 +94,9 @@ public:
     // The world score with the piece slid into contact from p (p then holds where it
     // came to rest); -1e9 when it does not come to rest inside the marker and free.
     double GetInstScore(bool top, NComp* c, int o, int fold, NPos& p);
+    // Moves the upper part of a chosen column of flat pieces up to the region's top,
+    // opening the gap where the entries interlock least; maxTime picks the measure.
+    void CompactCol(NCol& col, double height, double ymin, int maxTime);
 
     const NProfile& RightFront() const { return m_rightFront; }
     const NProfile& BehindFront() const { return m_behindFront; }

@@ -16,6 +16,24 @@ namespace {
 
 constexpr double kNone = -1e9;
 
+// Whether the record's entries, laid as they stand, lie inside the marker clear of the
+// world's pieces and of each other.
+bool IsRecordSound(const NWorld& world, const NCol& record)
+{
+    NCol col(record);
+    col.MakeInstances();
+    bool ok = true;
+    for (int i = 0; ok && i < col.nofInsts; ++i) {
+        ok = col.inst[i] && IsPlaceFree(world, *col.inst[i]);
+        for (int j = 0; ok && j < i; ++j)
+            ok = !(BoxesOverlap(col.inst[i]->GetPlacedBox(), col.inst[j]->GetPlacedBox()) &&
+                   ShapesInteract(col.inst[i]->GetPlacedOutline(), col.inst[j]->GetPlacedOutline()));
+    }
+    for (int i = 0; i < col.nofInsts; ++i)
+        delete col.inst[i];
+    return ok;
+}
+
 }  // namespace
 
 NLaymorRun::NLaymorRun(NWorld* w) : world(w), compRun(*w, 4000, 1)
@@ -183,6 +201,14 @@ int NLaymorRun::AddCol(NFront& front)
         NCol colInsts, pieceInsts, boundInsts;
         double scoreCol = kNone, scorePiece = kNone, scoreBound = kNone;
         builder.FillCol(colInsts, front, s, &scoreCol);
+        if (nofRuns % 4 != 0 && world->GetMode() > 1 && scoreCol > kNone && front.GetStepCount() == 1 &&
+            colInsts.nofInsts > 1) {
+            // The reworked positions are not slid: they are kept only when they are sound.
+            const NCol chosen(colInsts);
+            builder.CompactCol(colInsts, st.y1 - st.y0, st.y0, maxTime);
+            if (!IsRecordSound(*world, colInsts))
+                colInsts = chosen;
+        }
         if (colInsts.nofInsts <= 1)
             scoreCol = kNone;
         scoreCol = damp(scoreCol);

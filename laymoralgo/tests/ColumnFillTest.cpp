@@ -302,3 +302,35 @@ TEST(ColumnFill, GarmentFixturesAreClockwiseSoPiecesStackOnThem)
         EXPECT_LT(StackClearance(c, 0, c, 0), c.GetRect().Height() - 1) << k;
     }
 }
+
+TEST(ColumnFill, CompactColLiftsTheUpperPartOfAFlatColumn)
+{
+    // Three 40 x 10 pieces interlocking by 2 (their boxes overlap), the middle one set
+    // 1 to the right; the region is 100 high.
+    struct Case {
+        int maxTime;
+        double length;
+        std::vector<double> y;
+    } cases[] = {
+        {3618, 40, {0, 79.98, 89.98}},  // ranked by interlock: the gap opens above the first
+        {3606, 40, {0, 8, 16}},         // rectangles have no edge gaps to rank by
+        {0, 40, {0, 8, 16}},  // the blend: the interlock's cost outweighs it (-0.6)
+        {3612, 40, {0, 8, 16}},  // area freed less the interlock: negative
+        {3618, 19.9, {0, 8, 16}},       // not flat: left alone
+    };
+    for (const Case& c : cases) {
+        TestWorld t(300, 100);
+        NComp* piece = t.Comp(c.length, 10, 3, 1);
+        NLaymorCol builder(&t.w, NBox(0, 0, 300, 100), 128);
+        NCol col;
+        builder.GetComps(col, 1, 0, 100, 100);
+        col.nofInsts = 3;
+        const double x[3] = {0, 1, 0}, y[3] = {0, 8, 16};
+        for (int i = 0; i < 3; ++i)
+            col.pos[i] = NPos(x[i], y[i]);
+        builder.CompactCol(col, 100, 0, c.maxTime);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(col.pos[i].y, c.y[i], 1e-9) << c.maxTime << " " << c.length << " entry " << i;
+        (void)piece;
+    }
+}
