@@ -396,6 +396,17 @@ double NLaymorCol::GetInstScore(bool top, NComp* c, int o, int fold, NPos& p)
     auto* inst = new NInst(c);
     inst->owned = 1;
     inst->PlaceAt(p, o, fold);
+    // A piece put flush against the step's end comes out of PlaceAt a rounding error
+    // past it, into the neighbour there, and the slide keeps what is nearer than its
+    // spacing. It starts a hair inside instead: above rounding, below every tolerance.
+    if (fold == 0) {
+        const double hair = 1e-9;
+        const NBox& b = inst->GetPlacedBox();
+        if (top && b.maxy > m_region.maxy - hair)
+            inst->Translate(0, m_region.maxy - hair - b.maxy);
+        else if (!top && b.miny < m_region.miny + hair)
+            inst->Translate(0, m_region.miny + hair - b.miny);
+    }
     NTransform t;
     SlideInst(*m_world, *inst, top ? 1 : 0, t, GetSpacing());
     // Every candidate gets the exact test: the front holds only the boxes of the column
@@ -409,8 +420,12 @@ double NLaymorCol::GetInstScore(bool top, NComp* c, int o, int fold, NPos& p)
     const double score = GetScore();
     const NBox& r = inst->GetPlacedBox();
     p = NPos(r.minx, r.miny);
-    if (m_world->UnlinkLooseInst(inst))
+    if (m_second) {
+        m_world->UnlinkInst(inst);
         delete inst;
+    } else if (m_world->UnlinkLooseInst(inst)) {
+        delete inst;
+    }
     return score;
 }
 

@@ -118,7 +118,12 @@ double NLaymorCol::PairGap(const NComp& a, int oa, const NComp& b, int ob)
     const auto it = m_gaps.find(key);
     if (it != m_gaps.end())
         return it->second;
-    const double g = -std::max(StackClearance(a, oa, b, ob), 0.0);
+    // The first build reads the gap off the side profiles; without profiles (none were
+    // prepared) they share no cell, and the outlines answer instead.
+    double c = m_second ? StackClearance(a, oa, b, ob) : ProfileClearance(a, oa, b, ob, 1 / m_cellsPerUnit);
+    if (!m_second && c > 9999)
+        c = StackClearance(a, oa, b, ob);
+    const double g = -std::max(c, 0.0);
     m_gaps.emplace(key, g);
     return g;
 }
@@ -203,7 +208,7 @@ bool NLaymorCol::Put(NCol& col, double& out)
     for (int k = 0; k < n; ++k) {
         const int i = m_top ? n - 1 - k : k;
         NInst* inst = PutInst(col.comp[i], y, col.orient[i], col.fold[i], 0);
-        if (!inst && m_world->GetMode() > 1) {
+        if (!inst && !m_second && m_world->GetMode() > 1) {
             inst = PutInst(col.comp[i], y, col.orient[i], col.fold[i], m_colWidth / 10);
             if (inst && inst->GetPlacedBox().minx > m_colWidth / 10 - 0.001) {
                 delete inst;
@@ -229,7 +234,11 @@ void NLaymorCol::RemoveColInsts(NCol& col, int count)
 {
     const int n = std::min(count < 0 ? col.nofInsts : count, static_cast<int>(NCol::kCapacity));
     for (int i = 0; i < n; ++i) {
-        if (col.inst[i] && m_world->UnlinkLooseInst(col.inst[i])) {
+        if (!col.inst[i])
+            continue;
+        if (m_second)
+            m_world->UnlinkInst(col.inst[i]);
+        if (m_second || m_world->UnlinkLooseInst(col.inst[i])) {
             delete col.inst[i];
             col.inst[i] = nullptr;
         }

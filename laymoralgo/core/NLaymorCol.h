@@ -111,6 +111,9 @@ public:
         m_ratio = ratio;
     }
     const NBox& Region() const { return m_region; }
+    // The build that serves the strategies: gaps from the outlines, no offset retry in
+    // Put, and laid instances taken out even where they became stays.
+    void SetSecondBuild(bool second) { m_second = second; }
 
 private:
     double EntryWidth(const NCol& col, int i) const;
@@ -154,6 +157,7 @@ private:
     double m_span = 0;
     double m_ratio = 1;
     int m_cells = 128;
+    bool m_second = false;
     NBox m_worldRect;
     NProfile m_behindFront, m_rightFront, m_rightFrontAlt, m_ceiling, m_floor;
     std::map<std::tuple<const NComp*, int, const NComp*, int>, double> m_gaps;

@@ -171,7 +171,8 @@ int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
 int NLaymorRun::AddCol(NFront& front)
 {
     DebugLine("*DO NLaymorRun::AddCol\n");
-    const NBox rect = WorldRect();
+    // The front's frame: a run on a shortened marker ends there.
+    const NBox rect = front.GetFrame();
     const double avgLength = GetMeanLength();
     world->UpdateBundles();
     int s = -1;
@@ -198,6 +199,7 @@ int NLaymorRun::AddCol(NFront& front)
         }
         const NFront::Step& st = front.GetStep(s);
         NLaymorCol builder(world, NBox(st.x, st.y0, rect.maxx, st.y1), cells);
+        builder.SetSecondBuild(m_stopFlag != nullptr);
         NCol colInsts, pieceInsts, boundInsts;
         double scoreCol = kNone, scorePiece = kNone, scoreBound = kNone;
         builder.FillCol(colInsts, front, s, &scoreCol);
@@ -235,6 +237,8 @@ int NLaymorRun::AddCol(NFront& front)
         if (world->GetNofInsts() > first) {
             world->DeleteLooseInstsFrom(first);
             UpdateRegion(0);
+            if (rect.maxx < WorldRect().maxx)
+                BlockBeyond(rect.maxx);
         }
         NCol* chosen = nullptr;
         if (wins(scoreCol, scoreBound, scorePiece, scoreSeg)) {

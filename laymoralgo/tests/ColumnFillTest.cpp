@@ -6,11 +6,13 @@
 #include "GarmentFixtures.h"
 #include "GeosOracle.h"
 #include "laymoralgo/core/ComponentProfiles.h"
+#include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NFront.h"
 #include "laymoralgo/core/NInst.h"
 #include "laymoralgo/core/NLaymorCol.h"
 #include "laymoralgo/core/NScores.h"
+#include "laymoralgo/run/NLaymorRun.h"
 
 using laymortest::Geos;
 using laymortest::TestWorld;
@@ -332,5 +334,61 @@ TEST(ColumnFill, CompactColLiftsTheUpperPartOfAFlatColumn)
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(col.pos[i].y, c.y[i], 1e-9) << c.maxTime << " " << c.length << " entry " << i;
         (void)piece;
+    }
+}
+
+TEST(ColumnFill, SinglePiecesComeToRestAtTheSpacing)
+{
+    // A step under a block: a piece laid against the block's underside or the marker's
+    // floor keeps the slide's spacing from both, never flush (a flush piece laid again
+    // from its stored corner can overlap by a rounding error).
+    for (uint32_t seed = 0; seed < 4; ++seed) {
+        EngineSeed(seed);
+        TestWorld t(200, 100);
+        NComp* block = t.Comp(40, 50, 1, 1);
+        t.Comp(20, 10, 3, 2);
+        PrepareAsRun(t.w);
+        t.Place(block, 0, 50);
+        UpdatePieceAverages(t.w);
+        const NFront front = FrontOf(t.w);
+        const int s = front.NextStepUp(-1);
+        ASSERT_GE(s, 0);
+        const NFront::Step& st = front.GetStep(s);
+        for (int which = 0; which < 2; ++which) {
+            NCol col;
+            double score = 0;
+            bool ok;
+            {
+                NLaymorCol builder(&t.w, NBox(st.x, st.y0, 200, st.y1), 128);
+                ok = which == 0 ? builder.FillSeg(col, front, &score) : builder.FillBound(col, front, s, &score);
+            }
+            if (!ok)
+                continue;
+            NInst laid(col.comp[0]);
+            laid.PlaceAt(col.pos[0], col.orient[0], col.fold[0]);
+            const NBox& r = laid.GetPlacedBox();
+            const NBox& b = t.w.GetInst(0)->GetPlacedBox();
+            const double gap = std::max({b.miny - r.maxy, r.minx - b.maxx, r.miny - b.maxy, b.minx - r.maxx});
+            EXPECT_GT(gap, 0) << "seed " << seed << (which ? " bound" : " segment");
+            EXPECT_GT(r.miny, 0) << "seed " << seed << (which ? " bound" : " segment");
+        }
+    }
+}
+
+TEST(ColumnFill, AShortenedRunLaysNothingPastItsEnd)
+{
+    // More pieces than fit in 120: the column steps must stop where the run's marker
+    // ends, not where the world's does.
+    for (uint32_t seed = 0; seed < 3; ++seed) {
+        EngineSeed(seed);
+        TestWorld t(1000, 150);
+        for (int k = 0; k < 6; ++k)
+            Garment(t, k, 4, k + 1);
+        NLaymorRun run(&t.w);
+        run.Run(0, false, false, 120, -1.0);
+        ASSERT_GT(t.w.GetNofInsts(), 0);
+        for (int i = 0; i < t.w.GetNofInsts(); ++i)
+            EXPECT_LE(t.w.GetInst(i)->GetPlacedBox().maxx, 120.001) << "seed " << seed << " instance " << i;
+        ExpectSound(t.w, "shortened run");
     }
 }
