@@ -8,6 +8,7 @@
 #include "laymoralgo/run/NPacker.h"
 #include "laymoralgo/strategy/NIrregular.h"
 #include "laymoralgo/strategy/NMatchSet.h"
+#include "laymoralgo/strategy/NRectangleStrategy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -499,9 +500,10 @@ int NLaymorRun::itter = 0;
 
 namespace {
 
-// Strategies 1 (matching) and 3 (irregular); the rectangle strategies are not in the
-// engine yet.
-NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, nullptr, laymorDIrregularInterface, nullptr};
+// Strategies 1 (matching), 2 (rectangles) and 3 (irregular); the rectangle-and-irregular
+// strategy is not in the engine yet.
+NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, laymorDRectangleInterface, laymorDIrregularInterface,
+                                          nullptr};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/strategy/NIrregular.h"
 #include "laymoralgo/strategy/NMatchSet.h"
+#include "laymoralgo/strategy/NRectangleStrategy.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/tests/GeosOracle.h"
 
@@ -326,7 +327,7 @@ TEST_F(NestInterfaceTest, StrategyCodesDispatchToTheirStrategies)
         EXPECT_EQ(minTag, 2) << c.code;
     }
     NLaymorRun::SetStrategyEntry(1, laymorDmatchInterface);
-    NLaymorRun::SetStrategyEntry(2, nullptr);
+    NLaymorRun::SetStrategyEntry(2, laymorDRectangleInterface);
     NLaymorRun::SetStrategyEntry(3, laymorDIrregularInterface);
     NLaymorRun::SetStrategyEntry(4, nullptr);
 }
@@ -341,7 +342,7 @@ TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
     NSetTraceCB([](const char* line) { lines.emplace_back(line); });
     NSetTime(740580, 0.0);
     ASSERT_EQ(NDoNest(), 1);
-    NLaymorRun::SetStrategyEntry(2, nullptr);
+    NLaymorRun::SetStrategyEntry(2, laymorDRectangleInterface);
     auto has = [](const std::string& start) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.rfind(start, 0) == 0; });
