@@ -500,10 +500,9 @@ int NLaymorRun::itter = 0;
 
 namespace {
 
-// Strategies 1 (matching), 2 (rectangles) and 3 (irregular); the rectangle-and-irregular
-// strategy is not in the engine yet.
+// Strategies 1 (matching), 2 (rectangles), 3 (irregular) and 4 (rectangles and irregular).
 NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, laymorDRectangleInterface, laymorDIrregularInterface,
-                                          nullptr};
+                                          laymorDRectIrrInterface};
 
 }  // namespace
 

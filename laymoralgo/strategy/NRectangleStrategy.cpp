@@ -311,7 +311,21 @@ NFillResult FillStep(NRectangleList& comps, NRectangleList& free)
     return result;
 }
 
-NRectangleLayout LayRectangles(NRectangleList comps, double w, double h)
+namespace {
+
+// The free list after a step: the new free rectangles appended, the first as tall as the
+// marker marked main, largest first, the main one still open last.
+void TakeFree(NRectangleList& free, const NRectangleList& added, double h)
+{
+    free.Append(added);
+    free.MarkMain(std::trunc(h));
+    free.ResetOrder();
+    free.Sort(4);
+    free.Sort(0);
+    free.MoveMainToEnd();
+}
+
+NRectangleLayout StartLayout(double w, double h)
 {
     NRectangleLayout lay;
     lay.free = ListOf(0);
@@ -320,6 +334,23 @@ NRectangleLayout LayRectangles(NRectangleList comps, double w, double h)
     lay.free.Add(main);
     lay.placed = ListOf(3);
     lay.cuts = ListOf(0);
+    return lay;
+}
+
+void HandOver(NWorld& world, NRectangleLayout& lay, const NBox& marker)
+{
+    for (NRectangleList* l : {&lay.placed, &lay.free, &lay.cuts})
+        l->Translate(marker.minx, marker.miny);
+    world.AddRectangles(lay.cuts.Thickened(0.5));
+    world.AddRectangles(lay.free);
+    world.AddRectangles(lay.placed);
+}
+
+}  // namespace
+
+NRectangleLayout LayRectangles(NRectangleList comps, double w, double h)
+{
+    NRectangleLayout lay = StartLayout(w, h);
     comps.Sort(5);
     comps.Sort(1);
     for (;;) {
@@ -328,17 +359,52 @@ NRectangleLayout LayRectangles(NRectangleList comps, double w, double h)
             break;
         if (step.lists[0].IsEmpty())
             EngineFaultAt(1, "a fill step without blocks");
-        lay.free.Append(step.lists[1]);
-        lay.free.MarkMain(std::trunc(h));
-        lay.free.ResetOrder();
-        lay.free.Sort(4);
-        lay.free.Sort(0);
-        lay.free.MoveMainToEnd();
+        TakeFree(lay.free, step.lists[1], h);
         lay.placed.Append(step.lists[0]);
         lay.placed.kind = 3;
         lay.cuts.Append(step.lists[2]);
     }
     return lay;
+}
+
+NRectangleLayout LayByOrderingRule(NRectangleList comps, double w, double h, bool& ok)
+{
+    NRectangleLayout lay = StartLayout(w, h);
+    ok = true;
+    comps.Sort(6);
+    for (;;) {
+        const NFillResult step = FillStep(comps, lay.free);
+        if (step.IsEmpty())
+            break;
+        if (step.lists[0].IsEmpty()) {
+            ok = false;
+            return lay;
+        }
+        TakeFree(lay.free, step.lists[1], h);
+        comps.Sort(6);
+        lay.placed.Append(step.lists[0]);
+        lay.placed.kind = 3;
+        lay.cuts.Append(step.lists[2]);
+    }
+    return lay;
+}
+
+void laymorDRectIrrInterface(int, NWorld* world, NLaymorRun*, double*)
+{
+    DebugLine("*DO laymorDRectIrrInterface \n");
+    if (!world || !world->GetBoundsInst())
+        return;
+    const NMatchSet set(*world);
+    if (!set.AllRectangles()) {
+        DebugLine("       laymorDRectIrrInterface: irregular pieces are not laid as lattice blocks\n");
+        return;
+    }
+    world->RemoveAllInsts();
+    const NBox b = world->GetBoundsInst()->GetPlacedBox();
+    bool ok = true;
+    NRectangleLayout lay = LayByOrderingRule(ComponentItems(set), b.Width(), b.Height(), ok);
+    if (ok)
+        HandOver(*world, lay, b);
 }
 
 void laymorDRectangleInterface(int, NWorld* world, NLaymorRun*, double*)
@@ -349,9 +415,5 @@ void laymorDRectangleInterface(int, NWorld* world, NLaymorRun*, double*)
     world->RemoveAllInsts();
     const NBox b = world->GetBoundsInst()->GetPlacedBox();
     NRectangleLayout lay = LayRectangles(ComponentItems(NMatchSet(*world)), b.Width(), b.Height());
-    for (NRectangleList* l : {&lay.placed, &lay.free, &lay.cuts})
-        l->Translate(b.minx, b.miny);
-    world->AddRectangles(lay.cuts.Thickened(0.5));
-    world->AddRectangles(lay.free);
-    world->AddRectangles(lay.placed);
+    HandOver(*world, lay, b);
 }

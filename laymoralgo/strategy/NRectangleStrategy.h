@@ -10,6 +10,10 @@ class NWorld;
 class NLaymorRun;
 
 void laymorDRectangleInterface(int reserved, NWorld* world, NLaymorRun* run, double* result);
+// Strategy 4, rectangles and irregular pieces: the same fill with the components taken by
+// the ordering rule; a step that lays nothing ends it without handing anything over.
+// Markers with irregular pieces (lattice blocks) are left as they are for now.
+void laymorDRectIrrInterface(int reserved, NWorld* world, NLaymorRun* run, double* result);
 
 // The fill machinery. Component items carry one piece's size (w, h) and the pieces
 // still to place (quantity); free rectangles their corner and size.
@@ -33,3 +37,6 @@ struct NRectangleLayout {
     NRectangleList placed, free, cuts;
 };
 NRectangleLayout LayRectangles(NRectangleList comps, double w, double h);
+// The same with the components in the order of the ordering rule, sorted again after
+// every step; ok is cleared when a step lays no block.
+NRectangleLayout LayByOrderingRule(NRectangleList comps, double w, double h, bool& ok);

@@ -329,7 +329,7 @@ TEST_F(NestInterfaceTest, StrategyCodesDispatchToTheirStrategies)
     NLaymorRun::SetStrategyEntry(1, laymorDmatchInterface);
     NLaymorRun::SetStrategyEntry(2, laymorDRectangleInterface);
     NLaymorRun::SetStrategyEntry(3, laymorDIrregularInterface);
-    NLaymorRun::SetStrategyEntry(4, nullptr);
+    NLaymorRun::SetStrategyEntry(4, laymorDRectIrrInterface);
 }
 
 TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)

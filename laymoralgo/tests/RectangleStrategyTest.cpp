@@ -174,32 +174,55 @@ TEST(RectangleStrategy, TheMainRectangleTakesTheFirstBlockAndLeavesTheRestFree)
     EXPECT_EQ(step.lists[1].items[0].kind, 6) << "as tall as the main rectangle: main in turn";
 }
 
-TEST(RectangleStrategy, StrategyCodeLaysSoundRectangles)
+TEST(RectangleStrategy, StrategyCodesLaySoundRectangles)
 {
-    NInit(300, 60, 1, 2);
+    // Code 2 takes the pieces by area, code 4 by the ordering rule; both lay every
+    // rectangle of a marker with room for all.
     const struct {
-        int id;
-        double w, h;
-        int quantity;
-    } pieces[] = {{1, 30, 20, 6}, {2, 15, 12, 10}, {3, 40, 10, 4}};
-    for (const auto& p : pieces) {
-        NPoint ring[4] = {{0, 0}, {0, p.h}, {p.w, p.h}, {p.w, 0}};
-        NPoint* contours[1] = {ring};
-        int counts[1] = {4};
-        ASSERT_GE(NAddComp(p.id, contours, counts, 1, p.quantity, -1, 1, 4, 0, 0, 0, 0, 0), 0);
+        int code, strategy;
+    } codes[] = {{740580, 2}, {740700, 4}};
+    for (const auto& code : codes) {
+        NInit(300, 60, 1, 2);
+        const struct {
+            int id;
+            double w, h;
+            int quantity;
+        } pieces[] = {{1, 30, 20, 6}, {2, 15, 12, 10}, {3, 40, 10, 4}};
+        for (const auto& p : pieces) {
+            NPoint ring[4] = {{0, 0}, {0, p.h}, {p.w, p.h}, {p.w, 0}};
+            NPoint* contours[1] = {ring};
+            int counts[1] = {4};
+            ASSERT_GE(NAddComp(p.id, contours, counts, 1, p.quantity, -1, 1, 4, 0, 0, 0, 0, 0), 0);
+        }
+        NPoint c{100, 30};
+        ASSERT_EQ(NAddInst(1, &c, 0, 0, 0), 0);  // laid again by the strategy
+        NSetTime(code.code, 0.0);
+        ASSERT_EQ(NDoNest(), 1);
+        const NWorld& w = *LaymorWorld();
+        EXPECT_EQ(w.GetStrategy(), code.strategy);
+        EXPECT_EQ(w.GetNofInsts(), 20) << code.strategy << ": every rectangle laid";
+        Geos geos;
+        const NPolygon marker(NBox(0, 0, 300, 60));
+        for (int i = 0; i < w.GetNofInsts(); ++i) {
+            const NBox a = w.GetInst(i)->GetPlacedBox();
+            EXPECT_TRUE(geos.Within(Shrunk(a), marker, 0)) << code.strategy << " " << i;
+            for (int j = i + 1; j < w.GetNofInsts(); ++j)
+                EXPECT_FALSE(geos.InteriorsMeet(Shrunk(a), Shrunk(w.GetInst(j)->GetPlacedBox())))
+                    << code.strategy << " " << i << " " << j;
+        }
+        ResetLaymorAlgoState();
     }
-    NSetTime(740580, 0.0);
-    ASSERT_EQ(NDoNest(), 1);
-    const NWorld& w = *LaymorWorld();
-    EXPECT_EQ(w.GetStrategy(), 2);
-    EXPECT_EQ(w.GetNofInsts(), 20) << "every rectangle laid";
-    Geos geos;
-    const NPolygon marker(NBox(0, 0, 300, 60));
-    for (int i = 0; i < w.GetNofInsts(); ++i) {
-        const NBox a = w.GetInst(i)->GetPlacedBox();
-        EXPECT_TRUE(geos.Within(Shrunk(a), marker, 0)) << i << " " << a.minx << "," << a.miny << "," << a.maxx << "," << a.maxy;
-        for (int j = i + 1; j < w.GetNofInsts(); ++j)
-            EXPECT_FALSE(geos.InteriorsMeet(Shrunk(a), Shrunk(w.GetInst(j)->GetPlacedBox()))) << i << " " << j;
-    }
-    ResetLaymorAlgoState();
+}
+
+TEST(RectangleStrategy, OrderingRuleStopsWhenAStepLaysNothing)
+{
+    NRectangleList comps;
+    comps.Add(Item(1, 30, 20, 3));
+    comps.Add(Item(2, 10, 10, 5));
+    bool ok = false;
+    const NRectangleLayout lay = LayByOrderingRule(comps, 100, 40, ok);
+    EXPECT_TRUE(ok);
+    ExpectBlocksSound(lay.placed, 100, 40, "ordering rule");
+    EXPECT_EQ(PiecesIn(lay.placed, 1), 3);
+    EXPECT_EQ(PiecesIn(lay.placed, 2), 5);
 }
