@@ -148,34 +148,27 @@ NRectangleList FitComp(NRectangle& c, NRectangle& a)
             break;
         recount();
     }
+    // A block of n pieces in each of m rows at height y of a; its size from the piece
+    // as it lies in the block.
+    const auto block = [&](int kind, int n, int m, double y, const NRectangle& piece) {
+        NRectangle b = c;
+        b.kind = kind;
+        b.nx = n;
+        b.ny = m;
+        b.quantity = n * m;
+        b.x0 = a.x0;
+        b.y0 = y;
+        const NVec2 size = piece.SizeOfCounts(n, m);
+        b.w = size.x;
+        b.h = size.y;
+        out.Add(b);
+        return b.h;
+    };
     double raised = 0;
-    if (rx > 0 && px > 0) {
-        NRectangle b = c;
-        b.kind = c.IsLatticeKind() ? 9 : 3;
-        b.nx = px;
-        b.ny = rx;
-        b.quantity = px * rx;
-        b.x0 = a.x0;
-        b.y0 = a.y0;
-        const NVec2 size = c.SizeOfCounts(px, rx);
-        b.w = size.x;
-        b.h = size.y;
-        raised = b.h;
-        out.Add(b);
-    }
-    if (ry > 0 && py > 0) {
-        NRectangle b = c;
-        b.kind = c.IsLatticeKind() ? 10 : 4;
-        b.nx = py;
-        b.ny = ry;
-        b.quantity = py * ry;
-        b.x0 = a.x0;
-        b.y0 = a.y0 + raised;
-        const NVec2 size = turned.SizeOfCounts(py, ry);
-        b.w = size.x;
-        b.h = size.y;
-        out.Add(b);
-    }
+    if (rx > 0 && px > 0)
+        raised = block(c.IsLatticeKind() ? 9 : 3, px, rx, a.y0, c);
+    if (ry > 0 && py > 0)
+        block(c.IsLatticeKind() ? 10 : 4, py, ry, a.y0 + raised, turned);
     out.total = pieces;
     c.quantity -= pieces;
     a.skip = 1;
