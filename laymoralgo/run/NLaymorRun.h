@@ -61,6 +61,14 @@ public:
     // The same over a 10 x 10 grid of cells (offered; no run calls it).
     void DivideMarkerInstsWaist();
     void DivideWaist(const NBox& cell);
+    // Offered besides the run by time; no run calls them. A run by time cut short after a
+    // quarter of the time, then a beam search over the rest in four stages with what
+    // the first part's pace leaves of the time; the better marker stays.
+    int RunByTimeStaged(double stopEfficiency, int maxTime);
+    double RunStaged(double budget);
+    // Closes the front's steps from the leftmost on and shares each closed area among
+    // the rounds of instances that touch it.
+    void DivideFrontWaist(NFront& front);
 
     NWorld* GetWorld() const { return world; }
     const NBestList& BestMarkers() const { return bestMarkers; }

@@ -375,7 +375,7 @@ TEST(ColumnFill, SinglePiecesComeToRestAtTheSpacing)
     }
 }
 
-TEST(ColumnFill, AShortenedRunLaysNothingPastItsEnd)
+TEST(RunOffered, AShortenedRunLaysNothingPastItsEnd)
 {
     // More pieces than fit in 120: the column steps must stop where the run's marker
     // ends, not where the world's does.
@@ -391,4 +391,40 @@ TEST(ColumnFill, AShortenedRunLaysNothingPastItsEnd)
             EXPECT_LE(t.w.GetInst(i)->GetPlacedBox().maxx, 120.001) << "seed " << seed << " instance " << i;
         ExpectSound(t.w, "shortened run");
     }
+}
+
+TEST(RunOffered, FrontWasteGoesToTheRoundsThatTouchTheClosedStep)
+{
+    // A (round 1) ends at 30 under B (round 2, to 60); closing A's step leaves a pocket
+    // of 30 x 50 under B: B's round touches it along its whole width, A only at an edge.
+    TestWorld t(100, 100);
+    NInst* a = t.Place(t.Comp(30, 50, 1, 1), 0, 0);
+    NInst* b = t.Place(t.Comp(60, 50, 1, 2), 0, 50);
+    NInst* hole = t.Place(t.Comp(5, 5, 1, 3), 80, 80);
+    a->SetRound(1);
+    b->SetRound(2);
+    hole->SetRound(-2);
+    NFront front(NBox(0, 0, 100, 100));
+    front.AddRect(a->GetPlacedBox(), 1500);
+    front.AddRect(b->GetPlacedBox(), 3000);
+    NLaymorRun run(&t.w);
+    run.DivideFrontWaist(front);
+    EXPECT_EQ(front.GetStepCount(), 1);
+    EXPECT_NEAR(b->GetWaste(), 30 * 50, 1e-9);
+    EXPECT_EQ(a->GetWaste(), 0);
+    EXPECT_EQ(hole->GetWaste(), 0);
+}
+
+TEST(RunOffered, StagedSearchLeavesItsBestMarkerInTheWorld)
+{
+    EngineSeed(3);
+    TestWorld t(1000, 150);
+    for (int k = 0; k < 6; ++k)
+        Garment(t, k, 3, k + 1);
+    NLaymorRun run(&t.w);
+    const double score = run.RunStaged(4);
+    EXPECT_GT(score, -1e9);
+    EXPECT_TRUE(t.w.IsAllPlaced());
+    EXPECT_NEAR(score, -(t.w.GetLength(-1) * 150), 1e-6) << "the score is the marker's";
+    ExpectSound(t.w, "staged search");
 }
