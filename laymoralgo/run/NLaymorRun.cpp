@@ -201,9 +201,11 @@ int NLaymorRun::AddCol(NFront& front)
         const NFront::Step& st = front.GetStep(s);
         NLaymorCol builder(world, NBox(st.x, st.y0, rect.maxx, st.y1), cells);
         builder.SetSecondBuild(m_stopFlag != nullptr);
+        Dump("AddCol: After laymorCol");
         NCol colInsts, pieceInsts, boundInsts;
         double scoreCol = kNone, scorePiece = kNone, scoreBound = kNone;
         builder.FillCol(colInsts, front, s, &scoreCol);
+        DumpCol("AddCol: After FillCol", colInsts);
         if (nofRuns % 4 != 0 && world->GetMode() > 1 && scoreCol > kNone && front.GetStepCount() == 1 &&
             colInsts.nofInsts > 1) {
             // The reworked positions are not slid: they are kept only when they are sound.
@@ -216,9 +218,11 @@ int NLaymorRun::AddCol(NFront& front)
             scoreCol = kNone;
         scoreCol = damp(scoreCol);
         builder.FillSeg(pieceInsts, front, &scorePiece);
+        DumpCol("AddCol: After FillSeg", pieceInsts);
         scorePiece = damp(scorePiece);
         if (scoreCol > kNone || scorePiece > kNone) {
             builder.FillBound(boundInsts, front, s, &scoreBound);
+            DumpCol("AddCol: After FillBound", boundInsts);
             scoreBound = damp(scoreBound);
         }
         const auto wins = [](double c, double a, double b, double d) {
@@ -255,7 +259,9 @@ int NLaymorRun::AddCol(NFront& front)
         if (chosen) {
             if (chosen->Restore(*world) > 0) {
                 UpdateRegion(first);
-                Dump("AddCol: After colInsts.Add");
+                Dump(chosen == &colInsts     ? "AddCol: After colInsts.Add"
+                     : chosen == &boundInsts ? "AddCol: After boundInsts.Add"
+                                             : "AddCol: After pieceInsts.Add");
                 added = 1;
                 break;
             }
@@ -287,6 +293,12 @@ void NLaymorRun::Dump(const char* label)
 {
     if (m_stopFlag)
         tracer.DumpWorld(label, *world);
+}
+
+void NLaymorRun::DumpCol(const char* label, const NCol& col)
+{
+    if (m_stopFlag)
+        tracer.DumpCol(label, col);
 }
 
 double NLaymorRun::RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length,

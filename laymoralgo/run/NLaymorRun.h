@@ -91,6 +91,7 @@ private:
     void DivideWaistInGrid(int columns, int rows);
     double RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction);
     void Dump(const char* label);
+    void DumpCol(const char* label, const NCol& col);
     // One column candidate at the front step: a column from the column builder when it
     // closes the step, else pieces still to place laid by the component run into the
     // band from the step to x + band; its instances are left in the world.

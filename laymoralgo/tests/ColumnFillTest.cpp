@@ -375,7 +375,7 @@ TEST(ColumnFill, SinglePiecesComeToRestAtTheSpacing)
     }
 }
 
-TEST(RunOffered, AShortenedRunLaysNothingPastItsEnd)
+TEST(ColumnSteps, AShortenedRunLaysNothingPastItsEnd)
 {
     // More pieces than fit in 120: the column steps must stop where the run's marker
     // ends, not where the world's does.

@@ -351,6 +351,11 @@ TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
     EXPECT_TRUE(has("---------------------- Run: After AddCol -----"));
     EXPECT_TRUE(has("---------------------- Run: After FillHoles -----"));
     EXPECT_TRUE(has("id=0, Area:"));
+    // The column step shows its candidates.
+    EXPECT_TRUE(has("---------------------- AddCol: After laymorCol -----"));
+    EXPECT_TRUE(has("- Column --------------------- AddCol: After FillCol -----"));
+    EXPECT_TRUE(has("- Column --------------------- AddCol: After FillSeg -----"));
+    EXPECT_TRUE(has("nofComps="));
     for (const std::string& l : lines)
         EXPECT_LT(l.size(), 1000u);
 }
