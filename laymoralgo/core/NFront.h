@@ -42,11 +42,13 @@ public:
     const NBox& GetFrame() const { return m_frame; }
     bool Collides(const NBox& r) const;
     void TouchFlags(const NBox& r, bool& top, bool& bottom, bool& right) const;
+    // Raises steps lower than tolY to their neighbour and steps within tolX of a
+    // neighbour to it, then merges equal steps.
+    void Smooth(double tolX, double tolY);
 
 private:
     void SplitAt(double y);
     void MergeEqualSteps();
-    void Smooth(double tolX, double tolY);
 
     NBox m_frame;
     std::vector<Step> m_steps;

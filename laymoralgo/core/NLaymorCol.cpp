@@ -42,8 +42,25 @@ int FitKind(const NWorld& world, const NComp& c, double lo, double hi, double ma
 NLaymorCol::NLaymorCol(NWorld* world, const NBox& region, int cells)
     : m_world(world), m_region(region), m_base(region.minx, region.miny, region.minx, region.maxy)
 {
-    const double h = WorldRectOf(*world).Height();
+    // A run on a shortened marker hands a region that ends where the marker now ends.
+    m_worldRect = WorldRectOf(*world);
+    m_worldRect.maxx = std::min(m_worldRect.maxx, region.maxx);
+    const double h = m_worldRect.Height();
     m_cellsPerUnit = h > 0 ? cells / h : 1.0;
+    m_cells = std::max(cells, 0);
+    BuildProfiles();
+}
+
+NLaymorCol::~NLaymorCol()
+{
+    for (int i = 0; i < m_world->GetNofComps(); ++i) {
+        NComp* c = m_world->GetComp(i);
+        std::fill(std::begin(c->topClearance), std::end(c->topClearance), -1.0);
+        std::fill(std::begin(c->bottomClearance), std::end(c->bottomClearance), -1.0);
+        for (int o = 0; o < 8; ++o)
+            for (int k = 0; k < NComp::kFolds; ++k)
+                c->LeftClearance(o, k).clear();
+    }
 }
 
 bool NLaymorCol::IsCompFit(double a, double b, double lo, double hi, double maxCross)
@@ -101,7 +118,12 @@ double NLaymorCol::PairGap(const NComp& a, int oa, const NComp& b, int ob)
     const auto it = m_gaps.find(key);
     if (it != m_gaps.end())
         return it->second;
-    const double g = -std::max(StackClearance(a, oa, b, ob), 0.0);
+    // The first build reads the gap off the side profiles; without profiles (none were
+    // prepared) they share no cell, and the outlines answer instead.
+    double c = m_second ? StackClearance(a, oa, b, ob) : ProfileClearance(a, oa, b, ob, 1 / m_cellsPerUnit);
+    if (!m_second && c > 9999)
+        c = StackClearance(a, oa, b, ob);
+    const double g = -std::max(c, 0.0);
     m_gaps.emplace(key, g);
     return g;
 }
@@ -141,7 +163,7 @@ void NLaymorCol::Init(NCol& col)
 
 void NLaymorCol::SnapFold(const NComp& comp, int orient, int fold, NPos& p) const
 {
-    const NBox w = WorldRectOf(*m_world);
+    const NBox& w = m_worldRect;
     if (fold == 4)
         p.y = w.maxy - comp.GetOrientHeight(orient, 0) / 2;
     else if (fold == 8)
@@ -162,11 +184,11 @@ NInst* NLaymorCol::PutInst(NComp* comp, double y, int orient, int fold, double x
     const NBox before = inst->GetPlacedBox();
     NTransform t;
     SlideInst(*m_world, *inst, (m_top ? 1 : 0) | (xOffset != 0 ? 2 : 0), t, sp);
-    bool keep = BoxContainsBox(WorldRectOf(*m_world), before);
+    bool keep = BoxContainsBox(m_worldRect, before);
     for (int i = 0; keep && i < m_world->GetNofInsts(); ++i)
         keep = !BoxesOverlap(m_world->GetInst(i)->GetPlacedBox(), before);
     if (!keep)
-        keep = IsPlaceFree(*m_world, *inst);
+        keep = inst->GetPlacedBox().maxx <= m_worldRect.maxx + 0.001 && IsPlaceFree(*m_world, *inst);
     if (!keep) {
         delete inst;
         return nullptr;
@@ -186,7 +208,7 @@ bool NLaymorCol::Put(NCol& col, double& out)
     for (int k = 0; k < n; ++k) {
         const int i = m_top ? n - 1 - k : k;
         NInst* inst = PutInst(col.comp[i], y, col.orient[i], col.fold[i], 0);
-        if (!inst && m_world->GetMode() > 1) {
+        if (!inst && !m_second && m_world->GetMode() > 1) {
             inst = PutInst(col.comp[i], y, col.orient[i], col.fold[i], m_colWidth / 10);
             if (inst && inst->GetPlacedBox().minx > m_colWidth / 10 - 0.001) {
                 delete inst;
@@ -212,7 +234,11 @@ void NLaymorCol::RemoveColInsts(NCol& col, int count)
 {
     const int n = std::min(count < 0 ? col.nofInsts : count, static_cast<int>(NCol::kCapacity));
     for (int i = 0; i < n; ++i) {
-        if (col.inst[i] && m_world->UnlinkLooseInst(col.inst[i])) {
+        if (!col.inst[i])
+            continue;
+        if (m_second)
+            m_world->UnlinkInst(col.inst[i]);
+        if (m_second || m_world->UnlinkLooseInst(col.inst[i])) {
             delete col.inst[i];
             col.inst[i] = nullptr;
         }
@@ -301,7 +327,7 @@ void NLaymorCol::SwapEntries(NCol& col, int i, int j)
 
 int NLaymorCol::ChooseFold(const NCol& col, int i) const
 {
-    const NBox w = WorldRectOf(*m_world);
+    const NBox& w = m_worldRect;
     const NComp& c = *col.comp[i];
     int a = 0;
     if (i == 0 && c.IsFoldAllowed(8) && w.miny + 0.001 > m_region.miny)
@@ -398,20 +424,9 @@ bool NLaymorCol::Scramble(NCol& col)
 
 double NLaymorCol::ColLength(NCol& col)
 {
-    const int n = col.nofInsts;
-    if (n <= 0)
-        return 0.0;
-    std::vector<double> y(n);
-    double m = EntryWidth(col, 0);
-    for (int i = 1; i < n; ++i) {
-        m += PairGap(*col.comp[i - 1], col.orient[i - 1], *col.comp[i], col.orient[i]);
-        y[i] = m;
-        m += EntryWidth(col, i);
-    }
-    const double shift = m_top ? m_region.maxy - m : m_region.miny;
-    for (int i = 0; i < n; ++i)
-        col.pos[i] = NPos(m_region.minx, y[i] + shift);
-    return m;
+    const double len = StackPositions(col);
+    LeftPositions(col);
+    return len;
 }
 
 double NLaymorCol::ColValue(const NCol& col) const
@@ -602,14 +617,34 @@ bool NLaymorCol::PutAsBlock(NCol& col, double& out)
             break;
         }
         inst->PlaceAt(p, col.orient[i], col.fold[i]);
+        // Entries of the block keep the slide's spacing between them, as pieces laid
+        // one by one do: a block laid flush would touch to the last bit and a copy of
+        // it laid again could overlap by a rounding error.
         for (int c = i; c >= 0; --c) {
             double t = made[c]->GetPlacedBox().maxy;
             if (t > p.y && i != n - 1)
-                t += FoldedPairGap(col, c, i + 1);
+                t += FoldedPairGap(col, c, i + 1) + sp;
             p.y = std::max(p.y, t);
         }
     }
-    const NBox w = WorldRectOf(*m_world);
+    if (ok && m_top) {
+        // The spacing between entries lifted the block above where a top-down column
+        // starts: lower it by that much.
+        double maxy = -1e300;
+        for (const NInst* inst : made)
+            maxy = std::max(maxy, inst->GetPlacedBox().maxy);
+        const double over = maxy - (m_base.end.y - sp);
+        if (over > 0)
+            for (NInst* inst : made)
+                inst->Translate(0, -over);
+    }
+    // The stacking gaps come from sampled drops; the entries are checked against each
+    // other exactly, so that a wrong gap loses the block rather than overlapping.
+    for (size_t a = 0; ok && a < made.size(); ++a)
+        for (size_t b = a + 1; ok && b < made.size(); ++b)
+            ok = !(BoxesOverlap(made[a]->GetPlacedBox(), made[b]->GetPlacedBox()) &&
+                   ShapesInteract(made[a]->GetPlacedOutline(), made[b]->GetPlacedOutline()));
+    const NBox& w = m_worldRect;
     if (ok) {
         NTransform t;
         SlideInsts(*m_world, made, m_top ? 1 : 0, t, sp);

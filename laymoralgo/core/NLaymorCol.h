@@ -8,14 +8,21 @@
 
 #include "laymoralgo/geometry/NCol.h"
 #include "laymoralgo/geometry/NSegment.h"
+#include "laymoralgo/geometry/NValues.h"
 
 class NComp;
+class NFront;
 class NInst;
 class NWorld;
 
 class NLaymorCol {
 public:
+    // Takes the profiles of the world around the region; they are not refreshed.
     NLaymorCol(NWorld* world, const NBox& region, int cells);
+    // Forgets the clearances cached in the components: they hold only for these profiles.
+    ~NLaymorCol();
+    NLaymorCol(const NLaymorCol&) = delete;
+    NLaymorCol& operator=(const NLaymorCol&) = delete;
 
     static bool IsCompFit(double a, double b, double lo, double hi, double maxCross);
     // Entries of the family (-1 for any) whose length, lengthwise or crosswise, lies in
@@ -57,6 +64,45 @@ public:
     void SnapFold(const NComp& comp, int orient, int fold, NPos& p) const;
     void RemoveColInsts(NCol& col, int count);
 
+    // Room above (below) the orientation laid against the region's top (bottom) edge,
+    // and how far left of the region it may start with its bottom at y; cached in the
+    // component for the builder's life.
+    double TopClearance(NComp& c, int o);
+    double BottomClearance(NComp& c, int o);
+    double LeftClearance(NComp& c, int o, int fold, double y);
+    // The column's y positions with its clearances; the y extent the column needs.
+    double StackPositions(NCol& col);
+    void LeftPositions(NCol& col);
+
+    // The x at which a piece with left profile side, put at cell k, touches front.
+    static double FastBump(const NProfile& front, int k, const NProfile& side);
+    // The area that r closes against the front.
+    static double FastFrontAdd(const NFront& front, const NBox& r);
+    // Value of the piece less the area it closes against the front; higher is better.
+    double FastFrontScore(const NFront& front, const NComp& c, int o, int fold, const NPos& p) const;
+    double GetScore() const;
+
+    // The three candidates of a front step, each written into the record and scored
+    // by the world score with its instances laid; the world is left as it was and the
+    // record's entries hold no live instance. -1e9 when there is none.
+    bool FillCol(NCol& col, const NFront& front, int s, double* out);
+    bool FillCol(NCol& col, bool top, double colWidth, double span, double maxLength, double ratio, int tries,
+                 double* out);
+    void FillColParams(const NFront& front, int s, int& top, double& colWidth, double& span, double& ratio);
+    bool FillSeg(NCol& col, const NFront& front, double* out);
+    bool FillBound(NCol& col, const NFront& front, int s, double* out);
+    // The world score with the piece slid into contact from p (p then holds where it
+    // came to rest); -1e9 when it does not come to rest inside the marker and free.
+    double GetInstScore(bool top, NComp* c, int o, int fold, NPos& p);
+    // Moves the upper part of a chosen column of flat pieces up to the region's top,
+    // opening the gap where the entries interlock least; maxTime picks the measure.
+    void CompactCol(NCol& col, double height, double ymin, int maxTime);
+
+    const NProfile& RightFront() const { return m_rightFront; }
+    const NProfile& BehindFront() const { return m_behindFront; }
+    const NProfile& Ceiling() const { return m_ceiling; }
+    const NProfile& Floor() const { return m_floor; }
+
     void SetColumn(bool top, double colWidth, double span, double ratio)
     {
         m_top = top;
@@ -65,6 +111,9 @@ public:
         m_ratio = ratio;
     }
     const NBox& Region() const { return m_region; }
+    // The build that serves the strategies: gaps from the outlines, no offset retry in
+    // Put, and laid instances taken out even where they became stays.
+    void SetSecondBuild(bool second) { m_second = second; }
 
 private:
     double EntryWidth(const NCol& col, int i) const;
@@ -80,6 +129,24 @@ private:
     bool ScrambleBySets(NCol& col);
     double ColValue(const NCol& col) const;
     double ColCost(const NCol& col) const;
+    void BuildProfiles();
+    double CellOf(double y) const;
+
+    struct SegBest {
+        NComp* comp = nullptr;
+        bool top = false;
+        int orient = 0, fold = 0;
+        NPos point;
+        double score = -1e9;
+        void Keep(NComp* c, bool t, int o, int f, const NPos& p, double s);
+    };
+    bool RunSeg(const NFront& front, SegBest& best);
+    bool RunSegComp(const NFront& front, NComp& c, int o, bool& top, NPos& p, double& score);
+    bool RunSegCompFold(const NFront& front, NComp& c, int o, bool upper, NPos& p, double& score);
+    double RunBounds(const NFront& front, int s, SegBest& best);
+    double CheckComp(const NFront& front, int s, NComp& c, SegBest& best);
+    void ScorePlace(const NFront& front, NComp& c, const NPos& p, int o, int fold, SegBest& best);
+    void BoundDepth(const NComp& c, int o, int fold, NPos& p) const;
 
     NWorld* m_world;
     NBox m_region;
@@ -89,5 +156,9 @@ private:
     double m_colWidth = 0;
     double m_span = 0;
     double m_ratio = 1;
+    int m_cells = 128;
+    bool m_second = false;
+    NBox m_worldRect;
+    NProfile m_behindFront, m_rightFront, m_rightFrontAlt, m_ceiling, m_floor;
     std::map<std::tuple<const NComp*, int, const NComp*, int>, double> m_gaps;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -411,7 +412,6 @@ int NFillCol(double x, double y, double width, double height, double maxLength, 
              int reserved, int* compIds, NPoint* centres, double* angles, int* flips, int* folds, int* count,
              int* reserved2)
 {
-    (void)ratio;
     (void)reserved;
     (void)reserved2;
     EngineState& s = State();
@@ -420,12 +420,13 @@ int NFillCol(double x, double y, double width, double height, double maxLength, 
     NSetBySets(0);
     UpdateRunner();
     *count = 0;
-    std::vector<NInst*> col;
-    if (!s.runner->FillColumn(NBox(x, y, x + width, y + height), top > 0, maxLength, col))
+    auto col = std::make_unique<NCol>();
+    if (!s.runner->FillColumn(*col, NBox(x, y, x + width, y + height), top > 0, maxLength, ratio, -1, nullptr))
         return 0;
-    *count = static_cast<int>(col.size());
-    FillArrays(col.data(), *count, compIds, centres, angles, flips, folds);
-    for (NInst* inst : col)
-        delete inst;
+    col->MakeInstances();
+    *count = col->nofInsts;
+    FillArrays(col->inst, *count, compIds, centres, angles, flips, folds);
+    for (int i = 0; i < col->nofInsts; ++i)
+        delete col->inst[i];
     return 1;
 }

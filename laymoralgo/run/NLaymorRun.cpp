@@ -8,6 +8,7 @@
 #include "laymoralgo/run/NPacker.h"
 #include "laymoralgo/strategy/NIrregular.h"
 #include "laymoralgo/strategy/NMatchSet.h"
+#include "laymoralgo/strategy/NRectangleStrategy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,24 @@
 namespace {
 
 constexpr double kNone = -1e9;
+
+// Whether the record's entries, laid as they stand, lie inside the marker clear of the
+// world's pieces and of each other.
+bool IsRecordSound(const NWorld& world, const NCol& record)
+{
+    NCol col(record);
+    col.MakeInstances();
+    bool ok = true;
+    for (int i = 0; ok && i < col.nofInsts; ++i) {
+        ok = col.inst[i] && IsPlaceFree(world, *col.inst[i]);
+        for (int j = 0; ok && j < i; ++j)
+            ok = !(BoxesOverlap(col.inst[i]->GetPlacedBox(), col.inst[j]->GetPlacedBox()) &&
+                   ShapesInteract(col.inst[i]->GetPlacedOutline(), col.inst[j]->GetPlacedOutline()));
+    }
+    for (int i = 0; i < col.nofInsts; ++i)
+        delete col.inst[i];
+    return ok;
+}
 
 }  // namespace
 
@@ -128,24 +147,6 @@ int NLaymorRun::FillHoles(double fillTo)
 int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
 {
     const NFront::Step& st = front.GetStep(s);
-    {
-        // A column of pieces whose length suits the band, stacked across the step. It
-        // is kept only when it closes nearly the whole step: a partial column left
-        // ragged ends that the band below fills better.
-        const NBox rect = WorldRect();
-        NLaymorCol builder(world, NBox(st.x, st.y0, rect.maxx, st.y1), cells);
-        NCol col;
-        double used = 0;
-        const int first = world->GetNofInsts();
-        if (builder.Build(col, -1, false, band, st.y1 - st.y0, rect.maxx - st.x, 1.0) &&
-            builder.Put(col, used)) {
-            if (used >= 0.97 * (st.y1 - st.y0)) {
-                UpdateRegion(first);
-                return col.nofInsts;
-            }
-            builder.RemoveColInsts(col, -1);
-        }
-    }
     // The components still wanted, larger first with a random weight each, so that
     // rounds differ.
     std::vector<std::pair<double, NComp*>> order;
@@ -171,27 +172,106 @@ int NLaymorRun::PlaceBand(const NFront& front, int s, double band)
 int NLaymorRun::AddCol(NFront& front)
 {
     DebugLine("*DO NLaymorRun::AddCol\n");
-    world->UpdateBundles();
+    // The front's frame: a run on a shortened marker ends there.
+    const NBox rect = front.GetFrame();
     const double avgLength = GetMeanLength();
+    world->UpdateBundles();
+    int s = -1;
     int added = 0;
     for (;;) {
-        const int s = front.NextStepUp(-1);
+        const double base = FrontScore(*world, false);
+        // Each candidate's gain over the present front is damped by a fresh random
+        // factor, so that rounds try different steps.
+        const auto damp = [base](double c) {
+            if (c <= kNone)
+                return c;
+            const double k = 0.6 * RandomFraction();
+            return c > base ? (c - base) * (1 - k) + base : (c - base) * (1 + k) + base;
+        };
+        front.Smooth(avgLength / 5, ShortestCrossFitting(*world, -1, -1) / 2);
+        s = front.NextStepUp(s);
         if (s < 0)
             break;
-        // The band at the step is kept whenever something fits there: the band is not
-        // weighed against closing the step, which on small pieces closed steps that a
-        // later band would have filled. A step where nothing fits is closed.
-        const double band = avgLength * (0.5 + RandomFraction());
-        if (PlaceBand(front, s, band) > 0) {
-            Dump("AddCol: After colInsts.Add");
+        double scoreSeg = kNone;
+        if (front.GetStepCount() > 1) {
+            NFront closed = front;
+            closed.ClosePocket(s);
+            scoreSeg = damp(WorldScore(*world, closed, true));
+        }
+        const NFront::Step& st = front.GetStep(s);
+        NLaymorCol builder(world, NBox(st.x, st.y0, rect.maxx, st.y1), cells);
+        builder.SetSecondBuild(m_stopFlag != nullptr);
+        Dump("AddCol: After laymorCol");
+        NCol colInsts, pieceInsts, boundInsts;
+        double scoreCol = kNone, scorePiece = kNone, scoreBound = kNone;
+        builder.FillCol(colInsts, front, s, &scoreCol);
+        DumpCol("AddCol: After FillCol", colInsts);
+        if (nofRuns % 4 != 0 && world->GetMode() > 1 && scoreCol > kNone && front.GetStepCount() == 1 &&
+            colInsts.nofInsts > 1) {
+            // The reworked positions are not slid: they are kept only when they are sound.
+            const NCol chosen(colInsts);
+            builder.CompactCol(colInsts, st.y1 - st.y0, st.y0, maxTime);
+            if (!IsRecordSound(*world, colInsts))
+                colInsts = chosen;
+        }
+        if (colInsts.nofInsts <= 1)
+            scoreCol = kNone;
+        scoreCol = damp(scoreCol);
+        builder.FillSeg(pieceInsts, front, &scorePiece);
+        DumpCol("AddCol: After FillSeg", pieceInsts);
+        scorePiece = damp(scorePiece);
+        if (scoreCol > kNone || scorePiece > kNone) {
+            builder.FillBound(boundInsts, front, s, &scoreBound);
+            DumpCol("AddCol: After FillBound", boundInsts);
+            scoreBound = damp(scoreBound);
+        }
+        const auto wins = [](double c, double a, double b, double d) {
+            return c > kNone && a - 0.001 < c && b - 0.001 < c && d - 0.001 < c;
+        };
+        // A band of pieces laid by the component run from the step on, weighed like
+        // the others and taken out again unless it wins.
+        double scoreBand = kNone;
+        const int first = world->GetNofInsts();
+        if (PlaceBand(front, s, avgLength * (0.5 + RandomFraction())) > 0)
+            scoreBand = damp(FrontScore(*world, false));
+        if (scoreBand > kNone && wins(scoreBand, std::max(scoreCol, scoreBound), scorePiece, scoreSeg)) {
+            UpdateRegion(first);
             added = 1;
             break;
+        }
+        if (world->GetNofInsts() > first) {
+            world->DeleteLooseInstsFrom(first);
+            UpdateRegion(0);
+            if (rect.maxx < WorldRect().maxx)
+                BlockBeyond(rect.maxx);
+        }
+        NCol* chosen = nullptr;
+        if (wins(scoreCol, scoreBound, scorePiece, scoreSeg)) {
+            DebugLine("    ******      Col \n");
+            chosen = &colInsts;
+        } else if (wins(scoreBound, scoreCol, scorePiece, scoreSeg)) {
+            DebugLine("   ******       Bound \n");
+            chosen = &boundInsts;
+        } else if (wins(scorePiece, scoreCol, scoreBound, scoreSeg)) {
+            DebugLine("   *******       Piece \n");
+            chosen = &pieceInsts;
+        }
+        if (chosen) {
+            if (chosen->Restore(*world) > 0) {
+                UpdateRegion(first);
+                Dump(chosen == &colInsts     ? "AddCol: After colInsts.Add"
+                     : chosen == &boundInsts ? "AddCol: After boundInsts.Add"
+                                             : "AddCol: After pieceInsts.Add");
+                added = 1;
+                break;
+            }
         }
         if (front.GetStepCount() <= 1)
             break;
         front.ClosePocket(s);
         FillHoles(GetFillTo(front));
         Dump(" After FillHoles");
+        s = -1;
         UpdateCB(false);
     }
     DebugLine("           AddCol. nofInsts=%d\n", world->GetNofInsts());
@@ -213,6 +293,12 @@ void NLaymorRun::Dump(const char* label)
 {
     if (m_stopFlag)
         tracer.DumpWorld(label, *world);
+}
+
+void NLaymorRun::DumpCol(const char* label, const NCol& col)
+{
+    if (m_stopFlag)
+        tracer.DumpCol(label, col);
 }
 
 double NLaymorRun::RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length,
@@ -353,60 +439,31 @@ double NLaymorRun::ImproveEnd(double score)
     }
 }
 
-bool NLaymorRun::FillColumn(const NBox& region, bool top, double maxLength, std::vector<NInst*>& out)
+bool NLaymorRun::FillColumn(NCol& col, const NBox& region, bool top, double maxLength, double ratio, int attempts,
+                            double* scoreOut)
 {
-    out.clear();
-    UpdateRegion(0);
     UpdatePieceAverages(*world);
-    const int first = world->GetNofInsts();
-    double to = region.maxx;
-    if (maxLength > 0)
-        to = std::min(to, region.minx + maxLength);
-    // Everything outside the region is taken for the search.
-    const double s = world->GetRasterScale();
+    // The region stands in for the marker while the column is built, so that the slides
+    // keep the pieces inside it; its cells keep the size of the marker's.
     const NBox rect = WorldRect();
-    const int lo = static_cast<int>(std::ceil(s * (region.miny - rect.miny)));
-    const int hi = static_cast<int>(std::floor(s * (region.maxy - rect.miny)));
-    const int xl = static_cast<int>(std::ceil(s * (region.minx - rect.minx) - 0.001));
-    const int xr = static_cast<int>(std::floor(s * (to - rect.minx)));
-    for (int r = 0; r < compRun.region.RowCount(); ++r) {
-        NSpanRow& row = compRun.region.Row(r);
-        if (r >= xr || r < xl) {
-            row.AddSpan(0, compRun.region.Width());
-            continue;
-        }
-        if (lo > 0)
-            row.AddSpan(0, lo);
-        if (hi < compRun.region.Width())
-            row.AddSpan(std::max(hi, 0), compRun.region.Width());
+    const NPos corners[4] = {{region.maxx, region.miny}, {region.maxx, region.maxy}, {region.minx, region.maxy},
+                             {region.minx, region.miny}};
+    NComp frame(NShape(NPolygon(corners, 4)));
+    NInst frameInst(&frame);
+    NInst* bounds = world->GetBoundsInst();
+    world->SetBoundsInst(&frameInst);
+    const int regionCells =
+        rect.Height() > 0 ? std::max(1, static_cast<int>(std::lround(cells * region.Height() / rect.Height()))) : cells;
+    // A length of 0 or less sets no cap beyond the region's own.
+    if (maxLength <= 0)
+        maxLength = region.Width();
+    bool ok = false;
+    {
+        NLaymorCol builder(world, region, regionCells);
+        ok = builder.FillCol(col, top, region.Width(), region.Height(), maxLength, ratio, attempts, scoreOut);
     }
-    for (int i = 0; i < world->GetNofComps(); ++i) {
-        NComp* c = world->GetComp(i);
-        if (world->GetInstsWanted(*c) > 0)
-            compRun.RunComp(*c, region.minx, to, 0);
-    }
-    // Hand the new instances over, in the order laid; the world is as it was.
-    for (int i = first; i < world->GetNofInsts(); ++i)
-        out.push_back(world->GetInst(i));
-    for (NInst* inst : out)
-        world->UnlinkInst(inst);
-    if (top && !out.empty()) {
-        // Stacked from the top edge: the column rises as a block as far as the region's
-        // top and the pieces above it let it.
-        double maxy = region.miny;
-        for (const NInst* inst : out)
-            maxy = std::max(maxy, inst->GetPlacedBox().maxy);
-        const double room = region.maxy - maxy;
-        if (room > 0.001) {
-            const NInstPtrs movers(out.begin(), out.end());
-            const double up =
-                FreeDistance(SlideObstacles(*world), movers, std::acos(-1.0) / 2, room, nullptr, 0.0);
-            for (NInst* inst : out)
-                inst->Translate(0, up);
-        }
-    }
-    UpdateRegion(0);
-    return !out.empty();
+    world->SetBoundsInst(bounds);
+    return ok;
 }
 
 void NLaymorRun::Pack(int n)
@@ -430,7 +487,8 @@ double NLaymorRun::ImproveEnd(int* stopFlag, double score)
     if (!world->IsBeyondStays())
         return 0.0;
     for (;;) {
-        const double newLength = world->GetLength(-1) * 0.9975;
+        const double before = world->GetLength(-1);
+        const double newLength = before * 0.9975;
         if (newLength == 0.0)
             return 0.0;
         NInstList beyond;
@@ -444,6 +502,9 @@ double NLaymorRun::ImproveEnd(int* stopFlag, double score)
             UpdateRegion(0);
             return saved;
         }
+        // A marker that got no shorter would be shortened by the same step forever.
+        if (!(world->GetLength(-1) < before))
+            return score;
     }
 }
 
@@ -451,9 +512,9 @@ int NLaymorRun::itter = 0;
 
 namespace {
 
-// Strategies 1 (matching) and 3 (irregular); the rectangle strategies are not in the
-// engine yet.
-NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, nullptr, laymorDIrregularInterface, nullptr};
+// Strategies 1 (matching), 2 (rectangles), 3 (irregular) and 4 (rectangles and irregular).
+NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, laymorDRectangleInterface, laymorDIrregularInterface,
+                                          laymorDRectIrrInterface};
 
 }  // namespace
 

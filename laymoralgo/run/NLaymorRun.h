@@ -8,6 +8,7 @@
 #include "laymoralgo/core/NFront.h"
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/geometry/NCol.h"
 
 class NLaymorRun {
 public:
@@ -41,10 +42,11 @@ public:
     bool UpdateCB(bool marker);
     void ReportProgress();
     NTracer& Tracer() { return tracer; }
-    // Fills the region with pieces still to place and hands them over in out (the world
-    // is left as it was); false when nothing fits. With top the column is pushed up
-    // against the region's top edge.
-    bool FillColumn(const NBox& region, bool top, double maxLength, std::vector<NInst*>& out);
+    // A column of pieces still to place built for the region and written into col
+    // (the world is left as it was; the entries hold no live instance); false when
+    // none was found. With top the column is stacked from the region's top edge.
+    bool FillColumn(NCol& col, const NBox& region, bool top, double maxLength, double ratio, int attempts,
+                    double* scoreOut);
 
     // Pushes the instances from index n on towards the marker's start by a tenth of
     // the used length at most.
@@ -59,6 +61,14 @@ public:
     // The same over a 10 x 10 grid of cells (offered; no run calls it).
     void DivideMarkerInstsWaist();
     void DivideWaist(const NBox& cell);
+    // Offered besides the run by time; no run calls them. A run by time cut short after a
+    // quarter of the time, then a beam search over the rest in four stages with what
+    // the first part's pace leaves of the time; the better marker stays.
+    int RunByTimeStaged(double stopEfficiency, int maxTime);
+    double RunStaged(double budget);
+    // Closes the front's steps from the leftmost on and shares each closed area among
+    // the rounds of instances that touch it.
+    void DivideFrontWaist(NFront& front);
 
     NWorld* GetWorld() const { return world; }
     const NBestList& BestMarkers() const { return bestMarkers; }
@@ -81,6 +91,7 @@ private:
     void DivideWaistInGrid(int columns, int rows);
     double RunBuild(int* stopFlag, int rounds, bool isFresh, bool isUpdate, double length, double fraction);
     void Dump(const char* label);
+    void DumpCol(const char* label, const NCol& col);
     // One column candidate at the front step: a column from the column builder when it
     // closes the step, else pieces still to place laid by the component run into the
     // band from the step to x + band; its instances are left in the world.

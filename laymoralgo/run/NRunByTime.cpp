@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 double NLaymorRun::RunByTime(double stopEfficiency, int limit)
 {
@@ -189,5 +191,125 @@ void NLaymorRun::DivideWaist(const NBox& cell)
         NInst* inst = world->GetInst(i);
         if (OverlapOf(inst->GetPlacedBox(), cell, cut))
             inst->AddWaste(cut.Width() * cut.Height() / covered * free);
+    }
+}
+
+int NLaymorRun::RunByTimeStaged(double stopEfficiency, int limit)
+{
+    DebugLine("*DO NLaymorRun::RunByTimeStaged \n");
+    if (world->GetTotalQuantity() - world->GetPlacedPieces() < 40 * world->GetLayers()) {
+        RunByTime(stopEfficiency, limit);
+        return 1;
+    }
+    maxTime = limit;
+    startTime = EngineTime();
+    const int n = world->GetNofInsts();
+    int rounds = 0;
+    const double best = RunSimpleByTime(-1.0, 0.0, stopEfficiency, limit, limit / 4, -1, 5, &rounds);
+    const long long elapsed = EngineTime() - startTime;
+    if (elapsed < 1)
+        return 1;
+    const double budget = static_cast<double>(limit) * rounds / elapsed - rounds;
+    if (budget < 0)
+        return 1;
+    NInstList kept;
+    world->TakeInstsFrom(kept, n);
+    const double r = RunStaged(budget);
+    if (best > r) {
+        world->DeleteLooseInstsFrom(n);
+        world->PutInsts(kept);
+        UpdateRegion(0);
+    }
+    return 1;
+}
+
+double NLaymorRun::RunStaged(double budget)
+{
+    DebugLine("*DO NLaymorRun::RunStaged \n");
+    static constexpr double kStep[4] = {0.25, 0.25, 0.25, 0.25};
+    static constexpr double kTries[4] = {0.125, 0.125, 0.25, 0.5};
+    static constexpr double kBeam[4] = {0.25, 0.25, 0.5, 0.0};
+    // Snapshots hold the loose instances only: the stays never leave the world.
+    const int stays = world->GetNofStays();
+    const auto snapshot = [&]() {
+        auto* snap = new NInstList;
+        world->CopyInstsFrom(*snap, stays);
+        return snap;
+    };
+    auto list = std::make_unique<NBestList>(1);
+    list->Insert(snapshot(), 0.0);
+    const double total = world->GetTotalQuantity();
+    double placed = total > 0 ? world->GetPlacedPieces() / total : 1.0;
+    const double rest = 1.01 - placed;
+    double length = -1.0;
+    bool go = true;
+    for (int s = 0; s < 4 && go; ++s) {
+        placed += kStep[s] * rest;
+        const int width = std::max(1, static_cast<int>(std::floor(budget * kBeam[s])));
+        auto next = std::make_unique<NBestList>(width);
+        const int entries = list->Count();
+        const int tries = std::max(1, static_cast<int>(std::floor(kTries[s] / kStep[s] * budget / std::max(entries, 1))));
+        for (int e = 0; e < entries && go; ++e) {
+            world->DeleteLooseInstsFrom(0);
+            world->PutInstCopies(list->Snapshot(e));
+            for (int t = 0; t < tries && go; ++t) {
+                const int first = world->GetNofInsts();
+                const double r = Run(0, false, placed >= 1.0, length, placed);
+                if (world->IsAllPlaced())
+                    length = world->GetLength(-1) * 0.9975;
+                go = UpdateCB(true);
+                if (next->WouldEnter(*world, r))
+                    next->Insert(snapshot(), r);
+                world->DeleteLooseInstsFrom(first);
+            }
+        }
+        if (next->Count() > 0)
+            list = std::move(next);
+    }
+    world->DeleteLooseInstsFrom(0);
+    world->PutInstCopies(list->Snapshot(0));
+    UpdateRegion(0);
+    return list->Score(0);
+}
+
+void NLaymorRun::DivideFrontWaist(NFront& front)
+{
+    DebugLine("*DO NLaymorRun::DivideFrontWaist \n");
+    while (front.GetStepCount() > 1) {
+        const int s = front.NextStepUp(-1);
+        if (s < 0)
+            break;
+        const int before = front.GetStepCount();
+        const NBox closed = front.ClosePocket(s);
+        // Rounds of instances (in the world's order, by tag) that touch the closed area.
+        std::vector<NInst*> chosen;
+        const int n = world->GetNofInsts();
+        for (int i = 0, j = 1; i < n; ++j) {
+            std::vector<NInst*> group;
+            bool touches = false;
+            for (; i < n && world->GetInst(i)->GetRound() <= j; ++i) {
+                NInst* inst = world->GetInst(i);
+                if (inst->GetRound() < 0)
+                    continue;
+                group.push_back(inst);
+                NBox grown = inst->GetPlacedBox();
+                grown.miny -= 0.01;
+                grown.maxy += 0.01;
+                NBox cut;
+                if (OverlapOf(grown, closed, cut) &&
+                    (cut.Width() > closed.Width() / 2 || cut.Width() > grown.Width() / 2))
+                    touches = true;
+            }
+            if (touches)
+                chosen.insert(chosen.end(), group.begin(), group.end());
+            // No instance of this round: go on with the next tag present.
+            if (i < n && group.empty())
+                j = std::max(j, world->GetInst(i)->GetRound() - 1);
+        }
+        const double area = closed.Width() * closed.Height();
+        for (NInst* inst : chosen)
+            inst->AddWaste(area / static_cast<double>(chosen.size()));
+        if (front.GetStepCount() >= before)
+            break;
     }
 }

@@ -28,11 +28,9 @@ inline std::vector<Pt> GarmentOutline(int k, double s)
             p.push_back({2 + 36 * t, 40 + 14 * std::sin(pi * t)});
         }
         p.push_back({40, 0});
-        std::reverse(p.begin(), p.end());
         break;
     case 2:  // trouser leg: long, wider at the top, a crotch curve
         p = {{0, 0}, {0, 22}, {70, 26}, {90, 30}, {96, 26}, {100, 20}, {100, 0}, {70, 2}};
-        std::reverse(p.begin(), p.end());
         break;
     case 3:  // collar: a curved band
         for (int i = 0; i <= 8; ++i) {
@@ -43,7 +41,6 @@ inline std::vector<Pt> GarmentOutline(int k, double s)
             const double a = pi * i / 8;
             p.push_back({20 - 14 * std::cos(a), 4 + 5 * std::sin(a)});
         }
-        std::reverse(p.begin(), p.end());
         break;
     case 4:  // pocket: a rounded bottom
         p = {{0, 4}, {0, 18}, {16, 18}, {16, 4}, {13, 0.5}, {8, 0}, {3, 0.5}};

@@ -8,6 +8,7 @@
 #include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/strategy/NIrregular.h"
 #include "laymoralgo/strategy/NMatchSet.h"
+#include "laymoralgo/strategy/NRectangleStrategy.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/tests/GeosOracle.h"
 
@@ -326,9 +327,9 @@ TEST_F(NestInterfaceTest, StrategyCodesDispatchToTheirStrategies)
         EXPECT_EQ(minTag, 2) << c.code;
     }
     NLaymorRun::SetStrategyEntry(1, laymorDmatchInterface);
-    NLaymorRun::SetStrategyEntry(2, nullptr);
+    NLaymorRun::SetStrategyEntry(2, laymorDRectangleInterface);
     NLaymorRun::SetStrategyEntry(3, laymorDIrregularInterface);
-    NLaymorRun::SetStrategyEntry(4, nullptr);
+    NLaymorRun::SetStrategyEntry(4, laymorDRectIrrInterface);
 }
 
 TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
@@ -341,7 +342,7 @@ TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
     NSetTraceCB([](const char* line) { lines.emplace_back(line); });
     NSetTime(740580, 0.0);
     ASSERT_EQ(NDoNest(), 1);
-    NLaymorRun::SetStrategyEntry(2, nullptr);
+    NLaymorRun::SetStrategyEntry(2, laymorDRectangleInterface);
     auto has = [](const std::string& start) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.rfind(start, 0) == 0; });
@@ -350,6 +351,11 @@ TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
     EXPECT_TRUE(has("---------------------- Run: After AddCol -----"));
     EXPECT_TRUE(has("---------------------- Run: After FillHoles -----"));
     EXPECT_TRUE(has("id=0, Area:"));
+    // The column step shows its candidates.
+    EXPECT_TRUE(has("---------------------- AddCol: After laymorCol -----"));
+    EXPECT_TRUE(has("- Column --------------------- AddCol: After FillCol -----"));
+    EXPECT_TRUE(has("- Column --------------------- AddCol: After FillSeg -----"));
+    EXPECT_TRUE(has("nofComps="));
     for (const std::string& l : lines)
         EXPECT_LT(l.size(), 1000u);
 }
@@ -451,7 +457,7 @@ TEST_F(NestInterfaceTest, FillColumnLeavesTheWorldAlone)
     const int before = LaymorWorld()->GetNofInsts();
     const int placedBefore = LaymorWorld()->GetComp(1)->placedPieces;
     Marker m;
-    ASSERT_EQ(NFillCol(100, 0, 200, 150, 0, 1.0, 0, 10, m.ids.data(), m.centres.data(), m.angles.data(),
+    ASSERT_EQ(NFillCol(100, 0, 120, 150, 0, 1.0, 0, 10, m.ids.data(), m.centres.data(), m.angles.data(),
                        m.flips.data(), m.folds.data(), &m.count, nullptr),
               1);
     EXPECT_GT(m.count, 1);
@@ -459,7 +465,7 @@ TEST_F(NestInterfaceTest, FillColumnLeavesTheWorldAlone)
     EXPECT_EQ(LaymorWorld()->GetComp(1)->placedPieces, placedBefore);
     for (int i = 0; i < m.count; ++i) {
         EXPECT_GE(m.centres[i].x, 100) << i;
-        EXPECT_LE(m.centres[i].x, 300) << i;
+        EXPECT_LE(m.centres[i].x, 220) << i;
     }
 }
 
@@ -552,17 +558,18 @@ TEST_F(NestInterfaceTest, FillColumnFromTheTopEdge)
             low = std::min(low, m.centres[i].y);
         lowest[top] = low;
         // The column itself: inside the region, no two pieces overlapping.
-        std::vector<NInst*> col;
-        ASSERT_TRUE(LaymorRunner()->FillColumn(NBox(100, 0, 220, 150), top > 0, 0, col));
+        NCol col;
+        ASSERT_TRUE(LaymorRunner()->FillColumn(col, NBox(100, 0, 220, 150), top > 0, 0, 1.0, -1, nullptr));
+        col.MakeInstances();
         Geos geos;
         const NPolygon region(NBox(100, 0, 220, 150));
-        for (size_t a = 0; a < col.size(); ++a) {
-            EXPECT_TRUE(geos.Within(col[a]->GetPlacedOutline(), region, 0.01)) << top << " " << a;
-            for (size_t b = a + 1; b < col.size(); ++b)
-                EXPECT_FALSE(geos.InteriorsMeet(col[a]->GetPlacedOutline(), col[b]->GetPlacedOutline()));
+        for (int a = 0; a < col.nofInsts; ++a) {
+            EXPECT_TRUE(geos.Within(col.inst[a]->GetPlacedOutline(), region, 0.01)) << top << " " << a;
+            for (int b = a + 1; b < col.nofInsts; ++b)
+                EXPECT_FALSE(geos.InteriorsMeet(col.inst[a]->GetPlacedOutline(), col.inst[b]->GetPlacedOutline()));
         }
-        for (NInst* inst : col)
-            delete inst;
+        for (int a = 0; a < col.nofInsts; ++a)
+            delete col.inst[a];
     }
     EXPECT_GT(lowest[1], lowest[0] + 1) << "stacked from the top, the column's lowest piece sits higher";
 }
