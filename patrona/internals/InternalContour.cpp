@@ -825,68 +825,6 @@ void CspContour::ReverseDirection()
     contour.ReverseLayerSections();
 }
 
-CContourPath* CspContour::CreateOutline(int size)
-{
-    const CContourPath* path = contour.GetSizePath(ClampSize(size));
-    return path ? new CContourPath(*path) : nullptr;
-}
-
-void CspContour::GetExtents(int size, double& x0, double& y0, double& x1, double& y1)
-{
-    x0 = y0 = x1 = y1 = 0.0;
-    if (CContourPath* path = contour.GetSizePath(ClampSize(size)); path && path->GetCount() > 0)
-        path->GetBounds(x0, y0, x1, y1);
-}
-
-void CspContour::GetScreenRect(CViewTransform& view, platform::Rect& rect, int size)
-{
-    rect = ExtentsRect(&view, size);
-}
-
-void CspContour::GetCanvasRect(platform::Rect& rect, int size) { rect = ExtentsRect(nullptr, size); }
-
-Cpoint_type CspContour::HitTestPoint(Cpoint_type& out, int size, const Cpoint_type& point, int& pointNumber)
-{
-    pointNumber = 0;
-    double best = DBL_MAX;
-    const int s = ClampSize(size);
-    for (int i = 0; i < GetPointCount(); ++i) {
-        const Cpoint_type p = GetPointAtSize(i, s);
-        const double d = std::hypot(p.x - point.x, p.y - point.y);
-        if (d < best) {
-            best = d;
-            pointNumber = i + 1;
-            out = p;
-        }
-    }
-    return out;
-}
-
-Cpoint_type CspContour::GetAnchor(Cpoint_type& out, int size, int) const
-{
-    return GetPointPosition(out, size, 1);
-}
-
-double CspContour::DistanceTo(double x, double y, int size) const
-{
-    CContourPath* path = const_cast<Ccont&>(contour).GetSizePath(ClampSize(size));
-    if (!path || path->GetCount() == 0)
-        return DBL_MAX;
-    double nx = x, ny = y;
-    path->NearestPoint(x, y, nullptr, &nx, &ny);
-    return std::hypot(nx - x, ny - y);
-}
-
-int CspContour::CollectPositions(std::vector<CPointPosition*>& positions, int flag)
-{
-    const size_t before = positions.size();
-    const int selection = GetSelection();
-    for (int i = 0; i < GetPointCount(); ++i)
-        if (!flag || selection == -2 || selection == i + 1)
-            positions.push_back(GetPointAt(i));
-    return static_cast<int>(positions.size() - before);
-}
-
 std::vector<CspContour*> InternalContoursOf(const Celement& piece)
 {
     std::vector<CspContour*> out;

@@ -111,6 +111,38 @@ public:
     void RegradeAroundPoint(int i, bool updateNotches);
     void SwapSizeSets();
 
+    // ---- selection, picking and extents (InternalContourSelection.cpp) ---------------
+    // Selection: 0 none, n >= 1 point n, -1 the range start..end (1-based, running forward
+    // and wrapping; start == end is the whole loop; an open contour keeps start <= end),
+    // -2 the whole contour. Extending makes a range from the selected point (or the range's
+    // start) to n; extending a range with its own start, or any call without extend, selects
+    // n alone. The contour's marked points follow the selection; a range set directly (-1
+    // without extend) runs between the marked points already there.
+    void SetSelection(int n, bool extend);
+    void SetSelection(int n) override { SetSelection(n, false); }
+    int GetRangeStart() const { return m_rangeStart; }
+    int GetRangeEnd() const { return m_rangeEnd; }
+    // Redraws and selects n; for n >= 1 both marked points become that point.
+    void SelectPoint(int n);
+    bool IsPointSelected(int n) const;
+    // One point on (forward) or back, wrapping; from no selection forward gives point 1.
+    void SelectNextPoint(bool forward);
+    // With gradeOnly the step goes on to the next grade point (back to the same point when
+    // there is none).
+    void SelectNextGradePoint(bool forward, bool gradeOnly);
+    int IsInSector(const Cpoint_type& centre, const Cpoint_type& start, const Cpoint_type& end,
+                   int size) const override;
+    // The centre of the extents at a size: the editing tools' reference for a range or the
+    // whole contour.
+    Cpoint_type GetExtentsCentre(int size);
+    // The selected points, or the range's points, deleted (a selected notch alone when the
+    // selected point has one); nothing for none, the whole contour or the whole loop.
+    void DeleteSelection();
+    // A cross at every selected point, through a view or the board's mapping.
+    void DrawSelectionMark(CViewTransform& view, int size);
+    void DrawSelectionMarkDC(platform::DC& dc, int size);
+    void DrawSelectionMarkOn(platform::DC& dc, const CDeviceMapping& view, int size) const override;
+
     // ---- special operations -----------------------------------------------------------
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
@@ -171,8 +203,16 @@ private:
     // The non-grade points strictly between grade points g0 and g1 (forward, wrapping).
     void GradeRunBetween(int g0, int g1);
 
+    // The device rectangle at a size; the screen form adds shown notches and tests the view.
+    platform::Rect ContourRect(CViewTransform* view, int size, bool screen);
+
     Ccont contour;
+    int m_rangeStart = 0;
+    int m_rangeEnd = 0;
 };
+
+// The first internal contour of the current piece with a selection; null when none.
+CspContour* FindSelectedContourSpecial();
 
 // The points block of an internal contour's record (after its version Int): the contour at
 // the one size read, or null when the record is broken, holds fewer than two points, or

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "misc/Point.h"
+
 class Celement;
+class CDeviceMapping;
 class Cspecial_list;
 class CViewTransform;
 namespace platform {
@@ -36,6 +39,9 @@ void ResetSpecialDrawHooks();
 // special that stands still between the drawn size and that one is drawn once.
 int& NestNextSize();
 
+// The selection cross about a world point: two diagonals of 7 pixels, kept off the
+// device's edges.
+void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p);
 void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transform, int size, int mode);
 void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode);
 // Every special of the chain (size -1: the base size); base lines only at the base size
