@@ -593,21 +593,6 @@ void CspContour::EqualizeGradeSteps(int axis, int pointNumber, int flag)
 
 // ---- the special's operations -------------------------------------------------------------
 
-void CspContour::Draw(Celement*, CViewTransform& transform, int size, int, int)
-{
-    if (CContourPath* path = contour.GetSizePath(ClampSize(size)))
-        path->DrawWholeTo(transform);
-}
-
-void CspContour::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
-{
-    // Through the board's mapping onto the printer's or plotter's context.
-    if (CContourPath* path = contour.GetSizePath(ClampSize(size))) {
-        CDrawTarget target(&dc, BoardMapping());
-        path->DrawWhole(&target);
-    }
-}
-
 void CspContour::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
 {
     // CAD export of internal contours is not part of the program yet.

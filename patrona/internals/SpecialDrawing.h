@@ -31,6 +31,11 @@ struct CSpecialDrawHooks {
     std::function<bool()> IsCutter;
     std::function<bool(int toolNumber)> SelectToolByNumber;
     std::function<void(int layer, int toolCode)> SelectTool;
+    // The plot job's current tool (0: none), and selecting a tool the job answered.
+    std::function<int()> CurrentTool;
+    std::function<void(int tool)> SelectToolObject;
+    // The grade dialog is visible with its grade-axes switch on.
+    std::function<bool()> GradeAxesShown;
 };
 CSpecialDrawHooks& SpecialDrawHooks();
 // Also sets NestNextSize back to -1.
