@@ -227,6 +227,14 @@ int DrawAllSizesOutput(Cspecial_list& special, Celement* piece, platform::DC& dc
     return count;
 }
 
+void ExportSpecial(Cspecial_list& special, CExportBlock& block, double dx, double dy, const char* layer, int size,
+                   bool withBaseLine, int flag)
+{
+    if (IsBaseLine(special) && !(withBaseLine && (Design().ShowModeInternal & 0x1)))
+        return;
+    special.ExportToBlock(block, dx, dy, layer, size < 0 ? Design().BaseSizeIndex : size, flag);
+}
+
 int PlotToolCodeFor(const Cspecial_list& s)
 {
     if (s.IsType1() || s.IsType8())

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class CPointPosition;
+
 enum ExportFormat {
     ExportFormatDxf = 1,
     ExportFormatCadl = 2,
@@ -36,6 +38,11 @@ public:
     virtual void exp_notch_astm(double px, double py, double bx, double by, double ex, double ey, double length,
                                 const char* notchLayer, const char* layer, int flip) = 0;
     virtual void exp_arc(double cx, double cy, double r, double start, double end, const char* layer) = 0;
+    // After a button or circle: its grading for AAMA and ASTM jobs (the job numbers the
+    // points and writes their rule steps); other jobs write nothing.
+    virtual void ExportPointGrading(const CPointPosition& /*point*/, const char* /*layer*/, double /*dx*/,
+                                    double /*dy*/)
+    {}
 
     // The job's settings read by the writers.
     int Format = ExportFormatDxf;
