@@ -14,6 +14,8 @@
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/grading/RuleNames.h"
+#include "patrona/notches/NotchCarry.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -724,16 +726,20 @@ void CspContour::Flip(int vertical, int aboutOwnPosition, int, int size, int)
     const double centre = aboutOwnPosition ? (vertical ? (y0 + y1) : (x0 + x1)) : 0.0;
     for (int i = 0; i < GetPointCount(); ++i)
         GetPointAt(i)->MirrorAbout(centre, !vertical, true);
-    contour.InvalidatePaths();
-    UpdateContourNotches();
+    AdjustAfterMirror();
+    FlipLayerSections();
 }
 
 void CspContour::Mirror(int axis, double x, double y)
 {
-    for (int i = 0; i < GetPointCount(); ++i)
-        GetPointAt(i)->MirrorAbout(axis == 0 ? 2.0 * x : 2.0 * y, axis == 0, true);
-    contour.InvalidatePaths();
-    UpdateContourNotches();
+    for (int i = 0; i < GetPointCount(); ++i) {
+        CContourPoint* p = GetPointAt(i);
+        p->MirrorAbout(axis == 0 ? 2.0 * x : 2.0 * y, axis == 0, true);
+        if (!p->GetName().empty())
+            p->SetName(ToggleRuleFlip(p->GetName(), axis == 0));
+    }
+    AdjustAfterMirror();
+    FlipLayerSections();
 }
 
 void CspContour::Scale(double fx, double fy, int size)
@@ -756,12 +762,20 @@ void CspContour::Scale(double fx, double fy, int size)
 
 void CspContour::Move(double dx, double dy, int size, int)
 {
-    for (int i = 0; i < GetPointCount(); ++i) {
-        CContourPoint* p = GetPointAt(i);
-        if (size < 0) {
+    if (size < 0) {
+        // Every size moves: the notches go along as they are, nothing is placed again.
+        for (int i = 0; i < GetPointCount(); ++i) {
+            CContourPoint* p = GetPointAt(i);
             p->SetX(p->GetX() + dx);
             p->SetY(p->GetY() + dy);
-        } else {
+            TranslateNotches(p, dx, dy);
+        }
+        contour.InvalidatePaths();
+        return;
+    }
+    for (int i = 0; i < GetPointCount(); ++i) {
+        CContourPoint* p = GetPointAt(i);
+        {
             p->SetXAtSize(size, p->GetXAtSize(size) + dx);
             p->SetYAtSize(size, p->GetYAtSize(size) + dy);
         }

@@ -158,6 +158,23 @@ public:
     // within the tolerance of the next nest size.
     bool SameAsNextNestSize(int size);
 
+    // ---- orientation and end points (InternalContourTransforms.cpp) -------------------
+    // True for open contours and fewer than 3 points; else whether the base-size loop runs
+    // clockwise (a zero area counts as clockwise).
+    bool IsClockwise() const;
+    // After a mirror: notch angles turned (closed: negated; open: 180 - angle), and a
+    // closed contour turned round from the same first point. Also turns a closed contour
+    // found counter-clockwise.
+    void AdjustAfterMirror();
+    bool IsCurvePointChecked(int i) const;
+    // Point ids by index, when both contours have as many points.
+    static void CopyPointIds(const CspContour* from, CspContour* to);
+    // The selected end point moved along the contour's own direction (from its neighbour
+    // through it) onto the piece's outline, or lengthened by length (negative: shortened);
+    // in one size or every size. Sizes whose end segment is shorter than 0.001 are skipped.
+    void SnapToContour(Celement* piece, int allSizes, int size) override;
+    void ExtendBy(double length, int allSizes, int size) override;
+
     // ---- special operations -----------------------------------------------------------
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
@@ -218,6 +235,7 @@ private:
     // The non-grade points strictly between grade points g0 and g1 (forward, wrapping).
     void GradeRunBetween(int g0, int g1);
 
+    void SnapOrExtend(Celement* piece, bool allSizes, int size, bool extend, double length);
     // The device rectangle at a size; the screen form adds shown notches and tests the view.
     platform::Rect ContourRect(CViewTransform* view, int size, bool screen);
 
