@@ -595,11 +595,6 @@ void CspContour::EqualizeGradeSteps(int axis, int pointNumber, int flag)
 
 // ---- the special's operations -------------------------------------------------------------
 
-void CspContour::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
-{
-    // CAD export of internal contours is not part of the program yet.
-}
-
 void CspContour::Save(FILE* file, int size, int secondSetSize, int)
 {
     const CDesignContext& design = Design();

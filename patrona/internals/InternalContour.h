@@ -175,6 +175,20 @@ public:
     void SnapToContour(Celement* piece, int allSizes, int size) override;
     void ExtendBy(double length, int allSizes, int size) override;
 
+    // ---- CAD export (InternalContourExport.cpp) -----------------------------------------
+    // The contour at a size moved by (dx, dy) on a layer: one line (two when closed) when it
+    // is shorter than the tolerance or has two points; else a polyline (DXF, AAMA, ASTM,
+    // IGES) or single elements through an export drawing target; AAMA and ASTM add their
+    // turn and curve points with grading, ASTM its notches, the others their notches.
+    // AAMA points along the curve runs of path: each span cut into as many equal parts as
+    // the reference path's span holds curve steps (plus one, at most 100), so every size
+    // writes as many points.
+    static void ExportCurvePoints(CContourPath& path, double dx, double dy, CExportBlock& block, const char* layer,
+                                  CContourPath* reference, const Ccont& points);
+    // The ASTM notches of one point at a size.
+    static void ExportPointNotchesAstm(CExportBlock& block, const CContourPoint& point, int size, double dx,
+                                       double dy, const char* layer, bool closed);
+
     // ---- special operations -----------------------------------------------------------
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;

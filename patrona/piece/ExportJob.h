@@ -7,6 +7,9 @@
 #include <string>
 
 class CPointPosition;
+class CContourPoint;
+class Ccont;
+class Cnotch;
 
 enum ExportFormat {
     ExportFormatDxf = 1,
@@ -43,6 +46,12 @@ public:
     virtual void ExportPointGrading(const CPointPosition& /*point*/, const char* /*layer*/, double /*dx*/,
                                     double /*dy*/)
     {}
+    // The same for a notch at its base position (AAMA and ASTM).
+    virtual void ExportNotchGrading(const Cnotch& /*notch*/, const char* /*layer*/, double /*dx*/, double /*dy*/) {}
+    // One notch of a contour point at a size, for the formats other than ASTM.
+    virtual void ExportNotch(const Ccont& /*contour*/, const CContourPoint& /*point*/, const Cnotch& /*notch*/,
+                             int /*size*/, double /*dx*/, double /*dy*/, const char* /*notchLayer*/)
+    {}
 
     // The job's settings read by the writers.
     int Format = ExportFormatDxf;
@@ -53,6 +62,8 @@ public:
     // Arcs and circles go out as line segments.
     int ArcsAsSegments = 0;
     double DefaultDrillSize = 0.0;
+    // AAMACurveGrading: grading written at the exported curve points instead of turn points.
+    int CurveGrading = 0;
     std::string LayerTurnPoints, LayerCurvePoints, LayerNotches, LayerTNotches, LayerBoxNotches,
         LayerLNotches, LayerUNotches;
 };

@@ -59,11 +59,11 @@ void CExportDrawTarget::SetName(const char* name)
 void CExportDrawTarget::LineToWorld(double x, double y, int splineVertex)
 {
     if (m_block.NoPolyline)
-        m_block.exp_line(OutputPenX, OutputPenY, x, y, m_layer.c_str(), 0, m_name);
+        m_block.exp_line(OutputPenX + m_dx, OutputPenY + m_dy, x + m_dx, y + m_dy, m_layer.c_str(), 0, m_name);
     else if (splineVertex)
-        m_block.exp_polyline_spline(x, y, m_layer.c_str(), m_name);
+        m_block.exp_polyline_spline(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     else
-        m_block.exp_polyline_line(x, y, m_layer.c_str(), m_name);
+        m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     OutputPenX = x;
     OutputPenY = y;
 }
@@ -72,7 +72,7 @@ void CExportDrawTarget::MoveToWorld(double x, double y)
 {
     // The first point of the element: a polyline starts with a line to it.
     if (!m_block.NoPolyline)
-        m_block.exp_polyline_line(x, y, m_layer.c_str(), m_name);
+        m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     OutputPenX = x;
     OutputPenY = y;
 }

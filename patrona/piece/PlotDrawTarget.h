@@ -32,6 +32,12 @@ public:
     // A null name keeps the previous one.
     void SetName(const char* name);
     const std::string& GetName() const { return m_name; }
+    // Added to every point written (the piece's place in the export).
+    void SetOffset(double dx, double dy)
+    {
+        m_dx = dx;
+        m_dy = dy;
+    }
 
     void LineToWorld(double x, double y, int splineVertex) override;
     void MoveToWorld(double x, double y) override;
@@ -42,4 +48,6 @@ private:
     CExportBlock& m_block;
     std::string m_layer;
     std::string m_name;
+    double m_dx = 0.0;
+    double m_dy = 0.0;
 };

@@ -94,6 +94,13 @@ TEST_F(OutputTargets, ExportTargetNamesEveryElementAndKeepsItsNameOnNull)
     target.LineToWorld(2, 1, 0);
     target.LineToWorld(2, 2, 1);
     EXPECT_EQ(block.calls, (Strings{"line 1 1 2 1 L1 seam", "line 2 1 2 2 L1 seam"}));
+    // The offset moves every point written.
+    block.calls.clear();
+    block.NoPolyline = 0;
+    target.SetOffset(10, -1);
+    target.MoveToWorld(1, 1);
+    target.LineToWorld(2, 1, 1);
+    EXPECT_EQ(block.calls, (Strings{"pl 11 0 L1 seam", "ps 12 0 L1 seam"}));
 }
 
 TEST_F(OutputTargets, APathDrawnThroughTheExportTargetBecomesOnePolyline)
