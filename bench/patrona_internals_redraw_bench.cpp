@@ -3,7 +3,8 @@
 // through the board into a recording context. "Cached" reuses the per-size paths;
 // "Rebuilt" drops them first, as after an edit; "Regraded" also regrades the contours'
 // non-grade points and re-places their notches in every size, as after a grading edit.
-// vs_frame is the time of one redraw over one frame (16 ms).
+// "WithSegmentLabels" draws the segment-length labels of the outline and of every internal
+// contour too. vs_frame is the time of one redraw over one frame (16 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SegmentLabel.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
@@ -135,6 +137,7 @@ void Redraw(benchmark::State& state, Prepare&& prepare)
     PieceWithInternals design;
     platform::RecordingDC dc(2000, 1500);
     SetBoard(&dc);
+    prepare(design);
     int drawn = design.Redraw(dc);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -167,5 +170,17 @@ void BM_InternalsRedrawRegraded(benchmark::State& state)
     Redraw(state, [](PieceWithInternals& d) { d.Regrade(); });
 }
 BENCHMARK(BM_InternalsRedrawRegraded)->Unit(benchmark::kMillisecond);
+
+// Segment lengths on: every internal contour labels its grade-point runs and the outline
+// its own at the base size (the labels are measured afresh on every redraw).
+void BM_InternalsRedrawWithSegmentLabels(benchmark::State& state)
+{
+    Redraw(state, [](PieceWithInternals& d) {
+        Design().ShowModePiece |= ShowContourSegmentLengths | ShowPieceSegmentLengths;
+        CSegmentLabel outline(&d.piece);
+        outline.Draw(ViewTransform);
+    });
+}
+BENCHMARK(BM_InternalsRedrawWithSegmentLabels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,7 @@ void InstallBoardHooks()
 {
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardWindow; };
-    SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view}; };
+    SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0}; };
     ModelHooks().ActivatePiece = [](int index) { ActivatePiece(index, 1, 0, 0); };
     PlaneShellHooks().SetStatusPaneTextId = [](int pane, int id) { SetStatusPaneTextId(pane, id); };
     GradeProportionalHooks().PickPieceAt = [](int x, int y, int excludeTemplate) {

@@ -10,6 +10,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/ExportJob.h"
 #include "platform/profile.h"
 
 CSpecialPlotHooks& SpecialPlotHooks()
@@ -144,9 +145,22 @@ void CspButton::DrawOutput(Celement*, platform::DC& dc, int s, int, int)
     DrawMark(target, ClampSize(s));
 }
 
-void CspButton::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
+void CspButton::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int s, int)
 {
-    // CAD export is not part of the program yet.
+    if (!IsShown())
+        return;
+    const Cpoint_type p = PositionAt(s);
+    const double x = p.x + dx, y = p.y + dy;
+    const bool drill = IsType2() || IsType3();
+    const int drillRadius = platform::GetProfileInt(platform::kVelmoraIni, "Export", "ExportDrillRadius", 0);
+    if (drill && (drillRadius != 0 || block.Format == ExportFormatAstm))
+        block.exp_point(x, y, layer, size / 2.0);
+    else if (block.Format == ExportFormatAama && block.ArcsAsSegments)
+        block.exp_point(x, y, layer, 0.0);
+    else
+        block.exp_circle(x, y, size > 0.001 ? size / 2.0 : block.DefaultDrillSize / 2.0, layer,
+                         IsType2() ? 2 : (IsType3() ? 3 : 0));
+    block.ExportPointGrading(point, layer, dx, dy);
 }
 
 void CspButton::Save(FILE* file, int s, int secondSetSize, int)

@@ -13,6 +13,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ExportJob.h"
 #include "patrona/piece/PathPieces.h"
 
 CspCircle::CspCircle(const double* xs, const double* ys, double radius, int count, CListNode* previous,
@@ -80,9 +81,14 @@ void CspCircle::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
     DrawCircle(target, size);
 }
 
-void CspCircle::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
+void CspCircle::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)
 {
-    // CAD export is not part of the program yet.
+    if (!IsShown())
+        return;
+    const Cpoint_type c = PositionAt(size);
+    // Type -1: the job never turns a circle into a drill point.
+    block.exp_circle(c.x + dx, c.y + dy, std::fabs(radius), layer, -1);
+    block.ExportPointGrading(point, layer, dx, dy);
 }
 
 void CspCircle::Save(FILE* file, int size, int secondSetSize, int)

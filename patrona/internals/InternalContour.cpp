@@ -14,6 +14,8 @@
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/grading/RuleNames.h"
+#include "patrona/notches/NotchCarry.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -593,26 +595,6 @@ void CspContour::EqualizeGradeSteps(int axis, int pointNumber, int flag)
 
 // ---- the special's operations -------------------------------------------------------------
 
-void CspContour::Draw(Celement*, CViewTransform& transform, int size, int, int)
-{
-    if (CContourPath* path = contour.GetSizePath(ClampSize(size)))
-        path->DrawWholeTo(transform);
-}
-
-void CspContour::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
-{
-    // Through the board's mapping onto the printer's or plotter's context.
-    if (CContourPath* path = contour.GetSizePath(ClampSize(size))) {
-        CDrawTarget target(&dc, BoardMapping());
-        path->DrawWhole(&target);
-    }
-}
-
-void CspContour::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
-{
-    // CAD export of internal contours is not part of the program yet.
-}
-
 void CspContour::Save(FILE* file, int size, int secondSetSize, int)
 {
     const CDesignContext& design = Design();
@@ -749,16 +731,20 @@ void CspContour::Flip(int vertical, int aboutOwnPosition, int, int size, int)
     const double centre = aboutOwnPosition ? (vertical ? (y0 + y1) : (x0 + x1)) : 0.0;
     for (int i = 0; i < GetPointCount(); ++i)
         GetPointAt(i)->MirrorAbout(centre, !vertical, true);
-    contour.InvalidatePaths();
-    UpdateContourNotches();
+    AdjustAfterMirror();
+    FlipLayerSections();
 }
 
 void CspContour::Mirror(int axis, double x, double y)
 {
-    for (int i = 0; i < GetPointCount(); ++i)
-        GetPointAt(i)->MirrorAbout(axis == 0 ? 2.0 * x : 2.0 * y, axis == 0, true);
-    contour.InvalidatePaths();
-    UpdateContourNotches();
+    for (int i = 0; i < GetPointCount(); ++i) {
+        CContourPoint* p = GetPointAt(i);
+        p->MirrorAbout(axis == 0 ? 2.0 * x : 2.0 * y, axis == 0, true);
+        if (!p->GetName().empty())
+            p->SetName(ToggleRuleFlip(p->GetName(), axis == 0));
+    }
+    AdjustAfterMirror();
+    FlipLayerSections();
 }
 
 void CspContour::Scale(double fx, double fy, int size)
@@ -781,12 +767,20 @@ void CspContour::Scale(double fx, double fy, int size)
 
 void CspContour::Move(double dx, double dy, int size, int)
 {
-    for (int i = 0; i < GetPointCount(); ++i) {
-        CContourPoint* p = GetPointAt(i);
-        if (size < 0) {
+    if (size < 0) {
+        // Every size moves: the notches go along as they are, nothing is placed again.
+        for (int i = 0; i < GetPointCount(); ++i) {
+            CContourPoint* p = GetPointAt(i);
             p->SetX(p->GetX() + dx);
             p->SetY(p->GetY() + dy);
-        } else {
+            TranslateNotches(p, dx, dy);
+        }
+        contour.InvalidatePaths();
+        return;
+    }
+    for (int i = 0; i < GetPointCount(); ++i) {
+        CContourPoint* p = GetPointAt(i);
+        {
             p->SetXAtSize(size, p->GetXAtSize(size) + dx);
             p->SetYAtSize(size, p->GetYAtSize(size) + dy);
         }
@@ -833,68 +827,6 @@ void CspContour::ReverseDirection()
     for (CContourPoint* p : points)
         contour.Add(p);
     contour.ReverseLayerSections();
-}
-
-CContourPath* CspContour::CreateOutline(int size)
-{
-    const CContourPath* path = contour.GetSizePath(ClampSize(size));
-    return path ? new CContourPath(*path) : nullptr;
-}
-
-void CspContour::GetExtents(int size, double& x0, double& y0, double& x1, double& y1)
-{
-    x0 = y0 = x1 = y1 = 0.0;
-    if (CContourPath* path = contour.GetSizePath(ClampSize(size)); path && path->GetCount() > 0)
-        path->GetBounds(x0, y0, x1, y1);
-}
-
-void CspContour::GetScreenRect(CViewTransform& view, platform::Rect& rect, int size)
-{
-    rect = ExtentsRect(&view, size);
-}
-
-void CspContour::GetCanvasRect(platform::Rect& rect, int size) { rect = ExtentsRect(nullptr, size); }
-
-Cpoint_type CspContour::HitTestPoint(Cpoint_type& out, int size, const Cpoint_type& point, int& pointNumber)
-{
-    pointNumber = 0;
-    double best = DBL_MAX;
-    const int s = ClampSize(size);
-    for (int i = 0; i < GetPointCount(); ++i) {
-        const Cpoint_type p = GetPointAtSize(i, s);
-        const double d = std::hypot(p.x - point.x, p.y - point.y);
-        if (d < best) {
-            best = d;
-            pointNumber = i + 1;
-            out = p;
-        }
-    }
-    return out;
-}
-
-Cpoint_type CspContour::GetAnchor(Cpoint_type& out, int size, int) const
-{
-    return GetPointPosition(out, size, 1);
-}
-
-double CspContour::DistanceTo(double x, double y, int size) const
-{
-    CContourPath* path = const_cast<Ccont&>(contour).GetSizePath(ClampSize(size));
-    if (!path || path->GetCount() == 0)
-        return DBL_MAX;
-    double nx = x, ny = y;
-    path->NearestPoint(x, y, nullptr, &nx, &ny);
-    return std::hypot(nx - x, ny - y);
-}
-
-int CspContour::CollectPositions(std::vector<CPointPosition*>& positions, int flag)
-{
-    const size_t before = positions.size();
-    const int selection = GetSelection();
-    for (int i = 0; i < GetPointCount(); ++i)
-        if (!flag || selection == -2 || selection == i + 1)
-            positions.push_back(GetPointAt(i));
-    return static_cast<int>(positions.size() - before);
 }
 
 std::vector<CspContour*> InternalContoursOf(const Celement& piece)

@@ -111,6 +111,84 @@ public:
     void RegradeAroundPoint(int i, bool updateNotches);
     void SwapSizeSets();
 
+    // ---- selection, picking and extents (InternalContourSelection.cpp) ---------------
+    // Selection: 0 none, n >= 1 point n, -1 the range start..end (1-based, running forward
+    // and wrapping; start == end is the whole loop; an open contour keeps start <= end),
+    // -2 the whole contour. Extending makes a range from the selected point (or the range's
+    // start) to n; extending a range with its own start, or any call without extend, selects
+    // n alone. The contour's marked points follow the selection; a range set directly (-1
+    // without extend) runs between the marked points already there.
+    void SetSelection(int n, bool extend);
+    void SetSelection(int n) override { SetSelection(n, false); }
+    int GetRangeStart() const { return m_rangeStart; }
+    int GetRangeEnd() const { return m_rangeEnd; }
+    // Redraws and selects n; for n >= 1 both marked points become that point.
+    void SelectPoint(int n);
+    bool IsPointSelected(int n) const;
+    // One point on (forward) or back, wrapping; from no selection forward gives point 1.
+    void SelectNextPoint(bool forward);
+    // With gradeOnly the step goes on to the next grade point (back to the same point when
+    // there is none).
+    void SelectNextGradePoint(bool forward, bool gradeOnly);
+    int IsInSector(const Cpoint_type& centre, const Cpoint_type& start, const Cpoint_type& end,
+                   int size) const override;
+    // The centre of the extents at a size: the editing tools' reference for a range or the
+    // whole contour.
+    Cpoint_type GetExtentsCentre(int size);
+    // The selected points, or the range's points, deleted (a selected notch alone when the
+    // selected point has one); nothing for none, the whole contour or the whole loop.
+    void DeleteSelection();
+    // A cross at every selected point, through a view or the board's mapping.
+    void DrawSelectionMark(CViewTransform& view, int size);
+    void DrawSelectionMarkDC(platform::DC& dc, int size);
+    void DrawSelectionMarkOn(platform::DC& dc, const CDeviceMapping& view, int size) const override;
+
+    // ---- drawing and plotting (InternalContourDrawing.cpp) ----------------------------
+    // Draw and DrawOutput (below): the path of a size, its point marks, notches and, at the
+    // base size, labels, name and segment lengths (noLabels leaves the point labels out).
+    // Nothing with ShowModeInternal bit 0x40 clear or a hidden element type; in a nest of
+    // sizes nothing in a size that does not differ from the next one.
+    // The mark of point i alone (a tool moves it): square for a grade point with marks of
+    // grade points shown, else a diamond; the selection cross at the base size.
+    void DrawPointMark(CViewTransform& view, int i, int size);
+    // Whether the path point at index differs between the size and the next nest size by
+    // more than tolerance in x or y; true outside a nest.
+    bool DiffersFromNestSize(int size, int index, double tolerance);
+    // Whether a nest of sizes skips the size: every point and every drawn notch distance
+    // within the tolerance of the next nest size.
+    bool SameAsNextNestSize(int size);
+
+    // ---- orientation and end points (InternalContourTransforms.cpp) -------------------
+    // True for open contours and fewer than 3 points; else whether the base-size loop runs
+    // clockwise (a zero area counts as clockwise).
+    bool IsClockwise() const;
+    // After a mirror: notch angles turned (closed: negated; open: 180 - angle), and a
+    // closed contour turned round from the same first point. Also turns a closed contour
+    // found counter-clockwise.
+    void AdjustAfterMirror();
+    bool IsCurvePointChecked(int i) const;
+    // Point ids by index, when both contours have as many points.
+    static void CopyPointIds(const CspContour* from, CspContour* to);
+    // The selected end point moved along the contour's own direction (from its neighbour
+    // through it) onto the piece's outline, or lengthened by length (negative: shortened);
+    // in one size or every size. Sizes whose end segment is shorter than 0.001 are skipped.
+    void SnapToContour(Celement* piece, int allSizes, int size) override;
+    void ExtendBy(double length, int allSizes, int size) override;
+
+    // ---- CAD export (InternalContourExport.cpp) -----------------------------------------
+    // The contour at a size moved by (dx, dy) on a layer: one line (two when closed) when it
+    // is shorter than the tolerance or has two points; else a polyline (DXF, AAMA, ASTM,
+    // IGES) or single elements through an export drawing target; AAMA and ASTM add their
+    // turn and curve points with grading, ASTM its notches, the others their notches.
+    // AAMA points along the curve runs of path: each span cut into as many equal parts as
+    // the reference path's span holds curve steps (plus one, at most 100), so every size
+    // writes as many points.
+    static void ExportCurvePoints(CContourPath& path, double dx, double dy, CExportBlock& block, const char* layer,
+                                  CContourPath* reference, const Ccont& points);
+    // The ASTM notches of one point at a size.
+    static void ExportPointNotchesAstm(CExportBlock& block, const CContourPoint& point, int size, double dx,
+                                       double dy, const char* layer, bool closed);
+
     // ---- special operations -----------------------------------------------------------
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
@@ -171,8 +249,22 @@ private:
     // The non-grade points strictly between grade points g0 and g1 (forward, wrapping).
     void GradeRunBetween(int g0, int g1);
 
+    void SnapOrExtend(Celement* piece, bool allSizes, int size, bool extend, double length);
+    // The device rectangle at a size; the screen form adds shown notches and tests the view.
+    platform::Rect ContourRect(CViewTransform* view, int size, bool screen);
+
     Ccont contour;
+    int m_rangeStart = 0;
+    int m_rangeEnd = 0;
 };
+
+// The first internal contour of the current piece with a selection; null when none.
+CspContour* FindSelectedContourSpecial();
+
+// The plot tool of a layer section: tool number 299 for a negative layer; the layer's tool
+// of the plot job (else the given tool) for a positive one; for layer 0 the given tool, or
+// tool number 290 (cut kinds) or 250 without one.
+void SelectPlotToolForLayer(int tool, int layer, bool cutKind);
 
 // The points block of an internal contour's record (after its version Int): the contour at
 // the one size read, or null when the record is broken, holds fewer than two points (then

@@ -15,6 +15,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ExportJob.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometry.h"
 
@@ -133,9 +134,15 @@ void CspLine::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
     target.LineToWorld(b.x, b.y, 0);
 }
 
-void CspLine::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
+void CspLine::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)
 {
-    // CAD export is not part of the program yet.
+    const Cpoint_type a = EndAt(1, size), b = EndAt(2, size);
+    block.exp_line(a.x + dx, a.y + dy, b.x + dx, b.y + dy, layer, 0, "");
+}
+
+void CspBaseLine::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int, int)
+{
+    CspLine::ExportToBlock(block, dx, dy, layer, Design().BaseSizeIndex, 0);
 }
 
 void CspLine::SaveRecord(FILE* file, int kind, const Cpoint_type& p1, const Cpoint_type& p2) const

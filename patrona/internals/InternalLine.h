@@ -121,6 +121,9 @@ public:
     // Drawn only as the piece's grain symbol.
     void Draw(Celement*, CViewTransform&, int, int, int) override {}
     void DrawOutput(Celement*, platform::DC&, int, int, int) override {}
+    // The line at its base positions, whatever the size.
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;
     // Equal when the directions agree, wherever the lines lie.
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;

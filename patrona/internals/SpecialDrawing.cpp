@@ -58,13 +58,7 @@ bool SelectionDecorationsOff()
 // device's edges.
 void DrawSelectionCross(const Cspecial_list& special, platform::DC& dc, const CDeviceMapping& view, int size)
 {
-    Cpoint_type p;
-    special.GetPointPosition(p, size, special.GetSelection());
-    const int x = view.WorldToDeviceX(p.x), y = view.WorldToDeviceY(p.y);
-    if (x < 7 || x > 32760 || y < 7 || y > 32760)
-        return;
-    dc.Line({x - 7, y - 7}, {x + 7, y + 7});
-    dc.Line({x + 7, y - 7}, {x - 7, y + 7});
+    special.DrawSelectionMarkOn(dc, view, size);
 }
 
 // A dotted rectangle two pixels outside rect, drawn with XOR so that a second drawing
@@ -109,6 +103,22 @@ bool OwnPassType(const Cspecial_list& s, int& pass)
 bool IsBaseLine(const Cspecial_list& s) { return s.GetSpecialKind() == SpecialKindBaseLine; }
 
 }  // namespace
+
+void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p)
+{
+    const int x = view.WorldToDeviceX(p.x), y = view.WorldToDeviceY(p.y);
+    if (x < 7 || x > 32760 || y < 7 || y > 32760)
+        return;
+    dc.Line({x - 7, y - 7}, {x + 7, y + 7});
+    dc.Line({x + 7, y - 7}, {x - 7, y + 7});
+}
+
+void Cspecial_list::DrawSelectionMarkOn(platform::DC& dc, const CDeviceMapping& view, int size) const
+{
+    Cpoint_type p;
+    GetPointPosition(p, size, GetSelection());
+    DrawSelectionCrossAt(dc, view, p);
+}
 
 void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transform, int size, int mode)
 {
@@ -215,6 +225,14 @@ int DrawAllSizesOutput(Cspecial_list& special, Celement* piece, platform::DC& dc
     for (int s = 0; s < count; ++s)
         DrawSpecialOutput(special, piece, dc, s, 0);
     return count;
+}
+
+void ExportSpecial(Cspecial_list& special, CExportBlock& block, double dx, double dy, const char* layer, int size,
+                   bool withBaseLine, int flag)
+{
+    if (IsBaseLine(special) && !(withBaseLine && (Design().ShowModeInternal & 0x1)))
+        return;
+    special.ExportToBlock(block, dx, dy, layer, size < 0 ? Design().BaseSizeIndex : size, flag);
 }
 
 int PlotToolCodeFor(const Cspecial_list& s)

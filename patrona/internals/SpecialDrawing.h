@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "misc/Point.h"
+
 class Celement;
+class CExportBlock;
+class CDeviceMapping;
 class Cspecial_list;
 class CViewTransform;
 namespace platform {
@@ -28,6 +32,11 @@ struct CSpecialDrawHooks {
     std::function<bool()> IsCutter;
     std::function<bool(int toolNumber)> SelectToolByNumber;
     std::function<void(int layer, int toolCode)> SelectTool;
+    // The plot job's current tool (0: none), and selecting a tool the job answered.
+    std::function<int()> CurrentTool;
+    std::function<void(int tool)> SelectToolObject;
+    // The grade dialog is visible with its grade-axes switch on.
+    std::function<bool()> GradeAxesShown;
 };
 CSpecialDrawHooks& SpecialDrawHooks();
 // Also sets NestNextSize back to -1.
@@ -36,6 +45,9 @@ void ResetSpecialDrawHooks();
 // special that stands still between the drawn size and that one is drawn once.
 int& NestNextSize();
 
+// The selection cross about a world point: two diagonals of 7 pixels, kept off the
+// device's edges.
+void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p);
 void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transform, int size, int mode);
 void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode);
 // Every special of the chain (size -1: the base size); base lines only at the base size
@@ -60,6 +72,10 @@ void DrawBaseLineOnCanvas(Cspecial_list* chain, CViewTransform& transform, int r
 void DrawBaseLineOutput(Cspecial_list* chain, platform::DC& dc, int rotationCode);
 // While plotting: the job's tool of the element (by number, or by layer and type code).
 void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int size);
+// A special written to a CAD export job at a size (-1: the base size), moved by (dx, dy);
+// a base line only when withBaseLine is set and base lines are shown (ShowModeInternal 0x1).
+void ExportSpecial(Cspecial_list& special, CExportBlock& block, double dx, double dy, const char* layer, int size,
+                   bool withBaseLine, int flag);
 // Whether an element is drawn in a colour pass.
 bool IsInColourPass(const Cspecial_list& special, int pass);
 // The plot tool code of an element's type: 299 types 1 and 8, 290 type 6, 275 type 2,

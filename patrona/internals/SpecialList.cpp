@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "patrona/grading/PointPosition.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -140,6 +141,20 @@ void Cspecial_list::MirrorAcrossLinePerSize(const CGradedValueArray& x1, const C
     MirrorPerSize(a.data(), b.data(), c.data(), d.data());
 }
 
+namespace {
+// Internal contours set their notch angles and order right after a mirror themselves; the
+// hook, where installed, overrides.
+void AdjustContourAfterMirror(Cspecial_list& special)
+{
+    if (SpecialHooks().AdjustContourAfterMirror) {
+        if (special.GetSpecialKind() == SpecialKindContour)
+            SpecialHooks().AdjustContourAfterMirror(special);
+    } else if (auto* contour = dynamic_cast<CspContour*>(&special)) {
+        contour->AdjustAfterMirror();
+    }
+}
+}  // namespace
+
 void Cspecial_list::MirrorPerSize(const double* x1, const double* y1, const double* x2, const double* y2)
 {
     if (GetSizeCount() < Design().SizeCount)
@@ -148,8 +163,7 @@ void Cspecial_list::MirrorPerSize(const double* x1, const double* y1, const doub
     CollectPositions(positions, 0);
     for (CPointPosition* p : positions)
         p->MirrorPerSize(x1, y1, x2, y2);
-    if (GetSpecialKind() == SpecialKindContour && SpecialHooks().AdjustContourAfterMirror)
-        SpecialHooks().AdjustContourAfterMirror(*this);
+    AdjustContourAfterMirror(*this);
 }
 
 void Cspecial_list::MirrorPerSizeBothSets(const double* x1, const double* y1, const double* x2,
@@ -162,8 +176,7 @@ void Cspecial_list::MirrorPerSizeBothSets(const double* x1, const double* y1, co
     CollectPositions(positions, 0);
     for (CPointPosition* p : positions)
         p->MirrorPerSizeBothSets(x1, y1, x2, y2, sx1, sy1, sx2, sy2);
-    if (GetSpecialKind() == SpecialKindContour && SpecialHooks().AdjustContourAfterMirror)
-        SpecialHooks().AdjustContourAfterMirror(*this);
+    AdjustContourAfterMirror(*this);
 }
 
 int Cspecial_list::IsInSector(const Cpoint_type& centre, const Cpoint_type& start, const Cpoint_type& end,

@@ -44,6 +44,8 @@ class CDeviceMapping;
 struct CDrawSurface {
     platform::DC* dc = nullptr;
     const CDeviceMapping* view = nullptr;
+    // The view draws to the screen (not a printer, plotter or bitmap).
+    bool screen = true;
 };
 
 // Services of the board, the grading bar and the editing tools used by specials.
@@ -142,6 +144,9 @@ public:
     virtual void ExtendBy(double, int, int) {}
     virtual double DistanceTo(double x, double y, int size) const = 0;
     virtual Cspecial_list* ConvertToContour() const { return nullptr; }
+    // The selection cross of a selected element at a size (SpecialDrawing.cpp): the cross
+    // at its selected point; kinds with several selected points mark each.
+    virtual void DrawSelectionMarkOn(platform::DC& dc, const CDeviceMapping& view, int size) const;
     virtual int IsType1() const { return TypeDigit() == 1; }
     virtual int IsType0() const { return TypeDigit() == 0; }
     virtual int IsType2() const { return TypeDigit() == 2; }

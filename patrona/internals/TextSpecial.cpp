@@ -12,6 +12,7 @@
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/ExportJob.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
@@ -157,9 +158,17 @@ void CspText::DrawOutput(Celement*, platform::DC& dc, int size, int, int noLabel
         DrawLabel(point, dc, view, nullptr, nullptr, nullptr);
 }
 
-void CspText::ExportToBlock(CExportBlock&, double, double, const char*, int, int)
+void CspText::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)
 {
-    // CAD export is not part of the program yet.
+    if (!IsShown())
+        return;
+    const std::string line = Trimmed(text);
+    if (line.empty())
+        return;
+    // The job takes the start of the base line: one height below the anchor, across the angle.
+    const Cpoint_type p = PositionAt(size);
+    block.exp_text(p.x + dx + height * std::sin(angle), p.y + dy - height * std::cos(angle), height, angle, 0.0, 0,
+                   line.c_str(), layer, 0);
 }
 
 void CspText::Save(FILE* file, int size, int secondSetSize, int)

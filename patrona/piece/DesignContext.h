@@ -52,6 +52,8 @@ struct CDesignContext {
 
     // Geometric tolerance in cm; a plot run replaces it for its duration.
     double Tolerance = 1.0 / 30.0;
+    // Lengths walked along outlines leave darts out (setting WalkingSkipDart).
+    int WalkingSkipDart = 0;
 
     // Object ids: every piece, position, notch and attached object takes the next one.
     int NextObjectId = 100;

@@ -25,6 +25,11 @@ public:
     // The two parameters whose ratio is the smoothing tolerance.
     virtual double SmoothNumerator() const = 0;
     virtual double SmoothDenominator() const = 0;
+    // Pen moves and lines in world coordinates (pMoveTo, pLineTo) and the tool of a layer
+    // (pGetToolByLayer); jobs that only cut notches need none of them.
+    virtual void MoveTo(double, double, int /*flags*/) {}
+    virtual void LineTo(double, double) {}
+    virtual int GetToolByLayer(int /*layer*/) { return 0; }
 };
 
 // The running plot job: forwards to the plot library with the job's parameters.
@@ -45,6 +50,17 @@ public:
         if (parms)
             parms->SetSmooth(state);
     }
+    void MoveTo(double x, double y, int flags)
+    {
+        if (parms)
+            parms->MoveTo(x, y, flags);
+    }
+    void LineTo(double x, double y)
+    {
+        if (parms)
+            parms->LineTo(x, y);
+    }
+    int GetToolByLayer(int layer) { return parms ? parms->GetToolByLayer(layer) : 0; }
 
 private:
     CPlotParms* parms;  // not owned

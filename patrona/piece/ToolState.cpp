@@ -2,9 +2,11 @@
 
 int ToolMode = 0;
 int ToolSubState = 0;
+int PickedSize = 0;
 
 void ResetToolState()
 {
     ToolMode = 0;
     ToolSubState = 0;
+    PickedSize = 0;
 }

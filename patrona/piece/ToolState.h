@@ -8,5 +8,8 @@ extern int ToolMode;
 // The sub-state of the current tool (for example which reference it waits for).
 extern int ToolSubState;
 
-// Both back to "no tool".
+// The size in which the last point pick on an internal element found its point.
+extern int PickedSize;
+
+// Back to "no tool" (and no picked size).
 void ResetToolState();

@@ -97,6 +97,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GradeClipboardValid() = 1;
     ToolMode = 38;
     ToolSubState = 39;
+    PickedSize = 4;
     ToolPathPointCount = 3;
     ToolScratchPiece = new Celement();
     CurrentPieceOnly = 1;
@@ -186,6 +187,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(PickedSize, 0);
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
     EXPECT_EQ(GradeDialogBar(), nullptr);

@@ -1,0 +1,163 @@
+#include "patrona/internals/SegmentLabel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/Element.h"
+#include "platform/gdi.h"
+
+CSegmentLabel::CSegmentLabel(Celement* piece) : m_piece(piece) {}
+
+CSegmentLabel::CSegmentLabel(CspContour* contour, Celement* piece) : m_piece(piece), m_contour(contour) {}
+
+bool CSegmentLabel::Layout()
+{
+    const int base = Design().BaseSizeIndex;
+    if (m_contour) {
+        const int n = m_contour->GetPointCount();
+        CContourPath* path = m_contour->Contour().GetSizePath(base);
+        if (!path || n == 0 || m_index < 0 || m_index >= n)
+            return false;
+        int j = -1;
+        for (int k = m_index + 1; k < n && j < 0; ++k)
+            if (m_contour->IsGradePoint(k))
+                j = k;
+        const bool found = j >= 0;
+        if (!found) {
+            if (!m_contour->IsClosed())
+                return false;
+            j = m_index;
+            for (int k = 0; k < m_index; ++k)
+                if (m_contour->IsGradePoint(k)) {
+                    j = k;
+                    break;
+                }
+        }
+        m_halfLength = path->LengthBetween(m_index, j) / 2.0;
+        m_position = path->MidPointBetween(m_index, j);
+        return found;
+    }
+    if (!m_piece || !m_point)
+        return false;
+    CContourPoint* q = m_piece->NextGradePoint(m_point);
+    if (!q) {
+        // The walk came round: the only grade point labels the whole outline.
+        if (!m_point->IsGradePoint())
+            return false;
+        q = m_point;
+    }
+    m_nextPoint = q;
+    CContourPath* path = m_piece->GetSizePath(base);
+    if (!path)
+        return false;
+    m_halfLength = m_piece->LengthBetweenPoints(base, m_point, q, Design().WalkingSkipDart) / 2.0;
+    m_position = path->MidPointBetween(m_point->GetIndex(), q->GetIndex());
+    return true;
+}
+
+template <class F>
+void CSegmentLabel::ForEachLabel(F&& f)
+{
+    if (m_contour) {
+        for (int i = 0; i < m_contour->GetPointCount(); ++i) {
+            if (!m_contour->IsGradePoint(i))
+                continue;
+            m_index = i;
+            // An open contour's last grade point would only repeat the previous label.
+            if (Layout() || m_contour->IsClosed())
+                f();
+        }
+        return;
+    }
+    if (!m_piece)
+        return;
+    for (int i = 0; i < m_piece->GetPointCount(); ++i) {
+        CContourPoint* p = m_piece->GetPointAt(i);
+        if (!p->IsGradePoint())
+            continue;
+        m_point = p;
+        if (Layout())
+            f();
+    }
+}
+
+bool CSegmentLabel::Place(platform::DC* dc, const CDeviceMapping& view, std::string& text,
+                          platform::Rect& rect) const
+{
+    if (m_halfLength < 1.0 / 30.0)
+        return false;
+    const int x = view.WorldToDeviceX(m_position.x), y = view.WorldToDeviceY(m_position.y);
+    text = FormatLength(2.0 * m_halfLength);
+    platform::Size extent{0, 0};
+    if (dc)
+        extent = dc->GetTextExtent(text);
+    rect.left = x - extent.cx / 2;
+    rect.top = y - extent.cy / 2;
+    rect.right = rect.left + extent.cx;
+    rect.bottom = rect.top + extent.cy;
+    return true;
+}
+
+void CSegmentLabel::Draw(CViewTransform& view)
+{
+    CDrawSurface surface;
+    if (!GetViewSurface(view, surface) || !surface.screen || !surface.dc)
+        return;
+    platform::DC& dc = *surface.dc;
+    const int oldMode = dc.SetBkMode(platform::OPAQUE);
+    const platform::Color oldColour = dc.GetTextColor();
+    if (SpecialDrawHooks().PieceColour)
+        dc.SetTextColor(SpecialDrawHooks().PieceColour(m_piece, Design().BaseSizeIndex));
+    ForEachLabel([&] {
+        std::string text;
+        platform::Rect r;
+        if (Place(&dc, *surface.view, text, r))
+            dc.TextOut({r.left, r.top}, text);
+    });
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldColour);
+}
+
+void CSegmentLabel::DrawOutput(platform::DC& dc, const CDeviceMapping& view, platform::Rect* bounds)
+{
+    ForEachLabel([&] {
+        std::string text;
+        platform::Rect r;
+        if (!Place(&dc, view, text, r))
+            return;
+        if (bounds) {
+            bounds->left = std::min({bounds->left, r.left, r.right});
+            bounds->right = std::max({bounds->right, r.left, r.right});
+            bounds->top = std::min({bounds->top, r.top + 2, r.bottom});
+            bounds->bottom = std::max({bounds->bottom, r.top + 2, r.bottom});
+        }
+        dc.TextOut({r.left, r.top}, text);
+    });
+}
+
+void CSegmentLabel::AddExtents(CViewTransform& view, double& left, double& bottom, double& right, double& top)
+{
+    CDrawSurface surface;
+    if (!GetViewSurface(view, surface) || !surface.screen)
+        return;
+    const CDeviceMapping& mapping = *surface.view;
+    ForEachLabel([&] {
+        std::string text;
+        platform::Rect r;
+        if (!Place(surface.dc, mapping, text, r))
+            return;
+        const double x0 = mapping.DeviceToWorldX(r.left), x1 = mapping.DeviceToWorldX(r.right);
+        const double y0 = mapping.DeviceToWorldY(r.bottom), y1 = mapping.DeviceToWorldY(r.top);
+        left = std::min(left, std::min(x0, x1));
+        right = std::max(right, std::max(x0, x1));
+        bottom = std::min(bottom, std::min(y0, y1));
+        top = std::max(top, std::max(y0, y1));
+    });
+}

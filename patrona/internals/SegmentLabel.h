@@ -1,0 +1,67 @@
+#pragma once
+// Length labels of contour segments: between two consecutive grade points of a piece
+// outline or of an internal contour, the segment's base-size length centred on its middle.
+// Built on the stack for one contour by the drawing code; lengths and places are always
+// those of the base size, and the labels are recomputed on every draw.
+//
+// ShowModePiece bit 0x2000000 shows them on piece outlines, bit 0x40000000 on internal
+// contours. A segment shorter than 1/30 cm gets no label. An open internal contour's last
+// grade point starts no label of its own.
+
+#include <string>
+
+#include "misc/Point.h"
+#include "platform/types.h"
+
+class Celement;
+class CspContour;
+class CContourPoint;
+class CViewTransform;
+class CDeviceMapping;
+namespace platform {
+class DC;
+}
+
+constexpr unsigned ShowPieceSegmentLengths = 0x2000000;
+constexpr unsigned ShowContourSegmentLengths = 0x40000000;
+
+class CSegmentLabel {
+public:
+    // The outline of piece.
+    explicit CSegmentLabel(Celement* piece);
+    // An internal contour held by piece.
+    CSegmentLabel(CspContour* contour, Celement* piece);
+
+    // The segment that starts at the current grade point: half length and position. False
+    // when no next grade point is found (an open contour keeps the previous label; a closed
+    // one wraps to its first grade point).
+    bool Layout();
+    // Every label, on a screen view only, opaque in the piece's base-size colour.
+    void Draw(CViewTransform& view);
+    // Every label on a plain device context through a mapping; bounds (may be null) takes
+    // the two corners of every label.
+    void DrawOutput(platform::DC& dc, const CDeviceMapping& view, platform::Rect* bounds);
+    // A world rectangle widened to hold every label's text (screen views only).
+    void AddExtents(CViewTransform& view, double& left, double& bottom, double& right, double& top);
+
+    // The state of the current label.
+    void SetPoint(CContourPoint* point) { m_point = point; }
+    void SetIndex(int index) { m_index = index; }
+    const Cpoint_type& GetPosition() const { return m_position; }
+    double GetHalfLength() const { return m_halfLength; }
+
+private:
+    // Layout then f(label) for every grade point of the contour, in index order.
+    template <class F>
+    void ForEachLabel(F&& f);
+    // The text and its device rectangle; false when the segment is too short to label.
+    bool Place(platform::DC* dc, const CDeviceMapping& view, std::string& text, platform::Rect& rect) const;
+
+    Celement* m_piece = nullptr;
+    CspContour* m_contour = nullptr;
+    CContourPoint* m_point = nullptr;
+    CContourPoint* m_nextPoint = nullptr;
+    Cpoint_type m_position;
+    double m_halfLength = 0.0;
+    int m_index = 0;
+};

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SegmentLabel.h"
+#include "patrona/internals/tests/InternalsTestEnv.h"
+#include "patrona/piece/Element.h"
+#include "platform/gdi.h"
+
+namespace {
+
+struct XY {
+    double x, y;
+};
+
+class SegmentLabels : public ThreeSizeTest {
+protected:
+    void SetUp() override
+    {
+        ThreeSizeTest::SetUp();
+        view.SetDeviceRect(0, 0, 200, 200);
+        view.SetWorldWindow(0, 0, 20, 20, 1);
+        view.SetDC(&dc, 1);
+        InstallBoardHooks();
+    }
+    static std::unique_ptr<Celement> Piece(std::initializer_list<XY> points, std::initializer_list<int> grade)
+    {
+        auto piece = std::make_unique<Celement>();
+        auto g = grade.begin();
+        for (const XY& p : points) {
+            CContourPoint* q = piece->AppendNewPoint(p.x, p.y);
+            q->SetSizeCount(Design().SizeCount);
+            q->SetGradePoint(g != grade.end() ? *g++ : 1);
+        }
+        return piece;
+    }
+    static std::unique_ptr<CspContour> Contour(std::initializer_list<XY> points, std::initializer_list<int> grade,
+                                               bool closed)
+    {
+        std::vector<std::unique_ptr<CContourPoint>> owned;
+        std::vector<const CContourPoint*> raw;
+        auto g = grade.begin();
+        for (const XY& p : points) {
+            owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
+            owned.back()->SetSizeCount(Design().SizeCount);
+            owned.back()->SetGradePoint(g != grade.end() ? *g++ : 1);
+            raw.push_back(owned.back().get());
+        }
+        return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+    }
+    // The texts drawn with the device point at their centre.
+    struct Label {
+        std::string text;
+        int cx, cy;
+    };
+    std::vector<Label> Labels() const
+    {
+        std::vector<Label> out;
+        for (const auto& r : dc.Records())
+            if (r.op == platform::RecordingDC::Op::TextOut) {
+                const int w = static_cast<int>(r.text.size()) * 8;
+                out.push_back({r.text, r.pts[0].x + w / 2, r.pts[0].y + std::abs(r.font.height) / 2});
+            }
+        return out;
+    }
+    platform::RecordingDC dc{200, 200};
+    CViewTransform view;
+};
+
+TEST_F(SegmentLabels, OneGradePointLabelsTheWholeOutlineAtItsMiddle)
+{
+    // A 10 x 10 square from (0,0) up, right and down: 40 cm all round; the place is the
+    // path's middle from the point round to itself, which walks up to the point before it.
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 0, 0, 0});
+    CSegmentLabel label(piece.get());
+    label.Draw(view);
+    const auto labels = Labels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, FormatLength(40.0));
+    EXPECT_EQ(labels[0].cx, 50);
+    EXPECT_EQ(labels[0].cy, 100);
+}
+
+TEST_F(SegmentLabels, EachGradePointLabelsTheRunToTheNextOne)
+{
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 0, 1, 0});
+    // The other sizes are bigger: labels still show the base size.
+    piece->GetPointAt(2)->SetDX(0, 5.0);
+    CSegmentLabel label(piece.get());
+    label.Draw(view);
+    const auto labels = Labels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, FormatLength(20.0));
+    EXPECT_EQ(labels[0].cx, 0);
+    EXPECT_EQ(labels[0].cy, 100);  // (0,10)
+    EXPECT_EQ(labels[1].cx, 100);
+    EXPECT_EQ(labels[1].cy, 200);  // (10,0)
+}
+
+TEST_F(SegmentLabels, ShortSegmentsAndPaperViewsGetNoLabels)
+{
+    auto tiny = Piece({{0, 0}, {0, 0.02}, {10, 0.02}}, {1, 1, 1});
+    CSegmentLabel short_(tiny.get());
+    short_.Draw(view);
+    // The first segment (0.02 cm) is too short to label.
+    EXPECT_EQ(Labels().size(), 2u);
+
+    dc.Clear();
+    CViewTransform paper;
+    paper.SetDeviceRect(0, 0, 200, 200);
+    paper.SetWorldWindow(0, 0, 20, 20, 1);
+    paper.SetDC(&dc, 0);
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 1, 1, 1});
+    CSegmentLabel label(piece.get());
+    label.Draw(paper);
+    EXPECT_TRUE(Labels().empty());
+    // The output form draws on any device context and widens the running bounds.
+    platform::Rect bounds{100, 100, 100, 100};
+    label.DrawOutput(dc, view, &bounds);
+    EXPECT_EQ(Labels().size(), 4u);
+    EXPECT_LT(bounds.left, 0 + 1);
+    EXPECT_GT(bounds.bottom, 199);
+}
+
+TEST_F(SegmentLabels, InternalContoursLabelBetweenGradePoints)
+{
+    struct Case {
+        const char* name;
+        bool closed;
+        std::vector<double> lengths;
+    } cases[] = {
+        // Grade points 0, 2, 3 of (0,0) (0,4) (3,4) (3,0).
+        {"open: the last grade point adds none", false, {7, 4}},
+        {"closed: the last one wraps to the first", true, {7, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        dc.Clear();
+        auto contour = Contour({{0, 0}, {0, 4}, {3, 4}, {3, 0}}, {1, 0, 1, 1}, c.closed);
+        CSegmentLabel label(contour.get(), nullptr);
+        label.Draw(view);
+        std::vector<std::string> want;
+        for (double l : c.lengths)
+            want.push_back(FormatLength(l));
+        std::vector<std::string> got;
+        for (const Label& l : Labels())
+            got.push_back(l.text);
+        EXPECT_EQ(got, want) << c.name;
+    }
+}
+
+TEST_F(SegmentLabels, ExtentsTakeInTheLabelTexts)
+{
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 1, 1, 1});
+    CSegmentLabel label(piece.get());
+    double left = 0, bottom = 0, right = 10, top = 10;
+    label.AddExtents(view, left, bottom, right, top);
+    // The label of the left side is centred on x = 0: half its width sticks out.
+    EXPECT_LT(left, 0.0);
+    EXPECT_GT(right, 10.0);
+    EXPECT_GE(top, 10.0);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The CAD export job: the one interface through which pieces and their internal elements
+// write CAD files (DXF, AAMA, ASTM and the others). The export library implements it;
+// every coordinate is a world coordinate in centimetres, every angle radians
+// counter-clockwise. Tests install a recording job.
+
+#include <string>
+
+class CPointPosition;
+class CContourPoint;
+class Ccont;
+class Cnotch;
+
+enum ExportFormat {
+    ExportFormatDxf = 1,
+    ExportFormatCadl = 2,
+    ExportFormatNst = 3,
+    ExportFormatIges = 4,
+    ExportFormatAama = 5,
+    ExportFormatNesterDxf = 6,
+    ExportFormatAstm = 8,
+};
+
+class CExportBlock {
+public:
+    virtual ~CExportBlock() = default;
+
+    // A point; value is a half size (buttons) or an angle, by caller.
+    virtual void exp_point(double x, double y, const char* layer, double value) = 0;
+    // Types 2 and 3 may become points when the job's drill setting selects them; -1 never.
+    virtual void exp_circle(double cx, double cy, double r, const char* layer, int type) = 0;
+    // A text at the start of its base line.
+    virtual void exp_text(double x, double y, double height, double angle, double width, int flags,
+                          const char* text, const char* layer, int justify) = 0;
+    virtual void exp_line(double x1, double y1, double x2, double y2, const char* layer, int flags,
+                          const std::string& name) = 0;
+    virtual void exp_polyline(const char* layer, int closed) = 0;
+    virtual void exp_polyline_line(double x, double y, const char* layer, const std::string& name) = 0;
+    virtual void exp_polyline_spline(double x, double y, const char* layer, const std::string& name) = 0;
+    virtual void exp_polyline_end() = 0;
+    virtual void exp_notch_astm(double px, double py, double bx, double by, double ex, double ey, double length,
+                                const char* notchLayer, const char* layer, int flip) = 0;
+    virtual void exp_arc(double cx, double cy, double r, double start, double end, const char* layer) = 0;
+    // After a button or circle: its grading for AAMA and ASTM jobs (the job numbers the
+    // points and writes their rule steps); other jobs write nothing.
+    virtual void ExportPointGrading(const CPointPosition& /*point*/, const char* /*layer*/, double /*dx*/,
+                                    double /*dy*/)
+    {}
+    // The same for a notch at its base position (AAMA and ASTM).
+    virtual void ExportNotchGrading(const Cnotch& /*notch*/, const char* /*layer*/, double /*dx*/, double /*dy*/) {}
+    // One notch of a contour point at a size, for the formats other than ASTM.
+    virtual void ExportNotch(const Ccont& /*contour*/, const CContourPoint& /*point*/, const Cnotch& /*notch*/,
+                             int /*size*/, double /*dx*/, double /*dy*/, const char* /*notchLayer*/)
+    {}
+
+    // The job's settings read by the writers.
+    int Format = ExportFormatDxf;
+    double CurveStep = 0.1;
+    int NoPolyline = 0;
+    int GradingTable = 0;
+    int UseLayersTab = 0;
+    // Arcs and circles go out as line segments.
+    int ArcsAsSegments = 0;
+    double DefaultDrillSize = 0.0;
+    // AAMACurveGrading: grading written at the exported curve points instead of turn points.
+    int CurveGrading = 0;
+    std::string LayerTurnPoints, LayerCurvePoints, LayerNotches, LayerTNotches, LayerBoxNotches,
+        LayerLNotches, LayerUNotches;
+};

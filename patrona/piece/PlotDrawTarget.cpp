@@ -1,0 +1,88 @@
+#include "patrona/piece/PlotDrawTarget.h"
+
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/ExportJob.h"
+#include "patrona/piece/PlotOutput.h"
+#include "platform/gdi.h"
+
+namespace {
+int Clamped(double v)
+{
+    return RoundToDevice(v < -32000.0 ? -32000.0 : v > 32000.0 ? 32000.0 : v);
+}
+}  // namespace
+
+void CPlotDrawTarget::LineToWorld(double x, double y, int)
+{
+    if (CurrentPlotSession)
+        CurrentPlotSession->LineTo(x, y);
+    if (!PlottingInProgress && GetDC())
+        GetDC()->LineTo({Clamped(GetView().WorldToDeviceXd(x)), Clamped(GetView().WorldToDeviceYd(y))});
+    OutputPenX = x;
+    OutputPenY = y;
+}
+
+void CPlotDrawTarget::MoveToWorld(double x, double y)
+{
+    if (CurrentPlotSession)
+        CurrentPlotSession->MoveTo(x, y, 0);
+    if (!PlottingInProgress && GetDC())
+        GetDC()->MoveTo({Clamped(GetView().WorldToDeviceXd(x)), Clamped(GetView().WorldToDeviceYd(y))});
+    OutputPenX = x;
+    OutputPenY = y;
+}
+
+void CPlotDrawTarget::LineTo(int x, int y)
+{
+    if (CurrentPlotSession)
+        CurrentPlotSession->LineTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y));
+    CDrawTarget::LineTo(x, y);
+}
+
+void CPlotDrawTarget::MoveTo(int x, int y)
+{
+    if (CurrentPlotSession)
+        CurrentPlotSession->MoveTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y), 0);
+    CDrawTarget::MoveTo(x, y);
+}
+
+CExportDrawTarget::CExportDrawTarget(CExportBlock& block, const CDeviceMapping& view, const char* layer)
+    : CDrawTarget(nullptr, view), m_block(block), m_layer(layer ? layer : "")
+{}
+
+void CExportDrawTarget::SetName(const char* name)
+{
+    if (name)
+        m_name = name;
+}
+
+void CExportDrawTarget::LineToWorld(double x, double y, int splineVertex)
+{
+    if (m_block.NoPolyline)
+        m_block.exp_line(OutputPenX + m_dx, OutputPenY + m_dy, x + m_dx, y + m_dy, m_layer.c_str(), 0, m_name);
+    else if (splineVertex)
+        m_block.exp_polyline_spline(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
+    else
+        m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
+    OutputPenX = x;
+    OutputPenY = y;
+}
+
+void CExportDrawTarget::MoveToWorld(double x, double y)
+{
+    // The first point of the element: a polyline starts with a line to it.
+    if (!m_block.NoPolyline)
+        m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
+    OutputPenX = x;
+    OutputPenY = y;
+}
+
+void CExportDrawTarget::LineTo(int x, int y)
+{
+    LineToWorld(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y), 0);
+}
+
+void CExportDrawTarget::MoveTo(int x, int y)
+{
+    MoveToWorld(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y));
+}

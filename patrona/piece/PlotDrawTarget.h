@@ -1,0 +1,53 @@
+#pragma once
+// Drawing targets of output jobs. While a plot job is open (PlottingInProgress) contours
+// are drawn through a CPlotDrawTarget, which hands every move and line to the job as well;
+// the CAD export draws them through a CExportDrawTarget, which turns them into the export
+// job's elements under the element name it was given.
+
+#include <string>
+
+#include "patrona/piece/DrawTarget.h"
+
+class CExportBlock;
+
+class CPlotDrawTarget : public CDrawTarget {
+public:
+    CPlotDrawTarget(platform::DC* dc, const CDeviceMapping& view) : CDrawTarget(dc, view) {}
+
+    // World moves and lines reach the plot job; the device context draws only while no
+    // plot job is open. The pen (OutputPenX/Y) ends at the point.
+    void LineToWorld(double x, double y, int splineVertex) override;
+    void MoveToWorld(double x, double y) override;
+    // Device moves and lines reach the plot job (converted to world) and the device context.
+    void LineTo(int x, int y) override;
+    void MoveTo(int x, int y) override;
+};
+
+// World moves start a polyline point, lines become polyline lines (spline vertices polyline
+// splines), or single lines when the job writes no polylines; each carries the name.
+class CExportDrawTarget : public CDrawTarget {
+public:
+    CExportDrawTarget(CExportBlock& block, const CDeviceMapping& view, const char* layer);
+
+    // A null name keeps the previous one.
+    void SetName(const char* name);
+    const std::string& GetName() const { return m_name; }
+    // Added to every point written (the piece's place in the export).
+    void SetOffset(double dx, double dy)
+    {
+        m_dx = dx;
+        m_dy = dy;
+    }
+
+    void LineToWorld(double x, double y, int splineVertex) override;
+    void MoveToWorld(double x, double y) override;
+    void LineTo(int x, int y) override;
+    void MoveTo(int x, int y) override;
+
+private:
+    CExportBlock& m_block;
+    std::string m_layer;
+    std::string m_name;
+    double m_dx = 0.0;
+    double m_dy = 0.0;
+};
