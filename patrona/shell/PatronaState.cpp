@@ -50,6 +50,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/geomops/ContourLength.h"
 
 void ResetPatronaState()
 {
@@ -115,4 +116,5 @@ void ResetPatronaState()
     ResetEditCommands();
     ResetPreciseInput();
     ResetMasterPlacement();
+    WalkingSkipDart() = 0;
 }

@@ -55,6 +55,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/geomops/ContourLength.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     KeepRuleLinks = 1;
     PlacementReferenceMode = 2;
     PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
+    WalkingSkipDart() = 1;
 
     ResetPatronaState();
 
@@ -228,6 +230,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(KeepRuleLinks, 0);
     EXPECT_EQ(PlacementReferenceMode, 0);
     EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
+    EXPECT_EQ(WalkingSkipDart(), 0);
 
     CSpecialData record;
     record.kind = SpecialDataText;
