@@ -399,12 +399,21 @@ int CEqualSegmentSet::AddMember(Celement* piece, Cspecial_list* contour, int mir
     if (!member->Resolve())
         return 0;
     const CModelHooks& hooks = ModelHooks();
-    if (!hooks.EqualSegmentMemberIsEqual || hooks.EqualSegmentMemberIsEqual(*this, *member))
+    Celement* located = nullptr;
+    Ccont* stretch = nullptr;
+    int start = 0, end = 0;
+    const bool equal = hooks.EqualSegmentMemberIsEqual ? hooks.EqualSegmentMemberIsEqual(*this, *member)
+                       : !member->Locate(located, stretch, start, end) ||
+                             IsMemberEqual(*member, located, stretch, start, end);
+    if (equal)
         return 1;
     const int index = Design().PieceArray->IndexOfExact(piece);
     if (index >= 0)
         GetUndoManager()->SavePiece(index, 0, piece);
-    CallHook(hooks.ApplyEqualSegmentsToMember, *this, *member);
+    if (hooks.ApplyEqualSegmentsToMember)
+        hooks.ApplyEqualSegmentsToMember(*this, *member);
+    else
+        ApplyToMember(*member, located, stretch, start, end);
     return 1;
 }
 
