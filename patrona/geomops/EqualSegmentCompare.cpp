@@ -7,6 +7,7 @@
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
@@ -837,6 +838,7 @@ int PropagateEqualSegments(int pieceIndex, int movedPointId)
     }
     if (!saved)
         ModelSaveEqualSegmentsForUndo();
+    RefreshGroupMemberIds(pieceIndex);
     UpdateEqualSegments(0);
 
     for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next) {
@@ -897,6 +899,11 @@ void PropagateOverPieces(Want&& want)
 void PropagateEqualSegmentsOnBoard()
 {
     PropagateOverPieces([](const Celement& piece) { return piece.IsOnBoard() != 0; });
+}
+
+void PropagateEqualSegmentsSelected()
+{
+    PropagateOverPieces([](const Celement& piece) { return piece.IsSelected() != 0; });
 }
 
 void PropagateEqualSegmentsAll()

@@ -39,6 +39,8 @@ void ScaleStretchAboutAnchor(Ccont& contour, int start, int end, double ratio, i
 // (0: none); the far end of the other members then stays. Returns what the equal-point
 // enforcement of the piece returns, 0 when the piece holds no members.
 int PropagateEqualSegments(int pieceIndex, int movedPointId);
-// The same for every array piece of non-zero quantity (on the board, or all).
+// The same for every array piece of non-zero quantity (on the board, selected in the
+// piece list, or all).
 void PropagateEqualSegmentsOnBoard();
+void PropagateEqualSegmentsSelected();
 void PropagateEqualSegmentsAll();

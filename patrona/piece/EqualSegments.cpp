@@ -19,6 +19,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/geomops/EqualSegmentCompare.h"
+#include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "platform/profile.h"
 
 namespace {
@@ -679,6 +681,30 @@ void ModelUpdateEqualSegments(int rebuild)
         hook(rebuild);
     else
         UpdateEqualSegments(rebuild);
+}
+
+void ModelJoinEqualSegments(Celement& copy, Celement& source, int mirrored)
+{
+    if (ModelHooks().JoinEqualSegments)
+        ModelHooks().JoinEqualSegments(copy, source, mirrored);
+    else
+        CopyEqualSegmentsToPiece(source, copy, mirrored);
+}
+
+void ModelUpdateEqualSegmentLengths(int pieceIndex, int flag)
+{
+    if (ModelHooks().UpdateEqualSegmentLengths)
+        ModelHooks().UpdateEqualSegmentLengths(pieceIndex, flag);
+    else
+        PropagateEqualSegments(pieceIndex, 0);
+}
+
+void ModelLeaveEqualSegmentsAt(Celement& piece, CContourPoint& a, CContourPoint& b)
+{
+    if (ModelHooks().LeaveEqualSegmentsAt)
+        ModelHooks().LeaveEqualSegmentsAt(piece, a, b);
+    else
+        DropEqualSegmentsAcrossCut(piece, &a, &b);
 }
 
 void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount)

@@ -150,6 +150,11 @@ void UpdateEqualSegments(int rebuild);
 bool ModelPieceHasEqualSegments(const Celement& piece);
 void ModelSaveEqualSegmentsForUndo();
 void ModelUpdateEqualSegments(int rebuild);
+// A group copy (or cut-line piece) takes the members of its source; a rebuilt group passes
+// its edits on to the other members; a cut drops the members holding a cut end.
+void ModelJoinEqualSegments(Celement& copy, Celement& source, int mirrored);
+void ModelUpdateEqualSegmentLengths(int pieceIndex, int flag);
+void ModelLeaveEqualSegmentsAt(Celement& piece, CContourPoint& a, CContourPoint& b);
 // After the point order of a piece of n points was reversed: its outline members turn
 // round (saved for undo before the first change). The ModelHooks override where installed.
 void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount);
