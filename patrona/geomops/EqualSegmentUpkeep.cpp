@@ -29,8 +29,8 @@ void ForEachMember(F&& visit)
             visit(*m);
 }
 
-// The members of every set that pass `drop` are removed; a set whose only member goes is
-// deleted instead. With normalise, a set that lost its head re-frames its members on the
+// The members of every set that pass `drop` are removed; a set left without members is
+// deleted. With normalise, a set that lost its head re-frames its members on the
 // new head as a validation does.
 template <class Drop>
 void DropMembers(Drop&& drop, bool normalise)
@@ -38,20 +38,21 @@ void DropMembers(Drop&& drop, bool normalise)
     CEqualSegmentSet* set = EqualSegmentSets();
     while (set) {
         CEqualSegmentSet* nextSet = set->Next;
-        if (set->MemberCount() == 1 && drop(*set->Members)) {
-            DeleteEqualSegmentSet(set);
-            set = nextSet;
-            continue;
-        }
-        bool headLost = false;
+        bool headLost = false, dropped = false;
         for (CEqualSegment* m = set->Members; m;) {
             CEqualSegment* next = m->Next;
             if (drop(*m)) {
                 headLost = headLost || m == set->Members;
+                dropped = true;
                 set->UnlinkMember(m);
                 delete m;
             }
             m = next;
+        }
+        if (dropped && !set->Members) {
+            DeleteEqualSegmentSet(set);
+            set = nextSet;
+            continue;
         }
         if (normalise && headLost && set->Members) {
             CEqualSegment* head = set->Members;
