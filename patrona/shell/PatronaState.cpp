@@ -51,6 +51,7 @@
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
 
 void ResetPatronaState()
 {
@@ -117,4 +118,5 @@ void ResetPatronaState()
     ResetPreciseInput();
     ResetMasterPlacement();
     WalkingSkipDart() = 0;
+    ResetSeamCornerState();
 }

@@ -56,6 +56,7 @@
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
 
 namespace {
 
@@ -154,6 +155,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PlacementReferenceMode = 2;
     PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
     WalkingSkipDart() = 1;
+    SeamCornerValues().Width = 2.5;
+    SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
 
     ResetPatronaState();
 
@@ -231,6 +234,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PlacementReferenceMode, 0);
     EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
     EXPECT_EQ(WalkingSkipDart(), 0);
+    EXPECT_EQ(SeamCornerValues().Width, 0.0);
+    EXPECT_FALSE(SeamCornerHooks().RunDialog);
 
     CSpecialData record;
     record.kind = SpecialDataText;
