@@ -92,6 +92,10 @@ public:
     int GetLineSegments(int size, double xa[2], double ya[2], double xb[2], double yb[2],
                         const Ccont& contour, const CContourPoint& start) const;
     void SetPositionsAndOffset(const CGradedValueArray& x, const CGradedValueArray& y, int offset);
+    // Trues the legs in every size (DartLegs.cpp): 1 the dart point onto the bisector of
+    // the leg ends, 2 the start leg to the end leg's length, 3 the end leg to the start
+    // leg's, 4 both to their mean. 0 for another mode or a dart without an end point.
+    int EqualizeLegs(Ccont& contour, CContourPoint& start, int mode);
 
     // Picking.
     Cpoint_type PickDistance(int size, double px, double py, const Ccont& contour, const CContourPoint& start,

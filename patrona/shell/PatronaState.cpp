@@ -52,6 +52,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/DartDlg.h"
 
 void ResetPatronaState()
 {
@@ -119,4 +120,5 @@ void ResetPatronaState()
     ResetMasterPlacement();
     WalkingSkipDart() = 0;
     ResetSeamCornerState();
+    ResetDartDialogHooks();
 }

@@ -57,6 +57,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/DartDlg.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     WalkingSkipDart() = 1;
     SeamCornerValues().Width = 2.5;
     SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
+    DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
 
     ResetPatronaState();
 
@@ -236,6 +238,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(WalkingSkipDart(), 0);
     EXPECT_EQ(SeamCornerValues().Width, 0.0);
     EXPECT_FALSE(SeamCornerHooks().RunDialog);
+    EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
 
     CSpecialData record;
     record.kind = SpecialDataText;
