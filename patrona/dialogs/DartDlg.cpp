@@ -1,6 +1,7 @@
 #include "patrona/dialogs/DartDlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartLegs.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/SeamBuilder.h"
@@ -17,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
 #include "platform/types.h"
 #include "platform/ui.h"
@@ -69,29 +72,6 @@ int RadioOfMode(int mode)
 
 CDartDialogHooks& DartDialogHooks() { return dartDialogHooks; }
 void ResetDartDialogHooks() { dartDialogHooks = CDartDialogHooks(); }
-
-int DartDrillModeFromText(const std::string& text)
-{
-    auto lower = [&](size_t i) { return i < text.size() ? std::tolower(static_cast<unsigned char>(text[i])) : 0; };
-    if (lower(0) == 'c' && lower(1) == 'u')
-        return DartDrillCut;
-    if (lower(0) == 'a')
-        return DartDrillAux;
-    if (lower(0) == 'd' && lower(1) == 'r')
-        return lower(2) == 'a' ? DartDrillDraw : DartDrillDrill;
-    return DartDrillNone;
-}
-
-std::string DartDrillModeText(int mode)
-{
-    switch (mode) {
-    case DartDrillCut: return "Cut";
-    case DartDrillDraw: return "Draw";
-    case DartDrillDrill: return "Drill";
-    case DartDrillAux: return "AuxDrill";
-    default: return "None";
-    }
-}
 
 // ---- the dart dialog --------------------------------------------------------------------
 
@@ -324,4 +304,129 @@ void RunDartLegsCommand()
         ReseamPiece(piece, -1, 0);
     piece->Recalc(-1, 1);
     Design().DocumentModified = 1;
+}
+
+// ---- rebuilding a dart --------------------------------------------------------------------
+
+namespace {
+
+struct CMeasuredOverlap {
+    int mode = 1;
+    int side = 1;
+};
+
+// Overlap when a middle point stands off the mouth; its side from the folded cap.
+CMeasuredOverlap MeasureOverlap(const Cmatper& dart, const Celement& piece, const CContourPoint& s,
+                                const CContourPoint& e)
+{
+    CMeasuredOverlap o;
+    const bool forward = dart.GetPointOffset() > 0;
+    o.side = forward ? 1 : 0;
+    const int base = Design().BaseSizeIndex;
+    const Cpoint_type ps = PositionAt(s, base), pe = PositionAt(e, base);
+    double largest = 0.0;
+    const CContourPoint* last = nullptr;
+    for (const CContourPoint* p = forward ? piece.GetNextPoint(&s) : piece.GetPrevPoint(&s); p && p != &e;
+         p = forward ? piece.GetNextPoint(p) : piece.GetPrevPoint(p)) {
+        const Cpoint_type q = PositionAt(*p, base);
+        largest = std::max(largest, DistancePointSegment(ps.x, ps.y, pe.x, pe.y, q.x, q.y));
+        last = p;
+    }
+    if (largest <= Design().Tolerance || !last)
+        return o;
+    o.mode = 2;
+    double dx = 0, dy = 0;
+    dart.GetPosition(dx, dy, base, 0);
+    const Cpoint_type m{(ps.x + pe.x) / 2.0, (ps.y + pe.y) / 2.0};
+    const Cpoint_type n = PositionAt(*piece.GetNextPoint(&e), base), p = PositionAt(*piece.GetPrevPoint(&s), base);
+    double nx = 0, ny = 0, px = 0, py = 0;
+    MirrorPointOverLine(dx, dy, pe.x, pe.y, n.x, n.y, &nx, &ny);
+    MirrorPointOverLine(dx, dy, ps.x, ps.y, p.x, p.y, &px, &py);
+    Cpoint_type a = m, b = m;
+    IntersectLines(dx, dy, m.x, m.y, pe.x, pe.y, nx, ny, &a.x, &a.y);
+    IntersectLines(dx, dy, m.x, m.y, ps.x, ps.y, px, py, &b.x, &b.y);
+    auto pull = [](Cpoint_type& point, const Cpoint_type& from, double limit) {
+        const double d = std::hypot(point.x - from.x, point.y - from.y);
+        if (d > limit && d > 0.0)
+            point = {from.x + (point.x - from.x) * limit / d, from.y + (point.y - from.y) * limit / d};
+    };
+    pull(b, ps, std::hypot(ps.x - p.x, ps.y - p.y));
+    pull(a, pe, std::hypot(pe.x - n.x, pe.y - n.y));
+    const Cpoint_type c = PositionAt(*last, base);
+    o.side = std::hypot(c.x - b.x, c.y - b.y) > std::hypot(c.x - a.x, c.y - a.y) ? 1 : 0;
+    return o;
+}
+
+}  // namespace
+
+void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece, int overlapOverride)
+{
+    if ((!batch && !GetCurrentPiece()) || !start || !dart)
+        return;
+    if (!batch || !piece)
+        piece = GetCurrentPiece();
+    if (!piece)
+        return;
+    CContourPoint* end = dart->FindEndPoint(*piece, *start);
+    if (!end)
+        return;
+    const CDesignContext& design = Design();
+    const int base = design.BaseSizeIndex;
+    const Cpoint_type s = PositionAt(*start, base), e = PositionAt(*end, base);
+    const Cpoint_type m{(s.x + e.x) / 2.0, (s.y + e.y) / 2.0};
+    double dx = 0, dy = 0;
+    dart->GetPosition(dx, dy, base, 0);
+    const double depth = DartDepth(*dart, *start, *piece);
+    const CMeasuredOverlap measured = MeasureOverlap(*dart, *piece, *start, *end);
+    CDartDlg dlg(depth, 1, measured.side, measured.mode, dart->GetDrillMode(), dart->GetDrillDistance(),
+                 dart->GetDrillRadius(), dart->GetSizeIndex(), piece->IsTemplate(), dart->GetName(),
+                 DartDepthIsUniform(*dart, *start, *piece));
+    if (!batch && !RunDartDialog(dlg))
+        return;
+    int mode = dlg.overlap;
+    if (batch && mode == 2 && dlg.overlapSide == 0)
+        mode = -2;
+    if (overlapOverride >= 0)
+        mode = overlapOverride == 0 ? 1 : overlapOverride == 1 ? 2 : -2;
+    const double oldDepth = std::fabs(depth) < 0.001 ? 1.0 : depth;
+    const Cpoint_type tip{m.x + (dx - m.x) * dlg.depth / oldDepth, m.y + (dy - m.y) * dlg.depth / oldDepth};
+    CUndoManager* undo = GetUndoManager();
+    if (!batch) {
+        undo->BeginStep(static_cast<unsigned>(DartRebuildStepStringId), 1);
+        undo->SavePiece(Design().CurrentPieceIndex, 0, nullptr);
+    }
+    if (dlg.allSizes) {
+        // Every size: the base size's dart moved by the start point's grading, the end
+        // leg as long as the start leg.
+        const double alpha = AngleBetweenRays(e.x, e.y, tip.x, tip.y, s.x, s.y);
+        for (int i = 0; i < design.SizeCount; ++i) {
+            if (i == base)
+                continue;
+            const Cpoint_type si = PositionAt(*start, i);
+            const Cpoint_type r = RotatePointAbout(alpha, tip.x + si.x - s.x, tip.y + si.y - s.y, si.x, si.y);
+            end->SetXYAtSize(i, r.x, r.y);
+        }
+        piece->InvalidatePaths();
+    }
+    // The old dart goes; its ids and rule link pass to the new one.
+    if (start->GetFirstAttached() == dart)
+        start->SetFirstAttached(dart->GetNextAttached());
+    const int pointId = dart->GetDartPointId();
+    const int dartId = dart->GetId();
+    CPointPosition rules;
+    rules.CopyRuleNames(dart->DartPoint());
+    delete dart;
+    const bool sameSide = (dlg.overlapSide != 0) == (measured.side != 0);
+    Cmatper* rebuilt = CreateDart(sameSide ? start : end, sameSide ? end : start, mode, tip.x, tip.y, piece,
+                                  dlg.drillMode, dlg.drillDistance, dlg.drillRadius, dlg.layer, dlg.name);
+    if (rebuilt) {
+        rebuilt->DartPoint().SetId(pointId);
+        rebuilt->SetId(dartId);
+        rebuilt->DartPoint().CopyRuleNames(rules);
+    }
+    if (!batch) {
+        RebuildPieceGroup(Design().CurrentPieceIndex, 0);
+        undo->EndStep();
+        Design().DocumentModified = 1;
+    }
 }

@@ -88,11 +88,6 @@ private:
     std::string m_startLabel, m_endLabel;
 };
 
-// The drill mode of a settings text: "Cu" Cut, a leading A AuxDrill, "Dra" Draw, other "Dr"
-// Drill, anything else None; and the text written for a mode.
-int DartDrillModeFromText(const std::string& text);
-std::string DartDrillModeText(int mode);
-
 struct CDartDialogHooks {
     std::function<void(CDartDlg& dlg)> RunDartDialog;
     std::function<void(CDartLegsDlg& dlg)> RunDartLegsDialog;
@@ -104,6 +99,18 @@ void ResetDartDialogHooks();
 bool RunDartDialog(CDartDlg& dlg);
 // Runs the legs dialog; the chosen mode, -1 when cancelled.
 int RunDartLegsDialog(int startLonger);
+
+class Celement;
+class CContourPoint;
+class Cmatper;
+
+// Re-creates a dart from its span with new depth, overlap and drill values: interactively
+// (batch 0, the current piece) through the dart dialog in one undo step, or in batch with
+// the measured values and an overlap override (-1 none, 0 no overlap, 1 overlap, other:
+// overlap to the other side). The new dart keeps the old one's ids and grade-rule link;
+// the old dart is deleted.
+constexpr int DartRebuildStepStringId = 60039;
+void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece, int overlapOverride);
 
 // Main-window command 591: trues the selected darts of the current piece whose legs
 // differ, in one undo step, by the way the user chooses once; and its enabling.

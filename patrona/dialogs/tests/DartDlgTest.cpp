@@ -9,6 +9,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartLegs.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ModelHooks.h"
@@ -202,6 +203,128 @@ TEST_F(DartLegsCommand, CancelChangesNothingAndEqualLegsAreReported)
     RunDartLegsCommand();
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class DartRebuild : public PieceModelFixture {
+protected:
+    void SetUp() override
+    {
+        PieceModelFixture::SetUp();
+        m_piece = CreateNewPiece(1);
+        for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
+            m_piece->AppendNewPoint(x, y);
+        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
+    }
+    // A dart over (4, 0) - (5, middleY) - (6, 0) with its tip at (5, tipY).
+    Cmatper* Dart(double tipY, double middleY = 0.0)
+    {
+        const CContourPoint fresh(5, middleY, 0, 0);
+        m_piece->InsertPoint(fresh, m_piece->GetPointAt(1), 1, 0);
+        CDartRecord r;
+        r.x.SetAt(0, 5);
+        r.y.SetAt(0, tipY);
+        r.pointOffset = 2;
+        auto* dart = new Cmatper(r);
+        m_piece->GetPointAt(1)->SetFirstAttached(dart);
+        return dart;
+    }
+    Cmatper* Rebuilt() { return dynamic_cast<Cmatper*>(m_piece->GetPointAt(1)->GetFirstAttached()); }
+    Cpoint_type Tip()
+    {
+        double x = 0, y = 0;
+        Rebuilt()->GetPosition(x, y, 0, 0);
+        return {x, y};
+    }
+    // Runs the rebuild with the dialog answering depth (empty: Cancel).
+    void Run(Cmatper* dart, const std::string& depth)
+    {
+        DartDialogHooks().RunDartDialog = [&](CDartDlg& d) {
+            if (depth.empty()) {
+                d.OnCancel();
+                return;
+            }
+            d.SetText(CDartDlg::DepthEdit, depth);
+            EXPECT_TRUE(d.OnOK());
+        };
+        RebuildDart(m_piece->GetPointAt(1), dart, 0, nullptr, -1);
+    }
+    Celement* m_piece = nullptr;
+};
+
+struct DepthCase {
+    std::string name;
+    double tipY;
+    std::string depth;
+    double wantTipY;
+};
+
+TEST_F(DartRebuild, NewDepthMovesTheTipAlongTheCentreLine)
+{
+    const std::vector<DepthCase> cases = {
+        {"deeper", -4, "6", -6},
+        {"other side", -4, "-3", 3},
+        {"tip on the mouth stays", 0, "5", 0},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design().PieceArray->DeleteAll();
+        SetUp();
+        Cmatper* dart = Dart(c.tipY);
+        const int dartId = dart->GetId();
+        const int pointId = dart->GetDartPointId();
+        const int steps = GetUndoManager()->GetStepCount();
+        Run(dart, c.depth);
+        ASSERT_NE(Rebuilt(), nullptr);
+        EXPECT_NEAR(Tip().x, 5.0, 1e-9);
+        EXPECT_NEAR(Tip().y, c.wantTipY, 1e-9);
+        EXPECT_EQ(Rebuilt()->GetId(), dartId);
+        EXPECT_EQ(Rebuilt()->GetDartPointId(), pointId);
+        EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+        EXPECT_EQ(m_piece->GetPointCount(), 7);
+    }
+}
+
+TEST_F(DartRebuild, CancelLeavesTheDart)
+{
+    Cmatper* dart = Dart(-4);
+    const int steps = GetUndoManager()->GetStepCount();
+    Run(dart, "");
+    EXPECT_EQ(Rebuilt(), dart);
+    EXPECT_NEAR(Tip().y, -4.0, 1e-9);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+}
+
+struct OverlapCase {
+    std::string name;
+    double offMouth;  // of the middle point, in tolerances
+    int override_;
+    bool cap;
+};
+
+TEST_F(DartRebuild, OverlapIsMeasuredFromTheMiddlePoint)
+{
+    const std::vector<OverlapCase> cases = {
+        {"half a tolerance off: no overlap", 0.5, -1, false},
+        {"two tolerances off: overlap", 2.0, -1, true},
+        {"overlap forced in batch", 0.0, 1, true},
+        {"overlap taken off in batch", 2.0, 0, false},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design().PieceArray->DeleteAll();
+        SetUp();
+        Cmatper* dart = Dart(-4, c.offMouth * Design().Tolerance);
+        RebuildDart(m_piece->GetPointAt(1), dart, 1, m_piece, c.override_);
+        const double middleY = m_piece->GetPointAt(2)->GetY();
+        EXPECT_EQ(middleY > 0.1, c.cap) << middleY;
+        if (!c.cap) {
+            EXPECT_NEAR(middleY, 0.0, 1e-9);
+        }
+    }
 }
 
 }  // namespace
