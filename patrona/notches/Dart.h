@@ -146,6 +146,12 @@ public:
     void RotatePerSize(const double* angles, const double* secondAngles, const double* cxs, const double* cys,
                        const double* secondCxs, const double* secondCys) override;
     int IsEqual(const CAttachedObject* other) const override;
+    // Screen and output forms (DartDrawing.cpp): the legs, the drill hole, the selection
+    // marks; while plotting the drill hole goes to the plot job's drill.
+    void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
+                   int pictureMode) override;
+    void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int highlight) override;
+
 
 private:
     int PointOffset = 0;

@@ -216,10 +216,14 @@ TEST_F(NotchCutShapes, EachShapeWritesItsDetour)
 // Records the world moves and lines of the contour output.
 class RecordingTarget : public CDrawTarget {
 public:
-    RecordingTarget() : CDrawTarget(nullptr, m_view) {}
+    RecordingTarget() : CDrawTarget(nullptr, View()) {}
+    static const CDeviceMapping& View()
+    {
+        static const CDeviceMapping view;
+        return view;
+    }
     void LineToWorld(double x, double y, int) override { calls.push_back("L" + Fmt({x, y})); }
     void MoveToWorld(double x, double y) override { calls.push_back("M" + Fmt({x, y})); }
-    CDeviceMapping m_view;
     std::vector<std::string> calls;
 };
 
