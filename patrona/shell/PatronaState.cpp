@@ -53,6 +53,7 @@
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/NotchDlg.h"
 
 void ResetPatronaState()
 {
@@ -121,4 +122,6 @@ void ResetPatronaState()
     WalkingSkipDart() = 0;
     ResetSeamCornerState();
     ResetDartDialogHooks();
+    DestroyNotchDialog();
+    NotchGradePointSwitch() = true;
 }

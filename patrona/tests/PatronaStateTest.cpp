@@ -58,6 +58,7 @@
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/NotchDlg.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SeamCornerValues().Width = 2.5;
     SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
+    ShowNotchDialog(1, 0);
+    NotchGradePointSwitch() = false;
 
     ResetPatronaState();
 
@@ -239,6 +242,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SeamCornerValues().Width, 0.0);
     EXPECT_FALSE(SeamCornerHooks().RunDialog);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
+    EXPECT_EQ(NotchDialog(), nullptr);
+    EXPECT_TRUE(NotchGradePointSwitch());
 
     CSpecialData record;
     record.kind = SpecialDataText;
