@@ -104,8 +104,10 @@ bool CNotchDlg::Refill()
 {
     notch = FindSelectedNotches(&point, &count, &notches, &points, &internalContour);
     m_table.clear();
-    if (!notch || !point || !Contour())
+    if (!notch || !point || !Contour()) {
+        m_visible = false;
         return false;
+    }
     FillTable();
     m_kindSelection = count > 1 ? NotchKindCount : NotchKindIndex(notch->Kind);
     const std::string mixed = LoadResText(MixedStringId, "*");
@@ -113,7 +115,9 @@ bool CNotchDlg::Refill()
     SetText(WidthEdit, count > 1 ? mixed : FormatLength(notch->Width));
     SetText(AngleEdit, count > 1 ? mixed : Fixed(notch->Angle, 1, 0.05));
     SetText(NameEdit, count == 1 ? notch->Name : "");
+    m_flagChecked = notch->NotchFlag != 0;
     OnChooseSize(Design().BaseSizeIndex);
+    m_visible = true;
     return true;
 }
 
@@ -307,7 +311,7 @@ bool CNotchDlg::Checked(int id) const
 {
     switch (id) {
     case GradePointBox: return gradePointSwitch;
-    case FlagBox: return notch && notch->NotchFlag != 0;
+    case FlagBox: return m_flagChecked;
     case ModeProportional:
     case ModeFromPrevious:
     case ModeToNext: return !m_table.empty() && m_table[static_cast<size_t>(m_size)].mode == id - ModeProportional;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "misc/Point.h"
+
 class Ccont;
 class CContourPoint;
 class Cnotch;
@@ -71,6 +73,20 @@ public:
     // The positions and modes of the table written onto the notch, placed at every size.
     void ApplyPositions();
 
+    // The user's input into the value fields, the kind list and the switch.
+    void SetFieldText(int id, const std::string& text) { SetText(id, text); }
+    void ChooseKind(int index) { m_kindSelection = index; }
+    void SetFlag(bool on) { m_flagChecked = on; }
+
+    // The commands that change the piece, each one undo step (NotchCommands.cpp).
+    // Apply: the fields onto the selected notches, placed at every size.
+    void OnApply();
+    // Close: hides the window; in creation mode the notch just added goes again.
+    void OnClose();
+    // The chosen kind's default values into the fields and its mode digits onto the notch.
+    void OnKindDefaults();
+    bool Visible() const { return m_visible; }
+
     // What the controls show.
     const std::string& Text(int id) const;
     bool Enabled(int id) const;
@@ -101,7 +117,30 @@ private:
     bool m_gradeBoxEnabled = false;
     int m_kindSelection = 0;
     std::vector<std::pair<int, std::string>> m_texts;
+    bool m_flagChecked = false;
+    bool m_visible = false;
 };
+
+// Undo step name of the notch commands, and the questions and warnings they show.
+constexpr int NotchStepStringId = 60075;
+constexpr int NotchStripeWarningStringId = 58461;
+constexpr int NotchSamePlaceStringId = 60507;
+// An angle in degrees rounded to a tenth (halves away from zero) in (-180, 180].
+double NormaliseNotchAngle(double degrees);
+
+// Picking the notch angle with the mouse (tool mode 47): a rubber line from the notch's
+// base point to the mouse; the click turns the notch towards the point and applies it.
+constexpr int ToolModeNotchPick = 47;
+constexpr int NotchPickStatusStringId = 61401;
+void StartNotchAnglePick(CNotchDlg& dlg);
+// Mouse moves (cancel 0) and Escape (cancel 1), in device coordinates.
+void TrackNotchAnglePick(int flags, int x, int y, int cancel);
+void FinishNotchAnglePick(int flags, int x, int y);
+// Turns the dialog's notch towards the world point and applies.
+void SetNotchAngleTowards(CNotchDlg& dlg, double x, double y);
+// The rubber line while picking; false when none is shown.
+bool NotchPickRubberLine(Cpoint_type& from, Cpoint_type& to);
+void ResetNotchAnglePick();
 
 // The one dialog (null until first shown), shown in creation or edit mode and refilled.
 CNotchDlg* NotchDialog();

@@ -124,4 +124,5 @@ void ResetPatronaState()
     ResetDartDialogHooks();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;
+    ResetNotchAnglePick();
 }
