@@ -92,6 +92,10 @@ public:
     int GetLineSegments(int size, double xa[2], double ya[2], double xb[2], double yb[2],
                         const Ccont& contour, const CContourPoint& start) const;
     void SetPositionsAndOffset(const CGradedValueArray& x, const CGradedValueArray& y, int offset);
+    // Trues the legs in every size (DartLegs.cpp): 1 the dart point onto the bisector of
+    // the leg ends, 2 the start leg to the end leg's length, 3 the end leg to the start
+    // leg's, 4 both to their mean. 0 for another mode or a dart without an end point.
+    int EqualizeLegs(Ccont& contour, CContourPoint& start, int mode);
 
     // Picking.
     Cpoint_type PickDistance(int size, double px, double py, const Ccont& contour, const CContourPoint& start,
@@ -142,6 +146,12 @@ public:
     void RotatePerSize(const double* angles, const double* secondAngles, const double* cxs, const double* cys,
                        const double* secondCxs, const double* secondCys) override;
     int IsEqual(const CAttachedObject* other) const override;
+    // Screen and output forms (DartDrawing.cpp): the legs, the drill hole, the selection
+    // marks; while plotting the drill hole goes to the plot job's drill.
+    void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
+                   int pictureMode) override;
+    void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int highlight) override;
+
 
 private:
     int PointOffset = 0;

@@ -15,6 +15,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -293,7 +294,7 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     }
     if (!a || !b)
         return nullptr;
-    CallHook(hooks.LeaveEqualSegmentsAt, *this, *a, *b);
+    ModelLeaveEqualSegmentsAt(*this, *a, *b);
     if (n < 1 || (n == 1 && a == b) || line.GetCount() < n + 1)
         return nullptr;
     Recalc(-1, 0);

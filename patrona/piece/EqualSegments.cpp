@@ -19,6 +19,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/geomops/EqualSegmentCompare.h"
+#include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "platform/profile.h"
 
 namespace {
@@ -399,12 +401,21 @@ int CEqualSegmentSet::AddMember(Celement* piece, Cspecial_list* contour, int mir
     if (!member->Resolve())
         return 0;
     const CModelHooks& hooks = ModelHooks();
-    if (!hooks.EqualSegmentMemberIsEqual || hooks.EqualSegmentMemberIsEqual(*this, *member))
+    Celement* located = nullptr;
+    Ccont* stretch = nullptr;
+    int start = 0, end = 0;
+    const bool equal = hooks.EqualSegmentMemberIsEqual ? hooks.EqualSegmentMemberIsEqual(*this, *member)
+                       : !member->Locate(located, stretch, start, end) ||
+                             IsMemberEqual(*member, located, stretch, start, end);
+    if (equal)
         return 1;
     const int index = Design().PieceArray->IndexOfExact(piece);
     if (index >= 0)
         GetUndoManager()->SavePiece(index, 0, piece);
-    CallHook(hooks.ApplyEqualSegmentsToMember, *this, *member);
+    if (hooks.ApplyEqualSegmentsToMember)
+        hooks.ApplyEqualSegmentsToMember(*this, *member);
+    else
+        ApplyToMember(*member, located, stretch, start, end);
     return 1;
 }
 
@@ -670,6 +681,30 @@ void ModelUpdateEqualSegments(int rebuild)
         hook(rebuild);
     else
         UpdateEqualSegments(rebuild);
+}
+
+void ModelJoinEqualSegments(Celement& copy, Celement& source, int mirrored)
+{
+    if (ModelHooks().JoinEqualSegments)
+        ModelHooks().JoinEqualSegments(copy, source, mirrored);
+    else
+        CopyEqualSegmentsToPiece(source, copy, mirrored);
+}
+
+void ModelUpdateEqualSegmentLengths(int pieceIndex, int flag)
+{
+    if (ModelHooks().UpdateEqualSegmentLengths)
+        ModelHooks().UpdateEqualSegmentLengths(pieceIndex, flag);
+    else
+        PropagateEqualSegments(pieceIndex, 0);
+}
+
+void ModelLeaveEqualSegmentsAt(Celement& piece, CContourPoint& a, CContourPoint& b)
+{
+    if (ModelHooks().LeaveEqualSegmentsAt)
+        ModelHooks().LeaveEqualSegmentsAt(piece, a, b);
+    else
+        DropEqualSegmentsAcrossCut(piece, &a, &b);
 }
 
 void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount)

@@ -99,6 +99,27 @@ public:
                       int& endIndex) const;
     // The reference piece refilled from the head member's stretch.
     void RebuildReference();
+
+    // Whether the located member equals the set (1 also when there is nothing to compare),
+    // and making it equal: its shape carried over, or its stretch brought to the reference
+    // length at the base size or at every size. A proportional member's Factor is
+    // computed at its first comparison.
+    int IsMemberEqual(CEqualSegment& member, Celement* piece, Ccont* contour, int startIndex, int endIndex);
+    void ApplyToMember(CEqualSegment& member, Celement* piece, Ccont* contour, int startIndex, int endIndex);
+    int IsPieceStretchEqual(CEqualSegment& member, Celement* piece, int startIndex, int endIndex);
+    int IsContourStretchEqual(CEqualSegment& member, Ccont* contour, int startIndex, int endIndex);
+    void TransferShape(CEqualSegment& member, Celement* piece, int startIndex, int endIndex);
+    void TransferContourShape(CEqualSegment& member, Celement* piece, Ccont* contour, int startIndex,
+                              int endIndex);
+    // 0 when a part of the stretch could not be brought to its length (the user was told).
+    int EqualizeBaseLength(CEqualSegment& member, Celement* piece, int startIndex, int endIndex,
+                           bool proportional);
+    int EqualizeContourBaseLength(CEqualSegment& member, Celement* piece, Ccont* contour, int startIndex,
+                                  int endIndex, bool proportional);
+    void EqualizeGradedLength(CEqualSegment& member, Celement* piece, int startIndex, int endIndex,
+                              bool proportional);
+    void EqualizeContourGradedLength(CEqualSegment& member, Ccont* contour, int startIndex, int endIndex,
+                                     bool proportional);
     void Write(FILE* file) const;
 
     CEqualSegmentSet* Next = nullptr;
@@ -129,6 +150,11 @@ void UpdateEqualSegments(int rebuild);
 bool ModelPieceHasEqualSegments(const Celement& piece);
 void ModelSaveEqualSegmentsForUndo();
 void ModelUpdateEqualSegments(int rebuild);
+// A group copy (or cut-line piece) takes the members of its source; a rebuilt group passes
+// its edits on to the other members; a cut drops the members holding a cut end.
+void ModelJoinEqualSegments(Celement& copy, Celement& source, int mirrored);
+void ModelUpdateEqualSegmentLengths(int pieceIndex, int flag);
+void ModelLeaveEqualSegmentsAt(Celement& piece, CContourPoint& a, CContourPoint& b);
 // After the point order of a piece of n points was reversed: its outline members turn
 // round (saved for undo before the first change). The ModelHooks override where installed.
 void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount);

@@ -120,8 +120,8 @@ struct CModelHooks {
     std::function<bool(Cspecial_list& element, int& first, int& last)> SelectedContourRange;
     // The radius of a button element.
     std::function<double(Cspecial_list& button)> ButtonRadius;
-    // Comparing an equal-segment member with its set and making it equal (while not
-    // installed, a new member counts as equal already).
+    // Override the model's own comparison of an equal-segment member with its set and
+    // its making it equal.
     std::function<bool(const CEqualSegmentSet& set, const CEqualSegment& member)> EqualSegmentMemberIsEqual;
     std::function<void(CEqualSegmentSet& set, CEqualSegment& member)> ApplyEqualSegmentsToMember;
     // Internal elements that refer to contour points by index follow a new point order:

@@ -231,7 +231,7 @@ void RebuildPieceGroup(int index, int flag)
             if (mirrored)
                 FlipWithPartner(*copy, pairAxis);
             if (withSegments)
-                CallHook(hooks.JoinEqualSegments, EqualSegmentPiece(*copy), segmentPiece, mirrored ? 1 : 0);
+                ModelJoinEqualSegments(EqualSegmentPiece(*copy), segmentPiece, mirrored ? 1 : 0);
 
             pieces.ElementAt(i) = copy;
             delete old;
@@ -251,7 +251,7 @@ void RebuildPieceGroup(int index, int flag)
         }
         CallHook(hooks.UpdateBoardExtent);
     }
-    CallHook(hooks.UpdateEqualSegmentLengths, index, flag);
+    ModelUpdateEqualSegmentLengths(index, flag);
     CallHook(hooks.SnapToSkewGrid, *a);
 }
 
@@ -293,7 +293,7 @@ void SyncPieceGroup(int index)
         }
     }
     delete work;
-    CallHook(hooks.UpdateEqualSegmentLengths, index, 0);
+    ModelUpdateEqualSegmentLengths(index, 0);
 }
 
 void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
@@ -314,7 +314,7 @@ void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
     const bool withSegments = ModelPieceHasEqualSegments(segmentSource);
     if (withSegments) {
         ModelSaveEqualSegmentsForUndo();
-        CallHook(hooks.JoinEqualSegments, EqualSegmentPiece(*copy), segmentSource,
+        ModelJoinEqualSegments(EqualSegmentPiece(*copy), segmentSource,
                  mirror && pairAxis ? 1 : 0);
     }
     const bool withPoints = ModelPieceHasEqualPoints(*source);

@@ -56,6 +56,10 @@
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
+#include "patrona/geomops/ContourLength.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/NotchDlg.h"
 
 void ResetPatronaState()
 {
@@ -128,4 +132,10 @@ void ResetPatronaState()
     ResetCurrentSizeNameLists();
     ResetSizeMatchState();
     ResetMergeDesign();
+    WalkingSkipDart() = 0;
+    ResetSeamCornerState();
+    ResetDartDialogHooks();
+    DestroyNotchDialog();
+    NotchGradePointSwitch() = true;
+    ResetNotchAnglePick();
 }

@@ -61,6 +61,10 @@
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
+#include "patrona/geomops/ContourLength.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/NotchDlg.h"
 
 namespace {
 
@@ -163,6 +167,12 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DesignRecords().Guides.push_back({});
     DesignStateHooks().ClearBoard = [&] { ++calls; };
     UseFirstSections() = 1;
+    WalkingSkipDart() = 1;
+    SeamCornerValues().Width = 2.5;
+    SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
+    DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
+    ShowNotchDialog(1, 0);
+    NotchGradePointSwitch() = false;
 
     ResetPatronaState();
 
@@ -245,6 +255,12 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(DesignStateHooks().ClearBoard);
     EXPECT_EQ(UseFirstSections(), 0);
     EXPECT_EQ(HeldDesignFile(), nullptr);
+    EXPECT_EQ(WalkingSkipDart(), 0);
+    EXPECT_EQ(SeamCornerValues().Width, 0.0);
+    EXPECT_FALSE(SeamCornerHooks().RunDialog);
+    EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
+    EXPECT_EQ(NotchDialog(), nullptr);
+    EXPECT_TRUE(NotchGradePointSwitch());
 
     CSpecialData record;
     record.kind = SpecialDataText;

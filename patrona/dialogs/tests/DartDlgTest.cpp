@@ -1,0 +1,330 @@
+// The dart dialog played by a script: what OK keeps and writes as the next dart's
+// defaults; the legs dialog and the command that trues the selected darts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
+#include "patrona/notches/DartLegs.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+#include "platform/profile.h"
+
+namespace {
+
+std::string Main(const char* key) { return platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, "?"); }
+std::string ButtonSize() { return platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "?"); }
+
+class DartDialog : public PieceModelFixture {};
+
+struct OkCase {
+    std::string name;
+    int mode;                       // radio
+    std::string radius, distance, depth;
+    bool overlap;
+    int side;                       // radio of the side
+    bool closes;
+    int wantMode, wantOverlap;
+    std::string wantModeText, wantOverlapText, wantButtonSize;
+    double wantRadius, wantDistance;
+};
+
+TEST_F(DartDialog, OkKeepsTheValuesAndWritesTheNextDartsDefaults)
+{
+    const std::vector<OkCase> cases = {
+        {"no drill hole", CDartDlg::ModeNone, "0.4", "2", "3", false, CDartDlg::OverlapSideA, true, DartDrillNone, 1,
+         "None", "N", "1.00", 0.5, 0.0},
+        {"radius 0 turns the hole off", CDartDlg::ModeDrill, "0", "2", "3", false, CDartDlg::OverlapSideA, true,
+         DartDrillNone, 1, "None", "N", "1.00", 0.5, 0.0},
+        {"radius sets the button size", CDartDlg::ModeAux, "0.4", "2", "3", true, CDartDlg::OverlapSideA, true,
+         DartDrillAux, 2, "AuxDrill", "Y", "0.80", 0.4, 2.0},
+        {"overlap to the other side", CDartDlg::ModeCut, "0.4", "1", "3", true, CDartDlg::OverlapSideB, true,
+         DartDrillCut, -2, "Cut", "Y", "0.80", 0.4, 1.0},
+        {"unreadable radius falls back", CDartDlg::ModeDraw, "x", "1", "3", false, CDartDlg::OverlapSideA, true,
+         DartDrillDraw, 1, "Draw", "N", "1.00", 0.5, 1.0},
+        {"unreadable distance stays open", CDartDlg::ModeDrill, "0.4", "far", "3", false, CDartDlg::OverlapSideA, false,
+         DartDrillDrill, 1, "?", "N", "?", 0.4, 0.0},
+        {"unreadable depth stays open", CDartDlg::ModeNone, "", "", "deep", false, CDartDlg::OverlapSideA, false,
+         DartDrillNone, 1, "?", "N", "?", 0.5, 0.0},
+    };
+    for (const OkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "");
+        platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDrillMode", "");
+        platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "1.0");
+        platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDrillMode", "?");
+        CDartDlg dlg(1.0, 1, 1, 1, DartDrillNone, 0.0, 0.5, -1, 0, "", 0);
+        DartDialogHooks().RunDartDialog = [&](CDartDlg& d) {
+            d.OnDrillMode(c.mode);
+            EXPECT_EQ(d.Enabled(CDartDlg::RadiusEdit), c.mode != CDartDlg::ModeNone);
+            d.OnOverlap(c.overlap);
+            d.ChooseSide(c.side);
+            d.SetText(CDartDlg::RadiusEdit, c.radius);
+            d.SetText(CDartDlg::DistanceEdit, c.distance);
+            d.SetText(CDartDlg::DepthEdit, c.depth);
+            d.SetText(CDartDlg::NameEdit, "  Waist dart ");
+            EXPECT_EQ(d.OnOK(), c.closes);
+        };
+        EXPECT_EQ(RunDartDialog(dlg), c.closes);
+        EXPECT_EQ(dlg.drillMode, c.wantMode);
+        EXPECT_EQ(dlg.overlap, c.wantOverlap);
+        EXPECT_EQ(Main("DartOverlap"), c.wantOverlapText);
+        EXPECT_NEAR(dlg.drillRadius, c.wantRadius, 1e-9);
+        EXPECT_NEAR(dlg.drillDistance, c.wantDistance, 1e-9);
+        EXPECT_EQ(dlg.name, "Waist dart");
+        if (c.closes) {
+            EXPECT_EQ(Main("DartDrillMode"), c.wantModeText);
+            EXPECT_EQ(Main("DartDepth"), "3.00");
+            EXPECT_EQ(ButtonSize(), c.wantButtonSize);
+            EXPECT_EQ(dlg.depth, 3.0);
+        }
+    }
+}
+
+TEST_F(DartDialog, ControlsFollowTheValues)
+{
+    CDartDlg one(2.0, 0, 0, -2, DartDrillDrill, 1.0, 0.25, -1, 1, "D", 0);
+    one.OnInitDialog();
+    EXPECT_FALSE(one.Enabled(CDartDlg::AllSizesBox));
+    EXPECT_FALSE(one.Enabled(CDartDlg::DepthEdit));
+    EXPECT_FALSE(one.Enabled(platform::IDOK));
+    EXPECT_TRUE(one.Checked(CDartDlg::OverlapBox));
+    EXPECT_TRUE(one.Checked(CDartDlg::OverlapSideB));
+    EXPECT_TRUE(one.Checked(CDartDlg::ModeDrill));
+    EXPECT_EQ(one.Text(CDartDlg::DepthEdit), "2.00");
+    one.OnOverlap(false);
+    EXPECT_FALSE(one.Enabled(CDartDlg::OverlapSideA));
+    EXPECT_EQ(one.overlap, 1);
+    Sizes(2, 0);
+    EXPECT_TRUE(one.Enabled(CDartDlg::AllSizesBox));
+}
+
+struct TextCase {
+    std::string text;
+    int mode;
+};
+
+TEST_F(DartDialog, DrillModeSettingIsReadByItsFirstLetters)
+{
+    for (const TextCase& c : std::vector<TextCase>{{"Cut", DartDrillCut},     {"cUT", DartDrillCut},
+                                                   {"AuxDrill", DartDrillAux}, {"aux", DartDrillAux},
+                                                   {"Draw", DartDrillDraw},   {"Drill", DartDrillDrill},
+                                                   {"Dr", DartDrillDrill},    {"None", DartDrillNone},
+                                                   {"", DartDrillNone},       {"C", DartDrillNone}}) {
+        EXPECT_EQ(DartDrillModeFromText(c.text), c.mode) << c.text;
+        if (c.mode != DartDrillNone || c.text == "None") {
+            EXPECT_EQ(DartDrillModeFromText(DartDrillModeText(c.mode)), c.mode);
+        }
+    }
+}
+
+class DartLegsCommand : public PieceModelFixture {
+protected:
+    void SetUp() override
+    {
+        PieceModelFixture::SetUp();
+        m_piece = CreateNewPiece(1);
+        for (auto [x, y] : Points{{0, 0}, {2, 0}, {3, 0}, {5, 0}, {7, 0}, {8, 0}, {10, 0}, {10, -6}, {0, -6}})
+            m_piece->AppendNewPoint(x, y);
+        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
+        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
+            m_messages.push_back(text);
+            return 1;
+        };
+        DartDialogHooks().RunDartLegsDialog = [this](CDartLegsDlg& d) {
+            ++m_shown;
+            m_startLonger = d.startLonger;
+            if (m_choice) {
+                d.Choose(m_choice);
+                d.OnOK();
+            } else {
+                d.OnCancel();
+            }
+        };
+    }
+    Cmatper* AddDart(int point, Cpoint_type tip, bool selected, int offset = 2)
+    {
+        CDartRecord r;
+        r.x.SetAt(0, tip.x);
+        r.y.SetAt(0, tip.y);
+        r.pointOffset = offset;
+        auto* dart = new Cmatper(r);
+        m_piece->GetPointAt(point)->SetFirstAttached(dart);
+        dart->SetSelected(nullptr, nullptr, selected ? 1 : 0, 1);
+        return dart;
+    }
+    int Equal(Cmatper* dart, int point)
+    {
+        return CheckDartLegs(*dart, *m_piece, *m_piece->GetPointAt(point), nullptr);
+    }
+    Celement* m_piece = nullptr;
+    std::vector<std::string> m_messages;
+    int m_shown = 0;
+    int m_choice = CDartLegsDlg::Mean;
+    int m_startLonger = -1;
+};
+
+TEST_F(DartLegsCommand, OneChoiceTruesEverySelectedDartInOneStep)
+{
+    Cmatper* first = AddDart(1, {4.5, -4}, true);  // start leg the longer
+    Cmatper* second = AddDart(4, {8, -4}, true);
+    Cmatper* unselected = AddDart(7, {4, -8}, false, 1);
+    ASSERT_TRUE(UpdateDartLegsCommand());
+    const int steps = GetUndoManager()->GetStepCount();
+    RunDartLegsCommand();
+    EXPECT_EQ(m_shown, 1);
+    EXPECT_EQ(m_startLonger, 1);
+    EXPECT_EQ(Equal(first, 1), 1);
+    EXPECT_EQ(Equal(second, 4), 1);
+    EXPECT_EQ(Equal(unselected, 7), 0);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DartLegsCommand, CancelChangesNothingAndEqualLegsAreReported)
+{
+    Cmatper* dart = AddDart(1, {2.5, -4}, true);
+    m_choice = 0;
+    const int steps = GetUndoManager()->GetStepCount();
+    RunDartLegsCommand();
+    EXPECT_EQ(m_shown, 1);
+    EXPECT_EQ(Equal(dart, 1), 0);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+
+    dart->SetSelected(nullptr, nullptr, 0, 1);
+    EXPECT_FALSE(UpdateDartLegsCommand());
+    RunDartLegsCommand();
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class DartRebuild : public PieceModelFixture {
+protected:
+    void SetUp() override
+    {
+        PieceModelFixture::SetUp();
+        m_piece = CreateNewPiece(1);
+        for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
+            m_piece->AppendNewPoint(x, y);
+        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
+    }
+    // A dart over (4, 0) - (5, middleY) - (6, 0) with its tip at (5, tipY).
+    Cmatper* Dart(double tipY, double middleY = 0.0)
+    {
+        const CContourPoint fresh(5, middleY, 0, 0);
+        m_piece->InsertPoint(fresh, m_piece->GetPointAt(1), 1, 0);
+        CDartRecord r;
+        r.x.SetAt(0, 5);
+        r.y.SetAt(0, tipY);
+        r.pointOffset = 2;
+        auto* dart = new Cmatper(r);
+        m_piece->GetPointAt(1)->SetFirstAttached(dart);
+        return dart;
+    }
+    Cmatper* Rebuilt() { return dynamic_cast<Cmatper*>(m_piece->GetPointAt(1)->GetFirstAttached()); }
+    Cpoint_type Tip()
+    {
+        double x = 0, y = 0;
+        Rebuilt()->GetPosition(x, y, 0, 0);
+        return {x, y};
+    }
+    // Runs the rebuild with the dialog answering depth (empty: Cancel).
+    void Run(Cmatper* dart, const std::string& depth)
+    {
+        DartDialogHooks().RunDartDialog = [&](CDartDlg& d) {
+            if (depth.empty()) {
+                d.OnCancel();
+                return;
+            }
+            d.SetText(CDartDlg::DepthEdit, depth);
+            EXPECT_TRUE(d.OnOK());
+        };
+        RebuildDart(m_piece->GetPointAt(1), dart, 0, nullptr, -1);
+    }
+    Celement* m_piece = nullptr;
+};
+
+struct DepthCase {
+    std::string name;
+    double tipY;
+    std::string depth;
+    double wantTipY;
+};
+
+TEST_F(DartRebuild, NewDepthMovesTheTipAlongTheCentreLine)
+{
+    const std::vector<DepthCase> cases = {
+        {"deeper", -4, "6", -6},
+        {"other side", -4, "-3", 3},
+        {"tip on the mouth stays", 0, "5", 0},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design().PieceArray->DeleteAll();
+        SetUp();
+        Cmatper* dart = Dart(c.tipY);
+        const int dartId = dart->GetId();
+        const int pointId = dart->GetDartPointId();
+        const int steps = GetUndoManager()->GetStepCount();
+        Run(dart, c.depth);
+        ASSERT_NE(Rebuilt(), nullptr);
+        EXPECT_NEAR(Tip().x, 5.0, 1e-9);
+        EXPECT_NEAR(Tip().y, c.wantTipY, 1e-9);
+        EXPECT_EQ(Rebuilt()->GetId(), dartId);
+        EXPECT_EQ(Rebuilt()->GetDartPointId(), pointId);
+        EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+        EXPECT_EQ(m_piece->GetPointCount(), 7);
+    }
+}
+
+TEST_F(DartRebuild, CancelLeavesTheDart)
+{
+    Cmatper* dart = Dart(-4);
+    const int steps = GetUndoManager()->GetStepCount();
+    Run(dart, "");
+    EXPECT_EQ(Rebuilt(), dart);
+    EXPECT_NEAR(Tip().y, -4.0, 1e-9);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+}
+
+struct OverlapCase {
+    std::string name;
+    double offMouth;  // of the middle point, in tolerances
+    int override_;
+    bool cap;
+};
+
+TEST_F(DartRebuild, OverlapIsMeasuredFromTheMiddlePoint)
+{
+    const std::vector<OverlapCase> cases = {
+        {"half a tolerance off: no overlap", 0.5, -1, false},
+        {"two tolerances off: overlap", 2.0, -1, true},
+        {"overlap forced in batch", 0.0, 1, true},
+        {"overlap taken off in batch", 2.0, 0, false},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design().PieceArray->DeleteAll();
+        SetUp();
+        Cmatper* dart = Dart(-4, c.offMouth * Design().Tolerance);
+        RebuildDart(m_piece->GetPointAt(1), dart, 1, m_piece, c.override_);
+        const double middleY = m_piece->GetPointAt(2)->GetY();
+        EXPECT_EQ(middleY > 0.1, c.cap) << middleY;
+        if (!c.cap) {
+            EXPECT_NEAR(middleY, 0.0, 1e-9);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "patrona/notches/DartDrawing.h"
+
+#include <cmath>
+
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PlotOutput.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr int DrillToolCode = 275;
+constexpr int SecondDrillToolCode = 278;
+constexpr int OtherToolCode = 260;
+
+bool PlotterFlag(const char* key) { return platform::GetProfileInt(platform::kVelmoraIni, "Plotter", key, 0) != 0; }
+
+Cpoint_type Along(const Cpoint_type& from, const Cpoint_type& to, double length)
+{
+    double d = std::hypot(to.x - from.x, to.y - from.y);
+    if (d <= 0.0)
+        d = 1.0;
+    return {from.x + (to.x - from.x) * length / d, from.y + (to.y - from.y) * length / d};
+}
+
+struct CDartGeometry {
+    bool ok = false;
+    Cpoint_type s, d, e;
+};
+
+CDartGeometry GeometryAt(const Cmatper& dart, const Ccont& contour, const CContourPoint& start, int size)
+{
+    CDartGeometry g;
+    const CContourPoint* end = dart.FindEndPoint(contour, start);
+    if (!end)
+        end = &start;
+    g.s = PositionAt(start, size);
+    g.e = PositionAt(*end, size);
+    g.ok = dart.GetPosition(g.d.x, g.d.y, size, 0) != 0;
+    return g;
+}
+
+void Legs(CDrawTarget& target, const CDartGeometry& g)
+{
+    if (Design().ShowModeInternal & FullDartLegs) {
+        target.MoveToWorld(g.s.x, g.s.y);
+        target.LineToWorld(g.d.x, g.d.y, 0);
+        target.LineToWorld(g.e.x, g.e.y, 0);
+        return;
+    }
+    const double l = NotchKindDefaults(NotchKindT).Length;
+    for (const Cpoint_type& end : {g.s, g.e}) {
+        const Cpoint_type tip = Along(end, g.d, l);
+        target.MoveToWorld(end.x, end.y);
+        target.LineToWorld(tip.x, tip.y, 0);
+    }
+    const Cpoint_type a = Along(g.d, g.s, l), b = Along(g.d, g.e, l);
+    target.MoveToWorld(a.x, a.y);
+    target.LineToWorld(g.d.x, g.d.y, 0);
+    target.LineToWorld(b.x, b.y, 0);
+}
+
+void DrillHole(CDrawTarget& target, const Cmatper& dart, const Cpoint_type& h)
+{
+    const int mode = dart.GetDrillMode();
+    const double r = dart.GetDrillRadius();
+    if (mode == DartDrillCut || mode == DartDrillDrill || mode == DartDrillAux)
+        target.EllipseWorld(h.x - r, h.y - r, h.x + r, h.y + r);
+    if (mode == DartDrillDraw || mode == DartDrillDrill || mode == DartDrillAux) {
+        const double c = mode == DartDrillAux ? 1.5 * r : r;
+        target.MoveToWorld(h.x - c, h.y);
+        target.LineToWorld(h.x + c, h.y, 0);
+        target.MoveToWorld(h.x, h.y - c);
+        target.LineToWorld(h.x, h.y + c, 0);
+    }
+}
+
+void SelectionMarks(CDrawTarget& target, const CDartGeometry& g, double m)
+{
+    const double k = 3.0 * m;
+    target.MoveToWorld(g.d.x, g.d.y + k);
+    target.LineToWorld(g.d.x - k, g.d.y, 0);
+    target.LineToWorld(g.d.x, g.d.y - k, 0);
+    target.LineToWorld(g.d.x + k, g.d.y, 0);
+    target.LineToWorld(g.d.x, g.d.y + k, 0);
+    const Cpoint_type mid{(g.s.x + g.e.x) / 2.0, (g.s.y + g.e.y) / 2.0};
+    if (std::hypot(mid.x - g.d.x, mid.y - g.d.y) > 0.001) {
+        const Cpoint_type tick = Along(g.d, mid, 5.0 * m);
+        target.MoveToWorld(g.d.x, g.d.y);
+        target.LineToWorld(tick.x, tick.y, 0);
+    }
+}
+
+double MarkSize(const CDeviceMapping& view) { return std::fabs(view.DeviceToWorldX(5) - view.DeviceToWorldX(0)); }
+
+}  // namespace
+
+void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
+                     int size, double markSize)
+{
+    const CDesignContext& design = Design();
+    if (!(design.ShowModeInternal & ShowDarts) || size < 0)
+        return;
+    const CDartGeometry g = GeometryAt(dart, contour, start, size);
+    if (!g.ok)
+        return;
+    Legs(target, g);
+    double hx = 0, hy = 0;
+    if (dart.GetDrillMode() != DartDrillNone && dart.GetDrillPosition(start, contour, hx, hy, size))
+        DrillHole(target, dart, {hx, hy});
+    if (dart.IsSelected() && size == design.BaseSizeIndex)
+        SelectionMarks(target, g, markSize);
+}
+
+void SelectDrillTool(const Cmatper& dart, int size, int mode)
+{
+    (void)dart;
+    if (!PlottingInProgress || mode == DartDrillDraw)
+        return;
+    const CSpecialDrawHooks& hooks = SpecialDrawHooks();
+    if (PlotterFlag("ToolPerSize") && !CallHook(hooks.IsCutter, false) &&
+        CallHook(hooks.SelectToolByNumber, false, size + 1))
+        return;
+    CallHook(hooks.SelectTool, -1,
+             mode == DartDrillDrill ? DrillToolCode : mode == DartDrillAux ? SecondDrillToolCode : OtherToolCode);
+}
+
+void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size, int)
+{
+    CDrawSurface surface;
+    if (!piece || !GetViewSurface(transform, surface) || !surface.view)
+        return;
+    CDrawTarget target(surface.dc, *surface.view);
+    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view));
+}
+
+void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int)
+{
+    if (!piece || !(Design().ShowModeInternal & ShowDarts) || size < 0)
+        return;
+    const int s = ClampSize(size);
+    CDrawTarget target(&dc, BoardMapping());
+    if (!PlottingInProgress) {
+        DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()));
+        return;
+    }
+    const CDartGeometry g = GeometryAt(*this, *piece, anchor, s);
+    if (!g.ok)
+        return;
+    const bool cutDarts = PlotterFlag("CutDarts");
+    const bool noDraw = PlotterFlag("NoDraw");
+    if (!noDraw || cutDarts)
+        Legs(target, g);
+    double hx = 0, hy = 0;
+    const int mode = GetDrillMode();
+    if (mode == DartDrillNone || !GetDrillPosition(anchor, *piece, hx, hy, s) || (noDraw && mode == DartDrillDraw))
+        return;
+    SelectDrillTool(*this, s, mode);
+    CallHook(SpecialPlotHooks().Drill, ToPlotCoordinate(hx), ToPlotCoordinate(hy), mode == DartDrillAux ? 1 : 0,
+             GetDrillRadius(), mode == DartDrillCut || mode == DartDrillDrill || mode == DartDrillAux,
+             mode == DartDrillDraw || mode == DartDrillDrill || mode == DartDrillAux);
+}

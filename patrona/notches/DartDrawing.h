@@ -1,0 +1,22 @@
+#pragma once
+// How a dart shows itself at one size: its legs (full lines, or T-notches at the leg ends
+// and a short V at the tip), the drill hole at its tip (a circle for Cut, Drill and
+// AuxDrill, a cross for Draw, Drill and AuxDrill, half again as long for AuxDrill), and,
+// when selected at the base size, a diamond round the tip and a tick towards the mouth.
+
+class Ccont;
+class CContourPoint;
+class CDrawTarget;
+class Celement;
+class Cmatper;
+
+// ShowModeInternal bits read here.
+constexpr unsigned ShowDarts = 0x8;
+constexpr unsigned FullDartLegs = 0x200;
+
+// The symbols of one size; markSize is the world length of 5 pixels.
+void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
+                     int size, double markSize);
+// While plotting: the plot tool for the dart's drill hole ([Plotter] ToolPerSize picks the
+// tool of the size on devices that are not cutters; else 275 drill, 278 second drill, 260).
+void SelectDrillTool(const Cmatper& dart, int size, int mode);

@@ -1,0 +1,174 @@
+// What a dart draws at one size and what it hands the plot job.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartDrawing.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+#include "platform/gdi.h"
+#include "platform/profile.h"
+
+namespace {
+
+std::string Fmt(double x, double y)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, "%g,%g", std::round(x * 1e6) / 1e6 + 0.0, std::round(y * 1e6) / 1e6 + 0.0);
+    return b;
+}
+
+class RecordingTarget : public CDrawTarget {
+public:
+    RecordingTarget() : CDrawTarget(nullptr, View()) {}
+    static const CDeviceMapping& View()
+    {
+        static const CDeviceMapping view;
+        return view;
+    }
+    void LineToWorld(double x, double y, int) override { calls.push_back("L" + Fmt(x, y)); }
+    void MoveToWorld(double x, double y) override { calls.push_back("M" + Fmt(x, y)); }
+    void EllipseWorld(double x1, double y1, double x2, double y2) override
+    {
+        calls.push_back("O" + Fmt(x1, y1) + ":" + Fmt(x2, y2));
+    }
+    std::string Text() const
+    {
+        std::string s;
+        for (const std::string& c : calls)
+            s += (s.empty() ? "" : " ") + c;
+        return s;
+    }
+    std::vector<std::string> calls;
+};
+
+class DartDrawing : public PieceModelFixture {
+protected:
+    // A dart from (2, 0) over (3, 0) to (4, 0) with its tip at (3, -4).
+    Cmatper* Dart(int mode, double radius = 0.5)
+    {
+        m_piece = MakePiece({{0, 0}, {2, 0}, {3, 0}, {4, 0}, {4, -6}, {0, -6}});
+        CDartRecord r;
+        r.x.SetAt(0, 3);
+        r.y.SetAt(0, -4);
+        r.pointOffset = 2;
+        r.drillMode = mode;
+        r.drillDistance = 1.0;
+        r.drillRadius = radius;
+        auto* dart = new Cmatper(r);
+        m_piece->GetPointAt(1)->SetFirstAttached(dart);
+        return dart;
+    }
+    std::string Draw(Cmatper* dart, int size = 0)
+    {
+        RecordingTarget target;
+        DrawDartSymbols(*dart, target, *m_piece, *m_piece->GetPointAt(1), size, 0.1);
+        return target.Text();
+    }
+    std::unique_ptr<Celement> m_piece;
+};
+
+TEST_F(DartDrawing, LegsInFullOrAsNotches)
+{
+    Design().ShowModeInternal |= FullDartLegs;
+    EXPECT_EQ(Draw(Dart(DartDrillNone)), "M2,0 L3,-4 L4,0");
+    Design().ShowModeInternal &= ~FullDartLegs;
+    NotchKindDefaults(NotchKindT).Length = 1.0;
+    // T-notches 1 cm from each leg end towards the tip, then the V 1 cm down each leg.
+    const double k = 1.0 / std::sqrt(17.0);
+    const std::string want = "M2,0 L" + Fmt(2 + k, -4 * k) + " M4,0 L" + Fmt(4 - k, -4 * k) + " M" +
+                             Fmt(3 - k, -4 + 4 * k) + " L3,-4 L" + Fmt(3 + k, -4 + 4 * k);
+    EXPECT_EQ(Draw(Dart(DartDrillNone)), want);
+    Design().ShowModeInternal &= ~ShowDarts;
+    EXPECT_EQ(Draw(Dart(DartDrillDrill)), "");
+}
+
+struct HoleCase {
+    int mode;
+    bool circle;
+    double cross;  // half-length of the cross, 0 for none
+};
+
+TEST_F(DartDrawing, DrillHolesByMode)
+{
+    Design().ShowModeInternal |= FullDartLegs;
+    for (const HoleCase& c : std::vector<HoleCase>{{DartDrillCut, true, 0.0},
+                                                   {DartDrillDraw, false, 0.5},
+                                                   {DartDrillDrill, true, 0.5},
+                                                   {DartDrillAux, true, 0.75},
+                                                   {DartDrillNone, false, 0.0}}) {
+        SCOPED_TRACE(c.mode);
+        Cmatper* dart = Dart(c.mode);
+        const std::string text = Draw(dart);
+        double hx = 0, hy = 0;
+        const bool hole = dart->GetDrillPosition(*m_piece->GetPointAt(1), *m_piece, hx, hy, 0) != 0;
+        ASSERT_EQ(hole, c.mode != DartDrillNone);
+        EXPECT_EQ(text.find("O" + Fmt(hx - 0.5, hy - 0.5)) != std::string::npos, c.circle);
+        if (c.cross > 0) {
+            EXPECT_NE(text.find("M" + Fmt(hx - c.cross, hy) + " L" + Fmt(hx + c.cross, hy)), std::string::npos);
+        } else {
+            EXPECT_EQ(text.find(" M" + Fmt(hx, hy - 0.5)), std::string::npos);
+        }
+    }
+}
+
+TEST_F(DartDrawing, SelectionMarksOnlyAtTheBaseSize)
+{
+    Design().ShowModeInternal |= FullDartLegs;
+    Sizes(2, 0);
+    Cmatper* dart = Dart(DartDrillNone);
+    dart->SetSelected(nullptr, nullptr, 1, 1);
+    // The diamond 0.3 round the tip, the tick 0.5 towards the mouth.
+    EXPECT_EQ(Draw(dart, 0), "M2,0 L3,-4 L4,0 M3,-3.7 L2.7,-4 L3,-4.3 L3.3,-4 L3,-3.7 M3,-4 L3,-3.5");
+    EXPECT_EQ(Draw(dart, 1), "M2,0 L3,-4 L4,0");
+}
+
+TEST_F(DartDrawing, PlottingDrillsTheHoleWithItsTool)
+{
+    struct PlotCase {
+        int mode;
+        bool noDraw;
+        int wantTool;  // 0: no tool chosen
+        bool drilled;
+    };
+    for (const PlotCase& c : std::vector<PlotCase>{{DartDrillDrill, false, 275, true},
+                                                   {DartDrillAux, false, 278, true},
+                                                   {DartDrillCut, false, 260, true},
+                                                   {DartDrillDraw, false, 0, true},
+                                                   {DartDrillDraw, true, 0, false},
+                                                   {DartDrillNone, false, 0, false}}) {
+        SCOPED_TRACE(c.mode);
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "NoDraw", c.noDraw ? "1" : "0");
+        std::vector<int> tools;
+        std::vector<std::string> drills;
+        SpecialDrawHooks().SelectTool = [&](int, int code) { tools.push_back(code); };
+        SpecialPlotHooks().Drill = [&](double x, double y, int tool, double radius, bool circle, bool cross) {
+            drills.push_back(Fmt(x, y) + " " + std::to_string(tool) + " " + Fmt(radius, circle) +
+                             (cross ? " +" : ""));
+        };
+        Cmatper* dart = Dart(c.mode);
+        PlottingInProgress = 1;
+        platform::RecordingDC dc{100, 100};
+        dart->DrawOutput(dc, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+        PlottingInProgress = 0;
+        EXPECT_EQ(tools.size(), c.wantTool ? 1u : 0u);
+        if (c.wantTool) {
+            EXPECT_EQ(tools[0], c.wantTool);
+        }
+        ASSERT_EQ(drills.size(), c.drilled ? 1u : 0u);
+        if (c.drilled) {
+            EXPECT_NE(drills[0].find(c.mode == DartDrillAux ? " 1 " : " 0 "), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
