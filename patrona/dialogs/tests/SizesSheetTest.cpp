@@ -169,8 +169,13 @@ TEST_F(SizesSheetTest, ButtonsInsertDeleteMoveAndChooseTheBaseOnTheDesign)
 TEST_F(SizesSheetTest, SixHundredSizesDisableInserting)
 {
     Design().SizeCount = MaxSizeCount;
-    for (int i = 0; i < MaxSizeCount; ++i)
+    // The sizes' settings are there already, so applying writes none of them.
+    std::string colours = "[ColorsSizes]\n";
+    for (int i = 0; i < MaxSizeCount; ++i) {
         Design().SizeTable[i].SetName(("s" + std::to_string(i)).c_str());
+        colours += "s" + std::to_string(i) + "=0 0 0 0\n";
+    }
+    env.Write(platform::kVelmoraIni, colours);
     Run([&](CSizesMasterDlg& sheet) {
         CSizesPage& page = sheet.SizesPage();
         EXPECT_FALSE(page.GetDlgItem(CSizesPage::InsertBefore)->IsWindowEnabled());
