@@ -31,7 +31,7 @@ int Clamp(int base, const CSizeNameList& list)
 }  // namespace
 
 CSizeMatchDlg::CSizeMatchDlg(const CSizeMatchLists& lists, platform::Window* parent)
-    : CInMemoryDialog(nullptr), m_lists(lists)
+    : CInMemoryDialog(), m_lists(lists)
 {
     SetOwner(parent);
     m_bases[0] = Clamp(lists.currentBase1, lists.current1);

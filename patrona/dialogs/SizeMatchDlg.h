@@ -3,13 +3,13 @@
 // size sets side by side (base sizes marked "* "), the way the sizes pair up, and a
 // check box that switches the second size set off. Its lists only show the sizes.
 
-#include "lumdialogs/LumDialog.h"
+#include "platform/ui.h"
 #include "patrona/grading/SizeMatching.h"
 
-// A CLumDialog whose template is built in code; modal or modeless.
-class CInMemoryDialog : public CLumDialog {
+// A dialog whose template is built in code; modal or modeless.
+class CInMemoryDialog : public platform::Dialog {
 public:
-    using CLumDialog::CLumDialog;
+    CInMemoryDialog() = default;
     int DoModal() override;
     // Modeless creation (a window of its own until DestroyWindow).
     bool CreateModeless(platform::Window* parent);

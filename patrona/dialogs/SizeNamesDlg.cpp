@@ -140,7 +140,7 @@ void RegisterSizesNamesGridClass()
 
 // ---- the dialog ----
 
-CSizeNameListsDlg::CSizeNameListsDlg(platform::Window* parent) : CInMemoryDialog(nullptr)
+CSizeNameListsDlg::CSizeNameListsDlg(platform::Window* parent) : CInMemoryDialog()
 {
     SetOwner(parent);
 }

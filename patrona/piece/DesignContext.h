@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "misc/Material.h"
 
@@ -45,6 +46,9 @@ struct CDesignContext {
     int SecondSetSizeCount = 1;
     int SecondSetBaseIndex = 0;
     int SecondSizeSetEnabled = 0;
+    // Which named size set stands first (0: set one, 1: set two), and the two names.
+    int CurrentSizeSet = 0;
+    std::string SizeSetNames[2];
 
     // Pieces of the design; the last entry may be the template piece.
     std::unique_ptr<CPieceArray> PieceArray;

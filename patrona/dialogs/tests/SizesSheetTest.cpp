@@ -1,0 +1,224 @@
+// The sizes property sheet driven headless: the grid shows the size table, edits reach
+// the design on apply, structural edits reach it at once, and closing validates both
+// pages.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/SizesSheet.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(SizePalette, CubeOfLevelsThenTheWindowColour)
+{
+    const struct {
+        int index;
+        uint32_t colour;
+    } cases[] = {
+        {0, platform::RGB(0, 0, 0)},       {1, platform::RGB(0, 0, 64)},       {5, platform::RGB(64, 0, 0)},
+        {25, platform::RGB(0, 64, 0)},     {124, platform::RGB(255, 255, 255)}, {63, platform::RGB(128, 128, 192)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SizePaletteColour(c.index), c.colour) << c.index;
+    EXPECT_EQ(NearestSizePaletteIndex(platform::RGB(120, 130, 200)), 63);
+    EXPECT_EQ(NearestSizePaletteIndex(platform::RGB(32, 0, 0)), 0);  // a tie takes the first
+    EXPECT_EQ(NearestSizePaletteIndex(platform::RGB(250, 250, 250)), 124);
+}
+
+class SizesSheetTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        Design().SizeCount = 3;
+        Design().BaseSizeIndex = 1;
+        const char* names[] = {"S", "M", "L"};
+        for (int i = 0; i < 3; ++i)
+            Design().SizeTable[i].SetName(names[i]);
+        auto* piece = new Celement(nullptr);
+        for (int j = 0; j < 3; ++j) {
+            CContourPoint* p = piece->AppendNewPoint(j, 0.0);
+            p->SetDX(0, -1.0);
+            p->SetDX(2, 1.0);
+        }
+        Design().PieceArray->AddPiece(piece);
+        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
+            messages.push_back(text);
+            return 6;
+        };
+    }
+    // Runs the sheet with the steps given; the sheet is then closed with OK.
+    void Run(const std::function<void(CSizesMasterDlg&)>& steps)
+    {
+        CSizesMasterDlg sheet;
+        platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+            steps(static_cast<CSizesMasterDlg&>(d));
+            if (!d.ModalEnded())
+                d.SendCommand(platform::IDOK);
+        });
+        sheet.DoModal();
+    }
+    static Names Table()
+    {
+        Names names;
+        for (int i = 0; i < Design().SizeCount; ++i)
+            names.emplace_back(Design().SizeTable[i].GetName());
+        return names;
+    }
+    static Names Column(SizesGridCtrl& grid, int col)
+    {
+        Names v;
+        for (int r = 1; r <= grid.GetRowCount(); ++r)
+            v.push_back(grid.GetValueRowCol(r, col));
+        return v;
+    }
+
+    Names messages;
+};
+
+TEST_F(SizesSheetTest, TheGridShowsTheTableAndRenamesApplyWithTheirColours)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", "Medium", "250 0 0 2");
+    Run([&](CSizesMasterDlg& sheet) {
+        SizesGridCtrl& grid = sheet.SizesPage().Grid();
+        EXPECT_EQ(Column(grid, SizesGridCtrl::NameCol), (Names{"S", "M", "L"}));
+        EXPECT_EQ(Column(grid, SizesGridCtrl::BaseCol), (Names{"-1", "0", "-1"}));
+        grid.UserTypeInCell(2, SizesGridCtrl::NameCol, "Medium");
+        grid.TransferCurrentCell();
+        // The settings know the name: its colour (nearest palette entry) and line style.
+        EXPECT_EQ(grid.GetValueRowCol(2, SizesGridCtrl::ColourCol), std::to_string(NearestSizePaletteIndex(platform::RGB(250, 0, 0))));
+        EXPECT_EQ(grid.GetValueRowCol(2, SizesGridCtrl::StyleCol), grid.StyleName(2));
+        grid.UserTypeInCell(3, SizesGridCtrl::NameCol, "ExtraLargeSizeName");
+        grid.TransferCurrentCell();
+    });
+    EXPECT_EQ(Table(), (Names{"S", "Medium", "ExtraLargeSizeN"}));  // cut to 15 characters
+    EXPECT_EQ(Design().SizeTable[1].colour, platform::RGB(255, 0, 0));
+    EXPECT_EQ(Design().SizeTable[1].lineStyle, 2);
+    EXPECT_EQ(GetUndoManager()->GetUndoName(), "Sizes");
+    GetUndoManager()->Undo();
+    EXPECT_EQ(Table(), (Names{"S", "M", "L"}));
+}
+
+TEST_F(SizesSheetTest, NamesMustBeGivenAndDifferIgnoringCase)
+{
+    Run([&](CSizesMasterDlg& sheet) {
+        SizesGridCtrl& grid = sheet.SizesPage().Grid();
+        grid.SetValueRange(3, SizesGridCtrl::NameCol, "s");
+        sheet.SendCommand(platform::IDOK);
+        EXPECT_FALSE(sheet.ModalEnded());
+        ASSERT_EQ(messages.size(), 1u);
+        int row = 0, col = 0;
+        ASSERT_TRUE(grid.GetCurrentCell(row, col));
+        EXPECT_EQ(row, 3);
+        grid.SetValueRange(3, SizesGridCtrl::NameCol, "");
+        sheet.SendCommand(platform::IDOK);
+        EXPECT_FALSE(sheet.ModalEnded());
+        EXPECT_EQ(messages.size(), 2u);
+        grid.SetValueRange(3, SizesGridCtrl::NameCol, "XL");
+    });
+    EXPECT_EQ(Table(), (Names{"S", "M", "XL"}));
+}
+
+TEST_F(SizesSheetTest, ButtonsInsertDeleteMoveAndChooseTheBaseOnTheDesign)
+{
+    Run([&](CSizesMasterDlg& sheet) {
+        CSizesPage& page = sheet.SizesPage();
+        SizesGridCtrl& grid = page.Grid();
+        grid.SetCurrentCell(2, SizesGridCtrl::NameCol);  // the base row
+        page.UpdateButtons();
+        EXPECT_FALSE(page.GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled());
+        page.SendCommand(CSizesPage::InsertAfter);
+        EXPECT_EQ(Design().SizeCount, 4);
+        EXPECT_EQ(grid.GetRowCount(), 4);
+        EXPECT_EQ(Column(grid, SizesGridCtrl::NameCol), (Names{"S", "M", "", "L"}));
+        grid.UserTypeInCell(3, SizesGridCtrl::NameCol, "ML");
+        grid.TransferCurrentCell();
+        grid.SetCurrentCell(4, SizesGridCtrl::NameCol);
+        page.SendCommand(CSizesPage::MoveUp);
+        EXPECT_EQ(Column(grid, SizesGridCtrl::NameCol)[2], "L");
+        grid.SetCurrentCell(1, SizesGridCtrl::NameCol);
+        page.UpdateButtons();
+        ASSERT_TRUE(page.GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled());
+        page.SendCommand(CSizesPage::DeleteSize);
+        EXPECT_EQ(Design().SizeCount, 3);
+        EXPECT_EQ(Design().BaseSizeIndex, 0);
+        // The base radio of the last row makes it the design's base size at once.
+        grid.UserClickCell(3, SizesGridCtrl::BaseCol);
+        grid.SetValueRange(3, SizesGridCtrl::BaseCol, "0");
+        page.OnBaseRadio(3);
+        EXPECT_EQ(Design().BaseSizeIndex, 2);
+        EXPECT_EQ(Column(grid, SizesGridCtrl::BaseCol), (Names{"-1", "-1", "0"}));
+        EXPECT_FALSE(page.GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled());
+    });
+    EXPECT_EQ(Table(), (Names{"M", "L", "ML"}));
+}
+
+TEST_F(SizesSheetTest, SixHundredSizesDisableInserting)
+{
+    Design().SizeCount = MaxSizeCount;
+    // The sizes' settings are there already, so applying writes none of them.
+    std::string colours = "[ColorsSizes]\n";
+    for (int i = 0; i < MaxSizeCount; ++i) {
+        Design().SizeTable[i].SetName(("s" + std::to_string(i)).c_str());
+        colours += "s" + std::to_string(i) + "=0 0 0 0\n";
+    }
+    env.Write(platform::kVelmoraIni, colours);
+    Run([&](CSizesMasterDlg& sheet) {
+        CSizesPage& page = sheet.SizesPage();
+        EXPECT_FALSE(page.GetDlgItem(CSizesPage::InsertBefore)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(CSizesPage::InsertAfter)->IsWindowEnabled());
+        page.Grid().SetCurrentCell(1, SizesGridCtrl::NameCol);
+        page.SendCommand(CSizesPage::InsertBefore);  // refused by the design as well
+        EXPECT_EQ(page.Grid().GetRowCount(), MaxSizeCount);
+    });
+    EXPECT_EQ(Design().SizeCount, MaxSizeCount);
+}
+
+TEST_F(SizesSheetTest, TheSetPageSwitchesExchangesAndNamesTheSets)
+{
+    Design().SecondSetSizeCount = 2;
+    Design().SecondSetBaseIndex = 0;
+    Design().SecondSizeTable[0].SetName("short");
+    Design().SecondSizeTable[1].SetName("long");
+    Run([&](CSizesMasterDlg& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        CSizesGroupNamesDlg& set = sheet.SetPage();
+        EXPECT_FALSE(set.GetDlgItem(CSizesGroupNamesDlg::SetTwoFirstRadio)->IsWindowEnabled());
+        set.SendCommand(CSizesGroupNamesDlg::SecondSetCheck);
+        EXPECT_EQ(Design().SecondSizeSetEnabled, 1);
+        EXPECT_TRUE(set.GetDlgItem(CSizesGroupNamesDlg::SetTwoFirstRadio)->IsWindowEnabled());
+        set.SendCommand(CSizesGroupNamesDlg::SetTwoFirstRadio);
+        EXPECT_EQ(Design().CurrentSizeSet, 1);
+        EXPECT_EQ(Table(), (Names{"short", "long"}));
+        EXPECT_EQ(Column(sheet.SizesPage().Grid(), SizesGridCtrl::NameCol), (Names{"short", "long"}));
+        // The names must be given and differ.
+        set.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Widths");
+        set.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "widths");
+        sheet.SendCommand(platform::IDOK);
+        EXPECT_FALSE(sheet.ModalEnded());
+        EXPECT_EQ(messages.size(), 1u);
+        set.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Lengths");
+    });
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "TwoSizeSetName"), "Lengths");
+    EXPECT_EQ(Design().SizeSetNames[0], "Widths");
+    // The exchange is one undo step: the first set comes back.
+    while (GetUndoManager()->CanUndo() && GetUndoManager()->GetUndoName() != "Exchange size sets")
+        GetUndoManager()->Undo();
+    GetUndoManager()->Undo();
+    EXPECT_EQ(Table(), (Names{"S", "M", "L"}));
+}
+
+}  // namespace
