@@ -284,8 +284,8 @@ TEST_F(UndoSteps, EqualSegmentSnapshotsTakenWithoutSetsRestoreToNone)
     undo.SaveEqualSegments();
     auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
     auto* member = new CEqualSegment;
-    member->Init(Piece(0)->GetId(), 0, Piece(0)->GetPointAt(0)->GetId(), Piece(0)->GetPointAt(1)->GetId(), 1, 0, 0,
-                 0, -1.0);
+    member->Init(Piece(0)->GetId(), 0, Piece(0)->GetPointAt(0)->GetId(), Piece(0)->GetPointAt(1)->GetId(), 1,
+                 0, 0, 0, -1.0);
     set->AppendMember(member);
     undo.EndStep();
     ASSERT_NE(EqualSegmentSets(), nullptr);
