@@ -7,6 +7,7 @@
 
 #include "patrona/grading/InchFractions.h"
 #include "platform/profile.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -192,6 +193,11 @@ double LengthDisplayStep()
     if (unit == 3 && !units.decimalInch)
         return CmPerInch / double(1 << std::clamp(BinaryDigits, 0, MaxBinaryDigits));
     return std::pow(10.0, -std::clamp(units.decimals, 0, 6)) * CmPerUnit(unit);
+}
+
+int GetDlgItemLength(const platform::Window& dialog, int item, double& cm, int unit)
+{
+    return ParseLength(dialog.GetDlgItemText(item).substr(0, 29), &cm, unit);
 }
 
 int ParseInchFraction(const std::string& text, double& value) { return ReadFraction(text, value) ? 1 : 0; }

@@ -240,6 +240,8 @@ CspContour* FinishContour(CElementRecord& r)
     contour->SetName(r.data.name);
     if (r.data.firstId != 0)
         contour->SetId(r.data.firstId);
+    // The sections name their points by index in the record; keep them by id from now on.
+    contour->UpdateLayerSectionAnchors();
     return contour;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,19 +243,33 @@ TEST_F(PieceStreams, DamagedStreamsFailCleanly)
     ASSERT_EQ(WritePiecesToMemory(stream, piece.get(), 0, 0), 1);
     const Bytes good = Contents(stream);
     const int counter = Design().NextObjectId;
+    auto readBack = [&](const Bytes& bad) {
+        CDesignMemoryStream damaged;
+        damaged.WriteBytes(bad.data(), static_cast<unsigned>(bad.size()));
+        EXPECT_GE(ReadPiecesFromMemory(damaged, 0), 0);
+        EXPECT_EQ(Design().NextObjectId, counter);
+        for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
+            EXPECT_GE(Design().PieceArray->GetAt(i)->GetPointCount(), 3);
+        Design().PieceArray->DeleteAll();
+    };
     for (size_t at = 0; at < good.size(); ++at) {
+        SCOPED_TRACE(at);
         for (const int value : {0, 0xFF, 0x7F, 13, 37, 4, 52}) {
             Bytes bad = good;
             bad[at] = static_cast<unsigned char>(value);
-            CDesignMemoryStream damaged;
-            damaged.WriteBytes(bad.data(), static_cast<unsigned>(bad.size()));
-            const int added = ReadPiecesFromMemory(damaged, 0);
-            ASSERT_GE(added, 0);
-            ASSERT_EQ(Design().NextObjectId, counter) << at;
-            for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
-                ASSERT_GE(Design().PieceArray->GetAt(i)->GetPointCount(), 3);
-            Design().PieceArray->DeleteAll();
+            readBack(bad);
         }
+        // Cut there: a truncated last record fails when read.
+        readBack(Bytes(good.begin(), good.begin() + static_cast<long>(at)));
+    }
+    // A few bytes at once, anywhere (a fixed seed: the same streams every run).
+    std::mt19937 random(18);
+    for (int round = 0; round < 2000; ++round) {
+        Bytes bad = good;
+        const int count = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < count; ++i)
+            bad[random() % bad.size()] = static_cast<unsigned char>(random());
+        readBack(bad);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
@@ -271,6 +272,31 @@ TEST_F(UndoSteps, SortsMoveWholeGroups)
     const std::string shrunk = names();
     GetUndoManager()->Undo();
     EXPECT_EQ(names(), shrunk);
+}
+
+// The equal sets are kept as their design blocks: taken with no sets at all, a snapshot
+// still restores to no sets, and redo brings the new set back.
+TEST_F(UndoSteps, EqualSegmentSnapshotsTakenWithoutSetsRestoreToNone)
+{
+    ASSERT_EQ(EqualSegmentSets(), nullptr);
+    CUndoManager& undo = *GetUndoManager();
+    undo.BeginStep("equal segments", 1);
+    undo.SaveEqualSegments();
+    auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
+    auto* member = new CEqualSegment;
+    member->Init(Piece(0)->GetId(), 0, Piece(0)->GetPointAt(0)->GetId(), Piece(0)->GetPointAt(1)->GetId(), 1,
+                 0, 0, 0, -1.0);
+    set->AppendMember(member);
+    undo.EndStep();
+    ASSERT_NE(EqualSegmentSets(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        undo.Undo();
+        EXPECT_EQ(EqualSegmentSets(), nullptr);
+        EXPECT_EQ(undo.IsRecording(), 1);
+        undo.Redo();
+        ASSERT_NE(EqualSegmentSets(), nullptr);
+        EXPECT_EQ(EqualSegmentSets()->Name, "S");
+    }
 }
 
 }  // namespace

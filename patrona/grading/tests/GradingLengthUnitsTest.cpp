@@ -4,6 +4,7 @@
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -172,6 +173,30 @@ TEST_F(LengthUnitsTest, TrimmedCopiesAndReplacedCharacters)
     EXPECT_EQ(text, "1.5,5");
     ReplaceChar(text, ',', '.');
     EXPECT_EQ(text, "1.5.5");
+}
+
+TEST_F(LengthUnitsTest, DialogItemsReadTheirFirst29Characters)
+{
+    platform::Window dialog;
+    platform::ControlTemplate edit;
+    edit.id = 7;
+    dialog.AddControl(edit);
+    LengthUnits() = {1, 2, 1};
+    const struct {
+        std::string text;
+        int ok;
+        double cm;
+    } cases[] = {
+        {"12,5", 1, 1.25},
+        {"15" + std::string(27, ' ') + "x", 1, 1.5},  // the x lies past the 29 characters read
+        {"15" + std::string(26, ' ') + "x", 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        dialog.SetDlgItemText(7, c.text);
+        double cm = -1;
+        EXPECT_EQ(GetDlgItemLength(dialog, 7, cm), c.ok) << c.text;
+        EXPECT_NEAR(cm, c.cm, 1e-12);
+    }
 }
 
 }  // namespace

@@ -213,6 +213,7 @@ TEST_F(ElementRecords, NotchesOfAnInternalContourRoundTrip)
     ASSERT_NE(contour, nullptr);
     EXPECT_EQ(contour->GetId(), 800);
     EXPECT_EQ(contour->GetPointAt(2)->GetId(), 902);
+    EXPECT_EQ(contour->Contour().GetLayerSections(), nullptr);
     Cnotch* notch = CreateNotch(contour->GetPointAt(2), NotchKindU, NotchModeDefault, 2, 4, 1);
     ASSERT_NE(notch, nullptr);
     notch->Length = 0.75;
@@ -271,6 +272,26 @@ TEST_F(ElementRecords, SkippedRecordsAndOldLists)
     }
     TempDesignFile odd(Cat({{5, 0}}));
     EXPECT_EQ(SkipOldElementList(odd.get()), 0);
+}
+
+// Layer sections of an internal contour come by point index and are kept by point id.
+TEST_F(ElementRecords, LayerSectionsOfAnInternalContourAreTiedToTheirPoints)
+{
+    DesignBytes record = ContourRecord(3);
+    const DesignBytes notchList = Cat({{37, 0}});
+    auto at = std::search(record.begin(), record.end(), notchList.begin(), notchList.end());
+    ASSERT_NE(at, record.end());
+    const DesignBytes section = Cat({{99}, I16(1), I16(1), I16(4)});
+    record.insert(at, section.begin(), section.end());
+    auto piece = Triangle();
+    ASSERT_EQ(ReadAll(*piece, record), 123);
+    auto* contour = dynamic_cast<CspContour*>(piece->GetFirstSpecial());
+    ASSERT_NE(contour, nullptr);
+    const CLayerSection* read = contour->Contour().GetLayerSections();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->layer, 4);
+    EXPECT_EQ(read->startId, 901);
+    EXPECT_EQ(read->endId, 902);
 }
 
 // Records of every kind cut at any byte inside one fail without a crash.
