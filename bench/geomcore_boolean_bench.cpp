@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "geomcore/boolean/ShapeFunctions.h"
-#include "geomcore/boolean/PieceBoolean.h"
 #include "geomcore/boolean/PureBoolean.h"
 #include "geomcore/kernel/ContourLoading.h"
 
@@ -260,7 +259,7 @@ std::size_t RecordOperation(const std::deque<InterfaceShape*>& shapes, int cover
         else
             op = std::make_unique<Weld_And>(1e-4, nullptr, &points, &store, coverage);
         op->inputRecords = &records;
-        const auto read = [&count](auto& from) {
+        const auto read = [&count](Pure_Boolean& from) {
             GeomSegment* segment = nullptr;
             while (from.NextResultShape()) {
                 ++count;
@@ -269,15 +268,11 @@ std::size_t RecordOperation(const std::deque<InterfaceShape*>& shapes, int cover
                         benchmark::DoNotOptimize(segment);
             }
         };
-        if (onPieces) {
-            PieceBoolean pieces(1e-4, &points, &store, op.get());
-            pieces.inputRecords = &records;
-            pieces.Run();
-            read(pieces);
-        } else {
+        if (onPieces)
+            op->RunOnPieces();
+        else
             op->BooleanSweep::Run();
-            read(*op);
-        }
+        read(*op);
     }
     for (GeomShapeRecord* record : records)
         delete record;

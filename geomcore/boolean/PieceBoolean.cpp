@@ -138,9 +138,6 @@ void PieceBoolean::ProcessCluster(int, SweepEdgePair*, int endedCount, int* ende
 void PieceBoolean::TraceLoops()
 {
     loops.clear();
-    linked = 0;
-    shapeCursor = 0;
-    currentLoop = -1;
     const int n = EdgeCount();
     if (static_cast<int>(regionAbove.size()) != n)
         return;  // no group was reported
@@ -274,122 +271,6 @@ void PieceBoolean::TraceLoops()
     }
 }
 
-int PieceBoolean::FindLoop(int loop)
-{
-    if (loop < 0)
-        return -1;
-    int root = loop;
-    for (int steps = 0; loops[root].parent != root; ++steps) {
-        if (steps > static_cast<int>(loops.size()))
-            throw AlgoDegenerate;
-        root = loops[root].parent;
-    }
-    while (loops[loop].parent != root) {
-        const int next = loops[loop].parent;
-        loops[loop].parent = root;
-        loop = next;
-    }
-    return root;
-}
-
-int PieceBoolean::FindOuterLoop(int loop)
-{
-    if (loop < 0 || loops[loop].container < 0)
-        return -1;
-    int top = loop;
-    for (int steps = 0; loops[top].container >= 0; ++steps) {
-        if (steps > static_cast<int>(loops.size()))
-            throw AlgoDegenerate;
-        loops[top].container = FindLoop(loops[top].container);
-        top = loops[top].container;
-    }
-    for (int k = loop; loops[k].container >= 0 && k != top;) {
-        const int next = loops[k].container;
-        loops[k].container = top;
-        k = next;
-    }
-    return top;
-}
-
-void PieceBoolean::LinkResultLoops()
-{
-    const int n = static_cast<int>(loops.size());
-    for (int i = 0; i < n; ++i) {
-        ResultLoop& loop = loops[i];
-        if (loop.parent != i || loop.linked)
-            continue;
-        const int c = FindOuterLoop(i);
-        if (c < 0) {
-            loop.last = i;
-        } else {
-            ResultLoop& outer = loops[c];
-            if (!outer.linked) {
-                outer.next = i;
-                outer.linked = 1;
-            } else {
-                loops[outer.last].next = i;
-            }
-            outer.last = i;
-        }
-        loop.linked = 1;
-    }
-    linked = 1;
-    shapeCursor = 0;
-}
-
-int PieceBoolean::NextResultShape()
-{
-    if (!linked)
-        LinkResultLoops();
-    const int n = static_cast<int>(loops.size());
-    for (int i = shapeCursor; i < n; ++i) {
-        if (loops[i].parent == i && loops[i].container < 0) {
-            currentLoop = i;
-            currentShape = i;
-            shapeCursor = i + 1;
-            return 1;
-        }
-    }
-    shapeCursor = 0;
-    currentLoop = -1;
-    currentShape = -1;
-    return 0;
-}
-
-int PieceBoolean::NextResultContour()
-{
-    if (currentLoop < 0)
-        return 0;
-    ResultLoop& loop = loops[currentLoop];
-    readPieces = &loop.pieces;
-    pieceCursor = readPieces->begin();
-    currentLoop = loop.next;
-    return 1;
-}
-
-int PieceBoolean::NextResultPiece(LoopPiece* out)
-{
-    if (!readPieces || pieceCursor == readPieces->end())
-        return 0;
-    *out = *pieceCursor;
-    ++pieceCursor;
-    return 1;
-}
-
-int PieceBoolean::NextResultSegment(GeomSegment** out)
-{
-    LoopPiece piece;
-    const int got = NextResultPiece(&piece);
-    if (got)
-        *out = piece.segment;
-    return got;
-}
-
-const ShapeTagRecord* PieceBoolean::CurrentShapeTag() const
-{
-    return currentShape >= 0 ? loops[currentShape].tagRecord : tagRecord;
-}
-
 void PieceBoolean::AddInputVertex(InterfacePoint* point, int startEdge, int endEdge)
 {
     SweepEvent v;
@@ -413,20 +294,6 @@ void PieceBoolean::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
     edges.push_back(e);
 }
 
-void PieceBoolean::RemoveLastVertex()
-{
-    if (!vertexList.empty())
-        vertexList.pop_back();
-}
-
-void PieceBoolean::AddPointToLastVertex(InterfacePoint point)
-{
-    if (vertexList.empty())
-        throw AlgoInvalidInput;
-    pointStore->push_back(point);
-    vertexList.back().point = &pointStore->back();
-}
-
 void PieceBoolean::LoadInput()
 {
     if (!inputRecords)
@@ -440,73 +307,4 @@ void PieceBoolean::LoadInput()
         [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
 }
 
-void PieceBoolean::ReverseSegment(GeomSegment* segment) { ReverseGeomSegment(segment); }
-
 int PieceBoolean::IsForward(GeomSegment* s) const { return SegmentRunsForward(s, tolerance); }
-
-int PieceBoolean::AddVertex(InterfacePoint point, int edgeA, int edgeB)
-{
-    pointStore->push_back(point);
-    SweepEvent v;
-    v.kind = 2;
-    v.point = &pointStore->back();
-    v.edgeA = edgeA;
-    v.edgeB = edgeB;
-    vertexList.push_back(v);
-    return static_cast<int>(vertexList.size()) - 1;
-}
-
-InterfacePoint* PieceBoolean::MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const
-{
-    return MeanOfVertices(out, vertexList, vertexCount, pairs);
-}
-
-int PieceBoolean::SegmentsToContours(std::deque<GeomContour*>* out) const
-{
-    const int loaded = FirstPiece() > 0 ? FirstPiece() : static_cast<int>(edgeList.size());
-    GeomContour* open = nullptr;
-    const InterfacePoint* began = nullptr;
-    for (int e = 0; e < loaded; ++e) {
-        GeomSegment* s = edgeList[e];
-        GeomSegment* copy = nullptr;
-        if (auto* line = dynamic_cast<GeomLine*>(s))
-            copy = new GeomLine(*line);
-        else if (auto* arc = dynamic_cast<GeomArc*>(s))
-            copy = new GeomArc(*arc);
-        else
-            throw AlgoDegenerate;
-        if (!open) {
-            out->push_back(new GeomContour(1));
-            open = out->back();
-            began = s->start;
-        }
-        open->segments.push_back(copy);
-        if (s->end == began)
-            open = nullptr;
-    }
-    return loaded;
-}
-
-void PieceBoolean::Reset()
-{
-    edges.clear();
-    loops.clear();
-    linked = 0;
-    shapeCursor = 0;
-    currentLoop = -1;
-    currentShape = -1;
-    readPieces = nullptr;
-    tagRecord = nullptr;
-    recordTagMode = 0;
-    regionAbove.clear();
-    regionBelow.clear();
-    boundary.clear();
-    upFace.clear();
-    belowFace.clear();
-    around.clear();
-    aroundStart.clear();
-    posLeft.clear();
-    posRight.clear();
-    ResetEngine();
-}
-

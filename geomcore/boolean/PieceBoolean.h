@@ -32,34 +32,14 @@ public:
                         int startedCount, int* startedIds, int* startedGroups, int upperId, int lowerId) override;
 
 
-    int FindLoop(int loop);
-    int FindOuterLoop(int loop);
     void AddInputVertex(InterfacePoint* point, int startEdge, int endEdge);
     void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,
                       int shape = -1);
-    void RemoveLastVertex();
-    void AddPointToLastVertex(InterfacePoint point);
-    virtual void LoadInput();
-    void ReverseSegment(GeomSegment* segment);
+    void LoadInput();
     int IsForward(GeomSegment* segment) const;
-    int AddVertex(InterfacePoint point, int edgeA, int edgeB);
-    // The mean of the points of the first vertexCount records' vertices.
-    InterfacePoint* MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const;
-    // The loaded edges as new contours (each closes where a segment ends on the very
-    // point object its contour began at); the number of edges.
-    int SegmentsToContours(std::deque<GeomContour*>* out) const;
-    void Reset();
 
-    // Result readers: shapes, their loops (outer first), the loops' pieces.
-    int NextResultShape();
-    int NextResultContour();
-    int NextResultPiece(LoopPiece* out);
-    int NextResultSegment(GeomSegment** out);
-    // The pieces of the loop NextResultContour made current (null before).
-    std::list<LoopPiece>* CurrentPieces() const { return readPieces; }
-    // The tag record of the shape NextResultShape made current.
-    const ShapeTagRecord* CurrentShapeTag() const;
-
+    // The result: its loops, each hole naming its outer loop in container (read
+    // through the Pure_Boolean that takes them over).
     std::deque<BooleanEdge> edges;
     std::deque<ResultLoop> loops;
     std::deque<GeomShapeRecord*>* inputRecords = nullptr;
@@ -74,14 +54,6 @@ private:
     int Toggle(int region, int record);
     void SyncEdges();
     void TraceLoops();
-    void LinkResultLoops();
-
-    int linked = 0;
-    int shapeCursor = 0;
-    int currentLoop = -1;
-    int currentShape = -1;
-    std::list<LoopPiece>* readPieces = nullptr;
-    std::list<LoopPiece>::iterator pieceCursor;
 
     // Regions: sorted lists of the records covering them, interned.
     std::map<std::vector<int>, int> regionIndex;

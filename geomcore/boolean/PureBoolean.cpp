@@ -39,6 +39,11 @@ void Pure_Boolean::Run()
             if (edge.mark != 0)
                 throw;
     }
+    RunOnPieces();
+}
+
+void Pure_Boolean::RunOnPieces()
+{
     PieceBoolean pieces(m_tolerance, m_pointStore, m_segmentStore, this);
     pieces.recordTagMode = recordTagMode;
     pieces.tagRecord = tagRecord;

@@ -34,7 +34,9 @@ public:
     // came as records and no edge is marked, the piece-form engine runs the same
     // operation over them instead.
     void Run();
-    // Whether the last Run fell back to the piece-form engine.
+    // The same operation over the input records on the piece-form engine alone.
+    void RunOnPieces();
+    // Whether the last run went through the piece-form engine.
     bool RanOnPieces() const { return m_onPieces; }
 
     // -1 keeps the region out of the result; any other value is its label (the

@@ -501,15 +501,8 @@ bool SweepStatus::Remove(int edge)
         return true;
     }
     // A scan of the ids costs less than a few comparisons while the status is short.
-    if (Size() <= ScanLimit) {
-        const auto it = std::find(m_keys.begin(), m_keys.end(), edge);
-        if (it == m_keys.end())
-            return false;
-        const int place = static_cast<int>(it - m_keys.begin());
-        m_keys.erase(it);
-        SetNeighbours(place);
-        return true;
-    }
+    if (Size() <= ScanLimit)
+        return EraseById(edge);
     int lo = 0, hi = Size();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
@@ -531,6 +524,11 @@ bool SweepStatus::RemoveByList(int edge)
 {
     if (Size() > ListLimit)
         return false;
+    return EraseById(edge);
+}
+
+bool SweepStatus::EraseById(int edge)
+{
     const auto it = std::find(m_keys.begin(), m_keys.end(), edge);
     if (it == m_keys.end())
         return false;

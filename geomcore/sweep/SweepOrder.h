@@ -164,6 +164,8 @@ public:
 
 private:
     void SetNeighbours(int place);
+    // Looks the edge up among the ids; false when it is not there.
+    bool EraseById(int edge);
 
     SweepEdgeComparator m_comparator;
     std::vector<int> m_keys;

@@ -13,7 +13,6 @@
 #include <random>
 
 #include "BooleanTestUtil.h"
-#include "geomcore/boolean/PieceBoolean.h"
 #include "geomcore/boolean/PureBoolean.h"
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/SegmentReverse.h"
@@ -47,6 +46,35 @@ InterfaceContour* Disc(double cx, double cy, double r)
     return c;
 }
 
+// Per tag (the record's index), the result area and the number of shapes.
+struct TaggedOutcome {
+    std::map<int, double> area;
+    std::map<int, int> shapes;
+};
+
+template <class Operation>
+TaggedOutcome ReadTagged(Operation& op)
+{
+    TaggedOutcome out;
+    while (op.NextResultShape()) {
+        const ShapeTagRecord* tag = op.CurrentShapeTag();
+        const int index = tag ? tag->index : -1;
+        ++out.shapes[index];
+        bool outer = true;
+        while (op.NextResultContour()) {
+            std::deque<GeomSegment*> chain;
+            GeomSegment* s = nullptr;
+            while (op.NextResultSegment(&s))
+                chain.push_back(s);
+            const InterfacePoint origin{0, 0};
+            const double a = std::fabs(ContourArea(chain, &origin));
+            out.area[index] += outer ? a : -a;
+            outer = false;
+        }
+    }
+    return out;
+}
+
 struct Outcome {
     int shapes = 0;
     double area = 0.0;  // outer loops less their holes
@@ -56,20 +84,11 @@ template <class Operation>
 Outcome Read(Operation& op)
 {
     Outcome out;
-    while (op.NextResultShape()) {
-        ++out.shapes;
-        bool outer = true;
-        while (op.NextResultContour()) {
-            std::deque<GeomSegment*> chain;
-            GeomSegment* s = nullptr;
-            while (op.NextResultSegment(&s))
-                chain.push_back(s);
-            const InterfacePoint origin{0, 0};
-            const double a = std::fabs(ContourArea(chain, &origin));
-            out.area += outer ? a : -a;
-            outer = false;
-        }
-    }
+    const TaggedOutcome tagged = ReadTagged(op);
+    for (const auto& [tag, n] : tagged.shapes)
+        out.shapes += n;
+    for (const auto& [tag, a] : tagged.area)
+        out.area += a;
     return out;
 }
 
@@ -90,19 +109,19 @@ void ExpectSameUnion(const std::function<void(Loaded&)>& load, const std::string
     Loaded a, b;
     load(a);
     load(b);
-    std::unique_ptr<Pure_Boolean> op;
-    if (coverage == 0)
-        op = std::make_unique<Weld_Or>(1e-4, nullptr, &b.points, &b.store);
-    else if (coverage == kEvenOdd)
-        op = std::make_unique<Even_Combine>(1e-4, nullptr, &b.points, &b.store);
-    else if (coverage == kOdd)
-        op = std::make_unique<Weld_Combine>(1e-4, nullptr, &b.points, &b.store);
-    else
-        op = std::make_unique<Weld_And>(1e-4, nullptr, &b.points, &b.store, coverage);
-    PieceBoolean reference(1e-4, &a.points, &a.store, op.get());
-    reference.inputRecords = &a.records;
-    reference.Run();
-    const Outcome want = Read(reference);
+    const auto make = [coverage](Loaded& l) -> std::unique_ptr<Pure_Boolean> {
+        if (coverage == 0)
+            return std::make_unique<Weld_Or>(1e-4, nullptr, &l.points, &l.store);
+        if (coverage == kEvenOdd)
+            return std::make_unique<Even_Combine>(1e-4, nullptr, &l.points, &l.store);
+        if (coverage == kOdd)
+            return std::make_unique<Weld_Combine>(1e-4, nullptr, &l.points, &l.store);
+        return std::make_unique<Weld_And>(1e-4, nullptr, &l.points, &l.store, coverage);
+    };
+    std::unique_ptr<Pure_Boolean> reference = make(a), op = make(b);
+    reference->inputRecords = &a.records;
+    reference->RunOnPieces();
+    const Outcome want = Read(*reference);
     op->inputRecords = &b.records;
     ASSERT_NO_THROW(op->Run()) << name;
     EXPECT_FALSE(op->RanOnPieces()) << name;
@@ -442,35 +461,6 @@ TEST(CombineOnEvents, RandomAndGridPolygons)
 
 namespace {
 
-// Per tag (the record's index), the result area and the number of shapes.
-struct TaggedOutcome {
-    std::map<int, double> area;
-    std::map<int, int> shapes;
-};
-
-template <class Operation>
-TaggedOutcome ReadTagged(Operation& op)
-{
-    TaggedOutcome out;
-    while (op.NextResultShape()) {
-        const ShapeTagRecord* tag = op.CurrentShapeTag();
-        const int index = tag ? tag->index : -1;
-        ++out.shapes[index];
-        bool outer = true;
-        while (op.NextResultContour()) {
-            std::deque<GeomSegment*> chain;
-            GeomSegment* s = nullptr;
-            while (op.NextResultSegment(&s))
-                chain.push_back(s);
-            const InterfacePoint origin{0, 0};
-            const double a = std::fabs(ContourArea(chain, &origin));
-            out.area[index] += outer ? a : -a;
-            outer = false;
-        }
-    }
-    return out;
-}
-
 enum class Tagged { Combine, EvenCombine, Topmost };
 
 // Both engines with every record tagged by its index: the same area per tag, and
@@ -488,27 +478,28 @@ void ExpectSameTagged(const Input& input, Tagged kind, const std::string& name)
     Loaded a, b;
     load(a);
     load(b);
-    std::unique_ptr<Pure_Boolean> op;
-    switch (kind) {
-    case Tagged::Combine:
-        op = std::make_unique<Weld_Combine>(1e-4, nullptr, &b.points, &b.store);
-        break;
-    case Tagged::EvenCombine:
-        op = std::make_unique<Even_Combine>(1e-4, nullptr, &b.points, &b.store);
-        break;
-    case Tagged::Topmost:
-        op = std::make_unique<Weld_Topmost>(1e-4, nullptr, &b.points, &b.store);
-        break;
-    }
-    op->recordTagMode = 1;
-    PieceBoolean reference(1e-4, &a.points, &a.store, op.get());
-    reference.recordTagMode = 1;
-    reference.inputRecords = &a.records;
-    reference.Run();
-    op->inputRecords = &b.records;
+    const auto make = [kind](Loaded& l) -> std::unique_ptr<Pure_Boolean> {
+        std::unique_ptr<Pure_Boolean> op;
+        switch (kind) {
+        case Tagged::Combine:
+            op = std::make_unique<Weld_Combine>(1e-4, nullptr, &l.points, &l.store);
+            break;
+        case Tagged::EvenCombine:
+            op = std::make_unique<Even_Combine>(1e-4, nullptr, &l.points, &l.store);
+            break;
+        case Tagged::Topmost:
+            op = std::make_unique<Weld_Topmost>(1e-4, nullptr, &l.points, &l.store);
+            break;
+        }
+        op->recordTagMode = 1;
+        op->inputRecords = &l.records;
+        return op;
+    };
+    std::unique_ptr<Pure_Boolean> reference = make(a), op = make(b);
+    reference->RunOnPieces();
     ASSERT_NO_THROW(op->Run()) << name;
     EXPECT_FALSE(op->RanOnPieces()) << name;
-    const TaggedOutcome want = ReadTagged(reference), got = ReadTagged(*op);
+    const TaggedOutcome want = ReadTagged(*reference), got = ReadTagged(*op);
     for (const auto& [tag, area] : want.area)
         EXPECT_NEAR(got.area.count(tag) ? got.area.at(tag) : 0.0, area, 1e-6) << name << " tag " << tag;
     for (const auto& [tag, area] : got.area)
