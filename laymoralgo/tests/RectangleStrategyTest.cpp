@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineTestUtil.h"
+#include "GarmentFixtures.h"
 #include "GeosOracle.h"
 #include "laymoralgo/core/NInst.h"
 #include "laymoralgo/run/LaymorMain.h"
@@ -260,4 +261,38 @@ TEST(RectangleStrategy, ItemAndListHelpers)
     EXPECT_EQ(p.Id(), 7);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(p.Vertex(i).angle, 90, 1e-9) << i;
+}
+
+TEST(RectangleStrategy, IrregularPiecesGoInAsLatticeBlocksOrNotAtAll)
+{
+    // Pockets pave soundly; a marker whose lattice blocks would overlap is handed
+    // nothing rather than an overlapping layout.
+    const struct {
+        std::vector<int> kinds;
+        bool laid;
+    } cases[] = {{{4}, true}, {{0, 1, 2, 3, 4}, false}};
+    for (const auto& c : cases) {
+        NInit(2000, 150, 1, 2);
+        for (int k : c.kinds) {
+            std::vector<NPoint> ring;
+            for (const laymortest::Pt& p : laymortest::GarmentOutline(k, 1.0))
+                ring.push_back({p.x, p.y});
+            NPoint* contours[1] = {ring.data()};
+            int counts[1] = {static_cast<int>(ring.size())};
+            ASSERT_GE(NAddComp(100 + k, contours, counts, 1, 6, -1, 1, 2, 0, 0, 0, 0, 0), 0);
+        }
+        NSetTime(740700, 0.0);
+        ASSERT_EQ(NDoNest(), 1);
+        const NWorld& w = *LaymorWorld();
+        EXPECT_EQ(w.GetNofInsts() > 0, c.laid) << c.kinds.size();
+        Geos geos;
+        const NPolygon marker(NBox(0, 0, 2000, 150));
+        for (int i = 0; i < w.GetNofInsts(); ++i) {
+            const NShape& a = w.GetInst(i)->GetPlacedOutline();
+            EXPECT_TRUE(geos.Within(a, marker, 1e-6)) << i;
+            for (int j = i + 1; j < w.GetNofInsts(); ++j)
+                EXPECT_FALSE(geos.InteriorsMeet(a, w.GetInst(j)->GetPlacedOutline())) << i << " " << j;
+        }
+        ResetLaymorAlgoState();
+    }
 }
