@@ -11,6 +11,17 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The time limit, the round limit, and the late time once the least rounds are done.
+bool PastRoundLimits(long long elapsed, int round, int limit, int maxRounds, int lateTime, int minRounds)
+{
+    return (limit > 0 && elapsed > limit) || (maxRounds > 0 && round >= maxRounds) ||
+           (lateTime > 0 && minRounds > 0 && elapsed > lateTime && round >= minRounds);
+}
+
+}  // namespace
+
 double NLaymorRun::RunByTime(double stopEfficiency, int limit)
 {
     DebugLine("*DO NLaymorRun::RunByTime - maxTime:%d, stopEfficiency:%f \n", limit, stopEfficiency);
@@ -76,11 +87,7 @@ double NLaymorRun::RunSimpleByTime(double length, double best, double stopEffici
             break;
         if (world->IsAllPlaced() && world->GetEfficiency() > stopEfficiency / 100)
             break;
-        if (limit > 0 && now > t0 + limit)
-            break;
-        if (maxRounds > 0 && round >= maxRounds)
-            break;
-        if (lateTime > 0 && minRounds > 0 && now > t0 + lateTime && round >= minRounds)
+        if (PastRoundLimits(now - t0, round, limit, maxRounds, lateTime, minRounds))
             break;
     }
     if (outRounds)
@@ -365,12 +372,7 @@ double NLaymorRun::RunByTimeThree(double length, int limit, int maxRounds, int l
         ReportProgress();
         if (!go)
             break;
-        const long long now = EngineTime();
-        if (limit > 0 && now > t0 + limit)
-            break;
-        if (maxRounds > 0 && round >= maxRounds)
-            break;
-        if (lateTime > 0 && minRounds > 0 && now > t0 + lateTime && round >= minRounds)
+        if (PastRoundLimits(EngineTime() - t0, round, limit, maxRounds, lateTime, minRounds))
             break;
     }
     if (outRounds)
