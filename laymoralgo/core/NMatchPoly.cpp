@@ -185,3 +185,13 @@ NMatchPoly NMatchPoly::Simplify() const
     }
     return p;
 }
+
+NMatchPoly NMatchPoly::Rectangle(const NVec2& position, const NVec2& size, int id)
+{
+    NMatchPoly p(4, 1, id, position);
+    const NVec2 corners[4] = {NVec2(0, 0), NVec2(size.x, 0), NVec2(size.x, size.y), NVec2(0, size.y)};
+    for (int i = 0; i < 4; ++i)
+        p.Vertex(i).point = corners[i];
+    p.ComputeAngles();
+    return p;
+}

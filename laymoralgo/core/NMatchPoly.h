@@ -33,6 +33,9 @@ public:
     explicit NMatchPoly(int count) : m_v(static_cast<std::size_t>(count > 0 ? count : 0)) {}
     NMatchPoly(int count, int quantity, int id, const NVec2& position);
     explicit NMatchPoly(const NComp& comp);
+    // A rectangle of the size at the position: four corners counter-clockwise from its
+    // lower-left, quantity 1.
+    static NMatchPoly Rectangle(const NVec2& position, const NVec2& size, int id);
 
     void Release() { m_v.clear(); }
     int Count() const { return static_cast<int>(m_v.size()); }

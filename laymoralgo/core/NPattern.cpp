@@ -464,3 +464,41 @@ int NRectangleList::Find(int id, int start) const
             return i;
     return -1;
 }
+
+bool NRectangle::IsZeroSize() const { return TolEqual(w, 0) || TolEqual(h, 0); }
+
+double NRectangle::CoveredArea(const NRectangle& a, const NRectangle& b)
+{
+    const auto over = [](const NRectangle& p, const NRectangle& q) {
+        // q starts inside p and reaches beyond it on both axes.
+        return p.x0 <= q.x0 && q.x0 < p.x0 + p.w && p.y0 <= q.y0 && q.y0 < p.y0 + p.h && q.x0 + q.w >= p.x0 + p.w &&
+               q.y0 + q.h >= p.y0 + p.h;
+    };
+    const NRectangle* p = over(a, b) ? &a : over(b, a) ? &b : nullptr;
+    if (!p)
+        return -1.0;
+    const NRectangle& q = p == &a ? b : a;
+    const double shared = (p->x0 + p->w - q.x0) * (p->y0 + p->h - q.y0);
+    return a.Area() + b.Area() - shared;
+}
+
+NRectangleList NRectangleList::Concat(const NRectangleList& other) const
+{
+    NRectangleList r(*this);
+    r.Append(other);
+    return r;
+}
+
+NRectangleList NRectangleList::CopyPlus(const NRectangle& item) const
+{
+    NRectangleList r(*this);
+    r.Add(item);
+    return r;
+}
+
+NFillResult NFillResult::Combined(const NFillResult& other) const
+{
+    NFillResult r(*this);
+    r.Merge(other);
+    return r;
+}

@@ -79,6 +79,17 @@ struct NRectangle {
 
     // A free rectangle at (x, y) of size (w, h).
     static NRectangle Free(double x, double y, double w, double h);
+    NRectangle WithQuantity(int q) const
+    {
+        NRectangle r(*this);
+        r.quantity = q;
+        return r;
+    }
+    bool IsZeroSize() const;
+    // The area two boxes cover together when the second's lower-left corner lies in the
+    // first and its upper-right corner beyond it (or the other way round); -1 for any
+    // other arrangement.
+    static double CoveredArea(const NRectangle& a, const NRectangle& b);
     bool IsLatticeKind() const { return kind == 8 || kind == 9 || kind == 10; }
     bool IsRectangleKind() const { return kind == 11 || kind == 3 || kind == 4; }
     bool IsFirstOrientation() const { return kind == 3 || kind == 9; }
@@ -130,6 +141,9 @@ struct NRectangleList {
     int Count() const { return static_cast<int>(items.size()); }
     bool IsEmpty() const { return items.empty(); }
     void Add(const NRectangle& r);
+    // A new list of this one's records followed by other's; a copy with one more.
+    NRectangleList Concat(const NRectangleList& other) const;
+    NRectangleList CopyPlus(const NRectangle& r) const;
     // The other's records follow, their order after this one's; totals added, status
     // taken over.
     void Append(const NRectangleList& other);
@@ -168,4 +182,6 @@ struct NFillResult {
 
     bool IsEmpty() const { return count == 0; }
     void Merge(const NFillResult& other);
+    // A new result: this one merged with other.
+    NFillResult Combined(const NFillResult& other) const;
 };

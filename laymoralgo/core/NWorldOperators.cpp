@@ -54,9 +54,13 @@ void NWorld::AddRectangle(const NRectangle& rect)
         PlaceNewInst(c, NPos(0, 0), 0);
         return;
     }
+    const int before = GetNofInsts();
     if (rect.kind == 8 || rect.kind == 9 || rect.kind == 10)
         AddPave(rect);
     if (rect.kind != 3 && rect.kind != 9 && rect.kind != 4 && rect.kind != 10)
+        return;
+    // A lattice block that paving filled is not laid a second time as a grid.
+    if ((rect.kind == 9 || rect.kind == 10) && GetNofInsts() > before)
         return;
     // A block needs at least one column and one row: no step can be taken from none.
     if (rect.nx < 1 || rect.ny < 1 || patCol < 0 || patCol >= GetNofComps())

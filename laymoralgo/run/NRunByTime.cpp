@@ -11,6 +11,17 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The time limit, the round limit, and the late time once the least rounds are done.
+bool PastRoundLimits(long long elapsed, int round, int limit, int maxRounds, int lateTime, int minRounds)
+{
+    return (limit > 0 && elapsed > limit) || (maxRounds > 0 && round >= maxRounds) ||
+           (lateTime > 0 && minRounds > 0 && elapsed > lateTime && round >= minRounds);
+}
+
+}  // namespace
+
 double NLaymorRun::RunByTime(double stopEfficiency, int limit)
 {
     DebugLine("*DO NLaymorRun::RunByTime - maxTime:%d, stopEfficiency:%f \n", limit, stopEfficiency);
@@ -76,11 +87,7 @@ double NLaymorRun::RunSimpleByTime(double length, double best, double stopEffici
             break;
         if (world->IsAllPlaced() && world->GetEfficiency() > stopEfficiency / 100)
             break;
-        if (limit > 0 && now > t0 + limit)
-            break;
-        if (maxRounds > 0 && round >= maxRounds)
-            break;
-        if (lateTime > 0 && minRounds > 0 && now > t0 + lateTime && round >= minRounds)
+        if (PastRoundLimits(now - t0, round, limit, maxRounds, lateTime, minRounds))
             break;
     }
     if (outRounds)
@@ -312,4 +319,69 @@ void NLaymorRun::DivideFrontWaist(NFront& front)
         if (front.GetStepCount() >= before)
             break;
     }
+}
+
+double NLaymorRun::RunByTimeThree(double length, int limit, int maxRounds, int lateTime, int minRounds,
+                                  int* outRounds)
+{
+    DebugLine("*DO NLaymorRun::RunByTimeThree \n");
+    struct Slot {
+        std::unique_ptr<NInstList> snapshot = std::make_unique<NInstList>();
+        double score = -1e9;
+        double length = -1.0;
+    };
+    Slot slots[3];
+    for (Slot& s : slots)
+        s.length = length;
+    const int start = world->GetNofInsts();
+    const long long t0 = EngineTime();
+    const auto weakest = [&slots]() {
+        int w = 0;
+        for (int i = 1; i < 3; ++i)
+            if (slots[i].score < slots[w].score)
+                w = i;
+        return w;
+    };
+    double best = -1e9;
+    int current = 0, plain = 0, round = 0;
+    for (;; ++round) {
+        const bool kept = round >= 3 && round % 2 == 1;
+        if (kept) {
+            world->PutInstCopies(*slots[current].snapshot);
+            world->DeleteLooseInstsFrom(GetNofStays(start, 0));
+        }
+        const int weak = weakest();
+        const bool isFresh = !kept && plain % 2 == 1;
+        if (!kept)
+            ++plain;
+        const double r = RunAndImprove(slots[weak].length, isFresh, !kept);
+        const bool better = r > best;
+        const bool go = UpdateCB(better);
+        if (better)
+            best = r;
+        Slot& owner = slots[kept ? current : weak];
+        if (r > owner.score) {
+            owner.snapshot = std::make_unique<NInstList>();
+            world->CopyInstsFrom(*owner.snapshot, start);
+            owner.score = r;
+            if (world->IsAllPlaced())
+                owner.length = world->GetLength(-1) * 0.9975;
+        }
+        world->DeleteLooseInstsFrom(start);
+        current = (current + 1) % 3;
+        ReportProgress();
+        if (!go)
+            break;
+        if (PastRoundLimits(EngineTime() - t0, round, limit, maxRounds, lateTime, minRounds))
+            break;
+    }
+    if (outRounds)
+        *outRounds = round;
+    int top = 0;
+    for (int i = 1; i < 3; ++i)
+        if (slots[i].score > slots[top].score)
+            top = i;
+    world->PutInstCopies(*slots[top].snapshot);
+    UpdateRegion(0);
+    return slots[top].score;
 }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NInst.h"
+#include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/geometry/NTolerance.h"
+#include "laymoralgo/strategy/NIrregular.h"
 #include "laymoralgo/strategy/NMatchSet.h"
 
 namespace {
@@ -32,6 +35,71 @@ NVec2 RowsAcrossWidth(double w, double h, int q, double H)
     if (q * h < H && H < w)
         r = NVec2(q, 0);
     return r;
+}
+
+NRectangle CountedAs(const NRectangle& c, int kind)
+{
+    NRectangle r(c);
+    if (c.IsLatticeKind())
+        r.kind = kind;
+    return r;
+}
+
+bool LatticeTurnsAllowed(const NRectangle& c) { return !c.pattern || c.pattern->OrientationsAllowed(); }
+
+// Rows across the height for a lattice component: its pattern's counts stand in for the
+// division by the piece's sides.
+NVec2 LatticeRowsAcrossWidth(const NRectangle& c, int q, double H)
+{
+    const NVec2 n = c.CountInSize(NVec2(H, H));
+    int P = static_cast<int>(std::trunc(TolSnapInt(n.x))), Q = static_cast<int>(std::trunc(TolSnapInt(n.y)));
+    const bool allowed = LatticeTurnsAllowed(c);
+    if (!allowed) {
+        if (c.turnFlag == 1)
+            P = 0;
+        else
+            Q = 0;
+    }
+    const double w = c.w, h = c.h;
+    if (P >= q && Q >= q)
+        return Q < P ? NVec2(0, q) : NVec2(q, 0);
+    if (P >= q && H < w)
+        return NVec2(q, 0);
+    if (Q == 0 && !allowed)
+        return NVec2(std::min(q, P), 0);
+    if (Q >= q && H < h)
+        return NVec2(0, q);
+    const NVec2 reach = c.SizeOfCounts(P, Q);
+    const NVec2 rem(H - reach.x, H - reach.y);
+    NVec2 partial(0, 0);
+    if (IsZero(rem.x))
+        partial = NVec2(P, 0);
+    if (IsZero(rem.y))
+        partial = NVec2(0, Q);
+    if (H < h && H < w)
+        return NVec2(0, 0);
+    if (H < h)
+        return partial;
+    if (H < w)
+        return NVec2(P, 0);
+    if (IsZero(rem.x) && IsZero(rem.y))
+        return P < Q ? NVec2(P, 0) : NVec2(0, Q);
+    if (IsZero(rem.x) || IsZero(rem.y))
+        return partial;
+    double least = H;
+    NVec2 won(0, 0);
+    for (int i = 0; i <= P; ++i)
+        for (int j = 0; j <= Q; ++j) {
+            const NVec2 size = c.SizeOfCounts(i, j);
+            if (size.x + size.y > H + 0.001)
+                break;
+            const double left = H - (size.x + size.y);
+            if (left < least + 0.001) {
+                least = std::min(least, left);
+                won = NVec2(i, j);
+            }
+        }
+    return TolEqual(least, rem.x) ? NVec2(P, 0) : won;
 }
 
 NRectangleList ListOf(int status)
@@ -63,12 +131,16 @@ NVec2 CountRows(const NRectangle& c, const NRectangle& a)
     NVec2 rows(0, 0);
     bool exchanged = false;
     if (TolNotAbove(w, W) && TolNotAbove(h, W)) {
-        rows = RowsAcrossWidth(w, h, q, H);
+        rows = c.IsLatticeKind() ? LatticeRowsAcrossWidth(c, q, H) : RowsAcrossWidth(w, h, q, H);
     } else if (TolNotAbove(w, H) && TolNotAbove(h, H)) {
         // A narrow rectangle: the rows stand across its height.
         exchanged = true;
         const double Hs = TolSnapInt(H);
         NVec2 n(std::trunc(Hs / TolSnapInt(h)), std::trunc(Hs / TolSnapInt(w)));
+        if (c.IsLatticeKind()) {
+            const NVec2 k = CountedAs(c, 9).CountInSize(NVec2(H, H));
+            n = NVec2(std::trunc(k.x), LatticeTurnsAllowed(c) ? std::trunc(k.y) : 0.0);
+        }
         n.x = std::min(n.x, static_cast<double>(q));
         n.y = std::min(n.y, static_cast<double>(q));
         rows = TolBelow(h, w) ? NVec2(0, n.y) : NVec2(n.x, 0);
@@ -76,7 +148,9 @@ NVec2 CountRows(const NRectangle& c, const NRectangle& a)
     if (IsNone(rows) || rows.x + rows.y <= q)
         return rows;
     // More rows than pieces: the pair of row counts that leaves the least of the height.
-    const NVec2 m = exchanged ? NVec2(H / h, H / w) : NVec2(H / w, H / h);
+    const NVec2 m = c.IsLatticeKind() ? CountedAs(c, 10).CountInSize(NVec2(H, H))
+                    : exchanged       ? NVec2(H / h, H / w)
+                                      : NVec2(H / w, H / h);
     const int s = h < w ? 1 : 0;
     const double d0 = s ? h : w, d1 = s ? w : h;
     const double m0 = s ? m.y : m.x, m1 = s ? m.x : m.y;
@@ -113,20 +187,20 @@ NRectangleList FitComp(NRectangle& c, NRectangle& a)
         target.x = 0;
     if (IsZero(rows.y))
         target.y = 0;
-    const NVec2 n = c.CountInSize(target);
+    const NVec2 n = CountedAs(c, 10).CountInSize(target);
     int px = static_cast<int>(std::trunc(n.x)), py = static_cast<int>(std::trunc(n.y));
     if (px <= 0 && py <= 0)
         return out;
     px = std::max(px, 0);
     py = std::max(py, 0);
-    const NRectangle turned = c.Turned();
+    const NRectangle turned = c.IsLatticeKind() ? CountedAs(c, 9) : c.Turned();
     // Rows that stand taller than the free rectangle would leave it.
     if (!c.IsLatticeKind() && rx * c.h + ry * c.w > a.h + 0.001)
         return out;
     NVec2 len;
     int pieces = 0;
     const auto recount = [&]() {
-        len = NVec2(c.SizeOfCounts(px, 1).x, turned.SizeOfCounts(py, 1).x);
+        len = c.SizeOfCounts(px, py);
         pieces = px * rx + py * ry;
     };
     recount();
@@ -169,6 +243,16 @@ NRectangleList FitComp(NRectangle& c, NRectangle& a)
         raised = block(c.IsLatticeKind() ? 9 : 3, px, rx, a.y0, c);
     if (ry > 0 && py > 0)
         block(c.IsLatticeKind() ? 10 : 4, py, ry, a.y0 + raised, turned);
+    // Blocks that would reach out of the free rectangle (a lattice's reach can exceed
+    // its counted rows) are not laid.
+    double top = a.y0;
+    for (const NRectangle& b : out.items) {
+        top = std::max(top, b.y0 + b.h);
+        if (b.x0 + b.w > a.x0 + a.w + 0.001)
+            return ListOf(3);
+    }
+    if (top > a.y0 + a.h + 0.001)
+        return ListOf(3);
     out.total = pieces;
     c.quantity -= pieces;
     a.skip = 1;
@@ -388,16 +472,39 @@ void laymorDRectIrrInterface(int, NWorld* world, NLaymorRun*, double*)
     if (!world || !world->GetBoundsInst())
         return;
     const NMatchSet set(*world);
-    if (!set.AllRectangles()) {
-        DebugLine("       laymorDRectIrrInterface: irregular pieces are not laid as lattice blocks\n");
+    const NBox b = world->GetBoundsInst()->GetPlacedBox();
+    if (set.AllRectangles()) {
+        world->RemoveAllInsts();
+        bool ok = true;
+        NRectangleLayout lay = LayByOrderingRule(ComponentItems(set), b.Width(), b.Height(), ok);
+        if (ok)
+            HandOver(*world, lay, b);
         return;
     }
+    // Irregular pieces go in as lattice blocks, learnt with pieces touching; the spacing
+    // is given back afterwards.
+    const double spacing = GetSpacing();
+    SetSpacing(0.000000001);
     world->RemoveAllInsts();
-    const NBox b = world->GetBoundsInst()->GetPlacedBox();
+    NRectangleList items;
+    BuildLatticeItems(items, *world);
+    items.SetTrialSide(200.0);
+    items.SetKind(9);
     bool ok = true;
-    NRectangleLayout lay = LayByOrderingRule(ComponentItems(set), b.Width(), b.Height(), ok);
-    if (ok)
+    NRectangleLayout lay = LayByOrderingRule(items, b.Width(), b.Height(), ok);
+    if (ok) {
         HandOver(*world, lay, b);
+        // The blocks come from measured lattices; a layout whose pieces do not keep clear
+        // of each other is not handed on.
+        bool sound = true;
+        for (int i = 0; sound && i < world->GetNofInsts(); ++i)
+            sound = IsPlaceFree(*world, *world->GetInst(i));
+        if (!sound) {
+            EngineFaultAt(1, "lattice blocks that overlap");
+            world->RemoveAllInsts();
+        }
+    }
+    SetSpacing(spacing);
 }
 
 void laymorDRectangleInterface(int, NWorld* world, NLaymorRun*, double*)

@@ -11,8 +11,8 @@ class NLaymorRun;
 
 void laymorDRectangleInterface(int reserved, NWorld* world, NLaymorRun* run, double* result);
 // Strategy 4, rectangles and irregular pieces: the same fill with the components taken by
-// the ordering rule; a step that lays nothing ends it without handing anything over.
-// Markers with irregular pieces (lattice blocks) are left as they are for now.
+// the ordering rule; a step that lays nothing ends it without handing anything over. On a
+// marker with irregular pieces every component enters as a block of its lattice.
 void laymorDRectIrrInterface(int reserved, NWorld* world, NLaymorRun* run, double* result);
 
 // The fill machinery. Component items carry one piece's size (w, h) and the pieces

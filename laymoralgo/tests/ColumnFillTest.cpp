@@ -428,3 +428,20 @@ TEST(RunOffered, StagedSearchLeavesItsBestMarkerInTheWorld)
     EXPECT_NEAR(score, -(t.w.GetLength(-1) * 150), 1e-6) << "the score is the marker's";
     ExpectSound(t.w, "staged search");
 }
+
+TEST(RunOffered, ThreeSlotRunEndsWithItsBestSlotInTheWorld)
+{
+    SetEngineClock([] { return 0LL; });
+    EngineSeed(5);
+    TestWorld t(1000, 150);
+    for (int k = 0; k < 6; ++k)
+        Garment(t, k, 3, k + 1);
+    NLaymorRun run(&t.w);
+    int rounds = 0;
+    const double score = run.RunByTimeThree(-1.0, 0, 8, -1, -1, &rounds);
+    SetEngineClock({});
+    EXPECT_EQ(rounds, 8);
+    EXPECT_GT(score, -1e9);
+    EXPECT_TRUE(t.w.IsAllPlaced());
+    ExpectSound(t.w, "three slots");
+}

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "EngineTestUtil.h"
+#include "GarmentFixtures.h"
 #include "GeosOracle.h"
 #include "laymoralgo/core/NInst.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/run/NLaymorRun.h"
+#include "laymoralgo/core/NMatchPoly.h"
 #include "laymoralgo/strategy/NRectangleStrategy.h"
 
 using laymortest::Geos;
@@ -225,4 +227,72 @@ TEST(RectangleStrategy, OrderingRuleStopsWhenAStepLaysNothing)
     ExpectBlocksSound(lay.placed, 100, 40, "ordering rule");
     EXPECT_EQ(PiecesIn(lay.placed, 1), 3);
     EXPECT_EQ(PiecesIn(lay.placed, 2), 5);
+}
+
+TEST(RectangleStrategy, ItemAndListHelpers)
+{
+    struct Case {
+        NRectangle a, b;
+        double covered;
+    } cases[] = {
+        {FreeRect(0, 0, 10, 10, 5), FreeRect(5, 5, 10, 10, 5), 175},    // corner to corner
+        {FreeRect(5, 5, 10, 10, 5), FreeRect(0, 0, 10, 10, 5), 175},    // the other way round
+        {FreeRect(0, 0, 10, 10, 5), FreeRect(20, 0, 5, 5, 5), -1},      // apart
+        {FreeRect(0, 0, 10, 10, 5), FreeRect(2, 2, 3, 3, 5), -1},       // one inside the other
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(NRectangle::CoveredArea(c.a, c.b), c.covered) << c.a.x0 << " " << c.b.x0;
+
+    EXPECT_TRUE(FreeRect(0, 0, 0, 5, 5).IsZeroSize());
+    EXPECT_FALSE(FreeRect(0, 0, 1, 5, 5).IsZeroSize());
+    EXPECT_EQ(Item(1, 2, 3, 4).WithQuantity(9).quantity, 9);
+
+    NRectangleList a, b;
+    a.Add(Item(1, 1, 1, 1));
+    b.Add(Item(2, 1, 1, 1));
+    const NRectangleList ab = a.Concat(b).CopyPlus(Item(3, 1, 1, 1));
+    ASSERT_EQ(ab.Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ab.InOrder(i).compId, i + 1);
+    EXPECT_EQ(a.Count(), 1) << "the sources stay as they were";
+
+    const NMatchPoly p = NMatchPoly::Rectangle(NVec2(5, 6), NVec2(20, 10), 7);
+    EXPECT_TRUE(p.IsRectangle());
+    EXPECT_EQ(p.Id(), 7);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(p.Vertex(i).angle, 90, 1e-9) << i;
+}
+
+TEST(RectangleStrategy, IrregularPiecesGoInAsLatticeBlocksOrNotAtAll)
+{
+    // Pockets pave soundly; a marker whose lattice blocks would overlap is handed
+    // nothing rather than an overlapping layout.
+    const struct {
+        std::vector<int> kinds;
+        bool laid;
+    } cases[] = {{{4}, true}, {{0, 1, 2, 3, 4}, false}};
+    for (const auto& c : cases) {
+        NInit(2000, 150, 1, 2);
+        for (int k : c.kinds) {
+            std::vector<NPoint> ring;
+            for (const laymortest::Pt& p : laymortest::GarmentOutline(k, 1.0))
+                ring.push_back({p.x, p.y});
+            NPoint* contours[1] = {ring.data()};
+            int counts[1] = {static_cast<int>(ring.size())};
+            ASSERT_GE(NAddComp(100 + k, contours, counts, 1, 6, -1, 1, 2, 0, 0, 0, 0, 0), 0);
+        }
+        NSetTime(740700, 0.0);
+        ASSERT_EQ(NDoNest(), 1);
+        const NWorld& w = *LaymorWorld();
+        EXPECT_EQ(w.GetNofInsts() > 0, c.laid) << c.kinds.size();
+        Geos geos;
+        const NPolygon marker(NBox(0, 0, 2000, 150));
+        for (int i = 0; i < w.GetNofInsts(); ++i) {
+            const NShape& a = w.GetInst(i)->GetPlacedOutline();
+            EXPECT_TRUE(geos.Within(a, marker, 1e-6)) << i;
+            for (int j = i + 1; j < w.GetNofInsts(); ++j)
+                EXPECT_FALSE(geos.InteriorsMeet(a, w.GetInst(j)->GetPlacedOutline())) << i << " " << j;
+        }
+        ResetLaymorAlgoState();
+    }
 }
