@@ -54,6 +54,7 @@
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
+#include "patrona/dialogs/LengthTableDlg.h"
 
 void ResetPatronaState()
 {
@@ -125,4 +126,5 @@ void ResetPatronaState()
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;
     ResetNotchAnglePick();
+    ResetLengthTableState();
 }
