@@ -8,7 +8,9 @@
 
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/EqualSegments.h"
+#include "platform/profile.h"
 #include "patrona/geomops/tests/EqualSegmentTestEnv.h"
 
 namespace {
@@ -259,6 +261,42 @@ TEST_F(EqualSegmentUpkeep, IdsAreReplacedEverywhere)
     EXPECT_EQ(ContourHasEqualSegments(77), 0);
     EXPECT_EQ(m2->ContourId, 78);
     EXPECT_EQ(m1->ContourId, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EqualSegmentUpkeep, CuttingAPieceMakesTheCutSetOnBothNewEdges)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "EquSegmentCut", "LENGTH");
+    Celement* piece = AddPiece({{0, 0}, {0, 4}, {5, 4}, {10, 4}, {10, 0}, {5, 0}});
+    CContourPoint* a = piece->GetPointAt(2);
+    CContourPoint* b = piece->GetPointAt(5);
+    const std::vector<double> xs{5, 5, 5}, ys{4, 2, 0};
+    auto line = CContourPath::FromWorld(xs, ys, 0);
+    Celement* right = piece->CutAlongLine(a, b, 2, *line, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(Names(), std::vector<std::string>{"Cut"});
+    CEqualSegmentSet* set = EqualSegmentSets();
+    EXPECT_EQ(set->Kind, EqualSegmentBaseLength);
+    ASSERT_EQ(set->MemberCount(), 2);
+    EXPECT_EQ(set->Members->PieceId, piece->GetId());
+    EXPECT_EQ(set->Members->AnchorAtEnd, 1);
+    EXPECT_EQ(set->Members->Next->PieceId, right->GetId());
+    EXPECT_EQ(set->Members->PointCount, 3);
+    EXPECT_EQ(set->Members->Next->PointCount, 3);
+    // Both members run over the cut line: their stretches hold its middle point.
+    for (CEqualSegment* m = set->Members; m; m = m->Next) {
+        Celement* on = nullptr;
+        Ccont* contour = nullptr;
+        int s = 0, e = 0;
+        ASSERT_EQ(m->Locate(on, contour, s, e), 1);
+        const int n = contour->GetPointCount();
+        const CContourPoint* middle = contour->GetPointAt((s + 1) % n);
+        EXPECT_NEAR(middle->GetX(), 5.0, 1e-9);
+        EXPECT_NEAR(middle->GetY(), 2.0, 1e-9);
+    }
 }
 
 }  // namespace
