@@ -212,13 +212,8 @@ void DeleteEqualPointsCommand()
         bool here = false;
         for (const CEqualPoint* m = set->Members; m && !here; m = m->Next)
             here = m->Position && Near(m->Position->GetX(), m->Position->GetY(), x, y, Design().Tolerance);
-        if (here) {
-            UnlinkEqualPointSet(set);
-            for (CEqualPoint* m = set->Members; m; m = m->Next)
-                if (m->Position)
-                    m->Position->SetMarked(0);
-            delete set;
-        }
+        if (here)
+            DeleteEqualPointSet(set);
         set = next;
     }
     Design().DocumentModified = 1;
