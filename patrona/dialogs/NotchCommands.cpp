@@ -114,16 +114,6 @@ int Ask(int id, const char* fallback, unsigned type, int answer)
 
 }  // namespace
 
-double NormaliseNotchAngle(double degrees)
-{
-    double a = std::round(degrees * 10.0) / 10.0;
-    while (a > 180.0)
-        a -= 360.0;
-    while (a <= -180.0)
-        a += 360.0;
-    return a;
-}
-
 void CNotchDlg::OnApply()
 {
     const CDesignContext& design = Design();
@@ -154,7 +144,7 @@ void CNotchDlg::OnApply()
     const int kind = KindOfSelection(m_kindSelection);
     double angle = 0.0;
     const bool angleRead = ReadPlain(Text(AngleEdit), angle);
-    angle = NormaliseNotchAngle(angle);
+    angle = NormalizeRecordNotchAngle(angle);
     if (fold) {
         angle = std::fabs(angle) >= 90.0 ? 180.0 : 0.0;
         SetText(AngleEdit, angle == 180.0 ? "180.0" : "0.0");
@@ -358,7 +348,7 @@ void SetNotchAngleTowards(CNotchDlg& dlg, double x, double y)
     const double e =
         (std::atan2(y - by, x - bx) - std::atan2(ey - by, ex - bx)) * 180.0 / std::numbers::pi + dlg.notch->Angle;
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", NormaliseNotchAngle(e));
+    std::snprintf(text, sizeof text, "%.1f", NormalizeRecordNotchAngle(e));
     dlg.SetFieldText(CNotchDlg::AngleEdit, text);
     dlg.OnApply();
 }

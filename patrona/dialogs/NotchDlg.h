@@ -125,8 +125,6 @@ private:
 constexpr int NotchStepStringId = 60075;
 constexpr int NotchStripeWarningStringId = 58461;
 constexpr int NotchSamePlaceStringId = 60507;
-// An angle in degrees rounded to a tenth (halves away from zero) in (-180, 180].
-double NormaliseNotchAngle(double degrees);
 
 // Picking the notch angle with the mouse (tool mode 47): a rubber line from the notch's
 // base point to the mouse; the click turns the notch towards the point and applies it.

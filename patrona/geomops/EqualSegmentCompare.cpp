@@ -293,6 +293,21 @@ int LengthEqual(const CEqualSegmentSet& set, CEqualSegment& member, Celement& co
     return 1;
 }
 
+// A member's stretch against the set: its shape (with darts and axes on a piece's own
+// contour) or its length; equal when there is nothing to compare.
+int StretchEqual(const CEqualSegmentSet& set, CEqualSegment& member, Ccont* contour, int start, int end,
+                 bool withAttached)
+{
+    if (!ValidStretch(contour, start, end))
+        return 1;
+    std::unique_ptr<Celement> copy = ReferenceCopy(set, member);
+    if (!copy || copy->GetPointCount() == 0)
+        return 1;
+    if (IsLengthKind(set.Kind))
+        return LengthEqual(set, member, *copy, *contour, start, end);
+    return ShapeEqual(*copy, *contour, start, end, withAttached);
+}
+
 // The internal contour whose points are `contour`, on the piece.
 CspContour* InternalContourOf(Celement* piece, const Ccont* contour)
 {
@@ -645,26 +660,12 @@ int CEqualSegmentSet::IsMemberEqual(CEqualSegment& member, Celement* piece, Ccon
 
 int CEqualSegmentSet::IsPieceStretchEqual(CEqualSegment& member, Celement* piece, int startIndex, int endIndex)
 {
-    if (!ValidStretch(piece, startIndex, endIndex))
-        return 1;
-    std::unique_ptr<Celement> copy = ReferenceCopy(*this, member);
-    if (!copy || copy->GetPointCount() == 0)
-        return 1;
-    if (IsLengthKind(Kind))
-        return LengthEqual(*this, member, *copy, *piece, startIndex, endIndex);
-    return ShapeEqual(*copy, *piece, startIndex, endIndex, true);
+    return StretchEqual(*this, member, piece, startIndex, endIndex, true);
 }
 
 int CEqualSegmentSet::IsContourStretchEqual(CEqualSegment& member, Ccont* contour, int startIndex, int endIndex)
 {
-    if (!ValidStretch(contour, startIndex, endIndex))
-        return 1;
-    std::unique_ptr<Celement> copy = ReferenceCopy(*this, member);
-    if (!copy || copy->GetPointCount() == 0)
-        return 1;
-    if (IsLengthKind(Kind))
-        return LengthEqual(*this, member, *copy, *contour, startIndex, endIndex);
-    return ShapeEqual(*copy, *contour, startIndex, endIndex, false);
+    return StretchEqual(*this, member, contour, startIndex, endIndex, false);
 }
 
 void CEqualSegmentSet::ApplyToMember(CEqualSegment& member, Celement* piece, Ccont* contour, int startIndex,

@@ -16,6 +16,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
+#include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -348,8 +349,10 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
         CallHook(hooks.SeamCornerDialog, 0, *this, *a, *b, *piece, *a2, *b2, corners, a->GetSeamWidth());
     CallHook(hooks.ReplacePieceNotches, *this);
     CallHook(hooks.ReplacePieceNotches, *piece);
-    if (kind != 0)
-        CallHook(hooks.MakeCutEqualSegments, *this, *piece, kind, reversed, newReversed, MakeNextName("Cut"));
+    if (kind != 0 && hooks.MakeCutEqualSegments)
+        hooks.MakeCutEqualSegments(*this, *piece, kind, reversed, newReversed, MakeNextName("Cut"));
+    else if (kind != 0)
+        CreateCutEqualSegments(*this, a, b, *piece, b2, a2, kind, reversed, newReversed);
     if (!cancelReseam) {
         CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
         CallHook(GradeBetweenHooks().ReseamIfAuto, *this);

@@ -205,6 +205,15 @@ void UnlinkEqualPointSet(CEqualPointSet* set)
         UnlinkRecord(equalPointSets, set);
 }
 
+void DeleteEqualPointSet(CEqualPointSet* set)
+{
+    UnlinkEqualPointSet(set);
+    for (CEqualPoint* m = set->Members; m; m = m->Next)
+        if (m->Position)
+            m->Position->SetMarked(0);
+    delete set;
+}
+
 void FreeEqualPointSets()
 {
     while (CEqualPointSet* set = equalPointSets) {
@@ -511,13 +520,8 @@ CEqualPointPositions::CEqualPointPositions(const Celement& piece, int remove)
             if (const CPointPosition* p = FirstResolved(*set)) {
                 X.push_back(p->GetX());
                 Y.push_back(p->GetY());
-                if (remove) {
-                    UnlinkEqualPointSet(set);
-                    for (CEqualPoint* m = set->Members; m; m = m->Next)
-                        if (m->Position)
-                            m->Position->SetMarked(0);
-                    delete set;
-                }
+                if (remove)
+                    DeleteEqualPointSet(set);
             }
         }
         set = next;

@@ -59,6 +59,8 @@ CEqualPointSet*& EqualPointSets();
 // Links a set after `after` (null: at the head) or unlinks it.
 void LinkEqualPointSet(CEqualPointSet* set, CEqualPointSet* after);
 void UnlinkEqualPointSet(CEqualPointSet* set);
+// Unlinks the set, unmarks its members' positions and deletes it.
+void DeleteEqualPointSet(CEqualPointSet* set);
 void FreeEqualPointSets();
 
 // A set of the points at (x, y) (base size): the first matching outline grade point (or

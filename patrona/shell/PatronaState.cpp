@@ -60,6 +60,7 @@
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
+#include "patrona/dialogs/LengthTableDlg.h"
 
 void ResetPatronaState()
 {
@@ -138,4 +139,5 @@ void ResetPatronaState()
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;
     ResetNotchAnglePick();
+    ResetLengthTableState();
 }

@@ -65,6 +65,7 @@
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
+#include "patrona/dialogs/LengthTableDlg.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
+    StoredLengths() = {1.0};
 
     ResetPatronaState();
 
@@ -261,6 +263,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
     EXPECT_EQ(NotchDialog(), nullptr);
     EXPECT_TRUE(NotchGradePointSwitch());
+    EXPECT_TRUE(StoredLengths().empty());
 
     CSpecialData record;
     record.kind = SpecialDataText;

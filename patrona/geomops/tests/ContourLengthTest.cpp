@@ -116,15 +116,6 @@ TEST_F(ContourLengthTest, OnlyTheMethodsAxisChanges)
     EXPECT_GT(end.GetX(), 12.0);
 }
 
-struct FailureCase {
-    std::string name;
-    Points points;
-    int from;
-    int to;
-    int method;
-    double target;
-};
-
 TEST_F(ContourLengthTest, FailuresLeaveThePieceAsItWas)
 {
     const Points straightOne = {{0, 0}, {10, 0}, {10, -10}, {0, -10}};
@@ -132,7 +123,7 @@ TEST_F(ContourLengthTest, FailuresLeaveThePieceAsItWas)
     // `from`, and jumps to the tolerance just beyond: a target inside the jump is never met.
     const Points shortStraight = {{0, 0}, {0.5, 0}, {1, 0}, {1, -10}, {0, -10}};
     const Points twoEndsOnOneSpot = {{0, 0}, {5, 5}, {0, 0.001}, {-5, -5}};
-    const std::vector<FailureCase> cases = {
+    const std::vector<LengthCase> cases = {
         {"same point", kBulgedSquare, 2, 2, AdjustDepth, 30.0},
         {"more than ten times the length", kBulgedSquare, 3, 0, AdjustDepth, 250.0},
         {"shorter than the chord", kBulgedSquare, 3, 0, AdjustDepth, 19.0},
@@ -141,7 +132,7 @@ TEST_F(ContourLengthTest, FailuresLeaveThePieceAsItWas)
         {"unknown method", kBulgedSquare, 3, 0, 5, 24.0},
         {"length jumps across the target", shortStraight, 0, 2, MoveLastAlong, Design().Tolerance * 0.6},
     };
-    for (const FailureCase& c : cases) {
+    for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto piece = MakePiece(c.points);
         const std::vector<double> before = Snapshot(*piece);

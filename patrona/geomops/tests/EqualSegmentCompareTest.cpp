@@ -13,21 +13,12 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/geomops/tests/EqualSegmentTestEnv.h"
 
 namespace {
 
-class EqualSegmentCompare : public PieceModelFixture {
+class EqualSegmentCompare : public EqualSegmentFixture {
 protected:
-    // A piece of the design through the points.
-    static Celement* AddPiece(const Points& points)
-    {
-        auto* piece = new Celement();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        Design().PieceArray->AddPiece(piece);
-        return piece;
-    }
     static Points Shifted(const Points& points, double dx, double dy)
     {
         Points out;
@@ -41,20 +32,6 @@ protected:
         piece->SetMarkedPointA(piece->GetPointAt(from));
         piece->SetMarkedPointB(piece->GetPointAt(to));
         return CreateEqualSegmentSet("E", kind, piece, nullptr);
-    }
-    // A member on piece's stretch from..to, resolved, not yet compared.
-    static CEqualSegment* AddRawMember(CEqualSegmentSet* set, Celement* piece, int from, int to, int mirrored = 0,
-                                       int reversed = 0, int anchorAtEnd = 0)
-    {
-        auto* m = new CEqualSegment;
-        const int n = piece->GetPointCount();
-        m->Init(piece->GetId(), 0, piece->GetPointAt(from)->GetId(), piece->GetPointAt(to)->GetId(),
-                (to - from + n) % n + 1, mirrored, reversed, anchorAtEnd, -1.0);
-        m->PieceIndex = EqualMemberToResolve;
-        set->AppendMember(m);
-        piece->SetEqualSegments(1);
-        EXPECT_EQ(m->Resolve(), 1);
-        return m;
     }
     static int IsEqual(CEqualSegmentSet* set, CEqualSegment* m)
     {

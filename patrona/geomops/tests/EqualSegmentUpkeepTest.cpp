@@ -8,21 +8,15 @@
 
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/EqualSegments.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "platform/profile.h"
+#include "patrona/geomops/tests/EqualSegmentTestEnv.h"
 
 namespace {
 
-class EqualSegmentUpkeep : public PieceModelFixture {
+class EqualSegmentUpkeep : public EqualSegmentFixture {
 protected:
-    static Celement* AddPiece(const Points& points)
-    {
-        auto* piece = new Celement();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        Design().PieceArray->AddPiece(piece);
-        return piece;
-    }
     // A regular n-gon of radius 10 in the design.
     static Celement* Ring(int n)
     {
@@ -30,19 +24,6 @@ protected:
         for (int i = 0; i < n; ++i)
             points.emplace_back(10 * std::cos(-6.283185307179586 * i / n), 10 * std::sin(-6.283185307179586 * i / n));
         return AddPiece(points);
-    }
-    static CEqualSegment* AddMember(CEqualSegmentSet* set, Celement* piece, int from, int to, int mirrored = 0,
-                                    int reversed = 0)
-    {
-        auto* m = new CEqualSegment;
-        const int n = piece->GetPointCount();
-        m->Init(piece->GetId(), 0, piece->GetPointAt(from)->GetId(), piece->GetPointAt(to)->GetId(),
-                (to - from + n) % n + 1, mirrored, reversed, 0, -1.0);
-        m->PieceIndex = EqualMemberToResolve;
-        set->AppendMember(m);
-        piece->SetEqualSegments(1);
-        EXPECT_EQ(m->Resolve(), 1);
-        return m;
     }
     static std::vector<std::string> Names()
     {
@@ -123,7 +104,7 @@ TEST_F(EqualSegmentUpkeep, MirrorPairIsFoundAndSplitOff)
     EXPECT_EQ(second->Mirrored, 1);
 
     // A third member on the outline: no longer a plain mirror pair.
-    AddMember(EqualSegmentSets()->Next, piece, 0, 1);
+    AddRawMember(EqualSegmentSets()->Next, piece, 0, 1);
     EXPECT_EQ(FindMirrorSetOfPiece(piece->GetId(), set, first, second), 0);
 }
 
@@ -174,7 +155,7 @@ TEST_F(EqualSegmentUpkeep, MirroredCopyRunsTheOtherWayRound)
     Celement* source = Ring(20);
     Celement* target = Ring(20);
     auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
-    CEqualSegment* m = AddMember(set, source, 3, 7, 0, 1);
+    CEqualSegment* m = AddRawMember(set, source, 3, 7, 0, 1);
     CEqualSegment* copy = CopyMemberToPiece(*source, *target, 1, *m);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(m->Next, copy);
@@ -211,8 +192,8 @@ TEST_F(EqualSegmentUpkeep, DeletingAPointDropsTheMembersThatHoldIt)
         Celement* a = Ring(12);
         Celement* b = Ring(12);
         auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
-        AddMember(set, a, 3, 6);
-        AddMember(set, b, 0, 2, 1, 0);
+        AddRawMember(set, a, 3, 6);
+        AddRawMember(set, b, 0, 2, 1, 0);
         DropEqualSegmentsAtPoint(a->GetPointAt(c.point)->GetId());
         ASSERT_EQ(set->MemberCount(), c.membersLeft);
         // A new head is the frame of the set: its mirror flag moves onto the others.
@@ -226,7 +207,7 @@ TEST_F(EqualSegmentUpkeep, DeletingAPointDropsTheMembersThatHoldIt)
     // The only member goes with its set.
     Celement* a = Ring(12);
     auto* set = new CEqualSegmentSet("Alone", EqualSegmentShape);
-    AddMember(set, a, 3, 6);
+    AddRawMember(set, a, 3, 6);
     DropEqualSegmentsAtPoint(a->GetPointAt(5)->GetId());
     EXPECT_EQ(EqualSegmentSets(), nullptr);
 }
@@ -236,9 +217,9 @@ TEST_F(EqualSegmentUpkeep, CutDropsTheMembersHoldingACutEnd)
     Celement* a = Ring(12);
     Celement* b = Ring(12);
     auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
-    AddMember(set, b, 0, 2);
-    AddMember(set, a, 3, 6);  // holds point 4
-    AddMember(set, a, 8, 10);  // its end point 10 is not part of the stretch
+    AddRawMember(set, b, 0, 2);
+    AddRawMember(set, a, 3, 6);  // holds point 4
+    AddRawMember(set, a, 8, 10);  // its end point 10 is not part of the stretch
     DropEqualSegmentsAcrossCut(*a, a->GetPointAt(4), a->GetPointAt(10));
     ASSERT_EQ(set->MemberCount(), 2);
     EXPECT_EQ(set->Members->Next->StartIndex, 8);
@@ -251,7 +232,7 @@ TEST_F(EqualSegmentUpkeep, CutLinePieceMembersAreShadowsUntilClaimed)
     for (int i = 0; i < a->GetPointCount(); ++i)
         partner.AppendNewPoint(a->GetPointAt(i)->GetX() * 1.1, a->GetPointAt(i)->GetY() * 1.1);
     auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
-    AddMember(set, a, 1, 3);
+    AddRawMember(set, a, 1, 3);
     AddSeamPartnerEqualSegments(*a, partner);
     ASSERT_EQ(set->MemberCount(), 2);
     const CEqualSegment* shadow = set->Members->Next;
@@ -269,8 +250,8 @@ TEST_F(EqualSegmentUpkeep, IdsAreReplacedEverywhere)
     Celement* a = Ring(8);
     auto* first = new CEqualSegmentSet("A", EqualSegmentShape);
     auto* second = new CEqualSegmentSet("B", EqualSegmentShape);
-    CEqualSegment* m1 = AddMember(first, a, 0, 2);
-    CEqualSegment* m2 = AddMember(second, a, 3, 5);
+    CEqualSegment* m1 = AddRawMember(first, a, 0, 2);
+    CEqualSegment* m2 = AddRawMember(second, a, 3, 5);
     ReplacePieceIdInEqualSegments(a->GetId(), 4242);
     EXPECT_EQ(m1->PieceId, 4242);
     EXPECT_EQ(m2->PieceId, 4242);
@@ -280,6 +261,42 @@ TEST_F(EqualSegmentUpkeep, IdsAreReplacedEverywhere)
     EXPECT_EQ(ContourHasEqualSegments(77), 0);
     EXPECT_EQ(m2->ContourId, 78);
     EXPECT_EQ(m1->ContourId, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EqualSegmentUpkeep, CuttingAPieceMakesTheCutSetOnBothNewEdges)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "EquSegmentCut", "LENGTH");
+    Celement* piece = AddPiece({{0, 0}, {0, 4}, {5, 4}, {10, 4}, {10, 0}, {5, 0}});
+    CContourPoint* a = piece->GetPointAt(2);
+    CContourPoint* b = piece->GetPointAt(5);
+    const std::vector<double> xs{5, 5, 5}, ys{4, 2, 0};
+    auto line = CContourPath::FromWorld(xs, ys, 0);
+    Celement* right = piece->CutAlongLine(a, b, 2, *line, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(Names(), std::vector<std::string>{"Cut"});
+    CEqualSegmentSet* set = EqualSegmentSets();
+    EXPECT_EQ(set->Kind, EqualSegmentBaseLength);
+    ASSERT_EQ(set->MemberCount(), 2);
+    EXPECT_EQ(set->Members->PieceId, piece->GetId());
+    EXPECT_EQ(set->Members->AnchorAtEnd, 1);
+    EXPECT_EQ(set->Members->Next->PieceId, right->GetId());
+    EXPECT_EQ(set->Members->PointCount, 3);
+    EXPECT_EQ(set->Members->Next->PointCount, 3);
+    // Both members run over the cut line: their stretches hold its middle point.
+    for (CEqualSegment* m = set->Members; m; m = m->Next) {
+        Celement* on = nullptr;
+        Ccont* contour = nullptr;
+        int s = 0, e = 0;
+        ASSERT_EQ(m->Locate(on, contour, s, e), 1);
+        const int n = contour->GetPointCount();
+        const CContourPoint* middle = contour->GetPointAt((s + 1) % n);
+        EXPECT_NEAR(middle->GetX(), 5.0, 1e-9);
+        EXPECT_NEAR(middle->GetY(), 2.0, 1e-9);
+    }
 }
 
 }  // namespace

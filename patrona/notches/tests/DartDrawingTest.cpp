@@ -14,42 +14,16 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/notches/tests/RecordingDrawTarget.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
 
 namespace {
 
-std::string Fmt(double x, double y)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%g,%g", std::round(x * 1e6) / 1e6 + 0.0, std::round(y * 1e6) / 1e6 + 0.0);
-    return b;
-}
+using RecordingTarget = RecordingDrawTarget;
 
-class RecordingTarget : public CDrawTarget {
-public:
-    RecordingTarget() : CDrawTarget(nullptr, View()) {}
-    static const CDeviceMapping& View()
-    {
-        static const CDeviceMapping view;
-        return view;
-    }
-    void LineToWorld(double x, double y, int) override { calls.push_back("L" + Fmt(x, y)); }
-    void MoveToWorld(double x, double y) override { calls.push_back("M" + Fmt(x, y)); }
-    void EllipseWorld(double x1, double y1, double x2, double y2) override
-    {
-        calls.push_back("O" + Fmt(x1, y1) + ":" + Fmt(x2, y2));
-    }
-    std::string Text() const
-    {
-        std::string s;
-        for (const std::string& c : calls)
-            s += (s.empty() ? "" : " ") + c;
-        return s;
-    }
-    std::vector<std::string> calls;
-};
+inline std::string Fmt(double x, double y) { return FmtXY(x, y); }
 
 class DartDrawing : public PieceModelFixture {
 protected:

@@ -15,19 +15,14 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/notches/tests/RecordingDrawTarget.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 
 namespace {
 
 constexpr int CutWithOutline = 20000;  // operation cut, cut time together with the outline
 
-std::string Fmt(const Cpoint_type& p)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%g,%g", std::fabs(p.x) < 1e-9 ? 0.0 : std::round(p.x * 1e6) / 1e6,
-                  std::fabs(p.y) < 1e-9 ? 0.0 : std::round(p.y * 1e6) / 1e6);
-    return b;
-}
+std::string Fmt(const Cpoint_type& p) { return FmtXY(std::fabs(p.x) < 1e-9 ? 0.0 : p.x, std::fabs(p.y) < 1e-9 ? 0.0 : p.y); }
 
 class RecordingOutput : public CNotchCutOutput {
 public:
@@ -213,19 +208,7 @@ TEST_F(NotchCutShapes, EachShapeWritesItsDetour)
     }
 }
 
-// Records the world moves and lines of the contour output.
-class RecordingTarget : public CDrawTarget {
-public:
-    RecordingTarget() : CDrawTarget(nullptr, View()) {}
-    static const CDeviceMapping& View()
-    {
-        static const CDeviceMapping view;
-        return view;
-    }
-    void LineToWorld(double x, double y, int) override { calls.push_back("L" + Fmt({x, y})); }
-    void MoveToWorld(double x, double y) override { calls.push_back("M" + Fmt({x, y})); }
-    std::vector<std::string> calls;
-};
+using RecordingTarget = RecordingDrawTarget;
 
 TEST_F(NotchCutShapes, PlottedContourDetoursIntoTheNotch)
 {

@@ -1,0 +1,173 @@
+// The length table: its methods and cells, the stored column, and the length command that
+// sets a run size by size.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/LengthTableDlg.h"
+#include "patrona/geomops/ContourLength.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+
+namespace {
+
+class LengthTable : public PieceModelFixture {};
+
+TEST_F(LengthTable, OneSizeEditsOnlyTheBaseRow)
+{
+    CLengthTableDlg dlg({12.0}, 0, 1, 0);
+    dlg.OnInitDialog();
+    EXPECT_FALSE(dlg.BaseOnlyEnabled());
+    EXPECT_EQ(dlg.BaseOnly, 1);
+    EXPECT_EQ(dlg.CellText(0), "12.00");
+    EXPECT_TRUE(dlg.CellEditable(0));
+}
+
+TEST_F(LengthTable, MethodsFollowTheRun)
+{
+    Sizes(3, 1);
+    CLengthTableDlg single({1, 2, 3}, 1, 1, 0);
+    single.OnInitDialog();
+    ASSERT_FALSE(single.Methods().empty());
+    EXPECT_EQ(single.Methods().front(), MoveFirstX);
+
+    // Grade ends, no inner grade point: the depth method works at the base size only.
+    CLengthTableDlg dlg({1, 2, 3}, 0, 1, 0);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Methods().front(), AdjustDepth);
+    EXPECT_FALSE(dlg.BaseOnlyEnabled());
+    EXPECT_FALSE(dlg.CellEditable(0));
+    dlg.OnSelectMethod(3);
+    EXPECT_TRUE(dlg.BaseOnlyEnabled());
+    EXPECT_EQ(dlg.BaseOnly, 1);
+    dlg.OnBaseOnly(false);
+    EXPECT_TRUE(dlg.CellEditable(0));
+
+    // Ends that are not grade points: the base size alone.
+    CLengthTableDlg loose({1, 2, 3}, 0, 0, 0);
+    loose.OnInitDialog();
+    loose.OnSelectMethod(2);
+    EXPECT_FALSE(loose.BaseOnlyEnabled());
+}
+
+TEST_F(LengthTable, StoredColumnPastesLengthsOrSteps)
+{
+    Sizes(3, 1);
+    CLengthTableDlg first({18.0, 20.0, 22.0}, 0, 1, 1);
+    first.OnInitDialog();
+    first.OnCommand(CLengthTableDlg::StoreCommand);
+    CLengthTableDlg second({27.0, 30.0, 31.0}, 0, 1, 1);
+    second.OnInitDialog();
+    second.OnBaseOnly(false);
+    ASSERT_TRUE(second.CommandEnabled(CLengthTableDlg::PasteStepsCommand));
+    second.OnCommand(CLengthTableDlg::PasteStepsCommand);
+    EXPECT_EQ(second.CellText(0), "28.00");
+    EXPECT_EQ(second.CellText(1), "30.00");
+    EXPECT_EQ(second.CellText(2), "32.00");
+    second.OnCommand(CLengthTableDlg::PasteLengthsCommand);
+    EXPECT_EQ(second.CellText(2), "22.00");
+    second.OnBaseOnly(true);
+    EXPECT_FALSE(second.CommandEnabled(CLengthTableDlg::PasteStepsCommand));
+
+    // A run with more sizes than were stored cannot take the column.
+    Sizes(4, 1);
+    CLengthTableDlg more({1, 2, 3, 4}, 0, 1, 1);
+    more.OnInitDialog();
+    EXPECT_FALSE(more.CommandEnabled(CLengthTableDlg::PasteLengthsCommand));
+    EXPECT_FALSE(more.CommandEnabled(CLengthTableDlg::PasteStepsCommand));
+}
+
+TEST_F(LengthTable, NegativeOrUnreadableLengthKeepsTheDialogOpen)
+{
+    Sizes(2, 0);
+    CLengthTableDlg dlg({10.0, 11.0}, 0, 1, 1);
+    dlg.OnInitDialog();
+    dlg.OnBaseOnly(false);
+    dlg.TypeLengthCell(1, "long");
+    EXPECT_FALSE(dlg.OnOK());
+    dlg.OnBaseOnly(true);
+    EXPECT_TRUE(dlg.OnOK());
+    EXPECT_EQ(dlg.Lengths[1], -1.0);
+}
+
+class LengthCommand : public PieceModelFixture {
+protected:
+    // The current piece with its run 1..3 (a bulge) picked; three sizes, the run graded.
+    void SetUp() override
+    {
+        PieceModelFixture::SetUp();
+        Sizes(3, 1);
+        m_piece = CreateNewPiece(1);
+        for (auto [x, y] : Points{{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}})
+            m_piece->AppendNewPoint(x, y);
+        for (int s : {0, 2}) {
+            const double k = s == 0 ? 0.95 : 1.05;
+            for (int i = 0; i < 5; ++i) {
+                CContourPoint& p = *m_piece->GetPointAt(i);
+                p.SetXYAtSize(s, p.GetX() * k, p.GetY() * k);
+            }
+        }
+        m_piece->InvalidatePaths();
+        m_piece->SetMarkedPointA(m_piece->GetPointAt(1));
+        m_piece->SetMarkedPointB(m_piece->GetPointAt(3));
+        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
+        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
+            m_messages.push_back(text);
+            return 1;
+        };
+    }
+    double Length(int size)
+    {
+        return GetContourDistance(*m_piece, size, m_piece->GetPointAt(1), m_piece->GetPointAt(3));
+    }
+    Celement* m_piece = nullptr;
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(LengthCommand, EverySizeReachesItsLengthInOneStep)
+{
+    std::vector<std::string> shown;
+    LengthTableHooks().RunDialog = [&](CLengthTableDlg& d) {
+        for (int s = 0; s < 3; ++s)
+            shown.push_back(d.CellText(s));
+        d.OnSelectMethod(6);  // the end moved along its chord
+        d.OnBaseOnly(false);
+        d.TypeLengthCell(0, "11");
+        d.TypeLengthCell(1, "12");
+        d.TypeLengthCell(2, "13");
+        EXPECT_TRUE(d.OnOK());
+    };
+    const std::string before = FormatLength(Length(1));
+    const int steps = GetUndoManager()->GetStepCount();
+    RunLengthCommand();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], before);
+    EXPECT_NE(shown[0], shown[2]);
+    const double tol = Design().Tolerance / 10.0;
+    EXPECT_NEAR(Length(0), 11.0, tol);
+    EXPECT_NEAR(Length(1), 12.0, tol);
+    EXPECT_NEAR(Length(2), 13.0, tol);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(LengthCommand, UnreachableBaseLengthIsReportedAndNothingRecorded)
+{
+    LengthTableHooks().RunDialog = [&](CLengthTableDlg& d) {
+        d.TypeLengthCell(1, "500");
+        EXPECT_TRUE(d.OnOK());
+    };
+    const double before = Length(1);
+    const int steps = GetUndoManager()->GetStepCount();
+    RunLengthCommand();
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+    EXPECT_EQ(Length(1), before);
+}
+
+}  // namespace
