@@ -54,6 +54,7 @@
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
+#include "patrona/internals/InternalContourProperties.h"
 
 void ResetPatronaState()
 {
@@ -124,4 +125,5 @@ void ResetPatronaState()
     ResetCurrentSizeNameLists();
     ResetSizeMatchState();
     ResetMergeDesign();
+    InternalLineMode = DefaultInternalLineMode;
 }
