@@ -3,9 +3,13 @@
 #include "patrona/internals/InternalContourProperties.h"
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -122,4 +126,129 @@ void ApplyInternalContourProperties(Celement& piece, CspContour& contour, const 
     if (const int index = PieceIndex(piece); index >= 0)
         RebuildPieceGroup(index, 0);
     manager->EndStep();
+}
+
+// ---- offset copy ----
+
+bool OffsetCopyRun(CspContour& contour, int& first, int& last)
+{
+    const int n = contour.GetPointCount();
+    const int selection = contour.GetSelection();
+    if (selection == 0 || n == 0)
+        return false;
+    if (selection == -1) {
+        if (!SelectedContourRange(contour, first, last))
+            return false;
+    } else if (selection == -2 || selection > 0) {
+        first = last = selection > 0 ? selection : 1;
+        if (!contour.IsClosed()) {
+            first = 1;
+            last = n;
+        }
+    } else {
+        return false;
+    }
+    contour.SetSelection(-1);
+    return true;
+}
+
+CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int first, int last, double offset,
+                                      int allSizes)
+{
+    const int n = contour.GetPointCount();
+    if (n < 2 || first < 1 || last < 1 || first > n || last > n)
+        return nullptr;
+    const bool wholeLoop = contour.IsClosed() && first == last;
+    if (first == last) {
+        first = 1;
+        last = n;
+    }
+    // The run's points (wrapping on a closed contour) at the base size.
+    std::vector<int> run;
+    for (int i = first - 1;; i = (i + 1) % n) {
+        run.push_back(i);
+        if (i == last - 1 || static_cast<int>(run.size()) > n)
+            break;
+    }
+    std::vector<double> xs, ys;
+    std::vector<int> curve, nonGrade;
+    for (int i : run) {
+        double x = 0.0, y = 0.0;
+        contour.GetPointBaseXY(i, &x, &y);
+        xs.push_back(x);
+        ys.push_back(y);
+        curve.push_back(contour.IsCurvePoint(i));
+        nonGrade.push_back(contour.IsGradePoint(i) ? 0 : 1);
+    }
+    if (wholeLoop) {
+        // The loop is offset as a run back to its first point; the crossing of the first
+        // and last moved sides then becomes the first point.
+        xs.push_back(xs.front());
+        ys.push_back(ys.front());
+        curve.push_back(curve.front());
+        nonGrade.push_back(nonGrade.front());
+    }
+    std::unique_ptr<CContourPath> path = CContourPath::FromWorld(xs, ys, 0, curve.data());
+    if (!path)
+        return nullptr;
+    path->Offset(offset, &nonGrade);
+    const int m = path->GetCount();
+    if (wholeLoop && m >= 4) {
+        std::vector<double> px, py;
+        std::vector<int> pc;
+        for (int i = 0; i < m - 1; ++i) {
+            px.push_back(path->GetX(i));
+            py.push_back(path->GetY(i));
+            pc.push_back(path->IsCurveAt(i));
+        }
+        double x = px[0], y = py[0];
+        if (IntersectLines(path->GetX(0), path->GetY(0), path->GetX(1), path->GetY(1), path->GetX(m - 2),
+                           path->GetY(m - 2), path->GetX(m - 1), path->GetY(m - 1), &x, &y)) {
+            px[0] = x;
+            py[0] = y;
+        }
+        nonGrade.resize(static_cast<size_t>(m - 1));
+        path = CContourPath::FromWorld(px, py, 1, pc.data());
+    } else if (!nonGrade.empty()) {
+        nonGrade.front() = 0;
+        nonGrade.back() = 0;
+    }
+    CContourPath* paths[1] = {path.get()};
+    CspContour made(std::span<CContourPath* const>(paths, 1), nonGrade.data());
+    if (made.GetPointCount() == 0)
+        return nullptr;
+    if (const int sizes = made.GetPointAt(0)->GetSizeCount(); sizes < Design().SizeCount)
+        made.AddSizes(Design().SizeCount - sizes);
+
+    if (allSizes) {
+        const CDesignContext& d = Design();
+        size_t source = 0;
+        for (int j = 0; j < made.GetPointCount() && source < run.size(); ++j) {
+            CContourPoint* to = made.GetPointAt(j);
+            if (!to->IsGradePoint())
+                continue;
+            const CContourPoint* from = contour.GetPointAt(run[source]);
+            for (int s = 0; s < d.SizeCount; ++s)
+                if (s != d.BaseSizeIndex) {
+                    to->SetDX(s, from->GetDX(s));
+                    to->SetDY(s, from->GetDY(s));
+                }
+            if (d.SecondSizeSetEnabled)
+                for (int s = 0; s < d.SecondSetSizeCount; ++s)
+                    if (s != d.SecondSetBaseIndex) {
+                        to->GetSecondSetData().SetDX(s, from->GetSecondSetData().GetDX(s));
+                        to->GetSecondSetData().SetDY(s, from->GetSecondSetData().GetDY(s));
+                    }
+            // On to the next grade point of the source.
+            ++source;
+            while (source + 1 < run.size() && !contour.GetPointAt(run[source])->IsGradePoint())
+                ++source;
+        }
+    }
+    auto* added = dynamic_cast<CspContour*>(piece.AddSpecial(&made, 0, 0, 0, 0));
+    if (added && !added->IsClosed() && added->GetPointCount() > 0) {
+        added->SetCurvePoint(0, false);
+        added->SetCurvePoint(added->GetPointCount() - 1, false);
+    }
+    return added;
 }

@@ -38,3 +38,17 @@ CInternalContourValues InternalContourValuesOf(const CspContour& contour);
 // Applies the values as one undo step: layer, trimmed name, code (and InternalLineMode),
 // closing (clockwise) or opening at the selected point, and the copies.
 void ApplyInternalContourProperties(Celement& piece, CspContour& contour, const CInternalContourValues& values);
+
+// ---- offset copy ----
+
+// The 1-based run an offset copy takes from the contour's selection: a whole selected
+// contour (-2) or a single point of a closed contour gives one point, which means the
+// whole loop; an open contour gives all its points; a selected range stays. False when
+// nothing of the contour is selected.
+bool OffsetCopyRun(CspContour& contour, int& first, int& last);
+// A parallel copy of the run first..last (1-based; first == last: the whole closed loop,
+// or all points of an open one) moved by offset to the left of the contour's direction
+// (a negative offset to its right), added to the piece; with allSizes every grade point
+// of the copy takes the grading of its source point. The piece's element, or null.
+CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int first, int last, double offset,
+                                      int allSizes);

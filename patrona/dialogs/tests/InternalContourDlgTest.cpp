@@ -164,3 +164,75 @@ TEST_F(InternalContourDlgTest, OpeningAClosedContourStartsAtTheSelectedPoint)
 }
 
 }  // namespace
+
+namespace {
+
+class OffsetCopyTest : public InternalContourDlgTest {};
+
+TEST_F(OffsetCopyTest, TheRunComesFromTheSelection)
+{
+    CspContour* closed = AddContour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    CspContour* open = AddContour({{20, 0}, {20, 10}, {30, 10}}, false);
+    const struct {
+        bool useOpen;
+        int selection;
+        bool found;
+        int first, last;
+    } cases[] = {
+        {false, 0, false, 0, 0}, {false, -2, true, 1, 1}, {false, 3, true, 3, 3},
+        {true, -2, true, 1, 3},  {true, 2, true, 1, 3},
+    };
+    for (const auto& c : cases) {
+        CspContour* contour = c.useOpen ? open : closed;
+        contour->SetSelection(c.selection);
+        int first = 0, last = 0;
+        EXPECT_EQ(OffsetCopyRun(*contour, first, last), c.found) << c.selection;
+        if (c.found) {
+            EXPECT_EQ(first, c.first) << c.selection;
+            EXPECT_EQ(last, c.last) << c.selection;
+            EXPECT_EQ(contour->GetSelection(), -1);
+        }
+    }
+}
+
+TEST_F(OffsetCopyTest, AClosedSquareCopiesToTheCrossingsOfItsMovedSides)
+{
+    CspContour* square = AddContour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    CspContour* copy = OffsetCopyInternalContour(*square, *piece, 1, 1, -1.0, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsClosed());
+    ASSERT_EQ(copy->GetPointCount(), 4);
+    std::vector<std::pair<double, double>> corners;
+    for (int i = 0; i < 4; ++i)
+        corners.emplace_back(copy->GetPointAtSize(i, 0).x, copy->GetPointAtSize(i, 0).y);
+    for (auto [x, y] : corners) {
+        EXPECT_TRUE(std::abs(x - 1.0) < 1e-6 || std::abs(x - 9.0) < 1e-6) << x;
+        EXPECT_TRUE(std::abs(y - 1.0) < 1e-6 || std::abs(y - 9.0) < 1e-6) << y;
+    }
+    // A run of three points gives an open polyline of three points.
+    CspContour* run = OffsetCopyInternalContour(*square, *piece, 1, 3, -1.0, 0);
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->IsClosed());
+    EXPECT_EQ(run->GetPointCount(), 3);
+    EXPECT_EQ(run->IsGradePoint(0), 1);
+    EXPECT_EQ(run->IsGradePoint(2), 1);
+}
+
+TEST_F(OffsetCopyTest, AllSizesCarryTheGradingOfTheSourceGradePoints)
+{
+    Design().SizeCount = 2;
+    CspContour* line = AddContour({{0, 0}, {10, 0}, {20, 0}, {30, 0}}, false);
+    line->SetGradePoint(1, false);
+    line->GetPointAt(0)->SetDX(1, 0.5);
+    line->GetPointAt(2)->SetDX(1, 2.0);
+    line->GetPointAt(3)->SetDY(1, 3.0);
+    CspContour* copy = OffsetCopyInternalContour(*line, *piece, 1, 4, 1.0, 1);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetPointCount(), 4);
+    EXPECT_DOUBLE_EQ(copy->GetPointAt(0)->GetDX(1), 0.5);
+    EXPECT_DOUBLE_EQ(copy->GetPointAt(2)->GetDX(1), 2.0);  // the second point is not a grade point
+    EXPECT_DOUBLE_EQ(copy->GetPointAt(3)->GetDY(1), 3.0);
+    EXPECT_NEAR(copy->GetPointAtSize(0, 0).y, 1.0, 1e-9);  // one to the left of travel
+}
+
+}  // namespace
