@@ -2,11 +2,20 @@
 
 #include "patrona/dialogs/InternalContourDlg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "misc/MiscDLL.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 using platform::ControlKind;
 
@@ -126,4 +135,174 @@ void EditInternalContour(Celement* piece, CspContour* contour)
     if (dialog.DoModal() != platform::IDOK)
         return;
     ApplyInternalContourProperties(*piece, *contour, dialog.Values());
+}
+
+// ---- the offset dialog ----
+
+namespace {
+// The edge from p to q moved by d to its right (y up).
+void MovedEdge(const Cpoint_type& p, const Cpoint_type& q, double d, Cpoint_type& p2, Cpoint_type& q2)
+{
+    const double len = std::hypot(q.x - p.x, q.y - p.y);
+    const double nx = len > 0 ? (q.y - p.y) / len : 0.0;
+    const double ny = len > 0 ? -(q.x - p.x) / len : 0.0;
+    p2 = {p.x + d * nx, p.y + d * ny};
+    q2 = {q.x + d * nx, q.y + d * ny};
+}
+}  // namespace
+
+COffsetContourDlg::COffsetContourDlg(Celement*, CspContour* contour, platform::Window* parent) : m_contour(contour)
+{
+    SetOwner(parent);
+    const int n = contour ? contour->GetPointCount() : 0;
+    int first = 0, last = 0;
+    if (contour && contour->GetSelection() == -1 && SelectedContourRange(*contour, first, last) && first != last) {
+        m_first = first - 1;
+        m_last = last - 1;
+    }
+    if (n > 0) {
+        auto at = [&](int i) {
+            Cpoint_type p{};
+            contour->GetPointBaseXY(((i % n) + n) % n, &p.x, &p.y);
+            return p;
+        };
+        m_a = at(m_first);
+        m_b = at(m_first + 1);
+        m_c = at(m_first - 1);
+        m_openStart = !contour->IsClosed() && m_first == 0;
+        m_openEnd = !contour->IsClosed() && m_first == n - 1;
+    }
+}
+
+COffsetContourDlg::~COffsetContourDlg() = default;
+
+platform::DialogTemplate COffsetContourDlg::BuildTemplate() const
+{
+    platform::DialogTemplate t;
+    t.caption = "Offset copy";
+    t.rect = {0, 0, 320, 170};
+    t.controls = {
+        {-1, ControlKind::Static, "Distance", {10, 12, 120, 30}},
+        {DistanceEdit, ControlKind::Edit, "", {130, 10, 310, 32}},
+        {-1, ControlKind::Static, "Along the edge", {10, 42, 120, 60}},
+        {AlongEdit, ControlKind::Edit, "", {130, 40, 310, 62}},
+        {AllSizesCheck, ControlKind::CheckBox, "Grading of every size", {10, 70, 310, 88}},
+        {UnusedChecks[0], ControlKind::CheckBox, "", {10, 92, 150, 108}},
+        {UnusedChecks[1], ControlKind::CheckBox, "", {160, 92, 310, 108}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {130, 130, 215, 158}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {225, 130, 310, 158}},
+    };
+    return t;
+}
+
+bool COffsetContourDlg::OnInitDialog()
+{
+    CInMemoryDialog::OnInitDialog();
+    for (int id : UnusedChecks) {
+        CheckDlgButton(id, platform::BST_UNCHECKED);
+        GetDlgItem(id)->EnableWindow(false);
+    }
+    const CDesignContext& d = Design();
+    CheckDlgButton(AllSizesCheck, platform::BST_UNCHECKED);
+    GetDlgItem(AllSizesCheck)->EnableWindow(d.SizeCount > 1 || (d.SecondSizeSetEnabled && d.SecondSetSizeCount > 1));
+    return true;
+}
+
+Cpoint_type COffsetContourDlg::PreviewCorner(double d) const
+{
+    Cpoint_type c1, a1, a2, b2;
+    MovedEdge(m_c, m_a, d, c1, a1);
+    MovedEdge(m_a, m_b, d, a2, b2);
+    if (m_openStart)
+        return a2;
+    if (m_openEnd)
+        return a1;
+    Cpoint_type corner = a2;
+    IntersectLines(c1.x, c1.y, a1.x, a1.y, a2.x, a2.y, b2.x, b2.y, &corner.x, &corner.y);
+    return corner;
+}
+
+void COffsetContourDlg::OnDistanceChanged()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    SetDlgItemText(AlongEdit, "");
+    double d = 0.0;
+    ClearPointMarkers();
+    if (ParseLength(GetDlgItemText(DistanceEdit), &d)) {
+        const Cpoint_type corner = PreviewCorner(d);
+        AddPointMarker(corner.x, corner.y);
+    }
+    CallHook(SizeTableHooks().InvalidateBoard);
+    m_busy = false;
+}
+
+void COffsetContourDlg::OnAlongChanged()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    double v = 0.0;
+    if (!ParseLength(GetDlgItemText(AlongEdit), &v)) {
+        SetDlgItemText(DistanceEdit, "");
+    } else {
+        const double len = std::hypot(m_c.x - m_a.x, m_c.y - m_a.y);
+        const double t = len > 0 ? std::min(std::fabs(v), len) / len : 0.0;
+        const Cpoint_type p{m_a.x + (m_c.x - m_a.x) * t, m_a.y + (m_c.y - m_a.y) * t};
+        ClearPointMarkers();
+        AddPointMarker(p.x, p.y);
+        CallHook(SizeTableHooks().InvalidateBoard);
+        double sine = 0.0;
+        AngleBetweenRays(p.x, p.y, m_a.x, m_a.y, m_b.x, m_b.y, &sine);
+        SetDlgItemText(DistanceEdit, FormatLength(std::fabs(std::min(std::fabs(v), len) * sine)));
+    }
+    m_busy = false;
+}
+
+bool COffsetContourDlg::OnCommand(int id, int code)
+{
+    if (id == DistanceEdit && code == platform::EN_CHANGE) {
+        OnDistanceChanged();
+        return true;
+    }
+    if (id == AlongEdit && code == platform::EN_CHANGE) {
+        OnAlongChanged();
+        return true;
+    }
+    return CInMemoryDialog::OnCommand(id, code);
+}
+
+void COffsetContourDlg::OnOK()
+{
+    m_allSizes = IsDlgButtonChecked(AllSizesCheck) == platform::BST_CHECKED ? 1 : 0;
+    double d = 0.0;
+    if (!ParseLength(GetDlgItemText(DistanceEdit), &d))
+        return;  // stays open
+    m_offset = -d;
+    EndDialog(platform::IDOK);
+}
+
+bool COffsetContourDlg::DestroyWindow()
+{
+    ClearPointMarkers();
+    CallHook(SizeTableHooks().InvalidateBoard);
+    return CInMemoryDialog::DestroyWindow();
+}
+
+CspContour* OffsetCopyInternalContour(CspContour* contour, Celement* piece)
+{
+    if (!contour || !piece)
+        return nullptr;
+    int first = 0, last = 0;
+    if (!OffsetCopyRun(*contour, first, last))
+        return nullptr;
+    COffsetContourDlg dialog(piece, contour);
+    if (dialog.DoModal() != platform::IDOK)
+        return nullptr;
+    if (CPieceArray* array = Design().PieceArray.get())
+        for (int i = 0; i < array->GetSize(); ++i)
+            if (array->GetAt(i) == piece)
+                GetUndoManager()->SavePiece(i, 0);
+    return OffsetCopyInternalContour(*contour, *piece, first, last, dialog.GetOffset(), dialog.GetAllSizes());
 }

@@ -40,3 +40,44 @@ private:
 
 // Runs the dialog on an internal contour of a piece and applies it; nothing on Cancel.
 void EditInternalContour(Celement* piece, CspContour* contour);
+
+// The offset copy's distance dialog: the distance (1099) or a distance back along the
+// incoming edge (463), whose distance to the outgoing edge's line it shows; the new
+// corner is previewed with a point marker.
+class COffsetContourDlg : public CInMemoryDialog {
+public:
+    static constexpr int DistanceEdit = 1099, AlongEdit = 463, AllSizesCheck = 1252;
+    static constexpr int UnusedChecks[2] = {1250, 1251};
+
+    COffsetContourDlg(Celement* piece, CspContour* contour, platform::Window* parent = nullptr);
+    ~COffsetContourDlg() override;
+
+    double GetOffset() const { return m_offset; }
+    int GetAllSizes() const { return m_allSizes; }
+    // The previewed corner of the copy at distance d (to the right of travel).
+    Cpoint_type PreviewCorner(double d) const;
+
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void OnOK() override;
+    bool DestroyWindow() override;
+
+protected:
+    platform::DialogTemplate BuildTemplate() const override;
+
+private:
+    void OnDistanceChanged();
+    void OnAlongChanged();
+
+    CspContour* m_contour;
+    bool m_busy = false;
+    int m_first = 0, m_last = 0;
+    Cpoint_type m_a{}, m_b{}, m_c{};
+    bool m_openStart = false, m_openEnd = false;
+    double m_offset = 0.0;
+    int m_allSizes = 0;
+};
+
+// The internal-contour branch of the offset command: the run from the selection, the
+// dialog, the copy (the caller holds the undo step). Null when nothing was done.
+CspContour* OffsetCopyInternalContour(CspContour* contour, Celement* piece);

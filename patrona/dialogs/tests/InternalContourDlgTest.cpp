@@ -9,6 +9,7 @@
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/InternalContourDlg.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -233,6 +234,55 @@ TEST_F(OffsetCopyTest, AllSizesCarryTheGradingOfTheSourceGradePoints)
     EXPECT_DOUBLE_EQ(copy->GetPointAt(2)->GetDX(1), 2.0);  // the second point is not a grade point
     EXPECT_DOUBLE_EQ(copy->GetPointAt(3)->GetDY(1), 3.0);
     EXPECT_NEAR(copy->GetPointAtSize(0, 0).y, 1.0, 1e-9);  // one to the left of travel
+}
+
+}  // namespace
+
+namespace {
+
+class OffsetDialogTest : public InternalContourDlgTest {};
+
+TEST_F(OffsetDialogTest, PreviewAlongAndOkFollowTheEnteredDistance)
+{
+    CspContour* square = AddContour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    square->SetSelection(3);  // one point gives no run: the preview stands at point 0
+    COffsetContourDlg dlg(piece, square);
+    const Cpoint_type corner = dlg.PreviewCorner(1.0);
+    EXPECT_NEAR(corner.x, 1.0, 1e-9);
+    EXPECT_NEAR(corner.y, 1.0, 1e-9);
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(1250)->IsWindowEnabled());
+        d.SetDlgItemText(COffsetContourDlg::AlongEdit, FormatLength(5.0));
+        d.SendCommand(COffsetContourDlg::AlongEdit, platform::EN_CHANGE);
+        EXPECT_EQ(d.GetDlgItemText(COffsetContourDlg::DistanceEdit), FormatLength(5.0));
+        d.SetDlgItemText(COffsetContourDlg::AlongEdit, "x");
+        d.SendCommand(COffsetContourDlg::AlongEdit, platform::EN_CHANGE);
+        EXPECT_EQ(d.GetDlgItemText(COffsetContourDlg::DistanceEdit), "");
+        d.SendCommand(platform::IDOK);  // no length: stays open
+        EXPECT_FALSE(d.ModalEnded());
+        d.SetDlgItemText(COffsetContourDlg::DistanceEdit, FormatLength(2.0));
+        d.SendCommand(COffsetContourDlg::DistanceEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), platform::IDOK);
+    EXPECT_NEAR(dlg.GetOffset(), -2.0, 1e-9);
+    EXPECT_EQ(dlg.GetAllSizes(), 0);
+}
+
+TEST_F(OffsetDialogTest, TheCommandCopiesTheSelectedContour)
+{
+    CspContour* square = AddContour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    square->SetSelection(-2);
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        d.SetDlgItemText(COffsetContourDlg::DistanceEdit, FormatLength(1.0));
+        d.SendCommand(platform::IDOK);
+    });
+    CspContour* copy = OffsetCopyInternalContour(square, piece);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetPointCount(), 4);
+    EXPECT_TRUE(copy->IsClosed());
+    square->SetSelection(0);
+    EXPECT_EQ(OffsetCopyInternalContour(square, piece), nullptr);  // nothing selected
 }
 
 }  // namespace
