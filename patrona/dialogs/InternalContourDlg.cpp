@@ -32,23 +32,20 @@ platform::DialogTemplate CInternalContourDlg::BuildTemplate() const
     platform::DialogTemplate t;
     t.caption = "Internal contour";
     t.rect = {0, 0, 380, 300};
-    auto add = [&](int id, ControlKind kind, const std::string& text, platform::Rect r, uint32_t style = 0) {
-        t.controls.push_back({id, kind, text, r, style});
-    };
     const char* types[5] = {"Type 1", "Type 0", "Type 8", "Type 6", "Type 9"};
     for (int i = 0; i < 5; ++i)
-        add(TypeRadios[i], ControlKind::RadioButton, types[i], {10, 10 + 22 * i, 150, 30 + 22 * i},
+        AddControl(t, TypeRadios[i], ControlKind::RadioButton, types[i], {10, 10 + 22 * i, 150, 30 + 22 * i},
             i == 0 ? static_cast<uint32_t>(platform::kStyleGroup) : 0u);
-    add(Pass1Radio, ControlKind::RadioButton, "Pass 1", {170, 10, 300, 30}, platform::kStyleGroup);
-    add(Pass3Radio, ControlKind::RadioButton, "Pass 3", {170, 32, 300, 52});
-    add(ClosedCheck, ControlKind::CheckBox, "Closed", {170, 60, 300, 80});
-    add(-1, ControlKind::Static, "Layer", {10, 130, 80, 150});
-    add(LayerCombo, ControlKind::ComboBox, "", {90, 128, 300, 220});
-    add(-1, ControlKind::Static, "Name", {10, 160, 80, 180});
-    add(NameEdit, ControlKind::Edit, "", {90, 158, 370, 180});
-    add(CopiesButton, ControlKind::Button, "Copies...", {10, 260, 110, 288});
-    add(platform::IDOK, ControlKind::DefButton, "OK", {190, 260, 275, 288});
-    add(platform::IDCANCEL, ControlKind::Button, "Cancel", {285, 260, 370, 288});
+    AddControl(t, Pass1Radio, ControlKind::RadioButton, "Pass 1", {170, 10, 300, 30}, platform::kStyleGroup);
+    AddControl(t, Pass3Radio, ControlKind::RadioButton, "Pass 3", {170, 32, 300, 52});
+    AddControl(t, ClosedCheck, ControlKind::CheckBox, "Closed", {170, 60, 300, 80});
+    AddControl(t, -1, ControlKind::Static, "Layer", {10, 130, 80, 150});
+    AddControl(t, LayerCombo, ControlKind::ComboBox, "", {90, 128, 300, 220});
+    AddControl(t, -1, ControlKind::Static, "Name", {10, 160, 80, 180});
+    AddControl(t, NameEdit, ControlKind::Edit, "", {90, 158, 370, 180});
+    AddControl(t, CopiesButton, ControlKind::Button, "Copies...", {10, 260, 110, 288});
+    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {190, 260, 275, 288});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {285, 260, 370, 288});
     return t;
 }
 

@@ -59,6 +59,7 @@
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
+#include "patrona/internals/InternalContourProperties.h"
 
 namespace {
 
@@ -254,9 +255,11 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
     SizesMatchedForRead() = 1;
     MergeDesignHooks().UpdateSnapLimit = [] {};
+    InternalLineMode = 30008;
 
     ResetPatronaState();
 
+    EXPECT_EQ(InternalLineMode, DefaultInternalLineMode);
     EXPECT_FALSE(MergeDesignHooks().UpdateSnapLimit);
     EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
     EXPECT_EQ(SizesMatchedForRead(), 0);
