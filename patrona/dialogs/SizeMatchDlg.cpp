@@ -45,26 +45,23 @@ platform::DialogTemplate CSizeMatchDlg::BuildTemplate() const
     platform::DialogTemplate t;
     t.caption = "Match sizes";
     t.rect = {0, 0, 440, 420};
-    auto add = [&](int id, ControlKind kind, const std::string& text, platform::Rect r, uint32_t style = 0) {
-        t.controls.push_back({id, kind, text, r, style});
-    };
-    add(-1, ControlKind::Static, "Sizes of this design", {10, 10, 210, 28});
-    add(-1, ControlKind::Static, "Sizes being added", {230, 10, 430, 28});
-    add(CurrentFirstList, ControlKind::ListBox, "", {10, 30, 180, 170});
-    add(CurrentFirstCount, ControlKind::Static, "", {185, 30, 220, 48});
-    add(IncomingFirstList, ControlKind::ListBox, "", {230, 30, 400, 170});
-    add(IncomingFirstCount, ControlKind::Static, "", {405, 30, 435, 48});
-    add(CurrentSecondList, ControlKind::ListBox, "", {10, 180, 180, 270});
-    add(CurrentSecondCount, ControlKind::Static, "", {185, 180, 220, 198});
-    add(IncomingSecondList, ControlKind::ListBox, "", {230, 180, 400, 270});
-    add(IncomingSecondCount, ControlKind::Static, "", {405, 180, 435, 198});
-    add(KeepCurrentRadio, ControlKind::RadioButton, "Keep the sizes of this design", {10, 280, 430, 298},
+    AddControl(t, -1, ControlKind::Static, "Sizes of this design", {10, 10, 210, 28});
+    AddControl(t, -1, ControlKind::Static, "Sizes being added", {230, 10, 430, 28});
+    AddControl(t, CurrentFirstList, ControlKind::ListBox, "", {10, 30, 180, 170});
+    AddControl(t, CurrentFirstCount, ControlKind::Static, "", {185, 30, 220, 48});
+    AddControl(t, IncomingFirstList, ControlKind::ListBox, "", {230, 30, 400, 170});
+    AddControl(t, IncomingFirstCount, ControlKind::Static, "", {405, 30, 435, 48});
+    AddControl(t, CurrentSecondList, ControlKind::ListBox, "", {10, 180, 180, 270});
+    AddControl(t, CurrentSecondCount, ControlKind::Static, "", {185, 180, 220, 198});
+    AddControl(t, IncomingSecondList, ControlKind::ListBox, "", {230, 180, 400, 270});
+    AddControl(t, IncomingSecondCount, ControlKind::Static, "", {405, 180, 435, 198});
+    AddControl(t, KeepCurrentRadio, ControlKind::RadioButton, "Keep the sizes of this design", {10, 280, 430, 298},
         platform::kStyleGroup);
-    add(TakeIncomingRadio, ControlKind::RadioButton, "Take the sizes being added", {10, 300, 430, 318});
-    add(MergeNamesRadio, ControlKind::RadioButton, "Add the missing sizes and pair them by name", {10, 320, 430, 338});
-    add(DropSecondSetCheck, ControlKind::CheckBox, "Switch the second size set off", {10, 345, 430, 363});
-    add(platform::IDOK, ControlKind::DefButton, "OK", {250, 380, 335, 408});
-    add(platform::IDCANCEL, ControlKind::Button, "Cancel", {345, 380, 430, 408});
+    AddControl(t, TakeIncomingRadio, ControlKind::RadioButton, "Take the sizes being added", {10, 300, 430, 318});
+    AddControl(t, MergeNamesRadio, ControlKind::RadioButton, "Add the missing sizes and pair them by name", {10, 320, 430, 338});
+    AddControl(t, DropSecondSetCheck, ControlKind::CheckBox, "Switch the second size set off", {10, 345, 430, 363});
+    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {250, 380, 335, 408});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {345, 380, 430, 408});
     return t;
 }
 

@@ -3,6 +3,9 @@
 // size sets side by side (base sizes marked "* "), the way the sizes pair up, and a
 // check box that switches the second size set off. Its lists only show the sizes.
 
+#include <cstdint>
+#include <string>
+
 #include "platform/ui.h"
 #include "patrona/grading/SizeMatching.h"
 
@@ -16,6 +19,12 @@ public:
 
 protected:
     virtual platform::DialogTemplate BuildTemplate() const = 0;
+    // Appends a control to a template being built.
+    static void AddControl(platform::DialogTemplate& t, int id, platform::ControlKind kind, const std::string& text,
+                           platform::Rect rect, uint32_t style = 0)
+    {
+        t.controls.push_back({id, kind, text, rect, style});
+    }
 };
 
 class CSizeMatchDlg : public CInMemoryDialog {

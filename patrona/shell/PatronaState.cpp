@@ -61,6 +61,7 @@
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
+#include "patrona/internals/InternalContourProperties.h"
 
 void ResetPatronaState()
 {
@@ -140,4 +141,5 @@ void ResetPatronaState()
     NotchGradePointSwitch() = true;
     ResetNotchAnglePick();
     ResetLengthTableState();
+    InternalLineMode = DefaultInternalLineMode;
 }

@@ -66,6 +66,7 @@
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
+#include "patrona/internals/InternalContourProperties.h"
 
 namespace {
 
@@ -286,9 +287,11 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
     SizesMatchedForRead() = 1;
     MergeDesignHooks().UpdateSnapLimit = [] {};
+    InternalLineMode = 30008;
 
     ResetPatronaState();
 
+    EXPECT_EQ(InternalLineMode, DefaultInternalLineMode);
     EXPECT_FALSE(MergeDesignHooks().UpdateSnapLimit);
     EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
     EXPECT_EQ(SizesMatchedForRead(), 0);
