@@ -40,15 +40,15 @@ TEST_F(DartDialog, OkKeepsTheValuesAndWritesTheNextDartsDefaults)
 {
     const std::vector<OkCase> cases = {
         {"no drill hole", CDartDlg::ModeNone, "0.4", "2", "3", false, CDartDlg::OverlapSideA, true, DartDrillNone, 1,
-         "None", "N", "1.00", 0.5, 0.0},
+         "None", "N", "1", 0.5, 0.0},
         {"radius 0 turns the hole off", CDartDlg::ModeDrill, "0", "2", "3", false, CDartDlg::OverlapSideA, true,
-         DartDrillNone, 1, "None", "N", "1.00", 0.5, 0.0},
+         DartDrillNone, 1, "None", "N", "1", 0.5, 0.0},
         {"radius sets the button size", CDartDlg::ModeAux, "0.4", "2", "3", true, CDartDlg::OverlapSideA, true,
-         DartDrillAux, 2, "AuxDrill", "Y", "0.80", 0.4, 2.0},
+         DartDrillAux, 2, "AuxDrill", "Y", "0.8", 0.4, 2.0},
         {"overlap to the other side", CDartDlg::ModeCut, "0.4", "1", "3", true, CDartDlg::OverlapSideB, true,
-         DartDrillCut, -2, "Cut", "Y", "0.80", 0.4, 1.0},
+         DartDrillCut, -2, "Cut", "Y", "0.8", 0.4, 1.0},
         {"unreadable radius falls back", CDartDlg::ModeDraw, "x", "1", "3", false, CDartDlg::OverlapSideA, true,
-         DartDrillDraw, 1, "Draw", "N", "1.00", 0.5, 1.0},
+         DartDrillDraw, 1, "Draw", "N", "1", 0.5, 1.0},
         {"unreadable distance stays open", CDartDlg::ModeDrill, "0.4", "far", "3", false, CDartDlg::OverlapSideA, false,
          DartDrillDrill, 1, "?", "N", "?", 0.4, 0.0},
         {"unreadable depth stays open", CDartDlg::ModeNone, "", "", "deep", false, CDartDlg::OverlapSideA, false,
@@ -81,7 +81,7 @@ TEST_F(DartDialog, OkKeepsTheValuesAndWritesTheNextDartsDefaults)
         EXPECT_EQ(dlg.name, "Waist dart");
         if (c.closes) {
             EXPECT_EQ(Main("DartDrillMode"), c.wantModeText);
-            EXPECT_EQ(Main("DartDepth"), "3.00");
+            EXPECT_EQ(Main("DartDepth"), "3");
             EXPECT_EQ(ButtonSize(), c.wantButtonSize);
             EXPECT_EQ(dlg.depth, 3.0);
         }
@@ -98,7 +98,7 @@ TEST_F(DartDialog, ControlsFollowTheValues)
     EXPECT_TRUE(one.Checked(CDartDlg::OverlapBox));
     EXPECT_TRUE(one.Checked(CDartDlg::OverlapSideB));
     EXPECT_TRUE(one.Checked(CDartDlg::ModeDrill));
-    EXPECT_EQ(one.Text(CDartDlg::DepthEdit), "2.00");
+    EXPECT_EQ(one.Text(CDartDlg::DepthEdit), "2");
     one.OnOverlap(false);
     EXPECT_FALSE(one.Enabled(CDartDlg::OverlapSideA));
     EXPECT_EQ(one.overlap, 1);

@@ -24,7 +24,7 @@ TEST_F(LengthTable, OneSizeEditsOnlyTheBaseRow)
     dlg.OnInitDialog();
     EXPECT_FALSE(dlg.BaseOnlyEnabled());
     EXPECT_EQ(dlg.BaseOnly, 1);
-    EXPECT_EQ(dlg.CellText(0), "12.00");
+    EXPECT_EQ(dlg.CellText(0), "12");
     EXPECT_TRUE(dlg.CellEditable(0));
 }
 
@@ -66,11 +66,11 @@ TEST_F(LengthTable, StoredColumnPastesLengthsOrSteps)
     second.OnBaseOnly(false);
     ASSERT_TRUE(second.CommandEnabled(CLengthTableDlg::PasteStepsCommand));
     second.OnCommand(CLengthTableDlg::PasteStepsCommand);
-    EXPECT_EQ(second.CellText(0), "28.00");
-    EXPECT_EQ(second.CellText(1), "30.00");
-    EXPECT_EQ(second.CellText(2), "32.00");
+    EXPECT_EQ(second.CellText(0), "28");
+    EXPECT_EQ(second.CellText(1), "30");
+    EXPECT_EQ(second.CellText(2), "32");
     second.OnCommand(CLengthTableDlg::PasteLengthsCommand);
-    EXPECT_EQ(second.CellText(2), "22.00");
+    EXPECT_EQ(second.CellText(2), "22");
     second.OnBaseOnly(true);
     EXPECT_FALSE(second.CommandEnabled(CLengthTableDlg::PasteStepsCommand));
 

@@ -140,8 +140,8 @@ TEST_F(NotchCommands, KindDefaultsFillTheFieldsAndTheModeDigits)
     CNotchDlg* dlg = ShowNotchDialog(0, 0);
     dlg->ChooseKind(NotchKindIndex(NotchKindU));
     dlg->OnKindDefaults();
-    EXPECT_EQ(dlg->Text(CNotchDlg::LengthEdit), "0.90");
-    EXPECT_EQ(dlg->Text(CNotchDlg::WidthEdit), "0.40");
+    EXPECT_EQ(dlg->Text(CNotchDlg::LengthEdit), "0.9");
+    EXPECT_EQ(dlg->Text(CNotchDlg::WidthEdit), "0.4");
     EXPECT_EQ(dlg->Text(CNotchDlg::AngleEdit), "12.5");
     EXPECT_FALSE(dlg->Checked(CNotchDlg::FlagBox));
     EXPECT_EQ(notch->ModeCode, 30515);

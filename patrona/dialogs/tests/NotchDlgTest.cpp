@@ -79,8 +79,8 @@ TEST_F(NotchDialogTest, TypedProportionPlacesTheNotchInItsSegment)
     EXPECT_FALSE(dlg->Enabled(CNotchDlg::FromPreviousEdit));
     dlg->OnValueText(CNotchDlg::ProportionEdit, "0.5");
     EXPECT_EQ(dlg->Text(CNotchDlg::ProportionEdit), "0.5");  // left as typed
-    EXPECT_EQ(dlg->Text(CNotchDlg::FromPreviousEdit), "2.50");
-    EXPECT_EQ(dlg->Text(CNotchDlg::ToNextEdit), "2.50");
+    EXPECT_EQ(dlg->Text(CNotchDlg::FromPreviousEdit), "2.5");
+    EXPECT_EQ(dlg->Text(CNotchDlg::ToNextEdit), "2.5");
     dlg->ApplyPositions();
     EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(1), 2.5, 1e-9);
     EXPECT_EQ(notch->FirstSetShape.GetModeAt(1), NotchGradeProportional);
