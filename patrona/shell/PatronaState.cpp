@@ -62,6 +62,8 @@
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
+#include "patrona/shell/ColourTable.h"
+#include "patrona/shell/PieceClipboard.h"
 
 void ResetPatronaState()
 {
@@ -125,6 +127,8 @@ void ResetPatronaState()
     ClearPointMarkers();
     ResetStatusPanes();
     ResetEditCommands();
+    ResetPieceClipboard();
+    ResetColourTable();
     ResetPreciseInput();
     ResetMasterPlacement();
     ResetDesignFileState();
