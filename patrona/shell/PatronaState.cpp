@@ -63,6 +63,7 @@
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/shell/ColourTable.h"
+#include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
 
 void ResetPatronaState()
@@ -129,6 +130,7 @@ void ResetPatronaState()
     ResetEditCommands();
     ResetPieceClipboard();
     ResetColourTable();
+    ResetColoursDlg();
     ResetPreciseInput();
     ResetMasterPlacement();
     ResetDesignFileState();

@@ -68,6 +68,7 @@
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/shell/ColourTable.h"
+#include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
 
 namespace {
@@ -154,6 +155,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ColourMode().colours[4] = 0x123456;
     BeginClipboardWrite("probe");
     PieceClipboardHooks().WaitCursor = [&](bool) { ++calls; };
+    ColoursDlgHooks().RepaintAfterApply = [&] { ++calls; };
     CPlotSession session(nullptr);
     CurrentPlotSession = &session;
     PlotOutputHooks().CutNotch = [&](platform::DC*, int, int, const Cpoint_type&, const Cpoint_type&, int) {
@@ -253,6 +255,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(IsClipboardStreamActive(), 0);
     EXPECT_EQ(DesignStreamState().ClipboardStream, nullptr);
     EXPECT_FALSE(PieceClipboardHooks().WaitCursor);
+    EXPECT_FALSE(ColoursDlgHooks().RepaintAfterApply);
     EXPECT_EQ(CurrentPlotSession, nullptr);
     EXPECT_FALSE(PlotOutputHooks().CutNotch);
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
