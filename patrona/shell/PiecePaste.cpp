@@ -27,7 +27,10 @@ bool ReadIncomingSizes(CSizeMatchLists& lists, CDesignSizeInfo& info)
     OpenClipboardRead(ClipFormatDesign);
     const int ok = ReadDesignSizeNames(std::string(), &lists.incoming1, &lists.incoming2, info);
     CloseClipboardRead();
-    if (!ok)
+    // Clipboard data come from outside: no size table, or one no design can hold, is
+    // refused before any list work.
+    if (!ok || lists.incoming1.empty() || Count(lists.incoming1) > MaxSizeCount ||
+        Count(lists.incoming2) > MaxSizeCount)
         return false;
     if (!info.secondEnabled)
         lists.incoming2.clear();
@@ -124,7 +127,9 @@ bool PastePiecesFromClipboard()
             ReadDesignStream(nullptr);
         }
         CloseClipboardRead();
-    } else if (ReadIncomingSizes(lists, info)) {
+    } else if (!ReadIncomingSizes(lists, info)) {
+        return false;
+    } else {
         decision = DecidePaste(lists);
         choice.lists = &lists;
         choice.mode = decision.mode;
