@@ -293,10 +293,19 @@ TEST_F(PieceClipboardTest, HostileClipboardDataPastesNothingAndLeavesTheDesign)
             b[i] = 0xFF;
         return b;
     };
+    // 5000 size names: more than any design may hold.
+    platform::ClipboardBytes manySizes;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = "S" + std::to_string(i);
+        manySizes.push_back(3);
+        manySizes.insert(manySizes.end(), name.begin(), name.end());
+        manySizes.push_back(0);
+    }
     const struct {
         const char* what;
         platform::ClipboardBytes design, pieces;
     } cases[] = {
+        {"thousands of sizes", manySizes, pieces},
         {"pieces cut short", design, cut(pieces, 60)},
         {"pieces overwritten", design, flood(pieces, 20)},
         {"size names cut short", cut(design, 9), pieces},
