@@ -354,9 +354,11 @@ namespace {
 void InDeleteStep(int scope)
 {
     CUndoManager* undo = GetUndoManager();
-    undo->BeginStep(LoadResText(DeletePieceStepStringId, "Delete piece"), 1);
+    if (undo)
+        undo->BeginStep(LoadResText(DeletePieceStepStringId, "Delete piece"), 1);
     CopyPiecesToClipboard(scope, 1);
-    undo->EndStep();
+    if (undo)
+        undo->EndStep();
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ bool ClipboardHasPieces() { return platform::ClipboardHasFormat(ClipFormatPieces
 bool PastePiecesFromClipboard()
 {
     CDesignContext& d = Design();
-    if (!d.PieceArray)
+    CUndoManager* undo = GetUndoManager();
+    if (!d.PieceArray || !undo)
         return false;
     const CDesignKeyScope key;
     CSizeMatchLists lists;
@@ -151,7 +152,6 @@ bool PastePiecesFromClipboard()
     if (!stream.WriteBytes(bytes.data(), static_cast<unsigned>(bytes.size())))
         return false;
     stream.Reset();
-    CUndoManager* undo = GetUndoManager();
     undo->BeginStep(LoadResText(PasteStepStringId, "Paste"), 1);
     undo->SaveEqualSegments();
     undo->SaveEqualPoints();
