@@ -338,7 +338,8 @@ bool WriteProfileStruct(const std::string& file, const std::string& section, con
 bool GetProfileStruct(const std::string& file, const std::string& section, const std::string& key, void* data,
                       std::size_t size)
 {
-    const std::string value = GetProfileString(file, section, key, "", 2 * size + 2);
+    // One character more than the form holds: a longer value is refused, not cut.
+    const std::string value = GetProfileString(file, section, key, "", 2 * size + 3);
     if (value.size() != 2 * size + 2)
         return false;
     const auto nibble = [](char c) -> int {

@@ -82,20 +82,79 @@ CPasteDecision DecidePaste(CSizeMatchLists& l)
     return decision;
 }
 
+// Each piece from index `first` on, with the pieces linked to it.
+template <class F>
+void ForPiecesFrom(int first, F&& f)
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    for (int i = std::max(first, 0); i < pieces.GetCount(1); ++i) {
+        Celement* head = pieces.GetAt(i);
+        for (Celement* piece = head; piece; piece = piece->GetLinkedPiece()) {
+            f(*piece);
+            if (piece->GetLinkedPiece() == head)
+                break;
+        }
+    }
+}
+
 // The pasted objects take fresh ids: the stream's ids belong to the pieces copied.
 void RenumberPastedObjects(int firstPasted)
 {
-    CPieceArray& pieces = *Design().PieceArray;
-    for (int i = firstPasted; i < pieces.GetCount(1); ++i)
-        for (Celement* piece = pieces.GetAt(i); piece; piece = piece->GetLinkedPiece()) {
-            piece->SetId(NextObjectId());
-            std::vector<CPointPosition*> positions;
-            piece->CollectAllPositions(positions);
-            for (CPointPosition* position : positions)
-                position->SetId(NextObjectId());
-            if (piece->GetLinkedPiece() == pieces.GetAt(i))
-                break;
+    ForPiecesFrom(firstPasted, [](Celement& piece) {
+        piece.SetId(NextObjectId());
+        std::vector<CPointPosition*> positions;
+        piece.CollectAllPositions(positions);
+        for (CPointPosition* position : positions)
+            position->SetId(NextObjectId());
+    });
+}
+
+// The piece stream grades by the copied design's sizes: it is read while the design
+// counts that many sizes (matching has put the copied sizes first). A design with fewer
+// sizes grows to hold them (named after them); sizes the design has beyond them are
+// added to the pasted pieces at their base size.
+int ReadPastedPieces(CDesignMemoryStream& stream, const CSizeMatchLists& lists, bool matched, int firstPasted)
+{
+    CDesignContext& d = Design();
+    const int incoming = Count(lists.incoming1);
+    if (!matched || incoming < 1)
+        return ReadPiecesFromMemory(stream, 1);
+    if (incoming > d.SizeCount) {
+        const int count = d.SizeCount;
+        ForPiecesFrom(0, [&](Celement& piece) { piece.InsertSizes(count, "", incoming - count, 1); });
+        for (int i = count; i < incoming; ++i) {
+            d.SizeTable[i].SetName(lists.incoming1[static_cast<size_t>(i)].c_str());
+            d.SizeTable[i].enabled = 1;
         }
+        d.SizeCount = incoming;
+    }
+    const int count = d.SizeCount;
+    d.SizeCount = incoming;
+    const int added = ReadPiecesFromMemory(stream, 1);
+    d.SizeCount = count;
+    if (count > incoming)
+        ForPiecesFrom(firstPasted, [&](Celement& piece) { piece.InsertSizes(incoming, "", count - incoming, 1); });
+    return added;
+}
+
+// An empty design takes the incoming size tables with their bases.
+void TakeSizeTables(CSizeMatchLists& lists)
+{
+    CDesignContext& d = Design();
+    NormalizeSizeNames(lists.incoming1);
+    NormalizeSizeNames(lists.incoming2);
+    std::vector<CSizeRecord> first, second;
+    FillSizeRecords(lists.incoming1, first);
+    FillSizeRecords(lists.incoming2, second);
+    std::copy(first.begin(), first.end(), d.SizeTable);
+    d.SizeCount = Count(lists.incoming1);
+    d.BaseSizeIndex = lists.incomingBase1;
+    d.SecondSizeSetEnabled = second.empty() ? 0 : 1;
+    if (!second.empty()) {
+        std::copy(second.begin(), second.end(), d.SecondSizeTable);
+        d.SecondSetSizeCount = Count(lists.incoming2);
+        d.SecondSetBaseIndex = lists.incomingBase2;
+    }
 }
 
 platform::ClipboardBytes PieceBytes()
@@ -122,12 +181,10 @@ bool PastePiecesFromClipboard()
     CSizeMatchChoice choice;
     bool matchSizes = false;
     if (emptyDesign) {
-        // The copied design's sizes and settings, without its pieces (they come below).
-        if (OpenClipboardRead(ClipFormatDesign) > 0) {
-            UseFirstSections() = 0;
-            ReadDesignStream(nullptr);
-        }
-        CloseClipboardRead();
+        // The copied design's size tables, taken as they are (the pieces come below).
+        if (!ReadIncomingSizes(lists, info))
+            return false;
+        TakeSizeTables(lists);
     } else if (!ReadIncomingSizes(lists, info)) {
         return false;
     } else {
@@ -163,7 +220,7 @@ bool PastePiecesFromClipboard()
         lists.currentBase2 = d.SecondSetBaseIndex;
         PrepareSizeMatch(choice.mode, choice.dropSecondSet, lists);
     }
-    const int added = ReadPiecesFromMemory(stream, 1);
+    const int added = ReadPastedPieces(stream, lists, matchSizes, firstPasted);
     if (added <= 0) {
         // Nothing readable came: the size layout goes back as it was.
         if (matchSizes)

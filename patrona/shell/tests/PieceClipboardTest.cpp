@@ -211,8 +211,8 @@ TEST_F(PieceClipboardTest, PasteMatchesSizesByNameOrAsks)
         {{"l", "m", "s"}, 1, false, -1},
         // A longer table holding them all with the same base name: no question.
         {{"S", "M", "L", "XL"}, 1, false, -1},
-        // Names the incoming lacks and it lacks: the user decides.
-        {{"S", "M", "XL"}, 1, true, SizeMatchMergeNames},
+        // Names the incoming lacks and it lacks: the user decides, with no mode preset.
+        {{"S", "M", "XL"}, 1, true, SizeMatchReorder},
         // The same names with another base size: the user decides.
         {{"S", "M", "L"}, 0, true, SizeMatchMergeNames},
         // Several sizes into a one-size design.
@@ -263,15 +263,15 @@ TEST_F(PieceClipboardTest, CancelledSizeMatchPastesNothing)
 
 TEST_F(PieceClipboardTest, PasteIntoAnEmptyDesignTakesTheCopiedSizes)
 {
-    NewDesign({"36", "38", "40"}, 2);
+    NewDesign({"36", "38", "40"}, 1);
     AddGradedPiece("Yoke");
     CopyPiecesToClipboard(PieceScopeCurrent, 0);
     NewDesign({"1"}, 0);
     ASSERT_TRUE(PastePiecesFromClipboard());
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(Design().SizeCount, 3);
-    EXPECT_EQ(Design().BaseSizeIndex, 2);
-    EXPECT_STREQ(Design().SizeTable[1].GetName(), "38");
+    EXPECT_EQ(Design().BaseSizeIndex, 1);
+    EXPECT_STREQ(Design().SizeTable[2].GetName(), "40");
     ASSERT_EQ(Pieces(), 1);
     EXPECT_EQ(Xs(*Piece(0)), (std::vector<double>{10, 20, 30}));
 }
