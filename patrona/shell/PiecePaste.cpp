@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int PasteStepStringId = 8215;
+// The undo step of a paste; no string of the resource library names it.
+constexpr const char* PasteStepName = "Paste pieces";
 
 int Count(const CSizeNameList& list) { return static_cast<int>(list.size()); }
 
@@ -209,7 +210,7 @@ bool PastePiecesFromClipboard()
     if (!stream.WriteBytes(bytes.data(), static_cast<unsigned>(bytes.size())))
         return false;
     stream.Reset();
-    undo->BeginStep(LoadResText(PasteStepStringId, "Paste"), 1);
+    undo->BeginStep(std::string(PasteStepName), 1);
     undo->SaveEqualSegments();
     undo->SaveEqualPoints();
     const int firstPasted = d.PieceArray->GetCount(1);
