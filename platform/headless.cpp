@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/clipboard.h"
+
 namespace platform::headless {
 
 namespace {
@@ -203,6 +205,8 @@ private:
 void Install()
 {
     SetBackend(std::make_unique<HeadlessBackend>());
+    // A headless run has the in-process clipboard, empty.
+    SetClipboardBackend(nullptr);
     Reset();
 }
 

@@ -316,6 +316,57 @@ bool WriteProfileInt(const std::string& file, const std::string& section, const 
     return WriteProfileString(file, section, key, std::to_string(value));
 }
 
+bool WriteProfileStruct(const std::string& file, const std::string& section, const std::string& key,
+                        const void* data, std::size_t size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::string value;
+    unsigned sum = 0;
+    const auto put = [&](unsigned b) {
+        value += digits[(b >> 4) & 0xF];
+        value += digits[b & 0xF];
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        put(bytes[i]);
+        sum += bytes[i];
+    }
+    put(sum & 0xFF);
+    return WriteProfileString(file, section, key, value);
+}
+
+bool GetProfileStruct(const std::string& file, const std::string& section, const std::string& key, void* data,
+                      std::size_t size)
+{
+    // One character more than the form holds: a longer value is refused, not cut.
+    const std::string value = GetProfileString(file, section, key, "", 2 * size + 3);
+    if (value.size() != 2 * size + 2)
+        return false;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i < value.size(); i += 2) {
+        const int high = nibble(value[i]), low = nibble(value[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+    }
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        sum += bytes[i];
+    if ((sum & 0xFF) != bytes[size])
+        return false;
+    std::copy_n(bytes.begin(), size, static_cast<unsigned char*>(data));
+    return true;
+}
+
 bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key)
 {
     return ChangeProfile(file, [&](IniFile& ini) {

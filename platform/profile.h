@@ -29,6 +29,14 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
                         const std::string& value);
 bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value);
 
+// A block of bytes in the structure form of the original's settings: each byte as two
+// upper-case hexadecimal digits, then two digits of the bytes' sum modulo 256.
+bool WriteProfileStruct(const std::string& file, const std::string& section, const std::string& key,
+                        const void* data, std::size_t size);
+// Fills data only when the value holds exactly size bytes and its checksum matches.
+bool GetProfileStruct(const std::string& file, const std::string& section, const std::string& key, void* data,
+                      std::size_t size);
+
 bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key);
 bool DeleteProfileSection(const std::string& file, const std::string& section);
 

@@ -26,18 +26,6 @@ constexpr int TagLinkEnd = 73;
 constexpr int TagEqualPoints = 106;
 constexpr int PieceIndexInMemory = -2;
 
-// The key is 0 while a memory stream is in use; the file's key comes back afterwards.
-class KeyScope {
-public:
-    KeyScope() : saved(DesignStreamState().DesignKey) { DesignStreamState().DesignKey = 0; }
-    ~KeyScope() { DesignStreamState().DesignKey = saved; }
-    KeyScope(const KeyScope&) = delete;
-    KeyScope& operator=(const KeyScope&) = delete;
-
-private:
-    uint32_t saved;
-};
-
 // One piece record into a new piece; null when the record fails or carries no index.
 Celement* ReadOneRecord()
 {
@@ -60,7 +48,7 @@ int WritePiecesToMemory(CDesignMemoryStream& stream, Celement* piece, int append
     if (!piece)
         return 0;
     CDesignStreamState& state = DesignStreamState();
-    const KeyScope key;
+    const CDesignKeyScope key;
     const CDesignMemoryTarget target(stream);
     const int wasOk = state.DesignWriteOk;
     state.DesignWriteOk = 1;
@@ -95,7 +83,7 @@ int ReadPiecesFromMemory(CDesignMemoryStream& stream, int pasting)
     CPieceArray* array = Design().PieceArray.get();
     if (!array)
         return 0;
-    const KeyScope key;
+    const CDesignKeyScope key;
     const CDesignMemoryTarget target(stream);
     stream.Reset();
     const int counter = Design().NextObjectId;

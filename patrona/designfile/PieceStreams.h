@@ -5,8 +5,23 @@
 // form (index -2, without its linked piece), each further piece after a tag 52. The zero
 // bytes after the written data end the stream. Reals in memory are never scrambled.
 
+#include "patrona/designfile/DesignStream.h"
+
 class CDesignMemoryStream;
 class Celement;
+
+// Sets the key to 0 for a stream that is never scrambled (memory, clipboard); the
+// previous key comes back when the scope ends.
+class CDesignKeyScope {
+public:
+    CDesignKeyScope() : saved(DesignStreamState().DesignKey) { DesignStreamState().DesignKey = 0; }
+    ~CDesignKeyScope() { DesignStreamState().DesignKey = saved; }
+    CDesignKeyScope(const CDesignKeyScope&) = delete;
+    CDesignKeyScope& operator=(const CDesignKeyScope&) = delete;
+
+private:
+    uint32_t saved;
+};
 
 // Writes a piece into the stream (appending: after a tag 52; otherwise from the start of
 // a reset stream, with the header). 1 when everything was written; 0 when the stream

@@ -19,15 +19,6 @@ int AltPreviewColour = 0;
 
 namespace {
 
-constexpr uint32_t DefaultColours[16] = {
-    0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
-    0x808080, 0x000080, 0x008000, 0x800000, 0x800080, 0x008080, 0x808000, 0xC0C0C0,
-};
-uint32_t Colours[16] = {
-    0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
-    0x808080, 0x000080, 0x008000, 0x800000, 0x800080, 0x008080, 0x808000, 0xC0C0C0,
-};
-
 int Clamp(double v)
 {
     const double l = DeviceCoordLimit;
@@ -38,19 +29,6 @@ int Clamp(double v)
 }
 
 }  // namespace
-
-uint32_t CColorTable::GetColor(int index) { return index >= 0 && index < 16 ? Colours[index] : 0; }
-
-void CColorTable::SetColor(int index, uint32_t colour)
-{
-    if (index >= 0 && index < 16)
-        Colours[index] = colour;
-}
-
-void CColorTable::Reset()
-{
-    std::copy(std::begin(DefaultColours), std::end(DefaultColours), std::begin(Colours));
-}
 
 void ResetPathDrawState()
 {

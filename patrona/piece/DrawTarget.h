@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "patrona/piece/ColorTable.h"
+
 class CCurvePiece;
 class CDeviceMapping;
 namespace platform {
@@ -56,15 +58,6 @@ extern int PlottingInProgress;
 extern int MetafileDrawing;
 extern double PlotCurveStep;
 extern int AltPreviewColour;
-
-// The program's colour table (16 entries, RGB with red in the low byte); entry 0 is the
-// board background.
-class CColorTable {
-public:
-    static uint32_t GetColor(int index);
-    static void SetColor(int index, uint32_t colour);
-    static void Reset();
-};
 
 // Every switch above and the colour table back to their start values.
 void ResetPathDrawState();

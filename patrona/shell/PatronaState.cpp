@@ -62,6 +62,9 @@
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
+#include "patrona/shell/ColourTable.h"
+#include "patrona/shell/ColoursDlg.h"
+#include "patrona/shell/PieceClipboard.h"
 
 void ResetPatronaState()
 {
@@ -125,6 +128,9 @@ void ResetPatronaState()
     ClearPointMarkers();
     ResetStatusPanes();
     ResetEditCommands();
+    ResetPieceClipboard();
+    ResetColourTable();
+    ResetColoursDlg();
     ResetPreciseInput();
     ResetMasterPlacement();
     ResetDesignFileState();

@@ -67,6 +67,9 @@
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
+#include "patrona/shell/ColourTable.h"
+#include "patrona/shell/ColoursDlg.h"
+#include "patrona/shell/PieceClipboard.h"
 
 namespace {
 
@@ -146,7 +149,13 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DesignReadWrite().GetVersions().SetAutomaticSaveVersion(1);
     PathSearchState().haveLast = 1;
     PrintingInProgress = 1;
-    CColorTable::SetColor(3, startColour ^ 0xFFFFFF);
+    CColorTable::SetColor(3, startColour ^ 0xFFFFFF, 2);
+    MariloEdition() = 1;
+    ColourMode().display = 1;
+    ColourMode().colours[4] = 0x123456;
+    BeginClipboardWrite("probe");
+    PieceClipboardHooks().WaitCursor = [&](bool) { ++calls; };
+    ColoursDlgHooks().RepaintAfterApply = [&] { ++calls; };
     CPlotSession session(nullptr);
     CurrentPlotSession = &session;
     PlotOutputHooks().CutNotch = [&](platform::DC*, int, int, const Cpoint_type&, const Cpoint_type&, int) {
@@ -239,6 +248,14 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PiecesRecordedBySizeUndo(), 0);
     EXPECT_EQ(PrintingInProgress, 0);
     EXPECT_EQ(CColorTable::GetColor(3), startColour);
+    EXPECT_EQ(CColorTable::GetStyle(3), 0);
+    EXPECT_EQ(MariloEdition(), 0);
+    EXPECT_EQ(ColourMode().display, 0);
+    EXPECT_EQ(ColourMode().colours[4], 0u);
+    EXPECT_EQ(IsClipboardStreamActive(), 0);
+    EXPECT_EQ(DesignStreamState().ClipboardStream, nullptr);
+    EXPECT_FALSE(PieceClipboardHooks().WaitCursor);
+    EXPECT_FALSE(ColoursDlgHooks().RepaintAfterApply);
     EXPECT_EQ(CurrentPlotSession, nullptr);
     EXPECT_FALSE(PlotOutputHooks().CutNotch);
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);

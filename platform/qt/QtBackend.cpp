@@ -16,6 +16,7 @@
 
 #include "platform/dockbar.h"
 #include "platform/qt/QtPeers.h"
+#include "platform/qt/QtPrivate.h"
 
 namespace platform::qt {
 
@@ -303,6 +304,7 @@ void Install(int& argc, char** argv)
         new QApplication(argc, argv);
     }
     SetBackend(std::make_unique<QtUiBackend>());
+    InstallClipboard();
     InstallImageCodec();
     g_installed = true;
 }

@@ -38,6 +38,9 @@ inline Rect FromQRect(const QRect& r)
 }
 
 // A picture of the model as a Qt image (a deep copy); null for a damaged picture.
+// Puts the system clipboard behind platform/clipboard.h.
+void InstallClipboard();
+
 QImage ToQImage(const Bitmap& bmp);
 Bitmap FromQImage(const QImage& img);
 

@@ -1,0 +1,166 @@
+#include "patrona/shell/ColourTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "patrona/designfile/DesignState.h"
+#include "patrona/dialogs/SizesSheet.h"
+#include "patrona/piece/ColorTable.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr const char* SizesSection = "ColorsSizes";
+constexpr const char* ModeSection = "ColorsMode";
+
+constexpr int ModeKeyStringIds[ColourModeEntryCount] = {58465, 60341, 58427, 58428, 58464, 58462, 58430, 58431, 60399};
+constexpr const char* ModeKeyFallbacks[ColourModeEntryCount] = {
+    "Colour mode pieces", "Colour mode second", "Kind 1", "Kind 0", "Colour mode four",
+    "Colour mode five",   "Kind 2",             "Kind 3", "Kind 9"};
+
+struct CColourState {
+    CColourMode mode;
+    std::minstd_rand random{12345};
+};
+
+CColourState& State()
+{
+    static CColourState state;
+    return state;
+}
+
+// "r g b style": the count of numbers read (up to four).
+int ParseColour(const std::string& value, uint32_t& colour, int& style)
+{
+    unsigned r = 0, g = 0, b = 0;
+    int s = 0;
+    const int n = std::sscanf(value.c_str(), "%u %u %u %d", &r, &g, &b, &s);
+    if (n >= 3)
+        colour = (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
+    style = n >= 4 ? s : 0;
+    return n < 0 ? 0 : n;
+}
+
+std::string FormatColour(uint32_t colour, int style)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu,
+                  style);
+    return text;
+}
+
+}  // namespace
+
+CColourMode& ColourMode() { return State().mode; }
+
+void FillDefaultPalette(uint32_t* colours, int count)
+{
+    for (int i = 0; i < count; ++i)
+        colours[i] = SizePaletteColour(std::min(i, ColourPaletteCount - 1));
+}
+
+void LoadSizeColour(CSizeRecord& record)
+{
+    const std::string name = record.GetName();
+    uint32_t colour = 0;
+    int style = 0;
+    const int n = name.empty() ? 0 : ParseColour(platform::GetProfileString(platform::kVelmoraIni, SizesSection, name),
+                                                 colour, style);
+    if (n == 3) {
+        style = 0;
+        platform::WriteProfileString(platform::kVelmoraIni, SizesSection, name, FormatColour(colour, 0));
+    } else if (n < 3) {
+        std::uniform_int_distribution<int> pick(0, ColourPaletteCount - 2);
+        colour = SizePaletteColour(pick(State().random));
+        style = 0;
+        if (!name.empty())
+            platform::WriteProfileString(platform::kVelmoraIni, SizesSection, name, FormatColour(colour, 0));
+    }
+    record.colour = colour;
+    record.lineStyle = style;
+}
+
+void LoadSizeColours(int bothSets)
+{
+    CDesignContext& d = Design();
+    for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i)
+        LoadSizeColour(d.SizeTable[i]);
+    if (bothSets)
+        for (int i = 0; i < std::clamp(d.SecondSetSizeCount, 0, SizeTableSlots); ++i)
+            LoadSizeColour(d.SecondSizeTable[i]);
+}
+
+std::string ColourModeKey(int entry)
+{
+    if (entry < 0 || entry >= ColourModeEntryCount)
+        return std::string();
+    return LoadResText(ModeKeyStringIds[entry], ModeKeyFallbacks[entry]);
+}
+
+void LoadColourModeEntries()
+{
+    CColourMode& mode = State().mode;
+    for (int i = 0; i < ColourModeEntryCount; ++i) {
+        const char* fallback = "0 0 0";
+        if (MariloEdition())
+            fallback = i == 0 ? "255 255 64" : i == 1 ? "0 255 255" : "255 255 255";
+        std::string value = platform::GetProfileString(platform::kVelmoraIni, ModeSection, ColourModeKey(i), fallback);
+        uint32_t colour = 0;
+        int style = 0;
+        if (ParseColour(value, colour, style) < 3)
+            ParseColour(fallback, colour, style);
+        mode.colours[i] = colour;
+        mode.styles[i] = style;
+    }
+}
+
+void GetPieceDrawColor(int sizeIndex, uint32_t& colour, int& style, const Celement* piece)
+{
+    const CDesignContext& d = Design();
+    int enabled = 0;
+    for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i)
+        enabled += d.SizeTable[i].IsEnabled() ? 1 : 0;
+    int onBoard = 0;
+    if (d.PieceArray)
+        for (int i = 0; i < d.PieceArray->GetCount(1); ++i)
+            if (const Celement* p = d.PieceArray->GetAt(i); p && p->IsOnBoard())
+                ++onBoard;
+    const CColourMode& mode = State().mode;
+    const Celement* current = GetCurrentPiece();
+    if ((enabled == 1 || mode.display) && onBoard >= 2 && piece && piece == current) {
+        colour = CColorTable::GetColor(CurrentPieceColourIndex);
+        style = 0;
+    } else if (mode.display) {
+        colour = mode.colours[0];
+        style = mode.styles[0];
+    } else if (d.SizeCount == 1) {
+        const Celement* owner = piece ? piece : current;
+        if (owner) {
+            colour = owner->GetColor();
+            style = owner->GetPenStyle();
+        } else {
+            colour = d.SizeTable[d.BaseSizeIndex].colour;
+            style = d.SizeTable[d.BaseSizeIndex].lineStyle;
+        }
+    } else {
+        const CSizeRecord& size = d.SizeTable[std::clamp(sizeIndex, 0, SizeTableSlots - 1)];
+        colour = size.colour;
+        style = size.lineStyle;
+    }
+}
+
+void InstallColourTable()
+{
+    DesignStateHooks().ReadSizeColours = [] {
+        LoadSizeColours(1);
+        LoadColourModeEntries();
+    };
+}
+
+void ResetColourTable() { State() = CColourState(); }

@@ -1,0 +1,387 @@
+#include "patrona/shell/PieceClipboard.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <new>
+
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/PieceStreams.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceBoard.h"
+
+namespace {
+
+struct CPieceClipboardState {
+    CClipboardStream stream;
+    CLastCopiedPiece lastPiece;
+    CPieceClipboardHooks hooks;
+    std::map<std::string, int> formatIds;
+};
+
+CPieceClipboardState& State()
+{
+    static CPieceClipboardState state;
+    return state;
+}
+
+class WaitCursorScope {
+public:
+    WaitCursorScope() { CallHook(State().hooks.WaitCursor, true); }
+    ~WaitCursorScope() { CallHook(State().hooks.WaitCursor, false); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+};
+
+CPieceArray& Pieces() { return *Design().PieceArray; }
+
+}  // namespace
+
+// ---- the clipboard stream -------------------------------------------------------------
+
+int CClipboardStream::BeginWrite(const std::string& formatName)
+{
+    Reset();
+    format = formatName;
+    buffer.assign(ClipboardStreamFirstCapacity, 0);
+    active = 1;
+    DesignStreamState().ClipboardStream = this;
+    return RegisterClipboardFormat(formatName);
+}
+
+int CClipboardStream::WriteBytes(const unsigned char* bytes, int n)
+{
+    if (!active || n < 0 || (lost && position > 0))
+        return 0;
+    if (lost)
+        return 0;
+    const long end = position + n;
+    if (end > Size()) {
+        long capacity = Size();
+        while (capacity < end)
+            capacity += ClipboardStreamGrowth;
+        try {
+            if (capacity > ClipboardStreamMaxCapacity)
+                throw std::bad_alloc();
+            buffer.resize(static_cast<size_t>(capacity), 0);
+        } catch (const std::bad_alloc&) {
+            // The buffer is lost: nothing more is written and nothing goes to the clipboard.
+            buffer.clear();
+            buffer.shrink_to_fit();
+            lost = 1;
+            return 0;
+        }
+    }
+    std::copy(bytes, bytes + n, buffer.begin() + position);
+    position = end;
+    return n;
+}
+
+void CClipboardStream::EndWrite()
+{
+    if (active && !lost && !buffer.empty())
+        platform::SetClipboardData(format, buffer, true);
+    Reset();
+}
+
+int CClipboardStream::OpenRead(const std::string& formatName)
+{
+    Reset();
+    format = formatName;
+    if (std::optional<platform::ClipboardBytes> data = platform::GetClipboardData(formatName))
+        buffer = std::move(*data);
+    active = 1;
+    DesignStreamState().ClipboardStream = this;
+    return static_cast<int>(std::min<size_t>(buffer.size(), 0x7FFFFFFF));
+}
+
+void CClipboardStream::ReadBytes(unsigned char* out, int n)
+{
+    // Never past the data: what is missing reads as zero bytes.
+    const long available = std::clamp<long>(Size() - position, 0, std::max(n, 0));
+    std::copy_n(buffer.begin() + position, available, out);
+    std::fill(out + available, out + std::max(n, 0), 0);
+    position += available;
+}
+
+int CClipboardStream::SeekTo(long offset, int origin)
+{
+    long target = 0;
+    switch (origin) {
+    case 0: target = offset; break;
+    case 1: target = position + offset; break;
+    case 2: target = Size() - offset; break;
+    default: return 1;
+    }
+    if (target > Size()) {
+        position = Size();
+        return 2;
+    }
+    if (target < 0) {
+        position = 0;
+        return 3;
+    }
+    position = target;
+    return 0;
+}
+
+void CClipboardStream::CloseRead() { Reset(); }
+
+void CClipboardStream::Reset()
+{
+    if (DesignStreamState().ClipboardStream == this)
+        DesignStreamState().ClipboardStream = nullptr;
+    active = 0;
+    lost = 0;
+    format.clear();
+    buffer.clear();
+    position = 0;
+}
+
+int CClipboardStream::ReadByte()
+{
+    if (position >= Size())
+        return -1;
+    return buffer[static_cast<size_t>(position++)];
+}
+
+int CClipboardStream::WriteByte(int value)
+{
+    const auto byte = static_cast<unsigned char>(value);
+    return WriteBytes(&byte, 1) == 1 ? 1 : 0;
+}
+
+CClipboardStream& ClipboardStream() { return State().stream; }
+
+int BeginClipboardWrite(const std::string& formatName) { return ClipboardStream().BeginWrite(formatName); }
+int WriteClipboardBytes(const unsigned char* bytes, int n) { return ClipboardStream().WriteBytes(bytes, n); }
+void EndClipboardWrite() { ClipboardStream().EndWrite(); }
+int OpenClipboardRead(const std::string& formatName) { return ClipboardStream().OpenRead(formatName); }
+void ReadClipboardBytes(unsigned char* buffer, int n) { ClipboardStream().ReadBytes(buffer, n); }
+int SeekClipboard(long offset, int origin) { return ClipboardStream().SeekTo(offset, origin); }
+int TellClipboard() { return static_cast<int>(ClipboardStream().Tell()); }
+int IsClipboardEnd() { return ClipboardStream().IsEnd(); }
+int IsClipboardStreamActive() { return ClipboardStream().IsActive(); }
+void CloseClipboardRead() { ClipboardStream().CloseRead(); }
+
+int RegisterClipboardFormat(const std::string& name)
+{
+    auto& ids = State().formatIds;
+    const auto it = ids.find(name);
+    if (it != ids.end())
+        return it->second;
+    const int id = 0xC000 + static_cast<int>(ids.size());
+    ids.emplace(name, id);
+    return id;
+}
+
+const CLastCopiedPiece& LastCopiedPiece() { return State().lastPiece; }
+
+CPieceClipboardHooks& PieceClipboardHooks() { return State().hooks; }
+
+// ---- copy -----------------------------------------------------------------------------
+
+namespace {
+
+bool InCopyScope(const Celement& piece, int scope)
+{
+    if (piece.GetQuantity() == 0)
+        return false;  // a materialised copy travels with its group head
+    switch (scope) {
+    case PieceScopeAll: return true;
+    case PieceScopeBoard: return piece.IsOnBoard() != 0;
+    case PieceScopeSelected: return piece.IsSelected() != 0;
+    default: return false;
+    }
+}
+
+// Group heads travel with their positive count (-1 keeps its meaning).
+int WriteWithQuantityRule(CDesignMemoryStream& stream, Celement& piece, int appending)
+{
+    const int quantity = piece.GetQuantity();
+    piece.SetQuantity(quantity == -1 ? quantity : std::abs(quantity));
+    const int ok = WritePiecesToMemory(stream, &piece, appending, 1);
+    piece.SetQuantity(quantity);
+    return ok;
+}
+
+// The piece whose template flag is cleared for the copy, given back on every way out.
+class TemplateFlagScope {
+public:
+    explicit TemplateFlagScope(Celement* piece) : piece(piece), flag(piece ? piece->IsTemplate() : 0)
+    {
+        if (piece)
+            piece->SetTemplate(0);
+    }
+    ~TemplateFlagScope()
+    {
+        if (piece)
+            piece->SetTemplate(flag);
+    }
+    TemplateFlagScope(const TemplateFlagScope&) = delete;
+    TemplateFlagScope& operator=(const TemplateFlagScope&) = delete;
+
+private:
+    Celement* piece;
+    int flag;
+};
+
+platform::ClipboardBytes StreamBytes(CDesignMemoryStream& stream)
+{
+    platform::ClipboardBytes bytes(stream.GetCapacity());
+    stream.Seek(0, 0);
+    if (!bytes.empty())
+        stream.ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
+    return bytes;
+}
+
+void KeepLastCopiedPiece(const Celement& piece)
+{
+    CLastCopiedPiece& last = State().lastPiece;
+    last.name = piece.GetName();
+    last.code = piece.GetCode();
+    last.annotation = piece.GetAnnotation();
+    last.designPath = HeldDesignPath();
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        last.outline.push_back(piece.GetPointAt(i)->GetX());
+        last.outline.push_back(piece.GetPointAt(i)->GetY());
+    }
+}
+
+}  // namespace
+
+void CopyPiecesToClipboard(int scope, int cut)
+{
+    CDesignContext& d = Design();
+    if (!d.PieceArray)
+        return;
+    if ((scope == PieceScopeNone || scope == PieceScopeCurrent) && d.CurrentPieceIndex == -1)
+        return;
+    if (scope == PieceScopeCurrent && !GetCurrentGroupHead())
+        return;
+    const WaitCursorScope wait;
+    if (scope != PieceScopeNone) {
+        const CDesignKeyScope key;
+        BeginClipboardWrite(ClipFormatDesign);
+        CDesignMemoryStream stream;
+        Celement* head = scope == PieceScopeCurrent ? GetCurrentGroupHead() : nullptr;
+        {
+            const int last = Pieces().GetSize() - 1;
+            const TemplateFlagScope keepTemplate(head ? head : Pieces().GetAt(last));
+            if (head) {
+                WriteWithQuantityRule(stream, *head, 0);
+            } else {
+                int written = 0;
+                for (int i = 0; i <= last; ++i)
+                    if (Celement* piece = Pieces().GetAt(i); piece && InCopyScope(*piece, scope))
+                        WriteWithQuantityRule(stream, *piece, written++ > 0 ? 1 : 0);
+            }
+            SaveDesignFile(std::string(), scope, 1, 0);
+        }
+        EndClipboardWrite();
+        State().lastPiece.outline.clear();
+        if (platform::IsClipboardAvailable()) {
+            RegisterClipboardFormat(ClipFormatPieces);
+            RegisterClipboardFormat(ClipFormatTailora);
+            platform::SetClipboardData(ClipFormatPieces, StreamBytes(stream), false);
+            if (const auto& picture = State().hooks.ScopePicture)
+                if (std::optional<platform::ClipboardBytes> png = picture(scope))
+                    platform::SetClipboardData(platform::kClipboardPictureFormat, *png, false);
+        }
+        if (head)
+            KeepLastCopiedPiece(*head);
+    }
+    if (cut)
+        DeleteCurrentPiece(0);
+    CallHook(ModelHooks().UpdatePiecesBar);
+}
+
+// ---- delete ---------------------------------------------------------------------------
+
+void DeleteCurrentPiece(int keepGroup)
+{
+    CDesignContext& d = Design();
+    if (!d.PieceArray)
+        return;
+    int i = d.CurrentPieceIndex;
+    if (i >= 0 && i < Pieces().GetCount(1)) {
+        CUndoManager* undo = GetUndoManager();
+        if (!keepGroup) {
+            i = FindPieceGroupHead(i);
+            if (i < 0)
+                return;
+            if (undo)
+                undo->SaveEqualPoints();
+            DissolvePieceGroup(i);
+            if (undo)
+                undo->SaveEqualSegments();
+        }
+        TakePieceOffBoard(i, 0, 0, 1);
+        if (undo)
+            undo->SavePiece(i, 1, Pieces().GetAt(i));
+        Celement* piece = Pieces().RemoveAt(i);
+        if (piece)
+            CallHook(State().hooks.ForgetLastPiece, *piece);
+        delete piece;
+        if (i < d.CurrentPieceIndex)
+            --d.CurrentPieceIndex;
+        if (d.CurrentPieceIndex >= Pieces().GetSize())
+            d.CurrentPieceIndex = -1;
+        CallHook(ModelHooks().UpdatePiecesBar);
+        CallHook(ModelHooks().RefreshPieceList);
+        ValidateEqualPoints();
+        if (!keepGroup)
+            UpdateEqualSegments(1);
+        d.DocumentModified = 1;
+    } else if (i >= Pieces().GetSize()) {
+        d.CurrentPieceIndex = -1;
+    }
+}
+
+// ---- the Edit menu --------------------------------------------------------------------
+
+namespace {
+
+// Cut and Delete piece are one undo step each.
+void InDeleteStep(int scope)
+{
+    CUndoManager* undo = GetUndoManager();
+    if (undo)
+        undo->BeginStep(LoadResText(DeletePieceStepStringId, "Delete piece"), 1);
+    CopyPiecesToClipboard(scope, 1);
+    if (undo)
+        undo->EndStep();
+}
+
+}  // namespace
+
+void InstallPieceClipboard()
+{
+    CEditCommandHooks& hooks = EditCommandHooks();
+    hooks.CopyPieces = [](bool cut) {
+        if (cut)
+            InDeleteStep(PieceScopeCurrent);
+        else
+            CopyPiecesToClipboard(PieceScopeCurrent, 0);
+    };
+    hooks.PastePieces = [] { PastePiecesFromClipboard(); };
+    hooks.DeletePiece = [] { InDeleteStep(PieceScopeNone); };
+    hooks.ClipboardHasPieces = [] { return ClipboardHasPieces(); };
+}
+
+void ResetPieceClipboard()
+{
+    CPieceClipboardState& state = State();
+    state.stream.Reset();
+    state.lastPiece = CLastCopiedPiece();
+    state.hooks = CPieceClipboardHooks();
+    state.formatIds.clear();
+}
