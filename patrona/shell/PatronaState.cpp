@@ -57,6 +57,7 @@
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
@@ -136,6 +137,7 @@ void ResetPatronaState()
     ResetMergeDesign();
     WalkingSkipDart() = 0;
     ResetSeamCornerState();
+    ResetCutStripsHooks();
     ResetDartDialogHooks();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;

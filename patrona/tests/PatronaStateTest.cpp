@@ -62,6 +62,7 @@
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
@@ -172,6 +173,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     WalkingSkipDart() = 1;
     SeamCornerValues().Width = 2.5;
     SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
+    CutStripsHooks().RunDialog = [&](CCutStripsDlg&) { ++calls; };
+    DesignStreamState().GradeStoreLimit = 3;
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
@@ -261,6 +264,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(WalkingSkipDart(), 0);
     EXPECT_EQ(SeamCornerValues().Width, 0.0);
     EXPECT_FALSE(SeamCornerHooks().RunDialog);
+    EXPECT_FALSE(CutStripsHooks().RunDialog);
+    EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
     EXPECT_EQ(NotchDialog(), nullptr);
     EXPECT_TRUE(NotchGradePointSwitch());

@@ -1,0 +1,182 @@
+// Piece extents beyond the contour: internal elements, darts and notches.
+
+#include "patrona/geomops/PieceExtents.h"
+
+#include <algorithm>
+
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/Element.h"
+
+namespace {
+
+bool SizeShown(int size) { return size >= 0 && size < SizeTableSlots && Design().SizeTable[size].IsEnabled(); }
+
+// The first rectangle is copied, later ones united.
+void Gather(platform::Rect& rect, const platform::Rect& found, int& any)
+{
+    if (any)
+        UnionRect(rect, found);
+    else
+        rect = found;
+    any = 1;
+}
+
+template <class F>
+void ForEachNotch(const Celement& piece, F&& f)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (const Cnotch* notch : piece.GetPointAt(i)->GetNotches())
+            if (notch)
+                f(*notch);
+}
+
+int NotchRect(const Celement& piece, platform::Rect& rect,
+              const std::function<bool(const Cnotch&, int[4][2], int)>& quad)
+{
+    int any = 0;
+    ForEachNotch(piece, [&](const Cnotch& notch) {
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            int points[4][2] = {};
+            if (!SizeShown(s) || !quad(notch, points, s))
+                continue;
+            platform::Rect r;
+            GetNotchScreenRect(points, r.left, r.top, r.right, r.bottom);
+            Gather(rect, r, any);
+        }
+    });
+    return any;
+}
+
+}  // namespace
+
+void UnionRect(platform::Rect& into, const platform::Rect& other)
+{
+    if (other.IsEmpty())
+        return;
+    if (into.IsEmpty()) {
+        into = other;
+        return;
+    }
+    into.left = std::min(into.left, other.left);
+    into.top = std::min(into.top, other.top);
+    into.right = std::max(into.right, other.right);
+    into.bottom = std::max(into.bottom, other.bottom);
+}
+
+void GetSpecialsExtents(const Celement& piece, int allSizes, double* minX, double* minY, double* maxX,
+                        double* maxY, int shownOnly)
+{
+    const CDesignContext& d = Design();
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        if (!s->IsDisplayEnabled())
+            continue;
+        const int first = allSizes ? 0 : d.BaseSizeIndex;
+        const int last = allSizes ? d.SizeCount : d.BaseSizeIndex + 1;
+        for (int size = first; size < last; ++size) {
+            if (shownOnly && !SizeShown(size))
+                continue;
+            if (size != d.BaseSizeIndex && s->GetSpecialKind() == SpecialKindBaseLine)
+                continue;
+            double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+            s->GetExtents(size, x0, y0, x1, y1);
+            *minX = std::min(*minX, x0);
+            *minY = std::min(*minY, y0);
+            *maxX = std::max(*maxX, x1);
+            *maxY = std::max(*maxY, y1);
+        }
+    }
+}
+
+int GetSpecialsScreenRect(const Celement& piece, CViewTransform& transform, platform::Rect& rect)
+{
+    int any = 0;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        if (!s->IsDisplayEnabled())
+            continue;
+        platform::Rect r;
+        s->GetScreenRectAllSizes(transform, r, 0);
+        Gather(rect, r, any);
+    }
+    return any;
+}
+
+int GetSpecialsCanvasRect(const Celement& piece, platform::Rect& rect)
+{
+    int any = 0;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        if (!s->IsDisplayEnabled())
+            continue;
+        platform::Rect r;
+        s->GetCanvasRectAllSizes(r, 0);
+        Gather(rect, r, any);
+    }
+    return any;
+}
+
+int GetNotchesScreenRect(const CDeviceMapping& view, platform::Rect& rect, const Celement& piece)
+{
+    return NotchRect(piece, rect, [&view](const Cnotch& notch, int points[4][2], int size) {
+        Cpoint_type corners[4];
+        return ComputeNotchScreenQuad(view, notch, points, size, corners) != 0;
+    });
+}
+
+int GetNotchesCanvasRect(platform::Rect& rect, const Celement& piece)
+{
+    return NotchRect(piece, rect, [](const Cnotch& notch, int points[4][2], int size) {
+        Cpoint_type corners[4];
+        return ComputeNotchCanvasQuad(notch, points, size, corners);
+    });
+}
+
+int GetDartsScreenRect(platform::Rect& rect, const Celement& piece)
+{
+    const auto& dartRect = DartHooks().GetScreenRect;
+    if (!dartRect)
+        return 0;
+    int any = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* point = piece.GetPointAt(i);
+        for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            const auto* dart = dynamic_cast<const Cmatper*>(o);
+            if (!dart)
+                continue;
+            for (int s = 0; s < Design().SizeCount; ++s) {
+                platform::Rect r;
+                if (SizeShown(s) && dartRect(*dart, piece, *point, s, r.left, r.top, r.right, r.bottom))
+                    Gather(rect, r, any);
+            }
+        }
+    }
+    return any;
+}
+
+void WidenBoundsByDeviceRect(Celement& piece, const CDeviceMapping& view, const platform::Rect& rect)
+{
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    x0 = std::min(x0, view.DeviceToWorldX(rect.left));
+    x1 = std::max(x1, view.DeviceToWorldX(rect.right));
+    y0 = std::min(y0, view.DeviceToWorldY(rect.bottom));
+    y1 = std::max(y1, view.DeviceToWorldY(rect.top));
+    piece.SetWorldBounds(x0, y0, x1, y1);
+}
+
+void UpdateBoundingBox(Celement& piece)
+{
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    GetSpecialsExtents(piece, 1, &x0, &y0, &x1, &y1, 1);
+    piece.SetWorldBounds(x0, y0, x1, y1);
+    const CDeviceMapping& board = BoardMapping();
+    platform::Rect r;
+    if (GetDartsScreenRect(r, piece))
+        WidenBoundsByDeviceRect(piece, board, r);
+    platform::Rect n;
+    if (GetNotchesScreenRect(board, n, piece))
+        WidenBoundsByDeviceRect(piece, board, n);
+    piece.UpdateDeviceRect();
+}
