@@ -59,6 +59,7 @@
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
@@ -138,6 +139,7 @@ void ResetPatronaState()
     WalkingSkipDart() = 0;
     ResetSeamCornerState();
     ResetCutStripsHooks();
+    ResetSwapState();
     ResetDartDialogHooks();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;

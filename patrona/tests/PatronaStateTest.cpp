@@ -64,6 +64,7 @@
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
@@ -174,6 +175,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SeamCornerValues().Width = 2.5;
     SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
     CutStripsHooks().RunDialog = [&](CCutStripsDlg&) { ++calls; };
+    SwapState().cutStart = true;
     DesignStreamState().GradeStoreLimit = 3;
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
     ShowNotchDialog(1, 0);
@@ -265,6 +267,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SeamCornerValues().Width, 0.0);
     EXPECT_FALSE(SeamCornerHooks().RunDialog);
     EXPECT_FALSE(CutStripsHooks().RunDialog);
+    EXPECT_FALSE(SwapState().cutStart);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
     EXPECT_EQ(NotchDialog(), nullptr);
