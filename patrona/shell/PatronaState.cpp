@@ -59,6 +59,7 @@
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/SwapContoursDlg.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
@@ -140,6 +141,7 @@ void ResetPatronaState()
     ResetSeamCornerState();
     ResetCutStripsHooks();
     ResetSwapState();
+    ResetSwapContoursHooks();
     ResetDartDialogHooks();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;

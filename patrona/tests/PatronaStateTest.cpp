@@ -64,6 +64,7 @@
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/SwapContoursDlg.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
@@ -176,6 +177,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
     CutStripsHooks().RunDialog = [&](CCutStripsDlg&) { ++calls; };
     SwapState().cutStart = true;
+    SwapContoursHooks().ShowStatus = [&](int) { ++calls; };
     DesignStreamState().GradeStoreLimit = 3;
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
     ShowNotchDialog(1, 0);
@@ -268,6 +270,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(SeamCornerHooks().RunDialog);
     EXPECT_FALSE(CutStripsHooks().RunDialog);
     EXPECT_FALSE(SwapState().cutStart);
+    EXPECT_FALSE(SwapContoursHooks().ShowStatus);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
     EXPECT_EQ(NotchDialog(), nullptr);
