@@ -60,6 +60,7 @@
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
@@ -141,6 +142,7 @@ void ResetPatronaState()
     ResetSeamCornerState();
     ResetCutStripsHooks();
     ResetSwapState();
+    ClearContourSegment();
     ResetSwapContoursHooks();
     ResetDartDialogHooks();
     DestroyNotchDialog();

@@ -65,6 +65,7 @@
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
@@ -177,6 +178,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
     CutStripsHooks().RunDialog = [&](CCutStripsDlg&) { ++calls; };
     SwapState().cutStart = true;
+    ContourSegmentBuffer().useNotches = 1;
     SwapContoursHooks().ShowStatus = [&](int) { ++calls; };
     DesignStreamState().GradeStoreLimit = 3;
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
@@ -270,6 +272,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(SeamCornerHooks().RunDialog);
     EXPECT_FALSE(CutStripsHooks().RunDialog);
     EXPECT_FALSE(SwapState().cutStart);
+    EXPECT_EQ(ContourSegmentBuffer().useNotches, 0);
     EXPECT_FALSE(SwapContoursHooks().ShowStatus);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);

@@ -1,0 +1,279 @@
+// The contour segment buffer: copy, transforms and pastes.
+
+#include "patrona/geomops/SegmentBuffer.h"
+
+#include <cmath>
+#include <vector>
+
+#include "patrona/grading/ContourPointGrading.h"
+#include "patrona/grading/GradeBetween.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+
+namespace {
+
+CContourSegmentBuffer buffer;
+
+// The mapping of buffer positions onto the chord from A to B.
+struct ChordMap {
+    double ax = 0.0, ay = 0.0, fx = 0.0, fy = 0.0, scale = 1.0, cosT = 1.0, sinT = 0.0;
+    Cpoint_type operator()(double x, double y) const
+    {
+        const double dx = (x - fx) * scale, dy = (y - fy) * scale;
+        return {ax + dx * cosT - dy * sinT, ay + dx * sinT + dy * cosT};
+    }
+};
+
+ChordMap MapOnto(double ax, double ay, double bx, double by)
+{
+    ChordMap m;
+    m.ax = ax;
+    m.ay = ay;
+    m.fx = buffer.previewPath->WorldX[0];
+    m.fy = buffer.previewPath->WorldY[0];
+    const double target = std::hypot(bx - ax, by - ay);
+    m.scale = std::fabs(buffer.chordLength) <= Design().Tolerance ? 1.0 : target / buffer.chordLength;
+    // The counter-clockwise angle from the chord vector to B - A.
+    const double theta = std::atan2(by - ay, bx - ax) - std::atan2(buffer.chordY, buffer.chordX);
+    m.cosT = std::cos(theta);
+    m.sinT = std::sin(theta);
+    return m;
+}
+
+// Darts that end inside the stretch stay on the copy; everything else hung on it goes.
+bool KeepDarts(CContourPoint& copy, int stepsLeft, int copyIndex)
+{
+    CAttachedObject* keptHead = nullptr;
+    for (CAttachedObject* o = copy.GetFirstAttached(); o;) {
+        CAttachedObject* next = o->GetNextAttached();
+        const int span = o->IsDart() ? o->GetSpan() : 0;
+        const bool keep = o->IsDart() && ((span > 0 && stepsLeft >= span) || (span < 0 && copyIndex >= -span));
+        if (keep) {
+            if (!keptHead)
+                keptHead = o;
+        } else {
+            o->Unlink();
+            delete o;
+        }
+        o = next;
+    }
+    copy.SetFirstAttached(keptHead);
+    return keptHead != nullptr;
+}
+
+bool Graded() { return buffer.graded && buffer.useGrading && buffer.piece; }
+
+}  // namespace
+
+CContourSegmentBuffer& ContourSegmentBuffer() { return buffer; }
+
+int HasContourSegment() { return buffer.previewPath ? 1 : 0; }
+
+void ClearContourSegment() { buffer = CContourSegmentBuffer(); }
+
+void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to)
+{
+    ClearContourSegment();
+    if (!from || !to || owner.GetPointCount() == 0)
+        return;
+    buffer.piece = std::make_unique<Celement>();
+    Celement& copy = *buffer.piece;
+    buffer.graded = Design().SizeCount > 1 && from->IsGradePoint() && to->IsGradePoint();
+    buffer.hasNotches = from->GetNotches().GetSize() > 0;
+    int steps = 0;
+    for (const CContourPoint* p = from; p != to && steps <= owner.GetPointCount(); p = owner.GetNextPoint(p))
+        ++steps;
+    std::vector<double> xs{from->GetX()}, ys{from->GetY()};
+    std::vector<int> curves{from->IsCurvePoint()};
+    std::vector<uint8_t> grades{static_cast<uint8_t>(from->IsGradePoint())};
+    CContourPoint* first = copy.AppendPointCopy(*from, 0);
+    first->SetCurve(0);
+    buffer.hasDarts = KeepDarts(*first, steps, 0) ? 1 : 0;
+    double lastX = from->GetX(), lastY = from->GetY();
+    const CContourPoint* visited = from;
+    for (CContourPoint* b = owner.GetNextPoint(from);; b = owner.GetNextPoint(b)) {
+        --steps;
+        visited = b;
+        if (b->GetX() != lastX || b->GetY() != lastY) {
+            lastX = b->GetX();
+            lastY = b->GetY();
+            xs.push_back(lastX);
+            ys.push_back(lastY);
+            curves.push_back(b->IsCurvePoint());
+            grades.push_back(static_cast<uint8_t>(b->IsGradePoint()));
+            CContourPoint* c = copy.AppendPointCopy(*b, 0);
+            if (KeepDarts(*c, steps, c->GetIndex()))
+                buffer.hasDarts = 1;
+            if (b->GetNotches().GetSize() > 0 && b != to)
+                buffer.hasNotches = 1;
+            if (b == to) {
+                c->DeleteNotches();
+                c->DeleteAttached();
+                c->SetCurve(0);
+                curves.back() = 0;
+            }
+        }
+        if (b == to || static_cast<int>(xs.size()) > owner.GetPointCount() + 1)
+            break;
+    }
+    buffer.chordX = visited->GetX() - from->GetX();
+    buffer.chordY = visited->GetY() - from->GetY();
+    buffer.chordLength = std::hypot(buffer.chordX, buffer.chordY);
+    buffer.previewPath = CContourPath::FromWorld(xs, ys, from == to ? 1 : 0, curves.data(), grades.data());
+}
+
+void PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double bx, double by)
+{
+    if (!HasContourSegment() || std::hypot(bx - ax, by - ay) <= Design().Tolerance)
+        return;
+    const ChordMap map = MapOnto(ax, ay, bx, by);
+    const CContourPath& preview = *buffer.previewPath;
+    const int n = preview.GetCount();
+    const int sizes = Graded() ? Design().SizeCount : 1;
+    std::vector<std::unique_ptr<CContourPath>> paths;
+    std::vector<int> nonGrade(static_cast<size_t>(n));
+    std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+    std::vector<int> curves(static_cast<size_t>(n));
+    for (int size = 0; size < sizes; ++size) {
+        for (int i = 0; i < n; ++i) {
+            Cpoint_type at(preview.WorldX[i], preview.WorldY[i]);
+            if (Graded() && i < buffer.piece->GetPointCount())
+                at = PositionAt(*buffer.piece->GetPointAt(i), size);
+            const Cpoint_type mapped = map(at.x, at.y);
+            xs[static_cast<size_t>(i)] = mapped.x;
+            ys[static_cast<size_t>(i)] = mapped.y;
+            curves[static_cast<size_t>(i)] = preview.CurveFlags[i];
+            nonGrade[static_cast<size_t>(i)] = preview.GradeFlags[i] ? 0 : 1;
+        }
+        paths.push_back(CContourPath::FromWorld(xs, ys, preview.IsClosed(), curves.data()));
+    }
+    std::vector<CContourPath*> raw;
+    for (auto& p : paths)
+        raw.push_back(p.get());
+    CspContour contour(raw, nonGrade.data());
+    if (!Graded())
+        contour.AddSizes(Design().SizeCount - 1);
+    auto* added = dynamic_cast<CspContour*>(piece.AddSpecial(&contour, 0, 0, 0, 0));
+    if (added && !added->IsClosed() && added->GetPointCount() > 0) {
+        added->SetCurvePoint(0, false);
+        added->SetCurvePoint(added->GetPointCount() - 1, false);
+    }
+}
+
+void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, int keepLength)
+{
+    if (!HasContourSegment() || !a)
+        return;
+    if (!b || a == b)
+        b = owner.GetNextPoint(a);
+    if (!b || b == a)
+        return;
+    while (owner.GetNextPoint(a) != b)
+        owner.RemovePoint(owner.GetNextPoint(a), 0, 0, 0, 1);
+    const double ax = a->GetX(), ay = a->GetY(), bx = b->GetX(), by = b->GetY();
+    if (std::hypot(bx - ax, by - ay) <= Design().Tolerance || keepLength)
+        return;
+    const ChordMap map = MapOnto(ax, ay, bx, by);
+    const CDesignContext& d = Design();
+    const CContourPath& preview = *buffer.previewPath;
+    const int n = preview.GetCount();
+    Celement* source = buffer.piece.get();
+    auto placeSizes = [&](CContourPoint& target, int index) {
+        if (!Graded() || index >= source->GetPointCount())
+            return;
+        for (int size = 0; size < d.SizeCount; ++size) {
+            if (size == d.BaseSizeIndex)
+                continue;
+            const Cpoint_type at = PositionAt(*source->GetPointAt(index), size);
+            const Cpoint_type mapped = map(at.x, at.y);
+            target.SetXYAtSize(size, mapped.x, mapped.y);
+        }
+    };
+    if (Graded()) {
+        a->SetGradePoint(1);
+        b->SetGradePoint(1);
+        placeSizes(*a, 0);
+        placeSizes(*b, source->GetPointCount() - 1);
+    }
+    CContourPoint* after = a;
+    for (int i = 1; i < n - 1; ++i) {
+        const Cpoint_type mapped = map(preview.WorldX[i], preview.WorldY[i]);
+        CContourPoint* p = InsertPiecePoint(owner, after, mapped.x, mapped.y);
+        if (!p)
+            break;
+        p->SetCurve(preview.CurveFlags[i]);
+        p->SetGradePoint(preview.GradeFlags[i]);
+        placeSizes(*p, i);
+        after = p;
+    }
+    if (Graded())
+        GradeIntermediatePoints(owner, 1);
+    if (buffer.hasNotches && buffer.useNotches) {
+        int index = 0;
+        for (CContourPoint* p = a; index < source->GetPointCount(); p = owner.GetNextPoint(p), ++index) {
+            for (const Cnotch* notch : source->GetPointAt(index)->GetNotches()) {
+                auto* copy = new Cnotch(*notch);
+                for (int size = 0; size < copy->FirstSetShape.PointDistance.GetCount(); ++size)
+                    copy->FirstSetShape.PointDistance[size] = notch->FirstSetShape.PointDistance.GetAt(size) * map.scale;
+                p->GetNotches().Add(copy);
+            }
+            if (p == b)
+                break;
+        }
+        ReplacePieceNotches(owner, 0, 0);
+    }
+    owner.InvalidatePaths();
+}
+
+void GetContourSegmentExtents(double& minX, double& minY, double& maxX, double& maxY)
+{
+    if (!HasContourSegment())
+        return;
+    buffer.previewPath->GetBounds(minX, minY, maxX, maxY);
+    if (!Graded())
+        return;
+    for (int i = 0; i < buffer.piece->GetPointCount(); ++i)
+        for (int size = 0; size < Design().SizeCount; ++size) {
+            const Cpoint_type at = PositionAt(*buffer.piece->GetPointAt(i), size);
+            minX = std::min(minX, at.x);
+            minY = std::min(minY, at.y);
+            maxX = std::max(maxX, at.x);
+            maxY = std::max(maxY, at.y);
+        }
+}
+
+void ReverseContourSegment()
+{
+    if (!HasContourSegment())
+        return;
+    buffer.previewPath->Reverse();
+    buffer.chordX = -buffer.chordX;
+    buffer.chordY = -buffer.chordY;
+    if (buffer.piece)
+        buffer.piece->EnsureClockwise(1);
+}
+
+void MirrorContourSegment()
+{
+    if (!HasContourSegment())
+        return;
+    CContourPath& path = *buffer.previewPath;
+    path.Mirror(1);
+    const int last = path.GetCount() - 1;
+    buffer.chordX = path.WorldX[last] - path.WorldX[0];
+    buffer.chordY = path.WorldY[last] - path.WorldY[0];
+    buffer.chordLength = std::hypot(buffer.chordX, buffer.chordY);
+    if (!buffer.piece)
+        return;
+    for (int i = 0; i < buffer.piece->GetPointCount(); ++i) {
+        CContourPoint* p = buffer.piece->GetPointAt(i);
+        ContourPointMirror(*p, true, false, true, false, true);
+        for (Cnotch* notch : p->GetNotches())
+            notch->Angle = -notch->Angle;
+    }
+    buffer.piece->InvalidatePaths();
+}
