@@ -151,8 +151,11 @@ void CStripCutter::BuildOutlines(Celement& piece)
 
 bool CStripCutter::FindCrossings(Line& line)
 {
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-    outlines[0]->GetBounds(x0, y0, x1, y1);
+    double y0 = std::numeric_limits<double>::max(), y1 = -y0;
+    for (int i = 0; i < outlines[0]->GetPointCount(); ++i) {
+        y0 = std::min(y0, outlines[0]->GetPointAt(i)->GetY());
+        y1 = std::max(y1, outlines[0]->GetPointAt(i)->GetY());
+    }
     const double half = (y1 - y0) / 2.0 + 1.0;
     const double xs[2] = {line.x, line.x};
     const double ys[2] = {y0 - half, y1 + half};

@@ -120,7 +120,9 @@ TEST_F(IdRenumberTest, MergingADesignTwiceKeepsEveryReferenceResolvable)
     BuildSampleDesign();
     Celement& first = *Design().PieceArray->GetAt(0);
     auto* set = new CEqualSegmentSet("E", EqualSegmentShape);
-    ASSERT_EQ(AddMember(*set, first.GetId(), first.GetPointAt(0)->GetId(), first.GetPointAt(2)->GetId())->Resolve(), 1);
+    CEqualSegment* member = AddMember(*set, first.GetId(), first.GetPointAt(0)->GetId(), first.GetPointAt(2)->GetId());
+    member->PieceIndex = EqualMemberToResolve;
+    ASSERT_EQ(member->Resolve(), 1);
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
     CloseHeldDesignFile();
     const int pieces = Design().PieceArray->GetSize();
