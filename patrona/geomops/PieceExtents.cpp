@@ -3,6 +3,7 @@
 #include "patrona/geomops/PieceExtents.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
@@ -178,5 +179,53 @@ void UpdateBoundingBox(Celement& piece)
     platform::Rect n;
     if (GetNotchesScreenRect(board, n, piece))
         WidenBoundsByDeviceRect(piece, board, n);
+    piece.UpdateDeviceRect();
+}
+
+void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDeviceMapping& view, int isScreen,
+                          double fontHeight, const CPieceLabelFrame* frame)
+{
+    platform::Rect r;
+    if (transform && piece.GetFirstSpecial() && GetSpecialsScreenRect(piece, *transform, r))
+        WidenBoundsByDeviceRect(piece, view, r);
+    platform::Rect d;
+    if (GetDartsScreenRect(d, piece))
+        WidenBoundsByDeviceRect(piece, view, d);
+    platform::Rect n;
+    if (GetNotchesScreenRect(view, n, piece))
+        WidenBoundsByDeviceRect(piece, view, n);
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    if (isScreen) {
+        // Rule numbers are drawn up and to the right of their point.
+        const double h = std::fabs(fontHeight);
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            const CContourPoint* p = piece.GetPointAt(i);
+            if (p->GetRuleNo1() > 0 || p->GetRuleNo2() > 0) {
+                x1 = std::max(x1, p->GetX() + 2.5 * h);
+                y1 = std::max(y1, p->GetY() + 3.0 * h);
+            }
+        }
+    }
+    if (frame && !(Design().ShowModeInternal & 0x10000000u) && !piece.IsSeamPiece() && piece.FindBaseLine()) {
+        const double c = std::cos(frame->angle), s = std::sin(frame->angle);
+        for (int i : {-1, 1})
+            for (int k : {-1, 1}) {
+                const double x = frame->cx + i * frame->halfLength * c + k * frame->halfHeight * s;
+                const double y = frame->cy + i * frame->halfLength * s + k * frame->halfHeight * c;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    piece.SetWorldBounds(x0, y0, x1, y1);
+    if (!piece.GetLinkOwner()) {
+        int rect[4] = {view.WorldToDeviceX(x0) - 1, view.WorldToDeviceY(y1) - 1, view.WorldToDeviceX(x1) + 1,
+                       view.WorldToDeviceY(y0) + 1};
+        piece.UnionLabelRects(view, rect);
+        piece.SetWorldBounds(view.DeviceToWorldX(rect[0]), view.DeviceToWorldY(rect[3]), view.DeviceToWorldX(rect[2]),
+                             view.DeviceToWorldY(rect[1]));
+    }
     piece.UpdateDeviceRect();
 }

@@ -29,3 +29,20 @@ void WidenBoundsByDeviceRect(Celement& piece, const CDeviceMapping& view, const 
 // The world bounds widened by internal elements (all shown sizes), darts and notches on
 // the board's mapping, then the device rectangle recomputed.
 void UpdateBoundingBox(Celement& piece);
+
+// The piece label's frame: centre, angle (radians), half length along the text and half
+// height across it.
+struct CPieceLabelFrame {
+    double cx = 0.0;
+    double cy = 0.0;
+    double angle = 0.0;
+    double halfLength = 0.0;
+    double halfHeight = 0.0;
+};
+// The world bounds widened by everything drawn with the piece through a view: internal
+// elements (when a transform is given), darts and notches; on a screen the room of the
+// rule-number labels (fontHeight the measurement font's height); the label frame (when
+// given, shown, and the piece has a base line and is no cut-line piece); the point labels
+// of a piece that is no cut-line piece, to whole device units with one unit of margin.
+void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDeviceMapping& view, int isScreen,
+                          double fontHeight, const CPieceLabelFrame* frame);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "patrona/geomops/PieceExtents.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/StubSpecial.h"
 
@@ -90,6 +93,53 @@ TEST_F(PieceExtentsTest, RectangleUnionsIgnoreEmptyOnes)
     EXPECT_EQ(GetNotchesCanvasRect(r, *piece), 0);
     EXPECT_EQ(GetSpecialsCanvasRect(*piece, r), 0);
     EXPECT_EQ(r.left, 7);
+}
+
+TEST_F(PieceExtentsTest, DisplayBoundsByLabelFrameAndRuleNumbers)
+{
+    const CDeviceMapping& view = BoardMapping();
+    const double unit = 2.5 / view.GetXScale();
+    struct Case {
+        const char* name;
+        double angle;
+        int screen;
+        double x0, y0, x1, y1;
+    };
+    const double quarter = std::acos(0.0);
+    const Case cases[] = {
+        {"frame along x", 0.0, 0, -3, 4, 13, 10},
+        {"frame turned a quarter", quarter, 0, 0, -3, 10, 13},
+        // On a screen the rule number of point 2 (10, 10) gets 2.5 and 3 font heights.
+        {"rule number room", 0.0, 1, -3, 0, 15, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto piece = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+        piece->GetPointAt(2)->SetRuleNo1(3);
+        BoxSpecial line(SpecialKindBaseLine, 0.0);
+        piece->AddSpecial(&line, 0, 0, 0, 0);
+        piece->SetWorldBounds(0, 0, 10, 10);
+        const CPieceLabelFrame frame{5, 5, c.angle, 8, 1};
+        ComputeDisplayBounds(*piece, nullptr, view, c.screen, 2.0, &frame);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        piece->GetWorldBounds(x0, y0, x1, y1);
+        EXPECT_NEAR(x0, std::min(c.x0, 0.0), unit);
+        EXPECT_NEAR(y0, std::min(c.y0, 0.0), unit);
+        EXPECT_NEAR(x1, c.x1, unit);
+        EXPECT_NEAR(y1, c.y1, unit);
+    }
+    // A cut-line piece skips the label frame.
+    auto seam = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    seam->SetSeamPiece(1);
+    BoxSpecial line(SpecialKindBaseLine, 0.0);
+    seam->AddSpecial(&line, 0, 0, 0, 0);
+    seam->SetWorldBounds(0, 0, 10, 10);
+    const CPieceLabelFrame frame{5, 5, 0.0, 8, 1};
+    ComputeDisplayBounds(*seam, nullptr, view, 0, 2.0, &frame);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    seam->GetWorldBounds(x0, y0, x1, y1);
+    EXPECT_NEAR(x0, 0.0, unit);
+    EXPECT_NEAR(x1, 10.0, unit);
 }
 
 }  // namespace
