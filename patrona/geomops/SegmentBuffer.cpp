@@ -7,6 +7,7 @@
 
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -124,6 +125,63 @@ void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to)
     buffer.chordY = visited->GetY() - from->GetY();
     buffer.chordLength = std::hypot(buffer.chordX, buffer.chordY);
     buffer.previewPath = CContourPath::FromWorld(xs, ys, from == to ? 1 : 0, curves.data(), grades.data());
+    if (buffer.hasNotches && copy.GetPointCount() > 0)
+        StoreNotchParameters(copy, copy.GetFirstPoint(), copy.GetLastPoint());
+}
+
+void PlaceCopiedNotch(Ccont& owner, CContourPoint& point)
+{
+    if (owner.GetPointCount() < 2)
+        return;
+    PlaceNotchesPerSize(owner, &point, &point);
+}
+
+int PasteSegmentNotches(Ccont& owner, CContourPoint* from, CContourPoint* to)
+{
+    if (!buffer.piece || !buffer.hasNotches || owner.GetPointCount() == 0)
+        return 0;
+    if (!from)
+        from = owner.GetFirstPoint();
+    if (!to)
+        to = from;
+    Celement& source = *buffer.piece;
+    CContourPoint* first = source.GetFirstPoint();
+    // A walk from a point to itself goes once round.
+    const bool whole = from == to;
+    CContourPoint* t = from;
+    CContourPoint* b = first;
+    int pasted = 0;
+    for (int guard = 0; guard <= owner.GetPointCount() + source.GetPointCount(); ++guard) {
+        for (int k = 0; !t->IsGradePoint() && (whole || t != to) && k < owner.GetPointCount(); ++k)
+            t = owner.GetNextPoint(t);
+        if (!t->IsGradePoint())
+            break;
+        while (!b->IsGradePoint()) {
+            b = source.GetNextPoint(b);
+            if (b == first)
+                return pasted;
+        }
+        // The grade point's notches and those of the non-grade points after it.
+        for (CContourPoint* q = b;;) {
+            for (const Cnotch* notch : q->GetNotches()) {
+                t->GetNotches().Add(new Cnotch(*notch));
+                pasted = 1;
+            }
+            q = source.GetNextPoint(q);
+            if (q == first || q->IsGradePoint())
+                break;
+        }
+        PlaceCopiedNotch(owner, *t);
+        if (!whole && t == to)
+            break;
+        t = owner.GetNextPoint(t);
+        if (whole && t == from)
+            break;
+        b = source.GetNextPoint(b);
+        if (b == first)
+            break;
+    }
+    return pasted;
 }
 
 void PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double bx, double by)

@@ -36,6 +36,11 @@ void PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double
 // The points between a and b replaced by the buffer fitted to the chord a-b (the
 // keep-length form is not built: it pastes nothing).
 void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, int keepLength);
+// Only the buffer's notches, grade point by grade point onto the stretch from `from` (null:
+// the first point) to `to` (null: from); 1 when a notch was pasted.
+int PasteSegmentNotches(Ccont& owner, CContourPoint* from, CContourPoint* to);
+// Places a notch just hung on the point from its stored grading values, in every size.
+void PlaceCopiedNotch(Ccont& owner, CContourPoint& point);
 void GetContourSegmentExtents(double& minX, double& minY, double& maxX, double& maxY);
 void ReverseContourSegment();
 void MirrorContourSegment();

@@ -88,4 +88,25 @@ TEST_F(SegmentBufferTest, ReverseAndMirror)
     EXPECT_NEAR(pasteOnto()[1].second, -2.0, 1e-9);
 }
 
+TEST_F(SegmentBufferTest, NotchesPasteOntoMatchingGradePoints)
+{
+    auto square = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    for (int i = 0; i < 4; ++i)
+        square->GetPointAt(i)->SetGradePoint(1);
+    AddNotch(*square->GetPointAt(0), {5.0});  // proportional, half way up the left side
+    CopyContourSegment(*square, square->GetPointAt(0), square->GetPointAt(2));
+    ASSERT_EQ(ContourSegmentBuffer().hasNotches, 1);
+    auto target = MakePiece({{0, 0}, {0, 20}, {20, 20}, {20, 0}});
+    for (int i = 0; i < 4; ++i)
+        target->GetPointAt(i)->SetGradePoint(1);
+    EXPECT_EQ(PasteSegmentNotches(*target, target->GetPointAt(0), target->GetPointAt(2)), 1);
+    ASSERT_EQ(target->GetPointAt(0)->GetNotches().GetSize(), 1);
+    const Cnotch* pasted = target->GetPointAt(0)->GetNotches().GetAt(0);
+    EXPECT_NEAR(pasted->FirstSetShape.PointDistance.GetAt(0), 10.0, 1e-9);
+    EXPECT_NEAR(pasted->FirstSetShape.BaseY.GetAt(0), 10.0, 1e-9);
+    EXPECT_EQ(target->GetPointAt(1)->GetNotches().GetSize(), 0);
+    ClearContourSegment();
+    EXPECT_EQ(PasteSegmentNotches(*target, nullptr, nullptr), 0);
+}
+
 }  // namespace
