@@ -2,7 +2,9 @@
 
 #include "patrona/geomops/SegmentBuffer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "patrona/grading/ContourPointGrading.h"
@@ -14,6 +16,8 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PathIntersection.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 namespace {
 
@@ -67,6 +71,64 @@ bool KeepDarts(CContourPoint& copy, int stepsLeft, int copyIndex)
 }
 
 bool Graded() { return buffer.graded && buffer.useGrading && buffer.piece; }
+
+struct PathPoint {
+    double x, y;
+    int curve;
+    int grade;
+};
+
+// The segment's own length kept: a copy of the preview moved sideways by half the chord's
+// change of length (along the turn of its first segment against the chord), cut by the
+// line through its ends, and its inner points set after `a` turned onto the chord without
+// scaling. With fewer than two crossings the copy keeps its ends.
+void PasteKeepingLength(Celement& owner, CContourPoint* a, const ChordMap& map)
+{
+    CContourPath copy(*buffer.previewPath);
+    const int n = copy.GetCount();
+    if (n < 2)
+        return;
+    const double p0x = copy.WorldX[0], p0y = copy.WorldY[0];
+    const double plx = copy.WorldX[n - 1], ply = copy.WorldY[n - 1];
+    double sinPhi = 0.0;
+    AngleBetweenRays(copy.WorldX[1] - p0x, copy.WorldY[1] - p0y, 0.0, 0.0, buffer.chordX, buffer.chordY, &sinPhi);
+    copy.Offset(sinPhi * (map.scale * buffer.chordLength - buffer.chordLength) / 2.0);
+    std::vector<PathPoint> points;
+    for (int i = 0; i < copy.GetCount(); ++i)
+        points.push_back({copy.WorldX[i], copy.WorldY[i], copy.CurveFlags[i], copy.GradeFlags[i]});
+    CPathIntersection* chain = copy.IntersectLine(p0x, p0y, plx, ply);
+    std::vector<std::pair<double, CPathIntersection*>> crossings;
+    for (CPathIntersection* c = chain; c; c = c->Next())
+        crossings.emplace_back(c->GetSegmentIndex() + c->GetParamB(), c);
+    std::sort(crossings.begin(), crossings.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
+    if (crossings.size() >= 2) {
+        const CPathIntersection* first = crossings[0].second;
+        const CPathIntersection* next = crossings[1].second;
+        std::vector<PathPoint> cut{{first->GetX(), first->GetY(), 0, 1}};
+        for (int i = first->GetSegmentIndex() + 1; i <= next->GetSegmentIndex() && i < static_cast<int>(points.size()); ++i)
+            cut.push_back(points[static_cast<size_t>(i)]);
+        cut.push_back({next->GetX(), next->GetY(), 0, 1});
+        points = std::move(cut);
+    }
+    if (chain)
+        chain->DeleteChain();
+    ChordMap turn = map;
+    turn.scale = 1.0;
+    turn.fx = points.front().x;
+    turn.fy = points.front().y;
+    CContourPoint* after = a;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const Cpoint_type at = turn(points[i].x, points[i].y);
+        CContourPoint* p = InsertPiecePoint(owner, after, at.x, at.y);
+        if (!p)
+            break;
+        p->SetCurve(points[i].curve);
+        p->SetGradePoint(points[i].grade);
+        after = p;
+    }
+    owner.InvalidatePaths();
+}
 
 }  // namespace
 
@@ -233,9 +295,17 @@ void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, in
     while (owner.GetNextPoint(a) != b)
         owner.RemovePoint(owner.GetNextPoint(a), 0, 0, 0, 1);
     const double ax = a->GetX(), ay = a->GetY(), bx = b->GetX(), by = b->GetY();
-    if (std::hypot(bx - ax, by - ay) <= Design().Tolerance || keepLength)
+    if (std::hypot(bx - ax, by - ay) <= Design().Tolerance)
         return;
+    if (Graded()) {
+        a->SetGradePoint(1);
+        b->SetGradePoint(1);
+    }
     const ChordMap map = MapOnto(ax, ay, bx, by);
+    if (keepLength) {
+        PasteKeepingLength(owner, a, map);
+        return;
+    }
     const CDesignContext& d = Design();
     const CContourPath& preview = *buffer.previewPath;
     const int n = preview.GetCount();
@@ -252,8 +322,6 @@ void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, in
         }
     };
     if (Graded()) {
-        a->SetGradePoint(1);
-        b->SetGradePoint(1);
         placeSizes(*a, 0);
         placeSizes(*b, source->GetPointCount() - 1);
     }

@@ -33,8 +33,8 @@ void ClearContourSegment();
 void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to);
 // A new internal contour of the piece laid on the chord from A to B.
 void PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double bx, double by);
-// The points between a and b replaced by the buffer fitted to the chord a-b (the
-// keep-length form is not built: it pastes nothing).
+// The points between a and b replaced by the buffer fitted to the chord a-b, or (keep
+// length) turned onto it at its own length.
 void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, int keepLength);
 // Only the buffer's notches, grade point by grade point onto the stretch from `from` (null:
 // the first point) to `to` (null: from); 1 when a notch was pasted.

@@ -88,6 +88,23 @@ TEST_F(SegmentBufferTest, ReverseAndMirror)
     EXPECT_NEAR(pasteOnto()[1].second, -2.0, 1e-9);
 }
 
+TEST_F(SegmentBufferTest, KeepLengthPasteDoesNotScale)
+{
+    CopyContourSegment(*source, source->GetPointAt(0), source->GetPointAt(2));
+    // A chord of the segment's own length: the same as the fitted paste.
+    auto same = MakePiece({{0, 0}, {10, 0}, {10, -5}});
+    PasteContourSegment(*same, same->GetPointAt(0), same->GetPointAt(1), 1);
+    ExpectXY(*same, {{0, 0}, {5, 2}, {10, 0}, {10, -5}});
+    // A chord twice as long: the fitted paste would raise the bulge to 4.
+    auto longer = MakePiece({{0, 0}, {20, 0}, {20, -5}});
+    PasteContourSegment(*longer, longer->GetPointAt(0), longer->GetPointAt(1), 1);
+    ASSERT_GE(longer->GetPointCount(), 4);
+    for (int i = 1; i + 2 < longer->GetPointCount(); ++i) {
+        EXPECT_GT(longer->GetPointAt(i)->GetY(), 0.5) << i;
+        EXPECT_LT(longer->GetPointAt(i)->GetY(), 3.5) << i;
+    }
+}
+
 TEST_F(SegmentBufferTest, NotchesPasteOntoMatchingGradePoints)
 {
     auto square = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
