@@ -72,6 +72,52 @@ bool KeepDarts(CContourPoint& copy, int stepsLeft, int copyIndex)
 
 bool Graded() { return buffer.graded && buffer.useGrading && buffer.piece; }
 
+// The buffer's darts hung on the pasted points (a's own darts give way), each dart point
+// carried by the chord mapping, per size when the grading is pasted.
+void PasteDarts(Celement& owner, CContourPoint* a, CContourPoint* b, const ChordMap& map)
+{
+    for (CAttachedObject* o = a->GetFirstAttached(); o;) {
+        CAttachedObject* next = o->GetNextAttached();
+        if (dynamic_cast<Cmatper*>(o)) {
+            if (a->GetFirstAttached() == o)
+                a->SetFirstAttached(next);
+            o->Unlink();
+            delete o;
+        }
+        o = next;
+    }
+    const CDesignContext& d = Design();
+    Celement& source = *buffer.piece;
+    int index = 0;
+    for (CContourPoint* p = a; index < source.GetPointCount(); p = owner.GetNextPoint(p), ++index) {
+        for (CAttachedObject* o = source.GetPointAt(index)->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            CAttachedObject* clone = o->Clone(nullptr);
+            if (auto* dart = dynamic_cast<Cmatper*>(clone)) {
+                const auto* original = static_cast<const Cmatper*>(o);
+                for (int size = 0; size < d.SizeCount; ++size) {
+                    if (size != d.BaseSizeIndex && !Graded())
+                        continue;
+                    const Cpoint_type at = PositionAt(original->DartPoint(), size);
+                    const Cpoint_type mapped = map(at.x, at.y);
+                    dart->DartPoint().SetXYAtSize(size, mapped.x, mapped.y);
+                }
+                if (!Graded()) {
+                    const Cpoint_type at = PositionAt(original->DartPoint(), d.BaseSizeIndex);
+                    const Cpoint_type mapped = map(at.x, at.y);
+                    for (int size = 0; size < d.SizeCount; ++size)
+                        dart->DartPoint().SetXYAtSize(size, mapped.x, mapped.y);
+                }
+            }
+            if (CAttachedObject* head = p->GetFirstAttached())
+                clone->InsertAfter(head->GetTail());
+            else
+                p->SetFirstAttached(clone);
+        }
+        if (p == b)
+            break;
+    }
+}
+
 struct PathPoint {
     double x, y;
     int curve;
@@ -352,6 +398,8 @@ void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, in
         }
         ReplacePieceNotches(owner, 0, 0);
     }
+    if (buffer.hasDarts && buffer.useDarts)
+        PasteDarts(owner, a, b, map);
     owner.InvalidatePaths();
 }
 

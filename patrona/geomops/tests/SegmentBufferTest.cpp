@@ -6,6 +6,7 @@
 
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 
@@ -103,6 +104,33 @@ TEST_F(SegmentBufferTest, KeepLengthPasteDoesNotScale)
         EXPECT_GT(longer->GetPointAt(i)->GetY(), 0.5) << i;
         EXPECT_LT(longer->GetPointAt(i)->GetY(), 3.5) << i;
     }
+}
+
+TEST_F(SegmentBufferTest, DartsInsideTheStretchArePastedAndCarried)
+{
+    // A dart on the bulge reaching one point on stays; one reaching past the end does not.
+    auto hang = [](CContourPoint& point, int offset) {
+        CDartRecord r;
+        r.x.SetAt(0, point.GetX());
+        r.y.SetAt(0, point.GetY() - 1.0);
+        r.pointOffset = offset;
+        auto* dart = new Cmatper(r);
+        point.SetFirstAttached(dart);
+        return dart;
+    };
+    hang(*source->GetPointAt(1), 1);
+    hang(*source->GetPointAt(0), 5);
+    CopyContourSegment(*source, source->GetPointAt(0), source->GetPointAt(2));
+    ASSERT_EQ(ContourSegmentBuffer().hasDarts, 1);
+    ContourSegmentBuffer().useDarts = 1;
+    auto target = MakePiece({{0, 0}, {20, 0}, {20, -5}});
+    PasteContourSegment(*target, target->GetPointAt(0), target->GetPointAt(1), 0);
+    EXPECT_EQ(target->GetPointAt(0)->GetFirstAttached(), nullptr);
+    auto* dart = dynamic_cast<Cmatper*>(target->GetPointAt(1)->GetFirstAttached());
+    ASSERT_NE(dart, nullptr);
+    // (5, 1) on a chord doubled in length: (10, 2).
+    EXPECT_NEAR(dart->DartPoint().GetX(), 10.0, 1e-9);
+    EXPECT_NEAR(dart->DartPoint().GetY(), 2.0, 1e-9);
 }
 
 TEST_F(SegmentBufferTest, NotchesPasteOntoMatchingGradePoints)
