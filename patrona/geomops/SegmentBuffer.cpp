@@ -427,8 +427,10 @@ void ReverseContourSegment()
     buffer.previewPath->Reverse();
     buffer.chordX = -buffer.chordX;
     buffer.chordY = -buffer.chordY;
-    if (buffer.piece)
-        buffer.piece->EnsureClockwise(1);
+    if (!buffer.piece || buffer.piece->GetPointCount() == 0)
+        return;
+    buffer.piece->EnsureClockwise(1);
+    StoreNotchParameters(*buffer.piece, buffer.piece->GetFirstPoint(), buffer.piece->GetLastPoint());
 }
 
 void MirrorContourSegment()
@@ -450,4 +452,6 @@ void MirrorContourSegment()
             notch->Angle = -notch->Angle;
     }
     buffer.piece->InvalidatePaths();
+    if (buffer.piece->GetPointCount() > 0)
+        StoreNotchParameters(*buffer.piece, buffer.piece->GetFirstPoint(), buffer.piece->GetLastPoint());
 }
