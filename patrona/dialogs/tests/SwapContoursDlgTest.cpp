@@ -5,8 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/edittools/EditTools.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ToolState.h"
@@ -98,6 +102,16 @@ TEST_F(SwapContoursDlgTest, CancelAndDisabledOk)
     EXPECT_EQ(ToolSubState, 0);
     EXPECT_EQ(piece->GetPointCount(), 4);
     EXPECT_EQ(b->GetPointCount(), 5);
+}
+
+TEST_F(SwapContoursDlgTest, BoardClicksReachTheTool)
+{
+    InstallEditTools();
+    ASSERT_TRUE(ToolHandlers().click[ToolModeSwapContours]);
+    const CDeviceMapping& board = BoardMapping();
+    ToolHandlers().click[ToolModeSwapContours](0, board.WorldToDeviceX(0.0), board.WorldToDeviceY(10.0), 0);
+    EXPECT_EQ(ToolSubState, SwapStepAEnd);
+    EXPECT_NE(PointMarkerList, nullptr);
 }
 
 TEST_F(SwapContoursDlgTest, EndsDialogMovesAnEnd)
