@@ -420,8 +420,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         }
         case TagPoint: ok = ReadContourPoints(*piece, file) != 0; break;
         case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
-        case TagGrading:
-ok = LoadPositions(*piece, file, nullptr); break;
+        case TagGrading: ok = LoadPositions(*piece, file, nullptr); break;
         // Records of other writers and of the shared data model, which this program
         // does not keep: their payloads are passed over so the next tag is read right.
         case TagFlipPermission:
