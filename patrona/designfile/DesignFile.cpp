@@ -630,8 +630,9 @@ int CDesignReader::Run()
 
     const int added = pieces.GetCount(1) - firstPiece;
     SetObjectIdCounter(merging ? idCounterBefore : GetStartObjectId());
+    // A template piece already in the document stays last and keeps its ids.
     if (added > 0)
-        RenumberObjectIds(firstPiece, pieces.GetSize());
+        RenumberObjectIds(firstPiece, merging ? pieces.GetCount(1) : pieces.GetSize());
     if (merging)
         d.BaseSizeIndex = baseBefore;
     if (!error || added > 0)
