@@ -58,6 +58,11 @@ TEST_F(JoinCleanupTest, ContourCases)
         // Out to (5, 15) and straight back: the spike goes.
         {"spike", {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 10.005}, {10, 10}, {10, 0}},
          {{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}, 0},
+        // A spur out and back over two segments goes spike by spike.
+        {"doubled spur",
+         {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 20}, {5, 15.005}, {5, 10.005}, {10, 10}, {10, 0}},
+         {{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}},
+         0},
         // A vertex on the far bottom edge: it gets a twin there; the two lobes have equal
         // areas, so the lobe starting at the first pinch point is cut off.
         {"figure eight, equal lobes", {{0, 0}, {0, 10}, {4, 10}, {5, 0.005}, {6, 10}, {10, 10}, {10, 0}},
