@@ -107,6 +107,23 @@ TEST_F(CutStripsTest, RectangleIntoThreeStripsWithSeamsOnTheCutEdges)
     }
 }
 
+TEST_F(CutStripsTest, LinesBeforeThePieceMeetNothing)
+{
+    auto piece = MakePiece(Rectangle10x5);
+    CStripCutter cutter(*piece, 4.0, 0.0);
+    // Lines at -6 and -2 cross nothing; those at 2 and 6 cut with their own x.
+    auto strips = cutter.Cut(-6.0, 10.0);
+    ASSERT_EQ(strips.size(), 3u);
+    std::vector<std::pair<double, double>> spans;
+    for (auto& s : strips) {
+        double x0 = 0, x1 = 0;
+        Bounds(*s, x0, x1);
+        spans.emplace_back(x0, x1);
+    }
+    std::sort(spans.begin(), spans.end());
+    EXPECT_EQ(spans, (std::vector<std::pair<double, double>>{{0, 2}, {2, 6}, {6, 10}}));
+}
+
 TEST_F(CutStripsTest, ConcaveShapesAndHoles)
 {
     struct Case {
