@@ -137,6 +137,9 @@ TEST_F(CutStripsTest, ConcaveShapesAndHoles)
     const Case cases[] = {
         // A C opening to the right: one strip behind the line, one per arm in front.
         {"concave", {{0, 0}, {0, 10}, {10, 10}, {10, 7}, {3, 7}, {3, 3}, {10, 3}, {10, 0}}, {}, 5.0, 3, 72.0},
+        // A step whose upright edge lies on the line: its ends are kept or dropped by
+        // the turn of the outline there.
+        {"edge on the line", {{0, 0}, {0, 10}, {4, 10}, {4, 5}, {10, 5}, {10, 0}}, {}, 4.0, 2, 70.0},
         // A square hole on the line stays a hole's worth of notch in both strips.
         {"hole", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {{4, 4}, {4, 6}, {6, 6}, {6, 4}}, 5.0, 2, 96.0},
     };
