@@ -130,10 +130,22 @@ TEST_F(PositionsRecordTest, SkipPassesOverTheWholeBlock)
     auto piece = TwoPoints();
     AddNotch(*piece->GetPointAt(0), {1.0, 2.5})->Id.SetId(21);
     AddNotch(*piece->GetPointAt(1), {3.0, 3.5})->Id.SetId(22);
-    TempDesignFile in(Cat({Saved(*piece), {0x77}}));
+    // An internal contour's point writes its notch records with no closing byte.
+    auto ring = MakePiece({{1, 1}, {1, 2}, {2, 2}});
+    std::vector<const CContourPoint*> list{ring->GetPointAt(0), ring->GetPointAt(1), ring->GetPointAt(2)};
+    CspContour loop(std::span<const CContourPoint* const>(list), true, nullptr, 0, -1, "");
+    auto* added = dynamic_cast<CspContour*>(piece->AddSpecial(&loop, 0, 0, 0, 0));
+    ASSERT_NE(added, nullptr);
+    AddNotch(*added->GetPointAt(1), {0.5, 0.5})->Id.SetId(23);
+    const DesignBytes block = Saved(*piece);
+    TempDesignFile in(Cat({block, {0x77}}));
     EXPECT_TRUE(SkipPositionsRecord(in.get(), 2));
     EXPECT_EQ(ReadDesignByte(in.get()), 0x77);
     EXPECT_EQ(Design().SizeCount, 2);
+    // The same block reads back onto the piece, the internal contour's notch included.
+    int next = 0;
+    EXPECT_TRUE(Load(*piece, block, &next));
+    EXPECT_EQ(next, 0x77);
 }
 
 TEST_F(PositionsRecordTest, LookUpsById)
