@@ -20,6 +20,7 @@
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/DesignSummary.h"
 #include "patrona/designfile/ReadFixups.h"
+#include "patrona/geomops/IdRenumber.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -200,65 +201,6 @@ bool SeekToOffset(FILE* file, long target)
     if (target < here || target - here > DesignRemaining(file))
         return false;
     return SeekDesign(file, target, 0) == 0;
-}
-
-// ---- object ids -------------------------------------------------------------------------
-
-void CollectIds(Celement& piece, std::map<int, int>& map)
-{
-    auto renumber = [&](int oldId) {
-        const int fresh = NextObjectId();
-        map.emplace(oldId, fresh);
-        return fresh;
-    };
-    piece.CUniqueId::SetId(renumber(piece.GetId()));
-    std::vector<CPointPosition*> positions;
-    piece.CollectPositions(positions, 0, 0);
-    for (CPointPosition* position : positions) {
-        position->SetId(renumber(position->GetId()));
-        if (auto* point = dynamic_cast<CContourPoint*>(position)) {
-            CNotchArray& notches = point->GetNotches();
-            for (int i = 0; i < notches.GetSize(); ++i)
-                if (Cnotch* notch = notches.GetAt(i))
-                    notch->Id.SetId(renumber(notch->Id.GetId()));
-        }
-    }
-    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = static_cast<Cspecial_list*>(s->GetNext()))
-        s->SetId(renumber(s->GetId()));
-}
-
-// Fresh ids from the counter for the pieces first..last, and the equal lists follow.
-void RenumberObjectIds(int first, int last)
-{
-    std::map<int, int> map;
-    CPieceArray& pieces = *Design().PieceArray;
-    for (int i = first; i <= last && i < pieces.GetSize(); ++i) {
-        Celement* piece = pieces.GetAt(i);
-        if (!piece)
-            continue;
-        CollectIds(*piece, map);
-        if (Celement* linked = piece->GetLinkedPiece())
-            CollectIds(*linked, map);
-    }
-    auto remap = [&](int& id) {
-        const auto it = map.find(id);
-        if (it != map.end())
-            id = it->second;
-    };
-    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
-        for (CEqualSegment* m = set->Members; m; m = m->Next) {
-            remap(m->PieceId);
-            remap(m->ContourId);
-            remap(m->StartPointId);
-            remap(m->EndPointId);
-        }
-    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next) {
-        remap(set->PieceId);
-        for (CEqualPoint* m = set->Members; m; m = m->Next) {
-            remap(m->OwnerId);
-            remap(m->PointId);
-        }
-    }
 }
 
 // ---- the reader -------------------------------------------------------------------------
@@ -688,8 +630,9 @@ int CDesignReader::Run()
 
     const int added = pieces.GetCount(1) - firstPiece;
     SetObjectIdCounter(merging ? idCounterBefore : GetStartObjectId());
+    // A template piece already in the document stays last and keeps its ids.
     if (added > 0)
-        RenumberObjectIds(firstPiece, pieces.GetCount(1) - 1);
+        RenumberObjectIds(firstPiece, merging ? pieces.GetCount(1) : pieces.GetSize());
     if (merging)
         d.BaseSizeIndex = baseBefore;
     if (!error || added > 0)

@@ -45,6 +45,9 @@ struct CDesignStreamState {
     unsigned DesignReadErrors = 0;                      // reads that ran past the end of the target
     int OldPointFormat = 0;                             // writers produce the older point layout
     Celement* GradingBlockPiece = nullptr;              // piece whose grading block is handled
+    // While a positions block written with another size count is read: the sizes the
+    // grade arrays really hold; values of further sizes are read and dropped (-1: none).
+    int GradeStoreLimit = -1;
 };
 CDesignStreamState& DesignStreamState();
 // Back to the state of a fresh program (no memory or clipboard stream, plain modes).

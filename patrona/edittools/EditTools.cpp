@@ -2,9 +2,11 @@
 
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/SwapContoursTool.h"
 
 void InstallEditTools()
 {
     InstallDraftTool();
     InstallAddPointTool();
+    InstallSwapContoursTool();
 }

@@ -120,13 +120,21 @@ int CPointPositionData::LoadGrades(FILE* file, int count)
         const int tag = ReadDesignByte(file);
         switch (tag) {
         case 17: SetGradeAngle(ReadDesignReal(file)); break;
-        case 18:
-            // Straight into the arrays: loading is no manual edit, the link stays.
+        case 18: {
+            // Straight into the arrays: loading is no manual edit, the link stays. Sizes
+            // beyond those the arrays hold are read and dropped.
+            const int held = DesignStreamState().GradeStoreLimit;
+            const int store = held >= 0 && held < count ? held : count;
             for (int i = 0; i < count; ++i) {
-                dx[i] = ReadDesignReal(file);
-                dy[i] = ReadDesignReal(file);
+                const double x = ReadDesignReal(file);
+                const double y = ReadDesignReal(file);
+                if (i < store) {
+                    dx[i] = x;
+                    dy[i] = y;
+                }
             }
             break;
+        }
         case 75:
             if (!ruleLink.Load(file))
                 return 0;

@@ -37,12 +37,18 @@ int CNotchShape::Load(FILE* file, int count)
         // A record with more sizes than the set has is broken, not a reason to grow.
         if (tag < 10 || tag > 15 || size >= limit)
             return 0;
+        // Sizes beyond those a positions block's reader holds are read and dropped.
+        const int held = DesignStreamState().GradeStoreLimit;
+        const bool store = held < 0 || size < held;
         if (tag == 10) {
-            SetAt(size, ReadDesignInt(file));
+            const int value = ReadDesignInt(file);
+            if (store)
+                SetAt(size, value);
         } else {
             const double value = ReadDesignReal(file);
             CGradedValueArray* arrays[] = {&PointDistance, &BaseX, &EndX, &BaseY, &EndY};
-            arrays[tag - 11]->SetAt(size, value);
+            if (store)
+                arrays[tag - 11]->SetAt(size, value);
             if (tag == 15)
                 ++size;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/geomops/PositionsRecord.h"
 #include "patrona/internals/ElementRecords.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
@@ -53,7 +54,6 @@ constexpr int TagFlipMode = 81;
 constexpr int TagLayer = 82;
 constexpr int TagMeasureBase = 83;
 constexpr int TagObjectId = 84;
-constexpr int TagGradingSizes = 85;
 constexpr int TagSeamSideNegative = 97;
 constexpr int TagOnBoard = 98;
 constexpr int TagLinkRecord = 99;
@@ -134,57 +134,6 @@ void WriteNotches(const Celement& piece, int size, int secondSetSize, int second
             WriteNotchRecord(size, file, secondSetSize, base, *notch, n, i);
         }
     }
-}
-
-// The grading block: every position's record in the piece's order of positions.
-void WriteGradingBlock(Celement& piece, FILE* file)
-{
-    std::vector<CPointPosition*> positions;
-    piece.CollectAllPositions(positions);
-    CDesignStreamState& state = DesignStreamState();
-    Celement* held = state.GradingBlockPiece;
-    state.GradingBlockPiece = &piece;
-    WriteDesignByte(TagGradingSizes, file);
-    WriteDesignInt(Design().SizeCount, file);
-    for (const CPointPosition* position : positions)
-        position->Save(file);
-    WriteDesignByte(0, file);
-    state.GradingBlockPiece = held;
-}
-
-int ReadGradingBlock(Celement& piece, FILE* file)
-{
-    const unsigned mark = DesignReadMark();
-    if (ReadDesignByte(file) != TagGradingSizes)
-        return 0;
-    // The block's size count must be the document's: the grades are read by its table.
-    const int sizes = ReadDesignInt(file);
-    if (DesignReadFailedSince(mark) || sizes != Design().SizeCount)
-        return 0;
-    std::vector<CPointPosition*> positions;
-    piece.CollectAllPositions(positions);
-    CDesignStreamState& state = DesignStreamState();
-    Celement* held = state.GradingBlockPiece;
-    state.GradingBlockPiece = &piece;
-    int ok = 1;
-    for (;;) {
-        const int tag = ReadDesignByte(file);
-        if (DesignReadFailedSince(mark) || (tag != 0 && tag != 56)) {
-            ok = 0;
-            break;
-        }
-        if (tag == 0)
-            break;
-        const int id = ReadDesignLong(file);
-        auto found = std::find_if(positions.begin(), positions.end(),
-                                  [id](const CPointPosition* p) { return p->GetId() == id; });
-        if (found == positions.end() || !(*found)->Load(file)) {
-            ok = 0;
-            break;
-        }
-    }
-    state.GradingBlockPiece = held;
-    return ok && !DesignReadFailedSince(mark);
 }
 
 // Centre of the bounds of the contour's points at a size.
@@ -282,7 +231,7 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     }
     if (secondForm) {
         WriteDesignByte(TagGrading, file);
-        WriteGradingBlock(piece, file);
+        SavePositions(piece, file);
     }
     WriteDesignByte(0, file);
 }
@@ -471,8 +420,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         }
         case TagPoint: ok = ReadContourPoints(*piece, file) != 0; break;
         case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
-        case TagGrading:
-ok = ReadGradingBlock(*piece, file) != 0; break;
+        case TagGrading: ok = LoadPositions(*piece, file, nullptr); break;
         // Records of other writers and of the shared data model, which this program
         // does not keep: their payloads are passed over so the next tag is read right.
         case TagFlipPermission:

@@ -57,7 +57,11 @@
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/geomops/SegmentBuffer.h"
+#include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
@@ -142,6 +146,10 @@ void ResetPatronaState()
     ResetMergeDesign();
     WalkingSkipDart() = 0;
     ResetSeamCornerState();
+    ResetCutStripsHooks();
+    ResetSwapState();
+    ClearContourSegment();
+    ResetSwapContoursHooks();
     ResetDartDialogHooks();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;

@@ -62,7 +62,11 @@
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/geomops/SegmentBuffer.h"
+#include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
@@ -181,6 +185,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     WalkingSkipDart() = 1;
     SeamCornerValues().Width = 2.5;
     SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
+    CutStripsHooks().RunDialog = [&](CCutStripsDlg&) { ++calls; };
+    SwapState().cutStart = true;
+    ContourSegmentBuffer().useNotches = 1;
+    SwapContoursHooks().ShowStatus = [&](int) { ++calls; };
+    DesignStreamState().GradeStoreLimit = 3;
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
@@ -278,6 +287,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(WalkingSkipDart(), 0);
     EXPECT_EQ(SeamCornerValues().Width, 0.0);
     EXPECT_FALSE(SeamCornerHooks().RunDialog);
+    EXPECT_FALSE(CutStripsHooks().RunDialog);
+    EXPECT_FALSE(SwapState().cutStart);
+    EXPECT_EQ(ContourSegmentBuffer().useNotches, 0);
+    EXPECT_FALSE(SwapContoursHooks().ShowStatus);
+    EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
     EXPECT_EQ(NotchDialog(), nullptr);
     EXPECT_TRUE(NotchGradePointSwitch());

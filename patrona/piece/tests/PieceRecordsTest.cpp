@@ -389,9 +389,11 @@ TEST_F(PieceRecords, ARecordCutAnywhereFailsCleanly)
         SCOPED_TRACE(cut);
         EXPECT_EQ(Read(DesignBytes(whole.begin(), whole.begin() + static_cast<long>(cut))), nullptr);
     }
-    // A grading block for another size count, or for a position the piece lacks, fails.
+    // A grading block written for another size count is read with its own count and
+    // leaves the design's as it was.
     Design().SizeCount = 2;
-    EXPECT_EQ(Read(whole), nullptr);
+    EXPECT_NE(Read(whole), nullptr);
+    EXPECT_EQ(Design().SizeCount, 2);
 }
 
 }  // namespace

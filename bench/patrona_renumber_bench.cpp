@@ -1,0 +1,53 @@
+// Renumbering the object ids of a design after a read: 200 pieces of 500 points, each
+// point of every piece in one equal-segment member (one per 10 points) and one
+// equal-point set per piece, so that the references outnumber the pieces. The time per
+// renumbered object shows that the pass is linear: the items processed are the objects.
+
+#include <benchmark/benchmark.h>
+
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/geomops/IdRenumber.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/PatronaState.h"
+
+namespace {
+
+void AddReferences()
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    auto* set = new CEqualSegmentSet("Bench", EqualSegmentShape);
+    for (int i = 0; i < pieces.GetSize(); ++i) {
+        Celement& piece = *pieces.GetAt(i);
+        for (int k = 0; k + 10 < piece.GetPointCount(); k += 10) {
+            auto* m = new CEqualSegment;
+            m->Init(piece.GetId(), 0, piece.GetPointAt(k)->GetId(), piece.GetPointAt(k + 10)->GetId(), 11, 0, 0,
+                    0, 1.0);
+            set->AppendMember(m);
+        }
+        auto* points = new CEqualPointSet;
+        points->PieceId = piece.GetId();
+        auto* member = new CEqualPoint;
+        member->PointId = piece.GetPointAt(0)->GetId();
+        points->AppendMember(member);
+        LinkEqualPointSet(points, nullptr);
+    }
+}
+
+void RenumberDesign(benchmark::State& state)
+{
+    const int pieceCount = static_cast<int>(state.range(0));
+    ResetPatronaState();
+    BuildSyntheticDesign(pieceCount, 500, 10);
+    AddReferences();
+    for (auto _ : state)
+        RenumberObjectIds(0, pieceCount);
+    state.SetItemsProcessed(state.iterations() * pieceCount * 501);
+    ResetPatronaState();
+}
+BENCHMARK(RenumberDesign)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The cut into strips dialog: the distance of the first cut line from the piece's left
+// edge, the spacing of the lines and the seam the cut edges get. OK cuts the current
+// piece into strips (new pieces of the design) and removes it. The class holds what the
+// controls show and the rules between them; the window is reached through
+// CutStripsHooks().RunDialog, which plays the user and ends with OnOK or OnCancel.
+
+#include <functional>
+#include <string>
+
+class Celement;
+
+constexpr int CutStripsUndoStringId = 581;
+constexpr int CutSpacingTooSmallStringId = 60332;
+
+class CCutStripsDlg {
+public:
+    enum : int { DistanceEdit = 1425, SpacingEdit = 470, SeamEdit = 471 };
+
+    // Takes the current piece.
+    CCutStripsDlg();
+    // The edits from the settings, in the user's units.
+    void OnInitDialog();
+    void SetText(int id, const std::string& text);
+    const std::string& Text(int id) const;
+    // True when the dialog closes: after a cut, or when the first line lies beyond the
+    // piece. A spacing below four tolerances, a field that cannot be read, or a refusal
+    // to lose internal contours that cross the outline keeps it open.
+    bool OnOK();
+    void OnCancel() { accepted = 0; }
+
+    Celement* piece = nullptr;
+    double seamAfterCutting = 0.0;
+    int accepted = 0;
+    // The number of strips the last OK made.
+    int stripsMade = 0;
+
+private:
+    std::string m_distance, m_spacing, m_seam;
+};
+
+struct CCutStripsHooks {
+    std::function<void(CCutStripsDlg& dlg)> RunDialog;
+};
+CCutStripsHooks& CutStripsHooks();
+void ResetCutStripsHooks();
+
+// The command: one undo step round the dialog (cancelled when the dialog is cancelled);
+// 1 when the piece was cut.
+int OnCutStrips();

@@ -1,0 +1,139 @@
+// The swap contours tool driven by clicks, its dialogs and its undo step.
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <vector>
+
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/edittools/EditTools.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/geomops/SwapContours.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/piece/ToolState.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+
+namespace {
+
+class SwapContoursDlgTest : public PieceModelFixture {
+protected:
+    void SetUp() override
+    {
+        PieceModelFixture::SetUp();
+        CreateUndoManager();
+        piece = CreateNewPiece(1);
+        for (auto [x, y] : Points{{0, 0}, {0, 10}, {10, 10}, {10, 0}})
+            piece->AppendNewPoint(x, y);
+        SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(piece));
+        b = Add(Points{{-2, 10}, {0, 12}, {5, 14}, {10, 12}, {12, 10}}, false);
+        Add(Points{{3, 3}, {3, 5}, {5, 5}}, true);
+        SwapContoursHooks().ShowStatus = [this](int id) { status.push_back(id); };
+        OnSwapContours();
+    }
+    CspContour* Add(const Points& points, bool closed)
+    {
+        auto line = MakePiece(points);
+        std::vector<const CContourPoint*> list;
+        for (int i = 0; i < line->GetPointCount(); ++i)
+            list.push_back(line->GetPointAt(i));
+        CspContour c(std::span<const CContourPoint* const>(list), closed, nullptr, 10001, -1, "");
+        return dynamic_cast<CspContour*>(piece->AddSpecial(&c, 0, 0, 0, 0));
+    }
+    static void Click(double x, double y) { SwapContoursClick(x, y, 0.3); }
+
+    Celement* piece = nullptr;
+    CspContour* b = nullptr;
+    std::vector<int> status;
+};
+
+TEST_F(SwapContoursDlgTest, FourClicksAndOkSwapInOneUndoStep)
+{
+    EXPECT_EQ(ToolMode, ToolModeSwapContours);
+    bool okEnabled = false;
+    SwapContoursHooks().RunSwapDialog = [&](CSwapContoursDlg& dlg) {
+        okEnabled = dlg.Enabled(CSwapContoursDlg::OkButton);
+        EXPECT_TRUE(dlg.Checked(CSwapContoursDlg::StartKeep));
+        dlg.OnOK();
+    };
+    Click(0, 10);
+    Click(10, 10);
+    Click(0, 12);
+    Click(10, 12);
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(status, (std::vector<int>{SwapStatusStart, SwapStatusAEnd, SwapStatusBStart, SwapStatusBEnd,
+                                        SwapStatusStart}));
+    ASSERT_EQ(piece->GetPointCount(), 5);
+    EXPECT_EQ(piece->GetPointAt(2)->GetY(), 14.0);
+    GetUndoManager()->Undo();
+    piece = Design().PieceArray->GetAt(0);
+    ASSERT_EQ(piece->GetPointCount(), 4);
+    EXPECT_EQ(piece->GetPointAt(2)->GetY(), 10.0);
+}
+
+TEST_F(SwapContoursDlgTest, WrongKindsOfContourAreIgnored)
+{
+    // An open internal contour is no A; a closed one is no B.
+    Click(0, 12);
+    EXPECT_EQ(ToolSubState, 0);
+    Click(0, 10);
+    Click(10, 10);
+    EXPECT_EQ(ToolSubState, SwapStepBStart);
+    Click(3, 5);
+    EXPECT_EQ(ToolSubState, SwapStepBStart);
+}
+
+TEST_F(SwapContoursDlgTest, CancelAndDisabledOk)
+{
+    bool okEnabled = true;
+    SwapContoursHooks().RunSwapDialog = [&](CSwapContoursDlg& dlg) {
+        okEnabled = dlg.Enabled(CSwapContoursDlg::OkButton);
+        dlg.OnCancel();
+    };
+    // A's stretch from a point to itself: OK stays disabled.
+    Click(0, 10);
+    Click(0, 10);
+    Click(0, 12);
+    Click(10, 12);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(piece->GetPointCount(), 4);
+    EXPECT_EQ(b->GetPointCount(), 5);
+}
+
+TEST_F(SwapContoursDlgTest, BoardClicksReachTheTool)
+{
+    InstallEditTools();
+    ASSERT_TRUE(ToolHandlers().click[ToolModeSwapContours]);
+    const CDeviceMapping& board = BoardMapping();
+    ToolHandlers().click[ToolModeSwapContours](0, board.WorldToDeviceX(0.0), board.WorldToDeviceY(10.0), 0);
+    EXPECT_EQ(ToolSubState, SwapStepAEnd);
+    EXPECT_NE(PointMarkerList, nullptr);
+}
+
+TEST_F(SwapContoursDlgTest, EndsDialogMovesAnEnd)
+{
+    CSwapState& s = SwapState();
+    s.contourA = piece;
+    s.contourB = &b->Contour();
+    s.aStart = piece->GetPointAt(1);
+    s.aEnd = piece->GetPointAt(2);
+    s.bStart = b->GetPointAt(0);
+    s.bEnd = b->GetPointAt(4);
+    SwapContoursHooks().RunEndsDialog = [](CSwapEndsDlg& dlg) {
+        dlg.Choose(CSwapEndsDlg::BStart);
+        EXPECT_FALSE(dlg.Enabled(CSwapEndsDlg::Previous));
+        dlg.Move(CSwapEndsDlg::Next);
+        dlg.Choose(CSwapEndsDlg::AStart);
+        dlg.Move(CSwapEndsDlg::Previous);
+        dlg.OnOK();
+    };
+    EXPECT_TRUE(RunSwapEndsDialog());
+    EXPECT_EQ(s.bStart, b->GetPointAt(1));
+    EXPECT_EQ(s.aStart, piece->GetPointAt(0));
+}
+
+}  // namespace

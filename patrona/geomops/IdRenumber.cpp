@@ -1,0 +1,230 @@
+// Fresh object ids for newly read pieces and every reference to them rewritten.
+
+#include "patrona/geomops/IdRenumber.h"
+
+#include <cstdlib>
+
+#include "datrix/LineArray.h"
+#include "datrix/Segment.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/PieceArray.h"
+
+// ---- the map ----------------------------------------------------------------------------
+
+int CIdRenumberMap::Add(int kind, int oldId)
+{
+    const int i = GetCount();
+    const int fresh = NextObjectId();
+    oldIds.push_back(oldId);
+    kinds.push_back(kind);
+    newIds.push_back(fresh);
+    // emplace keeps the first entry of a key.
+    byKind.emplace(Key(kind, oldId), i);
+    byKindMod10.emplace(Key(kind % 10, oldId), i);
+    byId.emplace(oldId, i);
+    return fresh;
+}
+
+int CIdRenumberMap::Lookup(const std::unordered_map<uint64_t, int>& map, uint64_t key)
+{
+    const auto it = map.find(key);
+    return it == map.end() ? -1 : it->second;
+}
+
+int CIdRenumberMap::Find(int kind, int oldId) const { return Lookup(byKind, Key(kind, oldId)); }
+
+int CIdRenumberMap::FindMod10(int kindMod10, int oldId) const { return Lookup(byKindMod10, Key(kindMod10, oldId)); }
+
+int CIdRenumberMap::FindAny(int oldId) const
+{
+    const auto it = byId.find(oldId);
+    return it == byId.end() ? -1 : it->second;
+}
+
+int CIdRenumberMap::NewIdOf(int kind, int oldId, int missing) const
+{
+    const int i = Find(kind, oldId);
+    return i < 0 ? missing : GetNewId(i);
+}
+
+int CIdRenumberMap::NewIdOfMod10(int kindMod10, int oldId, int missing) const
+{
+    const int i = FindMod10(kindMod10, oldId);
+    return i < 0 ? missing : GetNewId(i);
+}
+
+namespace {
+
+// The earlier of two entry indices (-1 for none).
+int Earlier(int a, int b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return a < b ? a : b;
+}
+
+// A signed piece reference: matched by its absolute value; one below 1 stays negative.
+bool RemapSignedPiece(const CIdRenumberMap& map, int& ref)
+{
+    const int i = map.FindMod10(RenumberPiece, std::abs(ref));
+    if (i < 0)
+        return false;
+    ref = ref < 1 ? -map.GetNewId(i) : map.GetNewId(i);
+    return true;
+}
+
+// A member whose references all resolve is rewritten and marked for resolving again;
+// one with a reference outside the map keeps all its old values.
+void RemapEqualSegmentRefs(CEqualSegment& m, const CIdRenumberMap& map)
+{
+    int piece = m.PieceId;
+    if (!RemapSignedPiece(map, piece))
+        return;
+    int contour = m.ContourId;
+    if (contour != 0) {
+        const int i = map.FindMod10(RenumberElement, contour);
+        if (i < 0)
+            return;
+        contour = map.GetNewId(i);
+    }
+    const int start = map.FindMod10(RenumberPosition, m.StartPointId);
+    const int end = map.FindMod10(RenumberPosition, m.EndPointId);
+    if (start < 0 || end < 0)
+        return;
+    m.PieceId = piece;
+    m.ContourId = contour;
+    m.StartPointId = map.GetNewId(start);
+    m.EndPointId = map.GetNewId(end);
+    m.PieceIndex = EqualMemberToResolve;
+}
+
+void RemapEqualPointRefs(CEqualPointSet& set, const CIdRenumberMap& map) { RemapSignedPiece(map, set.PieceId); }
+
+void RemapEqualPointMemberRefs(CEqualPoint& m, const CIdRenumberMap& map)
+{
+    const int point = Earlier(map.FindMod10(RenumberPosition, std::abs(m.PointId)),
+                              map.FindMod10(RenumberElement, std::abs(m.PointId)));
+    if (point >= 0)
+        m.PointId = map.GetNewId(point);
+    if (m.OwnerId != 0) {
+        const int owner =
+            Earlier(map.FindMod10(RenumberElement, m.OwnerId), map.FindMod10(RenumberPiece, m.OwnerId));
+        if (owner >= 0)
+            m.OwnerId = map.GetNewId(owner);
+    }
+}
+
+// The piece's seam partner and linked pieces, as the renumbering takes them.
+void RenumberPieceFamily(Celement& piece, CIdRenumberMap& map)
+{
+    RenumberIds(piece, map, 0);
+    Celement* linked = piece.GetLinkedPiece();
+    if (Celement* partner = piece.GetSeamPartner(); partner && partner != &piece) {
+        RenumberIds(*partner, map, 10);
+        Celement* partnerLinked = partner->GetLinkedPiece();
+        if (partnerLinked && partnerLinked != linked && partnerLinked != partner)
+            RenumberIds(*partnerLinked, map, 20);
+    }
+    if (linked)
+        RenumberIds(*linked, map, 20);
+    for (CspContour* contour : InternalContoursOf(piece))
+        contour->UpdateLayerSectionAnchors();
+}
+
+}  // namespace
+
+void RenumberIds(Celement& piece, CIdRenumberMap& map, int kindBase)
+{
+    piece.CUniqueId::SetId(map.Add(kindBase + RenumberPiece, piece.GetId()));
+    std::vector<CPointPosition*> positions;
+    piece.CollectPositions(positions, 0, 0);
+    for (CPointPosition* position : positions)
+        position->SetId(map.Add(kindBase + RenumberPosition, position->GetId()));
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* point = piece.GetPointAt(i);
+        for (Cnotch* notch : point->GetNotches())
+            if (notch)
+                notch->Id.SetId(map.Add(kindBase + RenumberNotch, notch->Id.GetId()));
+        for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached())
+            o->SetId(map.Add(kindBase + RenumberAttached, o->GetId()));
+    }
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        s->SetId(map.Add(kindBase + RenumberElement, s->GetId()));
+    piece.UpdateLayerSectionAnchors();
+    CLineArray& lines = piece.GetLines();
+    const int arrayId = lines.GetID();
+    lines.SetID(-1);
+    lines.SetID(map.Add(RenumberLineArray, arrayId));
+    for (int i = 0; i < lines.GetSize(); ++i)
+        if (CQRObject* line = lines.GetAt(i)) {
+            const int old = line->GetID();
+            line->SetID(-1);
+            line->SetID(map.Add(RenumberLine, old));
+        }
+    RenumberSegArrIds(piece, piece.GetId(), map, piece.GetSegments());
+}
+
+void RenumberSegArrIds(Celement&, int pieceId, CIdRenumberMap& map, CSegArr& segments)
+{
+    segments.SetID(map.Add(RenumberSegmentArray, segments.GetID()));
+    for (int i = 0; i < segments.GetSize(); ++i) {
+        CSegment* segment = segments.GetAt(i);
+        if (!segment)
+            continue;
+        segment->SetID(map.Add(RenumberSegment, segment->GetID()));
+        segment->SetIdContour(pieceId);
+        const int stitch = segment->GetIdStitch();
+        segment->SetIdStitch(map.NewIdOf(RenumberDocumentStitch, stitch, map.DocumentObjectsKept ? stitch : -1));
+        segment->SetIdStart(map.NewIdOfMod10(RenumberPosition, segment->GetIdStart(), -1));
+        segment->SetIdEnd(map.NewIdOfMod10(RenumberPosition, segment->GetIdEnd(), -1));
+    }
+}
+
+namespace {
+
+// A list entry that already names a piece kept out of the renumbering (its cached index
+// lies outside the renumbered range and that piece carries the id) belongs to the
+// document as it was before a merge: its ids did not change.
+bool NamesUntouchedPiece(int pieceIndex, int pieceId, int first, int end)
+{
+    const CPieceArray& pieces = *Design().PieceArray;
+    if (pieceIndex < 0 || pieceIndex >= pieces.GetSize() || (pieceIndex >= first && pieceIndex < end))
+        return false;
+    const Celement* piece = pieces.GetAt(pieceIndex);
+    return piece && piece->GetId() == std::abs(pieceId);
+}
+
+}  // namespace
+
+void RenumberObjectIds(int first, int end)
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    const int count = pieces.GetSize();
+    if (first < 0 || first >= count)
+        first = 0;
+    if (end < 0 || end > count)
+        end = count;
+    CIdRenumberMap map;
+    map.DocumentObjectsKept = first == 0;
+    for (int i = first; i < end; ++i)
+        if (Celement* piece = pieces.GetAt(i))
+            RenumberPieceFamily(*piece, map);
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
+        for (CEqualSegment* m = set->Members; m; m = m->Next)
+            if (!NamesUntouchedPiece(m->PieceIndex, m->PieceId, first, end))
+                RemapEqualSegmentRefs(*m, map);
+    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next) {
+        if (NamesUntouchedPiece(set->PieceIndex, set->PieceId, first, end))
+            continue;
+        RemapEqualPointRefs(*set, map);
+        for (CEqualPoint* m = set->Members; m; m = m->Next)
+            RemapEqualPointMemberRefs(*m, map);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Renumbering of object ids after a design is read or merged: every object of the new
+// pieces takes a fresh id from the design's counter, and every reference to those
+// objects (equal segments, equal points, segments of a piece) is rewritten from the old
+// id to the new one. Lookups go through hash maps, so the whole pass is linear in the
+// number of objects and references.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class Celement;
+class CSegArr;
+
+// Kinds of the map's entries. A piece's kinds are offset by the kind base: 0 for a
+// renumbered piece, 10 for its seam partner, 20 for a linked piece; tests on the kind
+// modulo 10 treat the three alike.
+enum RenumberKind {
+    RenumberPiece = 1,
+    RenumberPosition = 2,
+    RenumberNotch = 3,
+    RenumberAttached = 4,
+    RenumberElement = 5,
+    RenumberDocumentArray = 90,
+    RenumberDocumentDimension = 91,
+    RenumberDocumentStitch = 92,
+    RenumberDocumentImage = 93,
+    RenumberLineArray = 94,
+    RenumberLine = 95,
+    RenumberSegmentArray = 96,
+    RenumberSegment = 97,
+};
+
+// Old id and kind per entry in the order the objects were renumbered, with the new id
+// each took; the first entry that matches a lookup wins.
+class CIdRenumberMap {
+public:
+    // Enters the object and gives back its fresh id.
+    int Add(int kind, int oldId);
+    int GetCount() const { return static_cast<int>(oldIds.size()); }
+    int GetOldId(int i) const { return oldIds[static_cast<std::size_t>(i)]; }
+    int GetKind(int i) const { return kinds[static_cast<std::size_t>(i)]; }
+    int GetNewId(int i) const { return newIds[static_cast<std::size_t>(i)]; }
+    // Entry index of the first match, -1 for none: by exact kind, by kind modulo 10, by
+    // any kind.
+    int Find(int kind, int oldId) const;
+    int FindMod10(int kindMod10, int oldId) const;
+    int FindAny(int oldId) const;
+    // The new id of the first match, or `missing`.
+    int NewIdOf(int kind, int oldId, int missing) const;
+    int NewIdOfMod10(int kindMod10, int oldId, int missing) const;
+
+    // Set when the document-level objects (dimensions, stitches, images) stay with the
+    // design under their own ids, as after reading a whole design: references to them
+    // are kept. After a merge the merged design's document-level objects are not taken,
+    // and references to them become -1.
+    bool DocumentObjectsKept = false;
+
+private:
+    static uint64_t Key(int kind, int id)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(kind)) << 32) | static_cast<uint32_t>(id);
+    }
+    static int Lookup(const std::unordered_map<uint64_t, int>& map, uint64_t key);
+    std::vector<int> oldIds;
+    std::vector<int> kinds;
+    std::vector<int> newIds;
+    std::unordered_map<uint64_t, int> byKind;
+    std::unordered_map<uint64_t, int> byKindMod10;
+    std::unordered_map<int, int> byId;
+};
+
+// Renumbers the pieces first..end-1 of the piece array (each with its seam partner and
+// linked pieces) and rewrites the references of the equal-segment and equal-point lists.
+// A first index outside the array becomes 0, an end outside it the piece count.
+void RenumberObjectIds(int first, int end);
+// One piece and everything it holds, entered with the kind base.
+void RenumberIds(Celement& piece, CIdRenumberMap& map, int kindBase);
+// The piece's segments (kinds 96 and 97): their piece becomes the piece's new id, their
+// stitch and point references follow the map (-1 when not in it).
+void RenumberSegArrIds(Celement& piece, int pieceId, CIdRenumberMap& map, CSegArr& segments);

@@ -1,0 +1,161 @@
+// Object ids renumbered after a read or a merge, with every reference following.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "datrix/Segment.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/geomops/IdRenumber.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+
+namespace {
+
+class IdRenumberTest : public PieceModelFixture {
+protected:
+    // A square added to the design, ids 100.. for its points and 200 for the piece.
+    static Celement* AddSquare(int pieceId)
+    {
+        Celement* piece = CreateNewPiece(1);
+        for (auto [x, y] : Points{{0, 0}, {0, 10}, {10, 10}, {10, 0}})
+            piece->AppendNewPoint(x, y);
+        piece->CUniqueId::SetId(pieceId);
+        for (int i = 0; i < 4; ++i)
+            piece->GetPointAt(i)->SetId(pieceId + 1 + i);
+        return piece;
+    }
+    static CEqualSegment* AddMember(CEqualSegmentSet& set, int pieceId, int startId, int endId)
+    {
+        auto* m = new CEqualSegment;
+        m->Init(pieceId, 0, startId, endId, 2, 0, 0, 0, 1.0);
+        set.AppendMember(m);
+        return m;
+    }
+};
+
+TEST_F(IdRenumberTest, FreshIdsInOrderAndReferencesFollow)
+{
+    Celement* piece = AddSquare(50);
+    Cnotch* notch = AddNotch(*piece->GetPointAt(1), {2.0});
+    notch->Id.SetId(60);
+    auto* segment = new CSegment(50, 52, 53, 77);
+    segment->SetID(70);
+    piece->GetSegments().Add(segment);
+
+    auto* set = new CEqualSegmentSet("A", EqualSegmentShape);
+    CEqualSegment* plain = AddMember(*set, 50, 51, 53);
+    CEqualSegment* negative = AddMember(*set, -50, 52, 54);
+    CEqualSegment* stray = AddMember(*set, 50, 51, 999);  // one reference outside the map
+    auto* points = new CEqualPointSet;
+    points->PieceId = 50;
+    LinkEqualPointSet(points, nullptr);
+    auto* member = new CEqualPoint;
+    member->PointId = 52;
+    points->AppendMember(member);
+
+    const int base = GetObjectIdCounter();
+    RenumberObjectIds(0, 1);
+    // The piece first, then its points in order, then the notch.
+    EXPECT_EQ(piece->GetId(), base);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(piece->GetPointAt(i)->GetId(), base + 1 + i);
+    EXPECT_EQ(notch->Id.GetId(), base + 5);
+
+    EXPECT_EQ(plain->PieceId, base);
+    EXPECT_EQ(plain->StartPointId, base + 1);
+    EXPECT_EQ(plain->EndPointId, base + 3);
+    EXPECT_EQ(plain->PieceIndex, EqualMemberToResolve);
+    EXPECT_EQ(negative->PieceId, -base);
+    EXPECT_EQ(negative->StartPointId, base + 2);
+    EXPECT_EQ(stray->PieceId, 50);
+    EXPECT_EQ(stray->StartPointId, 51);
+    EXPECT_EQ(points->PieceId, base);
+    EXPECT_EQ(member->PointId, base + 2);
+
+    // The segment names the piece and its points by their new ids; the document's
+    // stitches stay with a whole read, so its stitch reference is kept.
+    EXPECT_EQ(segment->GetIdContour(), base);
+    EXPECT_EQ(segment->GetIdStart(), base + 2);
+    EXPECT_EQ(segment->GetIdEnd(), base + 3);
+    EXPECT_EQ(segment->GetIdStitch(), 77);
+    EXPECT_NE(segment->GetID(), 70);
+}
+
+TEST_F(IdRenumberTest, MergeTouchesOnlyTheNewPieces)
+{
+    Celement* old = AddSquare(50);
+    auto* segment = new CSegment(50, 52, 53, 77);
+    old->GetSegments().Add(segment);
+    auto* set = new CEqualSegmentSet("A", EqualSegmentShape);
+    CEqualSegment* kept = AddMember(*set, 50, 51, 53);
+    kept->PieceIndex = 0;  // resolved against the piece already there
+    Celement* merged = AddSquare(50);  // the same ids as the first
+    auto* mergedSegment = new CSegment(50, 52, 53, 77);
+    merged->GetSegments().Add(mergedSegment);
+    CEqualSegment* incoming = AddMember(*set, 50, 51, 53);
+
+    const int base = GetObjectIdCounter();
+    RenumberObjectIds(1, 2);
+    EXPECT_EQ(old->GetId(), 50);
+    EXPECT_EQ(merged->GetId(), base);
+    EXPECT_EQ(kept->PieceId, 50);
+    EXPECT_EQ(incoming->PieceId, base);
+    EXPECT_EQ(segment->GetIdStitch(), 77);
+    // The merged design's stitches are not taken: the reference goes.
+    EXPECT_EQ(mergedSegment->GetIdStitch(), -1);
+}
+
+TEST_F(IdRenumberTest, MergingADesignTwiceKeepsEveryReferenceResolvable)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("renumber-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "twice.dsn").string();
+    BuildSampleDesign();
+    Celement& first = *Design().PieceArray->GetAt(0);
+    auto* set = new CEqualSegmentSet("E", EqualSegmentShape);
+    CEqualSegment* member = AddMember(*set, first.GetId(), first.GetPointAt(0)->GetId(), first.GetPointAt(2)->GetId());
+    member->PieceIndex = EqualMemberToResolve;
+    ASSERT_EQ(member->Resolve(), 1);
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    CloseHeldDesignFile();
+    const int pieces = Design().PieceArray->GetSize();
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    CloseHeldDesignFile();
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    CloseHeldDesignFile();
+    ASSERT_EQ(Design().PieceArray->GetSize(), 3 * pieces);
+
+    // Every object id of the design is used once.
+    std::set<int> ids;
+    int objects = 0;
+    for (int i = 0; i < Design().PieceArray->GetSize(); ++i) {
+        Celement& piece = *Design().PieceArray->GetAt(i);
+        ids.insert(piece.GetId());
+        ++objects;
+        std::vector<CPointPosition*> positions;
+        piece.CollectPositions(positions, 0, 0);
+        for (CPointPosition* p : positions) {
+            ids.insert(p->GetId());
+            ++objects;
+        }
+    }
+    EXPECT_EQ(static_cast<int>(ids.size()), objects);
+    // Three copies of the member, each on its own piece, all resolvable.
+    std::set<int> memberPieces;
+    for (CEqualSegmentSet* s = EqualSegmentSets(); s; s = s->Next)
+        for (CEqualSegment* m = s->Members; m; m = m->Next) {
+            EXPECT_EQ(m->Resolve(), 1);
+            memberPieces.insert(m->PieceId);
+        }
+    EXPECT_EQ(memberPieces.size(), 3u);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
