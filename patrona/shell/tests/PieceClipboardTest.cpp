@@ -229,17 +229,20 @@ TEST_F(PieceClipboardTest, PasteMatchesSizesByNameOrAsks)
         accept = 1;
         ASSERT_TRUE(PastePiecesFromClipboard());
         EXPECT_EQ(asked, c.asks ? 1 : 0);
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(presetMode, c.mode);
+        }
         if (!c.asks) {
             // Each size of the pasted piece is the copied piece's size of that name.
             const std::map<std::string, double> copied{{"S", 10}, {"M", 20}, {"L", 30}};
             const Celement* pasted = Piece(1);
             for (int i = 0; i < Design().SizeCount; ++i) {
                 const std::string name = Design().SizeTable[i].GetName();
-                for (const auto& [n, x] : copied)
-                    if (platform::EqualNoCase(n, name))
+                for (const auto& [n, x] : copied) {
+                    if (platform::EqualNoCase(n, name)) {
                         EXPECT_DOUBLE_EQ(pasted->GetPointAt(0)->GetXAtSize(i), x) << name;
+                    }
+                }
             }
         }
     }
