@@ -2,9 +2,13 @@
 
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/canvas/Zoom.h"
 
 void InstallEditTools()
 {
     InstallDraftTool();
     InstallAddPointTool();
+    InstallSelectTool();
+    InstallZoomTools();
 }

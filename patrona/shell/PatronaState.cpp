@@ -47,6 +47,9 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -93,6 +96,9 @@ void ResetPatronaState()
     ResetDraftTool();
     ResetToolCommands();
     ResetAddPointTool();
+    ResetSelectTool();
+    ResetZoom();
+    ResetCommandTable();
     ResetBoardMouse();
     ResetTraceSource();
 
