@@ -207,10 +207,12 @@ void CancelToolStep()
         if (p.mode == ToolMode)
             SetStatusPaneTextId(p.status);
     ToolState = 0;
+    const int keepStep = ToolKeepUndoStep;
+    CallHook(Handlers().cancelStep);
     CUndoManager* undo = GetUndoManager();
     // A point drag or a dimension that changed nothing yet leaves no step behind.
     if (((ToolMode == ToolModeMovePoint && step == 3) || (ToolMode == ToolModeDimension && step == 11)) &&
-        !ToolKeepUndoStep) {
+        !keepStep) {
         if (undo && undo->IsStepOpen())
             undo->CancelStep();
         return;

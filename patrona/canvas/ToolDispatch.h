@@ -108,6 +108,8 @@ struct CToolHandlers {
     // The selection made before the board's context menu opens on a piece: 1 when a
     // selection exists under the point.
     std::function<int(int x, int y)> contextSelect;
+    // Told when a tool step is cancelled, to drop the tool's own state.
+    std::function<void()> cancelStep;
 };
 CToolHandlers& ToolHandlers();
 // Where SetCursorToBoardPoint last put the cursor.

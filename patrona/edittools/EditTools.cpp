@@ -2,6 +2,7 @@
 
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/canvas/Zoom.h"
 
@@ -10,5 +11,6 @@ void InstallEditTools()
     InstallDraftTool();
     InstallAddPointTool();
     InstallSelectTool();
+    InstallMovePointTool();
     InstallZoomTools();
 }

@@ -48,6 +48,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/MovePointTool.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
@@ -97,6 +98,7 @@ void ResetPatronaState()
     ResetToolCommands();
     ResetAddPointTool();
     ResetSelectTool();
+    ResetMovePointTool();
     ResetZoom();
     ResetCommandTable();
     ResetBoardMouse();

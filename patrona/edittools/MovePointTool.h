@@ -1,0 +1,62 @@
+#pragma once
+// The Move Point tool: the first press picks a point of a piece outline or of an internal
+// contour (or inserts one on the outline under the press) and starts a rubber band; the
+// second press drops it there after snapping. While only grade points are shown, the
+// hidden points up to the neighbouring grade points follow a moved outline point. Every
+// completed move is one undo step; Escape or a confirmation leaves the piece as it was.
+
+#include <functional>
+
+class Celement;
+class CContourPoint;
+
+// Tool state shared with the other moving tools.
+// The piece being edited (null when idle).
+extern Celement* PickedPiece;
+// 1 while the pending move is of an internal contour point.
+extern int InternalPointMove;
+// The first press inserted a point: a cancelled move undoes its step.
+extern int PointInserted;
+// Index of the moved point in the rubber band (1 when it has a predecessor there); at the
+// drop of an internal point, the 0-based index of the moved contour point.
+extern int MoveAnchorIndex;
+// Offsets in the rubber band of a range move: the picked point from the start anchor,
+// and the end anchor.
+extern int RangeStartOffset;
+extern int RangeEndOffset;
+extern int PickedPointOffset;
+// The first mouse move of a range drag shows its hint.
+extern int FirstMoveHint;
+// Command 111: the moving tools change the grading of the picked size instead of the
+// base position (only with two sizes or more).
+extern int GradeEditMode;
+
+struct CMovePointHooks {
+    // Whether Alt is held (it forces the coordinate dialog).
+    std::function<bool()> AltDown;
+    // The dialog on a displacement, captioned by a string id: 1 OK (the values edited), 0
+    // cancelled. Not installed: the displacement stands as snapped.
+    std::function<int(double& dx, double& dy, int captionId)> CoordinateDialog;
+};
+CMovePointHooks& MovePointHooks();
+
+// Grade edit mode as it applies now: off while fewer than two sizes exist.
+int GradeEditActive();
+
+void MovePointTool(unsigned flags, int x, int y, int kind);
+// The drops of a single point at board pixel (x, y); 1 when the piece was changed.
+// pieceIndex < 0: the current piece.
+int FinishPointMove(unsigned flags, int x, int y, int snapMode, int pieceIndex);
+int FinishInternalPointMove(unsigned flags, int x, int y, int snapMode, int pieceIndex);
+int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int snapMode, int pieceIndex);
+// The drop of a range move of the current piece's outline: the points between its
+// selected point and range end follow the picked point (Shift: always by mapping onto
+// the new base, else by their offset from the chord while that keeps their shape).
+int FinishRangeMove(int x, int y, unsigned flags);
+// Moves the points strictly between the anchors s and e of the outline when p goes from
+// p0 to p1 (p itself included); mapping forces the mapping rule.
+void MoveOutlineRange(Celement& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x,
+                      double p1y, int mapping);
+
+void InstallMovePointTool();
+void ResetMovePointTool();
