@@ -1,0 +1,222 @@
+// The Move Point tool driven by scripted clicks on the board: single moves, the hidden
+// points that follow a moved grade point, internal contour points, points inserted by
+// the first press; one undo step per move, none after Escape.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "patrona/commands/EditCommands.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+#include "patrona/testing/BoxPiece.h"
+
+namespace {
+
+class MovePointToolTest : public BoardEventTest {
+protected:
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        // Corners 0 (10, 10), 1 (10, 40), 2 (40, 40), 3 (40, 10), all grade points.
+        m_piece = AddBoxPiece(10, 10, 40, 40);
+        for (int i = 0; i < 4; ++i)
+            m_piece->GetPointAt(i)->SetGradePoint(1);
+        m_piece->RecalcBounds(0);
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        SetToolMode(ToolModeMovePoint);
+    }
+    static int Steps() { return GetUndoManager()->GetStepCount(); }
+    // The piece of the first slot (an undo puts a rebuilt piece there).
+    static Celement* Piece() { return Design().PieceArray->GetAt(0); }
+    void ExpectAt(const CContourPoint* p, double x, double y, double tolerance = 0.2)
+    {
+        EXPECT_NEAR(p->GetX(), x, tolerance);
+        EXPECT_NEAR(p->GetY(), y, tolerance);
+    }
+
+    Celement* m_piece = nullptr;
+};
+
+TEST_F(MovePointToolTest, TwoPressesMoveOnePointAsOneUndoStep)
+{
+    Click(10, 40);
+    EXPECT_EQ(ToolState, 3);
+    ASSERT_NE(ToolPath, nullptr);
+    Send(platform::MouseEvent::Move, 14, 46);
+    Click(13, 46);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolPath, nullptr);
+    ExpectAt(Piece()->GetPointAt(1), 13, 46);
+    ExpectAt(Piece()->GetPointAt(0), 10, 10, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+    EXPECT_EQ(Design().DocumentModified, 1);
+
+    RunEditCommand(EditCmdUndo);
+    ExpectAt(Piece()->GetPointAt(1), 10, 40, 1e-9);
+}
+
+TEST_F(MovePointToolTest, TheDropSnapsOntoAnotherPieceButNeverOntoItsOwnOutline)
+{
+    Celement* other = AddBoxPiece(45, 45, 55, 55);
+    other->RecalcBounds(0);
+    SetCurrentPieceIndex(0);
+    Click(40, 40);
+    Click(45.3, 45.4);
+    ExpectAt(Piece()->GetPointAt(2), 45, 45, 1e-9);  // onto the other piece's corner
+
+    // Next to its own outline the point stays where it is dropped.
+    Click(10, 40);
+    Click(10.4, 30);
+    EXPECT_GT(std::fabs(Piece()->GetPointAt(1)->GetX() - 10.0), 0.2);
+}
+
+TEST_F(MovePointToolTest, EscapeAndACancelledDialogLeaveNoStep)
+{
+    Click(10, 40);
+    Key(VkEscape);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+    EXPECT_EQ(Steps(), 0);
+
+    MovePointHooks().CoordinateDialog = [](double&, double&, int) { return 0; };
+    Click(10, 40);
+    Click(20, 50);
+    ExpectAt(Piece()->GetPointAt(1), 10, 40, 1e-9);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+
+    // The dialog's values are the displacement.
+    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int caption) {
+        EXPECT_EQ(caption, 58533);
+        dx = 1.5;
+        dy = -2.0;
+        return 1;
+    };
+    Click(10, 40);
+    Click(20, 50);
+    ExpectAt(Piece()->GetPointAt(1), 11.5, 38.0, 1e-9);
+    // With the skip setting the dialog stays closed (unless Alt is held).
+    SkipCoordinateDialog = 1;
+    MovePointHooks().CoordinateDialog = [](double&, double&, int) -> int {
+        ADD_FAILURE() << "no dialog";
+        return 0;
+    };
+    Click(40, 10);
+    Click(42, 8);
+    ExpectAt(Piece()->GetPointAt(3), 42, 8);
+}
+
+TEST_F(MovePointToolTest, APressOnTheOutlineInsertsAPointThatACancelTakesOutAgain)
+{
+    Click(10, 25);  // between corners 0 and 1
+    ASSERT_EQ(Piece()->GetPointCount(), 5);
+    Key(VkEscape);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+
+    const int before = Steps();
+    Click(10, 25);
+    Click(5, 25);
+    ASSERT_EQ(Piece()->GetPointCount(), 5);
+    ExpectAt(Piece()->GetPointAt(1), 5, 25);
+    EXPECT_EQ(Steps(), before + 1);
+    RunEditCommand(EditCmdUndo);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+}
+
+TEST_F(MovePointToolTest, HiddenPointsUpToTheNeighbouringGradePointsFollowByTheChordRule)
+{
+    // A non-grade point half way up the left edge; only grade points shown.
+    CContourPoint* hidden = InsertPiecePoint(*Piece(), Piece()->GetPointAt(0), 10, 25);
+    hidden->SetGradePoint(0);
+    Design().ShowModePiece &= ~0x800000u;
+    Piece()->RecalcBounds(0);
+    SkipCoordinateDialog = 1;
+
+    Click(10, 40);  // corner 1, now point 2
+    EXPECT_EQ(ToolState, 6);
+    EXPECT_EQ(Piece()->GetMarkedPointA(), Piece()->GetPointAt(0));
+    EXPECT_EQ(Piece()->GetMarkedPointB(), Piece()->GetPointAt(3));
+    Send(platform::MouseEvent::Move, 14, 44);
+    Click(15, 45);
+    const CContourPoint* moved = Piece()->GetPointAt(2);
+    const double dx = moved->GetX() - 10, dy = moved->GetY() - 40;
+    ExpectAt(moved, 15, 45);
+    // Half as far from the chord (10, 10)-(40, 40) as the moved point: half its move.
+    ExpectAt(hidden, 10 + dx / 2, 25 + dy / 2, 1e-9);
+    ExpectAt(Piece()->GetPointAt(0), 10, 10, 1e-9);
+    ExpectAt(Piece()->GetPointAt(3), 40, 40, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(MovePointToolTest, TheRangeRulesKeepAnchorsAndChooseMappingForPointsAcrossTheChord)
+{
+    // S (0, 0), E (10, 0) as anchors; the picked point P (5, 4) goes to (5, 6).
+    Celement* piece = Piece();
+    piece->RemoveAllPoints();
+    const double xs[] = {0, 2, 5, 8, 10, 5}, ys[] = {0, 2, 4, 2, 0, -10};
+    for (int i = 0; i < 6; ++i)
+        piece->AppendNewPoint(xs[i], ys[i]);
+    CContourPoint* s = piece->GetPointAt(0);
+    CContourPoint* p = piece->GetPointAt(2);
+    CContourPoint* e = piece->GetPointAt(4);
+    MoveOutlineRange(*piece, s, e, p, 5, 6, 0);
+    ExpectAt(piece->GetPointAt(1), 2, 3, 1e-9);  // k = 2 / 4
+    ExpectAt(piece->GetPointAt(3), 8, 3, 1e-9);
+    ExpectAt(s, 0, 0, 1e-12);
+    ExpectAt(e, 10, 0, 1e-12);
+
+    // A follower on the far side of the chord switches the whole range to the mapping
+    // rule: rotated and stretched about the anchor on its side of P.
+    piece->RemoveAllPoints();
+    const double ys2[] = {0, -1, 4, 2, 0, -10};
+    for (int i = 0; i < 6; ++i)
+        piece->AppendNewPoint(xs[i], ys2[i]);
+    MoveOutlineRange(*piece, piece->GetPointAt(0), piece->GetPointAt(4), piece->GetPointAt(2), 5, 6, 0);
+    // By the chord rule it would go down by half P's rise; mapped it turns with P's
+    // base about S and rises.
+    EXPECT_GT(piece->GetPointAt(1)->GetY(), -1.0);
+    EXPECT_GT(piece->GetPointAt(1)->GetX(), 2.0);
+    ExpectAt(piece->GetPointAt(0), 0, 0, 1e-12);
+    ExpectAt(piece->GetPointAt(4), 10, 0, 1e-12);
+}
+
+TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
+{
+    Ccont source;
+    for (auto [x, y] : {std::pair{20.0, 20.0}, {25.0, 28.0}, {30.0, 20.0}})
+        source.AppendNewPoint(x, y)->SetGradePoint(1);
+    CspContour* contour = NewInternalContourFrom(source, 0);
+    source.DeleteAll();
+    Piece()->SetFirstSpecial(contour);
+    SkipCoordinateDialog = 1;
+
+    Click(25, 28);
+    EXPECT_EQ(ToolState, 3);
+    EXPECT_EQ(InternalPointMove, 1);
+    Click(25, 33);
+    ExpectAt(contour->Contour().GetPointAt(1), 25, 33);
+    ExpectAt(contour->Contour().GetPointAt(0), 20, 20, 1e-9);
+    ExpectAt(Piece()->GetPointAt(1), 10, 40, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(InternalPointMove, 0);
+}
+
+TEST_F(MovePointToolTest, PressesOffEverythingAndOnTheTemplateDoNothing)
+{
+    Click(25, 55);  // no piece, no point, no outline
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+    Piece()->SetTemplate(1);
+    Click(10, 40);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(Steps(), 0);
+}
+
+}  // namespace
