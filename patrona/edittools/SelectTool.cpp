@@ -244,12 +244,14 @@ void SelectNotchOrAttached(Celement& piece, const CCandidates& c, Winner w)
     }
 }
 
-void SelectButton(Celement& piece, int x, int y, double adjust, int keep)
+// A button found by the buttons-only query; with extend (Shift) its selection toggles and
+// the other elements keep theirs.
+void SelectButton(Celement& piece, int x, int y, double adjust, int extend, int keep)
 {
     int size = 0;
     double d = None;
     Cspecial_list* e = nullptr;
-    if (PickInternalElementAt(&piece, x, y, 0, &size, 0, &d, &e, keep, nullptr, adjust, PickButtonsOnly))
+    if (PickInternalElementAt(&piece, x, y, extend, &size, 0, &d, &e, keep, nullptr, adjust, PickButtonsOnly))
         PickedSizeIndex = size;
 }
 
@@ -392,7 +394,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
     }
     if (w != Winner::Point) {
         if (w == Winner::Nothing && c.button)
-            SelectButton(*piece, x, y, adjust, ctrl);
+            SelectButton(*piece, x, y, adjust, shift, ctrl);
         if (activated)
             InvalidateBoard();
         ReloadEqualWindows();
@@ -491,7 +493,8 @@ int SelectForContextMenu(int x, int y)
     const Winner w = Arbitrate(c);
     const bool kept = (w == Winner::Point && c.point->IsSelected()) || (w == Winner::Notch && c.notch->Selected) ||
                       (w == Winner::Attached && c.attached.object->IsSelected()) ||
-                      (w == Winner::Internal && c.internal->GetSelection() != 0);
+                      (w == Winner::Internal && c.internal->GetSelection() != 0) ||
+                      (w == Winner::Nothing && c.button && c.button->GetSelection() != 0);
     if (kept)
         return 1;
     DeselectPieceObjects(*piece);
@@ -512,7 +515,7 @@ int SelectForContextMenu(int x, int y)
         piece->SetMarkedPointB(c.point);
         InvalidateBoard();
     } else if (c.button) {
-        SelectButton(*piece, x, y, adjust, 0);
+        SelectButton(*piece, x, y, adjust, 0, 0);
     } else {
         selected = 0;
     }
