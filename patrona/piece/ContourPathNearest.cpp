@@ -188,7 +188,7 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
 
     // Corners round each point in two sweeps (the same answers as PrevCornerIndex and
     // NextCornerIndex, without a search per segment).
-    static thread_local std::vector<int> prevCorner, nextCorner;
+    std::vector<int> prevCorner, nextCorner;
     if (std::any_of(CurveFlags.begin(), CurveFlags.begin() + n, [](int f) { return f != 0; })) {
         prevCorner.assign(static_cast<size_t>(n), 0);
         nextCorner.assign(static_cast<size_t>(n), 0);
@@ -213,47 +213,32 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
         }
     }
 
-    // A straight segment's distance is exact at once; a curve span gets a lower bound of
-    // its distance, and the spans are searched in order of their bounds until no bound can
-    // beat the best. The lower index wins ties. The candidate list is kept between calls:
-    // snapping asks this on every click and mouse move.
+    // Every segment gets a lower bound of its distance; segments are searched in order of
+    // their bounds until no bound can beat the best, the lower index winning ties.
     struct Candidate {
         double bound;
         int index;
-        int from, to, j0, j1;  // curve span
+        int from, to, j0, j1;  // curve span; from < 0: straight
         const CCurvePiece* piece;
     };
-    static thread_local std::vector<Candidate> candidates;
-    candidates.clear();
-    double best = kNoDistance;
-    int bestIndex = -1;
-    Cpoint_type bestPoint;
-    auto consider = [&](const Cpoint_type& p, int index) {
-        const double d = std::hypot(p.x - x, p.y - y);
-        if (d < best || (d == best && index < bestIndex)) {
-            best = d;
-            bestIndex = index;
-            bestPoint = p;
-        }
-    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(static_cast<size_t>(segments));
     for (int r = 0; r < segments; ++r) {
         const int i = Wrap(r + StartIndex, n), j = (i + 1) % n;
         const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
-        if (!CurveFlags[si] && !CurveFlags[sj]) {
-            double px = x, py = y;
-            ProjectPointOnSegment(&WorldX[si], &WorldY[si], &WorldX[sj], &WorldY[sj], &px, &py);
-            consider(Cpoint_type(px, py), r);
-            continue;
-        }
         Candidate c{0.0, r, -1, -1, 0, 0, nullptr};
-        const int k = CurveFlags[si] ? i : j;
-        c.from = prevCorner[static_cast<size_t>(k)];
-        c.to = nextCorner[static_cast<size_t>(k)];
-        c.piece = GetCurvePiece(c.from, c.to);
-        const int nodes = c.piece ? c.piece->NodeCount() : 0;
-        if (nodes >= 3) {
-            SpanOfOffset(*c.piece, Wrap(i - c.from, n), c.j0, c.j1);
-            c.bound = SpanLowerBound(*c.piece, c.j0, c.j1, x, y);
+        if (!CurveFlags[si] && !CurveFlags[sj]) {
+            c.bound = DistancePointSegment(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj], x, y);
+        } else {
+            const int k = CurveFlags[si] ? i : j;
+            c.from = prevCorner[static_cast<size_t>(k)];
+            c.to = nextCorner[static_cast<size_t>(k)];
+            c.piece = GetCurvePiece(c.from, c.to);
+            const int nodes = c.piece ? c.piece->NodeCount() : 0;
+            if (nodes >= 3) {
+                SpanOfOffset(*c.piece, Wrap(i - c.from, n), c.j0, c.j1);
+                c.bound = SpanLowerBound(*c.piece, c.j0, c.j1, x, y);
+            }
         }
         candidates.push_back(c);
     }
@@ -261,13 +246,30 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
         return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
     });
     const CDeviceMapping& view = Mapping();
+    double best = kNoDistance;
+    int bestIndex = -1;
+    Cpoint_type bestPoint;
     for (const Candidate& c : candidates) {
         if (c.bound > best)
             break;
-        if (c.piece && c.piece->NodeCount() >= 3)
-            consider(SearchSpan(view, *c.piece, c.j0, c.j1, x, y, nullptr), c.index);
-        else
-            consider(NearestOnCurveRun(c.from, c.to, x, y, nullptr, Wrap(c.index + StartIndex, n)), c.index);
+        Cpoint_type p;
+        if (c.from < 0) {
+            const int i = Wrap(c.index + StartIndex, n), j = (i + 1) % n;
+            double px = x, py = y;
+            ProjectPointOnSegment(&WorldX[static_cast<size_t>(i)], &WorldY[static_cast<size_t>(i)],
+                                  &WorldX[static_cast<size_t>(j)], &WorldY[static_cast<size_t>(j)], &px, &py);
+            p = Cpoint_type(px, py);
+        } else if (c.piece && c.piece->NodeCount() >= 3) {
+            p = SearchSpan(view, *c.piece, c.j0, c.j1, x, y, nullptr);
+        } else {
+            p = NearestOnCurveRun(c.from, c.to, x, y, nullptr, Wrap(c.index + StartIndex, n));
+        }
+        const double d = std::hypot(p.x - x, p.y - y);
+        if (d < best || (d == best && c.index < bestIndex)) {
+            best = d;
+            bestIndex = c.index;
+            bestPoint = p;
+        }
     }
     if (segment)
         *segment = bestIndex;
