@@ -3,6 +3,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/canvas/Zoom.h"
 
@@ -12,5 +13,6 @@ void InstallEditTools()
     InstallAddPointTool();
     InstallSelectTool();
     InstallMovePointTool();
+    InstallMoveProportionalTool();
     InstallZoomTools();
 }

@@ -61,15 +61,6 @@ uint32_t Show() { return Design().ShowModePiece; }
 bool OutlinePointsShown() { return (Show() & (OutlineGradePoints | OutlineAllPoints)) != 0; }
 bool AltDown() { return CallHook(Hooks().AltDown, false); }
 
-// A rubber band along the contour from one point to another at a size, drawn live.
-CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size)
-{
-    CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
-    return new CContourPath(&contour, from, to, size, options);
-}
-
 // The drop position of a point: the press snapped onto a point of a piece (unless Ctrl;
 // the selected points of the current piece are no targets), else onto an intersection,
 // else onto a line. includeCurrent keeps the current piece's outline a line target.
@@ -354,6 +345,14 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 
 CMovePointHooks& MovePointHooks() { return Hooks(); }
 
+CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size)
+{
+    CPathOptions options;
+    options.liveWindow = BoardWindow;
+    options.drawEnabled = BoardWindow != nullptr;
+    return new CContourPath(&contour, from, to, size, options);
+}
+
 int GradeEditActive() { return GradeEditMode && Design().SizeCount >= 2; }
 
 void MovePointTool(unsigned flags, int x, int y, int /*kind*/)
@@ -613,7 +612,7 @@ void InstallMovePointTool()
             ToolPath->MovePointDevice(x, y, MoveAnchorIndex, 0);
     };
     BoardMouseHooks().move[RangeDrag] = [](unsigned, int x, int y) {
-        if (ToolMode != ToolModeMovePoint || !ToolPath)
+        if ((ToolMode != ToolModeMovePoint && ToolMode != ToolModeMoveProportional) || !ToolPath)
             return;
         if (FirstMoveHint) {
             SetStatusPaneTextId(RangeHint);

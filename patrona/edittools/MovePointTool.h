@@ -7,8 +7,12 @@
 
 #include <functional>
 
+class Ccont;
+class CContourPath;
 class Celement;
 class CContourPoint;
+
+constexpr int ToolModeMoveProportional = 10;
 
 // Tool state shared with the other moving tools.
 // The piece being edited (null when idle).
@@ -57,6 +61,9 @@ int FinishRangeMove(int x, int y, unsigned flags);
 // p0 to p1 (p itself included); mapping forces the mapping rule.
 void MoveOutlineRange(Celement& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x,
                       double p1y, int mapping);
+
+// A rubber band along the contour from one point to another at a size, drawn live.
+CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size);
 
 void InstallMovePointTool();
 void ResetMovePointTool();

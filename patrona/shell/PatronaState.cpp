@@ -49,6 +49,7 @@
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
@@ -99,6 +100,7 @@ void ResetPatronaState()
     ResetAddPointTool();
     ResetSelectTool();
     ResetMovePointTool();
+    ResetMoveProportionalTool();
     ResetZoom();
     ResetCommandTable();
     ResetBoardMouse();

@@ -9,6 +9,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -217,6 +218,78 @@ TEST_F(MovePointToolTest, PressesOffEverythingAndOnTheTemplateDoNothing)
     Click(10, 40);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(Steps(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The Move Proportional tool on a six-point outline, all grade points: (10, 10), (10, 25),
+// (10, 40), (25, 40), (40, 40), (40, 10).
+class MoveProportionalToolTest : public MovePointToolTest {
+protected:
+    void SetUp() override
+    {
+        MovePointToolTest::SetUp();
+        Celement* piece = Piece();
+        piece->RemoveAllPoints();
+        const double xs[] = {10, 10, 10, 25, 40, 40}, ys[] = {10, 25, 40, 40, 40, 10};
+        for (int i = 0; i < 6; ++i)
+            piece->AppendNewPoint(xs[i], ys[i])->SetGradePoint(1);
+        piece->RecalcBounds(0);
+        SkipCoordinateDialog = 1;
+        SetToolMode(ToolModeMoveProportional);
+    }
+};
+
+TEST_F(MoveProportionalToolTest, TheRunFollowsItsHandleBetweenFixedAnchorsAsOneStep)
+{
+    Click(10, 25);  // first point of the run
+    EXPECT_EQ(ToolState, 45);
+    Click(25, 40);  // its last point
+    EXPECT_EQ(ToolState, 24);
+    Click(10, 40);  // the handle
+    EXPECT_EQ(ToolState, 6);
+    EXPECT_EQ(Piece()->GetMarkedPointA(), Piece()->GetPointAt(0));
+    EXPECT_EQ(Piece()->GetMarkedPointB(), Piece()->GetPointAt(4));
+    EXPECT_EQ(Steps(), 0);  // nothing recorded before the drop
+    Send(platform::MouseEvent::Move, 11, 42);
+    Click(12, 44);
+    EXPECT_EQ(ToolState, 0);
+    const CContourPoint* handle = Piece()->GetPointAt(2);
+    const double dx = handle->GetX() - 10, dy = handle->GetY() - 40;
+    ExpectAt(handle, 12, 44);
+    // Both followers lie half as far from the chord (10, 10)-(40, 40) as the handle.
+    ExpectAt(Piece()->GetPointAt(1), 10 + dx / 2, 25 + dy / 2, 1e-9);
+    ExpectAt(Piece()->GetPointAt(3), 25 + dx / 2, 40 + dy / 2, 1e-9);
+    ExpectAt(Piece()->GetPointAt(0), 10, 10, 1e-9);
+    ExpectAt(Piece()->GetPointAt(4), 40, 40, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+    RunEditCommand(EditCmdUndo);
+    ExpectAt(Piece()->GetPointAt(3), 25, 40, 1e-9);
+}
+
+TEST_F(MoveProportionalToolTest, ARunLeavingFewerThanTwoPointsIsRefusedAndEscapeChangesNothing)
+{
+    int beeps = 0;
+    ToolHandlers().beep = [&] { ++beeps; };
+    Click(10, 25);
+    Click(40, 40);  // points 1 to 4: only 0 and 5 are left outside
+    EXPECT_EQ(ToolState, 24);
+    Key(VkEscape);
+    Click(10, 25);
+    Click(40, 10);  // 1 to 5 leaves one point
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(beeps, 1);
+
+    // Shift takes the pressed point alone as run and handle at once.
+    Click(25, 40, platform::MK_SHIFT);
+    EXPECT_EQ(ToolState, 6);
+    Key(VkEscape);
+    EXPECT_EQ(ToolState, 0);
+    ExpectAt(Piece()->GetPointAt(3), 25, 40, 1e-9);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The Move Proportional tool: two presses choose a run of outline points (its first and
+// last point; Shift takes the pressed point alone), a press on a point of the run takes
+// it as the handle, and the press where the handle goes moves the run: its points and the
+// hidden points up to the nearest grade points follow by the range rules while the two
+// anchors outside the run stay. The drop is one undo step.
+
+// Set while the run is being chosen on a piece outline.
+extern int PieceRangePick;
+
+// The end of the run's choice at a press: the point under it becomes the run's other end.
+// A run that leaves fewer than two outline points outside it is refused with a beep; a
+// single-point run takes the same press as its handle.
+void EndRangePick(unsigned flags, int x, int y, double tolerance);
+void MoveProportionalTool(unsigned flags, int x, int y, int kind);
+
+void InstallMoveProportionalTool();
+void ResetMoveProportionalTool();
