@@ -4,6 +4,7 @@
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
+#include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/canvas/Zoom.h"
 
@@ -14,5 +15,6 @@ void InstallEditTools()
     InstallSelectTool();
     InstallMovePointTool();
     InstallMoveProportionalTool();
+    InstallMoveParallelTool();
     InstallZoomTools();
 }

@@ -32,6 +32,8 @@ int MoveAnchorIndex = 0;
 int RangeStartOffset = 0;
 int RangeEndOffset = 0;
 int PickedPointOffset = 0;
+int InnerStartOffset = 0;
+int InnerEndOffset = 0;
 int FirstMoveHint = 0;
 int GradeEditMode = 0;
 
@@ -631,6 +633,8 @@ void ResetMovePointTool()
     RangeStartOffset = 0;
     RangeEndOffset = 0;
     PickedPointOffset = 0;
+    InnerStartOffset = 0;
+    InnerEndOffset = 0;
     FirstMoveHint = 0;
     GradeEditMode = 0;
     Hooks() = CMovePointHooks{};

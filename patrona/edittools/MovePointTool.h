@@ -29,6 +29,10 @@ extern int MoveAnchorIndex;
 extern int RangeStartOffset;
 extern int RangeEndOffset;
 extern int PickedPointOffset;
+// The points just before and just after the run of a parallel move, as offsets in its
+// rubber band.
+extern int InnerStartOffset;
+extern int InnerEndOffset;
 // The first mouse move of a range drag shows its hint.
 extern int FirstMoveHint;
 // Command 111: the moving tools change the grading of the picked size instead of the

@@ -35,7 +35,9 @@ int RunLength(const Celement& piece, const CContourPoint* from, const CContourPo
     return steps < 0 ? 0 : steps + 1;
 }
 
-bool InRun(const Celement& piece, const CContourPoint* point)
+}  // namespace
+
+bool IsPointInRun(const Celement& piece, const CContourPoint* point)
 {
     const CContourPoint* a = piece.GetMarkedPointA();
     const CContourPoint* b = piece.GetMarkedPointB();
@@ -45,6 +47,8 @@ bool InRun(const Celement& piece, const CContourPoint* point)
     const int toEnd = CountStepsTo(b, a, nullptr, piece);
     return toPoint >= 0 && toEnd >= 0 && toPoint <= toEnd;
 }
+
+namespace {
 
 void FirstPress(unsigned flags, int x, int y)
 {
@@ -78,7 +82,7 @@ void HandlePress(int x, int y)
     double distance = 0;
     CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
                                             PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
-    if (!h || !InRun(*piece, h))
+    if (!h || !IsPointInRun(*piece, h))
         return;
     CContourPoint* a = piece->GetMarkedPointA();
     CContourPoint* b = piece->GetMarkedPointB();
@@ -157,8 +161,9 @@ void EndRangePick(unsigned flags, int x, int y, double /*tolerance*/)
     }
     ToolState = WaitingForHandle;
     SetStatusPaneTextId(PieceRangePick ? PieceRunPrompt : RunPrompt);
-    if (run == 1)
-        MoveProportionalTool(flags, x, y, 0);
+    // A single point is its own handle: the same press goes on to the running tool.
+    if (run == 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
+        ToolHandlers().click[ToolMode](flags, x, y, 0);
 }
 
 void MoveProportionalTool(unsigned flags, int x, int y, int /*kind*/)

@@ -14,5 +14,10 @@ extern int PieceRangePick;
 void EndRangePick(unsigned flags, int x, int y, double tolerance);
 void MoveProportionalTool(unsigned flags, int x, int y, int kind);
 
+class Celement;
+class CContourPoint;
+// Whether the point lies in the piece's selected run (its selected point to its range end).
+bool IsPointInRun(const Celement& piece, const CContourPoint* point);
+
 void InstallMoveProportionalTool();
 void ResetMoveProportionalTool();

@@ -10,6 +10,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
+#include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -289,6 +290,63 @@ TEST_F(MoveProportionalToolTest, ARunLeavingFewerThanTwoPointsIsRefusedAndEscape
     EXPECT_EQ(ToolState, 0);
     ExpectAt(Piece()->GetPointAt(3), 25, 40, 1e-9);
     EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+}
+
+TEST_F(MoveProportionalToolTest, AParallelMoveShiftsTheRunRigidly)
+{
+    SetToolMode(ToolModeMoveParallel);
+    Click(10, 40);
+    EXPECT_EQ(ToolState, 45);
+    Click(25, 40);
+    EXPECT_EQ(ToolState, 24);
+    Click(25, 40);  // the handle
+    EXPECT_EQ(ToolState, 22);
+    Send(platform::MouseEvent::Move, 26, 42);
+    Click(27, 43);
+    EXPECT_EQ(ToolState, 0);
+    const double dx = Piece()->GetPointAt(3)->GetX() - 25, dy = Piece()->GetPointAt(3)->GetY() - 40;
+    EXPECT_NEAR(dx, 2, 0.2);
+    EXPECT_NEAR(dy, 3, 0.2);
+    ExpectAt(Piece()->GetPointAt(2), 10 + dx, 40 + dy, 1e-9);
+    ExpectAt(Piece()->GetPointAt(1), 10, 25, 1e-9);
+    ExpectAt(Piece()->GetPointAt(4), 40, 40, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(MoveProportionalToolTest, HiddenPointsBeforeAParallelRunFollowByTheChordRule)
+{
+    Piece()->GetPointAt(1)->SetGradePoint(0);
+    Design().ShowModePiece &= ~0x800000u;
+    SetToolMode(ToolModeMoveParallel);
+    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int caption) {
+        EXPECT_EQ(caption, 28794);
+        dx = 2.0;
+        dy = 4.0;
+        return 1;
+    };
+    SkipCoordinateDialog = 0;
+    Click(10, 40);
+    Click(25, 40);
+    Click(10, 40);
+    ASSERT_EQ(ToolState, 22);
+    Click(30, 50);
+    ExpectAt(Piece()->GetPointAt(2), 12, 44, 1e-9);
+    ExpectAt(Piece()->GetPointAt(3), 27, 44, 1e-9);
+    // Half as far from the chord (10, 10)-(40, 40) as the run's start: half the shift.
+    ExpectAt(Piece()->GetPointAt(1), 11, 27, 1e-9);
+    ExpectAt(Piece()->GetPointAt(0), 10, 10, 1e-9);
+    ExpectAt(Piece()->GetPointAt(4), 40, 40, 1e-9);
+
+    // A cancelled dialog changes nothing and leaves no step.
+    MovePointHooks().CoordinateDialog = [](double&, double&, int) { return 0; };
+    const int steps = Steps();
+    Click(12, 44);
+    Click(27, 44);
+    Click(12, 44);
+    Click(20, 55);
+    ExpectAt(Piece()->GetPointAt(2), 12, 44, 1e-9);
+    EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 }
 

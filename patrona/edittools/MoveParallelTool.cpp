@@ -1,0 +1,271 @@
+#include "patrona/edittools/MoveParallelTool.h"
+
+#include <cmath>
+
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/MoveProportionalTool.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr unsigned MoveStepName = 60041;
+constexpr int RunStartChosen = 45;
+constexpr int WaitingForHandle = 24;
+constexpr int Dragging = 22;
+constexpr int FirstEndPrompt = 28796;
+constexpr int DragHint = 28833;
+constexpr int ToolPrompt = 28787;
+constexpr int DialogPrompt = 60248;
+constexpr int DialogCaption = 28794;
+constexpr uint32_t OutlineAllPoints = 0x800000;
+constexpr uint32_t OutlinePointsShown = 0x800000 | 0x1000000;
+
+bool AllPointsShown() { return (Design().ShowModePiece & OutlineAllPoints) != 0; }
+
+// The press on the handle H of the run (or the Shift press that took the run at once):
+// anchors beyond the run, the rubber band from anchor to anchor, the drag starts.
+void StartDrag(Celement& piece, CContourPoint* h)
+{
+    CContourPoint* first = piece.GetMarkedPointA();
+    CContourPoint* last = piece.GetMarkedPointB();
+    if (first == last && AllPointsShown()) {
+        if (BoardWindow)
+            BoardWindow->SetCapture();
+        CContourPoint* before = piece.PrevGradePoint(h);
+        CContourPoint* after = piece.NextGradePoint(h);
+        first = before ? piece.GetNextPoint(before) : first;
+        last = after ? piece.GetPrevPoint(after) : last;
+        SelectContourPointRange(first, last);
+    }
+    // A run over the whole outline has nothing to follow it.
+    if (piece.GetNextPoint(last) == first)
+        return;
+    CContourPoint* i1 = piece.GetPrevPoint(first);
+    CContourPoint* i2 = piece.GetNextPoint(last);
+    CContourPoint *a = i1, *b = i2;
+    if (!AllPointsShown()) {
+        CContourPoint *wa = a, *wb = b;
+        while (wa != wb && !wa->IsGradePoint())
+            wa = piece.GetPrevPoint(wa);
+        while (wb != wa && !wb->IsGradePoint())
+            wb = piece.GetNextPoint(wb);
+        if (wa != wb) {
+            a = wa;
+            b = wb;
+        }
+    }
+    SelectContourPointRange(piece.GetNextPoint(a), piece.GetPrevPoint(b));
+    ClearToolPreview(1);
+    ToolPath = RubberBand(piece, a, b, PickedSizeIndex);
+    SetStatusPaneTextId(DragHint);
+    if (BoardWindow)
+        BoardWindow->SetCapture();
+    PickedPiece = &piece;
+    PickedPoint = h;
+    RangeStartOffset = CountStepsTo(h, a, nullptr, piece);
+    RangeEndOffset = CountStepsTo(b, a, nullptr, piece);
+    InnerStartOffset = CountStepsTo(i1, a, nullptr, piece);
+    InnerEndOffset = CountStepsTo(i2, a, nullptr, piece);
+    ToolState = Dragging;
+}
+
+void FirstPress(unsigned flags, int x, int y)
+{
+    PickedContour = nullptr;
+    const int picked = SelectAtPoint(0, 0, x, y, 1, 1, 1, 1, 1);
+    Celement* piece = GetCurrentPiece();
+    if (!picked || !piece || piece->IsTemplate() || !(Design().ShowModePiece & OutlinePointsShown)) {
+        // Runs on internal contours are not taken by this tool.
+        PickedContour = nullptr;
+        platform::Window::ReleaseCapture();
+        ClearToolPreview(0);
+        return;
+    }
+    PieceRangePick = 0;
+    ToolState = RunStartChosen;
+    if (!(flags & platform::MK_SHIFT)) {
+        SetStatusPaneTextId(FirstEndPrompt);
+        return;
+    }
+    // Shift: the run between the grade points round the pressed point.
+    FinishSelectionDrag(x, y);
+    CContourPoint* h = piece->GetMarkedPointA();
+    if (!h) {
+        ToolState = 0;
+        return;
+    }
+    CContourPoint* before = piece->PrevGradePoint(h);
+    CContourPoint* after = piece->NextGradePoint(h);
+    CContourPoint* first = before ? before : h;
+    CContourPoint* last = after ? after : h;
+    if (first == last && AllPointsShown()) {
+        first = piece->GetNextPoint(first);
+        last = piece->GetPrevPoint(last);
+    }
+    ToolState = WaitingForHandle;
+    if (first == last || piece->GetNextPoint(last) == first) {
+        ToolState = 0;
+        return;
+    }
+    SelectContourPointRange(first, last);
+    StartDrag(*piece, h);
+    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h->GetX()), ViewTransform.WorldToDeviceY(h->GetY()));
+}
+
+void HandlePress(int x, int y)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->IsTemplate())
+        return;
+    PickedPiece = piece;
+    double distance = 0;
+    CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
+                                            PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+    if (h && IsPointInRun(*piece, h))
+        StartDrag(*piece, h);
+}
+
+void Drop(unsigned flags, int x, int y)
+{
+    Celement* piece = GetCurrentPiece();
+    CContourPoint* h = PickedPoint;
+    auto end = [] {
+        ClearToolPreview(0);
+        ToolState = 0;
+        PickedPiece = nullptr;
+    };
+    if (!piece || !h || piece->IsTemplate()) {
+        end();
+        return;
+    }
+    SetStatusPaneTextId(ToolPrompt);
+    double rx = 0, ry = 0;
+    h->GetXYAtSize(PickedSizeIndex, &rx, &ry);
+    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    bool snapped = false;
+    if (!(flags & platform::MK_CONTROL)) {
+        Cpoint_type at(wx, wy);
+        int size = 0;
+        snapped = SnapToPiecePoint(wx, wy, &at, 0xFF, &size, 0) != 0;
+        if (snapped)
+            wx = at.x, wy = at.y;
+    }
+    if (!snapped && SnapToContoursIntersections)
+        snapped = SnapToContourIntersections(wx, wy, SnapTolerance(), 0, -1, nullptr, 0, 1) != 0;
+    if (!snapped && SnapToContoursLines) {
+        int pieceIndex = -1, segment = -1;
+        Cspecial_list* element = nullptr;
+        snapped = SnapToContourLines(wx, wy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1) != 0;
+    }
+    double dx = wx - rx, dy = wy - ry;
+    const bool forced = CallHook(MovePointHooks().AltDown, false);
+    platform::Window::ReleaseCapture();
+    double ax = dx, ay = dy;
+    if (forced || !SkipCoordinateDialog) {
+        SetStatusPaneTextId(DialogPrompt);
+        if (MovePointHooks().CoordinateDialog && MovePointHooks().CoordinateDialog(ax, ay, DialogCaption) != 1) {
+            end();
+            return;
+        }
+    }
+    const double tolerance = Design().Tolerance;
+    if (!snapped || std::fabs(ax - dx) > tolerance || std::fabs(ay - dy) > tolerance)
+        dx = ax, dy = ay;
+    const int index = GetCurrentPieceIndex();
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(MoveStepName, 1);
+    undo->SavePiece(index, 0);
+    CContourPoint* first = piece->GetMarkedPointA();
+    CContourPoint* last = piece->GetMarkedPointB();
+    CContourPoint* runStart = first;
+    for (int k = 0; k < InnerStartOffset; ++k)
+        runStart = piece->GetNextPoint(runStart);
+    CContourPoint* runEnd = last;
+    for (int k = 0; k < RangeEndOffset - InnerEndOffset; ++k)
+        runEnd = piece->GetPrevPoint(runEnd);
+    piece->Recalc(-1, 0, 0);
+    CContourPoint *from = nullptr, *to = nullptr;
+    const bool notches = FindNotchRange(*piece, first, last, from, to);
+    if (notches)
+        StoreNotchParameters(*piece, from, to);
+    MoveOutlineParallel(*piece, first, last, dx, dy, runStart, runEnd);
+    GradeIntermediatePoints(*piece, 1);
+    piece->InvalidatePaths();
+    if (notches)
+        PlaceNotchesPerSize(*piece, from, to);
+    piece->EnsureClockwise(0);
+    ReseamAfterEdit(*piece);
+    piece->Recalc(-1, 1, 0);
+    SetStatusPaneTextId(ToolPrompt);
+    CallHook(PointSelectionHooks().RefreshGradedNest);
+    Design().DocumentModified = 1;
+    RebuildPieceGroup(index, h->GetId());
+    undo->EndStep();
+    end();
+}
+
+}  // namespace
+
+void MoveOutlineParallel(Celement& piece, CContourPoint* first, CContourPoint* last, double dx, double dy,
+                         CContourPoint* runStart, CContourPoint* runEnd)
+{
+    const CContourPoint* a = piece.GetPrevPoint(first);
+    const CContourPoint* b = piece.GetNextPoint(last);
+    const double ax = a->GetX(), ay = a->GetY(), bx = b->GetX(), by = b->GetY();
+    const double sx = runStart->GetX(), sy = runStart->GetY(), ex = runEnd->GetX(), ey = runEnd->GetY();
+    int phase = 0;  // 0 before the run, 1 in it, 2 after it
+    for (CContourPoint* p = first;; p = piece.GetNextPoint(p)) {
+        if (p == runStart)
+            phase = 1;
+        double nx = p->GetX() + dx, ny = p->GetY() + dy;
+        if (phase == 0)
+            MapPointBetweenAnchors(ax, ay, sx, sy, sx + dx, sy + dy, p->GetX(), p->GetY(), nx, ny, bx, by);
+        else if (phase == 2)
+            MapPointBetweenAnchors(bx, by, ex, ey, ex + dx, ey + dy, p->GetX(), p->GetY(), nx, ny, ax, ay);
+        p->SetX(nx);
+        p->SetY(ny);
+        if (p == runEnd)
+            phase = 2;
+        if (p == last)
+            break;
+    }
+}
+
+void MoveParallelTool(unsigned flags, int x, int y, int /*kind*/)
+{
+    switch (ToolState) {
+    case 0: FirstPress(flags, x, y); break;
+    case RunStartChosen: EndRangePick(flags, x, y, SnapTolerance()); break;
+    case WaitingForHandle: HandlePress(x, y); break;
+    case Dragging: Drop(flags, x, y); break;
+    default: break;
+    }
+}
+
+void InstallMoveParallelTool()
+{
+    ToolHandlers().click[ToolModeMoveParallel] = [](unsigned flags, int x, int y, int finish) {
+        if (!finish)
+            MoveParallelTool(flags, x, y, 0);
+    };
+    BoardMouseHooks().move[Dragging] = [](unsigned, int x, int y) {
+        if (ToolMode == ToolModeMoveParallel && ToolPath)
+            ToolPath->MoveSpan(x, y, RangeStartOffset, InnerStartOffset, InnerEndOffset, 0, 0, RangeEndOffset, 0);
+    };
+}
