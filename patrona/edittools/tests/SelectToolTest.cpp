@@ -235,6 +235,23 @@ TEST_F(SelectToolTest, TheSelectRectangleSelectsButtonsAndWholeContoursNeverLine
     EXPECT_EQ(contour->GetSelection(), -2);  // outside this rectangle: untouched with Ctrl
 }
 
+TEST_F(SelectToolTest, ADragOverAnInternalContourSelectsTheRangeOfItsPoints)
+{
+    CspContour* contour = AddContour({{20, 20}, {25, 28}, {30, 20}});
+    Drag(20, 20, 30, 20);
+    EXPECT_EQ(contour->GetSelection(), -1);
+    EXPECT_EQ(contour->GetRangeStart(), 1);
+    EXPECT_EQ(contour->GetRangeEnd(), 3);
+    EXPECT_EQ(Selected(), "0000");
+    EXPECT_EQ(PickedContour, nullptr);
+    EXPECT_EQ(ToolState, 0);
+
+    // With the internal points hidden the contour is taken whole.
+    Design().ShowModePiece &= ~0x30000000u;
+    Click(25, 28);
+    EXPECT_EQ(contour->GetSelection(), -2);
+}
+
 TEST_F(SelectToolTest, TheSelectToolResetsWithTheProgramState)
 {
     Click(10, 10);
