@@ -210,6 +210,39 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
     EXPECT_EQ(InternalPointMove, 0);
 }
 
+TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownOnes)
+{
+    Design().SizeCount = 4;
+    Design().BaseSizeIndex = 1;
+    Design().SizeTable[3].enabled = 0;  // hidden: never moves
+    GradeEditMode = 1;
+    SkipCoordinateDialog = 1;
+    auto at = [&](int size) {
+        double x = 0, y = 0;
+        Piece()->GetPointAt(1)->GetXYAtSize(size, &x, &y);
+        return std::pair{x, y};
+    };
+    Click(10, 40);
+    ASSERT_EQ(ToolState, 3);
+    Click(12, 43, platform::MK_SHIFT);
+    const auto [x1, y1] = at(1);
+    EXPECT_NEAR(x1, 12, 0.2);
+    EXPECT_NEAR(y1, 43, 0.2);
+    EXPECT_EQ(at(2), at(1));
+    EXPECT_EQ(at(0), (std::pair{10.0, 40.0}));
+    EXPECT_EQ(at(3), (std::pair{10.0, 40.0}));
+
+    // A point that is no grade point cannot be picked, and nothing is inserted.
+    Piece()->GetPointAt(3)->SetGradePoint(0);
+    const int steps = Steps();
+    Click(40, 10);
+    EXPECT_EQ(ToolState, 0);
+    Click(40, 25);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(Steps(), steps);
+}
+
 TEST_F(MovePointToolTest, PressesOffEverythingAndOnTheTemplateDoNothing)
 {
     Click(25, 55);  // no piece, no point, no outline
