@@ -52,6 +52,11 @@ constexpr int RangeCaption = 28792;
 constexpr uint32_t OutlineGradePoints = 0x1000000;
 constexpr uint32_t OutlineAllPoints = 0x800000;
 constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
+constexpr uint32_t ContourAllPoints = 0x10000000;
+
+// The anchors (0-based) of a range move of an internal contour's point.
+int InternalRangeStart = 0;
+int InternalRangeEnd = 0;
 
 CMovePointHooks& Hooks()
 {
@@ -218,6 +223,26 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
         o = (o + 1) % n;
     PickedPoint = points.GetPointAt(s - 1);
     ClearToolPreview(1);
+    // With the plain points of internal contours hidden, they follow up to the grade
+    // points on both sides (a grade neighbour is its own anchor).
+    if (!(Show() & ContourAllPoints) && !grade && n > 2) {
+        const int picked = s - 1;
+        while (!points.GetPointAt(m)->IsGradePoint() && m != picked && (closed || m >= 1))
+            m = (m - 1 + n) % n;
+        while (!points.GetPointAt(o)->IsGradePoint() && o != picked && (closed || o < n - 1))
+            o = (o + 1) % n;
+        if (m != picked || o != picked) {
+            InternalRangeStart = m;
+            InternalRangeEnd = o;
+            PickedPointOffset = (picked - m + n) % n;
+            RangeStartOffset = PickedPointOffset;
+            RangeEndOffset = (o - m + n) % n;
+            ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
+            ToolState = RangeDrag;
+            FirstMoveHint = 1;
+            return;
+        }
+    }
     ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), h);
     ToolState = SingleDrag;
 }
@@ -509,7 +534,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
     return 1;
 }
 
-void MoveOutlineRange(Celement& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x, double p1y,
+void MoveOutlineRange(Ccont& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x, double p1y,
                       int mapping)
 {
     const double sx = s->GetX(), sy = s->GetY(), ex = e->GetX(), ey = e->GetY();
@@ -559,12 +584,24 @@ int FinishRangeMove(int x, int y, unsigned flags)
     CContourPoint* p = PickedPoint;
     if (!piece || piece->IsTemplate() || !p)
         return 0;
-    CContourPoint* s = piece->GetMarkedPointA();
-    CContourPoint* e = piece->GetMarkedPointB();
+    CspContour* contour = nullptr;
+    if (InternalPointMove)
+        for (CspContour* c : InternalContoursOf(*piece))
+            if (c == PickedContour)
+                contour = c;
+    if (InternalPointMove && !contour)
+        return 0;
+    Ccont& points = contour ? contour->Contour() : *piece;
+    const int n = points.GetPointCount();
+    if (contour && (InternalRangeStart >= n || InternalRangeEnd >= n))
+        return 0;
+    CContourPoint* s = contour ? points.GetPointAt(InternalRangeStart) : piece->GetMarkedPointA();
+    CContourPoint* e = contour ? points.GetPointAt(InternalRangeEnd) : piece->GetMarkedPointB();
     if (!s || !e)
         return 0;
-    double rx = 0, ry = 0;
-    p->GetXYAtSize(PickedSizeIndex, &rx, &ry);
+    double rx = p->GetX(), ry = p->GetY();
+    if (!contour)
+        p->GetXYAtSize(PickedSizeIndex, &rx, &ry);
     double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     const bool snapped = SnapDrop(flags, wx, wy, 1, 0);
     double dx = wx - rx, dy = wy - ry;
@@ -581,6 +618,24 @@ int FinishRangeMove(int x, int y, unsigned flags)
     }
     GetUndoManager()->SavePiece(GetCurrentPieceIndex(), 0);
     piece->Recalc(-1, 0, 0);
+    if (contour) {
+        bool notches = false;
+        for (int k = 0; k < n && !notches; ++k)
+            notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
+        if (notches)
+            StoreNotchParameters(points, nullptr, nullptr);
+        MoveOutlineRange(points, s, e, p, p->GetX() + dx, p->GetY() + dy, (flags & platform::MK_SHIFT) != 0);
+        contour->GradeIntermediatePoints();
+        points.InvalidatePaths();
+        if (notches)
+            PlaceNotchesPerSize(points, nullptr, nullptr);
+        if (!contour->IsClockwise())
+            contour->AdjustAfterMirror();
+        PickedContour = nullptr;
+        piece->Recalc(-1, 1, 0);
+        Design().DocumentModified = 1;
+        return 1;
+    }
     CContourPoint* first = (s == e || piece->GetNextPoint(s) == e) ? s : piece->GetNextPoint(s);
     CContourPoint* last = (s == e || piece->GetNextPoint(s) == e) ? s : piece->GetPrevPoint(e);
     CContourPoint *from = nullptr, *to = nullptr;
@@ -635,6 +690,8 @@ void ResetMovePointTool()
     PickedPointOffset = 0;
     InnerStartOffset = 0;
     InnerEndOffset = 0;
+    InternalRangeStart = 0;
+    InternalRangeEnd = 0;
     FirstMoveHint = 0;
     GradeEditMode = 0;
     Hooks() = CMovePointHooks{};

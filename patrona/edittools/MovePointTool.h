@@ -61,9 +61,10 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int snapMode
 // selected point and range end follow the picked point (Shift: always by mapping onto
 // the new base, else by their offset from the chord while that keeps their shape).
 int FinishRangeMove(int x, int y, unsigned flags);
-// Moves the points strictly between the anchors s and e of the outline when p goes from
-// p0 to p1 (p itself included); mapping forces the mapping rule.
-void MoveOutlineRange(Celement& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x,
+// Moves the points strictly between the anchors s and e of a contour (a piece outline or
+// an internal contour) when p goes from its place to p1 (p itself included); mapping
+// forces the mapping rule.
+void MoveOutlineRange(Ccont& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x,
                       double p1y, int mapping);
 
 // A rubber band along the contour from one point to another at a size, drawn live.

@@ -243,6 +243,33 @@ TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownO
     EXPECT_EQ(Steps(), steps);
 }
 
+TEST_F(MovePointToolTest, HiddenInternalPointsFollowAMovedInternalPoint)
+{
+    Ccont source;
+    const double xs[] = {20, 22, 25, 28, 30}, ys[] = {20, 24, 28, 24, 20};
+    for (int i = 0; i < 5; ++i)
+        source.AppendNewPoint(xs[i], ys[i])->SetGradePoint(i != 1);
+    CspContour* contour = NewInternalContourFrom(source, 0);
+    source.DeleteAll();
+    Piece()->SetFirstSpecial(contour);
+    Design().ShowModePiece &= ~0x10000000u;  // only the grade points of internal contours
+    SkipCoordinateDialog = 1;
+
+    Click(25, 28);
+    ASSERT_EQ(ToolState, 6);
+    Send(platform::MouseEvent::Move, 25, 30);
+    Click(25, 33);
+    EXPECT_EQ(ToolState, 0);
+    const Ccont& points = contour->Contour();
+    const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
+    EXPECT_NEAR(dy, 5, 0.2);
+    // The hidden point lies 24/44 as far from the chord (20, 20)-(28, 24) as the moved one.
+    ExpectAt(points.GetPointAt(1), 22 + dx * 24 / 44, 24 + dy * 24 / 44, 1e-9);
+    ExpectAt(points.GetPointAt(0), 20, 20, 1e-9);
+    ExpectAt(points.GetPointAt(3), 28, 24, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+}
+
 TEST_F(MovePointToolTest, PressesOffEverythingAndOnTheTemplateDoNothing)
 {
     Click(25, 55);  // no piece, no point, no outline
