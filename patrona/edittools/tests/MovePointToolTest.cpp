@@ -130,6 +130,19 @@ TEST_F(MovePointToolTest, APressOnTheOutlineInsertsAPointThatACancelTakesOutAgai
     EXPECT_EQ(Steps(), before + 1);
     RunEditCommand(EditCmdUndo);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
+
+    // A confirmation (a right double click) while the point is held cancels as Escape does.
+    Click(10, 25);
+    ASSERT_EQ(Piece()->GetPointCount(), 5);
+    m_now += 1000;
+    Send(platform::MouseEvent::RDown, 5, 25, platform::MK_RBUTTON);
+    Send(platform::MouseEvent::RUp, 5, 25);
+    m_now += 100;
+    Send(platform::MouseEvent::RDown, 5, 25, platform::MK_RBUTTON);
+    Send(platform::MouseEvent::RUp, 5, 25);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 }
 
 TEST_F(MovePointToolTest, HiddenPointsUpToTheNeighbouringGradePointsFollowByTheChordRule)
