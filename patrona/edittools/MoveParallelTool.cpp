@@ -19,7 +19,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PlaneGeometry.h"
 #include "platform/ui.h"
 
 namespace {
@@ -204,7 +203,9 @@ void Drop(unsigned flags, int x, int y)
     const bool notches = FindNotchRange(*piece, first, last, from, to);
     if (notches)
         StoreNotchParameters(*piece, from, to);
-    MoveOutlineParallel(*piece, first, last, dx, dy, runStart, runEnd);
+    // The run shifts rigidly, the points on either side by their offset from the anchor
+    // chord; each point carries its notches, axes and darts along.
+    piece->DragRangeProportionally(first, last, dx, dy, runStart, runEnd, 0);
     GradeIntermediatePoints(*piece, 1);
     piece->InvalidatePaths();
     if (notches)
@@ -221,31 +222,6 @@ void Drop(unsigned flags, int x, int y)
 }
 
 }  // namespace
-
-void MoveOutlineParallel(Celement& piece, CContourPoint* first, CContourPoint* last, double dx, double dy,
-                         CContourPoint* runStart, CContourPoint* runEnd)
-{
-    const CContourPoint* a = piece.GetPrevPoint(first);
-    const CContourPoint* b = piece.GetNextPoint(last);
-    const double ax = a->GetX(), ay = a->GetY(), bx = b->GetX(), by = b->GetY();
-    const double sx = runStart->GetX(), sy = runStart->GetY(), ex = runEnd->GetX(), ey = runEnd->GetY();
-    int phase = 0;  // 0 before the run, 1 in it, 2 after it
-    for (CContourPoint* p = first;; p = piece.GetNextPoint(p)) {
-        if (p == runStart)
-            phase = 1;
-        double nx = p->GetX() + dx, ny = p->GetY() + dy;
-        if (phase == 0)
-            MapPointBetweenAnchors(ax, ay, sx, sy, sx + dx, sy + dy, p->GetX(), p->GetY(), nx, ny, bx, by);
-        else if (phase == 2)
-            MapPointBetweenAnchors(bx, by, ex, ey, ex + dx, ey + dy, p->GetX(), p->GetY(), nx, ny, ax, ay);
-        p->SetX(nx);
-        p->SetY(ny);
-        if (p == runEnd)
-            phase = 2;
-        if (p == last)
-            break;
-    }
-}
 
 void MoveParallelTool(unsigned flags, int x, int y, int /*kind*/)
 {
