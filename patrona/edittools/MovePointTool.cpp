@@ -353,6 +353,14 @@ void DropSingle(unsigned flags, int x, int y)
 void DropRange(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
+    if (InternalPointMove) {
+        const int n = PickedContour ? PickedContour->GetPointCount() : 0;
+        PickedPointOffset = n > 0 ? (InternalRangeStart + PickedPointOffset) % n : 0;
+        RangeStartOffset = InternalRangeStart;
+        RangeEndOffset = InternalRangeEnd;
+    } else {
+        PickedContour = nullptr;
+    }
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), 0);
         GetUndoManager()->EndStep();
@@ -578,27 +586,68 @@ void MoveOutlineRange(Ccont& piece, CContourPoint* s, CContourPoint* e, CContour
     }
 }
 
+void MoveContourRange(CspContour& contour, int start, int end, double dx, double dy, int picked, int mapping)
+{
+    Ccont& points = contour.Contour();
+    const int n = points.GetPointCount();
+    if (picked < 0 || picked >= n)
+        return;
+    CContourPoint* p = points.GetPointAt(picked);
+    const Cpoint_type p0(p->GetX(), p->GetY()), p1(p0.x + dx, p0.y + dy);
+    const bool openStart = start < 0, openEnd = end < 0 || end >= n;
+    auto place = [](CContourPoint* z, const Cpoint_type& to) {
+        z->SetX(to.x);
+        z->SetY(to.y);
+    };
+    if (openStart && openEnd) {
+        for (int i = 0; i < n; ++i)
+            place(points.GetPointAt(i), Cpoint_type(points.GetPointAt(i)->GetX() + dx, points.GetPointAt(i)->GetY() + dy));
+        return;
+    }
+    if (!openStart && !openEnd) {
+        MoveOutlineRange(points, points.GetPointAt(start), points.GetPointAt(end), p, p1.x, p1.y, mapping);
+        return;
+    }
+    // One anchor only: the points on the open side turn and stretch about it with the
+    // picked point.
+    const int first = openStart ? 0 : start + 1, last = openStart ? end - 1 : n - 1;
+    const CContourPoint* anchor = points.GetPointAt(openStart ? end : start);
+    const Cpoint_type base(anchor->GetX(), anchor->GetY());
+    for (int i = first; i <= last; ++i) {
+        CContourPoint* z = points.GetPointAt(i);
+        place(z, z == p ? p1 : MapPointToNewBase(base, p0, p1, Cpoint_type(z->GetX(), z->GetY())));
+    }
+}
+
 int FinishRangeMove(int x, int y, unsigned flags)
 {
     Celement* piece = GetCurrentPiece();
-    CContourPoint* p = PickedPoint;
-    if (!piece || piece->IsTemplate() || !p)
+    if (!piece || piece->IsTemplate() || (!PickedPoint && !PickedContour))
         return 0;
+    // An internal contour's range comes as 0-based indices: RangeStartOffset (-1 open at
+    // the start), RangeEndOffset (-1 or the count: open at the end), PickedPointOffset.
     CspContour* contour = nullptr;
-    if (InternalPointMove)
+    if (PickedContour) {
         for (CspContour* c : InternalContoursOf(*piece))
             if (c == PickedContour)
                 contour = c;
-    if (InternalPointMove && !contour)
-        return 0;
+        if (!contour)
+            return 0;
+    }
     Ccont& points = contour ? contour->Contour() : *piece;
     const int n = points.GetPointCount();
-    if (contour && (InternalRangeStart >= n || InternalRangeEnd >= n))
-        return 0;
-    CContourPoint* s = contour ? points.GetPointAt(InternalRangeStart) : piece->GetMarkedPointA();
-    CContourPoint* e = contour ? points.GetPointAt(InternalRangeEnd) : piece->GetMarkedPointB();
-    if (!s || !e)
-        return 0;
+    CContourPoint* p = PickedPoint;
+    CContourPoint *s = nullptr, *e = nullptr;
+    if (contour) {
+        if (PickedPointOffset < 0 || PickedPointOffset >= n || RangeStartOffset >= n || RangeEndOffset > n)
+            return 0;
+        p = points.GetPointAt(PickedPointOffset);
+    } else {
+        s = piece->GetMarkedPointA();
+        e = piece->GetMarkedPointB();
+        if (!p || !s || !e)
+            return 0;
+    }
     double rx = p->GetX(), ry = p->GetY();
     if (!contour)
         p->GetXYAtSize(PickedSizeIndex, &rx, &ry);
@@ -624,7 +673,8 @@ int FinishRangeMove(int x, int y, unsigned flags)
             notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
         if (notches)
             StoreNotchParameters(points, nullptr, nullptr);
-        MoveOutlineRange(points, s, e, p, p->GetX() + dx, p->GetY() + dy, (flags & platform::MK_SHIFT) != 0);
+        MoveContourRange(*contour, RangeStartOffset, RangeEndOffset, dx, dy, PickedPointOffset,
+                         (flags & platform::MK_SHIFT) != 0);
         contour->GradeIntermediatePoints();
         points.InvalidatePaths();
         if (notches)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Ccont;
+class CspContour;
 class CContourPath;
 class Celement;
 class CContourPoint;
@@ -67,6 +68,11 @@ int FinishRangeMove(int x, int y, unsigned flags);
 void MoveOutlineRange(Ccont& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x,
                       double p1y, int mapping);
 
+// The range move of an internal contour (0-based indices; start -1: open at the start,
+// end -1 or the count: open at the end): the picked point moves by (dx, dy), the points
+// between the ends by the range rules; with one end open those on its side turn and
+// stretch about the other end, with both open the contour moves whole.
+void MoveContourRange(CspContour& contour, int start, int end, double dx, double dy, int picked, int mapping);
 // A rubber band along the contour from one point to another at a size, drawn live.
 CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size);
 
