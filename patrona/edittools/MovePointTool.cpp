@@ -725,7 +725,11 @@ void InstallMovePointTool()
             SetStatusPaneTextId(RangeHint);
             FirstMoveHint = 0;
         }
-        ToolPath->DragPointWithSpan(x, y, RangeStartOffset, 0, RangeEndOffset, 0, 0);
+        // A run of an internal contour may be open at its ends: its handle alone follows.
+        if (ToolMode == ToolModeMoveProportional && PickedContour)
+            ToolPath->MovePointDevice(x, y, PickedPointOffset, 0);
+        else
+            ToolPath->DragPointWithSpan(x, y, RangeStartOffset, 0, RangeEndOffset, 0, 0);
     };
 }
 

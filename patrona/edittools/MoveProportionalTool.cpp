@@ -1,5 +1,9 @@
 #include "patrona/edittools/MoveProportionalTool.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -7,6 +11,7 @@
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -27,6 +32,7 @@ constexpr int RunPrompt = 60213;
 constexpr int ToolPrompt = 28764;
 constexpr uint32_t OutlineAllPoints = 0x800000;
 constexpr uint32_t OutlinePointsShown = 0x800000 | 0x1000000;
+constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
 
 // The number of points from `from` forward to `to`, both included.
 int RunLength(const Celement& piece, const CContourPoint* from, const CContourPoint* to)
@@ -50,24 +56,143 @@ bool IsPointInRun(const Celement& piece, const CContourPoint* point)
 
 namespace {
 
+// The drop values of a run on an internal contour (0-based; -1 or the count: open).
+int dropHandle = 0, dropStart = 0, dropEnd = 0;
+
+int GradePointCount(const Ccont& points)
+{
+    int n = 0;
+    for (int i = 0; i < points.GetPointCount(); ++i)
+        n += points.GetPointAt(i)->IsGradePoint() != 0;
+    return n;
+}
+
+bool ContourPointSelected(const CspContour& contour, int k)
+{
+    const int sel = contour.GetSelection();
+    if (sel >= 1)
+        return k == sel;
+    if (sel != -1)
+        return false;
+    const int a = contour.GetRangeStart(), b = contour.GetRangeEnd();
+    if (a <= b)
+        return k >= a && k <= b;
+    return contour.Contour().IsClosed() && (k >= a || k <= b);
+}
+
+// The handle press on an internal contour's run: the anchors beyond it (widened to grade
+// points), the values the drop needs, the rubber band.
+void InternalHandlePress(int x, int y)
+{
+    CspContour* c = PickedContour;
+    if (!c)
+        return;
+    const Ccont& points = c->Contour();
+    const int n = points.GetPointCount();
+    const int base = Design().BaseSizeIndex;
+    Cpoint_type out;
+    int k = 0;
+    c->HitTestPoint(out, base, Cpoint_type(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)), k);
+    if (k < 1 || k > n || !ContourPointSelected(*c, k))
+        return;
+    const int sel = c->GetSelection();
+    const int s = sel >= 1 ? sel : c->GetRangeStart(), e = sel >= 1 ? sel : c->GetRangeEnd();
+    const bool closed = points.IsClosed() != 0;
+    auto grade = [&](int number) { return points.GetPointAt(number - 1)->IsGradePoint() != 0; };
+    int a = s - 1, b = e + 1;
+    bool openStart = false;
+    if (a == 0) {
+        if (closed)
+            a = n;
+        else
+            a = 1, openStart = true;
+    }
+    if (b == n + 1 && closed)
+        b = 1;
+    if (GradePointCount(points) >= 2 && (sel >= 1 || !(Design().ShowModePiece & 0x10000000))) {
+        while (!openStart && a != b && !grade(a)) {
+            if (--a < 1) {
+                if (!closed) {
+                    a = 1;
+                    break;
+                }
+                a = n;
+            }
+        }
+        while (b != n + 1 && b != a && !grade(b)) {
+            if (++b > n) {
+                if (!closed) {
+                    b = n;
+                    break;
+                }
+                b = 1;
+            }
+        }
+    }
+    const bool whole = sel == -1 && c->GetRangeStart() == c->GetRangeEnd();
+    bool openEnd = false;
+    if (whole) {
+        a = b = 1;
+        openStart = openEnd = true;
+    } else {
+        openEnd = b == n + 1 && !closed;
+    }
+    dropHandle = k - 1;
+    dropStart = openStart ? -1 : a - 1;
+    dropEnd = whole || (openStart && openEnd) ? -1 : b - 1;
+    auto wrap = [n](int v) { return v < 0 ? v + n : v; };
+    RangeStartOffset = openStart ? -1 : 0;
+    RangeEndOffset = dropEnd == -1 ? -1 : wrap(b - a);
+    PickedPointOffset = wrap(k - a);
+    ClearToolPreview(1);
+    ToolPath = RubberBand(points, points.GetPointAt(a - 1), points.GetPointAt(std::min(b, n) - 1), base);
+    PickedSizeIndex = base;
+    ToolState = Dragging;
+    FirstMoveHint = 1;
+}
+
 void FirstPress(unsigned flags, int x, int y)
 {
     PickedContour = nullptr;
     const int picked = SelectAtPoint(0, 0, x, y, 1, 1, 1, 1, 1);
     Celement* piece = GetCurrentPiece();
-    if (!picked || !piece || piece->IsTemplate() || !(Design().ShowModePiece & OutlinePointsShown)) {
-        // Runs on internal contours are not taken by this tool.
-        PickedContour = nullptr;
-        platform::Window::ReleaseCapture();
-        ClearToolPreview(0);
+    if (picked) {
+        if (!piece || piece->IsTemplate() || !(Design().ShowModePiece & OutlinePointsShown)) {
+            platform::Window::ReleaseCapture();
+            ClearToolPreview(0);
+            return;
+        }
+        ToolState = RunStartChosen;
+        SetStatusPaneTextId(FirstEndPrompt);
+        PieceRangePick = 1;
+        if (flags & platform::MK_SHIFT) {
+            PickedPiece = piece;
+            EndRangePick(flags, x, y, SnapTolerance());
+        }
         return;
     }
+    // No outline point: a run on the internal contour with a selection.
+    platform::Window::ReleaseCapture();
+    ClearToolPreview(0);
+    PickedContour = nullptr;
+    if (!piece || piece->IsTemplate() || !(Design().ShowModePiece & ContourPointsShown))
+        return;
+    PickedPiece = piece;
+    CspContour* contour = nullptr;
+    for (Cspecial_list* sp = piece->GetFirstSpecial(); sp && !contour; sp = sp->GetNextSpecial())
+        if (sp->GetSelection() != 0 && sp->GetSelection() != -2)
+            contour = dynamic_cast<CspContour*>(sp);
+    if (!contour)
+        return;
+    PickedContour = contour;
     ToolState = RunStartChosen;
     SetStatusPaneTextId(FirstEndPrompt);
-    PieceRangePick = 1;
-    if (flags & platform::MK_SHIFT) {
-        PickedPiece = piece;
-        EndRangePick(flags, x, y, SnapTolerance());
+    Cpoint_type anchor;
+    contour->GetAnchor(anchor, Design().BaseSizeIndex, 0);
+    StartToolPathAtWorld(anchor.x, anchor.y);
+    if ((flags & platform::MK_SHIFT) && GradePointCount(contour->Contour()) >= 2 && contour->GetSelection() >= 1) {
+        ToolState = WaitingForHandle;
+        InternalHandlePress(x, y);
     }
 }
 
@@ -78,6 +203,10 @@ void HandlePress(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
+    if (PickedContour) {
+        InternalHandlePress(x, y);
+        return;
+    }
     PickedPiece = piece;
     double distance = 0;
     CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
@@ -131,6 +260,13 @@ void Drop(unsigned flags, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(MoveStepName, 1);
     CContourPoint* handle = PickedPoint;
+    if (PickedContour) {
+        PickedPointOffset = dropHandle;
+        RangeStartOffset = dropStart;
+        RangeEndOffset = dropEnd;
+        const Ccont& points = PickedContour->Contour();
+        handle = dropHandle < points.GetPointCount() ? points.GetPointAt(dropHandle) : nullptr;
+    }
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), handle ? handle->GetId() : 0);
         undo->EndStep();
@@ -138,6 +274,7 @@ void Drop(unsigned flags, int x, int y)
     } else {
         undo->CancelStep();
     }
+    PickedContour = nullptr;
     SetStatusPaneTextId(ToolPrompt);
     ClearToolPreview(0);
     ToolState = 0;
@@ -146,8 +283,31 @@ void Drop(unsigned flags, int x, int y)
 
 }  // namespace
 
-void EndRangePick(unsigned flags, int x, int y, double /*tolerance*/)
+void EndRangePick(unsigned flags, int x, int y, double tolerance)
 {
+    if (PickedContour) {
+        CspContour* c = PickedContour;
+        const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+        Cpoint_type out;
+        int k = 0;
+        c->HitTestPoint(out, Design().BaseSizeIndex, Cpoint_type(wx, wy), k);
+        if (k >= 1 && std::hypot(out.x - wx, out.y - wy) <= tolerance)
+            c->SetSelection(k, true);
+        c->Invalidate();
+        ClearToolPreview(0);
+        const int sel = c->GetSelection();
+        if (c->GetPointCount() <= 2 || (sel < 1 && sel != -1)) {
+            ToolState = 0;
+            CallHook(ToolHandlers().beep);
+            PickedContour = nullptr;
+            return;
+        }
+        ToolState = WaitingForHandle;
+        SetStatusPaneTextId(PieceRangePick ? PieceRunPrompt : RunPrompt);
+        if (sel >= 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
+            ToolHandlers().click[ToolMode](flags, x, y, 0);
+        return;
+    }
     FinishSelectionDrag(x, y);
     Celement* piece = GetCurrentPiece();
     const CContourPoint* a = piece ? piece->GetMarkedPointA() : nullptr;

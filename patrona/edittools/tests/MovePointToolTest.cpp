@@ -12,6 +12,7 @@
 #include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/edittools/SelectTool.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
@@ -421,6 +422,50 @@ TEST_F(MoveProportionalToolTest, HiddenPointsBeforeAParallelRunFollowByTheChordR
     ExpectAt(Piece()->GetPointAt(2), 12, 44, 1e-9);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+}
+
+TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
+{
+    Ccont source;
+    const double xs[] = {20, 22, 25, 28, 30}, ys[] = {20, 24, 28, 24, 20};
+    for (int i = 0; i < 5; ++i)
+        source.AppendNewPoint(xs[i], ys[i])->SetGradePoint(1);
+    CspContour* contour = NewInternalContourFrom(source, 0);
+    source.DeleteAll();
+    Piece()->SetFirstSpecial(contour);
+    const Ccont& points = contour->Contour();
+
+    Click(22, 24);
+    EXPECT_EQ(ToolState, 45);
+    Click(25, 28);
+    EXPECT_EQ(ToolState, 24);
+    EXPECT_EQ(contour->GetSelection(), -1);
+    Click(25, 28);  // the handle
+    ASSERT_EQ(ToolState, 6);
+    Send(platform::MouseEvent::Move, 25, 30);
+    Click(25, 33);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(PickedContour, nullptr);
+    const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
+    EXPECT_NEAR(dy, 5, 0.2);
+    ExpectAt(points.GetPointAt(1), 22 + dx * 24 / 44, 24 + dy * 24 / 44, 1e-9);
+    ExpectAt(points.GetPointAt(0), 20, 20, 1e-9);
+    ExpectAt(points.GetPointAt(3), 28, 24, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+
+    // A run from the first point of the open contour is open at its start: the points
+    // before the handle turn about the anchor after the run.
+    Click(20, 20);
+    Click(points.GetPointAt(1)->GetX(), points.GetPointAt(1)->GetY());
+    const double hx = points.GetPointAt(1)->GetX(), hy = points.GetPointAt(1)->GetY();
+    Click(hx, hy);
+    ASSERT_EQ(ToolState, 6);
+    Click(hx - 3, hy);
+    EXPECT_LT(points.GetPointAt(1)->GetX(), hx - 2.5);
+    EXPECT_NE(points.GetPointAt(0)->GetX(), 20.0);
+    ExpectAt(points.GetPointAt(2), 25 + dx, 28 + dy, 1e-9);
+    ExpectAt(points.GetPointAt(4), 30, 20, 1e-9);
+    EXPECT_EQ(Steps(), 2);
 }
 
 }  // namespace
