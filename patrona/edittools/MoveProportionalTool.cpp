@@ -41,24 +41,6 @@ int RunLength(const Celement& piece, const CContourPoint* from, const CContourPo
     return steps < 0 ? 0 : steps + 1;
 }
 
-}  // namespace
-
-bool IsPointInRun(const Celement& piece, const CContourPoint* point)
-{
-    const CContourPoint* a = piece.GetMarkedPointA();
-    const CContourPoint* b = piece.GetMarkedPointB();
-    if (!a || !b)
-        return false;
-    const int toPoint = CountStepsTo(point, a, nullptr, piece);
-    const int toEnd = CountStepsTo(b, a, nullptr, piece);
-    return toPoint >= 0 && toEnd >= 0 && toPoint <= toEnd;
-}
-
-namespace {
-
-// The drop values of a run on an internal contour (0-based; -1 or the count: open).
-int dropHandle = 0, dropStart = 0, dropEnd = 0;
-
 int GradePointCount(const Ccont& points)
 {
     int n = 0;
@@ -80,37 +62,48 @@ bool ContourPointSelected(const CspContour& contour, int k)
     return contour.Contour().IsClosed() && (k >= a || k <= b);
 }
 
-// The handle press on an internal contour's run: the anchors beyond it (widened to grade
-// points), the values the drop needs, the rubber band.
-void InternalHandlePress(int x, int y)
+}  // namespace
+
+bool IsPointInRun(const Celement& piece, const CContourPoint* point)
 {
-    CspContour* c = PickedContour;
-    if (!c)
-        return;
-    const Ccont& points = c->Contour();
+    const CContourPoint* a = piece.GetMarkedPointA();
+    const CContourPoint* b = piece.GetMarkedPointB();
+    if (!a || !b)
+        return false;
+    const int toPoint = CountStepsTo(point, a, nullptr, piece);
+    const int toEnd = CountStepsTo(b, a, nullptr, piece);
+    return toPoint >= 0 && toEnd >= 0 && toPoint <= toEnd;
+}
+
+bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
+{
+    const Ccont& points = c.Contour();
     const int n = points.GetPointCount();
-    const int base = Design().BaseSizeIndex;
     Cpoint_type out;
     int k = 0;
-    c->HitTestPoint(out, base, Cpoint_type(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)), k);
-    if (k < 1 || k > n || !ContourPointSelected(*c, k))
-        return;
-    const int sel = c->GetSelection();
-    const int s = sel >= 1 ? sel : c->GetRangeStart(), e = sel >= 1 ? sel : c->GetRangeEnd();
+    const_cast<CspContour&>(c).HitTestPoint(
+        out, Design().BaseSizeIndex, Cpoint_type(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)), k);
+    if (k < 1 || k > n || !ContourPointSelected(c, k))
+        return false;
+    const int sel = c.GetSelection();
+    const int s = sel >= 1 ? sel : c.GetRangeStart(), e = sel >= 1 ? sel : c.GetRangeEnd();
     const bool closed = points.IsClosed() != 0;
     auto grade = [&](int number) { return points.GetPointAt(number - 1)->IsGradePoint() != 0; };
+    run = CContourRun{};
+    run.k = k;
     int a = s - 1, b = e + 1;
-    bool openStart = false;
     if (a == 0) {
         if (closed)
             a = n;
         else
-            a = 1, openStart = true;
+            a = 1, run.openStart = true;
     }
     if (b == n + 1 && closed)
         b = 1;
+    run.i1 = a;
+    run.i2 = b;
     if (GradePointCount(points) >= 2 && (sel >= 1 || !(Design().ShowModePiece & 0x10000000))) {
-        while (!openStart && a != b && !grade(a)) {
+        while (!run.openStart && a != b && !grade(a)) {
             if (--a < 1) {
                 if (!closed) {
                     a = 1;
@@ -129,23 +122,43 @@ void InternalHandlePress(int x, int y)
             }
         }
     }
-    const bool whole = sel == -1 && c->GetRangeStart() == c->GetRangeEnd();
-    bool openEnd = false;
-    if (whole) {
-        a = b = 1;
-        openStart = openEnd = true;
+    run.whole = sel == -1 && c.GetRangeStart() == c.GetRangeEnd();
+    if (run.whole) {
+        a = b = run.i1 = run.i2 = 1;
+        run.openStart = run.openEnd = true;
     } else {
-        openEnd = b == n + 1 && !closed;
+        run.openEnd = b == n + 1 && !closed;
     }
-    dropHandle = k - 1;
-    dropStart = openStart ? -1 : a - 1;
-    dropEnd = whole || (openStart && openEnd) ? -1 : b - 1;
+    run.a = a;
+    run.b = b;
+    return true;
+}
+
+namespace {
+
+// The drop values of a run on an internal contour (0-based; -1 or the count: open).
+int dropHandle = 0, dropStart = 0, dropEnd = 0;
+
+// The handle press on an internal contour's run: the values the drop needs, the rubber
+// band from anchor to anchor.
+void InternalHandlePress(int x, int y)
+{
+    CspContour* c = PickedContour;
+    CContourRun run;
+    if (!c || !FindContourRun(*c, x, y, run))
+        return;
+    const Ccont& points = c->Contour();
+    const int n = points.GetPointCount();
+    dropHandle = run.k - 1;
+    dropStart = run.openStart ? -1 : run.a - 1;
+    dropEnd = run.whole || (run.openStart && run.openEnd) ? -1 : run.b - 1;
     auto wrap = [n](int v) { return v < 0 ? v + n : v; };
-    RangeStartOffset = openStart ? -1 : 0;
-    RangeEndOffset = dropEnd == -1 ? -1 : wrap(b - a);
-    PickedPointOffset = wrap(k - a);
+    RangeStartOffset = run.openStart ? -1 : 0;
+    RangeEndOffset = dropEnd == -1 ? -1 : wrap(run.b - run.a);
+    PickedPointOffset = wrap(run.k - run.a);
     ClearToolPreview(1);
-    ToolPath = RubberBand(points, points.GetPointAt(a - 1), points.GetPointAt(std::min(b, n) - 1), base);
+    const int base = Design().BaseSizeIndex;
+    ToolPath = RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
     ToolState = Dragging;
     FirstMoveHint = 1;

@@ -16,6 +16,18 @@ void MoveProportionalTool(unsigned flags, int x, int y, int kind);
 
 class Celement;
 class CContourPoint;
+class CspContour;
+
+// A run of an internal contour's points at a handle press (1-based point numbers): the
+// handle k; the anchors a and b beyond the run, widened to grade points where the rules
+// ask; the inner points i1 and i2 just beyond the run; open ends of an open contour; the
+// whole contour.
+struct CContourRun {
+    int k = 0, a = 0, b = 0, i1 = 0, i2 = 0;
+    bool openStart = false, openEnd = false, whole = false;
+};
+// The run of the contour's selection when the point nearest the board point is selected.
+bool FindContourRun(const CspContour& contour, int x, int y, CContourRun& run);
 // Whether the point lies in the piece's selected run (its selected point to its range end).
 bool IsPointInRun(const Celement& piece, const CContourPoint* point);
 
