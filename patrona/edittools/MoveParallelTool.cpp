@@ -1,5 +1,6 @@
 #include "patrona/edittools/MoveParallelTool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "patrona/canvas/BoardMouse.h"
@@ -14,6 +15,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -34,6 +36,37 @@ constexpr int DialogPrompt = 60248;
 constexpr int DialogCaption = 28794;
 constexpr uint32_t OutlineAllPoints = 0x800000;
 constexpr uint32_t OutlinePointsShown = 0x800000 | 0x1000000;
+constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
+
+// The drop values of a run on an internal contour (0-based; -1 or the count: open).
+int dropStart = 0, dropEnd = 0, dropInnerStart = 0, dropInnerEnd = 0;
+
+// The handle press on an internal contour's run: anchors and inner points, the rubber band.
+void InternalHandlePress(CspContour& c, int x, int y)
+{
+    CContourRun run;
+    if (!FindContourRun(c, x, y, run))
+        return;
+    const Ccont& points = c.Contour();
+    const int n = points.GetPointCount();
+    const bool bothOpen = run.whole || (run.openStart && run.openEnd);
+    dropStart = run.openStart ? -1 : run.a - 1;
+    dropEnd = bothOpen ? -1 : run.b - 1;
+    dropInnerStart = run.openStart ? -1 : run.i1 - 1;
+    dropInnerEnd = bothOpen ? -1 : run.i2 - 1;
+    auto wrap = [n](int v) { return v < 0 ? v + n : v; };
+    RangeStartOffset = run.openStart ? -1 : 0;
+    RangeEndOffset = bothOpen ? -1 : wrap(run.b - run.a);
+    PickedPointOffset = wrap(run.k - run.a);
+    InnerStartOffset = run.openStart ? -1 : wrap(run.i1 - run.a);
+    InnerEndOffset = bothOpen ? -1 : wrap(run.i2 - run.a);
+    const int base = Design().BaseSizeIndex;
+    ClearToolPreview(1);
+    ToolPath = RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
+    PickedSizeIndex = base;
+    PickedPoint = points.GetPointAt(run.k - 1);
+    ToolState = Dragging;
+}
 
 bool AllPointsShown() { return (Design().ShowModePiece & OutlineAllPoints) != 0; }
 
@@ -89,9 +122,19 @@ void FirstPress(unsigned flags, int x, int y)
     PickedContour = nullptr;
     const int picked = SelectAtPoint(0, 0, x, y, 1, 1, 1, 1, 1);
     Celement* piece = GetCurrentPiece();
-    if (!picked || !piece || piece->IsTemplate() || !(Design().ShowModePiece & OutlinePointsShown)) {
-        // Runs on internal contours are not taken by this tool.
+    if (!picked) {
+        // No outline point: a run on the internal contour with a selection.
         PickedContour = nullptr;
+        platform::Window::ReleaseCapture();
+        ClearToolPreview(0);
+        if (piece && !piece->IsTemplate() && (Design().ShowModePiece & ContourPointsShown)) {
+            PieceRangePick = 0;
+            PickedPiece = piece;
+            StartContourRunPick(*piece);
+        }
+        return;
+    }
+    if (!piece || piece->IsTemplate() || !(Design().ShowModePiece & OutlinePointsShown)) {
         platform::Window::ReleaseCapture();
         ClearToolPreview(0);
         return;
@@ -133,6 +176,10 @@ void HandlePress(int x, int y)
     if (!piece || piece->IsTemplate())
         return;
     PickedPiece = piece;
+    if (PickedContour) {
+        InternalHandlePress(*PickedContour, x, y);
+        return;
+    }
     double distance = 0;
     CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
                                             PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
@@ -145,6 +192,7 @@ void Drop(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     CContourPoint* h = PickedPoint;
     auto end = [] {
+        PickedContour = nullptr;
         ClearToolPreview(0);
         ToolState = 0;
         PickedPiece = nullptr;
@@ -190,6 +238,36 @@ void Drop(unsigned flags, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(MoveStepName, 1);
     undo->SavePiece(index, 0);
+    if (PickedContour) {
+        // The contour must still be the piece's: the piece could have changed meanwhile.
+        CspContour* contour = nullptr;
+        for (CspContour* c : InternalContoursOf(*piece))
+            if (c == PickedContour)
+                contour = c;
+        if (contour) {
+            Ccont& points = contour->Contour();
+            bool notches = false;
+            for (int k = 0; k < points.GetPointCount() && !notches; ++k)
+                notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
+            if (notches)
+                StoreNotchParameters(points, nullptr, nullptr);
+            MoveContourParallel(*contour, dropStart, dropEnd, dx, dy, dropInnerStart, dropInnerEnd);
+            points.InvalidatePaths();
+            if (notches)
+                PlaceNotchesPerSize(points, nullptr, nullptr);
+            if (!contour->IsClockwise())
+                contour->AdjustAfterMirror();
+        }
+        PickedContour = nullptr;
+        piece->Recalc(-1, 0, 0);
+        piece->Recalc(-1, 1, 0);
+        SetStatusPaneTextId(ToolPrompt);
+        Design().DocumentModified = 1;
+        RebuildPieceGroup(index, h->GetId());
+        undo->EndStep();
+        end();
+        return;
+    }
     CContourPoint* first = piece->GetMarkedPointA();
     CContourPoint* last = piece->GetMarkedPointB();
     CContourPoint* runStart = first;
@@ -241,7 +319,12 @@ void InstallMoveParallelTool()
             MoveParallelTool(flags, x, y, 0);
     };
     BoardMouseHooks().move[Dragging] = [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMoveParallel && ToolPath)
+        if (ToolMode != ToolModeMoveParallel || !ToolPath)
+            return;
+        // A run of an internal contour may be open at its ends: its handle alone follows.
+        if (PickedContour)
+            ToolPath->MovePointDevice(x, y, PickedPointOffset, 0);
+        else
             ToolPath->MoveSpan(x, y, RangeStartOffset, InnerStartOffset, InnerEndOffset, 0, 0, RangeEndOffset, 0);
     };
 }

@@ -619,6 +619,59 @@ void MoveContourRange(CspContour& contour, int start, int end, double dx, double
     }
 }
 
+void MoveContourParallel(CspContour& contour, int start, int end, double dx, double dy, int innerStart,
+                         int innerEnd)
+{
+    Ccont& points = contour.Contour();
+    const int n = points.GetPointCount();
+    const bool openStart = start < 0, openEnd = end < 0 || end >= n;
+    if (n == 0)
+        return;
+    auto at = [&](int i) { return points.GetPointAt(((i % n) + n) % n); };
+    auto shift = [&](CContourPoint* z, const Cpoint_type& to) {
+        z->SetX(to.x);
+        z->SetY(to.y);
+    };
+    if (openStart && openEnd) {
+        for (int i = 0; i < n; ++i)
+            shift(at(i), Cpoint_type(at(i)->GetX() + dx, at(i)->GetY() + dy));
+        return;
+    }
+    // Contour order: start anchor, followers up to innerStart, the run, innerEnd and the
+    // followers up to the end anchor.
+    const int runFirst = openStart ? 0 : innerStart + 1;
+    const int runLast = openEnd ? n - 1 : innerEnd - 1;
+    const Cpoint_type rs(at(runFirst)->GetX(), at(runFirst)->GetY());
+    const Cpoint_type re(at(runLast)->GetX(), at(runLast)->GetY());
+    const Cpoint_type d(dx, dy);
+    const CContourPoint* anchorA = openStart ? nullptr : at(start);
+    const CContourPoint* anchorB = openEnd ? nullptr : at(end);
+    const Cpoint_type pa = anchorA ? Cpoint_type(anchorA->GetX(), anchorA->GetY()) : Cpoint_type();
+    const Cpoint_type pb = anchorB ? Cpoint_type(anchorB->GetX(), anchorB->GetY()) : Cpoint_type();
+    // A follower by the chord between the anchors, or about its own anchor alone when the
+    // far side is open.
+    auto follow = [&](CContourPoint* z, const Cpoint_type& near, bool haveFar, const Cpoint_type& far,
+                      const Cpoint_type& m) {
+        const Cpoint_type q(z->GetX(), z->GetY());
+        if (!haveFar) {
+            shift(z, MapPointToNewBase(near, m, m + d, q));
+            return;
+        }
+        double nx = q.x, ny = q.y;
+        MapPointBetweenAnchors(near.x, near.y, m.x, m.y, m.x + dx, m.y + dy, q.x, q.y, nx, ny, far.x, far.y);
+        shift(z, Cpoint_type(nx, ny));
+    };
+    auto steps = [n](int from, int to) { return ((to - from) % n + n) % n; };
+    if (anchorA)
+        for (int k = 1; k <= steps(start, innerStart); ++k)
+            follow(at(start + k), pa, anchorB != nullptr, pb, rs);
+    for (int k = 0; k <= steps(runFirst, runLast); ++k)
+        shift(at(runFirst + k), Cpoint_type(at(runFirst + k)->GetX() + dx, at(runFirst + k)->GetY() + dy));
+    if (anchorB)
+        for (int k = 0; k < steps(innerEnd, end); ++k)
+            follow(at(innerEnd + k), pb, anchorA != nullptr, pa, re);
+}
+
 int FinishRangeMove(int x, int y, unsigned flags)
 {
     Celement* piece = GetCurrentPiece();

@@ -73,6 +73,12 @@ void MoveOutlineRange(Ccont& piece, CContourPoint* s, CContourPoint* e, CContour
 // between the ends by the range rules; with one end open those on its side turn and
 // stretch about the other end, with both open the contour moves whole.
 void MoveContourRange(CspContour& contour, int start, int end, double dx, double dy, int picked, int mapping);
+// The parallel move of an internal contour (0-based indices, -1 or the count open as
+// above): the run between innerStart and innerEnd shifts by (dx, dy); the followers from
+// each anchor up to the inner point on its side move by their offset from the anchor
+// chord (about their own anchor alone when the far end is open).
+void MoveContourParallel(CspContour& contour, int start, int end, double dx, double dy, int innerStart,
+                         int innerEnd);
 // A rubber band along the contour from one point to another at a size, drawn live.
 CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size);
 

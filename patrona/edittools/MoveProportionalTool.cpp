@@ -75,6 +75,23 @@ bool IsPointInRun(const Celement& piece, const CContourPoint* point)
     return toPoint >= 0 && toEnd >= 0 && toPoint <= toEnd;
 }
 
+CspContour* StartContourRunPick(Celement& piece)
+{
+    CspContour* contour = nullptr;
+    for (Cspecial_list* sp = piece.GetFirstSpecial(); sp && !contour; sp = sp->GetNextSpecial())
+        if (sp->GetSelection() != 0 && sp->GetSelection() != -2)
+            contour = dynamic_cast<CspContour*>(sp);
+    if (!contour)
+        return nullptr;
+    PickedContour = contour;
+    ToolState = RunStartChosen;
+    SetStatusPaneTextId(FirstEndPrompt);
+    Cpoint_type anchor;
+    contour->GetAnchor(anchor, Design().BaseSizeIndex, 0);
+    StartToolPathAtWorld(anchor.x, anchor.y);
+    return contour;
+}
+
 bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
 {
     const Ccont& points = c.Contour();
@@ -191,18 +208,9 @@ void FirstPress(unsigned flags, int x, int y)
     if (!piece || piece->IsTemplate() || !(Design().ShowModePiece & ContourPointsShown))
         return;
     PickedPiece = piece;
-    CspContour* contour = nullptr;
-    for (Cspecial_list* sp = piece->GetFirstSpecial(); sp && !contour; sp = sp->GetNextSpecial())
-        if (sp->GetSelection() != 0 && sp->GetSelection() != -2)
-            contour = dynamic_cast<CspContour*>(sp);
+    CspContour* contour = StartContourRunPick(*piece);
     if (!contour)
         return;
-    PickedContour = contour;
-    ToolState = RunStartChosen;
-    SetStatusPaneTextId(FirstEndPrompt);
-    Cpoint_type anchor;
-    contour->GetAnchor(anchor, Design().BaseSizeIndex, 0);
-    StartToolPathAtWorld(anchor.x, anchor.y);
     if ((flags & platform::MK_SHIFT) && GradePointCount(contour->Contour()) >= 2 && contour->GetSelection() >= 1) {
         ToolState = WaitingForHandle;
         InternalHandlePress(x, y);

@@ -26,6 +26,10 @@ struct CContourRun {
     int k = 0, a = 0, b = 0, i1 = 0, i2 = 0;
     bool openStart = false, openEnd = false, whole = false;
 };
+// The first internal contour of the piece with a point or range selected becomes
+// PickedContour and the choice of its run begins (a rubber line from its anchor); null
+// when there is none.
+CspContour* StartContourRunPick(Celement& piece);
 // The run of the contour's selection when the point nearest the board point is selected.
 bool FindContourRun(const CspContour& contour, int x, int y, CContourRun& run);
 // Whether the point lies in the piece's selected run (its selected point to its range end).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -466,6 +467,63 @@ TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
     ExpectAt(points.GetPointAt(2), 25 + dx, 28 + dy, 1e-9);
     ExpectAt(points.GetPointAt(4), 30, 20, 1e-9);
     EXPECT_EQ(Steps(), 2);
+}
+
+TEST_F(MoveProportionalToolTest, AParallelMoveOfAnInternalRunTakesTheHiddenPointsToTheAnchorsAlong)
+{
+    Ccont source;
+    const double xs[] = {20, 22, 25, 28, 30}, ys[] = {20, 24, 28, 24, 20};
+    for (int i = 0; i < 5; ++i)
+        source.AppendNewPoint(xs[i], ys[i])->SetGradePoint(i != 1);
+    CspContour* contour = NewInternalContourFrom(source, 0);
+    source.DeleteAll();
+    Piece()->SetFirstSpecial(contour);
+    const Ccont& points = contour->Contour();
+    SetToolMode(ToolModeMoveParallel);
+
+    Click(25, 28);
+    EXPECT_EQ(ToolState, 45);
+    Click(25, 28);  // the run is this point alone, and it is the handle
+    ASSERT_EQ(ToolState, 22);
+    Send(platform::MouseEvent::Move, 25, 30);
+    Click(25, 33);
+    EXPECT_EQ(ToolState, 0);
+    const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
+    EXPECT_NEAR(dy, 5, 0.2);
+    // The plain point before it follows by the chord (20, 20)-(28, 24); the grade point
+    // after it is the anchor.
+    ExpectAt(points.GetPointAt(1), 22 + dx * 24 / 44, 24 + dy * 24 / 44, 1e-9);
+    ExpectAt(points.GetPointAt(3), 28, 24, 1e-9);
+    ExpectAt(points.GetPointAt(0), 20, 20, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(PickedContour, nullptr);
+}
+
+TEST_F(MoveProportionalToolTest, TheContourParallelMoveKeepsAnchorsAndShiftsOpenEndsWhole)
+{
+    Ccont source;
+    for (int i = 0; i < 6; ++i)
+        source.AppendNewPoint(10 + 2 * i, 10)->SetGradePoint(1);
+    CspContour* contour = NewInternalContourFrom(source, 0);
+    source.DeleteAll();
+    std::unique_ptr<CspContour> owned(contour);
+    const Ccont& points = contour->Contour();
+    // Anchors 0 and 5, the run 2..3, followers 1 and 4.
+    MoveContourParallel(*contour, 0, 5, 0, 2, 1, 4);
+    // The run lies on the anchor chord, so the followers move by their share of the way
+    // from their anchor to the run.
+    const double ys[] = {10, 11, 12, 12, 11, 10};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(points.GetPointAt(i)->GetY(), ys[i], 1e-9) << i;
+    // Open at the end: the run reaches the last point.
+    MoveContourParallel(*contour, 0, 6, 1, 0, 0, 6);
+    EXPECT_NEAR(points.GetPointAt(0)->GetX(), 10, 1e-9);
+    EXPECT_NEAR(points.GetPointAt(5)->GetX(), 21, 1e-9);
+    EXPECT_NEAR(points.GetPointAt(1)->GetX(), 13, 1e-9);
+    // Both ends open: the whole contour.
+    MoveContourParallel(*contour, -1, -1, 0, -1, -1, -1);
+    EXPECT_NEAR(points.GetPointAt(0)->GetY(), 9, 1e-9);
+    EXPECT_NEAR(points.GetPointAt(3)->GetY(), 11, 1e-9);
 }
 
 }  // namespace
