@@ -330,9 +330,14 @@ void DropSingle(unsigned flags, int x, int y)
     CContourPoint* moved = PickedPoint;
     if (index >= 0) {
         if (InternalPointMove) {
-            const int s = PickedContour ? PickedContour->GetSelection() : 0;
-            MoveAnchorIndex = s >= 1 ? s - 1 : 0;
-            done = FinishInternalPointMove(flags, x, y, 1, index);
+            // The point picked by the first press moves, even when the selection has gone
+            // to a range or elsewhere meanwhile.
+            MoveAnchorIndex = -1;
+            const Ccont* points = PickedContour ? &PickedContour->Contour() : nullptr;
+            for (int i = 0; points && i < points->GetPointCount(); ++i)
+                if (points->GetPointAt(i) == moved)
+                    MoveAnchorIndex = i;
+            done = MoveAnchorIndex >= 0 && FinishInternalPointMove(flags, x, y, 1, index);
         } else {
             done = FinishPointMove(flags, x, y, 1, index);
         }

@@ -223,6 +223,15 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
     ExpectAt(Piece()->GetPointAt(1), 10, 40, 1e-9);
     EXPECT_EQ(Steps(), 1);
     EXPECT_EQ(InternalPointMove, 0);
+
+    // The selection changing to the whole contour between the presses still moves the
+    // picked point, not the first one.
+    Click(25, 33);
+    ASSERT_EQ(ToolState, 3);
+    contour->SetSelection(-2, false);
+    Click(26, 36);
+    ExpectAt(contour->Contour().GetPointAt(1), 26, 36);
+    ExpectAt(contour->Contour().GetPointAt(0), 20, 20, 1e-9);
 }
 
 TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownOnes)
