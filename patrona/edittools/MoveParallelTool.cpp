@@ -42,11 +42,8 @@ constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
 int dropStart = 0, dropEnd = 0, dropInnerStart = 0, dropInnerEnd = 0;
 
 // The handle press on an internal contour's run: anchors and inner points, the rubber band.
-void InternalHandlePress(CspContour& c, int x, int y)
+void StartInternalDrag(CspContour& c, const CContourRun& run)
 {
-    CContourRun run;
-    if (!FindContourRun(c, x, y, run))
-        return;
     const Ccont& points = c.Contour();
     const int n = points.GetPointCount();
     const bool bothOpen = run.whole || (run.openStart && run.openEnd);
@@ -66,6 +63,51 @@ void InternalHandlePress(CspContour& c, int x, int y)
     PickedSizeIndex = base;
     PickedPoint = points.GetPointAt(run.k - 1);
     ToolState = Dragging;
+}
+
+void InternalHandlePress(CspContour& c, int x, int y)
+{
+    CContourRun run;
+    if (FindContourRun(c, x, y, run))
+        StartInternalDrag(c, run);
+}
+
+// Shift on an internal contour's single selected point: the run from the grade point
+// before it to the grade point after it, taken at once with the point as handle.
+void TakeInternalRunAtOnce(CspContour& c)
+{
+    const Ccont& points = c.Contour();
+    const int n = points.GetPointCount();
+    const int k = c.GetSelection();
+    int grades = 0;
+    for (int i = 0; i < n; ++i)
+        grades += points.GetPointAt(i)->IsGradePoint() != 0;
+    if (k < 1 || k > n || grades < 2)
+        return;
+    const bool closed = points.IsClosed() != 0;
+    auto grade = [&](int number) { return points.GetPointAt(number - 1)->IsGradePoint() != 0; };
+    // Walks from the point to the next grade point one way; an open contour stops at its end.
+    auto walk = [&](int step) {
+        int at = k;
+        for (int i = 0; i < n; ++i) {
+            int next = at + step;
+            if (next < 1 || next > n) {
+                if (!closed)
+                    break;
+                next = next < 1 ? n : 1;
+            }
+            at = next;
+            if (at == k || grade(at))
+                break;
+        }
+        return at;
+    };
+    const int s = walk(-1), e = walk(1);
+    // A closed contour whose walk comes round to the point is taken whole.
+    const bool whole = closed && (s == k || e == k || s == e);
+    CContourRun run;
+    ContourRunAnchors(c, k, s, e, true, whole, run);
+    StartInternalDrag(c, run);
 }
 
 bool AllPointsShown() { return (Design().ShowModePiece & OutlineAllPoints) != 0; }
@@ -130,7 +172,8 @@ void FirstPress(unsigned flags, int x, int y)
         if (piece && !piece->IsTemplate() && (Design().ShowModePiece & ContourPointsShown)) {
             PieceRangePick = 0;
             PickedPiece = piece;
-            StartContourRunPick(*piece);
+            if (CspContour* contour = StartContourRunPick(*piece); contour && (flags & platform::MK_SHIFT))
+                TakeInternalRunAtOnce(*contour);
         }
         return;
     }

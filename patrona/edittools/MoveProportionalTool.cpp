@@ -94,8 +94,7 @@ CspContour* StartContourRunPick(Celement& piece)
 
 bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
 {
-    const Ccont& points = c.Contour();
-    const int n = points.GetPointCount();
+    const int n = c.GetPointCount();
     Cpoint_type out;
     int k = 0;
     const_cast<CspContour&>(c).HitTestPoint(
@@ -103,7 +102,15 @@ bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
     if (k < 1 || k > n || !ContourPointSelected(c, k))
         return false;
     const int sel = c.GetSelection();
-    const int s = sel >= 1 ? sel : c.GetRangeStart(), e = sel >= 1 ? sel : c.GetRangeEnd();
+    const bool whole = sel == -1 && c.GetRangeStart() == c.GetRangeEnd();
+    ContourRunAnchors(c, k, sel >= 1 ? sel : c.GetRangeStart(), sel >= 1 ? sel : c.GetRangeEnd(), sel >= 1, whole, run);
+    return true;
+}
+
+void ContourRunAnchors(const CspContour& c, int k, int s, int e, bool singlePoint, bool whole, CContourRun& run)
+{
+    const Ccont& points = c.Contour();
+    const int n = points.GetPointCount();
     const bool closed = points.IsClosed() != 0;
     auto grade = [&](int number) { return points.GetPointAt(number - 1)->IsGradePoint() != 0; };
     run = CContourRun{};
@@ -119,7 +126,7 @@ bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
         b = 1;
     run.i1 = a;
     run.i2 = b;
-    if (GradePointCount(points) >= 2 && (sel >= 1 || !(Design().ShowModePiece & 0x10000000))) {
+    if (GradePointCount(points) >= 2 && (singlePoint || !(Design().ShowModePiece & 0x10000000))) {
         while (!run.openStart && a != b && !grade(a)) {
             if (--a < 1) {
                 if (!closed) {
@@ -139,7 +146,7 @@ bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
             }
         }
     }
-    run.whole = sel == -1 && c.GetRangeStart() == c.GetRangeEnd();
+    run.whole = whole;
     if (run.whole) {
         a = b = run.i1 = run.i2 = 1;
         run.openStart = run.openEnd = true;
@@ -148,7 +155,6 @@ bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
     }
     run.a = a;
     run.b = b;
-    return true;
 }
 
 namespace {

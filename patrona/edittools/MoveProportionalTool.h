@@ -32,6 +32,10 @@ struct CContourRun {
 CspContour* StartContourRunPick(Celement& piece);
 // The run of the contour's selection when the point nearest the board point is selected.
 bool FindContourRun(const CspContour& contour, int x, int y, CContourRun& run);
+// The same for the run s..e with the handle k (singlePoint: the selection is one point;
+// whole: the run is the whole contour).
+void ContourRunAnchors(const CspContour& contour, int k, int s, int e, bool singlePoint, bool whole,
+                       CContourRun& run);
 // Whether the point lies in the piece's selected run (its selected point to its range end).
 bool IsPointInRun(const Celement& piece, const CContourPoint* point);
 

@@ -535,4 +535,28 @@ TEST_F(MoveProportionalToolTest, TheContourParallelMoveKeepsAnchorsAndShiftsOpen
     EXPECT_NEAR(points.GetPointAt(3)->GetY(), 11, 1e-9);
 }
 
+TEST_F(MoveProportionalToolTest, ShiftOnAnInternalPointShiftsTheRunBetweenItsGradePointsAtOnce)
+{
+    Ccont source;
+    const double xs[] = {20, 22, 25, 28, 30}, ys[] = {20, 24, 28, 24, 20};
+    for (int i = 0; i < 5; ++i)
+        source.AppendNewPoint(xs[i], ys[i])->SetGradePoint(i == 0 || i >= 3);
+    CspContour* contour = NewInternalContourFrom(source, 0);
+    source.DeleteAll();
+    Piece()->SetFirstSpecial(contour);
+    const Ccont& points = contour->Contour();
+    SetToolMode(ToolModeMoveParallel);
+
+    Click(25, 28, platform::MK_SHIFT);
+    ASSERT_EQ(ToolState, 22);
+    Click(25, 31);
+    const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
+    EXPECT_NEAR(dy, 3, 0.2);
+    // The run reaches the open start and the grade point after it; the last point stays.
+    for (int i = 0; i < 4; ++i)
+        ExpectAt(points.GetPointAt(i), xs[i] + dx, ys[i] + dy, 1e-9);
+    ExpectAt(points.GetPointAt(4), 30, 20, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+}
+
 }  // namespace
