@@ -220,7 +220,8 @@ void HandlePress(int x, int y)
         return;
     PickedPiece = piece;
     if (PickedContour) {
-        InternalHandlePress(*PickedContour, x, y);
+        if (CspContour* contour = PickedContourOf(piece))
+            InternalHandlePress(*contour, x, y);
         return;
     }
     double distance = 0;
@@ -283,11 +284,7 @@ void Drop(unsigned flags, int x, int y)
     undo->SavePiece(index, 0);
     if (PickedContour) {
         // The contour must still be the piece's: the piece could have changed meanwhile.
-        CspContour* contour = nullptr;
-        for (CspContour* c : InternalContoursOf(*piece))
-            if (c == PickedContour)
-                contour = c;
-        if (contour) {
+        if (CspContour* contour = PickedContourOf(piece)) {
             Ccont& points = contour->Contour();
             bool notches = false;
             for (int k = 0; k < points.GetPointCount() && !notches; ++k)

@@ -333,7 +333,8 @@ void DropSingle(unsigned flags, int x, int y)
             // The point picked by the first press moves, even when the selection has gone
             // to a range or elsewhere meanwhile.
             MoveAnchorIndex = -1;
-            const Ccont* points = PickedContour ? &PickedContour->Contour() : nullptr;
+            CspContour* contour = PickedContourOf(PickedPiece);
+            const Ccont* points = contour ? &contour->Contour() : nullptr;
             for (int i = 0; points && i < points->GetPointCount(); ++i)
                 if (points->GetPointAt(i) == moved)
                     MoveAnchorIndex = i;
@@ -359,7 +360,8 @@ void DropRange(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
     if (InternalPointMove) {
-        const int n = PickedContour ? PickedContour->GetPointCount() : 0;
+        CspContour* contour = PickedContourOf(GetCurrentPiece());
+        const int n = contour ? contour->GetPointCount() : 0;
         PickedPointOffset = n > 0 ? (InternalRangeStart + PickedPointOffset) % n : 0;
         RangeStartOffset = InternalRangeStart;
         RangeEndOffset = InternalRangeEnd;
@@ -384,6 +386,16 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 }  // namespace
 
 CMovePointHooks& MovePointHooks() { return Hooks(); }
+
+CspContour* PickedContourOf(const Celement* piece)
+{
+    if (!piece || !PickedContour)
+        return nullptr;
+    for (CspContour* c : InternalContoursOf(*piece))
+        if (c == PickedContour)
+            return c;
+    return nullptr;
+}
 
 CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size)
 {
@@ -498,10 +510,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
     const int index = pieceIndex < 0 ? GetCurrentPieceIndex() : pieceIndex;
     GetUndoManager()->SavePiece(index, 0);
     SnapDrop(flags, wx, wy, 1);
-    CspContour* contour = nullptr;
-    for (CspContour* c : InternalContoursOf(*piece))
-        if (c == PickedContour)
-            contour = c;
+    CspContour* contour = PickedContourOf(piece);
     if (!contour) {
         piece->Recalc(-1, 1, 0);
         return 1;
@@ -684,14 +693,9 @@ int FinishRangeMove(int x, int y, unsigned flags)
         return 0;
     // An internal contour's range comes as 0-based indices: RangeStartOffset (-1 open at
     // the start), RangeEndOffset (-1 or the count: open at the end), PickedPointOffset.
-    CspContour* contour = nullptr;
-    if (PickedContour) {
-        for (CspContour* c : InternalContoursOf(*piece))
-            if (c == PickedContour)
-                contour = c;
-        if (!contour)
-            return 0;
-    }
+    CspContour* contour = PickedContourOf(piece);
+    if (PickedContour && !contour)
+        return 0;
     Ccont& points = contour ? contour->Contour() : *piece;
     const int n = points.GetPointCount();
     CContourPoint* p = PickedPoint;

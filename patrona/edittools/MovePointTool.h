@@ -79,6 +79,9 @@ void MoveContourRange(CspContour& contour, int start, int end, double dx, double
 // chord (about their own anchor alone when the far end is open).
 void MoveContourParallel(CspContour& contour, int start, int end, double dx, double dy, int innerStart,
                          int innerEnd);
+// PickedContour while it is still an internal contour of the piece, else null (an edit
+// meanwhile may have removed it).
+CspContour* PickedContourOf(const Celement* piece);
 // A rubber band along the contour from one point to another at a size, drawn live.
 CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size);
 

@@ -166,7 +166,7 @@ int dropHandle = 0, dropStart = 0, dropEnd = 0;
 // band from anchor to anchor.
 void InternalHandlePress(int x, int y)
 {
-    CspContour* c = PickedContour;
+    CspContour* c = PickedContourOf(GetCurrentPiece());
     CContourRun run;
     if (!c || !FindContourRun(*c, x, y, run))
         return;
@@ -291,8 +291,8 @@ void Drop(unsigned flags, int x, int y)
         PickedPointOffset = dropHandle;
         RangeStartOffset = dropStart;
         RangeEndOffset = dropEnd;
-        const Ccont& points = PickedContour->Contour();
-        handle = dropHandle < points.GetPointCount() ? points.GetPointAt(dropHandle) : nullptr;
+        CspContour* contour = PickedContourOf(GetCurrentPiece());
+        handle = contour && dropHandle < contour->GetPointCount() ? contour->Contour().GetPointAt(dropHandle) : nullptr;
     }
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), handle ? handle->GetId() : 0);
@@ -313,7 +313,13 @@ void Drop(unsigned flags, int x, int y)
 void EndRangePick(unsigned flags, int x, int y, double tolerance)
 {
     if (PickedContour) {
-        CspContour* c = PickedContour;
+        CspContour* c = PickedContourOf(GetCurrentPiece());
+        if (!c) {
+            ToolState = 0;
+            PickedContour = nullptr;
+            ClearToolPreview(0);
+            return;
+        }
         const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
         Cpoint_type out;
         int k = 0;

@@ -232,6 +232,16 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
     Click(26, 36);
     ExpectAt(contour->Contour().GetPointAt(1), 26, 36);
     ExpectAt(contour->Contour().GetPointAt(0), 20, 20, 1e-9);
+
+    // The contour deleted between the presses: the drop is cancelled.
+    const int steps = Steps();
+    Click(26, 36);
+    ASSERT_EQ(ToolState, 3);
+    Piece()->DeleteSpecial(contour, 0);
+    Click(30, 38);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 }
 
 TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownOnes)
