@@ -241,7 +241,9 @@ void Drop(unsigned flags, int x, int y)
         ToolState = 0;
         PickedPiece = nullptr;
     };
-    if (!piece || !h || piece->IsTemplate()) {
+    CspContour* contour = PickedContourOf(piece);
+    const bool known = piece && (contour ? ContourHasPoint(contour->Contour(), h) : ContourHasPoint(*piece, h));
+    if (!piece || !h || piece->IsTemplate() || !known) {
         end();
         return;
     }
@@ -282,22 +284,19 @@ void Drop(unsigned flags, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(MoveStepName, 1);
     undo->SavePiece(index, 0);
-    if (PickedContour) {
-        // The contour must still be the piece's: the piece could have changed meanwhile.
-        if (CspContour* contour = PickedContourOf(piece)) {
-            Ccont& points = contour->Contour();
-            bool notches = false;
-            for (int k = 0; k < points.GetPointCount() && !notches; ++k)
-                notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
-            if (notches)
-                StoreNotchParameters(points, nullptr, nullptr);
-            MoveContourParallel(*contour, dropStart, dropEnd, dx, dy, dropInnerStart, dropInnerEnd);
-            points.InvalidatePaths();
-            if (notches)
-                PlaceNotchesPerSize(points, nullptr, nullptr);
-            if (!contour->IsClockwise())
-                contour->AdjustAfterMirror();
-        }
+    if (contour) {
+        Ccont& points = contour->Contour();
+        bool notches = false;
+        for (int k = 0; k < points.GetPointCount() && !notches; ++k)
+            notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
+        if (notches)
+            StoreNotchParameters(points, nullptr, nullptr);
+        MoveContourParallel(*contour, dropStart, dropEnd, dx, dy, dropInnerStart, dropInnerEnd);
+        points.InvalidatePaths();
+        if (notches)
+            PlaceNotchesPerSize(points, nullptr, nullptr);
+        if (!contour->IsClockwise())
+            contour->AdjustAfterMirror();
         PickedContour = nullptr;
         piece->Recalc(-1, 0, 0);
         piece->Recalc(-1, 1, 0);

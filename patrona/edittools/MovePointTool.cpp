@@ -421,7 +421,7 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
 {
     Celement* piece = PieceAt(pieceIndex);
     CContourPoint* q = PickedPoint;
-    if (!piece || piece->IsTemplate() || !q)
+    if (!piece || piece->IsTemplate() || !q || !ContourHasPoint(*piece, q))
         return 0;
     const int index = pieceIndex < 0 ? GetCurrentPieceIndex() : pieceIndex;
     if (CContourPoint* old = piece->GetMarkedPointA())
@@ -707,7 +707,7 @@ int FinishRangeMove(int x, int y, unsigned flags)
     } else {
         s = piece->GetMarkedPointA();
         e = piece->GetMarkedPointB();
-        if (!p || !s || !e)
+        if (!s || !e || !ContourHasPoint(*piece, p))
             return 0;
     }
     double rx = p->GetX(), ry = p->GetY();

@@ -139,15 +139,6 @@ void DeselectSpecialsExcept(Celement& piece, const Cspecial_list* keep)
             s->Select(0, nullptr);
 }
 
-// Whether the pointer names a point of the piece (without reading through it).
-bool IsPointOf(const Celement& piece, const CContourPoint* point)
-{
-    for (int i = 0; point && i < piece.GetPointCount(); ++i)
-        if (piece.GetPointAt(i) == point)
-            return true;
-    return false;
-}
-
 void InvalidateBoard()
 {
     if (BoardWindow)
@@ -258,6 +249,14 @@ void SelectButton(Celement& piece, int x, int y, double adjust, int extend, int 
 }  // namespace
 
 CSelectToolHooks& SelectToolHooks() { return Hooks(); }
+
+bool ContourHasPoint(const Ccont& contour, const CContourPoint* point)
+{
+    for (int i = 0; point && i < contour.GetPointCount(); ++i)
+        if (contour.GetPointAt(i) == point)
+            return true;
+    return false;
+}
 
 int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIndex, int query, double* distance,
                           Cspecial_list** element, int keep, Cspecial_list* only, double radiusAdjust,
@@ -454,13 +453,13 @@ void FinishSelectionDrag(int x, int y)
         CContourPoint* s = piece->GetMarkedPointA();
         if (s && s->IsSelected() && p) {
             SelectContourPointRange(s, p, p == s || SelectExtendMode, 0, 1, 1);
-            if (SelectExtendMode && IsPointOf(*piece, PreviousSelectedPoint) && PreviousSelectedPoint->IsSelected())
+            if (SelectExtendMode && ContourHasPoint(*piece, PreviousSelectedPoint) && PreviousSelectedPoint->IsSelected())
                 piece->SetMarkedPointA(PreviousSelectedPoint);
             if (CContourPoint* a = piece->GetMarkedPointA())
                 CallHook(Hooks().ShowContourLength, piece->LengthBetweenPoints(Design().BaseSizeIndex, a, p, 0));
         } else {
             piece->SetMarkedPointB(p);
-            if (SelectExtendMode && IsPointOf(*piece, PreviousSelectedPoint))
+            if (SelectExtendMode && ContourHasPoint(*piece, PreviousSelectedPoint))
                 piece->SetMarkedPointA(PreviousSelectedPoint);
             if (PickedContour) {
                 int size = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/types.h"
 
+class Ccont;
 class CContourPoint;
 class CspContour;
 class Celement;
@@ -72,6 +73,10 @@ Cspecial_list* GetSelectedSpecial(int flag);
 void FinishSelectRect(int x, int y, unsigned flags);
 // The press of the select tool: 1 when a select drag started.
 int SelectTool(unsigned flags, int x, int y, int kind);
+
+// Whether the pointer names a point of the contour (compared, never read through: it may
+// be stale after an edit).
+bool ContourHasPoint(const Ccont& contour, const CContourPoint* point);
 
 // Registers the tool's press and the drag's release with the board.
 void InstallSelectTool();

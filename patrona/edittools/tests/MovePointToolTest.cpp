@@ -360,8 +360,18 @@ TEST_F(MoveProportionalToolTest, TheRunFollowsItsHandleBetweenFixedAnchorsAsOneS
     ExpectAt(Piece()->GetPointAt(0), 10, 10, 1e-9);
     ExpectAt(Piece()->GetPointAt(4), 40, 40, 1e-9);
     EXPECT_EQ(Steps(), 1);
-    RunEditCommand(EditCmdUndo);
+
+    // The piece rebuilt by an undo while the next run is held: the drop finds nothing of
+    // the old piece and changes nothing.
+    Click(10 + dx / 2, 25 + dy / 2);
+    Click(25 + dx / 2, 40 + dy / 2);
+    Click(12, 44);
+    ASSERT_EQ(ToolState, 6);
+    GetUndoManager()->Undo();
+    Click(14, 47);
+    EXPECT_EQ(ToolState, 0);
     ExpectAt(Piece()->GetPointAt(3), 25, 40, 1e-9);
+    ExpectAt(Piece()->GetPointAt(2), 10, 40, 1e-9);
 }
 
 TEST_F(MoveProportionalToolTest, ARunLeavingFewerThanTwoPointsIsRefusedAndEscapeChangesNothing)
