@@ -367,3 +367,5 @@ void InstallMoveParallelTool()
             ToolPath->MoveSpan(x, y, RangeStartOffset, InnerStartOffset, InnerEndOffset, 0, 0, RangeEndOffset, 0);
     };
 }
+
+void ResetMoveParallelTool() { dropStart = dropEnd = dropInnerStart = dropInnerEnd = 0; }

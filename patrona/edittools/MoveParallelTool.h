@@ -9,3 +9,4 @@ constexpr int ToolModeMoveParallel = 22;
 void MoveParallelTool(unsigned flags, int x, int y, int kind);
 
 void InstallMoveParallelTool();
+void ResetMoveParallelTool();

@@ -378,4 +378,8 @@ void InstallMoveProportionalTool()
     };
 }
 
-void ResetMoveProportionalTool() { PieceRangePick = 0; }
+void ResetMoveProportionalTool()
+{
+    PieceRangePick = 0;
+    dropHandle = dropStart = dropEnd = 0;
+}

@@ -50,6 +50,7 @@
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
+#include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
@@ -101,6 +102,7 @@ void ResetPatronaState()
     ResetSelectTool();
     ResetMovePointTool();
     ResetMoveProportionalTool();
+    ResetMoveParallelTool();
     ResetZoom();
     ResetCommandTable();
     ResetBoardMouse();
