@@ -314,6 +314,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
                         SetCurrentPieceIndex(under);
                 }
                 kind = 0;
+                CallHook(ToolHandlers().contextSelect, 0, e.pt.x, e.pt.y);
             }
         }
         m_contextMenuPt = e.pt;

@@ -257,6 +257,14 @@ bool UpdateToolCommand(int command, int& enabled, int& checked)
     return true;
 }
 
+std::vector<int> ToolCommandIds()
+{
+    std::vector<int> ids{SelectCommand};
+    for (const CToolCommand& c : Commands)
+        ids.push_back(c.command);
+    return ids;
+}
+
 void ResetToolCommands()
 {
     ActiveToolButton = 0;

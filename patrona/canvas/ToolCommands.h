@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The button index of the active tool (0 Select); its menu item and button are checked.
 extern int ActiveToolButton;
@@ -30,5 +31,7 @@ bool RunToolCommand(int command);
 // the id is none of them.
 bool UpdateToolCommand(int command, int& enabled, int& checked);
 void ResetEmptyView(int flag);
+// The ids RunToolCommand knows (the Select command first).
+std::vector<int> ToolCommandIds();
 
 void ResetToolCommands();

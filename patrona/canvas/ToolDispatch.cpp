@@ -8,6 +8,7 @@
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -207,10 +208,16 @@ void CancelToolStep()
         if (p.mode == ToolMode)
             SetStatusPaneTextId(p.status);
     ToolState = 0;
+    if (step == 2 && (ToolMode == ToolModeZoomIn || ToolMode == ToolModeSelectInternalRect)) {
+        EraseRubberRect();
+        platform::Window::ReleaseCapture();
+    }
+    const int keepStep = ToolKeepUndoStep;
+    CallHook(Handlers().cancelStep);
     CUndoManager* undo = GetUndoManager();
     // A point drag or a dimension that changed nothing yet leaves no step behind.
     if (((ToolMode == ToolModeMovePoint && step == 3) || (ToolMode == ToolModeDimension && step == 11)) &&
-        !ToolKeepUndoStep) {
+        !keepStep) {
         if (undo && undo->IsStepOpen())
             undo->CancelStep();
         return;

@@ -105,6 +105,11 @@ struct CToolHandlers {
     std::function<bool(double x, double y, double& length, double& angleDegrees)> lengthAngle;
     // The warning beep.
     std::function<void()> beep;
+    // The selection made before the board's context menu opens on a piece: 1 when a
+    // selection exists under the point.
+    std::function<int(int x, int y)> contextSelect;
+    // Told when a tool step is cancelled, to drop the tool's own state.
+    std::function<void()> cancelStep;
 };
 CToolHandlers& ToolHandlers();
 // Where SetCursorToBoardPoint last put the cursor.

@@ -3,10 +3,20 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SwapContoursTool.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/MoveProportionalTool.h"
+#include "patrona/edittools/MoveParallelTool.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/canvas/Zoom.h"
 
 void InstallEditTools()
 {
     InstallDraftTool();
     InstallAddPointTool();
     InstallSwapContoursTool();
+    InstallSelectTool();
+    InstallMovePointTool();
+    InstallMoveProportionalTool();
+    InstallMoveParallelTool();
+    InstallZoomTools();
 }

@@ -242,16 +242,14 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
         }
         candidates.push_back(c);
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    const auto byBound = [](const Candidate& a, const Candidate& b) {
         return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
-    });
+    };
     const CDeviceMapping& view = Mapping();
     double best = kNoDistance;
     int bestIndex = -1;
     Cpoint_type bestPoint;
-    for (const Candidate& c : candidates) {
-        if (c.bound > best)
-            break;
+    const auto evaluate = [&](const Candidate& c) {
         Cpoint_type p;
         if (c.from < 0) {
             const int i = Wrap(c.index + StartIndex, n), j = (i + 1) % n;
@@ -270,7 +268,17 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
             bestIndex = c.index;
             bestPoint = p;
         }
-    }
+    };
+    // The segment of the smallest bound first: its distance leaves few others whose bound
+    // can still beat it, and only those are sorted and searched.
+    const auto first = std::min_element(candidates.begin(), candidates.end(), byBound);
+    const int firstIndex = first->index;
+    evaluate(*first);
+    const auto keep = std::partition(candidates.begin(), candidates.end(),
+                                     [&](const Candidate& c) { return c.bound <= best && c.index != firstIndex; });
+    std::sort(candidates.begin(), keep, byBound);
+    for (auto it = candidates.begin(); it != keep && it->bound <= best; ++it)
+        evaluate(*it);
     if (segment)
         *segment = bestIndex;
     if (outX)

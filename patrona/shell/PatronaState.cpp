@@ -47,6 +47,12 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/MoveProportionalTool.h"
+#include "patrona/edittools/MoveParallelTool.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -100,6 +106,12 @@ void ResetPatronaState()
     ResetDraftTool();
     ResetToolCommands();
     ResetAddPointTool();
+    ResetSelectTool();
+    ResetMovePointTool();
+    ResetMoveProportionalTool();
+    ResetMoveParallelTool();
+    ResetZoom();
+    ResetCommandTable();
     ResetBoardMouse();
     ResetTraceSource();
 

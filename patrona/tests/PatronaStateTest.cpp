@@ -74,6 +74,10 @@
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/commands/CommandTable.h"
 
 namespace {
 
@@ -194,6 +198,14 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
+    SelectExtendMode = 1;
+    SelectToolHooks().ReloadEqualWindows = [&] { ++calls; };
+    GradeEditMode = 1;
+    PointInserted = 1;
+    MovePointHooks().AltDown = [] { return true; };
+    ZoomHistoryIndex = 4;
+    ZoomHooks().InvalidateRulers = [&] { ++calls; };
+    InstallCommandTable();
 
     ResetPatronaState();
 
@@ -274,6 +286,14 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SnapToContoursIntersections, 1);
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
+    EXPECT_EQ(SelectExtendMode, 0);
+    EXPECT_FALSE(SelectToolHooks().ReloadEqualWindows);
+    EXPECT_EQ(GradeEditMode, 0);
+    EXPECT_EQ(PointInserted, 0);
+    EXPECT_FALSE(MovePointHooks().AltDown);
+    EXPECT_EQ(ZoomHistoryIndex, 0);
+    EXPECT_FALSE(ZoomHooks().InvalidateRulers);
+    EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
     EXPECT_EQ(KeepRuleLinks, 0);

@@ -1,0 +1,453 @@
+#include "patrona/canvas/Zoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/gdi.h"
+#include "platform/ui.h"
+
+double (&ViewWindow)[4] = BoardWorldWindow;
+double ZoomHistory[ZoomHistorySize][4] = {};
+int ZoomHistoryIndex = 0;
+int RubberRect[4] = {0, 0, 0, 0};
+
+namespace {
+
+constexpr uint32_t LinkedPiecesShown = 0x10000;
+constexpr uint32_t BarsWithMargin = 0x40000 | 0x400000 | 0x8000000;
+constexpr int ZoomRectStatus = 60241;
+constexpr int SelectRectStatus = 60541;
+constexpr int SelectStatus = 28762;
+constexpr int RubberStep = 2;
+constexpr int ZoomRealMode = 46;
+
+CZoomHooks& Hooks()
+{
+    static CZoomHooks hooks;
+    return hooks;
+}
+
+bool rubberShown = false;
+
+struct CBox {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    bool Valid() const { return x0 <= x1 && y0 <= y1; }
+    void Add(double a, double b, double c, double d)
+    {
+        if (a > c || b > d)
+            return;
+        x0 = std::min(x0, a);
+        y0 = std::min(y0, b);
+        x1 = std::max(x1, c);
+        y1 = std::max(y1, d);
+    }
+    void AddPoint(double x, double y) { Add(x, y, x, y); }
+};
+
+// Every piece that shows for a piece on the board: itself and, while linked pieces are
+// shown, its link chain.
+template <class F>
+void ForEachShownPiece(F f)
+{
+    const CPieceArray* array = Design().PieceArray.get();
+    for (int i = 0; array && i < array->GetSize(); ++i) {
+        Celement* piece = array->GetAt(i);
+        if (!piece || !piece->IsOnBoard())
+            continue;
+        f(*piece);
+        if (Design().ShowModePiece & LinkedPiecesShown)
+            for (Celement* linked = piece->GetLinkedPiece(); linked && linked != piece;
+                 linked = linked->GetLinkedPiece())
+                f(*linked);
+    }
+}
+
+void FallbackExtents(double e[4])
+{
+    const double side = 2000.0 * Design().Tolerance;
+    e[0] = 0.0;
+    e[1] = 0.0;
+    e[2] = side;
+    e[3] = side;
+}
+
+// The fit-all extents (x0, y0, x1, y1), the fallback square without pieces.
+void FitAllExtents(double e[4])
+{
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    if (ComputeBoardExtents(xMin, xMax, yMin, yMax)) {
+        e[0] = xMin;
+        e[1] = yMin;
+        e[2] = xMax;
+        e[3] = yMax;
+    } else {
+        FallbackExtents(e);
+    }
+}
+
+void Copy4(double* to, const double* from) { std::copy(from, from + 4, to); }
+
+// The screen's physical size in centimetres and in pixels.
+void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& heightPx)
+{
+    widthCm = 27.0;
+    heightCm = 20.3;
+    widthPx = 0;
+    heightPx = 0;
+    double w = 0, h = 0;
+    if (Hooks().ScreenSizeCm && Hooks().ScreenSizeCm(w, h) && w > 0 && h > 0) {
+        widthCm = w;
+        heightCm = h;
+    } else if (BoardWindow) {
+        if (auto dc = BoardWindow->GetDC()) {
+            const int mmW = dc->GetDeviceCaps(platform::HORZSIZE), mmH = dc->GetDeviceCaps(platform::VERTSIZE);
+            if (mmW > 0 && mmH > 0) {
+                widthCm = mmW / 10.0;
+                heightCm = mmH / 10.0;
+                widthPx = dc->GetDeviceCaps(platform::HORZRES);
+                heightPx = dc->GetDeviceCaps(platform::VERTRES);
+            }
+        }
+    }
+    if (widthPx <= 0 || heightPx <= 0) {
+        const platform::Size s = platform::ScreenSize();
+        widthPx = s.cx > 0 ? s.cx : 1024;
+        heightPx = s.cy > 0 ? s.cy : 768;
+    }
+}
+
+// The view around (cx, cy) that shows world centimetres at their physical size.
+void RealSizeAround(double cx, double cy)
+{
+    double widthCm = 0, heightCm = 0;
+    int widthPx = 0, heightPx = 0;
+    PhysicalScreen(widthCm, heightCm, widthPx, heightPx);
+    const platform::Rect c = BoardWindow ? BoardWindow->GetClientRect() : platform::Rect{0, 0, widthPx, heightPx};
+    const double halfW = 0.5 * double(c.Width()) / widthPx * widthCm;
+    const double halfH = 0.5 * double(c.Height()) / heightPx * heightCm;
+    ViewWindow[0] = cx - halfW;
+    ViewWindow[2] = cx + halfW;
+    ViewWindow[1] = cy - halfH;
+    ViewWindow[3] = cy + halfH;
+}
+
+void DrawRubberRect()
+{
+    if (!BoardWindow)
+        return;
+    auto dc = BoardWindow->GetDC();
+    if (!dc)
+        return;
+    const int oldRop = dc->SetROP2(platform::R2_NOT);
+    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 1, 0});
+    const int l = RubberRect[0], t = RubberRect[1], r = RubberRect[2], b = RubberRect[3];
+    dc->Polyline({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
+    dc->SelectPen(oldPen);
+    dc->SetROP2(oldRop);
+    rubberShown = !rubberShown;
+}
+
+// After the zoom rectangle and the real-size tool: the select tool again.
+void BackToSelectTool()
+{
+    SetActiveToolButton(0);
+    SetSnapTargets(1, 1, 1, 1);
+    SetToolMode(ToolModeSelect);
+    SetStatusPaneTextId(SelectStatus);
+}
+
+}  // namespace
+
+CZoomHooks& ZoomHooks() { return Hooks(); }
+
+int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
+{
+    CBox box;
+    ForEachShownPiece([&](Celement& piece) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        piece.GetWorldBounds(x0, y0, x1, y1);
+        // Bounds never computed yet (a piece just drafted or read): computed now.
+        if (x0 == 0.0 && y0 == 0.0 && x1 == 0.0 && y1 == 0.0) {
+            piece.RecalcBounds(0);
+            piece.GetWorldBounds(x0, y0, x1, y1);
+        }
+        box.Add(x0, y0, x1, y1);
+    });
+    if (!box.Valid())
+        return 0;
+    xMin = box.x0;
+    yMin = box.y0;
+    xMax = box.x1;
+    yMax = box.y1;
+    return 1;
+}
+
+void SaveView()
+{
+    Copy4(ZoomHistory[ZoomHistoryIndex], ViewWindow);
+    ZoomHistoryIndex = std::min(ZoomHistoryIndex + 1, ZoomHistorySize - 1);
+}
+
+void ApplyViewWindow()
+{
+    ViewTransform.SetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3], 1);
+    ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+    if (auto* board = dynamic_cast<CBoard*>(BoardWindow))
+        board->UpdateScrollBars();
+    if (CPieceArray* array = Design().PieceArray.get())
+        array->RecalcAll(1);
+    // A rubber band stays with the world points it follows; the repaint draws it again.
+    if (ToolPath)
+        ToolPath->UpdateDeviceCoords();
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+    CallHook(Hooks().InvalidateRulers);
+}
+
+void UpdateDocumentExtents()
+{
+    double remembered[4];
+    Copy4(remembered, ViewWindow);
+    double e[4];
+    FitAllExtents(e);
+    ViewTransform.SetWorldWindow(e[0], e[1], e[2], e[3], 1);
+    ViewTransform.GetWorldWindow(e[0], e[1], e[2], e[3]);
+    Copy4(ZoomHistory[0], e);
+    Copy4(DocumentExtents, e);
+    Copy4(ZoomHistory[1], remembered);
+    ZoomHistoryIndex = 2;
+    ViewTransform.SetWorldWindow(remembered[0], remembered[1], remembered[2], remembered[3], 1);
+    ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+    if (auto* board = dynamic_cast<CBoard*>(BoardWindow))
+        board->UpdateScrollBars();
+}
+
+void ZoomAllPieces(int skipRecalc)
+{
+    if (!skipRecalc) {
+        if (BoardWindow)
+            BoardWindow->UpdateWindow();
+        ForEachShownPiece([](Celement& piece) { piece.RecalcBounds(0); });
+    }
+    FitAllExtents(DocumentExtents);
+    Copy4(ZoomHistory[0], DocumentExtents);
+    ViewTransform.SetWorldWindow(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2], DocumentExtents[3], 1);
+}
+
+void ZoomBack(int force, int skipRecalc)
+{
+    (void)skipRecalc;
+    if (force || ZoomHistoryIndex <= 1) {
+        ZoomHistoryIndex = 0;
+        ZoomAllPieces(1);
+        const bool margin = (Design().ShowModePiece & BarsWithMargin) != 0;
+        const double d = std::fabs(ViewTransform.DeviceToWorldY(10) - ViewTransform.DeviceToWorldY(0));
+        if (margin) {
+            DocumentExtents[1] -= d;
+            DocumentExtents[3] += d;
+        }
+        Copy4(ViewWindow, DocumentExtents);
+        if (margin)
+            DocumentExtents[1] -= d;
+    } else {
+        ZoomHistoryIndex -= 1;
+        Copy4(ViewWindow, ZoomHistory[ZoomHistoryIndex]);
+    }
+    ApplyViewWindow();
+}
+
+void ZoomToCurrentPiece()
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return;
+    CBox box;
+    const int sizes = std::max(1, Design().SizeCount);
+    auto addPiece = [&](Celement& p) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        p.GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+        box.Add(x0, y0, x1, y1);
+        for (Cspecial_list* s = p.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            for (int size = 0; size < std::min(sizes, std::max(1, s->GetSizeCount())); ++size) {
+                s->GetExtents(size, x0, y0, x1, y1);
+                box.Add(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+            }
+        for (int i = 0; i < p.GetPointCount(); ++i) {
+            CContourPoint* point = p.GetPointAt(i);
+            for (int size = 0; size < sizes; ++size) {
+                if (!Design().SizeTable[size].IsEnabled() && size != Design().BaseSizeIndex)
+                    continue;
+                for (Cnotch* notch : point->GetNotches())
+                    if (notch) {
+                        const CNotchShape& shape = notch->FirstSetShape;
+                        box.AddPoint(shape.BaseX.GetAt(size), shape.BaseY.GetAt(size));
+                        box.AddPoint(shape.EndX.GetAt(size), shape.EndY.GetAt(size));
+                    }
+                for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached())
+                    if (o->IsDart()) {
+                        double ax = 0, ay = 0, bx = 0, by = 0;
+                        if (o->GetEndPositions(size, ax, ay, bx, by, p, *point)) {
+                            box.AddPoint(ax, ay);
+                            box.AddPoint(bx, by);
+                        }
+                    }
+            }
+        }
+    };
+    addPiece(*piece);
+    if (Celement* linked = piece->GetLinkedPiece(); linked && (Design().ShowModePiece & LinkedPiecesShown))
+        addPiece(*linked);
+    if (!box.Valid())
+        return;
+    SaveView();
+    ViewWindow[0] = box.x0;
+    ViewWindow[1] = box.y0;
+    ViewWindow[2] = box.x1;
+    ViewWindow[3] = box.y1;
+    ApplyViewWindow();
+}
+
+void ZoomStep(int in)
+{
+    const double w = ViewWindow[2] - ViewWindow[0], h = ViewWindow[3] - ViewWindow[1];
+    const double tolerance = Design().Tolerance;
+    if (!in && (w > 2.5e6 * tolerance || h > 2.5e6 * tolerance))
+        return;
+    if (in && (w < 10.0 * tolerance || h < 10.0 * tolerance))
+        return;
+    SaveView();
+    const double fx = in ? -w / 10.0 : w / 8.0, fy = in ? -h / 10.0 : h / 8.0;
+    ViewWindow[0] -= fx;
+    ViewWindow[2] += fx;
+    ViewWindow[1] -= fy;
+    ViewWindow[3] += fy;
+    ApplyViewWindow();
+    if (CursorLock.vertical || CursorLock.horizontal) {
+        if (CursorLock.vertical)
+            CursorLock.deviceX = ViewTransform.WorldToDeviceX(CursorLock.worldX);
+        if (CursorLock.horizontal)
+            CursorLock.deviceY = ViewTransform.WorldToDeviceY(CursorLock.worldY);
+        BoardMouseMove(0, BoardMousePoint.x, BoardMousePoint.y);
+    }
+}
+
+void ZoomStepByShift() { ZoomStep(CallHook(Hooks().ShiftDown, false) ? 1 : 0); }
+
+void BeginRubberRect(int x, int y)
+{
+    if (BoardWindow)
+        BoardWindow->SetCapture();
+    RubberRect[0] = RubberRect[2] = x;
+    RubberRect[1] = RubberRect[3] = y;
+    rubberShown = false;
+    DrawRubberRect();
+}
+
+void TrackRubberRect(int x, int y)
+{
+    if (rubberShown)
+        DrawRubberRect();
+    RubberRect[2] = x;
+    RubberRect[3] = y;
+    DrawRubberRect();
+}
+
+void EraseRubberRect()
+{
+    if (rubberShown)
+        DrawRubberRect();
+}
+
+void FinishZoomRect(int x, int y, unsigned flags)
+{
+    EraseRubberRect();
+    platform::Window::ReleaseCapture();
+    SaveView();
+    const int mx = (x + RubberRect[0]) / 2, my = (y + RubberRect[1]) / 2;
+    const double cx = ViewTransform.DeviceToWorldX(mx), cy = ViewTransform.DeviceToWorldY(my);
+    const double ax = ViewTransform.DeviceToWorldX(RubberRect[0]), ay = ViewTransform.DeviceToWorldY(RubberRect[1]);
+    const double bx = ViewTransform.DeviceToWorldX(x), by = ViewTransform.DeviceToWorldY(y);
+    if (flags & platform::MK_CONTROL) {
+        RealSizeAround(cx, cy);
+    } else if (std::abs(x - RubberRect[0]) > 3 && std::abs(y - RubberRect[1]) > 3 && std::fabs(bx - ax) >= 0.5 &&
+               std::fabs(by - ay) >= 0.5) {
+        ViewWindow[0] = std::min(ax, bx);
+        ViewWindow[2] = std::max(ax, bx);
+        ViewWindow[1] = std::min(ay, by);
+        ViewWindow[3] = std::max(ay, by);
+    } else {
+        const double w = ViewWindow[2] - ViewWindow[0], h = ViewWindow[3] - ViewWindow[1];
+        ViewWindow[0] = cx - w / 2;
+        ViewWindow[2] = cx + w / 2;
+        ViewWindow[1] = cy - h / 2;
+        ViewWindow[3] = cy + h / 2;
+    }
+    ApplyViewWindow();
+    BackToSelectTool();
+}
+
+void ZoomRealTool(unsigned /*flags*/, int x, int y, int /*kind*/)
+{
+    platform::Window::ReleaseCapture();
+    const double cx = ViewTransform.DeviceToWorldX(x), cy = ViewTransform.DeviceToWorldY(y);
+    SaveView();
+    RealSizeAround(cx, cy);
+    ApplyViewWindow();
+    BackToSelectTool();
+}
+
+void InstallZoomTools()
+{
+    CToolHandlers& handlers = ToolHandlers();
+    auto rectPress = [](int status) {
+        return [status](unsigned, int x, int y, int finish) {
+            if (finish || ToolState != 0)
+                return;
+            SetStatusPaneTextId(status);
+            BeginRubberRect(x, y);
+            ToolState = RubberStep;
+        };
+    };
+    handlers.click[ToolModeZoomIn] = rectPress(ZoomRectStatus);
+    handlers.click[ToolModeSelectInternalRect] = rectPress(SelectRectStatus);
+    handlers.click[ZoomRealMode] = [](unsigned flags, int x, int y, int finish) {
+        if (!finish)
+            ZoomRealTool(flags, x, y, 0);
+    };
+    BoardMouseHooks().move[RubberStep] = [](unsigned, int x, int y) {
+        if (ToolMode == ToolModeZoomIn || ToolMode == ToolModeSelectInternalRect)
+            TrackRubberRect(x, y);
+    };
+    BoardMouseHooks().release[RubberStep] = [](unsigned flags, int x, int y) {
+        if (ToolMode == ToolModeZoomIn)
+            FinishZoomRect(x, y, flags);
+        else if (ToolMode == ToolModeSelectInternalRect)
+            CallHook(Hooks().FinishSelectRect, x, y, flags);
+        else
+            return;
+        ToolState = 0;
+    };
+}
+
+void ResetZoom()
+{
+    for (auto& entry : ZoomHistory)
+        std::fill(entry, entry + 4, 0.0);
+    ZoomHistoryIndex = 0;
+    std::fill(RubberRect, RubberRect + 4, 0);
+    rubberShown = false;
+    Hooks() = CZoomHooks{};
+}

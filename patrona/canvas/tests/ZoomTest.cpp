@@ -1,0 +1,195 @@
+// The board's view: fit all, fit the current piece, steps in and out with their saved
+// views, the zoom rectangle (zoom, pan, real size) and the real-size tool, driven through
+// the board like the user's clicks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+#include "patrona/testing/BoxPiece.h"
+#include "platform/headless.h"
+
+namespace {
+
+class ZoomTest : public BoardEventTest {
+protected:
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        m_piece = AddBoxPiece(10, 10, 40, 40);
+        SetToolMode(ToolModeSelect);
+    }
+    static double Width() { return ViewWindow[2] - ViewWindow[0]; }
+    static double Height() { return ViewWindow[3] - ViewWindow[1]; }
+    static double CentreX() { return (ViewWindow[0] + ViewWindow[2]) / 2; }
+    static double CentreY() { return (ViewWindow[1] + ViewWindow[3]) / 2; }
+
+    Celement* m_piece = nullptr;
+};
+
+TEST_F(ZoomTest, OneStepInUndoesOneStepOut)
+{
+    ZoomStep(0);
+    EXPECT_NEAR(Width(), 75.0, 1e-9);
+    EXPECT_NEAR(CentreX(), 30.0, 1e-9);
+    ZoomStep(1);
+    EXPECT_NEAR(Width(), 60.0, 1e-9);
+    EXPECT_NEAR(Height(), 60.0, 1e-9);
+    EXPECT_NEAR(CentreY(), 30.0, 1e-9);
+    EXPECT_EQ(ZoomHistoryIndex, 2);
+}
+
+TEST_F(ZoomTest, StepsBeyondTheLimitsDoNothing)
+{
+    const double tolerance = Design().Tolerance;
+    struct Case {
+        double side;
+        int in;
+    } cases[] = {{9.9 * tolerance, 1}, {2.6e6 * tolerance, 0}};
+    for (const Case& c : cases) {
+        ViewWindow[0] = ViewWindow[1] = 0;
+        ViewWindow[2] = ViewWindow[3] = c.side;
+        ApplyViewWindow();
+        const double before = Width();
+        ZoomHistoryIndex = 3;
+        ZoomStep(c.in);
+        EXPECT_EQ(Width(), before);
+        EXPECT_EQ(ZoomHistoryIndex, 3);
+    }
+}
+
+TEST_F(ZoomTest, ElevenStepsKeepTheFirstNineViewsAndOverwriteTheLast)
+{
+    double widths[11];
+    for (int i = 0; i < 11; ++i) {
+        widths[i] = Width();
+        ZoomStep(1);
+    }
+    EXPECT_EQ(ZoomHistoryIndex, 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(ZoomHistory[i][2] - ZoomHistory[i][0], widths[i], 1e-9) << i;
+    EXPECT_NEAR(ZoomHistory[9][2] - ZoomHistory[9][0], widths[10], 1e-9);
+}
+
+TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
+{
+    Design().ShowModePiece &= ~0x40000u;  // no bar that asks for a margin
+    ZoomStep(1);
+    ZoomStep(1);
+    ZoomBack(1, 0);
+    EXPECT_NEAR(ViewWindow[0], 10.0, 1e-6);
+    EXPECT_NEAR(ViewWindow[2], 40.0, 1e-6);
+    EXPECT_NEAR(ViewWindow[1], 10.0, 1e-6);
+    EXPECT_EQ(ZoomHistoryIndex, 0);
+    EXPECT_NEAR(DocumentExtents[3], 40.0, 1e-6);
+
+    ZoomStep(0);  // saves the fit-all view at entry 0
+    ZoomStep(0);
+    ZoomBack(0, 0);
+    EXPECT_NEAR(Width(), 37.5, 1e-6);
+
+    // With the rule library bar shown the fit-all view keeps 10 pixels above and below.
+    Design().ShowModePiece |= 0x40000u;
+    ZoomBack(1, 1);
+    EXPECT_NEAR(ViewWindow[1], 8.5, 1e-6);
+    EXPECT_NEAR(ViewWindow[3], 41.5, 1e-6);
+    EXPECT_NEAR(DocumentExtents[1], 7.0, 1e-6);
+}
+
+TEST_F(ZoomTest, TheCurrentPieceFillsTheView)
+{
+    Celement* small = AddBoxPiece(45, 10, 55, 20);
+    ZoomToCurrentPiece();
+    EXPECT_EQ(GetCurrentPiece(), small);
+    EXPECT_NEAR(ViewWindow[0], 45.0, 1e-6);
+    EXPECT_NEAR(ViewWindow[3], 20.0, 1e-6);
+    EXPECT_EQ(ZoomHistoryIndex, 1);
+}
+
+TEST_F(ZoomTest, TheFitAllWindowIsRecomputedWithoutMovingThePicture)
+{
+    AddBoxPiece(-20, 0, 0, 10);
+    UpdateDocumentExtents();
+    EXPECT_NEAR(ViewWindow[0], 0.0, 1e-9);
+    EXPECT_NEAR(Width(), 60.0, 1e-9);
+    EXPECT_NEAR(DocumentExtents[0], -20.0, 1e-6);
+    EXPECT_NEAR(ZoomHistory[1][2], 60.0, 1e-9);
+    EXPECT_EQ(ZoomHistoryIndex, 2);
+}
+
+TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
+{
+    SetToolMode(ToolModeZoomIn);
+    Drag(15, 15, 36, 24);
+    EXPECT_NEAR(ViewWindow[0], 15.0, 0.31);
+    EXPECT_NEAR(ViewWindow[2], 36.0, 0.31);
+    EXPECT_NEAR(CentreY(), 19.5, 0.31);
+    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(GetStatusPaneText(1), LoadResText(28762, ""));
+
+    // A click without dragging pans the click to the centre.
+    const double width = Width();
+    SetToolMode(ToolModeZoomIn);
+    Click(20, 22);
+    EXPECT_NEAR(Width(), width, 1e-9);
+    EXPECT_NEAR(CentreX(), 20.0, 0.2);
+    EXPECT_NEAR(CentreY(), 22.0, 0.2);
+
+    // 6 x 6 pixels on a 2 cm wide view is under half a world unit: a pan as well.
+    ViewWindow[0] = ViewWindow[1] = 10;
+    ViewWindow[2] = ViewWindow[3] = 12;
+    ApplyViewWindow();
+    SetToolMode(ToolModeZoomIn);
+    Drag(10.5, 10.5, 10.56, 10.44);
+    EXPECT_NEAR(Width(), 2.0, 1e-9);
+
+    // Ctrl: real size around the rectangle's centre.
+    ZoomHooks().ScreenSizeCm = [](double& w, double& h) {
+        w = 40.0;
+        h = 30.0;
+        return true;
+    };
+    platform::headless::SetScreenSize({1200, 900});
+    ViewWindow[0] = ViewWindow[1] = 0;
+    ViewWindow[2] = ViewWindow[3] = 60;
+    ApplyViewWindow();
+    SetToolMode(ToolModeZoomIn);
+    Drag(20, 20, 30, 30, platform::MK_CONTROL);
+    EXPECT_NEAR(Width(), 240.0 / 1200.0 * 40.0, 1e-6);  // the board's 240 pixels at 30 per cm
+    EXPECT_NEAR(CentreX(), 25.0, 0.3);
+}
+
+TEST_F(ZoomTest, TheRealSizeToolCentresOnTheClickAndReturnsToSelect)
+{
+    ZoomHooks().ScreenSizeCm = [](double& w, double& h) {
+        w = 30.0;
+        h = 20.0;
+        return true;
+    };
+    platform::headless::SetScreenSize({1500, 1000});
+    SetToolMode(46);
+    Click(30, 15);
+    EXPECT_NEAR(Width(), 240.0 / 1500.0 * 30.0, 1e-6);
+    EXPECT_NEAR(Height(), 240.0 / 1000.0 * 20.0, 1e-6);
+    EXPECT_NEAR(CentreX(), 30.0, 0.3);
+    EXPECT_NEAR(CentreY(), 15.0, 0.3);
+    EXPECT_EQ(ToolMode, ToolModeSelect);
+}
+
+TEST_F(ZoomTest, ZoomStateResets)
+{
+    ZoomStep(1);
+    ZoomHooks().InvalidateRulers = [] {};
+    ResetPatronaState();
+    EXPECT_EQ(ZoomHistoryIndex, 0);
+    EXPECT_EQ(ZoomHistory[0][2], 0.0);
+    EXPECT_FALSE(ZoomHooks().InvalidateRulers);
+}
+
+}  // namespace

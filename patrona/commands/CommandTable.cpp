@@ -1,0 +1,160 @@
+#include "patrona/commands/CommandTable.h"
+
+#include <algorithm>
+
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/commands/PreciseInput.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+
+namespace {
+
+enum : int {
+    CmdPlot = 594,
+    CmdZoomStepByShift = 254,
+    CmdPieceLock = 260,
+    CmdZoomOut = 641,
+    CmdZoomIn = 642,
+    CmdCanvasEscape = 700,
+    CmdCoordinateWindow = 8248,
+};
+
+bool HasPieces()
+{
+    const CPieceArray* array = Design().PieceArray.get();
+    return array && array->GetSize() > 0;
+}
+
+}  // namespace
+
+void CCommandTable::AddRow(int id, Handler run, Updater update)
+{
+    for (CRow& row : rows)
+        if (row.id == id) {
+            row.run = std::move(run);
+            row.update = std::move(update);
+            return;
+        }
+    rows.push_back({id, std::move(run), std::move(update)});
+}
+
+const CCommandTable::CRow* CCommandTable::Find(int id) const
+{
+    for (const CRow& row : rows)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+bool CCommandTable::Run(int id) const
+{
+    const CRow* row = Find(id);
+    return row && row->run && row->run(id);
+}
+
+bool CCommandTable::UpdateState(int id, CCommandUi& ui) const
+{
+    const CRow* row = Find(id);
+    if (!row)
+        return false;
+    ui = CCommandUi{};
+    if (row->update)
+        row->update(id, ui);
+    return true;
+}
+
+bool CCommandTable::Has(int id) const { return Find(id) != nullptr; }
+
+std::vector<int> CCommandTable::Ids() const
+{
+    std::vector<int> ids;
+    for (const CRow& row : rows)
+        ids.push_back(row.id);
+    return ids;
+}
+
+CCommandTable& CommandTable()
+{
+    static CCommandTable table;
+    return table;
+}
+
+void InstallCommandTable()
+{
+    CCommandTable& t = CommandTable();
+    // The tool commands: each makes its tool current.
+    for (int id : ToolCommandIds())
+        t.AddRow(
+            id, [](int command) { return RunToolCommand(command); },
+            [](int command, CCommandUi& ui) { UpdateToolCommand(command, ui.enabled, ui.checked); });
+
+    // The Edit menu: Undo and Redo name their step; the clipboard commands stay disabled
+    // until the piece clipboard exchange is installed.
+    for (int id : {EditCmdUndoAlternate, EditCmdRedoAlternate})
+        t.AddRow(id, [](int command) { return RunEditCommand(command); }, nullptr);
+    for (int id : {EditCmdUndo, EditCmdCut, EditCmdCopy, EditCmdPaste, EditCmdDeletePiece, EditCmdRedo})
+        t.AddRow(
+            id, [](int command) { return RunEditCommand(command); },
+            [](int command, CCommandUi& ui) { UpdateEditCommand(command, ui.enabled, ui.text); });
+
+    // Precise input: the point under the mouse on the board is the reference.
+    for (int id : {606, 607, 608})
+        t.AddRow(
+            id, [](int command) { return RunPreciseInputCommand(command, BoardMousePoint.x, BoardMousePoint.y); },
+            nullptr);
+
+    // The plot command's handler lives in the output subsystem; only its enabling here.
+    t.AddRow(CmdPlot, nullptr, [](int, CCommandUi& ui) { ui.enabled = HasPieces(); });
+
+    t.AddRow(
+        CmdZoomOut,
+        [](int) {
+            ZoomStep(0);
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdZoomIn,
+        [](int) {
+            ZoomStep(1);
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdZoomStepByShift,
+        [](int) {
+            ZoomStepByShift();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdCanvasEscape,
+        [](int) {
+            ToolKeyDown(VkEscape);
+            return true;
+        },
+        nullptr);
+    // The lock of picking to the current piece, as F3 on the board.
+    t.AddRow(
+        CmdPieceLock,
+        [](int) {
+            if (ToolState == 0)
+                ToolKeyDown(VkF3);
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.checked = CurrentPieceOnly != 0; });
+    t.AddRow(
+        CmdCoordinateWindow,
+        [](int) {
+            ToggleCoordinateWindow(BoardWindow ? BoardWindow->GetParent() : nullptr);
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
+}
+
+void ResetCommandTable() { CommandTable().Clear(); }

@@ -1,0 +1,125 @@
+// The main window's command table run headless: every id it knows reports its state and
+// runs, the rows change what they say, and ids it does not know are left to others.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/commands/CommandTable.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+#include "patrona/testing/BoxPiece.h"
+
+namespace {
+
+class CommandTableTest : public BoardEventTest {
+protected:
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        InstallCommandTable();
+    }
+    static CCommandUi State(int id)
+    {
+        CCommandUi ui;
+        ui.enabled = -1;
+        EXPECT_TRUE(CommandTable().UpdateState(id, ui)) << id;
+        return ui;
+    }
+};
+
+TEST_F(CommandTableTest, EveryIdReportsItsStateAndRunsWithAndWithoutPieces)
+{
+    const std::vector<int> ids = CommandTable().Ids();
+    for (int id : {178, 194, 292, 447, 448, 594, 606, 607, 608, 641, 642, 254, 260, 700, 8212, 8213, 8214, 8215, 8216,
+                   8248, 8249})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            AddBoxPiece(10, 10, 40, 40);
+        for (int id : ids) {
+            SCOPED_TRACE(id);
+            const CCommandUi ui = State(id);
+            EXPECT_TRUE(ui.enabled == 0 || ui.enabled == 1);
+            EXPECT_TRUE(ui.checked == 0 || ui.checked == 1);
+            CommandTable().Run(id);
+            ToolKeyDown(VkEscape);
+        }
+    }
+}
+
+TEST_F(CommandTableTest, UnknownIdsAreLeftToTheOtherHandlers)
+{
+    CCommandUi ui;
+    EXPECT_FALSE(CommandTable().Run(99999));
+    EXPECT_FALSE(CommandTable().UpdateState(99999, ui));
+    // The plot command is only enabled here; running it is for its own handler.
+    EXPECT_FALSE(CommandTable().Run(594));
+}
+
+TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)
+{
+    EXPECT_EQ(State(594).enabled, 0);
+    EXPECT_EQ(State(8212).enabled, 0);
+    EXPECT_EQ(State(8216).enabled, 0);
+    AddBoxPiece(10, 10, 40, 40);
+    EXPECT_EQ(State(594).enabled, 1);
+    EXPECT_EQ(State(8213).enabled, 0);  // no clipboard exchange installed
+
+    EXPECT_EQ(State(260).checked, 0);
+    EXPECT_TRUE(CommandTable().Run(260));
+    EXPECT_EQ(CurrentPieceOnly, 1);
+    EXPECT_EQ(State(260).checked, 1);
+    CommandTable().Run(260);
+    EXPECT_EQ(State(260).checked, 0);
+
+    EXPECT_TRUE(CommandTable().Run(642));
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
+    CommandTable().Run(641);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 60.0, 1e-9);
+    ZoomHooks().ShiftDown = [] { return true; };
+    CommandTable().Run(254);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
+
+    EXPECT_TRUE(CommandTable().Run(194));
+    EXPECT_EQ(ToolMode, ToolModeMovePoint);
+    EXPECT_EQ(State(194).checked, 1);
+    EXPECT_EQ(State(178).checked, 0);
+
+    EXPECT_EQ(State(8248).checked, 0);
+    CommandTable().Run(8248);
+    EXPECT_EQ(State(8248).checked, 1);
+    CommandTable().Run(8248);
+    EXPECT_EQ(CoordinateWindow, nullptr);
+}
+
+TEST_F(CommandTableTest, UndoNamesItsStepAndALaterRowReplacesAnEarlierOne)
+{
+    AddBoxPiece(10, 10, 40, 40);
+    GetUndoManager()->BeginStep(60044u, 1);
+    GetUndoManager()->SavePiece(0, 0);
+    GetUndoManager()->EndStep();
+    const CCommandUi undo = State(8212);
+    EXPECT_EQ(undo.enabled, 1);
+    EXPECT_FALSE(undo.text.empty());
+
+    int ran = 0;
+    CommandTable().AddRow(
+        8212,
+        [&](int) {
+            ++ran;
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.checked = 1; });
+    EXPECT_TRUE(CommandTable().Run(8212));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(State(8212).checked, 1);
+    ResetPatronaState();
+    EXPECT_TRUE(CommandTable().Ids().empty());
+}
+
+}  // namespace
