@@ -21,6 +21,8 @@ struct Timer {
 struct State {
     std::deque<DialogHandler> handlers;
     std::deque<int> answers;
+    std::deque<int> menuAnswers;
+    std::vector<std::vector<MenuItem>> menus;
     std::vector<MessageBoxRecord> boxes;
     Size screen{1280, 1024};
     std::vector<Timer> timers;
@@ -183,6 +185,17 @@ public:
 
     void PumpMessages() override {}
 
+    int TrackPopupMenu(const std::vector<MenuItem>& items, Window&, Point) override
+    {
+        auto& s = S();
+        s.menus.push_back(items);
+        if (s.menuAnswers.empty())
+            return 0;
+        const int id = s.menuAnswers.front();
+        s.menuAnswers.pop_front();
+        return id;
+    }
+
 private:
     static void Run(Dialog& d)
     {
@@ -212,6 +225,8 @@ void Reset()
     s.handlers.clear();
     s.answers.clear();
     s.boxes.clear();
+    s.menuAnswers.clear();
+    s.menus.clear();
     s.screen = {1280, 1024};
     s.timers.clear();
     s.recordings.clear();
@@ -224,6 +239,9 @@ void PushMessageBoxAnswer(int answer) { S().answers.push_back(answer); }
 const std::vector<MessageBoxRecord>& MessageBoxes() { return S().boxes; }
 
 void SetScreenSize(Size s) { S().screen = s; }
+
+void PushPopupMenuAnswer(int commandId) { S().menuAnswers.push_back(commandId); }
+const std::vector<std::vector<MenuItem>>& PopupMenus() { return S().menus; }
 
 void FireTimers()
 {
