@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatronaState.h"
 #include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PiecesBar.h"
 #include "platform/qt/QtBackend.h"
 
 namespace {
@@ -23,6 +25,8 @@ std::string DesignSummary()
     for (int i = 0; i < d.SizeCount; ++i)
         sizes += std::string(i ? ", " : "") + d.SizeTable[i].GetName();
     std::string name = DesignPath().empty() ? UntitledName() : DesignPath();
+    if (const size_t cut = name.find_last_of("/\\"); cut != std::string::npos)
+        name = name.substr(cut + 1);
     return name + ": " + std::to_string(pieces) + " pieces, " + std::to_string(d.SizeCount) + " sizes (" + sizes +
            ")";
 }
@@ -31,6 +35,13 @@ std::string DesignSummary()
 // whatever happens here.
 int WriteScreenshot(CMainWindow& main, const std::string& png)
 {
+    // As a person would: each piece of the bar clicked onto the board.
+    bool anyOnBoard = false;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+        anyOnBoard |= Design().PieceArray->GetAt(i)->IsOnBoard() != 0;
+    if (!anyOnBoard)
+        for (int cell = 0; cell < GetGroupCount(); ++cell)
+            Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
     for (int i = 0; i < 5; ++i)
         platform::PumpMessages();
     if (!platform::qt::SaveWindowPng(main, png)) {
