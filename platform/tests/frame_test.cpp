@@ -44,7 +44,7 @@ std::vector<MenuItem> TestMenu()
 
 class FrameTest : public ::testing::Test {
 protected:
-    testing::TestEnv env{"velmora-frame"};
+    platform::testing::TestEnv env{"velmora-frame"};
 };
 
 TEST_F(FrameTest, CommandsRunOnlyWhenEnabled)
@@ -96,7 +96,7 @@ TEST_F(FrameTest, ContextMenusAreAnsweredFromTheQueue)
 
 TEST_F(FrameTest, QtFrameHasMenusBarsAndAClientAreaBetweenThem)
 {
-    testing::InstallQtOffscreen();
+    platform::testing::InstallQtOffscreen();
     TestFrame f;
     ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 640, 480}));
     f.SetMenu(TestMenu());
