@@ -16,7 +16,7 @@ protected:
         ProgramTest::SetUp();
         platform::testing::InstallQtOffscreen();
     }
-    // Pixels that are neither white nor the window's grey.
+    // Dark pixels: lines and texts.
     static int InkPixels(const platform::Bitmap& b)
     {
         int n = 0;
@@ -25,6 +25,15 @@ protected:
             if (r < 100 && g < 100 && bl < 100)
                 ++n;
         }
+        return n;
+    }
+    static int ChangedPixels(const platform::Bitmap& a, const platform::Bitmap& b)
+    {
+        if (a.pixels.size() != b.pixels.size())
+            return -1;
+        int n = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
         return n;
     }
     platform::Bitmap Grab()
@@ -45,8 +54,8 @@ TEST_F(ProgramScreenTest, PiecesShowInTheBarAndOnTheBoard)
     for (int cell = 0; cell < GetGroupCount(); ++cell)
         ClickCell(cell);
     const platform::Bitmap after = Grab();
-    EXPECT_GT(InkPixels(before), 200);  // the thumbnails and their labels
-    EXPECT_GT(InkPixels(after), InkPixels(before) + 200);  // the outlines on the board
+    EXPECT_GT(InkPixels(before), 200);           // the thumbnails, their labels, the menus
+    EXPECT_GT(ChangedPixels(before, after), 500);  // the outlines on the board
     main->DestroyWindow();
 }
 
