@@ -167,8 +167,12 @@ void CMainWindow::DefineToolBars()
         bar.id = row.id;
         bar.title = platform::ResText(row.title);
         bar.buttons = row.buttons;
-        // Buttons of commands nobody binds yet would only ever show disabled.
-        std::erase_if(bar.buttons, [](int id) { return id != 0 && !IsShellCommandBound(id); });
+        // Buttons of commands nobody binds yet would only ever show disabled, and a
+        // button needs a name to show.
+        std::erase_if(bar.buttons, [this](int id) {
+            return id != 0 &&
+                   (!IsShellCommandBound(id) || (FindMenuItemText(id).empty() && platform::ResText(id).empty()));
+        });
         RemoveSurplusToolbarSeparators(bar.buttons);
         bar.side = row.side;
         bar.visible = row.visible && !bar.buttons.empty();
@@ -226,7 +230,12 @@ void CMainWindow::InstallWindowHooks()
             PieceListBar->Refresh();
         RefreshPiecesBar();
     };
-    ModelHooks().UpdatePiecesBar = [] { RefreshPiecesBar(); };
+    ModelHooks().UpdatePiecesBar = [] {
+        RefreshPiecesBar();
+        const int current = GetCurrentPieceIndex();
+        if (PieceListBar && current >= 0)
+            PieceListBar->SelectPiece(GetGroupOrdinal(current));
+    };
     ModelHooks().InvalidatePiecesBarCell = [](int index) {
         if (PiecesBar)
             PiecesBar->InvalidateCell(index, 0);

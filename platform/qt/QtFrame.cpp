@@ -26,9 +26,16 @@ QString ItemLabel(const std::string& text)
     return ToQ(tab == std::string::npos ? text : text.substr(0, tab));
 }
 
+// A button's name: its menu item's text, else the tip of the command's string ("prompt\ntip").
 QString ButtonLabel(const std::string& menuText, int id)
 {
-    QString s = ItemLabel(menuText);
+    std::string text = menuText;
+    if (text.empty()) {
+        text = ResText(id);
+        if (const size_t nl = text.find('\n'); nl != std::string::npos)
+            text = text.substr(nl + 1);
+    }
+    QString s = ItemLabel(text);
     s.remove('&');
     if (s.endsWith("..."))
         s.chop(3);

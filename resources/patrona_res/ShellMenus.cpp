@@ -32,7 +32,7 @@ std::vector<MenuItem> MainMenu()
                           Item(735, "&Guide through selected points")}),
         Popup("&Tools", {Item(178, "&Select"), Item(194, "&Draft"), Item(180, "&Add point"),
                          Item(210, "Add &notch"), Sep(), Item(690, "&Bubble information...")}),
-        Popup("&Help", {Item(57666, "&Help topics\tF1"), Item(590, "&Tip of the day..."), Sep(),
+        Popup("&Help", {Item(57666, "&Help topics\tF1"), Item(57669, "What's &this?"), Item(590, "&Tip of the day..."), Sep(),
                         Item(646, "&Home page"), Item(647, "&Support page"), Sep(),
                         Item(8211, "&About Patrona...")}),
     };
