@@ -224,7 +224,10 @@ void CMainWindow::InstallWindowHooks()
         GetUndoManager()->SavePiece(index, kind, piece);
     };
     ModelHooks().AppMessageBox = [](const std::string& text, int flags) { return AppMessageBox(text, unsigned(flags)); };
-    ModelHooks().PlacePieceOnBoard = [](int index) { Cparts::PlacePieceOnBoard(index, 1); };
+    // Inside an open step (a copy added to a group) the placement joins that step.
+    ModelHooks().PlacePieceOnBoard = [](int index) {
+        Cparts::PlacePieceOnBoard(index, GetUndoManager()->IsStepOpen() ? 0 : 1);
+    };
     ModelHooks().RefreshPieceList = [] {
         if (PieceListBar)
             PieceListBar->Refresh();

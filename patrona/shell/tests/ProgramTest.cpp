@@ -111,6 +111,23 @@ TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Front", "Back", "Collar", "Sleeve"}));
 }
 
+TEST_F(ProgramTest, CtrlClickAddsACopyToTheGroupAsOneStep)
+{
+    Start(SamplePath());
+    EXPECT_EQ(QuantityLabel(2), "2");
+    ClickCell(2, platform::MK_CONTROL);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 5);
+    EXPECT_EQ(GetGroupCount(), 4);  // the copy has no cell of its own
+    EXPECT_EQ(QuantityLabel(2), "2 (2)");
+    EXPECT_NE(main->QueryCommand(8212).text.find("Add piece copy"), std::string::npos);
+    ASSERT_TRUE(main->UserCommand(8212));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
+    EXPECT_EQ(QuantityLabel(2), "2");
+    // A group of one piece has no copies to add.
+    ClickCell(0, platform::MK_CONTROL);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
+}
+
 TEST_F(ProgramTest, SortingThePieceListReordersTheDesign)
 {
     Start(SamplePath());
