@@ -9,11 +9,14 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/InchFractions.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PiecesBar.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
 
 CPatternApp* PatternApp = nullptr;
@@ -36,6 +39,26 @@ CLogFont ReadFont(const char* key, const char* fallback, bool draft)
 }
 
 }  // namespace
+
+void ReadUnitSettings()
+{
+    using platform::GetProfileInt;
+    using platform::kVelmoraIni;
+    const std::string linear = platform::GetProfileString(kVelmoraIni, "Units", "Linear", "cm");
+    int unit = 2;
+    for (const char* inch : {"inch", "inches", "yard", "yards", "feet", "foot"})
+        if (platform::EqualNoCase(linear, inch))
+            unit = 3;
+    if (platform::EqualNoCase(linear, "mm"))
+        unit = 1;
+    CLengthUnits& u = LengthUnits();
+    u.linear = unit;
+    u.decimalInch = GetProfileInt(kVelmoraIni, "Units", "decimal_inch", 0);
+    const int digits = GetProfileInt(kVelmoraIni, "Units", "dec_digits", 2);
+    u.decimals = digits < 0 || digits > 4 ? 2 : digits;
+    const int binary = GetProfileInt(kVelmoraIni, "Units", "bin_digits", DefaultBinaryDigits);
+    BinaryDigits = binary < 0 || binary > MaxBinaryDigits ? DefaultBinaryDigits : binary;
+}
 
 void ParseFontSetting(const std::string& value, CLogFont& font)
 {
@@ -138,6 +161,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
         DesignRecords().DocumentExtents[i] = window[i];
     }
     LoadRecentFiles();
+    ReadUnitSettings();
     ReadFonts();
     SetStartObjectId(GetObjectIdCounter());
     const std::string path = DesignPathFromCommandLine(commandLine);

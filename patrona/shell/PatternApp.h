@@ -17,6 +17,10 @@ struct CLogFont {
     int pitchAndFamily = 0;
     std::string face;
 };
+// The units of section "Units" (Linear, decimal_inch, dec_digits, bin_digits) into the
+// length units; a bad unit name is centimetres, digit counts out of range their defaults.
+void ReadUnitSettings();
+
 // "Face, height, weight, italic, charset": each number sets only its own field.
 void ParseFontSetting(const std::string& value, CLogFont& font);
 

@@ -1,11 +1,14 @@
 // The shell's small rules: menus tidied, titles, command lines, font settings, boxes of
 // the placement search and the command dispatch.
+#include "patrona/grading/InchFractions.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/profile.h"
 #include "resources/patrona_res/patrona_res.h"
 
 namespace {
@@ -90,6 +93,30 @@ TEST_F(ShellPartsTest, TitlesCommandLinesAndFonts)
     CLogFont h;
     ParseFontSetting("Courier", h);
     EXPECT_EQ(h.face, "");
+}
+
+TEST_F(ShellPartsTest, UnitsReadAtStartUp)
+{
+    struct Case {
+        const char* linear;
+        const char* digits;
+        const char* binary;
+        int unit, decimals, binaryDigits;
+    };
+    const Case cases[] = {
+        {"Yards", "3", "4", 3, 3, 4},
+        {"MM", "7", "-1", 1, 2, 6},
+        {"metre", "0", "6", 2, 0, 6},
+    };
+    for (const Case& c : cases) {
+        platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", c.linear);
+        platform::WriteProfileString(platform::kVelmoraIni, "Units", "dec_digits", c.digits);
+        platform::WriteProfileString(platform::kVelmoraIni, "Units", "bin_digits", c.binary);
+        ReadUnitSettings();
+        EXPECT_EQ(LengthUnits().linear, c.unit) << c.linear;
+        EXPECT_EQ(LengthUnits().decimals, c.decimals) << c.digits;
+        EXPECT_EQ(BinaryDigits, c.binaryDigits) << c.binary;
+    }
 }
 
 TEST_F(ShellPartsTest, BoxesThatTouchDoNotOverlap)
