@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "patrona/canvas/Board.h"
+#include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/FileCommands.h"
@@ -69,6 +71,10 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
     // The step carries its name into the Edit menu.
     EXPECT_EQ(main->QueryCommand(8212).text.find("Put piece on board") != std::string::npos, true);
 
+    // The piece shows: it lies in the board's visible area.
+    const CPlacementBox seen = VisibleArea(), box = PieceBox(*back);
+    EXPECT_TRUE(box.minX >= seen.minX && box.maxX <= seen.maxX && box.minY >= seen.minY && box.maxY <= seen.maxY);
+
     // Shift adds the group to the selection; a second click on the bar keeps one group.
     ClickCell(3, platform::MK_SHIFT);
     EXPECT_TRUE(Design().PieceArray->GetAt(3)->IsSelected());
@@ -85,6 +91,21 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
     // Past the last cell nothing happens and no menu opens.
     PiecesBar->OnMouse({MouseEvent::RDown, {10 * ThumbnailCellSize, 5}, 0, 0});
     EXPECT_TRUE(platform::headless::PopupMenus().empty());
+}
+
+TEST_F(ProgramTest, TheOnlyPieceOnTheBoardIsFittedIntoView)
+{
+    Start("");
+    BuildSyntheticDesign(1, 12, 1);
+    RefreshPiecesBar();
+    ClickCell(0);
+    Celement* piece = Design().PieceArray->GetAt(0);
+    ASSERT_TRUE(piece->IsOnBoard());
+    const CPlacementBox box = PieceBox(*piece);
+    EXPECT_NEAR(DocumentExtents[0], box.minX, 1e-9);
+    EXPECT_NEAR(DocumentExtents[1], box.minY, 1e-9);
+    EXPECT_NEAR(DocumentExtents[2], box.maxX, 1e-9);
+    EXPECT_NEAR(DocumentExtents[3], box.maxY, 1e-9);
 }
 
 TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)
