@@ -1,6 +1,7 @@
 // The headless backend: dialogs answered by queued handlers, message boxes by
 // queued answers, drawing recorded per window, timers fired on request.
 #include "platform/headless.h"
+#include "platform/keys.h"
 
 #include <algorithm>
 #include <map>
@@ -216,6 +217,7 @@ private:
 void Install()
 {
     SetBackend(std::make_unique<HeadlessBackend>());
+    SetHeldKeyModifiersSource({});
     Reset();
 }
 

@@ -13,6 +13,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/PiecesBar.h"
+#include "platform/keys.h"
 
 CPat_list* PieceListBar = nullptr;
 
@@ -278,7 +279,7 @@ bool CPat_list::OnCommand(int id, int code)
     case PieceListGridId:
         if (platform::Window* g = Grid()) {
             if (code == platform::LBN_SELCHANGE && !m_refreshing)
-                ClickRow(g->GetCurSel(), 0);
+                ClickRow(g->GetCurSel(), platform::HeldKeyModifiers());
             else if (code == platform::GN_CONTEXTMENU)
                 ContextMenuAt(g->LastCellClick().row, g->LastCellClick().col + 1, g->LastCellClick().pt);
         }

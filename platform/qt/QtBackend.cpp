@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dockbar.h"
+#include "platform/keys.h"
 #include "platform/qt/QtPeers.h"
 
 namespace platform::qt {
@@ -310,6 +311,7 @@ void Install(int& argc, char** argv)
         new QApplication(argc, argv);
     }
     SetBackend(std::make_unique<QtUiBackend>());
+    SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
     InstallImageCodec();
     g_installed = true;
 }

@@ -12,6 +12,7 @@
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/tests/ProgramFixture.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 
 namespace {
@@ -147,6 +148,29 @@ TEST_F(ProgramTest, CtrlClickAddsACopyToTheGroupAsOneStep)
     // A group of one piece has no copies to add.
     ClickCell(0, platform::MK_CONTROL);
     EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
+}
+
+TEST_F(ProgramTest, PieceListRowsSelectAndShowPieces)
+{
+    Start(SamplePath());
+    platform::Window* grid = PieceListBar->GetDlgItem(PieceListGridId);
+    ASSERT_NE(grid, nullptr);
+    // A plain click on the Sleeve's row puts it on the board as one step.
+    grid->SetCurSel(3);
+    PieceListBar->OnCommand(PieceListGridId, platform::LBN_SELCHANGE);
+    EXPECT_EQ(GetCurrentPieceIndex(), 2);
+    EXPECT_TRUE(Design().PieceArray->GetAt(2)->IsOnBoard());
+    EXPECT_NE(main->QueryCommand(8212).text.find("Put piece on board"), std::string::npos);
+    EXPECT_EQ(PieceListBar->RowTexts()[3].substr(PieceListBar->RowTexts()[3].rfind('\t') + 1), "# 2");
+    // With Shift held the Collar joins the selection; the current piece stays.
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
+    grid->SetCurSel(4);
+    PieceListBar->OnCommand(PieceListGridId, platform::LBN_SELCHANGE);
+    platform::SetHeldKeyModifiersSource({});
+    EXPECT_TRUE(Design().PieceArray->GetAt(3)->IsSelected());
+    EXPECT_TRUE(Design().PieceArray->GetAt(2)->IsSelected());
+    EXPECT_EQ(GetCurrentPieceIndex(), 2);
+    EXPECT_FALSE(Design().PieceArray->GetAt(3)->IsOnBoard());
 }
 
 TEST_F(ProgramTest, SortingThePieceListReordersTheDesign)
