@@ -55,8 +55,8 @@ TEST_F(ProgramTest, StartsWithTheDesignOfTheCommandLine)
     // Menus come from the resources; commands nobody built are disabled, not silent.
     EXPECT_EQ(main->FindMenuItemText(8204), "&Save\tCtrl+S");
     EXPECT_TRUE(main->QueryCommand(8204).enabled);
-    EXPECT_FALSE(main->QueryCommand(8207).enabled);
-    EXPECT_FALSE(main->UserCommand(8207));
+    EXPECT_FALSE(main->QueryCommand(32767).enabled);
+    EXPECT_FALSE(main->UserCommand(32767));
     EXPECT_EQ(main->ToolBars().size(), 10u);
 }
 
