@@ -43,6 +43,7 @@ int WriteScreenshot(CMainWindow& main, const std::string& png)
     if (!anyOnBoard)
         for (int cell = 0; cell < GetGroupCount(); ++cell)
             Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
+    main.UpdateCommandUI();
     for (int i = 0; i < 5; ++i)
         platform::PumpMessages();
     if (!platform::qt::SaveWindowPng(main, png)) {
