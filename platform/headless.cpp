@@ -1,6 +1,7 @@
 // The headless backend: dialogs answered by queued handlers, message boxes by
 // queued answers, drawing recorded per window, timers fired on request.
 #include "platform/headless.h"
+#include "platform/keys.h"
 
 #include <algorithm>
 #include <map>
@@ -23,6 +24,8 @@ struct Timer {
 struct State {
     std::deque<DialogHandler> handlers;
     std::deque<int> answers;
+    std::deque<int> menuAnswers;
+    std::vector<std::vector<MenuItem>> menus;
     std::vector<MessageBoxRecord> boxes;
     Size screen{1280, 1024};
     std::vector<Timer> timers;
@@ -185,6 +188,17 @@ public:
 
     void PumpMessages() override {}
 
+    int TrackPopupMenu(const std::vector<MenuItem>& items, Window&, Point) override
+    {
+        auto& s = S();
+        s.menus.push_back(items);
+        if (s.menuAnswers.empty())
+            return 0;
+        const int id = s.menuAnswers.front();
+        s.menuAnswers.pop_front();
+        return id;
+    }
+
 private:
     static void Run(Dialog& d)
     {
@@ -207,6 +221,7 @@ void Install()
     SetBackend(std::make_unique<HeadlessBackend>());
     // A headless run has the in-process clipboard, empty.
     SetClipboardBackend(nullptr);
+    SetHeldKeyModifiersSource({});
     Reset();
 }
 
@@ -216,6 +231,8 @@ void Reset()
     s.handlers.clear();
     s.answers.clear();
     s.boxes.clear();
+    s.menuAnswers.clear();
+    s.menus.clear();
     s.screen = {1280, 1024};
     s.timers.clear();
     s.recordings.clear();
@@ -228,6 +245,9 @@ void PushMessageBoxAnswer(int answer) { S().answers.push_back(answer); }
 const std::vector<MessageBoxRecord>& MessageBoxes() { return S().boxes; }
 
 void SetScreenSize(Size s) { S().screen = s; }
+
+void PushPopupMenuAnswer(int commandId) { S().menuAnswers.push_back(commandId); }
+const std::vector<std::vector<MenuItem>>& PopupMenus() { return S().menus; }
 
 void FireTimers()
 {

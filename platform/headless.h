@@ -35,6 +35,11 @@ const std::vector<MessageBoxRecord>& MessageBoxes();
 
 void SetScreenSize(Size s);
 
+// Pop-up menus are recorded and answered from a queue of command ids (0: dismissed);
+// with an empty queue a menu is dismissed.
+void PushPopupMenuAnswer(int commandId);
+const std::vector<std::vector<MenuItem>>& PopupMenus();
+
 // Timers: fire every running timer once (in the order they were started).
 void FireTimers();
 int RunningTimers();

@@ -69,6 +69,7 @@ struct MenuItem {
     int id = 0;                   // 0 for a separator or a popup
     std::string text;             // "&Open...\tCtrl+O"
     std::vector<MenuItem> popup;  // items of a popup
+    bool disabled = false;        // shown greyed (context menus prepared by their caller)
 };
 
 // A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom.

@@ -187,6 +187,12 @@ int Window::DeleteString(int index)
     return int(m_items.size());
 }
 
+void Window::UserContextCell(int row, int col, Point pt)
+{
+    m_cellClick = {row, col, pt};
+    NotifyParent(GN_CONTEXTMENU);
+}
+
 void Window::UserEditCell(int row, int col, const std::string& text)
 {
     m_cellEdit = CellEdit{row, col, text};
@@ -625,6 +631,11 @@ int MessageBox(Window* owner, const std::string& text, const std::string& captio
 Size ScreenSize() { return Backend().ScreenSize(); }
 
 void PumpMessages() { Backend().PumpMessages(); }
+
+int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt)
+{
+    return items.empty() ? 0 : Backend().TrackPopupMenu(items, w, clientPt);
+}
 
 Color GetSysColor(int index) { return Backend().SysColor(index); }
 

@@ -35,7 +35,8 @@ enum Notify : int {
     EN_SETFOCUS = 0x100,
     EN_KILLFOCUS = 0x200,
     EN_CHANGE = 0x300,
-    GN_CELLEDIT = 0x400,  // a grid control's cell was edited (Window::LastCellEdit)
+    GN_CELLEDIT = 0x400,     // a grid control's cell was edited (Window::LastCellEdit)
+    GN_CONTEXTMENU = 0x500,  // a grid control's cell was right-clicked (Window::LastCellClick)
 };
 
 // ShowWindow commands.
@@ -116,7 +117,7 @@ struct DrawItem {
 // What a backend keeps of a window: it is told about every change of the model.
 class WindowPeer {
 public:
-    enum class Change { Text, Rect, Enabled, Visible, Check, Items, Selection, Icon, Children, Caption };
+    enum class Change { Text, Rect, Enabled, Visible, Check, Items, Selection, Icon, Children, Caption, Menu, Bars, Status };
     virtual ~WindowPeer() = default;
     virtual void Changed(Window& w, Change what) = 0;
     virtual void Invalidate(const Rect* r) = 0;
@@ -198,6 +199,14 @@ public:
     };
     void UserEditCell(int row, int col, const std::string& text);
     const CellEdit& LastCellEdit() const { return m_cellEdit; }
+    // The user right-clicked a cell (pt in the control's client area); the parent hears
+    // GN_CONTEXTMENU.
+    struct CellClick {
+        int row = -1, col = -1;
+        Point pt;
+    };
+    void UserContextCell(int row, int col, Point pt);
+    const CellClick& LastCellClick() const { return m_cellClick; }
     // How a grid control draws its items: column widths in pixels and each cell's
     // background ([row][column], as the control shows them). Set before the items.
     void SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds);
@@ -264,6 +273,7 @@ protected:
     std::vector<std::string> m_items;
     std::vector<intptr_t> m_itemData;
     CellEdit m_cellEdit;
+    CellClick m_cellClick;
     std::vector<int> m_gridWidths;
     std::vector<std::vector<Color>> m_gridBackgrounds;
     int m_sel = -1;
@@ -461,6 +471,10 @@ int MessageBox(Window* owner, const std::string& text, const std::string& captio
 // Size of the screen in pixels.
 Size ScreenSize();
 
+// A context menu at a client point of a window (TrackPopupMenu): the chosen command
+// id, 0 when the menu was dismissed. The caller sends the command where it belongs.
+int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt);
+
 // Lets the backend handle pending events during a long operation.
 void PumpMessages();
 
@@ -485,6 +499,15 @@ public:
     // EndDialog was called on a dialog that runs modally: a backend running an event
     // loop for it leaves the loop (the headless backend needs nothing).
     virtual void EndModal(Dialog& d) { (void)d; }
+    // Shows a pop-up menu at a client point of a window and returns the command id the
+    // user chose, 0 when none.
+    virtual int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt)
+    {
+        (void)items;
+        (void)w;
+        (void)clientPt;
+        return 0;
+    }
 };
 
 UiBackend& Backend();

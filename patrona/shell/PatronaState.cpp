@@ -1,3 +1,9 @@
+#include "patrona/shell/FileCommands.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/ShellCommands.h"
+#include "patrona/shell/ShellServices.h"
 #include "patrona/shell/PatronaState.h"
 
 #include <algorithm>
@@ -168,4 +174,13 @@ void ResetPatronaState()
     ResetNotchAnglePick();
     ResetLengthTableState();
     InternalLineMode = DefaultInternalLineMode;
+
+    // The program shell.
+    ResetShellCommands();
+    ResetShellServices();
+    ResetMainWindowState();
+    ResetPiecesBarState();
+    ResetFileCommands();
+    ResetPatternAppState();
+    ResetAppCommands();
 }

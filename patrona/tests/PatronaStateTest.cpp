@@ -78,6 +78,12 @@
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/shell/FileCommands.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/ShellCommands.h"
+#include "patrona/shell/ShellServices.h"
 
 namespace {
 
@@ -349,6 +355,42 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
     EXPECT_EQ(GetCurrentRuleTable(), nullptr);
     EXPECT_EQ(GetCurrentSizeNameLists().GetCount(), 0);
+}
+
+TEST_F(PatronaState, ResetForgetsTheProgramShell)
+{
+    RegisterShellCommand(9001, [] {});
+    CommandTableHooks().Run = [](int) { return true; };
+    ShellServiceHooks().ProgramColor = [](int) { return platform::RGB(1, 2, 3); };
+    DesignPath() = "/x/a.dsn";
+    ReadOnlyDesign() = 1;
+    AutoSaveInterval = 9;
+    SnapPixelsValue = 50;
+    MainWindowDestroyed() = [] {};
+    FirstVisibleCell = 7;
+    OneScaleThumbnails = 1;
+    OneScaleExtent = 12.0;
+    CellDragActive = 1;
+    AddToRecentFiles("/x/a.dsn");
+    PatternFont.face = "Stale";
+
+    ResetPatronaState();
+
+    EXPECT_FALSE(IsShellCommandBound(9001));
+    EXPECT_FALSE(CommandTableHooks().Run);
+    EXPECT_FALSE(ShellServiceHooks().ProgramColor);
+    EXPECT_EQ(DesignPath(), "");
+    EXPECT_EQ(ReadOnlyDesign(), 0);
+    EXPECT_EQ(AutoSaveInterval, 5);
+    EXPECT_EQ(SnapPixelsValue, 5);
+    EXPECT_FALSE(MainWindowDestroyed());
+    EXPECT_EQ(FirstVisibleCell, 0);
+    EXPECT_EQ(OneScaleThumbnails, 0);
+    EXPECT_EQ(OneScaleExtent, -1.0);
+    EXPECT_EQ(CellDragActive, 0);
+    EXPECT_EQ(MainWindow, nullptr);
+    EXPECT_EQ(PiecesBar, nullptr);
+    EXPECT_EQ(PatternFont.face, "");
 }
 
 }  // namespace

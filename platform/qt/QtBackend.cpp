@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dockbar.h"
+#include "platform/keys.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtPrivate.h"
 
@@ -71,6 +72,8 @@ public:
             peer = std::make_unique<SurfacePeer>(w, parentPeer, nullptr);
         else if (auto* fd = dynamic_cast<FileDialog*>(&w))
             peer = MakeFileDialogPeer(*fd, OwnerWidget(fd->Owner()));
+        else if (auto* frame = dynamic_cast<FrameWindow*>(&w))
+            peer = MakeFramePeer(*frame);
         else if (auto* bar = dynamic_cast<DockingBar*>(&w))
             peer = MakeDockBarPeer(*bar, bar->Frame() ? OwnerWidget(bar->Frame()) : nullptr);
         else if (auto* sheet = dynamic_cast<PropertySheet*>(&w))
@@ -92,7 +95,7 @@ public:
                     raw->TopWidget()->show();
                 }
             });
-        } else if (w.IsWindowVisible()) {
+        } else if (w.IsWindowVisible() && !dynamic_cast<FrameWindow*>(&w)) {
             raw->TopWidget()->show();
         }
     }
@@ -258,6 +261,11 @@ public:
 
     void PumpMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+    int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt) override
+    {
+        return TrackPopup(items, w, clientPt);
+    }
+
     Color SysColor(int index) override
     {
         const QPalette pal = QApplication::palette();
@@ -305,6 +313,7 @@ void Install(int& argc, char** argv)
     }
     SetBackend(std::make_unique<QtUiBackend>());
     InstallClipboard();
+    SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
     InstallImageCodec();
     g_installed = true;
 }
@@ -312,6 +321,12 @@ void Install(int& argc, char** argv)
 bool IsInstalled() { return g_installed; }
 
 int RunEventLoop() { return QApplication::instance() ? QApplication::exec() : 0; }
+
+void QuitEventLoop(int status)
+{
+    if (QApplication::instance())
+        QApplication::exit(status);
+}
 
 std::optional<Bitmap> GrabWindow(Window& w)
 {

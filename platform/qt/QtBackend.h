@@ -19,6 +19,8 @@ void InstallImageCodec();
 
 // Runs the application's event loop until the last window closes; the exit code.
 int RunEventLoop();
+// Ends the event loop that RunEventLoop runs.
+void QuitEventLoop(int status = 0);
 
 // A top-level window as it shows on screen (for screenshots); nullopt when the
 // window has no widget.

@@ -425,6 +425,13 @@ QWidget* ControlPeer::Create(QWidget* container)
                              Notify(LBN_SELCHANGE);
                          });
         QObject::connect(m_grid, &QTableWidget::cellDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
+        m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(m_grid, &QWidget::customContextMenuRequested, Guard(), [this](const QPoint& pos) {
+            const QPoint at = m_grid->viewport()->mapTo(m_grid, pos);
+            const QModelIndex index = m_grid->indexAt(pos);
+            Guarded("UserContextCell",
+                    [&] { m_win.UserContextCell(index.row(), index.column(), {at.x(), at.y()}); });
+        });
         QObject::connect(m_grid, &QTableWidget::cellChanged, Guard(), [this](int row, int col) {
             const QTableWidgetItem* item = m_grid->item(row, col);
             const std::string text = item ? FromQ(item->text()) : std::string();

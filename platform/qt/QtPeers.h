@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/dockbar.h"
+#include "platform/frame.h"
 #include "platform/qt/QtPrivate.h"
 #include "platform/ui.h"
 
@@ -235,6 +236,11 @@ std::unique_ptr<QtPeer> MakeSheetPeer(PropertySheet& s, QWidget* owner);
 
 // The peer of a docking bar: a dock widget around the bar's controls (QtDockBar.cpp).
 std::unique_ptr<QtPeer> MakeDockBarPeer(DockingBar& bar, QWidget* owner);
+
+// The peer of a frame window (QtFrame.cpp): a main window with menus, tool bars and
+// status panes around the client area; and a context menu shown at a window's point.
+std::unique_ptr<QtPeer> MakeFramePeer(FrameWindow& f);
+int TrackPopup(const std::vector<MenuItem>& items, Window& w, Point clientPt);
 
 // Owner drawing of an item into a painter rectangle through the parent's OnDrawItem.
 // The item is first drawn plainly (background and fallbackText), so an owner that

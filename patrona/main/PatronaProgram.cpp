@@ -1,0 +1,92 @@
+// The pattern program's run. `patrona [file.dsn]` opens the main window (with the design);
+// `patrona --screenshot out.png [file.dsn]` starts the same program, writes a picture
+// of its main window once the design is shown, prints the picture's path and a line
+// about the design, and ends.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "patrona/main/PatronaProgram.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PatronaState.h"
+#include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PiecesBar.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+std::string DesignSummary()
+{
+    const CDesignContext& d = Design();
+    const int pieces = d.PieceArray ? d.PieceArray->GetCount(1) : 0;
+    std::string sizes;
+    for (int i = 0; i < d.SizeCount; ++i)
+        sizes += std::string(i ? ", " : "") + d.SizeTable[i].GetName();
+    std::string name = DesignPath().empty() ? UntitledName() : DesignPath();
+    if (const size_t cut = name.find_last_of("/\\"); cut != std::string::npos)
+        name = name.substr(cut + 1);
+    return name + ": " + std::to_string(pieces) + " pieces, " + std::to_string(d.SizeCount) + " sizes (" + sizes +
+           ")";
+}
+
+// The picture of the main window; the design and its modified flag stay as they are
+// whatever happens here.
+int WriteScreenshot(CMainWindow& main, const std::string& png)
+{
+    // As a person would: each piece of the bar clicked onto the board.
+    bool anyOnBoard = false;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+        anyOnBoard |= Design().PieceArray->GetAt(i)->IsOnBoard() != 0;
+    if (!anyOnBoard)
+        for (int cell = 0; cell < GetGroupCount(); ++cell)
+            Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
+    main.UpdateCommandUI();
+    for (int i = 0; i < 5; ++i)
+        platform::PumpMessages();
+    if (!platform::qt::SaveWindowPng(main, png)) {
+        std::fprintf(stderr, "patrona: the main window could not be drawn into %s\n", png.c_str());
+        return 1;
+    }
+    std::printf("%s\n%s\n", png.c_str(), DesignSummary().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int PatronaMain(int argc, char** argv)
+{
+    std::string screenshot;
+    std::vector<std::string> rest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--screenshot" && i + 1 < argc)
+            screenshot = argv[++i];
+        else
+            rest.push_back(a);
+    }
+    std::string commandLine;
+    for (const std::string& a : rest)
+        commandLine += (commandLine.empty() ? "" : " ") + a;
+
+    platform::qt::Install(argc, argv);
+    ResetPatronaState();
+    int status = 0;
+    {
+        CPatternApp app;
+        if (!app.InitInstance(commandLine, argv[0]))
+            return 1;
+        if (!screenshot.empty()) {
+            status = WriteScreenshot(*app.MainWnd(), screenshot);
+            app.MainWnd()->DestroyWindow();
+        } else {
+            MainWindowDestroyed() = [] { platform::qt::QuitEventLoop(0); };
+            status = platform::qt::RunEventLoop();
+        }
+        app.ExitInstance();
+    }
+    ResetPatronaState();
+    return status;
+}

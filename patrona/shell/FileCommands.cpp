@@ -1,0 +1,360 @@
+#include "patrona/shell/FileCommands.h"
+
+#include <algorithm>
+#include <strings.h>
+
+#include "lumdialogs/FileSelect.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PieceListBar.h"
+#include "patrona/shell/PiecePlacement.h"
+#include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/ShellCommands.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr const char* kRecentSection = "Recent File List";
+constexpr int kRecentCount = 4;
+
+std::vector<std::string> g_recent;
+bool g_recentLoaded = false;
+
+int PieceCount() { return Design().PieceArray ? Design().PieceArray->GetSize() : 0; }
+int PieceCountWithoutTemplate() { return Design().PieceArray ? Design().PieceArray->GetCount(1) : 0; }
+
+std::string FileTitle(const std::string& path)
+{
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void SaveRecentFiles()
+{
+    for (int i = 0; i < kRecentCount; ++i)
+        platform::WriteProfileString(platform::kVelmoraIni, kRecentSection, "File" + std::to_string(i + 1),
+                                     i < int(g_recent.size()) ? g_recent[size_t(i)] : std::string());
+}
+
+// The windows that show the design after it was replaced.
+void RefreshDesignWindows()
+{
+    if (PieceListBar)
+        PieceListBar->Refresh();
+    RefreshPiecesBar();
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+    if (MainWindow) {
+        MainWindow->LayoutClientArea();
+        MainWindow->UpdateCommandUI();
+    }
+}
+
+// A file named backup.dsn (or backup) of any case.
+bool IsBackupName(const std::string& path)
+{
+    std::string name = FileTitle(path);
+    const size_t dot = name.find_last_of('.');
+    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    if (dot != std::string::npos)
+        name.resize(dot);
+    return strcasecmp(name.c_str(), "backup") == 0 && (ext.empty() || strcasecmp(ext.c_str(), ".dsn") == 0);
+}
+
+void OfferSaveAsForBackup()
+{
+    if (!IsBackupName(DesignPath()))
+        return;
+    if (AppMessageBox(platform::ResText(MsgBackupOpened),
+                      platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL) == platform::IDYES)
+        OnSaveDesignAs();
+}
+
+// Splits a configured command line into words; double quotes group blanks into a word.
+std::vector<std::string> SplitCommandLine(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, inWord = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord)
+                words.push_back(cur);
+            cur.clear();
+            inWord = false;
+        } else {
+            cur += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(cur);
+    return words;
+}
+
+// Opens a file with the first-sections fall-back reads; the result of the read that stands.
+int ReadWithFallbacks(const std::string& path, bool thirdRead)
+{
+    int r = OpenDesignFile(path);
+    if (r == DesignReadOk || r == DesignOpenCancelled)
+        return r;
+    const int n = PieceCountWithoutTemplate();
+    ClearDesign(1, 0, 0);
+    UseFirstSections() = 1;
+    const int second = OpenDesignFile(path);
+    UseFirstSections() = 0;
+    if (second == DesignReadOk) {
+        AppMessageBox(platform::ResText(MsgFirstSectionsRead), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return second;
+    }
+    r = second;
+    if (thirdRead && PieceCountWithoutTemplate() <= n && n > 0) {
+        ClearDesign(1, 0, 0);
+        r = OpenDesignFile(path);
+    }
+    return r;
+}
+
+// Open, shared by the dialog, the command line and the recent-file list.
+int OpenDesignFrom(const std::string& path, bool recent)
+{
+    CreateUndoManager();
+    ClearDesign(1, 0, 0);
+    const int r = ReadWithFallbacks(path, !recent);
+    if (r != DesignReadOk) {
+        if (PieceCountWithoutTemplate() == 0)
+            ClearDesign(1, 0, 0);
+        if (r != DesignOpenCancelled)
+            AppMessageBox(platform::ResText(r == DesignNoTarget ? MsgOpenFailed : MsgOpenDamaged),
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    if (r == DesignReadOk || PieceCountWithoutTemplate() > 0) {
+        AddToRecentFiles(path);
+        ReadOnlyDesign() = DesignOpenedReadOnly();
+        if (MainWindow)
+            MainWindow->UpdateMainTitle(path);
+        else
+            DesignPath() = path;
+        Design().DocumentModified = 0;
+    }
+    FitViewToBoardPieces();
+    RefreshDesignWindows();
+    return r;
+}
+
+}  // namespace
+
+bool QuerySaveModified()
+{
+    if (!Design().DocumentModified)
+        return true;
+    const std::string name = DesignPath().empty() ? UntitledName() : FileTitle(DesignPath());
+    const std::string text = platform::FillPlaceholder(platform::ResText(MsgSaveChanges), name);
+    switch (AppMessageBox(text, platform::MB_YESNOCANCEL | platform::MB_ICONEXCLAMATION)) {
+    case platform::IDYES: return OnSaveDesign() == 1;
+    case platform::IDNO: return true;
+    default: return false;
+    }
+}
+
+void OnNewDesign()
+{
+    if (!QuerySaveModified())
+        return;
+    CreateUndoManager();
+    ReadOnlyDesign() = 0;
+    if (MainWindow)
+        MainWindow->UpdateMainTitle("");
+    else
+        DesignPath().clear();
+    CloseHeldDesignFile();
+    ClearDesign(1, 0, 0);
+    DesignRecords().DesignPictureAutomatic = 1;
+    DesignRecords().DesignPicture.clear();
+    DesignRecords().DesignHasSharedModelData = 0;
+    DesignRecords().ObjectStreamVersion = 0.0;
+    DesignRecords().DimensionBlock.clear();
+    DesignRecords().ImageBlock.clear();
+    DesignRecords().StitchBlock.clear();
+    Design().DocumentModified = 0;
+    RefreshDesignWindows();
+}
+
+int OpenDesign(const std::string& path, int fromDialog)
+{
+    (void)fromDialog;
+    OpenDesignFrom(path, false);
+    return 0;
+}
+
+bool OnOpenDesign(bool firstSections)
+{
+    if (!QuerySaveModified())
+        return false;
+    CreateUndoManager();
+    std::string path;
+    const char* title = firstSections ? "Open first sections" : nullptr;
+    if (!SelectFileDsn(1, "", title, nullptr, BoardWindow, path) || path.empty())
+        return false;
+    const int templates = TemplatePieceIndex() >= 0 ? 1 : 0;
+    const int previous = UseFirstSections();
+    if (firstSections)
+        UseFirstSections() = 1;
+    OpenDesign(path, 1);
+    UseFirstSections() = previous;
+    ReportEmptyOpen(templates);
+    OfferSaveAsForBackup();
+    return true;
+}
+
+int OnOpenRecentFile(int id)
+{
+    const int entry = id - FileCmdRecentFirst;
+    if (entry < 0 || entry >= int(RecentFiles().size()))
+        return 1;
+    if (!QuerySaveModified())
+        return 1;
+    const std::string path = RecentFiles()[size_t(entry)];
+    const int r = OpenDesignFrom(path, true);
+    if (r == DesignReadOk)
+        ReportEmptyOpen(TemplatePieceIndex() >= 0 ? 1 : 0);
+    OfferSaveAsForBackup();
+    return 1;
+}
+
+void ReportEmptyOpen(int templateCount)
+{
+    if (PieceCount() > templateCount)
+        return;
+    AppMessageBox(platform::ResText(MsgEmptyOpen),
+                  platform::MB_OK | platform::MB_ICONQUESTION | platform::MB_TASKMODAL);
+}
+
+int SaveDesignTo(const std::string& path)
+{
+    if (path.empty())
+        return 0;
+    if (!SaveDesignFile(path, SaveScopeDesign, 0, 0))
+        return 0;
+    ReadOnlyDesign() = 0;
+    if (MainWindow)
+        MainWindow->UpdateMainTitle(path);
+    else
+        DesignPath() = path;
+    AddToRecentFiles(path);
+    Design().DocumentModified = 0;
+    RunProgramAfterSave(path);
+    if (MainWindow)
+        MainWindow->UpdateCommandUI();
+    return 1;
+}
+
+int OnSaveDesign()
+{
+    if (DesignPath().empty() || ReadOnlyDesign())
+        return OnSaveDesignAs();
+    return SaveDesignTo(DesignPath());
+}
+
+int OnSaveDesignAs()
+{
+    std::string path;
+    const std::string name = DesignPath().empty() ? std::string() : FileTitle(DesignPath());
+    if (!SelectFileDsn(0, name.c_str(), nullptr, nullptr, BoardWindow, path) || path.empty())
+        return 0;
+    return SaveDesignTo(path);
+}
+
+std::vector<std::string> AfterSaveArguments(const std::string& savedPath)
+{
+    const std::string app = AppTitle();
+    const std::string run = platform::GetProfileString(platform::kVelmoraIni, app, "RunExeAfterSave", "YES");
+    if (run.empty() || (run[0] != 'Y' && run[0] != 'y'))
+        return {};
+    std::vector<std::string> argv =
+        SplitCommandLine(platform::GetProfileString(platform::kVelmoraIni, app, "ExeAfterSave", ""));
+    if (argv.empty())
+        return {};
+    argv.push_back(savedPath);
+    return argv;
+}
+
+void RunProgramAfterSave(const std::string& savedPath)
+{
+    const std::vector<std::string> argv = AfterSaveArguments(savedPath);
+    if (argv.empty())
+        return;
+    if (platform::SpawnDetached(argv) < 0)
+        AppMessageBox(platform::FillPlaceholder(platform::ResText(MsgAfterSaveFailed), argv[0]),
+                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+void LoadRecentFiles()
+{
+    g_recent.clear();
+    for (int i = 0; i < kRecentCount; ++i) {
+        const std::string p = platform::GetProfileString(platform::kVelmoraIni, kRecentSection,
+                                                         "File" + std::to_string(i + 1), "");
+        if (!p.empty())
+            g_recent.push_back(p);
+    }
+    g_recentLoaded = true;
+}
+
+const std::vector<std::string>& RecentFiles()
+{
+    if (!g_recentLoaded)
+        LoadRecentFiles();
+    return g_recent;
+}
+
+void AddToRecentFiles(const std::string& path)
+{
+    RecentFiles();
+    std::erase(g_recent, path);
+    g_recent.insert(g_recent.begin(), path);
+    if (g_recent.size() > size_t(kRecentCount))
+        g_recent.resize(size_t(kRecentCount));
+    SaveRecentFiles();
+}
+
+void RegisterFileCommands()
+{
+    auto always = [](platform::CommandUI&) {};
+    RegisterShellCommand(FileCmdNew, OnNewDesign, always);
+    RegisterShellCommand(FileCmdOpen, [] { OnOpenDesign(false); }, always);
+    RegisterShellCommand(FileCmdOpenFirstSections, [] { OnOpenDesign(true); }, always);
+    RegisterShellCommand(FileCmdSave, [] { OnSaveDesign(); },
+                         [](platform::CommandUI& ui) { ui.enabled = PieceCount() > 0; });
+    RegisterShellCommand(FileCmdSaveAs, [] { OnSaveDesignAs(); },
+                         [](platform::CommandUI& ui) { ui.enabled = PieceCountWithoutTemplate() > 0; });
+    for (int id = FileCmdRecentFirst; id <= FileCmdRecentLast; ++id)
+        RegisterShellCommand(id, [id] { OnOpenRecentFile(id); }, [id](platform::CommandUI& ui) {
+            const int entry = id - FileCmdRecentFirst;
+            const auto& files = RecentFiles();
+            ui.enabled = entry < int(files.size());
+            ui.text = ui.enabled ? "&" + std::to_string(entry + 1) + " " + files[size_t(entry)]
+                                 : std::to_string(entry + 1) + " -";
+        });
+    RegisterShellCommand(FileCmdExit, [] {
+        if (MainWindow)
+            MainWindow->OnClose();
+    }, always);
+}
+
+void ResetFileCommands()
+{
+    g_recent.clear();
+    g_recentLoaded = false;
+}

@@ -1,0 +1,401 @@
+#include "patrona/shell/MainWindow.h"
+
+#include <cstdlib>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/EditTools.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/ContextMenus.h"
+#include "patrona/shell/FileCommands.h"
+#include "patrona/shell/PieceListBar.h"
+#include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/ShellCommands.h"
+#include "patrona/shell/ShellServices.h"
+#include "platform/profile.h"
+
+CMainWindow* MainWindow = nullptr;
+int AutoSaveInterval = 5;
+int SnapPixelsValue = 5;
+int RulersShown = 1;
+
+namespace {
+
+std::string g_designPath;
+std::function<void()> g_destroyed;
+int g_readOnly = 0;
+
+std::string ResOr(int id, const char* fallback)
+{
+    auto s = platform::LoadResString(id);
+    return s && !s->empty() ? *s : std::string(fallback);
+}
+
+bool YesFlag(const std::string& v) { return !v.empty() && (v[0] == 'Y' || v[0] == 'y'); }
+
+// A whole number at the start of a setting, when there is one.
+bool LeadingNumber(const std::string& v, int& out)
+{
+    const char* s = v.c_str();
+    char* end = nullptr;
+    const long n = std::strtol(s, &end, 10);
+    if (end == s)
+        return false;
+    out = int(n);
+    return true;
+}
+
+struct ToolBarRow {
+    int id;
+    int title;
+    std::vector<int> buttons;
+    platform::DockingBar::Side side;
+    bool visible;
+};
+
+// The tool bars in the order they are defined: the visible ones docked at the top first.
+const std::vector<ToolBarRow>& ToolBarTable()
+{
+    using S = platform::DockingBar::Side;
+    static const std::vector<ToolBarRow> rows = {
+        {59414, 61418, {178, 0, 8202, 8203, 8204, 0, 8208, 8686, 8242, 0, 8211, 57669}, S::Top, true},
+        {59405, 61411, {292, 254, 255, 774, 693, 0, 8212, 8249, 0, 8213, 8214, 8215, 0, 201, 711, 712, 710}, S::Top,
+         true},
+        {59415, 61419, {16396, 195, 0, 197, 202, 211, 184, 242, 262, 737, 0, 564, 699, 16397, 773}, S::Top, true},
+        {59412, 61417, {194, 180, 210, 0, 109, 115, 8296, 175, 0, 199, 1718, 696, 0, 209, 467, 0, 8225, 8226}, S::Top,
+         true},
+        {59404, 61413, {191, 0, 198, 196, 190, 0, 205, 112, 206, 208, 214, 0, 204, 207, 736, 179, 578}, S::Top, true},
+        {59398, 61412, {223, 0, 227, 224, 228, 225, 226, 650, 775, 0, 229, 230, 248, 231, 232, 249, 0, 592, 603, 0, 222},
+         S::Left, false},
+        {59403, 61414, {256, 257, 258, 311}, S::Left, false},
+        {59409, 61410, {266, 267, 268, 270}, S::Bottom, false},
+        {59411, 61416, {8227, 8228, 134, 122, 8229}, S::Bottom, false},
+        {59413, 61415, {658, 684, 687, 688, 680, 591}, S::Bottom, false},
+    };
+    return rows;
+}
+
+}  // namespace
+
+std::string AppTitle() { return ResOr(28719, "Patrona"); }
+std::string UntitledName() { return ResOr(28718, "Untitled"); }
+std::string& DesignPath() { return g_designPath; }
+int& ReadOnlyDesign() { return g_readOnly; }
+
+std::string MainTitleFor(const std::string& path)
+{
+    std::string file = UntitledName();
+    if (!path.empty()) {
+        const size_t cut = path.find_last_of("/\\");
+        file = cut == std::string::npos ? path : path.substr(cut + 1);
+    }
+    std::string title = AppTitle() + " - " + file;
+    if (g_readOnly)
+        title += " [" + ResOr(57520, "Read-only") + "]";
+    return title;
+}
+
+int AppMessageBox(const std::string& text, unsigned type)
+{
+    return platform::MessageBox(MainWindow, text, AppTitle(), type);
+}
+
+CMainWindow::CMainWindow() = default;
+
+CMainWindow::~CMainWindow()
+{
+    if (IsWindow())
+        DestroyWindow();
+    if (MainWindow == this)
+        MainWindow = nullptr;
+}
+
+bool CMainWindow::CreateMainWindow()
+{
+    MainWindow = this;
+    const platform::Size screen = platform::ScreenSize();
+    const int w = std::max(640, std::min(1280, screen.cx)), h = std::max(480, std::min(860, screen.cy));
+    if (!CreateFrame(AppTitle(), {0, 0, w, h}))
+        return false;
+    ShowWindow(platform::SW_HIDE);
+    if (const auto* menu = platform::FindMenuResource(MainMenuResource))
+        SetMenu(*menu);
+    // Four panes: 1 takes 11/20 of the width, 2 and 3 start empty.
+    SetStatusPanes({w / 5, w * 11 / 20, 0, 0});
+    SetPaneText(1, ResOr(28762, "Ready"));
+    SetPaneText(2, platform::ResText(28803));
+    SetPaneText(3, platform::ResText(61394));
+    RegisterWindowCommands();
+    DefineToolBars();
+    ReadWindowSettings();
+    return true;
+}
+
+void CMainWindow::RegisterWindowCommands()
+{
+    RegisterShellCommand(
+        8222,
+        [this] {
+            if (m_pieces) {
+                m_pieces->ShowWindow(m_pieces->IsWindowVisible() ? platform::SW_HIDE : platform::SW_SHOW);
+                LayoutClientArea();
+            }
+        },
+        [this](platform::CommandUI& ui) { ui.checked = m_pieces && m_pieces->IsWindowVisible(); });
+    RegisterShellCommand(
+        665,
+        [] {
+            OneScaleThumbnails = !OneScaleThumbnails;
+            RefreshPiecesBar();
+        },
+        [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
+}
+
+void CMainWindow::DefineToolBars()
+{
+    for (const ToolBarRow& row : ToolBarTable()) {
+        ToolBar bar;
+        bar.id = row.id;
+        bar.title = platform::ResText(row.title);
+        bar.buttons = row.buttons;
+        // Buttons of commands nobody binds yet would only ever show disabled, and a
+        // button needs a name to show.
+        std::erase_if(bar.buttons, [this](int id) {
+            return id != 0 &&
+                   (!IsShellCommandBound(id) || (FindMenuItemText(id).empty() && platform::ResText(id).empty()));
+        });
+        RemoveSurplusToolbarSeparators(bar.buttons);
+        bar.side = row.side;
+        bar.visible = row.visible && !bar.buttons.empty();
+        AddToolBar(std::move(bar));
+    }
+}
+
+void CMainWindow::ReadWindowSettings()
+{
+    using platform::GetProfileString;
+    using platform::kVelmoraIni;
+    const std::string app = AppTitle();
+    const std::string autoSave = GetProfileString(kVelmoraIni, app, "AutoSave", "5");
+    if (!LeadingNumber(autoSave, AutoSaveInterval)) {
+        AutoSaveInterval = 5;
+        platform::WriteProfileString(kVelmoraIni, app, "AutoSave", " 5");
+    }
+    int snap = 5;
+    if (!LeadingNumber(GetProfileString(kVelmoraIni, app, "SnapPixels", "5"), snap) || snap < 1 || snap > 100)
+        snap = 5;
+    SnapPixelsValue = snap;
+    SnapToContoursLines = YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursLines", "YES")) ? 1 : 0;
+    SnapToContoursIntersections =
+        YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
+    RulersShown = YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
+    if (ShellServiceHooks().ReadDisplaySettings)
+        ShellServiceHooks().ReadDisplaySettings();
+}
+
+void CMainWindow::InstallWindowHooks()
+{
+    InstallBoardHooks();
+    InstallEditTools();
+    BoardHooks().Command = [](int id) { DispatchShellCommand(id); };
+    BoardHooks().ContextMenu = [this](int kind, int x, int y) {
+        std::vector<platform::MenuItem> menu;
+        const int position = kind == 0 ? 3 : 0;
+        const auto items = GetContextMenu(position, menu, false);
+        if (const int id = platform::TrackPopupMenu(items, *m_board, {x, y}))
+            DispatchShellCommand(id);
+    };
+    ToolHandlers().mainCommand = [](int id) { DispatchShellCommand(id); };
+    ToolHandlers().statusText = [](int id) { SetStatusPaneTextId(1, id); };
+    ToolHandlers().question = [](int id) {
+        return AppMessageBox(platform::ResText(id), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    };
+    StatusPaneHooks().ShowPaneText = [this](int pane, const std::string& text) { SetPaneText(pane, text); };
+    ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
+        GetUndoManager()->SavePiece(index, kind, piece);
+    };
+    ModelHooks().AppMessageBox = [](const std::string& text, int flags) { return AppMessageBox(text, unsigned(flags)); };
+    // Inside an open step (a copy added to a group) the placement joins that step.
+    ModelHooks().PlacePieceOnBoard = [](int index) {
+        Cparts::PlacePieceOnBoard(index, GetUndoManager()->IsStepOpen() ? 0 : 1);
+    };
+    ModelHooks().RefreshPieceList = [] {
+        if (PieceListBar)
+            PieceListBar->Refresh();
+        RefreshPiecesBar();
+    };
+    ModelHooks().UpdatePiecesBar = [] {
+        RefreshPiecesBar();
+        const int current = GetCurrentPieceIndex();
+        if (PieceListBar && current >= 0)
+            PieceListBar->SelectPiece(GetGroupOrdinal(current));
+    };
+    ModelHooks().InvalidatePiecesBarCell = [](int index) {
+        if (PiecesBar)
+            PiecesBar->InvalidateCell(index, 0);
+    };
+    ModelHooks().FirstShownPiecesBarCell = [] { return FirstVisibleCell; };
+    DesignStateHooks().SetBoardWindow = [](double window[4]) {
+        ViewTransform.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
+        ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
+        for (int i = 0; i < 4; ++i)
+            BoardWorldWindow[i] = window[i];
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+    };
+    EditCommandHooks().AfterReplay = [this] {
+        if (PieceListBar)
+            PieceListBar->Refresh();
+        RefreshPiecesBar();
+        if (m_board)
+            m_board->Invalidate(false);
+        UpdateCommandUI();
+    };
+}
+
+int CMainWindow::CreateSubWindows()
+{
+    m_pieceList = std::make_unique<CPat_list>();
+    if (!m_pieceList->Create(this))
+        return 0;
+    PieceListBar = m_pieceList.get();
+    const platform::Size c = ClientSize();
+    m_board = std::make_unique<CBoard>();
+    if (!m_board->Create({0, ThumbnailCellSize, std::max(c.cx, 40), std::max(c.cy, ThumbnailCellSize + 40)}, this))
+        return 0;
+    InstallWindowHooks();
+    m_pieces = std::make_unique<Cparts>();
+    if (!m_pieces->Create(this, {0, 0, std::max(c.cx, 1), ThumbnailCellSize}))
+        return 0;
+    PiecesBar = m_pieces.get();
+    m_lastPiece = std::make_unique<CLastPieceFrame>();
+    if (!m_lastPiece->Create(this, {0, 0, ThumbnailCellSize, ThumbnailCellSize}))
+        return 0;
+    LastPieceFrame = m_lastPiece.get();
+    m_lastPiece->ShowWindow(platform::SW_HIDE);
+    // The context menu of pieces goes into the main menu as its fourth pop-up.
+    std::vector<platform::MenuItem> context;
+    auto piece = GetContextMenu(3, context, false);
+    if (!context.empty() && context.size() > 3) {
+        platform::MenuItem popup{0, MenuTitleBeforeTab(context[3].text), piece};
+        if (!popup.popup.empty()) {
+            std::vector<platform::MenuItem> menu = GetMenu();
+            menu.insert(menu.begin() + std::min<size_t>(3, menu.size()), std::move(popup));
+            RemoveSurplusSeparators(menu);
+            SetMenu(std::move(menu));
+        }
+    }
+    SetPaneWidth(3, 0);
+    LayoutClientArea();
+    return 1;
+}
+
+int CMainWindow::LoadLayout()
+{
+    // The bars take their default places: the frame keeps no saved docking layout.
+    return 1;
+}
+
+void CMainWindow::LayoutClientArea()
+{
+    if (MainWindow != this || !IsWindow())
+        return;
+    const platform::Size c = ClientSize();
+    platform::Rect r{0, 0, c.cx, c.cy};
+    const bool lastShown = m_lastPiece && m_lastPiece->IsWindowVisible();
+    if (m_pieces) {
+        const int width = std::max(1, r.Width() - (lastShown ? ThumbnailCellSize : 0));
+        const bool fits = GetGroupCount() * ThumbnailCellSize <= width;
+        const int height = fits ? ThumbnailCellSize : PiecesBarScrollHeight;
+        m_pieces->MoveWindow({r.left, r.top, r.left + width, r.top + height}, true);
+        if (lastShown)
+            m_lastPiece->MoveWindow({r.left + width, r.top, r.right, r.top + height}, true);
+        if (m_pieces->IsWindowVisible() || lastShown)
+            r.top += height;
+    }
+    if (m_board)
+        m_board->MoveWindow({r.left, r.top, r.right, std::max(r.top + 1, r.bottom)}, true);
+}
+
+void CMainWindow::OnClientSize(int cx, int cy)
+{
+    LayoutClientArea();
+    SetPaneWidth(1, cx * 11 / 20);
+    (void)cy;
+}
+
+void CMainWindow::UpdateMainTitle(const std::string& path)
+{
+    g_designPath = path;
+    SetWindowText(MainTitleFor(path));
+}
+
+void CMainWindow::OnPaint(platform::DC& dc) { (void)dc; }
+
+bool CMainWindow::OnCommand(int id, int code)
+{
+    if (Window::OnCommand(id, code))
+        return true;
+    return DispatchShellCommand(id);
+}
+
+void CMainWindow::OnUpdateCommand(int id, platform::CommandUI& ui) { ui = QueryShellCommand(id); }
+
+bool CMainWindow::OnClose()
+{
+    if (!QuerySaveModified())
+        return false;
+    CloseHeldDesignFile();
+    DestroyWindow();
+    return true;
+}
+
+bool CMainWindow::DestroyWindow()
+{
+    if (!IsWindow())
+        return false;
+    PieceListBar = nullptr;
+    PiecesBar = nullptr;
+    LastPieceFrame = nullptr;
+    if (m_pieceList)
+        m_pieceList->DestroyWindow();
+    if (m_pieces)
+        m_pieces->DestroyWindow();
+    if (m_lastPiece)
+        m_lastPiece->DestroyWindow();
+    if (m_board)
+        m_board->DestroyWindow();
+    m_pieceList.reset();
+    m_pieces.reset();
+    m_lastPiece.reset();
+    m_board.reset();
+    const bool destroyed = FrameWindow::DestroyWindow();
+    if (MainWindow == this)
+        MainWindow = nullptr;
+    if (destroyed && g_destroyed)
+        g_destroyed();
+    return destroyed;
+}
+
+std::function<void()>& MainWindowDestroyed() { return g_destroyed; }
+
+void ResetMainWindowState()
+{
+    MainWindow = nullptr;
+    PieceListBar = nullptr;
+    g_destroyed = nullptr;
+    g_designPath.clear();
+    g_readOnly = 0;
+    AutoSaveInterval = 5;
+    SnapPixelsValue = 5;
+    RulersShown = 1;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The pattern program's main window: the frame with its menus, tool bars and status
+// panes, the drawing board, the pieces bar with the last-piece frame, and the piece list
+// bar docked at its side. It keeps the window title in step with the open design and
+// routes every menu and tool-bar command through the shell's command dispatch.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/frame.h"
+
+class CBoard;
+class Cparts;
+class CLastPieceFrame;
+class CPat_list;
+
+class CMainWindow : public platform::FrameWindow {
+public:
+    CMainWindow();
+    ~CMainWindow() override;
+
+    // The frame, its status bar and tool bars, and the settings read at creation. False
+    // when the window could not be made.
+    bool CreateMainWindow();
+    // The board, the pieces bar, the last-piece frame and the piece list bar; 0 at the
+    // first failure.
+    int CreateSubWindows();
+    // The saved layout of the bars; 0 when it could not be applied.
+    int LoadLayout();
+    // Lays the pieces bar, the last-piece frame and the board out in the client area.
+    void LayoutClientArea();
+    // DesignPath and the title for a design at that path (empty: untitled).
+    void UpdateMainTitle(const std::string& path);
+
+    CBoard* Board() const { return m_board.get(); }
+
+    void OnClientSize(int cx, int cy) override;
+    bool OnCommand(int id, int code) override;
+    void OnUpdateCommand(int id, platform::CommandUI& ui) override;
+    // Asks about unsaved changes first; Cancel keeps the window open.
+    bool OnClose() override;
+    bool DestroyWindow() override;
+    void OnPaint(platform::DC& dc) override;
+
+private:
+    void RegisterWindowCommands();
+    void DefineToolBars();
+    void ReadWindowSettings();
+    void InstallWindowHooks();
+
+    std::unique_ptr<CBoard> m_board;
+    std::unique_ptr<Cparts> m_pieces;
+    std::unique_ptr<CLastPieceFrame> m_lastPiece;
+    std::unique_ptr<CPat_list> m_pieceList;
+};
+
+// The process-wide main window; null while there is none.
+extern CMainWindow* MainWindow;
+
+// The application's name (string 28719) and the title of a design without a file.
+std::string AppTitle();
+std::string UntitledName();
+
+// The path of the open design file (empty for a new design), and whether the design was
+// opened read-only.
+std::string& DesignPath();
+int& ReadOnlyDesign();
+
+// The title that UpdateMainTitle gives a path: "AppTitle - name" with the read-only mark.
+std::string MainTitleFor(const std::string& path);
+
+// The message boxes of the program, captioned with AppTitle.
+int AppMessageBox(const std::string& text, unsigned type);
+
+// Status bar panes and settings switches of the main window.
+constexpr int MainWindowUserData = 3192;
+extern int AutoSaveInterval;
+extern int SnapPixelsValue;
+extern int RulersShown;
+
+// Called once the main window has been destroyed (the program's event loop ends there).
+std::function<void()>& MainWindowDestroyed();
+
+void ResetMainWindowState();

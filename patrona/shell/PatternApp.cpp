@@ -1,0 +1,186 @@
+#include "patrona/shell/PatternApp.h"
+
+#include <cstdlib>
+
+#include "lumdialogs/LumDialogsDLL.h"
+#include "misc/MiscDLL.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/InchFractions.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/shell/FileCommands.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PiecesBar.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "resources/patrona_res/patrona_res.h"
+
+CPatternApp* PatternApp = nullptr;
+CLogFont PatternFont, PrinterFont, PanelFont;
+
+namespace {
+
+// Start-up failures show one fixed English text: the resources may be what failed.
+void StartupFailure(const char* text) { platform::MessageBox(nullptr, text, "", platform::MB_OK); }
+
+CLogFont ReadFont(const char* key, const char* fallback, bool draft)
+{
+    CLogFont f;
+    if (draft) {
+        f.quality = 1;
+        f.pitchAndFamily = 1;
+    }
+    ParseFontSetting(platform::GetProfileString(platform::kVelmoraIni, AppTitle(), key, fallback), f);
+    return f;
+}
+
+}  // namespace
+
+void ReadUnitSettings()
+{
+    using platform::GetProfileInt;
+    using platform::kVelmoraIni;
+    const std::string linear = platform::GetProfileString(kVelmoraIni, "Units", "Linear", "cm");
+    int unit = 2;
+    for (const char* inch : {"inch", "inches", "yard", "yards", "feet", "foot"})
+        if (platform::EqualNoCase(linear, inch))
+            unit = 3;
+    if (platform::EqualNoCase(linear, "mm"))
+        unit = 1;
+    CLengthUnits& u = LengthUnits();
+    u.linear = unit;
+    u.decimalInch = GetProfileInt(kVelmoraIni, "Units", "decimal_inch", 0);
+    const int digits = GetProfileInt(kVelmoraIni, "Units", "dec_digits", 2);
+    u.decimals = digits < 0 || digits > 4 ? 2 : digits;
+    const int binary = GetProfileInt(kVelmoraIni, "Units", "bin_digits", DefaultBinaryDigits);
+    BinaryDigits = binary < 0 || binary > MaxBinaryDigits ? DefaultBinaryDigits : binary;
+}
+
+void ParseFontSetting(const std::string& value, CLogFont& font)
+{
+    const size_t comma = value.find(',');
+    if (comma == std::string::npos)
+        return;
+    font.face = value.substr(0, std::min<size_t>(comma, 31));
+    int* fields[] = {&font.height, &font.weight, &font.italic, &font.charSet};
+    const char* p = value.c_str() + comma + 1;
+    for (int* field : fields) {
+        while (*p == ' ' || *p == ',' || *p == '\t')
+            ++p;
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p)
+            break;
+        *field = int(v);
+        p = end;
+    }
+}
+
+std::string DesignPathFromCommandLine(const std::string& args)
+{
+    std::string path = args;
+    if (path.find('"') != std::string::npos) {
+        path.erase(0, 1);
+        if (path.find('"') != std::string::npos)
+            path.pop_back();
+    }
+    return path;
+}
+
+CPatternApp::CPatternApp() { PatternApp = this; }
+
+CPatternApp::~CPatternApp()
+{
+    m_main.reset();
+    if (PatternApp == this)
+        PatternApp = nullptr;
+}
+
+void CPatternApp::ReadFonts()
+{
+    TextFont = ReadFont("FontFace", "ARIAL, -16, 400, 0", true);
+    PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
+    MeasureFont = ReadFont("FontFaceMeasurement", "Helvetica, 12, 400, 0", false);
+    const std::string h = platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "FontMeasureHight", "0.5");
+    MeasureTextHeight = std::strtod(h.c_str(), nullptr);
+    if (MeasureTextHeight < 0.1)
+        MeasureTextHeight = 0.5;
+    PrinterFont = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
+    PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
+}
+
+bool CPatternApp::InitInstance(const std::string& commandLine, const std::string& programPath)
+{
+    InitLUMDlgsDLL();
+    InitMiscDLL();
+    ResetDesignState();
+    platform::ResModule res = LoadPatronaRes();
+    if (!res) {
+        StartupFailure("Patrona_res.dll not found .");
+        return false;
+    }
+    platform::SetAppResourceModule(res);
+    platform::SetCurrentResourceModule(res);
+    CreateUndoManager();
+    RegisterFileCommands();
+    RegisterAppCommands();
+    ThumbnailCellSize = ThumbnailCellHeight = 64;
+    PiecesBarScrollHeight = ThumbnailCellHeight + 16;
+    m_main = std::make_unique<CMainWindow>();
+    if (!m_main->CreateMainWindow()) {
+        StartupFailure("Window init failed");
+        return false;
+    }
+    m_main->UpdateMainTitle("");
+    if (!m_main->CreateSubWindows()) {
+        StartupFailure("Subwindows init Fail .");
+        return false;
+    }
+    if (!m_main->LoadLayout()) {
+        StartupFailure("Initialization Fail .");
+        return false;
+    }
+    std::string exec = programPath;
+    if (!commandLine.empty())
+        exec += " " + commandLine;
+    platform::WriteProfileString(platform::kVelmoraIni, "Exec", "Pellix", exec);
+    m_main->ShowWindow(platform::SW_SHOW);
+    m_main->LayoutClientArea();
+    const double side = 2000 * Design().Tolerance;
+    double window[4] = {0, 0, side, side};
+    ViewTransform.SetWorldWindow(0, 0, side, side, 1);
+    ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
+    for (int i = 0; i < 4; ++i) {
+        BoardWorldWindow[i] = window[i];
+        DocumentExtents[i] = window[i];
+        DesignRecords().WorldWindow[i] = window[i];
+        DesignRecords().DocumentExtents[i] = window[i];
+    }
+    LoadRecentFiles();
+    ReadUnitSettings();
+    ReadFonts();
+    SetStartObjectId(GetObjectIdCounter());
+    const std::string path = DesignPathFromCommandLine(commandLine);
+    if (!path.empty())
+        OpenDocumentFile(path);
+    return true;
+}
+
+int CPatternApp::OpenDocumentFile(const std::string& path) { return OpenDesign(path, 0); }
+
+int CPatternApp::ExitInstance()
+{
+    CloseHeldDesignFile();
+    if (m_main && m_main->IsWindow())
+        m_main->DestroyWindow();
+    return 0;
+}
+
+void ResetPatternAppState()
+{
+    PatternFont = PrinterFont = PanelFont = CLogFont();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The application object of the pattern program: start-up (resources, undo manager,
+// main window with its bars, settings, the design named on the command line) and exit.
+
+#include <memory>
+#include <string>
+
+class CMainWindow;
+
+// The fonts of the program (LOGFONT fields that the settings carry).
+struct CLogFont {
+    int height = 0;
+    int weight = 0;
+    int italic = 0;
+    int charSet = 1;
+    int quality = 0;
+    int pitchAndFamily = 0;
+    std::string face;
+};
+// The units of section "Units" (Linear, decimal_inch, dec_digits, bin_digits) into the
+// length units; a bad unit name is centimetres, digit counts out of range their defaults.
+void ReadUnitSettings();
+
+// "Face, height, weight, italic, charset": each number sets only its own field.
+void ParseFontSetting(const std::string& value, CLogFont& font);
+
+class CPatternApp {
+public:
+    CPatternApp();
+    ~CPatternApp();
+    // The start-up sequence; false after a failure message (the program then ends).
+    // commandLine: the arguments after the program's name.
+    bool InitInstance(const std::string& commandLine, const std::string& programPath);
+    int ExitInstance();
+    int OpenDocumentFile(const std::string& path);
+
+    CMainWindow* MainWnd() const { return m_main.get(); }
+
+    CLogFont TextFont, MeasureFont;
+    double MeasureTextHeight = 0.5;
+
+private:
+    void ReadFonts();
+    std::unique_ptr<CMainWindow> m_main;
+};
+
+extern CPatternApp* PatternApp;
+extern CLogFont PatternFont, PrinterFont, PanelFont;
+
+// The design path a command line names: a leading double quote and then a trailing one
+// are dropped.
+std::string DesignPathFromCommandLine(const std::string& args);
+
+// Registers the application commands (about, help, web pages).
+void RegisterAppCommands();
+// Opens the program's help file; 0 after a message when it cannot be shown.
+int ShowHelp(int contextId);
+void ResetAppCommands();
+
+void ResetPatternAppState();

@@ -1,0 +1,256 @@
+#include "patrona/shell/PiecePlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/internals/SpecialTransfer.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/PiecesBar.h"
+
+namespace {
+
+constexpr uint32_t ShowLinkedPiecesBit = 1u << 16;
+
+CPieceArray& Pieces() { return *Design().PieceArray; }
+
+bool LinkedShown() { return (Design().ShowModePiece & ShowLinkedPiecesBit) != 0; }
+
+CPlacementBox Widen(CPlacementBox a, const CPlacementBox& b)
+{
+    a.minX = std::min(a.minX, b.minX);
+    a.minY = std::min(a.minY, b.minY);
+    a.maxX = std::max(a.maxX, b.maxX);
+    a.maxY = std::max(a.maxY, b.maxY);
+    return a;
+}
+
+CPlacementBox BoundsOf(Celement& piece)
+{
+    piece.RecalcBounds(0);
+    double x0, y0, x1, y1;
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    return CPlacementBox(x0, y0, x1, y1);
+}
+
+void SetView(const double window[4])
+{
+    double w[4] = {window[0], window[1], window[2], window[3]};
+    ViewTransform.SetWorldWindow(w[0], w[1], w[2], w[3], 1);
+    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
+    for (int i = 0; i < 4; ++i)
+        DesignRecords().WorldWindow[i] = BoardWorldWindow[i];
+}
+
+void SetExtents(const CPlacementBox& b)
+{
+    DocumentExtents[0] = b.minX;
+    DocumentExtents[1] = b.minY;
+    DocumentExtents[2] = b.maxX;
+    DocumentExtents[3] = b.maxY;
+    for (int i = 0; i < 4; ++i)
+        DesignRecords().DocumentExtents[i] = DocumentExtents[i];
+}
+
+int OnBoardCount()
+{
+    int n = 0;
+    for (int i = 0; i < Pieces().GetSize(); ++i)
+        if (Celement* p = Pieces().GetAt(i); p && p->IsOnBoard())
+            ++n;
+    return n;
+}
+
+void RebuildMissingBaseLine(Celement& piece)
+{
+    if (!piece.FindBaseLine())
+        RebuildBaseLine(piece);
+}
+
+}  // namespace
+
+CPlacementBox::CPlacementBox(double xa, double ya, double xb, double yb)
+    : minX(std::min(xa, xb)), minY(std::min(ya, yb)), maxX(std::max(xa, xb)), maxY(std::max(ya, yb))
+{}
+
+bool CPlacementBox::Overlaps(const CPlacementBox& o) const
+{
+    return o.minX < maxX && o.maxX > minX && o.minY < maxY && o.maxY > minY;
+}
+
+CPlacementBox VisibleArea()
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    ViewTransform.GetDeviceRect(l, t, r, b);
+    return CPlacementBox(ViewTransform.DeviceToWorldX(l - 20), ViewTransform.DeviceToWorldY(b + 20),
+                         ViewTransform.DeviceToWorldX(r + 20), ViewTransform.DeviceToWorldY(t - 20));
+}
+
+CPlacementBox PieceBox(Celement& piece)
+{
+    CPlacementBox box = BoundsOf(piece);
+    if (LinkedShown())
+        if (Celement* linked = piece.GetLinkedPiece())
+            box = Widen(box, BoundsOf(*linked));
+    return box;
+}
+
+bool IsPlaceFree(Celement& piece, int index)
+{
+    const CPlacementBox box = PieceBox(piece);
+    const CPlacementBox view = VisibleArea();
+    if (box.minX < view.minX || box.maxX > view.maxX || box.minY < view.minY || box.maxY > view.maxY)
+        return false;
+    for (int i = 0; i < Pieces().GetSize(); ++i) {
+        Celement* other = Pieces().GetAt(i);
+        if (i == index || !other || !other->IsOnBoard())
+            continue;
+        if (PieceBox(*other).Overlaps(box))
+            return false;
+    }
+    return true;
+}
+
+bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst)
+{
+    std::vector<CPlacementBox> boxes;
+    for (int i = 0; i < Pieces().GetSize(); ++i) {
+        Celement* p = Pieces().GetAt(i);
+        if (!p || !p->IsOnBoard())
+            continue;
+        boxes.push_back(BoundsOf(*p));
+        if (LinkedShown())
+            if (Celement* linked = p->GetLinkedPiece())
+                boxes.push_back(BoundsOf(*linked));
+    }
+    auto free = [&](const CPlacementBox& b) {
+        return std::none_of(boxes.begin(), boxes.end(), [&](const CPlacementBox& o) { return o.Overlaps(b); });
+    };
+    if (testStartFirst && free(CPlacementBox(x, y, x + w, y + h)))
+        return true;
+    if (w <= 0 || h <= 0)
+        return false;
+    const CPlacementBox v = VisibleArea();
+    const double* doc = DocumentExtents;
+    for (double sx = doc[0]; sx + w < v.maxX; sx += w / 5)
+        for (double sy = doc[1]; sy + h < v.maxY; sy += h / 10)
+            if (free(CPlacementBox(sx, sy, sx + w, sy + h))) {
+                x = sx;
+                y = sy;
+                return true;
+            }
+    for (double sx = doc[2]; sx - w > v.minX; sx -= w / 5)
+        for (double sy = doc[3]; sy - h > v.minY; sy -= h / 10)
+            if (free(CPlacementBox(sx - w, sy - h, sx, sy))) {
+                x = sx - w;
+                y = sy - h;
+                return true;
+            }
+    return false;
+}
+
+void FitViewToBoardPieces()
+{
+    bool any = false;
+    CPlacementBox all;
+    for (int i = 0; i < Pieces().GetSize(); ++i) {
+        Celement* p = Pieces().GetAt(i);
+        if (!p || !p->IsOnBoard())
+            continue;
+        const CPlacementBox b = PieceBox(*p);
+        all = any ? Widen(all, b) : b;
+        any = true;
+    }
+    if (!any)
+        return;
+    const double mx = std::max(all.maxX - all.minX, 1.0) / 20, my = std::max(all.maxY - all.minY, 1.0) / 20;
+    all = CPlacementBox(all.minX - mx, all.minY - my, all.maxX + mx, all.maxY + my);
+    SetExtents(all);
+    SetView(DocumentExtents);
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+}
+
+void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
+{
+    Celement* p = Pieces().GetAt(index);
+    if (!p)
+        return;
+    Celement* linked = p->GetLinkedPiece();
+    p->SetOnBoard(1);
+    if (linked)
+        linked->SetOnBoard(1);
+    bool viewChanged = false;
+    for (int i = 0; i < 4; ++i)
+        viewChanged |= DocumentExtents[i] != BoardWorldWindow[i];
+    if (asIs || (Pieces().GetSize() > 1 && IsPlaceFree(*p, index))) {
+        p->SetDirty(1);
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+        RebuildMissingBaseLine(*p);
+        return;
+    }
+    CPlacementBox bounds = PieceBox(*p);
+    p->SetDirty(1);
+    if (OnBoardCount() > 1) {
+        const double w0 = bounds.maxX - bounds.minX, h0 = bounds.maxY - bounds.minY;
+        const double W = 1.1 * w0, H = 1.1 * h0, mx = 0.05 * w0, my = 0.05 * h0;
+        double x = bounds.minX - mx, y = bounds.minY - my;
+        p->SetOnBoard(0);
+        const bool found = FindFreePlace(W, H, x, y, false);
+        p->SetOnBoard(1);
+        if (found) {
+            p->Move(x - bounds.minX + mx, y - bounds.minY + my, 1);
+            const CPlacementBox placed(x, y, x + W, y + H);
+            const CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2], DocumentExtents[3]);
+            if (viewChanged || callerRepaints || placed.minX < doc.minX || placed.maxX > doc.maxX ||
+                placed.minY < doc.minY || placed.maxY > doc.maxY) {
+                SetExtents(Widen(doc, placed));
+                SetView(DocumentExtents);
+            }
+            if (BoardWindow && !callerRepaints)
+                BoardWindow->Invalidate(false);
+            RebuildMissingBaseLine(*p);
+            return;
+        }
+        // No free place: beside the design, to the right of a narrow one, else on top.
+        CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2], DocumentExtents[3]);
+        int l = 0, t = 0, r = 0, b = 0;
+        ViewTransform.GetDeviceRect(l, t, r, b);
+        const double viewAspect = (b - t) != 0 ? double(r - l) / double(b - t) : 1.0;
+        const double docH = doc.maxY - doc.minY;
+        const double docAspect = docH != 0 ? (doc.maxX - doc.minX) / docH : 1.0;
+        double nx = bounds.minX, ny = bounds.minY;
+        if (docAspect < viewAspect) {
+            nx = doc.maxX + 0.1 * w0;
+            doc.maxX = nx + w0;
+            ny = doc.minY;
+            doc.maxY = std::max(doc.maxY, doc.minY + h0);
+        } else {
+            ny = doc.maxY + 0.1 * h0;
+            doc.maxY = ny + h0;
+            nx = doc.minX;
+            doc.maxX = std::max(doc.maxX, doc.minX + w0);
+        }
+        SetExtents(doc);
+        p->Move(nx - bounds.minX, ny - bounds.minY, callerRepaints);
+    } else {
+        SetExtents(bounds);
+    }
+    SetView(DocumentExtents);
+    RebuildMissingBaseLine(*p);
+    if (BoardWindow && !callerRepaints)
+        BoardWindow->Invalidate(false);
+}
+
+void Cparts::BringPieceToBoard(int index, int callerRepaints, int asIs)
+{
+    if (index < 0 || index >= Pieces().GetSize())
+        return;
+    PlacePieceAfterBringing(index, callerRepaints, asIs);
+}

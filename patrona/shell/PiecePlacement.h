@@ -1,0 +1,28 @@
+#pragma once
+// Where a piece goes when it comes onto the board: it keeps its place when that lies in
+// view and overlaps no other piece; else a free place is searched near the pieces shown,
+// and without one the piece goes beside the design. The view then widens to show it.
+
+class Celement;
+
+class CPlacementBox {
+public:
+    CPlacementBox() = default;
+    CPlacementBox(double xa, double ya, double xb, double yb);
+    // Boxes that only touch do not overlap.
+    bool Overlaps(const CPlacementBox& other) const;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+};
+
+bool IsPlaceFree(Celement& piece, int index);
+// Searches a free box of w x h; the corner in and out. testStartFirst accepts a free
+// start box at once.
+bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst);
+// The board's device rectangle grown by 20 pixels, in world coordinates.
+CPlacementBox VisibleArea();
+// The piece's bounds over all sizes, with its linked piece while linked pieces are shown.
+CPlacementBox PieceBox(Celement& piece);
+// Fits the view to the pieces on the board (DocumentExtents and the world window).
+void FitViewToBoardPieces();
+// Places a piece (index) that has just been put on the board; see Cparts::BringPieceToBoard.
+void PlacePieceAfterBringing(int index, int callerRepaints, int asIs);

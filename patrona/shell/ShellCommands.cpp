@@ -1,0 +1,95 @@
+#include "patrona/shell/ShellCommands.h"
+
+#include <map>
+
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/commands/EditCommands.h"
+
+namespace {
+
+struct CShellCommand {
+    CShellCommandRun run;
+    CShellCommandUpdate update;
+};
+
+std::map<int, CShellCommand>& Table()
+{
+    static std::map<int, CShellCommand> table;
+    return table;
+}
+
+CCommandTableHooks g_tableHooks;
+
+// The board's own command groups; false when the id is none of theirs.
+bool UpdateBuiltIn(int id, platform::CommandUI& ui)
+{
+    int enabled = 1;
+    std::string text;
+    if (UpdateEditCommand(id, enabled, text)) {
+        ui.enabled = enabled != 0;
+        ui.text = text;
+        return true;
+    }
+    int checked = 0;
+    if (UpdateToolCommand(id, enabled, checked)) {
+        ui.enabled = enabled != 0;
+        ui.checked = checked != 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RegisterShellCommand(int id, CShellCommandRun run, CShellCommandUpdate update)
+{
+    Table()[id] = {std::move(run), std::move(update)};
+}
+
+CCommandTableHooks& CommandTableHooks() { return g_tableHooks; }
+
+platform::CommandUI QueryShellCommand(int id)
+{
+    platform::CommandUI ui;
+    if (g_tableHooks.Update && g_tableHooks.Update(id, ui))
+        return ui;
+    auto it = Table().find(id);
+    if (it != Table().end()) {
+        if (it->second.update)
+            it->second.update(ui);
+        return ui;
+    }
+    if (UpdateBuiltIn(id, ui))
+        return ui;
+    ui.enabled = false;
+    return ui;
+}
+
+bool IsShellCommandBound(int id)
+{
+    platform::CommandUI ui;
+    if (g_tableHooks.Update && g_tableHooks.Update(id, ui))
+        return true;
+    return Table().count(id) != 0 || UpdateBuiltIn(id, ui);
+}
+
+bool DispatchShellCommand(int id)
+{
+    if (!QueryShellCommand(id).enabled)
+        return false;
+    if (g_tableHooks.Run && g_tableHooks.Run(id))
+        return true;
+    auto it = Table().find(id);
+    if (it != Table().end()) {
+        if (it->second.run)
+            it->second.run();
+        return true;
+    }
+    return RunEditCommand(id) || RunToolCommand(id);
+}
+
+void ResetShellCommands()
+{
+    Table().clear();
+    g_tableHooks = {};
+}

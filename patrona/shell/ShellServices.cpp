@@ -1,0 +1,22 @@
+#include "patrona/shell/ShellServices.h"
+
+namespace {
+CShellServiceHooks g_hooks;
+}
+
+CShellServiceHooks& ShellServiceHooks() { return g_hooks; }
+
+platform::Color ProgramColor(int entry)
+{
+    if (g_hooks.ProgramColor)
+        return g_hooks.ProgramColor(entry);
+    switch (entry) {
+    case 0: return platform::RGB(255, 255, 255);
+    case 3: return platform::RGB(0, 0, 160);
+    case 8: return platform::RGB(0, 0, 0);
+    case 9: return platform::RGB(236, 236, 232);
+    default: return platform::RGB(0, 0, 0);
+    }
+}
+
+void ResetShellServices() { g_hooks = {}; }

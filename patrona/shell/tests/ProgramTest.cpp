@@ -1,0 +1,278 @@
+// The pattern program driven as a person drives it: started with the sample design,
+// pieces picked and dragged in the pieces bar, the piece list sorted, the design saved
+// under a new name and opened again, steps undone and redone, unsaved changes guarded.
+#include <cstdio>
+#include <fstream>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/shell/FileCommands.h"
+#include "patrona/shell/PiecePlacement.h"
+#include "patrona/shell/ShellCommands.h"
+#include "patrona/shell/tests/ProgramFixture.h"
+#include "platform/keys.h"
+#include "platform/profile.h"
+
+namespace {
+
+using platform::MouseEvent;
+
+// Every point of every piece at every size, with the names: what a design file keeps.
+std::vector<std::string> DesignRecordsText()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        Celement& piece = *Design().PieceArray->GetAt(i);
+        out.push_back(piece.GetName() + "|" + piece.GetCode() + "|" + piece.GetMaterial() + "|" +
+                      std::to_string(piece.GetQuantity()));
+        for (int k = 0; k < piece.GetPointCount(); ++k)
+            for (int q = 0; q < Design().SizeCount; ++q) {
+                double x = 0, y = 0;
+                piece.GetPointAt(k)->GetXYAtSize(q, &x, &y);
+                char text[64];
+                std::snprintf(text, sizeof text, "%.6f,%.6f", x, y);
+                out.push_back(text);
+            }
+    }
+    return out;
+}
+
+TEST_F(ProgramTest, StartsWithTheDesignOfTheCommandLine)
+{
+    Start("\"" + SamplePath() + "\"");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetWindowText(), "Patrona - sample.dsn");
+    EXPECT_EQ(GetGroupCount(), 4);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Front", "Back", "Sleeve", "Collar"}));
+    const auto rows = PieceListBar->RowTexts();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "Name\tCode\tMaterial\tQuantity");
+    EXPECT_EQ(rows[3].substr(0, 6), "Sleeve");
+    EXPECT_EQ(main->GetPaneText(1), "Ready");
+    EXPECT_EQ(Design().DocumentModified, 0);
+    // Menus come from the resources; commands nobody built are disabled, not silent.
+    EXPECT_EQ(main->FindMenuItemText(8204), "&Save\tCtrl+S");
+    EXPECT_TRUE(main->QueryCommand(8204).enabled);
+    EXPECT_FALSE(main->QueryCommand(32767).enabled);
+    EXPECT_FALSE(main->UserCommand(32767));
+    EXPECT_EQ(main->ToolBars().size(), 10u);
+}
+
+TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
+{
+    Start(SamplePath());
+    ClickCell(1);
+    Celement* back = Design().PieceArray->GetAt(1);
+    EXPECT_TRUE(back->IsOnBoard());
+    EXPECT_EQ(GetCurrentPieceIndex(), 1);
+    EXPECT_TRUE(back->IsSelected());
+    EXPECT_EQ(QuantityLabel(1), "# 1");
+    // The step carries its name into the Edit menu.
+    EXPECT_EQ(main->QueryCommand(8212).text.find("Put piece on board") != std::string::npos, true);
+
+    // The piece shows: it lies in the board's visible area.
+    const CPlacementBox seen = VisibleArea(), box = PieceBox(*back);
+    EXPECT_TRUE(box.minX >= seen.minX && box.maxX <= seen.maxX && box.minY >= seen.minY && box.maxY <= seen.maxY);
+
+    // Shift adds the group to the selection; a second click on the bar keeps one group.
+    ClickCell(3, platform::MK_SHIFT);
+    EXPECT_TRUE(Design().PieceArray->GetAt(3)->IsSelected());
+    EXPECT_TRUE(back->IsSelected());
+    ClickCell(0);
+    EXPECT_FALSE(back->IsSelected());
+    EXPECT_TRUE(Design().PieceArray->GetAt(0)->IsOnBoard());
+    // Two pieces on the board do not overlap.
+    double a[4], b[4];
+    Design().PieceArray->GetAt(0)->GetWorldBounds(a[0], a[1], a[2], a[3]);
+    back->GetWorldBounds(b[0], b[1], b[2], b[3]);
+    EXPECT_FALSE(CPlacementBox(a[0], a[1], a[2], a[3]).Overlaps(CPlacementBox(b[0], b[1], b[2], b[3])));
+
+    // Past the last cell nothing happens and no menu opens.
+    PiecesBar->OnMouse({MouseEvent::RDown, {10 * ThumbnailCellSize, 5}, 0, 0});
+    EXPECT_TRUE(platform::headless::PopupMenus().empty());
+}
+
+TEST_F(ProgramTest, TheOnlyPieceOnTheBoardIsFittedIntoView)
+{
+    Start("");
+    BuildSyntheticDesign(1, 12, 1);
+    RefreshPiecesBar();
+    ClickCell(0);
+    Celement* piece = Design().PieceArray->GetAt(0);
+    ASSERT_TRUE(piece->IsOnBoard());
+    const CPlacementBox box = PieceBox(*piece);
+    EXPECT_NEAR(DocumentExtents[0], box.minX, 1e-9);
+    EXPECT_NEAR(DocumentExtents[1], box.minY, 1e-9);
+    EXPECT_NEAR(DocumentExtents[2], box.maxX, 1e-9);
+    EXPECT_NEAR(DocumentExtents[3], box.maxY, 1e-9);
+}
+
+TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)
+{
+    Start(SamplePath());
+    const auto before = Names();
+    PiecesBar->OnMouse(At(MouseEvent::LDown, 3, platform::MK_LBUTTON));
+    PiecesBar->OnMouse(At(MouseEvent::Move, 0, platform::MK_LBUTTON));
+    PiecesBar->OnMouse(At(MouseEvent::LUp, 0));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Collar", "Front", "Back", "Sleeve"}));
+    EXPECT_EQ(Design().DocumentModified, 1);
+    EXPECT_EQ(PieceListBar->RowTexts()[1].substr(0, 6), "Collar");
+    EXPECT_NE(main->QueryCommand(8212).text.find("Change piece order"), std::string::npos);
+
+    ASSERT_TRUE(main->UserCommand(8212));
+    EXPECT_EQ(Names(), before);
+    ASSERT_TRUE(main->UserCommand(8249));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Collar", "Front", "Back", "Sleeve"}));
+
+    // Forwards: cell 0 dropped on cell 2 goes after that cell's group.
+    PiecesBar->OnMouse(At(MouseEvent::LDown, 0, platform::MK_LBUTTON));
+    PiecesBar->OnMouse(At(MouseEvent::Move, 2, platform::MK_LBUTTON));
+    PiecesBar->OnMouse(At(MouseEvent::LUp, 2));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Front", "Back", "Collar", "Sleeve"}));
+}
+
+TEST_F(ProgramTest, CtrlClickAddsACopyToTheGroupAsOneStep)
+{
+    Start(SamplePath());
+    EXPECT_EQ(QuantityLabel(2), "2");
+    ClickCell(2, platform::MK_CONTROL);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 5);
+    EXPECT_EQ(GetGroupCount(), 4);  // the copy has no cell of its own
+    EXPECT_EQ(QuantityLabel(2), "2 (2)");
+    EXPECT_NE(main->QueryCommand(8212).text.find("Add piece copy"), std::string::npos);
+    ASSERT_TRUE(main->UserCommand(8212));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
+    EXPECT_EQ(QuantityLabel(2), "2");
+    // A group of one piece has no copies to add.
+    ClickCell(0, platform::MK_CONTROL);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
+}
+
+TEST_F(ProgramTest, PieceListRowsSelectAndShowPieces)
+{
+    Start(SamplePath());
+    platform::Window* grid = PieceListBar->GetDlgItem(PieceListGridId);
+    ASSERT_NE(grid, nullptr);
+    // A plain click on the Sleeve's row puts it on the board as one step.
+    grid->SetCurSel(3);
+    PieceListBar->OnCommand(PieceListGridId, platform::LBN_SELCHANGE);
+    EXPECT_EQ(GetCurrentPieceIndex(), 2);
+    EXPECT_TRUE(Design().PieceArray->GetAt(2)->IsOnBoard());
+    EXPECT_NE(main->QueryCommand(8212).text.find("Put piece on board"), std::string::npos);
+    EXPECT_EQ(PieceListBar->RowTexts()[3].substr(PieceListBar->RowTexts()[3].rfind('\t') + 1), "# 2");
+    // With Shift held the Collar joins the selection; the current piece stays.
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
+    grid->SetCurSel(4);
+    PieceListBar->OnCommand(PieceListGridId, platform::LBN_SELCHANGE);
+    platform::SetHeldKeyModifiersSource({});
+    EXPECT_TRUE(Design().PieceArray->GetAt(3)->IsSelected());
+    EXPECT_TRUE(Design().PieceArray->GetAt(2)->IsSelected());
+    EXPECT_EQ(GetCurrentPieceIndex(), 2);
+    EXPECT_FALSE(Design().PieceArray->GetAt(3)->IsOnBoard());
+}
+
+TEST_F(ProgramTest, SortingThePieceListReordersTheDesign)
+{
+    Start(SamplePath());
+    const auto before = Names();
+    PieceListBar->SortByColumn(1, true);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Sleeve", "Front", "Collar", "Back"}));
+    EXPECT_EQ(PieceListBar->RowTexts()[1].substr(0, 6), "Sleeve");
+    PieceListBar->SortByColumn(1, false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Back", "Collar", "Front", "Sleeve"}));
+    main->UserCommand(8212);
+    main->UserCommand(8212);
+    EXPECT_EQ(Names(), before);
+
+    // The list's context menu: sort descending chosen on the name column.
+    platform::headless::PushPopupMenuAnswer(PieceListSortDescending);
+    PieceListBar->ContextMenuAt(2, 1, {5, 5});
+    ASSERT_EQ(platform::headless::PopupMenus().size(), 1u);
+    EXPECT_EQ(Names().front(), "Sleeve");
+    // On the quantity column the give-all command is greyed.
+    PieceListBar->ContextMenuAt(2, 4, {5, 5});
+    for (const auto& item : platform::headless::PopupMenus().back()) {
+        if (item.id == PieceListEqualAll) {
+            EXPECT_TRUE(item.disabled);
+        }
+    }
+}
+
+TEST_F(ProgramTest, SavedUnderANewNameAndOpenedAgainTheDesignIsTheSame)
+{
+    Start(SamplePath());
+    PieceListBar->SortByColumn(3, false);
+    ClickCell(2);
+    const auto records = DesignRecordsText();
+    const std::string copy = env.Path("copy.dsn");
+    AnswerFileDialog(copy);
+    ASSERT_TRUE(main->UserCommand(8205));
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(main->GetWindowText(), "Patrona - copy.dsn");
+    EXPECT_EQ(Design().DocumentModified, 0);
+    EXPECT_EQ(RecentFiles().front(), copy);
+
+    ASSERT_TRUE(main->UserCommand(8202));
+    EXPECT_EQ(GetGroupCount(), 0);
+    EXPECT_EQ(main->GetWindowText(), "Patrona - Untitled");
+    ASSERT_TRUE(main->UserCommand(57616));
+    EXPECT_EQ(DesignRecordsText(), records);
+    EXPECT_EQ(main->GetWindowText(), "Patrona - copy.dsn");
+}
+
+TEST_F(ProgramTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
+{
+    Start(SamplePath());
+    ClickCell(1);
+    Design().DocumentModified = 1;
+    // Closing: Cancel keeps the window and the design.
+    platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
+    EXPECT_FALSE(main->OnClose());
+    EXPECT_TRUE(main->IsWindow());
+    ASSERT_FALSE(platform::headless::MessageBoxes().empty());
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text, "Save changes to sample.dsn?");
+    // New: Cancel keeps the pieces, No discards them.
+    platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
+    main->UserCommand(8202);
+    EXPECT_EQ(GetGroupCount(), 4);
+    platform::headless::PushMessageBoxAnswer(platform::IDNO);
+    main->UserCommand(8202);
+    EXPECT_EQ(GetGroupCount(), 0);
+    // Open: Cancel asks no file.
+    Design().DocumentModified = 1;
+    platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
+    EXPECT_FALSE(OnOpenDesign());
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    // Closing with Yes saves first (Save As for the untitled design), then closes.
+    const std::string saved = env.Path("kept.dsn");
+    platform::headless::PushMessageBoxAnswer(platform::IDYES);
+    AnswerFileDialog(saved);
+    EXPECT_TRUE(main->OnClose());
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(main->IsWindow());
+}
+
+TEST_F(ProgramTest, AfterSaveProgramGetsAnArgumentList)
+{
+    struct Case {
+        const char* run;
+        const char* exe;
+        std::vector<std::string> argv;
+    };
+    const std::string path = "/tmp/a b; rm -rf x.dsn";
+    const Case cases[] = {
+        {"NO", "conv /q", {}},
+        {"Yes", "", {}},
+        {"YES", "conv /q", {"conv", "/q", path}},
+        {"y", "\"/opt/my tools/conv\" -o \"out dir\"", {"/opt/my tools/conv", "-o", "out dir", path}},
+    };
+    for (const Case& c : cases) {
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "RunExeAfterSave", c.run);
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "ExeAfterSave", c.exe);
+        EXPECT_EQ(AfterSaveArguments(path), c.argv) << c.run << " " << c.exe;
+    }
+}
+
+}  // namespace

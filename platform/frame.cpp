@@ -1,0 +1,169 @@
+#include "platform/frame.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const MenuItem* FindItem(const std::vector<MenuItem>& items, int id)
+{
+    for (const MenuItem& m : items) {
+        if (m.id == id && m.popup.empty())
+            return &m;
+        if (const MenuItem* found = FindItem(m.popup, id))
+            return found;
+    }
+    return nullptr;
+}
+
+void CollectIds(const std::vector<MenuItem>& items, std::vector<int>& out)
+{
+    for (const MenuItem& m : items) {
+        if (!m.popup.empty())
+            CollectIds(m.popup, out);
+        else if (m.id != 0)
+            out.push_back(m.id);
+    }
+}
+
+}  // namespace
+
+std::vector<int> MenuCommandIds(const std::vector<MenuItem>& menu)
+{
+    std::vector<int> ids;
+    CollectIds(menu, ids);
+    return ids;
+}
+
+bool FrameWindow::CreateFrame(const std::string& title, const Rect& rect)
+{
+    DialogTemplate t;
+    t.caption = title;
+    t.rect = rect;
+    if (!CreateWindowFrom(t, nullptr))
+        return false;
+    if (!m_clientFromBackend)
+        m_clientSize = {rect.Width(), rect.Height()};
+    return true;
+}
+
+void FrameWindow::SetMenu(std::vector<MenuItem> menu)
+{
+    m_menu = std::move(menu);
+    Changed(WindowPeer::Change::Menu);
+}
+
+void FrameWindow::InsertMenuPopup(int position, MenuItem popup)
+{
+    position = std::clamp(position, 0, int(m_menu.size()));
+    m_menu.insert(m_menu.begin() + position, std::move(popup));
+    Changed(WindowPeer::Change::Menu);
+}
+
+std::string FrameWindow::FindMenuItemText(int id) const
+{
+    const MenuItem* m = FindItem(m_menu, id);
+    return m ? m->text : std::string();
+}
+
+void FrameWindow::AddToolBar(ToolBar bar)
+{
+    m_toolBars.push_back(std::move(bar));
+    Changed(WindowPeer::Change::Bars);
+}
+
+void FrameWindow::ShowToolBar(int id, bool show)
+{
+    for (ToolBar& b : m_toolBars)
+        if (b.id == id)
+            b.visible = show;
+    Changed(WindowPeer::Change::Bars);
+}
+
+bool FrameWindow::IsToolBarVisible(int id) const
+{
+    for (const ToolBar& b : m_toolBars)
+        if (b.id == id)
+            return b.visible;
+    return false;
+}
+
+void FrameWindow::SetStatusPanes(std::vector<int> widths)
+{
+    m_panes.clear();
+    for (int w : widths)
+        m_panes.push_back({w, {}});
+    Changed(WindowPeer::Change::Status);
+}
+
+void FrameWindow::SetPaneWidth(int pane, int width)
+{
+    if (pane < 0 || pane >= PaneCount())
+        return;
+    m_panes[size_t(pane)].width = width;
+    Changed(WindowPeer::Change::Status);
+}
+
+void FrameWindow::SetPaneText(int pane, const std::string& text)
+{
+    if (pane < 0 || pane >= PaneCount() || m_panes[size_t(pane)].text == text)
+        return;
+    m_panes[size_t(pane)].text = text;
+    Changed(WindowPeer::Change::Status);
+}
+
+std::string FrameWindow::GetPaneText(int pane) const
+{
+    return pane >= 0 && pane < PaneCount() ? m_panes[size_t(pane)].text : std::string();
+}
+
+int FrameWindow::GetPaneWidth(int pane) const
+{
+    return pane >= 0 && pane < PaneCount() ? m_panes[size_t(pane)].width : 0;
+}
+
+void FrameWindow::SetClientSize(Size s)
+{
+    m_clientFromBackend = true;
+    if (s.cx == m_clientSize.cx && s.cy == m_clientSize.cy)
+        return;
+    m_clientSize = s;
+    if (IsWindow())
+        OnClientSize(s.cx, s.cy);
+}
+
+void FrameWindow::OnSize(int cx, int cy)
+{
+    // Without a backend that measures the bars, the client area is the whole window.
+    if (!m_clientFromBackend) {
+        m_clientSize = {cx, cy};
+        OnClientSize(cx, cy);
+    }
+}
+
+CommandUI FrameWindow::QueryCommand(int id)
+{
+    CommandUI ui;
+    OnUpdateCommand(id, ui);
+    return ui;
+}
+
+bool FrameWindow::UserCommand(int id)
+{
+    if (!QueryCommand(id).enabled)
+        return false;
+    SendCommand(id);
+    UpdateCommandUI();
+    return true;
+}
+
+void FrameWindow::UpdateCommandUI() { Changed(WindowPeer::Change::Check); }
+
+bool FrameWindow::OnClose()
+{
+    DestroyWindow();
+    return true;
+}
+
+}  // namespace platform

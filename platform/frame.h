@@ -1,0 +1,103 @@
+// Frame windows: a program's main window with a menu bar built from a menu resource,
+// tool bars of command buttons, a status bar of panes, docking bars at its sides and a
+// client area in which child windows are laid out by the program.
+//
+// Menu items and tool-bar buttons carry command ids. Before a menu opens, and while
+// the program is idle, the backend asks the frame for each command's state
+// (OnUpdateCommand); a chosen item reaches OnCommand only when it is enabled.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/dockbar.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+// The state of a command's menu item and button. An empty text keeps the item's own.
+struct CommandUI {
+    bool enabled = true;
+    bool checked = false;
+    std::string text;
+};
+
+class FrameWindow : public Window {
+public:
+    struct ToolBar {
+        int id = 0;
+        std::string title;
+        std::vector<int> buttons;  // command ids in order; 0 is a separator
+        DockingBar::Side side = DockingBar::Side::Top;
+        bool visible = true;
+    };
+
+    // Creates the frame as a top-level window (not yet shown: ShowWindow shows it).
+    bool CreateFrame(const std::string& title, const Rect& rect);
+
+    // Menu bar.
+    void SetMenu(std::vector<MenuItem> menu);
+    const std::vector<MenuItem>& GetMenu() const { return m_menu; }
+    // Inserts a pop-up at a top-level position (clamped to the end).
+    void InsertMenuPopup(int position, MenuItem popup);
+    // The text of a command's first menu item, empty when no item carries it.
+    std::string FindMenuItemText(int id) const;
+
+    // Tool bars.
+    void AddToolBar(ToolBar bar);
+    const std::vector<ToolBar>& ToolBars() const { return m_toolBars; }
+    void ShowToolBar(int id, bool show);
+    bool IsToolBarVisible(int id) const;
+
+    // Status bar: the panes' widths in pixels (0 hides a pane's text) and texts.
+    void SetStatusPanes(std::vector<int> widths);
+    void SetPaneWidth(int pane, int width);
+    void SetPaneText(int pane, const std::string& text);
+    std::string GetPaneText(int pane) const;
+    int GetPaneWidth(int pane) const;
+    int PaneCount() const { return int(m_panes.size()); }
+
+    // The client area between the bars. The backend reports its size; headless it is
+    // the window's own size.
+    Size ClientSize() const { return m_clientSize; }
+    void SetClientSize(Size s);
+    virtual void OnClientSize(int cx, int cy)
+    {
+        (void)cx;
+        (void)cy;
+    }
+
+    // Commands.
+    virtual void OnUpdateCommand(int id, CommandUI& ui)
+    {
+        (void)id;
+        (void)ui;
+    }
+    CommandUI QueryCommand(int id);
+    // A menu item or button was chosen: the command runs when it is enabled; false
+    // when it is disabled.
+    bool UserCommand(int id);
+    // The menus and buttons ask for their states again.
+    void UpdateCommandUI();
+
+    // The user (or the window system) asks the frame to close. The default destroys
+    // the window; a program may refuse by returning false.
+    virtual bool OnClose();
+
+    void OnSize(int cx, int cy) override;
+
+private:
+    std::vector<MenuItem> m_menu;
+    std::vector<ToolBar> m_toolBars;
+    struct Pane {
+        int width = 0;
+        std::string text;
+    };
+    std::vector<Pane> m_panes;
+    Size m_clientSize;
+    bool m_clientFromBackend = false;
+};
+
+// Every command id of a menu tree (separators and pop-ups left out), in menu order.
+std::vector<int> MenuCommandIds(const std::vector<MenuItem>& menu);
+
+}  // namespace platform

@@ -1,0 +1,327 @@
+// The peer of a frame window: a QMainWindow with the model's menu bar, tool bars and
+// status panes around a painted client area that holds the frame's child windows.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <map>
+
+#include "platform/frame.h"
+#include "platform/qt/QtPeers.h"
+
+namespace platform::qt {
+
+namespace {
+
+// "&Save\tCtrl+S" shows as "&Save" with the shortcut text beside it.
+QString ItemLabel(const std::string& text)
+{
+    const size_t tab = text.find('\t');
+    return ToQ(tab == std::string::npos ? text : text.substr(0, tab));
+}
+
+// A button's name: its menu item's text, else the tip of the command's string ("prompt\ntip").
+QString ButtonLabel(const std::string& menuText, int id)
+{
+    std::string text = menuText;
+    if (text.empty()) {
+        text = ResText(id);
+        if (const size_t nl = text.find('\n'); nl != std::string::npos)
+            text = text.substr(nl + 1);
+    }
+    QString s = ItemLabel(text);
+    s.remove('&');
+    if (s.endsWith("..."))
+        s.chop(3);
+    return s.isEmpty() ? QString::number(id) : s;
+}
+
+Qt::ToolBarArea ToolBarAreaOf(DockingBar::Side side)
+{
+    switch (side) {
+    case DockingBar::Side::Left: return Qt::LeftToolBarArea;
+    case DockingBar::Side::Right: return Qt::RightToolBarArea;
+    case DockingBar::Side::Bottom: return Qt::BottomToolBarArea;
+    case DockingBar::Side::Top: break;
+    }
+    return Qt::TopToolBarArea;
+}
+
+class FramePeer;
+
+class FrameWidget : public QMainWindow {
+public:
+    explicit FrameWidget(PeerLink link) : m_link(std::move(link)) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        QtPeer* p = *m_link;
+        if (!p) {
+            e->accept();
+            return;
+        }
+        if (auto* f = dynamic_cast<FrameWindow*>(&p->Win()))
+            Guarded("OnClose", [&] { f->OnClose(); });
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QMainWindow::resizeEvent(e);
+        if (QtPeer* p = *m_link)
+            p->WidgetGeometryChanged();
+    }
+    void moveEvent(QMoveEvent* e) override
+    {
+        QMainWindow::moveEvent(e);
+        if (QtPeer* p = *m_link)
+            p->WidgetGeometryChanged();
+    }
+
+private:
+    PeerLink m_link;
+};
+
+// The client area: painted through the frame's OnPaint, its size reported to the model.
+class ClientWidget : public SurfaceWidget<QWidget> {
+public:
+    ClientWidget(QWidget* parent, PeerLink link) : SurfaceWidget<QWidget>(parent, link), m_frameLink(link) {}
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        SurfaceWidget<QWidget>::resizeEvent(e);
+        if (QtPeer* p = *m_frameLink)
+            if (auto* f = dynamic_cast<FrameWindow*>(&p->Win())) {
+                const QSize s = e->size();
+                Guarded("OnClientSize", [&] { f->SetClientSize({s.width(), s.height()}); });
+            }
+    }
+
+private:
+    PeerLink m_frameLink;
+};
+
+class FramePeer : public QtPeer {
+public:
+    explicit FramePeer(FrameWindow& f) : QtPeer(f), m_frame(f)
+    {
+        auto* main = new FrameWidget(m_link);
+        main->setDockNestingEnabled(true);
+        auto* client = new ClientWidget(main, m_link);
+        client->setFocusPolicy(Qt::StrongFocus);
+        client->m_keysToModel = false;
+        client->Core().SetBackground(QApplication::palette().color(QPalette::Window));
+        m_client = client;
+        m_core = &client->Core();
+        main->setCentralWidget(client);
+        SetWidget(main, true, true);
+        BuildMenu();
+        BuildToolBars();
+        BuildStatus();
+        // Idle updates of the buttons' states, as the framework did on idle.
+        m_idle = new QTimer(main);
+        m_idle->setInterval(300);
+        QObject::connect(m_idle, &QTimer::timeout, Guard(), [this] { RefreshButtons(); });
+        m_idle->start();
+    }
+
+    QWidget* ChildContainer() override { return m_client; }
+    SurfaceCore* Surface() override { return m_client ? m_core : nullptr; }
+
+protected:
+    void Sync(Change what) override
+    {
+        switch (what) {
+        case Change::Menu: BuildMenu(); break;
+        case Change::Bars: BuildToolBars(); break;
+        case Change::Status: BuildStatus(); break;
+        case Change::Check: RefreshButtons(); break;
+        default: break;
+        }
+    }
+
+private:
+    QMainWindow* Main() const { return qobject_cast<QMainWindow*>(m_widget.data()); }
+
+    void Chosen(int id)
+    {
+        // The command may close the frame: run it after the menu has gone.
+        QTimer::singleShot(0, Guard(), [this, id] { Guarded("command", [&] { m_frame.UserCommand(id); }); });
+    }
+
+    void AddItems(QMenu* menu, const std::vector<MenuItem>& items)
+    {
+        for (const MenuItem& m : items) {
+            if (!m.popup.empty()) {
+                QMenu* sub = menu->addMenu(ItemLabel(m.text));
+                AddItems(sub, m.popup);
+                Watch(sub);
+            } else if (m.id == 0) {
+                menu->addSeparator();
+            } else {
+                QAction* a = menu->addAction(ItemLabel(m.text));
+                const size_t tab = m.text.find('\t');
+                if (tab != std::string::npos)
+                    a->setShortcut(QKeySequence(ToQ(m.text.substr(tab + 1))));
+                a->setData(m.id);
+                const int id = m.id;
+                QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
+            }
+        }
+    }
+
+    // Before a menu shows, each item asks for its state.
+    void Watch(QMenu* menu)
+    {
+        QObject::connect(menu, &QMenu::aboutToShow, Guard(), [this, menu] {
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && !a->menu())
+                    Apply(a, a->data().toInt(), true);
+        });
+    }
+
+    void Apply(QAction* a, int id, bool menuText)
+    {
+        CommandUI ui;
+        Guarded("OnUpdateCommand", [&] { ui = m_frame.QueryCommand(id); });
+        a->setEnabled(ui.enabled);
+        a->setCheckable(ui.checked || a->isCheckable());
+        a->setChecked(ui.checked);
+        if (menuText && !ui.text.empty())
+            a->setText(ItemLabel(ui.text));
+    }
+
+    void BuildMenu()
+    {
+        QMainWindow* main = Main();
+        if (!main)
+            return;
+        QMenuBar* bar = main->menuBar();
+        bar->clear();
+        for (const MenuItem& top : m_frame.GetMenu()) {
+            if (top.popup.empty()) {
+                if (top.id == 0)
+                    continue;
+                QAction* a = bar->addAction(ItemLabel(top.text));
+                a->setData(top.id);
+                const int id = top.id;
+                QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
+                continue;
+            }
+            QMenu* menu = bar->addMenu(ItemLabel(top.text));
+            AddItems(menu, top.popup);
+            Watch(menu);
+        }
+    }
+
+    void BuildToolBars()
+    {
+        QMainWindow* main = Main();
+        if (!main)
+            return;
+        for (const FrameWindow::ToolBar& tb : m_frame.ToolBars()) {
+            QPointer<QToolBar>& slot = m_toolBars[tb.id];
+            QToolBar* bar = slot.data();
+            if (!bar) {
+                bar = new QToolBar(ToQ(tb.title), main);
+                slot = bar;
+                bar->setObjectName(QString::number(tb.id));
+                for (int id : tb.buttons) {
+                    if (id == 0) {
+                        bar->addSeparator();
+                        continue;
+                    }
+                    QAction* a = bar->addAction(ButtonLabel(m_frame.FindMenuItemText(id), id));
+                    a->setData(id);
+                    a->setToolTip(ButtonLabel(m_frame.FindMenuItemText(id), id));
+                    QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
+                }
+                main->addToolBar(ToolBarAreaOf(tb.side), bar);
+            }
+            bar->setVisible(tb.visible);
+        }
+        RefreshButtons();
+    }
+
+    void RefreshButtons()
+    {
+        for (auto& [id, bar] : m_toolBars)
+            if (bar && bar->isVisible())
+                for (QAction* a : bar->actions())
+                    if (!a->isSeparator())
+                        Apply(a, a->data().toInt(), false);
+    }
+
+    void BuildStatus()
+    {
+        QMainWindow* main = Main();
+        if (!main)
+            return;
+        QStatusBar* status = main->statusBar();
+        while (int(m_panes.size()) < m_frame.PaneCount()) {
+            auto* l = new QLabel(status);
+            l->setTextFormat(Qt::PlainText);
+            status->addPermanentWidget(l, m_panes.empty() ? 1 : 0);
+            m_panes.push_back(l);
+        }
+        for (int i = 0; i < int(m_panes.size()); ++i) {
+            QLabel* l = m_panes[size_t(i)];
+            const int w = m_frame.GetPaneWidth(i);
+            l->setText(ToQ(m_frame.GetPaneText(i)));
+            l->setVisible(i < m_frame.PaneCount() && (w > 0 || i == 0));
+            if (w > 0)
+                l->setMinimumWidth(std::min(w, 2000));
+        }
+    }
+
+    FrameWindow& m_frame;
+    QPointer<QWidget> m_client;
+    SurfaceCore* m_core = nullptr;
+    QTimer* m_idle = nullptr;
+    std::map<int, QPointer<QToolBar>> m_toolBars;
+    std::vector<QPointer<QLabel>> m_panes;
+};
+
+void AddPopupItems(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& m : items) {
+        if (!m.popup.empty())
+            AddPopupItems(menu->addMenu(ItemLabel(m.text)), m.popup);
+        else if (m.id == 0)
+            menu->addSeparator();
+        else
+        {
+            QAction* a = menu->addAction(ItemLabel(m.text));
+            a->setData(m.id);
+            a->setEnabled(!m.disabled);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<QtPeer> MakeFramePeer(FrameWindow& f) { return std::make_unique<FramePeer>(f); }
+
+int TrackPopup(const std::vector<MenuItem>& items, Window& w, Point clientPt)
+{
+    QtPeer* p = QtPeerOf(w);
+    QWidget* widget = p ? p->Widget() : nullptr;
+    if (!widget)
+        return 0;
+    QMenu menu(widget);
+    AddPopupItems(&menu, items);
+    QPoint local(clientPt.x, clientPt.y);
+    if (SurfaceCore* s = p->Surface())
+        local -= s->Origin();
+    QAction* a = menu.exec(widget->mapToGlobal(local));
+    return a ? a->data().toInt() : 0;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,128 @@
+// Frame windows: menus, tool bars, status panes, command states, closing and context
+// menus, on the headless backend and on Qt's off-screen platform.
+#include <gtest/gtest.h>
+
+#include "platform/frame.h"
+#include "platform/headless.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/QtOffscreen.h"
+#include "platform/testing/TestEnv.h"
+
+using namespace platform;
+
+namespace {
+
+// A frame whose command 2 is disabled and 3 checked; it may refuse to close.
+class TestFrame : public FrameWindow {
+public:
+    bool OnCommand(int id, int code) override
+    {
+        (void)code;
+        ran.push_back(id);
+        return true;
+    }
+    void OnUpdateCommand(int id, CommandUI& ui) override
+    {
+        ui.enabled = id != 2;
+        ui.checked = id == 3;
+        if (id == 1)
+            ui.text = "&Undo move\tCtrl+Z";
+    }
+    bool OnClose() override { return mayClose ? FrameWindow::OnClose() : false; }
+    void OnClientSize(int cx, int cy) override { client = {cx, cy}; }
+
+    std::vector<int> ran;
+    bool mayClose = false;
+    Size client;
+};
+
+std::vector<MenuItem> TestMenu()
+{
+    return {MenuItem{0, "&File", {MenuItem{1, "&Undo\tCtrl+Z", {}}, MenuItem{0, "", {}}, MenuItem{2, "&Two", {}}}},
+            MenuItem{0, "&View", {MenuItem{3, "&Three", {}}}}};
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    platform::testing::TestEnv env{"velmora-frame"};
+};
+
+TEST_F(FrameTest, CommandsRunOnlyWhenEnabled)
+{
+    TestFrame f;
+    ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 400, 300}));
+    f.SetMenu(TestMenu());
+    EXPECT_EQ(f.FindMenuItemText(2), "&Two");
+    EXPECT_EQ(MenuCommandIds(f.GetMenu()), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(f.UserCommand(1));
+    EXPECT_FALSE(f.UserCommand(2));
+    EXPECT_EQ(f.ran, std::vector<int>{1});
+    EXPECT_TRUE(f.QueryCommand(3).checked);
+    EXPECT_EQ(f.QueryCommand(1).text, "&Undo move\tCtrl+Z");
+
+    f.SetStatusPanes({100, 200});
+    f.SetPaneText(1, "Ready");
+    f.SetPaneText(5, "nowhere");
+    EXPECT_EQ(f.GetPaneText(1), "Ready");
+    EXPECT_EQ(f.PaneCount(), 2);
+    f.AddToolBar({7, "Tools", {1, 0, 2}, DockingBar::Side::Top, true});
+    f.ShowToolBar(7, false);
+    EXPECT_FALSE(f.IsToolBarVisible(7));
+
+    // Headless the client area is the window.
+    f.MoveWindow({0, 0, 500, 350});
+    EXPECT_EQ(f.ClientSize(), (Size{500, 350}));
+    EXPECT_EQ(f.client, (Size{500, 350}));
+
+    // Closing: the frame decides.
+    EXPECT_FALSE(f.OnClose());
+    EXPECT_TRUE(f.IsWindow());
+    f.mayClose = true;
+    EXPECT_TRUE(f.OnClose());
+    EXPECT_FALSE(f.IsWindow());
+}
+
+TEST_F(FrameTest, ContextMenusAreAnsweredFromTheQueue)
+{
+    TestFrame f;
+    ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 400, 300}));
+    const std::vector<MenuItem> items = TestMenu()[0].popup;
+    headless::PushPopupMenuAnswer(2);
+    EXPECT_EQ(TrackPopupMenu(items, f, {10, 10}), 2);
+    EXPECT_EQ(TrackPopupMenu(items, f, {10, 10}), 0);
+    EXPECT_EQ(TrackPopupMenu({}, f, {10, 10}), 0);  // an empty menu is never shown
+    EXPECT_EQ(headless::PopupMenus().size(), 2u);
+}
+
+TEST_F(FrameTest, QtFrameHasMenusBarsAndAClientAreaBetweenThem)
+{
+    platform::testing::InstallQtOffscreen();
+    TestFrame f;
+    ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 640, 480}));
+    f.SetMenu(TestMenu());
+    f.SetStatusPanes({100, 300});
+    f.SetPaneText(1, "Ready");
+    f.AddToolBar({7, "Tools", {1, 0, 3}, DockingBar::Side::Top, true});
+    f.ShowWindow(SW_SHOW);
+    for (int i = 0; i < 3; ++i)
+        PumpMessages();
+    // The bars take their room: the client area is smaller than the window.
+    EXPECT_GT(f.ClientSize().cx, 0);
+    EXPECT_LT(f.ClientSize().cy, 480);
+    EXPECT_EQ(f.client, f.ClientSize());
+    auto shot = qt::GrabWindow(f);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->width, 640);
+    // A docking bar docks in the frame.
+    DockingBar bar;
+    DialogTemplate t;
+    t.caption = "Bar";
+    t.rect = {0, 0, 120, 200};
+    ASSERT_TRUE(bar.CreateBar(t, &f, 133, DockingBar::Side::Left));
+    EXPECT_FALSE(bar.IsFloating());
+    bar.DestroyWindow();
+    f.mayClose = true;
+    f.DestroyWindow();
+}
+
+}  // namespace

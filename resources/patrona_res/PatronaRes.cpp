@@ -1,0 +1,13 @@
+#include "resources/patrona_res/patrona_res.h"
+
+#include <memory>
+
+platform::ResModule LoadPatronaRes()
+{
+    if (auto m = platform::GetModuleHandle("patrona_res.dll"))
+        return m;
+    auto m = std::make_unique<platform::ResourceModule>("patrona_res.dll");
+    AddPatronaShellStrings(*m);
+    AddPatronaShellMenus(*m);
+    return platform::RegisterResourceModule(std::move(m));
+}

@@ -1,0 +1,64 @@
+#include "resources/patrona_res/patrona_res.h"
+
+using platform::MenuItem;
+
+namespace {
+
+MenuItem Sep() { return MenuItem{0, "", {}}; }
+MenuItem Item(int id, const char* text) { return MenuItem{id, text, {}}; }
+MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{0, text, std::move(items)}; }
+
+std::vector<MenuItem> MainMenu()
+{
+    return {
+        Popup("&File", {Item(8202, "&New...\tCtrl+N"), Item(8203, "&Open...\tCtrl+O"),
+                        Item(779, "Open &first sections..."), Item(8204, "&Save\tCtrl+S"),
+                        Item(8205, "Save &As..."), Sep(), Item(602, "Stored &versions..."),
+                        Item(566, "Design &picture..."), Sep(), Item(8207, "&Import..."),
+                        Item(8242, "&Digitize pieces..."), Item(8247, "Digiti&zer..."), Sep(),
+                        Item(605, "&Export..."), Item(8208, "Export &current piece..."),
+                        Item(8209, "P&rinter setup..."), Item(6034, "Plo&tter setup..."),
+                        Item(686, "Design &report"), Item(694, "&Mail design..."), Sep(),
+                        Item(57616, "Recent file 1"), Item(57617, "Recent file 2"),
+                        Item(57618, "Recent file 3"), Item(57619, "Recent file 4"), Sep(),
+                        Item(57665, "E&xit")}),
+        Popup("&Edit", {Item(8212, "&Undo\tCtrl+Z"), Item(8249, "&Redo\tCtrl+Y"), Sep(), Item(8213, "Cu&t\tCtrl+X"),
+                        Item(8214, "&Copy\tCtrl+C"), Item(8215, "&Paste\tCtrl+V"),
+                        Item(8216, "&Delete piece\tDel")}),
+        Popup("&View", {Item(8222, "&Pieces bar"), Item(8232, "&Grading bar"), Item(308, "C&urve bar"),
+                        Item(8248, "C&oordinates"), Item(665, "Pieces at &one scale"),
+                        Item(8693, "Guide &lines"), Sep(), Item(639, "&Customise tool bars...")}),
+        Popup("&Pieces", {Item(8223, "Piece &properties..."), Item(105, "Place &button at point"),
+                          Item(735, "&Guide through selected points")}),
+        Popup("&Tools", {Item(178, "&Select"), Item(194, "&Draft"), Item(180, "&Add point"),
+                         Item(210, "Add &notch"), Sep(), Item(690, "&Bubble information...")}),
+        Popup("&Help", {Item(57666, "&Help topics\tF1"), Item(57669, "What's &this?"), Item(590, "&Tip of the day..."), Sep(),
+                        Item(646, "&Home page"), Item(647, "&Support page"), Sep(),
+                        Item(8211, "&About Patrona...")}),
+    };
+}
+
+// The context menus, addressed by position; a title is the text under which a menu is
+// cascaded into another.
+std::vector<MenuItem> ContextMenus()
+{
+    std::vector<MenuItem> menus(17, Popup("", {}));
+    menus[0] = Popup("Board", {Item(178, "&Select"), Item(8215, "&Paste")});
+    menus[3] = Popup("&Piece\tcontext", {Item(8223, "Piece &properties..."), Sep(), Item(8213, "Cu&t"),
+                                         Item(8214, "&Copy"), Item(8216, "&Delete piece"), Sep()});
+    menus[5] = Popup("Pieces bar", {Item(8223, "Piece &properties..."), Sep(), Item(8213, "Cu&t"),
+                                    Item(8214, "&Copy"), Item(8215, "&Paste"), Sep(), Item(8216, "&Delete piece"),
+                                    Sep(), Item(665, "Pieces at &one scale")});
+    menus[12] = Popup("&Grading", {Item(8232, "&Grading bar")});
+    menus[16] = Popup("Piece list", {Item(770, "Sort &ascending"), Item(771, "Sort &descending"), Sep(),
+                                     Item(772, "Give &all this value")});
+    return menus;
+}
+
+}  // namespace
+
+void AddPatronaShellMenus(platform::ResourceModule& m)
+{
+    m.AddMenu(492, MainMenu());
+    m.AddMenu(280, ContextMenus());
+}

@@ -1,0 +1,52 @@
+#include "resources/patrona_res/patrona_res.h"
+
+void AddPatronaShellStrings(platform::ResourceModule& m)
+{
+    static const std::pair<int, const char*> strings[] = {
+        {1999, "ENG"},
+        {28718, "Untitled"},
+        {28719, "Patrona"},
+        {28762, "Ready"},
+        {28803, "Piece lock"},
+        {61394, ""},
+        {57520, "Read-only"},
+        {60434, " - stored version of "},
+        // Undo steps of the bars.
+        {60037, "Put piece on board"},
+        {60038, "Change piece order"},
+        {60490, "Add piece copy"},
+        {60491, "Remove piece copy"},
+        // Piece list columns.
+        {61406, "Code"},
+        {61407, "Name"},
+        {61408, "Material"},
+        {61409, "Quantity"},
+        // Tool bar titles.
+        {61410, "Views"},
+        {61411, "Edit"},
+        {61412, "Grading"},
+        {61413, "Pieces"},
+        {61414, "Zoom"},
+        {61415, "Points"},
+        {61416, "Internals"},
+        {61417, "Construction"},
+        {61418, "File"},
+        {61419, "Tools"},
+        // File commands.
+        {4365, "The design file could not be read."},
+        {28689, "The design file is damaged: what could be read is shown."},
+        {60425, "The file holds no pieces."},
+        {60426, "It was written by a newer version of the program."},
+        {60569, "This is the backup design. Save it under another name?"},
+        {60575, "The design was read from its first sections only."},
+        {60312, "Replace the design file %s?"},
+        {61442, "Save changes to %s?"},
+        {61443, "The program after saving could not be started: %s"},
+        // Help.
+        {40001, "No help viewer is available."},
+        {61430, "The help file could not be opened."},
+        {4152, "Patrona version%s, built %s"},
+    };
+    for (const auto& [id, text] : strings)
+        m.AddString(id, text);
+}
