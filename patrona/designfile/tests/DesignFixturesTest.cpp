@@ -91,10 +91,11 @@ public:
     }
     static Bytes Str(const std::string& s) { return Cat({Text(s), {0}}); }
 
-    // A plain contour point at one position (tag 10 ... 0).
+    // A grade point at one position (tag 10 ... 0): reading marks every point that is not
+    // a curve point as a grade point.
     Bytes Point(double x, double y, int id) const
     {
-        return Cat({{10, 1}, Real(x), Real(y), {39, 0}, {56}, I32(id), {17}, Real(0.0), {120}, Int(0), {87},
+        return Cat({{10, 1}, Real(x), Real(y), {39, 0}, {56}, I32(id), {17}, Real(0.0), {120}, Int(0), {5}, {87},
                     Real(0.0), {88}, Int(0), {15}, Int(0), {16}, Int(0), {0}});
     }
 
@@ -169,7 +170,8 @@ Bytes BuildDesign(const FixtureDesign& d, Encoding enc, bool withKeyRecord = fal
         const auto dataAt = static_cast<int32_t>(out.size() + 5);
         const auto dataEnd = static_cast<int32_t>(dataAt + d.versionCopy.size());
         Put(out, Cat({{48}, I32(dataEnd), Text(d.versionCopy)}));
-        Put(out, Cat({{47, 20, 24}, I32(dataAt), {25}, I32(dataEnd), {21}, FixtureWriter::Str("Ana"), {23},
+        // The details place the data in the versions storage, which holds the block's data.
+        Put(out, Cat({{47, 20, 24}, I32(0), {25}, I32(dataEnd - dataAt), {21}, FixtureWriter::Str("Ana"), {23},
                       FixtureWriter::Str("first fitting"), {22}, I32(1700000000), {26, 0, 0}}));
     }
     Put(out, Cat({{60}, I32(d.idCounter)}));
