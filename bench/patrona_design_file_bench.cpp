@@ -21,19 +21,22 @@ std::string BenchPath()
     return (std::filesystem::temp_directory_path() / "velmora-design-file-bench.dsn").string();
 }
 
+// Argument 1: with the text summary (the area and length of every piece at every size),
+// 0: the records alone.
 void BM_SaveLargeDesign(benchmark::State& state)
 {
     ResetPatronaState();
     BuildSyntheticDesign(200, 500, 40);
     const std::string path = BenchPath();
+    const int noSummary = state.range(0) ? 0 : 1;
     for (auto _ : state)
-        if (!SaveDesignFile(path, SaveScopeDesign, 0, 0))
+        if (!SaveDesignFile(path, SaveScopeDesign, noSummary, 0))
             state.SkipWithError("save failed");
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     ResetPatronaState();
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SaveLargeDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargeDesign)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_OpenLargeDesign(benchmark::State& state)
 {

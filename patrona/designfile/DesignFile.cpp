@@ -428,14 +428,14 @@ bool CDesignReader::Record(int tag)
     case TagSecondSetMode: {
         const int v = ReadDesignInt(file);
         if (!merging)
-            r.SecondSetMode = v;
+            d.CurrentSizeSet = v == 1 ? 1 : 0;
         return true;
     }
     case TagFirstSetName:
     case TagSecondSetName: {
         std::string name = ReadDesignString(file, SizeSetNameChars);
         if (!merging)
-            (tag == TagFirstSetName ? r.OneSizeSetName : r.TwoSizeSetName) = std::move(name);
+            d.SizeSetNames[tag == TagFirstSetName ? 0 : 1] = std::move(name);
         return true;
     }
     case TagSecondBase: {
@@ -788,11 +788,11 @@ void WriteDesignStream(FILE* file, int scope, int noSummary, int sideCopy, int w
         WriteDesignByte(TagSecondEnabled, file);
         WriteDesignInt(1, file);
         WriteDesignByte(TagSecondSetMode, file);
-        WriteDesignInt(r.SecondSetMode, file);
+        WriteDesignInt(d.CurrentSizeSet, file);
         WriteDesignByte(TagFirstSetName, file);
-        WriteDesignString(Cut(r.OneSizeSetName, SizeSetNameChars), file);
+        WriteDesignString(Cut(d.SizeSetNames[0], SizeSetNameChars), file);
         WriteDesignByte(TagSecondSetName, file);
-        WriteDesignString(Cut(r.TwoSizeSetName, SizeSetNameChars), file);
+        WriteDesignString(Cut(d.SizeSetNames[1], SizeSetNameChars), file);
         WriteDesignByte(TagSecondCount, file);
         WriteDesignInt(d.SecondSetSizeCount, file);
         WriteDesignByte(TagSecondRuleLibrary, file);

@@ -67,11 +67,12 @@ void ResetDesignState()
     std::copy(window, window + 4, r.WorldWindow);
     CallHook(DesignStateHooks().SetBoardWindow, r.WorldWindow);
 
-    r.SecondSetMode = 0;
-    r.OneSizeSetName = Cut(platform::GetProfileString(platform::kVelmoraIni, AppSection, "OneSizeSetName", "One", 128),
-                           29);
-    r.TwoSizeSetName = Cut(platform::GetProfileString(platform::kVelmoraIni, AppSection, "TwoSizeSetName", "Two", 128),
-                           29);
+    // Which set stands first, and the set names, as the design file carries them.
+    d.CurrentSizeSet = 0;
+    d.SizeSetNames[0] =
+        Cut(platform::GetProfileString(platform::kVelmoraIni, AppSection, "OneSizeSetName", "One", 128), 29);
+    d.SizeSetNames[1] =
+        Cut(platform::GetProfileString(platform::kVelmoraIni, AppSection, "TwoSizeSetName", "Two", 128), 29);
     r.DesignRuleLibrary.clear();
     r.SecondRuleLibrary.clear();
 }

@@ -29,9 +29,6 @@ struct CDesignRecords {
     int DesignValue = 0;             // carried from file to file unchanged
     std::string DesignRuleLibrary;   // grade-rule library of the design
     std::string SecondRuleLibrary;   // grade-rule library of the second size set
-    int SecondSetMode = 0;
-    std::string OneSizeSetName = "One";
-    std::string TwoSizeSetName = "Two";
 
     // The board's world window (x0, y0, x1, y1) and the extents its scroll bars use.
     double WorldWindow[4] = {0.0, 0.0, 1.0, 1.0};

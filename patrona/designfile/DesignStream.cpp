@@ -28,7 +28,9 @@ int RawRead(FILE* file)
         return clip->ReadByte();
     if (!file)
         return -1;
-    const int c = std::fgetc(file);
+    // One thread reads and writes design streams: stdio's lock per call is skipped
+    // (files of a few hundred megabytes go through here a few bytes at a time).
+    const int c = getc_unlocked(file);
     return c == EOF ? -1 : c;
 }
 
@@ -37,7 +39,7 @@ bool RawReadBytes(uint8_t* out, int n, FILE* file)
 {
     int got = 0;
     if (!Clipboard() && file) {
-        got = static_cast<int>(std::fread(out, 1, static_cast<size_t>(n), file));
+        got = static_cast<int>(fread_unlocked(out, 1, static_cast<size_t>(n), file));
     } else {
         for (; got < n; ++got) {
             const int c = RawRead(file);
@@ -61,8 +63,15 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
                 MarkDesignWriteError();
         return;
     }
-    if (!file || std::fwrite(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
+    if (!file) {
         MarkDesignWriteError();
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        if (putc_unlocked(bytes[i], file) == EOF) {
+            MarkDesignWriteError();
+            return;
+        }
 }
 
 // A memory-stream read of n bytes that would pass the allocated end counts an error

@@ -127,11 +127,17 @@ void WriteTextSummary(FILE* file, const std::string& path)
             // Saves run in centimetres: area in square metres, length in centimetres.
             double area = 0.0;
             double length = 0.0;
-            if (s.second < 0) {
-                if (CContourPath* path = piece->GetSizePath(s.size)) {
-                    area = path->GetArea() / 10000.0;
-                    length = path->LengthBetween(0, 0);
-                }
+            if (s.second < 0 && piece->GetPointCount() > 0) {
+                // A path of its own, gone after use: keeping every size's path of every
+                // piece in the contours' caches would hold a large design's curves many
+                // times over after a save.
+                CPathOptions options;
+                options.drawEnabled = 1;
+                CContourPath path(piece, piece->GetFirstPoint(),
+                                  piece->IsClosed() ? piece->GetFirstPoint() : piece->GetLastPoint(), s.size,
+                                  options);
+                area = path.GetArea() / 10000.0;
+                length = path.LengthBetween(0, 0);
             }
             char numbers[48];
             std::snprintf(numbers, sizeof numbers, "%10.4f%8.2f", area, length);

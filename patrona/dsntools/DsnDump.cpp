@@ -124,7 +124,7 @@ int main(int argc, char** argv)
         std::printf(" %s", d.SizeTable[i].GetName());
     std::printf("\n");
     if (d.SecondSizeSetEnabled) {
-        std::printf("Second set \"%s\": %d, base %d:", r.TwoSizeSetName.c_str(), d.SecondSetSizeCount,
+        std::printf("Second set \"%s\": %d, base %d:", d.SizeSetNames[1].c_str(), d.SecondSetSizeCount,
                     d.SecondSetBaseIndex + 1);
         for (int i = 0; i < d.SecondSetSizeCount; ++i)
             std::printf(" %s", d.SecondSizeTable[i].GetName());

@@ -76,6 +76,21 @@ constexpr int TagTransform = 118;
 constexpr int TagSimParams = 119;
 constexpr int TagModelValues = 117;
 constexpr int TagSegments = 127;
+// Older inline forms of the blocks: object streams whose length only that model's
+// reader knows.
+constexpr int TagInlineLines = 122;
+constexpr int TagInlineTransform = 123;
+constexpr int TagInlineSimParams = 124;
+constexpr int TagInlineModelValues = 125;
+
+// Passes over a block; false when its length is negative or runs past the data.
+bool SkipModelBlock(FILE* file)
+{
+    const int count = ReadDesignLong(file);
+    if (count < 0 || count > DesignRemaining(file))
+        return false;
+    return SeekDesign(file, count, 1) == 0;
+}
 
 constexpr int NameChars = 99;
 constexpr int AnnotationChars = 255;
@@ -445,7 +460,11 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         case TagTransform:
         case TagSimParams:
         case TagModelValues:
-        case TagSegments: SkipDesignBlock(file); break;
+        case TagSegments: ok = SkipModelBlock(file); break;
+        case TagInlineLines:
+        case TagInlineTransform:
+        case TagInlineSimParams:
+        case TagInlineModelValues: ok = false; break;
         default: break;  // a piece-level tag without an entry
         }
         if (!ok || DesignReadFailedSince(mark))

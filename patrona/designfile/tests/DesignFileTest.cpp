@@ -165,7 +165,8 @@ TEST_F(DesignFile, ResetDesignStateNamesTheFirstSizeAndSetsTheWindow)
     EXPECT_STREQ(Design().SizeTable[0].GetName(), "Base");
     EXPECT_STREQ(Design().SecondSizeTable[0].GetName(), "Base");
     EXPECT_DOUBLE_EQ(window[2], 2000.0 * Design().Tolerance);
-    EXPECT_EQ(DesignRecords().OneSizeSetName, "One");
+    EXPECT_EQ(Design().SizeSetNames[0], "One");
+    EXPECT_EQ(Design().CurrentSizeSet, 0);
 }
 
 TEST_F(DesignFile, TheSampleRoundTripsWithItsSizesPiecesAndGrading)
@@ -654,9 +655,10 @@ TEST(ArcToPointsTable, PointsOnTheArcOrOnTheChord)
         ArcToPoints(c.r, c.x1, c.y1, c.x2, c.y2, out);
         EXPECT_NEAR(std::fabs(out[1][0] - c.middle[0]) + std::fabs(std::fabs(out[1][1]) - std::fabs(c.middle[1])), 0.0,
                     1e-9);
-        if (c.r == 5.0)  // on the circle round the chord's midpoint
+        if (c.r == 5.0) {  // on the circle round the chord's midpoint
             for (const auto& p : out)
                 EXPECT_NEAR(std::hypot(p[0] - 5.0, p[1]), 5.0, 1e-9);
+        }
     }
     // The two signs put the arc on opposite sides.
     double a[3][2], b[3][2];
