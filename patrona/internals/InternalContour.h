@@ -175,6 +175,35 @@ public:
     void SnapToContour(Celement* piece, int allSizes, int size) override;
     void ExtendBy(double length, int allSizes, int size) override;
 
+    // ---- range edits (InternalContourRangeEdits.cpp) ----------------------------------
+    // The range first..last (1-based, forward, wrapping) made the selection.
+    void SelectRange(int first, int last);
+    // The points strictly between the range's ends replaced by the segment buffer, scaled
+    // and turned onto the chord between the ends; a single selected point n stands for the
+    // range n .. n + 1. With the buffer's grading and the paste-grading switch both on, the
+    // ends become grade points and take the buffer's ends in every size but the base.
+    void PasteSegment();
+    // The selected range (two different points) copied into the segment buffer.
+    void CopySegment();
+    // The range's points laid on the line through its first (fromFirst) or last point at
+    // the angle; base positions only, the steps stay.
+    void AlignRangeOnLine(double angle, bool fromFirst);
+    // Points first..last (0-based; negative first: 0, negative last: the whole contour)
+    // fitted to a curve and thinned to minDistance; grade points stay unless
+    // removeGradePoints, points carrying notches always stay.
+    void SmoothRange(double tolerance, bool removeGradePoints, double minDistance, int first, int last);
+    // Point `moved` moved by (dx, dy) at the base size, the points between the anchors a
+    // and b (b < 0: the whole contour) following it, either both sides mapped onto the
+    // new bases (uniform, a == b, an open end moved, or points not all bulging on the
+    // moved point's side) or bulged in proportion to their distance from the anchor line.
+    void StretchMovePoint(int a, int b, double dx, double dy, int moved, bool uniform);
+    // The run after e up to before f (f < 0: every point) moved by (dx, dy) at the base size;
+    // the points between the anchors a, b (b < 0: the whole contour) and the run stretch.
+    void StretchMoveRun(int a, int b, double dx, double dy, int e, int f);
+    // The points after d up to before e (e < 0: every point) turned about (cx, cy) in every
+    // size of the first set; their grade angles turn too.
+    void RotateRun(double angle, double cx, double cy, int d, int e);
+
     // ---- CAD export (InternalContourExport.cpp) -----------------------------------------
     // The contour at a size moved by (dx, dy) on a layer: one line (two when closed) when it
     // is shorter than the tolerance or has two points; else a polyline (DXF, AAMA, ASTM,

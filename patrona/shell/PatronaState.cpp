@@ -62,6 +62,7 @@
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
+#include "patrona/internals/SegmentBuffer.h"
 
 void ResetPatronaState()
 {
@@ -142,4 +143,5 @@ void ResetPatronaState()
     ResetNotchAnglePick();
     ResetLengthTableState();
     InternalLineMode = DefaultInternalLineMode;
+    ResetSegmentBuffer();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "misc/Versions.h"
+#include "patrona/internals/SegmentBuffer.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -176,6 +177,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
+    SegmentBuffer().x = {1.0};
+    SegmentBuffer().pasteNotches = false;
 
     ResetPatronaState();
 
@@ -265,6 +268,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(NotchDialog(), nullptr);
     EXPECT_TRUE(NotchGradePointSwitch());
     EXPECT_TRUE(StoredLengths().empty());
+    EXPECT_EQ(SegmentBuffer().GetCount(), 0);
+    EXPECT_TRUE(SegmentBuffer().pasteNotches);
 
     CSpecialData record;
     record.kind = SpecialDataText;
