@@ -204,6 +204,26 @@ public:
     // size of the first set; their grade angles turn too.
     void RotateRun(double angle, double cx, double cy, int d, int e);
 
+    // ---- splitting along a piece cut (InternalContourSplit.cpp) -------------------------
+    // A crossing of the contour's path of a size with a cut: the crossed contour segment
+    // (its start point), the crossed cut segment and the places within both.
+    struct CutCrossing {
+        double x = 0.0, y = 0.0;
+        int segment = 0;
+        int cutSegment = 0;
+        double paramA = 0.0, paramB = 0.0;
+    };
+    std::vector<CutCrossing> CutCrossings(CContourPath& cut, int size);
+    // Shares the contour out between piece a (where it is) and the new piece b. The parts
+    // are added to the pieces here; the result is a contour for the caller to add to b (a
+    // contour the cut misses that lies in b), or null. removeOld tells the caller to delete
+    // this contour from a. A closed contour crossed once, or with its crossings too close
+    // together, stays in a and a copy goes to b; a part of two points or fewer is dropped.
+    CspContour* SplitByPath(Celement* a, Celement* b, CContourPath* cut, bool* removeOld);
+    // A copy when a point (or failing them, the centroid) lies strictly inside b before any
+    // lies strictly inside a; null otherwise.
+    CspContour* CopyIfInside(Celement* a, Celement* b, bool* removeOld);
+
     // ---- CAD export (InternalContourExport.cpp) -----------------------------------------
     // The contour at a size moved by (dx, dy) on a layer: one line (two when closed) when it
     // is shorter than the tolerance or has two points; else a polyline (DXF, AAMA, ASTM,
@@ -279,6 +299,8 @@ private:
     void GradeRunBetween(int g0, int g1);
 
     void SnapOrExtend(Celement* piece, bool allSizes, int size, bool extend, double length);
+    CspContour* SplitClosed(Celement& a, Celement& b, CContourPath& cut, bool& removeOld);
+    CspContour* SplitOpen(Celement& a, Celement& b, CContourPath& cut, bool& removeOld);
     // The device rectangle at a size; the screen form adds shown notches and tests the view.
     platform::Rect ContourRect(CViewTransform* view, int size, bool screen);
 
@@ -315,3 +337,13 @@ Ccont* ContourOfSpecial(Cspecial_list& element);
 // The 1-based first and last point numbers of an internal contour's selected range (the
 // model's hook, where installed, answers instead); false while none is selected.
 bool SelectedContourRange(Cspecial_list& element, int& first, int& last);
+
+// Equal-segment members of a split contour moved onto its parts (null: the part was
+// dropped): a closed contour's members find their end points by id; an open contour's
+// by index (f the split index, reused when the crossing lay on a point, pointsAdded when
+// curve support points were added first).
+void RepointEqualSegmentsAfterSplit(int contourId, const Celement& firstPiece, const CspContour* first,
+                                    const Celement& secondPiece, const CspContour* second);
+void RepointEqualSegmentsAfterOpenSplit(int contourId, const Celement& gPiece, const CspContour* g,
+                                        const Celement& hPiece, const CspContour* h, int f, bool reused,
+                                        bool pointsAdded);
