@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 
+#include "patrona/internals/ArcSpecial.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalLine.h"
@@ -92,6 +93,7 @@ Cspecial_list* BuildProgramSpecial(const CSpecialData& record)
     case SpecialDataCircle: return new CspCircle(record);
     case SpecialDataLine: return new CspLine(record);
     case SpecialDataBaseLine: return new CspBaseLine(record);
+    case SpecialDataArc: return new CspArc(record);
     default: return nullptr;
     }
 }
