@@ -63,6 +63,7 @@
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/internals/SegmentBuffer.h"
+#include "patrona/rules/ParamRules.h"
 
 void ResetPatronaState()
 {
@@ -144,4 +145,5 @@ void ResetPatronaState()
     ResetLengthTableState();
     InternalLineMode = DefaultInternalLineMode;
     ResetSegmentBuffer();
+    ResetParamRuleHooks();
 }

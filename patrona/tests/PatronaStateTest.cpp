@@ -7,6 +7,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/internals/SegmentBuffer.h"
+#include "patrona/rules/ParamRules.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -179,6 +180,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     StoredLengths() = {1.0};
     SegmentBuffer().x = {1.0};
     SegmentBuffer().pasteNotches = false;
+    ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
 
     ResetPatronaState();
 
@@ -270,6 +272,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(StoredLengths().empty());
     EXPECT_EQ(SegmentBuffer().GetCount(), 0);
     EXPECT_TRUE(SegmentBuffer().pasteNotches);
+    EXPECT_FALSE(ParamRuleHooks().SolvePieceRules);
 
     CSpecialData record;
     record.kind = SpecialDataText;
