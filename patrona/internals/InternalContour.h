@@ -224,6 +224,13 @@ public:
     // lies strictly inside a; null otherwise.
     CspContour* CopyIfInside(Celement* a, Celement* b, bool* removeOld);
 
+    // ---- conversion (InternalContourConvert.cpp) ---------------------------------------
+    // A new internal line between two chosen points (the ends, or with three grade points or
+    // more the chosen grade points), or for a closed contour with a third point off their
+    // chord a circle through the three; null below two points. A code whose units digit is 6
+    // becomes 1 first.
+    Cspecial_list* ToLineOrCircle();
+
     // ---- CAD export (InternalContourExport.cpp) -----------------------------------------
     // The contour at a size moved by (dx, dy) on a layer: one line (two when closed) when it
     // is shorter than the tolerance or has two points; else a polyline (DXF, AAMA, ASTM,
