@@ -64,6 +64,7 @@
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/internals/SegmentBuffer.h"
 #include "patrona/rules/ParamRules.h"
+#include "patrona/notches/NotchPicking.h"
 
 void ResetPatronaState()
 {
@@ -146,4 +147,5 @@ void ResetPatronaState()
     InternalLineMode = DefaultInternalLineMode;
     ResetSegmentBuffer();
     ResetParamRuleHooks();
+    ResetNotchPickState();
 }

@@ -8,6 +8,7 @@
 #include "misc/Versions.h"
 #include "patrona/internals/SegmentBuffer.h"
 #include "patrona/rules/ParamRules.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -180,6 +181,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     StoredLengths() = {1.0};
     SegmentBuffer().x = {1.0};
     SegmentBuffer().pasteNotches = false;
+    NotchPickState().sizeInUse = 3;
     ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
 
     ResetPatronaState();
@@ -272,6 +274,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(StoredLengths().empty());
     EXPECT_EQ(SegmentBuffer().GetCount(), 0);
     EXPECT_TRUE(SegmentBuffer().pasteNotches);
+    EXPECT_EQ(NotchPickState().sizeInUse, 0);
     EXPECT_FALSE(ParamRuleHooks().SolvePieceRules);
 
     CSpecialData record;
