@@ -173,6 +173,13 @@ public:
     // through it) onto the piece's outline, or lengthened by length (negative: shortened);
     // in one size or every size. Sizes whose end segment is shorter than 0.001 are skipped.
     void SnapToContour(Celement* piece, int allSizes, int size) override;
+    // Scaled about the first point: base positions only, or every size as absolute places
+    // (which breaks the rule links).
+    void ScaleBy(double sx, double sy, int baseOnly) override;
+    // An open contour turned round: notches first moved onto grade points, equal-segment
+    // members mirrored onto the new indices, notches put on the right side again; point 1
+    // selected. Nothing on a closed contour.
+    void ReverseOpen();
     void ExtendBy(double length, int allSizes, int size) override;
 
     // ---- range edits (InternalContourRangeEdits.cpp) ----------------------------------
@@ -354,3 +361,8 @@ void RepointEqualSegmentsAfterSplit(int contourId, const Celement& firstPiece, c
 void RepointEqualSegmentsAfterOpenSplit(int contourId, const Celement& gPiece, const CspContour* g,
                                         const Celement& hPiece, const CspContour* h, int f, bool reused,
                                         bool pointsAdded);
+
+// After an open contour was turned round: notches that lay after their point move to the
+// grade point before it, every notch turns half round, and the distances of those that lay
+// after their point are measured from the other end of their run.
+void ReattachNotchesAfterOpenReverse(Ccont* contour);
