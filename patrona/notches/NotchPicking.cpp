@@ -12,6 +12,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 namespace {
 
@@ -353,4 +354,35 @@ Cnotch* HitTestPieces(double x, double y, Cpoint_type* outPosition, CContourPoin
         }
     }
     return nullptr;
+}
+
+void MoveSelectedNotches(double delta)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return;
+    const int base = Design().BaseSizeIndex;
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        CContourPoint* point = piece->GetPointAt(i);
+        const CContourPoint* next = piece->GetNextPoint(point);
+        double chord = 0.0;
+        if (next) {
+            double ax = 0, ay = 0, bx = 0, by = 0;
+            point->GetXYAtSize(base, &ax, &ay, nullptr, false);
+            next->GetXYAtSize(base, &bx, &by, nullptr, false);
+            chord = std::hypot(bx - ax, by - ay);
+        }
+        for (Cnotch* notch : point->GetNotches()) {
+            if (!notch->Selected)
+                continue;
+            InvalidateNotch(*notch, base);
+            double d = notch->FirstSetShape.PointDistance.GetAt(base) + delta;
+            if (CompareWithTolerance(d, chord) == 0)
+                d = chord;
+            else if (CompareWithTolerance(d, 0.0) == 0)
+                d = 0.0;
+            notch->ReshapeAtSize(*point, base, *piece, d, 1, false);
+            InvalidateNotch(*notch, base);
+        }
+    }
 }

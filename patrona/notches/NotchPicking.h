@@ -45,3 +45,6 @@ Cnotch* PickContourPointOrNotch(Ccont* contour, double x, double y, Cpoint_type*
 // given, lets internal contours be tried too.
 Cnotch* HitTestPieces(double x, double y, Cpoint_type* outPosition, CContourPoint** outPoint, int* outSize,
                       int* outPieceIndex, CspContour** outContour);
+// The selected notches of the current piece moved along the contour by delta at the base
+// size; a distance within the tolerance of 0 or of the chord to the next point snaps to it.
+void MoveSelectedNotches(double delta);

@@ -117,3 +117,29 @@ TEST_F(NotchPicking, ToggleOnAnInternalContoursSelectedNotchClearsItsSelection)
 }
 
 }  // namespace
+
+namespace {
+
+class NotchMoving : public ThreeSizeTest {};
+
+TEST_F(NotchMoving, SelectedNotchesMoveAndSnapToTheirSegmentEnds)
+{
+    auto* piece = new Celement();
+    Design().PieceArray->AddPiece(piece);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}})
+        piece->AppendNewPoint(x, y)->SetSizeCount(3);
+    piece->InvalidatePaths();
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    Cnotch* notch = CreateNotch(piece->GetPointAt(0), NotchKindT, NotchModeDefault, 0.0, 2.0, 3);
+    notch->FirstSetShape.PointDistance.SetAt(1, 2.0);
+    notch->Selected = 1;
+    MoveSelectedNotches(3.0);
+    EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(1), 5.0, 1e-9);
+    MoveSelectedNotches(4.99);
+    EXPECT_EQ(notch->FirstSetShape.PointDistance.GetAt(1), 10.0);
+    notch->Selected = 0;
+    MoveSelectedNotches(-10.0);
+    EXPECT_EQ(notch->FirstSetShape.PointDistance.GetAt(1), 10.0);
+}
+
+}  // namespace
