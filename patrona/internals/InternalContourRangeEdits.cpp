@@ -318,7 +318,9 @@ void CspContour::SmoothRange(double tolerance, bool removeGradePoints, double mi
         kinds[size_t(taken - 1)] = KindRemovable;
 
     // From the back so that the indices in front stay valid.
-    int remaining = taken;
+    // A closed whole loop keeps three real points (the appended copy of point 0 does not
+    // count), an open run two.
+    int remaining = closedWhole ? n : taken;
     const int floor = closedWhole ? 3 : 2;
     for (int k = closedWhole ? taken - 2 : taken - 1; k >= 0 && remaining > floor; --k) {
         CContourPoint* p = GetPointAt(index[size_t(k)]);

@@ -56,6 +56,7 @@ protected:
 TEST_F(ContourRangeEdit, PasteOnTheLastPointOfALoopFillsTheClosingSegmentScaledAndTurned)
 {
     // The copied run's chord (8 cm) is twice the target chord (4 cm): offsets halve.
+    SegmentBuffer().pasteGrading = false;
     auto source = Make({{0, 0}, {4, 4}, {8, 0}}, false);
     source->GetPointAt(1)->SetGradePoint(0);
     source->SelectRange(1, 3);
