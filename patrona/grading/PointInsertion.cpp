@@ -1,5 +1,6 @@
 #include "patrona/grading/PointInsertion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -7,6 +8,8 @@
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
@@ -240,4 +243,115 @@ void MirrorSelectionInPlace(int axis)
     if (!any)
         piece->Mirror(axis, 0);
     piece->Recalc(-1, 1);
+}
+
+namespace {
+
+// The base-size position `distance` along a contour's straight segments from point i (the
+// distance from the point counted in); remaining 0 when the walk ends on a point.
+Cpoint_type WalkAlong(const Ccont& contour, int i, double distance, double& remaining)
+{
+    const int n = contour.GetPointCount();
+    const int base = Design().BaseSizeIndex;
+    auto at = [&](int k) {
+        double x = 0, y = 0;
+        contour.GetPointAt(((k % n) + n) % n)->GetXYAtSize(base, &x, &y, nullptr, false);
+        return Cpoint_type(x, y);
+    };
+    Cpoint_type p = at(i);
+    const int step = distance < 0 ? -1 : 1;
+    double left = std::fabs(distance);
+    remaining = 0.0;
+    for (int k = 0; k < n && left > 0.0; ++k) {
+        const int j = i + step;
+        if (!contour.IsClosed() && (j < 0 || j >= n))
+            break;
+        const Cpoint_type q = at(j);
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        if (left < length) {
+            remaining = left;
+            const double t = left / length;
+            return {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+        }
+        left -= length;
+        p = q;
+        i = j;
+    }
+    return p;
+}
+
+}  // namespace
+
+bool AddPointRelativeToSelection(bool alongContour, double a, double b)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return false;
+    const int base = Design().BaseSizeIndex;
+    // 1. An internal contour with a selected point (or its selected notch).
+    if (CspContour* c = FindSelectedContourSpecial(); c && c->GetSelection() > 0) {
+        const int i = (c->GetSelection() - 1) % std::max(c->GetPointCount(), 1);
+        Cpoint_type from = c->GetPointAtSize(i, base);
+        double along = a;
+        if (Cnotch* notch = c->SelectedNotch) {
+            DeselectPieceNotches(piece, true);
+            from = {notch->FirstSetShape.BaseX.GetAt(base), notch->FirstSetShape.BaseY.GetAt(base)};
+            along = notch->FirstSetShape.PointDistance.GetAt(base) + a;
+        }
+        double remaining = 0.0;
+        Cpoint_type target(from.x + a, from.y + b);
+        if (alongContour) {
+            target = WalkAlong(c->Contour(), i, along, remaining);
+            if (CompareWithTolerance(remaining, 0.0) == 0)
+                return false;
+        }
+        for (int k = 0; k < c->GetPointCount(); ++k)
+            c->GetPointAt(k)->SetSelected(0);
+        const int number = c->AddPointNear(target.x, target.y, alongContour, false, true);
+        if (number <= 0)
+            return false;
+        c->SelectPoint(number);
+        Design().DocumentModified = 1;
+        return true;
+    }
+    // 2. The first selected point of the piece; 3. its selected notch.
+    CContourPoint* point = nullptr;
+    for (int k = 0; k < piece->GetPointCount() && !point; ++k)
+        if (piece->GetPointAt(k)->IsSelected())
+            point = piece->GetPointAt(k);
+    double startDistance = 0.0;
+    Cpoint_type from(0, 0);
+    if (point) {
+        for (int k = 0; k < piece->GetPointCount(); ++k)
+            piece->GetPointAt(k)->SetSelected(0);
+        point->GetXYAtSize(base, &from.x, &from.y, nullptr, false);
+    } else {
+        CContourPoint* notchPoint = nullptr;
+        Cnotch* notch = FindSelectedNotches(&notchPoint, nullptr, nullptr, nullptr, nullptr);
+        if (!notch || !notchPoint)
+            return false;
+        DeselectPieceNotches(piece, true);
+        point = notchPoint;
+        startDistance = notch->FirstSetShape.PointDistance.GetAt(base);
+        from = {notch->FirstSetShape.BaseX.GetAt(base), notch->FirstSetShape.BaseY.GetAt(base)};
+    }
+    CContourPoint* made = nullptr;
+    if (alongContour) {
+        Cpoint_type position(0, 0);
+        double remainder = 0.0;
+        CContourPoint* reached = piece->PointAtDistanceFrom(point, base, startDistance + a, remainder, position);
+        if (!reached || CompareWithTolerance(remainder, 0.0) == 0)
+            return false;
+        PointInsertOptions o;
+        o.project = true;
+        o.keepNotches = true;
+        o.exactPosition = true;
+        o.fromRangeEnd = true;
+        made = InsertPiecePoint(reached, position.x, position.y, piece, o);
+    } else {
+        made = AddPointAtCursor(from.x + a, from.y + b, false, piece, true, false, false);
+    }
+    if (made)
+        Design().DocumentModified = 1;
+    return made != nullptr;
 }

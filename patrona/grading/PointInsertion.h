@@ -36,6 +36,11 @@ CContourPoint* AddPointAtCursor(double x, double y, bool project, Celement* piec
 Cpoint_type PositionAtDistance(Celement* piece, CContourPoint* from, double distance);
 // The point there: an existing one when the walk ends on it, else a new one.
 CContourPoint* InsertPointAtDistance(Celement* piece, CContourPoint* from, double distance);
+// A new point relative to the selection of the current piece: its selected internal
+// contour's selected point or notch, else its first selected point, else its selected
+// notch; at the signed distance a along the contour (nothing when that ends on a point) or
+// at the offset (a, b). True when a point was made.
+bool AddPointRelativeToSelection(bool alongContour, double a, double b);
 // Removes every point after a up to (not including) b, then a's notches.
 void RemovePointsBetween(CContourPoint* a, CContourPoint* b, Ccont* contour);
 // Mirrors the current piece's selected internal contours about their own centres, or the

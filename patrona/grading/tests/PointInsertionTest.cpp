@@ -80,4 +80,21 @@ TEST_F(PointInsertion, PointsAtADistanceAndRunsRemoved)
     EXPECT_NEAR(piece->GetPointAt(2)->GetX(), 10.0, 1e-9);
 }
 
+TEST_F(PointInsertion, PointsRelativeToTheSelectedPoint)
+{
+    piece->GetPointAt(0)->SetSelected(1);
+    ASSERT_TRUE(AddPointRelativeToSelection(true, 12.0, 0.0));
+    ASSERT_EQ(piece->GetPointCount(), 5);
+    EXPECT_NEAR(piece->GetPointAt(2)->GetX(), 2.0, 1e-9);
+    EXPECT_NEAR(piece->GetPointAt(2)->GetY(), 10.0, 1e-9);
+    // Ending on a point: nothing.
+    piece->GetPointAt(0)->SetSelected(1);
+    EXPECT_FALSE(AddPointRelativeToSelection(true, 10.0, 0.0));
+    // Nothing selected: nothing.
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        piece->GetPointAt(i)->SetSelected(0);
+    EXPECT_FALSE(AddPointRelativeToSelection(false, 1.0, 1.0));
+    EXPECT_EQ(piece->GetPointCount(), 5);
+}
+
 }  // namespace
