@@ -71,6 +71,60 @@ void RegradeAround(Ccont& contour, CContourPoint* point)
 
 }  // namespace
 
+namespace {
+
+// What both insertions share before the point goes in: the segment, a reused point, the
+// new point and the stored notch range.
+struct InsertPlan {
+    CContourPoint* after = nullptr;
+    CContourPoint* reused = nullptr;
+    std::unique_ptr<CContourPoint> made;
+    CContourPoint* from = nullptr;
+    CContourPoint* to = nullptr;
+    bool stored = false;
+};
+
+InsertPlan PlanInsert(Ccont& contour, CContourPoint* after, double x, double y, const PointInsertOptions& o)
+{
+    InsertPlan plan;
+    if (o.nearestSegment) {
+        double d = 0.0;
+        if (CContourPoint* nearest = contour.NearestContourPoint(x, y, d, nullptr, 0))
+            after = nearest;
+    }
+    plan.after = after;
+    if (!after)
+        return plan;
+    if (o.reuseExisting) {
+        if (Within(after, x, y)) {
+            plan.reused = after;
+            return plan;
+        }
+        if (CContourPoint* next = contour.GetNextPoint(after); Within(next, x, y)) {
+            plan.reused = next;
+            return plan;
+        }
+    }
+    CContourPoint* next = nullptr;
+    plan.made = MakePoint(contour, after, x, y, o, next);
+    if (o.keepNotches &&
+        FindNotchRange(contour, contour.GetMarkedPointA(), contour.GetMarkedPointB(), plan.from, plan.to)) {
+        StoreNotchParameters(contour, plan.from, plan.to, false);
+        plan.stored = true;
+    }
+    return plan;
+}
+
+void ShiftDimensions(Celement* piece, const CContourPoint* point)
+{
+    if (!piece)
+        return;
+    ShiftBlockDimensionsAfterInsert(point->GetIndex(), piece);
+    ShiftFixedDimensionsAfterInsert(point->GetIndex(), piece);
+}
+
+}  // namespace
+
 CContourPoint* InsertPiecePoint(CContourPoint* after, double x, double y, Celement* piece,
                                 const PointInsertOptions& o)
 {
@@ -78,40 +132,19 @@ CContourPoint* InsertPiecePoint(CContourPoint* after, double x, double y, Celeme
         piece = GetCurrentPiece();
     if (!piece)
         return nullptr;
-    if (o.nearestSegment) {
-        double d = 0.0;
-        if (CContourPoint* nearest = piece->NearestContourPoint(x, y, d, nullptr, 0))
-            after = nearest;
-    }
-    if (!after)
-        return nullptr;
-    if (o.reuseExisting) {
-        if (Within(after, x, y))
-            return after;
-        if (CContourPoint* next = piece->GetNextPoint(after); Within(next, x, y))
-            return next;
-    }
-    CContourPoint* next = nullptr;
-    std::unique_ptr<CContourPoint> made = MakePoint(*piece, after, x, y, o, next);
-    CContourPoint* from = nullptr;
-    CContourPoint* to = nullptr;
-    bool stored = false;
-    if (o.keepNotches &&
-        FindNotchRange(*piece, piece->GetMarkedPointA(), piece->GetMarkedPointB(), from, to)) {
-        StoreNotchParameters(*piece, from, to, false);
-        stored = true;
-    }
-    CContourPoint* point = piece->InsertPoint(*made, after, 1, 0);
+    InsertPlan plan = PlanInsert(*piece, after, x, y, o);
+    if (!plan.made)
+        return plan.reused;
+    CContourPoint* point = piece->InsertPoint(*plan.made, plan.after, 1, 0);
     if (!point)
         return nullptr;
     piece->InvalidatePaths();
     if (!o.noRegrade)
         RegradeAround(*piece, point);
     piece->WidenAttachedSpans(point, 1, 0, nullptr);
-    ShiftBlockDimensionsAfterInsert(point->GetIndex(), piece);
-    ShiftFixedDimensionsAfterInsert(point->GetIndex(), piece);
-    if (stored) {
-        PlaceNotchesPerSize(*piece, from, to, false);
+    ShiftDimensions(piece, point);
+    if (plan.stored) {
+        PlaceNotchesPerSize(*piece, plan.from, plan.to, false);
         RegradeNotches(*piece, nullptr, nullptr, 1, 0);
     }
     Design().DocumentModified = 1;
@@ -124,41 +157,19 @@ CContourPoint* InsertInternalContourPoint(CContourPoint* after, double x, double
 {
     if (!contour)
         return nullptr;
-    if (o.nearestSegment) {
-        double d = 0.0;
-        if (CContourPoint* nearest = contour->NearestContourPoint(x, y, d, nullptr, 0))
-            after = nearest;
-    }
-    if (!after)
-        return nullptr;
-    if (o.reuseExisting) {
-        if (Within(after, x, y))
-            return after;
-        if (CContourPoint* next = contour->GetNextPoint(after); Within(next, x, y))
-            return next;
-    }
-    CContourPoint* next = nullptr;
-    std::unique_ptr<CContourPoint> made = MakePoint(*contour, after, x, y, o, next);
-    CContourPoint* from = nullptr;
-    CContourPoint* to = nullptr;
-    bool stored = false;
-    if (o.keepNotches && FindNotchRange(*contour, contour->GetMarkedPointA(), contour->GetMarkedPointB(), from, to)) {
-        StoreNotchParameters(*contour, from, to, false);
-        stored = true;
-    }
-    CContourPoint* point = contour->InsertPointCopyAt(after->GetIndex(), *made, 1);
+    InsertPlan plan = PlanInsert(*contour, after, x, y, o);
+    if (!plan.made)
+        return plan.reused;
+    CContourPoint* point = contour->InsertPointCopyAt(plan.after->GetIndex(), *plan.made, 1);
     if (!point)
         return nullptr;
     contour->InvalidatePaths();
     if (!o.noRegrade)
         RegradeAround(*contour, point);
     GrowAxesAtInsertedPoint(*point, *contour);
-    if (auto* piece = dynamic_cast<Celement*>(contour)) {
-        ShiftBlockDimensionsAfterInsert(point->GetIndex(), piece);
-        ShiftFixedDimensionsAfterInsert(point->GetIndex(), piece);
-    }
-    if (stored)
-        PlaceNotchesPerSize(*contour, from, to, false);
+    ShiftDimensions(dynamic_cast<Celement*>(contour), point);
+    if (plan.stored)
+        PlaceNotchesPerSize(*contour, plan.from, plan.to, false);
     return point;
 }
 

@@ -278,14 +278,19 @@ void CspArc::Scale(double sx, double sy, int)
 
 void CspArc::ScaleBy(double sx, double sy, int) { radius *= RadiusFactor(sx, sy); }
 
+void CspArc::MirrorOpening(int i, double d)
+{
+    const double a0 = start[size_t(i)], a1 = end[size_t(i)];
+    start[size_t(i)] = d - a1;
+    end[size_t(i)] = d - a0;
+    OrderAngles(i);
+}
+
 void CspArc::Mirror(int mirrorY, double a, double b)
 {
     const double d = mirrorY ? Turn : std::numbers::pi;
     for (int i = 0; i < sizeCount; ++i) {
-        const double a0 = start[size_t(i)], a1 = end[size_t(i)];
-        start[size_t(i)] = d - a1;
-        end[size_t(i)] = d - a0;
-        OrderAngles(i);
+        MirrorOpening(i, d);
         if (mirrorY)
             cy[size_t(i)] = 2.0 * b - cy[size_t(i)];
         else
@@ -299,10 +304,7 @@ void CspArc::Flip(int mirrorY, int aboutBase, int, int, int)
     const double m = aboutBase ? 2.0 * (mirrorY ? cy[size_t(base)] : cx[size_t(base)]) : 0.0;
     const double d = mirrorY ? Turn : std::numbers::pi;
     for (int i = 0; i < sizeCount; ++i) {
-        const double a0 = start[size_t(i)], a1 = end[size_t(i)];
-        start[size_t(i)] = d - a1;
-        end[size_t(i)] = d - a0;
-        OrderAngles(i);
+        MirrorOpening(i, d);
         double& v = mirrorY ? cy[size_t(i)] : cx[size_t(i)];
         v = m - v;
     }
@@ -332,11 +334,8 @@ void CspArc::ApplyTransform(const RigidTransform& t)
 {
     for (int i = 0; i < sizeCount; ++i) {
         t.Apply(cx[size_t(i)], cy[size_t(i)]);
-        if (t.mirror) {
-            const double a0 = start[size_t(i)], a1 = end[size_t(i)];
-            start[size_t(i)] = std::numbers::pi - a1;
-            end[size_t(i)] = std::numbers::pi - a0;
-        }
+        if (t.mirror)
+            MirrorOpening(i, std::numbers::pi);
         start[size_t(i)] += t.angle;
         end[size_t(i)] += t.angle;
         OrderAngles(i);

@@ -97,6 +97,8 @@ public:
 private:
     // Brings the end angle of a size to within one turn above the start angle.
     void OrderAngles(int size);
+    // The opening of a size mirrored: start d - end, end d - start (d pi or 2 pi).
+    void MirrorOpening(int size, double d);
     // Grows the tables to count entries, new ones copying `from`.
     void Resize(int count, int from);
 

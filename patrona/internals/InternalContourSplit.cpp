@@ -124,6 +124,17 @@ void InsertCutPoint(CspContour& c, int index, const Cpoint_type& p, int curve)
     c.InsertPointAt(index, point.release());
 }
 
+// Whether point i lies on the given place in every size (each coordinate within 0.001).
+bool OnPointInEverySize(const CspContour& c, int i, const std::vector<Cpoint_type>& at)
+{
+    for (int size = 0; size < static_cast<int>(at.size()); ++size) {
+        const Cpoint_type p = c.GetPointAtSize(i, size);
+        if (std::fabs(p.x - at[size_t(size)].x) > SameCoordinate || std::fabs(p.y - at[size_t(size)].y) > SameCoordinate)
+            return false;
+    }
+    return true;
+}
+
 // Each notch hung on whichever part its base point lies nearer to (dropped when there is
 // no part); the list is emptied.
 void ShareOutNotches(CNotchArray& notches, CspContour* first, CspContour* second)
@@ -303,15 +314,7 @@ CspContour* CspContour::SplitClosed(Celement& a, Celement& b, CContourPath& cut,
     }
 
     // Existing points reused where the crossing lies on them in every size.
-    auto onPointEverywhere = [&](int i, const std::vector<Cpoint_type>& at) {
-        for (int size = 0; size < sizes; ++size) {
-            const Cpoint_type p = GetPointAtSize(i, size);
-            if (std::fabs(p.x - at[size_t(size)].x) > SameCoordinate ||
-                std::fabs(p.y - at[size_t(size)].y) > SameCoordinate)
-                return false;
-        }
-        return true;
-    };
+    auto onPointEverywhere = [&](int i, const std::vector<Cpoint_type>& at) { return OnPointInEverySize(*this, i, at); };
     struct SplitPoint {
         int index;
         bool reused;
@@ -484,15 +487,7 @@ CspContour* CspContour::SplitOpen(Celement& a, Celement& b, CContourPath& cut, b
         if (size != s && firstInner(size, x))
             at[size_t(size)] = {x.x, x.y};
     }
-    auto onPointEverywhere = [&](int i) {
-        for (int size = 0; size < sizes; ++size) {
-            const Cpoint_type p = GetPointAtSize(i, size);
-            if (std::fabs(p.x - at[size_t(size)].x) > SameCoordinate ||
-                std::fabs(p.y - at[size_t(size)].y) > SameCoordinate)
-                return false;
-        }
-        return true;
-    };
+    auto onPointEverywhere = [&](int i) { return OnPointInEverySize(*this, i, at); };
     bool reused = onPointEverywhere(f);
     if (!reused && f + 1 < n && onPointEverywhere(f + 1)) {
         reused = true;

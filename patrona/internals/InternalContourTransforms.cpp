@@ -178,13 +178,7 @@ void CspContour::ReverseOpen()
     if (IsClosed() || n < 2)
         return;
     contour.MoveNotchesToGradePoints(0, 0, -1, -1, -1, 0);
-    std::vector<CContourPoint*> points;
-    for (int i = n - 1; i >= 0; --i)
-        points.push_back(contour.GetPointAt(i));
-    contour.RemoveAt(0, n);
-    for (CContourPoint* p : points)
-        contour.Add(p);
-    contour.ReverseLayerSections();
+    ReverseDirection();
     for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
         for (CEqualSegment* m = set->Members; m; m = m->Next) {
             if (m->ContourId != GetId())
