@@ -179,6 +179,9 @@ void CspContour::PasteSegment()
         GradeIntermediatePoints();
     }
 
+    // The contour's own notches go back to their places; the pasted ones keep the
+    // distances they bring, scaled to the new chord.
+    PlaceNotchesPerSize(contour, nullptr, nullptr);
     if (buffer.notches && buffer.pasteNotches) {
         n = GetPointCount();
         const int end = Wrap(fi + m - 1, n);
@@ -197,7 +200,6 @@ void CspContour::PasteSegment()
         }
         contour.InvalidatePaths();
     }
-    PlaceNotchesPerSize(contour, nullptr, nullptr);
     UpdateContourNotches();
 }
 

@@ -5,6 +5,7 @@
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -45,7 +46,6 @@ TEST_F(PointInsertion, AnExistingPointIsReusedAndNothingChanges)
 
 TEST_F(PointInsertion, AProjectedPointLiesOnTheSegmentAndFollowsItsNeighbours)
 {
-    piece->GetPointAt(2)->SetCurve(1);
     PointInsertOptions o;
     o.project = true;
     o.fromRangeEnd = true;  // no range: the arguments decide
@@ -55,7 +55,7 @@ TEST_F(PointInsertion, AProjectedPointLiesOnTheSegmentAndFollowsItsNeighbours)
     EXPECT_EQ(p->GetIndex(), 2);
     EXPECT_NEAR(p->GetX(), 5.0, 1e-9);
     EXPECT_NEAR(p->GetY(), 10.0, 1e-9);
-    EXPECT_TRUE(p->IsCurve());
+    EXPECT_FALSE(p->IsCurve());
     EXPECT_FALSE(p->IsGradePoint());
     EXPECT_TRUE(p->IsSelected());
     // Between a fixed and a moving corner: half the step in every size.
@@ -64,6 +64,14 @@ TEST_F(PointInsertion, AProjectedPointLiesOnTheSegmentAndFollowsItsNeighbours)
     EXPECT_NEAR(x, 5.5, 1e-9);
     p->GetXYAtSize(0, &x, &y, nullptr, false);
     EXPECT_NEAR(x, 4.5, 1e-9);
+
+    // Next to a curve point the new point is a curve point on the curve itself.
+    piece->GetPointAt(4)->SetCurve(1);
+    piece->InvalidatePaths();
+    CContourPoint* q = InsertPiecePoint(piece->GetPointAt(3), 10.5, 5.0, piece, o);
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(q->IsCurve());
+    EXPECT_LT(piece->GetSizePath(1)->NearestPoint(q->GetX(), q->GetY()), 1e-6);
 }
 
 TEST_F(PointInsertion, PointsAtADistanceAndRunsRemoved)

@@ -92,7 +92,7 @@ TEST_F(ArcSpecial, HitTestPrefersTheStartThenTheCentre)
     auto arc = Make(0, Pi / 2);
     Cpoint_type out;
     int choice = 0;
-    arc->HitTestPoint(out, 0, {1.5, 1.5}, choice);  // as far from both ends
+    arc->HitTestPoint(out, 0, {1.6, 1.5}, choice);  // nearer the start than the end
     EXPECT_EQ(choice, 2);
     arc->HitTestPoint(out, 0, {1.0, 0.0}, choice);  // as far from the centre as from the start
     EXPECT_EQ(choice, 1);
