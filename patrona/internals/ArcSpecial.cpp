@@ -19,6 +19,16 @@
 namespace {
 constexpr double Turn = 2.0 * std::numbers::pi;
 
+// The angle brought into (a0, a0 + 2 pi]: a bounded computation, so that absurd angles
+// from a damaged file cannot keep a loop going.
+double AboveStart(double t, double a0)
+{
+    double d = std::fmod(t - a0, Turn);
+    if (d <= 0.0)
+        d += Turn;
+    return a0 + d;
+}
+
 // The x (or y) range of the counter-clockwise arc of signed radius r from p0 to p1 round
 // c: the ends' range, widened where the arc passes the circle's extreme points.
 void ArcRange(double c, double r, double a0, double a1, bool xAxis, double p0, double p1, double& lo, double& hi)
@@ -29,12 +39,7 @@ void ArcRange(double c, double r, double a0, double a1, bool xAxis, double p0, d
     // Extreme points: x at 0 (max) and pi (min); y at pi/2 (max) and 3pi/2 (min).
     const double maxAt = xAxis ? 0.0 : std::numbers::pi / 2.0;
     auto passes = [&](double angle) {
-        double t = angle;
-        while (t <= a0)
-            t += Turn;
-        while (t > a0 + Turn)
-            t -= Turn;
-        return t < a1;
+        return AboveStart(angle, a0) < a1;
     };
     if (passes(maxAt))
         hi = std::max(hi, c + R);
@@ -170,10 +175,7 @@ double CspArc::DistanceTo(double x, double y, int size) const
     // Inside the opening, counted from the start angle up.
     double t = myArctan2(y - c.y, x - c.x);
     const double a0 = start[size_t(s)], a1 = end[size_t(s)];
-    while (t <= a0)
-        t += Turn;
-    while (t > a0 + Turn)
-        t -= Turn;
+    t = AboveStart(t, a0);
     if (t > a0 && t < a1)
         result = std::min(result, std::fabs(std::hypot(x - c.x, y - c.y) - radius));
     return result;
@@ -527,8 +529,10 @@ CPathPieceNode* CspArc::GetPathPieces(int size) const
     };
     // Quarter turns within the opening; the opening may reach past 2 pi.
     const double quarter = std::numbers::pi / 2.0;
+    // At most one turn: five quarter marks (a damaged opening cannot run on).
+    int marks = 0;
     if (std::isfinite(lo) && std::isfinite(hi))
-        for (double q = (std::floor(lo / quarter) + 1.0) * quarter; q < hi; q += quarter) {
+        for (double q = (std::floor(lo / quarter) + 1.0) * quarter; q < hi && marks < 5; q += quarter, ++marks) {
             add(lo, q);
             lo = q;
         }

@@ -202,3 +202,23 @@ TEST_F(ArcSpecial, CloneCarriesTheNameButNoMovieName)
 }
 
 }  // namespace
+
+namespace {
+
+class ArcDamaged : public PatronaTest {};
+
+// Angles from a damaged file: every query still ends.
+TEST_F(ArcDamaged, AbsurdAnglesEndEveryQuery)
+{
+    for (double a0 : {1e300, -1e300, std::nan("")}) {
+        const double cx = 0, cy = 0, start = a0, end = a0 + 1.0;
+        CspArc arc(&cx, &cy, 2.0, &start, &end, 1, nullptr, 1, "", -1, "");
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        arc.GetExtents(0, x0, y0, x1, y1);
+        (void)arc.DistanceTo(1, 1, 0);
+        FreePathPieceList(arc.GetPathPieces(0));
+    }
+    SUCCEED();
+}
+
+}  // namespace
