@@ -1,5 +1,8 @@
 #include "patrona/commands/DeleteCommand.h"
 
+#include <utility>
+#include <vector>
+
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
@@ -29,6 +32,59 @@ void DeleteAttached(CContourPoint* anchor, CAttachedObject* object)
     delete object;
 }
 
+// Whether the selected points are exactly first .. last (forward).
+bool IsExactlyTheRange(const Celement& piece, const CContourPoint* first, const CContourPoint* last)
+{
+    int inRange = 0;
+    for (const CContourPoint* p = first;; p = piece.GetNextPoint(p)) {
+        if (!p || !p->IsSelected())
+            return false;
+        ++inRange;
+        if (p == last || inRange > piece.GetPointCount())
+            break;
+    }
+    int selected = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        selected += piece.GetPointAt(i)->IsSelected() ? 1 : 0;
+    return selected == inRange;
+}
+
+// The range replaced by its first point, aimed in every size (both sets) at the middle of
+// the ends moved a quarter turn clockwise by their distance.
+void MergeRangeIntoPoint(Celement& piece, CContourPoint* first, CContourPoint* last)
+{
+    const CDesignContext& design = Design();
+    std::vector<std::pair<int, Cpoint_type>> targets;  // size (second set: complement), place
+    auto aim = [&](int size) {
+        double fx = 0, fy = 0, lx = 0, ly = 0;
+        first->GetXYAtSize(size, &fx, &fy, nullptr, false);
+        last->GetXYAtSize(size, &lx, &ly, nullptr, false);
+        targets.push_back({size, Cpoint_type((fx + lx) / 2.0 + (ly - fy), (fy + ly) / 2.0 - (lx - fx))});
+    };
+    for (int s = 0; s < design.SizeCount; ++s)
+        aim(s);
+    if (design.SecondSizeSetEnabled)
+        for (int s = 0; s < design.SecondSetSizeCount; ++s)
+            aim(~s);
+    for (CContourPoint* p = piece.GetNextPoint(first); p && p != first;) {
+        CContourPoint* next = piece.GetNextPoint(p);
+        const bool end = p == last;
+        piece.RemovePoint(p, 0, 0, 0, 0);
+        if (end)
+            break;
+        p = next;
+    }
+    // The base first, so that the other sizes are set against the new base.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [size, t] : targets)
+            if ((size == design.BaseSizeIndex) == (pass == 0)) {
+                first->SetXAtSize(size, t.x);
+                first->SetYAtSize(size, t.y);
+            }
+    first->SetSelected(0);
+    piece.InvalidatePaths();
+}
+
 void Finish(Celement& piece, int index, CUndoManager* undo)
 {
     piece.Recalc(-1, 1);
@@ -39,7 +95,7 @@ void Finish(Celement& piece, int index, CUndoManager* undo)
 
 }  // namespace
 
-int DeleteSelectionCommand()
+int DeleteSelectionCommand(bool ctrlHeld)
 {
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
@@ -91,11 +147,16 @@ int DeleteSelectionCommand()
         EditCommandHooks().DeletePiece();
         return 1;
     }
+    CContourPoint* first = piece->GetMarkedPointA();
+    CContourPoint* last = piece->GetMarkedPointB();
+    if (ctrlHeld && first && last && first != last && IsExactlyTheRange(*piece, first, last)) {
+        MergeRangeIntoPoint(*piece, first, last);
+        Finish(*piece, index, undo);
+        return 1;
+    }
     int& reseam = AutoReseamFlags();
     const int savedReseam = reseam;
     reseam = 0;
-    CContourPoint* first = piece->GetMarkedPointA();
-    CContourPoint* last = piece->GetMarkedPointB();
     const bool partial = last && piece->GetNextPoint(last) != first;
     bool unflagged = false;
     CContourPoint* from = nullptr;

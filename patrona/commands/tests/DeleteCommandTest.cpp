@@ -66,3 +66,34 @@ TEST_F(DeleteCommand, AllButTwoPointsDeleteThePiece)
 }
 
 }  // namespace
+
+namespace {
+
+class DeleteMerge : public ThreeSizeTest {};
+
+TEST_F(DeleteMerge, CtrlMergesARangeIntoOnePointBelowItsChord)
+{
+    auto* piece = new Celement();
+    Design().PieceArray->AddPiece(piece);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}, {2.0, 5.0}, {1.0, 6.0}, {0.0, 5.0}}) {
+        CContourPoint* p = piece->AppendNewPoint(x, y);
+        p->SetSizeCount(3);
+        p->SetGradePoint(1);
+    }
+    piece->InvalidatePaths();
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    for (int i = 0; i < 3; ++i)
+        piece->GetPointAt(i)->SetSelected(1);
+    piece->SetMarkedPointA(piece->GetPointAt(0));
+    piece->SetMarkedPointB(piece->GetPointAt(2));
+    ASSERT_EQ(DeleteSelectionCommand(true), 1);
+    ASSERT_EQ(piece->GetPointCount(), 4);
+    for (int s = 0; s < 3; ++s) {
+        double x = 0, y = 0;
+        piece->GetPointAt(0)->GetXYAtSize(s, &x, &y, nullptr, false);
+        EXPECT_NEAR(x, 1.0, 1e-9) << s;
+        EXPECT_NEAR(y, -2.0, 1e-9) << s;
+    }
+}
+
+}  // namespace
