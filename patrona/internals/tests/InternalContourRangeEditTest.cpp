@@ -13,27 +13,15 @@
 
 namespace {
 
-struct XY {
-    double x, y;
-};
+using XY = TestXY;
 
 class ContourRangeEdit : public ThreeSizeTest {
 protected:
     // Grade points at the given base positions; size 0 lies 1 cm left of the base, size 2
     // 1 cm right of it.
-    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points, bool closed)
+    static std::unique_ptr<CspContour> Make(std::initializer_list<TestXY> points, bool closed)
     {
-        std::vector<std::unique_ptr<CContourPoint>> owned;
-        std::vector<const CContourPoint*> raw;
-        for (const XY& p : points) {
-            owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
-            owned.back()->SetSizeCount(Design().SizeCount);
-            owned.back()->SetGradePoint(1);
-            owned.back()->SetXAtSize(0, p.x - 1.0);
-            owned.back()->SetXAtSize(2, p.x + 1.0);
-            raw.push_back(owned.back().get());
-        }
-        return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+        return MakeGradeContour(points, closed, 1.0);
     }
     static std::vector<XY> At(const CspContour& c, int size)
     {

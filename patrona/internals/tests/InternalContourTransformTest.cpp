@@ -10,23 +10,13 @@
 
 namespace {
 
-struct XY {
-    double x, y;
-};
+using XY = TestXY;
 
 class ContourTransform : public ThreeSizeTest {
 protected:
-    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points, bool closed)
+    static std::unique_ptr<CspContour> Make(std::initializer_list<TestXY> points, bool closed)
     {
-        std::vector<std::unique_ptr<CContourPoint>> owned;
-        std::vector<const CContourPoint*> raw;
-        for (const XY& p : points) {
-            owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
-            owned.back()->SetSizeCount(Design().SizeCount);
-            owned.back()->SetGradePoint(1);
-            raw.push_back(owned.back().get());
-        }
-        return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+        return MakeGradeContour(points, closed);
     }
     static std::vector<double> Xs(const CspContour& c, int size)
     {
