@@ -178,3 +178,60 @@ bool IsAttachedEndPoint(const Ccont& contour, const CContourPoint* point)
     }
     return false;
 }
+
+namespace {
+template <class F>
+void EachOf(CAttachedObject* head, F&& f)
+{
+    for (CAttachedObject* o = head; o;) {
+        CAttachedObject* next = o->GetNextAttached();
+        f(*o);
+        o = next;
+    }
+}
+}  // namespace
+
+void SyncSizesOfChain(CAttachedObject* head)
+{
+    EachOf(head, [](CAttachedObject& o) { o.SyncSizeCount(); });
+}
+
+void RotateChain(CAttachedObject* head, double angle, double cx, double cy, int size, int flag)
+{
+    EachOf(head, [&](CAttachedObject& o) { o.Rotate(angle, cx, cy, size, flag); });
+}
+
+void MirrorAxisChain(CAttachedObject* head, int axis, int secondSet)
+{
+    EachOf(head, [&](CAttachedObject& o) { o.Mirror(axis, secondSet); });
+}
+
+void ScaleChain(CAttachedObject* head, double fx, double fy, int flag)
+{
+    EachOf(head, [&](CAttachedObject& o) { o.Scale(fx, fy, flag); });
+}
+
+void ScaleXYChain(CAttachedObject* head, double fx, double fy) { ScaleChain(head, fx, fy, 0); }
+
+void MoveChain(CAttachedObject* head, double dx, double dy, int size, int flag)
+{
+    EachOf(head, [&](CAttachedObject& o) { o.MoveBy(dx, dy, size, flag); });
+}
+
+void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
+               int highlight)
+{
+    EachOf(head, [&](CAttachedObject& o) { o.Draw(view, anchor, piece, size, highlight); });
+}
+
+void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
+                     int highlight)
+{
+    EachOf(head, [&](CAttachedObject& o) { o.DrawOutput(dc, anchor, piece, size, highlight); });
+}
+
+void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer, int size,
+                 CContourPoint& anchor, const Ccont& contour)
+{
+    EachOf(head, [&](CAttachedObject& o) { o.ExportToBlock(block, dx, dy, layer, size, anchor, contour); });
+}

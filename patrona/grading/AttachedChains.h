@@ -7,7 +7,13 @@
 class CAttachedObject;
 class CContourPoint;
 class Ccont;
+class Celement;
+class CExportBlock;
+class CViewTransform;
 struct Cpoint_type;
+namespace platform {
+class DC;
+}
 
 enum class AttachedKind { Any, Dart, Axis };
 
@@ -32,3 +38,18 @@ CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont
 void CopyAttachedChain(CContourPoint* dst, CContourPoint* src, const Ccont& contour, bool grow);
 // Whether the point holds objects or some object's span ends on it.
 bool IsAttachedEndPoint(const Ccont& contour, const CContourPoint* point);
+
+// One operation on every object of a chain from head on.
+void SyncSizesOfChain(CAttachedObject* head);
+void RotateChain(CAttachedObject* head, double angle, double cx, double cy, int size, int flag);
+void MirrorAxisChain(CAttachedObject* head, int axis, int secondSet);
+void ScaleChain(CAttachedObject* head, double fx, double fy, int flag);
+// Scaled in x and y with the same factors for both sets.
+void ScaleXYChain(CAttachedObject* head, double fx, double fy);
+void MoveChain(CAttachedObject* head, double dx, double dy, int size, int flag);
+void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
+               int highlight);
+void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
+                     int highlight);
+void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer, int size,
+                 CContourPoint& anchor, const Ccont& contour);

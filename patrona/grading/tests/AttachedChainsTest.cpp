@@ -56,4 +56,17 @@ TEST_F(AttachedChains, SpansGrowShrinkAndDeleteAtZero)
     anchor->SetFirstAttached(nullptr);
 }
 
+TEST_F(AttachedChains, ChainOperationsReachEveryObject)
+{
+    Design().SizeCount = 4;
+    auto* a = new Caxe(2, 1, nullptr, 0, "a");
+    auto* b = new Caxe(3, 1, nullptr, 0, "b");
+    b->InsertAfter(a);
+    SyncSizesOfChain(a);
+    EXPECT_EQ(a->GetSizeCount(), 4);
+    EXPECT_EQ(b->GetSizeCount(), 4);
+    delete b;
+    delete a;
+}
+
 }  // namespace
