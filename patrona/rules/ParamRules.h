@@ -102,10 +102,23 @@ private:
     std::vector<CPdElemPoint> elements;
 };
 
+// What the fixed rule dialog shows and gives back.
+struct CFixedRuleValues {
+    int kind = 3;
+    std::string formula;
+    bool noValue = false;
+    bool bracket = false;
+    std::string name;
+    CPdPoint first, second;
+    double contourLength = 0.0;
+};
+
 // The rule solver. SolvePieceRules solves the rules of the piece at an index of the piece
 // array at a size, moving no point while the solver's mode switch is 0; 1 when solved.
 struct CParamRuleHooks {
     std::function<int(int pieceIndex, int size, int flag)> SolvePieceRules;
+    // The fixed rule dialog on the values; true when confirmed (the values edited).
+    std::function<bool(CFixedRuleValues& values)> EditFixedRule;
 };
 CParamRuleHooks& ParamRuleHooks();
 void ResetParamRuleHooks();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "patrona/commands/DimensionCommands.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/ElementRecords.h"
@@ -275,6 +277,37 @@ TEST_F(Dimension, RecordsByteForByteAndBack)
     EXPECT_EQ(Indices(*readBlock), (std::vector<int>{3, 4, 8}));
     EXPECT_EQ(readBlock->GetRule().GetKind(), 2);
     EXPECT_EQ(readBlock->GetPiece(), other);
+}
+
+TEST_F(Dimension, EditingThroughTheRuleDialogAppliesAndSolves)
+{
+    Celement* piece = Piece(6);
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    CspFixedDim* dim = Fixed(piece, 0, 3, 3, 1.0);
+    CFixedRuleValues shown;
+    bool confirm = false;
+    ParamRuleHooks().EditFixedRule = [&](CFixedRuleValues& v) {
+        shown = v;
+        v.kind = 1;
+        v.formula = "waist";
+        v.name = "W";
+        return confirm;
+    };
+    EXPECT_EQ(EditFixedDimension(dim), 0);  // cancelled: nothing changes
+    EXPECT_EQ(dim->GetRule().GetKind(), 3);
+    EXPECT_EQ(shown.formula, "12.5");
+    EXPECT_NEAR(shown.second.x, 3.0, 1e-9);
+
+    confirm = true;
+    int messages = 0;
+    ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++messages; };
+    EXPECT_EQ(EditFixedDimension(dim), 0);  // no solver: the edit stays, a message says so
+    EXPECT_EQ(dim->GetRule().GetKind(), 1);
+    EXPECT_EQ(dim->GetName(), "W");
+    EXPECT_EQ(messages, 1);
+    ParamRuleHooks().SolvePieceRules = [](int, int, int) { return 1; };
+    EXPECT_EQ(EditFixedDimension(dim), 1);
+    EXPECT_EQ(messages, 1);
 }
 
 }  // namespace
