@@ -52,3 +52,23 @@ int EditFixedDimension(CspFixedDim* dim)
         Design().DocumentModified = 1;
     return solved ? 1 : 0;
 }
+
+int RunBlockDimensionCommand(int id)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || (id != BlockDimensionXCommandId && id != BlockDimensionYCommandId))
+        return 0;
+    const int index = Design().CurrentPieceIndex;
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(static_cast<unsigned>(BlockDimensionStepStringId), 1);
+    undo->SavePiece(index, 0, nullptr);
+    CreateBlockDimension(piece, id == BlockDimensionXCommandId ? 1 : 2);
+    undo->EndStep();
+    if (RecalcPieceDimensions(index, 0))
+        return 1;
+    undo->Undo();
+    CallHook(ModelHooks().AppMessageBox, 0,
+             LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
+             static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+    return 0;
+}

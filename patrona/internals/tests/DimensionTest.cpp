@@ -310,4 +310,26 @@ TEST_F(Dimension, EditingThroughTheRuleDialogAppliesAndSolves)
     EXPECT_EQ(messages, 1);
 }
 
+TEST_F(Dimension, TheBlockCommandKeepsItsDimensionOnlyWhenSolved)
+{
+    Celement* piece = Piece(6);
+    piece->SetOnBoard(1);
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    piece->GetPointAt(1)->SetSelected(1);
+    piece->GetPointAt(2)->SetSelected(1);
+    int messages = 0;
+    ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++messages; };
+    EXPECT_EQ(RunBlockDimensionCommand(BlockDimensionXCommandId), 0);
+    EXPECT_EQ(messages, 1);
+    // Undone at once: the piece (restored from its snapshot) holds no dimension.
+    Celement* restored = Design().PieceArray->GetAt(Design().CurrentPieceIndex);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(Count(*restored, SpecialKindBlockDim), 0);
+    ParamRuleHooks().SolvePieceRules = [](int, int, int) { return 1; };
+    EXPECT_EQ(RunBlockDimensionCommand(BlockDimensionYCommandId), 1);
+    Celement* now = Design().PieceArray->GetAt(Design().CurrentPieceIndex);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(Count(*now, SpecialKindBlockDim), 1);
+}
+
 }  // namespace
