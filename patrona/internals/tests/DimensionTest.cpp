@@ -332,4 +332,31 @@ TEST_F(Dimension, TheBlockCommandKeepsItsDimensionOnlyWhenSolved)
     EXPECT_EQ(Count(*now, SpecialKindBlockDim), 1);
 }
 
+TEST_F(Dimension, AFixedDimensionDrawsItsLinesArrowsAndLabelAtTheBaseSizeOnly)
+{
+    ScopedBoard board;
+    auto* piece = new Celement();
+    Design().PieceArray->AddPiece(piece);
+    for (auto [x, y] : {std::pair{2.0, 2.0}, {12.0, 7.0}, {12.0, 2.0}})
+        piece->AppendNewPoint(x, y);
+    CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);
+    platform::RecordingDC dc{200, 200};
+    auto count = [&](platform::RecordingDC::Op op) {
+        int n = 0;
+        for (const auto& r : dc.Records())
+            n += r.op == op;
+        return n;
+    };
+    dim->DrawOutput(piece, dc, Design().BaseSizeIndex + 1, 0, 0);
+    EXPECT_EQ(count(platform::RecordingDC::Op::Line), 0);
+    dim->DrawOutput(piece, dc, Design().BaseSizeIndex, 0, 0);
+    // Two extension lines, the dimension line and two strokes for each of two arrowheads.
+    EXPECT_EQ(count(platform::RecordingDC::Op::Line), 7);
+    EXPECT_EQ(count(platform::RecordingDC::Op::TextOut), 1);
+    dc.Clear();
+    Design().ShowModePiece &= ~DimensionShowBit;
+    dim->DrawOutput(piece, dc, Design().BaseSizeIndex, 0, 0);
+    EXPECT_TRUE(dc.Records().empty());
+}
+
 }  // namespace
