@@ -10,6 +10,8 @@
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/piece/PathPieces.h"
+#include "patrona/testing/RecordingOutput.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -206,6 +208,25 @@ TEST_F(ArcSpecial, CloneCarriesTheNameButNoMovieName)
 namespace {
 
 class ArcDamaged : public PatronaTest {};
+
+class ArcOutput : public PatronaTest {};
+
+TEST_F(ArcOutput, ExportedAsOneArcAndDrawnAsOneSystemArc)
+{
+    const double cx[] = {1, 2}, cy[] = {1, 3}, a0[] = {0, 0.5}, a1[] = {1, 1.5};
+    CspArc arc(cx, cy, 2.0, a0, a1, 2, nullptr, 10001, "", -1, "");
+    testing_output::RecordingExportJob job;
+    arc.ExportToBlock(job, 10.0, 0.0, "L", 1, 0);
+    ASSERT_EQ(job.calls.size(), 1u);
+    EXPECT_EQ(job.calls[0].rfind("arc 12 3 2 ", 0), 0u) << job.calls[0];
+    ScopedBoard board;
+    platform::RecordingDC dc{200, 200};
+    arc.DrawOutput(nullptr, dc, 0, 0, 0);
+    int arcs = 0;
+    for (const auto& r : dc.Records())
+        arcs += r.op == platform::RecordingDC::Op::Arc;
+    EXPECT_EQ(arcs, 1);
+}
 
 // Angles from a damaged file: every query still ends.
 TEST_F(ArcDamaged, AbsurdAnglesEndEveryQuery)
