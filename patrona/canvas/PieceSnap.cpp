@@ -9,6 +9,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "platform/ui.h"
+#include "patrona/internals/ArcSpecial.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
@@ -336,6 +337,9 @@ int SnapToContourIntersections(double& x, double& y, double tolerance, int onePa
             const double r = std::fabs(circle->GetRadius());
             if (r > 0.001)
                 curve.pieces = PushArcPieces(nullptr, 0, c.x, c.y, r, 0.0, 2.0 * std::numbers::pi);
+        } else if (const auto* arc = dynamic_cast<const CspArc*>(&s)) {
+            if (std::fabs(arc->GetRadius()) > 0.001)
+                curve.pieces = arc->GetPathPieces(size);
         } else if (Ccont* contour = CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr),
                                              const_cast<Cspecial_list&>(s))) {
             if (CContourPath* path = contour->GetPointCount() >= 2 ? contour->GetSizePath(size) : nullptr)

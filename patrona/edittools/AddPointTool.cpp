@@ -7,6 +7,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
@@ -307,6 +308,8 @@ void AddPointTool(unsigned flags, int x, int y)
         undo->CancelStep();
         return;
     }
+    ShiftBlockDimensionsAfterInsert(point->GetIndex(), piece);
+    ShiftFixedDimensionsAfterInsert(point->GetIndex(), piece);
     for (int k = 0; k < piece->GetPointCount(); ++k)
         piece->GetPointAt(k)->SetSelected(0);
     point->SetSelected(1);

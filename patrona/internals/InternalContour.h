@@ -173,7 +173,70 @@ public:
     // through it) onto the piece's outline, or lengthened by length (negative: shortened);
     // in one size or every size. Sizes whose end segment is shorter than 0.001 are skipped.
     void SnapToContour(Celement* piece, int allSizes, int size) override;
+    // Scaled about the first point: base positions only, or every size as absolute places
+    // (which breaks the rule links).
+    void ScaleBy(double sx, double sy, int baseOnly) override;
+    // An open contour turned round: notches first moved onto grade points, equal-segment
+    // members mirrored onto the new indices, notches put on the right side again; point 1
+    // selected. Nothing on a closed contour.
+    void ReverseOpen();
     void ExtendBy(double length, int allSizes, int size) override;
+
+    // ---- range edits (InternalContourRangeEdits.cpp) ----------------------------------
+    // The range first..last (1-based, forward, wrapping) made the selection.
+    void SelectRange(int first, int last);
+    // The points strictly between the range's ends replaced by the segment buffer, scaled
+    // and turned onto the chord between the ends; a single selected point n stands for the
+    // range n .. n + 1. With the buffer's grading and the paste-grading switch both on, the
+    // ends become grade points and take the buffer's ends in every size but the base.
+    void PasteSegment();
+    // The selected range (two different points) copied into the segment buffer.
+    void CopySegment();
+    // The range's points laid on the line through its first (fromFirst) or last point at
+    // the angle; base positions only, the steps stay.
+    void AlignRangeOnLine(double angle, bool fromFirst);
+    // Points first..last (0-based; negative first: 0, negative last: the whole contour)
+    // fitted to a curve and thinned to minDistance; grade points stay unless
+    // removeGradePoints, points carrying notches always stay.
+    void SmoothRange(double tolerance, bool removeGradePoints, double minDistance, int first, int last);
+    // Point `moved` moved by (dx, dy) at the base size, the points between the anchors a
+    // and b (b < 0: the whole contour) following it, either both sides mapped onto the
+    // new bases (uniform, a == b, an open end moved, or points not all bulging on the
+    // moved point's side) or bulged in proportion to their distance from the anchor line.
+    void StretchMovePoint(int a, int b, double dx, double dy, int moved, bool uniform);
+    // The run after e up to before f (f < 0: every point) moved by (dx, dy) at the base size;
+    // the points between the anchors a, b (b < 0: the whole contour) and the run stretch.
+    void StretchMoveRun(int a, int b, double dx, double dy, int e, int f);
+    // The points after d up to before e (e < 0: every point) turned about (cx, cy) in every
+    // size of the first set; their grade angles turn too.
+    void RotateRun(double angle, double cx, double cy, int d, int e);
+
+    // ---- splitting along a piece cut (InternalContourSplit.cpp) -------------------------
+    // A crossing of the contour's path of a size with a cut: the crossed contour segment
+    // (its start point), the crossed cut segment and the places within both.
+    struct CutCrossing {
+        double x = 0.0, y = 0.0;
+        int segment = 0;
+        int cutSegment = 0;
+        double paramA = 0.0, paramB = 0.0;
+    };
+    std::vector<CutCrossing> CutCrossings(CContourPath& cut, int size);
+    // Shares the contour out between piece a (where it is) and the new piece b. The parts
+    // are added to the pieces here; the result is a contour for the caller to add to b (a
+    // contour the cut misses that lies in b), or null. removeOld tells the caller to delete
+    // this contour from a. A closed contour crossed once, or with its crossings too close
+    // together, stays in a and a copy goes to b; a part of two points or fewer is dropped.
+    CspContour* SplitByPath(Celement* a, Celement* b, CContourPath* cut, bool* removeOld);
+    // A copy when a point (or failing them, the centroid) lies strictly inside b before any
+    // lies strictly inside a; null otherwise.
+    CspContour* CopyIfInside(Celement* a, Celement* b, bool* removeOld);
+
+    // ---- conversion (InternalContourConvert.cpp) ---------------------------------------
+    // A new internal line between two chosen points (the ends, or with three grade points or
+    // more the chosen grade points), or for a closed contour with a third point off their
+    // chord a circle through the three; null below two points. A code whose units digit is 6
+    // becomes 1 first.
+    Cspecial_list* ToLineOrCircle();
 
     // ---- CAD export (InternalContourExport.cpp) -----------------------------------------
     // The contour at a size moved by (dx, dy) on a layer: one line (two when closed) when it
@@ -250,6 +313,8 @@ private:
     void GradeRunBetween(int g0, int g1);
 
     void SnapOrExtend(Celement* piece, bool allSizes, int size, bool extend, double length);
+    CspContour* SplitClosed(Celement& a, Celement& b, CContourPath& cut, bool& removeOld);
+    CspContour* SplitOpen(Celement& a, Celement& b, CContourPath& cut, bool& removeOld);
     // The device rectangle at a size; the screen form adds shown notches and tests the view.
     platform::Rect ContourRect(CViewTransform* view, int size, bool screen);
 
@@ -286,3 +351,18 @@ Ccont* ContourOfSpecial(Cspecial_list& element);
 // The 1-based first and last point numbers of an internal contour's selected range (the
 // model's hook, where installed, answers instead); false while none is selected.
 bool SelectedContourRange(Cspecial_list& element, int& first, int& last);
+
+// Equal-segment members of a split contour moved onto its parts (null: the part was
+// dropped): a closed contour's members find their end points by id; an open contour's
+// by index (f the split index, reused when the crossing lay on a point, pointsAdded when
+// curve support points were added first).
+void RepointEqualSegmentsAfterSplit(int contourId, const Celement& firstPiece, const CspContour* first,
+                                    const Celement& secondPiece, const CspContour* second);
+void RepointEqualSegmentsAfterOpenSplit(int contourId, const Celement& gPiece, const CspContour* g,
+                                        const Celement& hPiece, const CspContour* h, int f, bool reused,
+                                        bool pointsAdded);
+
+// After an open contour was turned round: notches that lay after their point move to the
+// grade point before it, every notch turns half round, and the distances of those that lay
+// after their point are measured from the other end of their run.
+void ReattachNotchesAfterOpenReverse(Ccont* contour);

@@ -1,6 +1,7 @@
 #include "patrona/internals/SegmentLabel.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "patrona/grading/LengthUnits.h"
@@ -160,4 +161,45 @@ void CSegmentLabel::AddExtents(CViewTransform& view, double& left, double& botto
         bottom = std::min(bottom, std::min(y0, y1));
         top = std::max(top, std::max(y0, y1));
     });
+}
+
+void CSegmentLabel::BuildList()
+{
+    m_list.clear();
+    if (!m_piece)
+        return;
+    CContourPath* path = m_piece->GetSizePath(Design().BaseSizeIndex);
+    for (int i = 0; i < m_piece->GetPointCount(); ++i) {
+        CContourPoint* p = m_piece->GetPointAt(i);
+        if (!p->IsGradePoint())
+            continue;
+        CContourPoint* q = m_piece->NextGradePoint(p);
+        if (!q)
+            continue;
+        CSegmentLabelPoint entry;
+        if (path && path->GetCount() > 1)
+            entry.position = path->MidPointBetween(p->GetIndex(), q->GetIndex());
+        entry.start = p;
+        entry.end = q;
+        m_list.push_back(entry);
+    }
+}
+
+void CSegmentLabel::UpdateListLengths(double percentX, double percentY)
+{
+    if (!m_piece)
+        return;
+    CContourPath* base = m_piece->GetSizePath(Design().BaseSizeIndex);
+    if (!base || base->GetCount() < 2)
+        return;
+    std::vector<double> xs, ys;
+    std::vector<int> curves;
+    for (int i = 0; i < base->GetCount(); ++i) {
+        xs.push_back(base->GetX(i) * (1.0 + percentX / 100.0));
+        ys.push_back(base->GetY(i) * (1.0 + percentY / 100.0));
+        curves.push_back(base->IsCurveAt(i));
+    }
+    std::unique_ptr<CContourPath> stretched = CContourPath::FromWorld(xs, ys, base->IsClosed(), curves.data());
+    for (CSegmentLabelPoint& entry : m_list)
+        entry.halfLength = stretched->LengthBetween(entry.start->GetIndex(), entry.end->GetIndex()) / 2.0;
 }

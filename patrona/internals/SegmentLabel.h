@@ -9,6 +9,7 @@
 // grade point starts no label of its own.
 
 #include <string>
+#include <vector>
 
 #include "misc/Point.h"
 #include "platform/types.h"
@@ -24,6 +25,15 @@ class DC;
 
 constexpr unsigned ShowPieceSegmentLengths = 0x2000000;
 constexpr unsigned ShowContourSegmentLengths = 0x40000000;
+
+// One label kept for a shape being placed: where its text goes, half its length, and the
+// grade points it runs between.
+struct CSegmentLabelPoint {
+    Cpoint_type position;
+    double halfLength = 0.0;
+    CContourPoint* start = nullptr;
+    CContourPoint* end = nullptr;
+};
 
 class CSegmentLabel {
 public:
@@ -43,6 +53,13 @@ public:
     void DrawOutput(platform::DC& dc, const CDeviceMapping& view, platform::Rect* bounds);
     // A world rectangle widened to hold every label's text (screen views only).
     void AddExtents(CViewTransform& view, double& left, double& bottom, double& right, double& top);
+
+    // The labels of the piece outline kept as a list (half lengths 0 until measured).
+    void BuildList();
+    // The list's half lengths measured on the base-size outline stretched by the percentages
+    // about the origin.
+    void UpdateListLengths(double percentX, double percentY);
+    const std::vector<CSegmentLabelPoint>& GetList() const { return m_list; }
 
     // The state of the current label.
     void SetPoint(CContourPoint* point) { m_point = point; }
@@ -64,4 +81,5 @@ private:
     Cpoint_type m_position;
     double m_halfLength = 0.0;
     int m_index = 0;
+    std::vector<CSegmentLabelPoint> m_list;
 };

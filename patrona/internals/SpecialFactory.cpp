@@ -4,8 +4,10 @@
 #include <map>
 #include <new>
 
+#include "patrona/internals/ArcSpecial.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextSpecial.h"
@@ -92,6 +94,9 @@ Cspecial_list* BuildProgramSpecial(const CSpecialData& record)
     case SpecialDataCircle: return new CspCircle(record);
     case SpecialDataLine: return new CspLine(record);
     case SpecialDataBaseLine: return new CspBaseLine(record);
+    case SpecialDataArc: return new CspArc(record);
+    case SpecialDataFixedDim: return new CspFixedDim(record);
+    case SpecialDataBlockDim: return new CspBlockDim(record);
     default: return nullptr;
     }
 }

@@ -259,7 +259,15 @@ void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut)
                 AddSpecialsToPiece(second, part.get(), true, false, false);
             if (part && whole)
                 DeleteSpecialFromPiece(&first, s);
-        } else if (kind != SpecialKindLine && kind != SpecialKindContour) {
+        } else if (kind == SpecialKindContour) {
+            bool removeOld = false;
+            std::unique_ptr<CspContour> part(
+                cut ? static_cast<CspContour*>(s)->SplitByPath(&first, &second, cut, &removeOld) : nullptr);
+            if (part)
+                AddSpecialsToPiece(second, part.get(), true, false, false);
+            if (removeOld)
+                DeleteSpecialFromPiece(&first, s);
+        } else {
             Cpoint_type anchor;
             s->GetAnchor(anchor, Design().BaseSizeIndex, 0);
             const bool within = SpecialHooks().HitTestContour

@@ -28,9 +28,9 @@ void CopySpecialToPiece(const Cspecial_list& special, Celement& piece);
 void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& source);
 // After a piece was cut in two along the cut path: the base line is copied to the second
 // piece, internal lines are split along the cut (a line wholly inside the second piece
-// moves there), and every other special whose anchor lies inside the second piece's base
-// contour moves there. Internal contours stay with the first piece (splitting them along
-// a cut is not part of the program yet).
+// moves there), internal contours are split along the cut or go whole to the piece they
+// lie in, and every other special whose anchor lies inside the second piece's base
+// contour moves there.
 void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut);
 // A new ungraded base line from the piece's grain line (a zero-length grain line becomes
 // (0, 0)-(100, 0)), laid across the piece and fitted inside every size; the grain line

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchPlacement.h"
@@ -305,5 +306,7 @@ CContourPoint* Celement::InsertPoint(const CContourPoint& source, const CContour
             newIndex[static_cast<size_t>(i)] = i < point->GetIndex() ? i : i + 1;
         renumbered(*this, newIndex);
     }
+    ShiftBlockDimensionsAfterInsert(point->GetIndex(), this);
+    ShiftFixedDimensionsAfterInsert(point->GetIndex(), this);
     return point;
 }

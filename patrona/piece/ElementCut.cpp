@@ -12,6 +12,7 @@
 
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -339,7 +340,14 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     InsertLine(*piece, b2, line, n - 1, 1, -1);
     RegradeIntermediatePoints(*piece, 1);
 
-    CallHook(hooks.ShareOutAlongCut, *this, *piece, line, notches);
+    if (hooks.ShareOutAlongCut) {
+        hooks.ShareOutAlongCut(*this, *piece, line, notches);
+    } else {
+        // The internal elements go with the part they lie in; lines and internal contours
+        // the cut crosses are split between both.
+        CContourPath cut(line);
+        SplitSpecialsAfterCut(*this, *piece, &cut);
+    }
     const int reversed = EnsureClockwise(0);
     const int newReversed = piece->EnsureClockwise(0);
 

@@ -10,6 +10,7 @@
 #include "datrix/PointType.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
@@ -127,6 +128,10 @@ void Celement::RemovePointNoReseam(CContourPoint* point, int carry, int bulk, in
             map[static_cast<size_t>(i)] = i < removed ? i : (i == removed ? -1 : i - 1);
         ModelHooks().RemapSpecialPointRefs(*this, map);
     }
+    if (removed >= 0) {
+        UpdateBlockDimensionsAfterDelete(removed, this, 0);
+        UpdateFixedDimensionsAfterDelete(removed, this, 0);
+    }
     if (!bulk && GetPointCount() > 0 && !noRecalc)
         Recalc(-1, 1);
 }
@@ -157,6 +162,7 @@ void Celement::SetFirstPoint(CContourPoint* point)
     for (int i = 0; i < n; ++i)
         map[static_cast<size_t>(i)] = (i - first + n) % n;
     CallHook(ModelHooks().RemapSpecialPointRefs, *this, map);
+    RemapDimensionPoints(*this, map);
     DetachAllPoints();
     InsertPointsAt(0, order);
     InvalidatePaths();
@@ -509,5 +515,7 @@ CContourPoint* InsertPiecePoint(Celement& piece, CContourPoint* after, double x,
     }
     piece.WidenAttachedSpans(point, 1, 0, nullptr);
     piece.InvalidatePaths();
+    ShiftBlockDimensionsAfterInsert(point->GetIndex(), &piece);
+    ShiftFixedDimensionsAfterInsert(point->GetIndex(), &piece);
     return point;
 }

@@ -81,6 +81,9 @@
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/internals/SegmentBuffer.h"
+#include "patrona/rules/ParamRules.h"
+#include "patrona/notches/NotchPicking.h"
 
 void ResetPatronaState()
 {
@@ -183,4 +186,7 @@ void ResetPatronaState()
     ResetFileCommands();
     ResetPatternAppState();
     ResetAppCommands();
+    ResetSegmentBuffer();
+    ResetParamRuleHooks();
+    ResetNotchPickState();
 }

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "misc/Versions.h"
+#include "patrona/internals/SegmentBuffer.h"
+#include "patrona/rules/ParamRules.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -212,6 +215,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ZoomHistoryIndex = 4;
     ZoomHooks().InvalidateRulers = [&] { ++calls; };
     InstallCommandTable();
+    SegmentBuffer().x = {1.0};
+    SegmentBuffer().pasteNotches = false;
+    NotchPickState().sizeInUse = 3;
+    ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
 
     ResetPatronaState();
 
@@ -322,6 +329,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(NotchDialog(), nullptr);
     EXPECT_TRUE(NotchGradePointSwitch());
     EXPECT_TRUE(StoredLengths().empty());
+    EXPECT_EQ(SegmentBuffer().GetCount(), 0);
+    EXPECT_TRUE(SegmentBuffer().pasteNotches);
+    EXPECT_EQ(NotchPickState().sizeInUse, 0);
+    EXPECT_FALSE(ParamRuleHooks().SolvePieceRules);
 
     CSpecialData record;
     record.kind = SpecialDataText;

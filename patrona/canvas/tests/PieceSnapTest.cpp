@@ -3,6 +3,8 @@
 // click means.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/ArcSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/piece/Element.h"
@@ -354,6 +357,26 @@ TEST_F(PieceSnapTest, InternalElementsCrossContoursAndEachOther)
         EXPECT_NEAR(y, c.ey, 1e-3);
     }
     line->Select(0, nullptr);
+}
+
+TEST_F(PieceSnapTest, ArcsCrossContoursOnlyWithinTheirOpening)
+{
+    // Round (20, 38), radius 5: the upper half crosses A's top side at x = 20 +- 4.583, the
+    // lower half does not reach it.
+    const double rightX = 20 + std::sqrt(21.0);
+    for (bool upper : {true, false}) {
+        const double cx = 20, cy = 38, a0 = upper ? 0.0 : std::numbers::pi, a1 = upper ? std::numbers::pi : 0.0;
+        auto* arc = new CspArc(&cx, &cy, 5.0, &a0, &a1, 1, nullptr, 10001, "", -1, "");
+        m_a->SetFirstSpecial(arc);
+        double x = 24.9, y = 40.5;
+        EXPECT_EQ(SnapToContourIntersections(x, y, SnapTolerance(), 0, 0, nullptr, 0, 1), upper ? 1 : 0);
+        if (upper) {
+            EXPECT_NEAR(x, rightX, 1e-3);
+            EXPECT_NEAR(y, 40.0, 1e-3);
+        }
+        m_a->SetFirstSpecial(nullptr);
+        delete arc;
+    }
 }
 
 TEST_F(PieceSnapTest, ThePieceLockAndToolPromptsShowInTheStatusBarAtOnce)

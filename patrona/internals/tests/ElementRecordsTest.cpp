@@ -5,6 +5,7 @@
 #include <string>
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/ArcSpecial.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/ElementRecords.h"
 #include "patrona/internals/InternalContour.h"
@@ -135,6 +136,31 @@ TEST_F(ElementRecords, ButtonRecordByteForByte)
         EXPECT_EQ(read->GetCode(), 10020);
         EXPECT_EQ(WrittenChain(piece->GetFirstSpecial()), expected);
     }
+}
+
+// An arc: centre, opening and radius at the one size written, then the names.
+TEST_F(ElementRecords, ArcRecordByteForByte)
+{
+    const double cx[] = {1.5, 9}, cy[] = {2, 9}, a0[] = {0.5, 9}, a1[] = {1.25, 9};
+    CspArc arc(cx, cy, 3.0, a0, a1, 2, nullptr, 10001, "m", 4, "A");
+    const DesignBytes expected = Cat({{13, 1}, I16(5), {2}, F32(1.5), F32(2), {3}, F32(0.5), F32(1.25), {8}, F32(3),
+                                      {39}, Text("m"), {0, 127}, Text("A"), {0, 38}, I32(10001), {15}, I16(4), {84},
+                                      I32(arc.GetId()), {0}});
+    EXPECT_EQ(WrittenChain(&arc), expected);
+
+    auto piece = Triangle();
+    ASSERT_EQ(ReadAll(*piece, expected), SpecialDataArc);
+    auto* read = dynamic_cast<CspArc*>(piece->GetFirstSpecial());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetSizeCount(), 1);
+    EXPECT_EQ(read->CentreAt(0).x, 1.5);
+    EXPECT_EQ(read->EndAngle(0), 1.25);
+    EXPECT_EQ(read->GetRadius(), 3.0);
+    EXPECT_EQ(read->GetMovieName(), "m");
+    EXPECT_EQ(read->GetName(), "A");
+    EXPECT_EQ(read->GetLayer(), 4);
+    EXPECT_EQ(read->GetId(), arc.GetId());
+    EXPECT_EQ(WrittenChain(read), expected);
 }
 
 TEST_F(ElementRecords, ReaderRulesOfOneRecord)

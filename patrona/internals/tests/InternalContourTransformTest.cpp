@@ -10,23 +10,13 @@
 
 namespace {
 
-struct XY {
-    double x, y;
-};
+using XY = TestXY;
 
 class ContourTransform : public ThreeSizeTest {
 protected:
-    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points, bool closed)
+    static std::unique_ptr<CspContour> Make(std::initializer_list<TestXY> points, bool closed)
     {
-        std::vector<std::unique_ptr<CContourPoint>> owned;
-        std::vector<const CContourPoint*> raw;
-        for (const XY& p : points) {
-            owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
-            owned.back()->SetSizeCount(Design().SizeCount);
-            owned.back()->SetGradePoint(1);
-            raw.push_back(owned.back().get());
-        }
-        return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+        return MakeGradeContour(points, closed);
     }
     static std::vector<double> Xs(const CspContour& c, int size)
     {
@@ -147,6 +137,60 @@ TEST_F(ContourTransform, PointIdsCopyOnlyBetweenEqualCounts)
     EXPECT_NE(c->GetPointAt(0)->GetId(), a->GetPointAt(0)->GetId());
     EXPECT_FALSE(a->IsCurvePointChecked(3));
     EXPECT_FALSE(a->IsCurvePointChecked(-1));
+}
+
+}  // namespace
+
+namespace {
+
+class ContourScaleReverse : public ThreeSizeTest {};
+
+TEST_F(ContourScaleReverse, ScalingWithGradingKeepsPointZero)
+{
+    std::vector<std::unique_ptr<CContourPoint>> owned;
+    std::vector<const CContourPoint*> raw;
+    for (auto [x, y] : {std::pair{1.0, 1.0}, {3.0, 1.0}, {3.0, 4.0}}) {
+        owned.push_back(std::make_unique<CContourPoint>(x, y, 0, 0));
+        owned.back()->SetSizeCount(3);
+        owned.back()->SetGradePoint(1);
+        owned.back()->SetXAtSize(2, x + 1.0);
+        raw.push_back(owned.back().get());
+    }
+    CspContour all(raw, false, nullptr, 10001, -1, "");
+    all.ScaleBy(2.0, 3.0, 0);
+    EXPECT_EQ(all.GetPointAtSize(0, 1).x, 1.0);
+    EXPECT_EQ(all.GetPointAtSize(2, 1).x, 5.0);
+    EXPECT_EQ(all.GetPointAtSize(2, 1).y, 10.0);
+    EXPECT_EQ(all.GetPointAtSize(2, 2).x, 6.0);  // (4 - 2) * 2 + 2
+    CspContour baseOnly(raw, false, nullptr, 10001, -1, "");
+    baseOnly.ScaleBy(2.0, 1.0, 1);
+    EXPECT_EQ(baseOnly.GetPointAtSize(2, 1).x, 5.0);
+    EXPECT_EQ(baseOnly.GetPointAtSize(2, 2).x, 6.0);  // the step of 1 stays
+    CspContour one(std::span<const CContourPoint* const>(raw.data(), 1), false, nullptr, 10001, -1, "");
+    one.ScaleBy(2.0, 2.0, 0);
+    EXPECT_EQ(one.GetPointAtSize(0, 1).x, 1.0);
+}
+
+TEST_F(ContourScaleReverse, ReversingAnOpenContourTurnsItsPointsRound)
+{
+    std::vector<std::unique_ptr<CContourPoint>> owned;
+    std::vector<const CContourPoint*> raw;
+    for (int i = 0; i < 5; ++i) {
+        owned.push_back(std::make_unique<CContourPoint>(i, 0, 0, 0));
+        owned.back()->SetSizeCount(3);
+        owned.back()->SetGradePoint(1);
+        raw.push_back(owned.back().get());
+    }
+    CspContour c(raw, false, nullptr, 10001, -1, "");
+    const CContourPoint* first = c.GetPointAt(0);
+    c.ReverseOpen();
+    EXPECT_EQ(c.GetPointAt(4), first);
+    EXPECT_EQ(c.GetPointAtSize(0, 1).x, 4.0);
+    EXPECT_EQ(c.GetSelection(), 1);
+    CspContour closed(raw, true, nullptr, 10001, -1, "");
+    const CContourPoint* keep = closed.GetPointAt(0);
+    closed.ReverseOpen();
+    EXPECT_EQ(closed.GetPointAt(0), keep);
 }
 
 }  // namespace

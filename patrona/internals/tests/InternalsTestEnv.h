@@ -2,7 +2,12 @@
 // The shared start of the internal-element tests: a fresh state and three sizes with the
 // middle one as the base.
 
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
@@ -35,3 +40,27 @@ public:
 private:
     platform::Window window;
 };
+
+// An internal contour of grade points at the given base positions (code 10001, layer 3,
+// name "inner"), every size of the design; sizes below the base lie xStep further left
+// per size, sizes above it xStep further right.
+struct TestXY {
+    double x, y;
+};
+inline std::unique_ptr<CspContour> MakeGradeContour(std::initializer_list<TestXY> points, bool closed,
+                                                    double xStep = 0.0)
+{
+    std::vector<std::unique_ptr<CContourPoint>> owned;
+    std::vector<const CContourPoint*> raw;
+    const int base = Design().BaseSizeIndex;
+    for (const TestXY& p : points) {
+        owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
+        owned.back()->SetSizeCount(Design().SizeCount);
+        owned.back()->SetGradePoint(1);
+        for (int s = 0; s < Design().SizeCount; ++s)
+            if (s != base && xStep != 0.0)
+                owned.back()->SetXAtSize(s, p.x + xStep * (s - base));
+        raw.push_back(owned.back().get());
+    }
+    return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+}

@@ -167,3 +167,28 @@ TEST_F(SegmentLabels, ExtentsTakeInTheLabelTexts)
 }
 
 }  // namespace
+
+namespace {
+
+class SegmentLabelList : public ThreeSizeTest {};
+
+TEST_F(SegmentLabelList, TheListMeasuresTheStretchedOutline)
+{
+    Celement piece;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}}) {
+        CContourPoint* p = piece.AppendNewPoint(x, y);
+        p->SetSizeCount(3);
+        p->SetGradePoint(1);
+    }
+    piece.InvalidatePaths();
+    CSegmentLabel labels(&piece);
+    labels.BuildList();
+    ASSERT_EQ(labels.GetList().size(), 4u);
+    EXPECT_EQ(labels.GetList()[0].halfLength, 0.0);
+    EXPECT_NEAR(labels.GetList()[0].position.y, 5.0, 1e-9);
+    labels.UpdateListLengths(100.0, 0.0);
+    EXPECT_NEAR(labels.GetList()[0].halfLength, 5.0, 1e-9);   // vertical: unchanged
+    EXPECT_NEAR(labels.GetList()[1].halfLength, 10.0, 1e-9);  // horizontal: doubled
+}
+
+}  // namespace

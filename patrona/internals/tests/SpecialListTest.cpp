@@ -274,8 +274,10 @@ TEST_F(SpecialListTest, FactoryReportsUnknownKindsAndUsesBuilders)
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "Unrecognized Special code :       7");
     EXPECT_EQ(platform::headless::MessageBoxes()[0].caption, "");
 
-    record.kind = SpecialDataFixedDim;  // known, but its class is not built in
-    EXPECT_EQ(CreateSpecialFromData(record), nullptr);
+    record.kind = SpecialDataFixedDim;  // a known kind is built without a message
+    std::unique_ptr<Cspecial_list> dimension(CreateSpecialFromData(record));
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(dimension->GetSpecialKind(), SpecialKindFixedDim);
     EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
 
     std::string shown;

@@ -1,0 +1,435 @@
+// Fixed dimensions: a length rule between two contour points, drawn with extension lines,
+// a dimension line (or the contour between the points, moved out), arrowheads and a label.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/Dimensions.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PlaneGeometry.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr int FixedDimensionCode = 10001;
+constexpr size_t LabelLimit = 20;
+constexpr size_t LabelKept = 17;
+constexpr int ArrowPixels = 10;
+constexpr int ShortLinePixels = 50;
+constexpr int ExtensionPixels = 5;
+
+// The base-size positions of the contour points from `from` forward to `to`.
+std::vector<Cpoint_type> ContourRun(const Celement& piece, int from, int to)
+{
+    std::vector<Cpoint_type> out;
+    const int n = piece.GetPointCount();
+    if (n == 0)
+        return out;
+    from = ((from % n) + n) % n;
+    to = ((to % n) + n) % n;
+    const int base = Design().BaseSizeIndex;
+    for (int i = from, guard = 0; guard <= n; i = (i + 1) % n, ++guard) {
+        double x = 0, y = 0;
+        piece.GetPointAt(i)->GetXYAtSize(base, &x, &y, nullptr, false);
+        out.push_back({x, y});
+        if (i == to && guard > 0)
+            break;
+        if (i == to && from == to)
+            break;
+    }
+    return out;
+}
+
+// The point halfway along a polyline.
+Cpoint_type HalfwayAlong(const std::vector<Cpoint_type>& run)
+{
+    double total = 0.0;
+    for (size_t i = 1; i < run.size(); ++i)
+        total += std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
+    double left = total / 2.0;
+    for (size_t i = 1; i < run.size(); ++i) {
+        const double step = std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
+        if (step > 0.0 && left <= step) {
+            const double t = left / step;
+            return {run[i - 1].x + t * (run[i].x - run[i - 1].x), run[i - 1].y + t * (run[i].y - run[i - 1].y)};
+        }
+        left -= step;
+    }
+    return run.empty() ? Cpoint_type(0, 0) : run.back();
+}
+
+platform::Point Device(const CDeviceMapping& view, double x, double y)
+{
+    return {view.WorldToDeviceX(x), view.WorldToDeviceY(y)};
+}
+
+// Two strokes from the tip, pi/20 either side of the direction (device pixels, y down).
+void ArrowHead(platform::DC& dc, platform::Point tip, double angle, int length)
+{
+    for (double side : {-std::numbers::pi / 20.0, std::numbers::pi / 20.0}) {
+        const double a = angle + side;
+        dc.Line(tip, {tip.x + static_cast<int>(std::lround(length * std::cos(a))),
+                      tip.y - static_cast<int>(std::lround(length * std::sin(a)))});
+    }
+}
+
+}  // namespace
+
+// ---- construction --------------------------------------------------------------------------------
+
+CspFixedDim::CspFixedDim(const CPdFixedRule& source, Celement* owner, CListNode* previous,
+                         const std::string& movieName, const std::string& name)
+    : CDimensionSpecial(previous, owner, movieName, name), rule(source)
+{
+    SetAttributeCode(FixedDimensionCode);
+}
+
+CspFixedDim::CspFixedDim(int kind, bool noValue, bool bracket, const std::string& firstName,
+                         const std::string& secondName, double offset, const std::string& formula, Celement* owner,
+                         CListNode* previous, const std::string& movieName, const std::string& name)
+    : CDimensionSpecial(previous, owner, movieName, name),
+      rule(kind, CPdElemPoint(owner, Design().BaseSizeIndex, 0), CPdElemPoint(owner, Design().BaseSizeIndex, 0),
+           offset, formula, noValue, bracket)
+{
+    if (auto first = FindRuleElement(owner, firstName))
+        rule.SetFirstElement(*first);
+    if (auto second = FindRuleElement(owner, secondName))
+        rule.SetSecondElement(*second);
+    SetAttributeCode(FixedDimensionCode);
+}
+
+CspFixedDim::CspFixedDim(const CSpecialData& data)
+    : CspFixedDim(data.int1, data.int2 != 0, data.int3 != 0, data.firstObjectName.substr(0, 79),
+                  data.secondObjectName.substr(0, 79), data.value6, data.text.substr(0, 79), nullptr, nullptr,
+                  data.movieName.substr(0, 127), data.name.substr(0, 127))
+{}
+
+Cspecial_list* CspFixedDim::Clone(int) const { return new CspFixedDim(rule, piece, nullptr, GetMovieName(), GetName()); }
+
+void CspFixedDim::SetPiece(Celement* owner)
+{
+    piece = owner;
+    rule.SetSize(owner, Design().BaseSizeIndex);
+}
+
+// ---- label and layout ----------------------------------------------------------------------------
+
+std::string CspFixedDim::GetLabelText(std::string text) const
+{
+    const CLengthUnits& units = LengthUnits();
+    double cm = 0.0;
+    if (units.linear != 2 && ParseLength(text, &cm, 2)) {
+        const int keep = LengthUnits().decimalInch;
+        LengthUnits().decimalInch = 1;
+        text = FormatLength(cm);
+        LengthUnits().decimalInch = keep;
+    }
+    // Inch fractions of the numbers in a formula are left to the expression display.
+    if (text.size() > LabelLimit)
+        text = text.substr(0, LabelKept) + "...";
+    if (rule.GetBracketFlag())
+        text = "[" + text + "]";
+    if (rule.GetNoValueFlag())
+        text = "<" + text + ">";
+    if (!GetName().empty() && (Design().ShowModeInternal & (1u << 27)))
+        text = text.empty() ? "'" + GetName() + "'" : "'" + GetName() + "'," + text;
+    return text;
+}
+
+bool CspFixedDim::ComputeLayout(CPdPoint& a, CPdPoint& b, CPdPoint& c, CPdPoint& d) const
+{
+    const int base = Design().BaseSizeIndex;
+    if (!rule.GetFirstElement().GetPositionAtSize(base, a) || !rule.GetSecondElement().GetPositionAtSize(base, d))
+        return false;
+    const double v = rule.GetOffset();
+    switch (rule.GetKind()) {
+    case 1:
+        b = {a.x, a.y + v};
+        c = {d.x, a.y + v};
+        break;
+    case 2:
+        b = {a.x + v, a.y};
+        c = {a.x + v, d.y};
+        break;
+    default: {
+        const double t = myArctan2(d.y - a.y, d.x - a.x) - std::numbers::pi / 2.0;
+        b = {a.x + v * std::cos(t), a.y + v * std::sin(t)};
+        c = {d.x + v * std::cos(t), d.y + v * std::sin(t)};
+        break;
+    }
+    }
+    return true;
+}
+
+std::unique_ptr<CContourPath> CspFixedDim::MovedPath(const CPdPoint& a, const CPdPoint& b) const
+{
+    if (!piece)
+        return nullptr;
+    std::vector<Cpoint_type> run =
+        ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex());
+    std::vector<double> xs, ys;
+    for (const Cpoint_type& p : run) {
+        xs.push_back(p.x + b.x - a.x);
+        ys.push_back(p.y + b.y - a.y);
+    }
+    return CContourPath::FromWorld(xs, ys, 0);
+}
+
+bool CspFixedDim::LabelPosition(Cpoint_type& out) const
+{
+    CPdPoint a, b, c, d;
+    if (!ComputeLayout(a, b, c, d))
+        return false;
+    out = {(b.x + c.x) / 2.0, (b.y + c.y) / 2.0};
+    if (rule.GetKind() == 4 && piece) {
+        std::vector<Cpoint_type> run =
+            ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex());
+        for (Cpoint_type& p : run)
+            p = {p.x + b.x - a.x, p.y + b.y - a.y};
+        if (run.size() > 1)
+            out = HalfwayAlong(run);
+    }
+    return true;
+}
+
+// ---- drawing --------------------------------------------------------------------------------------
+
+void CspFixedDim::DrawOn(platform::DC& dc, const CDeviceMapping& view, bool printing)
+{
+    CPdPoint a, b, c, d;
+    if (!ComputeLayout(a, b, c, d))
+        return;
+    const double px = std::fabs(view.DeviceToWorldX(1) - view.DeviceToWorldX(0));
+    const platform::Color colour = printing ? platform::RGB(0, 0, 0) : CColorTable::GetColor(1);
+    const int saved = dc.SaveDC();
+    dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, colour});
+    auto extension = [&](const CPdPoint& from, const CPdPoint& to) {
+        const double t = myArctan2(to.y - from.y, to.x - from.x);
+        dc.Line(Device(view, from.x, from.y), Device(view, to.x + ExtensionPixels * px * std::cos(t),
+                                                     to.y + ExtensionPixels * px * std::sin(t)));
+    };
+    extension(a, b);
+    if (rule.GetKind() >= 4 && rule.GetKind() <= 6 && piece) {
+        std::vector<platform::Point> line;
+        for (const Cpoint_type& p :
+             ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex()))
+            line.push_back(Device(view, p.x + b.x - a.x, p.y + b.y - a.y));
+        dc.Polyline(line);
+    } else {
+        dc.Line(Device(view, b.x, b.y), Device(view, c.x, c.y));
+    }
+    extension(d, c);
+    const platform::Point pb = Device(view, b.x, b.y), pc = Device(view, c.x, c.y);
+    const double w = std::hypot(pc.x - pb.x, pc.y - pb.y);
+    double direction = std::atan2(-(pc.y - pb.y), pc.x - pb.x);
+    if (ShortLinePixels > w)
+        direction += std::numbers::pi;
+    const int length = printing ? 60 : ArrowPixels;
+    ArrowHead(dc, pb, direction, length);
+    ArrowHead(dc, pc, direction + std::numbers::pi, length);
+    Cpoint_type at;
+    const std::string label = GetLabelText(rule.GetFormula());
+    if (!label.empty() && LabelPosition(at)) {
+        if (!printing)
+            dc.SetBkColor(CColorTable::GetColor(0));
+        dc.SetTextColor(colour);
+        const platform::Size size = dc.GetTextExtent(label);
+        const platform::Point centre = Device(view, at.x, at.y);
+        dc.TextOut({centre.x - size.cx / 2, centre.y - size.cy / 2}, label);
+    }
+    dc.RestoreDC(saved);
+}
+
+void CspFixedDim::Draw(Celement*, CViewTransform& transform, int size, int, int)
+{
+    CDrawSurface surface;
+    if (!IsShownAt(size) || !GetViewSurface(transform, surface) || !surface.dc)
+        return;
+    DrawOn(*surface.dc, *surface.view, !surface.screen);
+}
+
+void CspFixedDim::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
+{
+    if (IsShownAt(size))
+        DrawOn(dc, BoardMapping(), PrintingInProgress != 0);
+}
+
+// ---- geometry --------------------------------------------------------------------------------------
+
+void CspFixedDim::GetExtents(int, double& x0, double& y0, double& x1, double& y1)
+{
+    CPdPoint a, b, c, d;
+    if (!ComputeLayout(a, b, c, d))
+        return;
+    std::vector<Cpoint_type> points{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}};
+    if (rule.GetKind() == 4 && piece)
+        for (const Cpoint_type& p :
+             ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex()))
+            points.push_back({p.x + b.x - a.x, p.y + b.y - a.y});
+    BoundsOf(points, x0, y0, x1, y1);
+}
+
+platform::Rect CspFixedDim::RectOn(const CDeviceMapping& view)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CPdPoint a, b, c, d;
+    if (!ComputeLayout(a, b, c, d))
+        return {};
+    GetExtents(0, x0, y0, x1, y1);
+    if (rule.GetKind() == 5 || rule.GetKind() == 6) {
+        std::vector<Cpoint_type> run =
+            ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex());
+        for (const Cpoint_type& p : run) {
+            x0 = std::min(x0, p.x + b.x - a.x), x1 = std::max(x1, p.x + b.x - a.x);
+            y0 = std::min(y0, p.y + b.y - a.y), y1 = std::max(y1, p.y + b.y - a.y);
+        }
+    }
+    // Room for the point marks.
+    const double px = std::fabs(view.DeviceToWorldX(1) - view.DeviceToWorldX(0));
+    const double py = std::fabs(view.DeviceToWorldY(1) - view.DeviceToWorldY(0));
+    x1 = std::max({x1, a.x + 17 * px, d.x + 17 * px});
+    y1 = std::max({y1, a.y + 22 * py, d.y + 22 * py});
+    return {view.WorldToDeviceX(x0), view.WorldToDeviceY(y1), view.WorldToDeviceX(x1), view.WorldToDeviceY(y0)};
+}
+
+Cpoint_type CspFixedDim::GetAnchor(Cpoint_type& out, int, int secondPathPoint) const
+{
+    out = {0.0, 0.0};
+    CPdPoint a, b, c, d;
+    if (!ComputeLayout(a, b, c, d))
+        return out;
+    LabelPosition(out);
+    if (rule.GetKind() == 4 && secondPathPoint && piece) {
+        std::vector<Cpoint_type> run =
+            ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex());
+        if (run.size() > 1)
+            out = {run[1].x + b.x - a.x, run[1].y + b.y - a.y};
+    }
+    return out;
+}
+
+double CspFixedDim::DistanceTo(double x, double y, int size) const
+{
+    Cpoint_type anchor;
+    GetAnchor(anchor, size, 0);
+    return std::hypot(x - anchor.x, y - anchor.y);
+}
+
+CContourPath* CspFixedDim::CreateOutline(int)
+{
+    CPdPoint a, b, c, d;
+    if (!ComputeLayout(a, b, c, d))
+        return nullptr;
+    if (rule.GetKind() == 4)
+        return MovedPath(a, b).release();
+    const double xs[] = {b.x, (b.x + c.x) / 2.0, c.x}, ys[] = {b.y, (b.y + c.y) / 2.0, c.y};
+    return CContourPath::FromWorld(xs, ys, 0).release();
+}
+
+void CspFixedDim::DragDimensionLine(double dx, double dy)
+{
+    CPdPoint a, b, c, d;
+    if (!ComputeLayout(a, b, c, d))
+        return;
+    const double nx = b.y - c.y, ny = c.x - b.x;
+    const double n2 = nx * nx + ny * ny;
+    if (n2 < 0.001)
+        return;
+    switch (rule.GetKind()) {
+    case 1: rule.SetOffset(rule.GetOffset() + dy); break;
+    case 2: rule.SetOffset(rule.GetOffset() + dx); break;
+    default: {
+        const double s = rule.GetKind() == 3 || rule.GetKind() == 4 ? -1.0 : 1.0;
+        const double along = std::fabs(dx * nx + dy * ny) / std::sqrt(n2);
+        rule.SetOffset(rule.GetOffset() + ((dx * nx + dy * ny) * s < 0.0 ? -along : along));
+        break;
+    }
+    }
+}
+
+// ---- mirror, scale, references, equality, record -----------------------------------------------
+
+void CspFixedDim::Flip(int mirrorY, int, int, int, int)
+{
+    switch (rule.GetKind()) {
+    case 1:
+        if (mirrorY)
+            rule.SetOffset(-rule.GetOffset());
+        break;
+    case 2:
+        if (!mirrorY)
+            rule.SetOffset(-rule.GetOffset());
+        break;
+    case 3: rule.SetOffset(-rule.GetOffset()); break;
+    default: {
+        const CPdElemPoint first = rule.GetFirstElement();
+        rule.SetFirstElement(rule.GetSecondElement());
+        rule.SetSecondElement(first);
+        break;
+    }
+    }
+}
+
+void CspFixedDim::Scale(double sx, double, int) { rule.SetOffset(rule.GetOffset() * sx); }
+
+int CspFixedDim::RemapPoints(const std::vector<int>& newIndexOfOld)
+{
+    for (int which = 0; which < 2; ++which) {
+        CPdElemPoint e = which == 0 ? rule.GetFirstElement() : rule.GetSecondElement();
+        const int old = e.GetIndex();
+        if (old < 0 || old >= static_cast<int>(newIndexOfOld.size()) || newIndexOfOld[size_t(old)] < 0)
+            return 0;
+        e.SetIndex(newIndexOfOld[size_t(old)] & 0xFFFF);
+        which == 0 ? rule.SetFirstElement(e) : rule.SetSecondElement(e);
+    }
+    return 1;
+}
+
+int CspFixedDim::IsEqual(const Cspecial_list* other, double dx, double dy) const
+{
+    if (!Cspecial_list::IsEqual(other, dx, dy))
+        return 0;
+    const auto* o = dynamic_cast<const CspFixedDim*>(other);
+    if (!o)
+        return 0;
+    const CPdFixedRule& r = o->rule;
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        return s;
+    };
+    return r.GetKind() == rule.GetKind() && r.GetBracketFlag() == rule.GetBracketFlag() &&
+           r.GetNoValueFlag() == rule.GetNoValueFlag() &&
+           std::fabs(r.GetOffset() - rule.GetOffset()) <= Design().Tolerance &&
+           lower(r.GetFormula()) == lower(rule.GetFormula()) &&
+           r.GetFirstElement().GetIndex() == rule.GetFirstElement().GetIndex() &&
+           r.GetSecondElement().GetIndex() == rule.GetSecondElement().GetIndex();
+}
+
+void CspFixedDim::Save(FILE* file, int, int, int)
+{
+    WriteDesignByte(1, file);
+    WriteDesignInt(SpecialDataFixedDim, file);
+    WriteDesignByte(17, file);
+    WriteDesignString(rule.GetFirstElement().GetName(), file);
+    WriteDesignByte(18, file);
+    WriteDesignString(rule.GetSecondElement().GetName(), file);
+    WriteDesignByte(4, file);
+    WriteDesignString(rule.GetFormula(), file);
+    WriteDesignByte(19, file);
+    WriteDesignInt(rule.GetKind(), file);
+    WriteDesignByte(22, file);
+    WriteDesignInt(rule.GetNoValueFlag() ? 1 : 0, file);
+    WriteDesignByte(20, file);
+    WriteDesignReal(rule.GetOffset(), file);
+    WriteDesignByte(23, file);
+    WriteDesignInt(rule.GetBracketFlag() ? 1 : 0, file);
+    WriteNames(file, GetMovieName(), GetName());
+}
