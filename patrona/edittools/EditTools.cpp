@@ -2,6 +2,7 @@
 
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/GradedNestTool.h"
 #include "patrona/edittools/SwapContoursTool.h"
 
 void InstallEditTools()
@@ -9,4 +10,5 @@ void InstallEditTools()
     InstallDraftTool();
     InstallAddPointTool();
     InstallSwapContoursTool();
+    InstallGradedNestTool();
 }

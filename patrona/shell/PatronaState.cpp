@@ -47,6 +47,7 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/GradedNestTool.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -100,6 +101,7 @@ void ResetPatronaState()
     ResetDraftTool();
     ResetToolCommands();
     ResetAddPointTool();
+    ResetGradedNestTool();
     ResetBoardMouse();
     ResetTraceSource();
 
