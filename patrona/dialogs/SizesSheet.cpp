@@ -369,6 +369,11 @@ void CSizesPage::ApplySizesPage()
         if (platform::GetProfileString(platform::kVelmoraIni, "ColorsSizes", r.GetName()) != value)
             WriteSizeColor(r.colour, r.lineStyle, r.GetName());
     }
+    // Pieces read their colour from the settings by name: only now do the settings hold
+    // the new size colours.
+    if (changed)
+        for (Celement* piece : ArrayPieces())
+            piece->SetName(std::string(piece->GetName()));
     const int base = sizes.baseIndex;
     if (base >= 0 && base < d.SizeCount && (base != d.BaseSizeIndex || !d.SizeTable[base].IsEnabled())) {
         d.SizeTable[base].enabled = 1;

@@ -92,6 +92,9 @@ protected:
 TEST_F(SizesSheetTest, TheGridShowsTheTableAndRenamesApplyWithTheirColours)
 {
     platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", "Medium", "250 0 0 2");
+    Celement* piece = Design().PieceArray->GetAt(0);
+    piece->SetName("Medium");
+    ASSERT_EQ(piece->GetColor(), platform::RGB(250, 0, 0));
     Run([&](CSizesMasterDlg& sheet) {
         SizesGridCtrl& grid = sheet.SizesPage().Grid();
         EXPECT_EQ(Column(grid, SizesGridCtrl::NameCol), (Names{"S", "M", "L"}));
@@ -107,6 +110,9 @@ TEST_F(SizesSheetTest, TheGridShowsTheTableAndRenamesApplyWithTheirColours)
     EXPECT_EQ(Table(), (Names{"S", "Medium", "ExtraLargeSizeN"}));  // cut to 15 characters
     EXPECT_EQ(Design().SizeTable[1].colour, platform::RGB(255, 0, 0));
     EXPECT_EQ(Design().SizeTable[1].lineStyle, 2);
+    // A piece named like the size takes the size's new colour.
+    EXPECT_EQ(piece->GetColor(), platform::RGB(255, 0, 0));
+    EXPECT_EQ(piece->GetPenStyle(), 2);
     EXPECT_EQ(GetUndoManager()->GetUndoName(), "Sizes");
     GetUndoManager()->Undo();
     EXPECT_EQ(Table(), (Names{"S", "M", "L"}));
