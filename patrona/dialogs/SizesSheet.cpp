@@ -197,6 +197,12 @@ bool CSizesPage::OnInitDialog()
     m_grid->SetValueRange(0, SizesGridCtrl::BaseCol, LoadResText(119, "Base"));
     m_grid->Fill();
     UpdateButtons();
+    const int width = platform::GetProfileInt(PatronaProfileFile, PageSizeSection, "Width", -1);
+    const int height = platform::GetProfileInt(PatronaProfileFile, PageSizeSection, "Hight", -1);
+    if (width > 0 && height > 0) {
+        const platform::Rect rect = GetWindowRect();
+        MoveWindow(rect.left, rect.top, width, height);
+    }
     return true;
 }
 

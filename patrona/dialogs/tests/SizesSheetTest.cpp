@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/SizeNameLists.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -116,6 +117,22 @@ TEST_F(SizesSheetTest, TheGridShowsTheTableAndRenamesApplyWithTheirColours)
     EXPECT_EQ(GetUndoManager()->GetUndoName(), "Sizes");
     GetUndoManager()->Undo();
     EXPECT_EQ(Table(), (Names{"S", "M", "L"}));
+}
+
+TEST_F(SizesSheetTest, ThePageTakesTheSizeItWasLastClosedWith)
+{
+    platform::Rect opened;
+    Run([&](CSizesMasterDlg& sheet) { opened = sheet.SizesPage().GetWindowRect(); });
+    EXPECT_EQ(platform::GetProfileInt(PatronaProfileFile, "SizesDlgSize", "Width", -1), opened.Width());
+    platform::WriteProfileInt(PatronaProfileFile, "SizesDlgSize", "Width", opened.Width() + 30);
+    platform::WriteProfileInt(PatronaProfileFile, "SizesDlgSize", "Hight", opened.Height() + 20);
+    Run([&](CSizesMasterDlg& sheet) {
+        const platform::Rect now = sheet.SizesPage().GetWindowRect();
+        EXPECT_EQ(now.left, opened.left);
+        EXPECT_EQ(now.top, opened.top);
+        EXPECT_EQ(now.Width(), opened.Width() + 30);
+        EXPECT_EQ(now.Height(), opened.Height() + 20);
+    });
 }
 
 TEST_F(SizesSheetTest, NamesMustBeGivenAndDifferIgnoringCase)
