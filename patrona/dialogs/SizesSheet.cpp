@@ -259,8 +259,17 @@ void CSizesPage::Insert(bool after)
     const bool current = m_grid->GetCurrentCell(r, c) && r >= 1;
     const int rows = m_grid->GetRowCount();
     const int index = after ? (current ? r : rows) : (current ? r - 1 : 0);
+    int count = 1;
+    if (CallHook(SizesSheetHooks().ControlHeld, false)) {
+        const std::string prompt = CallHook(ModelHooks().LoadResString, std::string(), MultiInsertPromptStringId);
+        if (!prompt.empty()) {
+            count = CallHook(SizesSheetHooks().PromptNumber, 0, prompt);
+            if (count <= 0)
+                return;  // cancelled
+        }
+    }
     const int before = Design().SizeCount;
-    InsertSizesCommand(index, 1);
+    InsertSizesCommand(index, count);
     const int added = Design().SizeCount - before;
     if (added <= 0)
         return;  // refused: the grid keeps its rows
@@ -280,6 +289,14 @@ void CSizesPage::Insert(bool after)
     UpdateButtons();
     ApplySizesPage();
 }
+
+CSizesSheetHooks& SizesSheetHooks()
+{
+    static CSizesSheetHooks hooks;
+    return hooks;
+}
+
+void ResetSizesSheetHooks() { SizesSheetHooks() = CSizesSheetHooks(); }
 
 void CSizesPage::Delete()
 {

@@ -61,6 +61,7 @@
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/dialogs/SizesSheet.h"
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
@@ -102,6 +103,7 @@ void ResetPatronaState()
     ResetToolCommands();
     ResetAddPointTool();
     ResetGradedNestTool();
+    ResetSizesSheetHooks();
     ResetBoardMouse();
     ResetTraceSource();
 

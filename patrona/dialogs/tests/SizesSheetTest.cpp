@@ -189,6 +189,40 @@ TEST_F(SizesSheetTest, ButtonsInsertDeleteMoveAndChooseTheBaseOnTheDesign)
     EXPECT_EQ(Table(), (Names{"M", "L", "ML"}));
 }
 
+TEST_F(SizesSheetTest, CtrlAsksHowManySizesToInsert)
+{
+    struct Case {
+        bool prompt;  // the prompt string exists
+        int entered;
+        int rows;
+        int prompts;
+    };
+    const Case cases[] = {{true, 2, 5, 1}, {true, 0, 3, 1}, {false, 2, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        Design().SizeCount = 3;
+        int prompts = 0;
+        ModelHooks().LoadResString = [&](int id) {
+            return id == MultiInsertPromptStringId && c.prompt ? std::string("How many?") : std::string();
+        };
+        SizesSheetHooks().ControlHeld = [] { return true; };
+        SizesSheetHooks().PromptNumber = [&](const std::string& text) {
+            EXPECT_EQ(text, "How many?");
+            ++prompts;
+            return c.entered;
+        };
+        Run([&](CSizesMasterDlg& sheet) {
+            sheet.SizesPage().Grid().SetCurrentCell(1, SizesGridCtrl::NameCol);
+            sheet.SizesPage().SendCommand(CSizesPage::InsertBefore);
+            EXPECT_EQ(sheet.SizesPage().Grid().GetRowCount(), c.rows);
+            for (int r = 1; r <= c.rows - 3; ++r)
+                sheet.SizesPage().Grid().SetValueRange(r, SizesGridCtrl::NameCol, "N" + std::to_string(r));
+        });
+        EXPECT_EQ(Design().SizeCount, c.rows);
+        EXPECT_EQ(prompts, c.prompts);
+    }
+}
+
 TEST_F(SizesSheetTest, SixHundredSizesDisableInserting)
 {
     Design().SizeCount = MaxSizeCount;
