@@ -200,7 +200,7 @@ TEST_F(SizesSheetTest, CtrlAsksHowManySizesToInsert)
     const Case cases[] = {{true, 2, 5, 1}, {true, 0, 3, 1}, {false, 2, 4, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entered);
-        Design().SizeCount = 3;
+        SetUp();  // a fresh design for every case
         int prompts = 0;
         ModelHooks().LoadResString = [&](int id) {
             return id == MultiInsertPromptStringId && c.prompt ? std::string("How many?") : std::string();
