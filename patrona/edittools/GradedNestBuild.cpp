@@ -246,6 +246,8 @@ void PlaceInternals(Celement& made, const GradedNestState& state, const Shift& f
             continue;
         auto turned = TurnedCopy(*picked, state.startBySize[static_cast<size_t>(i)]);
         const CContourPoint* s = turned->GetFirstPoint();
+        if (!s)
+            continue;
         const Shift d{first.dx - s->GetX(), first.dy - s->GetY()};
         if (!state.skip[NestTexts])
             PlaceTexts(made, *picked, i, d, run);
@@ -339,7 +341,7 @@ Celement* BuildGradedNest()
     const Celement* basePiece = base >= 0 && base < Design().SizeCount
                                     ? PieceAt(state->pieceBySize[static_cast<size_t>(base)])
                                     : nullptr;
-    if (!basePiece) {
+    if (!basePiece || !basePiece->GetFirstPoint()) {
         ResetGradedNestTool();
         return nullptr;
     }
@@ -354,6 +356,8 @@ Celement* BuildGradedNest()
             continue;
         auto turned = TurnedCopy(*picked, state->startBySize[static_cast<size_t>(i)]);
         const CContourPoint* s = turned->GetFirstPoint();
+        if (!s)
+            continue;
         PlaceContourAtSize(*made, *turned, i, {first.dx - s->GetX(), first.dy - s->GetY()});
     }
     GradeIntermediatePoints(*made, 1);
