@@ -256,6 +256,37 @@ TEST_F(GradedNestToolTest, AnExtraTextAsksAndTheAnswerDecidesWhetherTextsFollow)
     }
 }
 
+TEST_F(GradedNestToolTest, NotchesTakeEachSizesDistanceAlongTheContour)
+{
+    const int m = AddPiece(Box(100, 100, 40, 60));
+    const int s = AddPiece(Box(10, 10, 36, 56));
+    const int l = AddPiece(Box(200, 200, 44, 66));
+    const std::pair<int, double> along[] = {{m, 10}, {s, 20}, {l, 30}};
+    for (const auto& [index, distance] : along) {
+        CContourPoint* first = Piece(index).GetFirstPoint();
+        NotchSpec spec;
+        spec.kind = 10;
+        spec.point = first;
+        spec.x = first->GetX();
+        spec.y = first->GetY() + distance;
+        spec.fillSizes = 1;
+        first->GetNotches().Add(new Cnotch(spec));
+    }
+    Start();
+    Pick(m);
+    Pick(s);
+    Pick(l);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 4);
+    const Cnotch* notch = Piece(3).GetFirstPoint()->GetNotches()[0];
+    ASSERT_NE(notch, nullptr);
+    const CNotchShape& shape = notch->Shape(false);
+    EXPECT_NEAR(shape.PointDistance.GetAt(0), 20, 1e-9);
+    EXPECT_NEAR(shape.PointDistance.GetAt(1), 10, 1e-9);
+    EXPECT_NEAR(shape.PointDistance.GetAt(2), 30, 1e-9);
+    EXPECT_NEAR(shape.BaseY.GetAt(0), 120, 1e-6);
+    EXPECT_NEAR(shape.BaseY.GetAt(2), 130, 1e-6);
+}
+
 TEST_F(GradedNestToolTest, NotchesAreCollectedInContourOrderWithTheirRunningLengths)
 {
     const int index = AddPiece(Box(0, 0, 10, 20));
