@@ -197,6 +197,12 @@ bool CSizesPage::OnInitDialog()
     m_grid->SetValueRange(0, SizesGridCtrl::BaseCol, LoadResText(119, "Base"));
     m_grid->Fill();
     UpdateButtons();
+    const int width = platform::GetProfileInt(PatronaProfileFile, PageSizeSection, "Width", -1);
+    const int height = platform::GetProfileInt(PatronaProfileFile, PageSizeSection, "Hight", -1);
+    if (width > 0 && height > 0) {
+        const platform::Rect rect = GetWindowRect();
+        MoveWindow(rect.left, rect.top, width, height);
+    }
     return true;
 }
 
@@ -253,8 +259,17 @@ void CSizesPage::Insert(bool after)
     const bool current = m_grid->GetCurrentCell(r, c) && r >= 1;
     const int rows = m_grid->GetRowCount();
     const int index = after ? (current ? r : rows) : (current ? r - 1 : 0);
+    int count = 1;
+    if (CallHook(SizesSheetHooks().ControlHeld, false)) {
+        const std::string prompt = CallHook(ModelHooks().LoadResString, std::string(), MultiInsertPromptStringId);
+        if (!prompt.empty()) {
+            count = CallHook(SizesSheetHooks().PromptNumber, 0, prompt);
+            if (count <= 0)
+                return;  // cancelled
+        }
+    }
     const int before = Design().SizeCount;
-    InsertSizesCommand(index, 1);
+    InsertSizesCommand(index, count);
     const int added = Design().SizeCount - before;
     if (added <= 0)
         return;  // refused: the grid keeps its rows
@@ -274,6 +289,14 @@ void CSizesPage::Insert(bool after)
     UpdateButtons();
     ApplySizesPage();
 }
+
+CSizesSheetHooks& SizesSheetHooks()
+{
+    static CSizesSheetHooks hooks;
+    return hooks;
+}
+
+void ResetSizesSheetHooks() { SizesSheetHooks() = CSizesSheetHooks(); }
 
 void CSizesPage::Delete()
 {
@@ -369,6 +392,11 @@ void CSizesPage::ApplySizesPage()
         if (platform::GetProfileString(platform::kVelmoraIni, "ColorsSizes", r.GetName()) != value)
             WriteSizeColor(r.colour, r.lineStyle, r.GetName());
     }
+    // Pieces read their colour from the settings by name: only now do the settings hold
+    // the new size colours.
+    if (changed)
+        for (Celement* piece : ArrayPieces())
+            piece->SetName(std::string(piece->GetName()));
     const int base = sizes.baseIndex;
     if (base >= 0 && base < d.SizeCount && (base != d.BaseSizeIndex || !d.SizeTable[base].IsEnabled())) {
         d.SizeTable[base].enabled = 1;

@@ -4,6 +4,7 @@
 // deletes and moves sizes and chooses the base size on the design at once; the size-set
 // page switches the second size set, exchanges the two sets and names them.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,18 @@ constexpr int SizeSetNameEmptyStringId = 60335;
 constexpr int SizeSetNamesEqualStringId = 60383;
 constexpr int SecondSetSwitchStringId = 60403;
 constexpr int SizeSetExchangeStringId = 60342;
+
+constexpr int MultiInsertPromptStringId = 61432;
+
+// What the sizes page asks of the program around it.
+struct CSizesSheetHooks {
+    // The Ctrl key is held (an insert then asks how many sizes).
+    std::function<bool()> ControlHeld;
+    // The number prompt with its text; 0 when cancelled.
+    std::function<int(const std::string& prompt)> PromptNumber;
+};
+CSizesSheetHooks& SizesSheetHooks();
+void ResetSizesSheetHooks();
 
 class CSizesPage;
 

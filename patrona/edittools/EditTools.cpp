@@ -2,6 +2,7 @@
 
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/GradedNestTool.h"
 #include "patrona/edittools/SwapContoursTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
@@ -19,4 +20,5 @@ void InstallEditTools()
     InstallMoveProportionalTool();
     InstallMoveParallelTool();
     InstallZoomTools();
+    InstallGradedNestTool();
 }

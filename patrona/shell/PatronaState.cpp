@@ -59,6 +59,7 @@
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/edittools/GradedNestTool.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -72,6 +73,7 @@
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/dialogs/SizesSheet.h"
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
@@ -121,6 +123,8 @@ void ResetPatronaState()
     ResetMoveParallelTool();
     ResetZoom();
     ResetCommandTable();
+    ResetGradedNestTool();
+    ResetSizesSheetHooks();
     ResetBoardMouse();
     ResetTraceSource();
 

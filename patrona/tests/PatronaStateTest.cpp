@@ -16,6 +16,8 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/GradedNestTool.h"
+#include "patrona/dialogs/SizesSheet.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
@@ -110,6 +112,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
+    SizesSheetHooks().ControlHeld = [&] { return ++calls > 0; };
     GradeBetweenHooks().GradeAngleSetting = [&] { return ++calls > 0; };
     SizeTableHooks().DiscardInternalContourWork = [&] { ++calls; };
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
@@ -126,6 +129,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PickedSize = 4;
     ToolPathPointCount = 3;
     ToolScratchPiece = new Celement();
+    auto* nestBase = new Celement();
+    for (int k = 0; k < 3; ++k)
+        nestBase->AppendNewPoint(k, k * k);
+    ASSERT_EQ(StartGradedNest(Design().PieceArray->AddPiece(nestBase)), 1);
     CurrentPieceOnly = 1;
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
     DocumentExtents[2] = 50.0;
@@ -230,6 +237,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
     EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
+    EXPECT_FALSE(SizesSheetHooks().ControlHeld);
     EXPECT_FALSE(GradeBetweenHooks().GradeAngleSetting);
     EXPECT_FALSE(SizeTableHooks().DiscardInternalContourWork);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
@@ -258,6 +266,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(ToolPreviewPaths.empty());
     EXPECT_EQ(ToolPathPointCount, 0);
     EXPECT_EQ(ToolScratchPiece, nullptr);
+    EXPECT_EQ(GetGradedNestState(), nullptr);
     EXPECT_EQ(CurrentPieceOnly, 0);
     EXPECT_FALSE(ToolHandlers().finishClick);
     EXPECT_EQ(DocumentExtents[2], 0.0);

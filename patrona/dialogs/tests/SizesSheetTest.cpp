@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/SizeNameLists.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -92,6 +93,9 @@ protected:
 TEST_F(SizesSheetTest, TheGridShowsTheTableAndRenamesApplyWithTheirColours)
 {
     platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", "Medium", "250 0 0 2");
+    Celement* piece = Design().PieceArray->GetAt(0);
+    piece->SetName("Medium");
+    ASSERT_EQ(piece->GetColor(), platform::RGB(250, 0, 0));
     Run([&](CSizesMasterDlg& sheet) {
         SizesGridCtrl& grid = sheet.SizesPage().Grid();
         EXPECT_EQ(Column(grid, SizesGridCtrl::NameCol), (Names{"S", "M", "L"}));
@@ -107,9 +111,28 @@ TEST_F(SizesSheetTest, TheGridShowsTheTableAndRenamesApplyWithTheirColours)
     EXPECT_EQ(Table(), (Names{"S", "Medium", "ExtraLargeSizeN"}));  // cut to 15 characters
     EXPECT_EQ(Design().SizeTable[1].colour, platform::RGB(255, 0, 0));
     EXPECT_EQ(Design().SizeTable[1].lineStyle, 2);
+    // A piece named like the size takes the size's new colour.
+    EXPECT_EQ(piece->GetColor(), platform::RGB(255, 0, 0));
+    EXPECT_EQ(piece->GetPenStyle(), 2);
     EXPECT_EQ(GetUndoManager()->GetUndoName(), "Sizes");
     GetUndoManager()->Undo();
     EXPECT_EQ(Table(), (Names{"S", "M", "L"}));
+}
+
+TEST_F(SizesSheetTest, ThePageTakesTheSizeItWasLastClosedWith)
+{
+    platform::Rect opened;
+    Run([&](CSizesMasterDlg& sheet) { opened = sheet.SizesPage().GetWindowRect(); });
+    EXPECT_EQ(platform::GetProfileInt(PatronaProfileFile, "SizesDlgSize", "Width", -1), opened.Width());
+    platform::WriteProfileInt(PatronaProfileFile, "SizesDlgSize", "Width", opened.Width() + 30);
+    platform::WriteProfileInt(PatronaProfileFile, "SizesDlgSize", "Hight", opened.Height() + 20);
+    Run([&](CSizesMasterDlg& sheet) {
+        const platform::Rect now = sheet.SizesPage().GetWindowRect();
+        EXPECT_EQ(now.left, opened.left);
+        EXPECT_EQ(now.top, opened.top);
+        EXPECT_EQ(now.Width(), opened.Width() + 30);
+        EXPECT_EQ(now.Height(), opened.Height() + 20);
+    });
 }
 
 TEST_F(SizesSheetTest, NamesMustBeGivenAndDifferIgnoringCase)
@@ -164,6 +187,40 @@ TEST_F(SizesSheetTest, ButtonsInsertDeleteMoveAndChooseTheBaseOnTheDesign)
         EXPECT_FALSE(page.GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled());
     });
     EXPECT_EQ(Table(), (Names{"M", "L", "ML"}));
+}
+
+TEST_F(SizesSheetTest, CtrlAsksHowManySizesToInsert)
+{
+    struct Case {
+        bool prompt;  // the prompt string exists
+        int entered;
+        int rows;
+        int prompts;
+    };
+    const Case cases[] = {{true, 2, 5, 1}, {true, 0, 3, 1}, {false, 2, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        SetUp();  // a fresh design for every case
+        int prompts = 0;
+        ModelHooks().LoadResString = [&](int id) {
+            return id == MultiInsertPromptStringId && c.prompt ? std::string("How many?") : std::string();
+        };
+        SizesSheetHooks().ControlHeld = [] { return true; };
+        SizesSheetHooks().PromptNumber = [&](const std::string& text) {
+            EXPECT_EQ(text, "How many?");
+            ++prompts;
+            return c.entered;
+        };
+        Run([&](CSizesMasterDlg& sheet) {
+            sheet.SizesPage().Grid().SetCurrentCell(1, SizesGridCtrl::NameCol);
+            sheet.SizesPage().SendCommand(CSizesPage::InsertBefore);
+            EXPECT_EQ(sheet.SizesPage().Grid().GetRowCount(), c.rows);
+            for (int r = 1; r <= c.rows - 3; ++r)
+                sheet.SizesPage().Grid().SetValueRange(r, SizesGridCtrl::NameCol, "N" + std::to_string(r));
+        });
+        EXPECT_EQ(Design().SizeCount, c.rows);
+        EXPECT_EQ(prompts, c.prompts);
+    }
 }
 
 TEST_F(SizesSheetTest, SixHundredSizesDisableInserting)
