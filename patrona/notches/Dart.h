@@ -48,6 +48,12 @@ struct CDartHooks {
     std::function<bool(const class Cmatper& dart, const Ccont& contour, const CContourPoint& start, int size,
                        int& l, int& t, int& r, int& b)>
         GetScreenRect;
+    // Picking: whether an attached object is shown (unset: darts with the darts display
+    // bit, everything else), the board's size made the picked one, and the mouse cursor
+    // and coordinate window brought to a world point.
+    std::function<bool(const CAttachedObject& object)> IsAttachedObjectVisible;
+    std::function<void(int size)> SelectSize;
+    std::function<void(double x, double y)> MoveCursorToWorld;
 };
 CDartHooks& DartHooks();
 void ResetDartHooks();
