@@ -157,6 +157,10 @@ public:
     void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
                    int pictureMode) override;
     void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int highlight) override;
+    // CAD export (DartExport.cpp): the legs as two lines, the drill hole as a circle (or a
+    // point with [Export] ExportDrillRadius for Drill and AuxDrill), the tip's grading.
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       CContourPoint& anchor, const Ccont& contour) override;
 
 
 private:
