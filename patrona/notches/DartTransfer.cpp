@@ -70,10 +70,18 @@ void MapPositions(CPointPosition& point, const std::function<Cpoint_type(SizeSlo
 double Angle(const Cpoint_type& from, const Cpoint_type& to) { return std::atan2(to.y - from.y, to.x - from.x); }
 double Length(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-// A copy of `after` inserted right behind it, curve 0, with the given grade flag.
+// A copy of `after` (its grading, without its notches and attached objects) inserted right
+// behind it.
+CContourPoint* InsertBareCopy(Celement& piece, CContourPoint* after)
+{
+    const CContourPoint bare(*after, 1, 1);
+    return piece.InsertPoint(bare, after, 1, 1);
+}
+
+// The same with curve 0 and the given grade flag.
 CContourPoint* InsertCopyAfter(Celement& piece, CContourPoint* after, int grade)
 {
-    CContourPoint* copy = piece.InsertPoint(*after, after, 1, 1);
+    CContourPoint* copy = InsertBareCopy(piece, after);
     copy->SetCurve(0);
     copy->SetGradePoint(grade);
     return copy;
@@ -163,7 +171,7 @@ Cmatper* TransferDart(Celement* piece, CContourPoint* a, Cmatper* b, CContourPoi
         RemoveBetween(*piece, c, o);
         d->SetPointOffset(1);
     } else {
-        o = piece->InsertPoint(*c, c, 1, 1);
+        o = InsertBareCopy(*piece, c);
         d = new Cmatper(*b, c->GetFirstAttached());
         d->SetPointOffset(1);
         c->SetFirstAttached(d);

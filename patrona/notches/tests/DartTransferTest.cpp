@@ -146,12 +146,12 @@ TEST_F(DartTransfer, UnequalLegsGainAPointAtTheOldEnd)
     const int before = piece->GetPointCount();
     TransferDart(piece, piece->GetPointAt(1), source, piece->GetPointAt(4), nullptr, 50, piece->GetPointAt(3));
     // +1 old end, +1 target end, +1 target middle; the source keeps its (new) middle.
-    EXPECT_EQ(piece->GetPointCount(), before + 3);
-    bool found = false;
-    for (int i = 0; i < piece->GetPointCount(); ++i)
-        found = found || (std::fabs(piece->GetPointAt(i)->GetX() - 7) < 1e-9 &&
-                          std::fabs(piece->GetPointAt(i)->GetY()) < 1e-9);
-    EXPECT_TRUE(found);
+    ASSERT_EQ(piece->GetPointCount(), before + 3);
+    // Start 1, middle 2, end 3 on the start leg's length, then the old end point, turned
+    // with the section, at its old distance from the tip (5, -4).
+    auto fromTip = [&](int i) { return std::hypot(piece->GetPointAt(i)->GetX() - 5, piece->GetPointAt(i)->GetY() + 4); };
+    EXPECT_NEAR(fromTip(3), std::sqrt(17.0), 1e-9);
+    EXPECT_NEAR(fromTip(4), std::sqrt(20.0), 1e-9);
 }
 
 TEST_F(DartTransfer, MissingArgumentsChangeNothing)
