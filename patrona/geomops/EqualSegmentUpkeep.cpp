@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
@@ -208,6 +209,23 @@ int ContourHasEqualSegments(int contourId)
     int found = 0;
     ForEachMember([&](CEqualSegment& m) { found |= m.ContourId == contourId ? 1 : 0; });
     return found;
+}
+
+void SwapEqualSegmentEndsOnContour(int contourId, int pointCount)
+{
+    ForEachMember([&](CEqualSegment& m) {
+        if (m.ContourId != contourId)
+            return;
+        std::swap(m.StartPointId, m.EndPointId);
+        std::swap(m.StartIndex, m.EndIndex);
+        // Point i of the turned contour stood at (n - i) mod n before.
+        if (pointCount > 0) {
+            if (m.StartIndex >= 0)
+                m.StartIndex = (pointCount - m.StartIndex) % pointCount;
+            if (m.EndIndex >= 0)
+                m.EndIndex = (pointCount - m.EndIndex) % pointCount;
+        }
+    });
 }
 
 int PieceHasEqualSegmentMembers(int pieceId)

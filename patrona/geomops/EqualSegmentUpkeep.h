@@ -12,6 +12,9 @@ class CEqualSegmentSet;
 
 // Queries and renumbering.
 int ContourHasEqualSegments(int contourId);
+// After a closed internal contour's point order was turned (first point kept): each member
+// on it runs from its old end to its old start, so the same stretch stays covered.
+void SwapEqualSegmentEndsOnContour(int contourId, int pointCount);
 int PieceHasEqualSegmentMembers(int pieceId);
 void ReplacePieceIdInEqualSegments(int oldId, int newId);
 void ReplaceContourIdInEqualSegments(int oldId, int newId);

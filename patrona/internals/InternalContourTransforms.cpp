@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
@@ -70,6 +71,8 @@ void CspContour::AdjustAfterMirror()
         contour.Add(p);
     contour.RehangNotchesAfterReverse();
     contour.InvalidatePaths();
+    if (ContourHasEqualSegments(GetId()))
+        SwapEqualSegmentEndsOnContour(GetId(), n);
     UpdateContourNotches();
 }
 

@@ -48,6 +48,12 @@ struct CDartHooks {
     std::function<bool(const class Cmatper& dart, const Ccont& contour, const CContourPoint& start, int size,
                        int& l, int& t, int& r, int& b)>
         GetScreenRect;
+    // Picking: whether an attached object is shown (unset: darts with the darts display
+    // bit, everything else), the board's size made the picked one, and the mouse cursor
+    // and coordinate window brought to a world point.
+    std::function<bool(const CAttachedObject& object)> IsAttachedObjectVisible;
+    std::function<void(int size)> SelectSize;
+    std::function<void(double x, double y)> MoveCursorToWorld;
 };
 CDartHooks& DartHooks();
 void ResetDartHooks();
@@ -151,6 +157,10 @@ public:
     void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
                    int pictureMode) override;
     void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int highlight) override;
+    // CAD export (DartExport.cpp): the legs as two lines, the drill hole as a circle (or a
+    // point with [Export] ExportDrillRadius for Drill and AuxDrill), the tip's grading.
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       CContourPoint& anchor, const Ccont& contour) override;
 
 
 private:

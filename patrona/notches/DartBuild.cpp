@@ -19,10 +19,18 @@ namespace {
 
 Cpoint_type Mid(const Cpoint_type& a, const Cpoint_type& b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 
+int ForwardSteps(const Ccont& contour, const CContourPoint* from, const CContourPoint* to)
+{
+    const int n = contour.GetPointCount();
+    return n ? (to->GetIndex() - from->GetIndex() + n) % n : 0;
+}
+
+}  // namespace
+
 // The tip of a cap folded over the leg from d to `leg`: where the line from d through the
 // mouth's middle m meets the line from `leg` to `beyond` mirrored across d-leg. The middle
 // itself when the lines do not meet.
-Cpoint_type CapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type& leg, const Cpoint_type& beyond)
+Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type& leg, const Cpoint_type& beyond)
 {
     double bx = 0, by = 0;
     MirrorPointOverLine(d.x, d.y, leg.x, leg.y, beyond.x, beyond.y, &bx, &by);
@@ -32,13 +40,6 @@ Cpoint_type CapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type
     return {x, y};
 }
 
-int ForwardSteps(const Ccont& contour, const CContourPoint* from, const CContourPoint* to)
-{
-    const int n = contour.GetPointCount();
-    return n ? (to->GetIndex() - from->GetIndex() + n) % n : 0;
-}
-
-}  // namespace
 
 int DartDrillModeFromText(const std::string& text)
 {
@@ -107,9 +108,9 @@ Cmatper* CreateDart(CContourPoint* first, CContourPoint* second, int overlapMode
             const Cpoint_type d{x + a.x - s0.x, y + a.y - s0.y};
             Cpoint_type m = Mid(a, e);
             if (overlapMode == 2)
-                m = CapTip(d, m, e, PositionAt(*piece->GetNextPoint(second), s));
+                m = DartCapTip(d, m, e, PositionAt(*piece->GetNextPoint(second), s));
             else if (overlapMode == -2)
-                m = CapTip(d, m, a, PositionAt(*piece->GetPrevPoint(first), s));
+                m = DartCapTip(d, m, a, PositionAt(*piece->GetPrevPoint(first), s));
             middle->SetXYAtSize(s, m.x, m.y);
         }
         piece->InvalidatePaths();

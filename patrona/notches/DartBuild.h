@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "patrona/piece/PlaneGeometry.h"
+
 class Celement;
 class CContourPoint;
 class Cmatper;
@@ -36,3 +38,8 @@ Cmatper* FindSelectedDart(CContourPoint** start);
 // Every selected dart and axis of the piece (null: the current piece) deselected; 1 when
 // anything was selected.
 int UnselectAttachedObjects(Celement* piece, int noRedraw);
+
+// The tip of a cap folded over the leg from d to `leg`: where the line from d through the
+// mouth's middle m meets the line from `leg` to `beyond` mirrored across d-leg; m itself
+// when the lines do not meet.
+Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type& leg, const Cpoint_type& beyond);

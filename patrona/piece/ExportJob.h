@@ -66,4 +66,6 @@ public:
     int CurveGrading = 0;
     std::string LayerTurnPoints, LayerCurvePoints, LayerNotches, LayerTNotches, LayerBoxNotches,
         LayerLNotches, LayerUNotches;
+    // Layers of drill holes by kind when UseLayersTab is set.
+    std::string LayerInternalCuts, LayerDrillHoles, LayerInternalLines;
 };

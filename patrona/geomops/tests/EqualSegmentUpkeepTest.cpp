@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/geomops/EqualSegmentUpkeep.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/EqualSegments.h"
@@ -297,6 +298,39 @@ TEST_F(EqualSegmentUpkeep, CuttingAPieceMakesTheCutSetOnBothNewEdges)
         EXPECT_NEAR(middle->GetX(), 5.0, 1e-9);
         EXPECT_NEAR(middle->GetY(), 2.0, 1e-9);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EqualSegmentUpkeep, TurningAClosedInternalContourKeepsItsMembersOnTheSameStretch)
+{
+    auto holder = MakePiece({{0, 0}, {10, 0}, {10, -10}, {5, -15}, {0, -10}});
+    std::vector<const CContourPoint*> points;
+    for (int i = 0; i < holder->GetPointCount(); ++i)
+        points.push_back(holder->GetPointAt(i));
+    CspContour contour(points, true, nullptr, 0, 0, "");
+    std::vector<int> ids;
+    for (int i = 0; i < 5; ++i) {
+        contour.GetPointAt(i)->SetId(9100 + i);
+        ids.push_back(9100 + i);
+    }
+    auto* set = new CEqualSegmentSet("A", EqualSegmentShape);
+    auto* member = new CEqualSegment();
+    member->ContourId = contour.GetId();
+    member->StartIndex = 1;
+    member->EndIndex = 3;
+    member->StartPointId = ids[1];
+    member->EndPointId = ids[3];
+    set->AppendMember(member);
+    contour.AdjustAfterMirror();
+    // Order now 0 4 3 2 1: the stretch 1 2 3 runs from 3 (index 2) to 1 (index 4).
+    ASSERT_EQ(contour.GetPointAt(2)->GetId(), ids[3]);
+    EXPECT_EQ(member->StartPointId, ids[3]);
+    EXPECT_EQ(member->EndPointId, ids[1]);
+    EXPECT_EQ(member->StartIndex, 2);
+    EXPECT_EQ(member->EndIndex, 4);
 }
 
 }  // namespace
