@@ -13,6 +13,7 @@
 
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -348,7 +349,13 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     InsertLine(*piece, b2, line, n - 1, 1, -1);
     RegradeIntermediatePoints(*piece, 1);
 
-    CallHook(hooks.ShareOutAlongCut, *this, *piece, line, notches);
+    if (hooks.ShareOutAlongCut) {
+        hooks.ShareOutAlongCut(*this, *piece, line, notches);
+    } else {
+        // The tool's notch list has no owner here yet: the notches stay where they are.
+        CContourPath cut(line);
+        SplitSpecialsAfterCut(*this, *piece, &cut);
+    }
     const int reversed = EnsureClockwise(0);
     const int newReversed = piece->EnsureClockwise(0);
 
