@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/piece/ModelHooks.h"
@@ -283,10 +285,12 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     CDesignContext& d = Design();
     const CModelHooks& hooks = ModelHooks();
     const int index = d.PieceArray ? d.PieceArray->IndexOf(this) : -1;
+    bool equalPoints = false;
     if (index >= 0) {
-        CallHook(hooks.SaveEqualSegmentsForUndo);
-        if (CallHook(hooks.PieceHasEqualPoints, false, *this))
-            CallHook(hooks.SaveEqualPointsForUndo);
+        ModelSaveEqualSegmentsForUndo();
+        equalPoints = ModelPieceHasEqualPoints(*this);
+        if (equalPoints)
+            ModelSaveEqualPointsForUndo();
         CallHook(hooks.SavePieceForUndo, index, 0, this);
     }
     int kind = EquSegmentKind();
@@ -310,6 +314,11 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
         return nullptr;
     const int group = index >= 0 ? FindNextPieceGroup(index) : -1;
     const int at = index >= 0 ? (group > index ? group : index + 1) : -1;
+    // The cut deletes and inserts points: the sets are made again on both parts from
+    // their spots.
+    std::optional<CEqualPointPositions> equalSpots;
+    if (equalPoints)
+        equalSpots.emplace(*this, 1);
     if (at >= 0) {
         d.PieceArray->InsertAt(at, piece);
         CallHook(hooks.SavePieceForUndo, at, 2, piece);
@@ -345,6 +354,7 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     } else {
         // The internal elements go with the part they lie in; lines and internal contours
         // the cut crosses are split between both.
+        // The tool's notch list has no owner here yet: the notches stay where they are.
         CContourPath cut(line);
         SplitSpecialsAfterCut(*this, *piece, &cut);
     }
@@ -364,6 +374,11 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     if (!cancelReseam) {
         CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
         CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+    }
+    if (equalSpots) {
+        RecreateEqualPoints(*equalSpots, index, this, d.PieceArray->IndexOf(piece), piece);
+        equalSpots.reset();
+        ModelValidateEqualPoints();
     }
 
     if (GetPointCount() > 2 && piece->GetPointCount() > 2) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -46,18 +47,19 @@ std::vector<int> SearchSizes(int mode)
 
 std::vector<Ccont*> InternalContoursOf(Celement& piece)
 {
-    return CallHook(ModelHooks().InternalContours, std::vector<Ccont*>(), piece);
+    return InternalContourContainers(piece);
 }
 
 // The point of `contour` nearest (x, y) within r over the sizes; updates the best one.
-bool SearchContour(const Ccont& contour, double x, double y, double r, const std::vector<int>& sizes,
-                   bool skipSelected, CContourPoint*& best, int& bestSize, Cpoint_type& bestPosition,
-                   double& bestDistance)
+// `skip` leaves out the point at an index.
+template <class Skip>
+bool SearchContour(const Ccont& contour, double x, double y, double r, const std::vector<int>& sizes, Skip skip,
+                   CContourPoint*& best, int& bestSize, Cpoint_type& bestPosition, double& bestDistance)
 {
     bool found = false;
     for (int i = 0; i < contour.GetPointCount(); ++i) {
         CContourPoint* p = contour.GetPointAt(i);
-        if (skipSelected && p->IsSelected())
+        if (skip(i))
             continue;
         for (int s : sizes) {
             double px = 0, py = 0;
@@ -112,13 +114,27 @@ CContourPoint* Celement::FindPointNear(double x, double y, int& size, Cpoint_typ
     CContourPoint* best = nullptr;
     int bestSize = size;
     Cpoint_type bestPosition;
-    SearchContour(*this, x, y, r, sizes, skipSelected, best, bestSize, bestPosition, distance);
-    if (internal) {
-        (void)visibleOnly;  // the hook answers the contours that are shown
-        for (Ccont* contour : InternalContoursOf(*this))
-            if (SearchContour(*contour, x, y, r, sizes, skipSelected, best, bestSize, bestPosition, distance) &&
+    const auto selectedPoint = [&](int i) { return skipSelected && GetPointAt(i)->IsSelected(); };
+    SearchContour(*this, x, y, r, sizes, selectedPoint, best, bestSize, bestPosition, distance);
+    if (internal && ModelHooks().InternalContours) {
+        // The override answers the contours that are shown.
+        for (Ccont* contour : InternalContoursOf(*this)) {
+            const auto selected = [&](int i) { return skipSelected && contour->GetPointAt(i)->IsSelected(); };
+            if (SearchContour(*contour, x, y, r, sizes, selected, best, bestSize, bestPosition, distance) &&
                 internalContour)
                 *internalContour = contour;
+        }
+    } else if (internal) {
+        // An internal contour's selection is its own (a point number or a range), not its
+        // points' flags; a wholly selected contour is left out when selected ones are.
+        for (CspContour* c : ::InternalContoursOf(static_cast<const Celement&>(*this))) {
+            if ((visibleOnly && !c->IsVisible()) || (skipSelected && c->GetSelection() == -2))
+                continue;
+            const auto selected = [&](int i) { return skipSelected && c->IsPointSelected(i + 1); };
+            if (SearchContour(c->Contour(), x, y, r, sizes, selected, best, bestSize, bestPosition, distance) &&
+                internalContour)
+                *internalContour = &c->Contour();
+        }
     }
     if (best) {
         size = bestSize;

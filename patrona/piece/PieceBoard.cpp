@@ -3,6 +3,8 @@
 #include <string>
 
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 
@@ -26,23 +28,43 @@ struct CEqualSaves {
     bool points = false;
     void Check(const Celement& piece)
     {
-        const CModelHooks& h = ModelHooks();
         const Celement* linked = piece.GetLinkedPiece();
         const Celement* partner = piece.GetSeamPartner();
-        if (!segments && (CallHook(h.PieceHasEqualSegments, false, piece) ||
-                          (linked && CallHook(h.PieceHasEqualSegments, false, *linked)))) {
-            CallHook(h.SaveEqualSegmentsForUndo);
+        if (!segments && (ModelPieceHasEqualSegments(piece) || (linked && ModelPieceHasEqualSegments(*linked)))) {
+            ModelSaveEqualSegmentsForUndo();
             segments = true;
         }
-        if (!points && (CallHook(h.PieceHasEqualPoints, false, piece) ||
-                        (partner && CallHook(h.PieceHasEqualPoints, false, *partner)))) {
-            CallHook(h.SaveEqualPointsForUndo);
+        if (!points && (ModelPieceHasEqualPoints(piece) || (partner && ModelPieceHasEqualPoints(*partner)))) {
+            ModelSaveEqualPointsForUndo();
             points = true;
         }
     }
 };
 
+// Equal-segment members held by a piece out of play carry its negated id.
+void NegateEqualSegmentIds(int from, int to)
+{
+    if (from == 0)
+        return;
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
+        for (CEqualSegment* m = set->Members; m; m = m->Next)
+            if (m->PieceId == from)
+                m->PieceId = to;
+}
+
 }  // namespace
+
+void SeamPartnerTakesOver(Celement& piece, Celement& partner)
+{
+    if (const auto& hook = ModelHooks().SeamPartnerTakesOver) {
+        hook(piece, partner);
+        return;
+    }
+    NegateEqualSegmentIds(-partner.GetId(), partner.GetId());
+    if (const Celement* linked = partner.GetLinkedPiece())
+        NegateEqualSegmentIds(-linked->GetId(), linked->GetId());
+    ToggleEqualPointsOfPiece(&partner);
+}
 
 void InvalidatePieceBarCell(int index)
 {
@@ -92,7 +114,7 @@ int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
                     delete partner;
                     piece->UpdatePreviewPath();
                 } else if (a == TakeOffPartnerReplaces) {
-                    CallHook(hooks.SeamPartnerTakesOver, *piece, *partner);
+                    SeamPartnerTakesOver(*piece, *partner);
                     partner->SetSelected(selected);
                     piece->SetSeamPartner(nullptr);
                     pieces.ElementAt(index) = partner;
@@ -103,7 +125,7 @@ int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
                     CallHook(hooks.SavePieceForUndo, index + 1, 2, piece);
                     partner->SetSelected(selected);
                     pieces.ElementAt(index) = partner;
-                    CallHook(hooks.SeamPartnerTakesOver, *piece, *partner);
+                    SeamPartnerTakesOver(*piece, *partner);
                     piece->SetSeamPartner(nullptr);
                     piece->UpdatePreviewPath();
                     partner->UpdatePreviewPath();
@@ -137,8 +159,8 @@ int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
         if (!allPieces || index < 0)
             break;
     }
-    CallHook(hooks.ValidateEqualPoints);
-    CallHook(hooks.UpdateEqualSegments, 1);
+    ModelValidateEqualPoints();
+    ModelUpdateEqualSegments(1);
     return 1;
 }
 
@@ -150,14 +172,21 @@ int ExchangePieceWithSeamPartner(int keepCentre)
         return 0;
     const CModelHooks& hooks = ModelHooks();
     Celement* partner = piece->GetSeamPartner();
-    if (CallHook(hooks.PieceHasEqualSegments, false, *piece) || CallHook(hooks.PieceHasEqualSegments, false, *partner))
-        CallHook(hooks.SaveEqualSegmentsForUndo);
+    if (ModelPieceHasEqualSegments(*piece) || ModelPieceHasEqualSegments(*partner))
+        ModelSaveEqualSegmentsForUndo();
     int index = d.PieceArray->IndexOf(piece);
     DissolvePieceGroup(index);
     index = d.PieceArray->IndexOf(piece);
-    if (CallHook(hooks.PieceHasEqualPoints, false, *piece) || CallHook(hooks.PieceHasEqualPoints, false, *partner))
-        CallHook(hooks.SaveEqualPointsForUndo);
-    CallHook(hooks.SeamPartnerTakesOver, *piece, *partner);
+    const bool points = ModelPieceHasEqualPoints(*piece) || ModelPieceHasEqualPoints(*partner);
+    if (points)
+        ModelSaveEqualPointsForUndo();
+    SeamPartnerTakesOver(*piece, *partner);
+    // The piece becomes the seam partner: out of play.
+    if (!ModelHooks().SeamPartnerTakesOver) {
+        NegateEqualSegmentIds(piece->GetId(), -piece->GetId());
+        if (points)
+            ToggleEqualPointsOfPiece(piece);
+    }
     CallHook(hooks.SavePieceForUndo, index, 0, piece);
     piece->Recalc(-1, 0);
     const int selected = piece->IsSelected();

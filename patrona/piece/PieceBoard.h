@@ -13,5 +13,9 @@ constexpr int TakeOffPartnerSeparate = 3;
 int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent);
 // The current piece (its quantity group's head) and its seam partner change places.
 int ExchangePieceWithSeamPartner(int keepCentre);
+// The seam partner takes the piece's place in the equal-segment and equal-point sets:
+// its references (and its linked piece's), suspended by negated ids, become active.
+class Celement;
+void SeamPartnerTakesOver(Celement& piece, Celement& partner);
 // Repaints what shows a piece outside the board (its pieces-bar cell).
 void InvalidatePieceBarCell(int index);

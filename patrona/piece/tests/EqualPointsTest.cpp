@@ -4,6 +4,7 @@
 #include "PieceTestEnv.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/testing/StubSpecial.h"
 
@@ -257,6 +258,38 @@ TEST_F(EqualPoints, CutPiecesGetTheirSetsBack)
     ASSERT_EQ(SetCount(), 2);
     EXPECT_EQ(EqualPointSets()->PieceId, piece->GetId());
     EXPECT_EQ(EqualPointSets()->Next->PieceId, half->GetId());
+}
+
+TEST_F(EqualPoints, ACutMakesTheSetsAgainOnThePartThatKeepsTheirPoints)
+{
+    // An 8 x 4 rectangle cut down the middle at x = 4; the piece keeps the left half.
+    auto made = MakePiece({{0, 0}, {0, 4}, {4, 4}, {8, 4}, {8, 0}, {4, 0}});
+    Celement* piece = made.release();
+    Design().PieceArray->AddPiece(piece);
+    auto* left = new ButtonSpecial(0, 4);
+    auto* right = new ButtonSpecial(8, 4);
+    right->InsertAfter(left);
+    piece->SetFirstSpecial(left);
+    ASSERT_NE(CreateEqualPointSet(Index(piece), piece, 0, 4, nullptr, 0, nullptr), nullptr);
+    ASSERT_NE(CreateEqualPointSet(Index(piece), piece, 8, 4, EqualPointSets(), 0, nullptr), nullptr);
+    ASSERT_EQ(SetCount(), 2);
+
+    const std::vector<double> xs{4, 4}, ys{4, 0};
+    auto line = CContourPath::FromWorld(xs, ys, 0);
+    int saved = 0;
+    ModelHooks().SaveEqualPointsForUndo = [&] { ++saved; };
+    Celement* half = piece->CutAlongLine(piece->GetPointAt(2), piece->GetPointAt(5), 1, *line, nullptr);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(saved, 1);
+    // The corner (8, 4) went to the new part, which has no button there: that set is gone,
+    // and no set is left naming a point the piece lost.
+    ASSERT_EQ(SetCount(), 1);
+    CEqualPointSet& set = *EqualPointSets();
+    EXPECT_EQ(set.PieceId, piece->GetId());
+    EXPECT_EQ(ResolveEqualPointSet(set, *piece), 1);
+    ASSERT_NE(set.Members->Position, nullptr);
+    EXPECT_EQ(set.Members->Position->GetX(), 0.0);
+    EXPECT_EQ(set.Members->Position->GetY(), 4.0);
 }
 
 TEST_F(EqualPoints, UndoRestoresTheSets)

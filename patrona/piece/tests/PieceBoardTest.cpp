@@ -1,8 +1,11 @@
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PieceTestEnv.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceBoard.h"
 
 namespace {
@@ -22,6 +25,27 @@ protected:
         return piece;
     }
     static CPieceArray& Pieces() { return *Design().PieceArray; }
+    // One equal-segment member and one equal-point set held under a piece id.
+    static void HoldReferences(int pieceId)
+    {
+        auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
+        auto* member = new CEqualSegment;
+        member->PieceId = pieceId;
+        set->AppendMember(member);
+        auto* points = new CEqualPointSet();
+        points->PieceId = pieceId;
+        LinkEqualPointSet(points, nullptr);
+    }
+    // The ids the references are held under, in any order.
+    static std::multiset<int> Holders()
+    {
+        std::multiset<int> ids;
+        for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
+            ids.insert(set->Members->PieceId);
+        for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next)
+            ids.insert(set->PieceId);
+        return ids;
+    }
 };
 
 }  // namespace
@@ -125,4 +149,25 @@ TEST_F(PieceBoardTest, ExchangingWithTheSeamPartnerKeepsTheCentre)
     piece->SetSeamPartner(nullptr);
     EXPECT_EQ(ExchangePieceWithSeamPartner(0), 0);
     delete partner;
+}
+
+TEST_F(PieceBoardTest, TheSeamPartnerTakesOverItsSuspendedReferences)
+{
+    // The partner replaces the piece: what it held while out of play becomes active.
+    Celement* piece = PieceWithPartner(0);
+    const int partnerId = piece->GetSeamPartner()->GetId();
+    HoldReferences(-partnerId);
+    SeamPartnerTakesOver(*piece, *piece->GetSeamPartner());
+    EXPECT_EQ(Holders(), (std::multiset<int>{partnerId, partnerId}));
+
+    // Exchanging: the partner comes into play, the piece goes out of it.
+    ResetPatronaState();
+    piece = PieceWithPartner(0);
+    Celement* partner = piece->GetSeamPartner();
+    Design().CurrentPieceIndex = 0;
+    HoldReferences(piece->GetId());
+    HoldReferences(-partner->GetId());
+    ASSERT_EQ(ExchangePieceWithSeamPartner(0), 1);
+    const int p = piece->GetId(), q = partner->GetId();
+    EXPECT_EQ(Holders(), (std::multiset<int>{q, q, -p, -p}));
 }

@@ -6,9 +6,32 @@
 #include "PieceTestEnv.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/testing/StubSpecial.h"
 #include "platform/profile.h"
 
 namespace {
+
+// An internal object anchored at one spot.
+class AnchoredSpecial : public StubSpecial {
+public:
+    AnchoredSpecial(double x, double y) : StubSpecial(nullptr, 0, SpecialKindButton), x(x), y(y) {}
+    Cspecial_list* Clone(int) const override { return new AnchoredSpecial(x, y); }
+    Cpoint_type GetAnchor(Cpoint_type& out, int, int) const override
+    {
+        out = Cpoint_type(x, y);
+        return out;
+    }
+    double x, y;
+};
+
+// The anchors of a piece's internal objects, in chain order.
+std::vector<double> AnchorXs(const Celement& piece)
+{
+    std::vector<double> xs;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        xs.push_back(static_cast<AnchoredSpecial*>(s)->x);
+    return xs;
+}
 
 class PieceCutTest : public PieceModelFixture {
 protected:
@@ -252,4 +275,17 @@ TEST_F(PieceCutTest, NeighbouringCurveEndsShareTheirLongSegment)
     EXPECT_EQ(beforeB->IsCurve(), 0);
     EXPECT_NEAR(std::hypot(beforeB->GetX() - b->GetX(), beforeB->GetY() - b->GetY()), 20 * t, 1e-9);
     EXPECT_EQ(curved->GetPointAt(a->GetIndex() + 2)->IsCurve(), 1);
+}
+
+TEST_F(PieceCutTest, InternalObjectsGoToThePartTheyLieIn)
+{
+    auto* left = new AnchoredSpecial(2, 2);
+    auto* right = new AnchoredSpecial(8, 2);
+    right->InsertAfter(left);
+    piece->SetFirstSpecial(left);
+    auto line = Line({{5, 4}, {5, 0}});
+    std::unique_ptr<Celement> other(piece->CutAlongLine(a, b, 1, *line, nullptr));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(AnchorXs(*piece), std::vector<double>{2});
+    EXPECT_EQ(AnchorXs(*other), std::vector<double>{8});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PieceTestEnv.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -302,4 +303,37 @@ TEST_F(PieceQueryTest, TheDartEndingAtAPoint)
               nullptr);
     EXPECT_EQ(found, piece.get());
     Design().PieceArray->RemoveAt(0);
+}
+
+TEST_F(PieceQueryTest, InternalContourPointsFollowTheContoursOwnSelection)
+{
+    Sizes(1, 0);
+    auto piece = MakePiece({{0, 0}, {0, 4}, {10, 4}, {10, 0}});
+    auto line = MakePiece({{3, 2}, {5, 2}, {7, 2}});
+    CspContour* inner = NewInternalContourFrom(*line, 0);
+    piece->SetFirstSpecial(inner);
+    // mode 4 leaves selected objects out; mode 0 takes everything.
+    const auto find = [&](double x, int mode) {
+        int size = 0;
+        double distance = 0;
+        Ccont* contour = nullptr;
+        CContourPoint* p = piece->FindPointNear(x, 2, size, nullptr, distance, mode, 0.5, 1, 1, &contour, 0);
+        EXPECT_EQ(contour, p ? &inner->Contour() : nullptr);
+        return p ? p->GetIndex() + 1 : 0;  // the contour's own point number
+    };
+    EXPECT_EQ(find(5.1, 0), 2);
+    EXPECT_EQ(find(5.1, 4), 2);
+    struct Case {
+        int first, last;      // the selection: a point, a range (last > 0) or the whole (-2)
+        int found[3];         // what mode 4 finds near points 1, 2 and 3
+    } cases[] = {{2, 0, {1, 0, 3}}, {1, 2, {0, 0, 3}}, {-2, 0, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        inner->SetSelection(c.first, false);
+        if (c.last > 0)
+            inner->SetSelection(c.last, true);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(find(3.1 + 2 * i, 4), c.found[i]) << c.first << " " << i;
+            EXPECT_EQ(find(3.1 + 2 * i, 0), i + 1) << c.first << " " << i;
+        }
+    }
 }
