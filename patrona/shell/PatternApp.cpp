@@ -11,10 +11,16 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/shell/ColourTable.h"
+#include "patrona/shell/DisplaySettings.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PieceClipboard.h"
 #include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/ShellCommands.h"
+#include "patrona/shell/ShellServices.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
@@ -113,6 +119,25 @@ void CPatternApp::ReadFonts()
     PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
 }
 
+// The colour table, the colours per size and the display flag words stand behind the
+// shell's colour and display-settings hooks; their sheet and switch are commands.
+void CPatternApp::InstallDisplayServices()
+{
+    CColorTable::Load();
+    InstallColourTable();
+    ShellServiceHooks().ProgramColor = [](int entry) { return platform::Color(CColorTable::GetColor(entry)); };
+    ShellServiceHooks().ReadDisplaySettings = [] {
+        LoadShowModeWords();
+        LoadSizeColours(1);
+        LoadColourModeEntries();
+    };
+    RegisterShellCommand(DisplaySheetCommand, [this] { RunDisplaySettings(m_main.get()); },
+                         [](platform::CommandUI&) {});
+    RegisterShellCommand(ToggleLinkedPiecesCommand, ToggleLinkedPiecesShown, [](platform::CommandUI& ui) {
+        ui.checked = (Design().ShowModePiece & ShowModeLinkedPieces) != 0;
+    });
+}
+
 bool CPatternApp::InitInstance(const std::string& commandLine, const std::string& programPath)
 {
     InitLUMDlgsDLL();
@@ -128,6 +153,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     CreateUndoManager();
     RegisterFileCommands();
     RegisterAppCommands();
+    InstallDisplayServices();
+    InstallPieceClipboard();
     ThumbnailCellSize = ThumbnailCellHeight = 64;
     PiecesBarScrollHeight = ThumbnailCellHeight + 16;
     m_main = std::make_unique<CMainWindow>();
@@ -174,6 +201,7 @@ int CPatternApp::OpenDocumentFile(const std::string& path) { return OpenDesign(p
 
 int CPatternApp::ExitInstance()
 {
+    CColorTable::Save();
     CloseHeldDesignFile();
     if (m_main && m_main->IsWindow())
         m_main->DestroyWindow();

@@ -40,6 +40,7 @@ public:
     double MeasureTextHeight = 0.5;
 
 private:
+    void InstallDisplayServices();
     void ReadFonts();
     std::unique_ptr<CMainWindow> m_main;
 };

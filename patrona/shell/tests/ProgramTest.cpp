@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/shell/DisplaySettings.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/ShellCommands.h"
@@ -274,5 +276,24 @@ TEST_F(ProgramTest, AfterSaveProgramGetsAnArgumentList)
         EXPECT_EQ(AfterSaveArguments(path), c.argv) << c.run << " " << c.exe;
     }
 }
+
+TEST_F(ProgramTest, CopyPasteAndTheDisplaySwitchRunFromTheMenus)
+{
+    Start(SamplePath());
+    const int before = Design().PieceArray->GetCount(1);
+    ClickCell(0);
+    ASSERT_TRUE(QueryShellCommand(EditCmdCopy).enabled);
+    EXPECT_TRUE(DispatchShellCommand(EditCmdCopy));
+    ASSERT_TRUE(QueryShellCommand(EditCmdPaste).enabled);
+    EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), before + 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(before)->GetName(), Design().PieceArray->GetAt(0)->GetName());
+
+    const bool shown = QueryShellCommand(ToggleLinkedPiecesCommand).checked;
+    EXPECT_TRUE(DispatchShellCommand(ToggleLinkedPiecesCommand));
+    EXPECT_NE(QueryShellCommand(ToggleLinkedPiecesCommand).checked, shown);
+    EXPECT_TRUE(IsShellCommandBound(DisplaySheetCommand));
+}
+
 
 }  // namespace
