@@ -177,7 +177,8 @@ Bytes BuildDesign(const FixtureDesign& d, Encoding enc, bool withKeyRecord = fal
     Put(out, Cat({{60}, I32(d.idCounter)}));
     if (d.equalSets && !d.pieces.empty()) {
         const FixturePiece& p = d.pieces[0];
-        Put(out, Cat({{57, 58, 'S'}, FixtureWriter::Str("Side"), {59}, I32(p.id), I32(p.id), I32(p.pointIds[0]),
+        // An outline member: piece, no internal contour (0), its two end points.
+        Put(out, Cat({{57, 58, 'S'}, FixtureWriter::Str("Side"), {59}, I32(p.id), I32(0), I32(p.pointIds[0]),
                       I32(p.pointIds[1]), w.Int(2), w.Int(0), w.Int(0), {0}, {0}}));
         Put(out, Cat({{106, 107}, FixtureWriter::Str(""), I32(p.id), w.Int(-1), {108, 'E'}, I32(p.id),
                       I32(p.pointIds[2]), {0}, {0}}));
@@ -254,15 +255,16 @@ FixturePiece Triangle(const std::string& name, int id, double shift)
     return p;
 }
 
-// Two pieces numbered as a read into an empty document numbers them.
+// Two pieces numbered as a read into an empty document numbers them: each piece, its
+// points, then its line array and its segment array take the next ids.
 FixtureDesign TwoPieces()
 {
     FixtureDesign d;
     d.sizes = {"S", "M", "L"};
     d.base = 1;
     const int start = GetStartObjectId();
-    d.pieces = {Triangle("Front", start, 0.0), Triangle("Back", start + 4, 20.0)};
-    d.idCounter = start + 8;
+    d.pieces = {Triangle("Front", start, 0.0), Triangle("Back", start + 6, 20.0)};
+    d.idCounter = start + 12;
     return d;
 }
 

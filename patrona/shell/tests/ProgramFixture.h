@@ -20,12 +20,17 @@
 
 class ProgramTest : public PatronaTest {
 protected:
-    static std::string SamplePath()
+    // The bundled sample, copied into the fixture's own folder: the program holds an open
+    // design locked, and other test processes open the sample at the same time.
+    std::string SamplePath() const
     {
         const char* root = std::getenv("VELMORA_SOURCE_DIR");
         const std::filesystem::path base =
             root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
-        return (base / "samples" / "designs" / "sample.dsn").string();
+        const std::string copy = env.Path("sample.dsn");
+        std::filesystem::copy_file(base / "samples" / "designs" / "sample.dsn", copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return copy;
     }
     void Start(const std::string& commandLine)
     {
