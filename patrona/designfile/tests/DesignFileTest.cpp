@@ -42,8 +42,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        dir = fs::temp_directory_path() / ("dsn-test-" + std::to_string(getpid()));
-        fs::create_directories(dir);
+        dir = env.Home();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             messages.push_back(text);
             return answer;
@@ -53,7 +52,6 @@ protected:
     {
         CloseHeldDesignFile();
         PatronaTest::TearDown();
-        fs::remove_all(dir);
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -114,9 +113,7 @@ TEST_F(IdRenumberTest, MergeTouchesOnlyTheNewPieces)
 
 TEST_F(IdRenumberTest, MergingADesignTwiceKeepsEveryReferenceResolvable)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("renumber-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "twice.dsn").string();
+    const std::string path = env.Path("twice.dsn");
     BuildSampleDesign();
     Celement& first = *Design().PieceArray->GetAt(0);
     auto* set = new CEqualSegmentSet("E", EqualSegmentShape);
@@ -155,7 +152,6 @@ TEST_F(IdRenumberTest, MergingADesignTwiceKeepsEveryReferenceResolvable)
             memberPieces.insert(m->PieceId);
         }
     EXPECT_EQ(memberPieces.size(), 3u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
