@@ -1,0 +1,44 @@
+// The command table rows of the piece commands, and their hook table.
+
+#include "patrona/commands/CommandTable.h"
+#include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/RotateDlg.h"
+#include "patrona/piece/PieceArray.h"
+
+namespace {
+CPieceCommandHooks pieceCommandHooks;
+}  // namespace
+
+CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
+void ResetPieceCommandState()
+{
+    pieceCommandHooks = CPieceCommandHooks();
+    DestroyPieceDialog();
+    DestroyRotateDialog();
+}
+
+void AddPieceCommandRows(CCommandTable& table)
+{
+    for (int id : {SeamCmdRemoveInScope, SeamCmdReseam, SeamCmdSwapCutLine, SeamCmdSwapNegativeSide,
+                   SeamCmdSwapPositiveSide, SeamCmdOffBoardDeletePartner, SeamCmdOffBoardPartnerReplaces,
+                   SeamCmdOffBoardKeepBoth, SeamCmdCopyNotchesToCutLine})
+        table.AddRow(
+            id, [](int command) { return RunSeamCommand(command); },
+            [](int command, CCommandUi& ui) { UpdateSeamCommand(command, ui.enabled, ui.text); });
+    table.AddRow(
+        PiecePropertiesCommand,
+        [](int) {
+            OnPieceProperties();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
+    table.AddRow(
+        RotateCommand,
+        [](int) {
+            OnRotateCommand();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
+}
