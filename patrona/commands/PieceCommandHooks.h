@@ -26,8 +26,6 @@ struct CPieceCommandHooks {
     std::function<void(int pieceIndex, const std::string& file)> PrintPieceReport;
     // Picks the text file of the report (false: the user cancelled).
     std::function<bool(std::string& file)> ChooseReportFile;
-    // The view follows pieces scaled about the world origin.
-    std::function<void(double xPercent, double yPercent)> ScaleView;
     // Leaves the walk pairing when a paired piece is turned.
     std::function<void(int pieceIndex)> PieceTurned;
     // Puts the keyboard focus into a dialog's field whose text was refused.

@@ -1,10 +1,13 @@
 // The command table rows of the piece commands, and their hook table.
 
+#include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
+#include "patrona/dialogs/ScalePartDlg.h"
 #include "patrona/piece/PieceArray.h"
 
 namespace {
@@ -17,10 +20,15 @@ void ResetPieceCommandState()
     pieceCommandHooks = CPieceCommandHooks();
     DestroyPieceDialog();
     DestroyRotateDialog();
+    ScalePercentX = ScalePercentY = 0.0;
 }
 
 void AddPieceCommandRows(CCommandTable& table)
 {
+    for (int id : {AxisCmdAddBetween, AxisCmdDelete, AxisCmdShootAtAngle})
+        table.AddRow(
+            id, [](int command) { return RunAxisCommand(command); },
+            [](int command, CCommandUi& ui) { UpdateAxisCommand(command, ui.enabled); });
     for (int id : {SeamCmdRemoveInScope, SeamCmdReseam, SeamCmdSwapCutLine, SeamCmdSwapNegativeSide,
                    SeamCmdSwapPositiveSide, SeamCmdOffBoardDeletePartner, SeamCmdOffBoardPartnerReplaces,
                    SeamCmdOffBoardKeepBoth, SeamCmdCopyNotchesToCutLine})
@@ -41,4 +49,11 @@ void AddPieceCommandRows(CCommandTable& table)
             return true;
         },
         [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
+    table.AddRow(
+        ScaleCommand,
+        [](int) {
+            OnScaleCommand();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = Design().PieceArray && Design().PieceArray->GetSize() > 0; });
 }

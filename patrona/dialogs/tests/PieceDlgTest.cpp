@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/commands/tests/PieceCommandTestEnv.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/dialogs/PieceDlg.h"
 
 namespace {
