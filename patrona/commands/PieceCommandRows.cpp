@@ -8,6 +8,7 @@
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/piece/PieceArray.h"
 
 namespace {
@@ -21,6 +22,7 @@ void ResetPieceCommandState()
     DestroyPieceDialog();
     DestroyRotateDialog();
     ScalePercentX = ScalePercentY = 0.0;
+    ResetPieceLabelHooks();
 }
 
 void AddPieceCommandRows(CCommandTable& table)
