@@ -68,13 +68,13 @@ TEST_F(RelativePointTest, PassingTheNextPointAlongTheContourRecreatesThePoint)
     Answer([](Dialog& d) {
         d.CheckDlgButton(Dlg::GradePairCheck, 0);
         d.SendCommand(Dlg::GradePairCheck);
-        Type(d, Dlg::FromEdit, "15");
+        Type(d, Dlg::FromEdit, "25");
     });
     EXPECT_EQ(EditPointPosition(p, 1, 1, &moved, 0, 0), 1);
     ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(moved->GetIndex(), 3);  // now after (20,10)'s predecessor
-    EXPECT_NEAR(moved->GetX(), 15, 1e-9);
-    EXPECT_NEAR(moved->GetY(), 10, 1e-9);
+    EXPECT_EQ(moved->GetIndex(), 3);  // now after (20,10)
+    EXPECT_NEAR(moved->GetX(), 20, 1e-9);
+    EXPECT_NEAR(moved->GetY(), 5, 1e-9);
     EXPECT_EQ(piece->GetPointCount(), 5);
 }
 
