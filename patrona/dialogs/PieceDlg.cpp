@@ -10,6 +10,7 @@
 #include "misc/LumCombo.h"
 #include "misc/MiscDLL.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/dialogs/ModelessDialog.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
@@ -466,33 +467,18 @@ void CPieceDlg::OnCancel() { DestroyWindow(); }
 bool CPieceDlg::DestroyWindow()
 {
     const bool destroyed = CInMemoryDialog::DestroyWindow();
-    // The window owns the object: closing it ends both.
-    if (PieceDialog == this) {
-        PieceDialog = nullptr;
-        delete this;
-    }
+    DeleteWithWindow(this, PieceDialog);
     return destroyed;
 }
 
 void OnPieceProperties()
 {
-    if (!PieceDialog) {
-        auto dialog = std::make_unique<CPieceDlg>();
-        PieceDialog = dialog.get();
-        if (!dialog->CreateModeless(nullptr)) {
-            PieceDialog = nullptr;
-            return;
-        }
-        dialog.release();
-    }
-    PieceDialog->ShowWindow(platform::SW_SHOW);
-    PieceDialog->Refresh();
+    if (CPieceDlg* dialog = ShowModelessDialog(PieceDialog))
+        dialog->Refresh();
 }
 
 void DestroyPieceDialog()
 {
-    if (PieceDialog)
-        PieceDialog->DestroyWindow();
-    PieceDialog = nullptr;
+    CloseModelessDialog(PieceDialog);
     PieceInfoSizeIndex = 0;
 }

@@ -3,10 +3,10 @@
 #include "patrona/dialogs/RotateDlg.h"
 
 #include <cmath>
-#include <memory>
 #include <numbers>
 
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/dialogs/ModelessDialog.h"
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/commands/RotatePiece.h"
 #include "patrona/designfile/UndoManager.h"
@@ -153,31 +153,14 @@ void CRotateDlg::OnCancel() { DestroyWindow(); }
 bool CRotateDlg::DestroyWindow()
 {
     const bool destroyed = CInMemoryDialog::DestroyWindow();
-    if (RotateDialog == this) {
-        RotateDialog = nullptr;
-        delete this;
-    }
+    DeleteWithWindow(this, RotateDialog);
     return destroyed;
 }
 
 void OnRotateCommand()
 {
-    if (!RotateDialog) {
-        auto dialog = std::make_unique<CRotateDlg>();
-        RotateDialog = dialog.get();
-        if (!dialog->CreateModeless(nullptr)) {
-            RotateDialog = nullptr;
-            return;
-        }
-        dialog.release();
-    }
-    RotateDialog->ShowWindow(platform::SW_SHOW);
-    RotateDialog->Refresh();
+    if (CRotateDlg* dialog = ShowModelessDialog(RotateDialog))
+        dialog->Refresh();
 }
 
-void DestroyRotateDialog()
-{
-    if (RotateDialog)
-        RotateDialog->DestroyWindow();
-    RotateDialog = nullptr;
-}
+void DestroyRotateDialog() { CloseModelessDialog(RotateDialog); }
