@@ -12,7 +12,24 @@
 #include "patrona/piece/PieceArray.h"
 
 namespace {
+
 CPieceCommandHooks pieceCommandHooks;
+
+bool HasCurrentPiece() { return GetCurrentPiece() != nullptr; }
+bool HasPieces() { return Design().PieceArray && Design().PieceArray->GetSize() > 0; }
+
+// A command that opens its window, enabled by the condition.
+void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)())
+{
+    table.AddRow(
+        id,
+        [open](int) {
+            open();
+            return true;
+        },
+        [enabled](int, CCommandUi& ui) { ui.enabled = enabled(); });
+}
+
 }  // namespace
 
 CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
@@ -37,25 +54,7 @@ void AddPieceCommandRows(CCommandTable& table)
         table.AddRow(
             id, [](int command) { return RunSeamCommand(command); },
             [](int command, CCommandUi& ui) { UpdateSeamCommand(command, ui.enabled, ui.text); });
-    table.AddRow(
-        PiecePropertiesCommand,
-        [](int) {
-            OnPieceProperties();
-            return true;
-        },
-        [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
-    table.AddRow(
-        RotateCommand,
-        [](int) {
-            OnRotateCommand();
-            return true;
-        },
-        [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
-    table.AddRow(
-        ScaleCommand,
-        [](int) {
-            OnScaleCommand();
-            return true;
-        },
-        [](int, CCommandUi& ui) { ui.enabled = Design().PieceArray && Design().PieceArray->GetSize() > 0; });
+    AddWindowRow(table, PiecePropertiesCommand, OnPieceProperties, HasCurrentPiece);
+    AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
+    AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
 }
