@@ -93,7 +93,7 @@ TEST_F(RotateScaleTest, AgainstTheBaseLineTheContourTurnsAndTheBaseLineStays)
     EXPECT_NEAR(a.y, 5, 1e-9);
     EXPECT_NEAR(b.x, 18, 1e-9);
     EXPECT_NEAR(piece->GetGrainLine().x2, 12, 1e-9);
-    EXPECT_EQ(Box(50, 0, 60, 10)->GetPointAt(0)->GetX(), 50);  // out of scope
+    EXPECT_EQ(At(1)->GetPointAt(0)->GetX(), 30);  // out of scope
 }
 
 TEST_F(RotateScaleTest, TheProposedAngleFollowsTheSelectedRange)
@@ -102,7 +102,7 @@ TEST_F(RotateScaleTest, TheProposedAngleFollowsTheSelectedRange)
     const struct {
         int a, b;
         const char* shown;
-    } cases[] = {{0, 1, "90"}, {2, 1, "180"}, {1, 2, "0"}};
+    } cases[] = {{0, 1, "90"}, {2, 1, "180"}, {1, 3, "-45"}, {1, 2, "90"}};  // 0 degrees proposes 90
     for (const auto& c : cases) {
         piece->SetMarkedPointA(piece->GetPointAt(c.a));
         piece->SetMarkedPointB(piece->GetPointAt(c.b));
@@ -159,9 +159,11 @@ TEST_F(RotateScaleTest, ScalingAllPiecesScalesTheViewAlong)
     Box(30, 0, 40, 10);
     SetCurrentPieceIndex(-1);
     ViewWindow[0] = 0, ViewWindow[1] = 0, ViewWindow[2] = 60, ViewWindow[3] = 60;
+    ApplyViewWindow();
+    const double width = ViewWindow[2] - ViewWindow[0];
     ScaleAllPieces(50, 50, 1, 0);
     EXPECT_EQ(At(1)->GetPointAt(0)->GetX(), 45);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 90, 1e-6);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 1.5 * width, 1e-6);
 }
 
 TEST_F(RotateScaleTest, AScaledStretchKeepsItsEndsAndChord)

@@ -81,7 +81,7 @@ TEST_F(RelativePointTest, PassingTheNextPointAlongTheContourRecreatesThePoint)
 TEST_F(RelativePointTest, ThePairsOfDistancesMoveTogether)
 {
     std::string neighbourFrom, neighbourTo, ratio, rest;
-    Answer([&](Dialog& d) {
+    platform::headless::PushDialogHandler([&](Dialog& d) {
         EXPECT_EQ(d.GetDlgItemText(Dlg::FromEdit), "20");  // grade points (0,0) .. (20,0)
         Type(d, Dlg::FromEdit, "22");
         ratio = d.GetDlgItemText(Dlg::RatioEdit);
@@ -106,6 +106,7 @@ TEST_F(RelativePointTest, AnOpenContoursEndOffersOnlyTheOffset)
     std::vector<const CContourPoint*> raw;
     for (auto [x, y] : {std::pair{2.0, 2.0}, {5.0, 5.0}, {8.0, 2.0}}) {
         owned.push_back(std::make_unique<CContourPoint>(x, y, 0, 0));
+        owned.back()->SetSizeCount(Design().SizeCount);
         raw.push_back(owned.back().get());
     }
     CspContour made(raw, false, nullptr, 10001, 3, "inner");
@@ -130,7 +131,7 @@ TEST_F(RelativePointTest, AnOpenContoursEndOffersOnlyTheOffset)
     EXPECT_EQ(x, 3);
 }
 
-TEST(RelativePointRatio, BothDistancesZeroShowZeroAndOne)
+TEST_F(RelativePointTest, RatiosOfTwoZeroDistancesShowZeroAndOne)
 {
     RelativePointData data;
     data.alongContour = 1;
