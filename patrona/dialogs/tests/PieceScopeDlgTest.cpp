@@ -85,8 +85,8 @@ TEST_F(PieceScopeDlgTest, TheTemplatePieceCanBeLeftOut)
 {
     Box(0, 0, 10, 10);
     Box(20, 0, 30, 10)->SetTemplate(1);
-    At(0)->SetOnBoard(0);
     EXPECT_EQ(Ask(0, 0, 0, 1), PieceScopeAllPieces);
+    EXPECT_TRUE(shown);
     EXPECT_FALSE(enabled[1513]);
     EXPECT_EQ(checked[1512], 1);
 }
