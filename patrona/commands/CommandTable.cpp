@@ -8,6 +8,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -155,6 +156,7 @@ void InstallCommandTable()
             return true;
         },
         [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
+    AddPieceCommandRows(t);
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }

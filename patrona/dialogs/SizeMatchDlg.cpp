@@ -13,9 +13,11 @@ int CInMemoryDialog::DoModal()
     if (!CreateIndirect(BuildTemplate(), m_owner))
         return -1;
     m_modalRunning = true;
-    m_modalResult = 0;
-    if (!m_modalEnded)
+    // A dialog that answered while it initialised is never shown and keeps its answer.
+    if (!m_modalEnded) {
+        m_modalResult = 0;
         platform::Backend().RunModal(*this);
+    }
     m_modalRunning = false;
     DestroyWindow();
     return m_modalResult;

@@ -59,6 +59,7 @@
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/edittools/GradedNestTool.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
@@ -193,4 +194,5 @@ void ResetPatronaState()
     ResetSegmentBuffer();
     ResetParamRuleHooks();
     ResetNotchPickState();
+    ResetPieceCommandState();
 }

@@ -414,3 +414,37 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
 }
 
 }  // namespace
+
+#include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/ScalePieces.h"
+#include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/RotateDlg.h"
+#include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/testing/BoxPiece.h"
+
+namespace {
+
+TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
+{
+    AddBoxPiece(0, 0, 10, 10);
+    OnPieceProperties();
+    OnRotateCommand();
+    ASSERT_NE(PieceDialog, nullptr);
+    ASSERT_NE(RotateDialog, nullptr);
+    PieceInfoSizeIndex = 3;
+    ScalePercentX = ScalePercentY = 5.0;
+    PieceCommandHooks().ShiftHeld = [] { return true; };
+    PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"x"}; };
+
+    ResetPatronaState();
+
+    EXPECT_EQ(PieceDialog, nullptr);
+    EXPECT_EQ(RotateDialog, nullptr);
+    EXPECT_EQ(PieceInfoSizeIndex, 0);
+    EXPECT_EQ(ScalePercentX, 0.0);
+    EXPECT_EQ(ScalePercentY, 0.0);
+    EXPECT_FALSE(PieceCommandHooks().ShiftHeld);
+    EXPECT_FALSE(PieceLabelHooks().LabelLines);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Scaling every piece of a design over the piece scope with re-seaming on: 200 pieces of
+// 120 points (curve runs between grade points, seam width 1 all round) over 10 sizes.
+// Each round scales by +1 % and back, so the design stays the same size.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "patrona/commands/ScalePieces.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/notches/SeamValues.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/PatronaState.h"
+
+namespace {
+
+void BuildDesign(int pieces, int points, int sizes)
+{
+    CDesignContext& d = Design();
+    d.SizeCount = sizes;
+    d.BaseSizeIndex = sizes / 2;
+    for (int n = 0; n < pieces; ++n) {
+        auto* piece = new Celement();
+        d.PieceArray->AddPiece(piece);
+        const double ox = 120.0 * (n % 20), oy = 120.0 * (n / 20);
+        for (int i = 0; i < points; ++i) {
+            const double a = -2.0 * std::numbers::pi * i / points;
+            const double r = 50.0 + 2.0 * std::sin(6.0 * a);
+            CContourPoint* p = piece->AppendNewPoint(ox + r * std::cos(a), oy + r * std::sin(a));
+            p->SyncSizes();
+            p->SetGradePoint(i % 5 == 0 ? 1 : 0);
+            p->SetCurve(i % 5 == 0 ? 0 : 1);
+            p->SetSeamWidth(1.0);
+            for (int k = 0; k < sizes; ++k)
+                if (k != d.BaseSizeIndex)
+                    p->SetXYAtSize(k, p->GetX() + 0.5 * (k - d.BaseSizeIndex), p->GetY());
+        }
+        piece->SetOnBoard(1);
+        ReseamPiece(piece, 1, 1);
+    }
+}
+
+void ScaleAllWithReseam(benchmark::State& state)
+{
+    ResetPatronaState();
+    const int pieces = int(state.range(0));
+    BuildDesign(pieces, 120, 10);
+    AutoReseamFlags() = AutoReseamRebuild;
+    for (auto _ : state) {
+        ScaleAllPieces(1.0, 1.0, 0, 1);
+        ScaleAllPieces(100.0 / 1.01 - 100.0, 100.0 / 1.01 - 100.0, 0, 1);
+        benchmark::DoNotOptimize(Design().PieceArray->GetAt(0)->GetSeamPiece());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * pieces);
+    ResetPatronaState();
+}
+BENCHMARK(ScaleAllWithReseam)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The command table rows of the piece commands, and their hook table.
+
+#include "patrona/commands/AxisCommands.h"
+#include "patrona/commands/CommandTable.h"
+#include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/ScalePieces.h"
+#include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/RotateDlg.h"
+#include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/piece/PieceArray.h"
+
+namespace {
+
+CPieceCommandHooks pieceCommandHooks;
+
+bool HasCurrentPiece() { return GetCurrentPiece() != nullptr; }
+bool HasPieces() { return Design().PieceArray && Design().PieceArray->GetSize() > 0; }
+
+// A command that opens its window, enabled by the condition.
+void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)())
+{
+    table.AddRow(
+        id,
+        [open](int) {
+            open();
+            return true;
+        },
+        [enabled](int, CCommandUi& ui) { ui.enabled = enabled(); });
+}
+
+}  // namespace
+
+CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
+void ResetPieceCommandState()
+{
+    pieceCommandHooks = CPieceCommandHooks();
+    DestroyPieceDialog();
+    DestroyRotateDialog();
+    ScalePercentX = ScalePercentY = 0.0;
+    ResetPieceLabelHooks();
+}
+
+void AddPieceCommandRows(CCommandTable& table)
+{
+    for (int id : {AxisCmdAddBetween, AxisCmdDelete, AxisCmdShootAtAngle})
+        table.AddRow(
+            id, [](int command) { return RunAxisCommand(command); },
+            [](int command, CCommandUi& ui) { UpdateAxisCommand(command, ui.enabled); });
+    for (int id : {SeamCmdRemoveInScope, SeamCmdReseam, SeamCmdSwapCutLine, SeamCmdSwapNegativeSide,
+                   SeamCmdSwapPositiveSide, SeamCmdOffBoardDeletePartner, SeamCmdOffBoardPartnerReplaces,
+                   SeamCmdOffBoardKeepBoth, SeamCmdCopyNotchesToCutLine})
+        table.AddRow(
+            id, [](int command) { return RunSeamCommand(command); },
+            [](int command, CCommandUi& ui) { UpdateSeamCommand(command, ui.enabled, ui.text); });
+    AddWindowRow(table, PiecePropertiesCommand, OnPieceProperties, HasCurrentPiece);
+    AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
+    AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
+}

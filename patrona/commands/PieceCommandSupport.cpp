@@ -1,0 +1,44 @@
+#include "patrona/commands/PieceCommandSupport.h"
+
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/notches/DartBuild.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/types.h"
+#include "platform/ui.h"
+
+int AskQuestion(int stringId, const char* fallback)
+{
+    const std::string text = LoadResText(stringId, fallback);
+    const unsigned type = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL;
+    if (const auto& box = ModelHooks().AppMessageBox)
+        return box(text, int(type));
+    return platform::MessageBox(nullptr, text, LoadResText(28719, "Patrona"), type);
+}
+
+void ClearPieceSelections(Celement& piece)
+{
+    DeselectAllContourPoints(1, &piece);
+    ReplacePieceNotches(piece, 0, 0);
+    UnselectAttachedObjects(&piece, 1);
+}
+
+Celement* CurrentEditablePiece()
+{
+    Celement* piece = GetCurrentPiece();
+    return piece && !piece->IsTemplate() ? piece : nullptr;
+}
+
+void FinishStep(bool changed)
+{
+    CUndoManager* undo = GetUndoManager();
+    if (!undo)
+        return;
+    if (changed)
+        undo->EndStep();
+    else
+        undo->CancelStep();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The start of the piece command tests: the command table installed, undo recording
+// piece snapshots, and boxes (clockwise, on the board) with or without a cut line.
+
+#include <gtest/gtest.h>
+
+#include "patrona/commands/CommandTable.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+
+class PieceCommandTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        platform::headless::Reset();
+        ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
+            if (CUndoManager* undo = GetUndoManager(); undo && undo->IsStepOpen())
+                undo->SavePiece(index, kind, piece);
+        };
+        InstallCommandTable();
+    }
+    void TearDown() override
+    {
+        platform::headless::Reset();
+        PatronaTest::TearDown();
+    }
+    // A clockwise box on the board, made current; with a seam width its cut line is built.
+    static Celement* Box(double x0, double y0, double x1, double y1, double seam = 0.0)
+    {
+        Celement* piece = CreateNewPiece(1);
+        for (auto [x, y] : {std::pair{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}) {
+            CContourPoint* p = piece->AppendNewPoint(x, y);
+            p->SetGradePoint(1);
+            p->SetSeamWidth(seam);
+        }
+        piece->SetOnBoard(1);
+        if (seam != 0.0)
+            ReseamPiece(piece, 1, 1);
+        SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(piece));
+        return piece;
+    }
+    static Celement* At(int index) { return Design().PieceArray->GetAt(index); }
+    static int Steps() { return GetUndoManager()->GetStepCount(); }
+    static void Undo() { GetUndoManager()->Undo(); }
+    static CCommandUi State(int id)
+    {
+        CCommandUi ui;
+        EXPECT_TRUE(CommandTable().UpdateState(id, ui)) << id;
+        return ui;
+    }
+};

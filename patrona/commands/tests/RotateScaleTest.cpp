@@ -1,0 +1,186 @@
+// Turning and scaling pieces through the rotate window and the scale dialog: geometry,
+// the cut line coming along, the proposed angles and the fields kept in step, one undo
+// step each.
+
+#include <cmath>
+
+#include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/RotatePiece.h"
+#include "patrona/commands/ScalePieces.h"
+#include "patrona/commands/tests/PieceCommandTestEnv.h"
+#include "patrona/dialogs/RotateDlg.h"
+#include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/canvas/Zoom.h"
+#include "platform/profile.h"
+
+namespace {
+
+using platform::Dialog;
+
+class RotateScaleTest : public PieceCommandTest {
+protected:
+    static void ExpectAt(const CContourPoint* p, double x, double y)
+    {
+        EXPECT_NEAR(p->GetX(), x, 1e-9);
+        EXPECT_NEAR(p->GetY(), y, 1e-9);
+    }
+    static CspBaseLine* AddBaseLine(Celement* piece, double x1, double y1, double x2, double y2)
+    {
+        CSpecialData data;
+        data.x = x1;
+        data.y = y1;
+        data.value3 = x2;
+        data.value4 = y2;
+        CspBaseLine line(data);
+        return dynamic_cast<CspBaseLine*>(piece->AddSpecial(&line, 0, 0, 0, 0));
+    }
+    static void Turn(int button, const std::string& degrees)
+    {
+        RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, degrees);
+        RotateDialog->SendCommand(button);
+    }
+};
+
+TEST_F(RotateScaleTest, TheButtonsTurnTheCurrentPieceAndItsCutLineAboutItsCentre)
+{
+    Celement* piece = Box(0, 0, 20, 10, 1.0);
+    Celement* cut = piece->GetLinkedPiece();
+    ASSERT_NE(cut, nullptr);
+    const double cx = cut->GetPointAt(0)->GetX(), cy = cut->GetPointAt(0)->GetY();
+    CommandTable().Run(RotateCommand);
+    ASSERT_NE(RotateDialog, nullptr);
+    EXPECT_EQ(RotateDialog->GetDlgItemText(CRotateDlg::AngleEdit), "90");  // nothing selected
+    Turn(CRotateDlg::TurnLeftButton, "90");
+    EXPECT_EQ(Steps(), 1);
+    // (0, 0) turns a quarter about (10, 5) to (15, -5); the cut line about the same centre.
+    ExpectAt(piece->GetPointAt(0), 15, -5);
+    ExpectAt(cut->GetPointAt(0), 10 - (cy - 5), 5 + (cx - 10));
+    Turn(CRotateDlg::TurnRightButton, "90");
+    ExpectAt(piece->GetPointAt(0), 0, 0);
+    Turn(CRotateDlg::TurnLeftButton, "x");  // unreadable: nothing turns, no step
+    EXPECT_EQ(Steps(), 2);
+    Undo();
+    Undo();
+    ExpectAt(At(0)->GetPointAt(0), 0, 0);
+}
+
+TEST_F(RotateScaleTest, AgainstTheBaseLineTheContourTurnsAndTheBaseLineStays)
+{
+    Celement* piece = Box(0, 0, 20, 10);
+    Box(30, 0, 40, 10);
+    SetCurrentPieceIndex(0);
+    CspBaseLine* base = AddBaseLine(piece, 2, 5, 18, 5);
+    ASSERT_NE(base, nullptr);
+    piece->SetGrainLine({2, 2, 12, 2});
+    CommandTable().Run(RotateCommand);
+    RotateDialog->CheckDlgButton(RotateWholePiece, 0);
+    RotateDialog->CheckDlgButton(RotateAgainstBaseLine, 1);
+    bool asked = false;
+    platform::headless::PushDialogHandler([&](Dialog& d) {
+        asked = true;
+        for (int id : {1512, 1513, 1514, 1517})
+            d.CheckDlgButton(id, id == 1513);
+        d.SendCommand(platform::IDOK);
+    });
+    Turn(CRotateDlg::TurnLeftButton, "90");
+    EXPECT_TRUE(asked);
+    ExpectAt(piece->GetPointAt(0), 15, -5);
+    const Cpoint_type a = base->EndAt(1, 0), b = base->EndAt(2, 0);
+    EXPECT_NEAR(a.x, 2, 1e-9);
+    EXPECT_NEAR(a.y, 5, 1e-9);
+    EXPECT_NEAR(b.x, 18, 1e-9);
+    EXPECT_NEAR(piece->GetGrainLine().x2, 12, 1e-9);
+    EXPECT_EQ(At(1)->GetPointAt(0)->GetX(), 30);  // out of scope
+}
+
+TEST_F(RotateScaleTest, TheProposedAngleFollowsTheSelectedRange)
+{
+    Celement* piece = Box(0, 0, 10, 10);  // points (0,0) (0,10) (10,10) (10,0)
+    const struct {
+        int a, b;
+        const char* shown;
+    } cases[] = {{0, 1, "90"}, {2, 1, "180"}, {1, 3, "-45"}, {1, 2, "90"}};  // 0 degrees proposes 90
+    for (const auto& c : cases) {
+        piece->SetMarkedPointA(piece->GetPointAt(c.a));
+        piece->SetMarkedPointB(piece->GetPointAt(c.b));
+        CommandTable().Run(RotateCommand);
+        EXPECT_EQ(RotateDialog->GetDlgItemText(CRotateDlg::AngleEdit), c.shown) << c.a << c.b;
+    }
+}
+
+TEST_F(RotateScaleTest, ScalingTheCurrentPieceKeepsItsFirstPointAndShowsTheNewSizes)
+{
+    Celement* piece = Box(0, 0, 20, 10);
+    piece->Move(5, 5, 1);
+    std::string shownWidth, shownChange, percentAfterWidth;
+    platform::headless::PushDialogHandler([&](Dialog& d) {
+        d.SetDlgItemText(CScalePartDlg::PercentX, "10");
+        d.SendCommand(CScalePartDlg::PercentX, platform::EN_CHANGE);
+        shownWidth = d.GetDlgItemText(CScalePartDlg::NewWidth);
+        shownChange = d.GetDlgItemText(CScalePartDlg::ChangeWidth);
+        d.SetDlgItemText(CScalePartDlg::NewWidth, "30");
+        d.SendCommand(CScalePartDlg::NewWidth, platform::EN_CHANGE);
+        percentAfterWidth = d.GetDlgItemText(CScalePartDlg::PercentX);
+        d.SendCommand(platform::IDOK);
+    });
+    CommandTable().Run(ScaleCommand);
+    EXPECT_EQ(shownWidth, "22");
+    EXPECT_EQ(shownChange, "2");
+    EXPECT_EQ(percentAfterWidth, "50");
+    EXPECT_EQ(Steps(), 1);
+    ExpectAt(piece->GetPointAt(0), 5, 5);
+    ExpectAt(piece->GetPointAt(2), 35, 15);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "ScaleWithSeam", "", 8), "0");
+}
+
+TEST_F(RotateScaleTest, RefusedPercentagesKeepTheDialogAndSmallOnesChangeNothing)
+{
+    Box(0, 0, 20, 10);
+    bool stayed = false;
+    platform::headless::PushDialogHandler([&](Dialog& d) {
+        d.SetDlgItemText(CScalePartDlg::PercentX, "-100");
+        d.SendCommand(platform::IDOK);
+        stayed = !d.ModalEnded();
+        d.SetDlgItemText(CScalePartDlg::PercentX, "0.001");
+        d.SendCommand(platform::IDOK);
+    });
+    CommandTable().Run(ScaleCommand);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(At(0)->GetPointAt(2)->GetX(), 20);
+}
+
+TEST_F(RotateScaleTest, ScalingAllPiecesScalesTheViewAlong)
+{
+    Box(0, 0, 20, 10);
+    Box(30, 0, 40, 10);
+    SetCurrentPieceIndex(-1);
+    ViewWindow[0] = 0, ViewWindow[1] = 0, ViewWindow[2] = 60, ViewWindow[3] = 60;
+    ApplyViewWindow();
+    const double width = ViewWindow[2] - ViewWindow[0];
+    ScaleAllPieces(50, 50, 1, 0);
+    EXPECT_EQ(At(1)->GetPointAt(0)->GetX(), 45);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 1.5 * width, 1e-6);
+}
+
+TEST_F(RotateScaleTest, AScaledStretchKeepsItsEndsAndChord)
+{
+    Celement* piece = CreateNewPiece(1);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {5.0, 12.0}, {10.0, 10.0}, {10.0, 0.0}})
+        piece->AppendNewPoint(x, y);
+    SetCurrentPieceIndex(0);
+    piece->SetMarkedPointA(piece->GetPointAt(1));
+    piece->SetMarkedPointB(piece->GetPointAt(3));
+    EXPECT_EQ(ScaleSelectedStretch(0, 100, 0), 1);
+    ExpectAt(piece->GetPointAt(1), 0, 10);
+    ExpectAt(piece->GetPointAt(2), 5, 14);
+    ExpectAt(piece->GetPointAt(3), 10, 10);
+    double x = 0, y = 0;
+    ScaleSegmentPoint(3, 3, 1, 1, 1, 1, 2, 2, x, y);  // a point-like stretch scales about it
+    EXPECT_EQ(x, 5);
+}
+
+}  // namespace

@@ -1,0 +1,484 @@
+// The piece properties window: showing a piece's attributes and writing them back to the
+// piece, its linked piece and its seam partner.
+
+#include "patrona/dialogs/PieceDlg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "misc/LumCombo.h"
+#include "misc/MiscDLL.h"
+#include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/dialogs/ModelessDialog.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/types.h"
+#include "platform/ui.h"
+
+CPieceDlg* PieceDialog = nullptr;
+int PieceInfoSizeIndex = 0;
+
+namespace {
+
+using platform::ControlKind;
+
+constexpr int UndoPieceProperties = 60431;
+constexpr int PlainNumberUnit = 2;  // cm: written and read without conversion
+constexpr double TwoPi = 2.0 * std::numbers::pi;
+constexpr int ListTypes[5] = {100, 180, 190, 120, 110};
+constexpr int ComboIds[5] = {CPieceDlg::NameCombo, CPieceDlg::CodeCombo, CPieceDlg::QualityCombo,
+                             CPieceDlg::LayerCombo, CPieceDlg::MaterialCombo};
+constexpr int RotationCodes[4] = {1, 2, 3, 15};
+constexpr int FlipIds[3] = {1555, 1556, 1557};
+constexpr int BufferIds[5] = {1550, 1551, 1552, 1553, 1554};
+constexpr int OrientationIds[3] = {1015, 1016, 1018};
+constexpr int PairIds[3] = {1558, 1559, 1560};
+
+std::string Trim(const std::string& text)
+{
+    const size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return {};
+    const size_t b = text.find_last_not_of(" \t\r\n");
+    return text.substr(a, b - a + 1);
+}
+
+std::string Limit(const std::string& text, size_t n) { return text.size() > n ? text.substr(0, n) : text; }
+
+bool ReadNumber(const platform::Window& dlg, int id, double& value, int unit = -1)
+{
+    return ParseLength(dlg.GetDlgItemText(id), &value, unit) != 0;
+}
+
+// A length field that holds text but no length.
+bool Unreadable(const platform::Window& dlg, int id)
+{
+    double value = 0.0;
+    return !Trim(dlg.GetDlgItemText(id)).empty() && !ReadNumber(dlg, id, value);
+}
+
+// Unsigned whole number filling the text (blanks round it allowed).
+bool ReadCount(const std::string& text, int& value)
+{
+    const std::string t = Trim(text);
+    if (t.empty() || t.size() > 9)
+        return false;
+    for (char c : t)
+        if (c < '0' || c > '9')
+            return false;
+    value = std::stoi(t);
+    return true;
+}
+
+void Radios(platform::Window& dlg, std::initializer_list<int> ids, int checked)
+{
+    for (int id : ids)
+        dlg.CheckDlgButton(id, id == checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
+
+bool Checked(const platform::Window& dlg, int id) { return dlg.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+
+void ForEach(Celement* piece, Celement* linked, Celement* partner, const auto& set)
+{
+    for (Celement* p : {piece, linked, partner})
+        if (p)
+            set(*p);
+}
+
+double NormalisedTurn(double a)
+{
+    while (a < 0.0)
+        a += TwoPi;
+    while (a >= TwoPi)
+        a -= TwoPi;
+    return a;
+}
+
+}  // namespace
+
+CPieceDlg::CPieceDlg()
+{
+    for (auto& combo : m_combos)
+        combo = std::make_unique<CLumCombo>();
+}
+
+CPieceDlg::~CPieceDlg()
+{
+    if (PieceDialog == this)
+        PieceDialog = nullptr;
+}
+
+platform::DialogTemplate CPieceDlg::BuildTemplate() const
+{
+    platform::DialogTemplate t;
+    t.caption = "Piece";
+    t.rect = {0, 0, 560, 520};
+    auto text = [&](int id, const char* label, int x, int y) {
+        AddControl(t, -1, ControlKind::Static, label, {x, y + 2, x + 90, y + 20});
+        AddControl(t, id, ControlKind::Edit, "", {x + 95, y, x + 260, y + 22});
+    };
+    auto combo = [&](int id, const char* label, int x, int y) {
+        AddControl(t, -1, ControlKind::Static, label, {x, y + 2, x + 90, y + 20});
+        AddControl(t, id, ControlKind::ComboBox, "", {x + 95, y, x + 260, y + 22});
+    };
+    auto radio = [&](int id, const char* label, int x, int y) {
+        AddControl(t, id, ControlKind::RadioButton, label, {x, y, x + 120, y + 18});
+    };
+    text(AnnotationEdit, "Annotation", 10, 10);
+    combo(NameCombo, "Name", 10, 38);
+    combo(CodeCombo, "Code", 10, 66);
+    combo(QualityCombo, "Quality", 10, 94);
+    combo(LayerCombo, "Layer", 10, 122);
+    combo(MaterialCombo, "Material", 10, 150);
+    text(QuantityEdit, "Quantity", 10, 178);
+    text(TiltEdit, "Tilt", 10, 206);
+    text(BufferWidthEdit, "Buffer", 10, 234);
+    text(LabelHeightEdit, "Label height", 10, 262);
+    text(LabelAngleEdit, "Label angle", 10, 290);
+    AddControl(t, KeepSeamCheck, ControlKind::CheckBox, "Keep seam", {10, 320, 140, 338});
+    AddControl(t, KeepCutPieceCheck, ControlKind::CheckBox, "Keep cut piece", {145, 320, 275, 338});
+    AddControl(t, FoldCheck2, ControlKind::CheckBox, "Fold", {10, 344, 140, 362});
+    AddControl(t, FoldCheck1, ControlKind::CheckBox, "Fold 2", {145, 344, 275, 362});
+    radio(1555, "No flip", 290, 10);
+    radio(1556, "Flip", 290, 30);
+    radio(1557, "Flip both", 420, 30);
+    radio(21585, "Rotation 1", 290, 60);
+    radio(21586, "Rotation 2", 420, 60);
+    radio(21587, "Rotation 3", 290, 80);
+    radio(21588, "Any rotation", 420, 80);
+    radio(1550, "No buffer", 290, 110);
+    radio(1551, "Buffer 1", 420, 110);
+    radio(1552, "Buffer 2", 290, 130);
+    radio(1553, "Buffer 3", 420, 130);
+    radio(1554, "Buffer 4", 290, 150);
+    radio(1015, "Orientation 0", 290, 180);
+    radio(1016, "Orientation 1", 420, 180);
+    radio(1018, "Orientation 2", 290, 200);
+    radio(1558, "Single", 290, 230);
+    radio(1559, "Pairs", 420, 230);
+    radio(1560, "Pairs flipped", 290, 250);
+    AddControl(t, SizeCombo, ControlKind::DropList, "", {290, 290, 420, 312});
+    AddControl(t, AreaText, ControlKind::Static, "", {290, 320, 420, 338});
+    AddControl(t, PerimeterText, ControlKind::Static, "", {425, 320, 550, 338});
+    AddControl(t, TemplateNotice, ControlKind::Static, "The template piece cannot be changed here.",
+               {10, 380, 550, 398}, platform::kStyleHidden);
+    AddControl(t, ReportToFileCheck, ControlKind::CheckBox, "Report to a text file", {10, 410, 275, 428});
+    AddControl(t, PrintButton, ControlKind::Button, "Report", {290, 480, 375, 508});
+    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {380, 480, 465, 508});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Close", {470, 480, 555, 508});
+    return t;
+}
+
+void CPieceDlg::BindCombos()
+{
+    for (int i = 0; i < 5; ++i)
+        m_combos[i]->Initialize(ComboIds[i], this, ListTypes[i]);
+}
+
+bool CPieceDlg::OnInitDialog()
+{
+    CInMemoryDialog::OnInitDialog();
+    BindCombos();
+    return true;
+}
+
+void CPieceDlg::ShowAreaAndPerimeter(Celement& piece)
+{
+    const int size = PieceInfoSizeIndex;
+    SetDlgItemText(AreaText, FormatLength(piece.GetArea(size), -1, 1));
+    CContourPath* path = piece.GetSizePath(size);
+    const double perimeter = path && piece.GetPointCount() > 0 ? path->LengthBetween(0, 0) : 0.0;
+    SetDlgItemText(PerimeterText, FormatLength(perimeter));
+}
+
+void CPieceDlg::Refresh()
+{
+    CDesignContext& d = Design();
+    if (PieceInfoSizeIndex < 0 || PieceInfoSizeIndex >= d.SizeCount)
+        PieceInfoSizeIndex = d.BaseSizeIndex;
+    Celement* piece = GetCurrentGroupHead();
+    if (!piece)
+        return;
+    SetDlgItemText(AnnotationEdit, piece->GetAnnotation());
+    SetDlgItemText(NameCombo, piece->GetName());
+    SetDlgItemText(CodeCombo, piece->GetCode());
+    SetDlgItemText(QualityCombo, piece->GetQuality());
+    std::string layer;
+    if (piece->GetLayer() != -1)
+        get_text_layer(layer, piece->GetLayer(), 0);
+    SetDlgItemText(LayerCombo, layer);
+    SetDlgItemText(MaterialCombo, piece->GetMaterial());
+    const int quantity = piece->GetQuantity();
+    SetDlgItemText(QuantityEdit, std::to_string(quantity == -1 ? 0 : std::abs(quantity)));
+    CheckDlgButton(KeepSeamCheck, piece->GetKeepSeam() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(KeepCutPieceCheck, piece->GetKeepSeamNotches() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    const int flip = piece->GetFlipMode();
+    Radios(*this, {1555, 1556, 1557}, FlipIds[flip < 1 ? 0 : flip == 1 ? 1 : 2]);
+    CheckDlgButton(FoldCheck2, piece->GetFoldFlags() & 2 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(FoldCheck1, piece->GetFoldFlags() & 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    int rotationRadio = 0;
+    for (int i = 0; i < 4; ++i)
+        if (piece->GetRotation() == RotationCodes[i])
+            rotationRadio = RotationRadios + i;
+    Radios(*this, {21585, 21586, 21587, 21588}, rotationRadio);
+    SetDlgItemText(TiltEdit, FormatLength(piece->GetTilt() * 180.0 / std::numbers::pi, PlainNumberUnit));
+    if (std::fabs(piece->GetBufferWidth()) < d.Tolerance && piece->GetBufferMode() != PieceBufferNone)
+        piece->SetBufferMode(PieceBufferNone);
+    const int buffer = piece->GetBufferMode();
+    Radios(*this, {1550, 1551, 1552, 1553, 1554},
+           buffer >= 201 && buffer <= 204 ? BufferIds[buffer - 200] : BufferIds[0]);
+    SetDlgItemText(BufferWidthEdit, FormatLength(piece->GetBufferWidth()));
+    const int orientation = piece->GetOrientationFlags();
+    Radios(*this, {1015, 1016, 1018}, OrientationIds[std::min(orientation & 3, 2)]);
+    Radios(*this, {1558, 1559, 1560}, PairIds[orientation & 4 ? 1 : orientation & 8 ? 2 : 0]);
+
+    double label[4];
+    std::copy(piece->GetExtraValues(), piece->GetExtraValues() + 4, label);
+    if (label[0] > 0.001) {
+        label[3] = NormalisedTurn(label[3]);
+        piece->SetExtraValues(label);
+        SetDlgItemText(LabelHeightEdit, FormatLength(label[0]));
+        SetDlgItemText(LabelAngleEdit, FormatLength(label[3] * 180.0 / std::numbers::pi, PlainNumberUnit));
+    } else {
+        SetDlgItemText(LabelHeightEdit, "");
+        SetDlgItemText(LabelAngleEdit, "");
+    }
+
+    if (platform::Window* sizes = GetDlgItem(SizeCombo)) {
+        std::vector<std::string> names;
+        for (int s = 0; s < d.SizeCount; ++s)
+            names.push_back(std::string(s == d.BaseSizeIndex ? "* " : "") + d.SizeTable[s].GetName());
+        sizes->SetItems(std::move(names));
+        sizes->SetCurSel(PieceInfoSizeIndex);
+    }
+    ShowAreaAndPerimeter(*piece);
+    const bool isTemplate = piece->IsTemplate() != 0;
+    if (platform::Window* ok = GetDlgItem(platform::IDOK))
+        ok->EnableWindow(!isTemplate);
+    if (platform::Window* notice = GetDlgItem(TemplateNotice))
+        notice->ShowWindow(isTemplate ? platform::SW_SHOW : platform::SW_HIDE);
+    BindCombos();
+}
+
+bool CPieceDlg::Apply()
+{
+    CDesignContext& d = Design();
+    const int h = FindPieceGroupHead(d.CurrentPieceIndex);
+    Celement* piece = d.PieceArray ? d.PieceArray->GetAt(h) : nullptr;
+    if (!piece || piece->IsTemplate())
+        return false;
+    // Text that is no length would clear the value: refuse and point at the field.
+    m_focusField = 0;
+    for (int id : {BufferWidthEdit, LabelHeightEdit})
+        if (Unreadable(*this, id)) {
+            m_focusField = id;
+            CallHook(PieceCommandHooks().PointAtField, static_cast<platform::Window&>(*this), id);
+            return false;
+        }
+    Celement* linked = piece->GetLinkedPiece();
+    Celement* partner = piece->GetSeamPartner();
+    CPieceCommandHooks& hooks = PieceCommandHooks();
+    bool listsChanged = false;
+
+    CUndoManager& undo = *GetUndoManager();
+    undo.BeginStep(UndoPieceProperties, 1);
+    undo.SavePiece(h, 0);
+
+    const std::string annotation = Limit(Trim(Limit(GetDlgItemText(AnnotationEdit), 255)), 511);
+    if (annotation != piece->GetAnnotation())
+        m_annotationModified = 1;
+    piece->SetAnnotation(annotation);
+    if (linked)
+        linked->SetAnnotation(annotation);
+    const std::string name = Trim(Limit(GetDlgItemText(NameCombo), 99));
+    if (name != piece->GetName()) {
+        piece->SetName(name);
+        if (linked)
+            linked->SetName(name);
+        listsChanged = true;
+        CallHook(hooks.InvalidatePiecesBar);
+    }
+    const std::string code = Trim(GetDlgItemText(CodeCombo));
+    if (code != piece->GetCode()) {
+        piece->SetCode(code);
+        listsChanged = true;
+    }
+    if (linked)
+        linked->SetCode(code);
+    piece->SetLayer(check_text_layer(Trim(GetDlgItemText(LayerCombo)).c_str()));
+    const std::string quality = Trim(GetDlgItemText(QualityCombo));
+    piece->SetQuality(quality);
+    if (linked)
+        linked->SetQuality(quality);
+    if (partner) {
+        partner->SetAnnotation(piece->GetAnnotation());
+        partner->SetName(piece->GetName());
+        partner->SetCode(piece->GetCode());
+        partner->SetQuality(piece->GetQuality());
+    }
+    piece->SetKeepSeam(Checked(*this, KeepSeamCheck));
+    piece->SetKeepSeamNotches(Checked(*this, KeepCutPieceCheck));
+
+    int n = 0;
+    if (ReadCount(GetDlgItemText(QuantityEdit), n)) {
+        const int q = piece->GetQuantity();
+        if ((n > 1 && std::abs(q) != n) || (n == 1 && q != 1) || (n == 0 && q != -1)) {
+            DissolvePieceGroup(h);
+            ForEach(piece, linked, partner, [&](Celement& p) { p.SetQuantity(n < 1 ? -1 : n); });
+            CallHook(hooks.InvalidatePiecesBar);
+            listsChanged = true;
+        }
+    }
+    int rotation = 15;
+    for (int i = 0; i < 3; ++i)
+        if (Checked(*this, RotationRadios + i))
+            rotation = RotationCodes[i];
+    if (rotation != piece->GetRotation())
+        CallHook(hooks.InvalidateBoard);
+    ForEach(piece, linked, partner, [&](Celement& p) { p.SetRotation(rotation); });
+    const std::string material = Trim(Limit(GetDlgItemText(MaterialCombo), 511)).substr(0, 199);
+    if (material != piece->GetMaterial()) {
+        piece->SetMaterial(material);
+        listsChanged = true;
+    }
+    ForEach(nullptr, linked, partner, [&](Celement& p) { p.SetMaterial(material); });
+
+    const int orientation = (Checked(*this, 1016) ? 1 : Checked(*this, 1018) ? 2 : 0) |
+                            (Checked(*this, 1559) ? 4 : Checked(*this, 1560) ? 8 : 0);
+    if ((orientation & 12) != (piece->GetOrientationFlags() & 12))
+        DissolvePieceGroup(h);
+    ForEach(piece, linked, partner, [&](Celement& p) { p.SetOrientationFlags(orientation); });
+    if (m_annotationModified) {
+        CallHook(hooks.InvalidateBoard);
+        m_annotationModified = 0;
+    }
+    const int flip = Checked(*this, 1556) ? 1 : Checked(*this, 1557) ? 2 : 0;
+    ForEach(piece, linked, partner, [&](Celement& p) { p.SetFlipMode(flip); });
+    double buffer = 0.0;
+    ReadNumber(*this, BufferWidthEdit, buffer);
+    ForEach(piece, linked, partner, [&](Celement& p) { p.SetBufferWidth(buffer); });
+
+    double label[4];
+    std::copy(piece->GetExtraValues(), piece->GetExtraValues() + 4, label);
+    double height = 0.0;
+    if (ReadNumber(*this, LabelHeightEdit, height) && height > 0.001) {
+        if (label[0] < 0.001) {
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            if (auto* base = dynamic_cast<CspBaseLine*>(piece->FindBaseLine())) {
+                const Cpoint_type a = base->EndAt(1, d.BaseSizeIndex), b = base->EndAt(2, d.BaseSizeIndex);
+                x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+            } else if (CContourPath* path = piece->GetSizePath(d.BaseSizeIndex)) {
+                path->GetBounds(x0, y0, x1, y1);
+            }
+            label[1] = (x0 + x1) / 2.0;
+            label[2] = (y0 + y1) / 2.0;
+        }
+        label[0] = height;
+        double degrees = 0.0;
+        ReadNumber(*this, LabelAngleEdit, degrees, PlainNumberUnit);
+        label[3] = NormalisedTurn(degrees * std::numbers::pi / 180.0);
+    } else {
+        label[0] = 0.0;
+        SetDlgItemText(LabelHeightEdit, "");
+        SetDlgItemText(LabelAngleEdit, "");
+    }
+    piece->SetExtraValues(label);
+    // Height and angle go along; each piece keeps its own centre.
+    for (Celement* other : {partner, partner ? partner->GetLinkedPiece() : nullptr, linked,
+                            linked ? linked->GetSeamPartner() : nullptr})
+        if (other) {
+            double values[4];
+            std::copy(other->GetExtraValues(), other->GetExtraValues() + 4, values);
+            values[0] = label[0];
+            values[3] = label[3];
+            other->SetExtraValues(values);
+        }
+
+    int bufferMode = PieceBufferNone;
+    if (std::fabs(piece->GetBufferWidth()) >= d.Tolerance) {
+        bufferMode = 200;
+        for (auto [id, mode] : {std::pair{1551, 201}, {1552, 202}, {1554, 204}, {1553, 203}})
+            if (Checked(*this, id)) {
+                bufferMode = mode;
+                break;
+            }
+    }
+    ForEach(piece, linked, partner, [&](Celement& p) { p.SetBufferMode(bufferMode); });
+    double tilt = 0.0;
+    ReadNumber(*this, TiltEdit, tilt, PlainNumberUnit);
+    piece->SetTiltAngle(tilt * std::numbers::pi / 180.0);
+    ForEach(nullptr, linked, partner, [&](Celement& p) { p.SetTiltAngle(piece->GetTilt()); });
+    const int fold = (Checked(*this, FoldCheck2) ? 2 : 0) + (Checked(*this, FoldCheck1) ? 1 : 0);
+    ForEach(piece, linked, partner, [&](Celement& p) { p.SetFoldFlags(fold); });
+
+    if (d.SizeCount == 1 || (d.ShowModePiece & 0x20) || !(d.ShowModeInternal & 0x10000000))
+        piece->Recalc(-1, 0);
+    d.DocumentModified = 1;
+    for (auto& combo : m_combos)
+        combo->CloseAndAddString();
+    if (listsChanged)
+        CallHook(hooks.RefreshPieceList);
+    RebuildPieceGroup(h, 0);
+    undo.EndStep();
+    return true;
+}
+
+void CPieceDlg::PrintReport()
+{
+    const int head = FindPieceGroupHead(Design().CurrentPieceIndex);
+    if (head < 0)
+        return;
+    std::string file;
+    if (Checked(*this, ReportToFileCheck)) {
+        const auto& choose = PieceCommandHooks().ChooseReportFile;
+        if (!choose || !choose(file))
+            return;
+    }
+    CallHook(PieceCommandHooks().PrintPieceReport, head, file);
+}
+
+bool CPieceDlg::OnCommand(int id, int code)
+{
+    if (id == PrintButton && code == platform::BN_CLICKED) {
+        PrintReport();
+        return true;
+    }
+    if (id == SizeCombo && code == platform::CBN_SELCHANGE) {
+        if (platform::Window* sizes = GetDlgItem(SizeCombo); sizes && sizes->GetCurSel() >= 0)
+            PieceInfoSizeIndex = sizes->GetCurSel();
+        if (Celement* piece = GetCurrentGroupHead())
+            ShowAreaAndPerimeter(*piece);
+        return true;
+    }
+    return CInMemoryDialog::OnCommand(id, code);
+}
+
+void CPieceDlg::OnOK() { Apply(); }
+
+void CPieceDlg::OnCancel() { DestroyWindow(); }
+
+bool CPieceDlg::DestroyWindow()
+{
+    const bool destroyed = CInMemoryDialog::DestroyWindow();
+    DeleteWithWindow(this, PieceDialog);
+    return destroyed;
+}
+
+void OnPieceProperties()
+{
+    if (CPieceDlg* dialog = ShowModelessDialog(PieceDialog))
+        dialog->Refresh();
+}
+
+void DestroyPieceDialog()
+{
+    CloseModelessDialog(PieceDialog);
+    PieceInfoSizeIndex = 0;
+}
