@@ -9,6 +9,13 @@
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/edittools/JoinContours.h"
+#include "patrona/edittools/MoveInternalTool.h"
+#include "patrona/edittools/MovePieceTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/edittools/RotateSegmentTool.h"
+#include "patrona/edittools/TraceSegmentsTool.h"
 
 void InstallEditTools()
 {
@@ -21,4 +28,20 @@ void InstallEditTools()
     InstallMoveParallelTool();
     InstallZoomTools();
     InstallGradedNestTool();
+    InstallMovePieceTool();
+    InstallRotateSegmentTool();
+    InstallMoveInternalTool();
+    InstallPointRangeTool();
+    InstallTraceSegmentsTool();
+}
+
+void ResetPieceTools()
+{
+    ResetMovePieceTool();
+    ResetRotateSegmentTool();
+    ResetMoveInternalTool();
+    ResetJoinContours();
+    ResetPointRangeTool();
+    ResetTraceSegmentsTool();
+    ResetPieceToolSupport();
 }

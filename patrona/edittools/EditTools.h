@@ -2,3 +2,5 @@
 // The editing tools of this folder registered with the board's dispatcher at once.
 
 void InstallEditTools();
+// The state of the piece, rotate, internal, range and trace tools back to the start.
+void ResetPieceTools();

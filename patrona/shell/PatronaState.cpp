@@ -54,6 +54,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/MoveParallelTool.h"
@@ -193,4 +194,5 @@ void ResetPatronaState()
     ResetSegmentBuffer();
     ResetParamRuleHooks();
     ResetNotchPickState();
+    ResetPieceTools();
 }
