@@ -249,6 +249,8 @@ void StartRange(unsigned flags, int x, int y)
     ClearToolPreview(1);
     StartToolPathAtWorld(p->GetX(), p->GetY());
     RangeEndOffset = 1;
+    // The board's move step drags the floating end of the rubber band.
+    ToolPathPointCount = RangeEndOffset;
     ToolState = RangeEndStep;
     SetStatusPaneTextId(ToolMode == ToolModeFoldIn && ToolAltHeld ? 60588 : texts.started);
 }
@@ -417,10 +419,6 @@ void InstallPointRangeTool()
 {
     for (const CModeTexts& t : ModeTexts)
         ToolHandlers().click[t.mode] = [](unsigned flags, int x, int y, int) { PointRangeTool(flags, x, y, 0); };
-    ChainBoardMove(RangeEndStep, [](unsigned, int x, int y) {
-        if (IsRangeMode(ToolMode) && ToolPath && !ToolBusy)
-            ToolPath->MovePointDevice(x, y, RangeEndOffset, 0);
-    });
     ChainCancelStep([] {
         if (!IsRangeMode(ToolMode))
             return;

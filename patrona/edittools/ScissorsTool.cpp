@@ -96,6 +96,7 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         return;
     ToolPath->SetCurvePoint(RangeEndOffset, (flags & platform::MK_SHIFT) ? 1 : 0);
     ++RangeEndOffset;
+    ToolPathPointCount = RangeEndOffset;
     ToolPath->AppendPoint(w.x, w.y);
 }
 
