@@ -1,4 +1,5 @@
 #include "patrona/commands/CommandTable.h"
+#include "patrona/edittools/EditTools.h"
 
 #include <algorithm>
 
@@ -155,6 +156,7 @@ void InstallCommandTable()
             return true;
         },
         [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
+    AddPieceToolCommandRows(t);
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }

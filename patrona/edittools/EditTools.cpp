@@ -9,10 +9,12 @@
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/edittools/FullnessFold.h"
 #include "patrona/edittools/JoinContours.h"
 #include "patrona/edittools/MoveInternalTool.h"
 #include "patrona/edittools/MovePieceTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/PleatDialog.h"
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/edittools/RotateSegmentTool.h"
 #include "patrona/edittools/TraceSegmentsTool.h"
@@ -33,6 +35,8 @@ void InstallEditTools()
     InstallMoveInternalTool();
     InstallPointRangeTool();
     InstallTraceSegmentsTool();
+    InstallPleatCommand();
+    InstallFullnessFold();
 }
 
 void ResetPieceTools()
@@ -43,5 +47,7 @@ void ResetPieceTools()
     ResetJoinContours();
     ResetPointRangeTool();
     ResetTraceSegmentsTool();
+    ResetPleatCommand();
+    ResetFullnessFold();
     ResetPieceToolSupport();
 }

@@ -166,15 +166,9 @@ bool OneClickFold()
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return false;
-    Caxe* axis = nullptr;
     CContourPoint* anchor = nullptr;
-    for (int i = 0; i < piece->GetPointCount() && !axis; ++i)
-        for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o && !axis; o = o->GetNextAttached())
-            if (auto* a = dynamic_cast<Caxe*>(o); a && a->IsSelected()) {
-                axis = a;
-                anchor = piece->GetPointAt(i);
-            }
-    if (!axis)
+    Caxe* axis = FindSelectedAxe(&anchor);
+    if (!axis || !anchor)
         return false;
     CContourPoint* end = axis->GetEndPoint(*anchor, *piece);
     if (!end || end == anchor)
