@@ -239,8 +239,6 @@ int RunFullness(int dartForm)
     CContourPoint* p = piece->GetMarkedPointB();
     if (!s || !p)
         return 0;
-    // The tool hands the range as P first.
-    std::swap(s, p);
     piece->Recalc(-1, 0, 0);
     const double d = std::hypot(p->GetX() - s->GetX(), p->GetY() - s->GetY());
     if (d < Design().Tolerance)
