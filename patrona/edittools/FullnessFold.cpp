@@ -56,24 +56,13 @@ CFullnessHooks& FullnessHooks()
     return hooks;
 }
 
-double SafeArcSin(double x)
-{
-    if (x <= -0.999999)
-        return -std::numbers::pi / 2;
-    if (x >= 0.999999)
-        return std::numbers::pi / 2;
-    if (std::fabs(x) <= 1e-6)
-        return 0.0;
-    return std::asin(x);
-}
-
 void CFullnessDlg::OnInitDialog()
 {
     double chords[2] = {FullnessChord1, FullnessChord2};
     for (int i = 0; i < 2; ++i) {
         if (m_radius == 0.0 || std::fabs(chords[i] / m_radius / 2) > 1)
             chords[i] = 0.0;
-        m_angle[i] = m_radius == 0.0 ? 0.0 : 2 * SafeArcSin(chords[i] / (2 * m_radius)) * Degrees;
+        m_angle[i] = m_radius == 0.0 ? 0.0 : 2 * SafeAsin(chords[i] / (2 * m_radius)) * Degrees;
         m_text[2 * i] = FormatLength(chords[i]);
         m_text[2 * i + 1] = AngleText(m_angle[i]);
     }
@@ -105,7 +94,7 @@ void CFullnessDlg::ChordChanged(int which)
         return;
     if (m_radius == 0.0 || std::fabs(chord / m_radius / 2) > 1)
         chord = 0.0;
-    m_angle[which] = m_radius == 0.0 ? 0.0 : 2 * SafeArcSin(chord / (2 * m_radius)) * Degrees;
+    m_angle[which] = m_radius == 0.0 ? 0.0 : 2 * SafeAsin(chord / (2 * m_radius)) * Degrees;
     m_text[2 * which + 1] = AngleText(m_angle[which]);
 }
 
@@ -166,22 +155,6 @@ int IsInsideOrOn(CContourPath& path, const Cpoint_type& p)
 {
     const double t = Design().Tolerance;
     return path.ContainsPoint(p.x, p.y, t, t);
-}
-
-Cpoint_type AnchorOf(Cspecial_list& s)
-{
-    Cpoint_type anchor;
-    auto* c = dynamic_cast<CspContour*>(&s);
-    if (c && c->GetPointCount() > 0) {
-        for (int i = 0; i < c->GetPointCount(); ++i) {
-            const Cpoint_type p = c->GetPointAtSize(i, Design().BaseSizeIndex);
-            anchor.x += p.x / c->GetPointCount();
-            anchor.y += p.y / c->GetPointCount();
-        }
-        return anchor;
-    }
-    s.GetAnchor(anchor, Design().BaseSizeIndex, 0);
-    return anchor;
 }
 
 // With Alt: the fold points where the bisector of S and P crosses the outline farthest
@@ -274,7 +247,7 @@ void FullnessSpread(Celement& piece, CContourPoint* p, CContourPoint* s, double 
         return;
     MakeCorner(piece, p);
     MakeCorner(piece, s);
-    const double a1 = 2 * SafeArcSin(chord1 / d / 2), a2 = 2 * SafeArcSin(chord2 / d / 2);
+    const double a1 = 2 * SafeAsin(chord1 / d / 2), a2 = 2 * SafeAsin(chord2 / d / 2);
     // The slash: N right after P takes P's notches and grading links.
     CContourPoint* n = piece.InsertPoint(*p, p, 1, 1);
     n->SetGradePoint(p->IsGradePoint());
@@ -336,7 +309,7 @@ int FoldIn()
     for (Cspecial_list* e = piece->GetFirstSpecial(); e && flapPath; e = e->GetNextSpecial()) {
         const int kind = e->GetSpecialKind();
         if (kind == SpecialKindBaseLine || kind == SpecialKindFixedDim || kind == SpecialKindBlockDim ||
-            !IsInsideOrOn(*flapPath, AnchorOf(*e)))
+            !IsInsideOrOn(*flapPath, InternalAnchor(*e)))
             continue;
         e->MirrorPerSize(x1.data(), y1.data(), x2.data(), y2.data());
         if (auto* c = dynamic_cast<CspContour*>(e)) {

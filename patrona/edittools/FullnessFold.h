@@ -48,9 +48,6 @@ struct CFullnessHooks {
 };
 CFullnessHooks& FullnessHooks();
 
-// arcsin limited to -pi/2 .. pi/2, 0 near 0.
-double SafeArcSin(double x);
-
 // The dialog on the current piece's range and the spread: 1 when the piece was spread.
 int RunFullness(int dartForm);
 void FullnessSpread(Celement& piece, CContourPoint* p, CContourPoint* s, double chord1, double chord2, double d,

@@ -54,6 +54,17 @@ void SetMoving(int piece, CContourPoint* point, Cnotch* notch)
     CallHook(WalkPairingHooks().SetMoving, piece, point, notch);
 }
 
+// From the handle h to the point at the size, in pixels and in world units.
+void SetDragOffset(const CContourPoint& point, int size, const Cpoint_type& h)
+{
+    double px = 0, py = 0;
+    point.GetXYAtSize(size, &px, &py);
+    DragOffset.dx = ViewTransform.WorldToDeviceX(px) - ViewTransform.WorldToDeviceX(h.x);
+    DragOffset.dy = ViewTransform.WorldToDeviceY(py) - ViewTransform.WorldToDeviceY(h.y);
+    DragOffset.wx = px - h.x;
+    DragOffset.wy = py - h.y;
+}
+
 void EndTool()
 {
     ReferencePoint = nullptr;
@@ -112,12 +123,7 @@ void Grab(unsigned flags, int x, int y)
                 grabbedPoint = true;
                 h = end;
                 ReferencePoint = owner;
-                double px = 0, py = 0;
-                owner->GetXYAtSize(size, &px, &py);
-                DragOffset.dx = ViewTransform.WorldToDeviceX(px) - ViewTransform.WorldToDeviceX(h.x);
-                DragOffset.dy = ViewTransform.WorldToDeviceY(py) - ViewTransform.WorldToDeviceY(h.y);
-                DragOffset.wx = px - h.x;
-                DragOffset.wy = py - h.y;
+                SetDragOffset(*owner, size, h);
                 SetMoving(index, owner, NotchIndexOf(owner, notch) >= 0 ? notch : nullptr);
             } else if (SnapToPiecePoint(wx, wy, &position, 0xFF, &size, 0)) {
                 h = position;
@@ -139,12 +145,7 @@ void Grab(unsigned flags, int x, int y)
     PickedPoint = ReferencePoint;
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h.x), ViewTransform.WorldToDeviceY(h.y));
     if (!grabbedPoint) {
-        double rx = 0, ry = 0;
-        ReferencePoint->GetXYAtSize(PickedSizeIndex, &rx, &ry);
-        DragOffset.dx = ViewTransform.WorldToDeviceX(rx) - ViewTransform.WorldToDeviceX(h.x);
-        DragOffset.dy = ViewTransform.WorldToDeviceY(ry) - ViewTransform.WorldToDeviceY(h.y);
-        DragOffset.wx = rx - h.x;
-        DragOffset.wy = ry - h.y;
+        SetDragOffset(*ReferencePoint, PickedSizeIndex, h);
     }
     ToolPath = RubberBand(*piece, ReferencePoint, ReferencePoint, PickedSizeIndex);
     if (DragInternals)

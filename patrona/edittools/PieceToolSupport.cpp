@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
@@ -106,9 +108,11 @@ void ResumeAutoReseam()
 
 bool AutoReseamOn() { return (AutoReseamFlags() & AutoReseamRebuild) != 0; }
 
-void ChainBoardMove(int step, std::function<void(unsigned, int, int)> handler)
+namespace {
+
+// A handler put in front of the one a board step had.
+void Chain(std::function<void(unsigned, int, int)>& slot, std::function<void(unsigned, int, int)> handler)
 {
-    auto& slot = BoardMouseHooks().move[step];
     auto before = slot;
     slot = [before, handler](unsigned flags, int x, int y) {
         if (before)
@@ -117,15 +121,16 @@ void ChainBoardMove(int step, std::function<void(unsigned, int, int)> handler)
     };
 }
 
+}  // namespace
+
+void ChainBoardMove(int step, std::function<void(unsigned, int, int)> handler)
+{
+    Chain(BoardMouseHooks().move[step], std::move(handler));
+}
+
 void ChainBoardRelease(int step, std::function<void(unsigned, int, int)> handler)
 {
-    auto& slot = BoardMouseHooks().release[step];
-    auto before = slot;
-    slot = [before, handler](unsigned flags, int x, int y) {
-        if (before)
-            before(flags, x, y);
-        handler(flags, x, y);
-    };
+    Chain(BoardMouseHooks().release[step], std::move(handler));
 }
 
 void ChainCancelStep(std::function<void()> handler)
@@ -141,6 +146,23 @@ void ChainCancelStep(std::function<void()> handler)
 void ReadPieceToolSettings(const std::string& section)
 {
     DragInternals = platform::GetProfileInt(platform::kVelmoraIni, section, "DragInternals", 0) != 0;
+}
+
+Cpoint_type InternalAnchor(Cspecial_list& element)
+{
+    Cpoint_type anchor;
+    auto* contour = dynamic_cast<CspContour*>(&element);
+    if (contour && contour->GetPointCount() > 0) {
+        const int n = contour->GetPointCount();
+        for (int i = 0; i < n; ++i) {
+            const Cpoint_type p = contour->GetPointAtSize(i, Design().BaseSizeIndex);
+            anchor.x += p.x / n;
+            anchor.y += p.y / n;
+        }
+        return anchor;
+    }
+    element.GetAnchor(anchor, Design().BaseSizeIndex, 0);
+    return anchor;
 }
 
 int PieceIndexOf(const Celement* piece)

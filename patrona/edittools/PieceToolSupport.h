@@ -12,6 +12,8 @@ class Celement;
 class CContourPath;
 class Cnotch;
 class CContourPoint;
+class Cspecial_list;
+class Cpoint_type;
 
 // Command 618: the moving tools skip their coordinate dialog unless Alt is held (1 at
 // start); the drawing tools keep SkipCoordinateDialog for themselves.
@@ -78,6 +80,10 @@ void ChainCancelStep(std::function<void()> handler);
 
 // The setting DragInternals from the program's settings section.
 void ReadPieceToolSettings(const std::string& section);
+
+// Where an internal element stands for the tools that sort elements by place: its anchor
+// at the base size, for an internal contour the mean of its points.
+Cpoint_type InternalAnchor(Cspecial_list& element);
 
 // The index of the piece in the design (-1 when gone).
 int PieceIndexOf(const Celement* piece);

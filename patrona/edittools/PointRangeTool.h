@@ -10,8 +10,6 @@
 
 class Celement;
 class CContourPoint;
-class CContourPath;
-struct Cpoint_type;
 
 constexpr int ToolModeAddSeam = 17;
 constexpr int ToolModeFullness = 20;

@@ -135,21 +135,6 @@ void MarkTraceEnd()
         AddPointMarker(PickedPoint->GetX(), PickedPoint->GetY());
 }
 
-Cpoint_type AnchorOf(Cspecial_list& s)
-{
-    Cpoint_type anchor;
-    if (auto* c = dynamic_cast<CspContour*>(&s); c && c->GetPointCount() > 0) {
-        for (int i = 0; i < c->GetPointCount(); ++i) {
-            const Cpoint_type p = c->GetPointAtSize(i, Design().BaseSizeIndex);
-            anchor.x += p.x / c->GetPointCount();
-            anchor.y += p.y / c->GetPointCount();
-        }
-        return anchor;
-    }
-    s.GetAnchor(anchor, Design().BaseSizeIndex, 0);
-    return anchor;
-}
-
 bool Traceable(const Cspecial_list& s)
 {
     const int kind = s.GetSpecialKind();
@@ -164,7 +149,7 @@ void RebuildTracedInternals(Celement* source)
                          Design().BaseSizeIndex);
     const double tolerance = Design().Tolerance;
     auto inside = [&](Cspecial_list& s) {
-        const Cpoint_type a = AnchorOf(s);
+        const Cpoint_type a = InternalAnchor(s);
         return outline.ContainsPoint(a.x, a.y, tolerance, tolerance) == 1;
     };
     for (Cspecial_list* s = TracedPiece->GetFirstSpecial(); s;)
