@@ -391,15 +391,16 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
 void Drop(unsigned flags, int x, int y)
 {
     const bool whole = ToolState == TurningWhole;
-    Cpoint_type drop = WorldOf(x, y);
-    const bool snapped = SnapClickPoint(flags, drop.x, drop.y) != 0;
     Celement* piece = PickedPiece;
     CspContour* contour = PickedContourOf(piece);
+    // The handle first: the snap below publishes its own pick in PickedPoint.
     Cpoint_type h;
     if (contour)
         h = contour->GetPointAtSize(PickedPointOffset, Design().BaseSizeIndex);
     else if (PickedPoint)
         PickedPoint->GetXYAtSize(PickedSizeIndex, &h.x, &h.y);
+    Cpoint_type drop = WorldOf(x, y);
+    const bool snapped = SnapClickPoint(flags, drop.x, drop.y) != 0;
     const double proposed = TurnAngle(RotationCentre, h, drop);
     platform::Window::ReleaseCapture();
     ClearToolPreview(1);
