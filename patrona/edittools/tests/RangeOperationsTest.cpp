@@ -12,6 +12,7 @@
 #include "patrona/edittools/PleatDialog.h"
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
@@ -93,6 +94,32 @@ TEST_F(RangeOperationsTest, ABoxPleatAcrossThePieceIsOneStep)
     Click(40, 25);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+}
+
+TEST_F(RangeOperationsTest, ThePleatCommandTakesASelectedAxisAsItsRangeAndDeletesIt)
+{
+    Celement* piece = Piece();
+    piece->SetMarkedPointA(piece->GetPointAt(0));
+    piece->SetMarkedPointB(piece->GetPointAt(1));
+    EXPECT_FALSE(CanRunPleatCommand());  // neighbours
+    InsertPiecePoint(*piece, piece->GetPointAt(0), 10, 25);
+    InsertPiecePoint(*piece, piece->GetPointAt(3), 40, 25);
+    Caxe* axis = CreateAxisBetween(piece->GetPointAt(1), piece->GetPointAt(4), *piece);
+    axis->SetSelected(piece->GetPointAt(1), piece, 1, 1);
+    EXPECT_TRUE(CanRunPleatCommand());
+    PleatHooks().RunDialog = [](CPleatDlg& dlg) {
+        dlg.SetText(CPleatDlg::Depth1, "2");
+        EXPECT_TRUE(dlg.OnOK());
+        return dlg.Result();
+    };
+    OnPleatCommand();
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_GT(Piece()->GetPointCount(), 6);
+    int axes = 0;
+    for (int i = 0; i < Piece()->GetPointCount(); ++i)
+        for (CAttachedObject* o = Piece()->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            axes += dynamic_cast<Caxe*>(o) && o->IsSelected();
+    EXPECT_EQ(axes, 0);  // the axis that gave the range is gone
 }
 
 TEST_F(RangeOperationsTest, TheFullnessDialogKeepsChordsAndAnglesInStep)
