@@ -3,6 +3,7 @@
 // ends that meet twice closing the contour, and the rules of the join dialog's boxes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,23 @@ TEST_F(MoveInternalToolTest, TwoPressesMoveTheElementAndShiftCopiesIt)
 
     RunEditCommand(EditCmdUndo);
     EXPECT_EQ(Contours().size(), 1u);
+}
+
+TEST_F(MoveInternalToolTest, CtrlAtTheGrabMovesTheOtherSelectedElementsAlong)
+{
+    AddContour({{15, 15}, {20, 20}});
+    AddContour({{25, 30}, {30, 30}});
+    AddContour({{15, 35}, {20, 35}});
+    Contours()[1]->SetSelection(-2, false);
+    Click(15, 15, platform::MK_CONTROL);
+    EXPECT_EQ(MoveGroupActive, 1);
+    Click(17, 12);
+    const double dx = Contours()[0]->GetPointAt(0)->GetX() - 15, dy = Contours()[0]->GetPointAt(0)->GetY() - 15;
+    EXPECT_GT(std::hypot(dx, dy), 2.0);
+    EXPECT_NEAR(Contours()[1]->GetPointAt(0)->GetX(), 25 + dx, 1e-9);
+    EXPECT_NEAR(Contours()[1]->GetPointAt(0)->GetY(), 30 + dy, 1e-9);
+    EXPECT_NEAR(Contours()[2]->GetPointAt(0)->GetX(), 15, 1e-12);  // not selected: stays
+    EXPECT_EQ(Steps(), 1);
 }
 
 TEST_F(MoveInternalToolTest, AltAtAnEndJoinsTheContourToTheEndItIsDroppedOn)
