@@ -1,4 +1,5 @@
 #include "patrona/commands/CommandTable.h"
+#include "patrona/edittools/EditTools.h"
 
 #include <algorithm>
 
@@ -157,6 +158,7 @@ void InstallCommandTable()
         },
         [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
     AddPieceCommandRows(t);
+    AddPieceToolCommandRows(t);
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }

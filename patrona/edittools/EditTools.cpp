@@ -9,6 +9,15 @@
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/edittools/FullnessFold.h"
+#include "patrona/edittools/JoinContours.h"
+#include "patrona/edittools/MoveInternalTool.h"
+#include "patrona/edittools/MovePieceTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/PleatDialog.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/edittools/RotateSegmentTool.h"
+#include "patrona/edittools/TraceSegmentsTool.h"
 
 void InstallEditTools()
 {
@@ -21,4 +30,24 @@ void InstallEditTools()
     InstallMoveParallelTool();
     InstallZoomTools();
     InstallGradedNestTool();
+    InstallMovePieceTool();
+    InstallRotateSegmentTool();
+    InstallMoveInternalTool();
+    InstallPointRangeTool();
+    InstallTraceSegmentsTool();
+    InstallPleatCommand();
+    InstallFullnessFold();
+}
+
+void ResetPieceTools()
+{
+    ResetMovePieceTool();
+    ResetRotateSegmentTool();
+    ResetMoveInternalTool();
+    ResetJoinContours();
+    ResetPointRangeTool();
+    ResetTraceSegmentsTool();
+    ResetPleatCommand();
+    ResetFullnessFold();
+    ResetPieceToolSupport();
 }

@@ -19,6 +19,7 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecesBar.h"
+#include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
 #include "platform/profile.h"
@@ -200,6 +201,7 @@ void CMainWindow::ReadWindowSettings()
     RulersShown = YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
+    ReadPieceToolSettings(app);
 }
 
 void CMainWindow::InstallWindowHooks()

@@ -54,6 +54,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/MoveParallelTool.h"
@@ -195,4 +196,5 @@ void ResetPatronaState()
     ResetParamRuleHooks();
     ResetNotchPickState();
     ResetPieceCommandState();
+    ResetPieceTools();
 }

@@ -80,7 +80,15 @@
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/FullnessFold.h"
+#include "patrona/edittools/MoveInternalTool.h"
+#include "patrona/edittools/MovePieceTool.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/PleatDialog.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/edittools/RotateSegmentTool.h"
+#include "patrona/edittools/TraceSegmentsTool.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/shell/FileCommands.h"
@@ -411,6 +419,35 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(MainWindow, nullptr);
     EXPECT_EQ(PiecesBar, nullptr);
     EXPECT_EQ(PatternFont.face, "");
+}
+
+TEST_F(PatronaState, ResetForgetsThePieceTools)
+{
+    SkipMoveDialog = 0;
+    DragInternals = 1;
+    ToolSnapped = 1;
+    RotationCentre = Cpoint_type(3, 4);
+    JoinMode = 1;
+    ToolAltHeld = 1;
+    FullnessChord1 = 2.5;
+    TracedPiece = new Celement();
+    WalkPairingHooks().SetMoving = [](int, CContourPoint*, Cnotch*) {};
+    PleatHooks().RunDialog = [](CPleatDlg&) { return 1; };
+    SuspendAutoReseam();
+
+    ResetPatronaState();
+    EXPECT_EQ(SkipMoveDialog, 1);
+    EXPECT_EQ(DragInternals, 0);
+    EXPECT_EQ(ToolSnapped, 0);
+    EXPECT_EQ(RotationCentre.x, 0.0);
+    EXPECT_EQ(JoinMode, 0);
+    EXPECT_EQ(ToolAltHeld, 0);
+    EXPECT_EQ(FullnessChord1, 0.0);
+    EXPECT_EQ(TracedPiece, nullptr);
+    EXPECT_FALSE(WalkPairingHooks().SetMoving);
+    EXPECT_FALSE(PleatHooks().RunDialog);
+    ResumeAutoReseam();  // nothing held off any more
+    EXPECT_EQ(AutoReseamFlags(), 0);
 }
 
 }  // namespace

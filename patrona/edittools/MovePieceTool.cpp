@@ -1,0 +1,324 @@
+#include "patrona/edittools/MovePieceTool.h"
+
+#include <cmath>
+
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
+#include "platform/ui.h"
+
+int ToolSnapped = 0;
+CDragOffset DragOffset;
+
+namespace {
+
+constexpr int Dragging = 8;
+constexpr unsigned MoveStepName = 60042;
+constexpr int DragPrompt = 60212;
+constexpr int MoveCaption = 28774;
+
+// The reference point R of the move (PickedPoint is also the pick services' output, so
+// the tool keeps its own copy) and the pairing this grab made.
+CContourPoint* ReferencePoint = nullptr;
+int MovingIndex = -1;
+int PartnerIndex = -1;
+
+bool AltDown() { return CallHook(MovePointHooks().AltDown, false); }
+
+int NotchIndexOf(const CContourPoint* point, const Cnotch* notch)
+{
+    if (!point || !notch)
+        return -1;
+    const CNotchArray& notches = point->GetNotches();
+    for (int i = 0; i < notches.GetSize(); ++i)
+        if (notches[i] == notch)
+            return i;
+    return -1;
+}
+
+void SetMoving(int piece, CContourPoint* point, Cnotch* notch)
+{
+    MovingIndex = piece;
+    CallHook(WalkPairingHooks().SetMoving, piece, point, notch);
+}
+
+// From the handle h to the point at the size, in pixels and in world units.
+void SetDragOffset(const CContourPoint& point, int size, const Cpoint_type& h)
+{
+    double px = 0, py = 0;
+    point.GetXYAtSize(size, &px, &py);
+    DragOffset.dx = ViewTransform.WorldToDeviceX(px) - ViewTransform.WorldToDeviceX(h.x);
+    DragOffset.dy = ViewTransform.WorldToDeviceY(py) - ViewTransform.WorldToDeviceY(h.y);
+    DragOffset.wx = px - h.x;
+    DragOffset.wy = py - h.y;
+}
+
+void EndTool()
+{
+    ReferencePoint = nullptr;
+    PickedPiece = nullptr;
+    ClearDragOutlines();
+    RestoreToolMode();
+}
+
+void Grab(unsigned flags, int x, int y)
+{
+    const int index = PickPieceAt(x, y, 0);
+    DragOffset = {};
+    ClearToolPreview(0);
+    if (index < 0) {
+        RestoreToolMode();
+        return;
+    }
+    ActivatePiece(index, 1, 0, 0);
+    Celement* piece = GetCurrentPiece();
+    CContourPoint* first = piece ? piece->GetFirstPoint() : nullptr;
+    if (!first) {
+        PickedPiece = nullptr;
+        RestoreToolMode();
+        return;
+    }
+    PickedPiece = piece;
+    ReferencePoint = first;
+    PickedSizeIndex = Design().BaseSizeIndex;
+    if (BoardWindow)
+        BoardWindow->SetCapture();
+    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    // A new grab forgets the last pairing.
+    if (MovingIndex != -1)
+        SetMoving(-1, nullptr, nullptr);
+    PartnerIndex = -1;
+    ToolSnapped = 0;
+
+    Cpoint_type h(wx, wy);
+    bool grabbedPoint = false;
+    if (!(flags & platform::MK_CONTROL)) {
+        int size = 0;
+        double distance = 0;
+        Cpoint_type position(wx, wy);
+        if (CContourPoint* p =
+                piece->FindPointNear(wx, wy, size, &position, distance, 0, SnapTolerance(), 0, 0, nullptr, 1)) {
+            ToolSnapped = 1;
+            grabbedPoint = true;
+            h = position;
+            ReferencePoint = p;
+            SetMoving(index, p, nullptr);
+        } else {
+            CContourPoint* owner = nullptr;
+            Cpoint_type end(wx, wy);
+            if (Cnotch* notch = piece->FindNotchNear(wx, wy, &end, &owner, size, 0); notch && owner) {
+                ToolSnapped = 1;
+                grabbedPoint = true;
+                h = end;
+                ReferencePoint = owner;
+                SetDragOffset(*owner, size, h);
+                SetMoving(index, owner, NotchIndexOf(owner, notch) >= 0 ? notch : nullptr);
+            } else if (SnapToPiecePoint(wx, wy, &position, 0xFF, &size, 0)) {
+                h = position;
+                ToolSnapped = 1;
+            } else {
+                double sx = wx, sy = wy;
+                if (SnapToContoursIntersections &&
+                    SnapToContourIntersections(sx, sy, SnapTolerance(), 0, -1, nullptr, 0, 1)) {
+                    ToolSnapped = 1;
+                } else if (SnapToContoursLines) {
+                    int pieceIndex = -1, segment = -1;
+                    ToolSnapped = SnapToContourLines(sx, sy, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
+                }
+                if (ToolSnapped)
+                    h = Cpoint_type(sx, sy);
+            }
+        }
+    }
+    PickedPoint = ReferencePoint;
+    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h.x), ViewTransform.WorldToDeviceY(h.y));
+    if (!grabbedPoint) {
+        SetDragOffset(*ReferencePoint, PickedSizeIndex, h);
+    }
+    ToolPath = RubberBand(*piece, ReferencePoint, ReferencePoint, PickedSizeIndex);
+    if (DragInternals)
+        BuildPieceDragOutlines(*piece);
+    ToolState = Dragging;
+    SetStatusPaneTextId(DragPrompt);
+}
+
+// The partner of the grabbed point among the other pieces on the board at D (the nearest
+// hit; ties keep the earlier piece); D moves onto it.
+void FindPartner(double& dx, double& dy)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    if (PartnerIndex != -1)
+        CallHook(WalkPairingHooks().SetPartner, -1, nullptr, nullptr);
+    PartnerIndex = -1;
+    const double x = dx, y = dy;
+    double best = -1.0;
+    for (int i = 0; array && i < array->GetSize(); ++i) {
+        Celement* other = array->GetAt(i);
+        if (!other || other == PickedPiece || !other->IsOnBoard() || MovingIndex == -1)
+            continue;
+        Cpoint_type position(x, y);
+        int size = 0;
+        if (!other->PickAt(x, y, &position, 0xFF, size, 0) || !::PickedPoint)
+            continue;
+        const double distance = std::hypot(position.x - x, position.y - y);
+        if (best > 0 && distance >= best)
+            continue;
+        best = distance;
+        dx = position.x;
+        dy = position.y;
+        PartnerIndex = i;
+        CallHook(WalkPairingHooks().SetPartner, i, ::PickedPoint, ::PickedNotch);
+    }
+    if (PartnerIndex == -1)
+        SetMoving(-1, nullptr, nullptr);
+}
+
+// The last snap of the drop: a point of the other pieces (only the partner when paired),
+// an intersection, a line.
+void SnapDrop(double& x, double& y)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    for (int i = 0; array && i < array->GetSize(); ++i) {
+        Celement* other = array->GetAt(i);
+        if (!other || other == PickedPiece || !other->IsOnBoard() || (MovingIndex != -1 && i != PartnerIndex))
+            continue;
+        Cpoint_type position(x, y);
+        int size = 0;
+        if (other->PickAt(x, y, &position, 0xFF, size, 0)) {
+            x = position.x;
+            y = position.y;
+            return;
+        }
+    }
+    if (SnapToContoursIntersections && SnapToContourIntersections(x, y, SnapTolerance(), 0, -1, nullptr, 1, 1))
+        return;
+    if (SnapToContoursLines) {
+        int pieceIndex = -1, segment = -1;
+        SnapToContourLines(x, y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 1, 1);
+    }
+}
+
+void Drop(unsigned flags, int x, int y)
+{
+    ClearToolPreview(1);
+    ClearDragOutlines();
+    platform::Window::ReleaseCapture();
+    Celement* piece = PickedPiece;
+    const bool ctrl = (flags & platform::MK_CONTROL) != 0;
+    const int devX = ToolSnapped ? x : x + DragOffset.dx, devY = ToolSnapped ? y : y + DragOffset.dy;
+    double dx = ViewTransform.DeviceToWorldX(devX), dy = ViewTransform.DeviceToWorldY(devY);
+    CallHook(PieceToolHooks().SnapPointToGrid, dx, dy);
+    if (!ctrl && ToolSnapped)
+        FindPartner(dx, dy);
+    else
+        SetMoving(-1, nullptr, nullptr);
+    if (MovingIndex != -1)
+        CallHook(WalkPairingHooks().ResetWalked);
+    CContourPoint* first = piece->GetFirstPoint();
+    const Cpoint_type f0(first->GetX(), first->GetY());
+    if (!ctrl)
+        SnapDrop(dx, dy);
+    if (ToolSnapped) {
+        dx += DragOffset.wx;
+        dy += DragOffset.wy;
+    }
+    double rx = 0, ry = 0;
+    ReferencePoint->GetXYAtSize(Design().BaseSizeIndex, &rx, &ry);
+    const double exactX = dx - rx, exactY = dy - ry;
+    double mx = exactX, my = exactY;
+    bool edited = false;
+    const bool ok = AskMoveDisplacement(mx, my, MoveCaption, AltDown(), &edited);
+    if (ok && !edited && ToolSnapped) {
+        mx = exactX;
+        my = exactY;
+    }
+    if (ok && (mx != 0.0 || my != 0.0)) {
+        CUndoManager* undo = GetUndoManager();
+        undo->BeginStep(MoveStepName, 1);
+        int index = PieceIndexOf(piece);
+        if (index < 0)
+            index = GetCurrentPieceIndex();
+        // The snapshot holds no walk role: undoing the move also drops the pairing.
+        const int role = CallHook(WalkPairingHooks().GetRole, -1, *piece);
+        CallHook(WalkPairingHooks().SetRole, *piece, -1);
+        undo->SavePiece(index, 0);
+        CallHook(WalkPairingHooks().SetRole, *piece, role);
+        piece->Recalc(-1, 0, 0);
+        piece->Move(mx, my, 1);
+        Design().DocumentModified = 1;
+        const int nested = (CallHook(GradingCommandHooks().GetDisplayModeFlags, 0) & 3) == 3;
+        if (!nested && CallHook(PieceToolHooks().IsSnapGridActive, false))
+            CallHook(PieceToolHooks().SnapPieceToGrid, *piece);
+        // Hidden members of the placement group follow by the same total shift.
+        const Cpoint_type shift(piece->GetFirstPoint()->GetX() - f0.x, piece->GetFirstPoint()->GetY() - f0.y);
+        const int group = piece->GetPlacement().groupId;
+        CPieceArray* array = Design().PieceArray.get();
+        for (int i = 0; group != 0 && array && i < array->GetSize(); ++i) {
+            Celement* member = array->GetAt(i);
+            if (!member || member == piece || member->IsOnBoard() || member->GetPlacement().groupId != group)
+                continue;
+            undo->SavePiece(i, 0);
+            member->Move(shift.x, shift.y, 0);
+        }
+        undo->EndStep();
+        CallHook(PointSelectionHooks().RefreshGradedNest);
+    }
+    piece->Recalc(-1, 1, 0);
+    ToolState = 0;
+    EndTool();
+    ClearToolPreview(0);
+}
+
+}  // namespace
+
+void MovePieceTool(unsigned flags, int x, int y, int /*kind*/)
+{
+    if (ToolState == 0) {
+        Grab(flags, x, y);
+        return;
+    }
+    if (!PickedPiece || PieceIndexOf(PickedPiece) < 0 || !ReferencePoint) {
+        ToolKeyDown(VkEscape);
+        ToolState = 0;
+        ClearToolPreview(0);
+        return;
+    }
+    Drop(flags, x, y);
+}
+
+void InstallMovePieceTool()
+{
+    ToolHandlers().click[ToolModeMovePiece] = [](unsigned flags, int x, int y, int) { MovePieceTool(flags, x, y, 0); };
+    ChainBoardMove(Dragging, [](unsigned, int x, int y) {
+        if (ToolMode == ToolModeMovePiece && ToolPath)
+            ToolPath->MoveSpan(x + DragOffset.dx, y + DragOffset.dy, 0, 0, -1, 1, -1, -1, 1);
+    });
+    ChainCancelStep([] {
+        if (ToolMode != ToolModeMovePiece)
+            return;
+        ReferencePoint = nullptr;
+        PickedPiece = nullptr;
+        ClearDragOutlines();
+    });
+}
+
+void ResetMovePieceTool()
+{
+    ToolSnapped = 0;
+    DragOffset = {};
+    ReferencePoint = nullptr;
+    MovingIndex = -1;
+    PartnerIndex = -1;
+}

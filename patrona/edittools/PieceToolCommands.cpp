@@ -1,0 +1,30 @@
+#include "patrona/commands/CommandTable.h"
+#include "patrona/edittools/EditTools.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/PleatDialog.h"
+
+namespace {
+
+constexpr int PleatCommand = 657;
+constexpr int MoveDialogCommand = 618;
+
+}  // namespace
+
+void AddPieceToolCommandRows(CCommandTable& table)
+{
+    table.AddRow(
+        PleatCommand,
+        [](int) {
+            OnPleatCommand();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = CanRunPleatCommand() ? 1 : 0; });
+    // The moving tools' coordinate dialog on and off; checked while it is shown.
+    table.AddRow(
+        MoveDialogCommand,
+        [](int) {
+            SkipMoveDialog = !SkipMoveDialog;
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.checked = SkipMoveDialog == 0; });
+}

@@ -1,0 +1,185 @@
+#include "patrona/edittools/PieceToolSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/SeamValues.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/profile.h"
+
+int SkipMoveDialog = 1;
+int DragInternals = 0;
+std::vector<CContourPath*> DragOutlineList;
+
+namespace {
+
+int SuspendDepth = 0;
+int SuspendedFlags = 0;
+
+}  // namespace
+
+CPieceToolHooks& PieceToolHooks()
+{
+    static CPieceToolHooks hooks;
+    return hooks;
+}
+
+CWalkPairingHooks& WalkPairingHooks()
+{
+    static CWalkPairingHooks hooks;
+    return hooks;
+}
+
+bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited)
+{
+    if (edited)
+        *edited = false;
+    const int saved = SkipCoordinateDialog;
+    SkipCoordinateDialog = SkipMoveDialog;
+    bool ok = true;
+    if ((forced || !SkipCoordinateDialog) && MovePointHooks().CoordinateDialog) {
+        double ax = dx, ay = dy;
+        ok = MovePointHooks().CoordinateDialog(ax, ay, captionId) == 1;
+        if (ok) {
+            // The dialog shows rounded values: only a real change counts as an edit.
+            const double tolerance = std::max(Design().Tolerance, 1e-6);
+            if (std::fabs(ax - dx) > tolerance || std::fabs(ay - dy) > tolerance) {
+                if (edited)
+                    *edited = true;
+                dx = ax;
+                dy = ay;
+            }
+        }
+    }
+    SkipMoveDialog = SkipCoordinateDialog;
+    SkipCoordinateDialog = saved;
+    return ok;
+}
+
+void AddDragOutline(CContourPath* path)
+{
+    if (!path)
+        return;
+    path->SetLiveWindow(BoardWindow);
+    path->SetDrawEnabled(BoardWindow != nullptr);
+    DragOutlineList.push_back(path);
+    ToolPreviewPaths.push_back(path);
+}
+
+void BuildPieceDragOutlines(Celement& piece)
+{
+    ClearDragOutlines();
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        AddDragOutline(s->CreateOutline(Design().BaseSizeIndex));
+}
+
+void ClearDragOutlines()
+{
+    for (CContourPath* path : DragOutlineList) {
+        std::erase(ToolPreviewPaths, path);
+        delete path;
+    }
+    DragOutlineList.clear();
+}
+
+void SuspendAutoReseam()
+{
+    if (SuspendDepth++ == 0) {
+        SuspendedFlags = AutoReseamFlags();
+        AutoReseamFlags() = 0;
+    }
+}
+
+void ResumeAutoReseam()
+{
+    if (SuspendDepth > 0 && --SuspendDepth == 0)
+        AutoReseamFlags() = SuspendedFlags;
+}
+
+bool AutoReseamOn() { return (AutoReseamFlags() & AutoReseamRebuild) != 0; }
+
+namespace {
+
+// A handler put in front of the one a board step had.
+void Chain(std::function<void(unsigned, int, int)>& slot, std::function<void(unsigned, int, int)> handler)
+{
+    auto before = slot;
+    slot = [before, handler](unsigned flags, int x, int y) {
+        if (before)
+            before(flags, x, y);
+        handler(flags, x, y);
+    };
+}
+
+}  // namespace
+
+void ChainBoardMove(int step, std::function<void(unsigned, int, int)> handler)
+{
+    Chain(BoardMouseHooks().move[step], std::move(handler));
+}
+
+void ChainBoardRelease(int step, std::function<void(unsigned, int, int)> handler)
+{
+    Chain(BoardMouseHooks().release[step], std::move(handler));
+}
+
+void ChainCancelStep(std::function<void()> handler)
+{
+    auto before = ToolHandlers().cancelStep;
+    ToolHandlers().cancelStep = [before, handler] {
+        if (before)
+            before();
+        handler();
+    };
+}
+
+void ReadPieceToolSettings(const std::string& section)
+{
+    DragInternals = platform::GetProfileInt(platform::kVelmoraIni, section, "DragInternals", 0) != 0;
+}
+
+Cpoint_type InternalAnchor(Cspecial_list& element)
+{
+    Cpoint_type anchor;
+    auto* contour = dynamic_cast<CspContour*>(&element);
+    if (contour && contour->GetPointCount() > 0) {
+        const int n = contour->GetPointCount();
+        for (int i = 0; i < n; ++i) {
+            const Cpoint_type p = contour->GetPointAtSize(i, Design().BaseSizeIndex);
+            anchor.x += p.x / n;
+            anchor.y += p.y / n;
+        }
+        return anchor;
+    }
+    element.GetAnchor(anchor, Design().BaseSizeIndex, 0);
+    return anchor;
+}
+
+int PieceIndexOf(const Celement* piece)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    return array && piece ? array->IndexOfExact(piece) : -1;
+}
+
+void ResetPieceToolSupport()
+{
+    SkipMoveDialog = 1;
+    DragInternals = 0;
+    ClearDragOutlines();
+    if (SuspendDepth > 0)
+        AutoReseamFlags() = SuspendedFlags;
+    SuspendDepth = 0;
+    SuspendedFlags = 0;
+    PieceToolHooks() = CPieceToolHooks{};
+    WalkPairingHooks() = CWalkPairingHooks{};
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What the piece-moving, rotating, range and tracing tools share: the move dialog's own
+// skip switch, the dragged outlines of a piece's internal elements, re-seaming held off
+// while a tool changes a piece step by step, the snap grid reached through hooks, and the
+// chaining of the board's per-step handlers that several tools answer.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Celement;
+class CContourPath;
+class Cnotch;
+class CContourPoint;
+class Cspecial_list;
+class Cpoint_type;
+
+// Command 618: the moving tools skip their coordinate dialog unless Alt is held (1 at
+// start); the drawing tools keep SkipCoordinateDialog for themselves.
+extern int SkipMoveDialog;
+// Setting DragInternals: the internal elements are dragged with a moved outline.
+extern int DragInternals;
+// The extra rubber bands dragged with the current tool's outline (owned).
+extern std::vector<CContourPath*> DragOutlineList;
+
+struct CPieceToolHooks {
+    // The snap grid of the board: a dropped point onto it; whether it is active; a moved
+    // piece shifted onto it (returns the shift); a new piece aligned on it.
+    std::function<void(double& x, double& y)> SnapPointToGrid;
+    std::function<bool()> IsSnapGridActive;
+    std::function<void(Celement& piece)> SnapPieceToGrid;
+    std::function<void(Celement& piece)> AlignPieceToSnapGrid;
+    // The pieces bar lists the pieces again (a piece was added).
+    std::function<void()> RefreshPiecesBar;
+    // The message box of the tools' Yes/No/Cancel questions by string id: IDYES 6, IDNO 7,
+    // IDCANCEL 2.
+    std::function<int(int stringId)> YesNoCancel;
+};
+CPieceToolHooks& PieceToolHooks();
+
+// The walk pairing the Move Piece tool records for the walking tools (kept by them): the
+// grabbed point (or notch) of the moving piece and the point it was dropped on.
+struct CWalkPairingHooks {
+    // The moving side: piece index -1 drops the pairing (the old moving mark is cleared).
+    std::function<void(int piece, CContourPoint* point, Cnotch* notch)> SetMoving;
+    // The partner side: piece index -1 clears the old partner's mark.
+    std::function<void(int piece, CContourPoint* point, Cnotch* notch)> SetPartner;
+    // Both walked distances back to 0.
+    std::function<void()> ResetWalked;
+    // The walk role of a piece (1 moving, 2 partner, -1 none): read, and write.
+    std::function<int(const Celement& piece)> GetRole;
+    std::function<void(Celement& piece, int role)> SetRole;
+    // Whether the walk tool (32) is current or remembered: a rotated partner ends it.
+    std::function<void(const Celement& piece)> PieceRotated;
+};
+CWalkPairingHooks& WalkPairingHooks();
+
+// The moving tools' coordinate dialog (through MovePointHooks().CoordinateDialog), with
+// SkipMoveDialog standing in for SkipCoordinateDialog and taking its changed value back.
+// False when cancelled; edited tells whether the values came back changed.
+bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited);
+
+// Drag outlines of every internal element of the piece at the base size, live on the
+// board, listed with the board's previews so that span drags carry them.
+void BuildPieceDragOutlines(Celement& piece);
+void AddDragOutline(CContourPath* path);
+void ClearDragOutlines();
+
+// Automatic re-seaming held off (nested), and on again with the setting it had.
+void SuspendAutoReseam();
+void ResumeAutoReseam();
+// Whether automatic re-seaming rebuilds a changed piece now.
+bool AutoReseamOn();
+
+// The handlers of a board step (move of the mouse) and of a cancelled step, put in front
+// of the ones installed before.
+void ChainBoardMove(int step, std::function<void(unsigned flags, int x, int y)> handler);
+void ChainBoardRelease(int step, std::function<void(unsigned flags, int x, int y)> handler);
+void ChainCancelStep(std::function<void()> handler);
+
+// The setting DragInternals from the program's settings section.
+void ReadPieceToolSettings(const std::string& section);
+
+// Where an internal element stands for the tools that sort elements by place: its anchor
+// at the base size, for an internal contour the mean of its points.
+Cpoint_type InternalAnchor(Cspecial_list& element);
+
+// The index of the piece in the design (-1 when gone).
+int PieceIndexOf(const Celement* piece);
+
+void ResetPieceToolSupport();

@@ -1,0 +1,435 @@
+#include "patrona/edittools/PointRangeTool.h"
+
+#include <cmath>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/geomops/EqualSegmentUpkeep.h"
+#include "patrona/grading/PointInsertion.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/Axis.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
+
+int ToolAltHeld = 0;
+int ToolBusy = 0;
+
+namespace {
+
+constexpr int UndoCommand = 8212;
+
+struct CModeTexts {
+    int mode;
+    unsigned stepName;
+    int started, idle;
+};
+constexpr CModeTexts ModeTexts[] = {
+    {ToolModeAddSeam, 60057, 60214, 28780},  {ToolModeFullness, 60056, 60258, 28783},
+    {ToolModeScissors, 60054, 60257, 60257}, {ToolModeAddPleat, 60055, 60259, 28798},
+    {ToolModeAddAxis, 60034, 60413, 60323},  {ToolModeFoldIn, 60567, 60587, 60566},
+};
+
+// The start point of the range, and whether the end point was inserted by the tool.
+CContourPoint* StartPoint = nullptr;
+CContourPoint* EndPoint = nullptr;
+int EndInserted = 0;
+
+const CModeTexts& Texts()
+{
+    for (const CModeTexts& t : ModeTexts)
+        if (t.mode == ToolMode)
+            return t;
+    return ModeTexts[0];
+}
+
+CPointRangeHooks& Hooks()
+{
+    static CPointRangeHooks hooks;
+    return hooks;
+}
+
+bool IsRangeMode(int mode)
+{
+    for (const CModeTexts& t : ModeTexts)
+        if (t.mode == mode)
+            return true;
+    return false;
+}
+
+bool AltDown() { return CallHook(MovePointHooks().AltDown, false); }
+
+// The world point of a press, with an active lock of the board in its place.
+Cpoint_type WorldPoint(int x, int y)
+{
+    Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    if (CursorLock.vertical)
+        w.x = CursorLock.worldX;
+    if (CursorLock.horizontal)
+        w.y = CursorLock.worldY;
+    return w;
+}
+
+CContourPoint* PointNear(Celement& piece, const Cpoint_type& w)
+{
+    int size = 0;
+    double distance = 0;
+    CContourPoint* p = piece.FindPointNear(w.x, w.y, size, nullptr, distance, 0, SnapTolerance(), 0, 0, nullptr, 0);
+    if (p)
+        PickedSizeIndex = size;
+    return p;
+}
+
+void SnapOntoOutlineCrossing(Cpoint_type& w)
+{
+    if (SnapToContoursIntersections)
+        SnapToContourIntersections(w.x, w.y, SnapTolerance(), 1, GetCurrentPieceIndex(), nullptr, 0, 1);
+}
+
+int EditPosition(Celement& piece, CContourPoint& point)
+{
+    return CallHook(Hooks().EditPointPosition, 1, piece, point);
+}
+
+void PutCursorOn(const CContourPoint& p)
+{
+    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(p.GetX()), ViewTransform.WorldToDeviceY(p.GetY()));
+}
+
+void Succeed(Celement& piece)
+{
+    ResumeAutoReseam();
+    if (AutoReseamOn()) {
+        ReseamPiece(&piece, -1, 0);
+        piece.Recalc(-1, 1, 0);
+    }
+    RebuildPieceGroup(PieceIndexOf(&piece), 0);
+    GetUndoManager()->EndStep();
+    CallHook(PointSelectionHooks().RefreshGradedNest);
+}
+
+// A failed operation: the snapshot of the open step comes back through Undo.
+void Fail(Celement& piece)
+{
+    RebuildPieceGroup(PieceIndexOf(&piece), 0);
+    if (GetUndoManager()->EndStepIfOpen())
+        CallHook(ToolHandlers().mainCommand, UndoCommand);
+    ResumeAutoReseam();
+}
+
+}  // namespace
+
+void RemoveInsertedRangeEnds(Celement& piece)
+{
+    if (EndInserted)
+        RemoveInsertedPoint(piece, EndPoint);
+    if (PointInserted)
+        RemoveInsertedPoint(piece, StartPoint);
+    EndInserted = 0;
+    PointInserted = 0;
+}
+
+namespace {
+
+// Fold in runs along the shorter part of the outline between the two points.
+bool OrderFoldRange(Celement& piece, CContourPoint* s, CContourPoint* p)
+{
+    SetStatusPaneTextId(60566);
+    CContourPath path(&piece, piece.GetFirstPoint(), piece.GetFirstPoint(), Design().BaseSizeIndex);
+    const double l1 = path.LengthBetween(s->GetIndex(), p->GetIndex());
+    const double l2 = path.LengthBetween(p->GetIndex(), s->GetIndex());
+    const bool neighbours = piece.GetNextPoint(s) == p || piece.GetNextPoint(p) == s;
+    if ((l1 < 0.001 || l2 < 0.001) && neighbours)
+        return false;
+    piece.SetMarkedPointA(l2 < l1 ? p : s);
+    piece.SetMarkedPointB(l2 < l1 ? s : p);
+    DropEqualSegmentsAtPoint(s->GetId());
+    DropEqualSegmentsAtPoint(p->GetId());
+    return true;
+}
+
+// Fold in with a selected axis: folded along it at once.
+bool OneClickFold()
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->IsTemplate())
+        return false;
+    CContourPoint* anchor = nullptr;
+    Caxe* axis = FindSelectedAxe(&anchor);
+    if (!axis || !anchor)
+        return false;
+    CContourPoint* end = axis->GetEndPoint(*anchor, *piece);
+    if (!end || end == anchor)
+        return true;
+    SuspendAutoReseam();
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(60567, 1);
+    undo->SavePiece(GetCurrentPieceIndex(), 0);
+    if (OrderFoldRange(*piece, anchor, end) && CallHook(Hooks().FoldIn, 0, *piece)) {
+        ResumeAutoReseam();
+        if (AutoReseamOn())
+            ReseamPiece(piece, -1, 0);
+        piece->Recalc(-1, 1, 0);
+        RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+        undo->EndStep();
+        Design().DocumentModified = 1;
+    } else {
+        if (undo->EndStepIfOpen())
+            CallHook(ToolHandlers().mainCommand, UndoCommand);
+        else
+            undo->CancelStep();
+        ResumeAutoReseam();
+    }
+    CallHook(PointSelectionHooks().RefreshGradedNest);
+    return true;
+}
+
+void StartRange(unsigned flags, int x, int y)
+{
+    const CModeTexts& texts = Texts();
+    const bool ctrl = flags & platform::MK_CONTROL;
+    const bool scissorsCtrl = ToolMode == ToolModeScissors && ctrl;
+    const int under = PickPieceAt(x, y, 1);
+    if (under < 0)
+        return;
+    ActivatePiece(under, 1, 0, 0);
+    Celement* piece = GetCurrentPiece();
+    PickedPiece = piece;
+    Cpoint_type w = WorldPoint(x, y);
+    CContourPoint* p = scissorsCtrl ? nullptr : PointNear(*piece, w);
+    SuspendAutoReseam();
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(texts.stepName, 1);
+    undo->SavePiece(under, 0);
+    PointInserted = 0;
+    EndInserted = 0;
+    if (!p && !scissorsCtrl)
+        SnapOntoOutlineCrossing(w);
+    if (!p || ctrl) {
+        p = AddPointAtCursor(w.x, w.y, true, piece, false, false, true);
+        if (!p) {
+            undo->CancelStep();
+            ResumeAutoReseam();
+            return;
+        }
+        SetStatusPaneTextId(60261);
+        SelectContourPointRange(p, p);
+        if (!EditPosition(*piece, *p)) {
+            piece->RemovePoint(p, 1, 0, 0, 0);
+            SetCursorToBoardPoint(x, y);
+            undo->CancelStep();
+            ResumeAutoReseam();
+            return;
+        }
+        PutCursorOn(*p);
+        Design().DocumentModified = 1;
+        PointInserted = 1;
+    }
+    piece->SetMarkedPointA(p);
+    PreviousSelectedPoint = p;
+    StartPoint = p;
+    ClearToolPreview(1);
+    StartToolPathAtWorld(p->GetX(), p->GetY());
+    RangeEndOffset = 1;
+    // The board's move step drags the floating end of the rubber band.
+    ToolPathPointCount = RangeEndOffset;
+    ToolState = RangeEndStep;
+    SetStatusPaneTextId(ToolMode == ToolModeFoldIn && ToolAltHeld ? 60588 : texts.started);
+}
+
+// The operation of the mode on the range from the start to P; the step closes.
+void RunOperation(Celement& piece, CContourPoint* s, CContourPoint* p)
+{
+    switch (ToolMode) {
+    case ToolModeAddSeam:
+        piece.SetMarkedPointA(s);
+        piece.SetMarkedPointB(p);
+        SetStatusPaneTextId(60215);
+        if (EditSeamRange(&piece, s, p)) {
+            ResumeAutoReseam();
+            RebuildPieceGroup(PieceIndexOf(&piece), 0);
+            GetUndoManager()->EndStep();
+        } else {
+            Fail(piece);
+            SetStatusPaneTextId(60244);
+        }
+        return;
+    case ToolModeFullness:
+        piece.SetMarkedPointA(p);
+        piece.SetMarkedPointB(s);
+        SetStatusPaneTextId(60252);
+        CallHook(Hooks().Fullness, 0, piece) ? Succeed(piece) : Fail(piece);
+        return;
+    case ToolModeScissors: FinishScissorsCut(piece, s, p); return;
+    case ToolModeAddPleat:
+        piece.SetMarkedPointA(s);
+        piece.SetMarkedPointB(p);
+        s->SetGradePoint(1);
+        p->SetGradePoint(1);
+        CallHook(Hooks().Pleat, 0, piece) ? Succeed(piece) : Fail(piece);
+        return;
+    case ToolModeAddAxis: {
+        piece.SetMarkedPointA(p);
+        piece.SetMarkedPointB(s);
+        Caxe* axis = p != s ? CreateAxisBetween(p, s, piece) : nullptr;
+        if (axis) {
+            axis->SetKind(1);
+            Design().DocumentModified = 1;
+            Succeed(piece);
+        } else {
+            Fail(piece);
+        }
+        return;
+    }
+    case ToolModeFoldIn:
+        if (OrderFoldRange(piece, s, p) && CallHook(Hooks().FoldIn, 0, piece)) {
+            Succeed(piece);
+            piece.Recalc(-1, 1, 0);
+        } else {
+            RemoveInsertedRangeEnds(piece);
+            GetUndoManager()->CancelStep();
+            ResumeAutoReseam();
+        }
+        return;
+    default: break;
+    }
+}
+
+void EndRange(unsigned flags, int x, int y)
+{
+    const bool ctrl = flags & platform::MK_CONTROL;
+    Celement* piece = GetCurrentPiece();
+    PickedPiece = piece;
+    if (!piece || !ContourHasPoint(*piece, StartPoint))
+        return;
+    Cpoint_type w = WorldPoint(x, y);
+    EndInserted = 0;
+    CContourPoint* p = ctrl ? nullptr : PointNear(*piece, w);
+    if (!p) {
+        CContourPath path(piece, piece->GetFirstPoint(), piece->GetFirstPoint(), Design().BaseSizeIndex);
+        if (!ctrl)
+            SnapOntoOutlineCrossing(w);
+        const bool pending = ExactClickPoint.pending != 0;
+        if ((SnapToContoursLines || pending) && path.NearestPoint(w.x, w.y) < SnapTolerance()) {
+            if (pending)
+                w = Cpoint_type(ExactClickPoint.x, ExactClickPoint.y);
+            p = AddPointAtCursor(w.x, w.y, true, piece, false, false, true);
+            EndInserted = p != nullptr;
+        }
+        ExactClickPoint.pending = 0;
+    }
+    if (!p) {
+        if (ToolMode == ToolModeScissors)
+            AddCutLinePoint(flags, x, y);
+        return;
+    }
+    SelectContourPointRange(p, p);
+    SetStatusPaneTextId(60255);
+    const bool twoPointModes = ToolMode == ToolModeScissors || ToolMode == ToolModeAddPleat ||
+                               ToolMode == ToolModeFoldIn || ToolMode == ToolModeFullness;
+    if (twoPointModes && p == StartPoint) {
+        p = InsertPiecePoint(*piece, p, p->GetX(), p->GetY());
+        EndInserted = p != nullptr;
+        if (!p)
+            return;
+    }
+    EndPoint = p;
+    platform::Window::ReleaseCapture();
+    const bool existingSeamOrAxis = (ToolMode == ToolModeAddSeam || ToolMode == ToolModeAddAxis) && !EndInserted;
+    if (!existingSeamOrAxis && !EditPosition(*piece, *p)) {
+        if (EndInserted)
+            RemoveInsertedPoint(*piece, EndPoint);
+        EndInserted = 0;
+        SetCursorToBoardPoint(x, y);
+        SetStatusPaneTextId(60251);
+        return;
+    }
+    SetStatusPaneTextId(60250);
+    if (ToolPath)
+        ToolPath->MovePointWorld(p->GetX(), p->GetY(), RangeEndOffset, 0);
+    const int idle = Texts().idle;
+    RunOperation(*piece, StartPoint, p);
+    SetStatusPaneTextId(idle);
+    ClearToolPreview(0);
+    ToolState = 0;
+    PickedPiece = nullptr;
+    StartPoint = EndPoint = nullptr;
+}
+
+}  // namespace
+
+CPointRangeHooks& PointRangeHooks() { return Hooks(); }
+
+void RemoveInsertedPoint(Celement& piece, CContourPoint*& point)
+{
+    if (point && ContourHasPoint(piece, point))
+        piece.RemovePoint(point, 1, 0, 0, 0);
+    point = nullptr;
+}
+
+void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
+{
+    const bool scissors = ToolMode == ToolModeScissors;
+    if (scissors) {
+        if (ToolBusy)
+            return;
+        ToolBusy = 1;
+    }
+    if (!ToolPath)
+        ToolState = 0;
+    if (ToolState == 0) {
+        SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
+                      SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
+        FinishSelectionDrag(x, y);
+        ToolAltHeld = AltDown();
+        if (ToolMode == ToolModeFoldIn && OneClickFold()) {
+            ToolBusy = 0;
+            return;
+        }
+    }
+    Celement* piece = GetCurrentPiece();
+    if (piece && !piece->IsTemplate()) {
+        if (ToolState == RangeEndStep)
+            EndRange(flags, x, y);
+        else
+            StartRange(flags, x, y);
+    }
+    ToolBusy = 0;
+}
+
+void InstallPointRangeTool()
+{
+    for (const CModeTexts& t : ModeTexts)
+        ToolHandlers().click[t.mode] = [](unsigned flags, int x, int y, int) { PointRangeTool(flags, x, y, 0); };
+    ChainCancelStep([] {
+        if (!IsRangeMode(ToolMode))
+            return;
+        ResumeAutoReseam();
+        ToolBusy = 0;
+        PointInserted = 0;
+        EndInserted = 0;
+        StartPoint = EndPoint = nullptr;
+        PickedPiece = nullptr;
+    });
+}
+
+void ResetPointRangeTool()
+{
+    ToolAltHeld = 0;
+    ToolBusy = 0;
+    StartPoint = EndPoint = nullptr;
+    EndInserted = 0;
+    Hooks() = CPointRangeHooks{};
+}

@@ -1,0 +1,161 @@
+// The scissors' share of the point range tool: the cut line's inner points and the cut.
+
+#include <cmath>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int UndoCommand = 8212;
+constexpr int GradedEndsQuestion = 58400;
+constexpr int IdYes = 6, IdCancel = 2, IdNo = 7;
+
+bool GradedAtAnySize(const CContourPoint& s, const CContourPoint& p)
+{
+    const CDesignContext& d = Design();
+    for (int size = 0; size < d.SizeCount; ++size) {
+        if (size == d.BaseSizeIndex)
+            continue;
+        for (const CContourPoint* q : {&s, &p}) {
+            double x = 0, y = 0;
+            q->GetXYAtSize(size, &x, &y);
+            if (std::hypot(x - q->GetX(), y - q->GetY()) > d.Tolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+void UndoOpenStep(Celement& piece)
+{
+    RebuildPieceGroup(PieceIndexOf(&piece), 0);
+    if (GetUndoManager()->EndStepIfOpen())
+        CallHook(ToolHandlers().mainCommand, UndoCommand);
+}
+
+}  // namespace
+
+void AddCutLinePoint(unsigned flags, int x, int y)
+{
+    if (!ToolPath || RangeEndOffset < 1)
+        return;
+    Celement* piece = GetCurrentPiece();
+    Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    if (CursorLock.vertical)
+        w.x = CursorLock.worldX;
+    if (CursorLock.horizontal)
+        w.y = CursorLock.worldY;
+    bool snapped = false;
+    if (piece && !(flags & platform::MK_CONTROL)) {
+        Cpoint_type position = w;
+        int size = 0;
+        snapped = piece->PickAt(w.x, w.y, &position, 127, size, 0) != 0;
+        if (snapped)
+            w = position;
+    }
+    if (!snapped && SnapToContoursIntersections)
+        snapped = SnapToContourIntersections(w.x, w.y, SnapTolerance(), 0, -1, nullptr, 0, 1) != 0;
+    if (!snapped && SnapToContoursLines) {
+        int pieceIndex = -1, segment = -1;
+        snapped = SnapToContourLines(w.x, w.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1) != 0;
+    }
+    if (snapped)
+        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(w.x), ViewTransform.WorldToDeviceY(w.y));
+    const Cpoint_type q(ToolPath->GetX(RangeEndOffset - 1), ToolPath->GetY(RangeEndOffset - 1));
+    const bool alt = CallHook(MovePointHooks().AltDown, false);
+    if (!SkipCoordinateDialog || alt) {
+        platform::Window::ReleaseCapture();
+        double dx = w.x - q.x, dy = w.y - q.y;
+        const int mask = 3 | (snapped ? 8 : 0) | (RangeEndOffset > 1 ? 0x14 : 0);
+        if (!CallHook(PointRangeHooks().PlaceCutPoint, 1, dx, dy, mask, alt ? 1 : 0)) {
+            ClearPointMarkers();
+            return;
+        }
+        w = Cpoint_type(q.x + dx, q.y + dy);
+    }
+    ToolPath->MovePointWorld(w.x, w.y, RangeEndOffset, 0);
+    if (BoardWindow)
+        BoardWindow->SetCapture();
+    if (std::hypot(w.x - q.x, w.y - q.y) < Design().Tolerance)
+        return;
+    ToolPath->SetCurvePoint(RangeEndOffset, (flags & platform::MK_SHIFT) ? 1 : 0);
+    ++RangeEndOffset;
+    ToolPathPointCount = RangeEndOffset;
+    ToolPath->AppendPoint(w.x, w.y);
+}
+
+void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
+{
+    SetStatusPaneTextId(60256);
+    const int answer = GradedAtAnySize(*s, *p) ? AskQuestion(GradedEndsQuestion, IdNo) : IdNo;
+    CContourPath* line = ToolPath;
+    if (answer == IdCancel || !line) {
+        UndoOpenStep(piece);
+        ResumeAutoReseam();
+        return;
+    }
+    const int n = RangeEndOffset;
+    if (answer == IdYes) {
+        s->SetGradePoint(1);
+        p->SetGradePoint(1);
+        const int k = line->GetCount();
+        piece.GradeCutEnds(s, p, Cpoint_type(line->GetX(std::min(1, k - 1)), line->GetY(std::min(1, k - 1))),
+                           Cpoint_type(line->GetX(std::max(0, n - 1)), line->GetY(std::max(0, n - 1))));
+    }
+    line->SetXY(p->GetX(), p->GetY(), n);
+    const bool tooShort = n < 1 || (n == 1 && std::hypot(line->GetX(1) - line->GetX(0),
+                                                         line->GetY(1) - line->GetY(0)) < 0.001);
+    if (tooShort) {
+        RemoveInsertedRangeEnds(piece);
+        GetUndoManager()->CancelStep();
+        ResumeAutoReseam();
+        return;
+    }
+    // Only the fixed points and P make the cut line.
+    while (line->GetCount() > n + 1)
+        line->RemoveLastPoint();
+    const int index = PieceIndexOf(&piece);
+    Celement* cut = piece.CutAlongLine(s, p, n, *line, nullptr);
+    ResumeAutoReseam();
+    if (!cut) {
+        // A refused cut may already have changed the piece (or dropped it as too small):
+        // the snapshot of the step brings it back.
+        PickedPiece = nullptr;
+        if (PieceIndexOf(&piece) == index && index >= 0) {
+            RemoveInsertedRangeEnds(piece);
+            UndoOpenStep(piece);
+        } else if (GetUndoManager()->EndStepIfOpen()) {
+            CallHook(ToolHandlers().mainCommand, UndoCommand);
+        }
+    } else {
+        CallHook(PieceToolHooks().RefreshPiecesBar);
+        if (AutoReseamOn()) {
+            for (Celement* part : {&piece, cut}) {
+                ReseamPiece(part, -1, 0);
+                part->Recalc(-1, 1, 0);
+            }
+        }
+        CallHook(PieceToolHooks().AlignPieceToSnapGrid, *cut);
+        RebuildPieceGroup(PieceIndexOf(cut), 0);
+        RebuildPieceGroup(PieceIndexOf(&piece), 0);
+        GetUndoManager()->EndStep();
+    }
+    CallHook(PointSelectionHooks().RefreshGradedNest);
+    SetStatusPaneTextId(60257);
+}

@@ -1,0 +1,313 @@
+#include "patrona/edittools/TraceSegmentsTool.h"
+
+#include <cmath>
+#include <vector>
+
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/geomops/TraceSplice.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialTransfer.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
+
+Celement* TracedPiece = nullptr;
+
+namespace {
+
+constexpr int Tracing = 7;
+constexpr unsigned TraceStepName = 60049;
+constexpr int SegmentPixels = 10;
+
+// A point the tool put into a source contour to trace from; it is taken out again.
+struct CTemporaryPoint {
+    Celement* piece = nullptr;
+    CspContour* internal = nullptr;
+    CContourPoint* point = nullptr;
+};
+std::vector<CTemporaryPoint> TemporaryPoints;
+
+struct CPress {
+    CContourPoint* point = nullptr;
+    Celement* piece = nullptr;
+    CspContour* internal = nullptr;
+};
+
+CspContour* InternalOf(Celement& piece, const Ccont* contour)
+{
+    for (CspContour* c : InternalContoursOf(piece))
+        if (&c->Contour() == contour)
+            return c;
+    return nullptr;
+}
+
+void RemoveTemporaryPoints()
+{
+    for (const CTemporaryPoint& t : TemporaryPoints) {
+        if (PieceIndexOf(t.piece) < 0)
+            continue;
+        if (t.internal) {
+            const Ccont& points = t.internal->Contour();
+            for (int i = 0; i < points.GetPointCount(); ++i)
+                if (points.GetPointAt(i) == t.point) {
+                    t.internal->DeletePoint(i, true);
+                    break;
+                }
+        } else if (ContourHasPoint(*t.piece, t.point)) {
+            t.piece->RemovePoint(t.point, 1, 0, 0, 0);
+        }
+        t.piece->Recalc(-1, 1, 0);
+    }
+    TemporaryPoints.clear();
+}
+
+// The contour segment nearest the press over the pieces on the board and their shown
+// internal contours, within 10 pixels; a point is put in there.
+bool InsertOnSegment(const Cpoint_type& w, CPress& press)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    const double limit = PixelsAlongX(SegmentPixels);
+    double best = limit;
+    int bestSegment = -1;
+    Celement* bestPiece = nullptr;
+    CspContour* bestInternal = nullptr;
+    for (int i = 0; array && i < array->GetSize(); ++i) {
+        Celement* piece = array->GetAt(i);
+        if (!piece || !piece->IsOnBoard())
+            continue;
+        double distance = 0, fraction = 0;
+        int segment = NearestChord(*piece, w.x, w.y, distance, fraction);
+        if (segment >= 0 && distance <= best) {
+            best = distance;
+            bestSegment = segment;
+            bestPiece = piece;
+            bestInternal = nullptr;
+        }
+        for (CspContour* c : InternalContoursOf(*piece)) {
+            if (!c->IsVisible())
+                continue;
+            segment = NearestChord(c->Contour(), w.x, w.y, distance, fraction);
+            if (segment >= 0 && distance < best) {
+                best = distance;
+                bestSegment = segment;
+                bestPiece = piece;
+                bestInternal = c;
+            }
+        }
+    }
+    if (!bestPiece)
+        return false;
+    GetUndoManager()->SavePiece(PieceIndexOf(bestPiece), 0);
+    CContourPoint* point = nullptr;
+    if (bestInternal) {
+        const int number = bestInternal->AddPointNear(w.x, w.y, true, false, true);
+        point = number >= 1 ? bestInternal->GetPointAt(number - 1) : nullptr;
+    } else {
+        point = InsertPiecePoint(*bestPiece, bestPiece->GetPointAt(bestSegment), w.x, w.y);
+    }
+    if (!point)
+        return false;
+    TemporaryPoints.push_back({bestPiece, bestInternal, point});
+    press = {point, bestPiece, bestInternal};
+    return true;
+}
+
+CContourPath* OutlinePath(Celement& piece)
+{
+    CContourPath* path = RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
+    return path;
+}
+
+void MarkTraceEnd()
+{
+    if (PickedPoint)
+        AddPointMarker(PickedPoint->GetX(), PickedPoint->GetY());
+}
+
+bool Traceable(const Cspecial_list& s)
+{
+    const int kind = s.GetSpecialKind();
+    return kind != SpecialKindBaseLine && kind != SpecialKindFixedDim && kind != SpecialKindBlockDim;
+}
+
+// The internal elements of the traced piece: those inside the new outline stay, and
+// from a source piece its elements inside the outline are copied in.
+void RebuildTracedInternals(Celement* source)
+{
+    CContourPath outline(TracedPiece, TracedPiece->GetFirstPoint(), TracedPiece->GetFirstPoint(),
+                         Design().BaseSizeIndex);
+    const double tolerance = Design().Tolerance;
+    auto inside = [&](Cspecial_list& s) {
+        const Cpoint_type a = InternalAnchor(s);
+        return outline.ContainsPoint(a.x, a.y, tolerance, tolerance) == 1;
+    };
+    for (Cspecial_list* s = TracedPiece->GetFirstSpecial(); s;)
+        s = Traceable(*s) && inside(*s) ? s->GetNextSpecial() : TracedPiece->DeleteSpecial(s, 0);
+    if (!source || source == TracedPiece)
+        return;
+    for (Cspecial_list* s = source->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (Traceable(*s) && inside(*s))
+            CopySpecialToPiece(*s, *TracedPiece);
+}
+
+void FirstPress(const CPress& press)
+{
+    PickedPiece = press.piece;
+    delete TracedPiece;
+    TracedPiece = nullptr;
+    int index = 0;
+    if (press.internal) {
+        TracedPiece = CreateNewPiece(0);
+        if (!TracedPiece)
+            return;
+        const Ccont& points = press.internal->Contour();
+        for (int i = 0; i < points.GetPointCount(); ++i) {
+            TracedPiece->InsertPointCopyAt(i - 1, *points.GetPointAt(i), 1);
+            if (points.GetPointAt(i) == press.point)
+                index = i;
+        }
+        TracedPiece->SetClosed(1);
+        PickedPiece = TracedPiece;
+    } else {
+        TracedPiece = new Celement(*press.piece, 1, nullptr, 0);
+        index = press.point->GetIndex();
+    }
+    PickedPoint = TracedPiece->GetPointAt(index);
+    ToolPath = OutlinePath(*TracedPiece);
+    MarkTraceEnd();
+    RemoveTemporaryPoints();
+    SetStatusPaneTextId(60221);
+    ToolState = Tracing;
+    if (BoardWindow)
+        BoardWindow->SetCapture();
+}
+
+void FurtherPress(unsigned flags, const CPress& press)
+{
+    ClearPointMarkers();
+    CContourPoint* own = nullptr;
+    if (!(flags & platform::MK_CONTROL)) {
+        int size = 0;
+        double distance = 0;
+        own = TracedPiece->FindPointNear(press.point->GetX(), press.point->GetY(), size, nullptr, distance, 2, -1, 1,
+                                         0, nullptr, 0);
+    }
+    if (own) {
+        PickedPoint = own;
+    } else {
+        ClearToolPreview(0);
+        PickedPiece = press.piece;
+        Ccont& source = press.internal ? press.internal->Contour() : static_cast<Ccont&>(*press.piece);
+        CContourPoint* clicked = press.point;
+        SpliceTracedStretch(*TracedPiece, PickedPoint, source, clicked);
+        if (clicked && ContourHasPoint(*TracedPiece, clicked))
+            PickedPoint = clicked;
+        TracedPiece->InvalidatePaths();
+        ToolPath = OutlinePath(*TracedPiece);
+        RebuildTracedInternals(press.internal ? nullptr : press.piece);
+    }
+    MarkTraceEnd();
+    RemoveTemporaryPoints();
+    SetStatusPaneTextId(60218);
+}
+
+void FinishTrace()
+{
+    RemoveTemporaryPoints();
+    ClearPointMarkers();
+    Celement* piece = TracedPiece;
+    TracedPiece = nullptr;
+    piece->EnsureClockwise(0);
+    RebuildBaseLine(*piece);
+    ClearToolPreview(0);
+    piece->CopySeamPartner(nullptr, 0);
+    piece->SetQuantity(1);
+    CPieceArray* array = Design().PieceArray.get();
+    const int index = array->AddPiece(piece);
+    GetUndoManager()->SavePiece(index, 2, piece);
+    ResumeAutoReseam();
+    if (AutoReseamOn())
+        ReseamPiece(piece, -1, 0);
+    GetUndoManager()->EndStep();
+    CallHook(PointSelectionHooks().RefreshGradedNest);
+    piece->SetOnBoard(0);
+    PickedPiece = nullptr;
+    PickedPoint = nullptr;
+    Design().DocumentModified = 1;
+    CallHook(PieceToolHooks().RefreshPiecesBar);
+    platform::Window::ReleaseCapture();
+    ToolState = 0;
+}
+
+}  // namespace
+
+void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
+{
+    CUndoManager* undo = GetUndoManager();
+    if (ToolState == 0) {
+        PickedPiece = nullptr;
+        undo->BeginStep(TraceStepName, 1);
+        SuspendAutoReseam();
+    }
+    const Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    CPress press;
+    if (!(flags & platform::MK_CONTROL)) {
+        int size = 0;
+        Ccont* contour = nullptr;
+        press.point = FindPointNearAnyPiece(w.x, w.y, size, &press.piece, 0, 1, &contour, 1);
+        if (press.point && contour)
+            press.internal = InternalOf(*press.piece, contour);
+    }
+    if (!press.point && !InsertOnSegment(w, press)) {
+        SetStatusPaneTextId(60219);
+        if (ToolState == Tracing && TracedPiece) {
+            SetStatusPaneTextId(60220);
+            FinishTrace();
+        } else {
+            undo->CancelStep();
+            ResumeAutoReseam();
+            ToolState = 0;
+        }
+        return;
+    }
+    PickedSizeIndex = Design().BaseSizeIndex;
+    if (!PickedPiece || !TracedPiece)
+        FirstPress(press);
+    else
+        FurtherPress(flags, press);
+}
+
+void InstallTraceSegmentsTool()
+{
+    ToolHandlers().click[ToolModeTraceSegments] = [](unsigned flags, int x, int y, int) {
+        TraceSegmentsTool(flags, x, y, 0);
+    };
+    ChainCancelStep([] {
+        if (ToolMode != ToolModeTraceSegments)
+            return;
+        RemoveTemporaryPoints();
+        ClearPointMarkers();
+        delete TracedPiece;
+        TracedPiece = nullptr;
+        PickedPiece = nullptr;
+        ResumeAutoReseam();
+    });
+}
+
+void ResetTraceSegmentsTool()
+{
+    delete TracedPiece;
+    TracedPiece = nullptr;
+    TemporaryPoints.clear();
+}

@@ -1,0 +1,126 @@
+// The point range tools by scripted presses: an axis between two existing points, a
+// failed fold-in that takes its inserted points out again, Escape after an inserted
+// start point, and the scissors cutting a piece in two along a cut line with an inner
+// point (one undo step), refusing a cut of no length and asking about graded ends.
+#include <gtest/gtest.h>
+
+#include "patrona/commands/EditCommands.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/notches/SeamValues.h"
+#include "patrona/piece/Axis.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+#include "patrona/testing/BoxPiece.h"
+
+namespace {
+
+class PointRangeToolTest : public BoardEventTest {
+protected:
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
+            GetUndoManager()->SavePiece(index, kind, piece);
+        };
+        SkipCoordinateDialog = 1;
+    }
+    static Celement* Piece(int i = 0) { return Design().PieceArray->GetAt(i); }
+    static int Pieces() { return Design().PieceArray->GetSize(); }
+    static int Steps() { return GetUndoManager()->GetStepCount(); }
+};
+
+TEST_F(PointRangeToolTest, AnAxisJoinsTwoExistingPointsAsOneStep)
+{
+    SetToolMode(ToolModeAddAxis);
+    Click(10, 10);
+    EXPECT_EQ(ToolState, RangeEndStep);
+    Click(40, 40);
+    EXPECT_EQ(ToolState, 0);
+    auto* axis = dynamic_cast<Caxe*>(Piece()->GetPointAt(2)->GetFirstAttached());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->GetKind(), 1);
+    EXPECT_EQ(axis->GetEndPoint(*Piece()->GetPointAt(2), *Piece()), Piece()->GetPointAt(0));
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(PointRangeToolTest, AFailedFoldInAndEscapeTakeTheInsertedPointsOut)
+{
+    AutoReseamFlags() = AutoReseamRebuild;
+    SetToolMode(ToolModeFoldIn);
+    PointRangeHooks().FoldIn = [](Celement&) { return 0; };
+    Click(10, 25);  // beside the corners: a point is inserted
+    ASSERT_EQ(Piece()->GetPointCount(), 5);
+    EXPECT_EQ(AutoReseamFlags(), 0);  // held off while the range is open
+    Click(40, 25);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+    EXPECT_EQ(AutoReseamFlags(), AutoReseamRebuild);
+
+    Click(10, 25);
+    ASSERT_EQ(Piece()->GetPointCount(), 5);
+    Key(VkEscape);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+    EXPECT_EQ(AutoReseamFlags(), AutoReseamRebuild);
+}
+
+TEST_F(PointRangeToolTest, ScissorsCutThePieceInTwoAlongTheCutLine)
+{
+    SetToolMode(ToolModeScissors);
+    Click(10, 25);
+    ASSERT_EQ(ToolState, RangeEndStep);
+    Click(25, 30);  // an inner point of the cut line
+    EXPECT_EQ(RangeEndOffset, 2);
+    Click(25, 30);  // the same place again adds nothing
+    EXPECT_EQ(RangeEndOffset, 2);
+    Click(40, 25);
+    EXPECT_EQ(ToolState, 0);
+    ASSERT_EQ(Pieces(), 2);
+    EXPECT_EQ(Steps(), 1);
+    int points = 0;
+    for (int i = 0; i < 2; ++i)
+        points += Piece(i)->GetPointCount();
+    EXPECT_EQ(points, 4 + 2 * 2 + 2);  // both parts hold the ends and the inner point
+
+    RunEditCommand(EditCmdUndo);
+    ASSERT_EQ(Pieces(), 1);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+}
+
+TEST_F(PointRangeToolTest, ACutOfNoLengthIsRefusedAndGradedEndsAsk)
+{
+    SetToolMode(ToolModeScissors);
+    Click(10, 10);
+    Click(10.05, 10.05);  // onto the start point again: a second point at the same place
+    EXPECT_EQ(Pieces(), 1);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(Steps(), 0);
+
+    // A graded end brings the question; Cancel takes the whole cut back.
+    Design().SizeCount = 2;
+    Piece()->GetPointAt(0)->SetXYAtSize(1, 9, 9);
+    int asked = 0;
+    ToolHandlers().question = [&](int id) {
+        EXPECT_EQ(id, 58400);
+        ++asked;
+        return 2;
+    };
+    Click(10, 10);
+    Click(40, 25);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Pieces(), 1);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The operations of the point range tools: the pleat dialog's rules and a box pleat made
+// through the Add Pleat tool, the fullness dialog's chords and angles and the spread, and
+// the fold-in of a flap that stays as a mirrored internal contour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "patrona/commands/EditCommands.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/FullnessFold.h"
+#include "patrona/edittools/PleatDialog.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/piece/Axis.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+#include "patrona/testing/BoxPiece.h"
+
+namespace {
+
+class RangeOperationsTest : public BoardEventTest {
+protected:
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        ToolHandlers().beep = [this] { ++m_beeps; };
+        SkipCoordinateDialog = 1;
+    }
+    static Celement* Piece() { return Design().PieceArray->GetAt(0); }
+    static int Steps() { return GetUndoManager()->GetStepCount(); }
+    int m_beeps = 0;
+};
+
+TEST_F(RangeOperationsTest, ThePleatDialogEnablesBySeriesAndSideAndRefusesBadValues)
+{
+    CPleatDlg dlg(*Piece());
+    dlg.OnInitDialog();
+    EXPECT_TRUE(dlg.Checked(CPleatDlg::BoxPleat));
+    EXPECT_FALSE(dlg.Enabled(CPleatDlg::KnifeDirection));
+    EXPECT_FALSE(dlg.Enabled(CPleatDlg::Spacing1));
+    dlg.Click(CPleatDlg::KnifePleat);
+    EXPECT_TRUE(dlg.Enabled(CPleatDlg::KnifeDirection));
+    EXPECT_EQ(dlg.PictureIndex(), 1);
+    dlg.SetText(CPleatDlg::Count, "3");
+    EXPECT_TRUE(dlg.Enabled(CPleatDlg::Spacing1));
+    EXPECT_FALSE(dlg.Enabled(CPleatDlg::Spacing2));
+    dlg.Click(CPleatDlg::OwnSecondSide);
+    EXPECT_TRUE(dlg.Enabled(CPleatDlg::Spacing2));
+    EXPECT_EQ(dlg.SideLabelText(), 28801);
+
+    // An unreadable depth beeps and keeps the dialog open.
+    EXPECT_FALSE(dlg.OnOK());
+    EXPECT_EQ(m_beeps, 1);
+
+    // A box series spaced exactly twice the depth passes; closer asks, and No goes back.
+    CPleatDlg box(*Piece());
+    box.OnInitDialog();
+    box.SetText(CPleatDlg::Depth1, "2");
+    box.SetText(CPleatDlg::Count, "2");
+    box.SetText(CPleatDlg::Spacing1, "3");
+    int asked = 0;
+    ToolHandlers().question = [&](int id) {
+        EXPECT_EQ(id, 28804);
+        ++asked;
+        return 7;
+    };
+    EXPECT_FALSE(box.OnOK());
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(RangeOperationsTest, ABoxPleatAcrossThePieceIsOneStep)
+{
+    PleatHooks().RunDialog = [](CPleatDlg& dlg) {
+        dlg.SetText(CPleatDlg::Depth1, "2");
+        EXPECT_TRUE(dlg.OnOK());
+        return dlg.Result();
+    };
+    SetToolMode(ToolModeAddPleat);
+    Click(10, 25);
+    Click(40, 25);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_GT(Piece()->GetPointCount(), 6);
+    EXPECT_EQ(Steps(), 1);
+    RunEditCommand(EditCmdUndo);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+
+    // A cancelled dialog leaves the piece as it was.
+    PleatHooks().RunDialog = [](CPleatDlg&) { return 2; };
+    Click(10, 25);
+    Click(40, 25);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+}
+
+TEST_F(RangeOperationsTest, ThePleatCommandTakesASelectedAxisAsItsRangeAndDeletesIt)
+{
+    Celement* piece = Piece();
+    piece->SetMarkedPointA(piece->GetPointAt(0));
+    piece->SetMarkedPointB(piece->GetPointAt(1));
+    EXPECT_FALSE(CanRunPleatCommand());  // neighbours
+    InsertPiecePoint(*piece, piece->GetPointAt(0), 10, 25);
+    InsertPiecePoint(*piece, piece->GetPointAt(3), 40, 25);
+    Caxe* axis = CreateAxisBetween(piece->GetPointAt(1), piece->GetPointAt(4), *piece);
+    axis->SetSelected(piece->GetPointAt(1), piece, 1, 1);
+    EXPECT_TRUE(CanRunPleatCommand());
+    PleatHooks().RunDialog = [](CPleatDlg& dlg) {
+        dlg.SetText(CPleatDlg::Depth1, "2");
+        EXPECT_TRUE(dlg.OnOK());
+        return dlg.Result();
+    };
+    OnPleatCommand();
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_GT(Piece()->GetPointCount(), 6);
+    int axes = 0;
+    for (int i = 0; i < Piece()->GetPointCount(); ++i)
+        for (CAttachedObject* o = Piece()->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            axes += dynamic_cast<Caxe*>(o) && o->IsSelected();
+    EXPECT_EQ(axes, 0);  // the axis that gave the range is gone
+}
+
+TEST_F(RangeOperationsTest, TheFullnessDialogKeepsChordsAndAnglesInStep)
+{
+    CFullnessDlg dlg(10.0);
+    dlg.OnInitDialog();
+    dlg.SetText(CFullnessDlg::Chord1, "10");
+    EXPECT_EQ(dlg.Text(CFullnessDlg::Angle1), "  60.0");
+    dlg.SetText(CFullnessDlg::Angle2, "200");
+    EXPECT_EQ(dlg.Text(CFullnessDlg::Chord2), "0");
+    EXPECT_EQ(dlg.Text(CFullnessDlg::Angle2), "   0.0");
+    dlg.SetText(CFullnessDlg::Chord2, "x");
+    EXPECT_EQ(dlg.OnOK(), CFullnessDlg::Chord2);
+    dlg.SetText(CFullnessDlg::Chord2, "4");
+    EXPECT_EQ(dlg.OnOK(), 0);
+    EXPECT_DOUBLE_EQ(FullnessChord1, 10.0);
+    EXPECT_DOUBLE_EQ(FullnessChord2, 4.0);
+}
+
+TEST_F(RangeOperationsTest, FullnessOpensAWedgeAtTheSlash)
+{
+    FullnessHooks().RunDialog = [](CFullnessDlg& dlg) {
+        dlg.SetText(CFullnessDlg::Chord1, "5");
+        dlg.SetText(CFullnessDlg::Chord2, "5");
+        return dlg.OnOK() == 0 ? 1 : 0;
+    };
+    SetToolMode(ToolModeFullness);
+    Click(40, 40);
+    Click(10, 10);
+    EXPECT_EQ(Steps(), 1);
+    ASSERT_EQ(Piece()->GetPointCount(), 5);
+    // The slash at (40, 40) opened on both sides about (10, 10).
+    int atCentre = 0;
+    double gap = 0;
+    for (int i = 0; i < 5; ++i) {
+        const CContourPoint* p = Piece()->GetPointAt(i);
+        const CContourPoint* q = Piece()->GetPointAt((i + 1) % 5);
+        atCentre += std::hypot(p->GetX() - 10, p->GetY() - 10) < 1e-9;
+        gap = std::max(gap, std::hypot(p->GetX() - q->GetX(), p->GetY() - q->GetY()) < 20
+                                ? std::hypot(p->GetX() - q->GetX(), p->GetY() - q->GetY())
+                                : 0.0);
+    }
+    EXPECT_EQ(atCentre, 1);
+    const double d = std::hypot(30, 30), a = 2 * std::asin(5 / d / 2);
+    EXPECT_NEAR(gap, 2 * d * std::sin(a), 1e-6);
+}
+
+TEST_F(RangeOperationsTest, FoldInKeepsTheFlapAsAMirroredInternalContour)
+{
+    InsertPiecePoint(*Piece(), Piece()->GetPointAt(1), 25, 50);
+    Piece()->RecalcBounds(0);
+    SetToolMode(ToolModeFoldIn);
+    Click(10, 40);
+    Click(40, 40);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(Piece()->GetPointCount(), 4);
+    const std::vector<CspContour*> flaps = InternalContoursOf(*Piece());
+    ASSERT_EQ(flaps.size(), 1u);
+    ASSERT_EQ(flaps[0]->GetPointCount(), 3);
+    EXPECT_NEAR(flaps[0]->GetPointAt(1)->GetX(), 25, 1e-9);
+    EXPECT_NEAR(flaps[0]->GetPointAt(1)->GetY(), 30, 1e-9);
+    EXPECT_EQ(Steps(), 1);
+}
+
+}  // namespace
