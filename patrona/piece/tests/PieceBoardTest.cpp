@@ -1,4 +1,5 @@
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,31 @@ TEST_F(PieceBoardTest, AnswersForTheSeamPartner)
             EXPECT_NE(piece->GetPreviewPath(), partner->GetPreviewPath());
         }
     }
+}
+
+TEST_F(PieceBoardTest, ASeparatedPartnersMirrorPairGetsASetOfItsOwn)
+{
+    Celement* piece = PieceWithPartner(0);
+    Celement* partner = piece->GetSeamPartner();
+    const int p0 = partner->GetPointAt(0)->GetId(), p2 = partner->GetPointAt(2)->GetId();
+    // The partner's two halves, held under its negated id, share a set with another piece.
+    auto* set = new CEqualSegmentSet("Mirror", EqualSegmentShape);
+    for (auto [start, end, flip] : std::vector<std::tuple<int, int, int>>{{p0, p2, 0}, {p2, p0, 1}}) {
+        auto* member = new CEqualSegment;
+        member->Init(-partner->GetId(), 0, start, end, 3, flip, flip, flip, -1.0);
+        set->AppendMember(member);
+    }
+    auto* other = new CEqualSegment;
+    other->Init(999, 0, 1, 2, 2, 0, 0, 0, -1.0);
+    set->AppendMember(other);
+    ASSERT_EQ(TakePieceOffBoard(0, 4, 0, 0), 1);
+    ASSERT_EQ(Pieces().GetAt(0), partner);
+    EXPECT_EQ(set->MemberCount(), 1);
+    ASSERT_NE(set->Next, nullptr);
+    EXPECT_EQ(set->Next->Name, "Mirror1");
+    ASSERT_EQ(set->Next->MemberCount(), 2);
+    EXPECT_EQ(set->Next->Members->PieceId, partner->GetId());
+    EXPECT_EQ(set->Next->Members->Next->PieceId, partner->GetId());
 }
 
 TEST_F(PieceBoardTest, TheTemplatePieceAlwaysGivesWayToItsPartner)

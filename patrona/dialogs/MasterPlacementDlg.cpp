@@ -1,0 +1,480 @@
+#include "patrona/dialogs/MasterPlacementDlg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ModelHooks.h"
+
+namespace {
+
+using platform::ControlKind;
+
+constexpr const char* TemplatesModule = "patrona_placement_res";
+constexpr int ModeTextIds[CPlacementOffsetPage::ModeCount] = {60388, 60387, 60389, 60390, 60391};
+constexpr const char* ModeTexts[CPlacementOffsetPage::ModeCount] = {
+    "From the master point", "Absolute", "From the first point", "From the clicked point", "Along the last line"};
+constexpr int ChoiceTextIds[4] = {60393, 60394, 60395, 60396};
+constexpr const char* ChoiceTexts[4] = {"Distance along the contour", "At an angle", "At right angles", "Touching"};
+
+std::string Number(const char* format, double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Degrees(double radians) { return Number("%.1f", radians * 180.0 / std::numbers::pi); }
+
+void Add(platform::DialogTemplate& t, int id, ControlKind kind, const char* text, platform::Rect r,
+         uint32_t style = 0)
+{
+    t.controls.push_back({id, kind, text, r, style});
+}
+
+// The picture frame and the skip box every page has.
+void AddCommon(platform::DialogTemplate& t)
+{
+    Add(t, CPlacementPageWnd::Picture, ControlKind::Frame, "", {250, 40, 390, 180});
+    Add(t, CPlacementPageWnd::SkipBox, ControlKind::CheckBox, "Do not show this dialog again", {10, 190, 390, 210});
+}
+
+platform::DialogTemplate OffsetTemplate()
+{
+    platform::DialogTemplate t{"Offset", {0, 0, 400, 220}, {}, true};
+    Add(t, CPlacementPageWnd::ChoiceList, ControlKind::DropList, "", {10, 10, 390, 30}, platform::kStyleHidden);
+    Add(t, -1, ControlKind::Static, "X", {10, 44, 80, 62});
+    Add(t, CCoordinateEntryDlg::XField, ControlKind::Edit, "", {90, 42, 240, 62});
+    Add(t, -1, ControlKind::Static, "Y", {10, 74, 80, 92});
+    Add(t, CCoordinateEntryDlg::YField, ControlKind::Edit, "", {90, 72, 240, 92});
+    Add(t, -1, ControlKind::Static, "Distance", {10, 114, 80, 132});
+    Add(t, CCoordinateEntryDlg::DistanceField, ControlKind::Edit, "", {90, 112, 240, 132});
+    Add(t, -1, ControlKind::Static, "Angle", {10, 144, 80, 162});
+    Add(t, CCoordinateEntryDlg::AngleField, ControlKind::Edit, "", {90, 142, 240, 162});
+    AddCommon(t);
+    return t;
+}
+
+platform::DialogTemplate OnContourTemplate()
+{
+    using P = CPlacementOnContourPageWnd;
+    platform::DialogTemplate t{"On the contour", {0, 0, 400, 220}, {}, true};
+    Add(t, CPlacementPageWnd::ChoiceList, ControlKind::DropList, "", {10, 10, 390, 30});
+    Add(t, 60399, ControlKind::Static, "From the start", {10, 44, 110, 62});
+    Add(t, P::FromStart, ControlKind::Edit, "", {110, 42, 175, 62});
+    Add(t, P::FractionStart, ControlKind::Edit, "", {180, 42, 240, 62});
+    Add(t, 60400, ControlKind::Static, "From the end", {10, 74, 110, 92});
+    Add(t, P::FromEnd, ControlKind::Edit, "", {110, 72, 175, 92});
+    Add(t, P::FractionEnd, ControlKind::Edit, "", {180, 72, 240, 92});
+    Add(t, 60401, ControlKind::Static, "Length", {110, 96, 175, 112});
+    Add(t, 60402, ControlKind::Static, "Fraction", {180, 96, 240, 112});
+    Add(t, 60403, ControlKind::Static, "", {10, 96, 100, 112});
+    Add(t, P::AngleCompanion, ControlKind::Static, "Angle", {10, 144, 110, 162});
+    Add(t, P::AngleField, ControlKind::Edit, "", {110, 142, 240, 162});
+    AddCommon(t);
+    return t;
+}
+
+platform::DialogTemplate NormalTemplate()
+{
+    using P = CPlacementNormalPageWnd;
+    platform::DialogTemplate t{"Against the normal", {0, 0, 400, 220}, {}, true};
+    Add(t, -1, ControlKind::Static, "Angle", {10, 14, 80, 32});
+    Add(t, CDistanceAngleDlg::AngleField, ControlKind::Edit, "", {90, 12, 240, 32});
+    Add(t, -1, ControlKind::Static, "Distance", {10, 44, 80, 62});
+    Add(t, CDistanceAngleDlg::DistanceField, ControlKind::Edit, "", {90, 42, 240, 62});
+    Add(t, P::SideLabel, ControlKind::Static, "Measured against", {10, 80, 240, 98});
+    Add(t, P::FirstSide, ControlKind::RadioButton, "The side before the point", {10, 102, 240, 122},
+        platform::kStyleGroup);
+    Add(t, P::SecondSide, ControlKind::RadioButton, "The side after the point", {10, 126, 240, 146});
+    AddCommon(t);
+    return t;
+}
+
+void EnsureTemplates()
+{
+    if (platform::GetModuleHandle(TemplatesModule))
+        return;
+    auto module = std::make_unique<platform::ResourceModule>(TemplatesModule);
+    module->AddDialog(CPlacementOffsetPageWnd::TemplateId, OffsetTemplate());
+    module->AddDialog(CPlacementOnContourPageWnd::TemplateId, OnContourTemplate());
+    module->AddDialog(CPlacementNormalPageWnd::TemplateId, NormalTemplate());
+    platform::AddToResourceChain(platform::RegisterResourceModule(std::move(module)));
+}
+
+}  // namespace
+
+// ---- shared state and page base -------------------------------------------------------
+
+void CPlacementSheetState::Moved(double offsetX, double offsetY, double x, double y, bool marker)
+{
+    offset->x = offsetX;
+    offset->y = offsetY;
+    liveX = x;
+    liveY = y;
+    if (liveOutX)
+        *liveOutX = x;
+    if (liveOutY)
+        *liveOutY = y;
+    if (marker) {
+        ClearPointMarkers();
+        AddPointMarker(x, y);
+    }
+}
+
+CPlacementPageWnd::CPlacementPageWnd(int templateId, const char* caption, CPlacementSheetState& state)
+    : platform::PropertyPage(templateId, caption), m_state(state)
+{}
+
+bool CPlacementPageWnd::OnKillActive() { return m_unreadable.Check(*this); }
+
+void CPlacementPageWnd::WriteField(int id, const std::string& text)
+{
+    ++m_updating;
+    SetDlgItemText(id, text);
+    --m_updating;
+    m_unreadable.Mark(id, true);
+}
+
+void CPlacementPageWnd::PrepareSkipBox()
+{
+    if (platform::Window* box = GetDlgItem(SkipBox)) {
+        box->SetCheck(SkipCoordinateDialog ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        box->ShowWindow(m_state.hideCheckBox ? platform::SW_HIDE : platform::SW_SHOW);
+    }
+}
+
+int CPlacementPageWnd::SkipBoxState() const
+{
+    const platform::Window* box = GetDlgItem(SkipBox);
+    if (!box || !box->IsWindowVisible())
+        return -1;
+    return box->GetCheck() == platform::BST_CHECKED ? 1 : 0;
+}
+
+void CPlacementPageWnd::Show(int id, bool visible)
+{
+    if (platform::Window* w = GetDlgItem(id))
+        w->ShowWindow(visible ? platform::SW_SHOW : platform::SW_HIDE);
+}
+
+void CPlacementPageWnd::Enable(int id, bool enabled)
+{
+    if (platform::Window* w = GetDlgItem(id))
+        w->EnableWindow(enabled);
+}
+
+// ---- offset page -----------------------------------------------------------------------
+
+CPlacementOffsetPageWnd::CPlacementOffsetPageWnd(CPlacementSheetState& state)
+    : CPlacementPageWnd(TemplateId, "Offset", state)
+{}
+
+bool CPlacementOffsetPageWnd::OnInitDialog()
+{
+    CPlacementPageWnd::OnInitDialog();
+    // The clicked point is where the offset vector points when the page is made.
+    const CPlacementSheetState& s = m_state;
+    m_values = std::make_unique<CPlacementOffsetPage>(s.offset->x, s.offset->y, s.originX, s.originY, s.firstX,
+                                                      s.firstY, s.baseAngle, s.mask);
+    return true;
+}
+
+void CPlacementOffsetPageWnd::WriteMode(bool xy, bool polar)
+{
+    const CPlacementOffsetPage::Values& v = m_values->ValuesOf(m_values->Mode());
+    if (xy) {
+        WriteField(CCoordinateEntryDlg::XField, FormatLength(v.x));
+        WriteField(CCoordinateEntryDlg::YField, FormatLength(v.y));
+    }
+    if (polar) {
+        WriteField(CCoordinateEntryDlg::DistanceField, FormatLength(v.distance));
+        WriteField(CCoordinateEntryDlg::AngleField, Degrees(v.angle));
+    }
+}
+
+bool CPlacementOffsetPageWnd::OnSetActive()
+{
+    m_values->SetOffset(m_state.offset->x, m_state.offset->y);
+    m_values->OnSetActive();
+    platform::Window* list = GetDlgItem(ChoiceList);
+    if (list && m_state.mask != 0) {
+        std::vector<std::string> items;
+        for (int mode = 0; mode < CPlacementOffsetPage::ModeCount; ++mode) {
+            m_listed[mode] = -1;
+            if (!m_values->IsOffered(mode))
+                continue;
+            m_listed[mode] = int(items.size());
+            items.push_back(LoadResText(ModeTextIds[mode], ModeTexts[mode]));
+        }
+        list->SetItems(std::move(items));
+        list->SetCurSel(m_listed[m_values->Mode()]);
+        list->ShowWindow(platform::SW_SHOW);
+    }
+    WriteMode(true, true);
+    PrepareSkipBox();
+    return true;
+}
+
+bool CPlacementOffsetPageWnd::OnCommand(int id, int code)
+{
+    using D = CCoordinateEntryDlg;
+    if (code == platform::EN_CHANGE && id >= D::XField && id <= D::AngleField) {
+        if (m_updating)
+            return true;
+        m_state.Changed();
+        m_values->SetFieldText(id, FieldText(id));
+        const bool read = m_values->Validate() != id;
+        m_unreadable.Mark(id, read);
+        if (!read)
+            return true;
+        // Typing x or y rewrites distance and angle, and the other way round.
+        WriteMode(id >= D::DistanceField, id <= D::YField);
+        m_unreadable.Mark(id, true);
+        const double x = m_values->OffsetX() - m_state.originX, y = m_values->OffsetY() - m_state.originY;
+        m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), x, y, true);
+        return true;
+    }
+    if (id == ChoiceList && code == platform::CBN_SELCHANGE) {
+        const int sel = GetDlgItem(ChoiceList)->GetCurSel();
+        for (int mode = 0; mode < CPlacementOffsetPage::ModeCount; ++mode)
+            if (m_listed[mode] >= 0 && m_listed[mode] == sel)
+                m_values->SelectMode(mode);
+        WriteMode(true, true);
+        return true;
+    }
+    return CPlacementPageWnd::OnCommand(id, code);
+}
+
+void CPlacementOffsetPageWnd::OnOK() { m_values->OnOK(SkipBoxState()); }
+
+// ---- on-contour page -------------------------------------------------------------------
+
+CPlacementOnContourPageWnd::CPlacementOnContourPageWnd(CPlacementSheetState& state)
+    : CPlacementPageWnd(TemplateId, "On the contour", state)
+{}
+
+void CPlacementOnContourPageWnd::WriteFields(int except)
+{
+    const double total = m_values->Total(), position = m_values->Position();
+    const double fraction = total > 0.0 ? position / total : 0.0;
+    const std::pair<int, std::string> fields[] = {
+        {FromStart, FormatLength(position)},
+        {FromEnd, FormatLength(total - position)},
+        {FractionStart, Number("%.3f", fraction)},
+        {FractionEnd, Number("%.3f", 1.0 - fraction)},
+        {AngleField, Degrees(m_values->Angle() + std::numbers::pi / 2)},
+    };
+    for (const auto& [id, text] : fields)
+        if (id != except)
+            WriteField(id, text);
+}
+
+void CPlacementOnContourPageWnd::EnableForChoice(int choice)
+{
+    const bool distance = choice == CPlacementOnContourPage::ChoiceDistance;
+    for (int id : {FromStart, FromEnd, FractionStart, FractionEnd, 60399, 60400, 60401, 60402, 60403})
+        Enable(id, distance);
+    Enable(AngleField, choice == CPlacementOnContourPage::ChoiceAngle);
+    Enable(AngleCompanion, choice == CPlacementOnContourPage::ChoiceAngle);
+}
+
+bool CPlacementOnContourPageWnd::OnSetActive()
+{
+    const CPlacementSheetState& s = m_state;
+    m_values = std::make_unique<CPlacementOnContourPage>(*s.nearContour, s.offset->x, s.offset->y, s.liveX, s.liveY,
+                                                         s.hideAngleChoices);
+    m_values->OnSetActive();
+    std::vector<std::string> items{LoadResText(ChoiceTextIds[0], ChoiceTexts[0])};
+    if (!s.hideAngleChoices)
+        for (int i = 1; i < 4; ++i)
+            items.push_back(LoadResText(ChoiceTextIds[i], ChoiceTexts[i]));
+    if (platform::Window* list = GetDlgItem(ChoiceList)) {
+        list->SetItems(std::move(items));
+        list->SetCurSel(0);
+    }
+    Show(AngleField, !s.hideAngleChoices);
+    Show(AngleCompanion, !s.hideAngleChoices);
+    WriteFields(0);
+    EnableForChoice(CPlacementOnContourPage::ChoiceDistance);
+    PrepareSkipBox();
+    return true;
+}
+
+bool CPlacementOnContourPageWnd::OnCommand(int id, int code)
+{
+    const bool field = id == FromStart || id == FromEnd || id == FractionStart || id == FractionEnd ||
+                       id == AngleField;
+    if (field && code == platform::EN_CHANGE) {
+        if (m_updating || !m_values)
+            return true;
+        m_state.Changed();
+        m_values->SetFieldText(id, FieldText(id));
+        const bool read = m_values->Validate() != id;
+        m_unreadable.Mark(id, read);
+        if (!read)
+            return true;
+        WriteFields(id);
+        m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), m_values->LiveX(), m_values->LiveY(), false);
+        return true;
+    }
+    if (id == ChoiceList && code == platform::CBN_SELCHANGE && m_values) {
+        const int choice = GetDlgItem(ChoiceList)->GetCurSel();
+        EnableForChoice(choice);
+        m_values->SetChoice(choice);
+        WriteFields(0);
+        m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), m_values->LiveX(), m_values->LiveY(), false);
+        return true;
+    }
+    return CPlacementPageWnd::OnCommand(id, code);
+}
+
+void CPlacementOnContourPageWnd::OnOK()
+{
+    if (m_values)
+        m_values->OnOK(SkipBoxState());
+}
+
+// ---- normal page -----------------------------------------------------------------------
+
+CPlacementNormalPageWnd::CPlacementNormalPageWnd(CPlacementSheetState& state)
+    : CPlacementPageWnd(TemplateId, "Against the normal", state)
+{}
+
+void CPlacementNormalPageWnd::WriteAngle()
+{
+    WriteField(CDistanceAngleDlg::AngleField, Degrees(m_values->Values().ShownAngle()));
+}
+
+bool CPlacementNormalPageWnd::OnSetActive()
+{
+    const CPlacementSheetState& s = m_state;
+    m_values = std::make_unique<CPlacementNormalPage>(*s.throughContour, s.offset->x, s.offset->y, s.originX,
+                                                      s.originY, s.liveX, s.liveY);
+    m_values->OnSetActive();
+    const CDistanceAngleDlg& v = m_values->Values();
+    WriteField(CDistanceAngleDlg::DistanceField, FormatLength(v.Distance()));
+    WriteAngle();
+    CheckDlgButton(FirstSide, v.Side() == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(SecondSide, v.Side() == 1 ? platform::BST_UNCHECKED : platform::BST_CHECKED);
+    for (int id : {SideLabel, FirstSide, SecondSide})
+        Enable(id, !v.SideChoiceDisabled());
+    PrepareSkipBox();
+    return true;
+}
+
+bool CPlacementNormalPageWnd::OnCommand(int id, int code)
+{
+    const bool field = id == CDistanceAngleDlg::AngleField || id == CDistanceAngleDlg::DistanceField;
+    if (field && code == platform::EN_CHANGE) {
+        if (m_updating || !m_values)
+            return true;
+        m_state.Changed();
+        m_values->SetFieldText(id, FieldText(id));
+        const bool read = m_values->Validate() != id;
+        m_unreadable.Mark(id, read);
+        if (read && !m_values->Validate())
+            m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), m_values->LiveX(), m_values->LiveY(), false);
+        return true;
+    }
+    if ((id == FirstSide || id == SecondSide) && code == platform::BN_CLICKED && m_values) {
+        CheckDlgButton(FirstSide, id == FirstSide ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(SecondSide, id == SecondSide ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        m_values->ChooseSide(id == FirstSide ? 1 : 0);
+        WriteAngle();
+        return true;
+    }
+    return CPlacementPageWnd::OnCommand(id, code);
+}
+
+void CPlacementNormalPageWnd::OnOK()
+{
+    if (m_values)
+        m_values->OnOK(SkipBoxState());
+}
+
+// ---- the sheet -------------------------------------------------------------------------
+
+CMasterPlacementDlg::CMasterPlacementDlg(const char* caption, platform::Window* parent, int firstPage,
+                                         Cpoint_type* offset, int openedWithAlt, int mask, int* changed,
+                                         double firstX, double firstY, double originX, double originY,
+                                         double baseAngle, CContourPath* nearContour, double* liveOutX,
+                                         double* liveOutY, int hideAngleChoices, CContourPath* throughContour,
+                                         double liveX, double liveY)
+    : platform::PropertySheet(caption ? caption : "", parent, firstPage), m_offsetPage(m_state)
+{
+    CPlacementSheetState& s = m_state;
+    s.offset = offset;
+    s.liveX = liveX;
+    s.liveY = liveY;
+    s.liveOutX = liveOutX;
+    s.liveOutY = liveOutY;
+    s.originX = originX;
+    s.originY = originY;
+    s.firstX = firstX;
+    s.firstY = firstY;
+    s.baseAngle = baseAngle;
+    s.mask = mask;
+    s.hideAngleChoices = hideAngleChoices;
+    s.hideCheckBox = openedWithAlt && SkipCoordinateDialog;
+    s.changed = changed;
+    s.nearContour = nearContour;
+    s.throughContour = throughContour;
+    if (changed)
+        *changed = 0;
+    AddPage(&m_offsetPage);
+    if (nearContour) {
+        m_onContour = std::make_unique<CPlacementOnContourPageWnd>(m_state);
+        AddPage(m_onContour.get());
+    }
+    if (throughContour) {
+        m_normal = std::make_unique<CPlacementNormalPageWnd>(m_state);
+        AddPage(m_normal.get());
+    }
+}
+
+int CMasterPlacementDlg::DoModal()
+{
+    if (!m_state.offset)
+        return -1;
+    EnsureTemplates();
+    return platform::PropertySheet::DoModal();
+}
+
+int RunPointPlacementSheet(double& dx, double& dy, const char* caption, double mx, double my)
+{
+    ResetPlacementReference();
+    Cpoint_type offset(dx, dy);
+    CMasterPlacementDlg sheet(caption, BoardWindow, 0, &offset, 0, 3, nullptr, 0.0, 0.0, -mx, -my, 0.0, nullptr,
+                              nullptr, nullptr, 0, nullptr, mx + dx, my + dy);
+    const int result = sheet.DoModal();
+    ClearPointMarkers();
+    if (result != platform::IDOK)
+        return 0;
+    dx = offset.x;
+    dy = offset.y;
+    return 1;
+}
+
+void InstallCoordinateDialogs()
+{
+    // The tools decide whether the dialog shows; once asked, it is shown.
+    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int captionId) {
+        Cpoint_type point(dx, dy);
+        const std::string caption = LoadResText(captionId, "Move");
+        const int result = DoCoordinateDialog(point, BoardWindow, caption.c_str(), 1);
+        if (result == platform::IDOK) {
+            dx = point.x;
+            dy = point.y;
+        }
+        return result == platform::IDOK ? 1 : 0;
+    };
+    MovePointHooks().PlacementSheet = [](double& dx, double& dy, int captionId, double mx, double my) {
+        const std::string caption = LoadResText(captionId, "Move point");
+        return RunPointPlacementSheet(dx, dy, caption.c_str(), mx, my);
+    };
+}
