@@ -8,6 +8,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/TextCommands.h"
 #include "patrona/piece/ModelHooks.h"
 
 namespace {
@@ -476,5 +477,16 @@ void InstallCoordinateDialogs()
     MovePointHooks().PlacementSheet = [](double& dx, double& dy, int captionId, double mx, double my) {
         const std::string caption = LoadResText(captionId, "Move point");
         return RunPointPlacementSheet(dx, dy, caption.c_str(), mx, my);
+    };
+    // The text tool's offset from the snapped point (Alt forces the dialog).
+    TextCommandHooks().CoordinateDialog = [](double& dx, double& dy) {
+        Cpoint_type point(dx, dy);
+        const std::string caption = LoadResText(58398, "Text position");
+        const int force = MovePointHooks().AltDown && MovePointHooks().AltDown() ? 1 : 0;
+        if (DoCoordinateDialog(point, BoardWindow, caption.c_str(), force) != platform::IDOK)
+            return false;
+        dx = point.x;
+        dy = point.y;
+        return true;
     };
 }

@@ -137,5 +137,6 @@ private:
 // modes 0 and 1, no contour pages; the cross is cleared afterwards. 1 on OK.
 int RunPointPlacementSheet(double& dx, double& dy, const char* caption, double mx, double my);
 
-// Answers the moving tools' dialog hooks with the coordinate dialog and the sheet.
+// Answers the moving tools' dialog hooks with the coordinate dialog and the sheet, and
+// the text tool's with the coordinate dialog.
 void InstallCoordinateDialogs();

@@ -11,6 +11,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/internals/TextCommands.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -186,6 +187,29 @@ TEST_F(MasterPlacementDlgTest, OpenedWithAltOverTheSwitchHidesTheSkipBoxOnEveryP
         EXPECT_EQ(shown, std::vector<bool>(3, skip == 0));
         EXPECT_EQ(SkipCoordinateDialog, 1);
     }
+}
+
+TEST_F(MasterPlacementDlgTest, TheTextToolsOffsetComesFromTheCoordinateDialog)
+{
+    InstallCoordinateDialogs();
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        Type(d, CCoordinateEntryDlg::XField, "2");
+        Type(d, CCoordinateEntryDlg::YField, "-3");
+        d.SendCommand(platform::IDOK);
+    });
+    double dx = 0, dy = 0;
+    ASSERT_TRUE(TextCommandHooks().CoordinateDialog(dx, dy));
+    EXPECT_NEAR(dx, 2, 1e-9);
+    EXPECT_NEAR(dy, -3, 1e-9);
+    // Switched off: the point stays where it was snapped, unless Alt is held.
+    SkipCoordinateDialog = 1;
+    dx = dy = 0;
+    EXPECT_TRUE(TextCommandHooks().CoordinateDialog(dx, dy));
+    EXPECT_EQ(dx, 0);
+    MovePointHooks().AltDown = [] { return true; };
+    platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_FALSE(TextCommandHooks().CoordinateDialog(dx, dy));
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
 }
 
 class PointPlacementToolTest : public BoardEventTest {};
