@@ -44,18 +44,21 @@ void AddCommon(platform::DialogTemplate& t)
     Add(t, CPlacementPageWnd::SkipBox, ControlKind::CheckBox, "Do not show this dialog again", {10, 190, 390, 210});
 }
 
+// A label and its edit on one row at y; labelId -1 for a label nobody addresses.
+void AddField(platform::DialogTemplate& t, int labelId, const char* label, int id, int y, int x = 90)
+{
+    Add(t, labelId, ControlKind::Static, label, {10, y + 2, x - 10, y + 20});
+    Add(t, id, ControlKind::Edit, "", {x, y, 240, y + 20});
+}
+
 platform::DialogTemplate OffsetTemplate()
 {
     platform::DialogTemplate t{"Offset", {0, 0, 400, 220}, {}, true};
     Add(t, CPlacementPageWnd::ChoiceList, ControlKind::DropList, "", {10, 10, 390, 30}, platform::kStyleHidden);
-    Add(t, -1, ControlKind::Static, "X", {10, 44, 80, 62});
-    Add(t, CCoordinateEntryDlg::XField, ControlKind::Edit, "", {90, 42, 240, 62});
-    Add(t, -1, ControlKind::Static, "Y", {10, 74, 80, 92});
-    Add(t, CCoordinateEntryDlg::YField, ControlKind::Edit, "", {90, 72, 240, 92});
-    Add(t, -1, ControlKind::Static, "Distance", {10, 114, 80, 132});
-    Add(t, CCoordinateEntryDlg::DistanceField, ControlKind::Edit, "", {90, 112, 240, 132});
-    Add(t, -1, ControlKind::Static, "Angle", {10, 144, 80, 162});
-    Add(t, CCoordinateEntryDlg::AngleField, ControlKind::Edit, "", {90, 142, 240, 162});
+    AddField(t, -1, "X", CCoordinateEntryDlg::XField, 42);
+    AddField(t, -1, "Y", CCoordinateEntryDlg::YField, 72);
+    AddField(t, -1, "Distance", CCoordinateEntryDlg::DistanceField, 112);
+    AddField(t, -1, "Angle", CCoordinateEntryDlg::AngleField, 142);
     AddCommon(t);
     return t;
 }
@@ -74,8 +77,7 @@ platform::DialogTemplate OnContourTemplate()
     Add(t, 60401, ControlKind::Static, "Length", {110, 96, 175, 112});
     Add(t, 60402, ControlKind::Static, "Fraction", {180, 96, 240, 112});
     Add(t, 60403, ControlKind::Static, "", {10, 96, 100, 112});
-    Add(t, P::AngleCompanion, ControlKind::Static, "Angle", {10, 144, 110, 162});
-    Add(t, P::AngleField, ControlKind::Edit, "", {110, 142, 240, 162});
+    AddField(t, P::AngleCompanion, "Angle", P::AngleField, 142, 110);
     AddCommon(t);
     return t;
 }
@@ -84,10 +86,8 @@ platform::DialogTemplate NormalTemplate()
 {
     using P = CPlacementNormalPageWnd;
     platform::DialogTemplate t{"Against the normal", {0, 0, 400, 220}, {}, true};
-    Add(t, -1, ControlKind::Static, "Angle", {10, 14, 80, 32});
-    Add(t, CDistanceAngleDlg::AngleField, ControlKind::Edit, "", {90, 12, 240, 32});
-    Add(t, -1, ControlKind::Static, "Distance", {10, 44, 80, 62});
-    Add(t, CDistanceAngleDlg::DistanceField, ControlKind::Edit, "", {90, 42, 240, 62});
+    AddField(t, -1, "Angle", CDistanceAngleDlg::AngleField, 12);
+    AddField(t, -1, "Distance", CDistanceAngleDlg::DistanceField, 42);
     Add(t, P::SideLabel, ControlKind::Static, "Measured against", {10, 80, 240, 98});
     Add(t, P::FirstSide, ControlKind::RadioButton, "The side before the point", {10, 102, 240, 122},
         platform::kStyleGroup);
@@ -225,17 +225,10 @@ bool CPlacementOffsetPageWnd::OnCommand(int id, int code)
 {
     using D = CCoordinateEntryDlg;
     if (code == platform::EN_CHANGE && id >= D::XField && id <= D::AngleField) {
-        if (m_updating)
-            return true;
-        m_state.Changed();
-        m_values->SetFieldText(id, FieldText(id));
-        const bool read = m_values->Validate() != id;
-        m_unreadable.Mark(id, read);
-        if (!read)
+        if (m_updating || !TakeField(*m_values, id))
             return true;
         // Typing x or y rewrites distance and angle, and the other way round.
         WriteMode(id >= D::DistanceField, id <= D::YField);
-        m_unreadable.Mark(id, true);
         const double x = m_values->OffsetX() - m_state.originX, y = m_values->OffsetY() - m_state.originY;
         m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), x, y, true);
         return true;
@@ -311,13 +304,7 @@ bool CPlacementOnContourPageWnd::OnCommand(int id, int code)
     const bool field = id == FromStart || id == FromEnd || id == FractionStart || id == FractionEnd ||
                        id == AngleField;
     if (field && code == platform::EN_CHANGE) {
-        if (m_updating || !m_values)
-            return true;
-        m_state.Changed();
-        m_values->SetFieldText(id, FieldText(id));
-        const bool read = m_values->Validate() != id;
-        m_unreadable.Mark(id, read);
-        if (!read)
+        if (m_updating || !m_values || !TakeField(*m_values, id))
             return true;
         WriteFields(id);
         m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), m_values->LiveX(), m_values->LiveY(), false);
@@ -374,11 +361,7 @@ bool CPlacementNormalPageWnd::OnCommand(int id, int code)
     if (field && code == platform::EN_CHANGE) {
         if (m_updating || !m_values)
             return true;
-        m_state.Changed();
-        m_values->SetFieldText(id, FieldText(id));
-        const bool read = m_values->Validate() != id;
-        m_unreadable.Mark(id, read);
-        if (read && !m_values->Validate())
+        if (TakeField(*m_values, id) && !m_values->Validate())
             m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), m_values->LiveX(), m_values->LiveY(), false);
         return true;
     }

@@ -53,6 +53,17 @@ protected:
     // The skip box's state for the values' OK, -1 when it is hidden or missing.
     int SkipBoxState() const;
     std::string FieldText(int id) const { return GetDlgItemText(id).substr(0, 30); }
+    // The user typed in field id: the page's values read it; false when they cannot (OK
+    // is then refused until it reads).
+    template <class Values>
+    bool TakeField(Values& values, int id)
+    {
+        m_state.Changed();
+        values.SetFieldText(id, FieldText(id));
+        const bool read = values.Validate() != id;
+        m_unreadable.Mark(id, read);
+        return read;
+    }
     void Show(int id, bool visible);
     void Enable(int id, bool enabled);
 

@@ -17,6 +17,14 @@ namespace {
 
 class ButtonSpecial : public PatronaTest {
 protected:
+    // 10 pixels a centimetre over 20 x 20 cm, drawing into dc.
+    static void BoardView(CViewTransform& view, platform::RecordingDC& dc)
+    {
+        view.SetDeviceRect(0, 0, 200, 200);
+        view.SetWorldWindow(0, 0, 20, 20, 1);
+        view.SetDC(&dc, 1);
+        InstallBoardHooks();
+    }
     static std::unique_ptr<CspButton> Make(int code, double size, const std::string& name = "")
     {
         return std::make_unique<CspButton>(2.0, 3.0, code, nullptr, "", size, -1, name);
@@ -27,10 +35,7 @@ TEST_F(ButtonSpecial, GradeAxesOfASelectedButtonOrCircleAtTheBaseSize)
 {
     platform::RecordingDC dc(200, 200);
     CViewTransform view;
-    view.SetDeviceRect(0, 0, 200, 200);
-    view.SetWorldWindow(0, 0, 20, 20, 1);
-    view.SetDC(&dc, 1);
-    InstallBoardHooks();
+    BoardView(view, dc);
     bool shown = true;
     SpecialDrawHooks().GradeAxesShown = [&] { return shown; };
     const double xs[] = {2.0}, ys[] = {3.0};
@@ -120,10 +125,7 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
 {
     platform::RecordingDC dc(200, 200);
     CViewTransform view;
-    view.SetDeviceRect(0, 0, 200, 200);
-    view.SetWorldWindow(0, 0, 20, 20, 1);
-    view.SetDC(&dc, 1);
-    InstallBoardHooks();
+    BoardView(view, dc);
     auto button = Make(10020, 0.4);
     button->Draw(nullptr, view, 0, 0, 0);
     int ellipses = 0, lines = 0;
