@@ -47,7 +47,7 @@ TEST_F(CoordinateEntryDlgTest, FieldsKeepInStepAndMoveThePoint)
     using D = CCoordinateEntryDlg;
     const Case cases[] = {
         {"the origin", 0, 0, {}, 0, 0, "0", "0.0"},
-        {"distance and angle", 3, 4, {{D::DistanceField, "10"}, {D::AngleField, "90"}}, 0, 10, "10", "90.0"},
+        {"distance and angle", 3, 4, {{D::DistanceField, "10"}, {D::AngleField, "90"}}, 0, 10, "10", "90"},
         {"x and y", 0, 0, {{D::XField, "3"}, {D::YField, "-4"}}, 3, -4, "5", "-53.1"},
         {"a decimal comma in a length", 1, 0, {{D::DistanceField, "2,5"}}, 2.5, 0, "2,5", "0.0"},
     };
