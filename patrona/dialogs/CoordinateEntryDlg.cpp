@@ -121,7 +121,6 @@ void CCoordinateEntryDlg::WriteField(int id, const std::string& text)
     MarkField(id, true);
 }
 
-
 void CCoordinateEntryDlg::Modified()
 {
     if (ModifiedFlag)
@@ -210,7 +209,8 @@ void CCoordinateEntryDlg::OnOK()
     EndDialog(platform::IDOK);
 }
 
-int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char* title, int force, int* modified)
+int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char* title, int force,
+                       int* modified)
 {
     if (SkipCoordinateDialog && !force)
         return 1;

@@ -33,7 +33,8 @@ public:
     static constexpr int SkipBox = 469, ReferenceList = 1379;
 
     // The point stays the caller's; a null title keeps the template's caption.
-    CCoordinateEntryDlg(int templateId, Cpoint_type* point, platform::Window* parent, const char* title = nullptr);
+    CCoordinateEntryDlg(int templateId, Cpoint_type* point, platform::Window* parent,
+                        const char* title = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;

@@ -1,6 +1,8 @@
 #include "patrona/dialogs/MasterPlacementDlg.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <numbers>
 
@@ -16,11 +18,17 @@ namespace {
 using platform::ControlKind;
 
 constexpr const char* TemplatesModule = "patrona_placement_res";
+// The pictures of the pages: those of the offset page's modes 0 to 4, the normal page's,
+// and the on-contour page's angle, distance, perpendicular and tangent choices.
+constexpr int PictureIds[10] = {16398, 473, 16400, 16399, 16401, 16402, 16403, 16405, 16404, 16406};
+constexpr int PictureSize = 48;
 constexpr int ModeTextIds[CPlacementOffsetPage::ModeCount] = {60388, 60387, 60389, 60390, 60391};
 constexpr const char* ModeTexts[CPlacementOffsetPage::ModeCount] = {
-    "From the master point", "Absolute", "From the first point", "From the clicked point", "Along the last line"};
+    "From the master point", "Absolute", "From the first point", "From the clicked point",
+    "Along the last line"};
 constexpr int ChoiceTextIds[4] = {60393, 60394, 60395, 60396};
-constexpr const char* ChoiceTexts[4] = {"Distance along the contour", "At an angle", "At right angles", "Touching"};
+constexpr const char* ChoiceTexts[4] = {"Distance along the contour", "At an angle", "At right angles",
+                                        "Touching"};
 
 std::string Number(const char* format, double value)
 {
@@ -40,8 +48,10 @@ void Add(platform::DialogTemplate& t, int id, ControlKind kind, const char* text
 // The picture frame and the skip box every page has.
 void AddCommon(platform::DialogTemplate& t)
 {
-    Add(t, CPlacementPageWnd::Picture, ControlKind::Frame, "", {250, 40, 390, 180});
-    Add(t, CPlacementPageWnd::SkipBox, ControlKind::CheckBox, "Do not show this dialog again", {10, 190, 390, 210});
+    Add(t, CPlacementPageWnd::Picture, ControlKind::Frame, "", {250, 40, 390, 180},
+        platform::kStyleOwnerDraw);
+    Add(t, CPlacementPageWnd::SkipBox, ControlKind::CheckBox, "Do not show this dialog again",
+        {10, 190, 390, 210});
 }
 
 // A label and its edit on one row at y; labelId -1 for a label nobody addresses.
@@ -54,7 +64,8 @@ void AddField(platform::DialogTemplate& t, int labelId, const char* label, int i
 platform::DialogTemplate OffsetTemplate()
 {
     platform::DialogTemplate t{"Offset", {0, 0, 400, 220}, {}, true};
-    Add(t, CPlacementPageWnd::ChoiceList, ControlKind::DropList, "", {10, 10, 390, 30}, platform::kStyleHidden);
+    Add(t, CPlacementPageWnd::ChoiceList, ControlKind::DropList, "", {10, 10, 390, 30},
+        platform::kStyleHidden);
     AddField(t, -1, "X", CCoordinateEntryDlg::XField, 42);
     AddField(t, -1, "Y", CCoordinateEntryDlg::YField, 72);
     AddField(t, -1, "Distance", CCoordinateEntryDlg::DistanceField, 112);
@@ -96,6 +107,61 @@ platform::DialogTemplate NormalTemplate()
     return t;
 }
 
+struct Stroke {
+    int x0, y0, x1, y1;
+};
+
+// A line drawing in black on white, PictureSize pixels square (y downwards).
+platform::Bitmap LineDrawing(std::initializer_list<Stroke> strokes)
+{
+    platform::Bitmap b;
+    b.width = b.height = PictureSize;
+    b.pixels.assign(size_t(PictureSize * PictureSize), 0xFFFFFFFFu);
+    for (const Stroke& s : strokes) {
+        const int n = std::max(std::abs(s.x1 - s.x0), std::abs(s.y1 - s.y0));
+        for (int i = 0; i <= n; ++i) {
+            const int x = s.x0 + (n ? (s.x1 - s.x0) * i / n : 0), y = s.y0 + (n ? (s.y1 - s.y0) * i / n : 0);
+            if (x >= 0 && x < PictureSize && y >= 0 && y < PictureSize)
+                b.pixels[size_t(y * PictureSize + x)] = 0xFF000000u;
+        }
+    }
+    return b;
+}
+
+// The master point (a square at 12, 36) and the new point (a cross at 36, 12) are in every
+// picture of the offset and normal pages; the contour pictures share one curve.
+platform::Bitmap PlacementPicture(int index)
+{
+    const Stroke m[] = {{10, 34, 14, 34}, {14, 34, 14, 38}, {14, 38, 10, 38}, {10, 38, 10, 34}};
+    const Stroke n[] = {{33, 9, 39, 15}, {33, 15, 39, 9}};
+    const Stroke curve[] = {{2, 44, 16, 30}, {16, 30, 30, 24}, {30, 24, 46, 22}};
+    switch (index) {
+    case 0: return LineDrawing({m[0], m[1], m[2], m[3], n[0], n[1], {12, 36, 36, 12}});
+    case 1:
+        return LineDrawing({n[0], n[1], {2, 46, 46, 46}, {2, 46, 2, 2}, {36, 12, 36, 46}, {36, 12, 2, 12}});
+    case 2:
+        return LineDrawing(
+            {m[0], m[1], m[2], m[3], n[0], n[1], {2, 44, 6, 44}, {4, 42, 4, 46}, {4, 44, 36, 12}});
+    case 3:
+        return LineDrawing(
+            {m[0], m[1], m[2], m[3], n[0], n[1], {26, 22, 30, 18}, {30, 18, 34, 22}, {30, 26, 36, 12}});
+    case 4:
+        return LineDrawing(
+            {m[0], m[1], m[2], m[3], n[0], n[1], {12, 36, 44, 28}, {12, 36, 20, 4}, {12, 36, 36, 12}});
+    case 5:
+        return LineDrawing(
+            {m[0], m[1], m[2], m[3], n[0], n[1], {2, 36, 46, 36}, {12, 36, 12, 6}, {12, 36, 36, 12}});
+    case 6: return LineDrawing({curve[0], curve[1], curve[2], {6, 4, 8, 6}, {8, 6, 28, 24}});
+    case 7:
+        return LineDrawing(
+            {curve[0], curve[1], curve[2], {16, 30, 16, 24}, {30, 24, 30, 18}, {16, 26, 30, 20}});
+    case 8:
+        return LineDrawing(
+            {curve[0], curve[1], curve[2], {23, 4, 23, 27}, {23, 23, 27, 23}, {27, 23, 27, 26}});
+    default: return LineDrawing({curve[0], curve[1], curve[2], {2, 32, 46, 13}});
+    }
+}
+
 void EnsureTemplates()
 {
     if (platform::GetModuleHandle(TemplatesModule))
@@ -104,6 +170,8 @@ void EnsureTemplates()
     module->AddDialog(CPlacementOffsetPageWnd::TemplateId, OffsetTemplate());
     module->AddDialog(CPlacementOnContourPageWnd::TemplateId, OnContourTemplate());
     module->AddDialog(CPlacementNormalPageWnd::TemplateId, NormalTemplate());
+    for (int i = 0; i < 10; ++i)
+        module->AddBitmap(PictureIds[i], PlacementPicture(i));
     platform::AddToResourceChain(platform::RegisterResourceModule(std::move(module)));
 }
 
@@ -132,6 +200,21 @@ CPlacementPageWnd::CPlacementPageWnd(int templateId, const char* caption, CPlace
 {}
 
 bool CPlacementPageWnd::OnKillActive() { return m_unreadable.Check(*this); }
+
+void CPlacementPageWnd::OnDrawItem(platform::DrawItem& item)
+{
+    const int index = PictureIndex();
+    if (item.ctlId != Picture || !item.dc || index < 0 || index > 9)
+        return;
+    if (const platform::Bitmap* picture = platform::FindBitmapResource(PictureIds[index]))
+        item.dc->DrawBitmap(*picture, item.rcItem);
+}
+
+void CPlacementPageWnd::RedrawPicture()
+{
+    if (platform::Window* frame = GetDlgItem(Picture))
+        frame->Invalidate(false);
+}
 
 void CPlacementPageWnd::WriteField(int id, const std::string& text)
 {
@@ -180,8 +263,8 @@ bool CPlacementOffsetPageWnd::OnInitDialog()
     CPlacementPageWnd::OnInitDialog();
     // The clicked point is where the offset vector points when the page is made.
     const CPlacementSheetState& s = m_state;
-    m_values = std::make_unique<CPlacementOffsetPage>(s.offset->x, s.offset->y, s.originX, s.originY, s.firstX,
-                                                      s.firstY, s.baseAngle, s.mask);
+    m_values = std::make_unique<CPlacementOffsetPage>(s.offset->x, s.offset->y, s.originX, s.originY,
+                                                      s.firstX, s.firstY, s.baseAngle, s.mask);
     return true;
 }
 
@@ -239,6 +322,7 @@ bool CPlacementOffsetPageWnd::OnCommand(int id, int code)
             if (m_listed[mode] >= 0 && m_listed[mode] == sel)
                 m_values->SelectMode(mode);
         WriteMode(true, true);
+        RedrawPicture();
         return true;
     }
     return CPlacementPageWnd::OnCommand(id, code);
@@ -280,8 +364,8 @@ void CPlacementOnContourPageWnd::EnableForChoice(int choice)
 bool CPlacementOnContourPageWnd::OnSetActive()
 {
     const CPlacementSheetState& s = m_state;
-    m_values = std::make_unique<CPlacementOnContourPage>(*s.nearContour, s.offset->x, s.offset->y, s.liveX, s.liveY,
-                                                         s.hideAngleChoices);
+    m_values = std::make_unique<CPlacementOnContourPage>(*s.nearContour, s.offset->x, s.offset->y, s.liveX,
+                                                         s.liveY, s.hideAngleChoices);
     m_values->OnSetActive();
     std::vector<std::string> items{LoadResText(ChoiceTextIds[0], ChoiceTexts[0])};
     if (!s.hideAngleChoices)
@@ -301,8 +385,8 @@ bool CPlacementOnContourPageWnd::OnSetActive()
 
 bool CPlacementOnContourPageWnd::OnCommand(int id, int code)
 {
-    const bool field = id == FromStart || id == FromEnd || id == FractionStart || id == FractionEnd ||
-                       id == AngleField;
+    const bool field =
+        id == FromStart || id == FromEnd || id == FractionStart || id == FractionEnd || id == AngleField;
     if (field && code == platform::EN_CHANGE) {
         if (m_updating || !m_values || !TakeField(*m_values, id))
             return true;
@@ -315,10 +399,18 @@ bool CPlacementOnContourPageWnd::OnCommand(int id, int code)
         EnableForChoice(choice);
         m_values->SetChoice(choice);
         WriteFields(0);
+        RedrawPicture();
         m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), m_values->LiveX(), m_values->LiveY(), false);
         return true;
     }
     return CPlacementPageWnd::OnCommand(id, code);
+}
+
+int CPlacementOnContourPageWnd::PictureIndex() const
+{
+    static constexpr int ByChoice[4] = {7, 6, 8, 9};
+    const int choice = m_values ? m_values->Choice() : 0;
+    return choice >= 0 && choice < 4 ? ByChoice[choice] : 7;
 }
 
 void CPlacementOnContourPageWnd::OnOK()
@@ -362,7 +454,8 @@ bool CPlacementNormalPageWnd::OnCommand(int id, int code)
         if (m_updating || !m_values)
             return true;
         if (TakeField(*m_values, id) && !m_values->Validate())
-            m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), m_values->LiveX(), m_values->LiveY(), false);
+            m_state.Moved(m_values->OffsetX(), m_values->OffsetY(), m_values->LiveX(), m_values->LiveY(),
+                          false);
         return true;
     }
     if ((id == FirstSide || id == SecondSide) && code == platform::BN_CLICKED && m_values) {
@@ -433,8 +526,8 @@ int RunPointPlacementSheet(double& dx, double& dy, const char* caption, double m
 {
     ResetPlacementReference();
     Cpoint_type offset(dx, dy);
-    CMasterPlacementDlg sheet(caption, BoardWindow, 0, &offset, 0, 3, nullptr, 0.0, 0.0, -mx, -my, 0.0, nullptr,
-                              nullptr, nullptr, 0, nullptr, mx + dx, my + dy);
+    CMasterPlacementDlg sheet(caption, BoardWindow, 0, &offset, 0, 3, nullptr, 0.0, 0.0, -mx, -my, 0.0,
+                              nullptr, nullptr, nullptr, 0, nullptr, mx + dx, my + dy);
     const int result = sheet.DoModal();
     ClearPointMarkers();
     if (result != platform::IDOK)

@@ -45,9 +45,13 @@ public:
     static constexpr int SkipBox = 469, ChoiceList = 1379, Picture = 1489;
     CPlacementPageWnd(int templateId, const char* caption, CPlacementSheetState& state);
     bool OnKillActive() override;
+    // The picture the page shows now (0 to 9), drawn stretched into its frame.
+    virtual int PictureIndex() const = 0;
+    void OnDrawItem(platform::DrawItem& item) override;
 
 protected:
     void WriteField(int id, const std::string& text);
+    void RedrawPicture();
     // Hides the skip box when the sheet was forced open over the switch; it shows the switch.
     void PrepareSkipBox();
     // The skip box's state for the values' OK, -1 when it is hidden or missing.
@@ -80,6 +84,7 @@ public:
     bool OnSetActive() override;
     bool OnCommand(int id, int code) override;
     void OnOK() override;
+    int PictureIndex() const override { return m_values ? m_values->Mode() : 0; }
     const CPlacementOffsetPage& Values() const { return *m_values; }
 
 private:
@@ -97,6 +102,7 @@ public:
     bool OnSetActive() override;
     bool OnCommand(int id, int code) override;
     void OnOK() override;
+    int PictureIndex() const override;
     const CPlacementOnContourPage& Values() const { return *m_values; }
 
 private:
@@ -114,6 +120,7 @@ public:
     bool OnSetActive() override;
     bool OnCommand(int id, int code) override;
     void OnOK() override;
+    int PictureIndex() const override { return 5; }
     const CPlacementNormalPage& Values() const { return *m_values; }
 
 private:
@@ -126,10 +133,10 @@ public:
     // offset: in and out; liveX/liveY: the clicked point (master point + offset); the live
     // point's copy goes to liveOutX/liveOutY when given; either contour may be null.
     CMasterPlacementDlg(const char* caption, platform::Window* parent, int firstPage, Cpoint_type* offset,
-                        int openedWithAlt, int mask, int* changed, double firstX, double firstY, double originX,
-                        double originY, double baseAngle, CContourPath* nearContour, double* liveOutX,
-                        double* liveOutY, int hideAngleChoices, CContourPath* throughContour, double liveX,
-                        double liveY);
+                        int openedWithAlt, int mask, int* changed, double firstX, double firstY,
+                        double originX, double originY, double baseAngle, CContourPath* nearContour,
+                        double* liveOutX, double* liveOutY, int hideAngleChoices,
+                        CContourPath* throughContour, double liveX, double liveY);
     int DoModal() override;
 
     CPlacementOffsetPageWnd& OffsetPage() { return m_offsetPage; }

@@ -130,7 +130,8 @@ TEST_F(CoordinateEntryDlgTest, TheSkipSwitchAndItsBox)
     EXPECT_EQ(SkipCoordinateDialog, 1);
     // Shown: the checked box turns the dialog off.
     SkipCoordinateDialog = 0;
-    Run(p, 0, [](platform::Dialog& d) { d.CheckDlgButton(CCoordinateEntryDlg::SkipBox, platform::BST_CHECKED); });
+    Run(p, 0,
+        [](platform::Dialog& d) { d.CheckDlgButton(CCoordinateEntryDlg::SkipBox, platform::BST_CHECKED); });
     EXPECT_EQ(SkipCoordinateDialog, 1);
     // Cancel answers 2; the point keeps what was typed, the switch stays.
     SkipCoordinateDialog = 0;

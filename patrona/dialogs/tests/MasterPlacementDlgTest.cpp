@@ -17,7 +17,9 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "platform/gdi.h"
 #include "platform/headless.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -139,13 +141,53 @@ TEST_F(MasterPlacementDlgTest, ThePagesShareOneLivePoint)
     EXPECT_NEAR(outY, 14, 1e-6);
 }
 
+TEST_F(MasterPlacementDlgTest, EachPageDrawsThePictureOfItsChoice)
+{
+    const double xs[] = {10, 10, 50, 50}, ys[] = {10, 50, 50, 10};
+    auto outline = CContourPath::FromWorld(xs, ys, 1);
+    Cpoint_type offset(20, 15);
+    CMasterPlacementDlg sheet("Place", nullptr, 0, &offset, 0, 0x3, nullptr, 0, 0, -30, -10, 0.0, outline.get(),
+                              nullptr, nullptr, 0, outline.get(), 50, 25);
+    // Which picture each page shows, and that it goes stretched into the frame.
+    auto drawn = [](CPlacementPageWnd& page) {
+        platform::RecordingDC dc(200, 200);
+        platform::DrawItem item;
+        item.ctlId = CPlacementPageWnd::Picture;
+        item.dc = &dc;
+        item.rcItem = {0, 0, 140, 140};
+        page.OnDrawItem(item);
+        EXPECT_EQ(dc.Records().size(), 1u);
+        EXPECT_EQ(dc.Records().back().op, platform::RecordingDC::Op::DrawBitmap);
+        EXPECT_EQ(dc.Records().back().rect.Width(), 140);
+        return page.PictureIndex();
+    };
+    std::vector<int> pictures;
+    Run(sheet, [&](CMasterPlacementDlg& s) {
+        pictures.push_back(drawn(s.OffsetPage()));
+        Choose(s.OffsetPage(), CPlacementPageWnd::ChoiceList, 1);
+        pictures.push_back(drawn(s.OffsetPage()));
+        ASSERT_TRUE(s.SetActivePage(1));
+        pictures.push_back(drawn(*s.OnContourPage()));
+        for (int choice : {1, 2, 3}) {
+            Choose(*s.OnContourPage(), CPlacementPageWnd::ChoiceList, choice);
+            pictures.push_back(drawn(*s.OnContourPage()));
+        }
+        ASSERT_TRUE(s.SetActivePage(2));
+        pictures.push_back(drawn(*s.NormalPage()));
+    });
+    EXPECT_EQ(pictures, (std::vector<int>{0, 1, 7, 6, 8, 9, 5}));
+    // Ten pictures, each of its own.
+    for (int id : {16398, 473, 16400, 16399, 16401, 16402, 16403, 16405, 16404, 16406})
+        EXPECT_NE(platform::FindBitmapResource(id), nullptr) << id;
+}
+
 TEST_F(MasterPlacementDlgTest, AnUnreadableFieldHoldsThePageAndTheSheet)
 {
     Cpoint_type offset(3, 4);
     const double xs[] = {10, 10, 50, 50}, ys[] = {10, 50, 50, 10};
     auto outline = CContourPath::FromWorld(xs, ys, 1);
-    CMasterPlacementDlg sheet("Place", nullptr, 0, &offset, 0, 0x3, nullptr, 0, 0, -10, -20, 0.0, outline.get(),
-                              nullptr, nullptr, 0, nullptr, 13, 24);
+    CMasterPlacementDlg sheet("Place", nullptr, 0, &offset, 0, 0x3, nullptr, 0, 0, -10, -20, 0.0,
+                              outline.get(), nullptr, nullptr, 0, nullptr, 13, 24);
     bool heldPage = false, heldSheet = false;
     EXPECT_EQ(Run(sheet,
                   [&](CMasterPlacementDlg& s) {
