@@ -364,6 +364,8 @@ void CPlacementOnContourPageWnd::EnableForChoice(int choice)
 bool CPlacementOnContourPageWnd::OnSetActive()
 {
     const CPlacementSheetState& s = m_state;
+    // The board held the mouse for the tool that opened the sheet.
+    platform::Window::ReleaseCapture();
     m_values = std::make_unique<CPlacementOnContourPage>(*s.nearContour, s.offset->x, s.offset->y, s.liveX,
                                                          s.liveY, s.hideAngleChoices);
     m_values->OnSetActive();
@@ -433,6 +435,7 @@ void CPlacementNormalPageWnd::WriteAngle()
 bool CPlacementNormalPageWnd::OnSetActive()
 {
     const CPlacementSheetState& s = m_state;
+    platform::Window::ReleaseCapture();
     m_values = std::make_unique<CPlacementNormalPage>(*s.throughContour, s.offset->x, s.offset->y, s.originX,
                                                       s.originY, s.liveX, s.liveY);
     m_values->OnSetActive();
