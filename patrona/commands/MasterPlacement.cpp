@@ -348,6 +348,12 @@ bool CPlacementNormalPage::OnOK(int checkBox)
 
 const CDistanceAngleDlg& CPlacementNormalPage::Values() const { return *m_values; }
 
+void ResetPlacementReference()
+{
+    if (PlacementReferenceMode > 1)
+        PlacementReferenceMode = 0;
+}
+
 void ResetMasterPlacement()
 {
     PlacementReferenceMode = 0;

@@ -30,6 +30,12 @@ public:
     void OnSetActive();
     int Mode() const { return m_mode; }
     void SelectMode(int mode);
+    // The offset vector as another page of the sheet left it (the clicked point stays).
+    void SetOffset(double x, double y)
+    {
+        m_offsetX = x;
+        m_offsetY = y;
+    }
     int IsOffered(int mode) const;
     const Values& ValuesOf(int mode) const { return m_values[mode]; }
     double OffsetX() const { return m_offsetX; }
@@ -87,6 +93,9 @@ public:
     double OffsetY() const { return m_offsetY; }
     double Total() const { return m_total; }
     double Position() const { return m_position; }
+    // Against the contour's normal, in radians.
+    double Angle() const { return m_angle; }
+    int Choice() const { return m_choice; }
 
 private:
     void Refresh();
@@ -132,4 +141,6 @@ private:
     std::unique_ptr<CDistanceAngleDlg> m_values;
 };
 
+// Forgets a remembered reference mode above 1 (for sheets that offer modes 0 and 1 only).
+void ResetPlacementReference();
 void ResetMasterPlacement();

@@ -107,6 +107,16 @@ bool AskDisplacement(double& dx, double& dy, int captionId, bool forced)
     return Hooks().CoordinateDialog(dx, dy, captionId) == 1;
 }
 
+// A dropped piece point asks through the placement sheet from its master point (mx, my).
+bool AskDisplacement(double& dx, double& dy, int captionId, bool forced, double mx, double my)
+{
+    if (!forced && SkipCoordinateDialog)
+        return true;
+    if (Hooks().PlacementSheet)
+        return Hooks().PlacementSheet(dx, dy, captionId, mx, my) == 1;
+    return AskDisplacement(dx, dy, captionId, true);
+}
+
 Celement* PieceAt(int index)
 {
     CPieceArray* array = Design().PieceArray.get();
@@ -437,7 +447,7 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
     dx -= rx;
     dy -= ry;
     const bool forced = AltDown() && !grade;
-    const bool asked = AskDisplacement(dx, dy, grade ? GradeCaption : MoveCaption, forced);
+    const bool asked = AskDisplacement(dx, dy, grade ? GradeCaption : MoveCaption, forced, rx, ry);
     ClearPointMarkers();
     if (!asked)
         return 0;

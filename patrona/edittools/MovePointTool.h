@@ -46,6 +46,9 @@ struct CMovePointHooks {
     // The dialog on a displacement, captioned by a string id: 1 OK (the values edited), 0
     // cancelled. Not installed: the displacement stands as snapped.
     std::function<int(double& dx, double& dy, int captionId)> CoordinateDialog;
+    // The placement sheet on a dropped piece point: the displacement from the master
+    // point (mx, my), in and out; 1 OK. Not installed: CoordinateDialog stands in.
+    std::function<int(double& dx, double& dy, int captionId, double mx, double my)> PlacementSheet;
 };
 CMovePointHooks& MovePointHooks();
 

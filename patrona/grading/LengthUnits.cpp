@@ -195,6 +195,16 @@ double LengthDisplayStep()
     return std::pow(10.0, -std::clamp(units.decimals, 0, 6)) * CmPerUnit(unit);
 }
 
+std::string FormatLengthAs(double cm, int decimalForm, int digits)
+{
+    const CLengthUnits kept = units;
+    units.decimalInch = decimalForm;
+    units.decimals = digits;
+    std::string text = FormatLength(cm);
+    units = kept;
+    return text;
+}
+
 int GetDlgItemLength(const platform::Window& dialog, int item, double& cm, int unit)
 {
     return ParseLength(dialog.GetDlgItemText(item).substr(0, 29), &cm, unit);

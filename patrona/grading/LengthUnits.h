@@ -23,6 +23,9 @@ constexpr int FormatLengthChars = 20;
 void FormatLength(char* buffer, double cm, int unit, int area);
 // The same as a string.
 std::string FormatLength(double cm, int unit = -1, int area = 0);
+// In the current unit with the decimal form (0: inches as fractions) and the number of
+// decimals given for this call alone; the settings are as before afterwards.
+std::string FormatLengthAs(double cm, int decimalForm, int digits);
 // Reads a length written in the unit into cm: 1 when read; blank text answers 0 and
 // leaves cm alone; any other unreadable text answers 0 with cm 0. A decimal comma is
 // accepted, and fractions "3/8", "2.1/4" (also "2 1/4").

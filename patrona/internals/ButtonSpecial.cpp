@@ -6,6 +6,7 @@
 
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
@@ -126,7 +127,8 @@ void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int noLab
     const int units = ModeDigit(0);
     const std::string number = (design.ShowModeInternal & 0x100) && units > 0 ? std::to_string(units) : "";
     const bool named = (design.ShowModeInternal & 0x2000000) != 0;
-    DrawLabel(point, *surface.dc, *surface.view, number.c_str(), named ? &GetName() : nullptr, nullptr);
+    DrawLabel(point, *surface.dc, *surface.view, number.c_str(), named ? &GetName() : nullptr, nullptr);    if (GetSelection() > 0 && GradeAxesShown())
+        DrawGradeAxes(*surface.dc, *surface.view, point.GetX(), point.GetY(), point.GetGradeAngle());
 }
 
 void CspButton::DrawOutput(Celement*, platform::DC& dc, int s, int, int)

@@ -8,6 +8,7 @@
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -70,7 +71,8 @@ void CspCircle::Draw(Celement*, CViewTransform& transform, int size, int, int no
         return;
     // No number; the name under its display bit.
     const bool named = (design.ShowModeInternal & 0x4000000) != 0;
-    DrawLabel(point, *surface.dc, *surface.view, nullptr, named ? &GetName() : nullptr, nullptr);
+    DrawLabel(point, *surface.dc, *surface.view, nullptr, named ? &GetName() : nullptr, nullptr);    if (GetSelection() > 0 && GradeAxesShown())
+        DrawGradeAxes(*surface.dc, *surface.view, point.GetX(), point.GetY(), point.GetGradeAngle());
 }
 
 void CspCircle::DrawOutput(Celement*, platform::DC& dc, int size, int, int)

@@ -9,6 +9,7 @@
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 
 namespace {
@@ -204,4 +205,12 @@ void RemapDimensionPoints(Celement& piece, const std::vector<int>& newIndexOfOld
     for (CDimensionSpecial* dim : DimensionsOf<CDimensionSpecial>(&piece))
         if (!dim->RemapPoints(newIndexOfOld))
             DeleteSpecialFromPiece(&piece, dim);
+}
+
+void RemapSpecialPointRefs(Celement& piece, const std::vector<int>& newIndexOfOld)
+{
+    if (ModelHooks().RemapSpecialPointRefs)
+        ModelHooks().RemapSpecialPointRefs(piece, newIndexOfOld);
+    else
+        RemapDimensionPoints(piece, newIndexOfOld);
 }

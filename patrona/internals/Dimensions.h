@@ -181,3 +181,7 @@ void UpdateFixedDimensionsAfterDelete(int removedIndex, Celement* piece, int fla
 // The chain check after a renumbering: every dimension maps its points; one that cannot is
 // deleted from the piece.
 void RemapDimensionPoints(Celement& piece, const std::vector<int>& newIndexOfOld);
+// Every internal element that refers to contour points by index follows a new point order
+// (map[old] = new, -1 gone; what cannot follow is deleted); an installed
+// ModelHooks().RemapSpecialPointRefs does it instead.
+void RemapSpecialPointRefs(Celement& piece, const std::vector<int>& newIndexOfOld);

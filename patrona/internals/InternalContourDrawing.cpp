@@ -61,31 +61,6 @@ void DrawDiamondMark(platform::DC& dc, int x, int y)
     dc.PolylineTo(diamond);
 }
 
-// Two arrows at a world point: 30 pixels along the grade angle and 60 pixels across it,
-// with heads of 10 pixels.
-void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle)
-{
-    const int px = view.WorldToDeviceX(x), py = view.WorldToDeviceY(y);
-    auto arrow = [&](double a, double length) {
-        // Device y grows downwards.
-        const int tx = px + static_cast<int>(std::lround(length * std::cos(a)));
-        const int ty = py - static_cast<int>(std::lround(length * std::sin(a)));
-        dc.Line({px, py}, {tx, ty});
-        for (double side : {M_PI - M_PI / 8.0, M_PI + M_PI / 8.0}) {
-            const int hx = tx + static_cast<int>(std::lround(10.0 * std::cos(a + side)));
-            const int hy = ty - static_cast<int>(std::lround(10.0 * std::sin(a + side)));
-            dc.Line({tx, ty}, {hx, hy});
-        }
-    };
-    arrow(angle, 30.0);
-    arrow(angle + M_PI / 2.0, 60.0);
-}
-
-bool GradeAxesShown()
-{
-    return SpecialDrawHooks().GradeAxesShown && SpecialDrawHooks().GradeAxesShown();
-}
-
 bool DrawingPicture()
 {
     return SpecialDrawHooks().ReportOrBitmapOutput && SpecialDrawHooks().ReportOrBitmapOutput();
@@ -160,6 +135,31 @@ void DrawBaseDecorations(CspContour& c, platform::DC& dc, const CDeviceMapping& 
 }
 
 }  // namespace
+
+// Two arrows at a world point: 30 pixels along the grade angle and 60 pixels across it,
+// with heads of 10 pixels.
+void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle)
+{
+    const int px = view.WorldToDeviceX(x), py = view.WorldToDeviceY(y);
+    auto arrow = [&](double a, double length) {
+        // Device y grows downwards.
+        const int tx = px + static_cast<int>(std::lround(length * std::cos(a)));
+        const int ty = py - static_cast<int>(std::lround(length * std::sin(a)));
+        dc.Line({px, py}, {tx, ty});
+        for (double side : {M_PI - M_PI / 8.0, M_PI + M_PI / 8.0}) {
+            const int hx = tx + static_cast<int>(std::lround(10.0 * std::cos(a + side)));
+            const int hy = ty - static_cast<int>(std::lround(10.0 * std::sin(a + side)));
+            dc.Line({tx, ty}, {hx, hy});
+        }
+    };
+    arrow(angle, 30.0);
+    arrow(angle + M_PI / 2.0, 60.0);
+}
+
+bool GradeAxesShown()
+{
+    return SpecialDrawHooks().GradeAxesShown && SpecialDrawHooks().GradeAxesShown();
+}
 
 // ---- nests of sizes ---------------------------------------------------------------------
 

@@ -45,6 +45,11 @@ void ResetSpecialDrawHooks();
 // special that stands still between the drawn size and that one is drawn once.
 int& NestNextSize();
 
+// Two arrows at a world point: 30 pixels along the grade angle and 60 pixels across it,
+// with heads of 10 pixels; and whether the grade dialog asks for them now.
+void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle);
+bool GradeAxesShown();
+
 // The selection cross about a world point: two diagonals of 7 pixels, kept off the
 // device's edges.
 void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p);

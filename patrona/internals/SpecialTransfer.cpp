@@ -11,6 +11,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 
@@ -177,6 +178,15 @@ bool JoinOpen(CspContour& target, const CspContour& source)
 }
 
 // Joins the source contour into the first candidate it meets.
+// Equal segments that measured the source of a closed join measure the joined contour.
+void RedirectEqualSegmentElement(int oldId, int newId)
+{
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
+        for (CEqualSegment* m = set->Members; m; m = m->Next)
+            if (m->ContourId == oldId)
+                m->ContourId = newId;
+}
+
 bool JoinContour(const CspContour& source, Cspecial_list* candidates, Cspecial_list* stop)
 {
     if (source.GetPointCount() < 2)
@@ -186,6 +196,8 @@ bool JoinContour(const CspContour& source, Cspecial_list* candidates, Cspecial_l
         if (!target || target->IsClosed() != source.IsClosed() || target->GetPointCount() < 2)
             continue;
         if (source.IsClosed() ? JoinClosed(*target, source) : JoinOpen(*target, source)) {
+            if (source.IsClosed() && source.GetId() != 0)
+                RedirectEqualSegmentElement(source.GetId(), target->GetId());
             if (target->GetSelection() != 0)
                 target->SetSelection(-2);
             target->GradeIntermediatePoints();

@@ -26,6 +26,7 @@ class CSegArr;
 class CSimParams;
 class CTransformT;
 class Cnotch;
+class CNotchArray;
 
 // The link node of a piece: the chain of a piece and its linked companion pieces.
 class CPieceLink : public CListNode {
@@ -351,8 +352,10 @@ public:
     // the new piece (returned, added to the design) A .. B, both with the line as their new
     // edge. Null when nothing was cut or one part had too few points and was dropped (the
     // design deletes a dropped part, this piece too when it was the one).
+    // notches: the tool's list of the notches it took off the piece (may be null); they
+    // are shared out onto the part each lies nearer, and the list is emptied.
     Celement* CutAlongLine(CContourPoint* a, CContourPoint* b, int n, const CContourPath& line,
-                           std::vector<Cnotch*>* notches);
+                           CNotchArray* notches);
     // Every size of A and B moved to where the lines from their base positions towards the
     // direction points cross the contour in that size.
     void GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_type& dirA, const Cpoint_type& dirB);

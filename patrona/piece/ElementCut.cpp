@@ -15,6 +15,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchCarry.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -280,7 +281,7 @@ void Celement::GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_typ
 }
 
 Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, const CContourPath& line,
-                                 std::vector<Cnotch*>* notches)
+                                 CNotchArray* notches)
 {
     CDesignContext& d = Design();
     const CModelHooks& hooks = ModelHooks();
@@ -298,20 +299,26 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
         ShowMessage(MsgNegativeSeamSide, "Equal segments need the seam allowance outside.");
         kind = 0;
     }
-    if (!a || !b)
+    // Nothing is cut: the notches the tool took off go back onto this piece.
+    auto refuse = [&]() -> Celement* {
+        if (notches && !hooks.ShareOutAlongCut)
+            ReattachNotches(this, notches, -1.0, false, false, false);
         return nullptr;
+    };
+    if (!a || !b)
+        return refuse();
     ModelLeaveEqualSegmentsAt(*this, *a, *b);
     if (n < 1 || (n == 1 && a == b) || line.GetCount() < n + 1)
-        return nullptr;
+        return refuse();
     Recalc(-1, 0);
     AddCurveSupportPoints(a, b);
     const double tol = d.Tolerance;
     if (a == b || std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY()) < CutDistanceFactor * tol)
-        return nullptr;
+        return refuse();
 
     Celement* piece = CreateNewPiece(0);
     if (!piece)
-        return nullptr;
+        return refuse();
     const int group = index >= 0 ? FindNextPieceGroup(index) : -1;
     const int at = index >= 0 ? (group > index ? group : index + 1) : -1;
     // The cut deletes and inserts points: the sets are made again on both parts from
@@ -354,12 +361,13 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     } else {
         // The internal elements go with the part they lie in; lines and internal contours
         // the cut crosses are split between both.
-        // The tool's notch list has no owner here yet: the notches stay where they are.
         CContourPath cut(line);
         SplitSpecialsAfterCut(*this, *piece, &cut);
     }
     const int reversed = EnsureClockwise(0);
     const int newReversed = piece->EnsureClockwise(0);
+    if (!hooks.ShareOutAlongCut)
+        DistributeNotches(this, piece, notches);
 
     const int corners[3] = {std::fabs(GetPrevPoint(a)->GetSeamWidth()) >= tol ? 2 : 1,
                             std::fabs(b->GetSeamWidth()) >= tol ? 2 : 1, GetNextPoint(a) == b ? 0 : 2};

@@ -143,8 +143,8 @@ void Celement::RemoveAllPoints()
     // No re-seaming on the way: the piece is going.
     while (GetPointCount() > 0)
         Ccont::RemovePoint(GetPointAt(0), 0, 1, 0);
-    if (n > 0 && ModelHooks().RemapSpecialPointRefs)
-        ModelHooks().RemapSpecialPointRefs(*this, std::vector<int>(static_cast<size_t>(n), -1));
+    if (n > 0)
+        RemapSpecialPointRefs(*this, std::vector<int>(static_cast<size_t>(n), -1));
     InvalidatePaths();
 }
 
@@ -161,8 +161,7 @@ void Celement::SetFirstPoint(CContourPoint* point)
         order.push_back(GetPointAt((first + i) % n));
     for (int i = 0; i < n; ++i)
         map[static_cast<size_t>(i)] = (i - first + n) % n;
-    CallHook(ModelHooks().RemapSpecialPointRefs, *this, map);
-    RemapDimensionPoints(*this, map);
+    RemapSpecialPointRefs(*this, map);
     DetachAllPoints();
     InsertPointsAt(0, order);
     InvalidatePaths();

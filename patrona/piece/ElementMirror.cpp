@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patrona/grading/ContourPointGrading.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -184,7 +185,7 @@ void Celement::ReversePointOrder()
     std::vector<int> map(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         map[static_cast<size_t>(i)] = n - 1 - i;
-    CallHook(ModelHooks().RemapSpecialPointRefs, *this, map);
+    RemapSpecialPointRefs(*this, map);
     DetachAllPoints();
     InsertPointsAt(0, reversed);
     ModelReverseEqualSegments(*this, n);

@@ -21,6 +21,7 @@ class CEqualSegment;
 class CEqualSegmentSet;
 class CPointPosition;
 class Cnotch;
+class CNotchArray;
 namespace platform {
 class Window;
 }
@@ -138,7 +139,7 @@ struct CModelHooks {
     // seam corner dialog answers 1 when it cancelled re-seaming; the two cut edges become
     // an equal-segment set of a kind (1 or 2).
     std::function<void(Celement& piece, CContourPoint& a, CContourPoint& b)> LeaveEqualSegmentsAt;
-    std::function<void(Celement& piece, Celement& newPiece, const CContourPath& line, std::vector<Cnotch*>* notches)>
+    std::function<void(Celement& piece, Celement& newPiece, const CContourPath& line, CNotchArray* notches)>
         ShareOutAlongCut;
     std::function<int(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece, CContourPoint& a2,
                       CContourPoint& b2, const int corners[3], double width)>

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -126,6 +127,12 @@ int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
                     partner->SetSelected(selected);
                     pieces.ElementAt(index) = partner;
                     SeamPartnerTakesOver(*piece, *partner);
+                    // A mirror pair of the partner becomes a set of its own.
+                    CEqualSegmentSet* set = nullptr;
+                    CEqualSegment *first = nullptr, *second = nullptr;
+                    if (!ModelHooks().SeamPartnerTakesOver &&
+                        FindMirrorSetOfPiece(partner->GetId(), set, first, second))
+                        SplitMirrorSet(*partner, *set, *first, *second);
                     piece->SetSeamPartner(nullptr);
                     piece->UpdatePreviewPath();
                     partner->UpdatePreviewPath();

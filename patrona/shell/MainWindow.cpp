@@ -11,6 +11,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
@@ -262,6 +263,7 @@ void CMainWindow::InstallWindowHooks()
             m_board->Invalidate(false);
         UpdateCommandUI();
     };
+    InstallCoordinateDialogs();
 }
 
 int CMainWindow::CreateSubWindows()

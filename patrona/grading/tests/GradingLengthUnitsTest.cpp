@@ -39,6 +39,17 @@ TEST_F(LengthUnitsTest, FormatsInTheCurrentUnit)
 }
 
 // The unit argument wins over the current unit; an area converts twice.
+TEST_F(LengthUnitsTest, AChosenDecimalFormForOneCall)
+{
+    LengthUnits() = {3, 3, 1};
+    BinaryDigits = 6;
+    EXPECT_EQ(FormatLengthAs(8.255, 0, 1), "3.1/4");
+    EXPECT_EQ(FormatLengthAs(2.54 * 3.3, 1, 1), "3.3");
+    EXPECT_EQ(FormatLength(8.255), "3.25");
+    EXPECT_EQ(LengthUnits().decimalInch, 1);
+    EXPECT_EQ(LengthUnits().decimals, 3);
+}
+
 TEST_F(LengthUnitsTest, UnitArgumentAndAreas)
 {
     LengthUnits() = {3, 2, 1};

@@ -5,6 +5,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/DrawTarget.h"
@@ -16,11 +17,50 @@ namespace {
 
 class ButtonSpecial : public PatronaTest {
 protected:
+    // 10 pixels a centimetre over 20 x 20 cm, drawing into dc.
+    static void BoardView(CViewTransform& view, platform::RecordingDC& dc)
+    {
+        view.SetDeviceRect(0, 0, 200, 200);
+        view.SetWorldWindow(0, 0, 20, 20, 1);
+        view.SetDC(&dc, 1);
+        InstallBoardHooks();
+    }
     static std::unique_ptr<CspButton> Make(int code, double size, const std::string& name = "")
     {
         return std::make_unique<CspButton>(2.0, 3.0, code, nullptr, "", size, -1, name);
     }
 };
+
+TEST_F(ButtonSpecial, GradeAxesOfASelectedButtonOrCircleAtTheBaseSize)
+{
+    platform::RecordingDC dc(200, 200);
+    CViewTransform view;
+    BoardView(view, dc);
+    bool shown = true;
+    SpecialDrawHooks().GradeAxesShown = [&] { return shown; };
+    const double xs[] = {2.0}, ys[] = {3.0};
+    std::unique_ptr<Cspecial_list> specials[] = {Make(10020, 0.4),
+                                                 std::make_unique<CspCircle>(xs, ys, 1.0, 1, nullptr, 10004, "", -1, "")};
+    auto lines = [&](Cspecial_list& s, int selection, int size) {
+        dc.Clear();
+        s.SetSelection(selection);
+        s.Draw(nullptr, view, size, 0, 0);
+        int n = 0;
+        for (const auto& r : dc.Records())
+            n += r.op == platform::RecordingDC::Op::Line;
+        return n;
+    };
+    for (auto& s : specials) {
+        SCOPED_TRACE(s->GetSpecialKind());
+        const int base = Design().BaseSizeIndex;
+        const int plain = lines(*s, 0, base);
+        // Two arrows of three strokes each.
+        EXPECT_EQ(lines(*s, 1, base), plain + 6);
+        shown = false;
+        EXPECT_EQ(lines(*s, 1, base), plain);
+        shown = true;
+    }
+}
 
 TEST_F(ButtonSpecial, MarksByStyle)
 {
@@ -85,10 +125,7 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
 {
     platform::RecordingDC dc(200, 200);
     CViewTransform view;
-    view.SetDeviceRect(0, 0, 200, 200);
-    view.SetWorldWindow(0, 0, 20, 20, 1);
-    view.SetDC(&dc, 1);
-    InstallBoardHooks();
+    BoardView(view, dc);
     auto button = Make(10020, 0.4);
     button->Draw(nullptr, view, 0, 0, 0);
     int ellipses = 0, lines = 0;

@@ -117,6 +117,18 @@ TEST_F(Dimension, ANewFirstPointRenumbersTheDimensions)
     EXPECT_EQ(Ends(*fixed), std::make_pair(5, 2));
 }
 
+TEST_F(Dimension, AReversedPieceKeepsItsDimensionsOnTheSamePoints)
+{
+    Celement* piece = Piece(6);
+    CspFixedDim* fixed = Fixed(piece, 1, 4);
+    const CContourPoint* a = piece->GetPointAt(1);
+    const CContourPoint* b = piece->GetPointAt(4);
+    piece->ReversePointOrder();
+    EXPECT_EQ(Ends(*fixed), std::make_pair(4, 1));
+    EXPECT_EQ(piece->GetPointAt(4), a);
+    EXPECT_EQ(piece->GetPointAt(1), b);
+}
+
 TEST_F(Dimension, ABlockFromTheSelectionRunsPastTheContourStart)
 {
     Celement* piece = Piece(10);

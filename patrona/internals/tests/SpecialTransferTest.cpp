@@ -10,6 +10,7 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 
 namespace {
@@ -205,6 +206,24 @@ TEST_F(SpecialTransfer, ClosedContoursSharingTwoPointsAreJoined)
     EXPECT_EQ(target->GetNextSpecial(), copy);
     EXPECT_EQ(target->GetPointCount(), 4);
     delete copy;
+}
+
+TEST_F(SpecialTransfer, EqualSegmentsOfAJoinedSourceNameTheJoinedContour)
+{
+    using merge::Contour;
+    auto target = Contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    auto source = Contour({{10, 0}, {20, 0}, {20, 10}, {10, 10}}, true);
+    auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
+    auto* member = new CEqualSegment;
+    member->Init(7, source->GetId(), source->GetPointAt(1)->GetId(), source->GetPointAt(2)->GetId(), 2, 0, 0, 0,
+                 -1.0);
+    set->AppendMember(member);
+    auto* other = new CEqualSegment;
+    other->Init(7, 0, 1, 2, 2, 0, 0, 0, -1.0);
+    set->AppendMember(other);
+    ASSERT_EQ(MergeSpecialChain(source.get(), target.get()), nullptr);
+    EXPECT_EQ(member->ContourId, target->GetId());
+    EXPECT_EQ(other->ContourId, 0);
 }
 
 TEST_F(SpecialTransfer, OpenContoursMeetingEndToEndAreJoined)

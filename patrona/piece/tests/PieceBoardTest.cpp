@@ -1,4 +1,6 @@
+#include <map>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,34 @@ TEST_F(PieceBoardTest, AnswersForTheSeamPartner)
             EXPECT_NE(piece->GetPreviewPath(), partner->GetPreviewPath());
         }
     }
+}
+
+TEST_F(PieceBoardTest, ASeparatedPartnersMirrorPairGetsASetOfItsOwn)
+{
+    Celement* piece = PieceWithPartner(0);
+    Celement* partner = piece->GetSeamPartner();
+    const int p0 = partner->GetPointAt(0)->GetId(), p2 = partner->GetPointAt(2)->GetId();
+    // The partner's two halves, held under its negated id, share a set with the piece.
+    auto* set = new CEqualSegmentSet("Mirror", EqualSegmentShape);
+    for (auto [start, end, flip] : std::vector<std::tuple<int, int, int>>{{p0, p2, 0}, {p2, p0, 1}}) {
+        auto* member = new CEqualSegment;
+        member->Init(-partner->GetId(), 0, start, end, 3, flip, flip, flip, -1.0);
+        set->AppendMember(member);
+    }
+    auto* own = new CEqualSegment;
+    own->Init(piece->GetId(), 0, piece->GetPointAt(0)->GetId(), piece->GetPointAt(1)->GetId(), 2, 0, 0, 0, -1.0);
+    set->AppendMember(own);
+    // The sets as the take-off leaves them, before the closing validation re-measures them.
+    ModelHooks().UpdateEqualSegments = [](int) {};
+    ASSERT_EQ(TakePieceOffBoard(0, 4, 0, 0), 1);
+    ASSERT_EQ(Pieces().GetAt(0), partner);
+    std::map<std::string, std::multiset<int>> holders;
+    for (CEqualSegmentSet* s = EqualSegmentSets(); s; s = s->Next)
+        for (CEqualSegment* m = s->Members; m; m = m->Next)
+            holders[s->Name].insert(m->PieceId);
+    const std::map<std::string, std::multiset<int>> expected = {
+        {"Mirror", {piece->GetId()}}, {"Mirror1", {partner->GetId(), partner->GetId()}}};
+    EXPECT_EQ(holders, expected);
 }
 
 TEST_F(PieceBoardTest, TheTemplatePieceAlwaysGivesWayToItsPartner)

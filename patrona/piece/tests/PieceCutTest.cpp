@@ -5,6 +5,7 @@
 
 #include "PieceTestEnv.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/NotchCarry.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/testing/StubSpecial.h"
 #include "platform/profile.h"
@@ -288,4 +289,56 @@ TEST_F(PieceCutTest, InternalObjectsGoToThePartTheyLieIn)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(AnchorXs(*piece), std::vector<double>{2});
     EXPECT_EQ(AnchorXs(*other), std::vector<double>{8});
+}
+
+namespace {
+
+// A notch with its base point at (x, y) in every size, off any point.
+Cnotch* LooseNotch(double x, double y)
+{
+    auto* notch = new Cnotch();
+    for (int s = 0; s < 3; ++s) {
+        notch->FirstSetShape.SetAt(s, 2);
+        notch->FirstSetShape.BaseX.SetAt(s, x);
+        notch->FirstSetShape.BaseY.SetAt(s, y);
+        notch->FirstSetShape.EndX.SetAt(s, x);
+        notch->FirstSetShape.EndY.SetAt(s, y - 0.5);
+    }
+    return notch;
+}
+
+int NotchesOn(const Celement& piece)
+{
+    int n = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        n += piece.GetPointAt(i)->GetNotches().GetSize();
+    return n;
+}
+
+}  // namespace
+
+TEST_F(PieceCutTest, TheToolsNotchesGoToThePartTheyLieOn)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        MakeFront();
+        for (int i : {1, 3, 4}) {
+            std::unique_ptr<Cnotch> notch(LooseNotch(piece->GetPointAt(i)->GetX(), piece->GetPointAt(i)->GetY()));
+            CopyNotchToPoint(piece->GetPointAt(i), notch.get(), false);
+        }
+        CNotchArray list;
+        DetachAllNotches(piece.get(), &list, false);
+        ASSERT_EQ(list.GetSize(), 3);
+        auto line = Line({{5, 4}, {5, 0}});
+        std::unique_ptr<Celement> right(piece->CutAlongLine(a, b, refused ? 0 : 1, *line, &list));
+        EXPECT_EQ(list.GetSize(), 0);
+        if (refused) {
+            EXPECT_EQ(right, nullptr);
+            EXPECT_EQ(NotchesOn(*piece), 3);
+            continue;
+        }
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(NotchesOn(*piece), 1);
+        EXPECT_EQ(NotchesOn(*right), 2);
+    }
 }

@@ -6,6 +6,11 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/dialogs/MasterPlacementDlg.h"
+#include "patrona/edittools/MovePointTool.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPoint.h"
@@ -295,5 +300,44 @@ TEST_F(ProgramTest, CopyPasteAndTheDisplaySwitchRunFromTheMenus)
     EXPECT_TRUE(IsShellCommandBound(DisplaySheetCommand));
 }
 
+
+TEST_F(ProgramTest, AMovedPointIsPlacedThroughThePlacementSheet)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    Celement* piece = Design().PieceArray->GetAt(0);
+    ASSERT_TRUE(piece->IsOnBoard());
+    int now = 0;
+    BoardHooks().Clock = [&] { return now += 1000; };
+    SkipCoordinateDialog = 0;
+    SetToolMode(ToolModeMovePoint);
+    const CContourPoint* p = piece->GetPointAt(0);
+    const double x = p->GetX(), y = p->GetY();
+    auto click = [](double wx, double wy) {
+        const platform::Point at{ViewTransform.WorldToDeviceX(wx), ViewTransform.WorldToDeviceY(wy)};
+        BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
+        BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+        BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
+    };
+    std::string caption;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& sheet = dynamic_cast<CMasterPlacementDlg&>(d);
+        caption = sheet.GetWindowText();
+        platform::Window& page = sheet.OffsetPage();
+        page.SetDlgItemText(CCoordinateEntryDlg::XField, "1.5");
+        page.SendCommand(CCoordinateEntryDlg::XField, platform::EN_CHANGE);
+        page.SetDlgItemText(CCoordinateEntryDlg::YField, "-2");
+        page.SendCommand(CCoordinateEntryDlg::YField, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    click(x, y);
+    click(x + 0.6, y + 0.4);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_FALSE(caption.empty());
+    // The offset from where the point was, as typed.
+    const CContourPoint* moved = Design().PieceArray->GetAt(0)->GetPointAt(0);
+    EXPECT_NEAR(moved->GetX(), x + 1.5, 1e-9);
+    EXPECT_NEAR(moved->GetY(), y - 2, 1e-9);
+}
 
 }  // namespace
