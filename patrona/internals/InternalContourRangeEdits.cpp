@@ -10,10 +10,12 @@
 
 #include "algolum/AlgoLum.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
-#include "patrona/internals/SegmentBuffer.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
 
 namespace {
@@ -109,8 +111,14 @@ void CspContour::PasteSegment()
     SelectRange(fi + 1, li + 1);
     Selection = fi + 1;
 
-    const CSegmentBuffer& buffer = SegmentBuffer();
-    const int m = buffer.GetCount();
+    const CContourSegmentBuffer& buffer = ContourSegmentBuffer();
+    if (!buffer.previewPath || !buffer.piece) {
+        InvalidateCaches();
+        return;
+    }
+    const CContourPath& path = *buffer.previewPath;
+    const Celement& copied = *buffer.piece;
+    const int m = std::min(path.GetCount(), copied.GetPointCount());
     const Cpoint_type q = GetPointAtSize(fi, ClampSize(Design().BaseSizeIndex));
     const Cpoint_type r = GetPointAtSize(li, ClampSize(Design().BaseSizeIndex));
     const double chord = std::hypot(r.x - q.x, r.y - q.y);
@@ -118,10 +126,10 @@ void CspContour::PasteSegment()
         InvalidateCaches();
         return;
     }
-    const double h = CompareWithTolerance(buffer.chord, 0.0) == 0 ? 1.0 : chord / buffer.chord;
-    const double theta = -AngleBetweenRays(q.x + buffer.dx0, q.y + buffer.dy0, q.x, q.y, r.x, r.y);
+    const double h = CompareWithTolerance(buffer.chordLength, 0.0) == 0 ? 1.0 : chord / buffer.chordLength;
+    const double theta = -AngleBetweenRays(q.x + buffer.chordX, q.y + buffer.chordY, q.x, q.y, r.x, r.y);
     const double c = std::cos(theta), s = std::sin(theta);
-    const double p0x = buffer.x.front(), p0y = buffer.y.front();
+    const double p0x = path.WorldX[0], p0y = path.WorldY[0];
     auto mapped = [&](double px, double py) {
         const double ox = h * (px - p0x), oy = h * (py - p0y);
         return Cpoint_type(q.x + ox * c - oy * s, q.y + ox * s + oy * c);
@@ -130,11 +138,11 @@ void CspContour::PasteSegment()
     StoreNotchParameters(contour, nullptr, nullptr);
     const int sizes = std::max(GetSizeCount(), 1);
     const CDesignContext& design = Design();
-    const bool graded = buffer.graded && buffer.pasteGrading;
+    const bool graded = buffer.graded && buffer.useGrading;
     // Buffer point u at a size (its own last size when it holds fewer).
     auto bufferAt = [&](int u, int size) {
         double x = 0.0, y = 0.0;
-        const CContourPoint* p = buffer.points.GetPointAt(u);
+        const CContourPoint* p = copied.GetPointAt(u);
         p->GetXYAtSize(std::min(size, std::max(p->GetSizeCount() - 1, 0)), &x, &y, nullptr, false);
         return mapped(x, y);
     };
@@ -158,14 +166,14 @@ void CspContour::PasteSegment()
         point->SetSizeCount(sizes);
         CGradedValueArray xs, ys;
         for (int size = 0; size < sizes; ++size) {
-            const Cpoint_type t = graded ? bufferAt(u, size) : mapped(buffer.x[size_t(u)], buffer.y[size_t(u)]);
+            const Cpoint_type t = graded ? bufferAt(u, size) : mapped(path.WorldX[size_t(u)], path.WorldY[size_t(u)]);
             xs.SetAt(size, t.x);
             ys.SetAt(size, t.y);
         }
         point->SetArray(xs, true, true, true);
         point->SetArray(ys, false, true, true);
-        point->SetCurve(buffer.curve[size_t(u)]);
-        point->SetGradePoint(graded ? buffer.points.GetPointAt(u)->IsGradePoint() : 0);
+        point->SetCurve(copied.GetPointAt(u)->IsCurvePoint());
+        point->SetGradePoint(graded ? copied.GetPointAt(u)->IsGradePoint() : 0);
         at = at + 1;
         contour.InsertAt(at, point.release());
         inserted.push_back(at);
@@ -174,7 +182,7 @@ void CspContour::PasteSegment()
     if (!graded) {
         GradeIntermediatePoints();
         for (size_t k = 0; k < inserted.size(); ++k)
-            GetPointAt(inserted[k])->SetGradePoint(buffer.grade[k + 1]);
+            GetPointAt(inserted[k])->SetGradePoint(copied.GetPointAt(static_cast<int>(k) + 1)->IsGradePoint());
     } else {
         GradeIntermediatePoints();
     }
@@ -182,12 +190,12 @@ void CspContour::PasteSegment()
     // The contour's own notches go back to their places; the pasted ones keep the
     // distances they bring, scaled to the new chord.
     PlaceNotchesPerSize(contour, nullptr, nullptr);
-    if (buffer.notches && buffer.pasteNotches) {
+    if (buffer.hasNotches && buffer.useNotches) {
         n = GetPointCount();
         const int end = Wrap(fi + m - 1, n);
         for (int k = 0, i = fi; i != end && k < m - 1; ++k, i = Wrap(i + 1, n)) {
             CContourPoint* target = GetPointAt(i);
-            for (const Cnotch* notch : buffer.points.GetPointAt(k)->GetNotches()) {
+            for (const Cnotch* notch : copied.GetPointAt(k)->GetNotches()) {
                 Cnotch* copy = CopyNotchToPoint(target, notch, false);
                 if (!copy)
                     continue;
@@ -210,7 +218,7 @@ void CspContour::CopySegment()
     const int n = GetPointCount();
     if (m_rangeStart < 1 || m_rangeStart > n || m_rangeEnd < 1 || m_rangeEnd > n)
         return;
-    CopyContourSegment(&contour, GetPointAt(m_rangeStart - 1), GetPointAt(m_rangeEnd - 1));
+    CopyContourSegment(contour, GetPointAt(m_rangeStart - 1), GetPointAt(m_rangeEnd - 1));
 }
 
 // ---- align and smooth ---------------------------------------------------------------------

@@ -85,7 +85,6 @@
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
-#include "patrona/internals/SegmentBuffer.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/notches/NotchPicking.h"
 
@@ -192,7 +191,6 @@ void ResetPatronaState()
     ResetFileCommands();
     ResetPatternAppState();
     ResetAppCommands();
-    ResetSegmentBuffer();
     ResetParamRuleHooks();
     ResetNotchPickState();
     ResetPieceCommandState();

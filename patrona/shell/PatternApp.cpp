@@ -6,6 +6,7 @@
 #include "misc/MiscDLL.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/CommandTable.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
@@ -138,6 +139,24 @@ void CPatternApp::InstallDisplayServices()
     });
 }
 
+// The main window's command table stands first in the dispatch: its rows run the board's
+// tools, the Edit menu and the piece commands, and their update entries set the menus.
+void CPatternApp::InstallCommandRouting()
+{
+    InstallCommandTable();
+    CommandTableHooks().Run = [](int id) { return CommandTable().Run(id); };
+    CommandTableHooks().Update = [](int id, platform::CommandUI& ui) {
+        CCommandUi state;
+        if (!CommandTable().UpdateState(id, state))
+            return false;
+        ui.enabled = state.enabled != 0;
+        ui.checked = state.checked != 0;
+        if (!state.text.empty())
+            ui.text = state.text;
+        return true;
+    };
+}
+
 bool CPatternApp::InitInstance(const std::string& commandLine, const std::string& programPath)
 {
     InitLUMDlgsDLL();
@@ -155,6 +174,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     RegisterAppCommands();
     InstallDisplayServices();
     InstallPieceClipboard();
+    InstallCommandRouting();
     ThumbnailCellSize = ThumbnailCellHeight = 64;
     PiecesBarScrollHeight = ThumbnailCellHeight + 16;
     m_main = std::make_unique<CMainWindow>();

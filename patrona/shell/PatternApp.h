@@ -41,6 +41,7 @@ public:
 
 private:
     void InstallDisplayServices();
+    void InstallCommandRouting();
     void ReadFonts();
     std::unique_ptr<CMainWindow> m_main;
 };

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "misc/Versions.h"
-#include "patrona/internals/SegmentBuffer.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/canvas/Board.h"
@@ -230,8 +229,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ZoomHistoryIndex = 4;
     ZoomHooks().InvalidateRulers = [&] { ++calls; };
     InstallCommandTable();
-    SegmentBuffer().x = {1.0};
-    SegmentBuffer().pasteNotches = false;
     NotchPickState().sizeInUse = 3;
     ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
 
@@ -346,8 +343,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(NotchDialog(), nullptr);
     EXPECT_TRUE(NotchGradePointSwitch());
     EXPECT_TRUE(StoredLengths().empty());
-    EXPECT_EQ(SegmentBuffer().GetCount(), 0);
-    EXPECT_TRUE(SegmentBuffer().pasteNotches);
     EXPECT_EQ(NotchPickState().sizeInUse, 0);
     EXPECT_FALSE(ParamRuleHooks().SolvePieceRules);
 

@@ -7,7 +7,8 @@
 
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/internals/InternalContour.h"
-#include "patrona/internals/SegmentBuffer.h"
+#include "patrona/geomops/SegmentBuffer.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Notch.h"
 
@@ -44,13 +45,13 @@ protected:
 TEST_F(ContourRangeEdit, PasteOnTheLastPointOfALoopFillsTheClosingSegmentScaledAndTurned)
 {
     // The copied run's chord (8 cm) is twice the target chord (4 cm): offsets halve.
-    SegmentBuffer().pasteGrading = false;
     auto source = Make({{0, 0}, {4, 4}, {8, 0}}, false);
     source->GetPointAt(1)->SetGradePoint(0);
     source->SelectRange(1, 3);
     source->CopySegment();
-    ASSERT_EQ(SegmentBuffer().GetCount(), 3);
-    EXPECT_DOUBLE_EQ(SegmentBuffer().chord, 8.0);
+    ASSERT_EQ(ContourSegmentBuffer().previewPath->GetCount(), 3);
+    EXPECT_DOUBLE_EQ(ContourSegmentBuffer().chordLength, 8.0);
+    EXPECT_EQ(ContourSegmentBuffer().useGrading, 0);
 
     auto target = Make({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
     target->SelectPoint(4);
@@ -71,7 +72,8 @@ TEST_F(ContourRangeEdit, PastedNotchDistancesScaleWithTheChord)
         notch->FirstSetShape.PointDistance.SetAt(s, 2.0);
     source->SelectRange(1, 3);
     source->CopySegment();
-    ASSERT_TRUE(SegmentBuffer().notches);
+    ASSERT_TRUE(ContourSegmentBuffer().hasNotches);
+    ContourSegmentBuffer().useNotches = 1;
 
     auto target = Make({{0, 0}, {0, 4}}, false);
     target->SelectPoint(1);
@@ -88,7 +90,7 @@ TEST_F(ContourRangeEdit, AZeroChordBufferIsPastedUnscaled)
     auto source = Make({{0, 0}, {1, 1}, {0, 0}}, false);
     source->SelectRange(1, 3);
     source->CopySegment();
-    ASSERT_DOUBLE_EQ(SegmentBuffer().chord, 0.0);
+    ASSERT_DOUBLE_EQ(ContourSegmentBuffer().chordLength, 0.0);
 
     auto target = Make({{0, 0}, {5, 0}}, false);
     target->SelectPoint(1);
@@ -103,7 +105,8 @@ TEST_F(ContourRangeEdit, AGradedPasteSetsOnlyTheOtherSizesOfTheRangeEnds)
     source->GetPointAt(2)->SetYAtSize(2, 1.0);  // the second end moves up in size 2
     source->SelectRange(1, 3);
     source->CopySegment();
-    ASSERT_TRUE(SegmentBuffer().graded);
+    ASSERT_TRUE(ContourSegmentBuffer().graded);
+    ContourSegmentBuffer().useGrading = 1;
 
     auto target = Make({{10, 0}, {14, 0}}, false);
     target->SelectRange(1, 2);
@@ -113,8 +116,7 @@ TEST_F(ContourRangeEdit, AGradedPasteSetsOnlyTheOtherSizesOfTheRangeEnds)
     ExpectPoints(*target, 0, {{9, 0}, {11, 1}, {13, 0}});
     ExpectPoints(*target, 2, {{11, 0}, {13, 1}, {15, 1}});
 
-    SegmentBuffer().pasteGrading = false;
-    source->CopySegment();
+    source->CopySegment();  // a new copy starts with the choices off
     auto plain = Make({{10, 0}, {14, 0}}, false);
     plain->SelectRange(1, 2);
     plain->PasteSegment();

@@ -11,6 +11,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPoint.h"
@@ -65,6 +66,22 @@ TEST_F(ProgramTest, StartsWithTheDesignOfTheCommandLine)
     EXPECT_FALSE(main->QueryCommand(32767).enabled);
     EXPECT_FALSE(main->UserCommand(32767));
     EXPECT_EQ(main->ToolBars().size(), 10u);
+}
+
+TEST_F(ProgramTest, MenuCommandsReachTheCommandTable)
+{
+    Start("\"" + SamplePath() + "\"");
+    ASSERT_NE(main, nullptr);
+    // The moving tools' coordinate-dialog switch lives only in the command table: the menu
+    // shows its check mark and a click flips it.
+    const int before = SkipMoveDialog;
+    EXPECT_EQ(main->QueryCommand(618).checked, before == 0);
+    EXPECT_TRUE(main->UserCommand(618));
+    EXPECT_EQ(SkipMoveDialog, before == 0 ? 1 : 0);
+    EXPECT_EQ(main->QueryCommand(618).checked, SkipMoveDialog == 0);
+    // Pleats need a current piece with a selected range: disabled on a fresh start.
+    EXPECT_FALSE(main->QueryCommand(657).enabled);
+    EXPECT_FALSE(main->UserCommand(657));
 }
 
 TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
