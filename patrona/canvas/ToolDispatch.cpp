@@ -27,6 +27,7 @@ platform::Point BoardCursorPoint;
 platform::Point BoardMousePoint;
 int RememberedToolMode = ToolModeSelect;
 int ToolKeepUndoStep = 0;
+int CancelledToolState = 0;
 CSnapTargets SnapTargets;
 
 namespace {
@@ -194,6 +195,7 @@ void ClearToolPreview(int keepScreen)
 void CancelToolStep()
 {
     const int step = ToolState;
+    CancelledToolState = step;
     CursorLock.vertical = 0;
     CursorLock.horizontal = 0;
     ClearToolPreview(0);
@@ -288,6 +290,7 @@ void ResetToolDispatch()
     BoardMousePoint = {};
     RememberedToolMode = ToolModeSelect;
     ToolKeepUndoStep = 0;
+    CancelledToolState = 0;
     SnapTargets = {};
     Handlers() = CToolHandlers{};
 }

@@ -70,6 +70,8 @@ extern platform::Point LastClickPoint;
 extern int RememberedToolMode;
 // Set by the Move Point and shared tools when their open undo step must survive Escape.
 extern int ToolKeepUndoStep;
+// The tool step that the last CancelToolStep ended (read by the tools' cancel handlers).
+extern int CancelledToolState;
 // The four snap targets (points, notches, internal objects, free).
 struct CSnapTargets {
     int points = 1, notches = 1, internals = 1, free = 1;

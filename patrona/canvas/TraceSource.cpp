@@ -35,8 +35,8 @@ void ResetGlobals()
     TraceNotchList().DeleteAll();
 }
 
-// The outline segment of the piece nearest to the point (index of its first point) at
-// the base size, with its distance; -1 when the piece has no segment.
+}  // namespace
+
 int NearestOutlineSegment(Celement& piece, double x, double y, double& distance)
 {
     const int n = piece.GetPointCount();
@@ -52,8 +52,6 @@ int NearestOutlineSegment(Celement& piece, double x, double y, double& distance)
     segment = NearestChord(piece, x, y, distance, fraction);
     return segment;
 }
-
-}  // namespace
 
 CNotchArray& TraceNotchList()
 {

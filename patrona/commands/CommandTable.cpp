@@ -8,6 +8,8 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/InsertAlongSegment.h"
+#include "patrona/commands/PointAtDistance.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -22,6 +24,8 @@ enum : int {
     CmdZoomIn = 642,
     CmdCanvasEscape = 700,
     CmdCoordinateWindow = 8248,
+    CmdPointAtDistance = 123,
+    CmdInsertAlongSegment = 604,
 };
 
 bool HasPieces()
@@ -155,6 +159,21 @@ void InstallCommandTable()
             return true;
         },
         [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
+    // Points, notches, buttons and lines along the contour.
+    t.AddRow(
+        CmdPointAtDistance,
+        [](int) {
+            OnPointAtDistance();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = OnUpdatePointAtDistance(); });
+    t.AddRow(
+        CmdInsertAlongSegment,
+        [](int) {
+            OnInsertAlongSegment();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = OnUpdateInsertAlongSegment(); });
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }

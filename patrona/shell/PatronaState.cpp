@@ -60,6 +60,7 @@
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/edittools/GradedNestTool.h"
+#include "patrona/edittools/ConstructionTools.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -127,6 +128,7 @@ void ResetPatronaState()
     ResetSizesSheetHooks();
     ResetBoardMouse();
     ResetTraceSource();
+    ResetConstructionTools();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
