@@ -10,6 +10,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -36,6 +37,9 @@ constexpr int SelectStatusText = 28762;
 constexpr int UndoCommand = 8212;
 constexpr int DraftButton = 28;
 constexpr int DraftStatusText = 28839;
+
+int ReseamSuspensions = 0;
+int SuspendedReseamFlags = 0;
 
 CToolHandlers& Handlers()
 {
@@ -276,8 +280,24 @@ int ToolKeyDown(int vk)
     return 0;
 }
 
+void SuspendAutoReseam()
+{
+    if (ReseamSuspensions++ == 0) {
+        SuspendedReseamFlags = AutoReseamFlags();
+        AutoReseamFlags() = 0;
+    }
+}
+
+void ResumeAutoReseam()
+{
+    if (ReseamSuspensions > 0 && --ReseamSuspensions == 0)
+        AutoReseamFlags() = SuspendedReseamFlags;
+}
+
 void ResetToolDispatch()
 {
+    ReseamSuspensions = 0;
+    SuspendedReseamFlags = 0;
     delete ToolPath;
     ToolPath = nullptr;
     delete ToolScratchPiece;

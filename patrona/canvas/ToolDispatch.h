@@ -140,5 +140,10 @@ double ToolPickDistance();
 // its first point, or -1 when there is none; its distance and the fraction along it.
 int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction);
 
+// Automatic re-seaming held off while a tool builds a piece in several steps; nested
+// suspensions count, and the last resume gives the setting back.
+void SuspendAutoReseam();
+void ResumeAutoReseam();
+
 // Back to the start: Select mode, no step, no live objects, no handlers.
 void ResetToolDispatch();

@@ -4,17 +4,20 @@
 #include "patrona/commands/PointAtDistance.h"
 #include "patrona/edittools/FlipAlongTool.h"
 #include "patrona/edittools/FoldOutTool.h"
+#include "patrona/edittools/TracePiecesTool.h"
 
 void InstallConstructionTools()
 {
     InstallFlipAlongTool();
     InstallFoldOutTool();
+    InstallTracePiecesTool();
 }
 
 void ResetConstructionTools()
 {
     ResetFlipAlongTool();
     ResetFoldOutTool();
+    ResetTracePiecesTool();
     ResetInsertAlongSegment();
     ResetPointAtDistance();
 }
