@@ -16,6 +16,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/ui.h"
 
 namespace {
 

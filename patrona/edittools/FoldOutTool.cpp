@@ -48,7 +48,7 @@ constexpr int RangePickRunning = 1;
 constexpr int CornerPP = 101;
 constexpr double MinSegment = 0.001;
 
-double Distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+double Length(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
 
 // The fold line A-B at every size of one set, ready for the per-size mirrors.
 struct CSetLine {
@@ -87,7 +87,7 @@ bool RayCrossing(CContourPath& path, double fx, double fy, double tx, double ty,
     for (const CPathIntersection* c = chain; c; c = c->Next()) {
         if ((c->GetX() - fx) * dx + (c->GetY() - fy) * dy <= 0.0)
             continue;
-        const double d = Distance(c->GetX(), c->GetY(), tx, ty);
+        const double d = Length(c->GetX(), c->GetY(), tx, ty);
         if (!found || d < best) {
             found = true;
             best = d;
@@ -95,7 +95,8 @@ bool RayCrossing(CContourPath& path, double fx, double fy, double tx, double ty,
             outY = c->GetY();
         }
     }
-    CListNode::DeleteChain(chain);
+    if (chain)
+        chain->DeleteChain();
     return found;
 }
 
@@ -110,7 +111,7 @@ void MoveLineEndOntoOutline(Celement& piece, CspContour& line, int end, bool sec
         double ex = 0, ey = 0, ix = 0, iy = 0;
         line.GetPointXYAtSize(end, s, &ex, &ey, secondSet);
         line.GetPointXYAtSize(inner, s, &ix, &iy, secondSet);
-        if (!(Distance(ex, ey, ix, iy) > MinSegment))
+        if (!(Length(ex, ey, ix, iy) > MinSegment))
             continue;
         // Negative sizes address the second set.
         CContourPath path(&piece, piece.GetFirstPoint(), piece.GetFirstPoint(), secondSet ? -s - 1 : s);
@@ -279,7 +280,7 @@ CContourPoint* FindFoldSegment(Celement& piece, double x, double y, double pickD
         for (int i = 0; i < n; ++i) {
             double px = 0, py = 0;
             piece.GetPointAt(i)->GetXYAtSize(s, &px, &py);
-            if (Distance(px, py, x, y) < pickDistance)
+            if (Length(px, py, x, y) < pickDistance)
                 return piece.GetPointAt(i);
         }
         return nullptr;
@@ -301,7 +302,7 @@ CContourPoint* FindFoldSegment(Celement& piece, double x, double y, double pickD
         double ax = 0, ay = 0, bx = 0, by = 0;
         found->GetXYAtSize(s, &ax, &ay);
         next->GetXYAtSize(s, &bx, &by);
-        if (Distance(ax, ay, bx, by) < MinSegment)
+        if (Length(ax, ay, bx, by) < MinSegment)
             return nullptr;
     }
     return found;
@@ -310,7 +311,7 @@ CContourPoint* FindFoldSegment(Celement& piece, double x, double y, double pickD
 CspContour* FindFoldInnerLine(Celement& piece, double x, double y, double ax, double ay, double bx, double by,
                               double pickDistance)
 {
-    if (Distance(ax, ay, bx, by) < pickDistance)
+    if (Length(ax, ay, bx, by) < pickDistance)
         return nullptr;
     for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         auto* c = dynamic_cast<CspContour*>(s);
