@@ -14,7 +14,6 @@
 #include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
-#include "patrona/edittools/SelectTool.h"
 #include "patrona/edittools/ToolSupport.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointInsertion.h"
@@ -218,6 +217,27 @@ void CopyObjectsInRegion(Celement& piece, const CspContour* line, CContourPath& 
         if (stop)
             break;
     }
+}
+
+// The point where a range pick began.
+CContourPoint* RangePickStart = nullptr;
+
+// The current piece's contour point under the board point (base size), or null.
+CContourPoint* ContourPointAt(Celement& piece, int x, int y)
+{
+    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double pick = ToolPickDistance();
+    CContourPoint* best = nullptr;
+    double bestDistance = pick;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        const double d = Length(p->GetX(), p->GetY(), wx, wy);
+        if (d < bestDistance) {
+            best = p;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void ShowStep(int status)
@@ -519,11 +539,18 @@ void FoldOutToolStep(unsigned /*flags*/, int x, int y)
 
 void FoldOutToolMouse(unsigned flags, int x, int y)
 {
-    if (!GetCurrentPiece())
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
         return;
-    if (ToolState == 0 && SelectAtPoint(0, 0, x, y, 1, 0, 0, 0, 0)) {
-        ToolState = RangePickRunning;
-        return;
+    // A press on a contour point starts a range dragged along the outline.
+    if (ToolState == 0) {
+        if (CContourPoint* p = ContourPointAt(*piece, x, y)) {
+            DeselectAllContourPoints(1, piece);
+            SelectContourPointRange(p, p, 0, 1, 1);
+            RangePickStart = p;
+            ToolState = RangePickRunning;
+            return;
+        }
     }
     FoldOutToolStep(flags, x, y);
 }
@@ -539,7 +566,12 @@ void InstallFoldOutTool()
         CallHook(release, flags, x, y);
         if (ToolMode != ToolModeFoldOut)
             return;
-        FinishSelectionDrag(x, y);
+        Celement* piece = GetCurrentPiece();
+        CContourPoint* end = piece ? ContourPointAt(*piece, x, y) : nullptr;
+        if (piece && end && RangePickStart && end != RangePickStart && ContourHoldsPoint(*piece, RangePickStart))
+            SelectContourPointRange(RangePickStart, end, 0, 1, 1);
+        RangePickStart = nullptr;
+        platform::Window::ReleaseCapture();
         ClearToolPreview(0);
         ToolState = 0;
         FoldOutToolStep(flags, x, y);
@@ -563,6 +595,7 @@ void InstallFoldOutTool()
 
 void ResetFoldOutTool()
 {
+    RangePickStart = nullptr;
     FoldSegmentStart = FoldSegmentEnd = nullptr;
     FoldInnerLine = nullptr;
 }

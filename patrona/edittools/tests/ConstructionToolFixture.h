@@ -17,6 +17,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 
@@ -30,6 +31,10 @@ protected:
         InstallBoardHooks();
         InstallEditTools();
         BoardHooks().Clock = [this] { return m_now += 1000; };
+        // As the program does: pieces added to the design are recorded for undo.
+        ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
+            GetUndoManager()->SavePiece(index, kind, piece);
+        };
         ToolHandlers().question = [this](int id) {
             m_questions.push_back(id);
             if (m_answers.empty())

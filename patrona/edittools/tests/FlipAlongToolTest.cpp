@@ -95,7 +95,7 @@ TEST_F(FlipAlongToolTest, ShiftAndEscapeEndTheLine)
     EXPECT_EQ(ToolState, 0);
     EXPECT_FALSE(FlipLine.IsSet());
     EXPECT_EQ(ToolMode, ToolModeFlipAlong);
-    Press(20, 30);
+    Press(40, 30);  // the top side of the square, mirrored to 30..50
     ASSERT_EQ(ToolState, 32);
     ToolKeyDown(VkEscape);
     EXPECT_EQ(ToolState, 0);
