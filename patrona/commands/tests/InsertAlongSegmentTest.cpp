@@ -171,6 +171,30 @@ TEST_F(InsertAlongSegmentTest, LinesStandOutToTheRightOfTravel)
     }
 }
 
+TEST_F(InsertAlongSegmentTest, ASelectedOpenInternalContourIsSharedOutAsARun)
+{
+    CContourPoint a(10, 20, 0, 0), b(50, 20, 0, 0);
+    const CContourPoint* points[] = {&a, &b};
+    CspContour line(points, false, nullptr, 10001, -1, "");
+    line.SetSizeCount(2);
+    auto* contour = static_cast<CspContour*>(m_piece->AddSpecial(&line, 0, 0, 0, 0));
+    contour->SetSelection(-2);
+    m_type = InsertButtons;
+    m_count = 3;
+    const int steps = Steps();
+    OnInsertAlongSegment();
+    EXPECT_EQ(m_rangeMode, 0);
+    EXPECT_EQ(Steps(), steps + 1);
+    std::vector<P> places;
+    for (Cspecial_list* s : Specials())
+        if (dynamic_cast<CspButton*>(s)) {
+            Cpoint_type at;
+            s->GetPointPosition(at, 0, 1);
+            places.emplace_back(at.x, at.y);
+        }
+    ExpectPlaces(places, {{20, 20}, {30, 20}, {40, 20}});
+}
+
 TEST_F(InsertAlongSegmentTest, RunsThatPlaceNothingLeaveNoStep)
 {
     const int steps = Steps();

@@ -50,7 +50,14 @@ TEST_F(TracePiecesToolTest, TheSidesOfASquareCloseIntoANewPiece)
 
 TEST_F(TracePiecesToolTest, OverlappingOutlinesAreJoinedAtTheirCrossings)
 {
-    AddPiece({{30, 20}, {30, 30}, {60, 30}, {60, 20}});
+    Celement* bar = AddPiece({{30, 20}, {30, 30}, {60, 30}, {60, 20}});
+    // Two sizes: the bar's right side stands 5 further out in size 1.
+    Design().SizeCount = 2;
+    for (Celement* piece : {m_square, bar})
+        for (int i = 0; i < 4; ++i)
+            piece->GetPointAt(i)->SyncSizes();
+    for (int i : {2, 3})
+        bar->GetPointAt(i)->SetXYAtSize(1, 65, bar->GetPointAt(i)->GetY());
     m_answers = {7};  // No at the closing question: the right double click finishes
     for (const P& click : std::vector<P>{{10.5, 25}, {25, 39.5}, {40.5, 35}, {50, 30.5}, {59.5, 25}, {50, 19.5},
                                          {40.5, 15}, {25, 10.5}})
@@ -61,6 +68,9 @@ TEST_F(TracePiecesToolTest, OverlappingOutlinesAreJoinedAtTheirCrossings)
     ASSERT_EQ(Design().PieceArray->GetSize(), 3);
     EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(2))),
                        (std::vector<P>{{10, 10}, {10, 40}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {60, 20}, {60, 30}}));
+    // The runs' ends keep their grading; the crossings keep one place in every size.
+    EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(2), 1)),
+                       (std::vector<P>{{10, 10}, {10, 40}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {65, 20}, {65, 30}}));
 }
 
 TEST_F(TracePiecesToolTest, EscapeDropsTheTraceAndClicksOnNothingDoNothing)
