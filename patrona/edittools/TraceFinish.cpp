@@ -244,7 +244,7 @@ void FinishTrace()
     made->SetOnBoard(1, 0);
     CallHook(ModelHooks().UpdatePiecesBar);
     ActivatePiece(index, 1, 0, 0);
-    ResumeAutoReseam();
+    ReleaseTraceReseam();
     if (AutoReseamOn())
         ReseamPiece(made, -1, 0);
     made->Recalc(-1, 1, 0);

@@ -24,8 +24,10 @@ int TraceFirstRunOnly = 0;
 double TraceFirstClickX = 0.0, TraceFirstClickY = 0.0;
 CPointPosition* TraceStartGradeRef = nullptr;
 CPointPosition* TraceEndGradeRef = nullptr;
-
 namespace {
+
+// Set while a trace holds automatic re-seaming off.
+int TraceHoldsReseam = 0;
 
 constexpr int CloseQuestion = 58528;
 constexpr int IdYes = 6;
@@ -144,7 +146,10 @@ void FirstClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& gr
     const CTracePath run = FromPickedPath(*picked, grades);
     delete ToolScratchPiece;
     ToolScratchPiece = new Celement();
-    SuspendAutoReseam();
+    if (!TraceHoldsReseam) {
+        SuspendAutoReseam();
+        TraceHoldsReseam = 1;
+    }
     if (TraceGrainPiece)
         Scratch().SetGrainLine(TraceGrainPiece->GetGrainLine());
     for (int i = 0; i < run.Count(); ++i)
@@ -354,7 +359,14 @@ void AbandonTrace()
     TraceNotchList().DeleteAll();
     TraceFirstRunOnly = 0;
     TraceStartGradeRef = TraceEndGradeRef = nullptr;
-    ResumeAutoReseam();
+    ReleaseTraceReseam();
+}
+
+void ReleaseTraceReseam()
+{
+    if (TraceHoldsReseam)
+        ResumeAutoReseam();
+    TraceHoldsReseam = 0;
 }
 
 void ReverseTrace()
@@ -419,7 +431,7 @@ void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
     std::unique_ptr<CContourPath> picked(PickTraceSource(cx, cy, grades));
     if (!picked) {
         TraceNotchList().DeleteAll();
-    } else if (!ToolPath || !ToolScratchPiece) {
+    } else if (ToolState != TraceUnderWay || !ToolPath || !ToolScratchPiece) {
         FirstClick(std::move(picked), grades, cx, cy);
     } else {
         LaterClick(std::move(picked), grades, cx, cy);
@@ -475,6 +487,7 @@ void InstallTracePiecesTool()
 
 void ResetTracePiecesTool()
 {
+    TraceHoldsReseam = 0;
     TraceFirstRunOnly = 0;
     TraceFirstClickX = TraceFirstClickY = 0.0;
     TraceStartGradeRef = TraceEndGradeRef = nullptr;

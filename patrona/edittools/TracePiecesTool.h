@@ -22,6 +22,8 @@ void ReverseTrace();
 void FinishTrace();
 // Drops a trace under way (scratch piece, path, suspended re-seaming).
 void AbandonTrace();
+// Gives automatic re-seaming back when the trace held it off.
+void ReleaseTraceReseam();
 
 void InstallTracePiecesTool();
 void ResetTracePiecesTool();
