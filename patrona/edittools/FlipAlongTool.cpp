@@ -131,18 +131,6 @@ void MirrorPiece(Celement& piece)
                                   ToGraded(FlipLine.y2));
 }
 
-void CancelFlipStep(int step)
-{
-    ClearPointMarkers();
-    FlipLine.Clear();
-    if (step != 0) {
-        SetStatusPaneTextId(ToolStatus);
-        return;
-    }
-    SetActiveToolButton(0);
-    SetToolMode(ToolModeSelect);
-    SetStatusPaneTextId(1, 0);
-}
 
 }  // namespace
 
@@ -262,8 +250,10 @@ void InstallFlipAlongTool()
     auto previous = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [previous] {
         CallHook(previous);
-        if (ToolMode == ToolModeFlipAlong)
-            CancelFlipStep(CancelledToolState);
+        if (ToolMode != ToolModeFlipAlong)
+            return;
+        FlipLine.Clear();
+        CancelTwoClickTool(CancelledToolState, ToolStatus);
     };
 }
 

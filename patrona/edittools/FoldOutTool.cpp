@@ -581,15 +581,8 @@ void InstallFoldOutTool()
         CallHook(cancel);
         if (ToolMode != ToolModeFoldOut)
             return;
-        ClearPointMarkers();
         FoldSegmentStart = FoldSegmentEnd = nullptr;
-        if (CancelledToolState != 0) {
-            SetStatusPaneTextId(ToolStatus);
-            return;
-        }
-        SetActiveToolButton(0);
-        SetToolMode(ToolModeSelect);
-        SetStatusPaneTextId(1, 0);
+        CancelTwoClickTool(CancelledToolState, ToolStatus);
     };
 }
 

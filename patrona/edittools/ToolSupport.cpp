@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/PointSelection.h"
@@ -48,4 +51,16 @@ void PositionsPerSize(const CPointPosition& point, bool secondSet, std::vector<d
 bool IsInsidePieceAtShownSize(Celement& piece, double x, double y, double distance)
 {
     return HitTestPieceSizes(x, y, piece, std::max(distance, Design().Tolerance), distance) != 0;
+}
+
+void CancelTwoClickTool(int cancelledStep, int toolStatus)
+{
+    ClearPointMarkers();
+    if (cancelledStep != 0) {
+        SetStatusPaneTextId(toolStatus);
+        return;
+    }
+    SetActiveToolButton(0);
+    SetToolMode(ToolModeSelect);
+    SetStatusPaneTextId(1, 0);
 }

@@ -19,3 +19,6 @@ bool AutoReseamOn();
 void PositionsPerSize(const CPointPosition& point, bool secondSet, std::vector<double>& xs, std::vector<double>& ys);
 // A world point within the distance of the piece's outline or inside it at a shown size.
 bool IsInsidePieceAtShownSize(Celement& piece, double x, double y, double distance);
+// The cancel of a two-click tool: within a step it shows the tool's prompt again (the
+// caller forgets its picks); without one it leaves for the Select tool. Markers go.
+void CancelTwoClickTool(int cancelledStep, int toolStatus);
