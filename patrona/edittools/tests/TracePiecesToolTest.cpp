@@ -73,6 +73,20 @@ TEST_F(TracePiecesToolTest, OverlappingOutlinesAreJoinedAtTheirCrossings)
                        (std::vector<P>{{10, 10}, {10, 40}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {65, 20}, {65, 30}}));
 }
 
+TEST_F(TracePiecesToolTest, EndsThatDoNotMeetCloseAtTheCrossingOfTheirExtensions)
+{
+    // Three sides of a trapezoid narrowing downwards: the left and right sides, carried on,
+    // meet at (30, -20). The square is taken off the board.
+    m_square->SetOnBoard(0);
+    AddPiece({{20, 10}, {10, 40}, {50, 40}, {40, 10}});
+    for (const P& click : std::vector<P>{{15.2, 25}, {30, 39.6}, {44.8, 25}})
+        Press(click.first, click.second);
+    ToolDispatch(0, ViewTransform.WorldToDeviceX(80), ViewTransform.WorldToDeviceY(80), 1);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 3);
+    EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(2))),
+                       (std::vector<P>{{10, 40}, {20, 10}, {30, -20}, {40, 10}, {50, 40}}));
+}
+
 TEST_F(TracePiecesToolTest, EscapeDropsTheTraceAndClicksOnNothingDoNothing)
 {
     const int steps = Steps();
