@@ -69,6 +69,28 @@ TEST_F(FoldOutToolTest, TheHemIsMirroredBelowTheFoldInEverySize)
     EXPECT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), 4);
 }
 
+TEST_F(FoldOutToolTest, TheSecondSizeSetFoldsAcrossItsOwnLine)
+{
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 2;
+    Design().SecondSetBaseIndex = 0;
+    for (int i = 0; i < 4; ++i)
+        m_piece->GetPointAt(i)->SyncSizes();
+    for (int i : {0, 3}) {  // the bottom edge at y = 6 in the second set's size 1
+        CGradedValueArray xs, ys;
+        xs.SetAt(0, m_piece->GetPointAt(i)->GetX()), xs.SetAt(1, m_piece->GetPointAt(i)->GetX());
+        ys.SetAt(0, 10), ys.SetAt(1, 6);
+        m_piece->GetPointAt(i)->SetPositionsPerSizeSecondSet(xs, ys);
+    }
+    Press(25, 10);
+    Press(25, 15.5);
+    ASSERT_EQ(m_piece->GetPointCount(), 8);
+    double x = 0, y = 0;
+    m_piece->GetPointAt(6)->GetXYAtSize(1, &x, &y, nullptr, true);  // the mirror of (40, 15)
+    EXPECT_NEAR(x, 40, 1e-6);
+    EXPECT_NEAR(y, -3, 1e-6);
+}
+
 TEST_F(FoldOutToolTest, ARangeAsksFirstAndARefusalChangesNothing)
 {
     m_piece->InsertPointCopyAt(3, CContourPoint(25, 10, 0, 0), 1)->SyncSizes();
