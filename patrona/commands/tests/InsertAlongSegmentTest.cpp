@@ -195,6 +195,20 @@ TEST_F(InsertAlongSegmentTest, ASelectedOpenInternalContourIsSharedOutAsARun)
     ExpectPlaces(places, {{20, 20}, {30, 20}, {40, 20}});
 }
 
+TEST_F(InsertAlongSegmentTest, ContourPointsGoIntoTheOutlineAsPlainPoints)
+{
+    SelectContourPointRange(m_piece->GetPointAt(0), m_piece->GetPointAt(0), 0, 1, 0);
+    m_type = InsertContourPoints;
+    m_count = 2;
+    m_divide = 0;
+    m_distance = 15;
+    OnInsertAlongSegment();
+    ASSERT_EQ(m_piece->GetPointCount(), 6);
+    EXPECT_NEAR(m_piece->GetPointAt(1)->GetY(), 25, 1e-6);
+    EXPECT_NEAR(m_piece->GetPointAt(2)->GetY(), 40, 1e-6);
+    EXPECT_FALSE(m_piece->GetPointAt(1)->IsGradePoint());
+}
+
 TEST_F(InsertAlongSegmentTest, RunsThatPlaceNothingLeaveNoStep)
 {
     const int steps = Steps();
