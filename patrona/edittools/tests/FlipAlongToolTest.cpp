@@ -7,6 +7,7 @@
 
 #include "patrona/edittools/FlipAlongTool.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/piece/Axis.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ protected:
         SetCurrentPieceIndex(0);
         ASSERT_TRUE(RunToolCommand(16397));
         ASSERT_EQ(ToolMode, ToolModeFlipAlong);
+    }
+    static std::vector<P> Sorted(std::vector<P> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v;
     }
     Celement* m_square = nullptr;
     Celement* m_other = nullptr;
@@ -74,6 +80,15 @@ TEST_F(FlipAlongToolTest, AClickNearAnInternalContourMirrorsItAlone)
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_POINTS_NEAR(Points(contour->Contour(), 0), (std::vector<P>{{15, 45}, {25, 35}}));
     EXPECT_POINTS_NEAR(Points(*m_square, 0), (std::vector<P>{{10, 10}, {10, 30}, {30, 30}, {30, 10}}));
+}
+
+TEST_F(FlipAlongToolTest, AnAxisServesAsTheLine)
+{
+    ASSERT_NE(CreateAxisBetween(m_square->GetPointAt(0), m_square->GetPointAt(2), *m_square), nullptr);
+    Press(20, 20);  // on the diagonal axis, far from the sides
+    ASSERT_EQ(ToolState, 32);
+    Press(45, 15);
+    EXPECT_POINTS_NEAR(Sorted(Points(*m_other, 0)), (std::vector<P>{{10, 40}, {10, 50}, {20, 40}, {20, 50}}));
 }
 
 TEST_F(FlipAlongToolTest, ClicksOnNothingChangeNothing)
