@@ -10,6 +10,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -27,6 +28,7 @@ platform::Point BoardCursorPoint;
 platform::Point BoardMousePoint;
 int RememberedToolMode = ToolModeSelect;
 int ToolKeepUndoStep = 0;
+int CancelledToolState = 0;
 CSnapTargets SnapTargets;
 
 namespace {
@@ -35,6 +37,9 @@ constexpr int SelectStatusText = 28762;
 constexpr int UndoCommand = 8212;
 constexpr int DraftButton = 28;
 constexpr int DraftStatusText = 28839;
+
+int ReseamSuspensions = 0;
+int SuspendedReseamFlags = 0;
 
 CToolHandlers& Handlers()
 {
@@ -194,6 +199,7 @@ void ClearToolPreview(int keepScreen)
 void CancelToolStep()
 {
     const int step = ToolState;
+    CancelledToolState = step;
     CursorLock.vertical = 0;
     CursorLock.horizontal = 0;
     ClearToolPreview(0);
@@ -274,8 +280,24 @@ int ToolKeyDown(int vk)
     return 0;
 }
 
+void SuspendAutoReseam()
+{
+    if (ReseamSuspensions++ == 0) {
+        SuspendedReseamFlags = AutoReseamFlags();
+        AutoReseamFlags() = 0;
+    }
+}
+
+void ResumeAutoReseam()
+{
+    if (ReseamSuspensions > 0 && --ReseamSuspensions == 0)
+        AutoReseamFlags() = SuspendedReseamFlags;
+}
+
 void ResetToolDispatch()
 {
+    ReseamSuspensions = 0;
+    SuspendedReseamFlags = 0;
     delete ToolPath;
     ToolPath = nullptr;
     delete ToolScratchPiece;
@@ -288,6 +310,7 @@ void ResetToolDispatch()
     BoardMousePoint = {};
     RememberedToolMode = ToolModeSelect;
     ToolKeepUndoStep = 0;
+    CancelledToolState = 0;
     SnapTargets = {};
     Handlers() = CToolHandlers{};
 }

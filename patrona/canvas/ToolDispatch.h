@@ -70,6 +70,8 @@ extern platform::Point LastClickPoint;
 extern int RememberedToolMode;
 // Set by the Move Point and shared tools when their open undo step must survive Escape.
 extern int ToolKeepUndoStep;
+// The tool step that the last CancelToolStep ended (read by the tools' cancel handlers).
+extern int CancelledToolState;
 // The four snap targets (points, notches, internal objects, free).
 struct CSnapTargets {
     int points = 1, notches = 1, internals = 1, free = 1;
@@ -137,6 +139,11 @@ double ToolPickDistance();
 // The straight segment of the contour (base positions) nearest to the point: the index of
 // its first point, or -1 when there is none; its distance and the fraction along it.
 int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction);
+
+// Automatic re-seaming held off while a tool builds a piece in several steps; nested
+// suspensions count, and the last resume gives the setting back.
+void SuspendAutoReseam();
+void ResumeAutoReseam();
 
 // Back to the start: Select mode, no step, no live objects, no handlers.
 void ResetToolDispatch();

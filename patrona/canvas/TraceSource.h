@@ -33,4 +33,8 @@ CNotchArray& TraceNotchList();
 // path point; null when nothing traceable lies within the pick distance.
 CContourPath* PickTraceSource(double x, double y, std::vector<int>& gradeFlags);
 
+// The outline segment of the piece nearest to the world point (index of its first point)
+// at the base size, with its distance; -1 when the piece has no segment.
+int NearestOutlineSegment(Celement& piece, double x, double y, double& distance);
+
 void ResetTraceSource();

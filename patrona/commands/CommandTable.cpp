@@ -10,6 +10,8 @@
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/InsertAlongSegment.h"
+#include "patrona/commands/PointAtDistance.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -24,6 +26,8 @@ enum : int {
     CmdZoomIn = 642,
     CmdCanvasEscape = 700,
     CmdCoordinateWindow = 8248,
+    CmdPointAtDistance = 123,
+    CmdInsertAlongSegment = 604,
 };
 
 bool HasPieces()
@@ -159,6 +163,21 @@ void InstallCommandTable()
         [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
     AddPieceCommandRows(t);
     AddPieceToolCommandRows(t);
+    // Points, notches, buttons and lines along the contour.
+    t.AddRow(
+        CmdPointAtDistance,
+        [](int) {
+            OnPointAtDistance();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = OnUpdatePointAtDistance(); });
+    t.AddRow(
+        CmdInsertAlongSegment,
+        [](int) {
+            OnInsertAlongSegment();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = OnUpdateInsertAlongSegment(); });
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }

@@ -18,6 +18,7 @@
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/edittools/RotateSegmentTool.h"
 #include "patrona/edittools/TraceSegmentsTool.h"
+#include "patrona/edittools/ConstructionTools.h"
 
 void InstallEditTools()
 {
@@ -37,6 +38,7 @@ void InstallEditTools()
     InstallTraceSegmentsTool();
     InstallPleatCommand();
     InstallFullnessFold();
+    InstallConstructionTools();
 }
 
 void ResetPieceTools()

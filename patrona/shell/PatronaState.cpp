@@ -62,6 +62,7 @@
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/edittools/GradedNestTool.h"
+#include "patrona/edittools/ConstructionTools.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -128,6 +129,7 @@ void ResetPatronaState()
     ResetSizesSheetHooks();
     ResetBoardMouse();
     ResetTraceSource();
+    ResetConstructionTools();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

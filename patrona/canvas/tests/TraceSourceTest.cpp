@@ -7,6 +7,8 @@
 
 #include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -121,6 +123,38 @@ TEST_F(TraceSourceTest, ASingleCurvedSegmentGetsItsMiddlePoint)
     ASSERT_EQ(path->GetEndIndex(), 2);
     EXPECT_EQ(grades, (std::vector<int>{1, 0, 1}));
     EXPECT_TRUE(path->IsCurveAt(1));
+}
+
+TEST_F(TraceSourceTest, LinesAndInternalContoursAreTracedToo)
+{
+    // An internal line from (25, 15) to (45, 15) clicked near its second end, and an open
+    // internal contour (20, 30) - (30, 35) - (40, 30) whose middle point is not graded.
+    CContourPoint c(20, 30, 0, 0), d(30, 35, 0, 0), e(40, 30, 0, 0);
+    d.SetGradePoint(0);
+    const CContourPoint* bent[] = {&c, &d, &e};
+    CspContour contour(bent, false, nullptr, 10001, -1, "");
+    CGradedValueArray x1, y1, x2, y2;
+    x1.SetAt(0, 25), y1.SetAt(0, 15), x2.SetAt(0, 45), y2.SetAt(0, 15);
+    CspLine internal(x1, y1, x2, y2, nullptr, 10002, "", -1, "");
+    piece->AddSpecial(&contour, 0, 0, 0, 0);
+    piece->AddSpecial(&internal, 0, 0, 0, 0);
+    CContourPoint start, end;
+    TraceRunStart = &start;
+    TraceRunEnd = &end;
+    std::vector<int> grades;
+    std::unique_ptr<CContourPath> path(PickTraceSource(44, 15.3, grades));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(PathPoints(*path), (std::vector<P>{{45, 15}, {25, 15}}));
+    EXPECT_EQ(grades, (std::vector<int>{1, 1}));
+    EXPECT_EQ(start.GetX(), 45);
+    EXPECT_EQ(TraceSourcePiece, nullptr);
+    path.reset(PickTraceSource(26, 33.2, grades));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(PathPoints(*path), (std::vector<P>{{20, 30}, {30, 35}, {40, 30}}));
+    EXPECT_EQ(grades, (std::vector<int>{1, 0, 1}));
+    EXPECT_NE(TraceSourceContour, nullptr);
+    EXPECT_EQ(end.GetX(), 40);
+    TraceRunStart = TraceRunEnd = nullptr;
 }
 
 }  // namespace
