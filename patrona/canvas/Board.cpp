@@ -6,6 +6,7 @@
 
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -171,6 +172,9 @@ void CBoard::ScrollTo(int vertical, double edge)
     ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
     UpdateScrollBars();
     Invalidate(false);
+    // The rulers recompute their ticks from the new window when they repaint.
+    if (CRulerView* ruler = vertical ? VerticalRuler : HorizontalRuler)
+        ruler->Invalidate(false);
 }
 
 void CBoard::OnHScroll(int code, int pos)
@@ -273,6 +277,8 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
         return;
     }
     const unsigned flags = e.flags;
+    if (e.kind != MouseEvent::Move)
+        HideRulerCursors();
     switch (e.kind) {
     case MouseEvent::LDown:
     case MouseEvent::LDblClk:
@@ -456,6 +462,7 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
+    HideRulerCursors();
     ToolKeyDown(VkEscape);
     for (int i = 0; i < piece->GetPointCount(); ++i) {
         if (piece->GetPointAt(i)->IsSelected()) {
@@ -465,6 +472,8 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     }
     // A double click on the current piece, or Enter, opens the piece dialog.
     const bool onPiece = fromMouse && PickPieceAt(x, y, 0) == GetCurrentPieceIndex();
+    if (fromMouse)
+        ShowRulerCursors({x, y});
     if (!fromMouse || onPiece)
         SendToParent(8223);
     else

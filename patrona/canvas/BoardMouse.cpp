@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
@@ -140,6 +141,7 @@ void BoardMouseMove(unsigned flags, int x, int y)
         y = CursorLock.deviceY;
         SetCursorToBoardPoint(x, y);
     }
+    ShowRulerCursors({x, y});
     if (DraftReentryGuard)
         return;
     if (CoordinateWindow) {

@@ -14,6 +14,7 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -193,4 +194,5 @@ void ResetPatronaState()
     ResetSegmentBuffer();
     ResetParamRuleHooks();
     ResetNotchPickState();
+    ResetRulerState();
 }
