@@ -8,7 +8,9 @@
 #include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/dialogs/NotchDlg.h"
 
 void InstallEditTools()
 {
@@ -21,4 +23,10 @@ void InstallEditTools()
     InstallMoveParallelTool();
     InstallZoomTools();
     InstallGradedNestTool();
+    // The notch dialog's angle pick: a press turns the notch, Escape gives up.
+    ToolHandlers().click[ToolModeNotchPick] = [](unsigned flags, int x, int y, int finish) {
+        if (!finish)
+            FinishNotchAnglePick(int(flags), x, y);
+    };
+    ToolHandlers().cancelNotchPick = [] { TrackNotchAnglePick(0, 0, 0, 1); };
 }
