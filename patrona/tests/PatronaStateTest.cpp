@@ -89,6 +89,8 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/canvas/Rulers.h"
+#include "patrona/notches/SeamValues.h"
 
 namespace {
 
@@ -411,6 +413,25 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(MainWindow, nullptr);
     EXPECT_EQ(PiecesBar, nullptr);
     EXPECT_EQ(PatternFont.face, "");
+}
+
+TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
+{
+    int calls = 0;
+    RulerHooks().ButtonDown = [&](unsigned, int, int, CRulerView&) { ++calls; };
+    CHorzRulerView ruler(nullptr);
+    HorizontalRuler = &ruler;
+    GridClickFlag = 1;
+    AutoReseamFlags() = 3;
+    SuspendAutoReseam();
+
+    ResetPatronaState();
+
+    EXPECT_FALSE(RulerHooks().ButtonDown);
+    EXPECT_EQ(HorizontalRuler, nullptr);
+    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(ResumeAutoReseam(), 0);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
