@@ -15,6 +15,7 @@
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/Rulers.h"
+#include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -195,4 +196,5 @@ void ResetPatronaState()
     ResetParamRuleHooks();
     ResetNotchPickState();
     ResetRulerState();
+    ResetViewCommands();
 }

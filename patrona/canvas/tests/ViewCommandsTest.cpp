@@ -1,0 +1,124 @@
+// The view commands beside the tools: real size at once with Ctrl, Home, taking the
+// current piece off the board in one undo step, only the current piece, display modes.
+#include <gtest/gtest.h>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewCommands.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/keys.h"
+
+namespace {
+
+class ViewCommandsTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        InstallBoardHooks();
+        ASSERT_TRUE(board.Create({0, 0, 840, 640}, nullptr));  // an 800 x 600 device rectangle
+        ViewTransform.SetWorldWindow(0, 0, 80, 60, 1);
+        ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+    }
+    void TearDown() override
+    {
+        platform::SetHeldKeyModifiersSource(nullptr);
+        PatronaTest::TearDown();
+    }
+    static void HoldCtrl(bool held)
+    {
+        platform::SetHeldKeyModifiersSource([held] { return held ? unsigned(platform::MK_CONTROL) : 0u; });
+    }
+    static bool Enabled(int id)
+    {
+        int enabled = 0, checked = 0;
+        EXPECT_TRUE(UpdateViewCommand(id, enabled, checked));
+        return enabled != 0;
+    }
+    CBoard board;
+};
+
+TEST_F(ViewCommandsTest, RealSizeWithCtrlKeepsTheCentreAndShowsCentimetresAtTheirSize)
+{
+    ZoomHooks().ScreenSizeCm = [](double& w, double& h) {
+        w = 27.0;
+        h = 20.3;
+        return true;
+    };
+    const int screen = platform::ScreenSize().cx > 0 ? platform::ScreenSize().cx : 1024;
+    HoldCtrl(true);
+    const int saved = ZoomHistoryIndex;
+    EXPECT_TRUE(RunViewCommand(774));
+    EXPECT_EQ(ZoomHistoryIndex, saved + 1);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 800.0 / screen * 27.0, 1e-6);
+    EXPECT_NEAR(0.5 * (ViewWindow[0] + ViewWindow[2]), 40.0, 1e-6);
+    EXPECT_NEAR(0.5 * (ViewWindow[1] + ViewWindow[3]), 30.0, 1e-6);
+    EXPECT_NE(ToolMode, 46);
+    // Without Ctrl it is the real-size tool.
+    HoldCtrl(false);
+    EXPECT_TRUE(RunViewCommand(774));
+    EXPECT_EQ(ToolMode, 46);
+}
+
+TEST_F(ViewCommandsTest, HomeShowsEverythingOrWithCtrlBringsTheCurrentPieceIntoView)
+{
+    AddBoxPiece(100, 100, 110, 105);
+    SetStatusPaneText(1, "Before");
+    HoldCtrl(true);
+    EXPECT_TRUE(RunViewCommand(255));
+    EXPECT_EQ(GetStatusPaneText(1), "Before");
+    EXPECT_LE(ViewWindow[0], 100.0);
+    EXPECT_GE(ViewWindow[2], 110.0);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 80.0, 1e-6);  // scrolled, not zoomed
+    AddBoxPiece(-50, -50, -40, -40);
+    HoldCtrl(false);
+    EXPECT_TRUE(RunViewCommand(255));
+    EXPECT_LE(ViewWindow[0], -50.0);
+    EXPECT_GE(ViewWindow[2], 110.0);
+}
+
+TEST_F(ViewCommandsTest, TakingThePieceOffIsOneUndoStep)
+{
+    EXPECT_FALSE(Enabled(200));
+    Celement* piece = AddBoxPiece(10, 10, 20, 20);
+    EXPECT_TRUE(Enabled(200));
+    EXPECT_FALSE(Enabled(693));  // one piece on the board
+    const int steps = GetUndoManager()->GetStepCount();
+    EXPECT_TRUE(RunViewCommand(200));
+    EXPECT_FALSE(piece->IsOnBoard());
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    GetUndoManager()->Undo();
+    EXPECT_TRUE(Design().PieceArray->GetAt(0)->IsOnBoard());
+}
+
+TEST_F(ViewCommandsTest, DisplayModesNeedTheirDrawingAndCheckTheMode)
+{
+    int mode = 0;
+    for (int id : {266, 267, 268, 269, 270}) {
+        EXPECT_FALSE(RunViewCommand(id)) << id;
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    ViewCommandHooks().DisplayModeFlags = [&] { return mode; };
+    ViewCommandHooks().SetDisplayMode = [&](int m) { mode = (mode & ~3) | m; };
+    ViewCommandHooks().ToggleHoverInfo = [&] { mode ^= 4; };
+    AddBoxPiece(0, 0, 1, 1);
+    EXPECT_TRUE(RunViewCommand(268));
+    EXPECT_TRUE(RunViewCommand(270));
+    EXPECT_EQ(mode, 6);
+    int enabled = 0, checked = 0;
+    UpdateViewCommand(268, enabled, checked);
+    EXPECT_EQ(checked, 1);
+    UpdateViewCommand(266, enabled, checked);
+    EXPECT_EQ(checked, 0);
+    UpdateViewCommand(270, enabled, checked);
+    EXPECT_EQ(enabled + checked, 2);
+    UpdateViewCommand(269, enabled, checked);
+    EXPECT_EQ(enabled, 0);
+}
+
+}  // namespace
