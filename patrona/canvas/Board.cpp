@@ -30,8 +30,6 @@ constexpr int DoubleClickMs = 600;
 constexpr int DoubleClickHalfWidth = 2;
 constexpr int DoubleClickHalfHeight = 2;
 constexpr int IdYes = 6, IdCancel = 2;
-constexpr uint32_t AllPointsShown = 0x800000;
-constexpr uint32_t PointsShown = 0x800000 | 0x1000000;
 constexpr int ScrollStep = 100;
 
 CBoardHooks& Hooks()
@@ -498,35 +496,6 @@ void SelectNeighbourPiece(int backward)
                 BoardWindow->Invalidate(false);
             return;
         }
-    }
-}
-
-void StepSelection(int backward, int pointLevel)
-{
-    (void)pointLevel;
-    Celement* piece = GetCurrentPiece();
-    const uint32_t show = Design().ShowModePiece;
-    if (!piece || !(show & PointsShown) || piece->GetPointCount() == 0)
-        return;
-    const int n = piece->GetPointCount();
-    int from = 0;
-    for (int i = 0; i < n; ++i)
-        if (piece->GetPointAt(i)->IsSelected())
-            from = i;
-    // Only grade points count while the plain points are hidden.
-    for (int step = 1; step <= n; ++step) {
-        const int i = ((from + (backward ? -step : step)) % n + n) % n;
-        CContourPoint* p = piece->GetPointAt(i);
-        if (!(show & AllPointsShown) && !p->IsGradePoint())
-            continue;
-        if (i == from && step == n)
-            return;
-        for (int k = 0; k < n; ++k)
-            piece->GetPointAt(k)->SetSelected(0);
-        p->SetSelected(1);
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
-        return;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
@@ -241,6 +243,54 @@ TEST_F(BoardKeysTest, ARightReleaseOpensTheMenuOfWhatIsUnderIt)
         EXPECT_EQ(GetCurrentPieceIndex(), c.current);
         ToolState = 0;
     }
+}
+
+TEST_F(BoardKeysTest, ArrowsStepSelectedNotchesInternalElementsAndContourPoints)
+{
+    Celement* piece = AddPiece(10);
+    Design().ShowModeInternal = ~0u;
+    Design().ShowModePiece |= 0x10000000u;
+    Cnotch* first = new Cnotch();
+    Cnotch* last = new Cnotch();
+    piece->GetPointAt(0)->GetNotches().Add(first);
+    piece->GetPointAt(2)->GetNotches().Add(last);
+    first->Selected = 1;
+    Key(0x27);
+    EXPECT_EQ(first->Selected, 0);
+    EXPECT_EQ(last->Selected, 1);
+    Key(0x27);  // wraps
+    EXPECT_EQ(first->Selected, 1);
+    EXPECT_EQ(Selected(*piece), -1);  // the points were left alone
+    first->Selected = 0;
+
+    // An open and a closed internal contour of three points each.
+    auto addContour = [&](bool closed, double y) {
+        std::vector<CContourPoint> points;
+        for (double x : {20.0, 30.0, 40.0})
+            points.emplace_back(x, y + x / 10, 0, 0);
+        std::vector<const CContourPoint*> refs;
+        for (const CContourPoint& p : points)
+            refs.push_back(&p);
+        CspContour contour(refs, closed, nullptr, 10001, -1, "");
+        contour.SetSizeCount(Design().SizeCount);
+        return static_cast<CspContour*>(piece->AddSpecial(&contour, 0, 0, 0, 0));
+    };
+    CspContour* open = addContour(false, 50);
+    CspContour* closed = addContour(true, 70);
+    ASSERT_TRUE(open && closed);
+    open->SelectPoint(3);
+    Key(0x27);  // the open contour stops at its last point
+    EXPECT_EQ(open->GetSelection(), 3);
+    Key(0x25);
+    EXPECT_EQ(open->GetSelection(), 2);
+    // Up and Down step from element to element.
+    Key(0x28);
+    EXPECT_EQ(open->GetSelection(), 0);
+    EXPECT_NE(closed->GetSelection(), 0);
+    closed->SelectPoint(3);
+    Key(0x27);  // the closed one wraps
+    EXPECT_EQ(closed->GetSelection(), 1);
+    EXPECT_EQ(open->GetSelection(), 0);
 }
 
 }  // namespace
