@@ -7,6 +7,7 @@
 
 #include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -121,6 +122,48 @@ TEST_F(TraceSourceTest, ASingleCurvedSegmentGetsItsMiddlePoint)
     ASSERT_EQ(path->GetEndIndex(), 2);
     EXPECT_EQ(grades, (std::vector<int>{1, 0, 1}));
     EXPECT_TRUE(path->IsCurveAt(1));
+}
+
+TEST_F(TraceSourceTest, AnInternalContourGivesTheRunBetweenItsGradePoints)
+{
+    std::vector<CContourPoint> points;
+    for (const P& p : std::vector<P>{{20, 20}, {20, 40}, {40, 40}, {40, 20}})
+        points.emplace_back(p.first, p.second, 0, 0);
+    std::vector<const CContourPoint*> refs;
+    for (const CContourPoint& p : points)
+        refs.push_back(&p);
+    CspContour made(refs, true, nullptr, 10001, -1, "");
+    made.SetSizeCount(Design().SizeCount);
+    auto* contour = static_cast<CspContour*>(piece->AddSpecial(&made, 0, 0, 0, 0));
+    ASSERT_NE(contour, nullptr);
+    for (int i = 0; i < 4; ++i)
+        contour->SetGradePoint(i, i == 0 || i == 2);
+    contour->Contour().GetPointAt(1)->GetNotches().Add(new Cnotch());
+
+    std::vector<int> grades;
+    std::unique_ptr<CContourPath> path(PickTraceSource(20.5, 25, grades));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(PathPoints(*path), (std::vector<P>{{20, 20}, {20, 40}, {40, 40}}));
+    EXPECT_EQ(grades, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(TraceSourceContour, &contour->Contour());
+    EXPECT_EQ(TraceSourcePiece, nullptr);
+    EXPECT_EQ(TraceNotchList().GetSize(), 1);
+    ASSERT_NE(TraceRunStart, nullptr);
+    EXPECT_EQ(TraceRunStart->GetX(), 20);
+    EXPECT_EQ(TraceRunEnd->GetY(), 40);
+    // The run's ends are copies: the contour's own points stay where they are.
+    EXPECT_NE(TraceRunStart, contour->Contour().GetPointAt(0));
+
+    // A click on the next run starts at its grade point nearer the click.
+    path.reset(PickTraceSource(39.5, 38, grades));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(PathPoints(*path).front(), (P{40, 40}));
+
+    // One grade point alone bounds no run.
+    contour->SetGradePoint(2, false);
+    EXPECT_EQ(PickTraceSource(20.5, 25, grades), nullptr);
+    EXPECT_EQ(TraceSourceContour, nullptr);
+    EXPECT_TRUE(grades.empty());
 }
 
 }  // namespace
