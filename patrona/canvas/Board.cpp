@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ModelHooks.h"
@@ -31,6 +33,8 @@ constexpr int DoubleClickHalfWidth = 2;
 constexpr int DoubleClickHalfHeight = 2;
 constexpr int IdYes = 6, IdCancel = 2;
 constexpr int ScrollStep = 100;
+// A printed page is drawn in bands of at most this many pixels.
+constexpr int BandPixels = 0x800000;
 
 CBoardHooks& Hooks()
 {
@@ -545,6 +549,12 @@ void ShowOnlyCurrentPiece()
 bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage)
 {
     CViewTransform saved = ViewTransform;
+    auto DrawPage = [] {
+        if (Hooks().DrawContents)
+            Hooks().DrawContents(ViewTransform);
+        else
+            DrawBoardContents(ViewTransform);
+    };
     m_printing = 1;
     bool ok = true;
     const int pages = m_pagesAcross * m_pagesDown;
@@ -560,14 +570,34 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, con
         ViewTransform.SetDeviceRect(0, 0, deviceWidth, deviceHeight);
         ViewTransform.SetWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
         ViewTransform.SetDC(&dc, 0);
-        if (Hooks().DrawContents)
-            Hooks().DrawContents(ViewTransform);
-        else
-            DrawBoardContents(ViewTransform);
+        const int mode = ViewCommandHooks().DisplayModeFlags ? ViewCommandHooks().DisplayModeFlags() & 3 : 0;
+        if (mode == 0 || int64_t(deviceWidth) * deviceHeight <= BandPixels || deviceWidth <= 0) {
+            DrawPage();
+            continue;
+        }
+        const int rows = std::max(1, BandPixels / deviceWidth);
+        for (int top = 0; top < deviceHeight; top += rows) {
+            if (Hooks().GetProgressText && Hooks().SetProgressText)
+                Hooks().SetProgressText(ProgressPercentText(Hooks().GetProgressText(), top * 100 / deviceHeight));
+            dc.SaveDC();
+            dc.IntersectClipRect({0, top, deviceWidth, std::min(top + rows, deviceHeight)});
+            DrawPage();
+            dc.RestoreDC();
+        }
     }
     ViewTransform = saved;
     m_printing = 0;
     return ok;
+}
+
+std::string ProgressPercentText(const std::string& text, int percent)
+{
+    std::string head = text.substr(0, text.find('('));
+    if (!head.empty() && head.back() == ' ' && head.size() < text.size())
+        head.pop_back();
+    char tail[32];
+    std::snprintf(tail, sizeof tail, " ( %d %% )", percent);
+    return head + tail;
 }
 
 void ResetBoardState()

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui.h"
 
@@ -77,8 +78,15 @@ struct CBoardHooks {
     std::function<void()> Beep;
     // The main window's commands (the board's parent when it has one gets them first).
     std::function<void(int id)> Command;
+    // The progress text of a long print (the main window's last static text).
+    std::function<std::string()> GetProgressText;
+    std::function<void(const std::string& text)> SetProgressText;
 };
 CBoardHooks& BoardHooks();
+
+// A progress text with the percentage done: what stood before its first " (" and
+// " ( percent % )".
+std::string ProgressPercentText(const std::string& text, int percent);
 
 // The default drawing of the board's contents: the background and each piece on the
 // board along its base-size outline.
@@ -110,7 +118,8 @@ public:
     // Prints the world rectangle from (left, top) in pages of pageWidth x pageHeight
     // world units, pagesAcross x pagesDown of them, onto dc (its page being
     // deviceWidth x deviceHeight pixels); newPage starts each page after the first.
-    // False when a page could not be started.
+    // In a graded display mode a page over 8 Mi pixels is drawn in bands of rows, the
+    // progress text telling how far it is. False when a page could not be started.
     bool PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage);
     double m_printLeft = 0.0, m_printTop = 0.0, m_pageWidth = 0.0, m_pageHeight = 0.0;
     int m_pagesAcross = 1, m_pagesDown = 1;

@@ -11,6 +11,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/gdi.h"
 #include "platform/keys.h"
 
 namespace {
@@ -119,6 +120,38 @@ TEST_F(ViewCommandsTest, DisplayModesNeedTheirDrawingAndCheckTheMode)
     EXPECT_EQ(enabled + checked, 2);
     UpdateViewCommand(269, enabled, checked);
     EXPECT_EQ(enabled, 0);
+}
+
+TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
+{
+    std::vector<platform::Rect> clips;
+    BoardHooks().DrawContents = [&](CViewTransform& view) {
+        const platform::Rect* clip = view.GetDC()->GetClipRect();
+        clips.push_back(clip ? *clip : platform::Rect{});
+    };
+    std::string progress = "Printing page 1 ( 10 % )";
+    std::vector<std::string> shown;
+    BoardHooks().GetProgressText = [&] { return progress; };
+    BoardHooks().SetProgressText = [&](const std::string& text) {
+        progress = text;
+        shown.push_back(text);
+    };
+    board.m_pageWidth = board.m_pageHeight = 10;
+    platform::RecordingDC dc;
+    EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
+    EXPECT_EQ(clips.size(), 1u);  // the plain display mode draws the page at once
+    ViewCommandHooks().DisplayModeFlags = [] { return 1; };
+    clips.clear();
+    EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
+    ASSERT_EQ(clips.size(), 2u);  // 8 Mi pixels are 2097 rows of 4000
+    EXPECT_EQ(clips[0], (platform::Rect{0, 0, 4000, 2097}));
+    EXPECT_EQ(clips[1], (platform::Rect{0, 2097, 4000, 3000}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Printing page 1 ( 0 % )", "Printing page 1 ( 69 % )"}));
+    EXPECT_EQ(dc.GetClipRect(), nullptr);
+    clips.clear();
+    EXPECT_TRUE(board.PrintPages(dc, 2000, 1000, nullptr));
+    EXPECT_EQ(clips.size(), 1u);
+    EXPECT_EQ(ProgressPercentText("Ready", 5), "Ready ( 5 % )");
 }
 
 }  // namespace
