@@ -224,6 +224,9 @@ void CMainWindow::InstallWindowHooks()
     InstallBoardHooks();
     InstallEditTools();
     ZoomHooks().InvalidateRulers = [] { InvalidateRulers(); };
+    // A long print tells its progress in the status bar's first pane.
+    BoardHooks().GetProgressText = [this] { return GetPaneText(1); };
+    BoardHooks().SetProgressText = [this](const std::string& text) { SetPaneText(1, text); };
     BoardHooks().Command = [](int id) { DispatchShellCommand(id); };
     BoardHooks().ContextMenu = [this](int kind, int x, int y) {
         std::vector<platform::MenuItem> menu;
