@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/clipboard.h"
+#include "platform/cursor.h"
 
 namespace platform::headless {
 
@@ -222,6 +223,7 @@ void Install()
     // A headless run has the in-process clipboard, empty.
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
+    SetCursorSink({});
     Reset();
 }
 

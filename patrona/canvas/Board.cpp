@@ -8,6 +8,7 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/Rulers.h"
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -331,6 +332,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     }
     case MouseEvent::MDown:
         ResetToSelectTool();
+        platform::SetWindowCursor(*this, platform::Cursor::Arrow);
         break;
     case MouseEvent::LUp:
         BoardMouseUp(flags, e.pt.x, e.pt.y);
