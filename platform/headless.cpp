@@ -9,6 +9,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
+#include "platform/framelayout.h"
 
 namespace platform::headless {
 
@@ -224,6 +225,7 @@ void Install()
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
     SetCursorSink({});
+    SetFrameLayoutBackend({});
     Reset();
 }
 

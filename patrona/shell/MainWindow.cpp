@@ -23,6 +23,7 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "platform/framelayout.h"
 #include "platform/profile.h"
 
 CMainWindow* MainWindow = nullptr;
@@ -41,6 +42,10 @@ std::string ResOr(int id, const char* fallback)
     auto s = platform::LoadResString(id);
     return s && !s->empty() ? *s : std::string(fallback);
 }
+
+// Where the bars' arrangement is kept between runs.
+constexpr const char* LayoutSection = "Custom80";
+constexpr const char* LayoutKey = "Layout";
 
 bool YesFlag(const std::string& v) { return !v.empty() && (v[0] == 'Y' || v[0] == 'y'); }
 
@@ -333,8 +338,17 @@ int CMainWindow::CreateSubWindows()
 
 int CMainWindow::LoadLayout()
 {
-    // The bars take their default places: the frame keeps no saved docking layout.
+    // The bars where the user left them; at the first start (or after a damaged entry)
+    // they keep their default places.
+    const std::string saved = platform::GetProfileString(platform::kVelmoraIni, LayoutSection, LayoutKey, "");
+    if (!saved.empty())
+        platform::RestoreFrameLayout(*this, saved);
     return 1;
+}
+
+void CMainWindow::SaveLayout()
+{
+    platform::WriteProfileString(platform::kVelmoraIni, LayoutSection, LayoutKey, platform::SaveFrameLayout(*this));
 }
 
 void CMainWindow::LayoutClientArea()
@@ -405,6 +419,7 @@ bool CMainWindow::DestroyWindow()
 {
     if (!IsWindow())
         return false;
+    SaveLayout();
     PieceListBar = nullptr;
     PiecesBar = nullptr;
     LastPieceFrame = nullptr;

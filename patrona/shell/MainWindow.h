@@ -29,6 +29,8 @@ public:
     int CreateSubWindows();
     // The saved layout of the bars; 0 when it could not be applied.
     int LoadLayout();
+    // Keeps the bars' layout for the next start (done when the window goes).
+    void SaveLayout();
     // Lays the pieces bar, the last-piece frame, the rulers and the board out in the
     // client area.
     void LayoutClientArea();

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QApplication>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 
 #include "platform/cursor.h"
 #include "platform/dockbar.h"
+#include "platform/frame.h"
+#include "platform/framelayout.h"
 #include "platform/keys.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtPrivate.h"
@@ -338,6 +341,19 @@ void Install(int& argc, char** argv)
     InstallClipboard();
     SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
     InstallImageCodec();
+    // Where the user moved the bars: the main window's own saved state, as hex digits.
+    auto mainWindowOf = [](FrameWindow& frame) -> QMainWindow* {
+        QtPeer* peer = QtPeerOf(frame);
+        return peer ? qobject_cast<QMainWindow*>(peer->Widget()) : nullptr;
+    };
+    SetFrameLayoutBackend({[mainWindowOf](FrameWindow& frame) {
+                               QMainWindow* main = mainWindowOf(frame);
+                               return main ? main->saveState().toHex().toStdString() : std::string();
+                           },
+                           [mainWindowOf](FrameWindow& frame, const std::string& text) {
+                               QMainWindow* main = mainWindowOf(frame);
+                               return main && main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text)));
+                           }});
     SetCursorSink([](Window& w, Cursor shape) {
         if (QtPeer* peer = QtPeerOf(w))
             if (QWidget* widget = peer->Widget())

@@ -1,9 +1,11 @@
 // The rulers in the program: shown by RulersWindow, laid out along the board's top and
-// left side, and shown or hidden by View > Rulers (command 567), which keeps the choice.
+// left side, and shown or hidden by View > Rulers (command 567), which keeps the choice;
+// and the bars' layout kept from one run to the next.
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/tests/ProgramFixture.h"
+#include "platform/framelayout.h"
 #include "platform/profile.h"
 
 namespace {
@@ -50,6 +52,30 @@ TEST_F(RulersInProgram, FrameTheBoardAndCommand567TogglesAndKeepsThem)
     EXPECT_TRUE(VerticalRuler->IsWindowVisible() && HorizontalRuler->IsWindowVisible() &&
                 RulerCorner->IsWindowVisible());
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "RulersWindow", ""), "YES");
+}
+
+TEST_F(RulersInProgram, TheBarsLayoutIsKeptBetweenRuns)
+{
+    constexpr int ViewBar = 59405;
+    Start("");
+    ASSERT_TRUE(main->IsToolBarVisible(ViewBar));
+    main->ShowToolBar(ViewBar, false);
+    app->ExitInstance();
+    app.reset();
+    const std::string saved = platform::GetProfileString(platform::kVelmoraIni, "Custom80", "Layout", "");
+    EXPECT_NE(saved.find(std::to_string(ViewBar) + ":0"), std::string::npos);
+    Start("");
+    EXPECT_FALSE(main->IsToolBarVisible(ViewBar));
+    // Damaged layouts change nothing.
+    main->ShowToolBar(ViewBar, true);
+    for (const char* bad : {"", "bars |", "bars 59405:2|", "bars x:0|", "bars 59405:0", "junk|59405:0"})
+        EXPECT_EQ(platform::RestoreFrameLayout(*main, bad), std::string(bad) == "bars |") << bad;
+    EXPECT_TRUE(main->IsToolBarVisible(ViewBar));
+    app->ExitInstance();
+    app.reset();
+    platform::WriteProfileString(platform::kVelmoraIni, "Custom80", "Layout", "bars 59405:0,99999999:1|");
+    Start("");
+    EXPECT_TRUE(main->IsToolBarVisible(ViewBar));  // a damaged entry: the default places
 }
 
 }  // namespace
