@@ -1,5 +1,6 @@
 #include "patrona/canvas/Board.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/PieceListUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/ContourPath.h"
@@ -178,6 +180,34 @@ void CBoard::ScrollTo(int vertical, double edge)
     // The rulers recompute their ticks from the new window when they repaint.
     if (CRulerView* ruler = vertical ? VerticalRuler : HorizontalRuler)
         ruler->Invalidate(false);
+}
+
+void CBoard::SwapSizeSets(int flag, int index, Celement* piece)
+{
+    CDesignContext& d = Design();
+    const int count = std::clamp(std::max(d.SizeCount, d.SecondSetSizeCount), 0, SizeTableSlots);
+    std::swap(d.BaseSizeIndex, d.SecondSetBaseIndex);
+    std::swap(d.SizeCount, d.SecondSetSizeCount);
+    for (int i = 0; i < count; ++i)
+        std::swap(d.SizeTable[i], d.SecondSizeTable[i]);
+    CallHook(Hooks().SizeSetsSwapped, flag);
+    auto swapPiece = [](Celement* p) {
+        if (!p)
+            return;
+        Celement* partner = p->GetSeamPartner();
+        for (Celement* q : {p, p->GetLinkedPiece(), partner, partner ? partner->GetLinkedPiece() : nullptr})
+            if (q)
+                SwapPieceSizeSets(*q);
+    };
+    CPieceArray* array = d.PieceArray.get();
+    if (piece)
+        swapPiece(piece);
+    else if (index >= 0)
+        swapPiece(array && index < array->GetSize() ? array->GetAt(index) : nullptr);
+    else
+        for (int i = 0; array && i < array->GetSize(); ++i)
+            swapPiece(array->GetAt(i));
+    Invalidate(false);
 }
 
 void CBoard::OnHScroll(int code, int pos)

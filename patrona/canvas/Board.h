@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 
 class CViewTransform;
+class Celement;
 
 // Scroll-bar codes of the board's scroll handlers.
 enum BoardScrollCode : int {
@@ -78,6 +79,9 @@ struct CBoardHooks {
     std::function<void()> Beep;
     // The main window's commands (the board's parent when it has one gets them first).
     std::function<void(int id)> Command;
+    // The size sets were exchanged: the rule window hears the flag; with the flag set the
+    // grade clipboard is no longer valid and the grading window shows the new sizes.
+    std::function<void(int flag)> SizeSetsSwapped;
     // The progress text of a long print (the main window's last static text).
     std::function<std::string()> GetProgressText;
     std::function<void(const std::string& text)> SetProgressText;
@@ -110,6 +114,11 @@ public:
     void DoubleClickEdit(int x, int y, int fromMouse);
     // Ctrl+Tab: the piece under the mouse becomes current; 1 when it did.
     int ActivatePieceUnderCursor();
+
+    // Exchanges the first and the second size set: the tables, counts and base sizes, and
+    // the per-size data of every piece (index < 0 and no piece), of the piece at the index
+    // or of the piece given, each with its linked piece and seam partner.
+    void SwapSizeSets(int flag, int index, Celement* piece);
 
     void OnHScroll(int code, int pos);
     void OnVScroll(int code, int pos);

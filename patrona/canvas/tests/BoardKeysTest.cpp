@@ -293,4 +293,34 @@ TEST_F(BoardKeysTest, ArrowsStepSelectedNotchesInternalElementsAndContourPoints)
     EXPECT_EQ(open->GetSelection(), 0);
 }
 
+TEST_F(BoardKeysTest, SwappingSizeSetsExchangesTablesAndEachPiecesGrading)
+{
+    CDesignContext& d = Design();
+    d.SizeCount = 2;
+    d.BaseSizeIndex = 0;
+    d.SizeTable[0].SetName("S");
+    d.SizeTable[1].SetName("M");
+    d.SecondSetSizeCount = 3;
+    d.SecondSetBaseIndex = 1;
+    for (int i = 0; i < 3; ++i)
+        d.SecondSizeTable[i].SetName(std::string(1, char('A' + i)).c_str());
+    Celement* piece = AddPiece(10);
+    piece->GetPointAt(0)->SetDX(1, 2.5);
+    std::vector<int> told;
+    BoardHooks().SizeSetsSwapped = [&](int flag) { told.push_back(flag); };
+
+    board->SwapSizeSets(1, -1, nullptr);
+    EXPECT_EQ(d.SizeCount, 3);
+    EXPECT_EQ(d.BaseSizeIndex, 1);
+    EXPECT_STREQ(d.SizeTable[2].GetName(), "C");
+    EXPECT_STREQ(d.SecondSizeTable[1].GetName(), "M");
+    EXPECT_EQ(d.SecondSetSizeCount, 2);
+    EXPECT_EQ(piece->GetPointAt(0)->GetDX(1), 0.0);
+    board->SwapSizeSets(0, 0, nullptr);  // the piece at index 0 alone, and the tables
+    EXPECT_EQ(d.SizeCount, 2);
+    EXPECT_STREQ(d.SizeTable[1].GetName(), "M");
+    EXPECT_EQ(piece->GetPointAt(0)->GetDX(1), 2.5);
+    EXPECT_EQ(told, (std::vector<int>{1, 0}));
+}
+
 }  // namespace
