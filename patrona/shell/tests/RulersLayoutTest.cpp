@@ -10,7 +10,17 @@
 
 namespace {
 
-using RulersInProgram = ProgramTest;
+class RulersInProgram : public ProgramTest {
+protected:
+    // The program closed and started again, as a new process would find it.
+    void Restart()
+    {
+        app->ExitInstance();
+        app.reset();
+        ResetPatronaState();
+        Start("");
+    }
+};
 
 TEST_F(RulersInProgram, FrameTheBoardAndCommand567TogglesAndKeepsThem)
 {
@@ -43,9 +53,7 @@ TEST_F(RulersInProgram, FrameTheBoardAndCommand567TogglesAndKeepsThem)
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "RulersWindow", ""), "NO");
 
     // The next start keeps them hidden; the command brings all three back.
-    app->ExitInstance();
-    app.reset();
-    Start("");
+    Restart();
     ASSERT_TRUE(VerticalRuler);
     EXPECT_FALSE(VerticalRuler->IsWindowVisible());
     DispatchShellCommand(567);
@@ -62,6 +70,7 @@ TEST_F(RulersInProgram, TheBarsLayoutIsKeptBetweenRuns)
     main->ShowToolBar(ViewBar, false);
     app->ExitInstance();
     app.reset();
+    ResetPatronaState();
     const std::string saved = platform::GetProfileString(platform::kVelmoraIni, "Custom80", "Layout", "");
     EXPECT_NE(saved.find(std::to_string(ViewBar) + ":0"), std::string::npos);
     Start("");
@@ -71,10 +80,9 @@ TEST_F(RulersInProgram, TheBarsLayoutIsKeptBetweenRuns)
     for (const char* bad : {"", "bars |", "bars 59405:2|", "bars x:0|", "bars 59405:0", "junk|59405:0"})
         EXPECT_EQ(platform::RestoreFrameLayout(*main, bad), std::string(bad) == "bars |") << bad;
     EXPECT_TRUE(main->IsToolBarVisible(ViewBar));
-    app->ExitInstance();
-    app.reset();
     platform::WriteProfileString(platform::kVelmoraIni, "Custom80", "Layout", "bars 59405:0,99999999:1|");
-    Start("");
+    main->ShowToolBar(ViewBar, true);
+    ASSERT_EQ(main->LoadLayout(), 1);
     EXPECT_TRUE(main->IsToolBarVisible(ViewBar));  // a damaged entry: the default places
 }
 
