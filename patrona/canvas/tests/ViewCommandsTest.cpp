@@ -12,6 +12,7 @@
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
 
 namespace {
@@ -46,17 +47,18 @@ protected:
 
 TEST_F(ViewCommandsTest, RealSizeWithCtrlKeepsTheCentreAndShowsCentimetresAtTheirSize)
 {
+    // A 1024 x 768 screen of 27.0 x 20.25 cm (square pixels: the window needs no widening).
+    platform::headless::SetScreenSize({1024, 768});
     ZoomHooks().ScreenSizeCm = [](double& w, double& h) {
         w = 27.0;
-        h = 20.3;
+        h = 20.25;
         return true;
     };
-    const int screen = platform::ScreenSize().cx > 0 ? platform::ScreenSize().cx : 1024;
     HoldCtrl(true);
     const int saved = ZoomHistoryIndex;
     EXPECT_TRUE(RunViewCommand(774));
     EXPECT_EQ(ZoomHistoryIndex, saved + 1);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 800.0 / screen * 27.0, 1e-6);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 21.09375, 1e-6);  // 800 / 1024 x 27.0
     EXPECT_NEAR(0.5 * (ViewWindow[0] + ViewWindow[2]), 40.0, 1e-6);
     EXPECT_NEAR(0.5 * (ViewWindow[1] + ViewWindow[3]), 30.0, 1e-6);
     EXPECT_NE(ToolMode, 46);
