@@ -27,6 +27,8 @@ enum : int {
 };
 constexpr int HomeStatus = 28768, TakeOffStatus = 28775, OnlyCurrentStatus = 60514, TakeOffStep = 60064;
 constexpr int BubblesBit = 0x4;
+// The caller's answer "discard the partner" of TakePieceOffBoard.
+constexpr int TakeOffDiscardPartnerCode = 2;
 
 CViewCommandHooks& Hooks()
 {
@@ -63,7 +65,9 @@ void TakeCurrentPieceOff()
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(unsigned(TakeOffStep), 1);
     const int before = PiecesOnBoard(true);
-    TakePieceOffBoard(current, 1, 0, 0);
+    // The seam-partner question only when there is a partner to ask about.
+    const Celement* piece = GetCurrentPiece();
+    TakePieceOffBoard(current, piece && piece->GetSeamPartner() ? 1 : TakeOffDiscardPartnerCode, 0, 0);
     // Nothing taken off (the question was cancelled): no step is left behind.
     if (PiecesOnBoard(true) == before) {
         undo->CancelStep();

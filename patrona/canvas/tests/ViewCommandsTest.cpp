@@ -9,6 +9,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
@@ -87,6 +88,9 @@ TEST_F(ViewCommandsTest, HomeShowsEverythingOrWithCtrlBringsTheCurrentPieceIntoV
 
 TEST_F(ViewCommandsTest, TakingThePieceOffIsOneUndoStep)
 {
+    ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* p) {
+        GetUndoManager()->SavePiece(index, kind, p);
+    };
     EXPECT_FALSE(Enabled(200));
     Celement* piece = AddBoxPiece(10, 10, 20, 20);
     EXPECT_TRUE(Enabled(200));
