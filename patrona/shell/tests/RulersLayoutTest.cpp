@@ -64,7 +64,7 @@ TEST_F(RulersInProgram, FrameTheBoardAndCommand567TogglesAndKeepsThem)
 
 TEST_F(RulersInProgram, TheBarsLayoutIsKeptBetweenRuns)
 {
-    constexpr int ViewBar = 59405;
+    constexpr int ViewBar = 59414;  // the first bar: New, Open, Save...
     Start("");
     ASSERT_TRUE(main->IsToolBarVisible(ViewBar));
     main->ShowToolBar(ViewBar, false);
@@ -77,10 +77,10 @@ TEST_F(RulersInProgram, TheBarsLayoutIsKeptBetweenRuns)
     EXPECT_FALSE(main->IsToolBarVisible(ViewBar));
     // Damaged layouts change nothing.
     main->ShowToolBar(ViewBar, true);
-    for (const char* bad : {"", "bars |", "bars 59405:2|", "bars x:0|", "bars 59405:0", "junk|59405:0"})
+    for (const char* bad : {"", "bars |", "bars 59414:2|", "bars x:0|", "bars 59414:0", "junk|59414:0"})
         EXPECT_EQ(platform::RestoreFrameLayout(*main, bad), std::string(bad) == "bars |") << bad;
     EXPECT_TRUE(main->IsToolBarVisible(ViewBar));
-    platform::WriteProfileString(platform::kVelmoraIni, "Custom80", "Layout", "bars 59405:0,99999999:1|");
+    platform::WriteProfileString(platform::kVelmoraIni, "Custom80", "Layout", "bars 59414:0,99999999:1|");
     main->ShowToolBar(ViewBar, true);
     ASSERT_EQ(main->LoadLayout(), 1);
     EXPECT_TRUE(main->IsToolBarVisible(ViewBar));  // a damaged entry: the default places
