@@ -222,12 +222,13 @@ TEST_F(RulersOnScreen, TicksStandAtTheirWorldPlacesAndFollowZoomAndScroll)
         // Clear of the labels, which stand right of (above) their ticks.
         const int x0 = ColumnOf(0), x3 = ColumnOf(3 * step), xMid = (ColumnOf(2 * step) + x3) / 2;
         EXPECT_GE(InkInColumn(*shot, x0, 5, 19), 14) << "long tick at x = 0";
-        EXPECT_GE(InkInColumn(*shot, x3, 17, 19), 3) << "short tick three steps on";
+        // A 3-pixel tick starts on the edge the board touches, one pixel outside the ruler.
+        EXPECT_EQ(InkInColumn(*shot, x3, 18, 19), 2) << "short tick three steps on";
         EXPECT_EQ(InkInColumn(*shot, x3, 5, 15), 0);
         EXPECT_EQ(InkInColumn(*shot, xMid, 17, 19), 0) << "nothing between ticks";
         const int y0 = RowOf(0), y3 = RowOf(3 * step), yMid = (RowOf(2 * step) + y3) / 2;
         EXPECT_GE(InkInRow(*shot, y0, 5, 19), 14) << "long tick at y = 0";
-        EXPECT_GE(InkInRow(*shot, y3, 17, 19), 3);
+        EXPECT_EQ(InkInRow(*shot, y3, 18, 19), 2);
         EXPECT_EQ(InkInRow(*shot, yMid, 17, 19), 0);
     };
     check(1.0);
