@@ -427,12 +427,11 @@ void CRulerView::HideCursorMark()
     m_markerHidden = 1;
 }
 
-void CHorzRulerView::DrawContents(platform::DC& dc, int flags, const platform::Rect& client)
+void CRulerView::DrawScale(platform::DC& dc, const platform::Rect& client)
 {
-    (void)flags;
     FillBackground(dc, client);
     // The fill wiped the mark: the next move only draws.
-    m_cursorX = -10000.0;
+    (IsHorizontal() ? m_cursorX : m_cursorY) = -10000.0;
     m_markerHidden = 1;
     dc.SetBkColor(RulerBackgroundColor());
     dc.SetBkMode(platform::TRANSPARENT);
@@ -440,37 +439,33 @@ void CHorzRulerView::DrawContents(platform::DC& dc, int flags, const platform::R
     DrawTicks(dc, client);
 }
 
-void CHorzRulerView::DrawCursorMark(platform::DC& dc)
+void CRulerView::DrawMarkLine(platform::DC& dc, double position) const
 {
-    const double x = DeviceXOf(m_cursorX);
-    if (!(x > -32768.0 && x < 32767.0))
+    if (!(position > -32768.0 && position < 32767.0))
         return;
     const platform::Rect c = GetClientRect();
-    const int xi = int(std::lround(x));
-    dc.Line({xi, c.top}, {xi, c.bottom});
+    const int at = int(std::lround(position));
+    if (IsHorizontal())
+        dc.Line({at, c.top}, {at, c.bottom});
+    else
+        dc.Line({c.left, at}, {c.right, at});
 }
+
+void CHorzRulerView::DrawContents(platform::DC& dc, int flags, const platform::Rect& client)
+{
+    (void)flags;
+    DrawScale(dc, client);
+}
+
+void CHorzRulerView::DrawCursorMark(platform::DC& dc) { DrawMarkLine(dc, DeviceXOf(m_cursorX)); }
 
 void CVertRulerView::DrawContents(platform::DC& dc, int flags, const platform::Rect& client)
 {
     (void)flags;
-    FillBackground(dc, client);
-    m_cursorY = -10000.0;
-    m_markerHidden = 1;
-    dc.SetBkColor(RulerBackgroundColor());
-    dc.SetBkMode(platform::TRANSPARENT);
-    UpdateTicks(dc);
-    DrawTicks(dc, client);
+    DrawScale(dc, client);
 }
 
-void CVertRulerView::DrawCursorMark(platform::DC& dc)
-{
-    const double y = DeviceYOf(m_cursorY);
-    if (!(y > -32768.0 && y < 32767.0))
-        return;
-    const platform::Rect c = GetClientRect();
-    const int yi = int(std::lround(y));
-    dc.Line({c.left, yi}, {c.right, yi});
-}
+void CVertRulerView::DrawCursorMark(platform::DC& dc) { DrawMarkLine(dc, DeviceYOf(m_cursorY)); }
 
 void CRulerCornerView::DrawContents(platform::DC& dc, int flags, const platform::Rect& client)
 {

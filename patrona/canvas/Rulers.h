@@ -84,6 +84,10 @@ protected:
     void DrawTicks(platform::DC& dc, const platform::Rect& client);
     void DrawTick(platform::DC& dc, const platform::Rect& client, const CRulerMark& mark) const;
     void DrawLabel(platform::DC& dc, const CRulerMark& mark) const;
+    // Background, ticks and labels of a ruler.
+    void DrawScale(platform::DC& dc, const platform::Rect& client);
+    // The pointer mark across the ruler at a board device position (none far outside).
+    void DrawMarkLine(platform::DC& dc, double position) const;
 
     platform::Window* m_parentWindow;
     double m_cursorX = -10000.0, m_cursorY = -10000.0;  // ruler units

@@ -9,10 +9,10 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
-#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -264,19 +264,8 @@ TEST_F(BoardKeysTest, ArrowsStepSelectedNotchesInternalElementsAndContourPoints)
     first->Selected = 0;
 
     // An open and a closed internal contour of three points each.
-    auto addContour = [&](bool closed, double y) {
-        std::vector<CContourPoint> points;
-        for (double x : {20.0, 30.0, 40.0})
-            points.emplace_back(x, y + x / 10, 0, 0);
-        std::vector<const CContourPoint*> refs;
-        for (const CContourPoint& p : points)
-            refs.push_back(&p);
-        CspContour contour(refs, closed, nullptr, 10001, -1, "");
-        contour.SetSizeCount(Design().SizeCount);
-        return static_cast<CspContour*>(piece->AddSpecial(&contour, 0, 0, 0, 0));
-    };
-    CspContour* open = addContour(false, 50);
-    CspContour* closed = addContour(true, 70);
+    CspContour* open = AddInternalContour(*piece, {{20, 52}, {30, 53}, {40, 54}}, false);
+    CspContour* closed = AddInternalContour(*piece, {{20, 72}, {30, 73}, {40, 74}}, true);
     ASSERT_TRUE(open && closed);
     open->SelectPoint(3);
     Key(0x27);  // the open contour stops at its last point

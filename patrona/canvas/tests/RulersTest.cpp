@@ -3,6 +3,7 @@
 // scroll, the pointer mark and a press handed to the drag hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "patrona/canvas/Board.h"
@@ -97,28 +98,23 @@ TEST_F(RulerTicks, TheWalkMarksLongTicksLabelsAndDecimals)
     const auto marks = RulerMarks(t, 13.0);
     ASSERT_FALSE(marks.empty());
     EXPECT_LE(marks.back().position, 13.0);
-    bool sawTwelve = false, sawFraction = false;
-    for (const CRulerMark& m : marks) {
-        if (std::abs(m.value - 12.0) < 1e-9) {
-            sawTwelve = true;
-            EXPECT_EQ(m.label, 1);
-            EXPECT_EQ(m.decimals, 0);
-            int h = 0;
-            EXPECT_EQ(FormatRulerLabel(m.value, m.decimals, t.unitMode, h), "12");
-        }
-        if (std::abs(m.value - 12.2) < 1e-9) {
-            sawFraction = true;
-            EXPECT_EQ(m.label, 1);
-            EXPECT_EQ(m.decimals, 2);
-            int h = 0;
-            EXPECT_EQ(FormatRulerLabel(m.value, m.decimals, t.unitMode, h), ".2");
-        }
-        if (std::abs(m.value - 12.02) < 1e-9) {
-            EXPECT_EQ(m.label, 0);
+    // Whole millimetres read whole; the labels between them show only their decimals.
+    struct Expect {
+        double value;
+        int label;
+        const char* text;
+    };
+    for (const Expect& e : {Expect{12.0, 1, "12"}, Expect{12.2, 1, ".2"}, Expect{12.02, 0, ""}}) {
+        SCOPED_TRACE(e.value);
+        const auto it = std::find_if(marks.begin(), marks.end(),
+                                     [&](const CRulerMark& m) { return std::abs(m.value - e.value) < 1e-9; });
+        ASSERT_NE(it, marks.end());
+        EXPECT_EQ(it->label, e.label);
+        int h = 0;
+        if (e.label) {
+            EXPECT_EQ(FormatRulerLabel(it->value, it->decimals, t.unitMode, h), e.text);
         }
     }
-    EXPECT_TRUE(sawTwelve);
-    EXPECT_TRUE(sawFraction);
 
     // The tick at zero is 16 pixels long whatever its level.
     ComputeRulerTicks(t, -50, 50, 4.0, 400, 1, [](const std::string&) { return 20; });

@@ -7,11 +7,11 @@
 
 #include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
-#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -126,15 +126,7 @@ TEST_F(TraceSourceTest, ASingleCurvedSegmentGetsItsMiddlePoint)
 
 TEST_F(TraceSourceTest, AnInternalContourGivesTheRunBetweenItsGradePoints)
 {
-    std::vector<CContourPoint> points;
-    for (const P& p : std::vector<P>{{20, 20}, {20, 40}, {40, 40}, {40, 20}})
-        points.emplace_back(p.first, p.second, 0, 0);
-    std::vector<const CContourPoint*> refs;
-    for (const CContourPoint& p : points)
-        refs.push_back(&p);
-    CspContour made(refs, true, nullptr, 10001, -1, "");
-    made.SetSizeCount(Design().SizeCount);
-    auto* contour = static_cast<CspContour*>(piece->AddSpecial(&made, 0, 0, 0, 0));
+    CspContour* contour = AddInternalContour(*piece, {{20, 20}, {20, 40}, {40, 40}, {40, 20}}, true);
     ASSERT_NE(contour, nullptr);
     for (int i = 0; i < 4; ++i)
         contour->SetGradePoint(i, i == 0 || i == 2);
