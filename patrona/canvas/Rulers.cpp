@@ -394,16 +394,24 @@ void CRulerView::DrawTicks(platform::DC& dc, const platform::Rect& client)
     }
 }
 
-void CRulerView::TrackCursor(platform::Point boardPt)
+std::unique_ptr<platform::DC> CRulerView::MarkerDC()
 {
     if (!IsWindow())
-        return;
+        return nullptr;
     std::unique_ptr<platform::DC> dc = GetDC();
+    if (dc) {
+        dc->SetROP2(platform::R2_XORPEN);
+        dc->SetBkMode(platform::TRANSPARENT);
+        dc->SelectPen(m_markerPen);
+    }
+    return dc;
+}
+
+void CRulerView::TrackCursor(platform::Point boardPt)
+{
+    std::unique_ptr<platform::DC> dc = MarkerDC();
     if (!dc)
         return;
-    dc->SetROP2(platform::R2_XORPEN);
-    dc->SetBkMode(platform::TRANSPARENT);
-    dc->SelectPen(m_markerPen);
     if (m_markerHidden)
         m_markerHidden = 0;
     else
@@ -415,14 +423,11 @@ void CRulerView::TrackCursor(platform::Point boardPt)
 
 void CRulerView::HideCursorMark()
 {
-    if (!IsWindow() || m_markerHidden)
+    if (m_markerHidden)
         return;
-    std::unique_ptr<platform::DC> dc = GetDC();
+    std::unique_ptr<platform::DC> dc = MarkerDC();
     if (!dc)
         return;
-    dc->SetROP2(platform::R2_XORPEN);
-    dc->SetBkMode(platform::TRANSPARENT);
-    dc->SelectPen(m_markerPen);
     DrawCursorMark(*dc);
     m_markerHidden = 1;
 }

@@ -8,6 +8,7 @@
 // Ruler units are millimetres: world centimetres times 10.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ protected:
     void DrawTicks(platform::DC& dc, const platform::Rect& client);
     void DrawTick(platform::DC& dc, const platform::Rect& client, const CRulerMark& mark) const;
     void DrawLabel(platform::DC& dc, const CRulerMark& mark) const;
+    // A client DC that draws the mark by inverting (none without a window).
+    std::unique_ptr<platform::DC> MarkerDC();
     // Background, ticks and labels of a ruler.
     void DrawScale(platform::DC& dc, const platform::Rect& client);
     // The pointer mark across the ruler at a board device position (none far outside).
