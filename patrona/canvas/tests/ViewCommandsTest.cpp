@@ -96,6 +96,14 @@ TEST_F(ViewCommandsTest, TakingThePieceOffIsOneUndoStep)
     EXPECT_TRUE(Enabled(200));
     EXPECT_FALSE(Enabled(693));  // one piece on the board
     const int steps = GetUndoManager()->GetStepCount();
+    // With a seam partner the question decides; unanswered, nothing goes and no step stays.
+    piece->SetSeamPartner(new Celement());
+    EXPECT_TRUE(RunViewCommand(200));
+    EXPECT_TRUE(piece->IsOnBoard());
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    delete piece->GetSeamPartner();
+    piece->SetSeamPartner(nullptr);
     EXPECT_TRUE(RunViewCommand(200));
     EXPECT_FALSE(piece->IsOnBoard());
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
