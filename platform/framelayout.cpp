@@ -21,6 +21,8 @@ constexpr const char* Tag = "bars ";
 
 bool ParseBars(const std::string& text, std::vector<std::pair<int, bool>>& bars)
 {
+    if (!text.empty() && text.back() == ',')
+        return false;
     size_t at = 0;
     while (at < text.size()) {
         const size_t end = std::min(text.find(',', at), text.size());
