@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/geomops/SwapContours.h"
 #include "patrona/grading/AttachedChains.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPicking.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 
@@ -27,6 +31,51 @@ void Repaint()
 {
     if (BoardWindow)
         BoardWindow->Invalidate(false);
+}
+
+constexpr int SwapContoursMode = 45;
+constexpr int SwapFirstPickStep = 46, SwapLastPickStep = 49;
+
+int IndexOf(const Ccont& contour, const CContourPoint* point)
+{
+    for (int i = 0; i < contour.GetPointCount(); ++i)
+        if (contour.GetPointAt(i) == point)
+            return i;
+    return -1;
+}
+
+// The Swap Contours tool's last picked point steps along its contour; the picks are
+// marked again and the preview of the stretch picked so far follows.
+bool StepSwapPick(int backward)
+{
+    if (ToolMode != SwapContoursMode || ToolState < SwapFirstPickStep || ToolState > SwapLastPickStep)
+        return false;
+    CSwapState& s = SwapState();
+    CContourPoint** picks[] = {&s.aStart, &s.aEnd, &s.bStart, &s.bEnd};
+    CContourPoint*& picked = *picks[ToolState - SwapFirstPickStep];
+    Ccont* contour = ToolState <= SwapFirstPickStep + 1 ? s.contourA : s.contourB;
+    const int at = contour ? IndexOf(*contour, picked) : -1;
+    if (at < 0)
+        return true;
+    const int n = contour->GetPointCount();
+    int next = at + (backward ? -1 : 1);
+    if (contour->IsClosed())
+        next = Wrap(next, n);
+    else if (next < 0 || next >= n)
+        return true;  // an open contour stops at its ends
+    picked = contour->GetPointAt(next);
+    ClearPointMarkers();
+    for (CContourPoint** p : picks)
+        if (*p)
+            AddPointMarker((*p)->GetX(), (*p)->GetY());
+    if (ToolState == SwapFirstPickStep + 1) {
+        s.previewA = s.aStart != s.aEnd ? BuildStretchPreviewPath(s.contourA, s.aStart, s.aEnd) : nullptr;
+    } else if (ToolState == SwapFirstPickStep + 2) {
+        CContourPoint* to = s.bStart == contour->GetLastPoint() ? contour->GetFirstPoint() : contour->GetLastPoint();
+        s.previewB = to != s.bStart ? BuildStretchPreviewPath(contour, s.bStart, to) : nullptr;
+    }
+    Repaint();
+    return true;
 }
 
 // Darts and axes hung on the contour points, shown ones only.
@@ -191,7 +240,7 @@ void StepSelection(int backward, int pointLevel)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    if (StepAttached(*piece, backward) || StepNotches(*piece, backward) ||
+    if (StepSwapPick(backward) || StepAttached(*piece, backward) || StepNotches(*piece, backward) ||
         StepInternals(*piece, backward, pointLevel))
         return;
     StepContourPoints(*piece, backward);

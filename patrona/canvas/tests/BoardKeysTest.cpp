@@ -8,7 +8,10 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/geomops/SwapContours.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -310,6 +313,36 @@ TEST_F(BoardKeysTest, SwappingSizeSetsExchangesTablesAndEachPiecesGrading)
     EXPECT_STREQ(d.SizeTable[1].GetName(), "M");
     EXPECT_EQ(piece->GetPointAt(0)->GetDX(1), 2.5);
     EXPECT_EQ(told, (std::vector<int>{1, 0}));
+}
+
+TEST_F(BoardKeysTest, ArrowsMoveTheSwapToolsLastPickAlongItsContour)
+{
+    Celement* piece = AddPiece(10);
+    CSwapState& s = SwapState();
+    s.piece = piece;
+    s.contourA = piece;
+    s.aStart = piece->GetPointAt(0);
+    s.aEnd = piece->GetPointAt(1);
+    ToolMode = 45;
+    ToolState = 47;  // the first stretch picked: its end point steps
+    Key(0x27);
+    EXPECT_EQ(s.aEnd, piece->GetPointAt(2));
+    EXPECT_EQ(s.aStart, piece->GetPointAt(0));
+    ASSERT_NE(s.previewA, nullptr);  // rebuilt along the new stretch
+    EXPECT_NE(PointMarkerList, nullptr);
+    EXPECT_EQ(Selected(*piece), -1);  // the contour points' selection is left alone
+    ToolState = 46;
+    piece->SetClosed(1);
+    Key(0x25);  // a closed contour wraps
+    EXPECT_EQ(s.aStart, piece->GetPointAt(2));
+    piece->SetClosed(0);
+    Key(0x27);
+    Key(0x27);
+    Key(0x27);  // an open one stops at its last point
+    EXPECT_EQ(s.aStart, piece->GetPointAt(2));
+    ToolMode = 1;
+    ToolState = 0;
+    ClearPointMarkers();
 }
 
 }  // namespace
