@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "platform/clipboard.h"
+#include "platform/cursor.h"
+#include "platform/framelayout.h"
 
 namespace platform::headless {
 
@@ -222,6 +224,8 @@ void Install()
     // A headless run has the in-process clipboard, empty.
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
+    SetCursorSink({});
+    SetFrameLayoutBackend({});
     Reset();
 }
 

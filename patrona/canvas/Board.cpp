@@ -1,13 +1,19 @@
 #include "patrona/canvas/Board.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/Rulers.h"
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/PieceListUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/ContourPath.h"
@@ -29,9 +35,9 @@ constexpr int DoubleClickMs = 600;
 constexpr int DoubleClickHalfWidth = 2;
 constexpr int DoubleClickHalfHeight = 2;
 constexpr int IdYes = 6, IdCancel = 2;
-constexpr uint32_t AllPointsShown = 0x800000;
-constexpr uint32_t PointsShown = 0x800000 | 0x1000000;
 constexpr int ScrollStep = 100;
+// A printed page is drawn in bands of at most this many pixels.
+constexpr int BandPixels = 0x800000;
 
 CBoardHooks& Hooks()
 {
@@ -171,6 +177,37 @@ void CBoard::ScrollTo(int vertical, double edge)
     ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
     UpdateScrollBars();
     Invalidate(false);
+    // The rulers recompute their ticks from the new window when they repaint.
+    if (CRulerView* ruler = vertical ? VerticalRuler : HorizontalRuler)
+        ruler->Invalidate(false);
+}
+
+void CBoard::SwapSizeSets(int flag, int index, Celement* piece)
+{
+    CDesignContext& d = Design();
+    const int count = std::clamp(std::max(d.SizeCount, d.SecondSetSizeCount), 0, SizeTableSlots);
+    std::swap(d.BaseSizeIndex, d.SecondSetBaseIndex);
+    std::swap(d.SizeCount, d.SecondSetSizeCount);
+    for (int i = 0; i < count; ++i)
+        std::swap(d.SizeTable[i], d.SecondSizeTable[i]);
+    CallHook(Hooks().SizeSetsSwapped, flag);
+    auto swapPiece = [](Celement* p) {
+        if (!p)
+            return;
+        Celement* partner = p->GetSeamPartner();
+        for (Celement* q : {p, p->GetLinkedPiece(), partner, partner ? partner->GetLinkedPiece() : nullptr})
+            if (q)
+                SwapPieceSizeSets(*q);
+    };
+    CPieceArray* array = d.PieceArray.get();
+    if (piece)
+        swapPiece(piece);
+    else if (index >= 0)
+        swapPiece(array && index < array->GetSize() ? array->GetAt(index) : nullptr);
+    else
+        for (int i = 0; array && i < array->GetSize(); ++i)
+            swapPiece(array->GetAt(i));
+    Invalidate(false);
 }
 
 void CBoard::OnHScroll(int code, int pos)
@@ -273,6 +310,8 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
         return;
     }
     const unsigned flags = e.flags;
+    if (e.kind != MouseEvent::Move)
+        HideRulerCursors();
     switch (e.kind) {
     case MouseEvent::LDown:
     case MouseEvent::LDblClk:
@@ -323,6 +362,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     }
     case MouseEvent::MDown:
         ResetToSelectTool();
+        platform::SetWindowCursor(*this, platform::Cursor::Arrow);
         break;
     case MouseEvent::LUp:
         BoardMouseUp(flags, e.pt.x, e.pt.y);
@@ -456,6 +496,7 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
+    HideRulerCursors();
     ToolKeyDown(VkEscape);
     for (int i = 0; i < piece->GetPointCount(); ++i) {
         if (piece->GetPointAt(i)->IsSelected()) {
@@ -465,6 +506,8 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     }
     // A double click on the current piece, or Enter, opens the piece dialog.
     const bool onPiece = fromMouse && PickPieceAt(x, y, 0) == GetCurrentPieceIndex();
+    if (fromMouse)
+        ShowRulerCursors({x, y});
     if (!fromMouse || onPiece)
         SendToParent(8223);
     else
@@ -489,35 +532,6 @@ void SelectNeighbourPiece(int backward)
                 BoardWindow->Invalidate(false);
             return;
         }
-    }
-}
-
-void StepSelection(int backward, int pointLevel)
-{
-    (void)pointLevel;
-    Celement* piece = GetCurrentPiece();
-    const uint32_t show = Design().ShowModePiece;
-    if (!piece || !(show & PointsShown) || piece->GetPointCount() == 0)
-        return;
-    const int n = piece->GetPointCount();
-    int from = 0;
-    for (int i = 0; i < n; ++i)
-        if (piece->GetPointAt(i)->IsSelected())
-            from = i;
-    // Only grade points count while the plain points are hidden.
-    for (int step = 1; step <= n; ++step) {
-        const int i = ((from + (backward ? -step : step)) % n + n) % n;
-        CContourPoint* p = piece->GetPointAt(i);
-        if (!(show & AllPointsShown) && !p->IsGradePoint())
-            continue;
-        if (i == from && step == n)
-            return;
-        for (int k = 0; k < n; ++k)
-            piece->GetPointAt(k)->SetSelected(0);
-        p->SetSelected(1);
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
-        return;
     }
 }
 
@@ -567,6 +581,12 @@ void ShowOnlyCurrentPiece()
 bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage)
 {
     CViewTransform saved = ViewTransform;
+    auto DrawPage = [] {
+        if (Hooks().DrawContents)
+            Hooks().DrawContents(ViewTransform);
+        else
+            DrawBoardContents(ViewTransform);
+    };
     m_printing = 1;
     bool ok = true;
     const int pages = m_pagesAcross * m_pagesDown;
@@ -582,14 +602,34 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, con
         ViewTransform.SetDeviceRect(0, 0, deviceWidth, deviceHeight);
         ViewTransform.SetWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
         ViewTransform.SetDC(&dc, 0);
-        if (Hooks().DrawContents)
-            Hooks().DrawContents(ViewTransform);
-        else
-            DrawBoardContents(ViewTransform);
+        const int mode = ViewCommandHooks().DisplayModeFlags ? ViewCommandHooks().DisplayModeFlags() & 3 : 0;
+        if (mode == 0 || int64_t(deviceWidth) * deviceHeight <= BandPixels || deviceWidth <= 0) {
+            DrawPage();
+            continue;
+        }
+        const int rows = std::max(1, BandPixels / deviceWidth);
+        for (int top = 0; top < deviceHeight; top += rows) {
+            if (Hooks().GetProgressText && Hooks().SetProgressText)
+                Hooks().SetProgressText(ProgressPercentText(Hooks().GetProgressText(), top * 100 / deviceHeight));
+            dc.SaveDC();
+            dc.IntersectClipRect({0, top, deviceWidth, std::min(top + rows, deviceHeight)});
+            DrawPage();
+            dc.RestoreDC();
+        }
     }
     ViewTransform = saved;
     m_printing = 0;
     return ok;
+}
+
+std::string ProgressPercentText(const std::string& text, int percent)
+{
+    std::string head = text.substr(0, text.find('('));
+    if (!head.empty() && head.back() == ' ' && head.size() < text.size())
+        head.pop_back();
+    char tail[32];
+    std::snprintf(tail, sizeof tail, " ( %d %% )", percent);
+    return head + tail;
 }
 
 void ResetBoardState()

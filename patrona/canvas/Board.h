@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui.h"
 
 class CViewTransform;
+class Celement;
 
 // Scroll-bar codes of the board's scroll handlers.
 enum BoardScrollCode : int {
@@ -77,8 +79,18 @@ struct CBoardHooks {
     std::function<void()> Beep;
     // The main window's commands (the board's parent when it has one gets them first).
     std::function<void(int id)> Command;
+    // The size sets were exchanged: the rule window hears the flag; with the flag set the
+    // grade clipboard is no longer valid and the grading window shows the new sizes.
+    std::function<void(int flag)> SizeSetsSwapped;
+    // The progress text of a long print (the main window's last static text).
+    std::function<std::string()> GetProgressText;
+    std::function<void(const std::string& text)> SetProgressText;
 };
 CBoardHooks& BoardHooks();
+
+// A progress text with the percentage done: what stood before its first " (" and
+// " ( percent % )".
+std::string ProgressPercentText(const std::string& text, int percent);
 
 // The default drawing of the board's contents: the background and each piece on the
 // board along its base-size outline.
@@ -103,6 +115,11 @@ public:
     // Ctrl+Tab: the piece under the mouse becomes current; 1 when it did.
     int ActivatePieceUnderCursor();
 
+    // Exchanges the first and the second size set: the tables, counts and base sizes, and
+    // the per-size data of every piece (index < 0 and no piece), of the piece at the index
+    // or of the piece given, each with its linked piece and seam partner.
+    void SwapSizeSets(int flag, int index, Celement* piece);
+
     void OnHScroll(int code, int pos);
     void OnVScroll(int code, int pos);
     void UpdateScrollBars();
@@ -110,7 +127,8 @@ public:
     // Prints the world rectangle from (left, top) in pages of pageWidth x pageHeight
     // world units, pagesAcross x pagesDown of them, onto dc (its page being
     // deviceWidth x deviceHeight pixels); newPage starts each page after the first.
-    // False when a page could not be started.
+    // In a graded display mode a page over 8 Mi pixels is drawn in bands of rows, the
+    // progress text telling how far it is. False when a page could not be started.
     bool PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage);
     double m_printLeft = 0.0, m_printTop = 0.0, m_pageWidth = 0.0, m_pageHeight = 0.0;
     int m_pagesAcross = 1, m_pagesDown = 1;

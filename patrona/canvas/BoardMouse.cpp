@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/Rulers.h"
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
@@ -140,6 +142,7 @@ void BoardMouseMove(unsigned flags, int x, int y)
         y = CursorLock.deviceY;
         SetCursorToBoardPoint(x, y);
     }
+    ShowRulerCursors({x, y});
     if (DraftReentryGuard)
         return;
     if (CoordinateWindow) {
@@ -151,6 +154,7 @@ void BoardMouseMove(unsigned flags, int x, int y)
     }
     if (ToolState != 0 && ToolMode != GradeProportionallyMode && BoardWindow)
         BoardWindow->SetCapture();
+    ShowBoardToolCursor(ToolMode, flags);
     if (ToolState >= 0 && ToolState < 64 && Hooks().move[ToolState]) {
         Hooks().move[ToolState](flags, x, y);
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/Element.h"
@@ -234,7 +235,12 @@ bool RunToolCommand(int command)
         CallHook(Hooks().FindHelpMovies, std::string(c->help));
     if (c->command == 195 || c->command == 592 || c->command == 603 || c->command == 564 || c->command == 699 ||
         c->command == 16397)
-        CallHook(Hooks().ShowToolCursor, c->mode);
+    {
+        if (Hooks().ShowToolCursor)
+            Hooks().ShowToolCursor(c->mode);
+        else
+            ShowBoardToolCursor(c->mode);
+    }
     if (c->command == 603)
         platform::Window::ReleaseCapture();
     if (c->command == 184 && !GetCurrentPiece())

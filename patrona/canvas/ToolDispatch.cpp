@@ -29,6 +29,7 @@ platform::Point BoardMousePoint;
 int RememberedToolMode = ToolModeSelect;
 int ToolKeepUndoStep = 0;
 int CancelledToolState = 0;
+int GridClickFlag = 0;
 CSnapTargets SnapTargets;
 
 namespace {
@@ -37,9 +38,21 @@ constexpr int SelectStatusText = 28762;
 constexpr int UndoCommand = 8212;
 constexpr int DraftButton = 28;
 constexpr int DraftStatusText = 28839;
+constexpr int ToolModeTool36 = 36;
+constexpr int ToolModeNotchPick = 47;
+constexpr int SelectedPointsCommand = 154;
 
-int ReseamSuspensions = 0;
-int SuspendedReseamFlags = 0;
+// The automatic re-seam flags kept while a tool holds them off.
+int g_savedReseam = 0;
+bool g_reseamSuspended = false;
+
+bool HasSelectedPoints(const Celement* piece)
+{
+    for (int i = 0; piece && i < piece->GetPointCount(); ++i)
+        if (piece->GetPointAt(i)->IsSelected())
+            return true;
+    return false;
+}
 
 CToolHandlers& Handlers()
 {
@@ -226,6 +239,7 @@ void CancelToolStep()
         !keepStep) {
         if (undo && undo->IsStepOpen())
             undo->CancelStep();
+        ResumeAutoReseam();
         return;
     }
     // An abandoned step that already changed the piece is closed and undone at once.
@@ -234,6 +248,34 @@ void CancelToolStep()
         if (undo->EndStepIfOpen())
             CallHook(Handlers().mainCommand, UndoCommand);
     }
+    ResumeAutoReseam();
+}
+
+void SnapPointToGrid(double& x, double& y)
+{
+    double gx = x, gy = y;
+    if (GridClickFlag && Handlers().nearestGridPoint && Handlers().nearestGridPoint(gx, gy)) {
+        x = gx;
+        y = gy;
+    }
+}
+
+void SuspendAutoReseam()
+{
+    if (g_reseamSuspended)
+        return;
+    g_savedReseam = AutoReseamFlags();
+    AutoReseamFlags() = 0;
+    g_reseamSuspended = true;
+}
+
+int ResumeAutoReseam()
+{
+    if (!g_reseamSuspended)
+        return 0;
+    AutoReseamFlags() = g_savedReseam;
+    g_reseamSuspended = false;
+    return g_savedReseam;
 }
 
 void ResetToSelectTool()
@@ -250,12 +292,41 @@ void ResetToSelectTool()
 
 int ToolKeyDown(int vk)
 {
+    if (vk == VkEscape && ToolMode == ToolModeNotchPick) {
+        CallHook(Handlers().cancelNotchPick);
+        return 1;
+    }
     if (vk == VkEscape) {
         CancelToolStep();
         platform::Window::ReleaseCapture();
         RestoreToolMode();
         if (Celement* piece = GetCurrentPiece())
             piece->Recalc(-1, 1, 0);
+        return 1;
+    }
+    if (vk == VkF2 && ToolMode == ToolModeTool36) {
+        const Celement* piece = GetCurrentPiece();
+        if (piece && !piece->IsTemplate() && HasSelectedPoints(piece)) {
+            platform::Window::ReleaseCapture();
+            CallHook(Handlers().mainCommand, SelectedPointsCommand);
+            return 1;
+        }
+    }
+    if (vk == VkF4) {
+        CallHook(Handlers().sizesKey);
+        return 1;
+    }
+    if (vk == VkF7) {
+        // The tool gets a press at the grid point nearest the mouse.
+        double x = ViewTransform.DeviceToWorldX(BoardMousePoint.x), y = ViewTransform.DeviceToWorldY(BoardMousePoint.y);
+        if (!BoardWindow || !Handlers().nearestGridPoint || !Handlers().nearestGridPoint(x, y))
+            return 0;
+        const platform::Point at{ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        SetCursorToBoardPoint(at.x, at.y);
+        GridClickFlag = 1;
+        BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
+        BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+        GridClickFlag = 0;
         return 1;
     }
     if (vk == VkSpace) {
@@ -280,24 +351,8 @@ int ToolKeyDown(int vk)
     return 0;
 }
 
-void SuspendAutoReseam()
-{
-    if (ReseamSuspensions++ == 0) {
-        SuspendedReseamFlags = AutoReseamFlags();
-        AutoReseamFlags() = 0;
-    }
-}
-
-void ResumeAutoReseam()
-{
-    if (ReseamSuspensions > 0 && --ReseamSuspensions == 0)
-        AutoReseamFlags() = SuspendedReseamFlags;
-}
-
 void ResetToolDispatch()
 {
-    ReseamSuspensions = 0;
-    SuspendedReseamFlags = 0;
     delete ToolPath;
     ToolPath = nullptr;
     delete ToolScratchPiece;
@@ -311,6 +366,9 @@ void ResetToolDispatch()
     RememberedToolMode = ToolModeSelect;
     ToolKeepUndoStep = 0;
     CancelledToolState = 0;
+    GridClickFlag = 0;
+    g_savedReseam = 0;
+    g_reseamSuspended = false;
     SnapTargets = {};
     Handlers() = CToolHandlers{};
 }

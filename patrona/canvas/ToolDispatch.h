@@ -112,6 +112,12 @@ struct CToolHandlers {
     std::function<int(int x, int y)> contextSelect;
     // Told when a tool step is cancelled, to drop the tool's own state.
     std::function<void()> cancelStep;
+    // The nearest drawing-grid point to a world point; false while the drawing grid is off.
+    std::function<bool(double& x, double& y)> nearestGridPoint;
+    // F4: the main window's size display key.
+    std::function<void()> sizesKey;
+    // Escape while a notch angle is being picked on the board (mode 47).
+    std::function<void()> cancelNotchPick;
 };
 CToolHandlers& ToolHandlers();
 // Where SetCursorToBoardPoint last put the cursor.
@@ -140,10 +146,16 @@ double ToolPickDistance();
 // its first point, or -1 when there is none; its distance and the fraction along it.
 int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction);
 
-// Automatic re-seaming held off while a tool builds a piece in several steps; nested
-// suspensions count, and the last resume gives the setting back.
+// Set only around the press that F7 simulates at a drawing-grid point.
+extern int GridClickFlag;
+// The world point on the drawing grid while GridClickFlag is set, else unchanged.
+void SnapPointToGrid(double& x, double& y);
+
+// A tool that changes a piece in several steps holds automatic re-seaming off meanwhile:
+// the first suspend keeps and clears AutoReseamFlags() (a second does nothing); resume
+// puts the kept value back and returns it (0 when nothing was suspended).
 void SuspendAutoReseam();
-void ResumeAutoReseam();
+int ResumeAutoReseam();
 
 // Back to the start: Select mode, no step, no live objects, no handlers.
 void ResetToolDispatch();

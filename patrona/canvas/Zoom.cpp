@@ -399,6 +399,48 @@ void FinishZoomRect(int x, int y, unsigned flags)
     BackToSelectTool();
 }
 
+void ZoomToRealSizeNow()
+{
+    SaveView();
+    double widthCm = 0, heightCm = 0;
+    int widthPx = 0, heightPx = 0;
+    PhysicalScreen(widthCm, heightCm, widthPx, heightPx);
+    int l = 0, t = 0, r = 0, b = 0;
+    ViewTransform.GetDeviceRect(l, t, r, b);
+    const double cx = 0.5 * (ViewWindow[0] + ViewWindow[2]), cy = 0.5 * (ViewWindow[1] + ViewWindow[3]);
+    const double halfW = 0.5 * double(r - l) / widthPx * widthCm;
+    const double halfH = 0.5 * double(b - t) / heightPx * heightCm;
+    ViewWindow[0] = cx - halfW;
+    ViewWindow[2] = cx + halfW;
+    ViewWindow[1] = cy - halfH;
+    ViewWindow[3] = cy + halfH;
+    ApplyViewWindow();
+}
+
+void BringCurrentPieceIntoView()
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    const double* v = ViewWindow;
+    if (x0 >= v[0] && x1 <= v[2] && y0 >= v[1] && y1 <= v[3])
+        return;
+    const double w = v[2] - v[0], h = v[3] - v[1];
+    if (x1 - x0 > w || y1 - y0 > h) {
+        ZoomToCurrentPiece();
+        return;
+    }
+    SaveView();
+    const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1);
+    ViewWindow[0] = cx - 0.5 * w;
+    ViewWindow[2] = cx + 0.5 * w;
+    ViewWindow[1] = cy - 0.5 * h;
+    ViewWindow[3] = cy + 0.5 * h;
+    ApplyViewWindow();
+}
+
 void ZoomRealTool(unsigned /*flags*/, int x, int y, int /*kind*/)
 {
     platform::Window::ReleaseCapture();

@@ -57,6 +57,12 @@ void TrackRubberRect(int x, int y);
 void FinishZoomRect(int x, int y, unsigned flags);
 // The real-size tool: world units shown at their size in centimetres around the click.
 void ZoomRealTool(unsigned flags, int x, int y, int kind);
+// Real size now (Ctrl with the real-size command): the view keeps its centre and shows
+// world centimetres at their physical size on this screen.
+void ZoomToRealSizeNow();
+// The current piece made visible: nothing when it is, a scroll when it fits the view,
+// else the view fitted to it.
+void BringCurrentPieceIntoView();
 // Erases the rubber-band rectangle when one is shown (Escape, a finished drag).
 void EraseRubberRect();
 

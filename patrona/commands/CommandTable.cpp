@@ -6,6 +6,7 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
@@ -178,6 +179,11 @@ void InstallCommandTable()
             return true;
         },
         [](int, CCommandUi& ui) { ui.enabled = OnUpdateInsertAlongSegment(); });
+    // The view commands beside the tools (the real-size tool's row among them).
+    for (int id : ViewCommandIds())
+        t.AddRow(
+            id, [](int command) { return RunViewCommand(command); },
+            [](int command, CCommandUi& ui) { UpdateViewCommand(command, ui.enabled, ui.checked); });
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }

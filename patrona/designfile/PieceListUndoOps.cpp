@@ -33,6 +33,8 @@ std::vector<std::vector<Celement*>> ListGroups()
 
 void RefreshLists() { CallHook(ModelHooks().RefreshPieceList); }
 
+}  // namespace
+
 void SwapPieceSizeSets(Celement& piece)
 {
     std::vector<CPointPosition*> positions;
@@ -47,8 +49,6 @@ void SwapPieceSizeSets(Celement& piece)
                     notch->SwapSizeSets();
         }
 }
-
-}  // namespace
 
 std::vector<Celement*> ListedPieces()
 {

@@ -52,6 +52,9 @@ private:
 // base indices, and every piece's per-size data (points, darts, internal elements,
 // notches; linked pieces and seam partners too).
 void SwapDesignSizeSets();
+// The per-size data of one piece (points, darts, internal elements, notches) exchanged
+// between the two size sets.
+void SwapPieceSizeSets(Celement& piece);
 
 // The size sets were exchanged: undo exchanges them back and records itself again.
 class CUndoSizeDimOp final : public CUndoOp {

@@ -8,6 +8,7 @@
 #include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/edittools/FullnessFold.h"
 #include "patrona/edittools/JoinContours.h"
@@ -19,6 +20,7 @@
 #include "patrona/edittools/RotateSegmentTool.h"
 #include "patrona/edittools/TraceSegmentsTool.h"
 #include "patrona/edittools/ConstructionTools.h"
+#include "patrona/dialogs/NotchDlg.h"
 
 void InstallEditTools()
 {
@@ -39,6 +41,12 @@ void InstallEditTools()
     InstallPleatCommand();
     InstallFullnessFold();
     InstallConstructionTools();
+    // The notch dialog's angle pick: a press turns the notch, Escape gives up.
+    ToolHandlers().click[ToolModeNotchPick] = [](unsigned flags, int x, int y, int finish) {
+        if (!finish)
+            FinishNotchAnglePick(int(flags), x, y);
+    };
+    ToolHandlers().cancelNotchPick = [] { TrackNotchAnglePick(0, 0, 0, 1); };
 }
 
 void ResetPieceTools()

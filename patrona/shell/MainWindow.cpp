@@ -4,9 +4,11 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
@@ -23,6 +25,7 @@
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "platform/framelayout.h"
 #include "platform/profile.h"
 
 CMainWindow* MainWindow = nullptr;
@@ -41,6 +44,10 @@ std::string ResOr(int id, const char* fallback)
     auto s = platform::LoadResString(id);
     return s && !s->empty() ? *s : std::string(fallback);
 }
+
+// Where the bars' arrangement is kept between runs.
+constexpr const char* LayoutSection = "Custom80";
+constexpr const char* LayoutKey = "Layout";
 
 bool YesFlag(const std::string& v) { return !v.empty() && (v[0] == 'Y' || v[0] == 'y'); }
 
@@ -160,6 +167,21 @@ void CMainWindow::RegisterWindowCommands()
             RefreshPiecesBar();
         },
         [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
+    RegisterShellCommand(
+        567, [this] { ToggleRulers(); },
+        [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
+}
+
+void CMainWindow::ToggleRulers()
+{
+    if (!m_rulers[1])
+        return;
+    const bool show = !m_rulers[1]->IsWindowVisible();
+    for (auto& ruler : m_rulers)
+        ruler->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+    RulersShown = show ? 1 : 0;
+    LayoutClientArea();
+    platform::WriteProfileString(platform::kVelmoraIni, AppTitle(), "RulersWindow", show ? "YES" : "NO");
 }
 
 void CMainWindow::DefineToolBars()
@@ -209,6 +231,10 @@ void CMainWindow::InstallWindowHooks()
 {
     InstallBoardHooks();
     InstallEditTools();
+    ZoomHooks().InvalidateRulers = [] { InvalidateRulers(); };
+    // A long print tells its progress in the status bar's first pane.
+    BoardHooks().GetProgressText = [this] { return GetPaneText(1); };
+    BoardHooks().SetProgressText = [this](const std::string& text) { SetPaneText(1, text); };
     BoardHooks().Command = [](int id) { DispatchShellCommand(id); };
     BoardHooks().ContextMenu = [this](int kind, int x, int y) {
         std::vector<platform::MenuItem> menu;
@@ -286,6 +312,17 @@ int CMainWindow::CreateSubWindows()
         return 0;
     LastPieceFrame = m_lastPiece.get();
     m_lastPiece->ShowWindow(platform::SW_HIDE);
+    m_rulers[0] = std::make_unique<CHorzRulerView>(this);
+    m_rulers[1] = std::make_unique<CVertRulerView>(this);
+    m_rulers[2] = std::make_unique<CRulerCornerView>(this);
+    for (auto& ruler : m_rulers) {
+        if (!ruler->Create())
+            return 0;
+        ruler->ShowWindow(RulersShown ? platform::SW_SHOW : platform::SW_HIDE);
+    }
+    HorizontalRuler = m_rulers[0].get();
+    VerticalRuler = m_rulers[1].get();
+    RulerCorner = m_rulers[2].get();
     // The context menu of pieces goes into the main menu as its fourth pop-up.
     std::vector<platform::MenuItem> context;
     auto piece = GetContextMenu(3, context, false);
@@ -305,8 +342,17 @@ int CMainWindow::CreateSubWindows()
 
 int CMainWindow::LoadLayout()
 {
-    // The bars take their default places: the frame keeps no saved docking layout.
+    // The bars where the user left them; at the first start (or after a damaged entry)
+    // they keep their default places.
+    const std::string saved = platform::GetProfileString(platform::kVelmoraIni, LayoutSection, LayoutKey, "");
+    if (!saved.empty())
+        platform::RestoreFrameLayout(*this, saved);
     return 1;
+}
+
+void CMainWindow::SaveLayout()
+{
+    platform::WriteProfileString(platform::kVelmoraIni, LayoutSection, LayoutKey, platform::SaveFrameLayout(*this));
 }
 
 void CMainWindow::LayoutClientArea()
@@ -326,8 +372,18 @@ void CMainWindow::LayoutClientArea()
         if (m_pieces->IsWindowVisible() || lastShown)
             r.top += height;
     }
+    if (m_rulers[0] && m_rulers[0]->IsWindowVisible()) {
+        const int t = RulerThickness();
+        m_rulers[1]->MoveWindow({r.left, r.top + t, r.left + t, r.bottom}, true);
+        m_rulers[0]->MoveWindow({r.left + t, r.top, r.right, r.top + t}, true);
+        m_rulers[2]->MoveWindow({r.left, r.top, r.left + t, r.top + t}, true);
+        for (auto& ruler : m_rulers)
+            ruler->Invalidate(true);
+        r.left += t;
+        r.top += t;
+    }
     if (m_board)
-        m_board->MoveWindow({r.left, r.top, r.right, std::max(r.top + 1, r.bottom)}, true);
+        m_board->MoveWindow({r.left, r.top, std::max(r.left + 1, r.right), std::max(r.top + 1, r.bottom)}, true);
 }
 
 void CMainWindow::OnClientSize(int cx, int cy)
@@ -367,6 +423,7 @@ bool CMainWindow::DestroyWindow()
 {
     if (!IsWindow())
         return false;
+    SaveLayout();
     PieceListBar = nullptr;
     PiecesBar = nullptr;
     LastPieceFrame = nullptr;
@@ -376,12 +433,17 @@ bool CMainWindow::DestroyWindow()
         m_pieces->DestroyWindow();
     if (m_lastPiece)
         m_lastPiece->DestroyWindow();
+    for (auto& ruler : m_rulers)
+        if (ruler)
+            ruler->DestroyWindow();
     if (m_board)
         m_board->DestroyWindow();
     m_pieceList.reset();
     m_pieces.reset();
     m_lastPiece.reset();
     m_board.reset();
+    for (auto& ruler : m_rulers)
+        ruler.reset();
     const bool destroyed = FrameWindow::DestroyWindow();
     if (MainWindow == this)
         MainWindow = nullptr;

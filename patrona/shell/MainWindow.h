@@ -14,6 +14,7 @@ class CBoard;
 class Cparts;
 class CLastPieceFrame;
 class CPat_list;
+class CRulerView;
 
 class CMainWindow : public platform::FrameWindow {
 public:
@@ -28,12 +29,17 @@ public:
     int CreateSubWindows();
     // The saved layout of the bars; 0 when it could not be applied.
     int LoadLayout();
-    // Lays the pieces bar, the last-piece frame and the board out in the client area.
+    // Keeps the bars' layout for the next start (done when the window goes).
+    void SaveLayout();
+    // Lays the pieces bar, the last-piece frame, the rulers and the board out in the
+    // client area.
     void LayoutClientArea();
     // DesignPath and the title for a design at that path (empty: untitled).
     void UpdateMainTitle(const std::string& path);
 
     CBoard* Board() const { return m_board.get(); }
+    // Command 567: all three rulers shown or hidden, the choice kept in RulersWindow.
+    void ToggleRulers();
 
     void OnClientSize(int cx, int cy) override;
     bool OnCommand(int id, int code) override;
@@ -53,6 +59,7 @@ private:
     std::unique_ptr<Cparts> m_pieces;
     std::unique_ptr<CLastPieceFrame> m_lastPiece;
     std::unique_ptr<CPat_list> m_pieceList;
+    std::unique_ptr<CRulerView> m_rulers[3];  // horizontal, vertical, corner
 };
 
 // The process-wide main window; null while there is none.

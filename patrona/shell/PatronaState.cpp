@@ -14,6 +14,8 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/Rulers.h"
+#include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -197,4 +199,6 @@ void ResetPatronaState()
     ResetNotchPickState();
     ResetPieceCommandState();
     ResetPieceTools();
+    ResetRulerState();
+    ResetViewCommands();
 }

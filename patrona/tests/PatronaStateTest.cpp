@@ -96,6 +96,8 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/canvas/Rulers.h"
+#include "patrona/notches/SeamValues.h"
 
 namespace {
 
@@ -477,6 +479,23 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_EQ(ScalePercentY, 0.0);
     EXPECT_FALSE(PieceCommandHooks().ShiftHeld);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
+TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
+{
+    int calls = 0;
+    RulerHooks().ButtonDown = [&](unsigned, int, int, CRulerView&) { ++calls; };
+    CHorzRulerView ruler(nullptr);
+    HorizontalRuler = &ruler;
+    GridClickFlag = 1;
+    AutoReseamFlags() = 3;
+    SuspendAutoReseam();
+
+    ResetPatronaState();
+
+    EXPECT_FALSE(RulerHooks().ButtonDown);
+    EXPECT_EQ(HorizontalRuler, nullptr);
+    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(ResumeAutoReseam(), 0);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

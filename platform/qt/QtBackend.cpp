@@ -3,8 +3,10 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QApplication>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -14,7 +16,10 @@
 #include <map>
 #include <vector>
 
+#include "platform/cursor.h"
 #include "platform/dockbar.h"
+#include "platform/frame.h"
+#include "platform/framelayout.h"
 #include "platform/keys.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtPrivate.h"
@@ -303,6 +308,27 @@ private:
 
 bool g_installed = false;
 
+Qt::CursorShape QtCursorShape(Cursor shape)
+{
+    switch (shape) {
+    case Cursor::Arrow: return Qt::ArrowCursor;
+    case Cursor::Cross: return Qt::CrossCursor;
+    case Cursor::IBeam: return Qt::IBeamCursor;
+    case Cursor::Wait: return Qt::WaitCursor;
+    case Cursor::PointingHand: return Qt::PointingHandCursor;
+    case Cursor::SizeAll: return Qt::SizeAllCursor;
+    case Cursor::SizeHorizontal: return Qt::SizeHorCursor;
+    case Cursor::SizeVertical: return Qt::SizeVerCursor;
+    case Cursor::SizeDiagonal: return Qt::SizeFDiagCursor;
+    case Cursor::Forbidden: return Qt::ForbiddenCursor;
+    case Cursor::UpArrow: return Qt::UpArrowCursor;
+    case Cursor::OpenHand: return Qt::OpenHandCursor;
+    case Cursor::ClosedHand: return Qt::ClosedHandCursor;
+    case Cursor::WhatsThis: return Qt::WhatsThisCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
 }  // namespace
 
 void Install(int& argc, char** argv)
@@ -315,6 +341,24 @@ void Install(int& argc, char** argv)
     InstallClipboard();
     SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
     InstallImageCodec();
+    // Where the user moved the bars: the main window's own saved state, as hex digits.
+    auto mainWindowOf = [](FrameWindow& frame) -> QMainWindow* {
+        QtPeer* peer = QtPeerOf(frame);
+        return peer ? qobject_cast<QMainWindow*>(peer->Widget()) : nullptr;
+    };
+    SetFrameLayoutBackend({[mainWindowOf](FrameWindow& frame) {
+                               QMainWindow* main = mainWindowOf(frame);
+                               return main ? main->saveState().toHex().toStdString() : std::string();
+                           },
+                           [mainWindowOf](FrameWindow& frame, const std::string& text) {
+                               QMainWindow* main = mainWindowOf(frame);
+                               return main && main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text)));
+                           }});
+    SetCursorSink([](Window& w, Cursor shape) {
+        if (QtPeer* peer = QtPeerOf(w))
+            if (QWidget* widget = peer->Widget())
+                widget->setCursor(QCursor(QtCursorShape(shape)));
+    });
     g_installed = true;
 }
 

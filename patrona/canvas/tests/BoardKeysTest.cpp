@@ -8,9 +8,14 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/geomops/SwapContours.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -241,6 +246,103 @@ TEST_F(BoardKeysTest, ARightReleaseOpensTheMenuOfWhatIsUnderIt)
         EXPECT_EQ(GetCurrentPieceIndex(), c.current);
         ToolState = 0;
     }
+}
+
+TEST_F(BoardKeysTest, ArrowsStepSelectedNotchesInternalElementsAndContourPoints)
+{
+    Celement* piece = AddPiece(10);
+    Design().ShowModeInternal = ~0u;
+    Design().ShowModePiece |= 0x10000000u;
+    Cnotch* first = new Cnotch();
+    Cnotch* last = new Cnotch();
+    piece->GetPointAt(0)->GetNotches().Add(first);
+    piece->GetPointAt(2)->GetNotches().Add(last);
+    first->Selected = 1;
+    Key(0x27);
+    EXPECT_EQ(first->Selected, 0);
+    EXPECT_EQ(last->Selected, 1);
+    Key(0x27);  // wraps
+    EXPECT_EQ(first->Selected, 1);
+    EXPECT_EQ(Selected(*piece), -1);  // the points were left alone
+    first->Selected = 0;
+
+    // An open and a closed internal contour of three points each.
+    CspContour* open = AddInternalContour(*piece, {{20, 52}, {30, 53}, {40, 54}}, false);
+    CspContour* closed = AddInternalContour(*piece, {{20, 72}, {30, 73}, {40, 74}}, true);
+    ASSERT_TRUE(open && closed);
+    open->SelectPoint(3);
+    Key(0x27);  // the open contour stops at its last point
+    EXPECT_EQ(open->GetSelection(), 3);
+    Key(0x25);
+    EXPECT_EQ(open->GetSelection(), 2);
+    // Up and Down step from element to element.
+    Key(0x28);
+    EXPECT_EQ(open->GetSelection(), 0);
+    EXPECT_NE(closed->GetSelection(), 0);
+    closed->SelectPoint(3);
+    Key(0x27);  // the closed one wraps
+    EXPECT_EQ(closed->GetSelection(), 1);
+    EXPECT_EQ(open->GetSelection(), 0);
+}
+
+TEST_F(BoardKeysTest, SwappingSizeSetsExchangesTablesAndEachPiecesGrading)
+{
+    CDesignContext& d = Design();
+    d.SizeCount = 2;
+    d.BaseSizeIndex = 0;
+    d.SizeTable[0].SetName("S");
+    d.SizeTable[1].SetName("M");
+    d.SecondSetSizeCount = 3;
+    d.SecondSetBaseIndex = 1;
+    for (int i = 0; i < 3; ++i)
+        d.SecondSizeTable[i].SetName(std::string(1, char('A' + i)).c_str());
+    Celement* piece = AddPiece(10);
+    piece->GetPointAt(0)->SetDX(1, 2.5);
+    std::vector<int> told;
+    BoardHooks().SizeSetsSwapped = [&](int flag) { told.push_back(flag); };
+
+    board->SwapSizeSets(1, -1, nullptr);
+    EXPECT_EQ(d.SizeCount, 3);
+    EXPECT_EQ(d.BaseSizeIndex, 1);
+    EXPECT_STREQ(d.SizeTable[2].GetName(), "C");
+    EXPECT_STREQ(d.SecondSizeTable[1].GetName(), "M");
+    EXPECT_EQ(d.SecondSetSizeCount, 2);
+    EXPECT_EQ(piece->GetPointAt(0)->GetDX(1), 0.0);
+    board->SwapSizeSets(0, 0, nullptr);  // the piece at index 0 alone, and the tables
+    EXPECT_EQ(d.SizeCount, 2);
+    EXPECT_STREQ(d.SizeTable[1].GetName(), "M");
+    EXPECT_EQ(piece->GetPointAt(0)->GetDX(1), 2.5);
+    EXPECT_EQ(told, (std::vector<int>{1, 0}));
+}
+
+TEST_F(BoardKeysTest, ArrowsMoveTheSwapToolsLastPickAlongItsContour)
+{
+    Celement* piece = AddPiece(10);
+    CSwapState& s = SwapState();
+    s.piece = piece;
+    s.contourA = piece;
+    s.aStart = piece->GetPointAt(0);
+    s.aEnd = piece->GetPointAt(1);
+    ToolMode = 45;
+    ToolState = 47;  // the first stretch picked: its end point steps
+    Key(0x27);
+    EXPECT_EQ(s.aEnd, piece->GetPointAt(2));
+    EXPECT_EQ(s.aStart, piece->GetPointAt(0));
+    ASSERT_NE(s.previewA, nullptr);  // rebuilt along the new stretch
+    EXPECT_NE(PointMarkerList, nullptr);
+    EXPECT_EQ(Selected(*piece), -1);  // the contour points' selection is left alone
+    ToolState = 46;
+    piece->SetClosed(1);
+    Key(0x25);  // a closed contour wraps
+    EXPECT_EQ(s.aStart, piece->GetPointAt(2));
+    piece->SetClosed(0);
+    Key(0x27);
+    Key(0x27);
+    Key(0x27);  // an open one stops at its last point
+    EXPECT_EQ(s.aStart, piece->GetPointAt(2));
+    ToolMode = 1;
+    ToolState = 0;
+    ClearPointMarkers();
 }
 
 }  // namespace

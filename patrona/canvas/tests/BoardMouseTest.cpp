@@ -7,6 +7,8 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
@@ -14,6 +16,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/cursor.h"
 
 namespace {
 
@@ -185,6 +188,36 @@ TEST_F(BoardMouseTest, APointRequestTakesTheNextPressAndNothingElse)
     child.OnKey(key);
     EXPECT_EQ(BoardPointRequest.picked, 0);
     EXPECT_EQ(commands.size(), 2u);
+}
+
+TEST_F(BoardMouseTest, TheCursorTellsTheToolAndItsStep)
+{
+    using platform::Cursor;
+    struct Case {
+        int mode, state;
+        unsigned flags;
+        Cursor shape;
+    };
+    const Case cases[] = {
+        {ToolModeSelect, 0, 0, Cursor::Arrow},     {ToolModeDraft, 0, 0, Cursor::Cross},
+        {ToolModeMovePoint, 0, 0, Cursor::OpenHand}, {ToolModeMovePoint, 3, 0, Cursor::ClosedHand},
+        {ToolModeMovePiece, 0, 0, Cursor::SizeAll}, {35, 0, platform::MK_SHIFT, Cursor::SizeAll},
+        {ToolModeDragGuide, 0, 0, Cursor::Arrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ToolMode = c.mode;
+        ToolState = c.state;
+        Mouse(MouseEvent::Move, 50, 60, c.flags);
+        EXPECT_EQ(platform::GetWindowCursor(*board), c.shape);
+    }
+    ToolState = 0;
+    // A tool command shows its cursor at once; a middle click brings the arrow back.
+    RunToolCommand(195);
+    EXPECT_EQ(platform::GetWindowCursor(*board), Cursor::SizeHorizontal);
+    Mouse(MouseEvent::MDown, 50, 60);
+    EXPECT_EQ(platform::GetWindowCursor(*board), Cursor::Arrow);
+    EXPECT_EQ(ToolCursor(ToolModeAddPoint, 0, 0), Cursor::Cross);
 }
 
 }  // namespace

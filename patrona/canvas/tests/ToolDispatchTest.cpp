@@ -2,9 +2,13 @@
 // of an undo step a tool had opened.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -119,6 +123,77 @@ TEST_F(ToolDispatchTest, TemporaryModesReturnToTheRememberedOne)
     AddPiece();
     ToolKeyDown(0x72);
     EXPECT_EQ(CurrentPieceOnly, 1);
+}
+
+TEST_F(ToolDispatchTest, SuspendedReseamingComesBackOnceWithTheCancelledStep)
+{
+    AutoReseamFlags() = AutoReseamRebuild | AutoReseamNotches;
+    EXPECT_EQ(ResumeAutoReseam(), 0);  // nothing suspended
+    SuspendAutoReseam();
+    EXPECT_EQ(AutoReseamFlags(), 0);
+    SuspendAutoReseam();  // a second suspend keeps the first value
+    EXPECT_EQ(ResumeAutoReseam(), 3);
+    EXPECT_EQ(AutoReseamFlags(), 3);
+    EXPECT_EQ(ResumeAutoReseam(), 0);
+    // A tool step given up puts the flags back.
+    AddPiece();
+    SetToolMode(ToolModeMovePoint);
+    ToolState = 3;
+    SuspendAutoReseam();
+    ToolKeyDown(VkEscape);
+    EXPECT_EQ(AutoReseamFlags(), 3);
+}
+
+TEST_F(ToolDispatchTest, FunctionKeysReachTheirHandlers)
+{
+    AddPiece();
+    // F2 in mode 36 hands selected points to command 154; with none it is not used.
+    SetToolMode(36);
+    EXPECT_EQ(ToolKeyDown(VkF2), 0);
+    Design().PieceArray->GetAt(0)->GetPointAt(0)->SetSelected(1);
+    EXPECT_EQ(ToolKeyDown(VkF2), 1);
+    EXPECT_EQ(commands, (std::vector<int>{154}));
+    // F4 is always used; Escape in the notch pick only gives the pick up.
+    int sizes = 0, picks = 0;
+    ToolHandlers().sizesKey = [&] { ++sizes; };
+    EXPECT_EQ(ToolKeyDown(VkF4), 1);
+    EXPECT_EQ(sizes, 1);
+    ToolHandlers().cancelNotchPick = [&] { ++picks; };
+    ToolMode = 47;
+    EXPECT_EQ(ToolKeyDown(VkEscape), 1);
+    EXPECT_EQ(picks, 1);
+}
+
+TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
+{
+    AddPiece();
+    CBoard board;
+    ASSERT_TRUE(board.Create({0, 0, 440, 340}, nullptr));
+    ViewTransform.SetWorldWindow(0, 0, 40, 30, 1);  // 10 pixels per centimetre
+    SetToolMode(ToolModeAddPoint);
+    std::vector<std::pair<double, double>> snapped;
+    ToolHandlers().click[ToolModeAddPoint] = [&](unsigned, int x, int y, int) {
+        double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+        SnapPointToGrid(wx, wy);
+        snapped.push_back({wx, wy});
+    };
+    BoardMousePoint = {ViewTransform.WorldToDeviceX(12.3), ViewTransform.WorldToDeviceY(7.8)};
+    EXPECT_EQ(ToolKeyDown(VkF7), 0);  // no drawing grid
+    ToolHandlers().nearestGridPoint = [](double& x, double& y) {
+        x = std::round(x / 2.5) * 2.5;
+        y = std::round(y / 2.5) * 2.5;
+        return true;
+    };
+    EXPECT_EQ(ToolKeyDown(VkF7), 1);
+    ASSERT_EQ(snapped.size(), 1u);
+    EXPECT_DOUBLE_EQ(snapped[0].first, 12.5);
+    EXPECT_DOUBLE_EQ(snapped[0].second, 7.5);
+    EXPECT_EQ(BoardCursorPoint, (platform::Point{ViewTransform.WorldToDeviceX(12.5), ViewTransform.WorldToDeviceY(7.5)}));
+    // Outside the simulated press the grid leaves points alone.
+    double x = 1.1, y = 2.2;
+    SnapPointToGrid(x, y);
+    EXPECT_EQ(x, 1.1);
+    EXPECT_EQ(GridClickFlag, 0);
 }
 
 }  // namespace

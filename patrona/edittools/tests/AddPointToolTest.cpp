@@ -17,6 +17,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -207,15 +208,7 @@ protected:
     void SetUp() override
     {
         AddPointToolTest::SetUp();
-        std::vector<CContourPoint> points;
-        for (const P& p : std::vector<P>{{20, 20}, {20, 40}, {40, 40}, {40, 20}})
-            points.emplace_back(p.first, p.second, 0, 0);
-        std::vector<const CContourPoint*> refs;
-        for (const CContourPoint& p : points)
-            refs.push_back(&p);
-        CspContour contour(refs, true, nullptr, 10001, -1, "");
-        contour.SetSizeCount(Design().SizeCount);
-        m_contour = static_cast<CspContour*>(m_piece->AddSpecial(&contour, 0, 0, 0, 0));
+        m_contour = AddInternalContour(*m_piece, {{20, 20}, {20, 40}, {40, 40}, {40, 20}}, true);
         ASSERT_NE(m_contour, nullptr);
     }
     std::vector<P> ContourPoints() const

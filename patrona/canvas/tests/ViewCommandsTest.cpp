@@ -1,0 +1,171 @@
+// The view commands beside the tools: real size at once with Ctrl, Home, taking the
+// current piece off the board in one undo step, only the current piece, display modes.
+#include <gtest/gtest.h>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewCommands.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/gdi.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+
+namespace {
+
+class ViewCommandsTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        InstallBoardHooks();
+        ASSERT_TRUE(board.Create({0, 0, 840, 640}, nullptr));  // an 800 x 600 device rectangle
+        ViewTransform.SetWorldWindow(0, 0, 80, 60, 1);
+        ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+    }
+    void TearDown() override
+    {
+        platform::SetHeldKeyModifiersSource(nullptr);
+        PatronaTest::TearDown();
+    }
+    static void HoldCtrl(bool held)
+    {
+        platform::SetHeldKeyModifiersSource([held] { return held ? unsigned(platform::MK_CONTROL) : 0u; });
+    }
+    static bool Enabled(int id)
+    {
+        int enabled = 0, checked = 0;
+        EXPECT_TRUE(UpdateViewCommand(id, enabled, checked));
+        return enabled != 0;
+    }
+    CBoard board;
+};
+
+TEST_F(ViewCommandsTest, RealSizeWithCtrlKeepsTheCentreAndShowsCentimetresAtTheirSize)
+{
+    // A 1024 x 768 screen of 27.0 x 20.25 cm (square pixels: the window needs no widening).
+    platform::headless::SetScreenSize({1024, 768});
+    ZoomHooks().ScreenSizeCm = [](double& w, double& h) {
+        w = 27.0;
+        h = 20.25;
+        return true;
+    };
+    HoldCtrl(true);
+    const int saved = ZoomHistoryIndex;
+    EXPECT_TRUE(RunViewCommand(774));
+    EXPECT_EQ(ZoomHistoryIndex, saved + 1);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 21.09375, 1e-6);  // 800 / 1024 x 27.0
+    EXPECT_NEAR(0.5 * (ViewWindow[0] + ViewWindow[2]), 40.0, 1e-6);
+    EXPECT_NEAR(0.5 * (ViewWindow[1] + ViewWindow[3]), 30.0, 1e-6);
+    EXPECT_NE(ToolMode, 46);
+    // Without Ctrl it is the real-size tool.
+    HoldCtrl(false);
+    EXPECT_TRUE(RunViewCommand(774));
+    EXPECT_EQ(ToolMode, 46);
+}
+
+TEST_F(ViewCommandsTest, HomeShowsEverythingOrWithCtrlBringsTheCurrentPieceIntoView)
+{
+    AddBoxPiece(100, 100, 110, 105);
+    SetStatusPaneText(1, "Before");
+    HoldCtrl(true);
+    EXPECT_TRUE(RunViewCommand(255));
+    EXPECT_EQ(GetStatusPaneText(1), "Before");
+    EXPECT_LE(ViewWindow[0], 100.0);
+    EXPECT_GE(ViewWindow[2], 110.0);
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 80.0, 1e-6);  // scrolled, not zoomed
+    AddBoxPiece(-50, -50, -40, -40);
+    HoldCtrl(false);
+    EXPECT_TRUE(RunViewCommand(255));
+    EXPECT_LE(ViewWindow[0], -50.0);
+    EXPECT_GE(ViewWindow[2], 110.0);
+}
+
+TEST_F(ViewCommandsTest, TakingThePieceOffIsOneUndoStep)
+{
+    ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* p) {
+        GetUndoManager()->SavePiece(index, kind, p);
+    };
+    EXPECT_FALSE(Enabled(200));
+    Celement* piece = AddBoxPiece(10, 10, 20, 20);
+    EXPECT_TRUE(Enabled(200));
+    EXPECT_FALSE(Enabled(693));  // one piece on the board
+    const int steps = GetUndoManager()->GetStepCount();
+    // With a seam partner the question decides; unanswered, nothing goes and no step stays.
+    piece->SetSeamPartner(new Celement());
+    EXPECT_TRUE(RunViewCommand(200));
+    EXPECT_TRUE(piece->IsOnBoard());
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    delete piece->GetSeamPartner();
+    piece->SetSeamPartner(nullptr);
+    EXPECT_TRUE(RunViewCommand(200));
+    EXPECT_FALSE(piece->IsOnBoard());
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    GetUndoManager()->Undo();
+    EXPECT_TRUE(Design().PieceArray->GetAt(0)->IsOnBoard());
+}
+
+TEST_F(ViewCommandsTest, DisplayModesNeedTheirDrawingAndCheckTheMode)
+{
+    int mode = 0;
+    for (int id : {266, 267, 268, 269, 270}) {
+        EXPECT_FALSE(RunViewCommand(id)) << id;
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    ViewCommandHooks().DisplayModeFlags = [&] { return mode; };
+    ViewCommandHooks().SetDisplayMode = [&](int m) { mode = (mode & ~3) | m; };
+    ViewCommandHooks().ToggleHoverInfo = [&] { mode ^= 4; };
+    AddBoxPiece(0, 0, 1, 1);
+    EXPECT_TRUE(RunViewCommand(268));
+    EXPECT_TRUE(RunViewCommand(270));
+    EXPECT_EQ(mode, 6);
+    int enabled = 0, checked = 0;
+    UpdateViewCommand(268, enabled, checked);
+    EXPECT_EQ(checked, 1);
+    UpdateViewCommand(266, enabled, checked);
+    EXPECT_EQ(checked, 0);
+    UpdateViewCommand(270, enabled, checked);
+    EXPECT_EQ(enabled + checked, 2);
+    UpdateViewCommand(269, enabled, checked);
+    EXPECT_EQ(enabled, 0);
+}
+
+TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
+{
+    std::vector<platform::Rect> clips;
+    BoardHooks().DrawContents = [&](CViewTransform& view) {
+        const platform::Rect* clip = view.GetDC()->GetClipRect();
+        clips.push_back(clip ? *clip : platform::Rect{});
+    };
+    std::string progress = "Printing page 1 ( 10 % )";
+    std::vector<std::string> shown;
+    BoardHooks().GetProgressText = [&] { return progress; };
+    BoardHooks().SetProgressText = [&](const std::string& text) {
+        progress = text;
+        shown.push_back(text);
+    };
+    board.m_pageWidth = board.m_pageHeight = 10;
+    platform::RecordingDC dc;
+    EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
+    EXPECT_EQ(clips.size(), 1u);  // the plain display mode draws the page at once
+    ViewCommandHooks().DisplayModeFlags = [] { return 1; };
+    clips.clear();
+    EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
+    ASSERT_EQ(clips.size(), 2u);  // 8 Mi pixels are 2097 rows of 4000
+    EXPECT_EQ(clips[0], (platform::Rect{0, 0, 4000, 2097}));
+    EXPECT_EQ(clips[1], (platform::Rect{0, 2097, 4000, 3000}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Printing page 1 ( 0 % )", "Printing page 1 ( 69 % )"}));
+    EXPECT_EQ(dc.GetClipRect(), nullptr);
+    clips.clear();
+    EXPECT_TRUE(board.PrintPages(dc, 2000, 1000, nullptr));
+    EXPECT_EQ(clips.size(), 1u);
+    EXPECT_EQ(ProgressPercentText("Ready", 5), "Ready ( 5 % )");
+}
+
+}  // namespace

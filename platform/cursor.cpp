@@ -1,0 +1,37 @@
+#include "platform/cursor.h"
+
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+struct CursorState {
+    std::unordered_map<const Window*, Cursor> shapes;
+    std::function<void(Window&, Cursor)> sink;
+};
+
+CursorState& State()
+{
+    static CursorState state;
+    return state;
+}
+
+}  // namespace
+
+void SetWindowCursor(Window& w, Cursor shape)
+{
+    State().shapes[&w] = shape;
+    if (State().sink)
+        State().sink(w, shape);
+}
+
+Cursor GetWindowCursor(const Window& w)
+{
+    const auto it = State().shapes.find(&w);
+    return it == State().shapes.end() ? Cursor::Arrow : it->second;
+}
+
+void SetCursorSink(std::function<void(Window&, Cursor)> sink) { State().sink = std::move(sink); }
+
+}  // namespace platform
