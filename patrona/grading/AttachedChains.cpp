@@ -3,14 +3,21 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 
 namespace {
+
+// The plot option of an object without a tool of its own in the job's table.
+constexpr int OtherPlotToolCode = 260;
 
 bool IsKind(const CAttachedObject& o, AttachedKind kind)
 {
@@ -145,6 +152,45 @@ CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont
     return found;
 }
 
+CAttachedObject* PickAttachedObjectAt(double x, double y, Ccont* contour, Cpoint_type* outPosition,
+                                      CContourPoint** outPoint, int* outSize, int mode, bool dartsOnly)
+{
+    if (!contour)
+        return nullptr;
+    const CDesignContext& design = Design();
+    const bool skipSelected = mode / 4 == 1;
+    const int sizes = mode % 4;
+    double best = PickRadius();
+    CAttachedObject* found = nullptr;
+    for (int i = 0; i < contour->GetPointCount(); ++i) {
+        CContourPoint* point = contour->GetPointAt(i);
+        for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            if ((dartsOnly && !o->IsDart()) || (skipSelected && o->IsSelected()))
+                continue;
+            for (int s = 0; s < design.SizeCount; ++s) {
+                if ((sizes == 0 && !design.SizeTable[s].IsEnabled()) || (sizes == 2 && s != design.BaseSizeIndex))
+                    continue;
+                Cpoint_type at;
+                o->NearestPointTo(*contour, *point, s, x, y, at.x, at.y);
+                const double d = std::hypot(at.x - x, at.y - y);
+                if (d < best) {
+                    best = d;
+                    found = o;
+                    if (outPosition)
+                        *outPosition = at;
+                    if (outPoint)
+                        *outPoint = point;
+                    if (outSize)
+                        *outSize = s;
+                }
+            }
+        }
+    }
+    if (found && found->IsDart())
+        PickedPosition = dynamic_cast<CPointPosition*>(found);
+    return found;
+}
+
 void CopyAttachedChain(CContourPoint* dst, CContourPoint* src, const Ccont& contour, bool grow)
 {
     if (!dst || !src || !src->GetFirstAttached())
@@ -218,16 +264,43 @@ void MoveChain(CAttachedObject* head, double dx, double dy, int size, int flag)
     EachOf(head, [&](CAttachedObject& o) { o.MoveBy(dx, dy, size, flag); });
 }
 
-void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
-               int highlight)
+void SaveAttachedChain(const CAttachedObject* head, FILE* file, int size, int secondSetSize)
 {
-    EachOf(head, [&](CAttachedObject& o) { o.Draw(view, anchor, piece, size, highlight); });
+    for (const CAttachedObject* o = head; o; o = o->GetNextAttached()) {
+        if (const auto* dart = dynamic_cast<const Cmatper*>(o))
+            dart->Save(file, size, secondSetSize);
+        else if (const auto* axis = dynamic_cast<const Caxe*>(o))
+            axis->Save(file);
+    }
+}
+
+void SelectAttachedPlotTool(const CAttachedObject& object, int toolIndex)
+{
+    if (!PlottingInProgress)
+        return;
+    const CSpecialDrawHooks& hooks = SpecialDrawHooks();
+    if (CallHook(hooks.ToolPerElement, false) && !CallHook(hooks.IsCutter, false) &&
+        CallHook(hooks.SelectToolByNumber, false, toolIndex + 1))
+        return;
+    CallHook(hooks.SelectTool, object.GetPlotPen(), OtherPlotToolCode);
+}
+
+void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
+               int highlight, int toolIndex)
+{
+    EachOf(head, [&](CAttachedObject& o) {
+        SelectAttachedPlotTool(o, toolIndex);
+        o.Draw(view, anchor, piece, size, highlight);
+    });
 }
 
 void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
-                     int highlight)
+                     int highlight, int toolIndex)
 {
-    EachOf(head, [&](CAttachedObject& o) { o.DrawOutput(dc, anchor, piece, size, highlight); });
+    EachOf(head, [&](CAttachedObject& o) {
+        SelectAttachedPlotTool(o, toolIndex);
+        o.DrawOutput(dc, anchor, piece, size, highlight);
+    });
 }
 
 void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer, int size,
