@@ -121,21 +121,24 @@ void GrowSpansReaching(CContourPoint& anchor, const CContourPoint* point, const 
             o->IncreaseSpan(n);
 }
 
-CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour, Cpoint_type* outPosition,
-                                    CContourPoint** outPoint, int* outSize)
+namespace {
+// The object nearest (x, y) within the pick radius over the contour's chains, among the
+// objects and sizes `take` lets through; `measure` gives an object's place at a size and
+// answers its distance. The outputs are written only when something was found.
+template <class Take, class Measure>
+CAttachedObject* PickNearestAttached(Ccont& contour, Take&& take, Measure&& measure, Cpoint_type* outPosition,
+                                     CContourPoint** outPoint, int* outSize)
 {
-    if (!contour)
-        return nullptr;
     double best = PickRadius();
     CAttachedObject* found = nullptr;
-    for (int i = 0; i < contour->GetPointCount(); ++i) {
-        CContourPoint* point = contour->GetPointAt(i);
-        for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached()) {
-            if (!IsKind(*o, kind))
-                continue;
+    for (int i = 0; i < contour.GetPointCount(); ++i) {
+        CContourPoint* point = contour.GetPointAt(i);
+        for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached())
             for (int s = 0; s < Design().SizeCount; ++s) {
-                double d = 0.0;
-                const Cpoint_type at = o->GetPositionDistance(s, d, x, y);
+                if (!take(*o, s))
+                    continue;
+                Cpoint_type at;
+                const double d = measure(*o, *point, s, at);
                 if (d < best) {
                     best = d;
                     found = o;
@@ -147,9 +150,24 @@ CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont
                         *outSize = s;
                 }
             }
-        }
     }
     return found;
+}
+}  // namespace
+
+CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour, Cpoint_type* outPosition,
+                                    CContourPoint** outPoint, int* outSize)
+{
+    if (!contour)
+        return nullptr;
+    return PickNearestAttached(
+        *contour, [&](const CAttachedObject& o, int) { return IsKind(o, kind); },
+        [&](const CAttachedObject& o, const CContourPoint&, int s, Cpoint_type& at) {
+            double d = 0.0;
+            at = o.GetPositionDistance(s, d, x, y);
+            return d;
+        },
+        outPosition, outPoint, outSize);
 }
 
 CAttachedObject* PickAttachedObjectAt(double x, double y, Ccont* contour, Cpoint_type* outPosition,
@@ -160,32 +178,16 @@ CAttachedObject* PickAttachedObjectAt(double x, double y, Ccont* contour, Cpoint
     const CDesignContext& design = Design();
     const bool skipSelected = mode / 4 == 1;
     const int sizes = mode % 4;
-    double best = PickRadius();
-    CAttachedObject* found = nullptr;
-    for (int i = 0; i < contour->GetPointCount(); ++i) {
-        CContourPoint* point = contour->GetPointAt(i);
-        for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached()) {
-            if ((dartsOnly && !o->IsDart()) || (skipSelected && o->IsSelected()))
-                continue;
-            for (int s = 0; s < design.SizeCount; ++s) {
-                if ((sizes == 0 && !design.SizeTable[s].IsEnabled()) || (sizes == 2 && s != design.BaseSizeIndex))
-                    continue;
-                Cpoint_type at;
-                o->NearestPointTo(*contour, *point, s, x, y, at.x, at.y);
-                const double d = std::hypot(at.x - x, at.y - y);
-                if (d < best) {
-                    best = d;
-                    found = o;
-                    if (outPosition)
-                        *outPosition = at;
-                    if (outPoint)
-                        *outPoint = point;
-                    if (outSize)
-                        *outSize = s;
-                }
-            }
-        }
-    }
+    auto take = [&](const CAttachedObject& o, int s) {
+        if ((dartsOnly && !o.IsDart()) || (skipSelected && o.IsSelected()))
+            return false;
+        return !(sizes == 0 && !design.SizeTable[s].IsEnabled()) && !(sizes == 2 && s != design.BaseSizeIndex);
+    };
+    auto measure = [&](const CAttachedObject& o, const CContourPoint& point, int s, Cpoint_type& at) {
+        o.NearestPointTo(*contour, point, s, x, y, at.x, at.y);
+        return std::hypot(at.x - x, at.y - y);
+    };
+    CAttachedObject* found = PickNearestAttached(*contour, take, measure, outPosition, outPoint, outSize);
     if (found && found->IsDart())
         PickedPosition = dynamic_cast<CPointPosition*>(found);
     return found;
@@ -278,11 +280,8 @@ void SelectAttachedPlotTool(const CAttachedObject& object, int toolIndex)
 {
     if (!PlottingInProgress)
         return;
-    const CSpecialDrawHooks& hooks = SpecialDrawHooks();
-    if (CallHook(hooks.ToolPerElement, false) && !CallHook(hooks.IsCutter, false) &&
-        CallHook(hooks.SelectToolByNumber, false, toolIndex + 1))
-        return;
-    CallHook(hooks.SelectTool, object.GetPlotPen(), OtherPlotToolCode);
+    if (!SelectTableTool(toolIndex))
+        CallHook(SpecialDrawHooks().SelectTool, object.GetPlotPen(), OtherPlotToolCode);
 }
 
 void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,

@@ -29,8 +29,9 @@ protected:
     {
         platform::headless::PushDialogHandler([=](platform::Dialog& d) {
             EXPECT_EQ(d.GetDlgItemText(CPromptDlg::PromptText), "Value?");
-            if (shown)
+            if (shown) {
                 EXPECT_EQ(d.GetDlgItemText(CPromptDlg::ValueEdit), *shown);
+            }
             if (typed)
                 d.SetDlgItemText(CPromptDlg::ValueEdit, *typed);
             d.SendCommand(ok ? platform::IDOK : platform::IDCANCEL);
