@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "patrona/dialogs/PromptDlg.h"
@@ -11,6 +13,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/QtOffscreen.h"
 
 namespace {
 
@@ -117,6 +121,25 @@ TEST_F(PromptDlgTest, OnlyTheFirst31CharactersAreRead)
     Answer("12" + std::string(29, ' ') + "x", true);
     EXPECT_EQ(CPromptDlg().AskLength(PromptId, &cm), 1);  // the "x" lies beyond them
     EXPECT_NEAR(cm, 12.0, 1e-9);
+}
+
+TEST_F(PromptDlgTest, OnScreenTheTypedTextIsTakenOnOk)
+{
+    platform::testing::InstallQtOffscreen();
+    CPromptDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    platform::PumpMessages();
+    dlg.SetDlgItemText(CPromptDlg::PromptText, "Value?");
+    dlg.SetDlgItemText(CPromptDlg::ValueEdit, "17 sizes");
+    const std::optional<platform::Bitmap> shot = platform::qt::GrabWindow(dlg);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_GT(std::set<uint32_t>(shot->pixels.begin(), shot->pixels.end()).size(), 2u);
+    dlg.SendCommand(platform::IDOK);
+    EXPECT_EQ(dlg.Confirmed(), 1);
+    EXPECT_EQ(dlg.ValueText(), "17 sizes");
+    dlg.DestroyWindow();
+    platform::PumpMessages();
+    platform::headless::Install();
 }
 
 }  // namespace
