@@ -10,10 +10,12 @@
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/text.h"
 
 using platform::ControlKind;
 
@@ -39,6 +41,26 @@ CContourPoint* SingleSelectedPoint(const Celement& piece)
             found = p;
         }
     return found;
+}
+
+// One undo step for an apply, opened by its first change with a snapshot of the piece.
+void OpenPointPropertiesStep()
+{
+    CUndoManager* manager = GetUndoManager();
+    if (!manager->IsStepOpen()) {
+        manager->BeginStep(LoadResText(PointPropertiesUndoStringId, "Point properties"), 1);
+        manager->SavePiece(GetCurrentPieceIndex(), 0);
+    }
+}
+
+void ClosePointPropertiesStep(Celement& piece)
+{
+    CUndoManager* manager = GetUndoManager();
+    if (manager->IsStepOpen()) {
+        piece.InvalidatePaths();
+        piece.Recalc(-1, 1, 0);
+        manager->EndStep();
+    }
 }
 
 int IndexOf(const Celement& piece, const CContourPoint* point)
@@ -103,9 +125,13 @@ bool CPointPropertiesDlg::OnInitDialog()
         return true;
     }
     m_flags = CollectPointProperties(*piece, m_values);
+    m_contour = SelectedInternalContour(*piece);
     const bool several = (m_flags & PointSeveral) != 0;
     GetDlgItem(MarkedMark)->ShowWindow((m_flags & PointMarked) ? platform::SW_SHOW : platform::SW_HIDE);
-    CContourPoint* single = SingleSelectedPoint(*piece);
+    const std::vector<int> contourPoints = m_contour ? SelectedContourPoints(*m_contour) : std::vector<int>();
+    CContourPoint* single = !m_contour                   ? SingleSelectedPoint(*piece)
+                            : contourPoints.size() == 1 ? m_contour->GetPointAt(contourPoints[0])
+                                                        : nullptr;
     if (several) {
         GetDlgItem(NameBox)->EnableWindow(false);
         GetDlgItem(1580)->EnableWindow(false);
@@ -125,15 +151,17 @@ bool CPointPropertiesDlg::OnInitDialog()
     angles->EnableWindow(single != nullptr);
     GetDlgItem(1579)->EnableWindow(single != nullptr);
     if (single) {
-        const int index = IndexOf(*piece, single);
+        const int index = m_contour ? contourPoints[0] : IndexOf(*piece, single);
         std::vector<std::string> items;
-        for (int s = 0; s < Design().SizeCount; ++s)
-            items.push_back(FormatCornerAngle(CornerAngle(*piece, index, s, false) * 180.0 / std::numbers::pi));
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            const double angle = m_contour ? ContourCornerAngle(*m_contour, index, s) : CornerAngle(*piece, index, s, false);
+            items.push_back(FormatCornerAngle(angle * 180.0 / std::numbers::pi));
+        }
         angles->SetItems(items);
         angles->SetCurSel(Design().BaseSizeIndex);
     }
 
-    if (several || !single) {
+    if (several || !single || m_contour) {
         EnableSeamControls(false);
         GetDlgItem(SeamCheck)->EnableWindow(false);
         CheckDlgButton(OptionCheck, platform::BST_UNCHECKED);
@@ -313,9 +341,13 @@ int CPointPropertiesDlg::Apply()
         return 0;
     }
     const std::string name = GetDlgItemText(NameBox).substr(0, 128);
-    CContourPoint* single = SingleSelectedPoint(*piece);
     const int curve = IsDlgButtonChecked(CurveCheck);
     const int grade = IsDlgButtonChecked(GradeCheck);
+    if (m_contour) {
+        ApplyToContour(name, curve, grade);
+        return 1;
+    }
+    CContourPoint* single = SingleSelectedPoint(*piece);
 
     // The seam values as entered.
     CPointSeamValues entered = m_values;
@@ -339,14 +371,7 @@ int CPointPropertiesDlg::Apply()
         }
     }
 
-    CUndoManager* manager = GetUndoManager();
-    const int pieceIndex = GetCurrentPieceIndex();
-    auto openStep = [&] {
-        if (!manager->IsStepOpen()) {
-            manager->BeginStep(LoadResText(PointPropertiesUndoStringId, "Point properties"), 1);
-            manager->SavePiece(pieceIndex, 0);
-        }
-    };
+    auto openStep = [] { OpenPointPropertiesStep(); };
     const bool curveSet = curve != platform::BST_INDETERMINATE;
     const bool gradeSet = grade != platform::BST_INDETERMINATE;
     if ((curveSet && AnySelectedPointDiffers(*piece, 2, curve)) || (gradeSet && AnySelectedPointDiffers(*piece, 1, grade)))
@@ -390,12 +415,52 @@ int CPointPropertiesDlg::Apply()
             m_seamChanged = 0;
         }
     }
-    if (manager->IsStepOpen()) {
-        piece->InvalidatePaths();
-        piece->Recalc(-1, 1, 0);
-        manager->EndStep();
-    }
+    ClosePointPropertiesStep(*piece);
     return 1;
+}
+
+void CPointPropertiesDlg::ApplyToContour(const std::string& name, int curve, int grade)
+{
+    CspContour& contour = *m_contour;
+    const std::vector<int> points = SelectedContourPoints(contour);
+    const int n = contour.GetPointCount();
+    const auto isEnd = [&](int i) { return !contour.IsClosed() && (i == 0 || i == n - 1); };
+    const bool curveSet = curve != platform::BST_INDETERMINATE;
+    const bool gradeSet = grade != platform::BST_INDETERMINATE;
+    const bool curveOn = curve == platform::BST_CHECKED, gradeOn = grade == platform::BST_CHECKED;
+    if (points.size() == 1) {
+        const int i = points[0];
+        CContourPoint* p = contour.GetPointAt(i);
+        const std::string trimmed = platform::Trim(name, " ");
+        // An open contour's end points keep their flags: only the name can change there.
+        const bool gradeChanged = gradeSet && !isEnd(i) && gradeOn != (p->IsGradePoint() != 0);
+        const bool curveChanged = curveSet && !isEnd(i) && curveOn != (p->IsCurvePoint() != 0);
+        if (trimmed == p->GetName() && !gradeChanged && !curveChanged)
+            return;
+        OpenPointPropertiesStep();
+        p->SetName(trimmed);
+        if (gradeChanged) {
+            contour.SetGradePoint(i, gradeOn);
+            contour.GradeAroundPoint(i, false, true);
+        }
+        if (curveChanged)
+            contour.SetCurvePoint(i, curveOn);
+    } else if (!points.empty() && (curveSet || gradeSet)) {
+        OpenPointPropertiesStep();
+        for (int i : points) {
+            if (isEnd(i))
+                continue;
+            if (curveSet)
+                contour.SetCurvePoint(i, curveOn);
+            if (gradeSet)
+                contour.SetGradePoint(i, gradeOn);
+        }
+        contour.GradeIntermediatePoints();
+        contour.UpdateContourNotches();
+    }
+    contour.Invalidate();
+    if (Celement* piece = EditablePiece())
+        ClosePointPropertiesStep(*piece);
 }
 
 void RunPointPropertiesDialog(platform::Window* parent)

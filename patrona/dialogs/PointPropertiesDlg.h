@@ -1,8 +1,8 @@
 #pragma once
 // The point properties dialog (main-window command 8684): name, grade-point and curve
-// flags of the selected contour points of the current piece, the seam allowance of a
-// single point (widths, option, corner kind and parameter) and its corner angle in every
-// size.
+// flags of the selected contour points of the current piece (or of the selected point or
+// range of an internal contour), the seam allowance of a single piece point (widths,
+// option, corner kind and parameter) and the point's corner angle in every size.
 
 #include <string>
 
@@ -42,8 +42,12 @@ private:
     void OnCornerListChanged(int list);
     double ReadLength(int id, double fallback) const;
     int ActiveList() const;
+    // Apply on the selected point or range of an internal contour.
+    void ApplyToContour(const std::string& name, int curve, int grade);
 
     int m_flags = 0;
+    // The internal contour whose selection the dialog shows (null: the piece's points).
+    CspContour* m_contour = nullptr;
     CPointSeamValues m_values;
     int m_seamChanged = 0;
     bool m_filling = false;

@@ -8,6 +8,7 @@
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/PromptDlg.h"
 #include "patrona/grading/CombineSizeSets.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeMatching.h"
@@ -16,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/text.h"
@@ -260,10 +262,16 @@ void CSizesPage::Insert(bool after)
     const int rows = m_grid->GetRowCount();
     const int index = after ? (current ? r : rows) : (current ? r - 1 : 0);
     int count = 1;
-    if (CallHook(SizesSheetHooks().ControlHeld, false)) {
-        const std::string prompt = CallHook(ModelHooks().LoadResString, std::string(), MultiInsertPromptStringId);
+    const bool control = SizesSheetHooks().ControlHeld ? SizesSheetHooks().ControlHeld()
+                                                        : (platform::HeldKeyModifiers() & platform::MK_CONTROL) != 0;
+    if (control) {
+        const std::string prompt = PromptString(MultiInsertPromptStringId);
         if (!prompt.empty()) {
-            count = CallHook(SizesSheetHooks().PromptNumber, 0, prompt);
+            count = 0;
+            if (SizesSheetHooks().PromptNumber)
+                count = SizesSheetHooks().PromptNumber(prompt);
+            else if (!CPromptDlg(this).AskInt(MultiInsertPromptStringId, &count))
+                count = 0;
             if (count <= 0)
                 return;  // cancelled
         }

@@ -32,9 +32,11 @@ constexpr int MultiInsertPromptStringId = 61432;
 
 // What the sizes page asks of the program around it.
 struct CSizesSheetHooks {
-    // The Ctrl key is held (an insert then asks how many sizes).
+    // The Ctrl key is held (an insert then asks how many sizes); without it the held
+    // keys of the platform tell.
     std::function<bool()> ControlHeld;
-    // The number prompt with its text; 0 when cancelled.
+    // The number prompt with its text; 0 when cancelled. Without it the prompt dialog
+    // asks.
     std::function<int(const std::string& prompt)> PromptNumber;
 };
 CSizesSheetHooks& SizesSheetHooks();

@@ -3,14 +3,21 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 
 namespace {
+
+// The plot option of an object without a tool of its own in the job's table.
+constexpr int OtherPlotToolCode = 260;
 
 bool IsKind(const CAttachedObject& o, AttachedKind kind)
 {
@@ -114,21 +121,24 @@ void GrowSpansReaching(CContourPoint& anchor, const CContourPoint* point, const 
             o->IncreaseSpan(n);
 }
 
-CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour, Cpoint_type* outPosition,
-                                    CContourPoint** outPoint, int* outSize)
+namespace {
+// The object nearest (x, y) within the pick radius over the contour's chains, among the
+// objects and sizes `take` lets through; `measure` gives an object's place at a size and
+// answers its distance. The outputs are written only when something was found.
+template <class Take, class Measure>
+CAttachedObject* PickNearestAttached(Ccont& contour, Take&& take, Measure&& measure, Cpoint_type* outPosition,
+                                     CContourPoint** outPoint, int* outSize)
 {
-    if (!contour)
-        return nullptr;
     double best = PickRadius();
     CAttachedObject* found = nullptr;
-    for (int i = 0; i < contour->GetPointCount(); ++i) {
-        CContourPoint* point = contour->GetPointAt(i);
-        for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached()) {
-            if (!IsKind(*o, kind))
-                continue;
+    for (int i = 0; i < contour.GetPointCount(); ++i) {
+        CContourPoint* point = contour.GetPointAt(i);
+        for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached())
             for (int s = 0; s < Design().SizeCount; ++s) {
-                double d = 0.0;
-                const Cpoint_type at = o->GetPositionDistance(s, d, x, y);
+                if (!take(*o, s))
+                    continue;
+                Cpoint_type at;
+                const double d = measure(*o, *point, s, at);
                 if (d < best) {
                     best = d;
                     found = o;
@@ -140,8 +150,46 @@ CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont
                         *outSize = s;
                 }
             }
-        }
     }
+    return found;
+}
+}  // namespace
+
+CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour, Cpoint_type* outPosition,
+                                    CContourPoint** outPoint, int* outSize)
+{
+    if (!contour)
+        return nullptr;
+    return PickNearestAttached(
+        *contour, [&](const CAttachedObject& o, int) { return IsKind(o, kind); },
+        [&](const CAttachedObject& o, const CContourPoint&, int s, Cpoint_type& at) {
+            double d = 0.0;
+            at = o.GetPositionDistance(s, d, x, y);
+            return d;
+        },
+        outPosition, outPoint, outSize);
+}
+
+CAttachedObject* PickAttachedObjectAt(double x, double y, Ccont* contour, Cpoint_type* outPosition,
+                                      CContourPoint** outPoint, int* outSize, int mode, bool dartsOnly)
+{
+    if (!contour)
+        return nullptr;
+    const CDesignContext& design = Design();
+    const bool skipSelected = mode / 4 == 1;
+    const int sizes = mode % 4;
+    auto take = [&](const CAttachedObject& o, int s) {
+        if ((dartsOnly && !o.IsDart()) || (skipSelected && o.IsSelected()))
+            return false;
+        return !(sizes == 0 && !design.SizeTable[s].IsEnabled()) && !(sizes == 2 && s != design.BaseSizeIndex);
+    };
+    auto measure = [&](const CAttachedObject& o, const CContourPoint& point, int s, Cpoint_type& at) {
+        o.NearestPointTo(*contour, point, s, x, y, at.x, at.y);
+        return std::hypot(at.x - x, at.y - y);
+    };
+    CAttachedObject* found = PickNearestAttached(*contour, take, measure, outPosition, outPoint, outSize);
+    if (found && found->IsDart())
+        PickedPosition = dynamic_cast<CPointPosition*>(found);
     return found;
 }
 
@@ -218,16 +266,40 @@ void MoveChain(CAttachedObject* head, double dx, double dy, int size, int flag)
     EachOf(head, [&](CAttachedObject& o) { o.MoveBy(dx, dy, size, flag); });
 }
 
-void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
-               int highlight)
+void SaveAttachedChain(const CAttachedObject* head, FILE* file, int size, int secondSetSize)
 {
-    EachOf(head, [&](CAttachedObject& o) { o.Draw(view, anchor, piece, size, highlight); });
+    for (const CAttachedObject* o = head; o; o = o->GetNextAttached()) {
+        if (const auto* dart = dynamic_cast<const Cmatper*>(o))
+            dart->Save(file, size, secondSetSize);
+        else if (const auto* axis = dynamic_cast<const Caxe*>(o))
+            axis->Save(file);
+    }
+}
+
+void SelectAttachedPlotTool(const CAttachedObject& object, int toolIndex)
+{
+    if (!PlottingInProgress)
+        return;
+    if (!SelectTableTool(toolIndex))
+        CallHook(SpecialDrawHooks().SelectTool, object.GetPlotPen(), OtherPlotToolCode);
+}
+
+void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
+               int highlight, int toolIndex)
+{
+    EachOf(head, [&](CAttachedObject& o) {
+        SelectAttachedPlotTool(o, toolIndex);
+        o.Draw(view, anchor, piece, size, highlight);
+    });
 }
 
 void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
-                     int highlight)
+                     int highlight, int toolIndex)
 {
-    EachOf(head, [&](CAttachedObject& o) { o.DrawOutput(dc, anchor, piece, size, highlight); });
+    EachOf(head, [&](CAttachedObject& o) {
+        SelectAttachedPlotTool(o, toolIndex);
+        o.DrawOutput(dc, anchor, piece, size, highlight);
+    });
 }
 
 void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer, int size,

@@ -4,6 +4,8 @@
 // an object in any size, copying a chain to another point and the test for a point that
 // an object ends on.
 
+#include <cstdio>
+
 class CAttachedObject;
 class CContourPoint;
 class Ccont;
@@ -33,6 +35,11 @@ void GrowSpansReaching(CContourPoint& anchor, const CContourPoint* point, const 
 // The nearest object of the kind within the pick radius, over every size of the first set.
 CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour, Cpoint_type* outPosition,
                                     CContourPoint** outPoint, int* outSize);
+// The nearest place on an object within the pick radius: mode / 4 == 1 skips selected
+// objects; mode % 4 picks the sizes (0 the shown sizes, 1 all, 2 the base size alone);
+// dartsOnly leaves axes out. A dart found becomes the tools' picked position.
+CAttachedObject* PickAttachedObjectAt(double x, double y, Ccont* contour, Cpoint_type* outPosition,
+                                      CContourPoint** outPoint, int* outSize, int mode, bool dartsOnly);
 // dst takes clones of src's chain in front of its own; their spans grow (grow) or shrink by
 // the number of points between the two.
 void CopyAttachedChain(CContourPoint* dst, CContourPoint* src, const Ccont& contour, bool grow);
@@ -40,6 +47,8 @@ void CopyAttachedChain(CContourPoint* dst, CContourPoint* src, const Ccont& cont
 bool IsAttachedEndPoint(const Ccont& contour, const CContourPoint* point);
 
 // One operation on every object of a chain from head on.
+// The point record's objects: darts with the sizes being written, axes.
+void SaveAttachedChain(const CAttachedObject* head, FILE* file, int size, int secondSetSize);
 void SyncSizesOfChain(CAttachedObject* head);
 void RotateChain(CAttachedObject* head, double angle, double cx, double cy, int size, int flag);
 void MirrorAxisChain(CAttachedObject* head, int axis, int secondSet);
@@ -47,9 +56,13 @@ void ScaleChain(CAttachedObject* head, double fx, double fy, int flag);
 // Scaled in x and y with the same factors for both sets.
 void ScaleXYChain(CAttachedObject* head, double fx, double fy);
 void MoveChain(CAttachedObject* head, double dx, double dy, int size, int flag);
+// While a plot job is open: the job's tool numbered toolIndex + 1 when its tool table is
+// in use and it drives no cutter; failing that the object's own tool with option 260.
+void SelectAttachedPlotTool(const CAttachedObject& object, int toolIndex);
+// Each object drawn after its plot tool was chosen (toolIndex: the caller's tool).
 void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
-               int highlight);
+               int highlight, int toolIndex = 0);
 void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
-                     int highlight);
+                     int highlight, int toolIndex = 0);
 void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer, int size,
                  CContourPoint& anchor, const Ccont& contour);

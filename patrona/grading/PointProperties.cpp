@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 
@@ -43,33 +44,84 @@ int CornerCodeBit(int code)
     }
 }
 
+namespace {
+// The flags of one selected point; the values too when it is the first.
+int PointFlags(const CContourPoint& p, bool first, CPointSeamValues& values)
+{
+    int flags = p.IsGradePoint() ? PointHasGrade : PointHasNoGrade;
+    flags |= p.IsCurvePoint() ? PointHasCurve : PointHasNoCurve;
+    flags |= CornerCodeBit(p.GetCornerCode());
+    if (p.IsMarked())
+        flags |= PointMarked;
+    if (first) {
+        values.width = p.GetSeamWidth();
+        values.cornerParam = p.GetCornerParam();
+        values.secondWidth = p.GetSecondSeamWidth();
+        values.option = p.GetSeamOption();
+        values.hasSecondWidth = p.HasSecondSeamWidth();
+    }
+    return flags;
+}
+}  // namespace
+
 int CollectPointProperties(const Celement& piece, CPointSeamValues& values)
 {
     int flags = 0;
     int selected = 0;
-    for (int i = 0; i < piece.GetPointCount(); ++i) {
-        const CContourPoint* p = piece.GetPointAt(i);
-        if (!p->IsSelected())
-            continue;
-        ++selected;
-        flags |= p->IsGradePoint() ? PointHasGrade : PointHasNoGrade;
-        flags |= p->IsCurvePoint() ? PointHasCurve : PointHasNoCurve;
-        flags |= CornerCodeBit(p->GetCornerCode());
-        if (SeamZeroOnOneSide(piece, i))
-            flags |= PointSeamZeroOneSide;
-        if (p->IsMarked())
-            flags |= PointMarked;
-        if (selected == 1) {
-            values.width = p->GetSeamWidth();
-            values.cornerParam = p->GetCornerParam();
-            values.secondWidth = p->GetSecondSeamWidth();
-            values.option = p->GetSeamOption();
-            values.hasSecondWidth = p->HasSecondSeamWidth();
+    if (const CspContour* contour = SelectedInternalContour(piece)) {
+        // An internal contour has no seam: its points' flags only.
+        for (int i : SelectedContourPoints(*contour))
+            flags |= PointFlags(*contour->GetPointAt(i), ++selected == 1, values);
+        flags = (flags | PointOnInternalContour) & ~PointCornerBits;
+    } else {
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            const CContourPoint* p = piece.GetPointAt(i);
+            if (!p->IsSelected())
+                continue;
+            flags |= PointFlags(*p, ++selected == 1, values);
+            if (SeamZeroOnOneSide(piece, i))
+                flags |= PointSeamZeroOneSide;
         }
     }
     if (selected > 1)
         flags |= PointSeveral;
     return flags;
+}
+
+CspContour* SelectedInternalContour(const Celement& piece)
+{
+    for (CspContour* contour : InternalContoursOf(piece))
+        if (contour->GetSelection() >= 1 || contour->GetSelection() == -1)
+            return contour;
+    return nullptr;
+}
+
+std::vector<int> SelectedContourPoints(const CspContour& contour)
+{
+    const int n = contour.GetPointCount();
+    const int selection = contour.GetSelection();
+    if (selection >= 1)
+        return selection <= n ? std::vector<int>{selection - 1} : std::vector<int>{};
+    const int first = contour.GetRangeStart() - 1, last = contour.GetRangeEnd() - 1;
+    if (selection != -1 || first < 0 || first >= n || last < 0 || last >= n)
+        return {};
+    // Start == end is the whole loop on a closed contour.
+    const int stop = first == last && contour.IsClosed() ? (first + n - 1) % n : last;
+    std::vector<int> points;
+    for (int i = first; static_cast<int>(points.size()) < n; i = (i + 1) % n) {
+        points.push_back(i);
+        if (i == stop)
+            break;
+    }
+    return points;
+}
+
+double ContourCornerAngle(const CspContour& contour, int index, int size)
+{
+    const int n = contour.GetPointCount();
+    if (n <= 2 || index < 0 || index >= n || (!contour.IsClosed() && (index == 0 || index == n - 1)))
+        return std::numbers::pi;
+    return CornerAngle(contour.Contour(), index, size, false);
 }
 
 bool AnySelectedPointDiffers(const Celement& piece, int kind, int value)

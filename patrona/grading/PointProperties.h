@@ -4,9 +4,11 @@
 // corner lists and the corner angle of the point in every size.
 
 #include <string>
+#include <vector>
 
 class Ccont;
 class Celement;
+class CspContour;
 
 // Selection flags.
 enum PointPropertyFlag : int {
@@ -32,8 +34,18 @@ struct CPointSeamValues {
 };
 
 // The flags of the piece's selected points; values from the single selected point (left
-// as they are when several are selected).
+// as they are when several are selected). A selected point or range of an internal
+// contour (SelectedInternalContour) is collected instead of the piece's points.
 int CollectPointProperties(const Celement& piece, CPointSeamValues& values);
+
+// The first internal contour of the piece with a point or a range selected; null when
+// none (a contour selected as a whole does not count).
+CspContour* SelectedInternalContour(const Celement& piece);
+// The 0-based indices of the contour's selected point or of its range's points in order.
+std::vector<int> SelectedContourPoints(const CspContour& contour);
+// The corner angle at point index of an internal contour in a size: pi for a contour of
+// two points or fewer and for an open contour's end points.
+double ContourCornerAngle(const CspContour& contour, int index, int size);
 // kind 1 grade flag, 2 curve flag: some selected point has not this value.
 bool AnySelectedPointDiffers(const Celement& piece, int kind, int value);
 

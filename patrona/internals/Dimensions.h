@@ -91,6 +91,9 @@ public:
     void DragDimensionLine(double dx, double dy);
     // Where the label goes: the middle of the dimension line (kind 4: of the moved path).
     bool LabelPosition(Cpoint_type& out) const;
+    // The label's box in world units, measured on the board window and centred on the
+    // label position; false without a label.
+    bool LabelBox(double& x0, double& y0, double& x1, double& y1) const;
 
     void SetPiece(Celement* owner) override;
     int RemapPoints(const std::vector<int>& newIndexOfOld) override;
@@ -110,12 +113,17 @@ public:
 
 private:
     platform::Rect RectOn(const CDeviceMapping& view) override;
-    // Kinds 4 to 6: the contour path between the points at the base size moved by B - A.
+    // Kinds 4 to 6: the contour path between the points at the base size moved by B - A,
+    // with the points' curve flags (its ends corners).
     std::unique_ptr<CContourPath> MovedPath(const CPdPoint& a, const CPdPoint& b) const;
     void DrawOn(platform::DC& dc, const CDeviceMapping& view, bool printing);
 
     CPdFixedRule rule;
 };
+
+// The text with every number in it (not the digits of a name) rewritten as an inch
+// fraction, the number read in inches.
+std::string InchTextToFractions(const std::string& text);
 
 class CspBlockDim : public CDimensionSpecial {
 public:

@@ -2,6 +2,8 @@
 // a dimension line (or the contour between the points, moved out), arrowheads and a label.
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <numbers>
 
@@ -16,6 +18,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/gdi.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -25,9 +28,11 @@ constexpr size_t LabelKept = 17;
 constexpr int ArrowPixels = 10;
 constexpr int ShortLinePixels = 50;
 constexpr int ExtensionPixels = 5;
+constexpr double CmPerInch = 2.54;
 
-// The base-size positions of the contour points from `from` forward to `to`.
-std::vector<Cpoint_type> ContourRun(const Celement& piece, int from, int to)
+// The base-size positions of the contour points from `from` forward to `to`, and their
+// curve flags when asked.
+std::vector<Cpoint_type> ContourRun(const Celement& piece, int from, int to, std::vector<int>* curves = nullptr)
 {
     std::vector<Cpoint_type> out;
     const int n = piece.GetPointCount();
@@ -40,30 +45,14 @@ std::vector<Cpoint_type> ContourRun(const Celement& piece, int from, int to)
         double x = 0, y = 0;
         piece.GetPointAt(i)->GetXYAtSize(base, &x, &y, nullptr, false);
         out.push_back({x, y});
+        if (curves)
+            curves->push_back(piece.GetPointAt(i)->IsCurvePoint());
         if (i == to && guard > 0)
             break;
         if (i == to && from == to)
             break;
     }
     return out;
-}
-
-// The point halfway along a polyline.
-Cpoint_type HalfwayAlong(const std::vector<Cpoint_type>& run)
-{
-    double total = 0.0;
-    for (size_t i = 1; i < run.size(); ++i)
-        total += std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
-    double left = total / 2.0;
-    for (size_t i = 1; i < run.size(); ++i) {
-        const double step = std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
-        if (step > 0.0 && left <= step) {
-            const double t = left / step;
-            return {run[i - 1].x + t * (run[i].x - run[i - 1].x), run[i - 1].y + t * (run[i].y - run[i - 1].y)};
-        }
-        left -= step;
-    }
-    return run.empty() ? Cpoint_type(0, 0) : run.back();
 }
 
 platform::Point Device(const CDeviceMapping& view, double x, double y)
@@ -132,7 +121,8 @@ std::string CspFixedDim::GetLabelText(std::string text) const
         text = FormatLength(cm);
         LengthUnits().decimalInch = keep;
     }
-    // Inch fractions of the numbers in a formula are left to the expression display.
+    if (!units.decimalInch && units.linear == 3)
+        text = InchTextToFractions(text);
     if (text.size() > LabelLimit)
         text = text.substr(0, LabelKept) + "...";
     if (rule.GetBracketFlag())
@@ -173,14 +163,18 @@ std::unique_ptr<CContourPath> CspFixedDim::MovedPath(const CPdPoint& a, const CP
 {
     if (!piece)
         return nullptr;
+    std::vector<int> curves;
     std::vector<Cpoint_type> run =
-        ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex());
+        ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex(), &curves);
+    if (run.empty())
+        return nullptr;
+    curves.front() = curves.back() = 0;
     std::vector<double> xs, ys;
     for (const Cpoint_type& p : run) {
         xs.push_back(p.x + b.x - a.x);
         ys.push_back(p.y + b.y - a.y);
     }
-    return CContourPath::FromWorld(xs, ys, 0);
+    return CContourPath::FromWorld(xs, ys, 0, curves.data());
 }
 
 bool CspFixedDim::LabelPosition(Cpoint_type& out) const
@@ -189,14 +183,32 @@ bool CspFixedDim::LabelPosition(Cpoint_type& out) const
     if (!ComputeLayout(a, b, c, d))
         return false;
     out = {(b.x + c.x) / 2.0, (b.y + c.y) / 2.0};
-    if (rule.GetKind() == 4 && piece) {
-        std::vector<Cpoint_type> run =
-            ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex());
-        for (Cpoint_type& p : run)
-            p = {p.x + b.x - a.x, p.y + b.y - a.y};
-        if (run.size() > 1)
-            out = HalfwayAlong(run);
-    }
+    if (rule.GetKind() == 4)
+        if (std::unique_ptr<CContourPath> path = MovedPath(a, b); path && path->GetCount() > 1) {
+            double length = 0.0;
+            for (int k = 1; k < path->GetCount(); ++k)
+                length += path->GetSegmentLength(k);
+            if (length / 2.0 > 0.0)
+                out = path->MidPointBetween(-1, -1);
+        }
+    return true;
+}
+
+bool CspFixedDim::LabelBox(double& x0, double& y0, double& x1, double& y1) const
+{
+    const std::string label = GetLabelText(rule.GetFormula());
+    Cpoint_type at;
+    if (label.empty() || !LabelPosition(at))
+        return false;
+    platform::Size extent{0, 0};
+    if (platform::Window* board = GetBoardWindow())
+        if (std::unique_ptr<platform::DC> dc = board->GetDC())
+            extent = dc->GetTextExtent(label);
+    const CDeviceMapping& view = BoardMapping();
+    const double w = std::fabs(view.DeviceToWorldX(extent.cx) - view.DeviceToWorldX(0));
+    const double h = std::fabs(view.DeviceToWorldY(extent.cy) - view.DeviceToWorldY(0));
+    x0 = at.x - w / 2.0, x1 = at.x + w / 2.0;
+    y0 = at.y - h / 2.0, y1 = at.y + h / 2.0;
     return true;
 }
 
@@ -217,11 +229,15 @@ void CspFixedDim::DrawOn(platform::DC& dc, const CDeviceMapping& view, bool prin
                                                      to.y + ExtensionPixels * px * std::sin(t)));
     };
     extension(a, b);
-    if (rule.GetKind() >= 4 && rule.GetKind() <= 6 && piece) {
+    std::unique_ptr<CContourPath> path =
+        rule.GetKind() >= 4 && rule.GetKind() <= 6 ? MovedPath(a, b) : nullptr;
+    if (path) {
+        // Along the contour, its curves included.
+        std::vector<Cpoint_type> flat;
+        path->Flatten(flat);
         std::vector<platform::Point> line;
-        for (const Cpoint_type& p :
-             ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex()))
-            line.push_back(Device(view, p.x + b.x - a.x, p.y + b.y - a.y));
+        for (const Cpoint_type& p : flat)
+            line.push_back(Device(view, p.x, p.y));
         dc.Polyline(line);
     } else {
         dc.Line(Device(view, b.x, b.y), Device(view, c.x, c.y));
@@ -270,10 +286,15 @@ void CspFixedDim::GetExtents(int, double& x0, double& y0, double& x1, double& y1
     if (!ComputeLayout(a, b, c, d))
         return;
     std::vector<Cpoint_type> points{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}};
-    if (rule.GetKind() == 4 && piece)
-        for (const Cpoint_type& p :
-             ContourRun(*piece, rule.GetFirstElement().GetIndex(), rule.GetSecondElement().GetIndex()))
-            points.push_back({p.x + b.x - a.x, p.y + b.y - a.y});
+    if (rule.GetKind() == 4)
+        if (std::unique_ptr<CContourPath> path = MovedPath(a, b); path && path->GetCount() > 0) {
+            double px0 = 0, py0 = 0, px1 = 0, py1 = 0;
+            path->GetBounds(px0, py0, px1, py1);
+            points.insert(points.end(), {{px0, py0}, {px1, py1}});
+        }
+    double lx0 = 0, ly0 = 0, lx1 = 0, ly1 = 0;
+    if (LabelBox(lx0, ly0, lx1, ly1))
+        points.insert(points.end(), {{lx0, ly0}, {lx1, ly1}});
     BoundsOf(points, x0, y0, x1, y1);
 }
 
@@ -432,4 +453,41 @@ void CspFixedDim::Save(FILE* file, int, int, int)
     WriteDesignByte(23, file);
     WriteDesignInt(rule.GetBracketFlag() ? 1 : 0, file);
     WriteNames(file, GetMovieName(), GetName());
+}
+
+// ---- inch fractions in a text --------------------------------------------------------------------
+
+std::string InchTextToFractions(const std::string& text)
+{
+    const auto isDigit = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; };
+    const auto inName = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const char ch = text[i];
+        if (std::isalpha(static_cast<unsigned char>(ch)) || ch == '_') {
+            // A name, digits and all.
+            const size_t start = i;
+            while (i < text.size() && inName(text[i]))
+                ++i;
+            out.append(text, start, i - start);
+            continue;
+        }
+        if (!isDigit(ch) && !(ch == '.' && i + 1 < text.size() && isDigit(text[i + 1]))) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i < text.size() && text[i] == '.')
+            for (++i; i < text.size() && isDigit(text[i]);)
+                ++i;
+        const double inches = std::strtod(text.substr(start, i - start).c_str(), nullptr);
+        std::string fraction = FormatLength(inches * CmPerInch, 3);
+        while (!fraction.empty() && fraction.back() == ' ')
+            fraction.pop_back();
+        out += fraction;
+    }
+    return out;
 }

@@ -252,11 +252,15 @@ void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int)
 {
     if (!PlottingInProgress)
         return;
+    if (!SelectTableTool(toolNumber))
+        CallHook(SpecialDrawHooks().SelectTool, special.GetLayer(), PlotToolCodeFor(special));
+}
+
+bool SelectTableTool(int toolIndex)
+{
     const CSpecialDrawHooks& hooks = SpecialDrawHooks();
-    if (CallHook(hooks.ToolPerElement, false) && !CallHook(hooks.IsCutter, false) &&
-        CallHook(hooks.SelectToolByNumber, false, toolNumber + 1))
-        return;
-    CallHook(hooks.SelectTool, special.GetLayer(), PlotToolCodeFor(special));
+    return CallHook(hooks.ToolPerElement, false) && !CallHook(hooks.IsCutter, false) &&
+           CallHook(hooks.SelectToolByNumber, false, toolIndex + 1);
 }
 
 void DrawBaseLineOnCanvas(Cspecial_list* chain, CViewTransform& transform, int rotationCode)

@@ -77,6 +77,9 @@ void DrawBaseLineOnCanvas(Cspecial_list* chain, CViewTransform& transform, int r
 void DrawBaseLineOutput(Cspecial_list* chain, platform::DC& dc, int rotationCode);
 // While plotting: the job's tool of the element (by number, or by layer and type code).
 void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int size);
+// The job's tool numbered toolIndex + 1, when its tool table is in use and it drives no
+// cutter; false when that tool was not selected.
+bool SelectTableTool(int toolIndex);
 // A special written to a CAD export job at a size (-1: the base size), moved by (dx, dy);
 // a base line only when withBaseLine is set and base lines are shown (ShowModeInternal 0x1).
 void ExportSpecial(Cspecial_list& special, CExportBlock& block, double dx, double dy, const char* layer, int size,

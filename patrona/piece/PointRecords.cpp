@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/grading/AttachedChains.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPoint.h"
@@ -149,12 +150,7 @@ void WriteContourPointRecord(const CContourPoint& point, int size, int secondSet
             WriteDesignReal(point.GetCornerParam(), file);
         }
     }
-    for (CAttachedObject* object = point.GetFirstAttached(); object; object = object->GetNextAttached()) {
-        if (const auto* dart = dynamic_cast<const Cmatper*>(object))
-            dart->Save(file, size, secondSetSize);
-        else if (const auto* axis = dynamic_cast<const Caxe*>(object))
-            axis->Save(file);
-    }
+    SaveAttachedChain(point.GetFirstAttached(), file, size, secondSetSize);
     WriteDesignByte(TagRuleNo1, file);
     WriteDesignInt(point.GetRuleNo1(), file);
     WriteDesignByte(TagRuleNo2, file);

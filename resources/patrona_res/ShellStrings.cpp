@@ -46,6 +46,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {40001, "No help viewer is available."},
         {61430, "The help file could not be opened."},
         {4152, "Patrona version%s, built %s"},
+        // The sizes page's Ctrl insert.
+        {61432, "How many sizes shall be inserted?"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

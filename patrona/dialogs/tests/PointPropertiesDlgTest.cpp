@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -170,6 +173,97 @@ TEST_F(PointPropertiesDlgTest, AWidthOnTheWrongSideIsRefused)
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_DOUBLE_EQ(piece->GetPointAt(1)->GetSeamWidth(), 1.0);
     EXPECT_EQ(GetUndoManager()->CanUndo(), 0);
+}
+
+// An internal contour on the piece: a square 2..8 (closed) or its first three corners
+// (open); point 2 a curve point.
+class PointPropertiesContourTest : public PointPropertiesDlgTest {
+protected:
+    CspContour* AddContour(bool closed)
+    {
+        std::vector<std::unique_ptr<CContourPoint>> owned;
+        std::vector<const CContourPoint*> raw;
+        for (auto [x, y] : {std::pair{2.0, 2.0}, {8.0, 2.0}, {8.0, 8.0}, {2.0, 8.0}}) {
+            if (!closed && raw.size() == 3)
+                break;
+            owned.push_back(std::make_unique<CContourPoint>(x, y, 0, 0));
+            owned.back()->SetSizeCount(Design().SizeCount);
+            raw.push_back(owned.back().get());
+        }
+        CspContour made(raw, closed, nullptr, 10001, 3, "inner");
+        auto* contour = dynamic_cast<CspContour*>(piece->AddSpecial(&made, 0, 0, 0, 0));
+        contour->SetCurvePoint(1, true);
+        return contour;
+    }
+};
+
+TEST_F(PointPropertiesContourTest, SelectedPointsOfPointAndRange)
+{
+    CspContour* closed = AddContour(true);
+    const struct {
+        int selection, first, last;
+        std::vector<int> points;
+    } cases[] = {
+        {2, 0, 0, {1}}, {-1, 3, 1, {2, 3, 0}}, {-1, 2, 2, {1, 2, 3, 0}}, {-2, 0, 0, {}}, {9, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        if (c.selection == -1)
+            closed->SelectRange(c.first, c.last);
+        else
+            closed->SetSelection(c.selection, false);
+        EXPECT_EQ(SelectedContourPoints(*closed), c.points) << c.selection << " " << c.first;
+    }
+}
+
+TEST_F(PointPropertiesContourTest, APointOfAContourShowsNoSeamAndTakesNameAndFlags)
+{
+    Select({1});  // a piece point too: the contour's selection is shown
+    CspContour* contour = AddContour(true);
+    contour->SetSelection(2, false);
+    CPointSeamValues values;
+    EXPECT_EQ(CollectPointProperties(*piece, values) & ~PointMarked, PointOnInternalContour | PointHasGrade | PointHasCurve);
+    contour->SetCurvePoint(1, false);
+    Run([&](CPointPropertiesDlg& d) {
+        EXPECT_FALSE(d.GetDlgItem(CPointPropertiesDlg::SeamCheck)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(CPointPropertiesDlg::SeamWidth)->IsWindowEnabled());
+        EXPECT_TRUE(d.GetDlgItem(CPointPropertiesDlg::NameBox)->IsWindowEnabled());
+        EXPECT_EQ(d.GetDlgItem(CPointPropertiesDlg::AngleList)->GetItemText(0), "-90");
+        d.CheckDlgButton(CPointPropertiesDlg::GradeCheck, platform::BST_UNCHECKED);
+        d.SetDlgItemText(CPointPropertiesDlg::NameBox, " Pocket ");
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(contour->GetPointAt(1)->GetName(), "Pocket");
+    EXPECT_EQ(contour->GetPointAt(1)->IsGradePoint(), 0);
+    EXPECT_EQ(piece->GetPointAt(1)->GetName(), "");
+    EXPECT_EQ(GetUndoManager()->CanUndo(), 1);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+}
+
+TEST_F(PointPropertiesContourTest, AnOpenContoursEndKeepsItsFlagsAndTheRangeSkipsIt)
+{
+    CspContour* contour = AddContour(false);
+    contour->SetSelection(1, false);
+    Run([&](CPointPropertiesDlg& d) {
+        EXPECT_EQ(d.GetDlgItem(CPointPropertiesDlg::AngleList)->GetItemText(0), "180");
+        d.CheckDlgButton(CPointPropertiesDlg::GradeCheck, platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(contour->GetPointAt(0)->IsGradePoint(), 1);
+    EXPECT_EQ(GetUndoManager()->CanUndo(), 0);  // nothing changed
+
+    contour->SelectRange(1, 3);
+    Run([&](CPointPropertiesDlg& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CPointPropertiesDlg::CurveCheck), platform::BST_INDETERMINATE);
+        EXPECT_FALSE(d.GetDlgItem(CPointPropertiesDlg::NameBox)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(CPointPropertiesDlg::AngleList)->IsWindowEnabled());
+        d.CheckDlgButton(CPointPropertiesDlg::GradeCheck, platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);  // the curve flags left as they are
+    });
+    EXPECT_EQ(contour->GetPointAt(0)->IsGradePoint(), 1);
+    EXPECT_EQ(contour->GetPointAt(1)->IsGradePoint(), 0);
+    EXPECT_EQ(contour->GetPointAt(2)->IsGradePoint(), 1);
+    EXPECT_EQ(contour->GetPointAt(1)->IsCurvePoint(), 1);
+    EXPECT_EQ(GetUndoManager()->CanUndo(), 1);
 }
 
 }  // namespace

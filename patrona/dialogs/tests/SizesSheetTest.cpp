@@ -10,6 +10,7 @@
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/SizeNameLists.h"
+#include "patrona/dialogs/PromptDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -17,6 +18,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 
 namespace {
@@ -220,6 +222,37 @@ TEST_F(SizesSheetTest, CtrlAsksHowManySizesToInsert)
         });
         EXPECT_EQ(Design().SizeCount, c.rows);
         EXPECT_EQ(prompts, c.prompts);
+    }
+}
+
+TEST_F(SizesSheetTest, HeldCtrlOpensThePromptDialogForTheCount)
+{
+    const struct {
+        const char* typed;
+        bool ok;
+        int rows;
+    } cases[] = {{"2", true, 5}, {"2", false, 3}, {"none", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetUp();
+        ModelHooks().LoadResString = [](int id) {
+            return id == MultiInsertPromptStringId ? std::string("How many?") : std::string();
+        };
+        platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
+        Run([&](CSizesMasterDlg& sheet) {
+            platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(CPromptDlg::PromptText), "How many?");
+                d.SetDlgItemText(CPromptDlg::ValueEdit, c.typed);
+                d.SendCommand(c.ok ? platform::IDOK : platform::IDCANCEL);
+            });
+            sheet.SizesPage().Grid().SetCurrentCell(1, SizesGridCtrl::NameCol);
+            sheet.SizesPage().SendCommand(CSizesPage::InsertBefore);
+            EXPECT_EQ(sheet.SizesPage().Grid().GetRowCount(), c.rows);
+            for (int r = 1; r <= c.rows - 3; ++r)
+                sheet.SizesPage().Grid().SetValueRange(r, SizesGridCtrl::NameCol, "N" + std::to_string(r));
+        });
+        platform::SetHeldKeyModifiersSource({});
+        EXPECT_EQ(Design().SizeCount, c.rows);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -369,6 +370,71 @@ TEST_F(Dimension, AFixedDimensionDrawsItsLinesArrowsAndLabelAtTheBaseSizeOnly)
     Design().ShowModePiece &= ~DimensionShowBit;
     dim->DrawOutput(piece, dc, Design().BaseSizeIndex, 0, 0);
     EXPECT_TRUE(dc.Records().empty());
+}
+
+TEST(DimensionLabel, NumbersBecomeInchFractionsNamesStay)
+{
+    ResetLengthUnits();
+    LengthUnits().linear = 3;
+    LengthUnits().decimalInch = 0;
+    const struct {
+        const char* text;
+        const char* fractions;
+    } cases[] = {{"1.5", "1.1/2"}, {"a2+0.25*3", "a2+1/4*3"}, {"x_1-.5", "x_1-1/2"}, {"", ""}, {"w", "w"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(InchTextToFractions(c.text), c.fractions) << c.text;
+    ResetLengthUnits();
+}
+
+TEST_F(Dimension, InchFractionLabelsWhileDecimalInchesAreOff)
+{
+    CspFixedDim* dim = Fixed(Piece(4), 0, 2);
+    LengthUnits().linear = 3;
+    LengthUnits().decimalInch = 0;
+    EXPECT_EQ(dim->GetLabelText("3.81"), "1.1/2");  // cm shown as inches, then as a fraction
+    EXPECT_EQ(dim->GetLabelText("a+2.25"), "a+2.1/4");
+    LengthUnits().decimalInch = 1;
+    EXPECT_EQ(dim->GetLabelText("3.81"), "1.5");
+}
+
+TEST_F(Dimension, TheLabelBoxWidensTheExtents)
+{
+    auto* piece = new Celement();
+    Design().PieceArray->AddPiece(piece);
+    for (auto [x, y] : {std::pair{2.0, 2.0}, {3.0, 2.0}, {3.0, 0.0}})
+        piece->AppendNewPoint(x, y);
+    CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);  // "12.5" at (2.5, 4)
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    dim->GetExtents(0, x0, y0, x1, y1);
+    EXPECT_DOUBLE_EQ(x0, 2.0);  // no board to measure on
+    EXPECT_DOUBLE_EQ(x1, 3.0);
+    ScopedBoard board;  // 10 pixels a unit; 8 pixels a character
+    dim->GetExtents(0, x0, y0, x1, y1);
+    EXPECT_NEAR(x0, 2.5 - 1.6, 1e-9);
+    EXPECT_NEAR(x1, 2.5 + 1.6, 1e-9);
+    EXPECT_GT(y1, 4.0);  // half the text height above the line
+}
+
+TEST_F(Dimension, AlongTheContourTheLineFollowsItsCurves)
+{
+    ScopedBoard board;
+    auto* piece = new Celement();
+    Design().PieceArray->AddPiece(piece);
+    for (auto [x, y] : {std::pair{2.0, 2.0}, {6.0, 5.0}, {10.0, 2.0}, {10.0, 0.0}, {2.0, 0.0}})
+        piece->AppendNewPoint(x, y);
+    piece->GetPointAt(1)->SetCurve(1);
+    piece->InvalidatePaths();
+    CspFixedDim* dim = Fixed(piece, 0, 2, 4, 1.0);
+    platform::RecordingDC dc{200, 200};
+    dim->DrawOutput(piece, dc, Design().BaseSizeIndex, 0, 0);
+    size_t points = 0;
+    for (const auto& r : dc.Records())
+        if (r.op == platform::RecordingDC::Op::Polyline)
+            points = std::max(points, r.pts.size());
+    EXPECT_GT(points, 3u);  // more than the three contour points: the curve is sampled
+    Cpoint_type at;
+    ASSERT_TRUE(dim->LabelPosition(at));
+    EXPECT_GT(at.y, 3.0);  // on the bulge of the curve moved out (y 4), not on its chord (y 1)
 }
 
 }  // namespace
