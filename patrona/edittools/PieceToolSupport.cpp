@@ -23,8 +23,6 @@ std::vector<CContourPath*> DragOutlineList;
 
 namespace {
 
-int SuspendDepth = 0;
-int SuspendedFlags = 0;
 
 }  // namespace
 
@@ -91,22 +89,6 @@ void ClearDragOutlines()
     }
     DragOutlineList.clear();
 }
-
-void SuspendAutoReseam()
-{
-    if (SuspendDepth++ == 0) {
-        SuspendedFlags = AutoReseamFlags();
-        AutoReseamFlags() = 0;
-    }
-}
-
-void ResumeAutoReseam()
-{
-    if (SuspendDepth > 0 && --SuspendDepth == 0)
-        AutoReseamFlags() = SuspendedFlags;
-}
-
-bool AutoReseamOn() { return (AutoReseamFlags() & AutoReseamRebuild) != 0; }
 
 namespace {
 
@@ -176,10 +158,7 @@ void ResetPieceToolSupport()
     SkipMoveDialog = 1;
     DragInternals = 0;
     ClearDragOutlines();
-    if (SuspendDepth > 0)
-        AutoReseamFlags() = SuspendedFlags;
-    SuspendDepth = 0;
-    SuspendedFlags = 0;
+    ResumeAutoReseam();
     PieceToolHooks() = CPieceToolHooks{};
     WalkPairingHooks() = CWalkPairingHooks{};
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "patrona/edittools/ToolSupport.h"
+
 class Celement;
 class CContourPath;
 class Cnotch;
@@ -66,11 +68,6 @@ void BuildPieceDragOutlines(Celement& piece);
 void AddDragOutline(CContourPath* path);
 void ClearDragOutlines();
 
-// Automatic re-seaming held off (nested), and on again with the setting it had.
-void SuspendAutoReseam();
-void ResumeAutoReseam();
-// Whether automatic re-seaming rebuilds a changed piece now.
-bool AutoReseamOn();
 
 // The handlers of a board step (move of the mouse) and of a cancelled step, put in front
 // of the ones installed before.

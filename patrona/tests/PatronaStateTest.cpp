@@ -479,6 +479,8 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_EQ(ScalePercentY, 0.0);
     EXPECT_FALSE(PieceCommandHooks().ShiftHeld);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
+}
+
 TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
 {
     int calls = 0;
