@@ -18,6 +18,7 @@
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/InlineObjects.h"
 #include "patrona/designfile/DesignSummary.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/geomops/IdRenumber.h"
@@ -520,10 +521,16 @@ bool CDesignReader::Record(int tag)
                 std::move(bytes);
         return true;
     }
-    case TagInlineDimensions:
-        // An object stream of the shared data model read straight from the file: its
-        // length is known only to that model's reader.
-        return false;
+    case TagInlineDimensions: {
+        // The older form of the dimension block: kept as the block the newer form writes.
+        std::vector<unsigned char> bytes;
+        if (!ReadInlineObjects(file, InlineObjects::Dimensions, r.ObjectStreamVersion, bytes))
+            return false;
+        r.DesignHasSharedModelData = 1;
+        if (!merging)
+            r.DimensionBlock = std::move(bytes);
+        return true;
+    }
     case TagEqualSegments:
         if (merging)
             MergeEqualSegments(file);
@@ -1014,6 +1021,7 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
     }
     ResetDesignModes();
     bool baseSeen = false;
+    double version = 0.0;  // of the object streams that follow
     const unsigned mark = DesignReadMark();
     for (bool go = true; go && !DesignReadFailedSince(mark);) {
         const int tag = ReadDesignByte(file);
@@ -1071,6 +1079,11 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
         case TagDimensions:
         case TagImages:
         case TagStitches: SkipDesignBlock(file); break;
+        case TagInlineDimensions: {
+            std::vector<unsigned char> dropped;
+            go = ReadInlineObjects(file, InlineObjects::Dimensions, version, dropped);
+            break;
+        }
         case TagEqualSegments: SkipEqualSegments(file); break;
         case TagEqualPoints: SkipEqualPoints(file); break;
         case TagGuides: {
@@ -1101,7 +1114,7 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
         case TagSecondSetMode:
         case TagCurrentPiece: ReadDesignInt(file); break;
         case TagObjectIds: ReadDesignLong(file); break;
-        case TagObjectStreamVersion: ReadDesignReal(file); break;
+        case TagObjectStreamVersion: version = ReadDesignReal(file); break;
         case TagDrawGrid:
         case TagSnapSpacing:
         case TagSnapAngles:

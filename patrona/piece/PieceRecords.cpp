@@ -6,8 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "datrix/GenFile.h"
+#include "datrix/LineArray.h"
+#include "datrix/PointType.h"
+#include "datrix/Segment.h"
+#include "datrix/SimParams.h"
+#include "datrix/VectorT.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/InlineObjects.h"
 #include "patrona/geomops/PositionsRecord.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/ElementRecords.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
@@ -76,20 +85,175 @@ constexpr int TagTransform = 118;
 constexpr int TagSimParams = 119;
 constexpr int TagModelValues = 117;
 constexpr int TagSegments = 127;
-// Older inline forms of the blocks: object streams whose length only that model's
-// reader knows.
+// Older inline forms of the blocks: object streams straight in the file.
 constexpr int TagInlineLines = 122;
 constexpr int TagInlineTransform = 123;
 constexpr int TagInlineSimParams = 124;
 constexpr int TagInlineModelValues = 125;
 
-// Passes over a block; false when its length is negative or runs past the data.
-bool SkipModelBlock(FILE* file)
+// The block tags in the order a record writes them, by kind of block.
+constexpr int ModelBlockTags[CPieceModelBlocks::Count] = {TagLineArray, TagTransform, TagSimParams, TagModelValues,
+                                                          TagSegments};
+
+// Reads a block into the piece's blocks; false when its length is negative or runs past
+// the data.
+bool ReadModelBlock(FILE* file, Celement& piece, int kind)
 {
     const int count = ReadDesignLong(file);
     if (count < 0 || count > DesignRemaining(file))
         return false;
-    return SeekDesign(file, count, 1) == 0;
+    std::vector<unsigned char>& bytes = piece.GetModelBlocks().bytes[kind];
+    bytes.resize(static_cast<size_t>(count));
+    for (unsigned char& b : bytes)
+        b = static_cast<unsigned char>(ReadDesignByte(file));
+    piece.GetModelBlocks().present[kind] = true;
+    return true;
+}
+
+// The older inline form of a block, kept as the newer block.
+bool ReadInlineModelBlock(FILE* file, Celement& piece, int tag)
+{
+    struct Form {
+        int tag;
+        InlineObjects objects;
+        int kind;
+    };
+    static constexpr Form forms[] = {
+        {TagInlineLines, InlineObjects::Lines, CPieceModelBlocks::Lines},
+        {TagInlineTransform, InlineObjects::Transform, CPieceModelBlocks::Transform},
+        {TagInlineSimParams, InlineObjects::SimParams, CPieceModelBlocks::SimParams},
+        {TagInlineModelValues, InlineObjects::Values, CPieceModelBlocks::Values},
+    };
+    for (const Form& form : forms) {
+        if (form.tag != tag)
+            continue;
+        CPieceModelBlocks& blocks = piece.GetModelBlocks();
+        if (!ReadInlineObjects(file, form.objects, DesignRecords().ObjectStreamVersion, blocks.bytes[form.kind]))
+            return false;
+        blocks.present[form.kind] = true;
+        if (form.kind == CPieceModelBlocks::Lines)
+            DesignRecords().DesignHasSharedModelData = 1;
+        return true;
+    }
+    return false;
+}
+
+// A block made from the piece's own records, as the shared data model's object stream
+// writes them; empty when there is nothing to write (an empty line or segment array).
+std::vector<unsigned char> MakeModelBlock(const Celement& piece, int kind)
+{
+    CGenFileMem f(1024);
+    try {
+        switch (kind) {
+        case CPieceModelBlocks::Lines:
+            if (piece.GetLines().GetSize() == 0)
+                return {};
+            f << OBJ_LINEARRAY << piece.GetLines();
+            break;
+        case CPieceModelBlocks::Transform:
+            piece.GetTransform().Store(f);
+            piece.GetPointType().Store(f);
+            f << piece.GetDrapeCode();
+            break;
+        case CPieceModelBlocks::SimParams: piece.GetSimParams().Store(f); break;
+        case CPieceModelBlocks::Values:
+            f << piece.GetDrapeKind();
+            for (int i = 0; i < 3; ++i)
+                f << piece.GetDrapeValues()[i];
+            break;
+        default:
+            if (piece.GetSegments().GetSize() == 0)
+                return {};
+            f << OBJ_SEGARR << piece.GetSegments();
+            break;
+        }
+    } catch (const CDatrixError&) {
+        MarkDesignWriteError();
+        return {};
+    }
+    return {f.GetBuffer(), f.GetBuffer() + f.GetLength()};
+}
+
+// The blocks as read, in the record's order; one never read is made from the piece's
+// records (the line and segment arrays only when they hold something).
+void WriteModelBlocks(const Celement& piece, FILE* file)
+{
+    const CPieceModelBlocks& blocks = piece.GetModelBlocks();
+    for (int kind = 0; kind < CPieceModelBlocks::Count; ++kind) {
+        const bool optional = kind == CPieceModelBlocks::Lines || kind == CPieceModelBlocks::Segments;
+        std::vector<unsigned char> made;
+        if (!blocks.present[kind]) {
+            made = MakeModelBlock(piece, kind);
+            if (optional && made.empty())
+                continue;
+        }
+        const std::vector<unsigned char>& bytes = blocks.present[kind] ? blocks.bytes[kind] : made;
+        WriteDesignByte(ModelBlockTags[kind], file);
+        WriteDesignBlock(bytes.data(), file, static_cast<int>(bytes.size()));
+    }
+}
+
+// The displacement from the base size to `size` shared by the piece's coded notches
+// (those of its internal contours too) and coded buttons (a code whose last digit is not
+// 0); (0, 0) when they disagree or there are none.
+void CommonDisplacement(Celement& piece, int size, double& dx, double& dy)
+{
+    const int base = Design().BaseSizeIndex;
+    const double tolerance = Design().Tolerance;
+    bool any = false;
+    bool same = true;
+    dx = dy = 0.0;
+    auto take = [&](double x, double y) {
+        if (!any) {
+            dx = x;
+            dy = y;
+            any = true;
+        } else if (std::fabs(x - dx) > tolerance || std::fabs(y - dy) > tolerance) {
+            same = false;
+        }
+    };
+    for (Ccont* contour : piece.NotchContours())
+        for (int i = 0; i < contour->GetPointCount(); ++i) {
+            const CContourPoint* p = contour->GetPointAt(i);
+            for (int n = 0; p && n < p->GetNotches().GetSize(); ++n) {
+                const Cnotch* notch = p->GetNotches().GetAt(n);
+                if (!notch || notch->ModeCode % 10 == 0)
+                    continue;
+                const CNotchShape& shape = notch->FirstSetShape;
+                take(shape.BaseX.GetAt(size) - shape.BaseX.GetAt(base), shape.BaseY.GetAt(size) - shape.BaseY.GetAt(base));
+            }
+        }
+    for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        if (s->GetSpecialKind() != SpecialKindButton || s->GetCode() % 10 == 0)
+            continue;
+        Cpoint_type at;
+        Cpoint_type from;
+        s->GetPointPosition(at, size, 0);
+        s->GetPointPosition(from, base, 0);
+        take(at.x - from.x, at.y - from.y);
+    }
+    if (!same)
+        dx = dy = 0.0;
+}
+
+int FlipPermissionCode(int flags)
+{
+    switch (flags & 3) {
+    case 3: return 100;
+    case 1: return 101;
+    case 2: return 102;
+    default: return 0;
+    }
+}
+
+int FlipPermissionFlags(int code)
+{
+    switch (code) {
+    case 100: return 3;
+    case 101: return 1;
+    case 102: return 2;
+    default: return 0;
+    }
 }
 
 constexpr int NameChars = 99;
@@ -212,14 +376,35 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     }
     WriteDesignByte(TagObjectId, file);
     WriteDesignLong(piece.GetId(), file);
+    // The centres are taken at the record's size: size 0 for the one record of the second
+    // form.
+    const int centreSize = secondForm ? 0 : size;
     if (const int group = described.GetPlacement().groupId; group != 0) {
         double cx = 0.0;
         double cy = 0.0;
-        ContourCentreAtSize(described, size, cx, cy);
+        ContourCentreAtSize(described, centreSize, cx, cy);
         WriteDesignByte(TagPlacementGroup, file);
         WriteDesignInt(group, file);
         WriteDesignReal(cx, file);
         WriteDesignReal(cy, file);
+    }
+    if (const int code = FlipPermissionCode(described.GetPlacement().flags); code != 0) {
+        double cx = 0.0;
+        double cy = 0.0;
+        ContourCentreAtSize(described, centreSize, cx, cy);
+        if (!secondForm && size != Design().BaseSizeIndex) {
+            double dx = 0.0;
+            double dy = 0.0;
+            CommonDisplacement(described, size, dx, dy);
+            cx -= dx;
+            cy -= dy;
+        }
+        const CDoubleLine grain = described.GetGrainLine();
+        WriteDesignByte(TagFlipPermission, file);
+        WriteDesignInt(code, file);
+        WriteDesignReal(cx, file);
+        WriteDesignReal(cy, file);
+        WriteDesignReal(std::atan2(grain.y2 - grain.y1, grain.x2 - grain.x1), file);
     }
     WriteDesignByte(TagSizeIndex, file);
     WriteDesignInt(recordSize, file);
@@ -262,8 +447,11 @@ int ReadElementRecord(Celement& piece, FILE* file)
 
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm)
 {
+    const bool toFile = !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
     if (piece.IsTemplate())
         WriteDesignByte(TagTemplate, file);
+    if (piece.GetStreamOnlyFlag() && !toFile && linked)
+        WriteDesignByte(TagStreamOnlyFlag, file);
     if (swapped && !linked)
         WriteDesignByte(TagSeamSideNegative, file);
     const int quantity = piece.GetQuantity();
@@ -291,6 +479,8 @@ void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked
     WriteDesignInt(piece.GetRotation(), file);
     WriteDesignByte(TagOrientation, file);
     WriteDesignInt(piece.GetOrientationFlags(), file);
+    if (piece.GetKeepSeam())
+        WriteDesignByte(TagDialogFlag, file);
     WriteDesignByte(TagBufferMode, file);
     WriteDesignInt(piece.GetBufferMode(), file);
     WriteDesignByte(TagBufferWidth, file);
@@ -301,12 +491,25 @@ void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked
     WriteDesignInt(piece.GetFlipMode(), file);
     WriteDesignByte(TagFoldFlags, file);
     WriteDesignInt(piece.GetFoldFlags(), file);
-    if (piece.IsOnBoard() && !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream)
+    if (piece.IsOnBoard() && toFile)
         WriteDesignByte(TagOnBoard, file);
+    if (piece.GetLinkInt(0) != -1) {
+        constexpr int intTags[3] = {TagPieceIntA, TagPieceIntB, TagPieceIntC};
+        for (int i = 0; i < 3; ++i) {
+            WriteDesignByte(intTags[i], file);
+            WriteDesignInt(piece.GetLinkInt(i), file);
+        }
+        WriteDesignByte(TagPieceReal, file);
+        WriteDesignReal(piece.GetLinkValue(), file);
+    }
     if (!piece.GetMovieName().empty()) {
         WriteDesignByte(TagMovie, file);
         WriteDesignString(piece.GetMovieName().substr(0, MovieChars), file);
     }
+    // A piece's own blocks go with it even when the design has no other shared-model
+    // records, so that a save never drops them.
+    if (DesignRecords().DesignHasSharedModelData || piece.GetModelBlocks().Any())
+        WriteModelBlocks(piece, file);
 }
 
 void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetIndex, int secondForm,
@@ -436,35 +639,40 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         case TagPoint: ok = ReadContourPoints(*piece, file) != 0; break;
         case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
         case TagGrading: ok = LoadPositions(*piece, file, nullptr); break;
-        // Records of other writers and of the shared data model, which this program
-        // does not keep: their payloads are passed over so the next tag is read right.
         case TagFlipPermission:
-            ReadDesignInt(file);
-            for (int i = 0; i < 3; ++i)
+        case TagOldFlipPermission: {
+            const int code = ReadDesignInt(file);
+            // The centre (and the grain angle) only help other readers.
+            for (int i = tag == TagFlipPermission ? 3 : 2; i > 0; --i)
                 ReadDesignReal(file);
+            CPiecePlacement& placement = piece->GetPlacement();
+            placement.flags = (placement.flags & ~3) | FlipPermissionFlags(code);
             break;
-        case TagOldFlipPermission:
-            ReadDesignInt(file);
-            ReadDesignReal(file);
-            ReadDesignReal(file);
-            break;
-        case TagPieceIntA:
-        case TagPieceIntB:
-        case TagPieceIntC:
+        }
+        case TagPieceIntA: piece->SetLinkInt(0, ReadDesignInt(file)); break;
+        case TagPieceIntB: piece->SetLinkInt(1, ReadDesignInt(file)); break;
+        case TagPieceIntC: piece->SetLinkInt(2, ReadDesignInt(file)); break;
+        case TagPieceReal: piece->SetLinkValue(ReadDesignReal(file)); break;
+        // Records of other writers that this program does not keep.
         case TagLinkMode:
         case TagRecordKind: ReadDesignInt(file); break;
-        case TagPieceReal: ReadDesignReal(file); break;
         case TagStreamOnlyFlag:
-        case TagDialogFlag: break;
+            if (DesignStreamState().CurrentDesignMemoryStream || DesignStreamState().ClipboardStream)
+                piece->SetStreamOnlyFlag(1);
+            break;
+        case TagDialogFlag: piece->SetKeepSeam(1); break;
         case TagLineArray:
-        case TagTransform:
-        case TagSimParams:
-        case TagModelValues:
-        case TagSegments: ok = SkipModelBlock(file); break;
+        case TagSegments:
+            ok = ReadModelBlock(file, *piece, tag == TagLineArray ? CPieceModelBlocks::Lines : CPieceModelBlocks::Segments);
+            DesignRecords().DesignHasSharedModelData = 1;
+            break;
+        case TagTransform: ok = ReadModelBlock(file, *piece, CPieceModelBlocks::Transform); break;
+        case TagSimParams: ok = ReadModelBlock(file, *piece, CPieceModelBlocks::SimParams); break;
+        case TagModelValues: ok = ReadModelBlock(file, *piece, CPieceModelBlocks::Values); break;
         case TagInlineLines:
         case TagInlineTransform:
         case TagInlineSimParams:
-        case TagInlineModelValues: ok = false; break;
+        case TagInlineModelValues: ok = ReadInlineModelBlock(file, *piece, tag); break;
         default: break;  // a piece-level tag without an entry
         }
         if (!ok || DesignReadFailedSince(mark))
