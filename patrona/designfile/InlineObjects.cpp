@@ -1,6 +1,8 @@
 // Inline object streams of older design files.
 #include "patrona/designfile/InlineObjects.h"
 
+#include <exception>
+
 #include "datrix/DimensionArray.h"
 #include "datrix/GenFile.h"
 #include "datrix/LineArray.h"
@@ -83,7 +85,7 @@ bool ReadInlineObjects(FILE* file, InlineObjects kind, double version, std::vect
         ReadKind(f, kind);
         if (f.Failed())
             return false;
-    } catch (const CDatrixError&) {
+    } catch (const std::exception&) {  // the stream's errors, and a refused allocation
         return false;
     }
     const long end = std::ftell(file);

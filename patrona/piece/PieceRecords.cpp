@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -167,7 +168,7 @@ std::vector<unsigned char> MakeModelBlock(const Celement& piece, int kind)
             f << OBJ_SEGARR << piece.GetSegments();
             break;
         }
-    } catch (const CDatrixError&) {
+    } catch (const std::exception&) {  // the stream's errors, and a refused allocation
         MarkDesignWriteError();
         return {};
     }

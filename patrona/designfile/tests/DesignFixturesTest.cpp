@@ -496,6 +496,8 @@ TEST_F(DesignFixtures, APiecesOwnValuesAndBlocksComeBack)
         p.pieceInts = true;
         p.modelBlocks = true;
     }
+    // The pieces' line and segment arrays mark the design as one with shared-model data.
+    d.sharedRecords = Cat({{116}, F32(1.3)});
     d.pieces[0].keepSeam = true;
     d.pieces[0].flipCode = 100;
     d.pieces[1].flipCode = 102;
@@ -519,7 +521,7 @@ TEST_F(DesignFixtures, APiecesOwnValuesAndBlocksComeBack)
     ASSERT_EQ(WritePiecesToMemory(stream, copy.get(), 0, 0), 1);
     ClearDesign(0, 0, 0);
     ASSERT_EQ(ReadPiecesFromMemory(stream, 0), 1);
-    for (const Celement* p : {copy.get(), &PieceAt(0)}) {
+    for (Celement* p : {copy.get(), &PieceAt(0)}) {
         EXPECT_EQ(p->GetPlacement().flags, 2);
         EXPECT_EQ(p->GetLinkInt(0), 3);
         EXPECT_DOUBLE_EQ(p->GetLinkValue(), 2.5);
