@@ -238,6 +238,7 @@ private:
     int idCounterBefore = 0;
     bool baseSeen = false;
     CSizeRecords sizeRecords;
+    CLinkedData linkedData;  // the last pieces of kinds 0 and 1 that other writers' records named
 };
 
 bool CDesignReader::ReadReals(double* values, int n, bool keep)
@@ -302,11 +303,19 @@ bool CDesignReader::Piece(int tag)
     const int fileSizes = merging && sizeNamesRead > 0 ? std::min(documentSizes, std::max(sizeNamesRead, fileBase + 1))
                                                          : documentSizes;
     d.SizeCount = fileSizes;
-    const int read = ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection);
+    const int read = ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection, &linkedData);
     d.SizeCount = documentSizes;
     if (!read)
         return false;
+    if (!piece)
+        return true;  // outline data added to an earlier piece
     std::unique_ptr<Celement> owned(piece);
+    // The piece stands for its kind from now on (a further size of it changes nothing).
+    const int kind = linkedData.reportedKind;
+    auto remember = [&](Celement* placed) {
+        if (kind == 0 || kind == 1)
+            linkedData.lastOfKind[kind] = placed;
+    };
     if (fileSizes < documentSizes) {
         owned->AppendSizes(documentSizes - fileSizes);
         if (Celement* linked = owned->GetLinkedPiece())
@@ -321,8 +330,10 @@ bool CDesignReader::Piece(int tag)
         Celement* placed = owned.release();
         pieces.AddPiece(placed);
         NoteSizeRecordPiece(sizeRecords, *placed, key, sizeIndex);
+        remember(placed);
         return true;
     }
+    remember(owned.get());
     pieces.AddPiece(owned.release());
     return true;
 }

@@ -16,6 +16,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/InlineObjects.h"
+#include "patrona/designfile/ReadFixups.h"
 #include "patrona/geomops/PositionsRecord.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/ElementRecords.h"
@@ -437,6 +438,49 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     WriteDesignByte(0, file);
 }
 
+// The outline of a linked-data record as internal elements of the target: a line per
+// segment (closing the loop), an arc where the segment's start point carries a radius
+// that spans it (a negative radius exchanges the angles). They take the record's layer.
+void AddOutlineElements(Celement& target, const Celement& outline, const std::vector<double>& radii)
+{
+    const int n = outline.GetPointCount();
+    for (int i = 0; n > 1 && i < n; ++i) {
+        const CContourPoint* a = outline.GetPointAt(i);
+        const CContourPoint* b = outline.GetPointAt((i + 1) % n);
+        const double r = static_cast<size_t>(i) < radii.size() ? radii[static_cast<size_t>(i)] : 0.0;
+        const double x1 = a->GetX(), y1 = a->GetY(), x2 = b->GetX(), y2 = b->GetY();
+        const double chord = std::hypot(x2 - x1, y2 - y1);
+        CSpecialData data;
+        data.layer = outline.GetLayer();
+        if (std::fabs(r) > Design().Tolerance && 2.0 * std::fabs(r) >= chord && chord > 0.0) {
+            double cx = 0.0;
+            double cy = 0.0;
+            ArcCentre(r, x1, y1, x2, y2, cx, cy);
+            double from = std::atan2(y1 - cy, x1 - cx);
+            double to = std::atan2(y2 - cy, x2 - cx);
+            if (r < 0.0)
+                std::swap(from, to);
+            data.kind = SpecialDataArc;
+            data.x = cx;
+            data.y = cy;
+            data.value3 = from;
+            data.value4 = to;
+            data.value5 = std::fabs(r);
+        } else {
+            data.kind = SpecialDataLine;
+            data.x = x1;
+            data.y = y1;
+            data.value3 = x2;
+            data.value4 = y2;
+        }
+        // The chain takes a copy with an id of its own.
+        if (Cspecial_list* special = CreateSpecialFromData(data)) {
+            target.AddSpecial(special, 0, 0, 0, 0);
+            delete special;
+        }
+    }
+}
+
 // Tag 13: a notch or an internal element. The piece being built holds base-size values;
 // other sizes come with the grading block or the merge of per-size records.
 int ReadElementRecord(Celement& piece, FILE* file)
@@ -542,7 +586,8 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
         WriteDesignByte(TagLinkEnd, file);
 }
 
-int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection)
+int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection,
+                     CLinkedData* linked)
 {
     // Copies made while reading keep the stored ids only inside a second section; every
     // return clears the switch again.
@@ -557,6 +602,18 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
     auto piece = std::make_unique<Celement>();
     StartArcSegments();
     double version = 0.0;
+    int linkMode = 0;
+    int recordKind = -1;
+    std::vector<double> radii;  // of the outline data of a linked-data record
+    auto linkedTarget = [&]() -> Celement* {
+        if (!linked || linkMode >= 0 || (recordKind != 3 && recordKind != 4))
+            return nullptr;
+        return linked->lastOfKind[recordKind - 3];
+    };
+    if (linked) {
+        linked->reportedKind = -1;
+        linked->taken = false;
+    }
     for (;;) {
         const int tag = ReadDesignByte(file);
         if (DesignReadFailedSince(mark))
@@ -637,7 +694,17 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             piece->SetGrainLine(grain);
             break;
         }
-        case TagPoint: ok = ReadContourPoints(*piece, file) != 0; break;
+        case TagPoint:
+            if (linkedTarget()) {
+                double radius = 0.0;
+                ok = ReadContourPoints(*piece, file, &radius) != 0;
+                radii.resize(static_cast<size_t>(piece->GetPointCount()), 0.0);
+                if (ok)
+                    radii.back() = radius;
+            } else {
+                ok = ReadContourPoints(*piece, file) != 0;
+            }
+            break;
         case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
         case TagGrading: ok = LoadPositions(*piece, file, nullptr); break;
         case TagFlipPermission:
@@ -654,9 +721,8 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         case TagPieceIntB: piece->SetLinkInt(1, ReadDesignInt(file)); break;
         case TagPieceIntC: piece->SetLinkInt(2, ReadDesignInt(file)); break;
         case TagPieceReal: piece->SetLinkValue(ReadDesignReal(file)); break;
-        // Records of other writers that this program does not keep.
-        case TagLinkMode:
-        case TagRecordKind: ReadDesignInt(file); break;
+        case TagLinkMode: linkMode = ReadDesignInt(file); break;
+        case TagRecordKind: recordKind = ReadDesignInt(file); break;
         case TagStreamOnlyFlag:
             if (DesignStreamState().CurrentDesignMemoryStream || DesignStreamState().ClipboardStream)
                 piece->SetStreamOnlyFlag(1);
@@ -680,6 +746,14 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             return 0;
         if (tag == 0)
             break;
+    }
+    if (linked) {
+        linked->reportedKind = linkMode > 0 ? recordKind : -1;
+        if (Celement* target = linkedTarget()) {
+            AddOutlineElements(*target, *piece, radii);
+            linked->taken = true;
+            return 1;
+        }
     }
     if (piece->GetPointCount() < 3)
         return 0;

@@ -23,6 +23,8 @@
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/PieceStreams.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/ArcSpecial.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -53,6 +55,7 @@ struct Encoding {
 struct FixturePoint {
     std::vector<double> x;
     std::vector<double> y;
+    double arcRadius = 0.0;  // of an arc to the next point
 };
 
 struct FixturePiece {
@@ -66,6 +69,7 @@ struct FixturePiece {
     bool keepSeam = false;     // the piece dialog's flag
     int flipCode = 0;          // flip permissions of the placement (100, 101, 102)
     Bytes blockRecords;        // records that close the descriptive ones, as they stand
+    Bytes linkRecords;         // link mode and kind of other writers, after the size index
 };
 
 // The design the fixtures hold, with the ids the file carries.
@@ -104,10 +108,13 @@ public:
 
     // A grade point at one position (tag 10 ... 0): reading marks every point that is not
     // a curve point as a grade point.
-    Bytes Point(double x, double y, int id) const
+    Bytes Point(double x, double y, int id, double arcRadius = 0.0) const
     {
-        return Cat({{10, 1}, Real(x), Real(y), {39, 0}, {56}, I32(id), {17}, Real(0.0), {120}, Int(0), {5}, {87},
-                    Real(0.0), {88}, Int(0), {15}, Int(0), {16}, Int(0), {0}});
+        Bytes out = Cat({{10, 1}, Real(x), Real(y), {39, 0}, {56}, I32(id), {17}, Real(0.0), {120}, Int(0), {5},
+                         {87}, Real(0.0), {88}, Int(0), {15}, Int(0), {16}, Int(0)});
+        if (arcRadius != 0.0)
+            Put(out, Cat({{2}, Real(arcRadius)}));
+        return Cat({out, {0}});
     }
 
     // The piece's descriptive records.
@@ -149,12 +156,12 @@ public:
             }
             Put(out, Cat({{90}, Int(described.flipCode), Real((x0 + x1) / 2.0), Real((y0 + y1) / 2.0), Real(0.0)}));
         }
-        Put(out, Cat({{3}, Int(recordSize)}));
+        Put(out, Cat({{3}, Int(recordSize), p.linkRecords}));
         Put(out, Header(described, !secondForm));
         Put(out, Cat({{20}, Real(0.0), Real(0.0), Real(10.0), Real(0.0)}));
         for (size_t k = 0; k < p.points.size(); ++k)
             Put(out, Point(p.points[k].x[static_cast<size_t>(at)], p.points[k].y[static_cast<size_t>(at)],
-                           p.pointIds[k]));
+                           p.pointIds[k], p.points[k].arcRadius));
         if (secondForm) {
             Put(out, Cat({{18, 85}, Int(sizes)}));
             for (size_t k = 0; k < p.points.size(); ++k) {
@@ -594,6 +601,37 @@ TEST_F(DesignFixtures, OlderInlineFormsReadAsBlocksAndMissingBlocksAreMade)
     cut.resize(at + 6);
     ClearDesign(0, 0, 0);
     EXPECT_EQ(Read(cut), DesignReadFailed);
+}
+
+TEST_F(DesignFixtures, OtherWritersLinkedDataBecomesInternalElements)
+{
+    FixtureDesign d = TwoPieces();
+    d.pieces[0].linkRecords = Cat({{60}, I16(1), {70}, I16(0)});
+    // Outline data for the piece of kind 0: (0, 0), (0, 10), (10, 0) at the base size,
+    // the second segment an arc of radius 10 round (0, 0).
+    FixturePiece data = Triangle("Data", GetStartObjectId() + 20, 0.0);
+    data.points[1].arcRadius = 10.0;
+    data.linkRecords = Cat({{60}, I16(-1), {70}, I16(3)});
+    d.pieces.push_back(data);
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(Read(BuildDesign(d, {})), DesignReadOk);
+    ASSERT_EQ(PieceCount(), 2);
+    std::vector<int> kinds;
+    for (const Cspecial_list* s = PieceAt(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
+        kinds.push_back(s->GetSpecialKind());
+    EXPECT_EQ(kinds, (std::vector<int>{SpecialKindLine, SpecialKindArc, SpecialKindLine}));
+    const auto* arc = dynamic_cast<const CspArc*>(PieceAt(0).GetFirstSpecial()->GetNextSpecial());
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->CentreAt(1).x, 0.0, 1e-5);
+    EXPECT_NEAR(arc->CentreAt(1).y, 0.0, 1e-5);
+    EXPECT_NEAR(arc->GetRadius(), 10.0, 1e-5);
+
+    // Without a piece of kind 1, data of kind 4 is a piece of its own.
+    d.pieces[2].linkRecords = Cat({{60}, I16(-1), {70}, I16(4)});
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(Read(BuildDesign(d, {})), DesignReadOk);
+    EXPECT_EQ(PieceCount(), 3);
+    EXPECT_EQ(PieceAt(0).GetFirstSpecial(), nullptr);
 }
 
 TEST_F(DesignFixtures, AStoredVersionKeepsItsDataAndDetails)
