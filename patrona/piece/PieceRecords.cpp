@@ -3,22 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <vector>
 
-#include "datrix/GenFile.h"
-#include "datrix/LineArray.h"
-#include "datrix/PointType.h"
-#include "datrix/Segment.h"
-#include "datrix/SimParams.h"
-#include "datrix/VectorT.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
-#include "patrona/designfile/InlineObjects.h"
-#include "patrona/designfile/ReadFixups.h"
 #include "patrona/geomops/PositionsRecord.h"
-#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/ElementRecords.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
@@ -26,6 +16,7 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PieceModelBlocks.h"
 #include "patrona/piece/PointRecords.h"
 
 namespace {
@@ -82,118 +73,6 @@ constexpr int TagLinkMode = 60;
 constexpr int TagRecordKind = 70;
 constexpr int TagStreamOnlyFlag = 96;
 constexpr int TagDialogFlag = 105;
-constexpr int TagLineArray = 54;
-constexpr int TagTransform = 118;
-constexpr int TagSimParams = 119;
-constexpr int TagModelValues = 117;
-constexpr int TagSegments = 127;
-// Older inline forms of the blocks: object streams straight in the file.
-constexpr int TagInlineLines = 122;
-constexpr int TagInlineTransform = 123;
-constexpr int TagInlineSimParams = 124;
-constexpr int TagInlineModelValues = 125;
-
-// The block tags in the order a record writes them, by kind of block.
-constexpr int ModelBlockTags[CPieceModelBlocks::Count] = {TagLineArray, TagTransform, TagSimParams, TagModelValues,
-                                                          TagSegments};
-
-// Reads a block into the piece's blocks; false when its length is negative or runs past
-// the data.
-bool ReadModelBlock(FILE* file, Celement& piece, int kind)
-{
-    const int count = ReadDesignLong(file);
-    if (count < 0 || count > DesignRemaining(file))
-        return false;
-    std::vector<unsigned char>& bytes = piece.GetModelBlocks().bytes[kind];
-    bytes.resize(static_cast<size_t>(count));
-    for (unsigned char& b : bytes)
-        b = static_cast<unsigned char>(ReadDesignByte(file));
-    piece.GetModelBlocks().present[kind] = true;
-    return true;
-}
-
-// The older inline form of a block, kept as the newer block.
-bool ReadInlineModelBlock(FILE* file, Celement& piece, int tag)
-{
-    struct Form {
-        int tag;
-        InlineObjects objects;
-        int kind;
-    };
-    static constexpr Form forms[] = {
-        {TagInlineLines, InlineObjects::Lines, CPieceModelBlocks::Lines},
-        {TagInlineTransform, InlineObjects::Transform, CPieceModelBlocks::Transform},
-        {TagInlineSimParams, InlineObjects::SimParams, CPieceModelBlocks::SimParams},
-        {TagInlineModelValues, InlineObjects::Values, CPieceModelBlocks::Values},
-    };
-    for (const Form& form : forms) {
-        if (form.tag != tag)
-            continue;
-        CPieceModelBlocks& blocks = piece.GetModelBlocks();
-        if (!ReadInlineObjects(file, form.objects, DesignRecords().ObjectStreamVersion, blocks.bytes[form.kind]))
-            return false;
-        blocks.present[form.kind] = true;
-        if (form.kind == CPieceModelBlocks::Lines)
-            DesignRecords().DesignHasSharedModelData = 1;
-        return true;
-    }
-    return false;
-}
-
-// A block made from the piece's own records, as the shared data model's object stream
-// writes them; empty when there is nothing to write (an empty line or segment array).
-std::vector<unsigned char> MakeModelBlock(const Celement& piece, int kind)
-{
-    CGenFileMem f(1024);
-    try {
-        switch (kind) {
-        case CPieceModelBlocks::Lines:
-            if (piece.GetLines().GetSize() == 0)
-                return {};
-            f << OBJ_LINEARRAY << piece.GetLines();
-            break;
-        case CPieceModelBlocks::Transform:
-            piece.GetTransform().Store(f);
-            piece.GetPointType().Store(f);
-            f << piece.GetDrapeCode();
-            break;
-        case CPieceModelBlocks::SimParams: piece.GetSimParams().Store(f); break;
-        case CPieceModelBlocks::Values:
-            f << piece.GetDrapeKind();
-            for (int i = 0; i < 3; ++i)
-                f << piece.GetDrapeValues()[i];
-            break;
-        default:
-            if (piece.GetSegments().GetSize() == 0)
-                return {};
-            f << OBJ_SEGARR << piece.GetSegments();
-            break;
-        }
-    } catch (const std::exception&) {  // the stream's errors, and a refused allocation
-        MarkDesignWriteError();
-        return {};
-    }
-    return {f.GetBuffer(), f.GetBuffer() + f.GetLength()};
-}
-
-// The blocks as read, in the record's order; one never read is made from the piece's
-// records (the line and segment arrays only when they hold something).
-void WriteModelBlocks(const Celement& piece, FILE* file)
-{
-    const CPieceModelBlocks& blocks = piece.GetModelBlocks();
-    for (int kind = 0; kind < CPieceModelBlocks::Count; ++kind) {
-        const bool optional = kind == CPieceModelBlocks::Lines || kind == CPieceModelBlocks::Segments;
-        std::vector<unsigned char> made;
-        if (!blocks.present[kind]) {
-            made = MakeModelBlock(piece, kind);
-            if (optional && made.empty())
-                continue;
-        }
-        const std::vector<unsigned char>& bytes = blocks.present[kind] ? blocks.bytes[kind] : made;
-        WriteDesignByte(ModelBlockTags[kind], file);
-        WriteDesignBlock(bytes.data(), file, static_cast<int>(bytes.size()));
-    }
-}
 
 // The displacement from the base size to `size` shared by the piece's coded notches
 // (those of its internal contours too) and coded buttons (a code whose last digit is not
@@ -438,49 +317,6 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     WriteDesignByte(0, file);
 }
 
-// The outline of a linked-data record as internal elements of the target: a line per
-// segment (closing the loop), an arc where the segment's start point carries a radius
-// that spans it (a negative radius exchanges the angles). They take the record's layer.
-void AddOutlineElements(Celement& target, const Celement& outline, const std::vector<double>& radii)
-{
-    const int n = outline.GetPointCount();
-    for (int i = 0; n > 1 && i < n; ++i) {
-        const CContourPoint* a = outline.GetPointAt(i);
-        const CContourPoint* b = outline.GetPointAt((i + 1) % n);
-        const double r = static_cast<size_t>(i) < radii.size() ? radii[static_cast<size_t>(i)] : 0.0;
-        const double x1 = a->GetX(), y1 = a->GetY(), x2 = b->GetX(), y2 = b->GetY();
-        const double chord = std::hypot(x2 - x1, y2 - y1);
-        CSpecialData data;
-        data.layer = outline.GetLayer();
-        if (std::fabs(r) > Design().Tolerance && 2.0 * std::fabs(r) >= chord && chord > 0.0) {
-            double cx = 0.0;
-            double cy = 0.0;
-            ArcCentre(r, x1, y1, x2, y2, cx, cy);
-            double from = std::atan2(y1 - cy, x1 - cx);
-            double to = std::atan2(y2 - cy, x2 - cx);
-            if (r < 0.0)
-                std::swap(from, to);
-            data.kind = SpecialDataArc;
-            data.x = cx;
-            data.y = cy;
-            data.value3 = from;
-            data.value4 = to;
-            data.value5 = std::fabs(r);
-        } else {
-            data.kind = SpecialDataLine;
-            data.x = x1;
-            data.y = y1;
-            data.value3 = x2;
-            data.value4 = y2;
-        }
-        // The chain takes a copy with an id of its own.
-        if (Cspecial_list* special = CreateSpecialFromData(data)) {
-            target.AddSpecial(special, 0, 0, 0, 0);
-            delete special;
-        }
-    }
-}
-
 // Tag 13: a notch or an internal element. The piece being built holds base-size values;
 // other sizes come with the grading block or the merge of per-size records.
 int ReadElementRecord(Celement& piece, FILE* file)
@@ -554,7 +390,7 @@ void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked
     // A piece's own blocks go with it even when the design has no other shared-model
     // records, so that a save never drops them.
     if (DesignRecords().DesignHasSharedModelData || piece.GetModelBlocks().Any())
-        WriteModelBlocks(piece, file);
+        WritePieceModelBlocks(piece, file);
 }
 
 void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetIndex, int secondForm,
@@ -728,19 +564,11 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
                 piece->SetStreamOnlyFlag(1);
             break;
         case TagDialogFlag: piece->SetKeepSeam(1); break;
-        case TagLineArray:
-        case TagSegments:
-            ok = ReadModelBlock(file, *piece, tag == TagLineArray ? CPieceModelBlocks::Lines : CPieceModelBlocks::Segments);
-            DesignRecords().DesignHasSharedModelData = 1;
+        default:
+            // The shared-model blocks; a piece-level tag without an entry carries nothing.
+            if (IsPieceModelBlockTag(tag))
+                ok = ReadPieceModelBlock(file, *piece, tag);
             break;
-        case TagTransform: ok = ReadModelBlock(file, *piece, CPieceModelBlocks::Transform); break;
-        case TagSimParams: ok = ReadModelBlock(file, *piece, CPieceModelBlocks::SimParams); break;
-        case TagModelValues: ok = ReadModelBlock(file, *piece, CPieceModelBlocks::Values); break;
-        case TagInlineLines:
-        case TagInlineTransform:
-        case TagInlineSimParams:
-        case TagInlineModelValues: ok = ReadInlineModelBlock(file, *piece, tag); break;
-        default: break;  // a piece-level tag without an entry
         }
         if (!ok || DesignReadFailedSince(mark))
             return 0;
