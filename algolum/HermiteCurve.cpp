@@ -41,6 +41,21 @@ int FindInterval(double t, const double* param, int n)
 
 }  // namespace
 
+namespace {
+// A work array of n zeros in storage kept from earlier calls; running out of memory is
+// reported as AlgoNoMemory.
+void ZeroWorkArray(std::vector<double>& v, std::size_t n)
+{
+    try {
+        v.assign(n, 0.0);
+    } catch (const std::bad_alloc&) {
+        throw AlgoNoMemory;
+    } catch (const std::length_error&) {
+        throw AlgoNoMemory;
+    }
+}
+}  // namespace
+
 namespace hermite {
 
 TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode)
@@ -66,8 +81,11 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
         return TangentResult::Solved;  // both unknowns are given
 
     const int last = n - 1;
-    BorderedBandMatrix a(n, closed ? 1 : 0, 2);
-    std::vector<double> rhs = AlgoWorkArray(static_cast<size_t>(n));
+    // Kept between calls: a contour's curve runs are solved by the thousand.
+    thread_local BorderedBandMatrix a(1, 0, 1);
+    a.Reshape(n, closed ? 1 : 0, 2);
+    thread_local std::vector<double> rhs;
+    ZeroWorkArray(rhs, static_cast<size_t>(n));
     auto yAt = [&](int i) { return i == n ? y[0] : y[i]; };
     auto interiorRhs = [&](int i) {
         return 3 * (h[i] * h[i] * (yAt(i + 1) - y[i]) + h[i + 1] * h[i + 1] * (y[i] - y[i - 1])) /
@@ -152,9 +170,11 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     // Merge runs of points that stand within 0.0001 of their predecessor. A point must
     // also stand apart from the last retained point, so that a drift followed by a jump
     // back cannot make a chord of length zero.
-    std::vector<int> owner(static_cast<size_t>(n));
-    std::vector<int> retained;
+    thread_local std::vector<int> owner;
+    thread_local std::vector<int> retained;
     try {
+        owner.assign(static_cast<size_t>(n), 0);
+        retained.clear();
         retained.reserve(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
         throw AlgoNoMemory;
@@ -186,8 +206,9 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
         throw AlgoInvalidInput;
 
     const size_t size = static_cast<size_t>(k) + 1;
-    std::vector<double> px = AlgoWorkArray(size), py = AlgoWorkArray(size), chord = AlgoWorkArray(size),
-                        t = AlgoWorkArray(size), mx = AlgoWorkArray(size), my = AlgoWorkArray(size);
+    thread_local std::vector<double> px, py, chord, t, mx, my;
+    for (std::vector<double>* v : {&px, &py, &chord, &t, &mx, &my})
+        ZeroWorkArray(*v, size);
     for (int j = 0; j < k; ++j) {
         px[static_cast<size_t>(j)] = x[retained[static_cast<size_t>(j)]];
         py[static_cast<size_t>(j)] = y[retained[static_cast<size_t>(j)]];

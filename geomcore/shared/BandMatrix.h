@@ -74,27 +74,40 @@ class BorderedBandMatrix {
 public:
     // AlgoException 4 unless n >= 1, b >= 0, w >= 1, n >= b and n >= w; 2 when the
     // storage cannot be had. Every element starts at 0.
-    BorderedBandMatrix(int n, int b, int w) : m_order(n), m_border(b), m_halfBand(w)
+    BorderedBandMatrix(int n, int b, int w) : m_order(n), m_border(b), m_halfBand(w) { Reshape(n, b, w); }
+
+    // The matrix a new one of that shape would be (every element 0), in this one's
+    // storage; the same exceptions as the constructor, which leave this one as it was.
+    void Reshape(int n, int b, int w)
     {
-        if (m_order < 1 || m_border < 0 || m_halfBand < 1 || m_order < m_border || m_order < m_halfBand)
+        if (n < 1 || b < 0 || w < 1 || n < b || n < w)
             throw AlgoInvalidDimensions;
-        m_bandWidth = 2 * m_halfBand - 1;
-        m_compact = m_bandWidth <= m_order - m_border;
-        const int64_t count = CountFor(m_order, m_border, m_halfBand, m_compact);
+        const int bandWidth = 2 * w - 1;
+        const bool compact = bandWidth <= n - b;
+        const int64_t count = CountFor(n, b, w, compact);
         if (count > INT_MAX)
             throw AlgoNoMemory;
         try {
-            m_elements.assign(static_cast<size_t>(count), 0.0);
-            if (m_compact)
-                m_bandStart.resize(static_cast<size_t>(m_order - m_border));
+            m_elements.reserve(static_cast<size_t>(count));
+            if (compact)
+                m_bandStart.reserve(static_cast<size_t>(n - b));
         } catch (const std::bad_alloc&) {
             throw AlgoNoMemory;
         } catch (const std::length_error&) {
             throw AlgoNoMemory;
         }
+        m_order = n;
+        m_border = b;
+        m_halfBand = w;
+        m_bandWidth = bandWidth;
+        m_compact = compact;
+        m_outside = 0.0;
+        m_elements.assign(static_cast<size_t>(count), 0.0);
+        m_bandStart.clear();
         if (!m_compact)
             return;
         const int m = m_order - m_border;
+        m_bandStart.resize(static_cast<size_t>(m));
         std::ptrdiff_t offset =
             static_cast<std::ptrdiff_t>(m_border) * m_order + static_cast<std::ptrdiff_t>(m) * m_border;
         for (int k = 0; k < m; ++k) {

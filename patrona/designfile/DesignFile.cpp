@@ -18,6 +18,7 @@
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/InlineObjects.h"
 #include "patrona/designfile/DesignSummary.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/geomops/IdRenumber.h"
@@ -237,6 +238,7 @@ private:
     int idCounterBefore = 0;
     bool baseSeen = false;
     CSizeRecords sizeRecords;
+    CLinkedData linkedData;  // the last pieces of kinds 0 and 1 that other writers' records named
 };
 
 bool CDesignReader::ReadReals(double* values, int n, bool keep)
@@ -301,11 +303,19 @@ bool CDesignReader::Piece(int tag)
     const int fileSizes = merging && sizeNamesRead > 0 ? std::min(documentSizes, std::max(sizeNamesRead, fileBase + 1))
                                                          : documentSizes;
     d.SizeCount = fileSizes;
-    const int read = ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection);
+    const int read = ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection, &linkedData);
     d.SizeCount = documentSizes;
     if (!read)
         return false;
+    if (!piece)
+        return true;  // outline data added to an earlier piece
     std::unique_ptr<Celement> owned(piece);
+    // The piece stands for its kind from now on (a further size of it changes nothing).
+    const int kind = linkedData.reportedKind;
+    auto remember = [&](Celement* placed) {
+        if (kind == 0 || kind == 1)
+            linkedData.lastOfKind[kind] = placed;
+    };
     if (fileSizes < documentSizes) {
         owned->AppendSizes(documentSizes - fileSizes);
         if (Celement* linked = owned->GetLinkedPiece())
@@ -320,8 +330,10 @@ bool CDesignReader::Piece(int tag)
         Celement* placed = owned.release();
         pieces.AddPiece(placed);
         NoteSizeRecordPiece(sizeRecords, *placed, key, sizeIndex);
+        remember(placed);
         return true;
     }
+    remember(owned.get());
     pieces.AddPiece(owned.release());
     return true;
 }
@@ -520,10 +532,16 @@ bool CDesignReader::Record(int tag)
                 std::move(bytes);
         return true;
     }
-    case TagInlineDimensions:
-        // An object stream of the shared data model read straight from the file: its
-        // length is known only to that model's reader.
-        return false;
+    case TagInlineDimensions: {
+        // The older form of the dimension block: kept as the block the newer form writes.
+        std::vector<unsigned char> bytes;
+        if (!ReadInlineObjects(file, InlineObjects::Dimensions, r.ObjectStreamVersion, bytes))
+            return false;
+        r.DesignHasSharedModelData = 1;
+        if (!merging)
+            r.DimensionBlock = std::move(bytes);
+        return true;
+    }
     case TagEqualSegments:
         if (merging)
             MergeEqualSegments(file);
@@ -1014,6 +1032,7 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
     }
     ResetDesignModes();
     bool baseSeen = false;
+    double version = 0.0;  // of the object streams that follow
     const unsigned mark = DesignReadMark();
     for (bool go = true; go && !DesignReadFailedSince(mark);) {
         const int tag = ReadDesignByte(file);
@@ -1071,6 +1090,11 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
         case TagDimensions:
         case TagImages:
         case TagStitches: SkipDesignBlock(file); break;
+        case TagInlineDimensions: {
+            std::vector<unsigned char> dropped;
+            go = ReadInlineObjects(file, InlineObjects::Dimensions, version, dropped);
+            break;
+        }
         case TagEqualSegments: SkipEqualSegments(file); break;
         case TagEqualPoints: SkipEqualPoints(file); break;
         case TagGuides: {
@@ -1101,7 +1125,7 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
         case TagSecondSetMode:
         case TagCurrentPiece: ReadDesignInt(file); break;
         case TagObjectIds: ReadDesignLong(file); break;
-        case TagObjectStreamVersion: ReadDesignReal(file); break;
+        case TagObjectStreamVersion: version = ReadDesignReal(file); break;
         case TagDrawGrid:
         case TagSnapSpacing:
         case TagSnapAngles:

@@ -100,6 +100,12 @@ void WriteTextSummary(FILE* file, const std::string& path)
     const std::vector<CSizeLabel> sizes = SizeLabels();
     for (const CSizeLabel& s : sizes)
         Line(file, "-S  " + s.label + "  1\r\n");
+    // One path of the summary's own, built again for every piece and size: the contours'
+    // caches would keep every size's curves of a large design after a save, and a path
+    // per size would allocate its arrays and curve objects each time.
+    CContourPath outline;
+    CPathOptions options;
+    options.drawEnabled = 1;
     const int count = d.PieceArray->GetCount(1);
     for (int i = 0; i < count; ++i) {
         Celement* piece = d.PieceArray->GetAt(i);
@@ -128,16 +134,10 @@ void WriteTextSummary(FILE* file, const std::string& path)
             double area = 0.0;
             double length = 0.0;
             if (s.second < 0 && piece->GetPointCount() > 0) {
-                // A path of its own, gone after use: keeping every size's path of every
-                // piece in the contours' caches would hold a large design's curves many
-                // times over after a save.
-                CPathOptions options;
-                options.drawEnabled = 1;
-                CContourPath path(piece, piece->GetFirstPoint(),
-                                  piece->IsClosed() ? piece->GetFirstPoint() : piece->GetLastPoint(), s.size,
-                                  options);
-                area = path.GetArea() / 10000.0;
-                length = path.LengthBetween(0, 0);
+                outline.Rebuild(piece, piece->GetFirstPoint(),
+                                piece->IsClosed() ? piece->GetFirstPoint() : piece->GetLastPoint(), s.size, options);
+                area = outline.GetArea() / 10000.0;
+                length = outline.LengthBetween(0, 0);
             }
             char numbers[48];
             std::snprintf(numbers, sizeof numbers, "%10.4f%8.2f", area, length);

@@ -169,6 +169,16 @@ void NameReadSizes()
     }
 }
 
+void ArcCentre(double r, double x1, double y1, double x2, double y2, double& cx, double& cy)
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double c = std::hypot(dx, dy);
+    const double h = std::sqrt(std::max(0.0, r * r - c * c / 4.0)) / c * (r > 0.0 ? 1.0 : -1.0);
+    cx = (x1 + x2) / 2.0 + dy * h;
+    cy = (y1 + y2) / 2.0 - dx * h;
+}
+
 void ArcToPoints(double r, double x1, double y1, double x2, double y2, double out[3][2])
 {
     const double dx = x2 - x1;
@@ -183,9 +193,9 @@ void ArcToPoints(double r, double x1, double y1, double x2, double y2, double ou
         }
         return;
     }
-    const double h = std::sqrt(std::max(0.0, r * r - c * c / 4.0)) / c * (r > 0.0 ? 1.0 : -1.0);
-    const double cx = (x1 + x2) / 2.0 + dy * h;
-    const double cy = (y1 + y2) / 2.0 - dx * h;
+    double cx = 0.0;
+    double cy = 0.0;
+    ArcCentre(r, x1, y1, x2, y2, cx, cy);
     double a1 = std::atan2(y1 - cy, x1 - cx);
     double a2 = std::atan2(y2 - cy, x2 - cx);
     if (a2 - a1 > std::numbers::pi)

@@ -39,6 +39,9 @@ void ApplyAllNonCurvePointsGrade(Celement& piece);
 // circle at 1/6, 1/2 and 5/6 of the angle (the sign of r picks the side of the chord
 // the centre lies on), or on the chord when the radius cannot span it.
 void ArcToPoints(double r, double x1, double y1, double x2, double y2, double out[3][2]);
+// The centre of that arc's circle, for a radius that spans the chord (2|r| at least the
+// chord, which is not empty).
+void ArcCentre(double r, double x1, double y1, double x2, double y2, double& cx, double& cy);
 // Attribute codes of older files (ten-thousands digit 0) in today's form: notches by
 // their hundreds digit (3 and 4 become 8, 1 and 2 become 9, with cut time 1 or 3; other
 // digits get cut time `otherCutTime`); codes that are not old come back unchanged.

@@ -65,16 +65,35 @@ void CContourPath::ApplyOptions(const CPathOptions& options)
 void CContourPath::Allocate(int n)
 {
     AllocatePoints(n);
-    CurveSegments.clear();
+    RecycleSegments();
     CurveSegments.resize(static_cast<size_t>(GetCount()));
+}
+
+void CContourPath::RecycleSegments()
+{
+    for (auto& segment : CurveSegments)
+        if (segment)
+            SpareSegments.push_back(std::move(segment));
 }
 
 CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start, const CContourPoint* end,
                            int size, const CPathOptions& options)
 {
+    Rebuild(contour, start, end, size, options);
+    if (LiveWindow && GetCount() > 1)
+        DrawWholeLive();
+}
+
+void CContourPath::Rebuild(const Ccont* contour, const CContourPoint* start, const CContourPoint* end, int size,
+                           const CPathOptions& options)
+{
+    DropCurvePieces();
     ApplyOptions(options);
-    if (!contour || !start || contour->GetPointCount() == 0)
+    if (!contour || !start || contour->GetPointCount() == 0) {
+        Allocate(0);
+        Closed = StartIndex = EndIndex = 0;
         return;
+    }
     int secondSet = options.secondSet;
     if (size < 0) {
         size = -size - 1;
@@ -83,8 +102,6 @@ CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start, con
     CPathOptions o = options;
     o.secondSet = secondSet;
     BuildFromContour(*contour, start, end, size, 0, 0, o);
-    if (LiveWindow && GetCount() > 1)
-        DrawWholeLive();
 }
 
 std::unique_ptr<CContourPath> CContourPath::AtTwoSizes(const Ccont* contour, int firstSetSize,
@@ -404,21 +421,30 @@ void CContourPath::SetView(const CDeviceMapping* view)
 
 void CContourPath::DropCurvePieces()
 {
+    for (CCurvePieceNode& node : CurvePieces)
+        if (node.piece)
+            SparePieces.push_back(std::move(node.piece));
     CurvePieces.clear();
-    for (auto& segment : CurveSegments)
-        segment.reset();
+    RecycleSegments();
     BoundsValid = 0;
 }
 
 CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
 {
-    for (CCurvePieceNode& node : CurvePieces)
-        if (node.from == from && node.to == to)
-            return node.piece.get();
+    // Walks ask for the run they are in, mostly the one built last: search from the end.
+    for (auto node = CurvePieces.rbegin(); node != CurvePieces.rend(); ++node)
+        if (node->from == from && node->to == to)
+            return node->piece.get();
     if (GetCount() <= 0)
         return nullptr;
-    auto piece =
-        std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
+    std::unique_ptr<CCurvePiece> piece;
+    if (SparePieces.empty()) {
+        piece = std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
+    } else {
+        piece = std::move(SparePieces.back());
+        SparePieces.pop_back();
+        piece->Assign(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
+    }
     CurvePieces.push_back({std::move(piece), from, to});
     return CurvePieces.back().piece.get();
 }
@@ -430,10 +456,20 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
     index = ((index % GetCount()) + GetCount()) % GetCount();
     if (CurveSegments.size() != size_t(GetCount()))
         CurveSegments.resize(size_t(GetCount()));
-    auto& slot = CurveSegments[size_t(index)];
-    if (!slot)
-        slot = std::make_unique<CCurveSegment>(*this, index);
-    return slot.get();
+    if (CurveSegments[size_t(index)])
+        return CurveSegments[size_t(index)].get();
+    // Built before it takes its slot: building may add curve pieces, never segments.
+    const CCurveSegment built(*this, index);
+    std::unique_ptr<CCurveSegment> segment;
+    if (SpareSegments.empty()) {
+        segment = std::make_unique<CCurveSegment>(built);
+    } else {
+        segment = std::move(SpareSegments.back());
+        SpareSegments.pop_back();
+        *segment = built;
+    }
+    CurveSegments[size_t(index)] = std::move(segment);
+    return CurveSegments[size_t(index)].get();
 }
 
 void CContourPath::CollectSpanBoxes(std::vector<CBoundsBox>& boxes)

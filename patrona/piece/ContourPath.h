@@ -86,6 +86,10 @@ public:
     // One point per position at the size; curve flags from CurveMode and the position.
     static std::unique_ptr<CContourPath> FromPositions(std::span<CPointPosition* const> positions, int size,
                                                        int closed);
+    // The path of another size (or contour) built into this one, reusing its storage:
+    // what the constructor builds, without drawing.
+    void Rebuild(const Ccont* contour, const CContourPoint* start, const CContourPoint* end, int size,
+                 const CPathOptions& options = {});
     // Deep copy, caches included; nothing drawn.
     CContourPath(const CContourPath& source);
     // Copy bound to another live window (EndIndex 0); drawn on it when not null.
@@ -285,6 +289,9 @@ public:
     std::vector<CCurvePieceNode> CurvePieces;
     // Indexed by the absolute index of the segment's start point; null until built.
     std::vector<std::unique_ptr<CCurveSegment>> CurveSegments;
+    // Curve objects of dropped caches, built again in place rather than allocated anew.
+    std::vector<std::unique_ptr<CCurvePiece>> SparePieces;
+    std::vector<std::unique_ptr<CCurveSegment>> SpareSegments;
     int DrawEnabled = 0;
     int BoundsValid = 0;
     int CacheOnly = 0;
@@ -302,6 +309,8 @@ public:
 private:
     // n points, every per-point value 0, no curve segments cached.
     void Allocate(int n);
+    // Built segments go to the spares; every slot becomes null.
+    void RecycleSegments();
     void BuildFromContour(const Ccont& contour, const CContourPoint* start, const CContourPoint* end,
                           int size, int secondSize, int twoSizes, const CPathOptions& options);
     void ApplyOptions(const CPathOptions& options);

@@ -74,13 +74,31 @@ void WidenByExtremes(const IntervalCubic& c, double& lo, double& hi)
 
 CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
 {
+    Assign(a, b, x, y, count, curveFlags);
+}
+
+void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
+{
+    m_closed = 0;
+    m_first = 0;
+    m_last = -1;
+    m_x.clear();
+    m_y.clear();
+    m_tx.clear();
+    m_ty.clear();
+    m_param.clear();
+    m_counts.clear();
+    m_prefix.clear();
     if (count <= 0 || x == nullptr || y == nullptr)
         return;
     const int n = count;
     a = CContourPath::Wrap(a, n);
     b = CContourPath::Wrap(b, n);
     const double limit = CurrentTolerance() / 10.0;
-    std::vector<Node> nodes;
+    // Scratch lists kept between runs: measuring a design builds many pieces.
+    thread_local std::vector<Node> nodes;
+    thread_local std::vector<Node> run;
+    nodes.clear();
     const bool wholeCurve = a == b && curveFlags != nullptr && curveFlags[a] != 0;
     if (!wholeCurve) {
         // From corner a to corner b (a == b: once round back to a).
@@ -96,7 +114,7 @@ CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int cou
     } else {
         // The whole path is one closed curve: point a round to a again, with two nodes
         // before the seam and one after it so that the tangents match across it.
-        std::vector<Node> run;
+        run.clear();
         run.reserve(static_cast<size_t>(n) + 1);
         AppendNode(run, x[a], y[a], -1.0);
         for (int k = 1; k <= n; ++k) {

@@ -32,6 +32,8 @@ public:
     // The run of a path of `count` points from corner a to corner b (both taken modulo
     // count). a == b: the whole path, closed when point a is a curve point.
     CCurvePiece(int a, int b, const double* x, const double* y, int count, const int* curveFlags);
+    // The same run built into this piece, its storage reused.
+    void Assign(int a, int b, const double* x, const double* y, int count, const int* curveFlags);
     CCurvePiece(const CCurvePiece&) = default;
     CCurvePiece& operator=(const CCurvePiece&) = default;
 
@@ -87,6 +89,8 @@ private:
 
 class CCurveSegment {
 public:
+    // A straight unit segment at the origin (a slot to build into).
+    CCurveSegment() = default;
     // The segment of `path` that starts at absolute point index a.
     CCurveSegment(CContourPath& path, int a);
     // A segment from its start point, chord, start tangent and tangent change.

@@ -171,6 +171,7 @@ void Celement::CopyAttributes(const Celement& s)
     nestData = s.nestData;
     drapeCode = s.drapeCode;
     drapeKind = s.drapeKind;
+    streamOnlyFlag = s.streamOnlyFlag;
     equalSegments = s.equalSegments;
     CopySharedDataRecords(s);
 
@@ -190,6 +191,7 @@ void Celement::CopySharedDataRecords(const Celement& s)
     *transform = *s.transform;
     *pointType = *s.pointType;
     *segments = *s.segments;
+    modelBlocks = s.modelBlocks;
     for (int i = 0; i < 3; ++i)
         linkInts[i] = s.linkInts[i];
     linkValue = s.linkValue;

@@ -48,6 +48,23 @@ struct CPiecePlacement {
     int flags = 0;  // bits 0 and 1 hold the x and y offsets fixed
 };
 
+// The shared-data-model blocks of a piece record, kept as the object-stream bytes they
+// were read as: the line array, the placement transform (with its direction and code),
+// the drape parameters, the texture values and the segment array. A block the piece
+// never read is made from the piece's own records when it is written.
+struct CPieceModelBlocks {
+    enum Kind { Lines, Transform, SimParams, Values, Segments, Count };
+    std::vector<unsigned char> bytes[Count];
+    bool present[Count] = {};
+    bool Any() const
+    {
+        for (bool p : present)
+            if (p)
+                return true;
+        return false;
+    }
+};
+
 // Origin and offsets of the graded-nest display.
 struct CGradedNestData {
     double originX = 0.0, originY = 0.0;
@@ -217,6 +234,25 @@ public:
     CTransformT& GetTransform() const { return *transform; }
     CPointType& GetPointType() const { return *pointType; }
     CSegArr& GetSegments() const { return *segments; }
+    CPieceModelBlocks& GetModelBlocks() { return modelBlocks; }
+    const CPieceModelBlocks& GetModelBlocks() const { return modelBlocks; }
+    // The placement code of the transform block, and the texture image and values.
+    int GetDrapeCode() const { return drapeCode; }
+    int GetDrapeKind() const { return drapeKind; }
+    const double* GetDrapeValues() const { return drapeValues; }
+    // The three piece ints and their real that the piece records carry (the ints are -1
+    // when unset).
+    int GetLinkInt(int i) const { return i >= 0 && i < 3 ? linkInts[i] : -1; }
+    void SetLinkInt(int i, int value)
+    {
+        if (i >= 0 && i < 3)
+            linkInts[i] = value;
+    }
+    double GetLinkValue() const { return linkValue; }
+    void SetLinkValue(double value) { linkValue = value; }
+    // A flag that travels only through streams without a file (memory and clipboard).
+    int GetStreamOnlyFlag() const { return streamOnlyFlag; }
+    void SetStreamOnlyFlag(int flag) { streamOnlyFlag = flag; }
     void SetFirstSpecial(Cspecial_list* first) { specials = first; }
     // The same chain as plain nodes.
     CListNode* GetSpecialChain() const;
@@ -408,11 +444,12 @@ private:
     int listSelected = 0;
     int keepLinks = 0;
     double extraValues[4] = {0.0, 0.0, 0.0, 0.0};
-    double drapeValues[3] = {0.0, 0.0, 1.0};
+    double drapeValues[3] = {1.0, 0.0, 0.0};
     int drapeKind = -1;
     int drapeCode = PieceDrapeCodeDefault;
     int linkInts[3] = {-1, -1, -1};
     double linkValue = 0.0;
+    int streamOnlyFlag = 0;
     int stateFlag = 0;
     int keepSeam = 0;
     int keepSeamNotches = 0;
@@ -425,6 +462,7 @@ private:
     std::unique_ptr<CTransformT> transform;
     std::unique_ptr<CPointType> pointType;
     std::unique_ptr<CSegArr> segments;
+    CPieceModelBlocks modelBlocks;
     void MakeSharedDataRecords();
     // The frame 4 pixels round the piece (with its seam or linked partner) in a view.
     void UpdateFrameRect(const CDeviceMapping& view);

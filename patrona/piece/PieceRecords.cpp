@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/geomops/PositionsRecord.h"
 #include "patrona/internals/ElementRecords.h"
@@ -15,6 +16,7 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PieceModelBlocks.h"
 #include "patrona/piece/PointRecords.h"
 
 namespace {
@@ -71,25 +73,68 @@ constexpr int TagLinkMode = 60;
 constexpr int TagRecordKind = 70;
 constexpr int TagStreamOnlyFlag = 96;
 constexpr int TagDialogFlag = 105;
-constexpr int TagLineArray = 54;
-constexpr int TagTransform = 118;
-constexpr int TagSimParams = 119;
-constexpr int TagModelValues = 117;
-constexpr int TagSegments = 127;
-// Older inline forms of the blocks: object streams whose length only that model's
-// reader knows.
-constexpr int TagInlineLines = 122;
-constexpr int TagInlineTransform = 123;
-constexpr int TagInlineSimParams = 124;
-constexpr int TagInlineModelValues = 125;
 
-// Passes over a block; false when its length is negative or runs past the data.
-bool SkipModelBlock(FILE* file)
+// The displacement from the base size to `size` shared by the piece's coded notches
+// (those of its internal contours too) and coded buttons (a code whose last digit is not
+// 0); (0, 0) when they disagree or there are none.
+void CommonDisplacement(Celement& piece, int size, double& dx, double& dy)
 {
-    const int count = ReadDesignLong(file);
-    if (count < 0 || count > DesignRemaining(file))
-        return false;
-    return SeekDesign(file, count, 1) == 0;
+    const int base = Design().BaseSizeIndex;
+    const double tolerance = Design().Tolerance;
+    bool any = false;
+    bool same = true;
+    dx = dy = 0.0;
+    auto take = [&](double x, double y) {
+        if (!any) {
+            dx = x;
+            dy = y;
+            any = true;
+        } else if (std::fabs(x - dx) > tolerance || std::fabs(y - dy) > tolerance) {
+            same = false;
+        }
+    };
+    for (Ccont* contour : piece.NotchContours())
+        for (int i = 0; i < contour->GetPointCount(); ++i) {
+            const CContourPoint* p = contour->GetPointAt(i);
+            for (int n = 0; p && n < p->GetNotches().GetSize(); ++n) {
+                const Cnotch* notch = p->GetNotches().GetAt(n);
+                if (!notch || notch->ModeCode % 10 == 0)
+                    continue;
+                const CNotchShape& shape = notch->FirstSetShape;
+                take(shape.BaseX.GetAt(size) - shape.BaseX.GetAt(base), shape.BaseY.GetAt(size) - shape.BaseY.GetAt(base));
+            }
+        }
+    for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        if (s->GetSpecialKind() != SpecialKindButton || s->GetCode() % 10 == 0)
+            continue;
+        Cpoint_type at;
+        Cpoint_type from;
+        s->GetPointPosition(at, size, 0);
+        s->GetPointPosition(from, base, 0);
+        take(at.x - from.x, at.y - from.y);
+    }
+    if (!same)
+        dx = dy = 0.0;
+}
+
+int FlipPermissionCode(int flags)
+{
+    switch (flags & 3) {
+    case 3: return 100;
+    case 1: return 101;
+    case 2: return 102;
+    default: return 0;
+    }
+}
+
+int FlipPermissionFlags(int code)
+{
+    switch (code) {
+    case 100: return 3;
+    case 101: return 1;
+    case 102: return 2;
+    default: return 0;
+    }
 }
 
 constexpr int NameChars = 99;
@@ -212,14 +257,35 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     }
     WriteDesignByte(TagObjectId, file);
     WriteDesignLong(piece.GetId(), file);
+    // The centres are taken at the record's size: size 0 for the one record of the second
+    // form.
+    const int centreSize = secondForm ? 0 : size;
     if (const int group = described.GetPlacement().groupId; group != 0) {
         double cx = 0.0;
         double cy = 0.0;
-        ContourCentreAtSize(described, size, cx, cy);
+        ContourCentreAtSize(described, centreSize, cx, cy);
         WriteDesignByte(TagPlacementGroup, file);
         WriteDesignInt(group, file);
         WriteDesignReal(cx, file);
         WriteDesignReal(cy, file);
+    }
+    if (const int code = FlipPermissionCode(described.GetPlacement().flags); code != 0) {
+        double cx = 0.0;
+        double cy = 0.0;
+        ContourCentreAtSize(described, centreSize, cx, cy);
+        if (!secondForm && size != Design().BaseSizeIndex) {
+            double dx = 0.0;
+            double dy = 0.0;
+            CommonDisplacement(described, size, dx, dy);
+            cx -= dx;
+            cy -= dy;
+        }
+        const CDoubleLine grain = described.GetGrainLine();
+        WriteDesignByte(TagFlipPermission, file);
+        WriteDesignInt(code, file);
+        WriteDesignReal(cx, file);
+        WriteDesignReal(cy, file);
+        WriteDesignReal(std::atan2(grain.y2 - grain.y1, grain.x2 - grain.x1), file);
     }
     WriteDesignByte(TagSizeIndex, file);
     WriteDesignInt(recordSize, file);
@@ -262,8 +328,11 @@ int ReadElementRecord(Celement& piece, FILE* file)
 
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm)
 {
+    const bool toFile = !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
     if (piece.IsTemplate())
         WriteDesignByte(TagTemplate, file);
+    if (piece.GetStreamOnlyFlag() && !toFile && linked)
+        WriteDesignByte(TagStreamOnlyFlag, file);
     if (swapped && !linked)
         WriteDesignByte(TagSeamSideNegative, file);
     const int quantity = piece.GetQuantity();
@@ -291,6 +360,8 @@ void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked
     WriteDesignInt(piece.GetRotation(), file);
     WriteDesignByte(TagOrientation, file);
     WriteDesignInt(piece.GetOrientationFlags(), file);
+    if (piece.GetKeepSeam())
+        WriteDesignByte(TagDialogFlag, file);
     WriteDesignByte(TagBufferMode, file);
     WriteDesignInt(piece.GetBufferMode(), file);
     WriteDesignByte(TagBufferWidth, file);
@@ -301,12 +372,25 @@ void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked
     WriteDesignInt(piece.GetFlipMode(), file);
     WriteDesignByte(TagFoldFlags, file);
     WriteDesignInt(piece.GetFoldFlags(), file);
-    if (piece.IsOnBoard() && !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream)
+    if (piece.IsOnBoard() && toFile)
         WriteDesignByte(TagOnBoard, file);
+    if (piece.GetLinkInt(0) != -1) {
+        constexpr int intTags[3] = {TagPieceIntA, TagPieceIntB, TagPieceIntC};
+        for (int i = 0; i < 3; ++i) {
+            WriteDesignByte(intTags[i], file);
+            WriteDesignInt(piece.GetLinkInt(i), file);
+        }
+        WriteDesignByte(TagPieceReal, file);
+        WriteDesignReal(piece.GetLinkValue(), file);
+    }
     if (!piece.GetMovieName().empty()) {
         WriteDesignByte(TagMovie, file);
         WriteDesignString(piece.GetMovieName().substr(0, MovieChars), file);
     }
+    // A piece's own blocks go with it even when the design has no other shared-model
+    // records, so that a save never drops them.
+    if (DesignRecords().DesignHasSharedModelData || piece.GetModelBlocks().Any())
+        WritePieceModelBlocks(piece, file);
 }
 
 void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetIndex, int secondForm,
@@ -338,7 +422,8 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
         WriteDesignByte(TagLinkEnd, file);
 }
 
-int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection)
+int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection,
+                     CLinkedData* linked)
 {
     // Copies made while reading keep the stored ids only inside a second section; every
     // return clears the switch again.
@@ -353,6 +438,18 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
     auto piece = std::make_unique<Celement>();
     StartArcSegments();
     double version = 0.0;
+    int linkMode = 0;
+    int recordKind = -1;
+    std::vector<double> radii;  // of the outline data of a linked-data record
+    auto linkedTarget = [&]() -> Celement* {
+        if (!linked || linkMode >= 0 || (recordKind != 3 && recordKind != 4))
+            return nullptr;
+        return linked->lastOfKind[recordKind - 3];
+    };
+    if (linked) {
+        linked->reportedKind = -1;
+        linked->taken = false;
+    }
     for (;;) {
         const int tag = ReadDesignByte(file);
         if (DesignReadFailedSince(mark))
@@ -433,44 +530,58 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             piece->SetGrainLine(grain);
             break;
         }
-        case TagPoint: ok = ReadContourPoints(*piece, file) != 0; break;
+        case TagPoint:
+            if (linkedTarget()) {
+                double radius = 0.0;
+                ok = ReadContourPoints(*piece, file, &radius) != 0;
+                radii.resize(static_cast<size_t>(piece->GetPointCount()), 0.0);
+                if (ok)
+                    radii.back() = radius;
+            } else {
+                ok = ReadContourPoints(*piece, file) != 0;
+            }
+            break;
         case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
         case TagGrading: ok = LoadPositions(*piece, file, nullptr); break;
-        // Records of other writers and of the shared data model, which this program
-        // does not keep: their payloads are passed over so the next tag is read right.
         case TagFlipPermission:
-            ReadDesignInt(file);
-            for (int i = 0; i < 3; ++i)
+        case TagOldFlipPermission: {
+            const int code = ReadDesignInt(file);
+            // The centre (and the grain angle) only help other readers.
+            for (int i = tag == TagFlipPermission ? 3 : 2; i > 0; --i)
                 ReadDesignReal(file);
+            CPiecePlacement& placement = piece->GetPlacement();
+            placement.flags = (placement.flags & ~3) | FlipPermissionFlags(code);
             break;
-        case TagOldFlipPermission:
-            ReadDesignInt(file);
-            ReadDesignReal(file);
-            ReadDesignReal(file);
-            break;
-        case TagPieceIntA:
-        case TagPieceIntB:
-        case TagPieceIntC:
-        case TagLinkMode:
-        case TagRecordKind: ReadDesignInt(file); break;
-        case TagPieceReal: ReadDesignReal(file); break;
+        }
+        case TagPieceIntA: piece->SetLinkInt(0, ReadDesignInt(file)); break;
+        case TagPieceIntB: piece->SetLinkInt(1, ReadDesignInt(file)); break;
+        case TagPieceIntC: piece->SetLinkInt(2, ReadDesignInt(file)); break;
+        case TagPieceReal: piece->SetLinkValue(ReadDesignReal(file)); break;
+        case TagLinkMode: linkMode = ReadDesignInt(file); break;
+        case TagRecordKind: recordKind = ReadDesignInt(file); break;
         case TagStreamOnlyFlag:
-        case TagDialogFlag: break;
-        case TagLineArray:
-        case TagTransform:
-        case TagSimParams:
-        case TagModelValues:
-        case TagSegments: ok = SkipModelBlock(file); break;
-        case TagInlineLines:
-        case TagInlineTransform:
-        case TagInlineSimParams:
-        case TagInlineModelValues: ok = false; break;
-        default: break;  // a piece-level tag without an entry
+            if (DesignStreamState().CurrentDesignMemoryStream || DesignStreamState().ClipboardStream)
+                piece->SetStreamOnlyFlag(1);
+            break;
+        case TagDialogFlag: piece->SetKeepSeam(1); break;
+        default:
+            // The shared-model blocks; a piece-level tag without an entry carries nothing.
+            if (IsPieceModelBlockTag(tag))
+                ok = ReadPieceModelBlock(file, *piece, tag);
+            break;
         }
         if (!ok || DesignReadFailedSince(mark))
             return 0;
         if (tag == 0)
             break;
+    }
+    if (linked) {
+        linked->reportedKind = linkMode > 0 ? recordKind : -1;
+        if (Celement* target = linkedTarget()) {
+            AddOutlineElements(*target, *piece, radii);
+            linked->taken = true;
+            return 1;
+        }
     }
     if (piece->GetPointCount() < 3)
         return 0;

@@ -22,8 +22,20 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
 // data ends inside it, a sub-record fails, or the piece has fewer than 3 points.
 // secondSection: the record stands in a second section (stored ids are kept, and a
 // quantity of 0 stays 0).
+// Linked data of other writers, for one top-level read: a record with a positive link
+// mode (tag 60) reports its kind (tag 70); a record with a negative link mode and kind 3
+// or 4 is no piece but outline data of the last piece of kind 0 or 1: each segment of
+// its outline (closing the loop) becomes an internal line, or an arc where the segment's
+// start point carries a radius that spans it.
+struct CLinkedData {
+    Celement* lastOfKind[2] = {nullptr, nullptr};  // kept by the caller
+    int reportedKind = -1;                         // out: the record's kind, positive link mode
+    bool taken = false;                            // out: the record went into a piece of lastOfKind
+};
+// linked: the outline data of a taken record goes into its piece (1 is returned, no
+// piece handed over).
 int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex,
-                     int secondSection = 0);
+                     int secondSection = 0, CLinkedData* linked = nullptr);
 
 // The pieces of a scope (0 and 2 all, 1 the current piece's group, 3 those on the board,
 // 4 the selected ones) as a first section: tag 36, its length, one record per size of

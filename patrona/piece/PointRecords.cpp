@@ -213,7 +213,7 @@ void FinishArcSegments(Celement& piece)
     first->SetCurve(0);
 }
 
-int ReadContourPoints(Celement& piece, FILE* file)
+int ReadContourPoints(Celement& piece, FILE* file, double* arcRadius)
 {
     const unsigned mark = DesignReadMark();
     auto point = std::make_unique<CContourPoint>();
@@ -344,6 +344,11 @@ int ReadContourPoints(Celement& piece, FILE* file)
     point->SetRuleNo1(ruleNo1);
     point->SetRuleNo2(ruleNo2);
     point->SetFirstAttached(head);
+    if (arcRadius) {
+        *arcRadius = radius;
+        piece.InsertPointsAt(piece.GetPointCount(), {point.release()});
+        return 1;
+    }
     // An arc from the point before ends here.
     if (pendingArc.piece == &piece && std::fabs(pendingArc.radius) > 0.001 && piece.GetPointCount() > 0) {
         AppendArcPoints(piece, pendingArc.radius, x, y);

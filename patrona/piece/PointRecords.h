@@ -17,8 +17,9 @@ void WriteContourPointRecord(const CContourPoint& point, int size, int secondSet
                              bool noSeam);
 // Reads one point record, from the byte after tag 10 up to its tag 0, and appends the
 // point to the piece; 0 (nothing appended) when the data ends inside the record or an
-// attached object cannot be read.
-int ReadContourPoints(Celement& piece, FILE* file);
+// attached object cannot be read. With arcRadius, the radius of an arc to the next point
+// is handed out instead of being laid out as points.
+int ReadContourPoints(Celement& piece, FILE* file, double* arcRadius = nullptr);
 
 // A point record may carry the radius of an arc to the next point: the reader replaces
 // such a segment by three points on the arc. StartArcSegments begins a piece record;

@@ -7,15 +7,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "datrix/DimensionArray.h"
+#include "datrix/GenFile.h"
+#include "datrix/LineArray.h"
+#include "datrix/SimParams.h"
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/PieceStreams.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/ArcSpecial.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -46,6 +55,7 @@ struct Encoding {
 struct FixturePoint {
     std::vector<double> x;
     std::vector<double> y;
+    double arcRadius = 0.0;  // of an arc to the next point
 };
 
 struct FixturePiece {
@@ -56,6 +66,10 @@ struct FixturePiece {
     int quantity = 1;
     bool pieceInts = false;    // the three piece ints and their real
     bool modelBlocks = false;  // the piece's shared-data-model blocks
+    bool keepSeam = false;     // the piece dialog's flag
+    int flipCode = 0;          // flip permissions of the placement (100, 101, 102)
+    Bytes blockRecords;        // records that close the descriptive ones, as they stand
+    Bytes linkRecords;         // link mode and kind of other writers, after the size index
 };
 
 // The design the fixtures hold, with the ids the file carries.
@@ -67,6 +81,7 @@ struct FixtureDesign {
     bool linkSecondToFirst = false;  // the second piece is the cut-line partner of the first
     bool equalSets = false;
     bool sharedBlocks = false;
+    Bytes sharedRecords;  // design-level shared-model records, as they stand
     // A second size set.
     std::vector<std::string> secondSizes;
     std::vector<int> secondValues;
@@ -93,10 +108,13 @@ public:
 
     // A grade point at one position (tag 10 ... 0): reading marks every point that is not
     // a curve point as a grade point.
-    Bytes Point(double x, double y, int id) const
+    Bytes Point(double x, double y, int id, double arcRadius = 0.0) const
     {
-        return Cat({{10, 1}, Real(x), Real(y), {39, 0}, {56}, I32(id), {17}, Real(0.0), {120}, Int(0), {5}, {87},
-                    Real(0.0), {88}, Int(0), {15}, Int(0), {16}, Int(0), {0}});
+        Bytes out = Cat({{10, 1}, Real(x), Real(y), {39, 0}, {56}, I32(id), {17}, Real(0.0), {120}, Int(0), {5},
+                         {87}, Real(0.0), {88}, Int(0), {15}, Int(0), {16}, Int(0)});
+        if (arcRadius != 0.0)
+            Put(out, Cat({{2}, Real(arcRadius)}));
+        return Cat({out, {0}});
     }
 
     // The piece's descriptive records.
@@ -104,13 +122,16 @@ public:
     {
         const int quantity = p.quantity == -1 && firstForm ? 0 : p.quantity;
         Bytes out = Cat({{4}, Int(quantity), {2}, Str(p.name), {26}, Str(p.name.substr(0, 1)), {25}, Str(""), {66},
-                         Str("Cotton"), {5}, Int(1), {62}, Int(0), {30}, Int(100), {15}, Real(0.0), {51}, Real(0.0),
-                         {81}, Int(0), {33}, Int(0)});
+                         Str("Cotton"), {5}, Int(1), {62}, Int(0)});
+        if (p.keepSeam)
+            Put(out, {105});
+        Put(out, Cat({{30}, Int(100), {15}, Real(0.0), {51}, Real(0.0), {81}, Int(0), {33}, Int(0)}));
         if (p.pieceInts)
             Put(out, Cat({{94}, Int(3), {95}, Int(4), {93}, Int(5), {92}, Real(2.5)}));
         if (p.modelBlocks)
             Put(out, Cat({{54}, I32(2), {1, 2}, {118}, I32(1), {3}, {119}, I32(0), {117}, I32(3), {4, 5, 6}, {127},
                           I32(1), {7}}));
+        Put(out, p.blockRecords);
         return out;
     }
 
@@ -121,12 +142,26 @@ public:
                  bool secondForm, int sizes, int base) const
     {
         Bytes out = Cat({{static_cast<uint8_t>(tag), 111}, Real(8.4), {1}, Int(index), {8},
-                         Int(static_cast<int>(p.points.size())), {84}, I32(p.id), {3}, Int(recordSize)});
+                         Int(static_cast<int>(p.points.size())), {84}, I32(p.id)});
+        if (described.flipCode != 0) {
+            // The centre of the described piece's bounds at the record's size (size 0 for
+            // the one record of the second form), and the grain line's angle.
+            const size_t q = secondForm ? 0 : static_cast<size_t>(at);
+            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+            for (const FixturePoint& pt : described.points) {
+                x0 = std::min(x0, pt.x[q]);
+                x1 = std::max(x1, pt.x[q]);
+                y0 = std::min(y0, pt.y[q]);
+                y1 = std::max(y1, pt.y[q]);
+            }
+            Put(out, Cat({{90}, Int(described.flipCode), Real((x0 + x1) / 2.0), Real((y0 + y1) / 2.0), Real(0.0)}));
+        }
+        Put(out, Cat({{3}, Int(recordSize), p.linkRecords}));
         Put(out, Header(described, !secondForm));
         Put(out, Cat({{20}, Real(0.0), Real(0.0), Real(10.0), Real(0.0)}));
         for (size_t k = 0; k < p.points.size(); ++k)
             Put(out, Point(p.points[k].x[static_cast<size_t>(at)], p.points[k].y[static_cast<size_t>(at)],
-                           p.pointIds[k]));
+                           p.pointIds[k], p.points[k].arcRadius));
         if (secondForm) {
             Put(out, Cat({{18, 85}, Int(sizes)}));
             for (size_t k = 0; k < p.points.size(); ++k) {
@@ -211,6 +246,7 @@ Bytes BuildDesign(const FixtureDesign& d, Encoding enc, bool withKeyRecord = fal
     }
     if (d.sharedBlocks)
         Put(out, Cat({{116}, w.Real(1.5), {53}, I32(3), {7, 8, 9}, {126}, I32(2), {1, 2}, {120}, I32(1), {42}}));
+    Put(out, d.sharedRecords);
 
     // The pieces: a first section of one record per size, a second of one per piece.
     const size_t heads = d.linkSecondToFirst ? 1 : d.pieces.size();
@@ -429,6 +465,8 @@ TEST_F(DesignFixtures, EqualSetsAndSharedModelBlocksFollowTheDesign)
     FixtureDesign d = TwoPieces();
     d.equalSets = true;
     d.sharedBlocks = true;
+    for (FixturePiece& p : d.pieces)
+        p.modelBlocks = true;
     const Bytes bytes = BuildDesign(d, {});
     ClearDesign(0, 0, 0);
     ASSERT_EQ(Read(bytes), DesignReadOk);
@@ -443,15 +481,12 @@ TEST_F(DesignFixtures, EqualSetsAndSharedModelBlocksFollowTheDesign)
     // Read with ids of another numbering, the sets follow the pieces' new ids.
     FixtureDesign other = d;
     other.pieces = {Triangle("Front", 5, 0.0), Triangle("Back", 40, 20.0)};
+    for (FixturePiece& p : other.pieces)
+        p.modelBlocks = true;
     ExpectSameBytes(ReadAndWrite(BuildDesign(other, {})), bytes);
 
-    // A piece's blocks are read past; the older inline form of one cannot be: the read
-    // fails.
-    other.pieces[1].modelBlocks = true;
-    other.pieces[1].pieceInts = true;
-    ExpectSameBytes(ReadAndWrite(BuildDesign(other, {})), bytes);
-    d.pieces[1].modelBlocks = true;
-    Bytes inlineBlock = BuildDesign(d, {});
+    // A damaged older inline form of a piece's block fails the read.
+    Bytes inlineBlock = bytes;
     const std::string text(inlineBlock.begin(), inlineBlock.end());
     const size_t at = text.rfind(std::string("\x36\x02\0\0\0\x01\x02", 7));
     ASSERT_NE(at, std::string::npos);
@@ -459,6 +494,144 @@ TEST_F(DesignFixtures, EqualSetsAndSharedModelBlocksFollowTheDesign)
     ClearDesign(0, 0, 0);
     EXPECT_EQ(Read(inlineBlock), DesignReadFailed);
     EXPECT_EQ(PieceCount(), 1);
+}
+
+TEST_F(DesignFixtures, APiecesOwnValuesAndBlocksComeBack)
+{
+    FixtureDesign d = TwoPieces();
+    for (FixturePiece& p : d.pieces) {
+        p.pieceInts = true;
+        p.modelBlocks = true;
+    }
+    // The pieces' line and segment arrays mark the design as one with shared-model data.
+    d.sharedRecords = Cat({{116}, F32(1.3)});
+    d.pieces[0].keepSeam = true;
+    d.pieces[0].flipCode = 100;
+    d.pieces[1].flipCode = 102;
+    const Bytes bytes = BuildDesign(d, {});
+    for (int firstSections : {0, 1}) {
+        SCOPED_TRACE(firstSections);
+        ClearDesign(0, 0, 0);
+        ASSERT_EQ(Read(bytes, firstSections), DesignReadOk);
+        EXPECT_EQ(PieceAt(0).GetKeepSeam(), 1);
+        EXPECT_EQ(PieceAt(1).GetKeepSeam(), 0);
+        EXPECT_EQ(PieceAt(0).GetPlacement().flags, 3);
+        EXPECT_EQ(PieceAt(1).GetPlacement().flags, 2);
+        EXPECT_EQ(PieceAt(1).GetLinkInt(2), 5);
+        EXPECT_DOUBLE_EQ(PieceAt(1).GetLinkValue(), 2.5);
+        EXPECT_EQ(PieceAt(1).GetModelBlocks().bytes[CPieceModelBlocks::Values], (Bytes{4, 5, 6}));
+        ExpectSameBytes(Written(), bytes);
+    }
+    // A copy of the piece, and the piece through a memory stream, keep them too.
+    std::unique_ptr<Celement> copy(new Celement(PieceAt(1), 0, nullptr, 0));
+    CDesignMemoryStream stream;
+    ASSERT_EQ(WritePiecesToMemory(stream, copy.get(), 0, 0), 1);
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(ReadPiecesFromMemory(stream, 0), 1);
+    for (Celement* p : {copy.get(), &PieceAt(0)}) {
+        EXPECT_EQ(p->GetPlacement().flags, 2);
+        EXPECT_EQ(p->GetLinkInt(0), 3);
+        EXPECT_DOUBLE_EQ(p->GetLinkValue(), 2.5);
+        EXPECT_EQ(p->GetModelBlocks().bytes[CPieceModelBlocks::Lines], (Bytes{1, 2}));
+        EXPECT_EQ(p->GetModelBlocks().bytes[CPieceModelBlocks::Segments], (Bytes{7}));
+    }
+}
+
+// A record of the shared data model's object stream as a block: the tag, the length, the
+// bytes.
+Bytes BlockRecord(uint8_t tag, const Bytes& bytes)
+{
+    return Cat({{tag}, I32(static_cast<int32_t>(bytes.size())), bytes});
+}
+
+// The object-stream records the blocks hold: the transform record (matrix, direction,
+// placement code) and the texture record (image, three values).
+Bytes TransformRecord(double corner, int code)
+{
+    Bytes out = I32(418);
+    for (int i = 0; i < 16; ++i)
+        Put(out, F64(i == 15 ? corner : (i % 5 == 0 ? 1.0 : 0.0)));
+    return Cat({out, I32(999), F64(0.0), F64(0.0), F64(0.0), I32(code)});
+}
+Bytes ValuesRecord(int image, double a, double b, double c) { return Cat({I32(image), F64(a), F64(b), F64(c)}); }
+
+template <class T>
+Bytes Stored(ObjectType tag, T& collection)
+{
+    CGenFileMem m;
+    m << tag << collection;
+    return Bytes(m.GetBuffer(), m.GetBuffer() + m.GetLength());
+}
+
+TEST_F(DesignFixtures, OlderInlineFormsReadAsBlocksAndMissingBlocksAreMade)
+{
+    CDimensionArray dimensions;
+    CLineArray lines;
+    CSimParams params;
+    CGenFileMem simStream;
+    params.Store(simStream);
+    const Bytes dims = Stored(OBJ_DIMENSIONARRAY, dimensions);
+    const Bytes lineArray = Stored(OBJ_LINEARRAY, lines);
+    const Bytes sim(simStream.GetBuffer(), simStream.GetBuffer() + simStream.GetLength());
+    const Bytes transform = TransformRecord(2.0, 413);
+    const Bytes values = ValuesRecord(7, 0.5, 2.0, 3.0);
+
+    // In: the older inline forms, in the design and in the first piece; the second piece
+    // has no blocks.
+    FixtureDesign in = TwoPieces();
+    in.sharedRecords = Cat({{116}, F32(1.3f), {121}, dims});
+    in.pieces[0].blockRecords = Cat({{122}, lineArray, {123}, transform, {124}, sim, {125}, values});
+    // Out: the newer blocks; the second piece gets the blocks of its own records.
+    FixtureDesign out = TwoPieces();
+    out.sharedRecords = Cat({{116}, F32(1.3f), BlockRecord(53, dims)});
+    out.pieces[0].blockRecords = Cat({BlockRecord(54, lineArray), BlockRecord(118, transform), BlockRecord(119, sim),
+                                      BlockRecord(117, values)});
+    out.pieces[1].blockRecords = Cat({BlockRecord(118, TransformRecord(1.0, 412)), BlockRecord(119, sim),
+                                      BlockRecord(117, ValuesRecord(-1, 1.0, 0.0, 0.0))});
+    const Bytes expected = BuildDesign(out, {});
+    ExpectSameBytes(ReadAndWrite(BuildDesign(in, {})), expected);
+    EXPECT_EQ(DesignRecords().DimensionBlock, dims);
+    ExpectSameBytes(ReadAndWrite(expected), expected);
+
+    // An inline form cut short fails the read.
+    Bytes cut = BuildDesign(in, {});
+    const std::string text(cut.begin(), cut.end());
+    const size_t at = text.find(std::string(1, '\x79') + std::string(dims.begin(), dims.begin() + 8));
+    ASSERT_NE(at, std::string::npos);
+    cut.resize(at + 6);
+    ClearDesign(0, 0, 0);
+    EXPECT_EQ(Read(cut), DesignReadFailed);
+}
+
+TEST_F(DesignFixtures, OtherWritersLinkedDataBecomesInternalElements)
+{
+    FixtureDesign d = TwoPieces();
+    d.pieces[0].linkRecords = Cat({{60}, I16(1), {70}, I16(0)});
+    // Outline data for the piece of kind 0: (0, 0), (0, 10), (10, 0) at the base size,
+    // the second segment an arc of radius 10 round (0, 0).
+    FixturePiece data = Triangle("Data", GetStartObjectId() + 20, 0.0);
+    data.points[1].arcRadius = 10.0;
+    data.linkRecords = Cat({{60}, I16(-1), {70}, I16(3)});
+    d.pieces.push_back(data);
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(Read(BuildDesign(d, {})), DesignReadOk);
+    ASSERT_EQ(PieceCount(), 2);
+    std::vector<int> kinds;
+    for (const Cspecial_list* s = PieceAt(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
+        kinds.push_back(s->GetSpecialKind());
+    EXPECT_EQ(kinds, (std::vector<int>{SpecialKindLine, SpecialKindArc, SpecialKindLine}));
+    const auto* arc = dynamic_cast<const CspArc*>(PieceAt(0).GetFirstSpecial()->GetNextSpecial());
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->CentreAt(1).x, 0.0, 1e-5);
+    EXPECT_NEAR(arc->CentreAt(1).y, 0.0, 1e-5);
+    EXPECT_NEAR(arc->GetRadius(), 10.0, 1e-5);
+
+    // Without a piece of kind 1, data of kind 4 is a piece of its own.
+    d.pieces[2].linkRecords = Cat({{60}, I16(-1), {70}, I16(4)});
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(Read(BuildDesign(d, {})), DesignReadOk);
+    EXPECT_EQ(PieceCount(), 3);
+    EXPECT_EQ(PieceAt(0).GetFirstSpecial(), nullptr);
 }
 
 TEST_F(DesignFixtures, AStoredVersionKeepsItsDataAndDetails)

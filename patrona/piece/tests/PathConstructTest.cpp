@@ -206,3 +206,30 @@ TEST_F(PathConstructTest, EmptyPathsAnswerIndexQueries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathConstructTest, ARebuiltPathMeasuresAsANewOne)
+{
+    Ccont runs, loop, corners;
+    Ring(runs, 10, {1, 2, 3, 6, 7});
+    Ring(loop, 7, {0, 1, 2, 3, 4, 5, 6});
+    Ring(corners, 5, {});
+    CContourPath reused;
+    // Each outline twice, so that curve pieces and segments of another outline are built
+    // again in their kept storage.
+    for (Ccont* c : {&runs, &loop, &corners, &runs, &loop}) {
+        CContourPath fresh(c, c->GetFirstPoint(), c->GetFirstPoint(), 0);
+        reused.Rebuild(c, c->GetFirstPoint(), c->GetFirstPoint(), 0);
+        ASSERT_EQ(reused.GetCount(), fresh.GetCount());
+        EXPECT_EQ(reused.GetArea(), fresh.GetArea());
+        EXPECT_EQ(reused.LengthBetween(0, 0), fresh.LengthBetween(0, 0));
+        EXPECT_EQ(reused.LengthAlongSegment(2, 0.5), fresh.LengthAlongSegment(2, 0.5));
+    }
+    reused.Rebuild(nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(reused.GetCount(), 0);
+    for (Ccont* c : {&runs, &loop, &corners})
+        c->DeleteAll();
+}
+
+}  // namespace
