@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -50,6 +51,7 @@ void DrawBoardContents(CViewTransform& view)
     platform::DC* dc = view.GetDC();
     if (!dc)
         return;
+    BoardGuides().DrawAll(*dc);
     CPieceArray* array = Design().PieceArray.get();
     if (!array)
         return;
@@ -399,6 +401,8 @@ void CBoard::OnKey(const platform::KeyEvent& e)
         break;
     default: break;
     }
+    if (ToolHandlers().boardKey && ToolHandlers().boardKey(e.vk, e.flags))
+        return;
     if ((ctrl && (e.vk == 'C' || e.vk == VkInsert))) {
         SendToParent(8214);
         return;
@@ -463,6 +467,8 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
             return;
         }
     }
+    if (fromMouse && BoardGuides().EditAt(0, x, y))
+        return;
     // A double click on the current piece, or Enter, opens the piece dialog.
     const bool onPiece = fromMouse && PickPieceAt(x, y, 0) == GetCurrentPieceIndex();
     if (!fromMouse || onPiece)

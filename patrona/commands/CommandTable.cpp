@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 
@@ -22,6 +24,8 @@ enum : int {
     CmdZoomIn = 642,
     CmdCanvasEscape = 700,
     CmdCoordinateWindow = 8248,
+    CmdToggleGuides = 8693,
+    CmdGuideThroughRange = 735,
 };
 
 bool HasPieces()
@@ -155,6 +159,25 @@ void InstallCommandTable()
             return true;
         },
         [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
+    // Guides: shown or hidden (checked while shown), one through the selected range.
+    t.AddRow(
+        CmdToggleGuides,
+        [](int) {
+            ToggleGuides();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.checked = BoardGuides().IsVisible(); });
+    t.AddRow(
+        CmdGuideThroughRange,
+        [](int) {
+            BoardGuides().AddThroughRange();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = IsGuideThroughRangeEnabled(); });
+    for (int id : {717, 718, 719, 720, 446, 246})
+        t.AddRow(
+            id, [](int command) { return RunWalkCommand(command) != 0; },
+            [](int command, CCommandUi& ui) { ui.enabled = IsWalkCommandEnabled(command); });
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }

@@ -8,6 +8,7 @@
 #include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/canvas/Zoom.h"
 
 void InstallEditTools()
@@ -21,4 +22,5 @@ void InstallEditTools()
     InstallMoveParallelTool();
     InstallZoomTools();
     InstallGradedNestTool();
+    InstallWalking();
 }

@@ -12,6 +12,8 @@
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/CtrlIdPool.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/StatusPanes.h"
@@ -54,6 +56,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/MoveParallelTool.h"
@@ -127,6 +130,9 @@ void ResetPatronaState()
     ResetSizesSheetHooks();
     ResetBoardMouse();
     ResetTraceSource();
+    ResetBoardGuides();
+    ResetCtrlIdPool();
+    ResetWalking();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
