@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "patrona/canvas/BoardKeys.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -401,7 +402,7 @@ void CBoard::OnKey(const platform::KeyEvent& e)
         break;
     default: break;
     }
-    if (ToolHandlers().boardKey && ToolHandlers().boardKey(e.vk, e.flags))
+    if (BoardKeyHooks().ToolKey && BoardKeyHooks().ToolKey(e.vk, e.flags))
         return;
     if ((ctrl && (e.vk == 'C' || e.vk == VkInsert))) {
         SendToParent(8214);
@@ -476,6 +477,14 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     else
         CallHook(Hooks().Beep);
 }
+
+CBoardKeyHooks& BoardKeyHooks()
+{
+    static CBoardKeyHooks hooks;
+    return hooks;
+}
+
+void ResetBoardKeyHooks() { BoardKeyHooks() = CBoardKeyHooks(); }
 
 void SelectNeighbourPiece(int backward)
 {

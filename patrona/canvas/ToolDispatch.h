@@ -110,8 +110,6 @@ struct CToolHandlers {
     std::function<int(int x, int y)> contextSelect;
     // Told when a tool step is cancelled, to drop the tool's own state.
     std::function<void()> cancelStep;
-    // Offered the board's keys before its own handling (walking); 1 when used.
-    std::function<int(int vk, unsigned flags)> boardKey;
 };
 CToolHandlers& ToolHandlers();
 // Where SetCursorToBoardPoint last put the cursor.

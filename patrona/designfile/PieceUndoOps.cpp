@@ -134,17 +134,12 @@ Celement* CPieceSnapshot::Rebuild()
 
 CPieceSnapshotPair::CPieceSnapshotPair(const Celement* piece)
     : first(piece), second(piece ? piece->GetSeamPartner() : nullptr)
-{
-    if (piece)
-        walk = const_cast<Celement*>(piece)->GetWalk();
-}
+{}
 
 Celement* CPieceSnapshotPair::Rebuild()
 {
     Celement* a = first.Rebuild();
     Celement* b = second.Rebuild();
-    if (a)
-        a->GetWalk() = walk;
     if (a && b)
         a->SetSeamPartner(b);
     else if (b) {

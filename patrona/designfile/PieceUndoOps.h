@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
-#include "patrona/piece/Element.h"
 
 class Celement;
 
@@ -63,8 +62,6 @@ public:
 private:
     CPieceSnapshot first;
     CPieceSnapshot second;
-    // Kept beside the bytes: walking finds its partners again after an undo.
-    CWalkFields walk;
 };
 
 // Set between the two size-table records of one step while the pieces are restored,

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <string>
 
+#include "patrona/canvas/BoardKeys.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -36,6 +39,28 @@ constexpr int VkF12 = 0x7B;
 constexpr double Pi = std::numbers::pi;
 
 double Tol() { return Design().Tolerance; }
+
+using WalkTable = std::map<int, CWalkFields>;
+
+WalkTable& WalkFieldTable()
+{
+    static WalkTable table;
+    return table;
+}
+
+// Puts back the walk fields of every piece as they were before a walk.
+class CUndoWalkFieldsOp final : public CUndoOp {
+public:
+    explicit CUndoWalkFieldsOp(WalkTable saved) : saved(std::move(saved)) {}
+    void Undo() override
+    {
+        GetUndoManager()->AddOp(std::make_unique<CUndoWalkFieldsOp>(WalkFieldTable()));
+        WalkFieldTable() = saved;
+    }
+
+private:
+    WalkTable saved;
+};
 
 Celement* PieceAt(int index) { return Design().PieceArray ? Design().PieceArray->GetAt(index) : nullptr; }
 
@@ -105,9 +130,9 @@ void StoreDistancesInPieces()
 {
     const CWalkState& w = WalkState();
     if (Celement* a = PieceAt(w.walkingPiece))
-        a->GetWalk().distance = w.walkingDistance;
+        WalkFieldsOf(*a).distance = w.walkingDistance;
     if (Celement* b = PieceAt(w.partnerPiece))
-        b->GetWalk().distance = w.partnerDistance;
+        WalkFieldsOf(*b).distance = w.partnerDistance;
 }
 
 // One notch step on the piece at the point; cancelled when no notch can go there.
@@ -125,6 +150,8 @@ void NotchAt(int pieceIndex, const Cpoint_type& at)
 }
 
 }  // namespace
+
+CWalkFields& WalkFieldsOf(const Celement& piece) { return WalkFieldTable()[piece.GetId()]; }
 
 CWalkState& WalkState()
 {
@@ -195,10 +222,7 @@ void SetWalkPartners(int walkingPiece, CContourPoint* walkingPoint, Cnotch* walk
                      CContourPoint* partnerPoint, Cnotch* partnerNotch)
 {
     CWalkState& w = WalkState();
-    CPieceArray* pieces = Design().PieceArray.get();
-    for (int i = 0; pieces && i < pieces->GetSize(); ++i)
-        if (Celement* e = pieces->GetAt(i))
-            e->GetWalk() = CWalkFields();
+    WalkFieldTable().clear();
     w.walkingPiece = walkingPiece;
     w.walkingPoint = walkingPoint;
     w.walkingNotch = walkingNotch;
@@ -210,7 +234,7 @@ void SetWalkPartners(int walkingPiece, CContourPoint* walkingPoint, Cnotch* walk
         Celement* e = PieceAt(index);
         if (!e || !point)
             return;
-        CWalkFields& f = e->GetWalk();
+        CWalkFields& f = WalkFieldsOf(*e);
         f.role = role;
         f.pointIndex = point->GetIndex();
         f.notchIndex = -1;
@@ -232,7 +256,7 @@ int RestoreWalkPartners()
         Celement* e = pieces->GetAt(i);
         if (!e || !e->IsOnBoard())
             continue;
-        const CWalkFields& f = e->GetWalk();
+        const CWalkFields& f = WalkFieldsOf(*e);
         if (f.pointIndex < 0 || f.pointIndex >= e->GetPointCount() || (f.role != 1 && f.role != 2))
             continue;
         CContourPoint* point = e->GetPointAt(f.pointIndex);
@@ -293,6 +317,7 @@ void WalkPieces(int notchOnPartner, int notchOnWalking)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(WalkStepName, 1);
     undo->SavePiece(w.walkingPiece, 0, a);
+    undo->AddOp(std::make_unique<CUndoWalkFieldsOp>(WalkFieldTable()));
     a->Recalc(-1, 0, 0);
     a->Move(pb.x - pa.x, pb.y - pa.y, 1);
     double turn = std::atan2(tB.y, tB.x) - std::atan2(tA.y, tA.x);
@@ -470,7 +495,7 @@ void InstallWalking()
         SetStatusPaneTextId(WalkToolText);
         WalkToolClick(x, y);
     };
-    ToolHandlers().boardKey = [](int vk, unsigned flags) { return WalkKey(vk, flags); };
+    BoardKeyHooks().ToolKey = [](int vk, unsigned flags) { return WalkKey(vk, flags); };
     ToolCommandHooks().WalkingPartnersValid = [] { return AreWalkPartnersValid() != 0; };
 }
 
@@ -478,4 +503,5 @@ void ResetWalking()
 {
     WalkState() = CWalkState();
     WalkingHooks() = CWalkingHooks();
+    WalkFieldTable().clear();
 }

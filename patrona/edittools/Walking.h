@@ -9,7 +9,19 @@
 #include <functional>
 
 class CContourPoint;
+class Celement;
 class Cnotch;
+
+// A piece's part in walking: role 1 walking piece, 2 partner, else none; the walk point and
+// the notch on it by index (-1 none); the signed distance walked from it. Kept by piece id,
+// so that pieces an undo rebuilds find theirs again; a walk's undo step restores them.
+struct CWalkFields {
+    int role = 0;
+    int pointIndex = -1;
+    int notchIndex = -1;
+    double distance = 0.0;
+};
+CWalkFields& WalkFieldsOf(const Celement& piece);
 
 struct CWalkState {
     int walkingPiece = -1;

@@ -47,15 +47,6 @@ struct CPiecePlacement {
     int flags = 0;  // bits 0 and 1 hold the x and y offsets fixed
 };
 
-// The piece's part in walking: role 1 walking piece, 2 partner, else none; the walk point
-// and the notch on it by index (-1 none); the signed distance walked from it.
-struct CWalkFields {
-    int role = 0;
-    int pointIndex = -1;
-    int notchIndex = -1;
-    double distance = 0.0;
-};
-
 // Origin and offsets of the graded-nest display.
 struct CGradedNestData {
     double originX = 0.0, originY = 0.0;
@@ -197,7 +188,6 @@ public:
     int HasEqualSegments() const { return equalSegments; }
     void SetEqualSegments(int flag) { equalSegments = flag; }
     CPiecePlacement& GetPlacement() { return placement; }
-    CWalkFields& GetWalk() { return walk; }
     CGradedNestData& GetNestData() { return nestData; }
     const double* GetExtraValues() const { return extraValues; }
     void SetExtraValues(const double values[4]);
@@ -409,7 +399,6 @@ private:
     double bufferWidth = 0.0;
     double tilt = 0.0;
     CPiecePlacement placement;
-    CWalkFields walk;
     CGradedNestData nestData;
     std::string movieName;
     int plotMark = 0;

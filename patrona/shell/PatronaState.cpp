@@ -11,6 +11,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardKeys.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/CtrlIdPool.h"
 #include "patrona/canvas/Guides.h"
@@ -80,6 +81,7 @@
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
@@ -133,6 +135,8 @@ void ResetPatronaState()
     ResetBoardGuides();
     ResetCtrlIdPool();
     ResetWalking();
+    ResetBoardKeyHooks();
+    ResetGuideDialog();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -18,6 +18,8 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/dialogs/GuideDlg.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
@@ -155,6 +157,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     RegisterAppCommands();
     InstallDisplayServices();
     InstallPieceClipboard();
+    InstallGuideDialog();
+    ReadWalkSettings();
     ThumbnailCellSize = ThumbnailCellHeight = 64;
     PiecesBarScrollHeight = ThumbnailCellHeight + 16;
     m_main = std::make_unique<CMainWindow>();

@@ -57,8 +57,8 @@ TEST_F(WalkingTest, AClickOnThePartnerSetsBothDistancesAndWalks)
     // running up the partner's: the corner 0.5 before it comes to (10, 19.5).
     ExpectPoint(1, 10, 19.5);
     ExpectPoint(2, 10, 29.5);
-    EXPECT_EQ(m_walking->GetWalk().distance, WalkState().walkingDistance);
-    EXPECT_EQ(m_partner->GetWalk().distance, WalkState().partnerDistance);
+    EXPECT_EQ(WalkFieldsOf(*m_walking).distance, WalkState().walkingDistance);
+    EXPECT_EQ(WalkFieldsOf(*m_partner).distance, WalkState().partnerDistance);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
     EXPECT_EQ(m_status.back(), 60226);
 }
