@@ -10,6 +10,7 @@
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
+#include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -26,6 +27,7 @@ enum : int {
     CmdCoordinateWindow = 8248,
     CmdToggleGuides = 8693,
     CmdGuideThroughRange = 735,
+    CmdSnapGridDialog = 8685,
 };
 
 bool HasPieces()
@@ -174,6 +176,13 @@ void InstallCommandTable()
             return true;
         },
         [](int, CCommandUi& ui) { ui.enabled = IsGuideThroughRangeEnabled(); });
+    t.AddRow(
+        CmdSnapGridDialog,
+        [](int) {
+            ShowSnapGridDialog();
+            return true;
+        },
+        nullptr);
     for (int id : {717, 718, 719, 720, 446, 246})
         t.AddRow(
             id, [](int command) { return RunWalkCommand(command) != 0; },

@@ -82,6 +82,8 @@
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
+#include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
@@ -137,6 +139,8 @@ void ResetPatronaState()
     ResetWalking();
     ResetBoardKeyHooks();
     ResetGuideDialog();
+    ResetWalkSettingsDialog();
+    ResetSnapGridDialog();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -19,6 +19,7 @@
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/dialogs/GuideDlg.h"
+#include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
@@ -158,6 +159,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InstallDisplayServices();
     InstallPieceClipboard();
     InstallGuideDialog();
+    InstallWalkSettingsDialog();
     ReadWalkSettings();
     ThumbnailCellSize = ThumbnailCellHeight = 64;
     PiecesBarScrollHeight = ThumbnailCellHeight + 16;

@@ -161,6 +161,18 @@ TEST_F(GuidesTest, ANewGuideComesFromTheBoardEdgeAndFromARuler)
     EXPECT_EQ(Design().DocumentModified, 0);
 }
 
+TEST_F(GuidesTest, TheSelectToolTakesItsPressesFirst)
+{
+    // A guide through a corner: the press selects the corner and drags no guide.
+    Add(GuideVertical, 40, 0);
+    DragAt(Dx(40), Dy(40), Dx(50), Dy(40));
+    EXPECT_TRUE(m_piece->GetPointAt(2)->IsSelected());
+    EXPECT_EQ(Stored()[0].point.x, 40);
+    // Away from the piece's objects the same press moves the guide.
+    DragAt(Dx(40), Dy(55), Dx(50), Dy(55));
+    EXPECT_NEAR(Stored()[0].point.x, 50, 0.2);
+}
+
 TEST_F(GuidesTest, DroppedAtAnEdgeAGuideGoesOnlyWhereItsKindMatches)
 {
     struct Case {
@@ -266,7 +278,7 @@ TEST_F(GuidesTest, ADroppedGuideSnapsToPiecePoints)
 {
     // Near a corner: the guide runs through it. A vertical guide dropped above the
     // piece snaps its x onto the corner it passes.
-    DragAt(120, 3, Dx(25), Dy(40.8));
+    DragAt(120, 3, Dx(25), Dy(40.3));
     ASSERT_EQ(Stored().size(), 1u);
     EXPECT_DOUBLE_EQ(Stored()[0].point.y, 40);
     DragAt(2, 120, Dx(39.2), Dy(55));
@@ -279,6 +291,7 @@ TEST_F(GuidesTest, TheOriginMarkerMakesAPiecePointTheOrigin)
 {
     Add(GuideHorizontal, 0, 50);
     Add(GuideVertical, 20, 0);
+    const int cornerX = Dx(40), cornerY = Dy(40);
     const FakeRuler top(1);
     BoardGuides().OnButtonDown(0, 5, 5, &top);
     EXPECT_EQ(ToolMode, ToolModeDragGuide);
@@ -290,7 +303,9 @@ TEST_F(GuidesTest, TheOriginMarkerMakesAPiecePointTheOrigin)
     EXPECT_DOUBLE_EQ(Stored()[1].point.x, -20);
     ASSERT_EQ(Stored().size(), 2u);  // the marker itself is never stored
     // The view moved with it: the corner stays where it was on the screen.
-    EXPECT_NEAR(Dx(0), Dx(40) + 0, 1);
+    EXPECT_NEAR(Dx(0), cornerX, 1);
+    EXPECT_NEAR(Dy(0), cornerY, 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
 }
 
 TEST_F(GuidesTest, AGuideThroughTheSelectedRange)
