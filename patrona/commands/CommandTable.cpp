@@ -10,6 +10,7 @@
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
+#include "patrona/dialogs/GridPlacementDlg.h"
 #include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/piece/Element.h"
@@ -28,6 +29,7 @@ enum : int {
     CmdToggleGuides = 8693,
     CmdGuideThroughRange = 735,
     CmdSnapGridDialog = 8685,
+    CmdGridPlacement = 8234,
 };
 
 bool HasPieces()
@@ -183,6 +185,9 @@ void InstallCommandTable()
             return true;
         },
         nullptr);
+    t.AddRow(
+        CmdGridPlacement, [](int) { return RunGridPlacementCommand() >= 0; },
+        [](int, CCommandUi& ui) { ui.enabled = IsGridPlacementEnabled(); });
     for (int id : {717, 718, 719, 720, 446, 246})
         t.AddRow(
             id, [](int command) { return RunWalkCommand(command) != 0; },

@@ -81,6 +81,7 @@
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/GridPlacementDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
@@ -141,6 +142,7 @@ void ResetPatronaState()
     ResetGuideDialog();
     ResetWalkSettingsDialog();
     ResetSnapGridDialog();
+    ResetGridPlacementDialog();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
