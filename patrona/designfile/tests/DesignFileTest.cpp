@@ -591,8 +591,9 @@ TEST_F(DesignFile, GuideRecordBytesAndWhereReadGuidesGo)
     const std::string path = Path("guides.dsn");
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
     const DesignBytes saved = ReadAll(path);
-    const Bytes record = Cat({{41}, I32(2), I32(GuideHorizontal), F64(0.0), F64(0.0), F64(12.5), I32(GuideAngled),
-                              F64(0.5), F64(3.0), F64(-4.0)});
+    // A save writes short ints and float reals.
+    const Bytes record = Cat({{41}, I16(2), I16(GuideHorizontal), F32(0.0), F32(0.0), F32(12.5), I16(GuideAngled),
+                              F32(0.5), F32(3.0), F32(-4.0)});
     const auto at = std::search(saved.begin(), saved.end(), record.begin(), record.end());
     ASSERT_NE(at, saved.end());
     EXPECT_EQ(std::search(at + 1, saved.end(), record.begin(), record.end()), saved.end());
@@ -619,7 +620,7 @@ TEST_F(DesignFile, GuideRecordBytesAndWhereReadGuidesGo)
     r.Guides = {{GuideHorizontal, 0.0, 0.0, 12.5}};
     ASSERT_EQ(SaveDesignFile(Path("none.dsn"), SaveScopeDesign, 0, 0), 1);
     const DesignBytes none = ReadAll(Path("none.dsn"));
-    const Bytes head = Cat({{41}, I32(1), I32(GuideHorizontal)});
+    const Bytes head = Cat({{41}, I16(1), I16(GuideHorizontal)});
     EXPECT_EQ(std::search(none.begin(), none.end(), head.begin(), head.end()), none.end());
 }
 

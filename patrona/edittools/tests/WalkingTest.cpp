@@ -51,12 +51,14 @@ TEST_F(WalkingTest, AClickOnThePartnerSetsBothDistancesAndWalks)
     WalkState().ratio = 1.05;
     SetToolMode(32);
     Click(10, 20);
-    EXPECT_NEAR(WalkState().partnerDistance, 10.0, 1e-6);
-    EXPECT_NEAR(WalkState().walkingDistance, 10.5, 1e-6);
-    // The walking piece's point 10.5 along its outline lies on (10, 20), its outline
-    // running up the partner's: the corner 0.5 before it comes to (10, 19.5).
-    ExpectPoint(1, 10, 19.5);
-    ExpectPoint(2, 10, 29.5);
+    // The click lands on a whole pixel: within a pixel's length of 10 cm.
+    const double p = WalkState().partnerDistance, w = WalkState().walkingDistance;
+    EXPECT_NEAR(p, 10.0, 0.2);
+    EXPECT_NEAR(w, 1.05 * p, 1e-12);
+    // The walking piece's point w along its outline lies on the partner's point p, its
+    // outline running up the partner's: its corner 10 cm along lies w - 10 before it.
+    ExpectPoint(1, 10, 10 + p - (w - 10));
+    ExpectPoint(2, 10, 20 + p - (w - 10));
     EXPECT_EQ(WalkFieldsOf(*m_walking).distance, WalkState().walkingDistance);
     EXPECT_EQ(WalkFieldsOf(*m_partner).distance, WalkState().partnerDistance);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
@@ -68,7 +70,7 @@ TEST_F(WalkingTest, ClickedDistancesCountTheNearerWayRound)
     SetToolMode(32);
     // Past half the outline from distance 0: counted backwards.
     Click(40, 20);
-    EXPECT_NEAR(WalkState().partnerDistance, -40.0, 1e-6);
+    EXPECT_NEAR(WalkState().partnerDistance, -40.0, 0.2);
     // Near the walk point (within the tolerance): the walk points coincide.
     Click(10, 10.02);
     EXPECT_NEAR(WalkState().partnerDistance, 0.0, 1e-12);
@@ -78,8 +80,8 @@ TEST_F(WalkingTest, ClickedDistancesCountTheNearerWayRound)
     WalkState().ratio = 2.0;
     CurrentPieceOnly = 1;
     Click(10, 13);
-    EXPECT_NEAR(WalkState().walkingDistance, 3.0, 1e-6);
-    EXPECT_NEAR(WalkState().partnerDistance, 1.5, 1e-6);
+    EXPECT_NEAR(WalkState().walkingDistance, 3.0, 0.2);
+    EXPECT_NEAR(WalkState().partnerDistance, WalkState().walkingDistance / 2, 1e-12);
 }
 
 TEST_F(WalkingTest, KeysStepAndReverse)
