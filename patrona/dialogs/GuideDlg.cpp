@@ -4,15 +4,87 @@
 #include <numbers>
 
 #include "patrona/canvas/Guides.h"
+#include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/ui.h"
 
 namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr int PlainNumber = 2;
 
+using platform::ControlKind;
+
+// The window: three kind buttons, the distance and the angle (enabled while angled).
+class CGuideWindow : public CInMemoryDialog {
+public:
+    explicit CGuideWindow(CGuideDlg& dlg) : m_dlg(dlg) {}
+    bool accepted = false;
+
+protected:
+    platform::DialogTemplate BuildTemplate() const override
+    {
+        platform::DialogTemplate t;
+        t.caption = "Guide";
+        t.rect = {0, 0, 300, 200};
+        AddControl(t, CGuideDlg::KindHorizontal, ControlKind::RadioButton, "Horizontal", {10, 10, 140, 28});
+        AddControl(t, CGuideDlg::KindVertical, ControlKind::RadioButton, "Vertical", {10, 32, 140, 50});
+        AddControl(t, CGuideDlg::KindAngled, ControlKind::RadioButton, "Angled", {10, 54, 140, 72});
+        AddControl(t, -1, ControlKind::Static, "Angle (degrees)", {150, 54, 290, 72});
+        AddControl(t, CGuideDlg::AngleEdit, ControlKind::Edit, "", {150, 76, 290, 98});
+        AddControl(t, -1, ControlKind::Static, "Distance", {10, 104, 140, 122});
+        AddControl(t, CGuideDlg::OffsetEdit, ControlKind::Edit, "", {150, 104, 290, 126});
+        AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {110, 160, 195, 188});
+        AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {205, 160, 290, 188});
+        return t;
+    }
+    bool OnInitDialog() override
+    {
+        CInMemoryDialog::OnInitDialog();
+        SetDlgItemText(CGuideDlg::OffsetEdit, m_dlg.offsetText);
+        SetDlgItemText(CGuideDlg::AngleEdit, m_dlg.angleText);
+        ShowKind();
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        if (code == platform::BN_CLICKED && id >= CGuideDlg::KindHorizontal && id <= CGuideDlg::KindAngled) {
+            m_dlg.ChooseKind(id - CGuideDlg::KindHorizontal);
+            ShowKind();
+            return true;
+        }
+        return CInMemoryDialog::OnCommand(id, code);
+    }
+    void OnOK() override
+    {
+        m_dlg.offsetText = GetDlgItemText(CGuideDlg::OffsetEdit);
+        m_dlg.angleText = GetDlgItemText(CGuideDlg::AngleEdit);
+        m_dlg.OnOK();
+        accepted = true;
+        EndDialog(platform::IDOK);
+    }
+
+private:
+    void ShowKind()
+    {
+        for (int i = 0; i < 3; ++i)
+            CheckDlgButton(CGuideDlg::KindHorizontal + i,
+                           i == m_dlg.kindIndex ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        if (platform::Window* angle = GetDlgItem(CGuideDlg::AngleEdit))
+            angle->EnableWindow(m_dlg.IsAngleEnabled() != 0);
+    }
+    CGuideDlg& m_dlg;
+};
+
 }  // namespace
+
+bool RunGuideDialogWindow(CGuideDlg& dlg)
+{
+    CGuideWindow window(dlg);
+    window.DoModal();
+    return window.accepted;
+}
 
 CGuideDlgHooks& GuideDlgHooks()
 {

@@ -38,4 +38,6 @@ struct CGuideDlgHooks {
 CGuideDlgHooks& GuideDlgHooks();
 // The board's guides open this dialog.
 void InstallGuideDialog();
+// The dialog's window (template built in code); true on OK.
+bool RunGuideDialogWindow(CGuideDlg& dlg);
 void ResetGuideDialog();

@@ -159,6 +159,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InstallDisplayServices();
     InstallPieceClipboard();
     InstallGuideDialog();
+    GuideDlgHooks().RunDialog = RunGuideDialogWindow;
     InstallWalkSettingsDialog();
     ReadWalkSettings();
     ThumbnailCellSize = ThumbnailCellHeight = 64;

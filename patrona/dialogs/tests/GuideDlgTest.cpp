@@ -9,6 +9,8 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -84,6 +86,29 @@ TEST_F(GuideDlgTest, TheGuidesOpenItAndCancelLeavesTheGuide)
     };
     EXPECT_FALSE(GuideHooks().EditGuide(g, offset));
     EXPECT_EQ(g.kind, GuideVertical);
+}
+
+TEST_F(GuideDlgTest, TheWindowEnablesTheAngleOnlyForAnAngledGuide)
+{
+    CBoardGuide g(GuideHorizontal, 0, 3, 4);
+    CGuideDlg dlg(g);
+    dlg.OnInitDialog();
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CGuideDlg::KindHorizontal), platform::BST_CHECKED);
+        EXPECT_FALSE(d.GetDlgItem(CGuideDlg::AngleEdit)->IsWindowEnabled());
+        d.SendCommand(CGuideDlg::KindAngled);
+        EXPECT_TRUE(d.GetDlgItem(CGuideDlg::AngleEdit)->IsWindowEnabled());
+        EXPECT_EQ(d.IsDlgButtonChecked(CGuideDlg::KindHorizontal), platform::BST_UNCHECKED);
+        d.SetDlgItemText(CGuideDlg::AngleEdit, "60");
+        d.SetDlgItemText(CGuideDlg::OffsetEdit, "1.5");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(RunGuideDialogWindow(dlg));
+    EXPECT_EQ(g.kind, GuideAngled);
+    EXPECT_NEAR(g.angle, Pi / 3, 1e-9);
+    EXPECT_DOUBLE_EQ(dlg.offset, 1.5);
+    platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_FALSE(RunGuideDialogWindow(dlg));
 }
 
 }  // namespace
