@@ -1,8 +1,10 @@
 #include "patrona/dialogs/WalkSettingsDlg.h"
 
+#include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -22,7 +24,100 @@ double Length(const std::string& text)
     return ParseLength(text, &v) ? v : 0.0;
 }
 
+using platform::ControlKind;
+using D = CWalkSettingsDlg;
+constexpr int EditIds[] = {D::RatioNumerator, D::RatioDenominator, D::WalkingDistance, D::PartnerDistance, D::Step};
+
+class CWalkSettingsWindow : public CInMemoryDialog {
+public:
+    explicit CWalkSettingsWindow(CWalkSettingsDlg& dlg) : m_dlg(dlg) {}
+    bool accepted = false;
+
+protected:
+    platform::DialogTemplate BuildTemplate() const override
+    {
+        platform::DialogTemplate t;
+        t.caption = "Walking";
+        t.rect = {0, 0, 340, 260};
+        AddControl(t, D::Opposite, ControlKind::RadioButton, "Opposite direction", {10, 10, 165, 28});
+        AddControl(t, D::Same, ControlKind::RadioButton, "Same direction", {170, 10, 330, 28});
+        AddControl(t, -1, ControlKind::Static, "Ratio", {10, 40, 120, 58});
+        AddControl(t, D::RatioNumerator, ControlKind::Edit, "", {130, 40, 220, 62});
+        AddControl(t, -1, ControlKind::Static, "/", {225, 40, 235, 58});
+        AddControl(t, D::RatioDenominator, ControlKind::Edit, "", {240, 40, 330, 62});
+        AddControl(t, -1, ControlKind::Static, "Walking distance", {10, 70, 160, 88});
+        AddControl(t, D::WalkingDistance, ControlKind::Edit, "", {170, 70, 330, 92});
+        AddControl(t, -1, ControlKind::Static, "Partner distance", {10, 100, 160, 118});
+        AddControl(t, D::PartnerDistance, ControlKind::Edit, "", {170, 100, 330, 122});
+        AddControl(t, -1, ControlKind::Static, "Step", {10, 130, 160, 148});
+        AddControl(t, D::Step, ControlKind::Edit, "", {170, 130, 330, 152});
+        AddControl(t, D::SkipDarts, ControlKind::CheckBox, "Leave darts out", {10, 165, 330, 183});
+        AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {150, 220, 235, 248});
+        AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {245, 220, 330, 248});
+        return t;
+    }
+    bool OnInitDialog() override
+    {
+        CInMemoryDialog::OnInitDialog();
+        ShowTexts();
+        CheckDlgButton(m_dlg.sameDirection ? D::Same : D::Opposite, platform::BST_CHECKED);
+        CheckDlgButton(D::SkipDarts, m_dlg.skipDarts ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        for (int id : {D::WalkingDistance, D::PartnerDistance})
+            if (platform::Window* w = GetDlgItem(id))
+                w->EnableWindow(m_dlg.IsEnabled(id) != 0);
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        if (code == platform::EN_CHANGE && !m_showing) {
+            for (int edit : EditIds)
+                if (edit == id) {
+                    m_dlg.SetText(id, GetDlgItemText(id));
+                    ShowTexts();
+                    return true;
+                }
+        }
+        if (code == platform::BN_CLICKED && (id == D::Same || id == D::Opposite)) {
+            CheckDlgButton(D::Same, id == D::Same ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            CheckDlgButton(D::Opposite, id == D::Opposite ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            return true;
+        }
+        return CInMemoryDialog::OnCommand(id, code);
+    }
+    void OnOK() override
+    {
+        // Edits whose change was not reported count now.
+        for (int id : EditIds)
+            if (const std::string text = GetDlgItemText(id); text != m_dlg.Text(id))
+                m_dlg.SetText(id, text);
+        m_dlg.sameDirection = IsDlgButtonChecked(D::Same) == platform::BST_CHECKED;
+        m_dlg.skipDarts = IsDlgButtonChecked(D::SkipDarts) == platform::BST_CHECKED;
+        m_dlg.OnOK();
+        accepted = true;
+        EndDialog(platform::IDOK);
+    }
+
+private:
+    void ShowTexts()
+    {
+        ++m_showing;
+        for (int id : EditIds)
+            if (GetDlgItemText(id) != m_dlg.Text(id))
+                SetDlgItemText(id, m_dlg.Text(id));
+        --m_showing;
+    }
+    CWalkSettingsDlg& m_dlg;
+    int m_showing = 0;
+};
+
 }  // namespace
+
+bool RunWalkSettingsWindow(CWalkSettingsDlg& dlg)
+{
+    CWalkSettingsWindow window(dlg);
+    window.DoModal();
+    return window.accepted;
+}
 
 CWalkSettingsDlgHooks& WalkSettingsDlgHooks()
 {
@@ -141,6 +236,8 @@ void InstallWalkSettingsDialog()
         dlg.OnInitDialog();
         if (WalkSettingsDlgHooks().RunDialog)
             WalkSettingsDlgHooks().RunDialog(dlg);
+        else
+            RunWalkSettingsWindow(dlg);
     };
 }
 

@@ -49,4 +49,6 @@ struct CWalkSettingsDlgHooks {
 CWalkSettingsDlgHooks& WalkSettingsDlgHooks();
 // Command 246 opens the dialog.
 void InstallWalkSettingsDialog();
+// The dialog's window (template built in code); true on OK.
+bool RunWalkSettingsWindow(CWalkSettingsDlg& dlg);
 void ResetWalkSettingsDialog();

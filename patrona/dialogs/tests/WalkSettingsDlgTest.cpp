@@ -7,7 +7,9 @@
 #include "patrona/edittools/Walking.h"
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
 #include "platform/profile.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -57,6 +59,28 @@ TEST_F(WalkSettingsDlgTest, WithoutPartnersTheDistancesAreOff)
     EXPECT_EQ(WalkState().ratio, 1.0);
     EXPECT_NEAR(WalkState().stepCoef, 15.0, 1e-9);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
+}
+
+TEST_F(WalkSettingsDlgTest, TheWindowTiesTheDistancesAndStoresOnOk)
+{
+    InstallWalkSettingsDialog();
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        using D = CWalkSettingsDlg;
+        EXPECT_EQ(d.IsDlgButtonChecked(D::Same), platform::BST_CHECKED);
+        EXPECT_TRUE(d.GetDlgItem(D::PartnerDistance)->IsWindowEnabled());
+        d.SetDlgItemText(D::RatioNumerator, "2");
+        d.SendCommand(D::RatioNumerator, platform::EN_CHANGE);
+        d.SetDlgItemText(D::PartnerDistance, "3");
+        d.SendCommand(D::PartnerDistance, platform::EN_CHANGE);
+        EXPECT_EQ(d.GetDlgItemText(D::WalkingDistance), "6");
+        d.SendCommand(D::Opposite);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(RunWalkCommand(246));
+    EXPECT_EQ(WalkState().ratio, 2.0);
+    EXPECT_EQ(WalkState().sameDirection, 0);
+    EXPECT_NEAR(WalkState().walkingDistance, 6.0, 1e-9);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
 }
 
 }  // namespace
