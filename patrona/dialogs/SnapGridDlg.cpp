@@ -6,6 +6,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
 #include "platform/ui.h"
@@ -36,7 +37,100 @@ bool ReadLength(const std::string& text, double& value)
     return true;
 }
 
+using platform::ControlKind;
+using G = CSnapGridDlg;
+constexpr int Edits[] = {G::DrawX, G::DrawY, G::XSide, G::XAngle, G::YSide, G::YAngle};
+constexpr int Checks[] = {G::DrawOn, G::XOn, G::YOn};
+
+class CSnapGridWindow : public CInMemoryDialog {
+public:
+    explicit CSnapGridWindow(CSnapGridDlg& dlg) : m_dlg(dlg) {}
+    bool accepted = false;
+
+protected:
+    platform::DialogTemplate BuildTemplate() const override
+    {
+        platform::DialogTemplate t;
+        t.caption = "Grid";
+        t.rect = {0, 0, 360, 250};
+        AddControl(t, G::DrawOn, ControlKind::CheckBox, "Drawing grid", {10, 10, 150, 28});
+        AddControl(t, G::DrawX, ControlKind::Edit, "", {160, 10, 250, 32});
+        AddControl(t, G::DrawY, ControlKind::Edit, "", {260, 10, 350, 32});
+        AddControl(t, G::XOn, ControlKind::CheckBox, "Snap lines across x", {10, 50, 150, 68});
+        AddControl(t, G::XSide, ControlKind::Edit, "", {160, 50, 250, 72});
+        AddControl(t, G::XAngle, ControlKind::Edit, "", {260, 50, 350, 72});
+        AddControl(t, G::YOn, ControlKind::CheckBox, "Snap lines across y", {10, 90, 150, 108});
+        AddControl(t, G::YSide, ControlKind::Edit, "", {160, 90, 250, 112});
+        AddControl(t, G::YAngle, ControlKind::Edit, "", {260, 90, 350, 112});
+        AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {170, 210, 255, 238});
+        AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {265, 210, 350, 238});
+        return t;
+    }
+    bool OnInitDialog() override
+    {
+        CInMemoryDialog::OnInitDialog();
+        ++m_showing;
+        for (int id : Edits)
+            SetDlgItemText(id, m_dlg.Text(id));
+        for (int id : Checks)
+            CheckDlgButton(id, m_dlg.GetCheck(id) ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        --m_showing;
+        Enable();
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        if (code == platform::EN_CHANGE && !m_showing)
+            for (int edit : Edits)
+                if (edit == id) {
+                    m_dlg.SetText(id, GetDlgItemText(id));
+                    return true;
+                }
+        if (code == platform::BN_CLICKED)
+            for (int check : Checks)
+                if (check == id) {
+                    SyncEdits();
+                    m_dlg.SetCheck(id, IsDlgButtonChecked(id) == platform::BST_CHECKED);
+                    Enable();
+                    return true;
+                }
+        return CInMemoryDialog::OnCommand(id, code);
+    }
+    void OnOK() override
+    {
+        SyncEdits();
+        if (!m_dlg.OnOK())
+            return;  // steep: the dialog stays
+        accepted = true;
+        EndDialog(platform::IDOK);
+    }
+
+private:
+    // Edits whose change was not reported count now.
+    void SyncEdits()
+    {
+        for (int id : Edits)
+            if (const std::string text = GetDlgItemText(id); text != m_dlg.Text(id))
+                m_dlg.SetText(id, text);
+    }
+    void Enable()
+    {
+        for (int id : Edits)
+            if (platform::Window* w = GetDlgItem(id))
+                w->EnableWindow(m_dlg.IsEnabled(id) != 0);
+    }
+    CSnapGridDlg& m_dlg;
+    int m_showing = 0;
+};
+
 }  // namespace
+
+bool RunSnapGridWindow(CSnapGridDlg& dlg)
+{
+    CSnapGridWindow window(dlg);
+    window.DoModal();
+    return window.accepted;
+}
 
 double GridShownSide(const CGridSettings& g, int yFamily)
 {
@@ -208,7 +302,8 @@ void ShowSnapGridDialog()
 {
     CSnapGridDlg dlg;
     dlg.OnInitDialog();
-    if (SnapGridDlgHooks().RunDialog && SnapGridDlgHooks().RunDialog(dlg) && BoardWindow)
+    const bool ok = SnapGridDlgHooks().RunDialog ? SnapGridDlgHooks().RunDialog(dlg) : RunSnapGridWindow(dlg);
+    if (ok && BoardWindow)
         BoardWindow->Invalidate(false);
 }
 

@@ -56,4 +56,6 @@ struct CSnapGridDlgHooks {
 CSnapGridDlgHooks& SnapGridDlgHooks();
 // Command 8685: the dialog, then the board repainted after OK.
 void ShowSnapGridDialog();
+// The dialog's window (template built in code; no sample drawing); true on OK.
+bool RunSnapGridWindow(CSnapGridDlg& dlg);
 void ResetSnapGridDialog();

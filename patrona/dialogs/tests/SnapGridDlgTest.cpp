@@ -9,6 +9,8 @@
 #include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -66,6 +68,29 @@ TEST_F(SnapGridDlgTest, SwitchingFamiliesAndTheDrawingGrid)
     again.OnInitDialog();
     ASSERT_TRUE(again.OnOK());
     EXPECT_EQ(Design().DocumentModified, 0);
+}
+
+TEST_F(SnapGridDlgTest, TheWindowStaysOpenForASteepFamily)
+{
+    int shown = 0;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        ++shown;
+        EXPECT_FALSE(d.GetDlgItem(CSnapGridDlg::XSide)->IsWindowEnabled());
+        d.CheckDlgButton(CSnapGridDlg::XOn, platform::BST_CHECKED);
+        d.SendCommand(CSnapGridDlg::XOn);
+        EXPECT_TRUE(d.GetDlgItem(CSnapGridDlg::XSide)->IsWindowEnabled());
+        d.SetDlgItemText(CSnapGridDlg::XSide, "1.5");
+        d.SetDlgItemText(CSnapGridDlg::XAngle, "80");
+        d.SendCommand(platform::IDOK);  // refused
+        EXPECT_FALSE(IsSnapGridActive());
+        d.SetDlgItemText(CSnapGridDlg::XAngle, "10");
+        d.SendCommand(platform::IDOK);
+    });
+    ShowSnapGridDialog();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(IsSnapGridActive());
+    EXPECT_NEAR(GetGridSettings()->xAngle, Pi / 18, 1e-9);
+    EXPECT_NEAR(GridShownSide(*GetGridSettings(), 0), 1.5, 1e-9);
 }
 
 }  // namespace
