@@ -88,7 +88,9 @@ bool YesSetting(const char* key, const char* fallback)
 // The piece's outline at the base size from the point once round back to it.
 CContourPath WalkPath(const Celement& piece, const CContourPoint* from)
 {
-    return CContourPath(&piece, from, nullptr, Design().BaseSizeIndex);
+    CPathOptions options;
+    options.wantDartMarks = WalkState().skipDarts != 0;  // dart interiors count no length
+    return CContourPath(&piece, from, nullptr, Design().BaseSizeIndex, options);
 }
 
 double NotchOffset(const Cnotch* notch)
