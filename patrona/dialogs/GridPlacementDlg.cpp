@@ -4,6 +4,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
@@ -42,7 +43,75 @@ bool SelectedMarker(const Celement& piece, Cpoint_type& at)
     return false;
 }
 
+using platform::ControlKind;
+using P = CGridPlacementDlg;
+
+class CGridPlacementWindow : public CInMemoryDialog {
+public:
+    explicit CGridPlacementWindow(CGridPlacementDlg& dlg) : m_dlg(dlg) {}
+    bool accepted = false;
+
+protected:
+    platform::DialogTemplate BuildTemplate() const override
+    {
+        platform::DialogTemplate t;
+        t.caption = "Placement on the grid";
+        t.rect = {0, 0, 320, 150};
+        AddControl(t, P::KeepU, ControlKind::CheckBox, "Keep the offset across x", {10, 10, 200, 28});
+        AddControl(t, P::OffsetU, ControlKind::Edit, "", {210, 10, 310, 32});
+        AddControl(t, P::KeepV, ControlKind::CheckBox, "Keep the offset across y", {10, 44, 200, 62});
+        AddControl(t, P::OffsetV, ControlKind::Edit, "", {210, 44, 310, 66});
+        AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {130, 110, 215, 138});
+        AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {225, 110, 310, 138});
+        return t;
+    }
+    bool OnInitDialog() override
+    {
+        CInMemoryDialog::OnInitDialog();
+        SetDlgItemText(P::OffsetU, m_dlg.Text(P::OffsetU));
+        SetDlgItemText(P::OffsetV, m_dlg.Text(P::OffsetV));
+        for (int id : {P::KeepU, P::KeepV})
+            CheckDlgButton(id, m_dlg.GetCheck(id) ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        Enable();
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        if (code == platform::BN_CLICKED && (id == P::KeepU || id == P::KeepV)) {
+            m_dlg.SetCheck(id, IsDlgButtonChecked(id) == platform::BST_CHECKED);
+            Enable();
+            return true;
+        }
+        return CInMemoryDialog::OnCommand(id, code);
+    }
+    void OnOK() override
+    {
+        for (int id : {P::OffsetU, P::OffsetV})
+            if (const std::string text = GetDlgItemText(id); text != m_dlg.Text(id))
+                m_dlg.SetText(id, text);
+        m_dlg.OnOK();
+        accepted = true;
+        EndDialog(platform::IDOK);
+    }
+
+private:
+    void Enable()
+    {
+        for (int id : {P::KeepU, P::KeepV, P::OffsetU, P::OffsetV})
+            if (platform::Window* w = GetDlgItem(id))
+                w->EnableWindow(m_dlg.IsEnabled(id) != 0);
+    }
+    CGridPlacementDlg& m_dlg;
+};
+
 }  // namespace
+
+bool RunGridPlacementWindow(CGridPlacementDlg& dlg)
+{
+    CGridPlacementWindow window(dlg);
+    window.DoModal();
+    return window.accepted;
+}
 
 CGridPlacementDlgHooks& GridPlacementDlgHooks()
 {
@@ -170,7 +239,7 @@ int RunGridPlacementCommand()
     undo->SavePiece(index, 0);
     CGridPlacementDlg dlg(*piece);
     dlg.Fill();
-    const bool ok = GridPlacementDlgHooks().RunDialog && GridPlacementDlgHooks().RunDialog(dlg);
+    const bool ok = GridPlacementDlgHooks().RunDialog ? GridPlacementDlgHooks().RunDialog(dlg) : RunGridPlacementWindow(dlg);
     if (!ok) {
         undo->CancelStep();
         return 0;

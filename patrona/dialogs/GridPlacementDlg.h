@@ -48,5 +48,7 @@ CGridPlacementDlgHooks& GridPlacementDlgHooks();
 // Command 8234 (a current piece on an active snap grid): one undo step round the dialog,
 // the rest of the piece's group snapped after it.
 int RunGridPlacementCommand();
+// The dialog's window (template built in code; no preview drawing); true on OK.
+bool RunGridPlacementWindow(CGridPlacementDlg& dlg);
 int IsGridPlacementEnabled();
 void ResetGridPlacementDialog();

@@ -7,6 +7,8 @@
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -44,8 +46,17 @@ TEST_F(GridPlacementDlgTest, AKeptOffsetSnapsThePiece)
 TEST_F(GridPlacementDlgTest, TheCommandIsOneUndoStep)
 {
     EXPECT_EQ(IsGridPlacementEnabled(), 1);
-    EXPECT_EQ(RunGridPlacementCommand(), 0);  // no window: nothing changes
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(CGridPlacementDlg::OffsetU)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(CGridPlacementDlg::KeepV)->IsWindowEnabled());
+        d.CheckDlgButton(CGridPlacementDlg::KeepU, platform::BST_CHECKED);
+        d.SendCommand(CGridPlacementDlg::KeepU);
+        EXPECT_TRUE(d.GetDlgItem(CGridPlacementDlg::OffsetU)->IsWindowEnabled());
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_EQ(RunGridPlacementCommand(), 0);  // cancelled: nothing changes
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
+    EXPECT_EQ(m_piece->GetPlacement().flags, 0);
     GridPlacementDlgHooks().RunDialog = [](CGridPlacementDlg& dlg) {
         dlg.SetCheck(CGridPlacementDlg::KeepU, 1);
         dlg.SetText(CGridPlacementDlg::OffsetU, "0.5");
