@@ -9,6 +9,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/Walking.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
 #include "platform/profile.h"
@@ -130,6 +131,21 @@ TEST_F(WalkingTest, NotchCommandsAreStepsOfTheirOwn)
     // F12 with Shift and Ctrl walks without notches.
     Key(0x7B, platform::MK_SHIFT | platform::MK_CONTROL);
     EXPECT_EQ(NotchCount(Design().PieceArray->GetAt(0)) + NotchCount(Design().PieceArray->GetAt(1)), 0);
+}
+
+TEST_F(WalkingTest, ANotchOnTheWalkPointMovesTheMeetingPoint)
+{
+    // A notch 5 cm up from the partner's walk point refines it: the walk starts there.
+    Cnotch* notch = CreateNotchAt(*m_partner, m_partner->GetPointAt(0), 10, 15);
+    ASSERT_NE(notch, nullptr);
+    SetWalkPartners(1, m_walking->GetPointAt(0), nullptr, 0, m_partner->GetPointAt(0), notch);
+    ASSERT_EQ(AreWalkPartnersValid(), 1);
+    WalkPieces(0, 0);
+    ExpectPoint(0, 10, 15);
+    ExpectPoint(1, 10, 25);
+    // A notch that is not on the walk point makes the partners invalid.
+    SetWalkPartners(1, m_walking->GetPointAt(0), notch, 0, m_partner->GetPointAt(0), nullptr);
+    EXPECT_EQ(AreWalkPartnersValid(), 0);
 }
 
 TEST_F(WalkingTest, WithoutPartnersNothingWalks)
