@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "patrona/canvas/BoardKeys.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolCursors.h"
@@ -56,6 +58,7 @@ void DrawBoardContents(CViewTransform& view)
     platform::DC* dc = view.GetDC();
     if (!dc)
         return;
+    BoardGuides().DrawAll(*dc);
     CPieceArray* array = Design().PieceArray.get();
     if (!array)
         return;
@@ -439,6 +442,8 @@ void CBoard::OnKey(const platform::KeyEvent& e)
         break;
     default: break;
     }
+    if (BoardKeyHooks().ToolKey && BoardKeyHooks().ToolKey(e.vk, e.flags))
+        return;
     if ((ctrl && (e.vk == 'C' || e.vk == VkInsert))) {
         SendToParent(8214);
         return;
@@ -504,6 +509,8 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
             return;
         }
     }
+    if (fromMouse && BoardGuides().EditAt(0, x, y))
+        return;
     // A double click on the current piece, or Enter, opens the piece dialog.
     const bool onPiece = fromMouse && PickPieceAt(x, y, 0) == GetCurrentPieceIndex();
     if (fromMouse)
@@ -513,6 +520,14 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     else
         CallHook(Hooks().Beep);
 }
+
+CBoardKeyHooks& BoardKeyHooks()
+{
+    static CBoardKeyHooks hooks;
+    return hooks;
+}
+
+void ResetBoardKeyHooks() { BoardKeyHooks() = CBoardKeyHooks(); }
 
 void SelectNeighbourPiece(int backward)
 {

@@ -4,17 +4,20 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "platform/ui.h"
 
 int& ToolState = ToolSubState;
@@ -31,6 +34,7 @@ int ToolKeepUndoStep = 0;
 int CancelledToolState = 0;
 int GridClickFlag = 0;
 CSnapTargets SnapTargets;
+int GridClickFlag = 0;
 
 namespace {
 
@@ -346,13 +350,46 @@ int ToolKeyDown(int vk)
             SetStatusPaneText(2, std::string());
         return 1;
     }
+    if (vk == VkF7)
+        return ClickAtNearestGridPoint();
     if ((ToolState == 9 || ToolState == 23 || ToolState == 29) && Handlers().polylineKey)
         return Handlers().polylineKey(vk);
     return 0;
 }
 
+Cpoint_type SnapPointToDrawingGrid(double x, double y)
+{
+    if (!IsDrawingGridActive())
+        return Cpoint_type(x, y);
+    const CDesignRecords& r = DesignRecords();
+    return Cpoint_type(std::round(x / r.DrawGridX) * r.DrawGridX, std::round(y / r.DrawGridY) * r.DrawGridY);
+}
+
+Cpoint_type SnapPointToGrid(double x, double y)
+{
+    return GridClickFlag ? SnapPointToDrawingGrid(x, y) : Cpoint_type(x, y);
+}
+
+int ClickAtNearestGridPoint()
+{
+    if (!IsDrawingGridActive())
+        return 0;
+    const Cpoint_type at = SnapPointToDrawingGrid(ViewTransform.DeviceToWorldX(BoardMousePoint.x),
+                                                  ViewTransform.DeviceToWorldY(BoardMousePoint.y));
+    const int x = ViewTransform.WorldToDeviceX(at.x), y = ViewTransform.WorldToDeviceY(at.y);
+    SetCursorToBoardPoint(x, y);
+    // The tool is called directly rather than through a synthetic event.
+    GridClickFlag = 1;
+    BoardMousePoint = {x, y};
+    BoardMouseMove(0, x, y);
+    ToolDispatch(0, x, y, 0);
+    GridClickFlag = 0;
+    return 1;
+}
+
 void ResetToolDispatch()
 {
+    GridClickFlag = 0;
     delete ToolPath;
     ToolPath = nullptr;
     delete ToolScratchPiece;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/StatusPanes.h"
@@ -24,6 +25,7 @@ double BoardWorldWindow[4] = {0.0, 0.0, 1.0, 1.0};
 
 void InstallBoardHooks()
 {
+    InstallBoardGuides();
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardWindow; };
     SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0}; };

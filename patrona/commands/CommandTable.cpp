@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewCommands.h"
@@ -14,6 +15,9 @@
 #include "patrona/commands/InsertAlongSegment.h"
 #include "patrona/commands/PointAtDistance.h"
 #include "patrona/commands/PreciseInput.h"
+#include "patrona/dialogs/GridPlacementDlg.h"
+#include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 
@@ -29,6 +33,10 @@ enum : int {
     CmdCoordinateWindow = 8248,
     CmdPointAtDistance = 123,
     CmdInsertAlongSegment = 604,
+    CmdToggleGuides = 8693,
+    CmdGuideThroughRange = 735,
+    CmdSnapGridDialog = 8685,
+    CmdGridPlacement = 8234,
 };
 
 bool HasPieces()
@@ -184,6 +192,35 @@ void InstallCommandTable()
         t.AddRow(
             id, [](int command) { return RunViewCommand(command); },
             [](int command, CCommandUi& ui) { UpdateViewCommand(command, ui.enabled, ui.checked); });
+    // Guides: shown or hidden (checked while shown), one through the selected range.
+    t.AddRow(
+        CmdToggleGuides,
+        [](int) {
+            ToggleGuides();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.checked = BoardGuides().IsVisible(); });
+    t.AddRow(
+        CmdGuideThroughRange,
+        [](int) {
+            BoardGuides().AddThroughRange();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = IsGuideThroughRangeEnabled(); });
+    t.AddRow(
+        CmdSnapGridDialog,
+        [](int) {
+            ShowSnapGridDialog();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdGridPlacement, [](int) { return RunGridPlacementCommand() >= 0; },
+        [](int, CCommandUi& ui) { ui.enabled = IsGridPlacementEnabled(); });
+    for (int id : {717, 718, 719, 720, 446, 246})
+        t.AddRow(
+            id, [](int command) { return RunWalkCommand(command) != 0; },
+            [](int command, CCommandUi& ui) { ui.enabled = IsWalkCommandEnabled(command); });
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }

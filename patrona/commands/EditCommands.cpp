@@ -3,6 +3,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -69,6 +70,7 @@ void Replay(bool undo)
     ClearListSelection();
     ValidateEqualPoints();
     UpdateEqualSegments(1);
+    RestoreWalkPartners();
     if (EditCommandHooks().AfterReplay)
         EditCommandHooks().AfterReplay();
     if (BoardWindow)

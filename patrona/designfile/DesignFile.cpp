@@ -362,11 +362,17 @@ bool CDesignReader::Guides()
     for (CBoardGuide& g : guides) {
         g.kind = ReadDesignInt(file);
         g.angle = ReadDesignReal(file);
-        g.x = ReadDesignReal(file);
-        g.y = ReadDesignReal(file);
+        g.point.x = ReadDesignReal(file);
+        g.point.y = ReadDesignReal(file);
     }
-    if (!merging)
-        r.Guides = std::move(guides);
+    if (merging)
+        return true;
+    // A file's guides join those the board has, numbered on from them.
+    for (CBoardGuide& g : guides) {
+        g.index = static_cast<int>(r.Guides.size());
+        r.Guides.push_back(g);
+    }
+    CallHook(DesignStateHooks().GuidesRead);
     return true;
 }
 
@@ -890,8 +896,8 @@ void WriteDesignStream(FILE* file, int scope, int noSummary, int sideCopy, int w
             for (const CBoardGuide& g : r.Guides) {
                 WriteDesignInt(g.kind, file);
                 WriteDesignReal(g.angle, file);
-                WriteDesignReal(g.x, file);
-                WriteDesignReal(g.y, file);
+                WriteDesignReal(g.point.x, file);
+                WriteDesignReal(g.point.y, file);
             }
         }
     }

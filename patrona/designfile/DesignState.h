@@ -9,15 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "patrona/designfile/BoardGuide.h"
 #include "patrona/piece/PlacementGroups.h"
 
-// One guide line of the board.
-struct CBoardGuide {
-    int kind = 1;  // 1 point, 2 horizontal, 3 vertical, 4 line at an angle
-    double angle = 0.0;
-    double x = 0.0;
-    double y = 0.0;
-};
 
 constexpr int DesignNameChars = 19;
 constexpr int RuleLibraryChars = 95;
@@ -41,6 +35,7 @@ struct CDesignRecords {
     CGridSettings SnapGrid;
 
     std::string MaterialsFile;  // the design's materials file
+    // The board's guides; each one's index is its position (canvas/Guides.h keeps them).
     std::vector<CBoardGuide> Guides;
     int CurrentPieceRead = -1;  // the current piece a read file named
 
@@ -68,6 +63,8 @@ struct CDesignStateHooks {
     std::function<void(double window[4])> SetBoardWindow;
     // The board's pick and drag state, tool, point markers and guides cleared; repainted.
     std::function<void()> ClearBoard;
+    // Guides came in from a file: the board shows them.
+    std::function<void()> GuidesRead;
     // The rule library bar drops its rules.
     std::function<void()> RuleLibraryCleared;
     // The colours per size read again for both tables.

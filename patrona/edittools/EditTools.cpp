@@ -9,6 +9,7 @@
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/edittools/FullnessFold.h"
 #include "patrona/edittools/JoinContours.h"
@@ -47,6 +48,7 @@ void InstallEditTools()
             FinishNotchAnglePick(int(flags), x, y);
     };
     ToolHandlers().cancelNotchPick = [] { TrackNotchAnglePick(0, 0, 0, 1); };
+    InstallWalking();
 }
 
 void ResetPieceTools()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -442,7 +443,8 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
     const int grade = GradeEditActive();
     double rx = 0, ry = 0;
     q->GetXYAtSize(PickedSizeIndex, &rx, &ry);
-    double dx = ViewTransform.DeviceToWorldX(x), dy = ViewTransform.DeviceToWorldY(y);
+    const Cpoint_type drop = SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    double dx = drop.x, dy = drop.y;
     SnapDrop(flags, dx, dy, 0);
     dx -= rx;
     dy -= ry;
@@ -508,8 +510,8 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
 
 int FinishInternalPointMove(unsigned flags, int x, int y, int snapMode, int pieceIndex)
 {
-    return FinishInternalPointMoveAt(flags, ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                                     snapMode, pieceIndex);
+    const Cpoint_type drop = SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    return FinishInternalPointMoveAt(flags, drop.x, drop.y, snapMode, pieceIndex);
 }
 
 int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMode*/, int pieceIndex)

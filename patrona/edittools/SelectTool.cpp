@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -600,8 +601,9 @@ int SelectTool(unsigned flags, int x, int y, int /*kind*/)
 void InstallSelectTool()
 {
     ToolHandlers().click[ToolModeSelect] = [](unsigned flags, int x, int y, int finish) {
-        if (!finish)
-            SelectTool(flags, x, y, 0);
+        // A press the select tool leaves goes to the guides.
+        if (!finish && !SelectTool(flags, x, y, 0))
+            BoardGuides().OnButtonDown(flags, x, y, nullptr);
     };
     ZoomHooks().FinishSelectRect = [](int x, int y, unsigned flags) { FinishSelectRect(x, y, flags); };
     ToolHandlers().contextSelect = [](int x, int y) { return SelectForContextMenu(x, y); };

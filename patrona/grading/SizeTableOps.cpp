@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/EqualSegments.h"
 
 namespace {
@@ -352,8 +353,12 @@ void SetBaseSize(int index, int noUndo, int show)
 
     const CSizeTableHooks& hooks = SizeTableHooks();
     d.BaseSizeIndex = index;
-    for (Celement* piece : pieces)
-        CallHook(hooks.AlignPieceToSnapGrid, *piece);
+    for (Celement* piece : pieces) {
+        if (hooks.AlignPieceToSnapGrid)
+            hooks.AlignPieceToSnapGrid(*piece);
+        else if (IsSnapGridActive())
+            SnapPieceToGrid(d.PieceArray->IndexOf(piece));
+    }
     if (!noUndo)
         ModelUpdateEqualSegments(1);
 

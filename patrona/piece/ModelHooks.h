@@ -148,8 +148,6 @@ struct CModelHooks {
                        const std::string& name)>
         MakeCutEqualSegments;
 
-    // The board's snap grid (left as it is when there is no board).
-    std::function<void(struct CGridSettings& grid)> GridSettings;
 
     // Taking pieces off the board: the seam-partner question (answers 6, 7, 3; anything
     // else cancels) with a caption suffix, and the equal-segment and equal-point

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/designfile/DesignState.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -31,29 +32,110 @@ void SaveForUndo(Celement* piece)
 
 }  // namespace
 
-CGridSettings GetGridSettings()
+CGridSettings* GetGridSettings() { return &DesignRecords().SnapGrid; }
+
+namespace {
+
+bool XFamilyOn(const CGridSettings& g) { return (g.flags & GridXOn) && std::fabs(g.xSpacing) > 0.001; }
+bool YFamilyOn(const CGridSettings& g) { return (g.flags & GridYOn) && std::fabs(g.ySpacing) > 0.001; }
+
+Cpoint_type ReferencePoint(const Celement& piece)
 {
-    CGridSettings grid;
-    CallHook(ModelHooks().GridSettings, grid);
-    return grid;
+    Cpoint_type r;
+    if (const CContourPoint* first = piece.GetFirstPoint())
+        r = Cpoint_type(first->GetX(), first->GetY());
+    return r;
 }
 
-bool IsSnapGridActive()
+}  // namespace
+
+bool IsSnapGridActive() { return XFamilyOn(*GetGridSettings()) || YFamilyOn(*GetGridSettings()); }
+
+bool IsDrawingGridActive()
 {
-    const CGridSettings g = GetGridSettings();
-    return (g.xSpacing > 0.001 && (g.flags & GridXOn)) || (g.ySpacing > 0.001 && (g.flags & GridYOn));
+    const CDesignRecords& r = DesignRecords();
+    return r.DrawGridOn && std::fabs(r.DrawGridX) > 0.001 && std::fabs(r.DrawGridY) > 0.001;
 }
 
 double WrapToPeriod(double x, double period)
 {
-    if (period <= 0.0)
-        return x;
-    double r = std::fmod(x, period);
-    if (r < 0)
-        r += period;
-    if (r < 0.001 || period - r < 0.001)
+    if (period == 0.0)
+        return 0.0;
+    double r = x >= 0.0 ? x - period * std::floor(x / period) : x + period * std::ceil(-x / period);
+    if (std::fabs(r) < 0.001 || std::fabs(period - r) < 0.001)
         r = 0.0;
     return r;
+}
+
+Cpoint_type GridResidue(const Cpoint_type& p)
+{
+    const CGridSettings& g = *GetGridSettings();
+    return {XFamilyOn(g) ? WrapToPeriod(p.x + std::tan(g.xAngle) * p.y, g.xSpacing) : 0.0,
+            YFamilyOn(g) ? WrapToPeriod(p.y - std::tan(g.yAngle) * p.x, g.ySpacing) : 0.0};
+}
+
+Cpoint_type WrapResidueDifference(const Cpoint_type& a, const Cpoint_type& b)
+{
+    const CGridSettings& g = *GetGridSettings();
+    Cpoint_type d = a - b;
+    if (std::fabs(d.x) > g.xSpacing / 2.0)
+        d.x += d.x >= 0.0 ? -g.xSpacing : g.xSpacing;
+    if (std::fabs(d.y) > g.ySpacing / 2.0)
+        d.y += d.y >= 0.0 ? -g.ySpacing : g.ySpacing;
+    return d;
+}
+
+int FindGroupPartner(int pieceIndex)
+{
+    const CPieceArray* pieces = Design().PieceArray.get();
+    const Celement* self = pieces ? pieces->GetAt(pieceIndex) : nullptr;
+    if (!self)
+        return -1;
+    const int group = const_cast<Celement*>(self)->GetPlacement().groupId;
+    for (int i = 0; i < pieces->GetSize(); ++i)
+        if (Celement* e = pieces->GetAt(i); e && i != pieceIndex && e->IsOnBoard() && e->GetPlacement().groupId == group)
+            return i;
+    return -1;
+}
+
+void SnapPieceToGrid(int pieceIndex)
+{
+    CPieceArray* pieces = Design().PieceArray.get();
+    Celement* piece = pieces ? pieces->GetAt(pieceIndex) : nullptr;
+    if (!piece)
+        return;
+    const CGridSettings& g = *GetGridSettings();
+    const CPiecePlacement& own = piece->GetPlacement();
+    const int partner = own.groupId != 0 ? FindGroupPartner(pieceIndex) : -1;
+    const Cpoint_type c = GridResidue(ReferencePoint(*piece));
+    Cpoint_type t = c;
+    if (partner >= 0) {
+        Celement* other = pieces->GetAt(partner);
+        const Cpoint_type c2 = GridResidue(ReferencePoint(*other));
+        const CPiecePlacement& theirs = other->GetPlacement();
+        if (XFamilyOn(g))
+            t.x = c2.x + own.offsetX - theirs.offsetX;
+        if (YFamilyOn(g))
+            t.y = c2.y + own.offsetY - theirs.offsetY;
+    }
+    if ((own.flags & 1) && XFamilyOn(g))
+        t.x = own.offsetX;
+    if ((own.flags & 2) && YFamilyOn(g))
+        t.y = own.offsetY;
+    const Cpoint_type d = WrapResidueDifference(t, c);
+    double mx = 0.0, my = 0.0;
+    // Along the y family u changes and v stays; along the x family the other way round.
+    if (std::fabs(d.x) > 0.001 && ((own.flags & 1) || partner >= 0)) {
+        const double s = std::cos(g.xAngle) * d.x / std::cos(g.yAngle - g.xAngle);
+        mx += std::cos(g.yAngle) * s;
+        my += std::sin(g.yAngle) * s;
+    }
+    if (std::fabs(d.y) > 0.001 && ((own.flags & 2) || partner >= 0)) {
+        const double s = std::cos(g.yAngle) * d.y / std::cos(g.xAngle - g.yAngle);
+        mx -= std::sin(g.xAngle) * s;
+        my += std::cos(g.xAngle) * s;
+    }
+    piece->Move(mx, my, 0);
 }
 
 bool CanGroupOnGrid()
@@ -87,7 +169,7 @@ void GroupPiecesOnGrid()
     const int id = NextFreePlacementGroup();
     if (id == 0)
         return;
-    const CGridSettings g = GetGridSettings();
+    const CGridSettings& g = *GetGridSettings();
     for (Celement* e : PiecesOnBoard()) {
         CPiecePlacement& r = e->GetPlacement();
         r.groupId = id;

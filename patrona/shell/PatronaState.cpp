@@ -11,7 +11,10 @@
 
 #include "misc/Versions.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardKeys.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/CtrlIdPool.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/Rulers.h"
@@ -57,6 +60,7 @@
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/edittools/EditTools.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
 #include "patrona/edittools/MoveParallelTool.h"
@@ -82,6 +86,10 @@
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/GridPlacementDlg.h"
+#include "patrona/dialogs/GuideDlg.h"
+#include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
@@ -132,6 +140,14 @@ void ResetPatronaState()
     ResetBoardMouse();
     ResetTraceSource();
     ResetConstructionTools();
+    ResetBoardGuides();
+    ResetCtrlIdPool();
+    ResetWalking();
+    ResetBoardKeyHooks();
+    ResetGuideDialog();
+    ResetWalkSettingsDialog();
+    ResetSnapGridDialog();
+    ResetGridPlacementDialog();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

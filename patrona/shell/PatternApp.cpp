@@ -19,6 +19,9 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/dialogs/GuideDlg.h"
+#include "patrona/dialogs/WalkSettingsDlg.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
@@ -175,6 +178,10 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InstallDisplayServices();
     InstallPieceClipboard();
     InstallCommandRouting();
+    InstallGuideDialog();
+    GuideDlgHooks().RunDialog = RunGuideDialogWindow;
+    InstallWalkSettingsDialog();
+    ReadWalkSettings();
     ThumbnailCellSize = ThumbnailCellHeight = 64;
     PiecesBarScrollHeight = ThumbnailCellHeight + 16;
     m_main = std::make_unique<CMainWindow>();

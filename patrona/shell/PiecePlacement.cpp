@@ -11,6 +11,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "patrona/shell/PiecesBar.h"
 
 namespace {
@@ -206,6 +207,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         p->SetOnBoard(1);
         if (found) {
             p->Move(x - bounds.minX + mx, y - bounds.minY + my, 1);
+            if (IsSnapGridActive())
+                SnapPieceToGrid(index);
             const CPlacementBox placed(x, y, x + W, y + H);
             const CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2], DocumentExtents[3]);
             if (viewChanged || callerRepaints || placed.minX < doc.minX || placed.maxX > doc.maxX ||
@@ -239,6 +242,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         }
         SetExtents(doc);
         p->Move(nx - bounds.minX, ny - bounds.minY, callerRepaints);
+        if (IsSnapGridActive())
+            SnapPieceToGrid(index);
     } else {
         SetExtents(bounds);
     }

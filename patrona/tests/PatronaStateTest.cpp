@@ -9,6 +9,15 @@
 #include "patrona/rules/ParamRules.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardKeys.h"
+#include "patrona/canvas/CtrlIdPool.h"
+#include "patrona/canvas/GridSnap.h"
+#include "patrona/canvas/Guides.h"
+#include "patrona/dialogs/GridPlacementDlg.h"
+#include "patrona/dialogs/GuideDlg.h"
+#include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/dialogs/WalkSettingsDlg.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/StatusPanes.h"
@@ -209,6 +218,20 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
     DesignRecords().DesignName = "Last run";
     DesignRecords().Guides.push_back({});
+    BoardGuides().visible = 0;
+    BoardGuides().movingStored = 1;
+    GuideHooks().EditGuide = [&](CBoardGuide&, double&) { return ++calls > 0; };
+    GuideDlgHooks().RunDialog = [&](CGuideDlg&) { return ++calls > 0; };
+    SnapGridDlgHooks().RunDialog = [&](CSnapGridDlg&) { return ++calls > 0; };
+    GridPlacementDlgHooks().RunDialog = [&](CGridPlacementDlg&) { return ++calls > 0; };
+    WalkSettingsDlgHooks().RunDialog = [&](CWalkSettingsDlg&) { ++calls; };
+    WalkingHooks().ShowWalkSettings = [&] { ++calls; };
+    WalkState().walkingPiece = 2;
+    WalkState().ratio = 2.0;
+    BoardKeyHooks().ToolKey = [&](int, unsigned) { return ++calls; };
+    GridClickFlag = 1;
+    GetGridSettings()->xSpacing = 2.0;
+    CCtrlIdPool().Allocate();
     DesignStateHooks().ClearBoard = [&] { ++calls; };
     UseFirstSections() = 1;
     WalkingSkipDart() = 1;
@@ -330,6 +353,21 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
     EXPECT_TRUE(DesignRecords().DesignName.empty());
     EXPECT_TRUE(DesignRecords().Guides.empty());
+    EXPECT_EQ(BoardGuides().visible, 1);
+    EXPECT_EQ(BoardGuides().movingStored, 0);
+    EXPECT_FALSE(GuideHooks().EditGuide);
+    EXPECT_FALSE(GuideDlgHooks().RunDialog);
+    EXPECT_FALSE(SnapGridDlgHooks().RunDialog);
+    EXPECT_FALSE(GridPlacementDlgHooks().RunDialog);
+    EXPECT_FALSE(WalkSettingsDlgHooks().RunDialog);
+    EXPECT_FALSE(WalkingHooks().ShowWalkSettings);
+    EXPECT_EQ(WalkState().walkingPiece, -1);
+    EXPECT_EQ(WalkState().ratio, 1.0);
+    EXPECT_FALSE(BoardKeyHooks().ToolKey);
+    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(GetGridSettings()->xSpacing, 0.0);
+    EXPECT_EQ(CCtrlIdPool().Allocate(), CCtrlIdPool::FirstId);
+    ResetCtrlIdPool();
     EXPECT_FALSE(DesignStateHooks().ClearBoard);
     EXPECT_EQ(UseFirstSections(), 0);
     EXPECT_EQ(HeldDesignFile(), nullptr);

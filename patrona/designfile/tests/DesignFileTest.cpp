@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -544,7 +545,7 @@ TEST_F(DesignFile, LinkedPiecesViewGridsGuidesAndBlocksRoundTrip)
     CDesignRecords& r = DesignRecords();
     const double window[4] = {-5.0, -5.0, 120.0, 90.0};
     std::copy(window, window + 4, r.WorldWindow);
-    r.Guides = {{2, 0.0, 0.0, 12.5}, {4, 0.5, 3.0, 4.0}};
+    r.Guides = {{GuideVertical, 0.0, 0.0, 12.5}, {GuideAngled, 0.5, 3.0, 4.0}};
     r.DrawGridOn = 1;
     r.DrawGridX = 2.5;
     r.DrawGridY = 5.0;
@@ -562,7 +563,8 @@ TEST_F(DesignFile, LinkedPiecesViewGridsGuidesAndBlocksRoundTrip)
     EXPECT_NEAR(PieceAt(3).GetLinkedPiece()->GetPointAt(0)->GetX(), 1.0, 1e-6);
     EXPECT_EQ(r.WorldWindow[2], 120.0);
     ASSERT_EQ(r.Guides.size(), 2u);
-    EXPECT_EQ(r.Guides[1].kind, 4);
+    EXPECT_EQ(r.Guides[1].kind, GuideAngled);
+    EXPECT_EQ(r.Guides[1].index, 1);
     EXPECT_FLOAT_EQ(static_cast<float>(r.Guides[1].angle), 0.5f);
     EXPECT_EQ(r.DrawGridOn, 1);
     EXPECT_EQ(r.DrawGridY, 5.0);
@@ -577,6 +579,49 @@ TEST_F(DesignFile, LinkedPiecesViewGridsGuidesAndBlocksRoundTrip)
     const DesignBytes second = SaveAndReopen(path);
     EXPECT_EQ(SaveAndReopen(path), second);
     EXPECT_EQ(second.size(), first.size());
+}
+
+TEST_F(DesignFile, GuideRecordBytesAndWhereReadGuidesGo)
+{
+    using namespace platform::testing;
+    BuildSampleDesign();
+    PieceAt(0).SetOnBoard(1);
+    CDesignRecords& r = DesignRecords();
+    r.Guides = {{GuideHorizontal, 0.0, 0.0, 12.5}, {GuideAngled, 0.5, 3.0, -4.0}};
+    const std::string path = Path("guides.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    const DesignBytes saved = ReadAll(path);
+    // A save writes short ints and float reals.
+    const Bytes record = Cat({{41}, I16(2), I16(GuideHorizontal), F32(0.0), F32(0.0), F32(12.5), I16(GuideAngled),
+                              F32(0.5), F32(3.0), F32(-4.0)});
+    const auto at = std::search(saved.begin(), saved.end(), record.begin(), record.end());
+    ASSERT_NE(at, saved.end());
+    EXPECT_EQ(std::search(at + 1, saved.end(), record.begin(), record.end()), saved.end());
+
+    // Read into an empty document, the file's guides join those present.
+    CloseHeldDesignFile();
+    ClearDesign(0, 0, 0);
+    r.Guides = {{GuideVertical, 1.5707963267948966, 7.0, 0.0}};
+    r.Guides[0].index = 0;
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    ASSERT_EQ(r.Guides.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(r.Guides[static_cast<size_t>(i)].index, i);
+    EXPECT_EQ(r.Guides[0].kind, GuideVertical);
+    EXPECT_EQ(r.Guides[2].point.y, -4.0);
+    // Merged into a document with pieces, the document keeps its own guides.
+    CloseHeldDesignFile();
+    r.Guides.resize(1);
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    EXPECT_EQ(r.Guides.size(), 1u);
+    // Without a piece on the board no guide record is written.
+    CloseHeldDesignFile();
+    ClearDesign(0, 0, 0);
+    r.Guides = {{GuideHorizontal, 0.0, 0.0, 12.5}};
+    ASSERT_EQ(SaveDesignFile(Path("none.dsn"), SaveScopeDesign, 0, 0), 1);
+    const DesignBytes none = ReadAll(Path("none.dsn"));
+    const Bytes head = Cat({{41}, I16(1), I16(GuideHorizontal)});
+    EXPECT_EQ(std::search(none.begin(), none.end(), head.begin(), head.end()), none.end());
 }
 
 TEST_F(DesignFile, ModesAndTheKeyRecordChangeHowValuesAreRead)

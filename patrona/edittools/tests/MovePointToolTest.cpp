@@ -8,6 +8,7 @@
 
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/MoveProportionalTool.h"
@@ -78,6 +79,27 @@ TEST_F(MovePointToolTest, TheDropSnapsOntoAnotherPieceButNeverOntoItsOwnOutline)
     Click(10, 40);
     Click(10.4, 30);
     EXPECT_GT(std::fabs(Piece()->GetPointAt(1)->GetX() - 10.0), 0.2);
+}
+
+TEST_F(MovePointToolTest, F7DropsOntoTheNearestDrawingGridDot)
+{
+    // Without the drawing grid F7 does nothing; a plain press is never put on the grid.
+    Click(10, 40);
+    Send(platform::MouseEvent::Move, 16.2, 47.6);
+    Key(VkF7);
+    EXPECT_EQ(ToolState, 3);
+    CDesignRecords& r = DesignRecords();
+    r.DrawGridOn = 1;
+    r.DrawGridX = 2.5;
+    r.DrawGridY = 2.0;
+    Click(16.4, 47.3);
+    ExpectAt(Piece()->GetPointAt(1), 16.4, 47.3);
+    Click(16.4, 47.3);
+    Send(platform::MouseEvent::Move, 13.4, 45.3);
+    Key(VkF7);
+    EXPECT_EQ(ToolState, 0);
+    ExpectAt(Piece()->GetPointAt(1), 12.5, 46.0, 1e-9);
+    EXPECT_EQ(Steps(), 2);
 }
 
 TEST_F(MovePointToolTest, EscapeAndACancelledDialogLeaveNoStep)

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "PieceTestEnv.h"
@@ -19,11 +21,10 @@ protected:
     }
     void Grid(double xSpacing, double ySpacing, int flags)
     {
-        ModelHooks().GridSettings = [=](CGridSettings& g) {
-            g.xSpacing = xSpacing;
-            g.ySpacing = ySpacing;
-            g.flags = flags;
-        };
+        CGridSettings& g = *GetGridSettings();
+        g.xSpacing = xSpacing;
+        g.ySpacing = ySpacing;
+        g.flags = flags;
     }
 };
 
@@ -107,4 +108,81 @@ TEST_F(PiecePlacementTest, AMirrorTransformNegatesEveryXOfEverySize)
         EXPECT_EQ(notch->FirstSetShape.BaseX[s], -(1 + s));
         EXPECT_EQ(notch->FirstSetShape.EndX[s], -(2 + s));
     }
+}
+
+TEST(GridResidues, WrapToPeriodTable)
+{
+    struct Case {
+        double value, period, wrapped;
+    };
+    for (const Case& c : {Case{-0.3, 1, 0.7}, Case{2.9995, 1, 0}, Case{0.0005, 1, 0}, Case{7.25, 2, 1.25},
+                          Case{-4.5, 2, 1.5}, Case{3.0, 0, 0}})
+        EXPECT_NEAR(WrapToPeriod(c.value, c.period), c.wrapped, 1e-12) << c.value << " " << c.period;
+}
+
+namespace {
+
+double FirstX(Celement* e) { return e->GetFirstPoint()->GetX(); }
+double FirstY(Celement* e) { return e->GetFirstPoint()->GetY(); }
+
+}  // namespace
+
+TEST_F(PiecePlacementTest, SnappingAPieceTakesTheShortestShift)
+{
+    Grid(1, 0, GridXOn);
+    Celement* kept = AddPiece(3.8, 0.3);
+    const int index = Design().PieceArray->IndexOf(kept);
+    kept->GetPlacement().flags = 1;
+    kept->GetPlacement().offsetX = 0.2;
+    const double y = FirstY(kept);
+    SnapPieceToGrid(index);
+    EXPECT_NEAR(FirstX(kept), 4.2, 1e-9);  // -0.6 brought to +0.4
+    EXPECT_DOUBLE_EQ(FirstY(kept), y);
+
+    // Neither keep flag nor a group: it stays.
+    Celement* free = AddPiece(5.55, 1.1);
+    SnapPieceToGrid(Design().PieceArray->IndexOf(free));
+    EXPECT_DOUBLE_EQ(FirstX(free), 5.55);
+}
+
+TEST_F(PiecePlacementTest, GroupPartnersKeepTheDifferenceOfTheirOffsets)
+{
+    Grid(2, 3, GridXOn | GridYOn);
+    Celement* first = AddPiece(10.5, 7.0, 5);
+    Celement* second = AddPiece(21.2, 4.4, 5);
+    first->GetPlacement().offsetX = 0.25;
+    first->GetPlacement().offsetY = 1.0;
+    second->GetPlacement().offsetX = 1.0;
+    second->GetPlacement().offsetY = 0.5;
+    SnapPieceToGrid(Design().PieceArray->IndexOf(second));
+    const Cpoint_type a = GridResidue(Cpoint_type(FirstX(first), FirstY(first)));
+    const Cpoint_type b = GridResidue(Cpoint_type(FirstX(second), FirstY(second)));
+    EXPECT_NEAR(WrapToPeriod(b.x - a.x, 2), 0.75, 1e-9);
+    EXPECT_NEAR(WrapToPeriod(b.y - a.y, 3), 2.5, 1e-9);
+    EXPECT_LE(std::fabs(FirstX(second) - 21.2), 1.0 + 1e-9);
+    EXPECT_LE(std::fabs(FirstY(second) - 4.4), 1.5 + 1e-9);
+}
+
+TEST_F(PiecePlacementTest, OnASkewedGridEachFamilyMovesAlongTheOther)
+{
+    CGridSettings& g = *GetGridSettings();
+    g = {2.0, 3.0, std::numbers::pi / 6, 0.0, GridXOn | GridYOn};
+    // Fixing u moves along the horizontal y family: v stays.
+    Celement* e = AddPiece(4.3, 1.7);
+    e->GetPlacement().flags = 1;
+    e->GetPlacement().offsetX = 1.0;
+    const Cpoint_type before = GridResidue(Cpoint_type(FirstX(e), FirstY(e)));
+    const double y = FirstY(e);
+    SnapPieceToGrid(Design().PieceArray->IndexOf(e));
+    Cpoint_type after = GridResidue(Cpoint_type(FirstX(e), FirstY(e)));
+    EXPECT_NEAR(after.x, 1.0, 1e-9);
+    EXPECT_NEAR(after.y, before.y, 1e-9);
+    EXPECT_DOUBLE_EQ(FirstY(e), y);
+    // Fixing v moves along the tilted x lines: u stays.
+    e->GetPlacement().flags = 2;
+    e->GetPlacement().offsetY = 0.5;
+    SnapPieceToGrid(Design().PieceArray->IndexOf(e));
+    after = GridResidue(Cpoint_type(FirstX(e), FirstY(e)));
+    EXPECT_NEAR(after.x, 1.0, 1e-9);
+    EXPECT_NEAR(after.y, 0.5, 1e-9);
 }

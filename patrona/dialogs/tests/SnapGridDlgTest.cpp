@@ -1,0 +1,96 @@
+// The grid dialog: cell sides against periods on a skewed grid, switching a family on, and
+// OK refused for a steep family or writing a changed record back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "patrona/designfile/DesignState.h"
+#include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+class SnapGridDlgTest : public PatronaTest {};
+
+TEST_F(SnapGridDlgTest, SidesAnglesAndPeriods)
+{
+    *GetGridSettings() = {2.0, 3.0, Pi / 6, 0.0, GridXOn | GridYOn};
+    CSnapGridDlg dlg;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Text(CSnapGridDlg::XAngle), "30.00");
+    // The x family's side along a horizontal y line is its period; the y family's side
+    // along the tilted x lines is longer than its period.
+    EXPECT_NEAR(GridShownSide(*GetGridSettings(), 0), 2.0, 1e-12);
+    EXPECT_NEAR(GridShownSide(*GetGridSettings(), 1), 3.0 / std::cos(Pi / 6), 1e-12);
+    EXPECT_NEAR(dlg.grid.xSpacing, 2.0, 1e-3);
+    EXPECT_NEAR(dlg.grid.ySpacing, 3.0, 0.01);
+    // A steeper x family keeps its side: the period grows.
+    dlg.SetText(CSnapGridDlg::XAngle, "60");
+    EXPECT_NEAR(dlg.grid.xAngle, Pi / 3, 1e-12);
+    EXPECT_NEAR(dlg.grid.xSpacing, 2.0 * std::cos(Pi / 3) / std::cos(Pi / 3), 1e-3);
+    dlg.SetText(CSnapGridDlg::XSide, "4");
+    EXPECT_NEAR(dlg.grid.xSpacing, 4.0, 1e-9);
+    // Too steep: OK stays.
+    dlg.SetText(CSnapGridDlg::YAngle, "80");
+    EXPECT_FALSE(dlg.OnOK());
+    EXPECT_DOUBLE_EQ(GetGridSettings()->yAngle, 0.0);
+    dlg.SetText(CSnapGridDlg::YAngle, "0");
+    ASSERT_TRUE(dlg.OnOK());
+    EXPECT_NEAR(GetGridSettings()->xSpacing, 4.0, 1e-9);
+    EXPECT_EQ(Design().DocumentModified, 1);
+}
+
+TEST_F(SnapGridDlgTest, SwitchingFamiliesAndTheDrawingGrid)
+{
+    CSnapGridDlg dlg;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.IsEnabled(CSnapGridDlg::XSide), 0);
+    dlg.SetText(CSnapGridDlg::XSide, "3");
+    dlg.SetCheck(CSnapGridDlg::XOn, 1);
+    EXPECT_EQ(dlg.IsEnabled(CSnapGridDlg::XSide), 1);
+    EXPECT_NEAR(dlg.grid.xSpacing, 3.0, 1e-9);
+    dlg.SetCheck(CSnapGridDlg::DrawOn, 1);
+    dlg.SetText(CSnapGridDlg::DrawX, "2.5");
+    dlg.SetText(CSnapGridDlg::DrawY, "");  // an empty box leaves the value
+    ASSERT_TRUE(dlg.OnOK());
+    EXPECT_TRUE(IsSnapGridActive());
+    EXPECT_EQ(DesignRecords().DrawGridX, 2.5);
+    EXPECT_FALSE(IsDrawingGridActive());  // no y spacing yet
+    // Unchanged, OK marks nothing.
+    Design().DocumentModified = 0;
+    CSnapGridDlg again;
+    again.OnInitDialog();
+    ASSERT_TRUE(again.OnOK());
+    EXPECT_EQ(Design().DocumentModified, 0);
+}
+
+TEST_F(SnapGridDlgTest, TheWindowStaysOpenForASteepFamily)
+{
+    int shown = 0;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        ++shown;
+        EXPECT_FALSE(d.GetDlgItem(CSnapGridDlg::XSide)->IsWindowEnabled());
+        d.CheckDlgButton(CSnapGridDlg::XOn, platform::BST_CHECKED);
+        d.SendCommand(CSnapGridDlg::XOn);
+        EXPECT_TRUE(d.GetDlgItem(CSnapGridDlg::XSide)->IsWindowEnabled());
+        d.SetDlgItemText(CSnapGridDlg::XSide, "1.5");
+        d.SetDlgItemText(CSnapGridDlg::XAngle, "80");
+        d.SendCommand(platform::IDOK);  // refused
+        EXPECT_FALSE(IsSnapGridActive());
+        d.SetDlgItemText(CSnapGridDlg::XAngle, "10");
+        d.SendCommand(platform::IDOK);
+    });
+    ShowSnapGridDialog();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(IsSnapGridActive());
+    EXPECT_NEAR(GetGridSettings()->xAngle, Pi / 18, 1e-9);
+    EXPECT_NEAR(GridShownSide(*GetGridSettings(), 0), 1.5, 1e-9);
+}
+
+}  // namespace
