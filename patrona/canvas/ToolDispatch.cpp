@@ -34,7 +34,6 @@ int ToolKeepUndoStep = 0;
 int CancelledToolState = 0;
 int GridClickFlag = 0;
 CSnapTargets SnapTargets;
-int GridClickFlag = 0;
 
 namespace {
 
@@ -255,15 +254,6 @@ void CancelToolStep()
     ResumeAutoReseam();
 }
 
-void SnapPointToGrid(double& x, double& y)
-{
-    double gx = x, gy = y;
-    if (GridClickFlag && Handlers().nearestGridPoint && Handlers().nearestGridPoint(gx, gy)) {
-        x = gx;
-        y = gy;
-    }
-}
-
 void SuspendAutoReseam()
 {
     if (g_reseamSuspended)
@@ -318,19 +308,6 @@ int ToolKeyDown(int vk)
     }
     if (vk == VkF4) {
         CallHook(Handlers().sizesKey);
-        return 1;
-    }
-    if (vk == VkF7) {
-        // The tool gets a press at the grid point nearest the mouse.
-        double x = ViewTransform.DeviceToWorldX(BoardMousePoint.x), y = ViewTransform.DeviceToWorldY(BoardMousePoint.y);
-        if (!BoardWindow || !Handlers().nearestGridPoint || !Handlers().nearestGridPoint(x, y))
-            return 0;
-        const platform::Point at{ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
-        SetCursorToBoardPoint(at.x, at.y);
-        GridClickFlag = 1;
-        BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
-        GridClickFlag = 0;
         return 1;
     }
     if (vk == VkSpace) {
@@ -403,7 +380,6 @@ void ResetToolDispatch()
     RememberedToolMode = ToolModeSelect;
     ToolKeepUndoStep = 0;
     CancelledToolState = 0;
-    GridClickFlag = 0;
     g_savedReseam = 0;
     g_reseamSuspended = false;
     SnapTargets = {};

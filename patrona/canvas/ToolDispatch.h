@@ -112,8 +112,6 @@ struct CToolHandlers {
     std::function<int(int x, int y)> contextSelect;
     // Told when a tool step is cancelled, to drop the tool's own state.
     std::function<void()> cancelStep;
-    // The nearest drawing-grid point to a world point; false while the drawing grid is off.
-    std::function<bool(double& x, double& y)> nearestGridPoint;
     // F4: the main window's size display key.
     std::function<void()> sizesKey;
     // Escape while a notch angle is being picked on the board (mode 47).
@@ -145,11 +143,6 @@ double ToolPickDistance();
 // The straight segment of the contour (base positions) nearest to the point: the index of
 // its first point, or -1 when there is none; its distance and the fraction along it.
 int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction);
-
-// Set only around the press that F7 simulates at a drawing-grid point.
-extern int GridClickFlag;
-// The world point on the drawing grid while GridClickFlag is set, else unchanged.
-void SnapPointToGrid(double& x, double& y);
 
 // A tool that changes a piece in several steps holds automatic re-seaming off meanwhile:
 // the first suspend keeps and clears AutoReseamFlags() (a second does nothing); resume

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -171,28 +173,23 @@ TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
     ASSERT_TRUE(board.Create({0, 0, 440, 340}, nullptr));
     ViewTransform.SetWorldWindow(0, 0, 40, 30, 1);  // 10 pixels per centimetre
     SetToolMode(ToolModeAddPoint);
-    std::vector<std::pair<double, double>> snapped;
+    std::vector<Cpoint_type> snapped;
     ToolHandlers().click[ToolModeAddPoint] = [&](unsigned, int x, int y, int) {
-        double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
-        SnapPointToGrid(wx, wy);
-        snapped.push_back({wx, wy});
+        snapped.push_back(SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)));
     };
     BoardMousePoint = {ViewTransform.WorldToDeviceX(12.3), ViewTransform.WorldToDeviceY(7.8)};
     EXPECT_EQ(ToolKeyDown(VkF7), 0);  // no drawing grid
-    ToolHandlers().nearestGridPoint = [](double& x, double& y) {
-        x = std::round(x / 2.5) * 2.5;
-        y = std::round(y / 2.5) * 2.5;
-        return true;
-    };
+    DesignRecords().DrawGridOn = 1;
+    DesignRecords().DrawGridX = DesignRecords().DrawGridY = 2.5;
     EXPECT_EQ(ToolKeyDown(VkF7), 1);
     ASSERT_EQ(snapped.size(), 1u);
-    EXPECT_DOUBLE_EQ(snapped[0].first, 12.5);
-    EXPECT_DOUBLE_EQ(snapped[0].second, 7.5);
+    EXPECT_DOUBLE_EQ(snapped[0].x, 12.5);
+    EXPECT_DOUBLE_EQ(snapped[0].y, 7.5);
     EXPECT_EQ(BoardCursorPoint, (platform::Point{ViewTransform.WorldToDeviceX(12.5), ViewTransform.WorldToDeviceY(7.5)}));
-    // Outside the simulated press the grid leaves points alone.
-    double x = 1.1, y = 2.2;
-    SnapPointToGrid(x, y);
-    EXPECT_EQ(x, 1.1);
+    // Outside the press F7 sends, the grid leaves points alone.
+    const Cpoint_type free = SnapPointToGrid(1.1, 2.2);
+    EXPECT_EQ(free.x, 1.1);
+    EXPECT_EQ(free.y, 2.2);
     EXPECT_EQ(GridClickFlag, 0);
 }
 
