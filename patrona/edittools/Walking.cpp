@@ -15,6 +15,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/Notch.h"
@@ -489,8 +490,70 @@ int WalkKey(int vk, unsigned flags)
     }
 }
 
+namespace {
+
+// What Move Piece's drop tells: the grabbed point's piece and the point it landed on.
+struct CPendingPair {
+    int piece = -1;
+    CContourPoint* point = nullptr;
+    Cnotch* notch = nullptr;
+};
+CPendingPair g_moving;
+
+// Move Piece pairs the piece it drops with the piece it lands on; walking takes them.
+void InstallWalkPairing()
+{
+    CWalkPairingHooks& h = WalkPairingHooks();
+    // No piece on either side drops the pairing.
+    const auto dropPartner = [] {
+        if (Celement* e = PieceAt(WalkState().partnerPiece))
+            WalkFieldsOf(*e).role = 0;
+        WalkState().partnerPiece = -1;
+        WalkState().partnerPoint = nullptr;
+        WalkState().partnerNotch = nullptr;
+    };
+    h.SetMoving = [dropPartner](int piece, CContourPoint* point, Cnotch* notch) {
+        g_moving = {piece, point, notch};
+        if (piece >= 0)
+            return;
+        dropPartner();
+        if (Celement* e = PieceAt(WalkState().walkingPiece))
+            WalkFieldsOf(*e).role = 0;
+        WalkState().walkingPiece = -1;
+        WalkState().walkingPoint = nullptr;
+        WalkState().walkingNotch = nullptr;
+    };
+    h.SetPartner = [dropPartner](int piece, CContourPoint* point, Cnotch* notch) {
+        if (piece < 0 || g_moving.piece < 0 || !g_moving.point || !point)
+            dropPartner();
+        else
+            SetWalkPartners(g_moving.piece, g_moving.point, g_moving.notch, piece, point, notch);
+    };
+    h.ResetWalked = [] {
+        WalkState().walkingDistance = WalkState().partnerDistance = 0.0;
+        for (int index : {WalkState().walkingPiece, WalkState().partnerPiece})
+            if (Celement* e = PieceAt(index))
+                WalkFieldsOf(*e).distance = 0.0;
+    };
+    h.GetRole = [](const Celement& piece) {
+        const int role = WalkFieldsOf(piece).role;
+        return role == 1 || role == 2 ? role : -1;
+    };
+    h.SetRole = [](Celement& piece, int role) { WalkFieldsOf(piece).role = role == 1 || role == 2 ? role : 0; };
+    // A turned partner no longer lies along the walking piece: walking ends.
+    h.PieceRotated = [](const Celement& piece) {
+        if (WalkFieldsOf(piece).role != 2)
+            return;
+        if (ToolMode == ToolModeWalk || RememberedToolMode == ToolModeWalk)
+            ResetToSelectTool();
+    };
+}
+
+}  // namespace
+
 void InstallWalking()
 {
+    InstallWalkPairing();
     ToolHandlers().click[ToolModeWalk] = [](unsigned, int x, int y, int finish) {
         if (finish)
             return;
@@ -503,6 +566,7 @@ void InstallWalking()
 
 void ResetWalking()
 {
+    g_moving = {};
     WalkState() = CWalkState();
     WalkingHooks() = CWalkingHooks();
     WalkFieldTable().clear();

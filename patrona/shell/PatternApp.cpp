@@ -19,6 +19,8 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/canvas/Guides.h"
+#include "patrona/canvas/Rulers.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/Walking.h"
@@ -180,6 +182,15 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InstallCommandRouting();
     InstallGuideDialog();
     GuideDlgHooks().RunDialog = RunGuideDialogWindow;
+    // A press on a ruler starts a new guide across the board.
+    RulerHooks().ButtonDown = [](unsigned flags, int x, int y, CRulerView& ruler) {
+        struct CSide : CGuideRuler {
+            int horizontal = 0;
+            int IsHorizontalRuler() const override { return horizontal; }
+        } side;
+        side.horizontal = ruler.IsHorizontal() ? 1 : 0;
+        BoardGuides().OnButtonDown(flags, x, y, &side);
+    };
     InstallWalkSettingsDialog();
     ReadWalkSettings();
     ThumbnailCellSize = ThumbnailCellHeight = 64;

@@ -11,6 +11,7 @@
 #include "patrona/edittools/MovePieceTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
@@ -65,6 +66,27 @@ TEST_F(MovePieceToolTest, AGrabbedPointLandsExactlyOnAPointOfAnotherPieceAndPair
 
     RunEditCommand(EditCmdUndo);
     EXPECT_NEAR(At(1)->GetPointAt(2)->GetX(), 20.0, 1e-9);
+}
+
+TEST_F(MovePieceToolTest, TheDroppedPairWalksAfterwards)
+{
+    InstallWalking();  // the walking tools take the pairing in place of the test's hooks
+    Click(20, 20);
+    Click(30.4, 20.3);
+    const CWalkState& w = WalkState();
+    EXPECT_EQ(w.walkingPiece, 1);
+    EXPECT_EQ(w.partnerPiece, 0);
+    EXPECT_EQ(w.walkingPoint, At(1)->GetPointAt(2));
+    EXPECT_EQ(w.partnerPoint, m_b->GetPointAt(1));
+    EXPECT_EQ(WalkFieldsOf(*At(1)).role, 1);
+    EXPECT_EQ(WalkFieldsOf(*m_b).role, 2);
+    EXPECT_EQ(AreWalkPartnersValid(), 1);
+
+    // A Ctrl move pairs nothing: the partner's mark goes.
+    Click(25, 15, platform::MK_CONTROL);  // inside A, which now lies at 20..30
+    Click(25.6, 15, platform::MK_CONTROL);
+    EXPECT_EQ(WalkState().partnerPiece, -1);
+    EXPECT_EQ(WalkFieldsOf(*m_b).role, 0);
 }
 
 TEST_F(MovePieceToolTest, CtrlMovesByTheMouseWithoutSnappingOrPairing)

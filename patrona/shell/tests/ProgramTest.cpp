@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/Rulers.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -82,6 +83,17 @@ TEST_F(ProgramTest, MenuCommandsReachTheCommandTable)
     // Pleats need a current piece with a selected range: disabled on a fresh start.
     EXPECT_FALSE(main->QueryCommand(657).enabled);
     EXPECT_FALSE(main->UserCommand(657));
+}
+
+TEST_F(ProgramTest, APressOnARulerStartsAGuide)
+{
+    Start("\"" + SamplePath() + "\"");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(HorizontalRuler, nullptr);
+    ASSERT_TRUE(RulerHooks().ButtonDown);
+    RulerHooks().ButtonDown(0, 30, 5, *HorizontalRuler);
+    EXPECT_EQ(ToolMode, ToolModeDragGuide);
+    CancelToolStep();
 }
 
 TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
