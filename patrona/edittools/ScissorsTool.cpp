@@ -13,6 +13,8 @@
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchCarry.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -131,7 +133,10 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
     while (line->GetCount() > n + 1)
         line->RemoveLastPoint();
     const int index = PieceIndexOf(&piece);
-    Celement* cut = piece.CutAlongLine(s, p, n, *line, nullptr);
+    // The piece's notches come off before the cut and go out onto the part each lies on.
+    CNotchArray notches;
+    DetachAllNotches(&piece, &notches, false);
+    Celement* cut = piece.CutAlongLine(s, p, n, *line, &notches);
     ResumeAutoReseam();
     if (!cut) {
         // A refused cut may already have changed the piece (or dropped it as too small):

@@ -10,8 +10,10 @@
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -95,6 +97,25 @@ TEST_F(PointRangeToolTest, ScissorsCutThePieceInTwoAlongTheCutLine)
     RunEditCommand(EditCmdUndo);
     ASSERT_EQ(Pieces(), 1);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
+}
+
+TEST_F(PointRangeToolTest, ScissorsKeepEveryNotchOnThePartItsCornerWentTo)
+{
+    // The tool takes the notches off before the cut and the cut hands them back out.
+    for (int i = 0; i < 4; ++i) {
+        CContourPoint* corner = Piece()->GetPointAt(i);
+        CreateNotch(corner, NotchKindT, NotchModeDefault, corner->GetX(), corner->GetY(), Design().SizeCount);
+    }
+    SetToolMode(ToolModeScissors);
+    Click(10, 25);
+    Click(40, 25);
+    ASSERT_EQ(Pieces(), 2);
+    for (int part = 0; part < 2; ++part) {
+        int notches = 0;
+        for (int i = 0; i < Piece(part)->GetPointCount(); ++i)
+            notches += Piece(part)->GetPointAt(i)->GetNotches().GetSize();
+        EXPECT_EQ(notches, 2) << "part " << part;
+    }
 }
 
 TEST_F(PointRangeToolTest, ACutOfNoLengthIsRefusedAndGradedEndsAsk)
