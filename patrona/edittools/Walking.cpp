@@ -14,6 +14,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/PreciseInput.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/grading/NotchGrading.h"
@@ -66,19 +67,7 @@ private:
 Celement* PieceAt(int index) { return Design().PieceArray ? Design().PieceArray->GetAt(index) : nullptr; }
 
 // A number when the whole text is one.
-bool WholeNumber(const std::string& text, double& value)
-{
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str())
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0' || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
+bool WholeNumber(const std::string& text, double& value) { return ReadPlainNumber(text, value); }
 
 bool YesSetting(const char* key, const char* fallback)
 {
