@@ -9,6 +9,7 @@
 #include "patrona/edittools/MoveParallelTool.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/edittools/DartTool.h"
 
 void InstallEditTools()
 {
@@ -21,4 +22,5 @@ void InstallEditTools()
     InstallMoveParallelTool();
     InstallZoomTools();
     InstallGradedNestTool();
+    InstallDartTool();
 }

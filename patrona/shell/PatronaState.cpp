@@ -61,6 +61,7 @@
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/edittools/GradedNestTool.h"
+#include "patrona/edittools/DartTool.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -128,6 +129,7 @@ void ResetPatronaState()
     ResetSizesSheetHooks();
     ResetBoardMouse();
     ResetTraceSource();
+    ResetDartTool();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

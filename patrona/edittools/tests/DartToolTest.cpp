@@ -1,0 +1,152 @@
+// The dart tool moving a dart by scripted clicks: the share read from the mouse's angle,
+// the whole move as one undo step, a cancelled share dialog, the dart point moved by a
+// press away from the outline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/DartTool.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+
+namespace {
+
+constexpr double Tip[2] = {25, 32};
+
+class DartToolTest : public BoardEventTest {
+protected:
+    // 0 (10, 10), 1 (10, 40), a dart 2 (24, 40) - 3 (26, 40) with its point at (25, 32),
+    // 4 (50, 40), 5 (50, 25), 6 (50, 10); the dart adds its middle point after 2.
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        auto* piece = new Celement();
+        const int index = Design().PieceArray->AddPiece(piece);
+        for (auto [x, y] : {std::pair{10.0, 10.0}, {10, 40}, {24, 40}, {26, 40}, {50, 40}, {50, 25}, {50, 10}})
+            piece->AppendNewPoint(x, y);
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            piece->GetPointAt(i)->SetGradePoint(1);
+        piece->SetOnBoard(1);
+        SetCurrentPieceIndex(index);
+        ASSERT_NE(CreateDart(piece->GetPointAt(2), piece->GetPointAt(3), 1, Tip[0], Tip[1], piece, DartDrillNone, 0,
+                             0, -1, "D"),
+                  nullptr);
+        piece->RecalcBounds(0);
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        SetToolMode(ToolModeDart);
+    }
+    static Celement* Piece() { return Design().PieceArray->GetAt(0); }
+    static int Steps() { return GetUndoManager()->GetStepCount(); }
+
+    // The darts of the piece by start index, with their openings (radians) at the base size.
+    static std::vector<std::pair<int, double>> Darts()
+    {
+        std::vector<std::pair<int, double>> out;
+        Celement* piece = Piece();
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                if (o->IsDart()) {
+                    auto* dart = static_cast<Cmatper*>(o);
+                    const CContourPoint* e = dart->FindEndPoint(*piece, *piece->GetPointAt(i));
+                    double dx = 0, dy = 0;
+                    dart->GetPosition(dx, dy, 0, 0);
+                    const Cpoint_type a = PositionAt(*piece->GetPointAt(i), 0), b = PositionAt(*e, 0);
+                    double v = std::atan2(a.y - dy, a.x - dx) - std::atan2(b.y - dy, b.x - dx);
+                    v = std::remainder(v, 2 * std::numbers::pi);
+                    out.push_back({i, std::fabs(v)});
+                }
+        return out;
+    }
+    // Picks the dart, the target point 5 and the pivot 4, then the share's direction: the
+    // pivot's direction from the tip turned by `turn` radians.
+    void MoveDart(double turn)
+    {
+        Click(Tip[0], Tip[1]);
+        ASSERT_EQ(ToolState, DartStepTarget);
+        Click(50, 25);
+        ASSERT_EQ(ToolState, DartStepPivot);
+        Click(50, 40);
+        ASSERT_EQ(ToolState, DartStepShare);
+        const double a = std::atan2(40 - Tip[1], 50 - Tip[0]) + turn;
+        Click(Tip[0] + 25 * std::cos(a), Tip[1] + 25 * std::sin(a));
+    }
+    double opening = 2 * std::atan2(1.0, 8.0);
+};
+
+TEST_F(DartToolTest, HalfTheOpeningMovesToTheTargetAsOneUndoStep)
+{
+    MoveDart(opening / 2);
+    EXPECT_EQ(ToolState, 0);
+    const auto darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    EXPECT_NEAR(darts[0].second, opening / 2, opening * 0.08);
+    EXPECT_NEAR(darts[1].second, opening / 2, opening * 0.08);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    EXPECT_EQ(Design().DocumentModified, 1);
+
+    RunEditCommand(EditCmdUndo);
+    EXPECT_EQ(Piece()->GetPointCount(), 8);  // with the dart's middle point
+    ASSERT_EQ(Darts().size(), 1u);
+    EXPECT_NEAR(Darts()[0].second, opening, 1e-9);
+}
+
+TEST_F(DartToolTest, TheMouseBeyondTheRangeMovesTheWholeDartWithoutAsking)
+{
+    int asked = 0;
+    DartToolHooks().TransferDialog = [&](double&, double, double, double) { return ++asked > 0; };
+    MoveDart(opening * 3);
+    EXPECT_EQ(asked, 0);
+    const auto darts = Darts();
+    ASSERT_EQ(darts.size(), 1u);
+    EXPECT_NEAR(darts[0].second, opening, 1e-6);
+    EXPECT_NEAR(Piece()->GetPointAt(1)->GetX(), 10, 1e-9);  // the fixed side stays
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(DartToolTest, ACancelledShareLeavesThePieceAsItWas)
+{
+    double proposed = -1;
+    DartToolHooks().TransferDialog = [&](double& percent, double range, double, double) {
+        proposed = percent;
+        EXPECT_NEAR(range, opening, 1e-9);
+        return false;
+    };
+    MoveDart(opening / 4);
+    EXPECT_NEAR(proposed, 25, 6);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    EXPECT_EQ(Piece()->GetPointCount(), 8);  // with the dart's middle point
+    ASSERT_EQ(Darts().size(), 1u);
+    EXPECT_NEAR(Darts()[0].second, opening, 1e-9);
+}
+
+TEST_F(DartToolTest, APressAwayFromTheOutlineMovesTheDartPoint)
+{
+    Click(Tip[0], Tip[1]);
+    Click(30, 24);
+    EXPECT_EQ(ToolState, 0);
+    auto* dart = static_cast<Cmatper*>(Piece()->GetPointAt(2)->GetFirstAttached());
+    ASSERT_NE(dart, nullptr);
+    double x = 0, y = 0;
+    dart->GetPosition(x, y, 0, 0);
+    EXPECT_NEAR(x, 30, 0.2);
+    EXPECT_NEAR(y, 24, 0.2);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(DartToolTest, APressInsideTheMovingDartIsNoTarget)
+{
+    Click(Tip[0], Tip[1]);
+    Click(26, 40);
+    EXPECT_EQ(ToolState, DartStepTarget);
+    EXPECT_EQ(Steps(), 0);
+}
+
+}  // namespace
