@@ -338,7 +338,8 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
         WriteDesignByte(TagLinkEnd, file);
 }
 
-int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection)
+int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection,
+                     Celement* companion)
 {
     // Copies made while reading keep the stored ids only inside a second section; every
     // return clears the switch again.
@@ -435,7 +436,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         }
         case TagPoint: ok = ReadContourPoints(*piece, file) != 0; break;
         case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
-        case TagGrading: ok = LoadPositions(*piece, file, nullptr); break;
+        case TagGrading: ok = LoadPositions(*piece, file, companion); break;
         // Records of other writers and of the shared data model, which this program
         // does not keep: their payloads are passed over so the next tag is read right.
         case TagFlipPermission:

@@ -21,9 +21,10 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
 // carries (-1 when absent). 0, with nothing handed over, when the record fails: the
 // data ends inside it, a sub-record fails, or the piece has fewer than 3 points.
 // secondSection: the record stands in a second section (stored ids are kept, and a
-// quantity of 0 stays 0).
+// quantity of 0 stays 0). companion: the piece whose record this one follows as its
+// linked piece; its internal elements' grading may stand in this record's positions block.
 int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex,
-                     int secondSection = 0);
+                     int secondSection = 0, Celement* companion = nullptr);
 
 // The pieces of a scope (0 and 2 all, 1 the current piece's group, 3 those on the board,
 // 4 the selected ones) as a first section: tag 36, its length, one record per size of
