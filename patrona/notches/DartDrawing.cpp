@@ -50,12 +50,11 @@ CDartGeometry GeometryAt(const Cmatper& dart, const Ccont& contour, const CConto
     return g;
 }
 
-void Legs(CDrawTarget& target, const CDartGeometry& g)
+void Legs(CDrawTarget& target, const CDartGeometry& g, int dashPixels)
 {
     if (Design().ShowModeInternal & FullDartLegs) {
-        target.MoveToWorld(g.s.x, g.s.y);
-        target.LineToWorld(g.d.x, g.d.y, 0);
-        target.LineToWorld(g.e.x, g.e.y, 0);
+        const double x[3] = {g.s.x, g.d.x, g.e.x}, y[3] = {g.s.y, g.d.y, g.e.y};
+        DashedPolylineWorld(target, x, y, 3, dashPixels);
         return;
     }
     const double l = NotchKindDefaults(NotchKindT).Length;
@@ -101,12 +100,14 @@ void SelectionMarks(CDrawTarget& target, const CDartGeometry& g, double m)
     }
 }
 
+int DashFor(const Celement& piece) { return piece.IsSeamPiece() ? SeamPieceDartDashPixels : DartDashPixels; }
+
 double MarkSize(const CDeviceMapping& view) { return std::fabs(view.DeviceToWorldX(5) - view.DeviceToWorldX(0)); }
 
 }  // namespace
 
 void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
-                     int size, double markSize)
+                     int size, double markSize, int dashPixels)
 {
     const CDesignContext& design = Design();
     if (!(design.ShowModeInternal & ShowDarts) || size < 0)
@@ -114,7 +115,7 @@ void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& cont
     const CDartGeometry g = GeometryAt(dart, contour, start, size);
     if (!g.ok)
         return;
-    Legs(target, g);
+    Legs(target, g, dashPixels);
     double hx = 0, hy = 0;
     if (dart.GetDrillMode() != DartDrillNone && dart.GetDrillPosition(start, contour, hx, hy, size))
         DrillHole(target, dart, {hx, hy});
@@ -141,7 +142,7 @@ void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celeme
     if (!piece || !GetViewSurface(transform, surface) || !surface.view)
         return;
     CDrawTarget target(surface.dc, *surface.view);
-    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view));
+    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view), DashFor(*piece));
 }
 
 void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int)
@@ -151,7 +152,7 @@ void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piec
     const int s = ClampSize(size);
     CDrawTarget target(&dc, BoardMapping());
     if (!PlottingInProgress) {
-        DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()));
+        DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece));
         return;
     }
     const CDartGeometry g = GeometryAt(*this, *piece, anchor, s);
@@ -159,8 +160,9 @@ void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piec
         return;
     const bool cutDarts = PlotterFlag("CutDarts");
     const bool noDraw = PlotterFlag("NoDraw");
+    // Cut legs are solid so that the cutting tool follows them.
     if (!noDraw || cutDarts)
-        Legs(target, g);
+        Legs(target, g, cutDarts ? 0 : DashFor(*piece));
     double hx = 0, hy = 0;
     const int mode = GetDrillMode();
     if (mode == DartDrillNone || !GetDrillPosition(anchor, *piece, hx, hy, s) || (noDraw && mode == DartDrillDraw))
