@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "patrona/grading/PointLabels.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialList.h"
@@ -136,13 +137,21 @@ void SelectDrillTool(const Cmatper& dart, int size, int mode)
              mode == DartDrillDrill ? DrillToolCode : mode == DartDrillAux ? SecondDrillToolCode : OtherToolCode);
 }
 
-void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size, int)
+void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size, int pictureMode)
 {
     CDrawSurface surface;
     if (!piece || !GetViewSurface(transform, surface) || !surface.view)
         return;
     CDrawTarget target(surface.dc, *surface.view);
     DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view), DashFor(*piece));
+    const CDesignContext& design = Design();
+    if (pictureMode || !surface.dc || !(design.ShowModeInternal & ShowDarts) || ClampSize(size) != design.BaseSizeIndex ||
+        (design.ShowModePiece & 0x20))
+        return;
+    // The dart point's label: no number; the dart's name under its display bit.
+    const bool named = (design.ShowModeInternal & 0x800000) != 0;
+    DrawLabel(DartPoint(), *surface.dc, *surface.view, nullptr, named ? &CAttachedObject::GetName() : nullptr,
+              nullptr);
 }
 
 void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int)
