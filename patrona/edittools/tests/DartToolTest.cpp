@@ -97,6 +97,25 @@ TEST_F(DartToolTest, HalfTheOpeningMovesToTheTargetAsOneUndoStep)
     EXPECT_NEAR(Darts()[0].second, opening, 1e-9);
 }
 
+TEST_F(DartToolTest, ASecondMoveOntoTheFirstOnesDartMergesThem)
+{
+    MoveDart(opening / 2);
+    ASSERT_EQ(Darts().size(), 2u);
+    // The target dart's end point stayed at (50, 25): a press there finds that dart.
+    Click(Tip[0], Tip[1]);
+    Click(50, 25);
+    ASSERT_EQ(ToolState, DartStepPivot);
+    EXPECT_NE(DartTransferState().partnerDart, nullptr);
+    const CContourPoint* pivot = Piece()->GetPointAt(5);
+    Click(pivot->GetX(), pivot->GetY());
+    ASSERT_EQ(ToolState, DartStepShare);
+    Click(Tip[0] - 25, Tip[1] + 5);  // far past the end of the range
+    const auto darts = Darts();
+    ASSERT_EQ(darts.size(), 1u);
+    EXPECT_NEAR(darts[0].second, opening, 1e-6);
+    EXPECT_EQ(Steps(), 2);
+}
+
 TEST_F(DartToolTest, TheMouseBeyondTheRangeMovesTheWholeDartWithoutAsking)
 {
     int asked = 0;
