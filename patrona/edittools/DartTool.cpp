@@ -26,6 +26,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "platform/ui.h"
 
 namespace {
@@ -38,6 +39,8 @@ constexpr int DartPicked = 60263;
 constexpr int PivotTaken = 60264;
 constexpr int TransferStepName = 60040;
 constexpr int CoordinateCaption = 57613;
+constexpr int ScalingPicked = 60379;
+constexpr int DepthPrompt = 60447;
 
 CDartTransferState State;
 CDartToolHooks Hooks;
@@ -46,14 +49,84 @@ int BaseSize() { return Design().BaseSizeIndex; }
 
 Cpoint_type Base(const CPointPosition& p) { return PositionAt(p, BaseSize()); }
 
-Cpoint_type DartPointAt(const Cmatper& dart, int size)
+Cpoint_type DartPointAt(const Cmatper& dart, int size, bool second = false)
 {
     double x = 0, y = 0;
-    dart.GetPosition(x, y, size, 0);
+    dart.GetPosition(x, y, size, second ? 1 : 0);
     return {x, y};
 }
 
 double Angle(const Cpoint_type& from, const Cpoint_type& to) { return std::atan2(to.y - from.y, to.x - from.x); }
+
+bool SameDartPointEverywhere(const Cmatper& a, const Cmatper& b, double r);
+
+// The middle of the dart's mouth at a size (of the second set with the flag).
+Cpoint_type MouthMid(const Celement& piece, const Cmatper& dart, const CContourPoint& start, int size, bool second)
+{
+    const CContourPoint* end = dart.FindEndPoint(piece, start);
+    if (!end)
+        end = &start;
+    const Cpoint_type a = PositionAt(start, size, second), b = PositionAt(*end, size, second);
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+// Calls f(size, second set) for every size of both sets; the sets share one base.
+template <class F>
+void ForEverySize(F f)
+{
+    const CDesignContext& d = Design();
+    for (int s = 0; s < d.SizeCount; ++s)
+        f(s, false);
+    if (d.SecondSizeSetEnabled)
+        for (int s = 0; s < d.SecondSetSizeCount; ++s)
+            if (s != d.SecondSetBaseIndex)
+                f(s, true);
+}
+
+void MoveDartPointTo(Cmatper& dart, int size, bool second, const Cpoint_type& to)
+{
+    const Cpoint_type at = DartPointAt(dart, size, second);
+    dart.MoveBy(to.x - at.x, to.y - at.y, size, second ? 1 : 0);
+}
+
+CContourPoint* DartStart(const Celement& piece, const Cmatper* dart)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o == dart)
+                return piece.GetPointAt(i);
+    return nullptr;
+}
+
+// The dart point in every size taken about its mouth's middle by the factor.
+void ScaleDartPoint(const Celement& piece, Cmatper& dart, const CContourPoint& start, double factor)
+{
+    ForEverySize([&](int size, bool second) {
+        const Cpoint_type p = DartPointAt(dart, size, second), m = MouthMid(piece, dart, start, size, second);
+        MoveDartPointTo(dart, size, second, {m.x + (p.x - m.x) * factor, m.y + (p.y - m.y) * factor});
+    });
+}
+
+// The moving dart's point at the base size, scaled in scaling mode.
+Cpoint_type RotationCentre(const Celement& piece)
+{
+    const Cpoint_type d = PositionAt(*State.movingDart, Design().BaseSizeIndex);
+    if (!State.scaling)
+        return d;
+    const Cpoint_type m = MouthMid(piece, *State.movingDart, *State.movingPoint, Design().BaseSizeIndex, false);
+    return {m.x + (d.x - m.x) * State.depthRatio, m.y + (d.y - m.y) * State.depthRatio};
+}
+
+// Whether the dart hung on `start` can merge with the moving dart.
+bool CanMerge(const Celement& piece, const Cmatper& dart, const CContourPoint& start, double r)
+{
+    if (!State.scaling)
+        return SameDartPointEverywhere(dart, *State.movingDart, r);
+    // Scaling: the dart's centre line passes the scaled point.
+    const Cpoint_type c = RotationCentre(piece), d = DartPointAt(dart, Design().BaseSizeIndex);
+    const Cpoint_type m = MouthMid(piece, dart, start, Design().BaseSizeIndex, false);
+    return DistancePointLine(m.x, m.y, d.x, d.y, c.x, c.y) <= r;
+}
 
 // The dart's opening seen from the centre, in [0, 2 pi).
 double OpeningAbout(Celement& piece, const Cmatper* dart, CContourPoint* start, const Cpoint_type& c)
@@ -128,8 +201,7 @@ void FindPartner(Celement& piece, CContourPoint* target, double r)
     State.partnerDart = nullptr;
     State.partnerPoint = nullptr;
     for (CAttachedObject* o = target->GetFirstAttached(); o; o = o->GetNextAttached())
-        if (o->IsDart() && o != State.movingDart &&
-            SameDartPointEverywhere(*static_cast<Cmatper*>(o), *State.movingDart, r)) {
+        if (o->IsDart() && o != State.movingDart && CanMerge(piece, *static_cast<Cmatper*>(o), *target, r)) {
             State.partnerDart = static_cast<Cmatper*>(o);
             State.partnerPoint = target;
             return;
@@ -141,7 +213,7 @@ void FindPartner(Celement& piece, CContourPoint* target, double r)
             if (!o->IsDart() || o == State.movingDart)
                 continue;
             auto* dart = static_cast<Cmatper*>(o);
-            if (dart->FindEndPoint(piece, *p) == target && SameDartPointEverywhere(*dart, *State.movingDart, r)) {
+            if (dart->FindEndPoint(piece, *p) == target && CanMerge(piece, *dart, *p, r)) {
                 State.partnerDart = dart;
                 State.partnerPoint = p;
                 State.targetPoint = p;
@@ -199,6 +271,10 @@ void MoveDartPoint(unsigned flags, double qx, double qy)
     }
     const Cpoint_type d = Base(*State.movingDart);
     double dx = qx - d.x, dy = qy - d.y;
+    if (State.scaling) {
+        State.scaling = false;
+        ClearPointMarkers();
+    }
     platform::Window::ReleaseCapture();
     const auto& dialog = MovePointHooks().CoordinateDialog;
     if (!dialog || dialog(dx, dy, CoordinateCaption) == 1) {
@@ -252,13 +328,45 @@ void PickTarget(unsigned flags, double qx, double qy)
     ToolState = DartStepPivot;
 }
 
+// Scaling: the press's place on the dart's centre line proposes the change of depth.
+void PickDepth(double qx, double qy)
+{
+    const Celement& piece = *State.piece;
+    const Cpoint_type p = Base(*State.movingDart);
+    const Cpoint_type m = MouthMid(piece, *State.movingDart, *State.movingPoint, BaseSize(), false);
+    double x = qx, y = qy;
+    ProjectPointOnLineThrough(m.x, m.y, p.x, p.y, &x, &y);
+    const double depth = std::hypot(p.x - m.x, p.y - m.y);
+    double change = std::hypot(x - p.x, y - p.y);
+    if ((x - p.x) * (m.x - p.x) + (y - p.y) * (m.y - p.y) > 0)
+        change = -change;
+    platform::Window::ReleaseCapture();
+    if (Hooks.AskLength && !Hooks.AskLength(change, DepthPrompt)) {
+        EndToIdle();
+        return;
+    }
+    const double ratio = change / depth + 1;
+    if (ratio < 0.001)
+        return;
+    State.depthRatio = ratio;
+    ClearPointMarkers();
+    const Cpoint_type c = RotationCentre(piece);
+    AddPointMarker(c.x, c.y);
+    if (ToolPath) {
+        ToolPath->MovePointWorld(c.x, c.y, 0, 0);
+        ToolPath->MovePointWorld(c.x, c.y, 1, 0);
+    }
+    SetStatusPaneTextId(DartPicked);
+    ToolState = DartStepTarget;
+}
+
 void PickPivot(double qx, double qy)
 {
     Celement* piece = State.piece;
     CContourPoint* pivot = piece ? PointNear(*piece, qx, qy, -1) : nullptr;
     if (!pivot || IsPointInsideDart(pivot, *piece))
         return;
-    const Cpoint_type c = Base(*State.movingDart), pv = Base(*pivot);
+    const Cpoint_type c = RotationCentre(*piece), pv = Base(*pivot);
     if (std::hypot(pv.x - c.x, pv.y - c.y) < 0.001)
         return;
     State.pivotPoint = pivot;
@@ -360,8 +468,26 @@ void Transfer()
         }
     }
     piece.Recalc(-1, 0, 0);
+    const double ratio = State.depthRatio;
+    if (State.scaling) {
+        ScaleDartPoint(piece, *State.movingDart, *State.movingPoint, ratio);
+        if (State.partnerDart)
+            ForEverySize([&](int size, bool second) {
+                MoveDartPointTo(*State.partnerDart, size, second, DartPointAt(*State.movingDart, size, second));
+            });
+    }
+    Cmatper* moving = State.movingDart;
+    CContourPoint* movingPoint = State.movingPoint;
     State.partnerDart = TransferDart(&piece, State.movingPoint, State.movingDart, State.targetPoint,
                                      State.partnerDart, percent, State.pivotPoint);
+    // Each dart left standing takes back its own depth.
+    if (State.scaling) {
+        if (percent < 99.9)
+            ScaleDartPoint(piece, *moving, *movingPoint, 1.0 / ratio);
+        if (percent > 0.1 && State.partnerDart)
+            if (CContourPoint* at = DartStart(piece, State.partnerDart))
+                ScaleDartPoint(piece, *State.partnerDart, *at, 1.0 / ratio);
+    }
     ClearPointMarkers();
     ReseamAfterEdit(piece);
     ClearToolPreview(0);
@@ -406,7 +532,7 @@ double DartShareFromPath(int& ask)
     return (theta - State.angleFrom) / range * 100.0;
 }
 
-int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart)
+int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool scaling)
 {
     if (!piece || !start || !dart)
         return 0;
@@ -414,11 +540,12 @@ int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart)
     State.piece = piece;
     State.movingPoint = start;
     State.movingDart = dart;
+    State.scaling = scaling;
     const Cpoint_type d = Base(*dart);
     StartToolPathAtWorld(d.x, d.y);
     ToolPathPointCount = 1;
-    SetStatusPaneTextId(DartPicked);
-    ToolState = DartStepTarget;
+    SetStatusPaneTextId(scaling ? ScalingPicked : DartPicked);
+    ToolState = scaling ? DartStepScale : DartStepTarget;
     return 1;
 }
 
@@ -426,6 +553,9 @@ void DartToolClick(unsigned flags, int x, int y)
 {
     const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
     switch (ToolState) {
+    case DartStepScale:
+        PickDepth(qx, qy);
+        return;
     case DartStepTarget:
         PickTarget(flags, qx, qy);
         return;
@@ -446,8 +576,13 @@ void DartToolClick(unsigned flags, int x, int y)
     if (!piece || piece->IsTemplate())
         return;
     CContourPoint* start = nullptr;
-    if (Cmatper* dart = DartNear(*piece, qx, qy, DartPickRadius(), &start))
-        StartDartTransfer(piece, start, dart);
+    Cmatper* dart = DartNear(*piece, qx, qy, DartPickRadius(), &start);
+    if (!dart)
+        return;
+    // Alt on a dart whose point lies off its mouth's middle asks for a new depth first.
+    const Cpoint_type d = Base(*dart), m = MouthMid(*piece, *dart, *start, BaseSize(), false);
+    const bool scaling = CallHook(MovePointHooks().AltDown, false) && std::hypot(d.x - m.x, d.y - m.y) > 0.001;
+    StartDartTransfer(piece, start, dart, scaling);
 }
 
 void InstallDartTool()

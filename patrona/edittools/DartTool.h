@@ -4,7 +4,9 @@
 // merges), a press on a contour point the pivot that decides which side of the piece
 // turns, and the last press the share of the opening that moves, read from the mouse's
 // angle about the dart point. The whole move is one undo step. A press on the target step
-// away from the outline moves the dart point instead.
+// away from the outline moves the dart point instead. With Alt at the first press on a dart
+// whose point lies off its mouth's middle, a press first sets how much deeper or shallower
+// the dart becomes where it is moved to.
 
 #include <functional>
 
@@ -14,6 +16,7 @@ class Cmatper;
 
 constexpr int ToolModeDart = 18;
 enum DartToolStep : int {
+    DartStepScale = 40,
     DartStepTarget = 23,
     DartStepPivot = 34,
     DartStepShare = 35,
@@ -24,6 +27,8 @@ struct CDartToolHooks {
     // The share in percent (proposed in, chosen out); the allowed angle range, the pivot's
     // distance from the centre and the moving dart's opening. False on Cancel.
     std::function<bool(double& percent, double range, double radius, double opening)> TransferDialog;
+    // The change of the dart's depth (proposed in, chosen out) under a prompt string id.
+    std::function<bool(double& length, int promptId)> AskLength;
 };
 CDartToolHooks& DartToolHooks();
 
@@ -39,13 +44,16 @@ struct CDartTransferState {
     double centreX = 0.0, centreY = 0.0;
     double angleFrom = 0.0, angleTo = 0.0;
     int pathPivotIndex = 0;
+    bool scaling = false;
+    double depthRatio = 1.0;
 };
 const CDartTransferState& DartTransferState();
 
 // The tool's press in board device coordinates (flags: 4 Shift, 8 Ctrl).
 void DartToolClick(unsigned flags, int x, int y);
-// Starts moving the dart hung on `start` of the piece (step 23); 0 when an argument is missing.
-int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart);
+// Starts moving the dart hung on `start` of the piece (step 23, or 40 with scaling); 0 when
+// an argument is missing.
+int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool scaling = false);
 // The share (0..100) the pivot's present direction stands for; `ask` 0 at either end.
 double DartShareFromPath(int& ask);
 

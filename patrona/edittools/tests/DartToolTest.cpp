@@ -9,6 +9,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/DartTool.h"
+#include "patrona/edittools/MovePointTool.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/piece/Element.h"
@@ -114,6 +115,45 @@ TEST_F(DartToolTest, ASecondMoveOntoTheFirstOnesDartMergesThem)
     ASSERT_EQ(darts.size(), 1u);
     EXPECT_NEAR(darts[0].second, opening, 1e-6);
     EXPECT_EQ(Steps(), 2);
+}
+
+TEST_F(DartToolTest, WithAltTheDartIsMovedAtAnotherDepthAndBothDartsTakeTheirsBack)
+{
+    MovePointHooks().AltDown = [] { return true; };
+    double proposed = 0;
+    DartToolHooks().AskLength = [&](double& length, int) {
+        proposed = length;
+        length = 4.0;  // half as deep again: the centre at (25, 28)
+        return true;
+    };
+    Click(Tip[0], Tip[1]);
+    ASSERT_EQ(ToolState, DartStepScale);
+    Click(25, 26);
+    EXPECT_NEAR(proposed, 6, 0.2);
+    ASSERT_EQ(ToolState, DartStepTarget);
+    EXPECT_NEAR(DartTransferState().depthRatio, 1.5, 1e-12);
+    Click(50, 25);
+    Click(50, 40);
+    ASSERT_EQ(ToolState, DartStepShare);
+    EXPECT_NEAR(DartTransferState().centreY, 28, 1e-9);
+    const double a = std::atan2(40 - 28.0, 50 - 25.0) + std::atan2(1.0, 12.0);
+    Click(25 + 25 * std::cos(a), 28 + 25 * std::sin(a));
+    EXPECT_EQ(ToolState, 0);
+    ASSERT_EQ(Darts().size(), 2u);
+    EXPECT_EQ(Steps(), 1);
+    // Each dart point lies two thirds of the way from its mouth's middle to (25, 28).
+    Celement* piece = Piece();
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            auto* dart = static_cast<Cmatper*>(o);
+            const Cpoint_type s = PositionAt(*piece->GetPointAt(i), 0),
+                              e = PositionAt(*dart->FindEndPoint(*piece, *piece->GetPointAt(i)), 0);
+            const Cpoint_type m{(s.x + e.x) / 2, (s.y + e.y) / 2};
+            double x = 0, y = 0;
+            dart->GetPosition(x, y, 0, 0);
+            EXPECT_NEAR(x, m.x + (25 - m.x) / 1.5, 1e-6) << i;
+            EXPECT_NEAR(y, m.y + (28 - m.y) / 1.5, 1e-6) << i;
+        }
 }
 
 TEST_F(DartToolTest, TheMouseBeyondTheRangeMovesTheWholeDartWithoutAsking)
