@@ -11,6 +11,7 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -18,6 +19,7 @@
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartTransfer.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
@@ -41,6 +43,7 @@ constexpr int TransferStepName = 60040;
 constexpr int CoordinateCaption = 57613;
 constexpr int ScalingPicked = 60379;
 constexpr int DepthPrompt = 60447;
+constexpr int DartToolButton = 19;
 
 CDartTransferState State;
 CDartToolHooks Hooks;
@@ -583,6 +586,42 @@ void DartToolClick(unsigned flags, int x, int y)
     const Cpoint_type d = Base(*dart), m = MouthMid(*piece, *dart, *start, BaseSize(), false);
     const bool scaling = CallHook(MovePointHooks().AltDown, false) && std::hypot(d.x - m.x, d.y - m.y) > 0.001;
     StartDartTransfer(piece, start, dart, scaling);
+}
+
+namespace {
+
+// The current piece's selected dart that the move commands take, or null.
+Cmatper* MovableDart(int id, CContourPoint** start)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->GetPointCount() < 3 || piece->IsTemplate())
+        return nullptr;
+    Cmatper* dart = FindSelectedDart(start);
+    if (!dart || !*start || id != MoveDartScaledCommand)
+        return dart;
+    const Cpoint_type d = Base(*dart), m = MouthMid(*piece, *dart, **start, BaseSize(), false);
+    return std::hypot(d.x - m.x, d.y - m.y) > 0.001 ? dart : nullptr;
+}
+
+}  // namespace
+
+bool MoveDartCommandEnabled(int id)
+{
+    CContourPoint* start = nullptr;
+    return MovableDart(id, &start) != nullptr;
+}
+
+bool RunMoveDartCommand(int id)
+{
+    CContourPoint* start = nullptr;
+    Cmatper* dart = MovableDart(id, &start);
+    if (!dart)
+        return true;
+    SetActiveToolButton(DartToolButton);
+    SetToolMode(ToolModeDart);
+    SetStatusPaneTextId(IdlePrompt);
+    StartDartTransfer(GetCurrentPiece(), start, dart, id == MoveDartScaledCommand);
+    return true;
 }
 
 void InstallDartTool()

@@ -57,5 +57,14 @@ int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool
 // The share (0..100) the pivot's present direction stands for; `ask` 0 at either end.
 double DartShareFromPath(int& ask);
 
+// Commands 661 (move the selected dart) and 662 (move it at another depth): the dart tool
+// takes the current piece's selected dart into its target step (662: its depth step).
+constexpr int MoveDartCommand = 661;
+constexpr int MoveDartScaledCommand = 662;
+bool RunMoveDartCommand(int id);
+// Enabled for a piece of 3 points or more, not the template, with a selected dart (662: one
+// whose point lies off its mouth's middle).
+bool MoveDartCommandEnabled(int id);
+
 void InstallDartTool();
 void ResetDartTool();

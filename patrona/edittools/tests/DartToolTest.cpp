@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/DartTool.h"
@@ -154,6 +155,32 @@ TEST_F(DartToolTest, WithAltTheDartIsMovedAtAnotherDepthAndBothDartsTakeTheirsBa
             EXPECT_NEAR(x, m.x + (25 - m.x) / 1.5, 1e-6) << i;
             EXPECT_NEAR(y, m.y + (28 - m.y) / 1.5, 1e-6) << i;
         }
+}
+
+TEST_F(DartToolTest, TheMoveCommandsTakeTheSelectedDart)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    Celement* piece = Piece();
+    CContourPoint* start = piece->GetPointAt(2);
+    start->GetFirstAttached()->SetSelected(start, piece, 0, 1);
+    CCommandUi ui;
+    ASSERT_TRUE(CommandTable().UpdateState(MoveDartCommand, ui));
+    EXPECT_FALSE(ui.enabled);
+    start->GetFirstAttached()->SetSelected(start, piece, 1, 1);
+    CommandTable().UpdateState(MoveDartCommand, ui);
+    EXPECT_TRUE(ui.enabled);
+    CommandTable().UpdateState(MoveDartScaledCommand, ui);
+    EXPECT_TRUE(ui.enabled);  // the point lies 8 off its mouth
+    EXPECT_TRUE(CommandTable().Run(MoveDartCommand));
+    EXPECT_EQ(ToolMode, ToolModeDart);
+    EXPECT_EQ(ToolState, DartStepTarget);
+    Click(50, 25);
+    Click(50, 40);
+    const double a = std::atan2(40 - Tip[1], 50 - Tip[0]) + opening / 2;
+    Click(Tip[0] + 25 * std::cos(a), Tip[1] + 25 * std::sin(a));
+    EXPECT_EQ(Darts().size(), 2u);
+    EXPECT_EQ(Steps(), 1);
 }
 
 TEST_F(DartToolTest, TheMouseBeyondTheRangeMovesTheWholeDartWithoutAsking)
