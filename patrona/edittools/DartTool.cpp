@@ -15,6 +15,8 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartTransferDlg.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
@@ -633,6 +635,17 @@ void InstallDartTool()
             DartToolClick(flags, x, y);
     };
     BoardMouseHooks().move[DartStepShare] = [](unsigned, int x, int y) { FollowShare(x, y); };
+    // The share dialog, when its window exists; else the mouse's share stands.
+    if (!Hooks.TransferDialog)
+        Hooks.TransferDialog = [](double& percent, double range, double radius, double opening) {
+            if (!DartDialogHooks().RunDartTransferDialog)
+                return true;
+            CDartTransferDlg dlg(percent, range, radius, opening);
+            if (!RunDartTransferDialog(dlg))
+                return false;
+            percent = dlg.percent;
+            return true;
+        };
     // A picked dart brings the mouse cursor onto its point.
     CDartHooks& darts = DartHooks();
     if (!darts.MoveCursorToWorld)

@@ -9,6 +9,8 @@
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartTransferDlg.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/notches/Dart.h"
@@ -181,6 +183,35 @@ TEST_F(DartToolTest, TheMoveCommandsTakeTheSelectedDart)
     Click(Tip[0] + 25 * std::cos(a), Tip[1] + 25 * std::sin(a));
     EXPECT_EQ(Darts().size(), 2u);
     EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(DartToolTest, TheShareDialogsFieldsFollowEachOther)
+{
+    // A range of 0.4 rad holding a dart of 0.3 rad, the pivot 10 cm away.
+    CDartTransferDlg dlg(150, 0.4, 10, 0.3);
+    EXPECT_DOUBLE_EQ(dlg.percent, 100);
+    EXPECT_NEAR(dlg.length, 3.0, 1e-12);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Text(CDartTransferDlg::PercentEdit), "100.00");
+    dlg.SetText(CDartTransferDlg::PercentEdit, "50");
+    EXPECT_NEAR(dlg.length, 1.0, 1e-12);  // (0.3 - 0.4 + 0.2) x 10
+    dlg.SetText(CDartTransferDlg::LengthEdit, "99");
+    EXPECT_NEAR(dlg.length, 3.0, 1e-12);  // clamped to the dart's arc
+    EXPECT_EQ(dlg.Text(CDartTransferDlg::PercentEdit), "100.00");
+    dlg.SetText(CDartTransferDlg::PercentEdit, "25.5");
+    dlg.OnOK();
+    EXPECT_DOUBLE_EQ(dlg.percent, 25.5);
+
+    // In the tool the dialog's percent is the share that moves.
+    ResetDartTool();
+    InstallDartTool();
+    DartDialogHooks().RunDartTransferDialog = [](CDartTransferDlg& d) {
+        d.SetText(CDartTransferDlg::PercentEdit, "100");
+        d.OnOK();
+    };
+    MoveDart(opening / 2);
+    ASSERT_EQ(Darts().size(), 1u);
+    EXPECT_NEAR(Darts()[0].second, opening, 1e-6);
 }
 
 TEST_F(DartToolTest, TheMouseBeyondTheRangeMovesTheWholeDartWithoutAsking)
