@@ -214,6 +214,24 @@ TEST_F(DartToolTest, TheShareDialogsFieldsFollowEachOther)
     EXPECT_NEAR(Darts()[0].second, opening, 1e-6);
 }
 
+TEST_F(DartToolTest, APivotOutsideTheRunToTheTargetReportsTheComplement)
+{
+    double proposed = -1;
+    DartToolHooks().TransferDialog = [&](double& percent, double, double, double) {
+        proposed = percent;
+        return false;
+    };
+    Click(Tip[0], Tip[1]);
+    Click(50, 25);
+    Click(10, 40);  // the other side: the run from the target round to the dart turns
+    ASSERT_EQ(ToolState, DartStepShare);
+    // Three quarters of the way into the range from its start.
+    const double a = std::atan2(40 - Tip[1], 10 - Tip[0]) - opening / 4;
+    Click(Tip[0] + 15 * std::cos(a), Tip[1] + 15 * std::sin(a));
+    EXPECT_NEAR(proposed, 25, 6);
+    EXPECT_EQ(Piece()->GetPointCount(), 8);
+}
+
 TEST_F(DartToolTest, TheMouseBeyondTheRangeMovesTheWholeDartWithoutAsking)
 {
     int asked = 0;
