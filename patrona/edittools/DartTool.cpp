@@ -299,11 +299,13 @@ void MoveDartPoint(unsigned flags, double qx, double qy)
 
 void PickTarget(unsigned flags, double qx, double qy)
 {
-    Celement* piece = GetCurrentPiece();
-    if (!piece)
+    // The moving dart's own piece, whatever became current meanwhile.
+    Celement* piece = State.piece;
+    const int index = piece ? Design().PieceArray->IndexOfExact(piece) : -1;
+    if (index < 0) {
+        EndToIdle();
         return;
-    State.piece = piece;
-    const int index = GetCurrentPieceIndex();
+    }
     const double radius = ToolPickDistance();
     CContourPoint* t = PointNear(*piece, qx, qy, radius);
     if (!t) {
