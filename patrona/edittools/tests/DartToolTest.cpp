@@ -232,6 +232,19 @@ TEST_F(DartToolTest, APivotOutsideTheRunToTheTargetReportsTheComplement)
     EXPECT_EQ(Piece()->GetPointCount(), 8);
 }
 
+TEST_F(DartToolTest, APressOnTheOutlineMakesATargetPointThatEscapeTakesBack)
+{
+    Click(Tip[0], Tip[1]);
+    Click(50, 32);
+    ASSERT_EQ(ToolState, DartStepPivot);
+    EXPECT_EQ(Piece()->GetPointCount(), 9);
+    EXPECT_NEAR(DartTransferState().targetPoint->GetX(), 50, 1e-9);
+    Key(VkEscape);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    EXPECT_EQ(Piece()->GetPointCount(), 8);
+}
+
 TEST_F(DartToolTest, TheMouseBeyondTheRangeMovesTheWholeDartWithoutAsking)
 {
     int asked = 0;
