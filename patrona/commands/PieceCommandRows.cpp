@@ -8,6 +8,7 @@
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/piece/PieceArray.h"
 
@@ -57,4 +58,6 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, PiecePropertiesCommand, OnPieceProperties, HasCurrentPiece);
     AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
+    for (int id : {MoveDartCommand, MoveDartScaledCommand})
+        table.AddRow(id, RunMoveDartCommand, [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
 }

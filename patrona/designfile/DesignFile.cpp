@@ -303,7 +303,10 @@ bool CDesignReader::Piece(int tag)
     const int fileSizes = merging && sizeNamesRead > 0 ? std::min(documentSizes, std::max(sizeNamesRead, fileBase + 1))
                                                          : documentSizes;
     d.SizeCount = fileSizes;
-    const int read = ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection, &linkedData);
+    // A linked piece follows its owner, read just before.
+    const int last = pieces.GetCount(1) - 1;
+    Celement* companion = tag == TagLinkedPiece && last >= firstPiece ? pieces.GetAt(last) : nullptr;
+    const int read = ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection, &linkedData, companion);
     d.SizeCount = documentSizes;
     if (!read)
         return false;

@@ -91,6 +91,8 @@ private:
 struct CDartDialogHooks {
     std::function<void(CDartDlg& dlg)> RunDartDialog;
     std::function<void(CDartLegsDlg& dlg)> RunDartLegsDialog;
+    // Unset: the dart tool takes the share its mouse gave without asking.
+    std::function<void(class CDartTransferDlg& dlg)> RunDartTransferDialog;
 };
 CDartDialogHooks& DartDialogHooks();
 void ResetDartDialogHooks();

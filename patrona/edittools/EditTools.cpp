@@ -22,6 +22,7 @@
 #include "patrona/edittools/TraceSegmentsTool.h"
 #include "patrona/edittools/ConstructionTools.h"
 #include "patrona/dialogs/NotchDlg.h"
+#include "patrona/edittools/DartTool.h"
 
 void InstallEditTools()
 {
@@ -49,6 +50,7 @@ void InstallEditTools()
     };
     ToolHandlers().cancelNotchPick = [] { TrackNotchAnglePick(0, 0, 0, 1); };
     InstallWalking();
+    InstallDartTool();
 }
 
 void ResetPieceTools()

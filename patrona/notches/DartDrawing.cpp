@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "patrona/grading/PointLabels.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialList.h"
@@ -50,12 +51,11 @@ CDartGeometry GeometryAt(const Cmatper& dart, const Ccont& contour, const CConto
     return g;
 }
 
-void Legs(CDrawTarget& target, const CDartGeometry& g)
+void Legs(CDrawTarget& target, const CDartGeometry& g, int dashPixels)
 {
     if (Design().ShowModeInternal & FullDartLegs) {
-        target.MoveToWorld(g.s.x, g.s.y);
-        target.LineToWorld(g.d.x, g.d.y, 0);
-        target.LineToWorld(g.e.x, g.e.y, 0);
+        const double x[3] = {g.s.x, g.d.x, g.e.x}, y[3] = {g.s.y, g.d.y, g.e.y};
+        DashedPolylineWorld(target, x, y, 3, dashPixels);
         return;
     }
     const double l = NotchKindDefaults(NotchKindT).Length;
@@ -101,12 +101,14 @@ void SelectionMarks(CDrawTarget& target, const CDartGeometry& g, double m)
     }
 }
 
+int DashFor(const Celement& piece) { return piece.IsSeamPiece() ? SeamPieceDartDashPixels : DartDashPixels; }
+
 double MarkSize(const CDeviceMapping& view) { return std::fabs(view.DeviceToWorldX(5) - view.DeviceToWorldX(0)); }
 
 }  // namespace
 
 void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
-                     int size, double markSize)
+                     int size, double markSize, int dashPixels)
 {
     const CDesignContext& design = Design();
     if (!(design.ShowModeInternal & ShowDarts) || size < 0)
@@ -114,7 +116,7 @@ void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& cont
     const CDartGeometry g = GeometryAt(dart, contour, start, size);
     if (!g.ok)
         return;
-    Legs(target, g);
+    Legs(target, g, dashPixels);
     double hx = 0, hy = 0;
     if (dart.GetDrillMode() != DartDrillNone && dart.GetDrillPosition(start, contour, hx, hy, size))
         DrillHole(target, dart, {hx, hy});
@@ -135,13 +137,21 @@ void SelectDrillTool(const Cmatper& dart, int size, int mode)
              mode == DartDrillDrill ? DrillToolCode : mode == DartDrillAux ? SecondDrillToolCode : OtherToolCode);
 }
 
-void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size, int)
+void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size, int pictureMode)
 {
     CDrawSurface surface;
     if (!piece || !GetViewSurface(transform, surface) || !surface.view)
         return;
     CDrawTarget target(surface.dc, *surface.view);
-    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view));
+    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view), DashFor(*piece));
+    const CDesignContext& design = Design();
+    if (pictureMode || !surface.dc || !(design.ShowModeInternal & ShowDarts) || ClampSize(size) != design.BaseSizeIndex ||
+        (design.ShowModePiece & 0x20))
+        return;
+    // The dart point's label: no number; the dart's name under its display bit.
+    const bool named = (design.ShowModeInternal & 0x800000) != 0;
+    DrawLabel(DartPoint(), *surface.dc, *surface.view, nullptr, named ? &CAttachedObject::GetName() : nullptr,
+              nullptr);
 }
 
 void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int)
@@ -151,7 +161,7 @@ void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piec
     const int s = ClampSize(size);
     CDrawTarget target(&dc, BoardMapping());
     if (!PlottingInProgress) {
-        DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()));
+        DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece));
         return;
     }
     const CDartGeometry g = GeometryAt(*this, *piece, anchor, s);
@@ -159,8 +169,9 @@ void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piec
         return;
     const bool cutDarts = PlotterFlag("CutDarts");
     const bool noDraw = PlotterFlag("NoDraw");
+    // Cut legs are solid so that the cutting tool follows them.
     if (!noDraw || cutDarts)
-        Legs(target, g);
+        Legs(target, g, cutDarts ? 0 : DashFor(*piece));
     double hx = 0, hy = 0;
     const int mode = GetDrillMode();
     if (mode == DartDrillNone || !GetDrillPosition(anchor, *piece, hx, hy, s) || (noDraw && mode == DartDrillDraw))

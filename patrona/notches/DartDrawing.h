@@ -14,9 +14,13 @@ class Cmatper;
 constexpr unsigned ShowDarts = 0x8;
 constexpr unsigned FullDartLegs = 0x200;
 
+// Full legs are dashed: 12 pixels on a piece, 4 on a seam partner piece, solid for 0.
+constexpr int DartDashPixels = 12;
+constexpr int SeamPieceDartDashPixels = 4;
+
 // The symbols of one size; markSize is the world length of 5 pixels.
 void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
-                     int size, double markSize);
+                     int size, double markSize, int dashPixels = DartDashPixels);
 // While plotting: the plot tool for the dart's drill hole ([Plotter] ToolPerSize picks the
 // tool of the size on devices that are not cutters; else 275 drill, 278 second drill, 260).
 void SelectDrillTool(const Cmatper& dart, int size, int mode);

@@ -183,3 +183,38 @@ void ClipDeviceLineTo(CDrawTarget& target, double x, double y, double prevX, dou
     }
     target.MoveTo(Clamp(x), Clamp(y));
 }
+
+void DashedPolylineWorld(CDrawTarget& target, const double* x, const double* y, int n, int dashPixels)
+{
+    if (n < 2)
+        return;
+    const CDeviceMapping& view = target.GetView();
+    const double dash =
+        dashPixels > 0 ? std::fabs(view.DeviceToWorldX(dashPixels) - view.DeviceToWorldX(0)) : 0.0;
+    target.MoveToWorld(x[0], y[0]);
+    if (dash <= 0.0) {
+        for (int i = 1; i < n; ++i)
+            target.LineToWorld(x[i], y[i], 0);
+        return;
+    }
+    bool on = true;
+    double left = dash;  // of the present dash or gap
+    for (int i = 1; i < n; ++i) {
+        const double dx = x[i] - x[i - 1], dy = y[i] - y[i - 1];
+        const double length = std::hypot(dx, dy);
+        double at = 0.0;
+        while (length - at > left) {
+            at += left;
+            const double qx = x[i - 1] + dx * at / length, qy = y[i - 1] + dy * at / length;
+            if (on)
+                target.LineToWorld(qx, qy, 0);
+            else
+                target.MoveToWorld(qx, qy);
+            on = !on;
+            left = dash;
+        }
+        left -= length - at;
+        if (on)
+            target.LineToWorld(x[i], y[i], 0);
+    }
+}

@@ -47,6 +47,10 @@ private:
 // no coordinate wraps; the pen ends at (x, y) (clamped into the range).
 void ClipDeviceLineTo(CDrawTarget& target, double x, double y, double prevX, double prevY);
 
+// A world polyline of n points as dashes of `dashPixels` device pixels of the target's view
+// with gaps as long, the pattern running on across the corners; solid for 0 or less.
+void DashedPolylineWorld(CDrawTarget& target, const double* x, const double* y, int n, int dashPixels);
+
 // The current world pen of output drawing.
 extern double OutputPenX;
 extern double OutputPenY;

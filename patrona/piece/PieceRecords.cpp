@@ -423,7 +423,7 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
 }
 
 int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection,
-                     CLinkedData* linked)
+                     CLinkedData* linked, Celement* companion)
 {
     // Copies made while reading keep the stored ids only inside a second section; every
     // return clears the switch again.
@@ -542,7 +542,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             }
             break;
         case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
-        case TagGrading: ok = LoadPositions(*piece, file, nullptr); break;
+        case TagGrading: ok = LoadPositions(*piece, file, companion); break;
         case TagFlipPermission:
         case TagOldFlipPermission: {
             const int code = ReadDesignInt(file);

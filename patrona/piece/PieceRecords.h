@@ -33,9 +33,10 @@ struct CLinkedData {
     bool taken = false;                            // out: the record went into a piece of lastOfKind
 };
 // linked: the outline data of a taken record goes into its piece (1 is returned, no
-// piece handed over).
+// piece handed over). companion: the piece whose record this one follows as its linked
+// piece; its internal elements' grading may stand in this record's positions block.
 int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex,
-                     int secondSection = 0, CLinkedData* linked = nullptr);
+                     int secondSection = 0, CLinkedData* linked = nullptr, Celement* companion = nullptr);
 
 // The pieces of a scope (0 and 2 all, 1 the current piece's group, 3 those on the board,
 // 4 the selected ones) as a first section: tag 36, its length, one record per size of

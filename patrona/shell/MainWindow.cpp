@@ -20,6 +20,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/FileCommands.h"
+#include "patrona/shell/PatternApp.h"
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/edittools/PieceToolSupport.h"
@@ -27,6 +28,9 @@
 #include "patrona/shell/ShellServices.h"
 #include "platform/framelayout.h"
 #include "platform/profile.h"
+#include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/geomops/PieceExtents.h"
+#include "patrona/piece/Element.h"
 
 CMainWindow* MainWindow = nullptr;
 int AutoSaveInterval = 5;
@@ -91,6 +95,19 @@ const std::vector<ToolBarRow>& ToolBarTable()
         {59413, 61415, {658, 684, 687, 688, 680, 591}, S::Bottom, false},
     };
     return rows;
+}
+
+// A piece's bounds hold what is drawn with it on the board: internal elements, darts,
+// notches, rule numbers, its label and point labels (the board is a screen even between
+// its paints).
+void WidenBoundsForDisplay(Celement& piece, double box[4])
+{
+    piece.SetWorldBounds(box[0], box[1], box[2], box[3]);
+    const CPieceLabelBox label = GetPieceLabelBox(piece);
+    const CPieceLabelFrame frame{label.centreX, label.centreY, label.angle, label.halfAlong, label.halfAcross};
+    ComputeDisplayBounds(piece, &ViewTransform, BoardMapping(), 1,
+                         PatternApp ? PatternApp->MeasureTextHeight : 0.5, &frame);
+    piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
 }
 
 }  // namespace
@@ -290,6 +307,7 @@ void CMainWindow::InstallWindowHooks()
         UpdateCommandUI();
     };
     InstallCoordinateDialogs();
+    ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) { WidenBoundsForDisplay(piece, box); };
 }
 
 int CMainWindow::CreateSubWindows()

@@ -69,6 +69,7 @@
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/edittools/GradedNestTool.h"
 #include "patrona/edittools/ConstructionTools.h"
+#include "patrona/edittools/DartTool.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
@@ -148,6 +149,7 @@ void ResetPatronaState()
     ResetWalkSettingsDialog();
     ResetSnapGridDialog();
     ResetGridPlacementDialog();
+    ResetDartTool();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

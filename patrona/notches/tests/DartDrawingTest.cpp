@@ -9,6 +9,7 @@
 
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
+#include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartDrawing.h"
 #include "patrona/notches/NotchKinds.h"
@@ -64,6 +65,55 @@ TEST_F(DartDrawing, LegsInFullOrAsNotches)
     EXPECT_EQ(Draw(Dart(DartDrillNone)), want);
     Design().ShowModeInternal &= ~ShowDarts;
     EXPECT_EQ(Draw(Dart(DartDrillDrill)), "");
+}
+
+TEST_F(DartDrawing, FullLegsAreDashedInPixelsOfTheView)
+{
+    // The recording view maps one world unit to one pixel.
+    struct Case {
+        int dash;
+        const char* want;
+    };
+    const double x[3] = {0, 10, 10}, y[3] = {0, 0, 30};
+    for (const Case& c : {Case{12, "M0,0 L10,0 L10,2 M10,14 L10,26"}, Case{0, "M0,0 L10,0 L10,30"},
+                          Case{40, "M0,0 L10,0 L10,30"}}) {
+        RecordingTarget target;
+        DashedPolylineWorld(target, x, y, 3, c.dash);
+        EXPECT_EQ(target.Text(), c.want) << c.dash;
+    }
+    // A seam partner piece's 4-pixel dashes run on round the tip.
+    Design().ShowModeInternal |= FullDartLegs;
+    Cmatper* dart = Dart(DartDrillNone);
+    RecordingTarget target;
+    DrawDartSymbols(*dart, target, *m_piece, *m_piece->GetPointAt(1), 0, 0.1, SeamPieceDartDashPixels);
+    const double k = 1.0 / std::sqrt(17.0), gapOnSecond = 4.0 - (std::sqrt(17.0) - 4.0);
+    EXPECT_EQ(target.Text(), "M2,0 L" + Fmt(2 + 4 * k, -16 * k) + " M" +
+                                 Fmt(3 + gapOnSecond * k, -4 + 4 * gapOnSecond * k) + " L4,0");
+}
+
+TEST_F(DartDrawing, TheDartPointsLabelCarriesItsNameAtTheBaseSizeOnly)
+{
+    const ScopedBoard board;
+    platform::RecordingDC dc(200, 200);
+    ViewTransform.SetDC(&dc, 1);
+    Cmatper* dart = Dart(DartDrillNone);
+    dart->SetName("D1");
+    Design().ShowModePiece &= ~0x20u;
+    auto texts = [&](int size, int picture) {
+        dc.Clear();
+        dart->DrawShape(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), size, picture);
+        std::string out;
+        for (const auto& r : dc.Records())
+            if (r.op == platform::RecordingDC::Op::TextOut)
+                out += r.text;
+        return out;
+    };
+    Design().ShowModeInternal |= 0x800000;
+    EXPECT_EQ(texts(0, 0), "'D1'");
+    EXPECT_EQ(texts(0, 1), "");  // a picture has no label
+    Design().ShowModeInternal &= ~0x800000u;
+    EXPECT_EQ(texts(0, 0), "");
+    ViewTransform.SetDC(nullptr, 1);
 }
 
 struct HoleCase {

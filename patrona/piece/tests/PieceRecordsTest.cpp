@@ -6,6 +6,7 @@
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -394,6 +395,36 @@ TEST_F(PieceRecords, ARecordCutAnywhereFailsCleanly)
     Design().SizeCount = 2;
     EXPECT_NE(Read(whole), nullptr);
     EXPECT_EQ(Design().SizeCount, 2);
+}
+
+TEST_F(PieceRecords, ALinkedRecordsPositionsMayGradeItsOwnersInternalElements)
+{
+    auto owner = Triangle();
+    auto* button = new CspButton(2, 3, 10090, nullptr, "", 0.5, 0, "");
+    owner->SetFirstSpecial(button);
+    button->Position().SetId(77);
+    ASSERT_GE(button->Position().DX().GetCount(), 1);
+    button->Position().DX().ElementAt(0) = 0.25;
+    TempDesignFile saved;
+    button->Position().Save(saved.get());
+    button->Position().DX().ElementAt(0) = 0.0;
+    auto linked = Triangle();
+    DesignBytes record = Written(*linked, 0);
+    ASSERT_EQ(record.back(), 0);
+    record.pop_back();
+    const DesignBytes bytes = Cat({record, {18, 85}, I16(static_cast<int16_t>(Design().SizeCount)), saved.Bytes(), {0, 0}});
+    auto read = [&](Celement* companion) {
+        TempDesignFile in(bytes);
+        ReadDesignByte(in.get());
+        Celement* piece = nullptr;
+        int index = -1, sizeIndex = -1;
+        const int ok = ReadPieceRecords(in.get(), 0, piece, index, sizeIndex, 1, companion);
+        delete piece;
+        return ok;
+    };
+    EXPECT_EQ(read(nullptr), 0);  // an id the record's own piece lacks
+    EXPECT_EQ(read(owner.get()), 1);
+    EXPECT_DOUBLE_EQ(button->Position().DX().GetAt(0), 0.25);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // The pattern program driven as a person drives it: started with the sample design,
 // pieces picked and dragged in the pieces bar, the piece list sorted, the design saved
 // under a new name and opened again, steps undone and redone, unsaved changes guarded.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/Rulers.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/canvas/ToolDispatch.h"
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
@@ -139,10 +140,37 @@ TEST_F(ProgramTest, TheOnlyPieceOnTheBoardIsFittedIntoView)
     Celement* piece = Design().PieceArray->GetAt(0);
     ASSERT_TRUE(piece->IsOnBoard());
     const CPlacementBox box = PieceBox(*piece);
-    EXPECT_NEAR(DocumentExtents[0], box.minX, 1e-9);
-    EXPECT_NEAR(DocumentExtents[1], box.minY, 1e-9);
-    EXPECT_NEAR(DocumentExtents[2], box.maxX, 1e-9);
-    EXPECT_NEAR(DocumentExtents[3], box.maxY, 1e-9);
+    // The bounds hold the point labels to whole pixels of the view they were last drawn in.
+    const double px = std::fabs(ViewTransform.DeviceToWorldX(3) - ViewTransform.DeviceToWorldX(0));
+    EXPECT_NEAR(DocumentExtents[0], box.minX, px);
+    EXPECT_NEAR(DocumentExtents[1], box.minY, px);
+    EXPECT_NEAR(DocumentExtents[2], box.maxX, px);
+    EXPECT_NEAR(DocumentExtents[3], box.maxY, px);
+}
+
+TEST_F(ProgramTest, APiecesBoundsHoldTheRoomOfItsRuleNumbers)
+{
+    Start("");
+    BuildSyntheticDesign(1, 12, 1);
+    Celement* piece = Design().PieceArray->GetAt(0);
+    int right = 0;
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        piece->GetPointAt(i)->SetRuleNo1(0);
+        piece->GetPointAt(i)->SetRuleNo2(0);
+    }
+    for (int i = 1; i < piece->GetPointCount(); ++i)
+        if (piece->GetPointAt(i)->GetX() > piece->GetPointAt(right)->GetX())
+            right = i;
+    double x0, y0, x1, y1;
+    piece->RecalcBounds(0);
+    piece->GetWorldBounds(x0, y0, x1, y1);
+    const double plain = x1;
+    piece->GetPointAt(right)->SetRuleNo1(3);
+    piece->RecalcBounds(0);
+    piece->GetWorldBounds(x0, y0, x1, y1);
+    // 2.5 heights of the measurement text (0.5 by default) to the right of the point.
+    EXPECT_GE(x1, piece->GetPointAt(right)->GetX() + 1.25 - 1e-9);
+    EXPECT_GT(x1, plain);
 }
 
 TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)

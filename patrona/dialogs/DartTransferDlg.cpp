@@ -1,0 +1,82 @@
+#include "patrona/dialogs/DartTransferDlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ModelHooks.h"
+
+namespace {
+
+double ClampPercent(double p) { return std::clamp(p, 0.0, 100.0); }
+
+// At most six characters of the field are read, as a number; 0 when there is none.
+double ReadPercentText(const std::string& text)
+{
+    double value = 0.0;
+    if (std::sscanf(text.substr(0, 6).c_str(), "%lf", &value) != 1)
+        value = 0.0;
+    return ClampPercent(value);
+}
+
+}  // namespace
+
+CDartTransferDlg::CDartTransferDlg(double percent_, double range_, double radius_, double angle_)
+    : percent(ClampPercent(percent_)),
+      range(std::fabs(range_) < 0.001 ? 1.0 : std::fabs(range_)),
+      radius(std::fabs(radius_) < 0.001 ? 1.0 : std::fabs(radius_)),
+      angle(std::min(std::fabs(angle_), std::fabs(range_) < 0.001 ? 1.0 : std::fabs(range_)))
+{
+    length = (angle - range + range * percent / 100.0) * radius;
+}
+
+void CDartTransferDlg::ShowPercent()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%6.2f", percent);
+    m_percentText = text;
+}
+
+void CDartTransferDlg::ShowLength() { m_lengthText = FormatLength(length); }
+
+void CDartTransferDlg::OnInitDialog()
+{
+    m_guard = true;
+    ShowPercent();
+    ShowLength();
+    m_guard = false;
+}
+
+void CDartTransferDlg::SetText(int id, const std::string& text)
+{
+    (id == PercentEdit ? m_percentText : m_lengthText) = text;
+    if (m_guard)
+        return;
+    m_guard = true;
+    if (id == PercentEdit) {
+        percent = ReadPercentText(text);
+        length = (angle - range + range * percent / 100.0) * radius;
+        ShowLength();
+    } else if (double entered = 0.0; ParseLength(text, &entered)) {
+        length = std::clamp(entered, (angle - range) * radius, angle * radius);
+        percent = (range - angle + length / radius) / range * 100.0;
+        ShowPercent();
+    }
+    m_guard = false;
+}
+
+void CDartTransferDlg::OnOK()
+{
+    percent = ReadPercentText(m_percentText);
+    accepted = 1;
+}
+
+bool RunDartTransferDialog(CDartTransferDlg& dlg)
+{
+    dlg.OnInitDialog();
+    dlg.accepted = 0;
+    CallHook(DartDialogHooks().RunDartTransferDialog, dlg);
+    return dlg.accepted != 0;
+}

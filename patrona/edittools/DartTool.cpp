@@ -1,0 +1,663 @@
+// The dart tool's transfer of an existing dart: pick, target, pivot, share.
+
+#include "patrona/edittools/DartTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "misc/Point.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartTransferDlg.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/grading/PointInsertion.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
+#include "patrona/notches/DartTransfer.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr double TwoPi = 2 * std::numbers::pi;
+constexpr unsigned CtrlFlag = 8;
+constexpr int IdlePrompt = 28781;
+constexpr int TargetTaken = 60262;
+constexpr int DartPicked = 60263;
+constexpr int PivotTaken = 60264;
+constexpr int TransferStepName = 60040;
+constexpr int CoordinateCaption = 57613;
+constexpr int ScalingPicked = 60379;
+constexpr int DepthPrompt = 60447;
+constexpr int DartToolButton = 19;
+
+CDartTransferState State;
+CDartToolHooks Hooks;
+
+int BaseSize() { return Design().BaseSizeIndex; }
+
+Cpoint_type Base(const CPointPosition& p) { return PositionAt(p, BaseSize()); }
+
+Cpoint_type DartPointAt(const Cmatper& dart, int size, bool second = false)
+{
+    double x = 0, y = 0;
+    dart.GetPosition(x, y, size, second ? 1 : 0);
+    return {x, y};
+}
+
+double Angle(const Cpoint_type& from, const Cpoint_type& to) { return std::atan2(to.y - from.y, to.x - from.x); }
+
+bool SameDartPointEverywhere(const Cmatper& a, const Cmatper& b, double r);
+
+// The middle of the dart's mouth at a size (of the second set with the flag).
+Cpoint_type MouthMid(const Celement& piece, const Cmatper& dart, const CContourPoint& start, int size, bool second)
+{
+    const CContourPoint* end = dart.FindEndPoint(piece, start);
+    if (!end)
+        end = &start;
+    const Cpoint_type a = PositionAt(start, size, second), b = PositionAt(*end, size, second);
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+// Calls f(size, second set) for every size of both sets; the sets share one base.
+template <class F>
+void ForEverySize(F f)
+{
+    const CDesignContext& d = Design();
+    for (int s = 0; s < d.SizeCount; ++s)
+        f(s, false);
+    if (d.SecondSizeSetEnabled)
+        for (int s = 0; s < d.SecondSetSizeCount; ++s)
+            if (s != d.SecondSetBaseIndex)
+                f(s, true);
+}
+
+void MoveDartPointTo(Cmatper& dart, int size, bool second, const Cpoint_type& to)
+{
+    const Cpoint_type at = DartPointAt(dart, size, second);
+    dart.MoveBy(to.x - at.x, to.y - at.y, size, second ? 1 : 0);
+}
+
+CContourPoint* DartStart(const Celement& piece, const Cmatper* dart)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o == dart)
+                return piece.GetPointAt(i);
+    return nullptr;
+}
+
+// The dart point in every size taken about its mouth's middle by the factor.
+void ScaleDartPoint(const Celement& piece, Cmatper& dart, const CContourPoint& start, double factor)
+{
+    ForEverySize([&](int size, bool second) {
+        const Cpoint_type p = DartPointAt(dart, size, second), m = MouthMid(piece, dart, start, size, second);
+        MoveDartPointTo(dart, size, second, {m.x + (p.x - m.x) * factor, m.y + (p.y - m.y) * factor});
+    });
+}
+
+// The moving dart's point at the base size, scaled in scaling mode.
+Cpoint_type RotationCentre(const Celement& piece)
+{
+    const Cpoint_type d = PositionAt(*State.movingDart, Design().BaseSizeIndex);
+    if (!State.scaling)
+        return d;
+    const Cpoint_type m = MouthMid(piece, *State.movingDart, *State.movingPoint, Design().BaseSizeIndex, false);
+    return {m.x + (d.x - m.x) * State.depthRatio, m.y + (d.y - m.y) * State.depthRatio};
+}
+
+// Whether the dart hung on `start` can merge with the moving dart.
+bool CanMerge(const Celement& piece, const Cmatper& dart, const CContourPoint& start, double r)
+{
+    if (!State.scaling)
+        return SameDartPointEverywhere(dart, *State.movingDart, r);
+    // Scaling: the dart's centre line passes the scaled point.
+    const Cpoint_type c = RotationCentre(piece), d = DartPointAt(dart, Design().BaseSizeIndex);
+    const Cpoint_type m = MouthMid(piece, dart, start, Design().BaseSizeIndex, false);
+    return DistancePointLine(m.x, m.y, d.x, d.y, c.x, c.y) <= r;
+}
+
+// The dart's opening seen from the centre, in [0, 2 pi).
+double OpeningAbout(Celement& piece, const Cmatper* dart, CContourPoint* start, const Cpoint_type& c)
+{
+    if (!dart || !start)
+        return 0.0;
+    const CContourPoint* end = dart->FindEndPoint(piece, *start);
+    if (!end)
+        return 0.0;
+    double a = Angle(c, Base(*start)) - Angle(c, Base(*end));
+    if (a < 0)
+        a += TwoPi;
+    return a;
+}
+
+// The dart of the piece nearest the world point at any size, within the radius.
+Cmatper* DartNear(Celement& piece, double x, double y, double radius, CContourPoint** start)
+{
+    Cmatper* best = nullptr;
+    double bestDistance = radius;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            if (!o->IsDart())
+                continue;
+            auto* dart = static_cast<Cmatper*>(o);
+            for (int s = 0; s < Design().SizeCount; ++s) {
+                double d = 0;
+                dart->PickDistance(s, x, y, piece, *p, d);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = dart;
+                    *start = p;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+// The contour point nearest the world point at the base size, within the radius (< 0: any).
+CContourPoint* PointNear(Celement& piece, double x, double y, double radius)
+{
+    CContourPoint* best = nullptr;
+    double bestDistance = radius < 0 ? HUGE_VAL : radius;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const Cpoint_type p = Base(*piece.GetPointAt(i));
+        const double d = std::hypot(p.x - x, p.y - y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = piece.GetPointAt(i);
+        }
+    }
+    return best;
+}
+
+// The world length of SnapPixels device pixels along x.
+double DartPickRadius() { return ToolPickDistance() / std::numbers::sqrt2; }
+
+bool SameDartPointEverywhere(const Cmatper& a, const Cmatper& b, double r)
+{
+    for (int s = 0; s < Design().SizeCount; ++s) {
+        const Cpoint_type pa = DartPointAt(a, s), pb = DartPointAt(b, s);
+        if (std::hypot(pa.x - pb.x, pa.y - pb.y) > r)
+            return false;
+    }
+    return true;
+}
+
+void FindPartner(Celement& piece, CContourPoint* target, double r)
+{
+    State.partnerDart = nullptr;
+    State.partnerPoint = nullptr;
+    for (CAttachedObject* o = target->GetFirstAttached(); o; o = o->GetNextAttached())
+        if (o->IsDart() && o != State.movingDart && CanMerge(piece, *static_cast<Cmatper*>(o), *target, r)) {
+            State.partnerDart = static_cast<Cmatper*>(o);
+            State.partnerPoint = target;
+            return;
+        }
+    // A dart ending on the target: its own start becomes the target.
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            if (!o->IsDart() || o == State.movingDart)
+                continue;
+            auto* dart = static_cast<Cmatper*>(o);
+            if (dart->FindEndPoint(piece, *p) == target && CanMerge(piece, *dart, *p, r)) {
+                State.partnerDart = dart;
+                State.partnerPoint = p;
+                State.targetPoint = p;
+                return;
+            }
+        }
+    }
+}
+
+// Whether the pivot lies on the walk forwards from the moving dart's start to the target.
+bool ForwardMove()
+{
+    const int ip = State.pivotPoint->GetIndex(), is = State.movingPoint->GetIndex(),
+              it = State.targetPoint->GetIndex();
+    return (is < ip && it >= ip) || (it < is && (it >= ip || is < ip));
+}
+
+void BeginTransferStep(int pieceIndex)
+{
+    CUndoManager* undo = GetUndoManager();
+    if (undo->IsStepOpen())
+        return;
+    undo->BeginStep(TransferStepName, 1);
+    undo->SavePiece(pieceIndex, 0);
+}
+
+void EndToIdle()
+{
+    ClearToolPreview(0);
+    SetStatusPaneTextId(IdlePrompt);
+    ToolState = 0;
+}
+
+void Finish(Celement& piece)
+{
+    const int index = Design().PieceArray->IndexOfExact(&piece);
+    piece.Recalc(-1, 1, 0);
+    RebuildPieceGroup(index, 0);
+    GetUndoManager()->EndStep();
+    CallHook(PointSelectionHooks().RefreshGradedNest);
+    Design().DocumentModified = 1;
+}
+
+// Off the outline: the dart point moves by the press's offset in every size.
+void MoveDartPoint(unsigned flags, double qx, double qy)
+{
+    Celement& piece = *State.piece;
+    if (!(flags & CtrlFlag)) {
+        if (!(SnapToContoursIntersections && SnapToContourIntersections(qx, qy, SnapTolerance(), 0, -1, nullptr, 0, 1)) &&
+            SnapToContoursLines) {
+            int pieceIndex = -1, segment = -1;
+            Cspecial_list* element = nullptr;
+            SnapToContourLines(qx, qy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1);
+        }
+    }
+    const Cpoint_type d = Base(*State.movingDart);
+    double dx = qx - d.x, dy = qy - d.y;
+    if (State.scaling) {
+        State.scaling = false;
+        ClearPointMarkers();
+    }
+    platform::Window::ReleaseCapture();
+    const auto& dialog = MovePointHooks().CoordinateDialog;
+    if (!dialog || dialog(dx, dy, CoordinateCaption) == 1) {
+        BeginTransferStep(Design().PieceArray->IndexOfExact(&piece));
+        for (int s = 0; s < Design().SizeCount; ++s)
+            State.movingDart->MoveBy(dx, dy, s, 0);
+        if (Design().SecondSizeSetEnabled)
+            for (int s = 0; s < Design().SecondSetSizeCount; ++s)
+                State.movingDart->MoveBy(dx, dy, s, 1);
+        ReseamAfterEdit(piece);
+        piece.RecalcBounds(0);
+        Finish(piece);
+    }
+    EndToIdle();
+    State.piece = nullptr;
+}
+
+void PickTarget(unsigned flags, double qx, double qy)
+{
+    // The moving dart's own piece, whatever became current meanwhile.
+    Celement* piece = State.piece;
+    const int index = piece ? Design().PieceArray->IndexOfExact(piece) : -1;
+    if (index < 0) {
+        EndToIdle();
+        return;
+    }
+    const double radius = ToolPickDistance();
+    CContourPoint* t = PointNear(*piece, qx, qy, radius);
+    if (!t) {
+        if (SnapToContoursIntersections)
+            SnapToContourIntersections(qx, qy, radius, 0, index, nullptr, 0, 1);
+        double distance = 0, fraction = 0;
+        if (SnapToContoursLines && NearestChord(*piece, qx, qy, distance, fraction) >= 0 && distance < radius) {
+            BeginTransferStep(index);
+            t = AddPointAtCursor(qx, qy, true, piece, false, false, true);
+            ReseamAfterEdit(*piece);
+        }
+    }
+    if (!t) {
+        MoveDartPoint(flags, qx, qy);
+        return;
+    }
+    if (t == State.movingPoint || IsPointInsideDart(t, *piece) ||
+        State.movingDart->ContainsPoint(t, *State.movingPoint, *piece, 0, nullptr))
+        return;
+    BeginTransferStep(index);
+    SelectContourPointRange(t, t, 0, 1);
+    State.targetPoint = t;
+    FindPartner(*piece, t, std::max(Design().Tolerance, radius));
+    SetStatusPaneTextId(TargetTaken);
+    platform::Window::ReleaseCapture();
+    ClearToolPreview(0);
+    ToolState = DartStepPivot;
+}
+
+// Scaling: the press's place on the dart's centre line proposes the change of depth.
+void PickDepth(double qx, double qy)
+{
+    const Celement& piece = *State.piece;
+    const Cpoint_type p = Base(*State.movingDart);
+    const Cpoint_type m = MouthMid(piece, *State.movingDart, *State.movingPoint, BaseSize(), false);
+    double x = qx, y = qy;
+    ProjectPointOnLineThrough(m.x, m.y, p.x, p.y, &x, &y);
+    const double depth = std::hypot(p.x - m.x, p.y - m.y);
+    double change = std::hypot(x - p.x, y - p.y);
+    if ((x - p.x) * (m.x - p.x) + (y - p.y) * (m.y - p.y) > 0)
+        change = -change;
+    platform::Window::ReleaseCapture();
+    if (Hooks.AskLength && !Hooks.AskLength(change, DepthPrompt)) {
+        EndToIdle();
+        return;
+    }
+    const double ratio = change / depth + 1;
+    if (ratio < 0.001)
+        return;
+    State.depthRatio = ratio;
+    ClearPointMarkers();
+    const Cpoint_type c = RotationCentre(piece);
+    AddPointMarker(c.x, c.y);
+    if (ToolPath) {
+        ToolPath->MovePointWorld(c.x, c.y, 0, 0);
+        ToolPath->MovePointWorld(c.x, c.y, 1, 0);
+    }
+    SetStatusPaneTextId(DartPicked);
+    ToolState = DartStepTarget;
+}
+
+void PickPivot(double qx, double qy)
+{
+    Celement* piece = State.piece;
+    CContourPoint* pivot = piece ? PointNear(*piece, qx, qy, -1) : nullptr;
+    if (!pivot || IsPointInsideDart(pivot, *piece))
+        return;
+    const Cpoint_type c = RotationCentre(*piece), pv = Base(*pivot);
+    if (std::hypot(pv.x - c.x, pv.y - c.y) < 0.001)
+        return;
+    State.pivotPoint = pivot;
+    State.centreX = c.x;
+    State.centreY = c.y;
+    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(pv.x), ViewTransform.WorldToDeviceY(pv.y));
+    const double alpha = Angle(c, pv);
+    const double aM = OpeningAbout(*piece, State.movingDart, State.movingPoint, c);
+    const double aP = OpeningAbout(*piece, State.partnerDart, State.partnerPoint, c);
+    CContourPoint *from = nullptr, *to = nullptr;
+    if (ForwardMove()) {
+        State.angleFrom = alpha - aP;
+        State.angleTo = alpha + aM;
+        from = State.movingDart->FindEndPoint(*piece, *State.movingPoint);
+        to = State.targetPoint;
+    } else {
+        State.angleFrom = alpha - aM;
+        State.angleTo = alpha + aP;
+        from = State.partnerDart ? State.partnerDart->FindEndPoint(*piece, *State.partnerPoint) : State.targetPoint;
+        to = State.movingPoint;
+    }
+    if (!from)
+        return;
+    // The turning section as straight chords through its points, closed through the centre.
+    std::vector<double> xs, ys;
+    for (CContourPoint* p = from;; p = piece->GetNextPoint(p)) {
+        const Cpoint_type b = Base(*p);
+        xs.push_back(b.x);
+        ys.push_back(b.y);
+        if (p == to || xs.size() > static_cast<size_t>(piece->GetPointCount()))
+            break;
+    }
+    xs.push_back(c.x);
+    ys.push_back(c.y);
+    int n = piece->GetPointCount(), k = pivot->GetIndex() - from->GetIndex();
+    State.pathPivotIndex = k < 0 ? k + n : k;
+    delete ToolPath;
+    CPathOptions options;
+    options.liveWindow = GetBoardWindow();
+    options.drawEnabled = options.liveWindow != nullptr;
+    ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
+    SetStatusPaneTextId(PivotTaken);
+    ToolState = DartStepShare;
+}
+
+// The cursor's direction from the centre brought into the allowed range.
+double ClampedDirection(double theta, bool& clamped)
+{
+    if (theta < State.angleFrom)
+        theta += TwoPi;
+    if (theta > State.angleTo)
+        theta -= TwoPi;
+    clamped = false;
+    if (theta < State.angleFrom - 0.001 || theta > State.angleTo + 0.001) {
+        auto gap = [](double a, double b) {
+            const double d = std::fmod(std::fabs(a - b), TwoPi);
+            return d > std::numbers::pi ? TwoPi - d : d;
+        };
+        theta = gap(theta, State.angleFrom) <= gap(theta, State.angleTo) ? State.angleFrom : State.angleTo;
+        clamped = true;
+    }
+    return theta;
+}
+
+void FollowShare(int x, int y)
+{
+    if (ToolMode != ToolModeDart || !ToolPath || State.pathPivotIndex >= ToolPath->GetCount())
+        return;
+    const Cpoint_type c{State.centreX, State.centreY};
+    const Cpoint_type cursor{ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+    bool clamped = false;
+    const double theta = ClampedDirection(Angle(c, cursor), clamped);
+    const Cpoint_type pivot{ToolPath->GetX(State.pathPivotIndex), ToolPath->GetY(State.pathPivotIndex)};
+    const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
+    if (clamped) {
+        const Cpoint_type at{c.x + r * std::cos(theta), c.y + r * std::sin(theta)};
+        if (std::hypot(at.x - cursor.x, at.y - cursor.y) > 0.001)
+            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
+    }
+    ToolPath->Rotate(theta - Angle(c, pivot), c.x, c.y);
+}
+
+void Transfer()
+{
+    platform::Window::ReleaseCapture();
+    Celement& piece = *State.piece;
+    int ask = 1;
+    double percent = DartShareFromPath(ask);
+    if (!ForwardMove())
+        percent = 100 - percent;
+    if (ask && Hooks.TransferDialog) {
+        const Cpoint_type c{State.centreX, State.centreY};
+        const Cpoint_type pivot{ToolPath->GetX(State.pathPivotIndex), ToolPath->GetY(State.pathPivotIndex)};
+        const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
+        if (!Hooks.TransferDialog(percent, State.angleTo - State.angleFrom, r,
+                                  OpeningAbout(piece, State.movingDart, State.movingPoint, c))) {
+            CancelToolStep();
+            return;
+        }
+    }
+    piece.Recalc(-1, 0, 0);
+    const double ratio = State.depthRatio;
+    if (State.scaling) {
+        ScaleDartPoint(piece, *State.movingDart, *State.movingPoint, ratio);
+        if (State.partnerDart)
+            ForEverySize([&](int size, bool second) {
+                MoveDartPointTo(*State.partnerDart, size, second, DartPointAt(*State.movingDart, size, second));
+            });
+    }
+    Cmatper* moving = State.movingDart;
+    CContourPoint* movingPoint = State.movingPoint;
+    State.partnerDart = TransferDart(&piece, State.movingPoint, State.movingDart, State.targetPoint,
+                                     State.partnerDart, percent, State.pivotPoint);
+    // Each dart left standing takes back its own depth.
+    if (State.scaling) {
+        if (percent < 99.9)
+            ScaleDartPoint(piece, *moving, *movingPoint, 1.0 / ratio);
+        if (percent > 0.1 && State.partnerDart)
+            if (CContourPoint* at = DartStart(piece, State.partnerDart))
+                ScaleDartPoint(piece, *State.partnerDart, *at, 1.0 / ratio);
+    }
+    ClearPointMarkers();
+    ReseamAfterEdit(piece);
+    ClearToolPreview(0);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece.GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    piece.SetWorldBounds(x0, y0, x1, y1);
+    ReplacePieceNotches(piece, 1, 0);
+    Finish(piece);
+    EndToIdle();
+}
+
+}  // namespace
+
+CDartToolHooks& DartToolHooks() { return Hooks; }
+const CDartTransferState& DartTransferState() { return State; }
+
+double DartShareFromPath(int& ask)
+{
+    ask = 1;
+    if (!ToolPath || State.pathPivotIndex >= ToolPath->GetCount())
+        return 100.0;
+    const double range = State.angleTo - State.angleFrom;
+    if (range <= 0.001)
+        return 100.0;
+    const Cpoint_type c{State.centreX, State.centreY};
+    const Cpoint_type pivot{ToolPath->GetX(State.pathPivotIndex), ToolPath->GetY(State.pathPivotIndex)};
+    const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
+    const double g = r > 0 ? std::fabs(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0)) / r : 0.0;
+    double theta = Angle(c, pivot);
+    if (State.angleFrom - g > theta)
+        theta += TwoPi;
+    if (State.angleTo + g < theta)
+        theta -= TwoPi;
+    if (theta - State.angleFrom < g) {
+        ask = 0;
+        return 0.0;
+    }
+    if (State.angleTo - theta < g) {
+        ask = 0;
+        return 100.0;
+    }
+    return (theta - State.angleFrom) / range * 100.0;
+}
+
+int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool scaling)
+{
+    if (!piece || !start || !dart)
+        return 0;
+    State = CDartTransferState{};
+    State.piece = piece;
+    State.movingPoint = start;
+    State.movingDart = dart;
+    State.scaling = scaling;
+    const Cpoint_type d = Base(*dart);
+    StartToolPathAtWorld(d.x, d.y);
+    ToolPathPointCount = 1;
+    SetStatusPaneTextId(scaling ? ScalingPicked : DartPicked);
+    ToolState = scaling ? DartStepScale : DartStepTarget;
+    return 1;
+}
+
+void DartToolClick(unsigned flags, int x, int y)
+{
+    const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
+    switch (ToolState) {
+    case DartStepScale:
+        PickDepth(qx, qy);
+        return;
+    case DartStepTarget:
+        PickTarget(flags, qx, qy);
+        return;
+    case DartStepPivot:
+        PickPivot(qx, qy);
+        return;
+    case DartStepShare:
+        Transfer();
+        return;
+    default:
+        break;
+    }
+    // Idle: a press on a dart starts moving it.
+    const int under = PickPieceAt(x, y, 1);
+    if (under >= 0)
+        SetCurrentPieceIndex(under);
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->IsTemplate())
+        return;
+    CContourPoint* start = nullptr;
+    Cmatper* dart = DartNear(*piece, qx, qy, DartPickRadius(), &start);
+    if (!dart)
+        return;
+    // Alt on a dart whose point lies off its mouth's middle asks for a new depth first.
+    const Cpoint_type d = Base(*dart), m = MouthMid(*piece, *dart, *start, BaseSize(), false);
+    const bool scaling = CallHook(MovePointHooks().AltDown, false) && std::hypot(d.x - m.x, d.y - m.y) > 0.001;
+    StartDartTransfer(piece, start, dart, scaling);
+}
+
+namespace {
+
+// The current piece's selected dart that the move commands take, or null.
+Cmatper* MovableDart(int id, CContourPoint** start)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->GetPointCount() < 3 || piece->IsTemplate())
+        return nullptr;
+    Cmatper* dart = FindSelectedDart(start);
+    if (!dart || !*start || id != MoveDartScaledCommand)
+        return dart;
+    const Cpoint_type d = Base(*dart), m = MouthMid(*piece, *dart, **start, BaseSize(), false);
+    return std::hypot(d.x - m.x, d.y - m.y) > 0.001 ? dart : nullptr;
+}
+
+}  // namespace
+
+bool MoveDartCommandEnabled(int id)
+{
+    CContourPoint* start = nullptr;
+    return MovableDart(id, &start) != nullptr;
+}
+
+bool RunMoveDartCommand(int id)
+{
+    CContourPoint* start = nullptr;
+    Cmatper* dart = MovableDart(id, &start);
+    if (!dart)
+        return true;
+    SetActiveToolButton(DartToolButton);
+    SetToolMode(ToolModeDart);
+    SetStatusPaneTextId(IdlePrompt);
+    StartDartTransfer(GetCurrentPiece(), start, dart, id == MoveDartScaledCommand);
+    return true;
+}
+
+void InstallDartTool()
+{
+    ToolHandlers().click[ToolModeDart] = [](unsigned flags, int x, int y, int finish) {
+        if (finish)
+            CancelToolStep();
+        else
+            DartToolClick(flags, x, y);
+    };
+    BoardMouseHooks().move[DartStepShare] = [](unsigned, int x, int y) { FollowShare(x, y); };
+    // The share dialog, when its window exists; else the mouse's share stands.
+    if (!Hooks.TransferDialog)
+        Hooks.TransferDialog = [](double& percent, double range, double radius, double opening) {
+            if (!DartDialogHooks().RunDartTransferDialog)
+                return true;
+            CDartTransferDlg dlg(percent, range, radius, opening);
+            if (!RunDartTransferDialog(dlg))
+                return false;
+            percent = dlg.percent;
+            return true;
+        };
+    // A picked dart brings the mouse cursor onto its point.
+    CDartHooks& darts = DartHooks();
+    if (!darts.MoveCursorToWorld)
+        darts.MoveCursorToWorld = [](double x, double y) {
+            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+        };
+}
+
+void ResetDartTool()
+{
+    State = CDartTransferState{};
+    Hooks = CDartToolHooks{};
+}
