@@ -418,7 +418,7 @@ TEST_F(PieceRecords, ALinkedRecordsPositionsMayGradeItsOwnersInternalElements)
         ReadDesignByte(in.get());
         Celement* piece = nullptr;
         int index = -1, sizeIndex = -1;
-        const int ok = ReadPieceRecords(in.get(), 0, piece, index, sizeIndex, 1, companion);
+        const int ok = ReadPieceRecords(in.get(), 0, piece, index, sizeIndex, 1, nullptr, companion);
         delete piece;
         return ok;
     };
