@@ -78,6 +78,7 @@
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
+#include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
@@ -148,6 +149,7 @@ void ResetPatronaState()
     ResetWalkSettingsDialog();
     ResetSnapGridDialog();
     ResetGridPlacementDialog();
+    ResetBuildPieceRegion();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -1,0 +1,105 @@
+// The Build Piece region cut by a straight cutter: the side holding the click is kept with
+// its scratch piece, crossings reuse vertices they fall on, new crossing points wait to be
+// graded, and notches past a cut follow onto the crossing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/edittools/BuildPieceRegion.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PathPieces.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using P = std::pair<double, double>;
+
+class BuildPieceRegionTest : public PatronaTest {
+protected:
+    // Holds a region made of the points, with a scratch piece that matches it.
+    void Hold(const std::vector<P>& points)
+    {
+        ToolScratchPiece = CreateNewPiece(0);
+        std::vector<double> x, y;
+        for (const P& p : points) {
+            ToolScratchPiece->AppendNewPoint(p.first, p.second)->SetGradePoint(1);
+            x.push_back(p.first);
+            y.push_back(p.second);
+        }
+        m_region = CContourPath::FromWorld(x, y, 1).release();
+        ToolPathOutline = new CSampledOutline(*m_region, 0.01);
+    }
+    int Cut(P a, P b, P click)
+    {
+        std::vector<double> x{a.first, b.first}, y{a.second, b.second};
+        auto line = CContourPath::FromWorld(x, y, 0);
+        CPathPieceNode* cutter = line->BuildPieceList();
+        CPathPieceNode* pieces = m_region->BuildPieceList();
+        const int result = SplitRegionByLine(m_region, pieces, cutter, click.first, click.second, 0.05);
+        FreePathPieceList(cutter);
+        FreePathPieceList(pieces);
+        return result;
+    }
+    std::vector<P> Points() const
+    {
+        std::vector<P> out;
+        for (int i = 0; i < m_region->GetCount(); ++i)
+            out.emplace_back(m_region->WorldX[size_t(i)], m_region->WorldY[size_t(i)]);
+        return out;
+    }
+    void TearDown() override
+    {
+        delete m_region;
+        PatronaTest::TearDown();
+    }
+    CContourPath* m_region = nullptr;
+};
+
+TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
+{
+    Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
+    auto* notch = new Cnotch();
+    notch->Shape(false).PointDistance.ElementAt(0) = 30;  // on the top side, past x = 10
+    ToolScratchPiece->GetPointAt(1)->GetNotches().Add(notch);
+    ASSERT_EQ(Cut({10, -10}, {10, 50}, {25, 20}), 1);
+    ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+    const std::vector<P> kept = Points();
+    ASSERT_EQ(kept.size(), 4u);
+    for (const P& p : kept)
+        EXPECT_GE(p.first, 10 - 1e-9);
+    EXPECT_EQ(ToolPathOutline->TestPoint(25, 20, 0.05), 1);
+    EXPECT_EQ(ToolPathOutline->TestPoint(5, 20, 0.05), 0);
+    int pending = 0, notches = 0;
+    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
+        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        pending += p->GetPendingGradePoint();
+        if (p->GetX() == 10 && p->GetY() == 40 && p->GetNotches().GetSize() == 1) {
+            ++notches;
+            EXPECT_NEAR(p->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0), 20, 1e-9);
+        }
+    }
+    EXPECT_EQ(pending, 2);
+    EXPECT_EQ(notches, 1);
+    EXPECT_EQ(GradeMarkedPoints(*ToolScratchPiece), 2);
+}
+
+TEST_F(BuildPieceRegionTest, CutsThatDoNotDivideLeaveTheRegion)
+{
+    Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
+    const std::vector<P> before = Points();
+    EXPECT_EQ(Cut({50, -10}, {50, 50}, {25, 20}), 0);     // misses
+    EXPECT_EQ(Cut({-10, 50}, {50, -10}, {25, 20}) , 1);   // through two corners, reused
+    EXPECT_EQ(m_region->GetCount(), 3);
+    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ToolScratchPiece->GetPointAt(i)->GetPendingGradePoint());
+    EXPECT_EQ(Cut({-10, 40}, {50, 40}, {25, 20}), 0);     // along an edge only
+    EXPECT_NE(before.size(), Points().size());
+}
+
+}  // namespace
