@@ -246,3 +246,14 @@ int GradeMarkedPoints(Celement& piece)
     }
     return count;
 }
+
+Celement* MakeScratchFromContour(const Ccont& contour)
+{
+    Celement* scratch = CreateNewPiece(0);
+    if (!scratch)
+        return nullptr;
+    for (int i = 0; i < contour.GetPointCount(); ++i)
+        scratch->AppendPointCopy(*contour.GetPointAt(i), 0)->SetMarked(0);
+    NormalizeScratchNotches(*scratch);
+    return scratch;
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CContourPath;
+class Ccont;
 class Celement;
 struct CPathPieceNode;
 
@@ -34,6 +35,10 @@ double RegionSpacing(double radius);
 // (x, y) replaces region, ToolScratchPiece and ToolPathOutline; 1 when replaced, else 0.
 int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces, double x,
                       double y, double radius);
+
+// A scratch piece (not in the design) holding full copies of the contour's points, their
+// notches wrapped onto the closed outline; null when no piece can be made.
+Celement* MakeScratchFromContour(const Ccont& contour);
 
 // Points made at crossings lose their mark and become grade points; returns how many.
 int GradeMarkedPoints(Celement& piece);

@@ -102,4 +102,21 @@ TEST_F(BuildPieceRegionTest, CutsThatDoNotDivideLeaveTheRegion)
     EXPECT_NE(before.size(), Points().size());
 }
 
+TEST_F(BuildPieceRegionTest, AScratchPieceCopiesTheContourWithItsNotchesWrapped)
+{
+    Celement source;
+    for (const P& p : std::vector<P>{{0, 0}, {0, 25}, {25, 25}, {25, 0}})
+        source.AppendNewPoint(p.first, p.second)->SetMarked(1);
+    auto* notch = new Cnotch();
+    notch->Shape(false).PointDistance.ElementAt(0) = -10;
+    source.GetPointAt(0)->GetNotches().Add(notch);
+    std::unique_ptr<Celement> scratch(MakeScratchFromContour(source));
+    ASSERT_TRUE(scratch);
+    ASSERT_EQ(scratch->GetPointCount(), 4);
+    EXPECT_FALSE(scratch->GetPointAt(2)->IsMarked());
+    ASSERT_EQ(scratch->GetPointAt(3)->GetNotches().GetSize(), 1);
+    EXPECT_NEAR(scratch->GetPointAt(3)->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0), 15, 1e-9);
+    EXPECT_EQ(source.GetPointAt(0)->GetNotches().GetSize(), 1);  // the source keeps its notch
+}
+
 }  // namespace
