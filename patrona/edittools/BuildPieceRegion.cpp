@@ -5,6 +5,7 @@
 
 #include "patrona/edittools/BuildPieceNotches.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/DesignContext.h"
@@ -144,6 +145,12 @@ Side BuildLineSide(const Crossing& a, const Crossing& b, Celement& region, int n
     side.scratch = CreateNewPiece(0);
     if (!side.scratch)
         return side;
+    // The base line of the piece the region was first found in goes with every side.
+    if (const Cspecial_list* base = region.FindBaseLine()) {
+        std::unique_ptr<Cspecial_list> clone(base->Clone(0));
+        if (clone)
+            side.scratch->AddSpecial(clone.get(), 0, 0, 0, 0);
+    }
     AddCrossing(side, a, region, true);
     const double p1 = a.vertex >= 0 ? a.vertex : a.segment + a.fraction;
     double p2 = b.vertex >= 0 ? b.vertex : b.segment + b.fraction;

@@ -9,6 +9,8 @@
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/edittools/BuildPieceRegion.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialFactory.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -66,7 +68,17 @@ TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
     auto* notch = new Cnotch();
     notch->Shape(false).PointDistance.ElementAt(0) = 30;  // on the top side, past x = 10
     ToolScratchPiece->GetPointAt(1)->GetNotches().Add(notch);
+    {
+        CSpecialData data;
+        data.x = 5;
+        data.y = 20;
+        data.value3 = 35;
+        data.value4 = 20;
+        std::unique_ptr<Cspecial_list> base(new CspBaseLine(data));
+        ToolScratchPiece->AddSpecial(base.get(), 0, 0, 0, 0);
+    }
     ASSERT_EQ(Cut({10, -10}, {10, 50}, {25, 20}), 1);
+    EXPECT_NE(ToolScratchPiece->FindBaseLine(), nullptr);  // the kept side carries the base line
     ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
     const std::vector<P> kept = Points();
     ASSERT_EQ(kept.size(), 4u);
