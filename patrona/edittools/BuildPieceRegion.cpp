@@ -138,8 +138,28 @@ CContourPoint* AddCrossing(Side& side, const Crossing& c, Celement& region, bool
     return made;
 }
 
+bool CurvedSegment(const Celement& region, int segment, int n)
+{
+    return region.GetPointAt(segment)->IsCurve() || region.GetPointAt((segment + 1) % n)->IsCurve();
+}
+
+// A curve point that keeps a cut curved stretch in shape, at a distance along the path's
+// straight segments from point `from`.
+void AddSupport(Side& side, CContourPath& path, int from, double distance)
+{
+    const Cpoint_type at = path.PointAtPolylineDistance(from, distance);
+    const CContourPoint* before = side.scratch->GetLastPoint();
+    CContourPoint* made = side.scratch->AppendNewPoint(at.x, at.y);
+    made->SyncSizes();
+    made->SetCurve(1);
+    made->SetGradePoint(0);
+    if (before)
+        CopySeam(*made, *before);
+    Append(side, made);
+}
+
 // Side from crossing a forward along the region to crossing b, closed along the chord.
-Side BuildLineSide(const Crossing& a, const Crossing& b, Celement& region, int n)
+Side BuildLineSide(const Crossing& a, const Crossing& b, Celement& region, CContourPath& path, int n)
 {
     Side side;
     side.scratch = CreateNewPiece(0);
@@ -152,6 +172,16 @@ Side BuildLineSide(const Crossing& a, const Crossing& b, Celement& region, int n
             side.scratch->AddSpecial(clone.get(), 0, 0, 0, 0);
     }
     AddCrossing(side, a, region, true);
+    // Support points only where a crossing falls inside a curved segment.
+    const bool supportAfter = a.vertex < 0 && CurvedSegment(region, a.segment, n);
+    const bool supportBefore = b.vertex < 0 && CurvedSegment(region, b.segment, n);
+    const double lengthA = a.fraction > 0 ? a.along / a.fraction : a.along;
+    const bool oneSegment = a.vertex < 0 && b.vertex < 0 && a.segment == b.segment && b.along > a.along;
+    if (supportAfter && supportBefore && oneSegment) {
+        AddSupport(side, path, a.segment, (a.along + b.along) / 2);
+    } else if (supportAfter) {
+        AddSupport(side, path, a.segment, a.along + (lengthA - a.along) / 2);
+    }
     const double p1 = a.vertex >= 0 ? a.vertex : a.segment + a.fraction;
     double p2 = b.vertex >= 0 ? b.vertex : b.segment + b.fraction;
     if (p2 <= p1)
@@ -162,6 +192,8 @@ Side BuildLineSide(const Crossing& a, const Crossing& b, Celement& region, int n
         copy->SetPendingGradePoint(source.GetPendingGradePoint());
         Append(side, copy);
     }
+    if (supportBefore && !(supportAfter && oneSegment))
+        AddSupport(side, path, b.segment, b.along / 2);
     CContourPoint* last = side.scratch->GetLastPoint();
     CContourPoint* end = AddCrossing(side, b, region, false);
     if (last)
@@ -218,8 +250,8 @@ int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPath
         if (ToolPathOutline->TestPoint((c1.x + c2.x) / 2, (c1.y + c2.y) / 2, 2 * radius) != 1)
             continue;
         for (int which = 0; which < 2; ++which) {
-            Side side = which == 0 ? BuildLineSide(c1, c2, *ToolScratchPiece, n)
-                                   : BuildLineSide(c2, c1, *ToolScratchPiece, n);
+            Side side = which == 0 ? BuildLineSide(c1, c2, *ToolScratchPiece, *region, n)
+                                   : BuildLineSide(c2, c1, *ToolScratchPiece, *region, n);
             if (!side.scratch)
                 continue;
             std::unique_ptr<CContourPath> path = CContourPath::FromWorld(side.x, side.y, 1, side.curve.data());

@@ -114,6 +114,33 @@ TEST_F(BuildPieceRegionTest, CutsThatDoNotDivideLeaveTheRegion)
     EXPECT_NE(before.size(), Points().size());
 }
 
+TEST_F(BuildPieceRegionTest, ACutThroughACurveKeepsACurvePointOnTheKeptPart)
+{
+    // The top runs over a curve point at (20, 45); the cut at x = 10 crosses the segment
+    // from (0, 40) to it, and the kept right part gets a curve point halfway to (20, 45).
+    Hold({{0, 0}, {0, 40}, {20, 45}, {40, 40}, {40, 0}});
+    ToolScratchPiece->GetPointAt(2)->SetCurve(1);
+    {
+        std::vector<double> x{0, 0, 20, 40, 40}, y{0, 40, 45, 40, 0};
+        const int curve[] = {0, 0, 1, 0, 0};
+        delete m_region;
+        m_region = CContourPath::FromWorld(x, y, 1, curve).release();
+        delete ToolPathOutline;
+        ToolPathOutline = new CSampledOutline(*m_region, 0.01);
+    }
+    ASSERT_EQ(Cut({10, -10}, {10, 60}, {25, 20}), 1);
+    ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+    int supports = 0;
+    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
+        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        EXPECT_GE(p->GetX(), 10 - 1e-6);
+        if (p->IsCurve() && !p->IsGradePoint() && p->GetX() > 10 && p->GetX() < 20)
+            ++supports;
+    }
+    EXPECT_EQ(supports, 1);
+    EXPECT_EQ(m_region->GetCount(), 6);  // crossing, support, curve point, two corners, crossing
+}
+
 TEST_F(BuildPieceRegionTest, AScratchPieceCopiesTheContourWithItsNotchesWrapped)
 {
     Celement source;
