@@ -296,3 +296,24 @@ Celement* MakeScratchFromContour(const Ccont& contour)
     NormalizeScratchNotches(*scratch);
     return scratch;
 }
+
+int PathBoxesApart(CContourPath& a, CContourPath& b, double margin)
+{
+    if (a.GetCount() == 0 || b.GetCount() == 0)
+        return 0;
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    a.GetBounds(ax0, ay0, ax1, ay1);
+    b.GetBounds(bx0, by0, bx1, by1);
+    return (ax0 + margin > bx1 || ax1 - margin < bx0 || ay0 + margin > by1 || ay1 - margin < by0) ? 1 : 0;
+}
+
+int PathsCoincide(const CContourPath& a, const CContourPath& b, double distance)
+{
+    if (a.GetCount() != b.GetCount())
+        return 0;
+    for (int i = 0; i < a.GetCount(); ++i)
+        if (std::hypot(a.WorldX[size_t(i)] - b.WorldX[size_t(i)], a.WorldY[size_t(i)] - b.WorldY[size_t(i)]) >
+            distance)
+            return 0;
+    return 1;
+}

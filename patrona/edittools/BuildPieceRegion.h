@@ -40,5 +40,11 @@ int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPath
 // notches wrapped onto the closed outline; null when no piece can be made.
 Celement* MakeScratchFromContour(const Ccont& contour);
 
+// Box tests that keep far cutters from being intersected: 1 when the boxes overlap by less
+// than margin (or not at all) on either axis; 0 when either path has no bounds.
+int PathBoxesApart(CContourPath& a, CContourPath& b, double margin);
+// 1 when both paths have as many points and each lies within distance of its partner.
+int PathsCoincide(const CContourPath& a, const CContourPath& b, double distance);
+
 // Points made at crossings lose their mark and become grade points; returns how many.
 int GradeMarkedPoints(Celement& piece);

@@ -141,6 +141,20 @@ TEST_F(BuildPieceRegionTest, ACutThroughACurveKeepsACurvePointOnTheKeptPart)
     EXPECT_EQ(m_region->GetCount(), 6);  // crossing, support, curve point, two corners, crossing
 }
 
+TEST_F(BuildPieceRegionTest, BoxAndCoincidenceTests)
+{
+    auto square = [](double x0, double y0, double side) {
+        std::vector<double> x{x0, x0, x0 + side, x0 + side}, y{y0, y0 + side, y0 + side, y0};
+        return CContourPath::FromWorld(x, y, 1);
+    };
+    auto a = square(0, 0, 10), touching = square(10, 0, 10), deep = square(9, 2, 10), copy = square(0.01, 0, 10);
+    EXPECT_EQ(PathBoxesApart(*a, *touching, 0.05), 1);  // meets only along an edge
+    EXPECT_EQ(PathBoxesApart(*a, *deep, 0.05), 0);
+    EXPECT_EQ(PathBoxesApart(*a, *deep, 2), 1);
+    EXPECT_EQ(PathsCoincide(*a, *copy, 0.05), 1);
+    EXPECT_EQ(PathsCoincide(*a, *deep, 0.05), 0);
+}
+
 TEST_F(BuildPieceRegionTest, AScratchPieceCopiesTheContourWithItsNotchesWrapped)
 {
     Celement source;
