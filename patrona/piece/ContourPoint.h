@@ -156,6 +156,10 @@ public:
     // Set by the trace segments tool on points it takes over; a copy starts without it.
     int GetTraceMark() const { return traceMark; }
     void SetTraceMark(int flag) { traceMark = flag; }
+    // Set on a point made where a cut crossed an outline: it is graded by interpolation
+    // when the built piece is finished, then made a grade point. A copy starts without it.
+    int GetPendingGradePoint() const { return pendingGradePoint; }
+    void SetPendingGradePoint(int flag) { pendingGradePoint = flag; }
     int GetTagA() const { return tagA; }
     int GetTagB() const { return tagB; }
     double GetSeamWidth() const { return seamWidth; }
@@ -228,6 +232,7 @@ private:
     int selected = 0;
     int workMark = 0;
     int traceMark = 0;
+    int pendingGradePoint = 0;
     int tagA = 0;
     int tagB = 0;
     int cornerType = 0;

@@ -79,6 +79,7 @@
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
+#include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
@@ -150,6 +151,7 @@ void ResetPatronaState()
     ResetSnapGridDialog();
     ResetGridPlacementDialog();
     ResetDartTool();
+    ResetBuildPieceRegion();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

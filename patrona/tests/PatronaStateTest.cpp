@@ -28,6 +28,7 @@
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/grading/GradeBetween.h"
@@ -147,6 +148,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PickedSize = 4;
     ToolPathPointCount = 3;
     ToolScratchPiece = new Celement();
+    {
+        const double ox[] = {0, 0, 1}, oy[] = {0, 1, 1};
+        ToolPathOutline = new CSampledOutline(*CContourPath::FromWorld(ox, oy, 1), 0.1);
+    }
     auto* nestBase = new Celement();
     for (int k = 0; k < 3; ++k)
         nestBase->AppendNewPoint(k, k * k);
@@ -296,6 +301,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(ToolPreviewPaths.empty());
     EXPECT_EQ(ToolPathPointCount, 0);
     EXPECT_EQ(ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolPathOutline, nullptr);
     EXPECT_EQ(GetGradedNestState(), nullptr);
     EXPECT_EQ(CurrentPieceOnly, 0);
     EXPECT_FALSE(ToolHandlers().finishClick);

@@ -1,0 +1,175 @@
+// The Build Piece region cut by a straight cutter: the side holding the click is kept with
+// its scratch piece, crossings reuse vertices they fall on, new crossing points wait to be
+// graded, and notches past a cut follow onto the crossing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/edittools/BuildPieceRegion.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialFactory.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PathPieces.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+using P = std::pair<double, double>;
+
+class BuildPieceRegionTest : public PatronaTest {
+protected:
+    // Holds a region made of the points, with a scratch piece that matches it.
+    void Hold(const std::vector<P>& points)
+    {
+        ToolScratchPiece = CreateNewPiece(0);
+        std::vector<double> x, y;
+        for (const P& p : points) {
+            ToolScratchPiece->AppendNewPoint(p.first, p.second)->SetGradePoint(1);
+            x.push_back(p.first);
+            y.push_back(p.second);
+        }
+        m_region = CContourPath::FromWorld(x, y, 1).release();
+        ToolPathOutline = new CSampledOutline(*m_region, 0.01);
+    }
+    int Cut(P a, P b, P click)
+    {
+        std::vector<double> x{a.first, b.first}, y{a.second, b.second};
+        auto line = CContourPath::FromWorld(x, y, 0);
+        CPathPieceNode* cutter = line->BuildPieceList();
+        CPathPieceNode* pieces = m_region->BuildPieceList();
+        const int result = SplitRegionByLine(m_region, pieces, cutter, click.first, click.second, 0.05);
+        FreePathPieceList(cutter);
+        FreePathPieceList(pieces);
+        return result;
+    }
+    std::vector<P> Points() const
+    {
+        std::vector<P> out;
+        for (int i = 0; i < m_region->GetCount(); ++i)
+            out.emplace_back(m_region->WorldX[size_t(i)], m_region->WorldY[size_t(i)]);
+        return out;
+    }
+    void TearDown() override
+    {
+        delete m_region;
+        PatronaTest::TearDown();
+    }
+    CContourPath* m_region = nullptr;
+};
+
+TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
+{
+    Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
+    auto* notch = new Cnotch();
+    notch->Shape(false).PointDistance.ElementAt(0) = 30;  // on the top side, past x = 10
+    ToolScratchPiece->GetPointAt(1)->GetNotches().Add(notch);
+    {
+        CSpecialData data;
+        data.x = 5;
+        data.y = 20;
+        data.value3 = 35;
+        data.value4 = 20;
+        std::unique_ptr<Cspecial_list> base(new CspBaseLine(data));
+        ToolScratchPiece->AddSpecial(base.get(), 0, 0, 0, 0);
+    }
+    ASSERT_EQ(Cut({10, -10}, {10, 50}, {25, 20}), 1);
+    EXPECT_NE(ToolScratchPiece->FindBaseLine(), nullptr);  // the kept side carries the base line
+    ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+    const std::vector<P> kept = Points();
+    ASSERT_EQ(kept.size(), 4u);
+    for (const P& p : kept)
+        EXPECT_GE(p.first, 10 - 1e-9);
+    EXPECT_EQ(ToolPathOutline->TestPoint(25, 20, 0.05), 1);
+    EXPECT_EQ(ToolPathOutline->TestPoint(5, 20, 0.05), 0);
+    int pending = 0, notches = 0;
+    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
+        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        pending += p->GetPendingGradePoint();
+        if (p->GetX() == 10 && p->GetY() == 40 && p->GetNotches().GetSize() == 1) {
+            ++notches;
+            EXPECT_NEAR(p->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0), 20, 1e-9);
+        }
+    }
+    EXPECT_EQ(pending, 2);
+    EXPECT_EQ(notches, 1);
+    EXPECT_EQ(GradeMarkedPoints(*ToolScratchPiece), 2);
+}
+
+TEST_F(BuildPieceRegionTest, CutsThatDoNotDivideLeaveTheRegion)
+{
+    Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
+    const std::vector<P> before = Points();
+    EXPECT_EQ(Cut({50, -10}, {50, 50}, {25, 20}), 0);     // misses
+    EXPECT_EQ(Cut({-10, 50}, {50, -10}, {25, 20}) , 1);   // through two corners, reused
+    EXPECT_EQ(m_region->GetCount(), 3);
+    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ToolScratchPiece->GetPointAt(i)->GetPendingGradePoint());
+    EXPECT_EQ(Cut({-10, 40}, {50, 40}, {25, 20}), 0);     // along an edge only
+    EXPECT_NE(before.size(), Points().size());
+}
+
+TEST_F(BuildPieceRegionTest, ACutThroughACurveKeepsACurvePointOnTheKeptPart)
+{
+    // The top runs over a curve point at (20, 45); the cut at x = 10 crosses the segment
+    // from (0, 40) to it, and the kept right part gets a curve point halfway to (20, 45).
+    Hold({{0, 0}, {0, 40}, {20, 45}, {40, 40}, {40, 0}});
+    ToolScratchPiece->GetPointAt(2)->SetCurve(1);
+    {
+        std::vector<double> x{0, 0, 20, 40, 40}, y{0, 40, 45, 40, 0};
+        const int curve[] = {0, 0, 1, 0, 0};
+        delete m_region;
+        m_region = CContourPath::FromWorld(x, y, 1, curve).release();
+        delete ToolPathOutline;
+        ToolPathOutline = new CSampledOutline(*m_region, 0.01);
+    }
+    ASSERT_EQ(Cut({10, -10}, {10, 60}, {25, 20}), 1);
+    ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+    int supports = 0;
+    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
+        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        EXPECT_GE(p->GetX(), 10 - 1e-6);
+        if (p->IsCurve() && !p->IsGradePoint() && p->GetX() > 10 && p->GetX() < 20)
+            ++supports;
+    }
+    EXPECT_EQ(supports, 1);
+    EXPECT_EQ(m_region->GetCount(), 6);  // crossing, support, curve point, two corners, crossing
+}
+
+TEST_F(BuildPieceRegionTest, BoxAndCoincidenceTests)
+{
+    auto square = [](double x0, double y0, double side) {
+        std::vector<double> x{x0, x0, x0 + side, x0 + side}, y{y0, y0 + side, y0 + side, y0};
+        return CContourPath::FromWorld(x, y, 1);
+    };
+    auto a = square(0, 0, 10), touching = square(10, 0, 10), deep = square(9, 2, 10), copy = square(0.01, 0, 10);
+    EXPECT_EQ(PathBoxesApart(*a, *touching, 0.05), 1);  // meets only along an edge
+    EXPECT_EQ(PathBoxesApart(*a, *deep, 0.05), 0);
+    EXPECT_EQ(PathBoxesApart(*a, *deep, 2), 1);
+    EXPECT_EQ(PathsCoincide(*a, *copy, 0.05), 1);
+    EXPECT_EQ(PathsCoincide(*a, *deep, 0.05), 0);
+}
+
+TEST_F(BuildPieceRegionTest, AScratchPieceCopiesTheContourWithItsNotchesWrapped)
+{
+    Celement source;
+    for (const P& p : std::vector<P>{{0, 0}, {0, 25}, {25, 25}, {25, 0}})
+        source.AppendNewPoint(p.first, p.second)->SetMarked(1);
+    auto* notch = new Cnotch();
+    notch->Shape(false).PointDistance.ElementAt(0) = -10;
+    source.GetPointAt(0)->GetNotches().Add(notch);
+    std::unique_ptr<Celement> scratch(MakeScratchFromContour(source));
+    ASSERT_TRUE(scratch);
+    ASSERT_EQ(scratch->GetPointCount(), 4);
+    EXPECT_FALSE(scratch->GetPointAt(2)->IsMarked());
+    ASSERT_EQ(scratch->GetPointAt(3)->GetNotches().GetSize(), 1);
+    EXPECT_NEAR(scratch->GetPointAt(3)->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0), 15, 1e-9);
+    EXPECT_EQ(source.GetPointAt(0)->GetNotches().GetSize(), 1);  // the source keeps its notch
+}
+
+}  // namespace
