@@ -10,6 +10,7 @@
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchCarry.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -172,20 +173,12 @@ void MoveNotchToPoint(Ccont& contour, CContourPoint& newPoint, CContourPoint& ol
     }
     newPoint.GetNotches().Add(&notch);
     const int oldIndex = oldPoint.GetIndex(), newIndex = newPoint.GetIndex();
-    const CDesignContext& design = Design();
-    for (int set = 0; set < 2; ++set) {
-        const bool second = set == 1;
-        if (second && !design.SecondSizeSetEnabled)
-            break;
-        const int sizes = second ? design.SecondSetSizeCount : design.SizeCount;
-        CGradedValueArray& distance = notch.Shape(second).PointDistance;
-        for (int s = 0; s < sizes && s < distance.GetSize(); ++s) {
-            if (forwards)
-                distance.ElementAt(s) -= PolylineLength(contour, oldIndex, newIndex, s, second);
-            else
-                distance.ElementAt(s) += PolylineLength(contour, newIndex, oldIndex, s, second);
-        }
-    }
+    ForEachNotchDistance(notch, [&](double& distance, int s, bool second) {
+        if (forwards)
+            distance -= PolylineLength(contour, oldIndex, newIndex, s, second);
+        else
+            distance += PolylineLength(contour, newIndex, oldIndex, s, second);
+    });
 }
 
 void ReassignNotchesToNewPoint(Ccont& contour, CContourPoint& point)

@@ -6,6 +6,7 @@
 
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchCarry.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -35,21 +36,6 @@ double BaseOf(const Cnotch& notch)
     return base < d.GetSize() ? d.GetAt(base) : 0.0;
 }
 
-// Every stored size of both sets (the second while it is in use).
-void ForEachSize(Cnotch& notch, const std::function<void(double& distance, int size, bool second)>& fn)
-{
-    const CDesignContext& design = Design();
-    for (int set = 0; set < 2; ++set) {
-        const bool second = set == 1;
-        if (second && !design.SecondSizeSetEnabled)
-            break;
-        const int sizes = second ? design.SecondSetSizeCount : design.SizeCount;
-        CGradedValueArray& distance = notch.Shape(second).PointDistance;
-        for (int s = 0; s < sizes && s < distance.GetSize(); ++s)
-            fn(distance.ElementAt(s), s, second);
-    }
-}
-
 std::vector<Cnotch*> NotchesOf(const CContourPoint& point)
 {
     std::vector<Cnotch*> list;
@@ -76,7 +62,7 @@ void CarryCopies(CContourPoint& target, const CContourPoint& source, const std::
         if (!take(BaseOf(*notch)))
             continue;
         auto* copy = new Cnotch(*notch);
-        ForEachSize(*copy, [&](double& d, int s, bool second) { d = rewrite(d, s, second); });
+        ForEachNotchDistance(*copy, [&](double& d, int s, bool second) { d = rewrite(d, s, second); });
         target.GetNotches().Add(copy);
     }
 }
@@ -138,7 +124,7 @@ void ReverseNotchesToPrevious(CContourPoint& point, Ccont& contour)
             continue;
         Remove(point, notch);
         if (d <= h - Tol()) {
-            ForEachSize(*notch, [&](double& v, int s, bool second) { v = DistanceAt(point, previous, s, second) - v; });
+            ForEachNotchDistance(*notch, [&](double& v, int s, bool second) { v = DistanceAt(point, previous, s, second) - v; });
             previous.GetNotches().Add(notch);
         } else {
             delete notch;
@@ -174,7 +160,7 @@ void NormalizeScratchNotches(Ccont& contour)
         std::vector<Cnotch*> notches = NotchesOf(point);
         for (auto it = notches.rbegin(); it != notches.rend(); ++it) {
             Cnotch* notch = *it;
-            ForEachSize(*notch, [&](double& d, int s, bool second) {
+            ForEachNotchDistance(*notch, [&](double& d, int s, bool second) {
                 const double p = perimeter[second ? 1 : 0][size_t(s)];
                 if (p < design.Tolerance) {
                     d = 0.0;
@@ -191,7 +177,7 @@ void NormalizeScratchNotches(Ccont& contour)
             // the wrap above keeps the walk within one round.
             int at = i;
             for (int step = 0; step < n; ++step) {
-                ForEachSize(*notch, [&](double& d, int s, bool second) { d -= segment(at, s, second); });
+                ForEachNotchDistance(*notch, [&](double& d, int s, bool second) { d -= segment(at, s, second); });
                 at = (at + 1) % n;
                 if (segment(at, design.BaseSizeIndex, false) > BaseOf(*notch))
                     break;

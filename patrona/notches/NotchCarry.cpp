@@ -1,6 +1,7 @@
 #include "patrona/notches/NotchCarry.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -338,4 +339,18 @@ void DistributeNotches(Celement* a, Celement* b, CNotchArray* list)
             HangNotchCopy(a, pa, notch, false, false, nullptr);
     }
     list->DeleteAll();
+}
+
+void ForEachNotchDistance(Cnotch& notch, const std::function<void(double& distance, int size, bool second)>& fn)
+{
+    const CDesignContext& design = Design();
+    for (int set = 0; set < 2; ++set) {
+        const bool second = set == 1;
+        if (second && !design.SecondSizeSetEnabled)
+            break;
+        const int sizes = second ? design.SecondSetSizeCount : design.SizeCount;
+        CGradedValueArray& distance = notch.Shape(second).PointDistance;
+        for (int s = 0; s < sizes && s < distance.GetSize(); ++s)
+            fn(distance.ElementAt(s), s, second);
+    }
 }

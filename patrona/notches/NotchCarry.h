@@ -4,6 +4,8 @@
 // contour and hang them again on the nearest fitting point of a rebuilt one, with their
 // per-size distances measured afresh.
 
+#include <functional>
+
 class CContourPoint;
 class CContourPathArray;
 class CNotchArray;
@@ -53,3 +55,6 @@ void ReattachNotches(Ccont* contour, CNotchArray* list, double maxDistance, bool
                      bool open);
 // Each notch of list hung on whichever of the two pieces lies nearer; the list is emptied.
 void DistributeNotches(Celement* a, Celement* b, CNotchArray* list);
+// Each stored distance along the contour of the notch, size by size, in the first size set
+// and in the second while it is in use.
+void ForEachNotchDistance(Cnotch& notch, const std::function<void(double& distance, int size, bool second)>& fn);
