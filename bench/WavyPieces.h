@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 
@@ -20,5 +21,23 @@ inline void AddWavyPieces(int count, int pointsPerPiece, double radius)
         }
         piece->SetOnBoard(1);
         Design().PieceArray->AddPiece(piece);
+    }
+}
+
+// A clockwise circle of radius 50 cm with a gentle wave (so curve runs bend) about (ox, oy):
+// every fifth point a grade corner, the others curve points, all with a 1 cm seam. Each
+// point is handed to `grade` to set its other sizes.
+template <class Grade>
+void AppendWavySeamedPoints(Celement& piece, int points, double ox, double oy, Grade grade)
+{
+    for (int i = 0; i < points; ++i) {
+        const double a = -2.0 * std::numbers::pi * i / points;
+        const double r = 50.0 + 2.0 * std::sin(6.0 * a);
+        CContourPoint* p = piece.AppendNewPoint(ox + r * std::cos(a), oy + r * std::sin(a));
+        p->SyncSizes();
+        p->SetGradePoint(i % 5 == 0 ? 1 : 0);
+        p->SetCurve(i % 5 == 0 ? 0 : 1);
+        p->SetSeamWidth(1.0);
+        grade(*p);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WavyPieces.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -27,20 +29,12 @@ void ReseamPieceBench(benchmark::State& state)
     d.SecondSetBaseIndex = sizes / 2;
     auto* piece = new Celement();
     d.PieceArray->AddPiece(piece);
-    for (int i = 0; i < points; ++i) {
-        // Clockwise, with a gentle wave so that curve runs bend.
-        const double a = -2.0 * std::numbers::pi * i / points;
-        const double r = 50.0 + 2.0 * std::sin(6.0 * a);
-        CContourPoint* p = piece->AppendNewPoint(r * std::cos(a), r * std::sin(a));
-        p->SyncSizes();
-        p->SetGradePoint(i % 5 == 0 ? 1 : 0);
-        p->SetCurve(i % 5 == 0 ? 0 : 1);
-        p->SetSeamWidth(1.0);
+    AppendWavySeamedPoints(*piece, points, 0.0, 0.0, [&](CContourPoint& p) {
         for (int k = 0; k < sizes; ++k)
             if (k != d.BaseSizeIndex)
-                p->SetXYAtSize(k, p->GetX() * (1.0 + 0.01 * (k - d.BaseSizeIndex)),
-                               p->GetY() * (1.0 + 0.01 * (k - d.BaseSizeIndex)));
-    }
+                p.SetXYAtSize(k, p.GetX() * (1.0 + 0.01 * (k - d.BaseSizeIndex)),
+                              p.GetY() * (1.0 + 0.01 * (k - d.BaseSizeIndex)));
+    });
     for (auto _ : state) {
         ReseamPiece(piece, 1, 1);
         benchmark::DoNotOptimize(piece->GetSeamPiece());

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WavyPieces.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -26,18 +28,11 @@ void BuildDesign(int pieces, int points, int sizes)
         auto* piece = new Celement();
         d.PieceArray->AddPiece(piece);
         const double ox = 120.0 * (n % 20), oy = 120.0 * (n / 20);
-        for (int i = 0; i < points; ++i) {
-            const double a = -2.0 * std::numbers::pi * i / points;
-            const double r = 50.0 + 2.0 * std::sin(6.0 * a);
-            CContourPoint* p = piece->AppendNewPoint(ox + r * std::cos(a), oy + r * std::sin(a));
-            p->SyncSizes();
-            p->SetGradePoint(i % 5 == 0 ? 1 : 0);
-            p->SetCurve(i % 5 == 0 ? 0 : 1);
-            p->SetSeamWidth(1.0);
+        AppendWavySeamedPoints(*piece, points, ox, oy, [&](CContourPoint& p) {
             for (int k = 0; k < sizes; ++k)
                 if (k != d.BaseSizeIndex)
-                    p->SetXYAtSize(k, p->GetX() + 0.5 * (k - d.BaseSizeIndex), p->GetY());
-        }
+                    p.SetXYAtSize(k, p.GetX() + 0.5 * (k - d.BaseSizeIndex), p.GetY());
+        });
         piece->SetOnBoard(1);
         ReseamPiece(piece, 1, 1);
     }
