@@ -22,6 +22,8 @@ enum class Cursor : int {
     OpenHand,
     ClosedHand,
     WhatsThis,
+    DragCopy,  // a dragged object will be copied where it is dropped
+    DragMove,  // a dragged object will be moved
 };
 
 // Shows the shape over the window from now on.

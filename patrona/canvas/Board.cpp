@@ -381,6 +381,9 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
 
 void CBoard::OnKey(const platform::KeyEvent& e)
 {
+    // Shift pressed or let go during a drag changes what a drop will do: show it.
+    if (e.vk == VkShift && ToolState != 0)
+        ShowBoardToolCursor(ToolMode, e.down ? platform::MK_SHIFT : 0u);
     if (!e.down)
         return;
     if (BoardPointRequest.active) {

@@ -44,14 +44,22 @@ constexpr ModeCursor ModeCursors[] = {
 
 }  // namespace
 
+int DragMovesOnly = 0;
+
 platform::Cursor ToolCursor(int mode, int state, unsigned flags)
 {
     // Add Point on segments shows its own picture.
     if (mode == ToolModeAddPoint)
         return OnSegmentFlag ? Cursor::PointingHand : Cursor::Cross;
-    // Move Internal with Shift moves the picked element itself.
-    if (mode == 35 && (flags & platform::MK_SHIFT))
-        return Cursor::SizeAll;
+    if (mode == 35) {
+        const bool shift = (flags & platform::MK_SHIFT) != 0;
+        // While dragging, Shift makes the drop a copy.
+        if (state != 0)
+            return shift && !DragMovesOnly ? Cursor::DragCopy : Cursor::DragMove;
+        // Move Internal with Shift moves the picked element itself.
+        if (shift)
+            return Cursor::SizeAll;
+    }
     for (const ModeCursor& m : ModeCursors)
         if (m.mode == mode)
             return state != 0 ? m.busy : m.idle;

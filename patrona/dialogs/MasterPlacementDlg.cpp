@@ -8,6 +8,7 @@
 
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/dialogs/LineDrawing.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/TextCommands.h"
@@ -21,7 +22,6 @@ constexpr const char* TemplatesModule = "patrona_placement_res";
 // The pictures of the pages: those of the offset page's modes 0 to 4, the normal page's,
 // and the on-contour page's angle, distance, perpendicular and tangent choices.
 constexpr int PictureIds[10] = {16398, 473, 16400, 16399, 16401, 16402, 16403, 16405, 16404, 16406};
-constexpr int PictureSize = 48;
 constexpr int ModeTextIds[CPlacementOffsetPage::ModeCount] = {60388, 60387, 60389, 60390, 60391};
 constexpr const char* ModeTexts[CPlacementOffsetPage::ModeCount] = {
     "From the master point", "Absolute", "From the first point", "From the clicked point",
@@ -107,34 +107,13 @@ platform::DialogTemplate NormalTemplate()
     return t;
 }
 
-struct Stroke {
-    int x0, y0, x1, y1;
-};
-
-// A line drawing in black on white, PictureSize pixels square (y downwards).
-platform::Bitmap LineDrawing(std::initializer_list<Stroke> strokes)
-{
-    platform::Bitmap b;
-    b.width = b.height = PictureSize;
-    b.pixels.assign(size_t(PictureSize * PictureSize), 0xFFFFFFFFu);
-    for (const Stroke& s : strokes) {
-        const int n = std::max(std::abs(s.x1 - s.x0), std::abs(s.y1 - s.y0));
-        for (int i = 0; i <= n; ++i) {
-            const int x = s.x0 + (n ? (s.x1 - s.x0) * i / n : 0), y = s.y0 + (n ? (s.y1 - s.y0) * i / n : 0);
-            if (x >= 0 && x < PictureSize && y >= 0 && y < PictureSize)
-                b.pixels[size_t(y * PictureSize + x)] = 0xFF000000u;
-        }
-    }
-    return b;
-}
-
 // The master point (a square at 12, 36) and the new point (a cross at 36, 12) are in every
 // picture of the offset and normal pages; the contour pictures share one curve.
 platform::Bitmap PlacementPicture(int index)
 {
-    const Stroke m[] = {{10, 34, 14, 34}, {14, 34, 14, 38}, {14, 38, 10, 38}, {10, 38, 10, 34}};
-    const Stroke n[] = {{33, 9, 39, 15}, {33, 15, 39, 9}};
-    const Stroke curve[] = {{2, 44, 16, 30}, {16, 30, 30, 24}, {30, 24, 46, 22}};
+    const CStroke m[] = {{10, 34, 14, 34}, {14, 34, 14, 38}, {14, 38, 10, 38}, {10, 38, 10, 34}};
+    const CStroke n[] = {{33, 9, 39, 15}, {33, 15, 39, 9}};
+    const CStroke curve[] = {{2, 44, 16, 30}, {16, 30, 30, 24}, {30, 24, 46, 22}};
     switch (index) {
     case 0: return LineDrawing({m[0], m[1], m[2], m[3], n[0], n[1], {12, 36, 36, 12}});
     case 1:

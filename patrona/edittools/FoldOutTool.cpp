@@ -49,32 +49,6 @@ constexpr double MinSegment = 0.001;
 
 double Length(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
 
-// The fold line A-B at every size of one set, ready for the per-size mirrors.
-struct CSetLine {
-    std::vector<double> x1, y1, x2, y2;
-};
-struct CFoldLine {
-    CSetLine first, second;
-    bool secondSet = false;
-};
-
-CFoldLine FoldLineOf(const CContourPoint& a, const CContourPoint& b)
-{
-    CFoldLine line;
-    PositionsPerSize(a, false, line.first.x1, line.first.y1);
-    PositionsPerSize(b, false, line.first.x2, line.first.y2);
-    line.secondSet = Design().SecondSizeSetEnabled != 0;
-    PositionsPerSize(a, true, line.second.x1, line.second.y1);
-    PositionsPerSize(b, true, line.second.x2, line.second.y2);
-    return line;
-}
-
-void MirrorBothSets(CPointPosition& p, const CFoldLine& l)
-{
-    p.MirrorPerSizeBothSets(l.first.x1.data(), l.first.y1.data(), l.first.x2.data(), l.first.y2.data(),
-                            l.second.x1.data(), l.second.y1.data(), l.second.x2.data(), l.second.y2.data());
-}
-
 // The crossing of the ray from (fx, fy) through (tx, ty) with the closed path nearest to
 // (tx, ty); false when the ray meets no segment of it.
 bool RayCrossing(CContourPath& path, double fx, double fy, double tx, double ty, double& outX, double& outY)

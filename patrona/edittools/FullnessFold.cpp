@@ -8,6 +8,8 @@
 
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
+#include "patrona/edittools/RangeToolWindows.h"
+#include "patrona/edittools/ToolSupport.h"
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
@@ -128,7 +130,7 @@ int CFullnessDlg::OnOK()
 int CFullnessDlg::DoModal()
 {
     OnInitDialog();
-    return FullnessHooks().RunDialog ? FullnessHooks().RunDialog(*this) : 0;
+    return FullnessHooks().RunDialog ? FullnessHooks().RunDialog(*this) : RunFullnessWindow(*this);
 }
 
 namespace {
@@ -297,13 +299,9 @@ int FoldIn()
     if (!flap || flap->GetPointCount() < 2)
         return 0;
     flap->Contour().FlipNotchAngles(1, 0);
-    const int sizes = Design().SizeCount, last = flap->GetPointCount() - 1;
-    const size_t count = static_cast<size_t>(sizes);
-    std::vector<double> x1(count), y1(count), x2(count), y2(count);
-    for (int z = 0; z < sizes; ++z) {
-        flap->GetPointXYAtSize(0, z, &x1[size_t(z)], &y1[size_t(z)]);
-        flap->GetPointXYAtSize(last, z, &x2[size_t(z)], &y2[size_t(z)]);
-    }
+    const int last = flap->GetPointCount() - 1;
+    // The fold line per size, in the second size set too when it is on.
+    const CFoldLine fold = FoldLineOf(*flap->GetPointAt(0), *flap->GetPointAt(last));
     // Internal elements on the flap fold over with it.
     std::unique_ptr<CContourPath> flapPath(flap->CreateOutline(Design().BaseSizeIndex));
     for (Cspecial_list* e = piece->GetFirstSpecial(); e && flapPath; e = e->GetNextSpecial()) {
@@ -311,7 +309,9 @@ int FoldIn()
         if (kind == SpecialKindBaseLine || kind == SpecialKindFixedDim || kind == SpecialKindBlockDim ||
             !IsInsideOrOn(*flapPath, InternalAnchor(*e)))
             continue;
-        e->MirrorPerSize(x1.data(), y1.data(), x2.data(), y2.data());
+        e->MirrorPerSizeBothSets(fold.first.x1.data(), fold.first.y1.data(), fold.first.x2.data(),
+                                 fold.first.y2.data(), fold.second.x1.data(), fold.second.y1.data(),
+                                 fold.second.x2.data(), fold.second.y2.data());
         if (auto* c = dynamic_cast<CspContour*>(e)) {
             c->AdjustAfterMirror();
             c->InvalidateCaches();
@@ -319,15 +319,8 @@ int FoldIn()
         if (kind == SpecialKindButton)
             e->SetAttributeCode(e->GetCode() % 1000 / 10 * 10);
     }
-    for (int i = 1; i < last; ++i) {
-        CContourPoint* q = flap->GetPointAt(i);
-        for (int z = 0; z < sizes; ++z) {
-            double x = 0, y = 0, mx = 0, my = 0;
-            q->GetXYAtSize(z, &x, &y);
-            MirrorPointOverLine(x1[size_t(z)], y1[size_t(z)], x2[size_t(z)], y2[size_t(z)], x, y, &mx, &my);
-            q->SetXYAtSize(z, mx, my);
-        }
-    }
+    for (int i = 1; i < last; ++i)
+        MirrorBothSets(*flap->GetPointAt(i), fold);
     flap->InvalidateCaches();
     flap->GradeIntermediatePoints();
     flap->UpdateContourNotches();

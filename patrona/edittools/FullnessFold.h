@@ -44,6 +44,7 @@ private:
 
 struct CFullnessHooks {
     // Shows the dialog modally (it calls OnInitDialog, SetText, OnOK); 1 OK, 0 cancel.
+    // Not installed: the fullness window.
     std::function<int(CFullnessDlg& dlg)> RunDialog;
 };
 CFullnessHooks& FullnessHooks();

@@ -1,4 +1,5 @@
 #include "patrona/edittools/JoinContours.h"
+#include "patrona/edittools/RangeToolWindows.h"
 
 #include <cmath>
 
@@ -53,7 +54,7 @@ void CJoinContoursDlg::OnOK()
 int CJoinContoursDlg::DoModal()
 {
     OnInitDialog();
-    return JoinContoursHooks().RunDialog ? JoinContoursHooks().RunDialog(*this) : 0;
+    return JoinContoursHooks().RunDialog ? JoinContoursHooks().RunDialog(*this) : RunJoinContoursWindow(*this);
 }
 
 void JoinInternalContours(CspContour* kept, CspContour* other, Celement* piece, int type)

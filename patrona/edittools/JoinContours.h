@@ -42,7 +42,7 @@ private:
 
 struct CJoinContoursHooks {
     // Shows the dialog modally (it calls OnInitDialog, Toggle and OnOK); 1 OK, 0 cancel.
-    // Not installed: the join is not confirmed.
+    // Not installed: the join window.
     std::function<int(CJoinContoursDlg& dlg)> RunDialog;
 };
 CJoinContoursHooks& JoinContoursHooks();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -151,7 +152,9 @@ void Grab(unsigned flags, int x, int y)
     PickedPointOffset = kind == SpecialKindArc ? 3 : kind == SpecialKindFixedDim ? 1 : std::max(0, selection - 1);
     if (kind == SpecialKindFixedDim)
         MoveGroupActive = 0;
+    DragMovesOnly = kind == SpecialKindBaseLine || IsDimension(PickedElement);
     ToolState = Dragging;
+    ShowBoardToolCursor(ToolModeMoveInternal);
 }
 
 // The piece label block follows a moved base line.
@@ -394,4 +397,5 @@ void ResetMoveInternalTool()
     PickedSelection = 0;
     MoveGroupActive = 0;
     JoinMode = 0;
+    DragMovesOnly = 0;
 }

@@ -9,6 +9,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
+#include "patrona/edittools/RangeToolWindows.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
@@ -226,7 +227,7 @@ bool CPleatDlg::InsertPleats(double d1, double d2, double s1, double s2, int n)
 int CPleatDlg::DoModal()
 {
     OnInitDialog();
-    return PleatHooks().RunDialog ? PleatHooks().RunDialog(*this) : IdCancel;
+    return PleatHooks().RunDialog ? PleatHooks().RunDialog(*this) : RunPleatWindow(*this);
 }
 
 namespace {

@@ -3,7 +3,7 @@
 // pleat dialog reads the kind (box or knife), the count, the depths and spacings of both
 // sides, previews where the pleats go and on OK folds them into the outline; command 657
 // opens it on the current selection or on a selected axis. The dialog holds what its
-// controls show and the rules between them; its window comes through PleatHooks().
+// controls show and the rules between them; its window is RunPleatWindow.
 
 #include <functional>
 #include <string>
@@ -67,7 +67,7 @@ private:
 
 struct CPleatHooks {
     // Shows the dialog modally: the window calls OnInitDialog, Click, SetText and OnOK and
-    // answers the result. Not installed: cancelled.
+    // answers the result. Not installed: the pleat window.
     std::function<int(CPleatDlg& dlg)> RunDialog;
 };
 CPleatHooks& PleatHooks();

@@ -48,6 +48,23 @@ void PositionsPerSize(const CPointPosition& point, bool secondSet, std::vector<d
         point.GetXYAtSize(s, &xs[static_cast<size_t>(s)], &ys[static_cast<size_t>(s)], nullptr, secondSet);
 }
 
+CFoldLine FoldLineOf(const CPointPosition& a, const CPointPosition& b)
+{
+    CFoldLine line;
+    PositionsPerSize(a, false, line.first.x1, line.first.y1);
+    PositionsPerSize(b, false, line.first.x2, line.first.y2);
+    line.secondSet = Design().SecondSizeSetEnabled != 0;
+    PositionsPerSize(a, true, line.second.x1, line.second.y1);
+    PositionsPerSize(b, true, line.second.x2, line.second.y2);
+    return line;
+}
+
+void MirrorBothSets(CPointPosition& p, const CFoldLine& l)
+{
+    p.MirrorPerSizeBothSets(l.first.x1.data(), l.first.y1.data(), l.first.x2.data(), l.first.y2.data(),
+                            l.second.x1.data(), l.second.y1.data(), l.second.x2.data(), l.second.y2.data());
+}
+
 bool IsInsidePieceAtShownSize(Celement& piece, double x, double y, double distance)
 {
     return HitTestPieceSizes(x, y, piece, std::max(distance, Design().Tolerance), distance) != 0;

@@ -17,6 +17,17 @@ void DeselectWholePiece(Celement& piece);
 bool AutoReseamOn();
 // The absolute positions of a point at every size of one size set.
 void PositionsPerSize(const CPointPosition& point, bool secondSet, std::vector<double>& xs, std::vector<double>& ys);
+// A fold line A-B at every size of both size sets, ready for the per-size mirrors.
+struct CSetLine {
+    std::vector<double> x1, y1, x2, y2;
+};
+struct CFoldLine {
+    CSetLine first, second;
+    bool secondSet = false;
+};
+CFoldLine FoldLineOf(const CPointPosition& a, const CPointPosition& b);
+// Mirrors the point across the fold line at every size, in the second set as well.
+void MirrorBothSets(CPointPosition& p, const CFoldLine& l);
 // A world point within the distance of the piece's outline or inside it at a shown size.
 bool IsInsidePieceAtShownSize(Celement& piece, double x, double y, double distance);
 // The cancel of a two-click tool: within a step it shows the tool's prompt again (the

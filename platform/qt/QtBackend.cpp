@@ -325,6 +325,8 @@ Qt::CursorShape QtCursorShape(Cursor shape)
     case Cursor::OpenHand: return Qt::OpenHandCursor;
     case Cursor::ClosedHand: return Qt::ClosedHandCursor;
     case Cursor::WhatsThis: return Qt::WhatsThisCursor;
+    case Cursor::DragCopy: return Qt::DragCopyCursor;
+    case Cursor::DragMove: return Qt::DragMoveCursor;
     }
     return Qt::ArrowCursor;
 }

@@ -202,6 +202,7 @@ TEST_F(BoardMouseTest, TheCursorTellsTheToolAndItsStep)
         {ToolModeSelect, 0, 0, Cursor::Arrow},     {ToolModeDraft, 0, 0, Cursor::Cross},
         {ToolModeMovePoint, 0, 0, Cursor::OpenHand}, {ToolModeMovePoint, 3, 0, Cursor::ClosedHand},
         {ToolModeMovePiece, 0, 0, Cursor::SizeAll}, {35, 0, platform::MK_SHIFT, Cursor::SizeAll},
+        {35, 33, platform::MK_SHIFT, Cursor::DragCopy}, {35, 33, 0, Cursor::DragMove},
         {ToolModeDragGuide, 0, 0, Cursor::Arrow},
     };
     for (const Case& c : cases) {

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/JoinContours.h"
 #include "patrona/edittools/MoveInternalTool.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -176,6 +180,44 @@ TEST(JoinContoursDlgTest, TheExtraPointsBoxCountsOnlyWithTheSmoothJoint)
     EXPECT_EQ(dlg.align, 1);
     EXPECT_EQ(dlg.smooth, 0);
     EXPECT_EQ(dlg.extraPoints, 0);
+}
+
+TEST_F(MoveInternalToolTest, TheDragCursorShowsWhetherTheDropCopies)
+{
+    using platform::Cursor;
+    AddContour({{20, 20}, {25, 28}, {30, 20}});
+    {
+        CSpecialData data;
+        data.x = 15;
+        data.y = 35;
+        data.value3 = 35;
+        data.value4 = 35;
+        std::unique_ptr<Cspecial_list> base(new CspBaseLine(data));
+        Piece()->AddSpecial(base.get(), 0, 0, 0, 1);
+    }
+    auto shift = [this](bool down) {
+        platform::KeyEvent e;
+        e.vk = 0x10;
+        e.down = down;
+        e.flags = down ? unsigned(platform::MK_SHIFT) : 0u;
+        m_board->OnKey(e);
+        return platform::GetWindowCursor(*m_board);
+    };
+    Click(20, 20);
+    ASSERT_NE(ToolState, 0);
+    EXPECT_EQ(platform::GetWindowCursor(*m_board), Cursor::DragMove);
+    EXPECT_EQ(shift(true), Cursor::DragCopy);
+    EXPECT_EQ(shift(false), Cursor::DragMove);
+    Click(22, 15);
+    ASSERT_EQ(ToolState, 0);
+
+    // A base line is only ever moved by a drop on its own piece: no copy cursor.
+    Click(25, 35);
+    ASSERT_NE(ToolState, 0);
+    ASSERT_EQ(PickedElement->GetSpecialKind(), SpecialKindBaseLine);
+    EXPECT_EQ(shift(true), Cursor::DragMove);
+    ResetMoveInternalTool();
+    EXPECT_EQ(DragMovesOnly, 0);
 }
 
 }  // namespace

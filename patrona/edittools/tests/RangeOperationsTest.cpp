@@ -184,4 +184,34 @@ TEST_F(RangeOperationsTest, FoldInKeepsTheFlapAsAMirroredInternalContour)
     EXPECT_EQ(Steps(), 1);
 }
 
+TEST_F(RangeOperationsTest, FoldInMirrorsTheSecondSizeSetAcrossItsOwnLine)
+{
+    InsertPiecePoint(*Piece(), Piece()->GetPointAt(1), 25, 50);
+    Piece()->RecalcBounds(0);
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 2;
+    Design().SecondSetBaseIndex = 0;
+    for (int i = 0; i < Piece()->GetPointCount(); ++i)
+        Piece()->GetPointAt(i)->SyncSizes();
+    // The flap's tip lies 6 higher in the second set's size 1; the fold line stays.
+    CContourPoint* tip = Piece()->GetPointAt(2);
+    ASSERT_NEAR(tip->GetY(), 50, 1e-9);
+    CGradedValueArray xs, ys;
+    xs.SetAt(0, 25), xs.SetAt(1, 25);
+    ys.SetAt(0, 50), ys.SetAt(1, 56);
+    tip->SetPositionsPerSizeSecondSet(xs, ys);
+    SetToolMode(ToolModeFoldIn);
+    Click(10, 40);
+    Click(40, 40);
+    const std::vector<CspContour*> flaps = InternalContoursOf(*Piece());
+    ASSERT_EQ(flaps.size(), 1u);
+    ASSERT_EQ(flaps[0]->GetPointCount(), 3);
+    double x = 0, y = 0;
+    flaps[0]->GetPointAt(1)->GetXYAtSize(1, &x, &y, nullptr, true);
+    EXPECT_NEAR(x, 25, 1e-9);
+    EXPECT_NEAR(y, 24, 1e-9);
+    flaps[0]->GetPointAt(1)->GetXYAtSize(0, &x, &y, nullptr, true);
+    EXPECT_NEAR(y, 30, 1e-9);
+}
+
 }  // namespace

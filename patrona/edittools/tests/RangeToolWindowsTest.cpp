@@ -1,0 +1,143 @@
+// The windows of the pleat, fullness and join dialogs as a person uses them: controls show
+// what the dialog holds, clicks and typing follow its rules, OK reaches it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/FullnessFold.h"
+#include "patrona/edittools/JoinContours.h"
+#include "patrona/edittools/PleatDialog.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/edittools/RangeToolWindows.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+#include "patrona/testing/BoxPiece.h"
+#include "platform/headless.h"
+#include "platform/ui.h"
+
+namespace {
+
+using platform::Dialog;
+
+bool Enabled(Dialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
+bool Checked(Dialog& d, int id) { return d.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+// Typing into an edit: the text changes and the edit tells its dialog.
+void Type(Dialog& d, int id, const std::string& text)
+{
+    d.SetDlgItemText(id, text);
+    d.OnCommand(id, platform::EN_CHANGE);
+}
+
+class RangeToolWindowsTest : public BoardEventTest {
+protected:
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+    }
+    static Celement* Piece() { return Design().PieceArray->GetAt(0); }
+};
+
+TEST_F(RangeToolWindowsTest, ThePleatWindowFollowsTheDialogsRulesAndMakesThePleats)
+{
+    bool shown = false;
+    platform::headless::PushDialogHandler([&](Dialog& d) {
+        shown = true;
+        EXPECT_TRUE(Checked(d, CPleatDlg::BoxPleat));
+        EXPECT_FALSE(Enabled(d, CPleatDlg::KnifeDirection));
+        EXPECT_EQ(d.GetDlgItemText(CPleatDlg::Count), "1");
+        EXPECT_FALSE(Enabled(d, CPleatDlg::Spacing1));
+        d.SendCommand(CPleatDlg::KnifePleat);
+        EXPECT_TRUE(Checked(d, CPleatDlg::KnifePleat));
+        EXPECT_FALSE(Checked(d, CPleatDlg::BoxPleat));
+        EXPECT_TRUE(Enabled(d, CPleatDlg::KnifeDirection));
+        Type(d, CPleatDlg::Count, "2");
+        EXPECT_TRUE(Enabled(d, CPleatDlg::Spacing1));
+        EXPECT_FALSE(Enabled(d, CPleatDlg::Spacing2));
+        const std::string both = d.GetDlgItemText(CPleatDlg::SideLabel);
+        d.SendCommand(CPleatDlg::OwnSecondSide);
+        EXPECT_TRUE(Enabled(d, CPleatDlg::Spacing2));
+        EXPECT_NE(d.GetDlgItemText(CPleatDlg::SideLabel), both);
+        d.SendCommand(CPleatDlg::OwnSecondSide);
+        d.SendCommand(CPleatDlg::BoxPleat);
+        Type(d, CPleatDlg::Count, "1");
+        // Unreadable depth: OK keeps the window open.
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        d.SetDlgItemText(CPleatDlg::Depth1, "2");  // put in without a change notice
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    SetToolMode(ToolModeAddPleat);
+    Click(10, 25);
+    Click(40, 25);
+    ASSERT_TRUE(shown);
+    EXPECT_GT(Piece()->GetPointCount(), 6);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
+
+    // Cancel keeps the piece.
+    const int points = Piece()->GetPointCount();
+    shown = false;
+    platform::headless::PushDialogHandler([&](Dialog& d) {
+        shown = true;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    Click(10, 12);
+    Click(10, 38);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Piece()->GetPointCount(), points);
+    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+}
+
+TEST_F(RangeToolWindowsTest, TheFullnessWindowKeepsChordAndAngleInStep)
+{
+    CFullnessDlg dlg(10.0);
+    dlg.OnInitDialog();
+    platform::headless::PushDialogHandler([](Dialog& d) {
+        Type(d, CFullnessDlg::Angle1, "60");
+        EXPECT_EQ(d.GetDlgItemText(CFullnessDlg::Chord1), "10");  // 2 r sin 30
+        EXPECT_EQ(d.GetDlgItemText(CFullnessDlg::Angle1), "60");
+        Type(d, CFullnessDlg::Chord2, "abc");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        Type(d, CFullnessDlg::Chord2, "0");
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(RunFullnessWindow(dlg), 1);
+    EXPECT_DOUBLE_EQ(FullnessChord1, 10.0);
+    EXPECT_DOUBLE_EQ(FullnessChord2, 0.0);
+}
+
+TEST_F(RangeToolWindowsTest, TheJoinWindowEnablesExtraPointsWithTheSmoothJoint)
+{
+    CJoinContoursDlg dlg;
+    dlg.OnInitDialog();
+    platform::headless::PushDialogHandler([](Dialog& d) {
+        EXPECT_FALSE(Enabled(d, CJoinContoursDlg::ExtraPointsBox));
+        d.SendCommand(CJoinContoursDlg::SmoothBox);
+        EXPECT_TRUE(Checked(d, CJoinContoursDlg::SmoothBox));
+        EXPECT_TRUE(Enabled(d, CJoinContoursDlg::ExtraPointsBox));
+        d.SendCommand(CJoinContoursDlg::ExtraPointsBox);
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(RunJoinContoursWindow(dlg), 1);
+    EXPECT_EQ(dlg.smooth, 1);
+    EXPECT_EQ(dlg.extraPoints, 1);
+    EXPECT_EQ(dlg.align, 0);
+    platform::headless::PushDialogHandler([](Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_EQ(RunJoinContoursWindow(dlg), 0);
+}
+
+TEST_F(RangeToolWindowsTest, ThePleatPicturesDiffer)
+{
+    const platform::Bitmap& box = PleatPicture(0);
+    const platform::Bitmap& knife = PleatPicture(1);
+    ASSERT_FALSE(box.IsNull());
+    EXPECT_NE(box.pixels, knife.pixels);
+}
+
+}  // namespace
