@@ -189,6 +189,32 @@ TEST_F(JoinToolTest, AHoleClosedByTheMergeBecomesAnInternalContour)
     EXPECT_EQ(contours, 1);
 }
 
+TEST_F(JoinToolTest, TwoPiecesOfOneGroupBecomeOnePieceWithHalfTheQuantity)
+{
+    struct Case {
+        int quantity, expected;
+    };
+    for (const Case& c : {Case{-4, 2}, Case{-2, 1}}) {
+        SCOPED_TRACE(c.quantity);
+        // B counts as the head's copy; their indices differ by one (an odd pairing).
+        m_a->SetQuantity(c.quantity);
+        m_a->SetOrientationFlags(0x1F);
+        m_b->SetQuantity(0);
+        Press(25, 20);
+        Answer(0, 0);
+        Press(60, 65);
+        ASSERT_EQ(Count(), 1);
+        Celement* merged = Design().PieceArray->GetAt(0);
+        EXPECT_EQ(merged->GetQuantity(), c.expected);
+        EXPECT_EQ(merged->GetOrientationFlags(), 0x3);
+        EXPECT_EQ(merged->GetPointCount(), 6);
+        GetUndoManager()->Undo();
+        ASSERT_EQ(Count(), 2);
+        m_a = Design().PieceArray->GetAt(0);
+        m_b = Design().PieceArray->GetAt(1);
+    }
+}
+
 TEST_F(JoinToolTest, RefusedPressesChangeNothing)
 {
     struct Case {
