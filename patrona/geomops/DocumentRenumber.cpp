@@ -83,10 +83,10 @@ void RenumberArray(Array& array, CIdRenumberMap& map, int kind)
             Renew(*item, map, kind);
 }
 
-int AnyKind(const CIdRenumberMap& map, int id)
+int AnyKind(const CIdRenumberMap& map, int id, bool keepUnmatched)
 {
     const int i = map.FindAny(id);
-    return i < 0 ? -1 : map.GetNewId(i);
+    return i >= 0 ? map.GetNewId(i) : keepUnmatched ? id : -1;
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void CDocumentObjects::Renumber(CIdRenumberMap& map)
         RenumberArray(*images, map, RenumberDocumentImage);
 }
 
-void CDocumentObjects::RemapReferences(const CIdRenumberMap& map)
+void CDocumentObjects::RemapReferences(const CIdRenumberMap& map, bool keepUnmatched)
 {
     for (int i = 0; dimensions && i < dimensions->GetSize(); ++i) {
         CDimension* d = dimensions->GetDimension(i);
@@ -122,12 +122,12 @@ void CDocumentObjects::RemapReferences(const CIdRenumberMap& map)
             const int id = end ? d->GetSecondGeomId() : d->GetFirstGeomId();
             if (id == DimensionCodeA || id == DimensionCodeB)
                 continue;
-            (end ? d->SetSecondGeomId(AnyKind(map, id)) : d->SetFirstGeomId(AnyKind(map, id)));
+            (end ? d->SetSecondGeomId(AnyKind(map, id, keepUnmatched)) : d->SetFirstGeomId(AnyKind(map, id, keepUnmatched)));
         }
         if (d->GetLinkedId() != -1)
             d->SetLinkedId(map.NewIdOf(RenumberDocumentDimension, d->GetLinkedId(), -1));
         if (auto* curve = dynamic_cast<CDimCurve*>(d))
-            curve->SetContourId(AnyKind(map, curve->GetContourId()));
+            curve->SetContourId(AnyKind(map, curve->GetContourId(), keepUnmatched));
     }
     for (int i = 0; stitches && i < stitches->GetSize(); ++i) {
         CStitch* stitch = stitches->GetStitch(i);
@@ -137,7 +137,7 @@ void CDocumentObjects::RemapReferences(const CIdRenumberMap& map)
         stitch->ConvIdToQRObject();
         for (int k = 0; k < stitch->GetSize(); ++k)
             if (CQRObject* item = stitch->CPointrArray::GetAt(k))
-                item->SetID(map.NewIdOf(RenumberSegment, item->GetID(), -1));
+                item->SetID(map.NewIdOf(RenumberSegment, item->GetID(), keepUnmatched ? item->GetID() : -1));
     }
 }
 

@@ -33,8 +33,10 @@ public:
     // -1 before the fresh one is set.
     void Renumber(CIdRenumberMap& map);
     // The dimensions' references (any kind; related dimensions by kind 91) and the stitches'
-    // segment lists (kind 97) follow the map; what it lacks becomes -1.
-    void RemapReferences(const CIdRenumberMap& map);
+    // segment lists (kind 97) follow the map; what it lacks becomes -1, or keeps its id with
+    // keepUnmatched (pieces whose lines or segments are still undecoded blocks keep their
+    // old ids, and a reference to them must not be lost).
+    void RemapReferences(const CIdRenumberMap& map, bool keepUnmatched);
     // The decoded blocks written back into the design records.
     void Encode() const;
 

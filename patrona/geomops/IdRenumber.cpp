@@ -202,6 +202,21 @@ bool NamesUntouchedPiece(int pieceIndex, int pieceId, int first, int end)
     return piece && piece->GetId() == std::abs(pieceId);
 }
 
+// A piece whose lines or segments are still the blocks its record held: those objects keep
+// the ids the blocks carry.
+bool HoldsUndecodedGeometry(int first, int end)
+{
+    const CPieceArray& pieces = *Design().PieceArray;
+    for (int i = first; i < end; ++i)
+        if (const Celement* piece = pieces.GetAt(i)) {
+            const CPieceModelBlocks& blocks = piece->GetModelBlocks();
+            for (int kind : {CPieceModelBlocks::Lines, CPieceModelBlocks::Segments})
+                if (blocks.present[kind] && !blocks.bytes[kind].empty())
+                    return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 void RenumberObjectIds(int first, int end)
@@ -235,7 +250,7 @@ void RenumberObjectIds(int first, int end)
             RemapEqualPointMemberRefs(*m, map);
     }
     if (first == 0) {
-        document.RemapReferences(map);
+        document.RemapReferences(map, HoldsUndecodedGeometry(first, end));
         document.Encode();
     }
 }

@@ -261,4 +261,77 @@ TEST_F(IdRenumberTest, MergingADesignTwiceKeepsEveryReferenceResolvable)
     EXPECT_EQ(memberPieces.size(), 3u);
 }
 
+TEST_F(IdRenumberTest, DocumentObjectsOfADesignReadWholeThenMergedTwiceStillResolve)
+{
+    const std::string path = env.Path("document.dsn");
+    BuildSampleDesign();
+    Celement& piece = *Design().PieceArray->GetAt(0);
+    const int pieceId = piece.GetId(), point1 = piece.GetPointAt(1)->GetId(), point2 = piece.GetPointAt(2)->GetId();
+    auto* segment = new CSegment(pieceId, point1, point2, 77);
+    segment->SetID(70);
+    piece.GetSegments().Add(segment);
+    KeepDocumentBlocks();
+    // The blocks name this design's own objects: piece 50 and points 52, 53 stand for the
+    // first piece and its points 1 and 2.
+    {
+        CDocumentObjects document;
+        document.Decode();
+        document.Dimensions()->GetDimension(0)->SetFirstGeomId(point1);
+        auto* curve = static_cast<CDimCurve*>(document.Dimensions()->GetDimension(1));
+        curve->SetFirstGeomId(point2);
+        curve->SetContourId(pieceId);
+        document.Encode();
+    }
+    DesignRecords().DesignHasSharedModelData = 1;
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    CloseHeldDesignFile();
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    CloseHeldDesignFile();
+
+    auto check = [&](const char* when) -> std::vector<int> {
+        SCOPED_TRACE(when);
+        CDocumentObjects document;
+        document.Decode();
+        EXPECT_TRUE(document.HasDimensions() && document.HasStitches());
+        if (!document.HasDimensions() || !document.HasStitches())
+            return {};
+        const Celement& first = *Design().PieceArray->GetAt(0);
+        CDimension& straight = *document.Dimensions()->GetDimension(0);
+        auto& curve = static_cast<CDimCurve&>(*document.Dimensions()->GetDimension(1));
+        EXPECT_EQ(straight.GetFirstGeomId(), first.GetPointAt(1)->GetId());
+        EXPECT_EQ(straight.GetLinkedId(), curve.GetID());
+        EXPECT_EQ(curve.GetFirstGeomId(), first.GetPointAt(2)->GetId());
+        EXPECT_EQ(curve.GetContourId(), first.GetId());
+        // The piece's segments stay the block read, under their stored ids: the stitch keeps
+        // naming segment 70.
+        EXPECT_EQ(document.Stitches()->GetStitch(0)->GetIdAt(0), 70);
+        return std::vector<int>{document.Dimensions()->GetID(), straight.GetID(), curve.GetID(),
+                                document.Stitches()->GetStitch(0)->GetID()};
+    };
+    const std::vector<int> documentIds = check("read whole");
+    const int pieces = Design().PieceArray->GetSize();
+    for (int merge = 0; merge < 2; ++merge) {
+        ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+        CloseHeldDesignFile();
+    }
+    ASSERT_EQ(Design().PieceArray->GetSize(), 3 * pieces);
+    EXPECT_EQ(check("merged twice"), documentIds);
+    // Every id is used once: the document's objects, the pieces and their positions.
+    std::set<int> ids(documentIds.begin(), documentIds.end());
+    size_t objects = documentIds.size();
+    for (int i = 0; i < Design().PieceArray->GetSize(); ++i) {
+        Celement& p = *Design().PieceArray->GetAt(i);
+        ids.insert(p.GetId());
+        ++objects;
+        std::vector<CPointPosition*> positions;
+        p.CollectPositions(positions, 0, 0);
+        for (CPointPosition* position : positions) {
+            ids.insert(position->GetId());
+            ++objects;
+        }
+    }
+    EXPECT_EQ(ids.size(), objects);
+}
+
 }  // namespace
