@@ -165,6 +165,26 @@ TEST_F(JoinToolTest, MergeAlongALongerSharedRunDropsItsInnerPoints)
     EXPECT_EQ(SeamSum(*m_a), 0.0);
 }
 
+TEST_F(JoinToolTest, AMergeLaysTheSecondPieceOnTheFirstAtEverySize)
+{
+    delete Design().PieceArray->RemoveAt(1);
+    delete Design().PieceArray->RemoveAt(0);
+    Design().SizeCount = 2;
+    Design().BaseSizeIndex = 0;
+    // At size 1 the square's right side stands at x = 32; the rectangle is the same.
+    Celement* a = AddPiece({{10, 10}, {10, 30}, {30, 30}, {30, 10}});
+    for (int i : {2, 3})
+        a->GetPointAt(i)->SetXYAtSize(1, 32, a->GetPointAt(i)->GetY());
+    AddPiece({{50, 60}, {50, 70}, {70, 70}, {70, 60}});
+    SetCurrentPieceIndex(0);
+    Press(25, 20);
+    Answer(0, 0);
+    Press(60, 65);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_POINTS_NEAR(Points(*a, 0), (std::vector<P>{{30, 10}, {10, 10}, {10, 30}, {30, 30}, {40, 30}, {40, 10}}));
+    EXPECT_POINTS_NEAR(Points(*a, 1), (std::vector<P>{{32, 10}, {10, 10}, {10, 30}, {32, 30}, {42, 30}, {42, 10}}));
+}
+
 TEST_F(JoinToolTest, AHoleClosedByTheMergeBecomesAnInternalContour)
 {
     // A U laid open upwards and a bar over it: merged, the ring is pinched where the bar
@@ -239,6 +259,20 @@ TEST_F(JoinToolTest, RefusedPressesChangeNothing)
         EXPECT_EQ(Count(), 2) << c.what;
     }
     EXPECT_POINTS_NEAR(Points(*m_b), (std::vector<P>{{50, 60}, {50, 70}, {70, 70}, {70, 60}}));
+}
+
+TEST_F(JoinToolTest, APieceWithItsSeamOnTheOtherSideAsksFirst)
+{
+    m_a->LinkPiece(new Celement());
+    m_a->SetSeamSide(-1);
+    m_answers = {7, 6};  // No, then Yes
+    Press(25, 20);
+    EXPECT_EQ(m_questions, (std::vector<int>{60561}));
+    EXPECT_EQ(m_status.back(), 60303);
+    EXPECT_EQ(ToolState, 0);
+    Press(25, 20);
+    EXPECT_EQ(m_questions.size(), 2u);
+    EXPECT_EQ(ToolState, JoinFirstPicked);
 }
 
 TEST_F(JoinToolTest, CancelInTheOptionsAndEscapeLeaveNoStep)
