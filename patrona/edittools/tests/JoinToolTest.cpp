@@ -289,6 +289,20 @@ TEST_F(JoinToolTest, CancelInTheOptionsAndEscapeLeaveNoStep)
     ToolKeyDown(VkEscape);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(ToolPath, nullptr);
+    // The right double click ends the pick as well; the tool stays.
+    SetToolMode(ToolModeJoin);
+    int now = 100000;
+    BoardHooks().Clock = [&now] { return now; };
+    Press(25, 20);
+    ASSERT_EQ(ToolState, JoinFirstPicked);
+    for (int i = 0; i < 2; ++i, now += 150) {
+        Mouse(platform::MouseEvent::RDown, 40, 40, platform::MK_RBUTTON);
+        Mouse(platform::MouseEvent::RUp, 40, 40, 0);
+    }
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolMode, ToolModeJoin);
+    EXPECT_EQ(Steps(), steps);
 }
 
 TEST_F(JoinToolTest, NeedsTwoPieces)
