@@ -136,10 +136,10 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
             RemoveSeamAllowance(*current);
             current->Recalc(-1, 1, 0);
         }
-    const int reseam = ResumeAutoReseam();
+    ResumeAutoReseam();
     if (merged) {
         const int index = Design().PieceArray->IndexOfExact(a);
-        if (reseam) {
+        if (AutoReseamOn()) {
             ReseamPiece(a, -1, 0);
             a->Recalc(-1, 1, 0);
         }

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "patrona/edittools/JoinTool.h"
+#include "patrona/edittools/ToolSupport.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
 #include "platform/headless.h"
 
@@ -133,6 +135,25 @@ TEST_F(JoinToolTest, MergeMakesOneOutlineWithoutTheSharedEdge)
     ASSERT_EQ(Count(), 2);
     EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(0)), (std::vector<P>{{10, 10}, {10, 30}, {30, 30}, {30, 10}}));
     EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(1)), (std::vector<P>{{50, 60}, {50, 70}, {70, 70}, {70, 60}}));
+}
+
+TEST_F(JoinToolTest, AutomaticReseamingSeamsTheMergedPieceOnceAtTheEnd)
+{
+    AutoReseamFlags() |= AutoReseamRebuild;
+    Press(25, 20);
+    Answer(0, 0);  // seams kept
+    Press(60, 65);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_TRUE(AutoReseamOn());  // handed back after the join
+    // The cut-line piece follows the merged outline: 1 outside the 30 x 20 rectangle.
+    Celement* seam = m_a->GetLinkedPiece();
+    ASSERT_NE(seam, nullptr);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    seam->GetWorldBounds(x0, y0, x1, y1);
+    EXPECT_NEAR(x0, 9, 1e-6);
+    EXPECT_NEAR(x1, 41, 1e-6);
+    EXPECT_NEAR(y0, 9, 1e-6);
+    EXPECT_NEAR(y1, 31, 1e-6);
 }
 
 TEST_F(JoinToolTest, MergeAlongALongerSharedRunDropsItsInnerPoints)
