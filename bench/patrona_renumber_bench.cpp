@@ -1,11 +1,17 @@
 // Renumbering the object ids of a design after a read: 200 pieces of 500 points, each
 // point of every piece in one equal-segment member (one per 10 points) and one
-// equal-point set per piece, so that the references outnumber the pieces. The time per
+// equal-point set per piece, so that the references outnumber the pieces; the second run
+// adds a document dimension and stitch per piece. The time per
 // renumbered object shows that the pass is linear: the items processed are the objects.
 
 #include <benchmark/benchmark.h>
 
+#include "datrix/DimensionArray.h"
+#include "datrix/Segment.h"
+#include "datrix/Stitch.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/SampleDesign.h"
+#include "patrona/geomops/DocumentRenumber.h"
 #include "patrona/geomops/IdRenumber.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -49,5 +55,46 @@ void RenumberDesign(benchmark::State& state)
     ResetPatronaState();
 }
 BENCHMARK(RenumberDesign)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The same design with document-level objects: per piece a dimension between two of its
+// points and a stitch over two segments of the piece, kept as the design's blocks, so a
+// whole read decodes, renumbers, remaps and writes them back every time.
+void AddDocumentObjects()
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    CDimensionArray dimensions;
+    CStitchArr stitches;
+    for (int i = 0; i < pieces.GetSize(); ++i) {
+        Celement& piece = *pieces.GetAt(i);
+        CDimension* d = dimensions.AddNewDimension(OBJ_DIMXY);
+        d->SetFirstGeomId(piece.GetPointAt(0)->GetId());
+        d->SetSecondGeomId(piece.GetPointAt(5)->GetId());
+        CStitch* stitch = stitches.AddStitch();
+        for (int k = 0; k < 2; ++k) {
+            auto* segment = new CSegment(piece.GetId(), piece.GetPointAt(k)->GetId(), piece.GetPointAt(k + 1)->GetId(), -1);
+            segment->SetID(NextObjectId());
+            piece.GetSegments().Add(segment);
+            stitch->Add(segment);
+        }
+    }
+    DesignRecords().DimensionBlock = EncodeDocumentBlock(dimensions);
+    DesignRecords().StitchBlock = EncodeDocumentBlock(stitches);
+    for (int i = 0; i < stitches.GetSize(); ++i)
+        stitches.GetStitch(i)->DeleteAll();
+}
+
+void RenumberDesignWithDocument(benchmark::State& state)
+{
+    const int pieceCount = static_cast<int>(state.range(0));
+    ResetPatronaState();
+    BuildSyntheticDesign(pieceCount, 500, 10);
+    AddReferences();
+    AddDocumentObjects();
+    for (auto _ : state)
+        RenumberObjectIds(0, pieceCount);
+    state.SetItemsProcessed(state.iterations() * pieceCount * 506);
+    ResetPatronaState();
+}
+BENCHMARK(RenumberDesignWithDocument)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "datrix/LineArray.h"
 #include "datrix/Segment.h"
+#include "patrona/geomops/DocumentRenumber.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -201,6 +202,21 @@ bool NamesUntouchedPiece(int pieceIndex, int pieceId, int first, int end)
     return piece && piece->GetId() == std::abs(pieceId);
 }
 
+// A piece whose lines or segments are still the blocks its record held: those objects keep
+// the ids the blocks carry.
+bool HoldsUndecodedGeometry(int first, int end)
+{
+    const CPieceArray& pieces = *Design().PieceArray;
+    for (int i = first; i < end; ++i)
+        if (const Celement* piece = pieces.GetAt(i)) {
+            const CPieceModelBlocks& blocks = piece->GetModelBlocks();
+            for (int kind : {CPieceModelBlocks::Lines, CPieceModelBlocks::Segments})
+                if (blocks.present[kind] && !blocks.bytes[kind].empty())
+                    return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 void RenumberObjectIds(int first, int end)
@@ -212,7 +228,13 @@ void RenumberObjectIds(int first, int end)
     if (end < 0 || end > count)
         end = count;
     CIdRenumberMap map;
-    map.DocumentObjectsKept = first == 0;
+    // A whole read renumbers the document-level objects first; a merge leaves them be.
+    CDocumentObjects document;
+    if (first == 0) {
+        document.Decode();
+        document.Renumber(map);
+    }
+    map.DocumentObjectsKept = first == 0 && !document.HasStitches();
     for (int i = first; i < end; ++i)
         if (Celement* piece = pieces.GetAt(i))
             RenumberPieceFamily(*piece, map);
@@ -226,5 +248,9 @@ void RenumberObjectIds(int first, int end)
         RemapEqualPointRefs(*set, map);
         for (CEqualPoint* m = set->Members; m; m = m->Next)
             RemapEqualPointMemberRefs(*m, map);
+    }
+    if (first == 0) {
+        document.RemapReferences(map, HoldsUndecodedGeometry(first, end));
+        document.Encode();
     }
 }

@@ -51,10 +51,9 @@ public:
     int NewIdOf(int kind, int oldId, int missing) const;
     int NewIdOfMod10(int kindMod10, int oldId, int missing) const;
 
-    // Set when the document-level objects (dimensions, stitches, images) stay with the
-    // design under their own ids, as after reading a whole design: references to them
-    // are kept. After a merge the merged design's document-level objects are not taken,
-    // and references to them become -1.
+    // Set when a whole design was read but its stitches could not be decoded, so they
+    // stay under their own ids: references to them are kept. After a merge the merged
+    // design's document-level objects are not taken, and references to them become -1.
     bool DocumentObjectsKept = false;
 
 private:
@@ -73,6 +72,8 @@ private:
 
 // Renumbers the pieces first..end-1 of the piece array (each with its seam partner and
 // linked pieces) and rewrites the references of the equal-segment and equal-point lists.
+// From the first piece on, the document's dimensions, stitches and images come first,
+// and their references to the pieces follow too (geomops/DocumentRenumber.h).
 // A first index outside the array becomes 0, an end outside it the piece count.
 void RenumberObjectIds(int first, int end);
 // One piece and everything it holds, entered with the kind base.

@@ -581,16 +581,23 @@ TEST_F(DesignFixtures, OlderInlineFormsReadAsBlocksAndMissingBlocksAreMade)
     FixtureDesign in = TwoPieces();
     in.sharedRecords = Cat({{116}, F32(1.3f), {121}, dims});
     in.pieces[0].blockRecords = Cat({{122}, lineArray, {123}, transform, {124}, sim, {125}, values});
-    // Out: the newer blocks; the second piece gets the blocks of its own records.
+    // Out: the newer blocks; the second piece gets the blocks of its own records. A whole
+    // read gives the document's dimension array the first fresh id, the pieces the next.
+    const int start = GetStartObjectId();
+    CDimensionArray renumbered;
+    renumbered.SetID(start);
+    const Bytes renumberedDims = Stored(OBJ_DIMENSIONARRAY, renumbered);
     FixtureDesign out = TwoPieces();
-    out.sharedRecords = Cat({{116}, F32(1.3f), BlockRecord(53, dims)});
+    out.pieces = {Triangle("Front", start + 1, 0.0), Triangle("Back", start + 7, 20.0)};
+    out.idCounter = start + 13;
+    out.sharedRecords = Cat({{116}, F32(1.3f), BlockRecord(53, renumberedDims)});
     out.pieces[0].blockRecords = Cat({BlockRecord(54, lineArray), BlockRecord(118, transform), BlockRecord(119, sim),
                                       BlockRecord(117, values)});
     out.pieces[1].blockRecords = Cat({BlockRecord(118, TransformRecord(1.0, 412)), BlockRecord(119, sim),
                                       BlockRecord(117, ValuesRecord(-1, 1.0, 0.0, 0.0))});
     const Bytes expected = BuildDesign(out, {});
     ExpectSameBytes(ReadAndWrite(BuildDesign(in, {})), expected);
-    EXPECT_EQ(DesignRecords().DimensionBlock, dims);
+    EXPECT_EQ(DesignRecords().DimensionBlock, renumberedDims);
     ExpectSameBytes(ReadAndWrite(expected), expected);
 
     // An inline form cut short fails the read.

@@ -7,7 +7,12 @@
 #include <set>
 #include <string>
 
+#include "datrix/DimensionArray.h"
+#include "datrix/ImageFile.h"
 #include "datrix/Segment.h"
+#include "datrix/Stitch.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/geomops/DocumentRenumber.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/geomops/IdRenumber.h"
@@ -87,6 +92,108 @@ TEST_F(IdRenumberTest, FreshIdsInOrderAndReferencesFollow)
     EXPECT_NE(segment->GetID(), 70);
 }
 
+// The document's dimensions, stitches and images as the design keeps them: a dimension
+// from point 52 to the code 10 tied to a curve dimension on piece 50 from point 53 to an
+// unknown object, and a stitch 77 over segment 70 and an unknown segment.
+void KeepDocumentBlocks()
+{
+    CDimensionArray dimensions;
+    CDimension* straight = dimensions.AddNewDimension(OBJ_DIMXY);
+    straight->SetID(80);
+    straight->SetFirstGeomId(52);
+    straight->SetSecondGeomId(10);
+    straight->SetLinkedId(81);
+    auto* curve = static_cast<CDimCurve*>(dimensions.AddNewDimension(OBJ_DIMCURVE));
+    curve->SetID(81);
+    curve->SetFirstGeomId(53);
+    curve->SetSecondGeomId(999);
+    curve->SetContourId(50);
+    dimensions.SetID(79);
+    CStitchArr stitches;
+    stitches.SetID(90);
+    CStitch* stitch = stitches.AddStitch();
+    stitch->SetID(77);
+    CSegment sewn(50, 52, 53, 77), unknown(0, 0, 0, 77);
+    sewn.SetID(70);
+    unknown.SetID(555);
+    stitch->Add(&sewn);
+    stitch->Add(&unknown);
+    CImageArray images;
+    images.SetID(94);
+    auto* image = new CImageFile();
+    image->SetID(95);
+    images.Add(image);
+    CDesignRecords& r = DesignRecords();
+    r.DimensionBlock = EncodeDocumentBlock(dimensions);
+    r.StitchBlock = EncodeDocumentBlock(stitches);
+    r.ImageBlock = EncodeDocumentBlock(images);
+    stitch->DeleteAll();
+    ASSERT_FALSE(r.DimensionBlock.empty());
+    ASSERT_FALSE(r.StitchBlock.empty());
+    ASSERT_FALSE(r.ImageBlock.empty());
+}
+
+TEST_F(IdRenumberTest, AWholeReadRenumbersTheDocumentObjectsFirstAndTheirReferencesFollow)
+{
+    Celement* piece = AddSquare(50);
+    auto* segment = new CSegment(50, 52, 53, 77);
+    segment->SetID(70);
+    piece->GetSegments().Add(segment);
+    KeepDocumentBlocks();
+
+    const int base = GetObjectIdCounter();
+    RenumberObjectIds(0, 1);
+    CDocumentObjects document;
+    document.Decode();
+    ASSERT_TRUE(document.HasDimensions() && document.HasStitches() && document.HasImages());
+    // Dimension array, its two dimensions, stitch array, stitch, image array, image: then
+    // the piece and its points.
+    const CDimensionArray& dims = *document.Dimensions();
+    EXPECT_EQ(dims.GetID(), base);
+    EXPECT_EQ(dims.GetDimension(0)->GetID(), base + 1);
+    EXPECT_EQ(dims.GetDimension(1)->GetID(), base + 2);
+    EXPECT_EQ(document.Stitches()->GetID(), base + 3);
+    CStitch& stitch = *document.Stitches()->GetStitch(0);
+    EXPECT_EQ(stitch.GetID(), base + 4);
+    // base + 5 went to the image array, whose stored form carries no id.
+    EXPECT_EQ(document.Images()->GetAt(0)->GetID(), base + 6);
+    EXPECT_EQ(piece->GetId(), base + 7);
+
+    const int point52 = piece->GetPointAt(1)->GetId(), point53 = piece->GetPointAt(2)->GetId();
+    EXPECT_EQ(dims.GetDimension(0)->GetFirstGeomId(), point52);
+    EXPECT_EQ(dims.GetDimension(0)->GetSecondGeomId(), 10);  // a code, not an id
+    EXPECT_EQ(dims.GetDimension(0)->GetLinkedId(), base + 2);
+    auto* curve = static_cast<CDimCurve*>(dims.GetDimension(1));
+    EXPECT_EQ(curve->GetContourId(), base + 7);
+    EXPECT_EQ(curve->GetFirstGeomId(), point53);
+    EXPECT_EQ(curve->GetSecondGeomId(), -1);
+    // The stitch and its segment name each other by their new ids.
+    ASSERT_EQ(stitch.GetIdCount(), 2);
+    EXPECT_EQ(stitch.GetIdAt(0), segment->GetID());
+    EXPECT_EQ(stitch.GetIdAt(1), -1);
+    EXPECT_EQ(segment->GetIdStitch(), base + 4);
+}
+
+TEST_F(IdRenumberTest, DocumentBlocksThatDoNotDecodeAreLeftAsTheyStand)
+{
+    Celement* piece = AddSquare(50);
+    auto* segment = new CSegment(50, 52, 53, 77);
+    piece->GetSegments().Add(segment);
+    KeepDocumentBlocks();
+    CDesignRecords& r = DesignRecords();
+    r.StitchBlock.pop_back();                        // truncated
+    r.DimensionBlock.push_back(0);                   // a byte too many
+    r.ImageBlock[0] ^= 0xFF;                         // wrong object type
+    const CDesignRecords before = r;
+    const int base = GetObjectIdCounter();
+    RenumberObjectIds(0, 1);
+    EXPECT_EQ(r.StitchBlock, before.StitchBlock);
+    EXPECT_EQ(r.DimensionBlock, before.DimensionBlock);
+    EXPECT_EQ(r.ImageBlock, before.ImageBlock);
+    EXPECT_EQ(piece->GetId(), base);
+    EXPECT_EQ(segment->GetIdStitch(), 77);  // the stitches stay under their own ids
+}
+
 TEST_F(IdRenumberTest, MergeTouchesOnlyTheNewPieces)
 {
     Celement* old = AddSquare(50);
@@ -152,6 +259,79 @@ TEST_F(IdRenumberTest, MergingADesignTwiceKeepsEveryReferenceResolvable)
             memberPieces.insert(m->PieceId);
         }
     EXPECT_EQ(memberPieces.size(), 3u);
+}
+
+TEST_F(IdRenumberTest, DocumentObjectsOfADesignReadWholeThenMergedTwiceStillResolve)
+{
+    const std::string path = env.Path("document.dsn");
+    BuildSampleDesign();
+    Celement& piece = *Design().PieceArray->GetAt(0);
+    const int pieceId = piece.GetId(), point1 = piece.GetPointAt(1)->GetId(), point2 = piece.GetPointAt(2)->GetId();
+    auto* segment = new CSegment(pieceId, point1, point2, 77);
+    segment->SetID(70);
+    piece.GetSegments().Add(segment);
+    KeepDocumentBlocks();
+    // The blocks name this design's own objects: piece 50 and points 52, 53 stand for the
+    // first piece and its points 1 and 2.
+    {
+        CDocumentObjects document;
+        document.Decode();
+        document.Dimensions()->GetDimension(0)->SetFirstGeomId(point1);
+        auto* curve = static_cast<CDimCurve*>(document.Dimensions()->GetDimension(1));
+        curve->SetFirstGeomId(point2);
+        curve->SetContourId(pieceId);
+        document.Encode();
+    }
+    DesignRecords().DesignHasSharedModelData = 1;
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    CloseHeldDesignFile();
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    CloseHeldDesignFile();
+
+    auto check = [&](const char* when) -> std::vector<int> {
+        SCOPED_TRACE(when);
+        CDocumentObjects document;
+        document.Decode();
+        EXPECT_TRUE(document.HasDimensions() && document.HasStitches());
+        if (!document.HasDimensions() || !document.HasStitches())
+            return {};
+        const Celement& first = *Design().PieceArray->GetAt(0);
+        CDimension& straight = *document.Dimensions()->GetDimension(0);
+        auto& curve = static_cast<CDimCurve&>(*document.Dimensions()->GetDimension(1));
+        EXPECT_EQ(straight.GetFirstGeomId(), first.GetPointAt(1)->GetId());
+        EXPECT_EQ(straight.GetLinkedId(), curve.GetID());
+        EXPECT_EQ(curve.GetFirstGeomId(), first.GetPointAt(2)->GetId());
+        EXPECT_EQ(curve.GetContourId(), first.GetId());
+        // The piece's segments stay the block read, under their stored ids: the stitch keeps
+        // naming segment 70.
+        EXPECT_EQ(document.Stitches()->GetStitch(0)->GetIdAt(0), 70);
+        return std::vector<int>{document.Dimensions()->GetID(), straight.GetID(), curve.GetID(),
+                                document.Stitches()->GetStitch(0)->GetID()};
+    };
+    const std::vector<int> documentIds = check("read whole");
+    const int pieces = Design().PieceArray->GetSize();
+    for (int merge = 0; merge < 2; ++merge) {
+        ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+        CloseHeldDesignFile();
+    }
+    ASSERT_EQ(Design().PieceArray->GetSize(), 3 * pieces);
+    EXPECT_EQ(check("merged twice"), documentIds);
+    // Every id is used once: the document's objects, the pieces and their positions.
+    std::set<int> ids(documentIds.begin(), documentIds.end());
+    size_t objects = documentIds.size();
+    for (int i = 0; i < Design().PieceArray->GetSize(); ++i) {
+        Celement& p = *Design().PieceArray->GetAt(i);
+        ids.insert(p.GetId());
+        ++objects;
+        std::vector<CPointPosition*> positions;
+        p.CollectPositions(positions, 0, 0);
+        for (CPointPosition* position : positions) {
+            ids.insert(position->GetId());
+            ++objects;
+        }
+    }
+    EXPECT_EQ(ids.size(), objects);
 }
 
 }  // namespace
