@@ -17,6 +17,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PathPieces.h"
 
@@ -197,6 +198,7 @@ TEST_F(BuildPiecePickTest, OnlyGuidesInTheViewCut)
 {
     AddPiece({{10, 10}, {10, 90}, {190, 90}, {190, 10}});
     AddGuide(GuideVertical, 150, 0);  // beyond the view's right edge (x = 100)
+    AddGuide(GuideHorizontal, 0, 50);  // its visible part ends inside the piece: one crossing
     Pick(50, 50);
     EXPECT_EQ(Region(), (std::vector<P>{{10, 10}, {10, 90}, {190, 10}, {190, 90}}));
     AddGuide(GuideVertical, 60, 0);
@@ -231,6 +233,20 @@ TEST_F(BuildPiecePickTest, AnOpenContourCutsLikeALineWithItsBends)
     EXPECT_FALSE(bend->GetPendingGradePoint());
     EXPECT_EQ(ToolPathOutline->TestPoint(80, 50, 0.1), 1);
     EXPECT_EQ(ToolPathOutline->TestPoint(20, 50, 0.1), 0);
+}
+
+TEST_F(BuildPiecePickTest, AShownAxisCutsThroughTheCornersItJoins)
+{
+    Celement* piece = AddPiece({{10, 10}, {10, 90}, {90, 90}, {90, 10}});
+    piece->GetPointAt(0)->SetFirstAttached(new Caxe(2, 1, nullptr, -1, ""));  // to (90, 90)
+    Pick(70, 30);
+    ExpectConsistent();
+    EXPECT_EQ(Region(), (std::vector<P>{{10, 10}, {90, 10}, {90, 90}}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ToolScratchPiece->GetPointAt(i)->GetPendingGradePoint());
+    Design().ShowModeInternal &= ~0x4u;  // axes hidden: the piece stays whole
+    Pick(70, 30);
+    EXPECT_EQ(Region().size(), 4u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // graded, and notches past a cut follow onto the crossing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,6 +20,17 @@
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
+
+#define EXPECT_POINTS_EQ(actual, expected)                                       \
+    do {                                                                          \
+        const auto& a_ = (actual);                                                \
+        const auto& e_ = (expected);                                              \
+        ASSERT_EQ(a_.size(), e_.size());                                          \
+        for (size_t i_ = 0; i_ < a_.size(); ++i_) {                               \
+            EXPECT_NEAR(a_[i_].first, e_[i_].first, 1e-6) << "point " << i_;      \
+            EXPECT_NEAR(a_[i_].second, e_[i_].second, 1e-6) << "point " << i_;    \
+        }                                                                         \
+    } while (0)
 
 using P = std::pair<double, double>;
 
@@ -47,6 +60,43 @@ protected:
         FreePathPieceList(pieces);
         return result;
     }
+    // A cut by a contour path through the points, with a scratch piece of its own.
+    int CutByOutline(const std::vector<P>& points, bool closed, P click, Celement** keep = nullptr)
+    {
+        std::vector<double> x, y;
+        auto cutterPoints = std::make_unique<Celement>();
+        for (const P& p : points) {
+            x.push_back(p.first);
+            y.push_back(p.second);
+            cutterPoints->AppendNewPoint(p.first, p.second)->SetGradePoint(1);
+        }
+        if (keep)
+            *keep = cutterPoints.get();
+        auto path = CContourPath::FromWorld(x, y, closed ? 1 : 0);
+        CPathPieceNode* cutter = path->BuildPieceList();
+        CPathPieceNode* pieces = m_region->BuildPieceList();
+        if (keep)
+            m_keep = std::move(cutterPoints);
+        const int result = SplitRegionByOutline(m_region, pieces, cutter, click.first, click.second, 0.05, *path,
+                                                keep ? m_keep.get() : cutterPoints.get());
+        FreePathPieceList(cutter);
+        FreePathPieceList(pieces);
+        return result;
+    }
+    static double NotchAt(const CContourPoint* p)
+    {
+        return p && p->GetNotches().GetSize() == 1 ? p->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0)
+                                                    : -1;
+    }
+    static const CContourPoint* ScratchPointAt(double x, double y)
+    {
+        for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
+            const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+            if (std::hypot(p->GetX() - x, p->GetY() - y) < 1e-6)
+                return p;
+        }
+        return nullptr;
+    }
     std::vector<P> Points() const
     {
         std::vector<P> out;
@@ -60,6 +110,7 @@ protected:
         PatronaTest::TearDown();
     }
     CContourPath* m_region = nullptr;
+    std::unique_ptr<Celement> m_keep;
 };
 
 TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
@@ -139,6 +190,99 @@ TEST_F(BuildPieceRegionTest, ACutThroughACurveKeepsACurvePointOnTheKeptPart)
     }
     EXPECT_EQ(supports, 1);
     EXPECT_EQ(m_region->GetCount(), 6);  // crossing, support, curve point, two corners, crossing
+}
+
+TEST_F(BuildPieceRegionTest, AVertexThatEndsTheKeptStretchLosesTheNotchesPastIt)
+{
+    // The notch lies on the top edge, 10 from the corner (0, 40) that the cut runs through.
+    struct Case {
+        P click;
+        double notch;  // the distance left at (0, 40), -1 for none
+    };
+    for (const Case& c : std::vector<Case>{{{30, 30}, 10}, {{10, 10}, -1}}) {
+        Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
+        auto* notch = new Cnotch();
+        notch->Shape(false).PointDistance.ElementAt(0) = 10;
+        ToolScratchPiece->GetPointAt(1)->GetNotches().Add(notch);
+        ASSERT_EQ(Cut({-10, 50}, {50, -10}, c.click), 1);
+        ASSERT_EQ(m_region->GetCount(), 3);
+        EXPECT_EQ(NotchAt(ScratchPointAt(0, 40)), c.notch);
+        delete m_region;
+        m_region = nullptr;
+    }
+}
+
+TEST_F(BuildPieceRegionTest, AClosedContourAcrossTheEdgeCutsAlongItsInsidePart)
+{
+    // A square over the right edge: it crosses twice, at (40, 30) and (40, 10). Its first
+    // point carries a notch 5 along towards (30, 30).
+    const std::vector<P> square{{30, 10}, {30, 30}, {50, 30}, {50, 10}};
+    struct Case {
+        P click;
+        std::vector<P> kept;
+        P notchOn;
+        double notch;
+    };
+    const std::vector<Case> cases{
+        // Outside the square: the region less the bite, the notch measured back from (30, 30).
+        {{10, 20}, {{40, 10}, {40, 0}, {0, 0}, {0, 40}, {40, 40}, {40, 30}, {30, 30}, {30, 10}}, {30, 30}, 15},
+        // Inside it: the bite itself, the notch where it was.
+        {{35, 20}, {{40, 30}, {40, 10}, {30, 10}, {30, 30}}, {30, 10}, 5},
+    };
+    for (const Case& c : cases) {
+        Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
+        Celement* cutter = nullptr;
+        CutByOutline(square, true, {0, 0}, &cutter);  // no side holds (0, 0): unchanged
+        ASSERT_EQ(m_region->GetCount(), 4);
+        auto* notch = new Cnotch();
+        notch->Shape(false).PointDistance.ElementAt(0) = 5;
+        m_keep->GetPointAt(0)->GetNotches().Add(notch);
+        CContourPath* before = m_region;
+        std::vector<double> x, y;
+        for (const P& p : square) {
+            x.push_back(p.first);
+            y.push_back(p.second);
+        }
+        auto path = CContourPath::FromWorld(x, y, 1);
+        CPathPieceNode* list = path->BuildPieceList();
+        CPathPieceNode* pieces = m_region->BuildPieceList();
+        EXPECT_EQ(SplitRegionByOutline(m_region, pieces, list, c.click.first, c.click.second, 0.05, *path,
+                                       m_keep.get()),
+                  2);
+        FreePathPieceList(list);
+        FreePathPieceList(pieces);
+        EXPECT_NE(m_region, before);
+        EXPECT_POINTS_EQ(Points(), c.kept);
+        ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+        EXPECT_EQ(NotchAt(ScratchPointAt(c.notchOn.first, c.notchOn.second)), c.notch);
+        EXPECT_EQ(ToolPathOutline->TestPoint(c.click.first, c.click.second, 0.05), 1);
+        delete m_region;
+        m_region = nullptr;
+    }
+}
+
+TEST_F(BuildPieceRegionTest, AContourCrossingFourTimesCutsOnceAndCanCutAgain)
+{
+    Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
+    // The first stretch through the inside cuts; the next pass cuts along the other.
+    const std::vector<P> band{{10, -10}, {10, 50}, {20, 50}, {20, -10}};
+    auto sorted = [this] {
+        std::vector<P> points = Points();
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    EXPECT_EQ(CutByOutline(band, true, {15, 20}), 1);
+    EXPECT_POINTS_EQ(sorted(), (std::vector<P>{{10, 0}, {10, 40}, {40, 0}, {40, 40}}));
+    EXPECT_GT(CutByOutline(band, true, {15, 20}), 0);  // the shared edge adds crossings
+    EXPECT_POINTS_EQ(sorted(), (std::vector<P>{{10, 0}, {10, 40}, {20, 0}, {20, 40}}));
+    // An open contour whose ends lie outside cuts like a line; its bend stays a point.
+    EXPECT_EQ(CutByOutline({{5, 50}, {15, 20}, {25, 50}}, false, {18, 10}), 2);
+    ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+    const CContourPoint* bend = ScratchPointAt(15, 20);
+    ASSERT_NE(bend, nullptr);
+    EXPECT_TRUE(bend->IsGradePoint());
+    EXPECT_FALSE(bend->GetPendingGradePoint());
+    EXPECT_EQ(ToolPathOutline->TestPoint(15, 30, 0.05), 0);
 }
 
 TEST_F(BuildPieceRegionTest, BoxAndCoincidenceTests)
