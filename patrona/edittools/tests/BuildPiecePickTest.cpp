@@ -235,6 +235,40 @@ TEST_F(BuildPiecePickTest, AnOpenContourCutsLikeALineWithItsBends)
     EXPECT_EQ(ToolPathOutline->TestPoint(20, 50, 0.1), 0);
 }
 
+TEST_F(BuildPiecePickTest, AGuideThroughACirclesPointsKeepsTheHalfCurved)
+{
+    Celement* piece = AddPiece({{10, 10}, {10, 90}, {90, 90}, {90, 10}});
+    AddCircle(*piece, 50, 50, 20);
+    AddGuide(GuideVertical, 50, 0);
+    Pick(60, 50);
+    ExpectConsistent();
+    // The top and bottom points become corners; a curve point halfway along each cut
+    // curved segment (on the curve) keeps the half round.
+    ASSERT_EQ(ToolPath->GetCount(), 5);
+    int supports = 0;
+    for (int i = 0; i < 5; ++i) {
+        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        const double x = p->GetX(), y = p->GetY();
+        EXPECT_GE(x, 50 - 1e-9);
+        if (x == 50) {
+            EXPECT_TRUE(y == 30 || y == 70);
+            EXPECT_FALSE(p->IsCurve());
+            EXPECT_TRUE(p->IsGradePoint());
+            continue;
+        }
+        EXPECT_TRUE(p->IsCurve());
+        EXPECT_FALSE(p->GetPendingGradePoint());
+        if (p->IsGradePoint()) {
+            EXPECT_EQ(x, 70);  // the circle's own right point
+            continue;
+        }
+        ++supports;
+        EXPECT_NEAR(std::hypot(x - 50, y - 50), 20, 0.5);
+        EXPECT_GT(std::fabs(y - 50), 10);
+    }
+    EXPECT_EQ(supports, 2);
+}
+
 TEST_F(BuildPiecePickTest, AShownAxisCutsThroughTheCornersItJoins)
 {
     Celement* piece = AddPiece({{10, 10}, {10, 90}, {90, 90}, {90, 10}});
