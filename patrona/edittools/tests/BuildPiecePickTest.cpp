@@ -269,6 +269,17 @@ TEST_F(BuildPiecePickTest, AGuideThroughACirclesPointsKeepsTheHalfCurved)
     EXPECT_EQ(supports, 2);
 }
 
+TEST_F(BuildPiecePickTest, TheOutlineOfThePieceHoldingASeedingContourCutsIt)
+{
+    // The contour reaches past the piece's right edge; the seed is the contour, and the
+    // piece's own outline cuts it back to the part inside.
+    Celement* piece = AddPiece({{10, 10}, {10, 50}, {50, 50}, {50, 10}});
+    AddContour(*piece, {{40, 20}, {40, 30}, {60, 30}, {60, 20}}, true);
+    Pick(45, 25);
+    ExpectConsistent();
+    EXPECT_EQ(Region(), (std::vector<P>{{40, 20}, {40, 30}, {50, 20}, {50, 30}}));
+}
+
 TEST_F(BuildPiecePickTest, AShownAxisCutsThroughTheCornersItJoins)
 {
     Celement* piece = AddPiece({{10, 10}, {10, 90}, {90, 90}, {90, 10}});
