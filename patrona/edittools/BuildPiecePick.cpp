@@ -1,6 +1,7 @@
 #include "patrona/edittools/BuildPiecePick.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -155,19 +156,22 @@ void TakeBaseLine(const Celement& holder)
     ToolScratchPiece->SetGrainLine({a.x, a.y, b.x, b.y});
 }
 
-// One cut by a contour path with its scratch piece; the used-cutter list learns a cutter
-// that crossed exactly twice. Above 0 when the region changed.
-int CutByOutline(CContourPath*& region, CPathPieceNode* regionPieces, CContourPath& cutter, Celement* points,
-                 const Pick& pick, const void* object, std::vector<const void*>& used)
+// One cut by a contour path; its scratch piece is made only when a stretch of it cuts.
+// The used-cutter list learns a cutter that crossed exactly twice. Above 0 when the
+// region changed.
+int CutByOutline(CContourPath*& region, CPathPieceNode* regionPieces, CContourPath& cutter,
+                 const std::function<Celement*()>& makePoints, const Pick& pick, const void* object,
+                 std::vector<const void*>& used)
 {
-    std::unique_ptr<Celement> scratch(points);
-    if (!scratch)
-        return 0;
     PieceList list(cutter.BuildPieceList());
     if (!list)
         return 0;
-    const int result =
-        SplitRegionByOutline(region, regionPieces, list.get(), pick.x, pick.y, pick.radius, cutter, scratch.get());
+    std::unique_ptr<Celement> scratch;
+    const int result = SplitRegionByOutline(region, regionPieces, list.get(), pick.x, pick.y, pick.radius, cutter,
+                                            [&] {
+                                                scratch.reset(makePoints());
+                                                return scratch.get();
+                                            });
     if (result == 2)
         used.push_back(object);
     return result;
@@ -209,19 +213,31 @@ bool CutByPiece(CContourPath*& region, CPathPieceNode* regionPieces, Celement& p
             if (!path || path->GetCount() < 2 || PathBoxesApart(*region, *path, pick.radius) ||
                 PathsCoincide(*region, *path, pick.radius))
                 continue;
-            if (CutByOutline(region, regionPieces, *path, MakeScratchFromContour(contour->Contour()), pick, s, used))
+            const Ccont& points = contour->Contour();
+            if (CutByOutline(region, regionPieces, *path, [&] { return MakeScratchFromContour(points); }, pick, s,
+                             used))
                 return true;
         } else if (auto* circle = dynamic_cast<CspCircle*>(s)) {
             if (CircleBoxApart(*region, *circle, pick.radius))
                 continue;
             std::unique_ptr<CContourPath> path(circle->CreateOutline(BaseSize()));
-            if (path && CutByOutline(region, regionPieces, *path, MakeScratchFromCircle(*circle), pick, s, used))
+            if (path && CutByOutline(region, regionPieces, *path, [&] { return MakeScratchFromCircle(*circle); }, pick,
+                                     s, used))
                 return true;
         }
     }
     if (apart || index == seedPiece || ArrayHoldsObject(used, &piece))
         return false;
-    return CutByOutline(region, regionPieces, *outline, MakeScratchFromContour(piece), pick, &piece, used) > 0;
+    return CutByOutline(region, regionPieces, *outline, [&] { return MakeScratchFromContour(piece); }, pick, &piece,
+                        used) > 0;
+}
+
+// A guide's segment whose box stands clear of the region's box cannot cross the region; a
+// small slack covers the tolerances of the crossing search.
+bool GuideMissesBox(const CPathPiece& guide, double x0, double y0, double x1, double y1)
+{
+    constexpr double slack = 0.01;
+    return guide.maxX < x0 - slack || guide.minX > x1 + slack || guide.maxY < y0 - slack || guide.minY > y1 + slack;
 }
 
 // One pass over every cutter; true when one of them cut the region.
@@ -230,9 +246,12 @@ bool RefinePass(CContourPath*& region, int seedPiece, const Pick& pick, std::vec
     PieceList regionPieces(region->BuildPieceList());
     if (!regionPieces)
         return false;
+    double x0, y0, x1, y1;
+    region->GetBounds(x0, y0, x1, y1);
     for (const CBoardGuide& guide : BoardGuides().GetAll()) {
         PieceList list(CreateGuidePathPiece(guide));
-        if (list && SplitRegionByLine(region, regionPieces.get(), list.get(), pick.x, pick.y, pick.radius))
+        if (list && !GuideMissesBox(*list->piece, x0, y0, x1, y1) &&
+            SplitRegionByLine(region, regionPieces.get(), list.get(), pick.x, pick.y, pick.radius))
             return true;
     }
     CPieceArray& pieces = *Design().PieceArray;

@@ -4,6 +4,7 @@
 // sampled copy of the outline for inside tests. Cutters split it; the side of the cut that
 // holds the click is kept.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,12 @@ int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPath
 // again).
 int SplitRegionByOutline(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces,
                          double x, double y, double radius, CContourPath& cutterPath, Celement* cutterPoints);
+// The same with the cutter's scratch piece made only once a stretch of the cutter cuts (a
+// piece is costly to make, and most cutters tried do not cut); the caller owns what it
+// made.
+int SplitRegionByOutline(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces,
+                         double x, double y, double radius, CContourPath& cutterPath,
+                         const std::function<Celement*()>& makeCutterPoints);
 
 // A scratch piece (not in the design) holding full copies of the contour's points, their
 // notches wrapped onto the closed outline; null when no piece can be made.

@@ -5,6 +5,7 @@
 // the region, its scratch piece and its sampled outline together.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -315,10 +316,11 @@ bool Before(const Crossing& a, const Crossing& b)
     return a.cutter.along < b.cutter.along;
 }
 
-// The common cut; cutterPath null for a line. 0 unchanged, 1 replaced, 2 replaced by an
-// outline that crossed exactly twice.
+// The common cut; cutterPath null for a line. The cutter's points are asked for only when
+// a stretch of it cuts. 0 unchanged, 1 replaced, 2 replaced by an outline that crossed
+// exactly twice.
 int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces, double x,
-                double y, double radius, CContourPath* cutterPath, Celement* cutterPoints)
+                double y, double radius, CContourPath* cutterPath, const std::function<Celement*()>& cutterPoints)
 {
     if (!region || !regionPieces || !cutterPieces || !cutterPieces->piece || !ToolScratchPiece || !ToolPathOutline)
         return 0;
@@ -328,8 +330,8 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
     if (s.region.n < 3 || ToolScratchPiece->GetPointCount() != s.region.n)
         return 0;
     if (cutterPath) {
-        s.cutter = {cutterPath, cutterPoints, cutterPath->GetCount()};
-        if (!cutterPoints || s.cutter.n < 2 || cutterPoints->GetPointCount() != s.cutter.n)
+        s.cutter = {cutterPath, nullptr, cutterPath->GetCount()};
+        if (s.cutter.n < 2)
             return 0;
     }
     const CPathPiece& line = *cutterPieces->piece;
@@ -375,6 +377,11 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
         }
         if (ToolPathOutline->TestPoint(test.x, test.y, 2 * radius) != 1)
             continue;
+        if (s.Outline() && !s.cutter.points) {
+            s.cutter.points = cutterPoints();
+            if (!s.cutter.points || s.cutter.points->GetPointCount() != s.cutter.n)
+                return 0;
+        }
         for (int which = 0; which < 2; ++which) {
             Side side = BuildSide(s, c1, c2, which == 1);
             if (!side.scratch)
@@ -404,11 +411,19 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
 int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces, double x,
                       double y, double radius)
 {
-    return SplitRegion(region, regionPieces, cutterPieces, x, y, radius, nullptr, nullptr);
+    return SplitRegion(region, regionPieces, cutterPieces, x, y, radius, nullptr, {});
 }
 
 int SplitRegionByOutline(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces,
                          double x, double y, double radius, CContourPath& cutterPath, Celement* cutterPoints)
 {
-    return SplitRegion(region, regionPieces, cutterPieces, x, y, radius, &cutterPath, cutterPoints);
+    return SplitRegion(region, regionPieces, cutterPieces, x, y, radius, &cutterPath,
+                       [cutterPoints] { return cutterPoints; });
+}
+
+int SplitRegionByOutline(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces,
+                         double x, double y, double radius, CContourPath& cutterPath,
+                         const std::function<Celement*()>& makeCutterPoints)
+{
+    return SplitRegion(region, regionPieces, cutterPieces, x, y, radius, &cutterPath, makeCutterPoints);
 }
