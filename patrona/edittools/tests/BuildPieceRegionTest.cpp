@@ -11,6 +11,7 @@
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/edittools/BuildPieceRegion.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/notches/Notch.h"
@@ -297,6 +298,47 @@ TEST_F(BuildPieceRegionTest, BoxAndCoincidenceTests)
     EXPECT_EQ(PathBoxesApart(*a, *deep, 2), 1);
     EXPECT_EQ(PathsCoincide(*a, *copy, 0.05), 1);
     EXPECT_EQ(PathsCoincide(*a, *deep, 0.05), 0);
+    // A circle answers with its square: centre (9, 5), radius |-3| spans 6..12 by 2..8.
+    const double xs[] = {9}, ys[] = {5};
+    const CspCircle circle(xs, ys, -3, 1, nullptr, 10001, "", -1, "");
+    EXPECT_EQ(CircleBoxApart(*a, circle, 0.05), 0);
+    EXPECT_EQ(CircleBoxApart(*a, circle, 4.5), 1);  // overlaps by 4 only
+    EXPECT_EQ(CircleBoxApart(*touching, circle, 0.05), 0);
+    EXPECT_EQ(CircleBoxApart(*square(30, 30, 5), circle, 0.05), 1);
+    CContourPath empty;
+    EXPECT_EQ(CircleBoxApart(empty, circle, 0.05), 0);
+    const std::vector<const void*> used{a.get(), &circle};
+    EXPECT_EQ(ArrayHoldsObject(used, &circle), 1);
+    EXPECT_EQ(ArrayHoldsObject(used, deep.get()), 0);
+}
+
+TEST_F(BuildPieceRegionTest, ACirclesScratchPieceTakesTheCentresGrading)
+{
+    Design().SizeCount = 2;
+    Design().BaseSizeIndex = 0;
+    const double xs[] = {20, 21}, ys[] = {10, 12};  // the centre moves by (1, 2) in size 1
+    const CspCircle circle(xs, ys, 5, 2, nullptr, 10001, "", -1, "");
+    std::unique_ptr<Celement> scratch(MakeScratchFromCircle(circle));
+    ASSERT_TRUE(scratch);
+    const std::vector<P> expected{{15, 10}, {20, 15}, {25, 10}, {20, 5}};
+    ASSERT_EQ(scratch->GetPointCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const CContourPoint* p = scratch->GetPointAt(i);
+        EXPECT_TRUE(p->IsCurve());
+        EXPECT_TRUE(p->IsGradePoint());
+        double x = 0, y = 0;
+        p->GetXYAtSize(0, &x, &y);
+        EXPECT_NEAR(x, expected[size_t(i)].first, 1e-9);
+        EXPECT_NEAR(y, expected[size_t(i)].second, 1e-9);
+        p->GetXYAtSize(1, &x, &y);
+        EXPECT_NEAR(x, expected[size_t(i)].first + 1, 1e-9);
+        EXPECT_NEAR(y, expected[size_t(i)].second + 2, 1e-9);
+    }
+    // Its order is the circle outline's, point for point.
+    std::unique_ptr<CContourPath> outline(const_cast<CspCircle&>(circle).CreateOutline(0));
+    ASSERT_EQ(outline->GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(outline->GetX(i), scratch->GetPointAt(i)->GetX(), 1e-9);
 }
 
 TEST_F(BuildPieceRegionTest, AScratchPieceCopiesTheContourWithItsNotchesWrapped)
