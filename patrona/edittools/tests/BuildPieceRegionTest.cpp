@@ -262,6 +262,43 @@ TEST_F(BuildPieceRegionTest, AClosedContourAcrossTheEdgeCutsAlongItsInsidePart)
     }
 }
 
+TEST_F(BuildPieceRegionTest, CoincidingVerticesGiveOnePointWithTheNotchesOfBoth)
+{
+    // The cutter runs through two corners of the region with points of its own there; the
+    // one at (0, 40) holds a notch at the point, the region's corner one 10 along the top.
+    Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
+    auto notchAt = [](CContourPoint& p, double d) {
+        auto* notch = new Cnotch();
+        notch->Shape(false).PointDistance.ElementAt(0) = d;
+        p.GetNotches().Add(notch);
+    };
+    notchAt(*ToolScratchPiece->GetPointAt(1), 10);
+    const std::vector<P> cut{{-10, 50}, {0, 40}, {40, 0}, {50, -10}};
+    std::vector<double> x, y;
+    Celement cutter;
+    for (const P& p : cut) {
+        x.push_back(p.first);
+        y.push_back(p.second);
+        cutter.AppendNewPoint(p.first, p.second)->SetGradePoint(1);
+    }
+    notchAt(*cutter.GetPointAt(1), 0);
+    auto path = CContourPath::FromWorld(x, y, 0);
+    CPathPieceNode* list = path->BuildPieceList();
+    CPathPieceNode* pieces = m_region->BuildPieceList();
+    EXPECT_GT(SplitRegionByOutline(m_region, pieces, list, 30, 30, 0.05, *path, &cutter), 0);
+    FreePathPieceList(list);
+    FreePathPieceList(pieces);
+    ASSERT_EQ(m_region->GetCount(), 3);  // no point doubled at the corners
+    const CContourPoint* corner = ScratchPointAt(0, 40);
+    ASSERT_NE(corner, nullptr);
+    std::vector<double> distances;
+    for (const Cnotch* n : corner->GetNotches())
+        distances.push_back(n->Shape(false).PointDistance.GetAt(0));
+    std::sort(distances.begin(), distances.end());
+    EXPECT_EQ(distances, (std::vector<double>{0, 10}));
+    EXPECT_FALSE(corner->GetPendingGradePoint());
+}
+
 TEST_F(BuildPieceRegionTest, AContourCrossingFourTimesCutsOnceAndCanCutAgain)
 {
     Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
