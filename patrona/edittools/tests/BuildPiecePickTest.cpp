@@ -294,4 +294,44 @@ TEST_F(BuildPiecePickTest, AShownAxisCutsThroughTheCornersItJoins)
     EXPECT_EQ(Region().size(), 4u);
 }
 
+TEST_F(BuildPiecePickTest, EveryRegionOnACrowdedBoardHoldsItsClickAndMatchesItsPoints)
+{
+    // Three overlapping round pieces with crossing internal lines, squares and circles,
+    // under two guides; clicks on a grid over all of them.
+    for (int k = 0; k < 3; ++k) {
+        const double cx = 30 + 20 * k, cy = 40 + 10 * (k % 2);
+        std::vector<P> round;
+        for (int i = 0; i < 40; ++i) {
+            const double a = -2 * 3.141592653589793 * i / 40;
+            round.emplace_back(cx + 18 * std::cos(a), cy + 18 * std::sin(a));
+        }
+        Celement* piece = AddPiece(round);
+        AddContour(*piece, {{cx - 9, cy - 9}, {cx - 9, cy}, {cx, cy}, {cx, cy - 9}}, true);
+        AddContour(*piece, {{cx - 25, cy + 3}, {cx, cy + 8}, {cx + 25, cy + 3}}, false);
+        AddContour(*piece, {{cx + 4, cy - 25}, {cx + 7, cy + 25}}, false);
+        AddCircle(*piece, cx + 8, cy - 8, 4);
+    }
+    AddGuide(GuideHorizontal, 0, 45);
+    AddGuide(GuideVertical, 52, 0);
+    int found = 0;
+    for (double x = 8; x < 95; x += 4.3)
+        for (double y = 18; y < 72; y += 3.7) {
+            Pick(x, y);
+            if (!ToolPath)
+                continue;
+            ++found;
+            SCOPED_TRACE(testing::Message() << "click " << x << ", " << y);
+            ExpectConsistent();
+            const double px = ViewTransform.DeviceToWorldX(ViewTransform.WorldToDeviceX(x));
+            const double py = ViewTransform.DeviceToWorldY(ViewTransform.WorldToDeviceY(y));
+            EXPECT_EQ(ToolPathOutline->TestPoint(px, py, RegionPickRadius()), 1);
+            EXPECT_GE(ToolPath->GetCount(), 3);
+            for (int i = 0; i < ToolPath->GetCount(); ++i) {
+                EXPECT_GT(ToolPath->GetX(i), 11.9);
+                EXPECT_LT(ToolPath->GetX(i), 88.1);
+            }
+        }
+    EXPECT_GT(found, 100);
+}
+
 }  // namespace
