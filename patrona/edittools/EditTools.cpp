@@ -23,6 +23,7 @@
 #include "patrona/edittools/ConstructionTools.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/edittools/DartTool.h"
+#include "patrona/edittools/TextTool.h"
 
 void InstallEditTools()
 {
@@ -51,6 +52,7 @@ void InstallEditTools()
     ToolHandlers().cancelNotchPick = [] { TrackNotchAnglePick(0, 0, 0, 1); };
     InstallWalking();
     InstallDartTool();
+    InstallTextTool();
 }
 
 void ResetPieceTools()
@@ -64,4 +66,5 @@ void ResetPieceTools()
     ResetPleatCommand();
     ResetFullnessFold();
     ResetPieceToolSupport();
+    ResetTextTool();
 }

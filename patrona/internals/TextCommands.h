@@ -61,6 +61,9 @@ struct CTextToolState {
 };
 CTextToolState& TextToolState();
 void ResetTextToolState();
+// The point of a new text or label: unless Ctrl (8) is held, snapped to the piece and then
+// offset in the coordinate dialog; false when that dialog was cancelled.
+bool SnapTextToolPoint(double& x, double& y, unsigned flags);
 // Returns true when the press started a drag.
 bool TextToolPress(double x, double y, unsigned flags);
 void TextToolRelease(double x, double y, unsigned flags);
