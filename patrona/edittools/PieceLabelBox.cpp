@@ -15,36 +15,6 @@ CPieceLabelHooks labelHooks;
 CPieceLabelHooks& PieceLabelHooks() { return labelHooks; }
 void ResetPieceLabelHooks() { labelHooks = CPieceLabelHooks(); }
 
-bool HasStoredLabelPlacement(const Celement& piece) { return piece.GetExtraValues()[0] > 0.001; }
-
-std::string AllSizeNames()
-{
-    const CDesignContext& design = Design();
-    std::string names;
-    for (int i = 0; i < design.SizeCount && i < SizeTableSlots; ++i) {
-        if (i > 0)
-            names += ',';
-        names += design.SizeTable[i].GetName();
-    }
-    return names;
-}
-
-bool PieceLabelPlacement(const Celement& piece, double placement[4])
-{
-    std::copy(piece.GetExtraValues(), piece.GetExtraValues() + 4, placement);
-    if (HasStoredLabelPlacement(piece))
-        return true;
-    return labelHooks.DefaultPlacement && labelHooks.DefaultPlacement(piece, AllSizeNames(), placement) &&
-           placement[0] > 0.001;
-}
-
-void StoreLabelPlacement(Celement& piece, const double placement[4])
-{
-    piece.SetExtraValues(placement);
-    if (Celement* linked = piece.GetLinkedPiece())
-        linked->SetExtraValues(placement);
-}
-
 CPieceLabelBox GetPieceLabelBox(const Celement& piece)
 {
     double label[4];

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "patrona/internals/LabelPlacement.h"
+
 class Celement;
 class Cspecial_list;
 
@@ -19,25 +21,12 @@ struct CPieceLabelBox {
 struct CPieceLabelHooks {
     // The lines of a piece's label as output prints them.
     std::function<std::vector<std::string>(const Celement& piece)> LabelLines;
-    // The default placement of a piece's label block for the size names given (text
-    // height, centre x, centre y, angle in radians); false when output cannot tell.
-    std::function<bool(const Celement& piece, const std::string& sizeNames, double placement[4])>
-        DefaultPlacement;
 };
 CPieceLabelHooks& PieceLabelHooks();
 void ResetPieceLabelHooks();
 
-// A stored placement has a height above 0.001.
-bool HasStoredLabelPlacement(const Celement& piece);
-// The names of all sizes of the first set in order, joined by ",".
-std::string AllSizeNames();
-// The stored placement, else the default one for all sizes; false when there is neither.
-bool PieceLabelPlacement(const Celement& piece, double placement[4]);
-// The placement stored in the piece and in the piece linked to it.
-void StoreLabelPlacement(Celement& piece, const double placement[4]);
-
-// The box of the label placement (stored, else the default): 0.6 x height x (longest line + 3) / 2 along the
-// text, (lines + 0.2) x height / 2 across it. The lines come from the hook; without one the
+// The box of the label placement (stored, else the default): 0.6 x height x (longest
+// line + 3) / 2 along the text, (lines + 0.2) x height / 2 across it. The lines come from the hook; without one the
 // piece's name is the label.
 CPieceLabelBox GetPieceLabelBox(const Celement& piece);
 // 1 when the base line's base-size segment crosses a side of the piece's label box.

@@ -11,6 +11,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
@@ -376,6 +377,11 @@ void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut)
         }
         s = previous;
     }
+    // Each part's label goes where its own new base line puts it.
+    ClearLabelPlacement(first);
+    ClearLabelPlacement(second);
+    RebuildBaseLine(first);
+    RebuildBaseLine(second);
 }
 
 void RebuildBaseLine(Celement& piece)
@@ -411,6 +417,7 @@ void RebuildBaseLine(Celement& piece)
     Design().DocumentModified = 1;
     const Cpoint_type a = base->EndAt(1, 0), b = base->EndAt(2, 0);
     piece.SetGrainLine(CDoubleLine{a.x, a.y, b.x, b.y});
+    StoreDefaultLabelPlacement(piece);
 }
 
 void SubtractGradingFromSpecials(const CPointPosition& reference, bool xAxis, bool yAxis)

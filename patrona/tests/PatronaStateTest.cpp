@@ -514,7 +514,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     ScalePercentX = ScalePercentY = 5.0;
     PieceCommandHooks().ShiftHeld = [] { return true; };
     PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"x"}; };
-    PieceLabelHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) { return true; };
+    LabelPlacementHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) { return true; };
     LabelScale = 2.5;
 
     ResetPatronaState();
@@ -526,7 +526,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_EQ(ScalePercentY, 0.0);
     EXPECT_FALSE(PieceCommandHooks().ShiftHeld);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
-    EXPECT_FALSE(PieceLabelHooks().DefaultPlacement);
+    EXPECT_FALSE(LabelPlacementHooks().DefaultPlacement);
     EXPECT_EQ(LabelScale, 1.0);
 }
 

@@ -41,7 +41,7 @@ protected:
         SetToolMode(3);
         // One line of five characters at height 2: 4.8 along the text, 1.2 across it.
         PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"Front"}; };
-        PieceLabelHooks().DefaultPlacement = [this](const Celement&, const std::string&, double p[4]) {
+        LabelPlacementHooks().DefaultPlacement = [this](const Celement&, const std::string&, double p[4]) {
             std::copy(defaultPlacement, defaultPlacement + 4, p);
             return true;
         };

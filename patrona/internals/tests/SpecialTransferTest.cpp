@@ -10,6 +10,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ContourPath.h"
@@ -370,6 +371,38 @@ TEST_F(SpecialTransfer, AJoinOnAPieceIsOneUndoStepWithItsEqualSegments)
     ASSERT_NE(EqualSegmentSets(), nullptr);
     EXPECT_EQ(EqualSegmentSets()->Name, "Edge");
     EXPECT_EQ(dynamic_cast<CspContour*>(Design().PieceArray->GetAt(0)->GetFirstSpecial())->GetPointCount(), 4);
+}
+
+TEST_F(SpecialTransfer, ARebuiltBaseLineStoresTheDefaultLabelPlacementWhereNoneIsStored)
+{
+    Celement* piece = Rectangle(0, 40);
+    auto* partner = new Celement();
+    partner->LinkPiece(new Celement());
+    piece->SetSeamPartner(partner);
+    auto* linked = new Celement();
+    linked->SetSeamPartner(new Celement());
+    piece->LinkPiece(linked);
+    std::string names;
+    LabelPlacementHooks().DefaultPlacement = [&](const Celement&, const std::string& sizes, double p[4]) {
+        names = sizes;
+        p[0] = 1.5, p[1] = 3.0, p[2] = 4.0, p[3] = 0.25;
+        return true;
+    };
+    RebuildBaseLine(*piece);
+    EXPECT_EQ(names, AllSizeNames());
+    for (const Celement* each : {piece, partner, partner->GetLinkedPiece(), linked, linked->GetSeamPartner()}) {
+        EXPECT_EQ(each->GetExtraValues()[0], 1.5);
+        EXPECT_EQ(each->GetExtraValues()[3], 0.25);
+    }
+    // A stored placement stays; without output's answer nothing is stored.
+    const double stored[4] = {2.0, 1.0, 1.0, 0.0};
+    piece->SetExtraValues(stored);
+    RebuildBaseLine(*piece);
+    EXPECT_EQ(piece->GetExtraValues()[0], 2.0);
+    Celement* other = Rectangle(50, 60);
+    LabelPlacementHooks().DefaultPlacement = nullptr;
+    RebuildBaseLine(*other);
+    EXPECT_EQ(other->GetExtraValues()[0], 0.0);
 }
 
 }  // namespace
