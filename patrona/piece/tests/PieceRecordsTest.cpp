@@ -7,6 +7,7 @@
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -474,6 +475,22 @@ TEST_F(PieceRecords, TheLabelPlacementTravelsInTheRecordTheCopyAndTheMemoryStrea
     const double none[4] = {0.001, 3.0, 4.0, 0.5};
     piece->SetExtraValues(none);
     EXPECT_EQ(Written(*piece, 1), TriangleSecondForm());
+    // Output's default placement is stored in the piece and its cut-line piece, and written.
+    piece->LinkPiece(Triangle().release());
+    LabelPlacementHooks().DefaultPlacement = [&](const Celement&, const std::string&, double p[4]) {
+        std::copy(label, label + 4, p);
+        return true;
+    };
+    const DesignBytes written = Written(*piece, 1);
+    EXPECT_TRUE(std::search(written.begin(), written.end(), stored.begin(), stored.end()) != written.end());
+    EXPECT_EQ(piece->GetExtraValues()[1], 3.0);
+    EXPECT_EQ(piece->GetLinkedPiece()->GetExtraValues()[2], -4.0);
+    // A snapshot in memory does not store it.
+    auto other = Triangle();
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    WritePieceRecords(*other, 0, nullptr, 0, 1, -1, 0);
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
+    EXPECT_EQ(other->GetExtraValues()[0], 0.0);
 }
 
 }  // namespace
