@@ -266,8 +266,9 @@ void InstallTextTool()
             TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
     });
     ChainCancelStep([] {
-        if (ToolMode != AddTextMode)
+        if (ToolMode != AddTextMode || CancelledToolState != PlacingStep)
             return;
+        platform::Window::ReleaseCapture();
         ResetTextToolState();
         drag = CFrameDrag{};
     });

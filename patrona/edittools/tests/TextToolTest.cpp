@@ -236,6 +236,26 @@ TEST_F(TextTool, TheArrowKeysResizeTheDraggedLabelFrame)
     }
 }
 
+TEST_F(TextTool, EscapeDropsTheDragWithoutAStep)
+{
+    const int steps = GetUndoManager()->GetStepCount();
+    m_now += 1000;
+    Send(MouseEvent::Move, 24, 24);
+    Send(MouseEvent::LDown, 24, 24, platform::MK_LBUTTON);
+    ASSERT_EQ(ToolState, 33);
+    Key(VkEscape);
+    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolState, 0);
+    Send(MouseEvent::LUp, 27, 27);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_EQ(piece->GetExtraValues()[0], 0.0);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+    // The next drag starts afresh.
+    AnswerLabelDialog(true);
+    Drag(24, 24, 27, 27);
+    ExpectStored(2.0, 27.0, 27.0, 0.0);
+}
+
 TEST_F(TextTool, OutsideADragTheArrowKeysStepTheSelection)
 {
     Store(2.0, 24.0, 24.0, 0.0);
