@@ -13,6 +13,7 @@
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/LabelPlacementDlg.h"
 #include "patrona/edittools/PieceLabelBox.h"
@@ -23,6 +24,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
 
@@ -215,6 +217,8 @@ void TextToolClick(double x, double y, unsigned flags)
         Release(x, y, flags);
     else
         Press(x, y, flags);
+    if (!ToolPath)
+        CallHook(PieceCommandHooks().RefreshGradeBar);
     ClearPointMarkers();
 }
 
