@@ -160,7 +160,7 @@ bool SnapTextToolPoint(double& x, double& y, unsigned flags)
     if ((flags & CtrlKey) || !hooks.SnapToPiece || !hooks.SnapToPiece(x, y))
         return true;
     double ox = 0.0, oy = 0.0;
-    if (hooks.CoordinateDialog && !hooks.CoordinateDialog(ox, oy))
+    if (hooks.CoordinateDialog && !hooks.CoordinateDialog(ox, oy, (flags & ShiftKey) != 0))
         return false;
     x += ox;
     y += oy;

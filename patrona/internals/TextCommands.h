@@ -27,11 +27,11 @@ struct CTextCommandHooks {
     std::function<bool(CTextDialogValues& values)> TextDialog;
     // The text tool's board services: the piece under a world point made current (false
     // when there is none), the snapping of a click to the piece's points and lines (false
-    // when nothing is near), and the coordinate dialog that offsets a snapped point (false
-    // on Cancel).
+    // when nothing is near), and the coordinate dialog that offsets a snapped point of a
+    // new text or (label) of the label block (false on Cancel).
     std::function<bool(double x, double y)> ActivatePieceAt;
     std::function<bool(double& x, double& y)> SnapToPiece;
-    std::function<bool(double& dx, double& dy)> CoordinateDialog;
+    std::function<bool(double& dx, double& dy, bool label)> CoordinateDialog;
 };
 CTextCommandHooks& TextCommandHooks();
 void ResetTextCommandHooks();

@@ -93,7 +93,7 @@ TEST_F(TextCommands, TheTextToolPlacesDragsAndCancels)
         x = 10.0, y = 10.0;  // onto a point of the piece
         return true;
     };
-    TextCommandHooks().CoordinateDialog = [](double& dx, double& dy) {
+    TextCommandHooks().CoordinateDialog = [](double& dx, double& dy, bool) {
         dx = 1.0, dy = 0.0;
         return true;
     };
