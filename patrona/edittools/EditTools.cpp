@@ -24,6 +24,7 @@
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/JoinTool.h"
+#include "patrona/edittools/TextTool.h"
 
 void InstallEditTools()
 {
@@ -53,6 +54,7 @@ void InstallEditTools()
     InstallWalking();
     InstallDartTool();
     InstallJoinTool();
+    InstallTextTool();
 }
 
 void ResetPieceTools()
@@ -66,4 +68,5 @@ void ResetPieceTools()
     ResetPleatCommand();
     ResetFullnessFold();
     ResetPieceToolSupport();
+    ResetTextTool();
 }

@@ -17,7 +17,8 @@ void ResetPieceLabelHooks() { labelHooks = CPieceLabelHooks(); }
 
 CPieceLabelBox GetPieceLabelBox(const Celement& piece)
 {
-    const double* label = piece.GetExtraValues();
+    double label[4];
+    PieceLabelPlacement(piece, label);
     const std::vector<std::string> lines =
         labelHooks.LabelLines ? labelHooks.LabelLines(piece) : std::vector<std::string>{piece.GetName()};
     size_t longest = 0;

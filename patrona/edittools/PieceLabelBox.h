@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "patrona/internals/LabelPlacement.h"
+
 class Celement;
 class Cspecial_list;
 
@@ -23,8 +25,8 @@ struct CPieceLabelHooks {
 CPieceLabelHooks& PieceLabelHooks();
 void ResetPieceLabelHooks();
 
-// The box of the stored label placement: 0.6 x height x (longest line + 3) / 2 along the
-// text, (lines + 0.2) x height / 2 across it. The lines come from the hook; without one the
+// The box of the label placement (stored, else the default): 0.6 x height x (longest
+// line + 3) / 2 along the text, (lines + 0.2) x height / 2 across it. The lines come from the hook; without one the
 // piece's name is the label.
 CPieceLabelBox GetPieceLabelBox(const Celement& piece);
 // 1 when the base line's base-size segment crosses a side of the piece's label box.

@@ -492,6 +492,8 @@ void DropEqualSegmentsAtPoint(int pointId)
         true);
 }
 
+void DropEqualSegmentMembers(const std::function<bool(CEqualSegment&)>& drop) { DropMembers(drop, true); }
+
 // ---- automatic sets ---------------------------------------------------------------------
 
 CEqualSegmentSet* CreateCutEqualSegments(Celement& pieceA, CContourPoint* pointA1, CContourPoint* pointA2,

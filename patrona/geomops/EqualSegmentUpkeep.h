@@ -4,6 +4,8 @@
 // dropped with the points they hold, and the sets that cutting and mirroring make. None
 // opens an undo step: the calling operation has saved the sets in its own.
 
+#include <functional>
+
 class Ccont;
 class Celement;
 class CContourPoint;
@@ -40,6 +42,9 @@ void ClaimSeamPartnerEqualSegments(int pieceId);
 // Removing members.
 void DropEqualSegmentsAcrossCut(Celement& piece, const CContourPoint* pointA, const CContourPoint* pointB);
 void DropEqualSegmentsAtPoint(int pointId);
+// Members for which `drop` (which may also change them) answers true are removed; a set
+// left empty goes, a set that lost its head is framed on the new head.
+void DropEqualSegmentMembers(const std::function<bool(CEqualSegment&)>& drop);
 
 // The sets that cutting and mirroring make.
 CEqualSegmentSet* CreateCutEqualSegments(Celement& pieceA, CContourPoint* pointA1, CContourPoint* pointA2,

@@ -1,14 +1,17 @@
 #include "patrona/internals/SpecialTransfer.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
@@ -90,6 +93,70 @@ bool Near(const CspContour& a, int i, const CspContour& b, int j)
 
 int Mod(int i, int n) { return ((i % n) + n) % n; }
 
+int IndexOfPointId(const CspContour& c, int id)
+{
+    for (int i = 0; i < c.GetPointCount(); ++i)
+        if (c.GetPointAt(i)->GetId() == id)
+            return i;
+    return -1;
+}
+
+// The equal-segment members on the contour with the id, revised by `revise` (true: the
+// member goes); the sets are saved for undo before the first change.
+void ReviseMembersOn(int contourId, const std::function<bool(CEqualSegment&)>& revise)
+{
+    if (contourId == 0 || !ContourHasEqualSegments(contourId))
+        return;
+    ModelSaveEqualSegmentsForUndo();
+    DropEqualSegmentMembers([&](CEqualSegment& m) { return m.ContourId == contourId && revise(m); });
+}
+
+// Where the point lies on the member's stretch along the closed contour: 0 at its start,
+// the stretch's length at its end, -1 off it.
+int StretchStep(const CspContour& c, const CEqualSegment& m, int index)
+{
+    const int start = IndexOfPointId(c, m.StartPointId), end = IndexOfPointId(c, m.EndPointId);
+    if (start < 0 || end < 0 || index < 0)
+        return -1;
+    const int n = c.GetPointCount();
+    const int step = Mod(index - start, n);
+    return step <= Mod(end - start, n) ? step : -1;
+}
+
+bool PassesThrough(const CspContour& c, const CEqualSegment& m, int index)
+{
+    const int step = StretchStep(c, m, index);
+    return step > 0 && step < StretchStep(c, m, IndexOfPointId(c, m.EndPointId));
+}
+
+// Whether the stretch holds the whole run from a forward to b.
+bool CoversRun(const CspContour& c, const CEqualSegment& m, int a, int b)
+{
+    const int stepA = StretchStep(c, m, a);
+    return stepA >= 0 && StretchStep(c, m, b) > stepA;
+}
+
+// Deletes a point of a contour being joined. A member running through it no longer
+// measures what it did and goes; one ending at it ends at the point with replacementId
+// (lying at the same place) instead, or goes when there is none.
+void DeleteJoinedPoint(CspContour& c, int index, int replacementId)
+{
+    const int id = c.GetPointAt(index)->GetId();
+    ReviseMembersOn(c.GetId(), [&](CEqualSegment& m) {
+        const bool atStart = m.StartPointId == id, atEnd = m.EndPointId == id;
+        if (!atStart && !atEnd)
+            return PassesThrough(c, m, index);
+        if (!replacementId)
+            return true;
+        if (atStart)
+            m.StartPointId = replacementId;
+        if (atEnd)
+            m.EndPointId = replacementId;
+        return false;
+    });
+    c.DeletePoint(index, true);
+}
+
 // Points that lie on an earlier point go, until none is left.
 void RemoveDuplicatePoints(CspContour& c)
 {
@@ -98,8 +165,11 @@ void RemoveDuplicatePoints(CspContour& c)
         for (int k = 0; k < c.GetPointCount() && !again; ++k)
             for (int m = k + 1; m < c.GetPointCount() && !again; ++m)
                 if (Near(c, k, c, m)) {
-                    for (int j = m; j > k; --j)
-                        c.DeletePoint(j, true);
+                    // The loop between them first, so that ends moved from m onto k
+                    // do not run round it.
+                    for (int j = m - 1; j > k; --j)
+                        DeleteJoinedPoint(c, j, 0);
+                    DeleteJoinedPoint(c, k + 1, c.GetPointAt(k)->GetId());
                     again = true;
                 }
     }
@@ -136,24 +206,52 @@ bool JoinClosed(CspContour& target, const CspContour& source)
         }
     if (g < 0)
         return false;
-    if (g - f > d / 2) {
+    // The run of each contour between its matched points that the join takes out: members
+    // measuring it go. The source's other members ending at a matched point end at its
+    // partner in the target, and they all measure the joined contour.
+    const bool keepFToG = g - f > d / 2;
+    const int targetRun[2] = {keepFToG ? g : f, keepFToG ? f : g};
+    const int farFrom = keepFToG ? l : h, farTo = keepFToG ? h : l;
+    const bool farForward = Mod(farTo - farFrom, v) > v / 2;
+    const int sourceRun[2] = {farForward ? farTo : farFrom, farForward ? farFrom : farTo};
+    ReviseMembersOn(target.GetId(),
+                    [&](CEqualSegment& m) { return CoversRun(target, m, targetRun[0], targetRun[1]); });
+    const int matched[2][2] = {{source.GetPointAt(h)->GetId(), target.GetPointAt(f)->GetId()},
+                               {source.GetPointAt(l)->GetId(), target.GetPointAt(g)->GetId()}};
+    ReviseMembersOn(source.GetId(), [&](CEqualSegment& m) {
+        if (CoversRun(source, m, sourceRun[0], sourceRun[1]))
+            return true;
+        for (const auto& [from, to] : matched) {
+            if (m.StartPointId == from)
+                m.StartPointId = to;
+            if (m.EndPointId == from)
+                m.EndPointId = to;
+        }
+        m.ContourId = target.GetId();
+        return false;
+    });
+    if (keepFToG) {
         // Keep f .. g, then turn the contour so that f comes first and g last.
         CContourPoint* first = target.GetPointAt(f);
         std::vector<CContourPoint*> drop;
         for (int k = Mod(g + 1, d); k != f; k = Mod(k + 1, d))
             drop.push_back(target.GetPointAt(k));
         for (CContourPoint* p : drop)
-            target.DeletePoint(p->GetIndex(), true);
+            DeleteJoinedPoint(target, p->GetIndex(), 0);
         target.StartAt(first->GetIndex());
         // After g, from l's side back round to h's: the source's far side.
         InsertFarSide(target, target.GetPointCount(), source, l, h);
     } else {
         for (int k = g - 1; k > f; --k)
-            target.DeletePoint(k, true);
+            DeleteJoinedPoint(target, k, 0);
         // Between f and g, from h's side round to l's.
         InsertFarSide(target, f + 1, source, h, l);
     }
     RemoveDuplicatePoints(target);
+    // Source members ending at a point of the shared side that did not come over go.
+    ReviseMembersOn(target.GetId(), [&](CEqualSegment& m) {
+        return IndexOfPointId(target, m.StartPointId) < 0 || IndexOfPointId(target, m.EndPointId) < 0;
+    });
     return true;
 }
 
@@ -178,15 +276,6 @@ bool JoinOpen(CspContour& target, const CspContour& source)
 }
 
 // Joins the source contour into the first candidate it meets.
-// Equal segments that measured the source of a closed join measure the joined contour.
-void RedirectEqualSegmentElement(int oldId, int newId)
-{
-    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
-        for (CEqualSegment* m = set->Members; m; m = m->Next)
-            if (m->ContourId == oldId)
-                m->ContourId = newId;
-}
-
 bool JoinContour(const CspContour& source, Cspecial_list* candidates, Cspecial_list* stop)
 {
     if (source.GetPointCount() < 2)
@@ -196,8 +285,6 @@ bool JoinContour(const CspContour& source, Cspecial_list* candidates, Cspecial_l
         if (!target || target->IsClosed() != source.IsClosed() || target->GetPointCount() < 2)
             continue;
         if (source.IsClosed() ? JoinClosed(*target, source) : JoinOpen(*target, source)) {
-            if (source.IsClosed() && source.GetId() != 0)
-                RedirectEqualSegmentElement(source.GetId(), target->GetId());
             if (target->GetSelection() != 0)
                 target->SetSelection(-2);
             target->GradeIntermediatePoints();
@@ -290,6 +377,11 @@ void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut)
         }
         s = previous;
     }
+    // Each part's label goes where its own new base line puts it.
+    ClearLabelPlacement(first);
+    ClearLabelPlacement(second);
+    RebuildBaseLine(first);
+    RebuildBaseLine(second);
 }
 
 void RebuildBaseLine(Celement& piece)
@@ -325,6 +417,7 @@ void RebuildBaseLine(Celement& piece)
     Design().DocumentModified = 1;
     const Cpoint_type a = base->EndAt(1, 0), b = base->EndAt(2, 0);
     piece.SetGrainLine(CDoubleLine{a.x, a.y, b.x, b.y});
+    StoreDefaultLabelPlacement(piece);
 }
 
 void SubtractGradingFromSpecials(const CPointPosition& reference, bool xAxis, bool yAxis)

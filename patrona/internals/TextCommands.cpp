@@ -152,16 +152,32 @@ namespace {
 constexpr unsigned ShiftKey = 4;
 constexpr unsigned CtrlKey = 8;
 
+}  // namespace
+
+bool SnapTextToolPoint(double& x, double& y, unsigned flags)
+{
+    const CTextCommandHooks& hooks = TextCommandHooks();
+    if ((flags & CtrlKey) || !hooks.SnapToPiece || !hooks.SnapToPiece(x, y))
+        return true;
+    double ox = 0.0, oy = 0.0;
+    if (hooks.CoordinateDialog && !hooks.CoordinateDialog(ox, oy, (flags & ShiftKey) != 0))
+        return false;
+    x += ox;
+    y += oy;
+    return true;
+}
+
+namespace {
+
 // The dialog step for a click at (x, y): found is the text under it or the dragged one.
 void TextDialogStep(double x, double y, unsigned flags, CspText* found, double dx, double dy)
 {
     const CTextCommandHooks& hooks = TextCommandHooks();
-    if (!found && !(flags & CtrlKey) && hooks.SnapToPiece && hooks.SnapToPiece(x, y)) {
-        double ox = 0.0, oy = 0.0;
-        if (hooks.CoordinateDialog && !hooks.CoordinateDialog(ox, oy))
+    if (!found) {
+        // The template piece takes no new texts from a click.
+        const Celement* piece = GetCurrentPiece();
+        if (!piece || piece->IsTemplate() || !SnapTextToolPoint(x, y, flags))
             return;
-        x += ox;
-        y += oy;
     }
     if (!hooks.TextDialog)
         return;

@@ -27,11 +27,11 @@ struct CTextCommandHooks {
     std::function<bool(CTextDialogValues& values)> TextDialog;
     // The text tool's board services: the piece under a world point made current (false
     // when there is none), the snapping of a click to the piece's points and lines (false
-    // when nothing is near), and the coordinate dialog that offsets a snapped point (false
-    // on Cancel).
+    // when nothing is near), and the coordinate dialog that offsets a snapped point of a
+    // new text or (label) of the label block (false on Cancel).
     std::function<bool(double x, double y)> ActivatePieceAt;
     std::function<bool(double& x, double& y)> SnapToPiece;
-    std::function<bool(double& dx, double& dy)> CoordinateDialog;
+    std::function<bool(double& dx, double& dy, bool label)> CoordinateDialog;
 };
 CTextCommandHooks& TextCommandHooks();
 void ResetTextCommandHooks();
@@ -61,6 +61,9 @@ struct CTextToolState {
 };
 CTextToolState& TextToolState();
 void ResetTextToolState();
+// The point of a new text or label: unless Ctrl (8) is held, snapped to the piece and then
+// offset in the coordinate dialog; false when that dialog was cancelled.
+bool SnapTextToolPoint(double& x, double& y, unsigned flags);
 // Returns true when the press started a drag.
 bool TextToolPress(double x, double y, unsigned flags);
 void TextToolRelease(double x, double y, unsigned flags);

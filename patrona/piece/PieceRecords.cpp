@@ -8,6 +8,7 @@
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/geomops/PositionsRecord.h"
 #include "patrona/internals/ElementRecords.h"
 #include "patrona/internals/SpecialFactory.h"
@@ -397,6 +398,12 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
                        int secondSetSize, int secondSetBase)
 {
     (void)secondSetBase;  // the design's own base is the one the positions measure from
+    // Written to a file, a piece without a stored label placement takes the default one;
+    // an undo snapshot or the clipboard leaves the piece as it is.
+    const bool toFile = !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
+    double label[4];
+    if (toFile && !HasStoredLabelPlacement(piece) && PieceLabelPlacement(piece, label))
+        StoreLabelPlacement(piece, label);
     // A memory stream keeps the linked piece out: its owner rebuilds it.
     Celement* linked = DesignStreamState().CurrentDesignMemoryStream ? nullptr : piece.GetLinkedPiece();
     Celement* first = &piece;

@@ -100,6 +100,7 @@
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/notches/NotchPicking.h"
+#include "patrona/internals/LabelPlacement.h"
 
 void ResetPatronaState()
 {
@@ -221,4 +222,5 @@ void ResetPatronaState()
     ResetPieceTools();
     ResetRulerState();
     ResetViewCommands();
+    ResetLabelPlacementHooks();
 }

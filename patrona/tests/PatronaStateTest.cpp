@@ -498,6 +498,7 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/edittools/TextTool.h"
 #include "patrona/testing/BoxPiece.h"
 
 namespace {
@@ -513,6 +514,8 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     ScalePercentX = ScalePercentY = 5.0;
     PieceCommandHooks().ShiftHeld = [] { return true; };
     PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"x"}; };
+    LabelPlacementHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) { return true; };
+    LabelScale = 2.5;
 
     ResetPatronaState();
 
@@ -523,6 +526,8 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_EQ(ScalePercentY, 0.0);
     EXPECT_FALSE(PieceCommandHooks().ShiftHeld);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
+    EXPECT_FALSE(LabelPlacementHooks().DefaultPlacement);
+    EXPECT_EQ(LabelScale, 1.0);
 }
 
 TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)

@@ -234,23 +234,31 @@ TEST_F(MasterPlacementDlgTest, OpenedWithAltOverTheSwitchHidesTheSkipBoxOnEveryP
 TEST_F(MasterPlacementDlgTest, TheTextToolsOffsetComesFromTheCoordinateDialog)
 {
     InstallCoordinateDialogs();
-    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+    std::string caption;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        caption = d.GetWindowText();
         Type(d, CCoordinateEntryDlg::XField, "2");
         Type(d, CCoordinateEntryDlg::YField, "-3");
         d.SendCommand(platform::IDOK);
     });
     double dx = 0, dy = 0;
-    ASSERT_TRUE(TextCommandHooks().CoordinateDialog(dx, dy));
+    ASSERT_TRUE(TextCommandHooks().CoordinateDialog(dx, dy, false));
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        EXPECT_NE(d.GetWindowText(), caption);  // the label block's own title
+        d.SendCommand(platform::IDOK);
+    });
+    double lx = 0, ly = 0;
+    EXPECT_TRUE(TextCommandHooks().CoordinateDialog(lx, ly, true));
     EXPECT_NEAR(dx, 2, 1e-9);
     EXPECT_NEAR(dy, -3, 1e-9);
     // Switched off: the point stays where it was snapped, unless Alt is held.
     SkipCoordinateDialog = 1;
     dx = dy = 0;
-    EXPECT_TRUE(TextCommandHooks().CoordinateDialog(dx, dy));
+    EXPECT_TRUE(TextCommandHooks().CoordinateDialog(dx, dy, false));
     EXPECT_EQ(dx, 0);
     MovePointHooks().AltDown = [] { return true; };
     platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
-    EXPECT_FALSE(TextCommandHooks().CoordinateDialog(dx, dy));
+    EXPECT_FALSE(TextCommandHooks().CoordinateDialog(dx, dy, false));
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
 }
 

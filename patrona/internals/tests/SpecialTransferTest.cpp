@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "patrona/internals/tests/InternalsTestEnv.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ContourPath.h"
@@ -247,6 +252,157 @@ TEST_F(SpecialTransfer, OpenContoursMeetingEndToEndAreJoined)
         for (size_t i = 0; i < c.xs.size(); ++i)
             EXPECT_NEAR(points[i].x, c.xs[i], 1e-9) << i;
     }
+}
+
+// Equal segments on two closed contours that are joined: what measured the run that the
+// join takes out goes, members ending at a matched point of the source end at its target
+// partner, members ending at a deleted duplicate end at the point kept in its place.
+namespace joined {
+struct Member {
+    bool onSource;
+    int start, end;
+};
+// One set per member, named by its row; each row's ends afterwards, or nothing when gone.
+std::vector<std::optional<std::pair<Cpoint_type, Cpoint_type>>> Join(CspContour& target, CspContour& source,
+                                                                     const std::vector<Member>& rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CspContour& c = rows[i].onSource ? source : target;
+        auto* set = new CEqualSegmentSet("J" + std::to_string(i), EqualSegmentShape);
+        auto* m = new CEqualSegment;
+        m->Init(7, c.GetId(), c.GetPointAt(rows[i].start)->GetId(), c.GetPointAt(rows[i].end)->GetId(), 2, 0, 0, 0,
+                -1.0);
+        set->AppendMember(m);
+    }
+    EXPECT_EQ(MergeSpecialChain(&source, &target), nullptr);
+    std::vector<std::optional<std::pair<Cpoint_type, Cpoint_type>>> out(rows.size());
+    auto at = [&](int id) {
+        for (int i = 0; i < target.GetPointCount(); ++i)
+            if (target.GetPointAt(i)->GetId() == id)
+                return target.GetPointAtSize(i, 1);
+        return Cpoint_type(-1, -1);
+    };
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next) {
+        const size_t row = std::stoul(set->Name.substr(1));
+        const CEqualSegment* m = set->Members;
+        EXPECT_EQ(m->ContourId, target.GetId()) << row;
+        out[row] = std::make_pair(at(m->StartPointId), at(m->EndPointId));
+    }
+    return out;
+}
+}  // namespace joined
+
+TEST_F(SpecialTransfer, AJoinRevisesTheEqualSegmentsAtMatchedAndDeletedPoints)
+{
+    using merge::Contour;
+    using P = Cpoint_type;
+    struct Case {
+        joined::Member member;
+        bool kept;
+        P start, end;
+    };
+    // Target (0,0) (10,0) (10,10) (0,10); source (10,0) (20,0) (20,10) (10,10): they share
+    // the edge from (10,0) to (10,10), matched at target 1 and 2, source 0 and 3.
+    const Case cases[] = {
+        {{false, 0, 1}, true, {0, 0}, {10, 0}},     // ends at a matched point, outside the run
+        {{false, 1, 2}, false, {}, {}},             // the shared edge
+        {{false, 2, 0}, true, {10, 10}, {0, 0}},    // from a matched point round the kept side
+        {{false, 0, 2}, false, {}, {}},             // over the shared edge
+        {{true, 0, 1}, true, {10, 0}, {20, 0}},     // from the source's matched point
+        {{true, 2, 3}, true, {20, 10}, {10, 10}},   // to the other one
+        {{true, 3, 0}, false, {}, {}},              // the source's side of the shared edge
+        {{true, 1, 2}, true, {20, 0}, {20, 10}},    // far from the join
+        {{true, 3, 1}, false, {}, {}},              // over the source's shared edge
+    };
+    std::vector<joined::Member> rows;
+    for (const Case& c : cases)
+        rows.push_back(c.member);
+    auto target = Contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    auto source = Contour({{10, 0}, {20, 0}, {20, 10}, {10, 10}}, true);
+    const auto result = joined::Join(*target, *source, rows);
+    ASSERT_EQ(target->GetPointCount(), 6);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(result[i].has_value(), c.kept) << i;
+        if (!c.kept)
+            continue;
+        EXPECT_NEAR(result[i]->first.x, c.start.x, 1e-9) << i;
+        EXPECT_NEAR(result[i]->first.y, c.start.y, 1e-9) << i;
+        EXPECT_NEAR(result[i]->second.x, c.end.x, 1e-9) << i;
+        EXPECT_NEAR(result[i]->second.y, c.end.y, 1e-9) << i;
+    }
+    ClearEqualSegments();
+
+    // Sharing (10,0) and (10,5): the source's far side brings (10,10) in once more, and the
+    // duplicate with the notch point between goes; ends there move to the point kept.
+    auto notched = Contour({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}}, true);
+    auto right = Contour({{10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 5}}, true);
+    const auto moved = joined::Join(*notched, *right, {{false, 3, 4}, {false, 2, 3}, {false, 4, 0}});
+    ASSERT_EQ(notched->GetPointCount(), 6);
+    ASSERT_TRUE(moved[0].has_value());
+    EXPECT_NEAR(moved[0]->first.y, 10.0, 1e-9);  // on the (10,10) that came from the source
+    EXPECT_NEAR(moved[0]->second.x, 0.0, 1e-9);
+    EXPECT_FALSE(moved[1].has_value());  // ended at the notch point that went
+    ASSERT_TRUE(moved[2].has_value());
+}
+
+TEST_F(SpecialTransfer, AJoinOnAPieceIsOneUndoStepWithItsEqualSegments)
+{
+    using merge::Contour;
+    Celement* piece = Rectangle(0, 40);
+    auto first = Contour({{5, 5}, {10, 5}, {10, 10}, {5, 10}}, true);
+    AddSpecialsToPiece(*piece, first.get(), false, false, false);
+    auto* target = dynamic_cast<CspContour*>(piece->GetFirstSpecial());
+    ASSERT_NE(target, nullptr);
+    auto* set = new CEqualSegmentSet("Edge", EqualSegmentShape);
+    auto* m = new CEqualSegment;
+    m->Init(piece->GetId(), target->GetId(), target->GetPointAt(1)->GetId(), target->GetPointAt(2)->GetId(), 2, 0, 0,
+            0, -1.0);
+    set->AppendMember(m);
+    auto source = Contour({{10, 5}, {15, 5}, {15, 10}, {10, 10}}, true);
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep("Join", 1);
+    undo->SavePiece(0, 0);
+    AddSpecialsToPiece(*piece, source.get(), false, false, false, true);
+    undo->EndStep();
+    EXPECT_EQ(EqualSegmentSets(), nullptr);  // the shared edge is inside now
+    EXPECT_EQ(dynamic_cast<CspContour*>(Design().PieceArray->GetAt(0)->GetFirstSpecial())->GetPointCount(), 6);
+    undo->Undo();
+    ASSERT_NE(EqualSegmentSets(), nullptr);
+    EXPECT_EQ(EqualSegmentSets()->Name, "Edge");
+    EXPECT_EQ(dynamic_cast<CspContour*>(Design().PieceArray->GetAt(0)->GetFirstSpecial())->GetPointCount(), 4);
+}
+
+TEST_F(SpecialTransfer, ARebuiltBaseLineStoresTheDefaultLabelPlacementWhereNoneIsStored)
+{
+    Celement* piece = Rectangle(0, 40);
+    auto* partner = new Celement();
+    partner->LinkPiece(new Celement());
+    piece->SetSeamPartner(partner);
+    auto* linked = new Celement();
+    linked->SetSeamPartner(new Celement());
+    piece->LinkPiece(linked);
+    std::string names;
+    LabelPlacementHooks().DefaultPlacement = [&](const Celement&, const std::string& sizes, double p[4]) {
+        names = sizes;
+        p[0] = 1.5, p[1] = 3.0, p[2] = 4.0, p[3] = 0.25;
+        return true;
+    };
+    RebuildBaseLine(*piece);
+    EXPECT_EQ(names, AllSizeNames());
+    for (const Celement* each : {piece, partner, partner->GetLinkedPiece(), linked, linked->GetSeamPartner()}) {
+        EXPECT_EQ(each->GetExtraValues()[0], 1.5);
+        EXPECT_EQ(each->GetExtraValues()[3], 0.25);
+    }
+    // A stored placement stays; without output's answer nothing is stored.
+    const double stored[4] = {2.0, 1.0, 1.0, 0.0};
+    piece->SetExtraValues(stored);
+    RebuildBaseLine(*piece);
+    EXPECT_EQ(piece->GetExtraValues()[0], 2.0);
+    Celement* other = Rectangle(50, 60);
+    LabelPlacementHooks().DefaultPlacement = nullptr;
+    RebuildBaseLine(*other);
+    EXPECT_EQ(other->GetExtraValues()[0], 0.0);
 }
 
 }  // namespace

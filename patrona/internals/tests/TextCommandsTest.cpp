@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr unsigned ShiftFlag = 4;
+
 class TextCommands : public ThreeSizeTest {
 protected:
     void SetUp() override
@@ -91,7 +93,7 @@ TEST_F(TextCommands, TheTextToolPlacesDragsAndCancels)
         x = 10.0, y = 10.0;  // onto a point of the piece
         return true;
     };
-    TextCommandHooks().CoordinateDialog = [](double& dx, double& dy) {
+    TextCommandHooks().CoordinateDialog = [](double& dx, double& dy, bool) {
         dx = 1.0, dy = 0.0;
         return true;
     };
@@ -116,6 +118,25 @@ TEST_F(TextCommands, TheTextToolPlacesDragsAndCancels)
     EXPECT_EQ(text->GetText(), "Back");
     EXPECT_DOUBLE_EQ(text->PositionAt(0).x, 14.0);
     EXPECT_DOUBLE_EQ(text->PositionAt(2).y, 12.0);
+}
+
+TEST_F(TextCommands, TheTemplatePieceTakesNoNewTextButItsTextsStayEditable)
+{
+    const ScopedBoard board;
+    CspText* text = CreateText(5, 5, "T", 1.0, 0.0, 10001, -1);
+    piece->SetTemplate(1);
+    int asked = 0;
+    TextCommandHooks().TextDialog = [&](CTextDialogValues& v) {
+        ++asked;
+        v.text = "U";
+        return true;
+    };
+    EXPECT_FALSE(TextToolPress(15, 15, 0));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(piece->GetFirstSpecial()->GetNextSpecial(), nullptr);
+    EXPECT_FALSE(TextToolPress(5.2, 5, ShiftFlag));  // Shift: the dialog on the text at once
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(text->GetText(), "U");
 }
 
 TEST_F(TextCommands, FramesAndAngles)

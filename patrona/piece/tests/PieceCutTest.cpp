@@ -30,7 +30,8 @@ std::vector<double> AnchorXs(const Celement& piece)
 {
     std::vector<double> xs;
     for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        xs.push_back(static_cast<AnchoredSpecial*>(s)->x);
+        if (auto* anchored = dynamic_cast<AnchoredSpecial*>(s))
+            xs.push_back(anchored->x);
     return xs;
 }
 
@@ -284,11 +285,21 @@ TEST_F(PieceCutTest, InternalObjectsGoToThePartTheyLieIn)
     auto* right = new AnchoredSpecial(8, 2);
     right->InsertAfter(left);
     piece->SetFirstSpecial(left);
+    const double label[4] = {1.0, 5.0, 2.0, 0.0};
+    piece->SetExtraValues(label);
     auto line = Line({{5, 4}, {5, 0}});
     std::unique_ptr<Celement> other(piece->CutAlongLine(a, b, 1, *line, nullptr));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(AnchorXs(*piece), std::vector<double>{2});
     EXPECT_EQ(AnchorXs(*other), std::vector<double>{8});
+    // Each part has its own base line and no stored label placement left from the whole.
+    for (const Celement* part : {piece.get(), other.get()}) {
+        int baseLines = 0;
+        for (Cspecial_list* s = part->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            baseLines += s->GetSpecialKind() == SpecialKindBaseLine;
+        EXPECT_EQ(baseLines, 1);
+        EXPECT_EQ(part->GetExtraValues()[0], 0.0);
+    }
 }
 
 namespace {

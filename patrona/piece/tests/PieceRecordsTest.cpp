@@ -7,6 +7,7 @@
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -425,6 +426,71 @@ TEST_F(PieceRecords, ALinkedRecordsPositionsMayGradeItsOwnersInternalElements)
     EXPECT_EQ(read(nullptr), 0);  // an id the record's own piece lacks
     EXPECT_EQ(read(owner.get()), 1);
     EXPECT_DOUBLE_EQ(button->Position().DX().GetAt(0), 0.25);
+}
+
+}  // namespace
+
+namespace {
+
+// The stored label placement (height, centre x, centre y, angle) stands between the
+// annotation and the material; without a height it is not written.
+TEST_F(PieceRecords, TheLabelPlacementTravelsInTheRecordTheCopyAndTheMemoryStream)
+{
+    auto piece = Triangle();
+    const double label[4] = {1.5, 3.0, -4.0, 0.5};
+    piece->SetExtraValues(label);
+    DesignBytes expected = TriangleSecondForm();
+    const DesignBytes annotation = Cat({{0, 25, 0}});
+    auto at = std::search(expected.begin(), expected.end(), annotation.begin(), annotation.end());
+    ASSERT_NE(at, expected.end());
+    const DesignBytes stored = Cat({{65}, F32(1.5), F32(3.0), F32(-4.0), F32(0.5)});
+    expected.insert(at + 3, stored.begin(), stored.end());
+    EXPECT_EQ(Written(*piece, 1), expected);
+
+    auto back = Read(expected);
+    ASSERT_NE(back, nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(back->GetExtraValues()[i], label[i]) << i;
+    EXPECT_EQ(Written(*back, 1), expected);
+
+    Celement copy(*back, 0, nullptr, 0);
+    EXPECT_EQ(copy.GetExtraValues()[2], -4.0);
+    Celement partner;
+    partner.CopyPieceAttributes(*back);
+    EXPECT_EQ(partner.GetExtraValues()[0], 1.5);
+
+    CDesignMemoryStream ms;
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    WritePieceRecords(*piece, 0, nullptr, 0, 1, -1, 0);
+    ASSERT_EQ(ms.Seek(0, SEEK_SET), 0);
+    ASSERT_EQ(ReadDesignByte(nullptr), 4);
+    Celement* read = nullptr;
+    int index = -1, sizeIndex = -1;
+    ASSERT_EQ(ReadPieceRecords(nullptr, 0, read, index, sizeIndex), 1);
+    std::unique_ptr<Celement> fromMemory(read);
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
+    EXPECT_EQ(fromMemory->GetExtraValues()[3], 0.5);
+
+    // A height at the threshold counts as no placement.
+    const double none[4] = {0.001, 3.0, 4.0, 0.5};
+    piece->SetExtraValues(none);
+    EXPECT_EQ(Written(*piece, 1), TriangleSecondForm());
+    // Output's default placement is stored in the piece and its cut-line piece, and written.
+    piece->LinkPiece(Triangle().release());
+    LabelPlacementHooks().DefaultPlacement = [&](const Celement&, const std::string&, double p[4]) {
+        std::copy(label, label + 4, p);
+        return true;
+    };
+    const DesignBytes written = Written(*piece, 1);
+    EXPECT_TRUE(std::search(written.begin(), written.end(), stored.begin(), stored.end()) != written.end());
+    EXPECT_EQ(piece->GetExtraValues()[1], 3.0);
+    EXPECT_EQ(piece->GetLinkedPiece()->GetExtraValues()[2], -4.0);
+    // A snapshot in memory does not store it.
+    auto other = Triangle();
+    DesignStreamState().CurrentDesignMemoryStream = &ms;
+    WritePieceRecords(*other, 0, nullptr, 0, 1, -1, 0);
+    DesignStreamState().CurrentDesignMemoryStream = nullptr;
+    EXPECT_EQ(other->GetExtraValues()[0], 0.0);
 }
 
 }  // namespace

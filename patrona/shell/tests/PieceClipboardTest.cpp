@@ -148,6 +148,8 @@ TEST_F(PieceClipboardTest, CopyOffersBothStreamsAndPasteAddsAFreshPieceAsOneStep
     Celement* original = AddGradedPiece("Front");
     const std::vector<double> xs = Xs(*original);
     const int originalId = original->GetId();
+    const double label[4] = {1.5, 2.0, 3.0, 0.5};
+    original->SetExtraValues(label);
     CopyPiecesToClipboard(PieceScopeCurrent, 0);
     EXPECT_TRUE(platform::ClipboardHasFormat(ClipFormatDesign));
     ASSERT_TRUE(ClipboardHasPieces());
@@ -162,6 +164,8 @@ TEST_F(PieceClipboardTest, CopyOffersBothStreamsAndPasteAddsAFreshPieceAsOneStep
     const Celement* pasted = Piece(1);
     EXPECT_EQ(pasted->GetName(), "Front");
     EXPECT_EQ(Xs(*pasted), xs);
+    EXPECT_EQ(pasted->GetExtraValues()[0], 1.5);  // the stored label placement came along
+    EXPECT_EQ(pasted->GetExtraValues()[3], 0.5);
     EXPECT_NE(pasted->GetId(), originalId);
     EXPECT_GE(pasted->GetId(), counter);
     EXPECT_EQ(placed, std::vector<int>{1});

@@ -1,0 +1,299 @@
+// The text tool's board side: label and text frames dragged live, the label's placement
+// step and the arrow keys that resize the frame.
+
+#include "patrona/edittools/TextTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "patrona/canvas/BoardKeys.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/LabelPlacementDlg.h"
+#include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/TextCommands.h"
+#include "patrona/internals/TextSpecial.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
+
+double LabelScale = 1.0;
+
+namespace {
+
+constexpr int AddTextMode = 3;
+constexpr int PlacingStep = 33;
+constexpr unsigned ShiftKey = 4;
+constexpr unsigned CtrlKey = 8;
+constexpr unsigned LabelStepName = 60578;
+constexpr int InchUnit = 3;
+
+// The drag under way: the label block (else a text), where it began and the device offset
+// from the cursor to the frame's first corner.
+struct CFrameDrag {
+    bool label = false;
+    double startX = 0.0, startY = 0.0;
+    int cornerDx = 0, cornerDy = 0;
+};
+CFrameDrag drag;
+
+bool ActivatePieceAt(double x, double y)
+{
+    const int index = PickPieceAt(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), 0);
+    if (index < 0)
+        return false;
+    ActivatePiece(index, 1, 0, 0);
+    return GetCurrentPiece() != nullptr;
+}
+
+// Strictly inside the box, seen along its angle.
+bool InsideLabelBox(const CPieceLabelBox& box, double x, double y)
+{
+    const double c = std::cos(-box.angle), s = std::sin(-box.angle);
+    const double dx = x - box.centreX, dy = y - box.centreY;
+    return std::fabs(dx * c - dy * s) < box.halfAlong && std::fabs(dx * s + dy * c) < box.halfAcross;
+}
+
+// The frame becomes ToolPath, drawn live; the cursor goes to the grab point.
+void StartFrameDrag(const std::array<Cpoint_type, 4>& corners, const Cpoint_type& grab)
+{
+    delete ToolPath;
+    const double xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
+    const double ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};
+    CPathOptions options;
+    options.liveWindow = BoardWindow;
+    options.drawEnabled = BoardWindow != nullptr;
+    ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
+    if (BoardWindow)
+        ToolPath->DrawWholeLive();
+    const int gx = ViewTransform.WorldToDeviceX(grab.x), gy = ViewTransform.WorldToDeviceY(grab.y);
+    SetCursorToBoardPoint(gx, gy);
+    if (BoardWindow)
+        BoardWindow->SetCapture();
+    drag.startX = grab.x;
+    drag.startY = grab.y;
+    drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - gx;
+    drag.cornerDy = ViewTransform.WorldToDeviceY(corners[0].y) - gy;
+    ToolState = PlacingStep;
+}
+
+void EndFrameDrag()
+{
+    ClearToolPreview(0);
+    ToolState = 0;
+    drag = CFrameDrag{};
+}
+
+void BeginLabelStep()
+{
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(LabelStepName, 1);
+    undo->SavePiece(GetCurrentPieceIndex(), 0);
+}
+
+// The label dialog for the current piece at the point; `stepOpen` when the release already
+// opened the step (it holds the default placement stored then, kept on Cancel).
+void LabelPlacementStep(double x, double y, unsigned flags, bool stepOpen)
+{
+    CUndoManager* undo = GetUndoManager();
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->IsTemplate() || !SnapTextToolPoint(x, y, flags)) {
+        if (stepOpen)
+            undo->EndStep();
+        return;
+    }
+    AddPointMarker(x, y);
+    CLabelPlacementDlg dialog(*piece, x, y, LabelScale, BoardWindow);
+    if (dialog.DoModal() != platform::IDOK) {
+        if (stepOpen)
+            undo->EndStep();
+        return;
+    }
+    if (!stepOpen)
+        BeginLabelStep();
+    Design().DocumentModified = 1;
+    const double placement[4] = {dialog.Height, dialog.CentreX, dialog.CentreY, dialog.Angle};
+    StoreLabelPlacement(*piece, placement);
+    piece->Recalc(-1);
+    RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+    undo->EndStep();
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+}
+
+void Press(double x, double y, unsigned flags)
+{
+    if (!ActivatePieceAt(x, y))
+        return;
+    Celement* piece = GetCurrentPiece();
+    if (flags & ShiftKey) {
+        // A text under the point only keeps the point where it is.
+        LabelPlacementStep(x, y, FindTextAt(x, y) ? flags | CtrlKey : flags, false);
+        return;
+    }
+    const CPieceLabelBox box = GetPieceLabelBox(*piece);
+    if (box.halfAlong > 0.0 && InsideLabelBox(box, x, y)) {
+        const Cpoint_type centre(box.centreX, box.centreY);
+        StartFrameDrag(LabelFrame(centre, box.angle, box.halfAlong, box.halfAcross), centre);
+        drag.label = true;
+        LabelScale = 1.0;
+        return;
+    }
+    if (TextToolPress(x, y, flags)) {
+        const CTextToolState& text = TextToolState();
+        StartFrameDrag(text.frame, Cpoint_type(text.startX, text.startY));
+        drag.cornerDx = drag.cornerDy = 0;
+    }
+}
+
+void Release(double x, double y, unsigned flags)
+{
+    platform::Window::ReleaseCapture();
+    if (!drag.label) {
+        TextToolRelease(x, y, flags);
+        EndFrameDrag();
+        return;
+    }
+    const double dx = x - drag.startX, dy = y - drag.startY;
+    Cpoint_type at(drag.startX, drag.startY);
+    bool stepOpen = false;
+    if (Celement* piece = GetCurrentPiece()) {
+        double placement[4];
+        if (!HasStoredLabelPlacement(*piece) && PieceLabelPlacement(*piece, placement)) {
+            BeginLabelStep();
+            StoreLabelPlacement(*piece, placement);
+            stepOpen = true;
+        }
+        if (HasStoredLabelPlacement(*piece))
+            at = Cpoint_type(piece->GetExtraValues()[1], piece->GetExtraValues()[2]);
+    }
+    LabelPlacementStep(at.x + dx, at.y + dy, flags | ShiftKey, stepOpen);
+    EndFrameDrag();
+}
+
+// The frame follows the cursor by its first corner.
+void FollowCursor(int x, int y)
+{
+    if (ToolMode != AddTextMode || !ToolPath || ToolPath->GetCount() != 4)
+        return;
+    const double sx = ViewTransform.DeviceToWorldX(x + drag.cornerDx) - ToolPath->GetX(0);
+    const double sy = ViewTransform.DeviceToWorldY(y + drag.cornerDy) - ToolPath->GetY(0);
+    std::array<Cpoint_type, 4> corners;
+    for (int i = 0; i < 4; ++i)
+        corners[i] = Cpoint_type(ToolPath->GetX(i) + sx, ToolPath->GetY(i) + sy);
+    ReplaceToolFrame(corners);
+}
+
+}  // namespace
+
+void ReplaceToolFrame(const std::array<Cpoint_type, 4>& corners)
+{
+    if (!ToolPath || ToolPath->GetCount() != 4)
+        return;
+    const bool live = ToolPath->GetLiveWindow() != nullptr;
+    if (live)
+        ToolPath->DrawWholeLive();
+    for (int i = 0; i < 4; ++i)
+        ToolPath->SetXY(corners[i].x, corners[i].y, i);
+    ToolPath->UpdateDeviceCoords();
+    if (live)
+        ToolPath->DrawWholeLive();
+}
+
+void TextToolClick(double x, double y, unsigned flags)
+{
+    if (ToolState == PlacingStep && ToolPath)
+        Release(x, y, flags);
+    else
+        Press(x, y, flags);
+    if (!ToolPath)
+        CallHook(PieceCommandHooks().RefreshGradeBar);
+    ClearPointMarkers();
+}
+
+int TextToolArrowKey(int vk)
+{
+    if (ToolMode != AddTextMode || ToolState != PlacingStep || !ToolPath || ToolPath->GetCount() != 4)
+        return 0;
+    double step = 0.0;
+    switch (vk) {
+    case VkLeft: step = -0.1; break;
+    case VkRight: step = 0.1; break;
+    case VkDown: step = -0.5; break;
+    case VkUp: step = 0.5; break;
+    default: return 0;
+    }
+    const bool inch = LengthUnits().linear == InchUnit;
+    if (inch)
+        step = std::fabs(step) < 0.2 ? std::copysign(0.15875, step) : std::copysign(0.635, step);
+    // Without a height there is nothing to scale by.
+    double placement[4];
+    const Celement* piece = GetCurrentPiece();
+    const double size = piece && PieceLabelPlacement(*piece, placement) ? LabelScale * placement[0] : 0.0;
+    if (size <= 0.001)
+        return 1;
+    const double factor = std::max(size + step, inch ? 0.15875 : 0.2) / size;
+    LabelScale *= factor;
+    const double cx = (ToolPath->GetX(0) + ToolPath->GetX(2)) / 2.0;
+    const double cy = (ToolPath->GetY(0) + ToolPath->GetY(2)) / 2.0;
+    std::array<Cpoint_type, 4> corners;
+    for (int i = 0; i < 4; ++i)
+        corners[i] = Cpoint_type(cx + (ToolPath->GetX(i) - cx) * factor, cy + (ToolPath->GetY(i) - cy) * factor);
+    ReplaceToolFrame(corners);
+    if (drag.label) {
+        drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - ViewTransform.WorldToDeviceX(cx);
+        drag.cornerDy = ViewTransform.WorldToDeviceY(corners[0].y) - ViewTransform.WorldToDeviceY(cy);
+    }
+    return 1;
+}
+
+void InstallTextTool()
+{
+    ToolHandlers().click[AddTextMode] = [](unsigned flags, int x, int y, int finish) {
+        if (!finish)
+            TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
+    };
+    ChainBoardMove(PlacingStep, [](unsigned, int x, int y) { FollowCursor(x, y); });
+    ChainBoardRelease(PlacingStep, [](unsigned flags, int x, int y) {
+        if (ToolMode == AddTextMode && ToolPath)
+            TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
+    });
+    ChainCancelStep([] {
+        if (ToolMode != AddTextMode || CancelledToolState != PlacingStep)
+            return;
+        platform::Window::ReleaseCapture();
+        ResetTextToolState();
+        drag = CFrameDrag{};
+    });
+    auto before = BoardKeyHooks().ToolKey;
+    BoardKeyHooks().ToolKey = [before](int vk, unsigned flags) {
+        if (TextToolArrowKey(vk))
+            return 1;
+        return before ? before(vk, flags) : 0;
+    };
+    CTextCommandHooks& hooks = TextCommandHooks();
+    hooks.ActivatePieceAt = ActivatePieceAt;
+    hooks.SnapToPiece = [](double& x, double& y) {
+        if (!SnapClickPoint(0, x, y))
+            return false;
+        AddPointMarker(x, y);
+        return true;
+    };
+}
+
+void ResetTextTool()
+{
+    LabelScale = 1.0;
+    drag = CFrameDrag{};
+}
