@@ -80,6 +80,7 @@
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/edittools/BuildPieceRegion.h"
+#include "patrona/edittools/BuildPieceCells.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
@@ -152,6 +153,7 @@ void ResetPatronaState()
     ResetGridPlacementDialog();
     ResetDartTool();
     ResetBuildPieceRegion();
+    ResetBuildPieceCells();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
