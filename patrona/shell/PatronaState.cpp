@@ -81,6 +81,7 @@
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/edittools/BuildPieceCells.h"
+#include "patrona/edittools/BuildPieceMake.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
@@ -154,6 +155,7 @@ void ResetPatronaState()
     ResetDartTool();
     ResetBuildPieceRegion();
     ResetBuildPieceCells();
+    ResetBuildPieceHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;
