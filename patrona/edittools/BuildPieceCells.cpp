@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "patrona/canvas/ToolDispatch.h"
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/BuildPieceNotches.h"
+#include "patrona/edittools/BuildPiecePick.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
@@ -20,12 +20,6 @@ void ResetBuildPieceCells()
 {
     delete ToolSavedScratchPiece;
     ToolSavedScratchPiece = nullptr;
-}
-
-double RegionPickRadius()
-{
-    return std::hypot(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(2) - ViewTransform.DeviceToWorldY(0));
 }
 
 namespace {

@@ -12,9 +12,6 @@ class Celement;
 extern Celement* ToolSavedScratchPiece;
 void ResetBuildPieceCells();
 
-// The pick radius at the board's zoom: the world length of a 2-by-2-pixel diagonal.
-double RegionPickRadius();
-
 // Joins the new cell to the old region (remove 0) or takes it out (remove 1). The old
 // region's scratch piece is ToolSavedScratchPiece, the new cell's ToolScratchPiece. Returns
 // the combined clockwise outline (the caller's) and puts the combined scratch piece into

@@ -6,6 +6,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/BuildPieceCells.h"
 #include "patrona/edittools/BuildPieceMake.h"
+#include "patrona/edittools/BuildPiecePick.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPath.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int HoldingStatus = 60574;
 constexpr unsigned ShiftFlag = 4;
-
-CBuildPieceToolHooks toolHooks;
-
-void PickRegion(int x, int y)
-{
-    CallHook(toolHooks.PickRegion, x, y);
-}
 
 void InvalidateBoard()
 {
@@ -63,7 +57,7 @@ void FirstClick(int x, int y)
     SuspendAutoReseam();
     delete ToolSavedScratchPiece;
     ToolSavedScratchPiece = nullptr;
-    PickRegion(x, y);
+    PickRegionAt(x, y);
     InvalidateBoard();
     if (ToolPath) {
         ToolState = BuildPieceHolding;
@@ -81,7 +75,7 @@ void PickAndCombine(int x, int y, int remove)
     ToolPath = nullptr;
     ToolPathOutline = nullptr;
     ToolScratchPiece = nullptr;
-    PickRegion(x, y);
+    PickRegionAt(x, y);
     if (!ToolPath) {
         held.Restore();
         return;
@@ -108,8 +102,6 @@ void PickAndCombine(int x, int y, int remove)
 }
 
 }  // namespace
-
-CBuildPieceToolHooks& BuildPieceToolHooks() { return toolHooks; }
 
 void BuildPieceClick(unsigned flags, int x, int y)
 {
@@ -170,5 +162,3 @@ void InstallBuildPieceTool()
             DropBuildPieceRegion();
     };
 }
-
-void ResetBuildPieceTool() { toolHooks = CBuildPieceToolHooks(); }

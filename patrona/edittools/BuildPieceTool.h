@@ -4,17 +4,8 @@
 // out again; a click inside the region (or the finish gesture) makes it a new piece.
 // Nothing in the design changes until the piece is made.
 
-#include <functional>
-
 // ToolState while a region is held.
 constexpr int BuildPieceHolding = 44;
-
-struct CBuildPieceToolHooks {
-    // Finds the region at a board point into ToolPath, ToolPathOutline and ToolScratchPiece
-    // (ToolPath stays null when the point lies in no enclosed area).
-    std::function<void(int deviceX, int deviceY)> PickRegion;
-};
-CBuildPieceToolHooks& BuildPieceToolHooks();
 
 // The press handler of the tool (flags: the mouse-key flags, Shift removes a cell).
 void BuildPieceClick(unsigned flags, int x, int y);
@@ -22,4 +13,3 @@ void BuildPieceClick(unsigned flags, int x, int y);
 void DropBuildPieceRegion();
 
 void InstallBuildPieceTool();
-void ResetBuildPieceTool();

@@ -22,5 +22,4 @@ void ResetConstructionTools()
     ResetTracePiecesTool();
     ResetInsertAlongSegment();
     ResetPointAtDistance();
-    ResetBuildPieceTool();
 }

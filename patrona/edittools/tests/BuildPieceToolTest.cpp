@@ -1,16 +1,17 @@
 // The Build Piece tool through scripted presses on the board: the first click holds the
 // cell round it, clicks outside join neighbouring cells, Shift-clicks inside take them out,
 // a click inside (or the finish gesture) makes the piece in one undo step, and leaving the
-// tool drops the region and gives re-seaming back. The cells here come from a fixed grid
-// of squares, so that the tool's own steps are seen apart from the region search.
+// tool drops the region and gives re-seaming back.
 #include "patrona/edittools/tests/ConstructionToolFixture.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "patrona/canvas/Guides.h"
 #include "patrona/edittools/BuildPieceCells.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/edittools/BuildPieceTool.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 
@@ -24,37 +25,48 @@ protected:
     {
         ConstructionToolTest::SetUp();
         ToolHandlers().statusText = [this](int id) { m_status.push_back(id); };
+        AutoReseamFlags() = 1;
+    }
+    static void AddGuide(int kind, double x, double y)
+    {
+        CBoardGuide g(kind, 0.0, x, y);
+        g.SetKind(kind);
+        BoardGuides().AddGuide(g);
+    }
+    // A square piece from 0 to 80 cut by guides at 10, 30, 50 and 70 both ways: the squares
+    // of side 20 between the guides are the cells.
+    void GridOfCells()
+    {
         AddPiece({{0, 0}, {0, 80}, {80, 80}, {80, 0}});
-        // Squares of side 20 from (10, 10) to (70, 70) are the cells.
-        BuildPieceToolHooks().PickRegion = [](int x, int y) {
-            const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
-            if (wx <= 10 || wx >= 70 || wy <= 10 || wy >= 70)
-                return;
-            const double x0 = 10 + 20 * std::floor((wx - 10) / 20), y0 = 10 + 20 * std::floor((wy - 10) / 20);
-            const std::vector<double> xs{x0, x0, x0 + 20, x0 + 20}, ys{y0, y0 + 20, y0 + 20, y0};
-            ToolScratchPiece = CreateNewPiece(0);
-            for (size_t i = 0; i < xs.size(); ++i) {
-                CContourPoint* p = ToolScratchPiece->AppendNewPoint(xs[i], ys[i]);
-                p->SyncSizes();
-                p->SetGradePoint(1);
-            }
-            ToolPath = CContourPath::FromWorld(xs, ys, 1).release();
-            ToolPathOutline = new CSampledOutline(*ToolPath, RegionSpacing(RegionPickRadius()));
-        };
+        for (double at : {10.0, 30.0, 50.0, 70.0}) {
+            AddGuide(GuideVertical, at, 0);
+            AddGuide(GuideHorizontal, 0, at);
+        }
+        Start();
+    }
+    void Start()
+    {
+        // As after any edit: the pieces' bounds and path caches are up to date.
+        for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
+            Design().PieceArray->GetAt(i)->Recalc();
+        m_status.clear();
         ASSERT_TRUE(RunToolCommand(737));
         ASSERT_EQ(ToolMode, ToolModeBuildPiece);
-        AutoReseamFlags() = 1;
     }
     // The held region's extent.
     static std::vector<double> Box()
     {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!ToolPath)
+            return {};
         ToolPath->GetBounds(x0, y0, x1, y1);
         return {x0, y0, x1, y1};
     }
     static double Area()
     {
         double a = 0;
+        if (!ToolPath)
+            return a;
         for (int i = 0, n = ToolPath->GetCount(); i < n; ++i)
             a += ToolPath->GetX(i) * ToolPath->GetY((i + 1) % n) - ToolPath->GetX((i + 1) % n) * ToolPath->GetY(i);
         return std::fabs(a) / 2;
@@ -63,8 +75,63 @@ protected:
     std::vector<int> m_status;
 };
 
+TEST_F(BuildPieceToolTest, TwoOverlappingRectanglesAndAGuideGiveAGradedPieceWithTheNotch)
+{
+    // Two sizes: size 1 stands 2 to the right of the base size everywhere.
+    Design().SizeCount = 2;
+    Celement* a = AddPiece({{10, 10}, {10, 50}, {50, 50}, {50, 10}});
+    Celement* b = AddPiece({{30, 30}, {30, 70}, {70, 70}, {70, 30}});
+    for (Celement* piece : {a, b})
+        for (int i = 0; i < 4; ++i) {
+            CContourPoint* p = piece->GetPointAt(i);
+            p->SetGradePoint(1);
+            p->SetXYAtSize(1, p->GetX() + 2, p->GetY());
+        }
+    auto* notch = new Cnotch();
+    notch->Shape(false).PointDistance.ElementAt(0) = 25;  // (35, 50) on the first one's top
+    a->GetPointAt(1)->GetNotches().Add(notch);
+    AddGuide(GuideVertical, 40, 0);
+    Start();
+    const int steps = Steps();
+    Press(35, 40);
+    EXPECT_EQ(Box(), (std::vector<double>{30, 30, 40, 50}));
+    Press(45, 40);  // the cell beyond the guide joins
+    EXPECT_EQ(Box(), (std::vector<double>{30, 30, 50, 50}));
+    Press(45, 40, MK_SHIFT);  // and goes again
+    EXPECT_EQ(Box(), (std::vector<double>{30, 30, 40, 50}));
+    Press(35, 40);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 3);
+    EXPECT_EQ(Steps(), steps + 1);
+    const Celement& made = *Design().PieceArray->GetAt(2);
+    EXPECT_TRUE(made.IsClockwise());
+    std::vector<P> points = Points(made);
+    std::sort(points.begin(), points.end());
+    // The middle of the guide's stretch came with the cell taken out.
+    EXPECT_POINTS_NEAR(points, (std::vector<P>{{30, 30}, {30, 50}, {40, 30}, {40, 40}, {40, 50}}));
+    int notches = 0;
+    for (int i = 0; i < made.GetPointCount(); ++i) {
+        const CContourPoint* p = made.GetPointAt(i);
+        double x = 0, y = 0;
+        p->GetXYAtSize(1, &x, &y);
+        EXPECT_NEAR(x, p->GetX() + 2, 1e-6);  // the crossings graded between their neighbours
+        EXPECT_NEAR(y, p->GetY(), 1e-6);
+        EXPECT_EQ(p->GetPendingGradePoint(), 0);
+        EXPECT_EQ(p->IsGradePoint(), p->GetY() != 40);
+        notches += p->GetNotches().GetSize();
+        if (p->GetX() == 30 && p->GetY() == 50) {
+            ASSERT_EQ(p->GetNotches().GetSize(), 1);
+            EXPECT_NEAR(p->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0), 5, 1e-9);
+        }
+    }
+    EXPECT_EQ(notches, 1);
+    EXPECT_EQ(a->GetPointAt(1)->GetNotches().GetSize(), 1);  // the source keeps its notch
+    GetUndoManager()->Undo();
+    EXPECT_EQ(Design().PieceArray->GetSize(), 2);
+}
+
 TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
 {
+    GridOfCells();
     EXPECT_EQ(m_status, (std::vector<int>{60573}));
     const int steps = Steps();
     Press(15, 15);
@@ -109,14 +176,15 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
 
 TEST_F(BuildPieceToolTest, ClicksThatCannotJoinOrFindNothing)
 {
-    Press(5, 5);  // in no cell
+    GridOfCells();
+    Press(90, 90);  // in no enclosed area
     EXPECT_EQ(ToolPath, nullptr);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(AutoReseamFlags(), 1);  // nothing held, nothing held off
     Press(15, 15);
     Press(35, 35);  // touches at a corner only: the selection starts again there
     EXPECT_EQ(Box(), (std::vector<double>{30, 30, 50, 50}));
-    Press(75, 75);  // finds nothing: the region stays
+    Press(90, 90);  // finds nothing: the region stays
     EXPECT_EQ(Box(), (std::vector<double>{30, 30, 50, 50}));
     Press(30.05, 40, MK_SHIFT);  // on the outline: nothing
     EXPECT_EQ(Box(), (std::vector<double>{30, 30, 50, 50}));
@@ -127,9 +195,10 @@ TEST_F(BuildPieceToolTest, ClicksThatCannotJoinOrFindNothing)
 
 TEST_F(BuildPieceToolTest, TheFinishGestureBuildsAndLeavingTheToolDropsTheRegion)
 {
+    GridOfCells();
     Press(15, 15);
     Press(35, 15);
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(75), ViewTransform.WorldToDeviceY(75), 1);
+    ToolDispatch(0, ViewTransform.WorldToDeviceX(90), ViewTransform.WorldToDeviceY(90), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 2);
     // The shared edge is gone; its ends stay on the outline, a straight run through them.
     std::vector<P> made = Points(*Design().PieceArray->GetAt(1));

@@ -7,7 +7,6 @@
 #include "patrona/commands/PointAtDistance.h"
 #include "patrona/edittools/BuildPieceCells.h"
 #include "patrona/edittools/BuildPieceMake.h"
-#include "patrona/edittools/BuildPieceTool.h"
 #include "patrona/edittools/FlipAlongTool.h"
 #include "patrona/edittools/FoldOutTool.h"
 #include "patrona/edittools/TracePiecesTool.h"
@@ -34,7 +33,6 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     SuspendAutoReseam();
     ToolSavedScratchPiece = CreateNewPiece(0);
     BuildPieceHooks().LabelPlacement = [](const Celement&, const std::string&, double*) { return true; };
-    BuildPieceToolHooks().PickRegion = [](int, int) {};
 
     ResetPatronaState();
 
@@ -48,7 +46,6 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     EXPECT_FALSE(PointAtDistanceHooks().Dialog);
     EXPECT_EQ(ToolSavedScratchPiece, nullptr);
     EXPECT_FALSE(BuildPieceHooks().LabelPlacement);
-    EXPECT_FALSE(BuildPieceToolHooks().PickRegion);
     // A suspension left open by the last run does not hold the next one.
     AutoReseamFlags() = 1;
     SuspendAutoReseam();
