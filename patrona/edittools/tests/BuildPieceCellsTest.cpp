@@ -28,7 +28,7 @@ protected:
         std::unique_ptr<CSampledOutline> outline;
     };
     // A cell's path and outline; its scratch piece goes to *scratch.
-    static Cell Make(const std::vector<P>& points, Celement*& scratch)
+    static Cell Make(const std::vector<P>& points, Celement*& scratch, const std::vector<int>& curves = {})
     {
         delete scratch;
         scratch = CreateNewPiece(0);
@@ -40,8 +40,14 @@ protected:
             x.push_back(p.first);
             y.push_back(p.second);
         }
+        std::vector<int> curve(points.size(), 0);
+        for (int i : curves) {
+            curve[size_t(i)] = 1;
+            scratch->GetPointAt(i)->SetCurve(1);
+            scratch->GetPointAt(i)->SetGradePoint(0);
+        }
         Cell cell;
-        cell.path = CContourPath::FromWorld(x, y, 1);
+        cell.path = CContourPath::FromWorld(x, y, 1, curve.data());
         cell.outline = std::make_unique<CSampledOutline>(*cell.path, 0.01);
         return cell;
     }
@@ -162,6 +168,36 @@ TEST_F(BuildPieceCellsTest, ACellWithEveryVertexOnTheRegionAnchorsOnASegmentMidd
     EXPECT_FALSE(middle->IsGradePoint());
     EXPECT_EQ(PointAt(5, 5), nullptr);
     EXPECT_EQ(m_new.path->GetCount(), 4);  // the middle stays in the new cell
+}
+
+TEST_F(BuildPieceCellsTest, ACellTouchingTheRegionTwiceJoinsAtTheCrossingsRoundItsAnchor)
+{
+    // The region is a U; the cell lies across both arms. The crossings round the cell's
+    // first outside point are the outer ends of the arms, so the gap between them closes.
+    const std::vector<P> u{{0, 0}, {0, 20}, {10, 20}, {10, 10}, {20, 10}, {20, 20}, {30, 20}, {30, 0}};
+    auto result = Combine(u, {{0, 20}, {0, 30}, {30, 30}, {30, 20}}, 0);
+    ASSERT_TRUE(result);
+    ExpectRegion(*result, {{5, 25}, {15, 15}, {25, 5}}, {{35, 15}});
+    EXPECT_EQ(result->GetCount(), 6);
+}
+
+TEST_F(BuildPieceCellsTest, ACrossingInACurvedStretchKeepsACurvePointOnTheKeptPart)
+{
+    // The region's top is a curve through (5, 13); the cell overlaps its right part.
+    m_old = Make({{0, 0}, {0, 10}, {5, 13}, {10, 10}, {10, 0}}, ToolSavedScratchPiece, {2});
+    m_new = Make({{8, -2}, {8, 20}, {20, 20}, {20, -2}}, ToolScratchPiece);
+    std::unique_ptr<CContourPath> result(
+        CombineRegions(m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), 0, Radius));
+    ASSERT_TRUE(result);
+    ExpectRegion(*result, {{2, 5}, {15, 10}, {5, 12}}, {{-1, 5}, {25, 5}});
+    int supports = 0, pending = 0;
+    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
+        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        supports += p->IsCurve() && !p->IsGradePoint() && p->GetX() > 5 && p->GetX() < 8;
+        pending += p->GetPendingGradePoint();
+    }
+    EXPECT_EQ(supports, 1);
+    EXPECT_EQ(pending, 2);  // both crossings wait to be graded
 }
 
 TEST_F(BuildPieceCellsTest, OutlinesThatDoNotCrossTwiceOrDoNotMatchCombineNothing)
