@@ -90,6 +90,17 @@ TEST_F(BuildPieceMakeTest, TheRegionBecomesAGradedPieceWithTheInternalsInside)
         CspBaseLine base(ax, ay, bx, by, nullptr, 1, "", -1, "");
         ToolScratchPiece->AddSpecial(&base, 0, 0, 0, 0);
     }
+    Design().SizeTable[0].SetName("S");
+    Design().SizeTable[1].SetName("M");
+    std::string label;
+    BuildPieceHooks().LabelPlacement = [&label](const Celement&, const std::string& text, double placement[4]) {
+        label = text;
+        placement[0] = 0.5;
+        placement[1] = 15;
+        placement[2] = 16;
+        placement[3] = 0;
+        return true;
+    };
     const int steps = Steps();
     EXPECT_EQ(BuildPieceFromRegion(), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 2);
@@ -122,6 +133,8 @@ TEST_F(BuildPieceMakeTest, TheRegionBecomesAGradedPieceWithTheInternalsInside)
         EXPECT_NEAR((a.x + b.x) / 2, 15, 1e-9);
         EXPECT_NEAR((a.y + b.y) / 2, 16, 1e-9);
     }
+    EXPECT_EQ(label, "S,M");  // the carried base line gets a label placement for every size
+    EXPECT_EQ(made->GetExtraValues()[0], 0.5);
     EXPECT_EQ(Count(*made, SpecialKindButton), 1);
     EXPECT_EQ(Count(*made, SpecialKindCircle), 1);
     EXPECT_EQ(Count(*made, SpecialKindContour), 1);
