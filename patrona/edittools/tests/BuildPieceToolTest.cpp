@@ -11,6 +11,8 @@
 #include "patrona/edittools/BuildPieceCells.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/edittools/BuildPieceTool.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
@@ -127,6 +129,34 @@ TEST_F(BuildPieceToolTest, TwoOverlappingRectanglesAndAGuideGiveAGradedPieceWith
     EXPECT_EQ(a->GetPointAt(1)->GetNotches().GetSize(), 1);  // the source keeps its notch
     GetUndoManager()->Undo();
     EXPECT_EQ(Design().PieceArray->GetSize(), 2);
+}
+
+TEST_F(BuildPieceToolTest, ACircleBecomesAPieceOfFourCurvePointsWithTheBaseLine)
+{
+    Celement* piece = AddPiece({{0, 0}, {0, 80}, {80, 80}, {80, 0}});
+    const double xs[] = {40}, ys[] = {40};
+    CspCircle circle(xs, ys, 10, 1, nullptr, 10010, "", -1, "");
+    piece->AddSpecial(&circle, 0, 0, 0, 0);
+    CGradedValueArray ax, ay, bx, by;
+    ax[0] = 10, ay[0] = 5, bx[0] = 70, by[0] = 5;
+    CspBaseLine base(ax, ay, bx, by, nullptr, 1, "", -1, "");
+    piece->AddSpecial(&base, 0, 0, 0, 0);
+    Start();
+    Press(40, 40);
+    Press(40, 40);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 2);
+    const Celement& made = *Design().PieceArray->GetAt(1);
+    std::vector<P> points = Points(made);
+    std::sort(points.begin(), points.end());
+    EXPECT_POINTS_NEAR(points, (std::vector<P>{{30, 40}, {40, 30}, {40, 50}, {50, 40}}));
+    for (int i = 0; i < made.GetPointCount(); ++i)
+        EXPECT_TRUE(made.GetPointAt(i)->IsCurve());
+    const auto* line = dynamic_cast<const CspLine*>(made.FindBaseLine());
+    ASSERT_NE(line, nullptr);
+    const Cpoint_type a = line->EndAt(1, 0), b = line->EndAt(2, 0);
+    EXPECT_NEAR(b.x - a.x, 60, 1e-9);  // the holding piece's base line, centred
+    EXPECT_NEAR((a.x + b.x) / 2, 40, 1e-9);
+    EXPECT_NEAR((a.y + b.y) / 2, 40, 1e-9);
 }
 
 TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
