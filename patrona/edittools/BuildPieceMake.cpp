@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -18,6 +19,8 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchCarry.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
@@ -98,6 +101,61 @@ void CentreUngradedBaseLine(Celement& piece, CspLine& line)
     }
 }
 
+// A crossing point's notches were measured from it before it was graded, when it stood at
+// its base place in every size; there they lie where their source put them. Once grading
+// moves the crossing, each notch keeps that place: its distance shrinks by how far the
+// crossing moved along its segment, in every size.
+class CCrossingNotches {
+public:
+    explicit CCrossingNotches(Celement& piece)
+    {
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            CContourPoint* p = piece.GetPointAt(i);
+            const CContourPoint* next = piece.GetNextPoint(p);
+            if (p->GetPendingGradePoint() && p->GetNotches().GetSize() > 0 && next && next != p)
+                held.push_back({p, Places(*p), Places(*next)});
+        }
+    }
+    void Remeasure()
+    {
+        for (const Held& h : held) {
+            const std::vector<Cpoint_type> now = Places(*h.point);
+            for (int k = 0; k < h.point->GetNotches().GetSize(); ++k)
+                ForEachNotchDistance(*h.point->GetNotches().GetAt(k), [&](double& d, int size, bool second) {
+                    const size_t at = Slot(size, second);
+                    if (at >= now.size())
+                        return;
+                    const Cpoint_type& from = h.before[at];
+                    const double ux = h.next[at].x - from.x, uy = h.next[at].y - from.y;
+                    const double length = std::hypot(ux, uy);
+                    if (length > 0)
+                        d -= ((now[at].x - from.x) * ux + (now[at].y - from.y) * uy) / length;
+                });
+        }
+    }
+
+private:
+    struct Held {
+        CContourPoint* point;
+        std::vector<Cpoint_type> before, next;
+    };
+    static size_t Slot(int size, bool second) { return size_t(second ? Design().SizeCount + size : size); }
+    // The point's place in every size of the first set, then of the second when in use.
+    static std::vector<Cpoint_type> Places(const CContourPoint& p)
+    {
+        const CDesignContext& d = Design();
+        std::vector<Cpoint_type> out;
+        for (int set = 0; set < 2; ++set)
+            for (int s = 0; s < (set ? (d.SecondSizeSetEnabled ? d.SecondSetSizeCount : 0) : d.SizeCount); ++s) {
+                double x = 0, y = 0;
+                p.GetXYAtSize(s, &x, &y, nullptr, set == 1);
+                out.emplace_back(x, y);
+            }
+        return out;
+    }
+    std::vector<Held> held;
+};
+
 void PlaceLabel(Celement& piece)
 {
     const double* stored = piece.GetExtraValues();
@@ -126,7 +184,9 @@ bool PreparePiece(Celement& p)
     p.RemoveCollinearPoints(d.Tolerance, 1, 0, 1);
     if (!Sound(p))
         return false;
+    CCrossingNotches crossingNotches(p);
     RegradeIntermediatePoints(p, 0);
+    crossingNotches.Remeasure();
     GradeMarkedPoints(p);
     bool graded = false;
     for (int i = 0; i < p.GetPointCount(); ++i)

@@ -91,6 +91,7 @@ TEST_F(BuildPieceToolTest, TwoOverlappingRectanglesAndAGuideGiveAGradedPieceWith
         }
     auto* notch = new Cnotch();
     notch->Shape(false).PointDistance.ElementAt(0) = 25;  // (35, 50) on the first one's top
+    notch->Shape(false).PointDistance.ElementAt(1) = 25;  // (37, 50) in size 1
     a->GetPointAt(1)->GetNotches().Add(notch);
     AddGuide(GuideVertical, 40, 0);
     Start();
@@ -123,6 +124,8 @@ TEST_F(BuildPieceToolTest, TwoOverlappingRectanglesAndAGuideGiveAGradedPieceWith
         if (p->GetX() == 30 && p->GetY() == 50) {
             ASSERT_EQ(p->GetNotches().GetSize(), 1);
             EXPECT_NEAR(p->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0), 5, 1e-9);
+            // Measured from where the graded crossing stands in size 1, (32, 50).
+            EXPECT_NEAR(p->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(1), 5, 1e-9);
         }
     }
     EXPECT_EQ(notches, 1);
