@@ -169,8 +169,8 @@ void PlaceLabel(Celement& piece)
         piece.SetExtraValues(placement);
 }
 
-// Steps 3 to 13 of the build on the scratch piece alone; false at the first step whose
-// result leaves no sound piece.
+// The build's work on the scratch piece before it joins the design; false at the first
+// step whose result leaves no sound piece.
 bool PreparePiece(Celement& p)
 {
     const CDesignContext& d = Design();
