@@ -165,6 +165,12 @@ TEST_F(BuildPieceToolTest, ACircleBecomesAPieceOfFourCurvePointsWithTheBaseLine)
 TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
 {
     GridOfCells();
+    {
+        CGradedValueArray ax, ay, bx, by;
+        ax[0] = 20, ay[0] = 75, bx[0] = 60, by[0] = 75;
+        CspBaseLine base(ax, ay, bx, by, nullptr, 1, "", -1, "");
+        Design().PieceArray->GetAt(0)->AddSpecial(&base, 0, 0, 0, 0);
+    }
     EXPECT_EQ(m_status, (std::vector<int>{60573}));
     const int steps = Steps();
     Press(15, 15);
@@ -174,6 +180,7 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
     EXPECT_EQ(AutoReseamFlags(), 0);  // held off while the region is held
     Press(35, 15);  // the cell to the right joins
     EXPECT_EQ(Box(), (std::vector<double>{10, 10, 50, 30}));
+    EXPECT_NE(ToolScratchPiece->FindBaseLine(), nullptr);  // the base line stays with the region
     EXPECT_NEAR(Area(), 800, 1e-6);
     Press(35, 35);  // and the one above it
     EXPECT_NEAR(Area(), 1200, 1e-6);
