@@ -2,7 +2,8 @@
 // cutting pass after pass: 50 overlapping wavy pieces of 200 points, each holding 8
 // internal contours (closed squares and open lines across it) and 2 circles, under 20
 // guides, on a 1920x1080 board. Each run clicks 16 places spread over the pieces; the
-// counter ms_per_click is the cost of one click, which must stay well below 100 ms.
+// counter ms_per_click is the cost of one click, which must stay well below 100 ms;
+// ms_per_add is the cost of a click that joins a neighbouring cell to a held region.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/edittools/BuildPieceCells.h"
 #include "patrona/edittools/BuildPiecePick.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/internals/CircleSpecial.h"
@@ -115,5 +117,45 @@ void BM_PickRegionAt(benchmark::State& state)
                                                             benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PickRegionAt)->Unit(benchmark::kMillisecond);
+
+// A Shift-less click next to a held region: the cell there is picked and joined to it.
+// Each pair is a click above and the one 3 cm to its right; ms_per_add is one such click.
+void BM_AddCell(benchmark::State& state)
+{
+    PickDesign& design = Shared();
+    const int dx = ViewTransform.WorldToDeviceX(3) - ViewTransform.WorldToDeviceX(0);
+    int joined = 0;
+    for (auto _ : state)
+        for (const platform::Point& click : design.clicks) {
+            PickRegionAt(click.x, click.y);
+            CContourPath* oldPath = ToolPath;
+            CSampledOutline* oldOutline = ToolPathOutline;
+            ToolSavedScratchPiece = ToolScratchPiece;
+            ToolPath = nullptr;
+            ToolPathOutline = nullptr;
+            ToolScratchPiece = nullptr;
+            if (oldPath) {
+                PickRegionAt(click.x + dx, click.y);
+                if (ToolPath) {
+                    CContourPath* combined = CombineRegions(oldPath, ToolPath, oldOutline, ToolPathOutline, 0);
+                    joined += combined != nullptr;
+                    delete combined;
+                }
+            }
+            delete oldPath;
+            delete oldOutline;
+            delete ToolPath;
+            ToolPath = nullptr;
+            ResetBuildPieceCells();
+            ResetBuildPieceRegion();
+            delete ToolScratchPiece;
+            ToolScratchPiece = nullptr;
+        }
+    state.counters["joined_per_run"] = double(joined) / double(state.iterations());
+    state.counters["ms_per_add"] = benchmark::Counter(double(Clicks) / 1000.0,
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AddCell)->Unit(benchmark::kMillisecond);
 
 }  // namespace

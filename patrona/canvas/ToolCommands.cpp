@@ -90,6 +90,7 @@ constexpr CToolCommand Commands[] = {
     {16396, 32, 36, 0, 28829, "", Needs::Walking},
     {578, 36, 40, 0, 60323, "", Needs::OnBoard},
     {774, 46, 48, 0, 28841, "Zoom Real", Needs::Always},
+    {737, 44, 46, 0, 60573, "Build Piece", Needs::Current},
 };
 
 CToolCommandHooks& Hooks()
@@ -224,6 +225,9 @@ bool RunToolCommand(int command)
     }
     if ((c->command == 564 || c->command == 699 || c->command == 16397) && !GetCurrentPiece())
         return true;
+    // Leaving Build Piece frees the region it holds and gives re-seaming back.
+    if (ToolMode == ToolModeBuildPiece && ToolState != 0)
+        CancelToolStep();
     if (c->command == 196 || c->command == 198)
         OnSegmentFlag = c->command == 198;
     SetActiveToolButton(c->button);

@@ -49,6 +49,7 @@ enum ToolModeId : int {
     ToolModePlaceTemplate = 39,
     ToolModeDragGuide = 40,
     ToolModeSelectInternalRect = 41,
+    ToolModeBuildPiece = 44,
     ToolModeCount = 47,
 };
 

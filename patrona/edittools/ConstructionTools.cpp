@@ -2,6 +2,7 @@
 
 #include "patrona/commands/InsertAlongSegment.h"
 #include "patrona/commands/PointAtDistance.h"
+#include "patrona/edittools/BuildPieceTool.h"
 #include "patrona/edittools/FlipAlongTool.h"
 #include "patrona/edittools/FoldOutTool.h"
 #include "patrona/edittools/TracePiecesTool.h"
@@ -11,6 +12,7 @@ void InstallConstructionTools()
     InstallFlipAlongTool();
     InstallFoldOutTool();
     InstallTracePiecesTool();
+    InstallBuildPieceTool();
 }
 
 void ResetConstructionTools()

@@ -1,6 +1,7 @@
 #pragma once
 // The construction tools of the board registered and reset together: Fold Out, Trace
-// Pieces, Flip Along, and the commands that insert points and notches along contours.
+// Pieces, Flip Along, Build Piece, and the commands that insert points and notches along
+// contours.
 
 void InstallConstructionTools();
 void ResetConstructionTools();

@@ -9,6 +9,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/BuildPieceMake.h"
 #include "patrona/edittools/ToolSupport.h"
 #include "patrona/edittools/TracePiecesTool.h"
 #include "patrona/edittools/TraceScratch.h"
@@ -85,46 +86,7 @@ bool StrictlyInside(CContourPath& outline, double x, double y)
     return outline.ContainsPoint(x, y, 0.0, Design().Tolerance) == 1;
 }
 
-// An internal contour of another piece comes along when its centre lies inside the new
-// outline and, from three points on, one of its points or the middle of one of its
-// straight segments does too.
-bool ContourQualifies(CspContour& contour, CContourPath& outline)
-{
-    const int n = contour.GetPointCount();
-    if (n == 0)
-        return false;
-    double cx = 0, cy = 0;
-    for (int i = 0; i < n; ++i) {
-        double x = 0, y = 0;
-        contour.GetPointBaseXY(i, &x, &y);
-        cx += x / n;
-        cy += y / n;
-    }
-    if (!StrictlyInside(outline, cx, cy))
-        return false;
-    if (n < 3)
-        return true;
-    for (int i = 0; i < n; ++i) {
-        double x = 0, y = 0;
-        contour.GetPointBaseXY(i, &x, &y);
-        if (StrictlyInside(outline, x, y))
-            return true;
-    }
-    const int pairs = contour.IsClosed() ? n : n - 1;
-    for (int i = 0; i < pairs; ++i) {
-        const int j = (i + 1) % n;
-        if (contour.IsCurvePoint(i) || contour.IsCurvePoint(j))
-            continue;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        contour.GetPointBaseXY(i, &x1, &y1);
-        contour.GetPointBaseXY(j, &x2, &y2);
-        if (StrictlyInside(outline, (x1 + x2) / 2, (y1 + y2) / 2))
-            return true;
-    }
-    return false;
-}
-
-void CopyInternalsInside(Celement& made)
+void CopyTracedInternals(Celement& made)
 {
     CContourPath outline(&made, made.GetFirstPoint(), made.GetFirstPoint(), Design().BaseSizeIndex);
     CPieceArray* array = Design().PieceArray.get();
@@ -139,7 +101,7 @@ void CopyInternalsInside(Celement& made)
                 continue;
             bool inside = false;
             if (auto* contour = dynamic_cast<CspContour*>(s)) {
-                inside = ContourQualifies(*contour, outline);
+                inside = InternalContourInside(*contour, outline);
             } else {
                 Cpoint_type anchor;
                 s->GetAnchor(anchor, base, 0);
@@ -240,7 +202,7 @@ void FinishTrace()
     made->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     made->SetWorldBounds(x0, y0, x1, y1);
     const int index = Design().PieceArray->AddPiece(made);
-    CopyInternalsInside(*made);
+    CopyTracedInternals(*made);
     made->SetOnBoard(1, 0);
     CallHook(ModelHooks().UpdatePiecesBar);
     ActivatePiece(index, 1, 0, 0);

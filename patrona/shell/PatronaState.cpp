@@ -80,6 +80,8 @@
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/edittools/BuildPieceRegion.h"
+#include "patrona/edittools/BuildPieceCells.h"
+#include "patrona/edittools/BuildPieceMake.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
@@ -153,6 +155,8 @@ void ResetPatronaState()
     ResetGridPlacementDialog();
     ResetDartTool();
     ResetBuildPieceRegion();
+    ResetBuildPieceCells();
+    ResetBuildPieceHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -54,7 +54,7 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
     const Case cases[] = {
         {196, 9, 9, 28771, "Add Point", 0, true},  {198, 9, 11, 28773, "Add Point on Segment", 1, true},
         {184, 13, 28, 28839, "Draft", 0, false},    {199, 12, 12, 28774, "Move Piece", 0, false},
-        {205, 17, 18, 28780, "Add Seam", 0, true},
+        {205, 17, 18, 28780, "Add Seam", 0, true},  {737, 44, 46, 60573, "Build Piece", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -5,11 +5,14 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/InsertAlongSegment.h"
 #include "patrona/commands/PointAtDistance.h"
+#include "patrona/edittools/BuildPieceCells.h"
+#include "patrona/edittools/BuildPieceMake.h"
 #include "patrona/edittools/FlipAlongTool.h"
 #include "patrona/edittools/FoldOutTool.h"
 #include "patrona/edittools/TracePiecesTool.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/Element.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -28,6 +31,8 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     PointAtDistanceHooks().Dialog = [](CPointAtDistanceDlg&) { return true; };
     AutoReseamFlags() = 1;
     SuspendAutoReseam();
+    ToolSavedScratchPiece = CreateNewPiece(0);
+    BuildPieceHooks().LabelPlacement = [](const Celement&, const std::string&, double*) { return true; };
 
     ResetPatronaState();
 
@@ -39,6 +44,8 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     EXPECT_EQ(CancelledToolState, 0);
     EXPECT_FALSE(InsertAlongHooks().Dialog);
     EXPECT_FALSE(PointAtDistanceHooks().Dialog);
+    EXPECT_EQ(ToolSavedScratchPiece, nullptr);
+    EXPECT_FALSE(BuildPieceHooks().LabelPlacement);
     // A suspension left open by the last run does not hold the next one.
     AutoReseamFlags() = 1;
     SuspendAutoReseam();

@@ -1,0 +1,164 @@
+#include "patrona/edittools/BuildPieceTool.h"
+
+#include <memory>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/edittools/BuildPieceCells.h"
+#include "patrona/edittools/BuildPieceMake.h"
+#include "patrona/edittools/BuildPiecePick.h"
+#include "patrona/edittools/BuildPieceRegion.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int HoldingStatus = 60574;
+constexpr unsigned ShiftFlag = 4;
+
+void InvalidateBoard()
+{
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+}
+
+// The region held before a further cell was picked.
+struct CHeld {
+    CContourPath* path = nullptr;
+    CSampledOutline* outline = nullptr;
+
+    void Free()
+    {
+        delete path;
+        delete outline;
+        path = nullptr;
+        outline = nullptr;
+        delete ToolSavedScratchPiece;
+        ToolSavedScratchPiece = nullptr;
+    }
+    // The held region comes back; what the last pick found is dropped.
+    void Restore()
+    {
+        delete ToolPath;
+        delete ToolPathOutline;
+        delete ToolScratchPiece;
+        ToolPath = path;
+        ToolPathOutline = outline;
+        ToolScratchPiece = ToolSavedScratchPiece;
+        ToolSavedScratchPiece = nullptr;
+    }
+};
+
+void FirstClick(int x, int y)
+{
+    SuspendAutoReseam();
+    delete ToolSavedScratchPiece;
+    ToolSavedScratchPiece = nullptr;
+    PickRegionAt(x, y);
+    InvalidateBoard();
+    if (ToolPath) {
+        ToolState = BuildPieceHolding;
+        SetStatusPaneTextId(HoldingStatus);
+    } else {
+        // Nothing is held, so nothing holds re-seaming off.
+        ResumeAutoReseam();
+    }
+}
+
+void PickAndCombine(int x, int y, int remove)
+{
+    CHeld held{ToolPath, ToolPathOutline};
+    ToolSavedScratchPiece = ToolScratchPiece;
+    ToolPath = nullptr;
+    ToolPathOutline = nullptr;
+    ToolScratchPiece = nullptr;
+    PickRegionAt(x, y);
+    if (!ToolPath) {
+        held.Restore();
+        return;
+    }
+    CContourPath* combined = CombineRegions(held.path, ToolPath, held.outline, ToolPathOutline, remove);
+    if (combined) {
+        if (const Cspecial_list* base = ToolSavedScratchPiece->FindBaseLine(); base && ToolScratchPiece) {
+            std::unique_ptr<Cspecial_list> clone(base->Clone(0));
+            ToolScratchPiece->AddSpecial(clone.get(), 0, 0, 0, 0);
+        }
+        delete ToolPath;
+        ToolPath = combined;
+        delete ToolPathOutline;
+        ToolPathOutline = new CSampledOutline(*combined, RegionSpacing(RegionPickRadius()));
+        InvalidateBoard();
+        held.Free();
+    } else if (remove) {
+        held.Restore();
+    } else {
+        // A cell that cannot be joined starts a new selection.
+        InvalidateBoard();
+        held.Free();
+    }
+}
+
+}  // namespace
+
+void BuildPieceClick(unsigned flags, int x, int y)
+{
+    if (!ToolPath) {
+        FirstClick(x, y);
+        return;
+    }
+    if (!ToolPathOutline || !ToolScratchPiece) {
+        DropBuildPieceRegion();
+        return;
+    }
+    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const int where = ToolPathOutline->TestPoint(wx, wy, RegionPickRadius());
+    const int remove = (flags & ShiftFlag) ? 1 : 0;
+    if (remove) {
+        if (where == 1)
+            PickAndCombine(x, y, 1);
+        return;
+    }
+    if (where != 0) {
+        BuildPieceFromRegion();
+        return;
+    }
+    PickAndCombine(x, y, 0);
+    if (ToolPath)
+        SetStatusPaneTextId(HoldingStatus);
+}
+
+void DropBuildPieceRegion()
+{
+    delete ToolPathOutline;
+    ToolPathOutline = nullptr;
+    delete ToolSavedScratchPiece;
+    ToolSavedScratchPiece = nullptr;
+    ClearToolPreview(0);
+    ToolState = 0;
+    ResumeAutoReseam();
+}
+
+void InstallBuildPieceTool()
+{
+    ToolHandlers().click[ToolModeBuildPiece] = [](unsigned flags, int x, int y, int finish) {
+        if (!finish)
+            BuildPieceClick(flags, x, y);
+    };
+    auto finish = ToolHandlers().finishClick;
+    ToolHandlers().finishClick = [finish](unsigned flags, int x, int y, int kind) {
+        if (ToolMode == ToolModeBuildPiece && ToolState == BuildPieceHolding) {
+            BuildPieceFromRegion();
+            return 1;
+        }
+        return finish ? finish(flags, x, y, kind) : 0;
+    };
+    auto cancel = ToolHandlers().cancelStep;
+    ToolHandlers().cancelStep = [cancel] {
+        CallHook(cancel);
+        if (ToolMode == ToolModeBuildPiece)
+            DropBuildPieceRegion();
+    };
+}
