@@ -14,6 +14,7 @@
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalContour.h"
@@ -35,7 +36,6 @@ constexpr unsigned BuildStepName = 60110;
 constexpr int BuildPieceMode = 44;
 constexpr int IdleStatus = 60573;
 
-CBuildPieceHooks hooks;
 
 bool StrictlyInside(CContourPath& outline, double x, double y)
 {
@@ -156,18 +156,6 @@ private:
     std::vector<Held> held;
 };
 
-void PlaceLabel(Celement& piece)
-{
-    const double* stored = piece.GetExtraValues();
-    if (stored[0] > 0.001 || !hooks.LabelPlacement)
-        return;
-    std::string text;
-    for (int s = 0; s < Design().SizeCount; ++s)
-        text += (s ? "," : "") + std::string(Design().SizeTable[s].GetName());
-    double placement[4] = {0, 0, 0, 0};
-    if (hooks.LabelPlacement(piece, text, placement))
-        piece.SetExtraValues(placement);
-}
 
 // The build's work on the scratch piece before it joins the design; false at the first
 // step whose result leaves no sound piece.
@@ -200,7 +188,7 @@ bool PreparePiece(Celement& p)
     CopyInternalsInside(p);
     if (auto* base = dynamic_cast<CspLine*>(p.FindBaseLine())) {
         CentreUngradedBaseLine(p, *base);
-        PlaceLabel(p);
+        StoreDefaultLabelPlacement(p);
     } else {
         RebuildBaseLine(p);
     }
@@ -232,8 +220,6 @@ void ReturnToIdle()
 
 }  // namespace
 
-CBuildPieceHooks& BuildPieceHooks() { return hooks; }
-void ResetBuildPieceHooks() { hooks = CBuildPieceHooks(); }
 
 bool InternalContourInside(const CspContour& contour, CContourPath& outline)
 {

@@ -4,20 +4,10 @@
 // the internal objects of the other pieces that lie inside it, in one undo step. A step
 // that fails leaves no undo step, no change in the design, and a message.
 
-#include <functional>
-#include <string>
 
 class CContourPath;
 class CspContour;
 class Celement;
-
-struct CBuildPieceHooks {
-    // The label placement of a piece for a label text: text height, centre x and y, angle.
-    // False when it cannot be computed; uninstalled, no placement is stored.
-    std::function<bool(const Celement& piece, const std::string& text, double placement[4])> LabelPlacement;
-};
-CBuildPieceHooks& BuildPieceHooks();
-void ResetBuildPieceHooks();
 
 // Ends the selection: the held scratch piece becomes a piece of the design. Returns 1 when
 // the piece was added, 0 when no region was held or a step failed.

@@ -156,7 +156,6 @@ void ResetPatronaState()
     ResetDartTool();
     ResetBuildPieceRegion();
     ResetBuildPieceCells();
-    ResetBuildPieceHooks();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -13,6 +13,7 @@
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 
@@ -93,7 +94,7 @@ TEST_F(BuildPieceMakeTest, TheRegionBecomesAGradedPieceWithTheInternalsInside)
     Design().SizeTable[0].SetName("S");
     Design().SizeTable[1].SetName("M");
     std::string label;
-    BuildPieceHooks().LabelPlacement = [&label](const Celement&, const std::string& text, double placement[4]) {
+    LabelPlacementHooks().DefaultPlacement = [&label](const Celement&, const std::string& text, double placement[4]) {
         label = text;
         placement[0] = 0.5;
         placement[1] = 15;

@@ -32,7 +32,6 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     AutoReseamFlags() = 1;
     SuspendAutoReseam();
     ToolSavedScratchPiece = CreateNewPiece(0);
-    BuildPieceHooks().LabelPlacement = [](const Celement&, const std::string&, double*) { return true; };
 
     ResetPatronaState();
 
@@ -45,7 +44,6 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     EXPECT_FALSE(InsertAlongHooks().Dialog);
     EXPECT_FALSE(PointAtDistanceHooks().Dialog);
     EXPECT_EQ(ToolSavedScratchPiece, nullptr);
-    EXPECT_FALSE(BuildPieceHooks().LabelPlacement);
     // A suspension left open by the last run does not hold the next one.
     AutoReseamFlags() = 1;
     SuspendAutoReseam();
