@@ -4,7 +4,6 @@
 // the internal objects of the other pieces that lie inside it, in one undo step. A step
 // that fails leaves no undo step, no change in the design, and a message.
 
-
 class CContourPath;
 class CspContour;
 class Celement;
