@@ -1,0 +1,92 @@
+#include "patrona/rules/MeasureTable.h"
+
+#include <utility>
+
+#include "patrona/rules/Formula.h"
+
+CMeasureRecord::CMeasureRecord(std::string name, const std::string& text) : name(std::move(name))
+{
+    values.fill(text);
+}
+
+const std::string& CMeasureRecord::GetValue(int column) const
+{
+    static const std::string none;
+    return column >= 0 && column < MeasureColumnCount ? values[static_cast<size_t>(column)] : none;
+}
+
+void CMeasureRecord::SetValue(int column, const std::string& text)
+{
+    if (column == -1)
+        values.fill(text);
+    else if (column >= 0 && column < MeasureColumnCount)
+        values[static_cast<size_t>(column)] = text;
+}
+
+void CMeasureRecord::SwapColumns(int a, int b)
+{
+    if (a >= 0 && b >= 0 && a < MeasureColumnCount && b < MeasureColumnCount)
+        std::swap(values[static_cast<size_t>(a)], values[static_cast<size_t>(b)]);
+}
+
+int FindMeasure(const CMeasureTable& table, const std::string& name)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].GetName() == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int AddMeasure(CMeasureTable& table, const std::string& name, const std::string& text)
+{
+    if (FindMeasure(table, name) >= 0)
+        return 0;
+    table.emplace_back(name, text);
+    return 1;
+}
+
+int SetMeasureValue(CMeasureTable& table, int column, const std::string& name, const std::string& text)
+{
+    const int i = FindMeasure(table, name);
+    if (i < 0)
+        return 0;
+    table[static_cast<size_t>(i)].SetValue(column, text);
+    return 1;
+}
+
+int FormulaHasUnknown(const CMeasureTable& table, int column, const std::string& formula)
+{
+    CMeasureTable used;
+    CheckFormula(formula, &used, 1);
+    for (const CMeasureRecord& r : used)
+        if (const int i = FindMeasure(table, r.GetName());
+            i >= 0 && table[static_cast<size_t>(i)].GetValue(column) == UnknownMeasureText)
+            return 1;
+    return 0;
+}
+
+int CountUnknownMeasures(const CMeasureTable& table, int column)
+{
+    int n = 0;
+    for (const CMeasureRecord& r : table)
+        n += r.GetValue(column) == UnknownMeasureText ? 1 : 0;
+    return n;
+}
+
+void SwapMeasureColumns(CMeasureTable& table, int a, int b)
+{
+    for (CMeasureRecord& r : table)
+        r.SwapColumns(a, b);
+}
+
+void CopyMeasureTable(const CMeasureTable& from, CMeasureTable& to)
+{
+    const CMeasureTable copy = from;  // the two may be one table
+    to.insert(to.end(), copy.begin(), copy.end());
+}
+
+void ResetMeasureTable(CMeasureTable& table)
+{
+    for (CMeasureRecord& r : table)
+        r.SetValue(-1, "0.0");
+}
