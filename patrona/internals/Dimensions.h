@@ -163,9 +163,9 @@ private:
 };
 
 // ---- upkeep and commands (DimensionUpkeep.cpp) ----------------------------------------------
-// Solves the rules of the piece at pieceIndex at the base size without moving its points;
-// 1 when solved. A piece without dimensions needs no solve; a piece with dimensions and
-// no rule solver installed cannot be solved (0).
+// Solves the rules of the piece at pieceIndex at the base size without moving its points
+// (only their fix marks change; flag 1 leaves the notches alone); 1 when solved, 0 when
+// the rules contradict each other, and then the piece is unchanged.
 int RecalcPieceDimensions(int pieceIndex, int flag);
 // A block dimension over the selected contour points of piece (in contour order, from the
 // first unselected point on), added to the piece; the special the piece now holds.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/commands/DimensionCommands.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/grading/LengthUnits.h"
@@ -230,20 +231,28 @@ TEST_F(Dimension, LabelsShowUnitsFlagsAndName)
     EXPECT_EQ(dim->GetLabelText("3"), "'W',[3]");
 }
 
-TEST_F(Dimension, WithoutARuleSolverOnlyAPieceWithoutRulesIsSolved)
+TEST_F(Dimension, RecalculationMarksTheRulePointsWithoutMovingThem)
 {
     Celement* bare = Piece(4);
     Celement* ruled = Piece(4);
     Fixed(ruled, 0, 2);
     const int bareIndex = Design().PieceArray->IndexOf(bare), ruledIndex = Design().PieceArray->IndexOf(ruled);
     EXPECT_EQ(RecalcPieceDimensions(bareIndex, 0), 1);
-    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 0);
+    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 1);
+    const std::pair<int, int> marks[] = {{1, 1}, {0, 0}, {2, 2}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const CContourPoint* p = ruled->GetPointAt(i);
+        EXPECT_EQ(std::make_pair(p->GetRuleNo1(), p->GetRuleNo2()), marks[i]) << i;
+        EXPECT_DOUBLE_EQ(p->GetX(), i);
+        EXPECT_DOUBLE_EQ(p->GetY(), i % 3);
+    }
+    EXPECT_EQ(GetRuleApplyMode(), 0);
     int asked = -1;
     ParamRuleHooks().SolvePieceRules = [&](int index, int, int) {
         asked = index;
-        return 1;
+        return 0;
     };
-    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 1);
+    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 0);
     EXPECT_EQ(asked, ruledIndex);
 }
 
@@ -295,15 +304,17 @@ TEST_F(Dimension, RecordsByteForByteAndBack)
 TEST_F(Dimension, EditingThroughTheRuleDialogAppliesAndSolves)
 {
     Celement* piece = Piece(6);
-    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    const int index = Design().PieceArray->IndexOf(piece);
+    Design().CurrentPieceIndex = index;
     CspFixedDim* dim = Fixed(piece, 0, 3, 3, 1.0);
     CFixedRuleValues shown;
     bool confirm = false;
+    std::string name = "W";
     ParamRuleHooks().EditFixedRule = [&](CFixedRuleValues& v) {
         shown = v;
         v.kind = 1;
         v.formula = "waist";
-        v.name = "W";
+        v.name = name;
         return confirm;
     };
     EXPECT_EQ(EditFixedDimension(dim), 0);  // cancelled: nothing changes
@@ -314,13 +325,25 @@ TEST_F(Dimension, EditingThroughTheRuleDialogAppliesAndSolves)
     confirm = true;
     int messages = 0;
     ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++messages; };
-    EXPECT_EQ(EditFixedDimension(dim), 0);  // no solver: the edit stays, a message says so
+    EXPECT_EQ(EditFixedDimension(dim), 1);
     EXPECT_EQ(dim->GetRule().GetKind(), 1);
     EXPECT_EQ(dim->GetName(), "W");
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(piece->GetPointAt(3)->GetRuleNo1(), 1);
+
+    // A second horizontal rule between the same points contradicts the first: the edit
+    // stays as one step the user can undo, and a message says it could not be solved.
+    Fixed(piece, 0, 3, 1);
+    name = "W2";
+    EXPECT_EQ(EditFixedDimension(dim), 0);
     EXPECT_EQ(messages, 1);
-    ParamRuleHooks().SolvePieceRules = [](int, int, int) { return 1; };
-    EXPECT_EQ(EditFixedDimension(dim), 1);
-    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(dim->GetName(), "W2");
+    GetUndoManager()->Undo();
+    Celement* restored = Design().PieceArray->GetAt(index);
+    ASSERT_NE(restored, nullptr);
+    auto* first = Cspecial_list::FindKindOf<CspFixedDim>(restored->GetFirstSpecial());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "W");
 }
 
 TEST_F(Dimension, TheBlockCommandKeepsItsDimensionOnlyWhenSolved)
@@ -328,21 +351,30 @@ TEST_F(Dimension, TheBlockCommandKeepsItsDimensionOnlyWhenSolved)
     Celement* piece = Piece(6);
     piece->SetOnBoard(1);
     Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    Fixed(piece, 1, 2, 1);
     piece->GetPointAt(1)->SetSelected(1);
     piece->GetPointAt(2)->SetSelected(1);
     int messages = 0;
     ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++messages; };
+    // The horizontal rule settles both points in x: a block in x over them cannot move.
     EXPECT_EQ(RunBlockDimensionCommand(BlockDimensionXCommandId), 0);
     EXPECT_EQ(messages, 1);
-    // Undone at once: the piece (restored from its snapshot) holds no dimension.
+    // Undone at once: the piece (restored from its snapshot) holds no block dimension.
     Celement* restored = Design().PieceArray->GetAt(Design().CurrentPieceIndex);
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(Count(*restored, SpecialKindBlockDim), 0);
-    ParamRuleHooks().SolvePieceRules = [](int, int, int) { return 1; };
+    EXPECT_EQ(Count(*restored, SpecialKindFixedDim), 1);
+    for (int i : {1, 2})
+        restored->GetPointAt(i)->SetSelected(0);
+    for (int i : {3, 4})
+        restored->GetPointAt(i)->SetSelected(1);
     EXPECT_EQ(RunBlockDimensionCommand(BlockDimensionYCommandId), 1);
     Celement* now = Design().PieceArray->GetAt(Design().CurrentPieceIndex);
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(Count(*now, SpecialKindBlockDim), 1);
+    EXPECT_EQ(now->GetPointAt(3)->GetRuleNo2(), 1);
+    EXPECT_EQ(now->GetPointAt(4)->GetRuleNo2(), 1);
+    EXPECT_EQ(messages, 1);
 }
 
 TEST_F(Dimension, AFixedDimensionDrawsItsLinesArrowsAndLabelAtTheBaseSizeOnly)
