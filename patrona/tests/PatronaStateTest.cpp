@@ -261,6 +261,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
     ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
+    SetRuleApplyMode(1);
+    SetFailedRuleFormula("w/2");
 
     ResetPatronaState();
 
@@ -391,6 +393,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(StoredLengths().empty());
     EXPECT_EQ(NotchPickState().sizeInUse, 0);
     EXPECT_FALSE(ParamRuleHooks().SolvePieceRules);
+    EXPECT_EQ(GetRuleApplyMode(), 0);
+    EXPECT_EQ(GetFailedRuleFormula(), "");
 
     CSpecialData record;
     record.kind = SpecialDataText;
