@@ -17,8 +17,21 @@
 
 #include "patrona/internals/SpecialList.h"
 #include "patrona/rules/ParamRules.h"
+#include "platform/gdi.h"
 
 class CContourPoint;
+
+// The measurement font of the settings ("FontFaceMeasurement": face, weight, italic) and
+// the height of measurement texts in cm ("FontMeasureHight"); the program reads both at
+// start-up. Dimension labels are measured and drawn with it.
+struct CMeasureLabelFont {
+    platform::Font font{.height = 12, .weight = 400, .italic = false, .underline = false, .escapement = 0,
+                        .face = "Helvetica"};
+    double height = 0.5;
+};
+CMeasureLabelFont& MeasureLabelFont();
+// The label font on a view: the measurement height in pixels there.
+platform::Font MeasureLabelFontOn(const CDeviceMapping& view);
 
 // The dimension colour's pen and arrows; shared by both kinds' drawing.
 constexpr uint32_t DimensionShowBit = 0x20000;

@@ -98,6 +98,7 @@
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/notches/NotchPicking.h"
 
@@ -216,6 +217,7 @@ void ResetPatronaState()
     ResetPatternAppState();
     ResetAppCommands();
     ResetParamRuleHooks();
+    MeasureLabelFont() = CMeasureLabelFont();
     ResetNotchPickState();
     ResetPieceCommandState();
     ResetPieceTools();

@@ -41,6 +41,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
@@ -263,6 +264,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
     SetRuleApplyMode(1);
     SetFailedRuleFormula("w/2");
+    MeasureLabelFont().height = 3;
 
     ResetPatronaState();
 
@@ -395,6 +397,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(ParamRuleHooks().SolvePieceRules);
     EXPECT_EQ(GetRuleApplyMode(), 0);
     EXPECT_EQ(GetFailedRuleFormula(), "");
+    EXPECT_EQ(MeasureLabelFont().height, 0.5);
 
     CSpecialData record;
     record.kind = SpecialDataText;

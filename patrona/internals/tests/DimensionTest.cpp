@@ -447,6 +447,40 @@ TEST_F(Dimension, TheLabelBoxWidensTheExtents)
     EXPECT_GT(y1, 4.0);  // half the text height above the line
 }
 
+TEST_F(Dimension, TheLabelIsMeasuredAndDrawnInTheMeasurementFont)
+{
+    auto* piece = new Celement();
+    Design().PieceArray->AddPiece(piece);
+    for (auto [x, y] : {std::pair{2.0, 2.0}, {3.0, 2.0}, {3.0, 0.0}})
+        piece->AppendNewPoint(x, y);
+    CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);  // "12.5" at (2.5, 4)
+    ScopedBoard board;                              // 10 pixels a unit
+    MeasureLabelFont().font.face = "Courier";
+    const struct {
+        double height;
+        bool exact;
+        double boxHeight;
+    } cases[] = {{2.0, false, 2.0}, {0.3, false, 1.0}, {0.3, true, 0.3}, {0.05, true, 0.1}};
+    for (const auto& c : cases) {
+        MeasureLabelFont().height = c.height;
+        Design().ShowModePiece = c.exact ? (Design().ShowModePiece | 0x40) : (Design().ShowModePiece & ~0x40u);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(dim->LabelBox(x0, y0, x1, y1));
+        EXPECT_NEAR(y1 - y0, c.boxHeight, 1e-9) << c.height;
+        platform::RecordingDC dc{200, 200};
+        dim->DrawOutput(piece, dc, Design().BaseSizeIndex, 0, 0);
+        int texts = 0;
+        for (const auto& r : dc.Records())
+            if (r.op == platform::RecordingDC::Op::TextOut) {
+                ++texts;
+                EXPECT_EQ(r.font.face, "Courier");
+                EXPECT_NEAR(std::abs(r.font.height) / 10.0, c.boxHeight, 1e-9) << c.height;
+            }
+        EXPECT_EQ(texts, 1);
+        EXPECT_EQ(dc.GetFont().face, "Sans");  // put back afterwards
+    }
+}
+
 TEST_F(Dimension, AlongTheContourTheLineFollowsItsCurves)
 {
     ScopedBoard board;
