@@ -163,6 +163,12 @@ int CPdFixedRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CM
     double v = EvaluateFormula(formula, &values, 0, 1);
     if (bracket)
         v += Measure(src) - EvaluateFormula(formula, &standards, 0, 1);
+    if (mode == 1 && !std::isfinite(v)) {
+        // A division by zero or a root of a negative number would write nonsense into
+        // the piece's points.
+        SetFailedRuleFormula(formula);
+        return RuleFailed;
+    }
     if (exchanged)
         v = kind == 1 || kind == 2 ? -v : std::fabs(v);
     if (kind == 1 || kind == 2) {

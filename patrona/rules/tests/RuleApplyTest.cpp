@@ -79,6 +79,21 @@ TEST_F(RuleApply, BothEndsSettledFailOrMeasure)
     EXPECT_EQ(GetFailedRuleFormula(), "7");
 }
 
+TEST_F(RuleApply, AValueThatIsNoNumberFailsInsteadOfMovingAPoint)
+{
+    Celement* piece = Piece({{0, 0}, {20, 0}, {9, 9}});
+    for (const char* formula : {"1/0", "sqrt(0-1)", "-1/0"}) {
+        const CPdElemContour src(piece, 1), dst = Copy(*piece);
+        dst.ElementAt(0).Fix(RuleAxisX, 1);
+        CPdFixedRule rule = Fixed(1, 0, 1, formula);
+        EXPECT_EQ(Run(rule, src, dst, 0), RuleFailed) << formula;
+        EXPECT_EQ(GetFailedRuleFormula(), formula);
+        EXPECT_DOUBLE_EQ(At(*copy, 1).x, 20);
+        rule.SetObject(dst);
+        EXPECT_EQ(rule.Apply(src, dst, values, standards, 0, 1), RuleApplied);  // analysis moves nothing
+    }
+}
+
 TEST_F(RuleApply, ARelativeRuleAddsTheDifferenceFromTheStandard)
 {
     Celement* piece = Piece({{0, 0}, {20, 0}, {9, 9}});
