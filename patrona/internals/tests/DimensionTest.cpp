@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -501,6 +502,91 @@ TEST_F(Dimension, AlongTheContourTheLineFollowsItsCurves)
     Cpoint_type at;
     ASSERT_TRUE(dim->LabelPosition(at));
     EXPECT_GT(at.y, 3.0);  // on the bulge of the curve moved out (y 4), not on its chord (y 1)
+}
+
+}  // namespace
+
+namespace {
+
+class GenerateSizes : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        Design().SizeCount = 3;
+        Design().BaseSizeIndex = 1;
+        piece = new Celement();
+        Design().PieceArray->AddPiece(piece);
+        // Clockwise, as a piece read back from an undo snapshot is.
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 3.0}, {8.0, 0.0}, {4.0, -6.0}})
+            piece->AppendNewPoint(x, y)->SetGradePoint(1);
+        piece->InvalidatePaths();
+        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
+            messages.push_back(text);
+            return 1;
+        };
+    }
+    // The x and y distances from PO1 to PO2 at a size of the design's piece.
+    static std::pair<double, double> Span(int size)
+    {
+        Celement* p = Design().PieceArray->GetAt(0);
+        CPdPoint a, b;
+        CPdElemPoint(p, size, 0).GetPosition(a);
+        CPdElemPoint(p, size, 1).GetPosition(b);
+        return {b.x - a.x, b.y - a.y};
+    }
+    void Answer(std::vector<std::string> perSize, std::vector<int> sizes = {1, 1, 1})
+    {
+        ParamRuleHooks().EditMeasureValues = [=](CMeasureTable& values, std::vector<int>& enabled) {
+            for (int s = 0; s < 3; ++s)
+                values.at(0).SetValue(s, perSize[static_cast<size_t>(s)]);
+            enabled = sizes;
+            return true;
+        };
+    }
+
+    Celement* piece = nullptr;
+    std::vector<std::string> messages;
+};
+
+TEST_F(GenerateSizes, EverySizeChosenTakesItsOwnValue)
+{
+    EXPECT_FALSE(CanGenerateSizes());
+    AddFixedDimension(piece, 1, "w", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, false);
+    EXPECT_TRUE(CanGenerateSizes());
+    EXPECT_EQ(RunGenerateSizesCommand(), 0);  // no values dialog: nothing happens
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
+    Answer({"6", "10", "12"}, {1, 1, 0});
+    EXPECT_EQ(RunGenerateSizesCommand(), 1);
+    EXPECT_NEAR(Span(0).first, 6, 1e-9);
+    EXPECT_NEAR(Span(1).first, 10, 1e-9);
+    EXPECT_NEAR(Span(2).first, 10, 1e-9);  // not chosen: it keeps its place relative to the base
+    EXPECT_EQ(GetRuleApplyMode(), 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
+}
+
+TEST_F(GenerateSizes, AFailingSizeUndoesTheWholeCommand)
+{
+    // The horizontal rule settles PO2's x 4 from PO1; the straight one then sets its y,
+    // which a distance below 4 cannot reach.
+    AddFixedDimension(piece, 1, "4", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, false);
+    AddFixedDimension(piece, 3, "w", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, false);
+    std::vector<std::pair<double, double>> before;
+    for (int s = 0; s < 3; ++s)
+        before.push_back(Span(s));
+    Answer({"13", "5", "2"});
+    EXPECT_EQ(RunGenerateSizesCommand(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(" ( w )"), std::string::npos);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(Span(s).first, before[static_cast<size_t>(s)].first, 1e-9) << s;
+        EXPECT_NEAR(Span(s).second, before[static_cast<size_t>(s)].second, 1e-9) << s;
+    }
+    Answer({"13", "5", "5"});
+    EXPECT_EQ(RunGenerateSizesCommand(), 1);
+    EXPECT_NEAR(Span(0).second, std::sqrt(13.0 * 13 - 4 * 4), 1e-9);
+    EXPECT_NEAR(Span(1).second, 3, 1e-9);
 }
 
 }  // namespace
