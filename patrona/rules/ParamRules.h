@@ -265,8 +265,6 @@ struct CParamRuleHooks {
     std::function<bool(CFixedRuleValues& values)> EditFixedRule;
     // The standard measures of the configured country and size into a column of the table.
     std::function<void(CMeasureTable& table, int column)> FillStandardMeasures;
-    // Shifts every size of the piece so that the point sits where it does at the base size.
-    std::function<void(Celement& piece, CContourPoint& point)> NestSizesAtPoint;
     // The measure values dialog of the size command: the per-size values of the table and
     // one flag per size (1: apply the rules in that size); true on OK.
     std::function<bool(CMeasureTable& values, std::vector<int>& sizesEnabled)> EditMeasureValues;

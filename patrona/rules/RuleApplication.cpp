@@ -9,6 +9,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/GradedArray.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/RuleSolver.h"
 
@@ -54,10 +55,10 @@ void CopySolvedPiece(const CPdElemContour& target, const CPdElemContour& solved,
         to.GetContourPoint()->SetRuleNo1(from.GetContourPoint()->GetRuleNo1());
         to.GetContourPoint()->SetRuleNo2(from.GetContourPoint()->GetRuleNo2());
     }
-    if (moving && ParamRuleHooks().NestSizesAtPoint)
+    if (moving)
         for (int i = 0; i < piece.GetPointCount(); ++i)
             if (piece.GetPointAt(i)->IsGradePoint()) {
-                ParamRuleHooks().NestSizesAtPoint(piece, *piece.GetPointAt(i));
+                NestSizesAtPoint(piece, *piece.GetPointAt(i));
                 break;
             }
     if (!skipNotches)
@@ -69,6 +70,21 @@ struct CPieceCopyDeleter {
 };
 
 }  // namespace
+
+void NestSizesAtPoint(Celement& piece, const CContourPoint& point)
+{
+    const CDesignContext& design = Design();
+    CGradedValueArray dx, dy, none;
+    double bx = 0, by = 0;
+    point.GetXYAtSize(design.BaseSizeIndex, &bx, &by, nullptr, false);
+    for (int s = 0; s < design.SizeCount; ++s) {
+        double x = 0, y = 0;
+        point.GetXYAtSize(s, &x, &y, nullptr, false);
+        dx.SetAt(s, bx - x);
+        dy.SetAt(s, by - y);
+    }
+    piece.MovePerSize(dx, dy, none, none, 1, 1, 1);
+}
 
 Celement* CopyPieceForRules(const Celement& piece)
 {

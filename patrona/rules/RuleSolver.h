@@ -45,6 +45,9 @@ int ApplyRulesAtSize(CMeasureTable& values, int size);
 // The variables of every fixed rule of every piece; size -1 also gives a new variable the
 // rule's measured value at every size but the base.
 void CollectRuleVariables(CMeasureTable& values, int size);
+// Shifts every size of the piece (its points, notches and internal objects) so that the
+// point sits where it does at the base size.
+void NestSizesAtPoint(Celement& piece, const CContourPoint& point);
 // A deep copy of the piece with its linked piece, for the solver to work on.
 Celement* CopyPieceForRules(const Celement& piece);
 void DeletePieceCopy(Celement* copy);

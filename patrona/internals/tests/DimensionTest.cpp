@@ -561,6 +561,12 @@ TEST_F(GenerateSizes, EverySizeChosenTakesItsOwnValue)
     EXPECT_NEAR(Span(0).first, 6, 1e-9);
     EXPECT_NEAR(Span(1).first, 10, 1e-9);
     EXPECT_NEAR(Span(2).first, 10, 1e-9);  // not chosen: it keeps its place relative to the base
+    // The sizes are nested at the first grade point.
+    CPdPoint small, base;
+    CPdElemPoint(Design().PieceArray->GetAt(0), 0, 0).GetPosition(small);
+    CPdElemPoint(Design().PieceArray->GetAt(0), 1, 0).GetPosition(base);
+    EXPECT_NEAR(small.x, base.x, 1e-9);
+    EXPECT_NEAR(small.y, base.y, 1e-9);
     EXPECT_EQ(GetRuleApplyMode(), 0);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
