@@ -149,6 +149,31 @@ TEST(Formula, HostileInputEndsCleanly)
     EXPECT_DOUBLE_EQ(EvaluateFormula(chain, &table, 0, 1), 20001);
 }
 
+TEST(Formula, RandomTextNeverCrashesAndAFailedCheckIsWorthZero)
+{
+    const std::string alphabet = "0123456789.+-*/() \tsqrtSQUAREab_^#\n";
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    CMeasureTable table;
+    table.emplace_back("a", "2");
+    testing::internal::CaptureStderr();
+    for (int k = 0; k < 3000; ++k) {
+        std::string text;
+        for (unsigned n = next() % 40; n > 0; --n)
+            text += alphabet[next() % alphabet.size()];
+        CMeasureTable checked = table;
+        const int invalid = CheckFormula(text, &checked, 1);
+        ASSERT_TRUE(invalid == 0 || invalid == 1) << text;
+        if (invalid)
+            ASSERT_EQ(EvaluateFormula(text, &table, 0, 1), 0.0) << text;
+        ASSERT_GE(checked.size(), table.size());
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(Formula, NameTest)
 {
     const struct {
