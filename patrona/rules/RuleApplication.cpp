@@ -164,7 +164,9 @@ void CollectRuleVariables(CMeasureTable& values, int size)
             auto* dim = dynamic_cast<CspFixedDim*>(s);
             if (!dim)
                 continue;
-            const CPdFixedRule& rule = dim->GetRule();
+            // A copied dimension may still name the piece it was copied from.
+            CPdFixedRule& rule = dim->GetRule();
+            rule.SetSize(piece, base);
             CMeasureRecord* made = rule.RegisterVariable(CPdElemContour(piece, size < 0 ? base : size), values);
             if (size == -1 && made)
                 for (int k = 0; k < design.SizeCount && k < MeasureColumnCount; ++k)

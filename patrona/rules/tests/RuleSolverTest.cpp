@@ -161,6 +161,19 @@ TEST_F(RuleSolver, AMeasuredRuleOfOnePieceFeedsAnotherInASecondPass)
     EXPECT_NEAR(At(*waiting, 1).x - At(*waiting, 0).x, 8, 1e-9);
 }
 
+TEST_F(RuleSolver, VariablesAreMeasuredOnThePieceThatOwnsTheDimension)
+{
+    Celement* owner = Piece({{0, 0}, {3, 4}, {9, 9}});
+    Celement* other = Piece({{0, 0}, {6, 8}, {9, 9}});
+    auto* dim = static_cast<CspFixedDim*>(
+        AddFixedDimension(owner, 3, "span", owner->GetPointAt(0), owner->GetPointAt(1), 1.0, false, false));
+    dim->GetRule().SetSize(other, 1);  // as a copy made without rebinding would be
+    CMeasureTable values;
+    CollectRuleVariables(values, -1);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].GetValue(1), "5");
+}
+
 TEST_F(RuleSolver, ABlockRidesOnAFixedRule)
 {
     Celement* piece = Piece({{0, 0}, {4, 0}, {5, 2}, {4, 4}, {0, 4}});
