@@ -39,13 +39,39 @@ int GetRuleApplyMode();
 void SetFailedRuleFormula(const std::string& text);
 std::string GetFailedRuleFormula();
 
+// What every rule element answers: a point of a contour, or a whole contour.
+class CPdObject {
+public:
+    virtual ~CPdObject() = default;
+    virtual bool GetPosition(CPdPoint& out) const = 0;
+    virtual void SetPosition(const CPdPoint& p) const = 0;
+    // Every requested axis fixed (a mask without bits always is); -1: either axis.
+    virtual int IsFixed(int axes) const = 0;
+    // Fixes the free axes of the mask at the level; a fixed axis keeps its level.
+    virtual void Fix(int axes, int level) const = 0;
+    virtual void Unfix() const = 0;
+    // The point index; -1 for a contour.
+    virtual int GetIndex() const = 0;
+    virtual void SetIndex(int value) = 0;
+    // A new element with the same binding, owned by the caller.
+    virtual std::unique_ptr<CPdObject> Clone() const = 0;
+    virtual std::string GetName() const = 0;
+    // Rebinds to the contour element's piece and size.
+    virtual void SetObject(const CPdElemContour& contour) = 0;
+
+protected:
+    CPdObject() = default;
+    CPdObject(const CPdObject&) = default;
+    CPdObject& operator=(const CPdObject&) = default;
+};
+
 // One contour point of a piece by its index (taken modulo the point count), read at a size.
-class CPdElemPoint {
+class CPdElemPoint : public CPdObject {
 public:
     CPdElemPoint(Celement* piece, int size, int index) : piece(piece), size(size), index(index) {}
 
-    int GetIndex() const { return index; }
-    void SetIndex(int value) { index = value; }
+    int GetIndex() const override { return index; }
+    void SetIndex(int value) override { index = value; }
     Celement* GetPiece() const { return piece; }
     int GetSize() const { return size; }
     void SetSize(int value) { size = value; }
@@ -55,24 +81,23 @@ public:
         size = atSize;
     }
     // Takes the contour element's piece and size; keeps the index.
-    void SetObject(const CPdElemContour& contour);
+    void SetObject(const CPdElemContour& contour) override;
+    std::unique_ptr<CPdObject> Clone() const override { return std::make_unique<CPdElemPoint>(*this); }
     // "PO" and the point number (index + 1).
-    std::string GetName() const;
+    std::string GetName() const override;
     CContourPoint* GetContourPoint() const;
     CContourPoint* GetPoint() const { return GetContourPoint(); }
     void SetPoint(const CContourPoint& point);
     // The point's position at the element's size; false without a piece or a point.
-    bool GetPosition(CPdPoint& out) const;
+    bool GetPosition(CPdPoint& out) const override;
     bool GetPositionAtSize(int atSize, CPdPoint& out) const;
     bool GetBasePosition(CPdPoint& out) const;
     // Moves the point in apply mode 1 only: the base position at the base size, that size
     // alone at any other.
-    void SetPosition(const CPdPoint& p) const;
-    // Every requested axis fixed (a mask without bits always is); -1: either axis.
-    int IsFixed(int axes) const;
-    // Fixes the free axes of the mask at the level; a fixed axis keeps its level.
-    void Fix(int axes, int level) const;
-    void Unfix() const;
+    void SetPosition(const CPdPoint& p) const override;
+    int IsFixed(int axes) const override;
+    void Fix(int axes, int level) const override;
+    void Unfix() const override;
 
 private:
     Celement* piece = nullptr;
@@ -80,32 +105,61 @@ private:
     int index = 0;
 };
 
+// A whole contour as a rule element: the point operations of the rules.
+class CPdObjContour : public CPdObject {
+public:
+    bool GetPosition(CPdPoint& out) const override
+    {
+        out = CPdPoint{};
+        return true;
+    }
+    void SetPosition(const CPdPoint&) const override {}
+    int IsFixed(int) const override { return 0; }
+    void Fix(int, int) const override {}
+    int GetIndex() const override { return -1; }
+    void SetIndex(int) override {}
+    std::string GetName() const override { return {}; }
+    void SetObject(const CPdElemContour&) override {}
+
+    // "PO<n>": the point element of index n - 1; any other name: none.
+    virtual std::optional<CPdElemPoint> GetElementByName(const std::string& name) const = 0;
+    virtual void SetPointPosition(int index, const CPdPoint& p) const = 0;
+    virtual void GetPointPosition(CPdPoint& out, int index) const = 0;
+    // Fixes one free axis of the first point that has one (x before y); 0 when every
+    // point is fixed on both.
+    virtual int FixFirstFree(int level) const = 0;
+    virtual int GetCount() const = 0;
+    // The first index after `from` (wrapping, `from` itself last) fixed on the axes; -1.
+    virtual int NextFixed(int from, int axes) const = 0;
+    virtual void SetLength(const CPdElemPoint& e1, const CPdElemPoint& e2, double length, int method) const = 0;
+    virtual double GetLength(const CPdElemPoint& e1, const CPdElemPoint& e2) const = 0;
+    virtual CPdElemPoint ElementAt(int index) const = 0;
+    virtual CPdElemPoint ElementLike(const CPdElemPoint& e) const = 0;
+};
+
 // A piece's contour at one size, as the rules see it.
-class CPdElemContour {
+class CPdElemContour final : public CPdObjContour {
 public:
     CPdElemContour(Celement* piece, int size) : piece(piece), size(size) {}
     Celement* GetPiece() const { return piece; }
     int GetSize() const { return size; }
+    std::unique_ptr<CPdObject> Clone() const override { return std::make_unique<CPdElemContour>(*this); }
 
     // Clears the fix marks of every point.
-    void Unfix() const;
-    // "PO<n>": the point element of index n - 1; any other name: none.
-    std::optional<CPdElemPoint> GetElementByName(const std::string& name) const;
+    void Unfix() const override;
+    std::optional<CPdElemPoint> GetElementByName(const std::string& name) const override;
     // Moves point i at the contour's size whatever the apply mode.
-    void SetPointPosition(int index, const CPdPoint& p) const;
-    void GetPointPosition(CPdPoint& out, int index) const;
-    // Fixes one free axis of the first point that has one (x before y); 0 when every
-    // point is fixed on both.
-    int FixFirstFree(int level) const;
-    int GetCount() const;
-    // The first index after `from` (wrapping, `from` itself last) fixed on the axes; -1.
-    int NextFixed(int from, int axes) const;
+    void SetPointPosition(int index, const CPdPoint& p) const override;
+    void GetPointPosition(CPdPoint& out, int index) const override;
+    int FixFirstFree(int level) const override;
+    int GetCount() const override;
+    int NextFixed(int from, int axes) const override;
     // Length along the contour from e1's point to e2's point; setting it goes through the
     // contour length service at the base size and its result is not used.
-    void SetLength(const CPdElemPoint& e1, const CPdElemPoint& e2, double length, int method) const;
-    double GetLength(const CPdElemPoint& e1, const CPdElemPoint& e2) const;
-    CPdElemPoint ElementAt(int index) const { return {piece, size, index}; }
-    CPdElemPoint ElementLike(const CPdElemPoint& e) const { return {piece, size, e.GetIndex()}; }
+    void SetLength(const CPdElemPoint& e1, const CPdElemPoint& e2, double length, int method) const override;
+    double GetLength(const CPdElemPoint& e1, const CPdElemPoint& e2) const override;
+    CPdElemPoint ElementAt(int index) const override { return {piece, size, index}; }
+    CPdElemPoint ElementLike(const CPdElemPoint& e) const override { return {piece, size, e.GetIndex()}; }
 
 private:
     Celement* piece;

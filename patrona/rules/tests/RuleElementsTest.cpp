@@ -33,6 +33,36 @@ TEST_F(RuleElements, NamesParseToPointElementsOnly)
     EXPECT_EQ(CPdElemPoint(&empty, 1, 0).GetPoint(), nullptr);
 }
 
+TEST_F(RuleElements, EveryElementAnswersAsARuleObject)
+{
+    Celement* piece = Piece({{0, 0}, {1, 2}, {2, 0}});
+    const CPdElemContour contour(piece, 1);
+    const CPdElemPoint point = contour.ElementAt(1);
+    for (const CPdObject* e : {static_cast<const CPdObject*>(&contour), static_cast<const CPdObject*>(&point)}) {
+        const std::unique_ptr<CPdObject> clone = e->Clone();
+        CPdPoint a, b;
+        e->GetPosition(a);
+        clone->GetPosition(b);
+        EXPECT_EQ(clone->GetIndex(), e->GetIndex());
+        EXPECT_EQ(clone->GetName(), e->GetName());
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+    }
+    EXPECT_EQ(contour.GetIndex(), -1);
+    EXPECT_EQ(contour.GetName(), "");
+    point.Fix(RuleAxesBoth, 1);
+    EXPECT_EQ(contour.IsFixed(RuleAxisAny), 0);
+    CPdPoint at{5, 5};
+    contour.GetPosition(at);
+    EXPECT_EQ(at.x, 0.0);
+    contour.Unfix();
+    EXPECT_EQ(point.IsFixed(RuleAxisAny), 0);
+    std::unique_ptr<CPdObject> moved = point.Clone();
+    moved->SetObject(CPdElemContour(piece, 2));
+    EXPECT_EQ(static_cast<CPdElemPoint&>(*moved).GetSize(), 2);
+    EXPECT_EQ(moved->GetIndex(), 1);
+}
+
 TEST_F(RuleElements, FixMarksAndTheNextFixedPoint)
 {
     Celement* piece = Piece({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
