@@ -1,8 +1,13 @@
 #include "patrona/rules/MeasureTable.h"
 
+#include <cstdio>
+#include <optional>
 #include <utility>
 
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ColorTable.h"
 #include "patrona/rules/Formula.h"
+#include "platform/profile.h"
 
 CMeasureRecord::CMeasureRecord(std::string name, const std::string& text) : name(std::move(name))
 {
@@ -89,4 +94,50 @@ void ResetMeasureTable(CMeasureTable& table)
 {
     for (CMeasureRecord& r : table)
         r.SetValue(-1, "0.0");
+}
+
+namespace {
+
+constexpr const char* QuorraSection = "Quorra";
+
+std::string ReadQuorra(const std::string& key, const char* fallback)
+{
+    return platform::GetProfileString(QuorraIni, QuorraSection, key, fallback, 259);
+}
+
+// A stored length in cm; none when absent, unreadable or negative.
+std::optional<double> StandardLength(const std::string& country, const std::string& size, const std::string& name)
+{
+    std::string text = ReadQuorra("Measure of " + country + " " + size + " " + name, "");
+    int unit = 2;
+    for (const auto& [word, code] : {std::pair{"MM", 1}, {"CM", 2}, {"INCH", 3}})
+        if (const size_t at = text.find(word); at != std::string::npos) {
+            text.resize(at);
+            unit = code;
+            break;
+        }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    double cm = -1.0;
+    if (text.empty() || !ParseLength(text, &cm, unit) || cm < 0)
+        return std::nullopt;
+    return cm;
+}
+
+}  // namespace
+
+void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country, const std::string& size,
+                          int all)
+{
+    const std::string c = country.empty() ? ReadQuorra("Country", "USA") : country;
+    const std::string s = size.empty() ? ReadQuorra("Size", "12") : size;
+    for (CMeasureRecord& r : table) {
+        if (!all && !r.GetValue(column).empty())
+            continue;
+        if (const std::optional<double> cm = StandardLength(c, s, r.GetName())) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.4f", *cm);
+            r.SetValue(column, text);
+        }
+    }
 }

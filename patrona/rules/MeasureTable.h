@@ -43,3 +43,10 @@ void SwapMeasureColumns(CMeasureTable& table, int a, int b);
 void CopyMeasureTable(const CMeasureTable& from, CMeasureTable& to);
 // Every value of every record becomes "0.0".
 void ResetMeasureTable(CMeasureTable& table);
+
+// The standard measures of section "Quorra" of Quorra.ini ("Measure of <country> <size>
+// <name>", a length with MM, CM or INCH, centimetres without a word) into a column, as
+// centimetres; an empty country or size is the stored "Country" ("USA") or "Size" ("12").
+// With all 0 only empty values are filled; an unset measure keeps its value.
+void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country, const std::string& size,
+                          int all);

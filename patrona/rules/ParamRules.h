@@ -317,8 +317,6 @@ struct CParamRuleHooks {
     std::function<int(int pieceIndex, int size, int flag)> SolvePieceRules;
     // The fixed rule dialog on the values; true when confirmed (the values edited).
     std::function<bool(CFixedRuleValues& values)> EditFixedRule;
-    // The standard measures of the configured country and size into a column of the table.
-    std::function<void(CMeasureTable& table, int column)> FillStandardMeasures;
     // The measure values dialog of the size command: the per-size values of the table and
     // one flag per size (1: apply the rules in that size); true on OK.
     std::function<bool(CMeasureTable& values, std::vector<int>& sizesEnabled)> EditMeasureValues;

@@ -370,8 +370,7 @@ int SolveRulesWithStandards(const CPdElemContour& src, const CPdElemContour& dst
     CMeasureTable standards;
     CopyMeasureTable(values, standards);
     ResetMeasureTable(standards);
-    if (ParamRuleHooks().FillStandardMeasures)
-        ParamRuleHooks().FillStandardMeasures(standards, 0);
+    FillStandardMeasures(standards, 0, "", "", 1);
     for (CPdRule* rule : rules)
         rule->SetObject(dst);
     const int solved = SolveRules(src, dst, values, standards, rules);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "patrona/piece/ColorTable.h"
 #include "patrona/rules/MeasureTable.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/profile.h"
 
 TEST(MeasureTable, UnknownValuesAndColumnOperations)
 {
@@ -32,3 +35,49 @@ TEST(MeasureTable, UnknownValuesAndColumnOperations)
     EXPECT_EQ(t[3].GetValue(MeasureColumnCount - 1), "0.0");
     EXPECT_EQ(t[0].GetValue(-1), "");
 }
+
+namespace {
+
+class StandardMeasures : public PatronaTest {};
+
+TEST_F(StandardMeasures, ComeFromQuorraIniInCentimetres)
+{
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        {"w", "38.0000 CM", "38.0000"}, {"hip", "250 MM", "25.0000"}, {"arm", "1 1/2 INCH", "3.8100"},
+        {"plain", "25", "25.0000"},     {"neg", "-1 CM", "keep"},     {"empty", "", "keep"},
+        {"bad", "abc CM", "keep"},      {"none", nullptr, "keep"},
+    };
+    platform::WriteProfileString(QuorraIni, "Quorra", "Country", "DE");
+    platform::WriteProfileString(QuorraIni, "Quorra", "Size", "38");
+    CMeasureTable table;
+    for (const auto& c : cases) {
+        if (c.stored)
+            platform::WriteProfileString(QuorraIni, "Quorra", std::string("Measure of DE 38 ") + c.name, c.stored);
+        table.emplace_back(c.name, "keep");
+    }
+    FillStandardMeasures(table, 0, "", "", 1);
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(table[i].GetValue(0), cases[i].read) << cases[i].name;
+
+    // Only empty values unless all; another country and size when given.
+    platform::WriteProfileString(QuorraIni, "Quorra", "Measure of USA 12 w", "40 CM");
+    table[0].SetValue(1, "");
+    table[1].SetValue(1, "9");
+    FillStandardMeasures(table, 1, "USA", "12", 0);
+    EXPECT_EQ(table[0].GetValue(1), "40.0000");
+    EXPECT_EQ(table[1].GetValue(1), "9");
+}
+
+TEST_F(StandardMeasures, WithoutQuorraIniTheDefaultsFindNothing)
+{
+    CMeasureTable table;
+    table.emplace_back("w", "0.0");
+    FillStandardMeasures(table, 0, "", "", 1);
+    EXPECT_EQ(table[0].GetValue(0), "0.0");
+}
+
+}  // namespace

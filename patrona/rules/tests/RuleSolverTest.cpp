@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "patrona/internals/Dimensions.h"
+#include "patrona/piece/ColorTable.h"
+#include "platform/profile.h"
 #include "patrona/rules/tests/RuleTestEnv.h"
 
 namespace {
@@ -172,6 +174,18 @@ TEST_F(RuleSolver, VariablesAreMeasuredOnThePieceThatOwnsTheDimension)
     CollectRuleVariables(values, -1);
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(values[0].GetValue(1), "5");
+}
+
+TEST_F(RuleSolver, ARelativeRuleMeasuresAgainstTheStandardOfQuorraIni)
+{
+    platform::WriteProfileString(QuorraIni, "Quorra", "Measure of USA 12 w", "38 CM");
+    Celement* piece = Piece({{0, 0}, {20, 0}, {20, -9}});
+    AddFixedDimension(piece, 1, "w", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, true);
+    CMeasureTable values;
+    AddMeasure(values, "w", "40");
+    ScopedApplyMode apply(1);
+    ASSERT_EQ(ApplyPieceRules(IndexOf(piece), 1, values, 0), 1);
+    EXPECT_NEAR(At(*piece, 1).x - At(*piece, 0).x, 22, 1e-9);
 }
 
 TEST_F(RuleSolver, ABlockRidesOnAFixedRule)
