@@ -34,6 +34,20 @@ void CMeasureRecord::SwapColumns(int a, int b)
         std::swap(values[static_cast<size_t>(a)], values[static_cast<size_t>(b)]);
 }
 
+std::string MeasureValueText(double cm)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f", cm);
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0')
+            out.pop_back();
+        if (out.back() == '.')
+            out.pop_back();
+    }
+    return out == "-0" ? "0" : out;
+}
+
 int FindMeasure(const CMeasureTable& table, const std::string& name)
 {
     for (size_t i = 0; i < table.size(); ++i)
@@ -134,10 +148,7 @@ void FillStandardMeasures(CMeasureTable& table, int column, const std::string& c
     for (CMeasureRecord& r : table) {
         if (!all && !r.GetValue(column).empty())
             continue;
-        if (const std::optional<double> cm = StandardLength(c, s, r.GetName())) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.4f", *cm);
-            r.SetValue(column, text);
-        }
+        if (const std::optional<double> cm = StandardLength(c, s, r.GetName()))
+            r.SetValue(column, MeasureValueText(*cm));
     }
 }

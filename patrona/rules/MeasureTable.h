@@ -30,6 +30,10 @@ private:
 
 using CMeasureTable = std::vector<CMeasureRecord>;
 
+// A length as the table holds it: centimetres with up to 5 decimals ("12.5"), whatever the
+// working unit, since formulas give centimetres.
+std::string MeasureValueText(double cm);
+
 // Index of the first record of that name (case matters); -1 when none.
 int FindMeasure(const CMeasureTable& table, const std::string& name);
 // Appends a record with the text in every column unless the name exists; 1 when added.

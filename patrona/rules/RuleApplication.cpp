@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/piece/ContourPoint.h"
@@ -171,7 +170,7 @@ void CollectRuleVariables(CMeasureTable& values, int size)
             if (size == -1 && made)
                 for (int k = 0; k < design.SizeCount && k < MeasureColumnCount; ++k)
                     if (k != base)
-                        made->SetValue(k, FormatLengthAs(rule.Measure(k), 1, 5));
+                        made->SetValue(k, MeasureValueText(rule.Measure(k)));
         }
     }
 }

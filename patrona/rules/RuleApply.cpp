@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "patrona/grading/LengthUnits.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/rules/Formula.h"
@@ -29,8 +28,6 @@ int SeedFixElement(const CPdElemPoint& e, int axis, int needOtherAxis, int level
     e.Fix(axis, level);
     return 1;
 }
-
-std::string LengthText(double cm) { return FormatLengthAs(cm, 1, 5); }
 
 // Every point from a to b forward, both included.
 void FixRun(const CPdElemContour& contour, int a, int b, int level)
@@ -99,7 +96,7 @@ CMeasureRecord* CPdFixedRule::RegisterVariable(const CPdElemContour& contour, CM
         CheckFormula(formula, &values, 1);
         return nullptr;
     }
-    const std::string text = noValue ? std::string(UnknownMeasureText) : LengthText(Measure(contour));
+    const std::string text = noValue ? std::string(UnknownMeasureText) : MeasureValueText(Measure(contour));
     const int i = FindMeasure(values, formula);
     if (i < 0) {
         values.emplace_back(formula, text);
@@ -151,7 +148,7 @@ int CPdFixedRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CM
         if (mode == 1) {
             if (kind == 4)
                 RemapRun(src, dst, first.GetIndex(), second.GetIndex());
-            SetMeasureValue(values, 0, formula, LengthText(Measure(dst)));
+            SetMeasureValue(values, 0, formula, MeasureValueText(Measure(dst)));
         }
         return RuleApplied;
     }

@@ -34,6 +34,13 @@ TEST(MeasureTable, UnknownValuesAndColumnOperations)
     EXPECT_EQ(CountUnknownMeasures(t, 2), 0);
     EXPECT_EQ(t[3].GetValue(MeasureColumnCount - 1), "0.0");
     EXPECT_EQ(t[0].GetValue(-1), "");
+
+    const struct {
+        double cm;
+        const char* text;
+    } lengths[] = {{5, "5"}, {12.5, "12.5"}, {1.0 / 3, "0.33333"}, {-0.000001, "0"}, {-2.25, "-2.25"}, {100, "100"}};
+    for (const auto& c : lengths)
+        EXPECT_EQ(MeasureValueText(c.cm), c.text) << c.cm;
 }
 
 namespace {
@@ -47,8 +54,8 @@ TEST_F(StandardMeasures, ComeFromQuorraIniInCentimetres)
         const char* stored;
         const char* read;
     } cases[] = {
-        {"w", "38.0000 CM", "38.0000"}, {"hip", "250 MM", "25.0000"}, {"arm", "1 1/2 INCH", "3.8100"},
-        {"plain", "25", "25.0000"},     {"neg", "-1 CM", "keep"},     {"empty", "", "keep"},
+        {"w", "38.0000 CM", "38"}, {"hip", "250 MM", "25"}, {"arm", "1 1/2 INCH", "3.81"},
+        {"plain", "25", "25"},     {"neg", "-1 CM", "keep"},     {"empty", "", "keep"},
         {"bad", "abc CM", "keep"},      {"none", nullptr, "keep"},
     };
     platform::WriteProfileString(QuorraIni, "Quorra", "Country", "DE");
@@ -68,7 +75,7 @@ TEST_F(StandardMeasures, ComeFromQuorraIniInCentimetres)
     table[0].SetValue(1, "");
     table[1].SetValue(1, "9");
     FillStandardMeasures(table, 1, "USA", "12", 0);
-    EXPECT_EQ(table[0].GetValue(1), "40.0000");
+    EXPECT_EQ(table[0].GetValue(1), "40");
     EXPECT_EQ(table[1].GetValue(1), "9");
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/rules/Formula.h"
 #include "patrona/rules/tests/RuleTestEnv.h"
 
@@ -104,6 +105,20 @@ TEST_F(RuleApply, ARelativeRuleAddsTheDifferenceFromTheStandard)
     CPdFixedRule rule = Fixed(1, 0, 1, "w", false, true);
     EXPECT_EQ(Run(rule, src, dst, 0), RuleApplied);
     EXPECT_DOUBLE_EQ(At(*copy, 1).x, 22);
+}
+
+TEST_F(RuleApply, MeasuredValuesAreCentimetresInAnyUnit)
+{
+    LengthUnits().linear = 3;
+    Celement* piece = Piece({{0, 0}, {10, 0}, {9, 9}});
+    const CPdElemContour src(piece, 1), dst = Copy(*piece);
+    dst.ElementAt(0).Fix(RuleAxesBoth, 1);
+    dst.ElementAt(1).Fix(RuleAxesBoth, 1);
+    AddMeasure(values, "span", "-");
+    CPdFixedRule measured = Fixed(1, 0, 1, "span", true);
+    EXPECT_EQ(Run(measured, src, dst, 0), RuleApplied);
+    EXPECT_EQ(values[0].GetValue(0), "10");
+    EXPECT_DOUBLE_EQ(EvaluateFormula("span/2", &values, 0, 1), 5);
 }
 
 TEST_F(RuleApply, ARuleWaitsForAValueStillToBeMeasured)
