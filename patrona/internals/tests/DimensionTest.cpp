@@ -258,6 +258,26 @@ TEST_F(Dimension, RecalculationMarksTheRulePointsWithoutMovingThem)
 }
 
 // Records: the body of each kind between the chain's tag 13 and its closing fields.
+TEST_F(Dimension, ABlockMovedOnByAnInsertedPointIsSolvedAgain)
+{
+    Celement* piece = Piece(6);
+    Fixed(piece, 0, 1, 1);
+    Block(piece, {3, 4}, 2);
+    ASSERT_EQ(RecalcPieceDimensions(Design().PieceArray->IndexOf(piece), 0), 1);
+    auto marks = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            out.emplace_back(piece->GetPointAt(i)->GetRuleNo1(), piece->GetPointAt(i)->GetRuleNo2());
+        return out;
+    };
+    using Marks = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(marks(), (Marks{{1, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 0}}));
+    CContourPoint extra(2.5, 2.0, 0, 0);
+    piece->InsertPoint(extra, piece->GetPointAt(2), 0, 1);
+    EXPECT_EQ(Indices(*Cspecial_list::FindKindOf<CspBlockDim>(piece->GetFirstSpecial())), (std::vector<int>{4, 5}));
+    EXPECT_EQ(marks(), (Marks{{1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 0}}));
+}
+
 TEST_F(Dimension, RecordsByteForByteAndBack)
 {
     Celement* piece = Piece(10);
