@@ -1,5 +1,9 @@
 #include "patrona/commands/DimensionCommands.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "patrona/commands/DeleteCommand.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/geomops/ContourLength.h"
@@ -7,6 +11,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/rules/RuleSolver.h"
 #include "platform/ui.h"
 
 int EditFixedDimension(CspFixedDim* dim)
@@ -71,4 +76,63 @@ int RunBlockDimensionCommand(int id)
              LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
              static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
     return 0;
+}
+
+bool CanGenerateSizes()
+{
+    CMeasureTable values;
+    CollectRuleVariables(values, Design().BaseSizeIndex);
+    return !values.empty();
+}
+
+int RunGenerateSizesCommand()
+{
+    CDesignContext& design = Design();
+    if (!design.PieceArray || !CanGenerateSizes())
+        return 0;
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(static_cast<unsigned>(GenerateSizesStepStringId), 1);
+    CMeasureTable values;
+    CollectRuleVariables(values, -1);
+    std::vector<int> enabled(static_cast<size_t>(std::max(design.SizeCount, 0)), 1);
+    if (!ParamRuleHooks().EditMeasureValues || !ParamRuleHooks().EditMeasureValues(values, enabled)) {
+        undo->CancelStep();
+        return 0;
+    }
+    const int pieces = design.PieceArray->GetSize();
+    for (int i = 0; i < pieces; ++i)
+        undo->SavePiece(i, 0, nullptr);
+    const int mode = SetRuleApplyMode(1);
+    const int base = design.BaseSizeIndex;
+    // The base size first; size 0 takes its turn.
+    for (int k = 0; k < design.SizeCount && k < MeasureColumnCount; ++k) {
+        const int size = k == 0 ? base : k == base ? 0 : k;
+        if (size < 0 || size >= static_cast<int>(enabled.size()) || !enabled[static_cast<size_t>(size)])
+            continue;
+        SwapMeasureColumns(values, 0, size);
+        const int solved = ApplyRulesAtSize(values, size);
+        SwapMeasureColumns(values, 0, size);
+        if (solved)
+            continue;
+        SetRuleApplyMode(mode);
+        std::string text = LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved.");
+        if (const std::string failed = GetFailedRuleFormula(); !failed.empty())
+            text += " ( " + failed + " )";
+        CallHook(ModelHooks().AppMessageBox, 0, text,
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        undo->EndStep();
+        undo->Undo();
+        return 0;
+    }
+    SetRuleApplyMode(mode);
+    design.DocumentModified = 1;
+    // Group copies follow their heads.
+    for (int i = 0; i < design.PieceArray->GetSize(); ++i)
+        if (Celement* piece = design.PieceArray->GetAt(i); piece && piece->GetQuantity() < 0)
+            RebuildPieceGroup(i, 0);
+    for (int i = 0; i < design.PieceArray->GetSize(); ++i)
+        if (Celement* piece = design.PieceArray->GetAt(i))
+            piece->Recalc(-1, 1, 0);
+    undo->EndStep();
+    return 1;
 }

@@ -11,6 +11,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/rules/RuleSolver.h"
 
 namespace {
 
@@ -49,11 +50,15 @@ int RecalcPieceDimensions(int pieceIndex, int flag)
     const CDesignContext& design = Design();
     if (!design.PieceArray || pieceIndex < 0 || pieceIndex >= design.PieceArray->GetSize())
         return 0;
-    Celement* piece = design.PieceArray->GetAt(pieceIndex);
     if (ParamRuleHooks().SolvePieceRules)
         return ParamRuleHooks().SolvePieceRules(pieceIndex, design.BaseSizeIndex, flag) ? 1 : 0;
-    // Without the solver only a piece without rules counts as solved.
-    return DimensionsOf<CDimensionSpecial>(piece).empty() ? 1 : 0;
+    // Analysis only: the points stay where they are and get fresh fix marks.
+    CMeasureTable values;
+    CollectRuleVariables(values, design.BaseSizeIndex);
+    const int mode = SetRuleApplyMode(0);
+    const int solved = ApplyPieceRules(pieceIndex, design.BaseSizeIndex, values, flag);
+    SetRuleApplyMode(mode);
+    return solved;
 }
 
 Cspecial_list* CreateBlockDimension(Celement* piece, int kind)

@@ -17,8 +17,21 @@
 
 #include "patrona/internals/SpecialList.h"
 #include "patrona/rules/ParamRules.h"
+#include "platform/gdi.h"
 
 class CContourPoint;
+
+// The measurement font of the settings ("FontFaceMeasurement": face, weight, italic) and
+// the height of measurement texts in cm ("FontMeasureHight"); the program reads both at
+// start-up. Dimension labels are measured and drawn with it.
+struct CMeasureLabelFont {
+    platform::Font font{.height = 12, .weight = 400, .italic = false, .underline = false, .escapement = 0,
+                        .face = "Helvetica"};
+    double height = 0.5;
+};
+CMeasureLabelFont& MeasureLabelFont();
+// The label font on a view: the measurement height in pixels there.
+platform::Font MeasureLabelFontOn(const CDeviceMapping& view);
 
 // The dimension colour's pen and arrows; shared by both kinds' drawing.
 constexpr uint32_t DimensionShowBit = 0x20000;
@@ -163,9 +176,9 @@ private:
 };
 
 // ---- upkeep and commands (DimensionUpkeep.cpp) ----------------------------------------------
-// Solves the rules of the piece at pieceIndex at the base size without moving its points;
-// 1 when solved. A piece without dimensions needs no solve; a piece with dimensions and
-// no rule solver installed cannot be solved (0).
+// Solves the rules of the piece at pieceIndex at the base size without moving its points
+// (only their fix marks change; flag 1 leaves the notches alone); 1 when solved, 0 when
+// the rules contradict each other, and then the piece is unchanged.
 int RecalcPieceDimensions(int pieceIndex, int flag);
 // A block dimension over the selected contour points of piece (in contour order, from the
 // first unselected point on), added to the piece; the special the piece now holds.

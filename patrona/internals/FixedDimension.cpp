@@ -11,6 +11,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialFactory.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -194,6 +195,18 @@ bool CspFixedDim::LabelPosition(Cpoint_type& out) const
     return true;
 }
 
+CMeasureLabelFont& MeasureLabelFont()
+{
+    static CMeasureLabelFont font;
+    return font;
+}
+
+platform::Font MeasureLabelFontOn(const CDeviceMapping& view)
+{
+    const CMeasureLabelFont& settings = MeasureLabelFont();
+    return FontOfWorldHeight(view, settings.font, settings.height, true);
+}
+
 bool CspFixedDim::LabelBox(double& x0, double& y0, double& x1, double& y1) const
 {
     const std::string label = GetLabelText(rule.GetFormula());
@@ -201,10 +214,12 @@ bool CspFixedDim::LabelBox(double& x0, double& y0, double& x1, double& y1) const
     if (label.empty() || !LabelPosition(at))
         return false;
     platform::Size extent{0, 0};
-    if (platform::Window* board = GetBoardWindow())
-        if (std::unique_ptr<platform::DC> dc = board->GetDC())
-            extent = dc->GetTextExtent(label);
     const CDeviceMapping& view = BoardMapping();
+    if (platform::Window* board = GetBoardWindow())
+        if (std::unique_ptr<platform::DC> dc = board->GetDC()) {
+            dc->SelectFont(MeasureLabelFontOn(view));
+            extent = dc->GetTextExtent(label);
+        }
     const double w = std::fabs(view.DeviceToWorldX(extent.cx) - view.DeviceToWorldX(0));
     const double h = std::fabs(view.DeviceToWorldY(extent.cy) - view.DeviceToWorldY(0));
     x0 = at.x - w / 2.0, x1 = at.x + w / 2.0;
@@ -257,6 +272,7 @@ void CspFixedDim::DrawOn(platform::DC& dc, const CDeviceMapping& view, bool prin
         if (!printing)
             dc.SetBkColor(CColorTable::GetColor(0));
         dc.SetTextColor(colour);
+        dc.SelectFont(MeasureLabelFontOn(view));
         const platform::Size size = dc.GetTextExtent(label);
         const platform::Point centre = Device(view, at.x, at.y);
         dc.TextOut({centre.x - size.cx / 2, centre.y - size.cy / 2}, label);

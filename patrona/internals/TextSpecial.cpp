@@ -83,8 +83,8 @@ bool CspText::IsShown() const
                               (IsType9() && !(mode & 0x40000)));
 }
 
-platform::Font CspText::FontOn(const CDeviceMapping& view, const platform::Font& base,
-                               bool applyMinimum) const
+platform::Font FontOfWorldHeight(const CDeviceMapping& view, const platform::Font& base, double height,
+                                 bool applyMinimum)
 {
     platform::Font font = base;
     int m = std::abs(view.WorldToDeviceY(height) - view.WorldToDeviceY(0.0));
@@ -93,6 +93,13 @@ platform::Font CspText::FontOn(const CDeviceMapping& view, const platform::Font&
     if (applyMinimum && !(Design().ShowModePiece & 0x40))
         m = std::max(m, MinScreenFontSize());
     font.height = -m;
+    return font;
+}
+
+platform::Font CspText::FontOn(const CDeviceMapping& view, const platform::Font& base,
+                               bool applyMinimum) const
+{
+    platform::Font font = FontOfWorldHeight(view, base, height, applyMinimum);
     font.escapement = static_cast<int>(Normalised(angle) * 1800.0 / std::numbers::pi);
     return font;
 }

@@ -84,3 +84,8 @@ private:
 double DefaultTextHeight();
 // MinScreenFontSize of the program's settings (default 10).
 int MinScreenFontSize();
+// The base font with the character height of a world height on a view in pixels (at
+// least 1), raised to MinScreenFontSize unless exact heights are shown (ShowModePiece
+// 0x40) or applyMinimum is off.
+platform::Font FontOfWorldHeight(const CDeviceMapping& view, const platform::Font& base, double height,
+                                 bool applyMinimum);

@@ -100,6 +100,7 @@
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/internals/LabelPlacement.h"
@@ -220,6 +221,7 @@ void ResetPatronaState()
     ResetPatternAppState();
     ResetAppCommands();
     ResetParamRuleHooks();
+    MeasureLabelFont() = CMeasureLabelFont();
     ResetNotchPickState();
     ResetPieceCommandState();
     ResetPieceTools();

@@ -12,6 +12,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/shell/ColourTable.h"
@@ -112,15 +113,27 @@ CPatternApp::~CPatternApp()
         PatternApp = nullptr;
 }
 
+void ReadMeasurementFont(CLogFont& font, double& height)
+{
+    font = ReadFont("FontFaceMeasurement", "Helvetica, 12, 400, 0", false);
+    const std::string h = platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "FontMeasureHight", "0.5");
+    height = std::strtod(h.c_str(), nullptr);
+    if (!(height >= 0.1))
+        height = 0.5;
+    const int unit = LengthUnits().linear;
+    height /= unit == 1 ? 0.1 : unit == 3 ? 2.54 : 1.0;
+    CMeasureLabelFont& label = MeasureLabelFont();
+    label.font.face = font.face;
+    label.font.weight = font.weight;
+    label.font.italic = font.italic != 0;
+    label.height = height;
+}
+
 void CPatternApp::ReadFonts()
 {
     TextFont = ReadFont("FontFace", "ARIAL, -16, 400, 0", true);
     PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
-    MeasureFont = ReadFont("FontFaceMeasurement", "Helvetica, 12, 400, 0", false);
-    const std::string h = platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "FontMeasureHight", "0.5");
-    MeasureTextHeight = std::strtod(h.c_str(), nullptr);
-    if (MeasureTextHeight < 0.1)
-        MeasureTextHeight = 0.5;
+    ReadMeasurementFont(MeasureFont, MeasureTextHeight);
     PrinterFont = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
     PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
 }

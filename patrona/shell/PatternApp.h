@@ -23,6 +23,9 @@ void ReadUnitSettings();
 
 // "Face, height, weight, italic, charset": each number sets only its own field.
 void ParseFontSetting(const std::string& value, CLogFont& font);
+// "FontFaceMeasurement" and "FontMeasureHight" (stored in the current unit's factor; below
+// 0.1 it is 0.5) into the font and the height in cm, which dimension labels then use.
+void ReadMeasurementFont(CLogFont& font, double& height);
 
 class CPatternApp {
 public:

@@ -41,6 +41,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
@@ -261,6 +262,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
     ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
+    SetRuleApplyMode(1);
+    SetFailedRuleFormula("w/2");
+    MeasureLabelFont().height = 3;
 
     ResetPatronaState();
 
@@ -391,6 +395,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(StoredLengths().empty());
     EXPECT_EQ(NotchPickState().sizeInUse, 0);
     EXPECT_FALSE(ParamRuleHooks().SolvePieceRules);
+    EXPECT_EQ(GetRuleApplyMode(), 0);
+    EXPECT_EQ(GetFailedRuleFormula(), "");
+    EXPECT_EQ(MeasureLabelFont().height, 0.5);
 
     CSpecialData record;
     record.kind = SpecialDataText;

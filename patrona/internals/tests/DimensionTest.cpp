@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "patrona/commands/DimensionCommands.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/grading/LengthUnits.h"
@@ -230,24 +232,52 @@ TEST_F(Dimension, LabelsShowUnitsFlagsAndName)
     EXPECT_EQ(dim->GetLabelText("3"), "'W',[3]");
 }
 
-TEST_F(Dimension, WithoutARuleSolverOnlyAPieceWithoutRulesIsSolved)
+TEST_F(Dimension, RecalculationMarksTheRulePointsWithoutMovingThem)
 {
     Celement* bare = Piece(4);
     Celement* ruled = Piece(4);
     Fixed(ruled, 0, 2);
     const int bareIndex = Design().PieceArray->IndexOf(bare), ruledIndex = Design().PieceArray->IndexOf(ruled);
     EXPECT_EQ(RecalcPieceDimensions(bareIndex, 0), 1);
-    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 0);
+    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 1);
+    const std::pair<int, int> marks[] = {{1, 1}, {0, 0}, {2, 2}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const CContourPoint* p = ruled->GetPointAt(i);
+        EXPECT_EQ(std::make_pair(p->GetRuleNo1(), p->GetRuleNo2()), marks[i]) << i;
+        EXPECT_DOUBLE_EQ(p->GetX(), i);
+        EXPECT_DOUBLE_EQ(p->GetY(), i % 3);
+    }
+    EXPECT_EQ(GetRuleApplyMode(), 0);
     int asked = -1;
     ParamRuleHooks().SolvePieceRules = [&](int index, int, int) {
         asked = index;
-        return 1;
+        return 0;
     };
-    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 1);
+    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 0);
     EXPECT_EQ(asked, ruledIndex);
 }
 
 // Records: the body of each kind between the chain's tag 13 and its closing fields.
+TEST_F(Dimension, ABlockMovedOnByAnInsertedPointIsSolvedAgain)
+{
+    Celement* piece = Piece(6);
+    Fixed(piece, 0, 1, 1);
+    Block(piece, {3, 4}, 2);
+    ASSERT_EQ(RecalcPieceDimensions(Design().PieceArray->IndexOf(piece), 0), 1);
+    auto marks = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            out.emplace_back(piece->GetPointAt(i)->GetRuleNo1(), piece->GetPointAt(i)->GetRuleNo2());
+        return out;
+    };
+    using Marks = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(marks(), (Marks{{1, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 0}}));
+    CContourPoint extra(2.5, 2.0, 0, 0);
+    piece->InsertPoint(extra, piece->GetPointAt(2), 0, 1);
+    EXPECT_EQ(Indices(*Cspecial_list::FindKindOf<CspBlockDim>(piece->GetFirstSpecial())), (std::vector<int>{4, 5}));
+    EXPECT_EQ(marks(), (Marks{{1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 0}}));
+}
+
 TEST_F(Dimension, RecordsByteForByteAndBack)
 {
     Celement* piece = Piece(10);
@@ -295,15 +325,17 @@ TEST_F(Dimension, RecordsByteForByteAndBack)
 TEST_F(Dimension, EditingThroughTheRuleDialogAppliesAndSolves)
 {
     Celement* piece = Piece(6);
-    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    const int index = Design().PieceArray->IndexOf(piece);
+    Design().CurrentPieceIndex = index;
     CspFixedDim* dim = Fixed(piece, 0, 3, 3, 1.0);
     CFixedRuleValues shown;
     bool confirm = false;
+    std::string name = "W";
     ParamRuleHooks().EditFixedRule = [&](CFixedRuleValues& v) {
         shown = v;
         v.kind = 1;
         v.formula = "waist";
-        v.name = "W";
+        v.name = name;
         return confirm;
     };
     EXPECT_EQ(EditFixedDimension(dim), 0);  // cancelled: nothing changes
@@ -314,13 +346,25 @@ TEST_F(Dimension, EditingThroughTheRuleDialogAppliesAndSolves)
     confirm = true;
     int messages = 0;
     ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++messages; };
-    EXPECT_EQ(EditFixedDimension(dim), 0);  // no solver: the edit stays, a message says so
+    EXPECT_EQ(EditFixedDimension(dim), 1);
     EXPECT_EQ(dim->GetRule().GetKind(), 1);
     EXPECT_EQ(dim->GetName(), "W");
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(piece->GetPointAt(3)->GetRuleNo1(), 1);
+
+    // A second horizontal rule between the same points contradicts the first: the edit
+    // stays as one step the user can undo, and a message says it could not be solved.
+    Fixed(piece, 0, 3, 1);
+    name = "W2";
+    EXPECT_EQ(EditFixedDimension(dim), 0);
     EXPECT_EQ(messages, 1);
-    ParamRuleHooks().SolvePieceRules = [](int, int, int) { return 1; };
-    EXPECT_EQ(EditFixedDimension(dim), 1);
-    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(dim->GetName(), "W2");
+    GetUndoManager()->Undo();
+    Celement* restored = Design().PieceArray->GetAt(index);
+    ASSERT_NE(restored, nullptr);
+    auto* first = Cspecial_list::FindKindOf<CspFixedDim>(restored->GetFirstSpecial());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "W");
 }
 
 TEST_F(Dimension, TheBlockCommandKeepsItsDimensionOnlyWhenSolved)
@@ -328,21 +372,30 @@ TEST_F(Dimension, TheBlockCommandKeepsItsDimensionOnlyWhenSolved)
     Celement* piece = Piece(6);
     piece->SetOnBoard(1);
     Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    Fixed(piece, 1, 2, 1);
     piece->GetPointAt(1)->SetSelected(1);
     piece->GetPointAt(2)->SetSelected(1);
     int messages = 0;
     ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++messages; };
+    // The horizontal rule settles both points in x: a block in x over them cannot move.
     EXPECT_EQ(RunBlockDimensionCommand(BlockDimensionXCommandId), 0);
     EXPECT_EQ(messages, 1);
-    // Undone at once: the piece (restored from its snapshot) holds no dimension.
+    // Undone at once: the piece (restored from its snapshot) holds no block dimension.
     Celement* restored = Design().PieceArray->GetAt(Design().CurrentPieceIndex);
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(Count(*restored, SpecialKindBlockDim), 0);
-    ParamRuleHooks().SolvePieceRules = [](int, int, int) { return 1; };
+    EXPECT_EQ(Count(*restored, SpecialKindFixedDim), 1);
+    for (int i : {1, 2})
+        restored->GetPointAt(i)->SetSelected(0);
+    for (int i : {3, 4})
+        restored->GetPointAt(i)->SetSelected(1);
     EXPECT_EQ(RunBlockDimensionCommand(BlockDimensionYCommandId), 1);
     Celement* now = Design().PieceArray->GetAt(Design().CurrentPieceIndex);
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(Count(*now, SpecialKindBlockDim), 1);
+    EXPECT_EQ(now->GetPointAt(3)->GetRuleNo2(), 1);
+    EXPECT_EQ(now->GetPointAt(4)->GetRuleNo2(), 1);
+    EXPECT_EQ(messages, 1);
 }
 
 TEST_F(Dimension, AFixedDimensionDrawsItsLinesArrowsAndLabelAtTheBaseSizeOnly)
@@ -415,6 +468,40 @@ TEST_F(Dimension, TheLabelBoxWidensTheExtents)
     EXPECT_GT(y1, 4.0);  // half the text height above the line
 }
 
+TEST_F(Dimension, TheLabelIsMeasuredAndDrawnInTheMeasurementFont)
+{
+    auto* piece = new Celement();
+    Design().PieceArray->AddPiece(piece);
+    for (auto [x, y] : {std::pair{2.0, 2.0}, {3.0, 2.0}, {3.0, 0.0}})
+        piece->AppendNewPoint(x, y);
+    CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);  // "12.5" at (2.5, 4)
+    ScopedBoard board;                              // 10 pixels a unit
+    MeasureLabelFont().font.face = "Courier";
+    const struct {
+        double height;
+        bool exact;
+        double boxHeight;
+    } cases[] = {{2.0, false, 2.0}, {0.3, false, 1.0}, {0.3, true, 0.3}, {0.05, true, 0.1}};
+    for (const auto& c : cases) {
+        MeasureLabelFont().height = c.height;
+        Design().ShowModePiece = c.exact ? (Design().ShowModePiece | 0x40) : (Design().ShowModePiece & ~0x40u);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(dim->LabelBox(x0, y0, x1, y1));
+        EXPECT_NEAR(y1 - y0, c.boxHeight, 1e-9) << c.height;
+        platform::RecordingDC dc{200, 200};
+        dim->DrawOutput(piece, dc, Design().BaseSizeIndex, 0, 0);
+        int texts = 0;
+        for (const auto& r : dc.Records())
+            if (r.op == platform::RecordingDC::Op::TextOut) {
+                ++texts;
+                EXPECT_EQ(r.font.face, "Courier");
+                EXPECT_NEAR(std::abs(r.font.height) / 10.0, c.boxHeight, 1e-9) << c.height;
+            }
+        EXPECT_EQ(texts, 1);
+        EXPECT_EQ(dc.GetFont().face, "Sans");  // put back afterwards
+    }
+}
+
 TEST_F(Dimension, AlongTheContourTheLineFollowsItsCurves)
 {
     ScopedBoard board;
@@ -435,6 +522,97 @@ TEST_F(Dimension, AlongTheContourTheLineFollowsItsCurves)
     Cpoint_type at;
     ASSERT_TRUE(dim->LabelPosition(at));
     EXPECT_GT(at.y, 3.0);  // on the bulge of the curve moved out (y 4), not on its chord (y 1)
+}
+
+}  // namespace
+
+namespace {
+
+class GenerateSizes : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        Design().SizeCount = 3;
+        Design().BaseSizeIndex = 1;
+        piece = new Celement();
+        Design().PieceArray->AddPiece(piece);
+        // Clockwise, as a piece read back from an undo snapshot is.
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 3.0}, {8.0, 0.0}, {4.0, -6.0}})
+            piece->AppendNewPoint(x, y)->SetGradePoint(1);
+        piece->InvalidatePaths();
+        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
+            messages.push_back(text);
+            return 1;
+        };
+    }
+    // The x and y distances from PO1 to PO2 at a size of the design's piece.
+    static std::pair<double, double> Span(int size)
+    {
+        Celement* p = Design().PieceArray->GetAt(0);
+        CPdPoint a, b;
+        CPdElemPoint(p, size, 0).GetPosition(a);
+        CPdElemPoint(p, size, 1).GetPosition(b);
+        return {b.x - a.x, b.y - a.y};
+    }
+    void Answer(std::vector<std::string> perSize, std::vector<int> sizes = {1, 1, 1})
+    {
+        ParamRuleHooks().EditMeasureValues = [=](CMeasureTable& values, std::vector<int>& enabled) {
+            for (int s = 0; s < 3; ++s)
+                values.at(0).SetValue(s, perSize[static_cast<size_t>(s)]);
+            enabled = sizes;
+            return true;
+        };
+    }
+
+    Celement* piece = nullptr;
+    std::vector<std::string> messages;
+};
+
+TEST_F(GenerateSizes, EverySizeChosenTakesItsOwnValue)
+{
+    EXPECT_FALSE(CanGenerateSizes());
+    AddFixedDimension(piece, 1, "w", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, false);
+    EXPECT_TRUE(CanGenerateSizes());
+    EXPECT_EQ(RunGenerateSizesCommand(), 0);  // no values dialog: nothing happens
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
+    Answer({"6", "10", "12"}, {1, 1, 0});
+    EXPECT_EQ(RunGenerateSizesCommand(), 1);
+    EXPECT_NEAR(Span(0).first, 6, 1e-9);
+    EXPECT_NEAR(Span(1).first, 10, 1e-9);
+    EXPECT_NEAR(Span(2).first, 10, 1e-9);  // not chosen: it keeps its place relative to the base
+    // The sizes are nested at the first grade point.
+    CPdPoint small, base;
+    CPdElemPoint(Design().PieceArray->GetAt(0), 0, 0).GetPosition(small);
+    CPdElemPoint(Design().PieceArray->GetAt(0), 1, 0).GetPosition(base);
+    EXPECT_NEAR(small.x, base.x, 1e-9);
+    EXPECT_NEAR(small.y, base.y, 1e-9);
+    EXPECT_EQ(GetRuleApplyMode(), 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
+}
+
+TEST_F(GenerateSizes, AFailingSizeUndoesTheWholeCommand)
+{
+    // The horizontal rule settles PO2's x 4 from PO1; the straight one then sets its y,
+    // which a distance below 4 cannot reach.
+    AddFixedDimension(piece, 1, "4", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, false);
+    AddFixedDimension(piece, 3, "w", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, false);
+    std::vector<std::pair<double, double>> before;
+    for (int s = 0; s < 3; ++s)
+        before.push_back(Span(s));
+    Answer({"13", "5", "2"});
+    EXPECT_EQ(RunGenerateSizesCommand(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(" ( w )"), std::string::npos);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(Span(s).first, before[static_cast<size_t>(s)].first, 1e-9) << s;
+        EXPECT_NEAR(Span(s).second, before[static_cast<size_t>(s)].second, 1e-9) << s;
+    }
+    Answer({"13", "5", "5"});
+    EXPECT_EQ(RunGenerateSizesCommand(), 1);
+    EXPECT_NEAR(Span(0).second, std::sqrt(13.0 * 13 - 4 * 4), 1e-9);
+    EXPECT_NEAR(Span(1).second, 3, 1e-9);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the placement search and the command dispatch.
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
@@ -117,6 +118,40 @@ TEST_F(ShellPartsTest, UnitsReadAtStartUp)
         EXPECT_EQ(LengthUnits().decimals, c.decimals) << c.digits;
         EXPECT_EQ(BinaryDigits, c.binaryDigits) << c.binary;
     }
+}
+
+TEST_F(ShellPartsTest, TheMeasurementFontReachesTheDimensionLabels)
+{
+    const struct {
+        const char* face;
+        const char* height;
+        int unit;
+        double cm;
+    } cases[] = {
+        {"Courier, 10, 700, 1", "1.5", 2, 1.5},
+        {"Times, 8", "0.2", 1, 2.0},   // stored in the millimetre factor
+        {"Times, 8", "0.05", 2, 0.5},  // too small: the default
+        {"Times, 8", "abc", 3, 0.5 / 2.54},
+    };
+    for (const auto& c : cases) {
+        platform::WriteProfileString(platform::kVelmoraIni, AppTitle(), "FontFaceMeasurement", c.face);
+        platform::WriteProfileString(platform::kVelmoraIni, AppTitle(), "FontMeasureHight", c.height);
+        LengthUnits().linear = c.unit;
+        CLogFont font;
+        double height = 0;
+        ReadMeasurementFont(font, height);
+        EXPECT_NEAR(height, c.cm, 1e-12) << c.height;
+        EXPECT_NEAR(MeasureLabelFont().height, c.cm, 1e-12) << c.height;
+        EXPECT_EQ(MeasureLabelFont().font.face, font.face);
+    }
+    EXPECT_EQ(MeasureLabelFont().font.face, "Times");
+    EXPECT_EQ(MeasureLabelFont().font.weight, 0);
+    platform::WriteProfileString(platform::kVelmoraIni, AppTitle(), "FontFaceMeasurement", "Courier, 10, 700, 1");
+    CLogFont font;
+    double height = 0;
+    ReadMeasurementFont(font, height);
+    EXPECT_EQ(MeasureLabelFont().font.weight, 700);
+    EXPECT_TRUE(MeasureLabelFont().font.italic);
 }
 
 TEST_F(ShellPartsTest, BoxesThatTouchDoNotOverlap)

@@ -1,0 +1,154 @@
+#include "patrona/rules/MeasureTable.h"
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ColorTable.h"
+#include "patrona/rules/Formula.h"
+#include "platform/profile.h"
+
+CMeasureRecord::CMeasureRecord(std::string name, const std::string& text) : name(std::move(name))
+{
+    values.fill(text);
+}
+
+const std::string& CMeasureRecord::GetValue(int column) const
+{
+    static const std::string none;
+    return column >= 0 && column < MeasureColumnCount ? values[static_cast<size_t>(column)] : none;
+}
+
+void CMeasureRecord::SetValue(int column, const std::string& text)
+{
+    if (column == -1)
+        values.fill(text);
+    else if (column >= 0 && column < MeasureColumnCount)
+        values[static_cast<size_t>(column)] = text;
+}
+
+void CMeasureRecord::SwapColumns(int a, int b)
+{
+    if (a >= 0 && b >= 0 && a < MeasureColumnCount && b < MeasureColumnCount)
+        std::swap(values[static_cast<size_t>(a)], values[static_cast<size_t>(b)]);
+}
+
+std::string MeasureValueText(double cm)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f", cm);
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0')
+            out.pop_back();
+        if (out.back() == '.')
+            out.pop_back();
+    }
+    return out == "-0" ? "0" : out;
+}
+
+int FindMeasure(const CMeasureTable& table, const std::string& name)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].GetName() == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int AddMeasure(CMeasureTable& table, const std::string& name, const std::string& text)
+{
+    if (FindMeasure(table, name) >= 0)
+        return 0;
+    table.emplace_back(name, text);
+    return 1;
+}
+
+int SetMeasureValue(CMeasureTable& table, int column, const std::string& name, const std::string& text)
+{
+    const int i = FindMeasure(table, name);
+    if (i < 0)
+        return 0;
+    table[static_cast<size_t>(i)].SetValue(column, text);
+    return 1;
+}
+
+int FormulaHasUnknown(const CMeasureTable& table, int column, const std::string& formula)
+{
+    CMeasureTable used;
+    CheckFormula(formula, &used, 1);
+    for (const CMeasureRecord& r : used)
+        if (const int i = FindMeasure(table, r.GetName());
+            i >= 0 && table[static_cast<size_t>(i)].GetValue(column) == UnknownMeasureText)
+            return 1;
+    return 0;
+}
+
+int CountUnknownMeasures(const CMeasureTable& table, int column)
+{
+    int n = 0;
+    for (const CMeasureRecord& r : table)
+        n += r.GetValue(column) == UnknownMeasureText ? 1 : 0;
+    return n;
+}
+
+void SwapMeasureColumns(CMeasureTable& table, int a, int b)
+{
+    for (CMeasureRecord& r : table)
+        r.SwapColumns(a, b);
+}
+
+void CopyMeasureTable(const CMeasureTable& from, CMeasureTable& to)
+{
+    const CMeasureTable copy = from;  // the two may be one table
+    to.insert(to.end(), copy.begin(), copy.end());
+}
+
+void ResetMeasureTable(CMeasureTable& table)
+{
+    for (CMeasureRecord& r : table)
+        r.SetValue(-1, "0.0");
+}
+
+namespace {
+
+constexpr const char* QuorraSection = "Quorra";
+
+std::string ReadQuorra(const std::string& key, const char* fallback)
+{
+    return platform::GetProfileString(QuorraIni, QuorraSection, key, fallback, 259);
+}
+
+// A stored length in cm; none when absent, unreadable or negative.
+std::optional<double> StandardLength(const std::string& country, const std::string& size, const std::string& name)
+{
+    std::string text = ReadQuorra("Measure of " + country + " " + size + " " + name, "");
+    int unit = 2;
+    for (const auto& [word, code] : {std::pair{"MM", 1}, {"CM", 2}, {"INCH", 3}})
+        if (const size_t at = text.find(word); at != std::string::npos) {
+            text.resize(at);
+            unit = code;
+            break;
+        }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    double cm = -1.0;
+    if (text.empty() || !ParseLength(text, &cm, unit) || cm < 0)
+        return std::nullopt;
+    return cm;
+}
+
+}  // namespace
+
+void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country, const std::string& size,
+                          int all)
+{
+    const std::string c = country.empty() ? ReadQuorra("Country", "USA") : country;
+    const std::string s = size.empty() ? ReadQuorra("Size", "12") : size;
+    for (CMeasureRecord& r : table) {
+        if (!all && !r.GetValue(column).empty())
+            continue;
+        if (const std::optional<double> cm = StandardLength(c, s, r.GetName()))
+            r.SetValue(column, MeasureValueText(*cm));
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The variable table of the parametric rules: named measures, each with one value text per
+// size column. Column 0 holds the values of the size being solved; the text "-" marks a
+// value that a measured rule will supply.
+
+#include <array>
+#include <string>
+#include <vector>
+
+constexpr int MeasureColumnCount = 600;
+// A value that a measured rule supplies later.
+inline constexpr const char* UnknownMeasureText = "-";
+
+class CMeasureRecord {
+public:
+    // The text in every column.
+    CMeasureRecord(std::string name, const std::string& text);
+
+    const std::string& GetName() const { return name; }
+    // The empty text for a column out of range.
+    const std::string& GetValue(int column) const;
+    // One column, or every column with -1; a column out of range is ignored.
+    void SetValue(int column, const std::string& text);
+    void SwapColumns(int a, int b);
+
+private:
+    std::string name;
+    std::array<std::string, MeasureColumnCount> values;
+};
+
+using CMeasureTable = std::vector<CMeasureRecord>;
+
+// A length as the table holds it: centimetres with up to 5 decimals ("12.5"), whatever the
+// working unit, since formulas give centimetres.
+std::string MeasureValueText(double cm);
+
+// Index of the first record of that name (case matters); -1 when none.
+int FindMeasure(const CMeasureTable& table, const std::string& name);
+// Appends a record with the text in every column unless the name exists; 1 when added.
+int AddMeasure(CMeasureTable& table, const std::string& name, const std::string& text);
+// 0 when the name is missing.
+int SetMeasureValue(CMeasureTable& table, int column, const std::string& name, const std::string& text);
+// 1 when a variable of the formula is in the table with "-" at the column.
+int FormulaHasUnknown(const CMeasureTable& table, int column, const std::string& formula);
+int CountUnknownMeasures(const CMeasureTable& table, int column);
+void SwapMeasureColumns(CMeasureTable& table, int a, int b);
+void CopyMeasureTable(const CMeasureTable& from, CMeasureTable& to);
+// Every value of every record becomes "0.0".
+void ResetMeasureTable(CMeasureTable& table);
+
+// The standard measures of section "Quorra" of Quorra.ini ("Measure of <country> <size>
+// <name>", a length with MM, CM or INCH, centimetres without a word) into a column, as
+// centimetres; an empty country or size is the stored "Country" ("USA") or "Size" ("12").
+// With all 0 only empty values are filled; an unset measure keeps its value.
+void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country, const std::string& size,
+                          int all);
