@@ -11,6 +11,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
+#include "patrona/notches/DartConstruct.h"
 #include "patrona/notches/DartLegs.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/SeamBuilder.h"
@@ -395,19 +396,10 @@ void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece
         undo->BeginStep(static_cast<unsigned>(DartRebuildStepStringId), 1);
         undo->SavePiece(Design().CurrentPieceIndex, 0, nullptr);
     }
-    if (dlg.allSizes) {
-        // Every size: the base size's dart moved by the start point's grading, the end
-        // leg as long as the start leg.
-        const double alpha = AngleBetweenRays(e.x, e.y, tip.x, tip.y, s.x, s.y);
-        for (int i = 0; i < design.SizeCount; ++i) {
-            if (i == base)
-                continue;
-            const Cpoint_type si = PositionAt(*start, i);
-            const Cpoint_type r = RotatePointAbout(alpha, tip.x + si.x - s.x, tip.y + si.y - s.y, si.x, si.y);
-            end->SetXYAtSize(i, r.x, r.y);
-        }
-        piece->InvalidatePaths();
-    }
+    // Every size: the base size's dart moved by the start point's grading, the end leg as
+    // long as the start leg.
+    if (dlg.allSizes)
+        KeepDartShapeInAllSizes(*piece, *start, *end, tip.x, tip.y, false);
     // The old dart goes; its ids and rule link pass to the new one.
     if (start->GetFirstAttached() == dart)
         start->SetFirstAttached(dart->GetNextAttached());
