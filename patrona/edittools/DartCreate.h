@@ -1,0 +1,48 @@
+#pragma once
+// The dart tool making a new dart in three presses: the first leg end, the second leg end
+// (each an existing contour point, or a new one where the press lies on the outline), and
+// the dart point, held on the perpendicular bisector of the two ends. The dart dialog then
+// shows the values and the dart is built. Everything the interaction inserted and the dart
+// itself are one undo step; a cancel anywhere leaves nothing behind.
+
+class CDartDlg;
+class Celement;
+
+// The creation steps of the dart tool.
+constexpr int DartStepSecondEnd = 14;
+constexpr int DartStepApex = 15;
+constexpr int DartStepName = 60039;
+constexpr int SpreadDartStepName = 60501;
+
+struct CDartCreationState {
+    bool spreadMode = false;
+    bool firstInserted = false;
+    bool secondInserted = false;
+    double midX = 0.0, midY = 0.0;            // middle of the two leg ends, base size
+    double bisectorX = 0.0, bisectorY = 0.0;  // a second point of their perpendicular bisector
+};
+const CDartCreationState& DartCreationState();
+
+// The first press of a new dart (world point (qx, qy) of device (x, y)): 1 when the first leg
+// end was taken, 0 when nothing was (also when the press lies on an existing dart).
+int StartDartAt(int x, int y, double radius, unsigned flags);
+// The presses of the two creation steps.
+void DartSecondEndClick(unsigned flags, int x, int y);
+void DartApexClick();
+// The bisector preview of the current piece's range ends; 0 when they are missing, the
+// same point or closer than the tolerance.
+int SetDartAxisPreview(Celement& piece);
+// The dart dialog on the preview's dart point and the dart built from it: 1 when built.
+int FinishNewDart();
+
+// The dart a dart dialog describes between the piece's range start and end: mid is the
+// middle of the two ends, dir the way a positive depth points away from.
+class Cmatper;
+Cmatper* PlaceDartFromDialog(const CDartDlg& dlg, Celement& piece, double midX, double midY, double dirX,
+                             double dirY);
+
+// Every idle press starts afresh; alt: slash-and-spread mode.
+void BeginDartPress(bool alt);
+
+void InstallDartCreation();
+void ResetDartCreation();

@@ -1,0 +1,184 @@
+// The dart tool making a new dart by scripted presses: two leg ends (existing points or new
+// ones on the outline) and the dart point on their bisector, the dart dialog's answer, one
+// undo step, and every way of giving up leaving nothing behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/edittools/DartCreate.h"
+#include "patrona/edittools/DartTool.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+
+namespace {
+
+class DartCreateTest : public BoardEventTest {
+protected:
+    // 0 (10, 10), 1 (10, 40), 2 (24, 40), 3 (36, 40), 4 (50, 40), 5 (50, 10).
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        auto* piece = new Celement();
+        const int index = Design().PieceArray->AddPiece(piece);
+        for (auto [x, y] : {std::pair{10.0, 10.0}, {10, 40}, {24, 40}, {36, 40}, {50, 40}, {50, 10}})
+            piece->AppendNewPoint(x, y);
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            piece->GetPointAt(i)->SetGradePoint(1);
+        piece->SetOnBoard(1);
+        piece->RecalcBounds(0);
+        SetCurrentPieceIndex(index);
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        SetToolMode(ToolModeDart);
+        Design().ShowModeInternal &= ~0x8u;
+        DartDialogHooks().RunDartDialog = [this](CDartDlg& dlg) {
+            shownDepth = dlg.depth;
+            if (acceptDialog)
+                dlg.OnOK();
+        };
+    }
+    static Celement* Piece() { return Design().PieceArray->GetAt(0); }
+    static int Steps() { return GetUndoManager()->GetStepCount(); }
+    static std::vector<Cmatper*> Darts(std::vector<int>* starts = nullptr)
+    {
+        std::vector<Cmatper*> out;
+        for (int i = 0; i < Piece()->GetPointCount(); ++i)
+            for (CAttachedObject* o = Piece()->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                if (o->IsDart()) {
+                    out.push_back(static_cast<Cmatper*>(o));
+                    if (starts)
+                        starts->push_back(i);
+                }
+        return out;
+    }
+    // Nothing of an abandoned interaction is left: the outline, no dart, no step.
+    void ExpectUntouched()
+    {
+        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(Piece()->GetPointCount(), 6);
+        EXPECT_TRUE(Darts().empty());
+        EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    }
+    double shownDepth = 0.0;
+    bool acceptDialog = true;
+};
+
+struct ThreeClicks {
+    std::string name;
+    double x1, x2;       // leg ends on the edge y = 40
+    double apexY;        // on the bisector
+    double depth;        // handed to the dialog
+    int pointsAfter;     // outline points: the cap point replaces those between the ends
+};
+
+TEST_F(DartCreateTest, ThreePressesBuildTheDartAsOneUndoStep)
+{
+    const std::vector<ThreeClicks> cases = {
+        {"existing points", 24, 36, 28, 12, 7},
+        {"existing points backwards", 36, 24, 28, -12, 7},
+        {"new points on the outline", 20, 40, 30, 10, 7},
+        {"dart point outside", 24, 36, 46, -6, 7},
+    };
+    for (const ThreeClicks& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapToContoursLines = 1;
+        const int steps = Steps();
+        Click(c.x1, 40);
+        ASSERT_EQ(ToolState, DartStepSecondEnd);
+        Click(c.x2, 40);
+        ASSERT_EQ(ToolState, DartStepApex);
+        const double mid = (c.x1 + c.x2) / 2;
+        EXPECT_NEAR(DartCreationState().midX, mid, 0.31);  // a device pixel is 0.3 cm
+        Click(mid, c.apexY);
+        EXPECT_EQ(ToolState, 0);
+        EXPECT_NEAR(shownDepth, c.depth, 0.31);
+        std::vector<int> starts;
+        const auto darts = Darts(&starts);
+        ASSERT_EQ(darts.size(), 1u);
+        EXPECT_EQ(Piece()->GetPointCount(), c.pointsAfter);
+        const CContourPoint* s = Piece()->GetPointAt(starts[0]);
+        EXPECT_NEAR(s->GetX(), std::min(c.x1, c.x2), 0.31);
+        const double m = DartCreationState().midX;
+        double ax = 0, ay = 0;
+        darts[0]->GetPosition(ax, ay, 0, 0);
+        EXPECT_NEAR(ax, m, 1e-6);
+        EXPECT_NEAR(ay, c.apexY, 0.31);
+        const CContourPoint* cap = Piece()->GetNextPoint(s);
+        EXPECT_NEAR(cap->GetX(), m, 1e-6);
+        EXPECT_NEAR(cap->GetY(), 40, 1e-6);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+        EXPECT_NE(Design().ShowModeInternal & 0x8u, 0u);
+
+        RunEditCommand(EditCmdUndo);
+        ExpectUntouched();
+    }
+}
+
+struct Press {
+    double x, y;
+    unsigned flags = 0;
+};
+struct GiveUp {
+    std::string name;
+    std::vector<Press> presses;
+    bool acceptDialog = true;
+    int pointDialogCancelledFrom = 99;  // the press from which the point dialog is cancelled
+    bool escape = false;
+};
+
+TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
+{
+    const std::vector<GiveUp> cases = {
+        {"dart dialog cancelled after two new points", {{20, 40}, {40, 40}, {30, 30}}, false},
+        {"Ctrl at the second press after a new first point", {{20, 40}, {40, 40, platform::MK_CONTROL}}},
+        {"second press on the first leg end", {{20, 40}, {20, 40}}},
+        {"point dialog cancelled at the second press", {{24, 40}, {40, 40}}, true, 1},
+        {"point dialog cancelled at the first press", {{20, 40}}, true, 0},
+        {"Escape in the dart point step", {{20, 40}, {40, 40}}, true, 99, true},
+    };
+    for (const GiveUp& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapToContoursLines = 1;
+        acceptDialog = c.acceptDialog;
+        PointRangeHooks().EditPointPosition = nullptr;
+        for (size_t i = 0; i < c.presses.size(); ++i) {
+            if (static_cast<int>(i) == c.pointDialogCancelledFrom)
+                PointRangeHooks().EditPointPosition = [](Celement&, CContourPoint&) { return 0; };
+            Click(c.presses[i].x, c.presses[i].y, c.presses[i].flags);
+        }
+        if (c.escape)
+            CancelToolStep();
+        ExpectUntouched();
+        EXPECT_EQ(Design().ShowModeInternal & 0x8u, 0u);
+    }
+}
+
+TEST_F(DartCreateTest, WithoutLineSnappingAPressBesidePointsStartsNothing)
+{
+    SnapToContoursLines = 0;
+    Click(30, 40);
+    ExpectUntouched();
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(DartCreateTest, TheDartPointFollowsTheMouseOnTheBisector)
+{
+    Click(24, 40);
+    Click(36, 40);
+    ASSERT_NE(ToolPath, nullptr);
+    Send(platform::MouseEvent::Move, 30, 31);
+    EXPECT_NEAR(ToolPath->GetX(1), 30, 0.31);
+    EXPECT_NEAR(ToolPath->GetY(1), 31, 0.31);
+}
+
+}  // namespace
