@@ -1,0 +1,149 @@
+#include "patrona/notches/DartSpread.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "patrona/grading/PointInsertion.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartConstruct.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PathIntersection.h"
+#include "patrona/piece/PlaneGeometry.h"
+
+namespace {
+
+double Length(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The angle that opens a chord of `width` at `distance` from the centre; 0 when it cannot.
+double OpeningAngle(double width, double distance)
+{
+    if (width < 0.001 || distance <= 0.0 || width > 2.0 * distance)
+        return 0.0;
+    return 2.0 * std::asin(width / (2.0 * distance));
+}
+
+// The run from `first` forward to `last` (both included) turned about the pivot's place in
+// every size of both sets.
+void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const CContourPoint& pivot, double angle)
+{
+    if (angle == 0.0)
+        return;
+    const CDesignContext& d = Design();
+    const int n1 = std::max(d.SizeCount, 1), n2 = std::max(d.SecondSetSizeCount, 1);
+    std::vector<double> angles(n1, angle), angles2(n2, d.SecondSizeSetEnabled ? angle : 0.0);
+    std::vector<double> cx(n1), cy(n1), cx2(n2), cy2(n2);
+    for (int s = 0; s < n1; ++s) {
+        const Cpoint_type c = PositionAt(pivot, s);
+        cx[s] = c.x, cy[s] = c.y;
+    }
+    for (int s = 0; s < n2; ++s) {
+        const Cpoint_type c = d.SecondSizeSetEnabled ? PositionAt(pivot, s, true) : PositionAt(pivot, d.BaseSizeIndex);
+        cx2[s] = c.x, cy2[s] = c.y;
+    }
+    for (CContourPoint* p = first;; p = piece.GetNextPoint(p)) {
+        p->RotatePerSize(angles.data(), angles2.data(), cx.data(), cy.data(), cx2.data(), cy2.data());
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
+            o->RotatePerSize(angles, angles2, cx, cy, cx2, cy2);
+        if (p == last)
+            break;
+    }
+    piece.InvalidatePaths();
+}
+
+}  // namespace
+
+bool SpreadAtPoint(Celement& piece, CContourPoint* p, CContourPoint* v, double startWidth, double endWidth,
+                   double distance)
+{
+    if (!p || !v || p == v || (startWidth < 0.001 && endWidth < 0.001))
+        return false;
+    const double a1 = OpeningAngle(startWidth, distance), a2 = OpeningAngle(endWidth, distance);
+    const Cpoint_type at = PositionAt(*p, Design().BaseSizeIndex);
+    CContourPoint* f = InsertPiecePoint(p, at.x, at.y, &piece, PointInsertOptions{.keepNotches = true, .noRegrade = true});
+    if (!f)
+        return false;
+    f->SetSelected(0);
+    CGradedValueArray xs, ys, xs2, ys2;
+    p->GetPositionsPerSize(xs, ys);
+    f->SetPositionsPerSize(xs, ys);
+    if (Design().SecondSizeSetEnabled) {
+        p->GetPositionsPerSizeSecondSet(xs2, ys2);
+        f->SetPositionsPerSizeSecondSet(xs2, ys2);
+    }
+    TurnRun(piece, piece.GetNextPoint(v), p, *v, a1);
+    TurnRun(piece, f, piece.GetPrevPoint(v), *v, -a2);
+    ReplacePieceNotches(piece, 1, 0);
+    piece.Recalc(-1, 1, 0);
+    return true;
+}
+
+Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegrees, double drillDistance,
+                           double depth, double width, const CSpreadDartValues& values)
+{
+    if (!p || piece.GetPointCount() < 3)
+        return nullptr;
+    const CDesignContext& d = Design();
+    const int base = d.BaseSizeIndex;
+    const Cpoint_type pb = PositionAt(*p, base);
+    const Cpoint_type prev = PositionAt(*piece.GetPrevPoint(p), base), next = PositionAt(*piece.GetNextPoint(p), base);
+    auto towards = [&](const Cpoint_type& q) {
+        const double l = Length(q, pb);
+        return l > 0.0 ? Cpoint_type{pb.x + (q.x - pb.x) * d.Tolerance / l, pb.y + (q.y - pb.y) * d.Tolerance / l}
+                       : pb;
+    };
+    const Cpoint_type before = towards(prev), after = towards(next);
+    const Cpoint_type t{after.x - before.x, after.y - before.y};
+    const Cpoint_type normal{t.y, -t.x};
+    const double nl = std::hypot(normal.x, normal.y);
+    if (nl < 0.001)
+        return nullptr;
+    const Cpoint_type turned = RotateVector(normal, angleDegrees * 3.141592653589793 / 180.0);
+    const Cpoint_type q{pb.x + depth * turned.x / nl, pb.y + depth * turned.y / nl};
+
+    // The far crossing of the axis with the outline becomes the pivot.
+    CContourPath* path = piece.GetSizePath(base);
+    if (!path)
+        return nullptr;
+    CPathIntersection* chain = path->IntersectLine(q.x, q.y, pb.x, pb.y);
+    const CPathIntersection* far = nullptr;
+    double best = 0.0;
+    for (const CPathIntersection* c = chain; c; c = c->Next()) {
+        const double along = (c->GetX() - pb.x) * (q.x - pb.x) + (c->GetY() - pb.y) * (q.y - pb.y);
+        if (!far || along > best) {
+            far = c;
+            best = along;
+        }
+    }
+    if (!far) {
+        if (chain)
+            chain->DeleteChain();
+        return nullptr;
+    }
+    const Cpoint_type vb{far->GetX(), far->GetY()};
+    const int segment = far->GetSegmentIndex();
+    chain->DeleteChain();
+    CContourPoint* after0 = piece.GetPointAt(((segment % piece.GetPointCount()) + piece.GetPointCount()) %
+                                             piece.GetPointCount());
+    CContourPoint* v = InsertPiecePoint(after0, vb.x, vb.y, &piece, PointInsertOptions{.keepNotches = true});
+    if (!v || Length(vb, pb) < d.Tolerance)
+        return nullptr;
+    v->SetSelected(0);
+    const double distance = Length(vb, pb);
+    if (!SpreadAtPoint(piece, p, v, 0.0, width, distance))
+        return nullptr;
+    CContourPoint* f = piece.GetNextPoint(p);
+    const Cpoint_type fb = PositionAt(*f, base), vNow = PositionAt(*v, base);
+    const Cpoint_type m{(pb.x + fb.x) / 2.0, (pb.y + fb.y) / 2.0};
+    const double mv = Length(vNow, m);
+    const Cpoint_type apex = mv > 0.0 ? Cpoint_type{m.x + (vNow.x - m.x) * depth / mv, m.y + (vNow.y - m.y) * depth / mv}
+                                      : m;
+    if (values.keepShape)
+        KeepDartShapeInAllSizes(piece, *p, *f, apex.x, apex.y, true);
+    return BuildDart(p, f, values.overlap, apex.x, apex.y, &piece, values.drillMode, drillDistance,
+                     values.drillRadius, values.layer, "");
+}

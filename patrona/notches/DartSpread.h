@@ -1,0 +1,32 @@
+#pragma once
+// Slash and spread: a piece cut open from a point of its outline to a pivot on the
+// opposite edge and turned open about the pivot, and a dart placed into the opening.
+
+class Celement;
+class CContourPoint;
+class Cmatper;
+
+// What a spread dart takes from its dialog besides its place and size.
+struct CSpreadDartValues {
+    int overlap = 1;
+    int drillMode = 9;
+    double drillRadius = 0.0;
+    int layer = -1;
+    bool keepShape = false;
+};
+
+// The cut point P is duplicated (the duplicate follows it) and the outline is turned about
+// the pivot V in every size: the side from the point after V up to P by the angle whose
+// chord at `distance` is `startWidth`, the side from the duplicate up to the point before
+// V the other way by that of `endWidth`. A width above twice the distance counts as 0.
+// False (nothing changed) when both widths are below 0.001 or an argument is missing.
+bool SpreadAtPoint(Celement& piece, CContourPoint* p, CContourPoint* v, double startWidth, double endWidth,
+                   double distance);
+
+// One dart spread open at P: its axis leaves P along the outline's inward normal turned by
+// `angleDegrees`, meets the opposite edge at a new pivot point, the piece is spread there by
+// `width`, and a dart of the given depth is built into the opening. The dart, or null with
+// the piece unchanged (degenerate tangent, no opposite edge) or with only the pivot inserted
+// (the pivot falls on P).
+Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegrees, double drillDistance,
+                           double depth, double width, const CSpreadDartValues& values);
