@@ -22,11 +22,13 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartConstruct.h"
+#include "patrona/notches/DartSpread.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/ui.h"
@@ -40,6 +42,7 @@ constexpr int UndoCommand = 8212;
 constexpr uint32_t DartsShown = 0x8;
 
 CDartCreationState State;
+CDartCreationHooks Hooks;
 
 Cpoint_type Base(const CPointPosition& p) { return PositionAt(p, Design().BaseSizeIndex); }
 
@@ -70,7 +73,7 @@ void ToIdle()
 // Gives up after the first leg end: what was inserted goes, or the open step is dropped.
 void Abandon(Celement& piece)
 {
-    if (State.firstInserted || State.secondInserted)
+    if (State.firstInserted || State.secondInserted || State.spread)
         TakeBack(piece);
     else if (GetUndoManager()->IsStepOpen())
         GetUndoManager()->CancelStep();
@@ -130,8 +133,56 @@ void FollowBisector(int x, int y)
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(px), ViewTransform.WorldToDeviceY(py));
 }
 
+// Slash and spread: the press moved onto the outline along the line from the cut point,
+// to the crossing nearest the press.
+void OntoOutlineFrom(Celement& piece, const CContourPoint& s, double& x, double& y)
+{
+    CContourPath* path = piece.GetSizePath(Design().BaseSizeIndex);
+    if (!path)
+        return;
+    const Cpoint_type from = Base(s);
+    CPathIntersection* chain = path->IntersectLine(from.x, from.y, x, y);
+    double best = -1.0, bx = x, by = y;
+    for (const CPathIntersection* c = chain; c; c = c->Next()) {
+        if (std::hypot(c->GetX() - from.x, c->GetY() - from.y) < Design().Tolerance)
+            continue;
+        const double d = std::hypot(c->GetX() - x, c->GetY() - y);
+        if (best < 0 || d < best) {
+            best = d;
+            bx = c->GetX();
+            by = c->GetY();
+        }
+    }
+    if (chain)
+        chain->DeleteChain();
+    x = bx;
+    y = by;
+}
+
+// The range start (the pivot) and end (the cut point) exchanged, the piece spread open by
+// the widths the spread dialog gives, and the dart's preview between the cut point and its
+// duplicate.
+int SpreadAndPreview(Celement& piece)
+{
+    ClearToolPreview(0);
+    CContourPoint* pivot = piece.GetMarkedPointB();
+    CContourPoint* cut = piece.GetMarkedPointA();
+    piece.SetMarkedPointA(pivot);
+    piece.SetMarkedPointB(cut);
+    double startWidth = 0.0, endWidth = 0.0;
+    if (!Hooks.SpreadWidths || !Hooks.SpreadWidths(startWidth, endWidth))
+        return 0;
+    const Cpoint_type c = Base(*cut), v = Base(*pivot);
+    if (!SpreadAtPoint(piece, cut, pivot, startWidth, endWidth, std::hypot(c.x - v.x, c.y - v.y)))
+        return 0;
+    State.spread = true;
+    SelectEnds(piece, cut, piece.GetNextPoint(cut));
+    return SetDartAxisPreview(piece);
+}
+
 }  // namespace
 
+CDartCreationHooks& DartCreationHooks() { return Hooks; }
 const CDartCreationState& DartCreationState() { return State; }
 
 int StartDartAt(int x, int y, double radius, unsigned flags)
@@ -224,7 +275,10 @@ void DartSecondEndClick(unsigned flags, int x, int y)
         piece->SetMarkedPointA(s);
         if (!State.firstInserted)
             OpenStep(*piece);
-        CContourPoint* q = InsertLegEnd(*piece, qx, qy);
+        double px = qx, py = qy;
+        if (State.spreadMode)
+            OntoOutlineFrom(*piece, *s, px, py);
+        CContourPoint* q = InsertLegEnd(*piece, px, py);
         if (!q) {
             TakeBack(*piece);
             ToIdle();
@@ -232,7 +286,15 @@ void DartSecondEndClick(unsigned flags, int x, int y)
         }
         SelectEnds(*piece, s, q);
         State.secondInserted = true;
-        ok = SetDartAxisPreview(*piece);
+        if (State.spreadMode)
+            ok = q != s && q != piece->GetNextPoint(s) && q != piece->GetPrevPoint(s);
+        else
+            ok = SetDartAxisPreview(*piece);
+    }
+    if (State.spreadMode && ok) {
+        if (!GetUndoManager()->IsStepOpen())
+            OpenStep(*piece);
+        ok = SpreadAndPreview(*piece);
     }
     if (!ok) {
         Abandon(*piece);
@@ -316,7 +378,11 @@ void InstallDartCreation()
     ChainBoardMove(DartStepApex, [](unsigned, int x, int y) { FollowBisector(x, y); });
 }
 
-void ResetDartCreation() { State = CDartCreationState{}; }
+void ResetDartCreation()
+{
+    State = CDartCreationState{};
+    Hooks = CDartCreationHooks{};
+}
 
 void BeginDartPress(bool alt)
 {

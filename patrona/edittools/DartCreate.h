@@ -5,6 +5,8 @@
 // shows the values and the dart is built. Everything the interaction inserted and the dart
 // itself are one undo step; a cancel anywhere leaves nothing behind.
 
+#include <functional>
+
 class CDartDlg;
 class Celement;
 
@@ -14,8 +16,17 @@ constexpr int DartStepApex = 15;
 constexpr int DartStepName = 60039;
 constexpr int SpreadDartStepName = 60501;
 
+// The spread dialog of slash and spread: the opening widths on the start side (the outline
+// before the cut point) and on the end side, proposed in, chosen out. False when refused;
+// unset: slash and spread cannot run and ends without a change.
+struct CDartCreationHooks {
+    std::function<bool(double& startWidth, double& endWidth)> SpreadWidths;
+};
+CDartCreationHooks& DartCreationHooks();
+
 struct CDartCreationState {
     bool spreadMode = false;
+    bool spread = false;  // the piece was spread open in this interaction
     bool firstInserted = false;
     bool secondInserted = false;
     double midX = 0.0, midY = 0.0;            // middle of the two leg ends, base size

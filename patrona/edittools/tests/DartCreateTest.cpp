@@ -13,6 +13,7 @@
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
+#include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPath.h"
@@ -179,6 +180,72 @@ TEST_F(DartCreateTest, TheDartPointFollowsTheMouseOnTheBisector)
     Send(platform::MouseEvent::Move, 30, 31);
     EXPECT_NEAR(ToolPath->GetX(1), 30, 0.31);
     EXPECT_NEAR(ToolPath->GetY(1), 31, 0.31);
+}
+
+}  // namespace
+
+namespace {
+
+class DartSpreadToolTest : public DartCreateTest {
+protected:
+    void SetUp() override
+    {
+        DartCreateTest::SetUp();
+        MovePointHooks().AltDown = [this] { return alt; };
+        SnapToContoursLines = 1;
+    }
+    bool alt = true;
+};
+
+TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
+{
+    double asked[2] = {-1, -1};
+    DartCreationHooks().SpreadWidths = [&](double& startWidth, double& endWidth) {
+        asked[0] = startWidth;
+        asked[1] = endWidth;
+        endWidth = 4.0;
+        return true;
+    };
+    // The cut at (30, 40); the second press inside is carried down onto the bottom edge.
+    Click(30, 40);
+    ASSERT_EQ(ToolState, DartStepSecondEnd);
+    alt = false;
+    Click(30, 14);
+    ASSERT_EQ(ToolState, DartStepApex);
+    EXPECT_EQ(asked[0], 0.0);
+    const CDartCreationState& st = DartCreationState();
+    // The pivot (30, 10) lies on the opening's bisector; the dart point 10 from the opening.
+    const double ux = 30 - st.midX, uy = 10 - st.midY, l = std::hypot(ux, uy);
+    const double bx = st.bisectorX - st.midX, by = st.bisectorY - st.midY;
+    EXPECT_NEAR((bx * uy - by * ux) / (std::hypot(bx, by) * l), 0.0, 1e-6);
+    Click(st.midX + 10 * ux / l, st.midY + 10 * uy / l);
+    EXPECT_EQ(ToolState, 0);
+    std::vector<int> starts;
+    const auto darts = Darts(&starts);
+    ASSERT_EQ(darts.size(), 1u);
+    const CContourPoint* s = Piece()->GetPointAt(starts[0]);
+    const CContourPoint* e = darts[0]->FindEndPoint(*Piece(), *s);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(std::hypot(s->GetX() - e->GetX(), s->GetY() - e->GetY()), 4.0, 1e-6);
+    EXPECT_NEAR(s->GetX(), 30, 0.31);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+
+    RunEditCommand(EditCmdUndo);
+    ExpectUntouched();
+}
+
+TEST_F(DartSpreadToolTest, ARefusedSpreadLeavesNothingBehind)
+{
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        if (installed)
+            DartCreationHooks().SpreadWidths = [](double&, double&) { return false; };
+        alt = true;
+        Click(30, 40);
+        alt = false;
+        Click(30, 14);
+        ExpectUntouched();
+    }
 }
 
 }  // namespace
