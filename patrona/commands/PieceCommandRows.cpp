@@ -8,6 +8,7 @@
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/piece/PieceArray.h"
@@ -60,4 +61,6 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand, [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
+    for (int id : {DartOnRangeCommand, SpreadDartOnRangeCommand})
+        table.AddRow(id, RunDartRangeCommand, [](int command, CCommandUi& ui) { ui.enabled = DartRangeCommandEnabled(command); });
 }

@@ -159,28 +159,32 @@ void OntoOutlineFrom(Celement& piece, const CContourPoint& s, double& x, double&
     y = by;
 }
 
-// The range start (the pivot) and end (the cut point) exchanged, the piece spread open by
-// the widths the spread dialog gives, and the dart's preview between the cut point and its
-// duplicate.
+// The piece spread open at the range start (the cut point) about the range end (the
+// pivot) and the dart's preview between the cut point and its duplicate.
 int SpreadAndPreview(Celement& piece)
 {
     ClearToolPreview(0);
-    CContourPoint* pivot = piece.GetMarkedPointB();
-    CContourPoint* cut = piece.GetMarkedPointA();
-    piece.SetMarkedPointA(pivot);
-    piece.SetMarkedPointB(cut);
-    double startWidth = 0.0, endWidth = 0.0;
-    if (!Hooks.SpreadWidths || !Hooks.SpreadWidths(startWidth, endWidth))
-        return 0;
-    const Cpoint_type c = Base(*cut), v = Base(*pivot);
-    if (!SpreadAtPoint(piece, cut, pivot, startWidth, endWidth, std::hypot(c.x - v.x, c.y - v.y)))
+    if (!SpreadRangeForDart(piece))
         return 0;
     State.spread = true;
-    SelectEnds(piece, cut, piece.GetNextPoint(cut));
     return SetDartAxisPreview(piece);
 }
 
 }  // namespace
+
+bool SpreadRangeForDart(Celement& piece)
+{
+    CContourPoint* cut = piece.GetMarkedPointA();
+    CContourPoint* pivot = piece.GetMarkedPointB();
+    double startWidth = 0.0, endWidth = 0.0;
+    if (!cut || !pivot || !Hooks.SpreadWidths || !Hooks.SpreadWidths(startWidth, endWidth))
+        return false;
+    const Cpoint_type c = Base(*cut), v = Base(*pivot);
+    if (!SpreadAtPoint(piece, cut, pivot, startWidth, endWidth, std::hypot(c.x - v.x, c.y - v.y)))
+        return false;
+    SelectEnds(piece, cut, piece.GetNextPoint(cut));
+    return true;
+}
 
 CDartCreationHooks& DartCreationHooks() { return Hooks; }
 const CDartCreationState& DartCreationState() { return State; }
@@ -316,23 +320,28 @@ void DartApexClick()
         ToIdle();
         return;
     }
-    CDesignContext& d = Design();
-    if (FinishNewDart()) {
-        const bool wereShown = (d.ShowModeInternal & DartsShown) != 0;
-        d.ShowModeInternal |= DartsShown;
-        RebuildPieceGroup(IndexOf(*piece), 0);
-        undo->EndStep();
-        CallHook(PointSelectionHooks().RefreshGradedNest);
-        d.DocumentModified = 1;
-        if (!wereShown) {
-            d.PieceArray->RecalcAll(1);
-            if (platform::Window* board = GetBoardWindow())
-                board->Invalidate();
-        }
-    } else {
+    if (FinishNewDart())
+        EndNewDartStep(*piece);
+    else
         Abandon(*piece);
-    }
     ToIdle();
+}
+
+void EndNewDartStep(Celement& piece)
+{
+    CDesignContext& d = Design();
+    const bool wereShown = (d.ShowModeInternal & DartsShown) != 0;
+    d.ShowModeInternal |= DartsShown;
+    piece.Recalc(-1, 1, 0);
+    RebuildPieceGroup(IndexOf(piece), 0);
+    GetUndoManager()->EndStep();
+    CallHook(PointSelectionHooks().RefreshGradedNest);
+    d.DocumentModified = 1;
+    if (!wereShown) {
+        d.PieceArray->RecalcAll(1);
+        if (platform::Window* board = GetBoardWindow())
+            board->Invalidate();
+    }
 }
 
 Cmatper* PlaceDartFromDialog(const CDartDlg& dlg, Celement& piece, double midX, double midY, double dirX,

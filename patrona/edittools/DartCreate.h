@@ -55,5 +55,19 @@ Cmatper* PlaceDartFromDialog(const CDartDlg& dlg, Celement& piece, double midX, 
 // Every idle press starts afresh; alt: slash-and-spread mode.
 void BeginDartPress(bool alt);
 
+// The piece spread open at its range start (the cut point) about its range end (the pivot)
+// by the widths the spread dialog gives; the cut point and its duplicate become the range.
+bool SpreadRangeForDart(Celement& piece);
+// The end of a step that built a dart: darts shown, the piece and its group brought up to
+// date, the step closed.
+void EndNewDartStep(Celement& piece);
+
+// Commands 658 (a dart between the selected pair of points) and 683 (a slash-and-spread
+// dart at the selected point or pair), with the dart dialog, each one undo step.
+constexpr int DartOnRangeCommand = 658;
+constexpr int SpreadDartOnRangeCommand = 683;
+bool RunDartRangeCommand(int id);
+bool DartRangeCommandEnabled(int id);
+
 void InstallDartCreation();
 void ResetDartCreation();

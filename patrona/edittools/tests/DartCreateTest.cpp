@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
@@ -16,10 +17,12 @@
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -244,6 +247,69 @@ TEST_F(DartSpreadToolTest, ARefusedSpreadLeavesNothingBehind)
         Click(30, 40);
         alt = false;
         Click(30, 14);
+        ExpectUntouched();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct RangeCommandCase {
+    std::string name;
+    int command;
+    int first, second;  // range ends by point index; -1: none
+    bool enabled;
+    bool accept;
+    int darts;
+};
+
+TEST_F(DartSpreadToolTest, TheRangeCommandsPlaceADartAsOneUndoStep)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDepth", "5");
+    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
+        endWidth = 2.0;
+        return true;
+    };
+    const std::vector<RangeCommandCase> cases = {
+        {"dart between two points", DartOnRangeCommand, 2, 3, true, true, 1},
+        {"dart dialog cancelled", DartOnRangeCommand, 2, 3, true, false, 0},
+        {"one point is no pair", DartOnRangeCommand, 2, 2, false, true, 0},
+        {"spread at one point", SpreadDartOnRangeCommand, 2, 2, true, true, 1},
+        {"spread about a chosen pivot", SpreadDartOnRangeCommand, 3, 5, true, true, 1},
+        {"spread, dart dialog cancelled", SpreadDartOnRangeCommand, 2, 2, true, false, 0},
+    };
+    for (const RangeCommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        acceptDialog = c.accept;
+        Celement* piece = Piece();
+        piece->SetMarkedPointA(piece->GetPointAt(c.first));
+        piece->SetMarkedPointB(piece->GetPointAt(c.second));
+        CCommandUi ui;
+        ASSERT_TRUE(CommandTable().UpdateState(c.command, ui));
+        EXPECT_EQ(ui.enabled, c.enabled);
+        const int steps = Steps();
+        EXPECT_TRUE(CommandTable().Run(c.command));
+        EXPECT_EQ(Darts().size(), static_cast<size_t>(c.darts));
+        EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+        if (c.darts == 0) {
+            ExpectUntouched();
+            continue;
+        }
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_NEAR(shownDepth, 5.0, 1e-9);
+        std::vector<int> starts;
+        Cmatper* dart = Darts(&starts)[0];
+        const CContourPoint* s = Piece()->GetPointAt(starts[0]);
+        const CContourPoint* e = dart->FindEndPoint(*Piece(), *s);
+        double x = 0, y = 0;
+        dart->GetPosition(x, y, 0, 0);
+        const Cpoint_type m{(s->GetX() + e->GetX()) / 2, (s->GetY() + e->GetY()) / 2};
+        EXPECT_NEAR(std::hypot(x - m.x, y - m.y), 5.0, 1e-9);
+        EXPECT_LT(y, 40.0);  // into the piece
+        RunEditCommand(EditCmdUndo);
         ExpectUntouched();
     }
 }
