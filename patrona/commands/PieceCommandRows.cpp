@@ -2,9 +2,11 @@
 
 #include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
@@ -40,6 +42,7 @@ void ResetPieceCommandState()
     pieceCommandHooks = CPieceCommandHooks();
     DestroyPieceDialog();
     DestroyRotateDialog();
+    DestroyEqualPointsDialog();
     ScalePercentX = ScalePercentY = 0.0;
     ResetPieceLabelHooks();
 }
@@ -63,4 +66,8 @@ void AddPieceCommandRows(CCommandTable& table)
         table.AddRow(id, RunMoveDartCommand, [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
     for (int id : {DartOnRangeCommand, SpreadDartOnRangeCommand})
         table.AddRow(id, RunDartRangeCommand, [](int command, CCommandUi& ui) { ui.enabled = DartRangeCommandEnabled(command); });
+    AddWindowRow(table, ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });
+    AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand, [] { return CanCreateEqualPoints() != 0; });
+    AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,
+                 [] { return GetSelectedMarkedPosition(nullptr) != 0; });
 }

@@ -496,7 +496,9 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
+#include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/testing/BoxPiece.h"
 
@@ -507,8 +509,12 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     AddBoxPiece(0, 0, 10, 10);
     OnPieceProperties();
     OnRotateCommand();
+    ShowEqualPointsDialog();
     ASSERT_NE(PieceDialog, nullptr);
     ASSERT_NE(RotateDialog, nullptr);
+    ASSERT_NE(EqualPointsDialog, nullptr);
+    DartCreationHooks().SpreadWidths = [](double&, double&) { return true; };
+    BeginDartPress(true);
     PieceInfoSizeIndex = 3;
     ScalePercentX = ScalePercentY = 5.0;
     PieceCommandHooks().ShiftHeld = [] { return true; };
@@ -518,6 +524,9 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 
     EXPECT_EQ(PieceDialog, nullptr);
     EXPECT_EQ(RotateDialog, nullptr);
+    EXPECT_EQ(EqualPointsDialog, nullptr);
+    EXPECT_FALSE(DartCreationHooks().SpreadWidths);
+    EXPECT_FALSE(DartCreationState().spreadMode);
     EXPECT_EQ(PieceInfoSizeIndex, 0);
     EXPECT_EQ(ScalePercentX, 0.0);
     EXPECT_EQ(ScalePercentY, 0.0);
