@@ -7,6 +7,7 @@
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartConstruct.h"
+#include "patrona/notches/DartLegs.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
@@ -28,14 +29,12 @@ double OpeningAngle(double width, double distance)
 }
 
 // The run from `first` forward to `last` (both included) turned about the pivot's place in
-// every size of both sets.
-void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const CContourPoint& pivot, double angle)
+// every size, by a per-size angle of each set.
+void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const CContourPoint& pivot,
+             const std::vector<double>& angles, const std::vector<double>& angles2)
 {
-    if (angle == 0.0)
-        return;
     const CDesignContext& d = Design();
     const int n1 = std::max(d.SizeCount, 1), n2 = std::max(d.SecondSetSizeCount, 1);
-    std::vector<double> angles(n1, angle), angles2(n2, d.SecondSizeSetEnabled ? angle : 0.0);
     std::vector<double> cx(n1), cy(n1), cx2(n2), cy2(n2);
     for (int s = 0; s < n1; ++s) {
         const Cpoint_type c = PositionAt(pivot, s);
@@ -53,6 +52,42 @@ void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const C
             break;
     }
     piece.InvalidatePaths();
+}
+
+// The same angle in every size of both sets.
+void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const CContourPoint& pivot, double angle)
+{
+    if (angle == 0.0)
+        return;
+    const CDesignContext& d = Design();
+    TurnRun(piece, first, last, pivot, std::vector<double>(std::max(d.SizeCount, 1), angle),
+            std::vector<double>(std::max(d.SecondSetSizeCount, 1), d.SecondSizeSetEnabled ? angle : 0.0));
+}
+
+// The crossing of the line through a and m with the outline at a size that lies farthest
+// beyond a; false when the line misses the outline.
+bool FarCrossing(Celement& piece, int size, const Cpoint_type& a, const Cpoint_type& m, Cpoint_type& out,
+                 int* segment = nullptr)
+{
+    CContourPath* path = piece.GetSizePath(size);
+    if (!path)
+        return false;
+    CPathIntersection* chain = path->IntersectLine(a.x, a.y, m.x, m.y);
+    bool found = false;
+    double best = 0.0;
+    for (const CPathIntersection* c = chain; c; c = c->Next()) {
+        const double beyond = (a.x - m.x) * (c->GetX() - a.x) + (a.y - m.y) * (c->GetY() - a.y);
+        if (!found || beyond > best) {
+            found = true;
+            best = beyond;
+            out = {c->GetX(), c->GetY()};
+            if (segment)
+                *segment = c->GetSegmentIndex();
+        }
+    }
+    if (chain)
+        chain->DeleteChain();
+    return found;
 }
 
 }  // namespace
@@ -146,4 +181,85 @@ Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegree
         KeepDartShapeInAllSizes(piece, *p, *f, apex.x, apex.y, true);
     return BuildDart(p, f, values.overlap, apex.x, apex.y, &piece, values.drillMode, drillDistance,
                      values.drillRadius, values.layer, "");
+}
+
+void TrueAllDarts(Celement& piece)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (auto* dart = dynamic_cast<Cmatper*>(o); dart && !CheckDartLegs(*dart, piece, *p, nullptr))
+                dart->EqualizeLegs(piece, *p, DartLegsBisector);
+    }
+}
+
+void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, const CPointPosition& dartPoint,
+                       CContourPoint** pivotOut)
+{
+    if (pivotOut)
+        *pivotOut = nullptr;
+    if (!s || !e || s == e)
+        return;
+    const CDesignContext& d = Design();
+    const int base = d.BaseSizeIndex;
+    RemovePointsBetween(s, e, &piece);
+    auto mid = [&](int size) {
+        const Cpoint_type a = PositionAt(*s, size), b = PositionAt(*e, size);
+        return Cpoint_type{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    };
+    const Cpoint_type a = PositionAt(dartPoint, base), m = mid(base);
+    if (Length(a, m) < d.Tolerance)
+        return;
+    Cpoint_type at;
+    int segment = -1;
+    if (!FarCrossing(piece, base, a, m, at, &segment))
+        return;
+    const int n = piece.GetPointCount();
+    CContourPoint* v = InsertPiecePoint(piece.GetPointAt(((segment % n) + n) % n), at.x, at.y, &piece,
+                                        PointInsertOptions{.keepNotches = true});
+    if (!v)
+        return;
+    v->SetSelected(0);
+    // The pivot's place in the other sizes from their own centre lines.
+    std::vector<Cpoint_type> places(static_cast<size_t>(std::max(d.SizeCount, 1)));
+    for (int size = 0; size < d.SizeCount; ++size) {
+        places[size] = PositionAt(*v, size);
+        const Cpoint_type as = PositionAt(dartPoint, size), ms = mid(size);
+        Cpoint_type here;
+        if (size != base && Length(as, ms) >= d.Tolerance && FarCrossing(piece, size, as, ms, here))
+            places[size] = here;
+    }
+    for (int size = 0; size < d.SizeCount; ++size)
+        v->SetXYAtSize(size, places[size].x, places[size].y);
+    piece.InvalidatePaths();
+    // Each side turns by half the opening about the pivot.
+    std::vector<double> half(static_cast<size_t>(std::max(d.SizeCount, 1)), 0.0), minus(half.size(), 0.0);
+    const std::vector<double> none(static_cast<size_t>(std::max(d.SecondSetSizeCount, 1)), 0.0);
+    for (int size = 0; size < d.SizeCount; ++size) {
+        const Cpoint_type pv = PositionAt(*v, size), ps = PositionAt(*s, size), pe = PositionAt(*e, size);
+        const double turn = TurnStep(std::atan2(pe.y - pv.y, pe.x - pv.x) - std::atan2(ps.y - pv.y, ps.x - pv.x));
+        half[size] = turn / 2.0;
+        minus[size] = -turn / 2.0;
+    }
+    TurnRun(piece, piece.GetNextPoint(v), s, *v, half, none);
+    TurnRun(piece, e, piece.GetPrevPoint(v), *v, minus, none);
+    TrueAllDarts(piece);
+    piece.RemovePoint(e, 1, 0, 0, 0);
+    ReplacePieceNotches(piece, 1, 0);
+    if (pivotOut)
+        *pivotOut = v;
+}
+
+void CloseDart(Celement& piece, CContourPoint* start, Cmatper* dart, CContourPoint** pivotOut)
+{
+    if (pivotOut)
+        *pivotOut = nullptr;
+    if (!start || !dart)
+        return;
+    if (!CheckDartLegs(*dart, piece, *start, nullptr))
+        dart->EqualizeLegs(piece, *start, DartLegsBisector);
+    CContourPoint* e = start;
+    for (int i = 0; i < std::max(1, std::abs(dart->GetPointOffset())); ++i)
+        e = piece.GetNextPoint(e);
+    CloseDartGeometry(start, e, piece, dart->DartPoint(), pivotOut);
 }

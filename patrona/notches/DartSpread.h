@@ -4,6 +4,7 @@
 
 class Celement;
 class CContourPoint;
+class CPointPosition;
 class Cmatper;
 
 // What a spread dart takes from its dialog besides its place and size.
@@ -30,3 +31,17 @@ bool SpreadAtPoint(Celement& piece, CContourPoint* p, CContourPoint* v, double s
 // (the pivot falls on P).
 Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegrees, double drillDistance,
                            double depth, double width, const CSpreadDartValues& values);
+
+// Every dart of the piece whose legs differ at some size gets its dart point moved onto the
+// bisector of its leg ends.
+void TrueAllDarts(Celement& piece);
+// Closes the dart between s and e: the points between them go, a pivot is inserted where
+// the dart's centre line meets the opposite edge (in every size), the two sides turn about
+// it by half the opening each until the legs meet, and e goes. Stops after removing the
+// points between when the dart point lies on the mouth or the centre line misses the
+// outline. The pivot goes to pivotOut when asked (null when none was made).
+void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, const CPointPosition& dartPoint,
+                       CContourPoint** pivotOut);
+// Trues the dart's legs when they differ, then closes it from its start point to the point
+// its offset leads forward to (at least the next). The dart itself stays for the caller.
+void CloseDart(Celement& piece, CContourPoint* start, Cmatper* dart, CContourPoint** pivotOut);

@@ -107,4 +107,41 @@ TEST_F(DartSpread, AnAxisPointingOutOfThePieceBuildsNoDart)
     EXPECT_EQ(piece->GetPointAt(2)->GetFirstAttached(), nullptr);
 }
 
+TEST_F(DartSpread, ClosingASpreadDartGivesTheOutlineItsLengthsBack)
+{
+    Celement* piece = Square();
+    CSpreadDartValues values;
+    Cmatper* dart = SpreadDartAtPoint(*piece, piece->GetPointAt(2), 0.0, 0.0, 6.0, 2.0, values);
+    ASSERT_NE(dart, nullptr);
+    CContourPoint* s = piece->GetPointAt(2);
+    CContourPoint* pivot = nullptr;
+    CloseDart(*piece, s, dart, &pivot);
+    ASSERT_NE(pivot, nullptr);
+    // Cap and end point gone, one pivot more: 0, 1, S, two corners, the pivots.
+    ASSERT_EQ(piece->GetPointCount(), 7);
+    EXPECT_EQ(piece->GetPointAt(2), s);
+    auto at = [&](int i) { return At(*piece->GetPointAt(i), 0); };
+    auto len = [&](int i, int j) { return std::hypot(at(i).x - at(j).x, at(i).y - at(j).y); };
+    // Each side turned back by half the opening: the square's edges come back.
+    EXPECT_NEAR(len(0, 1), 10, 1e-9);
+    EXPECT_NEAR(len(1, 2), 5, 1e-9);
+    EXPECT_NEAR(len(2, 3), 5, 1e-9);
+    EXPECT_NEAR(len(3, 4), 10, 1e-9);
+    const Cpoint_type v = At(*pivot, 0);
+    EXPECT_NEAR(v.x, 5, 1e-9);
+    EXPECT_NEAR(v.y, 0, 1e-9);
+    EXPECT_NEAR(std::hypot(at(2).x - v.x, at(2).y - v.y), 10, 1e-9);
+}
+
+TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
+{
+    Celement* piece = Square();
+    CPointPosition tip;
+    tip.SetXYAtSize(0, 5, 10);
+    CContourPoint* pivot = nullptr;
+    CloseDartGeometry(piece->GetPointAt(1), piece->GetPointAt(3), *piece, tip, &pivot);
+    EXPECT_EQ(pivot, nullptr);
+    EXPECT_EQ(piece->GetPointCount(), 4);
+}
+
 }  // namespace
