@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "patrona/grading/PointInsertion.h"
@@ -262,4 +264,85 @@ void CloseDart(Celement& piece, CContourPoint* start, Cmatper* dart, CContourPoi
     for (int i = 0; i < std::max(1, std::abs(dart->GetPointOffset())); ++i)
         e = piece.GetNextPoint(e);
     CloseDartGeometry(start, e, piece, dart->DartPoint(), pivotOut);
+}
+
+namespace {
+
+// Whether a dart from index s to e (forward) overlaps the run i1..i2 of n points.
+bool OverlapsRun(int s, int e, int i1, int i2)
+{
+    if (i1 == i2)
+        return false;
+    const bool wraps = e < s;
+    if (i1 < i2)
+        return (i1 <= s && s < i2) || (i1 < e && e <= i2) || (wraps && (s <= i1 || e >= i2));
+    return !(!wraps && i2 <= s && e <= i1);
+}
+
+void RemoveDartsOverlapping(Celement& piece, int i1, int i2)
+{
+    const int n = piece.GetPointCount();
+    for (int i = 0; i < n; ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        for (CAttachedObject* o = p->GetFirstAttached(); o;) {
+            CAttachedObject* next = o->GetNextAttached();
+            if (auto* dart = dynamic_cast<Cmatper*>(o)) {
+                const int k = dart->GetPointOffset();
+                const int s = k >= 0 ? i : (i + k + n) % n;
+                const int e = (s + std::abs(k)) % n;
+                if (OverlapsRun(s, e, i1, i2)) {
+                    if (p->GetFirstAttached() == dart)
+                        p->SetFirstAttached(next);
+                    dart->Unlink();
+                    delete dart;
+                }
+            }
+            o = next;
+        }
+    }
+}
+
+}  // namespace
+
+void InsertDartsAlongRange(Celement& piece, CContourPoint* first, CContourPoint* last, const CDartRowValues& row)
+{
+    if (!first || !last)
+        return;
+    RemoveDartsOverlapping(piece, first->GetIndex(), last->GetIndex());
+    const int count = std::max(1, row.count);
+    const int base = Design().BaseSizeIndex;
+    if (count == 1) {
+        SpreadDartAtPoint(piece, first, row.angle, row.drillDistance, row.depth, row.width, row.dart);
+        piece.RemoveCollinearPoints(0.0, 0, 0, 0);
+        return;
+    }
+    const double step = piece.LengthBetweenPoints(base, first, last, 1) / (count - 1);
+    const double steps = count - 1;
+    double angle = row.angle, drill = row.drillDistance, width = row.width, depth = row.depth;
+    CContourPoint* p = first;
+    for (int i = 0; i < count - 1; ++i) {
+        Cmatper* dart = SpreadDartAtPoint(piece, p, angle, drill, depth, width, row.dart);
+        if (i == count - 2)
+            break;
+        angle += (row.lastAngle - row.angle) / steps;
+        drill += (row.lastDrillDistance - row.drillDistance) / steps;
+        width += (row.lastWidth - row.width) / steps;
+        depth += (row.lastDepth - row.depth) / steps;
+        if (dart)
+            if (CContourPoint* end = dart->FindEndPoint(piece, *p))
+                p = end;
+        double remainder = 0.0;
+        Cpoint_type at;
+        CContourPoint* from = piece.PointAtDistanceFrom(p, base, step, remainder, at);
+        if (!from)
+            break;
+        CContourPoint* made = InsertPiecePoint(from, at.x, at.y, &piece,
+                                               PointInsertOptions{.project = true, .keepNotches = true,
+                                                                  .reuseExisting = true});
+        if (!made)
+            break;
+        p = made;
+    }
+    SpreadDartAtPoint(piece, last, row.lastAngle, row.lastDrillDistance, row.lastDepth, row.lastWidth, row.dart);
+    piece.RemoveCollinearPoints(0.0, 0, 0, 0);
 }

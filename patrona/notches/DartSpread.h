@@ -45,3 +45,18 @@ void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, cons
 // Trues the dart's legs when they differ, then closes it from its start point to the point
 // its offset leads forward to (at least the next). The dart itself stays for the caller.
 void CloseDart(Celement& piece, CContourPoint* start, Cmatper* dart, CContourPoint** pivotOut);
+
+// A row of spread darts: how many, and each value running from the first dart's to the
+// last's.
+struct CDartRowValues {
+    int count = 2;
+    double angle = 0.0, lastAngle = 0.0;  // degrees from the outline's normal
+    double depth = 1.0, lastDepth = 1.0;
+    double width = 1.0, lastWidth = 1.0;
+    double drillDistance = 0.0, lastDrillDistance = 0.0;
+    CSpreadDartValues dart;
+};
+// The darts overlapping the run from first to last are removed, then the row is spread
+// along it: the first dart at first, the last at last, the others at equal steps of the
+// run's base-size length, each step measured on from the previous dart's end point.
+void InsertDartsAlongRange(Celement& piece, CContourPoint* first, CContourPoint* last, const CDartRowValues& row);

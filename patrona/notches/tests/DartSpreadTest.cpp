@@ -144,4 +144,47 @@ TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
     EXPECT_EQ(piece->GetPointCount(), 4);
 }
 
+TEST_F(DartSpread, ARowOfThreeSharesItsValuesOutAlongTheRun)
+{
+    Sizes(1, 0);
+    Celement* piece = CreateNewPiece(1);
+    for (auto [x, y] : Points{{0, 0}, {0, 20}, {5, 20}, {25, 20}, {30, 20}, {30, 0}})
+        piece->AppendNewPoint(x, y);
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+    CDartRowValues row;
+    row.count = 3;
+    row.depth = 4, row.lastDepth = 8;
+    row.width = 1, row.lastWidth = 3;
+    row.drillDistance = 0, row.lastDrillDistance = 2;
+    row.dart.drillMode = DartDrillDrill;
+    InsertDartsAlongRange(*piece, piece->GetPointAt(2), piece->GetPointAt(3), row);
+    struct Made {
+        CContourPoint* start;
+        Cmatper* dart;
+    };
+    std::vector<Made> darts;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o->IsDart())
+                darts.push_back({piece->GetPointAt(i), static_cast<Cmatper*>(o)});
+    ASSERT_EQ(darts.size(), 3u);
+    const double wantDepth[3] = {4, 6, 8}, wantWidth[3] = {1, 2, 3}, wantDrill[3] = {0, 1, 2};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const Made& d = darts[static_cast<size_t>(k)];
+        const CContourPoint* e = d.dart->FindEndPoint(*piece, *d.start);
+        ASSERT_NE(e, nullptr);
+        const Cpoint_type s0 = At(*d.start, 0), e0 = At(*e, 0);
+        double x = 0, y = 0;
+        d.dart->GetPosition(x, y, 0, 0);
+        EXPECT_NEAR(std::hypot(x - (s0.x + e0.x) / 2, y - (s0.y + e0.y) / 2), wantDepth[k], 1e-9);
+        EXPECT_NEAR(std::hypot(s0.x - e0.x, s0.y - e0.y), wantWidth[k], 1e-9);
+        EXPECT_NEAR(d.dart->GetDrillDistance(), wantDrill[k], 1e-12);
+    }
+    // The middle dart starts 10 along the outline from the first dart's end point.
+    const CContourPoint* firstEnd = darts[0].dart->FindEndPoint(*piece, *darts[0].start);
+    EXPECT_NEAR(piece->LengthBetweenPoints(0, firstEnd, darts[1].start, 1), 10, 1e-6);
+    EXPECT_NEAR(At(*darts[0].start, 0).x, 5, 1e-9);
+}
+
 }  // namespace
