@@ -11,7 +11,11 @@
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/DartBuild.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/DartConstruct.h"
+#include "patrona/notches/DartSpread.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -154,7 +158,54 @@ void SpreadDartOnRange(Celement& piece)
     EndNewDartStep(piece);
 }
 
+// Commands 660 and 680: every selected dart deleted, or closed first, in one step.
+void RemoveSelectedDarts(Celement& piece, bool close)
+{
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(close ? CloseDartsStepName : DeleteDartsStepName, 1);
+    undo->SavePiece(Design().PieceArray->IndexOfExact(&piece), 0);
+    piece.Recalc(-1, 1, 0);
+    int& reseam = AutoReseamFlags();
+    const int savedReseam = reseam;
+    reseam = 0;
+    bool any = false;
+    CContourPoint* start = nullptr;
+    while (Cmatper* dart = FindSelectedDart(&start)) {
+        if (close)
+            CloseDart(piece, start, dart, nullptr);
+        if (start->GetFirstAttached() == dart)
+            start->SetFirstAttached(dart->GetNextAttached());
+        dart->Unlink();
+        delete dart;
+        any = true;
+    }
+    reseam = savedReseam;
+    if (any) {
+        if (reseam & AutoReseamRebuild)
+            ReseamAfterEdit(piece);
+        piece.Recalc(-1, 1, 0);
+        RebuildPieceGroup(Design().PieceArray->IndexOfExact(&piece), 0);
+        Design().DocumentModified = 1;
+    }
+    undo->EndStep();
+}
+
 }  // namespace
+
+bool SelectedDartsCommandEnabled()
+{
+    const Celement* piece = GetCurrentPiece();
+    CContourPoint* start = nullptr;
+    return piece && !piece->IsTemplate() && FindSelectedDart(&start);
+}
+
+bool RunSelectedDartsCommand(int id)
+{
+    Celement* piece = GetCurrentPiece();
+    if (piece && SelectedDartsCommandEnabled())
+        RemoveSelectedDarts(*piece, id == CloseDartsCommand);
+    return true;
+}
 
 bool DartRangeCommandEnabled(int id)
 {

@@ -69,5 +69,14 @@ constexpr int SpreadDartOnRangeCommand = 683;
 bool RunDartRangeCommand(int id);
 bool DartRangeCommandEnabled(int id);
 
+// Commands 660 (delete the selected darts) and 680 (close them), each one undo step;
+// enabled for a piece that is not the template with a selected dart.
+constexpr int DeleteDartsCommand = 660;
+constexpr int CloseDartsCommand = 680;
+constexpr int DeleteDartsStepName = 60026;
+constexpr int CloseDartsStepName = 60500;
+bool RunSelectedDartsCommand(int id);
+bool SelectedDartsCommandEnabled();
+
 void InstallDartCreation();
 void ResetDartCreation();

@@ -263,7 +263,15 @@ void CloseDart(Celement& piece, CContourPoint* start, Cmatper* dart, CContourPoi
     CContourPoint* e = start;
     for (int i = 0; i < std::max(1, std::abs(dart->GetPointOffset())); ++i)
         e = piece.GetNextPoint(e);
+    // Off its chain while the points it spans go, so that their removal leaves it alone;
+    // it hangs on its start point again afterwards.
+    if (start->GetFirstAttached() == dart)
+        start->SetFirstAttached(dart->GetNextAttached());
+    dart->Unlink();
     CloseDartGeometry(start, e, piece, dart->DartPoint(), pivotOut);
+    if (CAttachedObject* head = start->GetFirstAttached())
+        dart->InsertBefore(head);
+    start->SetFirstAttached(dart);
 }
 
 namespace {

@@ -315,3 +315,41 @@ TEST_F(DartSpreadToolTest, TheRangeCommandsPlaceADartAsOneUndoStep)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DartSpreadToolTest, TheSelectedDartIsDeletedOrClosedInOneStep)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
+        endWidth = 2.0;
+        return true;
+    };
+    for (int command : {DeleteDartsCommand, CloseDartsCommand}) {
+        SCOPED_TRACE(command);
+        Celement* piece = Piece();
+        piece->SetMarkedPointA(piece->GetPointAt(2));
+        piece->SetMarkedPointB(piece->GetPointAt(2));
+        ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
+        ASSERT_EQ(Darts().size(), 1u);
+        const int points = Piece()->GetPointCount();
+        CCommandUi ui;
+        CommandTable().UpdateState(command, ui);
+        EXPECT_TRUE(ui.enabled);
+        const int steps = Steps();
+        ASSERT_TRUE(CommandTable().Run(command));
+        EXPECT_TRUE(Darts().empty());
+        EXPECT_EQ(Steps(), steps + 1);
+        // Closing takes the cap and the end point and adds a pivot; deleting keeps the outline.
+        EXPECT_EQ(Piece()->GetPointCount(), command == CloseDartsCommand ? points - 1 : points);
+        CommandTable().UpdateState(command, ui);
+        EXPECT_FALSE(ui.enabled);
+        RunEditCommand(EditCmdUndo);
+        EXPECT_EQ(Darts().size(), 1u);
+        RunEditCommand(EditCmdUndo);
+        ExpectUntouched();
+    }
+}
+
+}  // namespace
