@@ -64,7 +64,7 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand, [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
-    for (int id : {DartOnRangeCommand, SpreadDartOnRangeCommand})
+    for (int id : {DartOnRangeCommand, SpreadDartOnRangeCommand, DartRowOnRangeCommand})
         table.AddRow(id, RunDartRangeCommand, [](int command, CCommandUi& ui) { ui.enabled = DartRangeCommandEnabled(command); });
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
         table.AddRow(id, RunSelectedDartsCommand, [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });

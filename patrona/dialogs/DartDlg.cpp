@@ -33,7 +33,9 @@ constexpr int CentimetreUnit = 2;
 constexpr size_t NameLength = 127;
 constexpr size_t LayerTextLength = 79;
 
-std::string Trimmed(const std::string& text, size_t length)
+}  // namespace
+
+std::string TrimmedDartText(const std::string& text, size_t length)
 {
     std::string s = text.substr(0, length);
     const size_t first = s.find_first_not_of(" \t");
@@ -42,12 +44,12 @@ std::string Trimmed(const std::string& text, size_t length)
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-void WriteMain(const char* key, const std::string& value)
+void WriteDartSetting(const char* key, const std::string& value)
 {
     platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, value);
 }
 
-int ModeOfRadio(int radio)
+int DartModeOfRadio(int radio)
 {
     switch (radio) {
     case CDartDlg::ModeDrill: return DartDrillDrill;
@@ -58,7 +60,7 @@ int ModeOfRadio(int radio)
     }
 }
 
-int RadioOfMode(int mode)
+int DartRadioOfMode(int mode)
 {
     switch (mode) {
     case DartDrillDrill: return CDartDlg::ModeDrill;
@@ -68,8 +70,6 @@ int RadioOfMode(int mode)
     default: return CDartDlg::ModeNone;
     }
 }
-
-}  // namespace
 
 CDartDialogHooks& DartDialogHooks() { return dartDialogHooks; }
 void ResetDartDialogHooks() { dartDialogHooks = CDartDialogHooks(); }
@@ -91,7 +91,7 @@ void CDartDlg::OnInitDialog()
     m_nameText = name;
     m_overlapChecked = overlap != 1;
     m_sideA = overlapSide != 0;
-    m_modeRadio = RadioOfMode(drillMode);
+    m_modeRadio = DartRadioOfMode(drillMode);
     m_distanceText = FormatLength(drillDistance);
     m_radiusText = FormatLength(drillRadius);
     m_layerText.clear();
@@ -166,11 +166,11 @@ void CDartDlg::OnDrillMode(int radioId) { m_modeRadio = radioId; }
 
 bool CDartDlg::OnOK()
 {
-    name = Trimmed(m_nameText, NameLength);
+    name = TrimmedDartText(m_nameText, NameLength);
     overlapSide = m_sideA ? 1 : 0;
     overlap = !m_overlapChecked ? 1 : (m_sideA ? 2 : -2);
-    WriteMain("DartOverlap", m_overlapChecked ? "Y" : "N");
-    drillMode = ModeOfRadio(m_modeRadio);
+    WriteDartSetting("DartOverlap", m_overlapChecked ? "Y" : "N");
+    drillMode = DartModeOfRadio(m_modeRadio);
     const double buttonSize = DefaultButtonSize();
     drillDistance = 0.0;
     drillRadius = buttonSize / 2.0;
@@ -188,12 +188,12 @@ bool CDartDlg::OnOK()
     }
     if (!ParseLength(m_depthText, &depth))
         return false;
-    WriteMain("DartDepth", FormatLength(depth, CentimetreUnit));
-    WriteMain("DartDrillMode", DartDrillModeText(drillMode));
-    WriteMain("DartDrillDistance", FormatLength(drillDistance, CentimetreUnit));
+    WriteDartSetting("DartDepth", FormatLength(depth, CentimetreUnit));
+    WriteDartSetting("DartDrillMode", DartDrillModeText(drillMode));
+    WriteDartSetting("DartDrillDistance", FormatLength(drillDistance, CentimetreUnit));
     platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize",
                                  FormatLength(2.0 * drillRadius, CentimetreUnit));
-    const std::string layerText = Trimmed(m_layerText, LayerTextLength);
+    const std::string layerText = TrimmedDartText(m_layerText, LayerTextLength);
     layer = check_text_layer(layerText.c_str());
     allSizes = m_allSizesChecked ? 1 : 0;
     accepted = 1;

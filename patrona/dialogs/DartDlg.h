@@ -88,11 +88,19 @@ private:
     std::string m_startLabel, m_endLabel;
 };
 
+// What the dart dialogs share: their drill-mode radio buttons, their settings and their
+// trimmed text fields.
+int DartModeOfRadio(int radio);
+int DartRadioOfMode(int mode);
+void WriteDartSetting(const char* key, const std::string& value);
+std::string TrimmedDartText(const std::string& text, size_t length);
+
 struct CDartDialogHooks {
     std::function<void(CDartDlg& dlg)> RunDartDialog;
     std::function<void(CDartLegsDlg& dlg)> RunDartLegsDialog;
     // Unset: the dart tool takes the share its mouse gave without asking.
     std::function<void(class CDartTransferDlg& dlg)> RunDartTransferDialog;
+    std::function<void(class CDartRowDlg& dlg)> RunDartRowDialog;
 };
 CDartDialogHooks& DartDialogHooks();
 void ResetDartDialogHooks();

@@ -7,6 +7,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartRowDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
@@ -44,12 +45,12 @@ bool FarApartRange(const Celement& piece)
     return s && e && s != e && FarApart(*s, *e);
 }
 
-double SettingDepth()
+double SettingLength(const char* key)
 {
     const std::string text =
-        platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDepth", "1.0").substr(0, 29);
-    double depth = 1.0;
-    return std::sscanf(text.c_str(), "%lf", &depth) == 1 ? depth : 1.0;
+        platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, "1.0").substr(0, 29);
+    double value = 1.0;
+    return std::sscanf(text.c_str(), "%lf", &value) == 1 ? value : 1.0;
 }
 
 // The dart dialog with the next dart's defaults; false on Cancel.
@@ -58,7 +59,7 @@ bool AskNewDart(CDartDlg& dlg)
     int mode = 0;
     double distance = 0.0, radius = 0.0;
     ReadDartDrillSettings(mode, distance, &radius);
-    dlg = CDartDlg(SettingDepth(), 1, 0, ReadDartOverlap(0), mode, distance, radius, -1, 0, "", 0);
+    dlg = CDartDlg(SettingLength("DartDepth"), 1, 0, ReadDartOverlap(0), mode, distance, radius, -1, 0, "", 0);
     return RunDartDialog(dlg);
 }
 
@@ -158,6 +159,36 @@ void SpreadDartOnRange(Celement& piece)
     EndNewDartStep(piece);
 }
 
+// Command 684: a row of spread darts along the selected run.
+void DartRowOnRange(Celement& piece)
+{
+    int mode = 0;
+    double distance = 0.0, radius = 0.0;
+    ReadDartDrillSettings(mode, distance, &radius);
+    CDartRowDlg dlg(SettingLength("DartWidth"), SettingLength("DartDepth"), 1, 0, ReadDartOverlap(0), mode, distance,
+                    radius, -1, 0);
+    if (!RunDartRowDialog(dlg))
+        return;
+    CDartRowValues row;
+    row.count = dlg.count;
+    row.angle = dlg.angle, row.lastAngle = dlg.lastAngle;
+    row.depth = dlg.depth, row.lastDepth = dlg.lastDepth;
+    row.width = dlg.width, row.lastWidth = dlg.lastWidth;
+    row.drillDistance = dlg.drillDistance, row.lastDrillDistance = dlg.lastDrillDistance;
+    row.dart = {dlg.overlap, dlg.drillMode, dlg.drillRadius, dlg.layer, dlg.keepShape != 0};
+    int& reseam = AutoReseamFlags();
+    const int savedReseam = reseam;
+    reseam = 0;
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(DartRowStepName, 1);
+    undo->SavePiece(Design().PieceArray->IndexOfExact(&piece), 0);
+    InsertDartsAlongRange(piece, piece.GetMarkedPointA(), piece.GetMarkedPointB(), row);
+    reseam = savedReseam;
+    if (reseam & AutoReseamRebuild)
+        ReseamAfterEdit(piece);
+    EndNewDartStep(piece);
+}
+
 // Commands 660 and 680: every selected dart deleted, or closed first, in one step.
 void RemoveSelectedDarts(Celement& piece, bool close)
 {
@@ -216,6 +247,9 @@ bool DartRangeCommandEnabled(int id)
     CContourPoint* e = piece->GetMarkedPointB();
     if (id == SpreadDartOnRangeCommand)
         return s && (!e || e == s || FarApart(*s, *e));
+    if (id == DartRowOnRangeCommand)
+        return FarApartRange(*piece) &&
+               piece->LengthBetweenPoints(Design().BaseSizeIndex, s, e, 1) >= Design().Tolerance;
     return FarApartRange(*piece);
 }
 
@@ -226,6 +260,8 @@ bool RunDartRangeCommand(int id)
         return true;
     if (id == SpreadDartOnRangeCommand)
         SpreadDartOnRange(*piece);
+    else if (id == DartRowOnRangeCommand)
+        DartRowOnRange(*piece);
     else
         DartOnRange(*piece);
     return true;

@@ -66,6 +66,9 @@ void EndNewDartStep(Celement& piece);
 // dart at the selected point or pair), with the dart dialog, each one undo step.
 constexpr int DartOnRangeCommand = 658;
 constexpr int SpreadDartOnRangeCommand = 683;
+// Command 684: a row of spread darts along the selected run through the dart row dialog.
+constexpr int DartRowOnRangeCommand = 684;
+constexpr int DartRowStepName = 60502;
 bool RunDartRangeCommand(int id);
 bool DartRangeCommandEnabled(int id);
 

@@ -12,6 +12,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartRowDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/MovePointTool.h"
@@ -350,6 +351,38 @@ TEST_F(DartSpreadToolTest, TheSelectedDartIsDeletedOrClosedInOneStep)
         RunEditCommand(EditCmdUndo);
         ExpectUntouched();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DartSpreadToolTest, ARowOfDartsAlongTheSelectedRunIsOneUndoStep)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    int asked = 0;
+    DartDialogHooks().RunDartRowDialog = [&](CDartRowDlg& dlg) {
+        ++asked;
+        dlg.SetText(CDartRowDlg::CountEdit, "2");
+        dlg.SetText(CDartRowDlg::DepthEdit, "6");
+        dlg.SetText(CDartRowDlg::WidthEdit, "1");
+        EXPECT_TRUE(dlg.OnOK());
+    };
+    Celement* piece = Piece();
+    piece->SetMarkedPointA(piece->GetPointAt(2));
+    piece->SetMarkedPointB(piece->GetPointAt(3));
+    CCommandUi ui;
+    CommandTable().UpdateState(DartRowOnRangeCommand, ui);
+    EXPECT_TRUE(ui.enabled);
+    const int steps = Steps();
+    ASSERT_TRUE(CommandTable().Run(DartRowOnRangeCommand));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Darts().size(), 2u);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    RunEditCommand(EditCmdUndo);
+    ExpectUntouched();
 }
 
 }  // namespace
