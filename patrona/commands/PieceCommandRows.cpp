@@ -66,6 +66,8 @@ void AddPieceCommandRows(CCommandTable& table)
         table.AddRow(id, RunMoveDartCommand, [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
     for (int id : {DartOnRangeCommand, SpreadDartOnRangeCommand, DartRowOnRangeCommand})
         table.AddRow(id, RunDartRangeCommand, [](int command, CCommandUi& ui) { ui.enabled = DartRangeCommandEnabled(command); });
+    table.AddRow(CopyDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = CopyDartCommandEnabled(); });
+    table.AddRow(PasteDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = PasteDartCommandEnabled(); });
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
         table.AddRow(id, RunSelectedDartsCommand, [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
     AddWindowRow(table, ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });

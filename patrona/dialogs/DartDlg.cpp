@@ -309,16 +309,9 @@ void RunDartLegsCommand()
 
 // ---- rebuilding a dart --------------------------------------------------------------------
 
-namespace {
-
-struct CMeasuredOverlap {
-    int mode = 1;
-    int side = 1;
-};
-
 // Overlap when a middle point stands off the mouth; its side from the folded cap.
-CMeasuredOverlap MeasureOverlap(const Cmatper& dart, const Celement& piece, const CContourPoint& s,
-                                const CContourPoint& e)
+CMeasuredOverlap MeasureDartOverlap(const Cmatper& dart, const Celement& piece, const CContourPoint& s,
+                                    const CContourPoint& e)
 {
     CMeasuredOverlap o;
     const bool forward = dart.GetPointOffset() > 0;
@@ -358,7 +351,6 @@ CMeasuredOverlap MeasureOverlap(const Cmatper& dart, const Celement& piece, cons
     return o;
 }
 
-}  // namespace
 
 void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece, int overlapOverride)
 {
@@ -378,7 +370,7 @@ void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece
     double dx = 0, dy = 0;
     dart->GetPosition(dx, dy, base, 0);
     const double depth = DartDepth(*dart, *start, *piece);
-    const CMeasuredOverlap measured = MeasureOverlap(*dart, *piece, *start, *end);
+    const CMeasuredOverlap measured = MeasureDartOverlap(*dart, *piece, *start, *end);
     CDartDlg dlg(depth, 1, measured.side, measured.mode, dart->GetDrillMode(), dart->GetDrillDistance(),
                  dart->GetDrillRadius(), dart->GetSizeIndex(), piece->IsTemplate(), dart->GetName(),
                  DartDepthIsUniform(*dart, *start, *piece));

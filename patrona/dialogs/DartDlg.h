@@ -120,6 +120,14 @@ class Cmatper;
 // overlap to the other side). The new dart keeps the old one's ids and grade-rule link;
 // the old dart is deleted.
 constexpr int DartRebuildStepStringId = 60039;
+// A dart's fold-over as its points show it at the base size: mode 2 when a middle point
+// stands off the mouth (else 1); side 1 when the cap lies on the end side (0: start side).
+struct CMeasuredOverlap {
+    int mode = 1;
+    int side = 1;
+};
+CMeasuredOverlap MeasureDartOverlap(const Cmatper& dart, const Celement& piece, const CContourPoint& s,
+                                    const CContourPoint& e);
 void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece, int overlapOverride);
 
 // Main-window command 591: trues the selected darts of the current piece whose legs

@@ -391,6 +391,7 @@ void ResetDartCreation()
 {
     State = CDartCreationState{};
     Hooks = CDartCreationHooks{};
+    ResetCopiedDart();
 }
 
 void BeginDartPress(bool alt)

@@ -81,5 +81,32 @@ constexpr int CloseDartsStepName = 60500;
 bool RunSelectedDartsCommand(int id);
 bool SelectedDartsCommandEnabled();
 
+// Commands 687 (copy the selected dart's properties) and 688 (paste a dart of them at the
+// selected pair, at the selected point with a pivot across the piece, or in place of the
+// selected dart, which is closed first), the paste in one undo step.
+constexpr int CopyDartCommand = 687;
+constexpr int PasteDartCommand = 688;
+constexpr int PasteDartStepName = 60506;
+struct CCopiedDart {
+    bool valid = false;
+    int drillMode = 9;
+    double drillDistance = 1.0;
+    double drillRadius = 1.0;
+    int keepShape = 0;
+    double width = 0.0;
+    double depth = 0.0;
+    int pointOffset = 0;
+    int layer = -1;
+    bool hasCap = false;
+    bool capAtEnd = false;
+};
+const CCopiedDart& CopiedDart();
+void ResetCopiedDart();
+void CopySelectedDart();
+void PasteCopiedDart();
+bool CopyDartCommandEnabled();
+bool PasteDartCommandEnabled();
+bool RunDartClipboardCommand(int id);
+
 void InstallDartCreation();
 void ResetDartCreation();

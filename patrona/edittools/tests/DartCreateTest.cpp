@@ -386,3 +386,80 @@ TEST_F(DartSpreadToolTest, ARowOfDartsAlongTheSelectedRunIsOneUndoStep)
 }
 
 }  // namespace
+
+namespace {
+
+// The width and depth of a dart at the base size.
+std::pair<double, double> Shape(Celement& piece, Cmatper& dart)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* s = piece.GetPointAt(i);
+        for (CAttachedObject* o = s->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o == &dart) {
+                const CContourPoint* e = dart.FindEndPoint(piece, *s);
+                double x = 0, y = 0;
+                dart.GetPosition(x, y, 0, 0);
+                return {std::hypot(s->GetX() - e->GetX(), s->GetY() - e->GetY()),
+                        std::hypot(x - (s->GetX() + e->GetX()) / 2, y - (s->GetY() + e->GetY()) / 2)};
+            }
+    }
+    return {0, 0};
+}
+
+TEST_F(DartSpreadToolTest, ACopiedDartIsPastedAtAPointOrInPlaceOfTheSelectedDart)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDepth", "5");
+    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
+        endWidth = 2.0;
+        return true;
+    };
+    Celement* piece = Piece();
+    piece->SetMarkedPointA(piece->GetPointAt(2));
+    piece->SetMarkedPointB(piece->GetPointAt(2));
+    ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
+    CCommandUi ui;
+    CommandTable().UpdateState(PasteDartCommand, ui);
+    EXPECT_FALSE(ui.enabled);  // nothing copied yet
+    ASSERT_TRUE(CommandTable().Run(CopyDartCommand));
+    ASSERT_TRUE(CopiedDart().valid);
+    EXPECT_NEAR(CopiedDart().width, 2.0, 1e-9);
+    EXPECT_NEAR(CopiedDart().depth, 5.0, 1e-9);
+    EXPECT_FALSE(CopiedDart().hasCap);
+
+    // At a single point of the top edge: a pivot across the piece, spread, the dart.
+    CContourPoint* target = Piece()->GetPointAt(5);  // the old (36, 40), turned a little
+    ASSERT_NEAR(target->GetX(), 38, 0.5);
+    ASSERT_NEAR(target->GetY(), 40, 1.0);
+    piece->SetMarkedPointA(target);
+    piece->SetMarkedPointB(target);
+    int steps = Steps();
+    ASSERT_TRUE(CommandTable().Run(PasteDartCommand));
+    ASSERT_EQ(Darts().size(), 2u);
+    EXPECT_EQ(Steps(), steps + 1);
+    for (Cmatper* dart : Darts()) {
+        const auto [width, depth] = Shape(*Piece(), *dart);
+        EXPECT_NEAR(width, 2.0, 0.01);
+        EXPECT_NEAR(depth, 5.0, 1e-6);
+    }
+    RunEditCommand(EditCmdUndo);
+    ASSERT_EQ(Darts().size(), 1u);
+
+    // With nothing in the range the selected dart is closed and the copy built in its place.
+    piece = Piece();
+    piece->SetMarkedPointA(nullptr);
+    piece->SetMarkedPointB(nullptr);
+    Darts()[0]->SetSelected(nullptr, piece, 1, 1);
+    const int points = piece->GetPointCount();
+    steps = Steps();
+    ASSERT_TRUE(CommandTable().Run(PasteDartCommand));
+    ASSERT_EQ(Darts().size(), 1u);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Piece()->GetPointCount(), points + 1);  // the closing pivot
+    const auto [width, depth] = Shape(*Piece(), *Darts()[0]);
+    EXPECT_NEAR(width, 2.0, 0.01);
+    EXPECT_NEAR(depth, 5.0, 1e-6);
+}
+
+}  // namespace
