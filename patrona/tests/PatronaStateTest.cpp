@@ -499,6 +499,8 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/edittools/DartCreate.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/testing/BoxPiece.h"
 
@@ -506,7 +508,11 @@ namespace {
 
 TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 {
-    AddBoxPiece(0, 0, 10, 10);
+    Celement* box = AddBoxPiece(0, 0, 10, 10);
+    SetCurrentPieceIndex(0);
+    CreateDart(box->GetPointAt(0), box->GetPointAt(1), 1, 2, 5, box, DartDrillNone, 0, 0, -1, "");
+    CopySelectedDart();
+    ASSERT_TRUE(CopiedDart().valid);
     OnPieceProperties();
     OnRotateCommand();
     ShowEqualPointsDialog();
@@ -527,6 +533,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_EQ(EqualPointsDialog, nullptr);
     EXPECT_FALSE(DartCreationHooks().SpreadWidths);
     EXPECT_FALSE(DartCreationState().spreadMode);
+    EXPECT_FALSE(CopiedDart().valid);
     EXPECT_EQ(PieceInfoSizeIndex, 0);
     EXPECT_EQ(ScalePercentX, 0.0);
     EXPECT_EQ(ScalePercentY, 0.0);
