@@ -296,3 +296,13 @@ void RefreshEqualPointsDialog()
 }
 
 void DestroyEqualPointsDialog() { CloseModelessDialog(EqualPointsDialog); }
+
+void InstallEqualPointsDialog()
+{
+    // The end of every step finds the sets' pieces again and marks the chosen set anew.
+    UndoHooks().resolveEqualPoints = [](bool refreshDialogs) {
+        ResolveAllEqualPoints();
+        if (refreshDialogs && EqualPointsDialog && EqualPointsDialog->IsWindowVisible())
+            EqualPointsDialog->MarkSelectedSet();
+    };
+}

@@ -48,5 +48,8 @@ int ShowEqualPointsDialog();
 // Refreshes the window when it is shown (after the sets changed).
 void RefreshEqualPointsDialog();
 void DestroyEqualPointsDialog();
+// The program's part: the end of every undo step marks the chosen set again while the
+// window is shown.
+void InstallEqualPointsDialog();
 // The listed set at a list index (sets of pieces in play, in list order), or null.
 CEqualPointSet* ListedEqualPointSet(int index);

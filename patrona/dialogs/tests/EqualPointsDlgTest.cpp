@@ -149,4 +149,21 @@ TEST_F(EqualPointsDlgTest, ARowShowsItsLabelAndItsMemberCount)
     }
 }
 
+TEST_F(EqualPointsDlgTest, TheEndOfAnUndoStepMarksTheChosenSetAgain)
+{
+    InstallEqualPointsDialog();
+    ASSERT_EQ(ShowEqualPointsDialog(), 1);
+    EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
+    ClearPointMarkers();
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(std::string("any"), 1);
+    undo->EndStep();
+    EXPECT_EQ(Markers(), 1);
+    // Hidden, the window marks nothing.
+    EqualPointsDialog->SendCommand(platform::IDCANCEL);
+    undo->BeginStep(std::string("any"), 1);
+    undo->EndStep();
+    EXPECT_EQ(Markers(), 0);
+}
+
 }  // namespace
