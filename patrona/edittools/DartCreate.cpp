@@ -14,6 +14,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/edittools/DartTool.h"
+#include "patrona/geomops/ContourLength.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
@@ -40,6 +41,7 @@ constexpr int SecondEndPrompt = 60204;
 constexpr int ApexTaken = 60247;
 constexpr int UndoCommand = 8212;
 constexpr uint32_t DartsShown = 0x8;
+constexpr uint32_t WalkingDisplayBit = 0x2000000;
 
 CDartCreationState State;
 CDartCreationHooks Hooks;
@@ -320,6 +322,9 @@ void DartApexClick()
         ToIdle();
         return;
     }
+    // Lengths walked without darts need the piece's sizes fresh before the dart goes in.
+    if ((Design().ShowModePiece & WalkingDisplayBit) && WalkingSkipDart())
+        piece->Recalc(-1, 0, 0);
     if (FinishNewDart())
         EndNewDartStep(*piece);
     else
