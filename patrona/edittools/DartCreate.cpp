@@ -114,12 +114,8 @@ void SelectEnds(Celement& piece, CContourPoint* start, CContourPoint* end)
 
 bool DartNearPress(Celement& piece, double x, double y)
 {
-    const double radius = ToolPickDistance() / std::sqrt(2.0);
-    for (int i = 0; i < piece.GetPointCount(); ++i)
-        for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
-            if (o->IsDart() && o->DistanceTo(piece, *piece.GetPointAt(i), Design().BaseSizeIndex, x, y) < radius)
-                return true;
-    return false;
+    CContourPoint* start = nullptr;
+    return FindDartNear(piece, x, y, ToolPickDistance() / std::sqrt(2.0), &start) != nullptr;
 }
 
 void FollowBisector(int x, int y)

@@ -150,30 +150,6 @@ double OpeningAbout(Celement& piece, const Cmatper* dart, CContourPoint* start, 
     return a;
 }
 
-// The dart of the piece nearest the world point at any size, within the radius.
-Cmatper* DartNear(Celement& piece, double x, double y, double radius, CContourPoint** start)
-{
-    Cmatper* best = nullptr;
-    double bestDistance = radius;
-    for (int i = 0; i < piece.GetPointCount(); ++i) {
-        CContourPoint* p = piece.GetPointAt(i);
-        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached()) {
-            if (!o->IsDart())
-                continue;
-            auto* dart = static_cast<Cmatper*>(o);
-            for (int s = 0; s < Design().SizeCount; ++s) {
-                double d = 0;
-                dart->PickDistance(s, x, y, piece, *p, d);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = dart;
-                    *start = p;
-                }
-            }
-        }
-    }
-    return best;
-}
 
 // The contour point nearest the world point at the base size, within the radius (< 0: any).
 CContourPoint* PointNear(Celement& piece, double x, double y, double radius)
@@ -511,6 +487,30 @@ void Transfer()
 
 }  // namespace
 
+Cmatper* FindDartNear(Celement& piece, double x, double y, double radius, CContourPoint** start)
+{
+    Cmatper* best = nullptr;
+    double bestDistance = radius;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            if (!o->IsDart())
+                continue;
+            auto* dart = static_cast<Cmatper*>(o);
+            for (int s = 0; s < Design().SizeCount; ++s) {
+                double d = 0;
+                dart->PickDistance(s, x, y, piece, *p, d);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = dart;
+                    *start = p;
+                }
+            }
+        }
+    }
+    return best;
+}
+
 CDartToolHooks& DartToolHooks() { return Hooks; }
 const CDartTransferState& DartTransferState() { return State; }
 
@@ -599,7 +599,7 @@ void DartToolClick(unsigned flags, int x, int y)
     if (!piece || piece->IsTemplate())
         return;
     CContourPoint* start = nullptr;
-    Cmatper* dart = DartNear(*piece, qx, qy, DartPickRadius(), &start);
+    Cmatper* dart = FindDartNear(*piece, qx, qy, DartPickRadius(), &start);
     if (!dart)
         return;
     // Alt on a dart whose point lies off its mouth's middle asks for a new depth first.
