@@ -39,6 +39,30 @@ CPointPosition* ButtonPosition(Cspecial_list& special)
 
 }  // namespace
 
+namespace {
+
+// The selected spot of a piece: its first picked contour point, else the first selected
+// internal-contour point or button; null when there is none.
+CPointPosition* SelectedSpot(Celement& piece)
+{
+    if (CContourPoint* picked = piece.GetPickedRangeStart())
+        return picked;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        if (s->GetSelection() <= 0)
+            continue;
+        if (auto* contour = dynamic_cast<CspContour*>(s)) {
+            if (CContourPoint* point = contour->GetPointAt(s->GetSelection() - 1))
+                return point;
+        } else if (dynamic_cast<CspButton*>(s)) {
+            if (CPointPosition* position = ButtonPosition(*s))
+                return position;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int GetSelectedEqualPointPosition(double* x, double* y, Celement** piece)
 {
     const int index = Design().CurrentPieceIndex;
@@ -48,31 +72,27 @@ int GetSelectedEqualPointPosition(double* x, double* y, Celement** piece)
     if (!p || p->IsTemplate())
         return 0;
     *piece = p;
-    if (const CContourPoint* picked = p->GetPickedRangeStart()) {
-        *x = picked->GetX();
-        *y = picked->GetY();
-        return 1;
-    }
-    for (Cspecial_list* s = p->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
-        if (s->GetSelection() <= 0)
-            continue;
-        if (auto* contour = dynamic_cast<CspContour*>(s)) {
-            const CContourPoint* point = contour->GetPointAt(s->GetSelection() - 1);
-            if (!point)
-                continue;
-            *x = point->GetX();
-            *y = point->GetY();
-            return 1;
-        }
-        if (dynamic_cast<CspButton*>(s)) {
-            if (CPointPosition* position = ButtonPosition(*s)) {
-                *x = position->GetX();
-                *y = position->GetY();
-                return 1;
-            }
-        }
-    }
-    return 0;
+    const CPointPosition* spot = SelectedSpot(*p);
+    if (!spot)
+        return 0;
+    *x = spot->GetX();
+    *y = spot->GetY();
+    return 1;
+}
+
+int GetSelectedMarkedPosition(CPointPosition** out)
+{
+    if (out)
+        *out = nullptr;
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->IsTemplate() || piece->GetQuantity() == 0 || piece->GetQuantity() < -1)
+        return 0;
+    CPointPosition* spot = SelectedSpot(*piece);
+    if (!spot || !spot->IsMarked())
+        return 0;
+    if (out)
+        *out = spot;
+    return 1;
 }
 
 int CountCoincidentPoints(Celement& piece, double x, double y, int* onOutline)
@@ -142,18 +162,18 @@ int CanCreateEqualPoints()
     return count > 1 || (count == 1 && onOutline) ? 1 : 0;
 }
 
-void CreateEqualPointsCommand()
+bool OpenEqualPointsCreate(CEqualPointsSpot& spot)
 {
-    const int c = Design().CurrentPieceIndex;
-    double x = 0, y = 0;
-    Celement* piece = nullptr;
-    if (!GetSelectedEqualPointPosition(&x, &y, &piece))
-        return;
+    spot.pieceIndex = Design().CurrentPieceIndex;
+    if (!GetSelectedEqualPointPosition(&spot.x, &spot.y, &spot.piece))
+        return false;
+    Celement* piece = spot.piece;
+    const double x = spot.x, y = spot.y;
     int onOutline = 0;
-    int count = CountCoincidentPoints(*piece, x, y, &onOutline);
+    spot.count = CountCoincidentPoints(*piece, x, y, &onOutline);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(static_cast<unsigned>(EqualPointsStepStringId), 1);
-    undo->SavePiece(c, 0, nullptr);
+    undo->SavePiece(spot.pieceIndex, 0, nullptr);
     if (onOutline) {
         const int answer = CallHook(ModelHooks().AppMessageBox, static_cast<int>(platform::IDNO),
                                     LoadResText(EqualPointsInsertQuestionStringId,
@@ -177,22 +197,37 @@ void CreateEqualPointsCommand()
                 point->SetMarked(0);
                 if (piece->GetNextPoint(point)->IsCurvePoint() || piece->GetPrevPoint(point)->IsCurvePoint())
                     point->SetCurve(1);
-                ++count;
+                ++spot.count;
             }
         }
     }
-    if (count <= 1) {
+    return true;
+}
+
+CEqualPointSet* FinishEqualPointsCreate(const CEqualPointsSpot& spot, CEqualPointSet* after)
+{
+    CUndoManager* undo = GetUndoManager();
+    if (spot.count <= 1) {
         undo->CancelStep();
-        return;
+        return nullptr;
     }
     undo->SaveEqualPoints();
+    CEqualPointSet* set = CreateEqualPointSet(spot.pieceIndex, spot.piece, spot.x, spot.y, after, 0, nullptr);
+    Design().DocumentModified = 1;
+    RebuildPieceGroup(spot.pieceIndex, 0);
+    undo->EndStep();
+    return set;
+}
+
+void CreateEqualPointsCommand()
+{
+    CEqualPointsSpot spot;
+    if (!OpenEqualPointsCreate(spot))
+        return;
     CEqualPointSet* last = EqualPointSets();
     while (last && last->Next)
         last = last->Next;
-    CreateEqualPointSet(c, piece, x, y, last, 0, nullptr);
-    Design().DocumentModified = 1;
-    RebuildPieceGroup(c, 0);
-    undo->EndStep();
+    FinishEqualPointsCreate(spot, last);
 }
 
 void DeleteEqualPointsCommand()

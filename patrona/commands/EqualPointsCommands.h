@@ -17,6 +17,9 @@ constexpr int EqualPointsInsertQuestionStringId = 60570;
 // The selected spot of the current piece: its first picked contour point, else the first
 // selected internal-contour point or button; 0 when there is none.
 int GetSelectedEqualPointPosition(double* x, double* y, Celement** piece);
+// 1 when that spot (of a piece in play, not the template) is a member of a set; out gets it.
+class CPointPosition;
+int GetSelectedMarkedPosition(CPointPosition** out);
 // Candidates at (x, y): an unmarked outline grade point, unmarked grade points of internal
 // contours, unmarked buttons over the spot. onOutline: no outline point counted, snapping
 // to contour lines is on and the outline passes the spot.
@@ -24,6 +27,18 @@ int CountCoincidentPoints(Celement& piece, double x, double y, int* onOutline);
 int HasEqualPointSetAt(Celement& piece, double x, double y);
 int CanCreateEqualPoints();
 void CreateEqualPointsCommand();
+// The two halves of making a set at the selected spot: the spot, its candidate count and
+// the open undo step (a grade point made on the outline when the user agrees); false when
+// there is no spot. Then the set after `after` (null: at the head) with the step closed,
+// or the step cancelled and null when there are too few candidates.
+struct CEqualPointsSpot {
+    int pieceIndex = -1;
+    Celement* piece = nullptr;
+    double x = 0.0, y = 0.0;
+    int count = 0;
+};
+bool OpenEqualPointsCreate(CEqualPointsSpot& spot);
+CEqualPointSet* FinishEqualPointsCreate(const CEqualPointsSpot& spot, CEqualPointSet* after);
 void DeleteEqualPointsCommand();
 // "%4d" of the piece's number among the counted pieces, then " #" off the board or the
 // number within its group, then the piece's name.

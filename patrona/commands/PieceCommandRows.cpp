@@ -2,12 +2,15 @@
 
 #include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/piece/PieceArray.h"
@@ -39,6 +42,7 @@ void ResetPieceCommandState()
     pieceCommandHooks = CPieceCommandHooks();
     DestroyPieceDialog();
     DestroyRotateDialog();
+    DestroyEqualPointsDialog();
     ScalePercentX = ScalePercentY = 0.0;
     ResetPieceLabelHooks();
 }
@@ -60,4 +64,14 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand, [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
+    for (int id : {DartOnRangeCommand, SpreadDartOnRangeCommand, DartRowOnRangeCommand})
+        table.AddRow(id, RunDartRangeCommand, [](int command, CCommandUi& ui) { ui.enabled = DartRangeCommandEnabled(command); });
+    table.AddRow(CopyDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = CopyDartCommandEnabled(); });
+    table.AddRow(PasteDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = PasteDartCommandEnabled(); });
+    for (int id : {DeleteDartsCommand, CloseDartsCommand})
+        table.AddRow(id, RunSelectedDartsCommand, [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
+    AddWindowRow(table, ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });
+    AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand, [] { return CanCreateEqualPoints() != 0; });
+    AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,
+                 [] { return GetSelectedMarkedPosition(nullptr) != 0; });
 }

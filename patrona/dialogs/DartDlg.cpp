@@ -11,6 +11,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
+#include "patrona/notches/DartConstruct.h"
 #include "patrona/notches/DartLegs.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/SeamBuilder.h"
@@ -32,7 +33,9 @@ constexpr int CentimetreUnit = 2;
 constexpr size_t NameLength = 127;
 constexpr size_t LayerTextLength = 79;
 
-std::string Trimmed(const std::string& text, size_t length)
+}  // namespace
+
+std::string TrimmedDartText(const std::string& text, size_t length)
 {
     std::string s = text.substr(0, length);
     const size_t first = s.find_first_not_of(" \t");
@@ -41,12 +44,12 @@ std::string Trimmed(const std::string& text, size_t length)
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-void WriteMain(const char* key, const std::string& value)
+void WriteDartSetting(const char* key, const std::string& value)
 {
     platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, value);
 }
 
-int ModeOfRadio(int radio)
+int DartModeOfRadio(int radio)
 {
     switch (radio) {
     case CDartDlg::ModeDrill: return DartDrillDrill;
@@ -57,7 +60,7 @@ int ModeOfRadio(int radio)
     }
 }
 
-int RadioOfMode(int mode)
+int DartRadioOfMode(int mode)
 {
     switch (mode) {
     case DartDrillDrill: return CDartDlg::ModeDrill;
@@ -67,8 +70,6 @@ int RadioOfMode(int mode)
     default: return CDartDlg::ModeNone;
     }
 }
-
-}  // namespace
 
 CDartDialogHooks& DartDialogHooks() { return dartDialogHooks; }
 void ResetDartDialogHooks() { dartDialogHooks = CDartDialogHooks(); }
@@ -90,7 +91,7 @@ void CDartDlg::OnInitDialog()
     m_nameText = name;
     m_overlapChecked = overlap != 1;
     m_sideA = overlapSide != 0;
-    m_modeRadio = RadioOfMode(drillMode);
+    m_modeRadio = DartRadioOfMode(drillMode);
     m_distanceText = FormatLength(drillDistance);
     m_radiusText = FormatLength(drillRadius);
     m_layerText.clear();
@@ -165,11 +166,11 @@ void CDartDlg::OnDrillMode(int radioId) { m_modeRadio = radioId; }
 
 bool CDartDlg::OnOK()
 {
-    name = Trimmed(m_nameText, NameLength);
+    name = TrimmedDartText(m_nameText, NameLength);
     overlapSide = m_sideA ? 1 : 0;
     overlap = !m_overlapChecked ? 1 : (m_sideA ? 2 : -2);
-    WriteMain("DartOverlap", m_overlapChecked ? "Y" : "N");
-    drillMode = ModeOfRadio(m_modeRadio);
+    WriteDartSetting("DartOverlap", m_overlapChecked ? "Y" : "N");
+    drillMode = DartModeOfRadio(m_modeRadio);
     const double buttonSize = DefaultButtonSize();
     drillDistance = 0.0;
     drillRadius = buttonSize / 2.0;
@@ -187,12 +188,12 @@ bool CDartDlg::OnOK()
     }
     if (!ParseLength(m_depthText, &depth))
         return false;
-    WriteMain("DartDepth", FormatLength(depth, CentimetreUnit));
-    WriteMain("DartDrillMode", DartDrillModeText(drillMode));
-    WriteMain("DartDrillDistance", FormatLength(drillDistance, CentimetreUnit));
+    WriteDartSetting("DartDepth", FormatLength(depth, CentimetreUnit));
+    WriteDartSetting("DartDrillMode", DartDrillModeText(drillMode));
+    WriteDartSetting("DartDrillDistance", FormatLength(drillDistance, CentimetreUnit));
     platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize",
                                  FormatLength(2.0 * drillRadius, CentimetreUnit));
-    const std::string layerText = Trimmed(m_layerText, LayerTextLength);
+    const std::string layerText = TrimmedDartText(m_layerText, LayerTextLength);
     layer = check_text_layer(layerText.c_str());
     allSizes = m_allSizesChecked ? 1 : 0;
     accepted = 1;
@@ -308,16 +309,9 @@ void RunDartLegsCommand()
 
 // ---- rebuilding a dart --------------------------------------------------------------------
 
-namespace {
-
-struct CMeasuredOverlap {
-    int mode = 1;
-    int side = 1;
-};
-
 // Overlap when a middle point stands off the mouth; its side from the folded cap.
-CMeasuredOverlap MeasureOverlap(const Cmatper& dart, const Celement& piece, const CContourPoint& s,
-                                const CContourPoint& e)
+CMeasuredOverlap MeasureDartOverlap(const Cmatper& dart, const Celement& piece, const CContourPoint& s,
+                                    const CContourPoint& e)
 {
     CMeasuredOverlap o;
     const bool forward = dart.GetPointOffset() > 0;
@@ -357,7 +351,6 @@ CMeasuredOverlap MeasureOverlap(const Cmatper& dart, const Celement& piece, cons
     return o;
 }
 
-}  // namespace
 
 void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece, int overlapOverride)
 {
@@ -377,7 +370,7 @@ void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece
     double dx = 0, dy = 0;
     dart->GetPosition(dx, dy, base, 0);
     const double depth = DartDepth(*dart, *start, *piece);
-    const CMeasuredOverlap measured = MeasureOverlap(*dart, *piece, *start, *end);
+    const CMeasuredOverlap measured = MeasureDartOverlap(*dart, *piece, *start, *end);
     CDartDlg dlg(depth, 1, measured.side, measured.mode, dart->GetDrillMode(), dart->GetDrillDistance(),
                  dart->GetDrillRadius(), dart->GetSizeIndex(), piece->IsTemplate(), dart->GetName(),
                  DartDepthIsUniform(*dart, *start, *piece));
@@ -395,19 +388,10 @@ void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece
         undo->BeginStep(static_cast<unsigned>(DartRebuildStepStringId), 1);
         undo->SavePiece(Design().CurrentPieceIndex, 0, nullptr);
     }
-    if (dlg.allSizes) {
-        // Every size: the base size's dart moved by the start point's grading, the end
-        // leg as long as the start leg.
-        const double alpha = AngleBetweenRays(e.x, e.y, tip.x, tip.y, s.x, s.y);
-        for (int i = 0; i < design.SizeCount; ++i) {
-            if (i == base)
-                continue;
-            const Cpoint_type si = PositionAt(*start, i);
-            const Cpoint_type r = RotatePointAbout(alpha, tip.x + si.x - s.x, tip.y + si.y - s.y, si.x, si.y);
-            end->SetXYAtSize(i, r.x, r.y);
-        }
-        piece->InvalidatePaths();
-    }
+    // Every size: the base size's dart moved by the start point's grading, the end leg as
+    // long as the start leg.
+    if (dlg.allSizes)
+        KeepDartShapeInAllSizes(*piece, *start, *end, tip.x, tip.y, false);
     // The old dart goes; its ids and rule link pass to the new one.
     if (start->GetFirstAttached() == dart)
         start->SetFirstAttached(dart->GetNextAttached());

@@ -88,11 +88,19 @@ private:
     std::string m_startLabel, m_endLabel;
 };
 
+// What the dart dialogs share: their drill-mode radio buttons, their settings and their
+// trimmed text fields.
+int DartModeOfRadio(int radio);
+int DartRadioOfMode(int mode);
+void WriteDartSetting(const char* key, const std::string& value);
+std::string TrimmedDartText(const std::string& text, size_t length);
+
 struct CDartDialogHooks {
     std::function<void(CDartDlg& dlg)> RunDartDialog;
     std::function<void(CDartLegsDlg& dlg)> RunDartLegsDialog;
     // Unset: the dart tool takes the share its mouse gave without asking.
     std::function<void(class CDartTransferDlg& dlg)> RunDartTransferDialog;
+    std::function<void(class CDartRowDlg& dlg)> RunDartRowDialog;
 };
 CDartDialogHooks& DartDialogHooks();
 void ResetDartDialogHooks();
@@ -112,6 +120,14 @@ class Cmatper;
 // overlap to the other side). The new dart keeps the old one's ids and grade-rule link;
 // the old dart is deleted.
 constexpr int DartRebuildStepStringId = 60039;
+// A dart's fold-over as its points show it at the base size: mode 2 when a middle point
+// stands off the mouth (else 1); side 1 when the cap lies on the end side (0: start side).
+struct CMeasuredOverlap {
+    int mode = 1;
+    int side = 1;
+};
+CMeasuredOverlap MeasureDartOverlap(const Cmatper& dart, const Celement& piece, const CContourPoint& s,
+                                    const CContourPoint& e);
 void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece, int overlapOverride);
 
 // Main-window command 591: trues the selected darts of the current piece whose legs

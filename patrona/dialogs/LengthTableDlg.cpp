@@ -1,6 +1,7 @@
 #include "patrona/dialogs/LengthTableDlg.h"
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/LengthGrid.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
@@ -65,12 +66,38 @@ void CLengthTableDlg::OnSelectMethod(int entry)
     if (m_methods[static_cast<size_t>(entry)] == AdjustDepth) {
         BaseOnly = 1;
         m_baseOnlyEnabled = false;
+        FillLengthGrid();
     } else {
         m_baseOnlyEnabled = SizeCount() >= 2;
     }
 }
 
-void CLengthTableDlg::OnBaseOnly(bool checked) { BaseOnly = checked ? 1 : 0; }
+void CLengthTableDlg::OnBaseOnly(bool checked)
+{
+    BaseOnly = checked ? 1 : 0;
+    FillLengthGrid();
+}
+
+void CLengthTableDlg::AttachGrid(CGridLength* grid)
+{
+    m_grid = grid;
+    if (!grid)
+        return;
+    grid->SetOwner(this);
+    // Its first layout holds a row per size; then the opening widths.
+    grid->SetColCount(lengthgrid::ColCount);
+    grid->SetRowCount(static_cast<int>(Lengths.size()));
+    grid->SetOpeningWidths();
+    FillLengthGrid();
+}
+
+CGridLength* CLengthTableDlg::Grid() const { return m_grid; }
+
+void CLengthTableDlg::FillLengthGrid()
+{
+    if (m_grid)
+        m_grid->FillLengthGrid(*this);
+}
 
 void CLengthTableDlg::OnReset()
 {
@@ -83,6 +110,8 @@ int CLengthTableDlg::SetLengthCell(int size, double value)
     if (size < 0 || size >= static_cast<int>(m_cells.size()))
         return 0;
     m_cells[static_cast<size_t>(size)] = FormatLength(value);
+    if (m_grid)
+        m_grid->SetValueRange(size + 1, lengthgrid::LengthCol, m_cells[static_cast<size_t>(size)]);
     return 1;
 }
 
@@ -146,6 +175,9 @@ void CLengthTableDlg::OnCommand(int id)
 
 bool CLengthTableDlg::OnOK()
 {
+    // A length still being typed counts.
+    if (m_grid)
+        m_grid->TransferCurrentCell();
     if (SizeCount() >= 2)
         m_baseOnlyEnabled = true;
     for (int s = 0; s < static_cast<int>(Lengths.size()); ++s)
@@ -186,7 +218,13 @@ void RunLengthCommand()
             innerGrade = innerGrade || p->IsGradePoint();
     CLengthTableDlg dlg(lengths, piece->GetNextPoint(first) == last, endsAreGrade, innerGrade);
     dlg.OnInitDialog();
+    // The table's grid; the window puts it into its grid control.
+    if (!IsGridWindowClassRegistered("CGridLength"))
+        RegisterGridLengthClass();
+    std::unique_ptr<CLumGXGridWnd> grid = CreateRegisteredGrid("CGridLength", nullptr);
+    dlg.AttachGrid(dynamic_cast<CGridLength*>(grid.get()));
     CallHook(lengthTableHooks.RunDialog, dlg);
+    dlg.AttachGrid(nullptr);
     if (!dlg.accepted)
         return;
     auto report = [] {

@@ -33,6 +33,12 @@ public:
     bool OnOK();
     void OnCancel() { accepted = 0; }
 
+    // The grid window that shows the cells (not owned; null: none); it is filled at once
+    // and again whenever which rows may change does.
+    void AttachGrid(class CGridLength* grid);
+    class CGridLength* Grid() const;
+    void FillLengthGrid();
+
     // The methods listed, in order (item data: the method codes).
     const std::vector<int>& Methods() const { return m_methods; }
     bool BaseOnlyEnabled() const { return m_baseOnlyEnabled; }
@@ -50,6 +56,7 @@ private:
     std::vector<int> m_methods;
     int m_selected = 0;
     bool m_baseOnlyEnabled = false;
+    class CGridLength* m_grid = nullptr;
 };
 
 // The column of lengths kept between runs.

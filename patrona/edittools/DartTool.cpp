@@ -17,6 +17,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
+#include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
@@ -46,6 +47,8 @@ constexpr int CoordinateCaption = 57613;
 constexpr int ScalingPicked = 60379;
 constexpr int DepthPrompt = 60447;
 constexpr int DartToolButton = 19;
+constexpr int FirstEndTaken = 60203;
+constexpr int SpreadPointTaken = 60258;
 
 CDartTransferState State;
 CDartToolHooks Hooks;
@@ -147,30 +150,6 @@ double OpeningAbout(Celement& piece, const Cmatper* dart, CContourPoint* start, 
     return a;
 }
 
-// The dart of the piece nearest the world point at any size, within the radius.
-Cmatper* DartNear(Celement& piece, double x, double y, double radius, CContourPoint** start)
-{
-    Cmatper* best = nullptr;
-    double bestDistance = radius;
-    for (int i = 0; i < piece.GetPointCount(); ++i) {
-        CContourPoint* p = piece.GetPointAt(i);
-        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached()) {
-            if (!o->IsDart())
-                continue;
-            auto* dart = static_cast<Cmatper*>(o);
-            for (int s = 0; s < Design().SizeCount; ++s) {
-                double d = 0;
-                dart->PickDistance(s, x, y, piece, *p, d);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = dart;
-                    *start = p;
-                }
-            }
-        }
-    }
-    return best;
-}
 
 // The contour point nearest the world point at the base size, within the radius (< 0: any).
 CContourPoint* PointNear(Celement& piece, double x, double y, double radius)
@@ -508,6 +487,30 @@ void Transfer()
 
 }  // namespace
 
+Cmatper* FindDartNear(Celement& piece, double x, double y, double radius, CContourPoint** start)
+{
+    Cmatper* best = nullptr;
+    double bestDistance = radius;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            if (!o->IsDart())
+                continue;
+            auto* dart = static_cast<Cmatper*>(o);
+            for (int s = 0; s < Design().SizeCount; ++s) {
+                double d = 0;
+                dart->PickDistance(s, x, y, piece, *p, d);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = dart;
+                    *start = p;
+                }
+            }
+        }
+    }
+    return best;
+}
+
 CDartToolHooks& DartToolHooks() { return Hooks; }
 const CDartTransferState& DartTransferState() { return State; }
 
@@ -572,10 +575,23 @@ void DartToolClick(unsigned flags, int x, int y)
     case DartStepShare:
         Transfer();
         return;
+    case DartStepSecondEnd:
+        DartSecondEndClick(flags, x, y);
+        return;
+    case DartStepApex:
+        DartApexClick();
+        return;
     default:
         break;
     }
-    // Idle: a press on a dart starts moving it.
+    // Idle: a press on the outline starts a new dart, a press on a dart moves it.
+    const bool alt = CallHook(MovePointHooks().AltDown, false);
+    BeginDartPress(alt);
+    if (StartDartAt(x, y, ToolPickDistance(), flags) && GetCurrentPiece() && !GetCurrentPiece()->IsTemplate()) {
+        ToolState = DartStepSecondEnd;
+        SetStatusPaneTextId(alt ? SpreadPointTaken : FirstEndTaken);
+        return;
+    }
     const int under = PickPieceAt(x, y, 1);
     if (under >= 0)
         SetCurrentPieceIndex(under);
@@ -583,12 +599,12 @@ void DartToolClick(unsigned flags, int x, int y)
     if (!piece || piece->IsTemplate())
         return;
     CContourPoint* start = nullptr;
-    Cmatper* dart = DartNear(*piece, qx, qy, DartPickRadius(), &start);
+    Cmatper* dart = FindDartNear(*piece, qx, qy, DartPickRadius(), &start);
     if (!dart)
         return;
     // Alt on a dart whose point lies off its mouth's middle asks for a new depth first.
     const Cpoint_type d = Base(*dart), m = MouthMid(*piece, *dart, *start, BaseSize(), false);
-    const bool scaling = CallHook(MovePointHooks().AltDown, false) && std::hypot(d.x - m.x, d.y - m.y) > 0.001;
+    const bool scaling = alt && std::hypot(d.x - m.x, d.y - m.y) > 0.001;
     StartDartTransfer(piece, start, dart, scaling);
 }
 
@@ -637,6 +653,7 @@ void InstallDartTool()
             DartToolClick(flags, x, y);
     };
     BoardMouseHooks().move[DartStepShare] = [](unsigned, int x, int y) { FollowShare(x, y); };
+    InstallDartCreation();
     // The share dialog, when its window exists; else the mouse's share stands.
     if (!Hooks.TransferDialog)
         Hooks.TransferDialog = [](double& percent, double range, double radius, double opening) {
@@ -660,4 +677,5 @@ void ResetDartTool()
 {
     State = CDartTransferState{};
     Hooks = CDartToolHooks{};
+    ResetDartCreation();
 }

@@ -49,6 +49,10 @@ struct CDartTransferState {
 };
 const CDartTransferState& DartTransferState();
 
+// The dart of the piece nearest the world point at any size, within the radius, with its
+// start point; null when none.
+Cmatper* FindDartNear(Celement& piece, double x, double y, double radius, CContourPoint** start);
+
 // The tool's press in board device coordinates (flags: 4 Shift, 8 Ctrl).
 void DartToolClick(unsigned flags, int x, int y);
 // Starts moving the dart hung on `start` of the piece (step 23, or 40 with scaling); 0 when

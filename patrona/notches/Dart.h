@@ -4,6 +4,7 @@
 // its own graded tip (the dart point), so every size has its own dart geometry.
 // The start point is never stored: operations receive it with its contour.
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -54,6 +55,9 @@ struct CDartHooks {
     std::function<bool(const CAttachedObject& object)> IsAttachedObjectVisible;
     std::function<void(int size)> SelectSize;
     std::function<void(double x, double y)> MoveCursorToWorld;
+    // The program's colour mode: an entry's colour (0xBBGGRR) and pen style; false while
+    // the colour mode is off (unset: off).
+    std::function<bool(int entry, uint32_t& colour, int& style)> ColourModeEntry;
 };
 CDartHooks& DartHooks();
 void ResetDartHooks();

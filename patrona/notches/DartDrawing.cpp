@@ -16,6 +16,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlotOutput.h"
+#include "platform/gdi.h"
 #include "platform/profile.h"
 
 namespace {
@@ -101,14 +102,72 @@ void SelectionMarks(CDrawTarget& target, const CDartGeometry& g, double m)
     }
 }
 
+// Selects a pen for the scope of a drawing step and puts the old one back.
+class PenScope {
+public:
+    PenScope(platform::DC* dc, const CDartPens* pens, unsigned colour) : m_dc(pens && pens->on ? dc : nullptr)
+    {
+        if (m_dc)
+            m_old = m_dc->SelectPen(platform::Pen{pens->style, pens->width, colour});
+    }
+    ~PenScope()
+    {
+        if (m_dc)
+            m_dc->SelectPen(m_old);
+    }
+    PenScope(const PenScope&) = delete;
+    PenScope& operator=(const PenScope&) = delete;
+
+private:
+    platform::DC* m_dc;
+    platform::Pen m_old;
+};
+
+int DrillEntry(int mode)
+{
+    switch (mode) {
+    case DartDrillCut: return ColourEntryCut;
+    case DartDrillDrill: return ColourEntryDrill;
+    case DartDrillAux: return ColourEntryAuxDrill;
+    default: return ColourEntryDrawn;
+    }
+}
+
 int DashFor(const Celement& piece) { return piece.IsSeamPiece() ? SeamPieceDartDashPixels : DartDashPixels; }
 
 double MarkSize(const CDeviceMapping& view) { return std::fabs(view.DeviceToWorldX(5) - view.DeviceToWorldX(0)); }
 
 }  // namespace
 
+CDartPens DartColourPens(const Cmatper& dart, const Celement& piece, bool screen, bool printing, int width)
+{
+    CDartPens pens;
+    const auto& entry = DartHooks().ColourModeEntry;
+    uint32_t outline = 0;
+    int style = 0;
+    if (!entry || !entry(piece.IsSeamPiece() ? ColourEntrySeamOutline : ColourEntryOutline, outline, style))
+        return pens;
+    auto colourOf = [&](int e) {
+        uint32_t c = 0;
+        int unused = 0;
+        entry(e, c, unused);
+        return c;
+    };
+    auto blackOnPaper = [&](uint32_t c) { return printing && (c & 0xFFFFFFu) == 0xFFFFFFu ? 0u : c; };
+    pens.on = true;
+    pens.style = style;
+    pens.width = width;
+    if (screen) {
+        pens.legsColour = blackOnPaper(colourOf(PlotterFlag("CutDarts") ? ColourEntryCut : ColourEntryDrawn));
+        pens.drillColour = blackOnPaper(colourOf(DrillEntry(dart.GetDrillMode())));
+    } else {
+        pens.legsColour = pens.drillColour = outline;
+    }
+    return pens;
+}
+
 void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
-                     int size, double markSize, int dashPixels)
+                     int size, double markSize, int dashPixels, const CDartPens* pens)
 {
     const CDesignContext& design = Design();
     if (!(design.ShowModeInternal & ShowDarts) || size < 0)
@@ -116,10 +175,13 @@ void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& cont
     const CDartGeometry g = GeometryAt(dart, contour, start, size);
     if (!g.ok)
         return;
+    PenScope legs(target.GetDC(), pens, pens ? pens->legsColour : 0);
     Legs(target, g, dashPixels);
     double hx = 0, hy = 0;
-    if (dart.GetDrillMode() != DartDrillNone && dart.GetDrillPosition(start, contour, hx, hy, size))
+    if (dart.GetDrillMode() != DartDrillNone && dart.GetDrillPosition(start, contour, hx, hy, size)) {
+        PenScope drill(target.GetDC(), pens, pens ? pens->drillColour : 0);
         DrillHole(target, dart, {hx, hy});
+    }
     if (dart.IsSelected() && size == design.BaseSizeIndex)
         SelectionMarks(target, g, markSize);
 }
@@ -143,7 +205,8 @@ void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celeme
     if (!piece || !GetViewSurface(transform, surface) || !surface.view)
         return;
     CDrawTarget target(surface.dc, *surface.view);
-    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view), DashFor(*piece));
+    const CDartPens pens = DartColourPens(*this, *piece, true, !surface.screen, pictureMode ? 2 : 1);
+    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view), DashFor(*piece), &pens);
     const CDesignContext& design = Design();
     if (pictureMode || !surface.dc || !(design.ShowModeInternal & ShowDarts) || ClampSize(size) != design.BaseSizeIndex ||
         (design.ShowModePiece & 0x20))
@@ -154,14 +217,15 @@ void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celeme
               nullptr);
 }
 
-void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int)
+void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int highlight)
 {
     if (!piece || !(Design().ShowModeInternal & ShowDarts) || size < 0)
         return;
     const int s = ClampSize(size);
     CDrawTarget target(&dc, BoardMapping());
     if (!PlottingInProgress) {
-        DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece));
+        const CDartPens pens = highlight ? CDartPens{} : DartColourPens(*this, *piece, false, true, 1);
+        DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece), &pens);
         return;
     }
     const CDartGeometry g = GeometryAt(*this, *piece, anchor, s);

@@ -18,9 +18,33 @@ constexpr unsigned FullDartLegs = 0x200;
 constexpr int DartDashPixels = 12;
 constexpr int SeamPieceDartDashPixels = 4;
 
+// Colour-mode entries the dart pens take: the outline (its style), the seam partner's
+// outline, drawn lines, cut lines, drill holes and auxiliary drill holes.
+enum DartColourEntry : int {
+    ColourEntryOutline = 0,
+    ColourEntrySeamOutline = 1,
+    ColourEntryDrawn = 2,
+    ColourEntryCut = 3,
+    ColourEntryDrill = 6,
+    ColourEntryAuxDrill = 7,
+};
+
+// The pens of the colour mode for a dart's legs and its drill hole; `on` false while the
+// colour mode is off (the caller's pen stands).
+struct CDartPens {
+    bool on = false;
+    unsigned legsColour = 0, drillColour = 0;
+    int style = 0;
+    int width = 1;
+};
+// screen: the legs in drawn (cut with [Plotter] CutDarts) lines, the drill hole in its
+// mode's colour; output (printer): both in the outline's colour. The style is the
+// outline's (the seam partner's on a partner piece); white turns black when printing.
+CDartPens DartColourPens(const Cmatper& dart, const Celement& piece, bool screen, bool printing, int width);
+
 // The symbols of one size; markSize is the world length of 5 pixels.
 void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
-                     int size, double markSize, int dashPixels = DartDashPixels);
+                     int size, double markSize, int dashPixels = DartDashPixels, const CDartPens* pens = nullptr);
 // While plotting: the plot tool for the dart's drill hole ([Plotter] ToolPerSize picks the
 // tool of the size on devices that are not cutters; else 275 drill, 278 second drill, 260).
 void SelectDrillTool(const Cmatper& dart, int size, int mode);

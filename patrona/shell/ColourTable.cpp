@@ -7,6 +7,7 @@
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -160,6 +161,15 @@ void InstallColourTable()
     DesignStateHooks().ReadSizeColours = [] {
         LoadSizeColours(1);
         LoadColourModeEntries();
+    };
+    // Darts take their pens from the colour mode while it is on.
+    DartHooks().ColourModeEntry = [](int entry, uint32_t& colour, int& style) {
+        const CColourMode& mode = ColourMode();
+        if (mode.display != 1 || entry < 0 || entry >= ColourModeEntryCount)
+            return false;
+        colour = mode.colours[entry];
+        style = mode.styles[entry];
+        return true;
     };
 }
 

@@ -22,6 +22,7 @@
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/Rulers.h"
+#include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/Walking.h"
@@ -144,6 +145,7 @@ void CPatternApp::InstallDisplayServices()
 {
     CColorTable::Load();
     InstallColourTable();
+    InstallEqualPointsDialog();
     ShellServiceHooks().ProgramColor = [](int entry) { return platform::Color(CColorTable::GetColor(entry)); };
     ShellServiceHooks().ReadDisplaySettings = [] {
         LoadShowModeWords();

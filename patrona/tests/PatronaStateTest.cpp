@@ -503,7 +503,11 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
+#include "patrona/edittools/DartCreate.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/edittools/TextTool.h"
 #include "patrona/testing/BoxPiece.h"
@@ -512,11 +516,19 @@ namespace {
 
 TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 {
-    AddBoxPiece(0, 0, 10, 10);
+    Celement* box = AddBoxPiece(0, 0, 10, 10);
+    SetCurrentPieceIndex(0);
+    CreateDart(box->GetPointAt(0), box->GetPointAt(1), 1, 2, 5, box, DartDrillNone, 0, 0, -1, "");
+    CopySelectedDart();
+    ASSERT_TRUE(CopiedDart().valid);
     OnPieceProperties();
     OnRotateCommand();
+    ShowEqualPointsDialog();
     ASSERT_NE(PieceDialog, nullptr);
     ASSERT_NE(RotateDialog, nullptr);
+    ASSERT_NE(EqualPointsDialog, nullptr);
+    DartCreationHooks().SpreadWidths = [](double&, double&) { return true; };
+    BeginDartPress(true);
     PieceInfoSizeIndex = 3;
     ScalePercentX = ScalePercentY = 5.0;
     PieceCommandHooks().ShiftHeld = [] { return true; };
@@ -528,6 +540,10 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 
     EXPECT_EQ(PieceDialog, nullptr);
     EXPECT_EQ(RotateDialog, nullptr);
+    EXPECT_EQ(EqualPointsDialog, nullptr);
+    EXPECT_FALSE(DartCreationHooks().SpreadWidths);
+    EXPECT_FALSE(DartCreationState().spreadMode);
+    EXPECT_FALSE(CopiedDart().valid);
     EXPECT_EQ(PieceInfoSizeIndex, 0);
     EXPECT_EQ(ScalePercentX, 0.0);
     EXPECT_EQ(ScalePercentY, 0.0);

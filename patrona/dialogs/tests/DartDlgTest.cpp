@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartRowDlg.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartLegs.h"
@@ -324,6 +326,63 @@ TEST_F(DartRebuild, OverlapIsMeasuredFromTheMiddlePoint)
         if (!c.cap) {
             EXPECT_NEAR(middleY, 0.0, 1e-9);
         }
+    }
+}
+
+struct RowCase {
+    std::string name;
+    int modeRadio;
+    std::map<int, std::string> typed;
+    bool closes;
+    int wantMode, wantCount;
+    double wantWidth, wantLastWidth, wantDepth, wantLastDepth, wantRadius;
+    std::string wantButtonSize;
+};
+
+TEST_F(DartDialog, TheRowDialogReadsItsFieldsLikeItsTemplate)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "0.6");
+    using R = CDartRowDlg;
+    const std::vector<RowCase> cases = {
+        {"negative width stored positive, depth keeps its sign", CDartDlg::ModeNone,
+         {{R::WidthEdit, "-5"}, {R::DepthEdit, "4"}}, true, DartDrillNone, 2, 5, 2, -4, 3, 0.3, "0.6"},
+        {"last values from their fields", CDartDlg::ModeNone,
+         {{R::CountEdit, "4"}, {R::LastWidthEdit, "-7"}, {R::LastDepthEdit, "-9"}}, true, DartDrillNone, 4, 2, 7, -3,
+         9, 0.3, "0.6"},
+        {"a count of 0 keeps the dialog open", CDartDlg::ModeNone, {{R::CountEdit, "0"}}, false, 0, 0, 0, 0, 0, 0, 0,
+         ""},
+        {"drill without a distance keeps it open", CDartDlg::ModeDrill, {{R::DistanceEdit, ""}}, false, 0, 0, 0, 0, 0,
+         0, 0, ""},
+        {"a tiny radius turns the drill off", CDartDlg::ModeDrill, {{R::RadiusEdit, "0.0005"}}, true, DartDrillNone, 2,
+         2, 2, -3, 3, 0.3, "0.6"},
+        {"a drill with its radius", CDartDlg::ModeAux, {{R::RadiusEdit, "0.4"}}, true, DartDrillAux, 2, 2, 2, -3, 3,
+         0.4, "0.8"},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDartRowDlg dlg(2.0, -3.0, 1, 0, 1, DartDrillNone, 1.0, 0.3, -1, 0);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.Text(R::DepthEdit), "3");  // the magnitude
+        EXPECT_EQ(dlg.Text(R::CountEdit), "2");
+        dlg.OnDrillMode(c.modeRadio);
+        EXPECT_EQ(dlg.Enabled(R::DistanceEdit), c.modeRadio != CDartDlg::ModeNone);
+        for (const auto& [id, text] : c.typed)
+            dlg.SetText(id, text);
+        ASSERT_EQ(dlg.OnOK(), c.closes);
+        if (!c.closes) {
+            if (c.typed.count(R::CountEdit))
+                EXPECT_EQ(dlg.Text(R::CountEdit), "2");
+            continue;
+        }
+        EXPECT_EQ(dlg.drillMode, c.wantMode);
+        EXPECT_EQ(dlg.count, c.wantCount);
+        EXPECT_DOUBLE_EQ(dlg.width, c.wantWidth);
+        EXPECT_DOUBLE_EQ(dlg.lastWidth, c.wantLastWidth);
+        EXPECT_DOUBLE_EQ(dlg.depth, c.wantDepth);
+        EXPECT_DOUBLE_EQ(dlg.lastDepth, c.wantLastDepth);
+        EXPECT_DOUBLE_EQ(dlg.drillRadius, c.wantRadius);
+        EXPECT_EQ(ButtonSize(), c.wantButtonSize);
+        EXPECT_EQ(Main("DartOverlap"), "N");
     }
 }
 

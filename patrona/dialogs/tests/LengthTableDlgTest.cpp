@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/LengthGrid.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/grading/LengthUnits.h"
@@ -168,6 +169,50 @@ TEST_F(LengthCommand, UnreachableBaseLengthIsReportedAndNothingRecorded)
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
     EXPECT_EQ(Length(1), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LengthCommand, TheGridShowsTheSizesAndTakesTheTypedLengths)
+{
+    for (int s = 0; s < 3; ++s)
+        Design().SizeTable[s].colour = platform::RGB(10 * s, 0, 0);
+    std::vector<std::vector<bool>> editable;
+    LengthTableHooks().RunDialog = [&](CLengthTableDlg& d) {
+        CGridLength* grid = d.Grid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 3);
+        ASSERT_EQ(grid->GetColCount(), lengthgrid::ColCount);
+        EXPECT_EQ(grid->GetColWidth(lengthgrid::NameCol), 70);
+        EXPECT_EQ(grid->GetColWidth(lengthgrid::LengthCol), 70);
+        EXPECT_EQ(grid->GetValueRowCol(2, lengthgrid::LengthCol), d.CellText(1));
+        EXPECT_EQ(grid->GetStyle(3, lengthgrid::ColourCol).interior, platform::RGB(20, 0, 0));
+        EXPECT_TRUE(grid->GetStyle(2, lengthgrid::LengthCol).bold);
+        auto rows = [&] {
+            std::vector<bool> e;
+            for (int row = 1; row <= 3; ++row)
+                e.push_back(grid->IsCellEditable(row, lengthgrid::LengthCol));
+            return e;
+        };
+        editable.push_back(rows());  // base size only at opening
+        d.OnSelectMethod(6);
+        d.OnBaseOnly(false);
+        editable.push_back(rows());
+        grid->UserTypeInCell(1, lengthgrid::LengthCol, "11");
+        grid->UserTypeInCell(2, lengthgrid::LengthCol, "12");
+        grid->UserTypeInCell(3, lengthgrid::LengthCol, "13");
+        EXPECT_TRUE(d.OnOK());
+    };
+    RunLengthCommand();
+    ASSERT_EQ(editable.size(), 2u);
+    EXPECT_EQ(editable[0], (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(editable[1], (std::vector<bool>{true, true, true}));
+    const double tol = Design().Tolerance / 10.0;
+    EXPECT_NEAR(Length(0), 11.0, tol);
+    EXPECT_NEAR(Length(1), 12.0, tol);
+    EXPECT_NEAR(Length(2), 13.0, tol);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "patrona/internals/ButtonSpecial.h"
@@ -193,6 +194,78 @@ TEST_F(DartDrawing, PlottingDrillsTheHoleWithItsTool)
             EXPECT_NE(drills[0].find(c.mode == DartDrillAux ? " 1 " : " 0 "), std::string::npos);
         }
     }
+}
+
+struct PenCase {
+    int mode;
+    bool cutDarts;
+    int legsEntry, drillEntry;
+};
+
+TEST_F(DartDrawing, TheColourModeGivesTheLegsAndTheDrillHoleTheirPens)
+{
+    const ScopedBoard board;
+    platform::RecordingDC dc(200, 200);
+    ViewTransform.SetDC(&dc, 1);
+    Design().ShowModeInternal |= FullDartLegs;
+    auto colourOf = [](int entry) { return static_cast<uint32_t>(0x100 * entry + 5); };
+    bool colourMode = true;
+    DartHooks().ColourModeEntry = [&](int entry, uint32_t& colour, int& style) {
+        colour = colourOf(entry);
+        style = entry == 0 ? platform::PS_DOT : platform::PS_DASH;
+        return colourMode;
+    };
+    // The pens of the lines (legs and cross) and of the circle, as drawn.
+    auto pens = [&] {
+        std::vector<uint32_t> lines, circles;
+        std::vector<int> styles;
+        for (const auto& r : dc.Records()) {
+            if (r.op == platform::RecordingDC::Op::Ellipse)
+                circles.push_back(r.pen.color);
+            else if (r.op == platform::RecordingDC::Op::Line || r.op == platform::RecordingDC::Op::Polyline)
+                lines.push_back(r.pen.color);
+            styles.push_back(r.pen.style);
+        }
+        return std::tuple{lines, circles, styles};
+    };
+    for (const PenCase& c : std::vector<PenCase>{{DartDrillDrill, false, 2, 6},
+                                                 {DartDrillAux, false, 2, 7},
+                                                 {DartDrillCut, true, 3, 3},
+                                                 {DartDrillDraw, false, 2, 2}}) {
+        SCOPED_TRACE(c.mode);
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "CutDarts", c.cutDarts ? "1" : "0");
+        Cmatper* dart = Dart(c.mode);
+        dc.Clear();
+        dart->DrawShape(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+        auto [lines, circles, styles] = pens();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), colourOf(c.legsEntry));
+        if (c.mode != DartDrillDraw) {
+            ASSERT_EQ(circles.size(), 1u);
+            EXPECT_EQ(circles[0], colourOf(c.drillEntry));
+        } else {
+            EXPECT_EQ(lines.back(), colourOf(c.drillEntry));
+        }
+        for (int style : styles)
+            EXPECT_EQ(style, platform::PS_DOT);  // the outline entry's style
+        // Printed: everything in the outline's colour.
+        dc.Clear();
+        dart->DrawOutput(dc, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+        auto [outLines, outCircles, outStyles] = pens();
+        for (uint32_t colour : outLines)
+            EXPECT_EQ(colour, colourOf(0));
+        for (uint32_t colour : outCircles)
+            EXPECT_EQ(colour, colourOf(0));
+    }
+    // Without the colour mode the caller's pen stands.
+    colourMode = false;
+    dc.Clear();
+    const platform::Pen before = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, 0x123456});
+    Dart(DartDrillDrill)->DrawShape(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    for (const auto& r : dc.Records())
+        EXPECT_EQ(r.pen.color, 0x123456u);
+    dc.SelectPen(before);
+    ViewTransform.SetDC(nullptr, 1);
 }
 
 }  // namespace

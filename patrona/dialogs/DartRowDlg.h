@@ -1,0 +1,74 @@
+#pragma once
+// The dart row dialog: how many darts a run gets and, from the first to the last, their
+// axis angle, depth, width and drill distance, with one fold-over, drill mode, drill
+// radius and layer for all; OK writes the dart settings back. The class holds what the
+// controls show and the rules between them; its window comes through
+// DartDialogHooks().RunDartRowDialog, which plays the user and ends with OnOK or OnCancel.
+
+#include <map>
+#include <string>
+
+class CDartRowDlg {
+public:
+    enum : int {
+        OverlapBox = 1038,
+        OverlapSideA = 1039,
+        OverlapSideB = 1040,
+        CountEdit = 1580,
+        DepthEdit = 1507,
+        LastDepthEdit = 1512,
+        WidthEdit = 1099,
+        LastWidthEdit = 1518,
+        DistanceEdit = 1509,
+        LastDistanceEdit = 1511,
+        AngleEdit = 464,
+        LastAngleEdit = 1234,
+        RadiusEdit = 1510,
+        LayerCombo = 1492,
+        KeepShapeBox = 1243,
+    };
+
+    CDartRowDlg(double width, double depth, int depthEditable, int overlapSide, int overlap, int drillMode,
+                double drillDistance, double drillRadius, int layer, int okDisabled);
+
+    void OnInitDialog();
+    void SetText(int id, const std::string& text) { m_texts[id] = text; }
+    const std::string& Text(int id) const;
+    void OnOverlap(bool checked);
+    void ChooseSide(int radioId);
+    void OnDrillMode(int radioId) { m_modeRadio = radioId; }
+    void SetKeepShape(bool checked) { keepShape = checked ? 1 : 0; }
+    bool Enabled(int id) const;
+    bool Checked(int id) const;
+    // True when the dialog closes (a field that must read and does not keeps it open).
+    bool OnOK();
+    void OnCancel() { accepted = 0; }
+
+    int overlap;
+    int count = 2;
+    double depth;
+    double lastDepth;
+    double width;
+    double lastWidth;
+    int depthEditable;
+    int overlapSide;
+    double drillDistance;
+    double lastDrillDistance;
+    double angle = 0.0;
+    double lastAngle = 0.0;
+    double drillRadius;
+    int drillMode;
+    int layer;
+    int okDisabled;
+    int keepShape = 0;
+    int accepted = 0;
+
+private:
+    std::map<int, std::string> m_texts;
+    bool m_overlapChecked = false;
+    bool m_sideA = true;
+    int m_modeRadio = 0;
+};
+
+// Runs the row dialog; true when the user closed it with OK.
+bool RunDartRowDialog(CDartRowDlg& dlg);

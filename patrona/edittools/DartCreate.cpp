@@ -1,0 +1,402 @@
+// The dart tool's creation of a new dart: two leg ends and the dart point.
+
+#include "patrona/edittools/DartCreate.h"
+
+#include <cstdint>
+
+#include <cmath>
+
+#include "misc/Point.h"
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/edittools/DartTool.h"
+#include "patrona/geomops/ContourLength.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/grading/PointInsertion.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
+#include "patrona/notches/DartConstruct.h"
+#include "patrona/notches/DartSpread.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PathIntersection.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int IdlePrompt = 28781;
+constexpr int SecondEndPrompt = 60204;
+constexpr int ApexTaken = 60247;
+constexpr int UndoCommand = 8212;
+constexpr uint32_t DartsShown = 0x8;
+constexpr uint32_t WalkingDisplayBit = 0x2000000;
+
+CDartCreationState State;
+CDartCreationHooks Hooks;
+
+Cpoint_type Base(const CPointPosition& p) { return PositionAt(p, Design().BaseSizeIndex); }
+
+int IndexOf(const Celement& piece) { return Design().PieceArray->IndexOfExact(&piece); }
+
+void OpenStep(const Celement& piece)
+{
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(State.spreadMode ? SpreadDartStepName : DartStepName, 1);
+    undo->SavePiece(IndexOf(piece), 0);
+}
+
+// An interaction that inserted points gives up: its step closes and is undone.
+void TakeBack(Celement& piece)
+{
+    RebuildPieceGroup(IndexOf(piece), 0);
+    if (GetUndoManager()->EndStepIfOpen())
+        CallHook(ToolHandlers().mainCommand, UndoCommand);
+}
+
+void ToIdle()
+{
+    ClearToolPreview(0);
+    SetStatusPaneTextId(IdlePrompt);
+    ToolState = 0;
+}
+
+// Gives up after the first leg end: what was inserted goes, or the open step is dropped.
+void Abandon(Celement& piece)
+{
+    if (State.firstInserted || State.secondInserted || State.spread)
+        TakeBack(piece);
+    else if (GetUndoManager()->IsStepOpen())
+        GetUndoManager()->CancelStep();
+    ToIdle();
+}
+
+CContourPoint* PointUnder(Celement& piece, double x, double y, double radius)
+{
+    int size = 0;
+    double distance = 0;
+    return piece.FindPointNear(x, y, size, nullptr, distance, 0, radius, 0, 0, nullptr, 0);
+}
+
+// A new grade point on the outline at the press, offered to the point dialog; null when
+// the dialog was cancelled (the point is gone again).
+CContourPoint* InsertLegEnd(Celement& piece, double x, double y)
+{
+    CContourPoint* p = AddPointAtCursor(x, y, true, &piece, false, false, true);
+    if (!p)
+        return nullptr;
+    if (!CallHook(PointRangeHooks().EditPointPosition, 1, piece, *p)) {
+        piece.RemovePoint(p, 1, 0, 0, 1);
+        return nullptr;
+    }
+    return p;
+}
+
+void SelectEnds(Celement& piece, CContourPoint* start, CContourPoint* end)
+{
+    DeselectAllContourPoints(0, &piece);
+    piece.SetMarkedPointA(start);
+    piece.SetMarkedPointB(end);
+    start->SetSelected(1);
+    end->SetSelected(1);
+}
+
+bool DartNearPress(Celement& piece, double x, double y)
+{
+    CContourPoint* start = nullptr;
+    return FindDartNear(piece, x, y, ToolPickDistance() / std::sqrt(2.0), &start) != nullptr;
+}
+
+void FollowBisector(int x, int y)
+{
+    if (ToolMode != ToolModeDart || !ToolPath || ToolPath->GetCount() < 3)
+        return;
+    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
+    ProjectPointOnLineThrough(State.midX, State.midY, State.bisectorX, State.bisectorY, &px, &py);
+    const int dx = ViewTransform.WorldToDeviceX(px) - x, dy = ViewTransform.WorldToDeviceY(py) - y;
+    if (dx * dx + dy * dy < 4)
+        ToolPath->MovePointWorld(px, py, 1, 0);
+    else
+        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(px), ViewTransform.WorldToDeviceY(py));
+}
+
+// Slash and spread: the press moved onto the outline along the line from the cut point,
+// to the crossing nearest the press.
+void OntoOutlineFrom(Celement& piece, const CContourPoint& s, double& x, double& y)
+{
+    CContourPath* path = piece.GetSizePath(Design().BaseSizeIndex);
+    if (!path)
+        return;
+    const Cpoint_type from = Base(s);
+    CPathIntersection* chain = path->IntersectLine(from.x, from.y, x, y);
+    double best = -1.0, bx = x, by = y;
+    for (const CPathIntersection* c = chain; c; c = c->Next()) {
+        if (std::hypot(c->GetX() - from.x, c->GetY() - from.y) < Design().Tolerance)
+            continue;
+        const double d = std::hypot(c->GetX() - x, c->GetY() - y);
+        if (best < 0 || d < best) {
+            best = d;
+            bx = c->GetX();
+            by = c->GetY();
+        }
+    }
+    if (chain)
+        chain->DeleteChain();
+    x = bx;
+    y = by;
+}
+
+// The piece spread open at the range start (the cut point) about the range end (the
+// pivot) and the dart's preview between the cut point and its duplicate.
+int SpreadAndPreview(Celement& piece)
+{
+    ClearToolPreview(0);
+    if (!SpreadRangeForDart(piece))
+        return 0;
+    State.spread = true;
+    return SetDartAxisPreview(piece);
+}
+
+}  // namespace
+
+bool SpreadRangeForDart(Celement& piece)
+{
+    CContourPoint* cut = piece.GetMarkedPointA();
+    CContourPoint* pivot = piece.GetMarkedPointB();
+    double startWidth = 0.0, endWidth = 0.0;
+    if (!cut || !pivot || !Hooks.SpreadWidths || !Hooks.SpreadWidths(startWidth, endWidth))
+        return false;
+    const Cpoint_type c = Base(*cut), v = Base(*pivot);
+    if (!SpreadAtPoint(piece, cut, pivot, startWidth, endWidth, std::hypot(c.x - v.x, c.y - v.y)))
+        return false;
+    SelectEnds(piece, cut, piece.GetNextPoint(cut));
+    return true;
+}
+
+CDartCreationHooks& DartCreationHooks() { return Hooks; }
+const CDartCreationState& DartCreationState() { return State; }
+
+int StartDartAt(int x, int y, double radius, unsigned flags)
+{
+    double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
+    const int under = PickPieceAt(x, y, 1);
+    if (under >= 0)
+        ActivatePiece(under, 1, 0, 0);
+    Celement* piece = under >= 0 ? GetCurrentPiece() : nullptr;
+    if (!piece || piece->IsTemplate())
+        return 0;
+    // An existing point of the piece starts the range with its rubber band.
+    if (CContourPoint* p = (flags & platform::MK_CONTROL) ? nullptr : PointUnder(*piece, qx, qy, radius)) {
+        SelectEnds(*piece, p, p);
+        StartToolPathAtWorld(p->GetX(), p->GetY());
+        return 1;
+    }
+    if (DartNearPress(*piece, qx, qy))
+        return 0;
+    if (SnapToContoursIntersections)
+        SnapToContourIntersections(qx, qy, radius, 0, under, nullptr, 0, 1);
+    if (!SnapToContoursLines || DistanceToPieceContour(qx, qy, *piece) >= radius)
+        return 0;
+    OpenStep(*piece);
+    State.firstInserted = true;
+    SuspendAutoReseam();
+    CContourPoint* p = InsertLegEnd(*piece, qx, qy);
+    if (!p) {
+        State.firstInserted = false;
+        ResumeAutoReseam();
+        GetUndoManager()->CancelStep();
+        return 0;
+    }
+    SelectEnds(*piece, p, p);
+    StartToolPathAtWorld(p->GetX(), p->GetY());
+    if (ResumeAutoReseam())
+        ReseamAfterEdit(*piece);
+    return 1;
+}
+
+int SetDartAxisPreview(Celement& piece)
+{
+    CContourPoint* s = piece.GetMarkedPointA();
+    CContourPoint* e = piece.GetMarkedPointB();
+    if (!s || !e || s == e)
+        return 0;
+    const Cpoint_type a = Base(*s), b = Base(*e);
+    if (std::hypot(a.x - b.x, a.y - b.y) < Design().Tolerance)
+        return 0;
+    State.midX = (a.x + b.x) / 2;
+    State.midY = (a.y + b.y) / 2;
+    State.bisectorX = State.midX + (a.y - b.y);
+    State.bisectorY = State.midY + (b.x - a.x);
+    delete ToolPath;
+    const double xs[3] = {a.x, State.midX, b.x}, ys[3] = {a.y, State.midY, b.y};
+    CPathOptions options;
+    options.liveWindow = GetBoardWindow();
+    options.drawEnabled = options.liveWindow != nullptr;
+    ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
+    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(State.midX), ViewTransform.WorldToDeviceY(State.midY));
+    return 1;
+}
+
+void DartSecondEndClick(unsigned flags, int x, int y)
+{
+    ClearToolPreview(0);
+    platform::Window::ReleaseCapture();
+    Celement* piece = GetCurrentPiece();
+    if (!piece || !piece->GetMarkedPointA()) {
+        ToIdle();
+        return;
+    }
+    if (flags & platform::MK_CONTROL) {
+        if (State.firstInserted)
+            TakeBack(*piece);
+        ToIdle();
+        return;
+    }
+    SetStatusPaneTextId(SecondEndPrompt);
+    CContourPoint* s = piece->GetMarkedPointA();
+    const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
+    int ok = 0;
+    CContourPoint* p = PointUnder(*piece, qx, qy, ToolPickDistance());
+    if (p) {
+        piece->SetMarkedPointB(p);
+        ok = SetDartAxisPreview(*piece);
+    }
+    if (!ok && p != s) {
+        // Not an existing point: a new leg end on the outline at the press.
+        piece->SetMarkedPointA(s);
+        if (!State.firstInserted)
+            OpenStep(*piece);
+        double px = qx, py = qy;
+        if (State.spreadMode)
+            OntoOutlineFrom(*piece, *s, px, py);
+        CContourPoint* q = InsertLegEnd(*piece, px, py);
+        if (!q) {
+            TakeBack(*piece);
+            ToIdle();
+            return;
+        }
+        SelectEnds(*piece, s, q);
+        State.secondInserted = true;
+        if (State.spreadMode)
+            ok = q != s && q != piece->GetNextPoint(s) && q != piece->GetPrevPoint(s);
+        else
+            ok = SetDartAxisPreview(*piece);
+    }
+    if (State.spreadMode && ok) {
+        if (!GetUndoManager()->IsStepOpen())
+            OpenStep(*piece);
+        ok = SpreadAndPreview(*piece);
+    }
+    if (!ok) {
+        Abandon(*piece);
+        return;
+    }
+    ToolState = DartStepApex;
+}
+
+void DartApexClick()
+{
+    ToolState = 0;
+    CUndoManager* undo = GetUndoManager();
+    if (!undo->IsStepOpen())
+        undo->BeginStep(State.spreadMode ? SpreadDartStepName : DartStepName, 1);
+    platform::Window::ReleaseCapture();
+    SetStatusPaneTextId(ApexTaken);
+    Celement* piece = GetCurrentPiece();
+    if (!piece) {
+        ToIdle();
+        return;
+    }
+    // Lengths walked without darts need the piece's sizes fresh before the dart goes in.
+    if ((Design().ShowModePiece & WalkingDisplayBit) && WalkingSkipDart())
+        piece->Recalc(-1, 0, 0);
+    if (FinishNewDart())
+        EndNewDartStep(*piece);
+    else
+        Abandon(*piece);
+    ToIdle();
+}
+
+void EndNewDartStep(Celement& piece)
+{
+    CDesignContext& d = Design();
+    const bool wereShown = (d.ShowModeInternal & DartsShown) != 0;
+    d.ShowModeInternal |= DartsShown;
+    piece.Recalc(-1, 1, 0);
+    RebuildPieceGroup(IndexOf(piece), 0);
+    GetUndoManager()->EndStep();
+    CallHook(PointSelectionHooks().RefreshGradedNest);
+    d.DocumentModified = 1;
+    if (!wereShown) {
+        d.PieceArray->RecalcAll(1);
+        if (platform::Window* board = GetBoardWindow())
+            board->Invalidate();
+    }
+}
+
+Cmatper* PlaceDartFromDialog(const CDartDlg& dlg, Celement& piece, double midX, double midY, double dirX,
+                             double dirY)
+{
+    CContourPoint* s = piece.GetMarkedPointA();
+    CContourPoint* e = piece.GetMarkedPointB();
+    double n = std::hypot(dirX, dirY);
+    if (n == 0.0)
+        n = 1.0;
+    const double apexX = midX - dlg.depth / n * dirX, apexY = midY - dlg.depth / n * dirY;
+    if (dlg.allSizes && s && e) {
+        piece.Recalc(-1, 1, 0);
+        KeepDartShapeInAllSizes(piece, *s, *e, apexX, apexY, true);
+    }
+    return BuildDart(s, e, dlg.overlap, apexX, apexY, &piece, dlg.drillMode, dlg.drillDistance, dlg.drillRadius,
+                     dlg.layer, dlg.name);
+}
+
+int FinishNewDart()
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->IsTemplate() || !ToolPath || ToolPath->GetCount() < 3)
+        return 0;
+    const double dx = ToolPath->GetX(1) - State.midX, dy = ToolPath->GetY(1) - State.midY;
+    double depth = std::hypot(dx, dy);
+    if (dx * (State.bisectorX - State.midX) + dy * (State.bisectorY - State.midY) > 0)
+        depth = -depth;
+    int mode = 0;
+    double distance = 0.0, radius = 0.0;
+    ReadDartDrillSettings(mode, distance, &radius);
+    CDartDlg dlg(depth, 1, 0, ReadDartOverlap(0), mode, distance, radius, -1, 0, "", 0);
+    if (!piece->GetMarkedPointA() || !piece->GetMarkedPointB() || !RunDartDialog(dlg))
+        return 0;
+    GetUndoManager()->SavePiece(IndexOf(*piece), 0);
+    PlaceDartFromDialog(dlg, *piece, State.midX, State.midY, State.bisectorX - State.midX,
+                        State.bisectorY - State.midY);
+    return 1;
+}
+
+void InstallDartCreation()
+{
+    ChainBoardMove(DartStepApex, [](unsigned, int x, int y) { FollowBisector(x, y); });
+}
+
+void ResetDartCreation()
+{
+    State = CDartCreationState{};
+    Hooks = CDartCreationHooks{};
+    ResetCopiedDart();
+}
+
+void BeginDartPress(bool alt)
+{
+    State = CDartCreationState{};
+    State.spreadMode = alt;
+}

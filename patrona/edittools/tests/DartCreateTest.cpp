@@ -1,0 +1,465 @@
+// The dart tool making a new dart by scripted presses: two leg ends (existing points or new
+// ones on the outline) and the dart point on their bisector, the dart dialog's answer, one
+// undo step, and every way of giving up leaving nothing behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/commands/CommandTable.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartRowDlg.h"
+#include "patrona/edittools/DartCreate.h"
+#include "patrona/edittools/DartTool.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/BoardEvents.h"
+#include "platform/profile.h"
+
+namespace {
+
+class DartCreateTest : public BoardEventTest {
+protected:
+    // 0 (10, 10), 1 (10, 40), 2 (24, 40), 3 (36, 40), 4 (50, 40), 5 (50, 10).
+    void SetUp() override
+    {
+        BoardEventTest::SetUp();
+        auto* piece = new Celement();
+        const int index = Design().PieceArray->AddPiece(piece);
+        for (auto [x, y] : {std::pair{10.0, 10.0}, {10, 40}, {24, 40}, {36, 40}, {50, 40}, {50, 10}})
+            piece->AppendNewPoint(x, y);
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            piece->GetPointAt(i)->SetGradePoint(1);
+        piece->SetOnBoard(1);
+        piece->RecalcBounds(0);
+        SetCurrentPieceIndex(index);
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        SetToolMode(ToolModeDart);
+        Design().ShowModeInternal &= ~0x8u;
+        DartDialogHooks().RunDartDialog = [this](CDartDlg& dlg) {
+            shownDepth = dlg.depth;
+            if (acceptDialog)
+                dlg.OnOK();
+        };
+    }
+    static Celement* Piece() { return Design().PieceArray->GetAt(0); }
+    static int Steps() { return GetUndoManager()->GetStepCount(); }
+    static std::vector<Cmatper*> Darts(std::vector<int>* starts = nullptr)
+    {
+        std::vector<Cmatper*> out;
+        for (int i = 0; i < Piece()->GetPointCount(); ++i)
+            for (CAttachedObject* o = Piece()->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                if (o->IsDart()) {
+                    out.push_back(static_cast<Cmatper*>(o));
+                    if (starts)
+                        starts->push_back(i);
+                }
+        return out;
+    }
+    // Nothing of an abandoned interaction is left: the outline, no dart, no step.
+    void ExpectUntouched()
+    {
+        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(Piece()->GetPointCount(), 6);
+        EXPECT_TRUE(Darts().empty());
+        EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    }
+    double shownDepth = 0.0;
+    bool acceptDialog = true;
+};
+
+struct ThreeClicks {
+    std::string name;
+    double x1, x2;       // leg ends on the edge y = 40
+    double apexY;        // on the bisector
+    double depth;        // handed to the dialog
+    int pointsAfter;     // outline points: the cap point replaces those between the ends
+};
+
+TEST_F(DartCreateTest, ThreePressesBuildTheDartAsOneUndoStep)
+{
+    const std::vector<ThreeClicks> cases = {
+        {"existing points", 24, 36, 28, 12, 7},
+        {"existing points backwards", 36, 24, 28, -12, 7},
+        {"new points on the outline", 20, 40, 30, 10, 7},
+        {"dart point outside", 24, 36, 46, -6, 7},
+    };
+    for (const ThreeClicks& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapToContoursLines = 1;
+        const int steps = Steps();
+        Click(c.x1, 40);
+        ASSERT_EQ(ToolState, DartStepSecondEnd);
+        Click(c.x2, 40);
+        ASSERT_EQ(ToolState, DartStepApex);
+        const double mid = (c.x1 + c.x2) / 2;
+        EXPECT_NEAR(DartCreationState().midX, mid, 0.31);  // a device pixel is 0.3 cm
+        Click(mid, c.apexY);
+        EXPECT_EQ(ToolState, 0);
+        EXPECT_NEAR(shownDepth, c.depth, 0.31);
+        std::vector<int> starts;
+        const auto darts = Darts(&starts);
+        ASSERT_EQ(darts.size(), 1u);
+        EXPECT_EQ(Piece()->GetPointCount(), c.pointsAfter);
+        const CContourPoint* s = Piece()->GetPointAt(starts[0]);
+        EXPECT_NEAR(s->GetX(), std::min(c.x1, c.x2), 0.31);
+        const double m = DartCreationState().midX;
+        double ax = 0, ay = 0;
+        darts[0]->GetPosition(ax, ay, 0, 0);
+        EXPECT_NEAR(ax, m, 1e-6);
+        EXPECT_NEAR(ay, c.apexY, 0.31);
+        const CContourPoint* cap = Piece()->GetNextPoint(s);
+        EXPECT_NEAR(cap->GetX(), m, 1e-6);
+        EXPECT_NEAR(cap->GetY(), 40, 1e-6);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+        EXPECT_NE(Design().ShowModeInternal & 0x8u, 0u);
+
+        RunEditCommand(EditCmdUndo);
+        ExpectUntouched();
+    }
+}
+
+struct Press {
+    double x, y;
+    unsigned flags = 0;
+};
+struct GiveUp {
+    std::string name;
+    std::vector<Press> presses;
+    bool acceptDialog = true;
+    int pointDialogCancelledFrom = 99;  // the press from which the point dialog is cancelled
+    bool escape = false;
+};
+
+TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
+{
+    const std::vector<GiveUp> cases = {
+        {"dart dialog cancelled after two new points", {{20, 40}, {40, 40}, {30, 30}}, false},
+        {"Ctrl at the second press after a new first point", {{20, 40}, {40, 40, platform::MK_CONTROL}}},
+        {"second press on the first leg end", {{20, 40}, {20, 40}}},
+        {"point dialog cancelled at the second press", {{24, 40}, {40, 40}}, true, 1},
+        {"point dialog cancelled at the first press", {{20, 40}}, true, 0},
+        {"Escape in the dart point step", {{20, 40}, {40, 40}}, true, 99, true},
+    };
+    for (const GiveUp& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapToContoursLines = 1;
+        acceptDialog = c.acceptDialog;
+        PointRangeHooks().EditPointPosition = nullptr;
+        for (size_t i = 0; i < c.presses.size(); ++i) {
+            if (static_cast<int>(i) == c.pointDialogCancelledFrom)
+                PointRangeHooks().EditPointPosition = [](Celement&, CContourPoint&) { return 0; };
+            Click(c.presses[i].x, c.presses[i].y, c.presses[i].flags);
+        }
+        if (c.escape)
+            CancelToolStep();
+        ExpectUntouched();
+        EXPECT_EQ(Design().ShowModeInternal & 0x8u, 0u);
+    }
+}
+
+TEST_F(DartCreateTest, WithoutLineSnappingAPressBesidePointsStartsNothing)
+{
+    SnapToContoursLines = 0;
+    Click(30, 40);
+    ExpectUntouched();
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(DartCreateTest, TheDartPointFollowsTheMouseOnTheBisector)
+{
+    Click(24, 40);
+    Click(36, 40);
+    ASSERT_NE(ToolPath, nullptr);
+    Send(platform::MouseEvent::Move, 30, 31);
+    EXPECT_NEAR(ToolPath->GetX(1), 30, 0.31);
+    EXPECT_NEAR(ToolPath->GetY(1), 31, 0.31);
+}
+
+}  // namespace
+
+namespace {
+
+class DartSpreadToolTest : public DartCreateTest {
+protected:
+    void SetUp() override
+    {
+        DartCreateTest::SetUp();
+        MovePointHooks().AltDown = [this] { return alt; };
+        SnapToContoursLines = 1;
+    }
+    bool alt = true;
+};
+
+TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
+{
+    double asked[2] = {-1, -1};
+    DartCreationHooks().SpreadWidths = [&](double& startWidth, double& endWidth) {
+        asked[0] = startWidth;
+        asked[1] = endWidth;
+        endWidth = 4.0;
+        return true;
+    };
+    // The cut at (30, 40); the second press inside is carried down onto the bottom edge.
+    Click(30, 40);
+    ASSERT_EQ(ToolState, DartStepSecondEnd);
+    alt = false;
+    Click(30, 14);
+    ASSERT_EQ(ToolState, DartStepApex);
+    EXPECT_EQ(asked[0], 0.0);
+    const CDartCreationState& st = DartCreationState();
+    // The pivot (30, 10) lies on the opening's bisector; the dart point 10 from the opening.
+    const double ux = 30 - st.midX, uy = 10 - st.midY, l = std::hypot(ux, uy);
+    const double bx = st.bisectorX - st.midX, by = st.bisectorY - st.midY;
+    EXPECT_NEAR((bx * uy - by * ux) / (std::hypot(bx, by) * l), 0.0, 1e-6);
+    Click(st.midX + 10 * ux / l, st.midY + 10 * uy / l);
+    EXPECT_EQ(ToolState, 0);
+    std::vector<int> starts;
+    const auto darts = Darts(&starts);
+    ASSERT_EQ(darts.size(), 1u);
+    const CContourPoint* s = Piece()->GetPointAt(starts[0]);
+    const CContourPoint* e = darts[0]->FindEndPoint(*Piece(), *s);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(std::hypot(s->GetX() - e->GetX(), s->GetY() - e->GetY()), 4.0, 1e-6);
+    EXPECT_NEAR(s->GetX(), 30, 0.31);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+
+    RunEditCommand(EditCmdUndo);
+    ExpectUntouched();
+}
+
+TEST_F(DartSpreadToolTest, ARefusedSpreadLeavesNothingBehind)
+{
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        if (installed)
+            DartCreationHooks().SpreadWidths = [](double&, double&) { return false; };
+        alt = true;
+        Click(30, 40);
+        alt = false;
+        Click(30, 14);
+        ExpectUntouched();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct RangeCommandCase {
+    std::string name;
+    int command;
+    int first, second;  // range ends by point index; -1: none
+    bool enabled;
+    bool accept;
+    int darts;
+};
+
+TEST_F(DartSpreadToolTest, TheRangeCommandsPlaceADartAsOneUndoStep)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDepth", "5");
+    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
+        endWidth = 2.0;
+        return true;
+    };
+    const std::vector<RangeCommandCase> cases = {
+        {"dart between two points", DartOnRangeCommand, 2, 3, true, true, 1},
+        {"dart dialog cancelled", DartOnRangeCommand, 2, 3, true, false, 0},
+        {"one point is no pair", DartOnRangeCommand, 2, 2, false, true, 0},
+        {"spread at one point", SpreadDartOnRangeCommand, 2, 2, true, true, 1},
+        {"spread about a chosen pivot", SpreadDartOnRangeCommand, 3, 5, true, true, 1},
+        {"spread, dart dialog cancelled", SpreadDartOnRangeCommand, 2, 2, true, false, 0},
+    };
+    for (const RangeCommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        acceptDialog = c.accept;
+        Celement* piece = Piece();
+        piece->SetMarkedPointA(piece->GetPointAt(c.first));
+        piece->SetMarkedPointB(piece->GetPointAt(c.second));
+        CCommandUi ui;
+        ASSERT_TRUE(CommandTable().UpdateState(c.command, ui));
+        EXPECT_EQ(ui.enabled, c.enabled);
+        const int steps = Steps();
+        EXPECT_TRUE(CommandTable().Run(c.command));
+        EXPECT_EQ(Darts().size(), static_cast<size_t>(c.darts));
+        EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+        if (c.darts == 0) {
+            ExpectUntouched();
+            continue;
+        }
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_NEAR(shownDepth, 5.0, 1e-9);
+        std::vector<int> starts;
+        Cmatper* dart = Darts(&starts)[0];
+        const CContourPoint* s = Piece()->GetPointAt(starts[0]);
+        const CContourPoint* e = dart->FindEndPoint(*Piece(), *s);
+        double x = 0, y = 0;
+        dart->GetPosition(x, y, 0, 0);
+        const Cpoint_type m{(s->GetX() + e->GetX()) / 2, (s->GetY() + e->GetY()) / 2};
+        EXPECT_NEAR(std::hypot(x - m.x, y - m.y), 5.0, 1e-9);
+        EXPECT_LT(y, 40.0);  // into the piece
+        RunEditCommand(EditCmdUndo);
+        ExpectUntouched();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DartSpreadToolTest, TheSelectedDartIsDeletedOrClosedInOneStep)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
+        endWidth = 2.0;
+        return true;
+    };
+    for (int command : {DeleteDartsCommand, CloseDartsCommand}) {
+        SCOPED_TRACE(command);
+        Celement* piece = Piece();
+        piece->SetMarkedPointA(piece->GetPointAt(2));
+        piece->SetMarkedPointB(piece->GetPointAt(2));
+        ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
+        ASSERT_EQ(Darts().size(), 1u);
+        const int points = Piece()->GetPointCount();
+        CCommandUi ui;
+        CommandTable().UpdateState(command, ui);
+        EXPECT_TRUE(ui.enabled);
+        const int steps = Steps();
+        ASSERT_TRUE(CommandTable().Run(command));
+        EXPECT_TRUE(Darts().empty());
+        EXPECT_EQ(Steps(), steps + 1);
+        // Closing takes the cap and the end point and adds a pivot; deleting keeps the outline.
+        EXPECT_EQ(Piece()->GetPointCount(), command == CloseDartsCommand ? points - 1 : points);
+        CommandTable().UpdateState(command, ui);
+        EXPECT_FALSE(ui.enabled);
+        RunEditCommand(EditCmdUndo);
+        EXPECT_EQ(Darts().size(), 1u);
+        RunEditCommand(EditCmdUndo);
+        ExpectUntouched();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DartSpreadToolTest, ARowOfDartsAlongTheSelectedRunIsOneUndoStep)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    int asked = 0;
+    DartDialogHooks().RunDartRowDialog = [&](CDartRowDlg& dlg) {
+        ++asked;
+        dlg.SetText(CDartRowDlg::CountEdit, "2");
+        dlg.SetText(CDartRowDlg::DepthEdit, "6");
+        dlg.SetText(CDartRowDlg::WidthEdit, "1");
+        EXPECT_TRUE(dlg.OnOK());
+    };
+    Celement* piece = Piece();
+    piece->SetMarkedPointA(piece->GetPointAt(2));
+    piece->SetMarkedPointB(piece->GetPointAt(3));
+    CCommandUi ui;
+    CommandTable().UpdateState(DartRowOnRangeCommand, ui);
+    EXPECT_TRUE(ui.enabled);
+    const int steps = Steps();
+    ASSERT_TRUE(CommandTable().Run(DartRowOnRangeCommand));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Darts().size(), 2u);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    RunEditCommand(EditCmdUndo);
+    ExpectUntouched();
+}
+
+}  // namespace
+
+namespace {
+
+// The width and depth of a dart at the base size.
+std::pair<double, double> Shape(Celement& piece, Cmatper& dart)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* s = piece.GetPointAt(i);
+        for (CAttachedObject* o = s->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o == &dart) {
+                const CContourPoint* e = dart.FindEndPoint(piece, *s);
+                double x = 0, y = 0;
+                dart.GetPosition(x, y, 0, 0);
+                return {std::hypot(s->GetX() - e->GetX(), s->GetY() - e->GetY()),
+                        std::hypot(x - (s->GetX() + e->GetX()) / 2, y - (s->GetY() + e->GetY()) / 2)};
+            }
+    }
+    return {0, 0};
+}
+
+TEST_F(DartSpreadToolTest, ACopiedDartIsPastedAtAPointOrInPlaceOfTheSelectedDart)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDepth", "5");
+    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
+        endWidth = 2.0;
+        return true;
+    };
+    Celement* piece = Piece();
+    piece->SetMarkedPointA(piece->GetPointAt(2));
+    piece->SetMarkedPointB(piece->GetPointAt(2));
+    ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
+    CCommandUi ui;
+    CommandTable().UpdateState(PasteDartCommand, ui);
+    EXPECT_FALSE(ui.enabled);  // nothing copied yet
+    ASSERT_TRUE(CommandTable().Run(CopyDartCommand));
+    ASSERT_TRUE(CopiedDart().valid);
+    EXPECT_NEAR(CopiedDart().width, 2.0, 1e-9);
+    EXPECT_NEAR(CopiedDart().depth, 5.0, 1e-9);
+    EXPECT_FALSE(CopiedDart().hasCap);
+
+    // At a single point of the top edge: a pivot across the piece, spread, the dart.
+    CContourPoint* target = Piece()->GetPointAt(5);  // the old (36, 40), turned a little
+    ASSERT_NEAR(target->GetX(), 38, 0.5);
+    ASSERT_NEAR(target->GetY(), 40, 1.0);
+    piece->SetMarkedPointA(target);
+    piece->SetMarkedPointB(target);
+    int steps = Steps();
+    ASSERT_TRUE(CommandTable().Run(PasteDartCommand));
+    ASSERT_EQ(Darts().size(), 2u);
+    EXPECT_EQ(Steps(), steps + 1);
+    for (Cmatper* dart : Darts()) {
+        const auto [width, depth] = Shape(*Piece(), *dart);
+        EXPECT_NEAR(width, 2.0, 0.01);
+        EXPECT_NEAR(depth, 5.0, 1e-6);
+    }
+    RunEditCommand(EditCmdUndo);
+    ASSERT_EQ(Darts().size(), 1u);
+
+    // With nothing in the range the selected dart is closed and the copy built in its place.
+    piece = Piece();
+    piece->SetMarkedPointA(nullptr);
+    piece->SetMarkedPointB(nullptr);
+    Darts()[0]->SetSelected(nullptr, piece, 1, 1);
+    const int points = piece->GetPointCount();
+    steps = Steps();
+    ASSERT_TRUE(CommandTable().Run(PasteDartCommand));
+    ASSERT_EQ(Darts().size(), 1u);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Piece()->GetPointCount(), points + 1);  // the closing pivot
+    const auto [width, depth] = Shape(*Piece(), *Darts()[0]);
+    EXPECT_NEAR(width, 2.0, 0.01);
+    EXPECT_NEAR(depth, 5.0, 1e-6);
+}
+
+}  // namespace

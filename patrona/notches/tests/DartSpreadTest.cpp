@@ -1,0 +1,190 @@
+// Slash and spread: the piece cut from a point of its top edge to a pivot on the bottom
+// edge, opened about the pivot by the dart's width, and the dart built in the opening.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartSpread.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+
+namespace {
+
+class DartSpread : public PieceModelFixture {
+protected:
+    // 0 (0, 0), 1 (0, 10), 2 (5, 10), 3 (10, 10), 4 (10, 0): clockwise, the inside below the top.
+    Celement* Square()
+    {
+        Sizes(1, 0);
+        Celement* piece = CreateNewPiece(1);
+        for (auto [x, y] : Points{{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}})
+            piece->AppendNewPoint(x, y);
+        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+        return piece;
+    }
+};
+
+struct SpreadCase {
+    std::string name;
+    double startWidth, endWidth;
+    bool spread;
+};
+
+TEST_F(DartSpread, TheSidesTurnAboutThePivotByTheirWidths)
+{
+    const std::vector<SpreadCase> cases = {
+        {"end side", 0, 2, true},
+        {"both sides", 1, 1, true},
+        {"wider than twice the distance counts as none", 25, 0, false},
+        {"nothing to open", 0.0005, 0, false},
+    };
+    for (const SpreadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Celement* piece = Square();
+        CContourPoint* p = piece->GetPointAt(2);
+        CContourPoint* v = InsertPiecePoint(*piece, piece->GetPointAt(4), 5, 0);
+        ASSERT_NE(v, nullptr);
+        std::vector<double> before;
+        for (int i = 0; i < 5; ++i)
+            before.push_back(std::hypot(At(*piece->GetPointAt(i), 0).x - 5, At(*piece->GetPointAt(i), 0).y));
+        const bool done = SpreadAtPoint(*piece, p, v, c.startWidth, c.endWidth, 10.0);
+        if (!c.spread) {
+            // A width past the diameter turns nothing but the point is still cut open.
+            EXPECT_EQ(done, c.startWidth >= 0.001);
+            continue;
+        }
+        ASSERT_TRUE(done);
+        ASSERT_EQ(piece->GetPointCount(), 7);
+        const Cpoint_type a = At(*piece->GetPointAt(2), 0), f = At(*piece->GetPointAt(3), 0);
+        // The opening is the chord of both turns together.
+        const double turn = std::asin(c.startWidth / 20) + std::asin(c.endWidth / 20);
+        EXPECT_NEAR(std::hypot(a.x - f.x, a.y - f.y), 20 * std::sin(turn), 1e-9);
+        // Every turned point keeps its distance from the pivot; the side without width stays.
+        for (int i = 0; i < 6; ++i) {
+            const Cpoint_type q = At(*piece->GetPointAt(i), 0);
+            EXPECT_NEAR(std::hypot(q.x - 5, q.y), before[i < 3 ? i : i - 1], 1e-9) << i;
+        }
+        if (c.startWidth == 0)
+            EXPECT_NEAR(a.x, 5, 1e-12);
+    }
+}
+
+TEST_F(DartSpread, ADartIsBuiltInTheOpening)
+{
+    Celement* piece = Square();
+    CSpreadDartValues values;
+    Cmatper* dart = SpreadDartAtPoint(*piece, piece->GetPointAt(2), 0.0, 0.0, 6.0, 2.0, values);
+    ASSERT_NE(dart, nullptr);
+    // 0, 1, P, cap, the duplicate, the two turned corners, the pivot.
+    ASSERT_EQ(piece->GetPointCount(), 8);
+    const double a = 2 * std::asin(0.1);
+    const Cpoint_type p = At(*piece->GetPointAt(2), 0), f = At(*piece->GetPointAt(4), 0);
+    EXPECT_NEAR(f.x, 5 + 10 * std::sin(a), 1e-9);
+    EXPECT_NEAR(f.y, 10 * std::cos(a), 1e-9);
+    EXPECT_NEAR(At(*piece->GetPointAt(7), 0).x, 5, 1e-9);
+    EXPECT_NEAR(At(*piece->GetPointAt(7), 0).y, 0, 1e-9);
+    EXPECT_EQ(piece->GetPointAt(2)->GetFirstAttached(), dart);
+    EXPECT_EQ(dart->FindEndPoint(*piece, *piece->GetPointAt(2)), piece->GetPointAt(4));
+    double x = 0, y = 0;
+    dart->GetPosition(x, y, 0, 0);
+    const Cpoint_type m{(p.x + f.x) / 2, (p.y + f.y) / 2};
+    EXPECT_NEAR(std::hypot(x - m.x, y - m.y), 6.0, 1e-9);
+    EXPECT_NEAR(std::hypot(x - p.x, y - p.y), std::hypot(x - f.x, y - f.y), 1e-9);
+    EXPECT_LT(y, m.y);
+}
+
+TEST_F(DartSpread, AnAxisPointingOutOfThePieceBuildsNoDart)
+{
+    Celement* piece = Square();
+    CSpreadDartValues values;
+    // The far crossing of an outward axis is the cut point itself: only the pivot stays.
+    EXPECT_EQ(SpreadDartAtPoint(*piece, piece->GetPointAt(2), 0.0, 0.0, -6.0, 2.0, values), nullptr);
+    EXPECT_EQ(piece->GetPointCount(), 6);
+    EXPECT_EQ(piece->GetPointAt(2)->GetFirstAttached(), nullptr);
+}
+
+TEST_F(DartSpread, ClosingASpreadDartGivesTheOutlineItsLengthsBack)
+{
+    Celement* piece = Square();
+    CSpreadDartValues values;
+    Cmatper* dart = SpreadDartAtPoint(*piece, piece->GetPointAt(2), 0.0, 0.0, 6.0, 2.0, values);
+    ASSERT_NE(dart, nullptr);
+    CContourPoint* s = piece->GetPointAt(2);
+    CContourPoint* pivot = nullptr;
+    CloseDart(*piece, s, dart, &pivot);
+    ASSERT_NE(pivot, nullptr);
+    // Cap and end point gone, one pivot more: 0, 1, S, two corners, the pivots.
+    ASSERT_EQ(piece->GetPointCount(), 7);
+    EXPECT_EQ(piece->GetPointAt(2), s);
+    auto at = [&](int i) { return At(*piece->GetPointAt(i), 0); };
+    auto len = [&](int i, int j) { return std::hypot(at(i).x - at(j).x, at(i).y - at(j).y); };
+    // Each side turned back by half the opening: the square's edges come back.
+    EXPECT_NEAR(len(0, 1), 10, 1e-9);
+    EXPECT_NEAR(len(1, 2), 5, 1e-9);
+    EXPECT_NEAR(len(2, 3), 5, 1e-9);
+    EXPECT_NEAR(len(3, 4), 10, 1e-9);
+    const Cpoint_type v = At(*pivot, 0);
+    EXPECT_NEAR(v.x, 5, 1e-9);
+    EXPECT_NEAR(v.y, 0, 1e-9);
+    EXPECT_NEAR(std::hypot(at(2).x - v.x, at(2).y - v.y), 10, 1e-9);
+}
+
+TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
+{
+    Celement* piece = Square();
+    CPointPosition tip;
+    tip.SetXYAtSize(0, 5, 10);
+    CContourPoint* pivot = nullptr;
+    CloseDartGeometry(piece->GetPointAt(1), piece->GetPointAt(3), *piece, tip, &pivot);
+    EXPECT_EQ(pivot, nullptr);
+    EXPECT_EQ(piece->GetPointCount(), 4);
+}
+
+TEST_F(DartSpread, ARowOfThreeSharesItsValuesOutAlongTheRun)
+{
+    Sizes(1, 0);
+    Celement* piece = CreateNewPiece(1);
+    for (auto [x, y] : Points{{0, 0}, {0, 20}, {5, 20}, {25, 20}, {30, 20}, {30, 0}})
+        piece->AppendNewPoint(x, y);
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+    CDartRowValues row;
+    row.count = 3;
+    row.depth = 4, row.lastDepth = 8;
+    row.width = 1, row.lastWidth = 3;
+    row.drillDistance = 0, row.lastDrillDistance = 2;
+    row.dart.drillMode = DartDrillDrill;
+    InsertDartsAlongRange(*piece, piece->GetPointAt(2), piece->GetPointAt(3), row);
+    struct Made {
+        CContourPoint* start;
+        Cmatper* dart;
+    };
+    std::vector<Made> darts;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o->IsDart())
+                darts.push_back({piece->GetPointAt(i), static_cast<Cmatper*>(o)});
+    ASSERT_EQ(darts.size(), 3u);
+    const double wantDepth[3] = {4, 6, 8}, wantWidth[3] = {1, 2, 3}, wantDrill[3] = {0, 1, 2};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const Made& d = darts[static_cast<size_t>(k)];
+        const CContourPoint* e = d.dart->FindEndPoint(*piece, *d.start);
+        ASSERT_NE(e, nullptr);
+        const Cpoint_type s0 = At(*d.start, 0), e0 = At(*e, 0);
+        double x = 0, y = 0;
+        d.dart->GetPosition(x, y, 0, 0);
+        EXPECT_NEAR(std::hypot(x - (s0.x + e0.x) / 2, y - (s0.y + e0.y) / 2), wantDepth[k], 1e-9);
+        EXPECT_NEAR(std::hypot(s0.x - e0.x, s0.y - e0.y), wantWidth[k], 1e-9);
+        EXPECT_NEAR(d.dart->GetDrillDistance(), wantDrill[k], 1e-12);
+    }
+    // The middle dart starts 10 along the outline from the first dart's end point.
+    const CContourPoint* firstEnd = darts[0].dart->FindEndPoint(*piece, *darts[0].start);
+    EXPECT_NEAR(piece->LengthBetweenPoints(0, firstEnd, darts[1].start, 1), 10, 1e-6);
+    EXPECT_NEAR(At(*darts[0].start, 0).x, 5, 1e-9);
+}
+
+}  // namespace
