@@ -117,8 +117,11 @@ private:
     int CompareWithVertical(int v, int s);
     int CachedIntersect();
     void EdgesInGroup(int a, int b, bool* inA, bool* inB) const;
-    bool Descends(int slot) const;
+    bool Descends(int slot);
     double YAt(int slot, double x) const;
+    // YAt at ProbeX, kept per slot while the edge stays loaded.
+    double YAtProbe(int slot);
+    double Slope(int slot);
     double ProbeX() const;
 
     SweepFrame* m_frame = nullptr;
@@ -126,6 +129,13 @@ private:
     int32_t m_vertical[2] = {0, 0};
     int32_t m_steep[2] = {0, 0};
     double m_slope[2] = {0.0, 0.0};
+    // A line far from steep needs its secant slope only to tell whether it falls;
+    // it is worked out on demand from the event box it was loaded in.
+    bool m_slopePending[2] = {false, false};
+    double m_loadedBox[2][3] = {};  // eventMinX, eventMaxX, gatheredMaxX
+    double m_probeX[2] = {0.0, 0.0};
+    double m_probeY[2] = {0.0, 0.0};
+    bool m_probeKnown[2] = {false, false};
     double m_tolerance = 0.0;
     double m_window = 0.0;
     int32_t m_edgeId[2] = {-1, -1};

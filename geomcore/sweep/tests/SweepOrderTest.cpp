@@ -373,3 +373,41 @@ TEST(SweepVisitedConfigurations, MatchesTheSameEdgesNearTheSamePlace)
     EXPECT_FALSE(guard.IsVisited(seen.data(), 2, points[1], vertices, T));
     EXPECT_EQ(guard.Count(), 1);
 }
+
+// Edges crossing the event a few tolerances apart, gentle ones and ones past the
+// steep limit, drawn either way: what one comparator answers for a pair does not
+// depend on the pairs it compared before (its per-edge data are reloaded or kept
+// as the ids change), in both phases.
+TEST(SweepEdgeOrder, AnswersDoNotDependOnEarlierComparisons)
+{
+    Edges e;
+    const double slopes[] = {-40.0, -20.5, -19.5, -3.0, 0.0, 3.0, 19.5, 20.5, 40.0};
+    std::vector<int> ids;
+    for (int i = 0; i < 9; ++i) {
+        const double y = 5.0 + 4 * T * (i - 4), k = slopes[(i * 4) % 9];
+        const InterfacePoint a{5.0 - 0.01, y - 0.01 * k}, b{5.0 + 0.01, y + 0.01 * k};
+        ids.push_back(i % 2 == 0 ? e.Line(a, b) : e.Line(b, a));
+    }
+    // A short edge starting inside the window, and one too narrow to have a slope.
+    ids.push_back(e.Line({5.0 + 0.5 * T, 5.0}, {5.003, 5.0 + 0.02}));
+    ids.push_back(e.Line({5.0 - 0.5 * T, 4.999}, {5.0 + 0.2 * T, 5.001}));
+    e.Event(5.0, 5.0);
+    auto answer = [](SweepEdgeComparator& c, int a, int b) {
+        try {
+            return static_cast<int>(c.Compare(a, b));
+        } catch (AlgoException code) {
+            return 100 + static_cast<int>(code);
+        }
+    };
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        e.frame.phase = phase;
+        SweepEdgeComparator running(&e.frame);
+        for (int a : ids)
+            for (int b : ids) {
+                SweepEdgeComparator fresh(&e.frame);
+                EXPECT_EQ(answer(running, a, b), answer(fresh, a, b)) << a << " " << b;
+                EXPECT_EQ(answer(running, b, a), answer(fresh, b, a)) << b << " " << a;
+            }
+    }
+}
