@@ -95,6 +95,23 @@ double SweepFrame::SecantSlope(GeomSegment* segment, const InterfacePoint& left,
     return SlopeByRule(*this, RuleByEnds(*this, left, right), segment, left, right);
 }
 
+double SweepFrame::SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
+                                 const InterfacePoint& right) const
+{
+    SweepFrame then;
+    then.tolerance = tolerance;
+    then.eventMinX = box.eventMinX;
+    then.eventMaxX = box.eventMaxX;
+    then.gatheredMaxX = box.gatheredMaxX;
+    return then.SecantSlope(segment, left, right);
+}
+
+bool SweepFrame::SlopeNeverFails(const GeomSegment* segment) const
+{
+    const double dx = std::fabs(segment->end->x - segment->start->x);
+    return segment->kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength;
+}
+
 double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                                      const InterfacePoint& right) const
 {
@@ -139,12 +156,7 @@ double SweepEdgeComparator::YAtProbe(int slot)
 double SweepEdgeComparator::Slope(int slot)
 {
     if (m_slopePending[slot]) {
-        SweepFrame box;
-        box.tolerance = m_frame->tolerance;
-        box.eventMinX = m_loadedBox[slot][0];
-        box.eventMaxX = m_loadedBox[slot][1];
-        box.gatheredMaxX = m_loadedBox[slot][2];
-        m_slope[slot] = box.SecantSlope(m_segment[slot], m_leftEnd[slot], m_rightEnd[slot]);
+        m_slope[slot] = m_frame->SecantSlopeIn(m_loadedBox[slot], m_segment[slot], m_leftEnd[slot], m_rightEnd[slot]);
         m_slopePending[slot] = false;
     }
     return m_slope[slot];
@@ -189,11 +201,9 @@ void SweepEdgeComparator::LoadEdge(int slot)
             // tolerance wide whose slope stays well under the steep limit cannot
             // be steep (nor fail to give a y).
             const double dx = std::fabs(s->end->x - s->start->x), dy = std::fabs(s->end->y - s->start->y);
-            if (s->kind == GeomKindLine && dx >= f.tolerance && dx >= GeomZeroLength && dy <= 19.0 * dx) {
+            if (f.SlopeNeverFails(s) && dy <= 19.0 * dx) {
                 m_slopePending[slot] = true;
-                m_loadedBox[slot][0] = f.eventMinX;
-                m_loadedBox[slot][1] = f.eventMaxX;
-                m_loadedBox[slot][2] = f.gatheredMaxX;
+                m_loadedBox[slot] = f.CurrentBox();
             } else {
                 m_slope[slot] = f.SecantSlope(s, m_leftEnd[slot], m_rightEnd[slot]);
                 m_steep[slot] = std::fabs(m_slope[slot]) > 20.0;

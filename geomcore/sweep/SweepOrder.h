@@ -86,6 +86,16 @@ struct SweepFrame {
     bool AfterWindow(double x) const { return x > eventMaxX + 0.9 * tolerance || x > gatheredMaxX + tolerance; }
     // Secant slope of an edge across the event by the position of its ends.
     double SecantSlope(GeomSegment* segment, const InterfacePoint& left, const InterfacePoint& right) const;
+    // The event box as it stands, and the secant slope across an earlier one: a
+    // slope worked out late from the box it was asked in is the one it had then.
+    struct Box {
+        double eventMinX = 0.0, eventMaxX = 0.0, gatheredMaxX = 0.0;
+    };
+    Box CurrentBox() const { return {eventMinX, eventMaxX, gatheredMaxX}; }
+    double SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
+                         const InterfacePoint& right) const;
+    // A line at least the tolerance wide: its secant slope is found without fail.
+    bool SlopeNeverFails(const GeomSegment* segment) const;
     // The engine's variant for pair records, chosen by the side of the edge.
     double SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                              const InterfacePoint& right) const;
@@ -132,7 +142,7 @@ private:
     // A line far from steep needs its secant slope only to tell whether it falls;
     // it is worked out on demand from the event box it was loaded in.
     bool m_slopePending[2] = {false, false};
-    double m_loadedBox[2][3] = {};  // eventMinX, eventMaxX, gatheredMaxX
+    SweepFrame::Box m_loadedBox[2];
     double m_probeX[2] = {0.0, 0.0};
     double m_probeY[2] = {0.0, 0.0};
     bool m_probeKnown[2] = {false, false};

@@ -411,3 +411,28 @@ TEST(SweepEdgeOrder, AnswersDoNotDependOnEarlierComparisons)
             }
     }
 }
+
+// A slope asked for late, from the box it was wanted in, is the slope it had then;
+// only lines at least the tolerance wide are sure to have one.
+TEST(SweepFrameSlope, LateSlopesUseTheirOwnBox)
+{
+    Edges e;
+    const int wide = e.Line({4.0, 1.0}, {6.0, 2.0});
+    const int endsInside = e.Line({5.0 + 0.5 * T, 1.0}, {7.0, 3.0});
+    const int narrow = e.Line({5.0 - 0.6 * T, 0.0}, {5.0 + 0.3 * T, 1.0});
+    const struct {
+        int edge;
+        bool sure;
+    } rows[] = {{wide, true}, {endsInside, true}, {narrow, false}};
+    for (const auto& row : rows) {
+        GeomSegment* s = e.edges[static_cast<std::size_t>(row.edge)];
+        EXPECT_EQ(e.frame.SlopeNeverFails(s), row.sure) << row.edge;
+        if (!row.sure)
+            continue;
+        e.Event(5.0, 1.5);
+        const SweepFrame::Box then = e.frame.CurrentBox();
+        const double slopeThen = e.frame.SecantSlope(s, *s->start, *s->end);
+        e.Event(5.0 + 3 * T, 1.5, 5.0 + 8 * T);
+        EXPECT_EQ(e.frame.SecantSlopeIn(then, s, *s->start, *s->end), slopeThen) << row.edge;
+    }
+}
