@@ -620,7 +620,7 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             GeomSegment* segment = nullptr;
             while (operation->NextResultSegment(&segment)) {
                 contour->segments.push_back(CreateInterfaceSegment(segment));
-                if (first)
+                if (first && computeBox)
                     box.Unite(segment->GetBoundBox());
             }
             shape->contours.push_back(contour.release());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geomcore/shared/AlgoException.h"
+#include "geomcore/kernel/GeomVector.h"
 #include "geomcore/kernel/SegmentReverse.h"
 
 // ---- the shared base ----
@@ -194,17 +195,28 @@ int BooleanSweep::NewLoop(int container)
     return l.parent;
 }
 
+// Lines, the bulk of every result, are cut straight into the store.
 GeomSegment* BooleanSweep::Head(GeomSegment* segment, int vertex)
 {
-    GeomSegment* s =
-        segment->HeadToPoint(m_vertexList[static_cast<std::size_t>(vertex)].point, m_tolerance, 1);
+    InterfacePoint* p = m_vertexList[static_cast<std::size_t>(vertex)].point;
+    if (segment->kind == GeomKindLine) {
+        if (m_tolerance > 0.0 && VectorLength(*p - *segment->start) < m_tolerance)
+            return nullptr;
+        return m_segmentStore->AddLine(segment->start, p);
+    }
+    GeomSegment* s = segment->HeadToPoint(p, m_tolerance, 1);
     return s ? m_segmentStore->Adopt(s) : nullptr;
 }
 
 GeomSegment* BooleanSweep::Tail(GeomSegment* segment, int vertex)
 {
-    GeomSegment* s =
-        segment->TailFromPoint(m_vertexList[static_cast<std::size_t>(vertex)].point, m_tolerance, 1);
+    InterfacePoint* p = m_vertexList[static_cast<std::size_t>(vertex)].point;
+    if (segment->kind == GeomKindLine) {
+        if (m_tolerance > 0.0 && VectorLength(*segment->end - *p) < m_tolerance)
+            return nullptr;
+        return m_segmentStore->AddLine(p, segment->end);
+    }
+    GeomSegment* s = segment->TailFromPoint(p, m_tolerance, 1);
     return s ? m_segmentStore->Adopt(s) : nullptr;
 }
 
@@ -391,7 +403,11 @@ void UnionSweep::EnsureEnds(int edge)
 GeomSegment* UnionSweep::Directed(int edge, bool forward)
 {
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
-    return (E(edge).forward != 0) == forward ? s : m_segmentStore->Adopt(ReversedSegment(s, 1));
+    if ((E(edge).forward != 0) == forward)
+        return s;
+    if (s->kind == GeomKindLine)
+        return m_segmentStore->AddLine(s->end, s->start);
+    return m_segmentStore->Adopt(ReversedSegment(s, 1));
 }
 
 int UnionSweep::NewLabelledLoop(int container, int label)

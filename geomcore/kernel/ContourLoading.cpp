@@ -133,6 +133,10 @@ private:
 
     void Build(const InterfaceSegment& record, InterfacePoint* s, InterfacePoint* e)
     {
+        if (m_store && (record.kind == InterfaceKindLine || (record.kind == InterfaceKindArc && record.bulge == 0.0))) {
+            Place(m_store->AddLine(s, e));  // a zero bulge is its chord
+            return;
+        }
         GeomSegment* pieces[3] = {nullptr, nullptr, nullptr};
         short count = 1;
         switch (record.kind) {
@@ -171,14 +175,19 @@ private:
                 piece = m_store->Adopt(piece);
                 owned[k].release();
             }
-            if (m_atBack) {
-                m_output.push_back(piece);
-            } else {
-                ReverseSegment(piece);
-                m_output.push_front(piece);
-            }
+            Place(piece);
             if (!m_store)
                 owned[k].release();
+        }
+    }
+
+    void Place(GeomSegment* piece)
+    {
+        if (m_atBack) {
+            m_output.push_back(piece);
+        } else {
+            ReverseSegment(piece);
+            m_output.push_front(piece);
         }
     }
 

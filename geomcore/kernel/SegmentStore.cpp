@@ -1,6 +1,29 @@
 #include "geomcore/kernel/SegmentStore.h"
 
 #include <new>
+#include <typeinfo>
+
+namespace {
+
+// The class the segment is, cheaply when it is exactly T (the common case): the
+// complete object then is the T, and no walk through the virtual bases is needed.
+template <class T>
+const T* AsClass(const GeomSegment& segment)
+{
+    if (typeid(segment) == typeid(T))
+        return static_cast<const T*>(dynamic_cast<const void*>(&segment));
+    return dynamic_cast<const T*>(&segment);
+}
+
+template <class T>
+const T& AsClassOrThrow(const GeomSegment& segment)
+{
+    if (const T* exact = AsClass<T>(segment))
+        return *exact;
+    throw std::bad_cast();
+}
+
+}  // namespace
 
 GeomSegmentStore::GeomSegmentStore() = default;
 
@@ -24,13 +47,19 @@ GeomBezier3* GeomSegmentStore::NewBezier3()
     return &m_beziers.back();
 }
 
+GeomLine* GeomSegmentStore::AddLine(InterfacePoint* start, InterfacePoint* end)
+{
+    m_lines.emplace_back(start, end);
+    return &m_lines.back();
+}
+
 GeomSegment* GeomSegmentStore::Add(const GeomSegment& segment)
 {
     switch (segment.kind) {
-    case GeomKindLine: m_lines.push_back(dynamic_cast<const GeomLine&>(segment)); return &m_lines.back();
-    case GeomKindArc: m_arcs.push_back(dynamic_cast<const GeomArc&>(segment)); return &m_arcs.back();
+    case GeomKindLine: m_lines.push_back(AsClassOrThrow<GeomLine>(segment)); return &m_lines.back();
+    case GeomKindArc: m_arcs.push_back(AsClassOrThrow<GeomArc>(segment)); return &m_arcs.back();
     case GeomKindBezier3:
-        m_beziers.push_back(dynamic_cast<const GeomBezier3&>(segment));
+        m_beziers.push_back(AsClassOrThrow<GeomBezier3>(segment));
         return &m_beziers.back();
     default: ThrowAlgoException(AlgoDegenerate);
     }
@@ -44,7 +73,7 @@ GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
     try {
         switch (segment->kind) {
         case GeomKindLine: {
-            auto* line = dynamic_cast<GeomLine*>(segment);
+            const auto* line = AsClass<GeomLine>(*segment);
             if (!line)
                 ThrowAlgoException(AlgoNoMemory);
             m_lines.push_back(*line);
@@ -52,7 +81,7 @@ GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
             break;
         }
         case GeomKindArc: {
-            auto* arc = dynamic_cast<GeomArc*>(segment);
+            const auto* arc = AsClass<GeomArc>(*segment);
             if (!arc)
                 ThrowAlgoException(AlgoNoMemory);
             m_arcs.push_back(*arc);
@@ -60,7 +89,7 @@ GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
             break;
         }
         case GeomKindBezier3: {
-            auto* curve = dynamic_cast<GeomBezier3*>(segment);
+            const auto* curve = AsClass<GeomBezier3>(*segment);
             if (!curve)
                 ThrowAlgoException(AlgoNoMemory);
             m_beziers.push_back(*curve);

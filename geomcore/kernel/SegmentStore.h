@@ -21,6 +21,8 @@ public:
     GeomLine* NewLine();
     GeomArc* NewArc();
     GeomBezier3* NewBezier3();
+    // A line between two points, made in place (no heap copy to adopt).
+    GeomLine* AddLine(InterfacePoint* start, InterfacePoint* end);
 
     // Stores a copy (sharing the points, keeping the caches); the segment stays the
     // caller's. A segment whose class does not match its kind raises std::bad_cast;

@@ -534,6 +534,7 @@ void SweepLineMethod::ProcessGroup(int n)
 {
     m_upper = m_lower = -1;
     m_neighbours = SweepEdgePair();
+    m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
     m_groupCrossings = 0;
     m_retest = m_skip = false;
     m_endedIds.clear();
@@ -845,9 +846,28 @@ void SweepLineMethod::ReloadNeighbours()
         m_neighbours.end[i][0] = a;
         m_neighbours.end[i][1] = b;
         m_neighbours.vertical[i] = m_frame.InWindow(a.x) && m_frame.InWindow(b.x);
-        m_neighbours.slope[i] = m_neighbours.vertical[i] ? 0.0 : m_frame.SecantSlope(s, a, b);
+        m_neighbours.slope[i] = 0.0;
+        m_neighbourSlopePending[i] = false;
+        if (!m_neighbours.vertical[i]) {
+            if (m_frame.SlopeNeverFails(s)) {
+                m_neighbourSlopePending[i] = true;
+                m_neighbourBox[i] = m_frame.CurrentBox();
+            } else {
+                m_neighbours.slope[i] = m_frame.SecantSlope(s, a, b);
+            }
+        }
         m_neighbours.mark[i] = 0;
     }
+}
+
+void SweepLineMethod::SettleNeighbourSlopes()
+{
+    for (int i = 0; i < 2; ++i)
+        if (m_neighbourSlopePending[i]) {
+            m_neighbours.slope[i] = m_frame.SecantSlopeIn(m_neighbourBox[i], m_neighbours.segment[i],
+                                                          m_neighbours.end[i][0], m_neighbours.end[i][1]);
+            m_neighbourSlopePending[i] = false;
+        }
 }
 
 void SweepLineMethod::InsertAndTest(int edge)
@@ -1125,6 +1145,7 @@ int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
         count = m_frame.cache.Intersect(a, b, da->segment[ia], db->segment[ib], m_tolerance, records);
     if (count == 0)
         return 0;
+    SettleNeighbourSlopes();
     return ClassifyCrossings(a, *da, ia, b, *db, ib, records, count, atVertex);
 }
 

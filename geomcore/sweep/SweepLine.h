@@ -153,6 +153,10 @@ private:
     int m_pairCount = 0;
     int m_pairLimit = 0;  // records the group may use, the terminator included
     SweepEdgePair m_neighbours;  // index 0 the upper, index 1 the lower neighbour
+    // Most neighbours never cross: their slopes are worked out when they do.
+    bool m_neighbourSlopePending[2] = {false, false};
+    SweepFrame::Box m_neighbourBox[2];
+    void SettleNeighbourSlopes();
     int m_upper = -1;
     int m_lower = -1;
     int m_groupCrossings = 0;

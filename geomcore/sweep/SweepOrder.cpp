@@ -95,6 +95,23 @@ double SweepFrame::SecantSlope(GeomSegment* segment, const InterfacePoint& left,
     return SlopeByRule(*this, RuleByEnds(*this, left, right), segment, left, right);
 }
 
+double SweepFrame::SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
+                                 const InterfacePoint& right) const
+{
+    SweepFrame then;
+    then.tolerance = tolerance;
+    then.eventMinX = box.eventMinX;
+    then.eventMaxX = box.eventMaxX;
+    then.gatheredMaxX = box.gatheredMaxX;
+    return then.SecantSlope(segment, left, right);
+}
+
+bool SweepFrame::SlopeNeverFails(const GeomSegment* segment) const
+{
+    const double dx = std::fabs(segment->end->x - segment->start->x);
+    return segment->kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength;
+}
+
 double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                                      const InterfacePoint& right) const
 {
@@ -125,9 +142,29 @@ double SweepEdgeComparator::ProbeX() const
                                : m_frame->eventMaxX + 2.0 * m_tolerance;
 }
 
-bool SweepEdgeComparator::Descends(int slot) const
+double SweepEdgeComparator::YAtProbe(int slot)
 {
-    return m_rightEnd[slot].y < m_leftEnd[slot].y || m_slope[slot] < 0.0;
+    const double x = ProbeX();
+    if (!m_probeKnown[slot] || m_probeX[slot] != x) {
+        m_probeY[slot] = YAt(slot, x);
+        m_probeX[slot] = x;
+        m_probeKnown[slot] = true;
+    }
+    return m_probeY[slot];
+}
+
+double SweepEdgeComparator::Slope(int slot)
+{
+    if (m_slopePending[slot]) {
+        m_slope[slot] = m_frame->SecantSlopeIn(m_loadedBox[slot], m_segment[slot], m_leftEnd[slot], m_rightEnd[slot]);
+        m_slopePending[slot] = false;
+    }
+    return m_slope[slot];
+}
+
+bool SweepEdgeComparator::Descends(int slot)
+{
+    return m_rightEnd[slot].y < m_leftEnd[slot].y || Slope(slot) < 0.0;
 }
 
 void SweepEdgeComparator::LoadEdge(int slot)
@@ -139,6 +176,8 @@ void SweepEdgeComparator::LoadEdge(int slot)
     m_pairOf[slot] = nullptr;
     m_steep[slot] = 0;
     m_slope[slot] = 0.0;
+    m_slopePending[slot] = false;
+    m_probeKnown[slot] = false;
     int index = -1;
     for (SweepEdgePair* p = f.pairs; p && p->vertex != -1 && !m_pairOf[slot]; ++p) {
         for (int i = 0; i < 2; ++i)
@@ -157,8 +196,18 @@ void SweepEdgeComparator::LoadEdge(int slot)
         if (!m_vertical[slot]) {
             if (m_leftEnd[slot].x > m_rightEnd[slot].x)
                 std::swap(m_leftEnd[slot], m_rightEnd[slot]);
-            m_slope[slot] = f.SecantSlope(s, m_leftEnd[slot], m_rightEnd[slot]);
-            m_steep[slot] = std::fabs(m_slope[slot]) > 20.0;
+            // Across the event a line's secant slope is its own slope, or less
+            // steep where the window runs past an end; a line at least the
+            // tolerance wide whose slope stays well under the steep limit cannot
+            // be steep (nor fail to give a y).
+            const double dx = std::fabs(s->end->x - s->start->x), dy = std::fabs(s->end->y - s->start->y);
+            if (f.SlopeNeverFails(s) && dy <= 19.0 * dx) {
+                m_slopePending[slot] = true;
+                m_loadedBox[slot] = f.CurrentBox();
+            } else {
+                m_slope[slot] = f.SecantSlope(s, m_leftEnd[slot], m_rightEnd[slot]);
+                m_steep[slot] = std::fabs(m_slope[slot]) > 20.0;
+            }
         }
     } else {
         const SweepEdgePair& p = *m_pairOf[slot];
@@ -208,11 +257,11 @@ int SweepEdgeComparator::CompareSloped(int a, int b)
         const int r = CompareSameVertex(a, b, &decided);
         if (decided)
             return r;
-        ya = YAt(0, ProbeX());
-        yb = YAt(1, ProbeX());
+        ya = YAtProbe(0);
+        yb = YAtProbe(1);
     } else {
-        ya = YAt(0, ProbeX());
-        yb = YAt(1, ProbeX());
+        ya = YAtProbe(0);
+        yb = YAtProbe(1);
         if (!m_steep[0] && !m_steep[1]) {
             const double far = 30.0 * m_tolerance;
             if (ya > yb + far)
@@ -229,8 +278,8 @@ int SweepEdgeComparator::CompareSameVertex(int a, int b, bool* decided)
     const SweepEdgePair* cp = m_frame->currentPair;
     if (cp->side[0] == 4 || cp->side[1] == 4)
         return CompareAtCrossingVertex(a, b, decided);
-    const double ya = YAt(0, ProbeX());
-    const double yb = YAt(1, ProbeX());
+    const double ya = YAtProbe(0);
+    const double yb = YAtProbe(1);
     *decided = true;
     if (yb - ya > m_tolerance)
         return -1;

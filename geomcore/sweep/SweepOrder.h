@@ -86,6 +86,16 @@ struct SweepFrame {
     bool AfterWindow(double x) const { return x > eventMaxX + 0.9 * tolerance || x > gatheredMaxX + tolerance; }
     // Secant slope of an edge across the event by the position of its ends.
     double SecantSlope(GeomSegment* segment, const InterfacePoint& left, const InterfacePoint& right) const;
+    // The event box as it stands, and the secant slope across an earlier one: a
+    // slope worked out late from the box it was asked in is the one it had then.
+    struct Box {
+        double eventMinX = 0.0, eventMaxX = 0.0, gatheredMaxX = 0.0;
+    };
+    Box CurrentBox() const { return {eventMinX, eventMaxX, gatheredMaxX}; }
+    double SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
+                         const InterfacePoint& right) const;
+    // A line at least the tolerance wide: its secant slope is found without fail.
+    bool SlopeNeverFails(const GeomSegment* segment) const;
     // The engine's variant for pair records, chosen by the side of the edge.
     double SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                              const InterfacePoint& right) const;
@@ -117,8 +127,11 @@ private:
     int CompareWithVertical(int v, int s);
     int CachedIntersect();
     void EdgesInGroup(int a, int b, bool* inA, bool* inB) const;
-    bool Descends(int slot) const;
+    bool Descends(int slot);
     double YAt(int slot, double x) const;
+    // YAt at ProbeX, kept per slot while the edge stays loaded.
+    double YAtProbe(int slot);
+    double Slope(int slot);
     double ProbeX() const;
 
     SweepFrame* m_frame = nullptr;
@@ -126,6 +139,13 @@ private:
     int32_t m_vertical[2] = {0, 0};
     int32_t m_steep[2] = {0, 0};
     double m_slope[2] = {0.0, 0.0};
+    // A line far from steep needs its secant slope only to tell whether it falls;
+    // it is worked out on demand from the event box it was loaded in.
+    bool m_slopePending[2] = {false, false};
+    SweepFrame::Box m_loadedBox[2];
+    double m_probeX[2] = {0.0, 0.0};
+    double m_probeY[2] = {0.0, 0.0};
+    bool m_probeKnown[2] = {false, false};
     double m_tolerance = 0.0;
     double m_window = 0.0;
     int32_t m_edgeId[2] = {-1, -1};

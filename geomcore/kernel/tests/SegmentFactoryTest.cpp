@@ -340,6 +340,15 @@ TEST(SegmentStoreTest, AddSharesPointsAndCaches)
     EXPECT_EQ(fresh->start, nullptr);
     EXPECT_EQ(store.NewBezier3()->kind, GeomKindBezier3);
     EXPECT_EQ(store.NewArc()->kind, GeomKindArc);
+
+    // A line made in place shares the points it is given.
+    const std::size_t lines = store.LineCount();
+    GeomLine* made = store.AddLine(&e, &s);
+    EXPECT_EQ(store.LineCount(), lines + 1);
+    EXPECT_EQ(made->kind, GeomKindLine);
+    EXPECT_EQ(made->start, &e);
+    EXPECT_EQ(made->end, &s);
+    EXPECT_EQ(made->CalculateLength(0), 10.0);
 }
 
 TEST(SegmentStoreTest, AdoptKeepsAddressesStable)

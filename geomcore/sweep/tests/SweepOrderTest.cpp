@@ -373,3 +373,66 @@ TEST(SweepVisitedConfigurations, MatchesTheSameEdgesNearTheSamePlace)
     EXPECT_FALSE(guard.IsVisited(seen.data(), 2, points[1], vertices, T));
     EXPECT_EQ(guard.Count(), 1);
 }
+
+// Edges crossing the event a few tolerances apart, gentle ones and ones past the
+// steep limit, drawn either way: what one comparator answers for a pair does not
+// depend on the pairs it compared before (its per-edge data are reloaded or kept
+// as the ids change), in both phases.
+TEST(SweepEdgeOrder, AnswersDoNotDependOnEarlierComparisons)
+{
+    Edges e;
+    const double slopes[] = {-40.0, -20.5, -19.5, -3.0, 0.0, 3.0, 19.5, 20.5, 40.0};
+    std::vector<int> ids;
+    for (int i = 0; i < 9; ++i) {
+        const double y = 5.0 + 4 * T * (i - 4), k = slopes[(i * 4) % 9];
+        const InterfacePoint a{5.0 - 0.01, y - 0.01 * k}, b{5.0 + 0.01, y + 0.01 * k};
+        ids.push_back(i % 2 == 0 ? e.Line(a, b) : e.Line(b, a));
+    }
+    // A short edge starting inside the window, and one too narrow to have a slope.
+    ids.push_back(e.Line({5.0 + 0.5 * T, 5.0}, {5.003, 5.0 + 0.02}));
+    ids.push_back(e.Line({5.0 - 0.5 * T, 4.999}, {5.0 + 0.2 * T, 5.001}));
+    e.Event(5.0, 5.0);
+    auto answer = [](SweepEdgeComparator& c, int a, int b) {
+        try {
+            return static_cast<int>(c.Compare(a, b));
+        } catch (AlgoException code) {
+            return 100 + static_cast<int>(code);
+        }
+    };
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        e.frame.phase = phase;
+        SweepEdgeComparator running(&e.frame);
+        for (int a : ids)
+            for (int b : ids) {
+                SweepEdgeComparator fresh(&e.frame);
+                EXPECT_EQ(answer(running, a, b), answer(fresh, a, b)) << a << " " << b;
+                EXPECT_EQ(answer(running, b, a), answer(fresh, b, a)) << b << " " << a;
+            }
+    }
+}
+
+// A slope asked for late, from the box it was wanted in, is the slope it had then;
+// only lines at least the tolerance wide are sure to have one.
+TEST(SweepFrameSlope, LateSlopesUseTheirOwnBox)
+{
+    Edges e;
+    const int wide = e.Line({4.0, 1.0}, {6.0, 2.0});
+    const int endsInside = e.Line({5.0 + 0.5 * T, 1.0}, {7.0, 3.0});
+    const int narrow = e.Line({5.0 - 0.6 * T, 0.0}, {5.0 + 0.3 * T, 1.0});
+    const struct {
+        int edge;
+        bool sure;
+    } rows[] = {{wide, true}, {endsInside, true}, {narrow, false}};
+    for (const auto& row : rows) {
+        GeomSegment* s = e.edges[static_cast<std::size_t>(row.edge)];
+        EXPECT_EQ(e.frame.SlopeNeverFails(s), row.sure) << row.edge;
+        if (!row.sure)
+            continue;
+        e.Event(5.0, 1.5);
+        const SweepFrame::Box then = e.frame.CurrentBox();
+        const double slopeThen = e.frame.SecantSlope(s, *s->start, *s->end);
+        e.Event(5.0 + 3 * T, 1.5, 5.0 + 8 * T);
+        EXPECT_EQ(e.frame.SecantSlopeIn(then, s, *s->start, *s->end), slopeThen) << row.edge;
+    }
+}
