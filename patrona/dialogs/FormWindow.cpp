@@ -115,6 +115,9 @@ private:
     void Show(int typing)
     {
         for (const CFormControl& c : m_controls) {
+            if (c.id == platform::IDOK && m_model.enabled)
+                if (platform::Window* w = GetDlgItem(c.id))
+                    w->EnableWindow(m_model.enabled(c.id));  // a dialog whose OK waits for a choice
             if (c.id == -1 || c.id == platform::IDOK || c.id == platform::IDCANCEL)
                 continue;
             if (c.kind == ControlKind::Edit && c.id != typing && m_model.text) {

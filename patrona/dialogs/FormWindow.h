@@ -31,7 +31,7 @@ struct CFormModel {
     std::function<bool(int id)> checked;
     // The user clicked a check box, radio button or push button.
     std::function<void(int id)> click;
-    // A control can be used; unset: always.
+    // A control can be used (OK too); unset: always.
     std::function<bool(int id)> enabled;
     // A label's text when it follows the class (unset, or an empty answer: the template's).
     std::function<std::string(int id)> label;
@@ -46,3 +46,9 @@ struct CFormModel {
 // the controls when the list has none.
 bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
                    platform::Window* owner = nullptr);
+
+// A label that never changes.
+inline CFormControl FormLabel(const char* text, platform::Rect rect)
+{
+    return {-1, platform::ControlKind::Static, text, rect};
+}
