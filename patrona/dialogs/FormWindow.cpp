@@ -133,6 +133,8 @@ private:
             platform::Window* w = GetDlgItem(c.id);
             if (w && m_model.enabled)
                 w->EnableWindow(m_model.enabled(c.id));
+            if (w && m_model.shown)
+                w->ShowWindow(m_model.shown(c.id) ? platform::SW_SHOW : platform::SW_HIDE);
             if (w && c.kind == ControlKind::Frame)
                 w->Invalidate(false);
         }

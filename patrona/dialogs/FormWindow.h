@@ -33,6 +33,8 @@ struct CFormModel {
     std::function<void(int id)> click;
     // A control can be used (OK too); unset: always.
     std::function<bool(int id)> enabled;
+    // A control is shown; unset: always.
+    std::function<bool(int id)> shown;
     // A label's text when it follows the class (unset, or an empty answer: the template's).
     std::function<std::string(int id)> label;
     // OK pressed: true closes the window. Unset: closes.
