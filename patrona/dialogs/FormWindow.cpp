@@ -22,8 +22,9 @@ public:
     CFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model)
         : m_caption(caption), m_controls(controls), m_model(model)
     {
-        const bool hasOk = std::any_of(m_controls.begin(), m_controls.end(),
-                                       [](const CFormControl& c) { return c.id == platform::IDOK; });
+        const bool hasOk = std::any_of(m_controls.begin(), m_controls.end(), [](const CFormControl& c) {
+            return c.id == platform::IDOK || c.id == platform::IDCANCEL;
+        });
         int right = 0, bottom = 0;
         for (const CFormControl& c : m_controls) {
             right = std::max(right, c.rect.right);
@@ -73,6 +74,11 @@ protected:
         if ((IsBox(c->kind) || IsButton(c->kind)) && code == platform::BN_CLICKED) {
             if (m_model.click)
                 m_model.click(id);
+            if (IsButton(c->kind) && m_model.closes && m_model.closes(id)) {
+                accepted = true;
+                EndDialog(platform::IDOK);
+                return true;
+            }
             Show(0);
             return true;
         }

@@ -37,6 +37,8 @@ struct CFormModel {
     std::function<bool(int id)> shown;
     // A label's text when it follows the class (unset, or an empty answer: the template's).
     std::function<std::string(int id)> label;
+    // A push button that, clicked, may close the window as OK: true closes it (after click).
+    std::function<bool(int id)> closes;
     // OK pressed: true closes the window. Unset: closes.
     std::function<bool()> ok;
     // The picture a frame control shows (null: none); frames are drawn again after every
@@ -44,8 +46,8 @@ struct CFormModel {
     std::function<const platform::Bitmap*(int id)> picture;
 };
 
-// Runs the form modally; true when it closed by OK. OK and Cancel buttons are added below
-// the controls when the list has none.
+// Runs the form modally; true when it closed by OK (or by a button that closes). OK and
+// Cancel buttons are added below the controls when the list has neither.
 bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
                    platform::Window* owner = nullptr);
 
