@@ -5,7 +5,11 @@
 
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/FormWindow.h"
+#include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
+#include "patrona/geomops/ContourLength.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
 
 namespace {
 
@@ -92,4 +96,73 @@ bool RunSwapEndsWindow(CSwapEndsDlg& dlg)
         return true;
     };
     return Closed(dlg, RunFormWindow("Swap Contour Ends", controls, model));
+}
+
+bool RunLengthTableWindow(CLengthTableDlg& dlg)
+{
+    using L = CLengthTableDlg;
+    enum : int { Grid = 1451, MethodList = 1171, Reset = 3, MenuButton = 4 };
+    constexpr platform::Color Grey = platform::RGB(192, 192, 192), White = platform::RGB(255, 255, 255);
+    const std::vector<CFormControl> controls = {
+        {Grid, ControlKind::Grid, "", {10, 10, 200, 250}},
+        {MethodList, ControlKind::ListBox, "", {210, 10, 470, 190}},
+        {L::BaseOnlyBox, ControlKind::CheckBox, "Base size only", {210, 200, 470, 218}},
+        {Reset, ControlKind::Button, "Reset", {210, 226, 300, 254}},
+        {MenuButton, ControlKind::Button, "Lengths...", {310, 226, 400, 254}},
+    };
+    const int sizes = static_cast<int>(dlg.Lengths.size());
+    CFormModel model;
+    model.checked = [&](int) { return dlg.BaseOnly != 0; };
+    model.enabled = [&](int id) { return id != L::BaseOnlyBox || dlg.BaseOnlyEnabled(); };
+    model.click = [&](int id) {
+        if (id == L::BaseOnlyBox)
+            dlg.OnBaseOnly(!dlg.BaseOnly);
+        else if (id == Reset)
+            dlg.OnReset();
+        else
+            dlg.OnCommand(id);
+    };
+    model.items = [&](int) {
+        static const char* const names[] = {"Move the first point in x",     "Move the last point in x",
+                                            "Move the first point in y",     "Move the last point in y",
+                                            "Move the first point along",    "Move the last point along",
+                                            "Change the depth of the curve"};
+        std::vector<std::string> items;
+        for (int method : dlg.Methods()) {
+            const int index = method == AdjustDepth ? 6 : method - MoveFirstX;
+            items.push_back(LoadResText(method == AdjustDepth ? 60177 : 60171 + index, names[index]));
+        }
+        return items;
+    };
+    model.selection = [&](int) { return dlg.SelectedMethod(); };
+    model.select = [&](int, int index) { dlg.OnSelectMethod(index); };
+    // One row a size: its name, its colour and its length.
+    model.cells = [&](int) {
+        std::vector<std::vector<std::string>> rows{{LoadResText(4368, "Size"), " ", LoadResText(58426, "Length")}};
+        for (int s = 0; s < sizes; ++s)
+            rows.push_back({Design().SizeTable[s].GetName(), "", dlg.CellText(s)});
+        return rows;
+    };
+    model.cellColour = [&](int, int row, int col) {
+        if (row == 0)
+            return White;
+        if (col == 1)
+            return static_cast<platform::Color>(Design().SizeTable[row - 1].colour);
+        return col == 0 || !dlg.CellEditable(row - 1) ? Grey : White;
+    };
+    model.setCell = [&](int, int row, int col, const std::string& text) {
+        if (col == 2)
+            dlg.TypeLengthCell(row - 1, text);
+    };
+    model.menu = [&](int id) {
+        std::vector<platform::MenuItem> items;
+        if (id != MenuButton && id != Grid)
+            return items;
+        items.push_back({L::StoreCommand, "Store the lengths", {}, !dlg.CommandEnabled(L::StoreCommand)});
+        items.push_back({L::PasteLengthsCommand, "Paste the lengths", {}, !dlg.CommandEnabled(L::PasteLengthsCommand)});
+        items.push_back({L::PasteStepsCommand, "Paste the steps", {}, !dlg.CommandEnabled(L::PasteStepsCommand)});
+        return items;
+    };
+    model.ok = [&] { return dlg.OnOK(); };
+    return Closed(dlg, RunFormWindow("Length", controls, model));
 }

@@ -71,6 +71,28 @@ protected:
             Show(id);  // the edit being typed in keeps its own text and caret
             return true;
         }
+        if (c->kind == ControlKind::ListBox && code == platform::LBN_SELCHANGE) {
+            if (m_model.select)
+                m_model.select(id, GetDlgItem(id)->GetCurSel());
+            Show(0);
+            return true;
+        }
+        if (c->kind == ControlKind::Grid && code == platform::GN_CELLEDIT) {
+            const platform::Window::CellEdit& e = GetDlgItem(id)->LastCellEdit();
+            if (m_model.setCell && e.row > 0)
+                m_model.setCell(id, e.row, e.col, e.text);
+            Show(0);
+            return true;
+        }
+        if (c->kind == ControlKind::Grid && code == platform::GN_CONTEXTMENU) {
+            Menu(id, GetDlgItem(id)->LastCellClick().pt);
+            Show(0);
+            return true;
+        }
+        if (IsButton(c->kind) && code == platform::BN_CLICKED && Menu(id, {0, 0})) {
+            Show(0);
+            return true;
+        }
         if ((IsBox(c->kind) || IsButton(c->kind)) && code == platform::BN_CLICKED) {
             if (m_model.click)
                 m_model.click(id);
@@ -110,6 +132,50 @@ protected:
     }
 
 private:
+    // Shows the control's context menu, if it has one, and hands the choice on.
+    bool Menu(int id, platform::Point at)
+    {
+        const std::vector<platform::MenuItem> items = m_model.menu ? m_model.menu(id) : std::vector<platform::MenuItem>();
+        platform::Window* w = GetDlgItem(id);
+        if (items.empty() || !w)
+            return false;
+        const int chosen = platform::TrackPopupMenu(items, *w, at);
+        if (chosen != 0 && m_model.click)
+            m_model.click(chosen);
+        return true;
+    }
+    void ShowItems(const CFormControl& c, platform::Window& w)
+    {
+        if (c.kind == ControlKind::ListBox && m_model.items) {
+            std::vector<std::string> items = m_model.items(c.id);
+            bool same = static_cast<int>(items.size()) == w.GetCount();
+            for (int i = 0; same && i < w.GetCount(); ++i)
+                same = w.GetItemText(i) == items[static_cast<size_t>(i)];
+            if (!same)
+                w.SetItems(std::move(items));
+            const int sel = m_model.selection ? m_model.selection(c.id) : -1;
+            if (w.GetCurSel() != sel)
+                w.SetCurSel(sel);
+        } else if (c.kind == ControlKind::Grid && m_model.cells) {
+            const std::vector<std::vector<std::string>> rows = m_model.cells(c.id);
+            std::vector<std::vector<platform::Color>> colours;
+            std::vector<std::string> lines;
+            for (size_t r = 0; r < rows.size(); ++r) {
+                std::string line;
+                std::vector<platform::Color> rowColours;
+                for (size_t col = 0; col < rows[r].size(); ++col) {
+                    line += (col ? "\t" : "") + rows[r][col];
+                    rowColours.push_back(m_model.cellColour
+                                             ? m_model.cellColour(c.id, static_cast<int>(r), static_cast<int>(col))
+                                             : platform::RGB(255, 255, 255));
+                }
+                lines.push_back(std::move(line));
+                colours.push_back(std::move(rowColours));
+            }
+            w.SetGridLook(w.GridColumnWidths(), std::move(colours));
+            w.SetItems(std::move(lines));
+        }
+    }
     const CFormControl* Find(int id) const
     {
         for (const CFormControl& c : m_controls)
@@ -137,6 +203,8 @@ private:
                 SetDlgItemText(c.id, text.empty() ? c.text : text);
             }
             platform::Window* w = GetDlgItem(c.id);
+            if (w)
+                ShowItems(c, *w);
             if (w && m_model.enabled)
                 w->EnableWindow(m_model.enabled(c.id));
             if (w && m_model.shown)

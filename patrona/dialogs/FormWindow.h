@@ -39,6 +39,19 @@ struct CFormModel {
     std::function<std::string(int id)> label;
     // A push button that, clicked, may close the window as OK: true closes it (after click).
     std::function<bool(int id)> closes;
+    // A list box's items and its selected one (-1: none); the user selected an item.
+    std::function<std::vector<std::string>(int id)> items;
+    std::function<int(int id)> selection;
+    std::function<void(int id, int index)> select;
+    // A grid's cells by row, row 0 the titles, and each cell's background (unset: white);
+    // the user typed into a cell (row 1 the first below the titles). The grid shows the
+    // class's cells again afterwards, so a cell the class keeps as it was is put back.
+    std::function<std::vector<std::vector<std::string>>(int id)> cells;
+    std::function<platform::Color(int id, int row, int col)> cellColour;
+    std::function<void(int id, int row, int col, const std::string& text)> setCell;
+    // The context menu of a push button or a grid (right-clicked), empty: none; the
+    // command chosen goes to click.
+    std::function<std::vector<platform::MenuItem>(int id)> menu;
     // OK pressed: true closes the window. Unset: closes.
     std::function<bool()> ok;
     // The picture a frame control shows (null: none); frames are drawn again after every

@@ -1,6 +1,7 @@
 #include "patrona/dialogs/LengthTableDlg.h"
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DialogWindows.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
@@ -186,7 +187,10 @@ void RunLengthCommand()
             innerGrade = innerGrade || p->IsGradePoint();
     CLengthTableDlg dlg(lengths, piece->GetNextPoint(first) == last, endsAreGrade, innerGrade);
     dlg.OnInitDialog();
-    CallHook(lengthTableHooks.RunDialog, dlg);
+    if (lengthTableHooks.RunDialog)
+        lengthTableHooks.RunDialog(dlg);
+    else
+        RunLengthTableWindow(dlg);
     if (!dlg.accepted)
         return;
     auto report = [] {

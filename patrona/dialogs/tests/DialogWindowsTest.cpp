@@ -9,6 +9,9 @@
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/CutStripsDlg.h"
+#include "patrona/dialogs/DialogWindows.h"
+#include "patrona/dialogs/LengthTableDlg.h"
+#include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
@@ -150,6 +153,56 @@ TEST_F(SwapWindowsTest, CancellingTheSwapWindowChangesNothing)
     EXPECT_TRUE(*ran);
     EXPECT_EQ(piece->GetPointCount(), 4);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
+}
+
+TEST_F(DialogWindowsTest, TheLengthTableWindowShowsTheSizesAndTakesTheirLengths)
+{
+    enum : int { Grid = 1451, Methods = 1171 };
+    Sizes(2, 0);
+    CLengthTableDlg dlg({10.0, 12.0}, 0, 1, 0);
+    dlg.OnInitDialog();
+    platform::headless::PushPopupMenuAnswer(CLengthTableDlg::StoreCommand);
+    auto ran = AnswerDialog([](Dialog& d) {
+        platform::Window& grid = *d.GetDlgItem(Grid);
+        platform::Window& methods = *d.GetDlgItem(Methods);
+        ASSERT_EQ(grid.GetCount(), 3);  // the titles and a row a size
+        EXPECT_EQ(grid.GetItemText(2).substr(grid.GetItemText(2).rfind('\t') + 1), FormatLength(12.0));
+        EXPECT_EQ(methods.GetCount(), 7);
+        EXPECT_EQ(methods.GetCurSel(), 0);
+        // The depth method with grade ends and no inner grade point: the base size only.
+        EXPECT_TRUE(DlgChecked(d, CLengthTableDlg::BaseOnlyBox));
+        EXPECT_FALSE(DlgEnabled(d, CLengthTableDlg::BaseOnlyBox));
+        const platform::Color grey = platform::RGB(192, 192, 192), white = platform::RGB(255, 255, 255);
+        EXPECT_EQ(grid.GridBackgrounds()[2][2], grey);
+        methods.SetCurSel(1);
+        d.OnCommand(Methods, platform::LBN_SELCHANGE);
+        EXPECT_TRUE(DlgEnabled(d, CLengthTableDlg::BaseOnlyBox));
+        d.SendCommand(CLengthTableDlg::BaseOnlyBox);
+        EXPECT_FALSE(DlgChecked(d, CLengthTableDlg::BaseOnlyBox));
+        EXPECT_EQ(grid.GridBackgrounds()[2][2], white);
+        grid.UserEditCell(2, 2, FormatLength(13.0));
+        EXPECT_EQ(grid.GetItemText(2).substr(grid.GetItemText(2).rfind('\t') + 1), FormatLength(13.0));
+        d.SendCommand(4);  // the menu: store the column
+        grid.UserEditCell(1, 2, "-1");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());  // no negative lengths
+        grid.UserEditCell(1, 2, FormatLength(11.0));
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_TRUE(RunLengthTableWindow(dlg));
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(dlg.Lengths, (std::vector<double>{11.0, 13.0}));
+    EXPECT_EQ(dlg.Method, MoveFirstX);
+    EXPECT_EQ(StoredLengths(), (std::vector<double>{10.0, 13.0}));
+    EXPECT_EQ(platform::headless::PopupMenus().size(), 1u);
+
+    CLengthTableDlg cancelled({10.0, 12.0}, 0, 1, 0);
+    cancelled.OnInitDialog();
+    ran = AnswerDialog([](Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_FALSE(RunLengthTableWindow(cancelled));
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(cancelled.accepted, 0);
+    EXPECT_EQ(cancelled.Lengths, (std::vector<double>{10.0, 12.0}));
 }
 
 }  // namespace
