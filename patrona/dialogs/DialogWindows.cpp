@@ -6,6 +6,7 @@
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/dialogs/LengthTableDlg.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/piece/DesignContext.h"
@@ -165,4 +166,81 @@ bool RunLengthTableWindow(CLengthTableDlg& dlg)
     };
     model.ok = [&] { return dlg.OnOK(); };
     return Closed(dlg, RunFormWindow("Length", controls, model));
+}
+
+bool RunSeamCornerWindow(CSeamCornerDlg& dlg)
+{
+    using S = CSeamCornerDlg;
+    enum : int { StartLabel = 1253, EndLabel = 1251, MiddleLabel = 1255, ParamLabel = 1444, EndWidthLabel = 1445 };
+    const std::vector<CFormControl> controls = {
+        FormLabel("Seam width", {10, 12, 150, 30}),
+        {S::WidthEdit, ControlKind::Edit, "", {160, 10, 260, 32}},
+        {StartLabel, ControlKind::Static, "First point", {10, 44, 150, 62}},
+        {S::StartList, ControlKind::ListBox, "", {10, 64, 150, 220}},
+        {MiddleLabel, ControlKind::Static, "Inner points", {160, 44, 300, 62}},
+        {S::MiddleList, ControlKind::ListBox, "", {160, 64, 300, 220}},
+        {EndLabel, ControlKind::Static, "Last point", {310, 44, 450, 62}},
+        {S::EndList, ControlKind::ListBox, "", {310, 64, 450, 220}},
+        {ParamLabel, ControlKind::Static, "BS value", {10, 232, 150, 250}},
+        {S::ParamEdit, ControlKind::Edit, "", {160, 230, 260, 252}},
+        {S::TaperBox, ControlKind::CheckBox, "Taper", {10, 262, 260, 280}},
+        {S::GraduatedBox, ControlKind::CheckBox, "Graduated", {26, 284, 260, 302}},
+        {EndWidthLabel, ControlKind::Static, "End width", {10, 312, 150, 330}},
+        {S::EndWidthEdit, ControlKind::Edit, "", {160, 310, 260, 332}},
+        {S::ApplyButton, ControlKind::Button, "Apply", {170, 346, 260, 374}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {270, 346, 360, 374}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {370, 346, 460, 374}},
+    };
+    CFormModel model;
+    model.text = [&](int id) {
+        return id == S::WidthEdit ? dlg.WidthText() : id == S::ParamEdit ? dlg.ParamText() : dlg.EndWidthText();
+    };
+    model.setText = [&](int id, const std::string& text) {
+        if (id == S::WidthEdit)
+            dlg.OnWidthChange(text);
+        else if (id == S::ParamEdit)
+            dlg.SetParamText(text);
+        else
+            dlg.SetEndWidthText(text);
+    };
+    model.checked = [&](int id) { return id == S::TaperBox ? dlg.TaperChecked() : dlg.GraduatedChecked(); };
+    model.click = [&](int id) {
+        if (id == S::TaperBox)
+            dlg.OnTaperClicked(!dlg.TaperChecked());
+        else if (id == S::GraduatedBox)
+            dlg.OnGraduatedClicked(!dlg.GraduatedChecked());
+        else if (id == S::ApplyButton)
+            dlg.OnApply();
+    };
+    model.enabled = [&](int id) {
+        switch (id) {
+        case StartLabel:
+        case S::StartList: return dlg.List(S::StartList).enabled;
+        case EndLabel:
+        case S::EndList: return dlg.List(S::EndList).enabled;
+        case MiddleLabel:
+        case S::MiddleList: return dlg.List(S::MiddleList).enabled;
+        case ParamLabel:
+        case S::ParamEdit: return dlg.ParamEnabled();
+        case EndWidthLabel:
+        case S::EndWidthEdit: return dlg.EndWidthEnabled();
+        case S::GraduatedBox: return dlg.GraduatedEnabled();
+        case S::ApplyButton:
+        case platform::IDOK: return dlg.OkEnabled();
+        default: return true;
+        }
+    };
+    // The corners by name; a list whose pictures would show one side has three.
+    model.items = [&](int id) {
+        static const char* const twoSided[] = {"Common", "PP", "L1", "L2", "M1", "M2", "BS", "LL"};
+        static const char* const oneSided[] = {"Perpendicular", "Along", "Mirror"};
+        const bool two = dlg.List(id).twoSided;
+        return two ? std::vector<std::string>(std::begin(twoSided), std::end(twoSided))
+                   : std::vector<std::string>(std::begin(oneSided), std::end(oneSided));
+    };
+    model.selection = [&](int id) { return dlg.List(id).selection; };
+    model.select = [&](int id, int index) { dlg.SelectCorner(id, index); };
+    model.label = [&](int id) { return id == platform::IDCANCEL ? dlg.CancelCaption() : std::string(); };
+    model.ok = [&] { return dlg.OnOK(); };
+    return Closed(dlg, RunFormWindow("Seam Corners", controls, model));
 }

@@ -190,6 +190,11 @@ private:
             if (c.id == platform::IDOK && m_model.enabled)
                 if (platform::Window* w = GetDlgItem(c.id))
                     w->EnableWindow(m_model.enabled(c.id));  // a dialog whose OK waits for a choice
+            if (IsButton(c.kind) && c.id != -1 && m_model.label) {
+                const std::string text = m_model.label(c.id);
+                if (!text.empty() && GetDlgItemText(c.id) != text)
+                    SetDlgItemText(c.id, text);
+            }
             if (c.id == -1 || c.id == platform::IDOK || c.id == platform::IDCANCEL)
                 continue;
             if (c.kind == ControlKind::Edit && c.id != typing && m_model.text) {

@@ -35,7 +35,8 @@ struct CFormModel {
     std::function<bool(int id)> enabled;
     // A control is shown; unset: always.
     std::function<bool(int id)> shown;
-    // A label's text when it follows the class (unset, or an empty answer: the template's).
+    // A label's or a push button's text when it follows the class (unset, or an empty
+    // answer: the template's).
     std::function<std::string(int id)> label;
     // A push button that, clicked, may close the window as OK: true closes it (after click).
     std::function<bool(int id)> closes;

@@ -18,6 +18,13 @@ inline void DlgType(platform::Dialog& d, int id, const std::string& text)
     d.OnCommand(id, platform::EN_CHANGE);
 }
 
+// Picking an item of a list box: the selection changes and the list tells its dialog.
+inline void DlgSelect(platform::Dialog& d, int id, int index)
+{
+    d.GetDlgItem(id)->SetCurSel(index);
+    d.OnCommand(id, platform::LBN_SELCHANGE);
+}
+
 // Queues the next dialog's answer; the flag turns true when a dialog took it.
 inline std::shared_ptr<bool> AnswerDialog(platform::headless::DialogHandler answer)
 {

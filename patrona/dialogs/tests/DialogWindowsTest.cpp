@@ -11,10 +11,12 @@
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/DialogWindows.h"
 #include "patrona/dialogs/LengthTableDlg.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
@@ -174,8 +176,7 @@ TEST_F(DialogWindowsTest, TheLengthTableWindowShowsTheSizesAndTakesTheirLengths)
         EXPECT_FALSE(DlgEnabled(d, CLengthTableDlg::BaseOnlyBox));
         const platform::Color grey = platform::RGB(192, 192, 192), white = platform::RGB(255, 255, 255);
         EXPECT_EQ(grid.GridBackgrounds()[2][2], grey);
-        methods.SetCurSel(1);
-        d.OnCommand(Methods, platform::LBN_SELCHANGE);
+        DlgSelect(d, Methods, 1);
         EXPECT_TRUE(DlgEnabled(d, CLengthTableDlg::BaseOnlyBox));
         d.SendCommand(CLengthTableDlg::BaseOnlyBox);
         EXPECT_FALSE(DlgChecked(d, CLengthTableDlg::BaseOnlyBox));
@@ -203,6 +204,59 @@ TEST_F(DialogWindowsTest, TheLengthTableWindowShowsTheSizesAndTakesTheirLengths)
     EXPECT_TRUE(*ran);
     EXPECT_EQ(cancelled.accepted, 0);
     EXPECT_EQ(cancelled.Lengths, (std::vector<double>{10.0, 12.0}));
+}
+
+TEST_F(DialogWindowsTest, TheSeamCornerWindowOpensTheListsWithAWidthAndWritesTheRun)
+{
+    using S = CSeamCornerDlg;
+    Celement* piece = CurrentPiece({{0, 0}, {0, 5}, {0, 10}, {5, 10}, {10, 10}, {10, 0}});
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        piece->GetPointAt(i)->SetGradePoint(1);
+    auto ran = AnswerDialog([](Dialog& d) {
+        // No seam yet: the end lists wait for a width.
+        EXPECT_FALSE(DlgEnabled(d, S::StartList));
+        EXPECT_EQ(d.GetDlgItem(S::MiddleList)->GetCount(), 8);
+        EXPECT_FALSE(DlgEnabled(d, S::ParamEdit));
+        EXPECT_FALSE(DlgEnabled(d, S::GraduatedBox));
+        DlgType(d, S::WidthEdit, "1.5");
+        EXPECT_TRUE(DlgEnabled(d, S::StartList));
+        EXPECT_EQ(d.GetDlgItem(S::StartList)->GetItemText(1), "Along");
+        DlgSelect(d, S::StartList, 1);
+        DlgSelect(d, S::MiddleList, 6);  // BS
+        EXPECT_TRUE(DlgEnabled(d, S::ParamEdit));
+        DlgType(d, S::ParamEdit, "0.5");
+        DlgSelect(d, S::EndList, 2);
+        d.SendCommand(S::TaperBox);
+        EXPECT_TRUE(DlgEnabled(d, S::GraduatedBox));
+        d.SendCommand(S::TaperBox);
+        DlgType(d, S::WidthEdit, "wide");
+        EXPECT_FALSE(DlgEnabled(d, platform::IDOK));
+        DlgType(d, S::WidthEdit, "1.5");
+        const std::string cancel = d.GetDlgItemText(platform::IDCANCEL);
+        d.SendCommand(S::ApplyButton);
+        EXPECT_FALSE(d.ModalEnded());
+        EXPECT_NE(d.GetDlgItemText(platform::IDCANCEL), cancel);
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    EXPECT_EQ(EditSeamRange(piece, piece->GetPointAt(1), piece->GetPointAt(4)), 1);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(piece->GetPointAt(1)->GetSeamWidth(), 1.5);
+    EXPECT_EQ(piece->GetPointAt(1)->GetCornerCode(), SeamCornerAlong);
+    EXPECT_EQ(piece->GetPointAt(2)->GetCornerCode(), SeamCornerBS);
+    EXPECT_EQ(piece->GetPointAt(2)->GetCornerParam(), 0.5);
+    EXPECT_EQ(piece->GetPointAt(4)->GetCornerCode(), SeamCornerMirror);
+    EXPECT_NE(piece->GetSeamPiece(), nullptr);
+
+    Celement* other = CurrentPiece({{20, 0}, {20, 10}, {30, 10}, {30, 0}});
+    ran = AnswerDialog([](Dialog& d) {
+        DlgType(d, S::WidthEdit, "2");
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_EQ(EditSeamRange(other, other->GetPointAt(0), other->GetPointAt(2)), 0);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(other->GetPointAt(0)->GetSeamWidth(), 0.0);
+    EXPECT_EQ(other->GetSeamPiece(), nullptr);
 }
 
 }  // namespace
