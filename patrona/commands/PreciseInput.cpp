@@ -195,6 +195,8 @@ void CDistanceAngleDlg::ChooseSide(int side)
         return;
     m_angle = Normalise(m_side == 1 ? m_angle - m_cornerDifference : m_angle + m_cornerDifference);
     m_side = side;
+    // The field shows the held angle again, so an unreadable text typed before is gone.
+    m_badAngle = 0;
 }
 
 int CDistanceAngleDlg::Validate() const

@@ -343,6 +343,18 @@ TEST(DistanceAngleDlg, FlipsBackwardDirectionsAndShowsCornerSides)
     EXPECT_NEAR(dialog.Distance(), 3.0, 1e-12);
 }
 
+TEST_F(PreciseInputTest, ChoosingTheOtherSideShowsTheHeldAngleAgain)
+{
+    CDistanceAngleDlg dlg(0.2, 4.0, Pi / 2, 1);
+    ASSERT_EQ(dlg.SideChoiceDisabled(), 0);
+    dlg.SetAngleText("3o");
+    EXPECT_EQ(dlg.Validate(), CDistanceAngleDlg::AngleField);
+    dlg.ChooseSide(0);
+    EXPECT_EQ(dlg.Validate(), 0);
+    EXPECT_NEAR(dlg.ShownAngle(), 0.2 - Pi / 2, 1e-12);
+    EXPECT_NEAR(dlg.ResultAngle(), 0.2, 1e-12);
+}
+
 // The three dialogs' windows as a person uses them when no script answers.
 class PreciseInputWindowTest : public PreciseInputTest {
 protected:
