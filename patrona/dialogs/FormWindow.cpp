@@ -1,6 +1,8 @@
 #include "patrona/dialogs/FormWindow.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "platform/gdi.h"
@@ -16,11 +18,14 @@ constexpr int ButtonHeight = 28;
 
 bool IsButton(ControlKind k) { return k == ControlKind::Button || k == ControlKind::DefButton; }
 bool IsBox(ControlKind k) { return k == ControlKind::CheckBox || k == ControlKind::RadioButton; }
+// Combo boxes tell a new choice as list boxes do (CBN_SELCHANGE is LBN_SELCHANGE).
+bool IsList(ControlKind k) { return k == ControlKind::ListBox || k == ControlKind::ComboBox; }
 
 class CFormWindow : public CInMemoryDialog {
 public:
-    CFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model)
-        : m_caption(caption), m_controls(controls), m_model(model)
+    CFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
+                bool panel = false)
+        : m_caption(caption), m_controls(controls), m_model(model), m_panel(panel)
     {
         const bool hasOk = std::any_of(m_controls.begin(), m_controls.end(), [](const CFormControl& c) {
             return c.id == platform::IDOK || c.id == platform::IDCANCEL;
@@ -71,7 +76,7 @@ protected:
             Show(id);  // the edit being typed in keeps its own text and caret
             return true;
         }
-        if (c->kind == ControlKind::ListBox && code == platform::LBN_SELCHANGE) {
+        if (IsList(c->kind) && code == platform::LBN_SELCHANGE) {
             if (m_model.select)
                 m_model.select(id, GetDlgItem(id)->GetCurSel());
             Show(0);
@@ -128,8 +133,25 @@ protected:
             return;
         }
         accepted = true;
-        EndDialog(platform::IDOK);
+        if (m_panel)
+            ShowWindow(platform::SW_HIDE);
+        else
+            EndDialog(platform::IDOK);
     }
+    void OnCancel() override
+    {
+        if (m_model.cancel && !m_model.cancel()) {
+            Show(0);
+            return;
+        }
+        if (m_panel)
+            ShowWindow(platform::SW_HIDE);
+        else
+            CInMemoryDialog::OnCancel();
+    }
+
+public:
+    void Refresh() { Show(0); }
 
 private:
     // Shows the control's context menu, if it has one, and hands the choice on.
@@ -146,7 +168,7 @@ private:
     }
     void ShowItems(const CFormControl& c, platform::Window& w)
     {
-        if (c.kind == ControlKind::ListBox && m_model.items) {
+        if (IsList(c.kind) && m_model.items) {
             std::vector<std::string> items = m_model.items(c.id);
             bool same = static_cast<int>(items.size()) == w.GetCount();
             for (int i = 0; same && i < w.GetCount(); ++i)
@@ -222,6 +244,7 @@ private:
     std::string m_caption;
     std::vector<CFormControl> m_controls;
     const CFormModel& m_model;
+    bool m_panel = false;
     platform::Rect m_size;
 };
 
@@ -235,3 +258,41 @@ bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& 
     window.DoModal();
     return window.accepted;
 }
+
+CFormPanel::CFormPanel(std::string caption, std::vector<CFormControl> controls, CFormModel model)
+    : m_caption(std::move(caption)), m_controls(std::move(controls)), m_model(std::move(model))
+{
+}
+
+CFormPanel::~CFormPanel()
+{
+    if (m_window && m_window->IsWindow())
+        m_window->DestroyWindow();
+}
+
+bool CFormPanel::Show(platform::Window* owner)
+{
+    if (!m_window) {
+        auto window = std::make_unique<CFormWindow>(m_caption, m_controls, m_model, true);
+        if (!window->CreateModeless(owner))
+            return false;
+        m_window = std::move(window);
+    }
+    Refresh();
+    m_window->ShowWindow(platform::SW_SHOW);
+    return true;
+}
+
+void CFormPanel::Hide()
+{
+    if (m_window)
+        m_window->ShowWindow(platform::SW_HIDE);
+}
+
+void CFormPanel::Refresh()
+{
+    if (m_window)
+        static_cast<CFormWindow&>(*m_window).Refresh();
+}
+
+platform::Dialog* CFormPanel::Window() const { return m_window.get(); }

@@ -6,12 +6,14 @@
 // that reach its class.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/resources.h"
 
 namespace platform {
+class Dialog;
 class Window;
 }
 
@@ -40,7 +42,7 @@ struct CFormModel {
     std::function<std::string(int id)> label;
     // A push button that, clicked, may close the window as OK: true closes it (after click).
     std::function<bool(int id)> closes;
-    // A list box's items and its selected one (-1: none); the user selected an item.
+    // A list or combo box's items and its selected one (-1: none); the user selected an item.
     std::function<std::vector<std::string>(int id)> items;
     std::function<int(int id)> selection;
     std::function<void(int id, int index)> select;
@@ -53,6 +55,8 @@ struct CFormModel {
     // The context menu of a push button or a grid (right-clicked), empty: none; the
     // command chosen goes to click.
     std::function<std::vector<platform::MenuItem>(int id)> menu;
+    // Cancel pressed: true closes the window (unset: closes).
+    std::function<bool()> cancel;
     // OK pressed: true closes the window. Unset: closes.
     std::function<bool()> ok;
     // The picture a frame control shows (null: none); frames are drawn again after every
@@ -64,6 +68,29 @@ struct CFormModel {
 // Cancel buttons are added below the controls when the list has neither.
 bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
                    platform::Window* owner = nullptr);
+
+// The same form beside the board (modeless): it stays open while the user works on, and
+// OK and Cancel hide it when the class answers true. Refresh shows the class again after
+// it changed from outside.
+class CFormPanel {
+public:
+    CFormPanel(std::string caption, std::vector<CFormControl> controls, CFormModel model);
+    ~CFormPanel();
+    CFormPanel(const CFormPanel&) = delete;
+    CFormPanel& operator=(const CFormPanel&) = delete;
+    // Creates the window on first use, shows it and what the class holds.
+    bool Show(platform::Window* owner = nullptr);
+    void Hide();
+    void Refresh();
+    // Null until first shown.
+    platform::Dialog* Window() const;
+
+private:
+    std::string m_caption;
+    std::vector<CFormControl> m_controls;
+    CFormModel m_model;
+    std::unique_ptr<platform::Dialog> m_window;
+};
 
 // A label that never changes.
 inline CFormControl FormLabel(const char* text, platform::Rect rect)
