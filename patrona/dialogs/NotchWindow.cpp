@@ -201,6 +201,7 @@ void InstallNotchWindow()
 {
     SelectToolHooks().ShowNotchWindow = [] { ShowNotchWindow(0, 0); };
     NotchPlacementHooks().RefreshNotchWindow = RefreshNotchWindow;
+    NotchPlacementHooks().OpenNotchDialog = [] { ShowNotchWindow(0, 0); };
     SizeTableHooks().CloseNotchWindow = CloseNotchWindow;
 }
 

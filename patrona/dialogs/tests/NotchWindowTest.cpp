@@ -10,6 +10,7 @@
 #include "patrona/dialogs/NotchWindow.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/PieceArray.h"
@@ -78,7 +79,8 @@ TEST_F(NotchWindowTest, PickingANotchShowsItsWindowWhoseApplyWritesTheNotch)
 TEST_F(NotchWindowTest, WithoutASelectedNotchTheWindowHides)
 {
     notch->Selected = 1;
-    ShowNotchWindow();
+    // The notch tool's pick opens the same window.
+    NotchPlacementHooks().OpenNotchDialog();
     platform::Dialog& d = *NotchWindow()->Window();
     ASSERT_TRUE(d.IsWindowVisible());
     notch->Selected = 0;
