@@ -113,5 +113,7 @@ bool RunContourAngleWindow(CContourAngleDlg& dlg)
         default: return false;
         }
     };
+    // Enter is the default button: the typed angle.
+    model.ok = [&] { return dlg.UseAngle(); };
     return RunFormWindow("Angle Against the Contour", controls, model);
 }

@@ -449,6 +449,18 @@ TEST_F(PreciseInputWindowTest, TheContourAngleWindowClosesByItsButtons)
     Command(PreciseCmdContourAngle, 50.5, 25);
     EXPECT_TRUE(*ran);
     EXPECT_EQ(told, 1);
+    // Enter takes the typed angle as its default button does.
+    ran = AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CContourAngleDlg::AngleField, "1l6");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        DlgType(d, CContourAngleDlg::AngleField, "175");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    Command(PreciseCmdContourAngle, 50.5, 25);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(told, 2);
     ran = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     Command(PreciseCmdContourAngle, 50.5, 25);
     EXPECT_TRUE(*ran);
