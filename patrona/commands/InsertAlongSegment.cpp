@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/CommandWindows.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
@@ -263,6 +264,22 @@ void CInsertAlongSegmentDlg::SetCountText(const std::string& text)
         Count = std::atoi(text.substr(i, j - i).c_str());
 }
 
+bool CInsertAlongSegmentDlg::KindEnabled(int kind) const
+{
+    const bool n = Type == InsertNotches, l = Type == InsertLines, b = Type == InsertButtons;
+    switch (kind) {
+    case OperationCut:
+    case OperationDraw:
+    case OperationNone: return n || l || b;
+    case OperationQuality:
+    case OperationSew: return l;
+    case OperationDrill:
+    case OperationAuxDrill: return b;
+    case OperationPunch: return n;
+    default: return false;
+    }
+}
+
 bool CInsertAlongSegmentDlg::CanClose() const { return m_countReadable || Type == InsertCurvePoints; }
 
 int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to, const CInsertAlongParams& params)
@@ -396,7 +413,8 @@ void OnInsertAlongSegment()
     CInsertAlongSegmentDlg dialog(contour ? 0 : 1, darts ? 1 : 0, rangeMode);
     dialog.Length = NotchKindDefaults(NotchKindI).Length;
     dialog.Angle = NotchKindDefaults(NotchKindI).Angle * Pi / 180.0;
-    if (!Hooks().Dialog || !Hooks().Dialog(dialog) || dialog.Count < 1)
+    const bool ok = Hooks().Dialog ? Hooks().Dialog(dialog) : RunInsertAlongWindow(dialog);
+    if (!ok || dialog.Count < 1)
         return;
     CInsertAlongParams params;
     params.count = dialog.Count;

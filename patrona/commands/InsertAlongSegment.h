@@ -52,6 +52,10 @@ public:
     bool SpacingEnabled() const { return !DivideEqually && Type != InsertCurvePoints; }
     bool LengthEnabled() const { return Type != InsertContourPoints && Type != InsertCurvePoints; }
     bool AngleEnabled() const { return Type == InsertNotches || Type == InsertLines; }
+    bool CountEnabled() const { return Type != InsertCurvePoints; }
+    bool LineDirectionEnabled() const { return Type == InsertLines; }
+    // The operation kinds the current type can take.
+    bool KindEnabled(int kind) const;
 
     int OnContour;
     int DartInRange;

@@ -5,6 +5,7 @@
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/CommandWindows.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointInsertion.h"
@@ -205,7 +206,7 @@ void OnPointAtDistance()
     undo->SavePiece(index, 0);
     CPointAtDistanceDlg dialog;
     bool changed = false;
-    if (Hooks().Dialog && Hooks().Dialog(dialog)) {
+    if (Hooks().Dialog ? Hooks().Dialog(dialog) : RunPointAtDistanceWindow(dialog)) {
         piece->Recalc(-1, 0, 0);
         const double a = dialog.First, b = dialog.AlongContour ? 0.0 : dialog.Second;
         if (!dialog.Notch) {

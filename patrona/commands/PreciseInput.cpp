@@ -9,14 +9,17 @@
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/CommandWindows.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/piece/ToolState.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -192,6 +195,8 @@ void CDistanceAngleDlg::ChooseSide(int side)
         return;
     m_angle = Normalise(m_side == 1 ? m_angle - m_cornerDifference : m_angle + m_cornerDifference);
     m_side = side;
+    // The field shows the held angle again, so an unreadable text typed before is gone.
+    m_badAngle = 0;
 }
 
 int CDistanceAngleDlg::Validate() const
@@ -421,7 +426,8 @@ bool PositionAlongContour(double cx, double cy)
         return false;
     const CPathPosition at = ContourPathPosition(*path, cx, cy);
     CContourPositionDlg dialog(at.total, at.position);
-    if (!PreciseInputHooks().ContourPosition || !PreciseInputHooks().ContourPosition(dialog) || dialog.Validate())
+    const bool ok = PreciseInputHooks().ContourPosition ? PreciseInputHooks().ContourPosition(dialog) : RunContourPositionWindow(dialog);
+    if (!ok || dialog.Validate())
         return false;
     const Cpoint_type p = PathPoint(*path, dialog.Position());
     HandPointToTool(p.x, p.y);
@@ -447,7 +453,8 @@ bool DistanceAndAngle(double cx, double cy)
         w = 0.0;
     }
     CDistanceAngleDlg dialog(a, Gap(cursor, last), w, 1);
-    if (!PreciseInputHooks().DistanceAngle || !PreciseInputHooks().DistanceAngle(dialog) || dialog.Validate())
+    const bool ok = PreciseInputHooks().DistanceAngle ? PreciseInputHooks().DistanceAngle(dialog) : RunDistanceAngleWindow(dialog);
+    if (!ok || dialog.Validate())
         return false;
     const double direction = n1 + dialog.ResultAngle();
     HandPointToTool(last.x + dialog.Distance() * std::cos(direction), last.y + dialog.Distance() * std::sin(direction));
@@ -472,7 +479,8 @@ bool ContourAngle(double cx, double cy)
     const double n = Direction(pp, pm) + Pi / 2;
     const double c = Normalise(Direction(Cpoint_type(cx, cy), last) - n);
     CContourAngleDlg dialog(c);
-    if (!PreciseInputHooks().ContourAngle || !PreciseInputHooks().ContourAngle(dialog) || dialog.Validate())
+    const bool ok = PreciseInputHooks().ContourAngle ? PreciseInputHooks().ContourAngle(dialog) : RunContourAngleWindow(dialog);
+    if (!ok || dialog.Validate())
         return false;
     double x = 0.0, y = 0.0;
     if (!FindContourPointByAngle(*path, last.x, last.y, std::max(0.0, at.position - r),
@@ -480,6 +488,9 @@ bool ContourAngle(double cx, double cy)
                                  dialog.Angle(), x, y)) {
         if (PreciseInputHooks().NoPointFound)
             PreciseInputHooks().NoPointFound();
+        else
+            CallHook(ModelHooks().AppMessageBox, 0, LoadResText(60392, "No such point was found on the contour."),
+                     platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return false;
     }
     HandPointToTool(x, y);

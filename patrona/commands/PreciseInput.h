@@ -46,6 +46,7 @@ public:
     // The fields as typed; a text that cannot be read is remembered so that OK refuses.
     void SetAngleText(const std::string& degrees);
     void SetDistanceText(const std::string& length);
+    // Another side rewrites the angle field from the held angle.
     void ChooseSide(int side);
     // 0 when OK may close; else the id of the first field that cannot be read.
     int Validate() const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DialogWindows.h"
 #include "patrona/geomops/CutStrips.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/SpecialTransfer.h"
@@ -206,6 +207,8 @@ int OnCutStrips()
     dlg.OnInitDialog();
     if (cutStripsHooks.RunDialog)
         cutStripsHooks.RunDialog(dlg);
+    else
+        RunCutStripsWindow(dlg);
     if (undo) {
         if (dlg.accepted)
             undo->EndStep();

@@ -6,12 +6,14 @@
 // that reach its class.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/resources.h"
 
 namespace platform {
+class Dialog;
 class Window;
 }
 
@@ -31,10 +33,30 @@ struct CFormModel {
     std::function<bool(int id)> checked;
     // The user clicked a check box, radio button or push button.
     std::function<void(int id)> click;
-    // A control can be used; unset: always.
+    // A control can be used (OK too); unset: always.
     std::function<bool(int id)> enabled;
-    // A label's text when it follows the class (unset, or an empty answer: the template's).
+    // A control is shown; unset: always.
+    std::function<bool(int id)> shown;
+    // A label's or a push button's text when it follows the class (unset, or an empty
+    // answer: the template's).
     std::function<std::string(int id)> label;
+    // A push button that, clicked, may close the window as OK: true closes it (after click).
+    std::function<bool(int id)> closes;
+    // A list or combo box's items and its selected one (-1: none); the user selected an item.
+    std::function<std::vector<std::string>(int id)> items;
+    std::function<int(int id)> selection;
+    std::function<void(int id, int index)> select;
+    // A grid's cells by row, row 0 the titles, and each cell's background (unset: white);
+    // the user typed into a cell (row 1 the first below the titles). The grid shows the
+    // class's cells again afterwards, so a cell the class keeps as it was is put back.
+    std::function<std::vector<std::vector<std::string>>(int id)> cells;
+    std::function<platform::Color(int id, int row, int col)> cellColour;
+    std::function<void(int id, int row, int col, const std::string& text)> setCell;
+    // The context menu of a push button or a grid (right-clicked), empty: none; the
+    // command chosen goes to click.
+    std::function<std::vector<platform::MenuItem>(int id)> menu;
+    // Cancel pressed: true closes the window (unset: closes).
+    std::function<bool()> cancel;
     // OK pressed: true closes the window. Unset: closes.
     std::function<bool()> ok;
     // The picture a frame control shows (null: none); frames are drawn again after every
@@ -42,7 +64,36 @@ struct CFormModel {
     std::function<const platform::Bitmap*(int id)> picture;
 };
 
-// Runs the form modally; true when it closed by OK. OK and Cancel buttons are added below
-// the controls when the list has none.
+// Runs the form modally; true when it closed by OK (or by a button that closes). OK and
+// Cancel buttons are added below the controls when the list has neither.
 bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
                    platform::Window* owner = nullptr);
+
+// The same form beside the board (modeless): it stays open while the user works on, and
+// OK and Cancel hide it when the class answers true. Refresh shows the class again after
+// it changed from outside.
+class CFormPanel {
+public:
+    CFormPanel(std::string caption, std::vector<CFormControl> controls, CFormModel model);
+    ~CFormPanel();
+    CFormPanel(const CFormPanel&) = delete;
+    CFormPanel& operator=(const CFormPanel&) = delete;
+    // Creates the window on first use, shows it and what the class holds.
+    bool Show(platform::Window* owner = nullptr);
+    void Hide();
+    void Refresh();
+    // Null until first shown.
+    platform::Dialog* Window() const;
+
+private:
+    std::string m_caption;
+    std::vector<CFormControl> m_controls;
+    CFormModel m_model;
+    std::unique_ptr<platform::Dialog> m_window;
+};
+
+// A label that never changes.
+inline CFormControl FormLabel(const char* text, platform::Rect rect)
+{
+    return {-1, platform::ControlKind::Static, text, rect};
+}

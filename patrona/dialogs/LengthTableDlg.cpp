@@ -1,6 +1,7 @@
 #include "patrona/dialogs/LengthTableDlg.h"
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DialogWindows.h"
 #include "patrona/dialogs/LengthGrid.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/grading/GradeBetween.h"
@@ -223,7 +224,10 @@ void RunLengthCommand()
         RegisterGridLengthClass();
     std::unique_ptr<CLumGXGridWnd> grid = CreateRegisteredGrid("CGridLength", nullptr);
     dlg.AttachGrid(dynamic_cast<CGridLength*>(grid.get()));
-    CallHook(lengthTableHooks.RunDialog, dlg);
+    if (lengthTableHooks.RunDialog)
+        lengthTableHooks.RunDialog(dlg);
+    else
+        RunLengthTableWindow(dlg);
     dlg.AttachGrid(nullptr);
     if (!dlg.accepted)
         return;

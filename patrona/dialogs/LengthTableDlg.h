@@ -3,7 +3,7 @@
 // edited and set size by size with one of the deformation methods. The class holds what
 // the grid, the method list and the check box show and the rules between them; its window
 // is reached through LengthTableHooks(), which plays the user and ends with OnOK or
-// OnCancel. A column of lengths can be stored and pasted onto another run.
+// OnCancel, or else is its own window. A column of lengths can be stored and pasted onto another run.
 
 #include <functional>
 #include <string>
@@ -41,6 +41,7 @@ public:
 
     // The methods listed, in order (item data: the method codes).
     const std::vector<int>& Methods() const { return m_methods; }
+    int SelectedMethod() const { return m_selected; }
     bool BaseOnlyEnabled() const { return m_baseOnlyEnabled; }
 
     std::vector<double> Lengths;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "patrona/dialogs/NotchWindow.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
@@ -72,7 +73,11 @@ CNotchDlg* ShowNotchDialog(int creationMode, int reseamOnCancel)
     return notchDialog.get();
 }
 
-void DestroyNotchDialog() { notchDialog.reset(); }
+void DestroyNotchDialog()
+{
+    DestroyNotchWindow();
+    notchDialog.reset();
+}
 
 Ccont* CNotchDlg::Contour() const
 {

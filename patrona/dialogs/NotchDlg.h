@@ -3,7 +3,7 @@
 // width, angle, name and switch, and for a single notch its place along the contour at
 // every size of the first set with that size's grading mode. The class holds what the
 // controls show, the per-size position table and the rules between them; its window is
-// the program's (the commands that change the piece live with the dialog's commands).
+// NotchWindow.h's (the commands that change the piece live with the dialog's commands).
 
 #include <string>
 #include <vector>
@@ -48,6 +48,7 @@ public:
         FromPreviousEdit = 494,
         ToNextEdit = 495,
         SizeCombo = 496,
+        KindDefaultsButton = 497,
         MoveToAdjacent = 498,
         NameEdit = 1430,
     };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/dialogs/DialogWindows.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
@@ -483,7 +484,10 @@ int EditSeamRange(Celement* piece, CContourPoint* first, CContourPoint* last)
     dlg.LastA = last;
     dlg.Mode = 1;
     dlg.OnInitDialog();
-    CallHook(seamCornerHooks.RunDialog, dlg);
+    if (seamCornerHooks.RunDialog)
+        seamCornerHooks.RunDialog(dlg);
+    else
+        RunSeamCornerWindow(dlg);
     if (!dlg.Applied)
         return 0;
     Design().DocumentModified = 1;
@@ -510,7 +514,10 @@ int EditCutEdgeSeam(Celement& piece, CContourPoint& a, CContourPoint& b, Celemen
     dlg.EdgeCleared = 0;
     dlg.Mode = 2;
     dlg.OnInitDialog();
-    CallHook(seamCornerHooks.RunDialog, dlg);
+    if (seamCornerHooks.RunDialog)
+        seamCornerHooks.RunDialog(dlg);
+    else
+        RunSeamCornerWindow(dlg);
     return dlg.EdgeCleared;
 }
 

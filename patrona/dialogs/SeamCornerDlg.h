@@ -7,7 +7,7 @@
 //
 // The class holds what the controls show and the rules between them; the window that
 // shows it is reached through SeamCornerHooks().RunDialog, which plays the user and ends
-// with OnOK or OnCancel.
+// with OnOK or OnCancel, or else is its own window.
 
 #include <functional>
 #include <string>

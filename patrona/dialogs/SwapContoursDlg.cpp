@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DialogWindows.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/SeamBuilder.h"
@@ -238,6 +239,8 @@ bool RunSwapEndsDialog()
     CSwapEndsDlg dlg;
     if (swapHooks.RunEndsDialog)
         swapHooks.RunEndsDialog(dlg);
+    else
+        RunSwapEndsWindow(dlg);
     return dlg.accepted != 0;
 }
 
@@ -361,6 +364,8 @@ bool OnSwapContoursCommand()
     dlg.OnInitDialog();
     if (swapHooks.RunSwapDialog)
         swapHooks.RunSwapDialog(dlg);
+    else
+        RunSwapContoursWindow(dlg);
     CSwapState& s = SwapState();
     s.previewA.reset();
     s.previewB.reset();

@@ -50,6 +50,8 @@ public:
     enum : int { Previous = 1692, Next = 1693, AStart = 1694, AEnd = 1695, BStart = 1696, BEnd = 1697 };
     CSwapEndsDlg();
     void Choose(int radioId) { m_selected = radioId; }
+    // The checked radio button.
+    int Selection() const { return m_selected; }
     // Moves the selected end one point back (Previous) or on (Next) along its contour.
     void Move(int buttonId);
     bool Enabled(int buttonId) const;

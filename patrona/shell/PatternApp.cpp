@@ -24,6 +24,7 @@
 #include "patrona/canvas/Rulers.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
+#include "patrona/dialogs/NotchWindow.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/shell/PiecesBar.h"
@@ -207,6 +208,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
         BoardGuides().OnButtonDown(flags, x, y, &side);
     };
     InstallWalkSettingsDialog();
+    InstallNotchWindow();
     ReadWalkSettings();
     ThumbnailCellSize = ThumbnailCellHeight = 64;
     PiecesBarScrollHeight = ThumbnailCellHeight + 16;

@@ -15,8 +15,11 @@
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -338,6 +341,130 @@ TEST(DistanceAngleDlg, FlipsBackwardDirectionsAndShowsCornerSides)
     dialog.SetDistanceText("3");
     EXPECT_EQ(dialog.Validate(), 0);
     EXPECT_NEAR(dialog.Distance(), 3.0, 1e-12);
+}
+
+TEST_F(PreciseInputTest, ChoosingTheOtherSideShowsTheHeldAngleAgain)
+{
+    CDistanceAngleDlg dlg(0.2, 4.0, Pi / 2, 1);
+    ASSERT_EQ(dlg.SideChoiceDisabled(), 0);
+    dlg.SetAngleText("3o");
+    EXPECT_EQ(dlg.Validate(), CDistanceAngleDlg::AngleField);
+    dlg.ChooseSide(0);
+    EXPECT_EQ(dlg.Validate(), 0);
+    EXPECT_NEAR(dlg.ShownAngle(), 0.2 - Pi / 2, 1e-12);
+    EXPECT_NEAR(dlg.ResultAngle(), 0.2, 1e-12);
+}
+
+// The three dialogs' windows as a person uses them when no script answers.
+class PreciseInputWindowTest : public PreciseInputTest {
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+        PreciseInputTest::TearDown();
+    }
+};
+
+TEST_F(PreciseInputWindowTest, TheDistanceAngleWindowRefusesAnUnreadableAngle)
+{
+    using D = CDistanceAngleDlg;
+    Click(30, 10);
+    auto ran = AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(D::AngleField), "0.000");
+        EXPECT_EQ(d.GetDlgItemText(D::DistanceField), FormatLength(4.0));
+        EXPECT_TRUE(DlgChecked(d, 1478));
+        EXPECT_FALSE(DlgEnabled(d, 1479));  // no corner: no side to choose
+        DlgType(d, D::AngleField, "3o");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        DlgType(d, D::AngleField, "0");
+        DlgType(d, D::DistanceField, FormatLength(5.0));
+        d.SendCommand(platform::IDOK);
+    });
+    Command(PreciseCmdDistanceAngle, 30, 14);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(DraftPoints(), (std::vector<std::pair<double, double>>{{30, 10}, {30, 15}}));
+    ToolKeyDown(0x1B);
+    Click(30, 10);
+    ran = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    Command(PreciseCmdDistanceAngle, 30, 14);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(DraftPoints().size(), 1u);
+}
+
+TEST_F(PreciseInputWindowTest, TheContourPositionWindowKeepsItsFieldsInStep)
+{
+    using C = CContourPositionDlg;
+    CContourPath* path = FindNearestPath(10, 30);
+    ASSERT_NE(path, nullptr);
+    auto ran = AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(C::FromEndField).empty(), false);
+        DlgType(d, C::FromStartField, FormatLength(40.0));
+        EXPECT_EQ(d.GetDlgItemText(C::FromEndField), FormatLength(120.0));
+        EXPECT_EQ(d.GetDlgItemText(C::FractionFromStartField), "0.250");
+        EXPECT_EQ(d.GetDlgItemText(C::FractionFromEndField), "0.750");
+        DlgType(d, C::FractionFromEndField, "half");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        DlgType(d, C::FractionFromEndField, "0.5");
+        EXPECT_EQ(d.GetDlgItemText(C::FromStartField), FormatLength(80.0));
+        d.SendCommand(platform::IDOK);
+    });
+    Command(PreciseCmdPositionAlong, 10.5, 30);
+    EXPECT_TRUE(*ran);
+    const Cpoint_type p = path->PointAtDistance(0, 80.0);
+    EXPECT_EQ(DraftPoints(),
+              (std::vector<std::pair<double, double>>{{std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}}));
+    ToolKeyDown(0x1B);
+    ran = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    Command(PreciseCmdPositionAlong, 10.5, 30);
+    EXPECT_TRUE(*ran);
+    EXPECT_TRUE(DraftPoints().empty());
+}
+
+TEST_F(PreciseInputWindowTest, TheContourAngleWindowClosesByItsButtons)
+{
+    enum : int { UseAngle = 3, Perpendicular = 5 };
+    Click(30, 20);
+    auto ran = AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CContourAngleDlg::AngleField, "1l6");
+        d.SendCommand(UseAngle);
+        EXPECT_FALSE(d.ModalEnded());
+        d.SendCommand(Perpendicular);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    Command(PreciseCmdContourAngle, 50.5, 25);
+    EXPECT_TRUE(*ran);
+    auto points = DraftPoints();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[1].second, 20, 0.05);
+
+    // No point near the cursor at that angle: the user is told.
+    int told = 0;
+    ModelHooks().AppMessageBox = [&](const std::string&, int) { return ++told; };
+    ran = AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CContourAngleDlg::AngleField, "175");
+        d.SendCommand(UseAngle);
+    });
+    Command(PreciseCmdContourAngle, 50.5, 25);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(told, 1);
+    // Enter takes the typed angle as its default button does.
+    ran = AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CContourAngleDlg::AngleField, "1l6");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        DlgType(d, CContourAngleDlg::AngleField, "175");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    Command(PreciseCmdContourAngle, 50.5, 25);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(told, 2);
+    ran = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    Command(PreciseCmdContourAngle, 50.5, 25);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(DraftPoints().size(), 2u);
 }
 
 }  // namespace

@@ -15,21 +15,13 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/DialogInput.h"
 #include "platform/headless.h"
 #include "platform/ui.h"
 
 namespace {
 
 using platform::Dialog;
-
-bool Enabled(Dialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
-bool Checked(Dialog& d, int id) { return d.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
-// Typing into an edit: the text changes and the edit tells its dialog.
-void Type(Dialog& d, int id, const std::string& text)
-{
-    d.SetDlgItemText(id, text);
-    d.OnCommand(id, platform::EN_CHANGE);
-}
 
 class RangeToolWindowsTest : public BoardEventTest {
 protected:
@@ -47,24 +39,24 @@ TEST_F(RangeToolWindowsTest, ThePleatWindowFollowsTheDialogsRulesAndMakesThePlea
     bool shown = false;
     platform::headless::PushDialogHandler([&](Dialog& d) {
         shown = true;
-        EXPECT_TRUE(Checked(d, CPleatDlg::BoxPleat));
-        EXPECT_FALSE(Enabled(d, CPleatDlg::KnifeDirection));
+        EXPECT_TRUE(DlgChecked(d, CPleatDlg::BoxPleat));
+        EXPECT_FALSE(DlgEnabled(d, CPleatDlg::KnifeDirection));
         EXPECT_EQ(d.GetDlgItemText(CPleatDlg::Count), "1");
-        EXPECT_FALSE(Enabled(d, CPleatDlg::Spacing1));
+        EXPECT_FALSE(DlgEnabled(d, CPleatDlg::Spacing1));
         d.SendCommand(CPleatDlg::KnifePleat);
-        EXPECT_TRUE(Checked(d, CPleatDlg::KnifePleat));
-        EXPECT_FALSE(Checked(d, CPleatDlg::BoxPleat));
-        EXPECT_TRUE(Enabled(d, CPleatDlg::KnifeDirection));
-        Type(d, CPleatDlg::Count, "2");
-        EXPECT_TRUE(Enabled(d, CPleatDlg::Spacing1));
-        EXPECT_FALSE(Enabled(d, CPleatDlg::Spacing2));
+        EXPECT_TRUE(DlgChecked(d, CPleatDlg::KnifePleat));
+        EXPECT_FALSE(DlgChecked(d, CPleatDlg::BoxPleat));
+        EXPECT_TRUE(DlgEnabled(d, CPleatDlg::KnifeDirection));
+        DlgType(d, CPleatDlg::Count, "2");
+        EXPECT_TRUE(DlgEnabled(d, CPleatDlg::Spacing1));
+        EXPECT_FALSE(DlgEnabled(d, CPleatDlg::Spacing2));
         const std::string both = d.GetDlgItemText(CPleatDlg::SideLabel);
         d.SendCommand(CPleatDlg::OwnSecondSide);
-        EXPECT_TRUE(Enabled(d, CPleatDlg::Spacing2));
+        EXPECT_TRUE(DlgEnabled(d, CPleatDlg::Spacing2));
         EXPECT_NE(d.GetDlgItemText(CPleatDlg::SideLabel), both);
         d.SendCommand(CPleatDlg::OwnSecondSide);
         d.SendCommand(CPleatDlg::BoxPleat);
-        Type(d, CPleatDlg::Count, "1");
+        DlgType(d, CPleatDlg::Count, "1");
         // Unreadable depth: OK keeps the window open.
         d.SendCommand(platform::IDOK);
         EXPECT_FALSE(d.ModalEnded());
@@ -98,13 +90,13 @@ TEST_F(RangeToolWindowsTest, TheFullnessWindowKeepsChordAndAngleInStep)
     CFullnessDlg dlg(10.0);
     dlg.OnInitDialog();
     platform::headless::PushDialogHandler([](Dialog& d) {
-        Type(d, CFullnessDlg::Angle1, "60");
+        DlgType(d, CFullnessDlg::Angle1, "60");
         EXPECT_EQ(d.GetDlgItemText(CFullnessDlg::Chord1), "10");  // 2 r sin 30
         EXPECT_EQ(d.GetDlgItemText(CFullnessDlg::Angle1), "60");
-        Type(d, CFullnessDlg::Chord2, "abc");
+        DlgType(d, CFullnessDlg::Chord2, "abc");
         d.SendCommand(platform::IDOK);
         EXPECT_FALSE(d.ModalEnded());
-        Type(d, CFullnessDlg::Chord2, "0");
+        DlgType(d, CFullnessDlg::Chord2, "0");
         d.SendCommand(platform::IDOK);
     });
     EXPECT_EQ(RunFullnessWindow(dlg), 1);
@@ -117,10 +109,10 @@ TEST_F(RangeToolWindowsTest, TheJoinWindowEnablesExtraPointsWithTheSmoothJoint)
     CJoinContoursDlg dlg;
     dlg.OnInitDialog();
     platform::headless::PushDialogHandler([](Dialog& d) {
-        EXPECT_FALSE(Enabled(d, CJoinContoursDlg::ExtraPointsBox));
+        EXPECT_FALSE(DlgEnabled(d, CJoinContoursDlg::ExtraPointsBox));
         d.SendCommand(CJoinContoursDlg::SmoothBox);
-        EXPECT_TRUE(Checked(d, CJoinContoursDlg::SmoothBox));
-        EXPECT_TRUE(Enabled(d, CJoinContoursDlg::ExtraPointsBox));
+        EXPECT_TRUE(DlgChecked(d, CJoinContoursDlg::SmoothBox));
+        EXPECT_TRUE(DlgEnabled(d, CJoinContoursDlg::ExtraPointsBox));
         d.SendCommand(CJoinContoursDlg::ExtraPointsBox);
         d.SendCommand(platform::IDOK);
     });
