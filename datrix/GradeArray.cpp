@@ -1,64 +1,68 @@
-#include <vector>
+#include <functional>
 
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
 #include "datrix/PointType.h"
+#include "datrix/VectorT.h"
 
 namespace {
 const char* const kGradeArrayReadError = "Grade Array read error";
+
+// The step from b's place to a's.
+void StepBetween(CGradeVal& a, const CGradeVal& b)
+{
+    a.SetDelta(a.AbsX() - b.AbsX(), a.AbsY() - b.AbsY(), a.AbsZ() - b.AbsZ());
 }
+}  // namespace
 
 // ---- CGradeVal ----
 
 CGradeVal::CGradeVal(const CGradeVal* source)
 {
-    if (source) {
-        m_delta = source->m_delta;
-        m_abs = source->m_abs;
-    }
+    if (source)
+        CopyCoordinates(*source);
 }
 
-CGradeVal::CGradeVal(double dx, double dy)
+void CGradeVal::CopyCoordinates(const CGradeVal& o)
 {
-    m_delta.x = dx;
-    m_delta.y = dy;
+    SetDelta(o.m_dx, o.m_dy, o.m_dz);
+    SetAbs(o.m_ax, o.m_ay, o.m_az);
+    m_vpx = o.m_vpx;
+    m_vpy = o.m_vpy;
+    m_vmx = o.m_vmx;
+    m_vmy = o.m_vmy;
 }
 
-CGradeVal::CGradeVal(const CGradeVal& source)
-    : CQRObject(source), m_delta(source.m_delta), m_abs(source.m_abs)
-{}
-
-CGradeVal::~CGradeVal() = default;
+CGradeVal::CGradeVal(double dx, double dy) : m_dx(dx), m_dy(dy) {}
 
 CGradeVal& CGradeVal::operator=(const CGradeVal& o)
 {
-    m_delta.x = o.m_delta.x;
-    m_delta.y = o.m_delta.y;
-    m_abs.x = o.m_abs.x;
-    m_abs.y = o.m_abs.y;
+    m_dx = o.m_dx;
+    m_dy = o.m_dy;
+    m_ax = o.m_ax;
+    m_ay = o.m_ay;
     return *this;
 }
-
-double CGradeVal::Dx() const { return m_delta.x; }
-double CGradeVal::Dy() const { return m_delta.y; }
-double CGradeVal::AbsX() const { return m_abs.x; }
-double CGradeVal::AbsY() const { return m_abs.y; }
-void CGradeVal::Dx(double v) { m_delta.x = v; }
-void CGradeVal::Dy(double v) { m_delta.y = v; }
 
 // ---- CGradeArray ----
 
 CGradeArray::CGradeArray(CSizeList* list)
 {
+    // The array frees its values itself (DeleteAll): the base must not delete those
+    // that live in the block.
+    SetAutoDelete(0);
     if (list) {
         m_pSizeList = list;
         SetNumSizes(list->GetSize());
     }
 }
 
-CGradeArray::CGradeArray(const CGradeArray& other) : CPointrArray() { *this = other; }
+CGradeArray::CGradeArray(const CGradeArray& other) : CGradeArray(static_cast<CSizeList*>(nullptr))
+{
+    *this = other;
+}
 
-CGradeArray::CGradeArray(const CGradeArray* other)
+CGradeArray::CGradeArray(const CGradeArray* other) : CGradeArray(static_cast<CSizeList*>(nullptr))
 {
     if (other)
         *this = *other;
@@ -66,16 +70,31 @@ CGradeArray::CGradeArray(const CGradeArray* other)
 
 CGradeArray::~CGradeArray() { DeleteAll(); }
 
-template <typename MakeValue>
-void CGradeArray::Refill(int n, MakeValue make)
+void CGradeArray::NewBlock(int n)
+{
+    m_block = std::make_unique<CGradeVal[]>(n);
+    m_blockCount = n;
+}
+
+bool CGradeArray::InBlock(const CQRObject* p) const
+{
+    const std::less<const CQRObject*> before;
+    const CGradeVal* first = m_block.get();
+    return m_blockCount > 0 && !before(p, first) && before(p, first + m_blockCount);
+}
+
+template <typename Init>
+void CGradeArray::Refill(int n, Init init)
 {
     DeleteAll();
     if (n <= 0)
         return;
-    // One block of the final size rather than growing it value by value.
+    NewBlock(n);
     SetSize(n);
-    for (int i = 0; i < n; ++i)
-        SetAt(i, make(i));
+    for (int i = 0; i < n; ++i) {
+        init(m_block[i], i);
+        SetAt(i, &m_block[i]);
+    }
     MarkChanged();
 }
 
@@ -85,7 +104,10 @@ CGradeArray& CGradeArray::operator=(const CGradeArray& other)
         return *this;
     m_pSizeList = other.m_pSizeList;
     if (GetSize() != other.GetSize()) {
-        Refill(other.GetSize(), [&](int i) { return new CGradeVal(other.Val(i)); });
+        Refill(other.GetSize(), [&](CGradeVal& v, int i) {
+            if (const CGradeVal* o = other.Val(i))
+                v.CopyCoordinates(*o);
+        });
     } else {
         for (int i = 0; i < GetSize(); ++i) {
             if (!other.Val(i))
@@ -101,15 +123,19 @@ CGradeArray& CGradeArray::operator=(const CGradeArray& other)
 
 void CGradeArray::DeleteAll()
 {
-    std::vector<CQRObject*> items(GetData(), GetData() + GetSize());
+    CQRObject** items = GetData();
+    for (int i = 0; i < GetSize(); ++i)
+        if (!InBlock(items[i]))
+            delete items[i];
     SetSize(0);
-    for (CQRObject* p : items)
-        delete p;
+    m_block.reset();
+    m_blockCount = 0;
+    m_streamFill = false;
 }
 
 void CGradeArray::SetNumSizes(int n)
 {
-    Refill(n, [](int) { return new CGradeVal(); });
+    Refill(n, [](CGradeVal&, int) {});
 }
 
 int CGradeArray::SetSizeList(CSizeList* list)
@@ -139,15 +165,20 @@ int CGradeArray::GetDeltaBySize(CSizeT* size, CPointType& out)
         return 0;
     const int b = m_pSizeList->GetBaseSize()->GetIndex();
     out.Set(0.0, 0.0, 0.0);
+    auto add = [&out](const CGradeVal* v) {
+        out.x += v->Dx();
+        out.y += v->Dy();
+        out.z += v->Dz();
+    };
     // The base may lie outside the array (a list grown since): only existing steps count.
     if (i > b) {
         for (int k = b + 1; k <= i; ++k)
             if (k >= 0 && Val(k))
-                out += Val(k)->Delta();
+                add(Val(k));
     } else if (i < b) {
         for (int k = b - 1; k >= i; --k)
             if (k < GetSize() && Val(k))
-                out += Val(k)->Delta();
+                add(Val(k));
     }
     return 1;
 }
@@ -161,14 +192,14 @@ int CGradeArray::SetAbsVals(CGeometry* owner)
         return 0;
     const PointXYZ p = m_pOwner->GetPosition();
     if (Val(b))
-        Val(b)->Abs().Set(p.x, p.y, 0.0);
+        Val(b)->SetAbs(p.x, p.y, 0.0);
     double sx = 0.0, sy = 0.0;
     for (int i = b + 1; i < GetSize(); ++i) {
         if (!Val(i))
             continue;
         sx += Val(i)->Dx();
         sy += Val(i)->Dy();
-        Val(i)->Abs().Set(p.x + sx, p.y + sy, 0.0);
+        Val(i)->SetAbs(p.x + sx, p.y + sy, 0.0);
     }
     sx = sy = 0.0;
     for (int i = b - 1; i >= 0; --i) {
@@ -176,7 +207,7 @@ int CGradeArray::SetAbsVals(CGeometry* owner)
             continue;
         sx += Val(i)->Dx();
         sy += Val(i)->Dy();
-        Val(i)->Abs().Set(p.x + sx, p.y + sy, 0.0);
+        Val(i)->SetAbs(p.x + sx, p.y + sy, 0.0);
     }
     return 1;
 }
@@ -188,10 +219,10 @@ void CGradeArray::DeltasFromAbs()
         return;
     for (int i = b; i + 1 < GetSize(); ++i)
         if (Val(i) && Val(i + 1))
-            Val(i + 1)->Delta() = Val(i + 1)->Abs() - Val(i)->Abs();
+            StepBetween(*Val(i + 1), *Val(i));
     for (int i = b; i >= 1; --i)
         if (Val(i) && Val(i - 1))
-            Val(i - 1)->Delta() = Val(i - 1)->Abs() - Val(i)->Abs();
+            StepBetween(*Val(i - 1), *Val(i));
 }
 
 void CGradeArray::BaseSizeChanged()
@@ -205,8 +236,11 @@ void CGradeArray::BaseSizeChanged()
 void CGradeArray::Transform(CTransformT& t)
 {
     for (int i = 0; i < GetSize(); ++i)
-        if (Val(i))
-            Val(i)->Abs().Transform(t);
+        if (CGradeVal* v = Val(i)) {
+            CVectorT p(v->AbsX(), v->AbsY(), v->AbsZ(), 1.0);
+            t.TransformVec(p);
+            v->SetAbs(p.x, p.y, p.z);
+        }
     DeltasFromAbs();
 }
 
@@ -216,6 +250,8 @@ void CGradeArray::StoreData(CGenFile& f) { f << m_id << OBJ_END; }
 
 void CGradeArray::LoadData(CGenFile& f)
 {
+    // The stream's reader empties the array without freeing the values.
+    DeleteAll();
     ObjectType end;
     f >> m_id >> end;
     if (f.Failed() || end != OBJ_END)
@@ -235,5 +271,18 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
     f >> type >> dx >> dy;  // the type is not checked
     if (f.Failed())
         ThrowStreamError(kGradeArrayReadError);
-    SetAt(i, new CGradeVal(dx, dy));
+    // The reader emptied and sized the array before the first value (LoadData freed
+    // the old values): the values of one record go into one block made then.
+    if (i == 0)
+        m_streamFill = !m_block && GetSize() > 0;
+    if (i == 0 && m_streamFill)
+        NewBlock(GetSize());
+    if (m_streamFill && i < m_blockCount) {
+        m_block[i].SetDelta(dx, dy, 0.0);
+        SetAt(i, &m_block[i]);
+    } else {
+        SetAt(i, new CGradeVal(dx, dy));
+    }
+    if (i + 1 >= GetSize())
+        m_streamFill = false;
 }

@@ -4,6 +4,8 @@
 // size, holding the step that leads to that size from its neighbour nearer the base
 // (the base's own step is ignored) and the absolute position that results.
 
+#include <memory>
+
 #include "datrix/GenString.h"
 #include "datrix/PointType.h"
 #include "datrix/PointrArray.h"
@@ -89,33 +91,53 @@ private:
     int m_visible = 0;
 };
 
+// One size's grading of a geometry: the step to this size from its neighbour nearer
+// the base, and the place that results with that size's curve handles (relative to
+// the place). Plain coordinates: a graded document holds one value per size for
+// every contour point.
 class CGradeVal : public CQRObject {
 public:
     explicit CGradeVal(const CGradeVal* source = nullptr);
     CGradeVal(double dx, double dy);
-    CGradeVal(const CGradeVal& source);
-    // Delta x, y and absolute x, y.
+    // Every field but the CQRObject part's.
+    CGradeVal(const CGradeVal& source) = default;
+    // The step's and the place's x, y only.
     CGradeVal& operator=(const CGradeVal& other);
-    ~CGradeVal() override;
+    ~CGradeVal() override = default;
 
     ObjectType GetType() override { return OBJ_GRADEVAL; }
 
-    CPointType& Delta() { return m_delta; }
-    CPointType& Abs() { return m_abs; }
-    const CPointType& Delta() const { return m_delta; }
-    const CPointType& Abs() const { return m_abs; }
-    double Dx() const;
-    double Dy() const;
-    double AbsX() const;
-    double AbsY() const;
-    void Dx(double v);
-    void Dy(double v);
+    double Dx() const { return m_dx; }
+    double Dy() const { return m_dy; }
+    double Dz() const { return m_dz; }
+    double AbsX() const { return m_ax; }
+    double AbsY() const { return m_ay; }
+    double AbsZ() const { return m_az; }
+    void Dx(double v) { m_dx = v; }
+    void Dy(double v) { m_dy = v; }
+    void Dz(double v) { m_dz = v; }
+    void SetDelta(double x, double y, double z)
+    {
+        m_dx = x;
+        m_dy = y;
+        m_dz = z;
+    }
+    void SetAbs(double x, double y, double z)
+    {
+        m_ax = x;
+        m_ay = y;
+        m_az = z;
+    }
+    // The place and its handles, read and written in place.
+    CSizePoint Place() { return {m_ax, m_ay, m_az, m_vpx, m_vpy, m_vmx, m_vmy}; }
 
 private:
-    // Held in place: a graded document has one value per size for every point, and
-    // two more allocations for each of them would dominate loading and refreshing.
-    CPointType m_delta;
-    CPointType m_abs;
+    friend class CGradeArray;
+    void CopyCoordinates(const CGradeVal& o);
+
+    double m_dx = 0.0, m_dy = 0.0, m_dz = 0.0;
+    double m_ax = 0.0, m_ay = 0.0, m_az = 0.0;
+    double m_vpx = 0.0, m_vpy = 0.0, m_vmx = 0.0, m_vmy = 0.0;
 };
 
 // Grading of one geometry: value i belongs to the size with index i.
@@ -157,12 +179,20 @@ public:
     void Transform(CTransformT& t);
 
 private:
-    // Empties the array, then holds n values make(i) made.
-    template <typename MakeValue>
-    void Refill(int n, MakeValue make);
+    // Empties the array, then holds n values of a new block, each passed to init(v, i).
+    template <typename Init>
+    void Refill(int n, Init init);
+    void NewBlock(int n);
+    bool InBlock(const CQRObject* p) const;
     // Index of the list's base size when it lies inside this array, else -1.
     int BaseIndexInside() const;
 
     CSizeList* m_pSizeList = nullptr;  // not owned
     CGeometry* m_pOwner = nullptr;     // not owned
+    // The values made together live in one block (a graded document holds an array
+    // per contour point, and a value per size allocated alone dominated loading and
+    // regrading); values added one by one are owned alone. DeleteAll frees both.
+    std::unique_ptr<CGradeVal[]> m_block;
+    int m_blockCount = 0;
+    bool m_streamFill = false;  // LoadItem is filling a block made for the record
 };

@@ -62,7 +62,7 @@ TEST(Grading, StepsAddUpFromTheBaseOutwards)
         const CGradeVal* v = p.GetGradeArray()->Val(c.size);
         EXPECT_EQ(v->AbsX(), 10.0 + c.offX) << c.size;
         EXPECT_EQ(v->AbsY(), 20.0 + c.offY) << c.size;
-        EXPECT_EQ(v->Abs().z, 0.0);
+        EXPECT_EQ(v->AbsZ(), 0.0);
     }
 }
 
@@ -188,7 +188,7 @@ TEST(GradeArray, CopyingAndSizing)
     a.SetOwner(&owner);
     ASSERT_EQ(a.GetSize(), 3);
     a.Val(2)->Dx(5.0);
-    a.Val(2)->Abs().Set(1, 2, 3);
+    a.Val(2)->SetAbs(1, 2, 3);
 
     CGradeArray b(a);
     EXPECT_EQ(b.GetOwner(), nullptr);
@@ -227,16 +227,19 @@ TEST(GradeArray, CopyingAndSizing)
     EXPECT_EQ(a.GetSizeList(), &small);
 
     CGradeVal v(1.5, -2.5);
-    v.Abs().Set(7, 8, 9);
-    v.Delta().z = 3;
+    v.SetAbs(7, 8, 9);
+    v.Dz(3);
+    v.Place().SetVmy(4);
     CGradeVal w(&v);
-    EXPECT_EQ(w.Delta().z, 3.0);
-    EXPECT_EQ(w.Abs().z, 9.0);
+    EXPECT_EQ(w.Dz(), 3.0);
+    EXPECT_EQ(w.AbsZ(), 9.0);
+    EXPECT_EQ(w.Place().GetVmy(), 4.0);
     CGradeVal x;
     x = v;  // x and y only
     EXPECT_EQ(x.Dx(), 1.5);
     EXPECT_EQ(x.AbsY(), 8.0);
-    EXPECT_EQ(x.Delta().z, 0.0);
+    EXPECT_EQ(x.Dz(), 0.0);
+    EXPECT_EQ(x.Place().GetVmy(), 0.0);
 }
 
 TEST(GradeArray, RecordInBothFormats)

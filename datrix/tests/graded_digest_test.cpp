@@ -132,8 +132,8 @@ uint64_t GradingDigest(CAllData& doc)
                     d.Add(v->AbsY());
                 }
                 for (int s = 0; s < sizes->GetSize(); ++s) {
-                    const CPointType* a = p->Abs(sizes->GetAt(s));
-                    for (double v : {a->x, a->y, a->z, a->GetVpx(), a->GetVpy(), a->GetVmx(), a->GetVmy()})
+                    const CSizePoint a = p->Abs(sizes->GetAt(s));
+                    for (double v : {a.X(), a.Y(), a.Z(), a.GetVpx(), a.GetVpy(), a.GetVmx(), a.GetVmy()})
                         d.Add(v);
                 }
             }
