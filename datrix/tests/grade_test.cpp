@@ -265,6 +265,47 @@ TEST(GradeArray, RecordInBothFormats)
     }
 }
 
+TEST(GradeArray, ValuesMadeTogetherAndAloneLiveSideBySide)
+{
+    // Values made in one go (the list's sizes), one added alone, then a record read
+    // over them, copies of both kinds and a growth: every value keeps its own numbers.
+    CSizeList list;
+    MakeSizes(list, 2, 0);
+    CGradeArray g(&list);
+    g.Val(1)->Dx(4.0);
+    g.Add(new CGradeVal(5.0, 6.0));
+    CGradeArray copy(g);
+    ASSERT_EQ(copy.GetSize(), 3);
+    EXPECT_EQ(copy.Val(1)->Dx(), 4.0);
+    EXPECT_EQ(copy.Val(2)->Dy(), 6.0);
+
+    const Bytes record = Cat({I32(375), I32(7), I32(999), I16(3), I32(380), F64(1), F64(2), I32(380), F64(3),
+                              F64(4), I32(380), F64(5), F64(6), I32(999)});
+    for (int reads = 0; reads < 2; ++reads) {
+        ReadStream r(false, record);
+        r.f() >> g;
+        ASSERT_EQ(g.GetSize(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(g.Val(i)->Dx(), 2.0 * i + 1) << i;
+            EXPECT_EQ(g.Val(i)->Dy(), 2.0 * i + 2) << i;
+            EXPECT_EQ(g.Val(i)->AbsX(), 0.0) << i;
+        }
+    }
+    g.Val(0)->SetAbs(8, 9, 1);
+    CGradeArray smaller;
+    smaller.SetNumSizes(1);
+    smaller = g;
+    EXPECT_EQ(smaller.Val(0)->AbsZ(), 1.0);
+    EXPECT_NE(smaller.Val(0), g.Val(0));
+    list.AddSize("2", 0, 0, 1);
+    list.AddSize("3", 0, 0, 1);
+    EXPECT_EQ(smaller.SetSizeList(&list), 1);
+    EXPECT_EQ(smaller.GetSize(), 4);
+    smaller = copy;  // a different count again: rebuilt
+    EXPECT_EQ(smaller.GetSize(), 3);
+    EXPECT_EQ(smaller.Val(2)->Dx(), 5.0);
+}
+
 TEST(GradeArray, DamagedRecordsFail)
 {
     struct Case {
