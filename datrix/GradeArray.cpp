@@ -1,4 +1,4 @@
-#include <functional>
+#include <vector>
 
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
@@ -17,23 +17,7 @@ void StepBetween(CGradeVal& a, const CGradeVal& b)
 
 // ---- CGradeVal ----
 
-CGradeVal::CGradeVal(const CGradeVal* source)
-{
-    if (source)
-        CopyCoordinates(*source);
-}
-
-void CGradeVal::CopyCoordinates(const CGradeVal& o)
-{
-    SetDelta(o.m_dx, o.m_dy, o.m_dz);
-    SetAbs(o.m_ax, o.m_ay, o.m_az);
-    m_vpx = o.m_vpx;
-    m_vpy = o.m_vpy;
-    m_vmx = o.m_vmx;
-    m_vmy = o.m_vmy;
-}
-
-CGradeVal::CGradeVal(double dx, double dy) : m_dx(dx), m_dy(dy) {}
+CGradeVal::CGradeVal(const CGradeVal* source) : CGradeVal(source ? *source : CGradeVal()) {}
 
 CGradeVal& CGradeVal::operator=(const CGradeVal& o)
 {
@@ -48,8 +32,7 @@ CGradeVal& CGradeVal::operator=(const CGradeVal& o)
 
 CGradeArray::CGradeArray(CSizeList* list)
 {
-    // The array frees its values itself (DeleteAll): the base must not delete those
-    // that live in the block.
+    // The item slots stay empty: nothing for the base to delete.
     SetAutoDelete(0);
     if (list) {
         m_pSizeList = list;
@@ -68,34 +51,14 @@ CGradeArray::CGradeArray(const CGradeArray* other) : CGradeArray(static_cast<CSi
         *this = *other;
 }
 
-CGradeArray::~CGradeArray() { DeleteAll(); }
+CGradeArray::~CGradeArray() = default;
 
-void CGradeArray::NewBlock(int n)
+void CGradeArray::Resize(int n)
 {
-    m_block = std::make_unique<CGradeVal[]>(n);
-    m_blockCount = n;
-}
-
-bool CGradeArray::InBlock(const CQRObject* p) const
-{
-    const std::less<const CQRObject*> before;
-    const CGradeVal* first = m_block.get();
-    return m_blockCount > 0 && !before(p, first) && before(p, first + m_blockCount);
-}
-
-template <typename Init>
-void CGradeArray::Refill(int n, Init init)
-{
-    DeleteAll();
-    if (n <= 0)
-        return;
-    NewBlock(n);
+    // Never through vector assignment: a value's assignment copies x and y only.
+    m_vals.clear();
+    m_vals.resize(static_cast<size_t>(n));
     SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        init(m_block[i], i);
-        SetAt(i, &m_block[i]);
-    }
-    MarkChanged();
 }
 
 CGradeArray& CGradeArray::operator=(const CGradeArray& other)
@@ -104,38 +67,33 @@ CGradeArray& CGradeArray::operator=(const CGradeArray& other)
         return *this;
     m_pSizeList = other.m_pSizeList;
     if (GetSize() != other.GetSize()) {
-        Refill(other.GetSize(), [&](CGradeVal& v, int i) {
-            if (const CGradeVal* o = other.Val(i))
-                v.CopyCoordinates(*o);
-        });
+        // Every field of each value, made at the final size at once.
+        m_vals.clear();
+        m_vals.reserve(other.m_vals.size());
+        m_vals.insert(m_vals.end(), other.m_vals.begin(), other.m_vals.end());
+        SetSize(other.GetSize());
+        MarkChanged();
     } else {
-        for (int i = 0; i < GetSize(); ++i) {
-            if (!other.Val(i))
-                continue;
-            if (Val(i))
-                *Val(i) = *other.Val(i);
-            else
-                SetAt(i, new CGradeVal(other.Val(i)));
-        }
+        for (int i = 0; i < GetSize(); ++i)
+            *Val(i) = *other.Val(i);
     }
     return *this;
 }
 
-void CGradeArray::DeleteAll()
-{
-    CQRObject** items = GetData();
-    for (int i = 0; i < GetSize(); ++i)
-        if (!InBlock(items[i]))
-            delete items[i];
-    SetSize(0);
-    m_block.reset();
-    m_blockCount = 0;
-    m_streamFill = false;
-}
+void CGradeArray::DeleteAll() { Resize(0); }
 
 void CGradeArray::SetNumSizes(int n)
 {
-    Refill(n, [](CGradeVal&, int) {});
+    Resize(n > 0 ? n : 0);
+    if (n > 0)
+        MarkChanged();
+}
+
+int CGradeArray::Add(const CGradeVal& v)
+{
+    m_vals.push_back(v);
+    SetSize(static_cast<int>(m_vals.size()));
+    return GetSize() - 1;
 }
 
 int CGradeArray::SetSizeList(CSizeList* list)
@@ -143,7 +101,7 @@ int CGradeArray::SetSizeList(CSizeList* list)
     if (!list)
         return 0;
     while (GetSize() < list->GetSize())
-        Add(new CGradeVal());
+        Add(CGradeVal());
     m_pSizeList = list;
     return 1;
 }
@@ -250,7 +208,6 @@ void CGradeArray::StoreData(CGenFile& f) { f << m_id << OBJ_END; }
 
 void CGradeArray::LoadData(CGenFile& f)
 {
-    // The stream's reader empties the array without freeing the values.
     DeleteAll();
     ObjectType end;
     f >> m_id >> end;
@@ -271,18 +228,8 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
     f >> type >> dx >> dy;  // the type is not checked
     if (f.Failed())
         ThrowStreamError(kGradeArrayReadError);
-    // The reader emptied and sized the array before the first value (LoadData freed
-    // the old values): the values of one record go into one block made then.
-    if (i == 0)
-        m_streamFill = !m_block && GetSize() > 0;
-    if (i == 0 && m_streamFill)
-        NewBlock(GetSize());
-    if (m_streamFill && i < m_blockCount) {
-        m_block[i].SetDelta(dx, dy, 0.0);
-        SetAt(i, &m_block[i]);
-    } else {
-        SetAt(i, new CGradeVal(dx, dy));
-    }
-    if (i + 1 >= GetSize())
-        m_streamFill = false;
+    // The reader sized the array (its base count) before the first value.
+    if (m_vals.size() != static_cast<size_t>(GetSize()))
+        m_vals.resize(static_cast<size_t>(GetSize()));
+    m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
 }

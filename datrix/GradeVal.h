@@ -5,6 +5,7 @@
 // (the base's own step is ignored) and the absolute position that results.
 
 #include <memory>
+#include <vector>
 
 #include "datrix/GenString.h"
 #include "datrix/PointType.h"
@@ -93,19 +94,17 @@ private:
 
 // One size's grading of a geometry: the step to this size from its neighbour nearer
 // the base, and the place that results with that size's curve handles (relative to
-// the place). Plain coordinates: a graded document holds one value per size for
-// every contour point.
-class CGradeVal : public CQRObject {
+// the place). Plain coordinates held in their array: a graded document holds one
+// value per size for every contour point.
+class CGradeVal {
 public:
-    explicit CGradeVal(const CGradeVal* source = nullptr);
-    CGradeVal(double dx, double dy);
-    // Every field but the CQRObject part's.
+    CGradeVal() = default;
+    explicit CGradeVal(const CGradeVal* source);
+    CGradeVal(double dx, double dy) : m_dx(dx), m_dy(dy) {}
+    // Every field.
     CGradeVal(const CGradeVal& source) = default;
     // The step's and the place's x, y only.
     CGradeVal& operator=(const CGradeVal& other);
-    ~CGradeVal() override = default;
-
-    ObjectType GetType() override { return OBJ_GRADEVAL; }
 
     double Dx() const { return m_dx; }
     double Dy() const { return m_dy; }
@@ -132,15 +131,15 @@ public:
     CSizePoint Place() { return {m_ax, m_ay, m_az, m_vpx, m_vpy, m_vmx, m_vmy}; }
 
 private:
-    friend class CGradeArray;
-    void CopyCoordinates(const CGradeVal& o);
-
     double m_dx = 0.0, m_dy = 0.0, m_dz = 0.0;
     double m_ax = 0.0, m_ay = 0.0, m_az = 0.0;
     double m_vpx = 0.0, m_vpy = 0.0, m_vmx = 0.0, m_vmy = 0.0;
 };
 
-// Grading of one geometry: value i belongs to the size with index i.
+// Grading of one geometry: value i belongs to the size with index i. The values live
+// in the array itself (its item slots stay empty; the count is the base's, so the
+// record reads and writes as every array's); a value's address holds until the
+// array is resized.
 class CGradeArray : public CPointrArray {
 public:
     explicit CGradeArray(CSizeList* list = nullptr);
@@ -161,12 +160,14 @@ public:
     // n zero grade values in place of the old ones.
     void SetNumSizes(int n);
     void DeleteAll();
+    // Appends a copy of v; returns its index.
+    int Add(const CGradeVal& v);
     // Grows (never shrinks) to the list's count, then keeps the list.
     virtual int SetSizeList(CSizeList* list);
     CSizeList* GetSizeList() const { return m_pSizeList; }
     void SetOwner(CGeometry* owner) { m_pOwner = owner; }
     CGeometry* GetOwner() const { return m_pOwner; }
-    CGradeVal* GetAt(int i) const { return static_cast<CGradeVal*>(CPointrArray::GetAt(i)); }
+    CGradeVal* GetAt(int i) const { return const_cast<CGradeVal*>(&m_vals[static_cast<size_t>(i)]); }
     CGradeVal* Val(int i) const { return GetAt(i); }
 
     // Offset of size from the base position; 0 (out untouched) when unknown.
@@ -179,20 +180,12 @@ public:
     void Transform(CTransformT& t);
 
 private:
-    // Empties the array, then holds n values of a new block, each passed to init(v, i).
-    template <typename Init>
-    void Refill(int n, Init init);
-    void NewBlock(int n);
-    bool InBlock(const CQRObject* p) const;
+    // n zero values; the base's count follows.
+    void Resize(int n);
     // Index of the list's base size when it lies inside this array, else -1.
     int BaseIndexInside() const;
 
     CSizeList* m_pSizeList = nullptr;  // not owned
     CGeometry* m_pOwner = nullptr;     // not owned
-    // The values made together live in one block (a graded document holds an array
-    // per contour point, and a value per size allocated alone dominated loading and
-    // regrading); values added one by one are owned alone. DeleteAll frees both.
-    std::unique_ptr<CGradeVal[]> m_block;
-    int m_blockCount = 0;
-    bool m_streamFill = false;  // LoadItem is filling a block made for the record
+    std::vector<CGradeVal> m_vals;
 };

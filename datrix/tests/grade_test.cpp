@@ -246,8 +246,8 @@ TEST(GradeArray, RecordInBothFormats)
 {
     CGradeArray g;
     g.SetID(42);
-    g.Add(new CGradeVal(0.1, -2.0));
-    g.Add(new CGradeVal(1.5, 0.25));
+    g.Add(CGradeVal(0.1, -2.0));
+    g.Add(CGradeVal(1.5, 0.25));
     for (bool compact : {false, true}) {
         const Bytes record =
             Cat({I32(375), I32(42), I32(999), I16(2), I32(380), Dbl(compact, 0.1), Dbl(compact, -2.0),
@@ -265,15 +265,15 @@ TEST(GradeArray, RecordInBothFormats)
     }
 }
 
-TEST(GradeArray, ValuesMadeTogetherAndAloneLiveSideBySide)
+TEST(GradeArray, ValuesKeepTheirNumbersThroughReadsCopiesAndGrowth)
 {
-    // Values made in one go (the list's sizes), one added alone, then a record read
-    // over them, copies of both kinds and a growth: every value keeps its own numbers.
+    // Values made in one go (the list's sizes), one added, then a record read over
+    // them, copies of both kinds and a growth: every value keeps its own numbers.
     CSizeList list;
     MakeSizes(list, 2, 0);
     CGradeArray g(&list);
     g.Val(1)->Dx(4.0);
-    g.Add(new CGradeVal(5.0, 6.0));
+    g.Add(CGradeVal(5.0, 6.0));
     CGradeArray copy(g);
     ASSERT_EQ(copy.GetSize(), 3);
     EXPECT_EQ(copy.Val(1)->Dx(), 4.0);

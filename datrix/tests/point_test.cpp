@@ -52,8 +52,8 @@ CGradeArray* TwoValues(int id)
 {
     auto* g = new CGradeArray();
     g->SetID(id);
-    g->Add(new CGradeVal(1.0, 2.0));
-    g->Add(new CGradeVal(3.0, 4.0));
+    g->Add(CGradeVal(1.0, 2.0));
+    g->Add(CGradeVal(3.0, 4.0));
     return g;
 }
 
@@ -488,7 +488,7 @@ TEST(PointType, CopiesOwnTheirGrading)
     EXPECT_NE(sum.GetGradeArray(), graded.GetGradeArray());
 
     CGradeArray g;
-    g.Add(new CGradeVal(5.0, 6.0));
+    g.Add(CGradeVal(5.0, 6.0));
     plain.SetGrading(g);
     ASSERT_NE(plain.GetGradeArray(), nullptr);
     EXPECT_NE(plain.GetGradeArray(), &g);
