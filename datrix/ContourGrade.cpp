@@ -86,7 +86,11 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
 {
     if (m <= 0 || first < 0 || last >= m || first > last)
         return;
-    std::vector<double> tx(m), ty(m), param(m);
+    // Work arrays kept per thread: one call per curve stretch and size.
+    thread_local std::vector<double> tx, ty, param;
+    tx.assign(static_cast<size_t>(m), 0.0);
+    ty.assign(static_cast<size_t>(m), 0.0);
+    param.assign(static_cast<size_t>(m), 0.0);
     if (m <= SHRT_MAX)
         CalcCurveSlopes(nx, ny, static_cast<short>(m), tx.data(), ty.data(), param.data(), 0);
     else
@@ -223,8 +227,12 @@ void CContour::Refresh(int a, int b, CSizeT* size)
         last = m - 1;
         shift = 0;
     }
-    std::vector<CSizePoint> node(m);
-    std::vector<double> nx(m), ny(m), vpx(m), vpy(m), vmx(m), vmy(m);
+    // Work arrays kept per thread: a refresh runs this once per curve stretch and size.
+    thread_local std::vector<CSizePoint> node;
+    thread_local std::vector<double> nx, ny, vpx, vpy, vmx, vmy;
+    node.assign(static_cast<size_t>(m), CSizePoint());
+    for (std::vector<double>* v : {&nx, &ny, &vpx, &vpy, &vmx, &vmy})
+        v->assign(static_cast<size_t>(m), 0.0);
     for (int k = 0; k < m; ++k) {
         CPointType* p = GetPoint((a + k + shift) % n);
         if (!p)
