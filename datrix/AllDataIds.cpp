@@ -16,10 +16,12 @@ void* CAllData::AddIdToMap(int id, void* object)
 {
     if (id < 0)
         return nullptr;
-    void* mapped = nullptr;
-    if (m_map.Lookup(id, mapped))
-        return mapped == object ? object : nullptr;
-    m_map.SetAt(id, object);
+    // One walk of the chain: the slot is made when the id is new.
+    const int before = m_map.GetCount();
+    void*& slot = m_map[id];
+    if (m_map.GetCount() == before)
+        return slot == object ? object : nullptr;
+    slot = object;
     return object;
 }
 

@@ -30,16 +30,16 @@ double Speed(const PointXYZ b[4], double t)
 
 void CContour::GetBezier(CPointType* a, CPointType* b, PointXYZ bez[4], CSizeT* size)
 {
-    const CPointType* A = a->Abs(size);
-    const CPointType* B = b->Abs(size);
-    bez[0].x = A->x;
-    bez[0].y = A->y;
-    bez[1].x = A->x + A->GetVpx();
-    bez[1].y = A->y + A->GetVpy();
-    bez[2].x = B->x + B->GetVmx();
-    bez[2].y = B->y + B->GetVmy();
-    bez[3].x = B->x;
-    bez[3].y = B->y;
+    const CSizePoint A = a->Abs(size);
+    const CSizePoint B = b->Abs(size);
+    bez[0].x = A.X();
+    bez[0].y = A.Y();
+    bez[1].x = A.X() + A.GetVpx();
+    bez[1].y = A.Y() + A.GetVpy();
+    bez[2].x = B.X() + B.GetVmx();
+    bez[2].y = B.Y() + B.GetVmy();
+    bez[3].x = B.X();
+    bez[3].y = B.Y();
 }
 
 void CContour::SubdivideBezierAtMiddlePoint(const PointXYZ bez[4], PointXYZ left[4], PointXYZ right[4])
@@ -277,8 +277,10 @@ CDblRect CContour::GetMinMax()
             if (!size || !size->GetVisible())
                 continue;
             for (int i = 0; i < n; ++i)
-                if (CPointType* p = GetPoint(i))
-                    r.ReSizeByPoint(p->Abs(size));
+                if (CPointType* p = GetPoint(i)) {
+                    const CSizePoint a = p->Abs(size);
+                    r.ReSizeByPoint(a.X(), a.Y());
+                }
         }
     }
     return r;

@@ -86,7 +86,11 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
 {
     if (m <= 0 || first < 0 || last >= m || first > last)
         return;
-    std::vector<double> tx(m), ty(m), param(m);
+    // Work arrays kept per thread: one call per curve stretch and size.
+    thread_local std::vector<double> tx, ty, param;
+    tx.assign(static_cast<size_t>(m), 0.0);
+    ty.assign(static_cast<size_t>(m), 0.0);
+    param.assign(static_cast<size_t>(m), 0.0);
     if (m <= SHRT_MAX)
         CalcCurveSlopes(nx, ny, static_cast<short>(m), tx.data(), ty.data(), param.data(), 0);
     else
@@ -186,22 +190,22 @@ void CContour::StraightHandles(int a, int b, CSizeT* size)
     CPointType* pb = GetPoint(b);
     if (!pa || !pb)
         return;
-    CPointType* A = pa->Abs(size);
-    CPointType* B = pb->Abs(size);
-    const double ex = B->x - A->x, ey = B->y - A->y;
+    const CSizePoint A = pa->Abs(size);
+    const CSizePoint B = pb->Abs(size);
+    const double ex = B.X() - A.X(), ey = B.Y() - A.Y();
     const double l = std::hypot(ex, ey);
     if (l < kShortSegment) {
-        B->SetVmx(-1.0);
-        B->SetVmy(0.0);
-        A->SetVpx(1.0);
-        A->SetVpy(0.0);
+        B.SetVmx(-1.0);
+        B.SetVmy(0.0);
+        A.SetVpx(1.0);
+        A.SetVpy(0.0);
         return;
     }
     // A handle a third of a unit long along the segment.
-    B->SetVmx(-ex / l / 3.0);
-    B->SetVmy(-ey / l / 3.0);
-    A->SetVpx(ex / l / 3.0);
-    A->SetVpy(ey / l / 3.0);
+    B.SetVmx(-ex / l / 3.0);
+    B.SetVmy(-ey / l / 3.0);
+    A.SetVpx(ex / l / 3.0);
+    A.SetVpy(ey / l / 3.0);
 }
 
 void CContour::Refresh(int a, int b, CSizeT* size)
@@ -223,25 +227,29 @@ void CContour::Refresh(int a, int b, CSizeT* size)
         last = m - 1;
         shift = 0;
     }
-    std::vector<CPointType*> node(m);
-    std::vector<double> nx(m), ny(m), vpx(m), vpy(m), vmx(m), vmy(m);
+    // Work arrays kept per thread: a refresh runs this once per curve stretch and size.
+    thread_local std::vector<CSizePoint> node;
+    thread_local std::vector<double> nx, ny, vpx, vpy, vmx, vmy;
+    node.assign(static_cast<size_t>(m), CSizePoint());
+    for (std::vector<double>* v : {&nx, &ny, &vpx, &vpy, &vmx, &vmy})
+        v->assign(static_cast<size_t>(m), 0.0);
     for (int k = 0; k < m; ++k) {
         CPointType* p = GetPoint((a + k + shift) % n);
         if (!p)
             return;
         node[k] = p->Abs(size);
-        nx[k] = node[k]->x;
-        ny[k] = node[k]->y;
+        nx[k] = node[k].X();
+        ny[k] = node[k].Y();
     }
     ContourChainHandles(nx.data(), ny.data(), m, first, last, vpx.data(), vpy.data(), vmx.data(), vmy.data());
     for (int k = first; k <= last; ++k) {
         if (k < last) {
-            node[k]->SetVpx(vpx[k]);
-            node[k]->SetVpy(vpy[k]);
+            node[k].SetVpx(vpx[k]);
+            node[k].SetVpy(vpy[k]);
         }
         if (k > first) {
-            node[k]->SetVmx(vmx[k]);
-            node[k]->SetVmy(vmy[k]);
+            node[k].SetVmx(vmx[k]);
+            node[k].SetVmy(vmy[k]);
         }
     }
 }
@@ -320,9 +328,9 @@ void CContour::CalcGrade()
         for (int s = 0; s < count; ++s) {
             if (!shown[s])
                 continue;
-            const CPointType* ps = P->Abs(shown[s]);
-            const CPointType* qs = Q->Abs(shown[s]);
-            moved[s] = MoveChord(chord, Q->x, Q->y, ps->x - P->x, ps->y - P->y, qs->x - Q->x, qs->y - Q->y);
+            const CSizePoint ps = P->Abs(shown[s]);
+            const CSizePoint qs = Q->Abs(shown[s]);
+            moved[s] = MoveChord(chord, Q->x, Q->y, ps.X() - P->x, ps.Y() - P->y, qs.X() - Q->x, qs.Y() - Q->y);
         }
         for (int j = Next(i); j != i && GetP(j) != Q; j = Next(j)) {
             CPointInfo* R = GetP(j);

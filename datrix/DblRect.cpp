@@ -42,16 +42,18 @@ void CDblRect::ResizeRect(const CDblRect& o)
         ymin = o.ymin;
 }
 
-void CDblRect::ReSizeByPoint(const CPointType* p)
+void CDblRect::ReSizeByPoint(const CPointType* p) { ReSizeByPoint(p->x, p->y); }
+
+void CDblRect::ReSizeByPoint(double x, double y)
 {
-    if (p->x < xmin)
-        xmin = p->x;
-    else if (p->x > xmax)
-        xmax = p->x;
-    if (p->y < ymin)
-        ymin = p->y;
-    else if (p->y > ymax)
-        ymax = p->y;
+    if (x < xmin)
+        xmin = x;
+    else if (x > xmax)
+        xmax = x;
+    if (y < ymin)
+        ymin = y;
+    else if (y > ymax)
+        ymax = y;
 }
 
 void CDblRect::InflateRect(double d)

@@ -30,6 +30,7 @@ public:
     int IntersectRect(const CDblRect& o) const;  // closed rectangles overlap or touch
     void ResizeRect(const CDblRect& o);          // grows to the union
     void ReSizeByPoint(const CPointType* p);
+    void ReSizeByPoint(double x, double y);
     void InflateRect(double d);
     void Move(const CPointType& v);
     void ScaleRect(double f);  // about the origin

@@ -28,45 +28,10 @@ namespace {
 // raises its own text; a reader that goes on regardless is stopped after this many.
 constexpr int kReadsAfterFailure = 256;
 
-// On a little-endian machine the stream's byte order is the machine's own and a
-// value is one copy; the byte loops serve any other machine.
-template <typename T>
-void PutLE(unsigned char* b, T v)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(b, &v, sizeof v);
-    } else {
-        for (size_t i = 0; i < sizeof(T); ++i)
-            b[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
-
-template <typename T>
-T GetLE(const unsigned char* b)
-{
-    T v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&v, b, sizeof v);
-    } else {
-        for (size_t i = 0; i < sizeof(T); ++i)
-            v |= static_cast<T>(b[i]) << (8 * i);
-    }
-    return v;
-}
-
-uint64_t DoubleBits(double d)
-{
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-double BitsDouble(uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
+using genfile::BitsDouble;
+using genfile::DoubleBits;
+using genfile::GetLE;
+using genfile::PutLE;
 
 }  // namespace
 
@@ -389,50 +354,14 @@ void CGenFile::WriteBytesSlow(const void* p, unsigned n)
 
 // Writers: explicit little-endian, fixed widths.
 
-CGenFile& CGenFile::operator<<(ObjectType v) { return *this << static_cast<int>(v); }
-
-CGenFile& CGenFile::operator<<(int v) { return *this << static_cast<unsigned int>(v); }
-
-CGenFile& CGenFile::operator<<(unsigned int v)
-{
-    unsigned char b[4];
-    PutLE<uint32_t>(b, v);
-    WriteBytes(b, 4);
-    return *this;
-}
-
 CGenFile& CGenFile::operator<<(long v) { return *this << static_cast<unsigned int>(v); }
 CGenFile& CGenFile::operator<<(unsigned long v) { return *this << static_cast<unsigned int>(v); }
-CGenFile& CGenFile::operator<<(short v) { return *this << static_cast<unsigned short>(v); }
-
-CGenFile& CGenFile::operator<<(unsigned short v)
-{
-    unsigned char b[2];
-    PutLE<uint16_t>(b, v);
-    WriteBytes(b, 2);
-    return *this;
-}
-
 CGenFile& CGenFile::operator<<(char v) { return *this << static_cast<unsigned char>(v); }
 CGenFile& CGenFile::operator<<(signed char v) { return *this << static_cast<unsigned char>(v); }
 
 CGenFile& CGenFile::operator<<(unsigned char v)
 {
     WriteBytes(&v, 1);
-    return *this;
-}
-
-CGenFile& CGenFile::operator<<(double v)
-{
-    if (m_compact) {
-        float f = static_cast<float>(v);
-        uint32_t u;
-        std::memcpy(&u, &f, sizeof u);
-        return *this << static_cast<unsigned int>(u);
-    }
-    unsigned char b[8];
-    PutLE<uint64_t>(b, DoubleBits(v));
-    WriteBytes(b, 8);
     return *this;
 }
 
@@ -456,29 +385,6 @@ CGenFile& CGenFile::operator<<(const CGenString& s)
 
 // Readers: a short read leaves 0 (an empty text) and marks the stream failed.
 
-CGenFile& CGenFile::operator>>(ObjectType& v)
-{
-    int i;
-    *this >> i;
-    v = static_cast<ObjectType>(i);
-    return *this;
-}
-
-CGenFile& CGenFile::operator>>(int& v)
-{
-    unsigned int u;
-    *this >> u;
-    v = static_cast<int>(u);
-    return *this;
-}
-
-CGenFile& CGenFile::operator>>(unsigned int& v)
-{
-    unsigned char b[4];
-    v = ReadBytes(b, 4) ? GetLE<uint32_t>(b) : 0;
-    return *this;
-}
-
 CGenFile& CGenFile::operator>>(long& v)
 {
     int i;
@@ -492,21 +398,6 @@ CGenFile& CGenFile::operator>>(unsigned long& v)
     unsigned int u;
     *this >> u;
     v = u;
-    return *this;
-}
-
-CGenFile& CGenFile::operator>>(short& v)
-{
-    unsigned short u;
-    *this >> u;
-    v = static_cast<short>(u);
-    return *this;
-}
-
-CGenFile& CGenFile::operator>>(unsigned short& v)
-{
-    unsigned char b[2];
-    v = ReadBytes(b, 2) ? GetLE<uint16_t>(b) : 0;
     return *this;
 }
 
@@ -530,22 +421,6 @@ CGenFile& CGenFile::operator>>(unsigned char& v)
 {
     if (!ReadBytes(&v, 1))
         v = 0;
-    return *this;
-}
-
-CGenFile& CGenFile::operator>>(double& v)
-{
-    if (m_compact) {
-        unsigned int u;
-        *this >> u;
-        float f;
-        uint32_t u32 = u;
-        std::memcpy(&f, &u32, sizeof f);
-        v = f;
-        return *this;
-    }
-    unsigned char b[8];
-    v = ReadBytes(b, 8) ? BitsDouble(GetLE<uint64_t>(b)) : 0.0;
     return *this;
 }
 

@@ -8,6 +8,7 @@
 // primitives copy from and to that window inline and call the virtual transfer only
 // when it runs out, so a record costs a few memcpys rather than a call per field.
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -212,3 +213,139 @@ protected:
 };
 
 #include "datrix/GenString.h"
+
+// Byte order helpers of the stream and its most used primitives, inline: a record
+// of many fields costs no call per field.
+namespace genfile {
+
+// On a little-endian machine the stream's byte order is the machine's own and a
+// value is one copy; the byte loops serve any other machine.
+template <typename T>
+inline void PutLE(unsigned char* b, T v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(b, &v, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i)
+            b[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+}
+
+template <typename T>
+inline T GetLE(const unsigned char* b)
+{
+    T v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, b, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i)
+            v |= static_cast<T>(b[i]) << (8 * i);
+    }
+    return v;
+}
+
+inline uint64_t DoubleBits(double d)
+{
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+inline double BitsDouble(uint64_t u)
+{
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+}  // namespace genfile
+
+inline CGenFile& CGenFile::operator<<(ObjectType v) { return *this << static_cast<int>(v); }
+
+inline CGenFile& CGenFile::operator<<(int v) { return *this << static_cast<unsigned int>(v); }
+
+inline CGenFile& CGenFile::operator<<(unsigned int v)
+{
+    unsigned char b[4];
+    genfile::PutLE<uint32_t>(b, v);
+    WriteBytes(b, 4);
+    return *this;
+}
+
+inline CGenFile& CGenFile::operator<<(short v) { return *this << static_cast<unsigned short>(v); }
+
+inline CGenFile& CGenFile::operator<<(unsigned short v)
+{
+    unsigned char b[2];
+    genfile::PutLE<uint16_t>(b, v);
+    WriteBytes(b, 2);
+    return *this;
+}
+
+inline CGenFile& CGenFile::operator<<(double v)
+{
+    if (m_compact) {
+        float f = static_cast<float>(v);
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return *this << static_cast<unsigned int>(u);
+    }
+    unsigned char b[8];
+    genfile::PutLE<uint64_t>(b, genfile::DoubleBits(v));
+    WriteBytes(b, 8);
+    return *this;
+}
+
+inline CGenFile& CGenFile::operator>>(ObjectType& v)
+{
+    int i;
+    *this >> i;
+    v = static_cast<ObjectType>(i);
+    return *this;
+}
+
+inline CGenFile& CGenFile::operator>>(int& v)
+{
+    unsigned int u;
+    *this >> u;
+    v = static_cast<int>(u);
+    return *this;
+}
+
+inline CGenFile& CGenFile::operator>>(unsigned int& v)
+{
+    unsigned char b[4];
+    v = ReadBytes(b, 4) ? genfile::GetLE<uint32_t>(b) : 0;
+    return *this;
+}
+
+inline CGenFile& CGenFile::operator>>(short& v)
+{
+    unsigned short u;
+    *this >> u;
+    v = static_cast<short>(u);
+    return *this;
+}
+
+inline CGenFile& CGenFile::operator>>(unsigned short& v)
+{
+    unsigned char b[2];
+    v = ReadBytes(b, 2) ? genfile::GetLE<uint16_t>(b) : 0;
+    return *this;
+}
+
+inline CGenFile& CGenFile::operator>>(double& v)
+{
+    if (m_compact) {
+        unsigned int u;
+        *this >> u;
+        float f;
+        uint32_t u32 = u;
+        std::memcpy(&f, &u32, sizeof f);
+        v = f;
+        return *this;
+    }
+    unsigned char b[8];
+    v = ReadBytes(b, 8) ? genfile::BitsDouble(genfile::GetLE<uint64_t>(b)) : 0.0;
+    return *this;
+}

@@ -3,80 +3,62 @@
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
 #include "datrix/PointType.h"
+#include "datrix/VectorT.h"
 
 namespace {
 const char* const kGradeArrayReadError = "Grade Array read error";
+
+// The step from b's place to a's.
+void StepBetween(CGradeVal& a, const CGradeVal& b)
+{
+    a.SetDelta(a.AbsX() - b.AbsX(), a.AbsY() - b.AbsY(), a.AbsZ() - b.AbsZ());
 }
+}  // namespace
 
 // ---- CGradeVal ----
 
-CGradeVal::CGradeVal(const CGradeVal* source)
-{
-    if (source) {
-        m_delta = source->m_delta;
-        m_abs = source->m_abs;
-    }
-}
-
-CGradeVal::CGradeVal(double dx, double dy)
-{
-    m_delta.x = dx;
-    m_delta.y = dy;
-}
-
-CGradeVal::CGradeVal(const CGradeVal& source)
-    : CQRObject(source), m_delta(source.m_delta), m_abs(source.m_abs)
-{}
-
-CGradeVal::~CGradeVal() = default;
+CGradeVal::CGradeVal(const CGradeVal* source) : CGradeVal(source ? *source : CGradeVal()) {}
 
 CGradeVal& CGradeVal::operator=(const CGradeVal& o)
 {
-    m_delta.x = o.m_delta.x;
-    m_delta.y = o.m_delta.y;
-    m_abs.x = o.m_abs.x;
-    m_abs.y = o.m_abs.y;
+    m_dx = o.m_dx;
+    m_dy = o.m_dy;
+    m_ax = o.m_ax;
+    m_ay = o.m_ay;
     return *this;
 }
-
-double CGradeVal::Dx() const { return m_delta.x; }
-double CGradeVal::Dy() const { return m_delta.y; }
-double CGradeVal::AbsX() const { return m_abs.x; }
-double CGradeVal::AbsY() const { return m_abs.y; }
-void CGradeVal::Dx(double v) { m_delta.x = v; }
-void CGradeVal::Dy(double v) { m_delta.y = v; }
 
 // ---- CGradeArray ----
 
 CGradeArray::CGradeArray(CSizeList* list)
 {
+    // The item slots stay empty: nothing for the base to delete.
+    SetAutoDelete(0);
     if (list) {
         m_pSizeList = list;
         SetNumSizes(list->GetSize());
     }
 }
 
-CGradeArray::CGradeArray(const CGradeArray& other) : CPointrArray() { *this = other; }
+CGradeArray::CGradeArray(const CGradeArray& other) : CGradeArray(static_cast<CSizeList*>(nullptr))
+{
+    *this = other;
+}
 
-CGradeArray::CGradeArray(const CGradeArray* other)
+CGradeArray::CGradeArray(const CGradeArray* other) : CGradeArray(static_cast<CSizeList*>(nullptr))
 {
     if (other)
         *this = *other;
 }
 
-CGradeArray::~CGradeArray() { DeleteAll(); }
+CGradeArray::~CGradeArray() = default;
 
-template <typename MakeValue>
-void CGradeArray::Refill(int n, MakeValue make)
+void CGradeArray::Resize(int n)
 {
-    DeleteAll();
-    if (n <= 0)
-        return;
-    // One block of the final size rather than growing it value by value.
+    // Never through vector assignment: a value's assignment copies x and y only.
+    m_vals.clear();
+    m_vals.resize(static_cast<size_t>(n));
     SetSize(n);
-    for (int i = 0; i < n; ++i)
-        SetAt(i, make(i));
-    MarkChanged();
 }
 
 CGradeArray& CGradeArray::operator=(const CGradeArray& other)
@@ -85,31 +67,33 @@ CGradeArray& CGradeArray::operator=(const CGradeArray& other)
         return *this;
     m_pSizeList = other.m_pSizeList;
     if (GetSize() != other.GetSize()) {
-        Refill(other.GetSize(), [&](int i) { return new CGradeVal(other.Val(i)); });
+        // Every field of each value, made at the final size at once.
+        m_vals.clear();
+        m_vals.reserve(other.m_vals.size());
+        m_vals.insert(m_vals.end(), other.m_vals.begin(), other.m_vals.end());
+        SetSize(other.GetSize());
+        MarkChanged();
     } else {
-        for (int i = 0; i < GetSize(); ++i) {
-            if (!other.Val(i))
-                continue;
-            if (Val(i))
-                *Val(i) = *other.Val(i);
-            else
-                SetAt(i, new CGradeVal(other.Val(i)));
-        }
+        for (int i = 0; i < GetSize(); ++i)
+            *Val(i) = *other.Val(i);
     }
     return *this;
 }
 
-void CGradeArray::DeleteAll()
-{
-    std::vector<CQRObject*> items(GetData(), GetData() + GetSize());
-    SetSize(0);
-    for (CQRObject* p : items)
-        delete p;
-}
+void CGradeArray::DeleteAll() { Resize(0); }
 
 void CGradeArray::SetNumSizes(int n)
 {
-    Refill(n, [](int) { return new CGradeVal(); });
+    Resize(n > 0 ? n : 0);
+    if (n > 0)
+        MarkChanged();
+}
+
+int CGradeArray::Add(const CGradeVal& v)
+{
+    m_vals.push_back(v);
+    SetSize(static_cast<int>(m_vals.size()));
+    return GetSize() - 1;
 }
 
 int CGradeArray::SetSizeList(CSizeList* list)
@@ -117,7 +101,7 @@ int CGradeArray::SetSizeList(CSizeList* list)
     if (!list)
         return 0;
     while (GetSize() < list->GetSize())
-        Add(new CGradeVal());
+        Add(CGradeVal());
     m_pSizeList = list;
     return 1;
 }
@@ -139,15 +123,20 @@ int CGradeArray::GetDeltaBySize(CSizeT* size, CPointType& out)
         return 0;
     const int b = m_pSizeList->GetBaseSize()->GetIndex();
     out.Set(0.0, 0.0, 0.0);
+    auto add = [&out](const CGradeVal* v) {
+        out.x += v->Dx();
+        out.y += v->Dy();
+        out.z += v->Dz();
+    };
     // The base may lie outside the array (a list grown since): only existing steps count.
     if (i > b) {
         for (int k = b + 1; k <= i; ++k)
             if (k >= 0 && Val(k))
-                out += Val(k)->Delta();
+                add(Val(k));
     } else if (i < b) {
         for (int k = b - 1; k >= i; --k)
             if (k < GetSize() && Val(k))
-                out += Val(k)->Delta();
+                add(Val(k));
     }
     return 1;
 }
@@ -161,14 +150,14 @@ int CGradeArray::SetAbsVals(CGeometry* owner)
         return 0;
     const PointXYZ p = m_pOwner->GetPosition();
     if (Val(b))
-        Val(b)->Abs().Set(p.x, p.y, 0.0);
+        Val(b)->SetAbs(p.x, p.y, 0.0);
     double sx = 0.0, sy = 0.0;
     for (int i = b + 1; i < GetSize(); ++i) {
         if (!Val(i))
             continue;
         sx += Val(i)->Dx();
         sy += Val(i)->Dy();
-        Val(i)->Abs().Set(p.x + sx, p.y + sy, 0.0);
+        Val(i)->SetAbs(p.x + sx, p.y + sy, 0.0);
     }
     sx = sy = 0.0;
     for (int i = b - 1; i >= 0; --i) {
@@ -176,7 +165,7 @@ int CGradeArray::SetAbsVals(CGeometry* owner)
             continue;
         sx += Val(i)->Dx();
         sy += Val(i)->Dy();
-        Val(i)->Abs().Set(p.x + sx, p.y + sy, 0.0);
+        Val(i)->SetAbs(p.x + sx, p.y + sy, 0.0);
     }
     return 1;
 }
@@ -188,10 +177,10 @@ void CGradeArray::DeltasFromAbs()
         return;
     for (int i = b; i + 1 < GetSize(); ++i)
         if (Val(i) && Val(i + 1))
-            Val(i + 1)->Delta() = Val(i + 1)->Abs() - Val(i)->Abs();
+            StepBetween(*Val(i + 1), *Val(i));
     for (int i = b; i >= 1; --i)
         if (Val(i) && Val(i - 1))
-            Val(i - 1)->Delta() = Val(i - 1)->Abs() - Val(i)->Abs();
+            StepBetween(*Val(i - 1), *Val(i));
 }
 
 void CGradeArray::BaseSizeChanged()
@@ -205,8 +194,11 @@ void CGradeArray::BaseSizeChanged()
 void CGradeArray::Transform(CTransformT& t)
 {
     for (int i = 0; i < GetSize(); ++i)
-        if (Val(i))
-            Val(i)->Abs().Transform(t);
+        if (CGradeVal* v = Val(i)) {
+            CVectorT p(v->AbsX(), v->AbsY(), v->AbsZ(), 1.0);
+            t.TransformVec(p);
+            v->SetAbs(p.x, p.y, p.z);
+        }
     DeltasFromAbs();
 }
 
@@ -216,6 +208,7 @@ void CGradeArray::StoreData(CGenFile& f) { f << m_id << OBJ_END; }
 
 void CGradeArray::LoadData(CGenFile& f)
 {
+    DeleteAll();
     ObjectType end;
     f >> m_id >> end;
     if (f.Failed() || end != OBJ_END)
@@ -235,5 +228,8 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
     f >> type >> dx >> dy;  // the type is not checked
     if (f.Failed())
         ThrowStreamError(kGradeArrayReadError);
-    SetAt(i, new CGradeVal(dx, dy));
+    // The reader sized the array (its base count) before the first value.
+    if (m_vals.size() != static_cast<size_t>(GetSize()))
+        m_vals.resize(static_cast<size_t>(GetSize()));
+    m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
 }

@@ -4,6 +4,9 @@
 // size, holding the step that leads to that size from its neighbour nearer the base
 // (the base's own step is ignored) and the absolute position that results.
 
+#include <memory>
+#include <vector>
+
 #include "datrix/GenString.h"
 #include "datrix/PointType.h"
 #include "datrix/PointrArray.h"
@@ -89,36 +92,54 @@ private:
     int m_visible = 0;
 };
 
-class CGradeVal : public CQRObject {
+// One size's grading of a geometry: the step to this size from its neighbour nearer
+// the base, and the place that results with that size's curve handles (relative to
+// the place). Plain coordinates held in their array: a graded document holds one
+// value per size for every contour point.
+class CGradeVal {
 public:
-    explicit CGradeVal(const CGradeVal* source = nullptr);
-    CGradeVal(double dx, double dy);
-    CGradeVal(const CGradeVal& source);
-    // Delta x, y and absolute x, y.
+    CGradeVal() = default;
+    explicit CGradeVal(const CGradeVal* source);
+    CGradeVal(double dx, double dy) : m_dx(dx), m_dy(dy) {}
+    // Every field.
+    CGradeVal(const CGradeVal& source) = default;
+    // The step's and the place's x, y only.
     CGradeVal& operator=(const CGradeVal& other);
-    ~CGradeVal() override;
 
-    ObjectType GetType() override { return OBJ_GRADEVAL; }
-
-    CPointType& Delta() { return m_delta; }
-    CPointType& Abs() { return m_abs; }
-    const CPointType& Delta() const { return m_delta; }
-    const CPointType& Abs() const { return m_abs; }
-    double Dx() const;
-    double Dy() const;
-    double AbsX() const;
-    double AbsY() const;
-    void Dx(double v);
-    void Dy(double v);
+    double Dx() const { return m_dx; }
+    double Dy() const { return m_dy; }
+    double Dz() const { return m_dz; }
+    double AbsX() const { return m_ax; }
+    double AbsY() const { return m_ay; }
+    double AbsZ() const { return m_az; }
+    void Dx(double v) { m_dx = v; }
+    void Dy(double v) { m_dy = v; }
+    void Dz(double v) { m_dz = v; }
+    void SetDelta(double x, double y, double z)
+    {
+        m_dx = x;
+        m_dy = y;
+        m_dz = z;
+    }
+    void SetAbs(double x, double y, double z)
+    {
+        m_ax = x;
+        m_ay = y;
+        m_az = z;
+    }
+    // The place and its handles, read and written in place.
+    CSizePoint Place() { return {m_ax, m_ay, m_az, m_vpx, m_vpy, m_vmx, m_vmy}; }
 
 private:
-    // Held in place: a graded document has one value per size for every point, and
-    // two more allocations for each of them would dominate loading and refreshing.
-    CPointType m_delta;
-    CPointType m_abs;
+    double m_dx = 0.0, m_dy = 0.0, m_dz = 0.0;
+    double m_ax = 0.0, m_ay = 0.0, m_az = 0.0;
+    double m_vpx = 0.0, m_vpy = 0.0, m_vmx = 0.0, m_vmy = 0.0;
 };
 
-// Grading of one geometry: value i belongs to the size with index i.
+// Grading of one geometry: value i belongs to the size with index i. The values live
+// in the array itself (its item slots stay empty; the count is the base's, so the
+// record reads and writes as every array's); a value's address holds until the
+// array is resized.
 class CGradeArray : public CPointrArray {
 public:
     explicit CGradeArray(CSizeList* list = nullptr);
@@ -139,12 +160,14 @@ public:
     // n zero grade values in place of the old ones.
     void SetNumSizes(int n);
     void DeleteAll();
+    // Appends a copy of v; returns its index.
+    int Add(const CGradeVal& v);
     // Grows (never shrinks) to the list's count, then keeps the list.
     virtual int SetSizeList(CSizeList* list);
     CSizeList* GetSizeList() const { return m_pSizeList; }
     void SetOwner(CGeometry* owner) { m_pOwner = owner; }
     CGeometry* GetOwner() const { return m_pOwner; }
-    CGradeVal* GetAt(int i) const { return static_cast<CGradeVal*>(CPointrArray::GetAt(i)); }
+    CGradeVal* GetAt(int i) const { return const_cast<CGradeVal*>(&m_vals[static_cast<size_t>(i)]); }
     CGradeVal* Val(int i) const { return GetAt(i); }
 
     // Offset of size from the base position; 0 (out untouched) when unknown.
@@ -157,12 +180,12 @@ public:
     void Transform(CTransformT& t);
 
 private:
-    // Empties the array, then holds n values make(i) made.
-    template <typename MakeValue>
-    void Refill(int n, MakeValue make);
+    // n zero values; the base's count follows.
+    void Resize(int n);
     // Index of the list's base size when it lies inside this array, else -1.
     int BaseIndexInside() const;
 
     CSizeList* m_pSizeList = nullptr;  // not owned
     CGeometry* m_pOwner = nullptr;     // not owned
+    std::vector<CGradeVal> m_vals;
 };

@@ -84,14 +84,14 @@ void CGeometry::SetAbsVals()
         m_pGrade->SetAbsVals(nullptr);
 }
 
-CPointType* CGeometry::Abs(CSizeT* size)
+CGradeVal* CGeometry::SizeVal(CSizeT* size) const
 {
     if (!m_pGrade || !size)
         return nullptr;
     const int i = size->GetIndex();
-    if (i < 0 || i >= m_pGrade->GetSize() || !m_pGrade->Val(i))
+    if (i < 0 || i >= m_pGrade->GetSize())
         return nullptr;
-    return &m_pGrade->Val(i)->Abs();
+    return m_pGrade->Val(i);
 }
 
 void CGeometry::StoreGeometry(CGenFile& f)
@@ -343,15 +343,15 @@ int CPointType::GetContourPoint()
     return (t == OBJ_POINTINFO || t == OBJ_NOTCH) ? 1 : 0;
 }
 
-CPointType* CPointType::Abs(CSizeT* size)
+CSizePoint CPointType::Abs(CSizeT* size)
 {
     if (!size || !m_pGrade)
-        return this;
+        return Place();
     CSizeList* list = m_pGrade->GetSizeList();
     if (list && list->GetBaseSize() == size)
-        return this;
-    CPointType* p = CGeometry::Abs(size);
-    return p ? p : this;
+        return Place();
+    CGradeVal* v = SizeVal(size);
+    return v ? v->Place() : Place();
 }
 
 void CPointType::SetSize(CSizeT* size, CPointType& out)

@@ -12,6 +12,7 @@
 
 struct g_node;  // the constraint solver's node, defined by the constraint programs
 class CGradeArray;
+class CGradeVal;
 class CSizeList;
 class CSizeT;
 
@@ -27,6 +28,40 @@ enum : unsigned {
     PROP_FIXED = 0x080,         // only onto a grade point that is not switched off
     PROP_NAME = 0x100,
     PROP_SEAMVALUE = 0x200,
+};
+
+// One size's place of a point and the curve handles there, read and written in
+// place: the point's own fields for no size, the base size or an ungraded point,
+// else those of the point's grade value for that size.
+class CSizePoint {
+public:
+    CSizePoint() = default;
+    CSizePoint(double& x, double& y, double& z, double& vpx, double& vpy, double& vmx, double& vmy)
+        : m_x(&x), m_y(&y), m_z(&z), m_vpx(&vpx), m_vpy(&vpy), m_vmx(&vmx), m_vmy(&vmy)
+    {}
+
+    double X() const { return *m_x; }
+    double Y() const { return *m_y; }
+    double Z() const { return *m_z; }
+    double GetVpx() const { return *m_vpx; }
+    double GetVpy() const { return *m_vpy; }
+    double GetVmx() const { return *m_vmx; }
+    double GetVmy() const { return *m_vmy; }
+    void SetVpx(double v) const { *m_vpx = v; }
+    void SetVpy(double v) const { *m_vpy = v; }
+    void SetVmx(double v) const { *m_vmx = v; }
+    void SetVmy(double v) const { *m_vmy = v; }
+    // Whether these are the fields of x itself (which lies in a point or a grade value).
+    bool Holds(const double& x) const { return m_x == &x; }
+
+private:
+    double* m_x = nullptr;
+    double* m_y = nullptr;
+    double* m_z = nullptr;
+    double* m_vpx = nullptr;
+    double* m_vpy = nullptr;
+    double* m_vmx = nullptr;
+    double* m_vmy = nullptr;
 };
 
 class CGeometry : public CQRObject {
@@ -52,7 +87,8 @@ public:
     virtual int SetSizeList(CSizeList* list);
     virtual void SetGrading(CGradeArray& g);
     virtual void SetAbsVals();
-    virtual CPointType* Abs(CSizeT* size);
+    // The grade value of size; null without one.
+    CGradeVal* SizeVal(CSizeT* size) const;
     virtual int IsGrade() { return 1; }
 
     int GetFixed() const { return m_fixed; }
@@ -109,8 +145,10 @@ public:
     CGenString GetName() override { return CGenString(); }
     void DCMTransform(double m[3][3]) override;
     void Transform(CTransformT& t) override;
-    // This point itself for no size, the base size, or a size without a grade value.
-    CPointType* Abs(CSizeT* size) override;
+    // The place in size: this point's own for no size, the base size, or a size
+    // without a grade value.
+    CSizePoint Abs(CSizeT* size);
+    CSizePoint Place() { return {x, y, z, Vpx, Vpy, Vmx, Vmy}; }
 
     double GetX() const { return x; }
     double GetY() const { return y; }

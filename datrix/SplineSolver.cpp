@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 constexpr double kSamePoint = 0.0001;
@@ -19,7 +20,10 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
         return;
     }
     const int m = count - 1;
-    CBandMatrix a(count, 0, 2);
+    // One matrix per thread, reshaped (and zeroed) for each solve: a document's
+    // refresh solves one small system per curve stretch and size.
+    thread_local CBandMatrix a(2, 0, 2);
+    a.Reshape(count, 0, 2);
     const double* v = value;
     const double* hh = chord;
     a.At(0, 0) = 1.0;
@@ -45,8 +49,12 @@ void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
     if (n <= 0)
         return;
     try {
-        std::vector<double> px, py;
-        std::vector<short> map(static_cast<size_t>(n));
+        // Work arrays kept per thread; every call sizes and clears them first.
+        thread_local std::vector<double> px, py, chord, cumulative, sx, sy;
+        thread_local std::vector<short> map;
+        px.clear();
+        py.clear();
+        map.assign(static_cast<size_t>(n), 0);
         px.reserve(static_cast<size_t>(n));
         py.reserve(static_cast<size_t>(n));
         px.push_back(x[0]);
@@ -71,12 +79,14 @@ void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
                 slopeX[i] = slopeY[i] = param[i] = 0.0;
             return;
         }
-        std::vector<double> chord(static_cast<size_t>(k), 0.0), cumulative(static_cast<size_t>(k), 0.0);
+        chord.assign(static_cast<size_t>(k), 0.0);
+        cumulative.assign(static_cast<size_t>(k), 0.0);
         for (int j = 1; j < k; ++j) {
             chord[j] = std::hypot(px[j] - px[j - 1], py[j] - py[j - 1]);
             cumulative[j] = cumulative[j - 1] + chord[j];
         }
-        std::vector<double> sx(static_cast<size_t>(k)), sy(static_cast<size_t>(k));
+        sx.assign(static_cast<size_t>(k), 0.0);
+        sy.assign(static_cast<size_t>(k), 0.0);
         SolveSplineSlopes(chord.data(), cumulative.data(), px.data(), sx.data(), static_cast<short>(k),
                           endCondition);
         SolveSplineSlopes(chord.data(), cumulative.data(), py.data(), sy.data(), static_cast<short>(k),

@@ -66,11 +66,11 @@ TEST(ContourEdit, InsertPointTakesGradingAndSeamFromItsNeighbours)
     EXPECT_NE(p->GetGradeArray(), a->GetGradeArray());
     CSizeList* sizes = doc->GetSizeList();
     for (int s : {0, 2}) {
-        const CPointType* pa = a->Abs(sizes->GetAt(s));
-        const CPointType* pp = p->Abs(sizes->GetAt(s));
-        ASSERT_NE(pp, nullptr);
-        EXPECT_DOUBLE_EQ(pp->x - p->x, pa->x - a->x);
-        EXPECT_DOUBLE_EQ(pp->y - p->y, pa->y - a->y);
+        const CSizePoint pa = a->Abs(sizes->GetAt(s));
+        const CSizePoint pp = p->Abs(sizes->GetAt(s));
+        ASSERT_FALSE(pp.Holds(p->x));
+        EXPECT_DOUBLE_EQ(pp.X() - p->x, pa.X() - a->x);
+        EXPECT_DOUBLE_EQ(pp.Y() - p->y, pa.Y() - a->y);
     }
     // The insertion refreshed the contour.
     EXPECT_EQ(c->GetChanged(), 0);

@@ -103,12 +103,12 @@ TEST(ContourGrade, RefreshCoversTheShownSizes)
                 GradePoint(doc.get(), c->GetP(i), {{-1, 0}, {0, 0}, {1, 0}});
             c->Refresh(0);
             CSizeList* list = doc->GetSizeList();
-            const CPointType* small = c->GetP(0)->Abs(list->GetAt(0));
-            const CPointType* large = c->GetP(0)->Abs(list->GetAt(2));
-            ASSERT_NE(small, c->GetP(0));
+            const CSizePoint small = c->GetP(0)->Abs(list->GetAt(0));
+            const CSizePoint large = c->GetP(0)->Abs(list->GetAt(2));
+            ASSERT_FALSE(small.Holds(c->GetP(0)->x));
             EXPECT_NE(c->GetP(0)->GetVpx(), 0.0) << shown << allCurves;
-            EXPECT_EQ(small->GetVpx() != 0.0, shown == 1) << shown << allCurves;
-            EXPECT_DOUBLE_EQ(large->GetVpx(), 0.0) << shown << allCurves;  // a hidden size
+            EXPECT_EQ(small.GetVpx() != 0.0, shown == 1) << shown << allCurves;
+            EXPECT_DOUBLE_EQ(large.GetVpx(), 0.0) << shown << allCurves;  // a hidden size
         }
     }
 }
@@ -211,9 +211,9 @@ TEST(ContourGrade, CalcGradeDerivesTheGradingBetweenGradePoints)
         double x, y;
     } cases[] = {{1, 2, 6.5, 0}, {1, 0, 4.5, 0}, {3, 2, 6.5, -5.5}, {1, 1, 5, 0}};
     for (const Case& k : cases) {
-        const CPointType* a = c->GetP(k.point)->Abs(list->GetAt(k.size));
-        EXPECT_NEAR(a->x, k.x, 1e-12) << k.point << "/" << k.size;
-        EXPECT_NEAR(a->y, k.y, 1e-12) << k.point << "/" << k.size;
+        const CSizePoint a = c->GetP(k.point)->Abs(list->GetAt(k.size));
+        EXPECT_NEAR(a.X(), k.x, 1e-12) << k.point << "/" << k.size;
+        EXPECT_NEAR(a.Y(), k.y, 1e-12) << k.point << "/" << k.size;
     }
     ASSERT_NE(c->GetP(1)->GetGradeArray(), nullptr);
     EXPECT_NEAR(c->GetP(1)->GetGradeArray()->Val(0)->Dx(), -0.5, 1e-12);

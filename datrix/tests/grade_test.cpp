@@ -62,7 +62,7 @@ TEST(Grading, StepsAddUpFromTheBaseOutwards)
         const CGradeVal* v = p.GetGradeArray()->Val(c.size);
         EXPECT_EQ(v->AbsX(), 10.0 + c.offX) << c.size;
         EXPECT_EQ(v->AbsY(), 20.0 + c.offY) << c.size;
-        EXPECT_EQ(v->Abs().z, 0.0);
+        EXPECT_EQ(v->AbsZ(), 0.0);
     }
 }
 
@@ -188,7 +188,7 @@ TEST(GradeArray, CopyingAndSizing)
     a.SetOwner(&owner);
     ASSERT_EQ(a.GetSize(), 3);
     a.Val(2)->Dx(5.0);
-    a.Val(2)->Abs().Set(1, 2, 3);
+    a.Val(2)->SetAbs(1, 2, 3);
 
     CGradeArray b(a);
     EXPECT_EQ(b.GetOwner(), nullptr);
@@ -227,24 +227,27 @@ TEST(GradeArray, CopyingAndSizing)
     EXPECT_EQ(a.GetSizeList(), &small);
 
     CGradeVal v(1.5, -2.5);
-    v.Abs().Set(7, 8, 9);
-    v.Delta().z = 3;
+    v.SetAbs(7, 8, 9);
+    v.Dz(3);
+    v.Place().SetVmy(4);
     CGradeVal w(&v);
-    EXPECT_EQ(w.Delta().z, 3.0);
-    EXPECT_EQ(w.Abs().z, 9.0);
+    EXPECT_EQ(w.Dz(), 3.0);
+    EXPECT_EQ(w.AbsZ(), 9.0);
+    EXPECT_EQ(w.Place().GetVmy(), 4.0);
     CGradeVal x;
     x = v;  // x and y only
     EXPECT_EQ(x.Dx(), 1.5);
     EXPECT_EQ(x.AbsY(), 8.0);
-    EXPECT_EQ(x.Delta().z, 0.0);
+    EXPECT_EQ(x.Dz(), 0.0);
+    EXPECT_EQ(x.Place().GetVmy(), 0.0);
 }
 
 TEST(GradeArray, RecordInBothFormats)
 {
     CGradeArray g;
     g.SetID(42);
-    g.Add(new CGradeVal(0.1, -2.0));
-    g.Add(new CGradeVal(1.5, 0.25));
+    g.Add(CGradeVal(0.1, -2.0));
+    g.Add(CGradeVal(1.5, 0.25));
     for (bool compact : {false, true}) {
         const Bytes record =
             Cat({I32(375), I32(42), I32(999), I16(2), I32(380), Dbl(compact, 0.1), Dbl(compact, -2.0),
@@ -260,6 +263,47 @@ TEST(GradeArray, RecordInBothFormats)
         EXPECT_EQ(back.Val(1)->Dy(), 0.25);
         EXPECT_EQ(r.Left(), 0u);
     }
+}
+
+TEST(GradeArray, ValuesKeepTheirNumbersThroughReadsCopiesAndGrowth)
+{
+    // Values made in one go (the list's sizes), one added, then a record read over
+    // them, copies of both kinds and a growth: every value keeps its own numbers.
+    CSizeList list;
+    MakeSizes(list, 2, 0);
+    CGradeArray g(&list);
+    g.Val(1)->Dx(4.0);
+    g.Add(CGradeVal(5.0, 6.0));
+    CGradeArray copy(g);
+    ASSERT_EQ(copy.GetSize(), 3);
+    EXPECT_EQ(copy.Val(1)->Dx(), 4.0);
+    EXPECT_EQ(copy.Val(2)->Dy(), 6.0);
+
+    const Bytes record = Cat({I32(375), I32(7), I32(999), I16(3), I32(380), F64(1), F64(2), I32(380), F64(3),
+                              F64(4), I32(380), F64(5), F64(6), I32(999)});
+    for (int reads = 0; reads < 2; ++reads) {
+        ReadStream r(false, record);
+        r.f() >> g;
+        ASSERT_EQ(g.GetSize(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(g.Val(i)->Dx(), 2.0 * i + 1) << i;
+            EXPECT_EQ(g.Val(i)->Dy(), 2.0 * i + 2) << i;
+            EXPECT_EQ(g.Val(i)->AbsX(), 0.0) << i;
+        }
+    }
+    g.Val(0)->SetAbs(8, 9, 1);
+    CGradeArray smaller;
+    smaller.SetNumSizes(1);
+    smaller = g;
+    EXPECT_EQ(smaller.Val(0)->AbsZ(), 1.0);
+    EXPECT_NE(smaller.Val(0), g.Val(0));
+    list.AddSize("2", 0, 0, 1);
+    list.AddSize("3", 0, 0, 1);
+    EXPECT_EQ(smaller.SetSizeList(&list), 1);
+    EXPECT_EQ(smaller.GetSize(), 4);
+    smaller = copy;  // a different count again: rebuilt
+    EXPECT_EQ(smaller.GetSize(), 3);
+    EXPECT_EQ(smaller.Val(2)->Dx(), 5.0);
 }
 
 TEST(GradeArray, DamagedRecordsFail)

@@ -52,8 +52,8 @@ CGradeArray* TwoValues(int id)
 {
     auto* g = new CGradeArray();
     g->SetID(id);
-    g->Add(new CGradeVal(1.0, 2.0));
-    g->Add(new CGradeVal(3.0, 4.0));
+    g->Add(CGradeVal(1.0, 2.0));
+    g->Add(CGradeVal(3.0, 4.0));
     return g;
 }
 
@@ -425,22 +425,23 @@ TEST(PointType, AbsAndSetSizeFollowTheGrading)
     sizes.SetBaseSize(sizes.GetAt(1));
     sizes.SetVisible(1);
     CPointType p(10.0, 20.0, 5.0);
-    EXPECT_EQ(p.Abs(sizes.GetAt(0)), &p);  // ungraded
+    EXPECT_TRUE(p.Abs(sizes.GetAt(0)).Holds(p.x));  // ungraded
     p.SetGradeArray(new CGradeArray(&sizes));
     p.GetGradeArray()->Val(0)->Dx(-1.0);
     p.GetGradeArray()->Val(2)->Dy(2.0);
     p.SetAbsVals();
 
-    EXPECT_EQ(p.Abs(nullptr), &p);
-    EXPECT_EQ(p.Abs(sizes.GetAt(1)), &p);  // the base size
-    CPointType* a0 = p.Abs(sizes.GetAt(0));
-    ASSERT_NE(a0, &p);
-    EXPECT_EQ(a0->x, 9.0);
-    EXPECT_EQ(a0->y, 20.0);
+    EXPECT_TRUE(p.Abs(nullptr).Holds(p.x));
+    EXPECT_TRUE(p.Abs(sizes.GetAt(1)).Holds(p.x));  // the base size
+    const CSizePoint a0 = p.Abs(sizes.GetAt(0));
+    ASSERT_FALSE(a0.Holds(p.x));
+    EXPECT_EQ(a0.X(), 9.0);
+    EXPECT_EQ(a0.Y(), 20.0);
     CSizeT outside;
     outside.SetIndex(3);
-    EXPECT_EQ(p.Abs(&outside), &p);
-    EXPECT_EQ(p.CGeometry::Abs(&outside), nullptr);
+    EXPECT_TRUE(p.Abs(&outside).Holds(p.x));
+    EXPECT_EQ(p.SizeVal(&outside), nullptr);
+    EXPECT_EQ(p.SizeVal(sizes.GetAt(0)), p.GetGradeArray()->Val(0));
 
     CPointType out;
     p.SetSize(sizes.GetAt(2), out);
@@ -487,7 +488,7 @@ TEST(PointType, CopiesOwnTheirGrading)
     EXPECT_NE(sum.GetGradeArray(), graded.GetGradeArray());
 
     CGradeArray g;
-    g.Add(new CGradeVal(5.0, 6.0));
+    g.Add(CGradeVal(5.0, 6.0));
     plain.SetGrading(g);
     ASSERT_NE(plain.GetGradeArray(), nullptr);
     EXPECT_NE(plain.GetGradeArray(), &g);

@@ -1,0 +1,223 @@
+// Digests of everything a graded document holds after the operations that rebuild
+// its grading: the per-size steps, positions and handles of every point, and the
+// bytes it stores. The expected digests were taken from a build that is known to
+// be right; a change in any of them is a change in results, not in speed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <numbers>
+
+#include "StreamTestUtil.h"
+#include "datrix/AllData.h"
+#include "datrix/Contour.h"
+#include "datrix/DblRect.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "datrix/GradeVal.h"
+#include "datrix/VectorT.h"
+
+namespace {
+
+// FNV-1a over the bit patterns of the values fed in.
+class Digest {
+public:
+    void Add(const void* p, size_t n)
+    {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            m_h = (m_h ^ b[i]) * 0x100000001b3ULL;
+    }
+    void Add(double v) { Add(&v, sizeof v); }
+    void Add(int v) { Add(&v, sizeof v); }
+    uint64_t Value() const { return m_h; }
+
+private:
+    uint64_t m_h = 0xcbf29ce484222325ULL;
+};
+
+constexpr int kSizes = 7;
+constexpr int kBase = 3;
+
+// Three pieces of wavy outlines (corners every fifth point, grade points every
+// fourth, so stretches of curves cross grade points) with an inner open contour;
+// every grade point grows unevenly over the size run.
+std::unique_ptr<CAllData> MakeGradedDocument()
+{
+    auto doc = std::make_unique<CAllData>();
+    doc->CreateObjects();
+    CSizeList* sizes = doc->GetSizeList();
+    for (int s = 0; s < kSizes; ++s)
+        sizes->AddSize(CGenString("S"), 0, 0, 1);
+    sizes->SetBaseSize(sizes->GetAt(kBase));
+    sizes->SetVisible(1);
+    for (int k = 0; k < 3; ++k) {
+        CElement* piece = doc->GetElementArray()->AddNewElem();
+        for (ObjectType kind : {OBJ_CONTOUR_OUTER, OBJ_CONTOUR_INTERNAL}) {
+            auto* c = static_cast<CContour*>(piece->CreateGeomArray(kind));
+            const bool outer = kind == OBJ_CONTOUR_OUTER;
+            c->SetClosed(outer ? 1 : 0);
+            const int n = outer ? 37 + 6 * k : 11;
+            for (int i = 0; i < n; ++i) {
+                const double a = 2 * std::numbers::pi * i / n;
+                const double r = (outer ? 30 : 10) + 3 * std::sin(5 * a + k);
+                CPointInfo p(50.0 * k + r * std::cos(a), 20.0 * k + r * std::sin(a));
+                p.SetCurvePoint(i % 5 != 0);
+                p.SetGradePoint(i % 4 == 0 || (!outer && i == n - 1));
+                CPointType* q = c->AddPoint(&p);
+                if (!p.GetGradePoint())
+                    continue;
+                auto* g = new CGradeArray(sizes);
+                for (int s = 0; s < kSizes; ++s) {
+                    g->Val(s)->Dx(0.3 * std::cos(a + s) + 0.05 * k);
+                    g->Val(s)->Dy(0.2 * std::sin(2 * a - s) - 0.01 * i);
+                }
+                q->SetGradeArray(g);
+            }
+        }
+        doc->AddElementToMap(piece);
+    }
+    doc->GetElementArray()->SetAbsVals();
+    doc->GetElementArray()->RefreshAllContours(1);
+    return doc;
+}
+
+Bytes Stored(CAllData& doc, bool compact)
+{
+    CGenFileMem m;
+    m.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
+    EXPECT_EQ(m.Open(nullptr, 2), 1);
+    doc.Store(m);
+    return Contents(m);
+}
+
+std::unique_ptr<CAllData> Loaded(const Bytes& bytes)
+{
+    auto doc = std::make_unique<CAllData>();
+    CGenFileMem m;
+    Fill(m, bytes);
+    EXPECT_EQ(m.Open(nullptr, 1), 1);
+    EXPECT_EQ(doc->Load(m), 1) << doc->GetLoadError();
+    return doc;
+}
+
+// Every contour point: position, handles, then per size its step, its place and
+// that size's handles.
+uint64_t GradingDigest(CAllData& doc)
+{
+    Digest d;
+    CSizeList* sizes = doc.GetSizeList();
+    CElementArray* pieces = doc.GetElementArray();
+    for (int i = 0; i < pieces->GetSize(); ++i) {
+        CElement* piece = pieces->GetAt(i);
+        for (int j = 0; j < piece->GetSize(); ++j) {
+            auto* c = dynamic_cast<CContour*>(piece->GetObj(j));
+            if (!c)
+                continue;
+            for (int k = 0; k < c->GetSize(); ++k) {
+                CPointType* p = c->GetPoint(k);
+                for (double v : {p->x, p->y, p->z, p->GetVpx(), p->GetVpy(), p->GetVmx(), p->GetVmy()})
+                    d.Add(v);
+                CGradeArray* g = p->GetGradeArray();
+                d.Add(g ? g->GetSize() : -1);
+                for (int s = 0; g && s < g->GetSize(); ++s) {
+                    const CGradeVal* v = g->Val(s);
+                    d.Add(v->Dx());
+                    d.Add(v->Dy());
+                    d.Add(v->AbsX());
+                    d.Add(v->AbsY());
+                }
+                for (int s = 0; s < sizes->GetSize(); ++s) {
+                    const CSizePoint a = p->Abs(sizes->GetAt(s));
+                    for (double v : {a.X(), a.Y(), a.Z(), a.GetVpx(), a.GetVpy(), a.GetVmx(), a.GetVmy()})
+                        d.Add(v);
+                }
+            }
+        }
+    }
+    return d.Value();
+}
+
+uint64_t BytesDigest(const Bytes& b)
+{
+    Digest d;
+    d.Add(b.data(), b.size());
+    return d.Value();
+}
+
+}  // namespace
+
+TEST(GradedDocumentDigest, LoadRefreshRebaseTransformAndStoreKeepTheirResults)
+{
+    std::unique_ptr<CAllData> made = MakeGradedDocument();
+    const Bytes full = Stored(*made, false);
+    std::unique_ptr<CAllData> doc = Loaded(full);
+    CSizeList* sizes = doc->GetSizeList();
+    CElementArray* pieces = doc->GetElementArray();
+
+    struct Step {
+        const char* what;
+        std::function<uint64_t()> digest;
+        uint64_t expected;
+    } steps[] = {
+        {"made", [&] { return GradingDigest(*made); }, 0xf3a7acf207710c31ULL},
+        {"stored full", [&] { return BytesDigest(full); }, 0x813b7816396c4fc8ULL},
+        {"stored compact", [&] { return BytesDigest(Stored(*made, true)); }, 0x43372205fa7530acULL},
+        {"loaded", [&] { return GradingDigest(*doc); }, 0x43fc8acd84a5103bULL},
+        {"re-stored", [&] { return BytesDigest(Stored(*doc, false)); }, 0x86bdc788f83d6e5dULL},
+        {"two sizes hidden",
+         [&] {
+             sizes->GetAt(1)->SetVisible(0);
+             sizes->GetAt(5)->SetVisible(0);
+             pieces->RefreshAllContours(1);
+             return GradingDigest(*doc);
+         },
+         0xc11c410abf4b2a57ULL},
+        {"turned about two axes",
+         [&] {
+             CTransformT t;
+             t.Rotate(CVectorT(0.3, 0.0, 0.7, 0.0));
+             t.Translate(CVectorT(2.5, -1, 0.5, 0));
+             for (int i = 0; i < pieces->GetSize(); ++i)
+                 pieces->GetAt(i)->Transform(t);
+             pieces->RefreshAllContours(1);
+             return GradingDigest(*doc);
+         },
+         0x93fab4b2d4c74cbULL},
+        {"rebased",
+         [&] {
+             doc->ChangeBaseSize(sizes->GetAt(kSizes - 2));
+             return GradingDigest(*doc);
+         },
+         0x5b99fa20dca421f2ULL},
+        {"moved with its neighbours",
+         [&] {
+             auto* c = static_cast<CContour*>(pieces->GetAt(1)->GetObj(0));
+             CPointType offset(0.75, -0.5, 0.0);
+             c->MovePoint(c->GetPoint(6), offset, 1);
+             pieces->RefreshAllContours(1);
+             return GradingDigest(*doc);
+         },
+         0x3981108885a162aeULL},
+        {"bounds in every size",
+         [&] {
+             Digest d;
+             for (int i = 0; i < pieces->GetSize(); ++i) {
+                 const CDblRect r = static_cast<CContour*>(pieces->GetAt(i)->GetObj(0))->GetMinMax();
+                 for (double v : {r.CenterX(), r.CenterY(), r.Width(), r.Height()})
+                     d.Add(v);
+             }
+             return d.Value();
+         },
+         0xcb07d44595e13bf2ULL},
+        {"re-stored after all", [&] { return BytesDigest(Stored(*doc, false)); }, 0x3a6b8d51aa97a7e8ULL},
+    };
+    for (const Step& s : steps) {
+        const uint64_t got = s.digest();
+        EXPECT_EQ(got, s.expected) << s.what << " 0x" << std::hex << got;
+    }
+}
