@@ -50,7 +50,7 @@ protected:
         t.rect = m_size;
         for (const CFormControl& c : m_controls)
             AddControl(t, c.id, c.kind, c.text, c.rect,
-                       c.kind == ControlKind::Frame ? platform::kStyleOwnerDraw : platform::kStyleNone);
+                       (c.kind == ControlKind::Frame ? platform::kStyleOwnerDraw : platform::kStyleNone) | c.style);
         return t;
     }
     bool OnInitDialog() override

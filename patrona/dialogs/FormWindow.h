@@ -5,6 +5,7 @@
 // accepts OK. One window serves every such dialog; each names its controls and the calls
 // that reach its class.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct CFormControl {
     platform::ControlKind kind = platform::ControlKind::Static;
     std::string text;  // a label's or a button's text; ignored for edits
     platform::Rect rect;
+    uint32_t style = 0;  // platform::ControlStyle bits added to the template's (kStyleDisabled...)
 };
 
 struct CFormModel {
