@@ -18,6 +18,7 @@
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 
@@ -300,6 +301,51 @@ TEST_F(TextDlgOnBoard, EditingATextOnItsOwnOpensTheSameWindow)
     EXPECT_EQ(shown, "Hem");
     EXPECT_EQ(TextCount(), 0);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+}
+
+TEST_F(TextDlgOnBoard, EnterOnTheOneSelectedTextOpensItsEditor)
+{
+    CspText* a = CreateText(14, 14, "A", 1.0, 0.0, 10001, -1);
+    CspText* b = CreateText(20, 20, "B", 1.0, 0.0, 10001, -1);  // now the one selected
+    ASSERT_TRUE(a && b);
+    SetToolMode(ToolModeSelect);
+    Answer(true, "B2");
+    Key(VkReturn);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_EQ(shown, "B");
+    EXPECT_EQ(b->GetText(), "B2");
+
+    // Two selected elements count as none: no text editor.
+    a->Select(1, nullptr);
+    b->Select(1, nullptr);
+    const int steps = GetUndoManager()->GetStepCount();
+    TextCommandHooks().TextDialog = [](CTextDialogValues&) {
+        ADD_FAILURE() << "no text editor with two selected";
+        return false;
+    };
+    Key(VkReturn);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+}
+
+TEST_F(TextDlgOnBoard, TheTemplatePiecesTextsOpenReadOnly)
+{
+    piece->SetTemplate(1);
+    CspText* text = CreateText(20, 20, "Fixed", 1.0, 0.0, 10001, -1);
+    ASSERT_NE(text, nullptr);
+    bool okEnabled = true;
+    platform::headless::PushDialogHandler([&](Dialog& d) {
+        okEnabled = d.GetDlgItem(platform::IDOK)->IsWindowEnabled();
+        Type(d, D::TextEdit, "");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_FALSE(EditTextDialog(*text));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(TextCount(), 1);
+    // A click elsewhere on the template piece asks for no new text.
+    Click(15, 33);
+    EXPECT_EQ(TextCount(), 1);
 }
 
 }  // namespace
