@@ -16,6 +16,8 @@ constexpr int ButtonHeight = 28;
 
 bool IsButton(ControlKind k) { return k == ControlKind::Button || k == ControlKind::DefButton; }
 bool IsBox(ControlKind k) { return k == ControlKind::CheckBox || k == ControlKind::RadioButton; }
+// Controls whose text the class holds: edits and combo boxes with an edit field.
+bool IsText(ControlKind k) { return k == ControlKind::Edit || k == ControlKind::ComboBox; }
 
 class CFormWindow : public CInMemoryDialog {
 public:
@@ -56,6 +58,10 @@ protected:
     bool OnInitDialog() override
     {
         CInMemoryDialog::OnInitDialog();
+        for (const CFormControl& c : m_controls)
+            if (c.kind == ControlKind::ComboBox && m_model.items)
+                if (platform::Window* w = GetDlgItem(c.id))
+                    w->SetItems(m_model.items(c.id));
         Show(0);
         return true;
     }
@@ -64,7 +70,15 @@ protected:
         const CFormControl* c = Find(id);
         if (!c || id == platform::IDOK || id == platform::IDCANCEL)
             return CInMemoryDialog::OnCommand(id, code);
-        if (c->kind == ControlKind::Edit && code == platform::EN_CHANGE) {
+        if (c->kind == ControlKind::ComboBox && code == platform::CBN_SELCHANGE) {
+            const platform::Window* w = GetDlgItem(id);
+            if (m_model.setText && w && w->GetCurSel() >= 0)
+                m_model.setText(id, w->GetItemText(w->GetCurSel()));
+            Show(0);
+            return true;
+        }
+        if ((c->kind == ControlKind::Edit && code == platform::EN_CHANGE) ||
+            (c->kind == ControlKind::ComboBox && code == platform::CBN_EDITCHANGE)) {
             if (m_model.setText)
                 m_model.setText(id, GetDlgItemText(id));
             Show(id);  // the edit being typed in keeps its own text and caret
@@ -90,7 +104,7 @@ protected:
     {
         // A text put in without a change notice still reaches the class.
         for (const CFormControl& c : m_controls)
-            if (c.kind == ControlKind::Edit && m_model.setText) {
+            if (IsText(c.kind) && m_model.setText) {
                 const std::string shown = GetDlgItemText(c.id);
                 if (!m_model.text || shown != m_model.text(c.id))
                     m_model.setText(c.id, shown);
@@ -117,7 +131,7 @@ private:
         for (const CFormControl& c : m_controls) {
             if (c.id == -1 || c.id == platform::IDOK || c.id == platform::IDCANCEL)
                 continue;
-            if (c.kind == ControlKind::Edit && c.id != typing && m_model.text) {
+            if (IsText(c.kind) && c.id != typing && m_model.text) {
                 const std::string text = m_model.text(c.id);
                 if (GetDlgItemText(c.id) != text)
                     SetDlgItemText(c.id, text);

@@ -42,6 +42,8 @@ struct CFormModel {
     // The picture a frame control shows (null: none); frames are drawn again after every
     // edit and click.
     std::function<const platform::Bitmap*(int id)> picture;
+    // A combo box's list, given when the window opens; its text is held like an edit's.
+    std::function<std::vector<std::string>(int id)> items;
 };
 
 // Runs the form modally; true when it closed by OK. OK and Cancel buttons are added below

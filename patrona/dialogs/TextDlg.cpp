@@ -1,10 +1,13 @@
 #include "patrona/dialogs/TextDlg.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "misc/ComboItemList.h"
 #include "misc/MiscDLL.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/FormWindow.h"
@@ -18,6 +21,7 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 constexpr int LayerNameChars = 80;
+constexpr int LayerListType = 120;
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -43,6 +47,14 @@ bool ReadNumber(std::string s, double& value)
         return false;
     value = v;
     return true;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace
@@ -81,6 +93,11 @@ void CTextDlg::OnInitDialog()
     m_kindRadio = kind == 8 ? Kind8Radio : kind == 9 ? Kind9Radio : Kind1Radio;
     const int group = (m_params.code / 10000) % 10;
     m_groupRadio = group == 0 || group == 1 ? Group1Radio : group == 3 ? Group3Radio : 0;
+    m_layerNames.clear();
+    CComboItemList list;
+    list.Load(LayerListType);
+    for (int i = 0; i < list.GetSize(); ++i)
+        m_layerNames.push_back(list.GetComboItem(i)->m_name);
     m_layer.clear();
     if (m_params.layer != -1)
         get_text_layer(m_layer, m_params.layer, 0);
@@ -92,7 +109,7 @@ std::string CTextDlg::Text(int id) const
     case TextEdit: return m_text;
     case HeightEdit: return m_height;
     case AngleEdit: return m_angle;
-    case LayerEdit: return m_layer;
+    case LayerCombo: return m_layer;
     default: return {};
     }
 }
@@ -103,7 +120,7 @@ void CTextDlg::SetText(int id, const std::string& value)
     case TextEdit: m_text = value; break;
     case HeightEdit: m_height = value; break;
     case AngleEdit: m_angle = value; break;
-    case LayerEdit: m_layer = value; break;
+    case LayerCombo: m_layer = value; break;
     default: return;
     }
     m_message.clear();
@@ -161,7 +178,23 @@ bool CTextDlg::OnOK()
     char name[LayerNameChars + 1];
     CopyTrimmedText(m_layer, name, sizeof name);
     layer = check_text_layer(name);
+    RememberLayerName(name);
     return true;
+}
+
+// A new name goes to the top of the user's list, as the layer combo keeps it.
+void CTextDlg::RememberLayerName(const std::string& name)
+{
+    if (name.empty())
+        return;
+    for (const std::string& known : m_layerNames)
+        if (SameNoCase(known, name))
+            return;
+    m_layerNames.insert(m_layerNames.begin(), name);
+    CComboItemList list;
+    for (const std::string& n : m_layerNames)
+        list.AddComboItem(new CComboItem(n, ComboListName(LayerListType)));
+    list.Store(LayerListType);
 }
 
 int CTextDlg::DoModal(platform::Window* owner)
@@ -196,7 +229,7 @@ int RunTextWindow(CTextDlg& dlg, platform::Window* owner)
             {D::Group1Radio, ControlKind::RadioButton, "1", {90, 100, 150, 120}},
             {D::Group3Radio, ControlKind::RadioButton, "3", {160, 100, 220, 120}},
             label(D::LayerLabel, "Text layer", {10, 130, 80, 148}),
-            {D::LayerEdit, ControlKind::Edit, "", {90, 128, 400, 150}},
+            {D::LayerCombo, ControlKind::ComboBox, "", {90, 128, 400, 250}},
         };
         controls.insert(controls.end(), full.begin(), full.end());
         bottom = 160;
@@ -218,6 +251,7 @@ int RunTextWindow(CTextDlg& dlg, platform::Window* owner)
     model.enabled = [&](int id) { return dlg.Enabled(id); };
     model.label = [&](int id) { return id == D::MessageLine ? dlg.Message() : std::string(); };
     model.ok = [&] { return dlg.OnOK(); };
+    model.items = [&](int id) { return id == D::LayerCombo ? dlg.LayerNames() : std::vector<std::string>(); };
     return RunFormWindow(dlg.Params().title, controls, model, owner) ? platform::IDOK : platform::IDCANCEL;
 }
 

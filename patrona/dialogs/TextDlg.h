@@ -1,11 +1,12 @@
 #pragma once
 // The text dialog: the text of a piece's text element with its height, angle, kind, group
-// and layer (full mode), or a bare text (simple mode, e.g. a library's name). The class
+// and text layer (full mode, the layer named in a combo offering the names used before), or a bare text (simple mode, e.g. a library's name). The class
 // holds the fields and the rules; its window is a form (FormWindow), and a script may stand
 // in for the window.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Window;
@@ -38,7 +39,7 @@ public:
         GroupLabel = 1486,
         Group1Radio = 1267,
         Group3Radio = 1268,
-        LayerEdit = 1492,
+        LayerCombo = 1492,
         LayerLabel = 1493,
         MessageLine = 1494,
     };
@@ -54,6 +55,8 @@ public:
     bool Checked(int id) const;
     void Click(int id);
     bool Enabled(int id) const;
+    // The user's list of text layer names the layer combo offers.
+    const std::vector<std::string>& LayerNames() const { return m_layerNames; }
     // Takes the fields; false (with Message()) when one cannot be taken.
     bool OnOK();
     const std::string& Message() const { return m_message; }
@@ -72,12 +75,15 @@ public:
     int layer = -1;
 
 private:
+    void RememberLayerName(const std::string& name);
+
     CTextDlgParams m_params;
     std::string m_text, m_height, m_angle, m_layer;
     std::string m_shownHeight, m_shownAngle;
     int m_kindRadio = Kind1Radio;
     int m_groupRadio = Group1Radio;  // 0: neither
     std::string m_message;
+    std::vector<std::string> m_layerNames;
 };
 
 // Answers the dialog in place of its window (tests).

@@ -6,6 +6,7 @@
 
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "misc/MiscDLL.h"
 #include "patrona/designfile/UndoManager.h"
@@ -111,7 +112,7 @@ TEST_F(TextDlgTest, OpeningShowsTheCallersValuesAndUntouchedFieldsKeepThemExactl
     EXPECT_TRUE(kinds.Checked(D::Kind9Radio));
     EXPECT_TRUE(kinds.Checked(D::Group3Radio));
     kinds.Click(D::Kind1Radio);
-    kinds.SetText(D::LayerEdit, "  Print  ");
+    kinds.SetText(D::LayerCombo, "  Print  ");
     ASSERT_TRUE(kinds.OnOK());
     EXPECT_EQ(kinds.code, 30001);
     EXPECT_EQ(kinds.layer, check_text_layer("Print"));
@@ -218,6 +219,33 @@ TEST_F(TextDlgTest, TheWindowShowsTheFieldsAndKeepsARefusedOkOpenWithItsReason)
         d.SendCommand(platform::IDCANCEL);
     });
     EXPECT_EQ(locked.DoModal(), platform::IDCANCEL);
+}
+
+TEST_F(TextDlgTest, ALayerNameTypedOnceIsOfferedInTheComboAfterwards)
+{
+    CTextDlg first(Params([&](CTextDlgParams& p) { p.text = "A"; }));
+    platform::headless::PushDialogHandler([](Dialog& d) {
+        EXPECT_EQ(d.GetDlgItem(D::LayerCombo)->GetCount(), 0);
+        d.SetDlgItemText(D::LayerCombo, " Seams ");
+        d.OnCommand(D::LayerCombo, platform::CBN_EDITCHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(first.DoModal(), platform::IDOK);
+    const int seams = first.layer;
+    ASSERT_EQ(seams, check_text_layer("Seams"));
+
+    CTextDlg second(Params([&](CTextDlgParams& p) { p.text = "B"; }));
+    platform::headless::PushDialogHandler([](Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(D::LayerCombo);
+        ASSERT_EQ(combo->GetCount(), 1);
+        EXPECT_EQ(combo->GetItemText(0), "Seams");
+        combo->SetCurSel(0);
+        d.OnCommand(D::LayerCombo, platform::CBN_SELCHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(second.DoModal(), platform::IDOK);
+    EXPECT_EQ(second.layer, seams);
+    EXPECT_EQ(second.LayerNames(), std::vector<std::string>{"Seams"});  // no second entry
 }
 
 // The text tool on a board: every dialog is the window, answered by a script.
