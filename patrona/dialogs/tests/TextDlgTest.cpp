@@ -319,6 +319,31 @@ TEST_F(TextDlgOnBoard, ClicksCreateChangeAndDeleteATextEachInOneStep)
     EXPECT_EQ(undo->IsStepOpen(), 0);
 }
 
+TEST_F(TextDlgOnBoard, AScriptAnswersInPlaceOfTheWindowAndTheKindCarriesToTheNextText)
+{
+    int asked = 0;
+    TextDlgScript() = [&](CTextDlg& d) {
+        ++asked;
+        EXPECT_EQ(d.Text(D::TextEdit), "");
+        d.SetText(D::TextEdit, "Notch here");
+        d.Click(D::Kind9Radio);
+        return d.OnOK() ? platform::IDOK : platform::IDCANCEL;
+    };
+    Click(15, 33);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    ASSERT_NE(FirstText(), nullptr);
+    EXPECT_EQ(FirstText()->GetCode(), 10009);
+    EXPECT_EQ(InternalTextMode(), 10009);
+    // The next new text opens with that kind.
+    TextDlgScript() = [](CTextDlg& d) {
+        EXPECT_TRUE(d.Checked(D::Kind9Radio));
+        return platform::IDCANCEL;
+    };
+    Click(30, 15);
+    EXPECT_EQ(TextCount(), 1);
+}
+
 TEST_F(TextDlgOnBoard, EditingATextOnItsOwnOpensTheSameWindow)
 {
     CspText* text = CreateText(20, 20, "Hem", 1.0, 0.0, 10001, -1);
