@@ -17,6 +17,8 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/PieceListUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/internals/TextCommands.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
@@ -512,6 +514,15 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
             return;
         }
     }
+    // The one selected element of the piece (two or more count as none): a text opens
+    // its editor.
+    Cspecial_list* only = FindCurrentSelectedSpecial(0);
+    if (only && !Cspecial_list::FindSelected(only->GetNextSpecial(), 0))
+        if (auto* text = dynamic_cast<CspText*>(only)) {
+            EditTextDialog(*text);
+            Invalidate(false);
+            return;
+        }
     if (fromMouse && BoardGuides().EditAt(0, x, y))
         return;
     // A double click on the current piece, or Enter, opens the piece dialog.

@@ -18,8 +18,11 @@ constexpr int ButtonHeight = 28;
 
 bool IsButton(ControlKind k) { return k == ControlKind::Button || k == ControlKind::DefButton; }
 bool IsBox(ControlKind k) { return k == ControlKind::CheckBox || k == ControlKind::RadioButton; }
-// Combo boxes tell a new choice as list boxes do (CBN_SELCHANGE is LBN_SELCHANGE).
-bool IsList(ControlKind k) { return k == ControlKind::ListBox || k == ControlKind::ComboBox; }
+// Controls whose choice the class holds by index: list boxes and drop-down lists (a drop-down
+// list tells a new choice as a list box does: CBN_SELCHANGE is LBN_SELCHANGE).
+bool IsList(ControlKind k) { return k == ControlKind::ListBox || k == ControlKind::DropList; }
+// Controls whose text the class holds: edits and combo boxes with an edit field.
+bool IsText(ControlKind k) { return k == ControlKind::Edit || k == ControlKind::ComboBox; }
 
 class CFormWindow : public CInMemoryDialog {
 public:
@@ -56,12 +59,16 @@ protected:
         t.rect = m_size;
         for (const CFormControl& c : m_controls)
             AddControl(t, c.id, c.kind, c.text, c.rect,
-                       c.kind == ControlKind::Frame ? platform::kStyleOwnerDraw : platform::kStyleNone);
+                       (c.kind == ControlKind::Frame ? platform::kStyleOwnerDraw : platform::kStyleNone) | c.style);
         return t;
     }
     bool OnInitDialog() override
     {
         CInMemoryDialog::OnInitDialog();
+        for (const CFormControl& c : m_controls)
+            if (c.kind == ControlKind::ComboBox && m_model.items)
+                if (platform::Window* w = GetDlgItem(c.id))
+                    w->SetItems(m_model.items(c.id));
         Show(0);
         return true;
     }
@@ -70,7 +77,15 @@ protected:
         const CFormControl* c = Find(id);
         if (!c || id == platform::IDOK || id == platform::IDCANCEL)
             return CInMemoryDialog::OnCommand(id, code);
-        if (c->kind == ControlKind::Edit && code == platform::EN_CHANGE) {
+        if (c->kind == ControlKind::ComboBox && code == platform::CBN_SELCHANGE) {
+            const platform::Window* w = GetDlgItem(id);
+            if (m_model.setText && w && w->GetCurSel() >= 0)
+                m_model.setText(id, w->GetItemText(w->GetCurSel()));
+            Show(0);
+            return true;
+        }
+        if ((c->kind == ControlKind::Edit && code == platform::EN_CHANGE) ||
+            (c->kind == ControlKind::ComboBox && code == platform::CBN_EDITCHANGE)) {
             if (m_model.setText)
                 m_model.setText(id, GetDlgItemText(id));
             Show(id);  // the edit being typed in keeps its own text and caret
@@ -123,7 +138,7 @@ protected:
     {
         // A text put in without a change notice still reaches the class.
         for (const CFormControl& c : m_controls)
-            if (c.kind == ControlKind::Edit && m_model.setText) {
+            if (IsText(c.kind) && m_model.setText) {
                 const std::string shown = GetDlgItemText(c.id);
                 if (!m_model.text || shown != m_model.text(c.id))
                     m_model.setText(c.id, shown);
@@ -219,7 +234,7 @@ private:
             }
             if (c.id == -1 || c.id == platform::IDOK || c.id == platform::IDCANCEL)
                 continue;
-            if (c.kind == ControlKind::Edit && c.id != typing && m_model.text) {
+            if (IsText(c.kind) && c.id != typing && m_model.text) {
                 const std::string text = m_model.text(c.id);
                 if (GetDlgItemText(c.id) != text)
                     SetDlgItemText(c.id, text);

@@ -5,6 +5,7 @@
 // accepts OK. One window serves every such dialog; each names its controls and the calls
 // that reach its class.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ struct CFormControl {
     platform::ControlKind kind = platform::ControlKind::Static;
     std::string text;  // a label's or a button's text; ignored for edits
     platform::Rect rect;
+    uint32_t style = 0;  // platform::ControlStyle bits added to the template's (kStyleDisabled...)
 };
 
 struct CFormModel {
@@ -42,7 +44,9 @@ struct CFormModel {
     std::function<std::string(int id)> label;
     // A push button that, clicked, may close the window as OK: true closes it (after click).
     std::function<bool(int id)> closes;
-    // A list or combo box's items and its selected one (-1: none); the user selected an item.
+    // A list box's or drop-down list's items and its selected one (-1: none); the user
+    // selected an item. A combo box with an edit field takes its items when the window opens
+    // and holds its text like an edit.
     std::function<std::vector<std::string>(int id)> items;
     std::function<int(int id)> selection;
     std::function<void(int id, int index)> select;

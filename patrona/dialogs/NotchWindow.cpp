@@ -26,7 +26,7 @@ std::vector<CFormControl> Controls()
 {
     return {
         FormLabel("Kind", {10, 12, 110, 30}),
-        {N::KindCombo, ControlKind::ComboBox, "", {120, 10, 260, 32}},
+        {N::KindCombo, ControlKind::DropList, "", {120, 10, 260, 32}},
         FormLabel("Length", {10, 42, 110, 60}),
         {N::LengthEdit, ControlKind::Edit, "", {120, 40, 220, 62}},
         FormLabel("Width", {10, 70, 110, 88}),
@@ -38,7 +38,7 @@ std::vector<CFormControl> Controls()
         {N::NameEdit, ControlKind::Edit, "", {120, 126, 320, 148}},
         {N::FlagBox, ControlKind::CheckBox, "Switch", {10, 156, 160, 174}},
         FormLabel("Size", {10, 188, 110, 206}),
-        {N::SizeCombo, ControlKind::ComboBox, "", {120, 186, 260, 208}},
+        {N::SizeCombo, ControlKind::DropList, "", {120, 186, 260, 208}},
         {N::GradePointBox, ControlKind::CheckBox, "Relative to the grade points", {10, 216, 320, 234}},
         {N::ModeProportional, ControlKind::RadioButton, "Proportional", {10, 242, 160, 260}},
         {N::ProportionEdit, ControlKind::Edit, "", {170, 240, 270, 262}},

@@ -39,6 +39,12 @@ bool BeginPieceStep(unsigned nameId)
     return true;
 }
 
+bool IsTemplatePieceCurrent()
+{
+    const Celement* piece = GetCurrentPiece();
+    return piece && piece->IsTemplate();
+}
+
 void EndPieceStep()
 {
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
@@ -130,6 +136,7 @@ bool EditTextDialog(CspText& text)
     values.height = text.GetHeight();
     values.code = text.GetCode();
     values.layer = text.GetLayer();
+    values.templatePiece = IsTemplatePieceCurrent();
     if (!TextCommandHooks().TextDialog(values))
         return false;
     Design().DocumentModified = 1;
@@ -191,6 +198,7 @@ void TextDialogStep(double x, double y, unsigned flags, CspText* found, double d
     } else {
         values.code = InternalTextMode();
     }
+    values.templatePiece = IsTemplatePieceCurrent();
     if (!hooks.TextDialog(values))
         return;
     Design().DocumentModified = 1;

@@ -14,6 +14,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
+#include "patrona/dialogs/TextDlg.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
@@ -307,6 +308,7 @@ void CMainWindow::InstallWindowHooks()
         UpdateCommandUI();
     };
     InstallCoordinateDialogs();
+    InstallTextDialog();
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) { WidenBoundsForDisplay(piece, box); };
 }
 

@@ -31,6 +31,7 @@
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/TextDlg.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/LengthUnits.h"
@@ -129,6 +130,7 @@ void ResetPatronaState()
     ResetSpecialPlotHooks();
     ResetSpecialDrawHooks();
     ResetTextCommandHooks();
+    ResetTextDlg();
     ResetTextToolState();
     ResetToolDispatch();
     ResetBoardState();

@@ -16,6 +16,7 @@
 #include "patrona/dialogs/GridPlacementDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/dialogs/TextDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/canvas/PieceSnap.h"
@@ -143,6 +144,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     NestNextSize() = 2;
     TextToolState().dragging = true;
     TextCommandHooks().TextDialog = [&](CTextDialogValues&) { return ++calls > 0; };
+    TextDlgScript() = [&](CTextDlg&) { return ++calls; };
     GradeClipboardValid() = 1;
     ToolMode = 38;
     ToolSubState = 39;
@@ -287,6 +289,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(NestNextSize(), -1);
     EXPECT_FALSE(TextToolState().dragging);
     EXPECT_FALSE(TextCommandHooks().TextDialog);
+    EXPECT_FALSE(TextDlgScript());
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolMode, 0);
     EXPECT_EQ(ToolSubState, 0);

@@ -47,7 +47,7 @@ TEST_F(FormWindowQtTest, APanelShowsItsGridAndComboOnScreen)
         CFormPanel panel("Form",
                          {FormLabel("Name", {10, 12, 80, 30}),
                           {Name, ControlKind::Edit, "", {90, 10, 250, 32}},
-                          {Kinds, ControlKind::ComboBox, "", {90, 40, 250, 62}},
+                          {Kinds, ControlKind::DropList, "", {90, 40, 250, 62}},
                           {Table, ControlKind::Grid, "", {10, 72, 250, 200}}},
                          model);
         ASSERT_TRUE(panel.Show());

@@ -12,6 +12,9 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
+#include "patrona/dialogs/TextDlg.h"
+#include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/designfile/SampleDesign.h"
@@ -395,6 +398,53 @@ TEST_F(ProgramTest, AMovedPointIsPlacedThroughThePlacementSheet)
     const CContourPoint* moved = Design().PieceArray->GetAt(0)->GetPointAt(0);
     EXPECT_NEAR(moved->GetX(), x + 1.5, 1e-9);
     EXPECT_NEAR(moved->GetY(), y - 2, 1e-9);
+}
+
+TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    Celement* piece = Design().PieceArray->GetAt(0);
+    ASSERT_TRUE(piece->IsOnBoard());
+    int now = 0;
+    BoardHooks().Clock = [&] { return now += 1000; };
+    SkipCoordinateDialog = 1;
+    SetToolMode(3);
+    // A point on the piece, off its label block.
+    const CPlacementBox box = PieceBox(*piece);
+    const CPieceLabelBox label = GetPieceLabelBox(*piece);
+    double x = 0, y = 0;
+    bool found = false;
+    for (int i = 1; i < 10 && !found; ++i)
+        for (int k = 1; k < 10 && !found; ++k) {
+            x = box.minX + (box.maxX - box.minX) * i / 10.0;
+            y = box.minY + (box.maxY - box.minY) * k / 10.0;
+            const double c = std::cos(-label.angle), s = std::sin(-label.angle);
+            const double dx = x - label.centreX, dy = y - label.centreY;
+            const bool onLabel = std::fabs(dx * c - dy * s) < label.halfAlong + 1 &&
+                                 std::fabs(dx * s + dy * c) < label.halfAcross + 1;
+            const int dxDev = ViewTransform.WorldToDeviceX(x), dyDev = ViewTransform.WorldToDeviceY(y);
+            found = !onLabel && PickPieceAt(dxDev, dyDev, 0) == 0;
+        }
+    ASSERT_TRUE(found);
+    const int steps = GetUndoManager()->GetStepCount();
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.SetDlgItemText(CTextDlg::TextEdit, "Centre front");
+        d.SendCommand(CTextDlg::TextEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    const platform::Point at{ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+    BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
+    BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+    BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    const CspText* text = nullptr;
+    for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (auto* t = dynamic_cast<CspText*>(s); t && t->GetText() == "Centre front")
+            text = t;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
 }
 
 }  // namespace
