@@ -1,5 +1,6 @@
 #include "patrona/dialogs/SnapGridDlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -9,6 +10,7 @@
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/gdi.h"
 #include "platform/ui.h"
 
 namespace {
@@ -62,6 +64,7 @@ protected:
         AddControl(t, G::YOn, ControlKind::CheckBox, "Snap lines across y", {10, 90, 150, 108});
         AddControl(t, G::YSide, ControlKind::Edit, "", {160, 90, 250, 112});
         AddControl(t, G::YAngle, ControlKind::Edit, "", {260, 90, 350, 112});
+        AddControl(t, G::Sample, ControlKind::Frame, "", {10, 122, 160, 238}, platform::kStyleOwnerDraw);
         AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {170, 210, 255, 238});
         AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {265, 210, 350, 238});
         return t;
@@ -84,6 +87,7 @@ protected:
             for (int edit : Edits)
                 if (edit == id) {
                     m_dlg.SetText(id, GetDlgItemText(id));
+                    RedrawSample();
                     return true;
                 }
         if (code == platform::BN_CLICKED)
@@ -92,9 +96,15 @@ protected:
                     SyncEdits();
                     m_dlg.SetCheck(id, IsDlgButtonChecked(id) == platform::BST_CHECKED);
                     Enable();
+                    RedrawSample();
                     return true;
                 }
         return CInMemoryDialog::OnCommand(id, code);
+    }
+    void OnDrawItem(platform::DrawItem& item) override
+    {
+        if (item.ctlId == G::Sample && item.dc)
+            DrawGridSample(m_dlg, *item.dc, item.rcItem);
     }
     void OnOK() override
     {
@@ -119,9 +129,21 @@ private:
             if (platform::Window* w = GetDlgItem(id))
                 w->EnableWindow(m_dlg.IsEnabled(id) != 0);
     }
+    void RedrawSample()
+    {
+        if (platform::Window* w = GetDlgItem(G::Sample))
+            w->Invalidate(false);
+    }
     CSnapGridDlg& m_dlg;
     int m_showing = 0;
 };
+
+// A world length as whole pixels at the board's scale; 32767 pixels or more count as 0.
+int BoardPixels(double length)
+{
+    const double d = std::fabs(ViewTransform.WorldToDeviceX(length) - ViewTransform.WorldToDeviceX(0.0));
+    return std::isfinite(d) && d < 32767.0 ? static_cast<int>(d) : 0;
+}
 
 }  // namespace
 
@@ -130,6 +152,42 @@ bool RunSnapGridWindow(CSnapGridDlg& dlg)
     CSnapGridWindow window(dlg);
     window.DoModal();
     return window.accepted;
+}
+
+void DrawGridSample(const CSnapGridDlg& dlg, platform::DC& dc, const platform::Rect& item)
+{
+    const int w = item.Width(), h = item.Height();
+    dc.Rectangle(item);
+    if (w <= 0 || h <= 0)
+        return;
+    auto line = [&](int x0, int y0, int x1, int y1) {
+        dc.Line({item.left + x0, item.top + y0}, {item.left + x1, item.top + y1});
+    };
+    const CGridSettings& g = dlg.grid;
+    // Each family: parallel lines a cell apart, slanted by its angle, centred on the item.
+    if (XOnIn(g) && std::cos(g.xAngle) > SteepCos)
+        if (const int p = std::abs(BoardPixels(g.xSpacing)); p != 0) {
+            const int q = static_cast<int>(std::tan(g.xAngle) * h / 2);
+            for (int r = (w % p) / 2 - (2 * std::abs(q) / p) * p; r <= w + 2 * std::abs(q); r += p)
+                line(r - q, 0, r + q, h);
+        }
+    if (YOnIn(g) && std::cos(g.yAngle) > SteepCos)
+        if (const int p = std::abs(BoardPixels(g.ySpacing)); p != 0) {
+            const int q = static_cast<int>(-std::tan(g.yAngle) * w / 2);
+            for (int r = (h % p) / 2 - (2 * std::abs(q) / p) * p; r <= h + 2 * std::abs(q); r += p)
+                line(0, r - q, w, r + q);
+        }
+    // The drawing grid's dots.
+    if (dlg.drawOn && dlg.drawX > 0.001 && dlg.drawY > 0.001) {
+        int px = BoardPixels(dlg.drawX), py = BoardPixels(dlg.drawY);
+        if (px < 3)
+            px = 2;
+        if (py < 3)
+            py = 2;
+        for (int x = (w % px) / 2; x <= w; x += px)
+            for (int y = (h % py) / 2; y <= h; y += py)
+                dc.Rectangle({item.left + x - 2, item.top + y - 2, item.left + x + 2, item.top + y + 2});
+    }
 }
 
 double GridShownSide(const CGridSettings& g, int yFamily)

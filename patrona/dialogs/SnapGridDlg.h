@@ -10,6 +10,11 @@
 #include <string>
 
 #include "patrona/piece/PlacementGroups.h"
+#include "platform/types.h"
+
+namespace platform {
+class DC;
+}
 
 class CSnapGridDlg {
 public:
@@ -23,6 +28,7 @@ public:
         YOn = 607,
         YSide = 608,
         YAngle = 609,
+        Sample = 610,
     };
 
     void OnInitDialog();
@@ -56,6 +62,8 @@ struct CSnapGridDlgHooks {
 CSnapGridDlgHooks& SnapGridDlgHooks();
 // Command 8685: the dialog, then the board repainted after OK.
 void ShowSnapGridDialog();
-// The dialog's window (template built in code; no sample drawing); true on OK.
+// The dialog's window (template built in code); true on OK.
 bool RunSnapGridWindow(CSnapGridDlg& dlg);
+// The sample: the dialog's grid at the board's current scale, drawn into the item's rectangle.
+void DrawGridSample(const CSnapGridDlg& dlg, platform::DC& dc, const platform::Rect& item);
 void ResetSnapGridDialog();

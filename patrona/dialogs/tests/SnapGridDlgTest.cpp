@@ -1,14 +1,20 @@
 // The grid dialog: cell sides against periods on a skewed grid, switching a family on, and
-// OK refused for a steep family or writing a changed record back.
+// OK refused for a steep family or writing a changed record back, and the sample drawn at
+// the board's scale.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/ui.h"
 
@@ -91,6 +97,61 @@ TEST_F(SnapGridDlgTest, TheWindowStaysOpenForASteepFamily)
     EXPECT_TRUE(IsSnapGridActive());
     EXPECT_NEAR(GetGridSettings()->xAngle, Pi / 18, 1e-9);
     EXPECT_NEAR(GridShownSide(*GetGridSettings(), 0), 1.5, 1e-9);
+}
+
+TEST_F(SnapGridDlgTest, TheSampleDrawsTheGridAtTheBoardsScale)
+{
+    platform::RecordingDC board(200, 200);
+    ViewTransform.SetDC(&board, 1);
+    ViewTransform.SetDeviceRect(0, 0, 200, 200);
+    ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);  // 2 pixels a centimetre
+    CSnapGridDlg dlg;
+    dlg.grid.flags = GridXOn | GridYOn;
+    dlg.grid.xSpacing = 10;  // 20 pixels
+    dlg.grid.ySpacing = 25;  // 50 pixels
+    dlg.grid.yAngle = Pi / 4;
+    const platform::Rect item{5, 7, 105, 107};
+    auto lines = [&](const CSnapGridDlg& d) {
+        platform::RecordingDC dc;
+        DrawGridSample(d, dc, item);
+        std::vector<std::pair<platform::Point, platform::Point>> out;
+        int boxes = 0;
+        for (const auto& r : dc.Records()) {
+            if (r.op == platform::RecordingDC::Op::Line)
+                out.push_back({r.pts[0], r.pts[1]});
+            boxes += r.op == platform::RecordingDC::Op::Rectangle;
+        }
+        return std::make_pair(out, boxes);
+    };
+    auto [drawn, boxes] = lines(dlg);
+    EXPECT_EQ(boxes, 1);  // the frame
+    int vertical = 0, slanted = 0;
+    for (auto [a, b] : drawn) {
+        if (a.x == b.x) {
+            ++vertical;
+            EXPECT_EQ((a.x - item.left) % 20, 0);  // (100 % 20) / 2 = 0: lines every 20 pixels
+            EXPECT_EQ(a.y, item.top);
+            EXPECT_EQ(b.y, item.bottom);
+        } else {
+            ++slanted;
+            EXPECT_EQ(a.x, item.left);
+            EXPECT_EQ(b.x, item.right);
+            EXPECT_EQ(b.y - a.y, -98);  // 2 q, q = int(-tan 45 degrees x 50) = -49 (tan falls just short of 1)
+        }
+    }
+    EXPECT_EQ(vertical, 6);  // 0, 20, ..., 100
+    // From r = 0 - (98 / 50) * 50 = -50 up to 100 + 98, by 50 pixels.
+    EXPECT_EQ(slanted, 5);
+
+    // A steep family draws nothing; the drawing grid's dots follow its spacing.
+    dlg.grid.yAngle = 1.3;
+    dlg.grid.flags = GridYOn;
+    dlg.drawOn = 1;
+    dlg.drawX = dlg.drawY = 20;  // 40 pixels
+    std::tie(drawn, boxes) = lines(dlg);
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(boxes, 1 + 9);  // dots at 10, 50, 90 each way
+    ViewTransform.SetDC(nullptr, 1);
 }
 
 }  // namespace
