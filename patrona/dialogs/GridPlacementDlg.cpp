@@ -1,15 +1,19 @@
 #include "patrona/dialogs/GridPlacementDlg.h"
 
 #include <cmath>
+#include <utility>
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "platform/gdi.h"
 #include "platform/ui.h"
 
 namespace {
@@ -56,13 +60,14 @@ protected:
     {
         platform::DialogTemplate t;
         t.caption = "Placement on the grid";
-        t.rect = {0, 0, 320, 150};
+        t.rect = {0, 0, 320, 300};
         AddControl(t, P::KeepU, ControlKind::CheckBox, "Keep the offset across x", {10, 10, 200, 28});
         AddControl(t, P::OffsetU, ControlKind::Edit, "", {210, 10, 310, 32});
         AddControl(t, P::KeepV, ControlKind::CheckBox, "Keep the offset across y", {10, 44, 200, 62});
         AddControl(t, P::OffsetV, ControlKind::Edit, "", {210, 44, 310, 66});
-        AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {130, 110, 215, 138});
-        AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {225, 110, 310, 138});
+        AddControl(t, P::Preview, ControlKind::Frame, "", {10, 76, 310, 250}, platform::kStyleOwnerDraw);
+        AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {130, 260, 215, 288});
+        AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {225, 260, 310, 288});
         return t;
     }
     bool OnInitDialog() override
@@ -80,9 +85,20 @@ protected:
         if (code == platform::BN_CLICKED && (id == P::KeepU || id == P::KeepV)) {
             m_dlg.SetCheck(id, IsDlgButtonChecked(id) == platform::BST_CHECKED);
             Enable();
+            RedrawPreview();
+            return true;
+        }
+        if (code == platform::EN_CHANGE && (id == P::OffsetU || id == P::OffsetV)) {
+            m_dlg.SetText(id, GetDlgItemText(id));
+            RedrawPreview();
             return true;
         }
         return CInMemoryDialog::OnCommand(id, code);
+    }
+    void OnDrawItem(platform::DrawItem& item) override
+    {
+        if (item.ctlId == P::Preview && item.dc)
+            DrawGridPlacementPreview(m_dlg, *item.dc, item.rcItem);
     }
     void OnOK() override
     {
@@ -95,6 +111,11 @@ protected:
     }
 
 private:
+    void RedrawPreview()
+    {
+        if (platform::Window* w = GetDlgItem(P::Preview))
+            w->Invalidate(false);
+    }
     void Enable()
     {
         for (int id : {P::KeepU, P::KeepV, P::OffsetU, P::OffsetV})
@@ -111,6 +132,76 @@ bool RunGridPlacementWindow(CGridPlacementDlg& dlg)
     CGridPlacementWindow window(dlg);
     window.DoModal();
     return window.accepted;
+}
+
+void DrawGridPlacementPreview(const CGridPlacementDlg& dlg, platform::DC& dc, const platform::Rect& item)
+{
+    const int w = item.Width(), h = item.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    // The frame: the piece's bounds grown by an eighth each way, then brought to the item's
+    // shape about its centre.
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    dlg.piece.GetWorldBounds(xmin, ymin, xmax, ymax);
+    const double gw = (xmax - xmin) / 8, gh = (ymax - ymin) / 8;
+    xmin -= gw, xmax += gw, ymin -= gh, ymax += gh;
+    if (!(xmax > xmin) || !(ymax > ymin))
+        return;
+    const double aspect = double(w) / h, cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
+    if ((xmax - xmin) / (ymax - ymin) < aspect) {
+        const double half = (ymax - ymin) * aspect / 2;
+        xmin = cx - half, xmax = cx + half;
+    } else {
+        const double half = (xmax - xmin) / aspect / 2;
+        ymin = cy - half, ymax = cy + half;
+    }
+    CViewTransform view;
+    view.SetDC(&dc, 1);
+    view.SetDeviceRect(item.left, item.top, item.right, item.bottom);
+    view.SetWorldWindow(xmin, ymin, xmax, ymax, 1);
+
+    const CGridSettings& g = Grid();
+    const platform::Pen old = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(128, 128, 128)});
+    // A family's lines, no more than a preview can show.
+    constexpr int MaxLines = 2000;
+    if ((g.flags & GridXOn) && std::fabs(g.xSpacing) > 0.001) {
+        const double sx = std::fabs(g.xSpacing), t = std::tan(g.xAngle), e = (ymax - ymin) * t;
+        const double x0 = std::floor((xmin - std::fabs(e) + t * ymax) / sx) * sx - t * ymax;
+        const double x1 = std::fabs(e) + xmax, shift = dlg.startU - dlg.placement.offsetX - sx;
+        for (int k = 0; k < MaxLines && shift + x0 + k * sx <= x1; ++k) {
+            const double x = shift + x0 + k * sx;
+            view.MoveTo(x, ymax);
+            view.LineTo(x + e, ymin);
+        }
+    }
+    if ((g.flags & GridYOn) && std::fabs(g.ySpacing) > 0.001) {
+        const double sy = std::fabs(g.ySpacing), t = std::tan(g.yAngle), f = (xmax - xmin) * t;
+        const double y0 = std::ceil((ymin - std::fabs(f) - t * xmin) / sy) * sy + t * xmin;
+        const double y1 = std::fabs(f) + ymax, shift = dlg.startV - dlg.placement.offsetY - sy;
+        for (int k = 0; k < MaxLines && shift + y0 + k * sy <= y1; ++k) {
+            const double y = shift + y0 + k * sy;
+            view.MoveTo(xmin, y);
+            view.LineTo(xmax, y + f);
+        }
+    }
+    dc.SelectPen(old);
+    // The piece at the base size, the frame, the marker.
+    CContourPath outline(&dlg.piece, dlg.piece.GetFirstPoint(), dlg.piece.GetFirstPoint(), Design().BaseSizeIndex);
+    // Through the preview's own mapping, curves as short lines.
+    outline.WorldOutput = 1;
+    outline.SampledCurves = 1;
+    outline.SetDrawEnabled(true);
+    CDrawTarget target(&dc, view);
+    outline.DrawWhole(&target);
+    for (auto [a, b] : {std::pair{platform::Point{item.left, item.top}, platform::Point{item.right - 1, item.top}},
+                        std::pair{platform::Point{item.right - 1, item.top}, platform::Point{item.right - 1, item.bottom - 1}},
+                        std::pair{platform::Point{item.right - 1, item.bottom - 1}, platform::Point{item.left, item.bottom - 1}},
+                        std::pair{platform::Point{item.left, item.bottom - 1}, platform::Point{item.left, item.top}}})
+        dc.Line(a, b);
+    const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
+    const int mx = view.WorldToDeviceX(dlg.marker.x), my = view.WorldToDeviceY(dlg.marker.y);
+    dc.Ellipse({mx - 3, my - 3, mx + 3, my + 3});
+    dc.SelectBrush(oldBrush);
 }
 
 CGridPlacementDlgHooks& GridPlacementDlgHooks()

@@ -11,10 +11,15 @@
 
 #include "misc/Point.h"
 #include "patrona/piece/Element.h"
+#include "platform/types.h"
+
+namespace platform {
+class DC;
+}
 
 class CGridPlacementDlg {
 public:
-    enum : int { KeepU = 621, KeepV = 622, OffsetU = 623, OffsetV = 624 };
+    enum : int { KeepU = 621, KeepV = 622, OffsetU = 623, OffsetV = 624, Preview = 625 };
 
     // The offsets start from the piece's residues; the angle of a family that is off is set
     // to 0 in the grid record.
@@ -48,7 +53,10 @@ CGridPlacementDlgHooks& GridPlacementDlgHooks();
 // Command 8234 (a current piece on an active snap grid): one undo step round the dialog,
 // the rest of the piece's group snapped after it.
 int RunGridPlacementCommand();
-// The dialog's window (template built in code; no preview drawing); true on OK.
+// The dialog's window (template built in code); true on OK.
 bool RunGridPlacementWindow(CGridPlacementDlg& dlg);
+// The preview: the piece at the base size with the grid lines where the placement puts
+// them, and the marker point, fitted into the item's rectangle.
+void DrawGridPlacementPreview(const CGridPlacementDlg& dlg, platform::DC& dc, const platform::Rect& item);
 int IsGridPlacementEnabled();
 void ResetGridPlacementDialog();

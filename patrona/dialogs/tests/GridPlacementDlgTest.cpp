@@ -1,12 +1,17 @@
 // The grid placement dialog: offsets shown from the piece's residues, a kept offset that
-// snaps the piece on OK, and its command as one undo step (none when cancelled).
+// snaps the piece on OK, its command as one undo step (none when cancelled), and the
+// preview of where the grid will lie.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GridPlacementDlg.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/ui.h"
 
@@ -67,6 +72,57 @@ TEST_F(GridPlacementDlgTest, TheCommandIsOneUndoStep)
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
     const Cpoint_type r = GridResidue(Cpoint_type(m_piece->GetPointAt(0)->GetX(), m_piece->GetPointAt(0)->GetY()));
     EXPECT_NEAR(r.x, 0.5, 1e-9);
+}
+
+TEST_F(GridPlacementDlgTest, ThePreviewShowsWhereTheGridWillLie)
+{
+    GetGridSettings()->xAngle = 0.0;
+    m_piece->RecalcBounds(0);
+    CGridPlacementDlg dlg(*m_piece);
+    const platform::Rect item{0, 0, 240, 120};
+    struct Drawn {
+        std::vector<int> gridX;  // the grey dotted lines' device x
+        int ellipses = 0, solidLines = 0;
+        platform::Rect marker;
+    };
+    auto draw = [&] {
+        platform::RecordingDC dc(240, 120);
+        DrawGridPlacementPreview(dlg, dc, item);
+        Drawn d;
+        for (const auto& r : dc.Records()) {
+            if (r.op == platform::RecordingDC::Op::Line && r.pen.style == platform::PS_DOT) {
+                EXPECT_EQ(r.pen.color, platform::RGB(128, 128, 128));
+                EXPECT_EQ(r.pts[0].x, r.pts[1].x);  // an upright family
+                d.gridX.push_back(r.pts[0].x);
+            } else if (r.op == platform::RecordingDC::Op::Ellipse) {
+                ++d.ellipses;
+                d.marker = r.rect;
+                EXPECT_EQ(r.brush.color, platform::RGB(0, 0, 0));
+            } else if (r.pen.style == platform::PS_SOLID) {
+                d.solidLines += r.op == platform::RecordingDC::Op::Line || r.op == platform::RecordingDC::Op::Polyline;
+            }
+        }
+        return d;
+    };
+    const Drawn now = draw();
+    ASSERT_GE(now.gridX.size(), 3u);
+    // The frame is 4.25 cm wide (the piece's 1.2 cm grown by an eighth each way, then
+    // widened to the item's shape): one cell of 1 cm is 240 / 4.25 pixels.
+    const double cell = 240 / 4.25;
+    for (size_t i = 1; i < now.gridX.size(); ++i)
+        EXPECT_NEAR(now.gridX[i] - now.gridX[i - 1], cell, 1.0);
+    EXPECT_EQ(now.ellipses, 1);
+    EXPECT_EQ(now.marker.Width(), 6);
+    EXPECT_GE(now.solidLines, 4 + 4);  // the item's frame and the box piece
+
+    // A quarter cell more of offset moves the lines a quarter cell to the left.
+    dlg.placement.offsetX = dlg.startU + 0.25;
+    const Drawn moved = draw();
+    ASSERT_FALSE(moved.gridX.empty());
+    for (int x : moved.gridX) {
+        const double cells = (x - now.gridX[0] + cell / 4) / cell;
+        EXPECT_NEAR(cells, std::round(cells), 2.0 / cell);
+    }
 }
 
 }  // namespace
