@@ -7,12 +7,15 @@
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
+#include "patrona/dialogs/EqualSegmentsDlg.h"
+#include "patrona/dialogs/EqualSegmentsWindow.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 
 namespace {
@@ -43,6 +46,7 @@ void ResetPieceCommandState()
     DestroyPieceDialog();
     DestroyRotateDialog();
     DestroyEqualPointsDialog();
+    DestroyEqualSegmentsWindow();
     ScalePercentX = ScalePercentY = 0.0;
     ResetPieceLabelHooks();
 }
@@ -74,4 +78,16 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand, [] { return CanCreateEqualPoints() != 0; });
     AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,
                  [] { return GetSelectedMarkedPosition(nullptr) != 0; });
+    AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
+    AddWindowRow(table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
+    table.AddRow(
+        DrawEqualSegmentsCommandId,
+        [](int) {
+            ToggleDrawEqualSegments();
+            return true;
+        },
+        [](int, CCommandUi& ui) {
+            ui.enabled = UpdateDrawEqualSegments();
+            ui.checked = DrawEqualSegments() != 0;
+        });
 }
