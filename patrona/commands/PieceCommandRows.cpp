@@ -2,6 +2,7 @@
 
 #include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/DimensionCommands.h"
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/ScalePieces.h"
@@ -78,6 +79,13 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand, [] { return CanCreateEqualPoints() != 0; });
     AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,
                  [] { return GetSelectedMarkedPosition(nullptr) != 0; });
+    for (int id : {BlockDimensionXCommandId, BlockDimensionYCommandId})
+        table.AddRow(
+            id, [](int command) { return RunBlockDimensionCommand(command) >= 0; },
+            [](int, CCommandUi& ui) { ui.enabled = CanAddBlockDimension(); });
+    table.AddRow(
+        GenerateSizesCommandId, [](int) { return RunGenerateSizesCommand() >= 0; },
+        [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
     AddWindowRow(table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
     table.AddRow(
