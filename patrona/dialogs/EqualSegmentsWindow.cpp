@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
 #include "platform/ui.h"
 
@@ -116,6 +118,50 @@ CFormModel Model()
     return model;
 }
 
+// The list, the shown set and member are still the document's (an undo or redo may have
+// replaced the sets under the window).
+bool StillListed(const CEqualSegmentsDlg& dlg)
+{
+    size_t count = 0;
+    bool found = dlg.CurrentSet == nullptr;
+    for (const CEqualSegmentSet* s = EqualSegmentSets(); s; s = s->Next, ++count)
+        found = found || s == dlg.CurrentSet;
+    if (!found || count != dlg.SetNames().size())
+        return false;
+    const CEqualSegmentSet* set = dlg.CurrentSet;
+    if (!dlg.CurrentMember)
+        return true;
+    const CEqualSegment* member = set ? set->Members : nullptr;
+    while (member && member != dlg.CurrentMember)
+        member = member->Next;
+    return member != nullptr;
+}
+
+// After every undo step the window shows the sets again while it is shown; a set or member
+// that went away is dropped for the list as it now stands.
+void FollowUndoSteps()
+{
+    auto before = UndoHooks().resolveEqualPoints;
+    UndoHooks().resolveEqualPoints = [before](bool refreshDialogs) {
+        if (before)
+            before(refreshDialogs);
+        else
+            ResolveAllEqualPoints();
+        platform::Dialog* window = panel ? panel->Window() : nullptr;
+        if (!dialog || !window || !window->IsWindowVisible())
+            return;
+        if (!StillListed(*dialog)) {
+            // As on showing: with sets but none at the index, the first one.
+            dialog->FillSetList();
+            if (!dialog->CurrentSet && EqualSegmentSets()) {
+                dialog->CurrentSetIndex = 0;
+                dialog->FillSetList();
+            }
+        }
+        panel->Refresh();
+    };
+}
+
 }  // namespace
 
 void ShowEqualSegmentsWindow()
@@ -124,8 +170,10 @@ void ShowEqualSegmentsWindow()
         dialog = std::make_unique<CEqualSegmentsDlg>();
     dialog->Init();
     colourChoice = 0;
-    if (!panel)
+    if (!panel) {
         panel = std::make_unique<CFormPanel>("Equal Segments", Controls(), Model());
+        FollowUndoSteps();
+    }
     panel->Show();
 }
 

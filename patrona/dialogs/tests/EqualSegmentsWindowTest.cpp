@@ -85,6 +85,18 @@ TEST_F(EqualSegmentsWindowTest, TheWindowMakesASetAndColoursIt)
     EXPECT_TRUE(d.IsWindowVisible());
     EXPECT_EQ(d.GetDlgItem(SetList)->GetCurSel(), 0);
 
+    // Undone under the shown window, the set leaves its list; its buttons go with it.
+    GetUndoManager()->Undo();
+    EXPECT_EQ(EqualSegmentSets(), nullptr);
+    EXPECT_EQ(d.GetDlgItem(SetList)->GetCount(), 0);
+    EXPECT_FALSE(DlgEnabled(d, E::DeleteSet));
+    GetUndoManager()->Redo();
+    ASSERT_NE(EqualSegmentSets(), nullptr);
+    EXPECT_EQ(d.GetDlgItem(SetList)->GetCount(), 1);
+    d.SendCommand(E::DeleteSet);
+    EXPECT_EQ(EqualSegmentSets(), nullptr);
+    GetUndoManager()->Undo();
+
     const CCommandUi before = Ui(DrawEqualSegmentsCommandId);
     EXPECT_TRUE(before.enabled);
     table.Run(DrawEqualSegmentsCommandId);
