@@ -12,6 +12,7 @@
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -30,17 +31,22 @@ std::string NumberText(double value)
     return buffer;
 }
 
-// Unreadable text counts as 0, as an empty field does.
-double Number(const std::string& text)
+// A field's number (a length in the current unit, or a plain number) into value. A field
+// the user can reach that cannot be read is named to them and refuses OK; one out of reach
+// keeps its value.
+bool ReadField(const std::string& text, bool reachable, const std::string& label, bool length, double& value)
 {
-    double value = 0.0;
-    return std::sscanf(text.c_str(), "%lf", &value) == 1 ? value : 0.0;
-}
-
-double Length(const std::string& text)
-{
-    double cm = 0.0;
-    return ParseLength(text, &cm) ? cm : 0.0;
+    double read = 0.0;
+    const bool readable = length ? ParseLength(text, &read) != 0 : std::sscanf(text.c_str(), "%lf", &read) == 1;
+    if (readable)
+        value = read;
+    else if (reachable) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 label + (length ? ": this cannot be read as a length." : ": this cannot be read as a number."),
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+        return false;
+    }
+    return true;
 }
 
 void TextModel(CFormModel& model, Texts& texts)
@@ -200,9 +206,14 @@ bool RunInsertAlongWindow(CInsertAlongSegmentDlg& dlg)
         // An unreadable count keeps the window open, without a word.
         if (!dlg.CanClose())
             return false;
-        dlg.Distance = Length(texts[SpacingEdit]);
-        dlg.Length = Length(texts[LengthEdit]);
-        dlg.Angle = Number(texts[AngleEdit]) / Degrees;
+        double distance = dlg.Distance, length = dlg.Length, angle = dlg.Angle * Degrees;
+        if (!ReadField(texts[SpacingEdit], dlg.SpacingEnabled(), "Spacing", true, distance) ||
+            !ReadField(texts[LengthEdit], dlg.LengthEnabled(), model.label(LengthLabel), true, length) ||
+            !ReadField(texts[AngleEdit], dlg.AngleEnabled(), "Angle (degrees)", false, angle))
+            return false;
+        dlg.Distance = distance;
+        dlg.Length = length;
+        dlg.Angle = angle / Degrees;
         return true;
     };
     return RunFormWindow("Insert Along Segment", controls, model);
@@ -267,8 +278,13 @@ bool RunPointAtDistanceWindow(CPointAtDistanceDlg& dlg)
         }
     };
     model.ok = [&] {
-        dlg.First = Length(texts[FirstEdit]);
-        dlg.Second = Length(texts[SecondEdit]);
+        const bool offset = dlg.SecondFieldShown();
+        double first = dlg.First, second = dlg.Second;
+        if (!ReadField(texts[FirstEdit], true, offset ? "Offset x" : "Distance", true, first) ||
+            !ReadField(texts[SecondEdit], offset, "Offset y", true, second))
+            return false;
+        dlg.First = first;
+        dlg.Second = second;
         return true;
     };
     return RunFormWindow("Point at Distance", controls, model);

@@ -78,6 +78,12 @@ int RunBlockDimensionCommand(int id)
     return 0;
 }
 
+bool CanAddBlockDimension()
+{
+    const Celement* piece = GetCurrentPiece();
+    return piece && !piece->IsTemplate() && piece->CountSelectedPoints(0) > 0;
+}
+
 bool CanGenerateSizes()
 {
     CMeasureTable values;

@@ -15,6 +15,8 @@ constexpr int GenerateSizesStepStringId = 60078;
 // current piece in one undo step; when the rules cannot be solved afterwards the step is
 // undone at once and a message says so. 1 when the dimension stays.
 int RunBlockDimensionCommand(int id);
+// Their enabling: a current piece other than the template with some points selected.
+bool CanAddBlockDimension();
 
 // 1 when the edit was confirmed and the rules solved; 0 when cancelled, when the points
 // cannot be had, or when the solve failed (then a message says so and the edit stays,

@@ -2,17 +2,21 @@
 
 #include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/DimensionCommands.h"
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
+#include "patrona/dialogs/EqualSegmentsDlg.h"
+#include "patrona/dialogs/EqualSegmentsWindow.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 
 namespace {
@@ -43,6 +47,7 @@ void ResetPieceCommandState()
     DestroyPieceDialog();
     DestroyRotateDialog();
     DestroyEqualPointsDialog();
+    DestroyEqualSegmentsWindow();
     ScalePercentX = ScalePercentY = 0.0;
     ResetPieceLabelHooks();
 }
@@ -74,4 +79,23 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand, [] { return CanCreateEqualPoints() != 0; });
     AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,
                  [] { return GetSelectedMarkedPosition(nullptr) != 0; });
+    for (int id : {BlockDimensionXCommandId, BlockDimensionYCommandId})
+        table.AddRow(
+            id, [](int command) { return RunBlockDimensionCommand(command) >= 0; },
+            [](int, CCommandUi& ui) { ui.enabled = CanAddBlockDimension(); });
+    table.AddRow(
+        GenerateSizesCommandId, [](int) { return RunGenerateSizesCommand() >= 0; },
+        [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
+    AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
+    AddWindowRow(table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
+    table.AddRow(
+        DrawEqualSegmentsCommandId,
+        [](int) {
+            ToggleDrawEqualSegments();
+            return true;
+        },
+        [](int, CCommandUi& ui) {
+            ui.enabled = UpdateDrawEqualSegments();
+            ui.checked = DrawEqualSegments() != 0;
+        });
 }

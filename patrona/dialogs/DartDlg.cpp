@@ -7,6 +7,7 @@
 
 #include "misc/MiscDLL.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/DartWindows.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/notches/Dart.h"
@@ -204,7 +205,10 @@ bool RunDartDialog(CDartDlg& dlg)
 {
     dlg.OnInitDialog();
     dlg.accepted = 0;
-    CallHook(dartDialogHooks.RunDartDialog, dlg);
+    if (dartDialogHooks.RunDartDialog)
+        dartDialogHooks.RunDartDialog(dlg);
+    else
+        RunDartWindow(dlg);
     return dlg.accepted != 0;
 }
 
@@ -236,7 +240,10 @@ int RunDartLegsDialog(int startLonger)
 {
     CDartLegsDlg dlg(startLonger);
     dlg.OnInitDialog();
-    CallHook(dartDialogHooks.RunDartLegsDialog, dlg);
+    if (dartDialogHooks.RunDartLegsDialog)
+        dartDialogHooks.RunDartLegsDialog(dlg);
+    else
+        RunDartLegsWindow(dlg);
     return dlg.mode;
 }
 

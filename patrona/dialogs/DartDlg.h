@@ -98,7 +98,7 @@ std::string TrimmedDartText(const std::string& text, size_t length);
 struct CDartDialogHooks {
     std::function<void(CDartDlg& dlg)> RunDartDialog;
     std::function<void(CDartLegsDlg& dlg)> RunDartLegsDialog;
-    // Unset: the dart tool takes the share its mouse gave without asking.
+    // Unset: the transfer window asks.
     std::function<void(class CDartTransferDlg& dlg)> RunDartTransferDialog;
     std::function<void(class CDartRowDlg& dlg)> RunDartRowDialog;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartWindows.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ModelHooks.h"
 
@@ -77,6 +78,9 @@ bool RunDartTransferDialog(CDartTransferDlg& dlg)
 {
     dlg.OnInitDialog();
     dlg.accepted = 0;
-    CallHook(DartDialogHooks().RunDartTransferDialog, dlg);
+    if (DartDialogHooks().RunDartTransferDialog)
+        DartDialogHooks().RunDartTransferDialog(dlg);
+    else
+        RunDartTransferWindow(dlg);
     return dlg.accepted != 0;
 }

@@ -58,6 +58,7 @@ public:
     const std::vector<std::string>& SetNames() const { return m_names; }
     const std::vector<int>& SetMemberCounts() const { return m_counts; }
     const std::string& FactorText() const { return m_factorText; }
+    const std::string& Name() const { return m_name; }
 
     CEqualSegmentSet* CurrentSet = nullptr;
     CEqualSegment* CurrentMember = nullptr;

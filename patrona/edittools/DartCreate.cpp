@@ -13,6 +13,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartWindows.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/edittools/MovePointTool.h"
@@ -175,7 +176,9 @@ bool SpreadRangeForDart(Celement& piece)
     CContourPoint* cut = piece.GetMarkedPointA();
     CContourPoint* pivot = piece.GetMarkedPointB();
     double startWidth = 0.0, endWidth = 0.0;
-    if (!cut || !pivot || !Hooks.SpreadWidths || !Hooks.SpreadWidths(startWidth, endWidth))
+    if (!cut || !pivot)
+        return false;
+    if (!(Hooks.SpreadWidths ? Hooks.SpreadWidths(startWidth, endWidth) : RunSpreadWidthsWindow(startWidth, endWidth)))
         return false;
     const Cpoint_type c = Base(*cut), v = Base(*pivot);
     if (!SpreadAtPoint(piece, cut, pivot, startWidth, endWidth, std::hypot(c.x - v.x, c.y - v.y)))

@@ -18,7 +18,7 @@ constexpr int SpreadDartStepName = 60501;
 
 // The spread dialog of slash and spread: the opening widths on the start side (the outline
 // before the cut point) and on the end side, proposed in, chosen out. False when refused;
-// unset: slash and spread cannot run and ends without a change.
+// unset: the spread window asks.
 struct CDartCreationHooks {
     std::function<bool(double& startWidth, double& endWidth)> SpreadWidths;
 };

@@ -654,11 +654,9 @@ void InstallDartTool()
     };
     BoardMouseHooks().move[DartStepShare] = [](unsigned, int x, int y) { FollowShare(x, y); };
     InstallDartCreation();
-    // The share dialog, when its window exists; else the mouse's share stands.
+    // The share dialog: a script's when one answers it, else its window.
     if (!Hooks.TransferDialog)
         Hooks.TransferDialog = [](double& percent, double range, double radius, double opening) {
-            if (!DartDialogHooks().RunDartTransferDialog)
-                return true;
             CDartTransferDlg dlg(percent, range, radius, opening);
             if (!RunDartTransferDialog(dlg))
                 return false;

@@ -3,6 +3,7 @@
 // objects, Cancel changes nothing.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
@@ -101,6 +103,50 @@ TEST_F(CommandWindowsTest, TheInsertAlongWindowFollowsTheTypeAndShares)
     EXPECT_EQ(Steps(), steps + 1);
 }
 
+// A field the user can reach that cannot be read is named and keeps the window open; the
+// corrected field places the objects.
+TEST_F(CommandWindowsTest, TheInsertAlongWindowRefusesAFieldItCannotRead)
+{
+    enum : int { LengthEdit = 1476 };
+    struct Case {
+        const char* name;
+        int type, field;
+        const char* named;
+    };
+    const Case cases[] = {{"spacing", Notches, Spacing, "Spacing"},
+                          {"a button's radius", Buttons, LengthEdit, "Radius"},
+                          {"a line's angle", Lines, Angle, "Angle (degrees)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> told;
+        ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+            told.push_back(text);
+            return platform::IDOK;
+        };
+        const size_t before = NotchPlaces().size();
+        auto ran = AnswerDialog([&](Dialog& d) {
+            d.SendCommand(c.type);
+            // Out of reach, an unreadable field is no hindrance.
+            if (c.type == Buttons)
+                DlgType(d, Angle, "steep");
+            const std::string kept = d.GetDlgItemText(c.field);
+            DlgType(d, c.field, "abc");
+            d.SendCommand(platform::IDOK);
+            EXPECT_FALSE(d.ModalEnded());
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].rfind(c.named, 0), 0u) << told[0];
+            DlgType(d, c.field, kept);
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+            EXPECT_EQ(told.size(), 1u);
+        });
+        OnInsertAlongSegment();
+        EXPECT_TRUE(*ran);
+        if (c.type == Notches)
+            EXPECT_EQ(NotchPlaces().size(), before + 2);
+    }
+}
+
 enum : int { NotchRadio = 139, PointRadio = 146, AlongRadio = 23481, OffsetRadio = 23480 };
 enum : int { FirstEdit = 23484, SecondEdit = 23486, AlongLabel = 23483 };
 
@@ -141,6 +187,35 @@ TEST_F(CommandWindowsTest, ThePointAtDistanceWindowShowsTheFieldsOfItsChoice)
     EXPECT_TRUE(*ran);
     EXPECT_EQ(NotchPlaces().size(), 1u);
     EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(CommandWindowsTest, ThePointAtDistanceWindowRefusesAFieldItCannotRead)
+{
+    SelectContourPointRange(m_piece->GetPointAt(0), m_piece->GetPointAt(0), 0, 1, 0);
+    std::vector<std::string> told;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        told.push_back(text);
+        return platform::IDOK;
+    };
+    const int steps = Steps();
+    auto ran = AnswerDialog([&](Dialog& d) {
+        // Along the contour the second field is out of reach.
+        DlgType(d, SecondEdit, "abc");
+        DlgType(d, FirstEdit, "");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        d.SendCommand(OffsetRadio);
+        DlgType(d, FirstEdit, FormatLength(1.0));
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].rfind("Distance", 0), 0u) << told[0];
+        EXPECT_EQ(told[1].rfind("Offset y", 0), 0u) << told[1];
+        d.SendCommand(platform::IDCANCEL);
+    });
+    OnPointAtDistance();
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(Steps(), steps);
 }
 
 }  // namespace

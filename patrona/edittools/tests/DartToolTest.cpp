@@ -43,6 +43,8 @@ protected:
                   nullptr);
         piece->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        // The share the mouse gave stands, as a person pressing OK at once would have it.
+        DartToolHooks().TransferDialog = [](double&, double, double, double) { return true; };
         SetToolMode(ToolModeDart);
     }
     static Celement* Piece() { return Design().PieceArray->GetAt(0); }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "patrona/commands/CommandTable.h"
 #include "patrona/commands/DimensionCommands.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/piece/ModelHooks.h"
@@ -525,6 +527,30 @@ TEST_F(Dimension, AlongTheContourTheLineFollowsItsCurves)
 }
 
 }  // namespace
+TEST_F(Dimension, TheBlockRowsNeedSelectedPointsOnARealPiece)
+{
+    CCommandTable table;
+    AddPieceCommandRows(table);
+    auto enabled = [&](int id) {
+        CCommandUi ui;
+        EXPECT_TRUE(table.UpdateState(id, ui));
+        return ui.enabled != 0;
+    };
+    EXPECT_FALSE(enabled(BlockDimensionXCommandId));
+    Celement* piece = Piece(6);
+    piece->SetOnBoard(1);
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    EXPECT_FALSE(enabled(BlockDimensionYCommandId));
+    piece->GetPointAt(3)->SetSelected(1);
+    piece->GetPointAt(4)->SetSelected(1);
+    EXPECT_TRUE(enabled(BlockDimensionXCommandId));
+    EXPECT_TRUE(enabled(BlockDimensionYCommandId));
+    piece->SetTemplate(1);
+    EXPECT_FALSE(enabled(BlockDimensionXCommandId));
+    piece->SetTemplate(0);
+    EXPECT_TRUE(table.Run(BlockDimensionYCommandId));
+    EXPECT_EQ(Count(*Design().PieceArray->GetAt(Design().CurrentPieceIndex), SpecialKindBlockDim), 1);
+}
 
 namespace {
 
@@ -571,10 +597,15 @@ protected:
 
 TEST_F(GenerateSizes, EverySizeChosenTakesItsOwnValue)
 {
-    EXPECT_FALSE(CanGenerateSizes());
+    CCommandTable table;
+    AddPieceCommandRows(table);
+    CCommandUi ui;
+    ASSERT_TRUE(table.UpdateState(GenerateSizesCommandId, ui));
+    EXPECT_FALSE(ui.enabled);
     AddFixedDimension(piece, 1, "w", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, false);
-    EXPECT_TRUE(CanGenerateSizes());
-    EXPECT_EQ(RunGenerateSizesCommand(), 0);  // no values dialog: nothing happens
+    table.UpdateState(GenerateSizesCommandId, ui);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_TRUE(table.Run(GenerateSizesCommandId));  // no values dialog: nothing happens
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
     Answer({"6", "10", "12"}, {1, 1, 0});
     EXPECT_EQ(RunGenerateSizesCommand(), 1);

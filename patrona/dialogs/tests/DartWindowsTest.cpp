@@ -1,0 +1,137 @@
+// The dart windows and the spread widths window as a person uses them when no script
+// answers the dialog: what the controls show, typing and clicks reaching the class, OK and
+// Cancel.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartTransferDlg.h"
+#include "patrona/dialogs/DartWindows.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartLegs.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/DialogInput.h"
+
+namespace {
+
+using platform::Dialog;
+using platform::headless::PendingDialogHandlers;
+
+class DartWindows : public PieceModelFixture {
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(PendingDialogHandlers(), 0);
+        PieceModelFixture::TearDown();
+    }
+};
+
+TEST_F(DartWindows, TheDartWindowFollowsTheDialogAndKeepsAReadableDepth)
+{
+    using D = CDartDlg;
+    CDartDlg dlg(3.0, 1, 0, 1, DartDrillNone, 0.0, 0.5, -1, 0, "", 0);
+    auto ran = AnswerDialog([](Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(D::DepthEdit), FormatLength(3.0));
+        EXPECT_TRUE(DlgChecked(d, D::ModeNone));
+        EXPECT_FALSE(DlgEnabled(d, D::DistanceEdit));
+        EXPECT_FALSE(DlgEnabled(d, D::OverlapSideA));
+        d.SendCommand(D::ModeDrill);
+        EXPECT_TRUE(DlgEnabled(d, D::DistanceEdit));
+        d.SendCommand(D::OverlapBox);
+        EXPECT_TRUE(DlgEnabled(d, D::OverlapSideB));
+        d.SendCommand(D::OverlapSideB);
+        DlgType(d, D::DistanceEdit, FormatLength(1.5));
+        DlgType(d, D::NameEdit, " Waist ");
+        // A depth that is not a length keeps the window open.
+        DlgType(d, D::DepthEdit, "deep");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        DlgType(d, D::DepthEdit, FormatLength(2.5));
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(RunDartDialog(dlg));
+    EXPECT_TRUE(*ran);
+    EXPECT_DOUBLE_EQ(dlg.depth, 2.5);
+    EXPECT_EQ(dlg.overlap, -2);
+    EXPECT_EQ(dlg.drillMode, DartModeOfRadio(D::ModeDrill));
+    EXPECT_DOUBLE_EQ(dlg.drillDistance, 1.5);
+    EXPECT_EQ(dlg.name, "Waist");
+
+    CDartDlg cancelled(3.0, 1, 0, 1, DartDrillNone, 0.0, 0.5, -1, 0, "", 0);
+    AnswerDialog([](Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_FALSE(RunDartDialog(cancelled));
+}
+
+TEST_F(DartWindows, TheLegsWindowNamesTheChangingLegAndGivesTheChoice)
+{
+    for (int startLonger : {0, 1}) {
+        CDartLegsDlg probe(startLonger);
+        probe.OnInitDialog();
+        auto ran = AnswerDialog([&](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(CDartLegsDlg::StartToEnd), probe.Label(CDartLegsDlg::StartToEnd));
+            EXPECT_EQ(d.GetDlgItemText(CDartLegsDlg::EndToStart), probe.Label(CDartLegsDlg::EndToStart));
+            EXPECT_TRUE(DlgChecked(d, CDartLegsDlg::Bisector));
+            d.SendCommand(CDartLegsDlg::Mean);
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_EQ(RunDartLegsDialog(startLonger), DartLegsMean);
+        EXPECT_TRUE(*ran);
+    }
+    AnswerDialog([](Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_EQ(RunDartLegsDialog(1), -1);
+}
+
+TEST_F(DartWindows, TheTransferWindowsFieldsFollowEachOther)
+{
+    CDartTransferDlg dlg(100.0, 1.0, 2.0, 1.0);
+    auto ran = AnswerDialog([](Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::LengthEdit), FormatLength(2.0));
+        DlgType(d, CDartTransferDlg::PercentEdit, "50");
+        EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::LengthEdit), FormatLength(1.0));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(RunDartTransferDialog(dlg));
+    EXPECT_TRUE(*ran);
+    EXPECT_DOUBLE_EQ(dlg.percent, 50.0);
+    CDartTransferDlg cancelled(100.0, 1.0, 2.0, 1.0);
+    AnswerDialog([](Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_FALSE(RunDartTransferDialog(cancelled));
+}
+
+TEST_F(DartWindows, TheSpreadWindowRefusesAWidthItCannotRead)
+{
+    std::string told;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        told = text;
+        return platform::IDOK;
+    };
+    double start = 1.0, end = 0.0;
+    auto ran = AnswerDialog([&](Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(1001), FormatLength(1.0));
+        DlgType(d, 1002, "wide");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        EXPECT_NE(told.find("end side"), std::string::npos);
+        DlgType(d, 1001, FormatLength(0.5));
+        DlgType(d, 1002, FormatLength(2.0));
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(RunSpreadWidthsWindow(start, end));
+    EXPECT_TRUE(*ran);
+    EXPECT_DOUBLE_EQ(start, 0.5);
+    EXPECT_DOUBLE_EQ(end, 2.0);
+    AnswerDialog([](Dialog& d) {
+        DlgType(d, 1001, FormatLength(3.0));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_FALSE(RunSpreadWidthsWindow(start, end));
+    EXPECT_DOUBLE_EQ(start, 0.5);
+}
+
+}  // namespace
