@@ -67,11 +67,10 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
         MarkDesignWriteError();
         return;
     }
-    for (int i = 0; i < n; ++i)
-        if (putc_unlocked(bytes[i], file) == EOF) {
-            MarkDesignWriteError();
-            return;
-        }
+    // Unlocked like the reads; one call per value, not per byte.
+    if (n == 1 ? putc_unlocked(bytes[0], file) == EOF
+               : fwrite_unlocked(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
+        MarkDesignWriteError();
 }
 
 // A memory-stream read of n bytes that would pass the allocated end counts an error
@@ -388,8 +387,13 @@ void WriteDesignText(const char* text, FILE* file)
 {
     if (!text)
         return;
-    for (; *text; ++text)
-        WriteDesignByte(static_cast<unsigned char>(*text), file);
+    if (Memory()) {
+        for (; *text; ++text)
+            WriteDesignByte(static_cast<unsigned char>(*text), file);
+        return;
+    }
+    if (const size_t n = std::strlen(text))
+        RawWriteBytes(reinterpret_cast<const uint8_t*>(text), static_cast<int>(n), file);
 }
 
 void WriteDesignString(const char* text, FILE* file)
@@ -405,8 +409,12 @@ void WriteDesignBlock(const unsigned char* bytes, FILE* file, int length)
     if (length < 0 || (length > 0 && !bytes))
         length = 0;
     WriteDesignLong(length, file);
-    for (int i = 0; i < length; ++i)
-        WriteDesignByte(bytes[i], file);
+    if (Memory()) {
+        for (int i = 0; i < length; ++i)
+            WriteDesignByte(bytes[i], file);
+    } else if (length > 0) {
+        RawWriteBytes(bytes, length, file);
+    }
 }
 
 void WriteDesignModeMarkers(FILE* file)
