@@ -67,10 +67,18 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
         MarkDesignWriteError();
         return;
     }
-    // Unlocked like the reads; one call per value, not per byte.
-    if (n == 1 ? putc_unlocked(bytes[0], file) == EOF
-               : fwrite_unlocked(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
-        MarkDesignWriteError();
+    // Unlocked like the reads. A value's few bytes go through the inline put (cheaper
+    // than a library call); texts and blocks in one call.
+    if (n > 16) {
+        if (fwrite_unlocked(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
+            MarkDesignWriteError();
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        if (putc_unlocked(bytes[i], file) == EOF) {
+            MarkDesignWriteError();
+            return;
+        }
 }
 
 // A memory-stream read of n bytes that would pass the allocated end counts an error
