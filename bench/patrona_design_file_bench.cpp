@@ -40,7 +40,8 @@ void BM_SaveLargeDesign(benchmark::State& state)
 BENCHMARK(BM_SaveLargeDesign)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The same design written as a stream to a sink that keeps nothing: the work of the
-// save without the disk (what the disk adds depends on the machine).
+// save without the disk (what the disk adds depends on the machine). CPU time counts
+// every thread (the summary measures its pieces on several).
 void BM_WriteLargeDesignStream(benchmark::State& state)
 {
     ResetPatronaState();
@@ -60,7 +61,12 @@ void BM_WriteLargeDesignStream(benchmark::State& state)
     std::fclose(sink);
     ResetPatronaState();
 }
-BENCHMARK(BM_WriteLargeDesignStream)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteLargeDesignStream)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_OpenLargeDesign(benchmark::State& state)
 {
