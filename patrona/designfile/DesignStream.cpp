@@ -67,8 +67,15 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
         MarkDesignWriteError();
         return;
     }
-    // Unlocked like the reads. A value's few bytes go through the inline put (cheaper
-    // than a library call); texts and blocks in one call.
+    // Unlocked like the reads. A value's few bytes go straight into the stream's buffer
+    // when they fit (what the inline put does byte by byte), texts and blocks in one call.
+#ifdef __GLIBC__
+    if (n <= 16 && file->_IO_write_end - file->_IO_write_ptr >= n) {
+        std::memcpy(file->_IO_write_ptr, bytes, static_cast<size_t>(n));
+        file->_IO_write_ptr += n;
+        return;
+    }
+#endif
     if (n > 16) {
         if (fwrite_unlocked(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
             MarkDesignWriteError();
