@@ -217,7 +217,7 @@ private:
     bool SizeName();
     bool SecondSizeName();
     bool Piece(int tag);
-    void LinkLastPieces();
+    bool LinkLastPieces();
     bool Guides();
     bool ReadReals(double* values, int n, bool keep);
     void FixUp();
@@ -342,18 +342,23 @@ bool CDesignReader::Piece(int tag)
     return true;
 }
 
-void CDesignReader::LinkLastPieces()
+bool CDesignReader::LinkLastPieces()
 {
     CPieceArray& pieces = *d.PieceArray;
     const int last = pieces.GetCount(1) - 1;
     if (last - 1 < firstPiece)
-        return;  // needs two pieces of this read
+        return true;  // needs two pieces of this read
+    // A chain holds one linked piece: a piece that already heads a chain cannot join
+    // another (its own linked piece would be cut loose), nor can a chain take a second.
+    if (pieces.GetAt(last)->GetLinkedPiece() || pieces.GetAt(last - 1)->GetLinkedPiece())
+        return false;
     Celement* linked = pieces.RemoveAt(last);
     Celement* owner = pieces.GetAt(last - 1);
     while (Cspecial_list* special = linked->GetFirstSpecial())
         linked->DeleteSpecial(special, 0);
     owner->LinkPiece(linked);
     linked->SetSeamPiece(1);
+    return true;
 }
 
 bool CDesignReader::Guides()
@@ -398,7 +403,7 @@ bool CDesignReader::Record(int tag)
     case TagSizeName: return SizeName();
     case TagPiece:
     case TagLinkedPiece: return Piece(tag);
-    case TagLinkEnd: LinkLastPieces(); return true;
+    case TagLinkEnd: return LinkLastPieces();
     case TagBaseSize: {
         const int v = ReadDesignInt(file);
         baseSeen = true;
