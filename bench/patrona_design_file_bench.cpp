@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -37,6 +38,35 @@ void BM_SaveLargeDesign(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveLargeDesign)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same design written as a stream to a sink that keeps nothing: the work of the
+// save without the disk (what the disk adds depends on the machine). CPU time counts
+// every thread (the summary measures its pieces on several).
+void BM_WriteLargeDesignStream(benchmark::State& state)
+{
+    ResetPatronaState();
+    BuildSyntheticDesign(200, 500, 40);
+    FILE* sink = std::fopen("/dev/null", "wb");
+    if (!sink) {
+        state.SkipWithError("no /dev/null");
+        return;
+    }
+    std::setvbuf(sink, nullptr, _IOFBF, 1 << 20);
+    const int noSummary = state.range(0) ? 0 : 1;
+    for (auto _ : state) {
+        std::rewind(sink);
+        WriteDesignStream(sink, SaveScopeDesign, noSummary, 1, 1, 1);
+        std::fflush(sink);
+    }
+    std::fclose(sink);
+    ResetPatronaState();
+}
+BENCHMARK(BM_WriteLargeDesignStream)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_OpenLargeDesign(benchmark::State& state)
 {

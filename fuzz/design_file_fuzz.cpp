@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadDesignStream(out);
         std::fclose(out);
     }
-    ClearDesign(0, 0, 0);
+    // Everything the input made goes now: an object the reader lost is then a leak of
+    // this input, found at once instead of at the end of the run.
+    ResetPatronaState();
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "patrona/designfile/InlineObjects.h"
 #include "patrona/designfile/DesignSummary.h"
 #include "patrona/designfile/ReadFixups.h"
+#include "patrona/designfile/WriteBehindFile.h"
 #include "patrona/geomops/IdRenumber.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/SpecialList.h"
@@ -216,7 +217,7 @@ private:
     bool SizeName();
     bool SecondSizeName();
     bool Piece(int tag);
-    void LinkLastPieces();
+    bool LinkLastPieces();
     bool Guides();
     bool ReadReals(double* values, int n, bool keep);
     void FixUp();
@@ -341,18 +342,23 @@ bool CDesignReader::Piece(int tag)
     return true;
 }
 
-void CDesignReader::LinkLastPieces()
+bool CDesignReader::LinkLastPieces()
 {
     CPieceArray& pieces = *d.PieceArray;
     const int last = pieces.GetCount(1) - 1;
     if (last - 1 < firstPiece)
-        return;  // needs two pieces of this read
+        return true;  // needs two pieces of this read
+    // A chain holds one linked piece: a piece that already heads a chain cannot join
+    // another (its own linked piece would be cut loose), nor can a chain take a second.
+    if (pieces.GetAt(last)->GetLinkedPiece() || pieces.GetAt(last - 1)->GetLinkedPiece())
+        return false;
     Celement* linked = pieces.RemoveAt(last);
     Celement* owner = pieces.GetAt(last - 1);
     while (Cspecial_list* special = linked->GetFirstSpecial())
         linked->DeleteSpecial(special, 0);
     owner->LinkPiece(linked);
     linked->SetSeamPiece(1);
+    return true;
 }
 
 bool CDesignReader::Guides()
@@ -397,7 +403,7 @@ bool CDesignReader::Record(int tag)
     case TagSizeName: return SizeName();
     case TagPiece:
     case TagLinkedPiece: return Piece(tag);
-    case TagLinkEnd: LinkLastPieces(); return true;
+    case TagLinkEnd: return LinkLastPieces();
     case TagBaseSize: {
         const int v = ReadDesignInt(file);
         baseSeen = true;
@@ -979,10 +985,13 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     std::string temp = folder + "/.dsnsave.XXXXXX";
     const int fd = mkstemp(temp.data());
-    FILE* file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
+    // The disk writing runs along with the save: the flush at the end waits for little.
+    FILE* file = fd >= 0 ? OpenWriteBehindFile(fd) : nullptr;
     if (!file) {
-        if (fd >= 0)
+        if (fd >= 0) {
             ::close(fd);
+            std::remove(temp.c_str());
+        }
         MessageBox(WithPath(MsgCannotCreate, "The design %s cannot be written.", path), platform::MB_ICONERROR);
         return 0;
     }
@@ -990,14 +999,14 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     pathBeingWritten = path;
     WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
     pathBeingWritten.clear();
-    if (std::fflush(file) != 0 || fsync(fileno(file)) != 0)
+    if (std::fflush(file) != 0 || fsync(fd) != 0)
         MarkDesignWriteError();
     // Keep the old file's permissions on the new one.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0)
-        fchmod(fileno(file), old.st_mode & 07777);
+        fchmod(fd, old.st_mode & 07777);
     else
-        fchmod(fileno(file), 0644);
+        fchmod(fd, 0644);
     if (std::fclose(file) != 0)
         MarkDesignWriteError();
     if (!s.DesignWriteOk || std::rename(temp.c_str(), path.c_str()) != 0) {

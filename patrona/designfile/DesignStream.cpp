@@ -67,6 +67,20 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
         MarkDesignWriteError();
         return;
     }
+    // Unlocked like the reads. A value's few bytes go straight into the stream's buffer
+    // when they fit (what the inline put does byte by byte), texts and blocks in one call.
+#ifdef __GLIBC__
+    if (n <= 16 && file->_IO_write_end - file->_IO_write_ptr >= n) {
+        std::memcpy(file->_IO_write_ptr, bytes, static_cast<size_t>(n));
+        file->_IO_write_ptr += n;
+        return;
+    }
+#endif
+    if (n > 16) {
+        if (fwrite_unlocked(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
+            MarkDesignWriteError();
+        return;
+    }
     for (int i = 0; i < n; ++i)
         if (putc_unlocked(bytes[i], file) == EOF) {
             MarkDesignWriteError();
@@ -388,8 +402,13 @@ void WriteDesignText(const char* text, FILE* file)
 {
     if (!text)
         return;
-    for (; *text; ++text)
-        WriteDesignByte(static_cast<unsigned char>(*text), file);
+    if (Memory()) {
+        for (; *text; ++text)
+            WriteDesignByte(static_cast<unsigned char>(*text), file);
+        return;
+    }
+    if (const size_t n = std::strlen(text))
+        RawWriteBytes(reinterpret_cast<const uint8_t*>(text), static_cast<int>(n), file);
 }
 
 void WriteDesignString(const char* text, FILE* file)
@@ -405,8 +424,12 @@ void WriteDesignBlock(const unsigned char* bytes, FILE* file, int length)
     if (length < 0 || (length > 0 && !bytes))
         length = 0;
     WriteDesignLong(length, file);
-    for (int i = 0; i < length; ++i)
-        WriteDesignByte(bytes[i], file);
+    if (Memory()) {
+        for (int i = 0; i < length; ++i)
+            WriteDesignByte(bytes[i], file);
+    } else if (length > 0) {
+        RawWriteBytes(bytes, length, file);
+    }
 }
 
 void WriteDesignModeMarkers(FILE* file)

@@ -1,12 +1,19 @@
 #include "patrona/designfile/DesignSummary.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
@@ -72,6 +79,70 @@ void RuleLines(FILE* file, const std::string& library, int firstSet)
         Line(file, "-R  " + name + "  \r\n");
 }
 
+// Area in square metres and length in centimetres (saves run in centimetres).
+struct COutlineMeasure {
+    double area = 0.0;
+    double length = 0.0;
+};
+
+// The outline of every piece at every size of the first set, measured on a few threads.
+// A piece's measures depend on its own points alone and land in its own slots, so the
+// text does not depend on which thread measured what. Each thread rebuilds one path of
+// its own (the contours' caches would keep every size's curves of a large design after
+// a save, and a path per size would allocate its arrays and curve objects each time).
+std::vector<COutlineMeasure> MeasureOutlines(const std::vector<Celement*>& pieces, int sizes)
+{
+    std::vector<COutlineMeasure> measures(pieces.size() * static_cast<size_t>(sizes));
+    if (sizes <= 0)
+        return measures;
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        try {
+            // Device coordinates are not measured: a view of our own keeps the board's
+            // view (a hook into the program) out of the other threads.
+            const CDeviceMapping view;
+            CPathOptions options;
+            options.drawEnabled = 1;
+            options.view = &view;
+            CContourPath outline;
+            for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+                Celement* piece = pieces[i];
+                if (!piece || piece->GetPointCount() <= 0)
+                    continue;
+                const CContourPoint* end = piece->IsClosed() ? piece->GetFirstPoint() : piece->GetLastPoint();
+                for (int s = 0; s < sizes; ++s) {
+                    outline.Rebuild(piece, piece->GetFirstPoint(), end, s, options);
+                    measures[i * static_cast<size_t>(sizes) + static_cast<size_t>(s)] = {
+                        outline.GetArea() / 10000.0, outline.LengthBetween(0, 0)};
+                }
+            }
+        } catch (...) {
+            next = pieces.size();
+            const std::lock_guard<std::mutex> hold(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    // A few pieces are not worth a thread.
+    const size_t wanted = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, pieces.size() / 4});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads, same measures
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return measures;
+}
+
 }  // namespace
 
 std::string CopyAsToken(const std::string& text, size_t size)
@@ -100,15 +171,15 @@ void WriteTextSummary(FILE* file, const std::string& path)
     const std::vector<CSizeLabel> sizes = SizeLabels();
     for (const CSizeLabel& s : sizes)
         Line(file, "-S  " + s.label + "  1\r\n");
-    // One path of the summary's own, built again for every piece and size: the contours'
-    // caches would keep every size's curves of a large design after a save, and a path
-    // per size would allocate its arrays and curve objects each time.
-    CContourPath outline;
-    CPathOptions options;
-    options.drawEnabled = 1;
     const int count = d.PieceArray->GetCount(1);
+    std::vector<Celement*> pieces(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        pieces[static_cast<size_t>(i)] = d.PieceArray->GetAt(i);
+    // With the second set on, every label is a pair of sizes and reads zeros.
+    const int measuredSizes = d.SecondSizeSetEnabled ? 0 : d.SizeCount;
+    const std::vector<COutlineMeasure> measures = MeasureOutlines(pieces, measuredSizes);
     for (int i = 0; i < count; ++i) {
-        Celement* piece = d.PieceArray->GetAt(i);
+        Celement* piece = pieces[static_cast<size_t>(i)];
         if (!piece)
             continue;
         const std::string name = CopyAsToken(piece->GetName());
@@ -130,17 +201,11 @@ void WriteTextSummary(FILE* file, const std::string& path)
         if (d.SecondSizeSetEnabled && !r.SecondRuleLibrary.empty())
             RuleLines(file, r.SecondRuleLibrary, 0);
         for (const CSizeLabel& s : sizes) {
-            // Saves run in centimetres: area in square metres, length in centimetres.
-            double area = 0.0;
-            double length = 0.0;
-            if (s.second < 0 && piece->GetPointCount() > 0) {
-                outline.Rebuild(piece, piece->GetFirstPoint(),
-                                piece->IsClosed() ? piece->GetFirstPoint() : piece->GetLastPoint(), s.size, options);
-                area = outline.GetArea() / 10000.0;
-                length = outline.LengthBetween(0, 0);
-            }
+            COutlineMeasure m;
+            if (s.second < 0 && s.size < measuredSizes)
+                m = measures[static_cast<size_t>(i) * static_cast<size_t>(measuredSizes) + static_cast<size_t>(s.size)];
             char numbers[48];
-            std::snprintf(numbers, sizeof numbers, "%10.4f%8.2f", area, length);
+            std::snprintf(numbers, sizeof numbers, "%10.4f%8.2f", m.area, m.length);
             Line(file, "-E  " + label + "  " + s.label + "  1  " + numbers + "\r\n");
         }
     }

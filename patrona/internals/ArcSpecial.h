@@ -59,7 +59,8 @@ public:
     // Only the radius: the centres keep their places.
     void ScaleBy(double sx, double sy, int size) override;
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;
-    void SetSizeCount(int count) override { sizeCount = count; }
+    // The arrays follow the count: new sizes repeat the last one held.
+    void SetSizeCount(int count) override { Resize(count, sizeCount - 1); }
     int GetSizeCount() const override { return sizeCount; }
     Cspecial_list* Clone(int flag) const override;
     void AddSizes(int count) override;

@@ -886,6 +886,22 @@ TEST_F(DesignFile, DamagedFixturesEndWithAResult)
     EXPECT_GT(files, 0);
 }
 
+// Three pieces and then one link end after another: the second would put a piece that
+// already carries a linked piece under another one and cut its own loose. The read fails
+// there and every piece read so far is kept, in the array or in a chain.
+TEST_F(DesignFile, ALinkEndThatWouldBreakAChainFailsTheRead)
+{
+    ASSERT_EQ(OpenDesignFile(SourceFile("patrona/designfile/tests/fixtures/link-end-repeated.dsn").string()),
+              DesignReadFailed);
+    CloseHeldDesignFile();
+    ASSERT_EQ(PieceCount(), 2);
+    EXPECT_EQ(PieceAt(0).GetLinkedPiece(), nullptr);
+    Celement* linked = PieceAt(1).GetLinkedPiece();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->GetLinkedPiece(), nullptr);
+    EXPECT_EQ(linked->GetLinkOwner(), &PieceAt(1));
+}
+
 }  // namespace
 
 namespace {

@@ -148,6 +148,19 @@ TEST_F(ArcSpecial, SizeEditsCopyTheRightNeighbour)
         EXPECT_EQ(four.GetSizeCount(), 5);
         EXPECT_EQ(four.CentreAt(0).x, 1.0);
     }
+    // A piece given more sizes sets the count first and then inserts each new size: the
+    // arrays hold every size counted all along.
+    auto grown = Make(0, 1, 2, 1, 5, 6);
+    grown->SetSizeCount(3);
+    ASSERT_EQ(grown->GetSizeCount(), 3);
+    for (int at = 1; at < 3; ++at)
+        grown->InsertSizes(at, 1);
+    ASSERT_EQ(grown->GetSizeCount(), 5);
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(grown->CentreAt(s).x, 5.0) << s;
+    grown->SetSizeCount(2);
+    EXPECT_EQ(grown->GetSizeCount(), 2);
+    EXPECT_EQ(grown->CentreAt(4).y, 6.0);  // cut to the last size held
     auto moved = Make(0, 1, 2, 2);
     moved->Move(1, 1, 0, 0);
     EXPECT_EQ(moved->CentreAt(1).x, 0.0);

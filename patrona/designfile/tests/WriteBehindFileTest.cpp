@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "patrona/designfile/WriteBehindFile.h"
+
+namespace {
+
+// What a save does on the stream: runs of bytes, a tell, a step back to patch a length,
+// and on to the end; the descriptor then holds exactly those bytes.
+TEST(WriteBehindFile, HoldsWhatWasWrittenWithPatchesAcrossTheDiskStarts)
+{
+    const size_t lengths[] = {0, 1, 4096, (size_t(8) << 20) + 5, (size_t(17) << 20) + 3};
+    for (const size_t length : lengths) {
+        SCOPED_TRACE(length);
+        char name[] = "/tmp/write-behind.XXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        FILE* file = OpenWriteBehindFile(fd);
+        ASSERT_NE(file, nullptr);
+        std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+        std::vector<unsigned char> expected(length + 4);
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = static_cast<unsigned char>((i * 131) ^ (i >> 9));
+        // A placeholder length first, patched once the rest is written.
+        ASSERT_EQ(std::fwrite("\0\0\0\0", 1, 4, file), 4u);
+        for (size_t at = 4; at < expected.size();) {
+            const size_t n = std::min<size_t>(expected.size() - at, 1 + (at % 70001));
+            ASSERT_EQ(std::fwrite(expected.data() + at, 1, n, file), n);
+            at += n;
+        }
+        const long end = std::ftell(file);
+        EXPECT_EQ(end, static_cast<long>(expected.size()));
+        ASSERT_EQ(std::fseek(file, 0, SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(expected.data(), 1, 4, file), 4u);
+        ASSERT_EQ(std::fseek(file, end, SEEK_SET), 0);
+        ASSERT_EQ(std::fflush(file), 0);
+        EXPECT_EQ(fsync(fd), 0);
+        EXPECT_EQ(std::fclose(file), 0);  // closes fd too
+        EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+
+        FILE* back = std::fopen(name, "rb");
+        ASSERT_NE(back, nullptr);
+        std::vector<unsigned char> got(expected.size() + 1);
+        EXPECT_EQ(std::fread(got.data(), 1, got.size(), back), expected.size());
+        std::fclose(back);
+        got.resize(expected.size());
+        EXPECT_TRUE(got == expected);
+        std::remove(name);
+    }
+}
+
+// Reading back through the stream sees what was written.
+TEST(WriteBehindFile, ReadsBackThroughTheStream)
+{
+    char name[] = "/tmp/write-behind.XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    FILE* file = OpenWriteBehindFile(fd);
+    ASSERT_NE(file, nullptr);
+    const std::string text = "design bytes";
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    std::rewind(file);
+    char got[32] = {};
+    EXPECT_EQ(std::fread(got, 1, sizeof got, file), text.size());
+    EXPECT_EQ(std::string(got), text);
+    std::fclose(file);
+    std::remove(name);
+}
+
+}  // namespace
