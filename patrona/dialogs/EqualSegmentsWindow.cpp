@@ -35,7 +35,7 @@ std::vector<CFormControl> Controls()
         {E::ProportionalBox, K::CheckBox, "Proportional", {140, 200, 260, 218}},
         {E::CreateSet, K::Button, "Create", {10, 226, 90, 254}},
         {E::DeleteSet, K::Button, "Delete", {100, 226, 180, 254}},
-        {ColourCombo, K::ComboBox, "", {260, 10, 380, 32}},
+        {ColourCombo, K::DropList, "", {260, 10, 380, 32}},
         {E::ApplyColour, K::Button, "Colour", {390, 8, 470, 36}},
         FormLabel("Member", {260, 50, 330, 68}),
         {OrdinalText, K::Static, "", {340, 50, 380, 68}},
