@@ -45,6 +45,8 @@ public:
 
 private:
     NBox Bounds() const;
+    // Whether a corner at p lies on the raster grid (within the tolerance), and its cell.
+    bool OnGrid(const NPos& p, int& ix, int& iy) const;
 
     int m_step = 1;
     bool m_scoring = false;

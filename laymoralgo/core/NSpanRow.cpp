@@ -37,14 +37,16 @@ struct SpanBuffer {
 
 // Walks the spans of a row shifted by d: [s, e) per step.
 struct SpanWalk {
-    const std::vector<uint32_t>& v;
+    const uint32_t* v;
+    size_t n;
     size_t i = 0;
     i64 s = 0, e = 0;
-    SpanWalk(const std::vector<uint32_t>& values, i64 d) : v(values) { e = d; }
+    SpanWalk(const uint32_t* values, size_t count, i64 d) : v(values), n(count) { e = d; }
+    SpanWalk(const std::vector<uint32_t>& values, i64 d) : SpanWalk(values.data(), values.size(), d) {}
     // Next span (lengths of 0 included); false at the end.
     bool Next()
     {
-        if (i + 1 >= v.size())
+        if (i + 1 >= n)
             return false;
         s = e + v[i];
         e = s + v[i + 1];
@@ -96,11 +98,17 @@ void NSpanRow::Shift(int d)
     m_end = static_cast<int>(buf.end);
 }
 
-void NSpanRow::Union(const NSpanRow& other, int d)
+void NSpanRow::Union(const NSpanRow& other, int d) { UnionValues(other.m_v.data(), other.m_v.size(), d); }
+
+void NSpanRow::UnionValues(const uint32_t* values, size_t count, int d)
 {
-    SpanBuffer buf;
-    buf.v.reserve(m_v.size() + other.m_v.size());
-    SpanWalk a(m_v, 0), b(other.m_v, d);
+    // Merged into a buffer kept per thread and swapped in: the row's old storage becomes
+    // the next merge's buffer, so painting rasters does not allocate once warm.
+    static thread_local SpanBuffer buf;
+    buf.v.clear();
+    buf.end = 0;
+    buf.v.reserve(m_v.size() + count);
+    SpanWalk a(m_v, 0), b(values, count, d);
     bool ha = a.Next(), hb = b.Next();
     while (ha || hb) {
         if (hb && (!ha || b.s <= a.s)) {
@@ -117,10 +125,8 @@ void NSpanRow::Union(const NSpanRow& other, int d)
 
 void NSpanRow::AddSpan(int a, int b)
 {
-    NSpanRow one;
     const uint32_t vals[2] = {0, static_cast<uint32_t>(std::max(0, b - a))};
-    one.Assign(vals, 2);
-    Union(one, a);
+    UnionValues(vals, 2, a);
 }
 
 void NSpanRow::Intersect(const NSpanRow& other, int d)

@@ -3,6 +3,7 @@
 // gap counts from cell 0); a grid is an array of rows of one width. Values are 32-bit
 // and unions grow as needed, so rows have no span or position limit below kSpanLimit.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     bool IsSet(int cell) const;
 
 private:
+    void UnionValues(const uint32_t* values, size_t count, int d);
+
     std::vector<uint32_t> m_v;
     int m_end = 0;
 };
