@@ -261,7 +261,7 @@ void NSpanGrid::Resize(int rows, int width)
 void NSpanGrid::ClearRows()
 {
     for (NSpanRow& r : m_rows)
-        r.Reset();
+        r.Clear();
 }
 
 void NSpanGrid::ClearRange(int first, int last)
@@ -271,7 +271,7 @@ void NSpanGrid::ClearRange(int first, int last)
     if (last < 0 || last >= RowCount())
         last = RowCount() - 1;
     for (int i = first; i <= last; ++i)
-        m_rows[i].Reset();
+        m_rows[i].Clear();
 }
 
 int NSpanGrid::CountInRect(int row, int col, int rows, int cols) const

@@ -19,6 +19,12 @@ public:
     }
 
     void Reset();
+    // Empties the row but keeps its storage for the spans painted next.
+    void Clear()
+    {
+        m_v.clear();
+        m_end = 0;
+    }
     void Assign(const uint32_t* values, int count);
     int Count() const { return static_cast<int>(m_v.size()); }
     int End() const { return m_end; }
