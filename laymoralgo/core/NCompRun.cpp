@@ -103,6 +103,15 @@ double NCompRun::Score(const NSpanGrid& piece, const NPos& p)
     return -(5 * p.x + p.y);
 }
 
+double NCompRun::ColumnBound(const NSpanGrid& piece, const NPos& offset, int row, double best)
+{
+    // The score falls by one per column; two columns of slack keep every column that
+    // rounding might still let score best.
+    const double perRow =
+        m_scoring && piece.RowCount() > 0 ? static_cast<double>(piece.Width()) / piece.RowCount() : 5.0;
+    return -best - perRow * (row + offset.x) - offset.y + 2;
+}
+
 void NCompRun::SetRegion(double from, double to)
 {
     const double s = RasterScale();

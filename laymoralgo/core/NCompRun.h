@@ -25,6 +25,7 @@ public:
     NCompRun(NWorld& world, int cells, int step);
 
     double Score(const NSpanGrid& piece, const NPos& cell) override;
+    double ColumnBound(const NSpanGrid& piece, const NPos& offset, int row, double best) override;
 
     void SetRegion(double from, double to);
     // Places instances of every component still to place, larger areas first (maxArea
