@@ -206,11 +206,31 @@ int NSpanRow::OverlapLength(const NSpanRow& other, int d) const
     return static_cast<int>(std::min<i64>(total, kSpanLimit));
 }
 
-int NSpanRow::NextFit(const NSpanRow& other, int d) const
+int NSpanRow::NextFit(const NSpanRow& other, int d) const { return NextFit(other, d, nullptr); }
+
+int NSpanRow::NextFit(const NSpanRow& other, int d, FitHint* hint) const
 {
     SpanWalk a(m_v, 0), b(other.m_v, d);
-    if (!a.NextNonEmpty() || !b.NextNonEmpty())
+    if (!b.NextNonEmpty())
         return d;
+    // While other's first span is no further left than at the hint's call, the walk
+    // over this row passes through the state the hint holds: resume there.
+    if (hint && hint->valid && b.s >= hint->firstStart) {
+        if (hint->exhausted)
+            return d;
+        a.i = hint->index;
+        a.s = hint->start;
+        a.e = hint->end;
+    } else {
+        bool more = a.NextNonEmpty();
+        while (more && a.e <= b.s)
+            more = a.NextNonEmpty();
+        if (hint) {
+            *hint = FitHint{true, !more, b.s, a.i, a.s, a.e};
+        }
+        if (!more)
+            return d;
+    }
     for (;;) {
         if (a.e <= b.s) {
             if (!a.NextNonEmpty())
@@ -318,10 +338,13 @@ int NSpanGrid::FirstFit(const NSpanGrid& other, int row, int col, int maxCol) co
     if (n == 0)
         return col;
     const int step = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
+    // The shift only grows: each row pair's walk resumes where it last got to.
+    static thread_local std::vector<NSpanRow::FitHint> hints;
+    hints.assign(static_cast<size_t>(n), NSpanRow::FitHint{});
     int phase = 0, agreed = 0, shift = col;
     for (;;) {
         for (int i = phase; i < n; i += step) {
-            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift);
+            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift, &hints[static_cast<size_t>(i)]);
             if (e == shift) {
                 if (agreed == n)
                     return shift;

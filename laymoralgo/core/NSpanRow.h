@@ -44,6 +44,16 @@ public:
     // that moves the first conflicting span of other past this row's span and every
     // following gap too narrow for it.
     int NextFit(const NSpanRow& other, int d) const;
+    // Where a NextFit walk over this row got to before it met other's first span; valid
+    // for later calls with the same rows and a shift no smaller.
+    struct FitHint {
+        bool valid = false;
+        bool exhausted = false;
+        long long firstStart = 0;
+        size_t index = 0;
+        long long start = 0, end = 0;
+    };
+    int NextFit(const NSpanRow& other, int d, FitHint* hint) const;
     int LengthBefore(int i, int len) const;
     // Occupied cells, for tests and measures.
     int OccupiedCells() const;
