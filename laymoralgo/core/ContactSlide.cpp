@@ -51,9 +51,11 @@ double FreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, double 
         for (const NInst* o : obstacles) {
             if (o == m)
                 continue;
+            // The plain gap first: most obstacles are too far to need turning.
+            if (!(BoxGap(m->GetPlacedBox(), o->GetPlacedBox()) <= maxDist))
+                continue;
             const NBox ob = TransformBox(o->GetPlacedBox(), R);
-            if (A.maxx >= ob.minx && A.minx <= ob.maxx &&
-                BoxGap(m->GetPlacedBox(), o->GetPlacedBox()) <= maxDist)
+            if (A.maxx >= ob.minx && A.minx <= ob.maxx)
                 cands.push_back({o, ob});
         }
         std::stable_sort(cands.begin(), cands.end(),
