@@ -19,15 +19,11 @@ double OutlineDistance(const NShape& a, const NShape& b, double limit, NSegment*
 {
     double best = limit;
     NSegment scratch;
-    auto rings = [](const NShape& s) {
-        std::vector<const NPolygon*> r{&s.Outer()};
-        for (int h = 0; h < s.HoleCount(); ++h)
-            r.push_back(&s.Hole(h));
-        return r;
-    };
-    for (const NPolygon* ra : rings(a))
-        for (const NPolygon* rb : rings(b)) {
-            const double d = PolygonDropDistance(*ra, *rb, best, &scratch);
+    // Ring 0 is the outer one, then the holes: every pair of rings, outer pairs first.
+    const auto ring = [](const NShape& s, int k) -> const NPolygon& { return k == 0 ? s.Outer() : s.Hole(k - 1); };
+    for (int i = 0; i <= a.HoleCount(); ++i)
+        for (int j = 0; j <= b.HoleCount(); ++j) {
+            const double d = PolygonDropDistance(ring(a, i), ring(b, j), best, &scratch);
             KeepNearer(&best, edge, d, scratch);
         }
     return best;
@@ -45,17 +41,21 @@ double FreeDistance(const NInstPtrs& obstacles, const NInstPtrs& movers, double 
     double best = maxDist;
     bool found = false;
     NSegment contact;
+    std::vector<Candidate> cands;
+    cands.reserve(obstacles.size());
     for (const NInst* m : movers) {
         NShape moved = m->GetPlacedOutline();
         moved.Transform(R);
         const NBox A = moved.BoundingBox();
-        std::vector<Candidate> cands;
+        cands.clear();
         for (const NInst* o : obstacles) {
             if (o == m)
                 continue;
+            // The plain gap first: most obstacles are too far to need turning.
+            if (!(BoxGap(m->GetPlacedBox(), o->GetPlacedBox()) <= maxDist))
+                continue;
             const NBox ob = TransformBox(o->GetPlacedBox(), R);
-            if (A.maxx >= ob.minx && A.minx <= ob.maxx &&
-                BoxGap(m->GetPlacedBox(), o->GetPlacedBox()) <= maxDist)
+            if (A.maxx >= ob.minx && A.minx <= ob.maxx)
                 cands.push_back({o, ob});
         }
         std::stable_sort(cands.begin(), cands.end(),

@@ -4,11 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 double NGridFitter::Fit(NSpanGrid& piece, const NPos& offset, NPos& out, double best, int firstRow,
                         int lastRow, int step)
 {
     return FitSearch(*this, piece, offset, false, out, best, firstRow, -1, lastRow, -1, step);
+}
+
+double NGridFitter::ColumnBound(const NSpanGrid&, const NPos&, int, double)
+{
+    return std::numeric_limits<double>::infinity();
 }
 
 double FitSearch(NGridFitter& fitter, NSpanGrid& P, const NPos& offset, bool mirror, NPos& out, double& best,
@@ -36,7 +42,12 @@ double FitSearch(NGridFitter& fitter, NSpanGrid& P, const NPos& offset, bool mir
             const int r = row + step - 1 - i;
             if (!(r < rowHi - P.RowCount()))
                 continue;
-            const int c = G.FirstFit(P, r, colLo, colHi);
+            // A fit past the bound would score below best and end the band just as
+            // finding none does: the slide need not go there.
+            const double reach = fitter.ColumnBound(P, offset, r, best) + P.Width();
+            if (reach < colLo + P.Width())
+                break;
+            const int c = G.FirstFit(P, r, colLo, reach < colHi ? static_cast<int>(reach) : colHi);
             if (c < 0)
                 break;
             const double sc = fitter.Score(P, PointSum(NPos(r, c), offset));

@@ -18,6 +18,10 @@ public:
     virtual double Fit(NSpanGrid& piece, const NPos& offset, NPos& out, double best, int firstRow,
                        int lastRow, int step);
     virtual double Score(const NSpanGrid& piece, const NPos& cell) = 0;
+    // A column at or beyond which no cell of the row scores best or better, when the
+    // score is known to fall along the row; the default knows nothing and answers the
+    // largest column. The search then stops sliding the piece there.
+    virtual double ColumnBound(const NSpanGrid& piece, const NPos& offset, int row, double best);
 
     NSpanGrid region;
 };

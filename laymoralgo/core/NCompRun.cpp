@@ -103,6 +103,15 @@ double NCompRun::Score(const NSpanGrid& piece, const NPos& p)
     return -(5 * p.x + p.y);
 }
 
+double NCompRun::ColumnBound(const NSpanGrid& piece, const NPos& offset, int row, double best)
+{
+    // The score falls by one per column; two columns of slack keep every column that
+    // rounding might still let score best.
+    const double perRow =
+        m_scoring && piece.RowCount() > 0 ? static_cast<double>(piece.Width()) / piece.RowCount() : 5.0;
+    return -best - perRow * (row + offset.x) - offset.y + 2;
+}
+
 void NCompRun::SetRegion(double from, double to)
 {
     const double s = RasterScale();
@@ -235,16 +244,46 @@ NInst* NCompRun::MakeInst(NComp& comp, const NPos& point, int orient)
 
 void NCompRun::AddToRegion(const NInst& inst)
 {
-    AddCompRaster(*inst.GetComponent(), inst.GetPlacedBox().MinCorner(), inst.GetOrient(), inst.GetFold());
+    NComp& comp = *inst.GetComponent();
+    const NPos p = inst.GetPlacedBox().MinCorner();
+    const int orient = inst.GetOrient(), fold = inst.GetFold();
+    int ix = 0, iy = 0;
+    if (OnGrid(p, ix, iy)) {
+        region.Paint(GetRaster(comp, m_world, orient, fold), ix, iy);
+        return;
+    }
+    const double scale = RasterScale();
+    const NPos frame = Bounds().MinCorner();
+    const NInstRaster* r = inst.offGridRaster.get();
+    if (!r || !r->Matches(&comp, p, orient, fold, scale, frame)) {
+        auto made = std::make_shared<NInstRaster>();
+        made->comp = &comp;
+        made->at = p;
+        made->orient = orient;
+        made->fold = fold;
+        made->scale = scale;
+        made->frame = frame;
+        MakeOutlineRaster(comp, p, orient, fold, made->grid, made->origin);
+        r = made.get();
+        inst.offGridRaster = std::move(made);
+    }
+    region.Paint(r->grid, static_cast<int>(std::trunc(r->origin.x)), static_cast<int>(std::trunc(r->origin.y)));
 }
 
-void NCompRun::AddCompRaster(NComp& comp, const NPos& p, int orient, int fold)
+bool NCompRun::OnGrid(const NPos& p, int& ix, int& iy) const
 {
     const double s = RasterScale();
     const NBox b = Bounds();
     const double xs = s * (p.x - b.minx), ys = s * (p.y - b.miny);
-    const int ix = RoundHalfAway(xs), iy = RoundHalfAway(ys);
-    if (std::fabs(xs - ix) >= 0.001 || std::fabs(ys - iy) >= 0.001) {
+    ix = RoundHalfAway(xs);
+    iy = RoundHalfAway(ys);
+    return std::fabs(xs - ix) < 0.001 && std::fabs(ys - iy) < 0.001;
+}
+
+void NCompRun::AddCompRaster(NComp& comp, const NPos& p, int orient, int fold)
+{
+    int ix = 0, iy = 0;
+    if (!OnGrid(p, ix, iy)) {
         NSpanGrid grid;
         NPos g;
         MakeOutlineRaster(comp, p, orient, fold, grid, g);

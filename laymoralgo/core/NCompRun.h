@@ -25,6 +25,7 @@ public:
     NCompRun(NWorld& world, int cells, int step);
 
     double Score(const NSpanGrid& piece, const NPos& cell) override;
+    double ColumnBound(const NSpanGrid& piece, const NPos& offset, int row, double best) override;
 
     void SetRegion(double from, double to);
     // Places instances of every component still to place, larger areas first (maxArea
@@ -45,6 +46,8 @@ public:
 
 private:
     NBox Bounds() const;
+    // Whether a corner at p lies on the raster grid (within the tolerance), and its cell.
+    bool OnGrid(const NPos& p, int& ix, int& iy) const;
 
     int m_step = 1;
     bool m_scoring = false;

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
-NFront::NFront(const NBox& frame) : m_frame(frame) { ResetFront(); }
+NFront::NFront(const NBox& frame) : m_frame(frame)
+{
+    // Splits stop short of the step limit: the steps never outgrow this.
+    m_steps.reserve(kMaxSteps);
+    ResetFront();
+}
 
 void NFront::ResetFront()
 {
@@ -28,14 +33,14 @@ void NFront::SplitAt(double y)
 
 void NFront::MergeEqualSteps()
 {
-    std::vector<Step> merged;
-    for (const Step& s : m_steps) {
-        if (!merged.empty() && merged.back().x == s.x)
-            merged.back().y1 = s.y1;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_steps.size(); ++i) {
+        if (kept > 0 && m_steps[kept - 1].x == m_steps[i].x)
+            m_steps[kept - 1].y1 = m_steps[i].y1;
         else
-            merged.push_back(s);
+            m_steps[kept++] = m_steps[i];
     }
-    m_steps.swap(merged);
+    m_steps.resize(kept);
 }
 
 void NFront::Smooth(double tolX, double tolY)

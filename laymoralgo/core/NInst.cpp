@@ -11,7 +11,9 @@ NInst::NInst(NComp* comp) : m_comp(comp)
 NInst::NInst(const NInst& o)
     : m_comp(o.m_comp), m_outline(o.m_outline), m_box(o.m_box), m_transform(o.m_transform),
       m_round(o.m_round), m_fold(o.m_fold)
-{}
+{
+    offGridRaster = o.offGridRaster;
+}
 
 void NInst::Assign(const NInst& o)
 {
@@ -24,6 +26,7 @@ void NInst::Assign(const NInst& o)
     m_round = o.m_round;
     m_fold = o.m_fold;
     gridTag = o.gridTag;
+    offGridRaster = o.offGridRaster;
     m_waste = 0.0;
     index = -1;
     owned = -1;

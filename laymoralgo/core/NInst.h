@@ -3,8 +3,32 @@
 // fold, with its bounding box kept up to date.
 
 #include "laymoralgo/core/NComp.h"
+#include "laymoralgo/core/NSpanRow.h"
 #include "laymoralgo/geometry/NPolygon.h"
 #include "laymoralgo/geometry/NTransform.h"
+
+#include <memory>
+
+// The raster an instance laid off the raster grid was painted with, and what it was made
+// from: the instance's corner, orientation and fold and the raster frame (scale and the
+// marker's corner). Rasterising an outline costs far more than painting it, and the
+// region is repainted from every instance often.
+struct NInstRaster {
+    const NComp* comp = nullptr;
+    NPos at;
+    int orient = 0;
+    int fold = 0;
+    double scale = 0;
+    NPos frame;
+    NSpanGrid grid;
+    NPos origin;
+
+    bool Matches(const NComp* c, const NPos& p, int o, int f, double s, const NPos& fr) const
+    {
+        return comp == c && at.x == p.x && at.y == p.y && orient == o && fold == f && scale == s &&
+               frame.x == fr.x && frame.y == fr.y;
+    }
+};
 
 // 1 for fold 0, 2 for one fold (1, 2, 4, 8), 4 otherwise.
 inline int FoldDivisor(int fold) { return FoldLayerCount(fold); }
@@ -50,6 +74,8 @@ public:
 
     NPos gridTag{-1, -1};
     int owned = -1;
+    // Kept by the component run; checked against the instance before each use.
+    mutable std::shared_ptr<const NInstRaster> offGridRaster;
     int index = -1;
 
 private:

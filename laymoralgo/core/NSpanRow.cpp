@@ -37,14 +37,16 @@ struct SpanBuffer {
 
 // Walks the spans of a row shifted by d: [s, e) per step.
 struct SpanWalk {
-    const std::vector<uint32_t>& v;
+    const uint32_t* v;
+    size_t n;
     size_t i = 0;
     i64 s = 0, e = 0;
-    SpanWalk(const std::vector<uint32_t>& values, i64 d) : v(values) { e = d; }
+    SpanWalk(const uint32_t* values, size_t count, i64 d) : v(values), n(count) { e = d; }
+    SpanWalk(const std::vector<uint32_t>& values, i64 d) : SpanWalk(values.data(), values.size(), d) {}
     // Next span (lengths of 0 included); false at the end.
     bool Next()
     {
-        if (i + 1 >= v.size())
+        if (i + 1 >= n)
             return false;
         s = e + v[i];
         e = s + v[i + 1];
@@ -96,11 +98,17 @@ void NSpanRow::Shift(int d)
     m_end = static_cast<int>(buf.end);
 }
 
-void NSpanRow::Union(const NSpanRow& other, int d)
+void NSpanRow::Union(const NSpanRow& other, int d) { UnionValues(other.m_v.data(), other.m_v.size(), d); }
+
+void NSpanRow::UnionValues(const uint32_t* values, size_t count, int d)
 {
-    SpanBuffer buf;
-    buf.v.reserve(m_v.size() + other.m_v.size());
-    SpanWalk a(m_v, 0), b(other.m_v, d);
+    // Merged into a buffer kept per thread and swapped in: the row's old storage becomes
+    // the next merge's buffer, so painting rasters does not allocate once warm.
+    static thread_local SpanBuffer buf;
+    buf.v.clear();
+    buf.end = 0;
+    buf.v.reserve(m_v.size() + count);
+    SpanWalk a(m_v, 0), b(values, count, d);
     bool ha = a.Next(), hb = b.Next();
     while (ha || hb) {
         if (hb && (!ha || b.s <= a.s)) {
@@ -117,10 +125,8 @@ void NSpanRow::Union(const NSpanRow& other, int d)
 
 void NSpanRow::AddSpan(int a, int b)
 {
-    NSpanRow one;
     const uint32_t vals[2] = {0, static_cast<uint32_t>(std::max(0, b - a))};
-    one.Assign(vals, 2);
-    Union(one, a);
+    UnionValues(vals, 2, a);
 }
 
 void NSpanRow::Intersect(const NSpanRow& other, int d)
@@ -200,11 +206,31 @@ int NSpanRow::OverlapLength(const NSpanRow& other, int d) const
     return static_cast<int>(std::min<i64>(total, kSpanLimit));
 }
 
-int NSpanRow::NextFit(const NSpanRow& other, int d) const
+int NSpanRow::NextFit(const NSpanRow& other, int d) const { return NextFit(other, d, nullptr); }
+
+int NSpanRow::NextFit(const NSpanRow& other, int d, FitHint* hint) const
 {
     SpanWalk a(m_v, 0), b(other.m_v, d);
-    if (!a.NextNonEmpty() || !b.NextNonEmpty())
+    if (!b.NextNonEmpty())
         return d;
+    // While other's first span is no further left than at the hint's call, the walk
+    // over this row passes through the state the hint holds: resume there.
+    if (hint && hint->valid && b.s >= hint->firstStart) {
+        if (hint->exhausted)
+            return d;
+        a.i = hint->index;
+        a.s = hint->start;
+        a.e = hint->end;
+    } else {
+        bool more = a.NextNonEmpty();
+        while (more && a.e <= b.s)
+            more = a.NextNonEmpty();
+        if (hint) {
+            *hint = FitHint{true, !more, b.s, a.i, a.s, a.e};
+        }
+        if (!more)
+            return d;
+    }
     for (;;) {
         if (a.e <= b.s) {
             if (!a.NextNonEmpty())
@@ -255,7 +281,7 @@ void NSpanGrid::Resize(int rows, int width)
 void NSpanGrid::ClearRows()
 {
     for (NSpanRow& r : m_rows)
-        r.Reset();
+        r.Clear();
 }
 
 void NSpanGrid::ClearRange(int first, int last)
@@ -265,7 +291,7 @@ void NSpanGrid::ClearRange(int first, int last)
     if (last < 0 || last >= RowCount())
         last = RowCount() - 1;
     for (int i = first; i <= last; ++i)
-        m_rows[i].Reset();
+        m_rows[i].Clear();
 }
 
 int NSpanGrid::CountInRect(int row, int col, int rows, int cols) const
@@ -312,10 +338,13 @@ int NSpanGrid::FirstFit(const NSpanGrid& other, int row, int col, int maxCol) co
     if (n == 0)
         return col;
     const int step = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
+    // The shift only grows: each row pair's walk resumes where it last got to.
+    static thread_local std::vector<NSpanRow::FitHint> hints;
+    hints.assign(static_cast<size_t>(n), NSpanRow::FitHint{});
     int phase = 0, agreed = 0, shift = col;
     for (;;) {
         for (int i = phase; i < n; i += step) {
-            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift);
+            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift, &hints[static_cast<size_t>(i)]);
             if (e == shift) {
                 if (agreed == n)
                     return shift;

@@ -3,6 +3,7 @@
 // gap counts from cell 0); a grid is an array of rows of one width. Values are 32-bit
 // and unions grow as needed, so rows have no span or position limit below kSpanLimit.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,12 @@ public:
     }
 
     void Reset();
+    // Empties the row but keeps its storage for the spans painted next.
+    void Clear()
+    {
+        m_v.clear();
+        m_end = 0;
+    }
     void Assign(const uint32_t* values, int count);
     int Count() const { return static_cast<int>(m_v.size()); }
     int End() const { return m_end; }
@@ -37,12 +44,24 @@ public:
     // that moves the first conflicting span of other past this row's span and every
     // following gap too narrow for it.
     int NextFit(const NSpanRow& other, int d) const;
+    // Where a NextFit walk over this row got to before it met other's first span; valid
+    // for later calls with the same rows and a shift no smaller.
+    struct FitHint {
+        bool valid = false;
+        bool exhausted = false;
+        long long firstStart = 0;
+        size_t index = 0;
+        long long start = 0, end = 0;
+    };
+    int NextFit(const NSpanRow& other, int d, FitHint* hint) const;
     int LengthBefore(int i, int len) const;
     // Occupied cells, for tests and measures.
     int OccupiedCells() const;
     bool IsSet(int cell) const;
 
 private:
+    void UnionValues(const uint32_t* values, size_t count, int d);
+
     std::vector<uint32_t> m_v;
     int m_end = 0;
 };

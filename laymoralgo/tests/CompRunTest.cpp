@@ -367,6 +367,53 @@ TEST(FitSearch, StepOneFindsTheBestFirstFitOfAnyRow)
     }
 }
 
+TEST(FitSearch, ColumnBoundLeavesTheAnswerAlone)
+{
+    // A fitter that tells the search where a row's columns stop beating the best (here
+    // exactly, no slack) must get what the same fitter without the bound gets, for any
+    // step, offset and mirroring.
+    struct Weighted : NGridFitter {
+        bool bounded = false;
+        double Score(const NSpanGrid&, const NPos& p) override { return -(3 * p.x + p.y); }
+        double ColumnBound(const NSpanGrid& piece, const NPos& offset, int row, double best) override
+        {
+            return bounded ? -best - 3 * (row + offset.x) - offset.y
+                           : NGridFitter::ColumnBound(piece, offset, row, best);
+        }
+    };
+    std::mt19937 gen(29);
+    std::uniform_int_distribution<int> cell(0, 59), len(1, 12), coin(0, 3), width(2, 9);
+    for (int trial = 0; trial < 300; ++trial) {
+        NSpanGrid region(40, 60);
+        for (int r = 0; r < 40; ++r)
+            for (int k = 0; k < 4; ++k)
+                if (coin(gen)) {
+                    const int a = cell(gen);
+                    region.Row(r).AddSpan(a, std::min(60, a + len(gen)));
+                }
+        const int w = width(gen);
+        NSpanGrid piece(1 + trial % 5, w);
+        for (int r = 0; r < piece.RowCount(); ++r)
+            piece.Row(r).AddSpan((r + trial) % 2, w - r % 2);
+        const NPos offset(trial % 3, 0.5 * (trial % 4));
+        const int step = 1 + trial % 3;
+        const bool mirror = trial % 4 == 0;
+        const int colLo = trial % 5 == 0 ? 7 : 0, colHi = trial % 7 == 0 ? 50 : -1;
+        NPos out[2] = {NPos(-1, -1), NPos(-1, -1)};
+        double best[2] = {-1e10, trial % 6 == 0 ? -40.0 : -1e10};
+        best[0] = best[1];
+        for (int k = 0; k < 2; ++k) {
+            Weighted f;
+            f.bounded = k == 1;
+            f.region = region;
+            FitSearch(f, piece, offset, mirror, out[k], best[k], 0, colLo, -1, colHi, step);
+        }
+        EXPECT_EQ(best[1], best[0]) << "trial " << trial;
+        EXPECT_EQ(out[1].x, out[0].x) << "trial " << trial;
+        EXPECT_EQ(out[1].y, out[0].y) << "trial " << trial;
+    }
+}
+
 TEST(CompRun, AbsurdSizesAreRefusedWithoutRasterising)
 {
     ResetEngineFaults();

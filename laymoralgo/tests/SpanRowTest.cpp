@@ -123,6 +123,35 @@ TEST(SpanRow, NextFitSkipsNarrowGaps)
     EXPECT_EQ(row.LengthBefore(2, 2), 0);
 }
 
+TEST(SpanRow, NextFitResumedFromAHintAnswersAsAFreshWalk)
+{
+    // Shifts that only grow, as the first-fit search makes them, on random rows with
+    // zero-length spans among them: the resumed walk must answer what a fresh one does.
+    std::mt19937 gen(5);
+    std::uniform_int_distribution<int> gap(0, 6), len(0, 5), count(0, 12), jump(0, 7);
+    const auto randomRow = [&](int spans) {
+        std::vector<uint32_t> v;
+        for (int k = 0; k < spans; ++k) {
+            v.push_back(static_cast<uint32_t>(gap(gen)));
+            v.push_back(static_cast<uint32_t>(len(gen)));
+        }
+        NSpanRow r;
+        r.Assign(v.data(), static_cast<int>(v.size()));
+        return r;
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        const NSpanRow row = randomRow(count(gen));
+        const NSpanRow piece = randomRow(1 + trial % 3);
+        NSpanRow::FitHint hint;
+        for (int d = 0; d < 120; d += jump(gen)) {
+            const int fresh = row.NextFit(piece, d);
+            ASSERT_EQ(row.NextFit(piece, d, &hint), fresh) << "trial " << trial << " shift " << d;
+            if (fresh > d)
+                d = fresh;
+        }
+    }
+}
+
 TEST(SpanRow, GrowsPastManySpansAndLargePositions)
 {
     NSpanRow a, b;
