@@ -1,4 +1,4 @@
-// Renumbering the object ids of a design after a read: 200 pieces of 500 points, each
+// Renumbering the object ids of a design after a read: 50 to 800 pieces of 500 points, each
 // point of every piece in one equal-segment member (one per 10 points) and one
 // equal-point set per piece, so that the references outnumber the pieces; the second run
 // adds a document dimension and stitch per piece. The time per
@@ -54,7 +54,7 @@ void RenumberDesign(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * pieceCount * 501);
     ResetPatronaState();
 }
-BENCHMARK(RenumberDesign)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenumberDesign)->Arg(50)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
 // The same design with document-level objects: per piece a dimension between two of its
 // points and a stitch over two segments of the piece, kept as the design's blocks, so a
@@ -95,6 +95,6 @@ void RenumberDesignWithDocument(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * pieceCount * 506);
     ResetPatronaState();
 }
-BENCHMARK(RenumberDesignWithDocument)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenumberDesignWithDocument)->Arg(50)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,67 @@
 
 // ---- the map ----------------------------------------------------------------------------
 
+void CIdRenumberMap::FirstEntryIndex::Reserve(std::size_t count)
+{
+    std::size_t slots = 16;
+    while (slots < count * 2)
+        slots *= 2;
+    if (slots > keys.size())
+        Grow(slots);
+}
+
+std::size_t CIdRenumberMap::FirstEntryIndex::SlotOf(uint64_t key) const
+{
+    // Objects take their ids in sequence and are renumbered in the same order, so runs of
+    // 16 neighbouring ids keep neighbouring slots (one cache line apart at most); the runs
+    // themselves are spread by a mixed hash. A table far larger than the cache is then
+    // walked nearly in order rather than at random.
+    uint64_t h = (key >> 4) + 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    h = (h << 4) | (key & 15u);
+    const std::size_t mask = keys.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(h) & mask;
+    while (entries[slot] >= 0 && keys[slot] != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void CIdRenumberMap::FirstEntryIndex::Grow(std::size_t slotCount)
+{
+    std::vector<uint64_t> oldKeys = std::move(keys);
+    std::vector<int> oldEntries = std::move(entries);
+    keys.assign(slotCount, 0);
+    entries.assign(slotCount, -1);
+    for (std::size_t i = 0; i < oldKeys.size(); ++i)
+        if (oldEntries[i] >= 0) {
+            const std::size_t slot = SlotOf(oldKeys[i]);
+            keys[slot] = oldKeys[i];
+            entries[slot] = oldEntries[i];
+        }
+}
+
+void CIdRenumberMap::FirstEntryIndex::Emplace(uint64_t key, int entry)
+{
+    if ((used + 1) * 2 > keys.size())
+        Grow(keys.empty() ? 16 : keys.size() * 2);
+    const std::size_t slot = SlotOf(key);
+    if (entries[slot] >= 0)
+        return;  // the first entry of a key wins
+    keys[slot] = key;
+    entries[slot] = entry;
+    ++used;
+}
+
+int CIdRenumberMap::FirstEntryIndex::Find(uint64_t key) const
+{
+    if (keys.empty())
+        return -1;
+    const std::size_t slot = SlotOf(key);
+    return entries[slot];
+}
+
 int CIdRenumberMap::Add(int kind, int oldId)
 {
     const int i = GetCount();
@@ -24,28 +85,27 @@ int CIdRenumberMap::Add(int kind, int oldId)
     oldIds.push_back(oldId);
     kinds.push_back(kind);
     newIds.push_back(fresh);
-    // emplace keeps the first entry of a key.
-    byKind.emplace(Key(kind, oldId), i);
-    byKindMod10.emplace(Key(kind % 10, oldId), i);
-    byId.emplace(oldId, i);
+    byKind.Emplace(Key(kind, oldId), i);
+    byKindMod10.Emplace(Key(kind % 10, oldId), i);
+    byId.Emplace(static_cast<uint32_t>(oldId), i);
     return fresh;
 }
 
-int CIdRenumberMap::Lookup(const std::unordered_map<uint64_t, int>& map, uint64_t key)
+void CIdRenumberMap::Reserve(std::size_t count)
 {
-    const auto it = map.find(key);
-    return it == map.end() ? -1 : it->second;
+    oldIds.reserve(count);
+    kinds.reserve(count);
+    newIds.reserve(count);
+    byKind.Reserve(count);
+    byKindMod10.Reserve(count);
+    byId.Reserve(count);
 }
 
-int CIdRenumberMap::Find(int kind, int oldId) const { return Lookup(byKind, Key(kind, oldId)); }
+int CIdRenumberMap::Find(int kind, int oldId) const { return byKind.Find(Key(kind, oldId)); }
 
-int CIdRenumberMap::FindMod10(int kindMod10, int oldId) const { return Lookup(byKindMod10, Key(kindMod10, oldId)); }
+int CIdRenumberMap::FindMod10(int kindMod10, int oldId) const { return byKindMod10.Find(Key(kindMod10, oldId)); }
 
-int CIdRenumberMap::FindAny(int oldId) const
-{
-    const auto it = byId.find(oldId);
-    return it == byId.end() ? -1 : it->second;
-}
+int CIdRenumberMap::FindAny(int oldId) const { return byId.Find(static_cast<uint32_t>(oldId)); }
 
 int CIdRenumberMap::NewIdOf(int kind, int oldId, int missing) const
 {
@@ -217,6 +277,20 @@ bool HoldsUndecodedGeometry(int first, int end)
     return false;
 }
 
+// About one entry per point position, segment and line of the pieces; seam partners,
+// notches and the document's objects come on top and only grow the map past it.
+std::size_t EstimatedEntryCount(int first, int end)
+{
+    const CPieceArray& pieces = *Design().PieceArray;
+    std::size_t count = 0;
+    for (int i = first; i < end; ++i)
+        if (Celement* piece = pieces.GetAt(i))
+            count += 4 + static_cast<std::size_t>(piece->GetPointCount()) +
+                     static_cast<std::size_t>(piece->GetSegments().GetSize()) +
+                     static_cast<std::size_t>(piece->GetLines().GetSize());
+    return count;
+}
+
 }  // namespace
 
 void RenumberObjectIds(int first, int end)
@@ -228,6 +302,7 @@ void RenumberObjectIds(int first, int end)
     if (end < 0 || end > count)
         end = count;
     CIdRenumberMap map;
+    map.Reserve(EstimatedEntryCount(first, end));
     // A whole read renumbers the document-level objects first; a merge leaves them be.
     CDocumentObjects document;
     if (first == 0) {

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class Celement;
@@ -38,6 +37,9 @@ class CIdRenumberMap {
 public:
     // Enters the object and gives back its fresh id.
     int Add(int kind, int oldId);
+    // Room for about `count` entries, so that a large design fills the map without
+    // rehashing it over and over.
+    void Reserve(std::size_t count);
     int GetCount() const { return static_cast<int>(oldIds.size()); }
     int GetOldId(int i) const { return oldIds[static_cast<std::size_t>(i)]; }
     int GetKind(int i) const { return kinds[static_cast<std::size_t>(i)]; }
@@ -57,17 +59,32 @@ public:
     bool DocumentObjectsKept = false;
 
 private:
+    // Open-addressed table from a 64-bit key to the first entry index entered under it:
+    // one flat array, so a large design costs no allocation per entry.
+    class FirstEntryIndex {
+    public:
+        void Reserve(std::size_t count);
+        void Emplace(uint64_t key, int entry);
+        int Find(uint64_t key) const;
+
+    private:
+        std::size_t SlotOf(uint64_t key) const;
+        void Grow(std::size_t slotCount);
+        std::vector<uint64_t> keys;
+        std::vector<int> entries;  // -1 marks a free slot
+        std::size_t used = 0;
+    };
+
     static uint64_t Key(int kind, int id)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(kind)) << 32) | static_cast<uint32_t>(id);
     }
-    static int Lookup(const std::unordered_map<uint64_t, int>& map, uint64_t key);
     std::vector<int> oldIds;
     std::vector<int> kinds;
     std::vector<int> newIds;
-    std::unordered_map<uint64_t, int> byKind;
-    std::unordered_map<uint64_t, int> byKindMod10;
-    std::unordered_map<int, int> byId;
+    FirstEntryIndex byKind;
+    FirstEntryIndex byKindMod10;
+    FirstEntryIndex byId;
 };
 
 // Renumbers the pieces first..end-1 of the piece array (each with its seam partner and

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <unordered_map>
+
+#include <sys/stat.h>
 
 #include "datrix/LineArray.h"
 #include "datrix/PointType.h"
@@ -17,8 +21,10 @@
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/SizeColours.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/EqualPoints.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 namespace {
@@ -26,18 +32,89 @@ constexpr const char* kColorsSizes = "ColorsSizes";
 // Key of the default size colour when the resource library is not loaded.
 constexpr const char* kDefaultColourKey = "Default";
 
-bool ReadColourKey(const std::string& key, uint32_t& colour, int& penStyle)
+struct SizeColour {
+    uint32_t colour = 0;
+    int penStyle = 0;
+};
+
+// What stands for one version of the settings file: a write through the profile
+// functions replaces the file (a new inode), an edit in place changes its times or size.
+struct SettingsFileStamp {
+    std::string path;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static SettingsFileStamp Of(const std::string& path)
+    {
+        SettingsFileStamp stamp;
+        stamp.path = path;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return stamp;
+        stamp.exists = true;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modified = st.st_mtim;
+        stamp.changed = st.st_ctim;
+        return stamp;
+    }
+    bool operator==(const SettingsFileStamp& o) const
+    {
+        return path == o.path && exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// Every new piece asks for the default colour; parsing the settings file for each one
+// was a good part of building a piece. The values read are kept while the file stays the
+// same version, and dropped when this program writes one.
+struct SizeColourCache {
+    SettingsFileStamp stamp;
+    std::unordered_map<std::string, std::optional<SizeColour>> values;
+};
+
+SizeColourCache& ColourCache()
+{
+    static SizeColourCache cache;
+    return cache;
+}
+
+std::optional<SizeColour> ParseColourKey(const std::string& key)
 {
     const std::string value = platform::GetProfileString(platform::kVelmoraIni, kColorsSizes, key, "", 127);
     unsigned r = 0, g = 0, b = 0;
     int style = 0;
     if (value.empty() || std::sscanf(value.c_str(), "%u %u %u %d", &r, &g, &b, &style) != 4)
+        return std::nullopt;
+    return SizeColour{(r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16), style};
+}
+
+bool ReadColourKey(const std::string& key, uint32_t& colour, int& penStyle)
+{
+    SizeColourCache& cache = ColourCache();
+    SettingsFileStamp stamp = SettingsFileStamp::Of(platform::SettingsFilePath(platform::kVelmoraIni));
+    if (!(stamp == cache.stamp)) {
+        cache.values.clear();
+        cache.stamp = std::move(stamp);
+    }
+    auto it = cache.values.find(key);
+    if (it == cache.values.end())
+        it = cache.values.emplace(key, ParseColourKey(key)).first;
+    if (!it->second)
         return false;
-    colour = (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
-    penStyle = style;
+    colour = it->second->colour;
+    penStyle = it->second->penStyle;
     return true;
 }
 }  // namespace
+
+void ForgetSizeColours() { ColourCache() = SizeColourCache(); }
 
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name)
 {
@@ -57,6 +134,7 @@ void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name)
     std::snprintf(value, sizeof value, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu,
                   (colour >> 16) & 0xFFu, penStyle);
     platform::WriteProfileString(platform::kVelmoraIni, kColorsSizes, name, value);
+    ForgetSizeColours();
 }
 
 // ---- construction, copy, destruction -------------------------------------------------

@@ -54,6 +54,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/SizeColours.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
@@ -113,6 +114,7 @@ void ResetPatronaState()
     // Hooks and the board go first: the old design's objects may still call up while
     // they die, and must find nothing that belonged to the last run.
     ResetModelHooks();
+    ForgetSizeColours();
     ResetPlaneShellHooks();
     ResetDartHooks();
     ResetNotchHooks();

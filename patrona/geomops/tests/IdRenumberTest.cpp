@@ -44,6 +44,35 @@ protected:
     }
 };
 
+// The map against a plain first-match search over its entries, on ids in runs (as a read
+// gives them), repeated ids, the same id under several kinds, negative ids and a table
+// grown far past the room reserved for it.
+TEST_F(IdRenumberTest, MapLookupsMatchTheFirstEntryOfEachKey)
+{
+    CIdRenumberMap map;
+    map.Reserve(8);
+    for (int i = 0; i < 5000; ++i) {
+        const int kind = i % 7 == 0 ? RenumberPiece + 10 * (i % 3) : (i % 5 == 0 ? int(RenumberSegment) : int(RenumberPosition));
+        const int oldId = i % 11 == 0 ? -(i % 50) : (i % 4 == 0 ? i / 4 : 100000 + i);
+        map.Add(kind, oldId);
+    }
+    const auto firstMatch = [&](auto matches) {
+        for (int i = 0; i < map.GetCount(); ++i)
+            if (matches(i))
+                return i;
+        return -1;
+    };
+    for (int oldId : {0, -3, -49, 1, 17, 600, 1249, 100001, 104999, 105000, 7777777}) {
+        for (int kind : {1, 11, 21, 2, 97, 3}) {
+            EXPECT_EQ(map.Find(kind, oldId),
+                      firstMatch([&](int i) { return map.GetKind(i) == kind && map.GetOldId(i) == oldId; }));
+            EXPECT_EQ(map.FindMod10(kind % 10, oldId),
+                      firstMatch([&](int i) { return map.GetKind(i) % 10 == kind % 10 && map.GetOldId(i) == oldId; }));
+        }
+        EXPECT_EQ(map.FindAny(oldId), firstMatch([&](int i) { return map.GetOldId(i) == oldId; }));
+    }
+}
+
 TEST_F(IdRenumberTest, FreshIdsInOrderAndReferencesFollow)
 {
     Celement* piece = AddSquare(50);

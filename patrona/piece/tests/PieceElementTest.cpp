@@ -1,7 +1,9 @@
 #include <cmath>
+#include <cstdio>
 
 #include "PieceTestEnv.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/SizeColours.h"
 #include "datrix/Line.h"
 #include "datrix/LineArray.h"
 
@@ -62,6 +64,28 @@ TEST_F(PieceElementTest, SizeColoursFallBackFromNameToDefaultToBaseSize)
     Celement piece;
     piece.SetName("Front");
     EXPECT_EQ(piece.GetColor(), 0x302010u);
+}
+
+// New pieces take the default colour from values kept between pieces; a colour written
+// by the program, a file edited in place or another settings file must still show.
+TEST_F(PieceElementTest, NewPiecesSeeChangedSizeColours)
+{
+    env.Write("velmora.ini", "[ColorsSizes]\nDefault=1 2 3 4\n");
+    EXPECT_EQ(Celement().GetColor(), 0x030201u);
+    EXPECT_EQ(Celement().GetColor(), 0x030201u);
+    WriteSizeColor(0x0A0B0C, 2, "Default");
+    Celement written;
+    EXPECT_EQ(written.GetColor(), 0x0A0B0Cu);
+    EXPECT_EQ(written.GetPenStyle(), 2);
+    env.Write("velmora.ini", "[ColorsSizes]\nDefault=100 110 120 5\nBack=7 8 9 1\n");
+    Celement edited;
+    EXPECT_EQ(edited.GetColor(), 0x786E64u);
+    EXPECT_EQ(edited.GetPenStyle(), 5);
+    edited.SetName("Back");
+    EXPECT_EQ(edited.GetColor(), 0x090807u);
+    std::remove(env.Path("velmora.ini").c_str());
+    Design().SizeTable[0].colour = 0x445566;
+    EXPECT_EQ(Celement().GetColor(), 0x445566u);
 }
 
 TEST_F(PieceElementTest, SeamSideFollowsTheFirstWidthAndTheLinkedPiece)
