@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
@@ -219,6 +221,17 @@ void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDev
                 y1 = std::max(y1, y);
             }
     }
+    // Segment length labels, where they are shown (they are measured on screen views only).
+    if (transform && (Design().ShowModePiece & ShowPieceSegmentLengths)) {
+        CSegmentLabel labels(&piece);
+        labels.AddExtents(*transform, x0, y0, x1, y1);
+    }
+    if (transform && (Design().ShowModePiece & ShowContourSegmentLengths))
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (auto* contour = dynamic_cast<CspContour*>(s)) {
+                CSegmentLabel labels(contour, &piece);
+                labels.AddExtents(*transform, x0, y0, x1, y1);
+            }
     piece.SetWorldBounds(x0, y0, x1, y1);
     if (!piece.GetLinkOwner()) {
         int rect[4] = {view.WorldToDeviceX(x0) - 1, view.WorldToDeviceY(y1) - 1, view.WorldToDeviceX(x1) + 1,

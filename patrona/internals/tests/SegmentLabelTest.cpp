@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SegmentLabel.h"
@@ -164,6 +165,26 @@ TEST_F(SegmentLabels, ExtentsTakeInTheLabelTexts)
     EXPECT_LT(left, 0.0);
     EXPECT_GT(right, 10.0);
     EXPECT_GE(top, 10.0);
+}
+
+TEST_F(SegmentLabels, ShownLabelsWidenThePiecesDisplayBounds)
+{
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 1, 1, 1});
+    auto inner = Contour({{10, 2}, {10, 8}, {6, 8}}, {1, 1, 1}, false);  // along the right side
+    piece->AddSpecial(inner.get(), 0, 0, 0, 0);
+    auto widthAfter = [&](uint32_t bits) {
+        Design().ShowModePiece = (Design().ShowModePiece & ~(ShowPieceSegmentLengths | ShowContourSegmentLengths)) | bits;
+        piece->SetWorldBounds(0, 0, 10, 10);
+        ComputeDisplayBounds(*piece, &view, view, 1, 0.0, nullptr);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        piece->GetWorldBounds(x0, y0, x1, y1);
+        return x1 - x0;
+    };
+    const double plain = widthAfter(0);
+    EXPECT_NEAR(plain, 10.0, 0.5);  // whole device units and a one-unit margin
+    EXPECT_GT(widthAfter(ShowPieceSegmentLengths), plain + 0.5);
+    // The inner contour's label on the right side sticks out there.
+    EXPECT_GT(widthAfter(ShowContourSegmentLengths), plain + 0.1);
 }
 
 }  // namespace
