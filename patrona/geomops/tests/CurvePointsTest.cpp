@@ -13,6 +13,7 @@
 #include "patrona/geomops/CurvePoints.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
@@ -227,6 +228,40 @@ TEST_F(CurvePointsTest, CommandMakesOneUndoStepAndNoneWhenNothingIsAdded)
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     GetUndoManager()->Undo();
     EXPECT_EQ(GetCurrentPiece()->GetPointCount(), 5);
+}
+
+TEST_F(CurvePointsTest, ASelectedInternalContourGetsItsOwnPoints)
+{
+    Celement* piece = MakePiece({{0, 0}, {0, 60}, {60, 60}, {60, 0}}, {});
+    piece->SetOnBoard(1);
+    // An open arc inside the square: 10,30 -> 30,45 -> 50,30.
+    CContourPoint a(10, 30, 0, 0), b(30, 45, 0, 0), c(50, 30, 0, 0);
+    b.SetCurve(1);
+    const CContourPoint* points[] = {&a, &b, &c};
+    CspContour arc(points, false, nullptr, 10001, -1, "");
+    arc.SetSizeCount(2);
+    auto* contour = static_cast<CspContour*>(piece->AddSpecial(&arc, 0, 0, 0, 0));
+    contour->SetSelection(-2);
+    InsertAlongHooks().Dialog = [](CInsertAlongSegmentDlg& d) {
+        EXPECT_FALSE(d.OnContour);
+        d.ChooseType(InsertCurvePoints);
+        return true;
+    };
+    const int steps = GetUndoManager()->GetStepCount();
+    OnInsertAlongSegment();
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(GetCurrentPiece()->GetPointCount(), 4);
+    CspContour* after = nullptr;
+    for (Cspecial_list* s = GetCurrentPiece()->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (auto* found = dynamic_cast<CspContour*>(s))
+            after = found;
+    ASSERT_NE(after, nullptr);
+    Ccont& points2 = after->Contour();
+    ASSERT_GT(points2.GetPointCount(), 3);
+    EXPECT_EQ(points2.GetFirstPoint()->GetX(), 10.0);
+    EXPECT_EQ(points2.GetLastPoint()->GetX(), 50.0);
+    const double deviation = 4 * Design().Tolerance;
+    EXPECT_LE(WorstLongChordStray(points2, 8 * deviation), deviation * 1.001);
 }
 
 }  // namespace
