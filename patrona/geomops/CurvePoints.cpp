@@ -102,17 +102,11 @@ int AddCurvePoints(Ccont& contour, double deviation, CspContour* internal, CCont
         return 0;
     const double longest = 8.0 * deviation;
 
-    // New points move the notches that count along the run: their places are kept through.
-    std::vector<CContourPoint*> range = SegmentStarts(contour, from, to);
-    if (range.empty())
+    if (SegmentStarts(contour, from, to).empty())
         return 0;
-    CContourPoint* notchFrom = nullptr;
-    CContourPoint* notchTo = nullptr;
-    CContourPoint* rangeLast = contour.GetNextPoint(range.back());
-    const bool keepNotches = FindNotchRange(contour, range.front(), rangeLast, notchFrom, notchTo);
-    if (keepNotches)
-        StoreNotchParameters(contour, notchFrom, notchTo);
 
+    // New points move the notches that count along their segment: each insertion keeps
+    // their places through.
     PointInsertOptions options;
     options.curve = true;
     int added = 0;
@@ -134,8 +128,16 @@ int AddCurvePoints(Ccont& contour, double deviation, CspContour* internal, CCont
         for (const auto& [after, at] : splits) {
             if (contour.GetPointCount() >= CurvePointLimit)
                 break;
+            CContourPoint* notchFrom = nullptr;
+            CContourPoint* notchTo = nullptr;
+            const bool keepNotches =
+                FindNotchRange(contour, after, contour.GetNextPoint(after), notchFrom, notchTo);
+            if (keepNotches)
+                StoreNotchParameters(contour, notchFrom, notchTo);
             CContourPoint* made = internal ? InsertInternalContourPoint(after, at.x, at.y, &contour, options)
                                            : InsertPiecePoint(after, at.x, at.y, piece, options);
+            if (keepNotches)
+                PlaceNotchesPerSize(contour, notchFrom, notchTo);
             if (!made || made == after)
                 continue;
             made->SetCurve(1);
@@ -143,8 +145,6 @@ int AddCurvePoints(Ccont& contour, double deviation, CspContour* internal, CCont
         }
         contour.InvalidatePaths();
     }
-    if (keepNotches && added > 0)
-        PlaceNotchesPerSize(contour, notchFrom, notchTo);
     if (internal)
         internal->InvalidateCaches();
     return added;

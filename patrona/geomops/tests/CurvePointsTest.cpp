@@ -13,7 +13,9 @@
 #include "patrona/geomops/CurvePoints.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
@@ -115,6 +117,23 @@ TEST_F(CurvePointsTest, LongChordsFollowTheCurveAndCornersAndStraightsStay)
         // Already within the deviation: nothing more.
         EXPECT_EQ(AddCurvePoints(*piece, deviation, nullptr, nullptr, nullptr), 0);
     }
+}
+
+TEST_F(CurvePointsTest, NotchesOnTheArchKeepTheirPlaces)
+{
+    Celement* piece = MakePiece(Arch, {2});
+    const Cpoint_type at = piece->GetSizePath(0)->PointAtDistance(1, 7.0);
+    Cnotch* made = CreateNotchWithSettings(*piece, piece->GetPointAt(1), at.x, at.y);
+    ASSERT_NE(made, nullptr);
+    const P before(made->FirstSetShape.BaseX.GetAt(0), made->FirstSetShape.BaseY.GetAt(0));
+    ASSERT_GT(AddCurvePoints(*piece, 0.1, nullptr, nullptr, nullptr), 0);
+    std::vector<P> places;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        for (Cnotch* n : piece->GetPointAt(i)->GetNotches())
+            places.emplace_back(n->FirstSetShape.BaseX.GetAt(0), n->FirstSetShape.BaseY.GetAt(0));
+    ASSERT_EQ(places.size(), 1u);
+    // Within the deviation: the curve through the new points may shift by that much.
+    EXPECT_LT(std::hypot(places[0].first - before.first, places[0].second - before.second), 0.1);
 }
 
 TEST_F(CurvePointsTest, ARangeLimitsTheInsertion)
