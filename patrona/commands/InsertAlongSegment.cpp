@@ -9,6 +9,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/CommandWindows.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/geomops/CurvePoints.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointInsertion.h"
@@ -285,7 +286,9 @@ bool CInsertAlongSegmentDlg::CanClose() const { return m_countReadable || Type =
 int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to, const CInsertAlongParams& params)
 {
     const CDesignContext& design = Design();
-    if (params.type == InsertCurvePoints || params.count < 1 || design.SizeCount < 1 || piece.GetPointCount() < 2)
+    if (params.type == InsertCurvePoints)
+        return AddCurvePoints(piece, 4.0 * CurrentTolerance(), nullptr, from, to);
+    if (params.count < 1 || design.SizeCount < 1 || piece.GetPointCount() < 2)
         return 0;
     const int rangeMode = !from ? 0 : (from == to || !to) ? 1 : 2;
     if (!from)
@@ -330,7 +333,17 @@ int InsertAlongInternalContour(CspContour& contour, const CInsertAlongParams& pa
 {
     const CDesignContext& design = Design();
     const int n = contour.GetPointCount();
-    if (params.type == InsertCurvePoints || params.count < 1 || design.SizeCount < 1 || n < 2)
+    if (params.type == InsertCurvePoints) {
+        int first = 0, last = 0;
+        CContourPoint* from = nullptr;
+        CContourPoint* to = nullptr;
+        if (contour.GetSelection() == -1 && SelectedContourRange(contour, first, last)) {
+            from = contour.Contour().GetPointAt(first - 1);
+            to = contour.Contour().GetPointAt(last - 1);
+        }
+        return AddCurvePoints(contour.Contour(), 4.0 * CurrentTolerance(), &contour, from, to);
+    }
+    if (params.count < 1 || design.SizeCount < 1 || n < 2)
         return 0;
     const int selection = contour.GetSelection();
     int rangeMode = selection == -1 ? 2 : selection > 0 ? 1 : 0;
@@ -414,7 +427,7 @@ void OnInsertAlongSegment()
     dialog.Length = NotchKindDefaults(NotchKindI).Length;
     dialog.Angle = NotchKindDefaults(NotchKindI).Angle * Pi / 180.0;
     const bool ok = Hooks().Dialog ? Hooks().Dialog(dialog) : RunInsertAlongWindow(dialog);
-    if (!ok || dialog.Count < 1)
+    if (!ok || (dialog.Count < 1 && dialog.Type != InsertCurvePoints))
         return;
     CInsertAlongParams params;
     params.count = dialog.Count;
