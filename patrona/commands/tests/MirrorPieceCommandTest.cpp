@@ -134,6 +134,29 @@ TEST_F(MirrorPieceCommand, SettingDecidesAlignmentAndLink)
     }
 }
 
+TEST_F(MirrorPieceCommand, GroupQuantityAndANegativeSeamSide)
+{
+    // A head of three materialised pieces: the new piece stands for three.
+    WriteEqualSegmentSettings({1, 2});
+    Celement* half = Half();
+    half->SetQuantity(-3);
+    for (int i = 0; i < 2; ++i) {
+        Celement* copy = CreateNewPiece(1);
+        copy->AppendNewPoint(5, 5);
+        copy->SetQuantity(0);
+    }
+    half->SetSeamSide(-1);
+    SetCurrentPieceIndex(0);
+    ASSERT_TRUE(CommandTable().Run(MirrorPieceCommandId));
+    Celement* whole = At(Design().PieceArray->GetCount(1) - 1);
+    EXPECT_EQ(GetCurrentPieceIndex(), 3);
+    EXPECT_EQ(whole->GetQuantity(), 3);
+    // The seam on the negative side: the user is told, and the halves stay unlinked.
+    ASSERT_LT(whole->GetSeamSide(), 0);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(EqualSegmentSets(), nullptr);
+}
+
 TEST_F(MirrorPieceCommand, DisabledWithoutMirrorLineAndAFailedMirrorLeavesNothing)
 {
     Celement* half = Half();
