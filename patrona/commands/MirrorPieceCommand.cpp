@@ -40,12 +40,6 @@ int GroupQuantity(int index)
     return q < -1 ? std::abs(q) : q;
 }
 
-void Call(const std::function<void()>& hook)
-{
-    if (hook)
-        hook();
-}
-
 }  // namespace
 
 bool MirrorPieceCommandEnabled()
@@ -115,13 +109,12 @@ bool RunMirrorPieceCommand()
     ApplyFoldMirrorMode(*whole, lineA, lineB, mode);
     Design().DocumentModified = 1;
     const CPieceCommandHooks& hooks = PieceCommandHooks();
-    Call(hooks.InvalidatePiecesBar);
-    if (hooks.PutOnBoard)
-        hooks.PutOnBoard(added);
+    CallHook(hooks.InvalidatePiecesBar);
+    CallHook(hooks.PutOnBoard, added);
     SetCurrentPieceIndex(pieces.GetCount(1) - 1);
     DeselectAllContourPoints(1, nullptr);
     RecalcPieceDimensions(added, 0);
-    Call(hooks.InvalidateBoard);
+    CallHook(hooks.InvalidateBoard);
     if (undo)
         undo->EndStep();
     return true;

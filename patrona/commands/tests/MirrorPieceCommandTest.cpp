@@ -6,6 +6,7 @@
 
 #include "PieceCommandTestEnv.h"
 #include "patrona/commands/MirrorPieceCommand.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/geomops/MirrorPiece.h"
 #include "patrona/notches/Notch.h"
@@ -54,8 +55,12 @@ TEST_F(MirrorPieceCommand, AHalfBecomesOneSymmetricPieceInEverySize)
     auto* notch = new Cnotch();
     notch->Angle = 135;
     half->GetPointAt(1)->GetNotches().Add(notch);
+    int placed = -1;
+    PieceCommandHooks().PutOnBoard = [&](int index) { placed = index; };
     ASSERT_TRUE(State(MirrorPieceCommandId).enabled);
     ASSERT_TRUE(CommandTable().Run(MirrorPieceCommandId));
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
     EXPECT_EQ(boxes, 0);  // the sizes already lie on the fold line
     ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
     Celement* whole = At(1);
