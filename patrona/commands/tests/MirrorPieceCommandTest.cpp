@@ -1,6 +1,7 @@
 // The mirror piece command: a half piece with a fold line becomes one symmetric piece.
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/geomops/MirrorPiece.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
 #include "platform/types.h"
 
@@ -160,6 +162,28 @@ TEST_F(MirrorPieceCommand, GroupQuantityAndANegativeSeamSide)
     ASSERT_LT(whole->GetSeamSide(), 0);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(EqualSegmentSets(), nullptr);
+}
+
+TEST_F(MirrorPieceCommand, EqualPointSetsReachTheNewPieceInTheSameStep)
+{
+    WriteEqualSegmentSettings({2, 2});
+    Celement* half = Half();
+    ASSERT_NE(CreateEqualPointSet(0, half, 1, 2, nullptr, 0, nullptr), nullptr);
+    ASSERT_TRUE(PieceHasEqualPoints(half));
+    ASSERT_TRUE(CommandTable().Run(MirrorPieceCommandId));
+    auto setsOf = [](const Celement* piece) {
+        int n = 0;
+        for (CEqualPointSet* s = EqualPointSets(); s; s = s->Next)
+            n += std::abs(s->PieceId) == piece->GetId();
+        return n;
+    };
+    EXPECT_EQ(setsOf(At(1)), 1);
+    EXPECT_EQ(Steps(), 1);
+    const int wholeId = At(1)->GetId();
+    Undo();
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 1);
+    for (CEqualPointSet* s = EqualPointSets(); s; s = s->Next)
+        EXPECT_NE(std::abs(s->PieceId), wholeId);
 }
 
 TEST_F(MirrorPieceCommand, DisabledWithoutMirrorLineAndAFailedMirrorLeavesNothing)
