@@ -6,9 +6,13 @@
 
 CEqualSegmentSet* ApplyFoldMirrorSetting(Celement& piece, CContourPoint* foldA, CContourPoint* foldB)
 {
+    return ApplyFoldMirrorMode(piece, foldA, foldB, ReadEqualSegmentSettings().mirror);
+}
+
+CEqualSegmentSet* ApplyFoldMirrorMode(Celement& piece, CContourPoint* foldA, CContourPoint* foldB, int mode)
+{
     if (!foldA || !foldB)
         return nullptr;
-    const int mode = ReadEqualSegmentSettings().mirror;  // 0 YES, 1 LENGTH, 2 NO
     if (mode == 0 || mode == 1)
         return CreateMirrorEqualSegments(piece, foldA, foldB, mode == 1 ? 1 : 0);
     MergeFoldNotches(piece, foldA, foldB);

@@ -10,3 +10,5 @@ class CEqualSegmentSet;
 // fold notches first. Otherwise only the fold notches are merged. The caller has saved the
 // equal segments in its undo step. Returns the new set, or null.
 CEqualSegmentSet* ApplyFoldMirrorSetting(Celement& piece, CContourPoint* foldA, CContourPoint* foldB);
+// The same with the mode given (0 YES, 1 LENGTH, anything else only the fold notches).
+CEqualSegmentSet* ApplyFoldMirrorMode(Celement& piece, CContourPoint* foldA, CContourPoint* foldB, int mode);

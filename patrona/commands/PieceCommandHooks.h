@@ -20,6 +20,8 @@ struct CPieceCommandHooks {
     std::function<void()> RefreshGradeBar;
     std::function<void()> InvalidateBoard;
     std::function<void()> InvalidatePiecesBar;
+    // Puts a new piece on the board at a free place.
+    std::function<void(int pieceIndex)> PutOnBoard;
     // The piece list shows changed names, codes, materials or quantities.
     std::function<void()> RefreshPieceList;
     // Prints the piece report; with a file name it goes into that text file.

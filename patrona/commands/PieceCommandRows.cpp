@@ -4,6 +4,7 @@
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/DimensionCommands.h"
 #include "patrona/commands/EqualPointsCommands.h"
+#include "patrona/commands/MirrorPieceCommand.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
@@ -86,6 +87,7 @@ void AddPieceCommandRows(CCommandTable& table)
     table.AddRow(
         GenerateSizesCommandId, [](int) { return RunGenerateSizesCommand() >= 0; },
         [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
+    AddMirrorPieceRow(table);
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
     AddWindowRow(table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
     table.AddRow(

@@ -1,0 +1,23 @@
+#pragma once
+// Making a whole, symmetric piece out of a half piece and its mirror line, and bringing
+// the sizes of a graded piece onto the line through two of its points first.
+
+class Celement;
+class CContourPoint;
+
+// The mirror line: the piece's marked range when it spans exactly two neighbouring points,
+// else exactly two neighbouring selected points. 1 with the points, 0 and nulls otherwise.
+int GetMirrorLine(const Celement& piece, CContourPoint*& a, CContourPoint*& b);
+
+// A new piece (not added to the design) made of the piece and its mirror image across its
+// mirror line in every size; `a` and `b` receive the new piece's points where the two
+// halves meet. Null (and null points) when there is no mirror line or nothing was made.
+// `flag` is kept for callers that pass the build options; only 0 is used.
+Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoint*& b, int flag);
+
+// 1 when every size of both size sets keeps p and q on the base-size line through them
+// (or when the two cannot make a line: missing, equal, not grade points, too close).
+int SizesAlignedOnLine(const CContourPoint* p, const CContourPoint* q);
+// Turns every size so that q - p has its base-size direction, then slides it so that p
+// lies on the base-size line. Nothing when the two cannot make a line.
+void AlignSizesToLine(const CContourPoint* p, const CContourPoint* q, Celement* piece);
