@@ -10,6 +10,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
@@ -285,6 +286,14 @@ void CMainWindow::InstallWindowHooks()
         const int current = GetCurrentPieceIndex();
         if (PieceListBar && current >= 0)
             PieceListBar->SelectPiece(GetGroupOrdinal(current));
+    };
+    // The piece commands reach the same bars and board.
+    PieceCommandHooks().PutOnBoard = [](int index) { CallHook(ModelHooks().PlacePieceOnBoard, index); };
+    PieceCommandHooks().RefreshPieceList = [] { CallHook(ModelHooks().RefreshPieceList); };
+    PieceCommandHooks().InvalidatePiecesBar = [] { RefreshPiecesBar(); };
+    PieceCommandHooks().InvalidateBoard = [] {
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
     };
     ModelHooks().InvalidatePiecesBarCell = [](int index) {
         if (PiecesBar)
