@@ -495,3 +495,97 @@ int IsDesignEnd(FILE* file)
         return clip->IsEnd();
     return file ? (std::feof(file) ? 1 : 0) : 1;
 }
+
+// --- gathered records ------------------------------------------------------------
+
+CDesignRecordBuffer::CDesignRecordBuffer(FILE* file)
+    : file(file),
+      direct(Memory() != nullptr),
+      doubles(State().DesignRealsAreDoubles != 0),
+      longInts(State().DesignIntsAreLong != 0),
+      key(State().DesignKey)
+{
+}
+
+uint8_t* CDesignRecordBuffer::Room(int n)
+{
+    if (used + n > Capacity)
+        Flush();
+    uint8_t* at = bytes + used;
+    used += n;
+    return at;
+}
+
+void CDesignRecordBuffer::Flush()
+{
+    if (used > 0)
+        RawWriteBytes(bytes, used, file);
+    used = 0;
+}
+
+void CDesignRecordBuffer::Byte(int value)
+{
+    if (direct)
+        WriteDesignByte(value, file);
+    else
+        *Room(1) = static_cast<uint8_t>(value);
+}
+
+void CDesignRecordBuffer::Long(int value)
+{
+    if (direct)
+        WriteDesignLong(value, file);
+    else
+        PutLE(Room(4), static_cast<uint32_t>(value), 4);
+}
+
+void CDesignRecordBuffer::Int(int value)
+{
+    if (direct)
+        WriteDesignInt(value, file);
+    else if (longInts)
+        PutLE(Room(4), static_cast<uint32_t>(value), 4);
+    else if (FitsDesignShortInt(value))
+        PutLE(Room(2), static_cast<uint16_t>(value), 2);
+    else
+        MarkDesignWriteError();  // as the single-value writer: nothing written
+}
+
+void CDesignRecordBuffer::Real(double value)
+{
+    if (direct) {
+        WriteDesignReal(value, file);
+        return;
+    }
+    const int n = doubles ? 8 : 4;
+    uint64_t bits = 0;
+    if (doubles) {
+        std::memcpy(&bits, &value, sizeof bits);
+    } else {
+        const float f = static_cast<float>(value);
+        uint32_t fbits;
+        std::memcpy(&fbits, &f, sizeof fbits);
+        bits = fbits;
+    }
+    uint8_t* out = Room(n);
+    PutLE(out, bits, n);
+    for (int i = 0; i < 4; ++i)
+        out[i] ^= static_cast<uint8_t>((key >> (8 * i)) & 0xFF);
+}
+
+void CDesignRecordBuffer::String(const std::string& text, size_t maxChars)
+{
+    const size_t n = strnlen(text.c_str(), std::min(text.size(), maxChars));
+    if (direct) {
+        WriteDesignString(text.substr(0, n), file);
+        return;
+    }
+    if (used + static_cast<int>(n) + 1 <= Capacity) {
+        std::memcpy(Room(static_cast<int>(n)), text.data(), n);
+    } else {
+        Flush();
+        if (n > 0)
+            RawWriteBytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(n), file);
+    }
+    *Room(1) = 0;
+}

@@ -128,3 +128,37 @@ private:
     FILE* file;
     long at;
 };
+
+// One record's values gathered in the file's encoding and handed to the stream in one
+// piece, so that a writer of millions of small records pays the target checks and the
+// stream's buffer bookkeeping once per record rather than once per value. The bytes are
+// the ones the single-value writers above produce. On a memory stream (which has its own
+// encoding) every value goes straight through to those writers. Flush before handing the
+// file to another writer; the destructor flushes too.
+class CDesignRecordBuffer {
+public:
+    explicit CDesignRecordBuffer(FILE* file);
+    ~CDesignRecordBuffer() { Flush(); }
+    CDesignRecordBuffer(const CDesignRecordBuffer&) = delete;
+    CDesignRecordBuffer& operator=(const CDesignRecordBuffer&) = delete;
+
+    void Byte(int value);
+    void Int(int value);
+    void Long(int value);
+    void Real(double value);
+    // The text up to its first zero or maxChars characters, then the closing zero.
+    void String(const std::string& text, size_t maxChars);
+    void Flush();
+
+private:
+    uint8_t* Room(int n);
+
+    static constexpr int Capacity = 512;
+    FILE* file;
+    bool direct;
+    bool doubles;
+    bool longInts;
+    uint32_t key;
+    int used = 0;
+    uint8_t bytes[Capacity];
+};

@@ -109,53 +109,60 @@ void WriteContourPointRecord(const CContourPoint& point, int size, int secondSet
         x += sx - bx;
         y += sy - by;
     }
-    WriteDesignByte(TagPoint, file);
-    WriteDesignByte(TagPosition, file);
-    WriteDesignReal(x, file);
-    WriteDesignReal(y, file);
-    WriteDesignByte(TagMovieName, file);
-    WriteDesignString(point.GetMovieName().substr(0, MaxNameChars), file);
+    // Millions of these records go into a large design: the values are gathered and
+    // handed to the stream a record at a time.
+    CDesignRecordBuffer out(file);
+    out.Byte(TagPoint);
+    out.Byte(TagPosition);
+    out.Real(x);
+    out.Real(y);
+    out.Byte(TagMovieName);
+    out.String(point.GetMovieName(), MaxNameChars);
     if (!point.GetName().empty()) {
-        WriteDesignByte(TagName, file);
-        WriteDesignString(point.GetName().substr(0, MaxNameChars), file);
+        out.Byte(TagName);
+        out.String(point.GetName(), MaxNameChars);
     }
-    WriteDesignByte(TagObjectId, file);
-    WriteDesignLong(point.GetId(), file);
+    out.Byte(TagObjectId);
+    out.Long(point.GetId());
     if (point.IsMarked())
-        WriteDesignByte(TagMarked, file);
-    WriteDesignByte(TagGradeAngle, file);
-    WriteDesignReal(point.GetGradeAngle(), file);
-    WriteDesignByte(TagRuleLink, file);
+        out.Byte(TagMarked);
+    out.Byte(TagGradeAngle);
+    out.Real(point.GetGradeAngle());
+    out.Byte(TagRuleLink);
+    out.Flush();
     point.SaveRuleNames(file);
     if (point.IsGradePoint())
-        WriteDesignByte(TagGradePoint, file);
+        out.Byte(TagGradePoint);
     if (point.IsCurvePoint())
-        WriteDesignByte(TagCurve, file);
+        out.Byte(TagCurve);
     if (!noSeam) {
         if (std::fabs(point.GetSeamWidth()) > design.Tolerance)
-            WriteDesignByte(TagHasSeam, file);
-        WriteDesignByte(TagSeamWidth, file);
-        WriteDesignReal(point.GetSeamWidth(), file);
-        WriteDesignByte(TagCornerType, file);
-        WriteDesignInt(point.GetCornerType(), file);
+            out.Byte(TagHasSeam);
+        out.Byte(TagSeamWidth);
+        out.Real(point.GetSeamWidth());
+        out.Byte(TagCornerType);
+        out.Int(point.GetCornerType());
         if (point.GetSeamOption()) {
-            WriteDesignByte(TagSeamOption, file);
+            out.Byte(TagSeamOption);
             if (point.HasSecondSeamWidth()) {
-                WriteDesignByte(TagSecondWidth, file);
-                WriteDesignReal(point.GetSecondSeamWidth(), file);
+                out.Byte(TagSecondWidth);
+                out.Real(point.GetSecondSeamWidth());
             }
         }
         if (point.GetCornerType() == CornerWithParam) {
-            WriteDesignByte(TagCornerParam, file);
-            WriteDesignReal(point.GetCornerParam(), file);
+            out.Byte(TagCornerParam);
+            out.Real(point.GetCornerParam());
         }
     }
-    SaveAttachedChain(point.GetFirstAttached(), file, size, secondSetSize);
-    WriteDesignByte(TagRuleNo1, file);
-    WriteDesignInt(point.GetRuleNo1(), file);
-    WriteDesignByte(TagRuleNo2, file);
-    WriteDesignInt(point.GetRuleNo2(), file);
-    WriteDesignByte(0, file);
+    if (point.GetFirstAttached()) {
+        out.Flush();
+        SaveAttachedChain(point.GetFirstAttached(), file, size, secondSetSize);
+    }
+    out.Byte(TagRuleNo1);
+    out.Int(point.GetRuleNo1());
+    out.Byte(TagRuleNo2);
+    out.Int(point.GetRuleNo2());
+    out.Byte(0);
 }
 
 void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam)
