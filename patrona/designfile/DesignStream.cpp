@@ -67,10 +67,10 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
         MarkDesignWriteError();
         return;
     }
-    // Unlocked like the reads. A value's few bytes go straight into the stream's buffer
-    // when they fit (what the inline put does byte by byte), texts and blocks in one call.
+    // Unlocked like the reads. Bytes that fit go straight into the stream's buffer (what
+    // the inline put does byte by byte), the rest in one call.
 #ifdef __GLIBC__
-    if (n <= 16 && file->_IO_write_end - file->_IO_write_ptr >= n) {
+    if (file->_IO_write_end - file->_IO_write_ptr >= n) {
         std::memcpy(file->_IO_write_ptr, bytes, static_cast<size_t>(n));
         file->_IO_write_ptr += n;
         return;
@@ -507,15 +507,6 @@ CDesignRecordBuffer::CDesignRecordBuffer(FILE* file)
 {
 }
 
-uint8_t* CDesignRecordBuffer::Room(int n)
-{
-    if (used + n > Capacity)
-        Flush();
-    uint8_t* at = bytes + used;
-    used += n;
-    return at;
-}
-
 void CDesignRecordBuffer::Flush()
 {
     if (used > 0)
@@ -523,54 +514,14 @@ void CDesignRecordBuffer::Flush()
     used = 0;
 }
 
-void CDesignRecordBuffer::Byte(int value)
+void CDesignRecordBuffer::Pass(int kind, double value)
 {
-    if (direct)
-        WriteDesignByte(value, file);
-    else
-        *Room(1) = static_cast<uint8_t>(value);
-}
-
-void CDesignRecordBuffer::Long(int value)
-{
-    if (direct)
-        WriteDesignLong(value, file);
-    else
-        PutLE(Room(4), static_cast<uint32_t>(value), 4);
-}
-
-void CDesignRecordBuffer::Int(int value)
-{
-    if (direct)
-        WriteDesignInt(value, file);
-    else if (longInts)
-        PutLE(Room(4), static_cast<uint32_t>(value), 4);
-    else if (FitsDesignShortInt(value))
-        PutLE(Room(2), static_cast<uint16_t>(value), 2);
-    else
-        MarkDesignWriteError();  // as the single-value writer: nothing written
-}
-
-void CDesignRecordBuffer::Real(double value)
-{
-    if (direct) {
-        WriteDesignReal(value, file);
-        return;
+    switch (kind) {
+    case 'b': WriteDesignByte(static_cast<int>(value), file); break;
+    case 'i': WriteDesignInt(static_cast<int>(value), file); break;
+    case 'l': WriteDesignLong(static_cast<int>(value), file); break;
+    default: WriteDesignReal(value, file); break;
     }
-    const int n = doubles ? 8 : 4;
-    uint64_t bits = 0;
-    if (doubles) {
-        std::memcpy(&bits, &value, sizeof bits);
-    } else {
-        const float f = static_cast<float>(value);
-        uint32_t fbits;
-        std::memcpy(&fbits, &f, sizeof fbits);
-        bits = fbits;
-    }
-    uint8_t* out = Room(n);
-    PutLE(out, bits, n);
-    for (int i = 0; i < 4; ++i)
-        out[i] ^= static_cast<uint8_t>((key >> (8 * i)) & 0xFF);
 }
 
 void CDesignRecordBuffer::String(const std::string& text, size_t maxChars)

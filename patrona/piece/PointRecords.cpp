@@ -129,8 +129,12 @@ void WriteContourPointRecord(const CContourPoint& point, int size, int secondSet
     out.Byte(TagGradeAngle);
     out.Real(point.GetGradeAngle());
     out.Byte(TagRuleLink);
-    out.Flush();
-    point.SaveRuleNames(file);
+    if (point.IsRuleLinked()) {
+        out.Flush();
+        point.SaveRuleNames(file);
+    } else {
+        out.Int(0);  // what an unlinked point's rule names write
+    }
     if (point.IsGradePoint())
         out.Byte(TagGradePoint);
     if (point.IsCurvePoint())
