@@ -91,27 +91,29 @@ bool IdUsedByPoint(const Celement& piece, int id)
     return false;
 }
 
-}  // namespace
+// What a point record needs of the design, looked up once per piece.
+struct CPointRecordDesign {
+    double tolerance;
+    int secondSetBase;
+};
 
-void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
+// One point's record into the piece's buffer; flushed wherever another writer takes over.
+void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
+                      int size, int secondSetSize, FILE* file, bool noSeam)
 {
-    const CDesignContext& design = Design();
     double x = 0.0;
     double y = 0.0;
     point.GetXYAtSize(size, &x, &y);
-    if (secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex) {
+    if (secondSetSize >= 0 && secondSetSize != design.secondSetBase) {
         double sx = 0.0;
         double sy = 0.0;
         double bx = 0.0;
         double by = 0.0;
         point.GetXYAtSize(secondSetSize, &sx, &sy, nullptr, true);
-        point.GetXYAtSize(design.SecondSetBaseIndex, &bx, &by, nullptr, true);
+        point.GetXYAtSize(design.secondSetBase, &bx, &by, nullptr, true);
         x += sx - bx;
         y += sy - by;
     }
-    // Millions of these records go into a large design: the values are gathered and
-    // handed to the stream a record at a time.
-    CDesignRecordBuffer out(file);
     out.Byte(TagPoint);
     out.Byte(TagPosition);
     out.Real(x);
@@ -140,7 +142,7 @@ void WriteContourPointRecord(const CContourPoint& point, int size, int secondSet
     if (point.IsCurvePoint())
         out.Byte(TagCurve);
     if (!noSeam) {
-        if (std::fabs(point.GetSeamWidth()) > design.Tolerance)
+        if (std::fabs(point.GetSeamWidth()) > design.tolerance)
             out.Byte(TagHasSeam);
         out.Byte(TagSeamWidth);
         out.Real(point.GetSeamWidth());
@@ -169,11 +171,24 @@ void WriteContourPointRecord(const CContourPoint& point, int size, int secondSet
     out.Byte(0);
 }
 
+}  // namespace
+
+void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
+{
+    CDesignRecordBuffer out(file);
+    const CPointRecordDesign design{Design().Tolerance, Design().SecondSetBaseIndex};
+    WritePointRecord(out, design, point, size, secondSetSize, file, noSeam);
+}
+
 void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam)
 {
+    // Millions of these records go into a large design: the values are gathered and
+    // handed to the stream a buffer at a time.
+    CDesignRecordBuffer out(file);
+    const CPointRecordDesign design{Design().Tolerance, Design().SecondSetBaseIndex};
     for (int i = 0; i < piece.GetPointCount(); ++i)
         if (const CContourPoint* point = piece.GetPointAt(i))
-            WriteContourPointRecord(*point, size, secondSetSize, file, noSeam);
+            WritePointRecord(out, design, *point, size, secondSetSize, file, noSeam);
 }
 
 namespace {
