@@ -67,10 +67,10 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
         MarkDesignWriteError();
         return;
     }
-    // Unlocked like the reads. A value's few bytes go straight into the stream's buffer
-    // when they fit (what the inline put does byte by byte), texts and blocks in one call.
+    // Unlocked like the reads. Bytes that fit go straight into the stream's buffer (what
+    // the inline put does byte by byte), the rest in one call.
 #ifdef __GLIBC__
-    if (n <= 16 && file->_IO_write_end - file->_IO_write_ptr >= n) {
+    if (file->_IO_write_end - file->_IO_write_ptr >= n) {
         std::memcpy(file->_IO_write_ptr, bytes, static_cast<size_t>(n));
         file->_IO_write_ptr += n;
         return;
@@ -494,4 +494,49 @@ int IsDesignEnd(FILE* file)
     if (auto* clip = Clipboard())
         return clip->IsEnd();
     return file ? (std::feof(file) ? 1 : 0) : 1;
+}
+
+// --- gathered records ------------------------------------------------------------
+
+CDesignRecordBuffer::CDesignRecordBuffer(FILE* file)
+    : file(file),
+      direct(Memory() != nullptr),
+      doubles(State().DesignRealsAreDoubles != 0),
+      longInts(State().DesignIntsAreLong != 0),
+      key(State().DesignKey)
+{
+}
+
+void CDesignRecordBuffer::Flush()
+{
+    if (used > 0)
+        RawWriteBytes(bytes, used, file);
+    used = 0;
+}
+
+void CDesignRecordBuffer::Pass(int kind, double value)
+{
+    switch (kind) {
+    case 'b': WriteDesignByte(static_cast<int>(value), file); break;
+    case 'i': WriteDesignInt(static_cast<int>(value), file); break;
+    case 'l': WriteDesignLong(static_cast<int>(value), file); break;
+    default: WriteDesignReal(value, file); break;
+    }
+}
+
+void CDesignRecordBuffer::String(const std::string& text, size_t maxChars)
+{
+    const size_t n = strnlen(text.c_str(), std::min(text.size(), maxChars));
+    if (direct) {
+        WriteDesignString(text.substr(0, n), file);
+        return;
+    }
+    if (used + static_cast<int>(n) + 1 <= Capacity) {
+        std::memcpy(Room(static_cast<int>(n)), text.data(), n);
+    } else {
+        Flush();
+        if (n > 0)
+            RawWriteBytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(n), file);
+    }
+    *Room(1) = 0;
 }

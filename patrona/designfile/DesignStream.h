@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 class CDesignMemoryStream;
@@ -127,4 +128,93 @@ public:
 private:
     FILE* file;
     long at;
+};
+
+// One record's values gathered in the file's encoding and handed to the stream in one
+// piece, so that a writer of millions of small records pays the target checks and the
+// stream's buffer bookkeeping once per record rather than once per value. The bytes are
+// the ones the single-value writers above produce. On a memory stream (which has its own
+// encoding) every value goes straight through to those writers. Flush before handing the
+// file to another writer; the destructor flushes too.
+class CDesignRecordBuffer {
+public:
+    explicit CDesignRecordBuffer(FILE* file);
+    ~CDesignRecordBuffer() { Flush(); }
+    CDesignRecordBuffer(const CDesignRecordBuffer&) = delete;
+    CDesignRecordBuffer& operator=(const CDesignRecordBuffer&) = delete;
+
+    void Byte(int value)
+    {
+        if (direct)
+            Pass('b', value);
+        else
+            *Room(1) = static_cast<uint8_t>(value);
+    }
+    void Int(int value)
+    {
+        if (direct)
+            Pass('i', value);
+        else if (longInts)
+            Put(static_cast<uint32_t>(value), 4);
+        else if (value >= -32768 && value <= 32767)
+            Put(static_cast<uint16_t>(value), 2);
+        else
+            MarkDesignWriteError();  // as the single-value writer: nothing written
+    }
+    void Long(int value)
+    {
+        if (direct)
+            Pass('l', value);
+        else
+            Put(static_cast<uint32_t>(value), 4);
+    }
+    void Real(double value)
+    {
+        if (direct) {
+            Pass('r', value);
+            return;
+        }
+        uint64_t bits = 0;
+        int n = 8;
+        if (doubles) {
+            std::memcpy(&bits, &value, sizeof bits);
+        } else {
+            const float f = static_cast<float>(value);
+            uint32_t fbits;
+            std::memcpy(&fbits, &f, sizeof fbits);
+            bits = fbits;
+            n = 4;
+        }
+        Put(bits ^ key, n);  // the key covers the first four bytes
+    }
+    // The text up to its first zero or maxChars characters, then the closing zero.
+    void String(const std::string& text, size_t maxChars);
+    void Flush();
+
+private:
+    uint8_t* Room(int n)
+    {
+        if (used + n > Capacity)
+            Flush();
+        uint8_t* at = bytes + used;
+        used += n;
+        return at;
+    }
+    void Put(uint64_t value, int n)
+    {
+        uint8_t* out = Room(n);
+        for (int i = 0; i < n; ++i)
+            out[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    // Memory stream targets: the single-value writer of the kind ('b', 'i', 'l', 'r').
+    void Pass(int kind, double value);
+
+    static constexpr int Capacity = 512;
+    FILE* file;
+    bool direct;
+    bool doubles;
+    bool longInts;
+    uint32_t key;
+    int used = 0;
+    uint8_t bytes[Capacity];
 };

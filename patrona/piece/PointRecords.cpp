@@ -91,78 +91,104 @@ bool IdUsedByPoint(const Celement& piece, int id)
     return false;
 }
 
-}  // namespace
+// What a point record needs of the design, looked up once per piece.
+struct CPointRecordDesign {
+    double tolerance;
+    int secondSetBase;
+};
 
-void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
+// One point's record into the piece's buffer; flushed wherever another writer takes over.
+void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
+                      int size, int secondSetSize, FILE* file, bool noSeam)
 {
-    const CDesignContext& design = Design();
     double x = 0.0;
     double y = 0.0;
     point.GetXYAtSize(size, &x, &y);
-    if (secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex) {
+    if (secondSetSize >= 0 && secondSetSize != design.secondSetBase) {
         double sx = 0.0;
         double sy = 0.0;
         double bx = 0.0;
         double by = 0.0;
         point.GetXYAtSize(secondSetSize, &sx, &sy, nullptr, true);
-        point.GetXYAtSize(design.SecondSetBaseIndex, &bx, &by, nullptr, true);
+        point.GetXYAtSize(design.secondSetBase, &bx, &by, nullptr, true);
         x += sx - bx;
         y += sy - by;
     }
-    WriteDesignByte(TagPoint, file);
-    WriteDesignByte(TagPosition, file);
-    WriteDesignReal(x, file);
-    WriteDesignReal(y, file);
-    WriteDesignByte(TagMovieName, file);
-    WriteDesignString(point.GetMovieName().substr(0, MaxNameChars), file);
+    out.Byte(TagPoint);
+    out.Byte(TagPosition);
+    out.Real(x);
+    out.Real(y);
+    out.Byte(TagMovieName);
+    out.String(point.GetMovieName(), MaxNameChars);
     if (!point.GetName().empty()) {
-        WriteDesignByte(TagName, file);
-        WriteDesignString(point.GetName().substr(0, MaxNameChars), file);
+        out.Byte(TagName);
+        out.String(point.GetName(), MaxNameChars);
     }
-    WriteDesignByte(TagObjectId, file);
-    WriteDesignLong(point.GetId(), file);
+    out.Byte(TagObjectId);
+    out.Long(point.GetId());
     if (point.IsMarked())
-        WriteDesignByte(TagMarked, file);
-    WriteDesignByte(TagGradeAngle, file);
-    WriteDesignReal(point.GetGradeAngle(), file);
-    WriteDesignByte(TagRuleLink, file);
-    point.SaveRuleNames(file);
+        out.Byte(TagMarked);
+    out.Byte(TagGradeAngle);
+    out.Real(point.GetGradeAngle());
+    out.Byte(TagRuleLink);
+    if (point.IsRuleLinked()) {
+        out.Flush();
+        point.SaveRuleNames(file);
+    } else {
+        out.Int(0);  // what an unlinked point's rule names write
+    }
     if (point.IsGradePoint())
-        WriteDesignByte(TagGradePoint, file);
+        out.Byte(TagGradePoint);
     if (point.IsCurvePoint())
-        WriteDesignByte(TagCurve, file);
+        out.Byte(TagCurve);
     if (!noSeam) {
-        if (std::fabs(point.GetSeamWidth()) > design.Tolerance)
-            WriteDesignByte(TagHasSeam, file);
-        WriteDesignByte(TagSeamWidth, file);
-        WriteDesignReal(point.GetSeamWidth(), file);
-        WriteDesignByte(TagCornerType, file);
-        WriteDesignInt(point.GetCornerType(), file);
+        if (std::fabs(point.GetSeamWidth()) > design.tolerance)
+            out.Byte(TagHasSeam);
+        out.Byte(TagSeamWidth);
+        out.Real(point.GetSeamWidth());
+        out.Byte(TagCornerType);
+        out.Int(point.GetCornerType());
         if (point.GetSeamOption()) {
-            WriteDesignByte(TagSeamOption, file);
+            out.Byte(TagSeamOption);
             if (point.HasSecondSeamWidth()) {
-                WriteDesignByte(TagSecondWidth, file);
-                WriteDesignReal(point.GetSecondSeamWidth(), file);
+                out.Byte(TagSecondWidth);
+                out.Real(point.GetSecondSeamWidth());
             }
         }
         if (point.GetCornerType() == CornerWithParam) {
-            WriteDesignByte(TagCornerParam, file);
-            WriteDesignReal(point.GetCornerParam(), file);
+            out.Byte(TagCornerParam);
+            out.Real(point.GetCornerParam());
         }
     }
-    SaveAttachedChain(point.GetFirstAttached(), file, size, secondSetSize);
-    WriteDesignByte(TagRuleNo1, file);
-    WriteDesignInt(point.GetRuleNo1(), file);
-    WriteDesignByte(TagRuleNo2, file);
-    WriteDesignInt(point.GetRuleNo2(), file);
-    WriteDesignByte(0, file);
+    if (point.GetFirstAttached()) {
+        out.Flush();
+        SaveAttachedChain(point.GetFirstAttached(), file, size, secondSetSize);
+    }
+    out.Byte(TagRuleNo1);
+    out.Int(point.GetRuleNo1());
+    out.Byte(TagRuleNo2);
+    out.Int(point.GetRuleNo2());
+    out.Byte(0);
+}
+
+}  // namespace
+
+void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
+{
+    CDesignRecordBuffer out(file);
+    const CPointRecordDesign design{Design().Tolerance, Design().SecondSetBaseIndex};
+    WritePointRecord(out, design, point, size, secondSetSize, file, noSeam);
 }
 
 void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam)
 {
+    // Millions of these records go into a large design: the values are gathered and
+    // handed to the stream a buffer at a time.
+    CDesignRecordBuffer out(file);
+    const CPointRecordDesign design{Design().Tolerance, Design().SecondSetBaseIndex};
     for (int i = 0; i < piece.GetPointCount(); ++i)
         if (const CContourPoint* point = piece.GetPointAt(i))
-            WriteContourPointRecord(*point, size, secondSetSize, file, noSeam);
+            WritePointRecord(out, design, *point, size, secondSetSize, file, noSeam);
 }
 
 namespace {

@@ -358,3 +358,75 @@ TEST_F(DesignStreamPrimitives, TwoByteIntsOutsideTheirRangeFailInsteadOfWrapping
         }
     }
 }
+
+// A record gathered in the buffer must come out byte for byte as the single-value writers
+// put it, on every target and in every mode (saved designs are compared by their bytes).
+TEST_F(DesignStreamPrimitives, RecordBufferWritesWhatTheSingleValueWritersWrite)
+{
+    const std::string longText(700, 'x');  // past the buffer: flushed, then written whole
+    const std::string withZero("ab\0cd", 5);
+    auto single = [&](FILE* f) {
+        WriteDesignByte(10, f);
+        WriteDesignReal(-12.375, f);
+        WriteDesignInt(-2, f);
+        WriteDesignInt(70000, f);  // refused in short mode
+        WriteDesignLong(0x01020304, f);
+        WriteDesignString(std::string(200, 'n').substr(0, 127), f);
+        WriteDesignString(withZero, f);
+        WriteDesignString(longText, f);
+        WriteDesignReal(1e300, f);
+        WriteDesignByte(0, f);
+    };
+    auto gathered = [&](FILE* f) {
+        CDesignRecordBuffer out(f);
+        out.Byte(10);
+        out.Real(-12.375);
+        out.Int(-2);
+        out.Int(70000);
+        out.Long(0x01020304);
+        out.String(std::string(200, 'n'), 127);
+        out.String(withZero, 127);
+        out.String(longText, 1000);
+        out.Real(1e300);
+        out.Byte(0);
+    };
+    enum Target { File, Clipboard, Memory };
+    for (Target target : {File, Clipboard, Memory})
+        for (int doubles : {0, 1})
+            for (int longInts : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "target " << target << " doubles " << doubles << " long "
+                                                << longInts);
+                DesignBytes written[2];
+                int ok[2];
+                for (int pass = 0; pass < 2; ++pass) {
+                    ResetDesignStream();
+                    CDesignMemoryStream ms;
+                    VectorClipboard clip;
+                    TempDesignFile file;
+                    if (target == Memory)
+                        DesignStreamState().CurrentDesignMemoryStream = &ms;
+                    if (target == Clipboard)
+                        DesignStreamState().ClipboardStream = &clip;
+                    SetDesignRealMode(doubles);
+                    SetDesignIntMode(longInts);
+                    DesignStreamState().DesignKey = 0xA5C3E1F7;
+                    if (pass == 0)
+                        single(file.get());
+                    else
+                        gathered(file.get());
+                    ok[pass] = DesignStreamState().DesignWriteOk;
+                    if (target == Memory) {
+                        const long n = ms.Tell();
+                        ms.Seek(0, 0);
+                        for (long i = 0; i < n; ++i)
+                            written[pass].push_back(static_cast<uint8_t>(ms.ReadByte()));
+                    } else {
+                        written[pass] = target == Clipboard ? clip.bytes : file.Bytes();
+                    }
+                }
+                EXPECT_GT(written[0].size(), longText.size());
+                EXPECT_EQ(written[1], written[0]);
+                EXPECT_EQ(ok[1], ok[0]);
+            }
+    ResetDesignStream();
+}
