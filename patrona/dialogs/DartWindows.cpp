@@ -10,18 +10,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "platform/ui.h"
 
-namespace {
-
 using platform::ControlKind;
-
-template <class Dlg> bool Closed(Dlg& dlg, bool ok)
-{
-    if (!ok)
-        dlg.OnCancel();
-    return ok;
-}
-
-}  // namespace
 
 bool RunDartWindow(CDartDlg& dlg)
 {

@@ -12,19 +12,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 
-namespace {
-
 using platform::ControlKind;
-
-// A dialog's outcome after its window closed: Cancel reaches the class too.
-template <class Dlg> bool Closed(Dlg& dlg, bool ok)
-{
-    if (!ok)
-        dlg.OnCancel();
-    return ok;
-}
-
-}  // namespace
 
 bool RunCutStripsWindow(CCutStripsDlg& dlg)
 {

@@ -68,6 +68,15 @@ struct CFormModel {
     std::function<const platform::Bitmap*(int id)> picture;
 };
 
+// A dialog's outcome after its window closed: Cancel reaches the class too.
+template <class Dlg>
+bool Closed(Dlg& dlg, bool ok)
+{
+    if (!ok)
+        dlg.OnCancel();
+    return ok;
+}
+
 // Runs the form modally; true when it closed by OK (or by a button that closes). OK and
 // Cancel buttons are added below the controls when the list has neither.
 bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
