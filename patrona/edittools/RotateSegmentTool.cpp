@@ -373,8 +373,11 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     CContourPoint* last = piece.GetMarkedPointB();
     const int n = piece.GetPointCount();
     const bool wholeRun = (last->GetIndex() - first->GetIndex() + n) % n + 1 >= n;
-    piece.Rotate(angle, RotationCentre.x, RotationCentre.y, first, last, -1, whole ? 1 : 0, whole ? 0 : 1);
+    // While the graded nest is shown, its sizes turn along with the piece.
     const bool nested = (CallHook(GradingCommandHooks().GetDisplayModeFlags, 0) & 3) == 3;
+    if (nested)
+        piece.GetNestData().angle += angle;
+    piece.Rotate(angle, RotationCentre.x, RotationCentre.y, first, last, -1, whole ? 1 : 0, whole ? 0 : 1);
     if (!nested && CallHook(PieceToolHooks().IsSnapGridActive, false))
         CallHook(PieceToolHooks().SnapPieceToGrid, piece);
     if (!wholeRun)

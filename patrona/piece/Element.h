@@ -65,10 +65,12 @@ struct CPieceModelBlocks {
     }
 };
 
-// Origin and offsets of the graded-nest display.
+// The graded-nest display's record of a piece: where its first contour point stood, the
+// angle each size is shown turned by about it (radians), and the box of the nest.
 struct CGradedNestData {
     double originX = 0.0, originY = 0.0;
-    double offsetX = 0.0, offsetY = 0.0;
+    double angle = 0.0;
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
 };
 
 constexpr int PieceQuantityDefault = 1;

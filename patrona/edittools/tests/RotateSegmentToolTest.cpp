@@ -10,6 +10,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/RotateSegmentTool.h"
+#include "patrona/grading/GradingCommands.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
@@ -104,6 +105,25 @@ TEST_F(RotateSegmentToolTest, ARightDoubleClickTurnsTheWholePieceOnceAndTheToolC
     // Half a turn about the middle of the piece: the first corner goes to the opposite one.
     EXPECT_NEAR(Piece()->GetPointAt(0)->GetX(), 40.0, 1e-9);
     EXPECT_NEAR(Piece()->GetPointAt(0)->GetY(), 40.0, 1e-9);
+}
+
+TEST_F(RotateSegmentToolTest, AShownGradedNestTurnsAlongWithThePiece)
+{
+    for (int flags : {0, 3}) {
+        SCOPED_TRACE(flags);
+        GradingCommandHooks().GetDisplayModeFlags = [flags] { return flags; };
+        Piece()->GetNestData().angle = 0.25;
+        SetToolMode(ToolModeSelect);
+        m_typed = 180;
+        m_now += 1000;
+        for (int i = 0; i < 2; ++i) {
+            Send(platform::MouseEvent::RDown, 25, 25, platform::MK_RBUTTON);
+            Send(platform::MouseEvent::RUp, 25, 25);
+            m_now += 100;
+        }
+        Click(50, 50);
+        EXPECT_NEAR(Piece()->GetNestData().angle, flags == 3 ? 0.25 + std::numbers::pi : 0.25, 1e-9);
+    }
 }
 
 TEST(TurnAngleTest, CounterClockwiseFromZeroToTwoPi)
