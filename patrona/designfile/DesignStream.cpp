@@ -67,25 +67,9 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
         MarkDesignWriteError();
         return;
     }
-    // Unlocked like the reads. Bytes that fit go straight into the stream's buffer (what
-    // the inline put does byte by byte), the rest in one call.
-#ifdef __GLIBC__
-    if (file->_IO_write_end - file->_IO_write_ptr >= n) {
-        std::memcpy(file->_IO_write_ptr, bytes, static_cast<size_t>(n));
-        file->_IO_write_ptr += n;
-        return;
-    }
-#endif
-    if (n > 16) {
-        if (fwrite_unlocked(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
-            MarkDesignWriteError();
-        return;
-    }
-    for (int i = 0; i < n; ++i)
-        if (putc_unlocked(bytes[i], file) == EOF) {
-            MarkDesignWriteError();
-            return;
-        }
+    // Unlocked like the reads: one call for the whole run.
+    if (fwrite_unlocked(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
+        MarkDesignWriteError();
 }
 
 // A memory-stream read of n bytes that would pass the allocated end counts an error
