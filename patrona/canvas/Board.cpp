@@ -15,11 +15,13 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/PieceListUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/dragdrop.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
@@ -79,6 +81,38 @@ void DrawBoardContents(CViewTransform& view)
     }
 }
 
+namespace {
+
+// Shared-model documents dragged onto a board: a copy is offered for data in
+// "Tailora Clip Format"; a drop turns the document into pieces centred on the drop point
+// (one undo step) and repaints the board.
+class CBoardDropTarget final : public platform::DropTarget {
+public:
+    int OnDragOver(const platform::DropData& data, platform::Point) override
+    {
+        return data.Has(AllDataClipFormat) ? platform::DROPEFFECT_COPY : platform::DROPEFFECT_NONE;
+    }
+    bool OnDrop(const platform::DropData& data, platform::Point pt) override
+    {
+        CAllDataImporter importer("", -1);
+        if (!importer.PasteAllData(&data, &pt))
+            return false;
+        if (BoardWindow) {
+            BoardWindow->Invalidate(true);
+            BoardWindow->UpdateWindow();
+        }
+        return true;
+    }
+};
+
+CBoardDropTarget& BoardDropTarget()
+{
+    static CBoardDropTarget target;
+    return target;
+}
+
+}  // namespace
+
 CBoard::CBoard()
 {
     m_offPaint = platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "OffPaint", 1);
@@ -91,6 +125,7 @@ CBoard::~CBoard()
         ToolPath->SetLiveWindow(nullptr);
     if (BoardWindow == this)
         BoardWindow = nullptr;
+    platform::RegisterDropTarget(*this, nullptr);
 }
 
 bool CBoard::Create(const platform::Rect& rect, platform::Window* parent)
@@ -98,6 +133,7 @@ bool CBoard::Create(const platform::Rect& rect, platform::Window* parent)
     if (!CreateWindowFrom(platform::DialogTemplate{"Board", rect, {}, parent != nullptr}, parent))
         return false;
     BoardWindow = this;
+    platform::RegisterDropTarget(*this, &BoardDropTarget());
     if (ToolMode == 0)
         SetToolMode(ToolModeSelect);
     OnSize(rect.Width(), rect.Height());

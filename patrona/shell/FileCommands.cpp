@@ -6,6 +6,7 @@
 #include "lumdialogs/FileSelect.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
@@ -204,9 +205,16 @@ bool OnOpenDesign(bool firstSections)
         return false;
     CreateUndoManager();
     std::string path;
+    int size = -1;
     const char* title = firstSections ? "Open first sections" : nullptr;
-    if (!SelectFileDsn(1, "", title, nullptr, BoardWindow, path) || path.empty())
+    if (!SelectFileDsn(1, "", title, nullptr, BoardWindow, path, nullptr, nullptr, &size) || path.empty())
         return false;
+    if (size >= 0) {
+        // A made-to-measure style: its pieces join the design.
+        ImportSharedModelFile(path, size);
+        RefreshDesignWindows();
+        return true;
+    }
     const int templates = TemplatePieceIndex() >= 0 ? 1 : 0;
     const int previous = UseFirstSections();
     if (firstSections)
@@ -231,6 +239,15 @@ int OnOpenRecentFile(int id)
         ReportEmptyOpen(TemplatePieceIndex() >= 0 ? 1 : 0);
     OfferSaveAsForBackup();
     return 1;
+}
+
+int ImportSharedModelFile(const std::string& path, int size)
+{
+    CAllDataImporter importer(path, size);
+    if (importer.ImportAllDataFile())
+        return 1;
+    AppMessageBox(importer.GetError(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return 0;
 }
 
 void ReportEmptyOpen(int templateCount)

@@ -38,6 +38,9 @@ void OnNewDesign();
 int OpenDesign(const std::string& path, int fromDialog);
 // The Open command: asks for a file, then opens it; false when cancelled.
 bool OnOpenDesign(bool firstSections = false);
+// A shared-model document file converted into pieces of the design (one undo step); a
+// failure is reported. 1 when converted.
+int ImportSharedModelFile(const std::string& path, int size);
 // Recent file entry (id - 57616).
 int OnOpenRecentFile(int id);
 // Save to the current path (Save As for an untitled design); 1 when written.

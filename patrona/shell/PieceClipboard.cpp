@@ -372,9 +372,9 @@ void InstallPieceClipboard()
         else
             CopyPiecesToClipboard(PieceScopeCurrent, 0);
     };
-    hooks.PastePieces = [] { PastePiecesFromClipboard(); };
+    hooks.PastePieces = [] { PasteFromClipboard(); };
     hooks.DeletePiece = [] { InDeleteStep(PieceScopeNone); };
-    hooks.ClipboardHasPieces = [] { return ClipboardHasPieces(); };
+    hooks.ClipboardHasPieces = [] { return ClipboardHasPastableData(); };
 }
 
 void ResetPieceClipboard()

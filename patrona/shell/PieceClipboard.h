@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignStream.h"
 #include "platform/clipboard.h"
 
@@ -30,7 +31,7 @@ enum PieceScope {
 // Format names.
 inline constexpr const char* ClipFormatDesign = "CLP_DSN";
 inline constexpr const char* ClipFormatPieces = "CLP_DSN_FOR_DSN";
-inline constexpr const char* ClipFormatTailora = "Tailora Clip Format";
+inline constexpr const char* ClipFormatTailora = AllDataClipFormat;
 
 constexpr int DeletePieceStepStringId = 60022;
 constexpr int ClipboardStreamFirstCapacity = 3024;
@@ -115,6 +116,11 @@ bool PastePiecesFromClipboard();
 void DeleteCurrentPiece(int keepGroup);
 // Whether the clipboard holds pieces a paste can read.
 bool ClipboardHasPieces();
+// Paste: a shared-model document ("Tailora Clip Format") when the clipboard offers no piece
+// stream before it, else the pieces. A document that cannot be taken is reported.
+bool PasteFromClipboard();
+// Whether Paste has something to take: pieces or a shared-model document.
+bool ClipboardHasPastableData();
 
 // Installs the exchange behind the Edit menu's Cut, Copy, Paste and Delete piece.
 void InstallPieceClipboard();

@@ -2,6 +2,7 @@
 // "CLP_DSN_FOR_DSN"; the sizes are matched as a merge matches them.
 #include <algorithm>
 
+#include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/PieceStreams.h"
@@ -12,8 +13,10 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -244,4 +247,22 @@ bool PastePiecesFromClipboard()
         CallHook(ModelHooks().PlacePieceOnBoard, i);
     undo->EndStep();
     return true;
+}
+
+bool ClipboardHasPastableData()
+{
+    return ClipboardHasPieces() || platform::ClipboardHasFormat(ClipFormatTailora);
+}
+
+bool PasteFromClipboard()
+{
+    CAllDataImporter importer("", -1);
+    if (importer.PasteAllData(nullptr, nullptr))
+        return true;
+    // A shared-model document first on the clipboard that could not be taken is reported.
+    if (!importer.GetError().empty() && !ClipboardHasPieces() && !platform::ClipboardHasFormat(ClipFormatDesign)) {
+        AppMessageBox(importer.GetError(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return PastePiecesFromClipboard();
 }

@@ -2,6 +2,7 @@
 #include "platform/qt/QtPeers.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -276,6 +277,66 @@ void SurfaceCore::Mouse(QMouseEvent* e, MouseEvent::Kind kind)
     me.flags = MouseFlags(e->buttons(), e->modifiers());
     Window& w = peer->Win();
     Guarded("OnMouse", [&] { w.OnMouse(me); });
+}
+
+namespace {
+
+// A drag's MIME data seen as drop data: each format under its clipboard MIME type.
+class MimeDropData final : public DropData {
+public:
+    explicit MimeDropData(const QMimeData* mime) : m_mime(mime) {}
+    bool Has(const std::string& format) const override
+    {
+        return m_mime && m_mime->hasFormat(QString::fromStdString(ClipboardMimeType(format)));
+    }
+    std::optional<ClipboardBytes> Get(const std::string& format) const override
+    {
+        if (!Has(format))
+            return std::nullopt;
+        const QByteArray bytes = m_mime->data(QString::fromStdString(ClipboardMimeType(format)));
+        return ClipboardBytes(bytes.begin(), bytes.end());
+    }
+
+private:
+    const QMimeData* m_mime;
+};
+
+}  // namespace
+
+void SurfaceCore::Drag(QDropEvent* e)
+{
+    QtPeer* peer = *m_link;
+    int effect = DROPEFFECT_NONE;
+    DropTarget* target = peer ? DropTargetOf(peer->Win()) : nullptr;
+    if (target && peer->Win().IsWindowEnabled()) {
+        const MimeDropData data(e->mimeData());
+        const QPoint pos = e->position().toPoint() + m_origin;
+        Guarded("OnDragOver", [&] { effect = target->OnDragOver(data, {pos.x(), pos.y()}); });
+    }
+    if (effect == DROPEFFECT_NONE) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+}
+
+void SurfaceCore::Drop(QDropEvent* e)
+{
+    QtPeer* peer = *m_link;
+    bool taken = false;
+    if (peer) {
+        const MimeDropData data(e->mimeData());
+        const QPoint pos = e->position().toPoint() + m_origin;
+        Window& w = peer->Win();
+        Guarded("OnDrop", [&] { taken = DropOnWindow(w, data, {pos.x(), pos.y()}); });
+    }
+    if (!taken) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
 }
 
 void SurfaceCore::Wheel(QWheelEvent* e)

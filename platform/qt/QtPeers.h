@@ -3,6 +3,7 @@
 #pragma once
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "platform/dockbar.h"
+#include "platform/dragdrop.h"
 #include "platform/frame.h"
 #include "platform/qt/QtPrivate.h"
 #include "platform/ui.h"
@@ -104,6 +106,9 @@ public:
     void Mouse(QMouseEvent* e, MouseEvent::Kind kind);
     void Wheel(QWheelEvent* e);
     bool Key(QKeyEvent* e, bool down);
+    // A drag entering or moving over the widget, and the drop.
+    void Drag(QDropEvent* e);
+    void Drop(QDropEvent* e);
     std::shared_ptr<QImage> Backing();
 
 private:
@@ -124,6 +129,8 @@ public:
     SurfaceWidget(QWidget* parent, PeerLink link) : Base(parent), m_core(this, link), m_link(std::move(link))
     {
         this->setMouseTracking(true);
+        // Drags reach the window's drop target, when it has one (dragdrop.h).
+        this->setAcceptDrops(true);
     }
     SurfaceCore& Core() { return m_core; }
     bool m_keysToModel = true;
@@ -151,6 +158,9 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override { m_core.Mouse(e, MouseEvent::Move); }
     void wheelEvent(QWheelEvent* e) override { m_core.Wheel(e); }
+    void dragEnterEvent(QDragEnterEvent* e) override { m_core.Drag(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override { m_core.Drag(e); }
+    void dropEvent(QDropEvent* e) override { m_core.Drop(e); }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (!m_keysToModel || !m_core.Key(e, true))

@@ -1,0 +1,123 @@
+// Shared-model documents reaching the running program as a person hands them over: a
+// drop on the board, Paste from the Edit menu and a made-to-measure file in Open.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/AllDataImporter.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/shell/FileCommands.h"
+#include "patrona/shell/ShellCommands.h"
+#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/SharedModelDocument.h"
+#include "platform/clipboard.h"
+#include "platform/dragdrop.h"
+
+namespace {
+
+class SharedModelProgram : public ProgramTest {
+protected:
+    static int Count() { return Design().PieceArray->GetCount(1); }
+    // The middle of a piece's base-size outline box.
+    static Cpoint_type Centre(const Celement& piece)
+    {
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            const Cpoint_type p = PositionAt(*piece.GetPointAt(i), Design().BaseSizeIndex);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        return {(x0 + x1) / 2, (y0 + y1) / 2};
+    }
+};
+
+TEST_F(SharedModelProgram, ADropOnTheBoardPutsThePiecesAtTheDropPoint)
+{
+    Start("");
+    ASSERT_NE(BoardWindow, nullptr);
+    const platform::Point at{ViewTransform.WorldToDeviceX(30.0), ViewTransform.WorldToDeviceY(20.0)};
+    const Cpoint_type world = ViewTransform.DeviceToWorld(at.x, at.y);
+    // Other data is refused and changes nothing.
+    EXPECT_FALSE(platform::DropOnWindow(*BoardWindow, platform::MemoryDropData("text/plain", {'x'}), at));
+    EXPECT_EQ(Count(), 0);
+
+    const platform::MemoryDropData data(AllDataClipFormat, SharedModelBytes({{0, 0, 8, 10}, {12, 0, 20, 4}}));
+    ASSERT_TRUE(platform::DropOnWindow(*BoardWindow, data, at));
+    ASSERT_EQ(Count(), 2);
+    // The two spanned (0, 0)-(20, 10) together: their common centre is the drop point.
+    const Cpoint_type a = Centre(*Design().PieceArray->GetAt(0));
+    const Cpoint_type b = Centre(*Design().PieceArray->GetAt(1));
+    EXPECT_NEAR(a.x, world.x - 6.0, 1e-9);
+    EXPECT_NEAR(a.y, world.y, 1e-9);
+    EXPECT_NEAR(b.x, world.x + 6.0, 1e-9);
+    EXPECT_NEAR(b.y, world.y - 3.0, 1e-9);
+    EXPECT_TRUE(Design().PieceArray->GetAt(0)->IsOnBoard());
+    EXPECT_TRUE(Design().PieceArray->GetAt(1)->IsOnBoard());
+    EXPECT_EQ(Design().CurrentPieceIndex, 1);
+    EXPECT_EQ(DesignRecords().DesignHasSharedModelData, 1);
+    // One step takes both back.
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
+    GetUndoManager()->Undo();
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(SharedModelProgram, PasteTakesASharedModelDocumentFromTheClipboard)
+{
+    Start("");
+    platform::EmptyClipboard();
+    EXPECT_FALSE(QueryShellCommand(EditCmdPaste).enabled);
+    platform::SetClipboardData(AllDataClipFormat, SharedModelBytes({{0, 0, 10, 10}}), true);
+    ASSERT_TRUE(QueryShellCommand(EditCmdPaste).enabled);
+    EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
+    ASSERT_EQ(Count(), 1);
+    EXPECT_NEAR(Centre(*Design().PieceArray->GetAt(0)).x, 5.0, 1e-9);
+
+    // A document the design cannot take is reported, and nothing is added.
+    platform::SetClipboardData(AllDataClipFormat, {1, 2, 3}, true);
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
+    EXPECT_EQ(Count(), 1);
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("shared-model"), std::string::npos);
+}
+
+TEST_F(SharedModelProgram, OpenConvertsAMadeToMeasureFileIntoPieces)
+{
+    Start("");
+    const std::string path = env.Path("style.cus");
+    {
+        const std::vector<unsigned char> bytes = SharedModelBytes({{0, 0, 10, 4}});
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+    }
+    auto openCus = [](const std::string& file) {
+        platform::headless::PushDialogHandler([file](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            fd.UserSetFolder(std::filesystem::path(file).parent_path().string());
+            fd.UserSelectFilter(2);
+            fd.UserSelect(file);
+            fd.UserConfirm();
+        });
+    };
+    openCus(path);
+    EXPECT_TRUE(OnOpenDesign());
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(DesignRecords().DesignHasSharedModelData, 1);
+    EXPECT_NEAR(Centre(*Design().PieceArray->GetAt(0)).x, 5.0, 1e-9);
+
+    // A file that is no such document: a message, no piece.
+    std::ofstream(env.Path("bad.cus")) << "not a style";
+    Design().DocumentModified = 0;
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    openCus(env.Path("bad.cus"));
+    EXPECT_TRUE(OnOpenDesign());
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+}
+
+}  // namespace
