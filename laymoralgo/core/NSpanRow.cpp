@@ -69,6 +69,18 @@ void NSpanRow::Reset()
     m_v.clear();
     m_v.shrink_to_fit();
     m_end = 0;
+    m_merged = true;
+}
+
+void NSpanRow::NoteMerged()
+{
+    // A merge drops an empty span at the limit (a complement's last one).
+    m_merged = m_v.empty() || m_v.back() != 0 || m_end < kSpanLimit;
+    for (size_t i = 2; i < m_v.size(); i += 2)
+        if (m_v[i] == 0) {
+            m_merged = false;
+            return;
+        }
 }
 
 void NSpanRow::Assign(const uint32_t* values, int count)
@@ -78,6 +90,10 @@ void NSpanRow::Assign(const uint32_t* values, int count)
     for (uint32_t x : m_v)
         sum += x;
     m_end = static_cast<int>(std::min<i64>(sum, kSpanLimit));
+    // An odd count or a row past the limit is left to the full merge.
+    NoteMerged();
+    if (m_v.size() % 2 != 0 || sum > kSpanLimit)
+        m_merged = false;
 }
 
 void NSpanRow::Shift(int d)
@@ -96,12 +112,74 @@ void NSpanRow::Shift(int d)
         buf.Append(w.s, w.e - w.s);
     m_v.swap(buf.v);
     m_end = static_cast<int>(buf.end);
+    m_merged = true;
 }
 
 void NSpanRow::Union(const NSpanRow& other, int d) { UnionValues(other.m_v.data(), other.m_v.size(), d); }
 
+bool NSpanRow::UnionSpanInPlace(i64 bs, i64 be)
+{
+    // Only a span that needs no cutting at 0 or at the limit.
+    if (bs < 0 || be <= bs || be > kSpanLimit)
+        return false;
+    // Spans starting left of bs stay; the last of them may grow into the new span.
+    size_t n = m_v.size(), k = 0;
+    i64 prevEnd = 0;
+    for (; k + 1 < n; k += 2) {
+        const i64 s = prevEnd + m_v[k];
+        if (s >= bs)
+            break;
+        prevEnd = s + m_v[k + 1];
+    }
+    i64 orig = prevEnd;  // where the spans from k on are measured from
+    size_t m = 0;        // the span that takes the new one
+    i64 start = 0, cur = 0;
+    if (k > 0 && prevEnd >= bs) {
+        m = k - 2;
+        start = prevEnd - m_v[k - 1];
+        cur = std::max(prevEnd, be);
+    } else {
+        m = k;
+        start = bs;
+        cur = be;
+        const uint32_t span[2] = {static_cast<uint32_t>(bs - prevEnd), 0};
+        m_v.insert(m_v.begin() + static_cast<std::ptrdiff_t>(k), span, span + 2);
+        n += 2;
+        k += 2;
+    }
+    // Spans the new one reaches are swallowed; the first clear of it keeps its place.
+    size_t j = k;
+    while (j + 1 < n) {
+        const i64 qs = orig + m_v[j], qe = qs + m_v[j + 1];
+        if (cur < qs)
+            break;
+        cur = std::max(cur, qe);
+        orig = qe;
+        j += 2;
+    }
+    m_v[m + 1] = static_cast<uint32_t>(cur - start);
+    if (j + 1 < n)
+        m_v[j] = static_cast<uint32_t>(orig + m_v[j] - cur);
+    else
+        m_end = static_cast<int>(cur);
+    m_v.erase(m_v.begin() + static_cast<std::ptrdiff_t>(m + 2), m_v.begin() + static_cast<std::ptrdiff_t>(j));
+    return true;
+}
+
+void NSpanRow::UnionWhole(const NSpanRow& other, int d)
+{
+    const bool merged = m_merged;
+    m_merged = false;
+    UnionValues(other.m_v.data(), other.m_v.size(), d);
+    m_merged = merged || m_merged;
+}
+
 void NSpanRow::UnionValues(const uint32_t* values, size_t count, int d)
 {
+    // One span into a merged row, as most rows of a piece are: merged in place.
+    if (m_merged && count == 2 && UnionSpanInPlace(static_cast<i64>(d) + values[0],
+                                                   static_cast<i64>(d) + values[0] + values[1]))
+        return;
     // Merged into a buffer kept per thread and swapped in: the row's old storage becomes
     // the next merge's buffer, so painting rasters does not allocate once warm.
     static thread_local SpanBuffer buf;
@@ -121,6 +199,7 @@ void NSpanRow::UnionValues(const uint32_t* values, size_t count, int d)
     }
     m_v.swap(buf.v);
     m_end = static_cast<int>(buf.end);
+    m_merged = true;
 }
 
 void NSpanRow::AddSpan(int a, int b)
@@ -163,6 +242,7 @@ void NSpanRow::Complement()
         m_v.erase(m_v.begin());
     m_v.push_back(static_cast<uint32_t>(kSpanLimit - m_end));
     m_end = kSpanLimit;
+    NoteMerged();
 }
 
 void NSpanRow::Mirror(int width)
@@ -184,6 +264,7 @@ void NSpanRow::Mirror(int width)
     for (uint32_t x : m_v)
         sum += x;
     m_end = static_cast<int>(sum);
+    NoteMerged();
 }
 
 int NSpanRow::OverlapLength(const NSpanRow& other, int d) const
