@@ -220,22 +220,6 @@ int NComp::NextOrient(int orient, int dir) const
     return orient;
 }
 
-bool NComp::IsOrientAllowed(int orient) const
-{
-    const int r = rotations, f = flipAllowance;
-    switch (orient) {
-    case 0: return true;
-    case 1:
-    case 3: return r > 2;
-    case 2: return r > 1;
-    case 4: return f == 1 || (r > 1 && f > 0);
-    case 5:
-    case 7: return r > 2 && f > 0;
-    case 6: return f == 2 || (r > 1 && f > 0);
-    default: return false;
-    }
-}
-
 bool NComp::IsOrientAllowedIn(int orient, int dir) const
 {
     if (!IsOrientAllowed(orient))

@@ -61,7 +61,22 @@ public:
     int RandomOrient(int direction) const;
     int NextOrient(int orient, int direction) const;
     bool IsFoldAllowed(int fold) const { return (fold & foldMask) == fold; }
-    bool IsOrientAllowed(int orient) const;
+    // Inline: the fit searches ask it for every orientation of every try.
+    bool IsOrientAllowed(int orient) const
+    {
+        const int r = rotations, f = flipAllowance;
+        switch (orient) {
+        case 0: return true;
+        case 1:
+        case 3: return r > 2;
+        case 2: return r > 1;
+        case 4: return f == 1 || (r > 1 && f > 0);
+        case 5:
+        case 7: return r > 2 && f > 0;
+        case 6: return f == 2 || (r > 1 && f > 0);
+        default: return false;
+        }
+    }
     bool IsOrientAllowedIn(int orient, int direction) const;
     int GetNofOrients() const;
     int GetBundlesBegun(int orient) const;

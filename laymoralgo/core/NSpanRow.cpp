@@ -419,13 +419,28 @@ int NSpanGrid::FirstFit(const NSpanGrid& other, int row, int col, int maxCol) co
     if (n == 0)
         return col;
     const int step = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
-    // The shift only grows: each row pair's walk resumes where it last got to.
+    // The shift only grows: each row pair's walk resumes where it last got to. A hint
+    // counts as fresh when its stamp is not this call's, so no call clears them all.
     static thread_local std::vector<NSpanRow::FitHint> hints;
-    hints.assign(static_cast<size_t>(n), NSpanRow::FitHint{});
+    static thread_local std::vector<uint32_t> stamps;
+    static thread_local uint32_t call = 0;
+    if (hints.size() < static_cast<size_t>(n)) {
+        hints.resize(static_cast<size_t>(n));
+        stamps.resize(static_cast<size_t>(n), 0);
+    }
+    if (++call == 0) {
+        std::fill(stamps.begin(), stamps.end(), 0);
+        call = 1;
+    }
     int phase = 0, agreed = 0, shift = col;
     for (;;) {
         for (int i = phase; i < n; i += step) {
-            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift, &hints[static_cast<size_t>(i)]);
+            NSpanRow::FitHint& hint = hints[static_cast<size_t>(i)];
+            if (stamps[static_cast<size_t>(i)] != call) {
+                stamps[static_cast<size_t>(i)] = call;
+                hint.valid = false;
+            }
+            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift, &hint);
             if (e == shift) {
                 if (agreed == n)
                     return shift;
