@@ -99,20 +99,6 @@ NBox NComp::GetBox(int orient, int fold) const
     return b;
 }
 
-double NComp::GetOrientWidth(int orient, int fold) const
-{
-    const bool odd = (orient & 1) != 0;
-    const double w = odd ? m_box.Height() : m_box.Width();
-    return FoldHalvesWidth(fold) ? w / 2 : w;
-}
-
-double NComp::GetOrientHeight(int orient, int fold) const
-{
-    const bool odd = (orient & 1) != 0;
-    const double h = odd ? m_box.Width() : m_box.Height();
-    return FoldHalvesHeight(fold) ? h / 2 : h;
-}
-
 void NComp::AddPlaced(int pieces, int orient)
 {
     placedInsts += 1;
@@ -218,18 +204,6 @@ int NComp::NextOrient(int orient, int dir) const
             return c;
     }
     return orient;
-}
-
-bool NComp::IsOrientAllowedIn(int orient, int dir) const
-{
-    if (!IsOrientAllowed(orient))
-        return false;
-    const int q = orient & 3;
-    if (dir == 0)
-        return q == 0 || q == 2;
-    if (dir == 2)
-        return q == 1 || q == 3;
-    return true;
 }
 
 int NComp::GetNofOrients() const { return std::max(rotations, 1) * (flipAllowance > 0 ? 2 : 1); }

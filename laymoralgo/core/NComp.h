@@ -44,8 +44,17 @@ public:
     // cut down to the kept part of the fold.
     NBox GetBox(int orient, int fold) const;
     const NBox& GetRect() const { return m_box; }
-    double GetOrientWidth(int orient, int fold) const;
-    double GetOrientHeight(int orient, int fold) const;
+    // Inline, as the orientation test below: the column builder asks them in its loops.
+    double GetOrientWidth(int orient, int fold) const
+    {
+        const double w = (orient & 1) != 0 ? m_box.Height() : m_box.Width();
+        return fold != 0 && FoldHalvesWidth(fold) ? w / 2 : w;
+    }
+    double GetOrientHeight(int orient, int fold) const
+    {
+        const double h = (orient & 1) != 0 ? m_box.Width() : m_box.Height();
+        return fold != 0 && FoldHalvesHeight(fold) ? h / 2 : h;
+    }
     // The same measures under the names the marker side uses.
     NBox GetPlacedBox(int orient, int fold) const { return GetBox(orient, fold); }
     double GetPlacedWidth(int orient, int fold) const { return GetOrientWidth(orient, fold); }
@@ -77,7 +86,17 @@ public:
         default: return false;
         }
     }
-    bool IsOrientAllowedIn(int orient, int direction) const;
+    bool IsOrientAllowedIn(int orient, int direction) const
+    {
+        if (!IsOrientAllowed(orient))
+            return false;
+        const int q = orient & 3;
+        if (direction == 0)
+            return q == 0 || q == 2;
+        if (direction == 2)
+            return q == 1 || q == 3;
+        return true;
+    }
     int GetNofOrients() const;
     int GetBundlesBegun(int orient) const;
     int GetBundlesComplete(int orient) const;
