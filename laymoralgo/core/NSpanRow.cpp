@@ -123,7 +123,8 @@ bool NSpanRow::UnionSpanInPlace(i64 bs, i64 be)
     if (bs < 0 || be <= bs || be > kSpanLimit)
         return false;
     // Spans starting left of bs stay; the last of them may grow into the new span.
-    size_t n = m_v.size(), k = 0;
+    const size_t n = m_v.size();
+    size_t k = 0;
     i64 prevEnd = 0;
     for (; k + 1 < n; k += 2) {
         const i64 s = prevEnd + m_v[k];
@@ -131,23 +132,11 @@ bool NSpanRow::UnionSpanInPlace(i64 bs, i64 be)
             break;
         prevEnd = s + m_v[k + 1];
     }
-    i64 orig = prevEnd;  // where the spans from k on are measured from
-    size_t m = 0;        // the span that takes the new one
-    i64 start = 0, cur = 0;
-    if (k > 0 && prevEnd >= bs) {
-        m = k - 2;
-        start = prevEnd - m_v[k - 1];
-        cur = std::max(prevEnd, be);
-    } else {
-        m = k;
-        start = bs;
-        cur = be;
-        const uint32_t span[2] = {static_cast<uint32_t>(bs - prevEnd), 0};
-        m_v.insert(m_v.begin() + static_cast<std::ptrdiff_t>(k), span, span + 2);
-        n += 2;
-        k += 2;
-    }
+    const bool grow = k > 0 && prevEnd >= bs;
+    const i64 start = grow ? prevEnd - m_v[k - 1] : bs;
+    i64 cur = grow ? std::max(prevEnd, be) : be;
     // Spans the new one reaches are swallowed; the first clear of it keeps its place.
+    i64 orig = prevEnd;  // end of the last span passed, as the row was
     size_t j = k;
     while (j + 1 < n) {
         const i64 qs = orig + m_v[j], qe = qs + m_v[j + 1];
@@ -157,12 +146,21 @@ bool NSpanRow::UnionSpanInPlace(i64 bs, i64 be)
         orig = qe;
         j += 2;
     }
+    const bool rest = j + 1 < n;
+    const uint32_t nextGap = rest ? static_cast<uint32_t>(orig + m_v[j] - cur) : 0;
+    // The merged span takes the values at m and m + 1; the row goes on with those from j.
+    const size_t m = grow ? k - 2 : k, keep = m + 2;
+    if (keep < j)
+        m_v.erase(m_v.begin() + static_cast<std::ptrdiff_t>(keep), m_v.begin() + static_cast<std::ptrdiff_t>(j));
+    else if (keep > j)
+        m_v.insert(m_v.begin() + static_cast<std::ptrdiff_t>(j), keep - j, 0u);
+    if (!grow)
+        m_v[m] = static_cast<uint32_t>(bs - prevEnd);
     m_v[m + 1] = static_cast<uint32_t>(cur - start);
-    if (j + 1 < n)
-        m_v[j] = static_cast<uint32_t>(orig + m_v[j] - cur);
+    if (rest)
+        m_v[keep] = nextGap;
     else
         m_end = static_cast<int>(cur);
-    m_v.erase(m_v.begin() + static_cast<std::ptrdiff_t>(m + 2), m_v.begin() + static_cast<std::ptrdiff_t>(j));
     return true;
 }
 
