@@ -99,20 +99,6 @@ NBox NComp::GetBox(int orient, int fold) const
     return b;
 }
 
-double NComp::GetOrientWidth(int orient, int fold) const
-{
-    const bool odd = (orient & 1) != 0;
-    const double w = odd ? m_box.Height() : m_box.Width();
-    return FoldHalvesWidth(fold) ? w / 2 : w;
-}
-
-double NComp::GetOrientHeight(int orient, int fold) const
-{
-    const bool odd = (orient & 1) != 0;
-    const double h = odd ? m_box.Width() : m_box.Height();
-    return FoldHalvesHeight(fold) ? h / 2 : h;
-}
-
 void NComp::AddPlaced(int pieces, int orient)
 {
     placedInsts += 1;
@@ -218,34 +204,6 @@ int NComp::NextOrient(int orient, int dir) const
             return c;
     }
     return orient;
-}
-
-bool NComp::IsOrientAllowed(int orient) const
-{
-    const int r = rotations, f = flipAllowance;
-    switch (orient) {
-    case 0: return true;
-    case 1:
-    case 3: return r > 2;
-    case 2: return r > 1;
-    case 4: return f == 1 || (r > 1 && f > 0);
-    case 5:
-    case 7: return r > 2 && f > 0;
-    case 6: return f == 2 || (r > 1 && f > 0);
-    default: return false;
-    }
-}
-
-bool NComp::IsOrientAllowedIn(int orient, int dir) const
-{
-    if (!IsOrientAllowed(orient))
-        return false;
-    const int q = orient & 3;
-    if (dir == 0)
-        return q == 0 || q == 2;
-    if (dir == 2)
-        return q == 1 || q == 3;
-    return true;
 }
 
 int NComp::GetNofOrients() const { return std::max(rotations, 1) * (flipAllowance > 0 ? 2 : 1); }

@@ -44,8 +44,17 @@ public:
     // cut down to the kept part of the fold.
     NBox GetBox(int orient, int fold) const;
     const NBox& GetRect() const { return m_box; }
-    double GetOrientWidth(int orient, int fold) const;
-    double GetOrientHeight(int orient, int fold) const;
+    // Inline, as the orientation test below: the column builder asks them in its loops.
+    double GetOrientWidth(int orient, int fold) const
+    {
+        const double w = (orient & 1) != 0 ? m_box.Height() : m_box.Width();
+        return fold != 0 && FoldHalvesWidth(fold) ? w / 2 : w;
+    }
+    double GetOrientHeight(int orient, int fold) const
+    {
+        const double h = (orient & 1) != 0 ? m_box.Width() : m_box.Height();
+        return fold != 0 && FoldHalvesHeight(fold) ? h / 2 : h;
+    }
     // The same measures under the names the marker side uses.
     NBox GetPlacedBox(int orient, int fold) const { return GetBox(orient, fold); }
     double GetPlacedWidth(int orient, int fold) const { return GetOrientWidth(orient, fold); }
@@ -61,8 +70,33 @@ public:
     int RandomOrient(int direction) const;
     int NextOrient(int orient, int direction) const;
     bool IsFoldAllowed(int fold) const { return (fold & foldMask) == fold; }
-    bool IsOrientAllowed(int orient) const;
-    bool IsOrientAllowedIn(int orient, int direction) const;
+    // Inline: the fit searches ask it for every orientation of every try.
+    bool IsOrientAllowed(int orient) const
+    {
+        const int r = rotations, f = flipAllowance;
+        switch (orient) {
+        case 0: return true;
+        case 1:
+        case 3: return r > 2;
+        case 2: return r > 1;
+        case 4: return f == 1 || (r > 1 && f > 0);
+        case 5:
+        case 7: return r > 2 && f > 0;
+        case 6: return f == 2 || (r > 1 && f > 0);
+        default: return false;
+        }
+    }
+    bool IsOrientAllowedIn(int orient, int direction) const
+    {
+        if (!IsOrientAllowed(orient))
+            return false;
+        const int q = orient & 3;
+        if (direction == 0)
+            return q == 0 || q == 2;
+        if (direction == 2)
+            return q == 1 || q == 3;
+        return true;
+    }
     int GetNofOrients() const;
     int GetBundlesBegun(int orient) const;
     int GetBundlesComplete(int orient) const;

@@ -242,16 +242,13 @@ NInst* NCompRun::MakeInst(NComp& comp, const NPos& point, int orient)
     return inst;
 }
 
-void NCompRun::AddToRegion(const NInst& inst)
+const NSpanGrid& NCompRun::RegionRaster(const NInst& inst, int& row, int& cell)
 {
     NComp& comp = *inst.GetComponent();
     const NPos p = inst.GetPlacedBox().MinCorner();
     const int orient = inst.GetOrient(), fold = inst.GetFold();
-    int ix = 0, iy = 0;
-    if (OnGrid(p, ix, iy)) {
-        region.Paint(GetRaster(comp, m_world, orient, fold), ix, iy);
-        return;
-    }
+    if (OnGrid(p, row, cell))
+        return GetRaster(comp, m_world, orient, fold);
     const double scale = RasterScale();
     const NPos frame = Bounds().MinCorner();
     const NInstRaster* r = inst.offGridRaster.get();
@@ -267,7 +264,43 @@ void NCompRun::AddToRegion(const NInst& inst)
         r = made.get();
         inst.offGridRaster = std::move(made);
     }
-    region.Paint(r->grid, static_cast<int>(std::trunc(r->origin.x)), static_cast<int>(std::trunc(r->origin.y)));
+    row = static_cast<int>(std::trunc(r->origin.x));
+    cell = static_cast<int>(std::trunc(r->origin.y));
+    return r->grid;
+}
+
+void NCompRun::AddToRegion(const NInst& inst)
+{
+    int row = 0, cell = 0;
+    const NSpanGrid& raster = RegionRaster(inst, row, cell);
+    region.Paint(raster, row, cell);
+}
+
+bool NCompRun::RegionRows(const NWorld& world, int first, int& from, int& to)
+{
+    from = region.RowCount();
+    to = -1;
+    for (int i = std::max(first, 0); i < world.GetNofInsts(); ++i) {
+        int row = 0, cell = 0;
+        const NSpanGrid& raster = RegionRaster(*world.GetInst(i), row, cell);
+        from = std::min(from, row);
+        to = std::max(to, row + raster.RowCount() - 1);
+    }
+    from = std::max(from, 0);
+    to = std::min(to, region.RowCount() - 1);
+    return from <= to;
+}
+
+void NCompRun::RepaintRows(int from, int to)
+{
+    region.ClearRange(from, to);
+    for (int i = 0; i < m_world.GetNofInsts(); ++i) {
+        const NInst& inst = *m_world.GetInst(i);
+        int row = 0, cell = 0;
+        const NSpanGrid& raster = RegionRaster(inst, row, cell);
+        if (row <= to && row + raster.RowCount() - 1 >= from)
+            region.Paint(raster, row, cell);
+    }
 }
 
 bool NCompRun::OnGrid(const NPos& p, int& ix, int& iy) const

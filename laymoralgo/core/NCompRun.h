@@ -38,6 +38,12 @@ public:
     double FitAt(NComp& comp, int orient, bool mirror, double best, const NBox& region, NPos& point);
     NInst* MakeInst(NComp& comp, const NPos& point, int orient);
     void AddToRegion(const NInst& inst);
+    // The region rows the rasters of world's instances from first on take (false for
+    // none): what taking them out again leaves to repaint.
+    bool RegionRows(const NWorld& world, int first, int& from, int& to);
+    // Clears the region rows from..to and paints into them again every instance that
+    // reaches them: the rows a full repaint gives, without painting the rest again.
+    void RepaintRows(int from, int to);
     void AddCompRaster(NComp& comp, const NPos& p, int orient, int fold);
     void MakeOutlineRaster(const NComp& comp, const NPos& p, int orient, int fold, NSpanGrid& grid,
                            NPos& origin);
@@ -46,6 +52,8 @@ public:
 
 private:
     NBox Bounds() const;
+    // The raster the region holds inst with, and the row and cell of its corner.
+    const NSpanGrid& RegionRaster(const NInst& inst, int& row, int& cell);
     // Whether a corner at p lies on the raster grid (within the tolerance), and its cell.
     bool OnGrid(const NPos& p, int& ix, int& iy) const;
 

@@ -341,13 +341,13 @@ int NLaymorCol::ChooseFold(const NCol& col, int i) const
 
 int NLaymorCol::RandomSetOrient(const NCol& col, int i) const
 {
-    const std::vector<int> list = m_world->GetAllowedOrients(*col.comp[i], col.orientKind[i]);
+    const NOrients list = m_world->GetAllowedOrients(*col.comp[i], col.orientKind[i]);
     return list.empty() ? 999 : list[RandomInt(static_cast<int>(list.size()))];
 }
 
 int NLaymorCol::NextSetOrient(const NCol& col, int i) const
 {
-    const std::vector<int> list = m_world->GetAllowedOrients(*col.comp[i], col.orientKind[i]);
+    const NOrients list = m_world->GetAllowedOrients(*col.comp[i], col.orientKind[i]);
     const auto it = std::find(list.begin(), list.end(), col.orient[i]);
     if (it == list.end())
         return 999;

@@ -151,9 +151,14 @@ int NPattern::CountAlong(double L) const
 {
     if (direction != 2 && direction != 3)
         return -1;
-    const double p = direction == 2 ? yPeriod : xPeriod;
-    const double r = direction == 2 ? yReach2 : xReach2;
-    const double s = direction == 2 ? yReach1 : xReach1;
+    return CountAlongAxis(direction, L);
+}
+
+int NPattern::CountAlongAxis(int d, double L) const
+{
+    const double p = d == 2 ? yPeriod : xPeriod;
+    const double r = d == 2 ? yReach2 : xReach2;
+    const double s = d == 2 ? yReach1 : xReach1;
     if (L < s - 0.001)
         return 0;
     // An unmeasured lattice has no period: one piece is all it can promise.
@@ -174,11 +179,16 @@ double NPattern::ReachOf(int n) const
 {
     if (direction != 2 && direction != 3)
         return 0;
+    return ReachAlongAxis(direction, n);
+}
+
+double NPattern::ReachAlongAxis(int d, int n) const
+{
     if (n <= 0)
         return 0;
-    const double p = direction == 2 ? yPeriod : xPeriod;
-    const double r = direction == 2 ? yReach2 : xReach2;
-    const double s = direction == 2 ? yReach1 : xReach1;
+    const double p = d == 2 ? yPeriod : xPeriod;
+    const double r = d == 2 ? yReach2 : xReach2;
+    const double s = d == 2 ? yReach1 : xReach1;
     return (n / 2) * p + (n % 2 ? s : r);
 }
 
@@ -240,22 +250,33 @@ void NRectangle::Transpose()
     kind = TurnedKind(kind);
 }
 
-NPattern NRectangle::OrientedLattice() const
+bool NRectangle::PavedTransposed() const
 {
-    NPattern p(*pattern);
-    if (p.GetComp())
-        p.ChooseDirection(p.GetComp()->rotations);
-    if (kind == 10)
-        p.SwapDirection();
-    return p;
+    const int dir = pattern && pattern->GetComp() ? pattern->GetComp()->direction : 1;
+    return kind == 10 ? dir == 1 : dir == 2;
+}
+
+bool NRectangle::PavedOrientsAllowed() const
+{
+    const NComp* c = pattern ? pattern->GetComp() : nullptr;
+    if (!c)
+        return true;
+    const bool turned = PavedTransposed();
+    // Repeat codes alternate orientations over up to four copies each way.
+    for (int l = 0; l < 4; ++l)
+        for (int m = 0; m < 4; ++m) {
+            const int o = pattern->CellOrient(l, m);
+            if (!c->IsOrientAllowed(turned ? OrientTurnBack(o) : o))
+                return false;
+        }
+    return true;
 }
 
 NVec2 NRectangle::CountInSize(const NVec2& size) const
 {
     if (IsLatticeKind() && pattern) {
-        NPattern p = OrientedLattice();
-        const NPos c = p.CountInBoth(size.x, size.y);
-        return NVec2(c.x, c.y);
+        const bool t = PavedTransposed();
+        return NVec2(pattern->CountAlongAxis(t ? 2 : 3, size.x), pattern->CountAlongAxis(t ? 3 : 2, size.y));
     }
     return Snapped(Divided(size, NVec2(w, h)));
 }
@@ -263,9 +284,8 @@ NVec2 NRectangle::CountInSize(const NVec2& size) const
 NVec2 NRectangle::SizeOfCounts(int n, int m) const
 {
     if (IsLatticeKind() && pattern) {
-        NPattern p = OrientedLattice();
-        const NPos r = p.ReachOfBoth(n, m);
-        return NVec2(r.x, r.y);
+        const bool t = PavedTransposed();
+        return NVec2(pattern->ReachAlongAxis(t ? 2 : 3, n), pattern->ReachAlongAxis(t ? 3 : 2, m));
     }
     return NVec2(n * w, m * h);
 }

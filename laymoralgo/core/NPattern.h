@@ -32,6 +32,12 @@ public:
     // direction other than 2 and 3, 0 for an unmeasured pattern).
     int CountAlong(double length) const;
     double ReachOf(int n) const;
+    // The same along a given direction (2 along y, 3 along x) whatever the current one.
+    int CountAlongAxis(int d, double length) const;
+    double ReachAlongAxis(int d, int n) const;
+    // Orientation of copy (l, m) of the motif as paving lays it unturned (the repeat
+    // code alternates them).
+    int CellOrient(int l, int m) const;
     NPos CountInBoth(double x, double y);
     NPos ReachOfBoth(int n, int m);
     bool OrientationsAllowed() const;
@@ -71,6 +77,7 @@ struct NRectangle {
     double w = 1.0, h = 0;  // size (one piece for a component item)
     int orient = 0;
     int turnFlag = 0;
+    bool quarterTurns = true;  // the component's pieces may lie turned a quarter
     double trialSide = -17.0;
     const NPattern* pattern = nullptr;
     // A lattice the record holds itself (pattern points at it); copies share it, never
@@ -118,12 +125,16 @@ struct NRectangle {
     // Pieces of this record that fit along x and y of size: for rectangle kinds the size
     // divided by one piece (snapped; a piece side of 0 is reported and gives
     // (-17, -19)), for lattice kinds the counts of its pattern.
+    // A lattice block's counts and reaches are those of the pieces as paving lays them:
+    // along x and y of the learnt arrangement, or exchanged when paving turns it.
     NVec2 CountInSize(const NVec2& size) const;
     NVec2 SizeOfCounts(int n, int m) const;
-
-private:
-    // The pattern in the direction of the component's turning, swapped for kind 10.
-    NPattern OrientedLattice() const;
+    // Whether paving lays this lattice record turned a quarter from its learnt
+    // arrangement: a turned block of a lattice learnt unturned, or the other way round.
+    bool PavedTransposed() const;
+    // Whether every orientation paving would give the record's pieces is one the
+    // pattern's component allows (true without a pattern).
+    bool PavedOrientsAllowed() const;
 };
 
 // Records of the rectangle strategies with the order in which they are taken. Status: 0

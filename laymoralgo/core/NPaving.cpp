@@ -3,18 +3,24 @@
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Place and orientation of copy (l, m) of the motif from origin o.
-void MotifCell(const NPattern& p, int l, int m, const NPos& o, NPos& at, int& orient)
+// Place of copy (l, m) of the motif from origin o.
+NPos MotifCell(const NPattern& p, int l, int m, const NPos& o)
 {
-    at.x = o.x + p.At(NPattern::kLeft, 0, 2) * (l / 2) + p.At(NPattern::kLeft, 0, 1) * (l % 2);
-    at.y = o.y + p.At(NPattern::kBottom, 2, 0) * (m / 2) + p.At(NPattern::kBottom, 1, 0) * (m % 2);
-    orient = static_cast<int>(p.At(NPattern::kOrient, l % 2, m % 2));
+    return NPos(o.x + p.At(NPattern::kLeft, 0, 2) * (l / 2) + p.At(NPattern::kLeft, 0, 1) * (l % 2),
+                o.y + p.At(NPattern::kBottom, 2, 0) * (m / 2) + p.At(NPattern::kBottom, 1, 0) * (m % 2));
+}
+
+}  // namespace
+
+int NPattern::CellOrient(int l, int m) const
+{
     int t = 1, u = 1;
-    switch (p.repeat) {
+    switch (repeat) {
     case 2:
         t = 4;
         u = 1;
@@ -27,19 +33,15 @@ void MotifCell(const NPattern& p, int l, int m, const NPos& o, NPos& at, int& or
         t = 4;
         u = 2;
         break;
-    default: break;
+    default: return static_cast<int>(At(kOrient, l % 2, m % 2));
     }
-    if (t > 1 || u > 1) {
-        const int o00 = static_cast<int>(p.At(NPattern::kOrient, 0, 0));
-        const int o01 = static_cast<int>(p.At(NPattern::kOrient, 0, 1));
-        const int table[8] = {
-            o00, MirroredOrient(o00, 1), o01, MirroredOrient(o01, 1), MirroredOrient(o01, 0),
-            o00, MirroredOrient(o00, 0), o01};
-        orient = table[(2 * (m % t) + (l % u)) & 7];
-    }
+    const int o00 = static_cast<int>(At(kOrient, 0, 0));
+    const int o01 = static_cast<int>(At(kOrient, 0, 1));
+    const int table[8] = {
+        o00, MirroredOrient(o00, 1), o01, MirroredOrient(o01, 1), MirroredOrient(o01, 0),
+        o00, MirroredOrient(o00, 0), o01};
+    return table[(2 * (m % t) + (l % u)) & 7];
 }
-
-}  // namespace
 
 void NWorld::MakeTrialPattern(NComp* comp)
 {
@@ -62,17 +64,11 @@ void NWorld::AddPave(NRectangle rect)
     if (rect.x0 < -0.001 || rect.y0 < -0.001 || rect.x0 + rect.w > b.Width() + 0.001 ||
         rect.y0 + rect.h > b.Height() + 0.001)
         return;
-    const int dir = p->GetComp() ? p->GetComp()->direction : 1;
-    bool transposed = false;
-    if (rect.kind == 9) {
-        transposed = dir == 2;
-    } else if (rect.kind == 10) {
-        transposed = dir == 1;
-        if (rect.nx <= 0.001 && rect.ny <= 0.001)
-            return;
-    } else {
+    if (rect.kind != 9 && rect.kind != 10)
         return;
-    }
+    if (rect.kind == 10 && rect.nx <= 0.001 && rect.ny <= 0.001)
+        return;
+    const bool transposed = rect.PavedTransposed();
     if (transposed)
         rect.Transpose();
     NComp* comp = GetCompById(p->compId);
@@ -105,18 +101,28 @@ void NWorld::MakePave(const NPattern& pat)
 
 void NWorld::PaveMotif(NComp* comp, const NPattern& pat, int nx, int ny, const NPos& origin, bool transposed)
 {
+    // A turned block is the motif turned a quarter clockwise as one rigid piece of cloth:
+    // its copies' places along the motif's x run backwards along y from the far edge of
+    // the block, so pieces that interlock in the motif interlock the same way turned.
+    double reach = 0;
+    if (transposed)
+        for (int l = 0; l < nx; ++l)
+            for (int m = 0; m < ny; ++m) {
+                const NPos at = MotifCell(pat, l, m, origin);
+                reach = std::max(reach, at.x - origin.x + comp->GetBox(pat.CellOrient(l, m), 0).Width());
+            }
+    const NBox& marker = m_boundsInst->GetPlacedBox();
     for (int l = 0; l < nx; ++l)
         for (int m = 0; m < ny; ++m) {
-            NPos at;
-            int orient = 0;
-            MotifCell(pat, l, m, origin, at, orient);
+            NPos at = MotifCell(pat, l, m, origin);
+            int orient = pat.CellOrient(l, m);
             if (transposed) {
-                std::swap(at.x, at.y);
+                const double w = comp->GetBox(orient, 0).Width();
+                at = NPos(origin.y + (at.y - origin.y), origin.x + reach - (at.x - origin.x) - w);
                 orient = OrientTurnBack(orient);
             }
             // A copy the record's counts push past the marker is not laid.
             const NBox b = comp->GetBox(orient, 0);
-            const NBox& marker = m_boundsInst->GetPlacedBox();
             if (at.x + b.Width() > marker.maxx + 0.001 || at.y + b.Height() > marker.maxy + 0.001 ||
                 at.x < marker.minx - 0.001 || at.y < marker.miny - 0.001)
                 continue;

@@ -69,6 +69,18 @@ void NSpanRow::Reset()
     m_v.clear();
     m_v.shrink_to_fit();
     m_end = 0;
+    m_merged = true;
+}
+
+void NSpanRow::NoteMerged()
+{
+    // A merge drops an empty span at the limit (a complement's last one).
+    m_merged = m_v.empty() || m_v.back() != 0 || m_end < kSpanLimit;
+    for (size_t i = 2; i < m_v.size(); i += 2)
+        if (m_v[i] == 0) {
+            m_merged = false;
+            return;
+        }
 }
 
 void NSpanRow::Assign(const uint32_t* values, int count)
@@ -78,6 +90,10 @@ void NSpanRow::Assign(const uint32_t* values, int count)
     for (uint32_t x : m_v)
         sum += x;
     m_end = static_cast<int>(std::min<i64>(sum, kSpanLimit));
+    // An odd count or a row past the limit is left to the full merge.
+    NoteMerged();
+    if (m_v.size() % 2 != 0 || sum > kSpanLimit)
+        m_merged = false;
 }
 
 void NSpanRow::Shift(int d)
@@ -96,12 +112,72 @@ void NSpanRow::Shift(int d)
         buf.Append(w.s, w.e - w.s);
     m_v.swap(buf.v);
     m_end = static_cast<int>(buf.end);
+    m_merged = true;
 }
 
 void NSpanRow::Union(const NSpanRow& other, int d) { UnionValues(other.m_v.data(), other.m_v.size(), d); }
 
+bool NSpanRow::UnionSpanInPlace(i64 bs, i64 be)
+{
+    // Only a span that needs no cutting at 0 or at the limit.
+    if (bs < 0 || be <= bs || be > kSpanLimit)
+        return false;
+    // Spans starting left of bs stay; the last of them may grow into the new span.
+    const size_t n = m_v.size();
+    size_t k = 0;
+    i64 prevEnd = 0;
+    for (; k + 1 < n; k += 2) {
+        const i64 s = prevEnd + m_v[k];
+        if (s >= bs)
+            break;
+        prevEnd = s + m_v[k + 1];
+    }
+    const bool grow = k > 0 && prevEnd >= bs;
+    const i64 start = grow ? prevEnd - m_v[k - 1] : bs;
+    i64 cur = grow ? std::max(prevEnd, be) : be;
+    // Spans the new one reaches are swallowed; the first clear of it keeps its place.
+    i64 orig = prevEnd;  // end of the last span passed, as the row was
+    size_t j = k;
+    while (j + 1 < n) {
+        const i64 qs = orig + m_v[j], qe = qs + m_v[j + 1];
+        if (cur < qs)
+            break;
+        cur = std::max(cur, qe);
+        orig = qe;
+        j += 2;
+    }
+    const bool rest = j + 1 < n;
+    const uint32_t nextGap = rest ? static_cast<uint32_t>(orig + m_v[j] - cur) : 0;
+    // The merged span takes the values at m and m + 1; the row goes on with those from j.
+    const size_t m = grow ? k - 2 : k, keep = m + 2;
+    if (keep < j)
+        m_v.erase(m_v.begin() + static_cast<std::ptrdiff_t>(keep), m_v.begin() + static_cast<std::ptrdiff_t>(j));
+    else if (keep > j)
+        m_v.insert(m_v.begin() + static_cast<std::ptrdiff_t>(j), keep - j, 0u);
+    if (!grow)
+        m_v[m] = static_cast<uint32_t>(bs - prevEnd);
+    m_v[m + 1] = static_cast<uint32_t>(cur - start);
+    if (rest)
+        m_v[keep] = nextGap;
+    else
+        m_end = static_cast<int>(cur);
+    return true;
+}
+
+void NSpanRow::UnionWhole(const NSpanRow& other, int d)
+{
+    const bool merged = m_merged;
+    m_merged = false;
+    UnionValues(other.m_v.data(), other.m_v.size(), d);
+    m_merged = merged || m_merged;
+}
+
 void NSpanRow::UnionValues(const uint32_t* values, size_t count, int d)
 {
+    // One span into a merged row, as most rows of a piece are: merged in place.
+    if (m_merged && count == 2 && UnionSpanInPlace(static_cast<i64>(d) + values[0],
+                                                   static_cast<i64>(d) + values[0] + values[1]))
+        return;
     // Merged into a buffer kept per thread and swapped in: the row's old storage becomes
     // the next merge's buffer, so painting rasters does not allocate once warm.
     static thread_local SpanBuffer buf;
@@ -121,6 +197,7 @@ void NSpanRow::UnionValues(const uint32_t* values, size_t count, int d)
     }
     m_v.swap(buf.v);
     m_end = static_cast<int>(buf.end);
+    m_merged = true;
 }
 
 void NSpanRow::AddSpan(int a, int b)
@@ -163,6 +240,7 @@ void NSpanRow::Complement()
         m_v.erase(m_v.begin());
     m_v.push_back(static_cast<uint32_t>(kSpanLimit - m_end));
     m_end = kSpanLimit;
+    NoteMerged();
 }
 
 void NSpanRow::Mirror(int width)
@@ -184,6 +262,7 @@ void NSpanRow::Mirror(int width)
     for (uint32_t x : m_v)
         sum += x;
     m_end = static_cast<int>(sum);
+    NoteMerged();
 }
 
 int NSpanRow::OverlapLength(const NSpanRow& other, int d) const
@@ -338,13 +417,28 @@ int NSpanGrid::FirstFit(const NSpanGrid& other, int row, int col, int maxCol) co
     if (n == 0)
         return col;
     const int step = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
-    // The shift only grows: each row pair's walk resumes where it last got to.
+    // The shift only grows: each row pair's walk resumes where it last got to. A hint
+    // counts as fresh when its stamp is not this call's, so no call clears them all.
     static thread_local std::vector<NSpanRow::FitHint> hints;
-    hints.assign(static_cast<size_t>(n), NSpanRow::FitHint{});
+    static thread_local std::vector<uint32_t> stamps;
+    static thread_local uint32_t call = 0;
+    if (hints.size() < static_cast<size_t>(n)) {
+        hints.resize(static_cast<size_t>(n));
+        stamps.resize(static_cast<size_t>(n), 0);
+    }
+    if (++call == 0) {
+        std::fill(stamps.begin(), stamps.end(), 0);
+        call = 1;
+    }
     int phase = 0, agreed = 0, shift = col;
     for (;;) {
         for (int i = phase; i < n; i += step) {
-            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift, &hints[static_cast<size_t>(i)]);
+            NSpanRow::FitHint& hint = hints[static_cast<size_t>(i)];
+            if (stamps[static_cast<size_t>(i)] != call) {
+                stamps[static_cast<size_t>(i)] = call;
+                hint.valid = false;
+            }
+            const int e = m_rows[row + i].NextFit(other.m_rows[i], shift, &hint);
             if (e == shift) {
                 if (agreed == n)
                     return shift;

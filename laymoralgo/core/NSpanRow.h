@@ -24,6 +24,7 @@ public:
     {
         m_v.clear();
         m_end = 0;
+        m_merged = true;
     }
     void Assign(const uint32_t* values, int count);
     int Count() const { return static_cast<int>(m_v.size()); }
@@ -34,6 +35,9 @@ public:
 
     void Shift(int d);
     void Union(const NSpanRow& other, int d);
+    // The same union merged over the whole row, not in place: the reference the in-place
+    // merge of a merged row is checked against.
+    void UnionWhole(const NSpanRow& other, int d);
     void AddSpan(int a, int b);
     void Intersect(const NSpanRow& other, int d);
     void Clip(int a, int b);
@@ -61,9 +65,16 @@ public:
 
 private:
     void UnionValues(const uint32_t* values, size_t count, int d);
+    // Merges the span [bs, be) into a merged row where it reaches; false (nothing done)
+    // for a span that would be cut at 0 or at the limit.
+    bool UnionSpanInPlace(long long bs, long long be);
+    void NoteMerged();
 
     std::vector<uint32_t> m_v;
     int m_end = 0;
+    // Every gap after the first is positive, as a merge leaves a row: merging more spans
+    // in then changes nothing outside the cells they reach.
+    bool m_merged = true;
 };
 
 class NSpanGrid {

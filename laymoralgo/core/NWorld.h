@@ -10,7 +10,23 @@
 #include "laymoralgo/core/NInstList.h"
 #include "laymoralgo/core/NPattern.h"
 
+#include <algorithm>
 #include <vector>
+
+// At most eight orientation codes, held without allocating: the fit searches ask for
+// them at every try.
+struct NOrients {
+    int code[8] = {};
+    int n = 0;
+    void push_back(int o) { code[n++] = o; }
+    const int* begin() const { return code; }
+    const int* end() const { return code + n; }
+    size_t size() const { return static_cast<size_t>(n); }
+    bool empty() const { return n == 0; }
+    int operator[](size_t i) const { return code[i]; }
+    int front() const { return code[0]; }
+    bool operator==(const std::vector<int>& v) const { return std::equal(begin(), end(), v.begin(), v.end()); }
+};
 
 class NWorld {
 public:
@@ -101,7 +117,7 @@ public:
     void RecountOrients();
     void AdjustOrientCounts(NComp* const* comps, const int* orients, const int* folds, int count,
                             bool subtract);
-    std::vector<int> GetAllowedOrients(const NComp& c, int direction) const;
+    NOrients GetAllowedOrients(const NComp& c, int direction) const;
     void HarmoniseFamilies();
     void MakeGroups();
     NComp* PickUngroupedComp() const;

@@ -67,7 +67,16 @@ void NWorld::AddRectangle(const NRectangle& rect)
         return;
     NComp* c = m_comps[patCol];
     const double dx = rect.w / rect.nx, dy = rect.h / rect.ny;
-    const int orient = (rect.kind == 4 || rect.kind == 10) ? ComposeOrient(rect.orient, 5) : rect.orient;
+    int orient = rect.orient;
+    if (rect.kind == 4 || rect.kind == 10) {
+        // A quarter turn the component allows; a rectangle's outline is the same in each.
+        orient = ComposeOrient(rect.orient, 5);
+        for (int turn : {5, 1, 3, 7})
+            if (c->IsOrientAllowed(ComposeOrient(rect.orient, turn))) {
+                orient = ComposeOrient(rect.orient, turn);
+                break;
+            }
+    }
     for (int i = 0; i < rect.nx; ++i)
         for (int j = 0; j < rect.ny; ++j)
             if (!PlaceNewInst(c, NPos(rect.x0 + i * dx, rect.y0 + j * dy), orient))

@@ -164,9 +164,9 @@ void NWorld::AdjustOrientCounts(NComp* const* comps, const int* orients, const i
         comps[i]->orientPieces[orients[i] & 7] += (subtract ? -1 : 1) * m_layers / FoldDivisor(folds[i]);
 }
 
-std::vector<int> NWorld::GetAllowedOrients(const NComp& c, int dir) const
+NOrients NWorld::GetAllowedOrients(const NComp& c, int dir) const
 {
-    std::vector<int> list;
+    NOrients list;
     for (int o = 0; o < 8; ++o)
         if (c.IsOrientAllowedIn(o, dir))
             list.push_back(o);
@@ -187,7 +187,7 @@ std::vector<int> NWorld::GetAllowedOrients(const NComp& c, int dir) const
         sum += t;
     if (sum < need)
         return list;
-    std::vector<int> out;
+    NOrients out;
     for (int o : list)
         if (c.GetBundlesComplete(o) < top[o])
             out.push_back(o);

@@ -240,8 +240,12 @@ int NLaymorRun::AddCol(NFront& front)
             break;
         }
         if (world->GetNofInsts() > first) {
+            // Only the rows the band took are painted again.
+            int from = 0, to = -1;
+            const bool rows = compRun.RegionRows(*world, first, from, to);
             world->DeleteLooseInstsFrom(first);
-            UpdateRegion(0);
+            if (rows)
+                compRun.RepaintRows(from, to);
             if (rect.maxx < WorldRect().maxx)
                 BlockBeyond(rect.maxx);
         }

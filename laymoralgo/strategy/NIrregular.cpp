@@ -22,6 +22,10 @@ NPattern LearnLattice(const NWorld& world, const NComp& comp)
     pattern.Measure(scratch);
     pattern.MeasureBoth();
     pattern.SetFlatDirection();
+    // The arrangement is learnt without quarter turns; the pattern's component says what
+    // the pieces may do when the lattice is laid, so it takes the component's own turns.
+    if (pattern.comp)
+        pattern.comp->rotations = comp.rotations;
     scratch.FreeAll(true);
     return pattern;
 }

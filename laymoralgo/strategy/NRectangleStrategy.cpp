@@ -16,6 +16,9 @@
 namespace {
 
 constexpr double kNoFit = 999999.0;
+// The side of the square the ordering rule counts lattice pieces in: about two garment
+// pieces either way.
+constexpr double kTrialSide = 200.0;
 
 bool IsZero(double v) { return TolEqual(v, 0) != 0; }
 bool IsNone(const NVec2& v) { return IsZero(v.x) && IsZero(v.y); }
@@ -45,32 +48,56 @@ NRectangle CountedAs(const NRectangle& c, int kind)
     return r;
 }
 
-bool LatticeTurnsAllowed(const NRectangle& c) { return !c.pattern || c.pattern->OrientationsAllowed(); }
+// The record of c's pieces in unturned rows (first) and in turned rows. A turned free
+// rectangle is fitted as if it were not turned, so the geometry stays; only the pieces'
+// orientations in the marker are exchanged, and with them what the component allows.
+NRectangle FirstOf(const NRectangle& c) { return c.IsLatticeKind() ? CountedAs(c, 9) : c; }
+NRectangle TurnedOf(const NRectangle& c) { return c.IsLatticeKind() ? CountedAs(c, 10) : c.Turned(); }
 
-// Rows across the height for a lattice component: its pattern's counts stand in for the
-// division by the piece's sides.
+bool RowsAllowed(const NRectangle& c, bool turned)
+{
+    // In a turned free rectangle the unturned rows are the turned pieces of the marker.
+    const bool quarter = turned != (c.turnFlag == 1);
+    if (!c.IsLatticeKind())
+        return !quarter || c.quarterTurns;
+    return CountedAs(c, quarter ? 10 : 9).PavedOrientsAllowed();
+}
+bool FirstRowsAllowed(const NRectangle& c) { return RowsAllowed(c, false); }
+bool TurnedRowsAllowed(const NRectangle& c) { return RowsAllowed(c, true); }
+
+// Rows of a lattice across a height: P unturned rows, Q turned rows, as many as the
+// height holds; pieces whose paving would take a forbidden orientation give no rows.
+void LatticeRowCounts(const NRectangle& c, double H, int& P, int& Q)
+{
+    P = FirstRowsAllowed(c) ? static_cast<int>(FirstOf(c).CountInSize(NVec2(H, H)).y) : 0;
+    Q = TurnedRowsAllowed(c) ? static_cast<int>(TurnedOf(c).CountInSize(NVec2(H, H)).y) : 0;
+    P = std::max(P, 0);
+    Q = std::max(Q, 0);
+}
+
+// Height of i unturned rows and j turned rows of c.
+double RowsHeight(const NRectangle& c, int i, int j)
+{
+    return FirstOf(c).SizeOfCounts(0, i).y + TurnedOf(c).SizeOfCounts(0, j).y;
+}
+
+// Rows across the height for a lattice component: the lattice's counts and reaches
+// stand in for the division by the piece's sides.
 NVec2 LatticeRowsAcrossWidth(const NRectangle& c, int q, double H)
 {
-    const NVec2 n = c.CountInSize(NVec2(H, H));
-    int P = static_cast<int>(std::trunc(TolSnapInt(n.x))), Q = static_cast<int>(std::trunc(TolSnapInt(n.y)));
-    const bool allowed = LatticeTurnsAllowed(c);
-    if (!allowed) {
-        if (c.turnFlag == 1)
-            P = 0;
-        else
-            Q = 0;
-    }
+    int P = 0, Q = 0;
+    LatticeRowCounts(c, H, P, Q);
+    const bool turnable = TurnedRowsAllowed(c);
     const double w = c.w, h = c.h;
     if (P >= q && Q >= q)
         return Q < P ? NVec2(0, q) : NVec2(q, 0);
     if (P >= q && H < w)
         return NVec2(q, 0);
-    if (Q == 0 && !allowed)
+    if (Q == 0 && !turnable)
         return NVec2(std::min(q, P), 0);
     if (Q >= q && H < h)
         return NVec2(0, q);
-    const NVec2 reach = c.SizeOfCounts(P, Q);
-    const NVec2 rem(H - reach.x, H - reach.y);
+    const NVec2 rem(H - RowsHeight(c, P, 0), H - RowsHeight(c, 0, Q));
     NVec2 partial(0, 0);
     if (IsZero(rem.x))
         partial = NVec2(P, 0);
@@ -90,10 +117,10 @@ NVec2 LatticeRowsAcrossWidth(const NRectangle& c, int q, double H)
     NVec2 won(0, 0);
     for (int i = 0; i <= P; ++i)
         for (int j = 0; j <= Q; ++j) {
-            const NVec2 size = c.SizeOfCounts(i, j);
-            if (size.x + size.y > H + 0.001)
+            const double used = RowsHeight(c, i, j);
+            if (used > H + 0.001)
                 break;
-            const double left = H - (size.x + size.y);
+            const double left = H - used;
             if (left < least + 0.001) {
                 least = std::min(least, left);
                 won = NVec2(i, j);
@@ -138,19 +165,38 @@ NVec2 CountRows(const NRectangle& c, const NRectangle& a)
         const double Hs = TolSnapInt(H);
         NVec2 n(std::trunc(Hs / TolSnapInt(h)), std::trunc(Hs / TolSnapInt(w)));
         if (c.IsLatticeKind()) {
-            const NVec2 k = CountedAs(c, 9).CountInSize(NVec2(H, H));
-            n = NVec2(std::trunc(k.x), LatticeTurnsAllowed(c) ? std::trunc(k.y) : 0.0);
+            int P = 0, Q = 0;
+            LatticeRowCounts(c, H, P, Q);
+            n = NVec2(P, Q);
         }
         n.x = std::min(n.x, static_cast<double>(q));
         n.y = std::min(n.y, static_cast<double>(q));
         rows = TolBelow(h, w) ? NVec2(0, n.y) : NVec2(n.x, 0);
     }
+    // Rows of pieces in an orientation the component does not allow are not laid.
+    // Rows of pieces in an orientation the component does not allow are not laid: the
+    // height goes to rows of the allowed orientation only.
+    const bool firstOk = FirstRowsAllowed(c), turnedOk = TurnedRowsAllowed(c);
+    if ((!firstOk && rows.x > 0) || (!turnedOk && rows.y > 0)) {
+        int P = 0, Q = 0;
+        if (c.IsLatticeKind()) {
+            LatticeRowCounts(c, H, P, Q);
+        } else {
+            P = TolNotAbove(w, W) && TolNotAbove(h, H) ? static_cast<int>(std::trunc(TolSnapInt(H / h))) : 0;
+            Q = TolNotAbove(h, W) && TolNotAbove(w, H) ? static_cast<int>(std::trunc(TolSnapInt(H / w))) : 0;
+        }
+        rows = firstOk ? NVec2(std::min(q, P), 0) : turnedOk ? NVec2(0, std::min(q, Q)) : NVec2(0, 0);
+    }
     if (IsNone(rows) || rows.x + rows.y <= q)
         return rows;
     // More rows than pieces: the pair of row counts that leaves the least of the height.
-    const NVec2 m = c.IsLatticeKind() ? CountedAs(c, 10).CountInSize(NVec2(H, H))
-                    : exchanged       ? NVec2(H / h, H / w)
-                                      : NVec2(H / w, H / h);
+    NVec2 m = exchanged ? NVec2(H / h, H / w) : NVec2(H / w, H / h);
+    if (c.IsLatticeKind()) {
+        // Turned rows (w tall) first, as for a rectangle.
+        int P = 0, Q = 0;
+        LatticeRowCounts(c, H, P, Q);
+        m = NVec2(Q, P);
+    }
     const int s = h < w ? 1 : 0;
     const double d0 = s ? h : w, d1 = s ? w : h;
     const double m0 = s ? m.y : m.x, m1 = s ? m.x : m.y;
@@ -161,11 +207,14 @@ NVec2 CountRows(const NRectangle& c, const NRectangle& a)
         for (int j = 0; j < m1; ++j) {
             if (i + j > q || i * d0 + j * d1 > H + 0.001)
                 continue;
+            // i counts rows d0 tall: unturned rows (h tall) when s is 1.
+            const NVec2 pair = s ? NVec2(i, j) : NVec2(j, i);
+            if ((pair.x > 0 && !firstOk) || (pair.y > 0 && !turnedOk))
+                continue;
             const double rem = H - (i * d0 + j * d1);
             if (!tried || rem < best + 0.001) {
                 best = std::min(best, rem);
-                // i counts rows d0 tall: unturned rows (h tall) when s is 1.
-                won = s ? NVec2(i, j) : NVec2(j, i);
+                won = pair;
                 tried = true;
             }
         }
@@ -187,20 +236,21 @@ NRectangleList FitComp(NRectangle& c, NRectangle& a)
         target.x = 0;
     if (IsZero(rows.y))
         target.y = 0;
-    const NVec2 n = CountedAs(c, 10).CountInSize(target);
-    int px = static_cast<int>(std::trunc(n.x)), py = static_cast<int>(std::trunc(n.y));
+    // Pieces along a row: unturned pieces in the first rows, turned ones above.
+    const NRectangle first = FirstOf(c), turned = TurnedOf(c);
+    int px = static_cast<int>(std::trunc(first.CountInSize(target).x));
+    int py = static_cast<int>(std::trunc(turned.CountInSize(NVec2(target.y, target.y)).x));
     if (px <= 0 && py <= 0)
         return out;
     px = std::max(px, 0);
     py = std::max(py, 0);
-    const NRectangle turned = c.IsLatticeKind() ? CountedAs(c, 9) : c.Turned();
     // Rows that stand taller than the free rectangle would leave it.
     if (!c.IsLatticeKind() && rx * c.h + ry * c.w > a.h + 0.001)
         return out;
     NVec2 len;
     int pieces = 0;
     const auto recount = [&]() {
-        len = c.SizeOfCounts(px, py);
+        len = NVec2(first.SizeOfCounts(px, 0).x, turned.SizeOfCounts(py, 0).x);
         pieces = px * rx + py * ry;
     };
     recount();
@@ -224,9 +274,9 @@ NRectangleList FitComp(NRectangle& c, NRectangle& a)
     }
     // A block of n pieces in each of m rows at height y of a; its size from the piece
     // as it lies in the block.
-    const auto block = [&](int kind, int n, int m, double y, const NRectangle& piece) {
+    const auto block = [&](int n, int m, double y, const NRectangle& piece) {
         NRectangle b = c;
-        b.kind = kind;
+        b.kind = piece.kind;
         b.nx = n;
         b.ny = m;
         b.quantity = n * m;
@@ -240,9 +290,9 @@ NRectangleList FitComp(NRectangle& c, NRectangle& a)
     };
     double raised = 0;
     if (rx > 0 && px > 0)
-        raised = block(c.IsLatticeKind() ? 9 : 3, px, rx, a.y0, c);
+        raised = block(px, rx, a.y0, CountedAs(first, 9));
     if (ry > 0 && py > 0)
-        block(c.IsLatticeKind() ? 10 : 4, py, ry, a.y0 + raised, turned);
+        block(py, ry, a.y0 + raised, CountedAs(turned, 10));
     // Blocks that would reach out of the free rectangle (a lattice's reach can exceed
     // its counted rows) are not laid.
     double top = a.y0;
@@ -466,6 +516,27 @@ NRectangleLayout LayByOrderingRule(NRectangleList comps, double w, double h, boo
     return lay;
 }
 
+NRectangleList RectangleItems(const NWorld& world, const NMatchSet& set)
+{
+    NRectangleList items = ComponentItems(set);
+    for (NRectangle& r : items.items)
+        if (const NComp* c = world.GetCompById(r.compId))
+            r.quarterTurns = c->IsOrientAllowed(1) || c->IsOrientAllowed(3) || c->IsOrientAllowed(5) ||
+                             c->IsOrientAllowed(7);
+    return items;
+}
+
+NRectangleList RectIrrItems(NWorld& world, const NMatchSet& set)
+{
+    if (set.AllRectangles())
+        return RectangleItems(world, set);
+    NRectangleList items;
+    BuildLatticeItems(items, world);
+    items.SetTrialSide(kTrialSide);
+    items.SetKind(9);
+    return items;
+}
+
 void laymorDRectIrrInterface(int, NWorld* world, NLaymorRun*, double*)
 {
     DebugLine("*DO laymorDRectIrrInterface \n");
@@ -476,7 +547,7 @@ void laymorDRectIrrInterface(int, NWorld* world, NLaymorRun*, double*)
     if (set.AllRectangles()) {
         world->RemoveAllInsts();
         bool ok = true;
-        NRectangleLayout lay = LayByOrderingRule(ComponentItems(set), b.Width(), b.Height(), ok);
+        NRectangleLayout lay = LayByOrderingRule(RectIrrItems(*world, set), b.Width(), b.Height(), ok);
         if (ok)
             HandOver(*world, lay, b);
         return;
@@ -486,12 +557,8 @@ void laymorDRectIrrInterface(int, NWorld* world, NLaymorRun*, double*)
     const double spacing = GetSpacing();
     SetSpacing(0.000000001);
     world->RemoveAllInsts();
-    NRectangleList items;
-    BuildLatticeItems(items, *world);
-    items.SetTrialSide(200.0);
-    items.SetKind(9);
     bool ok = true;
-    NRectangleLayout lay = LayByOrderingRule(items, b.Width(), b.Height(), ok);
+    NRectangleLayout lay = LayByOrderingRule(RectIrrItems(*world, set), b.Width(), b.Height(), ok);
     if (ok) {
         HandOver(*world, lay, b);
         // The blocks come from measured lattices; a layout whose pieces do not keep clear
@@ -514,6 +581,6 @@ void laymorDRectangleInterface(int, NWorld* world, NLaymorRun*, double*)
         return;
     world->RemoveAllInsts();
     const NBox b = world->GetBoundsInst()->GetPlacedBox();
-    NRectangleLayout lay = LayRectangles(ComponentItems(NMatchSet(*world)), b.Width(), b.Height());
+    NRectangleLayout lay = LayRectangles(RectangleItems(*world, NMatchSet(*world)), b.Width(), b.Height());
     HandOver(*world, lay, b);
 }

@@ -8,12 +8,20 @@
 
 class NWorld;
 class NLaymorRun;
+class NMatchSet;
 
 void laymorDRectangleInterface(int reserved, NWorld* world, NLaymorRun* run, double* result);
 // Strategy 4, rectangles and irregular pieces: the same fill with the components taken by
 // the ordering rule; a step that lays nothing ends it without handing anything over. On a
 // marker with irregular pieces every component enters as a block of its lattice.
 void laymorDRectIrrInterface(int reserved, NWorld* world, NLaymorRun* run, double* result);
+
+// The component items of the world's match set, each knowing whether its component may
+// lie turned a quarter.
+NRectangleList RectangleItems(const NWorld& world, const NMatchSet& set);
+// Strategy 4's items: rectangle items when every outline is a rectangle, else one lattice
+// item (kind 9, learnt in a scratch world) per component.
+NRectangleList RectIrrItems(NWorld& world, const NMatchSet& set);
 
 // The fill machinery. Component items carry one piece's size (w, h) and the pieces
 // still to place (quantity); free rectangles their corner and size.

@@ -294,6 +294,53 @@ TEST(CompRun, FillsAnEmptyMarkerWithoutOverlap)
     w.FreeAll(true);
 }
 
+TEST(CompRun, RepaintingTheRowsOfATakenBandGivesAFullRepaint)
+{
+    // A band laid after the first pieces (some of them off the raster grid) is taken out
+    // again: clearing and repainting only its rows must leave every row as painting the
+    // whole region afresh does, value for value.
+    std::mt19937 gen(23);
+    std::uniform_real_distribution<double> size(4, 14);
+    for (int trial = 0; trial < 4; ++trial) {
+        NWorld w;
+        w.SetBounds(NBox(0, 0, 150, 60));
+        for (int k = 0; k < 8; ++k) {
+            NComp* c = new NComp(Garment(gen, size(gen), size(gen) * 0.7));
+            c->owned = 1;
+            c->itsID = k;
+            c->quantity = 4;
+            c->rotations = 2;
+            w.AddComp(c);
+        }
+        NCompRun run(w, 1500, 1);
+        run.region.ClearRows();
+        for (int k = 0; k < 2 + trial; ++k)
+            run.RunComp(*w.GetComp(k), 0, 150, 0);
+        // One piece laid off the grid, painted with its own raster.
+        NInst* off = run.MakeInst(*w.GetComp(trial), NPos(60.03 + trial, 1.07), 0);
+        ASSERT_GE(w.AddInst(off, false), 0);
+        const int first = w.GetNofInsts();
+        for (int k = 2 + trial; k < 8; ++k)
+            run.RunComp(*w.GetComp(k), 0, 150, 0);
+        ASSERT_GT(w.GetNofInsts(), first) << trial;
+        int from = 0, to = -1;
+        ASSERT_TRUE(run.RegionRows(w, first, from, to)) << trial;
+        w.DeleteLooseInstsFrom(first);
+        run.RepaintRows(from, to);
+        std::vector<std::vector<uint32_t>> rows;
+        for (int r = 0; r < run.region.RowCount(); ++r)
+            rows.push_back(run.region.Row(r).Values());
+        run.region.ClearRows();
+        for (int i = 0; i < w.GetNofInsts(); ++i)
+            run.AddToRegion(*w.GetInst(i));
+        for (int r = 0; r < run.region.RowCount(); ++r)
+            ASSERT_EQ(rows[static_cast<size_t>(r)], run.region.Row(r).Values()) << trial << " row " << r;
+        int a = 0, b = 0;
+        EXPECT_FALSE(run.RegionRows(w, w.GetNofInsts(), a, b)) << "no instances, no rows";
+        w.FreeAll(true);
+    }
+}
+
 TEST(CompRun, FoldedInstancesOfEveryCodePaintTheirKeptPart)
 {
     laymortest::TestWorld t(99.999, 20);  // rasterScale 4 with 400 cells

@@ -55,6 +55,21 @@ public:
         Destroy(grown);
         return w;
     }
+    // Area the two shapes have in common.
+    double OverlapArea(const NShape& a, const NShape& b) const
+    {
+        GEOSGeometry* ga = Polygon(a);
+        GEOSGeometry* gb = Polygon(b);
+        GEOSGeometry* both = GEOSIntersection_r(m_h, ga, gb);
+        double area = 0;
+        if (both) {
+            GEOSArea_r(m_h, both, &area);
+            Destroy(both);
+        }
+        Destroy(ga);
+        Destroy(gb);
+        return area;
+    }
     double Area(const NShape& s) const
     {
         GEOSGeometry* g = Polygon(s);

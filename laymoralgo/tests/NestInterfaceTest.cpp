@@ -108,7 +108,9 @@ struct Marker {
 };
 
 // Every placed outline inside the marker and no two sharing interior.
-void ExpectSoundMarker(const NWorld& w, const char* name)
+// Pieces must keep apart; with a tolerance, pieces that touch edge on edge (lattices are
+// learnt touching) pass when what they share is below that area.
+void ExpectSoundMarker(const NWorld& w, const char* name, double touching = 0)
 {
     Geos geos;
     const NPolygon area(w.GetBoundsInst()->GetPlacedBox());
@@ -119,8 +121,8 @@ void ExpectSoundMarker(const NWorld& w, const char* name)
             const NShape& b = w.GetInst(j)->GetPlacedOutline();
             if (!BoxesOverlap(w.GetInst(i)->GetPlacedBox(), b.BoundingBox()))
                 continue;
-            EXPECT_FALSE(geos.InteriorsMeet(a, b))
-                << name << ": instances " << i << " and " << j << " overlap";
+            const bool meet = touching > 0 ? geos.OverlapArea(a, b) >= touching : geos.InteriorsMeet(a, b);
+            EXPECT_FALSE(meet) << name << ": instances " << i << " and " << j << " overlap";
         }
     }
 }
@@ -360,14 +362,15 @@ TEST_F(NestInterfaceTest, StrategyRunsDumpToTheTrace)
         EXPECT_LT(l.size(), 1000u);
 }
 
-TEST_F(NestInterfaceTest, StrategyCodeWithoutEntryReportsTheWorldAsItIs)
+TEST_F(NestInterfaceTest, RectIrregularCodeLaysGarmentsAsLatticeBlocks)
 {
     const Job j{"20 pieces", 5, 4, 1.0, 2, false};
     SetUpJob(j, 2000, 150);
     NSetTime(kNestByRectIrregular, 0.0);
     ASSERT_EQ(NDoNest(), 1);
-    EXPECT_EQ(LaymorWorld()->GetNofInsts(), 0);
+    EXPECT_EQ(LaymorWorld()->GetNofInsts(), 20);
     EXPECT_EQ(g_log.markers, 1);
+    ExpectSoundMarker(*LaymorWorld(), "lattice blocks", 1e-6);
 }
 
 TEST_F(NestInterfaceTest, UnknownComponentIsRefused)

@@ -207,3 +207,102 @@ TEST(Paving, LatticeItemsForEveryComponent)
     items = NRectangleList();
     EXPECT_TRUE(copy.items[0].pattern->IsMeasured()) << "a copied list keeps its lattices";
 }
+
+TEST(Paving, TurnedBlockIsTheLearntMotifTurned)
+{
+    // A turned block lays the learnt arrangement turned a quarter as a whole: pieces that
+    // interlock head to toe keep interlocking, and the block's counted size holds them.
+    Geos geos;
+    for (int kind : {0, 1, 2, 3, 4}) {
+        NComp trialComp(Garment(kind));
+        trialComp.rotations = 2;
+        trialComp.itsID = 5;
+        NWorld trial;
+        trial.MakeTrialPattern(&trialComp);
+        NPattern p;
+        p.Measure(trial);
+        p.MeasureBoth();
+        ASSERT_TRUE(p.IsMeasured()) << kind;
+        p.comp->rotations = 4;
+
+        TestWorld t(600, 600);
+        auto* c = new NComp(Garment(kind));
+        c->owned = 1;
+        c->itsID = 5;
+        c->quantity = 500;
+        c->rotations = 4;
+        t.w.AddComp(c);
+        NRectangle r;
+        r.kind = 10;
+        r.pattern = &p;
+        r.nx = 3;
+        r.ny = 4;
+        r.x0 = 10;
+        r.y0 = 5;
+        const NVec2 size = r.SizeOfCounts(3, 4);
+        r.w = size.x;
+        r.h = size.y;
+        ASSERT_TRUE(r.PavedOrientsAllowed()) << kind;
+        t.w.AddPave(r);
+        ASSERT_EQ(t.w.GetNofInsts(), 12) << kind;
+        const NPolygon block(NBox(r.x0, r.y0, r.x0 + r.w, r.y0 + r.h));
+        for (int i = 0; i < 12; ++i) {
+            const NInst& a = *t.w.GetInst(i);
+            EXPECT_EQ(a.GetOrient() % 2, 1) << kind << " " << i << ": turned a quarter";
+            EXPECT_TRUE(geos.Within(a.GetPlacedOutline(), block, 0.01)) << kind << " " << i;
+            for (int j = i + 1; j < 12; ++j)
+                EXPECT_LT(geos.OverlapArea(a.GetPlacedOutline(), t.w.GetInst(j)->GetPlacedOutline()), 1e-6)
+                    << kind << " " << i << " " << j;
+        }
+        p.comp->rotations = 2;
+        EXPECT_FALSE(r.PavedOrientsAllowed()) << kind << ": half turns only";
+    }
+}
+
+TEST(Paving, TurnedHeadToToeMotifKeepsInterlocking)
+{
+    // Trapezoids laid head to toe, each slanted side on the next: turned a quarter, the
+    // copies must follow in the turned order or the slants cross.
+    const std::vector<NPos> ring = {{0, 0}, {0, 10}, {6, 10}, {10, 0}};
+    NShape trapezoid(NPolygon(ring.data(), static_cast<int>(ring.size())));
+    trapezoid.Normalise();
+    NPattern p = GridPattern(6, 16, 10, 20);
+    p.comp = std::make_unique<NComp>(trapezoid);
+    p.comp->direction = 1;
+    p.comp->rotations = 4;
+    const double lefts[3] = {0, 6, 16}, bottoms[3] = {0, 10, 20};
+    for (int k = 0; k < 3; ++k) {
+        p.SetAt(NPattern::kOrient, 0, k, 0);
+        p.SetAt(NPattern::kOrient, 1, k, 2);
+        p.SetAt(NPattern::kRight, 0, k, lefts[k] + 10);
+        p.SetAt(NPattern::kTop, k, 0, bottoms[k] + 10);
+    }
+    p.MeasureBoth();
+    Geos geos;
+    for (int kind : {9, 10}) {
+        TestWorld t(200, 200);
+        auto* c = new NComp(trapezoid);
+        c->owned = 1;
+        c->itsID = 5;
+        c->quantity = 100;
+        c->rotations = 4;
+        t.w.AddComp(c);
+        NRectangle r;
+        r.kind = kind;
+        r.pattern = &p;
+        r.nx = 4;
+        r.ny = 2;
+        const NVec2 size = r.SizeOfCounts(4, 2);
+        r.w = size.x;
+        r.h = size.y;
+        t.w.AddPave(r);
+        ASSERT_EQ(t.w.GetNofInsts(), 8) << kind;
+        const NPolygon block(NBox(0, 0, r.w, r.h));
+        for (int i = 0; i < 8; ++i) {
+            const NShape& a = t.w.GetInst(i)->GetPlacedOutline();
+            EXPECT_TRUE(geos.Within(a, block, 0.001)) << kind << " " << i;
+            for (int j = i + 1; j < 8; ++j)
+                EXPECT_LT(geos.OverlapArea(a, t.w.GetInst(j)->GetPlacedOutline()), 1e-6) << kind << " " << i << " " << j;
+        }
+    }
+}

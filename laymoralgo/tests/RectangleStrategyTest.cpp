@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "EngineTestUtil.h"
 #include "GarmentFixtures.h"
 #include "GeosOracle.h"
+#include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NInst.h"
+#include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/core/NMatchPoly.h"
+#include "laymoralgo/strategy/NMatchSet.h"
 #include "laymoralgo/strategy/NRectangleStrategy.h"
 
 using laymortest::Geos;
@@ -263,35 +268,109 @@ TEST(RectangleStrategy, ItemAndListHelpers)
         EXPECT_NEAR(p.Vertex(i).angle, 90, 1e-9) << i;
 }
 
-TEST(RectangleStrategy, IrregularPiecesGoInAsLatticeBlocksOrNotAtAll)
+namespace {
+
+struct MixedCase {
+    const char* name;
+    double length, width;
+    std::vector<int> kinds;  // garment outlines; 5 is the plain rectangle (cuff)
+    int quantity, rotations, flips;
+    bool all;  // the marker holds every piece
+};
+
+// Lays the marker with strategy 4 through the flat entry; the pieces laid per component.
+std::vector<int> NestMixed(const MixedCase& c)
 {
-    // Pockets pave soundly; a marker whose lattice blocks would overlap is handed
-    // nothing rather than an overlapping layout.
-    const struct {
-        std::vector<int> kinds;
-        bool laid;
-    } cases[] = {{{4}, true}, {{0, 1, 2, 3, 4}, false}};
-    for (const auto& c : cases) {
-        NInit(2000, 150, 1, 2);
-        for (int k : c.kinds) {
-            std::vector<NPoint> ring;
-            for (const laymortest::Pt& p : laymortest::GarmentOutline(k, 1.0))
-                ring.push_back({p.x, p.y});
-            NPoint* contours[1] = {ring.data()};
-            int counts[1] = {static_cast<int>(ring.size())};
-            ASSERT_GE(NAddComp(100 + k, contours, counts, 1, 6, -1, 1, 2, 0, 0, 0, 0, 0), 0);
-        }
-        NSetTime(740700, 0.0);
-        ASSERT_EQ(NDoNest(), 1);
+    NInit(c.length, c.width, 1, 2);
+    for (int k : c.kinds) {
+        std::vector<NPoint> ring;
+        for (const laymortest::Pt& p : laymortest::GarmentOutline(k, 1.0))
+            ring.push_back({p.x, p.y});
+        NPoint* contours[1] = {ring.data()};
+        int counts[1] = {static_cast<int>(ring.size())};
+        EXPECT_GE(NAddComp(100 + k, contours, counts, 1, c.quantity, -1, 1, c.rotations, c.flips, 0, 0, 0, 0), 0);
+    }
+    NSetTime(kNestByRectIrregular, 0.0);
+    EXPECT_EQ(NDoNest(), 1) << c.name;
+    std::vector<int> laid(c.kinds.size(), 0);
+    const NWorld& w = *LaymorWorld();
+    for (int i = 0; i < w.GetNofInsts(); ++i)
+        for (size_t k = 0; k < c.kinds.size(); ++k)
+            if (w.GetInst(i)->GetComponent()->itsID == 100 + c.kinds[k])
+                ++laid[k];
+    return laid;
+}
+
+void ExpectSoundWorld(const NWorld& w, const std::string& what)
+{
+    Geos geos;
+    const NPolygon marker(w.GetBoundsInst()->GetPlacedBox());
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        const NInst& a = *w.GetInst(i);
+        EXPECT_TRUE(geos.Within(a.GetPlacedOutline(), marker, 1e-6)) << what << ": " << i << " leaves the marker";
+        EXPECT_TRUE(a.GetComponent()->IsOrientAllowed(a.GetOrient()))
+            << what << ": " << i << " lies in orientation " << a.GetOrient();
+        // Lattice pieces are learnt touching: edge on edge is not an overlap.
+        for (int j = i + 1; j < w.GetNofInsts(); ++j)
+            EXPECT_LT(geos.OverlapArea(a.GetPlacedOutline(), w.GetInst(j)->GetPlacedOutline()), 1e-6)
+                << what << ": " << i << " and " << j << " overlap";
+    }
+}
+
+}  // namespace
+
+TEST(RectangleStrategy, MixedIrregularPiecesGoInAsLatticeBlocks)
+{
+    const MixedCase cases[] = {
+        {"one pocket", 2000, 150, {4}, 6, 2, 0, true},
+        {"five garments", 2000, 150, {0, 1, 2, 3, 4}, 6, 2, 0, true},
+        {"garments and a rectangle", 2000, 150, {0, 2, 4, 5}, 8, 2, 0, true},
+        {"no turning at all", 2000, 150, {0, 1, 2, 3, 4}, 4, 1, 0, true},
+        {"quarter turns allowed", 2000, 150, {0, 1, 2, 3, 4, 5}, 6, 4, 0, true},
+        {"flips allowed", 2000, 150, {0, 1, 3, 4}, 5, 2, 1, true},
+        {"more pieces than the marker holds", 200, 150, {0, 1, 2, 4}, 20, 2, 0, false},
+        {"a narrow marker", 3000, 65, {0, 1, 2, 3}, 4, 4, 0, false},
+    };
+    for (const MixedCase& c : cases) {
+        ResetEngineFaults();
+        const std::vector<int> laid = NestMixed(c);
         const NWorld& w = *LaymorWorld();
-        EXPECT_EQ(w.GetNofInsts() > 0, c.laid) << c.kinds.size();
-        Geos geos;
-        const NPolygon marker(NBox(0, 0, 2000, 150));
-        for (int i = 0; i < w.GetNofInsts(); ++i) {
-            const NShape& a = w.GetInst(i)->GetPlacedOutline();
-            EXPECT_TRUE(geos.Within(a, marker, 1e-6)) << i;
-            for (int j = i + 1; j < w.GetNofInsts(); ++j)
-                EXPECT_FALSE(geos.InteriorsMeet(a, w.GetInst(j)->GetPlacedOutline())) << i << " " << j;
+        ExpectSoundWorld(w, c.name);
+        int total = 0;
+        for (size_t k = 0; k < laid.size(); ++k) {
+            EXPECT_LE(laid[k], c.quantity) << c.name << ": kind " << c.kinds[k];
+            if (c.all)
+                EXPECT_EQ(laid[k], c.quantity) << c.name << ": kind " << c.kinds[k];
+            total += laid[k];
+        }
+        EXPECT_EQ(total, w.GetNofInsts()) << c.name;
+        EXPECT_GT(total, 0) << c.name;
+        EXPECT_EQ(EngineFaultCount(), 0) << c.name;
+        ResetLaymorAlgoState();
+    }
+}
+
+TEST(RectangleStrategy, OneIrregularPieceMakesEveryComponentALatticeItem)
+{
+    // Rectangles alone go in as rectangle components; one irregular piece among them
+    // turns every component into a lattice item of the first orientation.
+    const MixedCase rectangles{"rectangles", 2000, 150, {5}, 6, 2, 0, true};
+    const MixedCase mixed{"rectangles and a pocket", 2000, 150, {5, 4}, 6, 2, 0, true};
+    for (const MixedCase* c : {&rectangles, &mixed}) {
+        const std::vector<int> laid = NestMixed(*c);
+        for (int n : laid)
+            EXPECT_EQ(n, c->quantity) << c->name;
+        ExpectSoundWorld(*LaymorWorld(), c->name);
+
+        NWorld& w = *LaymorWorld();
+        w.RemoveAllInsts();
+        const NRectangleList items = RectIrrItems(w, NMatchSet(w));
+        ASSERT_EQ(items.Count(), static_cast<int>(c->kinds.size())) << c->name;
+        for (const NRectangle& r : items.items) {
+            EXPECT_EQ(r.kind, c == &mixed ? 9 : 3) << c->name << " " << r.compId;
+            EXPECT_EQ(r.pattern != nullptr, c == &mixed) << c->name << " " << r.compId;
+            EXPECT_EQ(r.quantity, c->quantity) << c->name << " " << r.compId;
+            EXPECT_FALSE(r.quarterTurns && c == &rectangles) << "rotations 2 allow half turns only";
         }
         ResetLaymorAlgoState();
     }

@@ -152,6 +152,52 @@ TEST(SpanRow, NextFitResumedFromAHintAnswersAsAFreshWalk)
     }
 }
 
+TEST(SpanRow, UnionInPlaceGivesTheValuesOfAWholeMerge)
+{
+    // Rows painted piece after piece, as the raster is, with random rows (zero-length
+    // spans and touching spans among them) merged in at random shifts, negative ones
+    // too: merging in place must leave exactly the values a merge of the whole row does.
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> gap(0, 6), len(0, 5), count(0, 6), shift(-20, 160);
+    const auto randomRow = [&](int spans) {
+        std::vector<uint32_t> v;
+        for (int k = 0; k < spans; ++k) {
+            v.push_back(static_cast<uint32_t>(gap(gen)));
+            v.push_back(static_cast<uint32_t>(len(gen)));
+        }
+        NSpanRow r;
+        r.Assign(v.data(), static_cast<int>(v.size()));
+        return r;
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        NSpanRow inPlace = randomRow(count(gen)), whole = inPlace;
+        for (int k = 0; k < 25; ++k) {
+            // Now and then the row is turned over first, as the raster's rows are.
+            switch (k % 7 == 6 ? trial % 3 : 3) {
+            case 0:
+                inPlace.Shift(k - 10);
+                whole.Shift(k - 10);
+                break;
+            case 1:
+                inPlace.Complement();
+                whole.Complement();
+                break;
+            case 2:
+                inPlace.Mirror(inPlace.End() + 3);
+                whole.Mirror(whole.End() + 3);
+                break;
+            default: break;
+            }
+            const NSpanRow piece = randomRow(k % 2 ? 1 : count(gen));
+            const int d = shift(gen);
+            inPlace.Union(piece, d);
+            whole.UnionWhole(piece, d);
+            ASSERT_EQ(inPlace.Values(), whole.Values()) << "trial " << trial << " piece " << k;
+            ASSERT_EQ(inPlace.End(), whole.End()) << "trial " << trial << " piece " << k;
+        }
+    }
+}
+
 TEST(SpanRow, GrowsPastManySpansAndLargePositions)
 {
     NSpanRow a, b;
