@@ -13,10 +13,12 @@ namespace platform {
 
 using ClipboardBytes = std::vector<unsigned char>;
 
-// Text (UTF-8) and pictures (PNG) go under these names; any other name is a format of
+// Text (UTF-8) and pictures (PNG, SVG) go under these names; any other name is a format of
 // the suite's own.
 inline constexpr const char* kClipboardTextFormat = "text/plain";
 inline constexpr const char* kClipboardPictureFormat = "image/png";
+// Vector drawings (SVG) that other programs scale without loss.
+inline constexpr const char* kClipboardVectorFormat = "image/svg+xml";
 
 class ClipboardBackend {
 public:

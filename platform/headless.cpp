@@ -10,6 +10,8 @@
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/framelayout.h"
+#include "platform/picture.h"
+#include "platform/popup.h"
 
 namespace platform::headless {
 
@@ -226,6 +228,12 @@ void Install()
     SetHeldKeyModifiersSource({});
     SetCursorSink({});
     SetFrameLayoutBackend({});
+    SetPictureSurfaces({});
+    // Time passes at once: a wait fires the running timers.
+    SetWaitMessageHandler([](int maxMs) {
+        FireTimers();
+        return maxMs;
+    });
     Reset();
 }
 

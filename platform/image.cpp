@@ -116,4 +116,6 @@ void AddImageCodec(std::unique_ptr<ImageCodec> codec)
     list.codecs.push_back(std::move(codec));
 }
 
+std::optional<std::vector<uint8_t>> EncodePngImage(const Bitmap& bmp) { return imagecodec::EncodePng(bmp); }
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/resources.h"  // Bitmap
 
@@ -17,6 +18,9 @@ namespace platform {
 // Never throws, never reads outside the given bytes.
 std::optional<Bitmap> LoadImageFile(const std::string& path);
 std::optional<Bitmap> LoadImageMemory(std::span<const uint8_t> bytes);
+
+// The picture as a PNG file's bytes; nullopt when it cannot be encoded.
+std::optional<std::vector<uint8_t>> EncodePngImage(const Bitmap& bmp);
 
 // Writes PNG (by the file name's ending .png) or JPEG (.jpg/.jpeg) atomically.
 bool SaveImageFile(const Bitmap& bmp, const std::string& path, int jpegQuality = 90);

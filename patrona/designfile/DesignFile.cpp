@@ -1,6 +1,7 @@
 // The design file: top-level records, the reader's loop, the writer's order, opening with
 // the lock and saving.
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/HeldDesignFile.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -732,6 +733,7 @@ void ResetDesignFileState()
     CloseHeldDesignFile();
     useFirstSections = 0;
     lastErrorPosition = -1;
+    PieceRecordVersion() = 0.0;
 }
 
 // ---- reading ----------------------------------------------------------------------------
@@ -750,6 +752,7 @@ int ReadDesignStream(FILE* file)
 int OpenDesignFile(const std::string& path)
 {
     DesignStreamState().DesignKey = 0;
+    PieceRecordVersion() = 0.0;
     CloseHeldDesignFile();
     FILE* file = nullptr;
     int readOnly = 0;
@@ -1014,16 +1017,21 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         MessageBox(LoadResText(MsgWriteFailed, "The design could not be saved completely."), platform::MB_ICONERROR);
         return 0;
     }
-    if (!sideCopy) {
-        // The saved file is the held one from now on, locked again.
-        CloseHeldDesignFile();
-        FILE* held = nullptr;
-        if (OpenLocked(path, held) == OpenResult::Ok) {
-            Held().file = held;
-            Held().path = path;
-        }
-    }
+    // The saved file is the held one from now on, locked again.
+    if (!sideCopy)
+        HoldDesignFile(path);
     return 1;
+}
+
+bool HoldDesignFile(const std::string& path)
+{
+    CloseHeldDesignFile();
+    FILE* held = nullptr;
+    if (OpenLocked(path, held) != OpenResult::Ok)
+        return false;
+    Held().file = held;
+    Held().path = path;
+    return true;
 }
 
 // ---- size names only --------------------------------------------------------------------

@@ -76,6 +76,7 @@ int PatronaMain(int argc, char** argv)
     int status = 0;
     {
         CPatternApp app;
+        app.ShowStartupWindows = screenshot.empty();
         if (!app.InitInstance(commandLine, argv[0]))
             return 1;
         if (!screenshot.empty()) {

@@ -429,6 +429,12 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
         WriteDesignByte(TagLinkEnd, file);
 }
 
+double& PieceRecordVersion()
+{
+    static double version = 0.0;
+    return version;
+}
+
 int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection,
                      CLinkedData* linked, Celement* companion)
 {
@@ -464,7 +470,10 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         bool ok = true;
         switch (tag) {
         case 0: break;
-        case TagVersion: version = ReadDesignReal(file); break;
+        case TagVersion:
+            version = ReadDesignReal(file);
+            PieceRecordVersion() = version;
+            break;
         case TagIndex: index = baseIndex + ReadDesignInt(file); break;
         case TagMeasureBase: piece->SetMeasureValue(ReadDesignReal(file)); break;
         case TagPointCount:

@@ -9,6 +9,8 @@
 class Celement;
 
 constexpr double PieceRecordVersionWritten = 8.4;
+// The version of the last piece record read (tag 111); 0 at each open of a design file.
+double& PieceRecordVersion();
 
 // The descriptive records (template flag through the help movie).
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm);

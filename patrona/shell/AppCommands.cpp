@@ -1,18 +1,30 @@
-// The application's own commands: about box, help, the maker's web pages.
+// The application's own commands: about box, help, the maker's web pages, mail.
+#include "patrona/shell/AppCommands.h"
+
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "misc/EmailSupport.h"
 #include "misc/MiscDLL.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/HeldDesignFile.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PieceArray.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
 #include "patrona/shell/ShellCommands.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/text.h"
+#include "resources/patrona_res/patrona_res.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kVersionText = " 8.4";
+constexpr double kVersion = 8.4;
 constexpr const char* kBuildDate = "25-Jul-2001";
 
 std::unique_ptr<CInternetSupportAPI>& WebSupport()
@@ -21,40 +33,155 @@ std::unique_ptr<CInternetSupportAPI>& WebSupport()
     return web;
 }
 
-CInternetSupportAPI& Web()
-{
-    if (!WebSupport())
-        WebSupport() = std::make_unique<CInternetSupportAPI>(MainWindow);
-    return *WebSupport();
-}
-
 void OnAbout()
 {
-    std::string text = platform::FillPlaceholder(platform::ResText(4152), kVersionText);
-    text = platform::FillPlaceholder(text, kBuildDate);
-    AppMessageBox(text, platform::MB_OK | platform::MB_ICONINFORMATION);
+    CAboutDlg dlg(MainWindow);
+    dlg.DoModal();
+}
+
+std::string ResTextOr(int id, const char* fallback)
+{
+    const std::string text = platform::ResText(id);
+    return text.empty() ? std::string(fallback) : text;
 }
 
 }  // namespace
 
+CAboutDlg::CAboutDlg(platform::Window* parent) : CLumDialog(IddAbout, parent, 0, LoadPatronaRes()) {}
+
+bool CAboutDlg::OnInitDialog()
+{
+    CLumDialog::OnInitDialog();
+    std::string text = platform::FillPlaceholder(GetDlgItemText(IdcAboutVersion), AboutVersionText(kVersion));
+    SetDlgItemText(IdcAboutVersion, platform::FillPlaceholder(text, kBuildDate));
+    return true;
+}
+
+std::string AboutVersionText(double version)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, " %.2f", version);
+    std::string s = text;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+int HelpContextId(uint32_t data, unsigned command)
+{
+    switch (command) {
+    case 1: return int(data & 0xFFFFu);
+    case 4: return 70000;
+    default: return 1;
+    }
+}
+
+void WinHelp(uint32_t data, unsigned command) { ShowHelp(HelpContextId(data, command)); }
+
+// The help file is handed to the desktop's viewer for its kind of file. A viewer that
+// takes a topic number from another program is not to be had that way, so every request
+// opens the file at its first topic; the context id only tells which request it was.
 int ShowHelp(int contextId)
 {
     (void)contextId;
-    const std::string file = (std::filesystem::path(platform::ProgramDirectory()) / "Patrona80.chm").string();
+    const std::string file = (fs::path(GetProgramFolder()) / HelpFileName).string();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        AppMessageBox(platform::ResText(MsgHelpMissing), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
     if (platform::ShellOpen(file))
         return 1;
-    AppMessageBox(platform::ResText(61430), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    AppMessageBox(platform::ResText(MsgNoHelpViewer), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return 0;
+}
+
+std::string GetProgramFolder()
+{
+    const std::string line = platform::GetProfileString(platform::kVelmoraIni, "Exec", "Pellix", "", 255);
+    // The command line starts with the program: quoted when its path holds a blank.
+    std::string program;
+    if (!line.empty() && line[0] == '"') {
+        const size_t end = line.find('"', 1);
+        program = line.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    } else {
+        program = line.substr(0, line.find(' '));
+    }
+    const platform::PathParts parts = platform::SplitPath(program);
+    std::string folder = parts.drive + parts.dir;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    // A program found through PATH names no folder: it is where the executable lies.
+    return folder.empty() ? platform::ProgramDirectory() : platform::MapPath(folder);
+}
+
+bool CanMailDesign()
+{
+    const CDesignContext& d = Design();
+    const int pieces = d.PieceArray ? d.PieceArray->GetCount(1) : 0;
+    return !(pieces > 0 && d.DocumentModified);
+}
+
+void OnMailDesign()
+{
+    if (!CanMailDesign())
+        return;
+    CEmailSupportApi mail(MainWindow);
+    const std::string path = DesignPath();
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) {
+        mail.NewMessage(1);
+        return;
+    }
+    const fs::path design(path);
+    const fs::path copy =
+        design.parent_path() / (design.stem().string() + "_rcv" + design.extension().string());
+    // The held file is let go for the copy: closing any descriptor of a locked file would
+    // drop the lock anyway.
+    const bool held = HeldDesignFile() && HeldDesignPath() == path;
+    if (held)
+        CloseHeldDesignFile();
+    const bool copied = fs::copy_file(design, copy, fs::copy_options::overwrite_existing, ec) && !ec;
+    if (held)
+        HoldDesignFile(path);
+    if (!copied) {
+        AppMessageBox(platform::FillPlaceholder(
+                          ResTextOr(MsgMailCopyFailed, "The design could not be copied for mailing: %s"),
+                          copy.string()),
+                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        fs::remove(copy, ec);
+        return;
+    }
+    mail.NewMessage(copy.string(), 1);
+    fs::remove(copy, ec);
 }
 
 void RegisterAppCommands()
 {
+    WebSupport() = std::make_unique<CInternetSupportAPI>(MainWindow);
     auto always = [](platform::CommandUI&) {};
-    RegisterShellCommand(8211, OnAbout, always);
-    RegisterShellCommand(57666, [] { ShowHelp(1); }, always);
-    RegisterShellCommand(57669, [] { ShowHelp(70000); }, always);
-    RegisterShellCommand(646, [] { Web().OnWebHome(); }, always);
-    RegisterShellCommand(647, [] { Web().OnWebSupport(); }, always);
+    RegisterShellCommand(AppCmdAbout, OnAbout, always);
+    for (int id : {AppCmdHelpIndex, AppCmdHelpFinder})
+        RegisterShellCommand(id, [] { ShowHelp(1); }, always);
+    for (int id : {AppCmdHelpUsing, AppCmdContextHelp})
+        RegisterShellCommand(id, [] { ShowHelp(70000); }, always);
+    RegisterShellCommand(AppCmdWebHome, [] {
+        if (WebSupport())
+            WebSupport()->OnWebHome();
+    }, always);
+    RegisterShellCommand(AppCmdWebSupport, [] {
+        if (WebSupport())
+            WebSupport()->OnWebSupport();
+    }, always);
+    RegisterShellCommand(AppCmdMailDesign, OnMailDesign,
+                         [](platform::CommandUI& ui) { ui.enabled = CanMailDesign(); });
+    RegisterShellCommand(AppCmdTipOfTheDay, OnTipOfTheDay,
+                         [](platform::CommandUI& ui) {
+                             std::vector<std::string> tips;
+                             ui.enabled = ReadTipFile(TipFilePath(), tips);
+                         });
 }
 
 void ResetAppCommands() { WebSupport().reset(); }

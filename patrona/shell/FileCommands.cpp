@@ -12,6 +12,8 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceRecords.h"
+#include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecePlacement.h"
@@ -206,7 +208,8 @@ bool OnOpenDesign(bool firstSections)
     CreateUndoManager();
     std::string path;
     int size = -1;
-    const char* title = firstSections ? "Open first sections" : nullptr;
+    const std::string firstTitle = platform::ResText(MsgFirstSectionsTitle);
+    const char* title = firstSections ? firstTitle.c_str() : nullptr;
     if (!SelectFileDsn(1, "", title, nullptr, BoardWindow, path, nullptr, nullptr, &size) || path.empty())
         return false;
     if (size >= 0) {
@@ -254,14 +257,18 @@ void ReportEmptyOpen(int templateCount)
 {
     if (PieceCount() > templateCount)
         return;
-    AppMessageBox(platform::ResText(MsgEmptyOpen),
-                  platform::MB_OK | platform::MB_ICONQUESTION | platform::MB_TASKMODAL);
+    std::string text = platform::ResText(MsgEmptyOpen);
+    if (PieceRecordVersion() - PieceRecordVersionWritten > 0.0005)
+        text += "\n" + platform::ResText(MsgNewerVersion);
+    AppMessageBox(text, platform::MB_OK | platform::MB_ICONQUESTION | platform::MB_TASKMODAL);
 }
 
 int SaveDesignTo(const std::string& path)
 {
     if (path.empty())
         return 0;
+    if (DesignRecords().DesignPictureAutomatic == 1)
+        BuildDesignPreview();
     if (!SaveDesignFile(path, SaveScopeDesign, 0, 0))
         return 0;
     ReadOnlyDesign() = 0;

@@ -24,6 +24,7 @@ constexpr int MsgEmptyOpen = 60425;
 constexpr int MsgNewerVersion = 60426;
 constexpr int MsgBackupOpened = 60569;
 constexpr int MsgFirstSectionsRead = 60575;
+constexpr int MsgFirstSectionsTitle = 61405;
 constexpr int MsgOverwriteDesign = 60312;
 constexpr int MsgSaveChanges = 61442;
 constexpr int MsgAfterSaveFailed = 61443;
@@ -62,7 +63,8 @@ const std::vector<std::string>& RecentFiles();
 void AddToRecentFiles(const std::string& path);
 void LoadRecentFiles();
 
-// A piece count that a freshly opened file did not exceed gets message 60425.
+// A piece count that a freshly opened file did not exceed gets message 60425, with
+// 60426 on a line of its own when its piece records came from a newer version.
 void ReportEmptyOpen(int templateCount);
 
 // Binds the file commands to the shell's command dispatch.

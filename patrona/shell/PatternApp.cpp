@@ -15,7 +15,9 @@
 #include "patrona/internals/Dimensions.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/shell/AppCommands.h"
 #include "patrona/shell/ColourTable.h"
+#include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/DisplaySettings.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
@@ -30,6 +32,7 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/shell/SplashWnd.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
@@ -195,6 +198,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     RegisterAppCommands();
     InstallDisplayServices();
     InstallPieceClipboard();
+    InstallDesignPictures();
     InstallCommandRouting();
     InstallGuideDialog();
     GuideDlgHooks().RunDialog = RunGuideDialogWindow;
@@ -226,7 +230,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
         StartupFailure("Initialization Fail .");
         return false;
     }
-    std::string exec = programPath;
+    // The program leads the command line, quoted when its path holds a blank.
+    std::string exec = programPath.find(' ') == std::string::npos ? programPath : "\"" + programPath + "\"";
     if (!commandLine.empty())
         exec += " " + commandLine;
     platform::WriteProfileString(platform::kVelmoraIni, "Exec", "Pellix", exec);
@@ -245,10 +250,17 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     LoadRecentFiles();
     ReadUnitSettings();
     ReadFonts();
+    // No outside program's intro window exists on this system: the program always
+    // shows its own splash.
+    if (ShowStartupWindows)
+        ShowSplash();
     SetStartObjectId(GetObjectIdCounter());
     const std::string path = DesignPathFromCommandLine(commandLine);
     if (!path.empty())
         OpenDocumentFile(path);
+    // The tips come once the window shows the design, before the user's first input.
+    if (ShowStartupWindows && platform::GetProfileInt(platform::kVelmoraIni, "TipOfTheDay", "ShowAtStartup", 1) != 0)
+        DispatchShellCommand(AppCmdTipOfTheDay);
     return true;
 }
 

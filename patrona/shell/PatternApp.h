@@ -39,6 +39,9 @@ public:
 
     CMainWindow* MainWnd() const { return m_main.get(); }
 
+    // The splash window and the tip of the day at start-up (a run that only takes a
+    // picture of the window goes without them).
+    bool ShowStartupWindows = true;
     CLogFont TextFont, MeasureFont;
     double MeasureTextHeight = 0.5;
 
@@ -56,7 +59,7 @@ extern CLogFont PatternFont, PrinterFont, PanelFont;
 // are dropped.
 std::string DesignPathFromCommandLine(const std::string& args);
 
-// Registers the application commands (about, help, web pages).
+// Registers the application commands (about, help, web pages, mail, tips).
 void RegisterAppCommands();
 // Opens the program's help file; 0 after a message when it cannot be shown.
 int ShowHelp(int contextId);

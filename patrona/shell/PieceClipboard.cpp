@@ -295,6 +295,9 @@ void CopyPiecesToClipboard(int scope, int cut)
             if (const auto& picture = State().hooks.ScopePicture)
                 if (std::optional<platform::ClipboardBytes> png = picture(scope))
                     platform::SetClipboardData(platform::kClipboardPictureFormat, *png, false);
+            if (const auto& drawing = State().hooks.ScopeVectorPicture)
+                if (std::optional<platform::ClipboardBytes> svg = drawing(scope))
+                    platform::SetClipboardData(platform::kClipboardVectorFormat, *svg, false);
         }
         if (head)
             KeepLastCopiedPiece(*head);

@@ -2,8 +2,8 @@
 // Copy, cut, paste and delete of pieces through the clipboard. A copy offers the
 // copied pieces twice: "CLP_DSN", a design stream with the size table (what the marker
 // program reads, and where a paste finds the incoming size names), and
-// "CLP_DSN_FOR_DSN", a piece stream in memory (what a paste reads); with a picture hook
-// installed, also a picture of them. A paste matches the incoming sizes with the
+// "CLP_DSN_FOR_DSN", a piece stream in memory (what a paste reads); with the picture
+// hooks installed, also a picture (PNG) and a drawing (SVG) of them. A paste matches the incoming sizes with the
 // design's before it reads the pieces, as a merge does.
 //
 // The clipboard stream is the design stream's byte target while "CLP_DSN" is written
@@ -96,6 +96,8 @@ const CLastCopiedPiece& LastCopiedPiece();
 struct CPieceClipboardHooks {
     // A picture (PNG) of the scope's pieces as drawn on the board; empty when none.
     std::function<std::optional<platform::ClipboardBytes>(int scope)> ScopePicture;
+    // The same pieces as a vector drawing (SVG); empty when none.
+    std::function<std::optional<platform::ClipboardBytes>(int scope)> ScopeVectorPicture;
     std::function<void(bool wait)> WaitCursor;
     // The pieces bar forgets a piece it shows in its last-piece frame.
     std::function<void(const Celement& piece)> ForgetLastPiece;

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <map>
@@ -21,6 +22,7 @@
 #include "platform/frame.h"
 #include "platform/framelayout.h"
 #include "platform/keys.h"
+#include "platform/popup.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtPrivate.h"
 
@@ -341,6 +343,17 @@ void Install(int& argc, char** argv)
     }
     SetBackend(std::make_unique<QtUiBackend>());
     InstallClipboard();
+    InstallPictureSurfaces();
+    SetWaitMessageHandler([](int maxMs) {
+        QElapsedTimer clock;
+        clock.start();
+        // The wake-up timer is an event too: the wait never outlasts maxMs.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(std::max(maxMs, 0));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return int(clock.elapsed());
+    });
     SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
     InstallImageCodec();
     // Where the user moved the bars: the main window's own saved state, as hex digits.

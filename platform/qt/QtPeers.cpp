@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/popup.h"
+
 namespace platform::qt {
 
 void Guarded(const char* what, const std::function<void()>& f)
@@ -442,6 +444,8 @@ SurfacePeer::SurfacePeer(Window& w, QtPeer* parent, QWidget* owner) : QtPeer(w)
         } else {
             auto* s = new SurfaceWidget<QWidget>(owner, m_link);
             s->setWindowFlag(Qt::Window, true);
+            if (w.Style() & kStylePopup)
+                s->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             s->setFocusPolicy(Qt::StrongFocus);
             s->setAttribute(Qt::WA_OpaquePaintEvent);
             s->Core().SetBackground(base);

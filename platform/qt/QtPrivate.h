@@ -40,6 +40,8 @@ inline Rect FromQRect(const QRect& r)
 // A picture of the model as a Qt image (a deep copy); null for a damaged picture.
 // Puts the system clipboard behind platform/clipboard.h.
 void InstallClipboard();
+// Raster and SVG pictures drawn in memory (platform/picture.h).
+void InstallPictureSurfaces();
 
 QImage ToQImage(const Bitmap& bmp);
 Bitmap FromQImage(const QImage& img);

@@ -9,5 +9,7 @@ platform::ResModule LoadPatronaRes()
     auto m = std::make_unique<platform::ResourceModule>("patrona_res.dll");
     AddPatronaShellStrings(*m);
     AddPatronaShellMenus(*m);
+    AddPatronaShellPictures(*m);
+    AddPatronaAppDialogs(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

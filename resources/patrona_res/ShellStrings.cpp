@@ -42,6 +42,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60312, "Replace the design file %s?"},
         {61442, "Save changes to %s?"},
         {61443, "The program after saving could not be started: %s"},
+        {61405, "Open first sections"},
+        {61444, "The design could not be copied for mailing: %s"},
         // Help.
         {40001, "No help viewer is available."},
         {61430, "The help file could not be opened."},

@@ -32,9 +32,12 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         return copy;
     }
+    // The splash and the tip of the day are left out: a tip dialog would take the answers
+    // queued for the test, and on screen the splash takes three seconds.
     void Start(const std::string& commandLine)
     {
         app = std::make_unique<CPatternApp>();
+        app->ShowStartupWindows = false;
         ASSERT_TRUE(app->InitInstance(commandLine, "patrona"));
         main = app->MainWnd();
     }

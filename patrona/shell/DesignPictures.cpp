@@ -1,0 +1,178 @@
+#include "patrona/shell/DesignPictures.h"
+
+#include <algorithm>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/PieceClipboard.h"
+#include "patrona/shell/ShellServices.h"
+#include "platform/image.h"
+#include "platform/picture.h"
+
+namespace {
+
+// Margin of the clipboard pictures around the drawing, in pixels.
+constexpr int kRasterOrigin = 4;
+constexpr int kVectorMargin = 5;
+
+// The pieces a picture of the scope shows.
+std::vector<Celement*> ScopePieces(int scope)
+{
+    std::vector<Celement*> out;
+    CPieceArray* array = Design().PieceArray.get();
+    if (!array)
+        return out;
+    if (scope == PieceScopeCurrent) {
+        if (Celement* piece = array->GetAt(GetCurrentPieceIndex()))
+            out.push_back(piece);
+        return out;
+    }
+    for (int i = 0; i < array->GetSize(); ++i) {
+        Celement* piece = array->GetAt(i);
+        if (piece && piece->IsOnBoard() && (scope != PieceScopeSelected || piece->IsSelected()))
+            out.push_back(piece);
+    }
+    return out;
+}
+
+platform::Rect Unite(const platform::Rect& a, const platform::Rect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The pieces' base-size outlines in their colours through a view.
+void DrawOutlines(platform::DC& dc, CViewTransform& view, const std::vector<Celement*>& pieces, int penWidth)
+{
+    for (Celement* piece : pieces)
+        if (CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex)) {
+            const platform::Pen old = dc.SelectPen({platform::PS_SOLID, penWidth, piece->GetColor()});
+            path->DrawWholeTo(view);
+            dc.SelectPen(old);
+        }
+    view.SetDC(nullptr, 1);
+}
+
+bool WorldBox(Celement& piece, double& x0, double& y0, double& x1, double& y1)
+{
+    CContourPath* path = piece.GetSizePath(Design().BaseSizeIndex);
+    if (!path)
+        return false;
+    path->GetBounds(x0, y0, x1, y1);
+    return true;
+}
+
+// The device box of a piece on the board, its linked piece included.
+std::optional<platform::Rect> DeviceBox(const CDeviceMapping& view, Celement& piece)
+{
+    std::optional<platform::Rect> box;
+    for (Celement* p : {&piece, piece.GetLinkedPiece()}) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!p || !WorldBox(*p, x0, y0, x1, y1))
+            continue;
+        const platform::Rect r{view.WorldToDeviceX(x0), view.WorldToDeviceY(y1), view.WorldToDeviceX(x1) + 1,
+                               view.WorldToDeviceY(y0) + 1};
+        box = box ? Unite(*box, r) : r;
+    }
+    return box;
+}
+
+// Draws the pieces' base-size outlines through a copy of the board's mapping moved by
+// (dx, dy) device pixels.
+void DrawPieces(platform::DC& dc, const std::vector<Celement*>& pieces, int dx, int dy, int penWidth)
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    ViewTransform.GetDeviceRect(l, t, r, b);
+    double w[4];
+    ViewTransform.GetWorldWindow(w[0], w[1], w[2], w[3]);
+    CViewTransform view;
+    view.SetDC(&dc, 1);
+    view.SetDeviceRect(l + dx, t + dy, r + dx, b + dy);
+    view.SetWorldWindow(w[0], w[1], w[2], w[3], 0);
+    DrawOutlines(dc, view, pieces, penWidth);
+}
+
+}  // namespace
+
+void PreviewWorldWindow(const double board[4], double out[4])
+{
+    const double w = board[2] - board[0], h = board[3] - board[1];
+    const double s = std::max(w, h);
+    const double cx = (board[0] + board[2]) / 2, cy = (board[1] + board[3]) / 2;
+    const double half = s / 2 + s / 20;
+    out[0] = cx - half;
+    out[1] = cy - half;
+    out[2] = cx + half;
+    out[3] = cy + half;
+}
+
+void BuildDesignPreview()
+{
+    DesignRecords().DesignPicture.clear();
+    if (GetCurrentPieceIndex() < 0 || !Design().PieceArray)
+        return;
+    double board[4], window[4];
+    ViewTransform.GetWorldWindow(board[0], board[1], board[2], board[3]);
+    PreviewWorldWindow(board, window);
+    std::vector<Celement*> pieces;
+    for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
+        if (Celement* piece = Design().PieceArray->GetAt(i); piece && piece->IsOnBoard())
+            pieces.push_back(piece);
+    const auto picture = platform::DrawRasterPicture(
+        {DesignPreviewSide, DesignPreviewSide}, ProgramColor(0), [&](platform::DC& dc) {
+            CViewTransform view;
+            view.SetDC(&dc, 1);
+            view.SetDeviceRect(0, 0, DesignPreviewSide, DesignPreviewSide);
+            view.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
+            DrawOutlines(dc, view, pieces, 1);
+        });
+    if (!picture)
+        return;
+    if (auto png = platform::EncodePngImage(*picture))
+        DesignRecords().DesignPicture.assign(png->begin(), png->end());
+}
+
+std::optional<platform::ClipboardBytes> ScopePicturePng(int scope)
+{
+    if (!BoardWindow)
+        return std::nullopt;
+    const std::vector<Celement*> pieces = ScopePieces(scope);
+    if (pieces.empty())
+        return std::nullopt;
+    platform::Rect area = BoardWindow->GetClientRect();
+    for (Celement* piece : pieces)
+        if (auto box = DeviceBox(ViewTransform, *piece))
+            area = Unite(area, *box);
+    const auto picture =
+        platform::DrawRasterPicture({area.Width() + 6, area.Height() + 6}, ProgramColor(0), [&](platform::DC& dc) {
+            DrawPieces(dc, pieces, kRasterOrigin - area.left, kRasterOrigin - area.top, 2);
+        });
+    if (!picture)
+        return std::nullopt;
+    return platform::EncodePngImage(*picture);
+}
+
+std::optional<platform::ClipboardBytes> ScopePictureSvg(int scope)
+{
+    const std::vector<Celement*> pieces = ScopePieces(scope);
+    std::optional<platform::Rect> extent;
+    for (Celement* piece : pieces)
+        if (auto box = DeviceBox(ViewTransform, *piece))
+            extent = extent ? Unite(*extent, *box) : *box;
+    if (!extent)
+        return std::nullopt;
+    return platform::DrawVectorPicture(
+        {extent->Width() + 2 * kVectorMargin, extent->Height() + 2 * kVectorMargin}, [&](platform::DC& dc) {
+            DrawPieces(dc, pieces, kVectorMargin - extent->left, kVectorMargin - extent->top, 1);
+        });
+}
+
+void InstallDesignPictures()
+{
+    PieceClipboardHooks().ScopePicture = ScopePicturePng;
+    PieceClipboardHooks().ScopeVectorPicture = ScopePictureSvg;
+}

@@ -1,0 +1,27 @@
+// Pictures drawn in memory through a DC: a raster picture, or a vector drawing (SVG)
+// that any program can scale. The GUI backend provides the surfaces; without one (the
+// headless backend) no picture can be drawn and the calls return nothing.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/resources.h"
+
+namespace platform {
+
+std::optional<Bitmap> DrawRasterPicture(Size size, Color background, const std::function<void(DC&)>& draw);
+// The SVG document's bytes.
+std::optional<std::vector<uint8_t>> DrawVectorPicture(Size size, const std::function<void(DC&)>& draw);
+
+struct PictureSurfaces {
+    std::function<std::optional<Bitmap>(Size, Color, const std::function<void(DC&)>&)> raster;
+    std::function<std::optional<std::vector<uint8_t>>(Size, const std::function<void(DC&)>&)> vector;
+};
+// Installed by a backend; empty functions take them away.
+void SetPictureSurfaces(PictureSurfaces surfaces);
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// Templates of the application's small dialogs: the about box 196 and the tip of the day.
+#include "resources/patrona_res/patrona_res.h"
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+
+void AddPatronaAppDialogs(platform::ResourceModule& m)
+{
+    DialogTemplate about;
+    about.caption = "About Patrona";
+    about.rect = {0, 0, 360, 150};
+    about.controls = {
+        {IdcAboutVersion, ControlKind::Static, "Patrona version%s, built %s", {20, 20, 340, 40}},
+        {0, ControlKind::Static, "Pattern design and grading.", {20, 50, 340, 70}},
+        {0, ControlKind::Static, "Part of the Velmora garment CAD suite.", {20, 74, 340, 94}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {260, 110, 340, 136}},
+    };
+    m.AddDialog(IddAbout, std::move(about));
+
+    DialogTemplate tips;
+    tips.caption = "Tip of the Day";
+    tips.rect = {0, 0, 420, 220};
+    tips.controls = {
+        {0, ControlKind::Static, "Did you know...", {20, 16, 400, 36}},
+        {IdcTipText, ControlKind::Static, "", {20, 44, 400, 140}, platform::kStyleMultiline},
+        {IdcTipShowAtStartup, ControlKind::CheckBox, "&Show tips at start-up", {20, 180, 220, 200}},
+        {IdcTipNext, ControlKind::Button, "&Next tip", {230, 176, 310, 202}},
+        {platform::IDOK, ControlKind::DefButton, "Close", {320, 176, 400, 202}},
+    };
+    m.AddDialog(IddTipOfTheDay, std::move(tips));
+}
