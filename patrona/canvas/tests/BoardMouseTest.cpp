@@ -11,6 +11,7 @@
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/CommandTable.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPicking.h"
@@ -275,6 +276,32 @@ TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
     EXPECT_EQ(Field(CCoordinateDlg::IdX), far);
     EXPECT_EQ(CoordinateSkipCount, 2);
     ToggleCoordinateWindow(nullptr);
+}
+
+// Command 8248 is checked exactly while the window exists, also after the window closed
+// itself (Escape or its close box).
+TEST_F(BoardMouseTest, TheCoordinateWindowsCheckMarkFollowsTheWindow)
+{
+    InstallCommandTable();
+    auto checked = [] {
+        CCommandUi ui;
+        EXPECT_TRUE(CommandTable().UpdateState(8248, ui));
+        return ui.checked;
+    };
+    EXPECT_EQ(checked(), 0);
+    EXPECT_TRUE(CommandTable().Run(8248));
+    ASSERT_NE(CoordinateWindow, nullptr);
+    EXPECT_TRUE(CoordinateWindow->IsWindowVisible());
+    EXPECT_EQ(checked(), 1);
+    CoordinateWindow->OnCancel();
+    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(checked(), 0);
+    Mouse(MouseEvent::Move, 20, 20);  // no window to write to
+    EXPECT_TRUE(CommandTable().Run(8248));
+    EXPECT_EQ(checked(), 1);
+    EXPECT_TRUE(CommandTable().Run(8248));
+    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(checked(), 0);
 }
 
 }  // namespace
