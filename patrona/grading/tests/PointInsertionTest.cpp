@@ -137,25 +137,21 @@ TEST_F(PointInsertion, DeviceFormsPutTheWorldPointUnderThePixelAtTwoZooms)
     for (const DeviceClick& c : Clicks) {
         SCOPED_TRACE(c.dx);
         const CViewTransform view = ViewOf(c);
+        // The new point follows the segment's start at (x, y); it goes again afterwards.
+        auto check = [&](CContourPoint* p, double x, double y) {
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->GetIndex(), c.segmentStart + 1);
+            EXPECT_NEAR(p->GetX(), x, 1e-9);
+            EXPECT_NEAR(p->GetY(), y, 1e-9);
+            piece->RemovePoint(p, 0, 0, 0, 0);
+            ASSERT_EQ(piece->GetPointCount(), 4);
+        };
         // Inserted exactly at the pixel's world point, even with project set.
         PointInsertOptions o;
         o.project = true;
-        CContourPoint* p = InsertPiecePoint(view, piece->GetPointAt(c.segmentStart), c.dx, c.dy, piece, o);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->GetIndex(), c.segmentStart + 1);
-        EXPECT_NEAR(p->GetX(), c.wx, 1e-9);
-        EXPECT_NEAR(p->GetY(), c.wy, 1e-9);
-        piece->RemovePoint(p, 0, 0, 0, 0);
-        ASSERT_EQ(piece->GetPointCount(), 4);
-
+        check(InsertPiecePoint(view, piece->GetPointAt(c.segmentStart), c.dx, c.dy, piece, o), c.wx, c.wy);
         // The cursor form finds the nearest segment and projects onto it.
-        CContourPoint* q = AddPointAtCursor(view, c.dx, c.dy, true, piece, false, false, false);
-        ASSERT_NE(q, nullptr);
-        EXPECT_EQ(q->GetIndex(), c.segmentStart + 1);
-        EXPECT_NEAR(q->GetX(), c.onX, 1e-9);
-        EXPECT_NEAR(q->GetY(), c.onY, 1e-9);
-        piece->RemovePoint(q, 0, 0, 0, 0);
-        ASSERT_EQ(piece->GetPointCount(), 4);
+        check(AddPointAtCursor(view, c.dx, c.dy, true, piece, false, false, false), c.onX, c.onY);
     }
 }
 
