@@ -77,6 +77,10 @@ void DC::PolylineTo(std::span<const Point> pts)
         LineTo(p);
 }
 
+std::unique_ptr<DC> DC::CreateCompatibleDC(int, int) { return nullptr; }
+
+void DC::BitBlt(Point, Size, DC&, Point, unsigned) {}
+
 // --- RecordingDC ---
 
 RecordingDC::Record RecordingDC::Make(Op op) const
@@ -202,6 +206,22 @@ void RecordingDC::DrawBitmap(const Bitmap& bmp, const Rect& dst)
     Record r = Make(Op::DrawBitmap);
     r.rect = ToDevice(*this, dst);
     (void)bmp;
+    m_records.push_back(std::move(r));
+}
+
+std::unique_ptr<DC> RecordingDC::CreateCompatibleDC(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    return std::make_unique<RecordingDC>(width, height, m_dpi);
+}
+
+void RecordingDC::BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop)
+{
+    Record r = Make(Op::BitBlt);
+    r.rect = ToDevice(*this, Rect{dst.x, dst.y, dst.x + size.cx, dst.y + size.cy});
+    r.pts = {src.LPtoDP(srcAt)};
+    r.bltRop = rop;
     m_records.push_back(std::move(r));
 }
 

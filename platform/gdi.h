@@ -48,6 +48,10 @@ enum Rop2 : int {
     R2_WHITE = 16,
 };
 
+// Raster operations of block transfers (the original's BitBlt codes): SRCCOPY replaces the
+// picture, SRCINVERT combines it by exclusive-or, so that a second transfer restores it.
+enum BltRop : unsigned { SRCCOPY = 0x00CC0020u, SRCINVERT = 0x00660046u };
+
 enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
 
 // Text alignment bits (TA_ codes).
@@ -197,6 +201,15 @@ public:
     virtual void DrawBitmap(const Bitmap& bmp, const Rect& dst) = 0;
     virtual int GetDeviceCaps(int cap) const = 0;
 
+    // A memory surface of width x height pixels, black to start, that draws as this
+    // device does (the original's compatible DC with a bitmap selected into it); null
+    // where the device keeps no pixels of its own.
+    virtual std::unique_ptr<DC> CreateCompatibleDC(int width, int height);
+    // The size block of src at srcAt (logical, both) onto dst by rop (BltRop; other
+    // codes copy). Nothing happens where src keeps no pixels; an exclusive-or onto paper,
+    // which has no picture to combine with, draws nothing either.
+    virtual void BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop);
+
 protected:
     struct State {
         Pen pen;
@@ -240,7 +253,8 @@ public:
         FillRect,
         SetPixel,
         TextOut,
-        DrawBitmap
+        DrawBitmap,
+        BitBlt
     };
     struct Record {
         Op op;
@@ -254,6 +268,7 @@ public:
         Color color = 0;       // FillRect / SetPixel colour, or the text colour
         bool clipped = false;  // a clip rectangle was in force
         Rect clip;             // device coordinates
+        unsigned bltRop = 0;   // BitBlt: the raster operation (rect: the target block)
     };
 
     explicit RecordingDC(int width = 1024, int height = 768, int dpi = 96)
@@ -275,6 +290,9 @@ public:
     TextMetrics GetTextMetrics() override;
     void DrawBitmap(const Bitmap& bmp, const Rect& dst) override;
     int GetDeviceCaps(int cap) const override;
+    // Another recording of that size; what is drawn on it stays in its own records.
+    std::unique_ptr<DC> CreateCompatibleDC(int width, int height) override;
+    void BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop) override;
 
     const std::vector<Record>& Records() const { return m_records; }
     void Clear() { m_records.clear(); }

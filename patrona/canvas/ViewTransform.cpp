@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -12,6 +13,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
@@ -36,6 +38,12 @@ void InstallBoardHooks()
     };
     GradeProportionalHooks().AddPointMarker = [](const Cpoint_type& p) { AddPointMarker(p.x, p.y); };
     GradeProportionalHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
+    NotchPickHooks().ShowPickedPoint = [](double x, double y) {
+        if (!CoordinateWindow)
+            return;
+        CoordinateSkipCount = 2;
+        CoordinateWindow->ShowWorldPoint(x, y);
+    };
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -193,6 +194,29 @@ CContourPoint* AddPointAtCursor(double x, double y, bool project, Celement* piec
     CContourPoint* point = InsertPiecePoint(after, x, y, piece, o);
     piece->Recalc(-1, 1);
     return point;
+}
+
+CContourPoint* InsertPiecePoint(const CDeviceMapping& view, CContourPoint* after, int x, int y, Celement* piece,
+                                PointInsertOptions options)
+{
+    options.exactPosition = true;
+    const Cpoint_type at = view.DeviceToWorld(x, y);
+    return InsertPiecePoint(after, at.x, at.y, piece, options);
+}
+
+CContourPoint* InsertInternalContourPoint(const CDeviceMapping& view, CContourPoint* after, int x, int y,
+                                          Ccont* contour, PointInsertOptions options)
+{
+    options.exactPosition = true;
+    const Cpoint_type at = view.DeviceToWorld(x, y);
+    return InsertInternalContourPoint(after, at.x, at.y, contour, options);
+}
+
+CContourPoint* AddPointAtCursor(const CDeviceMapping& view, int x, int y, bool project, Celement* piece,
+                                bool fromRangeEnd, bool curve, bool gradePoint)
+{
+    const Cpoint_type at = view.DeviceToWorld(x, y);
+    return AddPointAtCursor(at.x, at.y, project, piece, fromRangeEnd, curve, gradePoint);
 }
 
 Cpoint_type PositionAtDistance(Celement* piece, CContourPoint* from, double distance)

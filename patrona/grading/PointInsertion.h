@@ -5,6 +5,7 @@
 // selection.
 
 class Ccont;
+class CDeviceMapping;
 class Celement;
 class CContourPoint;
 struct Cpoint_type;
@@ -32,6 +33,16 @@ CContourPoint* InsertInternalContourPoint(CContourPoint* after, double x, double
 // A point in the base-size segment nearest (x, y); null without a piece or points.
 CContourPoint* AddPointAtCursor(double x, double y, bool project, Celement* piece, bool fromRangeEnd, bool curve,
                                 bool gradePoint);
+
+// The same at a device point of view (a click on the board): the world point under the
+// pixel. The two insertions put the point there exactly (with project, the pixel is not
+// moved onto the contour); the cursor form finds its segment and projects as above.
+CContourPoint* InsertPiecePoint(const CDeviceMapping& view, CContourPoint* after, int x, int y, Celement* piece,
+                                PointInsertOptions options);
+CContourPoint* InsertInternalContourPoint(const CDeviceMapping& view, CContourPoint* after, int x, int y,
+                                          Ccont* contour, PointInsertOptions options);
+CContourPoint* AddPointAtCursor(const CDeviceMapping& view, int x, int y, bool project, Celement* piece,
+                                bool fromRangeEnd, bool curve, bool gradePoint);
 // The position `distance` along the base-size outline from `from`.
 Cpoint_type PositionAtDistance(Celement* piece, CContourPoint* from, double distance);
 // The point there: an existing one when the walk ends on it, else a new one.

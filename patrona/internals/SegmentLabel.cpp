@@ -126,6 +126,35 @@ void CSegmentLabel::Draw(CViewTransform& view)
     dc.SetTextColor(oldColour);
 }
 
+void CSegmentLabel::DrawXor(platform::DC& dc, const CDeviceMapping& view) const
+{
+    std::string text;
+    platform::Rect r;
+    if (!Place(&dc, view, text, r) || r.IsEmpty())
+        return;
+    std::unique_ptr<platform::DC> memory = dc.CreateCompatibleDC(r.Width(), r.Height());
+    if (!memory)
+        return;
+    memory->SelectFont(dc.GetFont());
+    memory->SetTextColor(platform::RGB(255, 0, 0));
+    memory->SetBkColor(platform::RGB(0, 0, 0));
+    memory->SetBkMode(platform::OPAQUE);
+    memory->TextOut({0, 0}, text);
+    dc.BitBlt({r.left, r.top}, {r.Width(), r.Height()}, *memory, {0, 0}, platform::SRCINVERT);
+}
+
+void CSegmentLabel::DrawList(CViewTransform& view)
+{
+    CDrawSurface surface;
+    if (!GetViewSurface(view, surface) || !surface.screen || !surface.dc)
+        return;
+    for (const CSegmentLabelPoint& entry : m_list) {
+        m_position = entry.position;
+        m_halfLength = entry.halfLength;
+        DrawXor(*surface.dc, *surface.view);
+    }
+}
+
 void CSegmentLabel::DrawOutput(platform::DC& dc, const CDeviceMapping& view, platform::Rect* bounds)
 {
     ForEachLabel([&] {

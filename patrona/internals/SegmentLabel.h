@@ -60,6 +60,9 @@ public:
     // about the origin.
     void UpdateListLengths(double percentX, double percentY);
     const std::vector<CSegmentLabelPoint>& GetList() const { return m_list; }
+    // Every entry of the list by exclusive-or on a screen view, so that drawing the list
+    // again erases it (the shape is redrawn while it is stretched).
+    void DrawList(CViewTransform& view);
 
     // The state of the current label.
     void SetPoint(CContourPoint* point) { m_point = point; }
@@ -73,6 +76,9 @@ private:
     void ForEachLabel(F&& f);
     // The text and its device rectangle; false when the segment is too short to label.
     bool Place(platform::DC* dc, const CDeviceMapping& view, std::string& text, platform::Rect& rect) const;
+    // The current label in pure red on black in a memory picture of the text's size,
+    // combined with the device by exclusive-or.
+    void DrawXor(platform::DC& dc, const CDeviceMapping& view) const;
 
     Celement* m_piece = nullptr;
     CspContour* m_contour = nullptr;

@@ -73,7 +73,17 @@ CNotchPickState& NotchPickState()
     return state;
 }
 
-void ResetNotchPickState() { NotchPickState() = CNotchPickState(); }
+CNotchPickHooks& NotchPickHooks()
+{
+    static CNotchPickHooks hooks;
+    return hooks;
+}
+
+void ResetNotchPickState()
+{
+    NotchPickState() = CNotchPickState();
+    NotchPickHooks() = CNotchPickHooks();
+}
 
 bool DeselectPieceNotches(Celement* piece, bool noRedraw)
 {
@@ -189,9 +199,11 @@ bool PickNotch(Celement* piece, int deviceX, int deviceY, bool toggle, int* outS
         }
     }
     state.sizeInUse = foundSize;
-    state.selectedPoint = foundPoint;
-    state.notchSelected = found->Selected != 0;
     InvalidateNotch(*found, Design().BaseSizeIndex);
+    state.selectedPoint = foundPoint;
+    CallHook(NotchPickHooks().ShowPickedPoint, found->FirstSetShape.EndX.GetAt(foundSize),
+             found->FirstSetShape.EndY.GetAt(foundSize));
+    state.notchSelected = found->Selected != 0;
     if (outSize)
         *outSize = foundSize;
     if (outNotch)

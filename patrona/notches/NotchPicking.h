@@ -3,6 +3,8 @@
 // contours with the mouse, in any shown size: the pick radius is SnapPixels on the board;
 // sizes are searched from the size last picked in (or the base size), then in table order.
 
+#include <functional>
+
 class Celement;
 class Ccont;
 class CContourPoint;
@@ -17,7 +19,16 @@ struct CNotchPickState {
     bool notchSelected = false;              // a pick found and selected a notch
 };
 CNotchPickState& NotchPickState();
+// Also uninstalls NotchPickHooks().
 void ResetNotchPickState();
+
+// The board's coordinate window after a pick selected a notch: it skips its next two
+// cursor updates and, when visible, shows the notch's end point in the size picked in.
+// Installed by the board; unset, nothing is shown.
+struct CNotchPickHooks {
+    std::function<void(double x, double y)> ShowPickedPoint;
+};
+CNotchPickHooks& NotchPickHooks();
 
 // Deselects every notch of the piece (null: the current piece) and of its internal
 // contours; true when any was selected.

@@ -779,6 +779,35 @@ void PainterDC::DrawBitmap(const Bitmap& bmp, const Rect& dst0)
     p->drawImage(ToQRect(dst), img);
 }
 
+std::unique_ptr<DC> PainterDC::CreateCompatibleDC(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto dc = std::make_unique<RasterDC>(width, height, RGB(0, 0, 0), m_impl->dpi);
+    if (dc->Width() <= 0 || !dc->Internals().image || dc->Internals().image->isNull())
+        return nullptr;  // too large to allocate
+    return dc;
+}
+
+void PainterDC::BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop)
+{
+    auto* from = dynamic_cast<PainterDC*>(&src);
+    if (!from || !from->m_impl->IsRaster() || !from->m_impl->image || size.cx <= 0 || size.cy <= 0)
+        return;
+    const bool invert = rop == SRCINVERT;
+    if (invert && !m_impl->IsRaster())
+        return;
+    VELMORA_PAINT_OP(p, false);
+    if (!p)
+        return;
+    if (invert)
+        p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const Point at = from->LPtoDP(srcAt);
+    const QPoint origin = from->m_impl->origin;
+    p->drawImage(QPoint(dst.x, dst.y), *from->m_impl->image,
+                 QRect(origin.x() + at.x, origin.y() + at.y, size.cx, size.cy));
+}
+
 int PainterDC::GetDeviceCaps(int cap) const
 {
     switch (cap) {

@@ -34,6 +34,9 @@ public:
     TextMetrics GetTextMetrics() override;
     void DrawBitmap(const Bitmap& bmp, const Rect& dst) override;
     int GetDeviceCaps(int cap) const override;
+    // A picture (RasterDC) at this device's resolution; src must be one of these pictures.
+    std::unique_ptr<DC> CreateCompatibleDC(int width, int height) override;
+    void BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop) override;
 
     struct Impl;
     Impl& Internals() { return *m_impl; }

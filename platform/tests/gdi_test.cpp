@@ -152,4 +152,27 @@ TEST(GdiTest, DeviceCapsAndTextMeasures)
     EXPECT_EQ(tm.ascent + tm.descent, tm.height);
 }
 
+TEST(GdiTest, BlockTransfersAreRecordedWithTheirRasterOperation)
+{
+    RecordingDC dc(200, 100, 96);
+    std::unique_ptr<DC> memory = dc.CreateCompatibleDC(30, 12);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->GetDeviceCaps(HORZRES), 30);
+    EXPECT_EQ(memory->GetDeviceCaps(VERTRES), 12);
+    EXPECT_EQ(dc.CreateCompatibleDC(0, 12), nullptr);
+    memory->TextOut({0, 0}, "12.5");
+    EXPECT_TRUE(dc.Records().empty());  // the memory surface keeps its own drawing
+
+    dc.SetViewportOrg({5, 5});
+    dc.BitBlt({10, 20}, {30, 12}, *memory, {0, 0}, SRCINVERT);
+    dc.BitBlt({10, 20}, {30, 12}, *memory, {0, 0}, SRCCOPY);
+    const auto& r = dc.Records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].op, RecordingDC::Op::BitBlt);
+    EXPECT_EQ(r[0].rect, (Rect{15, 25, 45, 37}));
+    EXPECT_EQ(r[0].bltRop, unsigned(SRCINVERT));
+    EXPECT_EQ(r[0].pts, (std::vector<Point>{{0, 0}}));
+    EXPECT_EQ(r[1].bltRop, unsigned(SRCCOPY));
+}
+
 }  // namespace

@@ -139,6 +139,54 @@ TEST_F(RasterDCTest, XorModesDrawnTwiceRestoreThePictureExactly)
                 }
 }
 
+// Red text on black in a memory picture, combined by exclusive-or: the text shows, the
+// black around it leaves the picture alone, and a second transfer erases it.
+TEST_F(RasterDCTest, ExclusiveOrTransferDrawnTwiceRestoresThePicture)
+{
+    RasterDC dc(120, 80);
+    Scenery(dc);
+    const Bitmap before = dc.ToBitmap();
+    std::unique_ptr<DC> memory = dc.CreateCompatibleDC(40, 16);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->GetDeviceCaps(HORZRES), 40);
+    memory->SetTextColor(RGB(255, 0, 0));
+    memory->SetBkMode(TRANSPARENT);
+    memory->TextOut({0, 0}, "12.5");
+    const Bitmap text = static_cast<RasterDC&>(*memory).ToBitmap();
+    EXPECT_EQ(Px(text, 39, 15), kBlack);  // starts black
+
+    dc.BitBlt({50, 30}, {40, 16}, *memory, {0, 0}, SRCINVERT);
+    const Bitmap once = dc.ToBitmap();
+    EXPECT_NE(once.pixels, before.pixels);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(Px(once, 50 + x, 30 + y) & 0xFFFFFF, (Px(before, 50 + x, 30 + y) ^ Px(text, x, y)) & 0xFFFFFF)
+                << x << "," << y;
+    EXPECT_EQ(Px(once, 49, 30), Px(before, 49, 30));  // nothing outside the block
+    dc.BitBlt({50, 30}, {40, 16}, *memory, {0, 0}, SRCINVERT);
+    EXPECT_EQ(dc.ToBitmap().pixels, before.pixels);
+
+    // A plain copy replaces the block.
+    dc.BitBlt({0, 0}, {40, 16}, *memory, {0, 0}, SRCCOPY);
+    EXPECT_EQ(Px(dc.ToBitmap(), 39, 15), kBlack);
+}
+
+// Paper has no picture to combine with: an exclusive-or transfer draws nothing there.
+TEST_F(RasterDCTest, ExclusiveOrTransferLeavesPaperAlone)
+{
+    const std::string path = Path("xor.svg");
+    {
+        SvgDC svg(path, 60, 40);
+        ASSERT_TRUE(svg.IsOk());
+        std::unique_ptr<DC> memory = svg.CreateCompatibleDC(20, 10);
+        ASSERT_NE(memory, nullptr);
+        memory->FillRect({0, 0, 20, 10}, RGB(255, 0, 0));
+        svg.BitBlt({5, 5}, {20, 10}, *memory, {0, 0}, SRCINVERT);
+        ASSERT_TRUE(svg.Finish());
+    }
+    EXPECT_EQ(ReadFile(path).find("<image"), std::string::npos);
+}
+
 TEST_F(RasterDCTest, RopModesCombinePenAndPicture)
 {
     struct Case {

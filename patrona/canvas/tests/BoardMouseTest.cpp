@@ -11,7 +11,10 @@
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/CommandTable.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -219,6 +222,86 @@ TEST_F(BoardMouseTest, TheCursorTellsTheToolAndItsStep)
     Mouse(MouseEvent::MDown, 50, 60);
     EXPECT_EQ(platform::GetWindowCursor(*board), Cursor::Arrow);
     EXPECT_EQ(ToolCursor(ToolModeAddPoint, 0, 0), Cursor::Cross);
+}
+
+// A notch picked in a size shows its end there in the coordinate window, which then
+// leaves the next two cursor moves unshown.
+TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
+{
+    Design().SizeCount = 3;
+    Design().BaseSizeIndex = 1;
+    auto* piece = new Celement();
+    Design().PieceArray->AddPiece(piece);
+    for (auto [x, y] : {std::pair{10.0, 10.0}, {10.0, 90.0}, {90.0, 90.0}, {90.0, 10.0}})
+        piece->AppendNewPoint(x, y)->SetSizeCount(3);
+    piece->InvalidatePaths();
+    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    // The notch's end lies 20 cm further right in each size.
+    Cnotch* notch = CreateNotch(piece->GetPointAt(0), NotchKindT, NotchModeDefault, 40.0, 50.0, 3);
+    for (int s = 0; s < 3; ++s) {
+        notch->FirstSetShape.EndX.SetAt(s, 20.0 + 20.0 * s);
+        notch->FirstSetShape.EndY.SetAt(s, 50.0);
+    }
+    const int x = ViewTransform.WorldToDeviceX(60.0), y = ViewTransform.WorldToDeviceY(50.0);
+
+    // Without the window a pick shows nothing and skips nothing.
+    ASSERT_TRUE(PickNotch(nullptr, x, y, false, nullptr, false, nullptr, nullptr, nullptr));
+    EXPECT_EQ(CoordinateSkipCount, 0);
+
+    ToggleCoordinateWindow(nullptr);
+    ASSERT_NE(CoordinateWindow, nullptr);
+    Mouse(MouseEvent::Move, 5, 5);
+    const std::string far = Field(CCoordinateDlg::IdX);
+    // Asking only changes nothing.
+    ASSERT_TRUE(PickNotch(nullptr, x, y, false, nullptr, true, nullptr, nullptr, nullptr));
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), far);
+
+    int size = -1;
+    ASSERT_TRUE(PickNotch(nullptr, x, y, false, &size, false, nullptr, nullptr, nullptr));
+    EXPECT_EQ(size, 2);
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(60.0));
+    EXPECT_EQ(Field(CCoordinateDlg::IdY), FormatLength(50.0));
+    EXPECT_EQ(CoordinateSkipCount, 2);
+    Mouse(MouseEvent::Move, 5, 5);
+    Mouse(MouseEvent::Move, 6, 5);
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(60.0));
+    Mouse(MouseEvent::Move, 5, 5);
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), far);
+
+    // A hidden window keeps its fields but still skips.
+    CoordinateWindow->ShowWindow(platform::SW_HIDE);
+    ASSERT_TRUE(PickNotch(nullptr, ViewTransform.WorldToDeviceX(20.0), y, false, &size, false, nullptr, nullptr,
+                          nullptr));
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), far);
+    EXPECT_EQ(CoordinateSkipCount, 2);
+    ToggleCoordinateWindow(nullptr);
+}
+
+// Command 8248 is checked exactly while the window exists, also after the window closed
+// itself (Escape or its close box).
+TEST_F(BoardMouseTest, TheCoordinateWindowsCheckMarkFollowsTheWindow)
+{
+    InstallCommandTable();
+    auto checked = [] {
+        CCommandUi ui;
+        EXPECT_TRUE(CommandTable().UpdateState(8248, ui));
+        return ui.checked;
+    };
+    EXPECT_EQ(checked(), 0);
+    EXPECT_TRUE(CommandTable().Run(8248));
+    ASSERT_NE(CoordinateWindow, nullptr);
+    EXPECT_TRUE(CoordinateWindow->IsWindowVisible());
+    EXPECT_EQ(checked(), 1);
+    CoordinateWindow->OnCancel();
+    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(checked(), 0);
+    Mouse(MouseEvent::Move, 20, 20);  // no window to write to
+    EXPECT_TRUE(CommandTable().Run(8248));
+    EXPECT_EQ(checked(), 1);
+    EXPECT_TRUE(CommandTable().Run(8248));
+    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(checked(), 0);
 }
 
 }  // namespace

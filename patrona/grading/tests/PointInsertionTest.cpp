@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/PointInsertion.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
@@ -103,6 +105,72 @@ TEST_F(PointInsertion, PointsRelativeToTheSelectedPoint)
         piece->GetPointAt(i)->SetSelected(0);
     EXPECT_FALSE(AddPointRelativeToSelection(false, 1.0, 1.0));
     EXPECT_EQ(piece->GetPointCount(), 5);
+}
+
+// Clicks on the board at two zooms and scrolls: 10 pixels a cm showing 0 .. 20 on a
+// 200-pixel square, and 20 pixels a cm showing -5 .. 15 by 2 .. 12 on 400 x 200. World x =
+// device x / scale + left world edge, y = (200 - device y) / scale + bottom world edge.
+struct DeviceClick {
+    int width;
+    double x0, y0, x1, y1;
+    int dx, dy;
+    double wx, wy;          // the world point under the pixel, worked out by hand
+    double onX, onY;        // where the cursor form puts it: projected onto the square
+    int segmentStart;       // the point the new point follows
+};
+const DeviceClick Clicks[] = {
+    {200, 0, 0, 20, 20, 50, 95, 5.0, 10.5, 5.0, 10.0, 1},
+    {400, -5, 2, 15, 12, 150, 60, 2.5, 9.0, 2.5, 10.0, 1},
+    {400, -5, 2, 15, 12, 310, 100, 10.5, 7.0, 10.0, 7.0, 2},
+};
+
+CViewTransform ViewOf(const DeviceClick& c)
+{
+    CViewTransform view;
+    view.SetDeviceRect(0, 0, c.width, 200);
+    view.SetWorldWindow(c.x0, c.y0, c.x1, c.y1, 1);
+    return view;
+}
+
+TEST_F(PointInsertion, DeviceFormsPutTheWorldPointUnderThePixelAtTwoZooms)
+{
+    for (const DeviceClick& c : Clicks) {
+        SCOPED_TRACE(c.dx);
+        const CViewTransform view = ViewOf(c);
+        // The new point follows the segment's start at (x, y); it goes again afterwards.
+        auto check = [&](CContourPoint* p, double x, double y) {
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->GetIndex(), c.segmentStart + 1);
+            EXPECT_NEAR(p->GetX(), x, 1e-9);
+            EXPECT_NEAR(p->GetY(), y, 1e-9);
+            piece->RemovePoint(p, 0, 0, 0, 0);
+            ASSERT_EQ(piece->GetPointCount(), 4);
+        };
+        // Inserted exactly at the pixel's world point, even with project set.
+        PointInsertOptions o;
+        o.project = true;
+        check(InsertPiecePoint(view, piece->GetPointAt(c.segmentStart), c.dx, c.dy, piece, o), c.wx, c.wy);
+        // The cursor form finds the nearest segment and projects onto it.
+        check(AddPointAtCursor(view, c.dx, c.dy, true, piece, false, false, false), c.onX, c.onY);
+    }
+}
+
+TEST_F(PointInsertion, DeviceFormOfTheInternalContourInsertion)
+{
+    auto contour = MakeGradeContour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    for (const DeviceClick& c : Clicks) {
+        SCOPED_TRACE(c.dx);
+        const CViewTransform view = ViewOf(c);
+        Ccont& points = contour->Contour();
+        CContourPoint* p = InsertInternalContourPoint(view, points.GetPointAt(c.segmentStart), c.dx, c.dy, &points,
+                                                      PointInsertOptions{.project = true});
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetIndex(), c.segmentStart + 1);
+        EXPECT_NEAR(p->GetX(), c.wx, 1e-9);
+        EXPECT_NEAR(p->GetY(), c.wy, 1e-9);
+        points.RemovePoint(p, 0, 0, 0);
+    }
+    EXPECT_EQ(InsertInternalContourPoint(ViewOf(Clicks[0]), nullptr, 1, 1, nullptr, {}), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/piece/Element.h"
 #include "platform/gdi.h"
+#include "platform/process.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/RasterDC.h"
 
 namespace {
 
@@ -210,6 +214,78 @@ TEST_F(SegmentLabelList, TheListMeasuresTheStretchedOutline)
     labels.UpdateListLengths(100.0, 0.0);
     EXPECT_NEAR(labels.GetList()[0].halfLength, 5.0, 1e-9);   // vertical: unchanged
     EXPECT_NEAR(labels.GetList()[1].halfLength, 10.0, 1e-9);  // horizontal: doubled
+}
+
+}  // namespace
+
+namespace {
+
+// The template tool's list drawn by exclusive-or: a block transfer per label onto the
+// screen, none on paper, none for an unmeasured list.
+TEST_F(SegmentLabels, TheListIsDrawnByExclusiveOrBlockTransfers)
+{
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 1, 1, 1});
+    CSegmentLabel labels(piece.get());
+    labels.BuildList();
+    labels.DrawList(view);  // half lengths still 0: too short to label
+    EXPECT_TRUE(dc.Records().empty());
+    labels.UpdateListLengths(0.0, 0.0);
+    labels.DrawList(view);
+    const std::string text = FormatLength(10.0);
+    const int w = static_cast<int>(text.size()) * 8, h = std::abs(dc.GetFont().height);
+    // The sides' middles (0,5) (5,10) (10,5) (5,0) at 10 pixels a cm.
+    const platform::Point centres[] = {{0, 150}, {50, 100}, {100, 150}, {50, 200}};
+    ASSERT_EQ(dc.Records().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& r = dc.Records()[i];
+        EXPECT_EQ(r.op, platform::RecordingDC::Op::BitBlt) << i;
+        EXPECT_EQ(r.bltRop, unsigned(platform::SRCINVERT)) << i;
+        const platform::Rect want{centres[i].x - w / 2, centres[i].y - h / 2, centres[i].x - w / 2 + w,
+                                  centres[i].y - h / 2 + h};
+        EXPECT_EQ(r.rect, want) << i;
+    }
+    dc.Clear();
+    CViewTransform paper;
+    paper.SetDeviceRect(0, 0, 200, 200);
+    paper.SetWorldWindow(0, 0, 20, 20, 1);
+    paper.SetDC(&dc, 0);
+    labels.DrawList(paper);
+    EXPECT_TRUE(dc.Records().empty());
+}
+
+// On real pixels (this binary again, on Qt's off-screen platform): the list drawn once
+// shows, drawn twice leaves the screen as it was.
+constexpr const char* RasterChild = "VELMORA_SEGMENT_LABEL_RASTER";
+
+TEST_F(SegmentLabels, TheListDrawnTwiceLeavesTheScreenAsItWas)
+{
+    if (!std::getenv(RasterChild)) {
+        setenv(RasterChild, "1", 1);
+        const int status = platform::RunAndWait(
+            {std::filesystem::read_symlink("/proc/self/exe").string(),
+             "--gtest_brief=1", "--gtest_filter=SegmentLabels.TheListDrawnTwiceLeavesTheScreenAsItWas"});
+        unsetenv(RasterChild);
+        EXPECT_EQ(status, 0);
+        return;
+    }
+    static int argc = 1;
+    static char arg0[] = "patrona_tests";
+    static char* argv[] = {arg0, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platform::qt::Install(argc, argv);
+    platform::qt::RasterDC screen(200, 200);
+    for (int y = 0; y < 200; y += 6)
+        screen.FillRect({0, y, 200, y + 3}, platform::RGB(30 + y, 120, 220 - y));
+    view.SetDC(&screen, 1);
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 1, 1, 1});
+    CSegmentLabel labels(piece.get());
+    labels.BuildList();
+    labels.UpdateListLengths(0.0, 0.0);
+    const platform::Bitmap before = screen.ToBitmap();
+    labels.DrawList(view);
+    EXPECT_NE(screen.ToBitmap().pixels, before.pixels);
+    labels.DrawList(view);
+    EXPECT_EQ(screen.ToBitmap().pixels, before.pixels);
 }
 
 }  // namespace
