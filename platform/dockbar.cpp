@@ -30,7 +30,21 @@ bool DockingBar::CreateBar(ResourceKey templ, Window* frame, int barId, Side sid
 
 void DockingBar::SetFloating(bool floating)
 {
-    m_floating = floating || m_frame == nullptr;
+    m_floating = floating || m_frame == nullptr || !m_dockingAllowed;
+    Changed(WindowPeer::Change::Rect);
+}
+
+void DockingBar::DockAt(Side side)
+{
+    m_side = side;
+    SetFloating(false);
+}
+
+void DockingBar::SetDockingAllowed(bool allowed)
+{
+    m_dockingAllowed = allowed;
+    if (!allowed)
+        m_floating = true;
     Changed(WindowPeer::Change::Rect);
 }
 

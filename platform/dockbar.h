@@ -21,6 +21,12 @@ public:
     bool IsFloating() const { return m_floating; }
     // Floats a docked bar or docks a floating one (a bar without a frame stays floating).
     void SetFloating(bool floating);
+    // Whether the bar may dock at all: a bar that may not stays floating until docking
+    // is allowed again.
+    bool IsDockingAllowed() const { return m_dockingAllowed; }
+    void SetDockingAllowed(bool allowed);
+    // Docks the bar at a side of its frame (it floats while docking is not allowed).
+    void DockAt(Side side);
 
     // Enter and Escape in a bar do not end it as they end a dialog.
     void OnOK() override {}
@@ -32,6 +38,7 @@ private:
     int m_barId = 0;
     Side m_side = Side::Bottom;
     bool m_floating = true;
+    bool m_dockingAllowed = true;
 };
 
 }  // namespace platform

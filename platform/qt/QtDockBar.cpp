@@ -59,7 +59,15 @@ protected:
         if (what != Change::Rect || !m_widget)
             return;
         auto* dock = qobject_cast<QDockWidget*>(m_widget.data());
-        if (dock && dock->isFloating() != m_bar.IsFloating())
+        if (!dock)
+            return;
+        dock->setAllowedAreas(m_bar.IsDockingAllowed() ? Qt::AllDockWidgetAreas : Qt::NoDockWidgetArea);
+        // A bar that floated from its creation has no place in the frame yet, and one
+        // docked elsewhere moves to its side.
+        auto* frame = qobject_cast<QMainWindow*>(dock->parentWidget());
+        if (!m_bar.IsFloating() && frame && frame->dockWidgetArea(dock) != AreaOf(m_bar.DockSide()))
+            frame->addDockWidget(AreaOf(m_bar.DockSide()), dock);
+        if (dock->isFloating() != m_bar.IsFloating())
             dock->setFloating(m_bar.IsFloating());
     }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/dockbar.h"
+#include "platform/frame.h"
 #include "platform/grid.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
@@ -100,6 +101,40 @@ TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
             QApplication::processEvents();
         EXPECT_EQ(grid.GetValueRowCol(1, 2), "7.5");
         bar.DestroyWindow();
+    }
+    PumpMessages();
+    headless::Install();
+}
+
+// A bar whose docking is switched off floats and cannot be docked; switched on again it
+// can, and under Qt its dock widget takes every side again.
+TEST_F(DockBarTest, DockingSwitchedOffKeepsTheBarFloating)
+{
+    platform::testing::InstallQtOffscreen();
+    {
+        FrameWindow frame;
+        ASSERT_TRUE(frame.CreateFrame("Frame", {0, 0, 640, 480}));
+        DockingBar bar;
+        ASSERT_TRUE(bar.CreateBar(BarTemplate(), &frame, 59402, DockingBar::Side::Left));
+        EXPECT_FALSE(bar.IsFloating());
+        QDockWidget* dock = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDockWidget*>(w); d && d->objectName() == "59402")
+                dock = d;
+        ASSERT_NE(dock, nullptr);
+        bar.SetDockingAllowed(false);
+        EXPECT_TRUE(bar.IsFloating());
+        bar.SetFloating(false);
+        EXPECT_TRUE(bar.IsFloating());
+        EXPECT_TRUE(dock->isFloating());
+        EXPECT_EQ(dock->allowedAreas(), Qt::NoDockWidgetArea);
+        bar.SetDockingAllowed(true);
+        bar.SetFloating(false);
+        EXPECT_FALSE(bar.IsFloating());
+        EXPECT_FALSE(dock->isFloating());
+        EXPECT_EQ(dock->allowedAreas(), Qt::AllDockWidgetAreas);
+        bar.DestroyWindow();
+        frame.DestroyWindow();
     }
     PumpMessages();
     headless::Install();
