@@ -40,6 +40,19 @@ void DockingBar::DockAt(Side side)
     SetFloating(false);
 }
 
+void DockingBar::NotePlaced(bool floating, Side side)
+{
+    m_floating = floating;
+    if (!floating)
+        m_side = side;
+}
+
+void DockingBar::NoteShown(bool shown)
+{
+    if (shown != IsWindowVisible())
+        ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
 void DockingBar::SetDockingAllowed(bool allowed)
 {
     m_dockingAllowed = allowed;

@@ -27,6 +27,11 @@ public:
     void SetDockingAllowed(bool allowed);
     // Docks the bar at a side of its frame (it floats while docking is not allowed).
     void DockAt(Side side);
+    // The window system placed the bar (the user floated it, docked it at a side) or
+    // showed or hid it (its close button, a restored layout): the bar takes the state
+    // without handing it back.
+    void NotePlaced(bool floating, Side side);
+    void NoteShown(bool shown);
 
     // Enter and Escape in a bar do not end it as they end a dialog.
     void OnOK() override {}

@@ -1,6 +1,7 @@
 // The peer of a docking bar: a dock widget around a painted surface that holds the
 // bar's controls. Docked in a frame's main window when the frame has one, floating
 // on its own otherwise.
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -21,6 +22,16 @@ Qt::DockWidgetArea AreaOf(DockingBar::Side side)
     case DockingBar::Side::Bottom: break;
     }
     return Qt::BottomDockWidgetArea;
+}
+
+DockingBar::Side SideOf(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::TopDockWidgetArea: return DockingBar::Side::Top;
+    case Qt::LeftDockWidgetArea: return DockingBar::Side::Left;
+    case Qt::RightDockWidgetArea: return DockingBar::Side::Right;
+    default: return DockingBar::Side::Bottom;
+    }
 }
 
 class DockBarPeer : public QtPeer {
@@ -48,6 +59,21 @@ public:
         m_followGeometry = false;
         SetWidget(dock, true, true);
         dock->resize(surface->minimumSizeHint().expandedTo(surface->minimumSize()));
+        // What the user (or a restored layout) does to the dock widget reaches the bar.
+        m_links[0] = QObject::connect(dock, &QDockWidget::topLevelChanged, [this](bool floating) {
+            m_bar.NotePlaced(floating, m_bar.DockSide());
+        });
+        m_links[1] = QObject::connect(dock, &QDockWidget::dockLocationChanged, [this](Qt::DockWidgetArea area) {
+            if (area != Qt::NoDockWidgetArea)
+                m_bar.NotePlaced(false, SideOf(area));
+        });
+        m_links[2] = QObject::connect(dock->toggleViewAction(), &QAction::toggled,
+                                      [this](bool shown) { m_bar.NoteShown(shown); });
+    }
+    ~DockBarPeer() override
+    {
+        for (auto& link : m_links)
+            QObject::disconnect(link);
     }
 
     QWidget* ChildContainer() override { return m_inner; }
@@ -75,6 +101,7 @@ private:
     DockingBar& m_bar;
     QPointer<QWidget> m_inner;
     SurfaceCore* m_core = nullptr;
+    QMetaObject::Connection m_links[3];
 };
 
 }  // namespace

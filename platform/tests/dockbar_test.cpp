@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QTableWidget>
 
 #include <cstdlib>
@@ -133,6 +135,44 @@ TEST_F(DockBarTest, DockingSwitchedOffKeepsTheBarFloating)
         EXPECT_FALSE(bar.IsFloating());
         EXPECT_FALSE(dock->isFloating());
         EXPECT_EQ(dock->allowedAreas(), Qt::AllDockWidgetAreas);
+        bar.DestroyWindow();
+        frame.DestroyWindow();
+    }
+    PumpMessages();
+    headless::Install();
+}
+
+// What the user does to the dock widget on screen (closing it, floating it, docking it at
+// another side) is what the bar then reports.
+TEST_F(DockBarTest, TheUsersMovesOnScreenReachTheBar)
+{
+    platform::testing::InstallQtOffscreen();
+    {
+        FrameWindow frame;
+        ASSERT_TRUE(frame.CreateFrame("Frame", {0, 0, 640, 480}));
+        frame.ShowWindow(SW_SHOW);
+        DockingBar bar;
+        ASSERT_TRUE(bar.CreateBar(BarTemplate(), &frame, 59408, DockingBar::Side::Left));
+        PumpMessages();
+        QDockWidget* dock = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDockWidget*>(w); d && d->objectName() == "59408")
+                dock = d;
+        ASSERT_NE(dock, nullptr);
+        auto* main = qobject_cast<QMainWindow*>(dock->parentWidget());
+        ASSERT_NE(main, nullptr);
+        main->addDockWidget(Qt::RightDockWidgetArea, dock);
+        EXPECT_EQ(bar.DockSide(), DockingBar::Side::Right);
+        dock->setFloating(true);
+        EXPECT_TRUE(bar.IsFloating());
+        dock->setFloating(false);
+        EXPECT_FALSE(bar.IsFloating());
+        EXPECT_EQ(bar.DockSide(), DockingBar::Side::Right);
+        EXPECT_TRUE(bar.IsWindowVisible());
+        dock->close();
+        EXPECT_FALSE(bar.IsWindowVisible());
+        bar.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(dock->isVisible());
         bar.DestroyWindow();
         frame.DestroyWindow();
     }
