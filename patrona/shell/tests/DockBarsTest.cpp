@@ -3,6 +3,7 @@
 // taking the length of a picked range and its keys, a curve added and measured, and the
 // commands of missing subsystems saying so.
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "patrona/canvas/ToolDispatch.h"
@@ -186,6 +187,8 @@ TEST_F(DockBarsTest, OnScreenTheBarsDockAtTheLeft)
         EXPECT_FALSE(bar->IsFloating()) << bar->BarId();
         EXPECT_EQ(bar->DockSide(), platform::DockingBar::Side::Left) << bar->BarId();
     }
+    if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+        platform::qt::SaveWindowPng(*main, std::string(dir) + "/dockbars.png");
     const std::optional<platform::Bitmap> shot = platform::qt::GrabWindow(*GradeDialogBar());
     ASSERT_TRUE(shot.has_value());
     EXPECT_GT(std::set<uint32_t>(shot->pixels.begin(), shot->pixels.end()).size(), 4u);
