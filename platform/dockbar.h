@@ -33,6 +33,11 @@ public:
     void NotePlaced(bool floating, Side side);
     void NoteShown(bool shown);
 
+    // Called while the program is idle (on screen every few tenths of a second while the
+    // bar shows), as the framework updated its bars' controls then: a bar sets the
+    // states of its controls here.
+    virtual void OnIdleUpdate() {}
+
     // Enter and Escape in a bar do not end it as they end a dialog.
     void OnOK() override {}
     void OnCancel() override {}

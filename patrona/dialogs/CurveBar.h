@@ -86,6 +86,7 @@ public:
     bool IsCommandEnabled(int id) const;
     // Buttons enabled by their rules.
     void UpdateControls();
+    void OnIdleUpdate() override { UpdateControls(); }
     // The column whose values 1373 keeps (0: none usable).
     int UsableColumn() const;
     void KeepSelectedColumn();

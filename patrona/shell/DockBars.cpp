@@ -10,7 +10,9 @@
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
@@ -129,9 +131,12 @@ bool CreateDockBars(CMainWindow& frame)
         bar->DockAt(Side::Left);
     grading->SetWindowText(BarTitleFromMenuText(frame.FindMenuItemText(GradingBarCommand)));
     CurveBar->SetWindowText(BarTitleFromMenuText(frame.FindMenuItemText(curvebar::ShowBarCommand)));
-    SelectToolHooks().ShowContourLength = [](double length) {
-        if (CalculatorBar)
-            CalculatorBar->ShowValue(length);
+    // The select tool tells of a picked range; the calculator measures the range between
+    // the marked points itself (darts left out), and a single point is no range.
+    SelectToolHooks().ShowContourLength = [](double) {
+        Celement* piece = GetCurrentPiece();
+        if (CalculatorBar && piece && piece->GetMarkedPointA() && piece->GetMarkedPointB())
+            CalculatorBar->ShowLength(*piece, piece->GetMarkedPointA(), piece->GetMarkedPointB());
     };
     SizeTableHooks().RefreshCurveBarGrids = [] {
         if (CurveBar)
@@ -181,9 +186,9 @@ void RegisterDockBarCommands()
 void UpdateDockBars()
 {
     if (CgradeDialog* grading = GradeDialogBar())
-        grading->EnableGrading(1);
+        grading->OnIdleUpdate();
     if (CurveBar)
-        CurveBar->UpdateControls();
+        CurveBar->OnIdleUpdate();
 }
 
 void DestroyDockBars()

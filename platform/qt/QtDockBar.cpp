@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <functional>
 
 #include "platform/dockbar.h"
 #include "platform/qt/QtPeers.h"
@@ -23,6 +27,22 @@ Qt::DockWidgetArea AreaOf(DockingBar::Side side)
     }
     return Qt::BottomDockWidgetArea;
 }
+
+// Hands the size of a watched widget to a function each time it changes. Dies with its
+// parent, the peer's guard, so it never calls a peer that is gone.
+class ResizeRelay : public QObject {
+public:
+    ResizeRelay(QObject* parent, std::function<void(QSize)> resized) : QObject(parent), m_resized(std::move(resized)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            m_resized(static_cast<QResizeEvent*>(e)->size());
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void(QSize)> m_resized;
+};
 
 DockingBar::Side SideOf(Qt::DockWidgetArea area)
 {
@@ -60,29 +80,47 @@ public:
         SetWidget(dock, true, true);
         dock->resize(surface->minimumSizeHint().expandedTo(surface->minimumSize()));
         // What the user (or a restored layout) does to the dock widget reaches the bar.
-        m_links[0] = QObject::connect(dock, &QDockWidget::topLevelChanged, [this](bool floating) {
-            m_bar.NotePlaced(floating, m_bar.DockSide());
+        QObject* guard = m_guard.get();
+        QObject::connect(dock, &QDockWidget::topLevelChanged, guard, [this](bool floating) {
+            Guarded("NotePlaced", [&] { m_bar.NotePlaced(floating, m_bar.DockSide()); });
         });
-        m_links[1] = QObject::connect(dock, &QDockWidget::dockLocationChanged, [this](Qt::DockWidgetArea area) {
+        QObject::connect(dock, &QDockWidget::dockLocationChanged, guard, [this](Qt::DockWidgetArea area) {
             if (area != Qt::NoDockWidgetArea)
-                m_bar.NotePlaced(false, SideOf(area));
+                Guarded("NotePlaced", [&] { m_bar.NotePlaced(false, SideOf(area)); });
         });
-        m_links[2] = QObject::connect(dock->toggleViewAction(), &QAction::toggled,
-                                      [this](bool shown) { m_bar.NoteShown(shown); });
-    }
-    ~DockBarPeer() override
-    {
-        for (auto& link : m_links)
-            QObject::disconnect(link);
+        QObject::connect(dock->toggleViewAction(), &QAction::toggled, guard,
+                         [this](bool shown) { Guarded("NoteShown", [&] { m_bar.NoteShown(shown); }); });
+        // The bar's controls follow the program's state while it is idle.
+        auto* idle = new QTimer(guard);
+        idle->setInterval(300);
+        QObject::connect(idle, &QTimer::timeout, guard, [this] {
+            if (m_widget && m_widget->isVisible())
+                Guarded("OnIdleUpdate", [&] { m_bar.OnIdleUpdate(); });
+        });
+        idle->start();
+        // The bar's controls are laid out for the room the dock gives it.
+        surface->installEventFilter(new ResizeRelay(guard, [this](QSize size) { SurfaceResized(size); }));
     }
 
     QWidget* ChildContainer() override { return m_inner; }
     SurfaceCore* Surface() override { return m_inner ? m_core : nullptr; }
 
 protected:
+    void SurfaceResized(QSize size)
+    {
+        const Rect r = m_bar.GetWindowRect();
+        if (r.Width() == size.width() && r.Height() == size.height())
+            return;
+        m_fromWidget = true;
+        Guarded("MoveWindow",
+                [&] { m_bar.MoveWindow({r.left, r.top, r.left + size.width(), r.top + size.height()}, false); });
+        m_fromWidget = false;
+    }
+
     void Sync(Change what) override
     {
-        if (what != Change::Rect || !m_widget)
+        // A size the dock gave the bar says nothing about where the bar belongs.
+        if (what != Change::Rect || !m_widget || m_fromWidget)
             return;
         auto* dock = qobject_cast<QDockWidget*>(m_widget.data());
         if (!dock)
@@ -101,7 +139,6 @@ private:
     DockingBar& m_bar;
     QPointer<QWidget> m_inner;
     SurfaceCore* m_core = nullptr;
-    QMetaObject::Connection m_links[3];
 };
 
 }  // namespace

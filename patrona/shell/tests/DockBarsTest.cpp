@@ -4,7 +4,9 @@
 // commands of missing subsystems saying so.
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -118,9 +120,11 @@ TEST_F(DockBarsTest, TheCalculatorTakesTheLengthOfAPickedRange)
     Celement* piece = FirstPieceOnBoard();
     CContourPoint* a = piece->GetPointAt(0);
     CContourPoint* b = piece->GetPointAt(2);
+    // A single point is no range: the calculator keeps what it shows.
     ClickPoint(*a);
+    EXPECT_EQ(CalculatorBar->Calculator().Value(), 0.0);
     ClickPoint(*b, platform::MK_CONTROL);
-    const double length = piece->LengthBetweenPoints(Design().BaseSizeIndex, a, b, 0);
+    const double length = piece->LengthBetweenPoints(Design().BaseSizeIndex, a, b, 1);
     ASSERT_GT(length, 0.0);
     EXPECT_NEAR(CalculatorBar->Calculator().Value(), length, 1e-9);
     // Doubled on its keys, then copied as a length.
@@ -179,8 +183,15 @@ TEST_F(DockBarsTest, OnScreenTheBarsDockAtTheLeft)
     Start(SamplePath());
     ASSERT_TRUE(main->UserCommand(8232));
     ASSERT_TRUE(main->UserCommand(308));
-    for (int i = 0; i < 5; ++i)
+    ClickCell(0);
+    SetToolMode(ToolModeSelect);
+    ClickPoint(*Design().PieceArray->GetAt(0)->GetPointAt(0));
+    // While the program idles the grading bar shows the picked point's steps beside the sizes.
+    for (int i = 0; i < 100 && GradeDialogBar()->Grid().GetColWidth(gradegrid::XCol) == 0; ++i) {
         platform::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(GradeDialogBar()->Grid().GetColWidth(gradegrid::XCol), 0);
     for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(CurveBar),
                                       static_cast<platform::DockingBar*>(GradeDialogBar()),
                                       static_cast<platform::DockingBar*>(CalculatorBar)}) {
