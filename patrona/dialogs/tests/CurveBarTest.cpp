@@ -13,6 +13,8 @@
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "resources/patrona_res/patrona_res.h"
 
 namespace {
 
@@ -159,7 +161,13 @@ TEST_F(CurveBarTest, DockingSwitchedOffTheBarFloatsUntilSwitchedOnAgain)
     bar.SendCommand(dialogbar::ToggleDocking);
     EXPECT_TRUE(bar.IsDockingAllowed());
     EXPECT_EQ(bar.DockSide(), side);
-    bar.SendCommand(dialogbar::HideBar);
+    // The bar's context menu holds both commands.
+    platform::SetAppResourceModule(LoadPatronaRes());
+    platform::headless::PushPopupMenuAnswer(dialogbar::ToggleDocking);
+    bar.OnMouse({platform::MouseEvent::RDown, {20, 20}, platform::MK_RBUTTON, 0});
+    EXPECT_TRUE(bar.DockingDisabled());
+    platform::headless::PushPopupMenuAnswer(dialogbar::HideBar);
+    bar.OnMouse({platform::MouseEvent::RDown, {20, 20}, platform::MK_RBUTTON, 0});
     EXPECT_FALSE(bar.IsWindowVisible());
 }
 

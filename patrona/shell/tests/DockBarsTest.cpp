@@ -209,3 +209,29 @@ TEST_F(DockBarsTest, OnScreenTheBarsDockAtTheLeft)
 }
 
 }  // namespace
+
+namespace {
+
+// The bars a person left shown show again at the next start.
+TEST_F(DockBarsTest, OnScreenShownBarsComeBackAtTheNextStart)
+{
+    platform::testing::InstallQtOffscreen();
+    const std::string sample = SamplePath();
+    Start(sample);
+    ASSERT_TRUE(main->UserCommand(8232));
+    platform::PumpMessages();
+    app->ExitInstance();
+    app.reset();
+    platform::PumpMessages();
+    Start(sample);
+    platform::PumpMessages();
+    ASSERT_NE(GradeDialogBar(), nullptr);
+    EXPECT_TRUE(GradeDialogBar()->IsWindowVisible());
+    EXPECT_TRUE(main->QueryCommand(8232).checked);
+    EXPECT_FALSE(CurveBar->IsWindowVisible());
+    main->DestroyWindow();
+    platform::PumpMessages();
+    platform::headless::Install();
+}
+
+}  // namespace
