@@ -163,7 +163,11 @@ TEST_F(DockBarsTest, ACurveOfTheBoardIsMeasuredInEverySize)
 TEST_F(DockBarsTest, CommandsOfMissingSubsystemsSaySo)
 {
     Start(SamplePath());
-    for (int id : {8207, 8242, 8247, 8209, 6034, 550}) {
+    // Output of the current piece needs one.
+    SetCurrentPieceIndex(-1);
+    EXPECT_FALSE(main->QueryCommand(8208).enabled);
+    ClickCell(0);
+    for (int id : {8207, 8242, 8247, 8209, 6034, 550, 686, 605, 8208}) {
         const size_t shown = platform::headless::MessageBoxes().size();
         EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
         EXPECT_TRUE(main->UserCommand(id)) << id;
