@@ -38,9 +38,17 @@ public:
     // states of its controls here.
     virtual void OnIdleUpdate() {}
 
+    // Whether keys that the bar's controls leave reach the bar's OnKey (a calculator
+    // takes typed digits); otherwise they go on to the windows around it.
+    bool TakesKeys() const { return m_takesKeys; }
+
     // Enter and Escape in a bar do not end it as they end a dialog.
     void OnOK() override {}
     void OnCancel() override {}
+
+protected:
+    // Set before the bar is created.
+    bool m_takesKeys = false;
 
 private:
     void Placed(Window* frame, int barId, Side side);

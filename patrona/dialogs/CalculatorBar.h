@@ -47,7 +47,7 @@ private:
 
 class CCalculatorDlg : public platform::DockingBar {
 public:
-    explicit CCalculatorDlg(platform::Window* parent = nullptr) : m_parent(parent) {}
+    explicit CCalculatorDlg(platform::Window* parent = nullptr) : m_parent(parent) { m_takesKeys = true; }
     // Creates the bar under the parent window (docked at its bottom until the main
     // window docks it elsewhere).
     int Create();

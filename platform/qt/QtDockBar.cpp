@@ -63,7 +63,7 @@ public:
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                           QDockWidget::DockWidgetClosable);
         auto* surface = new SurfaceWidget<QWidget>(dock, m_link);
-        surface->m_keysToModel = false;  // the bar's controls take the keys
+        surface->m_keysToModel = bar.TakesKeys();  // else the bar's controls take the keys
         surface->Core().SetBackground(QApplication::palette().color(QPalette::Window));
         const Rect r = bar.GetWindowRect();
         surface->setMinimumSize(std::max(1, r.Width()), std::max(1, r.Height()));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QTableWidget>
 
@@ -177,6 +178,38 @@ TEST_F(DockBarTest, TheUsersMovesOnScreenReachTheBar)
         frame.DestroyWindow();
     }
     PumpMessages();
+    headless::Install();
+}
+
+// A bar that takes keys hears those its buttons leave; the key typed on a button of a
+// bar that does not goes past it.
+TEST_F(DockBarTest, KeysLeftByTheControlsReachABarThatTakesThem)
+{
+    platform::testing::InstallQtOffscreen();
+    struct KeyBar : DockingBar {
+        explicit KeyBar(bool takes) { m_takesKeys = takes; }
+        std::string typed;
+        void OnKey(const KeyEvent& e) override
+        {
+            if (e.down)
+                typed += e.text;
+        }
+    };
+    for (bool takes : {true, false}) {
+        KeyBar bar(takes);
+        ASSERT_TRUE(bar.CreateBar(BarTemplate(), nullptr, 59410, DockingBar::Side::Bottom));
+        PumpMessages();
+        QWidget* button = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == "10" && w->isVisible())
+                button = w;
+        ASSERT_NE(button, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+        QApplication::sendEvent(button, &press);
+        EXPECT_EQ(bar.typed, takes ? "7" : "") << takes;
+        bar.DestroyWindow();
+        PumpMessages();
+    }
     headless::Install();
 }
 
