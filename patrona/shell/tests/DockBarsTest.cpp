@@ -16,6 +16,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/tests/ProgramFixture.h"
@@ -158,6 +159,12 @@ TEST_F(DockBarsTest, ACurveOfTheBoardIsMeasuredInEverySize)
     piece->Recalc(-1, 1, 0);
     CurveBar->SendCommand(curvebar::Recompute);
     EXPECT_NE(CurveBar->PlusList().GetAt(0).Value(Design().BaseSizeIndex), before);
+    // A size inserted: every curve holds a value more and the grid a row more.
+    const int sizes = Design().SizeCount;
+    InsertSizesCommand(sizes, 1);
+    ASSERT_EQ(Design().SizeCount, sizes + 1);
+    EXPECT_EQ(CurveBar->PlusList().GetAt(0).ValueCount(), sizes + 1);
+    EXPECT_EQ(CurveBar->Grid().GetRowCount(), sizes + 1);
 }
 
 TEST_F(DockBarsTest, CommandsOfMissingSubsystemsSaySo)
