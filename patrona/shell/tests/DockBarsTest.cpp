@@ -79,6 +79,15 @@ TEST_F(DockBarsTest, TheBarsAreMadeTitledAndShownFromTheViewMenu)
     EXPECT_FALSE(CurveBar->IsFloating());
     EXPECT_TRUE(main->UserCommand(762));
     EXPECT_FALSE(CurveBar->IsWindowVisible());
+    // The grading bar's docking switch: forbidden, it floats; allowed again, it docks.
+    EXPECT_TRUE(main->QueryCommand(757).checked);
+    EXPECT_TRUE(main->UserCommand(757));
+    EXPECT_TRUE(grading->IsFloating());
+    EXPECT_FALSE(grading->IsDockingAllowed());
+    EXPECT_FALSE(main->QueryCommand(757).checked);
+    EXPECT_TRUE(main->UserCommand(757));
+    EXPECT_FALSE(grading->IsFloating());
+    EXPECT_TRUE(grading->IsDockingAllowed());
     // The grading bar's own hide command.
     EXPECT_TRUE(main->UserCommand(758));
     EXPECT_FALSE(grading->IsWindowVisible());
