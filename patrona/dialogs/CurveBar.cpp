@@ -265,13 +265,11 @@ void CCurveDialog::AddCurve(CCurveEntryArray& list)
         if (n < 1)
             return;
         int from = 0, to = contour->IsClosed() ? 0 : n - 1;
-        if (contour->GetSelection() == -1) {
-            const CContourPoint* a = contour->Contour().GetMarkedPointA();
-            const CContourPoint* b = contour->Contour().GetMarkedPointB();
-            if (a && b) {
-                from = a->GetIndex();
-                to = b->GetIndex();
-            }
+        int first = 0, last = 0;
+        if (contour->GetSelection() == -1 && SelectedContourRange(*contour, first, last) && first >= 1 &&
+            last >= 1 && first <= n && last <= n) {
+            from = first - 1;
+            to = last - 1;
         }
         list.Add(std::make_unique<CCurveEntry>(*piece, *contour, from, to));
     } else {

@@ -129,6 +129,17 @@ TEST_F(CurveBarTest, InternalContoursGiveWholeOrSelectedSections)
     EXPECT_EQ(bar.MinusList().GetAt(0).startId, loop->GetPointAt(0)->GetId());
     EXPECT_EQ(bar.MinusList().GetAt(0).endId, loop->GetPointAt(0)->GetId());
     EXPECT_EQ(bar.MinusList().GetAt(0).contourId, loop->GetId());
+    // The contour's path measures from a point back to itself once round.
+    EXPECT_DOUBLE_EQ(bar.MinusList().GetAt(0).Value(1), 40.0);
+    // A selected range: from its first to its last point.
+    loop->SetSelection(2);
+    loop->SetSelection(4, true);
+    ASSERT_EQ(loop->GetSelection(), -1);
+    bar.SendCommand(curvebar::AddMinus);
+    ASSERT_EQ(bar.MinusList().GetCount(), 2);
+    EXPECT_EQ(bar.MinusList().GetAt(1).startId, loop->GetPointAt(1)->GetId());
+    EXPECT_EQ(bar.MinusList().GetAt(1).endId, loop->GetPointAt(3)->GetId());
+    EXPECT_DOUBLE_EQ(bar.MinusList().GetAt(1).Value(1), 20.0);
     // A single selected point of a contour is no section.
     loop->SetSelection(2);
     EXPECT_FALSE(bar.IsCommandEnabled(curvebar::AddPlus));
