@@ -30,7 +30,34 @@ bool DockingBar::CreateBar(ResourceKey templ, Window* frame, int barId, Side sid
 
 void DockingBar::SetFloating(bool floating)
 {
-    m_floating = floating || m_frame == nullptr;
+    m_floating = floating || m_frame == nullptr || !m_dockingAllowed;
+    Changed(WindowPeer::Change::Rect);
+}
+
+void DockingBar::DockAt(Side side)
+{
+    m_side = side;
+    SetFloating(false);
+}
+
+void DockingBar::NotePlaced(bool floating, Side side)
+{
+    m_floating = floating;
+    if (!floating)
+        m_side = side;
+}
+
+void DockingBar::NoteShown(bool shown)
+{
+    if (shown != IsWindowVisible())
+        ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
+void DockingBar::SetDockingAllowed(bool allowed)
+{
+    m_dockingAllowed = allowed;
+    if (!allowed)
+        m_floating = true;
     Changed(WindowPeer::Change::Rect);
 }
 

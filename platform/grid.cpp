@@ -198,8 +198,14 @@ int CellGrid::GetColWidth(int col) const
 
 void CellGrid::SetColWidth(int col1, int col2, int width)
 {
-    for (int c = std::max(col1, 0); c <= std::min(col2, m_colCount); ++c)
+    bool changed = false;
+    for (int c = std::max(col1, 0); c <= std::min(col2, m_colCount); ++c) {
+        changed = changed || m_colWidths[static_cast<std::size_t>(c)] != width;
         m_colWidths[static_cast<std::size_t>(c)] = width;
+    }
+    // A column hidden or shown again changes what the control shows.
+    if (changed)
+        Show();
 }
 
 bool CellGrid::SetCurrentCell(int row, int col)

@@ -98,11 +98,14 @@ void InstallBarHooks()
     GradingCommandHooks().GradeBarUpdate = [](int id) {
         return GradeDialogBar() ? GradeDialogBar()->UpdateCommand(id) : CCommandState{};
     };
-    // The bar's docking flag (set: it docks on every side), floating or docking it, hiding it.
+    // The bar's docking flag (set: it may not dock), floating or docking it, hiding it.
     GradingCommandHooks().GradeBarDockingFlag = [] { return GradeDialogBar() && GradeDialogBar()->DockingFlag; };
+    // A set flag forbids docking: the bar then floats until the flag is cleared again.
     GradingCommandHooks().SetGradeBarDocking = [](bool flag) {
-        if (CgradeDialog* bar = GradeDialogBar())
+        if (CgradeDialog* bar = GradeDialogBar()) {
             bar->DockingFlag = flag;
+            bar->SetDockingAllowed(!flag);
+        }
     };
     GradingCommandHooks().FloatOrDockGradeBar = [] {
         if (CgradeDialog* bar = GradeDialogBar())

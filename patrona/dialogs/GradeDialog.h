@@ -115,6 +115,8 @@ public:
     // follows the current piece, and every control of the bar its enabling rule.
     int EnableGrading(int allowed);
     void UpdateControls();
+    // While the program idles grading follows the current piece (as after a command).
+    void OnIdleUpdate() override { EnableGrading(1); }
     void RefreshAfterGrading(int replaceNotches);
     int HasSingleSelectedPosition(int gradableOnly) const;
 

@@ -82,9 +82,9 @@ struct CGradingCommandHooks {
     // Wait cursor on, and the previous cursor back.
     std::function<void()> BeginWaitCursor;
     std::function<void()> EndWaitCursor;
-    // The grade bar's docking flag; setting it allows docking on every side (clear:
-    // docking not allowed). Float-or-dock asks the docking kit to float a docked bar or
-    // dock a floating one.
+    // The grade bar's docking flag; set, docking is not allowed (clear: it may dock on
+    // every side). Float-or-dock asks the docking kit to float a docked bar or dock a
+    // floating one.
     std::function<bool()> GradeBarDockingFlag;
     std::function<void(bool flag)> SetGradeBarDocking;
     std::function<void()> FloatOrDockGradeBar;

@@ -21,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/ContextMenus.h"
+#include "patrona/shell/DockBars.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PatternApp.h"
 #include "patrona/shell/PieceListBar.h"
@@ -189,6 +190,7 @@ void CMainWindow::RegisterWindowCommands()
     RegisterShellCommand(
         567, [this] { ToggleRulers(); },
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
+    RegisterDockBarCommands();
 }
 
 void CMainWindow::ToggleRulers()
@@ -323,6 +325,8 @@ void CMainWindow::InstallWindowHooks()
 
 int CMainWindow::CreateSubWindows()
 {
+    if (!CreateDockBars(*this))
+        return 0;
     m_pieceList = std::make_unique<CPat_list>();
     if (!m_pieceList->Create(this))
         return 0;
@@ -434,7 +438,9 @@ bool CMainWindow::OnCommand(int id, int code)
 {
     if (Window::OnCommand(id, code))
         return true;
-    return DispatchShellCommand(id);
+    const bool ran = DispatchShellCommand(id);
+    UpdateDockBars();
+    return ran;
 }
 
 void CMainWindow::OnUpdateCommand(int id, platform::CommandUI& ui) { ui = QueryShellCommand(id); }
@@ -453,6 +459,7 @@ bool CMainWindow::DestroyWindow()
     if (!IsWindow())
         return false;
     SaveLayout();
+    DestroyDockBars();
     PieceListBar = nullptr;
     PiecesBar = nullptr;
     LastPieceFrame = nullptr;

@@ -100,6 +100,7 @@
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/shell/ColourTable.h"
+#include "patrona/shell/DockBars.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/internals/Dimensions.h"
@@ -232,4 +233,5 @@ void ResetPatronaState()
     ResetRulerState();
     ResetViewCommands();
     ResetLabelPlacementHooks();
+    DestroyDockBars();
 }

@@ -35,6 +35,8 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
+#include "patrona/dialogs/CalculatorBar.h"
+#include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/NotchGrading.h"
@@ -452,6 +454,11 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     CellDragActive = 1;
     AddToRecentFiles("/x/a.dsn");
     PatternFont.face = "Stale";
+    CCurveDialog curve;
+    CCalculatorDlg calculator;
+    CurveBar = &curve;
+    CalculatorBar = &calculator;
+    SelectToolHooks().ShowContourLength = [](double) {};
 
     ResetPatronaState();
 
@@ -470,6 +477,9 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(MainWindow, nullptr);
     EXPECT_EQ(PiecesBar, nullptr);
     EXPECT_EQ(PatternFont.face, "");
+    EXPECT_EQ(CurveBar, nullptr);
+    EXPECT_EQ(CalculatorBar, nullptr);
+    EXPECT_FALSE(SelectToolHooks().ShowContourLength);
 }
 
 TEST_F(PatronaState, ResetForgetsThePieceTools)

@@ -1,9 +1,14 @@
 // The peer of a docking bar: a dock widget around a painted surface that holds the
 // bar's controls. Docked in a frame's main window when the frame has one, floating
 // on its own otherwise.
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <functional>
 
 #include "platform/dockbar.h"
 #include "platform/qt/QtPeers.h"
@@ -23,6 +28,32 @@ Qt::DockWidgetArea AreaOf(DockingBar::Side side)
     return Qt::BottomDockWidgetArea;
 }
 
+// Hands the size of a watched widget to a function each time it changes. Dies with its
+// parent, the peer's guard, so it never calls a peer that is gone.
+class ResizeRelay : public QObject {
+public:
+    ResizeRelay(QObject* parent, std::function<void(QSize)> resized) : QObject(parent), m_resized(std::move(resized)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            m_resized(static_cast<QResizeEvent*>(e)->size());
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void(QSize)> m_resized;
+};
+
+DockingBar::Side SideOf(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::TopDockWidgetArea: return DockingBar::Side::Top;
+    case Qt::LeftDockWidgetArea: return DockingBar::Side::Left;
+    case Qt::RightDockWidgetArea: return DockingBar::Side::Right;
+    default: return DockingBar::Side::Bottom;
+    }
+}
+
 class DockBarPeer : public QtPeer {
 public:
     DockBarPeer(DockingBar& bar, QWidget* owner) : QtPeer(bar), m_bar(bar)
@@ -32,7 +63,7 @@ public:
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                           QDockWidget::DockWidgetClosable);
         auto* surface = new SurfaceWidget<QWidget>(dock, m_link);
-        surface->m_keysToModel = false;  // the bar's controls take the keys
+        surface->m_keysToModel = bar.TakesKeys();  // else the bar's controls take the keys
         surface->Core().SetBackground(QApplication::palette().color(QPalette::Window));
         const Rect r = bar.GetWindowRect();
         surface->setMinimumSize(std::max(1, r.Width()), std::max(1, r.Height()));
@@ -48,18 +79,59 @@ public:
         m_followGeometry = false;
         SetWidget(dock, true, true);
         dock->resize(surface->minimumSizeHint().expandedTo(surface->minimumSize()));
+        // What the user (or a restored layout) does to the dock widget reaches the bar.
+        QObject* guard = m_guard.get();
+        QObject::connect(dock, &QDockWidget::topLevelChanged, guard, [this](bool floating) {
+            Guarded("NotePlaced", [&] { m_bar.NotePlaced(floating, m_bar.DockSide()); });
+        });
+        QObject::connect(dock, &QDockWidget::dockLocationChanged, guard, [this](Qt::DockWidgetArea area) {
+            if (area != Qt::NoDockWidgetArea)
+                Guarded("NotePlaced", [&] { m_bar.NotePlaced(false, SideOf(area)); });
+        });
+        QObject::connect(dock->toggleViewAction(), &QAction::toggled, guard,
+                         [this](bool shown) { Guarded("NoteShown", [&] { m_bar.NoteShown(shown); }); });
+        // The bar's controls follow the program's state while it is idle.
+        auto* idle = new QTimer(guard);
+        idle->setInterval(300);
+        QObject::connect(idle, &QTimer::timeout, guard, [this] {
+            if (m_widget && m_widget->isVisible())
+                Guarded("OnIdleUpdate", [&] { m_bar.OnIdleUpdate(); });
+        });
+        idle->start();
+        // The bar's controls are laid out for the room the dock gives it.
+        surface->installEventFilter(new ResizeRelay(guard, [this](QSize size) { SurfaceResized(size); }));
     }
 
     QWidget* ChildContainer() override { return m_inner; }
     SurfaceCore* Surface() override { return m_inner ? m_core : nullptr; }
 
 protected:
+    void SurfaceResized(QSize size)
+    {
+        const Rect r = m_bar.GetWindowRect();
+        if (r.Width() == size.width() && r.Height() == size.height())
+            return;
+        m_fromWidget = true;
+        Guarded("MoveWindow",
+                [&] { m_bar.MoveWindow({r.left, r.top, r.left + size.width(), r.top + size.height()}, false); });
+        m_fromWidget = false;
+    }
+
     void Sync(Change what) override
     {
-        if (what != Change::Rect || !m_widget)
+        // A size the dock gave the bar says nothing about where the bar belongs.
+        if (what != Change::Rect || !m_widget || m_fromWidget)
             return;
         auto* dock = qobject_cast<QDockWidget*>(m_widget.data());
-        if (dock && dock->isFloating() != m_bar.IsFloating())
+        if (!dock)
+            return;
+        dock->setAllowedAreas(m_bar.IsDockingAllowed() ? Qt::AllDockWidgetAreas : Qt::NoDockWidgetArea);
+        // A bar that floated from its creation has no place in the frame yet, and one
+        // docked elsewhere moves to its side.
+        auto* frame = qobject_cast<QMainWindow*>(dock->parentWidget());
+        if (!m_bar.IsFloating() && frame && frame->dockWidgetArea(dock) != AreaOf(m_bar.DockSide()))
+            frame->addDockWidget(AreaOf(m_bar.DockSide()), dock);
+        if (dock->isFloating() != m_bar.IsFloating())
             dock->setFloating(m_bar.IsFloating());
     }
 

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QDockWidget>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QTableWidget>
 
 #include <cstdlib>
 #include <set>
 
 #include "platform/dockbar.h"
+#include "platform/frame.h"
 #include "platform/grid.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
@@ -102,6 +106,110 @@ TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
         bar.DestroyWindow();
     }
     PumpMessages();
+    headless::Install();
+}
+
+// A bar whose docking is switched off floats and cannot be docked; switched on again it
+// can, and under Qt its dock widget takes every side again.
+TEST_F(DockBarTest, DockingSwitchedOffKeepsTheBarFloating)
+{
+    platform::testing::InstallQtOffscreen();
+    {
+        FrameWindow frame;
+        ASSERT_TRUE(frame.CreateFrame("Frame", {0, 0, 640, 480}));
+        DockingBar bar;
+        ASSERT_TRUE(bar.CreateBar(BarTemplate(), &frame, 59402, DockingBar::Side::Left));
+        EXPECT_FALSE(bar.IsFloating());
+        QDockWidget* dock = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDockWidget*>(w); d && d->objectName() == "59402")
+                dock = d;
+        ASSERT_NE(dock, nullptr);
+        bar.SetDockingAllowed(false);
+        EXPECT_TRUE(bar.IsFloating());
+        bar.SetFloating(false);
+        EXPECT_TRUE(bar.IsFloating());
+        EXPECT_TRUE(dock->isFloating());
+        EXPECT_EQ(dock->allowedAreas(), Qt::NoDockWidgetArea);
+        bar.SetDockingAllowed(true);
+        bar.SetFloating(false);
+        EXPECT_FALSE(bar.IsFloating());
+        EXPECT_FALSE(dock->isFloating());
+        EXPECT_EQ(dock->allowedAreas(), Qt::AllDockWidgetAreas);
+        bar.DestroyWindow();
+        frame.DestroyWindow();
+    }
+    PumpMessages();
+    headless::Install();
+}
+
+// What the user does to the dock widget on screen (closing it, floating it, docking it at
+// another side) is what the bar then reports.
+TEST_F(DockBarTest, TheUsersMovesOnScreenReachTheBar)
+{
+    platform::testing::InstallQtOffscreen();
+    {
+        FrameWindow frame;
+        ASSERT_TRUE(frame.CreateFrame("Frame", {0, 0, 640, 480}));
+        frame.ShowWindow(SW_SHOW);
+        DockingBar bar;
+        ASSERT_TRUE(bar.CreateBar(BarTemplate(), &frame, 59408, DockingBar::Side::Left));
+        PumpMessages();
+        QDockWidget* dock = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDockWidget*>(w); d && d->objectName() == "59408")
+                dock = d;
+        ASSERT_NE(dock, nullptr);
+        auto* main = qobject_cast<QMainWindow*>(dock->parentWidget());
+        ASSERT_NE(main, nullptr);
+        main->addDockWidget(Qt::RightDockWidgetArea, dock);
+        EXPECT_EQ(bar.DockSide(), DockingBar::Side::Right);
+        dock->setFloating(true);
+        EXPECT_TRUE(bar.IsFloating());
+        dock->setFloating(false);
+        EXPECT_FALSE(bar.IsFloating());
+        EXPECT_EQ(bar.DockSide(), DockingBar::Side::Right);
+        EXPECT_TRUE(bar.IsWindowVisible());
+        dock->close();
+        EXPECT_FALSE(bar.IsWindowVisible());
+        bar.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(dock->isVisible());
+        bar.DestroyWindow();
+        frame.DestroyWindow();
+    }
+    PumpMessages();
+    headless::Install();
+}
+
+// A bar that takes keys hears those its buttons leave; the key typed on a button of a
+// bar that does not goes past it.
+TEST_F(DockBarTest, KeysLeftByTheControlsReachABarThatTakesThem)
+{
+    platform::testing::InstallQtOffscreen();
+    struct KeyBar : DockingBar {
+        explicit KeyBar(bool takes) { m_takesKeys = takes; }
+        std::string typed;
+        void OnKey(const KeyEvent& e) override
+        {
+            if (e.down)
+                typed += e.text;
+        }
+    };
+    for (bool takes : {true, false}) {
+        KeyBar bar(takes);
+        ASSERT_TRUE(bar.CreateBar(BarTemplate(), nullptr, 59410, DockingBar::Side::Bottom));
+        PumpMessages();
+        QWidget* button = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == "10" && w->isVisible())
+                button = w;
+        ASSERT_NE(button, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+        QApplication::sendEvent(button, &press);
+        EXPECT_EQ(bar.typed, takes ? "7" : "") << takes;
+        bar.DestroyWindow();
+        PumpMessages();
+    }
     headless::Install();
 }
 

@@ -125,6 +125,12 @@ TEST_F(GridTest, ControlShowsVisibleColumnsAndCheckBoxLabels)
     EXPECT_EQ(control->GridColumnWidths(), (std::vector<int>{64, 64}));
     ASSERT_EQ(control->GridBackgrounds().size(), 4u);
     EXPECT_EQ(control->GridBackgrounds()[1], (std::vector<Color>{RGB(255, 255, 255), RGB(255, 255, 255)}));
+    // A column shown again, or hidden, after the table was attached shows at once.
+    grid.SetColWidth(2, 2, 40);
+    EXPECT_EQ(control->GetItemText(2), "21\t22\t23");
+    EXPECT_EQ(control->GridColumnWidths(), (std::vector<int>{64, 40, 64}));
+    grid.SetColWidth(3, 3, 0);
+    EXPECT_EQ(control->GetItemText(2), "21\t22");
 }
 
 TEST_F(GridTest, CellEditedInTheControlLandsInItsColumnAndRefusalsShowAgain)

@@ -50,6 +50,7 @@ std::vector<MenuItem> ContextMenus()
                                     Item(8214, "&Copy"), Item(8215, "&Paste"), Sep(), Item(8216, "&Delete piece"),
                                     Sep(), Item(665, "Pieces at &one scale")});
     menus[12] = Popup("&Grading", {Item(8232, "&Grading bar")});
+    menus[13] = Popup("Curve bar", {Item(400, "Allow &docking"), Item(401, "&Hide")});
     menus[16] = Popup("Piece list", {Item(770, "Sort &ascending"), Item(771, "Sort &descending"), Sep(),
                                      Item(772, "Give &all this value")});
     return menus;

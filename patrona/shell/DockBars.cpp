@@ -1,0 +1,218 @@
+#include "patrona/shell/DockBars.h"
+
+#include <memory>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/dialogs/CalculatorBar.h"
+#include "patrona/dialogs/CurveBar.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/SizesSheet.h"
+#include "patrona/edittools/SelectTool.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/ContextMenus.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/ShellCommands.h"
+#include "platform/keys.h"
+
+namespace {
+
+constexpr int GradingBarCommand = 8232;
+using Side = platform::DockingBar::Side;
+
+std::unique_ptr<CCurveDialog> g_curve;
+std::unique_ptr<CCalculatorDlg> g_calculator;
+
+// The main window's grading commands that the grading bar or the window answer.
+constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 241, 248, 249, 316,
+                              323, 624, 631, 632, 650, 757, 758, 775, 1292, 1301, 1305};
+// Commands of the grade-rule library, which this program does not have yet.
+constexpr int RuleLibraryIds[] = {289, 293, 295, 304, 399, 406, 550, 551, 552, 568, 571, 589, 599, 600, 601, 617, 623,
+                                  663, 664, 704, 759, 760, 777, 8238, 8239, 8240, 8241, 8254, 8683};
+// The file commands whose subsystems are missing: CAD import, the digitizer, the printer
+// and plotter set-ups, the design report and the export, print and plot output (two of
+// them act on the current piece).
+constexpr int MissingFileCommandIds[] = {8207, 8242, 8247, 8209, 6034, 686, 605};
+constexpr int MissingPieceOutputIds[] = {8208, 8686};
+
+void ToggleBar(platform::DockingBar* bar)
+{
+    if (!bar)
+        return;
+    const bool show = !bar->IsWindowVisible();
+    bar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+    if (show && bar == GradeDialogBar())
+        GradeDialogBar()->UpdateFromData();
+    if (show && bar == CurveBar)
+        CurveBar->OnRecomputeCurves();
+}
+
+void CheckVisible(platform::DockingBar* bar, platform::CommandUI& ui)
+{
+    ui.enabled = bar != nullptr;
+    ui.checked = bar && bar->IsWindowVisible();
+}
+
+void InstallGradeBarServices()
+{
+    CGradeDialogHooks& hooks = GradeDialogHooks();
+    hooks.ModifierKeys = [] { return platform::HeldKeyModifiers(); };
+    hooks.InvalidateBoard = [] {
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+    };
+    hooks.TrackContextMenu = [](int subMenu, platform::Window& owner, platform::Point at,
+                                const std::function<bool(int)>& enabled) {
+        std::vector<platform::MenuItem> menu;
+        std::vector<platform::MenuItem> items = GetContextMenu(subMenu, menu, false);
+        for (platform::MenuItem& item : items)
+            item.disabled = item.id != 0 && enabled && !enabled(item.id);
+        return platform::TrackPopupMenu(items, owner, at);
+    };
+    InstallSizesSheet();
+    GradingCommandHooks().OpenSizesDialog = [] {
+        if (GradeDialogBar() && MainWindow)
+            CallHook(GradeDialogHooks().OpenSizesSheet, *MainWindow);
+    };
+}
+
+}  // namespace
+
+std::string BarTitleFromMenuText(const std::string& text)
+{
+    std::string title;
+    for (char c : text) {
+        if (c == '\t' || c == '\b' || c == '\a')
+            break;
+        if (c != '&')
+            title += c;
+    }
+    return title;
+}
+
+void ReportCommandUnavailable(int id)
+{
+    const char* text = "This command is not available in this version of Patrona.";
+    switch (id) {
+    case 8207: text = "CAD import is not available in this version of Patrona: it has no import format readers yet."; break;
+    case 8242:
+    case 8247: text = "Digitizer input is not available in this version of Patrona."; break;
+    case 8209: text = "Printer setup is not available in this version of Patrona."; break;
+    case 6034: text = "Plotter setup is not available in this version of Patrona: it has no plotter output yet."; break;
+    case 686: text = "The design report is not available in this version of Patrona."; break;
+    case 605:
+    case 8208:
+    case 8686: text = "Export, printing and plotting of pieces are not available in this version of Patrona."; break;
+    default:
+        for (int rule : RuleLibraryIds)
+            if (rule == id)
+                text = "The grade-rule library is not available in this version of Patrona.";
+        break;
+    }
+    AppMessageBox(text, platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+bool CreateDockBars(CMainWindow& frame)
+{
+    g_curve = std::make_unique<CCurveDialog>();
+    if (!g_curve->Create(&frame))
+        return false;
+    CurveBar = g_curve.get();
+    CurveBar->ShowWindow(platform::SW_HIDE);
+    InstallGradeBarServices();
+    CgradeDialog* grading = CreateGradeDialogBar(&frame);
+    if (!grading)
+        return false;
+    grading->ShowWindow(platform::SW_HIDE);
+    g_calculator = std::make_unique<CCalculatorDlg>(&frame);
+    if (!g_calculator->Create())
+        return false;
+    CalculatorBar = g_calculator.get();
+    for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(CurveBar),
+                                      static_cast<platform::DockingBar*>(grading),
+                                      static_cast<platform::DockingBar*>(CalculatorBar)})
+        bar->DockAt(Side::Left);
+    grading->SetWindowText(BarTitleFromMenuText(frame.FindMenuItemText(GradingBarCommand)));
+    CurveBar->SetWindowText(BarTitleFromMenuText(frame.FindMenuItemText(curvebar::ShowBarCommand)));
+    // The select tool tells of a picked range; the calculator measures the range between
+    // the marked points itself (darts left out), and a single point is no range.
+    SelectToolHooks().ShowContourLength = [](double) {
+        Celement* piece = GetCurrentPiece();
+        if (CalculatorBar && piece && piece->GetMarkedPointA() && piece->GetMarkedPointB())
+            CalculatorBar->ShowLength(*piece, piece->GetMarkedPointA(), piece->GetMarkedPointB());
+    };
+    SizeTableHooks().RefreshCurveBarGrids = [] {
+        if (CurveBar)
+            CurveBar->OnRecomputeCurves();
+    };
+    return true;
+}
+
+void RegisterDockBarCommands()
+{
+    RegisterShellCommand(
+        GradingBarCommand, [] { ToggleBar(GradeDialogBar()); },
+        [](platform::CommandUI& ui) { CheckVisible(GradeDialogBar(), ui); });
+    RegisterShellCommand(
+        curvebar::ShowBarCommand, [] { ToggleBar(CurveBar); },
+        [](platform::CommandUI& ui) { CheckVisible(CurveBar, ui); });
+    RegisterShellCommand(
+        curvebar::ToggleDockingCommand,
+        [] {
+            if (CurveBar)
+                CurveBar->OnToggleDocking();
+        },
+        [](platform::CommandUI& ui) {
+            if (CurveBar)
+                CurveBar->UpdateToggleDocking(ui);
+        });
+    RegisterShellCommand(curvebar::HideBarCommand, [] {
+        if (CurveBar)
+            CurveBar->OnHideBar();
+    });
+    for (int id : GradingIds)
+        RegisterShellCommand(
+            id, [id] { GradingCommand(id); },
+            [id](platform::CommandUI& ui) {
+                const CCommandState state = GradingCommandUpdate(id);
+                ui.enabled = state.enabled;
+                ui.checked = state.check == 1;
+            });
+    for (int id : RuleLibraryIds)
+        if (!IsShellCommandBound(id))
+            RegisterShellCommand(id, [id] { ReportCommandUnavailable(id); });
+    for (int id : MissingFileCommandIds)
+        if (!IsShellCommandBound(id))
+            RegisterShellCommand(id, [id] { ReportCommandUnavailable(id); });
+    for (int id : MissingPieceOutputIds)
+        if (!IsShellCommandBound(id))
+            RegisterShellCommand(
+                id, [id] { ReportCommandUnavailable(id); },
+                [](platform::CommandUI& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
+}
+
+void UpdateDockBars()
+{
+    if (CgradeDialog* grading = GradeDialogBar())
+        grading->OnIdleUpdate();
+    if (CurveBar)
+        CurveBar->OnIdleUpdate();
+}
+
+void DestroyDockBars()
+{
+    SelectToolHooks().ShowContourLength = nullptr;
+    SizeTableHooks().RefreshCurveBarGrids = nullptr;
+    CalculatorBar = nullptr;
+    CurveBar = nullptr;
+    if (g_calculator)
+        g_calculator->DestroyWindow();
+    if (g_curve)
+        g_curve->DestroyWindow();
+    g_calculator.reset();
+    g_curve.reset();
+    DestroyGradeDialogBar();
+}
