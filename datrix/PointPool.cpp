@@ -45,7 +45,8 @@ private:
     // lies in one block.
     void Grow()
     {
-        m_slabs.push_back(std::make_unique<std::byte[]>(kSlot * kSlotsPerSlab));
+        // Not zeroed: every point constructs all of its fields.
+        m_slabs.emplace_back(new std::byte[kSlot * kSlotsPerSlab]);
         std::byte* slab = m_slabs.back().get();
         for (size_t i = kSlotsPerSlab; i-- > 0;) {
             auto* slot = reinterpret_cast<Free*>(slab + i * kSlot);
