@@ -589,6 +589,25 @@ TEST(PointInfo, PooledPointsAreFreedOneByOne)
         }
 }
 
+TEST(PointInfo, AnEndingThreadHandsItsFreeSlotsOn)
+{
+    std::set<CPointInfo*> left;
+    std::thread([&left] {
+        std::vector<CPointInfo*> points;
+        for (int i = 0; i < 10; ++i)
+            points.push_back(new CPointInfo(i, i));
+        for (CPointInfo* p : points) {
+            left.insert(p);
+            delete p;
+        }
+    }).join();
+    CPointInfo* next = nullptr;
+    std::thread([&next] { next = new CPointInfo(1, 2); }).join();
+    EXPECT_TRUE(left.count(next));
+    EXPECT_EQ(next->GetY(), 2.0);
+    delete next;  // freed by another thread than the one that made it
+}
+
 TEST(PointInfo, PropertieChangeTakesWhatTheSourceMaskNames)
 {
     CPointInfo src = SamplePoint();
