@@ -72,7 +72,16 @@ public:
         m_changed = 1;
     }
     // Kinds 200, 210, 220 and 235 hold contour points; 230 holds buttons.
-    int HoldsContourPoints() const;
+    int HoldsContourPoints() const
+    {
+        switch (m_objectType) {
+        case OBJ_CONTOUR_OUTER:
+        case OBJ_CONTOUR_SEAM:
+        case OBJ_CONTOUR_INTERNAL:
+        case OBJ_CONTOUR_LINE: return 1;
+        default: return 0;
+        }
+    }
 
     CPointInfo* GetHitStart() const { return m_pHitStart; }
     CPointInfo* GetHitEnd() const { return m_pHitEnd; }
@@ -234,9 +243,14 @@ private:
     int Count() const { return GetSize(); }
     int Next(int i) const { return i + 1 < Count() ? i + 1 : 0; }
     int Prev(int i) const { return i > 0 ? i - 1 : Count() - 1; }
-    // The contour point at i for the point kinds, null for buttons.
-    CPointInfo* InfoAt(int i) const;
-    int CurveAt(int i) const;
+    // The contour point at i for the point kinds, null for buttons (inline: the
+    // refresh asks for every point of every size).
+    CPointInfo* InfoAt(int i) const { return HoldsContourPoints() ? GetP(i) : nullptr; }
+    int CurveAt(int i) const
+    {
+        const CPointInfo* p = InfoAt(i);
+        return (p && p->GetCurvePoint()) ? 1 : 0;
+    }
     bool IsCurveSegment(int i) const { return CurveAt(i) || CurveAt(Next(i)); }
     void RefreshIfChanged()
     {

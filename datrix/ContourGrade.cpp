@@ -95,16 +95,18 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
         CalcCurveSlopes(nx, ny, static_cast<short>(m), tx.data(), ty.data(), param.data(), 0);
     else
         ChordTangents(nx, ny, m, tx.data(), ty.data());
+    // The chord from k to k + 1 sets k's outgoing handle and k + 1's incoming one:
+    // its length is worked out once for both.
+    double back = 0.0;  // the chord from k - 1 to k
     for (int k = first; k <= last; ++k) {
-        if (k < last) {
-            const double d = std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
-            vpx[k] = tx[k] * d / 3.0;
-            vpy[k] = ty[k] * d / 3.0;
-        }
         if (k > first) {
-            const double d = std::hypot(nx[k] - nx[k - 1], ny[k] - ny[k - 1]);
-            vmx[k] = -tx[k] * d / 3.0;
-            vmy[k] = -ty[k] * d / 3.0;
+            vmx[k] = -tx[k] * back / 3.0;
+            vmy[k] = -ty[k] * back / 3.0;
+        }
+        if (k < last) {
+            back = std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+            vpx[k] = tx[k] * back / 3.0;
+            vpy[k] = ty[k] * back / 3.0;
         }
     }
 }

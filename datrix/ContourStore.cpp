@@ -52,25 +52,6 @@ int CContour::CreateFromChain(CContour* source, int&, int&)
 
 // ---- points ----
 
-int CContour::HoldsContourPoints() const
-{
-    switch (m_objectType) {
-    case OBJ_CONTOUR_OUTER:
-    case OBJ_CONTOUR_SEAM:
-    case OBJ_CONTOUR_INTERNAL:
-    case OBJ_CONTOUR_LINE: return 1;
-    default: return 0;
-    }
-}
-
-CPointInfo* CContour::InfoAt(int i) const { return HoldsContourPoints() ? GetP(i) : nullptr; }
-
-int CContour::CurveAt(int i) const
-{
-    const CPointInfo* p = InfoAt(i);
-    return (p && p->GetCurvePoint()) ? 1 : 0;
-}
-
 CButtn* CContour::GetButton(int i) const { return static_cast<CButtn*>(CPointrArray::GetAt(i)); }
 
 CGeometry* CContour::CreateNewGeometry(CGeometry* source, ObjectType type)

@@ -32,8 +32,9 @@ CGradeVal& CGradeVal::operator=(const CGradeVal& o)
 
 CGradeArray::CGradeArray(CSizeList* list)
 {
-    // The item slots stay empty: nothing for the base to delete.
+    // The values live in m_vals: the base keeps their count but no item slots.
     SetAutoDelete(0);
+    KeepNoSlots();
     if (list) {
         m_pSizeList = list;
         SetNumSizes(list->GetSize());

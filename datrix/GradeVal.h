@@ -137,9 +137,9 @@ private:
 };
 
 // Grading of one geometry: value i belongs to the size with index i. The values live
-// in the array itself (its item slots stay empty; the count is the base's, so the
-// record reads and writes as every array's); a value's address holds until the
-// array is resized.
+// in the array itself (the base keeps their count but allocates no item slots, so
+// the record reads and writes as every array's and the base's walks see no items);
+// a value's address holds until the array is resized.
 class CGradeArray : public CPointrArray {
 public:
     explicit CGradeArray(CSizeList* list = nullptr);

@@ -4,6 +4,7 @@
 //   int32 fixed flag; from version 1.2: grade groups (int32 375 + grade array
 //   record), then int32 999; then the class body (Store / Load).
 
+#include <cstddef>
 #include <memory>
 
 #include "datrix/GenFile.h"
@@ -229,6 +230,11 @@ public:
     CPointInfo& operator=(const CPointInfo& source);
     CPointInfo& operator=(const CPointType& source);
     ~CPointInfo() override = default;
+
+    // Points of exactly this class come from a pool of equal slots (PointPool.cpp);
+    // a derived point uses the heap. Either is freed by delete as usual.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n);
 
     ObjectType GetType() override { return OBJ_POINTINFO; }
     void SetName(const CGenString& name) override { m_name = name; }

@@ -16,7 +16,7 @@ CPointrArray::~CPointrArray() = default;
 void CPointrArray::SetDataPtr(CAllData* data)
 {
     m_pData = data;
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < SlotCount(); ++i)
         if (m_data[i])
             m_data[i]->SetDataPtr(data);
 }
@@ -24,7 +24,7 @@ void CPointrArray::SetDataPtr(CAllData* data)
 void CPointrArray::SetBag0Ptr(CQRObject* p)
 {
     m_pBag0 = p;
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < SlotCount(); ++i)
         if (m_data[i])
             m_data[i]->SetBag0Ptr(p);
 }
@@ -32,7 +32,7 @@ void CPointrArray::SetBag0Ptr(CQRObject* p)
 void CPointrArray::SetBag1Ptr(CQRObject* p)
 {
     m_pBag1 = p;
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < SlotCount(); ++i)
         if (m_data[i])
             m_data[i]->SetBag1Ptr(p);
 }
@@ -41,28 +41,28 @@ void CPointrArray::SetBagPtrs(CQRObject* p0, CQRObject* p1)
 {
     m_pBag0 = p0;
     m_pBag1 = p1;
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < SlotCount(); ++i)
         if (m_data[i])
             m_data[i]->SetBagPtrs(p0, p1);
 }
 
 void CPointrArray::SetFlag(unsigned long flags)
 {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < SlotCount(); ++i)
         if (m_data[i])
             m_data[i]->SetFlags(flags);
 }
 
 void CPointrArray::RemoveFlag(unsigned long flags)
 {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < SlotCount(); ++i)
         if (m_data[i])
             m_data[i]->SetFlags(m_data[i]->GetFlags() & ~flags);
 }
 
 void CPointrArray::AddFlag(unsigned long flags)
 {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < SlotCount(); ++i)
         if (m_data[i])
             m_data[i]->SetFlags(m_data[i]->GetFlags() | flags);
 }
@@ -70,6 +70,8 @@ void CPointrArray::AddFlag(unsigned long flags)
 void CPointrArray::Reverse()
 {
     MarkChanged();
+    if (m_noSlots)
+        return;
     for (int i = 1; i < m_count - i && i <= m_count / 2; ++i) {
         std::swap(m_data[i], m_data[m_count - i]);
         ResetItemIndex(i);
@@ -86,7 +88,7 @@ int CPointrArray::SetAutoDelete(int autoDelete)
 
 void CPointrArray::Clear()
 {
-    if (m_autoDelete) {
+    if (m_autoDelete && !m_noSlots) {
         // Empty the array first so that an item's destructor never sees a dangling slot.
         std::vector<CQRObject*> items(m_data.get(), m_data.get() + m_count);
         SetSize(0);
@@ -114,6 +116,10 @@ void CPointrArray::SetSize(int n, int grow)
         return;
     if (grow != -1)
         m_growBy = grow < 0 ? 0 : grow;
+    if (m_noSlots) {
+        m_count = m_allocated = n;
+        return;
+    }
     if (n == 0) {
         m_data.reset();
         m_count = m_allocated = 0;
@@ -137,7 +143,7 @@ void CPointrArray::SetSize(int n, int grow)
 
 void CPointrArray::SetAtGrow(int i, CQRObject* p)
 {
-    if (i < 0)
+    if (i < 0 || m_noSlots)
         return;
     MarkChanged();
     if (i >= m_count)
@@ -155,7 +161,7 @@ int CPointrArray::Add(CQRObject* p)
 
 void CPointrArray::InsertAt(int i, CQRObject* p, int n)
 {
-    if (i < 0 || n <= 0)
+    if (i < 0 || n <= 0 || m_noSlots)
         return;
     MarkChanged();
     if (i >= m_count) {
@@ -171,7 +177,7 @@ void CPointrArray::InsertAt(int i, CQRObject* p, int n)
 
 void CPointrArray::InsertAt(int i, CPointrArray* src)
 {
-    if (!src || src->m_count == 0 || i < 0)
+    if (!src || src->SlotCount() == 0 || i < 0 || m_noSlots)
         return;
     std::vector<CQRObject*> items(src->m_data.get(), src->m_data.get() + src->m_count);
     InsertAt(i, items[0], static_cast<int>(items.size()));
@@ -181,7 +187,7 @@ void CPointrArray::InsertAt(int i, CPointrArray* src)
 
 void CPointrArray::RemoveAt(int i, int n)
 {
-    if (i < 0 || i >= m_count || n <= 0)
+    if (i < 0 || i >= m_count || n <= 0 || m_noSlots)
         return;
     MarkChanged();
     n = std::min(n, m_count - i);
@@ -195,7 +201,9 @@ void CPointrArray::RemoveAt(int i, int n)
 int CPointrArray::Append(const CPointrArray& src)
 {
     int old = m_count;
-    std::vector<CQRObject*> items(src.m_data.get(), src.m_data.get() + src.m_count);
+    if (m_noSlots)
+        return old;
+    std::vector<CQRObject*> items(src.m_data.get(), src.m_data.get() + src.SlotCount());
     MarkChanged();
     SetSize(old + static_cast<int>(items.size()));
     std::copy(items.begin(), items.end(), m_data.get() + old);
@@ -205,17 +213,17 @@ int CPointrArray::Append(const CPointrArray& src)
 
 void CPointrArray::Copy(const CPointrArray& src)
 {
-    if (&src == this)
+    if (&src == this || m_noSlots)
         return;
     MarkChanged();
-    SetSize(src.m_count);
-    std::copy(src.m_data.get(), src.m_data.get() + src.m_count, m_data.get());
+    SetSize(src.SlotCount());
+    std::copy(src.m_data.get(), src.m_data.get() + src.SlotCount(), m_data.get());
 }
 
 void CPointrArray::FreeExtra()
 {
     MarkChanged();
-    if (m_count == m_allocated)
+    if (m_count == m_allocated || m_noSlots)
         return;
     if (m_count == 0) {
         m_data.reset();

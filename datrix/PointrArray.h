@@ -77,15 +77,24 @@ public:
 
 protected:
     void MarkChanged() { m_flags = 1; }
+    // For an array that keeps its items in a form of its own: the count alone is
+    // kept, no item slots are allocated, and every walk over the slots sees none.
+    void KeepNoSlots()
+    {
+        SetSize(0);
+        m_noSlots = true;
+    }
 
 private:
     void Reallocate(int allocated);
+    int SlotCount() const { return m_data ? m_count : 0; }
 
     std::unique_ptr<CQRObject*[]> m_data;
     int m_count = 0;
     int m_allocated = 0;
     int m_growBy = 0;  // 0: automatic
     int m_autoDelete = 1;
+    bool m_noSlots = false;
 };
 
 CGenFile& operator>>(CGenFile& f, CPointrArray& a);

@@ -20,27 +20,60 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
         return;
     }
     const int m = count - 1;
-    // One matrix per thread, reshaped (and zeroed) for each solve: a document's
-    // refresh solves one small system per curve stretch and size.
-    thread_local CBandMatrix a(2, 0, 2);
-    a.Reshape(count, 0, 2);
     const double* v = value;
     const double* hh = chord;
-    a.At(0, 0) = 1.0;
-    a.At(0, 1) = 0.5;
+    if (count == 2) {
+        // Two rows do not make a band: the dense elimination, as the band matrix does it.
+        thread_local CBandMatrix a(2, 0, 2);
+        a.Reshape(count, 0, 2);
+        a.At(0, 0) = 1.0;
+        a.At(0, 1) = 0.5;
+        slope[0] = 1.5 * (v[1] - v[0]) / hh[1];
+        a.At(1, 0) = 2.0;
+        a.At(1, 1) = 4.0;
+        slope[1] = 6.0 * (v[1] - v[0]) / hh[1];
+        a.Solve(slope);
+        return;
+    }
+    // A tridiagonal system: sub-diagonal lower, diagonal diag, super-diagonal upper,
+    // kept per thread (a document's refresh solves one small system per curve stretch
+    // and size).
+    thread_local std::vector<double> lower, diag, upper;
+    lower.resize(static_cast<size_t>(count));
+    diag.resize(static_cast<size_t>(count));
+    upper.resize(static_cast<size_t>(count));
+    diag[0] = 1.0;
+    upper[0] = 0.5;
     slope[0] = 1.5 * (v[1] - v[0]) / hh[1];
     for (int i = 1; i < m; ++i) {
-        a.At(i, i - 1) = hh[i + 1];
-        a.At(i, i) = 2.0 * (hh[i] + hh[i + 1]);
-        a.At(i, i + 1) = hh[i];
+        lower[i] = hh[i + 1];
+        diag[i] = 2.0 * (hh[i] + hh[i + 1]);
+        upper[i] = hh[i];
         slope[i] = 3.0 * ((v[i] - v[i - 1]) * hh[i + 1] * hh[i + 1] + (v[i + 1] - v[i]) * hh[i] * hh[i]) /
                    (hh[i] * hh[i + 1]);
     }
-    a.At(m, m - 1) = 2.0;
-    a.At(m, m) = 4.0;
+    lower[m] = 2.0;
+    diag[m] = 4.0;
     slope[m] = 6.0 * (v[m] - v[m - 1]) / hh[m];
-    // The system is diagonally dominant, so the pivots never vanish.
-    a.Solve(slope);
+    // The band matrix's elimination step for step (the same operations in the same
+    // order, so the same bits): the upper diagonal is cleared from the last column
+    // back, then the rows are substituted forwards. The system is diagonally
+    // dominant, so the pivots never vanish; a tiny one stops the solve where the band
+    // matrix would.
+    constexpr double kPivotMin = 1e-12;
+    for (int c = m; c >= 1; --c) {
+        const double p = diag[c];
+        if (std::fabs(p) < kPivotMin)
+            return;
+        const double f = upper[c - 1] / p;
+        diag[c - 1] -= f * lower[c];
+        slope[c - 1] -= f * slope[c];
+    }
+    if (std::fabs(diag[0]) < kPivotMin)
+        return;
+    slope[0] = slope[0] / diag[0];
+    for (int i = 1; i <= m; ++i)
+        slope[i] = (slope[i] - lower[i] * slope[i - 1]) / diag[i];
 }
 
 void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,

@@ -1,5 +1,7 @@
 #include "datrix/WordToPtrHtbl.h"
 
+#include <algorithm>
+
 CWordToPtrHtbl::CWordToPtrHtbl(int blockSize) : m_blockSize(blockSize > 0 ? blockSize : 10) {}
 
 void CWordToPtrHtbl::InitHashTable(unsigned size, int allocate)
@@ -10,6 +12,7 @@ void CWordToPtrHtbl::InitHashTable(unsigned size, int allocate)
     // Entries are reached only through the table: once it is gone they are free.
     m_freeList = nullptr;
     m_blocks.clear();
+    m_byKey.clear();
     m_count = 0;
     m_hashTableSize = size;
     if (allocate)
@@ -20,8 +23,40 @@ void CWordToPtrHtbl::RemoveAll()
 {
     m_table.reset();
     m_blocks.clear();
+    m_byKey.clear();
     m_freeList = nullptr;
     m_count = 0;
+}
+
+namespace {
+constexpr size_t kIndexFloor = 4096;  // keys always indexed
+}
+
+void CWordToPtrHtbl::IndexKey(int key, Entry* e)
+{
+    if (key < 0)
+        return;
+    const auto k = static_cast<size_t>(key);
+    if (k >= m_byKey.size()) {
+        // Grown by doubling, only as far as the entries justify.
+        const size_t limit = kIndexFloor + 8 * static_cast<size_t>(m_count);
+        if (k >= limit)
+            return;
+        RebuildIndex(std::min(std::max(k + 1, 2 * m_byKey.size()), limit));
+    }
+    m_byKey[k] = e;
+}
+
+void CWordToPtrHtbl::RebuildIndex(size_t size)
+{
+    // Entries made while their keys lay beyond the index come in now.
+    m_byKey.assign(size, nullptr);
+    if (!m_table)
+        return;
+    for (unsigned b = 0; b < m_hashTableSize; ++b)
+        for (Entry* e = m_table[b]; e; e = e->next)
+            if (e->key >= 0 && static_cast<size_t>(e->key) < size)
+                m_byKey[static_cast<size_t>(e->key)] = e;
 }
 
 CWordToPtrHtbl::Entry* CWordToPtrHtbl::GetAssocAt(int key, unsigned& bucket) const
@@ -29,6 +64,8 @@ CWordToPtrHtbl::Entry* CWordToPtrHtbl::GetAssocAt(int key, unsigned& bucket) con
     bucket = HashKey(key) % m_hashTableSize;
     if (!m_table)
         return nullptr;
+    if (key >= 0 && static_cast<size_t>(key) < m_byKey.size())
+        return m_byKey[static_cast<size_t>(key)];
     for (Entry* e = m_table[bucket]; e; e = e->next)
         if (e->key == key)
             return e;
@@ -73,6 +110,7 @@ void*& CWordToPtrHtbl::operator[](int key)
     e->value = nullptr;
     e->next = m_table[bucket];
     m_table[bucket] = e;
+    IndexKey(key, e);
     return e->value;
 }
 
@@ -85,6 +123,8 @@ int CWordToPtrHtbl::RemoveKey(int key)
         if (e->key != key)
             continue;
         *link = e->next;
+        if (key >= 0 && static_cast<size_t>(key) < m_byKey.size())
+            m_byKey[static_cast<size_t>(key)] = nullptr;
         e->next = m_freeList;
         m_freeList = e;
         if (--m_count == 0)

@@ -44,6 +44,14 @@ private:
 
     Entry* GetAssocAt(int key, unsigned& bucket) const;
     Entry* NewAssoc();
+    // The key index: the entry of every key below its size (null: no entry), so
+    // that a lookup of a document's dense ids walks no chain. It covers keys up to a
+    // few times the entry count; larger keys (a damaged file's) are found by their
+    // chains alone.
+    void IndexKey(int key, Entry* e);
+    void RebuildIndex(size_t size);
+
+    std::vector<Entry*> m_byKey;
 
     std::unique_ptr<Entry*[]> m_table;  // chain heads, allocated on first insertion
     unsigned m_hashTableSize = 17;

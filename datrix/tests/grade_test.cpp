@@ -306,6 +306,41 @@ TEST(GradeArray, ValuesKeepTheirNumbersThroughReadsCopiesAndGrowth)
     EXPECT_EQ(smaller.Val(2)->Dx(), 5.0);
 }
 
+TEST(GradeArray, TheBaseWalksSeeNoItems)
+{
+    // The values are no items of the base: its walks and slot writers leave them and
+    // the count alone, and a plain array copied from a grade array holds nothing.
+    CSizeList list;
+    MakeSizes(list, 3, 1);
+    CGradeArray g(&list);
+    g.Val(2)->Dx(7.0);
+    CPointrArray& base = g;
+    CAllData doc;
+    base.SetDataPtr(&doc);
+    base.SetBagPtrs(&doc, nullptr);
+    base.SetFlag(3);
+    base.AddFlag(4);
+    base.RemoveFlag(1);
+    base.Reverse();
+    base.FreeExtra();
+    CQRObject stranger;
+    base.Add(&stranger);
+    base.InsertAt(0, &stranger);
+    base.RemoveAt(0);
+    EXPECT_EQ(g.GetSize(), 3);
+    EXPECT_EQ(g.GetDataPtr(), &doc);
+    EXPECT_EQ(g.Val(2)->Dx(), 7.0);
+    CPointrArray plain;
+    plain.SetAutoDelete(0);
+    plain.Copy(g);
+    EXPECT_EQ(plain.GetSize(), 0);
+    plain.Add(&stranger);
+    EXPECT_EQ(plain.Append(g), 1);
+    EXPECT_EQ(plain.GetSize(), 1);
+    base.Clear();
+    EXPECT_EQ(g.GetSize(), 0);
+}
+
 TEST(GradeArray, DamagedRecordsFail)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -130,4 +131,51 @@ TEST(WordToPtrHtbl, EmptiedMapStartsAfresh)
     EXPECT_EQ(key, 4464);
     EXPECT_EQ(pos, nullptr);
     EXPECT_EQ(CWordToPtrHtbl::HashKey(35), 2u);
+}
+
+TEST(WordToPtrHtbl, LookupsAgreeWithAnOrderedMapThroughGrowthAndRemoval)
+{
+    // Dense ids, ids far beyond them that later come within reach of the key index,
+    // negative ones and removals: every lookup answers as a plain ordered map does.
+    CWordToPtrHtbl map;
+    map.InitHashTable(8191, 0);
+    std::map<int, void*> expected;
+    std::vector<int> objects(64);
+    std::mt19937 gen(14);
+    std::uniform_int_distribution<int> pick(0, 63);
+    auto put = [&](int key) {
+        void* v = &objects[static_cast<size_t>(pick(gen))];
+        map[key] = v;
+        expected[key] = v;
+    };
+    for (int key : {50000, 9000, -5, 2000000000, 120000})
+        put(key);
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 30000; ++i)
+            put(round * 30000 + i);
+        for (int i = 0; i < 30000; i += 7) {
+            const int key = round * 30000 + i;
+            EXPECT_EQ(map.RemoveKey(key), expected.erase(key) ? 1 : 0);
+        }
+        EXPECT_EQ(map.GetCount(), static_cast<int>(expected.size()));
+        for (int key = -10; key < 130000; ++key) {
+            void* v = nullptr;
+            const auto it = expected.find(key);
+            ASSERT_EQ(map.Lookup(key, v), it != expected.end() ? 1 : 0) << key;
+            if (it != expected.end()) {
+                ASSERT_EQ(v, it->second) << key;
+            }
+        }
+        void* v = nullptr;
+        EXPECT_EQ(map.Lookup(2000000000, v), 1);
+    }
+    while (!expected.empty()) {
+        EXPECT_EQ(map.RemoveKey(expected.begin()->first), 1);
+        expected.erase(expected.begin());
+    }
+    EXPECT_EQ(map.IsEmpty(), 1);
+    void* v = nullptr;
+    EXPECT_EQ(map.Lookup(50000, v), 0);
+    map[3] = &objects[0];
+    EXPECT_EQ(map.Lookup(3, v), 1);
 }

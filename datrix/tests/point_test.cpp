@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "GeomTestUtil.h"
 #include "datrix/GradeVal.h"
@@ -535,6 +539,73 @@ TEST(PointInfo, AssignmentAndConstruction)
     EXPECT_EQ(fresh.GetContourPoint(), 1);
     EXPECT_EQ(CPointType().GetContourPoint(), 0);
     EXPECT_EQ(notch.GetContourPoint(), 1);
+}
+
+TEST(PointInfo, PooledPointsAreFreedOneByOne)
+{
+    // Contour points come from a pool of slots, notches from the heap; each is freed
+    // on its own through a base pointer, a freed slot serves the next point, and
+    // threads that make and free points at once never share a slot.
+    std::vector<std::unique_ptr<CGeometry>> made;
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 7 == 0)
+            made.push_back(std::make_unique<CNotch>());
+        else
+            made.push_back(std::make_unique<CPointInfo>(i, -i));
+    }
+    for (size_t i = 0; i < made.size(); i += 3)
+        made[i].reset();
+    auto* again = new CPointInfo(1.5, 2.5);
+    EXPECT_EQ(again->GetX(), 1.5);
+    EXPECT_EQ(again->GetSeamCode(), CPointInfo::kDefaultSeamCode);
+    delete again;
+    for (size_t i = 1; i < made.size(); i += 3) {
+        ASSERT_TRUE(made[i]);
+        EXPECT_EQ(made[i]->GetPosition().y, i % 7 ? -static_cast<double>(i) : 0.0) << i;
+    }
+
+    constexpr int kThreads = 4, kPoints = 3000;
+    std::vector<std::vector<CPointInfo*>> perThread(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&perThread, t] {
+            std::vector<CPointInfo*>& mine = perThread[static_cast<size_t>(t)];
+            for (int i = 0; i < kPoints; ++i) {
+                mine.push_back(new CPointInfo(t, i));
+                if (i % 4 == 3) {
+                    delete mine[mine.size() - 2];
+                    mine.erase(mine.end() - 2);
+                }
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    std::set<CPointInfo*> slots;
+    for (int t = 0; t < kThreads; ++t)
+        for (CPointInfo* p : perThread[static_cast<size_t>(t)]) {
+            EXPECT_TRUE(slots.insert(p).second);
+            EXPECT_EQ(p->GetX(), t);
+            delete p;
+        }
+}
+
+TEST(PointInfo, AnEndingThreadHandsItsFreeSlotsOn)
+{
+    std::set<CPointInfo*> left;
+    std::thread([&left] {
+        std::vector<CPointInfo*> points;
+        for (int i = 0; i < 10; ++i)
+            points.push_back(new CPointInfo(i, i));
+        for (CPointInfo* p : points) {
+            left.insert(p);
+            delete p;
+        }
+    }).join();
+    CPointInfo* next = nullptr;
+    std::thread([&next] { next = new CPointInfo(1, 2); }).join();
+    EXPECT_TRUE(left.count(next));
+    EXPECT_EQ(next->GetY(), 2.0);
+    delete next;  // freed by another thread than the one that made it
 }
 
 TEST(PointInfo, PropertieChangeTakesWhatTheSourceMaskNames)

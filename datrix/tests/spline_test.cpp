@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "datrix/SplineSolver.h"
@@ -205,6 +207,50 @@ TEST(SplineSlopes, SolvedByHand)
     SolveSplineSlopes(c2, k2, v2, s2, 2, 0);
     EXPECT_NEAR(s2[0], 0.5, 1e-15);
     EXPECT_NEAR(s2[1], 0.5, 1e-15);
+}
+
+// The slopes as the general band matrix solves the same system.
+std::vector<double> BandMatrixSlopes(const std::vector<double>& h, const std::vector<double>& v)
+{
+    const int n = static_cast<int>(v.size()), m = n - 1;
+    CBandMatrix a(n, 0, 2);
+    std::vector<double> s(v.size());
+    a.At(0, 0) = 1.0;
+    a.At(0, 1) = 0.5;
+    s[0] = 1.5 * (v[1] - v[0]) / h[1];
+    for (int i = 1; i < m; ++i) {
+        a.At(i, i - 1) = h[i + 1];
+        a.At(i, i) = 2.0 * (h[i] + h[i + 1]);
+        a.At(i, i + 1) = h[i];
+        s[i] = 3.0 * ((v[i] - v[i - 1]) * h[i + 1] * h[i + 1] + (v[i + 1] - v[i]) * h[i] * h[i]) / (h[i] * h[i + 1]);
+    }
+    a.At(m, m - 1) = 2.0;
+    a.At(m, m) = 4.0;
+    s[m] = 6.0 * (v[m] - v[m - 1]) / h[m];
+    a.Solve(s.data());
+    return s;
+}
+
+TEST(SplineSlopes, SameBitsAsTheBandMatrix)
+{
+    // Stored handles are compared bit for bit: the slopes must not move by a rounding.
+    std::mt19937 gen(14);
+    std::uniform_real_distribution<double> chordOf(1e-4, 50.0), valueOf(-500.0, 500.0);
+    for (int n = 2; n <= 40; ++n) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<double> h(static_cast<size_t>(n)), cum(static_cast<size_t>(n)), v(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                h[i] = i ? chordOf(gen) : 0.0;
+                cum[i] = i ? cum[i - 1] + h[i] : 0.0;
+                v[i] = valueOf(gen);
+            }
+            std::vector<double> s(static_cast<size_t>(n), -7.0);
+            SolveSplineSlopes(h.data(), cum.data(), v.data(), s.data(), static_cast<short>(n), 0);
+            const std::vector<double> expected = BandMatrixSlopes(h, v);
+            ASSERT_EQ(std::memcmp(s.data(), expected.data(), s.size() * sizeof(double)), 0)
+                << n << " points, round " << round;
+        }
+    }
 }
 
 TEST(SplineSlopes, AgreeWithReferenceSpline)
