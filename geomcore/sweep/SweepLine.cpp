@@ -199,7 +199,9 @@ bool SweepLineMethod::LinksAcross(int edge, double yi, double yj) const
             return false;
         return SweepYAtX(s, probe, t) > b.y && yj >= yi + t;
     }
-    return SweepYAtX(s, probe, t) - SweepYAtX(s, f.groupMaxX + t, t) > 0.0 && yj > yi + t;
+    // An edge across the whole event that falls meets the higher vertex first: the
+    // event's own box decides (the group box still holds the last group's).
+    return SweepYAtX(s, probe, t) - SweepYAtX(s, f.eventMaxX + t, t) > 0.0 && yj > yi + t;
 }
 
 int SweepLineMethod::SplitEvent()

@@ -10,6 +10,16 @@ double SweepYAtX(GeomSegment* segment, double x, double tol)
 {
     const InterfacePoint& a = *segment->start;
     const InterfacePoint& b = *segment->end;
+    // A line is never carried on past its ends: a steep one would run far off in y
+    // within the few tolerances the probes look beyond them.
+    if (segment->kind == GeomKindLine && a.x != b.x) {
+        const InterfacePoint& left = a.x < b.x ? a : b;
+        const InterfacePoint& right = a.x < b.x ? b : a;
+        if (x <= left.x)
+            return left.y;
+        if (x >= right.x)
+            return right.y;
+    }
     const bool inside = !((x - a.x > tol && x - b.x > tol) || (x - a.x < -tol && x - b.x < -tol));
     if (inside || segment->kind == GeomKindBezier3)
         return segment->YAtX(x, tol);
