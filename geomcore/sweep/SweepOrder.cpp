@@ -146,21 +146,20 @@ double SweepEdgeComparator::YAt(int slot, double x) const
     return SweepYAtX(m_segment[slot], x, m_tolerance);
 }
 
-double SweepEdgeComparator::ProbeX() const
+double SweepEdgeComparator::ProbeX(int phase) const
 {
-    return m_frame->phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance
-                               : m_frame->eventMaxX + 2.0 * m_tolerance;
+    return phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance : m_frame->eventMaxX + 2.0 * m_tolerance;
 }
 
-double SweepEdgeComparator::YAtProbe(int slot)
+double SweepEdgeComparator::YAtProbeOf(int slot, int phase)
 {
-    const double x = ProbeX();
-    if (!m_probeKnown[slot] || m_probeX[slot] != x) {
-        m_probeY[slot] = YAt(slot, x);
-        m_probeX[slot] = x;
-        m_probeKnown[slot] = true;
+    const double x = ProbeX(phase);
+    if (!m_probeKnown[slot][phase] || m_probeX[slot][phase] != x) {
+        m_probeY[slot][phase] = YAt(slot, x);
+        m_probeX[slot][phase] = x;
+        m_probeKnown[slot][phase] = true;
     }
-    return m_probeY[slot];
+    return m_probeY[slot][phase];
 }
 
 double SweepEdgeComparator::Slope(int slot)
@@ -187,7 +186,7 @@ void SweepEdgeComparator::LoadEdge(int slot)
     m_steep[slot] = 0;
     m_slope[slot] = 0.0;
     m_slopePending[slot] = false;
-    m_probeKnown[slot] = false;
+    m_probeKnown[slot][0] = m_probeKnown[slot][1] = false;
     int index = -1;
     for (SweepEdgePair* p = f.pairs; p && p->vertex != -1 && !m_pairOf[slot]; ++p) {
         for (int i = 0; i < 2; ++i)
@@ -273,10 +272,14 @@ int SweepEdgeComparator::CompareSloped(int a, int b)
         ya = YAtProbe(0);
         yb = YAtProbe(1);
         if (!m_steep[0] && !m_steep[1]) {
+            // Far apart at the probe and in the same order on the other side of the
+            // event: they do not cross in it. Edges that do may pass a crossing
+            // the event has still to reach, which the close comparison keeps.
             const double far = 30.0 * m_tolerance;
-            if (ya > yb + far)
+            const int other = 1 - m_frame->phase;
+            if (ya > yb + far && YAtProbeOf(0, other) > YAtProbeOf(1, other))
                 return 1;
-            if (yb > ya + far)
+            if (yb > ya + far && YAtProbeOf(1, other) > YAtProbeOf(0, other))
                 return -1;
         }
     }

@@ -130,9 +130,11 @@ private:
     bool Descends(int slot);
     double YAt(int slot, double x) const;
     // YAt at ProbeX, kept per slot while the edge stays loaded.
-    double YAtProbe(int slot);
+    double YAtProbe(int slot) { return YAtProbeOf(slot, m_frame->phase); }
+    // The same at the probe of either phase: left of the event (0) or right of it (1).
+    double YAtProbeOf(int slot, int phase);
     double Slope(int slot);
-    double ProbeX() const;
+    double ProbeX(int phase) const;
 
     SweepFrame* m_frame = nullptr;
     GeomSegment* m_segment[2] = {nullptr, nullptr};
@@ -143,9 +145,9 @@ private:
     // it is worked out on demand from the event box it was loaded in.
     bool m_slopePending[2] = {false, false};
     SweepFrame::Box m_loadedBox[2];
-    double m_probeX[2] = {0.0, 0.0};
-    double m_probeY[2] = {0.0, 0.0};
-    bool m_probeKnown[2] = {false, false};
+    double m_probeX[2][2] = {};
+    double m_probeY[2][2] = {};
+    bool m_probeKnown[2][2] = {};
     double m_tolerance = 0.0;
     double m_window = 0.0;
     int32_t m_edgeId[2] = {-1, -1};
