@@ -454,8 +454,13 @@ int SweepEdgeComparator::CompareOneCrossing()
     const InterfacePoint c = m_crossings[0].point;
     bool inA, inB;
     EdgesInGroup(m_edgeId[0], m_edgeId[1], &inA, &inB);
-    if (inA && inB)
+    if (inA && inB) {
+        // Two edges of the group that cross only beyond the probe are still in
+        // their order before that crossing there; closer crossings go with the group.
+        if (f.phase == 1 && c.x > ProbeX(1))
+            return CompareNearLeftEnds();
         return f.phase == 0 ? CompareNearLeftEnds() : CompareNearRightEnds();
+    }
     if (f.InWindow(c.x)) {
         const double band = t + 1e-12;
         if (c.y >= f.groupMinY - band && c.y <= f.groupMaxY + band)
