@@ -447,6 +447,14 @@ int SweepEdgeComparator::CompareClose(int a, int b, double ya, double yb)
     return atLeftEnd ? CompareNearLeftEnds() : -CompareNearLeftEnds();
 }
 
+bool SweepEdgeComparator::GroupCrosses(int a, int b) const
+{
+    for (const SweepEdgePair* p = m_frame->pairs; p && p->vertex != -1; ++p)
+        if (p->side[0] == 4 && ((p->edge[0] == a && p->edge[1] == b) || (p->edge[0] == b && p->edge[1] == a)))
+            return true;
+    return false;
+}
+
 int SweepEdgeComparator::CompareOneCrossing()
 {
     const SweepFrame& f = *m_frame;
@@ -455,6 +463,16 @@ int SweepEdgeComparator::CompareOneCrossing()
     bool inA, inB;
     EdgesInGroup(m_edgeId[0], m_edgeId[1], &inA, &inB);
     if (inA && inB) {
+        // Two edges of the group whose crossing is a vertex of another group: while
+        // it lies ahead they keep the order before it; once passed, the ending
+        // edges stand in the order after it (the status has them so).
+        if (!GroupCrosses(m_edgeId[0], m_edgeId[1])) {
+            const int8_t state = f.CrossingOf(m_edgeId[0], m_edgeId[1]);
+            if (state == SweepFrame::CrossingPassed && f.phase == 0)
+                return CompareNearRightEnds();
+            if (state == SweepFrame::CrossingAhead)
+                return CompareNearLeftEnds();
+        }
         // Two edges of the group that cross only beyond the probe are still in
         // their order before that crossing there; closer crossings go with the group.
         if (f.phase == 1 && c.x > ProbeX(1))

@@ -143,13 +143,13 @@ TEST(SweepCrowding, CrowdedFixturesRarelyLeaveTheWalk)
         {"exact copies", [](Shapes& s) { Piled(s, 0.0); }, 0},
         {"copies within the tolerance", [](Shapes& s) { Piled(s, 3e-5); }, 12},
         {"copies just beyond the tolerance", [](Shapes& s) { Piled(s, 1.5e-4); }, 6},
-        {"copies far apart", [](Shapes& s) { Piled(s, 0.01); }, 1},
+        {"copies far apart", [](Shapes& s) { Piled(s, 0.01); }, 0},
         {"40 bars crossing at one point",
          [](Shapes& s) {
              for (int i = 0; i < 40; ++i)
                  s.Add({Bar(kPi * i / 40, 0, 0, 0.01)}, i + 1);
          },
-         2},
+         3},
         {"40 bars crossing near one point",
          [](Shapes& s) {
              algotest::Lcg rng{777u};
