@@ -10,15 +10,20 @@ double SweepYAtX(GeomSegment* segment, double x, double tol)
 {
     const InterfacePoint& a = *segment->start;
     const InterfacePoint& b = *segment->end;
-    // A line is never carried on past its ends: a steep one would run far off in y
-    // within the few tolerances the probes look beyond them.
     if (segment->kind == GeomKindLine && a.x != b.x) {
+        // A line is never carried on past its ends: a steep one would run far off
+        // in y within the few tolerances the probes look beyond them.
         const InterfacePoint& left = a.x < b.x ? a : b;
         const InterfacePoint& right = a.x < b.x ? b : a;
         if (x <= left.x)
             return left.y;
         if (x >= right.x)
             return right.y;
+        // Between its ends, GeomLine::YAtX's own formula; a line narrower than the
+        // tolerance takes the call (which refuses it).
+        const double dx = b.x - a.x;
+        if (std::fabs(dx) >= tol && std::fabs(dx) >= GeomZeroLength)
+            return a.y + (b.y - a.y) * (x - a.x) / dx;
     }
     const bool inside = !((x - a.x > tol && x - b.x > tol) || (x - a.x < -tol && x - b.x < -tol));
     if (inside || segment->kind == GeomKindBezier3)
@@ -146,11 +151,6 @@ double SweepEdgeComparator::YAt(int slot, double x) const
     return SweepYAtX(m_segment[slot], x, m_tolerance);
 }
 
-double SweepEdgeComparator::ProbeX(int phase) const
-{
-    return phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance : m_frame->eventMaxX + 2.0 * m_tolerance;
-}
-
 double SweepEdgeComparator::YAtProbeOf(int slot, int phase)
 {
     const double x = ProbeX(phase);
@@ -169,6 +169,19 @@ double SweepEdgeComparator::Slope(int slot)
         m_slopePending[slot] = false;
     }
     return m_slope[slot];
+}
+
+bool SweepEdgeComparator::LinesStayApart(double gap) const
+{
+    // |dy0 / dx0| + |dy1 / dx1| times the span below the gap, without dividing.
+    if (m_segment[0]->kind != GeomKindLine || m_segment[1]->kind != GeomKindLine)
+        return false;
+    const double dx0 = m_rightEnd[0].x - m_leftEnd[0].x, dx1 = m_rightEnd[1].x - m_leftEnd[1].x;
+    if (!(dx0 > 0.0) || !(dx1 > 0.0))
+        return false;
+    const double dy0 = std::fabs(m_rightEnd[0].y - m_leftEnd[0].y), dy1 = std::fabs(m_rightEnd[1].y - m_leftEnd[1].y);
+    const double span = ProbeX(1) - ProbeX(0);
+    return (dy0 * dx1 + dy1 * dx0) * span < gap * dx0 * dx1;
 }
 
 bool SweepEdgeComparator::Descends(int slot)
@@ -276,11 +289,16 @@ int SweepEdgeComparator::CompareSloped(int a, int b)
             // event: they do not cross in it. Edges that do may pass a crossing
             // the event has still to reach, which the close comparison keeps.
             const double far = 30.0 * m_tolerance;
-            const int other = 1 - m_frame->phase;
-            if (ya > yb + far && YAtProbeOf(0, other) > YAtProbeOf(1, other))
-                return 1;
-            if (yb > ya + far && YAtProbeOf(1, other) > YAtProbeOf(0, other))
-                return -1;
+            if (std::fabs(ya - yb) > far) {
+                // Lines whose slopes cannot close the gap across the event need no
+                // second look.
+                const bool apart = LinesStayApart(std::fabs(ya - yb));
+                const int other = 1 - m_frame->phase;
+                if (ya > yb && (apart || YAtProbeOf(0, other) > YAtProbeOf(1, other)))
+                    return 1;
+                if (yb > ya && (apart || YAtProbeOf(1, other) > YAtProbeOf(0, other)))
+                    return -1;
+            }
         }
     }
     return CompareClose(a, b, ya, yb);

@@ -148,7 +148,12 @@ private:
     // The same at the probe of either phase: left of the event (0) or right of it (1).
     double YAtProbeOf(int slot, int phase);
     double Slope(int slot);
-    double ProbeX(int phase) const;
+    double ProbeX(int phase) const
+    {
+        return phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance : m_frame->eventMaxX + 2.0 * m_tolerance;
+    }
+    // Two lines whose slopes cannot close a gap this wide across the event.
+    bool LinesStayApart(double gap) const;
 
     SweepFrame* m_frame = nullptr;
     GeomSegment* m_segment[2] = {nullptr, nullptr};
