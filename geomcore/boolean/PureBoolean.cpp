@@ -3,12 +3,19 @@
 #include "geomcore/boolean/PieceBoolean.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/GeomArc.h"
 #include "geomcore/kernel/GeomLine.h"
 #include "geomcore/kernel/SegmentReverse.h"
+
+namespace {
+std::atomic<long> g_pieceRuns{0};
+}  // namespace
+
+long Pure_Boolean::PieceRuns() { return g_pieceRuns.load(); }
 
 Pure_Boolean::Pure_Boolean(double tol, PointDeque* points, GeomSegmentStore* store)
     : Pure_Boolean(tol, nullptr, points, store)
@@ -39,6 +46,7 @@ void Pure_Boolean::Run()
             if (edge.mark != 0)
                 throw;
     }
+    ++g_pieceRuns;
     RunOnPieces();
 }
 

@@ -38,6 +38,9 @@ public:
     void RunOnPieces();
     // Whether the last run went through the piece-form engine.
     bool RanOnPieces() const { return m_onPieces; }
+    // How many runs in this process the event walk gave up and the piece-form
+    // engine answered (the crowded scenes the walk still loses).
+    static long PieceRuns();
 
     // -1 keeps the region out of the result; any other value is its label (the
     // index of the record whose tag it carries under recordTagMode 1, else 0).

@@ -51,6 +51,7 @@ void SweepLineMethod::ResetEngine()
     m_coincident.Clear();
     m_frame.cache.Clear();
     m_scheduled.clear();
+    m_frame.crossings.clear();
     m_cursor = -1;
     m_firstEvent = true;
 }
@@ -102,6 +103,7 @@ void SweepLineMethod::Run()
     m_firstEvent = true;
     m_frame.cache.Clear();
     m_scheduled.clear();
+    m_frame.crossings.clear();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
@@ -199,7 +201,9 @@ bool SweepLineMethod::LinksAcross(int edge, double yi, double yj) const
             return false;
         return SweepYAtX(s, probe, t) > b.y && yj >= yi + t;
     }
-    return SweepYAtX(s, probe, t) - SweepYAtX(s, f.groupMaxX + t, t) > 0.0 && yj > yi + t;
+    // An edge across the whole event that falls meets the higher vertex first: the
+    // event's own box decides (the group box still holds the last group's).
+    return SweepYAtX(s, probe, t) - SweepYAtX(s, f.eventMaxX + t, t) > 0.0 && yj > yi + t;
 }
 
 int SweepLineMethod::SplitEvent()
@@ -508,6 +512,7 @@ void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r
         if (PointsEqual(p, r.point, m_tolerance))
             return;
     placed.push_back(r.point);
+    m_frame.crossings.emplace(std::make_pair(std::min(a, b), std::max(a, b)), SweepFrame::CrossingAhead);
     const int id = AppendCrossingVertex(r, a, b, true);
     const InterfacePoint p = r.point;
     if (m_frame.InWindow(p.x)) {
@@ -586,6 +591,12 @@ void SweepLineMethod::ProcessGroup(int n)
                            m_endedIds.data(), m_endedSlots.data(), static_cast<int>(m_startedIds.size()),
                            m_startedIds.data(), m_startedGroups.data(), m_upper, m_lower);
         }
+    }
+    for (int i = 0; i < m_pairCount; ++i) {
+        const SweepEdgePair& p = m_pairs[static_cast<std::size_t>(i)];
+        if (p.side[0] == 4 || p.side[1] == 4)
+            m_frame.crossings[{std::min(p.edge[0], p.edge[1]), std::max(p.edge[0], p.edge[1])}] =
+                SweepFrame::CrossingPassed;
     }
     m_frame.pairs = nullptr;
     m_frame.currentPair = nullptr;

@@ -10,6 +10,21 @@ double SweepYAtX(GeomSegment* segment, double x, double tol)
 {
     const InterfacePoint& a = *segment->start;
     const InterfacePoint& b = *segment->end;
+    if (segment->kind == GeomKindLine && a.x != b.x) {
+        // A line is never carried on past its ends: a steep one would run far off
+        // in y within the few tolerances the probes look beyond them.
+        const InterfacePoint& left = a.x < b.x ? a : b;
+        const InterfacePoint& right = a.x < b.x ? b : a;
+        if (x <= left.x)
+            return left.y;
+        if (x >= right.x)
+            return right.y;
+        // Between its ends, GeomLine::YAtX's own formula; a line narrower than the
+        // tolerance takes the call (which refuses it).
+        const double dx = b.x - a.x;
+        if (std::fabs(dx) >= tol && std::fabs(dx) >= GeomZeroLength)
+            return a.y + (b.y - a.y) * (x - a.x) / dx;
+    }
     const bool inside = !((x - a.x > tol && x - b.x > tol) || (x - a.x < -tol && x - b.x < -tol));
     if (inside || segment->kind == GeomKindBezier3)
         return segment->YAtX(x, tol);
@@ -136,21 +151,15 @@ double SweepEdgeComparator::YAt(int slot, double x) const
     return SweepYAtX(m_segment[slot], x, m_tolerance);
 }
 
-double SweepEdgeComparator::ProbeX() const
+double SweepEdgeComparator::YAtProbeOf(int slot, int phase)
 {
-    return m_frame->phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance
-                               : m_frame->eventMaxX + 2.0 * m_tolerance;
-}
-
-double SweepEdgeComparator::YAtProbe(int slot)
-{
-    const double x = ProbeX();
-    if (!m_probeKnown[slot] || m_probeX[slot] != x) {
-        m_probeY[slot] = YAt(slot, x);
-        m_probeX[slot] = x;
-        m_probeKnown[slot] = true;
+    const double x = ProbeX(phase);
+    if (!m_probeKnown[slot][phase] || m_probeX[slot][phase] != x) {
+        m_probeY[slot][phase] = YAt(slot, x);
+        m_probeX[slot][phase] = x;
+        m_probeKnown[slot][phase] = true;
     }
-    return m_probeY[slot];
+    return m_probeY[slot][phase];
 }
 
 double SweepEdgeComparator::Slope(int slot)
@@ -160,6 +169,19 @@ double SweepEdgeComparator::Slope(int slot)
         m_slopePending[slot] = false;
     }
     return m_slope[slot];
+}
+
+bool SweepEdgeComparator::LinesStayApart(double gap) const
+{
+    // |dy0 / dx0| + |dy1 / dx1| times the span below the gap, without dividing.
+    if (m_segment[0]->kind != GeomKindLine || m_segment[1]->kind != GeomKindLine)
+        return false;
+    const double dx0 = m_rightEnd[0].x - m_leftEnd[0].x, dx1 = m_rightEnd[1].x - m_leftEnd[1].x;
+    if (!(dx0 > 0.0) || !(dx1 > 0.0))
+        return false;
+    const double dy0 = std::fabs(m_rightEnd[0].y - m_leftEnd[0].y), dy1 = std::fabs(m_rightEnd[1].y - m_leftEnd[1].y);
+    const double span = ProbeX(1) - ProbeX(0);
+    return (dy0 * dx1 + dy1 * dx0) * span < gap * dx0 * dx1;
 }
 
 bool SweepEdgeComparator::Descends(int slot)
@@ -177,7 +199,7 @@ void SweepEdgeComparator::LoadEdge(int slot)
     m_steep[slot] = 0;
     m_slope[slot] = 0.0;
     m_slopePending[slot] = false;
-    m_probeKnown[slot] = false;
+    m_probeKnown[slot][0] = m_probeKnown[slot][1] = false;
     int index = -1;
     for (SweepEdgePair* p = f.pairs; p && p->vertex != -1 && !m_pairOf[slot]; ++p) {
         for (int i = 0; i < 2; ++i)
@@ -263,11 +285,20 @@ int SweepEdgeComparator::CompareSloped(int a, int b)
         ya = YAtProbe(0);
         yb = YAtProbe(1);
         if (!m_steep[0] && !m_steep[1]) {
+            // Far apart at the probe and in the same order on the other side of the
+            // event: they do not cross in it. Edges that do may pass a crossing
+            // the event has still to reach, which the close comparison keeps.
             const double far = 30.0 * m_tolerance;
-            if (ya > yb + far)
-                return 1;
-            if (yb > ya + far)
-                return -1;
+            if (std::fabs(ya - yb) > far) {
+                // Lines whose slopes cannot close the gap across the event need no
+                // second look.
+                const bool apart = LinesStayApart(std::fabs(ya - yb));
+                const int other = 1 - m_frame->phase;
+                if (ya > yb && (apart || YAtProbeOf(0, other) > YAtProbeOf(1, other)))
+                    return 1;
+                if (yb > ya && (apart || YAtProbeOf(1, other) > YAtProbeOf(0, other)))
+                    return -1;
+            }
         }
     }
     return CompareClose(a, b, ya, yb);
@@ -434,6 +465,14 @@ int SweepEdgeComparator::CompareClose(int a, int b, double ya, double yb)
     return atLeftEnd ? CompareNearLeftEnds() : -CompareNearLeftEnds();
 }
 
+bool SweepEdgeComparator::GroupCrosses(int a, int b) const
+{
+    for (const SweepEdgePair* p = m_frame->pairs; p && p->vertex != -1; ++p)
+        if (p->side[0] == 4 && ((p->edge[0] == a && p->edge[1] == b) || (p->edge[0] == b && p->edge[1] == a)))
+            return true;
+    return false;
+}
+
 int SweepEdgeComparator::CompareOneCrossing()
 {
     const SweepFrame& f = *m_frame;
@@ -441,8 +480,23 @@ int SweepEdgeComparator::CompareOneCrossing()
     const InterfacePoint c = m_crossings[0].point;
     bool inA, inB;
     EdgesInGroup(m_edgeId[0], m_edgeId[1], &inA, &inB);
-    if (inA && inB)
+    if (inA && inB) {
+        // Two edges of the group whose crossing is a vertex of another group: while
+        // it lies ahead they keep the order before it; once passed, the ending
+        // edges stand in the order after it (the status has them so).
+        if (!GroupCrosses(m_edgeId[0], m_edgeId[1])) {
+            const int8_t state = f.CrossingOf(m_edgeId[0], m_edgeId[1]);
+            if (state == SweepFrame::CrossingPassed && f.phase == 0)
+                return CompareNearRightEnds();
+            if (state == SweepFrame::CrossingAhead)
+                return CompareNearLeftEnds();
+        }
+        // Two edges of the group that cross only beyond the probe are still in
+        // their order before that crossing there; closer crossings go with the group.
+        if (f.phase == 1 && c.x > ProbeX(1))
+            return CompareNearLeftEnds();
         return f.phase == 0 ? CompareNearLeftEnds() : CompareNearRightEnds();
+    }
     if (f.InWindow(c.x)) {
         const double band = t + 1e-12;
         if (c.y >= f.groupMinY - band && c.y <= f.groupMaxY + band)

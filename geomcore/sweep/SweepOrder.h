@@ -6,9 +6,12 @@
 // joins ending slots, and the guard against reporting one crossing configuration
 // again and again.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "geomcore/kernel/Intersection.h"
@@ -75,6 +78,15 @@ struct SweepFrame {
     SweepEdgePair* pairs = nullptr;        // the group's records, ended by vertex -1
     SweepEdgePair* currentPair = nullptr;  // the record being built or examined
     SweepIntersectionCache cache;
+    // Per edge pair (smaller id first) whose crossing became a vertex: whether a
+    // group has passed it yet. Two edges keep the order of that walk, not of a probe.
+    enum CrossingState : int8_t { CrossingAhead = 1, CrossingPassed = 2 };
+    std::map<std::pair<int, int>, int8_t> crossings;
+    int8_t CrossingOf(int a, int b) const
+    {
+        const auto it = crossings.find({std::min(a, b), std::max(a, b)});
+        return it == crossings.end() ? 0 : it->second;
+    }
 
     // Strictly inside the slab window around the event.
     bool InWindow(double x) const
@@ -127,12 +139,21 @@ private:
     int CompareWithVertical(int v, int s);
     int CachedIntersect();
     void EdgesInGroup(int a, int b, bool* inA, bool* inB) const;
+    // Whether a record of the group is the crossing of the two edges.
+    bool GroupCrosses(int a, int b) const;
     bool Descends(int slot);
     double YAt(int slot, double x) const;
     // YAt at ProbeX, kept per slot while the edge stays loaded.
-    double YAtProbe(int slot);
+    double YAtProbe(int slot) { return YAtProbeOf(slot, m_frame->phase); }
+    // The same at the probe of either phase: left of the event (0) or right of it (1).
+    double YAtProbeOf(int slot, int phase);
     double Slope(int slot);
-    double ProbeX() const;
+    double ProbeX(int phase) const
+    {
+        return phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance : m_frame->eventMaxX + 2.0 * m_tolerance;
+    }
+    // Two lines whose slopes cannot close a gap this wide across the event.
+    bool LinesStayApart(double gap) const;
 
     SweepFrame* m_frame = nullptr;
     GeomSegment* m_segment[2] = {nullptr, nullptr};
@@ -143,9 +164,9 @@ private:
     // it is worked out on demand from the event box it was loaded in.
     bool m_slopePending[2] = {false, false};
     SweepFrame::Box m_loadedBox[2];
-    double m_probeX[2] = {0.0, 0.0};
-    double m_probeY[2] = {0.0, 0.0};
-    bool m_probeKnown[2] = {false, false};
+    double m_probeX[2][2] = {};
+    double m_probeY[2][2] = {};
+    bool m_probeKnown[2][2] = {};
     double m_tolerance = 0.0;
     double m_window = 0.0;
     int32_t m_edgeId[2] = {-1, -1};

@@ -436,3 +436,58 @@ TEST(SweepFrameSlope, LateSlopesUseTheirOwnBox)
         EXPECT_EQ(e.frame.SecantSlopeIn(then, s, *s->start, *s->end), slopeThen) << row.edge;
     }
 }
+
+// Past its ends a line keeps its end's y, however close: a steep line carried on
+// by a probe a few tolerances beyond its end would run far off in y.
+TEST(SweepYAtX, LinesKeepTheirEndsYBeyondTheirEnds)
+{
+    Edges e;
+    const int steep = e.Line({0, 0}, {1.5 * T, 1.0});
+    GeomSegment* s = e.edges[static_cast<std::size_t>(steep)];
+    const struct {
+        double x, y;
+    } rows[] = {{-0.5 * T, 0.0}, {-5 * T, 0.0}, {2 * T, 1.0}, {10 * T, 1.0}, {0.75 * T, 0.5}};
+    for (const auto& r : rows)
+        EXPECT_NEAR(SweepYAtX(s, r.x, T), r.y, 1e-12) << r.x;
+}
+
+// Two edges starting at one group that cross a little way off: with nothing known
+// of that crossing it goes with the group (the order after it); a crossing vertex
+// still ahead keeps the order before it, and one a group has passed leaves the
+// ending edges in the order after it.
+TEST(SweepEdgeOrder, EdgesOfAGroupFollowTheirCrossingVertex)
+{
+    Edges e;
+    const int rising = e.Line({0, 0}, {1, 1});
+    const int falling = e.Line({0, 3 * T}, {1, 3 * T - 1});  // crosses at x = 1.5 T
+    e.Event(0, 0, 0, 3 * T);
+    SweepEdgePair pairs[3];
+    for (int i = 0; i < 2; ++i) {
+        SweepEdgePair& p = pairs[i];
+        const int id = i == 0 ? rising : falling;
+        GeomSegment* s = e.edges[static_cast<std::size_t>(id)];
+        p.vertex = i;
+        p.edge[0] = id;
+        p.side[0] = 2;
+        p.segment[0] = s;
+        p.end[0][0] = *s->start;
+        p.end[0][1] = *s->end;
+        p.slope[0] = i == 0 ? 1.0 : -1.0;
+    }
+    e.frame.pairs = pairs;
+    SweepEdgeComparator c(&e.frame);
+    const struct {
+        int phase;
+        int8_t state;
+        int risingAgainstFalling;
+    } rows[] = {{1, 0, 1}, {1, SweepFrame::CrossingAhead, -1}, {0, 0, -1}, {0, SweepFrame::CrossingPassed, 1}};
+    for (const auto& r : rows) {
+        e.frame.crossings.clear();
+        if (r.state != 0)
+            e.frame.crossings[{std::min(rising, falling), std::max(rising, falling)}] = r.state;
+        e.frame.phase = r.phase;
+        c.Invalidate();
+        EXPECT_EQ(c.Compare(rising, falling), r.risingAgainstFalling) << r.phase << " " << int(r.state);
+        EXPECT_EQ(c.Compare(falling, rising), -r.risingAgainstFalling) << r.phase << " " << int(r.state);
+    }
+}
