@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/DesignReadWrite.h"
@@ -244,6 +245,45 @@ TEST_F(InternalNotchSnapshot, TheDesignFileKeepsEveryNotchOnItsPoint)
     ASSERT_TRUE(contour);
     EXPECT_TRUE(contour->Contour().IsClockwise());
     EXPECT_EQ(byPoint(Describe(read, true)), byPoint(written));
+}
+
+// A step whose snapshot does not read back (here a piece of two points, which no piece
+// record gives back) is not replayed at all: its other operation stays undone too, the
+// step stays on its stack, and the command says so.
+TEST_F(InternalNotchSnapshot, AStepThatCannotBeRestoredChangesNothing)
+{
+    CPieceArray& array = *Design().PieceArray;
+    array.AddPiece(NewPiece());
+    auto* line = new Celement(nullptr);
+    line->AppendNewPoint(0, 0);
+    line->AppendNewPoint(5, 5);
+    array.AddPiece(line);
+    std::vector<std::string> messages;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        messages.push_back(text);
+        return 1;
+    };
+    CUndoManager& undo = *GetUndoManager();
+    undo.BeginStep("move and delete", 1);
+    undo.SavePiece(0, 0);
+    array.GetAt(0)->Move(3, 4, 1);
+    undo.SavePiece(1, 1, array.GetAt(1));
+    delete array.RemoveAt(1);
+    undo.EndStep();
+    const Bytes moved = RecordOf(*array.GetAt(0));
+    const int entries = undo.GetUndoStack().GetSize();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(undo.Undo(), -1);
+        ASSERT_EQ(array.GetSize(), 1);
+        EXPECT_EQ(RecordOf(*array.GetAt(0)), moved);
+        EXPECT_EQ(undo.GetUndoStack().GetSize(), entries);
+        EXPECT_EQ(undo.GetStepCount(), 1);
+        EXPECT_FALSE(undo.CanRedo());
+    }
+    EXPECT_TRUE(RunEditCommand(EditCmdUndo));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot be undone"), std::string::npos);
+    EXPECT_EQ(RecordOf(*array.GetAt(0)), moved);
 }
 
 }  // namespace
