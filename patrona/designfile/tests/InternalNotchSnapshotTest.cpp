@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "patrona/commands/EditCommands.h"
@@ -23,6 +24,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
@@ -284,6 +286,134 @@ TEST_F(InternalNotchSnapshot, AStepThatCannotBeRestoredChangesNothing)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("cannot be undone"), std::string::npos);
     EXPECT_EQ(RecordOf(*array.GetAt(0)), moved);
+}
+
+// Every internal element kind that holds notches, positions or attached objects goes
+// through the undo snapshot and the clipboard stream byte for byte, and through the
+// design file with its elements, notches and attached objects.
+TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
+{
+    auto special = [](int kind, double x, double y, double x2, double y2) {
+        CSpecialData data;
+        data.kind = kind;
+        data.code = kind == SpecialDataButton ? 10020 : 10010;
+        data.value5 = data.code;
+        data.x = x;
+        data.y = y;
+        data.value3 = x2;
+        data.value4 = y2;
+        return std::unique_ptr<Cspecial_list>(CreateSpecialFromData(data));
+    };
+    auto dart = [](CContourPoint* at, int offset) {
+        CDartRecord record;
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            record.x.SetAt(s, at->GetX() + 1 + 0.1 * s);
+            record.y.SetAt(s, at->GetY() + 1);
+        }
+        record.pointOffset = offset;
+        record.name = "waist";
+        record.before = at->GetFirstAttached();
+        at->SetFirstAttached(new Cmatper(record));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Celement&)> add;
+    };
+    const Case cases[] = {
+        {"button", [&](Celement& p) { p.AddSpecial(special(SpecialDataButton, 4, 4, 0, 0).get(), 0, 0, 0, 0); }},
+        {"base line",
+         [&](Celement& p) {
+             // The reader takes the grain line from the first base line.
+             p.AddSpecial(special(SpecialDataBaseLine, 1, 2, 8, 2).get(), 0, 0, 0, 0);
+             p.SetGrainLine(CDoubleLine{1, 2, 8, 2});
+         }},
+        {"construction line", [&](Celement& p) { p.AddSpecial(special(SpecialDataLine, 1, 1, 6, 9).get(), 0, 0, 0, 0); }},
+        {"circle", [&](Celement& p) { p.AddSpecial(special(SpecialDataCircle, 5, 5, 6, 5).get(), 0, 0, 0, 0); }},
+        {"open contour with a notch",
+         [&](Celement& p) {
+             Ccont line;
+             for (const double x : {2.0, 5.0, 9.0})
+                 line.AppendNewPoint(x, 3.0);
+             CspContour* c = NewInternalContourFrom(line, 0);
+             CreateNotch(c->GetPointAt(1), NotchKindT, NotchModeDefault, 5, 3, Design().SizeCount);
+             p.SetFirstSpecial(c);
+             c->SetPiece(&p);
+         }},
+        {"dart on the outline", [&](Celement& p) { dart(p.GetPointAt(0), 1); }},
+        {"clockwise contour with a notch",
+         [&](Celement& p) {
+             Ccont square;
+             for (const auto& [x, y] : {std::pair{2.0, 2.0}, {2.0, 8.0}, {8.0, 8.0}, {8.0, 2.0}})
+                 square.AppendNewPoint(x, y);
+             CspContour* c = NewInternalContourFrom(square, 1);
+             CreateNotch(c->GetPointAt(2), NotchKindV, NotchModeDefault, 8, 8, Design().SizeCount);
+             p.SetFirstSpecial(c);
+             c->SetPiece(&p);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPatronaState();
+        SetUp();
+        ModelHooks().AppMessageBox = [](const std::string&, int) { return 1; };
+        CPieceArray& array = *Design().PieceArray;
+        Celement* piece = NewPiece();
+        c.add(*piece);
+        array.AddPiece(piece);
+        KeepStoredIds() = 0;
+        const Bytes record = RecordOf(*piece);
+        auto kinds = [](const Celement& p) {
+            std::string out;
+            for (const Cspecial_list* s = p.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+                out += typeid(*s).name();
+                if (auto* contour = dynamic_cast<const CspContour*>(s))
+                    for (int i = 0; i < contour->GetPointCount(); ++i) {
+                        const CContourPoint* q = contour->GetPointAt(i);
+                        out += " " + std::to_string(q->GetNotches().GetSize());
+                        for (const CAttachedObject* o = q->GetFirstAttached(); o; o = o->GetNextAttached())
+                            out += "+attached";
+                    }
+                out += ";";
+            }
+            for (int i = 0; i < p.GetPointCount(); ++i)
+                for (const CAttachedObject* o = p.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                    out += "attached at " + std::to_string(i) + ";";
+            return out;
+        };
+        const std::string shape = kinds(*piece);
+
+        // Undo snapshot: delete, undo, redo, undo.
+        GetUndoManager()->BeginStep("delete", 1);
+        GetUndoManager()->SavePiece(0, 1, piece);
+        delete array.RemoveAt(0);
+        GetUndoManager()->EndStep();
+        ASSERT_EQ(GetUndoManager()->Undo(), 1);
+        ASSERT_EQ(array.GetSize(), 1);
+        EXPECT_EQ(RecordOf(*array.GetAt(0)), record);
+        EXPECT_EQ(kinds(*array.GetAt(0)), shape);
+        ASSERT_EQ(GetUndoManager()->Redo(), 1);
+        EXPECT_EQ(array.GetSize(), 0);
+        ASSERT_EQ(GetUndoManager()->Undo(), 1);
+        ASSERT_EQ(array.GetSize(), 1);
+        EXPECT_EQ(RecordOf(*array.GetAt(0)), record);
+
+        // Clipboard stream.
+        CDesignMemoryStream stream;
+        ASSERT_EQ(WritePiecesToMemory(stream, array.GetAt(0), 0, 1), 1);
+        ASSERT_EQ(ReadPiecesFromMemory(stream, 1), 1);
+        EXPECT_EQ(RecordOf(*array.GetAt(1)), record);
+        EXPECT_EQ(kinds(*array.GetAt(1)), shape);
+        delete array.RemoveAt(1);
+
+        // Design file.
+        const std::string path = std::string(env.Home()) + "/kinds.dsn";
+        ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+        ClearDesign(0, 0, 0);
+        ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+        CloseHeldDesignFile();
+        ASSERT_EQ(array.GetCount(1), 1);
+        EXPECT_EQ(kinds(*array.GetAt(0)), shape);
+    }
 }
 
 }  // namespace
