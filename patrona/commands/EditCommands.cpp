@@ -7,6 +7,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
 
@@ -60,11 +61,16 @@ void Replay(bool undo)
     if (undo)
         KeepRuleLinks = 1;
     CancelToolStep();
-    if (undo)
-        manager->Undo();
-    else
-        manager->Redo();
+    const int replayed = undo ? manager->Undo() : manager->Redo();
     KeepRuleLinks = keep;
+    if (replayed < 0) {
+        // Nothing was changed: the step stays where it was.
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 std::string(undo ? "The last step cannot be undone: a saved piece could not be read back."
+                                  : "The step cannot be redone: a saved piece could not be read back."),
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+        return;
+    }
     // The replayed pieces are new objects: nothing of the old list selection or the
     // equal-point and equal-segment references may point at what is gone.
     ClearListSelection();

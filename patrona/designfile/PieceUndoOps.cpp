@@ -177,6 +177,31 @@ void DiscardReplacedPiece(Celement* piece) { delete piece; }
 
 // ---- operations ----
 
+namespace {
+
+// The snapshot's piece, rebuilt once; null when its bytes do not read back.
+int PrepareSnapshot(const std::unique_ptr<CPieceSnapshotPair>& snapshot, Celement*& prepared)
+{
+    if (!prepared && snapshot)
+        prepared = snapshot->Rebuild();
+    return prepared ? 1 : 0;
+}
+
+Celement* TakePrepared(std::unique_ptr<CPieceSnapshotPair>& snapshot, Celement*& prepared)
+{
+    PrepareSnapshot(snapshot, prepared);
+    Celement* piece = prepared;
+    prepared = nullptr;
+    snapshot.reset();
+    return piece;
+}
+
+}  // namespace
+
+CUndoSetElemOp::~CUndoSetElemOp() { DiscardReplacedPiece(prepared); }
+
+int CUndoSetElemOp::Prepare() { return PrepareSnapshot(snapshot, prepared); }
+
 void CUndoSetElemOp::Undo()
 {
     CUndoManager* manager = GetUndoManager();
@@ -184,8 +209,7 @@ void CUndoSetElemOp::Undo()
         manager->SavePiece(index, 0);
     const RecordingPause pause;
     const int current = GetCurrentPieceIndex();
-    Celement* rebuilt = snapshot->Rebuild();
-    snapshot.reset();
+    Celement* rebuilt = TakePrepared(snapshot, prepared);
     if (InArray(index)) {
         Celement*& slot = Pieces()->ElementAt(index);
         if (slot->IsOnBoard())
@@ -208,10 +232,13 @@ int CUndoSetElemOp::IsDuplicateOf(const CUndoOp* newer) const
     return other && other->index == index ? 1 : 0;
 }
 
+CUndoAddElemOp::~CUndoAddElemOp() { DiscardReplacedPiece(prepared); }
+
+int CUndoAddElemOp::Prepare() { return PrepareSnapshot(snapshot, prepared); }
+
 void CUndoAddElemOp::Undo()
 {
-    Celement* rebuilt = snapshot->Rebuild();
-    snapshot.reset();
+    Celement* rebuilt = TakePrepared(snapshot, prepared);
     CPieceArray* array = Pieces();
     if (!rebuilt || !array || index < 0 || index > array->GetSize()) {
         DiscardReplacedPiece(rebuilt);

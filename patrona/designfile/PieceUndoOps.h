@@ -78,12 +78,15 @@ void DiscardReplacedPiece(Celement* piece);
 class CUndoSetElemOp final : public CUndoOp {
 public:
     CUndoSetElemOp(int index, const Celement* piece) : snapshot(std::make_unique<CPieceSnapshotPair>(piece)), index(index) {}
+    ~CUndoSetElemOp() override;
+    int Prepare() override;
     void Undo() override;
     int IsComplete() const { return snapshot && snapshot->IsComplete(); }
     int IsDuplicateOf(const CUndoOp* newer) const override;
 
 private:
     std::unique_ptr<CPieceSnapshotPair> snapshot;
+    Celement* prepared = nullptr;  // the piece Prepare rebuilt, until Undo takes it
     int index;
 };
 
@@ -91,11 +94,14 @@ private:
 class CUndoAddElemOp final : public CUndoOp {
 public:
     CUndoAddElemOp(int index, const Celement* piece) : snapshot(std::make_unique<CPieceSnapshotPair>(piece)), index(index) {}
+    ~CUndoAddElemOp() override;
+    int Prepare() override;
     void Undo() override;
     int IsComplete() const { return snapshot && snapshot->IsComplete(); }
 
 private:
     std::unique_ptr<CPieceSnapshotPair> snapshot;
+    Celement* prepared = nullptr;  // the piece Prepare rebuilt, until Undo takes it
     int index;
 };
 

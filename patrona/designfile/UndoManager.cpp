@@ -18,6 +18,8 @@ int CUndoOp::IsStepEnd() const { return dynamic_cast<const CUndoEndOp*>(this) ? 
 
 int CUndoOp::BlocksUndo() const { return 0; }
 
+int CUndoOp::Prepare() { return 1; }
+
 void CUndoOpStack::Push(std::unique_ptr<CUndoOp> op) { entries.push_back(std::move(op)); }
 
 std::unique_ptr<CUndoOp> CUndoOpStack::Pop()
@@ -254,17 +256,25 @@ void CUndoManager::SavePiece(int index, int kind, Celement* piece)
 
 // ---- replay ----
 
-void CUndoManager::Replay(CUndoOpStack& from, CUndoOpStack& into)
+int CUndoManager::Replay(CUndoOpStack& from, CUndoOpStack& into)
 {
+    const CUndoOp* top = from.Top();
+    if (top && top->IsStepStart()) {
+        // Every operation of the step first: one that cannot restore its state (a snapshot
+        // that does not read back) must not leave the design half replayed.
+        for (int i = from.GetSize() - 2; i >= 0 && !from.GetAt(i)->IsStepEnd(); --i)
+            if (!from.GetAt(i)->Prepare())
+                return -1;
+    }
     std::unique_ptr<CUndoOp> marker = from.Pop();
     if (!marker)
-        return;
+        return 0;
     if (!marker->IsStepStart()) {
         // Only an open step's entries lie on top; keep the count equal to the
         // number of steps that remain.
         if (marker->IsStepEnd() && &from == &undoStack && stepCount > 0)
             --stepCount;
-        return;
+        return 0;
     }
     const auto* begin = dynamic_cast<const CUndoBeginOp*>(marker.get());
     const std::string name = begin ? begin->GetName() : std::string();
@@ -283,11 +293,12 @@ void CUndoManager::Replay(CUndoOpStack& from, CUndoOpStack& into)
     }
     PiecesRecordedBySizeUndo() = 0;  // never outlives the step that raised it
     EndStep(nullptr);
+    return 1;
 }
 
-void CUndoManager::Undo() { Replay(undoStack, redoStack); }
+int CUndoManager::Undo() { return Replay(undoStack, redoStack); }
 
-void CUndoManager::Redo() { Replay(redoStack, undoStack); }
+int CUndoManager::Redo() { return Replay(redoStack, undoStack); }
 
 // ---- queries and the bound ----
 

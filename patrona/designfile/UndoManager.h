@@ -28,6 +28,10 @@ public:
 
     // Restores what the operation saved and records its own inverse through the manager.
     virtual void Undo() = 0;
+    // Called for every operation of a step before any of them is replayed: makes ready
+    // what Undo needs and says whether it can restore it (0: a snapshot does not read
+    // back). One operation that cannot leaves the whole step, and the design, as they are.
+    virtual int Prepare();
     // Asked of the newest entry of the open step about a newly added operation;
     // 1 drops the newer one.
     virtual int IsDuplicateOf(const CUndoOp* newer) const;
@@ -95,8 +99,10 @@ public:
     CUndoManager& operator=(const CUndoManager&) = delete;
     virtual ~CUndoManager() = default;
 
-    virtual void Undo();
-    virtual void Redo();
+    // 1 when the newest step was replayed, 0 when there was none, -1 when an operation of
+    // it could not restore what it saved: then nothing changed and the step stays.
+    virtual int Undo();
+    virtual int Redo();
     // The name comes from the string resource of that id.
     virtual void BeginStep(unsigned nameId, int clearRedo);
     virtual void BeginStep(const std::string& name, int clearRedo);
@@ -132,7 +138,7 @@ public:
     static constexpr int MaxEntries = 100;
 
 private:
-    void Replay(CUndoOpStack& from, CUndoOpStack& into);
+    int Replay(CUndoOpStack& from, CUndoOpStack& into);
 
     CUndoOpStack undoStack;
     CUndoOpStack redoStack;

@@ -117,9 +117,6 @@ int ReadElementFields(FILE* file, int size, CElementRecord& r)
                 r.contour.reset(ReadInternalContourBody(file, data.kind, &dropped));
                 if (!r.contour && !dropped)
                     return 0;
-                // A closed contour runs clockwise, as the piece's own does.
-                if (r.contour && r.contour->IsClosed() && !r.contour->Contour().IsClockwise())
-                    r.contour->ReverseDirection();
             } else {
                 data.code = data.kind == SpecialDataButton ? 10020 : 10010;
                 if (data.kind == SpecialDataButton)
@@ -240,6 +237,11 @@ CspContour* FinishContour(CElementRecord& r)
     contour->SetName(r.data.name);
     if (r.data.firstId != 0)
         contour->SetId(r.data.firstId);
+    // A closed contour from a file runs clockwise, as the piece's own does. Only now: the
+    // notches and sections of the record name their points by index in the written order.
+    // A memory stream (undo snapshot, clipboard) gives the contour back as it was.
+    if (!DesignStreamState().CurrentDesignMemoryStream && contour->IsClosed() && !contour->Contour().IsClockwise())
+        contour->ReverseDirection();
     // The sections name their points by index in the record; keep them by id from now on.
     contour->UpdateLayerSectionAnchors();
     return contour;

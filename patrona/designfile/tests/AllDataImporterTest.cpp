@@ -333,8 +333,7 @@ TEST_F(AllDataImport, OneUndoStepTakesThePiecesAndTheBlocksBack)
 {
     DesignRecords().StitchBlock = {1, 2, 3};
     CAllDataImporter importer("", -1);
-    // (The piece snapshot of redo does not carry notches of internal contours back.)
-    const platform::MemoryDropData data(AllDataClipFormat, DocumentBytes(false));
+    const platform::MemoryDropData data(AllDataClipFormat, DocumentBytes(true));
     ASSERT_EQ(importer.PasteAllData(&data, nullptr), 1);
     CUndoManager& undo = *GetUndoManager();
     EXPECT_EQ(undo.GetStepCount(), 1);
