@@ -124,10 +124,8 @@ public:
                 }
             }
             block.assign(bytes, bytes + size);
-            {
-                const std::lock_guard<std::mutex> hold(lock);
-                queue.push_back({pos, std::move(block)});
-            }
+            const std::lock_guard<std::mutex> hold(lock);
+            queue.push_back({pos, std::move(block)});
             changed.notify_all();
         } catch (const std::bad_alloc&) {
             return -1;
@@ -195,8 +193,8 @@ private:
         {
             const std::lock_guard<std::mutex> hold(lock);
             stop = true;
+            changed.notify_all();
         }
-        changed.notify_all();
         if (writer.joinable())
             writer.join();
     }
