@@ -79,8 +79,9 @@ int Close(void* cookie)
     return result;
 }
 
-// Buffers handed over and not yet written; a writer further ahead waits.
+// Blocks handed over and not yet written; a writer further ahead waits.
 constexpr size_t MaxQueued = 4;
+constexpr size_t BlockBytes = size_t(1) << 20;
 
 bool WriteAllAt(int fd, const char* bytes, size_t size, off_t at)
 {
@@ -109,29 +110,23 @@ public:
 
     void Start() { writer = std::thread([this] { Run(); }); }
 
+    // The stream's writes (stdio's own buffer is small) are gathered into blocks of about
+    // a megabyte, so that the thread is woken a few hundred times in a large save.
     ssize_t Write(const char* bytes, size_t size)
     {
+        if (!pending.empty() && pendingAt + static_cast<off_t>(pending.size()) != pos && HandOver() != 0)
+            return -1;
+        if (pending.empty())
+            pendingAt = pos;
         try {
-            std::vector<char> block;
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                changed.wait(hold, [this] { return failed || queue.size() < MaxQueued; });
-                if (failed)
-                    return -1;
-                if (!spare.empty()) {
-                    block = std::move(spare.back());
-                    spare.pop_back();
-                }
-            }
-            block.assign(bytes, bytes + size);
-            const std::lock_guard<std::mutex> hold(lock);
-            queue.push_back({pos, std::move(block)});
-            changed.notify_all();
+            pending.insert(pending.end(), bytes, bytes + size);
         } catch (const std::bad_alloc&) {
             return -1;
         }
         pos += static_cast<off_t>(size);
         end = std::max(end, pos);
+        if (pending.size() >= BlockBytes && HandOver() != 0)
+            return -1;
         return static_cast<ssize_t>(size);
     }
 
@@ -169,6 +164,8 @@ public:
 
     int Drain()
     {
+        if (!pending.empty() && HandOver() != 0)
+            return -1;
         std::unique_lock<std::mutex> hold(lock);
         changed.wait(hold, [this] { return queue.empty() && !busy; });
         return failed ? -1 : 0;
@@ -187,6 +184,32 @@ private:
         off_t at;
         std::vector<char> bytes;
     };
+
+    // Queues the gathered block (waiting while the thread is far enough behind) and takes
+    // a spare one; -1 once a write has failed.
+    int HandOver()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return failed || queue.size() < MaxQueued; });
+        if (!failed) {
+            try {
+                queue.push_back({pendingAt, std::move(pending)});
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        }
+        if (failed) {
+            pending.clear();
+            return -1;
+        }
+        pending = std::vector<char>();
+        if (!spare.empty()) {
+            pending = std::move(spare.back());
+            spare.pop_back();
+        }
+        changed.notify_all();
+        return 0;
+    }
 
     void Stop()
     {
@@ -217,8 +240,10 @@ private:
             hold.lock();
             failed = failed || !ok;
             busy = false;
-            if (spare.size() < MaxQueued)
+            if (spare.size() < MaxQueued) {
+                block.bytes.clear();
                 spare.push_back(std::move(block.bytes));
+            }
             changed.notify_all();
         }
     }
@@ -238,6 +263,8 @@ private:
     const int fd;
     off_t pos;  // caller's thread
     off_t end;  // caller's thread
+    std::vector<char> pending;  // caller's thread: bytes from pendingAt on, not yet queued
+    off_t pendingAt = 0;
     off_t kickFrom;
     off_t furthest = 0;  // writer thread
     std::mutex lock;
