@@ -989,7 +989,8 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     std::string temp = folder + "/.dsnsave.XXXXXX";
     const int fd = mkstemp(temp.data());
     // The disk writing runs along with the save: the flush at the end waits for little.
-    FILE* file = fd >= 0 ? OpenWriteBehindFile(fd) : nullptr;
+    CWriteBehindThread* writer = nullptr;
+    FILE* file = fd >= 0 ? OpenWriteBehindFile(fd, &writer) : nullptr;
     if (!file) {
         if (fd >= 0) {
             ::close(fd);
@@ -1002,7 +1003,7 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     pathBeingWritten = path;
     WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
     pathBeingWritten.clear();
-    if (std::fflush(file) != 0 || fsync(fd) != 0)
+    if (FinishWriteBehindFile(file, writer) != 0 || fsync(fd) != 0)
         MarkDesignWriteError();
     // Keep the old file's permissions on the new one.
     struct stat old {};

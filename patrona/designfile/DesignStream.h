@@ -155,9 +155,9 @@ public:
         if (direct)
             Pass('i', value);
         else if (longInts)
-            Put(static_cast<uint32_t>(value), 4);
+            Put<4>(static_cast<uint32_t>(value));
         else if (value >= -32768 && value <= 32767)
-            Put(static_cast<uint16_t>(value), 2);
+            Put<2>(static_cast<uint16_t>(value));
         else
             MarkDesignWriteError();  // as the single-value writer: nothing written
     }
@@ -166,7 +166,7 @@ public:
         if (direct)
             Pass('l', value);
         else
-            Put(static_cast<uint32_t>(value), 4);
+            Put<4>(static_cast<uint32_t>(value));
     }
     void Real(double value)
     {
@@ -174,18 +174,17 @@ public:
             Pass('r', value);
             return;
         }
-        uint64_t bits = 0;
-        int n = 8;
+        // The key covers the first four bytes.
         if (doubles) {
+            uint64_t bits;
             std::memcpy(&bits, &value, sizeof bits);
+            Put<8>(bits ^ key);
         } else {
             const float f = static_cast<float>(value);
-            uint32_t fbits;
-            std::memcpy(&fbits, &f, sizeof fbits);
-            bits = fbits;
-            n = 4;
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            Put<4>(bits ^ key);
         }
-        Put(bits ^ key, n);  // the key covers the first four bytes
     }
     // The text up to its first zero or maxChars characters, then the closing zero.
     void String(const std::string& text, size_t maxChars);
@@ -200,10 +199,12 @@ private:
         used += n;
         return at;
     }
-    void Put(uint64_t value, int n)
+    // A width known here lets the byte stores below merge into one.
+    template <int N>
+    void Put(uint64_t value)
     {
-        uint8_t* out = Room(n);
-        for (int i = 0; i < n; ++i)
+        uint8_t* out = Room(N);
+        for (int i = 0; i < N; ++i)
             out[i] = static_cast<uint8_t>(value >> (8 * i));
     }
     // Memory stream targets: the single-value writer of the kind ('b', 'i', 'l', 'r').

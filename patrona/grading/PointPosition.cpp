@@ -275,6 +275,42 @@ double CPointPosition::SumDeltasFromBase(const CGradedValueArray& table, int ind
     return v;
 }
 
+void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue, int count,
+                                       int sizes, double* out)
+{
+    if (baseIndex < 0 || baseIndex >= count || table.GetCount() < count) {
+        for (int s = 0; s < sizes; ++s)
+            out[s] = SumDeltasFromBase(table, s, baseIndex, baseValue, count);
+        return;
+    }
+    std::fill(out, out + sizes, baseValue);
+    const int n = std::min(sizes, count);
+    // Above the base the sums run outwards, so each size is the one before plus its step.
+    double v = baseValue;
+    for (int i = baseIndex + 1; i < n; ++i) {
+        v += table.GetAt(i);
+        out[i] = v;
+    }
+    // Below it a size adds its own step first and the base's neighbour last: step i goes
+    // onto every size from 0 to i, the steps in rising order, which keeps each size's order
+    // of additions (and its rounding) and lets the sizes add side by side.
+    const int below = std::min(baseIndex, n);
+    for (int i = 0; i < baseIndex; ++i) {
+        const double step = table.GetAt(i);
+        const int upTo = std::min(i + 1, below);
+        for (int k = 0; k < upTo; ++k)
+            out[k] += step;
+    }
+}
+
+void CPointPosition::GetXYAllSizes(int sizes, double* xs, double* ys) const
+{
+    const int base = Design().BaseSizeIndex;
+    const int count = GetSizeCount();
+    SumDeltasAllSizes(dx, base, x, count, sizes, xs);
+    SumDeltasAllSizes(dy, base, y, count, sizes, ys);
+}
+
 double CPointPosition::GetXAtSize(int index, const CGradedValueArray* table, bool second) const
 {
     if (index < 0 && !second) {

@@ -144,6 +144,12 @@ public:
 
     static double SumDeltasFromBase(const CGradedValueArray& table, int index, int baseIndex,
                                     double baseValue, int count);
+    // SumDeltasFromBase for every index 0..sizes-1 at once (out holds sizes values), each
+    // value the same to the bit.
+    static void SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue, int count,
+                                  int sizes, double* out);
+    // GetXYAtSize of the first set for sizes 0..sizes-1 in one pass.
+    void GetXYAllSizes(int sizes, double* xs, double* ys) const;
 
     // Counts and whole arrays.
     virtual int GetSizeCount(bool second = false) const;

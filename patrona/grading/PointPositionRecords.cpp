@@ -95,18 +95,25 @@ int CPointRuleNames::Load(FILE* file)
 
 void CPointPositionData::SaveGrades(FILE* file, int count) const
 {
+    // A large design writes millions of steps: the block goes to the stream in one piece.
+    CDesignRecordBuffer out(file);
     if (count < 0)
         count = Design().SizeCount;
-    WriteDesignByte(17, file);
-    WriteDesignReal(gradeAngle, file);
-    WriteDesignByte(18, file);
+    out.Byte(17);
+    out.Real(gradeAngle);
+    out.Byte(18);
     for (int i = 0; i < count; ++i) {
-        WriteDesignReal(GetDX(i), file);
-        WriteDesignReal(GetDY(i), file);
+        out.Real(GetDX(i));
+        out.Real(GetDY(i));
     }
-    WriteDesignByte(75, file);
-    ruleLink.Save(file);
-    WriteDesignByte(0, file);
+    out.Byte(75);
+    if (ruleLink.IsLinked()) {
+        out.Flush();
+        ruleLink.Save(file);
+    } else {
+        out.Int(0);  // what an unlinked rule link writes
+    }
+    out.Byte(0);
 }
 
 int CPointPositionData::LoadGrades(FILE* file, int count)

@@ -228,7 +228,7 @@ struct CPairWrite {
 };
 
 void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size, int recordSize, int secondSetSize,
-                    int secondForm, FILE* file)
+                    int secondForm, FILE* file, const CContourSizePositions* positions)
 {
     Celement& described = pair.linked && pair.first ? *pair.first : piece;
     WriteDesignByte(pair.linked ? TagLinkedPiece : TagPiece, file);
@@ -297,7 +297,7 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     WriteDesignReal(grain.y1, file);
     WriteDesignReal(grain.x2, file);
     WriteDesignReal(grain.y2, file);
-    WriteContourPoint(piece, size, secondSetSize, file, false);
+    WriteContourPoint(piece, size, secondSetSize, file, false, positions);
     const int notches = NotchCount(piece);
     const int specials = SpecialCount(piece);
     if (notches + specials > 0) {
@@ -395,7 +395,7 @@ void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked
 }
 
 void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetIndex, int secondForm,
-                       int secondSetSize, int secondSetBase)
+                       int secondSetSize, int secondSetBase, CPieceRecordScratch* scratch)
 {
     (void)secondSetBase;  // the design's own base is the one the positions measure from
     // Written to a file, a piece without a stored label placement takes the default one;
@@ -412,18 +412,30 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
     const bool swapped = linked && piece.GetSeamSide() < 0;
     if (swapped)
         std::swap(first, second);
-    auto writeSize = [&](int size, int recordSize, int setSize) {
-        WriteOneRecord(*first, {first, false, swapped}, index, size, recordSize, setSize, secondForm, file);
+    auto writeSize = [&](int size, int recordSize, int setSize, const CContourSizePositions* firstAt,
+                         const CContourSizePositions* secondAt) {
+        WriteOneRecord(*first, {first, false, swapped}, index, size, recordSize, setSize, secondForm, file, firstAt);
         if (second)
-            WriteOneRecord(*second, {first, true, swapped}, index, size, recordSize, setSize, secondForm, file);
+            WriteOneRecord(*second, {first, true, swapped}, index, size, recordSize, setSize, secondForm, file,
+                           secondAt);
     };
     if (secondForm) {
         // One record at the base size; the grading block carries the other sizes.
-        writeSize(Design().BaseSizeIndex, 0, -1);
+        writeSize(Design().BaseSizeIndex, 0, -1, nullptr, nullptr);
     } else {
+        // A record per size: the points' positions at every size are summed up once.
         const int sizes = std::max(1, Design().SizeCount);
+        std::unique_ptr<CPieceRecordScratch> own;
+        if (!scratch) {
+            own = std::make_unique<CPieceRecordScratch>();
+            scratch = own.get();
+        }
+        scratch->first.Fill(*first, sizes);
+        if (second)
+            scratch->second.Fill(*second, sizes);
         for (int q = 0; q < sizes; ++q)
-            writeSize(q, secondSetIndex * sizes + q, secondSetSize);
+            writeSize(q, secondSetIndex * sizes + q, secondSetSize, &scratch->first,
+                      second ? &scratch->second : nullptr);
     }
     if (second)
         WriteDesignByte(TagLinkEnd, file);

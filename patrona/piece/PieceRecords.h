@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "patrona/piece/PointRecords.h"
+
 class Celement;
 
 constexpr double PieceRecordVersionWritten = 8.4;
@@ -14,10 +16,17 @@ double& PieceRecordVersion();
 
 // The descriptive records (template flag through the help movie).
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm);
+// Room that the first form's records reuse from one piece to the next: the positions at
+// every size of the piece and of its linked piece.
+struct CPieceRecordScratch {
+    CContourSizePositions first;
+    CContourSizePositions second;
+};
 // One piece: a record for every size (first form) or one record (second form). The
-// record's size index is secondSetIndex x SizeCount + size.
+// record's size index is secondSetIndex x SizeCount + size. Without scratch the piece
+// takes room of its own.
 void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetIndex, int secondForm,
-                       int secondSetSize, int secondSetBase);
+                       int secondSetSize, int secondSetBase, CPieceRecordScratch* scratch = nullptr);
 // Reads one piece record, from the byte after its tag 4 through its tag 0, into a new
 // piece handed to the caller (owned by it) with the index and size index the record
 // carries (-1 when absent). 0, with nothing handed over, when the record fails: the

@@ -35,6 +35,7 @@ void WritePieces(FILE* file, int scope)
     CDesignSectionMark section(TagFirstSection, file);
     const int count = d.PieceArray->GetCount(1);
     const int sets = d.SecondSizeSetEnabled ? std::max(1, d.SecondSetSizeCount) : 1;
+    CPieceRecordScratch scratch;
     for (int set = 0; set < sets; ++set) {
         int written = 0;
         for (int i = 0; i < count; ++i) {
@@ -44,7 +45,7 @@ void WritePieces(FILE* file, int scope)
             const int quantity = piece->GetQuantity();
             piece->SetQuantity(std::abs(quantity) == 1 ? quantity : std::abs(quantity));
             WritePieceRecords(*piece, written++, file, set, 0, d.SecondSizeSetEnabled ? set : -1,
-                              d.SecondSetBaseIndex);
+                              d.SecondSetBaseIndex, &scratch);
             piece->SetQuantity(quantity);
         }
     }

@@ -98,12 +98,10 @@ struct CPointRecordDesign {
 };
 
 // One point's record into the piece's buffer; flushed wherever another writer takes over.
+// The first-set position at the size is x and y.
 void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
-                      int size, int secondSetSize, FILE* file, bool noSeam)
+                      double x, double y, int size, int secondSetSize, FILE* file, bool noSeam)
 {
-    double x = 0.0;
-    double y = 0.0;
-    point.GetXYAtSize(size, &x, &y);
     if (secondSetSize >= 0 && secondSetSize != design.secondSetBase) {
         double sx = 0.0;
         double sy = 0.0;
@@ -173,22 +171,47 @@ void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design
 
 }  // namespace
 
+void CContourSizePositions::Fill(const Celement& piece, int sizeCount)
+{
+    sizes = std::max(sizeCount, 0);
+    const size_t n = static_cast<size_t>(std::max(piece.GetPointCount(), 0)) * static_cast<size_t>(sizes);
+    xs.resize(n);
+    ys.resize(n);
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (const CContourPoint* point = piece.GetPointAt(i)) {
+            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(sizes);
+            point->GetXYAllSizes(sizes, xs.data() + at, ys.data() + at);
+        }
+}
+
 void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
 {
     CDesignRecordBuffer out(file);
     const CPointRecordDesign design{Design().Tolerance, Design().SecondSetBaseIndex};
-    WritePointRecord(out, design, point, size, secondSetSize, file, noSeam);
+    double x = 0.0;
+    double y = 0.0;
+    point.GetXYAtSize(size, &x, &y);
+    WritePointRecord(out, design, point, x, y, size, secondSetSize, file, noSeam);
 }
 
-void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam)
+void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam,
+                       const CContourSizePositions* positions)
 {
     // Millions of these records go into a large design: the values are gathered and
     // handed to the stream a buffer at a time.
     CDesignRecordBuffer out(file);
     const CPointRecordDesign design{Design().Tolerance, Design().SecondSetBaseIndex};
+    const bool tabled = positions && size >= 0 && size < positions->Sizes();
     for (int i = 0; i < piece.GetPointCount(); ++i)
-        if (const CContourPoint* point = piece.GetPointAt(i))
-            WritePointRecord(out, design, *point, size, secondSetSize, file, noSeam);
+        if (const CContourPoint* point = piece.GetPointAt(i)) {
+            double x = 0.0;
+            double y = 0.0;
+            if (tabled)
+                positions->At(i, size, x, y);
+            else
+                point->GetXYAtSize(size, &x, &y);
+            WritePointRecord(out, design, *point, x, y, size, secondSetSize, file, noSeam);
+        }
 }
 
 namespace {

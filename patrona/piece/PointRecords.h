@@ -4,14 +4,38 @@
 // each opened by tag 10 and closed by tag 0.
 
 #include <cstdio>
+#include <vector>
 
 class CContourPoint;
 class Celement;
 
+// The first-set positions of a piece's contour points at every size, worked out once for
+// the records of all its sizes (each the value GetXYAtSize gives). The storage is kept
+// when the table is filled again for the next piece.
+class CContourSizePositions {
+public:
+    void Fill(const Celement& piece, int sizes);
+    // Point i of the contour (GetPointAt order) at a size below Sizes().
+    void At(int point, int size, double& x, double& y) const
+    {
+        const size_t at = static_cast<size_t>(point) * static_cast<size_t>(sizes) + static_cast<size_t>(size);
+        x = xs[at];
+        y = ys[at];
+    }
+    int Sizes() const { return sizes; }
+
+private:
+    int sizes = 0;
+    std::vector<double> xs;
+    std::vector<double> ys;
+};
+
 // Writes a point record for every contour point of the piece at the size. A second-set
 // size (>= 0) adds that size's offset from the second set's base; noSeam leaves out the
-// seam tags (template entries).
-void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam);
+// seam tags (template entries). Positions, when given, are the piece's own and cover
+// the size.
+void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam,
+                       const CContourSizePositions* positions = nullptr);
 // One point's record, tag 10 included.
 void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file,
                              bool noSeam);

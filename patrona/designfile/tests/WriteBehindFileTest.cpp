@@ -13,18 +13,28 @@
 
 namespace {
 
+// The stream writing on the caller's thread, and with a writer thread of its own.
+FILE* OpenInMode(int fd, bool threaded, CWriteBehindThread*& thread)
+{
+    thread = nullptr;
+    return threaded ? OpenWriteBehindFile(fd, &thread) : OpenWriteBehindFile(fd);
+}
+
 // What a save does on the stream: runs of bytes, a tell, a step back to patch a length,
 // and on to the end; the descriptor then holds exactly those bytes.
 TEST(WriteBehindFile, HoldsWhatWasWrittenWithPatchesAcrossTheDiskStarts)
 {
     const size_t lengths[] = {0, 1, 4096, (size_t(8) << 20) + 5, (size_t(17) << 20) + 3};
+    for (const bool threaded : {false, true})
     for (const size_t length : lengths) {
-        SCOPED_TRACE(length);
+        SCOPED_TRACE(testing::Message() << length << (threaded ? " writer thread" : ""));
         char name[] = "/tmp/write-behind.XXXXXX";
         const int fd = mkstemp(name);
         ASSERT_GE(fd, 0);
-        FILE* file = OpenWriteBehindFile(fd);
+        CWriteBehindThread* thread = nullptr;
+        FILE* file = OpenInMode(fd, threaded, thread);
         ASSERT_NE(file, nullptr);
+        EXPECT_EQ(thread != nullptr, threaded);
         std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
         std::vector<unsigned char> expected(length + 4);
         for (size_t i = 0; i < expected.size(); ++i)
@@ -41,7 +51,7 @@ TEST(WriteBehindFile, HoldsWhatWasWrittenWithPatchesAcrossTheDiskStarts)
         ASSERT_EQ(std::fseek(file, 0, SEEK_SET), 0);
         ASSERT_EQ(std::fwrite(expected.data(), 1, 4, file), 4u);
         ASSERT_EQ(std::fseek(file, end, SEEK_SET), 0);
-        ASSERT_EQ(std::fflush(file), 0);
+        ASSERT_EQ(FinishWriteBehindFile(file, thread), 0);
         EXPECT_EQ(fsync(fd), 0);
         EXPECT_EQ(std::fclose(file), 0);  // closes fd too
         EXPECT_EQ(fcntl(fd, F_GETFD), -1);
@@ -60,18 +70,52 @@ TEST(WriteBehindFile, HoldsWhatWasWrittenWithPatchesAcrossTheDiskStarts)
 // Reading back through the stream sees what was written.
 TEST(WriteBehindFile, ReadsBackThroughTheStream)
 {
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "writer thread" : "caller's thread");
+        char name[] = "/tmp/write-behind.XXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        CWriteBehindThread* thread = nullptr;
+        FILE* file = OpenInMode(fd, threaded, thread);
+        ASSERT_NE(file, nullptr);
+        const std::string text = "design bytes";
+        ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+        std::rewind(file);
+        char got[32] = {};
+        EXPECT_EQ(std::fread(got, 1, sizeof got, file), text.size());
+        EXPECT_EQ(std::string(got), text);
+        std::fclose(file);
+        std::remove(name);
+    }
+}
+
+// Bytes the descriptor refuses reach the caller as a failure, and nothing waits for
+// ever: on the caller's thread the write itself fails; a writer thread's failure fails
+// the finish and the close.
+TEST(WriteBehindFile, AWriteTheDescriptorRefusesFailsTheFinish)
+{
     char name[] = "/tmp/write-behind.XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    FILE* file = OpenWriteBehindFile(fd);
-    ASSERT_NE(file, nullptr);
-    const std::string text = "design bytes";
-    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
-    std::rewind(file);
-    char got[32] = {};
-    EXPECT_EQ(std::fread(got, 1, sizeof got, file), text.size());
-    EXPECT_EQ(std::string(got), text);
-    std::fclose(file);
+    const int made = mkstemp(name);
+    ASSERT_GE(made, 0);
+    close(made);
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "writer thread" : "caller's thread");
+        const int fd = open(name, O_RDONLY);
+        ASSERT_GE(fd, 0);
+        CWriteBehindThread* thread = nullptr;
+        FILE* file = OpenInMode(fd, threaded, thread);
+        ASSERT_NE(file, nullptr);
+        std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+        const std::vector<char> bytes(size_t(3) << 20, 'x');
+        const bool wroteAll = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const int finished = FinishWriteBehindFile(file, thread);
+        EXPECT_FALSE(wroteAll && finished == 0);
+        const int closed = std::fclose(file);
+        if (threaded) {
+            EXPECT_EQ(finished, -1);
+            EXPECT_NE(closed, 0);
+        }
+    }
     std::remove(name);
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "GradingTestEnv.h"
 
@@ -28,6 +29,55 @@ TEST_F(GradingPosition, AbsoluteSizesSumStepsOutwardFromTheBase)
         p.GetArray(table, true, true);
         ExpectNear(Steps(table), c.want);
         EXPECT_EQ(p.GetXAtSize(7), 10.0) << "a size past the count answers the base";
+    }
+}
+
+// All sizes in one pass give every size's value to the bit: steps of mixed magnitudes
+// make any other order of additions round differently.
+TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
+{
+    struct Case {
+        int steps, count, base, sizes;
+    };
+    const Case cases[] = {
+        {40, 40, 20, 40}, {40, 40, 0, 40}, {40, 40, 39, 40}, {9, 9, 4, 12},  // sizes past the count
+        {40, 40, 30, 25},                                                     // all asked below the base
+        {5, 9, 4, 9},                                                         // table shorter than the count
+        {6, 6, -1, 6}, {6, 6, 6, 6}, {6, 6, 3, 0},                             // base outside, none asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " steps, count " << c.count << ", base " << c.base);
+        std::vector<double> steps;
+        for (int i = 0; i < c.steps; ++i)
+            steps.push_back((i % 3 == 0 ? 1e-9 : 1.0) * std::sin(1.7 * i + 0.3) * (i % 5 == 0 ? 3e5 : 0.37));
+        const CGradedValueArray table = Table(steps);
+        std::vector<double> all(static_cast<size_t>(c.sizes) + 1, -1.0);
+        CPointPosition::SumDeltasAllSizes(table, c.base, 123.456789, c.count, c.sizes, all.data());
+        for (int s = 0; s < c.sizes; ++s) {
+            const double one = CPointPosition::SumDeltasFromBase(table, s, c.base, 123.456789, c.count);
+            EXPECT_EQ(std::memcmp(&all[static_cast<size_t>(s)], &one, sizeof one), 0) << "size " << s;
+        }
+        EXPECT_EQ(all.back(), -1.0) << "nothing past the sizes asked";
+    }
+    // The point's own form: the design's base and the point's size count.
+    ResetDesign();
+    Sizes(12, 7);
+    CPointPosition p;
+    p.SetX(-3.3);
+    p.SetY(8.1);
+    for (int i = 0; i < 12; ++i) {
+        p.SetDX(i, 0.1 * i - 1e-7);
+        p.SetDY(i, 1e4 / (i + 1));
+    }
+    double xs[12];
+    double ys[12];
+    p.GetXYAllSizes(12, xs, ys);
+    for (int s = 0; s < 12; ++s) {
+        double x = 0.0;
+        double y = 0.0;
+        p.GetXYAtSize(s, &x, &y);
+        EXPECT_EQ(std::memcmp(&xs[s], &x, sizeof x), 0) << "size " << s;
+        EXPECT_EQ(std::memcmp(&ys[s], &y, sizeof y), 0) << "size " << s;
     }
 }
 
