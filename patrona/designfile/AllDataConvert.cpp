@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datrix/Contour.h"
@@ -20,6 +21,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -165,6 +167,9 @@ int CAllDataImporter::ConvertContour(Celement& piece, CContour& contour, int int
             f << m_textureImage << contour.GetTextureScale() << texture.GetX() << texture.GetY();
         });
         piece.GetSegments() = contour.GetSegArr();
+        // A notch is placed along the outline on both sides of its point, so the notches
+        // wait until the whole outline is there.
+        std::vector<std::pair<CContourPoint*, CNotch*>> notches;
         for (int i = 0; i < contour.GetSize(); ++i) {
             CPointInfo* p = contour.GetP(i);
             if (!p)
@@ -176,8 +181,10 @@ int CAllDataImporter::ConvertContour(Celement& piece, CContour& contour, int int
                 continue;
             added->SetId(p->GetID());
             if (auto* notch = dynamic_cast<CNotch*>(p))
-                ConvertNotch(piece, *added, *notch);
+                notches.emplace_back(added, notch);
         }
+        for (auto [point, notch] : notches)
+            ConvertNotch(piece, *point, *notch);
         return 1;
     }
     std::vector<std::unique_ptr<CContourPoint>> points;
@@ -257,7 +264,6 @@ int CAllDataImporter::ConvertDarts(Celement& piece, CElement& element, CDartArra
 
 void CAllDataImporter::ConvertNotch(Ccont& owner, CContourPoint& point, CNotch& notch)
 {
-    (void)owner;
     auto made = std::make_unique<Cnotch>();
     made->Angle = notch.GetNotchValue();
     made->Width = notch.GetWidth();
@@ -273,4 +279,7 @@ void CAllDataImporter::ConvertNotch(Ccont& owner, CContourPoint& point, CNotch& 
                        end.GetY());
     made->Id.SetId(notch.GetID());
     point.GetNotches().Add(made.release());
+    // The document's end point only starts the notch: on the owner it stands at its
+    // angle to the owner's own direction at the point, in every size of both sets.
+    UpdateContourNotches(owner, 0);
 }

@@ -67,6 +67,9 @@ public:
     int ConvertContour(Celement& piece, CContour& contour, int internal);
     int ConvertPointGroup(Celement& piece, CContour& contour);
     int ConvertDarts(Celement& piece, CElement& element, CDartArray& darts);
+    // The notch on the point, then every notch of the owner placed again on it (at its
+    // point, square to the owner there and turned by its angle, in every size of both
+    // sets): an outline's notches are converted once all its points are there.
     void ConvertNotch(Ccont& owner, CContourPoint& point, CNotch& notch);
 
     const std::string& GetSourceFile() const { return m_sourceFile; }
