@@ -93,6 +93,16 @@ void AddBaseLine(Celement& piece, CContour& path)
     piece.AddSpecial(&line, 0, 0, 0, 0);
 }
 
+// The document's construction lines as the piece's own: the copies mark no main axis
+// (the axes are the document's, and the piece's lines are no document's), and neither
+// the array nor a line keeps a pointer to the document, which goes after the conversion.
+void CopyLines(CLineArray& to, CLineArray& from)
+{
+    // The array's own assignment would point the main axes at the copies.
+    static_cast<CGeometryArray&>(to) = from;
+    to.SetDataPtr(nullptr);
+}
+
 }  // namespace
 
 Celement* CAllDataImporter::ConvertElement(CElement& element)
@@ -146,7 +156,7 @@ Celement* CAllDataImporter::ConvertElement(CElement& element)
             break;
         case OBJ_LINEARRAY:
             if (auto* lines = dynamic_cast<CLineArray*>(array))
-                piece->GetLines() = *lines;
+                CopyLines(piece->GetLines(), *lines);
             break;
         case OBJ_DARTARRAY:
             if (auto* darts = dynamic_cast<CDartArray*>(array))

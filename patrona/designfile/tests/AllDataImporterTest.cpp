@@ -17,6 +17,7 @@
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
 #include "datrix/GenFile.h"
+#include "datrix/LineArray.h"
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
 #include "patrona/designfile/AllDataImporter.h"
@@ -389,6 +390,39 @@ TEST_F(AllDataImport, NotchesStandOnTheirOwnersInEverySize)
             }
         }
     }
+}
+
+// Construction lines are copied as the piece's own: no main axis, no document behind them
+// (the document is gone once the paste is over).
+TEST_F(AllDataImport, ConstructionLinesComeWithoutTheMainAxes)
+{
+    Bytes bytes;
+    {
+        CAllData doc;
+        doc.CreateObjects();
+        AddRectangle(doc, 0, 0, 20, 10);
+        CElement* e = doc.GetElementArray()->GetAt(0);
+        auto* lines = static_cast<CLineArray*>(e->CreateGeomArray(OBJ_LINEARRAY));
+        lines->CreateMainAxisLines();
+        CLine diagonal(CPointType(1, 2, 0), CPointType(4, 6, 0), 0, 0);
+        e->AddLine(&diagonal);
+        ASSERT_NE(lines->GetHorizontal(), nullptr);
+        doc.GetElementArray()->SetAbsVals();
+        bytes = Store(doc);
+    }
+    CAllDataImporter importer("", -1);
+    const platform::MemoryDropData data(AllDataClipFormat, bytes);
+    ASSERT_EQ(importer.PasteAllData(&data, nullptr), 1) << importer.GetError();
+    const CLineArray& lines = Piece(0)->GetLines();
+    ASSERT_EQ(lines.GetSize(), 3);
+    EXPECT_EQ(lines.GetHorizontal(), nullptr);
+    EXPECT_EQ(lines.GetVertical(), nullptr);
+    EXPECT_EQ(lines.GetDataPtr(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lines.GetLine(i)->GetDataPtr(), nullptr) << i;
+    const CPointType& base = lines.GetLine(2)->GetBasePoint();
+    EXPECT_DOUBLE_EQ(base.x, 1.0);
+    EXPECT_DOUBLE_EQ(base.y, 2.0);
 }
 
 TEST_F(AllDataImport, OneUndoStepTakesThePiecesAndTheBlocksBack)
