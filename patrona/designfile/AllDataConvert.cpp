@@ -236,6 +236,8 @@ int CAllDataImporter::ConvertPointGroup(Celement& piece, CContour& contour)
         button.AddSizes(Design().SizeCount - button.GetSizeCount());
         if (Cspecial_list* added = piece.AddSpecial(&button, 0, 0, 0, 0))
             added->SetId(b->GetID());
+        if (const auto& clear = AllDataImportHooks().ClearPointMarkers)
+            clear();
     }
     return 1;
 }

@@ -20,6 +20,7 @@
 // its flag. A dart's value and code become the dart's drill mode and size index, its two
 // measures its drill distance and radius.
 
+#include <functional>
 #include <string>
 
 #include "misc/Point.h"
@@ -89,6 +90,14 @@ private:
     double m_version = 0.0;  // of the object stream read
     int m_textureImage = -1;  // of the element being converted
 };
+
+// Services of the board that a conversion calls; the program installs them. Unset: nothing.
+struct CAllDataImportHooks {
+    // Erases the tools' temporary point markers (the buttons made may lie under them).
+    std::function<void()> ClearPointMarkers;
+};
+CAllDataImportHooks& AllDataImportHooks();
+void ResetAllDataImportHooks();
 
 // Every stitch's segment list rebuilt from its ids: the segments the pieces hold under
 // those ids, in id order (ids no piece holds are left out).

@@ -206,9 +206,15 @@ protected:
 TEST_F(AllDataImport, EveryObjectOfTheElementBecomesPartOfOnePiece)
 {
     Design().NextObjectId = 5000;
+    // The board's point markers go after each button made.
+    std::vector<size_t> buttonsAtClear;
+    AllDataImportHooks().ClearPointMarkers = [&] {
+        buttonsAtClear.push_back(SpecialsOf<CspButton>(*Piece(PieceCount() - 1)).size());
+    };
     CAllDataImporter importer("", -1);
     const platform::MemoryDropData data(AllDataClipFormat, DocumentBytes());
     ASSERT_EQ(importer.PasteAllData(&data, nullptr), 1) << importer.GetError();
+    EXPECT_EQ(buttonsAtClear, (std::vector<size_t>{1, 2}));
     ASSERT_EQ(PieceCount(), 1);
     const Celement& piece = *Piece(0);
     EXPECT_EQ(piece.GetName(), "Front");

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "datrix/Dart.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/AllDataImporter.h"
@@ -84,6 +86,36 @@ TEST_F(SharedModelProgram, PasteTakesASharedModelDocumentFromTheClipboard)
     EXPECT_EQ(Count(), 1);
     ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
     EXPECT_NE(platform::headless::MessageBoxes().back().text.find("shared-model"), std::string::npos);
+}
+
+// The tools' point markers stay through a paste of bare outlines and go with one that
+// brings buttons.
+TEST_F(SharedModelProgram, PastedButtonsClearThePointMarkers)
+{
+    Start("");
+    AddPointMarker(3.0, 3.0);
+    platform::SetClipboardData(AllDataClipFormat, SharedModelBytes({{0, 0, 10, 10}}), true);
+    EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
+    ASSERT_EQ(Count(), 1);
+    EXPECT_NE(PointMarkerList, nullptr);
+
+    CAllData doc;
+    doc.CreateObjects();
+    AddSharedModelRect(doc, {0, 0, 10, 10});
+    CElement* e = doc.GetElementArray()->GetAt(0);
+    auto* buttons = static_cast<CContour*>(e->CreateGeomArray(OBJ_CONTOUR_POINTGROUP));
+    CButtn button(5, 5);
+    button.SetRadius(0.5);
+    buttons->AddPoint(&button);
+    doc.GetElementArray()->SetAbsVals();
+    CGenFileMem m;
+    m.SetFrmt(CGenFile::kMagicFull);
+    ASSERT_EQ(m.Open(nullptr, 2), 1);
+    doc.Store(m);
+    platform::SetClipboardData(AllDataClipFormat, {m.GetBuffer(), m.GetBuffer() + m.GetLength()}, true);
+    EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(PointMarkerList, nullptr);
 }
 
 TEST_F(SharedModelProgram, OpenConvertsAMadeToMeasureFileIntoPieces)
