@@ -253,6 +253,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DesignStreamState().GradeStoreLimit = 3;
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
     AllDataImportHooks().ClearPointMarkers = [&] { ++calls; };
+    StyleDatabaseHooks().GetMultiDimSet = [&](std::vector<std::string>&) { return ++calls; };
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
@@ -396,6 +397,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
     EXPECT_FALSE(AllDataImportHooks().ClearPointMarkers);
+    EXPECT_FALSE(StyleDatabaseHooks().GetMultiDimSet);
     EXPECT_EQ(NotchDialog(), nullptr);
     EXPECT_TRUE(NotchGradePointSwitch());
     EXPECT_TRUE(StoredLengths().empty());

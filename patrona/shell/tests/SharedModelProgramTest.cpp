@@ -152,4 +152,42 @@ TEST_F(SharedModelProgram, OpenConvertsAMadeToMeasureFileIntoPieces)
     EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
 }
 
+// Command 780: without the style database a message says so; a cancelled choice does
+// nothing; of several chosen style files only the first is converted.
+TEST_F(SharedModelProgram, StyleSelectionTakesTheFirstChosenStyle)
+{
+    Start("");
+    ASSERT_TRUE(QueryShellCommand(FileCmdStyleDatabase).enabled);
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    EXPECT_TRUE(DispatchShellCommand(FileCmdStyleDatabase));
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text, "Find GetMultiDimSet function in Fitora.dll failed");
+    EXPECT_EQ(Count(), 0);
+
+    auto write = [&](const std::string& name, const SharedModelRect& r) {
+        const std::vector<unsigned char> bytes = SharedModelBytes({r});
+        std::ofstream(env.Path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return env.Path(name);
+    };
+    std::vector<std::string> chosen = {write("s.cus", {0, 0, 10, 4}), write("m.cus", {0, 0, 30, 4})};
+    int confirmed = 0;
+    StyleDatabaseHooks().GetMultiDimSet = [&](std::vector<std::string>& paths) {
+        paths = chosen;
+        return confirmed;
+    };
+    EXPECT_EQ(OnStyleDatabaseSelect(), 0);
+    EXPECT_EQ(Count(), 0);
+    confirmed = 1;
+    EXPECT_EQ(OnStyleDatabaseSelect(), 1);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_NEAR(Centre(*Design().PieceArray->GetAt(0)).x, 5.0, 1e-9);
+    EXPECT_EQ(DesignRecords().DesignHasSharedModelData, 1);
+    // A chosen file that does not load adds nothing, without a message.
+    chosen = {env.Path("none.cus")};
+    EXPECT_EQ(OnStyleDatabaseSelect(), 0);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+}
+
 }  // namespace
