@@ -440,6 +440,12 @@ void CBoard::OnKey(const platform::KeyEvent& e)
         case 'S': SetSnapTargets(0, 0, 1, 0); return;
         case 'A':
         case 'D': SetSnapTargets(0, 0, 0, 1); return;
+        case 'Z': {
+            // The made-to-measure import of the key reads nothing yet.
+            CAllDataImporter importer("", -1);
+            importer.ImportFile();
+            return;
+        }
         case 'U':
             CursorLock.vertical = 0;
             CursorLock.horizontal = 0;

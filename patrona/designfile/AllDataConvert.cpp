@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datrix/Contour.h"
@@ -20,6 +21,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -91,6 +93,16 @@ void AddBaseLine(Celement& piece, CContour& path)
     piece.AddSpecial(&line, 0, 0, 0, 0);
 }
 
+// The document's construction lines as the piece's own: the copies mark no main axis
+// (the axes are the document's, and the piece's lines are no document's), and neither
+// the array nor a line keeps a pointer to the document, which goes after the conversion.
+void CopyLines(CLineArray& to, CLineArray& from)
+{
+    // The array's own assignment would point the main axes at the copies.
+    static_cast<CGeometryArray&>(to) = from;
+    to.SetDataPtr(nullptr);
+}
+
 }  // namespace
 
 Celement* CAllDataImporter::ConvertElement(CElement& element)
@@ -144,7 +156,7 @@ Celement* CAllDataImporter::ConvertElement(CElement& element)
             break;
         case OBJ_LINEARRAY:
             if (auto* lines = dynamic_cast<CLineArray*>(array))
-                piece->GetLines() = *lines;
+                CopyLines(piece->GetLines(), *lines);
             break;
         case OBJ_DARTARRAY:
             if (auto* darts = dynamic_cast<CDartArray*>(array))
@@ -165,6 +177,9 @@ int CAllDataImporter::ConvertContour(Celement& piece, CContour& contour, int int
             f << m_textureImage << contour.GetTextureScale() << texture.GetX() << texture.GetY();
         });
         piece.GetSegments() = contour.GetSegArr();
+        // A notch is placed along the outline on both sides of its point, so the notches
+        // wait until the whole outline is there.
+        std::vector<std::pair<CContourPoint*, CNotch*>> notches;
         for (int i = 0; i < contour.GetSize(); ++i) {
             CPointInfo* p = contour.GetP(i);
             if (!p)
@@ -176,8 +191,10 @@ int CAllDataImporter::ConvertContour(Celement& piece, CContour& contour, int int
                 continue;
             added->SetId(p->GetID());
             if (auto* notch = dynamic_cast<CNotch*>(p))
-                ConvertNotch(piece, *added, *notch);
+                notches.emplace_back(added, notch);
         }
+        for (auto [point, notch] : notches)
+            ConvertNotch(piece, *point, *notch);
         return 1;
     }
     std::vector<std::unique_ptr<CContourPoint>> points;
@@ -219,6 +236,8 @@ int CAllDataImporter::ConvertPointGroup(Celement& piece, CContour& contour)
         button.AddSizes(Design().SizeCount - button.GetSizeCount());
         if (Cspecial_list* added = piece.AddSpecial(&button, 0, 0, 0, 0))
             added->SetId(b->GetID());
+        if (const auto& clear = AllDataImportHooks().ClearPointMarkers)
+            clear();
     }
     return 1;
 }
@@ -257,7 +276,6 @@ int CAllDataImporter::ConvertDarts(Celement& piece, CElement& element, CDartArra
 
 void CAllDataImporter::ConvertNotch(Ccont& owner, CContourPoint& point, CNotch& notch)
 {
-    (void)owner;
     auto made = std::make_unique<Cnotch>();
     made->Angle = notch.GetNotchValue();
     made->Width = notch.GetWidth();
@@ -273,4 +291,7 @@ void CAllDataImporter::ConvertNotch(Ccont& owner, CContourPoint& point, CNotch& 
                        end.GetY());
     made->Id.SetId(notch.GetID());
     point.GetNotches().Add(made.release());
+    // The document's end point only starts the notch: on the owner it stands at its
+    // angle to the owner's own direction at the point, in every size of both sets.
+    UpdateContourNotches(owner, 0);
 }

@@ -248,6 +248,14 @@ int CAllDataImporter::ConvertAllData(CAllData& document, const Cpoint_type* drop
     return 1;
 }
 
+CAllDataImportHooks& AllDataImportHooks()
+{
+    static CAllDataImportHooks hooks;
+    return hooks;
+}
+
+void ResetAllDataImportHooks() { AllDataImportHooks() = CAllDataImportHooks(); }
+
 CSegment* FindSegmentById(int id)
 {
     const CPieceArray* pieces = Design().PieceArray.get();

@@ -20,6 +20,7 @@
 // its flag. A dart's value and code become the dart's drill mode and size index, its two
 // measures its drill distance and radius.
 
+#include <functional>
 #include <string>
 
 #include "misc/Point.h"
@@ -67,6 +68,9 @@ public:
     int ConvertContour(Celement& piece, CContour& contour, int internal);
     int ConvertPointGroup(Celement& piece, CContour& contour);
     int ConvertDarts(Celement& piece, CElement& element, CDartArray& darts);
+    // The notch on the point, then every notch of the owner placed again on it (at its
+    // point, square to the owner there and turned by its angle, in every size of both
+    // sets): an outline's notches are converted once all its points are there.
     void ConvertNotch(Ccont& owner, CContourPoint& point, CNotch& notch);
 
     const std::string& GetSourceFile() const { return m_sourceFile; }
@@ -86,6 +90,14 @@ private:
     double m_version = 0.0;  // of the object stream read
     int m_textureImage = -1;  // of the element being converted
 };
+
+// Services of the board that a conversion calls; the program installs them. Unset: nothing.
+struct CAllDataImportHooks {
+    // Erases the tools' temporary point markers (the buttons made may lie under them).
+    std::function<void()> ClearPointMarkers;
+};
+CAllDataImportHooks& AllDataImportHooks();
+void ResetAllDataImportHooks();
 
 // Every stitch's segment list rebuilt from its ids: the segments the pieces hold under
 // those ids, in id order (ids no piece holds are left out).

@@ -253,6 +253,29 @@ int ImportSharedModelFile(const std::string& path, int size)
     return 0;
 }
 
+CStyleDatabaseHooks& StyleDatabaseHooks()
+{
+    static CStyleDatabaseHooks hooks;
+    return hooks;
+}
+
+int OnStyleDatabaseSelect()
+{
+    const auto& select = StyleDatabaseHooks().GetMultiDimSet;
+    if (!select) {
+        AppMessageBox("Find GetMultiDimSet function in Fitora.dll failed", platform::MB_OK);
+        return 0;
+    }
+    std::vector<std::string> paths;
+    if (!select(paths) || paths.empty())
+        return 0;
+    CAllDataImporter importer(paths.front(), -1);
+    const int converted = importer.ImportAllDataFile();
+    if (converted)
+        RefreshDesignWindows();
+    return converted;
+}
+
 void ReportEmptyOpen(int templateCount)
 {
     if (PieceCount() > templateCount)
@@ -359,6 +382,7 @@ void RegisterFileCommands()
     RegisterShellCommand(FileCmdNew, OnNewDesign, always);
     RegisterShellCommand(FileCmdOpen, [] { OnOpenDesign(false); }, always);
     RegisterShellCommand(FileCmdOpenFirstSections, [] { OnOpenDesign(true); }, always);
+    RegisterShellCommand(FileCmdStyleDatabase, [] { OnStyleDatabaseSelect(); }, always);
     RegisterShellCommand(FileCmdSave, [] { OnSaveDesign(); },
                          [](platform::CommandUI& ui) { ui.enabled = PieceCount() > 0; });
     RegisterShellCommand(FileCmdSaveAs, [] { OnSaveDesignAs(); },
@@ -381,4 +405,5 @@ void ResetFileCommands()
 {
     g_recent.clear();
     g_recentLoaded = false;
+    StyleDatabaseHooks() = CStyleDatabaseHooks();
 }

@@ -3,6 +3,7 @@
 // list), save, save as, and the program started after a save. Before anything replaces
 // or closes a modified design the user is asked to save it, discard it or cancel.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ enum FileCommandId {
     FileCmdSaveAs = 8205,
     FileCmdVersions = 602,
     FileCmdOpenFirstSections = 779,
+    FileCmdStyleDatabase = 780,
     FileCmdRecentFirst = 57616,
     FileCmdRecentLast = 57619,
     FileCmdExit = 57665,
@@ -42,6 +44,17 @@ bool OnOpenDesign(bool firstSections = false);
 // A shared-model document file converted into pieces of the design (one undo step); a
 // failure is reported. 1 when converted.
 int ImportSharedModelFile(const std::string& path, int size);
+// The style database's selection window, bound when the database library is present:
+// fills the paths of the chosen style files; nonzero when the user confirmed a choice.
+struct CStyleDatabaseHooks {
+    std::function<int(std::vector<std::string>& paths)> GetMultiDimSet;
+};
+CStyleDatabaseHooks& StyleDatabaseHooks();
+// Command 780: the first style file chosen in the style database converted into pieces
+// (as Open does with a made-to-measure file, but without a message when it does not
+// load); without the database a message says that its selection is not available. 1
+// when a style was converted.
+int OnStyleDatabaseSelect();
 // Recent file entry (id - 57616).
 int OnOpenRecentFile(int id);
 // Save to the current path (Save As for an untitled design); 1 when written.

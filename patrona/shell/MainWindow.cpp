@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/StatusPanes.h"
@@ -11,6 +12,7 @@
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
@@ -318,6 +320,7 @@ void CMainWindow::InstallWindowHooks()
             m_board->Invalidate(false);
         UpdateCommandUI();
     };
+    AllDataImportHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
     InstallCoordinateDialogs();
     InstallTextDialog();
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) { WidenBoundsForDisplay(piece, box); };

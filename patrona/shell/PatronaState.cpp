@@ -24,6 +24,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
@@ -199,6 +200,7 @@ void ResetPatronaState()
     ResetMasterPlacement();
     ResetDesignFileState();
     ResetDesignRecords();
+    ResetAllDataImportHooks();
     ResetRuleSizeTableHooks();
     ResetCurrentRuleTable();
     ResetCurrentSizeNameLists();

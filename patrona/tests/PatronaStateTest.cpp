@@ -27,6 +27,7 @@
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/GradedNestTool.h"
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/edittools/BuildPieceRegion.h"
@@ -253,6 +254,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SwapContoursHooks().ShowStatus = [&](int) { ++calls; };
     DesignStreamState().GradeStoreLimit = 3;
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
+    AllDataImportHooks().ClearPointMarkers = [&] { ++calls; };
+    StyleDatabaseHooks().GetMultiDimSet = [&](std::vector<std::string>&) { return ++calls; };
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
@@ -395,6 +398,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(SwapContoursHooks().ShowStatus);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
+    EXPECT_FALSE(AllDataImportHooks().ClearPointMarkers);
+    EXPECT_FALSE(StyleDatabaseHooks().GetMultiDimSet);
     EXPECT_EQ(NotchDialog(), nullptr);
     EXPECT_TRUE(NotchGradePointSwitch());
     EXPECT_TRUE(StoredLengths().empty());

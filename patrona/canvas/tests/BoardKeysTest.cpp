@@ -110,6 +110,19 @@ TEST_F(BoardKeysTest, KeysRunTheMainWindowsCommands)
     }
 }
 
+// Shift+Z is the board's made-to-measure import key, which reads nothing: no command, no
+// change, no undo step.
+TEST_F(BoardKeysTest, ShiftZTakesTheKeyAndChangesNothing)
+{
+    AddPiece(10);
+    const int steps = GetUndoManager() ? GetUndoManager()->GetStepCount() : 0;
+    Key('Z', MK_SHIFT);
+    EXPECT_TRUE(m_commands.empty());
+    EXPECT_EQ(Design().PieceArray->GetSize(), 1);
+    EXPECT_EQ(Design().DocumentModified, 0);
+    EXPECT_EQ(GetUndoManager() ? GetUndoManager()->GetStepCount() : 0, steps);
+}
+
 TEST_F(BoardKeysTest, DoubleClicksOpenTheEditorOfWhatIsSelected)
 {
     Celement* piece = AddPiece(10);

@@ -17,6 +17,7 @@
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
 #include "datrix/GenFile.h"
+#include "datrix/LineArray.h"
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
 #include "patrona/designfile/AllDataImporter.h"
@@ -205,9 +206,15 @@ protected:
 TEST_F(AllDataImport, EveryObjectOfTheElementBecomesPartOfOnePiece)
 {
     Design().NextObjectId = 5000;
+    // The board's point markers go after each button made.
+    std::vector<size_t> buttonsAtClear;
+    AllDataImportHooks().ClearPointMarkers = [&] {
+        buttonsAtClear.push_back(SpecialsOf<CspButton>(*Piece(PieceCount() - 1)).size());
+    };
     CAllDataImporter importer("", -1);
     const platform::MemoryDropData data(AllDataClipFormat, DocumentBytes());
     ASSERT_EQ(importer.PasteAllData(&data, nullptr), 1) << importer.GetError();
+    EXPECT_EQ(buttonsAtClear, (std::vector<size_t>{1, 2}));
     ASSERT_EQ(PieceCount(), 1);
     const Celement& piece = *Piece(0);
     EXPECT_EQ(piece.GetName(), "Front");
@@ -265,9 +272,9 @@ TEST_F(AllDataImport, EveryObjectOfTheElementBecomesPartOfOnePiece)
         EXPECT_EQ(notch.FirstSetShape.GetModeAt(size), 2);
         EXPECT_DOUBLE_EQ(notch.FirstSetShape.BaseX.GetAt(size), 10.0);
         EXPECT_DOUBLE_EQ(notch.FirstSetShape.BaseY.GetAt(size), 0.0);
-        // Cut square into the piece, as deep as the notch.
-        EXPECT_NEAR(notch.FirstSetShape.EndX.GetAt(size), 10.0, 1e-9);
-        EXPECT_NEAR(std::fabs(notch.FirstSetShape.EndY.GetAt(size)), 0.6, 1e-9);
+        // 0.6 deep off the edge, turned by its 30 degrees: (0.6 sin 30, -0.6 cos 30).
+        EXPECT_NEAR(notch.FirstSetShape.EndX.GetAt(size), 10.3, 1e-9);
+        EXPECT_NEAR(notch.FirstSetShape.EndY.GetAt(size), -0.6 * std::sqrt(3.0) / 2.0, 1e-9);
     }
 
     // Internal contour with its notch, one button per point, one base line.
@@ -327,6 +334,101 @@ TEST_F(AllDataImport, EveryObjectOfTheElementBecomesPartOfOnePiece)
     EXPECT_GT(Design().NextObjectId, piece.GetPointAt(4)->GetId());
     EXPECT_GT(piece.GetPointAt(0)->GetId(), 5000);
     EXPECT_EQ(Design().DocumentModified, 1);
+}
+
+// Notches stand on their owners: based on their point, as deep as the notch, square to the
+// owner's own direction there and turned by the notch's angle, in every size of both size
+// sets; the document's own end point does not count. The outline's last notch needs the
+// points after it; the internal contour's runs the other way round.
+TEST_F(AllDataImport, NotchesStandOnTheirOwnersInEverySize)
+{
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 2;
+    Design().SecondSetBaseIndex = 0;
+    auto notch = [](double x, double y, double depth, double angle) {
+        auto n = std::make_unique<CNotch>();
+        n->x = x;
+        n->y = y;
+        n->SetDepth(depth);
+        n->SetNotchValue(angle);
+        return n;
+    };
+    CAllData doc;
+    doc.CreateObjects();
+    CElement* e = doc.GetElementArray()->AddNewElem();
+    CContour* outer = AddContour(*e, OBJ_CONTOUR_OUTER, {{0, 0}, {20, 0}, {20, 10}, {0, 10}}, 1);
+    outer->InsertPoint(notch(10, 0, 0.6, 30).get(), outer->GetP(0), outer->GetP(1));  // index 1
+    outer->InsertPoint(notch(20, 5, 0.5, 0).get(), outer->GetP(2), outer->GetP(3));    // index 3
+    CContour* inner = AddContour(*e, OBJ_CONTOUR_INTERNAL, {{5, 5}, {5, 8}, {8, 8}}, 1);
+    inner->InsertPoint(notch(5, 6, 0.4, -90).get(), inner->GetP(0), inner->GetP(1));  // index 1
+    doc.AddElementToMap(e);
+    doc.GetElementArray()->SetAbsVals();
+    CAllDataImporter importer("", -1);
+    ASSERT_EQ(importer.ConvertAllData(doc, nullptr), 1) << importer.GetError();
+    const Celement& piece = *Piece(0);
+    const auto contours = SpecialsOf<CspContour>(piece);
+    ASSERT_EQ(contours.size(), 1u);
+    struct Case {
+        const char* name;
+        const CContourPoint* point;
+        double base[2], end[2];
+    } cases[] = {
+        // Along +x: 0.6 to the right-hand side (-y), turned 30 degrees counter-clockwise.
+        {"mid edge", piece.GetPointAt(1), {10, 0}, {10.3, -0.3 * std::sqrt(3.0)}},
+        // Up the right edge (the points after it are not converted yet when it is met).
+        {"outline's last notch", piece.GetPointAt(3), {20, 5}, {20.5, 5}},
+        // Up the internal contour's first edge: 0.4 towards +x, turned back by 90 degrees.
+        {"internal", contours[0]->GetPointAt(1), {5, 6}, {5, 5.6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.point->GetNotches().GetSize(), 1);
+        const Cnotch& n = *c.point->GetNotches().GetAt(0);
+        for (int second = 0; second < 2; ++second) {
+            const CNotchShape& shape = n.Shape(second == 1);
+            for (int size = 0; size < (second ? 2 : 3); ++size) {
+                SCOPED_TRACE(testing::Message() << "set " << second << " size " << size);
+                EXPECT_NEAR(shape.BaseX.GetAt(size), c.base[0], 1e-9);
+                EXPECT_NEAR(shape.BaseY.GetAt(size), c.base[1], 1e-9);
+                EXPECT_NEAR(shape.EndX.GetAt(size), c.end[0], 1e-9);
+                EXPECT_NEAR(shape.EndY.GetAt(size), c.end[1], 1e-9);
+                EXPECT_NEAR(shape.PointDistance.GetAt(size), 0.0, 1e-12);
+            }
+        }
+    }
+}
+
+// Construction lines are copied as the piece's own: no main axis, no document behind them
+// (the document is gone once the paste is over).
+TEST_F(AllDataImport, ConstructionLinesComeWithoutTheMainAxes)
+{
+    Bytes bytes;
+    {
+        CAllData doc;
+        doc.CreateObjects();
+        AddRectangle(doc, 0, 0, 20, 10);
+        CElement* e = doc.GetElementArray()->GetAt(0);
+        auto* lines = static_cast<CLineArray*>(e->CreateGeomArray(OBJ_LINEARRAY));
+        lines->CreateMainAxisLines();
+        CLine diagonal(CPointType(1, 2, 0), CPointType(4, 6, 0), 0, 0);
+        e->AddLine(&diagonal);
+        ASSERT_NE(lines->GetHorizontal(), nullptr);
+        doc.GetElementArray()->SetAbsVals();
+        bytes = Store(doc);
+    }
+    CAllDataImporter importer("", -1);
+    const platform::MemoryDropData data(AllDataClipFormat, bytes);
+    ASSERT_EQ(importer.PasteAllData(&data, nullptr), 1) << importer.GetError();
+    const CLineArray& lines = Piece(0)->GetLines();
+    ASSERT_EQ(lines.GetSize(), 3);
+    EXPECT_EQ(lines.GetHorizontal(), nullptr);
+    EXPECT_EQ(lines.GetVertical(), nullptr);
+    EXPECT_EQ(lines.GetDataPtr(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lines.GetLine(i)->GetDataPtr(), nullptr) << i;
+    const CPointType& base = lines.GetLine(2)->GetBasePoint();
+    EXPECT_DOUBLE_EQ(base.x, 1.0);
+    EXPECT_DOUBLE_EQ(base.y, 2.0);
 }
 
 TEST_F(AllDataImport, OneUndoStepTakesThePiecesAndTheBlocksBack)

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "datrix/Dart.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/AllDataImporter.h"
@@ -86,6 +88,36 @@ TEST_F(SharedModelProgram, PasteTakesASharedModelDocumentFromTheClipboard)
     EXPECT_NE(platform::headless::MessageBoxes().back().text.find("shared-model"), std::string::npos);
 }
 
+// The tools' point markers stay through a paste of bare outlines and go with one that
+// brings buttons.
+TEST_F(SharedModelProgram, PastedButtonsClearThePointMarkers)
+{
+    Start("");
+    AddPointMarker(3.0, 3.0);
+    platform::SetClipboardData(AllDataClipFormat, SharedModelBytes({{0, 0, 10, 10}}), true);
+    EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
+    ASSERT_EQ(Count(), 1);
+    EXPECT_NE(PointMarkerList, nullptr);
+
+    CAllData doc;
+    doc.CreateObjects();
+    AddSharedModelRect(doc, {0, 0, 10, 10});
+    CElement* e = doc.GetElementArray()->GetAt(0);
+    auto* buttons = static_cast<CContour*>(e->CreateGeomArray(OBJ_CONTOUR_POINTGROUP));
+    CButtn button(5, 5);
+    button.SetRadius(0.5);
+    buttons->AddPoint(&button);
+    doc.GetElementArray()->SetAbsVals();
+    CGenFileMem m;
+    m.SetFrmt(CGenFile::kMagicFull);
+    ASSERT_EQ(m.Open(nullptr, 2), 1);
+    doc.Store(m);
+    platform::SetClipboardData(AllDataClipFormat, {m.GetBuffer(), m.GetBuffer() + m.GetLength()}, true);
+    EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(PointMarkerList, nullptr);
+}
+
 TEST_F(SharedModelProgram, OpenConvertsAMadeToMeasureFileIntoPieces)
 {
     Start("");
@@ -116,6 +148,44 @@ TEST_F(SharedModelProgram, OpenConvertsAMadeToMeasureFileIntoPieces)
     const size_t boxes = platform::headless::MessageBoxes().size();
     openCus(env.Path("bad.cus"));
     EXPECT_TRUE(OnOpenDesign());
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+}
+
+// Command 780: without the style database a message says so; a cancelled choice does
+// nothing; of several chosen style files only the first is converted.
+TEST_F(SharedModelProgram, StyleSelectionTakesTheFirstChosenStyle)
+{
+    Start("");
+    ASSERT_TRUE(QueryShellCommand(FileCmdStyleDatabase).enabled);
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    EXPECT_TRUE(DispatchShellCommand(FileCmdStyleDatabase));
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text, "Find GetMultiDimSet function in Fitora.dll failed");
+    EXPECT_EQ(Count(), 0);
+
+    auto write = [&](const std::string& name, const SharedModelRect& r) {
+        const std::vector<unsigned char> bytes = SharedModelBytes({r});
+        std::ofstream(env.Path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return env.Path(name);
+    };
+    std::vector<std::string> chosen = {write("s.cus", {0, 0, 10, 4}), write("m.cus", {0, 0, 30, 4})};
+    int confirmed = 0;
+    StyleDatabaseHooks().GetMultiDimSet = [&](std::vector<std::string>& paths) {
+        paths = chosen;
+        return confirmed;
+    };
+    EXPECT_EQ(OnStyleDatabaseSelect(), 0);
+    EXPECT_EQ(Count(), 0);
+    confirmed = 1;
+    EXPECT_EQ(OnStyleDatabaseSelect(), 1);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_NEAR(Centre(*Design().PieceArray->GetAt(0)).x, 5.0, 1e-9);
+    EXPECT_EQ(DesignRecords().DesignHasSharedModelData, 1);
+    // A chosen file that does not load adds nothing, without a message.
+    chosen = {env.Path("none.cus")};
+    EXPECT_EQ(OnStyleDatabaseSelect(), 0);
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
 }
