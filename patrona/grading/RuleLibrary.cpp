@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 
@@ -153,6 +154,33 @@ std::string CGradeRule::GetLabel(int mode) const
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s%.2f", v < 0.0 ? "" : " ", v);
     return std::string(buf) + "  " + name;
+}
+
+std::string CGradeRule::WriteText() const
+{
+    double unit = 1.0;  // centimetres per unit of the current length unit
+    switch (LengthUnits().linear) {
+    case 1: unit = 0.1; break;
+    case 3: unit = 2.54; break;
+    case 4: unit = 30.48; break;
+    case 5: unit = 91.44; break;
+    case 6: unit = 100.0; break;
+    default: break;
+    }
+    std::string text;
+    char buf[64];
+    for (int r = 0; r < rowCount; ++r) {
+        text += "\n" + name + "\t";
+        if (rowCount > 1)
+            text += "No." + std::to_string(r + 1);
+        text += "\t";
+        for (int k = 0; k + 1 < sizeCount; ++k) {
+            const CRuleStep& s = *GetStep(r, k);
+            std::snprintf(buf, sizeof buf, "%f\t%f\t", s.x / unit, s.y / unit);
+            text += buf;
+        }
+    }
+    return text;
 }
 
 CRuleLibrary::CRuleLibrary() { currentLibrary = this; }

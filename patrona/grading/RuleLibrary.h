@@ -57,6 +57,10 @@ public:
     std::string GetLabel(int mode) const;
     bool IsNameLess(const CGradeRule& other) const { return name < other.name; }
     bool IsNameGreater(const CGradeRule& other) const { return name > other.name; }
+    // The rule as text lines for other programs, in the current length unit: each row a
+    // newline, the name (and "No." n when there are several rows), then tab-separated
+    // x and y of every step, each followed by a tab. Row names are not written.
+    std::string WriteText() const;
 
     // The rule's record; the older format has no row names.
     void Write(CRuleWriter& out, bool olderFormat) const;

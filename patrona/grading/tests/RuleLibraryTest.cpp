@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/testing/PatronaTest.h"
@@ -116,6 +117,15 @@ TEST_F(RuleLibrary, LabelsSortingAndFinding)
     library.SetSortMode(0);  // ordinal names: capitals first
     library.SortRules();
     EXPECT_EQ(library.GetRule(0)->GetName() + library.GetRule(1)->GetName() + library.GetRule(2)->GetName(), "Abc");
+}
+
+TEST_F(RuleLibrary, TextBlockInTheCurrentUnit)
+{
+    LengthUnits().linear = 2;
+    EXPECT_EQ(MakeRule("A", 2, 1, 1.0, 2.0)->WriteText(), "\nA\t\t1.000000\t2.000000\t");
+    LengthUnits().linear = 1;
+    EXPECT_EQ(MakeRule("B", 2, 2, 1.0, 2.0)->WriteText(),
+              "\nB\tNo.1\t10.000000\t20.000000\t\nB\tNo.2\t10.000000\t30.000000\t");
 }
 
 TEST_F(RuleLibrary, DestroyingAnyLibraryLeavesNoCurrentOne)
