@@ -9,6 +9,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/testing/Bytes.h"
 
@@ -126,6 +127,22 @@ TEST_F(RuleLibrary, TextBlockInTheCurrentUnit)
     LengthUnits().linear = 1;
     EXPECT_EQ(MakeRule("B", 2, 2, 1.0, 2.0)->WriteText(),
               "\nB\tNo.1\t10.000000\t20.000000\t\nB\tNo.2\t10.000000\t30.000000\t");
+}
+
+TEST_F(RuleLibrary, SizeNamesFromTheDocument)
+{
+    CRuleLibrary library;
+    EXPECT_EQ(library.SizeNamesMatchDocument(), 0);  // no names
+    Design().SizeCount = 2;
+    Design().SizeTable[0].SetName("S");
+    Design().SizeTable[1].SetName("M");
+    library.SetSizeNamesFromDocument();
+    EXPECT_EQ(library.SizeNames(), (std::vector<std::string>{"S", "M"}));
+    EXPECT_EQ(library.SizeNamesMatchDocument(), 1);
+    Design().SizeTable[1].SetName("m");  // names compare with case
+    EXPECT_EQ(library.SizeNamesMatchDocument(), 0);
+    Design().SizeCount = 1;
+    EXPECT_EQ(library.SizeNamesMatchDocument(), 0);
 }
 
 TEST_F(RuleLibrary, DestroyingAnyLibraryLeavesNoCurrentOne)
