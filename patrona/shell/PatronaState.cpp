@@ -37,6 +37,7 @@
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/ButtonSpecial.h"
@@ -163,6 +164,7 @@ void ResetPatronaState()
     ResetDartTool();
     ResetBuildPieceRegion();
     ResetBuildPieceCells();
+    ResetRuleLibraryState();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

@@ -43,6 +43,7 @@
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/Dimensions.h"
@@ -272,8 +273,15 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SetRuleApplyMode(1);
     SetFailedRuleFormula("w/2");
     MeasureLabelFont().height = 3;
+    const auto ruleLibrary = std::make_unique<CRuleLibrary>();
+    RuleBaseIndex = 3;
+    RuleSizeCount = 5;
 
     ResetPatronaState();
+
+    EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
+    EXPECT_EQ(RuleBaseIndex, -1);
+    EXPECT_EQ(RuleSizeCount, 0);
 
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);

@@ -1,0 +1,122 @@
+#pragma once
+// Grade rules and the rule library: a rule is a named, reusable grading, one or more
+// rows of x and y growth between every two neighbouring sizes of the library's size
+// list. The library keeps the rules with the size names they were made for, and is
+// stored in a .rul file (RuleLibraryFile.h).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CRuleWriter;
+class CRuleReader;
+
+// Growth from one library size to the next, centimetres.
+struct CRuleStep {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Names longer than this cannot be read back by the file's readers.
+constexpr std::size_t RuleNameMaxLength = 127;
+
+class CGradeRule {
+public:
+    // S sizes (base included) and R rows of zero steps, every row unnamed.
+    void SetSteps(int sizeCount, int rowCount);
+    void SetName(const std::string& text) { name = text; }
+    const std::string& GetName() const { return name; }
+    int GetSizeCount() const { return sizeCount; }
+    int GetRowCount() const { return rowCount; }
+
+    // Step k of a row leads from library size k to k + 1; null outside the rule.
+    CRuleStep* GetStep(int row, int step);
+    const CRuleStep* GetStep(int row, int step) const;
+    // Signed delta of a row at a library size around the library base: zero at the
+    // base, the negated step below it, the step above it. 0 when there is no step.
+    int GetDelta(int row, int size, double& x, double& y) const;
+    // Stores a delta (negate: signed deltas in the point-grading convention) or a step
+    // around base `base`; nothing at the base. 0 when there is no step.
+    int SetDelta(int row, int size, double x, double y, bool negate, int base);
+
+    void InsertRows(int beforeRow, int n);
+    void DeleteRows(int first, int last);
+    // Every row becomes new S - 1 copies of its first step (zero when it had none).
+    void SetSizeCount(int newSizeCount);
+
+    // The stored row name, or "[n]" (n from 1) when unnamed or missing.
+    std::string GetRowName(int row) const;
+    // An empty text or one that begins with "[" leaves the row unnamed.
+    void SetRowName(const std::string& text, int row);
+    const std::string& GetStoredRowName(int row) const { return rowNames.at(static_cast<std::size_t>(row)); }
+
+    // x (axisX) or y of row 0's step above the library base (below it at the last size).
+    double GetBaseNeighbourStep(bool axisX) const;
+    // 0: the name; 1 / 2: the x / y step next to the base, then two spaces and the name.
+    std::string GetLabel(int mode) const;
+    bool IsNameLess(const CGradeRule& other) const { return name < other.name; }
+    bool IsNameGreater(const CGradeRule& other) const { return name > other.name; }
+    // The rule as text lines for other programs, in the current length unit: each row a
+    // newline, the name (and "No." n when there are several rows), then tab-separated
+    // x and y of every step, each followed by a tab. Row names are not written.
+    std::string WriteText() const;
+
+    // The rule's record; the older format has no row names.
+    void Write(CRuleWriter& out, bool olderFormat) const;
+    bool Read(CRuleReader& in, bool withRowNames);
+
+private:
+    int sizeCount = 0;
+    int rowCount = 0;
+    std::vector<CRuleStep> steps;
+    std::string name;
+    std::vector<std::string> rowNames;
+};
+
+class CRuleLibrary {
+public:
+    // A new library becomes the current one; destroying any library leaves none.
+    CRuleLibrary();
+    ~CRuleLibrary();
+    CRuleLibrary(const CRuleLibrary&) = delete;
+    CRuleLibrary& operator=(const CRuleLibrary&) = delete;
+
+    void AddRule(std::unique_ptr<CGradeRule> rule);
+    // First rule of that name without regard to case; null when none.
+    CGradeRule* FindRule(const std::string& text) const;
+    int GetRuleCount() const { return static_cast<int>(rules.size()); }
+    CGradeRule* GetRule(int i) const { return rules.at(static_cast<std::size_t>(i)).get(); }
+    void RemoveAllRules() { rules.clear(); }
+
+    std::vector<std::string>& SizeNames() { return sizeNames; }
+    const std::vector<std::string>& SizeNames() const { return sizeNames; }
+    void SetSizeNamesFromDocument();
+    int SizeNamesMatchDocument() const;
+
+    // 0 by name, 1 by the x step next to the base (largest first), 2 by the y step.
+    void SetSortMode(int key) { sortKey = key; }
+    int GetSortMode() const { return sortKey; }
+    void SortRules();
+
+    // The library record; Read stops at the first wrong field and keeps what it read.
+    void Write(CRuleWriter& out, bool olderFormat) const;
+    bool Read(CRuleReader& in);
+
+private:
+    std::vector<std::unique_ptr<CGradeRule>> rules;
+    std::vector<std::string> sizeNames;
+    int sortKey = 0;
+};
+
+// The current library (not owned), or null.
+CRuleLibrary* GetCurrentRuleLibrary();
+// Base size index of the loaded rule data in its own size list; negative: the
+// document's base decides. Set by the readers of rule data.
+extern int32_t RuleBaseIndex;
+// Number of sizes of the loaded rule data.
+extern int32_t RuleSizeCount;
+// The base the rules are stored around: RuleBaseIndex, else the rule size of the
+// document's base size through the current rule table (-1 when unpaired), else 0.
+int LibraryBaseIndex();
+void ResetRuleLibraryState();
