@@ -191,8 +191,7 @@ void CPat_list::ClickRow(int row, unsigned flags)
             ActivatePiece(index, 1, 0, 0);
         } else {
             ActivatePiece(-1, 0, 0, 0);
-            GetUndoManager()->RecordStep(unsigned(StepPlacePiece), std::make_unique<CUndoSetElemOp>(index, piece));
-            Cparts::BringPieceToBoard(index, 0, 0);
+            BringPieceToBoardInStep(index);
             ActivatePiece(index, 0, 0, 0);
         }
         Refresh();
