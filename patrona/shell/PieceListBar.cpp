@@ -6,7 +6,6 @@
 
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/designfile/PieceListUndoOps.h"
-#include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
