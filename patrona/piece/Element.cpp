@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -491,21 +492,26 @@ void Celement::NormalizeSeamSide()
 
 void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
 {
+    // The copy comes first: the source may be this piece or the partner about to go. The
+    // source's own partner is held aside meanwhile so that the copy is made without it.
+    Celement* copy = nullptr;
+    if (source) {
+        auto& from = const_cast<Celement&>(*source);
+        Celement* held = std::exchange(from.seamPartner, nullptr);
+        copy = new Celement(from, 0, nullptr, 0);
+        from.seamPartner = held;
+    }
+    // A partner copied from itself leaves its sets with its deletion: nothing to join.
+    const bool fromOldPartner = source && source == seamPartner;
     if (seamPartner) {
         if (ModelPieceHasEqualPoints(*seamPartner)) {
             ModelSaveEqualPointsForUndo();
             ModelLeaveEqualPoints(*seamPartner);
         }
         delete seamPartner;
-        seamPartner = nullptr;
     }
-    if (!source || source == this)
-        return;
-    auto* copy = new Celement(*source, 0, nullptr, 0);
-    delete copy->seamPartner;
-    copy->seamPartner = nullptr;
     seamPartner = copy;
-    if (!noEqualPoints && ModelPieceHasEqualPoints(*source)) {
+    if (copy && !noEqualPoints && !fromOldPartner && ModelPieceHasEqualPoints(*source)) {
         ModelSaveEqualPointsForUndo();
         ModelJoinEqualPoints(*copy, *source, -1);
     }

@@ -6,7 +6,6 @@
 
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/designfile/PieceListUndoOps.h"
-#include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -191,8 +190,7 @@ void CPat_list::ClickRow(int row, unsigned flags)
             ActivatePiece(index, 1, 0, 0);
         } else {
             ActivatePiece(-1, 0, 0, 0);
-            GetUndoManager()->RecordStep(unsigned(StepPlacePiece), std::make_unique<CUndoSetElemOp>(index, piece));
-            Cparts::BringPieceToBoard(index, 0, 0);
+            BringPieceToBoardInStep(index);
             ActivatePiece(index, 0, 0, 0);
         }
         Refresh();

@@ -7,9 +7,13 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/shell/PiecesBar.h"
@@ -253,9 +257,44 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         BoardWindow->Invalidate(false);
 }
 
+void RefreshSeamPartners(Celement& piece)
+{
+    // The partner keeps the piece as it came onto the board; its linked piece goes along.
+    piece.CopySeamPartner(&piece, 0);
+    Celement* partner = piece.GetSeamPartner();
+    Celement* linked = piece.GetLinkedPiece();
+    Celement* linkedCopy = nullptr;
+    if (linked && partner) {
+        linkedCopy = new Celement(*linked, 0, nullptr, 0);
+        if (ModelPieceHasEqualPoints(*linked)) {
+            GetUndoManager()->SaveEqualPoints();
+            CopyEqualPoints(linked, linkedCopy, nullptr);
+        }
+        partner->LinkPiece(linkedCopy);
+    }
+    piece.SetOnBoard(1);
+    if (linked)
+        linked->SetOnBoard(1);
+    if (piece.GetQuantity() == 0 || !partner)
+        return;
+    if (ModelPieceHasEqualSegments(piece) || (linked && ModelPieceHasEqualSegments(*linked))) {
+        GetUndoManager()->SaveEqualSegments();
+        AddSeamPartnerEqualSegments(piece, *partner);
+        if (linked)
+            AddSeamPartnerEqualSegments(*linked, *linkedCopy);
+        ModelUpdateEqualSegments(0);
+    }
+    if (ModelPieceHasEqualPoints(piece) || PieceHasEqualPoints(partner, linkedCopy)) {
+        GetUndoManager()->SaveEqualPoints();
+        CopyEqualPoints(&piece, partner, linkedCopy);
+        ModelValidateEqualPoints();
+    }
+}
+
 void Cparts::BringPieceToBoard(int index, int callerRepaints, int asIs)
 {
     if (index < 0 || index >= Pieces().GetSize())
         return;
+    RefreshSeamPartners(*Pieces().GetAt(index));
     PlacePieceAfterBringing(index, callerRepaints, asIs);
 }

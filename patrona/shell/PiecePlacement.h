@@ -24,5 +24,9 @@ CPlacementBox VisibleArea();
 CPlacementBox PieceBox(Celement& piece);
 // Fits the view to the pieces on the board (DocumentExtents and the world window).
 void FitViewToBoardPieces();
+// Before placing: the piece's seam partner becomes a fresh copy of it, with a copy of its
+// linked piece linked to the partner, and both take the piece's equal points and (unless
+// the quantity is 0) its equal segments; saved in the open undo step. Puts both on the board.
+void RefreshSeamPartners(Celement& piece);
 // Places a piece (index) that has just been put on the board; see Cparts::BringPieceToBoard.
 void PlacePieceAfterBringing(int index, int callerRepaints, int asIs);

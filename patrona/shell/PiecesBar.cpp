@@ -392,6 +392,15 @@ void Cparts::DrawCell(platform::DC& dc, int cell, const Rect& r)
     dc.RestoreDC(saved);
 }
 
+void BringPieceToBoardInStep(int index)
+{
+    CUndoManager& undo = *GetUndoManager();
+    undo.BeginStep(unsigned(StepPlacePiece), 1);
+    undo.SavePiece(index, 0);
+    Cparts::BringPieceToBoard(index, 0, 0);
+    undo.EndStep();
+}
+
 void Cparts::PlacePieceOnBoard(int index, int withUndo)
 {
     if (index < 0 || index >= PieceCountWithoutTemplate())
@@ -402,12 +411,14 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
         return;
     }
     ActivatePiece(-1, 0, 0, 0);
+    // The step stays open over the bringing: the partner's equal points and segments are
+    // saved into it, so that one undo restores them with the piece.
     if (withUndo)
         GetUndoManager()->BeginStep(unsigned(StepPlacePiece), 1);
     GetUndoManager()->SavePiece(index, 0);
+    BringPieceToBoard(index, 1, 0);
     if (withUndo)
         GetUndoManager()->EndStep();
-    BringPieceToBoard(index, 1, 0);
     ActivatePiece(index, 1, 0, 0);
     piece->SetTemplate(0);
     piece->Recalc();
@@ -613,8 +624,7 @@ void CLastPieceFrame::OnMouse(const MouseEvent& e)
         Celement* piece = Pieces()->GetAt(index);
         if (!piece->IsOnBoard()) {
             ActivatePiece(-1, 0, 0, 0);
-            GetUndoManager()->RecordStep(unsigned(StepPlacePiece), std::make_unique<CUndoSetElemOp>(index, piece));
-            Cparts::BringPieceToBoard(index, 0, 0);
+            BringPieceToBoardInStep(index);
         }
         ActivatePiece(index, 1, 0, 0);
         Invalidate(false);

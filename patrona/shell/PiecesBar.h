@@ -27,6 +27,10 @@ constexpr int StepPieceOrder = 60038;
 constexpr int StepAddCopy = 60490;
 constexpr int StepRemoveCopy = 60491;
 
+// Brings the piece onto the board (not as is, the board repainted) in an undo step of
+// its own holding the piece's snapshot and its partners' equal points and segments.
+void BringPieceToBoardInStep(int index);
+
 class Cparts : public platform::Window {
 public:
     bool Create(platform::Window* parent, const platform::Rect& r);

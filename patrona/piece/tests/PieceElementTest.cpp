@@ -194,3 +194,40 @@ TEST_F(PieceElementTest, LineCrossingBehindTheStartWins)
         EXPECT_NEAR(y, c.y, 1e-9);
     }
 }
+
+TEST_F(PieceElementTest, SeamPartnerCopiesAnySourceWithoutItsPartner)
+{
+    Sizes(2, 0);
+    Celement* piece = CreateRectanglePiece(4, 2, 0);
+    Celement* other = CreateRectanglePiece(6, 3, 0);
+    enum Source { Itself, OwnPartner, Other, None };
+    struct Case {
+        Source source;
+        int wantPoints;  // -1: no partner
+        double wantX2;   // base x of the partner's point 2
+    };
+    const Case cases[] = {{Itself, 4, 4}, {OwnPartner, 4, 4}, {Other, 4, 6}, {None, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.source));
+        piece->CopySeamPartner(piece, 0);
+        const Celement* stale = piece->GetSeamPartner();
+        ASSERT_NE(stale, nullptr);
+        const Celement* source = c.source == Itself       ? piece
+                                 : c.source == OwnPartner ? stale
+                                 : c.source == Other      ? other
+                                                          : nullptr;
+        if (c.source == Other)
+            other->CopySeamPartner(other, 0);  // left out of the copy
+        piece->CopySeamPartner(source, 0);
+        const Celement* partner = piece->GetSeamPartner();
+        if (c.wantPoints < 0) {
+            EXPECT_EQ(partner, nullptr);
+            continue;
+        }
+        ASSERT_NE(partner, nullptr);
+        EXPECT_NE(partner, piece);
+        EXPECT_EQ(partner->GetSeamPartner(), nullptr);
+        ASSERT_EQ(partner->GetPointCount(), c.wantPoints);
+        EXPECT_DOUBLE_EQ(partner->GetPointAt(2)->GetX(), c.wantX2);
+    }
+}
