@@ -555,6 +555,7 @@ void SweepLineMethod::ProcessGroup(int n)
     std::fill_n(m_pairs.begin(), n + 1, SweepEdgePair());
     m_frame.pairs = m_pairs.data();
     m_frame.currentPair = m_pairs.data();
+    m_frame.endedOrder = &m_endedIds;
     m_frame.phase = 0;
     Invalidate();
     for (int i = 0; i < n; ++i) {
@@ -600,6 +601,7 @@ void SweepLineMethod::ProcessGroup(int n)
     }
     m_frame.pairs = nullptr;
     m_frame.currentPair = nullptr;
+    m_frame.endedOrder = nullptr;
     Invalidate();
 }
 

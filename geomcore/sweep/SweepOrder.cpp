@@ -136,6 +136,71 @@ double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const Inter
 
 // ---- edge order ----
 
+int SweepFrame::SeparateCrossingsOrder(int a, int b) const
+{
+    if (phase != 1 || !pairs || !endedOrder || pairs[0].vertex == -1 || pairs[1].vertex == -1)
+        return 0;
+    // Records sharing an edge are one crossing; each gets the lowest record index
+    // it is joined to.
+    int count = 0;
+    for (const SweepEdgePair* p = pairs; p->vertex != -1; ++p, ++count)
+        if (p->side[0] != 4 || p->side[1] != 4)
+            return 0;
+    std::vector<int> label(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        label[static_cast<std::size_t>(i)] = i;
+    auto shares = [](const SweepEdgePair& p, const SweepEdgePair& q) {
+        return p.edge[0] == q.edge[0] || p.edge[0] == q.edge[1] || p.edge[1] == q.edge[0] || p.edge[1] == q.edge[1];
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int i = 0; i < count; ++i)
+            for (int j = i + 1; j < count; ++j) {
+                int& li = label[static_cast<std::size_t>(i)];
+                int& lj = label[static_cast<std::size_t>(j)];
+                if (li != lj && shares(pairs[i], pairs[j])) {
+                    li = lj = std::min(li, lj);
+                    joined = true;
+                }
+            }
+    }
+    auto partOf = [&](int edge) {
+        for (int i = 0; i < count; ++i)
+            if (pairs[i].edge[0] == edge || pairs[i].edge[1] == edge)
+                return label[static_cast<std::size_t>(i)];
+        return -1;
+    };
+    const std::vector<int>& ended = *endedOrder;
+    int at[2] = {-1, -1};
+    int part[2] = {-1, -1};
+    for (int k = 0; k < 2; ++k) {
+        const int e = k == 0 ? a : b;
+        const auto it = std::find(ended.begin(), ended.end(), e);
+        if (it == ended.end())
+            return 0;
+        at[k] = static_cast<int>(it - ended.begin());
+        part[k] = partOf(e);
+    }
+    if (part[0] < 0 || part[0] == part[1])
+        return 0;
+    // Every crossing's edges must run together in the order before the group, or
+    // the crossings do not stand apart and the group orders them as one vertex.
+    std::vector<int> seen;
+    int previous = -2;
+    for (const int e : ended) {
+        const int p = partOf(e);
+        if (p < 0)
+            return 0;
+        if (p == previous)
+            continue;
+        if (std::find(seen.begin(), seen.end(), p) != seen.end())
+            return 0;
+        seen.push_back(p);
+        previous = p;
+    }
+    return at[0] < at[1] ? 1 : -1;
+}
+
 SweepEdgeComparator::SweepEdgeComparator(SweepFrame* frame) { SetFrame(frame); }
 
 void SweepEdgeComparator::SetFrame(SweepFrame* frame)

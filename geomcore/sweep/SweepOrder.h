@@ -87,6 +87,15 @@ struct SweepFrame {
         const auto it = crossings.find({std::min(a, b), std::max(a, b)});
         return it == crossings.end() ? 0 : it->second;
     }
+    // The ending edges of the group, top to bottom (set while the group is worked).
+    const std::vector<int>* endedOrder = nullptr;
+    // A group of crossings only, some of which share no edge (several crossings
+    // closer together than the tolerance): +1 when a stood above b before the
+    // group, -1 below, for edges of separate crossings, each crossing's edges
+    // running together there; 0 otherwise (the group orders them). The edge order
+    // does not consult it yet: alone it lets the walk through the crossing bars
+    // with steep edges swapped before they cross the vertical edge above.
+    int SeparateCrossingsOrder(int a, int b) const;
 
     // Strictly inside the slab window around the event.
     bool InWindow(double x) const

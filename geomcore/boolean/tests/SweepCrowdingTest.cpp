@@ -67,8 +67,8 @@ long PieceRunsOf(Shapes& in, double* unionArea = nullptr)
     return Pure_Boolean::PieceRuns() - before;
 }
 
-// GEOS's area of the union of simple polygons.
-double GeosUnionArea(const std::vector<std::vector<InterfacePoint>>& rings)
+// GEOS's area of the union (or the overlap of all) of simple polygons.
+double GeosUnionArea(const std::vector<std::vector<InterfacePoint>>& rings, bool overlap = false)
 {
     GEOSContextHandle_t ctx = GEOS_init_r();
     GEOSGeometry* all = nullptr;
@@ -83,7 +83,7 @@ double GeosUnionArea(const std::vector<std::vector<InterfacePoint>>& rings)
             all = poly;
             continue;
         }
-        GEOSGeometry* joined = GEOSUnion_r(ctx, all, poly);
+        GEOSGeometry* joined = overlap ? GEOSIntersection_r(ctx, all, poly) : GEOSUnion_r(ctx, all, poly);
         GEOSGeom_destroy_r(ctx, all);
         GEOSGeom_destroy_r(ctx, poly);
         all = joined;
@@ -179,4 +179,30 @@ TEST(SweepCrowding, CrowdedFixturesRarelyLeaveTheWalk)
         const long runs = Pure_Boolean::PieceRuns() - before;
         EXPECT_LE(runs, row.most) << row.name;
     }
+}
+
+// Bars crossing at one point (crossings of unrelated pairs within the tolerance
+// of one another, steep edges crossing the vertical bar's edge and each other in
+// one event): the overlap of all of them and their union are GEOS's, to the
+// tolerance along the boundary, whichever engine answers. A walk that gets
+// through with its status out of order loses the small overlap at the centre.
+TEST(SweepCrowding, BarsCrossingAtOnePointMatchGeos)
+{
+    Shapes in;
+    std::vector<std::vector<InterfacePoint>> rings;
+    for (int i = 0; i < 40; ++i) {
+        const double a = kPi * i / 40, c = std::cos(a), d = std::sin(a), w = 0.01;
+        rings.push_back({{-2 * c + w * d, -2 * d - w * c},
+                         {2 * c + w * d, 2 * d - w * c},
+                         {2 * c - w * d, 2 * d + w * c},
+                         {-2 * c - w * d, -2 * d + w * c}});
+        in.Add({Polygon(rings.back())}, i + 1);
+    }
+    Shapes andOut, orOut;
+    ASSERT_EQ(ShapeAnd(in.list, andOut.list, 0.001, -1, false, nullptr, {}), ShapeDone);
+    const double overlap = GeosUnionArea(rings, true);
+    // The overlap is a small polygon of 80 sides around a circle of radius 0.01.
+    EXPECT_NEAR(TotalArea(andOut.list), overlap, 1e-4 * (2 * kPi * 0.01));
+    ASSERT_EQ(ShapeOr(in.list, orOut.list, 0.001, nullptr, {}), ShapeDone);
+    EXPECT_NEAR(TotalArea(orOut.list), GeosUnionArea(rings), 1e-4 * (40 * 2 * 4.02));
 }

@@ -491,3 +491,52 @@ TEST(SweepEdgeOrder, EdgesOfAGroupFollowTheirCrossingVertex)
         EXPECT_EQ(c.Compare(falling, rising), -r.risingAgainstFalling) << r.phase << " " << int(r.state);
     }
 }
+
+// Crossings of unrelated edge pairs merged into one group: while starting edges go
+// in, edges of separate crossings keep the order they had before the group; a
+// group whose crossings share an edge, or whose crossings' edges interleave, or
+// that holds a contour vertex, is left to the geometry.
+TEST(SweepFrameGroups, SeparateCrossingsKeepTheirOrderBefore)
+{
+    auto crossing = [](int vertex, int a, int b) {
+        SweepEdgePair p;
+        p.vertex = vertex;
+        p.edge[0] = a;
+        p.edge[1] = b;
+        p.side[0] = p.side[1] = 4;
+        return p;
+    };
+    const struct {
+        const char* name;
+        std::vector<SweepEdgePair> records;
+        std::vector<int> ended;
+        int phase, a, b, expected;
+    } rows[] = {
+        {"apart, above", {crossing(1, 82, 94), crossing(2, 86, 90)}, {86, 90, 94, 82}, 1, 90, 82, 1},
+        {"apart, below", {crossing(1, 82, 94), crossing(2, 86, 90)}, {86, 90, 94, 82}, 1, 94, 86, -1},
+        {"one crossing", {crossing(1, 82, 94), crossing(2, 86, 90)}, {86, 90, 94, 82}, 1, 86, 90, 0},
+        {"ending edges go out", {crossing(1, 82, 94), crossing(2, 86, 90)}, {86, 90, 94, 82}, 0, 90, 82, 0},
+        {"sharing an edge", {crossing(1, 82, 94), crossing(2, 94, 90)}, {90, 94, 82}, 1, 90, 82, 0},
+        {"interleaved", {crossing(1, 82, 94), crossing(2, 86, 90)}, {86, 94, 90, 82}, 1, 86, 82, 0},
+        {"not ended here", {crossing(1, 82, 94), crossing(2, 86, 90)}, {86, 90, 94}, 1, 90, 82, 0},
+        {"single record", {crossing(1, 82, 94)}, {94, 82}, 1, 94, 82, 0},
+    };
+    for (const auto& row : rows) {
+        std::vector<SweepEdgePair> records = row.records;
+        records.push_back(SweepEdgePair());
+        SweepFrame frame;
+        frame.pairs = records.data();
+        frame.endedOrder = &row.ended;
+        frame.phase = row.phase;
+        EXPECT_EQ(frame.SeparateCrossingsOrder(row.a, row.b), row.expected) << row.name;
+        EXPECT_EQ(frame.SeparateCrossingsOrder(row.b, row.a), -row.expected) << row.name;
+    }
+    std::vector<SweepEdgePair> withVertex = {crossing(1, 82, 94), crossing(2, 86, 90), SweepEdgePair()};
+    withVertex[1].side[1] = 2;
+    const std::vector<int> ended = {86, 90, 94, 82};
+    SweepFrame frame;
+    frame.pairs = withVertex.data();
+    frame.endedOrder = &ended;
+    frame.phase = 1;
+    EXPECT_EQ(frame.SeparateCrossingsOrder(90, 82), 0);
+}
