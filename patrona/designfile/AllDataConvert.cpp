@@ -222,6 +222,10 @@ int CAllDataImporter::ConvertContour(Celement& piece, CContour& contour, int int
         if (auto* notch = dynamic_cast<CNotch*>(p))
             ConvertNotch(added->Contour(), *point, *notch);
     }
+    // Internal contours are kept clockwise; the turn waits for the notches so that they
+    // are hung again along the new direction rather than left on the old one.
+    if (!added->IsClockwise())
+        added->AdjustAfterMirror();
     return 1;
 }
 

@@ -768,12 +768,16 @@ void CspContour::Scale(double fx, double fy, int size)
 void CspContour::Move(double dx, double dy, int size, int)
 {
     if (size < 0) {
-        // Every size moves: the notches go along as they are, nothing is placed again.
+        // Every size moves: the notches of both size sets go along as they are, nothing is
+        // placed again.
+        const bool secondSet = Design().SecondSizeSetEnabled != 0;
         for (int i = 0; i < GetPointCount(); ++i) {
             CContourPoint* p = GetPointAt(i);
             p->SetX(p->GetX() + dx);
             p->SetY(p->GetY() + dy);
             TranslateNotches(p, dx, dy);
+            if (secondSet)
+                TranslateNotchesAtSize(p, dx, dy, -1, true);
         }
         contour.InvalidatePaths();
         return;

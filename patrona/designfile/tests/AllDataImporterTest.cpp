@@ -283,7 +283,12 @@ TEST_F(AllDataImport, EveryObjectOfTheElementBecomesPartOfOnePiece)
     EXPECT_EQ(contours[0]->GetPointCount(), 4);
     EXPECT_TRUE(contours[0]->IsClosed());
     EXPECT_EQ(contours[0]->GetCode(), 10001);
-    EXPECT_EQ(contours[0]->GetPointAt(1)->GetNotches().GetSize(), 1);
+    // Drawn counter-clockwise, kept clockwise from the same first point: the notch's point
+    // (6.5, 5) is the last one now.
+    EXPECT_TRUE(contours[0]->IsClockwise());
+    EXPECT_DOUBLE_EQ(contours[0]->GetPointAt(0)->GetX(), 5.0);
+    EXPECT_DOUBLE_EQ(contours[0]->GetPointAt(3)->GetX(), 6.5);
+    EXPECT_EQ(contours[0]->GetPointAt(3)->GetNotches().GetSize(), 1);
     const auto buttons = SpecialsOf<CspButton>(piece);
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_DOUBLE_EQ(buttons[0]->GetSize(), 0.75);
@@ -394,6 +399,51 @@ TEST_F(AllDataImport, NotchesStandOnTheirOwnersInEverySize)
                 EXPECT_NEAR(shape.EndY.GetAt(size), c.end[1], 1e-9);
                 EXPECT_NEAR(shape.PointDistance.GetAt(size), 0.0, 1e-12);
             }
+        }
+    }
+}
+
+// A closed internal contour drawn counter-clockwise is kept clockwise, its notch still on
+// its own point and standing into the contour (the right-hand side of a clockwise loop) in
+// every size of both size sets.
+TEST_F(AllDataImport, CounterClockwiseInternalContoursAreTurnedWithTheirNotches)
+{
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 2;
+    Design().SecondSetBaseIndex = 0;
+    CAllData doc;
+    doc.CreateObjects();
+    CElement* e = doc.GetElementArray()->AddNewElem();
+    AddContour(*e, OBJ_CONTOUR_OUTER, {{0, 0}, {20, 0}, {20, 10}, {0, 10}}, 1);
+    CContour* inner = AddContour(*e, OBJ_CONTOUR_INTERNAL, {{5, 5}, {8, 5}, {8, 8}, {5, 8}}, 1);
+    CNotch notch;
+    notch.x = 6.5;
+    notch.y = 5;
+    notch.SetDepth(0.4);
+    inner->InsertPoint(&notch, inner->GetP(0), inner->GetP(1));  // index 1
+    doc.AddElementToMap(e);
+    doc.GetElementArray()->SetAbsVals();
+    CAllDataImporter importer("", -1);
+    ASSERT_EQ(importer.ConvertAllData(doc, nullptr), 1) << importer.GetError();
+    const auto contours = SpecialsOf<CspContour>(*Piece(0));
+    ASSERT_EQ(contours.size(), 1u);
+    const CspContour& c = *contours[0];
+    EXPECT_TRUE(c.IsClockwise());
+    std::vector<std::pair<double, double>> order;
+    for (int i = 0; i < c.GetPointCount(); ++i)
+        order.emplace_back(c.GetPointAt(i)->GetX(), c.GetPointAt(i)->GetY());
+    EXPECT_EQ(order, (std::vector<std::pair<double, double>>{{5, 5}, {5, 8}, {8, 8}, {8, 5}, {6.5, 5}}));
+    ASSERT_EQ(c.GetPointAt(4)->GetNotches().GetSize(), 1);
+    const Cnotch& n = *c.GetPointAt(4)->GetNotches().GetAt(0);
+    for (int second = 0; second < 2; ++second) {
+        const CNotchShape& shape = n.Shape(second == 1);
+        for (int size = 0; size < (second ? 2 : 3); ++size) {
+            SCOPED_TRACE(testing::Message() << "set " << second << " size " << size);
+            EXPECT_NEAR(shape.BaseX.GetAt(size), 6.5, 1e-9);
+            EXPECT_NEAR(shape.BaseY.GetAt(size), 5.0, 1e-9);
+            EXPECT_NEAR(shape.EndX.GetAt(size), 6.5, 1e-9);
+            EXPECT_NEAR(shape.EndY.GetAt(size), 5.4, 1e-9);
+            EXPECT_NEAR(shape.PointDistance.GetAt(size), 0.0, 1e-12);
         }
     }
 }

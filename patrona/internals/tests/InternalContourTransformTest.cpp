@@ -42,6 +42,35 @@ TEST_F(ContourTransform, MovingEverySizeCarriesTheNotchesAsTheyAre)
     EXPECT_DOUBLE_EQ(notch->FirstSetShape.BaseY.GetAt(2), 2.0);
 }
 
+TEST_F(ContourTransform, MovingAPieceCarriesTheInternalNotchesOfBothSizeSets)
+{
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 2;
+    Celement piece;
+    for (const XY& p : {XY{0, 0}, XY{0, 20}, XY{20, 20}, XY{20, 0}})
+        piece.AppendNewPoint(p.x, p.y)->SetSizeCount(3);
+    auto c = Make({{5, 5}, {5, 10}, {12, 10}}, false);
+    Cnotch* notch = CreateNotch(c->GetPointAt(1), NotchKindT, NotchModeDefault, 5.0, 10.0, 3);
+    for (bool second : {false, true})
+        for (int s = 0; s < (second ? 2 : 3); ++s) {
+            CNotchShape& shape = notch->Shape(second);
+            shape.BaseX.SetAt(s, 5.0 + s);
+            shape.BaseY.SetAt(s, 10.0);
+            shape.EndX.SetAt(s, 6.0 + s);
+            shape.EndY.SetAt(s, 11.0);
+        }
+    piece.SetSpecialChain(c.release());
+    piece.Move(100.0, -2.0, 1);
+    for (bool second : {false, true})
+        for (int s = 0; s < (second ? 2 : 3); ++s) {
+            const CNotchShape& shape = notch->Shape(second);
+            EXPECT_DOUBLE_EQ(shape.BaseX.GetAt(s), 105.0 + s) << second << s;
+            EXPECT_DOUBLE_EQ(shape.BaseY.GetAt(s), 8.0) << second << s;
+            EXPECT_DOUBLE_EQ(shape.EndX.GetAt(s), 106.0 + s) << second << s;
+            EXPECT_DOUBLE_EQ(shape.EndY.GetAt(s), 9.0) << second << s;
+        }
+}
+
 TEST_F(ContourTransform, MirroringReversesClosedContoursFromTheirFirstPoint)
 {
     auto closed = Make({{3, 0}, {3, 4}, {4, 4}, {4, 0}}, true);
