@@ -20,6 +20,7 @@
 #include "datrix/LineArray.h"
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
+#include "datrix/tests/ContourTestUtil.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
@@ -40,18 +41,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-CContour* AddContour(CElement& e, ObjectType kind, std::vector<std::pair<double, double>> pts, int closed)
-{
-    auto* c = static_cast<CContour*>(e.CreateGeomArray(kind));
-    c->SetClosed(closed);
-    for (auto [x, y] : pts) {
-        CPointInfo p(x, y);
-        p.SetGradePoint(1);
-        c->AddPoint(&p);
-    }
-    return c;
-}
 
 // One element with everything the conversion takes: an outline of five points with a
 // notch at (10, 0), an internal contour with a notch, two buttons, a two-point and a

@@ -34,6 +34,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SpecialFromData.h"
 
 namespace {
 
@@ -293,17 +294,7 @@ TEST_F(InternalNotchSnapshot, AStepThatCannotBeRestoredChangesNothing)
 // design file with its elements, notches and attached objects.
 TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
 {
-    auto special = [](int kind, double x, double y, double x2, double y2) {
-        CSpecialData data;
-        data.kind = kind;
-        data.code = kind == SpecialDataButton ? 10020 : 10010;
-        data.value5 = data.code;
-        data.x = x;
-        data.y = y;
-        data.value3 = x2;
-        data.value4 = y2;
-        return std::unique_ptr<Cspecial_list>(CreateSpecialFromData(data));
-    };
+    auto special = [](int kind, double x, double y, double x2, double y2) { return MakeSpecial(kind, x, y, x2, y2); };
     auto dart = [](CContourPoint* at, int offset) {
         CDartRecord record;
         for (int s = 0; s < Design().SizeCount; ++s) {

@@ -18,6 +18,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SpecialFromData.h"
 
 namespace {
 
@@ -63,15 +64,7 @@ protected:
     }
     static std::unique_ptr<Cspecial_list> Special(int kind, double x, double y, double x2 = 0, double y2 = 0)
     {
-        CSpecialData data;
-        data.kind = kind;
-        data.code = kind == SpecialDataButton ? 10020 : 10010;
-        data.value5 = data.code;
-        data.x = x;
-        data.y = y;
-        data.value3 = x2;
-        data.value4 = y2;
-        return std::unique_ptr<Cspecial_list>(CreateSpecialFromData(data));
+        return MakeSpecial(kind, x, y, x2, y2);
     }
     static int SpecialCount(const Celement& piece)
     {
