@@ -21,6 +21,11 @@ namespace {
 // Disk writing is started every this many bytes written.
 constexpr off_t KickBytes = off_t(8) << 20;
 
+// A cookie stream's write function reports a failure by a short count, never by -1:
+// stdio adds the returned count to its positions, so -1 would move them backwards and
+// the next buffer copy would run past the caller's data.
+constexpr ssize_t Refused = 0;
+
 struct CWriteBehind {
     int fd = -1;
     off_t written = 0;  // bytes handed to the descriptor since the last start
@@ -45,8 +50,8 @@ ssize_t Write(void* cookie, const char* buffer, size_t size)
         const ssize_t n = ::write(w->fd, buffer + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (n <= 0)  // a short count is how stdio hears of the failure (see Refused)
+            return static_cast<ssize_t>(done);
         done += static_cast<size_t>(n);
     }
     w->written += static_cast<off_t>(size);
@@ -115,18 +120,18 @@ public:
     ssize_t Write(const char* bytes, size_t size)
     {
         if (!pending.empty() && pendingAt + static_cast<off_t>(pending.size()) != pos && HandOver() != 0)
-            return -1;
+            return Refused;
         if (pending.empty())
             pendingAt = pos;
         try {
             pending.insert(pending.end(), bytes, bytes + size);
         } catch (const std::bad_alloc&) {
-            return -1;
+            return Refused;
         }
         pos += static_cast<off_t>(size);
         end = std::max(end, pos);
         if (pending.size() >= BlockBytes && HandOver() != 0)
-            return -1;
+            return Refused;
         return static_cast<ssize_t>(size);
     }
 

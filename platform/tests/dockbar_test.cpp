@@ -84,18 +84,23 @@ TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
         bool docked = false;
+        QDockWidget* dock = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDockWidget*>(w); d && d->isVisible())
+            if (auto* d = qobject_cast<QDockWidget*>(w); d && d->isVisible()) {
                 docked = d->isFloating();
+                dock = d;
+            }
         EXPECT_TRUE(docked);
+        ASSERT_NE(dock, nullptr);
         const std::optional<Bitmap> shot = qt::GrabWindow(bar);
         ASSERT_TRUE(shot.has_value());
         EXPECT_GT(std::set<uint32_t>(shot->pixels.begin(), shot->pixels.end()).size(), 4u);
 
-        // A cell typed into on screen reaches the table through the bar.
+        // A cell typed into on screen reaches the table through the bar. Earlier tests may
+        // leave grids of their own waiting for deletion, so look inside this bar only.
         QTableWidget* table = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* t = qobject_cast<QTableWidget*>(w); t && t->objectName() == "11")
+        for (auto* t : dock->findChildren<QTableWidget*>())
+            if (t->objectName() == "11")
                 table = t;
         ASSERT_NE(table, nullptr);
         ASSERT_NE(table->item(1, 2), nullptr);

@@ -110,6 +110,11 @@ TEST(WriteBehindFile, AWriteTheDescriptorRefusesFailsTheFinish)
         const bool wroteAll = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         const int finished = FinishWriteBehindFile(file, thread);
         EXPECT_FALSE(wroteAll && finished == 0);
+        if (!threaded) {
+            // Refused at once: stdio must see a short write and keep its error flag.
+            EXPECT_FALSE(wroteAll);
+            EXPECT_NE(std::ferror(file), 0);
+        }
         const int closed = std::fclose(file);
         if (threaded) {
             EXPECT_EQ(finished, -1);
