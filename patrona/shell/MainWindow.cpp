@@ -31,7 +31,9 @@
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/shell/SnapSettingsDlg.h"
 #include "platform/framelayout.h"
+#include "platform/help.h"
 #include "platform/profile.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/geomops/PieceExtents.h"
@@ -144,6 +146,7 @@ CMainWindow::CMainWindow() = default;
 
 CMainWindow::~CMainWindow()
 {
+    platform::SetHelpHandler(*this, nullptr);
     if (IsWindow())
         DestroyWindow();
     if (MainWindow == this)
@@ -168,6 +171,12 @@ bool CMainWindow::CreateMainWindow()
     RegisterWindowCommands();
     DefineToolBars();
     ReadWindowSettings();
+    // F1 anywhere in the program (a dialog it owns included) opens the help for the
+    // control that had the key.
+    platform::SetHelpHandler(*this, [](const platform::HelpInfo& info) {
+        ShowHelp(info.ctrlId);
+        return true;
+    });
     return true;
 }
 
@@ -189,6 +198,7 @@ void CMainWindow::RegisterWindowCommands()
             RefreshPiecesBar();
         },
         [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
+    RegisterShellCommand(SnapSettingsCommand, [this] { ShowSnapSettingsDialog(this); }, [](platform::CommandUI&) {});
     RegisterShellCommand(
         567, [this] { ToggleRulers(); },
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
@@ -483,6 +493,7 @@ bool CMainWindow::DestroyWindow()
     m_board.reset();
     for (auto& ruler : m_rulers)
         ruler.reset();
+    platform::SetHelpHandler(*this, nullptr);
     const bool destroyed = FrameWindow::DestroyWindow();
     if (MainWindow == this)
         MainWindow = nullptr;

@@ -112,6 +112,8 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/shell/AppCommands.h"
+#include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/notches/SeamValues.h"
 
@@ -235,6 +237,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GuideHooks().EditGuide = [&](CBoardGuide&, double&) { return ++calls > 0; };
     GuideDlgHooks().RunDialog = [&](CGuideDlg&) { return ++calls > 0; };
     SnapGridDlgHooks().RunDialog = [&](CSnapGridDlg&) { return ++calls > 0; };
+    SnapSettingsDlgHooks().RunDialog = [&](CSnapSettingsDlg&) { return ++calls > 0; };
+    SetHelpViewer([&](int) { return ++calls; });
     GridPlacementDlgHooks().RunDialog = [&](CGridPlacementDlg&) { return ++calls > 0; };
     WalkSettingsDlgHooks().RunDialog = [&](CWalkSettingsDlg&) { ++calls; };
     WalkingHooks().ShowWalkSettings = [&] { ++calls; };
@@ -384,6 +388,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(GuideHooks().EditGuide);
     EXPECT_FALSE(GuideDlgHooks().RunDialog);
     EXPECT_FALSE(SnapGridDlgHooks().RunDialog);
+    EXPECT_FALSE(SnapSettingsDlgHooks().RunDialog);
+    const int callsBeforeHelp = calls;
+    ShowHelp(5);
+    EXPECT_EQ(calls, callsBeforeHelp);
     EXPECT_FALSE(GridPlacementDlgHooks().RunDialog);
     EXPECT_FALSE(WalkSettingsDlgHooks().RunDialog);
     EXPECT_FALSE(WalkingHooks().ShowWalkSettings);
