@@ -15,6 +15,12 @@ std::map<const Window*, HelpHandler>& Handlers()
     return handlers;
 }
 
+HelpHandler& ApplicationHandler()
+{
+    static HelpHandler handler;
+    return handler;
+}
+
 // Where a window's unanswered request goes next.
 Window* NextAsked(const Window& w)
 {
@@ -28,6 +34,8 @@ Window* NextAsked(const Window& w)
 }
 
 }  // namespace
+
+void SetApplicationHelpHandler(HelpHandler handler) { ApplicationHandler() = std::move(handler); }
 
 void SetHelpHandler(const Window& w, HelpHandler handler)
 {
@@ -50,7 +58,8 @@ bool RequestHelp(Window& from)
                 return true;
         }
     }
-    return false;
+    const HelpHandler last = ApplicationHandler();
+    return last && last(info);
 }
 
 }  // namespace platform

@@ -18,9 +18,14 @@ using HelpHandler = std::function<bool(const HelpInfo& info)>;
 // handler removes it. A window that answers removes its handler before it goes.
 void SetHelpHandler(const Window& w, HelpHandler handler);
 
+// The application's answer to the requests that no window answers (a dialog opened
+// without an owner belonged to the program's main window); empty: none.
+void SetApplicationHelpHandler(HelpHandler handler);
+
 // A help request from a window: the window, then its parents and, past a top-level
 // window, its owner (a dialog's owner, a docking bar's frame) are asked in turn, as the
-// system passed an unanswered request on. False when no window answered.
+// system passed an unanswered request on, and last the application. False when nobody
+// answered.
 bool RequestHelp(Window& from);
 
 }  // namespace platform

@@ -146,7 +146,6 @@ CMainWindow::CMainWindow() = default;
 
 CMainWindow::~CMainWindow()
 {
-    platform::SetHelpHandler(*this, nullptr);
     if (IsWindow())
         DestroyWindow();
     if (MainWindow == this)
@@ -171,9 +170,9 @@ bool CMainWindow::CreateMainWindow()
     RegisterWindowCommands();
     DefineToolBars();
     ReadWindowSettings();
-    // F1 anywhere in the program (a dialog it owns included) opens the help for the
-    // control that had the key.
-    platform::SetHelpHandler(*this, [](const platform::HelpInfo& info) {
+    // F1 anywhere in the program (its dialogs included) opens the help for the control
+    // that had the key.
+    platform::SetApplicationHelpHandler([](const platform::HelpInfo& info) {
         ShowHelp(info.ctrlId);
         return true;
     });
@@ -493,7 +492,7 @@ bool CMainWindow::DestroyWindow()
     m_board.reset();
     for (auto& ruler : m_rulers)
         ruler.reset();
-    platform::SetHelpHandler(*this, nullptr);
+    platform::SetApplicationHelpHandler(nullptr);
     const bool destroyed = FrameWindow::DestroyWindow();
     if (MainWindow == this)
         MainWindow = nullptr;
@@ -507,6 +506,7 @@ std::function<void()>& MainWindowDestroyed() { return g_destroyed; }
 void ResetMainWindowState()
 {
     MainWindow = nullptr;
+    platform::SetApplicationHelpHandler(nullptr);
     PieceListBar = nullptr;
     g_destroyed = nullptr;
     g_designPath.clear();

@@ -113,6 +113,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
 #include "patrona/shell/AppCommands.h"
+#include "platform/help.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/notches/SeamValues.h"
@@ -239,6 +240,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SnapGridDlgHooks().RunDialog = [&](CSnapGridDlg&) { return ++calls > 0; };
     SnapSettingsDlgHooks().RunDialog = [&](CSnapSettingsDlg&) { return ++calls > 0; };
     SetHelpViewer([&](int) { return ++calls; });
+    platform::SetApplicationHelpHandler([&](const platform::HelpInfo&) { return ++calls > 0; });
     GridPlacementDlgHooks().RunDialog = [&](CGridPlacementDlg&) { return ++calls > 0; };
     WalkSettingsDlgHooks().RunDialog = [&](CWalkSettingsDlg&) { ++calls; };
     WalkingHooks().ShowWalkSettings = [&] { ++calls; };
@@ -391,6 +393,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(SnapSettingsDlgHooks().RunDialog);
     const int callsBeforeHelp = calls;
     ShowHelp(5);
+    platform::Window lone;
+    EXPECT_FALSE(platform::RequestHelp(lone));
     EXPECT_EQ(calls, callsBeforeHelp);
     EXPECT_FALSE(GridPlacementDlgHooks().RunDialog);
     EXPECT_FALSE(WalkSettingsDlgHooks().RunDialog);

@@ -2,6 +2,9 @@
 // F1 key on Qt's off-screen platform.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ protected:
     {
         for (Window* w : answering)
             SetHelpHandler(*w, nullptr);
+        SetApplicationHelpHandler(nullptr);
     }
     // Every request w hears is noted as "name:id"; it answers when takes.
     void Hears(Window& w, const std::string& name, bool takes)
@@ -94,6 +98,20 @@ TEST_F(HelpTest, ARequestGoesUpToTheFirstWindowThatAnswers)
         EXPECT_TRUE(RequestHelp(*c.from));
         EXPECT_EQ(heard, c.heard);
     }
+    // A dialog nobody owns: the application answers last.
+    Dialog lone;
+    ASSERT_TRUE(lone.CreateIndirect(Form(), nullptr));
+    heard.clear();
+    EXPECT_FALSE(RequestHelp(*lone.GetDlgItem(EditId)));
+    SetApplicationHelpHandler([this](const HelpInfo& info) {
+        heard.push_back("application:" + std::to_string(info.ctrlId));
+        return true;
+    });
+    EXPECT_TRUE(RequestHelp(*lone.GetDlgItem(EditId)));
+    EXPECT_TRUE(RequestHelp(*edit));
+    EXPECT_EQ(heard, (std::vector<std::string>{"application:1001", "dialog:1001", "frame:1001"}));
+    SetApplicationHelpHandler(nullptr);
+    lone.DestroyWindow();
     // A window that answers itself ends the walk; a removed handler hears nothing.
     Hears(dialog, "dialog", true);
     heard.clear();
@@ -121,13 +139,17 @@ TEST_F(HelpTest, F1OnQtAsksForHelpWithTheIdOfTheControlThatHasTheKey)
     ASSERT_TRUE(dialog.CreateIndirect(Form(), nullptr));
     dialog.ShowWindow(SW_SHOW);
     PumpMessages();
+    // The frame is the active window, where its menu's shortcuts would take keys.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == "Frame")
+            QApplication::setActiveWindow(top);
     Hears(frame, "frame", true);
 
+    ASSERT_TRUE(qt::PressKey(frame, VK_F1));
     ASSERT_TRUE(qt::PressKey(*dialog.GetDlgItem(EditId), VK_F1));
     ASSERT_TRUE(qt::PressKey(dialog, VK_F1));
-    ASSERT_TRUE(qt::PressKey(frame, VK_F1));
     PumpMessages();
-    EXPECT_EQ(heard, (std::vector<std::string>{"frame:1001", "frame:0", "frame:0"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"frame:0", "frame:1001", "frame:0"}));
     // The menu item names the key but does not take it.
     EXPECT_TRUE(frame.ran.empty());
     // Other keys still reach the control.

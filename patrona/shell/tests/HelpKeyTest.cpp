@@ -3,6 +3,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/shell/AppCommands.h"
+#include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/shell/tests/ProgramFixture.h"
 #include "platform/help.h"
 #include "platform/qt/QtBackend.h"
@@ -36,6 +37,14 @@ TEST_F(HelpKeyTest, TheHelpOpensForTheControlThatAsked)
     EXPECT_TRUE(platform::RequestHelp(*board));
     EXPECT_TRUE(platform::RequestHelp(*main));
     EXPECT_EQ(asked, (std::vector<int>{PieceListGridId, board->GetDlgCtrlID(), main->GetDlgCtrlID()}));
+    // A dialog of the program: its field asks.
+    asked.clear();
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        EXPECT_TRUE(platform::RequestHelp(*d.GetDlgItem(CSnapSettingsDlg::Pixels)));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(main->UserCommand(SnapSettingsCommand));
+    EXPECT_EQ(asked, std::vector<int>{CSnapSettingsDlg::Pixels});
     // Once the window has gone it answers no more.
     main->DestroyWindow();
     asked.clear();
