@@ -92,10 +92,11 @@ TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
         ASSERT_TRUE(shot.has_value());
         EXPECT_GT(std::set<uint32_t>(shot->pixels.begin(), shot->pixels.end()).size(), 4u);
 
-        // A cell typed into on screen reaches the table through the bar.
+        // A cell typed into on screen reaches the table through the bar (the grid on
+        // screen: an earlier case's grid of the same id may not have been deleted yet).
         QTableWidget* table = nullptr;
         for (QWidget* w : QApplication::allWidgets())
-            if (auto* t = qobject_cast<QTableWidget*>(w); t && t->objectName() == "11")
+            if (auto* t = qobject_cast<QTableWidget*>(w); t && t->objectName() == "11" && t->isVisible())
                 table = t;
         ASSERT_NE(table, nullptr);
         ASSERT_NE(table->item(1, 2), nullptr);
