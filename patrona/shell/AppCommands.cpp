@@ -27,6 +27,12 @@ namespace {
 constexpr double kVersion = 8.4;
 constexpr const char* kBuildDate = "25-Jul-2001";
 
+std::function<int(int)>& HelpViewer()
+{
+    static std::function<int(int)> viewer;
+    return viewer;
+}
+
 std::unique_ptr<CInternetSupportAPI>& WebSupport()
 {
     static std::unique_ptr<CInternetSupportAPI> web;
@@ -80,12 +86,15 @@ int HelpContextId(uint32_t data, unsigned command)
 
 void WinHelp(uint32_t data, unsigned command) { ShowHelp(HelpContextId(data, command)); }
 
+void SetHelpViewer(std::function<int(int contextId)> viewer) { HelpViewer() = std::move(viewer); }
+
 // The help file is handed to the desktop's viewer for its kind of file. A viewer that
 // takes a topic number from another program is not to be had that way, so every request
 // opens the file at its first topic; the context id only tells which request it was.
 int ShowHelp(int contextId)
 {
-    (void)contextId;
+    if (HelpViewer())
+        return HelpViewer()(contextId);
     const std::string file = (fs::path(GetProgramFolder()) / HelpFileName).string();
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
@@ -184,4 +193,8 @@ void RegisterAppCommands()
                          });
 }
 
-void ResetAppCommands() { WebSupport().reset(); }
+void ResetAppCommands()
+{
+    WebSupport().reset();
+    HelpViewer() = nullptr;
+}

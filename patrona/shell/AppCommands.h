@@ -3,6 +3,7 @@
 // web pages, mailing the open design and the tip of the day.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ std::string AboutVersionText(double version);
 // 16 bits of data, command 4 (help on help) 70000, any other 1.
 int HelpContextId(uint32_t data, unsigned command);
 void WinHelp(uint32_t data, unsigned command);
+// Stands in for the desktop's help viewer: ShowHelp hands it the context id and returns
+// its answer (tests; a viewer that can open a topic). Empty: the desktop's viewer.
+void SetHelpViewer(std::function<int(int contextId)> viewer);
 
 // The program's folder: from the command line kept in velmora.ini ("Exec", "Pellix"),
 // the folder of the program it names; the running executable's folder when it names

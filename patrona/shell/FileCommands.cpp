@@ -5,6 +5,7 @@
 
 #include "lumdialogs/FileSelect.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignFile.h"
@@ -19,6 +20,7 @@
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
+#include "patrona/shell/ShellServices.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -191,6 +193,7 @@ void OnNewDesign()
     DesignRecords().ImageBlock.clear();
     DesignRecords().StitchBlock.clear();
     Design().DocumentModified = 0;
+    SnapToContoursIntersections = 1;
     RefreshDesignWindows();
 }
 
@@ -201,11 +204,11 @@ int OpenDesign(const std::string& path, int fromDialog)
     return 0;
 }
 
-bool OnOpenDesign(bool firstSections)
+namespace {
+
+// The dialog, then the file it chose opened (or converted); false when cancelled.
+bool AskAndOpenDesign(bool firstSections)
 {
-    if (!QuerySaveModified())
-        return false;
-    CreateUndoManager();
     std::string path;
     int size = -1;
     const std::string firstTitle = platform::ResText(MsgFirstSectionsTitle);
@@ -229,6 +232,18 @@ bool OnOpenDesign(bool firstSections)
     return true;
 }
 
+}  // namespace
+
+bool OnOpenDesign(bool firstSections)
+{
+    if (!QuerySaveModified())
+        return false;
+    CreateUndoManager();
+    const bool opened = AskAndOpenDesign(firstSections);
+    LimitIntersectionSnapping(1);
+    return opened;
+}
+
 int OnOpenRecentFile(int id)
 {
     const int entry = id - FileCmdRecentFirst;
@@ -241,6 +256,7 @@ int OnOpenRecentFile(int id)
     if (r == DesignReadOk)
         ReportEmptyOpen(TemplatePieceIndex() >= 0 ? 1 : 0);
     OfferSaveAsForBackup();
+    LimitIntersectionSnapping(1);
     return 1;
 }
 

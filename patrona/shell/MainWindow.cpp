@@ -31,7 +31,9 @@
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/shell/SnapSettingsDlg.h"
 #include "platform/framelayout.h"
+#include "platform/help.h"
 #include "platform/profile.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/geomops/PieceExtents.h"
@@ -168,6 +170,12 @@ bool CMainWindow::CreateMainWindow()
     RegisterWindowCommands();
     DefineToolBars();
     ReadWindowSettings();
+    // F1 anywhere in the program (its dialogs included) opens the help for the control
+    // that had the key.
+    platform::SetApplicationHelpHandler([](const platform::HelpInfo& info) {
+        ShowHelp(info.ctrlId);
+        return true;
+    });
     return true;
 }
 
@@ -189,6 +197,7 @@ void CMainWindow::RegisterWindowCommands()
             RefreshPiecesBar();
         },
         [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
+    RegisterShellCommand(SnapSettingsCommand, [this] { ShowSnapSettingsDialog(this); }, [](platform::CommandUI&) {});
     RegisterShellCommand(
         567, [this] { ToggleRulers(); },
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
@@ -483,6 +492,7 @@ bool CMainWindow::DestroyWindow()
     m_board.reset();
     for (auto& ruler : m_rulers)
         ruler.reset();
+    platform::SetApplicationHelpHandler(nullptr);
     const bool destroyed = FrameWindow::DestroyWindow();
     if (MainWindow == this)
         MainWindow = nullptr;
@@ -496,6 +506,7 @@ std::function<void()>& MainWindowDestroyed() { return g_destroyed; }
 void ResetMainWindowState()
 {
     MainWindow = nullptr;
+    platform::SetApplicationHelpHandler(nullptr);
     PieceListBar = nullptr;
     g_destroyed = nullptr;
     g_designPath.clear();

@@ -4,6 +4,7 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/shell/PatronaState.h"
 
 #include <algorithm>
@@ -224,6 +225,7 @@ void ResetPatronaState()
     // The program shell.
     ResetShellCommands();
     ResetShellServices();
+    ResetSnapSettingsDialog();
     ResetMainWindowState();
     ResetPiecesBarState();
     ResetFileCommands();

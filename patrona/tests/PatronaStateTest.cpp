@@ -112,6 +112,9 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/shell/AppCommands.h"
+#include "platform/help.h"
+#include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/notches/SeamValues.h"
 
@@ -235,6 +238,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GuideHooks().EditGuide = [&](CBoardGuide&, double&) { return ++calls > 0; };
     GuideDlgHooks().RunDialog = [&](CGuideDlg&) { return ++calls > 0; };
     SnapGridDlgHooks().RunDialog = [&](CSnapGridDlg&) { return ++calls > 0; };
+    SnapSettingsDlgHooks().RunDialog = [&](CSnapSettingsDlg&) { return ++calls > 0; };
+    SetHelpViewer([&](int) { return ++calls; });
+    platform::SetApplicationHelpHandler([&](const platform::HelpInfo&) { return ++calls > 0; });
     GridPlacementDlgHooks().RunDialog = [&](CGridPlacementDlg&) { return ++calls > 0; };
     WalkSettingsDlgHooks().RunDialog = [&](CWalkSettingsDlg&) { ++calls; };
     WalkingHooks().ShowWalkSettings = [&] { ++calls; };
@@ -384,6 +390,12 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(GuideHooks().EditGuide);
     EXPECT_FALSE(GuideDlgHooks().RunDialog);
     EXPECT_FALSE(SnapGridDlgHooks().RunDialog);
+    EXPECT_FALSE(SnapSettingsDlgHooks().RunDialog);
+    const int callsBeforeHelp = calls;
+    ShowHelp(5);
+    platform::Window lone;
+    EXPECT_FALSE(platform::RequestHelp(lone));
+    EXPECT_EQ(calls, callsBeforeHelp);
     EXPECT_FALSE(GridPlacementDlgHooks().RunDialog);
     EXPECT_FALSE(WalkSettingsDlgHooks().RunDialog);
     EXPECT_FALSE(WalkingHooks().ShowWalkSettings);

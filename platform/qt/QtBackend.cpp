@@ -356,6 +356,7 @@ void Install(int& argc, char** argv)
     });
     SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
     InstallImageCodec();
+    InstallHelpKey();
     // Where the user moved the bars: the main window's own saved state, as hex digits.
     auto mainWindowOf = [](FrameWindow& frame) -> QMainWindow* {
         QtPeer* peer = QtPeerOf(frame);

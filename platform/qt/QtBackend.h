@@ -25,6 +25,10 @@ void QuitEventLoop(int status = 0);
 // A top-level window as it shows on screen (for screenshots); nullopt when the
 // window has no widget.
 std::optional<Bitmap> GrabWindow(Window& w);
+// A key (VK_ code, MK_SHIFT / MK_CONTROL) pressed and released on a window's widget as
+// the window system delivers it: shortcuts first, then the widget and the windows above
+// it. For scripted runs; false for a window without a widget or a key it cannot play.
+bool PressKey(Window& w, int vk, unsigned flags = 0);
 bool SaveWindowPng(Window& w, const std::string& path);
 
 }  // namespace platform::qt

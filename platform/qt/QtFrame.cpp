@@ -168,8 +168,12 @@ private:
             } else {
                 QAction* a = menu->addAction(ItemLabel(m.text));
                 const size_t tab = m.text.find('\t');
-                if (tab != std::string::npos)
-                    a->setShortcut(QKeySequence(ToQ(m.text.substr(tab + 1))));
+                const QKeySequence keys(tab == std::string::npos ? QString() : ToQ(m.text.substr(tab + 1)));
+                // F1 asks the window that has it for help (help.h): the item only names the key.
+                if (keys == QKeySequence(Qt::Key_F1))
+                    a->setText(ItemLabel(m.text) + '\t' + keys.toString(QKeySequence::NativeText));
+                else if (!keys.isEmpty())
+                    a->setShortcut(keys);
                 a->setData(m.id);
                 const int id = m.id;
                 QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });

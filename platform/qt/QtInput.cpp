@@ -1,5 +1,15 @@
-// Qt keys and mouse state in the original's terms (VK_ codes, MK_ bits).
+// Qt keys and mouse state in the original's terms (VK_ codes, MK_ bits); the F1 key as
+// a help request; keys played as the window system delivers them.
+#include <QApplication>
+
+#include "platform/help.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPeers.h"
+
+// Qt's own delivery of a key to shortcuts before the widget gets it (what its test
+// library calls; exported by Qt Gui).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace platform::qt {
 
@@ -104,6 +114,87 @@ int VirtualKeyOf(const QKeyEvent& e)
     case Qt::Key_QuoteDbl: return 0xDE;
     default: return 0;
     }
+}
+
+namespace {
+
+// F1 without modifiers, in any window: the window whose widget has the key asks for help
+// before the widget sees the key (the system sent WM_HELP instead of the key).
+class HelpKeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !target->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        Window* from = ModelWindowOf(static_cast<QWidget*>(target));
+        if (!from)
+            return false;
+        bool answered = false;
+        Guarded("OnHelp", [&] { answered = RequestHelp(*from); });
+        if (answered)
+            e->accept();
+        return answered;
+    }
+};
+
+// The Qt key of a virtual-key code (letters, digits, function keys and a few others).
+int QtKeyOf(int vk)
+{
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return vk;
+    if (vk >= 0x70 && vk <= 0x87)
+        return Qt::Key_F1 + (vk - 0x70);
+    switch (vk) {
+    case 0x08: return Qt::Key_Backspace;
+    case 0x09: return Qt::Key_Tab;
+    case 0x0D: return Qt::Key_Return;
+    case 0x1B: return Qt::Key_Escape;
+    case 0x20: return Qt::Key_Space;
+    case 0x2E: return Qt::Key_Delete;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void InstallHelpKey()
+{
+    static HelpKeyFilter* filter = nullptr;
+    if (filter || !QApplication::instance())
+        return;
+    filter = new HelpKeyFilter;
+    filter->setParent(QApplication::instance());
+    QApplication::instance()->installEventFilter(filter);
+}
+
+bool PressKey(Window& w, int vk, unsigned flags)
+{
+    QtPeer* peer = QtPeerOf(w);
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    const int key = QtKeyOf(vk);
+    if (!widget || key == 0)
+        return false;
+    Qt::KeyboardModifiers mods;
+    if (flags & MK_SHIFT)
+        mods |= Qt::ShiftModifier;
+    if (flags & MK_CONTROL)
+        mods |= Qt::ControlModifier;
+    QString text;
+    if (key < 0x100 && !(flags & MK_CONTROL))
+        text = (flags & MK_SHIFT) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+    QPointer<QWidget> target = widget;
+    if (!qt_sendShortcutOverrideEvent(target, 0, key, mods, text, false, 1)) {
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &press);
+    }
+    if (target) {
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(target, &release);
+    }
+    return true;
 }
 
 }  // namespace platform::qt

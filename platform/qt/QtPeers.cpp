@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <map>
 #include <exception>
 
 #include "platform/popup.h"
@@ -27,6 +28,32 @@ void Guarded(const char* what, const std::function<void()>& f)
 
 QtPeer* QtPeerOf(const Window& w) { return dynamic_cast<QtPeer*>(w.Peer()); }
 
+namespace {
+
+// The widgets of the windows that live, to find a window from the widget that has a key.
+std::map<const QWidget*, QtPeer*>& PeerWidgets()
+{
+    static std::map<const QWidget*, QtPeer*> widgets;
+    return widgets;
+}
+
+void ForgetWidgetsOf(const QtPeer* peer)
+{
+    std::erase_if(PeerWidgets(), [peer](const auto& entry) { return entry.second == peer; });
+}
+
+}  // namespace
+
+Window* ModelWindowOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        const auto it = PeerWidgets().find(w);
+        if (it != PeerWidgets().end() && *it->second->Link())
+            return &it->second->Win();
+    }
+    return nullptr;
+}
+
 // --- QtPeer ---
 
 QtPeer::QtPeer(Window& w)
@@ -35,6 +62,7 @@ QtPeer::QtPeer(Window& w)
 
 QtPeer::~QtPeer()
 {
+    ForgetWidgetsOf(this);
     *m_link = nullptr;
     m_guard.reset();
     if (m_owned && m_widget) {
@@ -45,6 +73,7 @@ QtPeer::~QtPeer()
 
 void QtPeer::Unlink()
 {
+    ForgetWidgetsOf(this);
     *m_link = nullptr;
     m_guard.reset();  // drops every connection and pending call made for this window
     for (const auto& c : m_win.Children())
@@ -59,8 +88,10 @@ void QtPeer::SetWidget(QWidget* w, bool owned, bool topLevel)
     m_widget = w;
     m_owned = owned;
     m_topLevel = topLevel;
+    ForgetWidgetsOf(this);
     if (!w)
         return;
+    PeerWidgets()[w] = this;
     ApplyGeometry();
     w->setEnabled(m_win.IsWindowEnabled());
     if (topLevel) {

@@ -88,6 +88,11 @@ protected:
 };
 
 QtPeer* QtPeerOf(const Window& w);
+// The model window a widget shows, or the nearest one among its parents; null for a
+// widget outside every window's.
+Window* ModelWindowOf(QWidget* w);
+// F1 pressed in a window becomes a help request of the model (platform/help.h).
+void InstallHelpKey();
 
 // A widget area painted through the model: a backing image the size of the widget
 // holds what OnPaint drew; invalid parts are repainted by OnPaint before they show,
