@@ -103,6 +103,7 @@
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/DockBars.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/internals/Dimensions.h"
@@ -238,4 +239,5 @@ void ResetPatronaState()
     ResetViewCommands();
     ResetLabelPlacementHooks();
     DestroyDockBars();
+    ResetRuleLibraryBarState();
 }
