@@ -89,17 +89,19 @@ public:
     int RefreshAfterLoad(int show, int* answer = nullptr);
     int LoadLibraryWithCheck(const std::string& path, int load, int* answer = nullptr);
     void AdaptLibraryToSizes(CRuleLibrary* library);
+    // The size sets were exchanged: each set keeps its own library, path and flag; with
+    // reload the now active library is read again from its file.
+    void SwapSizeSetLibraries(int reload);
+    // The design is cleared: both sets' libraries closed (with the question about
+    // unsaved changes).
+    void CloseLibrariesForNewDesign();
 
     // ---- applying rules to points (its own source) ----
     void OnApplyRuleToSelection();
     void OnApplyRuleDialog();
     bool CanApplyToSelection() const;
 
-    // ---- size sets and the design ----
-    // The size sets were exchanged: each set keeps its own library, path and flag; with
-    // reload the now active library is read again from its file.
-    void SwapSizeSetLibraries(int reload);
-    void CloseLibrariesForNewDesign();
+    // Deletes both sets' libraries.
     void DeleteLibraries();
     // The grid emptied (before the rule table is rebuilt), and shown again (the length
     // unit or the cumulative display changed): the rule list's handler.
