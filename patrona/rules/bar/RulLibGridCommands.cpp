@@ -184,9 +184,10 @@ void CRulLibPointsGrid::OnCopyRowToGrading()
         return;
     CContourPoint& clipboard = GradeClipboard();
     rule->ApplyToGrading(r, clipboard, false);
-    const std::string name = m_owner && m_owner->RuleListControl()
-                                 ? m_owner->RuleListControl()->GetItemText(m_owner->RuleListControl()->GetCurSel())
-                                 : rule->GetName();
+    const std::string name =
+        m_owner && m_owner->RuleListControl()
+            ? m_owner->RuleListControl()->GetItemText(m_owner->RuleListControl()->GetCurSel())
+            : rule->GetName();
     clipboard.RuleLink().Assign(name.c_str(), rule->GetRowCount() == 1 ? -1 : r, 1, 1,
                                 rule->GetStoredRowName(r).c_str());
     GradeClipboardValid() = 1;

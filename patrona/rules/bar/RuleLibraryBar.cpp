@@ -49,9 +49,14 @@ struct ToolButton {
     int id;
     const char* text;
 };
-constexpr ToolButton ToolButtons[] = {{NewLibrary, "New"},      {OpenLibrary, "Open"},     {SaveLibrary, "Save"},
-                                      {NewRuleFromPoints, "+R"}, {ApplyRuleToSelection, "Ap"}, {CopyRowToGrading, "C"},
-                                      {PasteGradingToRow, "P"},  {Cumulative, "S"}};
+constexpr ToolButton ToolButtons[] = {{NewLibrary, "N"},
+                                      {OpenLibrary, "O"},
+                                      {SaveLibrary, "Sv"},
+                                      {NewRuleFromPoints, "+R"},
+                                      {ApplyRuleToSelection, "Ap"},
+                                      {CopyRowToGrading, "C"},
+                                      {PasteGradingToRow, "P"},
+                                      {Cumulative, "S"}};
 
 platform::DialogTemplate RulLibTemplate()
 {
@@ -59,7 +64,10 @@ platform::DialogTemplate RulLibTemplate()
     t.caption = "Rule library";
     t.rect = {0, 0, 600, 220};
     t.controls = {
-        {ToolBarId, ControlKind::Frame, "", {ToolBarLeft, 15, ToolBarLeft + ToolBarWidth, 15 + ToolBarHeight}},
+        {ToolBarId,
+         ControlKind::Frame,
+         "",
+         {ToolBarLeft, 15, ToolBarLeft + ToolBarWidth, 15 + ToolBarHeight}},
         {LibraryNameLabel, ControlKind::Static, "", {225, 22, 340, 40}},
         {CaptionLabel, ControlKind::Static, "Rule:", {345, 22, 400, 40}},
         {RuleList, ControlKind::DropList, "", {420, 20, 596, 44}},
@@ -111,7 +119,8 @@ int CRulLibDlg::Create(platform::Window* parent)
     if (m_toolBar) {
         int x = 0;
         for (const ToolButton& b : ToolButtons) {
-            m_toolBar->AddControl({b.id, ControlKind::Button, b.text, {x, 3, x + ButtonWidth, ToolBarHeight - 3}});
+            m_toolBar->AddControl(
+                {b.id, ControlKind::Button, b.text, {x, 3, x + ButtonWidth, ToolBarHeight - 3}});
             // A button's click reaches the toolbar, which hands it to the bar.
             m_toolBar->OnCommandId(b.id, [this, id = b.id] { RunCommand(id); });
             x += ButtonWidth + 1;
@@ -240,7 +249,8 @@ void CRulLibDlg::OnIdleUpdate()
         if (platform::Window* button = m_toolBar->GetDlgItem(b.id)) {
             button->EnableWindow(IsCommandEnabled(b.id));
             if (b.id == Cumulative)
-                button->SetCheck(CRulLibPointsGrid::CumulativeShown() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+                button->SetCheck(CRulLibPointsGrid::CumulativeShown() ? platform::BST_CHECKED
+                                                                      : platform::BST_UNCHECKED);
         }
 }
 

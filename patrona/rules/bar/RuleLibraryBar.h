@@ -23,7 +23,8 @@ class CRulLibPointsGrid;
 namespace rulebar {
 constexpr int BarId = 59401;
 // Controls of the bar's template.
-constexpr int LibraryNameLabel = 1348, CaptionLabel = 1365, RuleList = 1174, GridId = 1332, ToolBarId = 0xE800;
+constexpr int LibraryNameLabel = 1348, CaptionLabel = 1365, RuleList = 1174, GridId = 1332,
+              ToolBarId = 0xE800;
 // Context menu entries of the program's context-menu resource: the bar's and the grid's.
 constexpr int ContextMenuIndex = 12, GridContextMenuIndex = 10;
 // Commands of the bar (and of the main window, which forwards them).
@@ -31,7 +32,8 @@ constexpr int NewLibrary = 551, OpenLibrary = 550, SaveLibrary = 552, SaveLibrar
 constexpr int ImportGradingTable = 623, ImportSpreadsheet = 664, ExportSpreadsheet = 663, ExportText = 589;
 constexpr int NewRuleFromPoints = 399, NewRuleFromPoints2 = 288, DeleteRule = 289, RenameRule = 617;
 constexpr int SortByName = 599, SortByX = 600, SortByY = 601;
-constexpr int ApplyRuleToSelection = 295, ApplyRuleDialog = 293, ApplyRuleByNames = 704, ApplyLibraryByNames = 777;
+constexpr int ApplyRuleToSelection = 295, ApplyRuleDialog = 293, ApplyRuleByNames = 704,
+              ApplyLibraryByNames = 777;
 constexpr int CopyRowToGrading = 297, PasteGradingToRow = 298, CopyCells = 8214, PasteCells = 8215;
 constexpr int DoNothing = 527, Cumulative = 1301, AngleDisplay = 1292;
 // The main window's commands on the bar.

@@ -35,8 +35,8 @@ protected:
         rule->SetName(name);
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < sizes; ++k)
-                rule->SetDelta(r, k, deltas[size_t(r)][size_t(k)].first, deltas[size_t(r)][size_t(k)].second, true,
-                               RuleBaseIndex);
+                rule->SetDelta(r, k, deltas[size_t(r)][size_t(k)].first, deltas[size_t(r)][size_t(k)].second,
+                               true, RuleBaseIndex);
         return rule;
     }
     // One row of x deltas with y = 10 x.
@@ -48,7 +48,8 @@ protected:
         return {row};
     }
     // The library into the bar: the list refilled, its first rule shown.
-    CRuleLibrary& Load(std::vector<std::string> sizes, int base, std::vector<std::unique_ptr<CGradeRule>> rules)
+    CRuleLibrary& Load(std::vector<std::string> sizes, int base,
+                       std::vector<std::unique_ptr<CGradeRule>> rules)
     {
         RuleBaseIndex = base;
         RuleSizeCount = static_cast<int>(sizes.size());

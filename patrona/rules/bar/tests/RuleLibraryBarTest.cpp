@@ -18,10 +18,10 @@ TEST_F(RuleLibraryBarTest, TheMainWindowMakesTheBarHiddenAndDocksItWithTheOthers
     ASSERT_NE(RuleLibraryBar, nullptr);
     EXPECT_FALSE(RuleLibraryBar->IsWindowVisible());
     EXPECT_EQ(RuleLibraryBar->BarId(), rulebar::BarId);
-    for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(CurveBar),
-                                      static_cast<platform::DockingBar*>(RuleLibraryBar),
-                                      static_cast<platform::DockingBar*>(GradeDialogBar()),
-                                      static_cast<platform::DockingBar*>(CalculatorBar)}) {
+    for (platform::DockingBar* bar :
+         {static_cast<platform::DockingBar*>(CurveBar), static_cast<platform::DockingBar*>(RuleLibraryBar),
+          static_cast<platform::DockingBar*>(GradeDialogBar()),
+          static_cast<platform::DockingBar*>(CalculatorBar)}) {
         EXPECT_FALSE(bar->IsFloating()) << bar->BarId();
         EXPECT_EQ(bar->DockSide(), Side::Left) << bar->BarId();
     }

@@ -95,7 +95,7 @@ TEST_F(RuleListTest, RenamingKeepsNamesApartAndShort)
     };
     const std::string longName(120, 'n');
     const Case cases[] = {
-        {"a", 0, {"A", "B", "C"}, "A"},        // a change of case only: nothing
+        {"a", 0, {"A", "B", "C"}, "A"},  // a change of case only: nothing
         {"B", platform::IDNO, {"A", "B", "C"}, "A"},
         {"B", platform::IDYES, {"B", "C"}, "B"},  // B replaced by the renamed A
         {"", 0, {"A", "B", "C"}, "A"},

@@ -146,8 +146,8 @@ TEST_F(RulePointsGridTest, CopyLeavesTheHeadersOutAndPasteStoresTheValues)
     CGradeRule& rule = FiveSizeRule({-1, -2, 0, 3, 4});
     Grid().SelectRange({0, 0, 3, 2});
     bar->RunCommand(rulebar::CopyCells);
-    EXPECT_EQ(platform::GetClipboardText(), FormatLength(-1) + "\t" + FormatLength(-10) + "\n" + FormatLength(-2) +
-                                                "\t" + FormatLength(-20) + "\n");
+    EXPECT_EQ(platform::GetClipboardText(), FormatLength(-1) + "\t" + FormatLength(-10) + "\n" +
+                                                FormatLength(-2) + "\t" + FormatLength(-20) + "\n");
     // Pasted at the sizes after the base; a block wider than the rule is cut back.
     platform::SetClipboardText("1.5\t7\t9\n2.5\t8\t9\n");
     Grid().SelectRange({5, 1, 5, 1});
