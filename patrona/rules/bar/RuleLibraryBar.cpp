@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradingCommands.h"
@@ -173,6 +174,21 @@ std::unique_ptr<CRuleLibrary> CRulLibDlg::ReleaseLibrary()
     m_currentRule = nullptr;
     SetCurrentRuleLibrary(nullptr);
     return std::move(m_library);
+}
+
+void CRulLibDlg::ExchangeSizeSetLibraries()
+{
+    std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
+    std::swap(m_library, m_otherLibrary);
+    std::swap(RuleLibraryModified, OtherSetRuleLibraryModified);
+    SetCurrentRuleLibrary(m_library.get());
+    m_currentRule = nullptr;
+    if (m_library) {
+        RefillRuleList();
+    } else if (m_ruleList) {
+        m_ruleList->ResetContent();
+        OnSelectRule();
+    }
 }
 
 void CRulLibDlg::DeleteLibraries()

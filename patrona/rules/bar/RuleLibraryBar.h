@@ -103,6 +103,9 @@ public:
     void OnApplyRuleDialog();
     bool CanApplyToSelection() const;
 
+    // Exchanges the two size sets' libraries, file paths and modified flags without
+    // reading anything; the list then shows the now active library.
+    void ExchangeSizeSetLibraries();
     // Deletes both sets' libraries.
     void DeleteLibraries();
     // The grid emptied (before the rule table is rebuilt), and shown again (the length

@@ -165,6 +165,31 @@ TEST_F(RuleListTest, ANewRuleWithoutALibraryMakesOne)
     EXPECT_EQ(bar->Library()->GetRuleCount(), 1);
 }
 
+TEST_F(RuleListTest, EachSizeSetKeepsItsOwnLibraryPathAndFlag)
+{
+    CRuleLibrary& first = Named({"A", "B"});
+    CurrentRuleFilePath = "/rules/first.rul";
+    RuleLibraryModified = 1;
+    bar->ExchangeSizeSetLibraries();
+    EXPECT_EQ(bar->Library(), nullptr);
+    EXPECT_EQ(bar->OtherLibrary(), &first);
+    EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
+    EXPECT_EQ(CurrentRuleFilePath, "");
+    EXPECT_EQ(OtherSetRuleFilePath, "/rules/first.rul");
+    EXPECT_EQ(RuleLibraryModified, 0);
+    EXPECT_EQ(OtherSetRuleLibraryModified, 1);
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
+    EXPECT_EQ(bar->CurrentRule(), nullptr);
+    EXPECT_EQ(Grid().GetColCount(), 0);
+    bar->ExchangeSizeSetLibraries();
+    EXPECT_EQ(bar->Library(), &first);
+    EXPECT_EQ(GetCurrentRuleLibrary(), &first);
+    EXPECT_EQ(CurrentRuleFilePath, "/rules/first.rul");
+    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Selected(), "A");
+}
+
 TEST_F(RuleListTest, TheBarsContextMenuCarriesTheMainWindowsCommands)
 {
     Named({"B", "A"});

@@ -210,6 +210,9 @@ TEST_F(RulePointsGridTest, ARowGoesThroughTheGradingClipboard)
     ClickCell(0);
     ASSERT_NE(GetCurrentPiece(), nullptr);
     CGradeRule& rule = *bar->CurrentRule();
+    // Under a step sort key the entry shows a label; the link still names the rule.
+    bar->OnSortRules(rulebar::SortByX);
+    ASSERT_NE(Selected(), "Hip");
     // The second row's columns selected: the clipboard takes row 1, linked to the rule.
     Grid().SelectRange({2, 3, 2, 3});
     ASSERT_TRUE(bar->IsCommandEnabled(rulebar::CopyRowToGrading));
