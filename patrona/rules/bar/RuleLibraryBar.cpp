@@ -95,6 +95,13 @@ void InstallBarServices()
     grading.RuleLibraryLoaded = table.LibraryLoaded;
     grading.RuleLibraryHasRules = [] { return RuleLibraryBar && RuleLibraryBar->Library(); };
     grading.RuleLibraryPath = [] { return CurrentRuleFilePath; };
+    grading.RuleLibraryCommand = [](int id) {
+        if (RuleLibraryBar)
+            RuleLibraryBar->RunCommand(id);
+    };
+    grading.RuleLibraryUpdate = [](int id) {
+        return CCommandState{RuleLibraryBar && RuleLibraryBar->IsCommandEnabled(id), -1};
+    };
 }
 
 }  // namespace
