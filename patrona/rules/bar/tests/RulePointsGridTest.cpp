@@ -234,6 +234,26 @@ TEST_F(RulePointsGridTest, ARowGoesThroughTheGradingClipboard)
     EXPECT_DOUBLE_EQ(Delta(rule, 1, other).first, row[size_t(other)].first);
 }
 
+// What the user does in the grid control reaches the grid through the bar: a cell typed
+// into, a row named, a right click on a cell.
+TEST_F(RulePointsGridTest, TheControlsEditsAndClicksReachTheGrid)
+{
+    CGradeRule& rule = FiveSizeRule({-1, -1, 0, 1, 1});
+    platform::Window* control = bar->GetDlgItem(rulebar::GridId);
+    ASSERT_NE(control, nullptr);
+    RuleLibraryModified = 0;
+    control->UserEditCell(5, 1, "2.5");
+    EXPECT_DOUBLE_EQ(Delta(rule, 0, 3).first, 2.5);
+    EXPECT_EQ(RuleLibraryModified, 1);
+    control->UserEditCell(0, 1, "Hem");
+    EXPECT_EQ(rule.GetStoredRowName(0), "Hem");
+    platform::headless::PushPopupMenuAnswer(rulegrid::NegateCommand);
+    Grid().SelectRange({5, 1, 6, 1});
+    control->UserContextCell(5, 1, {20, 20});
+    EXPECT_DOUBLE_EQ(Delta(rule, 0, 3).first, -2.5);
+    EXPECT_DOUBLE_EQ(Delta(rule, 0, 4).first, -1.0);
+}
+
 TEST_F(RulePointsGridTest, ColumnWidthsSetByTheUserAreKept)
 {
     FiveSizeRule({-1, -1, 0, 1, 1});
