@@ -248,7 +248,8 @@ void CRulLibPointsGrid::RefreshCell(int row, int col) { ShowCellValue(GetCellDel
 
 void CRulLibPointsGrid::CommitEdit()
 {
-    if (m_userEdit && IsEditing())
+    // Text in a cell being edited is always the user's.
+    if (IsEditing())
         TransferCurrentCell();
 }
 

@@ -247,11 +247,13 @@ TEST_F(RulePointsGridTest, TheControlsEditsAndClicksReachTheGrid)
     EXPECT_EQ(RuleLibraryModified, 1);
     control->UserEditCell(0, 1, "Hem");
     EXPECT_EQ(rule.GetStoredRowName(0), "Hem");
+    // A value still being typed is stored before the menu opens.
+    Grid().UserTypeInCell(6, 1, "3");
     platform::headless::PushPopupMenuAnswer(rulegrid::NegateCommand);
     Grid().SelectRange({5, 1, 6, 1});
     control->UserContextCell(5, 1, {20, 20});
     EXPECT_DOUBLE_EQ(Delta(rule, 0, 3).first, -2.5);
-    EXPECT_DOUBLE_EQ(Delta(rule, 0, 4).first, -1.0);
+    EXPECT_DOUBLE_EQ(Delta(rule, 0, 4).first, -3.0);
 }
 
 TEST_F(RulePointsGridTest, ColumnWidthsSetByTheUserAreKept)
