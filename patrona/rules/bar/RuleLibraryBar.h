@@ -156,7 +156,6 @@ private:
     int m_deferredType = 0, m_deferredCx = 0, m_deferredCy = 0;
 
     std::unique_ptr<CRulLibPointsGrid> m_grid;
-    bool m_destroying = false;
 };
 
 // Services of parts the bar uses that live elsewhere. Unset: the command says that it is
