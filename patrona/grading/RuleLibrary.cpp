@@ -10,12 +10,14 @@
 
 int32_t RuleBaseIndex = -1;
 int32_t RuleSizeCount = 0;
+std::string CurrentRuleFilePath;
 
 namespace {
 CRuleLibrary* currentLibrary = nullptr;
 }
 
 CRuleLibrary* GetCurrentRuleLibrary() { return currentLibrary; }
+void SetCurrentRuleLibrary(CRuleLibrary* library) { currentLibrary = library; }
 
 void ResetRuleLibraryState()
 {
@@ -23,6 +25,7 @@ void ResetRuleLibraryState()
     currentLibrary = nullptr;
     RuleBaseIndex = -1;
     RuleSizeCount = 0;
+    CurrentRuleFilePath.clear();
 }
 
 int LibraryBaseIndex()
@@ -191,6 +194,16 @@ void CRuleLibrary::AddRule(std::unique_ptr<CGradeRule> rule)
 {
     if (rule)
         rules.push_back(std::move(rule));
+}
+
+std::unique_ptr<CGradeRule> CRuleLibrary::RemoveRule(const CGradeRule* rule)
+{
+    const auto it = std::find_if(rules.begin(), rules.end(), [rule](const auto& r) { return r.get() == rule; });
+    if (it == rules.end())
+        return nullptr;
+    std::unique_ptr<CGradeRule> taken = std::move(*it);
+    rules.erase(it);
+    return taken;
 }
 
 CGradeRule* CRuleLibrary::FindRule(const std::string& text) const

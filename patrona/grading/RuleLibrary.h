@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CPointPositionData;
 class CRuleWriter;
 class CRuleReader;
 
@@ -39,6 +40,13 @@ public:
     // Stores a delta (negate: signed deltas in the point-grading convention) or a step
     // around base `base`; nothing at the base. 0 when there is no step.
     int SetDelta(int row, int size, double x, double y, bool negate, int base);
+
+    // A point's grading into a row, mapped from the design's sizes to the library's
+    // through the current rule table (rotate: turned back by the grading's grade angle),
+    // and a row into a point's grading (link: only the linked axes, times their link
+    // factors). Both do nothing without a rule table (RuleGrading.cpp).
+    void StoreFromGrading(int row, const CPointPositionData& grading, bool rotate);
+    void ApplyToGrading(int row, CPointPositionData& grading, bool link) const;
 
     void InsertRows(int beforeRow, int n);
     void DeleteRows(int first, int last);
@@ -87,6 +95,8 @@ public:
     CGradeRule* FindRule(const std::string& text) const;
     int GetRuleCount() const { return static_cast<int>(rules.size()); }
     CGradeRule* GetRule(int i) const { return rules.at(static_cast<std::size_t>(i)).get(); }
+    // Takes a rule out of the library and hands it over; null when it is not there.
+    std::unique_ptr<CGradeRule> RemoveRule(const CGradeRule* rule);
     void RemoveAllRules() { rules.clear(); }
 
     std::vector<std::string>& SizeNames() { return sizeNames; }
@@ -116,6 +126,10 @@ CRuleLibrary* GetCurrentRuleLibrary();
 extern int32_t RuleBaseIndex;
 // Number of sizes of the loaded rule data.
 extern int32_t RuleSizeCount;
+// Full path of the active rule library's file, or empty (the design file keeps it).
+extern std::string CurrentRuleFilePath;
+// Makes a library the current one (null: none), as a new library makes itself.
+void SetCurrentRuleLibrary(CRuleLibrary* library);
 // The base the rules are stored around: RuleBaseIndex, else the rule size of the
 // document's base size through the current rule table (-1 when unpaired), else 0.
 int LibraryBaseIndex();

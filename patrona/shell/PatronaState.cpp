@@ -104,6 +104,7 @@
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/DockBars.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/internals/Dimensions.h"
@@ -240,4 +241,5 @@ void ResetPatronaState()
     ResetViewCommands();
     ResetLabelPlacementHooks();
     DestroyDockBars();
+    ResetRuleLibraryBarState();
 }

@@ -44,6 +44,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/Dimensions.h"
@@ -282,12 +283,21 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
     RuleBaseIndex = 3;
     RuleSizeCount = 5;
+    CurrentRuleFilePath = "a.rul";
+    OtherSetRuleFilePath = "b.rul";
+    RuleLibraryModified = OtherSetRuleLibraryModified = 1;
+    RuleBarHooks().NewRuleDialog = [](CRulLibDlg&) { return std::unique_ptr<CGradeRule>(); };
 
     ResetPatronaState();
 
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
     EXPECT_EQ(RuleBaseIndex, -1);
     EXPECT_EQ(RuleSizeCount, 0);
+    EXPECT_TRUE(CurrentRuleFilePath.empty());
+    EXPECT_TRUE(OtherSetRuleFilePath.empty());
+    EXPECT_EQ(RuleLibraryModified + OtherSetRuleLibraryModified, 0);
+    EXPECT_FALSE(RuleBarHooks().NewRuleDialog);
+    EXPECT_EQ(RuleLibraryBar, nullptr);
 
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);
