@@ -716,7 +716,7 @@ void SweepLineMethod::ProcessGroup(int n)
     }
     // Edges the group has turned over have passed their crossing, whether or not
     // it was a record of the group.
-    for (std::size_t i = 0; i < m_startedIds.size(); ++i) {
+    for (std::size_t i = 0; m_endedIds.size() >= 2 && i < m_startedIds.size(); ++i) {
         const auto ei = std::find(m_endedIds.begin(), m_endedIds.end(), m_startedIds[i]);
         if (ei == m_endedIds.end())
             continue;

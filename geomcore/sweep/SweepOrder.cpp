@@ -338,7 +338,11 @@ int16_t SweepEdgeComparator::Compare(int a, int b)
 {
     if (a == b)
         return 0;
-    const int separate = m_frame->SeparateCrossingsOrder(a, b);
+    // Only a group of several records can hold separate crossings.
+    const SweepFrame& f = *m_frame;
+    const int separate = f.phase == 1 && f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex != -1
+                             ? f.SeparateCrossingsOrder(a, b)
+                             : 0;
     m_edgeId[0] = a;
     m_edgeId[1] = b;
     LoadEdge(0);
