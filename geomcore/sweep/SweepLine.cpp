@@ -29,6 +29,7 @@ SweepLineMethod::SweepLineMethod(double tolerance, PointDeque* pointStore, GeomS
       m_queue(VertexOrder{&m_vertexList})
 {
     m_frame.edges = &m_edgeList;
+    m_frame.vertices = &m_vertexList;
     m_frame.tolerance = tolerance;
     m_comparator.SetFrame(&m_frame);
     m_status.SetFrame(&m_frame);
@@ -112,6 +113,7 @@ void SweepLineMethod::Run()
         ProcessGroup(m_groupSize);
         ConsumeGroup(m_groupSize);
         while (m_groupStart < static_cast<int>(m_eventIds.size())) {
+            DeferWaitingCrossings();
             SetGroupBox(1);
             ExtendGroup(&m_groupSize);
             if (AtOrAfterMarker(m_groupStart)) {
@@ -152,6 +154,8 @@ bool SweepLineMethod::GatherEvent()
 {
     m_eventIds.clear();
     m_eventPoints.clear();
+    m_eventVerticals.clear();
+    m_deferred.clear();
     const double w = 0.9 * m_tolerance;
     int v = NextQueued(true);
     // Vertices left behind by the sweep (crossings placed left of it) are skipped.
@@ -260,6 +264,22 @@ int SweepLineMethod::SplitEvent()
                 }
             }
             if (!moved.empty()) {
+                // Crossings of the run left behind the moved block that share an
+                // edge with it wait for it: their edges keep the order before them.
+                for (int i = b; i < curEnd; ++i) {
+                    const SweepEvent& vi = m_vertexList[static_cast<std::size_t>(at(i).id)];
+                    if (vi.kind != 2 || vi.edgeA < 0 || vi.edgeB < 0)
+                        continue;
+                    for (int j : moved) {
+                        const SweepEvent& vj = m_vertexList[static_cast<std::size_t>(at(j).id)];
+                        if (vi.edgeA == vj.edgeA || vi.edgeA == vj.edgeB || vi.edgeB == vj.edgeA ||
+                            vi.edgeB == vj.edgeB) {
+                            m_frame.crossings[{std::min(vi.edgeA, vi.edgeB), std::max(vi.edgeA, vi.edgeB)}] =
+                                SweepFrame::CrossingWaiting;
+                            break;
+                        }
+                    }
+                }
                 std::vector<Entry> block;
                 for (int j : moved) {
                     block.push_back(at(j));
@@ -281,6 +301,101 @@ int SweepLineMethod::SplitEvent()
         m_eventPoints[static_cast<std::size_t>(i)] = at(i).p;
     }
     return firstLength;
+}
+
+int SweepLineMethod::PlaceByVertical(int vertex, double fromY) const
+{
+    const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
+    if (v.kind != 2 || v.edgeA < 0 || v.edgeB < 0)
+        return 0;
+    // Only plain crossings of two edges that pass the event: not the ends of a
+    // shared stretch, and no vertical edge of its own, which lies along the other one.
+    if (v.crossing >= 0) {
+        const int contact = m_crossingList[static_cast<std::size_t>(v.crossing)].contact;
+        if (contact != 0 && contact != SweepFirstOfTwo && contact != SweepSecondOfTwo)
+            return 0;
+    }
+    for (const int e : {v.edgeA, v.edgeB}) {
+        const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
+        if (m_frame.InWindow(s->start->x) && m_frame.InWindow(s->end->x))
+            return 0;
+    }
+    const InterfacePoint& c = *v.point;
+    const std::vector<int>& keys = m_status.Keys();
+    for (const int vertical : m_eventVerticals) {
+        if (vertical == v.edgeA || vertical == v.edgeB)
+            continue;
+        GeomSegment* sv = m_edgeList[static_cast<std::size_t>(vertical)];
+        const bool right = c.x > std::max(sv->start->x, sv->end->x);
+        const bool left = c.x < std::min(sv->start->x, sv->end->x);
+        if (!right && !left)
+            continue;
+        const auto at = std::find(keys.begin(), keys.end(), vertical);
+        if (at == keys.end())
+            continue;
+        for (const int e : {v.edgeA, v.edgeB}) {
+            // Below the vertical edge in the status: it has crossed it already.
+            if (std::find(keys.begin(), at, e) != at)
+                continue;
+            IntersectionRecord r[IntersectionCapacity];
+            const int n = std::min<int>(2, IntersectSegments(r, m_edgeList[static_cast<std::size_t>(e)], sv,
+                                                             m_tolerance));
+            for (int i = 0; i < n; ++i) {
+                // Still to cross it: at or above the group about to be worked.
+                if (r[i].point.y <= fromY - m_tolerance)
+                    continue;
+                if (right)
+                    return 1;
+                if (r[i].point.y < c.y - m_tolerance)
+                    return -1;
+            }
+        }
+    }
+    return 0;
+}
+
+void SweepLineMethod::DeferWaitingCrossings()
+{
+    if (m_eventVerticals.empty())
+        return;
+    // A crossing just right of a vertical edge of the event is met after the
+    // vertical edge has passed both its edges, however much lower or higher it
+    // lies: it waits behind the event's own vertices, where the box moves right,
+    // and its edges keep their order before it until then. A crossing just left
+    // of it is met before the vertical edge reaches either edge, however much
+    // higher it lies: it is worked next.
+    const int markerAt = Position(m_marker);
+    const int end = markerAt >= 0 ? markerAt : static_cast<int>(m_eventIds.size());
+    if (m_groupStart >= end)
+        return;
+    const double fromY = m_eventPoints[static_cast<std::size_t>(m_groupStart)].y;
+    std::vector<std::pair<int, InterfacePoint>> leading;
+    for (int pos = end - 1; pos >= m_groupStart; --pos) {
+        const int id = m_eventIds[static_cast<std::size_t>(pos)];
+        if (std::find(m_deferred.begin(), m_deferred.end(), id) != m_deferred.end())
+            continue;
+        const int place = PlaceByVertical(id, fromY);
+        if (place == 0)
+            continue;
+        const InterfacePoint p = m_eventPoints[static_cast<std::size_t>(pos)];
+        m_eventIds.erase(m_eventIds.begin() + pos);
+        m_eventPoints.erase(m_eventPoints.begin() + pos);
+        m_deferred.push_back(id);
+        if (place < 0) {
+            leading.insert(leading.begin(), {id, p});
+            continue;
+        }
+        m_eventIds.push_back(id);
+        m_eventPoints.push_back(p);
+        if (m_marker == -1)
+            m_marker = id;
+        const SweepEvent& v = m_vertexList[static_cast<std::size_t>(id)];
+        m_frame.crossings[{std::min(v.edgeA, v.edgeB), std::max(v.edgeA, v.edgeB)}] = SweepFrame::CrossingWaiting;
+    }
+    for (std::size_t k = 0; k < leading.size(); ++k) {
+        m_eventIds.insert(m_eventIds.begin() + m_groupStart + static_cast<std::ptrdiff_t>(k), leading[k].first);
+        m_eventPoints.insert(m_eventPoints.begin() + m_groupStart + static_cast<std::ptrdiff_t>(k), leading[k].second);
+    }
 }
 
 void SweepLineMethod::SetGroupBox(int size)
@@ -518,10 +633,16 @@ void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r
     if (m_frame.InWindow(p.x)) {
         if (p.x > m_frame.eventMaxX && p.y > m_frame.groupMaxY)
             m_frame.eventMaxX = p.x;
-        if (p.y <= m_frame.groupMaxY + m_tolerance)
+        // Level with the group but more than the tolerance right of it (an event
+        // widened by crossings): a vertex of its own, after the group.
+        const bool levelApart = p.y >= m_frame.groupMinY - m_tolerance &&
+                                (p.x > m_frame.groupMaxX + m_tolerance || m_frame.CrossingAfterGroup(p));
+        if (p.y <= m_frame.groupMaxY + m_tolerance && !levelApart)
             AddCrossingToGroup(id, p, a, b);
         else if (!(m_marker != -1 && m_eventIds[static_cast<std::size_t>(m_groupStart)] == m_marker))
             InsertIntoEvent(id, p);
+        else
+            AppendToEvent(id, p);
     } else {
         InsertIntoQueue(id);
     }
@@ -593,8 +714,24 @@ void SweepLineMethod::ProcessGroup(int n)
                            m_startedIds.data(), m_startedGroups.data(), m_upper, m_lower);
         }
     }
+    // Edges the group has turned over have passed their crossing, whether or not
+    // it was a record of the group.
+    for (std::size_t i = 0; m_endedIds.size() >= 2 && i < m_startedIds.size(); ++i) {
+        const auto ei = std::find(m_endedIds.begin(), m_endedIds.end(), m_startedIds[i]);
+        if (ei == m_endedIds.end())
+            continue;
+        for (std::size_t j = i + 1; j < m_startedIds.size(); ++j) {
+            const auto ej = std::find(m_endedIds.begin(), m_endedIds.end(), m_startedIds[j]);
+            if (ej != m_endedIds.end() && ej < ei)
+                m_frame.crossings[{std::min(m_startedIds[i], m_startedIds[j]), std::max(m_startedIds[i], m_startedIds[j])}] =
+                    SweepFrame::CrossingPassed;
+        }
+    }
     for (int i = 0; i < m_pairCount; ++i) {
         const SweepEdgePair& p = m_pairs[static_cast<std::size_t>(i)];
+        for (int s = 0; s < 2; ++s)
+            if (Starts(p.side[s]) && p.vertical[s])
+                m_eventVerticals.push_back(p.edge[s]);
         if (p.side[0] == 4 || p.side[1] == 4)
             m_frame.crossings[{std::min(p.edge[0], p.edge[1]), std::max(p.edge[0], p.edge[1])}] =
                 SweepFrame::CrossingPassed;
@@ -1216,12 +1353,37 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
             if (!GroupHolds(b))
                 MarkCrossingAtVertex(r[i], a, b, true);
         } else if (!atVertex && i != mark) {
-            if (PointsEqual(r[i].point, cv, 10.0 * t) && !neighbours && count == 1)
+            if (PointsEqual(r[i].point, cv, 10.0 * t) && !neighbours && count == 1 &&
+                !CrossingApartFromRecords(a, b, r[i].point))
                 continue;  // a crossing at the vertex between edges of the group
             ScheduleCrossing(a, b, r[i]);
         }
     }
     return code;
+}
+
+bool SweepLineMethod::CrossingApartFromRecords(int a, int b, const InterfacePoint& c) const
+{
+    // Two edges of separate crossing records of one group (crossings closer
+    // together than the tolerance) meet again only where they cross: unless that is
+    // at one of their records' vertices, it is a crossing of its own.
+    int ra = -1, rb = -1;
+    for (int i = 0; i < m_pairCount; ++i) {
+        const SweepEdgePair& p = m_pairs[static_cast<std::size_t>(i)];
+        if ((p.side[0] != 4 && p.side[0] != 3) || (p.side[1] != 4 && p.side[1] != 3))
+            return false;
+        if (p.edge[0] == a || p.edge[1] == a)
+            ra = i;
+        if (p.edge[0] == b || p.edge[1] == b)
+            rb = i;
+    }
+    if (ra < 0 || rb < 0 || ra == rb)
+        return false;
+    for (const int r : {ra, rb})
+        if (PointsEqual(*m_vertexList[static_cast<std::size_t>(m_pairs[static_cast<std::size_t>(r)].vertex)].point, c,
+                        m_tolerance))
+            return false;
+    return true;
 }
 
 bool SweepLineMethod::GroupHolds(int edge) const

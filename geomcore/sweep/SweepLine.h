@@ -77,6 +77,13 @@ private:
     int SplitEvent();
     bool LinksAcross(int edge, double yi, double yj) const;
     void ExtendGroup(int* size);
+    // Moves crossings still to come that must wait for a vertical edge of the
+    // event behind the event's own vertices, and those that must come before it
+    // to the front.
+    void DeferWaitingCrossings();
+    // +1 when a crossing vertex of the event must wait for a vertical edge of the
+    // event, -1 when it must come before the vertical edge meets its edges, else 0.
+    int PlaceByVertical(int vertex, double fromY) const;
     void SetGroupBox(int size);
     int Position(int vertex) const;
     bool AtOrAfterMarker(int position) const;
@@ -123,6 +130,7 @@ private:
     bool NearVertexCheck(const SweepEdgePair& da, int ia, const SweepEdgePair& db, int ib,
                          const InterfacePoint& c) const;
     bool GroupHolds(int edge) const;
+    bool CrossingApartFromRecords(int a, int b, const InterfacePoint& c) const;
     void MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord);
     // A vertex of kind 2 at the record's point (stored in the point store), with the
     // record kept in the crossing list when asked; its id.
@@ -147,6 +155,8 @@ private:
     int m_groupSize = 0;
     int m_marker = -1;  // first crossing vertex added to the event (vertex id)
     bool m_firstEvent = true;
+    std::vector<int> m_eventVerticals;  // vertical edges started in this event
+    std::vector<int> m_deferred;        // vertices put behind the event's own ones once
 
     // The group
     std::vector<SweepEdgePair> m_pairs;  // n + 20 records and the terminator

@@ -136,6 +136,20 @@ double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const Inter
 
 // ---- edge order ----
 
+bool SweepFrame::CrossingAfterGroup(const InterfacePoint& c) const
+{
+    if (!pairs || !vertices || c.y < groupMinY - tolerance || c.y > groupMaxY + tolerance)
+        return false;
+    bool rightOfOne = false;
+    for (const SweepEdgePair* p = pairs; p->vertex != -1; ++p) {
+        const InterfacePoint& v = *(*vertices)[static_cast<std::size_t>(p->vertex)].point;
+        if (PointsEqual(v, c, tolerance))
+            return false;
+        rightOfOne = rightOfOne || c.x > v.x;
+    }
+    return rightOfOne;
+}
+
 int SweepFrame::SeparateCrossingsOrder(int a, int b) const
 {
     if (phase != 1 || !pairs || !endedOrder || pairs[0].vertex == -1 || pairs[1].vertex == -1)
@@ -143,8 +157,10 @@ int SweepFrame::SeparateCrossingsOrder(int a, int b) const
     // Records sharing an edge are one crossing; each gets the lowest record index
     // it is joined to.
     int count = 0;
+    // Crossing records only (an edge shared by two of them is marked 3 in one).
+    const auto crossingSide = [](int side) { return side == 4 || side == 3; };
     for (const SweepEdgePair* p = pairs; p->vertex != -1; ++p, ++count)
-        if (p->side[0] != 4 || p->side[1] != 4)
+        if (!crossingSide(p->side[0]) || !crossingSide(p->side[1]) || (p->side[0] == 3 && p->side[1] == 3))
             return 0;
     std::vector<int> label(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -322,10 +338,19 @@ int16_t SweepEdgeComparator::Compare(int a, int b)
 {
     if (a == b)
         return 0;
+    // Only a group of several records can hold separate crossings.
+    const SweepFrame& f = *m_frame;
+    const int separate = f.phase == 1 && f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex != -1
+                             ? f.SeparateCrossingsOrder(a, b)
+                             : 0;
     m_edgeId[0] = a;
     m_edgeId[1] = b;
     LoadEdge(0);
     LoadEdge(1);
+    // Edges of separate crossings of the group keep their order, unless they too
+    // cross at one of its vertices.
+    if (separate != 0 && !CrossAtGroupVertex())
+        return static_cast<int16_t>(separate);
     if (!m_vertical[0] && !m_vertical[1])
         return static_cast<int16_t>(CompareSloped(a, b));
     if (!m_vertical[0])
@@ -471,6 +496,8 @@ int SweepEdgeComparator::CompareClose(int a, int b, double ya, double yb)
     const int n = CachedIntersect();
     if (n == 0)
         return yb < ya ? 1 : -1;
+    if (m_frame->CrossingOf(a, b) == SweepFrame::CrossingWaiting)
+        return CompareNearLeftEnds();
     if (n == 1)
         return CompareOneCrossing();
     const SweepFrame& f = *m_frame;
@@ -530,6 +557,17 @@ int SweepEdgeComparator::CompareClose(int a, int b, double ya, double yb)
     return atLeftEnd ? CompareNearLeftEnds() : -CompareNearLeftEnds();
 }
 
+bool SweepEdgeComparator::CrossAtGroupVertex()
+{
+    const SweepFrame& f = *m_frame;
+    const int n = CachedIntersect();
+    for (int i = 0; i < n; ++i)
+        for (const SweepEdgePair* p = f.pairs; p && p->vertex != -1; ++p)
+            if (PointsEqual(*(*f.vertices)[static_cast<std::size_t>(p->vertex)].point, m_crossings[i].point, m_tolerance))
+                return true;
+    return false;
+}
+
 bool SweepEdgeComparator::GroupCrosses(int a, int b) const
 {
     for (const SweepEdgePair* p = m_frame->pairs; p && p->vertex != -1; ++p)
@@ -563,6 +601,15 @@ int SweepEdgeComparator::CompareOneCrossing()
         return f.phase == 0 ? CompareNearLeftEnds() : CompareNearRightEnds();
     }
     if (f.InWindow(c.x)) {
+        // A crossing a group has passed left of this one (the window reaches back
+        // over it): the two stand in their order after it, however steep one is.
+        if ((c.x <= f.eventMinX || c.x < f.groupMaxX) &&
+            f.CrossingOf(m_edgeId[0], m_edgeId[1]) == SweepFrame::CrossingPassed)
+            return CompareNearRightEnds();
+        // A crossing right of the group in a wide event, near none of its
+        // vertices, is still to come there.
+        if (c.x > f.groupMaxX + t || f.CrossingAfterGroup(c))
+            return CompareNearLeftEnds();
         const double band = t + 1e-12;
         if (c.y >= f.groupMinY - band && c.y <= f.groupMaxY + band)
             return f.phase == 0 ? CompareNearLeftEnds() : CompareNearRightEnds();
@@ -619,7 +666,12 @@ int SweepEdgeComparator::CompareWithVertical(int v, int s)
             return -1;
         if (PointsEqual(c, m_rightEnd[s], t))
             return -1;
-        return (c.y + t < sA || f.phase == 1) ? 1 : -1;
+        // Where the event reaches left of the vertical edge (a crossing there
+        // widened it), a steep edge's y at the event's left side is not where it
+        // meets the vertical edge: it is taken at the vertical edge's left end.
+        const double vx = std::min(m_leftEnd[v].x, m_rightEnd[v].x);
+        const double sAt = vx > f.eventMinX ? YAt(s, vx) : sA;
+        return (c.y + t < sAt || f.phase == 1) ? 1 : -1;
     }
     const InterfacePoint cl =
         m_crossings[0].point.y <= m_crossings[1].point.y ? m_crossings[0].point : m_crossings[1].point;

@@ -64,6 +64,7 @@ private:
 // phase and the records of the group being processed.
 struct SweepFrame {
     const std::deque<GeomSegment*>* edges = nullptr;
+    const std::deque<SweepEvent>* vertices = nullptr;
     double tolerance = 1e-4;
     double eventMinX = 0.0;  // smallest x of the event
     double groupMaxX = 0.0;  // largest x of the current group
@@ -80,7 +81,9 @@ struct SweepFrame {
     SweepIntersectionCache cache;
     // Per edge pair (smaller id first) whose crossing became a vertex: whether a
     // group has passed it yet. Two edges keep the order of that walk, not of a probe.
-    enum CrossingState : int8_t { CrossingAhead = 1, CrossingPassed = 2 };
+    // A crossing waiting behind the event's vertices keeps its edges in their order
+    // before it, wherever the group stands.
+    enum CrossingState : int8_t { CrossingAhead = 1, CrossingPassed = 2, CrossingWaiting = 3 };
     std::map<std::pair<int, int>, int8_t> crossings;
     int8_t CrossingOf(int a, int b) const
     {
@@ -93,9 +96,13 @@ struct SweepFrame {
     // closer together than the tolerance): +1 when a stood above b before the
     // group, -1 below, for edges of separate crossings, each crossing's edges
     // running together there; 0 otherwise (the group orders them). The edge order
-    // does not consult it yet: alone it lets the walk through the crossing bars
-    // with steep edges swapped before they cross the vertical edge above.
+    // consults it first, unless the two edges also cross at a vertex of the group.
     int SeparateCrossingsOrder(int a, int b) const;
+
+    // A crossing level with the group (the tolerance band in y) that lies within
+    // the tolerance of none of its vertices and right of one of them: in an event
+    // widened by crossings it is a vertex of its own, still to come.
+    bool CrossingAfterGroup(const InterfacePoint& c) const;
 
     // Strictly inside the slab window around the event.
     bool InWindow(double x) const
@@ -150,6 +157,8 @@ private:
     void EdgesInGroup(int a, int b, bool* inA, bool* inB) const;
     // Whether a record of the group is the crossing of the two edges.
     bool GroupCrosses(int a, int b) const;
+    // Whether the two loaded edges cross within the tolerance of a vertex of the group.
+    bool CrossAtGroupVertex();
     bool Descends(int slot);
     double YAt(int slot, double x) const;
     // YAt at ProbeX, kept per slot while the edge stays loaded.

@@ -141,15 +141,15 @@ TEST(SweepCrowding, CrowdedFixturesRarelyLeaveTheWalk)
         long most;
     } rows[] = {
         {"exact copies", [](Shapes& s) { Piled(s, 0.0); }, 0},
-        {"copies within the tolerance", [](Shapes& s) { Piled(s, 3e-5); }, 12},
-        {"copies just beyond the tolerance", [](Shapes& s) { Piled(s, 1.5e-4); }, 6},
+        {"copies within the tolerance", [](Shapes& s) { Piled(s, 3e-5); }, 10},
+        {"copies just beyond the tolerance", [](Shapes& s) { Piled(s, 1.5e-4); }, 3},
         {"copies far apart", [](Shapes& s) { Piled(s, 0.01); }, 0},
         {"40 bars crossing at one point",
          [](Shapes& s) {
              for (int i = 0; i < 40; ++i)
                  s.Add({Bar(kPi * i / 40, 0, 0, 0.01)}, i + 1);
          },
-         3},
+         2},
         {"40 bars crossing near one point",
          [](Shapes& s) {
              algotest::Lcg rng{777u};
@@ -199,7 +199,11 @@ TEST(SweepCrowding, BarsCrossingAtOnePointMatchGeos)
         in.Add({Polygon(rings.back())}, i + 1);
     }
     Shapes andOut, orOut;
+    const long runsBefore = Pure_Boolean::PieceRuns();
     ASSERT_EQ(ShapeAnd(in.list, andOut.list, 0.001, -1, false, nullptr, {}), ShapeDone);
+    // The overlap is the event walk's own answer: crossings just left or right of
+    // the vertical bar's edges are met in the order the bar's edge passes them.
+    EXPECT_EQ(Pure_Boolean::PieceRuns(), runsBefore);
     const double overlap = GeosUnionArea(rings, true);
     // The overlap is a small polygon of 80 sides around a circle of radius 0.01.
     EXPECT_NEAR(TotalArea(andOut.list), overlap, 1e-4 * (2 * kPi * 0.01));
