@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "patrona/grading/RuleNames.h"
+
+class CPointPositionData;
 class CRuleWriter;
 class CRuleReader;
 
@@ -21,14 +24,14 @@ struct CRuleStep {
 // Names longer than this cannot be read back by the file's readers.
 constexpr std::size_t RuleNameMaxLength = 127;
 
-class CGradeRule {
+class CGradeRule : public CGradeRuleSource {
 public:
     // S sizes (base included) and R rows of zero steps, every row unnamed.
     void SetSteps(int sizeCount, int rowCount);
     void SetName(const std::string& text) { name = text; }
-    const std::string& GetName() const { return name; }
+    std::string GetName() const override { return name; }
     int GetSizeCount() const { return sizeCount; }
-    int GetRowCount() const { return rowCount; }
+    int GetRowCount() const override { return rowCount; }
 
     // Step k of a row leads from library size k to k + 1; null outside the rule.
     CRuleStep* GetStep(int row, int step);
@@ -39,6 +42,23 @@ public:
     // Stores a delta (negate: signed deltas in the point-grading convention) or a step
     // around base `base`; nothing at the base. 0 when there is no step.
     int SetDelta(int row, int size, double x, double y, bool negate, int base);
+    // The same at a design size, through the current rule table; an unpaired size reads
+    // (0, 0) and changes nothing (both 1).
+    int GetDeltaAtDocSize(int row, int docSize, double& x, double& y) const;
+    int SetDeltaAtDocSize(int row, int docSize, double x, double y, bool negate);
+
+    // A point's grading (design sizes, deltas around the design's base) stored into a
+    // row as steps of the library's sizes; rotate turns it into the point's grade frame.
+    // Library sizes without a design size take offset 0. Nothing without a rule table.
+    void StoreFromGrading(int row, const CPointPositionData* grading, bool rotate);
+    // The row written into a point's grading as deltas around the design's base; with
+    // link only the linked axes, times their link factors (-1 mirrored). Unpaired design
+    // sizes get offset 0. Nothing without a rule table.
+    void ApplyToGrading(int row, CPointPositionData* grading, bool link) const;
+
+    // As a point sees the rule: the signed delta at a library size, and the row written.
+    bool GetValues(int row, int column, double& x, double& y) const override;
+    void WriteRow(int row, CPointPosition& point, bool link) const override;
 
     void InsertRows(int beforeRow, int n);
     void DeleteRows(int first, int last);
@@ -46,7 +66,7 @@ public:
     void SetSizeCount(int newSizeCount);
 
     // The stored row name, or "[n]" (n from 1) when unnamed or missing.
-    std::string GetRowName(int row) const;
+    std::string GetRowName(int row) const override;
     // An empty text or one that begins with "[" leaves the row unnamed.
     void SetRowName(const std::string& text, int row);
     const std::string& GetStoredRowName(int row) const { return rowNames.at(static_cast<std::size_t>(row)); }

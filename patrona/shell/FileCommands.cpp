@@ -13,6 +13,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
+#include "patrona/rules/RuleLibraryFiles.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceListBar.h"
@@ -153,6 +154,7 @@ int OpenDesignFrom(const std::string& path, bool recent)
     }
     FitViewToBoardPieces();
     RefreshDesignWindows();
+    DesignRuleLibraryOpen();
     return r;
 }
 

@@ -107,6 +107,7 @@
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/rules/ParamRules.h"
+#include "patrona/rules/RuleLibraryFiles.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/internals/LabelPlacement.h"
 
@@ -165,6 +166,7 @@ void ResetPatronaState()
     ResetBuildPieceRegion();
     ResetBuildPieceCells();
     ResetRuleLibraryState();
+    ResetRuleLibraryFiles();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

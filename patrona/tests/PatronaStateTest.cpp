@@ -7,6 +7,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/rules/ParamRules.h"
+#include "patrona/rules/RuleLibraryFiles.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardKeys.h"
@@ -276,12 +277,20 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
     RuleBaseIndex = 3;
     RuleSizeCount = 5;
+    RuleLibraryModified = 1;
+    OtherSetRuleLibraryModified = 1;
+    OlderFormatFlag = 1;
+    RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
+    RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
 
     ResetPatronaState();
 
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
     EXPECT_EQ(RuleBaseIndex, -1);
     EXPECT_EQ(RuleSizeCount, 0);
+    EXPECT_EQ(RuleLibraryModified + OtherSetRuleLibraryModified + OlderFormatFlag, 0);
+    EXPECT_EQ(RuleLibraryHost(), nullptr);
+    EXPECT_FALSE(RuleLibraryFileHooks().AdoptLibrarySizes);
 
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);

@@ -1,0 +1,404 @@
+#include "patrona/rules/RuleLibraryFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "lumdialogs/FileSelect.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
+#include "platform/fileio.h"
+#include "platform/ui.h"
+
+int RuleLibraryModified = 0;
+int OtherSetRuleLibraryModified = 0;
+int OlderFormatFlag = 0;
+
+namespace {
+
+CRuleLibraryHost* g_host = nullptr;
+CRuleLibraryFileHooks g_hooks;
+
+int Message(int id, const char* fallback, int flags)
+{
+    return CallHook(ModelHooks().AppMessageBox, 0, LoadResText(id, fallback), flags);
+}
+
+std::string AllFilesFilter() { return LoadResText(AllFilesFilterId, "All files (*.*)|*.*||"); }
+
+platform::Window* DialogParent() { return CallHook(ModelHooks().BoardWindow, static_cast<platform::Window*>(nullptr)); }
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The library's sizes are the design's by name (ignoring case) but its base is another:
+// the design's base wins.
+void TakeDesignBase(const CRuleLibrary& library)
+{
+    const CDesignContext& d = Design();
+    if (d.SizeCount != RuleSizeCount || d.BaseSizeIndex == RuleBaseIndex)
+        return;
+    const auto& names = library.SizeNames();
+    if (static_cast<int>(names.size()) < d.SizeCount)
+        return;
+    for (int i = 0; i < d.SizeCount; ++i)
+        if (!SameNameIgnoringCase(names[size_t(i)], d.SizeTable[i].GetName()))
+            return;
+    RuleBaseIndex = d.BaseSizeIndex;
+    RuleLibraryModified = 1;
+}
+
+// Writes the active library to path (beside it first, then renamed over it).
+bool WriteLibrary(const CRuleLibrary& library, const std::string& path)
+{
+    return WriteRuleLibraryFile(path, library, Design().BaseSizeIndex, OlderFormatFlag != 0);
+}
+
+std::string FileStem(const std::string& path)
+{
+    const size_t cut = path.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos)
+        name.resize(dot);
+    return name;
+}
+
+}  // namespace
+
+CRuleLibraryHost*& RuleLibraryHost() { return g_host; }
+CRuleLibraryFileHooks& RuleLibraryFileHooks() { return g_hooks; }
+
+std::string& CurrentRuleFilePath() { return DesignRecords().DesignRuleLibrary; }
+std::string& OtherSetRuleFilePath() { return DesignRecords().SecondRuleLibrary; }
+
+std::string RuleLibraryTitle(const std::string& path)
+{
+    const size_t cut = path.find_last_of("/\\");
+    std::string title = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (const size_t dot = title.find('.'); dot != std::string::npos)
+        title.resize(dot);
+    return title;
+}
+
+int AskSaveLibrary(CRuleLibraryHost& bar)
+{
+    const CRuleLibrary* library = bar.ActiveLibrary().get();
+    if (RuleLibraryModified && library && library->GetRuleCount() > 0) {
+        const int answer = Message(SaveRuleLibraryQuestionId, "The rule library has been changed. Save it?",
+                                   platform::MB_YESNOCANCEL | platform::MB_ICONSTOP);
+        if (answer != platform::IDYES && answer != platform::IDNO)
+            return 0;
+        // A save that fails keeps the changes and the question.
+        if (answer == platform::IDYES && !SaveRuleLibraryCommand(bar))
+            return 0;
+    }
+    RuleLibraryModified = 0;
+    return 1;
+}
+
+void NewRuleLibraryCommand(CRuleLibraryHost& bar)
+{
+    if (Design().SizeCount == 1) {
+        Message(NewLibraryNeedsSizesId, "A rule library needs a design of several sizes.", platform::MB_OK);
+        return;
+    }
+    if (!AskSaveLibrary(bar))
+        return;
+    std::unique_ptr<CRuleLibrary>& active = bar.ActiveLibrary();
+    if (active) {
+        active.reset();
+        RuleLibraryModified = 1;
+    }
+    bar.SetLibraryLabel("");
+    active = std::make_unique<CRuleLibrary>();
+    active->SetSizeNamesFromDocument();
+    RuleSizeCount = Design().SizeCount;
+    RuleBaseIndex = Design().BaseSizeIndex;
+    bar.ClearRuleList();
+    bar.OnSelectRule();
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+    bar.ShowBar();
+}
+
+void OpenRuleLibraryCommand(CRuleLibraryHost& bar)
+{
+    if (!AskSaveLibrary(bar))
+        return;
+    const std::string title = LoadResText(OpenRuleLibraryTitleId, "Open rule library");
+    const std::string filter = "RuleLib(*.RUL)|*.RUL|" + AllFilesFilter();
+    std::string path, extension;
+    if (!SelectFileRul(1, "*.rul", title.c_str(), filter.c_str(), "rul", nullptr, DialogParent(), path, extension))
+        return;
+    CurrentRuleFilePath() = path;
+    int answer = 0;
+    LoadLibraryWithCheck(bar, path, true, &answer);
+    if (answer == 1)
+        CallHook(g_hooks.AdoptLibrarySizes);
+    else if (answer == 2 && bar.ActiveLibrary())
+        AdaptLibraryToSizes(bar, *bar.ActiveLibrary());
+    if (answer != 2)
+        bar.OnSelectRule();
+}
+
+int SaveRuleLibraryCommand(CRuleLibraryHost& bar)
+{
+    const CRuleLibrary* library = bar.ActiveLibrary().get();
+    if (!library)
+        return 0;
+    bar.CommitGridEdit();
+    const std::string label = bar.GetLibraryLabel();
+    if (label.empty())
+        return SaveRuleLibraryAsCommand(bar);
+    // A name relative to the program's current folder.
+    const std::string path = label + ".RUL";
+    if (!WriteLibrary(*library, path)) {
+        Message(RuleFileNotCreatedId, "The rule library file could not be created.", platform::MB_OK);
+        return 0;
+    }
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    CurrentRuleFilePath() = ec ? path : full.string();
+    RuleLibraryModified = 0;
+    bar.SetLibraryLabel(label.substr(0, label.find('.')));
+    return 1;
+}
+
+int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
+{
+    const CRuleLibrary* library = bar.ActiveLibrary().get();
+    if (!library)
+        return 0;
+    const std::string label = bar.GetLibraryLabel();
+    std::string name = "*.rul";
+    if (!label.empty())
+        name = label + ".rul";
+    else if (!HeldDesignPath().empty())
+        name = FileStem(HeldDesignPath()) + ".rul";
+    const std::string title = LoadResText(SaveRuleLibraryTitleId, "Save rule library as");
+    const std::string filter = "(*.rul)|*.rul|" + AllFilesFilter();
+    std::string path, extension;
+    int older = 0;
+    if (!SelectFileRul(0, name.c_str(), title.c_str(), filter.c_str(), "rul", &older, DialogParent(), path, extension))
+        return 0;
+    const int keptFormat = OlderFormatFlag;
+    if (older)
+        OlderFormatFlag = 1;
+    const bool written = WriteLibrary(*library, path);
+    OlderFormatFlag = keptFormat;
+    if (!written) {
+        Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
+        return 0;
+    }
+    CurrentRuleFilePath() = path;
+    RuleLibraryModified = 0;
+    bar.SetLibraryLabel(FileStem(path));
+    return 1;
+}
+
+void CloseRuleLibraryCommand(CRuleLibraryHost& bar)
+{
+    if (!AskSaveLibrary(bar))
+        return;
+    bar.ActiveLibrary().reset();
+    bar.SetLibraryLabel("");
+    CurrentRuleFilePath().clear();
+    bar.ClearRuleList();
+    bar.OnSelectRule();
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+}
+
+int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
+{
+    const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+    if (!bytes) {
+        Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
+        return 0;
+    }
+    std::unique_ptr<CRuleLibrary>& active = bar.ActiveLibrary();
+    active.reset();
+    active = std::make_unique<CRuleLibrary>();
+    RuleBaseIndex = -1;
+    // A damaged record leaves what was read before the fault in the library.
+    if (ReadRuleLibraryBytes(*bytes, *active) == RuleFileStatus::NotRuleLibrary) {
+        // Older grade table files are not read by this program.
+        bar.ClearRuleList();
+        Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
+    }
+    TakeDesignBase(*active);
+    RefreshAfterLoad(bar, true, answer);
+    if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
+        const int b = table->GetRuleSize(Design().BaseSizeIndex);
+        if (b != -1 && b != RuleBaseIndex && table->GetDesignSize(RuleBaseIndex) != Design().BaseSizeIndex) {
+            RuleBaseIndex = b;
+            RefreshAfterLoad(bar, true, answer);
+        }
+    }
+    return 1;
+}
+
+int RefreshAfterLoad(CRuleLibraryHost& bar, bool show, int* answer)
+{
+    bar.RefillRuleList();
+    bar.SetLibraryLabel(RuleLibraryTitle(CurrentRuleFilePath()));
+    ReloadRuleTable(GetCurrentRuleTable(), answer, 0);
+    bar.SelectFirstRule();
+    bar.OnSelectRule();
+    if (show)
+        bar.ShowBar();
+    return 1;
+}
+
+int LoadLibraryWithCheck(CRuleLibraryHost& bar, const std::string& path, bool load, int* answer)
+{
+    if (load && (path.empty() || !LoadLibraryFile(bar, path, answer)))
+        return 0;
+    CRuleLibrary* library = bar.ActiveLibrary().get();
+    if (!library)
+        return 0;
+    if (g_hooks.CheckPoints)
+        return g_hooks.CheckPoints(*library);
+    // Without the check a library with rules passes.
+    return library->GetRuleCount() > 0 ? 1 : 0;
+}
+
+void AdaptLibraryToSizes(CRuleLibraryHost& bar, CRuleLibrary& library)
+{
+    RuleLibraryModified = 1;
+    bar.ClearRuleList();
+    library.SetSizeNamesFromDocument();
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+    for (int i = 0; i < library.GetRuleCount(); ++i)
+        library.GetRule(i)->SetSizeCount(Design().SizeCount);
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+    bar.OnSelectRule();
+    bar.RefillRuleList();
+}
+
+void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
+{
+    std::swap(CurrentRuleFilePath(), OtherSetRuleFilePath());
+    std::swap(bar.ActiveLibrary(), bar.OtherLibrary());
+    std::swap(RuleLibraryModified, OtherSetRuleLibraryModified);
+    // The label names the active library: a Save writes under it.
+    bar.SetLibraryLabel(bar.ActiveLibrary() ? RuleLibraryTitle(CurrentRuleFilePath()) : std::string());
+    if (!reload)
+        return;
+    // A library with unsaved changes is kept rather than read again over them.
+    if (RuleLibraryModified && bar.ActiveLibrary()) {
+        RefreshAfterLoad(bar, false);
+        return;
+    }
+    bar.ActiveLibrary().reset();
+    if (!CurrentRuleFilePath().empty())
+        LoadLibraryFile(bar, CurrentRuleFilePath());
+    else
+        RefreshAfterLoad(bar, false);
+}
+
+void CloseLibrariesForNewDesign(CRuleLibraryHost& bar)
+{
+    CloseRuleLibraryCommand(bar);
+    if (!bar.OtherLibrary())
+        return;
+    SwapSizeSetLibraries(bar, false);
+    CloseRuleLibraryCommand(bar);
+    SwapSizeSetLibraries(bar, false);
+}
+
+bool RuleLibraryQueryClose()
+{
+    CRuleLibraryHost* bar = RuleLibraryHost();
+    if (!bar)
+        return true;
+    if (!AskSaveLibrary(*bar))
+        return false;
+    if (!bar->OtherLibrary())
+        return true;
+    SwapSizeSetLibraries(*bar, false);
+    const int other = AskSaveLibrary(*bar);
+    SwapSizeSetLibraries(*bar, false);
+    return other != 0;
+}
+
+int RuleLibraryLoad(const std::string& path)
+{
+    CRuleLibraryHost* bar = RuleLibraryHost();
+    if (!bar || path.empty())
+        return 0;
+    CurrentRuleFilePath() = path;
+    if (!LoadLibraryFile(*bar, path))
+        return 0;
+    LoadLibraryWithCheck(*bar, path, false);
+    return 1;
+}
+
+void DesignRuleLibraryOpen()
+{
+    // Without a bar there is nothing to load into: the design keeps its name.
+    if (!RuleLibraryHost() || CurrentRuleFilePath().empty())
+        return;
+    const std::string path = CurrentRuleFilePath();
+    if (!RuleLibraryLoad(path))
+        CurrentRuleFilePath().clear();
+}
+
+void ReapplyRuleLibrary()
+{
+    if (CRuleLibraryHost* bar = RuleLibraryHost())
+        LoadLibraryWithCheck(*bar, CurrentRuleFilePath(), false);
+}
+
+void InstallRuleLibraryHooks()
+{
+    const auto active = []() -> CRuleLibrary* { return g_host ? g_host->ActiveLibrary().get() : nullptr; };
+    CRuleSizeTableHooks& table = RuleSizeTableHooks();
+    table.LibraryLoaded = [active] { return active() != nullptr; };
+    table.BarHoldsLibrary = table.LibraryLoaded;
+    table.LibrarySizeNames = [active] {
+        const CRuleLibrary* library = active();
+        return library ? library->SizeNames() : std::vector<std::string>{};
+    };
+    table.LibraryBaseSize = [] { return static_cast<int>(RuleBaseIndex); };
+    table.LibraryRules = [active] {
+        std::vector<const CGradeRuleSource*> rules;
+        if (const CRuleLibrary* library = active())
+            for (int i = 0; i < library->GetRuleCount(); ++i)
+                rules.push_back(library->GetRule(i));
+        return rules;
+    };
+    table.ResetRuleBar = [] {
+        if (g_host) {
+            g_host->SelectFirstRule();
+            g_host->OnSelectRule();
+        }
+    };
+    DesignStateHooks().RuleLibraryCleared = [] {
+        if (g_host)
+            CloseLibrariesForNewDesign(*g_host);
+    };
+    CGradingCommandHooks& commands = GradingCommandHooks();
+    commands.RuleLibraryLoaded = [active] { return active() != nullptr; };
+    commands.RuleLibraryHasRules = [active] { return active() && active()->GetRuleCount() > 0; };
+    commands.RuleLibraryPath = [] { return CurrentRuleFilePath(); };
+    commands.ApplyRuleLibraryToPieces = ReapplyRuleLibrary;
+}
+
+void ResetRuleLibraryFiles()
+{
+    g_host = nullptr;
+    g_hooks = CRuleLibraryFileHooks{};
+    RuleLibraryModified = 0;
+    OtherSetRuleLibraryModified = 0;
+    OlderFormatFlag = 0;
+}
