@@ -43,10 +43,17 @@ function(owner_of path out)
 endfunction()
 
 # The layer index of a path inside target t (-1 when its folder is in no layer), and the
-# folder that decides it.
+# folder that decides it: a layer may name a folder inside another one (rules/bar), which
+# then holds its own place in the stack.
 function(layer_of t path out outFolder)
   string(LENGTH "${FOLDER_${t}}/" n)
   string(SUBSTRING "${path}" ${n} -1 inner)
+  string(REGEX MATCH "^[^/]*/[^/]*" nested "${inner}")
+  if(nested AND DEFINED LAYER_${t}_${nested} AND inner MATCHES "^[^/]*/[^/]*/")
+    set(${out} ${LAYER_${t}_${nested}} PARENT_SCOPE)
+    set(${outFolder} "${FOLDER_${t}}/${nested}" PARENT_SCOPE)
+    return()
+  endif()
   string(REGEX MATCH "^[^/]*" top "${inner}")
   if(DEFINED LAYER_${t}_${top} AND inner MATCHES "/")
     set(${out} ${LAYER_${t}_${top}} PARENT_SCOPE)

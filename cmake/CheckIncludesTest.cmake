@@ -25,6 +25,9 @@ put(app/model/Model.h "#pragma once" "#include \"lib/Lib.h\"" "#include <QString
 put(app/model/Model.cpp "#include \"app/model/Model.h\"" "// a view include, reached by a relative path" "#include \"../view/View.h\"")
 put(app/view/View.h "#pragma once" "#include \"app/model/Model.h\"")
 put(app/view/View.cpp "  #  include \"app/view/View.h\"" "#include \"base/Base.h\"")
+# A folder inside the model folder that the view layer claims for itself.
+put(app/model/ui/Panel.h "#pragma once" "#include \"app/view/View.h\"")
+put(app/model/Deep.cpp "#include \"app/model/ui/Panel.h\"")
 put(app/tests/AppTest.cpp "#include \"app/view/View.h\"" "#include \"base/Base.h\"" "#include <QWidget>")
 put(app/Loose.cpp "#include \"app/model/Model.h\"")
 put(gui/CMakeLists.txt "")
@@ -42,7 +45,7 @@ set(DEPS_lib \"${libDeps}\")
 set(FOLDER_nested \"lib/nested\")
 set(FOLDER_app \"app\")
 set(DEPS_app \"lib\")
-set(LAYERS_app \"model: model;view: view\")
+set(LAYERS_app \"model: model;view: view model/ui\")
 set(FOLDER_gui \"gui\")
 set(DEPS_gui \"lib\")
 ")
@@ -69,12 +72,13 @@ endfunction()
 
 run(OFF
   "app/Loose.cpp: app/Loose.cpp is in no layer of app"
+  "app/model/Deep.cpp:1: the model layer includes app/model/ui/Panel.h of the view layer above it"
   "app/model/Model.cpp:3: the model layer includes app/view/View.h of the view layer above it"
   "app/model/Model.h:3: Qt header <QString> outside the GUI glue (gui)"
   "app/view/View.cpp:2: includes base/Base.h of base, which app does not link"
   "lib/Uses.cpp:3: includes lib/nested/Nested.h of nested, which lib does not link")
 
-file(REMOVE ${tree}/app/Loose.cpp)
+file(REMOVE ${tree}/app/Loose.cpp ${tree}/app/model/Deep.cpp)
 put(app/model/Model.cpp "#include \"app/model/Model.h\"")
 put(app/model/Model.h "#pragma once" "#include \"lib/Lib.h\"")
 put(app/view/View.cpp "#include \"app/view/View.h\"")

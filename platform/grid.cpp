@@ -210,7 +210,7 @@ void CellGrid::SetColWidth(int col1, int col2, int width)
 
 bool CellGrid::SetCurrentCell(int row, int col)
 {
-    if (row < 1 || row > GetRowCount() || col < 0 || col > m_colCount)
+    if (row < (m_titleRowEditable ? 0 : 1) || row > GetRowCount() || col < 0 || col > m_colCount)
         return false;
     if (row == m_curRow && col == m_curCol)
         return true;
@@ -232,7 +232,8 @@ bool CellGrid::GetCurrentCell(int& row, int& col) const
 
 void CellGrid::SetEditText(const std::string& text)
 {
-    if (m_curRow < 1 || GetStyle(m_curRow, m_curCol).kind != CellKind::Edit || !IsCellEditable(m_curRow, m_curCol))
+    if (m_curRow < (m_titleRowEditable ? 0 : 1) || GetStyle(m_curRow, m_curCol).kind != CellKind::Edit ||
+        !IsCellEditable(m_curRow, m_curCol))
         return;
     m_editing = true;
     m_editText = text;

@@ -76,6 +76,8 @@ public:
     int GetFrozenCols() const { return m_frozenCols; }
     // A cell the user may change: enabled, and an edit or check box cell.
     bool IsCellEditable(int row, int col) const;
+    // Whether the title row's edit cells take typing (they never do by default).
+    void SetTitleRowEditable(bool on) { m_titleRowEditable = on; }
 
     // The current cell. Moving it asks OnLeftCell first, and commits the edit in
     // progress of the cell left.
@@ -176,6 +178,7 @@ private:
     std::vector<int> m_shownCols;  // the columns the control shows, in its order
     Range m_range;
     bool m_lockFlag = false;
+    bool m_titleRowEditable = false;
     bool m_recording = true;
     int m_transDepth = 0;
     std::vector<Snapshot> m_undo;

@@ -2,22 +2,23 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 
+#include "patrona/designfile/DesignState.h"
 #include "patrona/grading/LengthUnits.h"
-#include "patrona/grading/PointPosition.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 
 int32_t RuleBaseIndex = -1;
 int32_t RuleSizeCount = 0;
+std::string& CurrentRuleFilePath = DesignRecords().DesignRuleLibrary;
 
 namespace {
 CRuleLibrary* currentLibrary = nullptr;
 }
 
 CRuleLibrary* GetCurrentRuleLibrary() { return currentLibrary; }
+void SetCurrentRuleLibrary(CRuleLibrary* library) { currentLibrary = library; }
 
 void ResetRuleLibraryState()
 {
@@ -25,6 +26,7 @@ void ResetRuleLibraryState()
     currentLibrary = nullptr;
     RuleBaseIndex = -1;
     RuleSizeCount = 0;
+    CurrentRuleFilePath.clear();
 }
 
 int LibraryBaseIndex()
@@ -83,138 +85,6 @@ int CGradeRule::SetDelta(int row, int size, double x, double y, bool negate, int
     step->y = sign * y;
     return 1;
 }
-
-int CGradeRule::GetDeltaAtDocSize(int row, int docSize, double& x, double& y) const
-{
-    const CRuleSizeTable* table = GetCurrentRuleTable();
-    const int size = table ? table->GetRuleSize(docSize) : -1;
-    if (size < 0) {
-        x = y = 0.0;
-        return 1;
-    }
-    return GetDelta(row, size, x, y);
-}
-
-int CGradeRule::SetDeltaAtDocSize(int row, int docSize, double x, double y, bool negate)
-{
-    const CRuleSizeTable* table = GetCurrentRuleTable();
-    const int size = table ? table->GetRuleSize(docSize) : -1;
-    return size < 0 ? 1 : SetDelta(row, size, x, y, negate, LibraryBaseIndex());
-}
-
-namespace {
-struct Offset {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// Signed deltas around `base` (below it p[i] - p[i+1], above it p[i] - p[i-1]) summed
-// into offsets from the base, in place.
-void DeltasToOffsets(std::vector<Offset>& v, int base)
-{
-    const int n = static_cast<int>(v.size());
-    base = std::min(base, n - 1);
-    for (int i = base - 1; i >= 0; --i) {
-        v[size_t(i)].x += v[size_t(i + 1)].x;
-        v[size_t(i)].y += v[size_t(i + 1)].y;
-    }
-    for (int i = std::max(base + 1, 1); i < n; ++i) {
-        v[size_t(i)].x += v[size_t(i - 1)].x;
-        v[size_t(i)].y += v[size_t(i - 1)].y;
-    }
-}
-
-// Offsets from `base` back into signed deltas around it, in place; the base's own
-// entry becomes 0.
-void OffsetsToDeltas(std::vector<Offset>& v, int base)
-{
-    const int n = static_cast<int>(v.size());
-    for (int i = 0; i < base && i + 1 < n; ++i) {
-        v[size_t(i)].x -= v[size_t(i + 1)].x;
-        v[size_t(i)].y -= v[size_t(i + 1)].y;
-    }
-    for (int i = n - 1; i > base && i > 0; --i) {
-        v[size_t(i)].x -= v[size_t(i - 1)].x;
-        v[size_t(i)].y -= v[size_t(i - 1)].y;
-    }
-    if (base >= 0 && base < n)
-        v[size_t(base)] = {};
-}
-}  // namespace
-
-void CGradeRule::StoreFromGrading(int row, const CPointPositionData* grading, bool rotate)
-{
-    const CRuleSizeTable* table = GetCurrentRuleTable();
-    if (!table || !grading || row < 0 || row >= rowCount)
-        return;
-    const CDesignContext& d = Design();
-    std::vector<Offset> doc(static_cast<size_t>(std::max(d.SizeCount, 0)));
-    for (int i = 0; i < d.SizeCount; ++i)
-        doc[size_t(i)] = {grading->GetDX(i), grading->GetDY(i)};
-    doc[size_t(std::clamp(d.BaseSizeIndex, 0, std::max(d.SizeCount - 1, 0)))] = {};
-    DeltasToOffsets(doc, d.BaseSizeIndex);
-
-    const int base = LibraryBaseIndex();
-    std::vector<Offset> lib(static_cast<size_t>(sizeCount));
-    for (int k = 0; k < sizeCount; ++k) {
-        const int i = table->GetDesignSize(k);
-        if (i >= 0 && i < d.SizeCount)
-            lib[size_t(k)] = doc[size_t(i)];
-    }
-    OffsetsToDeltas(lib, base);
-    const double a = grading->GetGradeAngle();
-    const bool turn = rotate && std::fabs(a) > 0.001;
-    for (int k = 0; k < sizeCount; ++k) {
-        double x = lib[size_t(k)].x, y = lib[size_t(k)].y;
-        if (turn) {
-            const double c = std::cos(a), s = std::sin(a);
-            const double tx = c * x + s * y;
-            y = -s * x + c * y;
-            x = tx;
-        }
-        SetDelta(row, k, x, y, true, base);
-    }
-}
-
-void CGradeRule::ApplyToGrading(int row, CPointPositionData* grading, bool link) const
-{
-    const CRuleSizeTable* table = GetCurrentRuleTable();
-    if (!table || !grading || row < 0 || row >= rowCount)
-        return;
-    const int base = LibraryBaseIndex();
-    std::vector<Offset> lib(static_cast<size_t>(sizeCount));
-    for (int k = 0; k < sizeCount; ++k)
-        if (const CRuleStep* step = k == base ? nullptr : GetStep(row, k < base ? k : k - 1))
-            lib[size_t(k)] = {k < base ? -step->x : step->x, k < base ? -step->y : step->y};
-    DeltasToOffsets(lib, base);
-
-    const CDesignContext& d = Design();
-    std::vector<Offset> doc(static_cast<size_t>(std::max(d.SizeCount, 0)));
-    for (int i = 0; i < d.SizeCount; ++i) {
-        const int k = table->GetRuleSize(i);
-        if (k >= 0 && k < sizeCount)
-            doc[size_t(i)] = lib[size_t(k)];
-    }
-    OffsetsToDeltas(doc, d.BaseSizeIndex);
-
-    // The link factors as they were before this write touched them.
-    const int lx = link ? grading->RuleLink().xLink : 1;
-    const int ly = link ? grading->RuleLink().yLink : 1;
-    int& applying = Design().ApplyingRules;
-    const int wasApplying = applying;
-    applying = 1;
-    for (int i = 0; i < d.SizeCount; ++i) {
-        if (lx != 0)
-            grading->SetDX(i, doc[size_t(i)].x * lx);
-        if (ly != 0)
-            grading->SetDY(i, doc[size_t(i)].y * ly);
-    }
-    applying = wasApplying;
-}
-
-bool CGradeRule::GetValues(int row, int column, double& x, double& y) const { return GetDelta(row, column, x, y) != 0; }
-
-void CGradeRule::WriteRow(int row, CPointPosition& point, bool link) const { ApplyToGrading(row, &point, link); }
 
 void CGradeRule::InsertRows(int beforeRow, int n)
 {
@@ -325,6 +195,16 @@ void CRuleLibrary::AddRule(std::unique_ptr<CGradeRule> rule)
 {
     if (rule)
         rules.push_back(std::move(rule));
+}
+
+std::unique_ptr<CGradeRule> CRuleLibrary::RemoveRule(const CGradeRule* rule)
+{
+    const auto it = std::find_if(rules.begin(), rules.end(), [rule](const auto& r) { return r.get() == rule; });
+    if (it == rules.end())
+        return nullptr;
+    std::unique_ptr<CGradeRule> taken = std::move(*it);
+    rules.erase(it);
+    return taken;
 }
 
 CGradeRule* CRuleLibrary::FindRule(const std::string& text) const

@@ -47,14 +47,14 @@ public:
     int GetDeltaAtDocSize(int row, int docSize, double& x, double& y) const;
     int SetDeltaAtDocSize(int row, int docSize, double x, double y, bool negate);
 
-    // A point's grading (design sizes, deltas around the design's base) stored into a
-    // row as steps of the library's sizes; rotate turns it into the point's grade frame.
-    // Library sizes without a design size take offset 0. Nothing without a rule table.
-    void StoreFromGrading(int row, const CPointPositionData* grading, bool rotate);
-    // The row written into a point's grading as deltas around the design's base; with
-    // link only the linked axes, times their link factors (-1 mirrored). Unpaired design
-    // sizes get offset 0. Nothing without a rule table.
-    void ApplyToGrading(int row, CPointPositionData* grading, bool link) const;
+    // A point's grading into a row, mapped from the design's sizes to the library's
+    // through the current rule table (rotate: turned into the grading's grade frame), and
+    // a row into a point's grading (link: only the linked axes, times their link factors,
+    // -1 mirrored). Both sides go through offsets from their own base; a size without a
+    // partner counts as offset 0, and the written base delta is 0. Both do nothing
+    // without a rule table (RuleGrading.cpp).
+    void StoreFromGrading(int row, const CPointPositionData& grading, bool rotate);
+    void ApplyToGrading(int row, CPointPositionData& grading, bool link) const;
 
     // As a point sees the rule: the signed delta at a library size, and the row written.
     bool GetValues(int row, int column, double& x, double& y) const override;
@@ -107,6 +107,8 @@ public:
     CGradeRule* FindRule(const std::string& text) const;
     int GetRuleCount() const { return static_cast<int>(rules.size()); }
     CGradeRule* GetRule(int i) const { return rules.at(static_cast<std::size_t>(i)).get(); }
+    // Takes a rule out of the library and hands it over; null when it is not there.
+    std::unique_ptr<CGradeRule> RemoveRule(const CGradeRule* rule);
     void RemoveAllRules() { rules.clear(); }
 
     std::vector<std::string>& SizeNames() { return sizeNames; }
@@ -136,6 +138,11 @@ CRuleLibrary* GetCurrentRuleLibrary();
 extern int32_t RuleBaseIndex;
 // Number of sizes of the loaded rule data.
 extern int32_t RuleSizeCount;
+// Full path of the active rule library's file, or empty: the design's rule library
+// (the design file keeps it, so opening a design reopens it).
+extern std::string& CurrentRuleFilePath;
+// Makes a library the current one (null: none), as a new library makes itself.
+void SetCurrentRuleLibrary(CRuleLibrary* library);
 // The base the rules are stored around: RuleBaseIndex, else the rule size of the
 // document's base size through the current rule table (-1 when unpaired), else 0.
 int LibraryBaseIndex();

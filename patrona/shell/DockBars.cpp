@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
@@ -29,9 +30,10 @@ std::unique_ptr<CCalculatorDlg> g_calculator;
 // The main window's grading commands that the grading bar or the window answer.
 constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 241, 248, 249, 316,
                               323, 624, 631, 632, 650, 757, 758, 775, 1292, 1301, 1305};
-// Commands of the grade-rule library, which this program does not have yet.
-constexpr int RuleLibraryIds[] = {289, 293, 295, 304, 399, 406, 550, 551, 552, 568, 571, 589, 599, 600, 601, 617, 623,
-                                  663, 664, 704, 759, 760, 777, 8238, 8239, 8240, 8241, 8254, 8683};
+// Commands of the grade-rule library: the rule library bar answers those it has, the
+// others say that they are not available yet.
+constexpr int RuleLibraryIds[] = {288, 289, 293, 295, 304, 399, 406, 550, 551, 552, 568, 571, 589, 599, 600, 601,
+                                  617, 623, 663, 664, 704, 777, 8238, 8239, 8240, 8241, 8254, 8683};
 // The file commands whose subsystems are missing: CAD import, the digitizer, the printer
 // and plotter set-ups, the design report and the export, print and plot output (two of
 // them act on the current piece).
@@ -122,6 +124,10 @@ bool CreateDockBars(CMainWindow& frame)
         return false;
     CurveBar = g_curve.get();
     CurveBar->ShowWindow(platform::SW_HIDE);
+    CRulLibDlg* rules = CreateRuleLibraryBar(&frame);
+    if (!rules)
+        return false;
+    rules->ShowWindow(platform::SW_HIDE);
     InstallGradeBarServices();
     CgradeDialog* grading = CreateGradeDialogBar(&frame);
     if (!grading)
@@ -132,6 +138,7 @@ bool CreateDockBars(CMainWindow& frame)
         return false;
     CalculatorBar = g_calculator.get();
     for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(CurveBar),
+                                      static_cast<platform::DockingBar*>(rules),
                                       static_cast<platform::DockingBar*>(grading),
                                       static_cast<platform::DockingBar*>(CalculatorBar)})
         bar->DockAt(Side::Left);
@@ -181,9 +188,32 @@ void RegisterDockBarCommands()
                 ui.enabled = state.enabled;
                 ui.checked = state.check == 1;
             });
+    RegisterShellCommand(
+        rulebar::ToggleDockingCommand,
+        [] {
+            if (RuleLibraryBar)
+                RuleLibraryBar->OnToggleDocking();
+        },
+        [](platform::CommandUI& ui) {
+            if (RuleLibraryBar)
+                RuleLibraryBar->UpdateToggleDocking(ui);
+        });
+    RegisterShellCommand(rulebar::HideBarCommand, [] {
+        if (RuleLibraryBar)
+            RuleLibraryBar->OnHideBar();
+    });
     for (int id : RuleLibraryIds)
         if (!IsShellCommandBound(id))
-            RegisterShellCommand(id, [id] { ReportCommandUnavailable(id); });
+            RegisterShellCommand(
+                id,
+                [id] {
+                    if (!RuleLibraryBar || !RuleLibraryBar->RunCommand(id))
+                        ReportCommandUnavailable(id);
+                },
+                [id](platform::CommandUI& ui) {
+                    ui.enabled = !RuleLibraryBar || !RuleLibraryBar->HandlesCommand(id) ||
+                                 RuleLibraryBar->IsCommandEnabled(id);
+                });
     for (int id : MissingFileCommandIds)
         if (!IsShellCommandBound(id))
             RegisterShellCommand(id, [id] { ReportCommandUnavailable(id); });
@@ -200,6 +230,8 @@ void UpdateDockBars()
         grading->OnIdleUpdate();
     if (CurveBar)
         CurveBar->OnIdleUpdate();
+    if (RuleLibraryBar)
+        RuleLibraryBar->OnIdleUpdate();
 }
 
 void DestroyDockBars()
@@ -214,5 +246,6 @@ void DestroyDockBars()
         g_curve->DestroyWindow();
     g_calculator.reset();
     g_curve.reset();
+    DestroyRuleLibraryBar();
     DestroyGradeDialogBar();
 }

@@ -13,7 +13,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
-#include "patrona/rules/RuleLibraryFiles.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceListBar.h"

@@ -22,7 +22,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/rules/RuleLibraryFiles.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/FileCommands.h"

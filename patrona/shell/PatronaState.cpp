@@ -103,11 +103,12 @@
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/DockBars.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/rules/ParamRules.h"
-#include "patrona/rules/RuleLibraryFiles.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/internals/LabelPlacement.h"
 
@@ -240,4 +241,5 @@ void ResetPatronaState()
     ResetViewCommands();
     ResetLabelPlacementHooks();
     DestroyDockBars();
+    ResetRuleLibraryBarState();
 }

@@ -7,7 +7,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/rules/ParamRules.h"
-#include "patrona/rules/RuleLibraryFiles.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardKeys.h"
@@ -45,6 +45,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/Dimensions.h"
@@ -277,8 +278,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
     RuleBaseIndex = 3;
     RuleSizeCount = 5;
-    RuleLibraryModified = 1;
-    OtherSetRuleLibraryModified = 1;
+    CurrentRuleFilePath = "a.rul";
+    OtherSetRuleFilePath = "b.rul";
+    RuleLibraryModified = OtherSetRuleLibraryModified = 1;
+    RuleBarHooks().NewRuleDialog = [](CRulLibDlg&) { return std::unique_ptr<CGradeRule>(); };
     OlderFormatFlag = 1;
     RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
     RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
@@ -288,7 +291,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
     EXPECT_EQ(RuleBaseIndex, -1);
     EXPECT_EQ(RuleSizeCount, 0);
+    EXPECT_TRUE(CurrentRuleFilePath.empty());
+    EXPECT_TRUE(OtherSetRuleFilePath.empty());
     EXPECT_EQ(RuleLibraryModified + OtherSetRuleLibraryModified + OlderFormatFlag, 0);
+    EXPECT_FALSE(RuleBarHooks().NewRuleDialog);
+    EXPECT_EQ(RuleLibraryBar, nullptr);
     EXPECT_EQ(RuleLibraryHost(), nullptr);
     EXPECT_FALSE(RuleLibraryFileHooks().AdoptLibrarySizes);
 

@@ -49,7 +49,16 @@ std::vector<MenuItem> ContextMenus()
     menus[5] = Popup("Pieces bar", {Item(8223, "Piece &properties..."), Sep(), Item(8213, "Cu&t"),
                                     Item(8214, "&Copy"), Item(8215, "&Paste"), Sep(), Item(8216, "&Delete piece"),
                                     Sep(), Item(665, "Pieces at &one scale")});
-    menus[12] = Popup("&Grading", {Item(8232, "&Grading bar")});
+    menus[10] = Popup("Rule points", {Item(281, "&Zero"), Item(282, "&Equal steps"), Item(283, "&Negate"), Sep(),
+                                      Item(284, "&Copy"), Item(285, "&Paste"), Sep(), Item(286, "&Insert rows..."),
+                                      Item(287, "&Delete rows"), Sep(), Item(297, "Copy row to &grading"),
+                                      Item(298, "Paste grading to &row"), Item(399, "New rule from &points..."),
+                                      Item(295, "&Apply rule to selection")});
+    menus[12] = Popup("&Grading", {Item(8232, "&Grading bar"), Sep(), Item(399, "New rule from &points..."),
+                                   Item(289, "&Delete rule"), Item(617, "&Rename rule..."), Sep(),
+                                   Item(599, "Sort by &name"), Item(600, "Sort by &x step"),
+                                   Item(601, "Sort by &y step"), Sep(), Item(759, "Allow &docking"),
+                                   Item(760, "&Hide rule library")});
     menus[13] = Popup("Curve bar", {Item(400, "Allow &docking"), Item(401, "&Hide")});
     menus[16] = Popup("Piece list", {Item(770, "Sort &ascending"), Item(771, "Sort &descending"), Sep(),
                                      Item(772, "Give &all this value")});

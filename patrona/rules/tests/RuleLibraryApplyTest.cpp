@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "patrona/testing/RuleLibraryBar.h"
+#include "patrona/testing/FakeRuleBar.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/piece/ContourPoint.h"
@@ -68,7 +68,7 @@ TEST_F(RuleLibraryTest, ApplyMapsLibrarySizesToDesignSizes)
         const auto rule = Rule("R", c.steps, 1);
         CPointPosition p;
         p.SetDY(0, 5.0);
-        rule->ApplyToGrading(0, &p, false);
+        rule->ApplyToGrading(0, p, false);
         ExpectNear(DX(p), c.dx, c.what);
         Values dy;
         for (double x : c.dx)
@@ -78,9 +78,9 @@ TEST_F(RuleLibraryTest, ApplyMapsLibrarySizesToDesignSizes)
         // Stored back into a fresh row it gives the same deltas again (library sizes that
         // the design lacks take offset 0, so only the paired ones are compared).
         auto copy = Rule("C", Values(c.steps.size(), 0.0), 1);
-        copy->StoreFromGrading(0, &p, false);
+        copy->StoreFromGrading(0, p, false);
         CPointPosition q;
-        copy->ApplyToGrading(0, &q, false);
+        copy->ApplyToGrading(0, q, false);
         ExpectNear(DX(q), c.dx, c.what);
     }
 }
@@ -94,7 +94,7 @@ TEST_F(RuleLibraryTest, StoreTakesPairedSizesAndTurnsIntoTheGradeFrame)
     p.SetDX(2, 2.0);
     p.SetDY(2, 1.0);
     auto rule = Rule("R", {7, 7, 7}, 1);
-    rule->StoreFromGrading(0, &p, false);
+    rule->StoreFromGrading(0, p, false);
     // XS has no design size: offset 0, so the step XS -> S takes S's whole offset.
     EXPECT_DOUBLE_EQ(rule->GetStep(0, 0)->x, -1.0);
     EXPECT_DOUBLE_EQ(rule->GetStep(0, 1)->x, 1.0);
@@ -102,13 +102,13 @@ TEST_F(RuleLibraryTest, StoreTakesPairedSizesAndTurnsIntoTheGradeFrame)
     EXPECT_DOUBLE_EQ(rule->GetStep(0, 2)->y, 1.0);
 
     p.SetGradeAngle(std::acos(-1.0) / 2);  // a quarter turn: (x, y) becomes (y, -x)
-    rule->StoreFromGrading(0, &p, true);
+    rule->StoreFromGrading(0, p, true);
     EXPECT_NEAR(rule->GetStep(0, 2)->x, 1.0, 1e-12);
     EXPECT_NEAR(rule->GetStep(0, 2)->y, -2.0, 1e-12);
 
     // Without a rule table nothing is stored or written.
     ResetCurrentRuleTable();
-    rule->StoreFromGrading(0, &p, false);
+    rule->StoreFromGrading(0, p, false);
     EXPECT_NEAR(rule->GetStep(0, 2)->x, 1.0, 1e-12);
 }
 

@@ -1,17 +1,22 @@
 // The pattern program's side of the rule library: opening a design loads the library
-// it names, clearing a design lets the bar drop it.
+// it names, clearing a design lets the bar drop it, and closing the window asks about
+// an unsaved library.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "ProgramFixture.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/testing/BoxPiece.h"
-#include "patrona/testing/RuleLibraryBar.h"
+#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/testing/FakeRuleBar.h"
 #include "platform/headless.h"
 
 namespace {
@@ -70,6 +75,66 @@ TEST_F(RuleLibraryShell, OpeningADesignLoadsTheLibraryItNames)
     DesignRecords().DesignRuleLibrary.clear();
     ClearDesign(1, 0, 0);
     EXPECT_TRUE(bar.active);
+}
+
+// The program's own bar: a library opened with the file dialog, a cell edited, the
+// window closed.
+TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
+{
+    namespace fs = std::filesystem;
+    // Save writes under the library's name in the current folder.
+    struct InFolder {
+        fs::path kept = fs::current_path();
+        explicit InFolder(const std::string& dir) { fs::current_path(dir); }
+        ~InFolder() { fs::current_path(kept); }
+    } here(env.Home());
+    Start(SamplePath());
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_GT(Design().SizeCount, 2);
+    CRuleLibrary fixture;
+    for (int i = 0; i < Design().SizeCount; ++i)
+        fixture.SizeNames().push_back(Design().SizeTable[i].GetName());
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(Design().SizeCount, 2);
+    fixture.AddRule(std::move(rule));
+    env.Write("skirt.rul", RuleLibraryFileBytes(fixture, Design().BaseSizeIndex, false));
+
+    platform::headless::PushDialogHandler([this](platform::Dialog& d) {
+        auto& fd = dynamic_cast<platform::FileDialog&>(d);
+        fd.UserSetFolder(env.Home());
+        fd.UserSelect(env.Path("skirt.rul"));
+        fd.UserConfirm();
+    });
+    ASSERT_TRUE(main->UserCommand(rulebar::OpenLibrary));
+    ASSERT_NE(RuleLibraryBar->Library(), nullptr);
+    EXPECT_EQ(RuleLibraryBar->LibraryNameControl()->GetWindowText(), "skirt");
+    EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.rul"));
+    ASSERT_NE(RuleLibraryBar->CurrentRule(), nullptr);
+
+    // A value typed into the grid: size 0's x delta of the first row.
+    const int size = Design().BaseSizeIndex == 0 ? 1 : 0;
+    RuleLibraryBar->PointsGrid()->UserEditCell(CRulLibPointsGrid::RuleToRow(size), CRulLibPointsGrid::RuleToCol(0, true),
+                                              size == 0 ? "-1.25" : "1.25");
+    ASSERT_EQ(RuleLibraryModified, 1);
+    EXPECT_DOUBLE_EQ(RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
+    const std::string expected = RuleLibraryFileBytes(*RuleLibraryBar->Library(), Design().BaseSizeIndex, false);
+    Design().DocumentModified = 0;
+
+    platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
+    EXPECT_FALSE(main->OnClose());
+    EXPECT_TRUE(main->IsWindow());
+    ASSERT_FALSE(platform::headless::MessageBoxes().empty());
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text, "The rule library has been changed. Save it?");
+    EXPECT_FALSE(fs::exists(env.Path("skirt.RUL")));
+
+    platform::headless::PushMessageBoxAnswer(platform::IDYES);
+    EXPECT_TRUE(main->OnClose());
+    EXPECT_FALSE(main->IsWindow());
+    EXPECT_EQ(env.Read("skirt.RUL"), expected);
+    CRuleLibrary back;
+    EXPECT_EQ(ReadRuleLibraryFile(env.Path("skirt.RUL"), back), RuleFileStatus::Ok);
+    EXPECT_EQ(RuleLibraryFileBytes(back, Design().BaseSizeIndex, false), expected);
 }
 
 }  // namespace

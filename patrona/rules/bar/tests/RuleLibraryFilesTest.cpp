@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "patrona/testing/RuleLibraryBar.h"
+#include "patrona/testing/FakeRuleBar.h"
 #include "lumdialogs/LUMFileDialog.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/RuleLibraryFile.h"
@@ -81,7 +81,7 @@ TEST_F(RuleLibraryFiles, OpenModifyAndCloseAskingToSave)
     ASSERT_TRUE(bar.active);
     EXPECT_EQ(bar.rules, (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(bar.label, "skirt");
-    EXPECT_EQ(CurrentRuleFilePath(), path);
+    EXPECT_EQ(CurrentRuleFilePath, path);
     EXPECT_EQ(DesignRecords().DesignRuleLibrary, path);  // the design keeps it
     EXPECT_NE(GetCurrentRuleTable(), nullptr);
     EXPECT_EQ(RuleLibraryModified, 0);
@@ -102,7 +102,7 @@ TEST_F(RuleLibraryFiles, OpenModifyAndCloseAskingToSave)
     PushMessageBoxAnswer(platform::IDYES);
     EXPECT_TRUE(RuleLibraryQueryClose());
     EXPECT_EQ(env.Read("skirt.RUL"), expected);
-    EXPECT_EQ(CurrentRuleFilePath(), env.Path("skirt.RUL"));
+    EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.RUL"));
     EXPECT_EQ(RuleLibraryModified, 0);
     EXPECT_EQ(bar.commits, 1);
     CRuleLibrary again;
@@ -144,7 +144,7 @@ TEST_F(RuleLibraryFiles, SaveAsInTheOlderFormatThenSaveInTheCurrentOne)
     EXPECT_EQ(env.Read("old.rul"), Bytes(*bar.active, true));
     EXPECT_EQ(OlderFormatFlag, 0);
     EXPECT_EQ(bar.label, "old");
-    EXPECT_EQ(CurrentRuleFilePath(), older);
+    EXPECT_EQ(CurrentRuleFilePath, older);
 
     ASSERT_EQ(SaveRuleLibraryCommand(bar), 1);
     EXPECT_EQ(env.Read("old.RUL"), Bytes(*bar.active, false));
@@ -163,7 +163,7 @@ TEST_F(RuleLibraryFiles, NewLibraryTakesTheDesignSizes)
     EXPECT_EQ(MessageBoxes().size(), 1u);
 
     DesignSizes({"S", "M", "L", "XL"}, 2);
-    CurrentRuleFilePath() = "/kept/path.rul";
+    CurrentRuleFilePath = "/kept/path.rul";
     bar.label = "old";
     NewRuleLibraryCommand(bar);
     ASSERT_TRUE(bar.active);
@@ -171,7 +171,7 @@ TEST_F(RuleLibraryFiles, NewLibraryTakesTheDesignSizes)
     EXPECT_EQ(RuleBaseIndex, 2);
     EXPECT_EQ(RuleSizeCount, 4);
     EXPECT_EQ(bar.label, "");
-    EXPECT_EQ(CurrentRuleFilePath(), "/kept/path.rul");
+    EXPECT_EQ(CurrentRuleFilePath, "/kept/path.rul");
     EXPECT_TRUE(bar.shown);
     EXPECT_NE(GetCurrentRuleTable(), nullptr);
 }
@@ -215,17 +215,17 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
 {
     const std::string first = Fixture("first.rul");
     ASSERT_EQ(LoadLibraryFile(bar, first), 1);
-    CurrentRuleFilePath() = first;
+    CurrentRuleFilePath = first;
     CRuleLibrary* firstLibrary = bar.active.get();
     bar.other = std::make_unique<CRuleLibrary>();
     CRuleLibrary* secondLibrary = bar.other.get();
-    OtherSetRuleFilePath() = env.Path("second.rul");
+    OtherSetRuleFilePath = env.Path("second.rul");
     OtherSetRuleLibraryModified = 1;
 
     SwapSizeSetLibraries(bar, false);
     EXPECT_EQ(bar.active.get(), secondLibrary);
     EXPECT_EQ(bar.other.get(), firstLibrary);
-    EXPECT_EQ(CurrentRuleFilePath(), env.Path("second.rul"));
+    EXPECT_EQ(CurrentRuleFilePath, env.Path("second.rul"));
     EXPECT_EQ(bar.label, "second");
     EXPECT_EQ(RuleLibraryModified, 1);
     EXPECT_EQ(OtherSetRuleLibraryModified, 0);

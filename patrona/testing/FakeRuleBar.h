@@ -9,13 +9,14 @@
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
-#include "patrona/rules/RuleLibraryFiles.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/testing/PatronaTest.h"
 
 class FakeRuleBar : public CRuleLibraryHost {
 public:
-    std::unique_ptr<CRuleLibrary>& ActiveLibrary() override { return active; }
-    std::unique_ptr<CRuleLibrary>& OtherLibrary() override { return other; }
+    std::unique_ptr<CRuleLibrary>& ActiveSlot() override { return active; }
+    std::unique_ptr<CRuleLibrary>& OtherSlot() override { return other; }
     std::string GetLibraryLabel() const override { return label; }
     void SetLibraryLabel(const std::string& text) override { label = text; }
     void RefillRuleList() override

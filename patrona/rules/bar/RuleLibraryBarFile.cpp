@@ -1,4 +1,4 @@
-#include "patrona/rules/RuleLibraryFiles.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,11 +14,12 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/rules/RuleSelectionApply.h"
+#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
 #include "platform/fileio.h"
 #include "platform/ui.h"
 
-int RuleLibraryModified = 0;
-int OtherSetRuleLibraryModified = 0;
 int OlderFormatFlag = 0;
 
 namespace {
@@ -79,9 +80,6 @@ std::string FileStem(const std::string& path)
 CRuleLibraryHost*& RuleLibraryHost() { return g_host; }
 CRuleLibraryFileHooks& RuleLibraryFileHooks() { return g_hooks; }
 
-std::string& CurrentRuleFilePath() { return DesignRecords().DesignRuleLibrary; }
-std::string& OtherSetRuleFilePath() { return DesignRecords().SecondRuleLibrary; }
-
 std::string RuleLibraryTitle(const std::string& path)
 {
     const size_t cut = path.find_last_of("/\\");
@@ -93,7 +91,7 @@ std::string RuleLibraryTitle(const std::string& path)
 
 int AskSaveLibrary(CRuleLibraryHost& bar)
 {
-    const CRuleLibrary* library = bar.ActiveLibrary().get();
+    const CRuleLibrary* library = bar.ActiveSlot().get();
     if (RuleLibraryModified && library && library->GetRuleCount() > 0) {
         const int answer = Message(SaveRuleLibraryQuestionId, "The rule library has been changed. Save it?",
                                    platform::MB_YESNOCANCEL | platform::MB_ICONSTOP);
@@ -115,7 +113,7 @@ void NewRuleLibraryCommand(CRuleLibraryHost& bar)
     }
     if (!AskSaveLibrary(bar))
         return;
-    std::unique_ptr<CRuleLibrary>& active = bar.ActiveLibrary();
+    std::unique_ptr<CRuleLibrary>& active = bar.ActiveSlot();
     if (active) {
         active.reset();
         RuleLibraryModified = 1;
@@ -140,20 +138,20 @@ void OpenRuleLibraryCommand(CRuleLibraryHost& bar)
     std::string path, extension;
     if (!SelectFileRul(1, "*.rul", title.c_str(), filter.c_str(), "rul", nullptr, DialogParent(), path, extension))
         return;
-    CurrentRuleFilePath() = path;
+    CurrentRuleFilePath = path;
     int answer = 0;
     LoadLibraryWithCheck(bar, path, true, &answer);
     if (answer == 1)
         CallHook(g_hooks.AdoptLibrarySizes);
-    else if (answer == 2 && bar.ActiveLibrary())
-        AdaptLibraryToSizes(bar, *bar.ActiveLibrary());
+    else if (answer == 2 && bar.ActiveSlot())
+        AdaptLibraryToSizes(bar, *bar.ActiveSlot());
     if (answer != 2)
         bar.OnSelectRule();
 }
 
 int SaveRuleLibraryCommand(CRuleLibraryHost& bar)
 {
-    const CRuleLibrary* library = bar.ActiveLibrary().get();
+    const CRuleLibrary* library = bar.ActiveSlot().get();
     if (!library)
         return 0;
     bar.CommitGridEdit();
@@ -168,7 +166,7 @@ int SaveRuleLibraryCommand(CRuleLibraryHost& bar)
     }
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    CurrentRuleFilePath() = ec ? path : full.string();
+    CurrentRuleFilePath = ec ? path : full.string();
     RuleLibraryModified = 0;
     bar.SetLibraryLabel(label.substr(0, label.find('.')));
     return 1;
@@ -176,7 +174,7 @@ int SaveRuleLibraryCommand(CRuleLibraryHost& bar)
 
 int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
 {
-    const CRuleLibrary* library = bar.ActiveLibrary().get();
+    const CRuleLibrary* library = bar.ActiveSlot().get();
     if (!library)
         return 0;
     const std::string label = bar.GetLibraryLabel();
@@ -200,7 +198,7 @@ int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
         Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
         return 0;
     }
-    CurrentRuleFilePath() = path;
+    CurrentRuleFilePath = path;
     RuleLibraryModified = 0;
     bar.SetLibraryLabel(FileStem(path));
     return 1;
@@ -210,9 +208,9 @@ void CloseRuleLibraryCommand(CRuleLibraryHost& bar)
 {
     if (!AskSaveLibrary(bar))
         return;
-    bar.ActiveLibrary().reset();
+    bar.ActiveSlot().reset();
     bar.SetLibraryLabel("");
-    CurrentRuleFilePath().clear();
+    CurrentRuleFilePath.clear();
     bar.ClearRuleList();
     bar.OnSelectRule();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
@@ -225,7 +223,7 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
         Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
         return 0;
     }
-    std::unique_ptr<CRuleLibrary>& active = bar.ActiveLibrary();
+    std::unique_ptr<CRuleLibrary>& active = bar.ActiveSlot();
     active.reset();
     active = std::make_unique<CRuleLibrary>();
     RuleBaseIndex = -1;
@@ -250,7 +248,7 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
 int RefreshAfterLoad(CRuleLibraryHost& bar, bool show, int* answer)
 {
     bar.RefillRuleList();
-    bar.SetLibraryLabel(RuleLibraryTitle(CurrentRuleFilePath()));
+    bar.SetLibraryLabel(RuleLibraryTitle(CurrentRuleFilePath));
     ReloadRuleTable(GetCurrentRuleTable(), answer, 0);
     bar.SelectFirstRule();
     bar.OnSelectRule();
@@ -263,7 +261,7 @@ int LoadLibraryWithCheck(CRuleLibraryHost& bar, const std::string& path, bool lo
 {
     if (load && (path.empty() || !LoadLibraryFile(bar, path, answer)))
         return 0;
-    CRuleLibrary* library = bar.ActiveLibrary().get();
+    CRuleLibrary* library = bar.ActiveSlot().get();
     if (!library)
         return 0;
     if (g_hooks.CheckPoints)
@@ -287,21 +285,21 @@ void AdaptLibraryToSizes(CRuleLibraryHost& bar, CRuleLibrary& library)
 
 void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
 {
-    std::swap(CurrentRuleFilePath(), OtherSetRuleFilePath());
-    std::swap(bar.ActiveLibrary(), bar.OtherLibrary());
+    std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
+    std::swap(bar.ActiveSlot(), bar.OtherSlot());
     std::swap(RuleLibraryModified, OtherSetRuleLibraryModified);
     // The label names the active library: a Save writes under it.
-    bar.SetLibraryLabel(bar.ActiveLibrary() ? RuleLibraryTitle(CurrentRuleFilePath()) : std::string());
+    bar.SetLibraryLabel(bar.ActiveSlot() ? RuleLibraryTitle(CurrentRuleFilePath) : std::string());
     if (!reload)
         return;
     // A library with unsaved changes is kept rather than read again over them.
-    if (RuleLibraryModified && bar.ActiveLibrary()) {
+    if (RuleLibraryModified && bar.ActiveSlot()) {
         RefreshAfterLoad(bar, false);
         return;
     }
-    bar.ActiveLibrary().reset();
-    if (!CurrentRuleFilePath().empty())
-        LoadLibraryFile(bar, CurrentRuleFilePath());
+    bar.ActiveSlot().reset();
+    if (!CurrentRuleFilePath.empty())
+        LoadLibraryFile(bar, CurrentRuleFilePath);
     else
         RefreshAfterLoad(bar, false);
 }
@@ -309,7 +307,7 @@ void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
 void CloseLibrariesForNewDesign(CRuleLibraryHost& bar)
 {
     CloseRuleLibraryCommand(bar);
-    if (!bar.OtherLibrary())
+    if (!bar.OtherSlot())
         return;
     SwapSizeSetLibraries(bar, false);
     CloseRuleLibraryCommand(bar);
@@ -323,7 +321,7 @@ bool RuleLibraryQueryClose()
         return true;
     if (!AskSaveLibrary(*bar))
         return false;
-    if (!bar->OtherLibrary())
+    if (!bar->OtherSlot())
         return true;
     SwapSizeSetLibraries(*bar, false);
     const int other = AskSaveLibrary(*bar);
@@ -336,7 +334,7 @@ int RuleLibraryLoad(const std::string& path)
     CRuleLibraryHost* bar = RuleLibraryHost();
     if (!bar || path.empty())
         return 0;
-    CurrentRuleFilePath() = path;
+    CurrentRuleFilePath = path;
     if (!LoadLibraryFile(*bar, path))
         return 0;
     LoadLibraryWithCheck(*bar, path, false);
@@ -346,22 +344,22 @@ int RuleLibraryLoad(const std::string& path)
 void DesignRuleLibraryOpen()
 {
     // Without a bar there is nothing to load into: the design keeps its name.
-    if (!RuleLibraryHost() || CurrentRuleFilePath().empty())
+    if (!RuleLibraryHost() || CurrentRuleFilePath.empty())
         return;
-    const std::string path = CurrentRuleFilePath();
+    const std::string path = CurrentRuleFilePath;
     if (!RuleLibraryLoad(path))
-        CurrentRuleFilePath().clear();
+        CurrentRuleFilePath.clear();
 }
 
 void ReapplyRuleLibrary()
 {
     if (CRuleLibraryHost* bar = RuleLibraryHost())
-        LoadLibraryWithCheck(*bar, CurrentRuleFilePath(), false);
+        LoadLibraryWithCheck(*bar, CurrentRuleFilePath, false);
 }
 
 void InstallRuleLibraryHooks()
 {
-    const auto active = []() -> CRuleLibrary* { return g_host ? g_host->ActiveLibrary().get() : nullptr; };
+    const auto active = []() -> CRuleLibrary* { return g_host ? g_host->ActiveSlot().get() : nullptr; };
     CRuleSizeTableHooks& table = RuleSizeTableHooks();
     table.LibraryLoaded = [active] { return active() != nullptr; };
     table.BarHoldsLibrary = table.LibraryLoaded;
@@ -390,7 +388,7 @@ void InstallRuleLibraryHooks()
     CGradingCommandHooks& commands = GradingCommandHooks();
     commands.RuleLibraryLoaded = [active] { return active() != nullptr; };
     commands.RuleLibraryHasRules = [active] { return active() && active()->GetRuleCount() > 0; };
-    commands.RuleLibraryPath = [] { return CurrentRuleFilePath(); };
+    commands.RuleLibraryPath = [] { return CurrentRuleFilePath; };
     commands.ApplyRuleLibraryToPieces = ReapplyRuleLibrary;
 }
 
@@ -401,4 +399,80 @@ void ResetRuleLibraryFiles()
     RuleLibraryModified = 0;
     OtherSetRuleLibraryModified = 0;
     OlderFormatFlag = 0;
+}
+
+// ---- the bar's side ---------------------------------------------------------------------
+
+std::string CRulLibDlg::GetLibraryLabel() const { return m_libraryName ? m_libraryName->GetWindowText() : std::string(); }
+
+void CRulLibDlg::SetLibraryLabel(const std::string& text)
+{
+    if (m_libraryName)
+        m_libraryName->SetWindowText(text);
+}
+
+void CRulLibDlg::ClearRuleList()
+{
+    if (m_ruleList)
+        m_ruleList->ResetContent();
+    m_currentRule = nullptr;
+}
+
+void CRulLibDlg::SelectFirstRule()
+{
+    if (m_ruleList)
+        m_ruleList->SetCurSel(m_library && m_library->GetRuleCount() > 0 ? 0 : -1);
+}
+
+void CRulLibDlg::CommitGridEdit()
+{
+    if (m_grid)
+        m_grid->CommitEdit();
+}
+
+void CRulLibDlg::ShowBar() { ShowWindow(platform::SW_SHOW); }
+
+int CRulLibDlg::AskSaveLibrary() { return ::AskSaveLibrary(*this); }
+void CRulLibDlg::OnNewLibrary() { NewRuleLibraryCommand(*this); }
+void CRulLibDlg::OnOpenLibrary() { OpenRuleLibraryCommand(*this); }
+void CRulLibDlg::OnSaveLibrary() { SaveRuleLibraryCommand(*this); }
+void CRulLibDlg::OnSaveLibraryAs() { SaveRuleLibraryAsCommand(*this); }
+void CRulLibDlg::OnCloseLibrary() { CloseRuleLibraryCommand(*this); }
+
+int CRulLibDlg::LoadLibraryFile(const std::string& path, int* answer) { return ::LoadLibraryFile(*this, path, answer); }
+
+int CRulLibDlg::RefreshAfterLoad(int show, int* answer) { return ::RefreshAfterLoad(*this, show != 0, answer); }
+
+int CRulLibDlg::LoadLibraryWithCheck(const std::string& path, int load, int* answer)
+{
+    return ::LoadLibraryWithCheck(*this, path, load != 0, answer);
+}
+
+void CRulLibDlg::AdaptLibraryToSizes(CRuleLibrary* library)
+{
+    if (library)
+        ::AdaptLibraryToSizes(*this, *library);
+}
+
+void CRulLibDlg::SwapSizeSetLibraries(int reload) { ::SwapSizeSetLibraries(*this, reload != 0); }
+
+void CRulLibDlg::CloseLibrariesForNewDesign() { ::CloseLibrariesForNewDesign(*this); }
+
+void CRulLibDlg::OnApplyRuleToSelection()
+{
+    if (!m_library)
+        return;
+    CommitGridEdit();
+    int first = 0, last = -1;
+    if (m_grid) {
+        const CRulLibPointsGrid::Block b = m_grid->GetSelectionBlock(false);
+        RuleRowsOfGridBlock(b.right >= b.left && b.bottom >= b.top, b.left, b.right, b.top, b.bottom, first, last);
+    }
+    ApplyRuleToSelectedPoints(m_currentRule, first, last);
+    Design().DocumentModified = 1;
+}
+
+bool CRulLibDlg::CanApplyToSelection() const
+{
+    return GetCurrentRuleTable() && m_library && m_library->GetRuleCount() > 0 && CanApplyRuleToSelection(false);
 }

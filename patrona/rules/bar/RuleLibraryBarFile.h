@@ -26,8 +26,8 @@ class CRuleLibraryHost {
 public:
     virtual ~CRuleLibraryHost() = default;
     // The active size set's library and the other set's (null when none).
-    virtual std::unique_ptr<CRuleLibrary>& ActiveLibrary() = 0;
-    virtual std::unique_ptr<CRuleLibrary>& OtherLibrary() = 0;
+    virtual std::unique_ptr<CRuleLibrary>& ActiveSlot() = 0;
+    virtual std::unique_ptr<CRuleLibrary>& OtherSlot() = 0;
     // The library name label.
     virtual std::string GetLibraryLabel() const = 0;
     virtual void SetLibraryLabel(const std::string& text) = 0;
@@ -57,14 +57,9 @@ struct CRuleLibraryFileHooks {
 };
 CRuleLibraryFileHooks& RuleLibraryFileHooks();
 
-// The full path of the active library's file ("" when none); the design file keeps it
-// as the design's rule library, so opening a design reopens it. The other size set's
-// counterpart is kept the same way.
-std::string& CurrentRuleFilePath();
-std::string& OtherSetRuleFilePath();
-// The active (other) library has unsaved changes.
-extern int RuleLibraryModified;
-extern int OtherSetRuleLibraryModified;
+// The paths of the two sets' libraries (CurrentRuleFilePath, OtherSetRuleFilePath) are
+// the design's two rule-library names, and their modified flags live with the bar
+// (RuleLibraryBar.h).
 // Set while a rule file is written in the older format.
 extern int OlderFormatFlag;
 

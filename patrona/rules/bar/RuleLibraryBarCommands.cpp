@@ -1,0 +1,91 @@
+// The rule library bar's command table: each command id with its handler and the rule
+// that enables it. The main window forwards the same ids here.
+
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/rules/RuleSelectionApply.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+
+using namespace rulebar;
+
+namespace {
+
+bool ListSelected(const CRulLibDlg& bar)
+{
+    return bar.RuleListControl() && bar.RuleListControl()->GetCurSel() >= 0;
+}
+
+bool LibraryLoaded(const CRulLibDlg& bar) { return bar.Library() != nullptr; }
+
+// A rule table, a library and a current piece: rules can be made from points.
+bool CanMakeRule(const CRulLibDlg& bar)
+{
+    return GetCurrentRuleTable() && bar.Library() && GetCurrentPiece();
+}
+
+// A rule table, a library and rules in the list: a row can meet the grading clipboard.
+bool CanExchangeGrading(const CRulLibDlg& bar)
+{
+    return GetCurrentRuleTable() && bar.Library() && bar.RuleListControl() &&
+           bar.RuleListControl()->GetCount() > 0;
+}
+
+// The grading bar's own commands on its display switches.
+void GradingBarCommand(int id)
+{
+    if (GradeDialogBar())
+        GradeDialogBar()->RunCommand(id);
+}
+bool GradingBarEnables(int id) { return GradeDialogBar() && GradeDialogBar()->UpdateCommand(id).enabled; }
+
+// The bar applies its selected rule to the selected points of a piece that is not the
+// template piece.
+bool CanApplyRule(const CRulLibDlg& bar)
+{
+    const Celement* piece = GetCurrentPiece();
+    return GetCurrentRuleTable() && ListSelected(bar) && piece && !piece->IsTemplate() &&
+           CanApplyRuleToSelection(false);
+}
+
+constexpr CRulLibCommand Commands[] = {
+    {NewLibrary, [](CRulLibDlg& b) { b.OnNewLibrary(); }, [](const CRulLibDlg&) { return Design().SizeCount > 1; }},
+    {OpenLibrary, [](CRulLibDlg& b) { b.OnOpenLibrary(); }, nullptr},
+    {SaveLibrary, [](CRulLibDlg& b) { b.OnSaveLibrary(); }, LibraryLoaded},
+    {SaveLibraryAs, [](CRulLibDlg& b) { b.OnSaveLibraryAs(); }, LibraryLoaded},
+    {CloseLibrary, [](CRulLibDlg& b) { b.OnCloseLibrary(); }, LibraryLoaded},
+    {ApplyRuleToSelection, [](CRulLibDlg& b) { b.OnApplyRuleToSelection(); }, CanApplyRule},
+    // The main window's re-check of the design's points against the library.
+    {gradingcmd::ApplyRuleLibraryCommand, [](CRulLibDlg&) { ApplyRuleLibrary(); },
+     [](const CRulLibDlg&) { return GetCurrentPiece() != nullptr; }},
+    {NewRuleFromPoints, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, CanMakeRule},
+    {NewRuleFromPoints2, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, nullptr},
+    {DeleteRule, [](CRulLibDlg& b) { b.OnDeleteRule(); }, ListSelected},
+    {RenameRule, [](CRulLibDlg& b) { b.OnRenameRule(); }, ListSelected},
+    {SortByName, [](CRulLibDlg& b) { b.OnSortRules(SortByName); }, LibraryLoaded},
+    {SortByX, [](CRulLibDlg& b) { b.OnSortRules(SortByX); }, LibraryLoaded},
+    {SortByY, [](CRulLibDlg& b) { b.OnSortRules(SortByY); }, LibraryLoaded},
+    {CopyRowToGrading, [](CRulLibDlg& b) { b.OnCopyRowToGrading(); }, CanExchangeGrading},
+    {PasteGradingToRow, [](CRulLibDlg& b) { b.OnPasteGradingToRow(); }, CanExchangeGrading},
+    {CopyCells, [](CRulLibDlg& b) { b.OnCopyCells(); }, nullptr},
+    {PasteCells, [](CRulLibDlg& b) { b.OnPasteCells(); }, nullptr},
+    {DoNothing, [](CRulLibDlg&) {}, nullptr},
+    // The grid shows the other kind of value at once.
+    {Cumulative,
+     [](CRulLibDlg& b) {
+         GradingBarCommand(Cumulative);
+         b.RedisplayValues();
+     },
+     nullptr},
+    {AngleDisplay, [](CRulLibDlg&) { GradingBarCommand(AngleDisplay); },
+     [](const CRulLibDlg&) { return GradingBarEnables(Cumulative); }},
+};
+
+}  // namespace
+
+std::span<const CRulLibCommand> RuleLibraryBarCommands() { return Commands; }

@@ -1,0 +1,45 @@
+// The rule library bar in the running program: made hidden and docked with the other
+// bars, hidden and its docking switched from the main window, gone with the window.
+#include "patrona/dialogs/CalculatorBar.h"
+#include "patrona/dialogs/CurveBar.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/shell/tests/ProgramFixture.h"
+
+namespace {
+
+using Side = platform::DockingBar::Side;
+
+class RuleLibraryBarTest : public ProgramTest {};
+
+TEST_F(RuleLibraryBarTest, TheMainWindowMakesTheBarHiddenAndDocksItWithTheOthers)
+{
+    Start(SamplePath());
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    EXPECT_FALSE(RuleLibraryBar->IsWindowVisible());
+    EXPECT_EQ(RuleLibraryBar->BarId(), rulebar::BarId);
+    for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(CurveBar),
+                                      static_cast<platform::DockingBar*>(RuleLibraryBar),
+                                      static_cast<platform::DockingBar*>(GradeDialogBar()),
+                                      static_cast<platform::DockingBar*>(CalculatorBar)}) {
+        EXPECT_FALSE(bar->IsFloating()) << bar->BarId();
+        EXPECT_EQ(bar->DockSide(), Side::Left) << bar->BarId();
+    }
+    // Shown (as its file commands show it), hidden from the main window.
+    RuleLibraryBar->ShowWindow(platform::SW_SHOW);
+    EXPECT_TRUE(main->UserCommand(rulebar::HideBarCommand));
+    EXPECT_FALSE(RuleLibraryBar->IsWindowVisible());
+    // Docking switched twice comes back to where it was.
+    EXPECT_TRUE(main->QueryCommand(rulebar::ToggleDockingCommand).checked);
+    EXPECT_TRUE(main->UserCommand(rulebar::ToggleDockingCommand));
+    EXPECT_TRUE(RuleLibraryBar->IsFloating());
+    EXPECT_FALSE(RuleLibraryBar->IsDockingAllowed());
+    EXPECT_FALSE(main->QueryCommand(rulebar::ToggleDockingCommand).checked);
+    EXPECT_TRUE(main->UserCommand(rulebar::ToggleDockingCommand));
+    EXPECT_FALSE(RuleLibraryBar->IsFloating());
+    EXPECT_TRUE(RuleLibraryBar->IsDockingAllowed());
+    main->DestroyWindow();
+    EXPECT_EQ(RuleLibraryBar, nullptr);
+}
+
+}  // namespace
