@@ -9,6 +9,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/PointPosition.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/grading/RuleSizeTable.h"
@@ -66,6 +67,13 @@ bool WriteLibrary(const CRuleLibrary& library, const std::string& path)
     return WriteRuleLibraryFile(path, library, Design().BaseSizeIndex, OlderFormatFlag != 0);
 }
 
+bool HasRuleLibraryMagic(const std::string& bytes)
+{
+    CRuleReader in(bytes);
+    int32_t magic = 0;
+    return in.Int(magic) && static_cast<uint32_t>(magic) == RuleLibraryMagic;
+}
+
 std::string FileStem(const std::string& path)
 {
     const size_t cut = path.find_last_of("/\\");
@@ -115,6 +123,7 @@ void NewRuleLibraryCommand(CRuleLibraryHost& bar)
         return;
     std::unique_ptr<CRuleLibrary>& active = bar.ActiveSlot();
     if (active) {
+        bar.ClearRuleList();
         active.reset();
         RuleLibraryModified = 1;
     }
@@ -219,20 +228,20 @@ void CloseRuleLibraryCommand(CRuleLibraryHost& bar)
 int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
 {
     const std::optional<std::string> bytes = platform::ReadWholeFile(path);
-    if (!bytes) {
+    // Without the magic number it would be an older grade table file, which this program
+    // does not read: the loaded library stays, as for a file that cannot be opened.
+    if (!bytes || !HasRuleLibraryMagic(*bytes)) {
         Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
         return 0;
     }
     std::unique_ptr<CRuleLibrary>& active = bar.ActiveSlot();
+    // The list never keeps entries of a library that is gone.
+    bar.ClearRuleList();
     active.reset();
     active = std::make_unique<CRuleLibrary>();
     RuleBaseIndex = -1;
     // A damaged record leaves what was read before the fault in the library.
-    if (ReadRuleLibraryBytes(*bytes, *active) == RuleFileStatus::NotRuleLibrary) {
-        // Older grade table files are not read by this program.
-        bar.ClearRuleList();
-        Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
-    }
+    ReadRuleLibraryBytes(*bytes, *active);
     TakeDesignBase(*active);
     RefreshAfterLoad(bar, true, answer);
     if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
@@ -297,10 +306,9 @@ void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
         RefreshAfterLoad(bar, false);
         return;
     }
+    bar.ClearRuleList();
     bar.ActiveSlot().reset();
-    if (!CurrentRuleFilePath.empty())
-        LoadLibraryFile(bar, CurrentRuleFilePath);
-    else
+    if (CurrentRuleFilePath.empty() || !LoadLibraryFile(bar, CurrentRuleFilePath))
         RefreshAfterLoad(bar, false);
 }
 
@@ -355,6 +363,16 @@ void ReapplyRuleLibrary()
 {
     if (CRuleLibraryHost* bar = RuleLibraryHost())
         LoadLibraryWithCheck(*bar, CurrentRuleFilePath, false);
+}
+
+int ApplyRuleToPointByName(CPointPosition& point, const std::string& name, double angle)
+{
+    const CRuleLibrary* library = g_host ? g_host->ActiveSlot().get() : nullptr;
+    const CGradeRule* rule = library && GetCurrentRuleTable() ? library->FindRule(name) : nullptr;
+    if (!rule)
+        return 0;
+    point.ApplyRule(0, *rule, false, angle);
+    return 1;
 }
 
 void InstallRuleLibraryHooks()

@@ -11,6 +11,7 @@
 
 class CRuleLibrary;
 class CGradeRule;
+class CPointPosition;
 
 // Message ids.
 constexpr int SaveRuleLibraryQuestionId = 4366;
@@ -106,6 +107,11 @@ int RuleLibraryLoad(const std::string& path);
 void DesignRuleLibraryOpen();
 // The library check alone (command 571), without reading the file again.
 void ReapplyRuleLibrary();
+
+// A point graded from row 0 of the bar's rule of that name (without link factors, turned
+// by the angle): 1 when the bar holds a library with such a rule and a rule table
+// exists, else 0 and no change.
+int ApplyRuleToPointByName(CPointPosition& point, const std::string& name, double angle);
 
 // The rule library's services to the size table, the grading commands and the design
 // state, through the registered bar.

@@ -140,6 +140,22 @@ TEST_F(RuleLibraryTest, LinkedApplyKeepsMirroredAndBrokenAxes)
     EXPECT_FALSE(p.MatchesRule(0, *rule));
 }
 
+TEST_F(RuleLibraryTest, ApplyByNameNeedsTheBarsRuleAndATable)
+{
+    DesignSizes({"S", "M", "L"}, 1);
+    CRuleLibrary& library = Library({"S", "M", "L"}, 1);
+    library.AddRule(Rule("Front", {1, 2}, 2));
+    CPointPosition p;
+    EXPECT_EQ(ApplyRuleToPointByName(p, "FRONT", 0.0), 1);
+    EXPECT_EQ(p.RuleLink().ruleName, "Front");
+    ExpectNear(DX(p), {-1, 0, 2}, "row 0");
+    EXPECT_EQ(ApplyRuleToPointByName(p, "Back", 0.0), 0);
+    ResetCurrentRuleTable();
+    EXPECT_EQ(ApplyRuleToPointByName(p, "Front", 0.0), 0);
+    RuleLibraryHost() = nullptr;
+    EXPECT_EQ(ApplyRuleToPointByName(p, "Front", 0.0), 0);
+}
+
 TEST(RuleRows, SpreadOverPoints)
 {
     struct Case { int points, rows, first; std::vector<int> want; };

@@ -203,6 +203,12 @@ TEST_F(RuleLibraryFiles, UnreadableAndForeignFilesKeepOrEmptyTheLibrary)
     EXPECT_EQ(bar.active.get(), loaded);
     EXPECT_EQ(LoadLibraryWithCheck(bar, "", true), 0);
 
+    // A file without the magic number (an older grade table) is not read: the library stays.
+    env.Write("table.gt", std::string("\xFE GRADE", 7));
+    PushMessageBoxAnswer(platform::IDOK);
+    EXPECT_EQ(LoadLibraryFile(bar, env.Path("table.gt")), 0);
+    EXPECT_EQ(bar.active.get(), loaded);
+
     // A cut file keeps what was read before the cut.
     const std::string whole = env.Read("skirt.rul");
     env.Write("cut.rul", whole.substr(0, whole.size() - 60));
