@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradingCommands.h"
@@ -332,6 +333,14 @@ CRulLibDlg* CreateRuleLibraryBar(platform::Window* frame)
         // clearing and the re-check of command 571.
         RuleLibraryHost() = RuleLibraryBar;
         InstallRuleLibraryHooks();
+        // Each size set keeps its own library when the board exchanges the sets.
+        auto swapped = BoardHooks().SizeSetsSwapped;
+        BoardHooks().SizeSetsSwapped = [swapped](int flag) {
+            if (swapped)
+                swapped(flag);
+            if (RuleLibraryBar)
+                RuleLibraryBar->SwapSizeSetLibraries(flag);
+        };
     }
     return BarSlot().get();
 }

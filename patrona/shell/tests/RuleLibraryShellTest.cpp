@@ -114,8 +114,9 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
 
     // A value typed into the grid: size 0's x delta of the first row.
     const int size = Design().BaseSizeIndex == 0 ? 1 : 0;
-    RuleLibraryBar->PointsGrid()->UserEditCell(CRulLibPointsGrid::RuleToRow(size), CRulLibPointsGrid::RuleToCol(0, true),
+    RuleLibraryBar->PointsGrid()->UserTypeInCell(CRulLibPointsGrid::RuleToRow(size), CRulLibPointsGrid::RuleToCol(0, true),
                                               size == 0 ? "-1.25" : "1.25");
+    RuleLibraryBar->PointsGrid()->UserKey(13);  // Enter
     ASSERT_EQ(RuleLibraryModified, 1);
     EXPECT_DOUBLE_EQ(RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
     const std::string expected = RuleLibraryFileBytes(*RuleLibraryBar->Library(), Design().BaseSizeIndex, false);

@@ -8,6 +8,7 @@
 
 #include "patrona/testing/FakeRuleBar.h"
 #include "lumdialogs/LUMFileDialog.h"
+#include "misc/MiscDLL.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/piece/ModelHooks.h"
@@ -59,8 +60,11 @@ protected:
     {
         platform::headless::PushDialogHandler([path, older](platform::Dialog& d) {
             auto& fd = dynamic_cast<platform::FileDialog&>(d);
-            if (older)
-                fd.GetDlgItem(IDC_LUMFILE_SAVE7)->SetCheck(platform::BST_CHECKED);
+            if (older) {
+                platform::Window* box = fd.GetDlgItem(IDC_LUMFILE_SAVE7);
+                ASSERT_NE(box, nullptr);
+                box->SetCheck(platform::BST_CHECKED);
+            }
             fd.UserSetFolder(fs::path(path).parent_path().string());
             fd.UserSelect(path);
             fd.UserConfirm();
@@ -137,6 +141,7 @@ TEST_F(RuleLibraryFiles, AFailedSaveKeepsTheChangesAndTheWindow)
 TEST_F(RuleLibraryFiles, SaveAsInTheOlderFormatThenSaveInTheCurrentOne)
 {
     InFolder here(env.Home());
+    InitMiscDLL();  // the file dialog's own controls (the older-format box)
     ASSERT_EQ(LoadLibraryFile(bar, Fixture("skirt.rul")), 1);
     const std::string older = env.Path("old.rul");
     AnswerFileDialog(older, true);
