@@ -88,7 +88,7 @@ void CellGrid::SetDefaultRowHeight(int height)
 
 bool CellGrid::IsCellEditable(int row, int col) const
 {
-    if (!ValidCell(row, col) || row < 1)
+    if (!ValidCell(row, col) || row < (m_titleRowEditable ? 0 : 1))
         return false;
     const CellStyle& st = m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].style;
     return st.enabled && (st.kind == CellKind::Edit || st.kind == CellKind::CheckBox);

@@ -174,6 +174,8 @@ void CRulLibPointsGrid::OnDeleteRows()
     ShowRule(rule);
 }
 
+// The rule of the list's entry, by its item data: under a step sort key the entry's text
+// is a label, not a rule name.
 void CRulLibPointsGrid::OnCopyRowToGrading()
 {
     const CGradeRule* rule = Rule();
@@ -184,10 +186,7 @@ void CRulLibPointsGrid::OnCopyRowToGrading()
         return;
     CContourPoint& clipboard = GradeClipboard();
     rule->ApplyToGrading(r, clipboard, false);
-    const std::string name = m_owner && m_owner->RuleListControl()
-                                 ? m_owner->RuleListControl()->GetItemText(m_owner->RuleListControl()->GetCurSel())
-                                 : rule->GetName();
-    clipboard.RuleLink().Assign(name.c_str(), rule->GetRowCount() == 1 ? -1 : r, 1, 1,
+    clipboard.RuleLink().Assign(rule->GetName().c_str(), rule->GetRowCount() == 1 ? -1 : r, 1, 1,
                                 rule->GetStoredRowName(r).c_str());
     GradeClipboardValid() = 1;
 }
@@ -195,18 +194,15 @@ void CRulLibPointsGrid::OnCopyRowToGrading()
 void CRulLibPointsGrid::OnPasteGradingToRow()
 {
     RuleLibraryModified = 1;
-    if (!GradeClipboardValid() || !GetCurrentPiece() || !Rule() || !m_owner || !m_owner->Library())
+    CGradeRule* rule = Rule();
+    if (!GradeClipboardValid() || !GetCurrentPiece() || !rule)
         return;
     const int r = (GetSelectionBlock(true).left - 1) / 2;
-    const platform::Window* list = m_owner->RuleListControl();
-    CGradeRule* rule = list ? m_owner->Library()->FindRule(list->GetItemText(list->GetCurSel())) : nullptr;
-    if (!rule || r >= rule->GetRowCount())
+    if (r >= rule->GetRowCount())
         return;
     rule->StoreFromGrading(r, GradeClipboard(), false);
     const CRuleSizeTable* table = GetCurrentRuleTable();
-    if (rule != Rule() || !table)
-        return;
-    for (int i = 0; i < Design().SizeCount; ++i) {
+    for (int i = 0; table && i < Design().SizeCount; ++i) {
         const int k = table->GetRuleSize(i);
         if (k < 0 || k == LibraryBaseIndex() || k >= SizeCount())
             continue;

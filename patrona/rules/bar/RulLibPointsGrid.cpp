@@ -29,7 +29,8 @@ CellGrid::CellStyle GreyStatic(bool bold = false, bool centred = false)
 
 CellGrid::CellStyle ValueCell(bool centred = false)
 {
-    return CellGrid::CellStyle(CellGrid::CellKind::Edit, platform::GetSysColor(platform::COLOR_WINDOW), centred);
+    return CellGrid::CellStyle(CellGrid::CellKind::Edit, platform::GetSysColor(platform::COLOR_WINDOW),
+                               centred);
 }
 
 std::string WidthKey(int col) { return "ColWidth_" + std::to_string(col); }
@@ -160,7 +161,8 @@ void CRulLibPointsGrid::SaveColumnWidths()
         const int width = GetColWidth(col);
         if (width <= 0)
             continue;
-        if (platform::GetProfileInt(platform::kVelmoraIni, rulegrid::WidthSection, WidthKey(col), -1) != width)
+        if (platform::GetProfileInt(platform::kVelmoraIni, rulegrid::WidthSection, WidthKey(col), -1) !=
+            width)
             platform::WriteProfileInt(platform::kVelmoraIni, rulegrid::WidthSection, WidthKey(col), width);
     }
 }
@@ -168,8 +170,8 @@ void CRulLibPointsGrid::SaveColumnWidths()
 void CRulLibPointsGrid::LoadColumnWidths()
 {
     for (int col = 0; col <= GetColCount(); ++col) {
-        const int width = platform::GetProfileInt(platform::kVelmoraIni, rulegrid::WidthSection, WidthKey(col),
-                                                  rulegrid::DefaultColumnWidth);
+        const int width = platform::GetProfileInt(platform::kVelmoraIni, rulegrid::WidthSection,
+                                                  WidthKey(col), rulegrid::DefaultColumnWidth);
         SetColWidth(col, col, width > 0 ? width : rulegrid::DefaultColumnWidth);
     }
 }
@@ -246,7 +248,8 @@ void CRulLibPointsGrid::RefreshCell(int row, int col) { ShowCellValue(GetCellDel
 
 void CRulLibPointsGrid::CommitEdit()
 {
-    if (m_userEdit && IsEditing())
+    // Text in a cell being edited is always the user's.
+    if (IsEditing())
         TransferCurrentCell();
 }
 

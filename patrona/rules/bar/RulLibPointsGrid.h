@@ -17,7 +17,8 @@ constexpr const char* ClassName = "CRulLibPointsGrid";
 constexpr const char* WidthSection = "CRulLibPointsGrid";
 constexpr int DefaultColumnWidth = 50;
 // Header texts: the size column, the x and y labels; the insert-rows prompt.
-constexpr int SizeHeaderStringId = 4368, XLabelStringId = 4369, YLabelStringId = 138, InsertPromptStringId = 60164;
+constexpr int SizeHeaderStringId = 4368, XLabelStringId = 4369, YLabelStringId = 138,
+              InsertPromptStringId = 60164;
 // Commands of the grid.
 constexpr int ZeroCommand = 281, EqualStepsCommand = 282, NegateCommand = 283, CopyCommand = 284,
               PasteCommand = 285, InsertRowsCommand = 286, DeleteRowsCommand = 287;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/designfile/DesignState.h"
@@ -51,9 +52,14 @@ struct ToolButton {
     int id;
     const char* text;
 };
-constexpr ToolButton ToolButtons[] = {{NewLibrary, "New"},      {OpenLibrary, "Open"},     {SaveLibrary, "Save"},
-                                      {NewRuleFromPoints, "+R"}, {ApplyRuleToSelection, "Ap"}, {CopyRowToGrading, "C"},
-                                      {PasteGradingToRow, "P"},  {Cumulative, "S"}};
+constexpr ToolButton ToolButtons[] = {{NewLibrary, "N"},
+                                      {OpenLibrary, "O"},
+                                      {SaveLibrary, "Sv"},
+                                      {NewRuleFromPoints, "+R"},
+                                      {ApplyRuleToSelection, "Ap"},
+                                      {CopyRowToGrading, "C"},
+                                      {PasteGradingToRow, "P"},
+                                      {Cumulative, "S"}};
 
 platform::DialogTemplate RulLibTemplate()
 {
@@ -61,7 +67,10 @@ platform::DialogTemplate RulLibTemplate()
     t.caption = "Rule library";
     t.rect = {0, 0, 600, 220};
     t.controls = {
-        {ToolBarId, ControlKind::Frame, "", {ToolBarLeft, 15, ToolBarLeft + ToolBarWidth, 15 + ToolBarHeight}},
+        {ToolBarId,
+         ControlKind::Frame,
+         "",
+         {ToolBarLeft, 15, ToolBarLeft + ToolBarWidth, 15 + ToolBarHeight}},
         {LibraryNameLabel, ControlKind::Static, "", {225, 22, 340, 40}},
         {CaptionLabel, ControlKind::Static, "Rule:", {345, 22, 400, 40}},
         {RuleList, ControlKind::DropList, "", {420, 20, 596, 44}},
@@ -88,6 +97,13 @@ void InstallBarServices()
     grading.RuleLibraryLoaded = table.LibraryLoaded;
     grading.RuleLibraryHasRules = [] { return RuleLibraryBar && RuleLibraryBar->Library(); };
     grading.RuleLibraryPath = [] { return CurrentRuleFilePath; };
+    grading.RuleLibraryCommand = [](int id) {
+        if (RuleLibraryBar)
+            RuleLibraryBar->RunCommand(id);
+    };
+    grading.RuleLibraryUpdate = [](int id) {
+        return CCommandState{RuleLibraryBar && RuleLibraryBar->IsCommandEnabled(id), -1};
+    };
 }
 
 }  // namespace
@@ -113,7 +129,8 @@ int CRulLibDlg::Create(platform::Window* parent)
     if (m_toolBar) {
         int x = 0;
         for (const ToolButton& b : ToolButtons) {
-            m_toolBar->AddControl({b.id, ControlKind::Button, b.text, {x, 3, x + ButtonWidth, ToolBarHeight - 3}});
+            m_toolBar->AddControl(
+                {b.id, ControlKind::Button, b.text, {x, 3, x + ButtonWidth, ToolBarHeight - 3}});
             // A button's click reaches the toolbar, which hands it to the bar.
             m_toolBar->OnCommandId(b.id, [this, id = b.id] { RunCommand(id); });
             x += ButtonWidth + 1;
@@ -166,6 +183,21 @@ std::unique_ptr<CRuleLibrary> CRulLibDlg::ReleaseLibrary()
     m_currentRule = nullptr;
     SetCurrentRuleLibrary(nullptr);
     return std::move(m_library);
+}
+
+void CRulLibDlg::ExchangeSizeSetLibraries()
+{
+    std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
+    std::swap(m_library, m_otherLibrary);
+    std::swap(RuleLibraryModified, OtherSetRuleLibraryModified);
+    SetCurrentRuleLibrary(m_library.get());
+    m_currentRule = nullptr;
+    if (m_library) {
+        RefillRuleList();
+    } else if (m_ruleList) {
+        m_ruleList->ResetContent();
+        OnSelectRule();
+    }
 }
 
 void CRulLibDlg::DeleteLibraries()
@@ -242,7 +274,8 @@ void CRulLibDlg::OnIdleUpdate()
         if (platform::Window* button = m_toolBar->GetDlgItem(b.id)) {
             button->EnableWindow(IsCommandEnabled(b.id));
             if (b.id == Cumulative)
-                button->SetCheck(CRulLibPointsGrid::CumulativeShown() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+                button->SetCheck(CRulLibPointsGrid::CumulativeShown() ? platform::BST_CHECKED
+                                                                      : platform::BST_UNCHECKED);
         }
 }
 

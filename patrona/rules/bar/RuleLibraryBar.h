@@ -24,7 +24,8 @@ class CRulLibPointsGrid;
 namespace rulebar {
 constexpr int BarId = 59401;
 // Controls of the bar's template.
-constexpr int LibraryNameLabel = 1348, CaptionLabel = 1365, RuleList = 1174, GridId = 1332, ToolBarId = 0xE800;
+constexpr int LibraryNameLabel = 1348, CaptionLabel = 1365, RuleList = 1174, GridId = 1332,
+              ToolBarId = 0xE800;
 // Context menu entries of the program's context-menu resource: the bar's and the grid's.
 constexpr int ContextMenuIndex = 12, GridContextMenuIndex = 10;
 // Commands of the bar (and of the main window, which forwards them).
@@ -32,7 +33,8 @@ constexpr int NewLibrary = 551, OpenLibrary = 550, SaveLibrary = 552, SaveLibrar
 constexpr int ImportGradingTable = 623, ImportSpreadsheet = 664, ExportSpreadsheet = 663, ExportText = 589;
 constexpr int NewRuleFromPoints = 399, NewRuleFromPoints2 = 288, DeleteRule = 289, RenameRule = 617;
 constexpr int SortByName = 599, SortByX = 600, SortByY = 601;
-constexpr int ApplyRuleToSelection = 295, ApplyRuleDialog = 293, ApplyRuleByNames = 704, ApplyLibraryByNames = 777;
+constexpr int ApplyRuleToSelection = 295, ApplyRuleDialog = 293, ApplyRuleByNames = 704,
+              ApplyLibraryByNames = 777;
 constexpr int CopyRowToGrading = 297, PasteGradingToRow = 298, CopyCells = 8214, PasteCells = 8215;
 constexpr int DoNothing = 527, Cumulative = 1301, AngleDisplay = 1292;
 // The main window's commands on the bar.
@@ -91,6 +93,12 @@ public:
     int RefreshAfterLoad(int show, int* answer = nullptr);
     int LoadLibraryWithCheck(const std::string& path, int load, int* answer = nullptr);
     void AdaptLibraryToSizes(CRuleLibrary* library);
+    // The size sets were exchanged: each set keeps its own library, path and flag; with
+    // reload the now active library is read again from its file.
+    void SwapSizeSetLibraries(int reload);
+    // The design is cleared: both sets' libraries closed (with the question about
+    // unsaved changes).
+    void CloseLibrariesForNewDesign();
 
     // What the file commands use of the bar (RuleLibraryBarFile.cpp).
     std::unique_ptr<CRuleLibrary>& ActiveSlot() override { return m_library; }
@@ -107,11 +115,10 @@ public:
     void OnApplyRuleDialog();
     bool CanApplyToSelection() const;
 
-    // ---- size sets and the design ----
-    // The size sets were exchanged: each set keeps its own library, path and flag; with
-    // reload the now active library is read again from its file.
-    void SwapSizeSetLibraries(int reload);
-    void CloseLibrariesForNewDesign();
+    // Exchanges the two size sets' libraries, file paths and modified flags without
+    // reading anything; the list then shows the now active library.
+    void ExchangeSizeSetLibraries();
+    // Deletes both sets' libraries.
     void DeleteLibraries();
     // The grid emptied (before the rule table is rebuilt), and shown again (the length
     // unit or the cumulative display changed): the rule list's handler.
@@ -161,7 +168,6 @@ private:
     int m_deferredType = 0, m_deferredCx = 0, m_deferredCy = 0;
 
     std::unique_ptr<CRulLibPointsGrid> m_grid;
-    bool m_destroying = false;
 };
 
 // Services of parts the bar uses that live elsewhere. Unset: the command says that it is

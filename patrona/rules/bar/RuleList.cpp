@@ -22,7 +22,8 @@ constexpr std::size_t RenameMaxLength = 99;
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -144,8 +145,8 @@ void CRulLibDlg::OnRenameRule()
     if (CGradeRule* other = m_library->FindRule(text); other && other != rule) {
         const std::string question =
             LoadResText(ReplaceRuleStringId, "A rule of this name exists already. Replace it?");
-        if (platform::MessageBox(this, question, GetWindowText(), platform::MB_YESNO | platform::MB_ICONSTOP) !=
-            platform::IDYES)
+        if (platform::MessageBox(this, question, GetWindowText(),
+                                 platform::MB_YESNO | platform::MB_ICONSTOP) != platform::IDYES)
             return;
         const int entry = EntryOfRule(m_ruleList, other);
         if (entry < 0)

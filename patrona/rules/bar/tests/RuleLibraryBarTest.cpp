@@ -3,6 +3,8 @@
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/RuleLibrary.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/tests/ProgramFixture.h"
 
@@ -18,10 +20,10 @@ TEST_F(RuleLibraryBarTest, TheMainWindowMakesTheBarHiddenAndDocksItWithTheOthers
     ASSERT_NE(RuleLibraryBar, nullptr);
     EXPECT_FALSE(RuleLibraryBar->IsWindowVisible());
     EXPECT_EQ(RuleLibraryBar->BarId(), rulebar::BarId);
-    for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(CurveBar),
-                                      static_cast<platform::DockingBar*>(RuleLibraryBar),
-                                      static_cast<platform::DockingBar*>(GradeDialogBar()),
-                                      static_cast<platform::DockingBar*>(CalculatorBar)}) {
+    for (platform::DockingBar* bar :
+         {static_cast<platform::DockingBar*>(CurveBar), static_cast<platform::DockingBar*>(RuleLibraryBar),
+          static_cast<platform::DockingBar*>(GradeDialogBar()),
+          static_cast<platform::DockingBar*>(CalculatorBar)}) {
         EXPECT_FALSE(bar->IsFloating()) << bar->BarId();
         EXPECT_EQ(bar->DockSide(), Side::Left) << bar->BarId();
     }
@@ -40,6 +42,33 @@ TEST_F(RuleLibraryBarTest, TheMainWindowMakesTheBarHiddenAndDocksItWithTheOthers
     EXPECT_TRUE(RuleLibraryBar->IsDockingAllowed());
     main->DestroyWindow();
     EXPECT_EQ(RuleLibraryBar, nullptr);
+}
+
+// The main window's rule commands ask the bar: sorting needs a library, deleting and
+// renaming a selected rule; commands the bar does not answer yet say so.
+TEST_F(RuleLibraryBarTest, TheMainWindowsRuleCommandsFollowTheBar)
+{
+    Start(SamplePath());
+    for (int id : {rulebar::SortByName, rulebar::SortByX, rulebar::DeleteRule, rulebar::RenameRule})
+        EXPECT_FALSE(main->QueryCommand(id).enabled) << id;
+    auto library = std::make_unique<CRuleLibrary>();
+    library->SetSizeNamesFromDocument();
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetSteps(Design().SizeCount, 1);
+    rule->SetName("A");
+    library->AddRule(std::move(rule));
+    RuleLibraryBar->SetLibrary(std::move(library));
+    RuleLibraryBar->RefillRuleList();
+    for (int id : {rulebar::SortByName, rulebar::SortByX, rulebar::DeleteRule, rulebar::RenameRule})
+        EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
+    EXPECT_TRUE(GradingCommandUpdate(rulebar::DeleteRule).enabled);
+    EXPECT_TRUE(GradingCommandHooks().RuleLibraryLoaded());
+    const size_t shown = platform::headless::MessageBoxes().size();
+    EXPECT_TRUE(main->UserCommand(rulebar::ExportText));
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not available"), std::string::npos);
+    EXPECT_TRUE(main->UserCommand(rulebar::DeleteRule));
+    EXPECT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 0);
 }
 
 }  // namespace
