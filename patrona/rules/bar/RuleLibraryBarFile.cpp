@@ -331,9 +331,12 @@ bool RuleLibraryQueryClose()
         return false;
     if (!bar->OtherSlot())
         return true;
+    // The label names the library a Save writes: the active one's comes back unchanged.
+    const std::string label = bar->GetLibraryLabel();
     SwapSizeSetLibraries(*bar, false);
     const int other = AskSaveLibrary(*bar);
     SwapSizeSetLibraries(*bar, false);
+    bar->SetLibraryLabel(label);
     return other != 0;
 }
 

@@ -256,9 +256,11 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
     // Closing the window asks about each set's unsaved library.
     bar.other->AddRule(Rule("C", {1, 1}, 1));
     OtherSetRuleLibraryModified = 1;
+    bar.label = "";  // a new library not saved yet: its next Save asks for a name
     PushMessageBoxAnswer(platform::IDNO);
     PushMessageBoxAnswer(platform::IDCANCEL);
     EXPECT_FALSE(RuleLibraryQueryClose());
+    EXPECT_EQ(bar.label, "");
     EXPECT_EQ(MessageBoxes().size(), 2u);
     EXPECT_EQ(bar.active.get(), kept);
     EXPECT_EQ(OtherSetRuleLibraryModified, 1);
