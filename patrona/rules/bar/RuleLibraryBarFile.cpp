@@ -327,6 +327,8 @@ bool RuleLibraryQueryClose()
     CRuleLibraryHost* bar = RuleLibraryHost();
     if (!bar)
         return true;
+    // A value still being typed into the points grid counts as a change.
+    bar->CommitGridEdit();
     if (!AskSaveLibrary(*bar))
         return false;
     if (!bar->OtherSlot())

@@ -112,19 +112,19 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
     EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.rul"));
     ASSERT_NE(RuleLibraryBar->CurrentRule(), nullptr);
 
-    // A value typed into the grid: size 0's x delta of the first row.
+    // A value typed into the grid (not yet entered): size 0's x delta of the first row.
     const int size = Design().BaseSizeIndex == 0 ? 1 : 0;
     RuleLibraryBar->PointsGrid()->UserTypeInCell(CRulLibPointsGrid::RuleToRow(size), CRulLibPointsGrid::RuleToCol(0, true),
                                               size == 0 ? "-1.25" : "1.25");
-    RuleLibraryBar->PointsGrid()->UserKey(13);  // Enter
-    ASSERT_EQ(RuleLibraryModified, 1);
-    EXPECT_DOUBLE_EQ(RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
-    const std::string expected = RuleLibraryFileBytes(*RuleLibraryBar->Library(), Design().BaseSizeIndex, false);
     Design().DocumentModified = 0;
 
+    // Closing stores the value still being typed, then asks; Cancel keeps the window.
     platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
     EXPECT_FALSE(main->OnClose());
     EXPECT_TRUE(main->IsWindow());
+    ASSERT_EQ(RuleLibraryModified, 1);
+    EXPECT_DOUBLE_EQ(RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
+    const std::string expected = RuleLibraryFileBytes(*RuleLibraryBar->Library(), Design().BaseSizeIndex, false);
     ASSERT_FALSE(platform::headless::MessageBoxes().empty());
     EXPECT_EQ(platform::headless::MessageBoxes().back().text, "The rule library has been changed. Save it?");
     EXPECT_FALSE(fs::exists(env.Path("skirt.RUL")));

@@ -108,7 +108,7 @@ TEST_F(RuleLibraryFiles, OpenModifyAndCloseAskingToSave)
     EXPECT_EQ(env.Read("skirt.RUL"), expected);
     EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.RUL"));
     EXPECT_EQ(RuleLibraryModified, 0);
-    EXPECT_EQ(bar.commits, 1);
+    EXPECT_EQ(bar.commits, 3);  // each close question and the save store a typed value first
     CRuleLibrary again;
     ASSERT_EQ(ReadRuleLibraryFile(env.Path("skirt.RUL"), again), RuleFileStatus::Ok);
     EXPECT_EQ(Bytes(again), expected);
