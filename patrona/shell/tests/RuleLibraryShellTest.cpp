@@ -9,6 +9,7 @@
 
 #include "ProgramFixture.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/piece/ModelHooks.h"
@@ -136,6 +137,71 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
     CRuleLibrary back;
     EXPECT_EQ(ReadRuleLibraryFile(env.Path("skirt.RUL"), back), RuleFileStatus::Ok);
     EXPECT_EQ(RuleLibraryFileBytes(back, Design().BaseSizeIndex, false), expected);
+}
+
+// Command 295 from the main window: the bar's selected rule goes to the selected grade
+// points of the current piece as one undo step.
+TEST_F(ProgramTest, TheSelectedRuleGoesToTheSelectedPoints)
+{
+    Start(SamplePath());
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    CRuleLibrary fixture;
+    for (int i = 0; i < Design().SizeCount; ++i)
+        fixture.SizeNames().push_back(Design().SizeTable[i].GetName());
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(Design().SizeCount, 2);
+    for (int k = 0; k + 1 < Design().SizeCount; ++k) {
+        *rule->GetStep(0, k) = {0.5, 0.0};
+        *rule->GetStep(1, k) = {0.0, 0.75};
+    }
+    fixture.AddRule(std::move(rule));
+    env.Write("side.rul", RuleLibraryFileBytes(fixture, Design().BaseSizeIndex, false));
+    ASSERT_EQ(RuleLibraryBar->LoadLibraryWithCheck(env.Path("side.rul"), 1), 1);
+
+    ClickCell(0);
+    Celement* piece = GetCurrentPiece();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_FALSE(main->QueryCommand(rulebar::ApplyRuleToSelection).enabled);  // nothing selected
+    std::vector<int> grade;
+    for (int i = 0; i < piece->GetPointCount() && grade.size() < 2; ++i)
+        if (piece->GetPointAt(i)->IsGradePoint())
+            grade.push_back(i);
+    ASSERT_EQ(grade.size(), 2u);
+    for (int i = grade[0]; i <= grade[1]; ++i)
+        piece->GetPointAt(i)->SetSelected(1);
+    piece->SetMarkedPointA(piece->GetPointAt(grade[0]));
+    ASSERT_TRUE(main->QueryCommand(rulebar::ApplyRuleToSelection).enabled);
+
+    const auto grading = [&grade] {
+        std::vector<double> v;
+        const Celement* p = GetCurrentPiece();
+        for (int i : grade)
+            for (int k = 0; k < Design().SizeCount; ++k)
+                v.insert(v.end(), {p->GetPointAt(i)->GetDX(k), p->GetPointAt(i)->GetDY(k)});
+        v.push_back(p->GetPointAt(grade[0])->RuleLink().IsLinked());
+        return v;
+    };
+    const std::vector<double> before = grading();
+    const int steps = GetUndoManager()->GetStepCount();
+    Design().DocumentModified = 0;
+    ASSERT_TRUE(main->UserCommand(rulebar::ApplyRuleToSelection));
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+    piece = GetCurrentPiece();
+    const CPointRuleNames& first = piece->GetPointAt(grade[0])->RuleLink();
+    const CPointRuleNames& second = piece->GetPointAt(grade[1])->RuleLink();
+    EXPECT_EQ(first.ruleName, "Side");
+    EXPECT_EQ(first.rowNumber, 0);
+    EXPECT_EQ(second.rowNumber, 1);
+    const int top = Design().SizeCount - 1;
+    if (top != Design().BaseSizeIndex) {
+        EXPECT_DOUBLE_EQ(piece->GetPointAt(grade[0])->GetDX(top), 0.5);
+        EXPECT_DOUBLE_EQ(piece->GetPointAt(grade[1])->GetDY(top), 0.75);
+    }
+    EXPECT_NE(grading(), before);
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(grading(), before);
 }
 
 }  // namespace
