@@ -50,7 +50,7 @@ bool CPointPosition::MatchesRule(int row, const CGradeRuleSource& rule) const
 void CPointPosition::ApplyRule(int row, const CGradeRuleSource& rule, bool keepLinks, double extraAngle)
 {
     const int xl = ruleLink.xLink, yl = ruleLink.yLink;
-    rule.WriteRow(row, *this);
+    rule.WriteRow(row, *this, keepLinks);
     double a = extraAngle;
     if (DialogFrameSwitch() == 1 && std::fabs(gradeAngle) > Design().Tolerance)
         a += gradeAngle;

@@ -2,6 +2,7 @@
 // both sides turn their deltas into offsets from their own base size, the offsets are
 // paired by size, and the far side turns them back into deltas around its base.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,40 +11,62 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 
-namespace {
+int CGradeRule::GetDeltaAtDocSize(int row, int docSize, double& x, double& y) const
+{
+    const CRuleSizeTable* table = GetCurrentRuleTable();
+    const int size = table ? table->GetRuleSize(docSize) : -1;
+    if (size < 0) {
+        x = y = 0.0;
+        return 1;
+    }
+    return GetDelta(row, size, x, y);
+}
 
+int CGradeRule::SetDeltaAtDocSize(int row, int docSize, double x, double y, bool negate)
+{
+    const CRuleSizeTable* table = GetCurrentRuleTable();
+    const int size = table ? table->GetRuleSize(docSize) : -1;
+    return size < 0 ? 1 : SetDelta(row, size, x, y, negate, LibraryBaseIndex());
+}
+
+namespace {
 struct Offset {
     double x = 0.0;
     double y = 0.0;
 };
 
-// Signed deltas around base b into offsets from b, and back.
-void DeltasToOffsets(std::vector<Offset>& v, int b)
+// Signed deltas around `base` (below it p[i] - p[i+1], above it p[i] - p[i-1]) summed
+// into offsets from the base, in place.
+void DeltasToOffsets(std::vector<Offset>& v, int base)
 {
     const int n = static_cast<int>(v.size());
-    for (int i = b - 1; i >= 0; --i) {
+    base = std::min(base, n - 1);
+    for (int i = base - 1; i >= 0; --i) {
         v[size_t(i)].x += v[size_t(i + 1)].x;
         v[size_t(i)].y += v[size_t(i + 1)].y;
     }
-    for (int i = b + 1; i < n; ++i) {
+    for (int i = std::max(base + 1, 1); i < n; ++i) {
         v[size_t(i)].x += v[size_t(i - 1)].x;
         v[size_t(i)].y += v[size_t(i - 1)].y;
     }
 }
 
-void OffsetsToDeltas(std::vector<Offset>& v, int b)
+// Offsets from `base` back into signed deltas around it, in place; the base's own
+// entry becomes 0.
+void OffsetsToDeltas(std::vector<Offset>& v, int base)
 {
     const int n = static_cast<int>(v.size());
-    for (int i = 0; i < b && i + 1 < n; ++i) {
+    for (int i = 0; i < base && i + 1 < n; ++i) {
         v[size_t(i)].x -= v[size_t(i + 1)].x;
         v[size_t(i)].y -= v[size_t(i + 1)].y;
     }
-    for (int i = n - 1; i > b && i >= 1; --i) {
+    for (int i = n - 1; i > base && i > 0; --i) {
         v[size_t(i)].x -= v[size_t(i - 1)].x;
         v[size_t(i)].y -= v[size_t(i - 1)].y;
     }
+    if (base >= 0 && base < n)
+        v[size_t(base)] = {};
 }
-
 }  // namespace
 
 void CGradeRule::StoreFromGrading(int row, const CPointPositionData& grading, bool rotate)
@@ -51,25 +74,32 @@ void CGradeRule::StoreFromGrading(int row, const CPointPositionData& grading, bo
     const CRuleSizeTable* table = GetCurrentRuleTable();
     if (!table || row < 0 || row >= rowCount)
         return;
-    const int n = std::max(Design().SizeCount, 0);
-    std::vector<Offset> doc(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
+    const CDesignContext& d = Design();
+    std::vector<Offset> doc(static_cast<size_t>(std::max(d.SizeCount, 0)));
+    for (int i = 0; i < d.SizeCount; ++i)
         doc[size_t(i)] = {grading.GetDX(i), grading.GetDY(i)};
-    DeltasToOffsets(doc, Design().BaseSizeIndex);
+    doc[size_t(std::clamp(d.BaseSizeIndex, 0, std::max(d.SizeCount - 1, 0)))] = {};
+    DeltasToOffsets(doc, d.BaseSizeIndex);
+
+    const int base = LibraryBaseIndex();
     std::vector<Offset> lib(static_cast<size_t>(sizeCount));
     for (int k = 0; k < sizeCount; ++k) {
-        const int d = table->GetDesignSize(k);
-        if (d >= 0 && d < n)
-            lib[size_t(k)] = doc[size_t(d)];
+        const int i = table->GetDesignSize(k);
+        if (i >= 0 && i < d.SizeCount)
+            lib[size_t(k)] = doc[size_t(i)];
     }
-    const int b = LibraryBaseIndex();
-    OffsetsToDeltas(lib, b);
+    OffsetsToDeltas(lib, base);
     const double a = grading.GetGradeAngle();
+    const bool turn = rotate && std::fabs(a) > 0.001;
     for (int k = 0; k < sizeCount; ++k) {
-        Offset o = lib[size_t(k)];
-        if (rotate && std::fabs(a) > 0.001)
-            o = {std::cos(a) * o.x + std::sin(a) * o.y, -std::sin(a) * o.x + std::cos(a) * o.y};
-        SetDelta(row, k, o.x, o.y, true, b);
+        double x = lib[size_t(k)].x, y = lib[size_t(k)].y;
+        if (turn) {
+            const double c = std::cos(a), s = std::sin(a);
+            const double tx = c * x + s * y;
+            y = -s * x + c * y;
+            x = tx;
+        }
+        SetDelta(row, k, x, y, true, base);
     }
 }
 
@@ -78,41 +108,38 @@ void CGradeRule::ApplyToGrading(int row, CPointPositionData& grading, bool link)
     const CRuleSizeTable* table = GetCurrentRuleTable();
     if (!table || row < 0 || row >= rowCount)
         return;
-    const int b = LibraryBaseIndex();
+    const int base = LibraryBaseIndex();
     std::vector<Offset> lib(static_cast<size_t>(sizeCount));
-    for (int k = 0; k < sizeCount; ++k) {
-        if (k == b)
-            continue;
-        if (const CRuleStep* step = GetStep(row, k < b ? k : k - 1))
-            lib[size_t(k)] = {step->x, step->y};
-    }
-    // Raw steps below the base lead up to the next size: the offset of k is the next
-    // size's offset less the step.
-    for (int k = b - 1; k >= 0; --k)
-        lib[size_t(k)] = {lib[size_t(k + 1)].x - lib[size_t(k)].x, lib[size_t(k + 1)].y - lib[size_t(k)].y};
-    for (int k = b + 1; k < sizeCount; ++k)
-        lib[size_t(k)] = {lib[size_t(k)].x + lib[size_t(k - 1)].x, lib[size_t(k)].y + lib[size_t(k - 1)].y};
-    const int n = std::max(Design().SizeCount, 0);
-    std::vector<Offset> doc(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < sizeCount; ++k)
+        if (const CRuleStep* step = k == base ? nullptr : GetStep(row, k < base ? k : k - 1))
+            lib[size_t(k)] = {k < base ? -step->x : step->x, k < base ? -step->y : step->y};
+    DeltasToOffsets(lib, base);
+
+    const CDesignContext& d = Design();
+    std::vector<Offset> doc(static_cast<size_t>(std::max(d.SizeCount, 0)));
+    for (int i = 0; i < d.SizeCount; ++i) {
         const int k = table->GetRuleSize(i);
         if (k >= 0 && k < sizeCount)
             doc[size_t(i)] = lib[size_t(k)];
     }
-    OffsetsToDeltas(doc, Design().BaseSizeIndex);
-    const CPointRuleNames& names = grading.RuleLink();
-    const int lx = names.xLink > 0 ? 1 : names.xLink < 0 ? -1 : 0;
-    const int ly = names.yLink > 0 ? 1 : names.yLink < 0 ? -1 : 0;
-    for (int i = 0; i < n; ++i) {
-        const Offset o = doc[size_t(i)];
-        if (!link) {
-            grading.SetDX(i, o.x);
-            grading.SetDY(i, o.y);
-            continue;
-        }
-        if (lx)
-            grading.SetDX(i, o.x * lx);
-        if (ly)
-            grading.SetDY(i, o.y * ly);
+    OffsetsToDeltas(doc, d.BaseSizeIndex);
+
+    // The link factors as they were before this write touched them.
+    const int lx = link ? grading.RuleLink().xLink : 1;
+    const int ly = link ? grading.RuleLink().yLink : 1;
+    int& applying = Design().ApplyingRules;
+    const int wasApplying = applying;
+    applying = 1;
+    for (int i = 0; i < d.SizeCount; ++i) {
+        if (lx != 0)
+            grading.SetDX(i, doc[size_t(i)].x * lx);
+        if (ly != 0)
+            grading.SetDY(i, doc[size_t(i)].y * ly);
     }
+    applying = wasApplying;
 }
+
+bool CGradeRule::GetValues(int row, int column, double& x, double& y) const { return GetDelta(row, column, x, y) != 0; }
+
+void CGradeRule::WriteRow(int row, CPointPosition& point, bool link) const { ApplyToGrading(row, point, link); }
+

@@ -4,13 +4,14 @@
 #include <cctype>
 #include <cstdio>
 
+#include "patrona/designfile/DesignState.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 
 int32_t RuleBaseIndex = -1;
 int32_t RuleSizeCount = 0;
-std::string CurrentRuleFilePath;
+std::string& CurrentRuleFilePath = DesignRecords().DesignRuleLibrary;
 
 namespace {
 CRuleLibrary* currentLibrary = nullptr;

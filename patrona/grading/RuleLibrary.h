@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "patrona/grading/RuleNames.h"
+
 class CPointPositionData;
 class CRuleWriter;
 class CRuleReader;
@@ -22,14 +24,14 @@ struct CRuleStep {
 // Names longer than this cannot be read back by the file's readers.
 constexpr std::size_t RuleNameMaxLength = 127;
 
-class CGradeRule {
+class CGradeRule : public CGradeRuleSource {
 public:
     // S sizes (base included) and R rows of zero steps, every row unnamed.
     void SetSteps(int sizeCount, int rowCount);
     void SetName(const std::string& text) { name = text; }
-    const std::string& GetName() const { return name; }
+    std::string GetName() const override { return name; }
     int GetSizeCount() const { return sizeCount; }
-    int GetRowCount() const { return rowCount; }
+    int GetRowCount() const override { return rowCount; }
 
     // Step k of a row leads from library size k to k + 1; null outside the rule.
     CRuleStep* GetStep(int row, int step);
@@ -40,13 +42,23 @@ public:
     // Stores a delta (negate: signed deltas in the point-grading convention) or a step
     // around base `base`; nothing at the base. 0 when there is no step.
     int SetDelta(int row, int size, double x, double y, bool negate, int base);
+    // The same at a design size, through the current rule table; an unpaired size reads
+    // (0, 0) and changes nothing (both 1).
+    int GetDeltaAtDocSize(int row, int docSize, double& x, double& y) const;
+    int SetDeltaAtDocSize(int row, int docSize, double x, double y, bool negate);
 
     // A point's grading into a row, mapped from the design's sizes to the library's
-    // through the current rule table (rotate: turned back by the grading's grade angle),
-    // and a row into a point's grading (link: only the linked axes, times their link
-    // factors). Both do nothing without a rule table (RuleGrading.cpp).
+    // through the current rule table (rotate: turned into the grading's grade frame), and
+    // a row into a point's grading (link: only the linked axes, times their link factors,
+    // -1 mirrored). Both sides go through offsets from their own base; a size without a
+    // partner counts as offset 0, and the written base delta is 0. Both do nothing
+    // without a rule table (RuleGrading.cpp).
     void StoreFromGrading(int row, const CPointPositionData& grading, bool rotate);
     void ApplyToGrading(int row, CPointPositionData& grading, bool link) const;
+
+    // As a point sees the rule: the signed delta at a library size, and the row written.
+    bool GetValues(int row, int column, double& x, double& y) const override;
+    void WriteRow(int row, CPointPosition& point, bool link) const override;
 
     void InsertRows(int beforeRow, int n);
     void DeleteRows(int first, int last);
@@ -54,7 +66,7 @@ public:
     void SetSizeCount(int newSizeCount);
 
     // The stored row name, or "[n]" (n from 1) when unnamed or missing.
-    std::string GetRowName(int row) const;
+    std::string GetRowName(int row) const override;
     // An empty text or one that begins with "[" leaves the row unnamed.
     void SetRowName(const std::string& text, int row);
     const std::string& GetStoredRowName(int row) const { return rowNames.at(static_cast<std::size_t>(row)); }
@@ -126,8 +138,9 @@ CRuleLibrary* GetCurrentRuleLibrary();
 extern int32_t RuleBaseIndex;
 // Number of sizes of the loaded rule data.
 extern int32_t RuleSizeCount;
-// Full path of the active rule library's file, or empty (the design file keeps it).
-extern std::string CurrentRuleFilePath;
+// Full path of the active rule library's file, or empty: the design's rule library
+// (the design file keeps it, so opening a design reopens it).
+extern std::string& CurrentRuleFilePath;
 // Makes a library the current one (null: none), as a new library makes itself.
 void SetCurrentRuleLibrary(CRuleLibrary* library);
 // The base the rules are stored around: RuleBaseIndex, else the rule size of the

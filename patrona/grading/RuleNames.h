@@ -45,8 +45,9 @@ public:
     virtual std::string GetRowName(int row) const = 0;
     // The rule's x and y step of a row in a rule column; false when it has none.
     virtual bool GetValues(int row, int column, double& x, double& y) const = 0;
-    // Writes the row's steps into the point's first-set deltas.
-    virtual void WriteRow(int row, CPointPosition& point) const = 0;
+    // Writes the row into the point's first-set deltas; with link only the axes the
+    // point's link follows, times their link factors.
+    virtual void WriteRow(int row, CPointPosition& point, bool link) const = 0;
 };
 
 // Services of the rule library and the grading dialog used by the link tests.

@@ -157,6 +157,11 @@ bool RuleHasUniformSteps(const CGradeRuleSource& rule, int sizeCount, int baseSi
             double y = 0.0;
             if (!rule.GetValues(row, size, x, y))
                 continue;
+            if (size < baseSize) {
+                // A rule gives signed deltas: below the base the step is the negated one.
+                x = -x;
+                y = -y;
+            }
             if (first) {
                 fx = x;
                 fy = y;

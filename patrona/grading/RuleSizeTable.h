@@ -63,6 +63,7 @@ void ReloadRuleTable(CRuleSizeTable* table, int* answer, int keepBar);
 // Drops the current table.
 void ResetCurrentRuleTable();
 
-// Every row of the rule steps alike in every size but the base size (x and y within
-// the tolerance); a rule with no row is not uniform.
+// Every row of the rule steps alike in every size but the base size (the signed deltas
+// below the base read negated; x and y within the tolerance); a rule with no row is not
+// uniform.
 bool RuleHasUniformSteps(const CGradeRuleSource& rule, int sizeCount, int baseSize);

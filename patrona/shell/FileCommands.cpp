@@ -14,6 +14,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceListBar.h"
@@ -155,6 +156,7 @@ int OpenDesignFrom(const std::string& path, bool recent)
     }
     FitViewToBoardPieces();
     RefreshDesignWindows();
+    DesignRuleLibraryOpen();
     return r;
 }
 

@@ -22,6 +22,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/FileCommands.h"
@@ -460,6 +461,9 @@ void CMainWindow::OnUpdateCommand(int id, platform::CommandUI& ui) { ui = QueryS
 bool CMainWindow::OnClose()
 {
     if (!QuerySaveModified())
+        return false;
+    // The rule library bar may refuse: its library has unsaved changes and Cancel was chosen.
+    if (!RuleLibraryQueryClose())
         return false;
     CloseHeldDesignFile();
     DestroyWindow();

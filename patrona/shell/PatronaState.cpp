@@ -109,6 +109,7 @@
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/rules/ParamRules.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/internals/LabelPlacement.h"
 
@@ -167,6 +168,7 @@ void ResetPatronaState()
     ResetBuildPieceRegion();
     ResetBuildPieceCells();
     ResetRuleLibraryState();
+    ResetRuleLibraryFiles();
 
     ViewTransform = CViewTransform();
     BoardWindow = nullptr;

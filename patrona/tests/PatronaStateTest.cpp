@@ -7,6 +7,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/rules/ParamRules.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardKeys.h"
@@ -287,6 +288,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     OtherSetRuleFilePath = "b.rul";
     RuleLibraryModified = OtherSetRuleLibraryModified = 1;
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg&) { return std::unique_ptr<CGradeRule>(); };
+    OlderFormatFlag = 1;
+    RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
+    RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
 
     ResetPatronaState();
 
@@ -295,9 +299,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(RuleSizeCount, 0);
     EXPECT_TRUE(CurrentRuleFilePath.empty());
     EXPECT_TRUE(OtherSetRuleFilePath.empty());
-    EXPECT_EQ(RuleLibraryModified + OtherSetRuleLibraryModified, 0);
+    EXPECT_EQ(RuleLibraryModified + OtherSetRuleLibraryModified + OlderFormatFlag, 0);
     EXPECT_FALSE(RuleBarHooks().NewRuleDialog);
     EXPECT_EQ(RuleLibraryBar, nullptr);
+    EXPECT_EQ(RuleLibraryHost(), nullptr);
+    EXPECT_FALSE(RuleLibraryFileHooks().AdoptLibrarySizes);
 
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);

@@ -21,7 +21,7 @@ public:
         y = columns[static_cast<size_t>(column)].second;
         return true;
     }
-    void WriteRow(int, CPointPosition& point) const override
+    void WriteRow(int, CPointPosition& point, bool) const override
     {
         for (size_t i = 0; i < columns.size(); ++i) {
             point.SetDX(static_cast<int>(i), columns[i].first);

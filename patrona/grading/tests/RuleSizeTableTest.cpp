@@ -16,7 +16,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// A rule of one row whose step in every library size is given.
+// A rule of one row whose signed delta in every library size is given.
 class StepRule final : public CGradeRuleSource {
 public:
     explicit StepRule(std::vector<double> xs) : xs(std::move(xs)) {}
@@ -31,7 +31,7 @@ public:
         y = 0.0;
         return true;
     }
-    void WriteRow(int, CPointPosition& point) const override
+    void WriteRow(int, CPointPosition& point, bool) const override
     {
         for (size_t i = 0; i < xs.size(); ++i)
             point.SetDX(static_cast<int>(i), xs[i]);
@@ -173,12 +173,12 @@ TEST_F(RuleSizeTableTest, ReloadAsksWhatToDoWithUnpairedSizes)
     library = {"A", "B", "C", "D"};
     libraryBase = 1;
     const AnswerCase cases[] = {
-        {"one design size: adapt without asking", {"M"}, {{1, 0, 1, 1}}, 6, 1, -1},
-        {"uniform rule: yes adapts", {"S", "M"}, {{1, 0, 1, 1}}, 6, 1, 8227},
-        {"uniform rule: no keeps", {"S", "M"}, {{1, 0, 1, 1}}, 7, 2, 8227},
-        {"uniform rule: cancel", {"S", "M"}, {{1, 0, 1, 1}}, 2, 0, 8227},
-        {"no uniform rule: yes", {"S", "M"}, {{1, 0, 2, 1}}, 6, 1, 8228},
-        {"no uniform rule: no", {"S", "M"}, {{1, 0, 2, 1}}, 7, 0, 8228},
+        {"one design size: adapt without asking", {"M"}, {{-1, 0, 1, 1}}, 6, 1, -1},
+        {"uniform rule: yes adapts", {"S", "M"}, {{-1, 0, 1, 1}}, 6, 1, 8227},
+        {"uniform rule: no keeps", {"S", "M"}, {{-1, 0, 1, 1}}, 7, 2, 8227},
+        {"uniform rule: cancel", {"S", "M"}, {{-1, 0, 1, 1}}, 2, 0, 8227},
+        {"no uniform rule: yes", {"S", "M"}, {{-1, 0, 2, 1}}, 6, 1, 8228},
+        {"no uniform rule: no", {"S", "M"}, {{-1, 0, 2, 1}}, 7, 0, 8228},
         {"no rule at all", {"S", "M"}, {}, 6, 1, 8228},
         {"a rule without rows", {"S", "M"}, {{}}, 6, 1, 8228},
     };

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+#include "patrona/canvas/Board.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
@@ -17,7 +19,7 @@
 #include "platform/frame.h"
 
 CRulLibDlg* RuleLibraryBar = nullptr;
-std::string OtherSetRuleFilePath;
+std::string& OtherSetRuleFilePath = DesignRecords().SecondRuleLibrary;
 int RuleLibraryModified = 0;
 int OtherSetRuleLibraryModified = 0;
 
@@ -360,6 +362,18 @@ CRulLibDlg* CreateRuleLibraryBar(platform::Window* frame)
         BarSlot() = std::move(bar);
         RuleLibraryBar = BarSlot().get();
         InstallBarServices();
+        // The file commands' services: the size table's view of the rules, the design's
+        // clearing and the re-check of command 571.
+        RuleLibraryHost() = RuleLibraryBar;
+        InstallRuleLibraryHooks();
+        // Each size set keeps its own library when the board exchanges the sets.
+        auto swapped = BoardHooks().SizeSetsSwapped;
+        BoardHooks().SizeSetsSwapped = [swapped](int flag) {
+            if (swapped)
+                swapped(flag);
+            if (RuleLibraryBar)
+                RuleLibraryBar->SwapSizeSetLibraries(flag);
+        };
     }
     return BarSlot().get();
 }
@@ -367,6 +381,7 @@ CRulLibDlg* CreateRuleLibraryBar(platform::Window* frame)
 void DestroyRuleLibraryBar()
 {
     RuleLibraryBar = nullptr;
+    RuleLibraryHost() = nullptr;
     if (BarSlot())
         BarSlot()->DestroyWindow();
     BarSlot().reset();

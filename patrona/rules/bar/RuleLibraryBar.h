@@ -15,6 +15,7 @@
 #include <string>
 
 #include "patrona/dialogs/ResizableDialogBar.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 
 class CGradeRule;
 class CRuleLibrary;
@@ -44,12 +45,13 @@ constexpr int SaveQuestionStringId = 4366, ReplaceRuleStringId = 4367, RenamePro
 constexpr int NarrowWidth = 400;
 }  // namespace rulebar
 
-// The program-wide state kept for the bar (reset with the program state).
-extern std::string OtherSetRuleFilePath;
+// The program-wide state kept for the bar (reset with the program state). The other size
+// set's library path is the design's second rule library.
+extern std::string& OtherSetRuleFilePath;
 extern int RuleLibraryModified;
 extern int OtherSetRuleLibraryModified;
 
-class CRulLibDlg : public CResizableDialogBar {
+class CRulLibDlg : public CResizableDialogBar, public CRuleLibraryHost {
 public:
     CRulLibDlg();
     ~CRulLibDlg() override;
@@ -62,10 +64,10 @@ public:
     // ---- the rule list and rule commands ----
     // The current rule becomes the selected entry's rule (none when nothing is selected)
     // and the grid shows it.
-    void OnSelectRule();
+    void OnSelectRule() override;
     // Rebuilds the list from the active library in its sort order, keeping the rule that
     // stood first before the sort selected.
-    void RefillRuleList();
+    void RefillRuleList() override;
     void OnNewRuleFromPoints();
     void OnDeleteRule();
     void OnRenameRule();
@@ -97,6 +99,16 @@ public:
     // The design is cleared: both sets' libraries closed (with the question about
     // unsaved changes).
     void CloseLibrariesForNewDesign();
+
+    // What the file commands use of the bar (RuleLibraryBarFile.cpp).
+    std::unique_ptr<CRuleLibrary>& ActiveSlot() override { return m_library; }
+    std::unique_ptr<CRuleLibrary>& OtherSlot() override { return m_otherLibrary; }
+    std::string GetLibraryLabel() const override;
+    void SetLibraryLabel(const std::string& text) override;
+    void ClearRuleList() override;
+    void SelectFirstRule() override;
+    void CommitGridEdit() override;
+    void ShowBar() override;
 
     // ---- applying rules to points (its own source) ----
     void OnApplyRuleToSelection();

@@ -7,7 +7,9 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/rules/RuleSelectionApply.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 
 using namespace rulebar;
@@ -42,7 +44,25 @@ void GradingBarCommand(int id)
 }
 bool GradingBarEnables(int id) { return GradeDialogBar() && GradeDialogBar()->UpdateCommand(id).enabled; }
 
+// The bar applies its selected rule to the selected points of a piece that is not the
+// template piece.
+bool CanApplyRule(const CRulLibDlg& bar)
+{
+    const Celement* piece = GetCurrentPiece();
+    return GetCurrentRuleTable() && ListSelected(bar) && piece && !piece->IsTemplate() &&
+           CanApplyRuleToSelection(false);
+}
+
 constexpr CRulLibCommand Commands[] = {
+    {NewLibrary, [](CRulLibDlg& b) { b.OnNewLibrary(); }, [](const CRulLibDlg&) { return Design().SizeCount > 1; }},
+    {OpenLibrary, [](CRulLibDlg& b) { b.OnOpenLibrary(); }, nullptr},
+    {SaveLibrary, [](CRulLibDlg& b) { b.OnSaveLibrary(); }, LibraryLoaded},
+    {SaveLibraryAs, [](CRulLibDlg& b) { b.OnSaveLibraryAs(); }, LibraryLoaded},
+    {CloseLibrary, [](CRulLibDlg& b) { b.OnCloseLibrary(); }, LibraryLoaded},
+    {ApplyRuleToSelection, [](CRulLibDlg& b) { b.OnApplyRuleToSelection(); }, CanApplyRule},
+    // The main window's re-check of the design's points against the library.
+    {gradingcmd::ApplyRuleLibraryCommand, [](CRulLibDlg&) { ApplyRuleLibrary(); },
+     [](const CRulLibDlg&) { return GetCurrentPiece() != nullptr; }},
     {NewRuleFromPoints, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, CanMakeRule},
     {NewRuleFromPoints2, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, nullptr},
     {DeleteRule, [](CRulLibDlg& b) { b.OnDeleteRule(); }, ListSelected},

@@ -1,0 +1,189 @@
+#include "patrona/rules/RuleSelectionApply.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
+#include "patrona/grading/PointPosition.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/grading/PositionList.h"
+#include "patrona/grading/RuleLibrary.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/ui.h"
+
+namespace {
+
+// A rule row given to one graded position of the piece.
+void GradeFromRow(Celement& piece, CPointPosition& position, void* owner, const CGradeRule& rule, int row)
+{
+    position.ApplyRule(row, rule, false, 0.0);
+    if (owner == &piece)
+        if (auto* point = dynamic_cast<CContourPoint*>(&position))
+            ConstrainGradingToPartner(piece, *point);
+}
+
+// The first selected grade point of the outer contour's selection run, walking from
+// the run's start (the run may wrap past the contour's end); null without a run.
+CContourPoint* SelectionRunStart(const Celement& piece)
+{
+    CContourPoint* p = piece.GetMarkedPointA();
+    for (int n = 0; p && n < piece.GetPointCount(); ++n, p = piece.GetNextPoint(p))
+        if (p->IsSelected() && p->IsGradePoint())
+            return p;
+    return nullptr;
+}
+
+// Several rows spread over the selected points; false when the user declined.
+bool ApplyRows(Celement& piece, const CGradeRule& rule, int f, int t, CPositionList& touched)
+{
+    int points = piece.CountSelectedPoints(1);
+    CPositionList list;
+    bool listMode = false;
+    if (points == 0 && CollectSelectedPiecePositions(list, 1) && list.GetCount() > 0) {
+        listMode = true;
+        points = list.GetCount();
+    }
+    if (points < 1)
+        return false;
+    const int rows = t - f + 1;
+    if (points != rows) {
+        const int id = points < rows ? FewerPointsThanRowsStringId : MorePointsThanRowsStringId;
+        const char* fallback = points < rows ? "Fewer points are selected than the rule has rows. Go on?"
+                                             : "More points are selected than the rule has rows. Go on?";
+        const int flags = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL;
+        if (CallHook(ModelHooks().AppMessageBox, 0, LoadResText(id, fallback), flags) != platform::IDYES)
+            return false;
+        piece.Recalc(-1, 0, 0);
+    }
+    const auto row = [&](int k) { return std::min(SpreadRuleRow(k, points, rows, f), t); };
+    if (!listMode) {
+        if (CContourPoint* p = SelectionRunStart(piece)) {
+            for (int k = 0; k < points && p; ++k, p = piece.NextGradePoint(p)) {
+                GradeFromRow(piece, *p, &piece, rule, row(k));
+                touched.Add(p, &piece, k);
+            }
+            return true;
+        }
+        // No run to walk: every selected position, grade point or not, in list order.
+        CollectPiecePositions(list, 0, 1, &piece);
+    }
+    for (int k = 0; k < list.GetCount(); ++k) {
+        CPointPosition* position = list.GetPositions()[size_t(k)];
+        GradeFromRow(piece, *position, list.GetOwners()[size_t(k)], rule, row(k));
+        touched.Add(position, list.GetOwners()[size_t(k)], k);
+    }
+    return true;
+}
+
+// One row to every selected grade position; false when nothing is selected.
+bool ApplyOneRow(Celement& piece, const CGradeRule& rule, int f, CPositionList& touched)
+{
+    CollectPiecePositions(touched, 0, 1, &piece);
+    if (touched.GetCount() == 0)
+        return false;
+    for (int k = 0; k < touched.GetCount(); ++k) {
+        CPointPosition* position = touched.GetPositions()[size_t(k)];
+        void* owner = touched.GetOwners()[size_t(k)];
+        if (position->IsGradePoint())
+            position->ApplyRule(f, rule, false, 0.0);
+        if (owner == &piece)
+            if (auto* point = dynamic_cast<CContourPoint*>(position))
+                ConstrainGradingToPartner(piece, *point);
+    }
+    return true;
+}
+
+// Internal contours whose points took a row draw from fresh paths.
+void DropInternalContourPaths(Celement& piece, const CPositionList& touched)
+{
+    for (auto* s = dynamic_cast<Cspecial_list*>(piece.GetSpecialChain()); s; s = s->GetNextSpecial()) {
+        const auto& owners = touched.GetOwners();
+        if (std::find(owners.begin(), owners.end(), static_cast<void*>(s)) == owners.end())
+            continue;
+        if (Ccont* contour = CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr), *s))
+            contour->InvalidatePaths();
+    }
+}
+
+}  // namespace
+
+int SpreadRuleRow(int k, int points, int rows, int first)
+{
+    if (points == rows)
+        return first + k;
+    if (k <= 0 || points < 2)
+        return first;
+    return first + static_cast<int>(std::trunc(double(k) * double(rows - 1) / double(points - 1) + 0.45));
+}
+
+void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int firstRow, int lastRow, int& first,
+                         int& last)
+{
+    if (!readable || (firstColumn == lastColumn && firstRow == lastRow)) {
+        first = 0;
+        last = -1;
+        return;
+    }
+    first = (firstColumn - 1) / 2;
+    last = (lastColumn - 1) / 2;
+}
+
+int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!rule || !piece || rule->GetRowCount() < 1)
+        return 0;
+    if (last < 0)
+        last = rule->GetRowCount() - 1;
+    first = std::max(first, 0);
+    last = std::min(last, rule->GetRowCount() - 1);
+    const int index = GetCurrentPieceIndex();
+
+    // Notches are placed again from these once the grading has changed.
+    StoreNotchParameters(*piece, nullptr, nullptr);
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
+    undo->SavePiece(index, 0, piece);
+    piece->Recalc(-1, 0, 0);
+
+    CPositionList touched;
+    const bool applied =
+        first < last ? ApplyRows(*piece, *rule, first, last, touched) : ApplyOneRow(*piece, *rule, first, touched);
+    if (!applied) {
+        undo->CancelStep();
+        return 0;
+    }
+    DropInternalContourPaths(*piece, touched);
+
+    CPositionList selected;
+    CollectPiecePositions(selected, 0, 1, piece);
+    const bool onePoint = selected.GetCount() == 1;
+    CContourPoint* shown = piece->GetMarkedPointA();
+    piece->InvalidatePaths();
+    RegradeIntermediatePoints(*piece, 1);
+    PlaceNotchesPerSize(*piece, nullptr, nullptr);
+    ReseamAfterEdit(*piece);
+    piece->Recalc(-1, 1, 0);
+    if (onePoint && shown)
+        CallHook(PointSelectionHooks().ShowPointGrading, *shown);
+    RebuildPieceGroup(index, 0);
+    undo->EndStep();
+    return 1;
+}
+
+bool CanApplyRuleToSelection(bool allowTemplate)
+{
+    const Celement* piece = GetCurrentPiece();
+    if (!piece || (piece->IsTemplate() && !allowTemplate))
+        return false;
+    CPositionList list;
+    return CollectPiecePositions(list, 1, 1, const_cast<Celement*>(piece)) != 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Grading the selected points of the current piece from the rows of a grade rule: each
+// point that receives a row is graded through CPointPosition::ApplyRule and so stays
+// linked to that rule and row. One application is one undo step.
+
+class CGradeRule;
+class Celement;
+
+constexpr int ApplyRuleUndoStringId = 60102;
+// Asked when fewer (more) points are selected than the rule has rows to give.
+constexpr int FewerPointsThanRowsStringId = 4371;
+constexpr int MorePointsThanRowsStringId = 142;
+
+// The rule row of the k-th of `points` points when rows first..first + rows - 1 are
+// spread over them: one row each when the counts agree, else the first and the last
+// point take the first and the last row and the rows between are spread evenly.
+int SpreadRuleRow(int k, int points, int rows, int first);
+
+// The rule rows a block of the rule points grid names: row r shows in columns 2r + 1
+// (x) and 2r + 2 (y). A selection that cannot be read, or a single cell, gives every row
+// (first 0, last -1).
+void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int firstRow, int lastRow, int& first,
+                         int& last);
+
+// Rows first..last (-1: the rule's last row) of the rule applied to the selected points
+// of the current piece. Several rows go to the selected grade points in contour order
+// from the start of the selection run (else to the selected grade positions in list
+// order), asking first when the counts differ; one row goes to every selected grade
+// position. 1 when applied (one undo step), 0 when nothing changed (no step is left).
+int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last);
+
+// The current piece has something selected that a rule row can grade: a grade point of
+// its outer contour, a dart, or a grade position of an internal object. The template
+// piece is refused unless allowTemplate.
+bool CanApplyRuleToSelection(bool allowTemplate);

@@ -1,0 +1,501 @@
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "lumdialogs/FileSelect.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/PointPosition.h"
+#include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/rules/RuleSelectionApply.h"
+#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "platform/fileio.h"
+#include "platform/ui.h"
+
+int OlderFormatFlag = 0;
+
+namespace {
+
+CRuleLibraryHost* g_host = nullptr;
+CRuleLibraryFileHooks g_hooks;
+
+int Message(int id, const char* fallback, int flags)
+{
+    return CallHook(ModelHooks().AppMessageBox, 0, LoadResText(id, fallback), flags);
+}
+
+std::string AllFilesFilter() { return LoadResText(AllFilesFilterId, "All files (*.*)|*.*||"); }
+
+platform::Window* DialogParent() { return CallHook(ModelHooks().BoardWindow, static_cast<platform::Window*>(nullptr)); }
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The library's sizes are the design's by name (ignoring case) but its base is another:
+// the design's base wins.
+void TakeDesignBase(const CRuleLibrary& library)
+{
+    const CDesignContext& d = Design();
+    if (d.SizeCount != RuleSizeCount || d.BaseSizeIndex == RuleBaseIndex)
+        return;
+    const auto& names = library.SizeNames();
+    if (static_cast<int>(names.size()) < d.SizeCount)
+        return;
+    for (int i = 0; i < d.SizeCount; ++i)
+        if (!SameNameIgnoringCase(names[size_t(i)], d.SizeTable[i].GetName()))
+            return;
+    RuleBaseIndex = d.BaseSizeIndex;
+    RuleLibraryModified = 1;
+}
+
+// Writes the active library to path (beside it first, then renamed over it).
+bool WriteLibrary(const CRuleLibrary& library, const std::string& path)
+{
+    return WriteRuleLibraryFile(path, library, Design().BaseSizeIndex, OlderFormatFlag != 0);
+}
+
+bool HasRuleLibraryMagic(const std::string& bytes)
+{
+    CRuleReader in(bytes);
+    int32_t magic = 0;
+    return in.Int(magic) && static_cast<uint32_t>(magic) == RuleLibraryMagic;
+}
+
+std::string FileStem(const std::string& path)
+{
+    const size_t cut = path.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos)
+        name.resize(dot);
+    return name;
+}
+
+}  // namespace
+
+CRuleLibraryHost*& RuleLibraryHost() { return g_host; }
+CRuleLibraryFileHooks& RuleLibraryFileHooks() { return g_hooks; }
+
+std::string RuleLibraryTitle(const std::string& path)
+{
+    const size_t cut = path.find_last_of("/\\");
+    std::string title = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (const size_t dot = title.find('.'); dot != std::string::npos)
+        title.resize(dot);
+    return title;
+}
+
+int AskSaveLibrary(CRuleLibraryHost& bar)
+{
+    const CRuleLibrary* library = bar.ActiveSlot().get();
+    if (RuleLibraryModified && library && library->GetRuleCount() > 0) {
+        const int answer = Message(SaveRuleLibraryQuestionId, "The rule library has been changed. Save it?",
+                                   platform::MB_YESNOCANCEL | platform::MB_ICONSTOP);
+        if (answer != platform::IDYES && answer != platform::IDNO)
+            return 0;
+        // A save that fails keeps the changes and the question.
+        if (answer == platform::IDYES && !SaveRuleLibraryCommand(bar))
+            return 0;
+    }
+    RuleLibraryModified = 0;
+    return 1;
+}
+
+void NewRuleLibraryCommand(CRuleLibraryHost& bar)
+{
+    if (Design().SizeCount == 1) {
+        Message(NewLibraryNeedsSizesId, "A rule library needs a design of several sizes.", platform::MB_OK);
+        return;
+    }
+    if (!AskSaveLibrary(bar))
+        return;
+    std::unique_ptr<CRuleLibrary>& active = bar.ActiveSlot();
+    if (active) {
+        bar.ClearRuleList();
+        active.reset();
+        RuleLibraryModified = 1;
+    }
+    bar.SetLibraryLabel("");
+    active = std::make_unique<CRuleLibrary>();
+    active->SetSizeNamesFromDocument();
+    RuleSizeCount = Design().SizeCount;
+    RuleBaseIndex = Design().BaseSizeIndex;
+    bar.ClearRuleList();
+    bar.OnSelectRule();
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+    bar.ShowBar();
+}
+
+void OpenRuleLibraryCommand(CRuleLibraryHost& bar)
+{
+    if (!AskSaveLibrary(bar))
+        return;
+    const std::string title = LoadResText(OpenRuleLibraryTitleId, "Open rule library");
+    const std::string filter = "RuleLib(*.RUL)|*.RUL|" + AllFilesFilter();
+    std::string path, extension;
+    if (!SelectFileRul(1, "*.rul", title.c_str(), filter.c_str(), "rul", nullptr, DialogParent(), path, extension))
+        return;
+    CurrentRuleFilePath = path;
+    int answer = 0;
+    LoadLibraryWithCheck(bar, path, true, &answer);
+    if (answer == 1)
+        CallHook(g_hooks.AdoptLibrarySizes);
+    else if (answer == 2 && bar.ActiveSlot())
+        AdaptLibraryToSizes(bar, *bar.ActiveSlot());
+    if (answer != 2)
+        bar.OnSelectRule();
+}
+
+int SaveRuleLibraryCommand(CRuleLibraryHost& bar)
+{
+    const CRuleLibrary* library = bar.ActiveSlot().get();
+    if (!library)
+        return 0;
+    bar.CommitGridEdit();
+    const std::string label = bar.GetLibraryLabel();
+    if (label.empty())
+        return SaveRuleLibraryAsCommand(bar);
+    // A name relative to the program's current folder.
+    const std::string path = label + ".RUL";
+    if (!WriteLibrary(*library, path)) {
+        Message(RuleFileNotCreatedId, "The rule library file could not be created.", platform::MB_OK);
+        return 0;
+    }
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    CurrentRuleFilePath = ec ? path : full.string();
+    RuleLibraryModified = 0;
+    bar.SetLibraryLabel(label.substr(0, label.find('.')));
+    return 1;
+}
+
+int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
+{
+    const CRuleLibrary* library = bar.ActiveSlot().get();
+    if (!library)
+        return 0;
+    const std::string label = bar.GetLibraryLabel();
+    std::string name = "*.rul";
+    if (!label.empty())
+        name = label + ".rul";
+    else if (!HeldDesignPath().empty())
+        name = FileStem(HeldDesignPath()) + ".rul";
+    const std::string title = LoadResText(SaveRuleLibraryTitleId, "Save rule library as");
+    const std::string filter = "(*.rul)|*.rul|" + AllFilesFilter();
+    std::string path, extension;
+    int older = 0;
+    if (!SelectFileRul(0, name.c_str(), title.c_str(), filter.c_str(), "rul", &older, DialogParent(), path, extension))
+        return 0;
+    const int keptFormat = OlderFormatFlag;
+    if (older)
+        OlderFormatFlag = 1;
+    const bool written = WriteLibrary(*library, path);
+    OlderFormatFlag = keptFormat;
+    if (!written) {
+        Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
+        return 0;
+    }
+    CurrentRuleFilePath = path;
+    RuleLibraryModified = 0;
+    bar.SetLibraryLabel(FileStem(path));
+    return 1;
+}
+
+void CloseRuleLibraryCommand(CRuleLibraryHost& bar)
+{
+    if (!AskSaveLibrary(bar))
+        return;
+    bar.ActiveSlot().reset();
+    bar.SetLibraryLabel("");
+    CurrentRuleFilePath.clear();
+    bar.ClearRuleList();
+    bar.OnSelectRule();
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+}
+
+int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
+{
+    const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+    // Without the magic number it would be an older grade table file, which this program
+    // does not read: the loaded library stays, as for a file that cannot be opened.
+    if (!bytes || !HasRuleLibraryMagic(*bytes)) {
+        Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
+        return 0;
+    }
+    std::unique_ptr<CRuleLibrary>& active = bar.ActiveSlot();
+    // The list never keeps entries of a library that is gone.
+    bar.ClearRuleList();
+    active.reset();
+    active = std::make_unique<CRuleLibrary>();
+    RuleBaseIndex = -1;
+    // A damaged record leaves what was read before the fault in the library.
+    ReadRuleLibraryBytes(*bytes, *active);
+    TakeDesignBase(*active);
+    RefreshAfterLoad(bar, true, answer);
+    if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
+        const int b = table->GetRuleSize(Design().BaseSizeIndex);
+        if (b != -1 && b != RuleBaseIndex && table->GetDesignSize(RuleBaseIndex) != Design().BaseSizeIndex) {
+            RuleBaseIndex = b;
+            RefreshAfterLoad(bar, true, answer);
+        }
+    }
+    return 1;
+}
+
+int RefreshAfterLoad(CRuleLibraryHost& bar, bool show, int* answer)
+{
+    bar.RefillRuleList();
+    bar.SetLibraryLabel(RuleLibraryTitle(CurrentRuleFilePath));
+    ReloadRuleTable(GetCurrentRuleTable(), answer, 0);
+    bar.SelectFirstRule();
+    bar.OnSelectRule();
+    if (show)
+        bar.ShowBar();
+    return 1;
+}
+
+int LoadLibraryWithCheck(CRuleLibraryHost& bar, const std::string& path, bool load, int* answer)
+{
+    if (load && (path.empty() || !LoadLibraryFile(bar, path, answer)))
+        return 0;
+    CRuleLibrary* library = bar.ActiveSlot().get();
+    if (!library)
+        return 0;
+    if (g_hooks.CheckPoints)
+        return g_hooks.CheckPoints(*library);
+    // Without the check a library with rules passes.
+    return library->GetRuleCount() > 0 ? 1 : 0;
+}
+
+void AdaptLibraryToSizes(CRuleLibraryHost& bar, CRuleLibrary& library)
+{
+    RuleLibraryModified = 1;
+    bar.ClearRuleList();
+    library.SetSizeNamesFromDocument();
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+    for (int i = 0; i < library.GetRuleCount(); ++i)
+        library.GetRule(i)->SetSizeCount(Design().SizeCount);
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+    bar.OnSelectRule();
+    bar.RefillRuleList();
+}
+
+void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
+{
+    std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
+    std::swap(bar.ActiveSlot(), bar.OtherSlot());
+    std::swap(RuleLibraryModified, OtherSetRuleLibraryModified);
+    // The label names the active library: a Save writes under it.
+    bar.SetLibraryLabel(bar.ActiveSlot() ? RuleLibraryTitle(CurrentRuleFilePath) : std::string());
+    if (!reload)
+        return;
+    // A library with unsaved changes is kept rather than read again over them.
+    if (RuleLibraryModified && bar.ActiveSlot()) {
+        RefreshAfterLoad(bar, false);
+        return;
+    }
+    bar.ClearRuleList();
+    bar.ActiveSlot().reset();
+    if (CurrentRuleFilePath.empty() || !LoadLibraryFile(bar, CurrentRuleFilePath))
+        RefreshAfterLoad(bar, false);
+}
+
+void CloseLibrariesForNewDesign(CRuleLibraryHost& bar)
+{
+    CloseRuleLibraryCommand(bar);
+    if (!bar.OtherSlot())
+        return;
+    SwapSizeSetLibraries(bar, false);
+    CloseRuleLibraryCommand(bar);
+    SwapSizeSetLibraries(bar, false);
+}
+
+bool RuleLibraryQueryClose()
+{
+    CRuleLibraryHost* bar = RuleLibraryHost();
+    if (!bar)
+        return true;
+    // A value still being typed into the points grid counts as a change.
+    bar->CommitGridEdit();
+    if (!AskSaveLibrary(*bar))
+        return false;
+    if (!bar->OtherSlot())
+        return true;
+    // The label names the library a Save writes: the active one's comes back unchanged.
+    const std::string label = bar->GetLibraryLabel();
+    SwapSizeSetLibraries(*bar, false);
+    const int other = AskSaveLibrary(*bar);
+    SwapSizeSetLibraries(*bar, false);
+    bar->SetLibraryLabel(label);
+    return other != 0;
+}
+
+int RuleLibraryLoad(const std::string& path)
+{
+    CRuleLibraryHost* bar = RuleLibraryHost();
+    if (!bar || path.empty())
+        return 0;
+    CurrentRuleFilePath = path;
+    if (!LoadLibraryFile(*bar, path))
+        return 0;
+    LoadLibraryWithCheck(*bar, path, false);
+    return 1;
+}
+
+void DesignRuleLibraryOpen()
+{
+    // Without a bar there is nothing to load into: the design keeps its name.
+    if (!RuleLibraryHost() || CurrentRuleFilePath.empty())
+        return;
+    const std::string path = CurrentRuleFilePath;
+    if (!RuleLibraryLoad(path))
+        CurrentRuleFilePath.clear();
+}
+
+void ReapplyRuleLibrary()
+{
+    if (CRuleLibraryHost* bar = RuleLibraryHost())
+        LoadLibraryWithCheck(*bar, CurrentRuleFilePath, false);
+}
+
+int ApplyRuleToPointByName(CPointPosition& point, const std::string& name, double angle)
+{
+    const CRuleLibrary* library = g_host ? g_host->ActiveSlot().get() : nullptr;
+    const CGradeRule* rule = library && GetCurrentRuleTable() ? library->FindRule(name) : nullptr;
+    if (!rule)
+        return 0;
+    point.ApplyRule(0, *rule, false, angle);
+    return 1;
+}
+
+void InstallRuleLibraryHooks()
+{
+    const auto active = []() -> CRuleLibrary* { return g_host ? g_host->ActiveSlot().get() : nullptr; };
+    CRuleSizeTableHooks& table = RuleSizeTableHooks();
+    table.LibraryLoaded = [active] { return active() != nullptr; };
+    table.BarHoldsLibrary = table.LibraryLoaded;
+    table.LibrarySizeNames = [active] {
+        const CRuleLibrary* library = active();
+        return library ? library->SizeNames() : std::vector<std::string>{};
+    };
+    table.LibraryBaseSize = [] { return static_cast<int>(RuleBaseIndex); };
+    table.LibraryRules = [active] {
+        std::vector<const CGradeRuleSource*> rules;
+        if (const CRuleLibrary* library = active())
+            for (int i = 0; i < library->GetRuleCount(); ++i)
+                rules.push_back(library->GetRule(i));
+        return rules;
+    };
+    table.ResetRuleBar = [] {
+        if (g_host) {
+            g_host->SelectFirstRule();
+            g_host->OnSelectRule();
+        }
+    };
+    DesignStateHooks().RuleLibraryCleared = [] {
+        if (g_host)
+            CloseLibrariesForNewDesign(*g_host);
+    };
+    CGradingCommandHooks& commands = GradingCommandHooks();
+    commands.RuleLibraryLoaded = [active] { return active() != nullptr; };
+    commands.RuleLibraryHasRules = [active] { return active() && active()->GetRuleCount() > 0; };
+    commands.RuleLibraryPath = [] { return CurrentRuleFilePath; };
+    commands.ApplyRuleLibraryToPieces = ReapplyRuleLibrary;
+}
+
+void ResetRuleLibraryFiles()
+{
+    g_host = nullptr;
+    g_hooks = CRuleLibraryFileHooks{};
+    RuleLibraryModified = 0;
+    OtherSetRuleLibraryModified = 0;
+    OlderFormatFlag = 0;
+}
+
+// ---- the bar's side ---------------------------------------------------------------------
+
+std::string CRulLibDlg::GetLibraryLabel() const { return m_libraryName ? m_libraryName->GetWindowText() : std::string(); }
+
+void CRulLibDlg::SetLibraryLabel(const std::string& text)
+{
+    if (m_libraryName)
+        m_libraryName->SetWindowText(text);
+}
+
+void CRulLibDlg::ClearRuleList()
+{
+    if (m_ruleList)
+        m_ruleList->ResetContent();
+    m_currentRule = nullptr;
+}
+
+void CRulLibDlg::SelectFirstRule()
+{
+    if (m_ruleList)
+        m_ruleList->SetCurSel(m_library && m_library->GetRuleCount() > 0 ? 0 : -1);
+}
+
+void CRulLibDlg::CommitGridEdit()
+{
+    if (m_grid)
+        m_grid->CommitEdit();
+}
+
+void CRulLibDlg::ShowBar() { ShowWindow(platform::SW_SHOW); }
+
+int CRulLibDlg::AskSaveLibrary() { return ::AskSaveLibrary(*this); }
+void CRulLibDlg::OnNewLibrary() { NewRuleLibraryCommand(*this); }
+void CRulLibDlg::OnOpenLibrary() { OpenRuleLibraryCommand(*this); }
+void CRulLibDlg::OnSaveLibrary() { SaveRuleLibraryCommand(*this); }
+void CRulLibDlg::OnSaveLibraryAs() { SaveRuleLibraryAsCommand(*this); }
+void CRulLibDlg::OnCloseLibrary() { CloseRuleLibraryCommand(*this); }
+
+int CRulLibDlg::LoadLibraryFile(const std::string& path, int* answer) { return ::LoadLibraryFile(*this, path, answer); }
+
+int CRulLibDlg::RefreshAfterLoad(int show, int* answer) { return ::RefreshAfterLoad(*this, show != 0, answer); }
+
+int CRulLibDlg::LoadLibraryWithCheck(const std::string& path, int load, int* answer)
+{
+    return ::LoadLibraryWithCheck(*this, path, load != 0, answer);
+}
+
+void CRulLibDlg::AdaptLibraryToSizes(CRuleLibrary* library)
+{
+    if (library)
+        ::AdaptLibraryToSizes(*this, *library);
+}
+
+void CRulLibDlg::SwapSizeSetLibraries(int reload) { ::SwapSizeSetLibraries(*this, reload != 0); }
+
+void CRulLibDlg::CloseLibrariesForNewDesign() { ::CloseLibrariesForNewDesign(*this); }
+
+void CRulLibDlg::OnApplyRuleToSelection()
+{
+    if (!m_library)
+        return;
+    CommitGridEdit();
+    int first = 0, last = -1;
+    if (m_grid) {
+        const CRulLibPointsGrid::Block b = m_grid->GetSelectionBlock(false);
+        RuleRowsOfGridBlock(b.right >= b.left && b.bottom >= b.top, b.left, b.right, b.top, b.bottom, first, last);
+    }
+    ApplyRuleToSelectedPoints(m_currentRule, first, last);
+    Design().DocumentModified = 1;
+}
+
+bool CRulLibDlg::CanApplyToSelection() const
+{
+    return GetCurrentRuleTable() && m_library && m_library->GetRuleCount() > 0 && CanApplyRuleToSelection(false);
+}

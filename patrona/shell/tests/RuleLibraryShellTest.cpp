@@ -1,0 +1,207 @@
+// The pattern program's side of the rule library: opening a design loads the library
+// it names, clearing a design lets the bar drop it, and closing the window asks about
+// an unsaved library.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ProgramFixture.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/grading/RuleLibraryFile.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/shell/FileCommands.h"
+#include "patrona/testing/BoxPiece.h"
+#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/testing/FakeRuleBar.h"
+#include "platform/headless.h"
+
+namespace {
+
+using platform::headless::PushMessageBoxAnswer;
+
+class RuleLibraryShell : public RuleLibraryTest {
+protected:
+    void SetUp() override
+    {
+        RuleLibraryTest::SetUp();
+        ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
+            return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
+        };
+    }
+    std::string Fixture(const std::string& name)
+    {
+        CRuleLibrary library;
+        library.SizeNames() = {"S", "M", "L"};
+        library.AddRule(Rule("B", {1.5, 2.0}, 2));
+        library.AddRule(Rule("A", {0.25, 0.5}, 1));
+        env.Write(name, RuleLibraryFileBytes(library, 1, false));
+        return env.Path(name);
+    }
+};
+
+TEST_F(RuleLibraryShell, OpeningADesignLoadsTheLibraryItNames)
+{
+    const std::string library = Fixture("skirt.rul");
+    struct Case { std::string named; std::string kept; size_t rules; };
+    const Case cases[] = {
+        {library, library, 2},
+        {env.Path("gone.rul"), "", 0},  // a library that does not load: the design names none
+    };
+    for (const Case& c : cases) {
+        ClearDesign(1, 0, 0);
+        AddBoxPiece(0, 0, 10, 10);
+        DesignRecords().DesignRuleLibrary = c.named;
+        ASSERT_EQ(SaveDesignFile(env.Path("style.dsn"), 0, 1, 0), 1);
+        CloseHeldDesignFile();
+        DesignRecords().DesignRuleLibrary.clear();
+        if (c.kept.empty())
+            PushMessageBoxAnswer(platform::IDOK);  // the library cannot be opened
+        OpenDesign(env.Path("style.dsn"), 0);
+        EXPECT_EQ(DesignRecords().DesignRuleLibrary, c.kept) << c.named;
+        EXPECT_EQ(bar.rules.size(), c.rules) << c.named;
+    }
+    // Clearing a design that names a library lets the bar drop it; one that names none
+    // leaves the bar alone.
+    DesignRecords().DesignRuleLibrary = library;
+    ASSERT_EQ(LoadLibraryFile(bar, library), 1);
+    ClearDesign(1, 0, 0);
+    EXPECT_FALSE(bar.active);
+    EXPECT_EQ(bar.label, "");
+    ASSERT_EQ(LoadLibraryFile(bar, library), 1);
+    DesignRecords().DesignRuleLibrary.clear();
+    ClearDesign(1, 0, 0);
+    EXPECT_TRUE(bar.active);
+}
+
+// The program's own bar: a library opened with the file dialog, a cell edited, the
+// window closed.
+TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
+{
+    namespace fs = std::filesystem;
+    // Save writes under the library's name in the current folder.
+    struct InFolder {
+        fs::path kept = fs::current_path();
+        explicit InFolder(const std::string& dir) { fs::current_path(dir); }
+        ~InFolder() { fs::current_path(kept); }
+    } here(env.Home());
+    Start(SamplePath());
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_GT(Design().SizeCount, 2);
+    CRuleLibrary fixture;
+    for (int i = 0; i < Design().SizeCount; ++i)
+        fixture.SizeNames().push_back(Design().SizeTable[i].GetName());
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(Design().SizeCount, 2);
+    fixture.AddRule(std::move(rule));
+    env.Write("skirt.rul", RuleLibraryFileBytes(fixture, Design().BaseSizeIndex, false));
+
+    platform::headless::PushDialogHandler([this](platform::Dialog& d) {
+        auto& fd = dynamic_cast<platform::FileDialog&>(d);
+        fd.UserSetFolder(env.Home());
+        fd.UserSelect(env.Path("skirt.rul"));
+        fd.UserConfirm();
+    });
+    ASSERT_TRUE(main->UserCommand(rulebar::OpenLibrary));
+    ASSERT_NE(RuleLibraryBar->Library(), nullptr);
+    EXPECT_EQ(RuleLibraryBar->LibraryNameControl()->GetWindowText(), "skirt");
+    EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.rul"));
+    ASSERT_NE(RuleLibraryBar->CurrentRule(), nullptr);
+
+    // A value typed into the grid (not yet entered): size 0's x delta of the first row.
+    const int size = Design().BaseSizeIndex == 0 ? 1 : 0;
+    RuleLibraryBar->PointsGrid()->UserTypeInCell(CRulLibPointsGrid::RuleToRow(size), CRulLibPointsGrid::RuleToCol(0, true),
+                                              size == 0 ? "-1.25" : "1.25");
+    Design().DocumentModified = 0;
+
+    // Closing stores the value still being typed, then asks; Cancel keeps the window.
+    platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
+    EXPECT_FALSE(main->OnClose());
+    EXPECT_TRUE(main->IsWindow());
+    ASSERT_EQ(RuleLibraryModified, 1);
+    EXPECT_DOUBLE_EQ(RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
+    const std::string expected = RuleLibraryFileBytes(*RuleLibraryBar->Library(), Design().BaseSizeIndex, false);
+    ASSERT_FALSE(platform::headless::MessageBoxes().empty());
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text, "The rule library has been changed. Save it?");
+    EXPECT_FALSE(fs::exists(env.Path("skirt.RUL")));
+
+    platform::headless::PushMessageBoxAnswer(platform::IDYES);
+    EXPECT_TRUE(main->OnClose());
+    EXPECT_FALSE(main->IsWindow());
+    EXPECT_EQ(env.Read("skirt.RUL"), expected);
+    CRuleLibrary back;
+    EXPECT_EQ(ReadRuleLibraryFile(env.Path("skirt.RUL"), back), RuleFileStatus::Ok);
+    EXPECT_EQ(RuleLibraryFileBytes(back, Design().BaseSizeIndex, false), expected);
+}
+
+// Command 295 from the main window: the bar's selected rule goes to the selected grade
+// points of the current piece as one undo step.
+TEST_F(ProgramTest, TheSelectedRuleGoesToTheSelectedPoints)
+{
+    Start(SamplePath());
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    CRuleLibrary fixture;
+    for (int i = 0; i < Design().SizeCount; ++i)
+        fixture.SizeNames().push_back(Design().SizeTable[i].GetName());
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(Design().SizeCount, 2);
+    for (int k = 0; k + 1 < Design().SizeCount; ++k) {
+        *rule->GetStep(0, k) = {0.5, 0.0};
+        *rule->GetStep(1, k) = {0.0, 0.75};
+    }
+    fixture.AddRule(std::move(rule));
+    env.Write("side.rul", RuleLibraryFileBytes(fixture, Design().BaseSizeIndex, false));
+    ASSERT_EQ(RuleLibraryBar->LoadLibraryWithCheck(env.Path("side.rul"), 1), 1);
+
+    ClickCell(0);
+    Celement* piece = GetCurrentPiece();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_FALSE(main->QueryCommand(rulebar::ApplyRuleToSelection).enabled);  // nothing selected
+    std::vector<int> grade;
+    for (int i = 0; i < piece->GetPointCount() && grade.size() < 2; ++i)
+        if (piece->GetPointAt(i)->IsGradePoint())
+            grade.push_back(i);
+    ASSERT_EQ(grade.size(), 2u);
+    for (int i = grade[0]; i <= grade[1]; ++i)
+        piece->GetPointAt(i)->SetSelected(1);
+    piece->SetMarkedPointA(piece->GetPointAt(grade[0]));
+    ASSERT_TRUE(main->QueryCommand(rulebar::ApplyRuleToSelection).enabled);
+
+    const auto grading = [&grade] {
+        std::vector<double> v;
+        const Celement* p = GetCurrentPiece();
+        for (int i : grade)
+            for (int k = 0; k < Design().SizeCount; ++k)
+                v.insert(v.end(), {p->GetPointAt(i)->GetDX(k), p->GetPointAt(i)->GetDY(k)});
+        v.push_back(p->GetPointAt(grade[0])->RuleLink().IsLinked());
+        return v;
+    };
+    const std::vector<double> before = grading();
+    const int steps = GetUndoManager()->GetStepCount();
+    Design().DocumentModified = 0;
+    ASSERT_TRUE(main->UserCommand(rulebar::ApplyRuleToSelection));
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+    piece = GetCurrentPiece();
+    const CPointRuleNames& first = piece->GetPointAt(grade[0])->RuleLink();
+    const CPointRuleNames& second = piece->GetPointAt(grade[1])->RuleLink();
+    EXPECT_EQ(first.ruleName, "Side");
+    EXPECT_EQ(first.rowNumber, 0);
+    EXPECT_EQ(second.rowNumber, 1);
+    const int top = Design().SizeCount - 1;
+    if (top != Design().BaseSizeIndex) {
+        EXPECT_DOUBLE_EQ(piece->GetPointAt(grade[0])->GetDX(top), 0.5);
+        EXPECT_DOUBLE_EQ(piece->GetPointAt(grade[1])->GetDY(top), 0.75);
+    }
+    EXPECT_NE(grading(), before);
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(grading(), before);
+}
+
+}  // namespace
