@@ -248,6 +248,9 @@ public:
         QTimer*& t = m_timers[{&w, id}];
         if (!t) {
             t = new QTimer(m_timerOwner.get());
+            // Qt's default coarse timers may fire up to 5 % early; a window's timer, like
+            // the system's, never fires before its interval is over.
+            t->setTimerType(Qt::PreciseTimer);
             Window* win = &w;
             QObject::connect(t, &QTimer::timeout, t,
                              [win, id] { Guarded("OnTimer", [&] { win->OnTimer(id); }); });
