@@ -3,6 +3,7 @@
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
 #include "datrix/PointType.h"
+#include "datrix/SlotPool.h"
 #include "datrix/VectorT.h"
 
 namespace {
@@ -26,6 +27,39 @@ CGradeVal& CGradeVal::operator=(const CGradeVal& o)
     m_ax = o.m_ax;
     m_ay = o.m_ay;
     return *this;
+}
+
+// ---- storage ----
+
+void* CGradeValBlocks::Take(std::size_t n)
+{
+    if (n == 0 || n > slotpool::kMaxGradeValues)
+        return ::operator new(n * sizeof(CGradeVal));
+    return slotpool::Take(slotpool::kGradeValues + static_cast<int>(n) - 1, n * sizeof(CGradeVal));
+}
+
+void CGradeValBlocks::Give(void* p, std::size_t n)
+{
+    if (n == 0 || n > slotpool::kMaxGradeValues)
+        ::operator delete(p);
+    else
+        slotpool::Give(slotpool::kGradeValues + static_cast<int>(n) - 1, p);
+}
+
+void* CGradeArray::operator new(std::size_t n)
+{
+    // A derived array is larger: it takes a heap block of its own.
+    if (n != sizeof(CGradeArray))
+        return ::operator new(n);
+    return slotpool::Take(slotpool::kGradeArrays, n);
+}
+
+void CGradeArray::operator delete(void* p, std::size_t n)
+{
+    if (n != sizeof(CGradeArray))
+        ::operator delete(p);
+    else
+        slotpool::Give(slotpool::kGradeArrays, p);
 }
 
 // ---- CGradeArray ----

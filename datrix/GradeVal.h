@@ -4,6 +4,7 @@
 // size, holding the step that leads to that size from its neighbour nearer the base
 // (the base's own step is ignored) and the absolute position that results.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,28 @@ private:
     double m_vpx = 0.0, m_vpy = 0.0, m_vmx = 0.0, m_vmy = 0.0;
 };
 
+// Storage of grade values: a block of up to slotpool::kMaxGradeValues values comes
+// from the slot pool of its count (a graded document holds a block per contour
+// point, all of one count), a larger one from the heap.
+struct CGradeValBlocks {
+    static void* Take(std::size_t n);
+    static void Give(void* p, std::size_t n);
+};
+
+template <class T>
+class CGradeValAllocator {
+public:
+    static_assert(sizeof(T) == sizeof(CGradeVal));
+    using value_type = T;
+    CGradeValAllocator() = default;
+    template <class U>
+    CGradeValAllocator(const CGradeValAllocator<U>&)
+    {}
+    T* allocate(std::size_t n) { return static_cast<T*>(CGradeValBlocks::Take(n)); }
+    void deallocate(T* p, std::size_t n) { CGradeValBlocks::Give(p, n); }
+    bool operator==(const CGradeValAllocator&) const { return true; }
+};
+
 // Grading of one geometry: value i belongs to the size with index i. The values live
 // in the array itself (the base keeps their count but allocates no item slots, so
 // the record reads and writes as every array's and the base's walks see no items);
@@ -149,6 +172,10 @@ public:
     // The size list and the values; the owner stays.
     CGradeArray& operator=(const CGradeArray& other);
     ~CGradeArray() override;
+
+    // Arrays of exactly this class come from a pool of equal slots (SlotPool.h).
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n);
 
     ObjectType GetType() override { return OBJ_GRADEARRAY; }
     void LoadItem(int i, CGenFile& f) override;
@@ -187,5 +214,5 @@ private:
 
     CSizeList* m_pSizeList = nullptr;  // not owned
     CGeometry* m_pOwner = nullptr;     // not owned
-    std::vector<CGradeVal> m_vals;
+    std::vector<CGradeVal, CGradeValAllocator<CGradeVal>> m_vals;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GeomTestUtil.h"
@@ -304,6 +307,68 @@ TEST(GradeArray, ValuesKeepTheirNumbersThroughReadsCopiesAndGrowth)
     smaller = copy;  // a different count again: rebuilt
     EXPECT_EQ(smaller.GetSize(), 3);
     EXPECT_EQ(smaller.Val(2)->Dx(), 5.0);
+}
+
+TEST(GradeArray, PooledStorageKeepsEveryArrayApart)
+{
+    // Arrays and blocks of values of the pooled counts and beyond, grown one value
+    // at a time, hold their own numbers; a freed array's block serves the next
+    // array of its count; threads that make and free arrays at once share nothing.
+    std::vector<std::unique_ptr<CGradeArray>> made;
+    for (int n : {1, 7, 20, 64, 65, 130}) {
+        auto g = std::make_unique<CGradeArray>();
+        for (int i = 0; i < n; ++i)
+            g->Add(CGradeVal(n, i));
+        made.push_back(std::move(g));
+    }
+    for (const auto& g : made)
+        for (int i = 0; i < g->GetSize(); ++i) {
+            ASSERT_EQ(g->Val(i)->Dx(), g->GetSize());
+            ASSERT_EQ(g->Val(i)->Dy(), i);
+        }
+
+    auto first = std::make_unique<CGradeArray>();
+    first->SetNumSizes(20);
+    const CGradeVal* block = first->Val(0);
+    const CGradeArray* object = first.get();
+    first.reset();
+    CGradeArray* next = new CGradeArray();
+    next->SetNumSizes(20);
+    EXPECT_EQ(next, object);
+    EXPECT_EQ(next->Val(0), block);
+    EXPECT_EQ(next->Val(19)->AbsX(), 0.0);
+    delete next;
+
+    constexpr int kThreads = 4, kArrays = 2000;
+    std::vector<std::vector<CGradeArray*>> perThread(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&perThread, t] {
+            std::vector<CGradeArray*>& mine = perThread[static_cast<size_t>(t)];
+            for (int i = 0; i < kArrays; ++i) {
+                auto* g = new CGradeArray();
+                g->SetNumSizes(3 + i % 3);
+                g->Val(2)->SetDelta(t, i, 0.0);
+                mine.push_back(g);
+                if (i % 4 == 3) {
+                    delete mine[mine.size() - 2];
+                    mine.erase(mine.end() - 2);
+                }
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    std::set<const void*> seen;
+    for (int t = 0; t < kThreads; ++t)
+        for (CGradeArray* g : perThread[static_cast<size_t>(t)]) {
+            EXPECT_TRUE(seen.insert(g).second);
+            EXPECT_TRUE(seen.insert(g->Val(0)).second);
+            EXPECT_EQ(g->Val(2)->Dx(), t);
+        }
+    // Freed by another thread than the one that made them.
+    for (auto& mine : perThread)
+        for (CGradeArray* g : mine)
+            delete g;
 }
 
 TEST(GradeArray, TheBaseWalksSeeNoItems)
