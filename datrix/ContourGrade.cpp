@@ -311,7 +311,6 @@ void CContour::CalcGrade()
         CSizeT* size = list->GetAt(s);
         shown[s] = size && size->GetVisible() ? size : nullptr;
     }
-    CGradeArray work(list);
     // The chord between two grade points moves the same way in a size for every
     // point between them: it is worked out once per chord and size.
     std::vector<MovedChord> moved(count);
@@ -343,25 +342,34 @@ void CContour::CalcGrade()
                 pr = std::hypot(R->x - P->x, R->y - P->y);
                 pa = std::atan2(R->y - P->y, R->x - P->x);
             }
+            // The point's own array takes the steps in place, as a copy of a fresh
+            // array holding them would: step and place (zero until SetAbsVals) of
+            // every size; a count that differs starts from zero values.
+            CGradeArray* g = R->GetGradeArray();
+            if (!g) {
+                g = new CGradeArray(list);
+                R->SetGradeArray(g);
+            }
+            g->PrepareSteps(list, count);
+            g->SetOwner(R);
             auto step = [&](int s, double& prevX, double& prevY) {
-                if (!shown[s])
+                if (!shown[s]) {
+                    *g->Val(s) = CGradeVal();
                     return;
+                }
                 double ox, oy;
                 FollowChord(chord, moved[s], R->x, R->y, pr, pa, ox, oy);
-                work.Val(s)->Dx(ox - prevX);
-                work.Val(s)->Dy(oy - prevY);
+                *g->Val(s) = CGradeVal(ox - prevX, oy - prevY);
                 prevX = ox;
                 prevY = oy;
             };
             double px = 0.0, py = 0.0;
             for (int s = base + 1; s < count; ++s)
                 step(s, px, py);
-            work.Val(base)->Dx(0.0);
-            work.Val(base)->Dy(0.0);
+            *g->Val(base) = CGradeVal();
             px = py = 0.0;
             for (int s = base - 1; s >= 0; --s)
                 step(s, px, py);
-            R->SetGrading(work);
             R->SetAbsVals();
         }
     }

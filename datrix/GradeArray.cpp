@@ -131,6 +131,13 @@ int CGradeArray::Add(const CGradeVal& v)
     return GetSize() - 1;
 }
 
+void CGradeArray::PrepareSteps(CSizeList* list, int n)
+{
+    m_pSizeList = list;
+    if (GetSize() != n)
+        SetNumSizes(n);
+}
+
 int CGradeArray::SetSizeList(CSizeList* list)
 {
     if (!list)

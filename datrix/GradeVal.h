@@ -189,6 +189,10 @@ public:
     void DeleteAll();
     // Appends a copy of v; returns its index.
     int Add(const CGradeVal& v);
+    // Keeps the list and, when the count differs, n zero values in place of the
+    // old ones: the state an assignment from an array of n values leaves before
+    // they are written.
+    void PrepareSteps(CSizeList* list, int n);
     // Grows (never shrinks) to the list's count, then keeps the list.
     virtual int SetSizeList(CSizeList* list);
     CSizeList* GetSizeList() const { return m_pSizeList; }
