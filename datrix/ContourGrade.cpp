@@ -41,8 +41,9 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
 }
 
 // How P, at distance pr and direction pa from A, moves with the chord: it keeps its
-// place relative to the chord while the chord turns and stretches.
-void FollowChord(const Chord& c, const MovedChord& m, double px, double py, double pr, double pa, double& ox,
+// place relative to the chord while the chord turns and stretches. Inline: the
+// grading of a document runs it once per point and size.
+[[gnu::always_inline]] inline void FollowChord(const Chord& c, const MovedChord& m, double px, double py, double pr, double pa, double& ox,
                  double& oy)
 {
     if (c.l0 > kTiny && m.l1 > kTiny) {

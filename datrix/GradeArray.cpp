@@ -20,15 +20,6 @@ void StepBetween(CGradeVal& a, const CGradeVal& b)
 
 CGradeVal::CGradeVal(const CGradeVal* source) : CGradeVal(source ? *source : CGradeVal()) {}
 
-CGradeVal& CGradeVal::operator=(const CGradeVal& o)
-{
-    m_dx = o.m_dx;
-    m_dy = o.m_dy;
-    m_ax = o.m_ax;
-    m_ay = o.m_ay;
-    return *this;
-}
-
 // ---- storage ----
 
 void* CGradeValBlocks::Take(std::size_t n)

@@ -105,7 +105,14 @@ public:
     // Every field.
     CGradeVal(const CGradeVal& source) = default;
     // The step's and the place's x, y only.
-    CGradeVal& operator=(const CGradeVal& other);
+    CGradeVal& operator=(const CGradeVal& o)
+    {
+        m_dx = o.m_dx;
+        m_dy = o.m_dy;
+        m_ax = o.m_ax;
+        m_ay = o.m_ay;
+        return *this;
+    }
 
     double Dx() const { return m_dx; }
     double Dy() const { return m_dy; }
