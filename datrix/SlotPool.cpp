@@ -1,8 +1,10 @@
 #include "datrix/SlotPool.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -12,113 +14,120 @@ namespace slotpool {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{2} << 20;  // one huge page
-constexpr std::size_t kBatchBytes = std::size_t{128} << 10;
+constexpr int kBatch = 64;                           // slots moved between a thread and its pool at once
 
-struct FreeSlot {
-    FreeSlot* next;
+// A 2 MB block of one pool's slots, aligned to its size so that a slot finds its
+// block by its address. The header and a bit per slot (set: free) open the block.
+struct Block {
+    std::size_t index;  // in the pool's list
+    std::size_t bytes;  // of a slot
+    std::size_t first;  // offset of slot 0
+    std::size_t slots;
+    std::size_t freeCount;
+    std::uint64_t* bits;
+
+    std::byte* Base() { return reinterpret_cast<std::byte*>(this); }
 };
 
-// Raw memory for the slots of every pool, carved in address order from 2 MB blocks
-// aligned to their size. A page is touched only when a slot on it is first used.
-class BlockArena {
-public:
-    // Room for up to `want` slots of `bytes` each (at least one; slots are far
-    // smaller than a block); n says how many.
-    std::byte* Carve(std::size_t bytes, std::size_t want, std::size_t& n)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        n = m_left / bytes < want ? m_left / bytes : want;
-        if (n == 0) {
-            // The tail of the old block (less than one slot) stays unused.
-            m_next = NewBlock();
-            m_left = kBlock;
-            n = kBlock / bytes < want ? kBlock / bytes : want;
-        }
-        std::byte* at = m_next;
-        m_next += n * bytes;
-        m_left -= n * bytes;
-        return at;
-    }
-
-private:
-    static std::byte* NewBlock()
-    {
-        void* p = std::aligned_alloc(kBlock, kBlock);
-        if (!p)
-            throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        // Only advice: where the kernel has no huge page to spare, small pages serve.
-        ::madvise(p, kBlock, MADV_HUGEPAGE);
-#endif
-        return static_cast<std::byte*>(p);
-    }
-
-    std::mutex m_mutex;
-    std::byte* m_next = nullptr;
-    std::size_t m_left = 0;
-};
-
-BlockArena& Arena()
+Block* BlockOf(void* slot)
 {
-    static BlockArena* arena = new BlockArena;  // never destroyed, as the slots it holds
-    return *arena;
+    return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(slot) & ~(kBlock - 1));
 }
 
-// The free slots that ended threads left in one pool.
-class SharedList {
+Block* NewBlock(std::size_t bytes, std::size_t index)
+{
+    void* p = std::aligned_alloc(kBlock, kBlock);
+    if (!p)
+        throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only advice: where the kernel has no huge page to spare, small pages serve.
+    ::madvise(p, kBlock, MADV_HUGEPAGE);
+#endif
+    auto* b = static_cast<Block*>(p);
+    const std::size_t words = (kBlock / bytes + 63) / 64;
+    b->index = index;
+    b->bytes = bytes;
+    b->first = (sizeof(Block) + words * 8 + 63) / 64 * 64;
+    b->slots = (kBlock - b->first) / bytes;
+    b->freeCount = b->slots;
+    b->bits = reinterpret_cast<std::uint64_t*>(b->Base() + sizeof(Block));
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::size_t from = w * 64;
+        const std::size_t n = from >= b->slots ? 0 : (b->slots - from < 64 ? b->slots - from : 64);
+        b->bits[w] = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    }
+    return b;
+}
+
+// The slots of one size. Free slots are handed out lowest address first, so a
+// document loaded after another was closed fills memory in order, as a fresh one
+// does, however the closed one's objects were freed.
+class Pool {
 public:
-    // A list for a thread whose own ran dry: what ended threads left, else a new
-    // batch in address order (a run of new objects lies in one stretch of memory).
-    FreeSlot* TakeList(std::size_t bytes)
+    // Up to n free slots of `bytes` each into out, in address order; at least one.
+    int TakeBatch(std::size_t bytes, void** out, int n)
     {
-        bytes = (bytes + 15) / 16 * 16;  // every slot aligned as the heap aligns
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_free) {
-                FreeSlot* list = m_free;
-                m_free = nullptr;
-                return list;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int got = 0;
+        for (std::size_t i = m_lowest; got < n; ++i) {
+            if (i == m_blocks.size())
+                m_blocks.push_back(NewBlock(bytes, i));
+            Block* b = m_blocks[i];
+            for (std::size_t w = 0; b->freeCount > 0 && got < n; ++w) {
+                std::uint64_t& word = b->bits[w];
+                while (word != 0 && got < n) {
+                    const int bit = __builtin_ctzll(word);
+                    word &= word - 1;
+                    --b->freeCount;
+                    out[got++] = b->Base() + b->first + (w * 64 + static_cast<std::size_t>(bit)) * b->bytes;
+                }
             }
         }
-        std::size_t n = 0;
-        std::byte* batch = Arena().Carve(bytes, kBatchBytes / bytes > 0 ? kBatchBytes / bytes : 1, n);
-        FreeSlot* list = nullptr;
-        for (std::size_t i = n; i-- > 0;) {
-            auto* slot = reinterpret_cast<FreeSlot*>(batch + i * bytes);
-            slot->next = list;
-            list = slot;
-        }
-        return list;
+        while (m_lowest < m_blocks.size() && m_blocks[m_lowest]->freeCount == 0)
+            ++m_lowest;
+        return got;
     }
 
-    // Takes over a list (of an ending thread, or one slot freed after it ended).
-    void GiveList(FreeSlot* list)
+    void GiveBatch(void* const* slots, int n)
     {
-        if (!list)
+        if (n <= 0)
             return;
-        FreeSlot* last = list;
-        while (last->next)
-            last = last->next;
         std::lock_guard<std::mutex> lock(m_mutex);
-        last->next = m_free;
-        m_free = list;
+        for (int k = 0; k < n; ++k) {
+            Block* b = BlockOf(slots[k]);
+            const std::size_t i = static_cast<std::size_t>(static_cast<std::byte*>(slots[k]) - b->Base() - b->first) / b->bytes;
+            b->bits[i / 64] |= std::uint64_t{1} << (i % 64);
+            ++b->freeCount;
+            if (b->index < m_lowest)
+                m_lowest = b->index;
+        }
     }
 
 private:
     std::mutex m_mutex;
-    FreeSlot* m_free = nullptr;
+    std::vector<Block*> m_blocks;
+    std::size_t m_lowest = 0;  // no block below it has a free slot
 };
 
-SharedList& Shared(int pool)
+Pool& PoolOf(int pool)
 {
     // Never destroyed: objects of static lifetime may be freed after it would be.
-    static SharedList* lists = new SharedList[kPoolCount];
-    return lists[pool];
+    static Pool* pools = new Pool[kPoolCount];
+    return pools[pool];
 }
 
-// The thread's free slots. Plain values, so they stay usable while the thread's
-// other objects are destroyed; the handback below runs once at thread end.
-thread_local FreeSlot* t_free[kPoolCount] = {};
+// A thread's slots of one pool: a batch taken in address order and the slots it
+// freed, which serve it first and go back to the pool a batch at a time.
+struct Local {
+    void* take[kBatch];
+    int next = 0, end = 0;
+    void* given[kBatch];
+    int givenCount = 0;
+};
+
+// Plain pointers, so they stay usable while the thread's other objects are
+// destroyed; the handback below runs once at thread end.
+thread_local Local* t_local[kPoolCount] = {};
 thread_local bool t_ended = false;
 
 struct Handback {
@@ -126,41 +135,64 @@ struct Handback {
     {
         t_ended = true;
         for (int pool = 0; pool < kPoolCount; ++pool) {
-            Shared(pool).GiveList(t_free[pool]);
-            t_free[pool] = nullptr;
+            Local* l = t_local[pool];
+            if (!l)
+                continue;
+            PoolOf(pool).GiveBatch(l->given, l->givenCount);
+            PoolOf(pool).GiveBatch(l->take + l->next, l->end - l->next);
+            delete l;
+            t_local[pool] = nullptr;
         }
     }
 };
 thread_local Handback t_handback;
 
+// The thread's slots of pool, made on first use; null once the thread is ending.
+Local* LocalOf(int pool)
+{
+    Local*& l = t_local[pool];
+    if (!l && !t_ended) {
+        (void)&t_handback;  // the first use in a thread registers its handback
+        l = new Local;
+    }
+    return l;
+}
+
 }  // namespace
 
 void* Take(int pool, std::size_t bytes)
 {
-    FreeSlot*& list = t_free[pool];
-    if (!list) {
-        (void)&t_handback;  // the first use in a thread registers its handback
-        list = Shared(pool).TakeList(bytes);
+    bytes = (bytes + 15) / 16 * 16;  // every slot aligned as the heap aligns
+    Local* l = LocalOf(pool);
+    if (!l) {
+        void* slot = nullptr;
+        PoolOf(pool).TakeBatch(bytes, &slot, 1);
+        return slot;
     }
-    FreeSlot* slot = list;
-    list = slot->next;
-    return slot;
+    // A slot this thread freed lately is likely still in the cache.
+    if (l->givenCount > 0)
+        return l->given[--l->givenCount];
+    if (l->next == l->end) {
+        l->end = PoolOf(pool).TakeBatch(bytes, l->take, kBatch);
+        l->next = 0;
+    }
+    return l->take[l->next++];
 }
 
-void Give(int pool, void* p)
+void Give(int pool, void* slot)
 {
-    if (!p)
+    if (!slot)
         return;
-    auto* slot = static_cast<FreeSlot*>(p);
-    if (t_ended) {
-        slot->next = nullptr;
-        Shared(pool).GiveList(slot);
+    Local* l = LocalOf(pool);
+    if (!l) {
+        PoolOf(pool).GiveBatch(&slot, 1);
         return;
     }
-    if (!t_free[pool])
-        (void)&t_handback;
-    slot->next = t_free[pool];
-    t_free[pool] = slot;
+    l->given[l->givenCount++] = slot;
+    if (l->givenCount == kBatch) {
+        PoolOf(pool).GiveBatch(l->given, kBatch);
+        l->givenCount = 0;
+    }
 }
 
 }  // namespace slotpool

@@ -1,11 +1,12 @@
 #pragma once
 // Equal slots for the objects a document holds by the hundred thousand (contour
-// points, grade arrays and their values). A pool hands out slots of one size; each
-// thread keeps its own list of free slots per pool (no lock on the way in or out), a
-// thread that ends hands its lists back, and a thread whose list runs dry takes what
-// ended threads left or a new batch of slots. The slots lie in 2 MB blocks the
-// kernel may back with huge pages: a large document then costs a few hundred page
-// faults instead of tens of thousands. The blocks live as long as the process, so
+// points, grade arrays and their values). A pool hands out slots of one size from
+// 2 MB blocks the kernel may back with huge pages (a large document then costs a
+// few hundred page faults instead of tens of thousands), lowest free address
+// first: a document loaded after another was closed fills its memory in order, as
+// a fresh one does, whatever order the closed one's objects were freed in. Each
+// thread takes and gives back slots in small batches (one lock per batch), and a
+// slot it freed lately serves it first. The blocks live as long as the process, so
 // the next document reuses the memory of a closed one without touching new pages.
 
 #include <cstddef>
