@@ -1,5 +1,6 @@
 #include "datrix/SlotPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -34,7 +35,7 @@ Block* BlockOf(void* slot)
     return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(slot) & ~(kBlock - 1));
 }
 
-Block* NewBlock(std::size_t bytes, std::size_t index)
+Block* NewBlock(std::size_t bytes)
 {
     void* p = std::aligned_alloc(kBlock, kBlock);
     if (!p)
@@ -45,7 +46,7 @@ Block* NewBlock(std::size_t bytes, std::size_t index)
 #endif
     auto* b = static_cast<Block*>(p);
     const std::size_t words = (kBlock / bytes + 63) / 64;
-    b->index = index;
+    b->index = 0;  // set when the pool files it
     b->bytes = bytes;
     b->first = (sizeof(Block) + words * 8 + 63) / 64 * 64;
     b->slots = (kBlock - b->first) / bytes;
@@ -71,7 +72,7 @@ public:
         int got = 0;
         for (std::size_t i = m_lowest; got < n; ++i) {
             if (i == m_blocks.size())
-                m_blocks.push_back(NewBlock(bytes, i));
+                i = AddBlock(NewBlock(bytes));  // every block from here on is full
             Block* b = m_blocks[i];
             for (std::size_t w = 0; b->freeCount > 0 && got < n; ++w) {
                 std::uint64_t& word = b->bits[w];
@@ -104,8 +105,21 @@ public:
     }
 
 private:
+    // Files a new block by its address when every other is full; returns its index.
+    std::size_t AddBlock(Block* b)
+    {
+        const auto at = std::upper_bound(m_blocks.begin(), m_blocks.end(), b);
+        const auto i = static_cast<std::size_t>(at - m_blocks.begin());
+        m_blocks.insert(at, b);
+        for (std::size_t k = i; k < m_blocks.size(); ++k)
+            m_blocks[k]->index = k;
+        // Called when every block had been taken up: the new one is the first free.
+        m_lowest = i;
+        return i;
+    }
+
     std::mutex m_mutex;
-    std::vector<Block*> m_blocks;
+    std::vector<Block*> m_blocks;  // in address order
     std::size_t m_lowest = 0;  // no block below it has a free slot
 };
 

@@ -371,6 +371,47 @@ TEST(GradeArray, PooledStorageKeepsEveryArrayApart)
             delete g;
 }
 
+TEST(GradeArray, FreedStorageIsReusedInAddressOrder)
+{
+    // Arrays freed in a scrambled order by a thread that then ends: a new thread's
+    // arrays take the free storage lowest address first, as from fresh memory.
+    constexpr int kArrays = 1000;
+    std::set<const void*> freed;
+    std::thread([&freed] {
+        std::vector<CGradeArray*> made;
+        for (int i = 0; i < kArrays; ++i) {
+            made.push_back(new CGradeArray());
+            made.back()->SetNumSizes(37);  // a count no other test uses
+        }
+        for (int i = 0; i < kArrays; ++i) {
+            CGradeArray*& g = made[static_cast<size_t>(i * 389 % kArrays)];
+            freed.insert(g->Val(0));
+            delete g;
+            g = nullptr;
+        }
+    }).join();
+    std::vector<const void*> again;
+    std::thread([&again] {
+        std::vector<std::unique_ptr<CGradeArray>> made;
+        for (int i = 0; i < kArrays; ++i) {
+            made.push_back(std::make_unique<CGradeArray>());
+            made.back()->SetNumSizes(37);  // a count no other test uses
+            again.push_back(made.back()->Val(0));
+        }
+    }).join();
+    for (size_t i = 1; i < again.size(); ++i)
+        ASSERT_LT(again[i - 1], again[i]) << i;
+    // No freed block below the last one taken was passed over.
+    const std::set<const void*> taken(again.begin(), again.end());
+    size_t reused = 0;
+    for (const void* f : freed) {
+        if (f < again.back())
+            EXPECT_TRUE(taken.count(f)) << f;
+        reused += taken.count(f);
+    }
+    EXPECT_GT(reused, static_cast<size_t>(kArrays) / 2);
+}
+
 TEST(GradeArray, TheBaseWalksSeeNoItems)
 {
     // The values are no items of the base: its walks and slot writers leave them and
