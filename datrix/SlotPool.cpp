@@ -25,6 +25,7 @@ struct Block {
     std::size_t first;  // offset of slot 0
     std::size_t slots;
     std::size_t freeCount;
+    std::size_t firstWord;  // no free bit in the words below it
     std::uint64_t* bits;
 
     std::byte* Base() { return reinterpret_cast<std::byte*>(this); }
@@ -51,6 +52,7 @@ Block* NewBlock(std::size_t bytes)
     b->first = (sizeof(Block) + words * 8 + 63) / 64 * 64;
     b->slots = (kBlock - b->first) / bytes;
     b->freeCount = b->slots;
+    b->firstWord = 0;
     b->bits = reinterpret_cast<std::uint64_t*>(b->Base() + sizeof(Block));
     for (std::size_t w = 0; w < words; ++w) {
         const std::size_t from = w * 64;
@@ -74,7 +76,7 @@ public:
             if (i == m_blocks.size())
                 i = AddBlock(NewBlock(bytes));  // every block from here on is full
             Block* b = m_blocks[i];
-            for (std::size_t w = 0; b->freeCount > 0 && got < n; ++w) {
+            for (std::size_t& w = b->firstWord; b->freeCount > 0 && got < n; ++w) {
                 std::uint64_t& word = b->bits[w];
                 while (word != 0 && got < n) {
                     const int bit = __builtin_ctzll(word);
@@ -82,6 +84,8 @@ public:
                     --b->freeCount;
                     out[got++] = b->Base() + b->first + (w * 64 + static_cast<std::size_t>(bit)) * b->bytes;
                 }
+                if (word != 0)
+                    break;  // the batch is full; this word keeps free slots
             }
         }
         while (m_lowest < m_blocks.size() && m_blocks[m_lowest]->freeCount == 0)
@@ -99,6 +103,8 @@ public:
             const std::size_t i = static_cast<std::size_t>(static_cast<std::byte*>(slots[k]) - b->Base() - b->first) / b->bytes;
             b->bits[i / 64] |= std::uint64_t{1} << (i % 64);
             ++b->freeCount;
+            if (i / 64 < b->firstWord)
+                b->firstWord = i / 64;
             if (b->index < m_lowest)
                 m_lowest = b->index;
         }
