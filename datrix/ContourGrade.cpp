@@ -49,8 +49,15 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
     if (c.l0 > kTiny && m.l1 > kTiny) {
         const double r = pr * m.l1 / c.l0;
         const double t = pa + (m.a1 - c.a0);
-        ox = m.ax1 + r * std::cos(t) - px;
-        oy = m.ay1 + r * std::sin(t) - py;
+        double cosT = std::cos(t), sinT = std::sin(t);
+#if defined(__GNUC__)
+        // Each taken into a register of its own: the pair that sincos leaves in
+        // memory, read back as one 16-byte load, stalls on store forwarding once
+        // per point and size.
+        asm("" : "+x"(cosT), "+x"(sinT));
+#endif
+        ox = m.ax1 + r * cosT - px;
+        oy = m.ay1 + r * sinT - py;
     } else {
         ox = (m.dax + m.dbx) / 2.0;
         oy = (m.day + m.dby) / 2.0;
