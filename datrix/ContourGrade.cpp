@@ -50,7 +50,7 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
         const double r = pr * m.l1 / c.l0;
         const double t = pa + (m.a1 - c.a0);
         double cosT = std::cos(t), sinT = std::sin(t);
-#if defined(__GNUC__)
+#if defined(__GNUC__) && defined(__x86_64__)
         // Each taken into a register of its own: the pair that sincos leaves in
         // memory, read back as one 16-byte load, stalls on store forwarding once
         // per point and size.

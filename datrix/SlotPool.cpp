@@ -167,13 +167,14 @@ struct Handback {
 };
 thread_local Handback t_handback;
 
-// The thread's slots of pool, made on first use; null once the thread is ending.
+// The thread's slots of pool, made on first use; null once the thread is ending
+// (or when there was no memory for them).
 Local* LocalOf(int pool)
 {
     Local*& l = t_local[pool];
     if (!l && !t_ended) {
         (void)&t_handback;  // the first use in a thread registers its handback
-        l = new Local;
+        l = new (std::nothrow) Local;  // without one, the thread goes to the pool each time
     }
     return l;
 }
