@@ -95,12 +95,16 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
     if (m <= 0 || first < 0 || last >= m || first > last)
         return;
     // Work arrays kept per thread: one call per curve stretch and size.
-    thread_local std::vector<double> tx, ty, param;
+    thread_local std::vector<double> tx, ty, param, chords;
     tx.assign(static_cast<size_t>(m), 0.0);
     ty.assign(static_cast<size_t>(m), 0.0);
     param.assign(static_cast<size_t>(m), 0.0);
+    chords.resize(static_cast<size_t>(m));
+    // The solver's chord lengths serve the handles too when it kept every point.
+    bool measured = false;
     if (m <= SHRT_MAX)
-        CalcCurveSlopes(nx, ny, static_cast<short>(m), tx.data(), ty.data(), param.data(), 0);
+        measured = CalcCurveSlopes(nx, ny, static_cast<short>(m), tx.data(), ty.data(), param.data(), 0,
+                                   chords.data());
     else
         ChordTangents(nx, ny, m, tx.data(), ty.data());
     // The chord from k to k + 1 sets k's outgoing handle and k + 1's incoming one:
@@ -112,7 +116,7 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
             vmy[k] = -ty[k] * back / 3.0;
         }
         if (k < last) {
-            back = std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+            back = measured ? chords[static_cast<size_t>(k) + 1] : std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
             vpx[k] = tx[k] * back / 3.0;
             vpy[k] = ty[k] * back / 3.0;
         }
