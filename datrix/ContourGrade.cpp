@@ -41,15 +41,23 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
 }
 
 // How P, at distance pr and direction pa from A, moves with the chord: it keeps its
-// place relative to the chord while the chord turns and stretches.
-void FollowChord(const Chord& c, const MovedChord& m, double px, double py, double pr, double pa, double& ox,
+// place relative to the chord while the chord turns and stretches. Inline: the
+// grading of a document runs it once per point and size.
+[[gnu::always_inline]] inline void FollowChord(const Chord& c, const MovedChord& m, double px, double py, double pr, double pa, double& ox,
                  double& oy)
 {
     if (c.l0 > kTiny && m.l1 > kTiny) {
         const double r = pr * m.l1 / c.l0;
         const double t = pa + (m.a1 - c.a0);
-        ox = m.ax1 + r * std::cos(t) - px;
-        oy = m.ay1 + r * std::sin(t) - py;
+        double cosT = std::cos(t), sinT = std::sin(t);
+#if defined(__GNUC__) && defined(__x86_64__)
+        // Each taken into a register of its own: the pair that sincos leaves in
+        // memory, read back as one 16-byte load, stalls on store forwarding once
+        // per point and size.
+        asm("" : "+x"(cosT), "+x"(sinT));
+#endif
+        ox = m.ax1 + r * cosT - px;
+        oy = m.ay1 + r * sinT - py;
     } else {
         ox = (m.dax + m.dbx) / 2.0;
         oy = (m.day + m.dby) / 2.0;
@@ -87,12 +95,16 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
     if (m <= 0 || first < 0 || last >= m || first > last)
         return;
     // Work arrays kept per thread: one call per curve stretch and size.
-    thread_local std::vector<double> tx, ty, param;
+    thread_local std::vector<double> tx, ty, param, chords;
     tx.assign(static_cast<size_t>(m), 0.0);
     ty.assign(static_cast<size_t>(m), 0.0);
     param.assign(static_cast<size_t>(m), 0.0);
+    chords.resize(static_cast<size_t>(m));
+    // The solver's chord lengths serve the handles too when it kept every point.
+    bool measured = false;
     if (m <= SHRT_MAX)
-        CalcCurveSlopes(nx, ny, static_cast<short>(m), tx.data(), ty.data(), param.data(), 0);
+        measured = CalcCurveSlopes(nx, ny, static_cast<short>(m), tx.data(), ty.data(), param.data(), 0,
+                                   chords.data());
     else
         ChordTangents(nx, ny, m, tx.data(), ty.data());
     // The chord from k to k + 1 sets k's outgoing handle and k + 1's incoming one:
@@ -104,7 +116,7 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
             vmy[k] = -ty[k] * back / 3.0;
         }
         if (k < last) {
-            back = std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+            back = measured ? chords[static_cast<size_t>(k) + 1] : std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
             vpx[k] = tx[k] * back / 3.0;
             vpy[k] = ty[k] * back / 3.0;
         }
@@ -311,7 +323,6 @@ void CContour::CalcGrade()
         CSizeT* size = list->GetAt(s);
         shown[s] = size && size->GetVisible() ? size : nullptr;
     }
-    CGradeArray work(list);
     // The chord between two grade points moves the same way in a size for every
     // point between them: it is worked out once per chord and size.
     std::vector<MovedChord> moved(count);
@@ -343,25 +354,34 @@ void CContour::CalcGrade()
                 pr = std::hypot(R->x - P->x, R->y - P->y);
                 pa = std::atan2(R->y - P->y, R->x - P->x);
             }
+            // The point's own array takes the steps in place, as a copy of a fresh
+            // array holding them would: step and place (zero until SetAbsVals) of
+            // every size; a count that differs starts from zero values.
+            CGradeArray* g = R->GetGradeArray();
+            if (!g) {
+                g = new CGradeArray(list);
+                R->SetGradeArray(g);
+            }
+            g->PrepareSteps(list, count);
+            g->SetOwner(R);
             auto step = [&](int s, double& prevX, double& prevY) {
-                if (!shown[s])
+                if (!shown[s]) {
+                    *g->Val(s) = CGradeVal();
                     return;
+                }
                 double ox, oy;
                 FollowChord(chord, moved[s], R->x, R->y, pr, pa, ox, oy);
-                work.Val(s)->Dx(ox - prevX);
-                work.Val(s)->Dy(oy - prevY);
+                *g->Val(s) = CGradeVal(ox - prevX, oy - prevY);
                 prevX = ox;
                 prevY = oy;
             };
             double px = 0.0, py = 0.0;
             for (int s = base + 1; s < count; ++s)
                 step(s, px, py);
-            work.Val(base)->Dx(0.0);
-            work.Val(base)->Dy(0.0);
+            *g->Val(base) = CGradeVal();
             px = py = 0.0;
             for (int s = base - 1; s >= 0; --s)
                 step(s, px, py);
-            R->SetGrading(work);
             R->SetAbsVals();
         }
     }

@@ -3,6 +3,7 @@
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
 #include "datrix/PointType.h"
+#include "datrix/SlotPool.h"
 #include "datrix/VectorT.h"
 
 namespace {
@@ -19,13 +20,37 @@ void StepBetween(CGradeVal& a, const CGradeVal& b)
 
 CGradeVal::CGradeVal(const CGradeVal* source) : CGradeVal(source ? *source : CGradeVal()) {}
 
-CGradeVal& CGradeVal::operator=(const CGradeVal& o)
+// ---- storage ----
+
+void* CGradeValBlocks::Take(std::size_t n)
 {
-    m_dx = o.m_dx;
-    m_dy = o.m_dy;
-    m_ax = o.m_ax;
-    m_ay = o.m_ay;
-    return *this;
+    if (n == 0 || n > slotpool::kMaxGradeValues)
+        return ::operator new(n * sizeof(CGradeVal));
+    return slotpool::Take(slotpool::kGradeValues + static_cast<int>(n) - 1, n * sizeof(CGradeVal));
+}
+
+void CGradeValBlocks::Give(void* p, std::size_t n)
+{
+    if (n == 0 || n > slotpool::kMaxGradeValues)
+        ::operator delete(p);
+    else
+        slotpool::Give(slotpool::kGradeValues + static_cast<int>(n) - 1, p);
+}
+
+void* CGradeArray::operator new(std::size_t n)
+{
+    // A derived array is larger: it takes a heap block of its own.
+    if (n != sizeof(CGradeArray))
+        return ::operator new(n);
+    return slotpool::Take(slotpool::kGradeArrays, n);
+}
+
+void CGradeArray::operator delete(void* p, std::size_t n)
+{
+    if (n != sizeof(CGradeArray))
+        ::operator delete(p);
+    else
+        slotpool::Give(slotpool::kGradeArrays, p);
 }
 
 // ---- CGradeArray ----
@@ -95,6 +120,13 @@ int CGradeArray::Add(const CGradeVal& v)
     m_vals.push_back(v);
     SetSize(static_cast<int>(m_vals.size()));
     return GetSize() - 1;
+}
+
+void CGradeArray::PrepareSteps(CSizeList* list, int n)
+{
+    m_pSizeList = list;
+    if (GetSize() != n)
+        SetNumSizes(n);
 }
 
 int CGradeArray::SetSizeList(CSizeList* list)

@@ -4,6 +4,7 @@
 // size, holding the step that leads to that size from its neighbour nearer the base
 // (the base's own step is ignored) and the absolute position that results.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -104,7 +105,14 @@ public:
     // Every field.
     CGradeVal(const CGradeVal& source) = default;
     // The step's and the place's x, y only.
-    CGradeVal& operator=(const CGradeVal& other);
+    CGradeVal& operator=(const CGradeVal& o)
+    {
+        m_dx = o.m_dx;
+        m_dy = o.m_dy;
+        m_ax = o.m_ax;
+        m_ay = o.m_ay;
+        return *this;
+    }
 
     double Dx() const { return m_dx; }
     double Dy() const { return m_dy; }
@@ -136,6 +144,28 @@ private:
     double m_vpx = 0.0, m_vpy = 0.0, m_vmx = 0.0, m_vmy = 0.0;
 };
 
+// Storage of grade values: a block of up to slotpool::kMaxGradeValues values comes
+// from the slot pool of its count (a graded document holds a block per contour
+// point, all of one count), a larger one from the heap.
+struct CGradeValBlocks {
+    static void* Take(std::size_t n);
+    static void Give(void* p, std::size_t n);
+};
+
+template <class T>
+class CGradeValAllocator {
+public:
+    static_assert(sizeof(T) == sizeof(CGradeVal));
+    using value_type = T;
+    CGradeValAllocator() = default;
+    template <class U>
+    CGradeValAllocator(const CGradeValAllocator<U>&)
+    {}
+    T* allocate(std::size_t n) { return static_cast<T*>(CGradeValBlocks::Take(n)); }
+    void deallocate(T* p, std::size_t n) { CGradeValBlocks::Give(p, n); }
+    bool operator==(const CGradeValAllocator&) const { return true; }
+};
+
 // Grading of one geometry: value i belongs to the size with index i. The values live
 // in the array itself (the base keeps their count but allocates no item slots, so
 // the record reads and writes as every array's and the base's walks see no items);
@@ -150,6 +180,10 @@ public:
     CGradeArray& operator=(const CGradeArray& other);
     ~CGradeArray() override;
 
+    // Arrays of exactly this class come from a pool of equal slots (SlotPool.h).
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n);
+
     ObjectType GetType() override { return OBJ_GRADEARRAY; }
     void LoadItem(int i, CGenFile& f) override;
     void StoreItem(int i, CGenFile& f) override;
@@ -162,6 +196,10 @@ public:
     void DeleteAll();
     // Appends a copy of v; returns its index.
     int Add(const CGradeVal& v);
+    // Keeps the list and, when the count differs, n zero values in place of the
+    // old ones: the state an assignment from an array of n values leaves before
+    // they are written.
+    void PrepareSteps(CSizeList* list, int n);
     // Grows (never shrinks) to the list's count, then keeps the list.
     virtual int SetSizeList(CSizeList* list);
     CSizeList* GetSizeList() const { return m_pSizeList; }
@@ -187,5 +225,5 @@ private:
 
     CSizeList* m_pSizeList = nullptr;  // not owned
     CGeometry* m_pOwner = nullptr;     // not owned
-    std::vector<CGradeVal> m_vals;
+    std::vector<CGradeVal, CGradeValAllocator<CGradeVal>> m_vals;
 };

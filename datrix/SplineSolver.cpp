@@ -76,11 +76,11 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
         slope[i] = (slope[i] - lower[i] * slope[i - 1]) / diag[i];
 }
 
-void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
-                     int endCondition)
+bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
+                     int endCondition, double* chords)
 {
     if (n <= 0)
-        return;
+        return false;
     try {
         // Work arrays kept per thread; every call sizes and clears them first.
         thread_local std::vector<double> px, py, chord, cumulative, sx, sy;
@@ -110,7 +110,7 @@ void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
         if (n < 2 || k == 1) {
             for (int i = 0; i < n; ++i)
                 slopeX[i] = slopeY[i] = param[i] = 0.0;
-            return;
+            return false;
         }
         chord.assign(static_cast<size_t>(k), 0.0);
         cumulative.assign(static_cast<size_t>(k), 0.0);
@@ -129,6 +129,11 @@ void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
             slopeY[i] = sy[map[i]];
             param[i] = cumulative[map[i]];
         }
+        if (!chords || k != n)
+            return false;
+        for (int i = 1; i < n; ++i)
+            chords[i] = chord[static_cast<size_t>(i)];
+        return true;
     } catch (const std::bad_alloc&) {
         throw AlgoNoMemory;
     }

@@ -29,5 +29,8 @@ void SolveSplineSlopes(const double* chord, const double* cumulative, const doub
 
 // Fills slopeX, slopeY (dx/dt, dy/dt) and param (t) of every input point. Points within
 // 0.0001 of their predecessor in both coordinates collapse into it and share its values.
-void CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
-                     int endCondition);
+// When chords is given and no point collapsed, chords[i] (0 < i < n) receives the
+// distance from point i - 1 to point i (std::hypot of their differences), and the
+// result is true.
+bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
+                     int endCondition, double* chords = nullptr);

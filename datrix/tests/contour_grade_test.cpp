@@ -226,6 +226,45 @@ TEST(ContourGrade, CalcGradeDerivesTheGradingBetweenGradePoints)
     EXPECT_NEAR(c->GetP(1)->GetGradeArray()->Val(2)->Dx(), 1.5, 1e-12);
 }
 
+TEST(ContourGrade, CalcGradeRewritesAPointsOwnArray)
+{
+    // A point between grade points that already has grading keeps its array: of the
+    // size list's count, the steps and places are rewritten and the handles and z
+    // stay; of another count, it gets zero values with the new steps. Its id stays.
+    auto doc = MakeDoc(3, 1);
+    auto c = MakeContour({{0, 0, 0, 1}, {5, 0}, {10, 0, 0, 1}, {5, -5}}, 1);
+    c->SetDataPtr(doc.get());
+    GradePoint(doc.get(), c->GetP(0), {{-1, 0}, {0, 0}, {1, 0}});
+    GradePoint(doc.get(), c->GetP(2), {{0, 0}, {0, 0}, {2, 0}});
+    for (int count : {3, 5}) {
+        auto* old = new CGradeArray();
+        old->SetNumSizes(count);
+        old->SetID(40 + count);
+        for (int s = 0; s < count; ++s) {
+            old->Val(s)->SetDelta(9, 9, 0.25);
+            old->Val(s)->SetAbs(9, 9, 0.5);
+            old->Val(s)->Place().SetVpx(7);
+        }
+        c->GetP(1)->SetGradeArray(old);
+        c->CalcGrade();
+        const CGradeArray* g = c->GetP(1)->GetGradeArray();
+        ASSERT_EQ(g, old) << count;
+        ASSERT_EQ(g->GetSize(), 3);
+        EXPECT_EQ(g->GetID(), 40 + count);
+        EXPECT_EQ(g->GetSizeList(), doc->GetSizeList());
+        const bool kept = count == 3;
+        const double dx[] = {-0.5, 0.0, 1.5}, x[] = {4.5, 5.0, 6.5};
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_NEAR(g->Val(s)->Dx(), dx[s], 1e-12) << count << "/" << s;
+            EXPECT_EQ(g->Val(s)->Dy(), 0.0);
+            EXPECT_EQ(g->Val(s)->Dz(), kept ? 0.25 : 0.0);
+            EXPECT_NEAR(g->Val(s)->AbsX(), x[s], 1e-12);
+            EXPECT_EQ(g->Val(s)->AbsZ(), 0.0);
+            EXPECT_EQ(g->Val(s)->Place().GetVpx(), kept ? 7.0 : 0.0);
+        }
+    }
+}
+
 TEST(ContourGrade, CalcGradeStopsAtAGradePointWithoutGrading)
 {
     auto doc = MakeDoc(3, 1);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GeomTestUtil.h"
@@ -304,6 +307,109 @@ TEST(GradeArray, ValuesKeepTheirNumbersThroughReadsCopiesAndGrowth)
     smaller = copy;  // a different count again: rebuilt
     EXPECT_EQ(smaller.GetSize(), 3);
     EXPECT_EQ(smaller.Val(2)->Dx(), 5.0);
+}
+
+TEST(GradeArray, PooledStorageKeepsEveryArrayApart)
+{
+    // Arrays and blocks of values of the pooled counts and beyond, grown one value
+    // at a time, hold their own numbers; a freed array's block serves the next
+    // array of its count; threads that make and free arrays at once share nothing.
+    std::vector<std::unique_ptr<CGradeArray>> made;
+    for (int n : {1, 7, 20, 64, 65, 130}) {
+        auto g = std::make_unique<CGradeArray>();
+        for (int i = 0; i < n; ++i)
+            g->Add(CGradeVal(n, i));
+        made.push_back(std::move(g));
+    }
+    for (const auto& g : made)
+        for (int i = 0; i < g->GetSize(); ++i) {
+            ASSERT_EQ(g->Val(i)->Dx(), g->GetSize());
+            ASSERT_EQ(g->Val(i)->Dy(), i);
+        }
+
+    auto first = std::make_unique<CGradeArray>();
+    first->SetNumSizes(20);
+    const CGradeVal* block = first->Val(0);
+    const CGradeArray* object = first.get();
+    first.reset();
+    CGradeArray* next = new CGradeArray();
+    next->SetNumSizes(20);
+    EXPECT_EQ(next, object);
+    EXPECT_EQ(next->Val(0), block);
+    EXPECT_EQ(next->Val(19)->AbsX(), 0.0);
+    delete next;
+
+    constexpr int kThreads = 4, kArrays = 2000;
+    std::vector<std::vector<CGradeArray*>> perThread(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&perThread, t] {
+            std::vector<CGradeArray*>& mine = perThread[static_cast<size_t>(t)];
+            for (int i = 0; i < kArrays; ++i) {
+                auto* g = new CGradeArray();
+                g->SetNumSizes(3 + i % 3);
+                g->Val(2)->SetDelta(t, i, 0.0);
+                mine.push_back(g);
+                if (i % 4 == 3) {
+                    delete mine[mine.size() - 2];
+                    mine.erase(mine.end() - 2);
+                }
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    std::set<const void*> seen;
+    for (int t = 0; t < kThreads; ++t)
+        for (CGradeArray* g : perThread[static_cast<size_t>(t)]) {
+            EXPECT_TRUE(seen.insert(g).second);
+            EXPECT_TRUE(seen.insert(g->Val(0)).second);
+            EXPECT_EQ(g->Val(2)->Dx(), t);
+        }
+    // Freed by another thread than the one that made them.
+    for (auto& mine : perThread)
+        for (CGradeArray* g : mine)
+            delete g;
+}
+
+TEST(GradeArray, FreedStorageIsReusedInAddressOrder)
+{
+    // Arrays freed in a scrambled order by a thread that then ends: a new thread's
+    // arrays take the free storage lowest address first, as from fresh memory.
+    constexpr int kArrays = 1000;
+    std::set<const void*> freed;
+    std::thread([&freed] {
+        std::vector<CGradeArray*> made;
+        for (int i = 0; i < kArrays; ++i) {
+            made.push_back(new CGradeArray());
+            made.back()->SetNumSizes(37);  // a count no other test uses
+        }
+        for (int i = 0; i < kArrays; ++i) {
+            CGradeArray*& g = made[static_cast<size_t>(i * 389 % kArrays)];
+            freed.insert(g->Val(0));
+            delete g;
+            g = nullptr;
+        }
+    }).join();
+    std::vector<const void*> again;
+    std::thread([&again] {
+        std::vector<std::unique_ptr<CGradeArray>> made;
+        for (int i = 0; i < kArrays; ++i) {
+            made.push_back(std::make_unique<CGradeArray>());
+            made.back()->SetNumSizes(37);  // a count no other test uses
+            again.push_back(made.back()->Val(0));
+        }
+    }).join();
+    for (size_t i = 1; i < again.size(); ++i)
+        ASSERT_LT(again[i - 1], again[i]) << i;
+    // No freed block below the last one taken was passed over.
+    const std::set<const void*> taken(again.begin(), again.end());
+    size_t reused = 0;
+    for (const void* f : freed) {
+        if (f < again.back())
+            EXPECT_TRUE(taken.count(f)) << f;
+        reused += taken.count(f);
+    }
+    EXPECT_GT(reused, static_cast<size_t>(kArrays) / 2);
 }
 
 TEST(GradeArray, TheBaseWalksSeeNoItems)

@@ -288,6 +288,20 @@ TEST(SplineSlopes, AgreeWithReferenceSpline)
     }
 }
 
+TEST(SplineSlopes, ChordsReportedOnlyWhenEveryPointIsKept)
+{
+    const std::vector<double> x = {0, 3, 3.00001, 7, 9}, y = {0, 4, 4.00001, 1, 2};
+    std::vector<double> sx(5), sy(5), t(5), chords(5, -1);
+    EXPECT_FALSE(CalcCurveSlopes(x.data(), y.data(), 5, sx.data(), sy.data(), t.data(), 0, chords.data()));
+    EXPECT_EQ(chords[1], -1.0);
+    // Without the point that collapsed, every chord is the exact distance.
+    const std::vector<double> kx = {0, 3, 7, 9}, ky = {0, 4, 1, 2};
+    EXPECT_TRUE(CalcCurveSlopes(kx.data(), ky.data(), 4, sx.data(), sy.data(), t.data(), 0, chords.data()));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(chords[i], std::hypot(kx[i] - kx[i - 1], ky[i] - ky[i - 1])) << i;
+    EXPECT_FALSE(CalcCurveSlopes(kx.data(), ky.data(), 1, sx.data(), sy.data(), t.data(), 0, chords.data()));
+}
+
 TEST(SplineSlopes, PointSets)
 {
     struct Case {

@@ -1,0 +1,219 @@
+#include "datrix/SlotPool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace slotpool {
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{2} << 20;  // one huge page
+constexpr int kBatch = 64;                           // slots moved between a thread and its pool at once
+
+// A 2 MB block of one pool's slots, aligned to its size so that a slot finds its
+// block by its address. The header and a bit per slot (set: free) open the block.
+struct Block {
+    std::size_t index;  // in the pool's list
+    std::size_t bytes;  // of a slot
+    std::size_t first;  // offset of slot 0
+    std::size_t slots;
+    std::size_t freeCount;
+    std::size_t firstWord;  // no free bit in the words below it
+    std::uint64_t* bits;
+
+    std::byte* Base() { return reinterpret_cast<std::byte*>(this); }
+};
+
+Block* BlockOf(void* slot)
+{
+    return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(slot) & ~(kBlock - 1));
+}
+
+Block* NewBlock(std::size_t bytes)
+{
+    void* p = std::aligned_alloc(kBlock, kBlock);
+    if (!p)
+        throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only advice: where the kernel has no huge page to spare, small pages serve.
+    ::madvise(p, kBlock, MADV_HUGEPAGE);
+#endif
+    auto* b = static_cast<Block*>(p);
+    const std::size_t words = (kBlock / bytes + 63) / 64;
+    b->index = 0;  // set when the pool files it
+    b->bytes = bytes;
+    b->first = (sizeof(Block) + words * 8 + 63) / 64 * 64;
+    b->slots = (kBlock - b->first) / bytes;
+    b->freeCount = b->slots;
+    b->firstWord = 0;
+    b->bits = reinterpret_cast<std::uint64_t*>(b->Base() + sizeof(Block));
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::size_t from = w * 64;
+        const std::size_t n = from >= b->slots ? 0 : (b->slots - from < 64 ? b->slots - from : 64);
+        b->bits[w] = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    }
+    return b;
+}
+
+// The slots of one size. Free slots are handed out lowest address first, so a
+// document loaded after another was closed fills memory in order, as a fresh one
+// does, however the closed one's objects were freed.
+class Pool {
+public:
+    // Up to n free slots of `bytes` each into out, in address order; at least one.
+    int TakeBatch(std::size_t bytes, void** out, int n)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int got = 0;
+        for (std::size_t i = m_lowest; got < n; ++i) {
+            if (i == m_blocks.size())
+                i = AddBlock(NewBlock(bytes));  // every block from here on is full
+            Block* b = m_blocks[i];
+            for (std::size_t& w = b->firstWord; b->freeCount > 0 && got < n; ++w) {
+                std::uint64_t& word = b->bits[w];
+                while (word != 0 && got < n) {
+                    const int bit = __builtin_ctzll(word);
+                    word &= word - 1;
+                    --b->freeCount;
+                    out[got++] = b->Base() + b->first + (w * 64 + static_cast<std::size_t>(bit)) * b->bytes;
+                }
+                if (word != 0)
+                    break;  // the batch is full; this word keeps free slots
+            }
+        }
+        while (m_lowest < m_blocks.size() && m_blocks[m_lowest]->freeCount == 0)
+            ++m_lowest;
+        return got;
+    }
+
+    void GiveBatch(void* const* slots, int n)
+    {
+        if (n <= 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int k = 0; k < n; ++k) {
+            Block* b = BlockOf(slots[k]);
+            const std::size_t i = static_cast<std::size_t>(static_cast<std::byte*>(slots[k]) - b->Base() - b->first) / b->bytes;
+            b->bits[i / 64] |= std::uint64_t{1} << (i % 64);
+            ++b->freeCount;
+            if (i / 64 < b->firstWord)
+                b->firstWord = i / 64;
+            if (b->index < m_lowest)
+                m_lowest = b->index;
+        }
+    }
+
+private:
+    // Files a new block by its address when every other is full; returns its index.
+    std::size_t AddBlock(Block* b)
+    {
+        const auto at = std::upper_bound(m_blocks.begin(), m_blocks.end(), b);
+        const auto i = static_cast<std::size_t>(at - m_blocks.begin());
+        m_blocks.insert(at, b);
+        for (std::size_t k = i; k < m_blocks.size(); ++k)
+            m_blocks[k]->index = k;
+        // Called when every block had been taken up: the new one is the first free.
+        m_lowest = i;
+        return i;
+    }
+
+    std::mutex m_mutex;
+    std::vector<Block*> m_blocks;  // in address order
+    std::size_t m_lowest = 0;  // no block below it has a free slot
+};
+
+Pool& PoolOf(int pool)
+{
+    // Never destroyed: objects of static lifetime may be freed after it would be.
+    static Pool* pools = new Pool[kPoolCount];
+    return pools[pool];
+}
+
+// A thread's slots of one pool: a batch taken in address order and the slots it
+// freed, which serve it first and go back to the pool a batch at a time.
+struct Local {
+    void* take[kBatch];
+    int next = 0, end = 0;
+    void* given[kBatch];
+    int givenCount = 0;
+};
+
+// Plain pointers, so they stay usable while the thread's other objects are
+// destroyed; the handback below runs once at thread end.
+thread_local Local* t_local[kPoolCount] = {};
+thread_local bool t_ended = false;
+
+struct Handback {
+    ~Handback()
+    {
+        t_ended = true;
+        for (int pool = 0; pool < kPoolCount; ++pool) {
+            Local* l = t_local[pool];
+            if (!l)
+                continue;
+            PoolOf(pool).GiveBatch(l->given, l->givenCount);
+            PoolOf(pool).GiveBatch(l->take + l->next, l->end - l->next);
+            delete l;
+            t_local[pool] = nullptr;
+        }
+    }
+};
+thread_local Handback t_handback;
+
+// The thread's slots of pool, made on first use; null once the thread is ending
+// (or when there was no memory for them).
+Local* LocalOf(int pool)
+{
+    Local*& l = t_local[pool];
+    if (!l && !t_ended) {
+        (void)&t_handback;  // the first use in a thread registers its handback
+        l = new (std::nothrow) Local;  // without one, the thread goes to the pool each time
+    }
+    return l;
+}
+
+}  // namespace
+
+void* Take(int pool, std::size_t bytes)
+{
+    bytes = (bytes + 15) / 16 * 16;  // every slot aligned as the heap aligns
+    Local* l = LocalOf(pool);
+    if (!l) {
+        void* slot = nullptr;
+        PoolOf(pool).TakeBatch(bytes, &slot, 1);
+        return slot;
+    }
+    // A slot this thread freed lately is likely still in the cache.
+    if (l->givenCount > 0)
+        return l->given[--l->givenCount];
+    if (l->next == l->end) {
+        l->end = PoolOf(pool).TakeBatch(bytes, l->take, kBatch);
+        l->next = 0;
+    }
+    return l->take[l->next++];
+}
+
+void Give(int pool, void* slot)
+{
+    if (!slot)
+        return;
+    Local* l = LocalOf(pool);
+    if (!l) {
+        PoolOf(pool).GiveBatch(&slot, 1);
+        return;
+    }
+    l->given[l->givenCount++] = slot;
+    if (l->givenCount == kBatch) {
+        PoolOf(pool).GiveBatch(l->given, kBatch);
+        l->givenCount = 0;
+    }
+}
+
+}  // namespace slotpool

@@ -1,0 +1,30 @@
+#pragma once
+// Equal slots for the objects a document holds by the hundred thousand (contour
+// points, grade arrays and their values). A pool hands out slots of one size from
+// 2 MB blocks the kernel may back with huge pages (a large document then costs a
+// few hundred page faults instead of tens of thousands), lowest free address
+// first: a document loaded after another was closed fills its memory in order, as
+// a fresh one does, whatever order the closed one's objects were freed in. Each
+// thread takes and gives back slots in small batches (one lock per batch), and a
+// slot it freed lately serves it first. The blocks live as long as the process, so
+// the next document reuses the memory of a closed one without touching new pages.
+
+#include <cstddef>
+
+namespace slotpool {
+
+// Pool ids: one slot size per id, the same at every call.
+enum : int {
+    kContourPoints = 0,
+    kGradeArrays = 1,
+    kGradeValues = 2,  // kGradeValues + n - 1: blocks of n grade values
+    kMaxGradeValues = 64,
+    kPoolCount = kGradeValues + kMaxGradeValues,
+};
+
+// A slot of at least `bytes` bytes, aligned to 16, from pool `pool`; not zeroed.
+void* Take(int pool, std::size_t bytes);
+// Gives back a slot that Take(pool, ...) handed out, from any thread.
+void Give(int pool, void* slot);
+
+}  // namespace slotpool
