@@ -9,6 +9,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/GradedArray.h"
+#include "patrona/piece/PointRecords.h"
 
 namespace {
 
@@ -102,6 +103,26 @@ void CContourPath::Rebuild(const Ccont* contour, const CContourPoint* start, con
     CPathOptions o = options;
     o.secondSet = secondSet;
     BuildFromContour(*contour, start, end, size, 0, 0, o);
+}
+
+void CContourPath::MoveToSize(const CContourSizePositions& positions, int size, int startPoint)
+{
+    const int n = positions.Points();
+    if (size < 0 || size >= positions.Sizes() || GetCount() > n || GetCount() <= 0)
+        return;
+    DropCurvePieces();
+    const CDeviceMapping& view = Mapping();
+    // The path runs forwards round the contour from the point before its start.
+    int k = Wrap(startPoint - StartIndex, n);
+    for (size_t i = 0; i < static_cast<size_t>(GetCount()); ++i, k = k + 1 == n ? 0 : k + 1) {
+        double x = 0.0, y = 0.0;
+        positions.At(k, size, x, y);
+        WorldX[i] = x;
+        WorldY[i] = y;
+        DeviceX[i] = view.WorldToDeviceX(x);
+        DeviceY[i] = view.WorldToDeviceY(y);
+        SegmentLengths[i] = 0.0;
+    }
 }
 
 std::unique_ptr<CContourPath> CContourPath::AtTwoSizes(const Ccont* contour, int firstSetSize,
