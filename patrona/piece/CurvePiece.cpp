@@ -25,7 +25,7 @@ struct Node {
 // Appends a point, merging it into the previous node when closer than the merge limit.
 void AppendNode(std::vector<Node>& nodes, double x, double y, double limit)
 {
-    if (!nodes.empty() && std::hypot(x - nodes.back().x, y - nodes.back().y) < limit) {
+    if (!nodes.empty() && !DistanceAtLeast(nodes.back().x, nodes.back().y, x, y, limit)) {
         ++nodes.back().count;
         return;
     }
@@ -441,12 +441,13 @@ double CCurveSegment::GetLength() const
         return m_length;
     double h = 1.0, estimate = 0.0, previous = 1000000.0, sumEven = 0.0, sumOdd = 0.0;
     const double ends = Speed(0.0) + Speed(1.0);
+    long steps = 1;  // 1 / h, exactly: h halves from 1
     while (std::fabs(previous - estimate) > 0.005 && h >= 0.00001) {
         h /= 2.0;
+        steps *= 2;
         sumEven += sumOdd;
         sumOdd = 0.0;
-        // Odd multiples of h below 1, counted so that rounding cannot add a sample.
-        const long steps = std::lround(1.0 / h);
+        // Odd multiples of h below 1.
         for (long k = 1; k < steps; k += 2)
             sumOdd += 2.0 * Speed(static_cast<double>(k) * h);
         previous = estimate;
