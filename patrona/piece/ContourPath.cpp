@@ -397,6 +397,7 @@ void CContourPath::CopyFrom(const CContourPath& s)
     CurveStep = s.CurveStep;
     std::copy(std::begin(s.Bounds), std::end(s.Bounds), std::begin(Bounds));
     CurvePieces.clear();
+    PieceSlots.clear();
     CurvePieces.reserve(s.CurvePieces.size());
     for (const CCurvePieceNode& node : s.CurvePieces)
         CurvePieces.push_back(
@@ -446,16 +447,36 @@ void CContourPath::DropCurvePieces()
         if (node.piece)
             SparePieces.push_back(std::move(node.piece));
     CurvePieces.clear();
+    std::fill(PieceSlots.begin(), PieceSlots.end(), -1);
     RecycleSegments();
     BoundsValid = 0;
 }
 
+void CContourPath::RebuildPieceSlots()
+{
+    PieceSlots.assign(static_cast<size_t>(std::max(GetCount(), 0)), -1);
+    for (size_t k = 0; k < CurvePieces.size(); ++k)
+        if (const int from = CurvePieces[k].from; from >= 0 && from < GetCount())
+            PieceSlots[static_cast<size_t>(from)] = static_cast<int>(k);
+}
+
 CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
 {
-    // Walks ask for the run they are in, mostly the one built last: search from the end.
-    for (auto node = CurvePieces.rbegin(); node != CurvePieces.rend(); ++node)
-        if (node->from == from && node->to == to)
-            return node->piece.get();
+    if (PieceSlots.size() != static_cast<size_t>(std::max(GetCount(), 0)))
+        RebuildPieceSlots();
+    const bool slotted = from >= 0 && from < GetCount();
+    const int slot = slotted ? PieceSlots[static_cast<size_t>(from)] : 0;
+    if (slot >= 0) {
+        if (slotted && static_cast<size_t>(slot) < CurvePieces.size()) {
+            const CCurvePieceNode& last = CurvePieces[static_cast<size_t>(slot)];
+            if (last.from == from && last.to == to)
+                return last.piece.get();
+        }
+        // Walks ask for the run they are in, mostly the one built last: search from the end.
+        for (auto node = CurvePieces.rbegin(); node != CurvePieces.rend(); ++node)
+            if (node->from == from && node->to == to)
+                return node->piece.get();
+    }
     if (GetCount() <= 0)
         return nullptr;
     std::unique_ptr<CCurvePiece> piece;
@@ -467,6 +488,8 @@ CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
         piece->Assign(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
     }
     CurvePieces.push_back({std::move(piece), from, to});
+    if (slotted)
+        PieceSlots[static_cast<size_t>(from)] = static_cast<int>(CurvePieces.size() - 1);
     return CurvePieces.back().piece.get();
 }
 

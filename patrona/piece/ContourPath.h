@@ -313,6 +313,11 @@ public:
     double Bounds[4] = {0.0, 0.0, 0.0, 0.0};  // min x, max x, min y, max y
 
 private:
+    // Per point: the CurvePieces entry built last from it, -1 when none starts there (so
+    // a run asked for the first time is built without searching every cached one).
+    std::vector<int> PieceSlots;
+    // The slots worked out again from CurvePieces for the present point count.
+    void RebuildPieceSlots();
     // n points, every per-point value 0, no curve segments cached.
     void Allocate(int n);
     // Built segments go to the spares; every slot becomes null.

@@ -125,6 +125,40 @@ TEST_F(PathConstructTest, CopyCarriesCachesAndStaysIndependent)
     EXPECT_DOUBLE_EQ(path->WorldX[2], 12.0);
 }
 
+// A run is built once and found again however it is asked for: first and again, after
+// another run from the same corner, in a copy, after the caches are dropped and after
+// the point count changed.
+TEST_F(PathConstructTest, ACurveRunIsBuiltOnceAndFoundAgain)
+{
+    const double x[] = {0, 10, 12, 10, 0, -2};
+    const double y[] = {0, 0, 5, 10, 10, 5};
+    const int curves[] = {0, 1, 1, 1, 0, 1};
+    auto path = CContourPath::FromWorld(x, y, 1, curves);
+    CCurvePiece* run = path->GetCurvePiece(0, 4);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(path->GetCurvePiece(0, 4), run);
+    CCurvePiece* other = path->GetCurvePiece(0, 2);  // the same corner, another end
+    EXPECT_NE(other, run);
+    CCurvePiece* back = path->GetCurvePiece(4, 0);
+    EXPECT_EQ(path->GetCurvePiece(0, 4), run);
+    EXPECT_EQ(path->GetCurvePiece(0, 2), other);
+    EXPECT_EQ(path->GetCurvePiece(4, 0), back);
+    EXPECT_EQ(path->GetCurvePiece(-6, 4), path->GetCurvePiece(-6, 4));  // outside the points
+    EXPECT_EQ(path->CurvePieces.size(), 4u);
+    CContourPath copy(*path);
+    EXPECT_EQ(copy.GetCurvePiece(0, 2), copy.CurvePieces[1].piece.get());
+    EXPECT_EQ(copy.CurvePieces.size(), 4u);
+    path->DropCurvePieces();
+    path->GetCurvePiece(0, 4);
+    path->GetCurvePiece(0, 4);
+    EXPECT_EQ(path->CurvePieces.size(), 1u);
+    path->AppendPoint(-1, 1, 0, 0, 1);
+    path->GetCurvePiece(0, 4);
+    EXPECT_LE(path->CurvePieces.size(), 1u);
+    EXPECT_EQ(path->CurvePieces.back().from, 0);
+    EXPECT_EQ(path->CurvePieces.back().to, 4);
+}
+
 TEST_F(PathConstructTest, DeviceCoordinatesFollowTheViewTransform)
 {
     ViewTransform.SetDeviceRect(0, 0, 200, 100);
