@@ -502,16 +502,15 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
         CurveSegments.resize(size_t(GetCount()));
     if (CurveSegments[size_t(index)])
         return CurveSegments[size_t(index)].get();
-    // Built before it takes its slot: building may add curve pieces, never segments.
-    const CCurveSegment built(*this, index);
     std::unique_ptr<CCurveSegment> segment;
     if (SpareSegments.empty()) {
-        segment = std::make_unique<CCurveSegment>(built);
+        segment = std::make_unique<CCurveSegment>();
     } else {
         segment = std::move(SpareSegments.back());
         SpareSegments.pop_back();
-        *segment = built;
     }
+    // Built before it takes its slot: building may add curve pieces, never segments.
+    segment->Assign(*this, index);
     CurveSegments[size_t(index)] = std::move(segment);
     return CurveSegments[size_t(index)].get();
 }

@@ -344,11 +344,15 @@ CCurveSegment::CCurveSegment(double x0, double y0, double dx, double dy, double 
     SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty);
 }
 
-CCurveSegment::CCurveSegment(CContourPath& path, int a)
+CCurveSegment::CCurveSegment(CContourPath& path, int a) { Assign(path, a); }
+
+void CCurveSegment::Assign(CContourPath& path, int a)
 {
     const int n = path.GetCount();
-    if (n <= 0)
+    if (n <= 0) {
+        *this = CCurveSegment();
         return;
+    }
     a = CContourPath::Wrap(a, n);
     const int next = (a + 1) % n;
     const int k = path.CurveFlags[static_cast<size_t>(next)] ? next : a;
