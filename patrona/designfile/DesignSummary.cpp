@@ -16,6 +16,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PointRecords.h"
 #include "platform/profile.h"
 
 namespace {
@@ -107,13 +108,19 @@ std::vector<COutlineMeasure> MeasureOutlines(const std::vector<Celement*>& piece
             options.drawEnabled = 1;
             options.view = &view;
             CContourPath outline;
+            CContourSizePositions positions;
             for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
                 Celement* piece = pieces[i];
                 if (!piece || piece->GetPointCount() <= 0)
                     continue;
                 const CContourPoint* end = piece->IsClosed() ? piece->GetFirstPoint() : piece->GetLastPoint();
+                // Every size's positions at once; the outline is laid out once and moved
+                // from size to size.
+                positions.Fill(*piece, sizes);
+                outline.Rebuild(piece, piece->GetFirstPoint(), end, 0, options);
                 for (int s = 0; s < sizes; ++s) {
-                    outline.Rebuild(piece, piece->GetFirstPoint(), end, s, options);
+                    if (s > 0)
+                        outline.MoveToSize(positions, s, 0);
                     measures[i * static_cast<size_t>(sizes) + static_cast<size_t>(s)] = {
                         outline.GetArea() / 10000.0, outline.LengthBetween(0, 0)};
                 }

@@ -33,13 +33,98 @@ std::vector<std::pair<double, double>> BasePositions(const Celement& piece)
     return xy;
 }
 
+std::vector<Cnotch*> NotchesOf(const Celement& piece)
+{
+    std::vector<Cnotch*> notches;
+    for (Ccont* contour : const_cast<Celement&>(piece).NotchContours())
+        for (int i = 0; i < contour->GetPointCount(); ++i)
+            for (Cnotch* notch : contour->GetPointAt(i)->GetNotches())
+                if (notch)
+                    notches.push_back(notch);
+    return notches;
+}
+
+// The values a record's notches were read with: a record is read at the base size.
+std::vector<CSizeRecordNotch> RecordNotches(const Celement& record)
+{
+    const int slot = Design().BaseSizeIndex;
+    std::vector<CSizeRecordNotch> values;
+    for (const Cnotch* notch : NotchesOf(record)) {
+        const CNotchShape& s = notch->FirstSetShape;
+        values.push_back({notch->Id.GetId(), s.GetModeAt(slot), s.PointDistance.GetAt(slot), s.BaseX.GetAt(slot),
+                          s.BaseY.GetAt(slot), s.EndX.GetAt(slot), s.EndY.GetAt(slot)});
+    }
+    return values;
+}
+
+void TakeRecord(CSizeRecords::Piece& entry, const Celement& record, int size)
+{
+    entry.sizes[size] = BasePositions(record);
+    entry.notches[size] = RecordNotches(record);
+}
+
+// The record's values of notch k of the piece (id `id`): by id when the piece's ids tell
+// its notches apart, else by place when the record holds as many notches.
+const CSizeRecordNotch* FindRecordNotch(const std::vector<CSizeRecordNotch>& record, size_t k, int id,
+                                        bool byId, size_t count)
+{
+    if (byId) {
+        for (const CSizeRecordNotch& n : record)
+            if (n.id == id)
+                return &n;
+        return nullptr;
+    }
+    return record.size() == count ? &record[k] : nullptr;
+}
+
+void NormalizeNotches(const CSizeRecords::Piece& entry, int count, int base)
+{
+    // The piece's notches are those of its own record, in the same order; the read may
+    // have renumbered them since, so the file's ids come from that record.
+    const std::vector<Cnotch*> notches = NotchesOf(*entry.piece);
+    const auto own = entry.notches.find(entry.firstSize);
+    if (own == entry.notches.end() || own->second.size() != notches.size())
+        return;
+    std::vector<int> ids;
+    for (const CSizeRecordNotch& n : own->second)
+        ids.push_back(n.id);
+    std::sort(ids.begin(), ids.end());
+    const bool byId = std::adjacent_find(ids.begin(), ids.end()) == ids.end() &&
+                      std::find(ids.begin(), ids.end(), 0) == ids.end();
+    const auto baseRecord = entry.notches.find(base);
+    for (size_t k = 0; k < notches.size(); ++k) {
+        const int id = own->second[k].id;
+        // The base record first: the others fall back on its values.
+        const CSizeRecordNotch* atBase = baseRecord == entry.notches.end()
+                                             ? nullptr
+                                             : FindRecordNotch(baseRecord->second, k, id, byId, notches.size());
+        CNotchShape& shape = notches[k]->FirstSetShape;
+        for (int q = 0; q < count; ++q) {
+            const auto size = entry.notches.find(q);
+            const CSizeRecordNotch* v =
+                size == entry.notches.end() ? nullptr : FindRecordNotch(size->second, k, id, byId, notches.size());
+            if (!v)
+                v = atBase;
+            if (!v)
+                continue;
+            shape.SetAt(q, v->mode);
+            shape.PointDistance.SetAt(q, v->distance);
+            shape.BaseX.SetAt(q, v->baseX);
+            shape.BaseY.SetAt(q, v->baseY);
+            shape.EndX.SetAt(q, v->endX);
+            shape.EndY.SetAt(q, v->endY);
+        }
+    }
+}
+
 }  // namespace
 
 void NoteSizeRecordPiece(CSizeRecords& records, Celement& piece, int index, int size)
 {
     CSizeRecords::Piece& entry = records.pieces[index];
     entry.piece = &piece;
-    entry.sizes[size] = BasePositions(piece);
+    entry.firstSize = size;
+    TakeRecord(entry, piece, size);
 }
 
 int MergeSizeRecord(CSizeRecords& records, const Celement& record, int index, int size)
@@ -47,7 +132,7 @@ int MergeSizeRecord(CSizeRecords& records, const Celement& record, int index, in
     const auto it = records.pieces.find(index);
     if (it == records.pieces.end())
         return 0;
-    it->second.sizes[size] = BasePositions(record);
+    TakeRecord(it->second, record, size);
     return 1;
 }
 
@@ -80,6 +165,7 @@ void NormalizeDesignGrading(const CSizeRecords& records)
             }
             positions[k]->SetPositionsPerSize(xs, ys);
         }
+        NormalizeNotches(entry, count, d.BaseSizeIndex);
     }
 }
 

@@ -10,12 +10,24 @@
 
 class Celement;
 
-// Base positions of every record, per piece (by record index) and size, while a design
-// written one record per size is read.
+// What one record of a size gives a notch (read into the base size's slot).
+struct CSizeRecordNotch {
+    int id = 0;
+    int mode = 0;
+    double distance = 0.0;
+    double baseX = 0.0, baseY = 0.0;
+    double endX = 0.0, endY = 0.0;
+};
+
+// Base positions and notch values of every record, per piece (by record index) and size,
+// while a design written one record per size is read. Notches are those of the piece's
+// contour and of its internal contours, in contour and point order.
 struct CSizeRecords {
     struct Piece {
         Celement* piece = nullptr;  // the piece in the array (its first record)
+        int firstSize = -1;         // the size of that record
         std::map<int, std::vector<std::pair<double, double>>> sizes;
+        std::map<int, std::vector<CSizeRecordNotch>> notches;
     };
     std::map<int, Piece> pieces;
 };
@@ -26,7 +38,9 @@ void NoteSizeRecordPiece(CSizeRecords& records, Celement& piece, int index, int 
 // Nonzero when merged (the caller deletes the record piece).
 int MergeSizeRecord(CSizeRecords& records, const Celement& record, int index, int size);
 // The positions kept per size become the pieces' grading (relative steps from the base
-// size). Pieces without records of other sizes keep their base positions.
+// size), and the notch values kept per size their notches' values at every size (a size
+// without a record, or whose record lacks the notch, takes the base size's record).
+// Pieces without records of other sizes keep their base values.
 void NormalizeDesignGrading(const CSizeRecords& records);
 // Per-piece fix-ups of the pieces first..last, then quantity groups.
 void FixUpReadPieces(int first, int last);

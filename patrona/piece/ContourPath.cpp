@@ -9,6 +9,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/GradedArray.h"
+#include "patrona/piece/PointRecords.h"
 
 namespace {
 
@@ -102,6 +103,26 @@ void CContourPath::Rebuild(const Ccont* contour, const CContourPoint* start, con
     CPathOptions o = options;
     o.secondSet = secondSet;
     BuildFromContour(*contour, start, end, size, 0, 0, o);
+}
+
+void CContourPath::MoveToSize(const CContourSizePositions& positions, int size, int startPoint)
+{
+    const int n = positions.Points();
+    if (size < 0 || size >= positions.Sizes() || GetCount() > n || GetCount() <= 0)
+        return;
+    DropCurvePieces();
+    const CDeviceMapping& view = Mapping();
+    // The path runs forwards round the contour from the point before its start.
+    int k = Wrap(startPoint - StartIndex, n);
+    for (size_t i = 0; i < static_cast<size_t>(GetCount()); ++i, k = k + 1 == n ? 0 : k + 1) {
+        double x = 0.0, y = 0.0;
+        positions.At(k, size, x, y);
+        WorldX[i] = x;
+        WorldY[i] = y;
+        DeviceX[i] = view.WorldToDeviceX(x);
+        DeviceY[i] = view.WorldToDeviceY(y);
+        SegmentLengths[i] = 0.0;
+    }
 }
 
 std::unique_ptr<CContourPath> CContourPath::AtTwoSizes(const Ccont* contour, int firstSetSize,
@@ -376,6 +397,7 @@ void CContourPath::CopyFrom(const CContourPath& s)
     CurveStep = s.CurveStep;
     std::copy(std::begin(s.Bounds), std::end(s.Bounds), std::begin(Bounds));
     CurvePieces.clear();
+    PieceSlots.clear();
     CurvePieces.reserve(s.CurvePieces.size());
     for (const CCurvePieceNode& node : s.CurvePieces)
         CurvePieces.push_back(
@@ -425,16 +447,36 @@ void CContourPath::DropCurvePieces()
         if (node.piece)
             SparePieces.push_back(std::move(node.piece));
     CurvePieces.clear();
+    std::fill(PieceSlots.begin(), PieceSlots.end(), -1);
     RecycleSegments();
     BoundsValid = 0;
 }
 
+void CContourPath::RebuildPieceSlots()
+{
+    PieceSlots.assign(static_cast<size_t>(std::max(GetCount(), 0)), -1);
+    for (size_t k = 0; k < CurvePieces.size(); ++k)
+        if (const int from = CurvePieces[k].from; from >= 0 && from < GetCount())
+            PieceSlots[static_cast<size_t>(from)] = static_cast<int>(k);
+}
+
 CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
 {
-    // Walks ask for the run they are in, mostly the one built last: search from the end.
-    for (auto node = CurvePieces.rbegin(); node != CurvePieces.rend(); ++node)
-        if (node->from == from && node->to == to)
-            return node->piece.get();
+    if (PieceSlots.size() != static_cast<size_t>(std::max(GetCount(), 0)))
+        RebuildPieceSlots();
+    const bool slotted = from >= 0 && from < GetCount();
+    const int slot = slotted ? PieceSlots[static_cast<size_t>(from)] : 0;
+    if (slot >= 0) {
+        if (slotted && static_cast<size_t>(slot) < CurvePieces.size()) {
+            const CCurvePieceNode& last = CurvePieces[static_cast<size_t>(slot)];
+            if (last.from == from && last.to == to)
+                return last.piece.get();
+        }
+        // Walks ask for the run they are in, mostly the one built last: search from the end.
+        for (auto node = CurvePieces.rbegin(); node != CurvePieces.rend(); ++node)
+            if (node->from == from && node->to == to)
+                return node->piece.get();
+    }
     if (GetCount() <= 0)
         return nullptr;
     std::unique_ptr<CCurvePiece> piece;
@@ -446,6 +488,8 @@ CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
         piece->Assign(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
     }
     CurvePieces.push_back({std::move(piece), from, to});
+    if (slotted)
+        PieceSlots[static_cast<size_t>(from)] = static_cast<int>(CurvePieces.size() - 1);
     return CurvePieces.back().piece.get();
 }
 
@@ -458,16 +502,15 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
         CurveSegments.resize(size_t(GetCount()));
     if (CurveSegments[size_t(index)])
         return CurveSegments[size_t(index)].get();
-    // Built before it takes its slot: building may add curve pieces, never segments.
-    const CCurveSegment built(*this, index);
     std::unique_ptr<CCurveSegment> segment;
     if (SpareSegments.empty()) {
-        segment = std::make_unique<CCurveSegment>(built);
+        segment = std::make_unique<CCurveSegment>();
     } else {
         segment = std::move(SpareSegments.back());
         SpareSegments.pop_back();
-        *segment = built;
     }
+    // Built before it takes its slot: building may add curve pieces, never segments.
+    segment->Assign(*this, index);
     CurveSegments[size_t(index)] = std::move(segment);
     return CurveSegments[size_t(index)].get();
 }

@@ -20,6 +20,7 @@
 
 class Ccont;
 class CContourPoint;
+class CContourSizePositions;
 class CDeviceMapping;
 class CDrawTarget;
 class CGradedValueArray;
@@ -90,6 +91,11 @@ public:
     // what the constructor builds, without drawing.
     void Rebuild(const Ccont* contour, const CContourPoint* start, const CContourPoint* end, int size,
                  const CPathOptions& options = {});
+    // What Rebuild builds at another first-set size of the same contour, without walking
+    // the contour again: the same points and flags, each moved to its position in the
+    // contour's table. startPoint is the contour index of the start Rebuild was given.
+    // Nothing happens when the table does not hold the contour's points or the size.
+    void MoveToSize(const CContourSizePositions& positions, int size, int startPoint);
     // Deep copy, caches included; nothing drawn.
     CContourPath(const CContourPath& source);
     // Copy bound to another live window (EndIndex 0); drawn on it when not null.
@@ -307,6 +313,11 @@ public:
     double Bounds[4] = {0.0, 0.0, 0.0, 0.0};  // min x, max x, min y, max y
 
 private:
+    // Per point: the CurvePieces entry built last from it, -1 when none starts there (so
+    // a run asked for the first time is built without searching every cached one).
+    std::vector<int> PieceSlots;
+    // The slots worked out again from CurvePieces for the present point count.
+    void RebuildPieceSlots();
     // n points, every per-point value 0, no curve segments cached.
     void Allocate(int n);
     // Built segments go to the spares; every slot becomes null.

@@ -148,13 +148,16 @@ double CContourPath::SegmentLengthAt(int index)
         return 0.0;
     const int p = Wrap(index - 1, GetCount()), q = Wrap(index, GetCount());
     const size_t ip = static_cast<size_t>(p), iq = static_cast<size_t>(q);
-    const double chord = Distance(WorldX[ip], WorldY[ip], WorldX[iq], WorldY[iq]);
     const double tolerance = CurrentTolerance();
-    if (chord < 0.4 * tolerance)
-        return 0.0;
-    if ((CurveFlags[ip] || CurveFlags[iq]) && chord >= tolerance)
+    const bool curve = CurveFlags[ip] || CurveFlags[iq];
+    // A curve segment's chord only decides whether its arc counts: a chord of at least the
+    // tolerance is not below 0.4 of it either.
+    if (curve && DistanceAtLeast(WorldX[ip], WorldY[ip], WorldX[iq], WorldY[iq], tolerance))
         if (const CCurveSegment* segment = GetCurveSegment(p))
             return segment->GetLength();
+    const double chord = Distance(WorldX[ip], WorldY[ip], WorldX[iq], WorldY[iq]);
+    if (chord < 0.4 * tolerance)
+        return 0.0;
     return chord;
 }
 
@@ -229,7 +232,7 @@ double CContourPath::GetArea()
         const int j = (i + 1) % GetCount();
         const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
         if ((CurveFlags[si] || CurveFlags[sj]) &&
-            Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]) >= tolerance) {
+            DistanceAtLeast(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj], tolerance)) {
             if (const CCurveSegment* segment = GetCurveSegment(i)) {
                 sum += segment->AreaTerm();
                 continue;

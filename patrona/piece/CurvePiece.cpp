@@ -25,7 +25,7 @@ struct Node {
 // Appends a point, merging it into the previous node when closer than the merge limit.
 void AppendNode(std::vector<Node>& nodes, double x, double y, double limit)
 {
-    if (!nodes.empty() && std::hypot(x - nodes.back().x, y - nodes.back().y) < limit) {
+    if (!nodes.empty() && !DistanceAtLeast(nodes.back().x, nodes.back().y, x, y, limit)) {
         ++nodes.back().count;
         return;
     }
@@ -344,11 +344,15 @@ CCurveSegment::CCurveSegment(double x0, double y0, double dx, double dy, double 
     SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty);
 }
 
-CCurveSegment::CCurveSegment(CContourPath& path, int a)
+CCurveSegment::CCurveSegment(CContourPath& path, int a) { Assign(path, a); }
+
+void CCurveSegment::Assign(CContourPath& path, int a)
 {
     const int n = path.GetCount();
-    if (n <= 0)
+    if (n <= 0) {
+        *this = CCurveSegment();
         return;
+    }
     a = CContourPath::Wrap(a, n);
     const int next = (a + 1) % n;
     const int k = path.CurveFlags[static_cast<size_t>(next)] ? next : a;
@@ -441,12 +445,13 @@ double CCurveSegment::GetLength() const
         return m_length;
     double h = 1.0, estimate = 0.0, previous = 1000000.0, sumEven = 0.0, sumOdd = 0.0;
     const double ends = Speed(0.0) + Speed(1.0);
+    long steps = 1;  // 1 / h, exactly: h halves from 1
     while (std::fabs(previous - estimate) > 0.005 && h >= 0.00001) {
         h /= 2.0;
+        steps *= 2;
         sumEven += sumOdd;
         sumOdd = 0.0;
-        // Odd multiples of h below 1, counted so that rounding cannot add a sample.
-        const long steps = std::lround(1.0 / h);
+        // Odd multiples of h below 1.
         for (long k = 1; k < steps; k += 2)
             sumOdd += 2.0 * Speed(static_cast<double>(k) * h);
         previous = estimate;

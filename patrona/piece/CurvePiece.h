@@ -93,6 +93,8 @@ public:
     CCurveSegment() = default;
     // The segment of `path` that starts at absolute point index a.
     CCurveSegment(CContourPath& path, int a);
+    // The same built into this segment (building may add curve pieces to the path).
+    void Assign(CContourPath& path, int a);
     // A segment from its start point, chord, start tangent and tangent change.
     CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx, double dty);
     CCurveSegment(const CCurveSegment&) = default;

@@ -11,6 +11,20 @@
 // The program tolerance, read at every call so that a plot run may replace it.
 double CurrentTolerance();
 
+// Distance(x1, y1, x2, y2) >= limit, to the bit: a coordinate difference that reaches the
+// limit answers without the root (the distance is never below either difference), except
+// where the other difference is NaN (the distance is NaN then, or infinite).
+inline bool DistanceAtLeast(double x1, double y1, double x2, double y2, double limit)
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double ax = dx < 0.0 ? -dx : dx;
+    const double ay = dy < 0.0 ? -dy : dy;
+    if ((ax >= limit && dy == dy) || (ay >= limit && dx == dx))
+        return true;
+    return Distance(x1, y1, x2, y2) >= limit;
+}
+
 // Comparisons: 1 when a - b > Tolerance, -1 when a - b < -Tolerance, else 0.
 int CompareWithTolerance(double a, double b);
 int CompareWithTolerance(const double* a, const double* b);

@@ -171,14 +171,14 @@ void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design
 
 }  // namespace
 
-void CContourSizePositions::Fill(const Celement& piece, int sizeCount)
+void CContourSizePositions::Fill(const Ccont& contour, int sizeCount)
 {
     sizes = std::max(sizeCount, 0);
-    const size_t n = static_cast<size_t>(std::max(piece.GetPointCount(), 0)) * static_cast<size_t>(sizes);
+    const size_t n = static_cast<size_t>(std::max(contour.GetPointCount(), 0)) * static_cast<size_t>(sizes);
     xs.resize(n);
     ys.resize(n);
-    for (int i = 0; i < piece.GetPointCount(); ++i)
-        if (const CContourPoint* point = piece.GetPointAt(i)) {
+    for (int i = 0; i < contour.GetPointCount(); ++i)
+        if (const CContourPoint* point = contour.GetPointAt(i)) {
             const size_t at = static_cast<size_t>(i) * static_cast<size_t>(sizes);
             point->GetXYAllSizes(sizes, xs.data() + at, ys.data() + at);
         }

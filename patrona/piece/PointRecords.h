@@ -7,14 +7,15 @@
 #include <vector>
 
 class CContourPoint;
+class Ccont;
 class Celement;
 
-// The first-set positions of a piece's contour points at every size, worked out once for
+// The first-set positions of a contour's points at every size, worked out once for
 // the records of all its sizes (each the value GetXYAtSize gives). The storage is kept
 // when the table is filled again for the next piece.
 class CContourSizePositions {
 public:
-    void Fill(const Celement& piece, int sizes);
+    void Fill(const Ccont& contour, int sizes);
     // Point i of the contour (GetPointAt order) at a size below Sizes().
     void At(int point, int size, double& x, double& y) const
     {
@@ -23,6 +24,7 @@ public:
         y = ys[at];
     }
     int Sizes() const { return sizes; }
+    int Points() const { return sizes > 0 ? static_cast<int>(xs.size() / static_cast<size_t>(sizes)) : 0; }
 
 private:
     int sizes = 0;

@@ -145,6 +145,10 @@ protected:
         contour->SetPiece(piece);
         return piece;
     }
+
+    // Saves a design of NewPiece and opens it again (firstSections: through the records
+    // of one size each); the notches read back as they were written.
+    void ExpectNotchesReadBack(int firstSections);
 };
 
 // Each edit records the piece for undo; undo and redo give every record back byte for
@@ -218,11 +222,49 @@ TEST_F(InternalNotchSnapshot, TheClipboardStreamGivesThePieceBack)
 }
 
 // The design file turns the counter-clockwise contour (its reader's repair) and keeps
-// every notch on the point it was written with, with its values at every size.
+// every notch on the point it was written with, with its values at every size: read
+// from the graded records and from the older readers' records of one size each.
 TEST_F(InternalNotchSnapshot, TheDesignFileKeepsEveryNotchOnItsPoint)
 {
+    for (const int firstSections : {0, 1}) {
+        SCOPED_TRACE(firstSections ? "records per size" : "graded records");
+        ClearDesign(0, 0, 0);
+        Design().SizeCount = 3;
+        Design().BaseSizeIndex = 1;
+        ExpectNotchesReadBack(firstSections);
+    }
+}
+
+// The values at every size of the notches on the piece's own contour, in point order.
+std::string DescribeEdgeNotches(const Celement& piece)
+{
+    std::ostringstream out;
+    out.precision(5);
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (const Cnotch* n : piece.GetPointAt(i)->GetNotches())
+            for (int s = 0; s < Design().SizeCount; ++s) {
+                const CNotchShape& shape = n->FirstSetShape;
+                out << n->Name << " size " << s << " mode " << shape.GetAt(s) << " distance "
+                    << shape.PointDistance.GetAt(s) << " base " << shape.BaseX.GetAt(s) << ","
+                    << shape.BaseY.GetAt(s) << " end " << shape.EndX.GetAt(s) << "," << shape.EndY.GetAt(s) << "\n";
+            }
+    return out.str();
+}
+
+void InternalNotchSnapshot::ExpectNotchesReadBack(int firstSections)
+{
     Design().PieceArray->AddPiece(NewPiece());
-    const std::string written = Describe(*Design().PieceArray->GetAt(0), true);
+    // A graded notch on the piece's own edge as well.
+    Celement& piece = *Design().PieceArray->GetAt(0);
+    Cnotch* edge = CreateNotch(piece.GetPointAt(1), NotchKindT, NotchModeDefault, 0, 20, Design().SizeCount);
+    edge->Name = "edge";
+    for (int s = 0; s < Design().SizeCount; ++s) {
+        edge->FirstSetShape.BaseY.SetAt(s, 20.0 - 0.5 * s);
+        edge->FirstSetShape.EndX.SetAt(s, 0.6 + 0.05 * s);
+        edge->FirstSetShape.PointDistance.SetAt(s, 0.3 - 0.2 * s);
+    }
+    const std::string edgeWritten = DescribeEdgeNotches(piece);
+    const std::string written = Describe(piece, true);
     const std::string path = std::string(env.Home()) + "/notched.dsn";
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
     // The same points, each with the same notches: compare point by point, the order
@@ -240,6 +282,7 @@ TEST_F(InternalNotchSnapshot, TheDesignFileKeepsEveryNotchOnItsPoint)
         return blocks;
     };
     ClearDesign(0, 0, 0);
+    UseFirstSections() = firstSections;
     ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
     CloseHeldDesignFile();
     ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
@@ -248,6 +291,7 @@ TEST_F(InternalNotchSnapshot, TheDesignFileKeepsEveryNotchOnItsPoint)
     ASSERT_TRUE(contour);
     EXPECT_TRUE(contour->Contour().IsClockwise());
     EXPECT_EQ(byPoint(Describe(read, true)), byPoint(written));
+    EXPECT_EQ(DescribeEdgeNotches(read), edgeWritten);
 }
 
 // A step whose snapshot does not read back (here a piece of two points, which no piece

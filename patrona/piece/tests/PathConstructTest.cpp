@@ -6,6 +6,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/PointRecords.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 
 namespace {
@@ -124,6 +125,40 @@ TEST_F(PathConstructTest, CopyCarriesCachesAndStaysIndependent)
     EXPECT_DOUBLE_EQ(path->WorldX[2], 12.0);
 }
 
+// A run is built once and found again however it is asked for: first and again, after
+// another run from the same corner, in a copy, after the caches are dropped and after
+// the point count changed.
+TEST_F(PathConstructTest, ACurveRunIsBuiltOnceAndFoundAgain)
+{
+    const double x[] = {0, 10, 12, 10, 0, -2};
+    const double y[] = {0, 0, 5, 10, 10, 5};
+    const int curves[] = {0, 1, 1, 1, 0, 1};
+    auto path = CContourPath::FromWorld(x, y, 1, curves);
+    CCurvePiece* run = path->GetCurvePiece(0, 4);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(path->GetCurvePiece(0, 4), run);
+    CCurvePiece* other = path->GetCurvePiece(0, 2);  // the same corner, another end
+    EXPECT_NE(other, run);
+    CCurvePiece* back = path->GetCurvePiece(4, 0);
+    EXPECT_EQ(path->GetCurvePiece(0, 4), run);
+    EXPECT_EQ(path->GetCurvePiece(0, 2), other);
+    EXPECT_EQ(path->GetCurvePiece(4, 0), back);
+    EXPECT_EQ(path->GetCurvePiece(-6, 4), path->GetCurvePiece(-6, 4));  // outside the points
+    EXPECT_EQ(path->CurvePieces.size(), 4u);
+    CContourPath copy(*path);
+    EXPECT_EQ(copy.GetCurvePiece(0, 2), copy.CurvePieces[1].piece.get());
+    EXPECT_EQ(copy.CurvePieces.size(), 4u);
+    path->DropCurvePieces();
+    path->GetCurvePiece(0, 4);
+    path->GetCurvePiece(0, 4);
+    EXPECT_EQ(path->CurvePieces.size(), 1u);
+    path->AppendPoint(-1, 1, 0, 0, 1);
+    path->GetCurvePiece(0, 4);
+    EXPECT_LE(path->CurvePieces.size(), 1u);
+    EXPECT_EQ(path->CurvePieces.back().from, 0);
+    EXPECT_EQ(path->CurvePieces.back().to, 4);
+}
+
 TEST_F(PathConstructTest, DeviceCoordinatesFollowTheViewTransform)
 {
     ViewTransform.SetDeviceRect(0, 0, 200, 100);
@@ -230,6 +265,69 @@ TEST_F(PathConstructTest, ARebuiltPathMeasuresAsANewOne)
     EXPECT_EQ(reused.GetCount(), 0);
     for (Ccont* c : {&runs, &loop, &corners})
         c->DeleteAll();
+}
+
+// A path moved to another size from the contour's table of positions is the path
+// Rebuild makes at that size, to the bit, and measures the same.
+TEST_F(PathConstructTest, APathMovedToASizeIsThePathRebuiltAtIt)
+{
+    Sizes(5, 2);
+    const struct {
+        const char* name;
+        std::vector<int> curves;
+        int start, end;  // end -1: closed round from start
+    } rows[] = {
+        {"corners, closed", {}, 0, -1},
+        {"runs, closed from a later point", {1, 2, 3, 6, 7}, 4, -1},
+        {"start inside a run", {1, 2, 3, 6, 7}, 2, -1},
+        {"open span over a run", {1, 2, 3, 6, 7}, 5, 9},
+        {"open span wrapping round", {1, 2, 3, 6, 7}, 8, 3},
+        {"one smooth loop", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 3, -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Ccont c;
+        Ring(c, 10, r.curves);
+        for (int i = 0; i < c.GetPointCount(); ++i) {
+            CContourPoint* p = c.GetPointAt(i);
+            p->SyncSizes();
+            // Uneven steps of mixed magnitude, so that any other order of additions shows.
+            for (int q = 0; q < 5; ++q)
+                if (q != 2) {
+                    p->SetDX(q, 0.1 * (i + 1) * (q - 2) + 1e-9 * q);
+                    p->SetDY(q, -0.37 * (q + 1) + 3e-7 * i);
+                }
+        }
+        CContourSizePositions table;
+        table.Fill(c, 5);
+        const CContourPoint* start = c.GetPointAt(r.start);
+        const CContourPoint* end = r.end < 0 ? nullptr : c.GetPointAt(r.end);
+        CContourPath moved;
+        moved.Rebuild(&c, start, end, 0);
+        for (int s : {1, 4, 0, 2, 3}) {
+            SCOPED_TRACE(s);
+            moved.MoveToSize(table, s, r.start);
+            CContourPath rebuilt(&c, start, end, s);
+            ASSERT_EQ(moved.GetCount(), rebuilt.GetCount());
+            EXPECT_EQ(moved.StartIndex, rebuilt.StartIndex);
+            EXPECT_EQ(moved.EndIndex, rebuilt.EndIndex);
+            EXPECT_EQ(moved.WorldX.Values(), rebuilt.WorldX.Values());
+            EXPECT_EQ(moved.WorldY.Values(), rebuilt.WorldY.Values());
+            EXPECT_EQ(moved.DeviceX.Values(), rebuilt.DeviceX.Values());
+            EXPECT_EQ(moved.DeviceY.Values(), rebuilt.DeviceY.Values());
+            EXPECT_EQ(moved.CurveFlags.Values(), rebuilt.CurveFlags.Values());
+            EXPECT_EQ(moved.GetArea(), rebuilt.GetArea());
+            EXPECT_EQ(moved.LengthBetween(0, 0), rebuilt.LengthBetween(0, 0));
+        }
+        // A size the table does not hold, or a table of another contour, moves nothing.
+        const std::vector<double> before = moved.WorldX.Values();
+        moved.MoveToSize(table, 5, r.start);
+        CContourSizePositions shorter;
+        shorter.Fill(c, 0);
+        moved.MoveToSize(shorter, 1, r.start);
+        EXPECT_EQ(moved.WorldX.Values(), before);
+        c.DeleteAll();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "patrona/piece/DesignContext.h"
@@ -23,6 +24,30 @@ TEST_F(PlaneGeometry, ToleranceStartsAtOneThirtieth)
     EXPECT_EQ(CompareWithTolerance(0.0, 0.03), 0);
     EXPECT_EQ(CompareWithTolerance(0.0, 0.04), -1);
     EXPECT_EQ(CompareWithTolerance(0.04, 0.0), 1);
+}
+
+// The shortcut answers as the distance itself does, at the boundaries and with infinite
+// and NaN coordinates and limits.
+TEST_F(PlaneGeometry, DistanceAtLeastAnswersAsTheDistance)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double coordinates[] = {0.0, -0.0, 0.1, -0.3, 0.7, 1.0 / 30.0, 3.0, -1e300, 1e300, tiny, inf, -inf, nan};
+    const double limits[] = {0.0, 1.0 / 30.0, 1.0 / 300.0, 0.1, 0.7, -1.0, 1e300, inf, -inf, nan, tiny};
+    int agreed = 0;
+    for (double x : coordinates)
+        for (double y : coordinates)
+            for (double limit : limits) {
+                // From the origin and from a point that makes the differences round.
+                for (const double from : {0.0, 0.2}) {
+                    const bool expected = Distance(from, -from, x, y) >= limit;
+                    ASSERT_EQ(DistanceAtLeast(from, -from, x, y, limit), expected)
+                        << "to " << x << "," << y << " from " << from << " limit " << limit;
+                    ++agreed;
+                }
+            }
+    EXPECT_EQ(agreed, 13 * 13 * 11 * 2);
 }
 
 TEST_F(PlaneGeometry, ComparisonBoundariesAreInclusive)
