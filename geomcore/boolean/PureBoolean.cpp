@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/GeomArc.h"
@@ -37,17 +38,47 @@ void Pure_Boolean::Run()
     m_onPieces = false;
     try {
         BooleanSweep::Run();
+        // A walk that kept its order closes outer loops clockwise and holes the
+        // other way; a loop turning against its kind (a sliver a tolerance wide)
+        // shows that it lost the order somewhere without noticing. Where the piece
+        // engine can answer instead, it does.
+        if (CanRunOnPieces() && !LoopsTurnTheirWay())
+            throw AlgoDegenerate;
         return;
     } catch (AlgoException e) {
-        if ((e != AlgoDegenerate && e != AlgoNoMemory) || !inputRecords)
+        if ((e != AlgoDegenerate && e != AlgoNoMemory) || !CanRunOnPieces())
             throw;
-        // The piece engine knows nothing of marked edges: their rules stand.
-        for (const BooleanEdge& edge : edges)
-            if (edge.mark != 0)
-                throw;
     }
     ++g_pieceRuns;
     RunOnPieces();
+}
+
+bool Pure_Boolean::CanRunOnPieces() const
+{
+    if (!inputRecords)
+        return false;
+    // The piece engine knows nothing of marked edges: their rules stand.
+    for (const BooleanEdge& edge : edges)
+        if (edge.mark != 0)
+            return false;
+    return true;
+}
+
+bool Pure_Boolean::LoopsTurnTheirWay() const
+{
+    std::deque<GeomSegment*> chain;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const ResultLoop& loop = loops[i];
+        if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
+            continue;
+        chain.clear();
+        for (const LoopPiece& piece : loop.pieces)
+            chain.push_back(piece.segment);
+        const double area = ContourArea(chain, chain.front()->start);
+        if (loop.container == -1 ? area > 0.0 : area < 0.0)
+            return false;
+    }
+    return true;
 }
 
 void Pure_Boolean::RunOnPieces()

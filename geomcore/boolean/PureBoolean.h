@@ -30,12 +30,17 @@ public:
     ~Pure_Boolean() override;
 
     // LoadInput and the event sweep. Where the event walk loses the order of its
-    // edges (code 4 or 2: crossings crowded closer than the tolerance), the input
-    // came as records and no edge is marked, the piece-form engine runs the same
-    // operation over them instead.
+    // edges (code 4 or 2: crossings crowded closer than the tolerance, or a result
+    // loop turning against its kind), the input came as records and no edge is
+    // marked, the piece-form engine runs the same operation over them instead.
     void Run();
     // The same operation over the input records on the piece-form engine alone.
     void RunOnPieces();
+    // Whether the same records and labels can go to the piece engine.
+    bool CanRunOnPieces() const;
+    // Whether no result loop of the walk turns against its kind (outer loops
+    // clockwise, holes counter-clockwise; a loop of no area passes).
+    bool LoopsTurnTheirWay() const;
     // Whether the last run went through the piece-form engine.
     bool RanOnPieces() const { return m_onPieces; }
     // How many runs in this process the event walk gave up and the piece-form

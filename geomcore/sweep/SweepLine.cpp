@@ -114,6 +114,7 @@ void SweepLineMethod::Run()
         ConsumeGroup(m_groupSize);
         while (m_groupStart < static_cast<int>(m_eventIds.size())) {
             DeferWaitingCrossings();
+            PullEarlierAlongEdges();
             SetGroupBox(1);
             ExtendGroup(&m_groupSize);
             if (AtOrAfterMarker(m_groupStart)) {
@@ -305,16 +306,11 @@ int SweepLineMethod::SplitEvent()
 
 int SweepLineMethod::PlaceByVertical(int vertex, double fromY) const
 {
-    const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
-    if (v.kind != 2 || v.edgeA < 0 || v.edgeB < 0)
+    // Only plain crossings of two edges that pass the event, with no vertical edge
+    // of their own, which lies along the other one.
+    if (!PlainCrossing(vertex))
         return 0;
-    // Only plain crossings of two edges that pass the event: not the ends of a
-    // shared stretch, and no vertical edge of its own, which lies along the other one.
-    if (v.crossing >= 0) {
-        const int contact = m_crossingList[static_cast<std::size_t>(v.crossing)].contact;
-        if (contact != 0 && contact != SweepFirstOfTwo && contact != SweepSecondOfTwo)
-            return 0;
-    }
+    const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
     for (const int e : {v.edgeA, v.edgeB}) {
         const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
         if (m_frame.InWindow(s->start->x) && m_frame.InWindow(s->end->x))
@@ -395,6 +391,68 @@ void SweepLineMethod::DeferWaitingCrossings()
     for (std::size_t k = 0; k < leading.size(); ++k) {
         m_eventIds.insert(m_eventIds.begin() + m_groupStart + static_cast<std::ptrdiff_t>(k), leading[k].first);
         m_eventPoints.insert(m_eventPoints.begin() + m_groupStart + static_cast<std::ptrdiff_t>(k), leading[k].second);
+    }
+}
+
+bool SweepLineMethod::PlainCrossing(int vertex) const
+{
+    // A crossing of two edges, not an end of a shared stretch.
+    const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
+    if (v.kind != 2 || v.edgeA < 0 || v.edgeB < 0)
+        return false;
+    if (v.crossing >= 0) {
+        const int contact = m_crossingList[static_cast<std::size_t>(v.crossing)].contact;
+        if (contact != 0 && contact != SweepFirstOfTwo && contact != SweepSecondOfTwo)
+            return false;
+    }
+    return true;
+}
+
+void SweepLineMethod::PullEarlierAlongEdges()
+{
+    // Two crossings on one edge that is not vertical here are met in the order the
+    // edge passes them, left to right, whatever their y or which of them waited
+    // behind the event's own vertices: a crossing on an edge of the next group's
+    // first crossing but left of it, and not in that group, is worked first.
+    const int markerAt = Position(m_marker);
+    const bool behind = markerAt >= 0 && m_groupStart >= markerAt;
+    const int end = static_cast<int>(m_eventIds.size());
+    for (int guard = end - m_groupStart; guard > 0; --guard) {
+        const int first = m_eventIds[static_cast<std::size_t>(m_groupStart)];
+        if (!PlainCrossing(first))
+            return;
+        const SweepEvent& v = m_vertexList[static_cast<std::size_t>(first)];
+        const double x = m_eventPoints[static_cast<std::size_t>(m_groupStart)].x;
+        // Crossings of the group itself are worked together.
+        int size = 1;
+        SetGroupBox(1);
+        ExtendGroup(&size);
+        int earlier = -1;
+        for (int pos = m_groupStart + size; pos < end && earlier < 0; ++pos) {
+            const int id = m_eventIds[static_cast<std::size_t>(pos)];
+            if (m_eventPoints[static_cast<std::size_t>(pos)].x >= x || !PlainCrossing(id))
+                continue;
+            const SweepEvent& w = m_vertexList[static_cast<std::size_t>(id)];
+            for (const int e : {v.edgeA, v.edgeB}) {
+                if (e != w.edgeA && e != w.edgeB)
+                    continue;
+                const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
+                if (!(m_frame.InWindow(s->start->x) && m_frame.InWindow(s->end->x)))
+                    earlier = pos;
+            }
+        }
+        if (earlier < 0)
+            return;
+        const int id = m_eventIds[static_cast<std::size_t>(earlier)];
+        const InterfacePoint p = m_eventPoints[static_cast<std::size_t>(earlier)];
+        m_eventIds.erase(m_eventIds.begin() + earlier);
+        m_eventPoints.erase(m_eventPoints.begin() + earlier);
+        if (behind && m_eventIds[static_cast<std::size_t>(m_groupStart)] == m_marker)
+            m_marker = id;
+        else if (id == m_marker)
+            m_marker = earlier < end - 1 ? m_eventIds[static_cast<std::size_t>(earlier)] : -1;
+        m_eventIds.insert(m_eventIds.begin() + m_groupStart, id);
+        m_eventPoints.insert(m_eventPoints.begin() + m_groupStart, p);
     }
 }
 

@@ -84,6 +84,11 @@ private:
     // +1 when a crossing vertex of the event must wait for a vertical edge of the
     // event, -1 when it must come before the vertical edge meets its edges, else 0.
     int PlaceByVertical(int vertex, double fromY) const;
+    // Brings a crossing of the event that lies left of the next group's first
+    // crossing on one of its edges to the front, until none does.
+    void PullEarlierAlongEdges();
+    // A crossing vertex of two edges (not an end of a shared stretch).
+    bool PlainCrossing(int vertex) const;
     void SetGroupBox(int size);
     int Position(int vertex) const;
     bool AtOrAfterMarker(int position) const;

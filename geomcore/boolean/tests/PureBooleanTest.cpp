@@ -74,6 +74,47 @@ TEST(PureBoolean, LoopQueriesFollowParentsAndContainers)
     EXPECT_EQ(op.loops[3].container, 0);
 }
 
+// A walk whose loops turn against their kind has lost its order: outer loops run
+// clockwise, holes counter-clockwise; a loop folded back on itself (no area) and
+// a loop absorbed by another do not count.
+TEST(PureBoolean, LoopsAreCheckedForTheWayTheyTurn)
+{
+    const struct {
+        int container;
+        bool clockwise;
+        bool flat;
+        bool absorbed;
+        bool want;
+    } rows[] = {
+        {-1, true, false, false, true},  {-1, false, false, false, false}, {0, false, false, false, true},
+        {0, true, false, false, false},  {-1, false, true, false, true},   {-1, false, false, true, true},
+    };
+    for (const auto& row : rows) {
+        Loaded in;
+        Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+        // Counter-clockwise unless turned round; flat: along one line and back.
+        std::vector<InterfacePoint> ring = {{0, 0}, {4, 0}, {row.flat ? 2.0 : 0.0, row.flat ? 0.0 : 3.0}};
+        if (row.clockwise)
+            std::swap(ring[1], ring[2]);
+        for (const InterfacePoint& p : ring)
+            in.points.push_back(p);
+        op.loops.emplace_back();  // the outer loop of a hole
+        op.loops.back().parent = 0;
+        op.loops.emplace_back();
+        ResultLoop& loop = op.loops.back();
+        loop.parent = row.absorbed ? 0 : 1;
+        loop.container = row.container;
+        for (std::size_t i = 0; i < 3; ++i) {
+            InterfacePoint* a = &in.points[in.points.size() - 3 + i];
+            InterfacePoint* b = &in.points[in.points.size() - 3 + (i + 1) % 3];
+            loop.pieces.push_back({});
+            loop.pieces.back().segment = in.store.AddLine(a, b);
+        }
+        EXPECT_EQ(op.LoopsTurnTheirWay(), row.want)
+            << row.container << " " << row.clockwise << " " << row.flat << " " << row.absorbed;
+    }
+}
+
 TEST(PureBoolean, LoadInputMakesOneEdgeAndOneVertexPerSegment)
 {
     Loaded in;

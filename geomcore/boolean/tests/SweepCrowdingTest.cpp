@@ -149,7 +149,7 @@ TEST(SweepCrowding, CrowdedFixturesRarelyLeaveTheWalk)
              for (int i = 0; i < 40; ++i)
                  s.Add({Bar(kPi * i / 40, 0, 0, 0.01)}, i + 1);
          },
-         2},
+         1},
         {"40 bars crossing near one point",
          [](Shapes& s) {
              algotest::Lcg rng{777u};
@@ -207,6 +207,9 @@ TEST(SweepCrowding, BarsCrossingAtOnePointMatchGeos)
     const double overlap = GeosUnionArea(rings, true);
     // The overlap is a small polygon of 80 sides around a circle of radius 0.01.
     EXPECT_NEAR(TotalArea(andOut.list), overlap, 1e-4 * (2 * kPi * 0.01));
+    // So is the union: crossings on one edge are met in the order the edge
+    // passes them, whatever their y.
     ASSERT_EQ(ShapeOr(in.list, orOut.list, 0.001, nullptr, {}), ShapeDone);
+    EXPECT_EQ(Pure_Boolean::PieceRuns(), runsBefore);
     EXPECT_NEAR(TotalArea(orOut.list), GeosUnionArea(rings), 1e-4 * (40 * 2 * 4.02));
 }
