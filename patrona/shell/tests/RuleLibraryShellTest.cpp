@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ProgramFixture.h"
@@ -23,6 +24,20 @@
 namespace {
 
 using platform::headless::PushMessageBoxAnswer;
+
+// Makes `library` one over the open design's sizes holding one rule "Side" of two values
+// per size step; `fill` may give the steps values.
+void MakeSideRuleLibrary(CRuleLibrary& library, const std::function<void(CGradeRule&)>& fill = {})
+{
+    for (int i = 0; i < Design().SizeCount; ++i)
+        library.SizeNames().push_back(Design().SizeTable[i].GetName());
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(Design().SizeCount, 2);
+    if (fill)
+        fill(*rule);
+    library.AddRule(std::move(rule));
+}
 
 class RuleLibraryShell : public RuleLibraryTest {
 protected:
@@ -93,12 +108,7 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
     ASSERT_NE(RuleLibraryBar, nullptr);
     ASSERT_GT(Design().SizeCount, 2);
     CRuleLibrary fixture;
-    for (int i = 0; i < Design().SizeCount; ++i)
-        fixture.SizeNames().push_back(Design().SizeTable[i].GetName());
-    auto rule = std::make_unique<CGradeRule>();
-    rule->SetName("Side");
-    rule->SetSteps(Design().SizeCount, 2);
-    fixture.AddRule(std::move(rule));
+    MakeSideRuleLibrary(fixture);
     env.Write("skirt.rul", RuleLibraryFileBytes(fixture, Design().BaseSizeIndex, false));
 
     platform::headless::PushDialogHandler([this](platform::Dialog& d) {
@@ -146,16 +156,12 @@ TEST_F(ProgramTest, TheSelectedRuleGoesToTheSelectedPoints)
     Start(SamplePath());
     ASSERT_NE(RuleLibraryBar, nullptr);
     CRuleLibrary fixture;
-    for (int i = 0; i < Design().SizeCount; ++i)
-        fixture.SizeNames().push_back(Design().SizeTable[i].GetName());
-    auto rule = std::make_unique<CGradeRule>();
-    rule->SetName("Side");
-    rule->SetSteps(Design().SizeCount, 2);
-    for (int k = 0; k + 1 < Design().SizeCount; ++k) {
-        *rule->GetStep(0, k) = {0.5, 0.0};
-        *rule->GetStep(1, k) = {0.0, 0.75};
-    }
-    fixture.AddRule(std::move(rule));
+    MakeSideRuleLibrary(fixture, [](CGradeRule& rule) {
+        for (int k = 0; k + 1 < Design().SizeCount; ++k) {
+            *rule.GetStep(0, k) = {0.5, 0.0};
+            *rule.GetStep(1, k) = {0.0, 0.75};
+        }
+    });
     env.Write("side.rul", RuleLibraryFileBytes(fixture, Design().BaseSizeIndex, false));
     ASSERT_EQ(RuleLibraryBar->LoadLibraryWithCheck(env.Path("side.rul"), 1), 1);
 
