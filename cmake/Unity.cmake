@@ -1,0 +1,151 @@
+# Unity builds: a target's sources compiled a few at a time, each batch one translation
+# unit that #includes its files. Most of a file's compile time is parsing the headers it
+# shares with its neighbours; a batch parses them once.
+#
+# CMake's own UNITY_BUILD would do the batching, but it writes absolute paths into the
+# batch files, so a batch compiled in one checkout never hits ccache in another. Here the
+# batch files include their sources by path from the top of the tree (every target has it
+# on its include path), so the batches of two checkouts are the same text.
+#
+# Files of one batch share a translation unit, so the names each keeps to itself (an
+# unnamed namespace, a static function) must differ. Every name a file declares at the
+# left margin without qualification is read from the file, and two files that share one
+# never go into the same batch. The reading is coarse on purpose: a name too many only
+# costs a smaller batch. A file that opens namespaces with using-directives only shares
+# a batch with files that open the same ones (whose names it would see). A file that cannot share a unit at all takes
+#   set_source_files_properties(<file> PROPERTIES VELMORA_UNITY_SKIP ON)
+# before velmora_unity_build() is called on its target.
+
+option(VELMORA_UNITY_BUILD "Compile library and test sources in batches (faster cold builds)" ON)
+set(VELMORA_UNITY_BATCH 8 CACHE STRING "Largest number of sources in one unity batch")
+
+# _velmora_unity_names(<file> <out> <opens>): the names <file> declares at the left
+# margin, and the namespaces it opens with using-directives outside any function.
+function(_velmora_unity_names file out opens)
+  file(STRINGS ${file} lines REGEX "^[A-Za-z_]")
+  set(names "")
+  set(opened "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^using +namespace +([A-Za-z_:]+)")
+      set(ns ${CMAKE_MATCH_1})
+      if(NOT ns MATCHES "^std(::|$)")
+        list(APPEND opened ${ns})
+      endif()
+      continue()
+    endif()
+    if(line MATCHES "^(namespace|template|extern|friend|static_assert|public|private|protected|return|typedef)[^A-Za-z0-9_]")
+      continue()
+    endif()
+    if(line MATCHES "^using +([A-Za-z_][A-Za-z0-9_]*) *=")
+      list(APPEND names ${CMAKE_MATCH_1})
+      continue()
+    elseif(line MATCHES "^using +[A-Za-z0-9_:]*::([A-Za-z_][A-Za-z0-9_]*) *;")
+      list(APPEND names ${CMAKE_MATCH_1})
+      continue()
+    elseif(line MATCHES "^using ")
+      continue()
+    endif()
+    if(line MATCHES "^(struct|class|union|enum|enum +class|enum +struct) +([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND names ${CMAKE_MATCH_2})
+      continue()
+    endif()
+    # A function, variable or constant: the identifier before the first (, =, [, { or ;.
+    # A qualified one (Class::Method) is defined once in the program anyway.
+    if(line MATCHES "^([^(=[{;]*[^A-Za-z0-9_:(=[{;])?([A-Za-z_][A-Za-z0-9_]*) *[(=[{;]")
+      set(prefix "${CMAKE_MATCH_1}")
+      set(name ${CMAKE_MATCH_2})
+      # A line that starts with an all-capitals name is a macro's use (TEST(...)).
+      if(prefix STREQUAL "" AND name MATCHES "^[A-Z0-9_]+$")
+        continue()
+      endif()
+      if(NOT prefix MATCHES ":: *$" AND NOT name STREQUAL "operator")
+        list(APPEND names ${name})
+      endif()
+      # More declarators on one line: int a = 1, b = 2;
+      string(REGEX MATCHALL ", *[A-Za-z_][A-Za-z0-9_]* *=[^=]" more "${line}")
+      foreach(m IN LISTS more)
+        string(REGEX REPLACE "^, *([A-Za-z_][A-Za-z0-9_]*).*" "\\1" m "${m}")
+        list(APPEND names ${m})
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(SORT opened)
+  list(REMOVE_DUPLICATES opened)
+  set(${out} "${names}" PARENT_SCOPE)
+  set(${opens} "${opened}" PARENT_SCOPE)
+endfunction()
+
+# velmora_unity_build(<target>): compile the target's C++ sources in batches.
+function(velmora_unity_build target)
+  if(NOT VELMORA_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(count 0)        # batches opened
+  set(generated "")
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path ${src} ABSOLUTE BASE_DIR ${source_dir})
+    get_source_file_property(skip ${src} VELMORA_UNITY_SKIP)
+    file(RELATIVE_PATH rel ${VELMORA_ROOT} ${path})
+    if(skip OR rel MATCHES "^\\.\\.")
+      continue()
+    endif()
+    _velmora_unity_names(${path} names opens)
+    # The first batch with room that declares none of these names; batches are tried
+    # newest first, so neighbouring files (one folder, the same headers) stay together.
+    set(chosen "")
+    set(i ${count})
+    while(i GREATER 0)
+      math(EXPR i "${i} - 1")
+      list(LENGTH files_${i} size)
+      if(size LESS VELMORA_UNITY_BATCH)
+        set(clash FALSE)
+        if(NOT "${opens}" STREQUAL "${opens_${i}}")
+          set(clash TRUE)
+        endif()
+        foreach(n IN LISTS names)
+          if(n IN_LIST names_${i})
+            set(clash TRUE)
+            break()
+          endif()
+        endforeach()
+        if(NOT clash)
+          set(chosen ${i})
+          break()
+        endif()
+      endif()
+      math(EXPR age "${count} - ${i}")
+      if(age GREATER_EQUAL 4)
+        break()
+      endif()
+    endwhile()
+    if(chosen STREQUAL "")
+      set(chosen ${count})
+      math(EXPR count "${count} + 1")
+      set(files_${chosen} "")
+      set(names_${chosen} "")
+      set(opens_${chosen} "${opens}")
+    endif()
+    list(APPEND files_${chosen} ${rel})
+    list(APPEND names_${chosen} ${names})
+    set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  set(i 0)
+  while(i LESS count)
+    set(text "// Generated by cmake/Unity.cmake: one batch of ${target}'s sources.\n")
+    foreach(rel IN LISTS files_${i})
+      string(APPEND text "#include \"${rel}\"\n")
+    endforeach()
+    set(batch ${batch_dir}/${target}_${i}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${text}" @ONLY)
+    list(APPEND generated ${batch})
+    math(EXPR i "${i} + 1")
+  endwhile()
+  target_sources(${target} PRIVATE ${generated})
+endfunction()
