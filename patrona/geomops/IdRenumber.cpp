@@ -182,21 +182,42 @@ void RemapEqualPointMemberRefs(CEqualPoint& m, const CIdRenumberMap& map)
     }
 }
 
-// The piece's seam partner and linked pieces, as the renumbering takes them.
-void RenumberPieceFamily(Celement& piece, CIdRenumberMap& map)
+// The piece, its seam partner and linked pieces, each with its kind base, in the order
+// the renumbering takes them.
+template <typename Visit>
+void ForEachInFamily(Celement& piece, Visit visit)
 {
-    RenumberIds(piece, map, 0);
+    visit(piece, 0);
     Celement* linked = piece.GetLinkedPiece();
     if (Celement* partner = piece.GetSeamPartner(); partner && partner != &piece) {
-        RenumberIds(*partner, map, 10);
+        visit(*partner, 10);
         Celement* partnerLinked = partner->GetLinkedPiece();
         if (partnerLinked && partnerLinked != linked && partnerLinked != partner)
-            RenumberIds(*partnerLinked, map, 20);
+            visit(*partnerLinked, 20);
     }
     if (linked)
-        RenumberIds(*linked, map, 20);
+        visit(*linked, 20);
+}
+
+void RenumberPieceFamily(Celement& piece, CIdRenumberMap& map)
+{
+    ForEachInFamily(piece, [&map](Celement& member, int kindBase) { RenumberIds(member, map, kindBase); });
     for (CspContour* contour : InternalContoursOf(piece))
         contour->UpdateLayerSectionAnchors();
+}
+
+// Notches on internal contours would otherwise keep the ids they were read with, which the
+// counter hands out again. They come after every other object, so every other object keeps
+// the id it takes without them and every earlier match in the map still wins.
+void RenumberInternalNotches(Celement& piece, CIdRenumberMap& map)
+{
+    ForEachInFamily(piece, [&map](Celement& member, int kindBase) {
+        for (CspContour* contour : InternalContoursOf(member))
+            for (int i = 0; i < contour->GetPointCount(); ++i)
+                for (Cnotch* notch : contour->GetPointAt(i)->GetNotches())
+                    if (notch)
+                        notch->Id.SetId(map.Add(kindBase + RenumberNotch, notch->Id.GetId()));
+    });
 }
 
 }  // namespace
@@ -313,6 +334,9 @@ void RenumberObjectIds(int first, int end)
     for (int i = first; i < end; ++i)
         if (Celement* piece = pieces.GetAt(i))
             RenumberPieceFamily(*piece, map);
+    for (int i = first; i < end; ++i)
+        if (Celement* piece = pieces.GetAt(i))
+            RenumberInternalNotches(*piece, map);
     for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
         for (CEqualSegment* m = set->Members; m; m = m->Next)
             if (!NamesUntouchedPiece(m->PieceIndex, m->PieceId, first, end))

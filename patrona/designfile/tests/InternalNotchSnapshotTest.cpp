@@ -81,7 +81,7 @@ std::string Describe(const Celement& piece, bool file = false)
             out << " (" << x << "," << y << ")";
         }
         for (const Cnotch* n : p->GetNotches()) {
-            out << "\n  notch " << n->Id.GetId() << " kind " << n->Kind << " code " << n->ModeCode << " length "
+            out << "\n  notch " << (file ? 0 : n->Id.GetId()) << " kind " << n->Kind << " code " << n->ModeCode << " length "
                 << n->Length << " width " << n->Width << " angle " << n->Angle << " layer " << n->LayerIndex
                 << " name '" << n->Name << "'";
             const CNotchShape& shape = n->FirstSetShape;

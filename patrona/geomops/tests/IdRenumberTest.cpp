@@ -16,6 +16,8 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/geomops/IdRenumber.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
@@ -221,6 +223,63 @@ TEST_F(IdRenumberTest, DocumentBlocksThatDoNotDecodeAreLeftAsTheyStand)
     EXPECT_EQ(r.ImageBlock, before.ImageBlock);
     EXPECT_EQ(piece->GetId(), base);
     EXPECT_EQ(segment->GetIdStitch(), 77);  // the stitches stay under their own ids
+}
+
+// Notches on internal contours take fresh ids too, after every other object, so those keep
+// the ids they take without them. The fixture's internal notches carry the ids the
+// renumbering gives the first piece's points.
+TEST_F(IdRenumberTest, InternalContourNotchesTakeFreshIdsAfterEverythingElse)
+{
+    std::vector<Celement*> pieces;
+    std::vector<Cnotch*> inner;
+    for (int pieceId : {50, 60}) {
+        Celement* piece = AddSquare(pieceId);
+        AddNotch(*piece->GetPointAt(1), {2.0})->Id.SetId(pieceId + 9);
+        Celement scratch;
+        for (auto [x, y] : Points{{2, 2}, {2, 6}, {6, 6}})
+            scratch.AppendNewPoint(x, y);
+        std::vector<const CContourPoint*> from;
+        for (int i = 0; i < scratch.GetPointCount(); ++i)
+            from.push_back(scratch.GetPointAt(i));
+        piece->SetFirstSpecial(new CspContour(from, false, nullptr, 1, -1, "inner"));
+        inner.push_back(AddNotch(*InternalContoursOf(*piece).at(0)->GetPointAt(0), {1.0}));
+        pieces.push_back(piece);
+    }
+    const int base = GetObjectIdCounter();
+    inner[0]->Id.SetId(base + 1);
+    inner[1]->Id.SetId(base + 2);
+
+    RenumberObjectIds(0, 2);
+    const int next = GetObjectIdCounter();
+    EXPECT_EQ(inner[0]->Id.GetId(), next - 2);
+    EXPECT_EQ(inner[1]->Id.GetId(), next - 1);
+    EXPECT_EQ(pieces[0]->GetId(), base);
+    EXPECT_EQ(pieces[1]->GetId(), pieces[0]->GetSegments().GetID() + 1);
+
+    std::set<int> ids;
+    int objects = 0;
+    auto take = [&](int id) {
+        ids.insert(id);
+        ++objects;
+    };
+    for (Celement* piece : pieces) {
+        take(piece->GetId());
+        std::vector<CPointPosition*> positions;
+        piece->CollectPositions(positions, 0, 0);
+        for (CPointPosition* p : positions)
+            take(p->GetId());
+        for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            take(s->GetId());
+        std::vector<Ccont*> contours{piece};
+        for (CspContour* c : InternalContoursOf(*piece))
+            contours.push_back(&c->Contour());
+        for (Ccont* c : contours)
+            for (int i = 0; i < c->GetPointCount(); ++i)
+                for (Cnotch* notch : c->GetPointAt(i)->GetNotches())
+                    take(notch->Id.GetId());
+    }
+    EXPECT_EQ(objects, 2 * (1 + 4 + 3 + 1 + 2));
+    EXPECT_EQ(static_cast<int>(ids.size()), objects);
 }
 
 TEST_F(IdRenumberTest, MergeTouchesOnlyTheNewPieces)
