@@ -86,4 +86,9 @@ function(velmora_unity_build target)
     file(REMOVE ${stale})
   endif()
   target_sources(${target} PRIVATE ${generated})
+  # A source included by its batch counts as a header to GCC, which then warns about every
+  # test fixture kept in an unnamed namespace; within a batch that is what is meant.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()

@@ -405,8 +405,9 @@ TEST(GradeArray, FreedStorageIsReusedInAddressOrder)
     const std::set<const void*> taken(again.begin(), again.end());
     size_t reused = 0;
     for (const void* f : freed) {
-        if (f < again.back())
+        if (f < again.back()) {
             EXPECT_TRUE(taken.count(f)) << f;
+        }
         reused += taken.count(f);
     }
     EXPECT_GT(reused, static_cast<size_t>(kArrays) / 2);

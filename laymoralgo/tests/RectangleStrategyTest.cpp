@@ -339,8 +339,9 @@ TEST(RectangleStrategy, MixedIrregularPiecesGoInAsLatticeBlocks)
         int total = 0;
         for (size_t k = 0; k < laid.size(); ++k) {
             EXPECT_LE(laid[k], c.quantity) << c.name << ": kind " << c.kinds[k];
-            if (c.all)
+            if (c.all) {
                 EXPECT_EQ(laid[k], c.quantity) << c.name << ": kind " << c.kinds[k];
+            }
             total += laid[k];
         }
         EXPECT_EQ(total, w.GetNofInsts()) << c.name;

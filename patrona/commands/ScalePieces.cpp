@@ -62,14 +62,6 @@ void ScalePieceSet(double px, double py, int keepGrading, int seam, bool offBoar
     CallHook(PieceCommandHooks().InvalidateBoard);
 }
 
-CspContour* SelectedInternalContour(Celement& piece)
-{
-    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        if (s->GetSelection() != 0)
-            return dynamic_cast<CspContour*>(s);
-    return nullptr;
-}
-
 // The points strictly between a and b, following the contour (wrapping).
 std::vector<CContourPoint*> Between(Ccont& contour, int a, int b)
 {

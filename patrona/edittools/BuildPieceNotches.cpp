@@ -29,12 +29,6 @@ double BaseDistance(const CContourPoint& a, const CContourPoint& b)
 }
 
 double& BaseOf(Cnotch& notch) { return notch.Shape(false).PointDistance.ElementAt(Design().BaseSizeIndex); }
-double BaseOf(const Cnotch& notch)
-{
-    const CGradedValueArray& d = notch.Shape(false).PointDistance;
-    const int base = Design().BaseSizeIndex;
-    return base < d.GetSize() ? d.GetAt(base) : 0.0;
-}
 
 std::vector<Cnotch*> NotchesOf(const CContourPoint& point)
 {

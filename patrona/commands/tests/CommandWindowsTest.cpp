@@ -142,8 +142,9 @@ TEST_F(CommandWindowsTest, TheInsertAlongWindowRefusesAFieldItCannotRead)
         });
         OnInsertAlongSegment();
         EXPECT_TRUE(*ran);
-        if (c.type == Notches)
+        if (c.type == Notches) {
             EXPECT_EQ(NotchPlaces().size(), before + 2);
+        }
     }
 }
 

@@ -370,8 +370,9 @@ TEST_F(DartDialog, TheRowDialogReadsItsFieldsLikeItsTemplate)
             dlg.SetText(id, text);
         ASSERT_EQ(dlg.OnOK(), c.closes);
         if (!c.closes) {
-            if (c.typed.count(R::CountEdit))
+            if (c.typed.count(R::CountEdit)) {
                 EXPECT_EQ(dlg.Text(R::CountEdit), "2");
+            }
             continue;
         }
         EXPECT_EQ(dlg.drillMode, c.wantMode);

@@ -136,8 +136,9 @@ TEST_F(EqualPointsDlgTest, ARowShowsItsLabelAndItsMemberCount)
                 texts.push_back(r.text);
                 EXPECT_EQ(r.color, platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHTTEXT
                                                                   : platform::COLOR_WINDOWTEXT));
-                if (r.text == "2")
+                if (r.text == "2") {
                     EXPECT_EQ(r.pts.at(0).x, 150 + 10);  // split at 3/4, a gap of 5 %
+                }
             }
             filled |= r.op == platform::RecordingDC::Op::FillRect &&
                       r.color == platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHT : platform::COLOR_WINDOW);

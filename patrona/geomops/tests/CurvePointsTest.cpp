@@ -211,8 +211,9 @@ TEST_F(CurvePointsTest, NewPointsAreGradedFromTheirGradePoints)
             const double sx = x - p->GetX(), asx = ax - a->GetX(), bsx = bx - b->GetX();
             EXPECT_GE(sx, std::min(asx, bsx) - 1e-9) << i;
             EXPECT_LE(sx, std::max(asx, bsx) + 1e-9) << i;
-            if (c.shifts.front() == c.shifts.back())
+            if (c.shifts.front() == c.shifts.back()) {
                 EXPECT_NEAR(y - p->GetY(), c.shifts.front().second, 1e-9) << i;
+            }
         }
         // Grading every span between grade points again changes nothing: the new points
         // already stand where their grade points put them.

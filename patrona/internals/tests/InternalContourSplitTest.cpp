@@ -106,8 +106,9 @@ TEST_F(ContourSplit, CrossingsThroughExistingPointsInsertNoPointsAndMakeThemGrad
     for (const CspContour* part : {Contours(*left)[0], Contours(*right)[0]}) {
         ASSERT_EQ(part->GetPointCount(), 4);
         for (int i = 0; i < 4; ++i)
-            if (part->GetPointAtSize(i, 1).x == 10.0)
+            if (part->GetPointAtSize(i, 1).x == 10.0) {
                 EXPECT_TRUE(part->IsGradePoint(i)) << i;
+            }
     }
 }
 

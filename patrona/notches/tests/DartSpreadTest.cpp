@@ -68,8 +68,9 @@ TEST_F(DartSpread, TheSidesTurnAboutThePivotByTheirWidths)
             const Cpoint_type q = At(*piece->GetPointAt(i), 0);
             EXPECT_NEAR(std::hypot(q.x - 5, q.y), before[i < 3 ? i : i - 1], 1e-9) << i;
         }
-        if (c.startWidth == 0)
+        if (c.startWidth == 0) {
             EXPECT_NEAR(a.x, 5, 1e-12);
+        }
     }
 }
 

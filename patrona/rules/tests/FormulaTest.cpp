@@ -167,8 +167,9 @@ TEST(Formula, RandomTextNeverCrashesAndAFailedCheckIsWorthZero)
         CMeasureTable checked = table;
         const int invalid = CheckFormula(text, &checked, 1);
         ASSERT_TRUE(invalid == 0 || invalid == 1) << text;
-        if (invalid)
+        if (invalid) {
             ASSERT_EQ(EvaluateFormula(text, &table, 0, 1), 0.0) << text;
+        }
         ASSERT_GE(checked.size(), table.size());
     }
     testing::internal::GetCapturedStderr();

@@ -183,8 +183,9 @@ TEST_F(RulePointsGridTest, RuleRowsAreInsertedAndDeleted)
     Grid().OnRightButtonDown({10, 10});
     ASSERT_FALSE(platform::headless::PopupMenus().empty());
     for (const platform::MenuItem& item : platform::headless::PopupMenus().back())
-        if (item.id == rulegrid::DeleteRowsCommand)
+        if (item.id == rulegrid::DeleteRowsCommand) {
             EXPECT_TRUE(item.disabled);
+        }
     EXPECT_FALSE(Grid().IsMenuItemEnabled(rulegrid::DeleteRowsCommand));
     Grid().SelectRange({2, 1, 6, 4});
     EXPECT_TRUE(Grid().IsMenuItemEnabled(rulegrid::DeleteRowsCommand));
