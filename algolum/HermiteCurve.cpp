@@ -58,32 +58,11 @@ void ZeroWorkArray(std::vector<double>& v, std::size_t n)
 
 namespace hermite {
 
-TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode)
+// The tangent system's rows, solved into m; the checks are the caller's.
+template <class Matrix>
+TangentResult FillAndSolve(Matrix& a, const double* h, const double* t, const double* y, double* m, int n, int mode)
 {
-    if (h == nullptr || y == nullptr || m == nullptr || n < 2)
-        throw AlgoInvalidInput;
-    if (!KnownMode(mode))
-        return TangentResult::UnknownMode;
-    const bool closed = mode == HermiteClosed;
-    if ((closed || mode == HermiteParabolicEnds) && n < 3)
-        throw AlgoInvalidInput;
-    if (mode == HermiteParabolicEnds && t == nullptr)
-        throw AlgoInvalidInput;
-    const int lastChord = closed ? n : n - 1;
-    for (int i = 1; i <= lastChord; ++i)
-        if (!(h[i] > 0) || !std::isfinite(h[i]))
-            return TangentResult::Singular;
-    if (mode == HermiteParabolicEnds)
-        for (int i = 1; i < n; ++i)
-            if (!(t[i] > t[i - 1]))
-                return TangentResult::Singular;
-    if (mode == HermiteGivenEnds && n == 2)
-        return TangentResult::Solved;  // both unknowns are given
-
     const int last = n - 1;
-    // Kept between calls: a contour's curve runs are solved by the thousand.
-    thread_local BorderedBandMatrix a(1, 0, 1);
-    a.Reshape(n, closed ? 1 : 0, 2);
     thread_local std::vector<double> rhs;
     ZeroWorkArray(rhs, static_cast<size_t>(n));
     auto yAt = [&](int i) { return i == n ? y[0] : y[i]; };
@@ -159,8 +138,41 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
     return TangentResult::Solved;
 }
 
+TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode,
+                            bool generalSolver)
+{
+    if (h == nullptr || y == nullptr || m == nullptr || n < 2)
+        throw AlgoInvalidInput;
+    if (!KnownMode(mode))
+        return TangentResult::UnknownMode;
+    const bool closed = mode == HermiteClosed;
+    if ((closed || mode == HermiteParabolicEnds) && n < 3)
+        throw AlgoInvalidInput;
+    if (mode == HermiteParabolicEnds && t == nullptr)
+        throw AlgoInvalidInput;
+    const int lastChord = closed ? n : n - 1;
+    for (int i = 1; i <= lastChord; ++i)
+        if (!(h[i] > 0) || !std::isfinite(h[i]))
+            return TangentResult::Singular;
+    if (mode == HermiteParabolicEnds)
+        for (int i = 1; i < n; ++i)
+            if (!(t[i] > t[i - 1]))
+                return TangentResult::Singular;
+    if (mode == HermiteGivenEnds && n == 2)
+        return TangentResult::Solved;  // both unknowns are given
+
+    // Kept between calls: a contour's curve runs are solved by the thousand. The flat
+    // tridiagonal form gives the band matrix's bits at a fraction of its cost.
+    thread_local BorderedTridiagonal ring;
+    if (!generalSolver && ring.Reshape(n, closed ? 1 : 0))
+        return FillAndSolve(ring, h, t, y, m, n, mode);
+    thread_local BorderedBandMatrix a(1, 0, 1);
+    a.Reshape(n, closed ? 1 : 0, 2);
+    return FillAndSolve(a, h, t, y, m, n, mode);
+}
+
 TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
-                               double* param, int mode)
+                               double* param, int mode, bool generalSolver)
 {
     if (x == nullptr || y == nullptr || tanX == nullptr || tanY == nullptr || param == nullptr || n < 1)
         throw AlgoInvalidInput;
@@ -235,9 +247,9 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     my[0] = tanY[0];
     mx[static_cast<size_t>(k - 1)] = tanX[n - 1];
     my[static_cast<size_t>(k - 1)] = tanY[n - 1];
-    TangentResult result = SolveTangents(chord.data(), t.data(), px.data(), mx.data(), k, mode);
+    TangentResult result = SolveTangents(chord.data(), t.data(), px.data(), mx.data(), k, mode, generalSolver);
     if (result == TangentResult::Solved)
-        result = SolveTangents(chord.data(), t.data(), py.data(), my.data(), k, mode);
+        result = SolveTangents(chord.data(), t.data(), py.data(), my.data(), k, mode, generalSolver);
     // Chords above 0.0001 make the system diagonally dominant: it fails only where
     // double precision overflows.
     if (result == TangentResult::Singular)

@@ -17,8 +17,11 @@ enum class TangentResult {
 };
 
 // The tangent system of one coordinate (see GetTangentAtNode). Throws AlgoException 6
-// only for null arrays or too few nodes; everything else is the result.
-TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode);
+// only for null arrays or too few nodes; everything else is the result. generalSolver
+// takes the general band-matrix elimination even where the flat tridiagonal one (same
+// bits, less work) applies.
+TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode,
+                            bool generalSolver = false);
 
 // See MakeParamGetTangent. An unknown mode writes the parameters and leaves the
 // tangents as the caller gave them. Throws AlgoException 6 for null arrays, no points,
@@ -26,6 +29,6 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
 // that make no spline in double precision (chords or tangents that are not finite):
 // what this builds evaluates safely.
 TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
-                               double* param, int mode);
+                               double* param, int mode, bool generalSolver = false);
 
 }  // namespace hermite

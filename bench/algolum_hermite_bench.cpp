@@ -56,4 +56,24 @@ void BM_MakeParamGetTangent(benchmark::State& state)
 }
 BENCHMARK(BM_MakeParamGetTangent)->RangeMultiplier(8)->Range(16, 8192)->Complexity(benchmark::oN);
 
+// The short runs a contour's curves are made of (5 nodes, argument 0 open, 1 closed), where
+// the fixed cost of each tangent solve dominates.
+void BM_MakeParamGetTangentShortRun(benchmark::State& state)
+{
+    const bool closed = state.range(0) != 0;
+    Spline s(closed ? 6 : 5);
+    if (closed) {
+        s.x.back() = s.x.front();
+        s.y.back() = s.y.front() + 3.0;
+        s.y.front() += 3.0;
+        s.x[2] = 2.0, s.y[2] = 9.0;
+    }
+    for (auto _ : state) {
+        MakeParamGetTangent(s.x.data(), s.y.data(), s.Count(), s.tx.data(), s.ty.data(), s.param.data(),
+                            closed ? HermiteClosed : HermiteNaturalEnds);
+        benchmark::DoNotOptimize(s.tx.data());
+    }
+}
+BENCHMARK(BM_MakeParamGetTangentShortRun)->Arg(0)->Arg(1);
+
 }  // namespace

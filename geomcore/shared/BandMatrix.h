@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -257,5 +258,120 @@ private:
     bool m_compact = false;
     std::vector<double> m_elements;
     std::vector<std::ptrdiff_t> m_bandStart;  // per trailing row: offset of its column b
+    double m_outside = 0.0;
+};
+
+// The shape a BorderedBandMatrix takes with half band 2 and at most one border row and
+// column (a tridiagonal system, closed into a ring by the border), kept in flat arrays.
+// Solve performs exactly the operations BorderedBandMatrix::Solve performs on its compact
+// storage, in the same order, so the two give the same bits; only shapes that storage
+// would hold compactly are taken. The arrays are kept between Reshape calls.
+class BorderedTridiagonal {
+public:
+    // False, leaving this one as it was, unless b is 0 or 1 and n - b >= 3; AlgoException
+    // 2 when the storage cannot be had. Every element starts at 0.
+    bool Reshape(int n, int b)
+    {
+        if ((b != 0 && b != 1) || n - b < 3)
+            return false;
+        try {
+            for (std::vector<double>* v : {&m_diag, &m_lower, &m_upper, &m_row, &m_col})
+                v->assign(static_cast<size_t>(n), 0.0);
+        } catch (const std::bad_alloc&) {
+            throw AlgoNoMemory;
+        } catch (const std::length_error&) {
+            throw AlgoNoMemory;
+        }
+        m_order = n;
+        m_border = b;
+        return true;
+    }
+
+    int Order() const { return m_order; }
+
+    // Entry (i, j) of the stored pattern: the three diagonals, and with a border row 0
+    // and column 0. Anything else reads as 0 and a write to it is dropped.
+    double& At(int i, int j)
+    {
+        if (i >= 0 && j >= 0 && i < m_order && j < m_order) {
+            if (j == i)
+                return m_diag[static_cast<size_t>(i)];
+            if (j == i - 1)
+                return m_lower[static_cast<size_t>(i)];
+            if (j == i + 1)
+                return m_upper[static_cast<size_t>(i)];
+            if (m_border == 1 && i == 0)
+                return m_row[static_cast<size_t>(j)];
+            if (m_border == 1 && j == 0)
+                return m_col[static_cast<size_t>(i)];
+        }
+        m_outside = 0.0;
+        return m_outside;
+    }
+
+    // As BorderedBandMatrix::Solve.
+    int Solve(double* x)
+    {
+        constexpr double kPivotMin = 1e-12;
+        double* d = m_diag.data();
+        double* lo = m_lower.data();
+        double* up = m_upper.data();
+        double* row = m_row.data();  // (0, j) for j >= 2
+        double* col = m_col.data();  // (i, 0) for i >= 2
+        const bool ring = m_border == 1;
+        for (int c = m_order - 1; c >= 1; --c) {
+            const double p = d[c];
+            if (std::fabs(p) < kPivotMin)
+                return -1;
+            if (ring && c == 2) {
+                double f = up[1] / p;
+                up[1] = 0.0;
+                d[1] -= f * lo[2];
+                lo[1] -= f * col[2];
+                x[1] -= f * x[2];
+                f = row[2] / p;
+                row[2] = 0.0;
+                up[0] -= f * lo[2];
+                d[0] -= f * col[2];
+                x[0] -= f * x[2];
+                continue;
+            }
+            if (c == 1) {
+                const double f = up[0] / p;
+                up[0] = 0.0;
+                d[0] -= f * lo[1];
+                x[0] -= f * x[1];
+                continue;
+            }
+            double f = up[c - 1] / p;
+            up[c - 1] = 0.0;
+            d[c - 1] -= f * lo[c];
+            if (ring)
+                col[c - 1] -= f * col[c];
+            x[c - 1] -= f * x[c];
+            if (!ring)
+                continue;
+            f = row[c] / p;
+            row[c] = 0.0;
+            row[c - 1] -= f * lo[c];
+            d[0] -= f * col[c];
+            x[0] -= f * x[c];
+        }
+        if (std::fabs(d[0]) < kPivotMin)
+            return -1;
+        x[0] = x[0] / d[0];
+        for (int i = 1; i < m_order; ++i) {
+            double sum = x[i];
+            if (ring && i >= 2)
+                sum -= col[i] * x[0];
+            sum -= lo[i] * x[i - 1];
+            x[i] = sum / d[i];
+        }
+        return 0;
+    }
+
+private:
+    int m_order = 0, m_border = 0;
+    std::vector<double> m_diag, m_lower, m_upper, m_row, m_col;
     double m_outside = 0.0;
 };
