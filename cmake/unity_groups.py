@@ -6,7 +6,7 @@ Prints one line per source: "<batch number> <source>".
 
 A file's private names are those it declares at the left margin that no header it
 includes (directly or not) declares: the contents of unnamed namespaces, static
-functions. Two files may share a batch when neither's private names are declared by
+functions, its own macros. Two files may share a batch when neither's private names are declared by
 the other, or by a header the other includes (which would make a name ambiguous, or
 worse, quietly pick another overload), and when both open the same namespaces with
 using-directives. The reading is coarse on purpose: a name too many only costs a
@@ -27,6 +27,7 @@ TYPE = re.compile(r'^(?:struct|class|union|enum|enum +class|enum +struct) +([A-Z
 DECL = re.compile(r'^([^(=\[{;]*[^A-Za-z0-9_:(=\[{;])?([A-Za-z_]\w*) *[(=\[{;]')
 MORE = re.compile(r', *([A-Za-z_]\w*) *=[^=]')
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)')
 
 root = ''
 _scans = {}
@@ -46,6 +47,11 @@ def scan(rel):
         if m:
             if os.path.isfile(os.path.join(root, m.group(1))):
                 includes.append(m.group(1))
+            continue
+        m = DEFINE.match(line)
+        if m:
+            # A macro stays defined for the rest of its batch.
+            names.add(m.group(1))
             continue
         if not re.match(r'[A-Za-z_]', line) or KEYWORD.match(line):
             continue
