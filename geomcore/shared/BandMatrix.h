@@ -71,6 +71,19 @@ inline int Solve2x2(System2x2& s)
 // An n x n matrix whose first b rows and columns are full and whose trailing block holds
 // entry (i, j) only when |i - j| <= w - 1. Stored compactly when the band (2w - 1 wide)
 // fits in the trailing block, else densely.
+// Runs a matrix's allocation; storage that cannot be had is the solver's out-of-memory code.
+template <class Allocate>
+void OrNoMemory(Allocate&& allocate)
+{
+    try {
+        allocate();
+    } catch (const std::bad_alloc&) {
+        throw AlgoNoMemory;
+    } catch (const std::length_error&) {
+        throw AlgoNoMemory;
+    }
+}
+
 class BorderedBandMatrix {
 public:
     // AlgoException 4 unless n >= 1, b >= 0, w >= 1, n >= b and n >= w; 2 when the
@@ -88,15 +101,11 @@ public:
         const int64_t count = CountFor(n, b, w, compact);
         if (count > INT_MAX)
             throw AlgoNoMemory;
-        try {
+        OrNoMemory([&] {
             m_elements.reserve(static_cast<size_t>(count));
             if (compact)
                 m_bandStart.reserve(static_cast<size_t>(n - b));
-        } catch (const std::bad_alloc&) {
-            throw AlgoNoMemory;
-        } catch (const std::length_error&) {
-            throw AlgoNoMemory;
-        }
+        });
         m_order = n;
         m_border = b;
         m_halfBand = w;
@@ -274,14 +283,10 @@ public:
     {
         if ((b != 0 && b != 1) || n - b < 3)
             return false;
-        try {
+        OrNoMemory([&] {
             for (std::vector<double>* v : {&m_diag, &m_lower, &m_upper, &m_row, &m_col})
                 v->assign(static_cast<size_t>(n), 0.0);
-        } catch (const std::bad_alloc&) {
-            throw AlgoNoMemory;
-        } catch (const std::length_error&) {
-            throw AlgoNoMemory;
-        }
+        });
         m_order = n;
         m_border = b;
         return true;
