@@ -44,6 +44,32 @@ NShape Garment(int kind)
     return s;
 }
 
+// The pattern a trial world learns from a garment of component id 5 allowing half turns,
+// measured in both directions.
+NPattern LearntPattern(int kind)
+{
+    NComp trialComp(Garment(kind));
+    trialComp.rotations = 2;
+    trialComp.itsID = 5;
+    NWorld trial;
+    trial.MakeTrialPattern(&trialComp);
+    NPattern p;
+    p.Measure(trial);
+    p.MeasureBoth();
+    return p;
+}
+
+// Adds a component of `shape` owned by the world.
+void AddComp(TestWorld& t, const NShape& shape, int id, int quantity, int rotations)
+{
+    auto* c = new NComp(shape);
+    c->owned = 1;
+    c->itsID = id;
+    c->quantity = quantity;
+    c->rotations = rotations;
+    t.w.AddComp(c);
+}
+
 }  // namespace
 
 TEST(Pattern, CountsAndReachesAlongOneDirection)
@@ -147,26 +173,14 @@ TEST(Paving, LearntPatternPavesWithoutOverlaps)
 {
     Geos geos;
     for (int kind : {0, 1, 4}) {
-        NComp trialComp(Garment(kind));
-        trialComp.rotations = 2;
-        trialComp.itsID = 5;
-        NWorld trial;
-        trial.MakeTrialPattern(&trialComp);
-        NPattern p;
-        p.Measure(trial);
+        NPattern p = LearntPattern(kind);
         ASSERT_TRUE(p.IsMeasured()) << kind;
         EXPECT_EQ(p.compId, 5);
-        p.MeasureBoth();
         EXPECT_GT(p.xPeriod, 0) << kind;
         EXPECT_GT(p.yPeriod, 0) << kind;
 
         TestWorld t(300, 150);
-        auto* c = new NComp(Garment(kind));
-        c->owned = 1;
-        c->itsID = 5;
-        c->quantity = 500;
-        c->rotations = 2;
-        t.w.AddComp(c);
+        AddComp(t, Garment(kind), 5, 500, 2);
         t.w.MakePave(p);
         EXPECT_GT(t.w.GetNofInsts(), 4) << kind;
         const NPolygon area(NBox(0, 0, 300, 150));
@@ -184,12 +198,7 @@ TEST(Paving, LatticeItemsForEveryComponent)
 {
     TestWorld t(300, 150);
     for (int kind : {0, 4}) {
-        auto* c = new NComp(Garment(kind));
-        c->owned = 1;
-        c->itsID = 20 + kind;
-        c->quantity = 7;
-        c->rotations = 2;
-        t.w.AddComp(c);
+        AddComp(t, Garment(kind), 20 + kind, 7, 2);
     }
     NRectangleList items;
     BuildLatticeItems(items, t.w);
@@ -214,24 +223,12 @@ TEST(Paving, TurnedBlockIsTheLearntMotifTurned)
     // interlock head to toe keep interlocking, and the block's counted size holds them.
     Geos geos;
     for (int kind : {0, 1, 2, 3, 4}) {
-        NComp trialComp(Garment(kind));
-        trialComp.rotations = 2;
-        trialComp.itsID = 5;
-        NWorld trial;
-        trial.MakeTrialPattern(&trialComp);
-        NPattern p;
-        p.Measure(trial);
-        p.MeasureBoth();
+        NPattern p = LearntPattern(kind);
         ASSERT_TRUE(p.IsMeasured()) << kind;
         p.comp->rotations = 4;
 
         TestWorld t(600, 600);
-        auto* c = new NComp(Garment(kind));
-        c->owned = 1;
-        c->itsID = 5;
-        c->quantity = 500;
-        c->rotations = 4;
-        t.w.AddComp(c);
+        AddComp(t, Garment(kind), 5, 500, 4);
         NRectangle r;
         r.kind = 10;
         r.pattern = &p;
@@ -281,12 +278,7 @@ TEST(Paving, TurnedHeadToToeMotifKeepsInterlocking)
     Geos geos;
     for (int kind : {9, 10}) {
         TestWorld t(200, 200);
-        auto* c = new NComp(trapezoid);
-        c->owned = 1;
-        c->itsID = 5;
-        c->quantity = 100;
-        c->rotations = 4;
-        t.w.AddComp(c);
+        AddComp(t, trapezoid, 5, 100, 4);
         NRectangle r;
         r.kind = kind;
         r.pattern = &p;

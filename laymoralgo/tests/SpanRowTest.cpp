@@ -40,6 +40,21 @@ Spans SpansOf(const NSpanRow& r)
 
 constexpr int L = NSpanRow::kSpanLimit;
 
+// A row of `spans` random spans: gaps of 0 to 6 (touching spans among them) and lengths
+// of 0 to 5 (zero-length spans among them).
+NSpanRow RandomRow(std::mt19937& gen, int spans)
+{
+    std::uniform_int_distribution<int> gap(0, 6), len(0, 5);
+    std::vector<uint32_t> v;
+    for (int k = 0; k < spans; ++k) {
+        v.push_back(static_cast<uint32_t>(gap(gen)));
+        v.push_back(static_cast<uint32_t>(len(gen)));
+    }
+    NSpanRow r;
+    r.Assign(v.data(), static_cast<int>(v.size()));
+    return r;
+}
+
 }  // namespace
 
 TEST(SpanRow, SetOperations)
@@ -128,17 +143,8 @@ TEST(SpanRow, NextFitResumedFromAHintAnswersAsAFreshWalk)
     // Shifts that only grow, as the first-fit search makes them, on random rows with
     // zero-length spans among them: the resumed walk must answer what a fresh one does.
     std::mt19937 gen(5);
-    std::uniform_int_distribution<int> gap(0, 6), len(0, 5), count(0, 12), jump(0, 7);
-    const auto randomRow = [&](int spans) {
-        std::vector<uint32_t> v;
-        for (int k = 0; k < spans; ++k) {
-            v.push_back(static_cast<uint32_t>(gap(gen)));
-            v.push_back(static_cast<uint32_t>(len(gen)));
-        }
-        NSpanRow r;
-        r.Assign(v.data(), static_cast<int>(v.size()));
-        return r;
-    };
+    std::uniform_int_distribution<int> count(0, 12), jump(0, 7);
+    const auto randomRow = [&](int spans) { return RandomRow(gen, spans); };
     for (int trial = 0; trial < 400; ++trial) {
         const NSpanRow row = randomRow(count(gen));
         const NSpanRow piece = randomRow(1 + trial % 3);
@@ -158,17 +164,8 @@ TEST(SpanRow, UnionInPlaceGivesTheValuesOfAWholeMerge)
     // spans and touching spans among them) merged in at random shifts, negative ones
     // too: merging in place must leave exactly the values a merge of the whole row does.
     std::mt19937 gen(11);
-    std::uniform_int_distribution<int> gap(0, 6), len(0, 5), count(0, 6), shift(-20, 160);
-    const auto randomRow = [&](int spans) {
-        std::vector<uint32_t> v;
-        for (int k = 0; k < spans; ++k) {
-            v.push_back(static_cast<uint32_t>(gap(gen)));
-            v.push_back(static_cast<uint32_t>(len(gen)));
-        }
-        NSpanRow r;
-        r.Assign(v.data(), static_cast<int>(v.size()));
-        return r;
-    };
+    std::uniform_int_distribution<int> count(0, 6), shift(-20, 160);
+    const auto randomRow = [&](int spans) { return RandomRow(gen, spans); };
     for (int trial = 0; trial < 300; ++trial) {
         NSpanRow inPlace = randomRow(count(gen)), whole = inPlace;
         for (int k = 0; k < 25; ++k) {
