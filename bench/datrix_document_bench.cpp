@@ -2,13 +2,16 @@
 // over a run of 20 sizes, through memory and from a file on disk, in both stream
 // formats. A load's time is that of Load alone. A full-format load also reports
 // x_compact: its time over that of a compact-format load of the same document
-// timed in the same iterations.
+// timed in the same iterations. A load may share its grading out over threads:
+// cpu_ms is the processor time of a load (every thread's), and cpu_x_compact
+// compares it with the compact load's as x_compact compares wall times.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -109,27 +112,41 @@ void Fill(CGenFileMem& m, const std::vector<unsigned char>& bytes)
     m.Open(nullptr, 1);
 }
 
-// Seconds that load(doc) takes on a fresh document, which is made and destroyed
-// outside that time; -1 when the load fails.
+// The wall and processor seconds of one load.
+struct LoadTime {
+    double wall = 0, cpu = 0;
+};
+
+double ProcessSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The time that load(doc) takes on a fresh document, which is made and destroyed
+// outside that time; a wall time of -1 when the load fails.
 template <typename LoadInto>
-double TimedLoad(LoadInto load)
+LoadTime TimedLoad(LoadInto load)
 {
     auto doc = std::make_unique<CAllData>();
+    const double cpuStart = ProcessSeconds();
     const auto start = std::chrono::steady_clock::now();
     const int ok = load(*doc);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double cpu = ProcessSeconds() - cpuStart;
     benchmark::DoNotOptimize(doc->GetElementArray());
-    return ok ? took.count() : -1.0;
+    return {ok ? took.count() : -1.0, cpu};
 }
 
-double LoadFromMemory(const std::vector<unsigned char>& bytes)
+LoadTime LoadFromMemory(const std::vector<unsigned char>& bytes)
 {
     CGenFileMem m(1 << 20);
     Fill(m, bytes);
     return TimedLoad([&](CAllData& doc) { return doc.Load(m); });
 }
 
-double LoadFromFile(const char* path)
+LoadTime LoadFromFile(const char* path)
 {
     return TimedLoad([&](CAllData& doc) {
         double version = 0;
@@ -140,23 +157,29 @@ double LoadFromFile(const char* path)
 // The timed loads of one benchmark. A full-format run also loads the compact form
 // of the same document after each of its loads (outside its own time) and reports
 // x_compact, its time over the compact one's.
-void RunLoads(benchmark::State& state, uintmax_t bytes, const std::function<double()>& load,
-              const std::function<double()>& compactLoad)
+void RunLoads(benchmark::State& state, uintmax_t bytes, const std::function<LoadTime()>& load,
+              const std::function<LoadTime()>& compactLoad)
 {
-    double seconds = 0, compactSeconds = 0;
+    LoadTime sum, compactSum;
     for (auto _ : state) {
-        const double took = load();
-        const double reference = compactLoad ? compactLoad() : 0.0;
-        if (took < 0 || reference < 0) {
+        const LoadTime took = load();
+        const LoadTime reference = compactLoad ? compactLoad() : LoadTime{};
+        if (took.wall < 0 || reference.wall < 0) {
             state.SkipWithError("load failed");
             break;
         }
-        state.SetIterationTime(took);
-        seconds += took;
-        compactSeconds += reference;
+        state.SetIterationTime(took.wall);
+        sum.wall += took.wall;
+        sum.cpu += took.cpu;
+        compactSum.wall += reference.wall;
+        compactSum.cpu += reference.cpu;
     }
-    if (compactSeconds > 0)
-        state.counters["x_compact"] = seconds / compactSeconds;
+    if (state.iterations() > 0)
+        state.counters["cpu_ms"] = 1e3 * sum.cpu / static_cast<double>(state.iterations());
+    if (compactSum.wall > 0)
+        state.counters["x_compact"] = sum.wall / compactSum.wall;
+    if (compactSum.cpu > 0)
+        state.counters["cpu_x_compact"] = sum.cpu / compactSum.cpu;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
@@ -165,7 +188,7 @@ void BM_LoadDocument(benchmark::State& state)
     const bool compact = state.range(0) != 0;
     const std::vector<unsigned char> bytes = StoredBytes(compact);
     std::vector<unsigned char> compactBytes;
-    std::function<double()> reference;
+    std::function<LoadTime()> reference;
     if (!compact) {
         compactBytes = StoredBytes(true);
         reference = [&] { return LoadFromMemory(compactBytes); };
@@ -221,7 +244,7 @@ void BM_LoadDocumentFile(benchmark::State& state)
     const bool compact = state.range(0) != 0;
     const StoredFile file(compact);
     std::unique_ptr<StoredFile> compactFile;
-    std::function<double()> reference;
+    std::function<LoadTime()> reference;
     if (!compact) {
         compactFile = std::make_unique<StoredFile>(true);
         reference = [&] { return LoadFromFile(compactFile->Path()); };

@@ -292,6 +292,14 @@ private:
 void ContourChainHandles(const double* nx, const double* ny, int m, int first, int last, double* vpx,
                          double* vpy, double* vmx, double* vmy);
 
+// Refresh(1) of every contour in contours (each one marked changed first when mark
+// is set), the contours shared out over `workers` threads (0: as many as the
+// amount of grading is worth, 1: this thread alone). A contour's refresh touches
+// its own points and their grade arrays only, so every value comes out the same,
+// bit for bit, in any split. An exception from a refresh is passed on after every
+// thread has stopped (the one of the contour listed first when several fail).
+void RefreshContours(const std::vector<CContour*>& contours, int mark, int workers = 0);
+
 class CTransformT;
 
 // A light copy of a contour's points and handles in plain arrays, stretched, refreshed

@@ -134,6 +134,7 @@ void CElementArray::SetSizeList(CSizeList* list)
 
 void CElementArray::RefreshAllContours(int mark)
 {
+    std::vector<CContour*> contours;
     for (int i = 0; i < GetSize(); ++i) {
         CElement* piece = GetAt(i);
         for (int j = 0; piece && j < piece->GetSize(); ++j) {
@@ -143,12 +144,10 @@ void CElementArray::RefreshAllContours(int mark)
             const ObjectType t = a->GetType();
             if (t != OBJ_CONTOUR_OUTER && t != OBJ_CONTOUR_SEAM && t != OBJ_CONTOUR_INTERNAL)
                 continue;
-            auto* c = static_cast<CContour*>(a);
-            if (mark)
-                c->SetChanged(mark);
-            c->Refresh(1);
+            contours.push_back(static_cast<CContour*>(a));
         }
     }
+    RefreshContours(contours, mark);
 }
 
 void CElementArray::SetAbsVals()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "StreamTestUtil.h"
 #include "datrix/AllData.h"
@@ -43,10 +44,23 @@ private:
 constexpr int kSizes = 7;
 constexpr int kBase = 3;
 
-// Three pieces of wavy outlines (corners every fifth point, grade points every
+// Every contour of the document, piece by piece.
+std::vector<CContour*> Contours(CAllData& doc)
+{
+    std::vector<CContour*> all;
+    CElementArray* pieces = doc.GetElementArray();
+    for (int i = 0; i < pieces->GetSize(); ++i)
+        for (int j = 0; j < pieces->GetAt(i)->GetSize(); ++j)
+            if (auto* c = dynamic_cast<CContour*>(pieces->GetAt(i)->GetObj(j)))
+                all.push_back(c);
+    return all;
+}
+
+// Wavy pieces (three unless told; corners every fifth point, grade points every
 // fourth, so stretches of curves cross grade points) with an inner open contour;
-// every grade point grows unevenly over the size run.
-std::unique_ptr<CAllData> MakeGradedDocument()
+// every grade point grows unevenly over the size run. The contours are refreshed
+// on `workers` threads (0: as the document's own refresh chooses).
+std::unique_ptr<CAllData> MakeGradedDocument(int pieceCount = 3, int workers = 0)
 {
     auto doc = std::make_unique<CAllData>();
     doc->CreateObjects();
@@ -55,7 +69,7 @@ std::unique_ptr<CAllData> MakeGradedDocument()
         sizes->AddSize(CGenString("S"), 0, 0, 1);
     sizes->SetBaseSize(sizes->GetAt(kBase));
     sizes->SetVisible(1);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < pieceCount; ++k) {
         CElement* piece = doc->GetElementArray()->AddNewElem();
         for (ObjectType kind : {OBJ_CONTOUR_OUTER, OBJ_CONTOUR_INTERNAL}) {
             auto* c = static_cast<CContour*>(piece->CreateGeomArray(kind));
@@ -82,7 +96,10 @@ std::unique_ptr<CAllData> MakeGradedDocument()
         doc->AddElementToMap(piece);
     }
     doc->GetElementArray()->SetAbsVals();
-    doc->GetElementArray()->RefreshAllContours(1);
+    if (workers > 0)
+        RefreshContours(Contours(*doc), 1, workers);
+    else
+        doc->GetElementArray()->RefreshAllContours(1);
     return doc;
 }
 
@@ -220,4 +237,29 @@ TEST(GradedDocumentDigest, LoadRefreshRebaseTransformAndStoreKeepTheirResults)
         const uint64_t got = s.digest();
         EXPECT_EQ(got, s.expected) << s.what << " 0x" << std::hex << got;
     }
+}
+
+// Contours graded on several threads come out as on one, visible sizes or not.
+TEST(GradedDocumentDigest, ContoursSharedOutOverThreadsGradeAsOnOne)
+{
+    for (int workers : {2, 3, 8}) {
+        std::unique_ptr<CAllData> made = MakeGradedDocument(3, workers);
+        EXPECT_EQ(GradingDigest(*made), 0xf3a7acf207710c31ULL) << workers;
+        std::unique_ptr<CAllData> doc = Loaded(Stored(*made, false));
+        CSizeList* sizes = doc->GetSizeList();
+        sizes->GetAt(1)->SetVisible(0);
+        sizes->GetAt(5)->SetVisible(0);
+        RefreshContours(Contours(*doc), 1, workers);
+        EXPECT_EQ(GradingDigest(*doc), 0xc11c410abf4b2a57ULL) << workers;
+    }
+}
+
+// A load large enough to share its grading out over threads (where the machine
+// has several cores) leaves what one thread's refresh of the same contours leaves.
+TEST(GradedDocumentDigest, ALargeLoadGradesAsOneThread)
+{
+    std::unique_ptr<CAllData> doc = Loaded(Stored(*MakeGradedDocument(40), false));
+    const uint64_t loaded = GradingDigest(*doc);
+    RefreshContours(Contours(*doc), 1, 1);
+    EXPECT_EQ(GradingDigest(*doc), loaded);
 }
