@@ -70,11 +70,19 @@ public:
     // Up to n free slots of `bytes` each into out, in address order; at least one.
     int TakeBatch(std::size_t bytes, void** out, int n)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         int got = 0;
         for (std::size_t i = m_lowest; got < n; ++i) {
-            if (i == m_blocks.size())
-                i = AddBlock(NewBlock(bytes));  // every block from here on is full
+            if (i == m_blocks.size()) {
+                // Every block from here on is full. A new block's first touch faults
+                // its pages in: the other threads go on meanwhile, and the search
+                // starts again from the lowest free slot, which may have changed.
+                lock.unlock();
+                Block* fresh = NewBlock(bytes);
+                lock.lock();
+                AddBlock(fresh);
+                i = m_lowest;
+            }
             Block* b = m_blocks[i];
             for (std::size_t& w = b->firstWord; b->freeCount > 0 && got < n; ++w) {
                 std::uint64_t& word = b->bits[w];
@@ -111,17 +119,17 @@ public:
     }
 
 private:
-    // Files a new block by its address when every other is full; returns its index.
-    std::size_t AddBlock(Block* b)
+    // Files a new (wholly free) block by its address.
+    void AddBlock(Block* b)
     {
         const auto at = std::upper_bound(m_blocks.begin(), m_blocks.end(), b);
         const auto i = static_cast<std::size_t>(at - m_blocks.begin());
         m_blocks.insert(at, b);
         for (std::size_t k = i; k < m_blocks.size(); ++k)
             m_blocks[k]->index = k;
-        // Called when every block had been taken up: the new one is the first free.
-        m_lowest = i;
-        return i;
+        // The blocks above it moved up by one, the lowest free one with them.
+        if (m_lowest >= i)
+            m_lowest = i;
     }
 
     std::mutex m_mutex;

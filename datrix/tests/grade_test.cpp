@@ -413,6 +413,52 @@ TEST(GradeArray, FreedStorageIsReusedInAddressOrder)
     EXPECT_GT(reused, static_cast<size_t>(kArrays) / 2);
 }
 
+TEST(GradeArray, ThreadsFillingFreshStorageAtOnceShareItOut)
+{
+    // Several threads need new blocks of one size at the same moment: each slot goes
+    // to one of them, and once all are freed a thread takes them back lowest first.
+    constexpr int kThreads = 4, kArrays = 800, kCount = 41;  // a count no other test uses
+    std::vector<std::vector<CGradeArray*>> perThread(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&perThread, t] {
+            for (int i = 0; i < kArrays; ++i) {
+                auto* g = new CGradeArray();
+                g->SetNumSizes(kCount);
+                g->Val(kCount - 1)->SetDelta(t, i, 0.0);
+                perThread[static_cast<size_t>(t)].push_back(g);
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    std::set<const void*> freed;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kArrays; ++i) {
+            CGradeArray* g = perThread[static_cast<size_t>(t)][static_cast<size_t>(i)];
+            EXPECT_EQ(g->Val(kCount - 1)->Dx(), t);
+            EXPECT_EQ(g->Val(kCount - 1)->Dy(), i);
+            EXPECT_TRUE(freed.insert(g->Val(0)).second);
+            delete g;
+        }
+    std::vector<const void*> again;
+    std::thread([&again] {
+        std::vector<std::unique_ptr<CGradeArray>> made;
+        for (int i = 0; i < kThreads * kArrays; ++i) {
+            made.push_back(std::make_unique<CGradeArray>());
+            made.back()->SetNumSizes(kCount);
+            again.push_back(made.back()->Val(0));
+        }
+    }).join();
+    for (size_t i = 1; i < again.size(); ++i)
+        ASSERT_LT(again[i - 1], again[i]) << i;
+    const std::set<const void*> taken(again.begin(), again.end());
+    for (const void* f : freed) {
+        if (f < again.back()) {
+            EXPECT_TRUE(taken.count(f)) << f;
+        }
+    }
+}
+
 TEST(GradeArray, TheBaseWalksSeeNoItems)
 {
     // The values are no items of the base: its walks and slot writers leave them and
